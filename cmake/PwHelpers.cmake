@@ -1,0 +1,27 @@
+# Adds every source below the calling folder to TARGET, so that work in one folder never edits
+# another folder's build file. Files named in EXCLUDE (relative to the folder) are left out.
+function(pw_add_folder_sources target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM files ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  if(files)
+    target_sources(${target} PRIVATE ${files})
+  endif()
+endfunction()
+
+# One GoogleTest binary for the calling test folder, linked with the test support library.
+function(pw_add_test_suite name)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT files)
+    return()
+  endif()
+  add_executable(${name} ${files})
+  target_link_libraries(${name} PRIVATE pw_test_support pw7core GTest::gtest GTest::gmock Qt6::Test)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

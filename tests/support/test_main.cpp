@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "tests/support/test_support.h"
+#include "toolbox/pwml.h"
+
+namespace pwtest {
+QTemporaryDir* gTempRoot = nullptr;
+
+QString TempRoot() { return gTempRoot ? gTempRoot->path() : QString(); }
+
+void RestartToolbox() {
+  pwml_Terminate();
+  if (pwml_Initialize(1) != 0) std::abort();
+}
+
+}  // namespace pwtest
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+
+  QTemporaryDir root;
+  if (!root.isValid()) return 2;
+  pwtest::gTempRoot = &root;
+  qputenv("XDG_CONFIG_HOME", (root.path() + "/config").toUtf8());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root.path() + "/config");
+  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, root.path() + "/system");
+
+  if (pwml_Initialize(1) != 0) return 3;
+  const int result = RUN_ALL_TESTS();
+  pwml_Terminate();
+  pwtest::gTempRoot = nullptr;
+  return result;
+}

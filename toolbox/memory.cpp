@@ -1,0 +1,622 @@
+#include "toolbox/memory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/lowmem/lowmem.h"
+#include "toolbox/memory_manager.h"
+#include "toolbox/qtbinding.h"
+
+namespace pwml {
+
+PWMLMemMgr* gMemMgr = nullptr;
+
+namespace {
+
+bool gMemoryUsesQuickTime = false;
+
+// The media layer's Memory Manager, in the order its names are bound.
+struct QuickTimeMemory {
+  Handle (*NewHandle)(Size);
+  Handle (*NewHandleClear)(Size);
+  Ptr (*NewPtr)(Size);
+  Ptr (*NewPtrClear)(Size);
+  Size (*MaxBlock)();
+  void (*HLock)(Handle);
+  void (*HUnlock)(Handle);
+  void (*HLockHi)(Handle);
+  Size (*CompactMem)(Size);
+  void (*PurgeMem)(Size);
+  Size (*FreeMem)();
+  OSErr (*MemError)();
+  void (*MoveHHi)(Handle);
+  void (*DisposePtr)(Ptr);
+  Size (*GetPtrSize)(Ptr);
+  void (*SetPtrSize)(Ptr, Size);
+  void (*DisposeHandle)(Handle);
+  void (*SetHandleSize)(Handle, Size);
+  Size (*GetHandleSize)(Handle);
+  void (*ReallocateHandle)(Handle, Size);
+  void (*EmptyHandle)(Handle);
+  SInt8 (*HGetState)(Handle);
+  void (*HSetState)(Handle, SInt8);
+  void (*BlockMove)(const void*, void*, Size);
+  OSErr (*HandToHand)(Handle*);
+  OSErr (*PtrToHand)(const void*, Handle*, Size);
+  OSErr (*PtrAndHand)(const void*, Handle, Size);
+};
+QuickTimeMemory gQT{};
+
+const char* const kMemoryNames[] = {
+    "NewHandle",     "NewHandleClear", "NewPtr",        "NewPtrClear",   "MaxBlock",
+    "HLock",         "HUnlock",        "HLockHi",       "CompactMem",    "PurgeMem",
+    "FreeMem",       "MemError",       "MoveHHi",       "DisposePtr",    "GetPtrSize",
+    "SetPtrSize",    "DisposeHandle",  "SetHandleSize", "GetHandleSize", "ReallocateHandle",
+    "EmptyHandle",   "HGetState",      "HSetState",     "BlockMove",     "HandToHand",
+    "PtrToHand",     "PtrAndHand"};
+static_assert(sizeof(kMemoryNames) / sizeof(kMemoryNames[0]) ==
+              sizeof(QuickTimeMemory) / sizeof(void*));
+
+uint32_t Addr(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
+char* AtAddr(uint32_t a) { return reinterpret_cast<char*>(uintptr_t(a)); }
+
+}  // namespace
+
+// --- the heap ---
+
+PWMLMemMgr* PWMLMemMgr::Make() {
+  auto* m = new (std::nothrow) PWMLMemMgr;
+  if (!m) return nullptr;
+  const size_t tableBytes = size_t(kTableEntries) * sizeof(MasterPointerEntry);
+  void* table = pwlowmem::Reserve(tableBytes, pwlowmem::kMasterTableBase);
+  if (!table || !pwlowmem::Commit(table, tableBytes)) {
+    if (table) pwlowmem::Release(table);
+    delete m;
+    return nullptr;
+  }
+  void* arena = pwlowmem::Reserve(kArenaBytes, pwlowmem::kArenaBase);
+  if (!arena) {
+    pwlowmem::Release(table);
+    delete m;
+    return nullptr;
+  }
+  m->table_ = static_cast<MasterPointerEntry*>(table);
+  m->arena_ = static_cast<char*>(arena);
+  m->inUseBits_.assign((kTableEntries + 63) / 64, 0);
+  return m;
+}
+
+PWMLMemMgr::~PWMLMemMgr() {
+  if (arena_) pwlowmem::Release(arena_);
+  if (table_) pwlowmem::Release(table_);
+}
+
+uint32_t PWMLMemMgr::ArenaStart() const { return Addr(arena_); }
+
+uint32_t PWMLMemMgr::UsedEnd() const {
+  if (memoryMap_.empty()) return ArenaStart();
+  const auto& last = *memoryMap_.rbegin();
+  return BlockEnd(last.first, last.second.size);
+}
+
+bool PWMLMemMgr::InTable(const void* h) const {
+  auto p = reinterpret_cast<uintptr_t>(h);
+  auto t = reinterpret_cast<uintptr_t>(table_);
+  return p >= t && (p - t) / sizeof(MasterPointerEntry) < kTableEntries;
+}
+
+uint32_t PWMLMemMgr::IndexOf(Handle h) const {
+  return uint32_t((reinterpret_cast<uintptr_t>(h) - reinterpret_cast<uintptr_t>(table_)) /
+                  sizeof(MasterPointerEntry));
+}
+
+MasterPointerEntry* PWMLMemMgr::EntryOf(Handle h) const {
+  return InTable(h) ? &table_[IndexOf(h)] : nullptr;
+}
+
+bool PWMLMemMgr::IsBlock(const void* p) const {
+  auto v = reinterpret_cast<uintptr_t>(p);
+  return v <= 0xFFFFFFFFu && memoryMap_.count(uint32_t(v)) != 0;
+}
+
+void PWMLMemMgr::MarkInUse(uint32_t index, bool inUse) {
+  uint64_t bit = uint64_t(1) << (index % 64);
+  uint64_t& word = inUseBits_[index / 64];
+  if (inUse && !(word & bit)) {
+    word |= bit;
+    ++inUseCount_;
+  } else if (!inUse && (word & bit)) {
+    word &= ~bit;
+    --inUseCount_;
+    firstFreeHint_ = std::min(firstFreeHint_, index);
+  }
+}
+
+uint32_t PWMLMemMgr::TakeFreeEntry() {
+  for (uint32_t w = firstFreeHint_ / 64; w < inUseBits_.size(); ++w) {
+    uint64_t word = inUseBits_[w];
+    if (w == firstFreeHint_ / 64) word |= (uint64_t(1) << (firstFreeHint_ % 64)) - 1;
+    if (word == ~uint64_t(0)) continue;
+    uint32_t index = w * 64 + uint32_t(__builtin_ctzll(~word));
+    if (index >= kTableEntries) break;
+    firstFreeHint_ = index;
+    return index;
+  }
+  firstFreeHint_ = kTableEntries;
+  return kTableEntries;
+}
+
+// The entry of a block is kept beside it in the memory map; only this manager writes master
+// pointers, so the entry kept there is the one a scan of the table would find first.
+Handle PWMLMemMgr::HandleOfPointer(const void* p) const {
+  auto v = reinterpret_cast<uintptr_t>(p);
+  if (!p || v > 0xFFFFFFFFu) return nullptr;
+  auto it = memoryMap_.find(uint32_t(v));
+  if (it == memoryMap_.end()) return nullptr;
+  return reinterpret_cast<Handle>(&table_[it->second.entry]);
+}
+
+int32_t PWMLMemMgr::AllocatedMemory() const {
+  int64_t sum = 0;
+  for (const auto& [address, block] : memoryMap_) sum += block.size == 0 ? 8 : block.size;
+  return int32_t(sum);
+}
+
+uint32_t PWMLMemMgr::AllocateBlock(int32_t n) {
+  const uint32_t r = AlignBlockSize(uint32_t(std::max(n, 0)));
+  const uint32_t start = ArenaStart();
+  auto fitsAtEnd = [&] {
+    return uint64_t(UsedEnd() - start) + r < uint64_t(committedPages_) * kPageBytes;
+  };
+  // 1. Behind the last block while the committed region has room there.
+  if (fitsAtEnd()) return UsedEnd();
+  // 2. The first gap strictly larger than the footprint.
+  uint32_t cursor = start;
+  for (const auto& [address, block] : memoryMap_) {
+    if (uint64_t(cursor) + r < address) return cursor;
+    cursor = BlockEnd(address, block.size);
+  }
+  // 3. Compact, then try the end again.
+  CompactArena();
+  if (fitsAtEnd()) return UsedEnd();
+  // 4. Grow the committed region page by page.
+  if (uint64_t(committedPages_) * kPageBytes >= kArenaBytes) {
+    lastError = memFullErr;
+    return 0;
+  }
+  const uint64_t wanted = uint64_t(UsedEnd() - start) + r;
+  while (uint64_t(committedPages_) * kPageBytes < wanted) {
+    if (uint64_t(committedPages_ + 1) * kPageBytes > kArenaBytes ||
+        !pwlowmem::Commit(arena_ + size_t(committedPages_) * kPageBytes, kPageBytes)) {
+      lastError = memFullErr;
+      return 0;
+    }
+    ++committedPages_;
+  }
+  return UsedEnd();
+}
+
+void PWMLMemMgr::CompactArena() {
+  std::map<uint32_t, BlockInfo> old;
+  old.swap(memoryMap_);
+  uint32_t cursor = ArenaStart();
+  for (const auto& [address, block] : old) {
+    MasterPointerEntry& e = table_[block.entry];
+    if (Addr(e.masterPointer) != address || !e.masterPointer) continue;  // nobody points to it
+    if ((e.flags & kEntryLocked) || address == cursor) {
+      cursor = address;
+    } else {
+      std::memmove(AtAddr(cursor), AtAddr(address), size_t(block.size));
+    }
+    memoryMap_.emplace_hint(memoryMap_.end(), cursor, block);
+    e.masterPointer = AtAddr(cursor);
+    cursor = BlockEnd(cursor, block.size);
+  }
+}
+
+void PWMLMemMgr::ReclaimArena() {
+  CompactArena();
+  const uint32_t freeBytes = committedPages_ * kPageBytes - (UsedEnd() - ArenaStart());
+  const uint32_t pages = freeBytes / kPageBytes;
+  if (pages >= 2) {
+    committedPages_ -= pages - 1;
+    pwlowmem::Decommit(arena_ + size_t(committedPages_) * kPageBytes,
+                       size_t(pages - 1) * kPageBytes);
+  }
+}
+
+Handle PWMLMemMgr::NewHandle(Size size) {
+  lastError = noErr;
+  const int32_t n = std::max(size, 0);
+  const uint32_t index = TakeFreeEntry();
+  if (index >= kTableEntries) {
+    lastError = memAdrErr;
+    return nullptr;
+  }
+  const uint32_t address = AllocateBlock(n);
+  if (!address) return nullptr;
+  MasterPointerEntry& e = table_[index];
+  e.flags = kEntryInUse;
+  e.masterPointer = AtAddr(address);
+  MarkInUse(index, true);
+  memoryMap_[address] = BlockInfo{n, index};
+  return reinterpret_cast<Handle>(&e);
+}
+
+void PWMLMemMgr::DisposeHandle(Handle h) {
+  lastError = noErr;
+  if (MasterPointerEntry* e = EntryOf(h)) {
+    if (e->masterPointer) memoryMap_.erase(Addr(e->masterPointer));
+    e->masterPointer = nullptr;
+    e->flags = 0;
+    MarkInUse(IndexOf(h), false);
+  }
+  if (++disposalCounter_ >= uint32_t(reclaimScheme)) {
+    disposalCounter_ = 0;
+    ReclaimArena();
+  }
+}
+
+Size PWMLMemMgr::GetHandleSize(Handle h) {
+  lastError = noErr;
+  if (!h || !*h) return 0;
+  auto it = memoryMap_.find(Addr(*h));
+  if (reinterpret_cast<uintptr_t>(*h) > 0xFFFFFFFFu || it == memoryMap_.end()) {
+    lastError = memAdrErr;
+    return 0;
+  }
+  return it->second.size;
+}
+
+void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
+  lastError = noErr;
+  MasterPointerEntry* e = EntryOf(h);
+  if (!e || n < 0 || !e->masterPointer) return;
+  auto it = memoryMap_.find(Addr(e->masterPointer));
+  if (it == memoryMap_.end()) return;
+  // 2. In place when the next block leaves room; the highest block always moves.
+  auto next = std::next(it);
+  if (next != memoryMap_.end() && next->first - it->first >= AlignBlockSize(uint32_t(n))) {
+    it->second.size = n;
+    return;
+  }
+  const int32_t oldSize = it->second.size;
+  // 3. A compaction inside may move this block, so its address is read again afterwards.
+  const uint32_t address = AllocateBlock(n);
+  if (!address) return;
+  const uint32_t oldAddress = Addr(e->masterPointer);
+  std::memmove(AtAddr(address), AtAddr(oldAddress), size_t(std::min(oldSize, n)));
+  e->masterPointer = AtAddr(address);
+  e->flags = (e->flags | kEntryInUse) & ~kEntryPurgeable;
+  memoryMap_.erase(oldAddress);
+  memoryMap_[address] = BlockInfo{n, IndexOf(h)};
+}
+
+void PWMLMemMgr::ReallocateHandle(Handle h, Size n) {
+  lastError = noErr;
+  MasterPointerEntry* e = EntryOf(h);
+  if (!e) return;
+  if (e->masterPointer && IsBlock(e->masterPointer)) {
+    SetHandleSize(h, n);
+    return;
+  }
+  n = std::max(n, 0);
+  const uint32_t address = AllocateBlock(n);
+  if (!address) return;
+  e->masterPointer = AtAddr(address);
+  e->flags = kEntryInUse;
+  MarkInUse(IndexOf(h), true);
+  memoryMap_[address] = BlockInfo{n, IndexOf(h)};
+}
+
+void PWMLMemMgr::EmptyHandle(Handle h) {
+  MasterPointerEntry* e = EntryOf(h);
+  if (!e) return;
+  DisposeHandle(h);
+  e->flags = kEntryInUse;
+  MarkInUse(IndexOf(h), true);
+}
+
+// --- start and end ---
+
+OSErr PWMLInitMemory(void* quickTimeModule) {
+  if (quickTimeModule) {
+    gMemoryUsesQuickTime = true;
+    return PWMLBindMemoryQT(quickTimeModule);
+  }
+  gMemMgr = PWMLMemMgr::Make();
+  return gMemMgr ? noErr : memFullErr;
+}
+
+int32_t PWMLTermMemory() {
+  int32_t status = 0;
+  if (!gMemoryUsesQuickTime && gMemMgr) {
+    try {
+      delete gMemMgr;
+    } catch (...) {
+      status = pwmlShutdownExceptionErr;
+    }
+  }
+  gMemMgr = nullptr;
+  gMemoryUsesQuickTime = false;
+  gQT = QuickTimeMemory{};
+  return status;
+}
+
+OSErr PWMLBindMemoryQT(void* quickTimeModule) {
+  constexpr size_t count = sizeof(kMemoryNames) / sizeof(kMemoryNames[0]);
+  void* addresses[count] = {};
+  OSErr status = BindNames(quickTimeModule, kMemoryNames, addresses, count);
+  if (status == noErr) std::memcpy(&gQT, addresses, sizeof gQT);
+  return status;
+}
+
+}  // namespace pwml
+
+using namespace pwml;
+
+// A bound media layer serves each call; a name it lacks falls back to no answer rather than a
+// call through a null address.
+#define PWML_FORWARD(name, ...)                                   \
+  if (gMemoryUsesQuickTime) {                                     \
+    if (gQT.name) return gQT.name(__VA_ARGS__);                   \
+    return decltype(gQT.name(__VA_ARGS__))();                     \
+  }
+
+namespace {
+constexpr Size kPlentyOfMemory = 2000000000;
+
+// Whether a caller's handle can be read through without a fault.
+bool HandleReadable(Handle h) {
+  return h && (gMemMgr->InTable(h) || pwlowmem::IsReadable(h, sizeof(char*)));
+}
+}  // namespace
+
+Handle pwml_NewHandle(Size size) {
+  PWML_FORWARD(NewHandle, size);
+  return gMemMgr ? gMemMgr->NewHandle(size) : nullptr;
+}
+
+Handle pwml_NewHandleClear(Size size) {
+  PWML_FORWARD(NewHandleClear, size);
+  if (!gMemMgr) return nullptr;
+  Handle h = gMemMgr->NewHandle(size);
+  if (h && size > 0) std::memset(*h, 0, size_t(size));
+  return h;
+}
+
+Ptr pwml_NewPtr(Size size) {
+  PWML_FORWARD(NewPtr, size);
+  if (!gMemMgr) return nullptr;
+  Handle h = gMemMgr->NewHandle(size);
+  if (!h) return nullptr;
+  gMemMgr->EntryOf(h)->flags |= kEntryLocked;
+  return *h;
+}
+
+Ptr pwml_NewPtrClear(Size size) {
+  PWML_FORWARD(NewPtrClear, size);
+  Ptr p = pwml_NewPtr(size);
+  if (p && size > 0) std::memset(p, 0, size_t(size));
+  return p;
+}
+
+void pwml_DisposeHandle(Handle h) {
+  PWML_FORWARD(DisposeHandle, h);
+  if (gMemMgr) gMemMgr->DisposeHandle(h);
+}
+
+void pwml_DisposePtr(Ptr p) {
+  PWML_FORWARD(DisposePtr, p);
+  if (!gMemMgr) return;
+  if (Handle h = gMemMgr->HandleOfPointer(p)) gMemMgr->DisposeHandle(h);
+}
+
+Size pwml_GetHandleSize(Handle h) {
+  PWML_FORWARD(GetHandleSize, h);
+  if (!gMemMgr) return 0;
+  if (h && (!(gMemMgr->InTable(h) || pwlowmem::IsWritable(h, sizeof(char*))) || !*h)) return 0;
+  return gMemMgr->GetHandleSize(h);
+}
+
+Size pwml_GetPtrSize(Ptr p) {
+  PWML_FORWARD(GetPtrSize, p);
+  if (!gMemMgr) return 0;
+  Handle h = gMemMgr->HandleOfPointer(p);
+  return h ? gMemMgr->GetHandleSize(h) : 0;
+}
+
+void pwml_SetHandleSize(Handle h, Size size) {
+  PWML_FORWARD(SetHandleSize, h, size);
+  if (gMemMgr) gMemMgr->SetHandleSize(h, size);
+}
+
+void pwml_SetPtrSize(Ptr p, Size size) {
+  PWML_FORWARD(SetPtrSize, p, size);
+  if (!gMemMgr) return;
+  if (Handle h = gMemMgr->HandleOfPointer(p)) gMemMgr->SetHandleSize(h, size);
+}
+
+void pwml_ReallocateHandle(Handle h, Size size) {
+  PWML_FORWARD(ReallocateHandle, h, size);
+  if (gMemMgr) gMemMgr->ReallocateHandle(h, size);
+}
+
+void pwml_EmptyHandle(Handle h) {
+  PWML_FORWARD(EmptyHandle, h);
+  if (gMemMgr) gMemMgr->EmptyHandle(h);
+}
+
+static void SetLocked(Handle h, bool locked) {
+  if (!gMemMgr || !HandleReadable(h) || !*h) return;
+  gMemMgr->lastError = noErr;
+  if (MasterPointerEntry* e = gMemMgr->EntryOf(h)) {
+    if (locked)
+      e->flags |= kEntryLocked;
+    else
+      e->flags &= ~kEntryLocked;
+  }
+}
+
+void pwml_HLock(Handle h) {
+  PWML_FORWARD(HLock, h);
+  SetLocked(h, true);
+}
+
+void pwml_HUnlock(Handle h) {
+  PWML_FORWARD(HUnlock, h);
+  SetLocked(h, false);
+}
+
+void pwml_HLockHi(Handle h) {
+  PWML_FORWARD(HLockHi, h);
+  pwml_MoveHHi(h);
+  pwml_HLock(h);
+}
+
+void pwml_MoveHHi(Handle h) {
+  PWML_FORWARD(MoveHHi, h);
+}
+
+SInt8 pwml_HGetState(Handle h) {
+  PWML_FORWARD(HGetState, h);
+  if (!gMemMgr) return 0;
+  MasterPointerEntry* e = gMemMgr->EntryOf(h);
+  if (!e) {
+    gMemMgr->lastError = nilHandleErr;
+    return SInt8(0x93);
+  }
+  gMemMgr->lastError = noErr;
+  return SInt8(((e->flags & kEntryLocked) ? 0x80 : 0) | ((e->flags & kEntryPurgeable) ? 0x40 : 0));
+}
+
+void pwml_HSetState(Handle h, SInt8 state) {
+  PWML_FORWARD(HSetState, h, state);
+  if (!gMemMgr) return;
+  gMemMgr->lastError = noErr;
+  if (MasterPointerEntry* e = gMemMgr->EntryOf(h)) {
+    const auto s = uint8_t(state);
+    e->flags = (e->flags & ~(kEntryLocked | kEntryPurgeable)) | ((s & 0x80) ? kEntryLocked : 0) |
+               ((s & 0x40) ? kEntryPurgeable : 0);
+  }
+}
+
+OSErr pwml_HandToHand(Handle* h) {
+  PWML_FORWARD(HandToHand, h);
+  if (!gMemMgr) return 0;
+  gMemMgr->lastError = noErr;
+  if (!h || !*h) return nilHandleErr;
+  const Size size = gMemMgr->GetHandleSize(*h);
+  Handle copy = gMemMgr->NewHandle(size);
+  if (!copy) return memFullErr;
+  if (size > 0) std::memmove(*copy, **h, size_t(size));
+  *h = copy;
+  return noErr;
+}
+
+OSErr pwml_PtrToHand(const void* src, Handle* dst, Size size) {
+  PWML_FORWARD(PtrToHand, src, dst, size);
+  if (!gMemMgr) return 0;
+  gMemMgr->lastError = noErr;
+  const size_t n = size_t(std::max(size, 0));
+  if (!pwlowmem::IsReadable(src, n) || !dst) {
+    gMemMgr->lastError = memAdrErr;
+    return memAdrErr;
+  }
+  // The source may lie in an unlocked block that the allocation moves.
+  Handle owner = gMemMgr->HandleOfPointer(src);
+  Handle h = gMemMgr->NewHandle(size);
+  if (!h) return memFullErr;
+  if (n) std::memmove(*h, owner ? *owner : src, n);
+  *dst = h;
+  return noErr;
+}
+
+OSErr pwml_PtrAndHand(const void* src, Handle h, Size size) {
+  PWML_FORWARD(PtrAndHand, src, h, size);
+  if (!gMemMgr) return 0;
+  const Size old = gMemMgr->GetHandleSize(h);
+  if (gMemMgr->lastError != noErr) return OSErr(gMemMgr->lastError);
+  // Appending part of the handle to itself: the block may move while it grows.
+  const char* block = (h && *h) ? *h : nullptr;
+  const auto* s = static_cast<const char*>(src);
+  const bool fromSelf = block && s >= block && s < block + old;
+  const ptrdiff_t offset = fromSelf ? s - block : 0;
+  gMemMgr->SetHandleSize(h, old + size);
+  if (gMemMgr->lastError != noErr) return OSErr(gMemMgr->lastError);
+  if (size > 0) std::memmove(*h + old, fromSelf ? *h + offset : s, size_t(size));
+  return noErr;
+}
+
+void pwml_BlockMove(const void* src, void* dst, Size size) {
+  PWML_FORWARD(BlockMove, src, dst, size);
+  if (!gMemMgr) return;
+  gMemMgr->lastError = noErr;
+  if (size <= 0) return;
+  if (!pwlowmem::IsReadable(src, size_t(size)) || !pwlowmem::IsWritable(dst, size_t(size))) {
+    gMemMgr->lastError = memAdrErr;
+    return;
+  }
+  std::memmove(dst, src, size_t(size));
+}
+
+OSErr pwml_MemError() {
+  PWML_FORWARD(MemError);
+  return gMemMgr ? OSErr(gMemMgr->lastError) : noErr;
+}
+
+Size pwml_MaxBlock() { return kPlentyOfMemory; }
+Size pwml_FreeMem() { return kPlentyOfMemory; }
+Size pwml_CompactMem(Size) { return kPlentyOfMemory; }
+
+void pwml_PurgeMem(Size size) {
+  PWML_FORWARD(PurgeMem, size);
+}
+
+Boolean pwml_IsHeapValid() { return gMemoryUsesQuickTime || gMemMgr != nullptr; }
+
+Boolean pwml_IsHandleValid(Handle h) {
+  if (!h) return false;
+  if (gMemoryUsesQuickTime) return pwlowmem::IsWritable(h, sizeof(char*)) && *h;
+  if (!gMemMgr) return false;
+  if (!gMemMgr->InTable(h) && !pwlowmem::IsWritable(h, sizeof(char*))) return false;
+  if (!*h) return false;
+  return gMemMgr->InTable(h) && gMemMgr->IsBlock(*h);
+}
+
+Boolean pwml_IsPointerValid(Ptr p) {
+  if (!p) return false;
+  if (gMemoryUsesQuickTime) return true;
+  if (!gMemMgr) return false;
+  if (!pwlowmem::IsReadable(p, 8) || !gMemMgr->IsBlock(p)) {
+    gMemMgr->lastError = memAdrErr;
+    return false;
+  }
+  return true;
+}
+
+int32_t pwml_AllocatedHandleCount() {
+  return (!gMemoryUsesQuickTime && gMemMgr) ? gMemMgr->AllocatedCount() : 0;
+}
+
+int32_t pwml_AllocatedHandleMemory() {
+  return (!gMemoryUsesQuickTime && gMemMgr) ? gMemMgr->AllocatedMemory() : 0;
+}
+
+int32_t pwml_CurrentHeapSize() {
+  return (!gMemoryUsesQuickTime && gMemMgr) ? gMemMgr->CommittedBytes() : 0;
+}
+
+int32_t pwml_GetMemReclaimScheme() {
+  return (!gMemoryUsesQuickTime && gMemMgr) ? gMemMgr->reclaimScheme : 40;
+}
+
+int32_t pwml_SetMemReclaimScheme(int32_t n) {
+  if (gMemoryUsesQuickTime || !gMemMgr) return 40;
+  int32_t old = gMemMgr->reclaimScheme;
+  gMemMgr->reclaimScheme = n;
+  return old;
+}
+
+Boolean pwml_UsingQuickTime() { return gMemoryUsesQuickTime; }

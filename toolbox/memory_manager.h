@@ -1,0 +1,90 @@
+#pragma once
+// Inside the library: the one heap object and its start and end, called by the library frame.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "toolbox/mactypes.h"
+
+namespace pwml {
+
+struct MasterPointerEntry {
+  char* masterPointer;  // the block, null when free or emptied
+  uint32_t flags;
+  uint32_t reserved;
+};
+static_assert(sizeof(MasterPointerEntry) == 16);
+
+inline constexpr uint32_t kEntryInUse = 1;
+inline constexpr uint32_t kEntryLocked = 2;
+inline constexpr uint32_t kEntryPurgeable = 4;
+
+class PWMLMemMgr {
+ public:
+  static constexpr uint32_t kTableEntries = 65535;
+  static constexpr uint32_t kArenaBytes = 83886080;
+  static constexpr uint32_t kPageBytes = 65536;
+
+  // Null when the table or the arena cannot be had.
+  static PWMLMemMgr* Make();
+  virtual ~PWMLMemMgr();
+
+  Handle NewHandle(Size size);
+  void DisposeHandle(Handle h);
+  Size GetHandleSize(Handle h);
+  void SetHandleSize(Handle h, Size size);
+  void ReallocateHandle(Handle h, Size size);
+  void EmptyHandle(Handle h);
+  // The entry whose master pointer is p, null when none.
+  Handle HandleOfPointer(const void* p) const;
+  bool InTable(const void* h) const;
+  MasterPointerEntry* EntryOf(Handle h) const;
+  bool IsBlock(const void* p) const;
+
+  int32_t AllocatedCount() const { return inUseCount_; }
+  int32_t AllocatedMemory() const;
+  int32_t CommittedBytes() const { return int32_t(committedPages_ * kPageBytes); }
+
+  int32_t reclaimScheme = 40;
+  int32_t lastError = 0;
+
+ private:
+  struct BlockInfo {
+    int32_t size;    // as requested
+    uint32_t entry;  // index of the entry that points to it
+  };
+  PWMLMemMgr() = default;
+  static uint32_t AlignBlockSize(uint32_t n) { return n == 0 ? 8 : (n + 7) & ~7u; }
+  static uint32_t BlockEnd(uint32_t address, int32_t size) {
+    return AlignBlockSize(address + uint32_t(size == 0 ? 8 : size));
+  }
+  uint32_t ArenaStart() const;
+  uint32_t UsedEnd() const;
+  // Address of a new block of n bytes, 0 on failure (last error set).
+  uint32_t AllocateBlock(int32_t n);
+  void CompactArena();
+  void ReclaimArena();
+  uint32_t IndexOf(Handle h) const;
+  uint32_t TakeFreeEntry();
+  void MarkInUse(uint32_t index, bool inUse);
+
+  std::map<uint32_t, BlockInfo> memoryMap_;
+  MasterPointerEntry* table_ = nullptr;
+  char* arena_ = nullptr;
+  uint32_t committedPages_ = 0;
+  uint32_t disposalCounter_ = 0;
+  // In-use bits of the table and the lowest index that may be free, so the first free entry is
+  // found without walking the whole table each time.
+  std::vector<uint64_t> inUseBits_;
+  uint32_t firstFreeHint_ = 0;
+  int32_t inUseCount_ = 0;
+};
+
+// The heap of the library; null before start-up and after shutdown.
+extern PWMLMemMgr* gMemMgr;
+
+OSErr PWMLInitMemory(void* quickTimeModule);
+int32_t PWMLTermMemory();
+OSErr PWMLBindMemoryQT(void* quickTimeModule);
+
+}  // namespace pwml

@@ -1,0 +1,5 @@
+#pragma once
+// The chief header of the Toolbox emulation: every emulated Toolbox call and record, by manager.
+#include "toolbox/mactypes.h"
+#include "toolbox/memory.h"
+#include "toolbox/startup.h"
