@@ -1,0 +1,11 @@
+#pragma once
+// Status codes of the core: 0 success, negative Toolbox errors, positive codes of the program.
+#include <cstdint>
+
+using PWStatus = int16_t;
+
+inline constexpr PWStatus kStatusOK = 0;
+inline constexpr PWStatus kStatusOutOfMemory = 2000;
+inline constexpr PWStatus kStatusNotFound = 2003;
+inline constexpr PWStatus kStatusBadSize = 2005;
+inline constexpr PWStatus kStatusKeyExists = 2006;
