@@ -239,3 +239,40 @@ TEST(FillHandle, InsertSortedKeepsOrderAndRefusesDuplicates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FillHandle, FailedGrowthChangesNothing) {
+  FillHandleControl c;
+  ASSERT_NE(NewFillHandle(&c, 1 << 16), nullptr);
+  std::vector<char> bytes(1 << 16, 'k');
+  ASSERT_EQ(AppendFillHandle(&c, bytes.data(), 100), kStatusOK);
+  char out[100];
+  ASSERT_EQ(PopFillHandleFront(&c, out, 10), kStatusOK);  // a small front gap
+  std::vector<Handle> filler;
+  for (Size size = 1 << 22; size >= 64; size /= 2)
+    while (Handle h = pwml_NewHandle(size)) filler.push_back(h);
+  const FillHandleControl before = c;
+  EXPECT_EQ(AppendFillHandle(&c, bytes.data(), 1 << 16), kStatusOutOfMemory);
+  EXPECT_EQ(PrependFillHandle(&c, bytes.data(), 20), kStatusOutOfMemory);
+  EXPECT_EQ(c.used, before.used);
+  EXPECT_EQ(c.head, before.head);
+  // An insert may close the front gap before it finds it cannot grow: the content stays.
+  EXPECT_EQ(InsertFillHandle(&c, bytes.data(), 1 << 16, 10), kStatusOutOfMemory);
+  EXPECT_EQ(FillHandleBytes(&c), 90);
+  EXPECT_EQ(c.allocated, before.allocated);
+  EXPECT_EQ(c.count, before.count);
+  EXPECT_EQ(pwml_GetHandleSize(c.handle), before.allocated);
+  EXPECT_EQ(Content(c), std::string(90, 'k'));
+  Handle source = filler.back();
+  filler.pop_back();
+  pwml_DisposeHandle(filler.back());  // a little room, still not a block
+  filler.pop_back();
+  EXPECT_EQ(AppendFillHandleFrom(&c, source, 0, 64), kStatusOK);  // fits without growing
+  for (Handle h : filler) pwml_DisposeHandle(h);
+  pwml_DisposeHandle(source);
+  EXPECT_EQ(AppendFillHandle(&c, bytes.data(), 1 << 16), kStatusOK);
+  DisposeFillHandle(&c);
+}
+
+}  // namespace
