@@ -112,7 +112,7 @@ double PowerOfTen(int32_t n) {
 }
 
 double TruncReal(double x) {
-  // Out of range the original's conversion gave the integer indefinite value.
+  // Out of range, the processor's conversion gives the integer indefinite value.
   if (!(x > -2147483649.0 && x < 2147483648.0)) return double(INT32_MIN);
   return double(int32_t(x));
 }
