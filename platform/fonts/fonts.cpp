@@ -1,6 +1,8 @@
 #include "platform/fonts/fonts.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -106,6 +108,20 @@ BYTE PitchAndFamilyOf(const QString& family) {
   return VARIABLE_PITCH | (serif ? FF_ROMAN : FF_SWISS);
 }
 
+// QFont's substitution table is not locked: the font worker thread hands its changes to the main
+// thread. Our own font objects name their installed family directly and do not wait for it.
+void ApplySubstitutions(const QStringList& removed, const std::vector<std::pair<QString, QStringList>>& added) {
+  auto apply = [removed, added] {
+    for (const QString& name : removed) QFont::removeSubstitutions(name);
+    for (const auto& [name, list] : added) QFont::insertSubstitutions(name, list);
+  };
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread())
+    apply();
+  else
+    QMetaObject::invokeMethod(app, apply, Qt::QueuedConnection);
+}
+
 void Build(FamilyState& s) {
   const QStringList installed = [] {
     QStringList all;
@@ -115,8 +131,9 @@ void Build(FamilyState& s) {
     std::sort(all.begin(), all.end());
     return all;
   }();
-  for (const QString& name : s.substituted) QFont::removeSubstitutions(name);
+  const QStringList removed = s.substituted;
   s.substituted.clear();
+  std::vector<std::pair<QString, QStringList>> added;
 
   auto list = std::make_unique<std::vector<FontFamily>>();
   QStringList taken;
@@ -130,7 +147,7 @@ void Build(FamilyState& s) {
     if (resolved.isEmpty() && !present.isEmpty()) resolved = present.first();
     if (resolved.isEmpty()) continue;  // nothing installed draws it
     if (resolved != a.name) {
-      QFont::insertSubstitutions(a.name, present);
+      added.emplace_back(a.name, present);
       s.substituted << a.name;
     }
     FontFamily f;
@@ -154,6 +171,7 @@ void Build(FamilyState& s) {
     list->push_back(f);
   }
   s.list = std::move(list);
+  ApplySubstitutions(removed, added);
 }
 
 const std::vector<FontFamily>& List() {

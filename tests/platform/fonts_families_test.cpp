@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontInfo>
 
+#include <thread>
 #include <vector>
 
 #include "platform/fonts/fonts.h"
@@ -113,6 +115,21 @@ TEST(FontFamiliesTest, EnumerationFindsArialThroughItsSubstitute) {
     EXPECT_NE(s.face, QString("Liberation Sans"));
   }
   EXPECT_TRUE(Enumerate("No Such Family", DEFAULT_CHARSET).empty());
+}
+
+// The font worker thread builds the list; the substitutions reach Qt on the main thread.
+TEST(FontFamiliesTest, ListBuiltOnTheFontWorkerThread) {
+  const size_t entries = Enumerate(QString(), DEFAULT_CHARSET).size();
+  size_t fromWorker = 0;
+  std::thread worker([&fromWorker] {
+    ReloadFontFamilies();
+    fromWorker = Enumerate(QString(), DEFAULT_CHARSET).size();
+  });
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fromWorker, entries);
+  EXPECT_EQ(FontFamilyNames().value(1), QString("Arial"));
+  EXPECT_EQ(QFontInfo(QFont("Arial")).family(), QString("Liberation Sans"));
 }
 
 TEST(FontFamiliesTest, EnumerationStopsOnZero) {
