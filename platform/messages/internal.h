@@ -24,6 +24,8 @@ struct NativeWindow {
   QRegion update;
   bool erase = false;
   QPointer<QWidget> widget;  // the widget behind the window, if any
+  bool ownsWidget = false;   // destroying the window deletes the widget
+  int painting = 0;          // inside the widget's paint event
 };
 
 // The live window of a handle, for the owning thread; null when gone.
@@ -36,6 +38,8 @@ void AfterPaint(HWND hwnd, const QRegion& painted);
 // A widget-backed window: geometry read from the widget.
 HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec);
 void SyncWidgetGeometry(HWND hwnd);
+// The widget is going away: the window forgets it before it is destroyed.
+void DetachWidget(HWND hwnd);
 
 // Timers of a window, killed with it.
 void KillWindowTimers(HWND hwnd);

@@ -96,7 +96,7 @@ void AfterPaint(HWND hwnd, const QRegion& painted) {
   if (!w) return;
   w->update -= painted;
   if (w->update.isEmpty()) w->erase = false;
-  if (w->widget) w->widget->update(painted);
+  if (w->widget && !w->painting) w->widget->update(painted);
 }
 
 HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec) {
@@ -108,11 +108,19 @@ HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec) {
   w->thread = std::this_thread::get_id();
   w->proc = spec.proc ? spec.proc : ClassProc(spec.className);
   w->widget = widget;
+  w->ownsWidget = true;
   w->width = widget->width();
   w->height = widget->height();
   w->visible = widget->isVisible();
   SizeBackBuffer(*w);
   return Register(w);
+}
+
+void DetachWidget(HWND hwnd) {
+  if (NativeWindow* w = Find(hwnd)) {
+    w->widget = nullptr;
+    w->ownsWidget = false;
+  }
 }
 
 void SyncWidgetGeometry(HWND hwnd) {
@@ -194,6 +202,7 @@ bool DestroyWindow(HWND hwnd) {
     if (ws.mainFrame == hwnd) ws.mainFrame = 0;
   }
   pwregistry::Unregister(hwnd);
+  if (w->widget && w->ownsWidget) w->widget->deleteLater();
   delete w;
   return true;
 }
@@ -393,7 +402,16 @@ bool InvalidateRegion(HWND hwnd, const QRegion& region, bool erase) {
   if (add.isEmpty()) return true;
   w->update |= add;
   if (erase) w->erase = true;
-  if (w->widget) w->widget->update(add);
+  if (w->widget) {
+    if (!w->painting) {
+      w->widget->update(add);
+    } else {
+      // Invalidated while painting: the next paint event picks it up.
+      QPointer<QWidget> widget = w->widget;
+      QMetaObject::invokeMethod(
+          widget, [widget, add] { if (widget) widget->update(add); }, Qt::QueuedConnection);
+    }
+  }
   return true;
 }
 
