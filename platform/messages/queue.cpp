@@ -302,6 +302,8 @@ void ResetThreadQueue() {
 
 namespace detail {
 
+bool DispatchSuspended() { return tSuspended > 0; }
+
 bool TimerMessageWaiting(HWND hwnd, uintptr_t id) {
   ThreadQueue& q = OwnQueue();
   std::lock_guard lock(q.mutex);
@@ -340,9 +342,12 @@ void RunEventsWithoutDispatch() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   --tSuspended;
   if (tSuspended == 0) {
-    ThreadQueue& q = OwnQueue();
-    std::lock_guard lock(q.mutex);
-    if (!q.posted.empty()) SchedulePump(q);
+    {
+      ThreadQueue& q = OwnQueue();
+      std::lock_guard lock(q.mutex);
+      if (!q.posted.empty()) SchedulePump(q);
+    }
+    detail::RepaintPendingWidgets(std::this_thread::get_id());
   }
 }
 

@@ -75,7 +75,7 @@ void NativeWindowWidget::paintEvent(QPaintEvent* event) {
   if (!w) return;
   detail::SyncWidgetGeometry(hwnd_);
   ++w->painting;
-  if (!w->update.isEmpty()) {
+  if (!w->update.isEmpty() && !detail::DispatchSuspended()) {
     const QRegion painted = w->update;
     SendMessage(hwnd_, WM_PAINT, 0, 0);
     detail::AfterPaint(hwnd_, painted);

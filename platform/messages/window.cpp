@@ -123,6 +123,18 @@ void DetachWidget(HWND hwnd) {
   }
 }
 
+void RepaintPendingWidgets(std::thread::id thread) {
+  std::vector<std::pair<QPointer<QWidget>, QRegion>> pending;
+  {
+    std::lock_guard lock(W().mutex);
+    for (auto& [h, w] : W().table)
+      if (w->thread == thread && w->widget && !w->update.isEmpty())
+        pending.emplace_back(w->widget, w->update);
+  }
+  for (auto& [widget, region] : pending)
+    if (widget) widget->update(region);
+}
+
 void SyncWidgetGeometry(HWND hwnd) {
   NativeWindow* w = Find(hwnd);
   if (!w || !w->widget) return;
@@ -228,7 +240,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+      // The window background is white: the area being painted is cleared in the back buffer.
+      if (NativeWindow* w = Find(hwnd)) {
+        for (const QRect& r : w->paintRegion)
+          for (int y = r.top(); y <= r.bottom() && y < w->backBuffer.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(w->backBuffer.scanLine(y));
+            for (int x = std::max(r.left(), 0); x <= r.right() && x < w->backBuffer.width(); ++x)
+              line[x] = qRgb(255, 255, 255);
+          }
+      }
+      return 1;
     default: return 0;
   }
 }
@@ -474,6 +496,7 @@ bool BeginPaintRegion(HWND hwnd, QRegion* region, bool* erase) {
   if (!w) return false;
   if (region) *region = w->update;
   if (erase) *erase = w->erase;
+  w->paintRegion = w->update;
   w->update = QRegion();
   w->erase = false;
   return true;

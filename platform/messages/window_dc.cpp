@@ -33,9 +33,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   bool erase = false;
   if (!BeginPaintRegion(hwnd, &region, &erase)) return 0;
   const QRect box = region.boundingRect();
-  ps->fErase = erase ? TRUE : FALSE;
   ps->rcPaint = RECT{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
-  if (gProvider && gProvider->acquire) ps->hdc = gProvider->acquire(hwnd, WindowBackBuffer(hwnd), region);
+  if (gProvider && gProvider->acquire)
+    ps->hdc = gProvider->acquire(hwnd, WindowBackBuffer(hwnd), region);
+  // The procedure may erase itself; an answer of 0 leaves the erasing to the painter.
+  ps->fErase = erase && SendMessage(hwnd, WM_ERASEBKGND, WPARAM(ps->hdc), 0) == 0 ? TRUE : FALSE;
   return ps->hdc;
 }
 

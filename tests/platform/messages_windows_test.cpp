@@ -298,17 +298,38 @@ TEST_F(Windows, WindowContextsComeFromTheProvider) {
   EXPECT_EQ(ReleaseDC(w, 0x4444), 1);
   EXPECT_EQ(GetDC(0xDEAD0), 0u);
 
+  QImage* buffer = WindowBackBuffer(w);
+  buffer->fill(Qt::black);
   RECT r{2, 3, 12, 13};
   InvalidateRect(w, &r, true);
   PAINTSTRUCT ps;
+  log_.clear();
   EXPECT_EQ(BeginPaint(w, &ps), 0x4444u);
   EXPECT_EQ(FakeDC::clip, QRegion(2, 3, 10, 10));
   EXPECT_EQ(ps.rcPaint.left, 2);
   EXPECT_EQ(ps.rcPaint.bottom, 13);
-  EXPECT_TRUE(ps.fErase);
+  // The default procedure erased the painted area to white, so the painter need not.
+  EXPECT_EQ(log_, (std::vector<UINT>{WM_ERASEBKGND}));
+  EXPECT_FALSE(ps.fErase);
+  EXPECT_EQ(buffer->pixel(2, 3), qRgb(255, 255, 255));
+  EXPECT_EQ(buffer->pixel(11, 12), qRgb(255, 255, 255));
+  EXPECT_EQ(buffer->pixel(12, 12), qRgb(0, 0, 0));
   EXPECT_TRUE(UpdateRegion(w).isEmpty());
   EXPECT_TRUE(EndPaint(w, &ps));
   EXPECT_EQ(FakeDC::released, 2);
+
+  // A procedure that leaves the erasing to its painter.
+  SetWindowProc(w, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    return m == WM_ERASEBKGND ? 0 : DefWindowProc(h, m, wp, lp);
+  });
+  InvalidateRect(w, nullptr, true);
+  BeginPaint(w, &ps);
+  EXPECT_TRUE(ps.fErase);
+  EndPaint(w, &ps);
+  InvalidateRect(w, nullptr, false);
+  BeginPaint(w, &ps);
+  EXPECT_FALSE(ps.fErase);
+  EndPaint(w, &ps);
   SetWindowDCProvider(nullptr);
 }
 
@@ -366,6 +387,27 @@ TEST_F(Windows, AWidgetWindowPaintsFromItsBackBufferAndPostsItsInput) {
   const HWND w2 = second->Hwnd();
   delete second;
   EXPECT_FALSE(IsWindow(w2));
+}
+
+TEST_F(Windows, ATrackingLoopShowsTheBackBufferButSendsNoPaint) {
+  int paints = 0;
+  WindowSpec spec = Spec(0, 0, 20, 20, 0, WS_VISIBLE);
+  spec.proc = [&paints](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_PAINT) ++paints;
+    return DefWindowProc(h, m, w, l);
+  };
+  auto* widget = new NativeWindowWidget(spec);
+  const HWND w = widget->Hwnd();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateRegion(w).isEmpty(); }, 5000));
+  paints = 0;
+  InvalidateRect(w, nullptr, false);
+  for (int i = 0; i < 5; ++i) RunEventsWithoutDispatch();
+  EXPECT_EQ(paints, 0);
+  EXPECT_FALSE(UpdateRegion(w).isEmpty());
+  // Once the loop is over, the main loop paints what waits.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000));
+  EXPECT_TRUE(UpdateRegion(w).isEmpty());
+  delete widget;
 }
 
 }  // namespace
