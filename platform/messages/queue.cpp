@@ -210,7 +210,9 @@ bool PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
     std::lock_guard lock(q.mutex);
     auto it = FindPosted(q, filter, first, last, false);
     bool have = it != q.posted.end();
-    if (!have && q.quit && InRange(WM_QUIT, first, last)) {
+    // The quit request belongs to no window: a window filter never finds it.
+    const bool quitVisible = filter == 0 || filter == kThreadMessagesOnly;
+    if (!have && q.quit && quitVisible && InRange(WM_QUIT, first, last)) {
       found = MSG{0, WM_QUIT, WPARAM(q.exitCode), 0, pwclock::TickCount(), q.lastPos};
       if (take) q.quit = false;
       have = true;

@@ -12,8 +12,8 @@ namespace pwmessages {
 
 class NativeWindowWidget : public QWidget {
  public:
-  // The spec's geometry places the widget (client size and position in its parent); its parent
-  // handle, when set and backed by a widget, gives the parent widget unless one is passed.
+  // The geometry of the description places the widget (client size, position in its parent);
+  // its parent handle, when backed by a widget, gives the parent widget unless one is passed.
   explicit NativeWindowWidget(const WindowSpec& spec, QWidget* parent = nullptr);
   ~NativeWindowWidget() override;
 
