@@ -75,10 +75,6 @@ int ShowMessageBox(const MessageBoxRequest& r) {
   return ids.size() == 1 ? ids.front() : IDCANCEL;
 }
 
-void DefaultSound(const SoundRequest&) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-}
-
 }  // namespace
 
 std::vector<int> MessageBoxButtons(UINT type) {
@@ -128,22 +124,24 @@ SoundHook SetSoundHook(SoundHook hook) {
 }
 
 bool MessageBeep(UINT type) {
-  const SoundRequest request{type, QString()};
-  if (gSoundHook)
-    gSoundHook(request);
-  else
-    DefaultSound(request);
+  const SoundRequest request{type, QByteArray(), false};
+  if (gSoundHook) return gSoundHook(request);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
   return true;
 }
 
-bool PlaySoundResource(const QString& name) {
-  if (name.isEmpty()) return false;
-  const SoundRequest request{MB_OK, name};
-  if (gSoundHook)
-    gSoundHook(request);
-  else
-    DefaultSound(request);
-  return true;
+bool IsWaveData(const QByteArray& bytes) {
+  if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 4;
+  const uint32_t riffSize = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                            uint32_t(p[3]) << 24;
+  return riffSize >= 4 && uint64_t(riffSize) + 8 <= uint64_t(bytes.size());
+}
+
+bool PlayWaveData(const QByteArray& wave, bool onlyWhenIdle) {
+  if (!IsWaveData(wave)) return false;
+  if (!gSoundHook) return false;
+  return gSoundHook(SoundRequest{MB_OK, wave, onlyWhenIdle});
 }
 
 RecordingSink::RecordingSink() {
@@ -161,7 +159,10 @@ RecordingSink::RecordingSink() {
     modalAnswers_.erase(modalAnswers_.begin());
     return a;
   });
-  previousSound_ = SetSoundHook([this](const SoundRequest& r) { sounds.push_back(r); });
+  previousSound_ = SetSoundHook([this](const SoundRequest& r) {
+    sounds.push_back(r);
+    return true;
+  });
 }
 
 RecordingSink::~RecordingSink() {

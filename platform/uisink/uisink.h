@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 #include "platform/win32/dialogs.h"
@@ -44,18 +45,22 @@ ModalHook SetModalHook(ModalHook hook);  // returns the hook replaced
 // The hook's answer, or none: then the caller runs the dialog itself.
 std::optional<int> AnswerModal(const ModalRequest& request);
 
-// Sounds: the beep and the program's few sound resources.
+// Sounds: the beep and the wave data of the program's sound resources (RIFF "WAVE" bytes).
 struct SoundRequest {
-  UINT beepType = MB_OK;  // MessageBeep's type; MB_SIMPLEBEEP for the plain beep
-  QString resource;       // a sound resource's name; empty for a beep
+  UINT beepType = MB_OK;  // MessageBeep's type (MB_SIMPLEBEEP for the plain beep); unused for wave
+  QByteArray wave;        // the wave bytes; empty for a beep
+  bool onlyWhenIdle = false;  // not played at all while another sound plays
 };
-using SoundHook = std::function<void(const SoundRequest&)>;
+using SoundHook = std::function<bool(const SoundRequest&)>;
 SoundHook SetSoundHook(SoundHook hook);  // returns the hook replaced
-// The system's beep of a type (MB_OK, MB_ICONHAND, ..., MB_SIMPLEBEEP).
+// The system's beep of a type (MB_OK, MB_ICONHAND, ..., MB_SIMPLEBEEP); without a hook the
+// window system's beep.
 bool MessageBeep(UINT type);
-// Plays a sound resource of the program; without a hook it is a beep (the build has no sound
-// playing library). False for an empty name.
-bool PlaySoundResource(const QString& name);
+// Whether bytes are a RIFF "WAVE" file image (the header and its length checked).
+bool IsWaveData(const QByteArray& bytes);
+// Starts playing wave data from memory and returns at once. False when the bytes are not wave
+// data, and without a hook: the build has no sound output, so nothing is played.
+bool PlayWaveData(const QByteArray& wave, bool onlyWhenIdle);
 
 // A hook set for tests: records every request and answers as told (the default button of a
 // message box, and cancel for a modal dialog, unless an answer is queued).

@@ -62,16 +62,45 @@ TEST(ModalDialogs, TheHookAnswersOrLetsTheDialogRun) {
   EXPECT_EQ(sink.modals[0].dialog, &dialog);
 }
 
-TEST(Sounds, BeepsAndSoundResourcesReachTheHook) {
+QByteArray Wave(uint32_t riffSize, int total) {
+  QByteArray b("RIFF");
+  for (int i = 0; i < 4; ++i) b.append(char((riffSize >> (8 * i)) & 0xFF));
+  b.append("WAVEfmt ");
+  b.resize(total, '\0');
+  return b;
+}
+
+TEST(Sounds, WaveDataIsChecked) {
+  struct Case {
+    QByteArray bytes;
+    bool wave;
+  } cases[] = {{Wave(36, 44), true},
+               {Wave(40, 44), false},  // claims more than it holds
+               {Wave(2, 44), false},
+               {QByteArray("RIFF\x04\0\0\0AVI ", 12), false},
+               {QByteArray("RIFF"), false},
+               {QByteArray(), false}};
+  for (const Case& c : cases) EXPECT_EQ(IsWaveData(c.bytes), c.wave) << c.bytes.toHex().constData();
+}
+
+TEST(Sounds, BeepsAndWaveDataReachTheHook) {
   RecordingSink sink;
   EXPECT_TRUE(MessageBeep(MB_SIMPLEBEEP));
   EXPECT_TRUE(MessageBeep(MB_ICONHAND));
-  EXPECT_TRUE(PlaySoundResource("DROP"));
-  EXPECT_FALSE(PlaySoundResource(QString()));
+  const QByteArray wave = Wave(36, 44);
+  EXPECT_TRUE(PlayWaveData(wave, true));
+  EXPECT_FALSE(PlayWaveData(QByteArray("not a wave"), false));
   ASSERT_EQ(sink.sounds.size(), 3u);
   EXPECT_EQ(sink.sounds[0].beepType, MB_SIMPLEBEEP);
   EXPECT_EQ(sink.sounds[1].beepType, MB_ICONHAND);
-  EXPECT_EQ(sink.sounds[2].resource, QString("DROP"));
+  EXPECT_EQ(sink.sounds[2].wave, wave);
+  EXPECT_TRUE(sink.sounds[2].onlyWhenIdle);
+}
+
+TEST(Sounds, WithoutAHookNoWaveIsPlayed) {
+  SoundHook before = SetSoundHook(nullptr);
+  EXPECT_FALSE(PlayWaveData(Wave(36, 44), false));
+  SetSoundHook(std::move(before));
 }
 
 }  // namespace

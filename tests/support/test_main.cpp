@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     return pwui::DefaultMessageBoxAnswer(r.type);
   });
   pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
-  pwui::SetSoundHook([](const pwui::SoundRequest&) {});
+  pwui::SetSoundHook([](const pwui::SoundRequest&) { return true; });
 
   if (pwml_Initialize(1) != 0) return 3;
   const int result = RUN_ALL_TESTS();
