@@ -14,8 +14,10 @@ const WindowDCProvider* gProvider = nullptr;
 void SetWindowDCProvider(const WindowDCProvider* provider) { gProvider = provider; }
 
 HDC GetDC(HWND hwnd) {
+  if (!gProvider || !gProvider->acquire) return 0;
+  if (hwnd == 0) return gProvider->acquire(0, nullptr, QRegion());  // the whole screen
   QImage* buffer = WindowBackBuffer(hwnd);
-  if (!buffer || !gProvider || !gProvider->acquire) return 0;
+  if (!buffer) return 0;
   return gProvider->acquire(hwnd, buffer, QRegion(buffer->rect()));
 }
 

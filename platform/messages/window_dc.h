@@ -11,7 +11,8 @@ class QImage;
 namespace pwmessages {
 
 struct WindowDCProvider {
-  // A context over the back buffer, clipped to clip (client coordinates); 0 on failure.
+  // A context over the back buffer, clipped to clip (client coordinates); 0 on failure. For
+  // window 0 (backBuffer null) a context of the whole screen, which answers the virtual screen.
   HDC (*acquire)(HWND hwnd, QImage* backBuffer, const QRegion& clip);
   // Gives the context back; answers 1 when it was released.
   int (*release)(HWND hwnd, HDC dc);
@@ -20,7 +21,8 @@ struct WindowDCProvider {
 // Installs the provider (kept by the caller for the run); null removes it.
 void SetWindowDCProvider(const WindowDCProvider* provider);
 
-// A context over the whole client area; ReleaseDC shows what was drawn.
+// A context over the whole client area (the screen's for window 0); ReleaseDC shows what was
+// drawn.
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 // The paint step with a context clipped to the update region, which is validated; EndPaint

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -239,6 +240,19 @@ TEST_F(MessageQueue, PostedMessageCarriesTheCursorAndTicksOfThePost) {
   EXPECT_EQ(m.pt.y, 80);
   EXPECT_EQ(m.time, 1234u);
   EXPECT_EQ(input_.Reads(), 0u);  // posting does not count as a poll
+}
+
+TEST_F(MessageQueue, AWorkerThreadPostsToAWindowOfTheMainThread) {
+  HWND w = Recorder();
+  std::thread worker([w] {
+    for (int i = 0; i < 100; ++i) PostMessage(w, WM_USER, WPARAM(i), 0);
+    PostMessage(0, WM_USER + 1, 0, 0);  // its own queue, not the window's
+  });
+  worker.join();
+  EXPECT_EQ(PendingMessageCount(), 100u);
+  DispatchWaiting();
+  ASSERT_EQ(got_.size(), 100u);
+  for (size_t i = 0; i < got_.size(); ++i) EXPECT_EQ(got_[i].wParam, i);
 }
 
 }  // namespace

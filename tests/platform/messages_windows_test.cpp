@@ -276,7 +276,7 @@ struct FakeDC {
   static inline QRegion clip;
   static inline int released = 0;
   static HDC Acquire(HWND hwnd, QImage* buffer, const QRegion& c) {
-    if (!buffer) return 0;
+    if (!buffer && hwnd != 0) return 0;
     window = hwnd;
     clip = c;
     return 0x4444;
@@ -297,6 +297,9 @@ TEST_F(Windows, WindowContextsComeFromTheProvider) {
   EXPECT_EQ(FakeDC::clip, QRegion(0, 0, 30, 20));
   EXPECT_EQ(ReleaseDC(w, 0x4444), 1);
   EXPECT_EQ(GetDC(0xDEAD0), 0u);
+  EXPECT_EQ(GetDC(0), 0x4444u);  // the screen's context comes from the provider too
+  EXPECT_EQ(FakeDC::window, 0u);
+  EXPECT_EQ(ReleaseDC(0, 0x4444), 1);
 
   QImage* buffer = WindowBackBuffer(w);
   buffer->fill(Qt::black);
@@ -316,7 +319,7 @@ TEST_F(Windows, WindowContextsComeFromTheProvider) {
   EXPECT_EQ(buffer->pixel(12, 12), qRgb(0, 0, 0));
   EXPECT_TRUE(UpdateRegion(w).isEmpty());
   EXPECT_TRUE(EndPaint(w, &ps));
-  EXPECT_EQ(FakeDC::released, 2);
+  EXPECT_EQ(FakeDC::released, 3);
 
   // A procedure that leaves the erasing to its painter.
   SetWindowProc(w, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
