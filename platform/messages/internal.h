@@ -25,7 +25,7 @@ struct NativeWindow {
   bool erase = false;
   QPointer<QWidget> widget;  // the widget behind the window, if any
   bool ownsWidget = false;   // destroying the window deletes the widget
-  int painting = 0;          // inside the widget's paint event
+  int painting = 0;          // inside a WM_PAINT of the window (or its widget's paint event)
   QRegion paintRegion;       // what the current BeginPaint handed out, for the default erase
 };
 
@@ -45,6 +45,10 @@ void DetachWidget(HWND hwnd);
 // Whether the calling thread is inside RunEventsWithoutDispatch: window procedures get no
 // WM_PAINT then (a tracking loop is drawing), widgets only show their back buffers.
 bool DispatchSuspended();
+// Widget paint events in progress on the calling thread: Qt's events are not run from inside
+// one (a nested paint of the same widget is not allowed), only the queue is dispatched.
+void EnterWidgetPaint();
+void LeaveWidgetPaint();
 // After such a loop: asks the widgets whose windows still await painting to paint.
 void RepaintPendingWidgets(std::thread::id thread);
 

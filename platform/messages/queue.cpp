@@ -44,6 +44,13 @@ Queues& Q() {
 
 thread_local int tSuspended = 0;    // RunEventsWithoutDispatch depth
 thread_local int tDispatching = 0;  // DispatchWaiting depth
+thread_local int tWidgetPaint = 0;  // widget paint events in progress
+
+// Whether Qt's own events may run here: on the application's thread, outside a paint event.
+bool MayRunQtEvents() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread() && tWidgetPaint == 0;
+}
 
 void DeliverPosted(ThreadQueue& q);
 
@@ -268,8 +275,11 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (msg->message == WM_PAINT) {
-    const QRegion painted = UpdateRegion(msg->hwnd);
+    detail::NativeWindow* w = detail::Find(msg->hwnd);
+    const QRegion painted = w->update;
+    ++w->painting;
     const LRESULT r = SendMessage(msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
+    if ((w = detail::Find(msg->hwnd))) --w->painting;
     detail::AfterPaint(msg->hwnd, painted);
     return r;
   }
@@ -305,6 +315,8 @@ void ResetThreadQueue() {
 namespace detail {
 
 bool DispatchSuspended() { return tSuspended > 0; }
+void EnterWidgetPaint() { ++tWidgetPaint; }
+void LeaveWidgetPaint() { --tWidgetPaint; }
 
 bool TimerMessageWaiting(HWND hwnd, uintptr_t id) {
   ThreadQueue& q = OwnQueue();
@@ -326,9 +338,7 @@ void DropTimerMessages(HWND hwnd, uintptr_t id) {
 
 void DispatchWaiting() {
   ++tDispatching;
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread())
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (MayRunQtEvents()) QCoreApplication::processEvents(QEventLoop::AllEvents);
   MSG m;
   while (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT) {
     PeekMessage(&m, 0, 0, 0, PM_REMOVE);
@@ -338,8 +348,7 @@ void DispatchWaiting() {
 }
 
 void RunEventsWithoutDispatch() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return;
+  if (!MayRunQtEvents()) return;
   ++tSuspended;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   --tSuspended;

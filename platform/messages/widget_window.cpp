@@ -77,7 +77,9 @@ void NativeWindowWidget::paintEvent(QPaintEvent* event) {
   ++w->painting;
   if (!w->update.isEmpty() && !detail::DispatchSuspended()) {
     const QRegion painted = w->update;
+    detail::EnterWidgetPaint();
     SendMessage(hwnd_, WM_PAINT, 0, 0);
+    detail::LeaveWidgetPaint();
     detail::AfterPaint(hwnd_, painted);
   }
   w = detail::Find(hwnd_);  // the handler may have destroyed the window

@@ -84,7 +84,9 @@ HWND WindowNeedingPaint(std::thread::id thread, HWND filter) {
   std::lock_guard lock(ws.mutex);
   const NativeWindow* best = nullptr;
   for (auto& [h, w] : ws.table) {
-    if (w->thread != thread || w->destroying || !w->visible || w->update.isEmpty()) continue;
+    // A window in the middle of painting is not handed a nested paint.
+    if (w->thread != thread || w->destroying || !w->visible || w->update.isEmpty() || w->painting)
+      continue;
     if (filter != 0 && filter != h) continue;
     if (!best || w->order < best->order) best = w;
   }
@@ -483,9 +485,11 @@ bool UpdateErasePending(HWND hwnd) {
 bool UpdateWindow(HWND hwnd) {
   NativeWindow* w = Find(hwnd);
   if (!w) return false;
-  if (!w->update.isEmpty() && w->visible) {
+  if (!w->update.isEmpty() && w->visible && !w->painting) {
     const QRegion painted = w->update;
+    ++w->painting;
     SendMessage(hwnd, WM_PAINT, 0, 0);
+    if ((w = Find(hwnd))) --w->painting;
     detail::AfterPaint(hwnd, painted);
   }
   return true;

@@ -413,4 +413,25 @@ TEST_F(Windows, ATrackingLoopShowsTheBackBufferButSendsNoPaint) {
   delete widget;
 }
 
+TEST_F(Windows, AYieldInsideAPaintDispatchesTheQueueButNoNestedPaint) {
+  int depth = 0, deepest = 0, user = 0;
+  WindowSpec spec = Spec(0, 0, 20, 20, 0, WS_VISIBLE);
+  spec.proc = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_USER) ++user;
+    if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+    deepest = std::max(deepest, ++depth);
+    BeginPaintRegion(h, nullptr, nullptr);
+    InvalidateRect(h, nullptr, false);  // more to paint, later
+    PostMessage(h, WM_USER, 0, 0);
+    DispatchWaiting();  // a long drawing letting waiting messages run
+    --depth;
+    return 0;
+  };
+  auto* widget = new NativeWindowWidget(spec);
+  widget->grab();
+  EXPECT_EQ(deepest, 1);
+  EXPECT_GE(user, 1);
+  delete widget;
+}
+
 }  // namespace
