@@ -45,6 +45,10 @@ void DetachWidget(HWND hwnd);
 // Whether the calling thread is inside RunEventsWithoutDispatch: window procedures get no
 // WM_PAINT then (a tracking loop is drawing), widgets only show their back buffers.
 bool DispatchSuspended();
+// Whether the calling thread is inside DispatchWaiting (the quit request then stays queued).
+bool InsideDispatchWaiting();
+// Asks Qt to deliver the calling thread's queue when messages wait.
+void ReschedulePump();
 // Widget paint events in progress on the calling thread: Qt's events are not run from inside
 // one (a nested paint of the same widget is not allowed), only the queue is dispatched.
 void EnterWidgetPaint();

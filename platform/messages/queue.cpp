@@ -42,15 +42,6 @@ Queues& Q() {
   return *queues;
 }
 
-thread_local int tSuspended = 0;    // RunEventsWithoutDispatch depth
-thread_local int tDispatching = 0;  // DispatchWaiting depth
-thread_local int tWidgetPaint = 0;  // widget paint events in progress
-
-// Whether Qt's own events may run here: on the application's thread, outside a paint event.
-bool MayRunQtEvents() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app && QThread::currentThread() == app->thread() && tWidgetPaint == 0;
-}
 
 void DeliverPosted(ThreadQueue& q);
 
@@ -151,7 +142,8 @@ void DeliverPosted(ThreadQueue& q) {
   {
     std::lock_guard lock(q.mutex);
     q.pumpScheduled = false;
-    if (tSuspended > 0) return;  // RunEventsWithoutDispatch schedules again when it ends
+    // RunEventsWithoutDispatch schedules the pump again when it ends.
+    if (detail::DispatchSuspended()) return;
     count = q.posted.size();
   }
   // Only what was there: a handler that posts again must not keep Qt's loop from running.
@@ -173,7 +165,7 @@ void DeliverPosted(ThreadQueue& q) {
   int code = 0;
   {
     std::lock_guard lock(q.mutex);
-    if (q.quit && tDispatching == 0) {
+    if (q.quit && !detail::InsideDispatchWaiting()) {
       quit = true;
       code = q.exitCode;
       q.quit = false;
@@ -314,9 +306,11 @@ void ResetThreadQueue() {
 
 namespace detail {
 
-bool DispatchSuspended() { return tSuspended > 0; }
-void EnterWidgetPaint() { ++tWidgetPaint; }
-void LeaveWidgetPaint() { --tWidgetPaint; }
+void ReschedulePump() {
+  ThreadQueue& q = OwnQueue();
+  std::lock_guard lock(q.mutex);
+  if (!q.posted.empty()) SchedulePump(q);
+}
 
 bool TimerMessageWaiting(HWND hwnd, uintptr_t id) {
   ThreadQueue& q = OwnQueue();
@@ -335,31 +329,5 @@ void DropTimerMessages(HWND hwnd, uintptr_t id) {
 }
 
 }  // namespace detail
-
-void DispatchWaiting() {
-  ++tDispatching;
-  if (MayRunQtEvents()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  MSG m;
-  while (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT) {
-    PeekMessage(&m, 0, 0, 0, PM_REMOVE);
-    DispatchMessage(&m);
-  }
-  --tDispatching;
-}
-
-void RunEventsWithoutDispatch() {
-  if (!MayRunQtEvents()) return;
-  ++tSuspended;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  --tSuspended;
-  if (tSuspended == 0) {
-    {
-      ThreadQueue& q = OwnQueue();
-      std::lock_guard lock(q.mutex);
-      if (!q.posted.empty()) SchedulePump(q);
-    }
-    detail::RepaintPendingWidgets(std::this_thread::get_id());
-  }
-}
 
 }  // namespace pwmessages

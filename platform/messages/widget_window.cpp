@@ -25,10 +25,14 @@ WPARAM KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 
 UINT ButtonMessage(Qt::MouseButton button, UINT left, UINT right, UINT middle) {
   switch (button) {
-    case Qt::LeftButton: return left;
-    case Qt::RightButton: return right;
-    case Qt::MiddleButton: return middle;
-    default: return 0;
+    case Qt::LeftButton:
+      return left;
+    case Qt::RightButton:
+      return right;
+    case Qt::MiddleButton:
+      return middle;
+    default:
+      return 0;
   }
 }
 
@@ -40,9 +44,7 @@ LPARAM KeyLParam(const QKeyEvent& e, bool up) {
   return LPARAM(int32_t(l));
 }
 
-POINT ScreenPoint(const QPointF& global) {
-  return POINT{LONG(global.x()), LONG(global.y())};
-}
+POINT ScreenPoint(const QPointF& global) { return POINT{LONG(global.x()), LONG(global.y())}; }
 
 }  // namespace
 
@@ -136,7 +138,8 @@ void NativeWindowWidget::PostMouse(QMouseEvent* event, UINT message) {
   if (!message) return;
   const QPointF local = event->position();
   PostInputMessage(hwnd_, message, KeyFlags(event->buttons(), event->modifiers()),
-                   MAKELPARAM(int(local.x()), int(local.y())), ScreenPoint(event->globalPosition()));
+                   MAKELPARAM(int(local.x()), int(local.y())),
+                   ScreenPoint(event->globalPosition()));
 }
 
 void NativeWindowWidget::mousePressEvent(QMouseEvent* event) {
@@ -158,10 +161,10 @@ void NativeWindowWidget::wheelEvent(QWheelEvent* event) {
   // Qt's angle delta is in eighths of a degree, 120 a notch, as the system's wheel delta.
   const int delta = event->angleDelta().y();
   const POINT pt = ScreenPoint(event->globalPosition());
-  PostInputMessage(hwnd_, WM_MOUSEWHEEL,
-                   WPARAM(MAKELONG(WORD(KeyFlags(event->buttons(), event->modifiers())),
-                                   WORD(int16_t(delta)))),
-                   MAKELPARAM(pt.x, pt.y), pt);
+  PostInputMessage(
+      hwnd_, WM_MOUSEWHEEL,
+      WPARAM(MAKELONG(WORD(KeyFlags(event->buttons(), event->modifiers())), WORD(int16_t(delta)))),
+      MAKELPARAM(pt.x, pt.y), pt);
 }
 
 void NativeWindowWidget::keyPressEvent(QKeyEvent* event) {

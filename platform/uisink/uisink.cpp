@@ -1,11 +1,10 @@
 #include "platform/uisink/uisink.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/messages/window.h"
 
@@ -18,24 +17,37 @@ SoundHook gSoundHook;
 
 QMessageBox::Icon IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONASTERISK: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONHAND:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
 QString ButtonText(int id) {
   switch (id) {
-    case IDOK: return QStringLiteral("OK");
-    case IDCANCEL: return QStringLiteral("キャンセル");
-    case IDABORT: return QStringLiteral("中止(&A)");
-    case IDRETRY: return QStringLiteral("再試行(&R)");
-    case IDIGNORE: return QStringLiteral("無視(&I)");
-    case IDYES: return QStringLiteral("はい(&Y)");
-    case IDNO: return QStringLiteral("いいえ(&N)");
-    default: return QString();
+    case IDOK:
+      return QStringLiteral("OK");
+    case IDCANCEL:
+      return QStringLiteral("キャンセル");
+    case IDABORT:
+      return QStringLiteral("中止(&A)");
+    case IDRETRY:
+      return QStringLiteral("再試行(&R)");
+    case IDIGNORE:
+      return QStringLiteral("無視(&I)");
+    case IDYES:
+      return QStringLiteral("はい(&Y)");
+    case IDNO:
+      return QStringLiteral("いいえ(&N)");
+    default:
+      return QString();
   }
 }
 
@@ -43,15 +55,19 @@ QMessageBox::ButtonRole RoleOf(int id) {
   switch (id) {
     case IDOK:
     case IDYES:
-    case IDRETRY: return QMessageBox::AcceptRole;
+    case IDRETRY:
+      return QMessageBox::AcceptRole;
     case IDCANCEL:
-    case IDABORT: return QMessageBox::RejectRole;
-    default: return QMessageBox::NoRole;
+    case IDABORT:
+      return QMessageBox::RejectRole;
+    default:
+      return QMessageBox::NoRole;
   }
 }
 
 int ShowMessageBox(const MessageBoxRequest& r) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return DefaultMessageBoxAnswer(r.type);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return DefaultMessageBoxAnswer(r.type);
   QWidget* parent = pwmessages::WindowWidget(r.owner);
   if (!parent) parent = pwmessages::WindowWidget(pwmessages::MainFrameWindow());
   QMessageBox box(parent);
@@ -79,12 +95,18 @@ int ShowMessageBox(const MessageBoxRequest& r) {
 
 std::vector<int> MessageBoxButtons(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {IDOK};
   }
 }
 
@@ -133,8 +155,8 @@ bool MessageBeep(UINT type) {
 bool IsWaveData(const QByteArray& bytes) {
   if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return false;
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 4;
-  const uint32_t riffSize = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                            uint32_t(p[3]) << 24;
+  const uint32_t riffSize =
+      uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
   return riffSize >= 4 && uint64_t(riffSize) + 8 <= uint64_t(bytes.size());
 }
 

@@ -45,7 +45,8 @@ TEST_F(TempFiles, NewFilesAreUniqueEmptyAndCarryThePrefix) {
 }
 
 TEST_F(TempFiles, PrefixesThatWouldSteerTheFileAreRefused) {
-  for (const QString& prefix : {QString("../x"), QString("a/b"), QString(".."), QString("a") + QChar(0)})
+  for (const QString& prefix :
+       {QString("../x"), QString("a/b"), QString(".."), QString("a") + QChar(0)})
     EXPECT_TRUE(CreateTempFile(prefix).isEmpty()) << prefix.toStdString();
   EXPECT_TRUE(CreateTempFile(folder_ + "/missing", "_PW#").isEmpty());
   EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 0);

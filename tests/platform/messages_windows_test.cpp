@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "platform/messages/dispatch.h"
 #include "platform/messages/message_map.h"
@@ -106,7 +105,7 @@ TEST_F(Windows, UpdateRegionsInvalidateValidateAndGet) {
   EXPECT_FALSE(GetUpdateRect(w, &box));
   RECT a{10, 10, 30, 20}, b{90, 40, 150, 80}, empty{5, 5, 5, 9};
   InvalidateRect(w, &a, false);
-  InvalidateRect(w, &b, true);      // clipped to the client area
+  InvalidateRect(w, &b, true);       // clipped to the client area
   InvalidateRect(w, &empty, false);  // no area: nothing
   ASSERT_TRUE(GetUpdateRect(w, &box));
   EXPECT_EQ(box.left, 10);
@@ -205,9 +204,8 @@ TEST_F(Windows, MessageMapsChainToTheirBase) {
       .On(WM_USER + 1, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 2; });
   MessageMap derived(&base);
   derived.On(WM_USER + 1, [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT { return LRESULT(w) * 10; })
-      .OnRange(WM_APP, WM_APP + 9, [](HWND, UINT m, WPARAM, LPARAM) -> LRESULT {
-        return LRESULT(m - WM_APP);
-      });
+      .OnRange(WM_APP, WM_APP + 9,
+               [](HWND, UINT m, WPARAM, LPARAM) -> LRESULT { return LRESULT(m - WM_APP); });
   ASSERT_TRUE(RegisterWindowClass("MapTestWindow", &derived));
   EXPECT_FALSE(RegisterWindowClass("MapTestWindow", &base));  // a class is registered once
   WindowSpec spec = Spec(0, 0, 10, 10, 0, WS_VISIBLE);
@@ -219,7 +217,8 @@ TEST_F(Windows, MessageMapsChainToTheirBase) {
     WPARAM wParam;
     LRESULT result;
   } cases[] = {{WM_USER, 0, 1}, {WM_USER + 1, 4, 40}, {WM_APP + 3, 0, 3}, {WM_APP + 10, 0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(SendMessage(w, c.message, c.wParam, 0), c.result) << c.message;
+  for (const Case& c : cases)
+    EXPECT_EQ(SendMessage(w, c.message, c.wParam, 0), c.result) << c.message;
   // Unmapped codes reach the default procedure: WM_PAINT validates.
   EXPECT_FALSE(UpdateRegion(w).isEmpty());
   SendMessage(w, WM_PAINT, 0, 0);
