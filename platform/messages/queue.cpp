@@ -11,7 +11,6 @@
 
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
-#include "platform/messages/dispatch.h"
 #include "platform/messages/internal.h"
 
 namespace pwmessages {

@@ -174,10 +174,10 @@ void NativeWindowWidget::keyPressEvent(QKeyEvent* event) {
   if (vk)
     PostInputMessage(hwnd_, alt || vk == VK_F1 + 9 ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk),
                      KeyLParam(*event, false), pt);
-  // The characters, as translating the key message would give them.
+  // The characters, as translating the key message would give them (control characters for
+  // Ctrl with a letter included), one UTF-16 unit a message.
   for (QChar c : event->text())
-    if (c.unicode() >= 0x20 || c.unicode() == 0x08 || c.unicode() == 0x0D || c.unicode() == 0x1B ||
-        c.unicode() == 0x09)
+    if (c.unicode() != 0x7F)
       PostInputMessage(hwnd_, alt ? WM_SYSCHAR : WM_CHAR, WPARAM(c.unicode()),
                        KeyLParam(*event, false), pt);
 }
