@@ -601,7 +601,9 @@ class Store {
         return (KeyedStoreError = kStatusNotFound), 0;
       }
       if (found == 0) {
-        k = 0;  // key 0 holds a nested block's path; the walk goes on from there
+        // Key 0 holds a nested block's path; the walk goes on from there, once.
+        if (k == 0) return (KeyedStoreError = kStatusNotFound), 0;
+        k = 0;
         continue;
       }
       *key = int16_t(found);
@@ -624,7 +626,8 @@ class Store {
       }
       *outKey = EntryKey(blk, i);
       *outOff = EntryOff(blk, i);
-      return true;
+      // Only a damaged index can answer a key that is not above; the walk must still end.
+      return *outKey > k;
     }
     const int32_t first = hd.key, last = first + hd.count - 1;
     if (k >= last) return false;
