@@ -575,7 +575,11 @@ class Store {
     if (length <= 0 || !buffer) return kStatusOK;
     const int32_t n = std::min(length, len);
     std::memcpy(buffer, At(blk) + off, size_t(n));
-    if (n < length) std::memset(static_cast<char*>(buffer) + n, 0, size_t(length - n));
+    // The version-4 build leaves the rest of the buffer alone: readers of old, shorter records
+    // keep the defaults they put there.
+    if (n < length && !L_.packed) {
+      std::memset(static_cast<char*>(buffer) + n, 0, size_t(length - n));
+    }
     return kStatusOK;
   }
 
