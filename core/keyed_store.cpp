@@ -393,8 +393,8 @@ class Store {
 
   // Mutations refuse a block that does not check, rather than move bytes by a damaged index.
   PWStatus Writable(int32_t blk, Header* hd) const {
-    if (!Live()) return kStatusNotFound;
-    if (!Framed(blk, hd)) return BadBlock();
+    if (!Live()) return (KeyedStoreError = kStatusNotFound);
+    if (!Framed(blk, hd)) return (KeyedStoreError = BadBlock());
     CheckContext c{*h_, L_, false, false};
     return CheckBlock(c, blk, HandleSize(), 0);
   }

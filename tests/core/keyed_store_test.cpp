@@ -261,9 +261,26 @@ TEST_P(KeyedStoreTest, RefusalsLeaveTheStoreUnchanged) {
   EXPECT_EQ(api().NewBlock(h, 0, kKeyedStoreSparse, 4), 0);
   EXPECT_EQ(KeyedStoreError, kStatusStoreBadKey);
   EXPECT_EQ(Contents(h), before);
-  // An unchanged rounded size is no change.
-  EXPECT_EQ(api().Resize(h, 0, 2, 3), kStatusOK);
+  // More than the Memory Manager can give: 2000, and nothing moved, at the root or nested.
+  EXPECT_EQ(api().Add(h, 0, 3, 0x7000000), 0);
+  EXPECT_EQ(KeyedStoreError, kStatusOutOfMemory);
   EXPECT_EQ(Contents(h), before);
+  const int32_t nb = api().NewBlock(h, 0, kKeyedStoreDense, -1);
+  ASSERT_NE(nb, 0);
+  const Bytes withBlock = Contents(h);
+  EXPECT_EQ(api().Add(h, nb, 3, 0x7000000), 0);
+  EXPECT_EQ(KeyedStoreError, kStatusOutOfMemory);
+  EXPECT_EQ(api().Put(h, nb, 300, "ab", 2), kStatusOK);
+  EXPECT_EQ(api().Resize(h, nb, 300, 0x7000000), kStatusOutOfMemory);
+  EXPECT_EQ(api().Delete(h, nb, 300), kStatusOK);
+  EXPECT_EQ(api().Validate(h, 0, true), kStatusOK);
+  EXPECT_EQ(Record(h, api(), 0, 2), "abcd");
+  EXPECT_EQ(Contents(h).size(), withBlock.size() + 300 * 4 + 2);  // slots for keys 1..300, record
+  ASSERT_EQ(api().Delete(h, 0, -1), kStatusOK);
+  // An unchanged rounded size is no change.
+  const Bytes settled = Contents(h);
+  EXPECT_EQ(api().Resize(h, 0, 2, 3), kStatusOK);
+  EXPECT_EQ(Contents(h), settled);
 }
 
 TEST_P(KeyedStoreTest, FixedStoreMovesNoByte) {
