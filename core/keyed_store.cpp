@@ -1033,17 +1033,14 @@ PWStatus KeyedStoreRenumber(Handle h, int32_t blk) { return Store(h, kNative).Re
 int32_t KeyedStoreSearch(Handle h, int32_t blk, KeyedStoreCompareProc compare, void* user) {
   return Store(h, kNative).Search(blk, compare, user);
 }
-PWStatus KeyedStoreInsertAt(Handle h, int32_t blk, int16_t key, const void* src,
-                            int32_t length) {
+PWStatus KeyedStoreInsertAt(Handle h, int32_t blk, int16_t key, const void* src, int32_t length) {
   return Store(h, kNative).InsertAt(blk, key, src, length);
 }
 PWStatus KeyedStoreRemoveAt(Handle h, int32_t blk, int16_t key) {
   return Store(h, kNative).RemoveAt(blk, key);
 }
 Handle KeyedStoreKeyRanks(Handle h, int32_t blk) { return Store(h, kNative).KeyRanks(blk); }
-Handle KeyedStoreCompactKeys(Handle h, int32_t blk) {
-  return Store(h, kNative).CompactKeys(blk);
-}
+Handle KeyedStoreCompactKeys(Handle h, int32_t blk) { return Store(h, kNative).CompactKeys(blk); }
 Ptr KeyedStoreRecordPtr(Handle h, int32_t blk, int16_t key, int32_t minimum) {
   return RecordPtrCall(h, blk, key, minimum, kNative);
 }
@@ -1107,17 +1104,14 @@ PWStatus KeyedStoreRenumberV4(Handle h, int32_t blk) { return Store(h, kPacked).
 int32_t KeyedStoreSearchV4(Handle h, int32_t blk, KeyedStoreCompareProc compare, void* user) {
   return Store(h, kPacked).Search(blk, compare, user);
 }
-PWStatus KeyedStoreInsertAtV4(Handle h, int32_t blk, int16_t key, const void* src,
-                              int32_t length) {
+PWStatus KeyedStoreInsertAtV4(Handle h, int32_t blk, int16_t key, const void* src, int32_t length) {
   return Store(h, kPacked).InsertAt(blk, key, src, length);
 }
 PWStatus KeyedStoreRemoveAtV4(Handle h, int32_t blk, int16_t key) {
   return Store(h, kPacked).RemoveAt(blk, key);
 }
 Handle KeyedStoreKeyRanksV4(Handle h, int32_t blk) { return Store(h, kPacked).KeyRanks(blk); }
-Handle KeyedStoreCompactKeysV4(Handle h, int32_t blk) {
-  return Store(h, kPacked).CompactKeys(blk);
-}
+Handle KeyedStoreCompactKeysV4(Handle h, int32_t blk) { return Store(h, kPacked).CompactKeys(blk); }
 Ptr KeyedStoreRecordPtrV4(Handle h, int32_t blk, int16_t key, int32_t minimum) {
   return RecordPtrCall(h, blk, key, minimum, kPacked);
 }
@@ -1152,7 +1146,8 @@ int32_t MungeHandle(Handle h, int32_t offset, const void* pattern, int32_t patte
     if (grown > 0x7FFFFFFF) return -1;
     pwml_SetHandleSize(h, int32_t(grown));
     if (pwml_MemError() != noErr) return -1;
-    if (offset < size) std::memmove(*h + offset + replacementLength, *h + offset, size_t(size - offset));
+    if (offset < size)
+      std::memmove(*h + offset + replacementLength, *h + offset, size_t(size - offset));
     if (!special(replacement)) std::memcpy(*h + offset, replacement, size_t(replacementLength));
     return offset + replacementLength;
   }

@@ -22,9 +22,7 @@ bool IsValidHandle(Handle h) {
   return !IsBadValue(*h);
 }
 
-bool IsValidPointer(const void* p) {
-  return !IsBadValue(p) && pwlowmem::IsReadable(p, 1);
-}
+bool IsValidPointer(const void* p) { return !IsBadValue(p) && pwlowmem::IsReadable(p, 1); }
 
 void DisposeHandleChecked(Handle h) {
   if (IsValidHandle(h)) pwml_DisposeHandle(h);
@@ -126,8 +124,16 @@ void DisposeToolTracking(Handle record) {
 
 bool IsDBCSCodePage(uint32_t codePage) {
   switch (codePage) {
-    case 932: case 936: case 949: case 950: case 1361:
-    case 10001: case 50220: case 50225: case 51932: case 52936:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 10001:
+    case 50220:
+    case 50225:
+    case 51932:
+    case 52936:
       return true;
     default:
       return false;

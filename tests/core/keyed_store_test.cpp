@@ -50,7 +50,7 @@ struct Api {
   Api {                                                                                          \
     label, width, &NewKeyedStore##sfx, &ValidateKeyedStore##sfx, &KeyedStoreFind##sfx,           \
         &KeyedStoreSize##sfx, &KeyedStoreNextKey##sfx, &KeyedStoreGet##sfx, &KeyedStorePut##sfx, \
-        &KeyedStoreAdd##sfx, &KeyedStoreResize##sfx, &KeyedStoreDelete##sfx,                    \
+        &KeyedStoreAdd##sfx, &KeyedStoreResize##sfx, &KeyedStoreDelete##sfx,                     \
         &KeyedStoreGetHandle##sfx, &KeyedStorePutHandle##sfx, &KeyedStoreNewBlock##sfx,          \
         &KeyedStoreTrim##sfx, &KeyedStoreMaxKey##sfx, &KeyedStoreCount##sfx,                     \
         &KeyedStoreSetGrowth##sfx, &KeyedStoreKind##sfx, &KeyedStoreNthKey##sfx,                 \
@@ -76,10 +76,23 @@ Handle FromBytes(const Bytes& b) {
 // Little-endian byte writer for expected images and crafted stores.
 struct Image {
   Bytes b;
-  Image& u8(int v) { b.push_back(uint8_t(v)); return *this; }
-  Image& i16(int v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); return *this; }
-  Image& i32(int64_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); return *this; }
-  Image& text(const char* s) { while (*s) b.push_back(uint8_t(*s++)); return *this; }
+  Image& u8(int v) {
+    b.push_back(uint8_t(v));
+    return *this;
+  }
+  Image& i16(int v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+    return *this;
+  }
+  Image& i32(int64_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+  }
+  Image& text(const char* s) {
+    while (*s) b.push_back(uint8_t(*s++));
+    return *this;
+  }
   Image& header(int32_t size, int kind, int count, int key, int32_t slack = 0, int growth = 2) {
     return i32(size).u8(kind).u8(0).i16(growth).i16(count).i16(key).i32(slack);
   }
@@ -133,7 +146,8 @@ TEST_P(KeyedStoreTest, OddSizesRoundUpAndShortRecordsZeroTheBuffer) {
   std::memset(buf, 'x', sizeof buf);
   EXPECT_EQ(api().Get(sparse, 0, 9, buf, 10), kStatusOK);
   const bool packed = E() == 6;
-  EXPECT_EQ(std::string(buf, 10), packed ? std::string("abcdxxxxxx") : std::string("abcd\0\0\0\0\0\0", 10));
+  EXPECT_EQ(std::string(buf, 10),
+            packed ? std::string("abcdxxxxxx") : std::string("abcd\0\0\0\0\0\0", 10));
   // A shorter buffer takes only what fits.
   char two[2];
   EXPECT_EQ(api().Get(sparse, 0, 9, two, 2), kStatusOK);
@@ -179,15 +193,11 @@ TEST_P(KeyedStoreTest, DenseBytesAreExact) {
   Handle h = NewStore(kKeyedStoreDense);
   ASSERT_EQ(api().Put(h, 0, 3, "AB", 2), kStatusOK);
   ASSERT_EQ(api().Put(h, 0, 5, "CD", 2), kStatusOK);
-  EXPECT_EQ(Contents(h),
-            Image().header(32, 2, 3, 3).i32(28).i32(0).i32(30).text("ABCD").b);
+  EXPECT_EQ(Contents(h), Image().header(32, 2, 3, 3).i32(28).i32(0).i32(30).text("ABCD").b);
   // A key below the first widens the table at the front.
   ASSERT_EQ(api().Put(h, 0, 1, "EF", 2), kStatusOK);
-  EXPECT_EQ(Contents(h), Image()
-                             .header(42, 2, 5, 1)
-                             .i32(36).i32(0).i32(38).i32(0).i32(40)
-                             .text("EFABCD")
-                             .b);
+  EXPECT_EQ(Contents(h),
+            Image().header(42, 2, 5, 1).i32(36).i32(0).i32(38).i32(0).i32(40).text("EFABCD").b);
   EXPECT_EQ(api().MaxKey(h, 0), 5);
   EXPECT_EQ(api().Validate(h, 0, true), kStatusOK);
 }
@@ -362,8 +372,7 @@ TEST_P(KeyedStoreTest, NestedGrowthThroughThreeLevels) {
     const int32_t a2 = api().Find(h, 0, -1);
     const int32_t b2 = a2 + api().Find(h, a2, -2);
     c = b2 + api().Find(h, b2, -3);
-    ASSERT_EQ(api().Put(h, c, k, values.back().data(), int32_t(values.back().size())),
-              kStatusOK);
+    ASSERT_EQ(api().Put(h, c, k, values.back().data(), int32_t(values.back().size())), kStatusOK);
     ASSERT_EQ(api().Validate(h, 0, true), kStatusOK) << k;
   }
   const int32_t a2 = api().Find(h, 0, -1);
@@ -657,7 +666,11 @@ TEST(KeyedStoreValidation, EveryCodeFromCraftedBytes) {
         {"negative slot", [](DenseCrafted& d) { d.slots[0] = -4; }, 2083},
         {"empty first slot", [](DenseCrafted& d) { d.slots[0] = 0; }, 2084},
         {"empty last slot", [](DenseCrafted& d) { d.slots[2] = 0; }, 2084},
-        {"slot descending", [](DenseCrafted& d) { d.slots = {32, 0, 28}; }, 2085},
+        {"slot descending",
+         [](DenseCrafted& d) {
+           d.slots = {32, 0, 28};
+         },
+         2085},
         {"slot beyond size", [](DenseCrafted& d) { d.slots[2] = 38; }, 2086},
         {"odd slot", [](DenseCrafted& d) { d.slots[2] = 33; }, 2087},
         {"slot inside table", [](DenseCrafted& d) { d.slots[0] = 24; }, 2088},
@@ -676,6 +689,35 @@ TEST(KeyedStoreValidation, PackedMasterPointerFFFF) {
   char* master = reinterpret_cast<char*>(uintptr_t(0xFFFF));
   Handle fake = &master;
   EXPECT_EQ(ValidateKeyedStoreV4(fake, 0, true), kStatusStoreBadMaster);
+}
+
+TEST(KeyedStoreValidation, PackedCallsCheckOffsetsAndNil) {
+  // An old document's store whose last entry points past the used part of the block.
+  Bytes b = Image()
+                .header(32, 1, 2, 5)
+                .sparseEntry(6, 2, 28)
+                .sparseEntry(6, 5, 40)
+                .text("abcd")
+                .b;
+  Handle h = FromBytes(b);
+  char buf[8];
+  EXPECT_EQ(KeyedStoreGetV4(h, 0, 5, buf, 8), kStatusNotFound);
+  EXPECT_EQ(KeyedStoreFindV4(h, 0, 5), 0);
+  EXPECT_EQ(KeyedStoreError, kStatusNotFound);
+  EXPECT_EQ(KeyedStoreGetV4(h, 0, 2, buf, 4), kStatusOK);
+  EXPECT_EQ(std::string(buf, 4), "abcd");
+  EXPECT_EQ(ValidateKeyedStoreV4(h, 0, true), kStatusStoreSparseOffsetBeyondSize);
+  // Changes are refused rather than made through the damaged index.
+  EXPECT_EQ(KeyedStorePutV4(h, 0, 3, "zz", 2), kStatusStoreSparseOffsetBeyondSize);
+  EXPECT_EQ(Contents(h), b);
+  pwml_EmptyHandle(h);
+  int16_t key = 0;
+  EXPECT_EQ(KeyedStoreFindV4(h, 0, 2), 0);
+  EXPECT_EQ(KeyedStoreError, kStatusNotFound);
+  EXPECT_EQ(KeyedStoreNextKeyV4(h, 0, &key), 0);
+  EXPECT_EQ(KeyedStoreError, kStatusNotFound);
+  EXPECT_EQ(KeyedStoreNextKeyV4(nullptr, 0, &key), 0);
+  pwml_DisposeHandle(h);
 }
 
 TEST(KeyedStoreValidation, CorruptBytesGetAStatusNeverACrash) {
@@ -832,9 +874,9 @@ TEST(MungeHandle, Modes) {
   for (const Case& c : cases) {
     Handle h = pwml_NewHandle(int32_t(std::strlen(c.start)));
     std::memcpy(*h, c.start, std::strlen(c.start));
-    EXPECT_EQ(MungeHandle(h, c.offset, c.pattern, c.patternLength, c.replacement,
-                          c.replacementLength),
-              c.result)
+    EXPECT_EQ(
+        MungeHandle(h, c.offset, c.pattern, c.patternLength, c.replacement, c.replacementLength),
+        c.result)
         << c.what;
     EXPECT_EQ(std::string(*h, size_t(pwml_GetHandleSize(h))), std::string(c.after)) << c.what;
     pwml_DisposeHandle(h);

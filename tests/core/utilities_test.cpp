@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string P(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string P(const unsigned char* p) {
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 TEST(Utilities, GuardedDisposalRejectsFillValues) {
   const int32_t before = pwml_AllocatedHandleCount();
@@ -109,7 +111,7 @@ TEST(Utilities, Rectangles) {
       {{0, 0, 10, 10}, {10, 0, 20, 10}, false},  // shared edge only
       {{0, 0, 10, 10}, {2, 2, 3, 3}, true},
       {{0, 0, 10, 10}, {20, 20, 30, 30}, false},
-      {{0, 0, 0, 10}, {0, 0, 10, 10}, false},    // empty
+      {{0, 0, 0, 10}, {0, 0, 10, 10}, false},  // empty
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RectsOverlap(&c.a, &c.b), c.overlap);

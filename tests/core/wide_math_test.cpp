@@ -79,15 +79,13 @@ TEST(PiecewiseCubic, IntervalChoiceAndExtrapolation) {
     double want;
   };
   const Case cases[] = {
-      {-2.0, 1 + -2.0},   // below the first knot: interval 0 extrapolated
-      {0.5, 1 + 0.5},
-      {1.0, 2 + 0.0},     // on a knot: the interval that starts there
-      {2.9, 2 + 1.9},
-      {3.0, 3 + 0.0},
-      {5.0, 3 + 2.0},
-      {10.0, 3 + 7.0},    // beyond the last knot: interval n - 2
+      {-2.0, 1 + -2.0},                  // below the first knot: interval 0 extrapolated
+      {0.5, 1 + 0.5},   {1.0, 2 + 0.0},  // on a knot: the interval that starts there
+      {2.9, 2 + 1.9},   {3.0, 3 + 0.0},
+      {5.0, 3 + 2.0},   {10.0, 3 + 7.0},  // beyond the last knot: interval n - 2
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(EvalPiecewiseCubic(4, c.x, knots, coef), c.want) << c.x;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(EvalPiecewiseCubic(4, c.x, knots, coef), c.want) << c.x;
 
   // n = 2 always uses interval 0, whatever the further knots say.
   const double cubic[] = {1, 2, 3, 4};
