@@ -123,6 +123,8 @@ PWStatus CheckBlock(const CheckContext& c, int64_t blk, int64_t limit, int depth
             break;
           }
         }
+        // The next offset is not checked yet: the nested block is held inside this one.
+        end = std::clamp<int64_t>(end, v, hd.size);
         if (PWStatus s = CheckNested(c, blk + v, blk + end, depth)) return s;
       }
     }
@@ -148,7 +150,8 @@ PWStatus CheckBlock(const CheckContext& c, int64_t blk, int64_t limit, int depth
       if (off < indexEnd) return kStatusStoreOffsetInIndex;
       const bool last = key == hd.key || i == hd.count - 1;
       if (c.recurse && key < 0) {
-        const int64_t end = last ? used : GetI32LE(e + c.L.entry + c.L.offField);
+        int64_t end = last ? used : GetI32LE(e + c.L.entry + c.L.offField);
+        end = std::clamp<int64_t>(end, off, hd.size);
         if (PWStatus s = CheckNested(c, blk + off, blk + end, depth)) return s;
       }
       prevOff = off;

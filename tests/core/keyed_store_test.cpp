@@ -1,6 +1,8 @@
 #include "core/keyed_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -738,6 +740,13 @@ TEST(KeyedStoreValidation, CorruptBytesGetAStatusNeverACrash) {
     const Bytes good = Contents(base);
     pwml_DisposeHandle(base);
 
+    // Growth units are damaged too, so a store may have grown by up to 64 KiB.
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    const size_t room = (size_t(1) << 18) / pageSize * pageSize;
+    char* page = static_cast<char*>(mmap(nullptr, room + pageSize, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(page, MAP_FAILED);
+    ASSERT_EQ(mprotect(page + room, pageSize, PROT_NONE), 0);
     std::mt19937 rng(12345);
     int refused = 0;
     for (int round = 0; round < 4000; ++round) {
@@ -780,16 +789,22 @@ TEST(KeyedStoreValidation, CorruptBytesGetAStatusNeverACrash) {
       (void)api->Trim(h, 0, true);
       (void)api->Validate(h, 0, true);
       if (api == &kPackedApi) {
-        Bytes copy = Contents(h);
-        const int32_t limit = int32_t(copy.size());
-        copy.resize(copy.size() + 16, 0x77);
-        if (limit > 0) (void)KeyedStorePackV4(reinterpret_cast<Ptr>(copy.data()), 0, 0, limit);
-        ASSERT_EQ(Bytes(copy.end() - 16, copy.end()), Bytes(16, 0x77));
+        // The compaction works on plain bytes; put them against an unreadable page so that any
+        // read or write past them faults.
+        const Bytes copy = Contents(h);
+        ASSERT_LE(copy.size(), room);
+        char* end = page + room;
+        std::memcpy(end - copy.size(), copy.data(), copy.size());
+        if (!copy.empty()) {
+          (void)KeyedStorePackV4(end - copy.size(), 0, 0, int32_t(copy.size()));
+          (void)ValidateKeyedStoreV4(h, 0, true);
+        }
       }
       ASSERT_EQ(Bytes(*fence, *fence + 64), Bytes(64, 0x5A)) << round;
       pwml_DisposeHandle(fence);
       pwml_DisposeHandle(h);
     }
+    munmap(page, room + pageSize);
     EXPECT_GT(refused, 1000);
     EXPECT_TRUE(pwml_IsHeapValid());
   }
