@@ -41,3 +41,12 @@ inline constexpr OSErr qtEntryMissingErr = -5500;
 // Start-up and shutdown statuses of the library (outside the 16-bit Toolbox range on purpose).
 inline constexpr int16_t pwmlQuickTimeRequiredErr = 20020;
 inline constexpr int16_t pwmlShutdownExceptionErr = 20021;
+
+// QuickDraw rectangle, in the Toolbox's field order.
+struct Rect {
+  int16_t top;
+  int16_t left;
+  int16_t bottom;
+  int16_t right;
+};
+static_assert(sizeof(Rect) == 8);
