@@ -191,11 +191,12 @@ BoxShape BoxOfKind(Box kind) {
   return s;
 }
 
-// The angles of the radial points seen from the centre of box, and the counter-clockwise sweep
-// between them (a whole turn when they coincide).
+// The angles of the radial points seen from the centre of the box (the points and the box corners
+// are coordinates of one grid), and the counter-clockwise sweep between them (a whole turn when
+// they coincide). cx, cy is the centre in the pixel-centre view.
 void Sweep(const BoxShape& s, double cx, double cy, double* from, double* sweep) {
-  double a1 = std::atan2(-(s.p1.y() - cy), s.p1.x() - cx);
-  double a2 = std::atan2(-(s.p2.y() - cy), s.p2.x() - cx);
+  double a1 = std::atan2(-(s.p1.y() - cy - 0.5), s.p1.x() - cx - 0.5);
+  double a2 = std::atan2(-(s.p2.y() - cy - 0.5), s.p2.x() - cx - 0.5);
   if (s.clockwise) std::swap(a1, a2);
   double sw = a2 - a1;
   while (sw <= 1e-12) sw += 2 * kPi;
@@ -204,8 +205,8 @@ void Sweep(const BoxShape& s, double cx, double cy, double* from, double* sweep)
   *sweep = sw;
 }
 
-// Points given for a box [l, r) x [t, b) are pixel positions; its centre in that view sits half a
-// pixel up and left of the box centre.
+// The centre of a box [l, r) x [t, b) in the pixel-centre view of polygons: half a pixel up and
+// left of the box's own centre.
 void Centre(double l, double t, double r, double b, double* cx, double* cy) {
   *cx = (l + r) / 2 - 0.5;
   *cy = (t + b) / 2 - 0.5;

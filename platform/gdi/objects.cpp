@@ -80,6 +80,7 @@ HGDIOBJ MakeStock(int index) {
       auto* p = new Pen;
       p->style = index == NULL_PEN ? PS_NULL : PS_SOLID;
       p->color = index == WHITE_PEN ? RGB(255, 255, 255) : 0;
+      p->brush.color = p->color;
       p->dcPen = index == DC_PEN;
       o = p;
       kind = Kind::Pen;

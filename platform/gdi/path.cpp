@@ -57,6 +57,10 @@ BOOL CloseFigure(HDC h) {
 HRGN PathToRegion(HDC h) {
   DC* dc = ReadyPath(h);
   if (!dc) return 0;
+  if (dc->path.empty()) {
+    Discard(dc);
+    return 0;
+  }
   QRegion r = FiguresRegion(dc->path, dc->st.polyFillMode == WINDING);
   Discard(dc);
   // The region holds device pixels.
