@@ -226,9 +226,7 @@ int StretchDIBits(HDC h, int xd, int yd, int wd, int hd, int xs, int ys, int ws,
   DibLayout lay;
   if (!Layout(info, usage, dc, &lay)) return 0;
   if (dc->recorder) {
-    size_t headerBytes = info->bmiHeader.biSize +
-                         (info->bmiHeader.biCompression == BI_BITFIELDS ? 12 : 0) +
-                         lay.format.table.size() * (usage == DIB_PAL_COLORS ? 2 : 4);
+    size_t headerBytes = InfoBytes(info->bmiHeader, lay.format.table.size(), usage);
     size_t imageBytes = size_t(lay.stride) * size_t(lay.height);
     std::vector<uint8_t> blob(headerBytes + imageBytes);
     std::memcpy(blob.data(), info, headerBytes);
@@ -355,6 +353,7 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, void* bits, BITMAPINFO* i
   if (!b || !info || info->bmiHeader.biSize < 40) return 0;
   BITMAPINFOHEADER& hdr = info->bmiHeader;
   uint8_t* after = reinterpret_cast<uint8_t*>(info) + hdr.biSize;
+  uint8_t* masksAt = reinterpret_cast<uint8_t*>(info) + 40;
   const PixelFormat& bf = b->view.format;
   if (!bits && hdr.biBitCount == 0) {
     // Describe the bitmap itself.
@@ -366,7 +365,7 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, void* bits, BITMAPINFO* i
     hdr.biSizeImage = DWORD(DibStride(b->view.width, bf.bpp)) * DWORD(b->view.height);
     hdr.biClrUsed = 0;
     hdr.biClrImportant = 0;
-    if (hdr.biCompression == BI_BITFIELDS) std::memcpy(after, bf.masks, 12);
+    if (hdr.biCompression == BI_BITFIELDS) std::memcpy(masksAt, bf.masks, 12);
     return 1;
   }
   int bpp = hdr.biBitCount;
@@ -387,7 +386,7 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, void* bits, BITMAPINFO* i
   } else if (bpp == 16 || bpp == 32) {
     if (hdr.biCompression == BI_BITFIELDS) {
       uint32_t m[3];
-      std::memcpy(m, after, 12);
+      std::memcpy(m, masksAt, 12);
       if (!m[0] && !m[1] && !m[2]) {
         if (bf.bpp == bpp) {
           std::memcpy(m, bf.masks, 12);
@@ -396,7 +395,7 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, void* bits, BITMAPINFO* i
         } else {
           m[0] = 0xFF0000; m[1] = 0xFF00; m[2] = 0xFF;
         }
-        std::memcpy(after, m, 12);
+        std::memcpy(masksAt, m, 12);
       }
       std::memcpy(want.masks, m, 12);
     } else {

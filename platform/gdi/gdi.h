@@ -231,6 +231,12 @@ void SetFontHooks(const FontHooks& hooks);
 // The pixels of a bitmap as a QImage (a deep copy, Format_ARGB32 with opaque alpha), for tests
 // and for showing a bitmap; a null image for an unknown handle.
 QImage BitmapToImage(HBITMAP bitmap);
+// A DIB section from the bytes of a BMP file (or the file itself), in the file's own depth and
+// row order, as loading a bitmap file as a section gives it; 0 for anything malformed or
+// run-length encoded.
+HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size);
+HBITMAP LoadBMPFile(const QString& path);
+
 // Region objects over QRegion, for the window layer's update regions.
 HRGN CreateRegionFrom(const QRegion& region);
 const QRegion* RegionOf(HRGN rgn);

@@ -406,8 +406,7 @@ HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage) {
     }
   }
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  size_t tableBytes = (h.biCompression == BI_BITFIELDS ? 12 : 0) +
-                      f.table.size() * (usage == DIB_PAL_COLORS ? 2 : 4);
+  size_t tableBytes = InfoBytes(h, f.table.size(), usage) - h.biSize;
   PixelView v;
   v.bits = const_cast<uint8_t*>(static_cast<const uint8_t*>(packed) + h.biSize + tableBytes);
   v.width = h.biWidth;

@@ -91,7 +91,8 @@ bool PixelFormat::FromInfo(const BITMAPINFO* info, UINT usage, PixelFormat* out,
     case 16:
     case 32:
       if (h.biCompression == BI_BITFIELDS) {
-        std::memcpy(f.masks, after, 12);
+        // Right behind a 40-byte header, or inside a longer one: offset 40 either way.
+        std::memcpy(f.masks, reinterpret_cast<const uint8_t*>(info) + 40, 12);
         if (!f.masks[0] && !f.masks[1] && !f.masks[2]) return false;
       } else if (h.biCompression == BI_RGB) {
         if (f.bpp == 16) {
@@ -229,6 +230,11 @@ void PixelView::Set(int x, int y, uint32_t v) const {
       break;
     }
   }
+}
+
+size_t InfoBytes(const BITMAPINFOHEADER& h, size_t entries, UINT usage) {
+  return h.biSize + (h.biSize == 40 && h.biCompression == BI_BITFIELDS ? 12 : 0) +
+         entries * (usage == DIB_PAL_COLORS ? 2 : 4);
 }
 
 int DibStride(int width, int bpp) { return ((width * bpp + 31) / 32) * 4; }

@@ -31,6 +31,10 @@ struct PixelFormat {
   bool SameAs(const PixelFormat& o) const;
 };
 
+// Bytes from the start of an information header to its pixels when they follow it: the header,
+// the masks behind a 40-byte header, and the colour table (2-byte indices for DIB_PAL_COLORS).
+size_t InfoBytes(const BITMAPINFOHEADER& h, size_t tableEntries, UINT usage);
+
 struct PixelView {
   uint8_t* bits = nullptr;
   int width = 0;
