@@ -5,7 +5,9 @@
 // - a colour source onto a monochrome destination: pixels of the source context's background
 //   colour become 1, all others 0;
 // - any other pair goes through the colours of the pixels (nearest table entry when indexed).
-// Stretching takes, for every destination pixel, the source pixel under its centre.
+// Stretching takes, for every destination pixel, the source pixel under its centre; when a blit
+// shrinks, the black-on-white and white-on-black modes (the first is the default) combine all the
+// source pixels that fall into one destination pixel with AND or OR of their values.
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +73,42 @@ struct SrcRect {
 
 // The core of every blit: destination rectangle in device pixels (x, y, w, h; negative sizes
 // mirror against the source), optional source view and rectangle.
+// Source columns (or rows) for destination index i of n: the one under the pixel's centre, or,
+// when shrinking in a combining stretch mode, all whose centres fall inside the pixel.
+struct Span {
+  int first = 0, last = -1;
+};
+std::vector<Span> AxisMap(int n, double s0, double extent, bool flip, int size, bool combine) {
+  std::vector<Span> out;
+  out.resize(static_cast<size_t>(n));
+  bool shrink = combine && extent > n;
+  for (int i = 0; i < n; ++i) {
+    Span sp;
+    double c = (i + 0.5) / n;
+    if (flip) c = 1 - c;
+    sp.first = sp.last = int(std::floor(s0 + c * extent));
+    if (shrink) {
+      double a = double(i) / n, b = double(i + 1) / n;
+      if (flip) {
+        double na = 1 - b, nb = 1 - a;
+        a = na;
+        b = nb;
+      }
+      int c0 = int(std::ceil(s0 + a * extent - 0.5)), c1 = int(std::ceil(s0 + b * extent - 0.5)) - 1;
+      if (c1 >= c0) {
+        sp.first = c0;
+        sp.last = c1;
+      }
+    }
+    sp.first = std::max(sp.first, 0);
+    sp.last = std::min(sp.last, size - 1);
+    out[size_t(i)] = sp;
+  }
+  return out;
+}
+
+// The core of every blit: destination corners in device pixels (the second may lie left of or
+// above the first, which mirrors), and an optional source view and rectangle.
 BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const SourceMap* map,
           DWORD rop) {
   PixelView dv;
@@ -85,38 +123,58 @@ BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const
   // A copy of the source when it shares pixels with the destination.
   std::vector<uint8_t> snapshot;
   PixelView sv;
+  std::vector<Span> cols, rows;
+  // Black-on-white keeps dark pixels when shrinking (AND), white-on-black light ones (OR).
+  int mode = dst->st.stretchMode;
+  bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
   if (src) {
     sv = *src;
     if (sv.bits == dv.bits) {
       snapshot.assign(sv.bits, sv.bits + size_t(sv.stride) * size_t(sv.height));
       sv.bits = snapshot.data();
     }
+    cols = AxisMap(R - L, sx0, sw, flipX, sv.width, combine);
+    rows = AxisMap(B - T, sy0, sh, flipY, sv.height, combine);
   }
   Source pat;
   if (UsesPattern(code)) pat = BrushSource(dst, BrushOf(dst->st.brush), dv.format);
   QRegion area = QRegion(L, T, R - L, B - T) & DrawableArea(dst, dv);
   uint32_t mask = dv.format.ValueMask();
+  bool plainCopy = src && code == 0xCC && map->mode == SourceMap::Direct && sw == R - L &&
+                   sh == B - T && !flipX && !flipY && dv.format.bpp >= 8 &&
+                   sv.format.fill == dv.format.fill;
   for (const QRect& rc : area) {
     for (int y = rc.top(); y <= rc.bottom(); ++y) {
-      int sy = 0;
-      if (src) {
-        double fy = (y - T + 0.5) / (B - T);
-        if (flipY) fy = 1 - fy;
-        sy = int(std::floor(sy0 + fy * sh));
-        if (sy < 0 || sy >= sv.height) continue;
+      const Span* ry = src ? &rows[size_t(y - T)] : nullptr;
+      if (ry && ry->first > ry->last) continue;
+      if (plainCopy) {
+        int x0 = rc.left(), x1 = rc.right();
+        while (x0 <= x1 && cols[size_t(x0 - L)].first > cols[size_t(x0 - L)].last) ++x0;
+        while (x1 >= x0 && cols[size_t(x1 - L)].first > cols[size_t(x1 - L)].last) --x1;
+        if (x0 > x1) continue;
+        int bytes = dv.format.bpp / 8;
+        std::memcpy(dv.Row(y) + size_t(x0) * bytes,
+                    sv.Row(ry->first) + size_t(cols[size_t(x0 - L)].first) * bytes,
+                    size_t(x1 - x0 + 1) * bytes);
+        continue;
       }
       for (int x = rc.left(); x <= rc.right(); ++x) {
         uint32_t s = 0, p = 0;
         if (src) {
-          double fx = (x - L + 0.5) / (R - L);
-          if (flipX) fx = 1 - fx;
-          int sx = int(std::floor(sx0 + fx * sw));
-          if (sx < 0 || sx >= sv.width) continue;
-          s = (*map)(sv.Get(sx, sy));
+          const Span& cx = cols[size_t(x - L)];
+          if (cx.first > cx.last) continue;
+          uint32_t v = sv.Get(cx.first, ry->first);
+          for (int yy = ry->first; yy <= ry->last; ++yy)
+            for (int xx = cx.first; xx <= cx.last; ++xx) {
+              if (yy == ry->first && xx == cx.first) continue;
+              uint32_t w = sv.Get(xx, yy);
+              v = mode == BLACKONWHITE ? (v & w) : (v | w);
+            }
+          s = (*map)(v);
         }
         if (pat.kind != Source::None && !pat.At(x, y, &p)) p = 0;
         uint32_t d = dv.Get(x, y);
-        dv.Set(x, y, Rop3(code, p, s, d) & mask);
+        dv.Set(x, y, code == 0xCC ? s : (Rop3(code, p, s, d) & mask));
       }
     }
   }

@@ -222,6 +222,22 @@ TEST(GdiBlit, StretchingTakesThePixelUnderEachCentreAndMirrors) {
   EXPECT_EQ(dst.Dump(), gditest::Rows({"oo##", "##oo"}));
 }
 
+TEST(GdiBlit, ShrinkingCombinesPixelsByTheStretchMode) {
+  struct Row {
+    int mode;
+    const char* expected;
+  } rows[] = {{BLACKONWHITE, "##"}, {WHITEONBLACK, ".#"}, {COLORONCOLOR, ".#"}};
+  gditest::Canvas src(4, 1);
+  src.bits[0] = src.bits[2] = src.bits[3] = 0;  // # . # #
+  for (const Row& r : rows) {
+    gditest::Canvas dst(2, 1);
+    EXPECT_EQ(GetStretchBltMode(dst.dc), BLACKONWHITE);
+    SetStretchBltMode(dst.dc, r.mode);
+    ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(dst.Dump(), std::string(r.expected) + "\n") << r.mode;
+  }
+}
+
 TEST(GdiBlit, StretchDIBitsMeasuresABottomUpSourceFromItsLastRow) {
   // Rows in memory: bottom row black, top row grey.
   uint32_t px[2] = {0x000000, 0x808080};
