@@ -397,9 +397,10 @@ int SetDIBits(HDC h, HBITMAP hb, UINT start, UINT lines, const void* bits, const
   sv.bottomUp = false;
   int copied = 0;
   for (int i = 0; i < n; ++i) {
+    // Scan lines count from the bitmap's bottom row for a bottom-up image, from its top else.
     int scan = int(start) + i;
-    int top = lay.bottomUp ? lay.height - 1 - scan : scan;
-    if (top >= b->view.height) continue;
+    int top = lay.bottomUp ? b->view.height - 1 - scan : scan;
+    if (top < 0 || top >= b->view.height) continue;
     CopyRowConverted(sv, i, b->view, top, width);
     ++copied;
   }
@@ -485,8 +486,8 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, void* bits, BITMAPINFO* i
   int copied = 0;
   for (int i = 0; i < n; ++i) {
     int scan = int(start) + i;
-    int top = bottomUp ? height - 1 - scan : scan;
-    if (top >= b->view.height) continue;
+    int top = bottomUp ? b->view.height - 1 - scan : scan;
+    if (top < 0 || top >= b->view.height) continue;
     CopyRowConverted(b->view, top, out, i, width);
     ++copied;
   }

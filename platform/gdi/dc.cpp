@@ -280,6 +280,18 @@ void PaintRegion(DC* dc, const PixelView& view, const QRegion& area, const Sourc
   }
 }
 
+BOOL PaintDevicePixels(HDC h, const QRegion& pixels, COLORREF color) {
+  DC* dc = DCOf(h);
+  if (!dc) return FALSE;
+  PixelView v;
+  if (!Surface(dc, &v)) return TRUE;
+  Source s;
+  s.kind = Source::Solid;
+  s.value = ColorToPixel(dc, color, v.format);
+  PaintRegion(dc, v, pixels, s, R2_COPYPEN);
+  return TRUE;
+}
+
 }  // namespace pwgdi
 
 using namespace pwgdi;
@@ -408,22 +420,18 @@ HGDIOBJ GetCurrentObject(HDC h, UINT type) {
 
 BOOL GdiFlush() { return TRUE; }
 
-#define PW_STATE_SETTER(Name, Field, Type, Call)      \
-  Type Set##Name(HDC h, Type v) {                     \
-    DC* dc = DCOf(h);                                 \
-    if (!dc) return Type(0);                          \
-    Record(dc, GdiCall::Call, {int32_t(v)});          \
-    Type old = dc->st.Field;                          \
-    dc->st.Field = v;                                 \
-    return old;                                       \
-  }                                                   \
-  Type Get##Name(HDC h) {                             \
-    DC* dc = DCOf(h);                                 \
-    return dc ? dc->st.Field : Type(0);               \
-  }
-
-PW_STATE_SETTER(TextAlign, textAlign, UINT, SetTextAlign)
-#undef PW_STATE_SETTER
+UINT SetTextAlign(HDC h, UINT align) {
+  DC* dc = DCOf(h);
+  if (!dc) return UINT(GDI_ERROR);
+  Record(dc, GdiCall::SetTextAlign, {int32_t(align)});
+  UINT old = dc->st.textAlign;
+  dc->st.textAlign = align;
+  return old;
+}
+UINT GetTextAlign(HDC h) {
+  DC* dc = DCOf(h);
+  return dc ? dc->st.textAlign : UINT(GDI_ERROR);
+}
 
 COLORREF SetTextColor(HDC h, COLORREF c) {
   DC* dc = DCOf(h);

@@ -228,6 +228,11 @@ struct FontHooks {
 };
 void SetFontHooks(const FontHooks& hooks);
 
+// For text output, which lives with the fonts: paints device pixels of a context in a colour,
+// through its clip, as text is drawn (the binary raster operation plays no part). A recording
+// context has no pixels: it does nothing and returns TRUE.
+BOOL PaintDevicePixels(HDC dc, const QRegion& pixels, COLORREF color);
+
 // The pixels of a bitmap as a QImage (a deep copy, Format_ARGB32 with opaque alpha), for tests
 // and for showing a bitmap; a null image for an unknown handle.
 QImage BitmapToImage(HBITMAP bitmap);

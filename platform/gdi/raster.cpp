@@ -22,14 +22,13 @@ class RowBuilder {
       Flush();
       return;
     }
-    if (!rows_.empty() && y == lastY_ + 1 && spans == current_) {
+    if (!current_.empty() && y == lastY_ + 1 && spans == current_) {
       lastY_ = y;
       return;
     }
     Flush();
     current_ = std::move(spans);
     firstY_ = lastY_ = y;
-    rows_.push_back(0);
   }
   QRegion Finish() {
     Flush();
@@ -45,7 +44,6 @@ class RowBuilder {
       rects_.push_back(QRect(QPoint(s.x0, firstY_), QPoint(s.x1, lastY_)));
     current_.clear();
   }
-  std::vector<int> rows_;
   std::vector<Span> current_;
   std::vector<QRect> rects_;
   int firstY_ = 0, lastY_ = 0;

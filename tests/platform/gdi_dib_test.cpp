@@ -278,6 +278,9 @@ TEST(GdiBlit, ClipRegionLimitsTheBlit) {
 }
 
 TEST(GdiObjects, SelectionRulesAndLifetimes) {
+  DeleteDC(CreateCompatibleDC(pwgdi::ScreenDC()));  // stock objects are made on first use
+  GetStockObject(BLACK_PEN);
+  GetStockObject(SYSTEM_FONT);
   uint32_t before = pwregistry::LiveCount();
   HDC a = CreateCompatibleDC(0), b = CreateCompatibleDC(0);
   HBITMAP bm = CreateCompatibleBitmap(pwgdi::ScreenDC(), 2, 2);
