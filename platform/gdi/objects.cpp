@@ -1,5 +1,6 @@
 // Pens, brushes, bitmaps, palettes and the stock objects; deleting and describing objects.
 #include <cstring>
+#include <set>
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/lowmem/lowmem.h"
@@ -20,6 +21,9 @@ HGDIOBJ MakeStock(int index);
 struct Stock {
   HGDIOBJ ids[20] = {};
   HBITMAP defaultBitmap = 0;
+  // Stock fonts are registered as plain objects, which other layers use too: only these ids
+  // are ours.
+  std::set<uint32_t> fontIds;
 };
 Stock& Stocks() {
   static Stock s;
@@ -35,10 +39,9 @@ GdiObject* AnyObject(HGDIOBJ h, Kind* kindOut) {
     case Kind::Bitmap: return BitmapOf(h);
     case Kind::Region: return RegionObj(h);
     case Kind::Palette: return PaletteOf(h);
-    case Kind::Object: {
-      auto* f = static_cast<GdiObject*>(pwregistry::Lookup(h, Kind::Object));
-      return dynamic_cast<StockFont*>(f);
-    }
+    case Kind::Object:
+      if (!Stocks().fontIds.count(h)) return nullptr;
+      return static_cast<StockFont*>(pwregistry::Lookup(h, Kind::Object));
     default: return nullptr;
   }
 }
@@ -114,7 +117,9 @@ HGDIOBJ MakeStock(int index) {
     default: return 0;
   }
   o->stock = true;
-  return Adopt(o, kind);
+  uint32_t id = Adopt(o, kind);
+  if (kind == Kind::Object) Stocks().fontIds.insert(id);
+  return id;
 }
 
 }  // namespace

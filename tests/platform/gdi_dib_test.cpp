@@ -297,6 +297,13 @@ TEST(GdiObjects, SelectionRulesAndLifetimes) {
   EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
   EXPECT_EQ(GetObjectType(GetStockObject(SYSTEM_FONT)), OBJ_FONT);
   EXPECT_EQ(GetObjectType(a), OBJ_MEMDC);
+  // Objects of other layers share the registry: they are no drawing objects here.
+  int foreign = 0;
+  uint32_t other = pwregistry::Register(pwregistry::Kind::Object, &foreign);
+  EXPECT_EQ(GetObjectType(other), 0u);
+  EXPECT_EQ(SelectObject(a, other), 0u);
+  EXPECT_FALSE(DeleteObject(other));
+  pwregistry::Unregister(other);
   DeleteDC(a);
   DeleteDC(b);
   EXPECT_EQ(pwregistry::LiveCount(), before);
