@@ -268,12 +268,7 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
 }
 
 BOOL BitBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, DWORD rop) {
-  DC* dst = DCOf(hd);
-  DC* src = DCOf(hs);
-  if (dst && src && (ScaleX(src) != 1 || ScaleY(src) != 1 || ScaleX(dst) != 1 || ScaleY(dst) != 1)) {
-    // Logical sizes on both sides are the same rectangle.
-    return StretchBlt(hd, x, y, w, h, hs, xs, ys, w, h, rop);
-  }
+  // The same logical size on both sides; each context maps it to its own device pixels.
   return StretchBlt(hd, x, y, w, h, hs, xs, ys, w, h, rop);
 }
 

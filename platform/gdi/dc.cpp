@@ -1,5 +1,6 @@
 // Device contexts: creation, selected objects, saved states, colours and modes, coordinates,
 // clipping, and the painting of covered pixels with a colour source and a binary raster operation.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -269,6 +270,15 @@ void PaintRegion(DC* dc, const PixelView& view, const QRegion& area, const Sourc
   if (src.kind == Source::None || area.isEmpty()) return;
   QRegion r = area & DrawableArea(dc, view);
   uint32_t mask = view.format.ValueMask();
+  if (src.kind == Source::Solid && rop2 == R2_COPYPEN && view.format.bpp == 32) {
+    uint32_t word = (src.value & mask) | (view.format.fill & ~mask);
+    for (const QRect& rc : r)
+      for (int y = rc.top(); y <= rc.bottom(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(view.Row(y));
+        std::fill(row + rc.left(), row + rc.right() + 1, word);
+      }
+    return;
+  }
   for (const QRect& rc : r) {
     for (int y = rc.top(); y <= rc.bottom(); ++y)
       for (int x = rc.left(); x <= rc.right(); ++x) {

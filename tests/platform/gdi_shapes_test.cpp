@@ -353,3 +353,43 @@ TEST(GdiRecording, ARecordingContextHandsCallsToItsRecorder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiPens, GeometricPatternPenFramesInsideTheBoxInTextAndBackgroundColours) {
+  // The pen the Toolbox layer makes for a patterned QuickDraw pen.
+  const uint16_t rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+  LOGBRUSH lb{BS_PATTERN, 0, pattern};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_SQUARE | PS_INSIDEFRAME, 2, &lb,
+                          0, nullptr);
+  ASSERT_NE(pen, 0u);
+  EXPECT_EQ(GetObjectType(pen), OBJ_EXTPEN);
+  Canvas c(8, 8);
+  SelectObject(c.dc, pen);
+  SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+  SetTextColor(c.dc, RGB(255, 255, 255));  // 0 bits
+  SetBkColor(c.dc, RGB(0, 0, 0));          // 1 bits
+  Rectangle(c.dc, 1, 1, 7, 7);
+  // A two-pixel band inside (1, 1, 7, 7); 1 bits of the pattern show black.
+  EXPECT_EQ(c.Dump(), Rows({"........", ".#.#.#..", "..#.#.#.", ".#...#..", "..#...#.", ".#.#.#..",
+                            "..#.#.#.", "........"}));
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  DeleteObject(pattern);
+  LOGBRUSH solid{BS_SOLID, 0, 0};
+  EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, &solid, 0, nullptr), 0u);  // cosmetic: width 1
+  DWORD dashes[] = {2, 1};
+  HPEN user = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &solid, 2, dashes);
+  ASSERT_NE(user, 0u);
+  Canvas d(9, 1);
+  SelectObject(d.dc, user);
+  SetBkMode(d.dc, TRANSPARENT);
+  MoveToEx(d.dc, 0, 0, nullptr);
+  LineTo(d.dc, 9, 0);
+  EXPECT_EQ(d.Dump(), "##.##.##.\n");
+  SelectObject(d.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(user);
+}
+
+}  // namespace
