@@ -455,6 +455,54 @@ BOOL LinesFromPosition(DC* dc, const POINT* pts, int n) {
 }
 }  // namespace
 
+namespace {
+// A cubic curve from p0 as short lines (device coordinates), p0 itself left out.
+void Flatten(QPointF p0, QPointF p1, QPointF p2, QPointF p3, QPolygonF* out) {
+  double len = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+  int n = std::clamp(int(std::ceil(len / 2)), 1, 1024);
+  for (int k = 1; k <= n; ++k) {
+    double t = double(k) / n, u = 1 - t;
+    *out << p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+  }
+}
+
+BOOL Beziers(DC* dc, QPointF start, const POINT* pts, int n, bool fromPosition) {
+  QPolygonF poly;
+  poly << start;
+  for (int i = 0; i + 2 < n; i += 3)
+    Flatten(poly.last(), QPointF(ToDevice(dc, pts[i].x, pts[i].y)),
+            QPointF(ToDevice(dc, pts[i + 1].x, pts[i + 1].y)),
+            QPointF(ToDevice(dc, pts[i + 2].x, pts[i + 2].y)), &poly);
+  // Curve points land on whole pixels, as every device point does.
+  for (QPointF& p : poly) p = QPointF(std::floor(p.x() + 0.5), std::floor(p.y() + 0.5));
+  if (fromPosition) dc->st.position = QPoint(pts[n - 1].x, pts[n - 1].y);
+  if (dc->pathOpen) {
+    if (!fromPosition || !dc->figureOpen || dc->path.empty() || dc->path.back().closed) {
+      AddPathFigure(dc, QPolygonF() << poly[0], false);
+      dc->figureOpen = true;
+    }
+    for (int i = 1; i < poly.size(); ++i) dc->path.back().points << poly[i];
+    return TRUE;
+  }
+  DrawPolyline(dc, poly);
+  return TRUE;
+}
+}  // namespace
+
+BOOL PolyBezier(HDC h, const POINT* pts, int n) {
+  DC* dc = DCOf(h);
+  if (!dc || !pts || n < 4 || (n - 1) % 3) return FALSE;
+  Record(dc, GdiCall::PolyBezier, {n}, pts, size_t(n) * sizeof(POINT));
+  return Beziers(dc, QPointF(ToDevice(dc, pts[0].x, pts[0].y)), pts + 1, n - 1, false);
+}
+
+BOOL PolyBezierTo(HDC h, const POINT* pts, int n) {
+  DC* dc = DCOf(h);
+  if (!dc || !pts || n < 3 || n % 3) return FALSE;
+  Record(dc, GdiCall::PolyBezierTo, {n}, pts, size_t(n) * sizeof(POINT));
+  return Beziers(dc, QPointF(ToDevice(dc, dc->st.position.x(), dc->st.position.y())), pts, n, true);
+}
+
 BOOL LineTo(HDC h, int x, int y) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;

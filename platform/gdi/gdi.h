@@ -85,6 +85,10 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* out);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL PolylineTo(HDC dc, const POINT* points, int count);
+// Cubic curves: a start point then three points a curve (PolyBezierTo starts at the current
+// position); drawn, or added to the open path, as short lines.
+BOOL PolyBezier(HDC dc, const POINT* points, int count);
+BOOL PolyBezierTo(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
@@ -200,7 +204,7 @@ const ScreenMetrics& GetScreenMetrics();
 enum class GdiCall : uint16_t {
   SelectObject, SelectPalette, SetTextColor, SetBkColor, SetBkMode, SetROP2, SetPolyFillMode,
   SetStretchBltMode, SetTextAlign, SetMapMode, SetWindowOrg, SetWindowExt, SetViewportOrg,
-  SetViewportExt, SaveDC, RestoreDC, MoveTo, LineTo, Polyline, Rectangle, RoundRect, Ellipse, Arc,
+  SetViewportExt, SaveDC, RestoreDC, MoveTo, LineTo, Polyline, PolyBezier, PolyBezierTo, Rectangle, RoundRect, Ellipse, Arc,
   Pie, Chord, Polygon, PolyPolygon, SetPixel, PatBlt, StretchBlt, StretchDIBits, SelectClipRgn,
   IntersectClipRect, ExcludeClipRect, FillRgn, FrameRgn, InvertRgn, PaintRgn, BeginPath, EndPath,
   AbortPath, CloseFigure, FillPath, StrokePath, StrokeAndFillPath, SelectClipPath, FillRect,

@@ -393,3 +393,24 @@ TEST(GdiPens, GeometricPatternPenFramesInsideTheBoxInTextAndBackgroundColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiCurves, BeziersDrawAsLinesEndingShortOfTheirLastPoint) {
+  Canvas c(12, 3);
+  POINT straight[] = {{0, 1}, {3, 1}, {6, 1}, {9, 1}};
+  EXPECT_TRUE(PolyBezier(c.dc, straight, 4));
+  EXPECT_EQ(c.Dump(), Rows({"............", "#########...", "............"}));
+  EXPECT_FALSE(PolyBezier(c.dc, straight, 3));
+  MoveToEx(c.dc, 9, 0, nullptr);
+  POINT next[] = {{10, 0}, {11, 0}, {11, 2}};
+  EXPECT_TRUE(PolyBezierTo(c.dc, next, 3));
+  POINT pos;
+  GetCurrentPositionEx(c.dc, &pos);
+  EXPECT_EQ(pos.x, 11);
+  EXPECT_EQ(pos.y, 2);
+  EXPECT_EQ(c.At(9, 0), 0u);
+  EXPECT_EQ(c.At(11, 2), 0xFFFFFFu);
+}
+
+}  // namespace
