@@ -308,6 +308,42 @@ BOOL DrawBox(HDC h, const BoxShape& shape, int l, int t, int r, int b) {
     QPolygonF frame;
     frame << QPointF(L, T) << QPointF(R - 1, T) << QPointF(R - 1, B - 1) << QPointF(L, B - 1);
     band = PenCoverage(dc, {frame}, true, pen, &gaps);
+  } else if (!pen.wide && !pen.dashes.empty()) {
+    // A styled thin outline of a curved shape: the solid outline's pixels, taken in turn
+    // counter-clockwise round the centre, on and off by the style.
+    QRegion solid = FrameBand(BoxRegion(shape.kind == Box::Arc ? BoxOfKind(Box::Ellipse) : shape,
+                                        L, T, R, B, limit),
+                              1, 1);
+    if (shape.kind == Box::Arc) solid &= WedgeRegion(shape, L, T, R, B, false);
+    double cx, cy;
+    Centre(L, T, R, B, &cx, &cy);
+    std::vector<std::pair<double, QPoint>> ring;
+    for (const QRect& rc : solid)
+      for (int y = rc.top(); y <= rc.bottom(); ++y)
+        for (int x = rc.left(); x <= rc.right(); ++x) {
+          double a = std::atan2(-(y - cy), x - cx);
+          ring.push_back({a < 0 ? a + 2 * kPi : a, QPoint(x, y)});
+        }
+    std::sort(ring.begin(), ring.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first
+                                : (a.second.y() != b.second.y() ? a.second.y() < b.second.y()
+                                                                : a.second.x() < b.second.x());
+    });
+    double period = 0;
+    for (double d : pen.dashes) period += d;
+    std::vector<QPoint> on, off;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      double m = std::fmod(double(i), period);
+      size_t k = 0;
+      bool state = true;
+      while (k < pen.dashes.size() && m >= pen.dashes[k]) {
+        m -= pen.dashes[k++];
+        state = !state;
+      }
+      (state ? on : off).push_back(ring[i].second);
+    }
+    band = PixelsRegion(on);
+    gaps = PixelsRegion(off);
   } else {
     QRegion outer = BoxRegion(shape.kind == Box::Arc ? BoxOfKind(Box::Ellipse) : shape, L - grow,
                               T - grow, R + grow, B + grow, limit);

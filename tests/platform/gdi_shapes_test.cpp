@@ -414,3 +414,38 @@ TEST(GdiCurves, BeziersDrawAsLinesEndingShortOfTheirLastPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiPens, StyledOutlinesOfCurvedShapesUseTheSolidOutlinesPixels) {
+  for (bool roundRect : {false, true}) {
+    Canvas solid(24, 24), dotted(24, 24);
+    auto draw = [&](HDC dc) {
+      if (roundRect)
+        RoundRect(dc, 1, 1, 23, 23, 10, 10);
+      else
+        Ellipse(dc, 1, 1, 23, 23);
+    };
+    SelectObject(solid.dc, GetStockObject(GRAY_BRUSH));
+    draw(solid.dc);
+    HPEN dot = CreatePen(PS_DOT, 1, 0);
+    SelectObject(dotted.dc, dot);
+    SelectObject(dotted.dc, GetStockObject(GRAY_BRUSH));
+    SetBkColor(dotted.dc, RGB(255, 0, 0));
+    draw(dotted.dc);
+    int on = 0, off = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) {
+        uint32_t d = dotted.At(x, y);
+        if (d == 0) ++on;
+        if (d == 0xFF0000) ++off;
+        EXPECT_EQ(d == 0 || d == 0xFF0000, solid.At(x, y) == 0) << x << "," << y;
+      }
+    EXPECT_GT(on, 10);
+    EXPECT_GT(off, 10);
+    SelectObject(dotted.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dot);
+  }
+}
+
+}  // namespace
