@@ -7,7 +7,8 @@
 // - any other pair goes through the colours of the pixels (nearest table entry when indexed).
 // Stretching takes, for every destination pixel, the source pixel under its centre; when a blit
 // shrinks, the black-on-white and white-on-black modes (the first is the default) combine all the
-// source pixels that fall into one destination pixel with AND or OR of their values.
+// source pixels that fall into one destination pixel with AND or OR of their values, and the
+// halftone mode averages their colours (between colour formats).
 #include <cmath>
 #include <cstring>
 
@@ -126,7 +127,9 @@ BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const
   std::vector<Span> cols, rows;
   // Black-on-white keeps dark pixels when shrinking (AND), white-on-black light ones (OR).
   int mode = dst->st.stretchMode;
-  bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
+  // Halftone averages the colours of the pixels that fall together.
+  bool average = mode == HALFTONE && map && map->from->bpp != 1 && map->to->bpp != 1;
+  bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK || average;
   if (src) {
     sv = *src;
     if (sv.bits == dv.bits) {
@@ -164,13 +167,25 @@ BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const
           const Span& cx = cols[size_t(x - L)];
           if (cx.first > cx.last) continue;
           uint32_t v = sv.Get(cx.first, ry->first);
-          for (int yy = ry->first; yy <= ry->last; ++yy)
-            for (int xx = cx.first; xx <= cx.last; ++xx) {
-              if (yy == ry->first && xx == cx.first) continue;
-              uint32_t w = sv.Get(xx, yy);
-              v = mode == BLACKONWHITE ? (v & w) : (v | w);
-            }
-          s = (*map)(v);
+          if (average && (cx.last > cx.first || ry->last > ry->first)) {
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int yy = ry->first; yy <= ry->last; ++yy)
+              for (int xx = cx.first; xx <= cx.last; ++xx, ++n) {
+                RGBQUAD q = sv.format.ToRgb(sv.Get(xx, yy));
+                r += q.rgbRed;
+                g += q.rgbGreen;
+                b += q.rgbBlue;
+              }
+            s = dv.format.FromRgb(RGB(BYTE((r + n / 2) / n), BYTE((g + n / 2) / n), BYTE((b + n / 2) / n)));
+          } else {
+            for (int yy = ry->first; yy <= ry->last; ++yy)
+              for (int xx = cx.first; xx <= cx.last; ++xx) {
+                if (yy == ry->first && xx == cx.first) continue;
+                uint32_t w = sv.Get(xx, yy);
+                v = mode == BLACKONWHITE ? (v & w) : (v | w);
+              }
+            s = (*map)(v);
+          }
         }
         if (pat.kind != Source::None && !pat.At(x, y, &p)) p = 0;
         uint32_t d = dv.Get(x, y);

@@ -226,7 +226,7 @@ TEST(GdiBlit, ShrinkingCombinesPixelsByTheStretchMode) {
   struct Row {
     int mode;
     const char* expected;
-  } rows[] = {{BLACKONWHITE, "##"}, {WHITEONBLACK, ".#"}, {COLORONCOLOR, ".#"}};
+  } rows[] = {{BLACKONWHITE, "##"}, {WHITEONBLACK, ".#"}, {COLORONCOLOR, ".#"}, {HALFTONE, "o#"}};
   gditest::Canvas src(4, 1);
   src.bits[0] = src.bits[2] = src.bits[3] = 0;  // # . # #
   for (const Row& r : rows) {
@@ -235,6 +235,7 @@ TEST(GdiBlit, ShrinkingCombinesPixelsByTheStretchMode) {
     SetStretchBltMode(dst.dc, r.mode);
     ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 1, SRCCOPY));
     EXPECT_EQ(dst.Dump(), std::string(r.expected) + "\n") << r.mode;
+    if (r.mode == HALFTONE) EXPECT_EQ(dst.At(0, 0), 0x808080u);  // black and white averaged
   }
 }
 
