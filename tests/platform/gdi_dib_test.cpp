@@ -235,7 +235,9 @@ TEST(GdiBlit, ShrinkingCombinesPixelsByTheStretchMode) {
     SetStretchBltMode(dst.dc, r.mode);
     ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 1, SRCCOPY));
     EXPECT_EQ(dst.Dump(), std::string(r.expected) + "\n") << r.mode;
-    if (r.mode == HALFTONE) EXPECT_EQ(dst.At(0, 0), 0x808080u);  // black and white averaged
+    if (r.mode == HALFTONE) {
+      EXPECT_EQ(dst.At(0, 0), 0x808080u);  // black and white averaged
+    }
   }
 }
 
