@@ -241,8 +241,8 @@ BOOL PaintDevicePixels(HDC dc, const QRegion& pixels, COLORREF color);
 // and for showing a bitmap; a null image for an unknown handle.
 QImage BitmapToImage(HBITMAP bitmap);
 // A DIB section from the bytes of a BMP file (or the file itself), in the file's own depth and
-// row order, as loading a bitmap file as a section gives it; 0 for anything malformed or
-// run-length encoded.
+// row order, as loading a bitmap file as a section gives it (run-length images unpacked); 0 for
+// anything malformed.
 HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size);
 HBITMAP LoadBMPFile(const QString& path);
 

@@ -251,7 +251,7 @@ TEST(GdiBmp, FilesBecomeSectionsAndDamagedOnesAreRefused) {
     const char* what;
     size_t at;
     uint8_t value;
-  } damages[] = {{"not BM", 0, 'X'}, {"depth 7", 14 + 14, 7}, {"run-length", 14 + 16, 1},
+  } damages[] = {{"not BM", 0, 'X'}, {"depth 7", 14 + 14, 7}, {"run-length at one bit", 14 + 16, 1},
                  {"more colours than the depth holds", 14 + 32, 3}};
   for (const Damage& d : damages) {
     auto bad = file;
@@ -262,6 +262,29 @@ TEST(GdiBmp, FilesBecomeSectionsAndDamagedOnesAreRefused) {
   cut.resize(cut.size() - 1);
   EXPECT_EQ(pwgdi::CreateDIBSectionFromBMP(cut.data(), cut.size()), 0u) << "pixels cut short";
   EXPECT_EQ(pwgdi::LoadBMPFile("/nonexistent/file.bmp"), 0u);
+}
+
+TEST(GdiBmp, RunLengthImagesAreUnpacked) {
+  std::vector<RGBQUAD> table(4, RGBQUAD{0, 0, 0, 0});
+  table[1] = {255, 255, 255, 0};
+  // Bottom row: runs of three 1s, one 0, one 1; top row: five literal pixels (padded to even).
+  std::vector<uint8_t> rle = {3, 1, 1, 0, 1, 1, 0, 0, 0, 5, 0, 0, 1, 0, 0, 0, 0, 1};
+  auto file = Bmp(5, 2, 8, table, rle);
+  BITMAPINFOHEADER hd;
+  std::memcpy(&hd, file.data() + 14, 40);
+  hd.biCompression = BI_RLE8;
+  std::memcpy(file.data() + 14, &hd, 40);
+  HBITMAP bm = pwgdi::CreateDIBSectionFromBMP(file.data(), file.size());
+  ASSERT_NE(bm, 0u);
+  QImage img = pwgdi::BitmapToImage(bm);
+  const char* want[2] = {"..#..", "###.#"};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(img.pixel(x, y) == qRgb(255, 255, 255), want[y][x] == '#') << x << "," << y;
+  DeleteObject(bm);
+  auto cut = file;
+  cut.resize(cut.size() - 9);  // the literal run loses its pixels
+  EXPECT_EQ(pwgdi::CreateDIBSectionFromBMP(cut.data(), cut.size()), 0u);
 }
 
 }  // namespace
