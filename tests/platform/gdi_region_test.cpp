@@ -283,7 +283,7 @@ TEST(GdiBmp, RunLengthImagesAreUnpacked) {
       EXPECT_EQ(img.pixel(x, y) == qRgb(255, 255, 255), want[y][x] == '#') << x << "," << y;
   DeleteObject(bm);
   auto cut = file;
-  cut.resize(cut.size() - 9);  // the literal run loses its pixels
+  cut.resize(cut.size() - 7);  // the literal run loses its pixels
   EXPECT_EQ(pwgdi::CreateDIBSectionFromBMP(cut.data(), cut.size()), 0u);
 }
 
