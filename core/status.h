@@ -17,3 +17,13 @@ inline constexpr PWStatus kStatusMatrixSingular = 155;
 // Keyword tables and the untoken table.
 inline constexpr PWStatus kStatusUntokenTable = 2807;
 inline constexpr PWStatus kStatusKeywordTable = 2998;
+// Formula code, the text scanner and the number and date formats.
+inline constexpr PWStatus kStatusFormatTooLong = 2320;
+inline constexpr PWStatus kStatusFieldTooWide = 2321;
+inline constexpr PWStatus kStatusScanRepositionContinued = 2401;
+inline constexpr PWStatus kStatusScanTokenizerBase = 2410;
+inline constexpr PWStatus kStatusScanUnterminatedLiteral = 2413;
+inline constexpr PWStatus kStatusFormulaCodeUnterminated = 2850;
+inline constexpr PWStatus kStatusNumberPartIndex = 2997;
+inline constexpr PWStatus kStatusNoTime = PWStatus(0x8400);
+inline constexpr PWStatus kStatusTimeWithOtherText = 2;
