@@ -7,6 +7,9 @@
 #include "core/status.h"
 #include "toolbox/pwml.h"
 
+// A compiled formula: the code words in one relocatable handle, measured by its size.
+using FormulaCode = Handle;
+
 enum FormulaOpcode : uint8_t {
   kFormulaOpEnd = 0,
   kFormulaOpUnary = 1,
@@ -105,7 +108,7 @@ struct FormulaValue {
   uint8_t kind = 0;
   double number = 0;  // kinds 1 and 4
   int16_t sheetId = 0;  // kind 3
-  int32_t column = 0;   // kinds 2 and 3 (readers use the low 16 bits)
+  int32_t column = 0;   // kinds 2 and 3, as stored; readers use the low 16 bits
 };
 // False when the instruction is not a value operand of a known kind with its full payload.
 bool ReadFormulaValue(const uint8_t* code, const FormulaInstruction& instruction,

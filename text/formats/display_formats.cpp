@@ -103,7 +103,7 @@ PWStatus CompileDateTimeFormat(const char* text, DateTimeFormatCode* code) {
       case kTokenLeftLiteral: put(kFormatCodeOpenQuote); break;
       case kTokenRightLiteral: put(kFormatCodeCloseQuote); break;
       case kTokenLiteral:
-        if (n + 1 + t.length + 1 > kMaxCodeBytes - 1) {
+        if (n + t.length + 1 > kMaxCodeBytes - 1) {  // past code byte 254
           failed = true;
           break;
         }

@@ -68,7 +68,8 @@ double InternationalDataMgr::DateTimeToSerial(int16_t second, int16_t minute, in
 int16_t InternationalDataMgr::SerialToDateTime(double value, int16_t* second, int16_t* minute,
                                                int16_t* hour, int16_t* day, int16_t* month,
                                                int16_t* year) const {
-  if (!std::isfinite(value)) return 0;
+  // Beyond about 30,000 years the day count no longer fits its fields.
+  if (!std::isfinite(value) || std::fabs(value) > 1e12) return 0;
   int32_t days = int32_t(std::trunc(value / secondsPerDay_));
   const int32_t s = int32_t(std::trunc(value - double(secondsPerDay_) * days));
   if (value >= 0 || s == 0) {
