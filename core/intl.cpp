@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QLocale>
 #include <QString>
 
 #include "core/resource_handles.h"
 #include "core/utilities.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
+#include "platform/locale/locale.h"
 
 namespace {
 
-uint32_t gLocaleId = 0x0411;
 Handle gIntl0 = nullptr;
 Handle gIntl1 = nullptr;
 Handle gIntl2 = nullptr;
@@ -30,57 +29,31 @@ struct LocaleData {
   QString abbreviatedWednesday;
 };
 
-LocaleData FixedJapanese() {
-  LocaleData d;
-  d.decimal = u"."_qs;
-  d.thousands = u","_qs;
-  d.list = u","_qs;
-  d.currency = u"\u00A5"_qs;
-  d.am = u"午前"_qs;
-  d.pm = u"午後"_qs;
-  d.time = u":"_qs;
-  d.date = u"/"_qs;
-  d.dateOrder = 2;
-  const char16_t* days[7] = {u"日曜日", u"月曜日", u"火曜日", u"水曜日",
-                             u"木曜日", u"金曜日", u"土曜日"};
-  for (int i = 0; i < 7; ++i) d.days[i] = QString::fromUtf16(days[i]);
-  for (int i = 0; i < 12; ++i) d.months[i] = QString::number(i + 1) + u"月"_qs;
-  d.abbreviatedWednesday = u"水"_qs;
-  return d;
-}
+QString Info(uint32_t lcid, LCTYPE type) { return pwlocale::LocaleInfo(lcid, type); }
 
-LocaleData FromQLocale(const QLocale& loc) {
-  LocaleData d;
-  d.decimal = loc.decimalPoint();
-  d.thousands = loc.groupSeparator();
-  d.list = u","_qs;
-  d.currency = loc.currencySymbol();
-  d.am = loc.amText();
-  d.pm = loc.pmText();
-  d.time = u":"_qs;
-  d.date = u"/"_qs;
-  const QString shortDate = loc.dateFormat(QLocale::ShortFormat);
-  const qsizetype y = shortDate.indexOf(u'y'), m = shortDate.indexOf(u'M'),
-                  dd = shortDate.indexOf(u'd');
-  d.dateOrder = (y >= 0 && y < m) ? 2 : (dd >= 0 && dd < m) ? 1 : 0;
-  const QString sample = loc.toCurrencyString(1.0);
-  d.currencyLeads = sample.indexOf(d.currency) <= sample.indexOf(u'1');
-  d.metric = loc.measurementSystem() == QLocale::MetricSystem;
-  for (int i = 0; i < 7; ++i) d.days[i] = loc.dayName(i == 0 ? 7 : i, QLocale::LongFormat);
-  for (int i = 0; i < 12; ++i) d.months[i] = loc.monthName(i + 1, QLocale::LongFormat);
-  d.abbreviatedWednesday = loc.dayName(3, QLocale::ShortFormat);
-  return d;
-}
-
-LocaleData LocaleDataFor(uint32_t lcid) {
-  if ((lcid & 0xFFFF) == 0x0411) return FixedJapanese();
-  if ((lcid & 0xFFFF) == 0x0409) {
-    LocaleData d = FromQLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    d.currency = u"$"_qs;
-    d.metric = false;
-    return d;
-  }
-  return FromQLocale(QLocale::system());
+// The locale's values through the national-language calls; false for an unknown locale.
+bool LocaleDataFor(uint32_t lcid, LocaleData* d) {
+  bool ok = false;
+  d->decimal = pwlocale::LocaleInfo(lcid, LOCALE_SDECIMAL, &ok);
+  if (!ok) return false;
+  d->thousands = Info(lcid, LOCALE_STHOUSAND);
+  d->list = Info(lcid, LOCALE_SLIST);
+  d->currency = Info(lcid, LOCALE_SCURRENCY);
+  d->am = Info(lcid, LOCALE_S1159);
+  d->pm = Info(lcid, LOCALE_S2359);
+  d->time = Info(lcid, LOCALE_STIME);
+  d->date = Info(lcid, LOCALE_SDATE);
+  d->dateOrder = Info(lcid, LOCALE_IDATE).toInt();
+  // Currency positions 0 and 2 put the symbol first.
+  const int position = Info(lcid, LOCALE_ICURRENCY).toInt();
+  d->currencyLeads = position == 0 || position == 2;
+  d->metric = Info(lcid, LOCALE_IMEASURE).toInt() == 0;
+  // The names record starts at Sunday; the locale counts from Monday.
+  for (int i = 0; i < 7; ++i)
+    d->days[i] = Info(lcid, LOCALE_SDAYNAME1 + LCTYPE((i + 6) % 7));
+  for (int i = 0; i < 12; ++i) d->months[i] = Info(lcid, LOCALE_SMONTHNAME1 + LCTYPE(i));
+  d->abbreviatedWednesday = Info(lcid, LOCALE_SABBREVDAYNAME1 + 2);
+  return true;
 }
 
 QByteArray Ansi(const QString& s) { return pwcodepage::FromUnicode(0, s); }
@@ -134,8 +107,7 @@ bool Refill(Handle* h, int32_t size) {
 
 }  // namespace
 
-void SetIntlLocaleId(uint32_t lcid) { gLocaleId = lcid; }
-uint32_t IntlLocaleId() { return gLocaleId; }
+uint32_t IntlLocaleId() { return pwlocale::GetUserDefaultLCID(); }
 
 int16_t RegionFromLocale(uint32_t lcid) {
   static const uint16_t kPairs[][2] = {
@@ -153,11 +125,13 @@ int16_t RegionFromLocale(uint32_t lcid) {
 }
 
 int16_t SetupIntlStructures(Handle* record0, Handle* record1, Handle* record2) {
-  const LocaleData data = LocaleDataFor(gLocaleId);
+  const uint32_t lcid = IntlLocaleId();
+  LocaleData data;
+  if (!LocaleDataFor(lcid, &data)) return 0;
   if (record0 && Refill(record0, sizeof(IntlRecord0)))
-    FillRecord0(reinterpret_cast<IntlRecord0*>(**record0), data, gLocaleId);
+    FillRecord0(reinterpret_cast<IntlRecord0*>(**record0), data, lcid);
   if (record1 && Refill(record1, kIntlRecord1Size))
-    FillRecord1(reinterpret_cast<uint8_t*>(**record1), data, gLocaleId);
+    FillRecord1(reinterpret_cast<uint8_t*>(**record1), data, lcid);
   if (record2) {
     Handle copy = LoadResourceHandle("MISC_RESOURCE", 514);
     if (copy) pwml_HUnlock(copy);

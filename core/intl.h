@@ -43,8 +43,7 @@ inline constexpr int16_t kIntlNumberRecord = 0;
 inline constexpr int16_t kIntlNamesRecord = 1;
 inline constexpr int16_t kIntlTokensRecord = 4;
 
-// The locale the records are built from (0x0411 until set; tests keep it there).
-void SetIntlLocaleId(uint32_t lcid);
+// The locale the records are built from: the user's locale.
 uint32_t IntlLocaleId();
 
 // Builds the records (each address may be nil to skip it): a nil handle is created, an existing

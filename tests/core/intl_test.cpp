@@ -6,6 +6,7 @@
 
 #include "core/decimal.h"
 #include "platform/bytes.h"
+#include "platform/locale/locale.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -17,7 +18,6 @@ class IntlTest : public ::testing::Test {
       if (type == u"MISC_RESOURCE"_qs && id == 514) return QByteArray(64, '\0');
       return std::nullopt;
     });
-    SetIntlLocaleId(0x0411);
     ASSERT_EQ(SetupCoreIntlStructures(), 1);
   }
   void TearDown() override {
@@ -64,6 +64,21 @@ TEST_F(IntlTest, HandlesAreWithheldWhileARecordIsMissing) {
   SetupCoreIntlStructures();
   EXPECT_EQ(GetIntlHandle(kIntlNumberRecord), nullptr);
   EXPECT_EQ(CurrentIntlRecord0(), nullptr);
+}
+
+TEST_F(IntlTest, EnglishNumberRecord) {
+  pwlocale::SetUserDefaultLCID(0x0409);
+  ASSERT_EQ(SetupCoreIntlStructures(), 1);
+  const IntlRecord0* r = CurrentIntlRecord0();
+  pwlocale::SetUserDefaultLCID(0x0411);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->currSym1, '$');
+  EXPECT_EQ(r->currFmt & kIntlCurrencyLeads, kIntlCurrencyLeads);
+  EXPECT_EQ(std::memcmp(r->mornStr, "AM\0\0", 4), 0);
+  EXPECT_EQ(std::memcmp(r->eveStr, "PM\0\0", 4), 0);
+  EXPECT_EQ(r->dateOrder, 0);
+  EXPECT_EQ(r->metricSys, 0);
+  EXPECT_EQ(pwbytes::GetU16LE(&r->intl0Vers), 0 * 256 + 1);
 }
 
 TEST(IntlRegion, ExactLanguageThenPrimaryLanguage) {

@@ -7,6 +7,7 @@
 
 #include "core/intl.h"
 #include "platform/bytes.h"
+#include "platform/locale/locale.h"
 #include "platform/resources/resources.h"
 
 namespace pwtest {
@@ -50,7 +51,7 @@ class IntlRecords {
           if (type == QStringLiteral("MISC_RESOURCE") && id == 514) return misc;
           return std::nullopt;
         });
-    SetIntlLocaleId(0x0411);
+    pwlocale::SetUserDefaultLCID(0x0411);
     SetupCoreIntlStructures();
   }
   ~IntlRecords() {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include <QLocale>
 #include <QString>
 
 #include "core/intl.h"
+#include "platform/locale/locale.h"
 
 namespace {
 
@@ -237,27 +237,16 @@ int16_t InternationalDataMgr::InsertDigitGrouping(char16_t* text, int32_t capaci
 }
 
 WinInternationalDataMgr::WinInternationalDataMgr() {
-  const uint32_t lcid = IntlLocaleId() & 0xFFFF;
-  if (lcid == 0x0411 || lcid == 0x0409) {
-    PutWide(record_.decimalSep, u"."_qs);
-    PutWide(record_.thousandSep, u","_qs);
-    PutWide(record_.grouping, u"3;0"_qs);
-    PutWide(record_.currencyDecimalSep, u"."_qs);
-    PutWide(record_.currencyThousandSep, u","_qs);
-    PutWide(record_.currencyGrouping, u"3;0"_qs);
-    PutWide(record_.listSep, u","_qs);
-    PutWide(record_.timeSep, u":"_qs);
-  } else {
-    const QLocale loc = QLocale::system();
-    PutWide(record_.decimalSep, loc.decimalPoint());
-    PutWide(record_.thousandSep, loc.groupSeparator());
-    PutWide(record_.grouping, u"3;0"_qs);
-    PutWide(record_.currencyDecimalSep, loc.decimalPoint());
-    PutWide(record_.currencyThousandSep, loc.groupSeparator());
-    PutWide(record_.currencyGrouping, u"3;0"_qs);
-    PutWide(record_.listSep, u","_qs);
-    PutWide(record_.timeSep, u":"_qs);
-  }
+  const uint32_t lcid = IntlLocaleId();
+  auto info = [lcid](LCTYPE type) { return pwlocale::LocaleInfo(lcid, type); };
+  PutWide(record_.decimalSep, info(LOCALE_SDECIMAL));
+  PutWide(record_.thousandSep, info(LOCALE_STHOUSAND));
+  PutWide(record_.grouping, info(LOCALE_SGROUPING));
+  PutWide(record_.currencyDecimalSep, info(LOCALE_SMONDECIMALSEP));
+  PutWide(record_.currencyThousandSep, info(LOCALE_SMONTHOUSANDSEP));
+  PutWide(record_.currencyGrouping, info(LOCALE_SMONGROUPING));
+  PutWide(record_.listSep, info(LOCALE_SLIST));
+  PutWide(record_.timeSep, info(LOCALE_STIME));
 }
 
 bool WinInternationalDataMgr::FormatNumber(double value, uint32_t kind, uint8_t decimals,
