@@ -137,6 +137,13 @@ TEST_F(ScannerTest, ListCapacityAndContinuedScanning) {
   std::vector<Tok> numbers = Scan("1 2 3.5", kScanContinued | kScanReturnBlanks, nullptr, 4);
   EXPECT_EQ(numbers.back(), (Tok{12, "3.5"}));
   EXPECT_EQ(SetScanPosition(0), kStatusScanRepositionContinued);
+  // An unterminated literal under continued scanning: the tokens before it come first, then
+  // the error reaches the parser as a negative kind.
+  PWStatus status = -1;
+  std::vector<Tok> open = Scan("ab 'cd", kScanContinued | kScanApostropheLiterals, &status);
+  EXPECT_EQ(status, kStatusOK);
+  EXPECT_EQ(open, (std::vector<Tok>{{4, "ab"}}));
+  EXPECT_EQ(CurrentToken().kind, -kStatusScanUnterminatedLiteral);
 }
 
 TEST_F(ScannerTest, ScanPositionAndSkipping) {

@@ -376,7 +376,8 @@ int16_t NextToken() {
         if ((raw.kind == kTokenComma || raw.kind == kTokenPeriod) &&
             raw.kind == gScanner.decimalKind)
           return AssembleNumber();
-        Take(&raw);  // the end, an error or any other token
+        // An error came from a refill and is not in the list: it stands as it was read.
+        if (raw.kind >= kTokenEnd) Take(&raw);
         t = FromRaw(raw);
         return t.kind;
     }
