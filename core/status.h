@@ -48,3 +48,13 @@ inline constexpr PWStatus kStatusStoreSparseOffsetBeyondSize = 2094;
 inline constexpr PWStatus kStatusStoreSparseOffsetOdd = 2095;
 inline constexpr PWStatus kStatusStoreSparseKeyNotAscending = 2096;
 inline constexpr PWStatus kStatusStoreSparseKeyAboveHighest = 2097;
+// Formula code, the text scanner and the number and date formats.
+inline constexpr PWStatus kStatusFormatTooLong = 2320;
+inline constexpr PWStatus kStatusFieldTooWide = 2321;
+inline constexpr PWStatus kStatusScanRepositionContinued = 2401;
+inline constexpr PWStatus kStatusScanTokenizerBase = 2410;
+inline constexpr PWStatus kStatusScanUnterminatedLiteral = 2413;
+inline constexpr PWStatus kStatusFormulaCodeUnterminated = 2850;
+inline constexpr PWStatus kStatusNumberPartIndex = 2997;
+inline constexpr PWStatus kStatusNoTime = PWStatus(0x8400);
+inline constexpr PWStatus kStatusTimeWithOtherText = 2;
