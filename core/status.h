@@ -47,3 +47,8 @@ inline constexpr PWStatus kStatusStoreSparseOffsetBeyondSize = 2094;
 inline constexpr PWStatus kStatusStoreSparseOffsetOdd = 2095;
 inline constexpr PWStatus kStatusStoreSparseKeyNotAscending = 2096;
 inline constexpr PWStatus kStatusStoreSparseKeyAboveHighest = 2097;
+// Chart settings store.
+inline constexpr PWStatus kStatusChartRecordAbsent = -1;  // not a failure: defaulted or created
+inline constexpr PWStatus kStatusChartNoDefault = 4009;
+inline constexpr PWStatus kStatusChartReadTooLong = 4021;
+inline constexpr PWStatus kStatusChartNoBlock = 4022;
