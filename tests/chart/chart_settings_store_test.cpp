@@ -564,6 +564,7 @@ TEST_F(ChartStoreTest, CopySwappingAxes) {
   write(-14, -1, 2, 44, 8);
   write(-317, 3, 0, 73, 108);
   write(20, 0, 0, 50, 40);
+  write(-32768, 1, 0, 60, 16);  // the lowest key, below where key walks start
   Handle big = pwml_NewHandle(3000);
   const Bytes bigBytes = Pattern(3000, 2);
   std::memcpy(*big, bigBytes.data(), 3000);
@@ -592,6 +593,7 @@ TEST_F(ChartStoreTest, CopySwappingAxes) {
   EXPECT_EQ(read(-14, 3, 0, 40), Pattern(40, 43));
   EXPECT_EQ(read(-14, -1, 2, 8), Pattern(8, 44));
   EXPECT_EQ(read(20, 0, 0, 40), Pattern(40, 50));
+  EXPECT_EQ(read(-32768, 1, 0, 16), Pattern(16, 60));
   EXPECT_EQ(read(kChartChangeRecordId, 0, 0, 64).size(), 64u);
   Handle got = GetChartRecordHandle(250);
   ASSERT_NE(got, nullptr);
