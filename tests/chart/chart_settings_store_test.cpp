@@ -323,7 +323,7 @@ TEST_F(ChartStoreTest, PartOverrideLaidOverMemberReads) {
   EXPECT_EQ(got[0], 0xA1);
   EXPECT_EQ(got[3], 0xA4);
   EXPECT_TRUE(std::equal(member.begin() + 4, member.end(), got.begin() + 4));
-  // Part 0 and a part without an override read the member alone.
+  // Part number 0, and a part without an override, read the member alone.
   EXPECT_EQ(GetChartRecord(-22, 2, 0, got.data(), 32), kStatusOK);
   EXPECT_EQ(got, member);
   EXPECT_EQ(GetChartRecord(-22, 2, 6, got.data(), 32), kStatusOK);
