@@ -58,3 +58,8 @@ inline constexpr PWStatus kStatusFormulaCodeUnterminated = 2850;
 inline constexpr PWStatus kStatusNumberPartIndex = 2997;
 inline constexpr PWStatus kStatusNoTime = PWStatus(0x8400);
 inline constexpr PWStatus kStatusTimeWithOtherText = 2;
+// Chart settings store.
+inline constexpr PWStatus kStatusChartRecordAbsent = -1;  // not a failure: defaulted or created
+inline constexpr PWStatus kStatusChartNoDefault = 4009;
+inline constexpr PWStatus kStatusChartReadTooLong = 4021;
+inline constexpr PWStatus kStatusChartNoBlock = 4022;
