@@ -5,3 +5,4 @@
 #include "toolbox/startup.h"
 #include "toolbox/utilities.h"
 #include "toolbox/resources.h"
+#include "toolbox/files.h"
