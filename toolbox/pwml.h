@@ -6,3 +6,4 @@
 #include "toolbox/utilities.h"
 #include "toolbox/resources.h"
 #include "toolbox/files.h"
+#include "toolbox/events.h"

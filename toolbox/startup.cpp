@@ -54,6 +54,7 @@ const ManagerStart kManagers[] = {
     PWMLInitMemory,
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
+    PWMLBindEventsQT,
     PWMLBindFilesQT,
 };
 

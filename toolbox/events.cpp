@@ -1,0 +1,173 @@
+#include "toolbox/events.h"
+
+#include <cstdlib>
+
+#include <QApplication>
+
+#include "toolbox/manager_binding.h"
+#include "toolbox/qtbinding.h"
+
+namespace pwml {
+namespace {
+
+// The media layer's Event Manager, OS utilities and Printing Manager, in the order their names
+// are bound.
+struct QuickTimeEvents {
+  Boolean (*EventAvail)(EventMask, EventRecord*);
+  void (*FlushEvents)(EventMask, EventMask);
+  OSErr (*FlushVol)(ConstStr255Param, int16_t);
+  OSErr (*Gestalt)(OSType, int32_t*);
+  uint32_t (*GetCaretTime)();
+  int32_t (*GetCTSeed)();
+  void (*GetDateTime)(uint32_t*);
+  void (*GetKeys)(uint32_t*);
+  void (*GetMouse)(Point*);
+  uint32_t (*LMGetTicks)();
+  CursHandle (*MacGetCursor)(int16_t);
+  void (*MacSetCursor)(const Cursor*);
+  void (*MacShowCursor)();
+  int16_t (*Random)();
+  Boolean (*StillDown)();
+  void (*SysBeep)(int16_t);
+  uint32_t (*TickCount)();
+  Boolean (*WaitNextEvent)(EventMask, EventRecord*, uint32_t, Handle);
+  void (*PrClose)();
+  void (*PrCloseDoc)(TPPrPort);
+  void (*PrClosePage)(TPPrPort);
+  Boolean (*PrDlgMain)(THPrint, void*);
+  int16_t (*PrError)();
+  void (*PrGeneral)(Ptr);
+  void (*PrintDefault)(THPrint);
+  Boolean (*PrJobDialog)(THPrint);
+  TPPrDlg (*PrJobInit)(THPrint);
+  void (*PrOpen)();
+  TPPrPort (*PrOpenDoc)(THPrint, TPPrPort, Ptr);
+  void (*PrOpenPage)(TPPrPort, const Rect*);
+  void (*PrPicFile)(THPrint, TPPrPort, Ptr, Ptr, TPrStatus*);
+  void (*PrSetError)(int16_t);
+  Boolean (*PrStlDialog)(THPrint);
+  TPPrDlg (*PrStlInit)(THPrint);
+  Boolean (*PrValidate)(THPrint);
+};
+
+const char* const kEventNames[] = {
+    "EventAvail",   "FlushEvents",  "FlushVol",      "Gestalt",     "GetCaretTime",
+    "GetCTSeed",    "GetDateTime",  "GetKeys",       "GetMouse",    "LMGetTicks",
+    "MacGetCursor", "MacSetCursor", "MacShowCursor", "Random",      "StillDown",
+    "SysBeep",      "TickCount",    "WaitNextEvent", "PrClose",     "PrCloseDoc",
+    "PrClosePage",  "PrDlgMain",    "PrError",       "PrGeneral",   "PrintDefault",
+    "PrJobDialog",  "PrJobInit",    "PrOpen",        "PrOpenDoc",   "PrOpenPage",
+    "PrPicFile",    "PrSetError",   "PrStlDialog",   "PrStlInit",   "PrValidate"};
+
+QuickTimeEvents gQT{};
+bool gEventsUseQuickTime = false;
+
+}  // namespace
+
+OSErr PWMLBindEventsQT(void* quickTimeModule) {
+  return BindManager(quickTimeModule, kEventNames, gQT, gEventsUseQuickTime);
+}
+
+}  // namespace pwml
+
+using namespace pwml;
+
+#define PWML_FORWARD(name, ...) PWML_FORWARD_BOUND(gEventsUseQuickTime, gQT, name, __VA_ARGS__)
+
+// --- events ---
+
+Boolean pwml_WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, Handle mouseRgn) {
+  PWML_FORWARD(WaitNextEvent, mask, event, sleep, mouseRgn);
+  return false;
+}
+
+// --- OS utilities ---
+
+// The C runtime's generator, shared with any other caller of it in the process.
+int16_t pwml_Random() {
+  PWML_FORWARD(Random);
+  return int16_t(std::rand() & 0x7FFF);
+}
+
+int32_t pwml_GetCTSeed() {
+  PWML_FORWARD(GetCTSeed);
+  return int32_t(std::rand() & 0x7FFF);
+}
+
+void pwml_SysBeep(int16_t duration) {
+  PWML_FORWARD(SysBeep, duration);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+// Nothing hides the cursor, so there is nothing to show again.
+void pwml_MacShowCursor() { PWML_FORWARD(MacShowCursor); }
+
+CursHandle pwml_MacGetCursor(int16_t cursorID) {
+  PWML_FORWARD(MacGetCursor, cursorID);
+  return nullptr;
+}
+
+void pwml_MacSetCursor(const Cursor* cursor) { PWML_FORWARD(MacSetCursor, cursor); }
+
+OSErr pwml_Gestalt(OSType selector, int32_t* response) {
+  PWML_FORWARD(Gestalt, selector, response);
+  return unimpErr;
+}
+
+OSErr pwml_FlushVol(ConstStr255Param volName, int16_t vRefNum) {
+  PWML_FORWARD(FlushVol, volName, vRefNum);
+  return unimpErr;
+}
+
+// Not bound to the media layer.
+void pwml_Debugger() {}
+void pwml_DebugStr(ConstStr255Param) {}
+
+// --- Printing Manager: printing goes through the program's own printing ---
+
+void pwml_PrOpen() { PWML_FORWARD(PrOpen); }
+void pwml_PrClose() { PWML_FORWARD(PrClose); }
+void pwml_PrOpenPage(TPPrPort port, const Rect* pageFrame) {
+  PWML_FORWARD(PrOpenPage, port, pageFrame);
+}
+void pwml_PrClosePage(TPPrPort port) { PWML_FORWARD(PrClosePage, port); }
+void pwml_PrCloseDoc(TPPrPort port) { PWML_FORWARD(PrCloseDoc, port); }
+void pwml_PrGeneral(Ptr data) { PWML_FORWARD(PrGeneral, data); }
+void pwml_PrPicFile(THPrint print, TPPrPort port, Ptr ioBuf, Ptr devBuf, TPrStatus* status) {
+  PWML_FORWARD(PrPicFile, print, port, ioBuf, devBuf, status);
+}
+void pwml_PrSetError(int16_t error) { PWML_FORWARD(PrSetError, error); }
+void pwml_PrintDefault(THPrint print) { PWML_FORWARD(PrintDefault, print); }
+
+Boolean pwml_PrDlgMain(THPrint print, void* initProc) {
+  PWML_FORWARD(PrDlgMain, print, initProc);
+  return false;
+}
+Boolean pwml_PrJobDialog(THPrint print) {
+  PWML_FORWARD(PrJobDialog, print);
+  return false;
+}
+Boolean pwml_PrStlDialog(THPrint print) {
+  PWML_FORWARD(PrStlDialog, print);
+  return false;
+}
+Boolean pwml_PrValidate(THPrint print) {
+  PWML_FORWARD(PrValidate, print);
+  return false;
+}
+TPPrDlg pwml_PrJobInit(THPrint print) {
+  PWML_FORWARD(PrJobInit, print);
+  return nullptr;
+}
+TPPrDlg pwml_PrStlInit(THPrint print) {
+  PWML_FORWARD(PrStlInit, print);
+  return nullptr;
+}
+TPPrPort pwml_PrOpenDoc(THPrint print, TPPrPort port, Ptr ioBuf) {
+  PWML_FORWARD(PrOpenDoc, print, port, ioBuf);
+  return nullptr;
+}
+int16_t pwml_PrError() {
+  PWML_FORWARD(PrError);
+  return 0;
+}
