@@ -9,3 +9,11 @@ inline constexpr PWStatus kStatusOutOfMemory = 2000;
 inline constexpr PWStatus kStatusNotFound = 2003;
 inline constexpr PWStatus kStatusBadSize = 2005;
 inline constexpr PWStatus kStatusKeyExists = 2006;
+
+// Matrices and back substitution.
+inline constexpr PWStatus kStatusMatrixBadShape = 110;
+inline constexpr PWStatus kStatusMatrixEmpty = 130;
+inline constexpr PWStatus kStatusMatrixSingular = 155;
+// Keyword tables and the untoken table.
+inline constexpr PWStatus kStatusUntokenTable = 2807;
+inline constexpr PWStatus kStatusKeywordTable = 2998;

@@ -84,6 +84,7 @@ PWMLMemMgr* PWMLMemMgr::Make() {
   m->table_ = static_cast<MasterPointerEntry*>(table);
   m->arena_ = static_cast<char*>(arena);
   m->inUseBits_.assign((kTableEntries + 63) / 64, 0);
+  m->gaps_.Reset(m->ArenaStart(), kArenaBytes);
   return m;
 }
 
@@ -163,6 +164,54 @@ int32_t PWMLMemMgr::AllocatedMemory() const {
   return int32_t(sum);
 }
 
+// End of the block before address (the arena start when there is none).
+uint32_t PWMLMemMgr::EndBefore(uint32_t address) const {
+  auto it = memoryMap_.lower_bound(address);
+  if (it == memoryMap_.begin()) return ArenaStart();
+  --it;
+  return BlockEnd(it->first, it->second.size);
+}
+
+void PWMLMemMgr::InsertBlock(uint32_t address, int32_t size, uint32_t entry) {
+  const uint32_t before = EndBefore(address);
+  auto it = memoryMap_.emplace(address, BlockInfo{size, entry}).first;
+  gaps_.Remove(before);
+  gaps_.Add(before, address - before);
+  auto next = std::next(it);
+  if (next != memoryMap_.end()) {
+    const uint32_t end = BlockEnd(address, size);
+    gaps_.Add(end, next->first - end);
+  }
+}
+
+void PWMLMemMgr::EraseBlock(uint32_t address) {
+  auto it = memoryMap_.find(address);
+  if (it == memoryMap_.end()) return;
+  const uint32_t before = EndBefore(address);
+  gaps_.Remove(before);
+  gaps_.Remove(BlockEnd(address, it->second.size));
+  Unsettle(address);
+  it = memoryMap_.erase(it);
+  if (it != memoryMap_.end()) gaps_.Add(before, it->first - before);
+}
+
+void PWMLMemMgr::ResizeBlockInPlace(uint32_t address, int32_t size) {
+  auto it = memoryMap_.find(address);
+  gaps_.Remove(BlockEnd(address, it->second.size));
+  Unsettle(address);
+  it->second.size = size;
+  auto next = std::next(it);
+  if (next != memoryMap_.end()) {
+    const uint32_t end = BlockEnd(address, size);
+    gaps_.Add(end, next->first - end);
+  }
+}
+
+void PWMLMemMgr::NoteUnlocked(Handle h) {
+  MasterPointerEntry* e = EntryOf(h);
+  if (e && e->masterPointer) Unsettle(Addr(e->masterPointer));
+}
+
 uint32_t PWMLMemMgr::AllocateBlock(int32_t n) {
   const uint32_t r = AlignBlockSize(uint32_t(std::max(n, 0)));
   const uint32_t start = ArenaStart();
@@ -171,12 +220,8 @@ uint32_t PWMLMemMgr::AllocateBlock(int32_t n) {
   };
   // 1. Behind the last block while the committed region has room there.
   if (fitsAtEnd()) return UsedEnd();
-  // 2. The first gap strictly larger than the footprint.
-  uint32_t cursor = start;
-  for (const auto& [address, block] : memoryMap_) {
-    if (uint64_t(cursor) + r < address) return cursor;
-    cursor = BlockEnd(address, block.size);
-  }
+  // 2. The first gap, in address order, strictly larger than the footprint.
+  if (uint32_t gap = gaps_.FirstLarger(r)) return gap;
   // 3. Compact, then try the end again.
   CompactArena();
   if (fitsAtEnd()) return UsedEnd();
@@ -197,22 +242,35 @@ uint32_t PWMLMemMgr::AllocateBlock(int32_t n) {
   return UsedEnd();
 }
 
+// Compaction starts at the first block that may move; what lies below is already compact, so
+// the result is that of a pass from the arena start.
 void PWMLMemMgr::CompactArena() {
-  std::map<uint32_t, BlockInfo> old;
-  old.swap(memoryMap_);
-  uint32_t cursor = ArenaStart();
-  for (const auto& [address, block] : old) {
+  if (settledEnd_ == UINT32_MAX) return;
+  auto it = memoryMap_.lower_bound(settledEnd_);
+  const uint32_t from = EndBefore(settledEnd_);
+  uint32_t cursor = from;
+  std::vector<std::pair<uint32_t, uint32_t>> gaps;
+  while (it != memoryMap_.end()) {
+    const uint32_t address = it->first;
+    const BlockInfo block = it->second;
     MasterPointerEntry& e = table_[block.entry];
-    if (Addr(e.masterPointer) != address || !e.masterPointer) continue;  // nobody points to it
+    if (!e.masterPointer || Addr(e.masterPointer) != address) {  // nobody points to it
+      it = memoryMap_.erase(it);
+      continue;
+    }
     if ((e.flags & kEntryLocked) || address == cursor) {
+      if (address > cursor) gaps.emplace_back(cursor, address - cursor);
       cursor = address;
     } else {
       std::memmove(AtAddr(cursor), AtAddr(address), size_t(block.size));
+      it->first.value = cursor;
+      e.masterPointer = AtAddr(cursor);
     }
-    memoryMap_.emplace_hint(memoryMap_.end(), cursor, block);
-    e.masterPointer = AtAddr(cursor);
+    ++it;
     cursor = BlockEnd(cursor, block.size);
   }
+  gaps_.ReplaceFrom(from, gaps);
+  settledEnd_ = UINT32_MAX;
 }
 
 void PWMLMemMgr::ReclaimArena() {
@@ -240,14 +298,14 @@ Handle PWMLMemMgr::NewHandle(Size size) {
   e.flags = kEntryInUse;
   e.masterPointer = AtAddr(address);
   MarkInUse(index, true);
-  memoryMap_[address] = BlockInfo{n, index};
+  InsertBlock(address, n, index);
   return reinterpret_cast<Handle>(&e);
 }
 
 void PWMLMemMgr::DisposeHandle(Handle h) {
   lastError = noErr;
   if (MasterPointerEntry* e = EntryOf(h)) {
-    if (e->masterPointer) memoryMap_.erase(Addr(e->masterPointer));
+    if (e->masterPointer) EraseBlock(Addr(e->masterPointer));
     e->masterPointer = nullptr;
     e->flags = 0;
     MarkInUse(IndexOf(h), false);
@@ -278,7 +336,7 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   // 2. In place when the next block leaves room; the highest block always moves.
   auto next = std::next(it);
   if (next != memoryMap_.end() && next->first - it->first >= AlignBlockSize(uint32_t(n))) {
-    it->second.size = n;
+    ResizeBlockInPlace(it->first, n);
     return;
   }
   const int32_t oldSize = it->second.size;
@@ -289,8 +347,8 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   std::memmove(AtAddr(address), AtAddr(oldAddress), size_t(std::min(oldSize, n)));
   e->masterPointer = AtAddr(address);
   e->flags = (e->flags | kEntryInUse) & ~kEntryPurgeable;
-  memoryMap_.erase(oldAddress);
-  memoryMap_[address] = BlockInfo{n, IndexOf(h)};
+  EraseBlock(oldAddress);
+  InsertBlock(address, n, IndexOf(h));
 }
 
 void PWMLMemMgr::ReallocateHandle(Handle h, Size n) {
@@ -307,7 +365,7 @@ void PWMLMemMgr::ReallocateHandle(Handle h, Size n) {
   e->masterPointer = AtAddr(address);
   e->flags = kEntryInUse;
   MarkInUse(IndexOf(h), true);
-  memoryMap_[address] = BlockInfo{n, IndexOf(h)};
+  InsertBlock(address, n, IndexOf(h));
 }
 
 void PWMLMemMgr::EmptyHandle(Handle h) {
@@ -452,10 +510,12 @@ static void SetLocked(Handle h, bool locked) {
   if (!gMemMgr || !HandleReadable(h) || !*h) return;
   gMemMgr->lastError = noErr;
   if (MasterPointerEntry* e = gMemMgr->EntryOf(h)) {
-    if (locked)
+    if (locked) {
       e->flags |= kEntryLocked;
-    else
+    } else {
       e->flags &= ~kEntryLocked;
+      gMemMgr->NoteUnlocked(h);
+    }
   }
 }
 
@@ -499,6 +559,7 @@ void pwml_HSetState(Handle h, SInt8 state) {
     const auto s = uint8_t(state);
     e->flags = (e->flags & ~(kEntryLocked | kEntryPurgeable)) | ((s & 0x80) ? kEntryLocked : 0) |
                ((s & 0x40) ? kEntryPurgeable : 0);
+    if (!(e->flags & kEntryLocked)) gMemMgr->NoteUnlocked(h);
   }
 }
 

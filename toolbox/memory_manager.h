@@ -1,10 +1,12 @@
 #pragma once
 // Inside the library: the one heap object and its start and end, called by the library frame.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "toolbox/mactypes.h"
+#include "toolbox/memory_gaps.h"
 
 namespace pwml {
 
@@ -40,6 +42,8 @@ class PWMLMemMgr {
   bool InTable(const void* h) const;
   MasterPointerEntry* EntryOf(Handle h) const;
   bool IsBlock(const void* p) const;
+  // A block that may now move in a compaction although nothing before it changed.
+  void NoteUnlocked(Handle h);
 
   int32_t AllocatedCount() const { return inUseCount_; }
   int32_t AllocatedMemory() const;
@@ -67,8 +71,25 @@ class PWMLMemMgr {
   uint32_t IndexOf(Handle h) const;
   uint32_t TakeFreeEntry();
   void MarkInUse(uint32_t index, bool inUse);
+  // Every change of the memory map goes through these, so the gap index follows it.
+  void InsertBlock(uint32_t address, int32_t size, uint32_t entry);
+  void EraseBlock(uint32_t address);
+  void ResizeBlockInPlace(uint32_t address, int32_t size);
+  uint32_t EndBefore(uint32_t address) const;
+  // Below this address every unlocked block already lies where a compaction would put it.
+  void Unsettle(uint32_t address) { settledEnd_ = std::min(settledEnd_, address); }
 
-  std::map<uint32_t, BlockInfo> memoryMap_;
+  // Compaction re-addresses blocks without changing their order, so the key can be rewritten in
+  // place and the tree stays valid.
+  struct BlockAddress {
+    mutable uint32_t value;
+    BlockAddress(uint32_t v) : value(v) {}  // NOLINT: used as a plain address
+    operator uint32_t() const { return value; }
+    bool operator<(const BlockAddress& o) const { return value < o.value; }
+  };
+  std::map<BlockAddress, BlockInfo> memoryMap_;
+  GapIndex gaps_;
+  uint32_t settledEnd_ = UINT32_MAX;
   MasterPointerEntry* table_ = nullptr;
   char* arena_ = nullptr;
   uint32_t committedPages_ = 0;

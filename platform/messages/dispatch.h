@@ -2,8 +2,14 @@
 // Letting waiting messages of the calling thread run, as a Toolbox yield or a modal loop needs.
 namespace pwmessages {
 
-// Delivers what is waiting for the calling thread now, without waiting for more; a quit request
-// stays queued for the main loop.
+// Lets Qt deliver what waits (window-system input, Qt timers), then dispatches the thread's
+// waiting messages until its queue is empty or a quit request is next; the quit request stays
+// queued for the main loop. Returns without waiting for more.
 void DispatchWaiting();
+
+// Lets Qt deliver waiting events while posted window messages stay queued: input events become
+// queued messages and key and button states, nothing is dispatched to window procedures.
+// Tracking loops poll this way (the input source calls it).
+void RunEventsWithoutDispatch();
 
 }  // namespace pwmessages

@@ -1,0 +1,46 @@
+#pragma once
+// What the files of the message layer share with each other and with nobody else.
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/messages/window.h"
+
+namespace pwmessages::detail {
+
+struct NativeWindow {
+  HWND hwnd = 0;
+  uint64_t order = 0;  // creation order, for searches
+  QString className;
+  QString title;
+  DWORD style = 0;
+  HWND parent = 0;
+  std::thread::id thread;
+  int x = 0, y = 0, width = 0, height = 0;  // client area in parent client (or screen) coordinates
+  bool visible = false;
+  bool destroying = false;
+  WindowProc proc;
+  uintptr_t userData = 0;
+  QImage backBuffer;
+  QRegion update;
+  bool erase = false;
+  QPointer<QWidget> widget;  // the widget behind the window, if any
+};
+
+// The live window of a handle, for the owning thread; null when gone.
+NativeWindow* Find(HWND hwnd);
+// The first visible window of the thread, matching the filter, whose update region is not empty.
+HWND WindowNeedingPaint(std::thread::id thread, HWND filter);
+// After a WM_PAINT was dispatched: validates what the procedure left (so a handler that never
+// validates cannot hang a loop) and shows the back buffer in the widget.
+void AfterPaint(HWND hwnd, const QRegion& painted);
+// A widget-backed window: geometry read from the widget.
+HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec);
+void SyncWidgetGeometry(HWND hwnd);
+
+// Timers of a window, killed with it.
+void KillWindowTimers(HWND hwnd);
+// Queue services for timers: whether a timer message waits, and dropping the waiting ones.
+bool TimerMessageWaiting(HWND hwnd, uintptr_t id);
+void DropTimerMessages(HWND hwnd, uintptr_t id);
+
+}  // namespace pwmessages::detail

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/bytes.h"
+#include "platform/lowmem/lowmem.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+TEST(LowMemory, ReservationsLieBelow4GiBAndCommitPageByPage) {
+  void* r = pwlowmem::Reserve(1 << 20, 0);
+  ASSERT_NE(r, nullptr);
+  auto* p = static_cast<char*>(r);
+  EXPECT_LT(reinterpret_cast<uintptr_t>(p) + (1 << 20), pwlowmem::kLowLimit);
+  EXPECT_FALSE(pwlowmem::IsReadable(p, 1));
+  ASSERT_TRUE(pwlowmem::Commit(p, 8192));
+  EXPECT_TRUE(pwlowmem::IsReadable(p, 8192));
+  EXPECT_TRUE(pwlowmem::IsWritable(p + 100, 100));
+  EXPECT_FALSE(pwlowmem::IsReadable(p + 8000, 8192));  // runs into uncommitted pages
+  std::memset(p, 0x5A, 8192);
+  ASSERT_TRUE(pwlowmem::Decommit(p, 8192));
+  EXPECT_FALSE(pwlowmem::IsReadable(p, 1));
+  ASSERT_TRUE(pwlowmem::Commit(p, 4096));
+  EXPECT_EQ(p[0], 0);  // decommitted contents are gone
+  EXPECT_FALSE(pwlowmem::Commit(p + (1 << 20), 4096));  // outside the reservation
+  pwlowmem::Release(r);
+}
+
+TEST(LowMemory, ReadabilityOfOrdinaryMemory) {
+  char stackBuffer[64];
+  static char staticBuffer[64];
+  static const char readOnly[] = "constant";
+  auto* heap = new char[64];
+  struct Case {
+    const void* p;
+    size_t n;
+    bool readable, writable;
+  } cases[] = {
+      {stackBuffer, sizeof stackBuffer, true, true},
+      {staticBuffer, sizeof staticBuffer, true, true},
+      {heap, 64, true, true},
+      {readOnly, sizeof readOnly, true, false},
+      {nullptr, 4, false, false},
+      {reinterpret_cast<void*>(uintptr_t(16)), 4, false, false},
+      {stackBuffer, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pwlowmem::IsReadable(c.p, c.n), c.readable) << c.p;
+    EXPECT_EQ(pwlowmem::IsWritable(c.p, c.n), c.writable) << c.p;
+  }
+  delete[] heap;
+
+  char* page = static_cast<char*>(
+      mmap(nullptr, 3 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(page, MAP_FAILED);
+  mprotect(page + 4096, 4096, PROT_READ);
+  munmap(page + 8192, 4096);
+  EXPECT_TRUE(pwlowmem::IsReadable(page, 8192));
+  EXPECT_FALSE(pwlowmem::IsWritable(page, 8192));
+  EXPECT_TRUE(pwlowmem::IsWritable(page, 4096));
+  EXPECT_FALSE(pwlowmem::IsReadable(page + 4000, 8192));
+  munmap(page, 8192);
+}
+
+TEST(LowMemory, LowHeapIsFirstFitAndRepeatsAfterReset) {
+  pwlowmem::LowHeap heap(0x38000000, 1 << 20);
+  void* a = heap.Allocate(10);
+  void* b = heap.Allocate(100);
+  void* c = heap.Allocate(20);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+  EXPECT_EQ(heap.SizeOf(b), 100u);
+  heap.Free(b);
+  EXPECT_FALSE(heap.Owns(b));
+  EXPECT_EQ(heap.Allocate(50), b);  // first fit reuses the freed place
+  heap.Free(a);
+  heap.Free(c);
+  heap.Reset();
+  EXPECT_EQ(heap.Allocate(10), a);
+  EXPECT_EQ(heap.Allocate(1 << 21), nullptr);  // larger than the reservation
+}
+
+TEST(ByteAccess, EndianFieldsAndSlots) {
+  uint8_t buf[8] = {};
+  pwbytes::PutU32LE(buf, 0x11223344);
+  EXPECT_EQ(buf[0], 0x44);
+  EXPECT_EQ(pwbytes::GetU32BE(buf), 0x44332211u);
+  pwbytes::PutU16BE(buf + 4, 0xABCD);
+  EXPECT_EQ(pwbytes::GetI16LE(buf + 4), int16_t(0xCDAB));
+  pwbytes::PutF64BE(buf, 1.5);
+  EXPECT_EQ(buf[0], 0x3F);
+  EXPECT_EQ(pwbytes::GetF64BE(buf), 1.5);
+
+  void* low = pwlowmem::ObjectHeap().Allocate(8);
+  ASSERT_NE(low, nullptr);
+  uint8_t field[4];
+  pwbytes::PutSlot(field, low);
+  EXPECT_EQ(pwbytes::GetSlotPtr<void>(field), low);
+  pwlowmem::ObjectHeap().Free(low);
+  EXPECT_DEATH(pwbytes::ToSlot(reinterpret_cast<void*>(uintptr_t(1) << 40)), "does not fit");
+}
+
+TEST(ByteAccess, ExtendedNumbersRoundTrip) {
+  struct Case {
+    double value;
+    uint8_t be[10];
+  } cases[] = {
+      {0.0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {1.0, {0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+      {-2.0, {0xC0, 0x00, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+      {0.1, {0x3F, 0xFB, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xD0, 0x00}},
+      {1e300, {0x43, 0xE3, 0xBF, 0x21, 0xE4, 0x40, 0x03, 0xAC, 0xE0, 0x00}},
+  };
+  for (const Case& c : cases) {
+    uint8_t out[10];
+    pwbytes::ExtendedToBytesBE(c.value, out);
+    EXPECT_EQ(std::memcmp(out, c.be, 10), 0) << c.value;
+    EXPECT_EQ(pwbytes::ExtendedFromBytesBE(c.be), c.value);
+    uint8_t le[10];
+    pwbytes::ExtendedToBytesLE(c.value, le);
+    EXPECT_EQ(pwbytes::ExtendedFromBytesLE(le), c.value);
+  }
+  // A mantissa wider than a double rounds to the nearest one.
+  const uint8_t third[10] = {0x3F, 0xFD, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAB};
+  EXPECT_EQ(pwbytes::ExtendedFromBytesBE(third), 1.0 / 3.0);
+  const uint8_t inf[10] = {0x7F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(std::isinf(pwbytes::ExtendedFromBytesBE(inf)));
+}
+
+TEST(ObjectRegistry, IdsAreTypedAndNeverReused) {
+  int a = 1, b = 2;
+  uint32_t ia = pwregistry::Register(pwregistry::Kind::Pen, &a);
+  uint32_t ib = pwregistry::Register(pwregistry::Kind::Brush, &b);
+  EXPECT_NE(ia, ib);
+  for (uint32_t id : {ia, ib}) {
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, 1u);
+    EXPECT_NE(id, 0xFFFFFFFFu);
+    EXPECT_NE(id, 0xCCCCCCCCu);
+  }
+  EXPECT_EQ(pwregistry::LookupAs<int>(ia, pwregistry::Kind::Pen), &a);
+  EXPECT_EQ(pwregistry::Lookup(ia, pwregistry::Kind::Brush), nullptr);
+  EXPECT_EQ(pwregistry::KindOf(ib), pwregistry::Kind::Brush);
+  EXPECT_TRUE(pwregistry::Unregister(ia));
+  EXPECT_FALSE(pwregistry::Unregister(ia));
+  EXPECT_EQ(pwregistry::Lookup(ia, pwregistry::Kind::Pen), nullptr);
+  uint32_t ic = pwregistry::Register(pwregistry::Kind::Pen, &a);
+  EXPECT_NE(ic, ia);
+  pwregistry::Unregister(ib);
+  pwregistry::Unregister(ic);
+}
+
+void ProcOne() {}
+void ProcTwo() {}
+
+TEST(ObjectRegistry, ProcedureIdsAreStable) {
+  uint32_t one = pwregistry::ProcedureIdOf(&ProcOne);
+  uint32_t two = pwregistry::ProcedureIdOf(&ProcTwo);
+  EXPECT_NE(one, 0u);
+  EXPECT_NE(one, two);
+  EXPECT_EQ(pwregistry::ProcedureIdOf(&ProcOne), one);
+  EXPECT_EQ(pwregistry::ProcedureByIdAs<void()>(two), &ProcTwo);
+  EXPECT_EQ(pwregistry::ProcedureById(0), nullptr);
+  EXPECT_EQ(pwregistry::ProcedureById(0x7FFFFFFF), nullptr);
+}
+
+}  // namespace
