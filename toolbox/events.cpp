@@ -1,9 +1,15 @@
 #include "toolbox/events.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <QApplication>
 
+#include "platform/clock/clock.h"
+#include "platform/input/input.h"
+#include "platform/messages/queue.h"
+#include "platform/win32/keys.h"
+#include "toolbox/startup.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
 
@@ -74,14 +80,122 @@ using namespace pwml;
 
 #define PWML_FORWARD(name, ...) PWML_FORWARD_BOUND(gEventsUseQuickTime, gQT, name, __VA_ARGS__)
 
+namespace {
+
+int16_t Cut16(LONG v) { return int16_t(uint16_t(uint32_t(v))); }
+
+// The four keys the KeyMap and the modifiers report, from one read of the input source.
+void FillKeyMap(const pwinput::InputState& state, uint8_t bytes[16]) {
+  std::memset(bytes, 0, 16);
+  if (pwinput::IsDown(state, VK_SHIFT)) bytes[7] |= 0x01;
+  if (pwinput::IsDown(state, VK_CONTROL)) bytes[6] |= 0x80;
+  if (pwinput::IsDown(state, VK_MENU)) bytes[7] |= 0x08;
+  if (pwinput::IsDown(state, VK_DECIMAL)) bytes[5] |= 0x80;
+}
+
+// A waiting message of the thread in code's range, left in the queue.
+bool PeekWaiting(UINT code, MSG* msg) {
+  return pwmessages::PeekMessage(msg, 0, code, code, PM_NOREMOVE);
+}
+
+}  // namespace
+
 // --- events ---
+
+Boolean pwml_EventAvail(EventMask mask, EventRecord* event) {
+  PWML_FORWARD(EventAvail, mask, event);
+  if (!event) return false;
+  uint8_t keys[16];
+  FillKeyMap(pwinput::ReadInput(), keys);
+  uint16_t modifiers = 0;
+  if (keys[6] & 0x80) modifiers |= controlKey;
+  if (keys[7] & 0x01) modifiers |= shiftKey;
+  if (keys[7] & 0x08) modifiers |= optionKey;
+  event->message = 0;
+  event->when = pwclock::TickCount();
+  event->modifiers = modifiers;
+
+  MSG msg{};
+  int16_t what = nullEvent;
+  Point where{0, 0};
+  if ((mask & mDownMask) && PeekWaiting(WM_LBUTTONDOWN, &msg)) {
+    what = mouseDown;
+    where = Point{Cut16(msg.pt.y), Cut16(msg.pt.x)};
+  } else if ((mask & mUpMask) && PeekWaiting(WM_LBUTTONUP, &msg)) {
+    what = mouseUp;
+    where = Point{Cut16(msg.pt.y), Cut16(msg.pt.x)};
+  } else if ((mask & keyDownMask) && PeekWaiting(WM_KEYDOWN, &msg)) {
+    what = keyDown;
+    where = Point{0, int16_t(msg.wParam)};
+  } else if ((mask & keyUpMask) && PeekWaiting(WM_KEYUP, &msg)) {
+    what = keyUp;
+    where = Point{0, int16_t(msg.wParam)};
+  } else if ((mask & updateMask) && PeekWaiting(WM_PAINT, &msg)) {
+    what = updateEvt;
+  } else {
+    return false;
+  }
+  event->what = what;
+  event->where = where;
+  return true;
+}
 
 Boolean pwml_WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, Handle mouseRgn) {
   PWML_FORWARD(WaitNextEvent, mask, event, sleep, mouseRgn);
   return false;
 }
 
+// Every waiting message runs; the masks are not looked at.
+void pwml_FlushEvents(EventMask mask, EventMask stopMask) {
+  PWML_FORWARD(FlushEvents, mask, stopMask);
+  pwml_QTMLYieldCPU();
+}
+
+void pwml_GetKeys(KeyMap keyMap) {
+  PWML_FORWARD(GetKeys, keyMap);
+  if (!keyMap) return;
+  uint8_t keys[16];
+  FillKeyMap(pwinput::ReadInput(), keys);
+  std::memcpy(keyMap, keys, sizeof keys);
+}
+
+// Screen coordinates: local coordinates need a current port with a window.
+void pwml_GetMouse(Point* pt) {
+  PWML_FORWARD(GetMouse, pt);
+  if (!pt) return;
+  const POINT cursor = pwinput::GetCursorPos();
+  pt->h = Cut16(cursor.x);
+  pt->v = Cut16(cursor.y);
+}
+
+Boolean pwml_StillDown() {
+  PWML_FORWARD(StillDown);
+  return pwinput::PrimaryButtonDown();
+}
+
 // --- OS utilities ---
+
+uint32_t pwml_TickCount() {
+  PWML_FORWARD(TickCount);
+  return pwclock::TickCount();
+}
+
+uint32_t pwml_LMGetTicks() {
+  PWML_FORWARD(LMGetTicks);
+  return pwclock::TickCount();
+}
+
+uint32_t pwml_GetCaretTime() {
+  PWML_FORWARD(GetCaretTime);
+  return pwclock::GetCaretBlinkTime();
+}
+
+// The library's offset is not the 2,082,844,800 seconds of 1904 to 1970; callers expect its own.
+void pwml_GetDateTime(uint32_t* secs) {
+  PWML_FORWARD(GetDateTime, secs);
+  if (!secs) return;
+  *secs = uint32_t(uint64_t(pwclock::UnixSeconds())) + kDateTimeOffset;
+}
 
 // The C runtime's generator, shared with any other caller of it in the process.
 int16_t pwml_Random() {
