@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "platform/locale/locale.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (root.path() + "/config").toUtf8());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root.path() + "/config");
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, root.path() + "/system");
+  pwlocale::SetUserDefaultLCID(0x0411);
 
   if (pwml_Initialize(1) != 0) return 3;
   const int result = RUN_ALL_TESTS();

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontInfo>
+
+#include <thread>
+#include <vector>
+
+#include "platform/fonts/fonts.h"
+
+namespace {
+
+using namespace pwfonts;
+
+struct Seen {
+  QString face;
+  BYTE charSet;
+  BYTE tmPitchAndFamily;
+  DWORD type;
+};
+
+int Collect(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metrics, DWORD type, LPARAM data) {
+  auto* seen = reinterpret_cast<std::vector<Seen>*>(data);
+  seen->push_back({FaceName(font->elfLogFont), font->elfLogFont.lfCharSet,
+                   metrics->ntmTm.tmPitchAndFamily, type});
+  return 1;
+}
+
+std::vector<Seen> Enumerate(const QString& face, BYTE charSet) {
+  LOGFONTW lf{};
+  lf.lfCharSet = charSet;
+  SetFaceName(lf, face);
+  std::vector<Seen> seen;
+  EnumFontFamiliesExW(0, &lf, &Collect, reinterpret_cast<LPARAM>(&seen), 0);
+  return seen;
+}
+
+TEST(FontFamiliesTest, AliasTableIsReadableInProcess) {
+  QFile table(":/fonts/aliases.tsv");
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(table.readAll().contains("Arial\t"));
+}
+
+TEST(FontFamiliesTest, ListHasAliasesFirstThenInstalledSorted) {
+  QStringList names = FontFamilyNames();
+  ASSERT_GE(names.size(), 2);
+  EXPECT_EQ(names[0], QString("System"));
+  EXPECT_EQ(names[1], QString("Arial"));
+  EXPECT_EQ(names.removeDuplicates(), 0);
+  const auto& families = FontFamilies();
+  size_t firstInstalled = 0;
+  while (firstInstalled < families.size() && families[firstInstalled].alias) ++firstInstalled;
+  for (size_t i = firstInstalled; i < families.size(); ++i) {
+    EXPECT_FALSE(families[i].alias) << families[i].name.toStdString();
+    if (i > firstInstalled) {
+      EXPECT_LT(families[i - 1].name, families[i].name);
+    }
+  }
+  EXPECT_NE(FindFontFamily("Liberation Sans"), nullptr);
+  EXPECT_EQ(FindFontFamily("arial"), nullptr);  // the list compares exactly
+  EXPECT_EQ(FindFontFamily("No Such Family"), nullptr);
+}
+
+// The Windows names that documents carry resolve to installed fonts.
+TEST(FontFamiliesTest, WindowsNamesResolveThroughSubstitutes) {
+  const struct {
+    const char16_t* name;
+    const char* resolved;
+  } table[] = {
+      {u"Arial", "Liberation Sans"},
+      {u"Times New Roman", "Liberation Serif"},
+      {u"Courier New", "Liberation Mono"},
+      {u"Segoe UI", "DejaVu Sans"},
+      {u"ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
+      {u"ＭＳ ゴシック", "Noto Sans Mono CJK JP"},
+      {u"@ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
+      {u"Liberation Sans", "Liberation Sans"},
+  };
+  for (const auto& row : table) {
+    const QString name = QString::fromUtf16(row.name);
+    EXPECT_EQ(ResolveFontFamily(name), QString(row.resolved)) << name.toStdString();
+    LOGFONTW lf{};
+    lf.lfHeight = -16;
+    SetFaceName(lf, name);
+    EXPECT_EQ(QFontInfo(QFontForLogFont(lf)).family(), QString(row.resolved)) << name.toStdString();
+  }
+  // Qt's own fonts of an alias name draw with the substitute too.
+  EXPECT_EQ(QFontInfo(QFont("Arial")).family(), QString("Liberation Sans"));
+  EXPECT_TRUE(ResolveFontFamily("No Such Family").isEmpty());
+}
+
+TEST(FontFamiliesTest, EnumerationFindsArialThroughItsSubstitute) {
+  const std::vector<Seen> all = Enumerate(QString(), DEFAULT_CHARSET);
+  bool arial = false, gothicJapanese = false;
+  for (const Seen& s : all) {
+    EXPECT_EQ(s.type, TRUETYPE_FONTTYPE);
+    if (s.face == "Arial" && s.charSet == ANSI_CHARSET) arial = true;
+    if (s.face == QStringView(u"ＭＳ Ｐゴシック") && s.charSet == SHIFTJIS_CHARSET) gothicJapanese = true;
+  }
+  EXPECT_TRUE(arial);
+  EXPECT_TRUE(gothicJapanese);
+  // A family covering several character sets comes once for each.
+  int arialEntries = 0;
+  for (const Seen& s : all) arialEntries += s.face == "Arial";
+  EXPECT_GT(arialEntries, 1);
+
+  const std::vector<Seen> one = Enumerate("arial", DEFAULT_CHARSET);
+  ASSERT_FALSE(one.empty());
+  for (const Seen& s : one) EXPECT_EQ(s.face, QString("Arial"));
+  EXPECT_EQ(one.front().tmPitchAndFamily, FF_SWISS | TMPF_VECTOR | TMPF_TRUETYPE | TMPF_FIXED_PITCH);
+
+  for (const Seen& s : Enumerate(QString(), SHIFTJIS_CHARSET)) {
+    EXPECT_EQ(s.charSet, SHIFTJIS_CHARSET);
+    EXPECT_NE(s.face, QString("Liberation Sans"));
+  }
+  EXPECT_TRUE(Enumerate("No Such Family", DEFAULT_CHARSET).empty());
+}
+
+// The font worker thread builds the list; the substitutions reach Qt on the main thread.
+TEST(FontFamiliesTest, ListBuiltOnTheFontWorkerThread) {
+  const size_t entries = Enumerate(QString(), DEFAULT_CHARSET).size();
+  size_t fromWorker = 0;
+  std::thread worker([&fromWorker] {
+    ReloadFontFamilies();
+    fromWorker = Enumerate(QString(), DEFAULT_CHARSET).size();
+  });
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fromWorker, entries);
+  EXPECT_EQ(FontFamilyNames().value(1), QString("Arial"));
+  EXPECT_EQ(QFontInfo(QFont("Arial")).family(), QString("Liberation Sans"));
+}
+
+TEST(FontFamiliesTest, EnumerationStopsOnZero) {
+  LOGFONTW lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  int calls = 0;
+  const int answer = EnumFontFamiliesExW(
+      0, &lf,
+      [](const ENUMLOGFONTEXW*, const NEWTEXTMETRICEXW*, DWORD, LPARAM data) {
+        ++*reinterpret_cast<int*>(data);
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&calls), 0);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(EnumFontFamiliesExW(0, nullptr, &Collect, 0, 0), 0);
+}
+
+}  // namespace
