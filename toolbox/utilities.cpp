@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
 
+#include "platform/clipboard/clipboard.h"
+#include "platform/globalmem/globalmem.h"
+#include "platform/locale/locale.h"
+#include "toolbox/files.h"
 #include "toolbox/manager_binding.h"
+#include "toolbox/memory.h"
 #include "toolbox/qtbinding.h"
 
 namespace pwml {
@@ -186,6 +192,30 @@ int16_t pwml_IUEqualString(const unsigned char* a, const unsigned char* b) {
   return std::memcmp(a + 1, b + 1, a[0]) == 0 ? 0 : 1;
 }
 
+namespace {
+
+int16_t CompareInUserLocale(const void* a, const void* b, int16_t aLen, int16_t bLen,
+                            DWORD flags) {
+  // Any negative length means "up to the zero byte".
+  const int r = pwlocale::CompareStringA(LOCALE_USER_DEFAULT, flags, static_cast<const char*>(a),
+                                         aLen < 0 ? -1 : aLen, static_cast<const char*>(b),
+                                         bLen < 0 ? -1 : bLen);
+  return int16_t(r - 2);
+}
+
+}  // namespace
+
+int16_t pwml_IUMagString(const void* a, const void* b, int16_t aLen, int16_t bLen) {
+  return CompareInUserLocale(a, b, aLen, bLen,
+                             pwlocale::NORM_IGNOREWIDTH | pwlocale::NORM_IGNOREKANATYPE);
+}
+
+int16_t pwml_IUMagIDString(const void* a, const void* b, int16_t aLen, int16_t bLen) {
+  return CompareInUserLocale(
+      a, b, aLen, bLen,
+      pwlocale::NORM_IGNOREWIDTH | pwlocale::NORM_IGNOREKANATYPE | pwlocale::NORM_IGNORECASE);
+}
+
 void pwml_FindWordBreaks(char* text, int16_t textLength, int16_t offset, Boolean leadingEdge,
                          BreakTable* breaks, OffPair* offsets, ScriptCode script) {
   PWML_FORWARD(FindWordBreaks, text, textLength, offset, leadingEdge, breaks, offsets, script);
@@ -275,4 +305,65 @@ Fract pwml_FracSqrt(Fract x) {
   }
   const uint32_t r = uint32_t(root);
   return Fract((r >> 1) + (r & 1));
+}
+
+// --- the scrap, on the system clipboard ---
+
+int32_t pwml_GetScrap(Handle dest, ScrapType type, int32_t* offset) {
+  PWML_FORWARD(GetScrap, dest, type, offset);
+  if (type != kScrapTypeText || !dest || !*dest) return noTypeErr;
+  if (!pwclipboard::OpenClipboard(0)) return noTypeErr;
+  const HANDLE32 data = pwclipboard::GetClipboardData(CF_TEXT);
+  if (!data) {
+    pwclipboard::CloseClipboard();
+    return noTypeErr;
+  }
+  // The whole block comes along, its terminating zero and any slack too.
+  const size_t n = pwglobalmem::GlobalSize(data);
+  const void* bytes = pwglobalmem::GlobalLock(data);
+  int32_t result = int32_t(n);
+  if (n > size_t(INT32_MAX) || (n > 0 && !bytes)) {
+    result = noTypeErr;
+  } else {
+    pwml_SetHandleSize(dest, Size(n));
+    if (pwml_MemError() != noErr || pwml_GetHandleSize(dest) != Size(n)) {
+      // Nothing is copied into a block that could not be made large enough.
+      result = memFullErr;
+    } else {
+      if (n > 0) std::memcpy(*dest, bytes, n);
+      if (offset) *offset = 0;
+    }
+  }
+  if (bytes) pwglobalmem::GlobalUnlock(data);
+  pwclipboard::CloseClipboard();
+  return result;
+}
+
+int32_t pwml_PutScrap(int32_t length, ScrapType type, const void* source) {
+  PWML_FORWARD(PutScrap, length, type, source);
+  if (type != kScrapTypeText || !source || length < 0) return noScrapErr;
+  if (!pwclipboard::OpenClipboard(0)) return noScrapErr;
+  const HGLOBAL block = pwglobalmem::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size_t(length));
+  if (!block) {
+    pwclipboard::CloseClipboard();
+    return noScrapErr;
+  }
+  if (length > 0) {
+    void* bytes = pwglobalmem::GlobalLock(block);
+    std::memcpy(bytes, source, size_t(length));
+    pwglobalmem::GlobalUnlock(block);
+  }
+  // The clipboard owns the block from here; one it refused is still ours to free.
+  const bool taken = pwclipboard::SetClipboardData(CF_TEXT, block) != 0;
+  if (!taken) pwglobalmem::GlobalFree(block);
+  pwclipboard::CloseClipboard();
+  return taken ? 0 : noScrapErr;
+}
+
+int32_t pwml_ZeroScrap() {
+  PWML_FORWARD(ZeroScrap);
+  if (!pwclipboard::OpenClipboard(0)) return ioErr;
+  pwclipboard::EmptyClipboard();
+  pwclipboard::CloseClipboard();
+  return 0;
 }

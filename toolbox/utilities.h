@@ -16,6 +16,10 @@ struct BreakTable;
 
 inline constexpr ScrapType kScrapTypeText = 0x54455854;  // 'TEXT'
 
+// Scrap Manager statuses.
+inline constexpr int32_t noScrapErr = -100;  // nothing could be put
+inline constexpr int32_t noTypeErr = -102;   // no data of the type asked for
+
 // Points and rectangles; all field arithmetic is 16-bit and wraps.
 PWML_API void pwml_SetPt(Point* pt, int16_t h, int16_t v);
 PWML_API void pwml_AddPt(Point src, Point* dst);
@@ -34,6 +38,11 @@ PWML_API void pwml_p2cstrcpy(char* dst, const unsigned char* src);
 PWML_API Boolean pwml_EqualString(const unsigned char* a, const unsigned char* b,
                                   Boolean caseSensitive, Boolean diacSensitive);
 PWML_API int16_t pwml_IUEqualString(const unsigned char* a, const unsigned char* b);
+// Order of two byte texts (code page 932) in the user's locale, width and kana type ignored:
+// -1, 0 or 1, and -2 when they cannot be compared. A negative length ends at the first zero.
+PWML_API int16_t pwml_IUMagString(const void* a, const void* b, int16_t aLen, int16_t bLen);
+// The same, letter case ignored too.
+PWML_API int16_t pwml_IUMagIDString(const void* a, const void* b, int16_t aLen, int16_t bLen);
 PWML_API void pwml_FindWordBreaks(char* text, int16_t textLength, int16_t offset,
                                   Boolean leadingEdge, BreakTable* breaks, OffPair* offsets,
                                   ScriptCode script);
@@ -48,3 +57,8 @@ PWML_API Fixed pwml_FixMul(Fixed a, Fixed b);
 PWML_API Fixed pwml_FixDiv(Fixed a, Fixed b);
 PWML_API Fixed pwml_FixRatio(int16_t numer, int16_t denom);
 PWML_API Fract pwml_FracSqrt(Fract x);
+
+// The scrap is the system clipboard's text (type 'TEXT' only).
+PWML_API int32_t pwml_GetScrap(Handle dest, ScrapType type, int32_t* offset);
+PWML_API int32_t pwml_PutScrap(int32_t length, ScrapType type, const void* source);
+PWML_API int32_t pwml_ZeroScrap();

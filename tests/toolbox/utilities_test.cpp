@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/codepage/codepage.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -152,6 +153,41 @@ TEST(Strings, Equality) {
         << c.a << " / " << c.b;
     EXPECT_EQ(pwml_IUEqualString(U(a), U(b)), c.iuEqual) << c.a << " / " << c.b;
   }
+}
+
+TEST(Strings, InternationalOrderOnCodePage932) {
+  auto sjis = [](const char16_t* text) {
+    return pwcodepage::FromUnicode(932, QStringView(text));
+  };
+  struct Case {
+    QByteArray a, b;
+    int16_t order, orderIgnoringCase;
+  } cases[] = {
+      {"abc", "abc", 0, 0},
+      {"abc", "ABC", -1, 0},
+      {"abc", "abd", -1, -1},
+      {"abd", "abc", 1, 1},
+      {"ab", "abc", -1, -1},
+      {"", "", 0, 0},
+      {sjis(u"ａｂｃ"), "abc", 0, 0},                  // width ignored
+      {sjis(u"あいう"), sjis(u"アイウ"), 0, 0},          // kana type ignored
+      {sjis(u"ｱｲｳ"), sjis(u"アイウ"), 0, 0},
+      {sjis(u"あいう"), sjis(u"あいえ"), -1, -1},
+      {sjis(u"ＡＢＣ"), "abc", 1, 0},
+  };
+  for (const Case& c : cases) {
+    const int16_t aLen = int16_t(c.a.size()), bLen = int16_t(c.b.size());
+    EXPECT_EQ(pwml_IUMagString(c.a.constData(), c.b.constData(), aLen, bLen), c.order)
+        << c.a.toStdString() << " / " << c.b.toStdString();
+    EXPECT_EQ(pwml_IUMagIDString(c.a.constData(), c.b.constData(), aLen, bLen),
+              c.orderIgnoringCase)
+        << c.a.toStdString() << " / " << c.b.toStdString();
+  }
+  // Lengths are taken as given; any negative one ends at the zero byte.
+  EXPECT_EQ(pwml_IUMagString("abcX", "abcY", 3, 3), 0);
+  EXPECT_EQ(pwml_IUMagString("abc\0X", "abc", -1, 3), 0);
+  EXPECT_EQ(pwml_IUMagString("abc\0X", "abc", -7, -1), 0);
+  EXPECT_EQ(pwml_IUMagString(nullptr, "abc", 3, 3), -2) << "the comparison fails";
 }
 
 TEST(Strings, WordBreaksAtWhiteSpace) {
