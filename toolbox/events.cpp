@@ -1,17 +1,16 @@
 #include "toolbox/events.h"
 
+#include <QApplication>
 #include <cstdlib>
 #include <cstring>
-
-#include <QApplication>
 
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"
 #include "platform/win32/keys.h"
-#include "toolbox/startup.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/startup.h"
 
 namespace pwml {
 namespace {
@@ -57,13 +56,12 @@ struct QuickTimeEvents {
 };
 
 const char* const kEventNames[] = {
-    "EventAvail",   "FlushEvents",  "FlushVol",      "Gestalt",     "GetCaretTime",
-    "GetCTSeed",    "GetDateTime",  "GetKeys",       "GetMouse",    "LMGetTicks",
-    "MacGetCursor", "MacSetCursor", "MacShowCursor", "Random",      "StillDown",
-    "SysBeep",      "TickCount",    "WaitNextEvent", "PrClose",     "PrCloseDoc",
-    "PrClosePage",  "PrDlgMain",    "PrError",       "PrGeneral",   "PrintDefault",
-    "PrJobDialog",  "PrJobInit",    "PrOpen",        "PrOpenDoc",   "PrOpenPage",
-    "PrPicFile",    "PrSetError",   "PrStlDialog",   "PrStlInit",   "PrValidate"};
+    "EventAvail",    "FlushEvents", "FlushVol",    "Gestalt",    "GetCaretTime", "GetCTSeed",
+    "GetDateTime",   "GetKeys",     "GetMouse",    "LMGetTicks", "MacGetCursor", "MacSetCursor",
+    "MacShowCursor", "Random",      "StillDown",   "SysBeep",    "TickCount",    "WaitNextEvent",
+    "PrClose",       "PrCloseDoc",  "PrClosePage", "PrDlgMain",  "PrError",      "PrGeneral",
+    "PrintDefault",  "PrJobDialog", "PrJobInit",   "PrOpen",     "PrOpenDoc",    "PrOpenPage",
+    "PrPicFile",     "PrSetError",  "PrStlDialog", "PrStlInit",  "PrValidate"};
 
 QuickTimeEvents gQT{};
 bool gEventsUseQuickTime = false;

@@ -1,5 +1,9 @@
 #include "toolbox/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -7,10 +11,6 @@
 #include <map>
 #include <optional>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
@@ -40,11 +40,12 @@ struct QuickTimeFiles {
   OSErr (*GetFPos)(int16_t, int32_t*);
 };
 
-const char* const kFileNames[] = {
-    "FSClose",  "FSDelete", "FSMakeFSSpec",           "FSpCreate",      "FSpCreateResFile",
-    "FSpOpenDF", "FSpOpenResFile", "FSRead",          "FSWrite",        "GetEOF",
-    "GetFInfo", "NativePathNameToFSSpec", "PBGetFInfoSync", "Rename", "SetEOF",
-    "SetFPos",  "GetFPos"};
+const char* const kFileNames[] = {"FSClose",        "FSDelete",         "FSMakeFSSpec",
+                                  "FSpCreate",      "FSpCreateResFile", "FSpOpenDF",
+                                  "FSpOpenResFile", "FSRead",           "FSWrite",
+                                  "GetEOF",         "GetFInfo",         "NativePathNameToFSSpec",
+                                  "PBGetFInfoSync", "Rename",           "SetEOF",
+                                  "SetFPos",        "GetFPos"};
 
 QuickTimeFiles gQT{};
 bool gFilesUseQuickTime = false;

@@ -29,10 +29,10 @@ struct QuickTimeResources {
 };
 
 const char* const kResourceNames[] = {
-    "AddResource",  "ChangedResource", "CountResources", "CloseResFile",    "CurResFile",
-    "DetachResource", "Get1Resource",  "GetIcon",        "GetIndResource",  "GetIndString",
-    "GetResInfo",   "GetResource",     "GetPicture",     "ReleaseResource", "RemoveResource",
-    "ResError",     "UseResFile",      "WriteResource"};
+    "AddResource",    "ChangedResource", "CountResources", "CloseResFile",    "CurResFile",
+    "DetachResource", "Get1Resource",    "GetIcon",        "GetIndResource",  "GetIndString",
+    "GetResInfo",     "GetResource",     "GetPicture",     "ReleaseResource", "RemoveResource",
+    "ResError",       "UseResFile",      "WriteResource"};
 
 QuickTimeResources gQT{};
 bool gResourcesUseQuickTime = false;

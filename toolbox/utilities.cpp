@@ -1,8 +1,8 @@
 #include "toolbox/utilities.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/clipboard/clipboard.h"
@@ -35,9 +35,9 @@ struct QuickTimeUtilities {
 };
 
 const char* const kUtilityNames[] = {
-    "FindWordBreaks", "FixDiv",    "FixMul",     "FixRatio", "FixRound",
+    "FindWordBreaks", "FixDiv",        "FixMul",        "FixRatio",    "FixRound",
     "FracSqrt",       "GlobalToLocal", "LocalToGlobal", "StringWidth", "ValidRect",
-    "Fix2X",          "GetScrap",  "PutScrap",   "ZeroScrap"};
+    "Fix2X",          "GetScrap",      "PutScrap",      "ZeroScrap"};
 
 QuickTimeUtilities gQT{};
 bool gUtilitiesUseQuickTime = false;
@@ -194,8 +194,7 @@ int16_t pwml_IUEqualString(const unsigned char* a, const unsigned char* b) {
 
 namespace {
 
-int16_t CompareInUserLocale(const void* a, const void* b, int16_t aLen, int16_t bLen,
-                            DWORD flags) {
+int16_t CompareInUserLocale(const void* a, const void* b, int16_t aLen, int16_t bLen, DWORD flags) {
   // Any negative length means "up to the zero byte".
   const int r = pwlocale::CompareStringA(LOCALE_USER_DEFAULT, flags, static_cast<const char*>(a),
                                          aLen < 0 ? -1 : aLen, static_cast<const char*>(b),

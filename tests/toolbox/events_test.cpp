@@ -147,8 +147,10 @@ TEST_F(EventManager, MouseAndButton) {
     bool swapped;
     int button;
     bool down;
-  } cases[] = {{false, VK_LBUTTON, true}, {false, VK_RBUTTON, false},
-               {true, VK_RBUTTON, true},  {true, VK_LBUTTON, false}};
+  } cases[] = {{false, VK_LBUTTON, true},
+               {false, VK_RBUTTON, false},
+               {true, VK_RBUTTON, true},
+               {true, VK_LBUTTON, false}};
   for (const Case& c : cases) {
     input_.ReleaseAll();
     input_.SetButtonsSwapped(c.swapped);

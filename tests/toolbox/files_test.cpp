@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstring>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -92,9 +91,9 @@ TEST_F(FileManager, CreateWritePositionReadBackAndDelete) {
     int32_t offset;
     int32_t position;
   } seeks[] = {
-      {1, 5, 5}, {3, 2, 7}, {3, -7, 0}, {2, -10, 10}, {2, 0, 20},
-      {2, 10, 20},  // a positive offset from the end leaves the position alone
-      {0, 3, 20},   // as does any other mode
+      {1, 5, 5},  {3, 2, 7},   {3, -7, 0}, {2, -10, 10},
+      {2, 0, 20}, {2, 10, 20},  // a positive offset from the end leaves the position alone
+      {0, 3, 20},               // as does any other mode
       {7, 3, 20},
   };
   for (const Seek& s : seeks) {
@@ -148,7 +147,7 @@ TEST_F(FileManager, OpenPermissions) {
     bool canWrite;
     QByteArray after;  // after writing "!" at the opening position
   } cases[] = {
-      {1, 0, false, "hello"}, {16, 0, false, "hello"},  {2, 5, true, "hello!"},
+      {1, 0, false, "hello"},  {16, 0, false, "hello"}, {2, 5, true, "hello!"},
       {32, 5, true, "hello!"}, {3, 0, true, "!ello"},   {4, 0, true, "!ello"},
       {0, 0, true, "!ello"},   {99, 0, true, "!ello"},
   };
@@ -265,8 +264,8 @@ TEST_F(FileManager, DeleteAndRenameStatuses) {
   if (::geteuid() != 0) {
     EXPECT_EQ(pwml_FSDelete(inLocked.data(), 0), -45);
   }
-  QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner);
+  QFile::setPermissions(Path("locked"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   // A zero byte inside a name names no file, not a shorter path.
   std::vector<unsigned char> embedded = P(Path("fresh") + "?x");
   embedded[embedded.size() - 2] = 0;

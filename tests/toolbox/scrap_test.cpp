@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-
 #include <cstring>
 
 #include "platform/clipboard/clipboard.h"

@@ -14,8 +14,8 @@ Rect R(int16_t top, int16_t left, int16_t bottom, int16_t right) {
 
 ::testing::AssertionResult Same(const Rect& got, const Rect& want) {
   if (std::memcmp(&got, &want, sizeof(Rect)) == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.top << ", " << got.left << ", " << got.bottom
-                                       << ", " << got.right << ")";
+  return ::testing::AssertionFailure()
+         << "(" << got.top << ", " << got.left << ", " << got.bottom << ", " << got.right << ")";
 }
 
 // A Pascal string of the given bytes.
@@ -30,11 +30,11 @@ TEST(Rectangles, Intersection) {
     bool overlap;
     Rect dst;
   } cases[] = {
-      {R(0, 0, 10, 10), R(10, 0, 20, 10), false, R(0, 0, 0, 0)},   // touching along a side
+      {R(0, 0, 10, 10), R(10, 0, 20, 10), false, R(0, 0, 0, 0)},  // touching along a side
       {R(0, 0, 10, 10), R(0, 10, 10, 20), false, R(0, 0, 0, 0)},
       {R(0, 0, 10, 10), R(5, 5, 20, 20), true, R(5, 5, 10, 10)},
       {R(5, 5, 20, 20), R(0, 0, 10, 10), true, R(5, 5, 10, 10)},
-      {R(0, 0, 10, 10), R(2, 3, 4, 5), true, R(2, 3, 4, 5)},       // one inside the other
+      {R(0, 0, 10, 10), R(2, 3, 4, 5), true, R(2, 3, 4, 5)},  // one inside the other
       {R(0, 0, 10, 10), R(20, 20, 30, 30), false, R(0, 0, 0, 0)},
       {R(-10, -10, 10, 10), R(0, 8, 2, 6), true, R(0, 8, 2, 6)},  // inverted b, no area
   };
@@ -83,7 +83,7 @@ TEST(Rectangles, PointInRectIncludesEveryEdge) {
   struct Case {
     int16_t v, h;
     bool inside;
-  } cases[] = {{10, 10, true}, {0, 0, true},  {5, 10, true},  {11, 10, false},
+  } cases[] = {{10, 10, true},  {0, 0, true},   {5, 10, true}, {11, 10, false},
                {10, 11, false}, {-1, 5, false}, {5, -1, false}};
   for (const Case& c : cases) {
     Point pt{c.v, c.h};
@@ -156,9 +156,7 @@ TEST(Strings, Equality) {
 }
 
 TEST(Strings, InternationalOrderOnCodePage932) {
-  auto sjis = [](const char16_t* text) {
-    return pwcodepage::FromUnicode(932, QStringView(text));
-  };
+  auto sjis = [](const char16_t* text) { return pwcodepage::FromUnicode(932, QStringView(text)); };
   struct Case {
     QByteArray a, b;
     int16_t order, orderIgnoringCase;
@@ -169,8 +167,8 @@ TEST(Strings, InternationalOrderOnCodePage932) {
       {"abd", "abc", 1, 1},
       {"ab", "abc", -1, -1},
       {"", "", 0, 0},
-      {sjis(u"ａｂｃ"), "abc", 0, 0},                  // width ignored
-      {sjis(u"あいう"), sjis(u"アイウ"), 0, 0},          // kana type ignored
+      {sjis(u"ａｂｃ"), "abc", 0, 0},            // width ignored
+      {sjis(u"あいう"), sjis(u"アイウ"), 0, 0},  // kana type ignored
       {sjis(u"ｱｲｳ"), sjis(u"アイウ"), 0, 0},
       {sjis(u"あいう"), sjis(u"あいえ"), -1, -1},
       {sjis(u"ＡＢＣ"), "abc", 1, 0},
@@ -179,8 +177,7 @@ TEST(Strings, InternationalOrderOnCodePage932) {
     const int16_t aLen = int16_t(c.a.size()), bLen = int16_t(c.b.size());
     EXPECT_EQ(pwml_IUMagString(c.a.constData(), c.b.constData(), aLen, bLen), c.order)
         << c.a.toStdString() << " / " << c.b.toStdString();
-    EXPECT_EQ(pwml_IUMagIDString(c.a.constData(), c.b.constData(), aLen, bLen),
-              c.orderIgnoringCase)
+    EXPECT_EQ(pwml_IUMagIDString(c.a.constData(), c.b.constData(), aLen, bLen), c.orderIgnoringCase)
         << c.a.toStdString() << " / " << c.b.toStdString();
   }
   // Lengths are taken as given; any negative one ends at the zero byte.
@@ -199,13 +196,16 @@ TEST(Strings, WordBreaksAtWhiteSpace) {
   } cases[] = {
       {"ab cd", 5, 1, true, 0, 2},
       {"ab cd", 5, 4, true, 2, 4},
-      {"ab cd", 5, 0, false, 0, 0},   // start -1: stop
+      {"ab cd", 5, 0, false, 0, 0},  // start -1: stop
       {"ab cd", 5, 3, false, 2, 2},
-      {"abcde", 5, 2, true, 0, 4},    // no white space: the last position
-      {" bcde", 5, 2, true, 0, 4},    // found at 0 reads as not found
+      {"abcde", 5, 2, true, 0, 4},  // no white space: the last position
+      {" bcde", 5, 2, true, 0, 4},  // found at 0 reads as not found
       {"a\tb\nc", 5, 2, true, 1, 3},
-      {"a\xa0" "b\x85" "c", 5, 2, true, 0, 4},  // high bytes never count
-      {"ab cd", 5, 9, true, 2, 4},    // past the end: the backward scan stays in the text
+      {"a\xa0"
+       "b\x85"
+       "c",
+       5, 2, true, 0, 4},           // high bytes never count
+      {"ab cd", 5, 9, true, 2, 4},  // past the end: the backward scan stays in the text
   };
   for (const Case& c : cases) {
     std::string text(c.text, size_t(c.length));
@@ -226,7 +226,7 @@ TEST(FixedPoint, MultiplyAndDivide) {
       {-0x00010000, 0x00030000, -0x00030000, -0x5555},
       {0x00020000, 0x00030000, 0x00060000, 0xAAAB},
       {0x00050000, 0x00010000, 0x00050000, 0x00050000},
-      {0x00000001, 0x00008000, 0x00000001, 0x00000002},    // 2^-17 rounds away from zero
+      {0x00000001, 0x00008000, 0x00000001, 0x00000002},  // 2^-17 rounds away from zero
       {-0x00000001, 0x00008000, -0x00000001, -0x00000002},
       {0x7FFF0000, 0x00020000, Fixed(0x80000000u), 0x3FFF8000},  // product overflows
       {-0x7FFF0000, 0x00020000, Fixed(0x80000000u), -0x3FFF8000},
@@ -247,9 +247,15 @@ TEST(FixedPoint, RatioTruncates) {
     int16_t numer, denom;
     Fixed ratio;
   } cases[] = {
-      {1, 3, 0x5555},         {2, 3, 0xAAAA},   {-2, 3, -0xAAAA},     {0, 0, 0x00010000},
-      {7, 7, 0x00010000},     {5, 0, 0x7FFFFFFF}, {-5, 0, Fixed(0x80000001u)},
-      {3, 2, 0x00018000},     {-32768, 1, Fixed(0x80000000u)},
+      {1, 3, 0x5555},
+      {2, 3, 0xAAAA},
+      {-2, 3, -0xAAAA},
+      {0, 0, 0x00010000},
+      {7, 7, 0x00010000},
+      {5, 0, 0x7FFFFFFF},
+      {-5, 0, Fixed(0x80000001u)},
+      {3, 2, 0x00018000},
+      {-32768, 1, Fixed(0x80000000u)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(pwml_FixRatio(c.numer, c.denom), c.ratio) << c.numer << " / " << c.denom;
@@ -261,9 +267,9 @@ TEST(FixedPoint, RoundingAndConversion) {
     int32_t asLong;
     int16_t rounded;
   } cases[] = {
-      {0x00018000, 2, 2},   {Fixed(0xFFFF8000u), 0, 0}, {-0x00018000, -1, -1},
+      {0x00018000, 2, 2},    {Fixed(0xFFFF8000u), 0, 0}, {-0x00018000, -1, -1},
       {-0x00014000, -1, -1}, {0x00010000, 1, 1},         {0x7FFF8000, 32768, -32768},
-      {0x00014000, 1, 1},   {-0x00010000, -1, -1},      {0, 0, 0},
+      {0x00014000, 1, 1},    {-0x00010000, -1, -1},      {0, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pwml_Fix2Long(c.x), c.asLong) << std::hex << c.x;
