@@ -3,6 +3,7 @@
 // layer's client library at start-up and, once bound, hands every call to it.
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include "toolbox/mactypes.h"
@@ -12,6 +13,11 @@ namespace pwml {
 // Looks up count names, in order, in module and stores their addresses. The first missing name
 // ends the binding with qtEntryMissingErr; noErr when all were found.
 OSErr BindNames(void* module, const char* const* names, void** addresses, size_t count);
+
+// Bindings made through BindManager are forgotten when the media layer's library is freed, so no
+// call can reach into a library that is gone.
+void RememberBinding(std::function<void()> forget);
+void ForgetBindings();
 
 // Binds a manager's table of media-layer functions (one pointer per name, in order) and sets its
 // flag only when every name was found; with no module the flag and the table are cleared.
@@ -27,6 +33,10 @@ OSErr BindManager(void* module, const char* const (&names)[N], Table& table, boo
   static_assert(std::is_trivially_copyable_v<Table>);
   std::memcpy(&table, addresses, sizeof table);
   bound = true;
+  RememberBinding([&table, &bound] {
+    bound = false;
+    table = Table{};
+  });
   return noErr;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/messages/dispatch.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/memory_manager.h"
+#include "toolbox/qtbinding.h"
 
 namespace pwml {
 namespace {
@@ -91,6 +92,7 @@ int16_t pwml_Terminate() {
     status = pwmlShutdownExceptionErr;
   }
   FreeQuickTime();
+  ForgetBindings();
   return int16_t(status);
 }
 
