@@ -11,7 +11,6 @@
 
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
-#include "platform/messages/dispatch.h"
 #include "platform/messages/internal.h"
 
 namespace pwmessages {
@@ -42,8 +41,6 @@ Queues& Q() {
   return *queues;
 }
 
-thread_local int tSuspended = 0;    // RunEventsWithoutDispatch depth
-thread_local int tDispatching = 0;  // DispatchWaiting depth
 
 void DeliverPosted(ThreadQueue& q);
 
@@ -144,7 +141,8 @@ void DeliverPosted(ThreadQueue& q) {
   {
     std::lock_guard lock(q.mutex);
     q.pumpScheduled = false;
-    if (tSuspended > 0) return;  // RunEventsWithoutDispatch schedules again when it ends
+    // RunEventsWithoutDispatch schedules the pump again when it ends.
+    if (detail::DispatchSuspended()) return;
     count = q.posted.size();
   }
   // Only what was there: a handler that posts again must not keep Qt's loop from running.
@@ -166,7 +164,7 @@ void DeliverPosted(ThreadQueue& q) {
   int code = 0;
   {
     std::lock_guard lock(q.mutex);
-    if (q.quit && tDispatching == 0) {
+    if (q.quit && !detail::InsideDispatchWaiting()) {
       quit = true;
       code = q.exitCode;
       q.quit = false;
@@ -210,7 +208,9 @@ bool PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
     std::lock_guard lock(q.mutex);
     auto it = FindPosted(q, filter, first, last, false);
     bool have = it != q.posted.end();
-    if (!have && q.quit && InRange(WM_QUIT, first, last)) {
+    // The quit request belongs to no window: a window filter never finds it.
+    const bool quitVisible = filter == 0 || filter == kThreadMessagesOnly;
+    if (!have && q.quit && quitVisible && InRange(WM_QUIT, first, last)) {
       found = MSG{0, WM_QUIT, WPARAM(q.exitCode), 0, pwclock::TickCount(), q.lastPos};
       if (take) q.quit = false;
       have = true;
@@ -266,8 +266,11 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (msg->message == WM_PAINT) {
-    const QRegion painted = UpdateRegion(msg->hwnd);
+    detail::NativeWindow* w = detail::Find(msg->hwnd);
+    const QRegion painted = w->update;
+    ++w->painting;
     const LRESULT r = SendMessage(msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
+    if ((w = detail::Find(msg->hwnd))) --w->painting;
     detail::AfterPaint(msg->hwnd, painted);
     return r;
   }
@@ -302,6 +305,12 @@ void ResetThreadQueue() {
 
 namespace detail {
 
+void ReschedulePump() {
+  ThreadQueue& q = OwnQueue();
+  std::lock_guard lock(q.mutex);
+  if (!q.posted.empty()) SchedulePump(q);
+}
+
 bool TimerMessageWaiting(HWND hwnd, uintptr_t id) {
   ThreadQueue& q = OwnQueue();
   std::lock_guard lock(q.mutex);
@@ -319,31 +328,5 @@ void DropTimerMessages(HWND hwnd, uintptr_t id) {
 }
 
 }  // namespace detail
-
-void DispatchWaiting() {
-  ++tDispatching;
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread())
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  MSG m;
-  while (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT) {
-    PeekMessage(&m, 0, 0, 0, PM_REMOVE);
-    DispatchMessage(&m);
-  }
-  --tDispatching;
-}
-
-void RunEventsWithoutDispatch() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return;
-  ++tSuspended;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  --tSuspended;
-  if (tSuspended == 0) {
-    ThreadQueue& q = OwnQueue();
-    std::lock_guard lock(q.mutex);
-    if (!q.posted.empty()) SchedulePump(q);
-  }
-}
 
 }  // namespace pwmessages

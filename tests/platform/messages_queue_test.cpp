@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -198,8 +199,12 @@ TEST_F(MessageQueue, QuitStaysQueuedForTheMainLoop) {
   DispatchWaiting();
   EXPECT_EQ(Codes(), (std::vector<UINT>{WM_USER, WM_USER + 1}));
   MSG m{};
+  EXPECT_FALSE(PeekMessage(&m, w, 0, 0, PM_NOREMOVE));  // it belongs to no window
   ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(m.message, WM_QUIT);
+  ASSERT_TRUE(PeekMessage(&m, kThreadMessagesOnly, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_FALSE(MessageWaiting(0, 0, 0));
 }
 
 TEST_F(MessageQueue, MouseMovesMergeAtTheEndOfTheQueue) {
@@ -235,6 +240,19 @@ TEST_F(MessageQueue, PostedMessageCarriesTheCursorAndTicksOfThePost) {
   EXPECT_EQ(m.pt.y, 80);
   EXPECT_EQ(m.time, 1234u);
   EXPECT_EQ(input_.Reads(), 0u);  // posting does not count as a poll
+}
+
+TEST_F(MessageQueue, AWorkerThreadPostsToAWindowOfTheMainThread) {
+  HWND w = Recorder();
+  std::thread worker([w] {
+    for (int i = 0; i < 100; ++i) PostMessage(w, WM_USER, WPARAM(i), 0);
+    PostMessage(0, WM_USER + 1, 0, 0);  // its own queue, not the window's
+  });
+  worker.join();
+  EXPECT_EQ(PendingMessageCount(), 100u);
+  DispatchWaiting();
+  ASSERT_EQ(got_.size(), 100u);
+  for (size_t i = 0; i < got_.size(); ++i) EXPECT_EQ(got_[i].wParam, i);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/locale/locale.h"
+#include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -36,6 +37,14 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root.path() + "/config");
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, root.path() + "/system");
   pwlocale::SetUserDefaultLCID(0x0411);
+
+  // No dialog may block a headless run: boxes get their default button, modal dialogs cancel,
+  // sounds are silent. A test that looks at them installs its own recording sink.
+  pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) {
+    return pwui::DefaultMessageBoxAnswer(r.type);
+  });
+  pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
+  pwui::SetSoundHook([](const pwui::SoundRequest&) { return true; });
 
   if (pwml_Initialize(1) != 0) return 3;
   const int result = RUN_ALL_TESTS();
