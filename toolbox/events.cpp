@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "platform/clock/clock.h"
+#include "platform/input/cursor.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"
+#include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
@@ -208,11 +210,13 @@ int32_t pwml_GetCTSeed() {
 
 void pwml_SysBeep(int16_t duration) {
   PWML_FORWARD(SysBeep, duration);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+  pwui::MessageBeep(MB_OK);
 }
 
-// Nothing hides the cursor, so there is nothing to show again.
-void pwml_MacShowCursor() { PWML_FORWARD(MacShowCursor); }
+void pwml_MacShowCursor() {
+  PWML_FORWARD(MacShowCursor);
+  pwinput::ShowCursor(true);
+}
 
 CursHandle pwml_MacGetCursor(int16_t cursorID) {
   PWML_FORWARD(MacGetCursor, cursorID);

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/input/cursor.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
 #include "platform/win32/keys.h"
 #include "toolbox/pwml.h"
 
@@ -227,8 +230,6 @@ TEST(OSUtilities, WhatIsNotEmulated) {
   EXPECT_EQ(pwml_FlushVol(vol, 0), -4);
   EXPECT_EQ(pwml_MacGetCursor(1), nullptr);
   pwml_MacSetCursor(nullptr);
-  pwml_MacShowCursor();
-  pwml_SysBeep(10);
   pwml_Debugger();
   pwml_DebugStr(vol);
 
@@ -236,6 +237,19 @@ TEST(OSUtilities, WhatIsNotEmulated) {
   event.what = 77;
   EXPECT_FALSE(pwml_WaitNextEvent(everyEvent, &event, 10, nullptr));
   EXPECT_EQ(event.what, 77) << "the record is not touched";
+}
+
+TEST(OSUtilities, BeepAndCursor) {
+  pwui::RecordingSink sink;
+  pwml_SysBeep(10);
+  ASSERT_EQ(sink.sounds.size(), 1u);
+  EXPECT_EQ(sink.sounds[0].beepType, MB_OK) << "the default beep, whatever the duration";
+  EXPECT_TRUE(sink.sounds[0].wave.isEmpty());
+
+  pwinput::ShowCursor(false);
+  const int hidden = pwinput::CursorDisplayCount();
+  pwml_MacShowCursor();
+  EXPECT_EQ(pwinput::CursorDisplayCount(), hidden + 1);
 }
 
 TEST(PrintingManager, EveryCallAnswersAtOnce) {
