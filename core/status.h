@@ -17,3 +17,44 @@ inline constexpr PWStatus kStatusMatrixSingular = 155;
 // Keyword tables and the untoken table.
 inline constexpr PWStatus kStatusUntokenTable = 2807;
 inline constexpr PWStatus kStatusKeywordTable = 2998;
+
+// Keyed store: container statuses and structural validation.
+inline constexpr PWStatus kStatusStoreBadMaster = 2001;     // packed layout: master pointer 0xFFFF
+inline constexpr PWStatus kStatusStoreFixed = 2002;         // root flag bit 0: no byte may move
+inline constexpr PWStatus kStatusStoreTooLarge = 2004;      // block above 134,217,727 used bytes
+inline constexpr PWStatus kStatusStoreBadKey = 2008;
+inline constexpr PWStatus kStatusStorePathTooDeep = 2009;
+inline constexpr PWStatus kStatusStoreNotDense = 2010;
+inline constexpr PWStatus kStatusStoreNotSparse = 2011;
+inline constexpr PWStatus kStatusStoreNotABlock = 2013;
+inline constexpr PWStatus kStatusStorePackBadKind = 2070;
+inline constexpr PWStatus kStatusStoreHandleTooSmall = 2071;
+inline constexpr PWStatus kStatusStoreSlackTooLarge = 2072;
+inline constexpr PWStatus kStatusStoreOddSize = 2073;
+inline constexpr PWStatus kStatusStoreOddSlack = 2074;
+inline constexpr PWStatus kStatusStoreBadKind = 2075;
+inline constexpr PWStatus kStatusStoreDenseTableTooLarge = 2081;
+inline constexpr PWStatus kStatusStoreDenseLastKeyTooHigh = 2082;
+inline constexpr PWStatus kStatusStoreDenseSlotNegative = 2083;
+inline constexpr PWStatus kStatusStoreDenseEndSlotEmpty = 2084;
+inline constexpr PWStatus kStatusStoreDenseSlotDescending = 2085;
+inline constexpr PWStatus kStatusStoreDenseSlotBeyondSize = 2086;
+inline constexpr PWStatus kStatusStoreDenseSlotOdd = 2087;
+inline constexpr PWStatus kStatusStoreOffsetInIndex = 2088;
+inline constexpr PWStatus kStatusStoreSparseIndexTooLarge = 2091;
+inline constexpr PWStatus kStatusStoreSparseOffsetNotPositive = 2092;
+inline constexpr PWStatus kStatusStoreSparseOffsetDescending = 2093;
+inline constexpr PWStatus kStatusStoreSparseOffsetBeyondSize = 2094;
+inline constexpr PWStatus kStatusStoreSparseOffsetOdd = 2095;
+inline constexpr PWStatus kStatusStoreSparseKeyNotAscending = 2096;
+inline constexpr PWStatus kStatusStoreSparseKeyAboveHighest = 2097;
+// Formula code, the text scanner and the number and date formats.
+inline constexpr PWStatus kStatusFormatTooLong = 2320;
+inline constexpr PWStatus kStatusFieldTooWide = 2321;
+inline constexpr PWStatus kStatusScanRepositionContinued = 2401;
+inline constexpr PWStatus kStatusScanTokenizerBase = 2410;
+inline constexpr PWStatus kStatusScanUnterminatedLiteral = 2413;
+inline constexpr PWStatus kStatusFormulaCodeUnterminated = 2850;
+inline constexpr PWStatus kStatusNumberPartIndex = 2997;
+inline constexpr PWStatus kStatusNoTime = PWStatus(0x8400);
+inline constexpr PWStatus kStatusTimeWithOtherText = 2;

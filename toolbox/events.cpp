@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock/clock.h"
+#include "platform/gdi/gdi.h"
 #include "platform/input/cursor.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"
@@ -27,7 +28,7 @@ struct QuickTimeEvents {
   uint32_t (*GetCaretTime)();
   int32_t (*GetCTSeed)();
   void (*GetDateTime)(uint32_t*);
-  void (*GetKeys)(uint32_t*);
+  void (*GetKeys)(uint8_t*);
   void (*GetMouse)(Point*);
   uint32_t (*LMGetTicks)();
   CursHandle (*MacGetCursor)(int16_t);
@@ -149,14 +150,13 @@ Boolean pwml_WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, H
 void pwml_FlushEvents(EventMask mask, EventMask stopMask) {
   PWML_FORWARD(FlushEvents, mask, stopMask);
   pwml_QTMLYieldCPU();
+  GdiFlush();
 }
 
 void pwml_GetKeys(KeyMap keyMap) {
   PWML_FORWARD(GetKeys, keyMap);
   if (!keyMap) return;
-  uint8_t keys[16];
-  FillKeyMap(pwinput::ReadInput(), keys);
-  std::memcpy(keyMap, keys, sizeof keys);
+  FillKeyMap(pwinput::ReadInput(), keyMap);
 }
 
 // Screen coordinates: local coordinates need a current port with a window.

@@ -40,7 +40,7 @@ static_assert(sizeof(EventRecord) == 16 && offsetof(EventRecord, message) == 2 &
               offsetof(EventRecord, modifiers) == 14);
 
 // 16 bytes, read byte by byte.
-using KeyMap = uint32_t[4];
+using KeyMap = uint8_t[16];
 static_assert(sizeof(KeyMap) == 16);
 
 struct Cursor;

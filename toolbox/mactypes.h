@@ -61,6 +61,7 @@ struct Point {
   int16_t v;
   int16_t h;
 };
+// QuickDraw rectangle, in the Toolbox's field order.
 struct Rect {
   int16_t top;
   int16_t left;

@@ -28,9 +28,11 @@ struct Region {
   std::vector<uint8_t> committed;  // one flag a system page
 };
 
+// Never destroyed: heaps made before the first reservation release theirs at exit, after a
+// function-local map would already be gone.
 std::map<uintptr_t, Region>& Regions() {
-  static std::map<uintptr_t, Region> regions;
-  return regions;
+  static auto* regions = new std::map<uintptr_t, Region>;
+  return *regions;
 }
 
 // The region that holds [p, p + n) whole; null when the range is not inside one region.
