@@ -40,3 +40,10 @@ inline constexpr PWStatus kStatusStoreSparseOffsetBeyondSize = 2094;
 inline constexpr PWStatus kStatusStoreSparseOffsetOdd = 2095;
 inline constexpr PWStatus kStatusStoreSparseKeyNotAscending = 2096;
 inline constexpr PWStatus kStatusStoreSparseKeyAboveHighest = 2097;
+// Matrices and back substitution.
+inline constexpr PWStatus kStatusMatrixBadShape = 110;
+inline constexpr PWStatus kStatusMatrixEmpty = 130;
+inline constexpr PWStatus kStatusMatrixSingular = 155;
+// Keyword tables and the untoken table.
+inline constexpr PWStatus kStatusUntokenTable = 2807;
+inline constexpr PWStatus kStatusKeywordTable = 2998;
