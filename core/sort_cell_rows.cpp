@@ -8,14 +8,16 @@ void SortCellRows(Handle cellTable, const CellRange& range, const int16_t keys[3
       [&](int32_t row, int32_t column) {
         SortKeyCell key;
         CellRecord cell;
-        if (GetCell(cellTable, &cell, column, row) != kStatusOK) return key;
+        if (GetCell(cellTable, &cell, row, column) != kStatusOK) return key;
         key.kind = cell.flags & kCellKindMask;
-        key.number = cell.value;
-        key.text = cell.text;
+        if (key.kind & kCellKindText)
+          key.text = QString::fromUtf16(cell.v.text, cell.TextLength());
+        else
+          key.number = cell.v.number.value;
         return key;
       },
       [&](int32_t rowA, int32_t rowB) {
         for (int32_t column = range.firstColumn; column <= range.lastColumn; ++column)
-          SwapCells(cellTable, column, rowA, column, rowB);
+          SwapCells(cellTable, rowA, column, rowB, column);
       });
 }
