@@ -64,3 +64,4 @@ inline constexpr PWStatus kStatusCellRecordTooShort = 2159;
 inline constexpr PWStatus kStatusNoDataBridge = 2161;
 inline constexpr PWStatus kStatusNoFrontSheet = 2162;
 inline constexpr PWStatus kStatusTransposeCellsDropped = 2170;
+inline constexpr PWStatus kStatusNoChartList = 4001;
