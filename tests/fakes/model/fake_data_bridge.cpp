@@ -64,8 +64,7 @@ PWStatus FakeSheet::GetCellText(int16_t, CellRecord* cell, int32_t row, int32_t 
 
 PWStatus FakeSheet::SetCellValue(int16_t, const CellRecord& cell, int32_t row, int32_t column) {
   if (row < 0 || column < 0 || row > maxRow || column > maxColumn) return kStatusCellOutsideTable;
-  if (writesBeforeFailure >= 0 && writes >= writesBeforeFailure) return kStatusOutOfMemory;
-  ++writes;
+  if (writes++ == failOnWrite) return kStatusOutOfMemory;
   if (cell.flags == 0)
     cells.erase({row, column});
   else

@@ -39,7 +39,7 @@ class FakeSheet : public PWDataBridge {
   std::map<std::pair<int32_t, int32_t>, CellRecord> cells;
   int32_t maxRow, maxColumn;
   int32_t extentRow = 0, extentColumn = 0;  // what SetExtent enlarged the sheet to
-  int32_t writesBeforeFailure = -1;         // -1 never fails
+  int32_t failOnWrite = -1;  // the number of the one write that fails (from 0); -1 none
   bool clearFails = false;                  // clears, then reports a failure
   int32_t writes = 0;
   std::vector<CellRect> extentsSet;
