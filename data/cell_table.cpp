@@ -208,9 +208,27 @@ int32_t CellRecordSizeNeeded(CellRecord* cell, const char* old, int32_t oldSize)
   return 0;
 }
 
+// Tables grow by 256 bytes; a large table grows by an eighth of its size (in whole steps), since
+// every resize may move the whole block and filling a sheet-sized table would be quadratic.
+int32_t GrowStep(const Header& hd) {
+  const int64_t size = int64_t(hd.o) + hd.used + hd.free;
+  const int64_t step = (size / 8 + kGrowStep - 1) / kGrowStep * kGrowStep;
+  return int32_t(std::clamp<int64_t>(step, kGrowStep, 1 << 24));
+}
+
+// Slack is given back above 1280 free bytes, keeping 256; for a large table above a quarter of
+// its size, keeping one growth step, so that deleting and appending do not resize every time.
+int32_t ShrinkAbove(const Header& hd) {
+  return std::max<int32_t>(kShrinkAbove, 2 * GrowStep(hd));
+}
+int32_t SlackKept(const Header& hd) {
+  return GrowStep(hd) > kGrowStep ? GrowStep(hd) / 2 / kGrowStep * kGrowStep : kGrowStep;
+}
+
 bool GrowByStep(Handle h, Header& hd) {
-  if (!SetSize(h, int64_t(hd.o) + hd.used + hd.free + kGrowStep)) return false;
-  hd.free += kGrowStep;
+  const int32_t step = GrowStep(hd);
+  if (!SetSize(h, int64_t(hd.o) + hd.used + hd.free + step)) return false;
+  hd.free += step;
   WriteHeader(h, hd);
   return true;
 }
@@ -428,9 +446,10 @@ PWStatus SetCell(Handle table, const CellRecord* given, int32_t row, int32_t col
     PackCell(CellArea(table, hd) + entry, cell);
   else
     SetEntry(table, e, 0);
-  if (d < 0 && hd.free > kShrinkAbove) {
-    if (SetSize(table, int64_t(hd.o) + hd.used + kGrowStep)) {
-      hd.free = kGrowStep;
+  if (d < 0 && hd.free > ShrinkAbove(hd)) {
+    const int32_t kept = std::max(kGrowStep, SlackKept(hd));
+    if (SetSize(table, int64_t(hd.o) + hd.used + kept)) {
+      hd.free = kept;
       WriteHeader(table, hd);
     }
   }
