@@ -493,6 +493,12 @@ TEST(CellTable, CheckFindsEachDamage) {
       {"kind", [](Handle h) { PutU16LE(*h + 4, 2); }, 2151},
       {"cell area offset", [](Handle h) { PutU32LE(*h + 16, 40); }, 2152},
       {"used end beyond", [](Handle h) { PutU32LE(*h + 20, 100000); }, 2153},
+      {"index beyond the handle",
+       [](Handle h) {
+         PutU32LE(*h + 8, 100000);  // a huge last row whose index the handle cannot hold
+         PutU32LE(*h + 16, 24 + 4 * 100001);
+       },
+       2153},
       {"handle size", [](Handle h) { PutU32LE(*h + 24, 3); }, 2154},
       {"odd entry", [](Handle h) { PutU32LE(*h + 28, 3); }, 2155},
       {"entry number", [](Handle h) { PutU32LE(*h + 4 + 32 + 2, 0x40000001); }, 2156},
