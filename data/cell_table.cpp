@@ -1,7 +1,5 @@
 #include "data/cell_table.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
 #include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
 #include "toolbox/memory.h"
 
 using pwbytes::GetI16LE;
@@ -280,32 +279,12 @@ void MunDelete(Handle h, int32_t offset, int32_t bytes) {
   if (bytes > 0) MungeHandle(h, offset, nullptr, bytes, nullptr, 0);
 }
 
-// The ANSI code page of the system is 932.
+// Old tables hold their texts in the system's ANSI code page.
 int32_t AnsiToUtf16(const char* text, int32_t length, char16_t* out, int32_t capacity) {
-  iconv_t cd = iconv_open("UTF-16LE", "CP932");
-  if (cd == iconv_t(-1)) {
-    int32_t n = 0;
-    for (; n < length && n < capacity; ++n) out[n] = char16_t(uint8_t(text[n]));
-    return n;
-  }
-  std::vector<char> buffer(size_t(capacity) * 2 + 8);
-  char* in = const_cast<char*>(text);
-  size_t inLeft = size_t(length);
-  char* o = buffer.data();
-  size_t outLeft = size_t(capacity) * 2;
-  while (inLeft > 0 && outLeft >= 2) {
-    if (iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1)) break;
-    if (errno == E2BIG) break;
-    // A byte that does not decode stands for itself, as the national-language calls do.
-    PutU16LE(o, 0x30FB);
-    o += 2;
-    outLeft -= 2;
-    ++in;
-    --inLeft;
-  }
-  iconv_close(cd);
-  const int32_t n = int32_t((o - buffer.data()) / 2);
-  for (int32_t i = 0; i < n; ++i) out[i] = GetU16LE(buffer.data() + 2 * i);
+  if (length <= 0) return 0;
+  const QString wide = pwcodepage::ToUnicode(pwcodepage::GetACP(), QByteArrayView(text, length));
+  const int32_t n = std::min<int32_t>(int32_t(wide.size()), capacity);
+  std::copy_n(reinterpret_cast<const char16_t*>(wide.utf16()), n, out);
   return n;
 }
 
