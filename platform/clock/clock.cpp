@@ -9,8 +9,6 @@
 namespace pwclock {
 namespace {
 
-const auto kStart = std::chrono::steady_clock::now();
-
 SystemClock& System() {
   static SystemClock clock;
   return clock;
@@ -21,8 +19,9 @@ Clock* gInstalled = nullptr;
 }  // namespace
 
 uint32_t SystemClock::Ticks() {
+  // The monotonic clock counts from the system's start, as the tick count does.
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - kStart);
+      std::chrono::steady_clock::now().time_since_epoch());
   return uint32_t(uint64_t(ms.count()));
 }
 

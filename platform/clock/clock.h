@@ -14,7 +14,8 @@ struct LocalTime {
 class Clock {
  public:
   virtual ~Clock() = default;
-  // Milliseconds since the clock started; wraps at 2^32 as the system tick count does.
+  // Milliseconds since the system (or, for a scripted clock, the script) started; wraps at 2^32
+  // as the system tick count does.
   virtual uint32_t Ticks() = 0;
   // Seconds since 1 January 1970, UTC.
   virtual int64_t UnixSeconds() = 0;
@@ -22,7 +23,7 @@ class Clock {
   virtual uint32_t CaretBlinkTime() = 0;
 };
 
-// The system clock: ticks from a monotonic clock started with the process.
+// The system clock: ticks from the monotonic clock, wall and local time from the system.
 class SystemClock : public Clock {
  public:
   uint32_t Ticks() override;

@@ -24,6 +24,9 @@ struct NativeWindow {
   QRegion update;
   bool erase = false;
   QPointer<QWidget> widget;  // the widget behind the window, if any
+  bool ownsWidget = false;   // destroying the window deletes the widget
+  int painting = 0;          // inside the widget's paint event
+  QRegion paintRegion;       // what the current BeginPaint handed out, for the default erase
 };
 
 // The live window of a handle, for the owning thread; null when gone.
@@ -36,6 +39,14 @@ void AfterPaint(HWND hwnd, const QRegion& painted);
 // A widget-backed window: geometry read from the widget.
 HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec);
 void SyncWidgetGeometry(HWND hwnd);
+// The widget is going away: the window forgets it before it is destroyed.
+void DetachWidget(HWND hwnd);
+
+// Whether the calling thread is inside RunEventsWithoutDispatch: window procedures get no
+// WM_PAINT then (a tracking loop is drawing), widgets only show their back buffers.
+bool DispatchSuspended();
+// After such a loop: asks the widgets whose windows still await painting to paint.
+void RepaintPendingWidgets(std::thread::id thread);
 
 // Timers of a window, killed with it.
 void KillWindowTimers(HWND hwnd);

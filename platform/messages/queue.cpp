@@ -210,7 +210,9 @@ bool PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
     std::lock_guard lock(q.mutex);
     auto it = FindPosted(q, filter, first, last, false);
     bool have = it != q.posted.end();
-    if (!have && q.quit && InRange(WM_QUIT, first, last)) {
+    // The quit request belongs to no window: a window filter never finds it.
+    const bool quitVisible = filter == 0 || filter == kThreadMessagesOnly;
+    if (!have && q.quit && quitVisible && InRange(WM_QUIT, first, last)) {
       found = MSG{0, WM_QUIT, WPARAM(q.exitCode), 0, pwclock::TickCount(), q.lastPos};
       if (take) q.quit = false;
       have = true;
@@ -302,6 +304,8 @@ void ResetThreadQueue() {
 
 namespace detail {
 
+bool DispatchSuspended() { return tSuspended > 0; }
+
 bool TimerMessageWaiting(HWND hwnd, uintptr_t id) {
   ThreadQueue& q = OwnQueue();
   std::lock_guard lock(q.mutex);
@@ -340,9 +344,12 @@ void RunEventsWithoutDispatch() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   --tSuspended;
   if (tSuspended == 0) {
-    ThreadQueue& q = OwnQueue();
-    std::lock_guard lock(q.mutex);
-    if (!q.posted.empty()) SchedulePump(q);
+    {
+      ThreadQueue& q = OwnQueue();
+      std::lock_guard lock(q.mutex);
+      if (!q.posted.empty()) SchedulePump(q);
+    }
+    detail::RepaintPendingWidgets(std::this_thread::get_id());
   }
 }
 

@@ -23,7 +23,8 @@ void PostQuitMessage(int exitCode);
 // Looks for a message of the calling thread's queue for filter (0: any window of the thread and
 // messages posted with window 0; -1 as HWND(0xFFFFFFFF): only the latter; else that window) with
 // a code in first..last (0, 0: every code). PM_REMOVE takes it out; WM_PAINT stays until the
-// window is validated. False when none waits.
+// window is validated; the quit request is found only without a window filter. False when none
+// waits.
 bool PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT remove);
 // Whether a message of that filter and range waits, without taking it.
 bool MessageWaiting(HWND filter, UINT first, UINT last);

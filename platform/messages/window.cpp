@@ -96,7 +96,7 @@ void AfterPaint(HWND hwnd, const QRegion& painted) {
   if (!w) return;
   w->update -= painted;
   if (w->update.isEmpty()) w->erase = false;
-  if (w->widget) w->widget->update(painted);
+  if (w->widget && !w->painting) w->widget->update(painted);
 }
 
 HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec) {
@@ -108,11 +108,31 @@ HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec) {
   w->thread = std::this_thread::get_id();
   w->proc = spec.proc ? spec.proc : ClassProc(spec.className);
   w->widget = widget;
+  w->ownsWidget = true;
   w->width = widget->width();
   w->height = widget->height();
   w->visible = widget->isVisible();
   SizeBackBuffer(*w);
   return Register(w);
+}
+
+void DetachWidget(HWND hwnd) {
+  if (NativeWindow* w = Find(hwnd)) {
+    w->widget = nullptr;
+    w->ownsWidget = false;
+  }
+}
+
+void RepaintPendingWidgets(std::thread::id thread) {
+  std::vector<std::pair<QPointer<QWidget>, QRegion>> pending;
+  {
+    std::lock_guard lock(W().mutex);
+    for (auto& [h, w] : W().table)
+      if (w->thread == thread && w->widget && !w->update.isEmpty())
+        pending.emplace_back(w->widget, w->update);
+  }
+  for (auto& [widget, region] : pending)
+    if (widget) widget->update(region);
 }
 
 void SyncWidgetGeometry(HWND hwnd) {
@@ -194,6 +214,7 @@ bool DestroyWindow(HWND hwnd) {
     if (ws.mainFrame == hwnd) ws.mainFrame = 0;
   }
   pwregistry::Unregister(hwnd);
+  if (w->widget && w->ownsWidget) w->widget->deleteLater();
   delete w;
   return true;
 }
@@ -219,7 +240,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+      // The window background is white: the area being painted is cleared in the back buffer.
+      if (NativeWindow* w = Find(hwnd)) {
+        for (const QRect& r : w->paintRegion)
+          for (int y = r.top(); y <= r.bottom() && y < w->backBuffer.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(w->backBuffer.scanLine(y));
+            for (int x = std::max(r.left(), 0); x <= r.right() && x < w->backBuffer.width(); ++x)
+              line[x] = qRgb(255, 255, 255);
+          }
+      }
+      return 1;
     default: return 0;
   }
 }
@@ -393,7 +424,16 @@ bool InvalidateRegion(HWND hwnd, const QRegion& region, bool erase) {
   if (add.isEmpty()) return true;
   w->update |= add;
   if (erase) w->erase = true;
-  if (w->widget) w->widget->update(add);
+  if (w->widget) {
+    if (!w->painting) {
+      w->widget->update(add);
+    } else {
+      // Invalidated while painting: the next paint event picks it up.
+      QPointer<QWidget> widget = w->widget;
+      QMetaObject::invokeMethod(
+          widget, [widget, add] { if (widget) widget->update(add); }, Qt::QueuedConnection);
+    }
+  }
   return true;
 }
 
@@ -456,6 +496,7 @@ bool BeginPaintRegion(HWND hwnd, QRegion* region, bool* erase) {
   if (!w) return false;
   if (region) *region = w->update;
   if (erase) *erase = w->erase;
+  w->paintRegion = w->update;
   w->update = QRegion();
   w->erase = false;
   return true;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "platform/input/cursor.h"
 #include "platform/input/input.h"
 #include "platform/input/qt_input.h"
 #include "platform/win32/messages.h"
-
-#include <QCoreApplication>
-#include <QKeyEvent>
 
 namespace {
 
@@ -123,6 +126,26 @@ TEST(QtInput, KeyEventsOfTheApplicationSetKeyStates) {
   EXPECT_TRUE(IsDown(qt.Peek(), VK_DECIMAL));
   QCoreApplication::sendEvent(&target, &release);
   EXPECT_FALSE(IsDown(qt.Peek(), VK_DECIMAL));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Cursor, TheDisplayCountHidesBelowZero) {
+  const int start = pwinput::CursorDisplayCount();
+  ASSERT_EQ(start, 0);
+  EXPECT_EQ(pwinput::ShowCursor(true), 1);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(pwinput::ShowCursor(false), 0);
+  EXPECT_EQ(pwinput::ShowCursor(false), -1);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+  EXPECT_EQ(pwinput::ShowCursor(false), -2);
+  EXPECT_EQ(pwinput::ShowCursor(true), -1);
+  EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(pwinput::ShowCursor(true), 0);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -198,8 +198,12 @@ TEST_F(MessageQueue, QuitStaysQueuedForTheMainLoop) {
   DispatchWaiting();
   EXPECT_EQ(Codes(), (std::vector<UINT>{WM_USER, WM_USER + 1}));
   MSG m{};
+  EXPECT_FALSE(PeekMessage(&m, w, 0, 0, PM_NOREMOVE));  // it belongs to no window
   ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(m.message, WM_QUIT);
+  ASSERT_TRUE(PeekMessage(&m, kThreadMessagesOnly, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_FALSE(MessageWaiting(0, 0, 0));
 }
 
 TEST_F(MessageQueue, MouseMovesMergeAtTheEndOfTheQueue) {

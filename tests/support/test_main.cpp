@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (root.path() + "/config").toUtf8());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root.path() + "/config");
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, root.path() + "/system");
+
+  // No dialog may block a headless run: boxes get their default button, modal dialogs cancel,
+  // sounds are silent. A test that looks at them installs its own recording sink.
+  pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) {
+    return pwui::DefaultMessageBoxAnswer(r.type);
+  });
+  pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
+  pwui::SetSoundHook([](const pwui::SoundRequest&) {});
 
   if (pwml_Initialize(1) != 0) return 3;
   const int result = RUN_ALL_TESTS();

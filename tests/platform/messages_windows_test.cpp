@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QTest>
+
+#include "platform/messages/dispatch.h"
+#include "platform/messages/message_map.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/timers.h"
+#include "platform/messages/widget_window.h"
+#include "platform/messages/window.h"
+#include "platform/messages/window_dc.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+using namespace pwmessages;
+
+class Windows : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetThreadQueue(); }
+  void TearDown() override {
+    for (HWND h : made_) DestroyWindow(h);
+    ResetThreadQueue();
+  }
+  HWND Make(WindowSpec spec) {
+    if (!spec.proc && spec.className.isEmpty())
+      spec.proc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        log_.push_back(m);
+        return DefWindowProc(h, m, w, l);
+      };
+    HWND h = CreateNativeWindow(spec);
+    if (h) made_.push_back(h);
+    return h;
+  }
+  static WindowSpec Spec(int x, int y, int w, int h, HWND parent = 0, DWORD style = 0) {
+    WindowSpec s;
+    s.x = x;
+    s.y = y;
+    s.width = w;
+    s.height = h;
+    s.parent = parent;
+    s.style = style;
+    return s;
+  }
+  std::vector<HWND> made_;
+  std::vector<UINT> log_;
+};
+
+TEST_F(Windows, HandlesAreRegistryIdsAndDieWithTheWindow) {
+  HWND w = Make(Spec(0, 0, 10, 10));
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(pwregistry::KindOf(w), pwregistry::Kind::Window);
+  EXPECT_TRUE(IsWindow(w));
+  EXPECT_EQ(log_.front(), WM_CREATE);
+  EXPECT_TRUE(DestroyWindow(w));
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(pwregistry::KindOf(w), pwregistry::Kind::None);
+  EXPECT_EQ(log_.back(), WM_NCDESTROY);
+  EXPECT_FALSE(DestroyWindow(w));
+  EXPECT_FALSE(IsWindow(0));
+}
+
+TEST_F(Windows, CreationFailures) {
+  EXPECT_EQ(Make(Spec(0, 0, -1, 10)), 0u);
+  EXPECT_EQ(Make(Spec(0, 0, 10, 10, 0xDEAD0)), 0u);  // no such parent
+  WindowSpec unknown = Spec(0, 0, 10, 10);
+  unknown.className = "NoSuchClass";
+  EXPECT_EQ(CreateNativeWindow(unknown), 0u);
+  WindowSpec refuses = Spec(0, 0, 10, 10);
+  refuses.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    return m == WM_CREATE ? -1 : DefWindowProc(h, m, w, l);
+  };
+  const uint32_t before = pwregistry::LiveCount(pwregistry::Kind::Window);
+  EXPECT_EQ(CreateNativeWindow(refuses), 0u);
+  EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Window), before);
+}
+
+TEST_F(Windows, ClientAndScreenCoordinates) {
+  HWND top = Make(Spec(100, 50, 300, 200));
+  HWND child = Make(Spec(10, 20, 50, 40, top, WS_CHILD));
+  RECT r{};
+  ASSERT_TRUE(GetClientRect(child, &r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 50);
+  EXPECT_EQ(r.bottom, 40);
+  POINT p{5, 6};
+  ASSERT_TRUE(ClientToScreen(child, &p));
+  EXPECT_EQ(p.x, 115);
+  EXPECT_EQ(p.y, 76);
+  ASSERT_TRUE(ScreenToClient(top, &p));
+  EXPECT_EQ(p.x, 15);
+  EXPECT_EQ(p.y, 26);
+  EXPECT_FALSE(ClientToScreen(0xDEAD0, &p));
+  EXPECT_EQ(GetParent(child), top);
+}
+
+TEST_F(Windows, UpdateRegionsInvalidateValidateAndGet) {
+  HWND w = Make(Spec(0, 0, 100, 50));
+  RECT box{};
+  EXPECT_FALSE(GetUpdateRect(w, &box));
+  RECT a{10, 10, 30, 20}, b{90, 40, 150, 80}, empty{5, 5, 5, 9};
+  InvalidateRect(w, &a, false);
+  InvalidateRect(w, &b, true);      // clipped to the client area
+  InvalidateRect(w, &empty, false);  // no area: nothing
+  ASSERT_TRUE(GetUpdateRect(w, &box));
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 10);
+  EXPECT_EQ(box.right, 100);
+  EXPECT_EQ(box.bottom, 50);
+  EXPECT_TRUE(UpdateErasePending(w));
+  EXPECT_EQ(UpdateRegion(w), QRegion(10, 10, 20, 10) | QRegion(90, 40, 10, 10));
+  ValidateRect(w, &a);
+  EXPECT_EQ(UpdateRegion(w), QRegion(90, 40, 10, 10));
+  ValidateRegion(w, QRegion(90, 40, 10, 10));
+  EXPECT_FALSE(GetUpdateRect(w, &box));
+  EXPECT_FALSE(UpdateErasePending(w));
+  InvalidateRect(w, nullptr, false);
+  EXPECT_EQ(UpdateRegion(w), QRegion(0, 0, 100, 50));
+  QRegion got;
+  bool erase = true;
+  ASSERT_TRUE(BeginPaintRegion(w, &got, &erase));
+  EXPECT_EQ(got, QRegion(0, 0, 100, 50));
+  EXPECT_FALSE(erase);
+  EXPECT_TRUE(UpdateRegion(w).isEmpty());
+}
+
+TEST_F(Windows, BackBufferFollowsTheClientSizeAndKeepsItsPixels) {
+  HWND w = Make(Spec(0, 0, 20, 10));
+  QImage* buffer = WindowBackBuffer(w);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->size(), QSize(20, 10));
+  EXPECT_EQ(buffer->pixel(0, 0), qRgb(255, 255, 255));
+  buffer->setPixel(3, 4, qRgb(255, 0, 0));
+  log_.clear();
+  ASSERT_TRUE(MoveWindow(w, 5, 5, 40, 30, true));
+  EXPECT_EQ(log_, (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+  buffer = WindowBackBuffer(w);
+  EXPECT_EQ(buffer->size(), QSize(40, 30));
+  EXPECT_EQ(buffer->pixel(3, 4), qRgb(255, 0, 0));
+  EXPECT_EQ(buffer->pixel(39, 29), qRgb(255, 255, 255));
+  EXPECT_EQ(UpdateRegion(w), QRegion(0, 0, 40, 30));
+  EXPECT_EQ(WindowBackBuffer(0xDEAD0), nullptr);
+}
+
+TEST_F(Windows, DestroyingAParentDestroysItsChildrenAndDropsTheirMessages) {
+  HWND top = Make(Spec(0, 0, 100, 100));
+  HWND child = Make(Spec(0, 0, 10, 10, top, WS_CHILD));
+  PostMessage(child, WM_USER, 0, 0);
+  log_.clear();
+  DestroyWindow(top);
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(log_, (std::vector<UINT>{WM_DESTROY, WM_DESTROY, WM_NCDESTROY, WM_NCDESTROY}));
+  log_.clear();
+  DispatchWaiting();
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(Windows, CloseDestroysThroughTheDefaultProcedure) {
+  HWND w = Make(Spec(0, 0, 10, 10));
+  SendMessage(w, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(Windows, MainFrameAndFindWindow) {
+  WindowSpec spec = Spec(0, 0, 10, 10);
+  spec.title = "Clipboard Viewer";
+  spec.proc = DefWindowProc;
+  spec.className = "Clipboard";
+  HWND viewer = Make(spec);
+  EXPECT_EQ(FindWindow("Clipboard", "Clipboard Viewer"), viewer);
+  EXPECT_EQ(FindWindow("Clipboard"), viewer);
+  EXPECT_EQ(FindWindow("Clipboard", "Other"), 0u);
+  SetMainFrameWindow(viewer);
+  EXPECT_EQ(MainFrameWindow(), viewer);
+  DestroyWindow(viewer);
+  EXPECT_EQ(MainFrameWindow(), 0u);
+  EXPECT_EQ(SendMessage(MainFrameWindow(), WM_USER, 0, 0), 0);
+}
+
+TEST_F(Windows, UserDataTextsAndSubclassing) {
+  HWND w = Make(Spec(0, 0, 10, 10));
+  EXPECT_EQ(SetWindowUserData(w, 77), 0u);
+  EXPECT_EQ(GetWindowUserData(w), 77u);
+  SetWindowText(w, "タイトル");
+  EXPECT_EQ(GetWindowText(w), QString("タイトル"));
+  auto old = std::make_shared<WindowProc>();
+  *old = SetWindowProc(w, [old](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    return m == WM_USER ? 5 : (*old)(h, m, wp, lp);
+  });
+  EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 5);
+  log_.clear();
+  SendMessage(w, WM_USER + 1, 0, 0);
+  EXPECT_EQ(log_, (std::vector<UINT>{WM_USER + 1}));
+}
+
+TEST_F(Windows, MessageMapsChainToTheirBase) {
+  MessageMap base;
+  base.On(WM_USER, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 1; })
+      .On(WM_USER + 1, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 2; });
+  MessageMap derived(&base);
+  derived.On(WM_USER + 1, [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT { return LRESULT(w) * 10; })
+      .OnRange(WM_APP, WM_APP + 9, [](HWND, UINT m, WPARAM, LPARAM) -> LRESULT {
+        return LRESULT(m - WM_APP);
+      });
+  ASSERT_TRUE(RegisterWindowClass("MapTestWindow", &derived));
+  EXPECT_FALSE(RegisterWindowClass("MapTestWindow", &base));  // a class is registered once
+  WindowSpec spec = Spec(0, 0, 10, 10, 0, WS_VISIBLE);
+  spec.className = "MapTestWindow";
+  HWND w = Make(spec);
+  ASSERT_NE(w, 0u);
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LRESULT result;
+  } cases[] = {{WM_USER, 0, 1}, {WM_USER + 1, 4, 40}, {WM_APP + 3, 0, 3}, {WM_APP + 10, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(SendMessage(w, c.message, c.wParam, 0), c.result) << c.message;
+  // Unmapped codes reach the default procedure: WM_PAINT validates.
+  EXPECT_FALSE(UpdateRegion(w).isEmpty());
+  SendMessage(w, WM_PAINT, 0, 0);
+  EXPECT_TRUE(UpdateRegion(w).isEmpty());
+  DestroyWindow(w);
+  EXPECT_TRUE(UnregisterWindowClass("MapTestWindow"));
+}
+
+std::vector<uintptr_t> gTimerCalls;
+void RecordTimer(HWND, UINT, uintptr_t id, DWORD) { gTimerCalls.push_back(id); }
+
+TEST_F(Windows, TimersPostOneWaitingMessageEach) {
+  HWND w = Make(Spec(0, 0, 10, 10));
+  EXPECT_EQ(SetTimer(w, 7, 60000, nullptr), 7u);
+  EXPECT_TRUE(FireTimerNow(w, 7));
+  EXPECT_TRUE(FireTimerNow(w, 7));  // merged with the one waiting
+  EXPECT_EQ(PendingMessageCount(), 1u);
+  log_.clear();
+  DispatchWaiting();
+  EXPECT_EQ(log_, (std::vector<UINT>{WM_TIMER}));
+  FireTimerNow(w, 7);
+  EXPECT_TRUE(KillTimer(w, 7));  // its waiting message goes with it
+  EXPECT_EQ(PendingMessageCount(), 0u);
+  EXPECT_FALSE(KillTimer(w, 7));
+  EXPECT_EQ(SetTimer(0xDEAD0, 1, 10, nullptr), 0u);
+
+  gTimerCalls.clear();
+  const uintptr_t id = SetTimer(w, 3, 60000, RecordTimer);
+  FireTimerNow(w, id);
+  log_.clear();
+  DispatchWaiting();
+  EXPECT_EQ(gTimerCalls, (std::vector<uintptr_t>{3}));
+  EXPECT_TRUE(log_.empty());  // the procedure took it, not the window
+
+  const size_t before = ActiveTimerCount();
+  SetTimer(w, 4, 60000, nullptr);
+  DestroyWindow(w);
+  EXPECT_EQ(ActiveTimerCount(), before - 1);  // both of its timers are gone
+}
+
+TEST_F(Windows, ATimerFiresFromQtsLoop) {
+  HWND w = Make(Spec(0, 0, 10, 10));
+  SetTimer(w, 1, 10, nullptr);
+  log_.clear();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !log_.empty(); }, 5000));
+  KillTimer(w, 1);
+  ASSERT_FALSE(log_.empty());
+  EXPECT_EQ(log_.front(), WM_TIMER);
+}
+
+// A stand-in for the device-context layer: records what it was given.
+struct FakeDC {
+  static inline HWND window = 0;
+  static inline QRegion clip;
+  static inline int released = 0;
+  static HDC Acquire(HWND hwnd, QImage* buffer, const QRegion& c) {
+    if (!buffer) return 0;
+    window = hwnd;
+    clip = c;
+    return 0x4444;
+  }
+  static int Release(HWND, HDC dc) {
+    released += dc == 0x4444;
+    return 1;
+  }
+};
+
+TEST_F(Windows, WindowContextsComeFromTheProvider) {
+  HWND w = Make(Spec(0, 0, 30, 20));
+  EXPECT_EQ(GetDC(w), 0u);  // no provider yet
+  static const WindowDCProvider provider{FakeDC::Acquire, FakeDC::Release};
+  SetWindowDCProvider(&provider);
+  FakeDC::released = 0;
+  EXPECT_EQ(GetDC(w), 0x4444u);
+  EXPECT_EQ(FakeDC::clip, QRegion(0, 0, 30, 20));
+  EXPECT_EQ(ReleaseDC(w, 0x4444), 1);
+  EXPECT_EQ(GetDC(0xDEAD0), 0u);
+
+  QImage* buffer = WindowBackBuffer(w);
+  buffer->fill(Qt::black);
+  RECT r{2, 3, 12, 13};
+  InvalidateRect(w, &r, true);
+  PAINTSTRUCT ps;
+  log_.clear();
+  EXPECT_EQ(BeginPaint(w, &ps), 0x4444u);
+  EXPECT_EQ(FakeDC::clip, QRegion(2, 3, 10, 10));
+  EXPECT_EQ(ps.rcPaint.left, 2);
+  EXPECT_EQ(ps.rcPaint.bottom, 13);
+  // The default procedure erased the painted area to white, so the painter need not.
+  EXPECT_EQ(log_, (std::vector<UINT>{WM_ERASEBKGND}));
+  EXPECT_FALSE(ps.fErase);
+  EXPECT_EQ(buffer->pixel(2, 3), qRgb(255, 255, 255));
+  EXPECT_EQ(buffer->pixel(11, 12), qRgb(255, 255, 255));
+  EXPECT_EQ(buffer->pixel(12, 12), qRgb(0, 0, 0));
+  EXPECT_TRUE(UpdateRegion(w).isEmpty());
+  EXPECT_TRUE(EndPaint(w, &ps));
+  EXPECT_EQ(FakeDC::released, 2);
+
+  // A procedure that leaves the erasing to its painter.
+  SetWindowProc(w, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    return m == WM_ERASEBKGND ? 0 : DefWindowProc(h, m, wp, lp);
+  });
+  InvalidateRect(w, nullptr, true);
+  BeginPaint(w, &ps);
+  EXPECT_TRUE(ps.fErase);
+  EndPaint(w, &ps);
+  InvalidateRect(w, nullptr, false);
+  BeginPaint(w, &ps);
+  EXPECT_FALSE(ps.fErase);
+  EndPaint(w, &ps);
+  SetWindowDCProvider(nullptr);
+}
+
+TEST_F(Windows, AWidgetWindowPaintsFromItsBackBufferAndPostsItsInput) {
+  std::vector<UINT> got;
+  WindowSpec spec = Spec(0, 0, 40, 30, 0, WS_VISIBLE);
+  spec.proc = [&got](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    got.push_back(m);
+    if (m == WM_PAINT) {
+      QRegion region;
+      BeginPaintRegion(h, &region, nullptr);
+      QPainter p(WindowBackBuffer(h));
+      p.fillRect(region.boundingRect(), Qt::blue);
+    }
+    return DefWindowProc(h, m, w, l);
+  };
+  auto* widget = new NativeWindowWidget(spec);
+  const HWND w = widget->Hwnd();
+  ASSERT_TRUE(IsWindow(w));
+  EXPECT_EQ(WindowOfWidget(widget), w);
+  EXPECT_EQ(WindowWidget(w), widget);
+  RECT r{};
+  GetClientRect(w, &r);
+  EXPECT_EQ(r.right, 40);
+  EXPECT_EQ(r.bottom, 30);
+
+  // Qt's paint of the widget sends WM_PAINT for the update region and shows the buffer.
+  const QImage shown = widget->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::blue));
+  EXPECT_TRUE(UpdateRegion(w).isEmpty());
+
+  // Input is queued, so a tracking loop can peek it before anything dispatches it.
+  got.clear();
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(7, 8));
+  MSG m{};
+  ASSERT_TRUE(PeekMessage(&m, 0, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+  EXPECT_EQ(m.hwnd, w);
+  EXPECT_EQ(GET_X_LPARAM(m.lParam), 7);
+  EXPECT_EQ(GET_Y_LPARAM(m.lParam), 8);
+  EXPECT_TRUE(m.wParam & MK_LBUTTON);
+  QTest::keyClick(widget, Qt::Key_A);
+  DispatchWaiting();
+  const std::vector<UINT> expected{WM_LBUTTONDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP};
+  std::vector<UINT> input;
+  for (UINT code : got)
+    if (code >= WM_KEYFIRST && code <= WM_MOUSELAST && code != WM_MOUSEMOVE) input.push_back(code);
+  EXPECT_EQ(input, expected);
+
+  // Destroying the window deletes the widget later; deleting a widget destroys its window.
+  QPointer<QWidget> guard(widget);
+  DestroyWindow(w);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+  auto* second = new NativeWindowWidget(spec);
+  const HWND w2 = second->Hwnd();
+  delete second;
+  EXPECT_FALSE(IsWindow(w2));
+}
+
+TEST_F(Windows, ATrackingLoopShowsTheBackBufferButSendsNoPaint) {
+  int paints = 0;
+  WindowSpec spec = Spec(0, 0, 20, 20, 0, WS_VISIBLE);
+  spec.proc = [&paints](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_PAINT) ++paints;
+    return DefWindowProc(h, m, w, l);
+  };
+  auto* widget = new NativeWindowWidget(spec);
+  const HWND w = widget->Hwnd();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateRegion(w).isEmpty(); }, 5000));
+  paints = 0;
+  InvalidateRect(w, nullptr, false);
+  for (int i = 0; i < 5; ++i) RunEventsWithoutDispatch();
+  EXPECT_EQ(paints, 0);
+  EXPECT_FALSE(UpdateRegion(w).isEmpty());
+  // Once the loop is over, the main loop paints what waits.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000));
+  EXPECT_TRUE(UpdateRegion(w).isEmpty());
+  delete widget;
+}
+
+}  // namespace
