@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/messages/dispatch.h"
+#include "toolbox/manager_binding.h"
 #include "toolbox/memory_manager.h"
 
 namespace pwml {
@@ -51,6 +52,10 @@ using ManagerStart = OSErr (*)(void* module);
 // The managers in the order they start; each one is handed the media layer's module or null.
 const ManagerStart kManagers[] = {
     PWMLInitMemory,
+    PWMLBindUtilitiesQT,
+    PWMLBindResourcesQT,
+    PWMLBindEventsQT,
+    PWMLBindFilesQT,
 };
 
 }  // namespace
