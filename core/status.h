@@ -17,3 +17,11 @@ inline constexpr PWStatus kStatusMatrixSingular = 155;
 // Keyword tables and the untoken table.
 inline constexpr PWStatus kStatusUntokenTable = 2807;
 inline constexpr PWStatus kStatusKeywordTable = 2998;
+
+// Window records and the core-to-Windows bridges.
+inline constexpr PWStatus kStatusParamErr = -50;
+inline constexpr PWStatus kStatusNoDeviceOrBitmap = -155;
+// The chart-edit and library glue answers this when there is no valid current canvas.
+inline constexpr uint16_t kNoCanvasAnswer = 0xFFFF;
+// Measurement-unit helpers and copies.
+inline constexpr PWStatus kStatusAppendNoMemory = 2;
