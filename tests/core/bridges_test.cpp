@@ -444,10 +444,11 @@ TEST_F(BridgesTest, NotifyDocumentGoesToThePortsDocument) {
   for (const auto& c : cases) {
     other.calls.clear();
     EXPECT_EQ(NotifyDocument(port, c.flags), c.result) << c.flags;
-    if (c.call.empty())
+    if (c.call.empty()) {
       EXPECT_TRUE(other.calls.empty());
-    else
+    } else {
       EXPECT_EQ(other.calls, std::vector<std::string>{c.call});
+    }
   }
   // A port without a document of its own reaches the current one.
   EXPECT_EQ(NotifyDocument(ports_.NewPort(), 6), 1);
