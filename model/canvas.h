@@ -48,9 +48,9 @@ class CPWCanvas {
   virtual int32_t DataRequest143(int16_t value, const void* block) = 0;
   virtual int32_t DataRequest144(int16_t value, const void* request) = 0;
 
-  // Text styles by their 32-byte style names.
-  virtual int32_t ApplyTextStyle162(const char* styleName) = 0;
-  virtual int32_t ApplyTextStyle163(const char* styleName) = 0;
+  // Text styles: the value and the window record's text style id (163 adds 0x10000 to the id).
+  virtual int32_t ApplyTextStyle162(int16_t value) = 0;
+  virtual int32_t ApplyTextStyle163(int16_t value) = 0;
   virtual int16_t GetLayoutValue(int16_t id) = 0;
 
   // The sheet id of the first sheet of the canvas's document with that name; 0xFFFF for none.

@@ -129,7 +129,8 @@ TEST_F(BridgesTest, ErrorMessageWithoutStrings) {
 }
 
 TEST_F(BridgesTest, ReportedErrorsReachTheBoxExceptSilentCodes) {
-  SetErrorMessageSink(&ShowErrorMessage);
+  // No other sink set: alerts and reported errors end in the error message box.
+  SetErrorMessageSink(nullptr);
   const struct {
     int32_t code;
     size_t boxes;
@@ -139,7 +140,10 @@ TEST_F(BridgesTest, ReportedErrorsReachTheBoxExceptSilentCodes) {
     ReportError(11, c.code);
     EXPECT_EQ(sink_.boxes.size(), c.boxes) << c.code;
   }
-  SetErrorMessageSink(nullptr);
+  sink_.boxes.clear();
+  ErrorAlert(8012);
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_TRUE(sink_.boxes[0].text.startsWith(QStringLiteral("指定された座標では")));
 }
 
 TEST_F(BridgesTest, FileErrorMessages) {

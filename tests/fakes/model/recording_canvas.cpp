@@ -52,8 +52,8 @@ int32_t RecordingCanvas::DataRequest143(int16_t v, const void* block) {
   return Record("143(" + Str(v) + ")");
 }
 int32_t RecordingCanvas::DataRequest144(int16_t v, const void*) { return Record("144(" + Str(v) + ")"); }
-int32_t RecordingCanvas::ApplyTextStyle162(const char* name) { return Record("162(" + std::string(name ? name : "") + ")"); }
-int32_t RecordingCanvas::ApplyTextStyle163(const char* name) { return Record("163(" + std::string(name ? name : "") + ")"); }
+int32_t RecordingCanvas::ApplyTextStyle162(int16_t value) { return Record("162(" + Str(value) + ")"); }
+int32_t RecordingCanvas::ApplyTextStyle163(int16_t value) { return Record("163(" + Str(value) + ")"); }
 int16_t RecordingCanvas::GetLayoutValue(int16_t id) { return int16_t(Record("173(" + Str(id) + ")")); }
 uint16_t RecordingCanvas::FindSheetByName(const char16_t*) { return uint16_t(Record("text()")); }
 int32_t RecordingCanvas::InvalidateArea(const Rect* r) { return Record("198(" + RectText(r) + ")"); }

@@ -48,8 +48,8 @@ class RecordingCanvas : public CPWCanvas {
   const void* DataRequest142(int16_t value, int32_t* size) override;
   int32_t DataRequest143(int16_t value, const void* block) override;
   int32_t DataRequest144(int16_t value, const void* request) override;
-  int32_t ApplyTextStyle162(const char* styleName) override;
-  int32_t ApplyTextStyle163(const char* styleName) override;
+  int32_t ApplyTextStyle162(int16_t value) override;
+  int32_t ApplyTextStyle163(int16_t value) override;
   int16_t GetLayoutValue(int16_t id) override;
   uint16_t FindSheetByName(const char16_t* name) override;
   int32_t InvalidateArea(const Rect* rect) override;
