@@ -118,7 +118,7 @@ int32_t CreateWindowFromDescription(WindowDescription* desc) {
     style = 0x81;
   }
   // The emulation makes no windows of its own: only offscreen ports can be made here.
-  if (!(desc->flags & kWindowDescOffscreenPort)) return 0;
+  if (!(desc->flags & kWindowDescNoNativeWindow)) return 0;
   Ptr port = pwml_NewPtrClear(kWindowPortSize);
   if (!port) return 0;
   Handle picture = pwml_NewHandle(0);

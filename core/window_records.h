@@ -19,7 +19,7 @@ struct WindowDescription {
   uint32_t flags = 0;
   GrafPtr result = nullptr;  // receives the new port
 };
-inline constexpr uint32_t kWindowDescOffscreenPort = 0x40000;
+inline constexpr uint32_t kWindowDescNoNativeWindow = 0x40000;
 
 int32_t WindowMessage(int16_t type, GrafPtr port, void* data);
 // Sends a message to the procedure of the port's window record; 0 without one.

@@ -79,7 +79,8 @@ struct WindowRecord {
   uint32_t canvasRecord;       // 560: canvas record whose palette record holds the 8-bit colours
   uint8_t reserved564[10];     // 564
   int16_t resolution;          // 574: dots per inch of page coordinates, 0 meaning 72
-  uint8_t reserved576[4];      // 576
+  int16_t resolutionV;         // 576: the vertical one, set with it
+  uint8_t reserved578[2];      // 578
   uint32_t currentDC;          // 580: device context of the drawing in progress
 };
 #pragma pack(pop)
@@ -97,7 +98,8 @@ static_assert(offsetof(WindowRecord, flags) == 4 && offsetof(WindowRecord, conte
               offsetof(WindowRecord, reserved528) == 528 && offsetof(WindowRecord, pageId) == 530 &&
               offsetof(WindowRecord, targetObject) == 532 && offsetof(WindowRecord, savedZoom) == 540 &&
               offsetof(WindowRecord, docRecord) == 552 && offsetof(WindowRecord, updating) == 556 &&
-              offsetof(WindowRecord, resolution) == 574 && offsetof(WindowRecord, currentDC) == 580);
+              offsetof(WindowRecord, resolution) == 574 &&
+              offsetof(WindowRecord, resolutionV) == 576 && offsetof(WindowRecord, currentDC) == 580);
 
 inline WindowRecord* WindowRecordOf(Handle h) {
   return h && *h ? reinterpret_cast<WindowRecord*>(*h) : nullptr;

@@ -81,7 +81,7 @@ TEST_F(WindowRecordsTest, CreatingAWindowRecordByKind) {
     int16_t style;
   } cases[] = {{8, 4, 139}, {4, 4, 0x81}, {2, 2, 0x80}, {0, 0, 0x80}};
   for (const auto& c : cases) {
-    GrafPtr port = Create(c.kind, kWindowDescOffscreenPort | 0x3);
+    GrafPtr port = Create(c.kind, kWindowDescNoNativeWindow | 0x3);
     ASSERT_NE(port, nullptr);
     const char* p = reinterpret_cast<const char*>(port);
     EXPECT_EQ(pwbytes::GetI16LE(p + kPortWindowKind), c.storedKind) << c.kind;
@@ -101,9 +101,9 @@ TEST_F(WindowRecordsTest, CreatingAWindowRecordByKind) {
 }
 
 TEST_F(WindowRecordsTest, NewRecordDefaults) {
-  GrafPtr port = Create(2, kWindowDescOffscreenPort | 0x100, Rect{1, 2, 3, 4});
+  GrafPtr port = Create(2, kWindowDescNoNativeWindow | 0x100, Rect{1, 2, 3, 4});
   const WindowRecord* r = Record(port);
-  EXPECT_EQ(r->flags, kWindowDescOffscreenPort | 0x100);
+  EXPECT_EQ(r->flags, kWindowDescNoNativeWindow | 0x100);
   EXPECT_EQ(r->bounds.top, 1);
   EXPECT_EQ(r->bounds.right, 4);
   EXPECT_EQ(r->pageSize, 5120);
@@ -137,7 +137,7 @@ TEST_F(WindowRecordsTest, DefaultsFollowThePreferences) {
   for (const auto& c : cases) {
     UsePrefs(c.prefsWord);
     SetMetricDefault(c.metric);
-    const WindowRecord* r = Record(Create(0, kWindowDescOffscreenPort));
+    const WindowRecord* r = Record(Create(0, kWindowDescNoNativeWindow));
     EXPECT_EQ(r->margins.left, c.margin) << c.prefsWord << c.metric;
     EXPECT_EQ(r->margins.bottom, c.margin);
     EXPECT_EQ(r->gridStepH, c.grid);
@@ -199,14 +199,14 @@ TEST_F(WindowRecordsTest, WindowProcTypes) {
 }
 
 TEST_F(WindowRecordsTest, MessageResults) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   const std::pair<int16_t, int32_t> cases[] = {
       {4, 0}, {5, 1}, {6, 1}, {13, 1}, {18, 1}, {2, 0}, {99, 0}, {-3, int32_t(0xFFFF0000u)}};
   for (const auto& [type, result] : cases) EXPECT_EQ(WindowMessage(type, port, nullptr), result) << type;
 }
 
 TEST_F(WindowRecordsTest, ActivationMessagesToTheWindowProcedure) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   WindowRecord* r = Record(port);
   r->windowProc = WindowProcId(&RecordingProc);
   r->toolTracking = 0x1234;
@@ -229,7 +229,7 @@ TEST_F(WindowRecordsTest, DisposingAnObjectListClearsOnlyItsOwnReference) {
     disposed.push_back(list);
     pwml_DisposeHandle(list);
   });
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   Handle shown = pwml_NewHandle(4);
   Handle other = pwml_NewHandle(4);
   Record(port)->objectList = pwbytes::ToSlot(shown);
@@ -242,7 +242,7 @@ TEST_F(WindowRecordsTest, DisposingAnObjectListClearsOnlyItsOwnReference) {
 }
 
 TEST_F(WindowRecordsTest, DisposeWindowRecord) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   Record(port)->objectList = pwbytes::ToSlot(pwml_NewHandle(4));
   Record(port)->selectionRecord = pwbytes::ToSlot(pwml_NewHandle(4));
   EXPECT_TRUE(DisposeWindowRecord(port));
@@ -266,7 +266,7 @@ TEST_F(WindowRecordsTest, ZoomSteps) {
       {MakeZoom(300, 100), -1, MakeZoom(2, 1)}, {MakeZoom(1, 8), 1, MakeZoom(1, 4)},
       {MakeZoom(1, 8), -1, -1},            {kZoomOneToOne, 0, -1},
   };
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   for (const auto& c : cases) {
     WindowRecord* r = Record(port);
     r->zoomNumerator = int16_t(uint32_t(c.from) >> 16);
@@ -277,7 +277,7 @@ TEST_F(WindowRecordsTest, ZoomSteps) {
 }
 
 TEST_F(WindowRecordsTest, LeavingOneToOneSavesIt) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   Record(port)->savedZoom = MakeZoom(2, 1);
   ZoomStep(port, 1, nullptr);  // 1:1 -> 2:1
   EXPECT_EQ(Record(port)->savedZoom, kZoomOneToOne);
@@ -287,7 +287,7 @@ TEST_F(WindowRecordsTest, LeavingOneToOneSavesIt) {
 }
 
 TEST_F(WindowRecordsTest, ZoomingAboutAPointKeepsItInPlace) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   WindowRecord* r = Record(port);
   r->paletteSize = Point{10, 20};
   r->scrollOrigin = LPoint{1000, 2000};
@@ -304,7 +304,7 @@ TEST_F(WindowRecordsTest, ZoomingAboutAPointKeepsItInPlace) {
 }
 
 TEST_F(WindowRecordsTest, SetWindowZoomInvalidatesTheWindow) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   const HWND w = ports_.NewWindow();
   ports_.Bind(port, w);
   WindowRecord* r = Record(port);
@@ -321,7 +321,7 @@ TEST_F(WindowRecordsTest, SetWindowZoomInvalidatesTheWindow) {
 }
 
 TEST_F(WindowRecordsTest, FitZoomTakesTheSmallerRatio) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   WindowRecord* r = Record(port);
   r->contentRect = Rect{0, 0, 300, 400};
   // A page of 600 x 400 points is 800 x 533 pixels at 96 dpi: height decides, 300/800.
@@ -365,7 +365,7 @@ TEST_F(WindowRecordsTest, InvalAllWindowsReachesVisibleRegisteredPorts) {
 }
 
 TEST_F(WindowRecordsTest, DocumentPages) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   const HWND w = ports_.NewWindow();
   ports_.Bind(port, w);
   Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
@@ -388,7 +388,7 @@ TEST_F(WindowRecordsTest, DocumentPages) {
 }
 
 TEST_F(WindowRecordsTest, SubViewRectMovesByTheScrollOrigin) {
-  GrafPtr port = Create(0, kWindowDescOffscreenPort);
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
   Record(port)->subViewRect = Rect{10, 20, 30, 40};
   Record(port)->scrollOrigin = LPoint{5, 7};
   Rect r{};
