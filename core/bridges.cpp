@@ -33,6 +33,13 @@ CPWCanvas* PortOrCurrentCanvas(GrafPtr port) {
 
 WindowRecord* RecordOfPort(GrafPtr port) { return WindowRecordOf(GetPortWindowRecord(port)); }
 
+// The answer of the current canvas, 0 without one.
+template <class F>
+int32_t WithCurrentCanvas(F call) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  return canvas ? call(*canvas) : 0;
+}
+
 int16_t ErrorStringId(int16_t messageNumber, int32_t code) {
   if (messageNumber >= 4027 && messageNumber <= 4043) return int16_t(3833 + (messageNumber - 4027));
   if (messageNumber == 4026) return 3832;
@@ -164,20 +171,34 @@ int32_t InvalNativeRect(GrafPtr port, const Rect* rect) {
   return pwmessages::InvalidateRect(window, rect ? &r : nullptr, true) ? 1 : 0;
 }
 
-#define PW_CURRENT_CANVAS_OR_ZERO            \
-  CPWCanvas* canvas = GetCurrentCanvas();    \
-  if (!canvas) return 0
+int32_t CanvasWindowService5(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(5, value); });
+}
+int32_t CanvasWindowService3(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(3, value); });
+}
+int32_t CanvasWindowService2(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(2, value); });
+}
+int32_t CanvasWindowService1(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(1, value); });
+}
+int32_t CanvasWindowService4(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(4, value); });
+}
+int32_t CanvasWindowService14(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(14, value); });
+}
 
-int32_t CanvasWindowService5(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService14(5, value); }
-int32_t CanvasWindowService3(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService14(3, value); }
-int32_t CanvasWindowService2(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService14(2, value); }
-int32_t CanvasWindowService1(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService14(1, value); }
-int32_t CanvasWindowService4(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService14(4, value); }
-int32_t CanvasWindowService14(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService14(14, value); }
-
-int32_t CanvasWindowSet(int32_t a, int32_t b) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService15(a, b); }
-int32_t CanvasWindowCommand(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService17(value); }
-int32_t CanvasWindowUpdate() { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService16(); }
+int32_t CanvasWindowSet(int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService15(a, b); });
+}
+int32_t CanvasWindowCommand(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService17(value); });
+}
+int32_t CanvasWindowUpdate() {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService16(); });
+}
 
 int32_t CanvasWindowSetFromHandle(Handle h, int32_t value) {
   CPWCanvas* canvas = GetCurrentCanvas();
@@ -187,23 +208,24 @@ int32_t CanvasWindowSetFromHandle(Handle h, int32_t value) {
   return answer;
 }
 
-int32_t CanvasWindowRefresh() { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService19(4, 27); }
-
-int32_t CanvasWindowTrack(GrafPtr port, int16_t value, Handle h, void* p) {
-  PW_CURRENT_CANVAS_OR_ZERO;
-  return canvas->WindowService21(port, value, h, p);
+int32_t CanvasWindowRefresh() {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService19(4, 27); });
 }
 
-int32_t CanvasWindowSetPair(int32_t a, int32_t b) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->WindowService22(a, b); }
+int32_t CanvasWindowTrack(GrafPtr port, int16_t value, Handle h, void* p) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService21(port, value, h, p); });
+}
+
+int32_t CanvasWindowSetPair(int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService22(a, b); });
+}
 
 int32_t CanvasBeginTextEdit(Handle textRecord, int16_t flag) {
-  PW_CURRENT_CANVAS_OR_ZERO;
-  return canvas->BeginInlineTextEdit(textRecord, flag);
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.BeginInlineTextEdit(textRecord, flag); });
 }
 
 int32_t CanvasGetTextFormat(Handle textRecord) {
-  PW_CURRENT_CANVAS_OR_ZERO;
-  return canvas->GetInlineTextFormat(textRecord);
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.GetInlineTextFormat(textRecord); });
 }
 
 int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t objectIndex) {
@@ -217,22 +239,29 @@ int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t 
 
 int32_t CanvasSetKind(int16_t kind) {
   if (kind < 0 || kind > 3) return kind;
-  PW_CURRENT_CANVAS_OR_ZERO;
-  return canvas->SetWindowKind(&kind);
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.SetWindowKind(&kind); });
 }
 
-int32_t CanvasDataCall136(int16_t value, int32_t a, int32_t b) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->DataRequest136(value, a, b); }
-int32_t CanvasDataCall137(int16_t value, const Rect* rect) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->DataRequest137(value, rect); }
-int32_t CanvasDataCall138(int16_t value, int32_t a) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->DataRequest138(value, a); }
-int32_t CanvasDataCall139(int16_t value, int32_t a, int32_t b) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->DataRequest139(value, a, b); }
-int32_t CanvasDataCall140(int16_t value) { PW_CURRENT_CANVAS_OR_ZERO; return canvas->DataRequest140(value); }
+int32_t CanvasDataCall136(int16_t value, int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest136(value, a, b); });
+}
+int32_t CanvasDataCall137(int16_t value, const Rect* rect) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest137(value, rect); });
+}
+int32_t CanvasDataCall138(int16_t value, int32_t a) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest138(value, a); });
+}
+int32_t CanvasDataCall139(int16_t value, int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest139(value, a, b); });
+}
+int32_t CanvasDataCall140(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest140(value); });
+}
 
 int32_t CanvasDataCall141(GrafPtr port, int16_t value) {
   CPWCanvas* canvas = PortOrCurrentCanvas(port);
   return canvas ? canvas->DataRequest141(value) : 0;
 }
-
-#undef PW_CURRENT_CANVAS_OR_ZERO
 
 Handle CanvasCopyToHandle(GrafPtr port, int16_t value) {
   CPWCanvas* canvas = PortOrCurrentCanvas(port);
