@@ -114,6 +114,17 @@ TEST_F(BridgesTest, ErrorMessageTextsComeFromTheTables) {
   }
 }
 
+TEST_F(BridgesTest, ErrorBoxesBelongToTheMainWindow) {
+  const HWND frame = ports_.NewWindow();
+  pwmessages::SetMainFrameWindow(frame);
+  ShowErrorMessage(5, 1);
+  ShowFileErrorMessage(2803, 1);
+  ASSERT_EQ(sink_.boxes.size(), 2u);
+  EXPECT_EQ(sink_.boxes[0].owner, frame);
+  EXPECT_EQ(sink_.boxes[1].owner, frame);
+  EXPECT_EQ(sink_.boxes[1].type, UINT(MB_OK | MB_ICONWARNING));
+}
+
 TEST_F(BridgesTest, ErrorMessageWithoutStrings) {
   bridge_.refuseStrings = true;
   ShowErrorMessage(1000, 7);
@@ -217,6 +228,17 @@ TEST_F(BridgesTest, CanvasWhosePortIsNotItsWindowsPortIsNotAsked) {
   EXPECT_EQ(InvalCanvasRect(port, nullptr), 0);
   EXPECT_TRUE(canvas.calls.empty());
   EXPECT_FALSE(IsCanvasValid(nullptr));
+}
+
+TEST_F(BridgesTest, CanvasValidityFollowsItsWindow) {
+  pwfake::RecordingCanvas canvas;
+  LiveCanvas(&canvas);
+  EXPECT_TRUE(IsCanvasPortLive(&canvas));
+  EXPECT_TRUE(IsCanvasValid(&canvas));
+  pwmessages::DestroyWindow(canvas.window);
+  EXPECT_FALSE(IsCanvasValid(&canvas));
+  canvas.window = 0;
+  EXPECT_FALSE(IsCanvasPortLive(&canvas));
 }
 
 TEST_F(BridgesTest, CurrentCanvasCalls) {
