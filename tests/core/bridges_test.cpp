@@ -404,8 +404,8 @@ TEST_F(BridgesTest, MainFrameMessages) {
   GrafPtr made = ports_.NewPort();
   WPARAM packed = 0;
   int32_t fields[2] = {0, 0};
-  pwmessages::WindowSpec spec;
-  spec.proc = [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+  pwmessages::WindowSpec frameWindow;
+  frameWindow.proc = [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m == PWM_NEWFRAMEWINDOW) {
       packed = wp;
       *reinterpret_cast<GrafPtr*>(lp) = made;
@@ -417,7 +417,7 @@ TEST_F(BridgesTest, MainFrameMessages) {
     }
     return 0;
   };
-  const HWND frame = pwmessages::CreateNativeWindow(spec);
+  const HWND frame = pwmessages::CreateNativeWindow(frameWindow);
   pwmessages::SetMainFrameWindow(frame);
   EXPECT_EQ(NewFrameWindowPort(2, 3), made);
   EXPECT_EQ(packed, WPARAM(0x00020003));

@@ -441,14 +441,14 @@ TEST_F(WindowRecordsTest, CellMessageCarriesTheBlockAndTheSheetMatch) {
   GrafPtr port = ports_.NewPort();
   CellMessageBlock seen{};
   LPARAM match = -1;
-  pwmessages::WindowSpec spec;
-  spec.proc = [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+  pwmessages::WindowSpec made;
+  made.proc = [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m != PWM_CELLMESSAGE) return 0;
     std::memcpy(&seen, reinterpret_cast<const void*>(wp), sizeof seen);
     match = lp;
     return 1;
   };
-  const HWND w = pwmessages::CreateNativeWindow(spec);
+  const HWND w = pwmessages::CreateNativeWindow(made);
   ports_.Bind(port, w);
   Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
   pwbytes::PutU16LE(*doc + kDocCurrentSheetId, 3);

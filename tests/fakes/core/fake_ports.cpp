@@ -38,10 +38,10 @@ GrafPtr FakePortLayer::NewPort() {
 }
 
 HWND FakePortLayer::NewWindow(CPWCanvas* canvas) {
-  pwmessages::WindowSpec spec;
-  spec.width = 400;
-  spec.height = 300;
-  spec.proc = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+  pwmessages::WindowSpec made;
+  made.width = 400;
+  made.height = 300;
+  made.proc = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m == PWM_GETCANVAS) {
       CPWCanvas* c = canvasOfWindow_.count(w) ? canvasOfWindow_[w] : nullptr;
       if (!c) return 0;
@@ -54,7 +54,7 @@ HWND FakePortLayer::NewWindow(CPWCanvas* canvas) {
     }
     return pwmessages::DefWindowProc(w, m, wp, lp);
   };
-  const HWND w = pwmessages::CreateNativeWindow(spec);
+  const HWND w = pwmessages::CreateNativeWindow(made);
   canvasOfWindow_[w] = canvas;
   windows_.push_back(w);
   return w;
