@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <QtGlobal>
+#include "core/bridges.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void ShowErrorMessageThroughSink(int16_t messageNumber, int32_t code) {
   if (gSink)
     gSink(messageNumber, code);
   else
-    qWarning("core alert: message %d, code %d", int(messageNumber), int(code));
+    ShowErrorMessage(messageNumber, code);
 }
 
 }  // namespace

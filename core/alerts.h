@@ -15,8 +15,8 @@ inline constexpr int16_t kAlertMessageText = 6;       // the text alert's messag
 inline constexpr int32_t kSilentErrorCancelled = 1234;
 inline constexpr int32_t kSilentErrorReported = 32765;
 
-// The routine that turns a message number and a code into a message box. Until the Windows-side
-// error messages are wired in, alerts go to the warning log.
+// The routine that turns a message number and a code into a message box: ShowErrorMessage unless
+// another sink is set (nil puts it back).
 using ErrorMessageSink = void (*)(int16_t messageNumber, int32_t code);
 void SetErrorMessageSink(ErrorMessageSink sink);
 

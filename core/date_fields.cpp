@@ -28,6 +28,7 @@ void InitDateFields(DateFields* f) {
   f->day = 1;
   f->dayOfWeek = 6;  // a Friday
   f->dayOfYear = 1;
+  f->weekOfYear = 1;
 }
 
 int16_t DateFieldsToDouble(const DateFields* f, double* value) {

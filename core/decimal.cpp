@@ -61,7 +61,7 @@ void DoubleToDecimal(const DecimalForm& form, double value, DecimalRecord* out) 
   out->exponent = int16_t(exponent);
 }
 
-uint16_t ParseLocalNumber(const char* text, double* value) {
+int32_t ParseLocalNumber(const char* text, double* value) {
   const IntlRecord0* intl = CurrentIntlRecord0();
   const char point = intl && intl->decimalPt ? char(intl->decimalPt) : '.';
   std::string copy(text ? text : "");
@@ -79,8 +79,7 @@ uint16_t ParseLocalNumber(const char* text, double* value) {
   const std::string number = copy.substr(0, usable);
   char* end = nullptr;
   const double v = std::strtod(number.c_str(), &end);
-  if (end == number.c_str()) return uint16_t(copy.empty() ? 1 : copy.size());
-  if (!std::isfinite(v)) return 0xFFFF;
+  if (end == number.c_str() || !std::isfinite(v)) return -1;
   *value = v;
-  return uint16_t(copy.size() - size_t(end - number.c_str()));
+  return int32_t(copy.size() - size_t(end - number.c_str()));
 }

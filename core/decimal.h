@@ -21,6 +21,6 @@ inline constexpr uint8_t kDecimalFixed = 1;
 // zeros are kept only where the form asks for them; zero gives the single digit "0".
 void DoubleToDecimal(const DecimalForm& form, double value, DecimalRecord* out);
 
-// The number of characters not converted (0 when the whole text is a number), or 0xFFFF when the
-// result is not finite. The locale's decimal point is read as a full stop.
-uint16_t ParseLocalNumber(const char* text, double* value);
+// The number of characters not converted (0 when the whole text is a number), or -1 when no
+// number was read or it is not finite. The locale's decimal point is read as a full stop.
+int32_t ParseLocalNumber(const char* text, double* value);

@@ -81,3 +81,10 @@ inline constexpr PWStatus kStatusNoDataBridge = 2161;
 inline constexpr PWStatus kStatusNoFrontSheet = 2162;
 inline constexpr PWStatus kStatusTransposeCellsDropped = 2170;
 inline constexpr PWStatus kStatusNoChartList = 4001;
+// Window records and the core-to-Windows bridges.
+inline constexpr PWStatus kStatusParamErr = -50;
+inline constexpr PWStatus kStatusNoDeviceOrBitmap = -155;
+// The chart-edit and library glue answers this when there is no valid current canvas.
+inline constexpr uint16_t kNoCanvasAnswer = 0xFFFF;
+// Measurement-unit helpers and copies.
+inline constexpr PWStatus kStatusAppendNoMemory = 2;

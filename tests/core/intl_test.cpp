@@ -107,7 +107,7 @@ TEST_F(IntlTest, DecimalRecordsAndLocalNumbers) {
   EXPECT_EQ(ParseLocalNumber("12abc", &v), 3);
   EXPECT_NE(ParseLocalNumber("", &v), 0);
   EXPECT_NE(ParseLocalNumber("0x10", &v), 0);
-  EXPECT_EQ(ParseLocalNumber("1e999", &v), 0xFFFF);
+  EXPECT_EQ(ParseLocalNumber("1e999", &v), -1);
 }
 
 }  // namespace

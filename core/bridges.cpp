@@ -1,0 +1,522 @@
+#include "core/bridges.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/current_records.h"
+#include "core/pwmessages.h"
+#include "core/status.h"
+#include "core/utilities.h"
+#include "core/window_records.h"
+#include "model/doc_record.h"
+#include "platform/bytes.h"
+#include "platform/clock/clock.h"
+#include "platform/codepage/codepage.h"
+#include "platform/file/tempfile.h"
+#include "platform/messages/window.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/string_table.h"
+#include "platform/screen/screen.h"
+#include "platform/uisink/uisink.h"
+
+namespace {
+
+NotifyValueProvider gNotifyValueProvider = nullptr;
+
+constexpr int16_t kUnknownErrorString = 3721;
+
+// The canvas of the port, else the current canvas.
+CPWCanvas* PortOrCurrentCanvas(GrafPtr port) {
+  if (CPWCanvas* canvas = GetPortCanvas(port)) return canvas;
+  return GetCurrentCanvas();
+}
+
+WindowRecord* RecordOfPort(GrafPtr port) { return WindowRecordOf(GetPortWindowRecord(port)); }
+
+// The answer of the current canvas, 0 without one.
+template <class F>
+int32_t WithCurrentCanvas(F call) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  return canvas ? call(*canvas) : 0;
+}
+
+int16_t ErrorStringId(int16_t messageNumber, int32_t code) {
+  if (messageNumber >= 4027 && messageNumber <= 4043) return int16_t(3833 + (messageNumber - 4027));
+  if (messageNumber == 4026) return 3832;
+  if (messageNumber == 2102) return 3704;
+  if (messageNumber == 1000) {
+    if (code == 94) return 3851;
+    if (code == 8012) return 3706;
+    return kUnknownErrorString;
+  }
+  if (messageNumber >= 1000) return kUnknownErrorString;
+  switch (messageNumber) {
+    case 5: return 3707;
+    case 7: case 8: case 9: case 74: return 3703;
+    case 10: return 3738;
+    case 12: return 3708;
+    case 17: return 3726;
+    case 34: return 3730;
+    case 39: return 3742;
+    case 41: return 3801;
+    case 49: return 3722;
+    case 51: return 3709;
+    case 11:
+      switch (code) {
+        case 4000: return 3715;
+        case 4002: case 4019: case 4025: return 3726;
+        case 4006: return 3706;
+        case 4007: case 4013: return 3730;
+        case 4008: return 3717;
+        case 4011: case 4012: return 3738;
+        case 4015: case 4016: case 4022: return 3703;
+        case 4023: return 3716;
+        case 4024: return 3850;
+        default: return 3734;
+      }
+    default: return kUnknownErrorString;
+  }
+}
+
+int16_t FileErrorStringId(int32_t code) {
+  const int32_t k = code - 2801;
+  switch (k) {
+    case 0: case 4: case 6: case 24: case 64: return 3750;
+    case 2: return 3758;
+    case 3: return 3762;
+    case 19: return 3754;
+    case 20: return 3766;
+    case 21: return 3746;
+    case 22: case 27: return 3770;
+    case 23: return 3774;
+    case 25: return 3775;
+    case 26: return 3776;
+    case 28: return 3777;
+    case 29: case 30: return 3778;
+    case 31: return 3779;
+    case 32: case 33: return 3780;
+    case 59: return 3794;
+    case 60: return 3795;
+    case 62: return 3796;
+    case 63: return 3797;
+    case 69: case 70: return 3799;
+    case 71: return 3800;
+    case 56: case 61: return 3793;
+    case 49: case 50: case 51: case 57: case 58: return 3788;
+    default: break;
+  }
+  if (k >= 34 && k <= 40) return int16_t(3781 + (k - 34));
+  if (k >= 52 && k <= 55) return int16_t(3789 + (k - 52));
+  if (k >= 65 && k <= 68) return 3798;
+  return kUnknownErrorString;
+}
+
+// The message text of a string id, formatted with the code; empty when there is none.
+QString ErrorText(int16_t stringId, int32_t code) {
+  QString text;
+  unsigned char pascal[256] = {0};
+  if (GetEngineString(stringId, pascal)) {
+    // The bridge answers in the ANSI code page; the box holds at most 511 characters.
+    text = pwcodepage::ToUnicode(pwcodepage::GetACP(),
+                                 QByteArrayView(reinterpret_cast<const char*>(pascal + 1), pascal[0]))
+               .left(511);
+  } else if (!GetCurrentDocBridge()) {
+    // No document is open (start-up, closing): the tables are still there to read.
+    if (auto loaded = pwresources::LoadStringResource(stringId)) text = loaded->left(511);
+  }
+  if (stringId == kUnknownErrorString && !text.isEmpty()) {
+    // The table text is data: only its one "%d" is filled, never used as a format.
+    const qsizetype at = text.indexOf(QStringLiteral("%d"));
+    if (at >= 0) text.replace(at, 2, QString::number(code));
+  }
+  return text;
+}
+
+void ShowWarningBox(const QString& text, int32_t code) {
+  const QString body = (text.isEmpty() ? QStringLiteral("Severe error -- cannot load resources") : text) +
+                       QStringLiteral("\n\n[%1]").arg(code);
+  pwui::MessageBox(pwmessages::MainFrameWindow(), body, QString(), MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+// --- Finding the canvas ---
+
+CPWCanvas* GetPortCanvas(GrafPtr port) {
+  const HWND window = GetPortNativeWindow(port);
+  if (!window) return nullptr;
+  CPWCanvas* canvas = nullptr;
+  const LRESULT answer =
+      pwmessages::SendMessage(window, PWM_GETCANVAS, reinterpret_cast<WPARAM>(&canvas), 0);
+  return answer ? canvas : nullptr;
+}
+
+// --- Canvas bridges ---
+
+int32_t InvalCanvasRect(GrafPtr port, const Rect* rect) {
+  CPWCanvas* canvas = PortOrCurrentCanvas(port);
+  return IsCanvasPortLive(canvas) ? canvas->InvalidateArea(rect) : 0;
+}
+
+int32_t ValidCanvasRect(GrafPtr port, const Rect* rect) {
+  CPWCanvas* canvas = PortOrCurrentCanvas(port);
+  return IsCanvasPortLive(canvas) ? canvas->ValidateArea(rect) : 0;
+}
+
+int32_t InvalNativeRect(GrafPtr port, const Rect* rect) {
+  const HWND window = GetPortNativeWindow(port);
+  if (!window) return 0;
+  RECT r{};
+  if (rect) MacRectToRECT(rect, &r);
+  return pwmessages::InvalidateRect(window, rect ? &r : nullptr, true) ? 1 : 0;
+}
+
+int32_t CanvasWindowService5(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(5, value); });
+}
+int32_t CanvasWindowService3(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(3, value); });
+}
+int32_t CanvasWindowService2(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(2, value); });
+}
+int32_t CanvasWindowService1(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(1, value); });
+}
+int32_t CanvasWindowService4(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(4, value); });
+}
+int32_t CanvasWindowService14(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(14, value); });
+}
+
+int32_t CanvasWindowSet(int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService15(a, b); });
+}
+int32_t CanvasWindowCommand(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService17(value); });
+}
+int32_t CanvasWindowUpdate() {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService16(); });
+}
+
+int32_t CanvasWindowSetFromHandle(Handle h, int32_t value) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  int32_t answer = 0;
+  if (canvas) answer = canvas->WindowService18(int32_t(pwbytes::ToSlot(h)), value);
+  DisposeHandleChecked(h);
+  return answer;
+}
+
+int32_t CanvasWindowRefresh() {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService19(4, 27); });
+}
+
+int32_t CanvasWindowTrack(GrafPtr port, int16_t value, Handle h, void* p) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService21(port, value, h, p); });
+}
+
+int32_t CanvasWindowSetPair(int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService22(a, b); });
+}
+
+int32_t CanvasBeginTextEdit(Handle textRecord, int16_t flag) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.BeginInlineTextEdit(textRecord, flag); });
+}
+
+int32_t CanvasGetTextFormat(Handle textRecord) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.GetInlineTextFormat(textRecord); });
+}
+
+int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t objectIndex) {
+  if (kind < 0 || kind > 6) return kind;
+  if (!GetPortNativeWindow(port)) return 0;
+  CPWCanvas* canvas = PortOrCurrentCanvas(port);
+  if (!canvas) return 0;
+  canvas->SetChartEditMode(kind, a, b, objectIndex);
+  return 1;
+}
+
+int32_t CanvasSetKind(int16_t kind) {
+  if (kind < 0 || kind > 3) return kind;
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.SetWindowKind(&kind); });
+}
+
+int32_t CanvasDataCall136(int16_t value, int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest136(value, a, b); });
+}
+int32_t CanvasDataCall137(int16_t value, const Rect* rect) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest137(value, rect); });
+}
+int32_t CanvasDataCall138(int16_t value, int32_t a) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest138(value, a); });
+}
+int32_t CanvasDataCall139(int16_t value, int32_t a, int32_t b) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest139(value, a, b); });
+}
+int32_t CanvasDataCall140(int16_t value) {
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest140(value); });
+}
+
+int32_t CanvasDataCall141(GrafPtr port, int16_t value) {
+  CPWCanvas* canvas = PortOrCurrentCanvas(port);
+  return canvas ? canvas->DataRequest141(value) : 0;
+}
+
+Handle CanvasCopyToHandle(GrafPtr port, int16_t value) {
+  CPWCanvas* canvas = PortOrCurrentCanvas(port);
+  if (!canvas) return nullptr;
+  canvas->MakeCurrent(0);
+  Handle h = pwml_NewHandleClear(40);
+  if (!h) return nullptr;
+  pwbytes::PutU32LE(*h, uint32_t(canvas->DataRequest138(value, 0)));
+  int32_t size = 0;
+  const void* block = canvas->DataRequest142(value, &size);
+  if (!block || size < 0) {
+    pwml_DisposeHandle(h);
+    return nullptr;
+  }
+  pwml_SetHandleSize(h, 40 + size);
+  const bool grown = pwml_MemError() == noErr && pwml_GetHandleSize(h) == 40 + size;
+  if (grown && size) std::memcpy(*h + 40, block, size_t(size));
+  canvas->DataRequest143(value, block);
+  if (!grown) {
+    pwml_DisposeHandle(h);
+    return nullptr;
+  }
+  return h;
+}
+
+int32_t CanvasPasteRecord(GrafPtr port, Handle first, int16_t firstValue, Handle second,
+                          int16_t secondValue) {
+  CPWCanvas* canvas = PortOrCurrentCanvas(port);
+  if (!canvas) return 0;
+  canvas->MakeCurrent(0);
+  CanvasPasteRequest request{};
+  request.size = int32_t(sizeof(CanvasPasteRequest));
+  request.first = pwbytes::ToSlot(first);
+  request.firstValue = firstValue;
+  request.second = pwbytes::ToSlot(second);
+  request.secondValue = secondValue;
+  return canvas->DataRequest144(firstValue, &request);
+}
+
+int32_t CanvasLayoutCall(int16_t value) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  return canvas ? canvas->GetLayoutValue(value) : 0;
+}
+
+uint16_t CanvasTextCall(const char16_t* name) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  return canvas ? canvas->FindSheetByName(name) : kNoCanvasAnswer;
+}
+
+// --- Window messages ---
+
+LRESULT ShowCoordinates(Point pt) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  const HWND window = canvas ? canvas->GetWindowHandle() : 0;
+  if (!window) return 0;
+  const WPARAM packed = MAKELONG(WORD(pt.v), WORD(pt.h));
+  return pwmessages::SendMessage(window, PWM_SHOWCOORDINATES, packed, 0);
+}
+
+LRESULT NotifyWindow(GrafPtr port, int16_t value) {
+  if (WindowRecord* record = RecordOfPort(port)) record->notifyValue = value;
+  const HWND window = GetPortNativeWindow(port);
+  return window ? pwmessages::SendMessage(window, PWM_NOTIFYWINDOW, WPARAM(intptr_t(value)), 0) : 0;
+}
+
+LRESULT WindowCommand(GrafPtr port, int32_t value) {
+  const HWND window = GetPortNativeWindow(port);
+  return window ? pwmessages::SendMessage(window, PWM_WINDOWCOMMAND, WPARAM(intptr_t(value)), 0) : 0;
+}
+
+LRESULT WindowCommand2(GrafPtr port, GrafPtr second) {
+  const HWND window = GetPortNativeWindow(port);
+  if (!window) return 0;
+  const LRESULT answer = pwmessages::SendMessage(window, PWM_WINDOWCOMMAND2,
+                                                 reinterpret_cast<WPARAM>(port),
+                                                 reinterpret_cast<LPARAM>(second));
+  if (answer) return answer;
+  CallWindowProc(port, kWindowMsgDisposeObjectList, second);
+  // Only the reference to what was just disposed is dropped: another list stays shown.
+  if (WindowRecord* record = RecordOfPort(port)) {
+    if (second && record->objectList == pwbytes::ToSlot(second)) record->objectList = 0;
+  }
+  return 0;
+}
+
+LRESULT WindowResized(GrafPtr port) {
+  const HWND window = GetPortNativeWindow(port);
+  return window ? pwmessages::SendMessage(window, PWM_WINDOWRESIZED, 0, 0) : 0;
+}
+
+GrafPtr NewFrameWindowPort(int16_t high, int16_t low) {
+  const HWND frame = pwmessages::MainFrameWindow();
+  if (!frame) return nullptr;
+  GrafPtr result = nullptr;
+  pwmessages::SendMessage(frame, PWM_NEWFRAMEWINDOW, MAKELONG(WORD(low), WORD(high)),
+                          reinterpret_cast<LPARAM>(&result));
+  return result;
+}
+
+LRESULT FrameCommand(int32_t first, int32_t second) {
+  const HWND frame = pwmessages::MainFrameWindow();
+  if (!frame) return 0;
+  int32_t record[2] = {first, second};
+  return pwmessages::SendMessage(frame, PWM_FRAMECOMMAND, 0, reinterpret_cast<LPARAM>(record));
+}
+
+// --- Document bridges ---
+
+PWDocumentBridge* GetCurrentDocBridge() { return GetDocRecordBridge(GetCurrentDocRecord()); }
+
+bool GetEngineString(int16_t n, unsigned char* buffer) {
+  if (!buffer) return false;
+  buffer[0] = 0;
+  PWDocumentBridge* bridge = GetCurrentDocBridge();
+  return bridge && bridge->GetString(n, buffer);
+}
+
+Handle GetDocColorTable(Handle colorList) {
+  PWDocumentBridge* bridge = GetCurrentDocBridge();
+  return bridge ? bridge->GetColorTable(colorList, nullptr) : nullptr;
+}
+
+void SetDocDirtyFlag(int16_t value) {
+  if (PWDocumentBridge* bridge = GetCurrentDocBridge()) bridge->SetDirty(value);
+}
+
+void SetNotifyValueProvider(NotifyValueProvider provider) { gNotifyValueProvider = provider; }
+
+int32_t NotifyDocument(GrafPtr port, int32_t flags) {
+  const int16_t kind = int16_t(flags & 0xF);
+  if (kind < 4 || kind > 7) return kind;
+  Handle doc = nullptr;
+  if (WindowRecord* record = RecordOfPort(port)) doc = pwbytes::FromSlot<char*>(record->docRecord);
+  if (!doc) doc = GetCurrentDocRecord();
+  PWDocumentBridge* bridge = GetDocRecordBridge(doc);
+  if (!bridge) return 0;
+  const int32_t value = kind == 6 ? 0 : (gNotifyValueProvider ? gNotifyValueProvider(kind, flags) : 0);
+  bridge->Notify(kind, value);
+  return 1;
+}
+
+// --- Resources and strings ---
+
+bool LoadResourceBytes(const char* typeName, int16_t id, void* buffer, int32_t length) {
+  if (!typeName) return false;
+  const auto bytes = pwresources::LoadResourceBytes(QString::fromLatin1(typeName), id);
+  if (!bytes) return false;
+  const qsizetype n = std::min<qsizetype>(std::max<int32_t>(length, 0), bytes->size());
+  if (n > 0 && buffer) std::memcpy(buffer, bytes->constData(), size_t(n));
+  return true;
+}
+
+int32_t GetWinString(int32_t id, char16_t* buffer, int32_t capacity) {
+  if (!buffer || capacity <= 0) return 0;
+  buffer[0] = 0;
+  const auto text = pwresources::LoadStringResource(id);
+  if (!text) return 0;
+  const int32_t n = int32_t(std::min<qsizetype>(text->size(), capacity - 1));
+  std::memcpy(buffer, text->utf16(), size_t(n) * 2);
+  buffer[n] = 0;
+  return n;
+}
+
+int32_t StripLineBreaks(Handle text, int32_t length) {
+  if (!text || !*text) return 0;
+  const Size total = pwml_GetHandleSize(text) / 2;
+  length = std::clamp<int32_t>(length, 0, total);
+  char* p = *text;
+  int32_t out = 0;
+  char16_t previous = 0;
+  for (int32_t i = 0; i < length; ++i) {
+    const char16_t c = char16_t(pwbytes::GetU16LE(p + 2 * i));
+    if (c == 10 && (i == 0 || previous == 13)) {
+      previous = c;
+      continue;
+    }
+    pwbytes::PutU16LE(p + 2 * out, c == 10 ? char16_t(13) : c);
+    ++out;
+    previous = c;
+  }
+  const int32_t removed = length - out;
+  if (removed) {
+    std::memmove(p + 2 * out, p + 2 * length, size_t(total - length) * 2);
+    pwml_SetHandleSize(text, (total - removed) * 2);
+  }
+  return out;
+}
+
+// --- Error messages ---
+
+void ShowErrorMessage(int16_t messageNumber, int32_t code) {
+  const int16_t id = ErrorStringId(messageNumber, code);
+  ShowWarningBox(ErrorText(id, code), code);
+}
+
+int32_t ShowFileErrorMessage(int32_t code, int16_t show) {
+  if (code < 2801 || code > 2872) return code;
+  const int16_t id = FileErrorStringId(code);
+  const QString text = ErrorText(id, code);
+  if (show) ShowWarningBox(text, code);
+  return 0;
+}
+
+// --- Other services ---
+
+bool GetTempFileName(char16_t* buffer) {
+  if (!buffer) return false;
+  buffer[0] = 0;
+  WCHAR folder[pwfile::kMaxPath];
+  const DWORD n = pwfile::GetTempPathW(pwfile::kMaxPath, folder);
+  if (n == 0 || n >= pwfile::kMaxPath) return false;
+  return pwfile::GetTempFileNameW(folder, u"_PW#", 0, buffer) != 0;
+}
+
+void GetLocalDateRec(DateFields* record) {
+  if (!record) return;
+  std::memset(record, 0, sizeof(DateFields));
+  const pwclock::LocalTime t = pwclock::GetLocalTime();
+  record->year = int16_t(t.year);
+  record->month = int16_t(t.month);
+  record->day = int16_t(t.day);
+  record->hour = int16_t(t.hour);
+  record->minute = int16_t(t.minute);
+  record->second = int16_t(t.second);
+  record->dayOfWeek = int16_t(t.dayOfWeek);
+}
+
+void MacRectToRECT(const Rect* mac, RECT* win) {
+  win->left = mac->left;
+  win->top = mac->top;
+  win->right = mac->right;
+  win->bottom = mac->bottom;
+}
+
+void RECTToMacRect(const RECT* win, Rect* mac) {
+  mac->top = int16_t(win->top);
+  mac->left = int16_t(win->left);
+  mac->bottom = int16_t(win->bottom);
+  mac->right = int16_t(win->right);
+}
+
+bool SysColorToRGB(int16_t index, RGBColor* color) {
+  if (index < 0 || index > 24 || !color) return false;
+  const COLORREF c = pwscreen::GetSysColor(index);
+  color->red = uint16_t(GetRValue(c) * 0x101);
+  color->green = uint16_t(GetGValue(c) * 0x101);
+  color->blue = uint16_t(GetBValue(c) * 0x101);
+  return true;
+}
+
+UINT AlertKindToIcon(int16_t kind) {
+  switch (kind) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+  }
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The only roads from the core to the Windows side: the canvas behind a port (asked of the port's
+// native window), the current canvas, the document bridge of the current document record, and
+// private window messages to a port's window, the current canvas window or the main frame. Also
+// the core's access to the program's resources and strings, its error message boxes, temporary
+// file names, the local date and the conversions between Mac and Windows records.
+#include <cstdint>
+
+#include "core/port_links.h"
+#include "model/canvas.h"
+#include "model/document_bridge.h"
+#include "platform/win32/types.h"
+#include "toolbox/pwml.h"
+
+// --- Finding the canvas ---
+// The canvas of a port's native window (message 39255); nil when there is none.
+CPWCanvas* GetPortCanvas(GrafPtr port);
+
+// --- Canvas bridges: 0 (or the kind) when no canvas is found ---
+int32_t InvalCanvasRect(GrafPtr port, const Rect* rect);
+int32_t ValidCanvasRect(GrafPtr port, const Rect* rect);
+int32_t InvalNativeRect(GrafPtr port, const Rect* rect);
+int32_t CanvasWindowService5(int16_t value);
+int32_t CanvasWindowService3(int16_t value);
+int32_t CanvasWindowService2(int16_t value);
+int32_t CanvasWindowService1(int16_t value);
+int32_t CanvasWindowService4(int16_t value);
+int32_t CanvasWindowService14(int16_t value);
+int32_t CanvasWindowSet(int32_t a, int32_t b);
+int32_t CanvasWindowCommand(int16_t value);
+int32_t CanvasWindowUpdate();
+// The handle goes to the window as a value and is disposed afterwards.
+int32_t CanvasWindowSetFromHandle(Handle h, int32_t value);
+int32_t CanvasWindowRefresh();
+int32_t CanvasWindowTrack(GrafPtr port, int16_t value, Handle h, void* p);
+int32_t CanvasWindowSetPair(int32_t a, int32_t b);
+int32_t CanvasBeginTextEdit(Handle textRecord, int16_t flag);
+int32_t CanvasGetTextFormat(Handle textRecord);
+// Kinds 0..6 reach the canvas (answer 1); other kinds are answered with the kind.
+int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t objectIndex);
+// Kinds 0..3 reach the canvas; other kinds are answered with the kind.
+int32_t CanvasSetKind(int16_t kind);
+int32_t CanvasDataCall136(int16_t value, int32_t a, int32_t b);
+int32_t CanvasDataCall137(int16_t value, const Rect* rect);
+int32_t CanvasDataCall138(int16_t value, int32_t a);
+int32_t CanvasDataCall139(int16_t value, int32_t a, int32_t b);
+int32_t CanvasDataCall140(int16_t value);
+int32_t CanvasDataCall141(GrafPtr port, int16_t value);
+// A new handle: 40 bytes, then the canvas window's data block; nil when the window refuses.
+Handle CanvasCopyToHandle(GrafPtr port, int16_t value);
+int32_t CanvasPasteRecord(GrafPtr port, Handle first, int16_t firstValue, Handle second,
+                          int16_t secondValue);
+int32_t CanvasLayoutCall(int16_t value);
+// The current canvas's sheet lookup by name; 0xFFFF without a canvas.
+uint16_t CanvasTextCall(const char16_t* name);
+
+// The 16-byte request of CanvasPasteRecord.
+#pragma pack(push, 1)
+struct CanvasPasteRequest {
+  int32_t size;
+  uint32_t first;
+  int16_t firstValue;
+  uint32_t second;
+  int16_t secondValue;
+};
+#pragma pack(pop)
+static_assert(sizeof(CanvasPasteRequest) == 16);
+
+// --- Window messages ---
+LRESULT ShowCoordinates(Point pt);
+LRESULT NotifyWindow(GrafPtr port, int16_t value);
+LRESULT WindowCommand(GrafPtr port, int32_t value);
+// Hands the second port to the window; when it declines, the window procedure disposes it
+// (message 22) and the record forgets its object list.
+LRESULT WindowCommand2(GrafPtr port, GrafPtr second);
+LRESULT WindowResized(GrafPtr port);
+// A new window of the main frame; nil without a main frame.
+GrafPtr NewFrameWindowPort(int16_t high, int16_t low);
+LRESULT FrameCommand(int32_t first, int32_t second);
+
+// --- Document bridges: 0 or nil without a current document or bridge ---
+PWDocumentBridge* GetCurrentDocBridge();
+// Core string n into a 256-byte Pascal buffer.
+bool GetEngineString(int16_t n, unsigned char* buffer);
+Handle GetDocColorTable(Handle colorList);
+void SetDocDirtyFlag(int16_t value);
+// Kinds 4 to 7 of flags & 0xF reach the bridge of the port's document; other kinds are answered
+// with the kind. The values of kinds 4, 5 and 7 come from the chart and object engines through
+// the provider they install (no provider: 0).
+int32_t NotifyDocument(GrafPtr port, int32_t flags);
+using NotifyValueProvider = int32_t (*)(int16_t kind, int32_t flags);
+void SetNotifyValueProvider(NotifyValueProvider provider);
+
+// --- Resources and strings ---
+// Copies at most length bytes of resource (type, id); false when it is missing.
+bool LoadResourceBytes(const char* typeName, int16_t id, void* buffer, int32_t length);
+// String table entry id: at most capacity - 1 characters and a zero; the length loaded, or 0.
+int32_t GetWinString(int32_t id, char16_t* buffer, int32_t capacity);
+// In a handle of 16-bit characters: a line feed after a carriage return or at the start is
+// removed, any other becomes a carriage return. Returns the new length in characters.
+int32_t StripLineBreaks(Handle text, int32_t length);
+
+// --- Error messages ---
+void ShowErrorMessage(int16_t messageNumber, int32_t code);
+// Codes 2801..2872 (others are answered at once with the code); shows the box when show is set.
+int32_t ShowFileErrorMessage(int32_t code, int16_t show);
+
+// --- Other services ---
+// A new temporary file "_PW#..." in the temporary folder; its path (260 characters with the zero).
+bool GetTempFileName(char16_t* buffer);
+
+#pragma pack(push, 1)
+struct DateFields {
+  int16_t year;
+  int16_t month;
+  int16_t day;
+  int16_t hour;
+  int16_t minute;
+  int16_t second;
+  int16_t dayOfWeek;  // 0 Sunday
+  int16_t pm;
+  uint8_t reserved[12];
+};
+#pragma pack(pop)
+static_assert(sizeof(DateFields) == 28);
+
+void GetLocalDateRec(DateFields* record);
+
+void MacRectToRECT(const Rect* mac, RECT* win);
+void RECTToMacRect(const RECT* win, Rect* mac);
+// System colour 0..24 widened to 16 bits a channel; false (colour untouched) for others.
+bool SysColorToRGB(int16_t index, RGBColor* color);
+UINT AlertKindToIcon(int16_t kind);

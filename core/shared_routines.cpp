@@ -1,0 +1,215 @@
+#include "core/shared_routines.h"
+
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <QByteArray>
+#include <QLocale>
+
+#include "core/window_records.h"
+#include "model/window_record.h"
+#include "platform/bytes.h"
+#include "platform/resources/resources.h"
+#include "platform/uisink/uisink.h"
+
+namespace {
+
+std::function<MemoryFigures()> gMemorySource;
+int32_t gSkippedObjects = 0;
+bool (*gCommandPeriodTest)() = nullptr;
+uint32_t gThrottleDeadline = 0;
+bool gThrottleStarted = false;
+
+constexpr uint32_t kThrottleTicks = 60;
+
+// The sounds kept for the run: a null entry was looked up and is missing.
+struct CachedSound {
+  bool lookedUp = false;
+  QByteArray wave;
+};
+CachedSound gSound75, gSound303;
+// Played resource data stays alive for the run, as a loaded resource does.
+std::map<int16_t, QByteArray>& WaveData() {
+  static std::map<int16_t, QByteArray> data;
+  return data;
+}
+
+WindowProcPtr PortProc(GrafPtr port) {
+  if (!port) return nullptr;
+  const uint32_t slot = pwbytes::GetU32LE(reinterpret_cast<const char*>(port) + kPortRefCon);
+  if (slot == 0 || slot == kClosedWindowRecord) return nullptr;
+  return WindowProcOf(WindowRecordOf(pwbytes::FromSlot<char*>(slot)));
+}
+
+uint64_t MeminfoValue(const std::string& text, const char* key) {
+  const auto at = text.find(key);
+  if (at == std::string::npos) return 0;
+  return std::strtoull(text.c_str() + at + std::strlen(key), nullptr, 10) * 1024;
+}
+
+void PlayCached(CachedSound& sound, int16_t id) {
+  if (!sound.lookedUp) {
+    sound.lookedUp = true;
+    sound.wave = pwresources::LoadResourceBytes(QStringLiteral("RCDATA"), id).value_or(QByteArray());
+  }
+  if (!sound.wave.isEmpty()) pwui::PlayWaveData(sound.wave, false);
+}
+
+}  // namespace
+
+bool IsPlainDrawingWindow(GrafPtr port) {
+  WindowProcPtr proc = PortProc(port);
+  return proc && proc == GetStandardWindowProcs().drawing;
+}
+
+bool IsDrawingWindow(GrafPtr port) {
+  WindowProcPtr proc = PortProc(port);
+  if (!proc) return false;
+  const StandardWindowProcs& procs = GetStandardWindowProcs();
+  return proc == procs.drawing || proc == procs.background || proc == procs.layoutTemplate;
+}
+
+int16_t CoreCallbackZero() { return 0; }
+void CoreCallbackNothing() {}
+void* CoreCallbackPointer(void* p) { return p; }
+
+RECT* InflateRectBy(RECT* rect, const RECT* margins) {
+  rect->left -= margins->left;
+  rect->top -= margins->top;
+  rect->right += margins->right;
+  rect->bottom += margins->bottom;
+  return rect;
+}
+
+const void* PlaySoundResource(int16_t id) {
+  auto& data = WaveData();
+  auto it = data.find(id);
+  if (it == data.end()) {
+    auto bytes = pwresources::LoadResourceBytes(QStringLiteral("WAVE"), id);
+    if (!bytes) return nullptr;
+    it = data.emplace(id, *bytes).first;
+  }
+  pwui::PlayWaveData(it->second, false);
+  return it->second.constData();
+}
+
+void PlayCachedSound75() { PlayCached(gSound75, 75); }
+void PlayCachedSound303() { PlayCached(gSound303, 303); }
+
+void ResetCachedSounds() {
+  gSound75 = CachedSound{};
+  gSound303 = CachedSound{};
+  WaveData().clear();
+}
+
+MemoryFigures SystemMemoryFigures() {
+  MemoryFigures f;
+  std::ifstream in("/proc/meminfo");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string meminfo = buffer.str();
+  f.totalPhysical = MeminfoValue(meminfo, "MemTotal:");
+  f.availablePhysical = MeminfoValue(meminfo, "MemAvailable:");
+  // The commit limit stands for the page file: what can be committed, and what is left of it.
+  f.totalPageFile = MeminfoValue(meminfo, "CommitLimit:");
+  const uint64_t committed = MeminfoValue(meminfo, "Committed_AS:");
+  f.availablePageFile = f.totalPageFile > committed ? f.totalPageFile - committed : 0;
+  rlimit limit{};
+  f.totalVirtual = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                       ? uint64_t(limit.rlim_cur)
+                       : (uint64_t(1) << 47);
+  uint64_t pages = 0;
+  std::ifstream statm("/proc/self/statm");
+  statm >> pages;
+  const uint64_t used = pages * uint64_t(sysconf(_SC_PAGESIZE));
+  f.availableVirtual = f.totalVirtual > used ? f.totalVirtual - used : 0;
+  return f;
+}
+
+void SetMemoryFiguresSource(std::function<MemoryFigures()> source) { gMemorySource = std::move(source); }
+
+uint32_t GetMemoryStatusValue(int16_t selector) {
+  if (selector < 0 || selector > 6) return 0;
+  const MemoryFigures f = gMemorySource ? gMemorySource() : SystemMemoryFigures();
+  auto clamp32 = [](uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v); };
+  switch (selector) {
+    case 0: {
+      // Summed in 64 bits: machines with more than 4 GiB would wrap a 32-bit sum.
+      const uint64_t available = f.availablePhysical + f.availablePageFile + f.availableVirtual;
+      const uint64_t total = f.totalPhysical + f.totalPageFile + f.totalVirtual;
+      if (total == 0) return 0;
+      const double share = std::trunc(double(available) / double(total) * 100.0);
+      const double load = 100.0 - share;
+      return uint32_t(std::clamp(load, 0.0, 100.0));
+    }
+    case 1: return clamp32(f.totalPhysical);
+    case 2: return clamp32(f.availablePhysical);
+    case 3: return clamp32(f.totalPageFile);
+    case 4: return clamp32(f.availablePageFile);
+    case 5: return clamp32(f.totalVirtual);
+    default: return clamp32(f.availableVirtual);
+  }
+}
+
+int32_t GetSkippedObjectCount() { return gSkippedObjects; }
+void SetSkippedObjectCount(int32_t count) { gSkippedObjects = count; }
+
+void CopyMatrix(MatrixRecord* destination, const MatrixRecord* source, PWStatus* status) {
+  if (!source->rowArray || source->rows < 1 || source->columns < 1) {
+    *status = kStatusMatrixEmpty;
+    return;
+  }
+  AllocMatrix(destination, source->rows, source->columns, status);
+  if (*status != kStatusOK) return;
+  for (int16_t r = 0; r < source->rows; ++r)
+    std::memcpy(destination->rowArray[r], source->rowArray[r], size_t(source->columns) * sizeof(double));
+}
+
+char* UpperCaseAscii(char* s) {
+  for (; *s; ++s)
+    if (*s >= 'a' && *s <= 'z') *s = char(*s - 32);
+  return s;
+}
+
+PWStatus AppendHandleData(Handle destination, Handle source) {
+  if (!destination || !source) return kStatusAppendNoMemory;
+  const Size oldSize = pwml_GetHandleSize(destination);
+  const Size extra = pwml_GetHandleSize(source);
+  if (extra <= 0) return kStatusOK;
+  pwml_SetHandleSize(destination, oldSize + extra);
+  if (pwml_MemError() != noErr || pwml_GetHandleSize(destination) != oldSize + extra)
+    return kStatusAppendNoMemory;
+  std::memcpy(*destination + oldSize, *source, size_t(extra));
+  return kStatusOK;
+}
+
+void CopyBlock(const void* source, void* destination, int32_t count) {
+  if (count > 0) pwml_BlockMove(source, destination, count);
+}
+
+void SetCommandPeriodTest(bool (*test)()) { gCommandPeriodTest = test; }
+
+void ResetIdleThrottle() {
+  gThrottleDeadline = 0;
+  gThrottleStarted = false;
+}
+
+int16_t IdleThrottle() {
+  const uint32_t now = pwml_TickCount();
+  if (gThrottleStarted && int32_t(now - gThrottleDeadline) < 0) return 0;
+  gThrottleStarted = true;
+  if (gCommandPeriodTest && gCommandPeriodTest()) return 1;
+  gThrottleDeadline = now + kThrottleTicks;
+  return 0;
+}
+

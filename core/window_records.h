@@ -1,0 +1,93 @@
+#pragma once
+// Window records and the core's window procedures: the default procedure every chain ends in,
+// record creation and defaults, the registry of open ports, zoom steps, page layout of a window,
+// the screen resolution cache and the cell message.
+#include <cstdint>
+
+#include "core/port_links.h"
+#include "model/window_record.h"
+#include "platform/win32/types.h"
+#include "toolbox/pwml.h"
+
+// A window procedure: (message type, port, data) -> result.
+using WindowProcPtr = int32_t (*)(int16_t message, GrafPtr port, void* data);
+
+// The description that message 0 creates a window from.
+struct WindowDescription {
+  int16_t kind = 0;
+  Rect bounds{};
+  uint32_t flags = 0;
+  GrafPtr result = nullptr;  // receives the new port
+};
+inline constexpr uint32_t kWindowDescNoNativeWindow = 0x40000;
+
+int32_t WindowMessage(int16_t type, GrafPtr port, void* data);
+// Sends a message to the procedure of the port's window record; 0 without one.
+int32_t CallWindowProc(GrafPtr port, int16_t message, void* data);
+uint32_t WindowProcId(WindowProcPtr proc);
+WindowProcPtr WindowProcOf(const WindowRecord* record);
+
+// The window procedures of the object engine's window kinds; nil until it installs them.
+struct StandardWindowProcs {
+  WindowProcPtr drawing = nullptr;
+  WindowProcPtr background = nullptr;
+  WindowProcPtr layoutTemplate = nullptr;
+  WindowProcPtr library = nullptr;
+};
+void SetStandardWindowProcs(const StandardWindowProcs& procs);
+const StandardWindowProcs& GetStandardWindowProcs();
+// 0 drawing, 1 background, 2 layout template, 3 library; other kinds store nil.
+void SetWindowProcType(Handle record, int16_t kind);
+
+// The object engine's disposal of an object list; until it is installed the list handle alone
+// is disposed.
+using ObjectListDisposer = void (*)(Handle list, GrafPtr port);
+void SetObjectListDisposer(ObjectListDisposer disposer);
+
+// Defaults of a new record (description nil: no flags, empty bounds) and of a document's record.
+void SetWindowRecordDefaults(Handle record, const WindowDescription* description);
+void InitWindowRecord(Handle record);
+bool DisposeWindowRecord(GrafPtr port);
+
+// Registry of open ports: 8-byte entries (port slot, 4 bytes), a free entry's first word is 1.
+bool RegisterPort(GrafPtr port);
+bool UnregisterPort(GrafPtr port);
+bool GrowPortRegistry(int16_t entries);
+int16_t PortRegistryCapacity();
+bool IsPortRegistered(GrafPtr port);
+void ResetPortRegistry();
+void InvalAllWindows();
+
+// Zoom: numerator in the high word, denominator in the low word.
+inline constexpr int32_t kZoomOneToOne = 0x00010001;
+inline constexpr int32_t kZoomToFit = -1;
+constexpr int32_t MakeZoom(int16_t numerator, int16_t denominator) {
+  return int32_t((uint32_t(uint16_t(numerator)) << 16) | uint16_t(denominator));
+}
+int32_t GetWindowZoom(GrafPtr port);
+// Whether the zoom changed.
+bool SetWindowZoom(GrafPtr port, int32_t zoom);
+// The zoom stepped to, or -1 when there is no step in that direction.
+int32_t ZoomStep(GrafPtr port, int16_t direction, const Point* pt);
+
+void PlaceWindow(GrafPtr port, int16_t top, int16_t left, int16_t bottom, int16_t right);
+void SetDocumentPages(GrafPtr port, int16_t across, int16_t down, bool relayout);
+bool GetSubViewRect(GrafPtr port, Rect* rect, bool withScroll);
+// The window palette on 8-bit screens; nil on deeper ones.
+Handle SetupWindowPalette(GrafPtr port);
+
+int16_t GetScreenLogPixelsX();
+int16_t GetScreenLogPixelsY();
+void ResetScreenLogPixels();
+
+#pragma pack(push, 1)
+struct CellMessageBlock {
+  int32_t value;
+  int16_t kind;
+  int16_t reserved;
+  int32_t extra;
+  int32_t reserved2;
+};
+#pragma pack(pop)
+static_assert(sizeof(CellMessageBlock) == 16);
+LRESULT SendCellMessage(GrafPtr port, int32_t value, int16_t kind, int32_t extra);

@@ -1,0 +1,19 @@
+#pragma once
+// The program's string tables: UTF-8 files ":/strings/<subsystem>.tsv", one "id<TAB>text" line
+// each; in a text "\n", "\t" and "\\" stand for a line break, a tab and a backslash. Ids that
+// no table holds are absent.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <QString>
+
+namespace pwresources {
+
+std::optional<QString> LoadStringResource(int32_t id);
+
+// Tests answer strings of their own: the hook is asked first. Nil restores the tables.
+using StringHook = std::function<std::optional<QString>(int32_t id)>;
+void SetStringHook(StringHook hook);
+
+}  // namespace pwresources

@@ -1,0 +1,77 @@
+#pragma once
+// A canvas and a document bridge that record every call the core makes, as "operation(args)"
+// lines, and answer with values a test sets.
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+
+#include "model/canvas.h"
+#include "model/document_bridge.h"
+
+namespace pwfake {
+
+class RecordingCanvas : public CPWCanvas {
+ public:
+  explicit RecordingCanvas(std::string name = "canvas") : name_(std::move(name)) {}
+
+  std::vector<std::string> calls;
+  HWND window = 0;
+  GrafPtr port = nullptr;
+  int32_t answer = 1;           // what every int operation answers
+  QByteArray dataBlock;         // handed out by request 142; empty: none
+  bool blockGivenBack = false;
+
+  const std::string& Name() const { return name_; }
+  std::string LastCall() const { return calls.empty() ? std::string() : calls.back(); }
+
+  HWND GetWindowHandle() override;
+  int32_t WindowService14(int16_t kind, int16_t value) override;
+  int32_t WindowService15(int32_t a, int32_t b) override;
+  int32_t WindowService16() override;
+  int32_t WindowService17(int16_t value) override;
+  int32_t WindowService18(int32_t a, int32_t b) override;
+  int32_t WindowService19(int32_t a, int32_t b) override;
+  int32_t WindowService21(GrafPtr port, int16_t value, Handle h, void* p) override;
+  int32_t WindowService22(int32_t a, int32_t b) override;
+  int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) override;
+  int32_t GetInlineTextFormat(Handle textRecord) override;
+  int32_t CenterView(const Point* point, const int32_t* pair) override;
+  int32_t SetWindowKind(void* kind) override;
+  void SetChartEditMode(int16_t kind, int32_t a, int32_t b, int16_t objectIndex) override;
+  int32_t DataRequest136(int16_t value, int32_t a, int32_t b) override;
+  int32_t DataRequest137(int16_t value, const Rect* rect) override;
+  int32_t DataRequest138(int16_t value, int32_t a) override;
+  int32_t DataRequest139(int16_t value, int32_t a, int32_t b) override;
+  int32_t DataRequest140(int16_t value) override;
+  int32_t DataRequest141(int16_t value) override;
+  const void* DataRequest142(int16_t value, int32_t* size) override;
+  int32_t DataRequest143(int16_t value, const void* block) override;
+  int32_t DataRequest144(int16_t value, const void* request) override;
+  int32_t ApplyTextStyle162(int16_t value) override;
+  int32_t ApplyTextStyle163(int16_t value) override;
+  int16_t GetLayoutValue(int16_t id) override;
+  uint16_t FindSheetByName(const char16_t* name) override;
+  int32_t InvalidateArea(const Rect* rect) override;
+  int32_t ValidateArea(const Rect* rect) override;
+  CPWCanvas* MakeCurrent(int16_t flag) override;
+  GrafPtr GetPort() override;
+
+ private:
+  int32_t Record(const std::string& call);
+  std::string name_;
+};
+
+class RecordingDocBridge : public PWDocumentBridge {
+ public:
+  std::vector<std::string> calls;
+  // GetString answers the program's string tables in the ANSI code page unless this is set.
+  bool refuseStrings = false;
+
+  void* SetDirty(int16_t value) override;
+  Handle GetColorTable(Handle colorList, Handle base) override;
+  void Notify(int16_t kind, int32_t value) override;
+  bool GetString(int16_t n, unsigned char* buffer) override;
+};
+
+}  // namespace pwfake
