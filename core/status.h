@@ -58,3 +58,28 @@ inline constexpr PWStatus kStatusFormulaCodeUnterminated = 2850;
 inline constexpr PWStatus kStatusNumberPartIndex = 2997;
 inline constexpr PWStatus kStatusNoTime = PWStatus(0x8400);
 inline constexpr PWStatus kStatusTimeWithOtherText = 2;
+// Matrices and back substitution.
+inline constexpr PWStatus kStatusMatrixBadShape = 110;
+inline constexpr PWStatus kStatusMatrixEmpty = 130;
+inline constexpr PWStatus kStatusMatrixSingular = 155;
+// Keyword tables and the untoken table.
+inline constexpr PWStatus kStatusUntokenTable = 2807;
+inline constexpr PWStatus kStatusKeywordTable = 2998;
+// Cell tables, data links and sheet commands.
+inline constexpr PWStatus kStatusCellOutsideTable = 2100;
+inline constexpr PWStatus kStatusCellFormatOnText = 2101;
+inline constexpr PWStatus kStatusCellTextTooLong = 2102;
+inline constexpr PWStatus kStatusCellBadDimensions = 2150;
+inline constexpr PWStatus kStatusCellBadKind = 2151;  // also a data link of another kind
+inline constexpr PWStatus kStatusCellBadAreaOffset = 2152;
+inline constexpr PWStatus kStatusCellUsedBeyondHandle = 2153;
+inline constexpr PWStatus kStatusCellBadHandleSize = 2154;
+inline constexpr PWStatus kStatusCellBadEntry = 2155;
+inline constexpr PWStatus kStatusCellEntryNumber = 2156;
+inline constexpr PWStatus kStatusCellWalkWrongRecord = 2157;
+inline constexpr PWStatus kStatusCellWalkMismatch = 2158;
+inline constexpr PWStatus kStatusCellRecordTooShort = 2159;
+inline constexpr PWStatus kStatusNoDataBridge = 2161;
+inline constexpr PWStatus kStatusNoFrontSheet = 2162;
+inline constexpr PWStatus kStatusTransposeCellsDropped = 2170;
+inline constexpr PWStatus kStatusNoChartList = 4001;

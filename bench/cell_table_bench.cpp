@@ -1,0 +1,84 @@
+// Cell tables under whole-sheet loads: filling a sheet-sized table, rewriting a column with cells
+// of another size, clearing most of a table, and inserting rows into a full one.
+#include <benchmark/benchmark.h>
+
+#include "data/cell_table.h"
+#include "toolbox/pwml.h"
+
+namespace {
+
+struct Toolbox {
+  Toolbox() { pwml_Initialize(1); }
+  ~Toolbox() { pwml_Terminate(); }
+};
+
+Handle FilledTable(int32_t rows, int32_t columns) {
+  Handle h = NewCellTable();
+  ResetCellTable(h, rows - 1, columns - 1);
+  for (int32_t c = 0; c < columns; ++c)
+    for (int32_t r = 0; r < rows; ++r) {
+      CellRecord n;
+      n.SetNumber(r * 0.5 + c);
+      SetCell(h, &n, r, c);
+    }
+  return h;
+}
+
+void FillSheetSizedTable(benchmark::State& state) {
+  Toolbox toolbox;
+  const int32_t rows = int32_t(state.range(0));
+  for (auto _ : state) {
+    Handle h = FilledTable(rows, 10);
+    benchmark::DoNotOptimize(*h);
+    pwml_DisposeHandle(h);
+  }
+  state.SetItemsProcessed(state.iterations() * rows * 10);
+}
+BENCHMARK(FillSheetSizedTable)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void RewriteColumnWithOtherSizes(benchmark::State& state) {
+  Toolbox toolbox;
+  const int32_t rows = int32_t(state.range(0));
+  Handle h = FilledTable(rows, 10);
+  bool formatted = false;
+  for (auto _ : state) {
+    formatted = !formatted;
+    for (int32_t r = 0; r < rows; ++r) {
+      CellRecord n;
+      n.SetNumber(r, 0x0302, formatted);
+      if (!formatted) n.flags = 0;  // delete, so the next pass appends again
+      SetCell(h, &n, r, 9);
+    }
+  }
+  pwml_DisposeHandle(h);
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(RewriteColumnWithOtherSizes)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void ClearMostOfATable(benchmark::State& state) {
+  Toolbox toolbox;
+  const int32_t rows = int32_t(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Handle h = FilledTable(rows, 10);
+    state.ResumeTiming();
+    ClearCellRange(h, 0, rows - 1, 0, 8);
+    state.PauseTiming();
+    pwml_DisposeHandle(h);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ClearMostOfATable)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void InsertRowsIntoAFullTable(benchmark::State& state) {
+  Toolbox toolbox;
+  Handle h = FilledTable(32000, 10);
+  for (auto _ : state) {
+    InsertCellRows(h, 100, 100);
+    DeleteCellRows(h, 100, 100);
+  }
+  pwml_DisposeHandle(h);
+}
+BENCHMARK(InsertRowsIntoAFullTable)->Unit(benchmark::kMillisecond);
+
+}  // namespace

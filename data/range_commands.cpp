@@ -1,0 +1,294 @@
+#include "data/range_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/keyed_store.h"
+#include "core/memory_reserves.h"
+#include "core/utilities.h"
+#include "data/changed_ranges.h"
+#include "model/data_link.h"
+#include "model/front_sheet.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
+
+namespace {
+
+constexpr uint16_t kTrimKinds = 0x3F8;
+constexpr uint16_t kTransposeKinds = 0x3E0;
+constexpr uint16_t kListedKinds = 0x1E0;
+constexpr uint16_t kFrontSheetTransposedBit = 0x1;
+constexpr uint16_t kFrontSheetFlag40 = 0x40;
+
+bool CellHasContent(const CellRecord& c) {
+  if (c.flags & kCellText) return c.v.text[0] != 0;
+  return c.flags != 0;
+}
+
+PWStatus CopySheetRangeToTableStatus(Handle link, Handle table, const CellRect& r, int32_t row0,
+                                     int32_t column0) {
+  if (MemoryIsLow()) return kStatusOutOfMemory;
+  if (OSErr err = AddCellTableSlack(table, int32_t(pwml_GetHandleSize(link)))) return err;
+  for (int32_t row = r.top; row <= r.bottom; ++row) {
+    for (int32_t column = r.left; column <= r.right; ++column) {
+      CellRecord cell;
+      if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
+      if (PWStatus s = SetCellKeepFormat(table, &cell, row0 + row - r.top, column0 + column - r.left))
+        return s;
+    }
+  }
+  RenumberCells(table);
+  return kStatusOK;
+}
+
+PWStatus CopyCellRangeStatus(Handle table, Handle link, const CellRect& r, int32_t row0,
+                             int32_t column0) {
+  if (MemoryIsLow()) return kStatusOutOfMemory;
+  if (!IsValidHandle(table) || !*table || !IsValidHandle(link) || !*link)
+    return kStatusNoDataBridge;
+  int32_t lastRow = 0, lastColumn = 0;
+  if (PWStatus s = DataLinkGetUsedExtent(link, &lastRow, &lastColumn)) return s;
+  const int32_t destLastRow = r.bottom - r.top + row0;
+  const int32_t destLastColumn = r.right - r.left + column0;
+  if (destLastRow > lastRow || destLastColumn > lastColumn) {
+    if (PWStatus s = DataLinkSetExtent(
+            link, {0, 0, std::max(destLastRow, lastRow), std::max(destLastColumn, lastColumn)}))
+      return s;
+  }
+  for (int32_t row = r.top; row <= r.bottom; ++row) {
+    for (int32_t column = r.left; column <= r.right; ++column) {
+      CellRecord cell;
+      if (GetCell(table, &cell, row, column) != kStatusOK) continue;
+      if (PWStatus s = DataLinkSetCellValue(link, &cell, row0 + row - r.top,
+                                            column0 + column - r.left))
+        return s;
+    }
+  }
+  return kStatusOK;
+}
+
+// An exact copy of the sheet's cells of a rectangle, its top left at (0, 0): what a failed
+// transposition writes back.
+Handle BackUpSheetRange(Handle link, const CellRect& r) {
+  Handle table = NewCellTable();
+  if (!table) return nullptr;
+  if (ResetCellTable(table, r.bottom - r.top, r.right - r.left) != kStatusOK) {
+    pwml_DisposeHandle(table);
+    return nullptr;
+  }
+  for (int32_t row = r.top; row <= r.bottom; ++row) {
+    for (int32_t column = r.left; column <= r.right; ++column) {
+      CellRecord cell;
+      if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
+      if (SetCell(table, &cell, row - r.top, column - r.left) != kStatusOK) {
+        pwml_DisposeHandle(table);
+        return nullptr;
+      }
+    }
+  }
+  return table;
+}
+
+void RestoreSheetRange(Handle backup, Handle link, const CellRect& r) {
+  if (!backup) return;
+  CopyCellRangeStatus(backup, link, {0, 0, r.bottom - r.top, r.right - r.left}, r.top, r.left);
+}
+
+}  // namespace
+
+PWStatus TrimRangeToSheet(Handle link, CellRect* r, int16_t trim) {
+  int32_t lastRow = 0, lastColumn = 0;
+  if (PWStatus s = DataLinkGetUsedExtent(link, &lastRow, &lastColumn)) return s;
+  r->bottom = std::min(r->bottom, lastRow);
+  r->right = std::min(r->right, lastColumn);
+  if (trim) {
+    CellRecord cell;
+    bool found = false;
+    for (int32_t column = r->left; column <= r->right && !found; ++column) {
+      for (int32_t row = r->top; row <= r->bottom; ++row) {
+        if (DataLinkGetCellText(link, &cell, row, column) == kStatusOK) {
+          r->left = column;
+          found = true;
+          break;
+        }
+      }
+    }
+    found = false;
+    for (int32_t row = r->top; row <= r->bottom && !found; ++row) {
+      for (int32_t column = r->left; column <= r->right; ++column) {
+        if (DataLinkGetCellText(link, &cell, row, column) == kStatusOK) {
+          r->top = row;
+          found = true;
+          break;
+        }
+      }
+    }
+  }
+  return DataLinkGetRange(link, kTrimKinds, r);
+}
+
+Handle ExtractCellRange(const CellRect& rect, int16_t sheetId, int16_t trim) {
+  SheetEntry sheet;
+  if (!FindSheet(sheetId, &sheet)) return nullptr;
+  CellRect r = rect;
+  if (TrimRangeToSheet(sheet.dataLink, &r, trim) != kStatusOK) return nullptr;
+  Handle h = NewKeyedStore(kKeyedStoreDense);
+  if (!h) return nullptr;
+  if (InitCellTable(h) != kStatusOK ||
+      ResetCellTable(h, r.bottom - r.top, r.right - r.left) != kStatusOK ||
+      CopySheetRangeToTableStatus(sheet.dataLink, h, r, 0, 0) != kStatusOK) {
+    pwml_DisposeHandle(h);
+    return nullptr;
+  }
+  return h;
+}
+
+int16_t CopySheetRangeToTable(Handle link, Handle table, const CellRect& rect, int32_t row0,
+                              int32_t column0) {
+  return CopySheetRangeToTableStatus(link, table, rect, row0, column0) == kStatusOK ? 1 : 0;
+}
+
+int16_t CopyCellRange(Handle table, Handle link, const CellRect& rect, int32_t row0,
+                      int32_t column0) {
+  return CopyCellRangeStatus(table, link, rect, row0, column0) == kStatusOK ? 1 : 0;
+}
+
+int16_t CopyTableRange(Handle source, Handle destination, const CellRect& r,
+                       int32_t destination16) {
+  if (MemoryIsLow()) return 0;
+  const int32_t row0 = int16_t(destination16 & 0xFFFF);
+  const int32_t column0 = int16_t((uint32_t(destination16) >> 16) & 0xFFFF);
+  for (int32_t row = r.top; row <= r.bottom; ++row) {
+    for (int32_t column = r.left; column <= r.right; ++column) {
+      CellRecord cell;
+      if (GetCell(source, &cell, row, column) != kStatusOK) continue;
+      if (SetCellKeepFormat(destination, &cell, row0 + row - r.top, column0 + column - r.left))
+        return 0;
+    }
+  }
+  return 1;
+}
+
+PWStatus TransposeFrontSheet(int32_t regenerationArgument, int32_t* droppedCells) {
+  if (droppedCells) *droppedCells = 0;
+  SheetEntry sheet;
+  if (!GetFrontSheet(&sheet)) return kStatusNoFrontSheet;
+  Handle link = sheet.dataLink;
+  SetDocDirty(true);
+  ClearFrontToolTracking();
+  // The core's confirmation step confirms in every case, so the answer only flushes.
+  NotifyChangedColumns(sheet.id, 0, kSheetLastColumn);
+
+  int32_t lastRow = 0, lastColumn = 0;
+  if (PWStatus s = DataLinkGetUsedExtent(link, &lastRow, &lastColumn)) return s;
+  CellRect r{0, 0, lastRow, lastColumn};
+  if (PWStatus s = DataLinkGetRange(link, kTransposeKinds, &r)) return s;
+  int32_t maxRow = 0, maxColumn = 0;
+  if (PWStatus s = DataLinkGetMaxExtent(link, &maxRow, &maxColumn)) return s;
+  CellRect t{r.left, r.top, std::min(r.right, maxRow), std::min(r.bottom, maxColumn)};
+  if (t.bottom < t.top || t.right < t.left) return kStatusCellOutsideTable;
+
+  Handle work = NewCellTable();
+  if (!work) return kStatusOutOfMemory;
+  PWStatus status = ResetCellTable(work, t.bottom, t.right);
+  int32_t dropped = 0;
+  for (int32_t row = r.top; row <= r.bottom && !status; ++row) {
+    for (int32_t column = r.left; column <= r.right && !status; ++column) {
+      CellRecord cell;
+      if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
+      if (column > t.bottom || row > t.right) {
+        if (CellHasContent(cell)) ++dropped;
+        continue;
+      }
+      status = SetCell(work, &cell, column, row);
+    }
+  }
+
+  // The old cells are kept aside first, so that a failure while the sheet is rewritten can put
+  // them back.
+  Handle backupR = nullptr, backupT = nullptr;
+  if (!status) {
+    backupR = BackUpSheetRange(link, r);
+    backupT = BackUpSheetRange(link, t);
+    if (!backupR || !backupT) status = kStatusOutOfMemory;
+  }
+  if (!status) {
+    status = DataLinkClearRange(link, r.top, r.bottom, r.left, r.right, 0);
+    if (!status) status = CopyCellRangeStatus(work, link, t, t.top, t.left);
+    if (status) {
+      RestoreSheetRange(backupT, link, t);
+      RestoreSheetRange(backupR, link, r);
+    }
+  }
+  DisposeHandleChecked(backupR);
+  DisposeHandleChecked(backupT);
+  pwml_DisposeHandle(work);
+  if (status) return status;
+
+  SetFrontSheetFlags(sheet.flags & ~kFrontSheetTransposedBit);
+  // The old columns lost their cells and the new ones gained them: note both.
+  const int32_t last = std::min<int32_t>(std::max(r.right, t.right), INT16_MAX);
+  NoteChangedColumns(sheet.id, 0, int16_t(last));
+  RegenerateChangedCharts(regenerationArgument);
+  if (droppedCells) *droppedCells = dropped;
+  return dropped ? kStatusTransposeCellsDropped : kStatusOK;
+}
+
+Handle ExtractFrontSheetRange(const CellRect& rect) {
+  SheetEntry sheet;
+  if (!GetFrontSheet(&sheet)) return nullptr;
+  return ExtractCellRange(rect, sheet.id, 0);
+}
+
+int16_t CopyListedCells(Handle sourceLink, Handle destinationLink, const CellRect* rect,
+                        Handle listed) {
+  if (MemoryIsLow()) return 0;
+  CellRect r = rect ? *rect : CellRect{0, 0, kSheetLastRow, kSheetLastColumn};
+  if (DataLinkGetRange(sourceLink, kListedKinds, &r) != kStatusOK) return 1;
+  const int32_t n = IsValidHandle(listed) ? int32_t(pwml_GetHandleSize(listed) / 16) : 0;
+  std::vector<CellRect> rects(size_t(std::max(n, 0)));
+  for (int32_t i = 0; i < n; ++i) {
+    const char* p = *listed + 16 * i;
+    rects[size_t(i)] = {pwbytes::GetI32LE(p), pwbytes::GetI32LE(p + 4), pwbytes::GetI32LE(p + 8),
+                        pwbytes::GetI32LE(p + 12)};
+  }
+  for (int32_t row = r.top; row <= r.bottom; ++row) {
+    for (int32_t column = r.left; column <= r.right; ++column) {
+      const bool listedCell = std::any_of(rects.begin(), rects.end(), [&](const CellRect& l) {
+        return row >= l.top && row <= l.bottom && column >= l.left && column <= l.right;
+      });
+      if (!listedCell) continue;
+      CellRecord cell;
+      if (DataLinkGetCellText(sourceLink, &cell, row, column) != kStatusOK ||
+          !CellHasContent(cell))
+        continue;
+      if (DataLinkSetCellValue(destinationLink, &cell, row - r.top, column - r.left)) return 0;
+    }
+  }
+  return 1;
+}
+
+void SetCellEntryKind(CellRecord* cell, int16_t entryKind) {
+  uint8_t flags = 0, kind = 0;
+  switch (entryKind) {
+    case 256:
+    case 257: flags = kCellNumber; kind = 0; break;
+    case 258: flags = kCellNumber; kind = 3; break;
+    case 259: flags = kCellNumber; kind = 2; break;
+    case 260: flags = kCellNumber | kCellDateTime; kind = 0x81; break;
+    case 261: flags = kCellNumber | kCellDateTime; kind = 0xA0; break;
+    case 262: flags = kCellNumber | kCellDateTime; kind = 0xA1; break;
+    default: return;
+  }
+  const uint16_t present = (cell->flags & kCellHasFormat) ? cell->v.number.format : 0;
+  const bool sameClass = (present & 0x8000) == (uint16_t(kind) << 8 & 0x8000);
+  if (!(present != 0 && sameClass)) cell->v.number.format = uint16_t(kind) << 8;
+  cell->flags = flags | kCellHasFormat;
+}
+
+int16_t SetFrontSheetFlag(bool on) {
+  SheetEntry sheet;
+  if (!GetFrontSheet(&sheet)) return 1;
+  SetFrontSheetFlags(on ? (sheet.flags | kFrontSheetFlag40) : (sheet.flags & ~kFrontSheetFlag40));
+  return 1;
+}

@@ -1,0 +1,89 @@
+#include "tests/fakes/chart/fake_chart_stores.h"
+
+#include "core/keyed_store.h"
+#include "objects/document_stores.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
+
+namespace pwfake {
+
+namespace {
+FakeChartDocument* gCharts = nullptr;
+}
+
+FakeChartDocument::FakeChartDocument() {
+  gCharts = this;
+  settingsStore = NewKeyedStore(kKeyedStoreSparse);
+  services_.getChartStore = [](int16_t chartId, Handle* store) -> PWStatus {
+    gCharts->storesFetched.push_back(chartId);
+    auto it = gCharts->chartStores_.find(chartId);
+    if (it == gCharts->chartStores_.end()) return kStatusNotFound;
+    *store = it->second;
+    return kStatusOK;
+  };
+  services_.markChartDirty = [](Handle store) { ++gCharts->dirty_[store]; };
+  SetChartStoreServices(&services_);
+  SetDocSettingsStoreProvider([]() -> Handle {
+    return gCharts->withoutStore ? nullptr : gCharts->settingsStore;
+  });
+}
+
+FakeChartDocument::~FakeChartDocument() {
+  SetChartStoreServices(nullptr);
+  SetDocSettingsStoreProvider(nullptr);
+  for (auto& [id, h] : chartStores_) pwml_DisposeHandle(h);
+  if (settingsStore) pwml_DisposeHandle(settingsStore);
+  gCharts = nullptr;
+}
+
+void FakeChartDocument::PutRecord1(int16_t chartId, uint16_t flags, uint16_t dataWord,
+                                   int16_t sheet) {
+  KeyedStoreNewBlock(settingsStore, 0, kKeyedStoreSparse, int16_t(-chartId));
+  const int32_t block = KeyedStoreFind(settingsStore, 0, int16_t(-chartId));
+  char record1[16] = {};
+  pwbytes::PutU16LE(record1 + 2, flags);
+  pwbytes::PutU16LE(record1 + 8, dataWord);
+  pwbytes::PutU16LE(record1 + 10, uint16_t(sheet));
+  KeyedStorePut(settingsStore, block, 1, record1, sizeof record1);
+  chartStores_[chartId] = pwml_NewHandleClear(8);
+}
+
+void FakeChartDocument::AddChart(int16_t chartId, const std::vector<std::vector<DataRange>>& lists,
+                                 bool alreadyFlagged) {
+  PutRecord1(chartId, alreadyFlagged ? 1 : 0, 0, 0);
+  int16_t key = 2;
+  for (const auto& list : lists) {
+    std::vector<char> bytes(8 + 24 * list.size());
+    pwbytes::PutU16LE(bytes.data(), uint16_t(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) {
+      char* e = bytes.data() + 8 + 24 * i;
+      pwbytes::PutU16LE(e, uint16_t(list[i].sheet));
+      pwbytes::PutU32LE(e + 8, uint32_t(list[i].rect.top));
+      pwbytes::PutU32LE(e + 12, uint32_t(list[i].rect.left));
+      pwbytes::PutU32LE(e + 16, uint32_t(list[i].rect.bottom));
+      pwbytes::PutU32LE(e + 20, uint32_t(list[i].rect.right));
+    }
+    const int32_t block = KeyedStoreFind(settingsStore, 0, int16_t(-chartId));
+    KeyedStorePut(settingsStore, block, key++, bytes.data(), int32_t(bytes.size()));
+  }
+}
+
+void FakeChartDocument::AddWholeSheetChart(int16_t chartId, int16_t sheet) {
+  PutRecord1(chartId, 0, 0x10, sheet);
+}
+
+bool FakeChartDocument::IsFlagged(int16_t chartId) const {
+  const int32_t block = KeyedStoreFind(settingsStore, 0, int16_t(-chartId));
+  char record1[16] = {};
+  KeyedStoreGet(settingsStore, block, 1, record1, sizeof record1);
+  return pwbytes::GetU16LE(record1 + 2) & 1;
+}
+
+int FakeChartDocument::DirtyCount(int16_t chartId) const {
+  auto it = chartStores_.find(chartId);
+  if (it == chartStores_.end()) return 0;
+  auto d = dirty_.find(it->second);
+  return d == dirty_.end() ? 0 : d->second;
+}
+
+}  // namespace pwfake
