@@ -46,9 +46,41 @@ void RecordScannerStatus(PWStatus status) {
 }
 
 // Takes the next token that is not formatting, writing the formatting passed over.
+// The scanner joins a word with the blanks after it when it looks for a "(" there; they are
+// formatting the printed formula keeps, so they are written from the gap they leave.
+void EmitSwallowedBlanks(const char* from, const char* to) {
+  int32_t blanks = 0;
+  for (const char* p = from; p < to; ++p) {
+    if (*p == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (blanks) EmitShort(kFormulaOpBlanks, uint8_t(std::min<int32_t>(blanks, kFormulaMaxBlanks)));
+    blanks = 0;
+    if (*p == '\t') EmitDisplay(kTokenTab);
+  }
+  if (blanks) EmitShort(kFormulaOpBlanks, uint8_t(std::min<int32_t>(blanks, kFormulaMaxBlanks)));
+}
+
+bool AllWhite(const char* from, const char* to) {
+  for (const char* p = from; p < to; ++p)
+    if (*p != ' ' && *p != '\t') return false;
+  return true;
+}
+
 void NextSignificant() {
+  const ScanToken before = Token();
+  const char* wordEnd = before.kind == kTokenAlpha && before.text && !gBlanksSeparateArguments
+                            ? before.text + before.length
+                            : nullptr;
   for (;;) {
     const int16_t kind = NextToken();
+    if (wordEnd) {
+      const char* next = Token().text;
+      if (next && next > wordEnd && next - wordEnd < 256 && AllWhite(wordEnd, next))
+        EmitSwallowedBlanks(wordEnd, next);
+      wordEnd = nullptr;
+    }
     if (kind < kTokenEnd) {
       RecordScannerStatus(PWStatus(-kind));
       return;
