@@ -82,3 +82,26 @@ void InsertRowsIntoAFullTable(benchmark::State& state) {
 BENCHMARK(InsertRowsIntoAFullTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Rows written one after the other into a table that starts empty, as results are.
+void FillByGrowingWrites(benchmark::State& state) {
+  Toolbox toolbox;
+  const int32_t rows = int32_t(state.range(0));
+  for (auto _ : state) {
+    Handle h = NewCellTable();
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t c = 0; c < 10; ++c) {
+        CellRecord n;
+        n.SetNumber(r + c);
+        SetCellGrowing(h, &n, r, c);
+      }
+    benchmark::DoNotOptimize(*h);
+    pwml_DisposeHandle(h);
+  }
+  state.SetItemsProcessed(state.iterations() * rows * 10);
+}
+BENCHMARK(FillByGrowingWrites)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -833,7 +833,7 @@ PWStatus CheckCellTable(Handle table) {
   if (GetI16LE(HeaderPtr(table) + kKind) != 1) return kStatusCellBadKind;
   const int64_t count = hd.count();
   if (hd.cellArea != 24 + 4 * count) return kStatusCellBadAreaOffset;
-  if (o + hd.used > size) return kStatusCellUsedBeyondHandle;
+  if (o + hd.used > size || o + hd.cellArea > size) return kStatusCellUsedBeyondHandle;
   if (size != o + hd.used + int64_t(hd.free)) return kStatusCellBadHandleSize;
   const char* area = CellArea(table, hd);
   int64_t present = 0;
@@ -898,7 +898,8 @@ PWStatus CheckOldestTable(Handle h, const OldTable& t) {
     return kStatusCellBadDimensions;
   const int64_t count = t.count();
   if (t.cellArea != kOldestHeader + 4 * count) return kStatusCellBadAreaOffset;
-  if (t.o + int64_t(t.used) > size) return kStatusCellUsedBeyondHandle;
+  if (t.o + int64_t(t.used) > size || t.o + int64_t(t.cellArea) > size)
+    return kStatusCellUsedBeyondHandle;
   if (size != t.o + int64_t(t.used) + t.free) return kStatusCellBadHandleSize;
   const char* hdr = *h + t.o;
   const char* area = hdr + t.cellArea;

@@ -174,7 +174,7 @@ PWStatus TransposeFrontSheet(int32_t regenerationArgument, int32_t* droppedCells
   SheetEntry sheet;
   if (!GetFrontSheet(&sheet)) return kStatusNoFrontSheet;
   Handle link = sheet.dataLink;
-  SetDocDirty(true);
+  SetFrontDocDirty(true);
   ClearFrontToolTracking();
   // The core's confirmation step confirms in every case, so the answer only flushes.
   NotifyChangedColumns(sheet.id, 0, kSheetLastColumn);

@@ -18,7 +18,7 @@ void SetFrontSheetFlags(uint16_t flags) {
   if (gServices && gServices->setFrontSheetFlags) gServices->setFrontSheetFlags(flags);
 }
 
-void SetDocDirty(bool dirty) {
+void SetFrontDocDirty(bool dirty) {
   if (gServices && gServices->setDocDirty) gServices->setDocDirty(dirty);
 }
 

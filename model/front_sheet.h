@@ -32,6 +32,6 @@ void SetDocumentSheetServices(const DocumentSheetServices* services);
 bool FindSheet(int16_t sheetId, SheetEntry* entry);
 bool GetFrontSheet(SheetEntry* entry);
 void SetFrontSheetFlags(uint16_t flags);
-void SetDocDirty(bool dirty);
+void SetFrontDocDirty(bool dirty);
 void ClearFrontToolTracking();
 void RegenerateChangedCharts(int32_t argument);

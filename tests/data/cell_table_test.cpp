@@ -264,6 +264,30 @@ TEST(CellTable, GrowingWritesAddSpareRowsAndExactColumns) {
   EXPECT_EQ(CheckCellTable(u.h), kStatusOK);
 }
 
+TEST(CellTable, SlackGrowsAndShrinksInSteps) {
+  Table t;
+  ASSERT_EQ(ResetCellTable(t.h, 19, 0), kStatusOK);
+  const Size empty = pwml_GetHandleSize(t.h);
+  for (int32_t r = 0; r < 15; ++r) {  // 15 x 18 bytes pass the 254 free bytes once
+    const CellRecord n = Num(r);
+    ASSERT_EQ(SetCell(t.h, &n, r, 0), kStatusOK);
+  }
+  EXPECT_EQ(pwml_GetHandleSize(t.h), empty + 256);
+  EXPECT_EQ(t.freeBytes(), 254 + 256 - 15 * 18);
+
+  Table texts;
+  ASSERT_EQ(ResetCellTable(texts.h, 9, 0), kStatusOK);
+  const CellRecord longText = Txt(std::u16string(127, u'w'));
+  for (int32_t r = 0; r < 10; ++r) ASSERT_EQ(SetCell(texts.h, &longText, r, 0), kStatusOK);
+  const CellRecord none;
+  for (int32_t r = 0; r < 10; ++r) {
+    const int32_t before = texts.freeBytes();
+    ASSERT_EQ(SetCell(texts.h, &none, r, 0), kStatusOK);
+    EXPECT_EQ(texts.freeBytes(), before + 264 > 1280 ? 256 : before + 264) << r;
+    EXPECT_EQ(CheckCellTable(texts.h), kStatusOK);
+  }
+}
+
 // A 10 x 3 table whose cell (r, c) holds r * 10 + c.
 void FillGrid(Handle h) {
   ASSERT_EQ(ResetCellTable(h, 9, 2), kStatusOK);
@@ -469,6 +493,12 @@ TEST(CellTable, CheckFindsEachDamage) {
       {"kind", [](Handle h) { PutU16LE(*h + 4, 2); }, 2151},
       {"cell area offset", [](Handle h) { PutU32LE(*h + 16, 40); }, 2152},
       {"used end beyond", [](Handle h) { PutU32LE(*h + 20, 100000); }, 2153},
+      {"index beyond the handle",
+       [](Handle h) {
+         PutU32LE(*h + 8, 100000);  // a huge last row whose index the handle cannot hold
+         PutU32LE(*h + 16, 24 + 4 * 100001);
+       },
+       2153},
       {"handle size", [](Handle h) { PutU32LE(*h + 24, 3); }, 2154},
       {"odd entry", [](Handle h) { PutU32LE(*h + 28, 3); }, 2155},
       {"entry number", [](Handle h) { PutU32LE(*h + 4 + 32 + 2, 0x40000001); }, 2156},

@@ -218,8 +218,20 @@ TEST_F(RangeCommands, FailedTranspositionLeavesTheSheetAsItWas) {
   }
 }
 
-TEST_F(RangeCommands, TransposeWithoutAFrontSheetDoesNothing) {
+TEST_F(RangeCommands, FrontSheetCommands) {
   EXPECT_EQ(TransposeFrontSheet(0), kStatusNoFrontSheet);
+  EXPECT_EQ(ExtractFrontSheetRange({0, 0, 0, 0}), nullptr);
+  FakeSheet sheet(5);
+  sheet.PutNumber(1, 1, 11);
+  FakeDocument doc({&sheet});
+  OwnedTable t(ExtractFrontSheetRange({1, 1, 1, 1}));
+  ASSERT_TRUE(t.h);
+  EXPECT_EQ(Read(t.h, 0, 0).v.number.value, 11);
+  doc.frontFlags = 0x3;
+  EXPECT_EQ(SetFrontSheetFlag(true), 1);
+  EXPECT_EQ(doc.frontFlags, 0x43);
+  EXPECT_EQ(SetFrontSheetFlag(false), 1);
+  EXPECT_EQ(doc.frontFlags, 0x3);
 }
 
 TEST_F(RangeCommands, CopyListedCellsCopiesOnlyListedCells) {
