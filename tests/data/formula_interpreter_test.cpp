@@ -315,6 +315,29 @@ TEST_F(FormulaInterpreterTest, DefinitionsInEvaluationMode) {
   }
 }
 
+TEST_F(FormulaInterpreterTest, DefinitionStoredFromItsOwnTable) {
+  FillHandleControl list;
+  NewFillHandle(&list, 92);
+  FormulaCode first = Compile("p = A", &list, 2);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(RunFormulaCode(first, nullptr, list.handle, sheet_.id(), -1, false), kStatusOK);
+  // p = p: the table read is the one the store replaces.
+  const uint8_t bytes[] = {0xFF, 0xFF, 0x00, 0x8C, 0x00, 0x8F, 0x00, 0x00};
+  Handle code = pwml_NewHandle(int32_t(sizeof bytes));
+  std::memcpy(*code, bytes, sizeof bytes);
+  EXPECT_EQ(RunFormulaCode(code, nullptr, list.handle, sheet_.id(), -1, false), kStatusOK);
+  const auto* p = reinterpret_cast<const FormulaIdent*>(*list.handle);
+  Handle table = pwbytes::FromSlot<char*>(p->valueHandle);
+  ASSERT_EQ(CheckCellTable(table), kStatusOK);
+  CellRecord cell;
+  GetCell(table, &cell, 5, 0);
+  EXPECT_EQ(cell.v.number.value, 5);
+  pwml_DisposeHandle(table);
+  pwml_DisposeHandle(first);
+  pwml_DisposeHandle(code);
+  DisposeFillHandle(&list);
+}
+
 TEST_F(FormulaInterpreterTest, NameWithoutValueEndsTheRunAtOnce) {
   FillHandleControl list;
   NewFillHandle(&list, 92);
