@@ -213,6 +213,9 @@ TEST_F(FormulaInterpreterTest, MalformedCode) {
   for (const Case& c : cases) {
     messages_.shown.clear();
     EXPECT_EQ(RunBytes(c.bytes, sheet_.id()), c.status) << c.name;
+    // Only the formula statuses have texts to show.
+    const bool shown = c.status >= kFormulaMessageFirst && c.status <= kFormulaMessageLast;
+    EXPECT_EQ(messages_.shown.size(), shown ? 1u : 0u) << c.name;
   }
   // Printing words, empty long words and opcodes without meaning run as nothing.
   EXPECT_EQ(RunBytes({0xFF, 0xFF, 0x18, 0x83, 0x01, 0x84, 0x00, 0x15, 0x00, 0x00, 0x05, 0xFE,
@@ -227,6 +230,15 @@ TEST_F(FormulaInterpreterTest, NoWorkCopyIsOutOfMemoryAndStoresNothing) {
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(RunFormulaCode(code, nullptr, nullptr, 99, kC, true), kStatusOutOfMemory);
   pwml_DisposeHandle(code);
+  EXPECT_EQ(Column(kC), Col(kRows, "t:old"));
+}
+
+TEST_F(FormulaInterpreterTest, DestinationBeyondTheUsedSheet) {
+  FormulaCode code = Compile("B*2");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(RunFormulaCode(code, nullptr, nullptr, sheet_.id(), 9, true), kStatusOK);
+  pwml_DisposeHandle(code);
+  EXPECT_EQ(Column(9), (Col{"20", "40", "60", "-", "-", "-", "-"}));
   EXPECT_EQ(Column(kC), Col(kRows, "t:old"));
 }
 
