@@ -173,14 +173,16 @@ OSErr PWMLWindowPort::Refresh() {
 // --- The port manager ---
 
 PWMLPortMgr* PWMLPortMgr::Make() {
-  auto* mgr = new (std::nothrow) PWMLPortMgr;
-  if (!mgr) return nullptr;
-  if (PWMLMakeGWorld(1, Rect{0, 0, 10, 10}, &mgr->defaultWorld_) != noErr) {
-    delete mgr;
-    return nullptr;
+  return new (std::nothrow) PWMLPortMgr;
+}
+
+GrafPtr PWMLPortMgr::CurrentPort() {
+  if (defaultPending_) {
+    defaultPending_ = false;
+    if (PWMLMakeGWorld(1, Rect{0, 0, 10, 10}, &defaultWorld_) == noErr)
+      current_ = reinterpret_cast<GrafPtr>(&defaultWorld_->port);
   }
-  mgr->current_ = reinterpret_cast<GrafPtr>(&mgr->defaultWorld_->port);
-  return mgr;
+  return current_;
 }
 
 PWMLPortMgr::~PWMLPortMgr() {
@@ -214,6 +216,7 @@ void PWMLPortMgr::ReleaseRetired() {
 }
 
 void PWMLPortMgr::SetPort(GrafPtr port) {
+  defaultPending_ = false;
   current_ = port;
   Unbind(true);
   ReleaseRetired();
@@ -262,9 +265,9 @@ PWMLWindowPort* PWMLPortMgr::FindPortOfWindow(HWND window) const {
   return nullptr;
 }
 
-GrafPtr PWMLPortMgr::FindPortOfBits(const void* bits) const {
+GrafPtr PWMLPortMgr::FindPortOfBits(const void* bits) {
   if (!bits) return nullptr;
-  if (current_ && bits == &current_->portBits) return current_;
+  if (GrafPtr current = CurrentPort(); current && bits == &current->portBits) return current;
   const auto pixMapAt = [bits](const CGrafPort& port) {
     const Handle h = HandleOf(port.portPixMap);
     return h && *h == bits;
@@ -312,7 +315,7 @@ PWMLWindowPort* PWMLPortMgr::CreateWindowPort(HWND window, OSErr* status) {
 
 void PWMLPortMgr::DestroyWindowPort(PWMLWindowPort* windowPort) {
   auto* key = reinterpret_cast<GrafPort*>(&windowPort->port);
-  if (current_ == key) SetPort(pwbytes::FromSlot<GrafPort>(_qd.thePort));
+  if (CurrentPort() == key) SetPort(pwbytes::FromSlot<GrafPort>(_qd.thePort));
   windowPorts_.erase(key);
   PWMLDisposeCPort(&windowPort->port);
   FreeLow(windowPort);

@@ -47,18 +47,20 @@ struct PWMLPortDC {
 
 class PWMLPortMgr {
  public:
-  // Null when the default world cannot be made.
+  // Null when the manager cannot be made.
   static PWMLPortMgr* Make();
   ~PWMLPortMgr();
   PWMLPortMgr(const PWMLPortMgr&) = delete;
   PWMLPortMgr& operator=(const PWMLPortMgr&) = delete;
 
-  GrafPtr CurrentPort() const { return current_; }
+  // The default world is made when the current port is first needed, so that a fresh start
+  // leaves the heap empty.
+  GrafPtr CurrentPort();
   void SetPort(GrafPtr port);
 
   PWMLGWorld* FindGWorld(const void* port) const;
   PWMLWindowPort* FindWindowPort(const void* port) const;
-  GrafPtr FindPortOfBits(const void* bits) const;
+  GrafPtr FindPortOfBits(const void* bits);
   PWMLWindowPort* FindPortOfWindow(HWND window) const;
   PWMLGWorld* DefaultWorld() const { return defaultWorld_; }
 
@@ -83,6 +85,7 @@ class PWMLPortMgr {
   std::map<GrafPort*, PWMLWindowPort*> windowPorts_;
   std::map<GrafPort*, PWMLGWorld*> worlds_;
   GrafPtr current_ = nullptr;
+  bool defaultPending_ = true;
   PWMLGWorld* defaultWorld_ = nullptr;
   PWMLPortDC* binding_ = nullptr;
   PWMLGWorld* retired_ = nullptr;

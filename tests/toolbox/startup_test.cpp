@@ -71,14 +71,12 @@ TEST_F(LibraryStartup, AMissingToolboxNameStopsTheStart) {
 
 TEST_F(LibraryStartup, RestartGivesAnEmptyHeapAtTheSameAddresses) {
   ASSERT_EQ(pwml_Initialize(1), 0);
-  // The port manager's default world holds the only handles of a fresh start.
-  const int32_t atStart = pwml_AllocatedHandleCount();
   Handle first = pwml_NewHandle(8);
   const uintptr_t block = reinterpret_cast<uintptr_t>(*first);
   pwml_NewHandle(100);
   EXPECT_EQ(pwml_Terminate(), 0);
   ASSERT_EQ(pwml_Initialize(1), 0);
-  EXPECT_EQ(pwml_AllocatedHandleCount(), atStart);
+  EXPECT_EQ(pwml_AllocatedHandleCount(), 0);
   Handle again = pwml_NewHandle(8);
   EXPECT_EQ(again, first);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(*again), block);
