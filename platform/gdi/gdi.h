@@ -190,14 +190,11 @@ namespace pwgdi {
 HDC CreateImageDC(QImage* image);
 BOOL RetargetImageDC(HDC dc, QImage* image);
 QImage* ImageOfDC(HDC dc);
-// The virtual screen's context: answers device capabilities and serves as a reference for
-// compatible contexts and bitmaps; it has no pixels, so drawing on it changes nothing.
+// The virtual screen's context: serves as a reference for compatible contexts and bitmaps; it
+// has no pixels, so drawing on it changes nothing. Every context answers device capabilities
+// from the virtual screen of platform/screen (a context over a caller's image gives the image's
+// size instead).
 HDC ScreenDC();
-struct ScreenMetrics {
-  int width = 1920, height = 1080, bitsPerPixel = 32, dpiX = 96, dpiY = 96;
-};
-void SetScreenMetrics(const ScreenMetrics& metrics);
-const ScreenMetrics& GetScreenMetrics();
 
 // Operations a recording context passes to its recorder, with their arguments as given (logical
 // coordinates); the metafile writer turns them into records.
