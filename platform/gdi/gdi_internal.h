@@ -76,6 +76,7 @@ struct DCState {
   int polyFillMode = ALTERNATE;
   int stretchMode = BLACKONWHITE;
   UINT textAlign = 0;
+  int charExtra = 0;
   int arcDirection = AD_COUNTERCLOCKWISE;
   int mapMode = MM_TEXT;
   QPoint windowOrg, viewportOrg;
@@ -116,6 +117,9 @@ struct DC {
 DC* DCOf(HDC dc);
 // A context of the whole screen with the default state, deleted with DeleteDC.
 HDC NewScreenDC();
+// The index of a stock font made by this layer before the font layer could make it; -1 for
+// anything else.
+int StockFontIndex(HGDIOBJ h);
 template <class T>
 T* Object(HGDIOBJ h, pwregistry::Kind kind) {
   return pwregistry::LookupAs<T>(h, kind);

@@ -58,6 +58,24 @@ TEST_F(WindowDC, GetDCDrawsIntoTheBackBuffer) {
   EXPECT_EQ(WindowBackBuffer(w)->pixel(5, 5) >> 24, 0xFFu);
 }
 
+TEST_F(WindowDC, TextOnAWindowContext) {
+  HDC dc = GetDC(w);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 255));
+  ASSERT_TRUE(TextOutW(dc, 2, 2, u"W", 1));
+  SIZE s{};
+  GetTextExtentPoint32W(dc, u"W", 1, &s);
+  ReleaseDC(w, dc);
+  int blue = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (Pixel(x, y) == 0x0000FFu) {
+        ++blue;
+        EXPECT_TRUE(QRect(2, 2, s.cx, s.cy).contains(x, y)) << x << "," << y;
+      }
+  EXPECT_GT(blue, 4);
+}
+
 TEST_F(WindowDC, EachContextStartsFromTheDefaults) {
   HDC a = GetDC(w);
   SetTextColor(a, RGB(1, 2, 3));
