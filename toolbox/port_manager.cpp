@@ -8,6 +8,7 @@
 #include "platform/lowmem/lowmem.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
+#include "toolbox/diagnostics.h"
 #include "toolbox/memory.h"
 #include "toolbox/qtbinding.h"
 #include "toolbox/region_record.h"
@@ -377,3 +378,5 @@ int32_t PWMLTermPorts() {
 }
 
 }  // namespace pwml
+
+HDC PWML_GetDrawingDC() { return pwml::PWMLGetDrawingDC(); }
