@@ -158,6 +158,8 @@ TEST_F(Worlds, CurrentWorldAndPixelMapCalls) {
 }
 
 TEST_F(Worlds, DisposingGivesEverythingBack) {
+  // The screen's context and the stock bitmap come to life with the first world.
+  pwml_DisposeGWorld(NewWorld(32, Rect{0, 0, 1, 1}));
   const uint32_t contexts = pwregistry::LiveCount(pwregistry::Kind::DeviceContext);
   const uint32_t bitmaps = pwregistry::LiveCount(pwregistry::Kind::Bitmap);
   const uint32_t regions = pwregistry::LiveCount(pwregistry::Kind::Region);
