@@ -33,8 +33,8 @@ void PWMLRefreshRegionBox(RgnHandle rgn) {
   RECT box{};
   const int kind = GetRgnBox((*rgn)->gdiRegion, &box);
   if (kind == NULLREGION || kind == ERROR) box = RECT{};
-  (*rgn)->rgnBBox = Rect{int16_t(box.top), int16_t(box.left), int16_t(box.bottom),
-                         int16_t(box.right)};
+  (*rgn)->rgnBBox =
+      Rect{int16_t(box.top), int16_t(box.left), int16_t(box.bottom), int16_t(box.right)};
 }
 
 void PWMLSetRegionRect(RgnHandle rgn, const Rect& r) {

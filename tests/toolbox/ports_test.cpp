@@ -1,7 +1,6 @@
 #include <dlfcn.h>
 
 #include <QSettings>
-
 #include <functional>
 
 #include "platform/gdi/gdi.h"
