@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
 #include "platform/messages/window.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/pwml.h"
@@ -68,6 +69,31 @@ TEST_F(WindowCoordinates, ValidRectLeavesTheRestOfTheUpdateRegion) {
   EXPECT_EQ(pwmessages::UpdateRegion(window), QRegion(0, 50, 200, 50));
   pwml_ValidRect(nullptr);
   EXPECT_EQ(pwmessages::UpdateRegion(window), QRegion(0, 50, 200, 50));
+  pwml_DestroyPortAssociation(reinterpret_cast<CGrafPtr>(port));
+}
+
+TEST_F(WindowCoordinates, TheMouseIsReadInTheCurrentWindowsClientArea) {
+  const HWND window = MakePlacedWindow();
+  GrafPtr port = pwml_CreatePortAssociation(WindowArg(window), nullptr, 2);
+  ASSERT_NE(port, nullptr);
+  POINT screen{10, 20};
+  ASSERT_TRUE(pwmessages::ClientToScreen(window, &screen));
+  pwinput::ScriptedInputSource input;
+  input.SetCursor(screen.x, screen.y);
+  pwinput::InstallSource(&input);
+  pwml_MacSetPort(port);
+  Point pt{};
+  pwml_GetMouse(&pt);
+  EXPECT_EQ(pt.h, 10);
+  EXPECT_EQ(pt.v, 20);
+  GWorldPtr world = NewWorld(32, Rect{0, 0, 10, 10});
+  pwml_MacSetPort(AsGraf(world));
+  pwml_GetMouse(&pt);  // no window: screen coordinates
+  EXPECT_EQ(pt.h, screen.x);
+  EXPECT_EQ(pt.v, screen.y);
+  pwinput::InstallSource(nullptr);
+  pwml_MacSetPort(port);
+  pwml_DisposeGWorld(world);
   pwml_DestroyPortAssociation(reinterpret_cast<CGrafPtr>(port));
 }
 
