@@ -25,6 +25,7 @@ namespace {
 struct Cluster {
   QString text;
   int dx = 0;
+  int units = 1;  // WCHARs or bytes of the caller's text it came from
 };
 
 struct Run {
@@ -41,6 +42,7 @@ Run WideRun(const WCHAR* text, int count, const INT* dx, int dxStride) {
       n = 2;
     Cluster c;
     c.text = QString(reinterpret_cast<const QChar*>(text + i), n);
+    c.units = n;
     if (dx)
       for (int k = i; k < i + n; ++k) c.dx += dx[size_t(k) * size_t(dxStride)];
     run.clusters.push_back(std::move(c));
@@ -64,7 +66,7 @@ Run NarrowRun(HFONT font, const char* text, int count, const INT* dx, int dxStri
     // A byte sequence may decode to more than one character; the advance goes with the first.
     for (qsizetype j = 0; j < decoded.size();) {
       const qsizetype m = decoded[j].isHighSurrogate() && j + 1 < decoded.size() ? 2 : 1;
-      run.clusters.push_back(Cluster{decoded.mid(j, m), j == 0 ? advance : 0});
+      run.clusters.push_back(Cluster{decoded.mid(j, m), j == 0 ? advance : 0, j == 0 ? n : 0});
       j += m;
     }
     i += n;
@@ -261,6 +263,26 @@ BOOL Extent(HDC h, const Run& run, SIZE* size) {
   return TRUE;
 }
 
+// How many of the caller's units fit in maxExtent, and the extent up to the end of each unit's
+// character.
+BOOL ExtentEx(HDC h, const Run& run, int count, int maxExtent, INT* fit, INT* dx, SIZE* size) {
+  DC* dc = DCOf(h);
+  const QFont* qfont = pwfonts::QFontOf(TextFontOfDC(h));
+  if (!dc || !qfont || !size) return FALSE;
+  const Layout l = Measure(*qfont, run, dc->st.charExtra);
+  int unit = 0, fitting = 0;
+  for (size_t i = 0; i < run.clusters.size(); ++i) {
+    const int end = i + 1 < l.pen.size() ? l.pen[i + 1] : l.width;
+    for (int k = 0; k < run.clusters[i].units && unit < count; ++k, ++unit) {
+      if (dx) dx[unit] = end;
+      if (end <= maxExtent && fitting == unit) fitting = unit + 1;
+    }
+  }
+  if (fit) *fit = fitting;
+  *size = SIZE{l.width, l.ascent + l.descent};
+  return TRUE;
+}
+
 }  // namespace
 
 HFONT TextFontOfDC(HDC h) {
@@ -312,6 +334,24 @@ BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size) {
   const HFONT font = TextFontOfDC(dc);
   if (!font) return FALSE;
   return Extent(dc, NarrowRun(font, text, count, nullptr, 1), size);
+}
+
+BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int count, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size) {
+  if (count < 0 || (!text && count)) return FALSE;
+  return ExtentEx(dc, WideRun(text, count, nullptr, 1), count, maxExtent, fit, dx, size);
+}
+
+BOOL GetTextExtentExPointA(HDC dc, const char* text, int count, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size) {
+  if (count < 0 || (!text && count)) return FALSE;
+  const HFONT font = TextFontOfDC(dc);
+  if (!font) return FALSE;
+  return ExtentEx(dc, NarrowRun(font, text, count, nullptr, 1), count, maxExtent, fit, dx, size);
+}
+
+BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths) {
+  return pwfonts::GetFontCharWidthW(TextFontOfDC(dc), first, last, widths) ? TRUE : FALSE;
 }
 
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm) {

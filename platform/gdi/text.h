@@ -36,6 +36,15 @@ BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);
 inline BOOL GetTextExtentPointW(HDC dc, const WCHAR* text, int count, SIZE* size) {
   return GetTextExtentPoint32W(dc, text, count, size);
 }
+// With the characters that fit: fit (when given) receives how many WCHARs (bytes) fit in
+// maxExtent, dx (when given, count entries) the extent up to the end of the character each
+// WCHAR (byte) belongs to.
+BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int count, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size);
+BOOL GetTextExtentExPointA(HDC dc, const char* text, int count, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size);
+// The advance widths of the characters first to last (the character extra not included).
+BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm);
 // The face name of the selected font, cut to fit and terminated; the count of characters
 // copied with the zero (for a null buffer the count needed), 0 on failure.

@@ -240,6 +240,38 @@ TEST_F(GdiText, ExtentsSpacingAndNarrowText) {
   EXPECT_FALSE(GetTextExtentPoint32W(0xDEAD0, u"a", 1, &none));
 }
 
+TEST_F(GdiText, FittingAndCharacterWidths) {
+  INT w[3];
+  ASSERT_TRUE(GetCharWidth32W(c.dc, 'H', 'J', w));
+  const SIZE h = Extent(u"H"), ha = Extent(u"Ha");
+  EXPECT_EQ(w[0], h.cx);
+  INT fit = -1, dx[3] = {};
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPointW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, ha.cx, &fit,
+                                    dx, &size));
+  EXPECT_EQ(fit, 2);
+  EXPECT_EQ(dx[0], h.cx);
+  EXPECT_EQ(dx[1], ha.cx);
+  EXPECT_EQ(dx[2], size.cx);
+  EXPECT_EQ(size.cx, Extent(kText).cx);
+  GetTextExtentExPointW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, h.cx - 1, &fit, nullptr,
+                        &size);
+  EXPECT_EQ(fit, 0);
+  // Both bytes of a double-byte character end where the character ends.
+  HFONT jp = pwfonts::CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                                  u"ＭＳ Ｐゴシック");
+  SelectObject(c.dc, jp);
+  const QByteArray bytes = pwcodepage::FromUnicode(932, u"日a");
+  INT bdx[3] = {};
+  ASSERT_TRUE(GetTextExtentExPointA(c.dc, bytes.constData(), 3, 1000, &fit, bdx, &size));
+  EXPECT_EQ(fit, 3);
+  EXPECT_EQ(bdx[0], bdx[1]);
+  EXPECT_EQ(bdx[2], size.cx);
+  EXPECT_LT(bdx[1], bdx[2]);
+  SelectObject(c.dc, font);
+  DeleteObject(jp);
+}
+
 TEST_F(GdiText, UnderlineSpansTheText) {
   HFONT under = pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0,
                                      u"Arial");

@@ -38,7 +38,7 @@ class WindowDC : public ::testing::Test {
 TEST_F(WindowDC, GetDCDrawsIntoTheBackBuffer) {
   HDC dc = GetDC(w);
   ASSERT_NE(dc, 0u);
-  EXPECT_EQ(pwgdi::WindowOfDC(dc), w);
+  EXPECT_EQ(WindowFromDC(dc), w);
   RECT r{5, 5, 15, 10};
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   FillRect(dc, &r, red);
@@ -176,6 +176,7 @@ TEST_F(WindowDC, TheScreenContext) {
   EXPECT_EQ(ReleaseDC(0, a), 1);
   EXPECT_EQ(ReleaseDC(0, b), 1);
   EXPECT_EQ(GetObjectType(a), 0u);
+  EXPECT_EQ(WindowFromDC(pwgdi::ScreenDC()), 0u);
 }
 
 }  // namespace
