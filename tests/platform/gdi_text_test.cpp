@@ -415,3 +415,155 @@ TEST(GdiTextRecording, TextIsRecordedInWideForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Formatted text: where the lines go, seen through a recording context, and pixels on a canvas.
+class DrawTextTest : public GdiText {
+ protected:
+  void SetUp() override {
+    GdiText::SetUp();
+    auto r = std::make_unique<TextRecorder>();
+    rec = r.get();
+    rdc = pwgdi::CreateRecordingDC(std::move(r));
+    SelectObject(rdc, font);
+    GetTextMetricsW(c.dc, &tm);
+  }
+  void TearDown() override {
+    SelectObject(rdc, GetStockObject(SYSTEM_FONT));
+    DeleteDC(rdc);
+    GdiText::TearDown();
+  }
+  int Recorded(const char16_t* s, RECT r, UINT format) {
+    rec->args.clear();
+    rec->texts.clear();
+    return DrawTextW(rdc, reinterpret_cast<const WCHAR*>(s), -1, &r, format);
+  }
+  TextRecorder* rec = nullptr;
+  HDC rdc = 0;
+  TEXTMETRICW tm{};
+};
+
+TEST_F(DrawTextTest, SingleLinePlacement) {
+  SetBkMode(c.dc, OPAQUE);
+  SetBkColor(c.dc, RGB(255, 0, 0));
+  const SIZE s = Extent(kText);
+  const struct {
+    UINT format;
+    int x, y, answer;
+  } cases[] = {
+      {DT_LEFT | DT_TOP, 10, 10, s.cy},
+      {DT_CENTER | DT_VCENTER, 10 + (200 - s.cx) / 2, 10 + (60 - s.cy) / 2, (60 - s.cy) / 2 + s.cy},
+      {DT_RIGHT | DT_BOTTOM, 210 - s.cx, 70 - s.cy, 60},
+  };
+  for (const auto& k : cases) {
+    Clear();
+    RECT r{10, 10, 210, 70};
+    EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, k.format | DT_SINGLELINE),
+              k.answer)
+        << k.format;
+    EXPECT_EQ(Painted(), QRect(k.x, k.y, s.cx, s.cy)) << k.format;
+  }
+  EXPECT_EQ(GetTextAlign(c.dc), TA_LEFT | TA_TOP);  // restored
+}
+
+TEST_F(DrawTextTest, LinesBreaksAndTheNeededRectangle) {
+  const SIZE two = Extent(u"aaa bbb"), three = Extent(u"aaa bbb ccc");
+  RECT r{5, 5, 5 + two.cx + 2, 500};
+  EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"aaa bbb ccc"), -1, &r,
+                      DT_WORDBREAK | DT_CALCRECT),
+            2 * tm.tmHeight);
+  EXPECT_EQ(r.right, 5 + two.cx);
+  EXPECT_EQ(r.bottom, 5 + 2 * tm.tmHeight);
+  RECT wide{5, 5, 5 + three.cx, 500};
+  EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"aaa bbb ccc"), -1, &wide,
+                      DT_WORDBREAK | DT_CALCRECT),
+            tm.tmHeight);
+  // Hard breaks, with and without word breaking; a single line keeps them as text.
+  Recorded(u"one\r\ntwo\nthree", RECT{0, 0, 300, 300}, DT_LEFT);
+  ASSERT_EQ(rec->texts.size(), 3u);
+  EXPECT_EQ(rec->texts[2], u"three");
+  EXPECT_EQ(rec->args[2][1], 2 * tm.tmHeight);
+  Recorded(u"aaa bbb ccc", RECT{0, 0, two.cx + 2, 300}, DT_WORDBREAK);
+  ASSERT_EQ(rec->texts.size(), 2u);
+  EXPECT_EQ(rec->texts[0], u"aaa bbb");
+  EXPECT_EQ(rec->texts[1], u"ccc");
+  // A word wider than the rectangle stands on its own line.
+  Recorded(u"a wordwiderthanthebox b", RECT{0, 0, 30, 300}, DT_WORDBREAK);
+  ASSERT_EQ(rec->texts.size(), 3u);
+  EXPECT_EQ(rec->texts[1], u"wordwiderthanthebox");
+  // Japanese text breaks between its characters.
+  Recorded(u"日本語日本語日本語日本語", RECT{0, 0, 60, 300}, DT_WORDBREAK);
+  EXPECT_GT(rec->texts.size(), 2u);
+}
+
+TEST_F(DrawTextTest, PrefixesAndTabs) {
+  Recorded(u"&File && more", RECT{0, 0, 300, 100}, DT_SINGLELINE);
+  ASSERT_EQ(rec->texts.size(), 1u);
+  EXPECT_EQ(rec->texts[0], u"File & more");
+  Recorded(u"&File", RECT{0, 0, 300, 100}, DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(rec->texts[0], u"&File");
+  // The marked character is underlined just below the baseline.
+  SetBkMode(c.dc, TRANSPARENT);
+  RECT r{10, 10, 200, 60};
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"&File"), -1, &r, DT_SINGLELINE);
+  const int f = Extent(u"F").cx;
+  for (int x = 10; x < 10 + f; ++x) EXPECT_EQ(c.At(x, 10 + tm.tmAscent + 1), 0u) << x;
+  EXPECT_EQ(c.At(10 + f + 1, 10 + tm.tmAscent + 1), 0xFFFFFFu);
+  Clear();
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"&File"), -1, &r, DT_SINGLELINE | DT_HIDEPREFIX);
+  for (int x = 10; x < 10 + f; ++x) ASSERT_EQ(c.At(x, 10 + tm.tmAscent + 1), 0xFFFFFFu) << x;
+
+  Recorded(u"a\tb", RECT{3, 0, 400, 100}, DT_SINGLELINE | DT_EXPANDTABS);
+  ASSERT_EQ(rec->texts.size(), 2u);
+  EXPECT_EQ(rec->args[1][0], 3 + 8 * tm.tmAveCharWidth);
+  Recorded(u"a\tb", RECT{3, 0, 400, 100}, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (4 << 8));
+  EXPECT_EQ(rec->args[1][0], 3 + 4 * tm.tmAveCharWidth);
+}
+
+TEST_F(DrawTextTest, EllipsesAndClipping) {
+  const int width = Extent(u"Hello").cx;
+  Recorded(u"Hello world, longer", RECT{0, 0, width, 100}, DT_SINGLELINE | DT_END_ELLIPSIS);
+  ASSERT_EQ(rec->texts.size(), 1u);
+  const std::u16string shortened = rec->texts[0];
+  EXPECT_EQ(shortened.substr(shortened.size() - 3), u"...");
+  EXPECT_LE(Extent(shortened.c_str()).cx, width);
+  Recorded(u"Hi", RECT{0, 0, width, 100}, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_EQ(rec->texts[0], u"Hi");  // what fits stays whole
+
+  const int path = Extent(u"C:\\...\\file.txt").cx;
+  Recorded(u"C:\\folder\\deeper\\file.txt", RECT{0, 0, path + 1, 100},
+           DT_SINGLELINE | DT_PATH_ELLIPSIS);
+  ASSERT_EQ(rec->texts.size(), 1u);
+  EXPECT_EQ(rec->texts[0], u"C:\\...\\file.txt");
+
+  // Clipped to the rectangle unless told otherwise.
+  SetBkMode(c.dc, TRANSPARENT);
+  RECT r{10, 10, 30, 60};
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, DT_SINGLELINE);
+  EXPECT_TRUE(QRect(10, 10, 20, 50).contains(Ink()));
+  Clear();
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(Ink().right(), 30);
+  EXPECT_EQ(DrawTextW(c.dc, nullptr, 3, &r, 0), 0);
+  EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, nullptr, 0), 0);
+}
+
+TEST_F(DrawTextTest, MarginsAndTabLengthOfTheExtendedForm) {
+  DRAWTEXTPARAMS p{sizeof p, 2, 7, 5, 0};
+  WCHAR text[] = {u'a', u'\t', u'b', 0};
+  rec->args.clear();
+  RECT r{0, 0, 300, 100};
+  DrawTextExW(rdc, text, -1, &r, DT_SINGLELINE | DT_EXPANDTABS, &p);
+  ASSERT_EQ(rec->args.size(), 2u);
+  EXPECT_EQ(rec->args[0][0], 7);
+  EXPECT_EQ(rec->args[1][0], 7 + 2 * tm.tmAveCharWidth);
+  EXPECT_EQ(p.uiLengthDrawn, 3u);
+  rec->args.clear();
+  DrawTextExW(rdc, text, 1, &r, DT_SINGLELINE | DT_RIGHT, &p);
+  EXPECT_EQ(rec->args[0][0], 295 - Extent(u"a").cx);
+  DRAWTEXTPARAMS bad{0, 0, 0, 0, 0};
+  EXPECT_EQ(DrawTextExW(rdc, text, -1, &r, 0, &bad), 0);
+}
+
+}  // namespace
