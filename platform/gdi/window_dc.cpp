@@ -20,12 +20,7 @@ HDC Acquire(HWND hwnd, QImage* backBuffer, const QRegion& clip) {
     h = NewScreenDC();
   } else {
     if (!backBuffer) return 0;
-    h = CreateImageDC(backBuffer);
-    DC* dc = DCOf(h);
-    if (!dc) return 0;
-    dc->window = hwnd;
-    dc->hasSystemClip = true;
-    dc->systemClip = clip;
+    h = NewWindowDC(hwnd, clip);
   }
   Handed()[h] = hwnd;
   return h;

@@ -157,6 +157,17 @@ TEST_F(WindowDC, ResizingAndDestroyingUnderAHeldContext) {
   w = CreateNativeWindow(spec);
 }
 
+TEST_F(WindowDC, AWindowWithoutAClientAreaHasAContext) {
+  MoveWindow(w, 0, 0, 0, 0, false);
+  HDC dc = GetDC(w);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(SetPixel(dc, 0, 0, 0), CLR_INVALID);
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), pwscreen::Screen().width);  // a window is on the screen
+  EXPECT_EQ(ReleaseDC(w, dc), 1);
+}
+
 TEST_F(WindowDC, TheScreenContext) {
   pwscreen::SetScreen(pwscreen::MakeScreen(800, 600, 32, 120));
   HDC a = GetDC(0), b = GetDC(0);
