@@ -112,7 +112,8 @@ void Wrap(const Formatter& f, const Paragraph& p, int width, std::vector<Line>* 
   }
   std::vector<int> breaks;
   QTextBoundaryFinder finder(QTextBoundaryFinder::Line, s);
-  for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary()) breaks.push_back(int(b));
+  for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary())
+    breaks.push_back(int(b));
   if (breaks.empty() || breaks.back() != s.size()) breaks.push_back(int(s.size()));
   auto trimmed = [&s](int from, int to) {
     while (to > from && s[to - 1] == u' ') --to;
@@ -158,7 +159,9 @@ QString Shorten(const Formatter& f, const QString& s, int width, UINT format) {
 
 int Format(HDC dc, const QString& all, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
   if (!rect || !pwgdi::TextFontOfDC(dc)) return 0;
-  int tabChars = params ? params->iTabLength : (format & DT_TABSTOP) ? int((format >> 8) & 0xFF) : 8;
+  int tabChars = params                  ? params->iTabLength
+                 : (format & DT_TABSTOP) ? int((format >> 8) & 0xFF)
+                                         : 8;
   if (tabChars <= 0) tabChars = 8;
   // DT_TABSTOP takes bits 8 to 15 for its count, which then are no flags.
   if (format & DT_TABSTOP) format &= ~UINT(0xFF00);
@@ -188,9 +191,8 @@ int Format(HDC dc, const QString& all, RECT* rect, UINT format, DRAWTEXTPARAMS* 
     else if (format & DT_BOTTOM)
       top = rect->bottom - h;
   }
-  const int answer = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))
-                         ? top - rect->top + h
-                         : total;
+  const int answer =
+      (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect->top + h : total;
 
   if (format & DT_CALCRECT) {
     int widest = 0;

@@ -221,7 +221,8 @@ BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run
 
   // The mask covers the cells with room for overhanging glyphs.
   const double pad = l.ascent + l.descent + 2;
-  QRect box = toDevice.map(QPolygonF(cell.adjusted(-pad, -pad, pad, pad))).boundingRect().toAlignedRect();
+  QRect box =
+      toDevice.map(QPolygonF(cell.adjusted(-pad, -pad, pad, pad))).boundingRect().toAlignedRect();
   box &= limit;
   if (clipped) box &= clip.boundingRect();
   if (box.isEmpty()) return TRUE;
@@ -305,8 +306,8 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
   return DrawRun(dc, x, y, options, rect, WideRun(text, int(count), dx, options & ETO_PDY ? 2 : 1));
 }
 
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text,
-                 UINT count, const INT* dx) {
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
+                 const INT* dx) {
   if ((options & ETO_GLYPH_INDEX) || (!text && count) || count > (1u << 24)) return FALSE;
   const HFONT font = TextFontOfDC(dc);
   if (!font) return FALSE;

@@ -27,8 +27,8 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count);
 // which is not taken). Glyph indices are not supported: ETO_GLYPH_INDEX answers FALSE.
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCHAR* text,
                  UINT count, const INT* dx);
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text,
-                 UINT count, const INT* dx);
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
+                 const INT* dx);
 
 // The sum of the advances (with the character extra) and the height of the font.
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int count, SIZE* size);
@@ -71,18 +71,18 @@ HFONT TextFontOfDC(HDC dc);
 // drawn with ExtTextOutW, so a recording context records it in that form. DT_WORD_ELLIPSIS shortens
 // as DT_END_ELLIPSIS does; DT_MODIFYSTRING is not honoured (the caller's text stays as it was).
 constexpr UINT DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
-               DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
-               DT_EXPANDTABS = 0x40, DT_TABSTOP = 0x80, DT_NOCLIP = 0x100,
-               DT_EXTERNALLEADING = 0x200, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800,
-               DT_INTERNAL = 0x1000, DT_EDITCONTROL = 0x2000, DT_PATH_ELLIPSIS = 0x4000,
-               DT_END_ELLIPSIS = 0x8000, DT_MODIFYSTRING = 0x10000, DT_RTLREADING = 0x20000,
-               DT_WORD_ELLIPSIS = 0x40000, DT_NOFULLWIDTHCHARBREAK = 0x80000,
-               DT_HIDEPREFIX = 0x100000, DT_PREFIXONLY = 0x200000;
+               DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40,
+               DT_TABSTOP = 0x80, DT_NOCLIP = 0x100, DT_EXTERNALLEADING = 0x200,
+               DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_INTERNAL = 0x1000,
+               DT_EDITCONTROL = 0x2000, DT_PATH_ELLIPSIS = 0x4000, DT_END_ELLIPSIS = 0x8000,
+               DT_MODIFYSTRING = 0x10000, DT_RTLREADING = 0x20000, DT_WORD_ELLIPSIS = 0x40000,
+               DT_NOFULLWIDTHCHARBREAK = 0x80000, DT_HIDEPREFIX = 0x100000,
+               DT_PREFIXONLY = 0x200000;
 
 struct DRAWTEXTPARAMS {
   UINT cbSize;
-  int iTabLength;    // in average character widths
-  int iLeftMargin;   // logical units
+  int iTabLength;   // in average character widths
+  int iLeftMargin;  // logical units
   int iRightMargin;
   UINT uiLengthDrawn;  // out: characters taken, line breaks included
 };

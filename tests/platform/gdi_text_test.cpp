@@ -21,8 +21,8 @@ constexpr const char16_t* kText = u"Hag";
 class GdiText : public ::testing::Test {
  protected:
   void SetUp() override {
-    font = pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                u"Arial");
+    font =
+        pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
     ASSERT_TRUE(pwfonts::IsFont(font));
     old = SelectObject(c.dc, font);
   }
@@ -63,8 +63,8 @@ TEST_F(GdiText, InkLandsInsideTheExtentBox) {
   ASSERT_TRUE(Draw(10, 10, kText));
   const QRect ink = Ink();
   ASSERT_FALSE(ink.isEmpty());
-  EXPECT_TRUE(QRect(10, 10, size.cx, size.cy).contains(ink)) << ink.x() << "," << ink.y() << " "
-                                                              << ink.width() << "x" << ink.height();
+  EXPECT_TRUE(QRect(10, 10, size.cx, size.cy).contains(ink))
+      << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
   // The glyphs fill most of the box: the capital's top and the descender's bottom.
   EXPECT_GT(ink.width(), size.cx * 3 / 4);
   EXPECT_GT(ink.height(), size.cy / 2);
@@ -247,8 +247,8 @@ TEST_F(GdiText, FittingAndCharacterWidths) {
   EXPECT_EQ(w[0], h.cx);
   INT fit = -1, dx[3] = {};
   SIZE size{};
-  ASSERT_TRUE(GetTextExtentExPointW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, ha.cx, &fit,
-                                    dx, &size));
+  ASSERT_TRUE(GetTextExtentExPointW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, ha.cx, &fit, dx,
+                                    &size));
   EXPECT_EQ(fit, 2);
   EXPECT_EQ(dx[0], h.cx);
   EXPECT_EQ(dx[1], ha.cx);
@@ -273,8 +273,8 @@ TEST_F(GdiText, FittingAndCharacterWidths) {
 }
 
 TEST_F(GdiText, UnderlineSpansTheText) {
-  HFONT under = pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                     u"Arial");
+  HFONT under =
+      pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
   SelectObject(c.dc, under);
   SetBkMode(c.dc, TRANSPARENT);
   const SIZE s = Extent(u"i i");
@@ -459,8 +459,9 @@ TEST_F(DrawTextTest, SingleLinePlacement) {
   for (const auto& k : cases) {
     Clear();
     RECT r{10, 10, 210, 70};
-    EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, k.format | DT_SINGLELINE),
-              k.answer)
+    EXPECT_EQ(
+        DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, k.format | DT_SINGLELINE),
+        k.answer)
         << k.format;
     EXPECT_EQ(Painted(), QRect(k.x, k.y, s.cx, s.cy)) << k.format;
   }

@@ -1,7 +1,8 @@
+#include "platform/gdi/window_dc.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/window_dc.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/screen/screen.h"
@@ -117,8 +118,8 @@ TEST_F(WindowDC, BeginPaintClipsToTheUpdateRegion) {
   const struct {
     int x, y;
     QRgb colour;
-  } cases[] = {{0, 0, 0},         {9, 9, 0},         {10, 9, 0xFFFFFF}, {15, 15, 0xFFFFFF},
-               {20, 20, 0},       {29, 24, 0},       {29, 25, 0xFFFFFF}, {39, 29, 0xFFFFFF}};
+  } cases[] = {{0, 0, 0},   {9, 9, 0},   {10, 9, 0xFFFFFF},  {15, 15, 0xFFFFFF},
+               {20, 20, 0}, {29, 24, 0}, {29, 25, 0xFFFFFF}, {39, 29, 0xFFFFFF}};
   for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
   DeleteObject(update);
 }
