@@ -53,7 +53,7 @@ const pwmessages::WindowDCProvider* WindowDCs() { return &kProvider; }
 
 HWND WindowOfDC(HDC dc) {
   auto it = Handed().find(dc);
-  return it == Handed().end() ? 0 : it->second;
+  return it == Handed().end() || !DCOf(dc) ? 0 : it->second;
 }
 
 HRGN CreateUpdateRgn(HWND hwnd) {
@@ -61,7 +61,11 @@ HRGN CreateUpdateRgn(HWND hwnd) {
   return CreateRegionFrom(pwmessages::UpdateRegion(hwnd));
 }
 
-size_t LiveWindowDCs() { return Handed().size(); }
+size_t LiveWindowDCs() {
+  // A context deleted with DeleteDC instead of released is gone all the same.
+  std::erase_if(Handed(), [](const auto& entry) { return !DCOf(entry.first); });
+  return Handed().size();
+}
 
 }  // namespace pwgdi
 

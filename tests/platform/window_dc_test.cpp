@@ -88,7 +88,10 @@ TEST_F(WindowDC, EachContextStartsFromTheDefaults) {
   POINT org;
   GetViewportOrgEx(b, &org);
   EXPECT_EQ(org.x, 0);
-  ReleaseDC(w, b);
+  // Deleted instead of released: no longer counted as handed out.
+  EXPECT_EQ(pwgdi::LiveWindowDCs(), 1u);
+  DeleteDC(b);
+  EXPECT_EQ(WindowFromDC(b), 0u);
 }
 
 TEST_F(WindowDC, BeginPaintClipsToTheUpdateRegion) {
