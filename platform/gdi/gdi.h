@@ -210,9 +210,10 @@ enum class GdiCall : uint16_t {
   AbortPath, CloseFigure, FillPath, StrokePath, StrokeAndFillPath, SelectClipPath, FillRect,
   FrameRect, InvertRect, SetBrushOrg,
   // Text: args x, y, options, rect left, top, right, bottom (zero without a rectangle), count of
-  // WCHARs, 1 when advances follow; data the WCHARs, then count INTs of advances when given.
-  // Narrow text is recorded in this wide form. SetTextCharacterExtra: args the extra.
-  ExtTextOut, SetTextCharacterExtra,
+  // WCHARs, 1 when the caller gave the advances; data the WCHARs, then one INT advance for each
+  // (logical units, the character extra included; 0 for the second half of a pair). Narrow text
+  // is recorded in this wide form.
+  ExtTextOut,
 };
 class DCRecorder {
  public:

@@ -135,21 +135,23 @@ QRegion DeviceBox(DC* dc, const RECT& rc) {
   return QRegion(L, T, R - L, B - T);
 }
 
-void RecordText(DC* dc, int x, int y, UINT options, const RECT* rect, const QString& text,
-                const Run& run) {
+// Recorders get the advances as laid out, so that a metafile plays the text back as drawn.
+void RecordText(DC* dc, int x, int y, UINT options, const RECT* rect, const Run& run,
+                const Layout& l) {
   if (!dc->recorder) return;
-  const int count = int(text.size());
-  std::vector<uint8_t> data(size_t(count) * 2 + (run.hasDx ? size_t(count) * 4 : 0));
-  std::memcpy(data.data(), text.utf16(), size_t(count) * 2);
-  if (run.hasDx) {
-    // One advance per WCHAR: a pair's second half advances by nothing.
-    std::vector<INT> dx;
-    for (const Cluster& c : run.clusters) {
-      dx.push_back(c.dx);
-      for (qsizetype k = 1; k < c.text.size(); ++k) dx.push_back(0);
-    }
-    std::memcpy(data.data() + size_t(count) * 2, dx.data(), dx.size() * 4);
+  QString text;
+  std::vector<INT> dx;
+  for (size_t i = 0; i < run.clusters.size(); ++i) {
+    const Cluster& c = run.clusters[i];
+    text += c.text;
+    const int end = i + 1 < l.pen.size() ? l.pen[i + 1] : l.width;
+    dx.push_back(end - l.pen[i]);
+    for (qsizetype k = 1; k < c.text.size(); ++k) dx.push_back(0);
   }
+  const int count = int(text.size());
+  std::vector<uint8_t> data(size_t(count) * 6);
+  std::memcpy(data.data(), text.utf16(), size_t(count) * 2);
+  std::memcpy(data.data() + size_t(count) * 2, dx.data(), dx.size() * 4);
   const RECT r = rect ? *rect : RECT{0, 0, 0, 0};
   Record(dc, GdiCall::ExtTextOut,
          {x, y, int32_t(options), r.left, r.top, r.right, r.bottom, count, run.hasDx ? 1 : 0},
@@ -164,11 +166,8 @@ BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run
   LOGFONTW lf{};
   pwfonts::GetFontLogFont(font, &lf);
 
-  QString all;
-  for (const Cluster& c : run.clusters) all += c.text;
-  RecordText(dc, x, y, options, rect, all, run);
-
   const Layout l = Measure(*qfont, run, dc->st.charExtra);
+  RecordText(dc, x, y, options, rect, run, l);
   const UINT align = dc->st.textAlign;
   const QPoint ref = (align & TA_UPDATECP) ? dc->st.position : QPoint(x, y);
   int uStart = 0;
@@ -374,7 +373,6 @@ int GetTextFaceW(HDC dc, int capacity, WCHAR* face) {
 int SetTextCharacterExtra(HDC h, int extra) {
   DC* dc = DCOf(h);
   if (!dc) return int(0x80000000u);
-  Record(dc, GdiCall::SetTextCharacterExtra, {extra});
   const int old = dc->st.charExtra;
   dc->st.charExtra = extra;
   return old;

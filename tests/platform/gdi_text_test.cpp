@@ -381,12 +381,9 @@ struct TextRecorder : pwgdi::DCRecorder {
     args.emplace_back(a, a + count);
     const int n = a[7];
     texts.emplace_back(static_cast<const char16_t*>(data), size_t(n));
-    std::vector<INT> dx;
-    if (a[8]) {
-      EXPECT_EQ(bytes, size_t(n) * 6);
-      dx.resize(size_t(n));
-      std::memcpy(dx.data(), static_cast<const uint8_t*>(data) + n * 2, size_t(n) * 4);
-    }
+    EXPECT_EQ(bytes, size_t(n) * 6);
+    std::vector<INT> dx(static_cast<size_t>(n));
+    std::memcpy(dx.data(), static_cast<const uint8_t*>(data) + n * 2, size_t(n) * 4);
     dxs.push_back(dx);
   }
 };
@@ -409,6 +406,16 @@ TEST(GdiTextRecording, TextIsRecordedInWideForm) {
   EXPECT_EQ(rec->texts[1], u"xy");
   EXPECT_EQ(rec->args[1], (std::vector<int32_t>{5, 6, int32_t(ETO_CLIPPED), 1, 2, 30, 40, 2, 1}));
   EXPECT_EQ(rec->dxs[1], (std::vector<INT>{7, 8}));
+  // Laid-out advances go with text drawn without them, the character extra included.
+  SIZE one{};
+  GetTextExtentPoint32W(dc, u"x", 1, &one);
+  SetTextCharacterExtra(dc, 3);
+  EXPECT_TRUE(TextOutW(dc, 0, 0, u"x\U0001D400", 3));
+  ASSERT_EQ(rec->dxs.size(), 3u);
+  EXPECT_EQ(rec->dxs[2][0], one.cx + 3);
+  EXPECT_GT(rec->dxs[2][1], 3);
+  EXPECT_EQ(rec->dxs[2][2], 0);  // the second half of the pair
+  EXPECT_EQ(rec->args[2][8], 0);
   SelectObject(dc, old);
   DeleteObject(jp);
   DeleteDC(dc);
