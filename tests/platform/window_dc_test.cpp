@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/screen/screen.h"
@@ -170,6 +171,28 @@ TEST_F(WindowDC, AWindowWithoutAClientAreaHasAContext) {
   EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), pwscreen::Screen().width);  // a window is on the screen
   EXPECT_EQ(ReleaseDC(w, dc), 1);
+}
+
+TEST(WidgetWindowDC, PaintingThroughAContextShowsInTheWidget) {
+  WindowSpec spec;
+  spec.width = 30;
+  spec.height = 20;
+  spec.style = WS_VISIBLE;
+  spec.proc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    FillRect(dc, &ps.rcPaint, green);
+    DeleteObject(green);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  auto* widget = new NativeWindowWidget(spec);
+  const QImage shown = widget->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(3, 3), QColor(0, 200, 0));
+  EXPECT_EQ(pwgdi::LiveWindowDCs(), 0u);
+  delete widget;
 }
 
 TEST_F(WindowDC, TheScreenContext) {
