@@ -1,6 +1,7 @@
 #pragma once
 // The Toolbox's basic types at their Toolbox sizes. A Handle is a native char** into the Memory
 // Manager's master-pointer table, which lives below 4 GiB, so it also fits a 32-bit record field.
+#include <cstddef>
 #include <cstdint>
 
 using Ptr = char*;
@@ -42,11 +43,31 @@ inline constexpr OSErr qtEntryMissingErr = -5500;
 inline constexpr int16_t pwmlQuickTimeRequiredErr = 20020;
 inline constexpr int16_t pwmlShutdownExceptionErr = 20021;
 
-// QuickDraw rectangle, in the Toolbox's field order.
+// --- Toolbox utilities, files and events: shared records and types ---
+
+using StringPtr = unsigned char*;
+using ConstStringPtr = const unsigned char*;
+using ConstStr255Param = const unsigned char*;
+using Str255 = unsigned char[256];
+using ScrapType = uint32_t;
+using ScriptCode = int16_t;
+using EventMask = uint16_t;
+
+inline constexpr OSErr paramErr = -50;
+
+#pragma pack(push, 1)
+// v then h; travels by value as one 32-bit word with v in the low half.
+struct Point {
+  int16_t v;
+  int16_t h;
+};
 struct Rect {
   int16_t top;
   int16_t left;
   int16_t bottom;
   int16_t right;
 };
-static_assert(sizeof(Rect) == 8);
+#pragma pack(pop)
+static_assert(sizeof(Point) == 4 && offsetof(Point, v) == 0 && offsetof(Point, h) == 2);
+static_assert(sizeof(Rect) == 8 && offsetof(Rect, top) == 0 && offsetof(Rect, left) == 2 &&
+              offsetof(Rect, bottom) == 4 && offsetof(Rect, right) == 6);

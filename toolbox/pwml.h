@@ -3,3 +3,7 @@
 #include "toolbox/mactypes.h"
 #include "toolbox/memory.h"
 #include "toolbox/startup.h"
+#include "toolbox/utilities.h"
+#include "toolbox/resources.h"
+#include "toolbox/files.h"
+#include "toolbox/events.h"

@@ -2,6 +2,9 @@
 // Forwarding to an installed media layer: each manager looks its Toolbox names up in the media
 // layer's client library at start-up and, once bound, hands every call to it.
 #include <cstddef>
+#include <cstring>
+#include <functional>
+#include <type_traits>
 
 #include "toolbox/mactypes.h"
 
@@ -11,4 +14,35 @@ namespace pwml {
 // ends the binding with qtEntryMissingErr; noErr when all were found.
 OSErr BindNames(void* module, const char* const* names, void** addresses, size_t count);
 
+// Bindings made through BindManager are forgotten when the media layer's library is freed, so no
+// call can reach into a library that is gone.
+void RememberBinding(std::function<void()> forget);
+void ForgetBindings();
+
+// Binds a manager's table of media-layer functions (one pointer per name, in order) and sets its
+// flag only when every name was found; with no module the flag and the table are cleared.
+template <typename Table, size_t N>
+OSErr BindManager(void* module, const char* const (&names)[N], Table& table, bool& bound) {
+  static_assert(sizeof(Table) == N * sizeof(void*));
+  bound = false;
+  table = Table{};
+  if (!module) return noErr;
+  void* addresses[N] = {};
+  const OSErr status = BindNames(module, names, addresses, N);
+  if (status != noErr) return status;
+  static_assert(std::is_trivially_copyable_v<Table>);
+  std::memcpy(&table, addresses, sizeof table);
+  bound = true;
+  RememberBinding([&table, &bound] {
+    bound = false;
+    table = Table{};
+  });
+  return noErr;
+}
+
 }  // namespace pwml
+
+// While a manager is bound, its entry points hand the call to the media layer's function of the
+// same name and return its result.
+#define PWML_FORWARD_BOUND(bound, table, name, ...) \
+  if (bound) return table.name(__VA_ARGS__)

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include "platform/messages/dispatch.h"
+#include "toolbox/manager_binding.h"
 #include "toolbox/memory_manager.h"
+#include "toolbox/qtbinding.h"
 
 namespace pwml {
 namespace {
@@ -51,6 +53,10 @@ using ManagerStart = OSErr (*)(void* module);
 // The managers in the order they start; each one is handed the media layer's module or null.
 const ManagerStart kManagers[] = {
     PWMLInitMemory,
+    PWMLBindUtilitiesQT,
+    PWMLBindResourcesQT,
+    PWMLBindEventsQT,
+    PWMLBindFilesQT,
 };
 
 }  // namespace
@@ -86,6 +92,7 @@ int16_t pwml_Terminate() {
     status = pwmlShutdownExceptionErr;
   }
   FreeQuickTime();
+  ForgetBindings();
   return int16_t(status);
 }
 

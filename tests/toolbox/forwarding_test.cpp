@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QSettings>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolbox/pwml.h"
+
+namespace {
+
+void SetMediaLayerFolder(const QString& folder) {
+  QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "CRFD", "PW7");
+  if (folder.isEmpty())
+    machine.remove("QuickTime/QuickTime.qts folder");
+  else
+    machine.setValue("QuickTime/QuickTime.qts folder", folder);
+  machine.sync();
+}
+
+// The library started on a media layer that has every name; its functions record which was hit.
+class Forwarding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pwml_Terminate();
+    SetMediaLayerFolder(PW_MEDIA_NAMED_DIR);
+    status_ = pwml_Initialize(2);
+    module_ = dlopen(PW_MEDIA_NAMED_DIR "QTMLClient", RTLD_NOW | RTLD_NOLOAD);
+    if (module_) lastCalled_ = static_cast<const char**>(dlsym(module_, "LastCalled"));
+  }
+  void TearDown() override {
+    SetMediaLayerFolder(QString());
+    pwml_Terminate();
+    if (module_) dlclose(module_);
+    ASSERT_EQ(pwml_Initialize(1), 0);
+  }
+  std::string LastCalled() const {
+    return lastCalled_ && *lastCalled_ ? std::string(*lastCalled_) : std::string();
+  }
+
+  int16_t status_ = -1;
+  void* module_ = nullptr;
+  const char** lastCalled_ = nullptr;
+};
+
+TEST_F(Forwarding, EveryBoundCallReachesTheFunctionOfItsName) {
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(pwml_UsingQuickTime());
+  ASSERT_NE(lastCalled_, nullptr);
+  Handle h = nullptr;
+  FSSpec spec{};
+  int16_t refNum = 0;
+  int32_t n = 0;
+  uint32_t u = 0;
+  KeyMap keys{};
+  Point pt{};
+  EventRecord event{};
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"FindWordBreaks", [] { pwml_FindWordBreaks(nullptr, 0, 0, 0, nullptr, nullptr, 0); }},
+      {"FixDiv", [] { pwml_FixDiv(1, 2); }},
+      {"FixMul", [] { pwml_FixMul(1, 2); }},
+      {"FixRatio", [] { pwml_FixRatio(1, 2); }},
+      {"FixRound", [] { pwml_FixRound(1); }},
+      {"FracSqrt", [] { pwml_FracSqrt(1); }},
+      {"StringWidth", [] { pwml_StringWidth(nullptr); }},
+      {"Fix2X", [] { pwml_Fix2Double(1); }},
+      {"GetScrap", [&] { pwml_GetScrap(h, 0, &n); }},
+      {"PutScrap", [] { pwml_PutScrap(0, 0, nullptr); }},
+      {"ZeroScrap", [] { pwml_ZeroScrap(); }},
+      {"AddResource", [&] { pwml_AddResource(h, 0, 0, nullptr); }},
+      {"ChangedResource", [&] { pwml_ChangedResource(h); }},
+      {"CountResources", [] { EXPECT_EQ(pwml_CountResources(0), 0); }},
+      {"CloseResFile", [] { pwml_CloseResFile(0); }},
+      {"CurResFile", [] { EXPECT_EQ(pwml_CurResFile(), 0); }},
+      {"DetachResource", [&] { pwml_DetachResource(h); }},
+      {"Get1Resource", [] { pwml_Get1Resource(0, 0); }},
+      {"GetIcon", [] { pwml_GetIcon(0); }},
+      {"GetIndResource", [] { pwml_GetIndResource(0, 0); }},
+      {"GetIndString", [] { pwml_GetIndString(nullptr, 0, 0); }},
+      {"GetResInfo", [&] { pwml_GetResInfo(h, nullptr, nullptr, nullptr); }},
+      {"GetResource", [] { pwml_GetResource(0, 0); }},
+      {"GetPicture", [] { pwml_GetPicture(0); }},
+      {"ReleaseResource", [&] { pwml_ReleaseResource(h); }},
+      {"RemoveResource", [&] { pwml_RemoveResource(h); }},
+      {"ResError", [] { EXPECT_EQ(pwml_ResError(), 0); }},
+      {"UseResFile", [] { pwml_UseResFile(0); }},
+      {"WriteResource", [&] { pwml_WriteResource(h); }},
+      {"EventAvail", [&] { pwml_EventAvail(0, &event); }},
+      {"FlushEvents", [] { pwml_FlushEvents(0, 0); }},
+      {"FlushVol", [] { EXPECT_EQ(pwml_FlushVol(nullptr, 0), 0); }},
+      {"Gestalt", [&] { EXPECT_EQ(pwml_Gestalt(0, &n), 0); }},
+      {"GetCaretTime", [] { pwml_GetCaretTime(); }},
+      {"GetCTSeed", [] { pwml_GetCTSeed(); }},
+      {"GetDateTime", [&] { pwml_GetDateTime(&u); }},
+      {"GetKeys", [&] { pwml_GetKeys(keys); }},
+      {"GetMouse", [&] { pwml_GetMouse(&pt); }},
+      {"LMGetTicks", [] { pwml_LMGetTicks(); }},
+      {"MacGetCursor", [] { pwml_MacGetCursor(0); }},
+      {"MacSetCursor", [] { pwml_MacSetCursor(nullptr); }},
+      {"MacShowCursor", [] { pwml_MacShowCursor(); }},
+      {"Random", [] { pwml_Random(); }},
+      {"StillDown", [] { pwml_StillDown(); }},
+      {"SysBeep", [] { pwml_SysBeep(0); }},
+      {"TickCount", [] { pwml_TickCount(); }},
+      {"WaitNextEvent", [&] { pwml_WaitNextEvent(0, &event, 0, nullptr); }},
+      {"PrClose", [] { pwml_PrClose(); }},
+      {"PrCloseDoc", [] { pwml_PrCloseDoc(nullptr); }},
+      {"PrClosePage", [] { pwml_PrClosePage(nullptr); }},
+      {"PrDlgMain", [&] { pwml_PrDlgMain(h, nullptr); }},
+      {"PrError", [] { pwml_PrError(); }},
+      {"PrGeneral", [] { pwml_PrGeneral(nullptr); }},
+      {"PrintDefault", [&] { pwml_PrintDefault(h); }},
+      {"PrJobDialog", [&] { pwml_PrJobDialog(h); }},
+      {"PrJobInit", [&] { pwml_PrJobInit(h); }},
+      {"PrOpen", [] { pwml_PrOpen(); }},
+      {"PrOpenDoc", [&] { pwml_PrOpenDoc(h, nullptr, nullptr); }},
+      {"PrOpenPage", [] { pwml_PrOpenPage(nullptr, nullptr); }},
+      {"PrPicFile", [&] { pwml_PrPicFile(h, nullptr, nullptr, nullptr, nullptr); }},
+      {"PrSetError", [] { pwml_PrSetError(0); }},
+      {"PrStlDialog", [&] { pwml_PrStlDialog(h); }},
+      {"PrStlInit", [&] { pwml_PrStlInit(h); }},
+      {"PrValidate", [&] { pwml_PrValidate(h); }},
+      {"FSClose", [] { EXPECT_EQ(pwml_FSClose(12345), 0); }},
+      {"FSDelete", [] { pwml_FSDelete(nullptr, 0); }},
+      {"FSMakeFSSpec", [&] { pwml_FSMakeFSSpec(0, 0, nullptr, &spec); }},
+      {"FSpCreate", [&] { pwml_FSpCreate(&spec, 0, 0, 0); }},
+      {"FSpCreateResFile", [&] { pwml_FSpCreateResFile(&spec, 0, 0, 0); }},
+      {"FSpOpenDF", [&] { pwml_FSpOpenDF(&spec, 1, &refNum); }},
+      {"FSpOpenResFile", [&] { pwml_FSpOpenResFile(&spec, 1); }},
+      {"FSRead", [&] { pwml_FSRead(0, &n, nullptr); }},
+      {"FSWrite", [&] { pwml_FSWrite(0, &n, nullptr); }},
+      {"GetEOF", [&] { pwml_GetEOF(0, &n); }},
+      {"GetFInfo", [] { EXPECT_EQ(pwml_GetFInfo(nullptr, 0, nullptr), 0); }},
+      {"NativePathNameToFSSpec", [&] { pwml_NativePathNameToFSSpec(nullptr, &spec, 0); }},
+      {"PBGetFInfoSync", [] { EXPECT_EQ(pwml_PBGetFInfoSync(nullptr), 0); }},
+      {"Rename", [] { pwml_Rename(nullptr, 0, nullptr); }},
+      {"SetEOF", [] { pwml_SetEOF(0, 0); }},
+      {"SetFPos", [] { pwml_SetFPos(0, 0, 0); }},
+      {"GetFPos", [&] { pwml_GetFPos(0, &n); }},
+  };
+  for (const auto& [name, call] : calls) {
+    *lastCalled_ = nullptr;
+    call();
+    EXPECT_EQ(LastCalled(), name);
+  }
+  // Calls the media layer has no name for are the library's own.
+  *lastCalled_ = nullptr;
+  EXPECT_EQ(pwml_Long2Fix(2), 0x00020000);
+  pwml_Debugger();
+  EXPECT_EQ(LastCalled(), "");
+}
+
+TEST_F(Forwarding, NothingIsForwardedOnceTheLibraryStopped) {
+  ASSERT_EQ(status_, 0);
+  pwml_Terminate();
+  *lastCalled_ = nullptr;
+  EXPECT_EQ(pwml_FixMul(0x00018000, 0x00018000), 0x00024000);
+  EXPECT_EQ(pwml_CountResources(0), -193);
+  EXPECT_EQ(pwml_FSClose(12345), -43);
+  EXPECT_FALSE(pwml_PrValidate(nullptr));
+  EXPECT_EQ(LastCalled(), "");
+}
+
+}  // namespace
