@@ -7,3 +7,5 @@
 #include "toolbox/resources.h"
 #include "toolbox/files.h"
 #include "toolbox/events.h"
+#include "toolbox/regions.h"
+#include "toolbox/fonts.h"

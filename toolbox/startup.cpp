@@ -7,7 +7,9 @@
 
 #include "platform/messages/dispatch.h"
 #include "toolbox/manager_binding.h"
+#include "toolbox/fonts_internal.h"
 #include "toolbox/memory_manager.h"
+#include "toolbox/regions_internal.h"
 #include "toolbox/qtbinding.h"
 
 namespace pwml {
@@ -53,6 +55,8 @@ using ManagerStart = OSErr (*)(void* module);
 // The managers in the order they start; each one is handed the media layer's module or null.
 const ManagerStart kManagers[] = {
     PWMLInitMemory,
+    PWMLBindRegionsQT,
+    PWMLInitFontList,  // the drawing manager's step builds the font list
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
     PWMLBindEventsQT,
@@ -87,6 +91,8 @@ int16_t pwml_Terminate() {
   try {
     const int32_t memoryStatus = PWMLTermMemory();
     if (memoryStatus != noErr) status = memoryStatus;
+    PWMLTermRegions();
+    PWMLTermFonts();
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();
   } catch (...) {
     status = pwmlShutdownExceptionErr;
