@@ -8,6 +8,8 @@
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/fonts_internal.h"
+#include "toolbox/port_manager.h"
+#include "toolbox/qtbinding.h"
 
 namespace pwml {
 namespace {
@@ -99,6 +101,30 @@ LOGFONTW PortLogFont(int16_t txFont, uint8_t txFace, int16_t txSize) {
 }  // namespace pwml
 
 using namespace pwml;
+
+namespace {
+GrafPtr CurrentPort() { return gPortMgr ? gPortMgr->CurrentPort() : nullptr; }
+}  // namespace
+
+void* pwml_GetPortHFONT(GrafPtr port) {
+  PWML_FORWARD_PORTS(GetPortHFONT, port);
+  GrafPtr current = CurrentPort();
+  if (!current) return nullptr;
+  const LOGFONTW lf = PortLogFont(current->txFont, current->txFace, current->txSize);
+  return reinterpret_cast<void*>(uintptr_t(pwfonts::CreateFontIndirectW(&lf)));
+}
+
+void pwml_TextFont(int16_t font) {
+  if (GrafPtr port = CurrentPort()) port->txFont = font;
+}
+
+void pwml_TextFace(int16_t face) {
+  if (GrafPtr port = CurrentPort()) port->txFace = uint8_t(face & 0xFF);
+}
+
+void pwml_TextSize(int16_t size) {
+  if (GrafPtr port = CurrentPort()) port->txSize = size;
+}
 
 void pwml_GetFNum(ConstStr255Param name, int16_t* familyID) {
   if (!familyID) return;

@@ -3,7 +3,7 @@
 // ("System" is 0, "Arial" 1), the text settings of the current port, and the Script Manager and
 // measurement calls, which answer fixed values: callers measure text themselves on the port's
 // font (pwml_GetPortHFONT).
-#include "toolbox/mactypes.h"
+#include "toolbox/quickdraw.h"
 
 #pragma pack(push, 1)
 struct FontInfo {
@@ -18,6 +18,10 @@ static_assert(sizeof(FontInfo) == 8 && offsetof(FontInfo, leading) == 6);
 // The two font numbers that never change.
 inline constexpr int16_t kSystemFontNumber = 0;
 inline constexpr int16_t kArialFontNumber = 1;
+
+// A new font object for the current port's text settings, whichever port is passed; the caller
+// deletes it. Bound with the port calls.
+PWML_API void* pwml_GetPortHFONT(GrafPtr port);
 
 PWML_API void pwml_GetFNum(ConstStr255Param name, int16_t* familyID);
 PWML_API void pwml_GetFontName(int16_t familyID, unsigned char* name);

@@ -7,5 +7,8 @@
 #include "toolbox/resources.h"
 #include "toolbox/files.h"
 #include "toolbox/events.h"
+#include "toolbox/quickdraw.h"
+#include "toolbox/ports.h"
+#include "toolbox/gworld.h"
 #include "toolbox/regions.h"
 #include "toolbox/fonts.h"

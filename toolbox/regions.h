@@ -2,21 +2,7 @@
 // QuickDraw regions: a small handle that owns a platform region and keeps a copy of its bounding
 // box, which callers read directly. Set operations, offsets and tests work on any region; clipping,
 // drawing and recording work on the current port and its drawing context.
-#include "toolbox/mactypes.h"
-
-#pragma pack(push, 1)
-struct MacRegion {
-  int16_t rgnSize;  // always 16
-  Rect rgnBBox;     // (0, 0, 0, 0) for the empty region
-  uint16_t rgnReserved;
-  uint32_t rgnHRGN;  // the platform region's id, owned by the handle
-};
-#pragma pack(pop)
-static_assert(sizeof(MacRegion) == 16 && offsetof(MacRegion, rgnBBox) == 2 &&
-              offsetof(MacRegion, rgnReserved) == 10 && offsetof(MacRegion, rgnHRGN) == 12);
-
-using RgnPtr = MacRegion*;
-using RgnHandle = MacRegion**;
+#include "toolbox/quickdraw.h"
 
 PWML_API RgnHandle pwml_NewRgn();
 PWML_API void pwml_DisposeRgn(RgnHandle rgn);
@@ -33,3 +19,14 @@ PWML_API Boolean pwml_MacEqualRgn(RgnHandle a, RgnHandle b);
 PWML_API Boolean pwml_PtInRgn(Point pt, RgnHandle rgn);
 PWML_API Boolean pwml_RectInRgn(const Rect* r, RgnHandle rgn);
 PWML_API RgnHandle pwml_GetGrayRgn();
+
+// On the current port and the drawing context.
+PWML_API void pwml_GetClip(RgnHandle rgn);
+PWML_API void pwml_SetClip(RgnHandle rgn);
+PWML_API void pwml_InvalRgn(RgnHandle rgn);
+PWML_API void pwml_MacFillRgn(RgnHandle rgn, const Pattern* pat);
+PWML_API void pwml_MacFrameRgn(RgnHandle rgn);
+PWML_API void pwml_MacInvertRgn(RgnHandle rgn);
+// Drawing between the two is recorded as the region's outline.
+PWML_API void pwml_OpenRgn();
+PWML_API void pwml_CloseRgn(RgnHandle rgn);

@@ -1,22 +1,15 @@
 #pragma once
-// Inside the library: the region manager's start and end, and what ports and drawing use of a
-// region handle.
-#include "platform/win32/types.h"
-#include "toolbox/regions.h"
+// Inside the library: the region manager's start and end, beside the region record helpers that
+// ports use.
+#include "toolbox/region_record.h"
 
 namespace pwml {
 
 OSErr PWMLBindRegionsQT(void* quickTimeModule);
-// Frees the platform regions of handles not disposed before the heap goes.
+// Frees the drawing-layer regions of handles not disposed before the heap goes.
 void PWMLTermRegions();
 
-// The handle and its master pointer are not null.
-bool RegionUsable(RgnHandle rgn);
-// The platform region of a usable handle, 0 otherwise.
-HRGN RegionHRGN(RgnHandle rgn);
-// rgnBBox from the platform region; (0, 0, 0, 0) when it is empty.
-void RefreshRegionBox(RgnHandle rgn);
-// The handle takes over replacement; its previous platform region is deleted.
-void ReplaceRegionHRGN(RgnHandle rgn, HRGN replacement);
+// The handle takes over replacement; its previous region is deleted.
+void PWMLReplaceRegion(RgnHandle rgn, HRGN replacement);
 
 }  // namespace pwml

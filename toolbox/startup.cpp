@@ -9,6 +9,7 @@
 #include "toolbox/manager_binding.h"
 #include "toolbox/fonts_internal.h"
 #include "toolbox/memory_manager.h"
+#include "toolbox/port_manager.h"
 #include "toolbox/regions_internal.h"
 #include "toolbox/qtbinding.h"
 
@@ -55,6 +56,7 @@ using ManagerStart = OSErr (*)(void* module);
 // The managers in the order they start; each one is handed the media layer's module or null.
 const ManagerStart kManagers[] = {
     PWMLInitMemory,
+    PWMLInitPorts,
     PWMLBindRegionsQT,
     PWMLInitFontList,  // the drawing manager's step builds the font list
     PWMLBindUtilitiesQT,
@@ -89,8 +91,10 @@ int16_t pwml_Initialize(int16_t flags) {
 int16_t pwml_Terminate() {
   int32_t status = noErr;
   try {
+    PWMLDisposeScreenPort();
+    const int32_t portsStatus = PWMLTermPorts();
     const int32_t memoryStatus = PWMLTermMemory();
-    if (memoryStatus != noErr) status = memoryStatus;
+    status = memoryStatus != noErr ? memoryStatus : portsStatus;
     PWMLTermRegions();
     PWMLTermFonts();
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();

@@ -52,8 +52,8 @@ TEST_F(Regions, NewRegionIsEmptyWithTheRecordLayout) {
   RgnHandle r = New();
   EXPECT_EQ(pwml_GetHandleSize(reinterpret_cast<Handle>(r)), 16);
   EXPECT_EQ((*r)->rgnSize, 16);
-  EXPECT_EQ((*r)->rgnReserved, 0);
-  EXPECT_NE((*r)->rgnHRGN, 0u);
+  EXPECT_EQ((*r)->reserved, 0);
+  EXPECT_NE((*r)->gdiRegion, 0u);
   EXPECT_TRUE(pwml_EmptyRgn(r));
   EXPECT_TRUE(BoxIs(r, R(0, 0, 0, 0)));
 }
@@ -159,7 +159,7 @@ TEST_F(Regions, CopyIsIndependentOfItsSource) {
   RgnHandle src = Of(R(1, 2, 3, 4)), dst = New();
   pwml_MacCopyRgn(src, dst);
   EXPECT_TRUE(BoxIs(dst, R(1, 2, 3, 4)));
-  EXPECT_NE((*src)->rgnHRGN, (*dst)->rgnHRGN);
+  EXPECT_NE((*src)->gdiRegion, (*dst)->gdiRegion);
   pwml_MacOffsetRgn(src, 100, 100);
   EXPECT_TRUE(BoxIs(dst, R(1, 2, 3, 4)));
   EXPECT_TRUE(pwml_PtInRgn(Pt(1, 2), dst));
@@ -237,7 +237,7 @@ TEST_F(Regions, UnusableHandlesAreIgnored) {
 TEST(RegionLifetime, DisposeFreesThePlatformRegion) {
   RgnHandle r = pwml_NewRgn();
   ASSERT_NE(r, nullptr);
-  const HRGN h = (*r)->rgnHRGN;
+  const HRGN h = (*r)->gdiRegion;
   ASSERT_NE(pwgdi::RegionOf(h), nullptr);
   pwml_DisposeRgn(r);
   EXPECT_EQ(pwgdi::RegionOf(h), nullptr);
@@ -246,7 +246,7 @@ TEST(RegionLifetime, DisposeFreesThePlatformRegion) {
 TEST(RegionLifetime, StoppingTheLibraryFreesRegionsNotDisposed) {
   RgnHandle r = pwml_NewRgn();
   ASSERT_NE(r, nullptr);
-  const HRGN h = (*r)->rgnHRGN;
+  const HRGN h = (*r)->gdiRegion;
   pwtest::RestartToolbox();
   EXPECT_EQ(pwgdi::RegionOf(h), nullptr);
 }
