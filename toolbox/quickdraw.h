@@ -143,12 +143,12 @@ struct CGrafPort {
 
 // Tables of bottleneck procedures; each slot holds a procedure id.
 struct QDProcs {
-  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc,
-      bitsProc, commentProc, txMeasProc, getPicProc, putPicProc;
+  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc, bitsProc,
+      commentProc, txMeasProc, getPicProc, putPicProc;
 };
 struct CQDProcs {
-  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc,
-      bitsProc, commentProc, txMeasProc, getPicProc, putPicProc, opcodeProc;
+  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc, bitsProc,
+      commentProc, txMeasProc, getPicProc, putPicProc, opcodeProc;
   uint32_t reserved[6];
 };
 
