@@ -1,3 +1,5 @@
+#include "platform/fonts/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/codepage/codepage.h"
-#include "platform/fonts/fonts.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -183,7 +184,7 @@ TEST_F(PortText, PortFontFromTheTextSettings) {
       {0, 12, -16, 400, 0, 0, 0},
       {1 | 4, 12, -16, 700, 0, 1, 0},  // bold underlined
       {2, 9, -12, 400, 1, 0, 0},
-      {64, 10, -13, 400, 0, 0, 1},  // extend draws struck out; 13.33 rounds to 13
+      {64, 10, -13, 400, 0, 0, 1},           // extend draws struck out; 13.33 rounds to 13
       {8 | 16 | 32, 15, -20, 400, 0, 0, 0},  // outline, shadow and condense have no part
       {0, 0, 0, 400, 0, 0, 0},
   };

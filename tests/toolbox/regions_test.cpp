@@ -1,9 +1,7 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <QSettings>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -27,8 +25,8 @@ Point Pt(int16_t v, int16_t h) { return Point{v, h}; }
 ::testing::AssertionResult BoxIs(RgnHandle rgn, const Rect& want) {
   const Rect& got = (*rgn)->rgnBBox;
   if (std::memcmp(&got, &want, sizeof(Rect)) == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.top << ", " << got.left << ", "
-                                       << got.bottom << ", " << got.right << ")";
+  return ::testing::AssertionFailure()
+         << "(" << got.top << ", " << got.left << ", " << got.bottom << ", " << got.right << ")";
 }
 
 // Region handles made by a test, disposed at its end.
@@ -72,9 +70,7 @@ TEST_F(Regions, RectangleRegionBoxAndPointsOnItsEdges) {
       {Pt(10, 20), true},   // top-left belongs to the region
       {Pt(29, 39), true},   // the last pixel inside
       {Pt(30, 40), false},  // bottom-right does not
-      {Pt(30, 20), false},
-      {Pt(10, 40), false},
-      {Pt(9, 20), false},
+      {Pt(30, 20), false}, {Pt(10, 40), false}, {Pt(9, 20), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(bool(pwml_PtInRgn(c.pt, r)), c.inside) << c.pt.v << ", " << c.pt.h;
@@ -197,10 +193,10 @@ TEST_F(Regions, RectangleTests) {
     Rect r;
     bool meets;
   } cases[] = {
-      {R(0, 0, 5, 5), true},        // inside
-      {R(-5, -5, 1, 1), true},      // overlapping a corner
-      {R(12, 12, 18, 18), false},   // in the notch, inside the box
-      {R(20, 0, 30, 10), false},    // touching the bottom edge
+      {R(0, 0, 5, 5), true},       // inside
+      {R(-5, -5, 1, 1), true},     // overlapping a corner
+      {R(12, 12, 18, 18), false},  // in the notch, inside the box
+      {R(20, 0, 30, 10), false},   // touching the bottom edge
       {R(100, 100, 110, 110), false},
   };
   for (const Case& c : cases)
@@ -289,6 +285,14 @@ TEST(RegionForwarding, EveryCallReachesTheMediaLayer) {
       {"PtInRgn", [] { pwml_PtInRgn(Pt(0, 0), nullptr); }},
       {"RectInRgn", [&] { pwml_RectInRgn(&r, nullptr); }},
       {"GetGrayRgn", [] { pwml_GetGrayRgn(); }},
+      {"GetClip", [] { pwml_GetClip(nullptr); }},
+      {"SetClip", [] { pwml_SetClip(nullptr); }},
+      {"InvalRgn", [] { pwml_InvalRgn(nullptr); }},
+      {"MacFillRgn", [] { pwml_MacFillRgn(nullptr, nullptr); }},
+      {"MacFrameRgn", [] { pwml_MacFrameRgn(nullptr); }},
+      {"MacInvertRgn", [] { pwml_MacInvertRgn(nullptr); }},
+      {"OpenRgn", [] { pwml_OpenRgn(); }},
+      {"CloseRgn", [] { pwml_CloseRgn(nullptr); }},
   };
   for (const auto& [name, call] : calls) {
     *lastCalled = nullptr;
@@ -405,7 +409,7 @@ TEST_F(PortRegions, FillUsesThePatternRowsAndTheContextColours) {
   // The pattern is aligned to the context's origin, not to the region.
   EXPECT_EQ(At(10, 10), kBack);
   EXPECT_EQ(At(11, 10), kText);
-  EXPECT_EQ(At(7, 7), kWhite);   // the gap
+  EXPECT_EQ(At(7, 7), kWhite);    // the gap
   EXPECT_EQ(At(17, 17), kWhite);  // outside
   pwml_MacFillRgn(squares, nullptr);
   EXPECT_EQ(At(7, 7), kWhite);
