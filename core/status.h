@@ -81,3 +81,13 @@ inline constexpr PWStatus kStatusNoDataBridge = 2161;
 inline constexpr PWStatus kStatusNoFrontSheet = 2162;
 inline constexpr PWStatus kStatusTransposeCellsDropped = 2170;
 inline constexpr PWStatus kStatusNoChartList = 4001;
+// Formula functions.
+inline constexpr PWStatus kStatusFunctionNeedsColumn = 2853;
+inline constexpr PWStatus kStatusFunctionArgumentCount = 2854;
+inline constexpr PWStatus kStatusFunctionSmoothWidth = 2855;
+inline constexpr PWStatus kStatusFunctionEmptyParameter = 2856;
+inline constexpr PWStatus kStatusFunctionFillCount = 2857;
+inline constexpr PWStatus kStatusFunctionDateStep = 2862;
+inline constexpr PWStatus kStatusFunctionDateUnit = 2863;
+inline constexpr PWStatus kStatusFunctionMedianTooMany = 2864;
+inline constexpr PWStatus kStatusFunctionZScore = 2865;

@@ -1,0 +1,77 @@
+#pragma once
+// Reading and writing the values of formula functions: shared by the function bodies only.
+#include <algorithm>
+#include <cstdint>
+
+#include "data/cell_table.h"
+#include "data/formula_functions.h"
+
+namespace formula_values {
+
+inline bool IsScalar(const FormulaValueEntry& e) { return (e.flags & kFormulaEntryScalar) != 0; }
+
+inline int32_t ArgumentCount(const FormulaValueEntry* arguments) { return arguments[0].column; }
+
+// Argument i (from 0) in the order written.
+inline const FormulaValueEntry& Arg(const FormulaValueEntry* arguments, int32_t i) {
+  return arguments[ArgumentCount(arguments) - i];
+}
+
+inline int32_t LastRow(Handle table) {
+  int32_t lastRow = 0, lastColumn = 0;
+  if (table) GetCellTableSize(table, &lastRow, &lastColumn);
+  return lastRow;
+}
+
+// The cell a value holds in a row: a scalar reads its row 0 for every row.
+inline bool CellAt(const FormulaValueEntry& e, int32_t row, CellRecord* cell) {
+  if (IsScalar(e)) row = 0;
+  if (!e.table || GetCell(e.table, cell, row, e.column) != kStatusOK) {
+    cell->flags = 0;
+    return false;
+  }
+  return true;
+}
+
+inline bool NumberAt(const FormulaValueEntry& e, int32_t row, double* x) {
+  CellRecord cell;
+  if (!CellAt(e, row, &cell) || !(cell.flags & kCellNumber)) return false;
+  *x = cell.v.number.value;
+  return true;
+}
+
+// The first number of rows 0, 1, 2, ... of the value's column.
+inline bool FirstNumber(const FormulaValueEntry& e, double* x) {
+  if (!e.table) return false;
+  const int32_t last = LastRow(e.table);
+  CellRecord cell;
+  for (int32_t row = 0; row <= last; ++row) {
+    if (GetCell(e.table, &cell, row, e.column) != kStatusOK) return false;
+    if (cell.flags & kCellNumber) {
+      *x = cell.v.number.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+inline CellRecord NumberCell(double value) {
+  CellRecord cell;
+  cell.flags = kCellNumber;
+  cell.v.number.value = value;
+  return cell;
+}
+
+// Result writing: the table is sized once for the rows to come, so that a long column neither
+// grows its index nor its cell area one step at a time.
+inline void Reserve(FormulaValueEntry* result, int32_t lastRow) {
+  if (lastRow <= 0) return;
+  if (GrowCellTable(result->table, lastRow, 0) != kStatusOK) return;
+  AddCellTableSlack(result->table, std::min<int32_t>(lastRow, 40000) * 24);
+}
+
+inline PWStatus Put(FormulaValueEntry* result, int32_t row, const CellRecord& cell) {
+  return SetCellGrowing(result->table, &cell, row, 0);
+}
+
+}  // namespace formula_values
