@@ -436,7 +436,7 @@ PWStatus ExecuteYield() {
     GetCell(source, &cell, 0, ColumnOf(value));
     if (cell.flags & kCellNumber) s = SetCell(out, &cell, 1, 0);
   } else if (s == kStatusOK) {
-    for (int32_t row = 0; row <= last && s == kStatusOK; ++row) {
+    for (int32_t row = 1; row <= last && s == kStatusOK; ++row) {
       CellRecord cell;
       GetCell(source, &cell, row, ColumnOf(value));
       if (cell.flags & kValueFlags) s = SetCell(out, &cell, row, 0);
