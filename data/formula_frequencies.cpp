@@ -139,8 +139,8 @@ int RowOneFormat(const FormulaValueEntry& x) {
 
 }  // namespace
 
-PWStatus FrequencyCounts(const FormulaValueEntry* arguments, FormulaValueEntry* result,
-                         int32_t rowRange) {
+PWStatus formula_values::FrequencyCountsInto(const FormulaValueEntry* arguments,
+                                             FormulaValueEntry* result, int32_t rowRange) {
   const int32_t n = ArgumentCount(arguments);
   if (n < 1 || n > 3) return kStatusFunctionArgumentCount;
   const std::vector<double> values = Values(Arg(arguments, 0), rowRange);
@@ -164,8 +164,9 @@ PWStatus FrequencyCounts(const FormulaValueEntry* arguments, FormulaValueEntry* 
   return kStatusOK;
 }
 
-PWStatus FrequencyLabels(const FormulaValueEntry* arguments, FormulaValueEntry* result,
-                         int32_t rowRange, int16_t style) {
+PWStatus formula_values::FrequencyLabelsInto(const FormulaValueEntry* arguments,
+                                             FormulaValueEntry* result, int32_t rowRange,
+                                             int16_t style) {
   const int32_t n = ArgumentCount(arguments);
   if (n < 1 || n > 3) return kStatusFunctionArgumentCount;
   if (n == 1) {
@@ -211,4 +212,22 @@ PWStatus FrequencyLabels(const FormulaValueEntry* arguments, FormulaValueEntry* 
     if (PWStatus s = PutText(result, int32_t(k + 1), label)) return s;
   }
   return kStatusOK;
+}
+
+PWStatus FrequencyCounts(const FormulaStackEntry* arguments, FormulaStackEntry* result,
+                         int32_t rowRange) {
+  if (!arguments || !result) return kStatusFormulaArgumentList;
+  const std::vector<FormulaValueEntry> args = UnpackArguments(arguments);
+  FormulaValueEntry r = UnpackEntry(*result);
+  if (!r.table) return kStatusFormulaStack;
+  return FrequencyCountsInto(args.data(), &r, rowRange);
+}
+
+PWStatus FrequencyLabels(const FormulaStackEntry* arguments, FormulaStackEntry* result,
+                         int32_t rowRange, int16_t style) {
+  if (!arguments || !result) return kStatusFormulaArgumentList;
+  const std::vector<FormulaValueEntry> args = UnpackArguments(arguments);
+  FormulaValueEntry r = UnpackEntry(*result);
+  if (!r.table) return kStatusFormulaStack;
+  return FrequencyLabelsInto(args.data(), &r, rowRange, style);
 }

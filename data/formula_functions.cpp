@@ -16,9 +16,7 @@ using namespace formula_values;
 
 namespace {
 
-// Statuses the interpreter's dispatch shares with the functions.
-constexpr PWStatus kUserFunctionCall = 2829;
-constexpr PWStatus kUnknownFunction = 2898;
+constexpr PWStatus kUnknownFunction = kStatusFormulaUnknownCode;
 
 constexpr double kSecondsPerDay = 86400.0;
 
@@ -342,7 +340,7 @@ PWStatus Fill(const FormulaValueEntry* arguments, FormulaValueEntry* result) {
   if (!(count >= 0 && count <= kFillMaxCount)) return kStatusFunctionFillCount;
   const int32_t rows = int32_t(count);
   if (n == 4 && unit != kFillUnitRandom)
-    return FillDateSeries(result, start, step, 0, rows, int16_t(unit));
+    return FillDateSeriesInto(result, start, step, 0, rows, int16_t(unit));
   Reserve(result, rows);
   if (n == 4) {
     for (int32_t i = 1; i <= rows; ++i) {
@@ -400,11 +398,11 @@ bool IsLastDayOfMonth(double value) {
 
 }  // namespace
 
-int32_t FormulaCallRowRange(const FormulaValueEntry* arguments) {
+int32_t FormulaCallRowRange(const FormulaStackEntry* arguments) {
   int32_t range = 0;
-  const int32_t n = ArgumentCount(arguments);
+  const int32_t n = int32_t(uint16_t(arguments[0].column));
   for (int32_t i = 1; i <= n; ++i) {
-    const FormulaValueEntry& e = arguments[i];
+    const FormulaValueEntry e = UnpackEntry(arguments[i]);
     if (!e.table) continue;
     const int32_t last = FindLastCellInColumn(e.table, e.column, kCellNumber, 1, kCallLastRow);
     range = std::max(range, last);
@@ -457,7 +455,7 @@ Handle ColumnQuantiles(Handle table, bool sorted, double p) {
   return result;
 }
 
-PWStatus FillDateSeries(FormulaValueEntry* result, double start, double step, double end,
+PWStatus formula_values::FillDateSeriesInto(FormulaValueEntry* result, double start, double step, double end,
                         int32_t count, int16_t unit) {
   // 1.
   const double truncated = std::trunc(step);
@@ -542,9 +540,9 @@ PWStatus FillDateSeries(FormulaValueEntry* result, double start, double step, do
   return kStatusOK;
 }
 
-PWStatus RunFormulaFunction(int16_t number, const FormulaValueEntry* arguments, int32_t rowRange,
-                            FormulaValueEntry* result) {
-  if (number == 255) return kUserFunctionCall;
+PWStatus formula_values::RunBuiltInFunction(int16_t number, const FormulaValueEntry* arguments,
+                                            int32_t rowRange, FormulaValueEntry* result) {
+  if (number == kFormulaUserFunction) return kStatusFormulaUserCall;
   if (!IsBuiltInFunction(number)) return kUnknownFunction;
   const int32_t n = ArgumentCount(arguments);
   if (!ArgumentCountFits(number, n)) return kStatusFunctionArgumentCount;
@@ -571,11 +569,51 @@ PWStatus RunFormulaFunction(int16_t number, const FormulaValueEntry* arguments, 
     case kFunctionDiff: return Difference(Arg(arguments, 0), rowRange, result);
     case kFunctionSmooth: return Smooth(Arg(arguments, 0), Arg(arguments, 1), result);
     case kFunctionFilter: return Filter(arguments, rowRange, result);
-    case kFunctionFreq: return FrequencyCounts(arguments, result, rowRange);
-    case kFunctionFreqL: return FrequencyLabels(arguments, result, rowRange, kFreqLabelBrackets);
+    case kFunctionFreq: return FrequencyCountsInto(arguments, result, rowRange);
+    case kFunctionFreqL:
+      return FrequencyLabelsInto(arguments, result, rowRange, kFreqLabelBrackets);
     case kFunctionSquash: return Squash(Arg(arguments, 0), rowRange, result);
     case kFunctionMx: return Extreme(arguments, rowRange, true, result);
     case kFunctionMn: return Extreme(arguments, rowRange, false, result);
     default: return kUnknownFunction;
   }
+}
+
+FormulaValueEntry formula_values::UnpackEntry(const FormulaStackEntry& entry) {
+  FormulaValueEntry e;
+  e.flags = entry.flags;
+  e.table = entry.flags > 255 ? nullptr : FormulaEntryTable(entry);
+  e.column = int32_t(uint16_t(entry.column));
+  return e;
+}
+
+// A copy, so that nothing the functions allocate can move the array under them.
+std::vector<FormulaValueEntry> formula_values::UnpackArguments(const FormulaStackEntry* arguments) {
+  const int32_t n = int32_t(uint16_t(arguments[0].column));
+  std::vector<FormulaValueEntry> out(size_t(n) + 1);
+  for (int32_t i = 0; i <= n; ++i) out[size_t(i)] = UnpackEntry(arguments[i]);
+  out[0].column = n;
+  return out;
+}
+
+PWStatus RunFormulaFunction(FormulaCall* call) {
+  if (!call || !call->arguments) return kStatusFormulaArgumentList;
+  const std::vector<FormulaValueEntry> arguments = UnpackArguments(call->arguments);
+  FormulaValueEntry result{0, call->result, 0};
+  const PWStatus s = RunBuiltInFunction(call->function, arguments.data(), call->rowRange, &result);
+  call->scalarResult = (result.flags & kFormulaEntryScalar) != 0;
+  return s;
+}
+
+void InstallFormulaFunctions() {
+  for (int number = 0; number < 256; ++number)
+    if (IsBuiltInFunction(int16_t(number))) SetFormulaFunction(uint8_t(number), RunFormulaFunction);
+}
+
+PWStatus FillDateSeries(FormulaStackEntry* result, double start, double step, double end,
+                        int32_t count, int16_t unit) {
+  if (!result) return kStatusFormulaStack;
+  FormulaValueEntry r = UnpackEntry(*result);
+  if (!r.table) return kStatusFormulaStack;
+  return FillDateSeriesInto(&r, start, step, end, count, unit);
 }

@@ -3,27 +3,14 @@
 // values, and the routines the statistical charts call directly: date series, frequency counts
 // and labels, and column quantiles.
 //
-// A value is one column of a CellTable, rows 1 and up, or a single value in row 0. The argument
-// array of a call is laid out as the interpreter pops it: entry 0 is the argument-list end entry
-// (its column holds the count n), entries 1 to n are the arguments, the last argument first.
+// A value is one column of a CellTable, rows 1 and up, or a single value in row 0. An argument
+// array is laid out as the interpreter pops it (FormulaCall): entry 0 is the argument-list end
+// entry, whose column holds the count n, entries 1 to n the arguments, the last argument first.
 #include <cstdint>
 
 #include "core/status.h"
+#include "data/formula_interpreter.h"
 #include "toolbox/mactypes.h"
-
-// Flags of a value entry.
-inline constexpr uint16_t kFormulaEntryOwned = 0x0001;
-inline constexpr uint16_t kFormulaEntryConstant = 0x0002;
-inline constexpr uint16_t kFormulaEntryScalar = 0x0004;
-inline constexpr uint16_t kFormulaEntryListStart = 0x0100;
-inline constexpr uint16_t kFormulaEntryListEnd = 0x0200;
-
-// One value as the functions read it: a column of a table, or row 0 of it for a scalar.
-struct FormulaValueEntry {
-  uint16_t flags = 0;
-  Handle table = nullptr;
-  int16_t column = 0;  // in the argument-list end entry, the number of arguments
-};
 
 // Function numbers: the keyword numbers of the formula keyword table.
 enum FormulaFunctionNumber : int16_t {
@@ -75,24 +62,25 @@ inline constexpr int16_t kFreqLabelPlain = 1;
 inline constexpr int16_t kFreqLabelMidpoint = 2;
 inline constexpr int16_t kFreqLabelNamed = 3;
 
-// The highest row from 1 to 32767 holding a number in any argument's column; 0 for none.
-int32_t FormulaCallRowRange(const FormulaValueEntry* arguments);
+// Puts every built-in function into the interpreter's function table.
+void InstallFormulaFunctions();
 
-// Runs built-in function number over the argument array into result, whose table the caller
-// made (empty) and owns; a single value is written into row 0 and the scalar flag is added to
-// result->flags. 2898 for a number that names no built-in function.
-PWStatus RunFormulaFunction(int16_t number, const FormulaValueEntry* arguments, int32_t rowRange,
-                            FormulaValueEntry* result);
+// The procedure of every built-in function: runs call->function over the call's arguments into
+// its result table. 2898 for a number that names no built-in function.
+PWStatus RunFormulaFunction(FormulaCall* call);
+
+// The highest row from 1 to 32767 holding a number in any argument's column; 0 for none.
+int32_t FormulaCallRowRange(const FormulaStackEntry* arguments);
 
 // Writes a date series into rows 1 and up of the result's column. A negative count writes at
 // most 32767 values and stops after the first value that passes end.
-PWStatus FillDateSeries(FormulaValueEntry* result, double start, double step, double end,
+PWStatus FillDateSeries(FormulaStackEntry* result, double start, double step, double end,
                         int32_t count, int16_t unit);
 
 // The bodies of Freq and FreqL for 1, 2 or 3 arguments; 2854 for any other count.
-PWStatus FrequencyCounts(const FormulaValueEntry* arguments, FormulaValueEntry* result,
+PWStatus FrequencyCounts(const FormulaStackEntry* arguments, FormulaStackEntry* result,
                          int32_t rowRange);
-PWStatus FrequencyLabels(const FormulaValueEntry* arguments, FormulaValueEntry* result,
+PWStatus FrequencyLabels(const FormulaStackEntry* arguments, FormulaStackEntry* result,
                          int32_t rowRange, int16_t style);
 
 // A new table whose row 0 holds the p-quantile of every column's numbers; unless sorted, each

@@ -2,15 +2,38 @@
 // Reading and writing the values of formula functions: shared by the function bodies only.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "data/cell_table.h"
 #include "data/formula_functions.h"
 
 namespace formula_values {
 
+// A value as the function bodies read it, its table taken out of its slot.
+struct FormulaValueEntry {
+  uint16_t flags = 0;
+  Handle table = nullptr;
+  int32_t column = 0;  // in the argument-list end entry, the number of arguments
+};
+
+// The argument array with its tables taken out of their slots.
+std::vector<FormulaValueEntry> UnpackArguments(const FormulaStackEntry* arguments);
+FormulaValueEntry UnpackEntry(const FormulaStackEntry& entry);
+
+PWStatus RunBuiltInFunction(int16_t number, const FormulaValueEntry* arguments, int32_t rowRange,
+                            FormulaValueEntry* result);
+PWStatus FillDateSeriesInto(FormulaValueEntry* result, double start, double step, double end,
+                            int32_t count, int16_t unit);
+PWStatus FrequencyCountsInto(const FormulaValueEntry* arguments, FormulaValueEntry* result,
+                             int32_t rowRange);
+PWStatus FrequencyLabelsInto(const FormulaValueEntry* arguments, FormulaValueEntry* result,
+                             int32_t rowRange, int16_t style);
+
 inline bool IsScalar(const FormulaValueEntry& e) { return (e.flags & kFormulaEntryScalar) != 0; }
 
-inline int32_t ArgumentCount(const FormulaValueEntry* arguments) { return arguments[0].column; }
+inline int32_t ArgumentCount(const FormulaValueEntry* arguments) {
+  return int32_t(uint16_t(arguments[0].column));
+}
 
 // Argument i (from 0) in the order written.
 inline const FormulaValueEntry& Arg(const FormulaValueEntry* arguments, int32_t i) {
@@ -66,12 +89,12 @@ inline CellRecord NumberCell(double value) {
 // grows its index nor its cell area one step at a time.
 inline void Reserve(FormulaValueEntry* result, int32_t lastRow) {
   if (lastRow <= 0) return;
-  if (GrowCellTable(result->table, lastRow, 0) != kStatusOK) return;
+  if (GrowCellTable(result->table, lastRow, result->column) != kStatusOK) return;
   AddCellTableSlack(result->table, std::min<int32_t>(lastRow, 40000) * 24);
 }
 
 inline PWStatus Put(FormulaValueEntry* result, int32_t row, const CellRecord& cell) {
-  return SetCellGrowing(result->table, &cell, row, 0);
+  return SetCellGrowing(result->table, &cell, row, result->column);
 }
 
 }  // namespace formula_values
