@@ -76,12 +76,11 @@ int GroupingNumber(const std::u16string& grouping) {
 }
 
 std::u16string Grouped(const std::string& whole, int grouping, const std::u16string& separator) {
-  // A grouping ending in 0 repeats its last group; otherwise the last group stands once.
+  // The formatter's number: 3 groups by three throughout, 30 makes one group of three only.
   std::vector<int> groups;
   bool repeat = true;
   if (grouping % 10 == 0) {
     grouping /= 10;
-  } else {
     repeat = false;
   }
   std::string g = std::to_string(grouping);
