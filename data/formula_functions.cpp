@@ -339,8 +339,11 @@ PWStatus Fill(const FormulaValueEntry* arguments, FormulaValueEntry* result) {
   if (n == 4 && !FirstNumber(Arg(arguments, 3), &unit)) return kStatusFunctionEmptyParameter;
   if (!(count >= 0 && count <= kFillMaxCount)) return kStatusFunctionFillCount;
   const int32_t rows = int32_t(count);
-  if (n == 4 && unit != kFillUnitRandom)
-    return FillDateSeriesInto(result, start, step, 0, rows, int16_t(unit));
+  if (n == 4 && unit != kFillUnitRandom) {
+    // A unit beyond 16 bits is no unit at all.
+    const int16_t u = unit > -32768 && unit < 32768 ? int16_t(unit) : int16_t(0);
+    return FillDateSeriesInto(result, start, step, 0, rows, u);
+  }
   Reserve(result, rows);
   if (n == 4) {
     for (int32_t i = 1; i <= rows; ++i) {

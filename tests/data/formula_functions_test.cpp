@@ -423,6 +423,7 @@ TEST_F(FormulaFunctionsTest, FillWithUnitsGoesThroughTheDateSeries) {
   EXPECT_EQ((sheet_.cells[{1, kDest}].v.number.format), 0x8100);
   EXPECT_EQ(Run("Fill(0, 0, 3, #Day)"), kStatusFunctionDateStep);
   EXPECT_EQ(Run("Fill(0, 1, 3, 9)"), kStatusFunctionDateUnit);
+  EXPECT_EQ(Run("Fill(0, 1, 3, 1e20)"), kStatusFunctionDateUnit);
 }
 
 // The random fill maps the Toolbox generator onto the interval: the same seed, the same values.
