@@ -329,6 +329,15 @@ Handle ColumnCopy(const FormulaStackEntry& e) {
   return copy;
 }
 
+// The definition's previous table goes once its new value is made, since the value may be
+// read from that very table (p = p).
+void ReplaceDefinitionTable(int32_t index, Handle table) {
+  FormulaIdent* ident = Definition(index);
+  Handle old = pwbytes::FromSlot<char*>(ident->valueHandle);
+  if (old && old != table) pwml_DisposeHandle(old);
+  ident->valueHandle = table ? ToSlot(table) : 0;
+}
+
 PWStatus ExecuteStoreName() {
   const int32_t index = gRun->instruction.operand;
   if (!Definition(index)) return kStatusFormulaUnknownCode;
@@ -337,16 +346,12 @@ PWStatus ExecuteStoreName() {
     Release(value);
     return s;
   }
-  {
-    FormulaIdent* ident = Definition(index);
-    if (Handle old = pwbytes::FromSlot<char*>(ident->valueHandle)) pwml_DisposeHandle(old);
-    ident->valueHandle = 0;
-  }
   if (Definition(index)->kind == kFormulaIdentSingleNumber) {
     double number = 0;
     // The value's own column: a bare column operand names one other than column 0.
     const bool found = GetFirstNumber(TableOf(value), value.column, &number);
     Release(value);
+    ReplaceDefinitionTable(index, nullptr);
     if (!found) return kStatusFormulaNoNumber;
     FormulaIdent* ident = Definition(index);
     ident->number = number;
@@ -359,11 +364,13 @@ PWStatus ExecuteStoreName() {
   } else {
     table = ColumnCopy(value);
     Release(value);
-    if (!table) return kStatusOutOfMemory;
+    if (!table) {
+      ReplaceDefinitionTable(index, nullptr);
+      return kStatusOutOfMemory;
+    }
   }
-  FormulaIdent* ident = Definition(index);
-  ident->valueHandle = ToSlot(table);
-  ident->flags |= kFormulaIdentHasValue | kFormulaIdentTableValue;
+  ReplaceDefinitionTable(index, table);
+  Definition(index)->flags |= kFormulaIdentHasValue | kFormulaIdentTableValue;
   return kStatusOK;
 }
 

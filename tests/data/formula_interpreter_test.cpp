@@ -213,6 +213,9 @@ TEST_F(FormulaInterpreterTest, MalformedCode) {
   for (const Case& c : cases) {
     messages_.shown.clear();
     EXPECT_EQ(RunBytes(c.bytes, sheet_.id()), c.status) << c.name;
+    // Only the formula statuses have texts to show.
+    const bool shown = c.status >= kFormulaMessageFirst && c.status <= kFormulaMessageLast;
+    EXPECT_EQ(messages_.shown.size(), shown ? 1u : 0u) << c.name;
   }
   // Printing words, empty long words and opcodes without meaning run as nothing.
   EXPECT_EQ(RunBytes({0xFF, 0xFF, 0x18, 0x83, 0x01, 0x84, 0x00, 0x15, 0x00, 0x00, 0x05, 0xFE,
@@ -227,6 +230,15 @@ TEST_F(FormulaInterpreterTest, NoWorkCopyIsOutOfMemoryAndStoresNothing) {
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(RunFormulaCode(code, nullptr, nullptr, 99, kC, true), kStatusOutOfMemory);
   pwml_DisposeHandle(code);
+  EXPECT_EQ(Column(kC), Col(kRows, "t:old"));
+}
+
+TEST_F(FormulaInterpreterTest, DestinationBeyondTheUsedSheet) {
+  FormulaCode code = Compile("B*2");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(RunFormulaCode(code, nullptr, nullptr, sheet_.id(), 9, true), kStatusOK);
+  pwml_DisposeHandle(code);
+  EXPECT_EQ(Column(9), (Col{"20", "40", "60", "-", "-", "-", "-"}));
   EXPECT_EQ(Column(kC), Col(kRows, "t:old"));
 }
 
@@ -313,6 +325,29 @@ TEST_F(FormulaInterpreterTest, DefinitionsInEvaluationMode) {
     pwml_DisposeHandle(code);
     DisposeFillHandle(&list);
   }
+}
+
+TEST_F(FormulaInterpreterTest, DefinitionStoredFromItsOwnTable) {
+  FillHandleControl list;
+  NewFillHandle(&list, 92);
+  FormulaCode first = Compile("p = A", &list, 2);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(RunFormulaCode(first, nullptr, list.handle, sheet_.id(), -1, false), kStatusOK);
+  // p = p: the table read is the one the store replaces.
+  const uint8_t bytes[] = {0xFF, 0xFF, 0x00, 0x8C, 0x00, 0x8F, 0x00, 0x00};
+  Handle code = pwml_NewHandle(int32_t(sizeof bytes));
+  std::memcpy(*code, bytes, sizeof bytes);
+  EXPECT_EQ(RunFormulaCode(code, nullptr, list.handle, sheet_.id(), -1, false), kStatusOK);
+  const auto* p = reinterpret_cast<const FormulaIdent*>(*list.handle);
+  Handle table = pwbytes::FromSlot<char*>(p->valueHandle);
+  ASSERT_EQ(CheckCellTable(table), kStatusOK);
+  CellRecord cell;
+  GetCell(table, &cell, 5, 0);
+  EXPECT_EQ(cell.v.number.value, 5);
+  pwml_DisposeHandle(table);
+  pwml_DisposeHandle(first);
+  pwml_DisposeHandle(code);
+  DisposeFillHandle(&list);
 }
 
 TEST_F(FormulaInterpreterTest, NameWithoutValueEndsTheRunAtOnce) {
