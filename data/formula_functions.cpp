@@ -142,6 +142,7 @@ UnaryMath ElementwiseFunction(int16_t number) {
     case kFunctionSin: return SinClean;
     case kFunctionCos: return CosClean;
     case kFunctionSqrt: return [](double x) { return std::sqrt(x); };
+    // Keyword numbers 41 to 62: tan to asech.
     case 41: return [](double x) { return std::tan(x); };
     case 42: return [](double x) { return std::asin(x); };
     case 43: return [](double x) { return std::acos(x); };

@@ -6,6 +6,7 @@
 
 #include "data/cell_table.h"
 #include "data/formula_functions.h"
+#include "data/formula_interpreter.h"
 
 namespace formula_values {
 
@@ -65,17 +66,7 @@ inline bool NumberAt(const FormulaValueEntry& e, int32_t row, double* x) {
 
 // The first number of rows 0, 1, 2, ... of the value's column.
 inline bool FirstNumber(const FormulaValueEntry& e, double* x) {
-  if (!e.table) return false;
-  const int32_t last = LastRow(e.table);
-  CellRecord cell;
-  for (int32_t row = 0; row <= last; ++row) {
-    if (GetCell(e.table, &cell, row, e.column) != kStatusOK) return false;
-    if (cell.flags & kCellNumber) {
-      *x = cell.v.number.value;
-      return true;
-    }
-  }
-  return false;
+  return e.table && GetFirstNumber(e.table, int16_t(e.column), x);
 }
 
 inline CellRecord NumberCell(double value) {
