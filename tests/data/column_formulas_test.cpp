@@ -221,6 +221,11 @@ TEST_F(ValueTextTest, CurrencyKindsAndTheCurrencyFormatter) {
   const double negative = -0.5;
   ASSERT_EQ(FormatCurrency(&negative, out, 0x0409, 2), 0);
   EXPECT_EQ(QString::fromUtf16(out).toStdString(), "($0.50)");
+  // The euro: the user's separators and digits, the euro sign before the amount.
+  ASSERT_EQ(FormatCurrency(&v, out, -2, 2), 0);
+  EXPECT_EQ(QString::fromUtf16(out).toStdString(), "\u20AC 1,234.57");
+  ASSERT_EQ(FormatCurrency(&negative, out, -2, 2), 0);
+  EXPECT_EQ(QString::fromUtf16(out).toStdString(), "(\u20AC 0.50)");
 }
 
 }  // namespace

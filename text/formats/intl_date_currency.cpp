@@ -17,6 +17,7 @@ namespace {
 // The user interface is Japanese, so the Japanese form of each template is taken; the year
 // word follows a bare year.
 constexpr bool kJapaneseTemplates = true;
+constexpr int32_t kEuroLocale = -2;
 const char16_t kYearWord[] = u"年";
 
 std::u16string Info(uint32_t lcid, LCTYPE type) {
@@ -230,11 +231,13 @@ bool WinInternationalDataMgr::FormatCurrency(double value, int32_t ignored, int3
     number = Grouped(whole, GroupingNumber(Info(lcid, LOCALE_SMONGROUPING)),
                      Info(lcid, LOCALE_SMONTHOUSANDSEP));
   if (digits > 0) number += Info(lcid, LOCALE_SMONDECIMALSEP) + Ascii(fraction);
-  const std::u16string symbol = Info(lcid, LOCALE_SCURRENCY);
+  // The euro locale: the user's conventions with the euro sign before the amount.
+  const bool euro = locale == kEuroLocale;
+  const std::u16string symbol = euro ? std::u16string(u"\u20AC") : Info(lcid, LOCALE_SCURRENCY);
   const std::u16string minus = u"-";
   std::u16string text;
   if (!negative) {
-    switch (InfoNumber(lcid, LOCALE_ICURRENCY, 0)) {
+    switch (euro ? 2 : InfoNumber(lcid, LOCALE_ICURRENCY, 0)) {
       case 1: text = number + symbol; break;
       case 2: text = symbol + u" " + number; break;
       case 3: text = number + u" " + symbol; break;
@@ -243,7 +246,7 @@ bool WinInternationalDataMgr::FormatCurrency(double value, int32_t ignored, int3
   } else {
     const std::u16string& n = number;
     const std::u16string& s = symbol;
-    switch (InfoNumber(lcid, LOCALE_INEGCURR, 1)) {
+    switch (euro ? 14 : InfoNumber(lcid, LOCALE_INEGCURR, 1)) {
       case 0: text = u"(" + s + n + u")"; break;
       case 2: text = s + minus + n; break;
       case 3: text = s + n + minus; break;
