@@ -404,6 +404,16 @@ TEST_F(DateSeriesTest, FormatsAndErrors) {
     EXPECT_EQ(s, kStatusOK);
     EXPECT_EQ(format, c.format) << c.unit;
   }
+  // Called directly, the series goes into the result entry's own column.
+  Handle table = NewCellTable();
+  FormulaStackEntry result{kFormulaEntryOwned, pwbytes::ToSlot(table), 2};
+  ASSERT_EQ(FillDateSeries(&result, 0, 1, 0, 3, kFillUnitDays), kStatusOK);
+  CellRecord cell;
+  ASSERT_EQ(GetCell(table, &cell, 3, 2), kStatusOK);
+  EXPECT_EQ(cell.v.number.value, 2 * 86400.0);
+  EXPECT_EQ(FindLastCellInColumn(table, 0, kCellNumber, 0, 100), -1);
+  pwml_DisposeHandle(table);
+
   PWStatus s = 0;
   EXPECT_TRUE(Series(0, 0.5, 0, 3, kFillUnitDays, &s).empty());
   EXPECT_EQ(s, kStatusFunctionDateStep);
