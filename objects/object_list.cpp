@@ -185,7 +185,7 @@ int16_t UnlinkObject(Handle list, int16_t index) {
   if (!h || !r) return index;
   ObjectRecord* all = ObjectRecordsOf(list);
   // Only a record that really is in the chain changes it; an unlinked one points at itself.
-  const bool inChain = r->next != index && (r->prev >= 0 || h->head == index) &&
+  const bool inChain = r->next != index && r->prev != index && (r->prev >= 0 || h->head == index) &&
                        (r->next >= 0 || h->tail == index);
   if (inChain) {
     if (r->prev >= 0) all[r->prev].next = r->next; else h->head = r->next;
