@@ -60,8 +60,11 @@ TEST_F(IntlTest, NamesRecordAndHandles) {
 
 TEST_F(IntlTest, HandlesAreWithheldWhileARecordIsMissing) {
   DisposeIntlStructures();
-  pwresources::SetResourceHook([](const QString&, int32_t) { return std::optional<QByteArray>(); });
-  SetupCoreIntlStructures();
+  // Records 0 and 1 only: the tokenizer record stays missing.
+  ASSERT_EQ(SetupIntlStructures(IntlHandleAddress(kIntlNumberRecord),
+                                IntlHandleAddress(kIntlNamesRecord), nullptr),
+            1);
+  ASSERT_NE(*IntlHandleAddress(kIntlNumberRecord), nullptr);
   EXPECT_EQ(GetIntlHandle(kIntlNumberRecord), nullptr);
   EXPECT_EQ(CurrentIntlRecord0(), nullptr);
 }
