@@ -200,7 +200,12 @@ double dec2num(const DecimalNumber* d) {
     for (int32_t k = 0; k < steps; ++k) value /= 10;
     exp += steps;
   }
-  value *= PowerInt(10, exp);
+  // Dividing by an exact power of ten rounds once; multiplying by its inexact reciprocal makes
+  // 0.3 into 0.30000000000000004.
+  if (exp < 0 && exp > -309)
+    value /= PowerInt(10, -exp);
+  else
+    value *= PowerInt(10, exp);
   return d->sgn == 1 ? -value : value;
 }
 
@@ -237,10 +242,14 @@ void num2dec(const DecForm* form, double x, DecimalNumber* d) {
   char text[40];
   std::snprintf(text, sizeof text, "%09ld%09ld", long(whole), fraction);
   std::string digits(text);
-  digits.resize(size_t(kDecimalDigits), '0');
-  digits.resize(15);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   int16_t exp = int16_t(e - (int32_t(digits.size()) - 1));
+  // Rounded, not cut, to 15 digits: a cut turns 0.3 (2.99999999999999988...e-1) into
+  // 0.299999999999999.
+  RoundDigits(&digits, &exp, 15);
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+    ++exp;
+  }
   if (form) {
     const int n = int(digits.size());
     if (form->style == kFixedDecimal) {
