@@ -12,7 +12,7 @@ void InitPictoDefaults() {
 
 void ReleasePictoDefaults() {
   for (Handle& h : gPictoDefaults) {
-    if (h && *h) DisposePictureHandle(h);
+    if (IsValidHandle(h) && *h) DisposePictureHandle(h);
     h = nullptr;
   }
 }

@@ -10,7 +10,8 @@ Handle GetPSImageBuffer() { return gPSImageBuffer; }
 void SetPSImageBuffer(Handle buffer) { gPSImageBuffer = buffer; }
 
 void FreePSImageBuffer() {
-  if (gPSImageBuffer && *gPSImageBuffer && IsValidHandle(gPSImageBuffer))
+  // The handle test comes first: a fill value must never be read through.
+  if (IsValidHandle(gPSImageBuffer) && *gPSImageBuffer)
     DisposeHandleChecked(gPSImageBuffer);
   gPSImageBuffer = nullptr;
 }

@@ -231,6 +231,25 @@ TEST_F(CoreStartupTest, GuardedStepsAreSkippedWhenDone) {
   Stop();
 }
 
+TEST_F(CoreStartupTest, TeardownDisposesTheCoreTablesAndTheFontMap) {
+  ASSERT_EQ(Start(), kStatusOK);
+  gPatternTable = pwml_NewHandle(640);
+  gSettingsTable293 = pwml_NewHandle(8);
+  gSettingsTable294 = pwml_NewHandle(8);
+  gDashTable = pwml_NewHandle(2 + 7 * 4);
+  SetInstalledFontMap(pwml_NewHandle(16));
+  const int32_t handles = pwml_AllocatedHandleCount();
+  PWCoreExit();
+  EXPECT_EQ(gPatternTable, nullptr);
+  EXPECT_EQ(gSettingsTable293, nullptr);
+  EXPECT_EQ(gSettingsTable294, nullptr);
+  EXPECT_EQ(gDashTable, nullptr);
+  EXPECT_NE(GetInstalledFontMap(), nullptr);  // the application still holds its reference
+  ToolboxShutdown();
+  EXPECT_EQ(GetInstalledFontMap(), nullptr);
+  EXPECT_LT(pwml_AllocatedHandleCount(), handles - 5);
+}
+
 TEST_F(CoreStartupTest, DebugLogWritesNoFile) {
   DebugLog("a line\n");
   EXPECT_TRUE(pwcore::DebugLogInitialised());
