@@ -130,13 +130,11 @@ void CopyMonoBitsBack(HBITMAP mono, const BitMap* bits, int w, int h) {
   Handle header = pwml_NewHandleClear(Size(sizeof(BITMAPINFOHEADER) + colours * 4 + extra));
   Handle buffer = pwml_NewHandleClear(Size(hdr.biSizeImage));
   const int rowBytes = ToolboxRowBytes(w);
-  if (header && buffer &&
-      pwlowmem::IsWritable(BaseOf(bits), size_t(rowBytes) * size_t(h))) {
+  if (header && buffer && pwlowmem::IsWritable(BaseOf(bits), size_t(rowBytes) * size_t(h))) {
     auto* info = reinterpret_cast<BITMAPINFO*>(*header);
     info->bmiHeader = hdr;
     info->bmiHeader.biHeight = -hdr.biHeight;  // rows top-down
-    const int rows = GetDIBits(pwgdi::ScreenDC(), mono, 0, UINT(h), *buffer, info,
-                               DIB_RGB_COLORS);
+    const int rows = GetDIBits(pwgdi::ScreenDC(), mono, 0, UINT(h), *buffer, info, DIB_RGB_COLORS);
     const int stride = DibRowBytes(w);
     uint8_t* to = BaseOf(bits);
     const auto* from = reinterpret_cast<const uint8_t*>(*buffer);

@@ -13,6 +13,7 @@
 #include "platform/win32/keys.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/utilities.h"
 #include "toolbox/startup.h"
 
 namespace pwml {
@@ -166,6 +167,7 @@ void pwml_GetMouse(Point* pt) {
   const POINT cursor = pwinput::GetCursorPos();
   pt->h = Cut16(cursor.x);
   pt->v = Cut16(cursor.y);
+  pwml_GlobalToLocal(pt);  // client coordinates when the current port has a window
 }
 
 Boolean pwml_StillDown() {

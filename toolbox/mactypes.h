@@ -72,3 +72,13 @@ struct Rect {
 static_assert(sizeof(Point) == 4 && offsetof(Point, v) == 0 && offsetof(Point, h) == 2);
 static_assert(sizeof(Rect) == 8 && offsetof(Rect, top) == 0 && offsetof(Rect, left) == 2 &&
               offsetof(Rect, bottom) == 4 && offsetof(Rect, right) == 6);
+
+// --- Colour records the core exchanges with the system colours ---
+#pragma pack(push, 1)
+struct RGBColor {
+  uint16_t red;
+  uint16_t green;
+  uint16_t blue;
+};
+#pragma pack(pop)
+static_assert(sizeof(RGBColor) == 6);

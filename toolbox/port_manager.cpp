@@ -143,7 +143,8 @@ void PWMLPenNormal(GrafPtr port) {
   port->pnMode = patCopy;
   port->pnSize = Point{1, 1};
   if (PWMLIsColorPort(port)) {
-    auto pat = reinterpret_cast<PixPatHandle>(HandleOf(reinterpret_cast<CGrafPort*>(port)->pnPixPat));
+    auto pat =
+        reinterpret_cast<PixPatHandle>(HandleOf(reinterpret_cast<CGrafPort*>(port)->pnPixPat));
     if (pat && *pat) std::memset((*pat)->pat1Data.pat, 0xFF, 8);
   } else {
     std::memset(port->pnPat.pat, 0xFF, 8);
@@ -173,9 +174,7 @@ OSErr PWMLWindowPort::Refresh() {
 
 // --- The port manager ---
 
-PWMLPortMgr* PWMLPortMgr::Make() {
-  return new (std::nothrow) PWMLPortMgr;
-}
+PWMLPortMgr* PWMLPortMgr::Make() { return new (std::nothrow) PWMLPortMgr; }
 
 GrafPtr PWMLPortMgr::CurrentPort() {
   if (defaultPending_) {
@@ -248,7 +247,8 @@ PWMLGWorld* PWMLPortMgr::FindGWorld(const void* port) const {
   const auto it = worlds_.find(static_cast<GrafPort*>(const_cast<void*>(port)));
   if (it != worlds_.end()) return it->second;
   // A copy of a world's port record still names the world's memory context.
-  const int32_t dc = pwbytes::GetI32LE(static_cast<const uint8_t*>(port) + offsetof(CGrafPort, spExtra));
+  const int32_t dc =
+      pwbytes::GetI32LE(static_cast<const uint8_t*>(port) + offsetof(CGrafPort, spExtra));
   if (dc == 0) return nullptr;
   for (const auto& [key, world] : worlds_)
     if (int32_t(world->memoryDC) == dc) return world;

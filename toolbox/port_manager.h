@@ -167,8 +167,7 @@ struct QuickTimePorts {
   QDErr (*NewGWorldFromHBITMAP)(GWorldPtr*, CTabHandle, GDHandle, GWorldFlags, void*, void*);
   void (*SetGDevice)(GDHandle);
   void (*SetGWorld)(CGrafPtr, GDHandle);
-  GWorldFlags (*UpdateGWorld)(GWorldPtr*, int16_t, const Rect*, CTabHandle, GDHandle,
-                              GWorldFlags);
+  GWorldFlags (*UpdateGWorld)(GWorldPtr*, int16_t, const Rect*, CTabHandle, GDHandle, GWorldFlags);
   void (*SetPortBits)(const BitMap*);
   void (*UnlockPixels)(PixMapHandle);
   void (*BringToFront)(WindowPtr);

@@ -58,8 +58,7 @@ void pwml_InitGraf(void* thePortOut) {
   _qd.thePort = gScreenPort ? pwbytes::ToSlot(gScreenPort) : 0;
   // For a colour port the bytes behind `device` are its pixel-map handle and port version.
   if (gScreenPort)
-    std::memcpy(&_qd.screenBits, reinterpret_cast<const uint8_t*>(gScreenPort) + 2,
-                sizeof(BitMap));
+    std::memcpy(&_qd.screenBits, reinterpret_cast<const uint8_t*>(gScreenPort) + 2, sizeof(BitMap));
   else
     _qd.screenBits = BitMap{};
   _qd.screenBits.bounds = Rect{0, 0, int16_t(height), int16_t(width)};

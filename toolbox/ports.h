@@ -27,8 +27,8 @@ PWML_API void pwml_SetPortBits(const BitMap* bits);
 // Windows and devices of the Toolbox itself are not emulated.
 PWML_API void pwml_SizeWindow(WindowPtr window, int16_t width, int16_t height, Boolean update);
 PWML_API WindowPtr pwml_NewWindow(void* storage, const Rect* bounds, const unsigned char* title,
-                                  Boolean visible, int16_t procId, WindowPtr behind,
-                                  Boolean goAway, int32_t refCon);
+                                  Boolean visible, int16_t procId, WindowPtr behind, Boolean goAway,
+                                  int32_t refCon);
 PWML_API WindowPtr pwml_FrontWindow();
 PWML_API WindowPtr pwml_LMGetWindowList();
 PWML_API int16_t pwml_MacFindWindow(Point pt, WindowPtr* window);

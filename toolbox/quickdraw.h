@@ -6,12 +6,6 @@
 
 #pragma pack(push, 1)
 
-struct RGBColor {
-  uint16_t red;
-  uint16_t green;
-  uint16_t blue;
-};
-
 // One byte a row, bit 7 the left pixel.
 struct Pattern {
   uint8_t pat[8];
@@ -143,12 +137,12 @@ struct CGrafPort {
 
 // Tables of bottleneck procedures; each slot holds a procedure id.
 struct QDProcs {
-  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc,
-      bitsProc, commentProc, txMeasProc, getPicProc, putPicProc;
+  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc, bitsProc,
+      commentProc, txMeasProc, getPicProc, putPicProc;
 };
 struct CQDProcs {
-  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc,
-      bitsProc, commentProc, txMeasProc, getPicProc, putPicProc, opcodeProc;
+  uint32_t textProc, lineProc, rectProc, rRectProc, ovalProc, arcProc, polyProc, rgnProc, bitsProc,
+      commentProc, txMeasProc, getPicProc, putPicProc, opcodeProc;
   uint32_t reserved[6];
 };
 

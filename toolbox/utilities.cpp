@@ -8,9 +8,11 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
 #include "platform/locale/locale.h"
+#include "platform/messages/window.h"
 #include "toolbox/files.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/memory.h"
+#include "toolbox/ports.h"
 #include "toolbox/qtbinding.h"
 
 namespace pwml {
@@ -242,6 +244,44 @@ void pwml_FindWordBreaks(char* text, int16_t textLength, int16_t offset, Boolean
 int16_t pwml_StringWidth(const unsigned char* s) {
   PWML_FORWARD(StringWidth, s);
   return 0;
+}
+
+// The window of the current port; 0 when there is no port or it has no window.
+static HWND CurrentPortWindow() {
+  GrafPtr port = nullptr;
+  pwml_GetPort(&port);
+  if (!port) return 0;
+  return HWND(reinterpret_cast<uintptr_t>(pwml_GetPortNativeWindow(port)));
+}
+
+static void ConvertPoint(Point* pt, bool toScreen) {
+  if (!pt) return;
+  const HWND window = CurrentPortWindow();
+  if (!window) return;
+  POINT p{pt->h, pt->v};
+  if (toScreen ? pwmessages::ClientToScreen(window, &p) : pwmessages::ScreenToClient(window, &p)) {
+    pt->h = int16_t(p.x);
+    pt->v = int16_t(p.y);
+  }
+}
+
+void pwml_LocalToGlobal(Point* pt) {
+  PWML_FORWARD(LocalToGlobal, pt);
+  ConvertPoint(pt, true);
+}
+
+void pwml_GlobalToLocal(Point* pt) {
+  PWML_FORWARD(GlobalToLocal, pt);
+  ConvertPoint(pt, false);
+}
+
+void pwml_ValidRect(const Rect* r) {
+  PWML_FORWARD(ValidRect, r);
+  if (!r) return;
+  const HWND window = CurrentPortWindow();
+  if (!window) return;
+  const RECT rect{r->left, r->top, r->right, r->bottom};
+  pwmessages::ValidateRect(window, &rect);
 }
 
 // --- fixed point ---

@@ -47,6 +47,12 @@ PWML_API void pwml_FindWordBreaks(char* text, int16_t textLength, int16_t offset
                                   Boolean leadingEdge, BreakTable* breaks, OffPair* offsets,
                                   ScriptCode script);
 PWML_API int16_t pwml_StringWidth(const unsigned char* s);
+// Client coordinates of the current port's window to and from the screen; nothing for a port
+// without a window. The port's origin and rectangle play no part.
+PWML_API void pwml_LocalToGlobal(Point* pt);
+PWML_API void pwml_GlobalToLocal(Point* pt);
+// Takes r out of the update region of the current port's window.
+PWML_API void pwml_ValidRect(const Rect* r);
 
 // Fixed (16 fraction bits) and Fract (30 fraction bits).
 PWML_API Fixed pwml_Long2Fix(int32_t n);

@@ -61,6 +61,15 @@ HDC ScreenDC() {
 
 HDC NewScreenDC() { return NewDC(DC::Type::Screen)->id; }
 
+HDC NewWindowDC(HWND window, const QRegion& area) {
+  DC* dc = NewDC(DC::Type::Image);
+  dc->window = window;
+  dc->image = pwmessages::WindowBackBuffer(window);
+  dc->hasSystemClip = true;
+  dc->systemClip = area;
+  return dc->id;
+}
+
 HDC CreateImageDC(QImage* image) {
   if (!ImageUsable(image)) return 0;
   DC* dc = NewDC(DC::Type::Image);

@@ -40,6 +40,8 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
+// The same from a global memory block holding the packed DIB (checked against the block's size).
+HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 
 // State.
@@ -208,9 +210,10 @@ enum class GdiCall : uint16_t {
   AbortPath, CloseFigure, FillPath, StrokePath, StrokeAndFillPath, SelectClipPath, FillRect,
   FrameRect, InvertRect, SetBrushOrg,
   // Text: args x, y, options, rect left, top, right, bottom (zero without a rectangle), count of
-  // WCHARs, 1 when advances follow; data the WCHARs, then count INTs of advances when given.
-  // Narrow text is recorded in this wide form. SetTextCharacterExtra: args the extra.
-  ExtTextOut, SetTextCharacterExtra,
+  // WCHARs, 1 when the caller gave the advances; data the WCHARs, then one INT advance for each
+  // (logical units, the character extra included; 0 for the second half of a pair). Narrow text
+  // is recorded in this wide form.
+  ExtTextOut,
 };
 class DCRecorder {
  public:

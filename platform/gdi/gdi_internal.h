@@ -117,6 +117,9 @@ struct DC {
 DC* DCOf(HDC dc);
 // A context of the whole screen with the default state, deleted with DeleteDC.
 HDC NewScreenDC();
+// A context over a window's back buffer (which may be empty: a window without a client area),
+// drawing only inside area.
+HDC NewWindowDC(HWND window, const QRegion& area);
 // The index of a stock font made by this layer before the font layer could make it; -1 for
 // anything else.
 int StockFontIndex(HGDIOBJ h);

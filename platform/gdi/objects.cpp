@@ -262,6 +262,11 @@ int GetObject(HGDIOBJ h, int size, void* out) {
     if (kind == Kind::Font && Hooks().getObject) return Hooks().getObject(h, size, out);
     return 0;
   }
+  if (auto* f = dynamic_cast<StockFont*>(o)) {
+    // Made before the font layer could: described as the font layer's stock font of its index.
+    const HFONT font = Hooks().stockFont ? Hooks().stockFont(f->index) : 0;
+    return font && Hooks().getObject ? Hooks().getObject(font, size, out) : 0;
+  }
   if (auto* b = dynamic_cast<Bitmap*>(o)) {
     BITMAP bm{};
     bm.bmWidth = b->view.width;

@@ -25,6 +25,7 @@ namespace {
 struct Cluster {
   QString text;
   int dx = 0;
+  int units = 1;  // WCHARs or bytes of the caller's text it came from
 };
 
 struct Run {
@@ -41,6 +42,7 @@ Run WideRun(const WCHAR* text, int count, const INT* dx, int dxStride) {
       n = 2;
     Cluster c;
     c.text = QString(reinterpret_cast<const QChar*>(text + i), n);
+    c.units = n;
     if (dx)
       for (int k = i; k < i + n; ++k) c.dx += dx[size_t(k) * size_t(dxStride)];
     run.clusters.push_back(std::move(c));
@@ -64,7 +66,7 @@ Run NarrowRun(HFONT font, const char* text, int count, const INT* dx, int dxStri
     // A byte sequence may decode to more than one character; the advance goes with the first.
     for (qsizetype j = 0; j < decoded.size();) {
       const qsizetype m = decoded[j].isHighSurrogate() && j + 1 < decoded.size() ? 2 : 1;
-      run.clusters.push_back(Cluster{decoded.mid(j, m), j == 0 ? advance : 0});
+      run.clusters.push_back(Cluster{decoded.mid(j, m), j == 0 ? advance : 0, j == 0 ? n : 0});
       j += m;
     }
     i += n;
@@ -133,21 +135,23 @@ QRegion DeviceBox(DC* dc, const RECT& rc) {
   return QRegion(L, T, R - L, B - T);
 }
 
-void RecordText(DC* dc, int x, int y, UINT options, const RECT* rect, const QString& text,
-                const Run& run) {
+// Recorders get the advances as laid out, so that a metafile plays the text back as drawn.
+void RecordText(DC* dc, int x, int y, UINT options, const RECT* rect, const Run& run,
+                const Layout& l) {
   if (!dc->recorder) return;
-  const int count = int(text.size());
-  std::vector<uint8_t> data(size_t(count) * 2 + (run.hasDx ? size_t(count) * 4 : 0));
-  std::memcpy(data.data(), text.utf16(), size_t(count) * 2);
-  if (run.hasDx) {
-    // One advance per WCHAR: a pair's second half advances by nothing.
-    std::vector<INT> dx;
-    for (const Cluster& c : run.clusters) {
-      dx.push_back(c.dx);
-      for (qsizetype k = 1; k < c.text.size(); ++k) dx.push_back(0);
-    }
-    std::memcpy(data.data() + size_t(count) * 2, dx.data(), dx.size() * 4);
+  QString text;
+  std::vector<INT> dx;
+  for (size_t i = 0; i < run.clusters.size(); ++i) {
+    const Cluster& c = run.clusters[i];
+    text += c.text;
+    const int end = i + 1 < l.pen.size() ? l.pen[i + 1] : l.width;
+    dx.push_back(end - l.pen[i]);
+    for (qsizetype k = 1; k < c.text.size(); ++k) dx.push_back(0);
   }
+  const int count = int(text.size());
+  std::vector<uint8_t> data(size_t(count) * 6);
+  std::memcpy(data.data(), text.utf16(), size_t(count) * 2);
+  std::memcpy(data.data() + size_t(count) * 2, dx.data(), dx.size() * 4);
   const RECT r = rect ? *rect : RECT{0, 0, 0, 0};
   Record(dc, GdiCall::ExtTextOut,
          {x, y, int32_t(options), r.left, r.top, r.right, r.bottom, count, run.hasDx ? 1 : 0},
@@ -162,11 +166,8 @@ BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run
   LOGFONTW lf{};
   pwfonts::GetFontLogFont(font, &lf);
 
-  QString all;
-  for (const Cluster& c : run.clusters) all += c.text;
-  RecordText(dc, x, y, options, rect, all, run);
-
   const Layout l = Measure(*qfont, run, dc->st.charExtra);
+  RecordText(dc, x, y, options, rect, run, l);
   const UINT align = dc->st.textAlign;
   const QPoint ref = (align & TA_UPDATECP) ? dc->st.position : QPoint(x, y);
   int uStart = 0;
@@ -219,7 +220,8 @@ BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run
 
   // The mask covers the cells with room for overhanging glyphs.
   const double pad = l.ascent + l.descent + 2;
-  QRect box = toDevice.map(QPolygonF(cell.adjusted(-pad, -pad, pad, pad))).boundingRect().toAlignedRect();
+  QRect box =
+      toDevice.map(QPolygonF(cell.adjusted(-pad, -pad, pad, pad))).boundingRect().toAlignedRect();
   box &= limit;
   if (clipped) box &= clip.boundingRect();
   if (box.isEmpty()) return TRUE;
@@ -261,6 +263,26 @@ BOOL Extent(HDC h, const Run& run, SIZE* size) {
   return TRUE;
 }
 
+// How many of the caller's units fit in maxExtent, and the extent up to the end of each unit's
+// character.
+BOOL ExtentEx(HDC h, const Run& run, int count, int maxExtent, INT* fit, INT* dx, SIZE* size) {
+  DC* dc = DCOf(h);
+  const QFont* qfont = pwfonts::QFontOf(TextFontOfDC(h));
+  if (!dc || !qfont || !size) return FALSE;
+  const Layout l = Measure(*qfont, run, dc->st.charExtra);
+  int unit = 0, fitting = 0;
+  for (size_t i = 0; i < run.clusters.size(); ++i) {
+    const int end = i + 1 < l.pen.size() ? l.pen[i + 1] : l.width;
+    for (int k = 0; k < run.clusters[i].units && unit < count; ++k, ++unit) {
+      if (dx) dx[unit] = end;
+      if (end <= maxExtent && fitting == unit) fitting = unit + 1;
+    }
+  }
+  if (fit) *fit = fitting;
+  *size = SIZE{l.width, l.ascent + l.descent};
+  return TRUE;
+}
+
 }  // namespace
 
 HFONT TextFontOfDC(HDC h) {
@@ -283,8 +305,8 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
   return DrawRun(dc, x, y, options, rect, WideRun(text, int(count), dx, options & ETO_PDY ? 2 : 1));
 }
 
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text,
-                 UINT count, const INT* dx) {
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
+                 const INT* dx) {
   if ((options & ETO_GLYPH_INDEX) || (!text && count) || count > (1u << 24)) return FALSE;
   const HFONT font = TextFontOfDC(dc);
   if (!font) return FALSE;
@@ -314,6 +336,24 @@ BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size) {
   return Extent(dc, NarrowRun(font, text, count, nullptr, 1), size);
 }
 
+BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int count, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size) {
+  if (count < 0 || (!text && count)) return FALSE;
+  return ExtentEx(dc, WideRun(text, count, nullptr, 1), count, maxExtent, fit, dx, size);
+}
+
+BOOL GetTextExtentExPointA(HDC dc, const char* text, int count, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size) {
+  if (count < 0 || (!text && count)) return FALSE;
+  const HFONT font = TextFontOfDC(dc);
+  if (!font) return FALSE;
+  return ExtentEx(dc, NarrowRun(font, text, count, nullptr, 1), count, maxExtent, fit, dx, size);
+}
+
+BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths) {
+  return pwfonts::GetFontCharWidthW(TextFontOfDC(dc), first, last, widths) ? TRUE : FALSE;
+}
+
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm) {
   return pwfonts::GetFontTextMetrics(TextFontOfDC(dc), tm) ? TRUE : FALSE;
 }
@@ -333,7 +373,6 @@ int GetTextFaceW(HDC dc, int capacity, WCHAR* face) {
 int SetTextCharacterExtra(HDC h, int extra) {
   DC* dc = DCOf(h);
   if (!dc) return int(0x80000000u);
-  Record(dc, GdiCall::SetTextCharacterExtra, {extra});
   const int old = dc->st.charExtra;
   dc->st.charExtra = extra;
   return old;

@@ -20,12 +20,7 @@ HDC Acquire(HWND hwnd, QImage* backBuffer, const QRegion& clip) {
     h = NewScreenDC();
   } else {
     if (!backBuffer) return 0;
-    h = CreateImageDC(backBuffer);
-    DC* dc = DCOf(h);
-    if (!dc) return 0;
-    dc->window = hwnd;
-    dc->hasSystemClip = true;
-    dc->systemClip = clip;
+    h = NewWindowDC(hwnd, clip);
   }
   Handed()[h] = hwnd;
   return h;
@@ -58,7 +53,7 @@ const pwmessages::WindowDCProvider* WindowDCs() { return &kProvider; }
 
 HWND WindowOfDC(HDC dc) {
   auto it = Handed().find(dc);
-  return it == Handed().end() ? 0 : it->second;
+  return it == Handed().end() || !DCOf(dc) ? 0 : it->second;
 }
 
 HRGN CreateUpdateRgn(HWND hwnd) {
@@ -66,7 +61,11 @@ HRGN CreateUpdateRgn(HWND hwnd) {
   return CreateRegionFrom(pwmessages::UpdateRegion(hwnd));
 }
 
-size_t LiveWindowDCs() { return Handed().size(); }
+size_t LiveWindowDCs() {
+  // A context deleted with DeleteDC instead of released is gone all the same.
+  std::erase_if(Handed(), [](const auto& entry) { return !DCOf(entry.first); });
+  return Handed().size();
+}
 
 }  // namespace pwgdi
 

@@ -20,6 +20,9 @@ size_t LiveWindowDCs();
 
 }  // namespace pwgdi
 
+// The window a context was got for; 0 for other contexts (and the screen's).
+inline HWND WindowFromDC(HDC dc) { return pwgdi::WindowOfDC(dc); }
+
 // The update region of a window as a region object: copied into rgn (client coordinates).
 // Returns NULLREGION, SIMPLEREGION or COMPLEXREGION, ERROR for a dead window or a bad region.
 // The erase flag is not acted on here: a pending erase stays for the next BeginPaint.

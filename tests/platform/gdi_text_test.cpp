@@ -21,8 +21,8 @@ constexpr const char16_t* kText = u"Hag";
 class GdiText : public ::testing::Test {
  protected:
   void SetUp() override {
-    font = pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                u"Arial");
+    font =
+        pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
     ASSERT_TRUE(pwfonts::IsFont(font));
     old = SelectObject(c.dc, font);
   }
@@ -63,8 +63,8 @@ TEST_F(GdiText, InkLandsInsideTheExtentBox) {
   ASSERT_TRUE(Draw(10, 10, kText));
   const QRect ink = Ink();
   ASSERT_FALSE(ink.isEmpty());
-  EXPECT_TRUE(QRect(10, 10, size.cx, size.cy).contains(ink)) << ink.x() << "," << ink.y() << " "
-                                                              << ink.width() << "x" << ink.height();
+  EXPECT_TRUE(QRect(10, 10, size.cx, size.cy).contains(ink))
+      << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
   // The glyphs fill most of the box: the capital's top and the descender's bottom.
   EXPECT_GT(ink.width(), size.cx * 3 / 4);
   EXPECT_GT(ink.height(), size.cy / 2);
@@ -240,9 +240,41 @@ TEST_F(GdiText, ExtentsSpacingAndNarrowText) {
   EXPECT_FALSE(GetTextExtentPoint32W(0xDEAD0, u"a", 1, &none));
 }
 
+TEST_F(GdiText, FittingAndCharacterWidths) {
+  INT w[3];
+  ASSERT_TRUE(GetCharWidth32W(c.dc, 'H', 'J', w));
+  const SIZE h = Extent(u"H"), ha = Extent(u"Ha");
+  EXPECT_EQ(w[0], h.cx);
+  INT fit = -1, dx[3] = {};
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPointW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, ha.cx, &fit, dx,
+                                    &size));
+  EXPECT_EQ(fit, 2);
+  EXPECT_EQ(dx[0], h.cx);
+  EXPECT_EQ(dx[1], ha.cx);
+  EXPECT_EQ(dx[2], size.cx);
+  EXPECT_EQ(size.cx, Extent(kText).cx);
+  GetTextExtentExPointW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, h.cx - 1, &fit, nullptr,
+                        &size);
+  EXPECT_EQ(fit, 0);
+  // Both bytes of a double-byte character end where the character ends.
+  HFONT jp = pwfonts::CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                                  u"ＭＳ Ｐゴシック");
+  SelectObject(c.dc, jp);
+  const QByteArray bytes = pwcodepage::FromUnicode(932, u"日a");
+  INT bdx[3] = {};
+  ASSERT_TRUE(GetTextExtentExPointA(c.dc, bytes.constData(), 3, 1000, &fit, bdx, &size));
+  EXPECT_EQ(fit, 3);
+  EXPECT_EQ(bdx[0], bdx[1]);
+  EXPECT_EQ(bdx[2], size.cx);
+  EXPECT_LT(bdx[1], bdx[2]);
+  SelectObject(c.dc, font);
+  DeleteObject(jp);
+}
+
 TEST_F(GdiText, UnderlineSpansTheText) {
-  HFONT under = pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                     u"Arial");
+  HFONT under =
+      pwfonts::CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
   SelectObject(c.dc, under);
   SetBkMode(c.dc, TRANSPARENT);
   const SIZE s = Extent(u"i i");
@@ -349,12 +381,9 @@ struct TextRecorder : pwgdi::DCRecorder {
     args.emplace_back(a, a + count);
     const int n = a[7];
     texts.emplace_back(static_cast<const char16_t*>(data), size_t(n));
-    std::vector<INT> dx;
-    if (a[8]) {
-      EXPECT_EQ(bytes, size_t(n) * 6);
-      dx.resize(size_t(n));
-      std::memcpy(dx.data(), static_cast<const uint8_t*>(data) + n * 2, size_t(n) * 4);
-    }
+    EXPECT_EQ(bytes, size_t(n) * 6);
+    std::vector<INT> dx(static_cast<size_t>(n));
+    std::memcpy(dx.data(), static_cast<const uint8_t*>(data) + n * 2, size_t(n) * 4);
     dxs.push_back(dx);
   }
 };
@@ -377,9 +406,172 @@ TEST(GdiTextRecording, TextIsRecordedInWideForm) {
   EXPECT_EQ(rec->texts[1], u"xy");
   EXPECT_EQ(rec->args[1], (std::vector<int32_t>{5, 6, int32_t(ETO_CLIPPED), 1, 2, 30, 40, 2, 1}));
   EXPECT_EQ(rec->dxs[1], (std::vector<INT>{7, 8}));
+  // Laid-out advances go with text drawn without them, the character extra included.
+  SIZE one{};
+  GetTextExtentPoint32W(dc, u"x", 1, &one);
+  SetTextCharacterExtra(dc, 3);
+  EXPECT_TRUE(TextOutW(dc, 0, 0, u"x\U0001D400", 3));
+  ASSERT_EQ(rec->dxs.size(), 3u);
+  EXPECT_EQ(rec->dxs[2][0], one.cx + 3);
+  EXPECT_GT(rec->dxs[2][1], 3);
+  EXPECT_EQ(rec->dxs[2][2], 0);  // the second half of the pair
+  EXPECT_EQ(rec->args[2][8], 0);
   SelectObject(dc, old);
   DeleteObject(jp);
   DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+// Formatted text: where the lines go, seen through a recording context, and pixels on a canvas.
+class DrawTextTest : public GdiText {
+ protected:
+  void SetUp() override {
+    GdiText::SetUp();
+    auto r = std::make_unique<TextRecorder>();
+    rec = r.get();
+    rdc = pwgdi::CreateRecordingDC(std::move(r));
+    SelectObject(rdc, font);
+    GetTextMetricsW(c.dc, &tm);
+  }
+  void TearDown() override {
+    SelectObject(rdc, GetStockObject(SYSTEM_FONT));
+    DeleteDC(rdc);
+    GdiText::TearDown();
+  }
+  int Recorded(const char16_t* s, RECT r, UINT format) {
+    rec->args.clear();
+    rec->texts.clear();
+    return DrawTextW(rdc, reinterpret_cast<const WCHAR*>(s), -1, &r, format);
+  }
+  TextRecorder* rec = nullptr;
+  HDC rdc = 0;
+  TEXTMETRICW tm{};
+};
+
+TEST_F(DrawTextTest, SingleLinePlacement) {
+  SetBkMode(c.dc, OPAQUE);
+  SetBkColor(c.dc, RGB(255, 0, 0));
+  const SIZE s = Extent(kText);
+  const struct {
+    UINT format;
+    int x, y, answer;
+  } cases[] = {
+      {DT_LEFT | DT_TOP, 10, 10, s.cy},
+      {DT_CENTER | DT_VCENTER, 10 + (200 - s.cx) / 2, 10 + (60 - s.cy) / 2, (60 - s.cy) / 2 + s.cy},
+      {DT_RIGHT | DT_BOTTOM, 210 - s.cx, 70 - s.cy, 60},
+  };
+  for (const auto& k : cases) {
+    Clear();
+    RECT r{10, 10, 210, 70};
+    EXPECT_EQ(
+        DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, k.format | DT_SINGLELINE),
+        k.answer)
+        << k.format;
+    EXPECT_EQ(Painted(), QRect(k.x, k.y, s.cx, s.cy)) << k.format;
+  }
+  EXPECT_EQ(GetTextAlign(c.dc), TA_LEFT | TA_TOP);  // restored
+}
+
+TEST_F(DrawTextTest, LinesBreaksAndTheNeededRectangle) {
+  const SIZE two = Extent(u"aaa bbb"), three = Extent(u"aaa bbb ccc");
+  RECT r{5, 5, 5 + two.cx + 2, 500};
+  EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"aaa bbb ccc"), -1, &r,
+                      DT_WORDBREAK | DT_CALCRECT),
+            2 * tm.tmHeight);
+  EXPECT_EQ(r.right, 5 + two.cx);
+  EXPECT_EQ(r.bottom, 5 + 2 * tm.tmHeight);
+  RECT wide{5, 5, 5 + three.cx, 500};
+  EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"aaa bbb ccc"), -1, &wide,
+                      DT_WORDBREAK | DT_CALCRECT),
+            tm.tmHeight);
+  // Hard breaks, with and without word breaking; a single line keeps them as text.
+  Recorded(u"one\r\ntwo\nthree", RECT{0, 0, 300, 300}, DT_LEFT);
+  ASSERT_EQ(rec->texts.size(), 3u);
+  EXPECT_EQ(rec->texts[2], u"three");
+  EXPECT_EQ(rec->args[2][1], 2 * tm.tmHeight);
+  Recorded(u"aaa bbb ccc", RECT{0, 0, two.cx + 2, 300}, DT_WORDBREAK);
+  ASSERT_EQ(rec->texts.size(), 2u);
+  EXPECT_EQ(rec->texts[0], u"aaa bbb");
+  EXPECT_EQ(rec->texts[1], u"ccc");
+  // A word wider than the rectangle stands on its own line.
+  Recorded(u"a wordwiderthanthebox b", RECT{0, 0, 30, 300}, DT_WORDBREAK);
+  ASSERT_EQ(rec->texts.size(), 3u);
+  EXPECT_EQ(rec->texts[1], u"wordwiderthanthebox");
+  // Japanese text breaks between its characters.
+  Recorded(u"日本語日本語日本語日本語", RECT{0, 0, 60, 300}, DT_WORDBREAK);
+  EXPECT_GT(rec->texts.size(), 2u);
+}
+
+TEST_F(DrawTextTest, PrefixesAndTabs) {
+  Recorded(u"&File && more", RECT{0, 0, 300, 100}, DT_SINGLELINE);
+  ASSERT_EQ(rec->texts.size(), 1u);
+  EXPECT_EQ(rec->texts[0], u"File & more");
+  Recorded(u"&File", RECT{0, 0, 300, 100}, DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(rec->texts[0], u"&File");
+  // The marked character is underlined just below the baseline.
+  SetBkMode(c.dc, TRANSPARENT);
+  RECT r{10, 10, 200, 60};
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"&File"), -1, &r, DT_SINGLELINE);
+  const int f = Extent(u"F").cx;
+  for (int x = 10; x < 10 + f; ++x) EXPECT_EQ(c.At(x, 10 + tm.tmAscent + 1), 0u) << x;
+  EXPECT_EQ(c.At(10 + f + 1, 10 + tm.tmAscent + 1), 0xFFFFFFu);
+  Clear();
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(u"&File"), -1, &r, DT_SINGLELINE | DT_HIDEPREFIX);
+  for (int x = 10; x < 10 + f; ++x) ASSERT_EQ(c.At(x, 10 + tm.tmAscent + 1), 0xFFFFFFu) << x;
+
+  Recorded(u"a\tb", RECT{3, 0, 400, 100}, DT_SINGLELINE | DT_EXPANDTABS);
+  ASSERT_EQ(rec->texts.size(), 2u);
+  EXPECT_EQ(rec->args[1][0], 3 + 8 * tm.tmAveCharWidth);
+  Recorded(u"a\tb", RECT{3, 0, 400, 100}, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (4 << 8));
+  EXPECT_EQ(rec->args[1][0], 3 + 4 * tm.tmAveCharWidth);
+}
+
+TEST_F(DrawTextTest, EllipsesAndClipping) {
+  const int width = Extent(u"Hello").cx;
+  Recorded(u"Hello world, longer", RECT{0, 0, width, 100}, DT_SINGLELINE | DT_END_ELLIPSIS);
+  ASSERT_EQ(rec->texts.size(), 1u);
+  const std::u16string shortened = rec->texts[0];
+  EXPECT_EQ(shortened.substr(shortened.size() - 3), u"...");
+  EXPECT_LE(Extent(shortened.c_str()).cx, width);
+  Recorded(u"Hi", RECT{0, 0, width, 100}, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_EQ(rec->texts[0], u"Hi");  // what fits stays whole
+
+  const int path = Extent(u"C:\\...\\file.txt").cx;
+  Recorded(u"C:\\folder\\deeper\\file.txt", RECT{0, 0, path + 1, 100},
+           DT_SINGLELINE | DT_PATH_ELLIPSIS);
+  ASSERT_EQ(rec->texts.size(), 1u);
+  EXPECT_EQ(rec->texts[0], u"C:\\...\\file.txt");
+
+  // Clipped to the rectangle unless told otherwise.
+  SetBkMode(c.dc, TRANSPARENT);
+  RECT r{10, 10, 30, 60};
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, DT_SINGLELINE);
+  EXPECT_TRUE(QRect(10, 10, 20, 50).contains(Ink()));
+  Clear();
+  DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, &r, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(Ink().right(), 30);
+  EXPECT_EQ(DrawTextW(c.dc, nullptr, 3, &r, 0), 0);
+  EXPECT_EQ(DrawTextW(c.dc, reinterpret_cast<const WCHAR*>(kText), 3, nullptr, 0), 0);
+}
+
+TEST_F(DrawTextTest, MarginsAndTabLengthOfTheExtendedForm) {
+  DRAWTEXTPARAMS p{sizeof p, 2, 7, 5, 0};
+  WCHAR text[] = {u'a', u'\t', u'b', 0};
+  rec->args.clear();
+  RECT r{0, 0, 300, 100};
+  DrawTextExW(rdc, text, -1, &r, DT_SINGLELINE | DT_EXPANDTABS, &p);
+  ASSERT_EQ(rec->args.size(), 2u);
+  EXPECT_EQ(rec->args[0][0], 7);
+  EXPECT_EQ(rec->args[1][0], 7 + 2 * tm.tmAveCharWidth);
+  EXPECT_EQ(p.uiLengthDrawn, 3u);
+  rec->args.clear();
+  DrawTextExW(rdc, text, 1, &r, DT_SINGLELINE | DT_RIGHT, &p);
+  EXPECT_EQ(rec->args[0][0], 295 - Extent(u"a").cx);
+  DRAWTEXTPARAMS bad{0, 0, 0, 0, 0};
+  EXPECT_EQ(DrawTextExW(rdc, text, -1, &r, 0, &bad), 0);
 }
 
 }  // namespace

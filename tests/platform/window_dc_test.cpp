@@ -1,7 +1,9 @@
+#include "platform/gdi/window_dc.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/window_dc.h"
+#include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/screen/screen.h"
@@ -38,7 +40,7 @@ class WindowDC : public ::testing::Test {
 TEST_F(WindowDC, GetDCDrawsIntoTheBackBuffer) {
   HDC dc = GetDC(w);
   ASSERT_NE(dc, 0u);
-  EXPECT_EQ(pwgdi::WindowOfDC(dc), w);
+  EXPECT_EQ(WindowFromDC(dc), w);
   RECT r{5, 5, 15, 10};
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   FillRect(dc, &r, red);
@@ -87,7 +89,10 @@ TEST_F(WindowDC, EachContextStartsFromTheDefaults) {
   POINT org;
   GetViewportOrgEx(b, &org);
   EXPECT_EQ(org.x, 0);
-  ReleaseDC(w, b);
+  // Deleted instead of released: no longer counted as handed out.
+  EXPECT_EQ(pwgdi::LiveWindowDCs(), 1u);
+  DeleteDC(b);
+  EXPECT_EQ(WindowFromDC(b), 0u);
 }
 
 TEST_F(WindowDC, BeginPaintClipsToTheUpdateRegion) {
@@ -117,8 +122,8 @@ TEST_F(WindowDC, BeginPaintClipsToTheUpdateRegion) {
   const struct {
     int x, y;
     QRgb colour;
-  } cases[] = {{0, 0, 0},         {9, 9, 0},         {10, 9, 0xFFFFFF}, {15, 15, 0xFFFFFF},
-               {20, 20, 0},       {29, 24, 0},       {29, 25, 0xFFFFFF}, {39, 29, 0xFFFFFF}};
+  } cases[] = {{0, 0, 0},   {9, 9, 0},   {10, 9, 0xFFFFFF},  {15, 15, 0xFFFFFF},
+               {20, 20, 0}, {29, 24, 0}, {29, 25, 0xFFFFFF}, {39, 29, 0xFFFFFF}};
   for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
   DeleteObject(update);
 }
@@ -157,6 +162,39 @@ TEST_F(WindowDC, ResizingAndDestroyingUnderAHeldContext) {
   w = CreateNativeWindow(spec);
 }
 
+TEST_F(WindowDC, AWindowWithoutAClientAreaHasAContext) {
+  MoveWindow(w, 0, 0, 0, 0, false);
+  HDC dc = GetDC(w);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(SetPixel(dc, 0, 0, 0), CLR_INVALID);
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), pwscreen::Screen().width);  // a window is on the screen
+  EXPECT_EQ(ReleaseDC(w, dc), 1);
+}
+
+TEST(WidgetWindowDC, PaintingThroughAContextShowsInTheWidget) {
+  WindowSpec spec;
+  spec.width = 30;
+  spec.height = 20;
+  spec.style = WS_VISIBLE;
+  spec.proc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    FillRect(dc, &ps.rcPaint, green);
+    DeleteObject(green);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  auto* widget = new NativeWindowWidget(spec);
+  const QImage shown = widget->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(3, 3), QColor(0, 200, 0));
+  EXPECT_EQ(pwgdi::LiveWindowDCs(), 0u);
+  delete widget;
+}
+
 TEST_F(WindowDC, TheScreenContext) {
   pwscreen::SetScreen(pwscreen::MakeScreen(800, 600, 32, 120));
   HDC a = GetDC(0), b = GetDC(0);
@@ -176,6 +214,7 @@ TEST_F(WindowDC, TheScreenContext) {
   EXPECT_EQ(ReleaseDC(0, a), 1);
   EXPECT_EQ(ReleaseDC(0, b), 1);
   EXPECT_EQ(GetObjectType(a), 0u);
+  EXPECT_EQ(WindowFromDC(pwgdi::ScreenDC()), 0u);
 }
 
 }  // namespace

@@ -22,11 +22,14 @@ TEST_F(CopyBitsTest, TransferModesBetweenColourWorlds) {
     int16_t mode;
     uint32_t expect;
   } cases[] = {
-      {srcCopy, ~kSource & 0xFFFFFF},             // the inverting copy
-      {srcOr, kSource & kDest},                   // SRCAND
-      {srcBic, (~kSource | kDest) & 0xFFFFFF},    // MERGEPAINT
-      {srcXor, kSource},        {notSrcCopy, kSource}, {notSrcBic, kSource},
-      {patCopy, kSource},       {-1, kSource},
+      {srcCopy, ~kSource & 0xFFFFFF},           // the inverting copy
+      {srcOr, kSource & kDest},                 // SRCAND
+      {srcBic, (~kSource | kDest) & 0xFFFFFF},  // MERGEPAINT
+      {srcXor, kSource},
+      {notSrcCopy, kSource},
+      {notSrcBic, kSource},
+      {patCopy, kSource},
+      {-1, kSource},
   };
   GWorldPtr src = NewWorld(k32BGRAPixelFormat, Rect{0, 0, 4, 4});
   GWorldPtr dst = NewWorld(k32BGRAPixelFormat, Rect{0, 0, 4, 4});

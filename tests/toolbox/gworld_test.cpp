@@ -21,9 +21,17 @@ TEST_F(Worlds, TheFormatChoosesTheDepth) {
   const struct {
     uint32_t format;
     int depth;
-  } cases[] = {{1, 1},           {8, 8},   {16, 16},          {k32BGRAPixelFormat, 32},
-               {k32ABGRPixelFormat, 32}, {0, 16}, {2, 16}, {4, 16}, {24, 16},
-               {32, 16},         {0x41524742 /* 'ARGB' */, 16}};
+  } cases[] = {{1, 1},
+               {8, 8},
+               {16, 16},
+               {k32BGRAPixelFormat, 32},
+               {k32ABGRPixelFormat, 32},
+               {0, 16},
+               {2, 16},
+               {4, 16},
+               {24, 16},
+               {32, 16},
+               {0x41524742 /* 'ARGB' */, 16}};
   for (const auto& c : cases) {
     GWorldPtr world = NewWorld(c.format, Rect{0, 0, 4, 4});
     ASSERT_NE(world, nullptr) << c.format;
@@ -193,8 +201,8 @@ TEST_F(Worlds, DisposingTheCurrentWorldUnbindsTheDrawingContext) {
   // Copying from the stale port's bits lends no context: the destination keeps its pixels.
   FillWorld32(other, 0x123456);
   const Rect r{0, 0, 8, 8};
-  pwml_CopyBits(&current->portBits, reinterpret_cast<const BitMap*>(*pwml_GetGWorldPixMap(other)), &r,
-                &r, srcCopy, nullptr);
+  pwml_CopyBits(&current->portBits, reinterpret_cast<const BitMap*>(*pwml_GetGWorldPixMap(other)),
+                &r, &r, srcCopy, nullptr);
   EXPECT_EQ(Pixel32(other, 3, 3), 0x123456u);
   // Making it current again changes nothing; another port releases the record.
   pwml_MacSetPort(current);

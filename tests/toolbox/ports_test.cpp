@@ -1,7 +1,6 @@
 #include <dlfcn.h>
 
 #include <QSettings>
-
 #include <functional>
 
 #include "platform/gdi/gdi.h"
@@ -256,12 +255,19 @@ TEST_F(Ports, InitGrafFillsTheGlobalsAndKeepsOneScreenPort) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(uint16_t(_qd.arrow.data[i]), 0x3333);
 }
 
-TEST_F(Ports, ShutdownForgetsTheScreenPort) {
+TEST_F(Ports, ShutdownGivesBackEveryPort) {
   pwml_InitGraf(nullptr);
   ASSERT_NE(_qd.thePort, 0u);
-  pwtest::RestartToolbox();
+  const HWND window = MakeWindow(30, 30);
+  pwml_MacSetPort(pwml_CreatePortAssociation(WindowArg(window), nullptr, 2));
+  NewWorld(32, Rect{0, 0, 5, 5});
+  ASSERT_EQ(pwgdi::LiveWindowDCs(), 1u);
+  EXPECT_EQ(pwml_Terminate(), 0);
+  EXPECT_EQ(pwgdi::LiveWindowDCs(), 0u);
   EXPECT_EQ(_qd.thePort, 0u);
+  ASSERT_EQ(pwml_Initialize(1), 0);
   EXPECT_EQ(pwml_AllocatedHandleCount(), 0);
+  EXPECT_EQ(PWML_GetDrawingDC(), 0u);
 }
 
 TEST_F(Ports, ToolboxWindowsAndDevicesAreNotEmulated) {
