@@ -7,3 +7,6 @@
 #include "toolbox/resources.h"
 #include "toolbox/files.h"
 #include "toolbox/events.h"
+#include "toolbox/quickdraw.h"
+#include "toolbox/ports.h"
+#include "toolbox/gworld.h"

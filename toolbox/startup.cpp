@@ -8,6 +8,7 @@
 #include "platform/messages/dispatch.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/memory_manager.h"
+#include "toolbox/port_manager.h"
 #include "toolbox/qtbinding.h"
 
 namespace pwml {
@@ -53,6 +54,7 @@ using ManagerStart = OSErr (*)(void* module);
 // The managers in the order they start; each one is handed the media layer's module or null.
 const ManagerStart kManagers[] = {
     PWMLInitMemory,
+    PWMLInitPorts,
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
     PWMLBindEventsQT,
@@ -85,8 +87,10 @@ int16_t pwml_Initialize(int16_t flags) {
 int16_t pwml_Terminate() {
   int32_t status = noErr;
   try {
+    PWMLDisposeScreenPort();
+    const int32_t portsStatus = PWMLTermPorts();
     const int32_t memoryStatus = PWMLTermMemory();
-    if (memoryStatus != noErr) status = memoryStatus;
+    status = memoryStatus != noErr ? memoryStatus : portsStatus;
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();
   } catch (...) {
     status = pwmlShutdownExceptionErr;

@@ -171,6 +171,12 @@ std::shared_ptr<PatternData> CopyPattern(const PixelView& v, bool mono) {
 
 void SetFontHooks(const FontHooks& hooks) { Hooks() = hooks; }
 
+int StockFontIndex(HGDIOBJ h) {
+  if (!Stocks().fontIds.count(h)) return -1;
+  const auto* f = static_cast<StockFont*>(pwregistry::Lookup(h, Kind::Object));
+  return f ? f->index : -1;
+}
+
 QImage BitmapToImage(HBITMAP h) {
   Bitmap* b = BitmapOf(h);
   if (!b) return QImage();

@@ -20,6 +20,7 @@ struct WindowDCProvider {
 
 // Installs the provider (kept by the caller for the run); null removes it.
 void SetWindowDCProvider(const WindowDCProvider* provider);
+const WindowDCProvider* CurrentWindowDCProvider();
 
 // A context over the whole client area (the screen's for window 0); ReleaseDC shows what was
 // drawn.
