@@ -10,3 +10,5 @@
 #include "toolbox/quickdraw.h"
 #include "toolbox/ports.h"
 #include "toolbox/gworld.h"
+#include "toolbox/regions.h"
+#include "toolbox/fonts.h"

@@ -7,8 +7,10 @@
 
 #include "platform/messages/dispatch.h"
 #include "toolbox/manager_binding.h"
+#include "toolbox/fonts_internal.h"
 #include "toolbox/memory_manager.h"
 #include "toolbox/port_manager.h"
+#include "toolbox/regions_internal.h"
 #include "toolbox/qtbinding.h"
 
 namespace pwml {
@@ -55,6 +57,8 @@ using ManagerStart = OSErr (*)(void* module);
 const ManagerStart kManagers[] = {
     PWMLInitMemory,
     PWMLInitPorts,
+    PWMLBindRegionsQT,
+    PWMLInitFontList,  // the drawing manager's step builds the font list
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
     PWMLBindEventsQT,
@@ -91,6 +95,8 @@ int16_t pwml_Terminate() {
     const int32_t portsStatus = PWMLTermPorts();
     const int32_t memoryStatus = PWMLTermMemory();
     status = memoryStatus != noErr ? memoryStatus : portsStatus;
+    PWMLTermRegions();
+    PWMLTermFonts();
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();
   } catch (...) {
     status = pwmlShutdownExceptionErr;
