@@ -45,10 +45,10 @@ struct QuickTimeRegions {
 };
 
 const char* const kRegionNames[] = {
-    "CloseRgn",   "DiffRgn",     "DisposeRgn",   "EmptyRgn",     "GetClip",      "GetGrayRgn",
-    "InvalRgn",   "MacCopyRgn",  "MacEqualRgn",  "MacFillRgn",   "MacFrameRgn",  "MacInvertRgn",
-    "MacOffsetRgn", "MacUnionRgn", "MacXorRgn",  "PtInRgn",      "NewRgn",       "OpenRgn",
-    "RectInRgn",  "RectRgn",     "SectRgn",      "SetClip",      "SetEmptyRgn"};
+    "CloseRgn",     "DiffRgn",     "DisposeRgn",  "EmptyRgn",   "GetClip",     "GetGrayRgn",
+    "InvalRgn",     "MacCopyRgn",  "MacEqualRgn", "MacFillRgn", "MacFrameRgn", "MacInvertRgn",
+    "MacOffsetRgn", "MacUnionRgn", "MacXorRgn",   "PtInRgn",    "NewRgn",      "OpenRgn",
+    "RectInRgn",    "RectRgn",     "SectRgn",     "SetClip",    "SetEmptyRgn"};
 
 QuickTimeRegions gQT{};
 bool gRegionsUseQuickTime = false;

@@ -1,3 +1,5 @@
+#include "platform/fonts/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/codepage/codepage.h"
-#include "platform/fonts/fonts.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -124,6 +125,106 @@ TEST(FontCalls, MeasurementAndScriptCallsAnswerFixedValues) {
   EXPECT_EQ(info.leading, 4);
   pwml_SpaceExtra(0x10000);
   pwml_DrawChar('A');
+}
+
+// Text settings on a current offscreen world.
+class PortText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pwml_GetPort(&saved_);
+    const Rect bounds{0, 0, 10, 10};
+    ASSERT_EQ(pwml_QTNewGWorld(&world_, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
+    pwml_MacSetPort(port());
+  }
+  void TearDown() override {
+    pwml_MacSetPort(saved_);
+    pwml_DisposeGWorld(world_);
+  }
+  GrafPtr port() const { return reinterpret_cast<GrafPtr>(world_); }
+  // The logical font of the port font for the given settings.
+  LOGFONTW FontOf(int16_t font, int16_t face, int16_t size) {
+    pwml_TextFont(font);
+    pwml_TextFace(face);
+    pwml_TextSize(size);
+    const auto h = HFONT(reinterpret_cast<uintptr_t>(pwml_GetPortHFONT(nullptr)));
+    LOGFONTW lf{};
+    EXPECT_TRUE(pwfonts::GetFontLogFont(h, &lf));
+    EXPECT_TRUE(pwfonts::DeleteFont(h));
+    return lf;
+  }
+  GrafPtr saved_ = nullptr;
+  GWorldPtr world_ = nullptr;
+};
+
+TEST_F(PortText, SettingsGoIntoTheCurrentPort) {
+  pwml_TextFont(1);
+  pwml_TextSize(14);
+  pwml_TextFace(0x0103);
+  EXPECT_EQ(port()->txFont, 1);
+  EXPECT_EQ(port()->txSize, 14);
+  EXPECT_EQ(port()->txFace, 3);  // bold and italic: the low byte only
+  EXPECT_EQ(port()->filler, 0);
+
+  pwml_MacSetPort(nullptr);
+  pwml_TextFont(5);  // no current port: nothing happens
+  pwml_TextSize(5);
+  pwml_TextFace(5);
+  EXPECT_EQ(pwml_GetPortHFONT(port()), nullptr);
+  pwml_MacSetPort(port());
+  EXPECT_EQ(port()->txFont, 1);
+  EXPECT_EQ(port()->txSize, 14);
+}
+
+TEST_F(PortText, PortFontFromTheTextSettings) {
+  struct Case {
+    int16_t face, size;
+    LONG height, weight;
+    BYTE italic, underline, strikeOut;
+  } cases[] = {
+      {0, 12, -16, 400, 0, 0, 0},
+      {1 | 4, 12, -16, 700, 0, 1, 0},  // bold underlined
+      {2, 9, -12, 400, 1, 0, 0},
+      {64, 10, -13, 400, 0, 0, 1},           // extend draws struck out; 13.33 rounds to 13
+      {8 | 16 | 32, 15, -20, 400, 0, 0, 0},  // outline, shadow and condense have no part
+      {0, 0, 0, 400, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const LOGFONTW lf = FontOf(1, c.face, c.size);
+    EXPECT_EQ(lf.lfHeight, c.height) << c.face << " " << c.size;
+    EXPECT_EQ(lf.lfWeight, c.weight) << c.face;
+    EXPECT_EQ(lf.lfItalic, c.italic) << c.face;
+    EXPECT_EQ(lf.lfUnderline, c.underline) << c.face;
+    EXPECT_EQ(lf.lfStrikeOut, c.strikeOut) << c.face;
+    EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(lf.lfWidth, 0);
+    EXPECT_EQ(pwfonts::FaceName(lf), QStringLiteral("Arial"));
+  }
+}
+
+TEST_F(PortText, FontNumbersOutsideTheListLeaveTheFaceEmpty) {
+  EXPECT_EQ(pwfonts::FaceName(FontOf(0, 0, 12)), QStringLiteral("System"));
+  EXPECT_TRUE(pwfonts::FaceName(FontOf(int16_t(Names().size()), 0, 12)).isEmpty());
+  EXPECT_TRUE(pwfonts::FaceName(FontOf(-1, 0, 12)).isEmpty());
+}
+
+TEST_F(PortText, WidthsOnThePortFontAreFixed) {
+  // Arial draws with Liberation Sans of the set-up's fonts; 12 points is 16 pixels.
+  pwml_TextFont(1);
+  pwml_TextFace(0);
+  pwml_TextSize(12);
+  const auto h = HFONT(reinterpret_cast<uintptr_t>(pwml_GetPortHFONT(port())));
+  const char sample[] = "The quick brown fox";
+  SIZE size{};
+  ASSERT_TRUE(pwfonts::GetFontTextExtentA(h, sample, int(std::strlen(sample)), &size));
+  EXPECT_EQ(size.cx, 143);
+  EXPECT_EQ(size.cy, 17);
+  pwml_TextFace(1);
+  const auto boldFont = HFONT(reinterpret_cast<uintptr_t>(pwml_GetPortHFONT(port())));
+  SIZE boldSize{};
+  ASSERT_TRUE(pwfonts::GetFontTextExtentA(boldFont, sample, int(std::strlen(sample)), &boldSize));
+  EXPECT_GT(boldSize.cx, size.cx);
+  pwfonts::DeleteFont(h);
+  pwfonts::DeleteFont(boldFont);
 }
 
 }  // namespace

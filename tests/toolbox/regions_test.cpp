@@ -1,15 +1,16 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <QSettings>
-
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
+#include "platform/messages/window.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -24,8 +25,8 @@ Point Pt(int16_t v, int16_t h) { return Point{v, h}; }
 ::testing::AssertionResult BoxIs(RgnHandle rgn, const Rect& want) {
   const Rect& got = (*rgn)->rgnBBox;
   if (std::memcmp(&got, &want, sizeof(Rect)) == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.top << ", " << got.left << ", "
-                                       << got.bottom << ", " << got.right << ")";
+  return ::testing::AssertionFailure()
+         << "(" << got.top << ", " << got.left << ", " << got.bottom << ", " << got.right << ")";
 }
 
 // Region handles made by a test, disposed at its end.
@@ -69,9 +70,7 @@ TEST_F(Regions, RectangleRegionBoxAndPointsOnItsEdges) {
       {Pt(10, 20), true},   // top-left belongs to the region
       {Pt(29, 39), true},   // the last pixel inside
       {Pt(30, 40), false},  // bottom-right does not
-      {Pt(30, 20), false},
-      {Pt(10, 40), false},
-      {Pt(9, 20), false},
+      {Pt(30, 20), false}, {Pt(10, 40), false}, {Pt(9, 20), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(bool(pwml_PtInRgn(c.pt, r)), c.inside) << c.pt.v << ", " << c.pt.h;
@@ -194,10 +193,10 @@ TEST_F(Regions, RectangleTests) {
     Rect r;
     bool meets;
   } cases[] = {
-      {R(0, 0, 5, 5), true},        // inside
-      {R(-5, -5, 1, 1), true},      // overlapping a corner
-      {R(12, 12, 18, 18), false},   // in the notch, inside the box
-      {R(20, 0, 30, 10), false},    // touching the bottom edge
+      {R(0, 0, 5, 5), true},       // inside
+      {R(-5, -5, 1, 1), true},     // overlapping a corner
+      {R(12, 12, 18, 18), false},  // in the notch, inside the box
+      {R(20, 0, 30, 10), false},   // touching the bottom edge
       {R(100, 100, 110, 110), false},
   };
   for (const Case& c : cases)
@@ -286,6 +285,14 @@ TEST(RegionForwarding, EveryCallReachesTheMediaLayer) {
       {"PtInRgn", [] { pwml_PtInRgn(Pt(0, 0), nullptr); }},
       {"RectInRgn", [&] { pwml_RectInRgn(&r, nullptr); }},
       {"GetGrayRgn", [] { pwml_GetGrayRgn(); }},
+      {"GetClip", [] { pwml_GetClip(nullptr); }},
+      {"SetClip", [] { pwml_SetClip(nullptr); }},
+      {"InvalRgn", [] { pwml_InvalRgn(nullptr); }},
+      {"MacFillRgn", [] { pwml_MacFillRgn(nullptr, nullptr); }},
+      {"MacFrameRgn", [] { pwml_MacFrameRgn(nullptr); }},
+      {"MacInvertRgn", [] { pwml_MacInvertRgn(nullptr); }},
+      {"OpenRgn", [] { pwml_OpenRgn(); }},
+      {"CloseRgn", [] { pwml_CloseRgn(nullptr); }},
   };
   for (const auto& [name, call] : calls) {
     *lastCalled = nullptr;
@@ -297,6 +304,239 @@ TEST(RegionForwarding, EveryCallReachesTheMediaLayer) {
   pwml_Terminate();
   if (module) dlclose(module);
   ASSERT_EQ(pwml_Initialize(1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+constexpr COLORREF kText = RGB(255, 0, 0), kBack = RGB(0, 0, 255);
+
+// A 20 by 20 offscreen world made current and painted white.
+class PortRegions : public Regions {
+ protected:
+  void SetUp() override {
+    pwml_GetPort(&saved_);
+    const Rect bounds = R(0, 0, 20, 20);
+    ASSERT_EQ(pwml_QTNewGWorld(&world_, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
+    pwml_MacSetPort(port());
+    dc_ = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(port())));
+    ASSERT_NE(dc_, 0u);
+    Paint(kWhite);
+  }
+  void TearDown() override {
+    Regions::TearDown();
+    pwml_MacSetPort(saved_);
+    pwml_DisposeGWorld(world_);
+  }
+  GrafPtr port() const { return reinterpret_cast<GrafPtr>(world_); }
+  RgnHandle ClipRgn() const {
+    return reinterpret_cast<RgnHandle>(pwbytes::FromSlot<char*>(port()->clipRgn));
+  }
+  void Paint(COLORREF c) {
+    const HBRUSH brush = CreateSolidBrush(c);
+    const RECT all{0, 0, 20, 20};
+    FillRect(dc_, &all, brush);
+    DeleteObject(brush);
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  // Two squares with a gap between them: a region that is not its box.
+  RgnHandle TwoSquares() {
+    RgnHandle a = Of(R(0, 0, 5, 5)), b = Of(R(10, 10, 15, 15)), both = New();
+    pwml_MacUnionRgn(a, b, both);
+    return both;
+  }
+
+  GrafPtr saved_ = nullptr;
+  GWorldPtr world_ = nullptr;
+  HDC dc_ = 0;
+};
+
+TEST_F(PortRegions, SetClipClipsTheDrawingContextAndCopiesIntoThePort) {
+  RgnHandle notch = Of(R(10, 10, 20, 20)), ell = Of(R(0, 0, 20, 20));
+  pwml_DiffRgn(ell, notch, ell);
+  pwml_SetClip(ell);
+  EXPECT_NE(ClipRgn(), ell);
+  EXPECT_TRUE(pwml_MacEqualRgn(ClipRgn(), ell));
+  EXPECT_TRUE(BoxIs(ClipRgn(), R(0, 0, 20, 20)));
+
+  // The port's clip is a copy: disposing the argument leaves it, and the context's, intact.
+  made_.erase(std::find(made_.begin(), made_.end(), ell));
+  pwml_DisposeRgn(ell);
+  EXPECT_TRUE(pwml_PtInRgn(Pt(5, 15), ClipRgn()));
+  EXPECT_FALSE(pwml_PtInRgn(Pt(15, 15), ClipRgn()));
+  Paint(kBlack);
+  EXPECT_EQ(At(15, 15), CLR_INVALID);  // outside the clip, the context reads nothing
+
+  RgnHandle open = Of(R(-32768, -32768, 32767, 32767));
+  pwml_SetClip(open);
+  EXPECT_EQ(At(5, 5), kBlack);
+  EXPECT_EQ(At(15, 5), kBlack);
+  EXPECT_EQ(At(5, 15), kBlack);
+  EXPECT_EQ(At(15, 15), kWhite);  // in the notch
+  EXPECT_EQ(At(10, 10), kWhite);
+  Paint(kBlack);
+  EXPECT_EQ(At(15, 15), kBlack);
+}
+
+TEST_F(PortRegions, GetClipGivesTheClipBoxAsARectangle) {
+  RgnHandle squares = TwoSquares(), got = New();
+  pwml_SetClip(squares);
+  pwml_GetClip(got);
+  EXPECT_TRUE(BoxIs(got, R(0, 0, 15, 15)));
+  EXPECT_TRUE(pwml_PtInRgn(Pt(7, 7), got));  // in the gap: the box, not the region
+  EXPECT_FALSE(pwml_MacEqualRgn(got, squares));
+  RgnHandle open = Of(R(-32768, -32768, 32767, 32767));
+  pwml_SetClip(open);
+  // Unclipped, the box is the world's bitmap.
+  pwml_GetClip(got);
+  EXPECT_TRUE(BoxIs(got, R(0, 0, 20, 20)));
+}
+
+TEST_F(PortRegions, FillUsesThePatternRowsAndTheContextColours) {
+  SetTextColor(dc_, kText);
+  SetBkColor(dc_, kBack);
+  // A diagonal: row i has only pixel i set, so a row out of place shows.
+  Pattern diagonal;
+  for (int i = 0; i < 8; ++i) diagonal.pat[i] = uint8_t(0x80 >> i);
+  RgnHandle squares = TwoSquares();
+  pwml_MacFillRgn(squares, &diagonal);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(At(i, i), kBack) << i;  // set bits take the background colour, as on the device
+    EXPECT_EQ(At((i + 1) % 5, i), kText) << i;
+  }
+  // The pattern is aligned to the context's origin, not to the region.
+  EXPECT_EQ(At(10, 10), kBack);
+  EXPECT_EQ(At(11, 10), kText);
+  EXPECT_EQ(At(7, 7), kWhite);    // the gap
+  EXPECT_EQ(At(17, 17), kWhite);  // outside
+  pwml_MacFillRgn(squares, nullptr);
+  EXPECT_EQ(At(7, 7), kWhite);
+}
+
+TEST_F(PortRegions, InvertTwiceRestores) {
+  RgnHandle squares = TwoSquares();
+  pwml_MacInvertRgn(squares);
+  EXPECT_EQ(At(2, 2), kBlack);
+  EXPECT_EQ(At(12, 12), kBlack);
+  EXPECT_EQ(At(7, 7), kWhite);
+  pwml_MacInvertRgn(squares);
+  EXPECT_EQ(At(2, 2), kWhite);
+  EXPECT_EQ(At(12, 12), kWhite);
+}
+
+TEST_F(PortRegions, FrameTakesThePenPatternAndSize) {
+  SetTextColor(dc_, kWhite);
+  SetBkColor(dc_, kBlack);  // the solid pen pattern's set bits
+  RgnHandle box = Of(R(5, 5, 15, 15));
+  pwml_MacFrameRgn(box);  // the pen is 1 by 1 after the port was made current
+  EXPECT_EQ(At(5, 5), kBlack);
+  EXPECT_EQ(At(14, 14), kBlack);
+  EXPECT_EQ(At(6, 6), kWhite);
+  EXPECT_EQ(At(4, 4), kWhite);
+
+  Paint(kWhite);
+  port()->pnSize = Point{2, 3};  // 2 high, 3 wide
+  pwml_MacFrameRgn(box);
+  EXPECT_EQ(At(7, 10), kBlack);  // left side, 3 wide
+  EXPECT_EQ(At(8, 10), kWhite);
+  EXPECT_EQ(At(10, 6), kBlack);  // top side, 2 high
+  EXPECT_EQ(At(10, 7), kWhite);
+
+  // A pen pattern of clear bits draws in the text colour.
+  Paint(kWhite);
+  SetTextColor(dc_, kText);
+  auto pen = reinterpret_cast<PixPatHandle>(
+      pwbytes::FromSlot<char*>(reinterpret_cast<CGrafPtr>(world_)->pnPixPat));
+  std::memset((*pen)->pat1Data.pat, 0, 8);
+  pwml_MacFrameRgn(box);
+  EXPECT_EQ(At(5, 10), kText);
+}
+
+TEST_F(PortRegions, RecordingWithNothingDrawnGivesTheOnePixelRegion) {
+  RgnHandle r = Of(R(2, 2, 9, 9));
+  pwml_OpenRgn();
+  EXPECT_NE(port()->rgnSave, 0u);
+  EXPECT_NE(port()->rgnSave, uint32_t(dc_));
+  pwml_CloseRgn(r);
+  EXPECT_EQ(port()->rgnSave, 0u);
+  EXPECT_TRUE(BoxIs(r, R(0, 0, 1, 1)));
+  EXPECT_TRUE(pwml_PtInRgn(Pt(0, 0), r));
+
+  // Drawing lands on the world again.
+  pwml_MacInvertRgn(r);
+  EXPECT_EQ(At(0, 0), kBlack);
+}
+
+TEST_F(PortRegions, RecordingTakesTheOutlinesDrawn) {
+  RgnHandle r = New();
+  pwml_OpenRgn();
+  const HDC recording = HDC(port()->rgnSave);
+  Rectangle(recording, 2, 3, 12, 8);
+  pwml_CloseRgn(r);
+  EXPECT_TRUE(BoxIs(r, R(3, 2, 8, 12)));
+  EXPECT_TRUE(pwml_PtInRgn(Pt(5, 5), r));
+  EXPECT_FALSE(pwml_PtInRgn(Pt(9, 5), r));
+}
+
+TEST_F(PortRegions, OpeningTwiceRecordsOnceAndRestoresTheWorld) {
+  RgnHandle r = New();
+  pwml_OpenRgn();
+  pwml_OpenRgn();
+  pwml_CloseRgn(r);
+  EXPECT_TRUE(BoxIs(r, R(0, 0, 1, 1)));
+  EXPECT_EQ(port()->rgnSave, 0u);
+  pwml_MacInvertRgn(r);
+  EXPECT_EQ(At(0, 0), kBlack);
+}
+
+TEST_F(PortRegions, ClosingWithoutARecordingChangesNothing) {
+  RgnHandle r = Of(R(2, 2, 9, 9));
+  pwml_CloseRgn(r);
+  EXPECT_TRUE(BoxIs(r, R(2, 2, 9, 9)));
+  port()->rgnSave = uint32_t(dc_);  // a stale value, not a recording
+  pwml_CloseRgn(r);
+  EXPECT_TRUE(BoxIs(r, R(2, 2, 9, 9)));
+  EXPECT_EQ(port()->rgnSave, uint32_t(dc_));
+  port()->rgnSave = 0;
+  Paint(kBlack);
+  EXPECT_EQ(At(1, 1), kBlack);  // the world's context is still alive
+  pwml_OpenRgn();
+  pwml_CloseRgn(nullptr);  // an unusable region leaves the recording open
+  EXPECT_NE(port()->rgnSave, 0u);
+  pwml_CloseRgn(r);
+  EXPECT_EQ(port()->rgnSave, 0u);
+}
+
+TEST_F(PortRegions, InvalidatesTheWindowOfAWindowPort) {
+  pwmessages::WindowSpec spec;
+  spec.width = 40;
+  spec.height = 30;
+  spec.proc = pwmessages::DefWindowProc;
+  const HWND window = pwmessages::CreateNativeWindow(spec);
+  ASSERT_NE(window, 0u);
+  GrafPtr windowPort =
+      pwml_CreatePortAssociation(reinterpret_cast<void*>(uintptr_t(window)), nullptr, 2);
+  ASSERT_NE(windowPort, nullptr);
+  pwml_MacSetPort(windowPort);
+  pwmessages::ValidateRegion(window, QRegion(0, 0, 40, 30));
+  RgnHandle squares = TwoSquares();
+  pwml_InvalRgn(squares);
+  RECT box{};
+  EXPECT_TRUE(pwmessages::GetUpdateRect(window, &box));
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.right, 15);
+  EXPECT_EQ(box.bottom, 15);
+
+  // On an offscreen world nothing is invalidated.
+  pwmessages::ValidateRegion(window, QRegion(0, 0, 40, 30));
+  pwml_MacSetPort(port());
+  pwml_InvalRgn(squares);
+  EXPECT_FALSE(pwmessages::GetUpdateRect(window, &box));
+  pwml_DestroyPortAssociation(reinterpret_cast<CGrafPtr>(windowPort));
+  pwmessages::DestroyWindow(window);
 }
 
 }  // namespace
