@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,12 @@ QByteArray DrawPicture() {
   const Rect inverted{44, 60, 58, 90};
   pwml_MacInvertRect(&inverted);
   pwml_EraseOval(&inverted);
+  // Navy, gold, their mixes and the text: far more than an empty world's white.
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) colours.insert(Pixel32(world, x, y));
+  EXPECT_GE(colours.size(), 4u);
+  EXPECT_LT(CountOf(world, kWhite), 64 * 96 * 3 / 4);
   const PixMap* pm = qdtest::PixMapOf(world);
   const auto* bits = pwbytes::FromSlot<const char>(pm->baseAddr);
   const int bytes = (pm->rowBytes & 0x7FFF) * 64;
