@@ -627,7 +627,13 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const INT* counts, int polys) {
     if (counts[i] < 2) return FALSE;
     total += counts[i];
   }
-  Record(dc, GdiCall::PolyPolygon, {polys}, pts, size_t(total) * sizeof(POINT));
+  {
+    // The recorder gets the counts, then the points.
+    std::vector<uint8_t> data(size_t(polys) * 4 + size_t(total) * sizeof(POINT));
+    std::memcpy(data.data(), counts, size_t(polys) * 4);
+    std::memcpy(data.data() + size_t(polys) * 4, pts, size_t(total) * sizeof(POINT));
+    Record(dc, GdiCall::PolyPolygon, {polys, total}, data.data(), data.size());
+  }
   auto list = DevicePolygons(dc, pts, counts, polys);
   if (dc->pathOpen) {
     for (auto& p : list) AddPathFigure(dc, p, true);
