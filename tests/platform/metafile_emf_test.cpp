@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QByteArray>
+#include <cstring>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/metafile/metafile.h"
+#include "platform/registry/registry.h"
+#include "tests/platform/gdi_canvas.h"
+
+namespace {
+
+using namespace pwmetafile;
+
+// A picture of the usual calls: objects, shapes, lines, a polygon set, a clip and a blit.
+std::vector<uint8_t> RecordSample() {
+  const RECT frame{0, 0, 2000, 1000};
+  const HDC dc = CreateEnhMetaFileW(0, nullptr, &frame, u"Test\0Sample\0");
+  EXPECT_NE(dc, 0u);
+  const HPEN pen = CreatePen(PS_DASH, 1, RGB(255, 0, 0));
+  const HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  SelectObject(dc, pen);
+  SelectObject(dc, brush);
+  SetBkMode(dc, TRANSPARENT);
+  Rectangle(dc, 10, 20, 30, 40);
+  MoveToEx(dc, 1, 2, nullptr);
+  LineTo(dc, 50, 60);
+  const POINT tri[3] = {{0, 0}, {10, 0}, {5, 8}};
+  Polygon(dc, tri, 3);
+  const POINT two[6] = {{0, 0}, {4, 0}, {4, 4}, {10, 10}, {14, 10}, {14, 14}};
+  const INT counts[2] = {3, 3};
+  PolyPolygon(dc, two, counts, 2);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Ellipse(dc, 0, 0, 8, 8);
+  IntersectClipRect(dc, 0, 0, 70, 70);
+  PatBlt(dc, 2, 3, 4, 5, PATCOPY);
+  const RECT fill{5, 5, 9, 9};
+  FillRect(dc, &fill, brush);
+  const HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  EXPECT_NE(emf, 0u);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  std::vector<uint8_t> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+  EXPECT_EQ(GetEnhMetaFileBits(emf, UINT(bytes.size()), bytes.data()), bytes.size());
+  DeleteEnhMetaFile(emf);
+  return bytes;
+}
+
+TEST(MetafileEmf, RecordingReadsBackIntoTheSameRecords) {
+  const std::vector<uint8_t> bytes = RecordSample();
+  std::vector<EmfRecord> recs;
+  ENHMETAHEADER h{};
+  ASSERT_EQ(ReadEmf(bytes.data(), bytes.size(), &recs, &h), MetafileStatus::Ok);
+  std::vector<uint32_t> types;
+  for (const EmfRecord& r : recs) types.push_back(r.type);
+  const std::vector<uint32_t> want = {
+      EMR_HEADER,        EMR_CREATEPEN,   EMR_SELECTOBJECT, EMR_CREATEBRUSHINDIRECT,
+      EMR_SELECTOBJECT,  EMR_SETBKMODE,   EMR_RECTANGLE,    EMR_MOVETOEX,
+      EMR_LINETO,        EMR_POLYGON,     EMR_POLYPOLYGON,  EMR_SELECTOBJECT,
+      EMR_ELLIPSE,       EMR_INTERSECTCLIPRECT, EMR_BITBLT, EMR_FILLRGN,
+      EMR_EOF};
+  EXPECT_EQ(types, want);
+  EXPECT_EQ(h.nRecords, want.size());
+  EXPECT_EQ(h.nBytes, bytes.size());
+  EXPECT_EQ(h.nHandles, 3);  // the metafile, the pen and the brush
+  EXPECT_EQ(h.rclFrame.right, 2000);
+  EXPECT_EQ(h.nDescription, 13u);
+  // Bounds are the union of the drawing in device pixels, inclusive.
+  EXPECT_EQ(h.rclBounds.left, 0);
+  EXPECT_EQ(h.rclBounds.top, 0);
+  EXPECT_EQ(h.rclBounds.right, 50);
+  EXPECT_EQ(h.rclBounds.bottom, 60);
+
+  const EmfRecord& pen = recs[1];
+  EXPECT_EQ(pen.U32(8), 1u);
+  EXPECT_EQ(pen.U32(12), PS_DASH);
+  EXPECT_EQ(pen.U32(24), RGB(255, 0, 0));
+  EXPECT_EQ(recs[2].U32(8), 1u);
+  EXPECT_EQ(recs[4].U32(8), 2u);
+  EXPECT_EQ(recs[6].I32(8), 10);
+  EXPECT_EQ(recs[6].I32(20), 40);
+  const EmfRecord& poly = recs[9];
+  EXPECT_EQ(poly.U32(24), 3u);
+  EXPECT_EQ(poly.I32(28 + 2 * 8), 5);
+  EXPECT_EQ(poly.I32(28 + 2 * 8 + 4), 8);
+  const EmfRecord& pp = recs[10];
+  EXPECT_EQ(pp.U32(24), 2u);
+  EXPECT_EQ(pp.U32(28), 6u);
+  EXPECT_EQ(pp.U32(32), 3u);
+  EXPECT_EQ(pp.I32(40 + 3 * 8), 10);
+  EXPECT_EQ(recs[11].U32(8), kStockObjectFlag | NULL_PEN);
+  EXPECT_EQ(recs[14].U32(40), PATCOPY);
+  EXPECT_EQ(recs[15].U32(28), 2u);  // the brush already in the table
+
+  // Bytes in, the same bytes out.
+  const HENHMETAFILE again = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+  ASSERT_NE(again, 0u);
+  EXPECT_EQ(EnhBytes(again), QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  ENHMETAHEADER copy{};
+  EXPECT_EQ(GetEnhMetaFileHeader(again, sizeof copy, &copy), sizeof copy);
+  EXPECT_EQ(copy.nBytes, h.nBytes);
+  int seen = 0;
+  EXPECT_TRUE(EnumEnhRecords(again, [&](const EmfRecord&) { return ++seen > 0; }));
+  EXPECT_EQ(seen, int(want.size()));
+  DeleteEnhMetaFile(again);
+}
+
+TEST(MetafileEmf, ObjectsDeletedDuringRecordingLeaveTheTable) {
+  const HDC dc = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    const HBRUSH b = CreateSolidBrush(RGB(i, 0, 0));
+    const HGDIOBJ old = SelectObject(dc, b);
+    Rectangle(dc, 0, 0, 4, 4);
+    SelectObject(dc, old);
+    DeleteObject(b);
+  }
+  const HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  ENHMETAHEADER h{};
+  ASSERT_EQ(GetEnhMetaFileHeader(emf, sizeof h, &h), sizeof h);
+  EXPECT_EQ(h.nHandles, 2);  // one slot, reused after each delete record
+  int deletes = 0;
+  EnumEnhRecords(emf, [&](const EmfRecord& r) {
+    deletes += r.type == EMR_DELETEOBJECT;
+    return true;
+  });
+  EXPECT_EQ(deletes, 4);
+  DeleteEnhMetaFile(emf);
+}
+
+std::vector<uint8_t> WithU32(std::vector<uint8_t> b, size_t at, uint32_t v) {
+  pwbytes::PutU32LE(b.data() + at, v);
+  return b;
+}
+
+TEST(MetafileEmf, DamagedDataGetsAStatus) {
+  const std::vector<uint8_t> good = RecordSample();
+  // Every truncation is refused and nothing outside the bytes is read.
+  for (size_t n = 0; n < good.size(); ++n) {
+    std::vector<uint8_t> cut(good.begin(), good.begin() + long(n));
+    EXPECT_NE(ReadEmf(cut.data(), cut.size(), nullptr), MetafileStatus::Ok) << n;
+  }
+  ENHMETAHEADER h{};
+  ASSERT_EQ(ReadEmf(good.data(), good.size(), nullptr, &h), MetafileStatus::Ok);
+  const size_t first = h.nSize;  // the first record after the header (the pen)
+  std::vector<EmfRecord> recs;
+  ReadEmf(good.data(), good.size(), &recs);
+  const size_t poly = size_t(recs[9].bytes - good.data());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    MetafileStatus want;
+  } cases[] = {
+      {"signature", WithU32(good, 40, 0x12345678), MetafileStatus::BadSignature},
+      {"record count", WithU32(good, 52, h.nRecords + 1), MetafileStatus::CountMismatch},
+      {"byte count past end", WithU32(good, 48, h.nBytes + 4), MetafileStatus::RecordPastEnd},
+      {"header size", WithU32(good, 4, 0x7FFFFFF0), MetafileStatus::BadHeader},
+      {"description", WithU32(good, 60, 0x40000000), MetafileStatus::BadHeader},
+      {"record size zero", WithU32(good, first + 4, 0), MetafileStatus::BadRecordSize},
+      {"record size odd", WithU32(good, first + 4, 30), MetafileStatus::BadRecordSize},
+      {"record size past end", WithU32(good, first + 4, 0x10000000), MetafileStatus::RecordPastEnd},
+      {"point count", WithU32(good, poly + 24, 1000), MetafileStatus::BadRecord},
+      {"huge point count", WithU32(good, poly + 24, 0xFFFFFFFF), MetafileStatus::BadRecord},
+      {"second header", WithU32(good, first, EMR_HEADER), MetafileStatus::BadRecord},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadEmf(c.bytes.data(), c.bytes.size(), nullptr), c.want) << c.name;
+    EXPECT_EQ(SetEnhMetaFileBits(UINT(c.bytes.size()), c.bytes.data()), 0u) << c.name;
+    EXPECT_EQ(LastStatus(), c.want) << c.name;
+  }
+  // Without its end record the walk reaches the end of the data.
+  std::vector<uint8_t> noEof(good.begin(), good.end() - 20);
+  pwbytes::PutU32LE(noEof.data() + 48, uint32_t(noEof.size()));
+  EXPECT_EQ(ReadEmf(noEof.data(), noEof.size(), nullptr), MetafileStatus::NoEnd);
+  EXPECT_EQ(ReadEmf(nullptr, 100, nullptr), MetafileStatus::TooShort);
+}
+
+TEST(MetafileEmf, PlaybackDrawsWhatWasRecorded) {
+  // The same calls straight onto one canvas and through a metafile onto another.
+  auto draw = [](HDC dc) {
+    const HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    const HGDIOBJ old = SelectObject(dc, brush);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 2, 2, 10, 8);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 0, 11, nullptr);
+    LineTo(dc, 15, 11);
+    const POINT tri[3] = {{12, 0}, {15, 0}, {15, 3}};
+    Polygon(dc, tri, 3);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+  };
+  gditest::Canvas direct(16, 12), played(16, 12);
+  draw(direct.dc);
+  const HDC rec = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  // Pins the bounds to the canvas, so that the picture maps pixel for pixel.
+  SetPixelV(rec, 0, 0, RGB(255, 255, 255));
+  SetPixelV(rec, 15, 11, RGB(255, 255, 255));
+  draw(rec);
+  const HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  std::vector<uint8_t> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+  GetEnhMetaFileBits(emf, UINT(bytes.size()), bytes.data());
+  // Played by bounds: an empty frame makes the player map the bounds.
+  std::memset(bytes.data() + 24, 0, 16);
+  const RECT whole{0, 0, 16, 12};
+  ASSERT_EQ(PlayEmfBytes(played.dc, bytes.data(), bytes.size(), whole), MetafileStatus::Ok);
+  EXPECT_EQ(played.Dump(), direct.Dump());
+  // Played into half the size, the rectangle lands at half its place.
+  gditest::Canvas half(16, 12);
+  const RECT small{0, 0, 8, 6};
+  ASSERT_EQ(PlayEmfBytes(half.dc, bytes.data(), bytes.size(), small), MetafileStatus::Ok);
+  EXPECT_EQ(half.At(3, 2), 0u);
+  EXPECT_EQ(half.At(10, 2), 0xFFFFFFu);
+  DeleteEnhMetaFile(emf);
+  // The target's state is as it was.
+  EXPECT_EQ(GetCurrentObject(played.dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+}
+
+// An independent reader (libemf2svg) accepts what we write. Loaded at run time, so that the
+// test skips where the library is not installed.
+TEST(MetafileEmf, IndependentReaderAcceptsRecording) {
+  void* lib = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) GTEST_SKIP() << "libemf2svg is not installed";
+  struct Options {
+    char* nameSpace;
+    bool verbose;
+    bool emfplus;
+    bool svgDelimiter;
+    double imgHeight;
+    double imgWidth;
+  };
+  using Convert = int (*)(char*, size_t, char**, size_t*, Options*);
+  auto convert = reinterpret_cast<Convert>(dlsym(lib, "emf2svg"));
+  ASSERT_NE(convert, nullptr);
+  std::vector<uint8_t> bytes = RecordSample();
+  Options options{nullptr, false, true, true, 0, 0};
+  char* svg = nullptr;
+  size_t length = 0;
+  const int ok = convert(reinterpret_cast<char*>(bytes.data()), bytes.size(), &svg, &length, &options);
+  ASSERT_NE(svg, nullptr);
+  const std::string out(svg, length);
+  free(svg);
+  dlclose(lib);
+  EXPECT_EQ(ok, 1) << out;
+  EXPECT_NE(out.find("<svg"), std::string::npos);
+  EXPECT_NE(out.find("</svg>"), std::string::npos);
+  EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  // It read our pen, brush and rectangle as we wrote them.
+  EXPECT_NE(out.find("<rect x=\"10.0000\" y=\"20.0000\" width=\"20.0000\" height=\"20.0000\""),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("fill=\"#0000FF\" stroke=\"#FF0000\""), std::string::npos) << out;
+  EXPECT_NE(out.find("L 5.0000,8.0000 Z"), std::string::npos) << out;
+}
+
+TEST(MetafileEmf, RecordingContextKeepsStateAndAnswersAsAMetafileContext) {
+  const HDC dc = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetObjectType(dc), OBJ_ENHMETADC);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_METAFILE);
+  SetTextColor(dc, RGB(1, 2, 3));
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+  const HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  EXPECT_EQ(GetObjectType(dc), 0u);  // the context is gone
+  EXPECT_EQ(CloseEnhMetaFile(dc), 0u);
+  gditest::Canvas plain(2, 2);
+  EXPECT_EQ(CloseEnhMetaFile(plain.dc), 0u);  // not a recording context
+  // An empty picture: bounds right below left, nothing to play.
+  ENHMETAHEADER h{};
+  GetEnhMetaFileHeader(emf, sizeof h, &h);
+  EXPECT_LT(h.rclBounds.right, h.rclBounds.left);
+  const RECT r{0, 0, 2, 2};
+  EXPECT_TRUE(PlayEnhMetaFile(plain.dc, emf, &r));
+  EXPECT_TRUE(DeleteEnhMetaFile(emf));
+  EXPECT_FALSE(DeleteEnhMetaFile(emf));
+}
+
+}  // namespace
