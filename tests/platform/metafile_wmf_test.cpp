@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/bytes.h"
+#include "platform/metafile/metafile.h"
+#include "tests/platform/gdi_canvas.h"
+
+namespace {
+
+using namespace pwmetafile;
+
+// A small picture: a red brush, a black pen, a rectangle and a line; parameters last first.
+std::vector<uint8_t> SampleWmf() {
+  WmfWriter w;
+  w.Add(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0});
+  w.Add(META_CREATEPENINDIRECT, {PS_SOLID, 1, 0, 0x0000, 0x0000});
+  w.NoteObjects(2);
+  w.Add(META_SELECTOBJECT, {0});
+  w.Add(META_SELECTOBJECT, {1});
+  w.Add(META_RECTANGLE, {8, 10, 2, 2});  // bottom, right, top, left
+  w.Add(META_MOVETO, {11, 0});           // y, x
+  w.Add(META_LINETO, {11, 12});
+  w.Add(META_DELETEOBJECT, {0});
+  return w.Finish();
+}
+
+TEST(MetafileWmf, WrittenRecordsReadBack) {
+  const std::vector<uint8_t> bytes = SampleWmf();
+  std::vector<WmfRecord> recs;
+  WmfHeader h;
+  ASSERT_EQ(ReadWmf(bytes.data(), bytes.size(), &recs, &h), MetafileStatus::Ok);
+  EXPECT_EQ(h.objects, 2);
+  EXPECT_EQ(h.sizeWords * 2, bytes.size());
+  EXPECT_EQ(h.maxRecordWords, 8u);
+  std::vector<uint16_t> functions;
+  for (const WmfRecord& r : recs) functions.push_back(r.function);
+  EXPECT_EQ(functions, (std::vector<uint16_t>{META_CREATEBRUSHINDIRECT, META_CREATEPENINDIRECT,
+                                              META_SELECTOBJECT, META_SELECTOBJECT, META_RECTANGLE,
+                                              META_MOVETO, META_LINETO, META_DELETEOBJECT, META_EOF}));
+  EXPECT_EQ(recs[4].SParam(3), 2);
+  EXPECT_EQ(recs[4].Param(9), 0);  // past the record
+}
+
+TEST(MetafileWmf, PlaceableHeaderChecksAndSkips) {
+  const std::vector<uint8_t> head = MakePlaceableHeader(0, 0, 1440, 720, 1440);
+  PlaceableHeader ph;
+  ASSERT_TRUE(ReadPlaceableHeader(head.data(), head.size(), &ph));
+  EXPECT_EQ(ph.right, 1440);
+  EXPECT_EQ(ph.unitsPerInch, 1440);
+  EXPECT_EQ(ph.checksum, PlaceableChecksum(head.data()));
+  std::vector<uint8_t> file = head;
+  const std::vector<uint8_t> body = SampleWmf();
+  file.insert(file.end(), body.begin(), body.end());
+  std::vector<WmfRecord> recs;
+  EXPECT_EQ(ReadPlaceableWmf(file.data(), file.size(), &recs), MetafileStatus::Ok);
+  EXPECT_EQ(recs.size(), 9u);
+  file[20] ^= 1;  // checksum
+  EXPECT_EQ(ReadPlaceableWmf(file.data(), file.size(), &recs), MetafileStatus::BadHeader);
+  EXPECT_TRUE(recs.empty());
+  EXPECT_FALSE(ReadPlaceableHeader(file.data(), 21, nullptr));
+  EXPECT_EQ(ReadPlaceableWmf(file.data(), 10, &recs), MetafileStatus::TooShort);
+}
+
+std::vector<uint8_t> Patched(std::vector<uint8_t> b, size_t at, uint32_t v, int bytes) {
+  if (bytes == 2) pwbytes::PutU16LE(b.data() + at, uint16_t(v));
+  else pwbytes::PutU32LE(b.data() + at, v);
+  return b;
+}
+
+TEST(MetafileWmf, DamagedDataGetsAStatus) {
+  const std::vector<uint8_t> good = SampleWmf();
+  for (size_t n = 0; n < good.size(); ++n)
+    EXPECT_NE(ReadWmf(good.data(), n, nullptr), MetafileStatus::Ok) << n;
+  const size_t first = kWmfHeaderBytes;  // the brush record
+  std::vector<WmfRecord> recs;
+  ReadWmf(good.data(), good.size(), &recs);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    MetafileStatus want;
+  } cases[] = {
+      {"type", Patched(good, 0, 7, 2), MetafileStatus::BadSignature},
+      {"header words", Patched(good, 2, 8, 2), MetafileStatus::BadSignature},
+      {"size past end", Patched(good, 6, 0x00100000, 4), MetafileStatus::RecordPastEnd},
+      {"size below header", Patched(good, 6, 4, 4), MetafileStatus::BadHeader},
+      {"record size below head", Patched(good, first, 2, 4), MetafileStatus::BadRecordSize},
+      {"record size past end", Patched(good, first, 0x7FFFFFFF, 4), MetafileStatus::RecordPastEnd},
+      {"pen record too short", Patched(good, size_t(recs[1].bytes - good.data()), 5, 4),
+       MetafileStatus::BadRecord},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadWmf(c.bytes.data(), c.bytes.size(), nullptr), c.want) << c.name;
+    EXPECT_EQ(SetMetaFileBitsEx(UINT(c.bytes.size()), c.bytes.data()), 0u) << c.name;
+  }
+  // A polygon that claims more points than it holds.
+  WmfWriter w;
+  w.Add(META_POLYGON, {50, 0, 0, 1, 1});
+  const std::vector<uint8_t> poly = w.Finish();
+  EXPECT_EQ(ReadWmf(poly.data(), poly.size(), nullptr), MetafileStatus::BadRecord);
+}
+
+TEST(MetafileWmf, PlaybackDrawsTheRecords) {
+  const std::vector<uint8_t> bytes = SampleWmf();
+  const HMETAFILE mf = SetMetaFileBitsEx(UINT(bytes.size()), bytes.data());
+  ASSERT_NE(mf, 0u);
+  EXPECT_EQ(GetMetaFileBitsEx(mf, 0, nullptr), bytes.size());
+  gditest::Canvas c(12, 12);
+  ASSERT_TRUE(PlayMetaFile(c.dc, mf));
+  EXPECT_EQ(c.Dump(), gditest::Rows({
+                          "............",
+                          "............",
+                          "..########..",
+                          "..#oooooo#..",
+                          "..#oooooo#..",
+                          "..#oooooo#..",
+                          "..#oooooo#..",
+                          "..########..",
+                          "............",
+                          "............",
+                          "............",
+                          "############",
+                      }));
+  int n = 0;
+  EXPECT_TRUE(EnumMetaRecords(mf, [&](const WmfRecord&) { return ++n < 3; }) == false);
+  EXPECT_EQ(n, 3);
+  EXPECT_TRUE(DeleteMetaFile(mf));
+  EXPECT_FALSE(PlayMetaFile(c.dc, mf));
+}
+
+}  // namespace
