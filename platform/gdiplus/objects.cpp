@@ -20,7 +20,7 @@ constexpr uint8_t kHatch[HatchStyleTotal][8] = {
     {0x80, 0x08, 0x00, 0x40, 0x04, 0x00, 0x20, 0x02},         // 10Percent
     {0x88, 0x22, 0x88, 0x00, 0x88, 0x22, 0x88, 0x00},         // 20Percent
     {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22},         // 25Percent
-    {0xAA, 0x44, 0xAA, 0x11, 0xAA, 0x44, 0xAA, 0x11},         // 30Percent
+    {0xAA, 0x44, 0x88, 0x11, 0xAA, 0x44, 0x88, 0x11},         // 30Percent
     {0xAA, 0x44, 0xAA, 0x55, 0xAA, 0x44, 0xAA, 0x55},         // 40Percent
     {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},         // 50Percent
     {0xAA, 0x77, 0xAA, 0xDD, 0xAA, 0x77, 0xAA, 0xDD},         // 60Percent
@@ -432,8 +432,11 @@ PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : Brush(BrushType
   // The centre is the mean of the outline's points, as GDI+ starts it.
   double sx = 0, sy = 0;
   int n = 0;
-  for (const QPolygonF& poly : outline_)
-    for (const QPointF& p : poly) sx += p.x(), sy += p.y(), ++n;
+  for (const QPolygonF& poly : outline_) {
+    // A closed figure repeats its first point at the end; it counts once.
+    const int count = int(poly.size()) - (poly.size() > 1 && poly.isClosed() ? 1 : 0);
+    for (int i = 0; i < count; ++i) sx += poly[i].x(), sy += poly[i].y(), ++n;
+  }
   if (n) centre_ = PointF(float(sx / n), float(sy / n));
 }
 
