@@ -448,15 +448,12 @@ bool Player::PlayWmf(const WmfRecord& r) {
   // Parameters of the coordinate records come last argument first.
   switch (r.function) {
     case META_EOF: return true;
-    case META_SETMAPMODE: m_.mapMode = s(0); return true;
-    case META_SETWINDOWORG: m_.woy = s(0), m_.wox = s(1); return true;
-    case META_SETVIEWPORTORG: m_.voy = s(0), m_.vox = s(1); return true;
-    case META_SETWINDOWEXT:
-      if (s(0) && s(1)) m_.wey = s(0), m_.wex = s(1);
-      return true;
-    case META_SETVIEWPORTEXT:
-      if (s(0) && s(1)) m_.vey = s(0), m_.vex = s(1);
-      return true;
+    // A Windows metafile sets the window; the caller's viewport places it.
+    case META_SETMAPMODE: SetMapMode(dc_, s(0)); return true;
+    case META_SETWINDOWORG: SetWindowOrgEx(dc_, s(1), s(0), nullptr); return true;
+    case META_SETVIEWPORTORG: SetViewportOrgEx(dc_, s(1), s(0), nullptr); return true;
+    case META_SETWINDOWEXT: SetWindowExtEx(dc_, s(1), s(0), nullptr); return true;
+    case META_SETVIEWPORTEXT: SetViewportExtEx(dc_, s(1), s(0), nullptr); return true;
     case META_SETBKMODE: SetBkMode(dc_, s(0)); return true;
     case META_SETROP2: SetROP2(dc_, s(0)); return true;
     case META_SETPOLYFILLMODE: SetPolyFillMode(dc_, s(0)); return true;

@@ -11,10 +11,10 @@
 #include "platform/metafile/emf_writer.h"
 #include "platform/metafile/metafile.h"
 #include "platform/metafile/metafile_store.h"
+#include "platform/metafile/record_util.h"
 #include "platform/registry/registry.h"
 
 namespace pwmetafile {
-namespace {
 
 using pwgdi::GdiCall;
 
@@ -113,6 +113,8 @@ std::vector<uint8_t> RegionData(const QRegion& region) {
   }
   return d;
 }
+
+namespace {
 
 class EmfRecorder : public pwgdi::DCRecorder {
  public:

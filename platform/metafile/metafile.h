@@ -34,8 +34,22 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE emf, const RECT* rect);
 HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* bytes);
 UINT GetMetaFileBitsEx(HMETAFILE mf, UINT size, void* out);
 BOOL DeleteMetaFile(HMETAFILE mf);
-// Draws the records onto dc in its own coordinates, as the records' mapping records say.
+// Draws the records onto dc: the metafile's window records set dc's window, so the caller's map
+// mode and viewport place the picture.
 BOOL PlayMetaFile(HDC dc, HMETAFILE mf);
+// A recording context that writes Windows-metafile records (16-bit coordinates, curves as
+// polylines; paths and non-rectangular clips are not carried by the format).
+HDC CreateMetaFileW(const WCHAR* fileName);
+HMETAFILE CloseMetaFile(HDC dc);
+
+// An enhanced metafile as Windows-metafile bytes (the size when out is null): an anisotropic
+// window of the picture frame in the reference device's pixels, then the records. mapMode and
+// reference are accepted for the Win32 shape; the picture keeps its own reference device.
+UINT GetWinMetaFileBits(HENHMETAFILE emf, UINT size, BYTE* out, INT mapMode, HDC reference);
+// A Windows metafile as an enhanced metafile. pict, when given, is a 16-byte metafile picture
+// record (map mode, extents, handle) whose extents in 0.01 mm give the frame; else the
+// metafile's own window gives it. 0 when the bytes are damaged.
+HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bytes, HDC reference, const void* pict);
 
 namespace pwmetafile {
 
