@@ -450,7 +450,8 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bytes, HDC reference, con
     frame = RECT{0, 0, xExt - 1, yExt - 1};
     haveFrame = true;
   } else if (ww > 0 && wh > 0) {
-    frame = RECT{0, 0, int(int64_t(ww) * mmX * 100 / pxX) - 1, int(int64_t(wh) * mmY * 100 / pxY) - 1};
+    frame = RECT{0, 0, int(std::lround(double(ww) * mmX * 100 / pxX)) - 1,
+                 int(std::lround(double(wh) * mmY * 100 / pxY)) - 1};
     haveFrame = true;
   }
   const HDC rec = CreateEnhMetaFileW(ref, nullptr, haveFrame ? &frame : nullptr, nullptr);
@@ -459,8 +460,9 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bytes, HDC reference, con
     SetMapMode(rec, MM_ANISOTROPIC);
     SetWindowOrgEx(rec, wx, wy, nullptr);
     SetWindowExtEx(rec, ww, wh, nullptr);
-    SetViewportExtEx(rec, std::max(1, int(int64_t(frame.right + 1) * pxX / (mmX * 100))),
-                     std::max(1, int(int64_t(frame.bottom + 1) * pxY / (mmY * 100))), nullptr);
+    SetViewportExtEx(rec, std::max(1, int(std::lround(double(frame.right + 1) * pxX / (mmX * 100.0)))),
+                     std::max(1, int(std::lround(double(frame.bottom + 1) * pxY / (mmY * 100.0)))),
+                     nullptr);
   }
   PlayWmfBytes(rec, bytes, size);
   return CloseEnhMetaFile(rec);

@@ -129,3 +129,115 @@ TEST(MetafileWmf, PlaybackDrawsTheRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pwmetafile;
+
+void DrawSquareAndLine(HDC dc) {
+  const HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  const HGDIOBJ oldBrush = SelectObject(dc, brush);
+  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  Rectangle(dc, 2, 2, 10, 8);
+  MoveToEx(dc, 0, 11, nullptr);
+  LineTo(dc, 11, 11);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+}
+
+TEST(MetafileWmf, RecordingContextWritesWindowsRecords) {
+  const HDC rec = CreateMetaFileW(nullptr);
+  ASSERT_NE(rec, 0u);
+  DrawSquareAndLine(rec);
+  const POINT curve[4] = {{0, 0}, {4, 0}, {8, 4}, {8, 8}};
+  PolyBezier(rec, curve, 4);
+  const HMETAFILE mf = CloseMetaFile(rec);
+  ASSERT_NE(mf, 0u);
+  std::vector<uint16_t> functions;
+  EnumMetaRecords(mf, [&](const WmfRecord& r) {
+    functions.push_back(r.function);
+    return true;
+  });
+  // The stock pen is written as an object of its own; the curve as a polyline.
+  EXPECT_EQ(functions, (std::vector<uint16_t>{META_CREATEBRUSHINDIRECT, META_SELECTOBJECT,
+                                              META_CREATEPENINDIRECT, META_SELECTOBJECT,
+                                              META_RECTANGLE, META_MOVETO, META_LINETO,
+                                              META_CREATEBRUSHINDIRECT, META_SELECTOBJECT,
+                                              META_SELECTOBJECT, META_POLYLINE, META_EOF}));
+  DeleteMetaFile(mf);
+  const HDC plain = CreateMetaFileW(nullptr);
+  DrawSquareAndLine(plain);
+  const HMETAFILE square = CloseMetaFile(plain);
+  gditest::Canvas direct(12, 12), played(12, 12);
+  DrawSquareAndLine(direct.dc);
+  ASSERT_TRUE(PlayMetaFile(played.dc, square));
+  EXPECT_EQ(played.Dump(), direct.Dump());
+  DeleteMetaFile(square);
+}
+
+TEST(MetafileWmf, WindowRecordsMeetTheCallersViewport) {
+  // The metafile draws in a 24-unit window; the caller shows it in 12 pixels.
+  WmfWriter w;
+  w.Add(META_SETWINDOWORG, {0, 0});
+  w.Add(META_SETWINDOWEXT, {24, 24});
+  w.Add(META_MOVETO, {22, 0});
+  w.Add(META_LINETO, {22, 24});
+  const std::vector<uint8_t> bytes = w.Finish();
+  gditest::Canvas c(12, 12);
+  SetMapMode(c.dc, MM_ANISOTROPIC);
+  SetViewportExtEx(c.dc, 12, 12, nullptr);
+  ASSERT_EQ(PlayWmfBytes(c.dc, bytes.data(), bytes.size()), MetafileStatus::Ok);
+  EXPECT_EQ(c.At(5, 11), 0u);
+  EXPECT_EQ(c.At(5, 5), 0xFFFFFFu);
+  SIZE ext{};
+  GetWindowExtEx(c.dc, &ext);
+  EXPECT_EQ(ext.cx, 1);  // the caller's own window is back
+}
+
+TEST(MetafileWmf, ConversionsBetweenTheTwoKinds) {
+  // Enhanced to Windows: the picture frame becomes the window; played in the same pixels it
+  // draws the same picture.
+  const HDC rec = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  SetPixelV(rec, 0, 0, RGB(255, 255, 255));
+  SetPixelV(rec, 11, 11, RGB(255, 255, 255));
+  DrawSquareAndLine(rec);
+  const HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  std::vector<uint8_t> wmf(GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, 0));
+  ASSERT_FALSE(wmf.empty());
+  ASSERT_EQ(GetWinMetaFileBits(emf, UINT(wmf.size()), wmf.data(), MM_ANISOTROPIC, 0), wmf.size());
+  std::vector<WmfRecord> recs;
+  ASSERT_EQ(ReadWmf(wmf.data(), wmf.size(), &recs), MetafileStatus::Ok);
+  EXPECT_EQ(recs[0].function, META_SETMAPMODE);
+  EXPECT_EQ(recs[2].function, META_SETWINDOWEXT);
+  EXPECT_EQ(recs[2].SParam(1), 12);  // width
+  gditest::Canvas direct(12, 12), viaWmf(12, 12), back(12, 12);
+  DrawSquareAndLine(direct.dc);
+  SetMapMode(viaWmf.dc, MM_ANISOTROPIC);
+  SetViewportExtEx(viaWmf.dc, 12, 12, nullptr);
+  ASSERT_EQ(PlayWmfBytes(viaWmf.dc, wmf.data(), wmf.size()), MetafileStatus::Ok);
+  EXPECT_EQ(viaWmf.Dump(), direct.Dump());
+
+  // And back to an enhanced metafile, whose frame comes from the window.
+  const HENHMETAFILE again = SetWinMetaFileBits(UINT(wmf.size()), wmf.data(), 0, nullptr);
+  ASSERT_NE(again, 0u);
+  ENHMETAHEADER h{};
+  GetEnhMetaFileHeader(again, sizeof h, &h);
+  EXPECT_GT(h.rclFrame.right, 0);
+  const RECT r{0, 0, 12, 12};
+  ASSERT_TRUE(PlayEnhMetaFile(back.dc, again, &r));
+  EXPECT_EQ(back.Dump(), direct.Dump());
+  // A picture record's extents in 0.01 mm give the frame.
+  const int32_t pict[4] = {MM_ANISOTROPIC, 2540, 1270, 0};
+  const HENHMETAFILE sized = SetWinMetaFileBits(UINT(wmf.size()), wmf.data(), 0, pict);
+  GetEnhMetaFileHeader(sized, sizeof h, &h);
+  EXPECT_EQ(h.rclFrame.right, 2539);
+  EXPECT_EQ(h.rclFrame.bottom, 1269);
+  // Damaged bytes convert to nothing.
+  EXPECT_EQ(SetWinMetaFileBits(10, wmf.data(), 0, nullptr), 0u);
+  DeleteEnhMetaFile(emf);
+  DeleteEnhMetaFile(again);
+  DeleteEnhMetaFile(sized);
+}
+
+}  // namespace
