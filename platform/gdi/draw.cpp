@@ -150,8 +150,11 @@ QRegion WideOutline(DC* dc, const std::vector<QPolygonF>& polys, bool closed, co
   QPainterPath outline = s.createStroke(path);
   QList<QPolygonF> parts = outline.toFillPolygons();
   std::vector<QPolygonF> list(parts.begin(), parts.end());
-  (void)dc;
-  return PolygonRegion(list, true, Unlimited());
+  // Only the rows and columns of the surface can be painted: scanning beyond them would cost
+  // time in proportion to the outline's size (a metafile's far-off coordinates).
+  PixelView v;
+  const QRect limit = Surface(dc, &v) ? QRect(0, 0, v.width, v.height) : Unlimited();
+  return PolygonRegion(list, true, limit);
 }
 
 // The pen's coverage of open or closed polylines; `off` gets the gaps of a styled thin pen.

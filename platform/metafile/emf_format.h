@@ -153,6 +153,11 @@ struct EmfRecord {
   bool Has(size_t offset, size_t length) const { return offset <= size && length <= size - offset; }
 };
 
+// A packed bitmap's header (with its masks and table in infoBytes) describes a bitmap whose
+// pixels fit in bitBytes: a known depth, sizes of at most 65535, a table no larger than the
+// depth allows. palIndices: the table holds 16-bit palette indices.
+bool DibFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, bool palIndices = false);
+
 // The one entry point of the enhanced-metafile reader: checks the header, walks every record
 // (each size and each inner count and offset bounded by the record and the data) and returns the
 // records in order, header first and the end record last. Never reads outside [data, data + size).

@@ -3,6 +3,7 @@
 // logical units through its device pixels onto the destination rectangle, so that the target's
 // own mapping and clip stay as the caller left them.
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -51,10 +52,12 @@ class Player {
   bool PlayWmf(const WmfRecord& r);
 
  private:
-  int X(double x) const { return int(std::lround(dstLeft_ + (m_.ToDevX(x) - srcLeft_) * sx_)); }
-  int Y(double y) const { return int(std::lround(dstTop_ + (m_.ToDevY(y) - srcTop_) * sy_)); }
+  // Coordinates stay inside the range the drawing layer works in, whatever the records hold.
+  static int Clamp(double v) { return int(std::lround(std::clamp(v, -double(1 << 20), double(1 << 20)))); }
+  int X(double x) const { return Clamp(dstLeft_ + (m_.ToDevX(x) - srcLeft_) * sx_); }
+  int Y(double y) const { return Clamp(dstTop_ + (m_.ToDevY(y) - srcTop_) * sy_); }
   POINT P(double x, double y) const { return POINT{X(x), Y(y)}; }
-  int W(double w) const { return int(std::lround(w * m_.ScaleX() * std::fabs(sx_))); }
+  int W(double w) const { return Clamp(w * m_.ScaleX() * std::fabs(sx_)); }
   // A picture device-pixel rectangle as a target device region.
   QRegion DeviceRegion(const QRegion& pictureDevice) const;
   void SetObject(uint32_t index, HGDIOBJ h);
@@ -560,8 +563,19 @@ bool Player::PlayWmf(const WmfRecord& r) {
       objects_[slot] = b ? b : GetStockObject(NULL_BRUSH);
       return true;
     }
+    case META_DIBCREATEPATTERNBRUSH:
+      if (r.Param(0) != 3) {
+        size_t slot = 0;
+        while (slot < objects_.size() && objects_[slot]) ++slot;
+        if (objects_.size() <= slot) objects_.resize(slot + 1, 0);
+        std::vector<uint8_t> dib(r.bytes + 10, r.bytes + r.size());
+        const HBRUSH b = CreateDIBPatternBrushPt(dib.data(), r.Param(1));
+        objects_[slot] = b ? b : GetStockObject(NULL_BRUSH);
+        return true;
+      }
+      [[fallthrough]];
     case META_CREATEFONTINDIRECT: case META_CREATEPALETTE: case META_CREATEPATTERNBRUSH:
-    case META_DIBCREATEPATTERNBRUSH: case META_CREATEREGION: {
+    case META_CREATEREGION: {
       // Objects this player cannot make still take their slot, so later indices stay right.
       size_t slot = 0;
       while (slot < objects_.size() && objects_[slot]) ++slot;
@@ -584,6 +598,39 @@ bool Player::PlayWmf(const WmfRecord& r) {
         objects_[slot] = pwfonts::CreateFontIndirectW(&lf);
         if (!objects_[slot]) objects_[slot] = GetStockObject(NULL_BRUSH);
       }
+      return true;
+    }
+    case META_STRETCHDIB:
+    case META_DIBSTRETCHBLT:
+    case META_DIBBITBLT: {
+      // Parameters last first; the packed bitmap follows them (checked by the reader).
+      const bool stretchDib = r.function == META_STRETCHDIB;
+      const bool bitblt = r.function == META_DIBBITBLT;
+      const size_t head = stretchDib ? 11 : bitblt ? 8 : 10;
+      const DWORD rop = colour(0);
+      const size_t k = stretchDib ? 3 : 2;  // after rop (and usage)
+      int sh, sw, sy, sx, dh, dw, dy, dx;
+      if (bitblt) {
+        sy = s(k), sx = s(k + 1), dh = sh = s(k + 2), dw = sw = s(k + 3), dy = s(k + 4), dx = s(k + 5);
+      } else {
+        sh = s(k), sw = s(k + 1), sy = s(k + 2), sx = s(k + 3);
+        dh = s(k + 4), dw = s(k + 5), dy = s(k + 6), dx = s(k + 7);
+      }
+      const POINT a = P(dx, dy), b = P(dx + dw, dy + dh);
+      if (r.ParamCount() < head + 20) {
+        PatBlt(dc_, a.x, a.y, b.x - a.x, b.y - a.y, rop);
+        return true;
+      }
+      std::vector<uint8_t> dib(r.bytes + 6 + head * 2, r.bytes + r.size());
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+      const UINT usage = stretchDib ? r.Param(2) : DIB_RGB_COLORS;
+      uint32_t colours = info->bmiHeader.biClrUsed;
+      if (!colours && info->bmiHeader.biBitCount <= 8) colours = 1u << info->bmiHeader.biBitCount;
+      const size_t infoBytes = info->bmiHeader.biSize + colours * (usage == DIB_PAL_COLORS ? 2 : 4) +
+                               (info->bmiHeader.biCompression == BI_BITFIELDS && info->bmiHeader.biSize == 40 ? 12 : 0);
+      if (infoBytes > dib.size()) return true;
+      StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, sx, sy, sw, sh, dib.data() + infoBytes,
+                    info, usage, rop);
       return true;
     }
     case META_SELECTOBJECT: {

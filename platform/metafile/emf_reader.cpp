@@ -28,6 +28,32 @@ uint16_t EmfRecord::U16(size_t offset) const {
   return Has(offset, 2) ? pwbytes::GetU16LE(bytes + offset) : 0;
 }
 
+bool DibFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, bool palIndices) {
+  if (!info || infoBytes < 40) return false;
+  const uint32_t size = pwbytes::GetU32LE(info);
+  const int32_t width = pwbytes::GetI32LE(info + 4), height = pwbytes::GetI32LE(info + 8);
+  const uint16_t planes = pwbytes::GetU16LE(info + 12), bpp = pwbytes::GetU16LE(info + 14);
+  const uint32_t compression = pwbytes::GetU32LE(info + 16), image = pwbytes::GetU32LE(info + 20);
+  const uint32_t used = pwbytes::GetU32LE(info + 32);
+  if (size < 40 || size > infoBytes || planes != 1) return false;
+  if (width <= 0 || width > 65535 || height == 0 || height < -65535 || height > 65535) return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+  uint64_t colours = used;
+  if (bpp <= 8) {
+    if (!colours) colours = 1u << bpp;
+    if (colours > (1u << bpp)) return false;
+  } else if (colours > 256) {
+    return false;
+  }
+  const uint64_t masks = compression == 3 && size == 40 ? 12 : 0;
+  if (size + masks + colours * (palIndices ? 2 : 4) > infoBytes) return false;
+  const uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : height);
+  const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
+  if (compression == 0 || compression == 3) return stride * rows <= bitBytes;
+  if (compression == 1 || compression == 2) return image <= bitBytes && image > 0;
+  return false;
+}
+
 namespace {
 
 // A block of `count` items of `item` bytes at `offset` fits in the record.
@@ -35,14 +61,15 @@ bool Fits(const EmfRecord& r, uint64_t offset, uint64_t count, uint64_t item) {
   const uint64_t need = offset + count * item;
   return count <= 0x10000000u && need <= r.size;
 }
-// A bitmap part (info at offBmi/cbBmi, bits at offBits/cbBits) lies inside the record; empty
-// parts are allowed.
-bool BitmapFits(const EmfRecord& r, size_t at) {
+// A bitmap part (info at offBmi/cbBmi, bits at offBits/cbBits) lies inside the record and its
+// header describes no more table and pixels than the part holds; empty parts are allowed.
+bool BitmapFits(const EmfRecord& r, size_t at, bool palIndices = false) {
   const uint64_t offBmi = r.U32(at), cbBmi = r.U32(at + 4), offBits = r.U32(at + 8),
                  cbBits = r.U32(at + 12);
   if (cbBmi && (offBmi + cbBmi > r.size || cbBmi < 40)) return false;
   if (cbBits && offBits + cbBits > r.size) return false;
-  return true;
+  if (!cbBmi) return true;
+  return DibFits(r.bytes + offBmi, size_t(cbBmi), size_t(cbBits), palIndices);
 }
 bool RegionFits(const EmfRecord& r, size_t at, size_t countAt) {
   const uint64_t cb = r.U32(countAt);
@@ -103,11 +130,11 @@ bool RecordSound(const EmfRecord& r) {
     case EMR_FRAMERGN: return min(40) && RegionFits(r, 40, 24);
     case EMR_INVERTRGN: case EMR_PAINTRGN: return min(28) && RegionFits(r, 28, 24);
     case EMR_EXTSELECTCLIPRGN: return min(16) && RegionFits(r, 16, 8);
-    case EMR_BITBLT: return min(100) && BitmapFits(r, 84);
-    case EMR_STRETCHBLT: return min(108) && BitmapFits(r, 84);
-    case EMR_STRETCHDIBITS: return min(80) && BitmapFits(r, 48);
+    case EMR_BITBLT: return min(100) && BitmapFits(r, 84, r.U32(80) == 1);
+    case EMR_STRETCHBLT: return min(108) && BitmapFits(r, 84, r.U32(80) == 1);
+    case EMR_STRETCHDIBITS: return min(80) && BitmapFits(r, 48, r.U32(64) == 1);
     case EMR_CREATEMONOBRUSH: case EMR_CREATEDIBPATTERNBRUSHPT:
-      return min(32) && BitmapFits(r, 16);
+      return min(32) && BitmapFits(r, 16, r.U32(12) == 1);
     case EMR_EXTCREATEPEN:
       return min(52) && BitmapFits(r, 12) && Fits(r, 52, r.U32(48), 4);
     case EMR_EXTCREATEFONTINDIRECTW: return min(104);

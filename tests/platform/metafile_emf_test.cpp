@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QByteArray>
+#include <set>
 #include <cstring>
 #include <vector>
 
@@ -274,6 +275,117 @@ TEST(MetafileEmf, RecordingContextKeepsStateAndAnswersAsAMetafileContext) {
   EXPECT_TRUE(PlayEnhMetaFile(plain.dc, emf, &r));
   EXPECT_TRUE(DeleteEnhMetaFile(emf));
   EXPECT_FALSE(DeleteEnhMetaFile(emf));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pwmetafile;
+
+// A picture with bitmaps and patterns as well as shapes.
+std::vector<uint8_t> RecordWithBitmaps() {
+  const HDC dc = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  gditest::Canvas src(4, 4);
+  src.bits[5] = 0xFF0000;
+  StretchBlt(dc, 0, 0, 8, 8, src.dc, 0, 0, 4, 4, SRCCOPY);
+  const HBITMAP mono = CreateBitmap(8, 8, 1, 1, "\xAA\x00\x55\x00\xAA\x00\x55\x00\xAA\x00\x55\x00\xAA\x00\x55\x00");
+  const HBRUSH pattern = CreatePatternBrush(mono);
+  SelectObject(dc, pattern);
+  Rectangle(dc, 8, 0, 16, 8);
+  const BITMAPINFO bi = gditest::Info32(2, 2);
+  const uint32_t px[4] = {0xFF, 0xFF00, 0xFF0000, 0};
+  StretchDIBits(dc, 0, 8, 4, 4, 0, 0, 2, 2, px, &bi, DIB_RGB_COLORS, SRCCOPY);
+  LOGBRUSH lb{BS_SOLID, RGB(0, 0, 255), 0};
+  const DWORD dashes[2] = {2, 1};
+  const HPEN ext = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 2, &lb, 2, dashes);
+  SelectObject(dc, ext);
+  const POINT pts[3] = {{0, 15}, {8, 12}, {15, 15}};
+  Polyline(dc, pts, 3);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  const HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  DeleteObject(ext);
+  DeleteObject(pattern);
+  DeleteObject(mono);
+  std::vector<uint8_t> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+  GetEnhMetaFileBits(emf, UINT(bytes.size()), bytes.data());
+  DeleteEnhMetaFile(emf);
+  return bytes;
+}
+
+TEST(MetafileEmf, BitmapsAndPatternsPlayBack) {
+  const std::vector<uint8_t> bytes = RecordWithBitmaps();
+  std::vector<EmfRecord> recs;
+  ASSERT_EQ(ReadEmf(bytes.data(), bytes.size(), &recs), MetafileStatus::Ok);
+  std::set<uint32_t> types;
+  for (const EmfRecord& r : recs) types.insert(r.type);
+  EXPECT_TRUE(types.count(EMR_STRETCHBLT));
+  EXPECT_TRUE(types.count(EMR_CREATEMONOBRUSH));
+  EXPECT_TRUE(types.count(EMR_STRETCHDIBITS));
+  EXPECT_TRUE(types.count(EMR_EXTCREATEPEN));
+  gditest::Canvas c(16, 16);
+  ENHMETAHEADER h{};
+  ReadEmf(bytes.data(), bytes.size(), nullptr, &h);
+  const RECT whole{0, 0, h.rclBounds.right + 1, h.rclBounds.bottom + 1};
+  ASSERT_EQ(PlayEmfBytes(c.dc, bytes.data(), bytes.size(), whole), MetafileStatus::Ok);
+  EXPECT_EQ(c.At(2, 2), 0xFF0000u);  // the source's red pixel, doubled
+  EXPECT_EQ(c.At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(c.At(0, 8), 0x0000FFu);  // the DIB's first pixel (bottom-up rows: top is last)
+}
+
+TEST(MetafileEmf, BitmapHeadersThatClaimMoreThanTheyHoldAreRefused) {
+  const std::vector<uint8_t> good = RecordWithBitmaps();
+  std::vector<EmfRecord> recs;
+  ASSERT_EQ(ReadEmf(good.data(), good.size(), &recs), MetafileStatus::Ok);
+  size_t dib = 0;
+  for (const EmfRecord& r : recs)
+    if (r.type == EMR_STRETCHDIBITS) dib = size_t(r.bytes - good.data());
+  ASSERT_NE(dib, 0u);
+  const size_t info = dib + pwbytes::GetU32LE(good.data() + dib + 48);
+  struct Case {
+    const char* name;
+    size_t at;
+    uint32_t value;
+  } cases[] = {
+      {"width", info + 4, 5000},
+      {"height", info + 8, 0x7FFFFFFF},
+      {"depth", info + 14, 7},
+      {"table", info + 32, 200},
+      {"header size", info, 400},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b = good;
+    if (c.at == info + 14) pwbytes::PutU16LE(b.data() + c.at, uint16_t(c.value));
+    else pwbytes::PutU32LE(b.data() + c.at, c.value);
+    EXPECT_EQ(ReadEmf(b.data(), b.size(), nullptr), MetafileStatus::BadRecord) << c.name;
+  }
+}
+
+// Records whose sizes hold but whose parameters are anything: read, and played when sound,
+// without a crash.
+TEST(MetafileEmf, ScrambledParametersNeverCrashThePlayer) {
+  const std::vector<uint8_t> good = RecordWithBitmaps();
+  std::vector<EmfRecord> recs;
+  ReadEmf(good.data(), good.size(), &recs);
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  int played = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> b = good;
+    for (size_t i = 1; i + 1 < recs.size(); ++i) {
+      const size_t at = size_t(recs[i].bytes - good.data());
+      if (next() % 3) continue;
+      const size_t off = 8 + (next() % std::max<uint32_t>(1, recs[i].size - 8));
+      if (off < recs[i].size) b[at + off] = uint8_t(next() >> 16);
+    }
+    if (ReadEmf(b.data(), b.size(), nullptr) != MetafileStatus::Ok) continue;
+    gditest::Canvas c(16, 16);
+    const RECT r{0, 0, 16, 16};
+    PlayEmfBytes(c.dc, b.data(), b.size(), r);
+    ++played;
+  }
+  EXPECT_GT(played, 0);
 }
 
 }  // namespace
