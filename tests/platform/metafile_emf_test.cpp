@@ -331,7 +331,7 @@ TEST(MetafileEmf, BitmapsAndPatternsPlayBack) {
   ASSERT_EQ(PlayEmfBytes(c.dc, bytes.data(), bytes.size(), whole), MetafileStatus::Ok);
   EXPECT_EQ(c.At(2, 2), 0xFF0000u);  // the source's red pixel, doubled
   EXPECT_EQ(c.At(0, 0), 0xFFFFFFu);
-  EXPECT_EQ(c.At(0, 8), 0x0000FFu);  // the DIB's first pixel (bottom-up rows: top is last)
+  EXPECT_EQ(c.At(0, 8), 0x0000FFu);  // the DIB's first pixel: its rows run top down
 }
 
 TEST(MetafileEmf, BitmapHeadersThatClaimMoreThanTheyHoldAreRefused) {

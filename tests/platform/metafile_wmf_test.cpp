@@ -241,3 +241,56 @@ TEST(MetafileWmf, ConversionsBetweenTheTwoKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pwmetafile;
+
+TEST(MetafileWmf, ScrambledParametersNeverCrashThePlayer) {
+  // A converted picture with a bitmap, a pattern brush and shapes.
+  const HDC rec = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  const BITMAPINFO bi = gditest::Info32(2, 2);
+  const uint32_t px[4] = {0xFF, 0xFF00, 0xFF0000, 0};
+  StretchDIBits(rec, 0, 0, 4, 4, 0, 0, 2, 2, px, &bi, DIB_RGB_COLORS, SRCCOPY);
+  const HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 255));
+  SelectObject(rec, hatch);
+  Ellipse(rec, 4, 4, 12, 12);
+  const POINT pts[4] = {{0, 12}, {4, 8}, {8, 12}, {12, 8}};
+  Polygon(rec, pts, 4);
+  SelectObject(rec, GetStockObject(WHITE_BRUSH));
+  DeleteObject(hatch);
+  const HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  std::vector<uint8_t> good(GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, 0));
+  GetWinMetaFileBits(emf, UINT(good.size()), good.data(), MM_ANISOTROPIC, 0);
+  DeleteEnhMetaFile(emf);
+  std::vector<WmfRecord> recs;
+  ASSERT_EQ(ReadWmf(good.data(), good.size(), &recs), MetafileStatus::Ok);
+  bool sawDib = false;
+  for (const WmfRecord& r : recs) sawDib |= r.function == META_STRETCHDIB;
+  EXPECT_TRUE(sawDib);
+  gditest::Canvas whole(12, 12);
+  SetMapMode(whole.dc, MM_ANISOTROPIC);
+  SetViewportExtEx(whole.dc, 12, 12, nullptr);
+  ASSERT_EQ(PlayWmfBytes(whole.dc, good.data(), good.size()), MetafileStatus::Ok);
+  EXPECT_EQ(whole.At(0, 0), 0x0000FFu);  // the bitmap's rows run top down
+  EXPECT_EQ(whole.At(0, 3), 0xFF0000u);
+  uint32_t seed = 777;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  int played = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> b = good;
+    for (size_t i = 0; i + 1 < recs.size(); ++i) {
+      const size_t at = size_t(recs[i].bytes - good.data());
+      if (next() % 3 || recs[i].size() <= 6) continue;
+      const size_t off = 6 + next() % (recs[i].size() - 6);
+      b[at + off] = uint8_t(next() >> 16);
+    }
+    if (ReadWmf(b.data(), b.size(), nullptr) != MetafileStatus::Ok) continue;
+    gditest::Canvas c(12, 12);
+    PlayWmfBytes(c.dc, b.data(), b.size());
+    ++played;
+  }
+  EXPECT_GT(played, 0);
+}
+
+}  // namespace
