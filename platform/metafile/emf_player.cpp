@@ -67,7 +67,7 @@ class Player {
                           size_t bitBytes, UINT usage);
   void ClipRegion(const QRegion* picDevice, int mode);
   void Points(const EmfRecord& r, size_t at, uint32_t n, bool small, std::vector<POINT>* out) const;
-  std::vector<QRegion> ReadRegions(const EmfRecord& r, size_t at, size_t cb) const;
+  QRegion ReadRegion(const EmfRecord& r, size_t at, size_t cb) const;
 
   HDC dc_;
   int saved_ = 0;
@@ -145,7 +145,7 @@ void Player::Points(const EmfRecord& r, size_t at, uint32_t n, bool small,
   }
 }
 
-std::vector<QRegion> Player::ReadRegions(const EmfRecord& r, size_t at, size_t cb) const {
+QRegion Player::ReadRegion(const EmfRecord& r, size_t at, size_t cb) const {
   QRegion q;
   if (cb >= 32) {
     const uint32_t n = r.U32(at + 8);
@@ -155,7 +155,7 @@ std::vector<QRegion> Player::ReadRegions(const EmfRecord& r, size_t at, size_t c
       if (rr > l && b > t) q |= QRect(l, t, rr - l, b - t);
     }
   }
-  return {q};
+  return q;
 }
 
 bool Player::PlayEmf(const EmfRecord& r) {
@@ -366,7 +366,7 @@ bool Player::PlayEmf(const EmfRecord& r) {
     case EMR_FILLRGN: case EMR_FRAMERGN: case EMR_INVERTRGN: case EMR_PAINTRGN: {
       const size_t at = r.type == EMR_FRAMERGN ? 40 : r.type == EMR_FILLRGN ? 32 : 28;
       const size_t data = r.type == EMR_INVERTRGN || r.type == EMR_PAINTRGN ? 28 : at;
-      QRegion logical = ReadRegions(r, data, r.U32(24))[0];
+      const QRegion logical = ReadRegion(r, data, r.U32(24));
       // Region records hold logical rectangles; map each through the picture.
       QRegion target;
       for (const QRect& q : logical) {
@@ -390,7 +390,7 @@ bool Player::PlayEmf(const EmfRecord& r) {
         if (mode == RGN_COPY) ClipRegion(nullptr, RGN_COPY);
         return true;
       }
-      const QRegion q = ReadRegions(r, 16, cb)[0];
+      const QRegion q = ReadRegion(r, 16, cb);
       ClipRegion(&q, mode);
       return true;
     }
@@ -427,13 +427,12 @@ bool Player::PlayEmf(const EmfRecord& r) {
       const POINT a = P(i32(24), i32(28));
       const POINT b = P(i32(24) + i32(72), i32(28) + i32(76));
       const uint32_t offBmi = r.U32(48), cbBmi = r.U32(52), offBits = r.U32(56), cbBits = r.U32(60);
-      if (!cbBmi) {
+      if (!cbBmi || !cbBits) {
         PatBlt(dc_, a.x, a.y, b.x - a.x, b.y - a.y, r.U32(68));
         return true;
       }
       // The information header and its table are copied so that they are aligned for the blitter.
       std::vector<uint8_t> info(r.bytes + offBmi, r.bytes + offBmi + cbBmi);
-      (void)cbBits;
       StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, i32(32), i32(36), i32(40), i32(44),
                     r.bytes + offBits, reinterpret_cast<const BITMAPINFO*>(info.data()), r.U32(64),
                     r.U32(68));

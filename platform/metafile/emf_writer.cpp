@@ -80,7 +80,6 @@ std::vector<uint8_t> EmfWriter::Finish(const RECT* frame, const std::u16string& 
   }
   std::vector<uint8_t> out;
   Rec h(&out, 0);
-  const size_t descBytes = description.size() * 2;
   h.U32(EMR_HEADER).U32(0).Rect(b).Rect(f).U32(kEmfSignature).U32(kEmfVersion);
   h.U32(0).U32(0);  // bytes and records, patched below
   h.U16(uint16_t(handles_)).U16(0);
@@ -90,7 +89,6 @@ std::vector<uint8_t> EmfWriter::Finish(const RECT* frame, const std::u16string& 
   h.U32(0).U32(0).U32(0);
   h.I32(devMm.cx * 1000).I32(devMm.cy * 1000);
   for (char16_t c : description) h.U16(uint16_t(c));
-  (void)descBytes;
   h.Pad4();
   h.PatchU32(4, uint32_t(h.Offset()));
   out.insert(out.end(), body_.begin(), body_.end());
