@@ -220,11 +220,13 @@ TEST(MetafileEmf, PlaybackDrawsWhatWasRecorded) {
   EXPECT_EQ(GetCurrentObject(played.dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
 }
 
-// An independent reader (libemf2svg) accepts what we write. Loaded at run time, so that the
-// test skips where the library is not installed.
-TEST(MetafileEmf, IndependentReaderAcceptsRecording) {
+}  // namespace
+
+// An independent reader (libemf2svg) converts what we write to SVG. Loaded at run time, so that
+// the tests skip where the library is not installed. False when it is not there.
+static bool ConvertWithIndependentReader(std::vector<uint8_t> bytes, int* result, std::string* svgOut) {
   void* lib = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) GTEST_SKIP() << "libemf2svg is not installed";
+  if (!lib) return false;
   struct Options {
     char* nameSpace;
     bool verbose;
@@ -235,16 +237,26 @@ TEST(MetafileEmf, IndependentReaderAcceptsRecording) {
   };
   using Convert = int (*)(char*, size_t, char**, size_t*, Options*);
   auto convert = reinterpret_cast<Convert>(dlsym(lib, "emf2svg"));
-  ASSERT_NE(convert, nullptr);
-  std::vector<uint8_t> bytes = RecordSample();
+  if (!convert) {
+    dlclose(lib);
+    return false;
+  }
   Options options{nullptr, false, true, true, 0, 0};
   char* svg = nullptr;
   size_t length = 0;
-  const int ok = convert(reinterpret_cast<char*>(bytes.data()), bytes.size(), &svg, &length, &options);
-  ASSERT_NE(svg, nullptr);
-  const std::string out(svg, length);
+  *result = convert(reinterpret_cast<char*>(bytes.data()), bytes.size(), &svg, &length, &options);
+  svgOut->assign(svg ? svg : "", svg ? length : 0);
   free(svg);
   dlclose(lib);
+  return true;
+}
+
+namespace {
+
+TEST(MetafileEmf, IndependentReaderAcceptsRecording) {
+  int ok = 0;
+  std::string out;
+  if (!ConvertWithIndependentReader(RecordSample(), &ok, &out)) GTEST_SKIP() << "libemf2svg is not installed";
   EXPECT_EQ(ok, 1) << out;
   EXPECT_NE(out.find("<svg"), std::string::npos);
   EXPECT_NE(out.find("</svg>"), std::string::npos);
@@ -278,6 +290,8 @@ TEST(MetafileEmf, RecordingContextKeepsStateAndAnswersAsAMetafileContext) {
 }
 
 }  // namespace
+
+static bool ConvertWithIndependentReader(std::vector<uint8_t> bytes, int* result, std::string* svgOut);
 
 namespace {
 
@@ -332,6 +346,16 @@ TEST(MetafileEmf, BitmapsAndPatternsPlayBack) {
   EXPECT_EQ(c.At(2, 2), 0xFF0000u);  // the source's red pixel, doubled
   EXPECT_EQ(c.At(0, 0), 0xFFFFFFu);
   EXPECT_EQ(c.At(0, 8), 0x0000FFu);  // the DIB's first pixel: its rows run top down
+}
+
+TEST(MetafileEmf, IndependentReaderAcceptsBitmapsAndPatterns) {
+  int ok = 0;
+  std::string out;
+  if (!ConvertWithIndependentReader(RecordWithBitmaps(), &ok, &out)) GTEST_SKIP() << "libemf2svg is not installed";
+  EXPECT_EQ(ok, 1) << out;
+  EXPECT_NE(out.find("<image"), std::string::npos) << out;  // the blits, as embedded pictures
+  EXPECT_NE(out.find("stroke=\"#0000FF\""), std::string::npos) << out;  // the geometric pen
+  EXPECT_NE(out.find("</svg>"), std::string::npos);
 }
 
 TEST(MetafileEmf, BitmapHeadersThatClaimMoreThanTheyHoldAreRefused) {
