@@ -450,8 +450,10 @@ class Graphics {
   // Draws on the image, which must outlive the graphics.
   explicit Graphics(QImage* image);
   // Draws on a context's pixels (a window back-buffer or a 32-bit bitmap in a memory context);
-  // the pixels are written back at Flush and when the graphics goes. Status is WrongState for a
-  // context without such pixels.
+  // the pixels are written back at Flush and when the graphics goes. On a recording context
+  // (a metafile) the drawing goes to it as drawing calls in its logical units: solid fills and
+  // pens as polygons, other brushes as bitmaps clipped to the shape; colours lose their alpha
+  // there. Status is WrongState for any other context.
   explicit Graphics(HDC dc);
   ~Graphics();
   Graphics(const Graphics&) = delete;
@@ -506,6 +508,8 @@ class Graphics {
   QImage* image_ = nullptr;
   QImage own_;       // copy of a context's pixels
   HDC dc_ = 0;
+  HDC recording_ = 0;  // a recording context drawn on by calls
+  Status RecordFill(const Brush* brush, const QPainterPath& shape);
   QPainter painter_;
   Status last_ = Ok;
   SmoothingMode smoothing_ = SmoothingModeNone;

@@ -1,4 +1,5 @@
 // The graphics object of the GDI+ stand-in: one QPainter over an image, with GDI+'s state.
+#include <cmath>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -37,6 +38,10 @@ Graphics::Graphics(HDC dc) {
     return;
   }
   pwgdi::DC* d = pwgdi::DCOf(dc);
+  if (d && d->type == pwgdi::DC::Type::Recording) {
+    recording_ = dc;
+    return;
+  }
   pwgdi::PixelView v;
   if (!d || !pwgdi::Surface(d, &v) || v.format.bpp != 32) {
     last_ = WrongState;
@@ -71,6 +76,7 @@ void Graphics::ApplyState() {
 }
 
 Status Graphics::Flush() {
+  if (recording_) return last_ = Ok;
   if (!dc_) return last_ = image_ ? Ok : WrongState;
   pwgdi::DC* d = pwgdi::DCOf(dc_);
   pwgdi::PixelView v;
@@ -139,7 +145,8 @@ Status Graphics::SetClip(const GraphicsPath* path, CombineMode mode) {
   if (!path) return last_ = InvalidParameter;
   QPainterPath dev = world_.map(path->ToQPainterPath());
   QPainterPath all;
-  all.addRect(QRectF(image_ ? image_->rect() : QRect()));
+  // Without a clip everything may be drawn: the image, or a metafile's whole plane.
+  all.addRect(image_ ? QRectF(image_->rect()) : QRectF(-(1 << 26), -(1 << 26), 1 << 27, 1 << 27));
   const QPainterPath cur = hasClip_ ? clip_ : all;
   switch (mode) {
     case CombineModeReplace: clip_ = dev; break;
@@ -199,8 +206,70 @@ Status Graphics::Clear(const Color& c) {
   return last_ = Ok;
 }
 
+Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
+  QPainterPath dev = world_.map(shape);
+  if (hasClip_) dev = dev.intersected(clip_);
+  const QList<QPolygonF> polys = dev.toFillPolygons();
+  std::vector<POINT> pts;
+  std::vector<INT> counts;
+  for (const QPolygonF& poly : polys) {
+    if (poly.size() < 3) continue;
+    counts.push_back(INT(poly.size()));
+    for (const QPointF& p : poly) pts.push_back(POINT{int(std::lround(p.x())), int(std::lround(p.y()))});
+  }
+  if (counts.empty()) return last_ = Ok;
+  const HDC dc = recording_;
+  if (brush->GetType() == BrushTypeSolidColor) {
+    Color c;
+    static_cast<const SolidBrush*>(brush)->GetColor(&c);
+    if (c.GetA() == 0) return last_ = Ok;
+    const HBRUSH b = CreateSolidBrush(RGB(c.GetR(), c.GetG(), c.GetB()));
+    const HGDIOBJ oldBrush = SelectObject(dc, b);
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const int oldMode = SetPolyFillMode(dc, ALTERNATE);
+    PolyPolygon(dc, pts.data(), counts.data(), int(counts.size()));
+    SetPolyFillMode(dc, oldMode);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(b);
+    return last_ = Ok;
+  }
+  // Any other brush: its pixels over the shape's box, over white, clipped to the shape.
+  const QRect box = dev.boundingRect().toAlignedRect();
+  if (box.isEmpty() || box.width() > 8192 || box.height() > 8192) return last_ = InvalidParameter;
+  QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  {
+    Graphics inner(&img);
+    inner.smoothing_ = smoothing_;
+    Matrix m(world_ * QTransform::fromTranslate(-box.left(), -box.top()));
+    inner.SetTransform(&m);
+    inner.Fill(brush, shape);
+  }
+  const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = 40;
+  bi.bmiHeader.biWidth = rgb.width();
+  bi.bmiHeader.biHeight = -rgb.height();
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> bits(size_t(rgb.width()) * size_t(rgb.height()));
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(bits.data() + size_t(y) * size_t(rgb.width()), rgb.constScanLine(y), size_t(rgb.width()) * 4);
+  SaveDC(dc);
+  BeginPath(dc);
+  PolyPolygon(dc, pts.data(), counts.data(), int(counts.size()));
+  EndPath(dc);
+  SelectClipPath(dc, RGN_AND);
+  StretchDIBits(dc, box.left(), box.top(), box.width(), box.height(), 0, 0, box.width(), box.height(),
+                bits.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+  RestoreDC(dc, -1);
+  return last_ = Ok;
+}
+
 Status Graphics::Fill(const Brush* brush, const QPainterPath& shape) {
   if (!brush) return last_ = InvalidParameter;
+  if (recording_) return RecordFill(brush, shape);
   if (!painter_.isActive()) return last_ = WrongState;
   switch (brush->GetType()) {
     case BrushTypeSolidColor: {
@@ -272,12 +341,24 @@ Status Graphics::FillPolygon(const Brush* brush, const PointF* pts, int n) {
 
 Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
   if (!pen || !path) return last_ = InvalidParameter;
-  if (!painter_.isActive()) return last_ = WrongState;
+  if (!painter_.isActive() && !recording_) return last_ = WrongState;
   const QPainterPath q = path->ToQPainterPath();
   // A pen thinner than a device pixel draws one pixel wide, as GDI+ does.
   const double scale = std::sqrt(std::fabs(world_.determinant()));
   if (pen->GetWidth() * scale < 1.0) {
     Color c;
+    if (recording_) {
+      const HPEN p = CreatePen(PS_SOLID, 0, pen->GetColor(&c) == Ok ? RGB(c.GetR(), c.GetG(), c.GetB()) : 0);
+      const HGDIOBJ old = SelectObject(recording_, p);
+      for (const QPolygonF& poly : world_.map(q).toSubpathPolygons()) {
+        std::vector<POINT> pts;
+        for (const QPointF& pt : poly) pts.push_back(POINT{int(std::lround(pt.x())), int(std::lround(pt.y()))});
+        if (pts.size() >= 2) Polyline(recording_, pts.data(), int(pts.size()));
+      }
+      SelectObject(recording_, old);
+      DeleteObject(p);
+      return last_ = Ok;
+    }
     QPen thin(pen->GetColor(&c) == Ok ? c.ToQColor() : QColor(Qt::black), 0);
     painter_.strokePath(q, thin);
     return last_ = Ok;
@@ -310,8 +391,18 @@ Status Graphics::DrawLines(const Pen* pen, const PointF* pts, int n) {
 }
 
 Status Graphics::DrawImage(const QImage& image, float x, float y, float w, float h) {
-  if (!painter_.isActive()) return last_ = WrongState;
   if (image.isNull()) return last_ = InvalidParameter;
+  if (recording_) {
+    // As a texture filling the destination rectangle.
+    TextureBrush t(image, WrapModeClamp);
+    const Matrix place(QTransform::fromScale(w / image.width(), h / image.height()) *
+                       QTransform::fromTranslate(x, y));
+    t.SetTransform(&place);
+    QPainterPath r;
+    r.addRect(QRectF(x, y, w, h));
+    return RecordFill(&t, r);
+  }
+  if (!painter_.isActive()) return last_ = WrongState;
   painter_.drawImage(QRectF(x, y, w, h), image);
   return last_ = Ok;
 }
