@@ -1,5 +1,7 @@
 #include "draw/gdiplus_attributes.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <algorithm>
 #include <memory>
 
@@ -324,6 +326,12 @@ Pen* NewLineGdipPen(const GdipColorContext& ctx, const GdipAttributeValues& a, u
     }
   }
   return pen;
+}
+
+Brush* NewPlaceholderTextureBrush() {
+  const QImage image(QCoreApplication::applicationDirPath() + QStringLiteral("/NotImplemented.bmp"));
+  if (image.isNull()) return nullptr;
+  return new TextureBrush(image, WrapModeTile);
 }
 
 }  // namespace pwdraw

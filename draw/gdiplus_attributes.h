@@ -85,6 +85,10 @@ pwgdiplus::Pen* NewLineGdipPen(const GdipColorContext& ctx, const GdipAttributeV
                                uint16_t objectKind, float scale, bool alternate,
                                const uint8_t* dashTable, size_t dashTableSize);
 
+// A tiling texture of the picture "NotImplemented.bmp" in the program's folder; null when the
+// file is missing or unreadable.
+pwgdiplus::Brush* NewPlaceholderTextureBrush();
+
 inline int GdiplusDrawingAvailable() { return 1; }
 
 }  // namespace pwdraw

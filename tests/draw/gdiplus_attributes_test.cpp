@@ -312,4 +312,10 @@ TEST(GdipAttributes, PensByPatternWidthDashAndCaps) {
   EXPECT_FALSE(GetDashEntry(kDashes, sizeof kDashes, 0, entry));
 }
 
+TEST(GdipAttributes, PlaceholderTextureNeedsItsPicture) {
+  // No such picture beside the test program.
+  EXPECT_EQ(std::unique_ptr<Brush>(NewPlaceholderTextureBrush()), nullptr);
+  EXPECT_EQ(GdiplusDrawingAvailable(), 1);
+}
+
 }  // namespace
