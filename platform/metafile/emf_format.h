@@ -157,6 +157,8 @@ struct EmfRecord {
 // pixels fit in bitBytes: a known depth, sizes of at most 65535, a table no larger than the
 // depth allows. palIndices: the table holds 16-bit palette indices.
 bool DibFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, bool palIndices = false);
+// The same for a packed bitmap of size bytes: header, masks and table, then the pixels.
+bool PackedDibFits(const uint8_t* dib, size_t size, bool palIndices = false);
 
 // The one entry point of the enhanced-metafile reader: checks the header, walks every record
 // (each size and each inner count and offset bounded by the record and the data) and returns the

@@ -28,6 +28,26 @@ uint16_t EmfRecord::U16(size_t offset) const {
   return Has(offset, 2) ? pwbytes::GetU16LE(bytes + offset) : 0;
 }
 
+namespace {
+// The bytes of a header with its masks and table; 0 for a header that cannot be read.
+size_t InfoNeed(const uint8_t* info, size_t available, bool palIndices) {
+  if (!info || available < 40) return 0;
+  const uint32_t size = pwbytes::GetU32LE(info);
+  const uint16_t bpp = pwbytes::GetU16LE(info + 14);
+  const uint32_t compression = pwbytes::GetU32LE(info + 16);
+  uint64_t colours = pwbytes::GetU32LE(info + 32);
+  if (size < 40 || size > available || bpp > 32) return 0;
+  if (bpp <= 8 && !colours) colours = 1u << bpp;
+  if (colours > 256) return 0;
+  return size_t(size + (compression == 3 && size == 40 ? 12 : 0) + colours * (palIndices ? 2 : 4));
+}
+}  // namespace
+
+bool PackedDibFits(const uint8_t* dib, size_t size, bool palIndices) {
+  const size_t info = InfoNeed(dib, size, palIndices);
+  return info && info <= size && DibFits(dib, info, size - info, palIndices);
+}
+
 bool DibFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, bool palIndices) {
   if (!info || infoBytes < 40) return false;
   const uint32_t size = pwbytes::GetU32LE(info);

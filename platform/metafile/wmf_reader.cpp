@@ -72,10 +72,10 @@ bool RecordSound(const WmfRecord& r) {
     case META_CREATEPALETTE: return n >= 2 && 2 + size_t(r.Param(1)) * 2 <= n;
     case META_DIBCREATEPATTERNBRUSH:
       // Style and usage, then a packed bitmap (a pattern brush of style 3 holds a device one).
-      return n >= 2 + 20 && (r.Param(0) == 3 || DibFits(r.bytes + 10, r.size() - 10, r.size() - 10, r.Param(1) == 1));
-    case META_STRETCHDIB: return n >= 11 + 20 && DibFits(r.bytes + 28, r.size() - 28, r.size() - 28, r.Param(2) == 1);
-    case META_DIBSTRETCHBLT: return n < 10 + 20 || DibFits(r.bytes + 26, r.size() - 26, r.size() - 26);
-    case META_DIBBITBLT: return n < 8 + 20 || DibFits(r.bytes + 22, r.size() - 22, r.size() - 22);
+      return n >= 2 + 20 && (r.Param(0) == 3 || PackedDibFits(r.bytes + 10, r.size() - 10, r.Param(1) == 1));
+    case META_STRETCHDIB: return n >= 11 + 20 && PackedDibFits(r.bytes + 28, r.size() - 28, r.Param(2) == 1);
+    case META_DIBSTRETCHBLT: return n < 10 + 20 || PackedDibFits(r.bytes + 26, r.size() - 26);
+    case META_DIBBITBLT: return n < 8 + 20 || PackedDibFits(r.bytes + 22, r.size() - 22);
     case META_SELECTOBJECT: case META_DELETEOBJECT: case META_SETBKMODE: case META_SETMAPMODE:
     case META_SETROP2: case META_SETPOLYFILLMODE: case META_SETSTRETCHBLTMODE:
     case META_RESTOREDC:
