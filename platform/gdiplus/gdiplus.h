@@ -403,7 +403,8 @@ class Pen {
   // The dash lengths drawn, in pen widths (empty for solid).
   std::vector<float> EffectiveDashes() const;
   // The outline that stroking the path with this pen covers, in the path's coordinates: dashes
-  // with the dash cap, the join, and the start and end caps of each open figure.
+  // with the dash cap (a triangle dash cap is drawn flat), the join, and the start and end caps
+  // of each open figure.
   QPainterPath Outline(const QPainterPath& path) const;
 
  private:
