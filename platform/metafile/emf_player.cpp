@@ -27,6 +27,12 @@ struct Mapping {
   double ScaleX() const { return mapMode == MM_TEXT ? 1.0 : std::fabs(vex / wex); }
 };
 
+// Fonts are the font layer's to delete.
+void DeleteAny(HGDIOBJ h) {
+  if (pwfonts::IsFont(h)) pwfonts::DeleteFont(h);
+  else DeleteObject(h);
+}
+
 class Player {
  public:
   Player(HDC dc) : dc_(dc) {}
@@ -44,7 +50,7 @@ class Player {
   void End() {
     RestoreDC(dc_, saved_);
     for (HGDIOBJ h : objects_)
-      if (h) DeleteObject(h);
+      if (h) DeleteAny(h);
     objects_.clear();
     DeleteObject(base_);
   }
@@ -96,11 +102,11 @@ QRegion Player::DeviceRegion(const QRegion& pic) const {
 
 void Player::SetObject(uint32_t index, HGDIOBJ h) {
   if (index == 0 || index > 0xFFFF) {
-    if (h) DeleteObject(h);
+    if (h) DeleteAny(h);
     return;
   }
   if (objects_.size() <= index) objects_.resize(index + 1, 0);
-  if (objects_[index]) DeleteObject(objects_[index]);
+  if (objects_[index]) DeleteAny(objects_[index]);
   objects_[index] = h;
 }
 
@@ -271,7 +277,7 @@ bool Player::PlayEmf(const EmfRecord& r) {
       const uint32_t index = r.U32(8);
       if (index < objects_.size() && objects_[index]) {
         // A selected object goes when the context lets go of it.
-        DeleteObject(objects_[index]);
+        DeleteAny(objects_[index]);
         objects_[index] = 0;
       }
       return true;
@@ -640,7 +646,7 @@ bool Player::PlayWmf(const WmfRecord& r) {
     case META_DELETEOBJECT: {
       const size_t i = r.Param(0);
       if (i < objects_.size() && objects_[i]) {
-        DeleteObject(objects_[i]);
+        DeleteAny(objects_[i]);
         objects_[i] = 0;
       }
       return true;

@@ -278,7 +278,8 @@ bool EmfRecorder::WriteObject(HGDIOBJ h, uint32_t index) {
   }
   if (type == OBJ_FONT) {
     LOGFONTW lf{};
-    if (GetObject(h, sizeof lf, &lf) < int(sizeof lf)) return false;
+    // Fonts belong to the font layer, which describes them.
+    if (!pwfonts::GetFontLogFont(h, &lf) && GetObject(h, sizeof lf, &lf) < int(sizeof lf)) return false;
     auto r = w_.Begin(EMR_EXTCREATEFONTINDIRECTW);
     r.U32(index).Bytes(&lf, sizeof lf);
     w_.End(r);

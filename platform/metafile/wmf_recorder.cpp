@@ -125,7 +125,8 @@ bool WmfRecorder::WriteObject(HGDIOBJ h) {
   }
   if (type == OBJ_FONT) {
     LOGFONTW lf{};
-    if (GetObject(h, sizeof lf, &lf) < int(sizeof lf)) return false;
+    // Fonts belong to the font layer, which describes them.
+    if (!pwfonts::GetFontLogFont(h, &lf) && GetObject(h, sizeof lf, &lf) < int(sizeof lf)) return false;
     int len = 0;
     while (len < LF_FACESIZE && lf.lfFaceName[len]) ++len;
     // Face names are in the ANSI code page, at most 31 bytes and a zero.

@@ -413,3 +413,41 @@ TEST(MetafileEmf, ScrambledParametersNeverCrashThePlayer) {
 }
 
 }  // namespace
+
+#include "platform/fonts/fonts.h"
+
+namespace {
+
+using namespace pwmetafile;
+
+TEST(MetafileEmf, FontSelectionsAreWrittenAndPlayed) {
+  LOGFONTW lf{};
+  lf.lfHeight = -16;
+  lf.lfWeight = 700;
+  const char16_t face[] = u"Arial";
+  std::copy(face, face + 6, lf.lfFaceName);
+  const HFONT font = pwfonts::CreateFontIndirectW(&lf);
+  ASSERT_NE(font, 0u);
+  const HDC rec = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  SelectObject(rec, font);
+  const HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  pwfonts::DeleteFont(font);
+  bool seen = false;
+  EnumEnhRecords(emf, [&](const EmfRecord& r) {
+    if (r.type != EMR_EXTCREATEFONTINDIRECTW) return true;
+    seen = true;
+    EXPECT_EQ(r.I32(12), -16);        // height
+    EXPECT_EQ(r.I32(12 + 16), 700);   // weight
+    EXPECT_EQ(r.U16(12 + 28), u'A');  // face name
+    return true;
+  });
+  EXPECT_TRUE(seen);
+  gditest::Canvas c(4, 4);
+  const uint32_t objects = pwregistry::LiveCount();
+  const RECT r{0, 0, 4, 4};
+  EXPECT_TRUE(PlayEnhMetaFile(c.dc, emf, &r));
+  EXPECT_EQ(pwregistry::LiveCount(), objects);  // the played font was deleted again
+  DeleteEnhMetaFile(emf);
+}
+
+}  // namespace
