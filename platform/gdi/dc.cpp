@@ -6,16 +6,13 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/raster.h"
+#include "platform/messages/window.h"
+#include "platform/screen/screen.h"
 
 using pwregistry::Kind;
 
 namespace pwgdi {
 namespace {
-
-ScreenMetrics& Metrics() {
-  static ScreenMetrics m;
-  return m;
-}
 
 void RefState(const DCState& s) {
   Ref(s.pen);
@@ -56,13 +53,21 @@ int Round(double v) { return int(std::floor(v + 0.5)); }
 
 DC* DCOf(HDC h) { return pwregistry::LookupAs<DC>(h, Kind::DeviceContext); }
 
-void SetScreenMetrics(const ScreenMetrics& m) { Metrics() = m; }
-const ScreenMetrics& GetScreenMetrics() { return Metrics(); }
-
 HDC ScreenDC() {
   static HDC screen = 0;
   if (!DCOf(screen)) screen = NewDC(DC::Type::Screen)->id;
   return screen;
+}
+
+HDC NewScreenDC() { return NewDC(DC::Type::Screen)->id; }
+
+HDC NewWindowDC(HWND window, const QRegion& area) {
+  DC* dc = NewDC(DC::Type::Image);
+  dc->window = window;
+  dc->image = pwmessages::WindowBackBuffer(window);
+  dc->hasSystemClip = true;
+  dc->systemClip = area;
+  return dc->id;
 }
 
 HDC CreateImageDC(QImage* image) {
@@ -81,7 +86,9 @@ BOOL RetargetImageDC(HDC h, QImage* image) {
 
 QImage* ImageOfDC(HDC h) {
   DC* dc = DCOf(h);
-  return dc && dc->type == DC::Type::Image ? dc->image : nullptr;
+  if (!dc || dc->type != DC::Type::Image) return nullptr;
+  if (dc->window) dc->image = pwmessages::WindowBackBuffer(dc->window);
+  return dc->image;
 }
 
 HDC CreateRecordingDC(std::unique_ptr<DCRecorder> recorder) {
@@ -108,6 +115,7 @@ bool Surface(DC* dc, PixelView* out) {
     *out = b->view;
     return true;
   }
+  if (dc->type == DC::Type::Image && dc->window) dc->image = pwmessages::WindowBackBuffer(dc->window);
   if (dc->type == DC::Type::Image && ImageUsable(dc->image)) {
     PixelView v;
     v.bits = dc->image->bits();
@@ -140,6 +148,7 @@ uint32_t ColorToPixel(DC* dc, COLORREF c, const PixelFormat& f) {
 
 QRegion DrawableArea(DC* dc, const PixelView& v) {
   QRegion area(0, 0, v.width, v.height);
+  if (dc->hasSystemClip) area &= dc->systemClip;
   if (dc->st.hasClip) area &= dc->st.clip;
   return area;
 }
@@ -350,29 +359,24 @@ BOOL RestoreDC(HDC h, int level) {
 int GetDeviceCaps(HDC h, int index) {
   DC* dc = DCOf(h);
   if (!dc) return 0;
-  const ScreenMetrics& m = Metrics();
-  int width = m.width, height = m.height;
-  if (dc->type == DC::Type::Image && dc->image) {
-    width = dc->image->width();
-    height = dc->image->height();
-  }
   switch (index) {
     case TECHNOLOGY: return dc->type == DC::Type::Recording ? DT_METAFILE : DT_RASDISPLAY;
-    case HORZRES: return width;
-    case VERTRES: return height;
-    case HORZSIZE: return width * 254 / (m.dpiX * 10);
-    case VERTSIZE: return height * 254 / (m.dpiY * 10);
-    case BITSPIXEL: return m.bitsPerPixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case LOGPIXELSX: return m.dpiX;
-    case LOGPIXELSY: return m.dpiY;
-    case RASTERCAPS:
-      return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    default: return 0;
+    case HORZRES:
+    case VERTRES:
+    case HORZSIZE:
+    case VERTSIZE:
+      // A context over a caller's image measures that image; the others, windows included,
+      // are on the screen.
+      if (dc->type == DC::Type::Image && !dc->window && dc->image) {
+        const pwscreen::VirtualScreen& s = pwscreen::Screen();
+        const int w = dc->image->width(), ht = dc->image->height();
+        if (index == HORZRES) return w;
+        if (index == VERTRES) return ht;
+        if (index == HORZSIZE) return s.logPixelsX > 0 ? int(w * 25.4 / s.logPixelsX + 0.5) : 0;
+        return s.logPixelsY > 0 ? int(ht * 25.4 / s.logPixelsY + 0.5) : 0;
+      }
+      return pwscreen::ScreenDeviceCaps(index);
+    default: return pwscreen::ScreenDeviceCaps(index);
   }
 }
 

@@ -5,12 +5,13 @@
 // caller names (a window's back-buffer). Coverage of every shape follows platform/gdi/raster.h;
 // raster operations are computed on the raw pixel values. Antialiasing is never used.
 //
-// Handles are 32-bit registry ids. Fonts are made elsewhere: a context keeps the font selected into
-// it, but text output is not done here.
+// Handles are 32-bit registry ids. Fonts are made by platform/fonts; text output on contexts is in
+// platform/gdi/text.h, window contexts in platform/gdi/window_dc.h.
 #include <QImage>
 #include <memory>
 
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/text.h"
 
 // Contexts.
 HDC CreateCompatibleDC(HDC reference);
@@ -39,6 +40,8 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
+// The same from a global memory block holding the packed DIB (checked against the block's size).
+HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 
 // State.
@@ -190,14 +193,11 @@ namespace pwgdi {
 HDC CreateImageDC(QImage* image);
 BOOL RetargetImageDC(HDC dc, QImage* image);
 QImage* ImageOfDC(HDC dc);
-// The virtual screen's context: answers device capabilities and serves as a reference for
-// compatible contexts and bitmaps; it has no pixels, so drawing on it changes nothing.
+// The virtual screen's context: serves as a reference for compatible contexts and bitmaps; it
+// has no pixels, so drawing on it changes nothing. Every context answers device capabilities
+// from the virtual screen of platform/screen (a context over a caller's image gives the image's
+// size instead).
 HDC ScreenDC();
-struct ScreenMetrics {
-  int width = 1920, height = 1080, bitsPerPixel = 32, dpiX = 96, dpiY = 96;
-};
-void SetScreenMetrics(const ScreenMetrics& metrics);
-const ScreenMetrics& GetScreenMetrics();
 
 // Operations a recording context passes to its recorder, with their arguments as given (logical
 // coordinates); the metafile writer turns them into records.
@@ -209,6 +209,11 @@ enum class GdiCall : uint16_t {
   IntersectClipRect, ExcludeClipRect, FillRgn, FrameRgn, InvertRgn, PaintRgn, BeginPath, EndPath,
   AbortPath, CloseFigure, FillPath, StrokePath, StrokeAndFillPath, SelectClipPath, FillRect,
   FrameRect, InvertRect, SetBrushOrg,
+  // Text: args x, y, options, rect left, top, right, bottom (zero without a rectangle), count of
+  // WCHARs, 1 when the caller gave the advances; data the WCHARs, then one INT advance for each
+  // (logical units, the character extra included; 0 for the second half of a pair). Narrow text
+  // is recorded in this wide form.
+  ExtTextOut,
 };
 class DCRecorder {
  public:

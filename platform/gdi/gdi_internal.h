@@ -76,6 +76,7 @@ struct DCState {
   int polyFillMode = ALTERNATE;
   int stretchMode = BLACKONWHITE;
   UINT textAlign = 0;
+  int charExtra = 0;
   int arcDirection = AD_COUNTERCLOCKWISE;
   int mapMode = MM_TEXT;
   QPoint windowOrg, viewportOrg;
@@ -101,6 +102,11 @@ struct DC {
   std::vector<DCState> saved;
   HBITMAP bitmap = 0;
   QImage* image = nullptr;
+  // A window's context reads its back buffer afresh at each call (the window may have been
+  // resized or destroyed meanwhile) and draws only inside the area it was handed out for.
+  HWND window = 0;
+  bool hasSystemClip = false;
+  QRegion systemClip;  // device coordinates; apart from the clip the caller selects
   std::unique_ptr<DCRecorder> recorder;
   bool pathOpen = false;
   bool pathReady = false;
@@ -109,6 +115,14 @@ struct DC {
 };
 
 DC* DCOf(HDC dc);
+// A context of the whole screen with the default state, deleted with DeleteDC.
+HDC NewScreenDC();
+// A context over a window's back buffer (which may be empty: a window without a client area),
+// drawing only inside area.
+HDC NewWindowDC(HWND window, const QRegion& area);
+// The index of a stock font made by this layer before the font layer could make it; -1 for
+// anything else.
+int StockFontIndex(HGDIOBJ h);
 template <class T>
 T* Object(HGDIOBJ h, pwregistry::Kind kind) {
   return pwregistry::LookupAs<T>(h, kind);

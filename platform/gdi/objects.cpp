@@ -171,6 +171,12 @@ std::shared_ptr<PatternData> CopyPattern(const PixelView& v, bool mono) {
 
 void SetFontHooks(const FontHooks& hooks) { Hooks() = hooks; }
 
+int StockFontIndex(HGDIOBJ h) {
+  if (!Stocks().fontIds.count(h)) return -1;
+  const auto* f = static_cast<StockFont*>(pwregistry::Lookup(h, Kind::Object));
+  return f ? f->index : -1;
+}
+
 QImage BitmapToImage(HBITMAP h) {
   Bitmap* b = BitmapOf(h);
   if (!b) return QImage();
@@ -255,6 +261,11 @@ int GetObject(HGDIOBJ h, int size, void* out) {
   if (!o) {
     if (kind == Kind::Font && Hooks().getObject) return Hooks().getObject(h, size, out);
     return 0;
+  }
+  if (auto* f = dynamic_cast<StockFont*>(o)) {
+    // Made before the font layer could: described as the font layer's stock font of its index.
+    const HFONT font = Hooks().stockFont ? Hooks().stockFont(f->index) : 0;
+    return font && Hooks().getObject ? Hooks().getObject(font, size, out) : 0;
   }
   if (auto* b = dynamic_cast<Bitmap*>(o)) {
     BITMAP bm{};

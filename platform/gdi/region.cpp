@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/raster.h"
+#include "platform/screen/screen.h"
 
 using pwregistry::Kind;
 
@@ -284,9 +285,10 @@ namespace {
 QRegion VisibleArea(DC* dc) {
   PixelView v;
   if (Surface(dc, &v)) return DrawableArea(dc, v);
-  const ScreenMetrics& m = GetScreenMetrics();
+  const pwscreen::VirtualScreen& m = pwscreen::Screen();
   QRegion area(0, 0, m.width, m.height);
   if (dc->type == DC::Type::Recording) area = QRegion(Unlimited());
+  if (dc->hasSystemClip) area &= dc->systemClip;
   if (dc->st.hasClip) area &= dc->st.clip;
   return area;
 }

@@ -12,6 +12,7 @@ const WindowDCProvider* gProvider = nullptr;
 }  // namespace
 
 void SetWindowDCProvider(const WindowDCProvider* provider) { gProvider = provider; }
+const WindowDCProvider* CurrentWindowDCProvider() { return gProvider; }
 
 HDC GetDC(HWND hwnd) {
   if (!gProvider || !gProvider->acquire) return 0;

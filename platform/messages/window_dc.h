@@ -1,7 +1,8 @@
 #pragma once
 // Device contexts of windows. A window's context draws into its back buffer; the device-context
-// layer supplies the context itself through a provider, so that this layer needs nothing of it.
-// Without a provider GetDC and BeginPaint answer 0, as a failed GetDC does.
+// layer supplies the context itself through a provider, so that this layer needs nothing of it
+// (platform/gdi installs one when the library loads). Without a provider GetDC and BeginPaint
+// answer 0, as a failed GetDC does.
 #include <QRegion>
 
 #include "platform/win32/messages.h"
@@ -20,6 +21,7 @@ struct WindowDCProvider {
 
 // Installs the provider (kept by the caller for the run); null removes it.
 void SetWindowDCProvider(const WindowDCProvider* provider);
+const WindowDCProvider* CurrentWindowDCProvider();
 
 // A context over the whole client area (the screen's for window 0); ReleaseDC shows what was
 // drawn.

@@ -288,7 +288,9 @@ struct FakeDC {
 
 TEST_F(Windows, WindowContextsComeFromTheProvider) {
   HWND w = Make(Spec(0, 0, 30, 20));
-  EXPECT_EQ(GetDC(w), 0u);  // no provider yet
+  const WindowDCProvider* installed = CurrentWindowDCProvider();
+  SetWindowDCProvider(nullptr);
+  EXPECT_EQ(GetDC(w), 0u);  // no provider
   static const WindowDCProvider provider{FakeDC::Acquire, FakeDC::Release};
   SetWindowDCProvider(&provider);
   FakeDC::released = 0;
@@ -332,7 +334,7 @@ TEST_F(Windows, WindowContextsComeFromTheProvider) {
   BeginPaint(w, &ps);
   EXPECT_FALSE(ps.fErase);
   EndPaint(w, &ps);
-  SetWindowDCProvider(nullptr);
+  SetWindowDCProvider(installed);
 }
 
 TEST_F(Windows, AWidgetWindowPaintsFromItsBackBufferAndPostsItsInput) {
