@@ -10,6 +10,7 @@
 #include "platform/bytes.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
 #include "platform/metafile/metafile.h"
 
 namespace pwmetafile {
@@ -444,8 +445,25 @@ bool Player::PlayEmf(const EmfRecord& r) {
                     r.U32(68));
       return true;
     }
+    case EMR_EXTTEXTOUTW: {
+      const uint32_t chars = r.U32(44), offString = r.U32(48), options = r.U32(52), offDx = r.U32(72);
+      std::vector<WCHAR> text(chars);
+      for (uint32_t i = 0; i < chars; ++i) text[i] = WCHAR(r.U16(offString + size_t(i) * 2));
+      std::vector<INT> dx;
+      if (offDx) {
+        dx.resize(chars);
+        for (uint32_t i = 0; i < chars; ++i) dx[i] = W(r.I32(offDx + size_t(i) * 4));
+      }
+      const POINT at = P(i32(36), i32(40));
+      const POINT a = P(i32(56), i32(60)), b = P(i32(64), i32(68));
+      const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      const bool hasBox = (options & (ETO_OPAQUE | ETO_CLIPPED)) && box.right > box.left;
+      ExtTextOutW(dc_, at.x, at.y, options & ~ETO_GLYPH_INDEX, hasBox ? &box : nullptr, text.data(),
+                  chars, dx.empty() ? nullptr : dx.data());
+      return true;
+    }
     default:
-      // Text records wait for text output on contexts; other records have no effect here.
+      // Other records have no effect here.
       return true;
   }
 }
@@ -636,6 +654,35 @@ bool Player::PlayWmf(const WmfRecord& r) {
       if (infoBytes > dib.size()) return true;
       StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, sx, sy, sw, sh, dib.data() + infoBytes,
                     info, usage, rop);
+      return true;
+    }
+    case META_TEXTOUT: {
+      // Length, the bytes (padded to a word), then y and x.
+      const size_t len = r.Param(0), words = (len + 1) / 2;
+      std::string text(len, '\0');
+      for (size_t i = 0; i < len; ++i) text[i] = char((r.Param(1 + i / 2) >> (8 * (i % 2))) & 0xFF);
+      const POINT at = P(s(2 + words), s(1 + words));
+      TextOutA(dc_, at.x, at.y, text.data(), int(len));
+      return true;
+    }
+    case META_EXTTEXTOUT: {
+      const size_t len = r.Param(2), options = r.Param(3);
+      const bool hasRect = options & (ETO_OPAQUE | ETO_CLIPPED);
+      const size_t first = 4 + (hasRect ? 4 : 0), words = (len + 1) / 2;
+      std::string text(len, '\0');
+      for (size_t i = 0; i < len; ++i) text[i] = char((r.Param(first + i / 2) >> (8 * (i % 2))) & 0xFF);
+      std::vector<INT> dx;
+      if (r.ParamCount() >= first + words + len) {
+        for (size_t i = 0; i < len; ++i) dx.push_back(W(r.SParam(first + words + i)));
+      }
+      const POINT at = P(s(1), s(0));
+      RECT box{};
+      if (hasRect) {
+        const POINT a = P(s(4), s(5)), b = P(s(6), s(7));
+        box = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      }
+      ExtTextOutA(dc_, at.x, at.y, UINT(options & (ETO_OPAQUE | ETO_CLIPPED)), hasRect ? &box : nullptr,
+                  text.data(), UINT(len), dx.empty() ? nullptr : dx.data());
       return true;
     }
     case META_SELECTOBJECT: {

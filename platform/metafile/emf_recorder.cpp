@@ -550,6 +550,44 @@ void EmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const vo
       return;
     }
     case GdiCall::SelectClipPath: w_.Simple(EMR_SELECTCLIPPATH, {arg(0)}); return;
+    case GdiCall::ExtTextOut: {
+      // x, y, options, rectangle, count, whether advances were given; data: the characters, then
+      // one advance each (always written, so that the text plays back as it was laid out).
+      const int count = arg(7);
+      if (count < 0 || bytes < size_t(count) * 6) return;
+      const uint8_t* d = static_cast<const uint8_t*>(data);
+      const RECT rect{arg(3), arg(4), arg(5), arg(6)};
+      int width = 0;
+      for (int i = 0; i < count; ++i) width += pwbytes::GetI32LE(d + size_t(count) * 2 + size_t(i) * 4);
+      LOGFONTW lf{};
+      pwfonts::GetFontLogFont(GetCurrentObject(dc, OBJ_FONT), &lf);
+      // The box of the text by its alignment: a font height (and a quarter for descenders) tall.
+      const int h = std::max(1, std::abs(lf.lfHeight)), w = std::abs(width);
+      const UINT align = GetTextAlign(dc);
+      int x0 = arg(0), y0 = arg(1);
+      if ((align & 6) == 6) x0 -= w / 2;       // centre
+      else if ((align & 6) == 2) x0 -= w;      // right
+      if ((align & 24) == 24) y0 -= h;         // baseline
+      else if ((align & 24) == 8) y0 -= h + h / 4;  // bottom
+      BoundsRect(dc, x0, y0, x0 + w, y0 + h + h / 4);
+      const uint32_t stringBytes = (uint32_t(count) * 2 + 3) & ~3u;
+      auto r = w_.Begin(EMR_EXTTEXTOUTW);
+      const QRect b = w_.Bounds();
+      r.Rect(RECT{b.left(), b.top(), b.right(), b.bottom()});
+      r.U32(1);  // GM_COMPATIBLE
+      const float ex = float(devMm_.cx) * 100.0f / float(devPx_.cx), ey = float(devMm_.cy) * 100.0f / float(devPx_.cy);
+      uint32_t u;
+      std::memcpy(&u, &ex, 4);
+      r.U32(u);
+      std::memcpy(&u, &ey, 4);
+      r.U32(u);
+      r.I32(arg(0)).I32(arg(1)).U32(uint32_t(count)).U32(76).U32(uint32_t(arg(2)));
+      r.Rect(rect).U32(76 + stringBytes);
+      r.Bytes(d, size_t(count) * 2).Pad4();
+      r.Bytes(d + size_t(count) * 2, size_t(count) * 4);
+      w_.End(r);
+      return;
+    }
   }
 }
 

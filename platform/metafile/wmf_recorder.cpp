@@ -371,6 +371,43 @@ void WmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const vo
       w_.Add(META_PATBLT, {Lo(DSTINVERT), Hi(DSTINVERT), C16(arg(3) - arg(1)), C16(arg(2) - arg(0)),
                            C16(arg(1)), C16(arg(0))});
       return;
+    case GdiCall::ExtTextOut: {
+      // Narrow text in the code page of the font's character set, one advance per byte.
+      const int count = arg(7);
+      if (count <= 0 || bytes < size_t(count) * 6) return;
+      const uint8_t* d = static_cast<const uint8_t*>(data);
+      LOGFONTW lf{};
+      pwfonts::GetFontLogFont(GetCurrentObject(dc, OBJ_FONT), &lf);
+      const UINT cp = pwfonts::CodePageOfCharset(lf.lfCharSet);
+      QByteArray narrow;
+      std::vector<uint16_t> dx;
+      for (int i = 0; i < count; ++i) {
+        const char16_t c = char16_t(pwbytes::GetU16LE(d + 2 * i));
+        const int advance = pwbytes::GetI32LE(d + size_t(count) * 2 + size_t(i) * 4);
+        // A pair's second half has no advance of its own; it goes out with its first half.
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < count;
+        const QString piece = pair ? QString(QChar(c)) + QChar(char16_t(pwbytes::GetU16LE(d + 2 * (i + 1))))
+                                   : QString(QChar(c));
+        const QByteArray b = pwcodepage::FromUnicode(cp, piece);
+        for (qsizetype k = 0; k < b.size(); ++k) dx.push_back(k == 0 ? C16(advance) : 0);
+        narrow += b;
+        if (pair) ++i;
+      }
+      const UINT options = u(2) & (0x0002 | 0x0004);  // opaque and clipped
+      std::vector<uint16_t> params = {C16(arg(1)), C16(arg(0)), uint16_t(narrow.size()), uint16_t(options)};
+      if (options) {
+        params.push_back(C16(arg(3)));
+        params.push_back(C16(arg(4)));
+        params.push_back(C16(arg(5)));
+        params.push_back(C16(arg(6)));
+      }
+      if (narrow.size() % 2) narrow.append('\0');
+      for (qsizetype i = 0; i < narrow.size(); i += 2)
+        params.push_back(uint16_t(uint8_t(narrow[i]) | uint8_t(narrow[i + 1]) << 8));
+      params.insert(params.end(), dx.begin(), dx.end());
+      w_.AddRaw(META_EXTTEXTOUT, params);
+      return;
+    }
     default:
       // Paths, clip regions and the brush origin have no records in this format.
       return;

@@ -451,3 +451,86 @@ TEST(MetafileEmf, FontSelectionsAreWrittenAndPlayed) {
 }
 
 }  // namespace
+
+#include "platform/gdi/text.h"
+
+namespace {
+
+using namespace pwmetafile;
+
+HFONT TestFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  const char16_t face[] = u"Arial";
+  std::copy(face, face + 6, lf.lfFaceName);
+  return pwfonts::CreateFontIndirectW(&lf);
+}
+
+void DrawText(HDC dc, HFONT font) {
+  const HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, 2, 2, u"Ab", 2);
+  SelectObject(dc, old);
+}
+
+TEST(MetafileEmf, TextIsRecordedWithItsAdvancesAndPlaysAsDrawn) {
+  const HFONT font = TestFont();
+  ASSERT_NE(font, 0u);
+  const HDC rec = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  SetPixelV(rec, 0, 0, RGB(255, 255, 255));
+  SetPixelV(rec, 23, 19, RGB(255, 255, 255));
+  DrawText(rec, font);
+  const HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  int texts = 0;
+  EnumEnhRecords(emf, [&](const EmfRecord& r) {
+    if (r.type != EMR_EXTTEXTOUTW) return true;
+    ++texts;
+    EXPECT_EQ(r.I32(36), 2);
+    EXPECT_EQ(r.U32(44), 2u);
+    EXPECT_EQ(r.U16(r.U32(48)), u'A');
+    EXPECT_EQ(r.U16(r.U32(48) + 2), u'b');
+    EXPECT_GT(r.I32(r.U32(72)), 0);  // the first advance
+    return true;
+  });
+  EXPECT_EQ(texts, 1);
+  std::vector<uint8_t> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+  GetEnhMetaFileBits(emf, UINT(bytes.size()), bytes.data());
+  std::memset(bytes.data() + 24, 0, 16);  // played by its bounds, pixel for pixel
+  gditest::Canvas direct(24, 20), played(24, 20);
+  DrawText(direct.dc, font);
+  const RECT r{0, 0, 24, 20};
+  ASSERT_EQ(PlayEmfBytes(played.dc, bytes.data(), bytes.size(), r), MetafileStatus::Ok);
+  EXPECT_NE(direct.Dump(), gditest::Canvas(24, 20).Dump());  // some text was drawn
+  EXPECT_EQ(played.Dump(), direct.Dump());
+
+  // Through a Windows metafile the text goes as narrow text with its advances.
+  std::vector<uint8_t> wmf(GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, 0));
+  GetWinMetaFileBits(emf, UINT(wmf.size()), wmf.data(), MM_ANISOTROPIC, 0);
+  std::vector<WmfRecord> recs;
+  ASSERT_EQ(ReadWmf(wmf.data(), wmf.size(), &recs), MetafileStatus::Ok);
+  bool sawText = false;
+  for (const WmfRecord& w : recs)
+    if (w.function == META_EXTTEXTOUT) {
+      sawText = true;
+      EXPECT_EQ(w.Param(2), 2);  // two bytes
+      EXPECT_EQ(w.Param(4), uint16_t('A' | 'b' << 8));
+    }
+  EXPECT_TRUE(sawText);
+  gditest::Canvas viaWmf(24, 20);
+  SetMapMode(viaWmf.dc, MM_ANISOTROPIC);
+  SetViewportExtEx(viaWmf.dc, 24, 20, nullptr);
+  ASSERT_EQ(PlayWmfBytes(viaWmf.dc, wmf.data(), wmf.size()), MetafileStatus::Ok);
+  EXPECT_EQ(viaWmf.Dump(), direct.Dump());
+
+  int ok = 0;
+  std::string svg;
+  if (ConvertWithIndependentReader(bytes, &ok, &svg)) {
+    EXPECT_EQ(ok, 1);
+    EXPECT_NE(svg.find("[CDATA[Ab]]"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("font-family=\"Arial\""), std::string::npos) << svg;
+  }
+  DeleteEnhMetaFile(emf);
+  pwfonts::DeleteFont(font);
+}
+
+}  // namespace
