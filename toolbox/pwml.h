@@ -10,3 +10,7 @@
 #include "toolbox/quickdraw.h"
 #include "toolbox/ports.h"
 #include "toolbox/gworld.h"
+#include "toolbox/pictures.h"
+#include "toolbox/palettes.h"
+#include "toolbox/dib.h"
+#include "toolbox/octree.h"
