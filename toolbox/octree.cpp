@@ -124,7 +124,8 @@ int CQuantizer::AddBitmapColors(HBITMAP section) {
   DIBSECTION ds{};
   if (GetObject(section, sizeof ds, &ds) != int(sizeof ds)) return 0;
   const int width = ds.dsBmih.biWidth;
-  const int height = ds.dsBmih.biHeight;
+  // A top-down section reports a negative height; it is walked over all its rows as well.
+  const int height = ds.dsBmih.biHeight < 0 ? -ds.dsBmih.biHeight : ds.dsBmih.biHeight;
   const int depth = ds.dsBmih.biBitCount;
   const int stride = ds.dsBm.bmWidthBytes;
   const int padding = stride - (depth * width + 7) / 8;
@@ -140,7 +141,7 @@ int CQuantizer::AddBitmapColors(HBITMAP section) {
         info.bmiHeader = BITMAPINFOHEADER{};
         info.bmiHeader.biSize = 40;
         info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biHeight = ds.dsBmih.biHeight;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 24;
         info.bmiHeader.biCompression = BI_RGB;

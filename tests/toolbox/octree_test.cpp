@@ -140,6 +140,16 @@ TEST(Octree, PalettedAndThirtyTwoBitSections) {
   EXPECT_EQ(Str(Quantize(wide, 256)), Str(std::vector<Rgb>{{0x10, 0x20, 0x30}}));
   DeleteObject(wide);
 
+  // A top-down section (an offscreen world's) is walked over all its rows.
+  GWorldPtr world = nullptr;
+  const Rect bounds{0, 0, 2, 3};
+  ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
+  const auto section = HBITMAP(reinterpret_cast<uintptr_t>(pwml_GetPortHBITMAP(reinterpret_cast<GrafPtr>(world))));
+  GetObject(section, sizeof ds, &ds);
+  ASSERT_LT(ds.dsBmih.biHeight, 0);
+  EXPECT_EQ(Str(Quantize(section, 256)), Str(std::vector<Rgb>{{255, 255, 255}}));
+  pwml_DisposeGWorld(world);
+
   RGBQUAD table[1];
   EXPECT_EQ(PWML_QuantizeDIBSection(0, 16, 8, table, 1), -1);  // not a section: nothing added
 }
