@@ -6,9 +6,13 @@
 #include <QString>
 
 #include "platform/messages/dispatch.h"
+#include "toolbox/bottlenecks_internal.h"
+#include "toolbox/drawing_internal.h"
 #include "toolbox/manager_binding.h"
+#include "toolbox/fonts_internal.h"
 #include "toolbox/memory_manager.h"
 #include "toolbox/port_manager.h"
+#include "toolbox/regions_internal.h"
 #include "toolbox/qtbinding.h"
 
 namespace pwml {
@@ -55,6 +59,8 @@ using ManagerStart = OSErr (*)(void* module);
 const ManagerStart kManagers[] = {
     PWMLInitMemory,
     PWMLInitPorts,
+    PWMLBindRegionsQT,
+    PWMLBindDrawingQT,  // drawing state and palettes; builds the font list
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
     PWMLBindEventsQT,
@@ -91,6 +97,9 @@ int16_t pwml_Terminate() {
     const int32_t portsStatus = PWMLTermPorts();
     const int32_t memoryStatus = PWMLTermMemory();
     status = memoryStatus != noErr ? memoryStatus : portsStatus;
+    PWMLFreeDrawingCache();
+    PWMLTermRegions();
+    PWMLTermFonts();
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();
   } catch (...) {
     status = pwmlShutdownExceptionErr;

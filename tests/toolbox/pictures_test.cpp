@@ -157,6 +157,42 @@ TEST_F(Pictures, DrawingBackGivesThePixelsOfDrawingDirectly) {
   pwml_KillPicture(pic);
 }
 
+TEST_F(Pictures, ShapeCallsRecordThroughTheStandardProcedures) {
+  const Rect frame{0, 0, 24, 32};
+  const auto draw = [] {
+    const RGBColor red{0xFFFF, 0, 0}, blue{0, 0, 0xFFFF};
+    pwml_RGBForeColor(&red);
+    const Rect oval{2, 3, 20, 28};
+    pwml_PaintOval(&oval);
+    pwml_RGBForeColor(&blue);
+    pwml_PenSize(2, 2);
+    const Rect box{5, 5, 15, 30};
+    pwml_MacFrameRect(&box);
+    pwml_MoveTo(0, 23);
+    pwml_MacLineTo(31, 0);
+  };
+  const GWorldPtr direct = NewWorld(k32BGRAPixelFormat, frame);
+  pwml_MacSetPort(qdtest::AsGraf(direct));
+  draw();
+
+  pwml_MacSetPort(qdtest::AsGraf(NewWorld(k32BGRAPixelFormat, frame)));
+  PicHandle pic = pwml_OpenPicture(&frame);
+  draw();
+  pwml_ClosePicture();
+
+  const GWorldPtr canvas = Canvas(24, 32);
+  pwml_DrawPicture(pic, &frame);
+  int differ = 0, red = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x) {
+      differ += Pixel32(canvas, x, y) != Pixel32(direct, x, y);
+      red += Pixel32(canvas, x, y) == 0xFF0000u;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(red, 100);
+  pwml_KillPicture(pic);
+}
+
 TEST_F(Pictures, CopyBitsWhileRecordingLandsInThePicture) {
   const GWorldPtr source = NewWorld(k32BGRAPixelFormat, Rect{0, 0, 4, 4});
   qdtest::FillWorld32(source, 0x00FF00);
