@@ -1,7 +1,5 @@
 #include "toolbox/dib.h"
 
-#include "platform/gdi/gdi_types.h"
-
 #include <QSaveFile>
 #include <QString>
 #include <cstdlib>
@@ -10,16 +8,17 @@
 
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_types.h"
 #include "platform/uisink/uisink.h"
 
 namespace pwml {
 namespace {
 
 constexpr RGBQUAD kSixteenColors[16] = {
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-    {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
-    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
+    {0, 0, 0, 0},       {128, 0, 0, 0},   {0, 128, 0, 0},   {128, 128, 0, 0},
+    {0, 0, 128, 0},     {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0},
+    {128, 128, 128, 0}, {255, 0, 0, 0},   {0, 255, 0, 0},   {255, 255, 0, 0},
+    {0, 0, 255, 0},     {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0}};
 
 constexpr DWORD kErrorNotEnoughMemory = 8;
 constexpr DWORD kErrorInvalidParameter = 87;
@@ -130,16 +129,16 @@ HBITMAP CreateDefaultDIBSection(uint32_t width, uint32_t height, uint16_t depth)
       pwbytes::PutU32LE(masks + 4, 0x00FF00);
       pwbytes::PutU32LE(masks + 8, 0x0000FF);
       break;
-    default: break;  // other depths keep the zeroed table
+    default:
+      break;  // other depths keep the zeroed table
   }
   void* bits = nullptr;
-  const HBITMAP section =
-      CreateDIBSection(pwgdi::ScreenDC(), info, DIB_RGB_COLORS, &bits, 0, 0);
+  const HBITMAP section = CreateDIBSection(pwgdi::ScreenDC(), info, DIB_RGB_COLORS, &bits, 0, 0);
   if (!section) {
     // The drawing layer keeps no last error: the reason is told apart here as the system would.
-    const bool valid = width && height && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu &&
-                       (depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 ||
-                        depth == 32);
+    const bool valid =
+        width && height && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu &&
+        (depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32);
     const DWORD error = valid ? kErrorNotEnoughMemory : kErrorInvalidParameter;
     pwui::MessageBox(0, QString::asprintf("Error %d", int(error)), QStringLiteral("Error"), MB_OK);
     return 0;
@@ -286,7 +285,9 @@ int PWML_SaveDIBSectionAsBMP(const WCHAR* path, HBITMAP section) {
 int PWML_DrawDIBSection(HDC dc, HBITMAP section, const RECT* dst) {
   return pwml::DrawDIBSection(dc, section, dst);
 }
-HPALETTE PWML_PaletteFromDIBSection(HBITMAP section) { return pwml::PaletteFromDIBSection(section); }
+HPALETTE PWML_PaletteFromDIBSection(HBITMAP section) {
+  return pwml::PaletteFromDIBSection(section);
+}
 uint8_t* PWML_GetDIBSectionHeader(HBITMAP section) { return pwml::GetDIBSectionHeader(section); }
 void PWML_FreeDIBSectionHeader(uint8_t* header) { std::free(header); }
 uint32_t PWML_DIBColorTableBytes(const BITMAPINFOHEADER* h) { return pwml::DIBColorTableBytes(h); }

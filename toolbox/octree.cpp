@@ -1,13 +1,12 @@
 #include "toolbox/octree.h"
 
-#include "platform/gdi/gdi_types.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_types.h"
 
 namespace pwml {
 namespace {
@@ -23,7 +22,9 @@ int ChildIndex(uint8_t r, uint8_t g, uint8_t b, int level) {
 
 CQuantizer::CQuantizer(uint32_t maxColors, int32_t colorBits)
     : maxColors_(maxColors ? maxColors : 1),
-      colorBits_(colorBits < 1 ? 1 : colorBits > 8 ? 8 : colorBits) {
+      colorBits_(colorBits < 1   ? 1
+                 : colorBits > 8 ? 8
+                                 : colorBits) {
   for (int i = 0; i <= colorBits_; ++i) reducible_[i] = nullptr;
 }
 
@@ -191,7 +192,8 @@ int CQuantizer::AddBitmapColors(HBITMAP section) {
       }
       return 1;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

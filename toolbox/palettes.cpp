@@ -18,8 +18,7 @@ void pwml_NSetPalette(GrafPtr window, PaletteHandle palette, int16_t updateMode)
   PWML_FORWARD_DRAWING(NSetPalette, window, palette, updateMode);
 }
 void pwml_ActivatePalette(GrafPtr window) { PWML_FORWARD_DRAWING(ActivatePalette, window); }
-void pwml_CTab2Palette(CTabHandle colors, PaletteHandle palette, int16_t usage,
-                       int16_t tolerance) {
+void pwml_CTab2Palette(CTabHandle colors, PaletteHandle palette, int16_t usage, int16_t tolerance) {
   PWML_FORWARD_DRAWING(CTab2Palette, colors, palette, usage, tolerance);
 }
 void pwml_DisposePalette(PaletteHandle palette) { PWML_FORWARD_DRAWING(DisposePalette, palette); }

@@ -15,8 +15,8 @@ constexpr size_t kWorldSlotOffset = 10;
 constexpr size_t kMarkerOffset = 14;
 constexpr size_t kRecordingHandleSize = 18;
 
-constexpr uint16_t kOpClip = 0x0001, kOpVersion = 0x0011, kOpHeader = 0x0C00,
-                   kOpDefHilite = 0x001E, kOpDirectBitsRect = 0x009A, kOpEnd = 0x00FF;
+constexpr uint16_t kOpClip = 0x0001, kOpVersion = 0x0011, kOpHeader = 0x0C00, kOpDefHilite = 0x001E,
+                   kOpDirectBitsRect = 0x009A, kOpEnd = 0x00FF;
 constexpr size_t kDirectBitsFields = 68;  // pixel map, source, destination, mode
 
 int DibStride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
@@ -211,10 +211,14 @@ OSErr DrawPictureBytes(const uint8_t* data, size_t size, const Rect& dst, HDC dc
       pos += regionSize;
     } else if (op == kOpDirectBitsRect) {
       switch (DrawDirectBits(data, size, &pos, dst, dc)) {
-        case Step::kGoOn: break;
-        case Step::kStop: return noErr;
-        case Step::kDamaged: return paramErr;
-        case Step::kNoMemory: return memFullErr;
+        case Step::kGoOn:
+          break;
+        case Step::kStop:
+          return noErr;
+        case Step::kDamaged:
+          return paramErr;
+        case Step::kNoMemory:
+          return memFullErr;
       }
     } else if (op == kOpDefHilite) {
       // no data
@@ -244,7 +248,8 @@ void PWMLPackBits(const uint8_t* row, size_t length, std::vector<uint8_t>* out) 
     }
     // A literal runs until a run of three or more starts, at most 127 bytes.
     size_t j = i;
-    while (j < length && j - i < 127 && runAt(j) < 3) j += runAt(j) == 2 && j - i + 2 <= 127 ? 2 : 1;
+    while (j < length && j - i < 127 && runAt(j) < 3)
+      j += runAt(j) == 2 && j - i + 2 <= 127 ? 2 : 1;
     out->push_back(uint8_t(j - i - 1));
     out->insert(out->end(), row + i, row + j);
     i = j;
@@ -303,7 +308,9 @@ std::vector<uint8_t> PWMLRasterPicture(const Rect& frame, const uint8_t* pixels,
     }
     packed.clear();
     PWMLPackBits(planes.data(), planes.size(), &packed);
-    if (packed.size() > rowBytes) packed.clear();
+    // A row whose packing comes out longer than the row itself (a frame one or two pixels wide)
+    // keeps its longer packing: written as an empty row it would lose its pixels. The count
+    // still fits: at most rowBytes + rowBytes / 127 + 1 bytes.
     if (rowBytes > 250)
       Put16(out, uint16_t(packed.size()));
     else

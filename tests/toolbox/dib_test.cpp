@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
@@ -70,12 +72,9 @@ TEST(DIBSections, DefaultTablesAndMasksByDepth) {
     DWORD clrUsed, compression;
     DWORD masks[3];
   };
-  const Row rows[] = {{1, 0, BI_RGB, {}},
-                      {4, 16, BI_RGB, {}},
-                      {8, 256, BI_RGB, {}},
-                      {16, 0, BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}},
-                      {24, 0, BI_RGB, {}},
-                      {32, 0, BI_BITFIELDS, {0xFF0000, 0x00FF00, 0x0000FF}}};
+  const Row rows[] = {{1, 0, BI_RGB, {}},   {4, 16, BI_RGB, {}},
+                      {8, 256, BI_RGB, {}}, {16, 0, BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}},
+                      {24, 0, BI_RGB, {}},  {32, 0, BI_BITFIELDS, {0xFF0000, 0x00FF00, 0x0000FF}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.depth);
     const HBITMAP bm = PWML_CreateDefaultDIBSection(3, 2, row.depth);
@@ -110,7 +109,7 @@ TEST(BMPFiles, SavedFilesHaveTheByteCountsOfTheirDepth) {
     uint32_t offBits, fileSize, clrUsed;
   };
   // 3 by 2 pixels; deeper than 8 bits carries a 256-entry 3-3-2 table.
-  const Row rows[] = {{1, 62, 70, 0},       {4, 118, 126, 16},    {8, 1078, 1086, 256},
+  const Row rows[] = {{1, 62, 70, 0},        {4, 118, 126, 16},     {8, 1078, 1086, 256},
                       {16, 1090, 1106, 256}, {24, 1078, 1102, 256}, {32, 1090, 1114, 256}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.depth);
@@ -185,7 +184,8 @@ TEST(BMPFiles, AFailedSaveLeavesTheTargetAsItWas) {
   }
   EXPECT_EQ(PWML_SaveDIBSectionAsBMP(path.c_str(), 0), 0);  // no section: no header
   EXPECT_EQ(ReadAll(path), QByteArray("precious"));
-  EXPECT_EQ(QDir(pwtest::TempRoot()).entryList({"keep.bmp*"}, QDir::Files | QDir::Hidden).size(), 1);
+  EXPECT_EQ(QDir(pwtest::TempRoot()).entryList({"keep.bmp*"}, QDir::Files | QDir::Hidden).size(),
+            1);
   const HBITMAP bm = PWML_CreateDefaultDIBSection(2, 2, 8);
   const std::u16string nowhere = PathIn(QStringLiteral("no/such/folder/x.bmp"));
   EXPECT_EQ(PWML_SaveDIBSectionAsBMP(nowhere.c_str(), bm), 0);
@@ -195,8 +195,10 @@ TEST(BMPFiles, AFailedSaveLeavesTheTargetAsItWas) {
 TEST(BMPFiles, LoadingFailsCleanly) {
   HBITMAP bm = 5;
   HPALETTE palette = 6;
-  EXPECT_EQ(PWML_LoadBMPAsDIBSection(PathIn(QStringLiteral("absent.bmp")).c_str(), nullptr, &palette), 0);
-  EXPECT_EQ(PWML_LoadBMPAsDIBSection(PathIn(QStringLiteral("absent.bmp")).c_str(), &bm, &palette), 0);
+  EXPECT_EQ(
+      PWML_LoadBMPAsDIBSection(PathIn(QStringLiteral("absent.bmp")).c_str(), nullptr, &palette), 0);
+  EXPECT_EQ(PWML_LoadBMPAsDIBSection(PathIn(QStringLiteral("absent.bmp")).c_str(), &bm, &palette),
+            0);
   EXPECT_EQ(bm, 0u);
   EXPECT_EQ(palette, 0u);
   const std::u16string path = PathIn(QStringLiteral("bad.bmp"));
@@ -226,6 +228,36 @@ TEST(DIBSections, DrawStretchesOntoAContext) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(dst);
+  DeleteObject(src);
+}
+
+// A context with no pixels (a metafile's) gets the section's bits with its packed header.
+TEST(DIBSections, DrawOnARecordingContextPassesTheBits) {
+  struct Calls : pwgdi::DCRecorder {
+    std::vector<pwgdi::GdiCall>* seen;
+    std::vector<std::vector<int32_t>>* args;
+    void Record(HDC, pwgdi::GdiCall call, const int32_t* a, int count, const void*,
+                size_t) override {
+      seen->push_back(call);
+      args->emplace_back(a, a + count);
+    }
+  };
+  std::vector<pwgdi::GdiCall> seen;
+  std::vector<std::vector<int32_t>> args;
+  auto recorder = std::make_unique<Calls>();
+  recorder->seen = &seen;
+  recorder->args = &args;
+  const HDC dc = pwgdi::CreateRecordingDC(std::move(recorder));
+  ASSERT_NE(dc, 0u);
+  const HBITMAP src = PWML_CreateDefaultDIBSection(3, 2, 8);
+  const RECT r{10, 20, 16, 24};
+  EXPECT_NE(PWML_DrawDIBSection(dc, src, &r), 0);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), pwgdi::GdiCall::StretchDIBits);
+  ASSERT_GE(args.back().size(), 8u);
+  EXPECT_EQ(std::vector<int32_t>(args.back().begin(), args.back().begin() + 8),
+            (std::vector<int32_t>{10, 20, 6, 4, 0, 0, 3, 2}));
+  DeleteDC(dc);
   DeleteObject(src);
 }
 

@@ -60,14 +60,18 @@ TEST(Octree, TablesOfFixedImages) {
   const Case cases[] = {
       {"one colour", {{12, 34, 56}, {12, 34, 56}}, 256, {{12, 34, 56}}},
       // Order follows the child index (red 4, green 2, blue 1), not the pixels.
-      {"index order", {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}}, 256,
+      {"index order",
+       {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}},
+       256,
        {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}}},
       // Three leaves over two allowed: single-child merges run down to the root, which merges
       // three at once and leaves one colour, fewer than allowed.
       {"merge at the root", {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}}, 2, {{170, 85, 85}}},
       // The merged leaf keeps the truncated mean weighted by pixel counts; later pixels add to it.
       {"weighted mean", {{0, 0, 0}, {1, 1, 3}, {1, 1, 3}, {1, 1, 3}}, 1, {{0, 0, 2}}},
-      {"merge of the deepest level only", {{8, 8, 8}, {9, 9, 9}, {200, 200, 200}}, 2,
+      {"merge of the deepest level only",
+       {{8, 8, 8}, {9, 9, 9}, {200, 200, 200}},
+       2,
        {{8, 8, 8}, {200, 200, 200}}},
   };
   for (const Case& c : cases) {
@@ -80,7 +84,8 @@ TEST(Octree, TablesOfFixedImages) {
 
 TEST(Octree, ManyColoursStayWithinTheMaximum) {
   std::vector<Rgb> pixels;
-  for (int i = 0; i < 1000; ++i) pixels.push_back(Rgb{uint8_t(i * 7), uint8_t(i * 13), uint8_t(i / 4)});
+  for (int i = 0; i < 1000; ++i)
+    pixels.push_back(Rgb{uint8_t(i * 7), uint8_t(i * 13), uint8_t(i / 4)});
   const HBITMAP bm = Row24(pixels);
   for (uint32_t max : {16u, 256u}) {
     int32_t n = 0;
@@ -115,9 +120,10 @@ TEST(Octree, SixteenBitComponentsByMask) {
   info.masks[1] = 0x07E0;
   info.masks[2] = 0x001F;
   void* bits = nullptr;
-  const HBITMAP bm = CreateDIBSection(0, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, 0, 0);
+  const HBITMAP bm =
+      CreateDIBSection(0, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, 0, 0);
   ASSERT_NE(bm, 0u);
-  pwbytes::PutU16LE(bits, 0x0020);                              // green 1 of 63
+  pwbytes::PutU16LE(bits, 0x0020);                             // green 1 of 63
   pwbytes::PutU16LE(static_cast<uint8_t*>(bits) + 2, 0xF81F);  // red and blue full
   EXPECT_EQ(Str(Quantize(bm, 256)), Str(std::vector<Rgb>{{0, 4, 0}, {248, 0, 248}}));
   DeleteObject(bm);
@@ -131,7 +137,8 @@ TEST(Octree, PalettedAndThirtyTwoBitSections) {
   auto* p = pwbytes::FromSlot<uint8_t>(ds.dsBm.bmBits);
   p[0] = 0x19;
   p[1] = 0xF0;
-  EXPECT_EQ(Str(Quantize(four, 16)), Str(std::vector<Rgb>{{0, 0, 128}, {0, 0, 255}, {255, 255, 255}}));
+  EXPECT_EQ(Str(Quantize(four, 16)),
+            Str(std::vector<Rgb>{{0, 0, 128}, {0, 0, 255}, {255, 255, 255}}));
   DeleteObject(four);
 
   const HBITMAP wide = PWML_CreateDefaultDIBSection(1, 1, 32);
@@ -144,7 +151,8 @@ TEST(Octree, PalettedAndThirtyTwoBitSections) {
   GWorldPtr world = nullptr;
   const Rect bounds{0, 0, 2, 3};
   ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
-  const auto section = HBITMAP(reinterpret_cast<uintptr_t>(pwml_GetPortHBITMAP(reinterpret_cast<GrafPtr>(world))));
+  const auto section =
+      HBITMAP(reinterpret_cast<uintptr_t>(pwml_GetPortHBITMAP(reinterpret_cast<GrafPtr>(world))));
   GetObject(section, sizeof ds, &ds);
   ASSERT_LT(ds.dsBmih.biHeight, 0);
   EXPECT_EQ(Str(Quantize(section, 256)), Str(std::vector<Rgb>{{255, 255, 255}}));

@@ -241,6 +241,22 @@ TEST_F(Pictures, FrameShapes) {
   pwml_KillPicture(pic);
 }
 
+TEST_F(Pictures, NarrowFramesKeepTheirPixels) {
+  // One pixel: planes 00 FF 00 00 pack into five bytes, more than the row's four.
+  const Rect frame{0, 0, 1, 1};
+  PicHandle pic = pwml_OpenPicture(&frame);
+  SetPixel(PWML_GetDrawingDC(), 0, 0, RGB(255, 0, 0));
+  pwml_ClosePicture();
+  std::vector<uint8_t> expected = Head(1, 1);
+  expected.insert(expected.end(), {5, 3, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF});
+  pwbytes::PutU16BE(expected.data(), uint16_t(expected.size()));
+  EXPECT_EQ(BytesOf(pic), expected);
+  const GWorldPtr canvas = Canvas(1, 1);
+  pwml_DrawPicture(pic, &frame);
+  EXPECT_EQ(Pixel32(canvas, 0, 0), 0xFF0000u);
+  pwml_KillPicture(pic);
+}
+
 TEST_F(Pictures, TruncatedPicturesDrawNothingPastTheirEnd) {
   const Rect frame{0, 0, 6, 5};
   PicHandle pic = pwml_OpenPicture(&frame);
@@ -333,7 +349,7 @@ TEST_F(Pictures, KillPictureFreesOnlyTheRecordingItKnows) {
   EXPECT_EQ(GetObjectType(recording), 0u);
   EXPECT_NE(PWML_GetDrawingDC(), recording);
   EXPECT_LT(pwml_AllocatedHandleCount(), before - 1);  // the handle and the world's records
-  pwml_ClosePicture();  // nothing open any more: only rebinds
+  pwml_ClosePicture();                                 // nothing open any more: only rebinds
 
   // A closed picture: only the handle.
   pic = pwml_OpenPicture(&frame);
