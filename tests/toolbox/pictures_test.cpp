@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/bytes.h"
@@ -320,6 +321,26 @@ TEST_F(Pictures, CraftedPixelMapsAreRefused) {
   const uint8_t v1[] = {0, 14, 0, 0, 0, 0, 0, 2, 0, 2, 0x11, 0x01, 0xA0, 0xFF};
   EXPECT_EQ(PWML_DrawPictureBytes(v1, sizeof v1, &frame, PWML_GetDrawingDC()), 0);
   EXPECT_TRUE(AllBlack(canvas));
+}
+
+TEST_F(Pictures, DamagedBytesNeverCrashTheReader) {
+  const Rect frame{0, 0, 5, 7};
+  PicHandle pic = pwml_OpenPicture(&frame);
+  SmallDrawing(PWML_GetDrawingDC());
+  pwml_ClosePicture();
+  const std::vector<uint8_t> good = BytesOf(pic);
+  pwml_KillPicture(pic);
+  Canvas(5, 7);
+  std::mt19937 random(9);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes = good;
+    const int flips = 1 + int(random() % 4);
+    for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = uint8_t(random());
+    bytes.resize(random() % (bytes.size() + 1));
+    const OSErr status =
+        PWML_DrawPictureBytes(bytes.data(), bytes.size(), &frame, PWML_GetDrawingDC());
+    EXPECT_TRUE(status == 0 || status == -50 || status == -108) << status;
+  }
 }
 
 TEST_F(Pictures, KillPictureFreesOnlyTheRecordingItKnows) {
