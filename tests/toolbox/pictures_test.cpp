@@ -105,6 +105,27 @@ TEST_F(Pictures, AnEmptyPictureIsWhiteRowsOfOneByteCounts) {
   EXPECT_EQ(Pixel32(canvas, 21, 10), 0xFFFFFFu);
   EXPECT_EQ(Pixel32(canvas, 1, 1), 0u);
   EXPECT_EQ(Pixel32(canvas, 22, 11), 0u);
+  // Stretched to a larger destination.
+  qdtest::FillWorld32(canvas, 0);
+  const Rect larger{0, 0, 12, 24};
+  pwml_DrawPicture(pic, &larger);
+  EXPECT_EQ(Pixel32(canvas, 23, 11), 0xFFFFFFu);
+  // No rectangle or no picture: nothing.
+  qdtest::FillWorld32(canvas, 0);
+  pwml_DrawPicture(pic, nullptr);
+  pwml_DrawPicture(nullptr, &larger);
+  EXPECT_TRUE(AllBlack(canvas));
+  pwml_KillPicture(pic);
+}
+
+TEST_F(Pictures, ShutdownWithAPictureStillOpen) {
+  const Rect frame{0, 0, 4, 4};
+  ASSERT_NE(pwml_OpenPicture(&frame), nullptr);
+  pwtest::RestartToolbox();
+  PicHandle pic = pwml_OpenPicture(&frame);
+  ASSERT_NE(pic, nullptr);
+  pwml_ClosePicture();
+  EXPECT_GT(pwml_GetHandleSize(reinterpret_cast<Handle>(pic)), 18);
   pwml_KillPicture(pic);
 }
 
