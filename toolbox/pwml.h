@@ -14,3 +14,7 @@
 #include "toolbox/fonts.h"
 #include "toolbox/bottlenecks.h"
 #include "toolbox/drawing.h"
+#include "toolbox/pictures.h"
+#include "toolbox/palettes.h"
+#include "toolbox/dib.h"
+#include "toolbox/octree.h"
