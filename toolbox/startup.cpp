@@ -59,6 +59,7 @@ const ManagerStart kManagers[] = {
     PWMLInitPorts,
     PWMLBindRegionsQT,
     PWMLInitFontList,  // the drawing manager's step builds the font list
+    PWMLBindComponentsQT,
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
     PWMLBindEventsQT,
@@ -97,6 +98,7 @@ int16_t pwml_Terminate() {
     status = memoryStatus != noErr ? memoryStatus : portsStatus;
     PWMLTermRegions();
     PWMLTermFonts();
+    PWMLTermComponents();
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();
   } catch (...) {
     status = pwmlShutdownExceptionErr;
