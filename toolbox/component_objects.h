@@ -10,17 +10,8 @@
 
 #include "toolbox/components_calls.h"
 #include "toolbox/graphics_export.h"
+#include "toolbox/pictures.h"
 #include "toolbox/qtbinding.h"
-
-// Pictures are recorded by the port manager's picture calls. They are referenced weakly, so the
-// importers build before those calls are part of the library; until then the steps that need a
-// picture answer that no picture resulted.
-extern "C" {
-Handle pwml_OpenPicture(const Rect* frame) __attribute__((weak));
-void pwml_ClosePicture() __attribute__((weak));
-void pwml_DrawPicture(Handle picture, const Rect* dst) __attribute__((weak));
-void pwml_KillPicture(Handle picture) __attribute__((weak));
-}
 
 struct ComponentRecord {
   ComponentDescription description;
@@ -57,7 +48,7 @@ class PWMLGraphicsBase {
   virtual void SetDestRect(const Rect& rect);
   virtual void GetDestRect(Rect* rect);
   virtual void SetInputHandle(Handle h, ImageDescriptionHandle desc);
-  virtual void SetInputPicture(Handle picture);
+  virtual void SetInputPicture(PicHandle picture);
   virtual void SetInputDataFile(const char16_t* path);
   virtual void SetInputImporter(ComponentInstance importer);
   virtual void SetInputGWorld(CGrafPtr world);
@@ -68,7 +59,7 @@ class PWMLGraphicsBase {
   virtual void SetDepth(int32_t depth);
   virtual void GetDefaultFileNameExtension(OSType* extension);
   virtual OSErr GetImageDescription(ImageDescriptionHandle* out);
-  virtual OSErr GetAsPicture(Handle* picture) = 0;
+  virtual OSErr GetAsPicture(PicHandle* picture) = 0;
   virtual OSErr DoExport(uint32_t* size) = 0;
   virtual OSErr DrawInputImage(CGrafPtr port, GDHandle device, const Rect* srcRect,
                                const Rect* dstRect) = 0;
@@ -84,7 +75,7 @@ class PWMLGraphicsBase {
   char16_t path_[kGraphicsPathChars + 1] = {};
   ComponentInstance inputImporter_ = nullptr;
   CGrafPtr inputWorld_ = nullptr;
-  Handle inputPicture_ = nullptr;
+  PicHandle inputPicture_ = nullptr;
   ImageDescription description_{};
   Rect destRect_{};
   int32_t depth_ = 32;
@@ -100,7 +91,7 @@ class PWMLGraphicsBMP : public PWMLGraphicsBase {
   using PWMLGraphicsBase::PWMLGraphicsBase;
   int32_t CanDo(int16_t selector) override;
   OSErr GetImageDescription(ImageDescriptionHandle* out) override;
-  OSErr GetAsPicture(Handle* picture) override;
+  OSErr GetAsPicture(PicHandle* picture) override;
   OSErr DoExport(uint32_t* size) override;
   OSErr DrawInputImage(CGrafPtr port, GDHandle device, const Rect* srcRect,
                        const Rect* dstRect) override;
@@ -110,7 +101,7 @@ class PWMLGraphicsPICT : public PWMLGraphicsBase {
  public:
   using PWMLGraphicsBase::PWMLGraphicsBase;
   int32_t CanDo(int16_t selector) override;
-  OSErr GetAsPicture(Handle* picture) override;
+  OSErr GetAsPicture(PicHandle* picture) override;
   OSErr DoExport(uint32_t* size) override;
   OSErr DrawInputImage(CGrafPtr port, GDHandle device, const Rect* srcRect,
                        const Rect* dstRect) override;

@@ -17,7 +17,7 @@
   X(QTFindChildByID, QTAtom, (QTAtomContainer, QTAtom, QTAtomType, QTAtomID, int16_t*)) \
   X(QTCopyAtomDataToHandle, OSErr, (QTAtomContainer, QTAtom, Handle)) \
   X(GraphicsExportSetInputGWorld, ComponentResult, (ComponentInstance, GWorldPtr)) \
-  X(GraphicsExportSetInputPicture, ComponentResult, (ComponentInstance, Handle)) \
+  X(GraphicsExportSetInputPicture, ComponentResult, (ComponentInstance, PicHandle)) \
   X(GraphicsExportSetInputHandle, ComponentResult, \
     (ComponentInstance, Handle, ImageDescriptionHandle)) \
   X(GraphicsExportSetInputGraphicsImporter, ComponentResult, \
@@ -50,7 +50,7 @@
     (ComponentInstance, OSType, OSType)) \
   X(GraphicsImportSetDataHandle, ComponentResult, (ComponentInstance, Handle)) \
   X(GraphicsImportSetDestRect, ComponentResult, (ComponentInstance, const Rect*)) \
-  X(GraphicsImportGetAsPicture, ComponentResult, (ComponentInstance, Handle*)) \
+  X(GraphicsImportGetAsPicture, ComponentResult, (ComponentInstance, PicHandle*)) \
   X(GraphicsImportGetImageDescription, ComponentResult, \
     (ComponentInstance, ImageDescriptionHandle*)) \
   X(GraphicsImportSetClip, ComponentResult, (ComponentInstance, RgnHandle)) \

@@ -11,8 +11,10 @@
 #include "platform/gdi/gdi.h"
 #include "toolbox/bmp_options_dialog.h"
 #include "toolbox/component_objects.h"
+#include "toolbox/dib.h"
 #include "toolbox/gworld.h"
 #include "toolbox/memory.h"
+#include "toolbox/octree.h"
 #include "toolbox/port_manager.h"
 #include "toolbox/ports.h"
 
@@ -61,7 +63,9 @@ FSSpec SpecOfPath(const QString& path) {
   return spec;
 }
 
-Rect FrameOfPicture(Handle picture) {
+Handle AsHandle(PicHandle picture) { return reinterpret_cast<Handle>(picture); }
+
+Rect FrameOfPicture(PicHandle picture) {
   const auto* p = reinterpret_cast<const uint8_t*>(*picture);
   return Rect{pwbytes::GetI16BE(p + 2), pwbytes::GetI16BE(p + 4), pwbytes::GetI16BE(p + 6),
               pwbytes::GetI16BE(p + 8)};
@@ -72,8 +76,20 @@ HDC PictureDC() {
   return gPortMgr && gPortMgr->pictureWorld ? gPortMgr->pictureWorld->memoryDC : 0;
 }
 
-bool PicturesAvailable() {
-  return pwml_OpenPicture && pwml_ClosePicture && pwml_DrawPicture && pwml_KillPicture;
+// The world's pixels as they are into the picture being recorded. A source copy through
+// CopyBits would invert the colours of one colour world copied onto another, and an exported
+// picture must show the world as it is.
+void CopyWorldIntoPicture(PWMLGWorld* world) {
+  const Rect& r = world->port.portRect;
+  BitBlt(PictureDC(), 0, 0, r.right - r.left, r.bottom - r.top, world->memoryDC, 0, 0, SRCCOPY);
+}
+
+// A bitmap loaded as a DIB section; 0 when the file cannot be loaded.
+HBITMAP LoadSection(const QString& path) {
+  HBITMAP section = 0;
+  if (!LoadBMPAsDIBSection(reinterpret_cast<const WCHAR*>(path.utf16()), &section, nullptr))
+    return 0;
+  return section;
 }
 
 // The bitmap's own information header (positive height: bottom-up rows) and colour table.
@@ -127,12 +143,22 @@ Handle PWMLBitmapToBmpImage(HBITMAP bitmap) {
   return h;
 }
 
-// A copy of the pixels of a context at a depth of 1 to 8: black and white at depth 1. Depths 4
-// and 8 take their table from the colour quantizer, which the library does not have yet, so
-// they fail and the caller keeps the bitmap at its own depth. 0 on failure.
-HBITMAP PWMLConvertToDepth(HDC source, int width, int height, int depth) {
-  if (depth != 1) return 0;
-  std::vector<uint8_t> buffer(kInfoHeaderSize + 2 * 4, 0);
+// A copy of a bitmap (selected into source) at a depth of 1 to 8: black and white at depth 1,
+// else the table the octree quantizer builds from the bitmap (at most 16 colours at depth 4),
+// each pixel mapped to its nearest table colour by the copy. 0 on failure.
+HBITMAP PWMLConvertToDepth(HBITMAP bitmap, HDC source, int width, int height, int depth) {
+  if (depth < 1 || depth > 8) return 0;
+  std::vector<RGBQUAD> table;
+  if (depth == 1) {
+    table = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  } else {
+    CQuantizer quantizer(depth == 4 ? 16 : 256, 8);
+    if (!quantizer.AddBitmapColors(bitmap)) return 0;
+    table.resize(quantizer.LeafCount());
+    if (table.empty() || table.size() > (size_t(1) << depth)) return 0;
+    quantizer.FillColorTable(table.data());
+  }
+  std::vector<uint8_t> buffer(kInfoHeaderSize + 256 * 4, 0);
   auto* bmi = reinterpret_cast<BITMAPINFO*>(buffer.data());
   bmi->bmiHeader.biSize = kInfoHeaderSize;
   bmi->bmiHeader.biWidth = width;
@@ -140,13 +166,14 @@ HBITMAP PWMLConvertToDepth(HDC source, int width, int height, int depth) {
   bmi->bmiHeader.biPlanes = 1;
   bmi->bmiHeader.biBitCount = WORD(depth);
   bmi->bmiHeader.biCompression = BI_RGB;
-  bmi->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
-  bmi->bmiColors[1] = RGBQUAD{255, 255, 255, 0};
+  bmi->bmiHeader.biClrUsed = DWORD(table.size());
+  std::memcpy(bmi->bmiColors, table.data(), table.size() * sizeof(RGBQUAD));
   void* bits = nullptr;
   HBITMAP converted = CreateDIBSection(0, bmi, DIB_RGB_COLORS, &bits, 0, 0);
   if (!converted) return 0;
   HDC dc = CreateCompatibleDC(0);
   const HGDIOBJ previous = SelectObject(dc, converted);
+  SetDIBColorTable(dc, 0, UINT(table.size()), table.data());
   const BOOL copied = BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
   SelectObject(dc, previous);
   DeleteDC(dc);
@@ -165,7 +192,8 @@ Handle WorldToBmpImage(PWMLGWorld* world, int32_t depth) {
   const Rect& r = world->port.portRect;
   HBITMAP converted = 0;
   if (depth >= 1 && depth <= 8)
-    converted = PWMLConvertToDepth(world->memoryDC, r.right - r.left, r.bottom - r.top, depth);
+    converted = PWMLConvertToDepth(world->dibSection, world->memoryDC, r.right - r.left,
+                                   r.bottom - r.top, depth);
   Handle image = nullptr;
   if (converted) {
     image = PWMLBitmapToBmpImage(converted);
@@ -241,7 +269,7 @@ void PWMLGraphicsBase::SetInputHandle(Handle h, ImageDescriptionHandle desc) {
   }
 }
 
-void PWMLGraphicsBase::SetInputPicture(Handle picture) {
+void PWMLGraphicsBase::SetInputPicture(PicHandle picture) {
   inputPicture_ = picture;
   inputKind_ = InputKind::kPicture;
 }
@@ -344,23 +372,23 @@ OSErr PWMLGraphicsBMP::GetImageDescription(ImageDescriptionHandle* out) {
   return PWMLGraphicsBase::GetImageDescription(out);
 }
 
-OSErr PWMLGraphicsBMP::GetAsPicture(Handle* picture) {
+OSErr PWMLGraphicsBMP::GetAsPicture(PicHandle* picture) {
   if (inputKind_ == InputKind::kNone) return graphicsNoInputErr;
   if (!picture) return paramErr;
   *picture = nullptr;
   switch (inputKind_) {
     case InputKind::kDataFile: {
-      HBITMAP section = pwgdi::LoadBMPFile(path());
+      HBITMAP section = LoadSection(path());
       if (!section) return graphicsLoadErr;
       std::vector<uint8_t> info;
       size_t tableSize = 0;
       OSErr status = graphicsLoadErr;
-      if (DescribeBitmap(section, &info, &tableSize) && PicturesAvailable()) {
+      if (DescribeBitmap(section, &info, &tableSize)) {
         const auto* hdr = reinterpret_cast<const BITMAPINFOHEADER*>(info.data());
         HDC dc = CreateCompatibleDC(0);
         const HGDIOBJ previous = SelectObject(dc, section);
         const Rect frame{0, 0, int16_t(hdr->biHeight), int16_t(hdr->biWidth)};
-        Handle pic = pwml_OpenPicture(&frame);
+        PicHandle pic = pwml_OpenPicture(&frame);
         const BOOL copied = pic && BitBlt(PictureDC(), 0, 0, hdr->biWidth, hdr->biHeight,
                                                  dc, 0, 0, SRCCOPY);
         if (pic) pwml_ClosePicture();
@@ -381,13 +409,13 @@ OSErr PWMLGraphicsBMP::GetAsPicture(Handle* picture) {
       const size_t n = size_t(pwml_GetHandleSize(inputHandle_));
       const auto* p = reinterpret_cast<const uint8_t*>(*inputHandle_);
       if (!IsBmpData(p, n)) return graphicsDataErr;
-      if (n < kFileHeaderSize + kInfoHeaderSize || !PicturesAvailable()) return graphicsLoadErr;
+      if (n < kFileHeaderSize + kInfoHeaderSize) return graphicsLoadErr;
       pwml_HLock(inputHandle_);
       const auto* info = reinterpret_cast<const BITMAPINFO*>(p + kFileHeaderSize);
       const int w = info->bmiHeader.biWidth, h = std::abs(info->bmiHeader.biHeight);
       const uint32_t bitsOffset = pwbytes::GetU32LE(p + 10);
       const Rect frame{0, 0, int16_t(h), int16_t(w)};
-      Handle pic = bitsOffset < n ? pwml_OpenPicture(&frame) : nullptr;
+      PicHandle pic = bitsOffset < n ? pwml_OpenPicture(&frame) : nullptr;
       if (pic) {
         StretchDIBits(PictureDC(), 0, 0, w, h, 0, 0, w, h, p + bitsOffset, info,
                              DIB_RGB_COLORS, SRCCOPY);
@@ -399,9 +427,8 @@ OSErr PWMLGraphicsBMP::GetAsPicture(Handle* picture) {
     }
     case InputKind::kPicture: {
       if (!inputPicture_ || !*inputPicture_) return graphicsNoInputErr;
-      if (!PicturesAvailable()) return graphicsDataErr;
       const Rect frame = FrameOfPicture(inputPicture_);
-      Handle pic = pwml_OpenPicture(&frame);
+      PicHandle pic = pwml_OpenPicture(&frame);
       if (!pic) return graphicsDataErr;
       pwml_DrawPicture(inputPicture_, &frame);
       pwml_ClosePicture();
@@ -409,17 +436,14 @@ OSErr PWMLGraphicsBMP::GetAsPicture(Handle* picture) {
       return noErr;
     }
     case InputKind::kGWorld: {
-      if (!inputWorld_) return graphicsNoInputErr;
-      if (!PicturesAvailable()) return graphicsDataErr;
+      PWMLGWorld* world = gPortMgr ? gPortMgr->FindGWorld(inputWorld_) : nullptr;
+      if (!world) return graphicsNoInputErr;
       PixMapHandle pm = pwml_GetGWorldPixMap(inputWorld_);
       pwml_LockPixels(pm);
       const Rect frame = inputWorld_->portRect;
-      Handle pic = pwml_OpenPicture(&frame);
+      PicHandle pic = pwml_OpenPicture(&frame);
       if (pic) {
-        GrafPtr picturePort = nullptr;
-        pwml_GetPort(&picturePort);
-        pwml_CopyBits(reinterpret_cast<const BitMap*>(*pm), &picturePort->portBits, &frame,
-                      &frame, srcCopy, nullptr);
+        CopyWorldIntoPicture(world);
         pwml_ClosePicture();
       }
       pwml_UnlockPixels(pm);
@@ -443,7 +467,7 @@ OSErr PWMLGraphicsBMP::DoExport(uint32_t* size) {
   switch (inputKind_) {
     case InputKind::kDataFile: {
       if (outputKind_ == OutputKind::kFile) return graphicsNoInputErr;
-      HBITMAP section = pwgdi::LoadBMPFile(path());
+      HBITMAP section = LoadSection(path());
       if (!section) return graphicsNoInputErr;
       Handle image = PWMLBitmapToBmpImage(section);
       DeleteObject(section);
@@ -472,7 +496,7 @@ OSErr PWMLGraphicsBMP::DoExport(uint32_t* size) {
       if (depth_ >= 1 && depth_ <= 8) {
         HDC dc = CreateCompatibleDC(0);
         const HGDIOBJ previous = SelectObject(dc, drawn);
-        if (HBITMAP converted = PWMLConvertToDepth(dc, w, h, depth_)) written = converted;
+        if (HBITMAP converted = PWMLConvertToDepth(drawn, dc, w, h, depth_)) written = converted;
         SelectObject(dc, previous);
         DeleteDC(dc);
       }
@@ -487,7 +511,6 @@ OSErr PWMLGraphicsBMP::DoExport(uint32_t* size) {
     }
     case InputKind::kPicture: {
       if (!inputPicture_ || !*inputPicture_) return graphicsNoInputErr;
-      if (!pwml_DrawPicture) return graphicsDataErr;
       const Rect frame = FrameOfPicture(inputPicture_);
       GWorldPtr world = nullptr;
       const QDErr made = pwml_QTNewGWorld(&world, 32, &frame, nullptr, nullptr, 0);
@@ -539,7 +562,7 @@ OSErr PWMLGraphicsBMP::DoExport(uint32_t* size) {
 OSErr PWMLGraphicsBMP::DrawInputImage(CGrafPtr port, GDHandle, const Rect*, const Rect* dstRect) {
   if (inputKind_ == InputKind::kNone || outputKind_ == OutputKind::kNone)
     return graphicsNoInputErr;
-  Handle picture = nullptr;
+  PicHandle picture = nullptr;
   const OSErr status = GetAsPicture(&picture);
   if (status != noErr) return status;
   PWMLGWorld* world = gPortMgr ? gPortMgr->FindGWorld(port) : nullptr;
@@ -557,7 +580,7 @@ int32_t PWMLGraphicsPICT::CanDo(int16_t selector) {
   return std::find(std::begin(kSelectors), std::end(kSelectors), selector) != std::end(kSelectors);
 }
 
-OSErr PWMLGraphicsPICT::GetAsPicture(Handle*) { return unimpErr; }
+OSErr PWMLGraphicsPICT::GetAsPicture(PicHandle*) { return unimpErr; }
 OSErr PWMLGraphicsPICT::DrawInputImage(CGrafPtr, GDHandle, const Rect*, const Rect*) {
   return -1;
 }
@@ -585,23 +608,19 @@ OSErr PWMLGraphicsPICT::DoExport(uint32_t* size) {
       return deliver(BytesOf(inputHandle_));
     case InputKind::kPicture:
       if (!inputPicture_ || !*inputPicture_) return graphicsNoInputErr;
-      return deliver(BytesOf(inputPicture_));
+      return deliver(BytesOf(AsHandle(inputPicture_)));
     case InputKind::kGWorld: {
       PWMLGWorld* world = gPortMgr ? gPortMgr->FindGWorld(inputWorld_) : nullptr;
-      if (!world || !PicturesAvailable()) return graphicsDataErr;
+      if (!world) return graphicsDataErr;
       const Rect frame = world->port.portRect;
-      Handle picture = pwml_OpenPicture(&frame);
+      PicHandle picture = pwml_OpenPicture(&frame);
       if (picture) {
-        GrafPtr picturePort = nullptr;
-        pwml_GetPort(&picturePort);
-        PixMapHandle pm = pwml_GetGWorldPixMap(inputWorld_);
-        pwml_CopyBits(reinterpret_cast<const BitMap*>(*pm), &picturePort->portBits, &frame,
-                      &frame, srcCopy, nullptr);
+        CopyWorldIntoPicture(world);
         pwml_ClosePicture();
       }
       if (!picture || !*picture) return graphicsDataErr;
       // From a world the header goes into a handle as well.
-      const QByteArray image = header + BytesOf(picture);
+      const QByteArray image = header + BytesOf(AsHandle(picture));
       pwml_KillPicture(picture);
       if (outputKind_ == OutputKind::kHandle) {
         if (!outputHandle_) return graphicsNoInputErr;
@@ -651,7 +670,8 @@ ComponentResult pwml_GraphicsExportSetInputGWorld(GraphicsExportComponent ci, GW
   return WithObject(ci, [&](PWMLGraphicsBase* o) { o->SetInputGWorld(world); return 0; });
 }
 
-ComponentResult pwml_GraphicsExportSetInputPicture(GraphicsExportComponent ci, Handle picture) {
+ComponentResult pwml_GraphicsExportSetInputPicture(GraphicsExportComponent ci,
+                                                   PicHandle picture) {
   PWML_FORWARD(GraphicsExportSetInputPicture, ci, picture);
   return WithObject(ci, [&](PWMLGraphicsBase* o) -> ComponentResult {
     if (!picture || !*picture) return componentUnknownErr;
@@ -792,7 +812,8 @@ ComponentResult pwml_GraphicsImportSetDestRect(GraphicsImportComponent ci, const
   });
 }
 
-ComponentResult pwml_GraphicsImportGetAsPicture(GraphicsImportComponent ci, Handle* picture) {
+ComponentResult pwml_GraphicsImportGetAsPicture(GraphicsImportComponent ci,
+                                                PicHandle* picture) {
   PWML_FORWARD(GraphicsImportGetAsPicture, ci, picture);
   return WithObject(ci, [&](PWMLGraphicsBase* o) { return ComponentResult(o->GetAsPicture(picture)); });
 }
@@ -849,7 +870,7 @@ ComponentResult pwml_GraphicsImportSetBoundsRect(GraphicsImportComponent ci, con
   return NotImplemented(ci);
 }
 
-OSErr pwml_GraphicsImportBMPImageAsPicture(const char16_t* path, Handle* picture) {
+OSErr pwml_GraphicsImportBMPImageAsPicture(const char16_t* path, PicHandle* picture) {
   if (!ComponentMgr()) return noComponentManagerErr;
   PWMLGraphicsBMP importer(nullptr);
   importer.SetInputDataFile(path);

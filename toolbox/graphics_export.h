@@ -3,6 +3,7 @@
 // world, a picture or BMP data as a BMP file image or a PICT image (in a handle or a file), read
 // BMP data into a picture, and ask the user for the depth of a BMP export.
 #include "toolbox/components.h"
+#include "toolbox/pictures.h"
 #include "toolbox/utilities.h"
 
 #pragma pack(push, 1)
@@ -46,7 +47,7 @@ inline constexpr int32_t kBmpOptionsDialog = 27460;
 PWML_API ComponentResult pwml_GraphicsExportSetInputGWorld(GraphicsExportComponent ci,
                                                            GWorldPtr world);
 PWML_API ComponentResult pwml_GraphicsExportSetInputPicture(GraphicsExportComponent ci,
-                                                            Handle picture);
+                                                            PicHandle picture);
 PWML_API ComponentResult pwml_GraphicsExportSetInputHandle(GraphicsExportComponent ci, Handle h,
                                                            ImageDescriptionHandle desc);
 PWML_API ComponentResult pwml_GraphicsExportSetInputGraphicsImporter(GraphicsExportComponent ci,
@@ -98,7 +99,7 @@ PWML_API ComponentResult pwml_GraphicsImportSetDataHandle(GraphicsImportComponen
 PWML_API ComponentResult pwml_GraphicsImportSetDestRect(GraphicsImportComponent ci,
                                                         const Rect* rect);
 PWML_API ComponentResult pwml_GraphicsImportGetAsPicture(GraphicsImportComponent ci,
-                                                         Handle* picture);
+                                                         PicHandle* picture);
 PWML_API ComponentResult pwml_GraphicsImportGetImageDescription(GraphicsImportComponent ci,
                                                                 ImageDescriptionHandle* out);
 PWML_API ComponentResult pwml_GraphicsImportSetClip(GraphicsImportComponent ci, RgnHandle clip);
@@ -120,4 +121,4 @@ PWML_API ComponentResult pwml_GraphicsImportGetNaturalBounds(GraphicsImportCompo
 PWML_API ComponentResult pwml_GraphicsImportSetBoundsRect(GraphicsImportComponent ci,
                                                           const Rect* r);
 // Not a component call: a picture of a BMP file; 0 or -2001, -2092 without the component manager.
-PWML_API OSErr pwml_GraphicsImportBMPImageAsPicture(const char16_t* path, Handle* picture);
+PWML_API OSErr pwml_GraphicsImportBMPImageAsPicture(const char16_t* path, PicHandle* picture);

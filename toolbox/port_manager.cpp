@@ -183,6 +183,9 @@ PWMLPortMgr::~PWMLPortMgr() {
   windowPorts_.clear();
   for (auto& [port, world] : worlds_) PWMLDeleteGWorld(world);
   worlds_.clear();
+  if (pictureWorld) PWMLDeleteGWorld(pictureWorld);
+  pictureWorld = nullptr;
+  pictureHandle = nullptr;
   Unbind(true);
   if (defaultWorld_) PWMLDeleteGWorld(defaultWorld_);
   defaultWorld_ = nullptr;

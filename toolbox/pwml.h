@@ -14,3 +14,7 @@
 #include "toolbox/fonts.h"
 #include "toolbox/components.h"
 #include "toolbox/graphics_export.h"
+#include "toolbox/pictures.h"
+#include "toolbox/palettes.h"
+#include "toolbox/dib.h"
+#include "toolbox/octree.h"

@@ -183,7 +183,10 @@ TEST_F(GraphicsExport, PictDataBehindTheFileHeader) {
     const char* input;
     std::function<ComponentResult()> set;
   } cases[] = {
-      {"picture", [&] { return pwml_GraphicsExportSetInputPicture(pict_, picture); }},
+      {"picture",
+       [&] {
+         return pwml_GraphicsExportSetInputPicture(pict_, reinterpret_cast<PicHandle>(picture));
+       }},
       {"handle", [&] { return pwml_GraphicsExportSetInputHandle(pict_, picture, nullptr); }},
   };
   for (const Case& c : cases) {
@@ -199,7 +202,7 @@ TEST_F(GraphicsExport, PictDataBehindTheFileHeader) {
   ASSERT_EQ(pwml_GraphicsExportSetOutputFile(pict_, &unwritable), 0);
   EXPECT_EQ(pwml_GraphicsExportDoExport(pict_, &size), -2113);
   // The PICT object has no picture of its own to give or draw.
-  Handle out = nullptr;
+  PicHandle out = nullptr;
   EXPECT_EQ(pwml_GraphicsImportGetAsPicture(pict_, &out), -4);
   EXPECT_EQ(pwml_GraphicsExportDrawInputImage(pict_, nullptr, nullptr, nullptr, nullptr), -1);
   pwml_DisposeHandle(picture);
@@ -217,13 +220,124 @@ TEST_F(GraphicsExport, InputKindsTheObjectsDoNotExport) {
   ComponentInstance importer = nullptr;
   ASSERT_EQ(pwml_OpenADefaultComponent(GraphicsImporterComponentType, 0, &importer), 0);
   ASSERT_EQ(pwml_GraphicsExportSetOutputFile(bmp_, &spec), 0);
-  Handle picture = nullptr;
+  PicHandle picture = nullptr;
   EXPECT_EQ(pwml_GraphicsImportGetAsPicture(importer, &picture), -2209);
   EXPECT_EQ(pwml_GraphicsImportSetDataHandle(importer, nullptr), 0);
   EXPECT_EQ(pwml_GraphicsImportGetAsPicture(importer, &picture), -2209);
   EXPECT_EQ(pwml_GraphicsImportGetAsPicture(importer, nullptr), -50);
   EXPECT_EQ(pwml_GraphicsImportBMPImageAsPicture(u"/no/such/file.bmp", &picture), -2001);
   pwml_DisposeHandle(out);
+}
+
+TEST_F(GraphicsExport, DepthsFourAndEightTakeTheQuantizersTable) {
+  GWorldPtr world = NewWorld(32, Rect{0, 0, 50, 100});
+  qdtest::FillWorld32(world, 0x2040C0);
+  for (int x = 0; x < 100; ++x) qdtest::SetPixel32(world, x, 0, 0xE0A010);
+  ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(bmp_, world), 0);
+  struct Case {
+    int32_t depth;
+    uint32_t maxEntries;
+  } cases[] = {{4, 16}, {8, 256}};
+  for (const Case& c : cases) {
+    uint32_t size = 0;
+    const QByteArray image = ExportToHandle(bmp_, c.depth, &size);
+    ASSERT_GE(image.size(), 54) << c.depth;
+    EXPECT_EQ(U16(image, 28), c.depth);
+    const uint32_t tableBytes = U32(image, 10) - 54;
+    EXPECT_LE(tableBytes / 4, c.maxEntries) << c.depth;
+    EXPECT_EQ(U32(image, 2), uint32_t(image.size()));
+    // The first pixel of the bottom row and of the top row name their own colours.
+    const int stride = (100 * c.depth + 31) / 32 * 4;
+    const int bits = int(U32(image, 10));
+    const auto index = [&](int row) {
+      const uint8_t byte = uint8_t(image[bits + row * stride]);
+      return c.depth == 8 ? byte : byte >> 4;
+    };
+    EXPECT_EQ(U32(image, 54 + 4 * index(0)) & 0xFFFFFF, 0x2040C0u) << c.depth;
+    EXPECT_EQ(U32(image, 54 + 4 * index(49)) & 0xFFFFFF, 0xE0A010u) << c.depth;
+  }
+  pwml_DisposeGWorld(world);
+}
+
+TEST_F(GraphicsExport, PictOfAWorldShowsTheWorld) {
+  GWorldPtr world = MarkedWorld();
+  ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(pict_, world), 0);
+  uint32_t size = 0;
+  const QByteArray inHandle = ExportToHandle(pict_, 32, &size);
+  ASSERT_GT(inHandle.size(), 512 + 10);
+  EXPECT_EQ(inHandle.left(512), QByteArray(512, '\0'));
+  EXPECT_EQ(size, uint32_t(inHandle.size()));
+  const QString path = pwtest::TempRoot() + "/world.pict";
+  const FSSpec spec = SpecOf(path);
+  ASSERT_EQ(pwml_GraphicsExportSetOutputFile(pict_, &spec), 0);
+  EXPECT_EQ(pwml_GraphicsExportDoExport(pict_, &size), 0);
+  EXPECT_EQ(ReadFile(path), inHandle);
+
+  // The picture's frame is the world's, and it draws the world's pixels back unchanged.
+  const QByteArray data = inHandle.mid(512);
+  EXPECT_EQ(pwbytes::GetI16BE(data.constData() + 6), 50);
+  EXPECT_EQ(pwbytes::GetI16BE(data.constData() + 8), 100);
+  Handle picture = nullptr;
+  ASSERT_EQ(pwml_PtrToHand(data.constData(), &picture, Size(data.size())), 0);
+  GWorldPtr target = NewWorld(32, Rect{0, 0, 50, 100});
+  qdtest::FillWorld32(target, 0x000000);
+  CGrafPtr savedPort = nullptr;
+  GDHandle savedDevice = nullptr;
+  pwml_GetGWorld(&savedPort, &savedDevice);
+  pwml_SetGWorld(target, nullptr);
+  const Rect frame{0, 0, 50, 100};
+  pwml_DrawPicture(reinterpret_cast<PicHandle>(picture), &frame);
+  pwml_SetGWorld(savedPort, savedDevice);
+  EXPECT_EQ(qdtest::Pixel32(target, 0, 49), 0xFF0000u);
+  EXPECT_EQ(qdtest::Pixel32(target, 50, 20), 0x00FF00u);
+  pwml_DisposeHandle(picture);
+  pwml_DisposeGWorld(target);
+  pwml_DisposeGWorld(world);
+}
+
+TEST_F(GraphicsExport, BmpFilesAndDataAsPictures) {
+  GWorldPtr world = MarkedWorld();
+  ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(bmp_, world), 0);
+  const QString path = pwtest::TempRoot() + "/marked.bmp";
+  const FSSpec spec = SpecOf(path);
+  uint32_t size = 0;
+  ASSERT_EQ(pwml_GraphicsExportSetOutputFile(bmp_, &spec), 0);
+  ASSERT_EQ(pwml_GraphicsExportDoExport(bmp_, &size), 0);
+  pwml_DisposeGWorld(world);
+  const QByteArray file = ReadFile(path);
+
+  PicHandle fromFile = nullptr;
+  ASSERT_EQ(pwml_GraphicsImportBMPImageAsPicture(reinterpret_cast<const char16_t*>(path.utf16()),
+                                                 &fromFile),
+            0);
+  ASSERT_NE(fromFile, nullptr);
+  Handle data = nullptr;
+  ASSERT_EQ(pwml_PtrToHand(file.constData(), &data, Size(file.size())), 0);
+  ComponentInstance importer = nullptr;
+  ASSERT_EQ(pwml_OpenADefaultComponent(GraphicsImporterComponentType, 0, &importer), 0);
+  ASSERT_EQ(pwml_GraphicsImportSetDataHandle(importer, data), 0);
+  PicHandle fromData = nullptr;
+  ASSERT_EQ(pwml_GraphicsImportGetAsPicture(importer, &fromData), 0);
+  for (PicHandle picture : {fromFile, fromData}) {
+    EXPECT_EQ(pwbytes::GetI16BE(reinterpret_cast<const uint8_t*>(*picture) + 6), 50);
+    EXPECT_EQ(pwbytes::GetI16BE(reinterpret_cast<const uint8_t*>(*picture) + 8), 100);
+    GWorldPtr target = NewWorld(32, Rect{0, 0, 50, 100});
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    pwml_GetGWorld(&savedPort, &savedDevice);
+    pwml_SetGWorld(target, nullptr);
+    const Rect frame{0, 0, 50, 100};
+    pwml_DrawPicture(picture, &frame);
+    pwml_SetGWorld(savedPort, savedDevice);
+    EXPECT_EQ(qdtest::Pixel32(target, 0, 49), 0xFF0000u);
+    EXPECT_EQ(qdtest::Pixel32(target, 99, 0), 0x00FF00u);
+    pwml_DisposeGWorld(target);
+    pwml_KillPicture(picture);
+  }
+  (*data)[1] = 'X';
+  PicHandle none = nullptr;
+  EXPECT_EQ(pwml_GraphicsImportGetAsPicture(importer, &none), -2070);
+  pwml_DisposeHandle(data);
 }
 
 // The options dialog is built over a template that the library does not ship.
