@@ -5,6 +5,7 @@
 #include "toolbox/memory_calls.h"
 #include "toolbox/ports_calls.h"
 #include "toolbox/regions_calls.h"
+#include "toolbox/drawing_calls.h"
 #include "toolbox/components_calls.h"
 #include "toolbox/utilities_calls.h"
 #include "toolbox/resources_calls.h"
@@ -15,6 +16,7 @@
   PWML_MEMORY_CALLS(X)            \
   PWML_PORTS_CALLS(X)             \
   PWML_REGIONS_CALLS(X)           \
+  PWML_DRAWING_CALLS(X)           \
   PWML_COMPONENTS_CALLS(X)        \
   PWML_UTILITIES_CALLS(X)         \
   PWML_RESOURCES_CALLS(X)         \
