@@ -97,8 +97,7 @@ bool DescribeBitmap(HBITMAP bitmap, std::vector<uint8_t>* info, size_t* tableSiz
   info->assign(kInfoHeaderSize + 256 * 4 + 12, 0);
   auto* bmi = reinterpret_cast<BITMAPINFO*>(info->data());
   bmi->bmiHeader.biSize = kInfoHeaderSize;
-  if (!GetDIBits(pwgdi::ScreenDC(), bitmap, 0, 0, nullptr, bmi, DIB_RGB_COLORS))
-    return false;
+  if (!GetDIBits(pwgdi::ScreenDC(), bitmap, 0, 0, nullptr, bmi, DIB_RGB_COLORS)) return false;
   BITMAPINFOHEADER& hdr = bmi->bmiHeader;
   hdr.biHeight = std::abs(hdr.biHeight);
   hdr.biCompression = BI_RGB;
@@ -128,8 +127,8 @@ Handle PWMLBitmapToBmpImage(HBITMAP bitmap) {
   auto* p = reinterpret_cast<uint8_t*>(*h);
   std::memset(p, 0, total);
   const LONG height = bmi->bmiHeader.biHeight;
-  const int rows = GetDIBits(pwgdi::ScreenDC(), bitmap, 0, UINT(height), p + bitsOffset,
-                                    bmi, DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(pwgdi::ScreenDC(), bitmap, 0, UINT(height), p + bitsOffset, bmi, DIB_RGB_COLORS);
   bmi->bmiHeader.biHeight = height;
   pwbytes::PutU16LE(p, 0x4D42);
   pwbytes::PutU32LE(p + 2, uint32_t(total));
@@ -236,8 +235,8 @@ HBITMAP DrawBmpData(const uint8_t* p, size_t n, int* width, int* height) {
   if (!section) return 0;
   HDC dc = CreateCompatibleDC(0);
   const HGDIOBJ previous = SelectObject(dc, section);
-  const int drawn = StretchDIBits(dc, 0, 0, *width, *height, 0, 0, *width, *height,
-                                         p + bitsOffset, info, DIB_RGB_COLORS, SRCCOPY);
+  const int drawn = StretchDIBits(dc, 0, 0, *width, *height, 0, 0, *width, *height, p + bitsOffset,
+                                  info, DIB_RGB_COLORS, SRCCOPY);
   SelectObject(dc, previous);
   DeleteDC(dc);
   if (drawn <= 0) {
@@ -389,8 +388,8 @@ OSErr PWMLGraphicsBMP::GetAsPicture(PicHandle* picture) {
         const HGDIOBJ previous = SelectObject(dc, section);
         const Rect frame{0, 0, int16_t(hdr->biHeight), int16_t(hdr->biWidth)};
         PicHandle pic = pwml_OpenPicture(&frame);
-        const BOOL copied = pic && BitBlt(PictureDC(), 0, 0, hdr->biWidth, hdr->biHeight,
-                                                 dc, 0, 0, SRCCOPY);
+        const BOOL copied =
+            pic && BitBlt(PictureDC(), 0, 0, hdr->biWidth, hdr->biHeight, dc, 0, 0, SRCCOPY);
         if (pic) pwml_ClosePicture();
         SelectObject(dc, previous);
         DeleteDC(dc);
@@ -417,8 +416,8 @@ OSErr PWMLGraphicsBMP::GetAsPicture(PicHandle* picture) {
       const Rect frame{0, 0, int16_t(h), int16_t(w)};
       PicHandle pic = bitsOffset < n ? pwml_OpenPicture(&frame) : nullptr;
       if (pic) {
-        StretchDIBits(PictureDC(), 0, 0, w, h, 0, 0, w, h, p + bitsOffset, info,
-                             DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(PictureDC(), 0, 0, w, h, 0, 0, w, h, p + bitsOffset, info, DIB_RGB_COLORS,
+                      SRCCOPY);
         pwml_ClosePicture();
       }
       pwml_HUnlock(inputHandle_);
@@ -459,8 +458,7 @@ OSErr PWMLGraphicsBMP::GetAsPicture(PicHandle* picture) {
 
 OSErr PWMLGraphicsBMP::DoExport(uint32_t* size) {
   if (size) *size = 0;
-  if (inputKind_ == InputKind::kNone || outputKind_ == OutputKind::kNone)
-    return graphicsNoInputErr;
+  if (inputKind_ == InputKind::kNone || outputKind_ == OutputKind::kNone) return graphicsNoInputErr;
   const auto report = [size](Handle image) {
     if (size) *size = uint32_t(pwml_GetHandleSize(image));
   };
@@ -560,8 +558,7 @@ OSErr PWMLGraphicsBMP::DoExport(uint32_t* size) {
 }
 
 OSErr PWMLGraphicsBMP::DrawInputImage(CGrafPtr port, GDHandle, const Rect*, const Rect* dstRect) {
-  if (inputKind_ == InputKind::kNone || outputKind_ == OutputKind::kNone)
-    return graphicsNoInputErr;
+  if (inputKind_ == InputKind::kNone || outputKind_ == OutputKind::kNone) return graphicsNoInputErr;
   PicHandle picture = nullptr;
   const OSErr status = GetAsPicture(&picture);
   if (status != noErr) return status;
@@ -581,14 +578,11 @@ int32_t PWMLGraphicsPICT::CanDo(int16_t selector) {
 }
 
 OSErr PWMLGraphicsPICT::GetAsPicture(PicHandle*) { return unimpErr; }
-OSErr PWMLGraphicsPICT::DrawInputImage(CGrafPtr, GDHandle, const Rect*, const Rect*) {
-  return -1;
-}
+OSErr PWMLGraphicsPICT::DrawInputImage(CGrafPtr, GDHandle, const Rect*, const Rect*) { return -1; }
 
 OSErr PWMLGraphicsPICT::DoExport(uint32_t* size) {
   if (size) *size = 0;
-  if (inputKind_ == InputKind::kNone || outputKind_ == OutputKind::kNone)
-    return graphicsNoInputErr;
+  if (inputKind_ == InputKind::kNone || outputKind_ == OutputKind::kNone) return graphicsNoInputErr;
   const QByteArray header(kPictHeaderSize, '\0');
   // The picture data in a handle, or in a file behind the 512-byte header.
   const auto deliver = [&](const QByteArray& data) -> OSErr {
@@ -667,11 +661,13 @@ ComponentResult NotImplemented(ComponentInstance) { return Answer(componentUnimp
 
 ComponentResult pwml_GraphicsExportSetInputGWorld(GraphicsExportComponent ci, GWorldPtr world) {
   PWML_FORWARD(GraphicsExportSetInputGWorld, ci, world);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { o->SetInputGWorld(world); return 0; });
+  return WithObject(ci, [&](PWMLGraphicsBase* o) {
+    o->SetInputGWorld(world);
+    return 0;
+  });
 }
 
-ComponentResult pwml_GraphicsExportSetInputPicture(GraphicsExportComponent ci,
-                                                   PicHandle picture) {
+ComponentResult pwml_GraphicsExportSetInputPicture(GraphicsExportComponent ci, PicHandle picture) {
   PWML_FORWARD(GraphicsExportSetInputPicture, ci, picture);
   return WithObject(ci, [&](PWMLGraphicsBase* o) -> ComponentResult {
     if (!picture || !*picture) return componentUnknownErr;
@@ -683,13 +679,19 @@ ComponentResult pwml_GraphicsExportSetInputPicture(GraphicsExportComponent ci,
 ComponentResult pwml_GraphicsExportSetInputHandle(GraphicsExportComponent ci, Handle h,
                                                   ImageDescriptionHandle desc) {
   PWML_FORWARD(GraphicsExportSetInputHandle, ci, h, desc);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { o->SetInputHandle(h, desc); return 0; });
+  return WithObject(ci, [&](PWMLGraphicsBase* o) {
+    o->SetInputHandle(h, desc);
+    return 0;
+  });
 }
 
 ComponentResult pwml_GraphicsExportSetInputGraphicsImporter(GraphicsExportComponent ci,
                                                             ComponentInstance importer) {
   PWML_FORWARD(GraphicsExportSetInputGraphicsImporter, ci, importer);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { o->SetInputImporter(importer); return 0; });
+  return WithObject(ci, [&](PWMLGraphicsBase* o) {
+    o->SetInputImporter(importer);
+    return 0;
+  });
 }
 
 ComponentResult pwml_GraphicsExportSetOutputFile(GraphicsExportComponent ci, const FSSpec* file) {
@@ -704,17 +706,26 @@ ComponentResult pwml_GraphicsExportSetOutputFile(GraphicsExportComponent ci, con
 
 ComponentResult pwml_GraphicsExportSetOutputHandle(GraphicsExportComponent ci, Handle h) {
   PWML_FORWARD(GraphicsExportSetOutputHandle, ci, h);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { o->SetOutputHandle(h); return 0; });
+  return WithObject(ci, [&](PWMLGraphicsBase* o) {
+    o->SetOutputHandle(h);
+    return 0;
+  });
 }
 
 ComponentResult pwml_GraphicsExportSetDepth(GraphicsExportComponent ci, int32_t depth) {
   PWML_FORWARD(GraphicsExportSetDepth, ci, depth);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { o->SetDepth(depth); return 0; });
+  return WithObject(ci, [&](PWMLGraphicsBase* o) {
+    o->SetDepth(depth);
+    return 0;
+  });
 }
 
 ComponentResult pwml_GraphicsExportGetDepth(GraphicsExportComponent ci, int32_t* depth) {
   PWML_FORWARD(GraphicsExportGetDepth, ci, depth);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { o->GetDepth(depth); return 0; });
+  return WithObject(ci, [&](PWMLGraphicsBase* o) {
+    o->GetDepth(depth);
+    return 0;
+  });
 }
 
 ComponentResult pwml_GraphicsExportGetDefaultFileNameExtension(GraphicsExportComponent ci,
@@ -729,7 +740,8 @@ ComponentResult pwml_GraphicsExportGetDefaultFileNameExtension(GraphicsExportCom
 ComponentResult pwml_GraphicsExportGetInputImageDescription(GraphicsExportComponent ci,
                                                             ImageDescriptionHandle* out) {
   PWML_FORWARD(GraphicsExportGetInputImageDescription, ci, out);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { return ComponentResult(o->GetImageDescription(out)); });
+  return WithObject(
+      ci, [&](PWMLGraphicsBase* o) { return ComponentResult(o->GetImageDescription(out)); });
 }
 
 ComponentResult pwml_GraphicsExportDoExport(GraphicsExportComponent ci, uint32_t* size) {
@@ -772,18 +784,19 @@ ComponentResult pwml_GraphicsExportSetResolution(GraphicsExportComponent ci, Fix
 }
 
 // Settings the exporters have no notion of: the selector is refused, open instance or not.
-#define PWML_NO_SELECTOR(name, params, ...)   \
-  ComponentResult pwml_##name params {        \
-    PWML_FORWARD(name, __VA_ARGS__);          \
-    return badComponentSelector;              \
+#define PWML_NO_SELECTOR(name, params, ...) \
+  ComponentResult pwml_##name params {      \
+    PWML_FORWARD(name, __VA_ARGS__);        \
+    return badComponentSelector;            \
   }
 
-PWML_NO_SELECTOR(GraphicsExportGetCompressionMethod, (GraphicsExportComponent ci, int32_t* m), ci, m)
+PWML_NO_SELECTOR(GraphicsExportGetCompressionMethod, (GraphicsExportComponent ci, int32_t* m), ci,
+                 m)
 PWML_NO_SELECTOR(GraphicsExportSetCompressionMethod, (GraphicsExportComponent ci, int32_t m), ci, m)
-PWML_NO_SELECTOR(GraphicsExportGetCompressionQuality, (GraphicsExportComponent ci, uint32_t* q),
-                 ci, q)
-PWML_NO_SELECTOR(GraphicsExportSetCompressionQuality, (GraphicsExportComponent ci, uint32_t q),
-                 ci, q)
+PWML_NO_SELECTOR(GraphicsExportGetCompressionQuality, (GraphicsExportComponent ci, uint32_t* q), ci,
+                 q)
+PWML_NO_SELECTOR(GraphicsExportSetCompressionQuality, (GraphicsExportComponent ci, uint32_t q), ci,
+                 q)
 PWML_NO_SELECTOR(GraphicsExportGetDontRecompress, (GraphicsExportComponent ci, Boolean* d), ci, d)
 PWML_NO_SELECTOR(GraphicsExportSetDontRecompress, (GraphicsExportComponent ci, Boolean d), ci, d)
 PWML_NO_SELECTOR(GraphicsExportGetTargetDataSize, (GraphicsExportComponent ci, uint32_t* s), ci, s)
@@ -800,7 +813,10 @@ PWML_NO_SELECTOR(GraphicsImportGetGraphicsMode,
 
 ComponentResult pwml_GraphicsImportSetDataHandle(GraphicsImportComponent ci, Handle h) {
   PWML_FORWARD(GraphicsImportSetDataHandle, ci, h);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { o->SetInputHandle(h, nullptr); return 0; });
+  return WithObject(ci, [&](PWMLGraphicsBase* o) {
+    o->SetInputHandle(h, nullptr);
+    return 0;
+  });
 }
 
 ComponentResult pwml_GraphicsImportSetDestRect(GraphicsImportComponent ci, const Rect* rect) {
@@ -812,16 +828,17 @@ ComponentResult pwml_GraphicsImportSetDestRect(GraphicsImportComponent ci, const
   });
 }
 
-ComponentResult pwml_GraphicsImportGetAsPicture(GraphicsImportComponent ci,
-                                                PicHandle* picture) {
+ComponentResult pwml_GraphicsImportGetAsPicture(GraphicsImportComponent ci, PicHandle* picture) {
   PWML_FORWARD(GraphicsImportGetAsPicture, ci, picture);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { return ComponentResult(o->GetAsPicture(picture)); });
+  return WithObject(ci,
+                    [&](PWMLGraphicsBase* o) { return ComponentResult(o->GetAsPicture(picture)); });
 }
 
 ComponentResult pwml_GraphicsImportGetImageDescription(GraphicsImportComponent ci,
                                                        ImageDescriptionHandle* out) {
   PWML_FORWARD(GraphicsImportGetImageDescription, ci, out);
-  return WithObject(ci, [&](PWMLGraphicsBase* o) { return ComponentResult(o->GetImageDescription(out)); });
+  return WithObject(
+      ci, [&](PWMLGraphicsBase* o) { return ComponentResult(o->GetImageDescription(out)); });
 }
 
 ComponentResult pwml_GraphicsImportSetClip(GraphicsImportComponent ci, RgnHandle clip) {
@@ -850,8 +867,8 @@ ComponentResult pwml_GraphicsImportDoExportImageFileDialog(GraphicsImportCompone
                                                            ConstStr255Param prompt,
                                                            void* filterProc, OSType* fileType,
                                                            FSSpec* spec) {
-  PWML_FORWARD(GraphicsImportDoExportImageFileDialog, ci, defaultSpec, prompt, filterProc,
-               fileType, spec);
+  PWML_FORWARD(GraphicsImportDoExportImageFileDialog, ci, defaultSpec, prompt, filterProc, fileType,
+               spec);
   return NotImplemented(ci);
 }
 

@@ -30,7 +30,8 @@ struct ImageDescription {
 };
 #pragma pack(pop)
 static_assert(sizeof(ImageDescription) == 86 && offsetof(ImageDescription, width) == 32 &&
-              offsetof(ImageDescription, dataSize) == 44 && offsetof(ImageDescription, depth) == 82);
+              offsetof(ImageDescription, dataSize) == 44 &&
+              offsetof(ImageDescription, depth) == 82);
 using ImageDescriptionHandle = ImageDescription**;
 
 // Importer and exporter statuses.
@@ -57,8 +58,8 @@ PWML_API ComponentResult pwml_GraphicsExportSetOutputFile(GraphicsExportComponen
 PWML_API ComponentResult pwml_GraphicsExportSetOutputHandle(GraphicsExportComponent ci, Handle h);
 PWML_API ComponentResult pwml_GraphicsExportSetDepth(GraphicsExportComponent ci, int32_t depth);
 PWML_API ComponentResult pwml_GraphicsExportGetDepth(GraphicsExportComponent ci, int32_t* depth);
-PWML_API ComponentResult pwml_GraphicsExportGetDefaultFileNameExtension(
-    GraphicsExportComponent ci, OSType* extension);
+PWML_API ComponentResult pwml_GraphicsExportGetDefaultFileNameExtension(GraphicsExportComponent ci,
+                                                                        OSType* extension);
 PWML_API ComponentResult pwml_GraphicsExportGetInputImageDescription(GraphicsExportComponent ci,
                                                                      ImageDescriptionHandle* out);
 PWML_API ComponentResult pwml_GraphicsExportDoExport(GraphicsExportComponent ci, uint32_t* size);
@@ -68,8 +69,8 @@ PWML_API ComponentResult pwml_GraphicsExportDrawInputImage(GraphicsExportCompone
                                                            const Rect* dstRect);
 PWML_API ComponentResult pwml_GraphicsExportRequestSettings(GraphicsExportComponent ci,
                                                             void* filterProc, void* refCon);
-PWML_API ComponentResult pwml_GraphicsExportGetResolution(GraphicsExportComponent ci,
-                                                          Fixed* h, Fixed* v);
+PWML_API ComponentResult pwml_GraphicsExportGetResolution(GraphicsExportComponent ci, Fixed* h,
+                                                          Fixed* v);
 PWML_API ComponentResult pwml_GraphicsExportSetResolution(GraphicsExportComponent ci, Fixed h,
                                                           Fixed v);
 PWML_API ComponentResult pwml_GraphicsExportGetCompressionMethod(GraphicsExportComponent ci,
@@ -90,10 +91,12 @@ PWML_API ComponentResult pwml_GraphicsExportSetTargetDataSize(GraphicsExportComp
                                                               uint32_t size);
 PWML_API ComponentResult pwml_GraphicsExportSetColorSyncProfile(GraphicsExportComponent ci,
                                                                 Handle profile);
-PWML_API ComponentResult pwml_GraphicsExportGetOutputFileTypeAndCreator(
-    GraphicsExportComponent ci, OSType* fileType, OSType* creator);
-PWML_API ComponentResult pwml_GraphicsExportSetOutputFileTypeAndCreator(
-    GraphicsExportComponent ci, OSType fileType, OSType creator);
+PWML_API ComponentResult pwml_GraphicsExportGetOutputFileTypeAndCreator(GraphicsExportComponent ci,
+                                                                        OSType* fileType,
+                                                                        OSType* creator);
+PWML_API ComponentResult pwml_GraphicsExportSetOutputFileTypeAndCreator(GraphicsExportComponent ci,
+                                                                        OSType fileType,
+                                                                        OSType creator);
 
 PWML_API ComponentResult pwml_GraphicsImportSetDataHandle(GraphicsImportComponent ci, Handle h);
 PWML_API ComponentResult pwml_GraphicsImportSetDestRect(GraphicsImportComponent ci,
@@ -113,9 +116,11 @@ PWML_API ComponentResult pwml_GraphicsImportSetGraphicsMode(GraphicsImportCompon
                                                             int32_t mode, const RGBColor* opColor);
 PWML_API ComponentResult pwml_GraphicsImportSetFlags(GraphicsImportComponent ci, int32_t flags);
 PWML_API ComponentResult pwml_GraphicsImportDraw(GraphicsImportComponent ci);
-PWML_API ComponentResult pwml_GraphicsImportDoExportImageFileDialog(
-    GraphicsImportComponent ci, const FSSpec* defaultSpec, ConstStr255Param prompt,
-    void* filterProc, OSType* fileType, FSSpec* spec);
+PWML_API ComponentResult pwml_GraphicsImportDoExportImageFileDialog(GraphicsImportComponent ci,
+                                                                    const FSSpec* defaultSpec,
+                                                                    ConstStr255Param prompt,
+                                                                    void* filterProc,
+                                                                    OSType* fileType, FSSpec* spec);
 PWML_API ComponentResult pwml_GraphicsImportGetBoundsRect(GraphicsImportComponent ci, Rect* r);
 PWML_API ComponentResult pwml_GraphicsImportGetNaturalBounds(GraphicsImportComponent ci, Rect* r);
 PWML_API ComponentResult pwml_GraphicsImportSetBoundsRect(GraphicsImportComponent ci,

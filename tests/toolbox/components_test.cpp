@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFile>
@@ -203,8 +202,9 @@ TEST_F(Components, StatusMatrix) {
   const std::vector<Row> rows = {
       {"SetInputHandle", [&](auto ci) { return pwml_GraphicsExportSetInputHandle(ci, h, nullptr); },
        0, -2005, kBadSelector},
-      {"SetInputPicture null", [](auto ci) { return pwml_GraphicsExportSetInputPicture(ci, nullptr); },
-       -2005, -2005, kBadSelector},
+      {"SetInputPicture null",
+       [](auto ci) { return pwml_GraphicsExportSetInputPicture(ci, nullptr); }, -2005, -2005,
+       kBadSelector},
       {"SetOutputFile null", [](auto ci) { return pwml_GraphicsExportSetOutputFile(ci, nullptr); },
        -2005, -2005, kBadSelector},
       {"SetDepth", [](auto ci) { return pwml_GraphicsExportSetDepth(ci, 8); }, 0, -2005,
@@ -245,13 +245,16 @@ TEST_F(Components, StatusMatrix) {
        kBadSelector},
       {"DoExport without output", [&](auto ci) { return pwml_GraphicsExportDoExport(ci, &u); },
        -2209, -2005, kBadSelector},
-      {"RequestSettings", [](auto ci) { return pwml_GraphicsExportRequestSettings(ci, nullptr, nullptr); },
-       -128, -2005, kBadSelector},
+      {"RequestSettings",
+       [](auto ci) { return pwml_GraphicsExportRequestSettings(ci, nullptr, nullptr); }, -128,
+       -2005, kBadSelector},
       {"CanDo", [](auto ci) { return pwml_CallComponentCanDo(ci, 5); }, 1, 0, kBadSelector},
-      {"GetMIMETypeList", [](auto ci) {
+      {"GetMIMETypeList",
+       [](auto ci) {
          QTAtomContainer atoms = nullptr;
          return pwml_GraphicsImportGetMIMETypeList(ci, &atoms);
-       }, 0, -2005, kBadSelector},
+       },
+       0, -2005, kBadSelector},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(row.run(open), row.whenOpen) << row.call;

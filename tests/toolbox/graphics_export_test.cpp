@@ -340,6 +340,24 @@ TEST_F(GraphicsExport, BmpFilesAndDataAsPictures) {
   pwml_DisposeHandle(data);
 }
 
+TEST_F(GraphicsExport, DrawingTheInputImageIntoAPort) {
+  GWorldPtr world = MarkedWorld();
+  GWorldPtr target = NewWorld(32, Rect{0, 0, 50, 100});
+  qdtest::FillWorld32(target, 0x000000);
+  const Rect dst{0, 0, 50, 100};
+  ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(bmp_, world), 0);
+  EXPECT_EQ(pwml_GraphicsExportDrawInputImage(bmp_, target, nullptr, &dst, &dst), -2209);
+  Handle out = pwml_NewHandle(0);
+  ASSERT_EQ(pwml_GraphicsExportSetOutputHandle(bmp_, out), 0);
+  EXPECT_EQ(pwml_GraphicsExportDrawInputImage(bmp_, target, nullptr, &dst, &dst), 0);
+  EXPECT_EQ(qdtest::Pixel32(target, 0, 49), 0xFF0000u);
+  EXPECT_EQ(qdtest::Pixel32(target, 60, 10), 0x00FF00u);
+  EXPECT_EQ(pwml_GetHandleSize(out), 0);
+  pwml_DisposeHandle(out);
+  pwml_DisposeGWorld(target);
+  pwml_DisposeGWorld(world);
+}
+
 // The options dialog is built over a template that the library does not ship.
 class BmpOptions : public GraphicsExport {
  protected:
