@@ -6,6 +6,8 @@
 #include "chart/chart_object_copy.h"
 #include "core/alerts.h"
 #include "core/current_records.h"
+#include "core/keyed_store.h"
+#include "core/status.h"
 #include "core/memory_reserves.h"
 #include "core/object_services_seam.h"
 #include "core/port_links.h"
@@ -183,7 +185,7 @@ int16_t UnlinkObject(Handle list, int16_t index) {
   if (!h || !r) return index;
   ObjectRecord* all = ObjectRecordsOf(list);
   // Only a record that really is in the chain changes it; an unlinked one points at itself.
-  const bool inChain = r->next != index && (r->prev >= 0 || h->head == index) &&
+  const bool inChain = r->next != index && r->prev != index && (r->prev >= 0 || h->head == index) &&
                        (r->next >= 0 || h->tail == index);
   if (inChain) {
     if (r->prev >= 0) all[r->prev].next = r->next; else h->head = r->next;
@@ -530,6 +532,7 @@ int16_t CopyObjectList(GrafPtr port, Handle source, Handle* out, bool selectedOn
         if (!quickTimeShown) {
           quickTimeShown = true;
           ErrorAlert(kAlertQuickTimeNotCopied);
+          sh = ObjectListHeaderOf(source);  // the alert may have moved memory
           r = ObjectRecordsOf(source);
         }
         continue;
@@ -655,4 +658,79 @@ void DisposeObjectList(Handle list, GrafPtr port) {
   DisposeHandleChecked(SlotHandle(h->store));
   DisposeHandleChecked(SlotHandle(h->pointPool));
   pwml_DisposeHandle(list);
+}
+
+// ---- the template list ----
+
+namespace {
+Handle gTemplateList = nullptr;
+int16_t gNextTextId = 1;
+PointListCopier gPointListCopier = nullptr;
+}  // namespace
+
+void SetTemplateObjectList(Handle list) { gTemplateList = list; }
+Handle GetTemplateObjectList() { return gTemplateList; }
+void SetPointListCopier(PointListCopier copier) { gPointListCopier = copier; }
+
+int16_t MoveTemplateStoresHigh() {
+  ObjectListHeader* h = ObjectListHeaderOf(gTemplateList);
+  if (!h) return 0;
+  for (uint32_t slot : {h->store, h->pointPool}) {
+    Handle s = SlotHandle(slot);
+    if (s && !IsLocked(s)) pwml_MoveHHi(s);
+  }
+  return 1;
+}
+
+int16_t CopyObjectFromTemplateList(GrafPtr port, int16_t index, Handle dest) {
+  ObjectRecord* src = ObjectRecordAt(gTemplateList, index);
+  ObjectListHeader* dh = ObjectListHeaderOf(dest);
+  if (!src || src->kind == kKindFreeSlot || !dh) return 0;
+  const uint16_t kind = src->kind;
+  Handle fromStore = SlotHandle(ObjectListHeaderOf(gTemplateList)->store);
+  Handle fromPool = SlotHandle(ObjectListHeaderOf(gTemplateList)->pointPool);
+  const int16_t n = CopyObjectRecord(port, gTemplateList, index, dest, 0);
+  if (n < 0) return 0;
+  ObjectRecord* r = ObjectRecordAt(dest, n);
+  Handle toStore = SlotHandle(ObjectListHeaderOf(dest)->store);
+  Handle toPool = SlotHandle(ObjectListHeaderOf(dest)->pointPool);
+  bool ok = true;
+  if (kind == kKindChartText) {
+    const int16_t key = GetI16LE(reinterpret_cast<Ptr>(r) + kChartTextKeyOffset);
+    Handle text = fromStore ? KeyedStoreGetHandle(fromStore, 0, key) : nullptr;
+    ok = text && toStore;
+    if (ok) {
+      // The next id the destination does not use yet.
+      while (KeyedStoreFind(toStore, 0, gNextTextId) != 0 || gNextTextId <= 0)
+        gNextTextId = int16_t(gNextTextId <= 0 ? 1 : gNextTextId + 1);
+      const int16_t id = gNextTextId++;
+      ok = KeyedStorePutHandle(toStore, 0, id, text) == kStatusOK;
+      r = ObjectRecordAt(dest, n);
+      if (ok) {
+        PutU16LE(reinterpret_cast<Ptr>(r) + kChartTextKeyOffset, uint16_t(id));
+        PutSlot(reinterpret_cast<Ptr>(r) + kChartTextOwnerOffset, dest);
+        r->flags |= kObjOwnerLink;
+      }
+    }
+    DisposeHandleChecked(text);
+  } else if (IsPointPoolShape(kind)) {
+    const int32_t offset =
+        gPointListCopier && fromPool && toPool ? gPointListCopier(fromPool, r->data2, toPool) : -1;
+    r = ObjectRecordAt(dest, n);
+    ok = offset >= 0;
+    if (ok) {
+      r->data2 = uint32_t(offset);
+      PutSlot(&r->link, toPool);
+    }
+  }
+  if (!ok) {
+    ElementData e{};
+    e.port = port;
+    e.list = dest;
+    e.record = ObjectRecordAt(dest, n);
+    e.index = n;
+    BaseObjectProc(kObjMsgDiscard, port, &e);
+    return 0;
+  }
+  return 1;
 }

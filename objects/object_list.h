@@ -214,3 +214,13 @@ bool NextOldObjectInLoop(ObjectLoopData* loop);
 int16_t EndOldObjectLoop(ObjectLoopData* loop);
 int16_t ForEachOldObject(GrafPtr port, ObjectLoopFunction fn, Handle list);
 int16_t FindOldObjectWith(GrafPtr port, ObjectLoopFunction fn, Handle list);
+
+// ---- the template list: a process-wide list set for the length of one operation ----
+void SetTemplateObjectList(Handle list);
+Handle GetTemplateObjectList();
+int16_t CopyObjectFromTemplateList(GrafPtr port, int16_t index, Handle dest);
+int16_t MoveTemplateStoresHigh();
+// Copies a point list between pools (the kinds' point-list service installs it); the new
+// offset, negative on failure. Without it chart-built shapes cannot leave their list.
+using PointListCopier = int32_t (*)(Handle fromPool, uint32_t offset, Handle toPool);
+void SetPointListCopier(PointListCopier copier);

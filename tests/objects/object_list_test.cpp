@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/alerts.h"
+#include "core/keyed_store.h"
+#include "core/status.h"
 #include "objects/object_attributes.h"
 #include "objects/object_record_seam.h"
 #include "platform/bytes.h"
@@ -453,6 +455,50 @@ TEST_F(ObjectListTest, CopySelectableSelectsTheCopies) {
   EXPECT_EQ(box.left, 10);
   EXPECT_EQ(box.bottom, 30);
   EXPECT_EQ(box.right, 20);
+  DisposeObjectList(dest, nullptr);
+}
+
+int32_t CopyPointsAt100(Handle, uint32_t offset, Handle) { return int32_t(offset + 100); }
+
+TEST_F(ObjectListTest, TemplateCopiesReHomeTheirStores) {
+  Handle source = nullptr, dest = nullptr;
+  ASSERT_EQ(NewObjectList(&source), 1);
+  ASSERT_EQ(NewObjectList(&dest), 1);
+  Handle fromStore = NewKeyedStore(kKeyedStoreSparse), toStore = NewKeyedStore(kKeyedStoreSparse);
+  Handle fromPool = pwml_NewHandle(64), toPool = pwml_NewHandle(64);
+  PutSlot(&ObjectListHeaderOf(source)->store, fromStore);
+  PutSlot(&ObjectListHeaderOf(source)->pointPool, fromPool);
+  PutSlot(&ObjectListHeaderOf(dest)->store, toStore);
+  PutSlot(&ObjectListHeaderOf(dest)->pointPool, toPool);
+  ASSERT_EQ(KeyedStorePut(fromStore, 0, 5, "text", 4), kStatusOK);
+  ASSERT_EQ(KeyedStorePut(toStore, 0, 1, "used", 4), kStatusOK);
+  const int16_t text = SetObjectKindAndProc(nullptr, source, kKindChartText, 0);
+  pwbytes::PutU16LE(reinterpret_cast<char*>(ObjectRecordAt(source, text)) + kChartTextKeyOffset, 5);
+  const int16_t shape = SetObjectKindAndProc(nullptr, source, kKindChartCurve, 0);
+  ObjectRecordAt(source, shape)->data2 = 8;
+
+  EXPECT_EQ(MoveTemplateStoresHigh(), 0);  // no template list yet
+  SetTemplateObjectList(source);
+  EXPECT_EQ(MoveTemplateStoresHigh(), 1);
+  ASSERT_EQ(CopyObjectFromTemplateList(nullptr, text, dest), 1);
+  const ObjectRecord* t = ObjectRecordAt(dest, ObjectListHeaderOf(dest)->tail);
+  const int16_t id = pwbytes::GetI16LE(reinterpret_cast<const char*>(t) + kChartTextKeyOffset);
+  EXPECT_NE(id, 1) << "a used id is not taken";
+  char got[4] = {};
+  EXPECT_EQ(KeyedStoreGet(toStore, 0, id, got, 4), kStatusOK);
+  EXPECT_EQ(std::memcmp(got, "text", 4), 0);
+  EXPECT_EQ(pwbytes::GetU32LE(reinterpret_cast<const char*>(t) + kChartTextOwnerOffset), GetSlot(&dest));
+  // A chart-built shape needs the point-list service: without it the copy fails and leaves nothing.
+  EXPECT_EQ(CopyObjectFromTemplateList(nullptr, shape, dest), 0);
+  EXPECT_EQ(CountObjects(dest, false), 1);
+  SetPointListCopier(CopyPointsAt100);
+  ASSERT_EQ(CopyObjectFromTemplateList(nullptr, shape, dest), 1);
+  const ObjectRecord* c = ObjectRecordAt(dest, ObjectListHeaderOf(dest)->tail);
+  EXPECT_EQ(c->data2, 108u);
+  EXPECT_EQ(c->link, GetSlot(&toPool));
+  SetPointListCopier(nullptr);
+  SetTemplateObjectList(nullptr);
+  DisposeObjectList(source, nullptr);
   DisposeObjectList(dest, nullptr);
 }
 
