@@ -8,6 +8,7 @@
 
 #include "core/current_records.h"
 #include "core/port_links.h"
+#include "core/window_records.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -268,9 +269,18 @@ TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
   EXPECT_EQ(AddPage(second, 0, 77), 0);
 
   int16_t kind[2];
+  const StandardWindowProcs old = GetStandardWindowProcs();
+  StandardWindowProcs procs = old;
+  procs.background = [](int16_t, GrafPtr, void*) -> int32_t { return 0; };
+  SetStandardWindowProcs(procs);
+  WindowRecordOf(GetPortWindowRecord(background))->windowProc = WindowProcId(procs.background);
   GetPortWindowKind(background, kind);
+  SetStandardWindowProcs(old);
   EXPECT_EQ(kind[0], 2);
   EXPECT_EQ(kind[1], 1);
+  GetPortWindowKind(second, kind);
+  EXPECT_EQ(kind[0], 3);
+  EXPECT_EQ(kind[1], 0);
   GetPortWindowKind(nullptr, kind);
   EXPECT_EQ(kind[0], -1);
   EXPECT_EQ(kind[1], -1);
@@ -301,6 +311,59 @@ TEST(UnitToPageUnits, Units) {
     double expected;
   } rows[] = {{0, 18432}, {1, 7257}, {2, 256}, {3, 3072}, {4, 3273.5}, {9, 18432}};
   for (const auto& r : rows) EXPECT_DOUBLE_EQ(UnitToPageUnits(r.unit, 1.0), r.expected) << r.unit;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordPagesTest, SheetPortsAreKnownByTheirProcedures) {
+  const int16_t data = AddSheet(nullptr, doc_, 0);
+  const int16_t numbered = AddSheet(nullptr, doc_, 3);
+  const int16_t table = AddSheet(nullptr, doc_, 16);
+  const int16_t kind8 = AddSheet(nullptr, doc_, 8);
+  GrafPtr port = NewPagePort();
+  D()->sheetWindowRecord = pwbytes::ToSlot(GetPortWindowRecord(port));
+  FindSheet(doc_, numbered)->scrollOrigin[0] = 512;
+  FindSheet(doc_, numbered)->scrollOrigin[1] = 768;
+
+  const struct {
+    int16_t id, kind;
+  } rows[] = {{numbered, 3}, {table, 6}, {kind8, 4}, {data, 4}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(ShowSheetInPort(port, doc_, r.id), 1);
+    int16_t kind[2];
+    GetPortWindowKind(port, kind);
+    EXPECT_EQ(kind[0], r.id);
+    // A data sheet keeps the procedure it had (the kind-8 one here).
+    EXPECT_EQ(kind[1], r.kind) << r.id;
+  }
+  EXPECT_EQ(ShowSheetInPort(port, doc_, 99), 0);
+  ShowSheetInPort(port, doc_, numbered);
+  EXPECT_EQ(WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.v, 512);
+  EXPECT_EQ(WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.h, 768);
+  WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.v = 1024;
+  SaveSheetScroll(port);
+  EXPECT_EQ(FindSheet(doc_, numbered)->scrollOrigin[0], 1024);
+}
+
+TEST_F(DocRecordPagesTest, ClosingWindowsOfSheetsAndPages) {
+  const int16_t first = AddSheet(nullptr, doc_, 0);
+  const int16_t second = AddSheet(nullptr, doc_, 0);
+  GrafPtr page = NewPagePort();
+  ASSERT_EQ(AddPage(page, 0, -1), 1);
+
+  EXPECT_EQ(CloseWindowOfKind(page, int16_t(-second), 0, 2), 1);
+  EXPECT_EQ(FindSheet(doc_, second), nullptr);
+  EXPECT_TRUE(GetDocFlags(doc_) & kDocDirtyFlag);
+  EXPECT_EQ(CloseWindowOfKind(page, int16_t(-first), 0, 2), 0);  // the last sheet stays
+  EXPECT_NE(FindSheet(doc_, first), nullptr);
+  EXPECT_EQ(CloseWindowOfKind(page, 1, 0, 4), 0);                 // kind 4 closes nothing
+
+  // The only page closes with no successor.
+  EXPECT_EQ(CloseWindowOfKind(page, 1, 1, 0), 1);
+  EXPECT_EQ(D()->pageCount, 0);
+  EXPECT_EQ(D()->nextPlainPageId, -1);
 }
 
 }  // namespace
