@@ -10,6 +10,7 @@
 
 #include "chart/current_chart.h"
 #include "core/current_records.h"
+#include "core/default_sheet_font.h"
 #include "core/dirty_units.h"
 #include "core/window_records.h"
 #include "data/changed_ranges.h"
@@ -154,8 +155,10 @@ int16_t GrowForSheet(Handle doc) {
   SheetEntry* s = SheetEntriesOf(doc) + index;
   std::memset(s, 0, sizeof *s);
   s->sheetId = d->lastSheetId++;
-  s->fontNumber = 0;
-  s->fontSize = 9;
+  int16_t font = 0, points = 9;
+  DefaultSheetFont(&font, &points);
+  s->fontNumber = font;
+  s->fontSize = uint8_t(points);
   s->byte157 = 1;
   return index;
 }

@@ -7,6 +7,9 @@
 #include <QPrinterInfo>
 
 #include "core/current_records.h"
+#include "core/default_sheet_font.h"
+#include "model/document_sheets.h"
+#include "model/front_sheet.h"
 #include "core/port_links.h"
 #include "core/window_records.h"
 #include "objects/object_attributes.h"
@@ -364,6 +367,43 @@ TEST_F(DocRecordPagesTest, ClosingWindowsOfSheetsAndPages) {
   EXPECT_EQ(CloseWindowOfKind(page, 1, 1, 0), 1);
   EXPECT_EQ(D()->pageCount, 0);
   EXPECT_EQ(D()->nextPlainPageId, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordTest, SheetLookupsOfTheDataCommandsReadTheCurrentRecord) {
+  const int16_t id = AddSheet(nullptr, doc_, 0);
+  AddSheet(nullptr, doc_, 16);
+  SetCurrentSheet(doc_, id);
+  SheetSummary summary;
+  ASSERT_TRUE(FindSheet(id, &summary));
+  EXPECT_EQ(summary.id, id);
+  EXPECT_EQ(summary.flags, kSheetSeriesInColumns);
+  EXPECT_EQ(summary.dataLink, GetSheetDataLink(doc_, id));
+  EXPECT_FALSE(FindSheet(int16_t(id + 5), &summary));
+  ASSERT_TRUE(GetFrontSheet(&summary));
+  EXPECT_EQ(summary.id, id);
+  SetFrontSheetFlags(0x41);
+  EXPECT_EQ(FindSheet(doc_, id)->sheetFlags, 0x41);
+  EXPECT_EQ(CanvasSheetCount(), 2);
+  ASSERT_TRUE(CanvasSheetAt(1, &summary));
+  EXPECT_EQ(summary.flags, kSheetKind16);
+  EXPECT_FALSE(CanvasSheetAt(2, &summary));
+}
+
+TEST_F(DocRecordTest, NewSheetsTakeTheDefaultSheetFont) {
+  SetDefaultSheetFont(3, 10);
+  const int16_t data = AddSheet(nullptr, doc_, 0);
+  const int16_t table = AddSheet(nullptr, doc_, 16);
+  SetDefaultSheetFont(0, 9);
+  EXPECT_EQ(FindSheet(doc_, data)->fontNumber, 3);
+  EXPECT_EQ(FindSheet(doc_, data)->fontSize, 10);
+  EXPECT_EQ(FindSheet(doc_, table)->fontSize, 12);  // kind 16 sheets use 12 points
+  // A later data sheet copies the font of the data sheet with the highest id.
+  FindSheet(doc_, data)->fontNumber = 7;
+  EXPECT_EQ(FindSheet(doc_, AddSheet(nullptr, doc_, 0))->fontNumber, 7);
 }
 
 }  // namespace
