@@ -407,3 +407,29 @@ TEST_F(DocRecordTest, NewSheetsTakeTheDefaultSheetFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocRecordPagesTest, DisposalKeepsPagesWhoseWindowsMeetTheMask) {
+  GrafPtr kept = NewPagePort();
+  GrafPtr dropped = NewPagePort();
+  AddPage(kept, 0, -1);
+  AddPage(dropped, 0, -1);
+  WindowRecordOf(GetPortWindowRecord(kept))->flags |= 0x100;
+  AddSheet(nullptr, doc_, 0);
+  EXPECT_EQ(NeighbourPageOfSameKind(1), 2);
+  EXPECT_EQ(NeighbourPageOfSameKind(2), 1);
+
+  EXPECT_EQ(DisposeDocRecord(doc_, 0, 0x100), 1);
+  EXPECT_EQ(D()->pageCount, 1);
+  EXPECT_EQ(FindPage(doc_, 1, nullptr), 1);
+  EXPECT_EQ(FindPage(doc_, 2, nullptr), 0);
+  EXPECT_EQ(D()->settingsStore, 0u);
+  EXPECT_EQ(D()->docInfo, 0u);
+  EXPECT_NE(D()->pageList, 0u);              // a page is left
+  EXPECT_NE(GetSheetDataLink(doc_, 1), nullptr);  // sheets go only with the whole record
+  EXPECT_EQ(GetCurrentDocRecord(), nullptr);
+  SetCurrentDocRecord(doc_);
+}
+
+}  // namespace
