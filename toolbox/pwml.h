@@ -12,3 +12,5 @@
 #include "toolbox/gworld.h"
 #include "toolbox/regions.h"
 #include "toolbox/fonts.h"
+#include "toolbox/bottlenecks.h"
+#include "toolbox/drawing.h"
