@@ -5,19 +5,51 @@
 
 #include <QCoreApplication>
 
+#include "core/core_startup.h"
 #include "core/version.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/resources/string_table.h"
 #include "toolbox/pwml.h"
+
+namespace {
+
+// The message the application shows for a failed core start-up.
+int32_t CoreInitMessage(PWStatus status) {
+  switch (status) {
+    case kStatusCoreInitMemory: return 3862;
+    case kStatusCoreInitUserException: return 3861;
+    case kStatusCoreInitSKey: return 3865;
+    default: return 3863;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // PostScript and stored numbers need a decimal point
   std::printf("Plotwell %s\n", PW_VERSION_STRING);
-  const int16_t status = pwml_Initialize(1);
-  std::printf("Toolbox emulation: %s (status %d)\n", status == 0 ? "started" : "failed", status);
-  if (status != 0) return status;
+  try {
+    CPWQTML::Initialize();
+  } catch (const CUserException&) {
+    const auto text = pwresources::LoadStringResource(3861);
+    std::printf("Toolbox emulation: failed\n%s\n", text ? text->toUtf8().constData() : "");
+    return 1;
+  }
+  std::printf("Toolbox emulation: started\n");
   Handle probe = pwml_NewHandle(64);
   std::printf("Memory Manager: %s, %d KiB committed\n", probe ? "ready" : "failed",
               pwml_CurrentHeapSize() / 1024);
   pwml_DisposeHandle(probe);
-  return probe ? 0 : 1;
+  const PWStatus status = CPWQTML::PWCoreInit();
+  if (status != kStatusOK) {
+    const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
+    std::printf("Core start-up: failed (status %d)\n%s\n", status,
+                text ? text->toUtf8().constData() : "");
+  } else {
+    std::printf("Core start-up: done (status 0)\n");
+  }
+  PWCoreExit();
+  ToolboxShutdown();
+  return status == kStatusOK && probe ? 0 : 1;
 }

@@ -18,43 +18,9 @@ Handle gIntl1 = nullptr;
 Handle gIntl2 = nullptr;
 int gDoubleByte = -1;
 
-// What the records take from a locale, in the shapes the Windows locale calls answer.
-struct LocaleData {
-  QString decimal, thousands, list, currency, am, pm, time, date;
-  int dateOrder = 0;  // 0 month-day-year, 1 day-month-year, 2 year-month-day
-  bool currencyLeads = true;
-  bool metric = true;
-  QString days[7];    // Sunday first
-  QString months[12];
-  QString abbreviatedWednesday;
-};
+IntlLocaleHook gLocaleHook;
 
 QString Info(uint32_t lcid, LCTYPE type) { return pwlocale::LocaleInfo(lcid, type); }
-
-// The locale's values through the national-language calls; false for an unknown locale.
-bool LocaleDataFor(uint32_t lcid, LocaleData* d) {
-  bool ok = false;
-  d->decimal = pwlocale::LocaleInfo(lcid, LOCALE_SDECIMAL, &ok);
-  if (!ok) return false;
-  d->thousands = Info(lcid, LOCALE_STHOUSAND);
-  d->list = Info(lcid, LOCALE_SLIST);
-  d->currency = Info(lcid, LOCALE_SCURRENCY);
-  d->am = Info(lcid, LOCALE_S1159);
-  d->pm = Info(lcid, LOCALE_S2359);
-  d->time = Info(lcid, LOCALE_STIME);
-  d->date = Info(lcid, LOCALE_SDATE);
-  d->dateOrder = Info(lcid, LOCALE_IDATE).toInt();
-  // Currency positions 0 and 2 put the symbol first.
-  const int position = Info(lcid, LOCALE_ICURRENCY).toInt();
-  d->currencyLeads = position == 0 || position == 2;
-  d->metric = Info(lcid, LOCALE_IMEASURE).toInt() == 0;
-  // The names record starts at Sunday; the locale counts from Monday.
-  for (int i = 0; i < 7; ++i)
-    d->days[i] = Info(lcid, LOCALE_SDAYNAME1 + LCTYPE((i + 6) % 7));
-  for (int i = 0; i < 12; ++i) d->months[i] = Info(lcid, LOCALE_SMONTHNAME1 + LCTYPE(i));
-  d->abbreviatedWednesday = Info(lcid, LOCALE_SABBREVDAYNAME1 + 2);
-  return true;
-}
 
 QByteArray Ansi(const QString& s) { return pwcodepage::FromUnicode(0, s); }
 
@@ -67,21 +33,30 @@ void CopyBytes(uint8_t* to, const QByteArray& from, int first, int n) {
   for (int i = 0; i < n && first + i < from.size(); ++i) to[i] = uint8_t(from[first + i]);
 }
 
-void FillRecord0(IntlRecord0* r, const LocaleData& d, uint32_t lcid) {
+void FillRecord0(IntlRecord0* r, const IntlLocaleData& d, uint32_t lcid) {
   std::memset(r, 0, sizeof *r);
   r->decimalPt = FirstByte(d.decimal);
   r->thousSep = FirstByte(d.thousands);
   r->listSep = FirstByte(d.list);
-  r->currSym1 = r->currSym2 = FirstByte(d.currency);
-  r->currFmt = uint8_t(0x40 | (d.currencyLeads ? kIntlCurrencyLeads : 0));
+  // The symbol's own bytes: repeating its first byte would make "\\" of the yen sign, a word
+  // that no typed amount matches.
+  const QByteArray currency = Ansi(d.currency);
+  CopyBytes(&r->currSym1, currency, 0, 2);
+  uint8_t format = kIntlCurrencyTrailingZeros;
+  if (d.leadingZero) format |= kIntlCurrencyLeadingZero;
+  if (!IsNegativeCurrencyParenthesised(d.negativeCurrency)) format |= kIntlCurrencyMinusSign;
+  if (IsNegativeCurrencySymbolFirst(d.negativeCurrency)) format |= kIntlCurrencyLeads;
+  r->currFmt = format;
   r->dateOrder = uint8_t(d.dateOrder);
+  r->shrtDateFmt = uint8_t(d.dateFlags & 0xE0);
   r->dateSep = FirstByte(d.date);
   const QByteArray am = Ansi(d.am), pm = Ansi(d.pm);
   CopyBytes(r->mornStr, am, 0, 4);
   CopyBytes(r->eveStr, pm, 0, 4);
   r->timeSep = FirstByte(d.time);
+  // Bytes 21-24 for the morning designator, 25-28 for the evening one: they must not overlap.
   if (am.size() > 8) CopyBytes(r->timeSuff, am, 4, 4);
-  if (pm.size() > 8) CopyBytes(r->timeSuff + 3, pm, 4, 4);
+  if (pm.size() > 8) CopyBytes(r->timeSuff + 4, pm, 4, 4);
   r->metricSys = d.metric ? 255 : 0;
   pwbytes::PutU16LE(&r->intl0Vers, uint16_t(RegionFromLocale(lcid) * 256 + 1));
 }
@@ -91,7 +66,7 @@ void PutName(uint8_t* slot, const QString& name) {
   for (qsizetype i = 0; i < cut.size(); ++i) pwbytes::PutU16LE(slot + 2 * i, cut[i].unicode());
 }
 
-void FillRecord1(uint8_t* r, const LocaleData& d, uint32_t lcid) {
+void FillRecord1(uint8_t* r, const IntlLocaleData& d, uint32_t lcid) {
   std::memset(r, 0, kIntlRecord1Size);
   for (int i = 0; i < 7; ++i) PutName(r + 16 * i, d.days[i]);
   for (int i = 0; i < 12; ++i) PutName(r + 112 + 16 * i, d.months[i]);
@@ -108,6 +83,51 @@ bool Refill(Handle* h, int32_t size) {
 }  // namespace
 
 uint32_t IntlLocaleId() { return pwlocale::GetUserDefaultLCID(); }
+
+bool ReadIntlLocaleData(uint32_t lcid, IntlLocaleData* d) {
+  if (gLocaleHook) return gLocaleHook(lcid, d);
+  bool ok = false;
+  d->decimal = pwlocale::LocaleInfo(lcid, LOCALE_SDECIMAL, &ok);
+  if (!ok) return false;
+  d->thousands = Info(lcid, LOCALE_STHOUSAND);
+  d->list = Info(lcid, LOCALE_SLIST);
+  d->currency = Info(lcid, LOCALE_SCURRENCY);
+  d->am = Info(lcid, LOCALE_S1159);
+  d->pm = Info(lcid, LOCALE_S2359);
+  d->time = Info(lcid, LOCALE_STIME);
+  d->date = Info(lcid, LOCALE_SDATE);
+  d->dateOrder = Info(lcid, LOCALE_IDATE).toInt();
+  bool century = false;
+  const int centuryValue = Info(lcid, LOCALE_ICENTURY).toInt(&century);
+  d->dateFlags = century ? (centuryValue * 128) | (Info(lcid, LOCALE_IMONLZERO).toInt() * 64) |
+                               (Info(lcid, LOCALE_IDAYLZERO).toInt() * 32)
+                         : 0xE0;
+  d->positiveCurrency = Info(lcid, LOCALE_ICURRENCY).toInt();
+  d->negativeCurrency = Info(lcid, LOCALE_INEGCURR).toInt();
+  bool zero = false;
+  const int zeroValue = Info(lcid, LOCALE_ILZERO).toInt(&zero);
+  d->leadingZero = !zero || zeroValue != 0;
+  d->metric = Info(lcid, LOCALE_IMEASURE).toInt() == 0;
+  // The names record starts at Sunday; the locale counts from Monday.
+  for (int i = 0; i < 7; ++i)
+    d->days[i] = Info(lcid, LOCALE_SDAYNAME1 + LCTYPE((i + 6) % 7));
+  for (int i = 0; i < 12; ++i) d->months[i] = Info(lcid, LOCALE_SMONTHNAME1 + LCTYPE(i));
+  d->abbreviatedWednesday = Info(lcid, LOCALE_SABBREVDAYNAME1 + 2);
+  return true;
+}
+
+void SetIntlLocaleHook(IntlLocaleHook hook) { gLocaleHook = std::move(hook); }
+
+bool IsNegativeCurrencySymbolFirst(int format) {
+  switch (format) {
+    case 0: case 1: case 2: case 3: case 9: case 11: case 12: case 14: return true;
+    default: return false;
+  }
+}
+
+bool IsNegativeCurrencyParenthesised(int format) {
+  return format == 0 || format == 4 || format == 14 || format == 15;
+}
 
 int16_t RegionFromLocale(uint32_t lcid) {
   static const uint16_t kPairs[][2] = {
@@ -126,8 +146,8 @@ int16_t RegionFromLocale(uint32_t lcid) {
 
 int16_t SetupIntlStructures(Handle* record0, Handle* record1, Handle* record2) {
   const uint32_t lcid = IntlLocaleId();
-  LocaleData data;
-  if (!LocaleDataFor(lcid, &data)) return 0;
+  IntlLocaleData data;
+  if (!ReadIntlLocaleData(lcid, &data)) return 0;
   if (record0 && Refill(record0, sizeof(IntlRecord0)))
     FillRecord0(reinterpret_cast<IntlRecord0*>(**record0), data, lcid);
   if (record1 && Refill(record1, kIntlRecord1Size))
@@ -149,6 +169,17 @@ void DisposeIntlStructures() {
     *h = nullptr;
   }
 }
+
+Handle* IntlHandleAddress(int16_t kind) {
+  switch (kind) {
+    case kIntlNumberRecord: return &gIntl0;
+    case kIntlNamesRecord: return &gIntl1;
+    case kIntlTokensRecord: return &gIntl2;
+    default: return nullptr;
+  }
+}
+
+bool IntlStructuresEmpty() { return !gIntl0 && !gIntl1 && !gIntl2; }
 
 Handle GetIntlHandle(int16_t kind) {
   if (!gIntl0 || !gIntl1 || !gIntl2) return nullptr;

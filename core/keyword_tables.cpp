@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/intl.h"
 #include "core/resource_handles.h"
 #include "core/sorting.h"
 #include "core/utilities.h"
@@ -182,6 +183,8 @@ PWStatus CopyUntokenTable(Handle tokenizerRecord) {
   gUntokenTable = copy;
   return kStatusOK;
 }
+
+PWStatus SKeyInit() { return CopyUntokenTable(GetIntlHandle(kIntlTokensRecord)); }
 
 void SKeyDispose() {
   if (gUntokenTable) DisposeHandleChecked(gUntokenTable);

@@ -32,6 +32,8 @@ inline constexpr int16_t kUntokenGreaterOrEqual = '%';
 // Copies the untoken part of an international tokenizer record into the core's own handle;
 // 2807 when there is no record or the copy fails.
 PWStatus CopyUntokenTable(Handle tokenizerRecord);
+// The core start-up step: the untoken table of the core's own tokenizer record.
+PWStatus SKeyInit();
 void SKeyDispose();
 // buffer holds at least 256 bytes; an empty string for a code without text.
 void GetUntokenText(char* buffer, int16_t token);

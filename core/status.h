@@ -119,3 +119,13 @@ inline constexpr PWStatus kStatusFormulaUnknownCode = 2898;
 inline constexpr PWStatus kStatusFormulaNoResultPlace = 2899;
 inline constexpr PWStatus kFormulaMessageFirst = 2801;
 inline constexpr PWStatus kFormulaMessageLast = 2872;
+// Formula functions.
+inline constexpr PWStatus kStatusFunctionNeedsColumn = 2853;
+inline constexpr PWStatus kStatusFunctionArgumentCount = 2854;
+inline constexpr PWStatus kStatusFunctionSmoothWidth = 2855;
+inline constexpr PWStatus kStatusFunctionEmptyParameter = 2856;
+inline constexpr PWStatus kStatusFunctionFillCount = 2857;
+inline constexpr PWStatus kStatusFunctionDateStep = 2862;
+inline constexpr PWStatus kStatusFunctionDateUnit = 2863;
+inline constexpr PWStatus kStatusFunctionMedianTooMany = 2864;
+inline constexpr PWStatus kStatusFunctionZScore = 2865;

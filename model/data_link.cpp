@@ -91,3 +91,15 @@ PWStatus DataLinkClearRange(Handle link, int32_t topRow, int32_t bottomRow, int3
   if (l.status) return l.status;
   return l.bridge->ClearRange(l.sheet, {topRow, leftColumn, bottomRow, rightColumn}, flag);
 }
+
+Handle DataLinkGetColumnFormula(Handle link, int32_t column) {
+  const Linked l = Resolve(link);
+  if (l.status) return nullptr;
+  return l.bridge->GetColumnFormula(l.sheet, column);
+}
+
+PWStatus DataLinkSetColumnFormula(Handle link, int32_t column, Handle formula) {
+  const Linked l = Resolve(link);
+  if (l.status) return l.status;
+  return l.bridge->SetColumnFormula(l.sheet, column, formula);
+}

@@ -30,6 +30,18 @@ class PWDataBridge {
   // Enlarges the sheet to at least the rectangle's rows and columns.
   virtual PWStatus SetExtent(int16_t sheet, const CellRect& rect) = 0;
   virtual PWStatus ClearRange(int16_t sheet, const CellRect& rect, int16_t flag) = 0;
+  // A new handle holding a copy of the column's formula (code or transform record); nil when
+  // the column has none. A sheet that keeps no formulas has none.
+  virtual Handle GetColumnFormula(int16_t sheet, int32_t column) {
+    (void)sheet, (void)column;
+    return nullptr;
+  }
+  // Takes the handle over as the column's formula (nil removes it); on failure the handle stays
+  // the caller's.
+  virtual PWStatus SetColumnFormula(int16_t sheet, int32_t column, Handle formula) {
+    (void)sheet, (void)column, (void)formula;
+    return kStatusNoDataBridge;
+  }
 };
 
 // A new link of a sheet to a bridge registered in the object registry; nil without memory.
@@ -42,5 +54,7 @@ PWStatus DataLinkGetCellText(Handle link, CellRecord* cell, int32_t row, int32_t
 PWStatus DataLinkSetCellValue(Handle link, const CellRecord* cell, int32_t row, int32_t column);
 PWStatus DataLinkGetRange(Handle link, uint16_t kindMask, CellRect* rect);
 PWStatus DataLinkSetExtent(Handle link, const CellRect& rect);
+Handle DataLinkGetColumnFormula(Handle link, int32_t column);
+PWStatus DataLinkSetColumnFormula(Handle link, int32_t column, Handle formula);
 PWStatus DataLinkClearRange(Handle link, int32_t topRow, int32_t bottomRow, int32_t leftColumn,
                             int32_t rightColumn, int16_t flag);

@@ -63,8 +63,8 @@ TEST_F(EntryTextTest, ClassifiesEntries) {
       {u"4..2", 0, kEntryText, 0},
       {u"\\1200", 0, kEntryInteger, 1200},
       {u"\u00A51200", 0, kEntryInteger, 1200},
-      // The record holds the symbol's byte twice, so the token parse never meets it alone.
-      {u"\\1,200", 0, kEntryText, 0},
+      // The currency word is the symbol alone, so the token parse meets it before a grouped number.
+      {u"\\1,200", 0, kEntryInteger, 1200},
       {u"1,234,567", 0, kEntryInteger, 1234567},
       {u"1,234.5", 0, kEntryDecimal, 1234.5},
       {u"-1,234", 0, kEntryInteger, -1234},
@@ -175,7 +175,7 @@ TEST_F(EntryTextTest, ScanStateOfTheCallerIsKept) {
 TEST_F(EntryTextTest, LocaleWords) {
   EXPECT_STREQ(EntryMorningString(), "\x8c\xdf\x91\x4f");
   EXPECT_STREQ(GetDateTimeWords().evening, "\x8c\xdf\x8c\xe3");
-  EXPECT_STREQ(GetDateTimeWords().currency, "\\\\");
+  EXPECT_STREQ(GetDateTimeWords().currency, "\\");
 }
 
 TEST_F(EntryTextTest, TwoDigitYearsFollowTheCenturyCutoff) {

@@ -215,8 +215,9 @@ TEST_F(ScannerTest, CommaDecimalPoint) {
 }
 
 TEST(ScannerStart, MissingTokenizerResourceIsAnError) {
-  pwresources::SetResourceHook([](const QString&, int32_t) { return std::optional<QByteArray>(); });
-  SetupCoreIntlStructures();
+  DisposeIntlStructures();
+  SetupIntlStructures(IntlHandleAddress(kIntlNumberRecord), IntlHandleAddress(kIntlNamesRecord),
+                      nullptr);
   std::string text = "a";
   RawToken list[4];
   ScanTokenBlock& b = ScannerTokenBlock();

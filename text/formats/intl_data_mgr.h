@@ -24,6 +24,20 @@ inline constexpr uint16_t kNotationMask = 0x0F;
 inline constexpr uint16_t kNotationNegativeInParens = 0x40;
 inline constexpr int32_t kScientificBufferChars = 260;
 
+// The request of FormatDateTime: which parts to format and in which styles.
+struct DateFormatRequest {
+  int32_t flags;   // kDateRequest...
+  int32_t styles;  // low four bits the date style, bits 4 to 6 the time style
+  uint32_t locale;
+  int16_t second, minute, hour, day, month, year;
+  int16_t reserved[2];
+};
+static_assert(sizeof(DateFormatRequest) == 28);
+inline constexpr int32_t kDateRequestLocale = 0x1;
+inline constexpr int32_t kDateRequestStyles = 0x2;
+inline constexpr int32_t kDateRequestTime = 0x4;
+inline constexpr int32_t kDateRequestDate = 0x8;
+
 class InternationalDataMgr {
  public:
   InternationalDataMgr();
@@ -38,6 +52,18 @@ class InternationalDataMgr {
                             int32_t capacity) {
     (void)value, (void)kind, (void)decimals, (void)out, (void)capacity;
     return false;
+  }
+  // The value as a currency amount of the locale (the user's unless above 0 or below -9), with
+  // digits decimals (-1 the locale's); false when it cannot.
+  virtual bool FormatCurrency(double value, int32_t ignored, int32_t locale, char16_t* out,
+                              int32_t capacity, int32_t digits) {
+    (void)value, (void)ignored, (void)locale, (void)out, (void)capacity, (void)digits;
+    return false;
+  }
+  // The date and time of the request as text.
+  virtual void FormatDateTime(const DateFormatRequest& request, char16_t* out, int32_t capacity) {
+    (void)request;
+    if (out && capacity > 0) out[0] = 0;
   }
   // Scientific "x10" and engineering notations; the shared result buffer, null for another
   // notation. The next call overwrites the buffer.
@@ -72,6 +98,9 @@ class WinInternationalDataMgr : public InternationalDataMgr {
   const WinLocaleRecord* LocaleRecord() override { return &record_; }
   bool FormatNumber(double value, uint32_t kind, uint8_t decimals, char16_t* out,
                     int32_t capacity) override;
+  bool FormatCurrency(double value, int32_t ignored, int32_t locale, char16_t* out,
+                      int32_t capacity, int32_t digits) override;
+  void FormatDateTime(const DateFormatRequest& request, char16_t* out, int32_t capacity) override;
   // Tests set the separators directly.
   WinLocaleRecord& MutableLocaleRecord() { return record_; }
 

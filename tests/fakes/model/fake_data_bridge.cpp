@@ -1,6 +1,7 @@
 #include "tests/fakes/model/fake_data_bridge.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/registry/registry.h"
 #include "toolbox/memory.h"
@@ -140,6 +141,24 @@ FakeDocument::FakeDocument(std::vector<FakeSheet*> sheets_) : sheets(std::move(s
 FakeDocument::~FakeDocument() {
   SetDocumentSheetServices(nullptr);
   gDocument = nullptr;
+}
+
+Handle FakeSheet::GetColumnFormula(int16_t, int32_t column) {
+  auto it = formulas.find(column);
+  if (it == formulas.end()) return nullptr;
+  Handle h = pwml_NewHandle(int32_t(it->second.size()));
+  if (h && !it->second.empty()) std::memcpy(*h, it->second.data(), it->second.size());
+  return h;
+}
+
+PWStatus FakeSheet::SetColumnFormula(int16_t, int32_t column, Handle formula) {
+  if (!formula) {
+    formulas.erase(column);
+    return kStatusOK;
+  }
+  formulas[column] = std::string(*formula, size_t(pwml_GetHandleSize(formula)));
+  pwml_DisposeHandle(formula);
+  return kStatusOK;
 }
 
 }  // namespace pwfake

@@ -35,6 +35,8 @@ class FakeSheet : public PWDataBridge {
   PWStatus GetRange(int16_t sheet, uint16_t kindMask, CellRect* rect) override;
   PWStatus SetExtent(int16_t sheet, const CellRect& rect) override;
   PWStatus ClearRange(int16_t sheet, const CellRect& rect, int16_t flag) override;
+  Handle GetColumnFormula(int16_t sheet, int32_t column) override;
+  PWStatus SetColumnFormula(int16_t sheet, int32_t column, Handle formula) override;
 
   std::map<std::pair<int32_t, int32_t>, CellRecord> cells;
   int32_t maxRow, maxColumn;
@@ -43,6 +45,7 @@ class FakeSheet : public PWDataBridge {
   bool clearFails = false;                  // clears, then reports a failure
   int32_t writes = 0;
   std::vector<CellRect> extentsSet;
+  std::map<int32_t, std::string> formulas;  // the bytes of each column's formula
 
  private:
   int16_t id_;

@@ -1,0 +1,71 @@
+#pragma once
+// Bringing the core up on the Toolbox emulation and taking it down: the counted start-up and
+// shutdown of the emulation, the fixed sequence of core initialisation steps with its statuses,
+// the core teardown, and the debug log that start-up reports to.
+#include <cstdint>
+#include <functional>
+
+#include "core/status.h"
+#include "toolbox/pwml.h"
+
+// Statuses of CPWQTML::PWCoreInit.
+inline constexpr PWStatus kStatusCoreInitUnknown = 22000;
+inline constexpr PWStatus kStatusCoreInitMemory = 22001;
+inline constexpr PWStatus kStatusCoreInitUserException = 22002;
+inline constexpr PWStatus kStatusCoreInitSKey = 22003;
+
+class CPWQTML {
+ public:
+  // Takes one reference on the Toolbox emulation; the first starts it (throwing the user
+  // exception when that fails). Returns the count as it was before.
+  static int32_t Initialize();
+  // 0, or 22000 to 22003.
+  static PWStatus PWCoreInit();
+};
+
+// Gives one reference back; the one that brings the count from 1 stops the font manager and
+// leaves the count at -1. Returns the count as it was before.
+int32_t ToolboxShutdown();
+
+// Saves the preferences and disposes of what the core start-up made.
+void PWCoreExit();
+
+// The core's debug log: the text carries its own line end. Logging is switched off in this
+// system, so nothing is written; a sink set by a test sees every text.
+void DebugLog(const char* text);
+
+// pwml_GetResource, with the 16-bit words of 'COLL' and 'acur' resources put in machine order.
+Handle GetResourceSwapped(ResType type, int16_t id);
+// The in-place repair of one loaded resource of those two types.
+void SwapResourceWords(ResType type, Handle resource);
+
+// The five core table handles that the preferences code loads and the teardown disposes: the
+// pattern table (10-byte entries), the tables of settings records 293 and 294, and the dash
+// table (7-byte entries); the symbol table is the fifth.
+extern Handle gPatternTable;
+extern Handle gSettingsTable293;
+extern Handle gSettingsTable294;
+extern Handle gDashTable;
+
+namespace pwcore {
+
+// The Toolbox reference count, for the program's status line and tests.
+int32_t ToolboxStartCount();
+// Tests put the count back between cases.
+void SetToolboxStartCount(int32_t count);
+
+// The first reference starts the emulation through this; nil restores pwml_Initialize(1), which
+// is skipped while the emulation already runs (it is never stopped inside the process).
+using ToolboxStarter = std::function<int16_t()>;
+void SetToolboxStarter(ToolboxStarter starter);
+
+// Called before each start-up step with the step's log name; it may throw to fail the step.
+using CoreInitStepHook = std::function<void(const char* step)>;
+void SetCoreInitStepHook(CoreInitStepHook hook);
+
+using DebugLogSink = std::function<void(const char* text)>;
+void SetDebugLogSink(DebugLogSink sink);
+// True once DebugLog was first called.
+bool DebugLogInitialised();
+
+}  // namespace pwcore
