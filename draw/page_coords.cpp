@@ -4,9 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/bridges.h"
+#include "draw/pen_colour.h"
 #include "model/window_record.h"
 #include "output/screen_dpi.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "toolbox/pwml.h"
 
 GrafPtr gDrawingPort = nullptr;
@@ -347,4 +350,117 @@ void MapLPtForWindow(GrafPtr port, LPoint* pt) {
 void UnmapLPtForWindow(GrafPtr port, LPoint* pt) {
   const WindowRecord* w = RecordOf(port);
   if (w && w->mapRectsOn) MapLPt(pt, &w->mapDisplayRect, &w->mapPageRect);
+}
+
+// --- Drawing bracket and invalidation ---
+
+namespace {
+
+inline WindowRecord* MutableRecordOf(GrafPtr port) {
+  if (!port) return nullptr;
+  Handle h = GetPortWindowRecord(port);
+  return h && *h ? reinterpret_cast<WindowRecord*>(*h) : nullptr;
+}
+
+// The port's visible region when it has one with a live master pointer.
+Handle VisRgnOf(GrafPtr port) {
+  Handle rgn = pwbytes::FromSlot<char*>(reinterpret_cast<const CGrafPort*>(port)->visRgn);
+  return rgn && *rgn ? rgn : nullptr;
+}
+
+Rect VisibleBoundsOf(GrafPtr port) {
+  if (Handle rgn = VisRgnOf(port)) return reinterpret_cast<const MacRegion*>(*rgn)->rgnBBox;
+  return reinterpret_cast<const CGrafPort*>(port)->portRect;
+}
+
+// Our regions are all one size, so a plain rectangle is told by the shape the region holds.
+bool IsComplexRegion(Handle rgn) {
+  RECT box{};
+  return GetRgnBox(HRGN(reinterpret_cast<const MacRegion*>(*rgn)->gdiRegion), &box) ==
+         COMPLEXREGION;
+}
+
+}  // namespace
+
+int16_t BeginPortDrawing(GrafPtr port, int16_t includeRuler) {
+  gDrawingPort = port;
+  if (gThumbnailDrawing || !port) return 1;
+  const WindowRecord* w = RecordOf(port);
+  Rect activeRect = w ? w->contentRect : reinterpret_cast<const CGrafPort*>(port)->portRect;
+  if (w && includeRuler) {
+    activeRect.top = int16_t(activeRect.top - w->subViewSize.v);
+    activeRect.left = int16_t(activeRect.left - w->subViewSize.h);
+  }
+  Rect theUpdateRect = VisibleBoundsOf(port);
+  Handle vis = VisRgnOf(port);
+  gComplexVisRgn = vis && IsComplexRegion(vis) ? vis : nullptr;
+  Rect clipped{};
+  pwml_SectRect(&theUpdateRect, &activeRect, &clipped);
+  theUpdateRect = clipped;
+  if (!gRecordingMetafile) {
+    LPoint tl, br;
+    PtToLPt(port, Point{theUpdateRect.top, theUpdateRect.left}, &tl);
+    PtToLPt(port, Point{theUpdateRect.bottom, theUpdateRect.right}, &br);
+    gDrawingLRect = LRect{tl.v, tl.h, br.v, br.h};
+    if (!(w && (w->flags & kNoMarginFlag))) InsetLRect(&gDrawingLRect, -1280, -1280);
+  }
+  gDrawingOrigin = Point{0, 0};
+  pwml_SetOrigin(0, 0);
+  pwml_ClipRect(&theUpdateRect);
+  gDrawingClipRect = theUpdateRect;
+  return 1;
+}
+
+void EndPortDrawing() {
+  PenNormalAndColors();
+  if (gThumbnailDrawing) return;
+  pwml_SetOrigin(0, 0);
+  gDrawingOrigin = Point{0, 0};
+  const Rect wideOpen{0, 0, 32767, 32767};
+  pwml_ClipRect(&wideOpen);
+  gComplexVisRgn = nullptr;
+}
+
+void ResetDrawingOrigin(GrafPtr) {
+  gDrawingOrigin = Point{0, 0};
+  pwml_SetOrigin(0, 0);
+}
+
+void InvalLRect(GrafPtr port, const LRect* lrect) {
+  WindowRecord* w = MutableRecordOf(port);
+  if (!w || !lrect) return;
+  if (!w->pendingUpdateSet) {
+    w->pendingUpdate = *lrect;
+    w->pendingUpdateSet = 1;
+  } else {
+    UnionLRect(lrect, &w->pendingUpdate);
+  }
+  const int16_t limitV = int16_t(w->paletteSize.v + w->subViewSize.v);
+  const int16_t limitH = int16_t(w->paletteSize.h + w->subViewSize.h);
+  const int32_t margin = PixToL(port, 3);
+  const bool noMargin = (w->flags & kNoMarginFlag) != 0;
+  const Rect visible = VisibleBoundsOf(port);
+  LRect r{};
+  RectToLRect(port, &visible, &r);
+  LRect toInval{};
+  if (!SectLRect(&r, lrect, &toInval)) return;
+  if (!noMargin) InsetLRect(&toInval, -margin, -margin);
+  Rect rect{};
+  LRectToRect(port, &toInval, &rect, Point{0, 0});
+  if (rect.left < limitH) rect.left = limitH;
+  if (rect.top < limitV) rect.top = limitV;
+  GrafPtr previous = nullptr;
+  pwml_GetPort(&previous);
+  const bool switched = previous != port && !gThumbnailDrawing;
+  if (switched) pwml_MacSetPort(port);
+  pwml_InvalRect(&rect);
+  InvalCanvasRect(port, &rect);
+  if (switched) pwml_MacSetPort(previous);
+}
+
+void InvalLRectMargin(GrafPtr port, const LRect* lrect) {
+  if (!port || !lrect) return;
+  LRect grown = *lrect;
+  InsetLRect(&grown, -6144, -6144);
+  InvalLRect(port, &grown);
 }
