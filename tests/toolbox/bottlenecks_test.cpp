@@ -299,6 +299,9 @@ TEST_F(StandardProcedures, TheCacheReusesObjectsUntilAKeyChanges) {
 }
 
 TEST_F(StandardProcedures, ShutdownGivesBackEveryCachedObject) {
+  // Stock objects are made on first use and live on.
+  GetStockObject(NULL_PEN);
+  GetStockObject(NULL_BRUSH);
   pwtest::RestartToolbox();
   const uint32_t pens = pwregistry::LiveCount(Kind::Pen);
   const uint32_t brushes = pwregistry::LiveCount(Kind::Brush);
