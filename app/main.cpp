@@ -3,7 +3,7 @@
 #include <clocale>
 #include <cstdio>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "core/core_startup.h"
 #include "core/version.h"
@@ -26,7 +26,11 @@ int32_t CoreInitMessage(PWStatus status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The font list needs the GUI application; with no display the status run stays headless.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // PostScript and stored numbers need a decimal point
   std::printf("Plotwell %s\n", PW_VERSION_STRING);
   try {

@@ -8,10 +8,6 @@
 #include "core/core_startup.h"
 #include "core/utilities.h"
 #include "model/canvas.h"
-#if __has_include("toolbox/fonts.h")
-#include "toolbox/fonts.h"
-#define PW_TOOLBOX_FONT_LIST 1
-#endif
 
 int16_t gDefaultFontNum = 1;
 
@@ -35,15 +31,11 @@ void ChooseDefaultFont() {
   GetWinString(11, tag, 16);
   const bool japanese = std::u16string_view(tag) == u"jpn";
   const std::string_view face = japanese ? "Meiryo UI" : "Arial";
-  int16_t number = 0;
-#ifdef PW_TOOLBOX_FONT_LIST
   Str255 name;
   name[0] = uint8_t(face.size());
   for (size_t i = 0; i < face.size(); ++i) name[1 + i] = uint8_t(face[i]);
+  int16_t number = 0;
   pwml_GetFNum(name, &number);
-#else
-  (void)face;  // the Toolbox font list answers once it is built
-#endif
   gDefaultFontNum = number == 0 ? 1 : number;
 }
 

@@ -5,6 +5,7 @@
 #include "core/core_startup.h"
 #include "core/current_records.h"
 #include "model/canvas.h"
+#include "platform/resources/string_table.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
 
@@ -54,7 +55,29 @@ TEST_F(CoreVarsTest, FailedGestaltAnswersAndTheDefaultFont) {
   EXPECT_EQ(info->sysVersion, 0);
   EXPECT_EQ(info->twoByteScript, 0);
   EXPECT_EQ(GetSystemInfoRecord(), info);
-  EXPECT_GE(gDefaultFontNum, 1);
+}
+
+TEST_F(CoreVarsTest, DefaultFontByLanguageTag) {
+  const unsigned char meiryo[] = "\x09Meiryo UI";
+  int16_t meiryoNumber = 0;
+  pwml_GetFNum(meiryo, &meiryoNumber);
+  ASSERT_GT(meiryoNumber, 1);  // an alias of the font list
+  const struct {
+    const char16_t* tag;
+    int16_t font;
+  } cases[] = {{u"jpn", meiryoNumber}, {u"en_us", kArialFontNumber}, {u"", kArialFontNumber}};
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.tag);
+    pwresources::SetStringHook([text](int32_t id) -> std::optional<QString> {
+      if (id == 11 && !text.isEmpty()) return text;
+      return std::nullopt;
+    });
+    gDefaultFontNum = -5;
+    SystemInfoRecord info;
+    FillSystemInfoRecord(&info);
+    EXPECT_EQ(gDefaultFontNum, c.font) << text.toStdString();
+  }
+  pwresources::SetStringHook(nullptr);
 }
 
 TEST_F(CoreVarsTest, PreferencesOpenOnFirstAsk) {
