@@ -121,14 +121,15 @@ int32_t PixToL(GrafPtr port, int32_t pixels) { return LUnitsOf(RecordOf(port), p
 
 double LToPixD(GrafPtr port, int32_t l) { return PixelsOfD(RecordOf(port), l); }
 
+// A port without a window record scales by plain shifts and has no scroll, palette or ruler.
 void LPtToPt(GrafPtr port, LPoint lpt, Point* out, Point offset) {
-  const WindowRecord* w = RecordOf(port);
-  if (!w) {
+  if (!port) {
     out->v = Saturate16(lpt.v >> 8);
     out->h = Saturate16(lpt.h >> 8);
     return;
   }
-  if (w->mapRectsOn) MapLPt(&lpt, &w->mapPageRect, &w->mapDisplayRect);
+  const WindowRecord* w = RecordOf(port);
+  if (w && w->mapRectsOn) MapLPt(&lpt, &w->mapPageRect, &w->mapDisplayRect);
   if (gThumbnailDrawing) {
     out->v = Saturate16(int64_t(offset.v) +
                         PixelsOf(w, int64_t(lpt.v) - gThumbnailOrigin.v + gLOffset.v));
@@ -136,50 +137,53 @@ void LPtToPt(GrafPtr port, LPoint lpt, Point* out, Point offset) {
                         PixelsOf(w, int64_t(lpt.h) - gThumbnailOrigin.h + gLOffset.h));
     return;
   }
-  out->v = Saturate16(int64_t(offset.v) +
-                      PixelsOf(w, int64_t(lpt.v) - w->scrollOrigin.v + gLOffset.v) +
-                      w->paletteSize.v + w->subViewSize.v);
-  out->h = Saturate16(int64_t(offset.h) +
-                      PixelsOf(w, int64_t(lpt.h) - w->scrollOrigin.h + gLOffset.h) +
-                      w->paletteSize.h + w->subViewSize.h);
+  const LPoint scroll = w ? w->scrollOrigin : LPoint{};
+  const int32_t aboveV = w ? w->paletteSize.v + w->subViewSize.v : 0;
+  const int32_t aboveH = w ? w->paletteSize.h + w->subViewSize.h : 0;
+  out->v = Saturate16(int64_t(offset.v) + PixelsOf(w, int64_t(lpt.v) - scroll.v + gLOffset.v) +
+                      aboveV);
+  out->h = Saturate16(int64_t(offset.h) + PixelsOf(w, int64_t(lpt.h) - scroll.h + gLOffset.h) +
+                      aboveH);
 }
 
 void PtToLPt(GrafPtr port, Point pt, LPoint* out) {
-  const WindowRecord* w = RecordOf(port);
-  if (!w) {
+  if (!port) {
     out->v = int32_t(pt.v) * 256;
     out->h = int32_t(pt.h) * 256;
     return;
   }
+  const WindowRecord* w = RecordOf(port);
   if (gThumbnailDrawing) {
     out->v = Saturate32(int64_t(LUnitsOf(w, pt.v)) + gThumbnailOrigin.v - gLOffset.v);
     out->h = Saturate32(int64_t(LUnitsOf(w, pt.h)) + gThumbnailOrigin.h - gLOffset.h);
   } else {
-    out->v = Saturate32(int64_t(LUnitsOf(w, int64_t(pt.v) - w->paletteSize.v - w->subViewSize.v)) +
-                        w->scrollOrigin.v - gLOffset.v);
-    out->h = Saturate32(int64_t(LUnitsOf(w, int64_t(pt.h) - w->paletteSize.h - w->subViewSize.h)) +
-                        w->scrollOrigin.h - gLOffset.h);
+    const LPoint scroll = w ? w->scrollOrigin : LPoint{};
+    const int32_t aboveV = w ? w->paletteSize.v + w->subViewSize.v : 0;
+    const int32_t aboveH = w ? w->paletteSize.h + w->subViewSize.h : 0;
+    out->v = Saturate32(int64_t(LUnitsOf(w, int64_t(pt.v) - aboveV)) + scroll.v - gLOffset.v);
+    out->h = Saturate32(int64_t(LUnitsOf(w, int64_t(pt.h) - aboveH)) + scroll.h - gLOffset.h);
   }
-  if (w->mapRectsOn) MapLPt(out, &w->mapDisplayRect, &w->mapPageRect);
+  if (w && w->mapRectsOn) MapLPt(out, &w->mapDisplayRect, &w->mapPageRect);
 }
 
 void LPtToPtF(GrafPtr port, LPoint lpt, double* x, double* y, Point offset) {
-  const WindowRecord* w = RecordOf(port);
-  if (!w) {
+  if (!port) {
     *x = double(lpt.h >> 8);
     *y = double(lpt.v >> 8);
     return;
   }
-  if (w->mapRectsOn) MapLPt(&lpt, &w->mapPageRect, &w->mapDisplayRect);
+  const WindowRecord* w = RecordOf(port);
+  if (w && w->mapRectsOn) MapLPt(&lpt, &w->mapPageRect, &w->mapDisplayRect);
   if (gThumbnailDrawing) {
     *x = offset.h + PixelsOfD(w, int64_t(lpt.h) - gThumbnailOrigin.h + gLOffset.h);
     *y = offset.v + PixelsOfD(w, int64_t(lpt.v) - gThumbnailOrigin.v + gLOffset.v);
     return;
   }
-  *x = offset.h + PixelsOfD(w, int64_t(lpt.h) - w->scrollOrigin.h + gLOffset.h) +
-       double(w->paletteSize.h) + double(w->subViewSize.h);
-  *y = offset.v + PixelsOfD(w, int64_t(lpt.v) - w->scrollOrigin.v + gLOffset.v) +
-       double(w->paletteSize.v) + double(w->subViewSize.v);
+  const LPoint scroll = w ? w->scrollOrigin : LPoint{};
+  const double aboveV = w ? double(w->paletteSize.v) + double(w->subViewSize.v) : 0.0;
+  const double aboveH = w ? double(w->paletteSize.h) + double(w->subViewSize.h) : 0.0;
+  *x = offset.h + PixelsOfD(w, int64_t(lpt.h) - scroll.h + gLOffset.h) + aboveH;
+  *y = offset.v + PixelsOfD(w, int64_t(lpt.v) - scroll.v + gLOffset.v) + aboveV;
 }
 
 void LRectToRect(GrafPtr port, const LRect* lrect, Rect* out, Point offset) {

@@ -26,7 +26,8 @@ extern int16_t gRecordingMetafile;
 // Back to the start-of-run state (all zero).
 void ResetDrawingGlobals();
 
-// --- Conversions (a nil port, or one without a window record, converts by plain shifts) ---
+// --- Conversions: a nil port converts by plain shifts and adds no offset; a port without a
+// window record scales by plain shifts but still takes the offsets and the drawing globals ---
 int32_t LToPix(GrafPtr port, int32_t l);
 int32_t PixToL(GrafPtr port, int32_t pixels);
 double LToPixD(GrafPtr port, int32_t l);

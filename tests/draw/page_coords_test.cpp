@@ -115,6 +115,24 @@ TEST_F(PageCoordsTest, NilPortAndZeroZoomShiftOnly) {
   EXPECT_EQ(PixToL(port(), 96), 18432);
 }
 
+TEST_F(PageCoordsTest, APortWithoutARecordShiftsButKeepsOffsets) {
+  alignas(8) char bare[kWindowPortSize] = {};
+  GrafPtr port = reinterpret_cast<GrafPtr>(bare);
+  Point out{};
+  LPtToPt(port, LPoint{256 * 10, 256 * 20}, &out, Point{1, 2});
+  EXPECT_EQ(out.v, 11);
+  EXPECT_EQ(out.h, 22);
+  gThumbnailDrawing = 1;
+  gThumbnailOrigin = LPoint{256 * 4, 256 * 8};
+  LPtToPt(port, LPoint{256 * 10, 256 * 20}, &out, Point{1, 2});
+  EXPECT_EQ(out.v, 7);
+  EXPECT_EQ(out.h, 14);
+  LPoint back{};
+  PtToLPt(port, Point{6, 12}, &back);
+  EXPECT_EQ(back.v, 256 * 10);
+  EXPECT_EQ(back.h, 256 * 20);
+}
+
 TEST_F(PageCoordsTest, LToPixDKeepsFractions) {
   rec().resolution = 72;
   EXPECT_DOUBLE_EQ(LToPixD(port(), 256), 96.0 / 72.0);
