@@ -13,6 +13,7 @@
 #include "toolbox/bottlenecks_internal.h"
 #include "toolbox/diagnostics.h"
 #include "toolbox/drawing_internal.h"
+#include "toolbox/fonts_internal.h"
 #include "toolbox/memory.h"
 #include "toolbox/port_manager.h"
 
@@ -196,14 +197,14 @@ void SetupBrush(HDC dc, uint32_t flags, const PortLook& look) {
 void SetupFont(HDC dc, GrafPtr port, const PortLook& look) {
   DrawingCache& c = gCache;
   if (c.logPixelsX == 0) c.logPixelsX = GetDeviceCaps(dc, LOGPIXELSX);
-  unsigned char name[256];
-  name[0] = 0;
-  pwml_GetFontName(port->txFont, name);
-  if (name[0] != 0) {
+  const std::vector<QByteArray>& list = FontList();
+  const QByteArray name = port->txFont >= 0 && size_t(port->txFont) < list.size()
+                              ? list[size_t(port->txFont)].left(255)
+                              : QByteArray();
+  if (!name.isEmpty()) {
     LOGFONTW lf;
     std::memset(&lf, 0, sizeof lf);
-    const QByteArray bytes(reinterpret_cast<const char*>(name + 1), name[0]);
-    pwfonts::SetFaceName(lf, pwcodepage::ToUnicode(pwcodepage::GetACP(), bytes).left(31));
+    pwfonts::SetFaceName(lf, pwcodepage::ToUnicode(pwcodepage::GetACP(), name).left(31));
     lf.lfHeight = -MulDiv(port->txSize, c.logPixelsX, 72);
     lf.lfWeight = (port->txFace & kFaceBold) ? 700 : 400;
     lf.lfItalic = (port->txFace & kFaceItalic) ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,22 @@ TEST_F(Drawing, WithoutACurrentPortNothingHappens) {
   EXPECT_EQ(BoxUnlike(port(), kWhite), Box{});
 }
 
+TEST_F(Drawing, ShapesDrawnWhileARegionIsOpenRecordItsOutline) {
+  RgnHandle rgn = pwml_NewRgn();
+  pwml_OpenRgn();
+  pwml_PaintRect(&kR);
+  pwml_CloseRgn(rgn);
+  EXPECT_FALSE(pwml_EmptyRgn(rgn));
+  const Rect box = (*rgn)->rgnBBox;
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 10);
+  // The path takes the rectangle as painting passes it, one larger than the drawn pixels.
+  EXPECT_EQ(box.right, 21);
+  EXPECT_EQ(box.bottom, 21);
+  EXPECT_EQ(BoxUnlike(port(), kWhite), Box{});  // recorded, not drawn
+  pwml_DisposeRgn(rgn);
+}
+
 // A small picture through every standard procedure, as a hash of its pixels.
 QByteArray DrawPicture() {
   pwtest::RestartToolbox();
@@ -354,6 +371,12 @@ QByteArray DrawPicture() {
   const Rect inverted{44, 60, 58, 90};
   pwml_MacInvertRect(&inverted);
   pwml_EraseOval(&inverted);
+  // Navy, gold, their mixes and the text: far more than an empty world's white.
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) colours.insert(Pixel32(world, x, y));
+  EXPECT_GE(colours.size(), 4u);
+  EXPECT_LT(CountOf(world, kWhite), 64 * 96 * 3 / 4);
   const PixMap* pm = qdtest::PixMapOf(world);
   const auto* bits = pwbytes::FromSlot<const char>(pm->baseAddr);
   const int bytes = (pm->rowBytes & 0x7FFF) * 64;
@@ -457,15 +480,30 @@ TEST_F(DrawingForwarding, EveryDrawingCallReachesTheFunctionOfItsName) {
       {"StdRRect", [&] { pwml_StdRRect(0, &r, 0, 0); }},
       {"StdText", [&] { pwml_StdText(0, nullptr, pt, pt); }},
       {"StdTxMeas", [] { pwml_StdTxMeas(0, nullptr, nullptr, nullptr, nullptr); }},
+      {"CharWidth", [] { pwml_CharWidth(0); }},
+      {"DrawChar", [] { pwml_DrawChar(0); }},
+      {"FontScript", [] { pwml_FontScript(); }},
+      {"GetFNum", [] { pwml_GetFNum(nullptr, nullptr); }},
+      {"GetFontInfo", [] { pwml_GetFontInfo(nullptr); }},
+      {"GetFontName", [] { pwml_GetFontName(0, nullptr); }},
+      {"GetScriptManagerVariable", [] { pwml_GetScriptManagerVariable(0); }},
+      {"RealFont", [] { pwml_RealFont(0, 0); }},
+      {"SpaceExtra", [] { pwml_SpaceExtra(0); }},
+      {"TextFace", [] { pwml_TextFace(0); }},
+      {"TextFont", [] { pwml_TextFont(0); }},
+      {"TextSize", [] { pwml_TextSize(0); }},
+      {"TextWidth", [] { pwml_TextWidth(nullptr, 0, 0); }},
+      {"GetScriptVariable", [] { pwml_GetScriptVariable(0, 0); }},
   };
   for (const auto& [name, call] : calls) {
     *lastCalled_ = nullptr;
     call();
     EXPECT_EQ(std::string(*lastCalled_ ? *lastCalled_ : ""), name);
   }
-  // The opcode procedure is never forwarded.
+  // The opcode procedure and the application font are never forwarded.
   *lastCalled_ = nullptr;
   pwml_StdOpcode(&r, &r, 0, 0);
+  EXPECT_EQ(pwml_GetAppFont(), kArialFontNumber);
   EXPECT_EQ(*lastCalled_, nullptr);
 }
 
