@@ -6,6 +6,8 @@
 
 #pragma pack(push, 1)
 
+// RGBColor comes from toolbox/mactypes.h.
+
 // One byte a row, bit 7 the left pixel.
 struct Pattern {
   uint8_t pat[8];

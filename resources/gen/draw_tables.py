@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Builds the pattern and dash table resources from gen/draw_tables/<TYPE>_<number>.txt (lines
-starting with # are comments). All counts are little-endian 16-bit.
+"""Builds the pattern table resources from gen/draw_tables/<TYPE>_<number>.txt (lines starting
+with # are comments). Counts and numbers are little-endian 16-bit. The dash table has its own
+generator, dashes_table.py.
 - PATTERN_TABLE 383 and 399: a count, then 8-byte patterns (one hex line each).
-- PATTERN_TABLE 471: a count, then 16-bit pattern numbers.
-- DASHES_TABLE 503: a count, then 7-byte entries: the number of lengths (at most 6), six lengths."""
+- PATTERN_TABLE 471: a count, then 16-bit pattern numbers."""
 import pathlib
 import struct
 
@@ -28,19 +28,8 @@ def numbers(path):
     return struct.pack("<h", len(values)) + b"".join(struct.pack("<h", v) for v in values)
 
 
-def dashes(path):
-    data = bytearray()
-    entries = lines(path)
-    for entry in entries:
-        lengths = [int(v) for v in entry.split()]
-        if not 1 <= len(lengths) <= 6 or any(not 0 < v < 256 for v in lengths):
-            raise SystemExit(f"{path.name}: bad dash {entry}")
-        data += bytes([len(lengths)] + lengths + [0] * (6 - len(lengths)))
-    return struct.pack("<h", len(entries)) + bytes(data)
-
-
 builders = {"PATTERN_TABLE_383": patterns, "PATTERN_TABLE_399": patterns,
-            "PATTERN_TABLE_471": numbers, "DASHES_TABLE_503": dashes}
+            "PATTERN_TABLE_471": numbers}
 for stem, build in builders.items():
     kind, number = stem.rsplit("_", 1)
     out = root / kind / number

@@ -69,7 +69,6 @@ class ChartStoreTest : public ::testing::Test {
     ClearTypeDefaults();
     SetTypeDefaults(1, Type1Defaults);
     SetPartOverrideLay(nullptr);
-    SetObjectRecordLookup(nullptr);
     store_ = NewKeyedStore(kKeyedStoreSparse);
     ASSERT_NE(store_, nullptr);
     const uint8_t zero[kChartChangeRecordSize] = {};
@@ -617,28 +616,24 @@ TEST_F(ChartStoreTest, AxisKeyedFamilies) {
 
 // ---- element info ----
 
-std::array<uint8_t, 132> gObjects[3];
-Ptr LookupTestObject(Handle, int16_t index) {
-  return index < 3 ? reinterpret_cast<Ptr>(gObjects[index].data()) : nullptr;
-}
-
 TEST_F(ChartStoreTest, ElementInfoKeysTheObject) {
-  Handle list = pwml_NewHandle(4);
+  Handle list = nullptr;
+  ASSERT_EQ(NewObjectList(&list), 1);
   CurrentChart().objectList = list;
-  EXPECT_EQ(SetElementInfo(0, -2, 3, 0), kStatusNotFound);  // no object engine
-  SetObjectRecordLookup(LookupTestObject);
-  for (auto& o : gObjects) o.fill(0);
-  PutU16LE(gObjects[1].data(), kObjectKindLinkedChart);
-  PutU16LE(gObjects[1].data() + 88, 17);
+  EXPECT_EQ(SetElementInfo(0, -2, 3, 0), kStatusNotFound);  // an empty list has no record 0
+  ASSERT_EQ(ObjectRecordAlloc(nullptr, list), 0);
+  ASSERT_EQ(ObjectRecordAlloc(nullptr, list), 1);
+  PutU16LE(FindObjectRecord(list, 1), kObjectKindLinkedChart);
+  PutU16LE(FindObjectRecord(list, 1) + 88, 17);
   EXPECT_EQ(SetElementInfo(0, -2, 3, 4), kStatusOK);
   EXPECT_EQ(SetElementInfo(1, -2, 3, 4), kStatusOK);
   EXPECT_EQ(SetElementInfo(7, -2, 3, 4), kStatusNotFound);
-  EXPECT_EQ(GetI16LE(gObjects[0].data() + 88), -2);
-  EXPECT_EQ(GetI16LE(gObjects[0].data() + 90), 3);
-  EXPECT_EQ(GetI16LE(gObjects[0].data() + 92), 4);
-  EXPECT_EQ(GetI16LE(gObjects[1].data() + 88), 17);  // a linked chart keeps its id
-  EXPECT_EQ(GetI16LE(gObjects[1].data() + 90), 3);
-  SetObjectRecordLookup(nullptr);
+  EXPECT_EQ(GetI16LE(FindObjectRecord(list, 0) + 88), -2);
+  EXPECT_EQ(GetI16LE(FindObjectRecord(list, 0) + 90), 3);
+  EXPECT_EQ(GetI16LE(FindObjectRecord(list, 0) + 92), 4);
+  EXPECT_EQ(GetI16LE(FindObjectRecord(list, 1) + 88), 17);  // a linked chart keeps its id
+  EXPECT_EQ(GetI16LE(FindObjectRecord(list, 1) + 90), 3);
+  CurrentChart().objectList = nullptr;
   pwml_DisposeHandle(list);
 }
 

@@ -97,7 +97,6 @@ TEST_F(PenColour, ThePatternTableFromTheShippedResources) {
   ASSERT_TRUE(LoadDashTable());
   ASSERT_EQ(pwml_GetHandleSize(gDashTable), 114);
   const uint8_t* dashes = reinterpret_cast<const uint8_t*>(*gDashTable);
-  EXPECT_EQ(dashes[0] | dashes[1] << 8, 16);
   const uint8_t last[7] = {6, 8, 2, 4, 2, 2, 2};
   EXPECT_EQ(std::memcmp(dashes + 2 + 7 * 15, last, 7), 0);
   const uint8_t first[7] = {2, 15, 10, 0, 0, 0, 0};

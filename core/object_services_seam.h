@@ -1,0 +1,16 @@
+#pragma once
+// Services of the core's Windows glue that copies of objects need, until they exist: the copy of
+// an embedded OLE item and whether a port is a layout window. The glue (or a test) installs them;
+// without them no OLE item can be copied (0) and no port is a layout window.
+#include <cstdint>
+
+#include "toolbox/pwml.h"
+
+using OleItemCopier = int16_t (*)(GrafPtr port, int16_t itemId, Handle destList, int16_t index);
+void SetOleItemCopier(OleItemCopier copier);
+// The id of the new item, 0 on failure.
+int16_t CopyOleItem(GrafPtr port, int16_t itemId, Handle destList, int16_t index);
+
+using LayoutWindowTest = bool (*)(GrafPtr port);
+void SetLayoutWindowTest(LayoutWindowTest test);
+bool IsLayoutWindowPort(GrafPtr port);

@@ -1,0 +1,173 @@
+#pragma once
+// The 32-byte attribute blocks of object records (graphic attributes or a text style), changed
+// group by group under a 32-bit mask; their version-4 and older stored forms; the port's
+// selection record that holds the defaults for new objects; the fonts a page uses.
+#include <cstddef>
+#include <cstdint>
+
+#include "model/page_coords.h"
+#include "objects/object_procs.h"
+#include "toolbox/pwml.h"
+
+#pragma pack(push, 1)
+struct ObjectAttributes {
+  uint8_t fillPattern;      // 0
+  uint8_t linePattern;      // 1
+  uint8_t fillColor;        // 2
+  uint8_t lineColor;        // 3
+  uint8_t fillBackColor;    // 4
+  uint8_t lineBackColor;    // 5
+  int16_t lineWidth;        // 6
+  uint8_t fillMode;         // 8
+  uint8_t lineStyle;        // 9
+  uint8_t fillParam1;       // 10
+  uint8_t fillParam2;       // 11
+  uint8_t fillFlags;        // 12
+  uint8_t fillParam3;       // 13
+  uint8_t attrByte14;       // 14
+  uint8_t attrByte15;       // 15
+  int16_t attrWord16;       // 16
+  int16_t cornerSize;       // 18
+  uint32_t reserved20;      // 20
+  uint8_t shadowColor;      // 24
+  uint8_t shadowBackColor;  // 25
+  uint8_t shadowPattern;    // 26
+  int8_t shadowDx;          // 27
+  int8_t shadowDy;          // 28
+  uint8_t shadowOn;         // 29
+  int16_t shadowWord30;     // 30
+};
+
+struct TextStyle {
+  int16_t font;             // 0
+  int8_t size;              // 2
+  uint8_t face;             // 3
+  uint8_t align;            // 4
+  uint8_t color;            // 5
+  int16_t spacing;          // 6
+  int16_t styleWord8;       // 8
+  uint8_t styleByte10;      // 10
+  uint8_t styleByte11;      // 11
+  uint32_t owner;           // 12: slot of the owning list (chart text)
+  uint8_t textShadowColor;  // 16
+  int8_t textShadowDx;      // 17
+  int8_t textShadowDy;      // 18
+  uint8_t textShadowOn;     // 19
+  uint32_t locale;          // 20
+  uint8_t styleFlags;       // 24
+  uint8_t styleByte25;      // 25
+  uint8_t styleByte26;      // 26
+  int8_t styleByte27;       // 27
+  int8_t styleByte28;       // 28
+  uint8_t styleByte29;      // 29
+  int16_t styleKey;         // 30
+};
+
+// One handle per drawing port, hung on its WindowRecord.
+struct SelectionRecord {
+  int16_t editIndex;                    // 0
+  int16_t singleIndex;                  // 2
+  int16_t chartId;                      // 4
+  int16_t chartIndex;                   // 6
+  int16_t elementIndex;                 // 8
+  uint8_t oneSelected;                  // 10
+  uint8_t summaryFlag;                  // 11
+  uint8_t severalSelected;              // 12
+  uint8_t reserved13;                   // 13
+  ObjectAttributes selAttributes;       // 14
+  TextStyle selTextStyle;               // 46
+  ObjectAttributes currentAttributes;   // 78
+  TextStyle currentTextStyle;           // 110
+  uint32_t editList;                    // 142: slot
+  uint32_t tableCells;                  // 146: slot, owned here
+  int32_t placeholderMode;              // 150
+  int16_t pasteCount;                   // 154
+  uint32_t chartList;                   // 156: slot
+  int16_t multiplesIndex;               // 160
+  uint32_t layoutList;                  // 162: slot, the layout page's objects
+  uint32_t backgroundList;              // 166: slot, the background page's objects
+  uint8_t reserved170[18];              // 170
+};
+#pragma pack(pop)
+
+static_assert(sizeof(ObjectAttributes) == 32 && sizeof(TextStyle) == 32);
+static_assert(offsetof(ObjectAttributes, lineWidth) == 6 && offsetof(ObjectAttributes, fillMode) == 8 &&
+              offsetof(ObjectAttributes, attrByte14) == 14 && offsetof(ObjectAttributes, attrWord16) == 16 &&
+              offsetof(ObjectAttributes, cornerSize) == 18 && offsetof(ObjectAttributes, shadowColor) == 24 &&
+              offsetof(ObjectAttributes, shadowOn) == 29 && offsetof(ObjectAttributes, shadowWord30) == 30);
+static_assert(offsetof(TextStyle, size) == 2 && offsetof(TextStyle, face) == 3 && offsetof(TextStyle, color) == 5 &&
+              offsetof(TextStyle, spacing) == 6 && offsetof(TextStyle, styleByte10) == 10 &&
+              offsetof(TextStyle, owner) == 12 && offsetof(TextStyle, textShadowColor) == 16 &&
+              offsetof(TextStyle, locale) == 20 && offsetof(TextStyle, styleFlags) == 24 &&
+              offsetof(TextStyle, styleByte29) == 29 && offsetof(TextStyle, styleKey) == 30);
+static_assert(sizeof(SelectionRecord) == 188);
+static_assert(offsetof(SelectionRecord, oneSelected) == 10 && offsetof(SelectionRecord, selAttributes) == 14 &&
+              offsetof(SelectionRecord, currentAttributes) == 78 && offsetof(SelectionRecord, editList) == 142 &&
+              offsetof(SelectionRecord, pasteCount) == 154 && offsetof(SelectionRecord, multiplesIndex) == 160);
+
+// ---- masks of CopyAttributesByMask ----
+inline constexpr uint32_t kAttrFillPattern = 0x1;
+inline constexpr uint32_t kAttrLinePattern = 0x2;
+inline constexpr uint32_t kAttrFillColor = 0x4;
+inline constexpr uint32_t kAttrLineColor = 0x8;
+inline constexpr uint32_t kAttrFillBackColor = 0x10;
+inline constexpr uint32_t kAttrLineBackColor = 0x20;
+inline constexpr uint32_t kAttrLineWidth = 0x40;
+inline constexpr uint32_t kAttrShadowColor = 0x80;
+inline constexpr uint32_t kAttrShadowBackColor = 0x100;
+inline constexpr uint32_t kAttrShadowPattern = 0x200;
+inline constexpr uint32_t kAttrShadowOffset = 0x400;
+inline constexpr uint32_t kAttrShadowGroup = 0x800;
+inline constexpr uint32_t kAttrFillGroup = 0x1000;
+inline constexpr uint32_t kAttrCorner = 0x2000;
+inline constexpr uint32_t kAttrByte15 = 0x4000;
+inline constexpr uint32_t kAttrPatternGroup = 0x200000;
+inline constexpr uint32_t kAttrLineStyle = 0x400000;
+inline constexpr uint32_t kAttrByte14 = 0x800000;
+// ---- masks of the text style changes ----
+inline constexpr uint32_t kStyleLocale = 0x1;
+inline constexpr uint32_t kStyleFlag40 = 0x2;
+inline constexpr uint32_t kStyleByte29 = 0x4;
+inline constexpr uint32_t kStyleSizeStep = 0x8;
+inline constexpr uint32_t kStyleKey = 0x10;
+inline constexpr uint32_t kStyleFlag2 = 0x20;
+inline constexpr uint32_t kStyleFont = 0x100;
+inline constexpr uint32_t kStyleSize = 0x200;
+inline constexpr uint32_t kStyleColor = 0x400;
+inline constexpr uint32_t kStyleFaceFirst = 0x800;  // 0x800..0x20000: face bits 1..64
+inline constexpr uint32_t kStylePlain = 0x40000;
+inline constexpr uint32_t kStyleAlign = 0x80000;
+inline constexpr uint32_t kStyleSpacing = 0x100000;
+inline constexpr uint32_t kStyleShadowGroup = 0x200000;
+inline constexpr uint32_t kStyleAll = 0x400000;
+inline constexpr uint32_t kStyleTextShadow = 0x800000;
+inline constexpr uint32_t kStyleByte11 = 0x1000000;
+inline constexpr uint32_t kStyleByte10 = 0x2000000;
+inline constexpr uint32_t kStyleByte25 = 0x10000000;
+inline constexpr uint32_t kStyleSetFaces = 0x20000000;  // set faces as the reference has them
+inline constexpr uint32_t kMaskIsTextStyle = 0x40000000;
+
+inline constexpr int16_t kDefaultFontNumber = 0;
+inline constexpr int16_t kSelectionRecordSize = 188;
+
+void InitDefaultObjectAttributes(ObjectAttributes* attributes, TextStyle* style);
+Handle NewSelectionRecord(GrafPtr port, bool create);
+
+void CopyAttributesByMask(ObjectAttributes* target, const ObjectAttributes* source, uint32_t mask);
+void CopyTextStyleByMask(TextStyle* target, const TextStyle* source, uint32_t mask);
+void ApplyTextStyleChange(TextStyle* target, const TextStyle* reference, uint32_t mask);
+
+void ApplyAttributesToSelection(GrafPtr port, AttributeChangeBlock* block);
+void ApplyTextStyleToSelection(GrafPtr port, AttributeChangeBlock* block);
+int16_t SendAttributesToObjects(GrafPtr port, Handle list, AttributeChangeBlock* block, bool selectedOnly);
+int16_t SendTextStyleToObjects(GrafPtr port, Handle list, AttributeChangeBlock* block, bool selectedOnly);
+
+Handle CollectDocumentFonts(GrafPtr port, bool withBackground, bool selectedOnly, bool allFonts);
+
+// Version-4 blocks (26 bytes) and the older 16-byte forms.
+void ConvertV4TextStyle(const uint8_t v4[26], TextStyle* out);
+void ConvertV4Attributes(const uint8_t v4[26], ObjectAttributes* out);
+void ConvertOldStyle16(const uint8_t old[16], TextStyle* out);
+void ConvertOldAttributes16(const uint8_t old[16], ObjectAttributes* out);
+// The old colour map (256 new colour indices); identity until one is set, nil restores it.
+void SetOldColorMap(const uint8_t map[256]);

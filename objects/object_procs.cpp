@@ -1,0 +1,376 @@
+#include "objects/object_procs.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "core/bridges.h"
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "draw/page_coords.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/registry/registry.h"
+#include "text/font_list.h"
+
+using namespace pwbytes;
+
+namespace {
+
+constexpr int32_t kInvalMargin = 6144;  // 24 points
+
+bool gDebugChecks = false;
+
+struct KindEntry {
+  int16_t kind;
+  ObjectProc builtIn;
+  int16_t nameId;
+};
+
+// Kinds with a procedure slot; nil until the kind's subsystem registers it.
+constexpr KindEntry kKinds[] = {
+    {1, nullptr, 0},      {2, nullptr, 2697},   {3, LineObjectProc, 2695},  {4, nullptr, 2701},
+    {5, RectObjectProc, 2693}, {6, nullptr, 2699}, {7, nullptr, 2694},  {8, nullptr, 0},
+    {9, nullptr, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, nullptr, 2705},
+    {14, nullptr, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
+    {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, nullptr, 2696},
+    {30, nullptr, 0},     {31, nullptr, 0},     {34, TextElementProc, 2702}, {35, nullptr, 0},
+    {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, nullptr, 0},
+    {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, nullptr, 2722},
+    {53, nullptr, 0},     {54, nullptr, 2704},  {75, nullptr, 2709},  {76, nullptr, 2706},
+    {77, nullptr, 0},     {78, nullptr, 0},     {100, nullptr, 2716}, {101, nullptr, 2717},
+    {102, nullptr, 2718}, {103, nullptr, 2719}, {104, nullptr, 2719}, {105, nullptr, 2720},
+    {120, nullptr, 2711}, {121, nullptr, 2712}, {122, nullptr, 2713}, {123, nullptr, 2714},
+    {124, nullptr, 2714}, {125, nullptr, 2715},
+};
+constexpr size_t kKindCount = std::size(kKinds);
+
+// Kinds without a procedure that still have a display name.
+constexpr KindEntry kNamedOnly[] = {{39, nullptr, 2700}, {43, nullptr, 2703}, {79, nullptr, 2703},
+                                    {255, nullptr, 2829}};
+
+ObjectProc gProcs[kKindCount];
+bool gProcsReady = false;
+
+void EnsureProcs() {
+  if (gProcsReady) return;
+  for (size_t i = 0; i < kKindCount; ++i) gProcs[i] = kKinds[i].builtIn;
+  gProcsReady = true;
+}
+
+int FindKind(int16_t kind) {
+  for (size_t i = 0; i < kKindCount; ++i)
+    if (kKinds[i].kind == kind) return int(i);
+  return -1;
+}
+
+ObjectRecord* RecordOfElement(ElementData* e) {
+  if (!e || !e->list || e->index < 0) return nullptr;
+  return ObjectRecordAt(e->list, e->index);
+}
+
+void GrowLRect(LRect* r, int32_t d) {
+  r->top -= d;
+  r->left -= d;
+  r->bottom += d;
+  r->right += d;
+}
+
+double RotationDegrees(uint16_t code) { return code > 100 ? double(code - 100) : 0.0; }
+
+// The box of a rectangle turned by degrees about its centre (page units or pixels alike).
+template <class T>
+void RotatedBox(T top, T left, T bottom, T right, double degrees, double out[4]) {
+  const double cy = (double(top) + bottom) / 2, cx = (double(left) + right) / 2;
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double xs[4] = {double(left), double(right), double(right), double(left)};
+  const double ys[4] = {double(top), double(top), double(bottom), double(bottom)};
+  out[0] = out[1] = 1e300;
+  out[2] = out[3] = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    const double x = cx + (xs[i] - cx) * c - (ys[i] - cy) * s;
+    const double y = cy + (xs[i] - cx) * s + (ys[i] - cy) * c;
+    out[0] = std::min(out[0], y);
+    out[1] = std::min(out[1], x);
+    out[2] = std::max(out[2], y);
+    out[3] = std::max(out[3], x);
+  }
+}
+
+// Message 132: the page rectangle as port pixels, turned, grown by 5 pixels, clipped at 0.
+int16_t InvalidateArea(GrafPtr port, const LRect& area, uint16_t rotation) {
+  if (!port) return 0;
+  Rect r{};
+  LRectToRect(port, &area, &r, Point{0, 0});
+  if (r.right == r.left || r.bottom == r.top) {
+    r.top -= 2;
+    r.left -= 2;
+    r.bottom += 2;
+    r.right += 2;
+  }
+  const double degrees = RotationDegrees(rotation);
+  if (degrees != 0.0) {
+    double box[4];
+    RotatedBox(r.top, r.left, r.bottom, r.right, degrees, box);
+    r = Rect{int16_t(std::floor(box[0])), int16_t(std::floor(box[1])), int16_t(std::ceil(box[2])),
+             int16_t(std::ceil(box[3]))};
+  }
+  r.top = int16_t(std::max(0, r.top - 5));
+  r.left = int16_t(std::max(0, r.left - 5));
+  r.bottom = int16_t(std::max(0, r.bottom + 5));
+  r.right = int16_t(std::max(0, r.right + 5));
+  InvalCanvasRect(port, &r);
+  return 1;
+}
+
+int16_t SendInvalidate(GrafPtr port, ObjectRecord* record, const LRect& area) {
+  InvalidateBlock block{record, area};
+  const int16_t r = CallProcIfValid(record->proc, kObjMsgInvalidate, port, &block);
+  return r ? r : BaseObjectProc(kObjMsgInvalidate, port, &block);
+}
+
+void DisposeOwnedData(GrafPtr port, ObjectRecord* r) {
+  Handle data = FromSlot<char*>(r->data);
+  Handle attached = (r->flags & kObjAttachedList) ? FromSlot<char*>(r->link) : nullptr;
+  const bool subList = (r->flags & kObjHasSubList) != 0;
+  r->data = 0;
+  if (attached) r->link = 0;
+  if (data) {
+    if (subList) DisposeObjectList(data, port); else DisposeHandleChecked(data);
+  }
+  if (attached) DisposeObjectList(attached, port);
+}
+
+int16_t DeleteObject(GrafPtr port, ElementData* e, bool invalidate) {
+  ObjectRecord* r = RecordOfElement(e);
+  if (!r || r->kind == kKindFreeSlot) return 0;
+  const uint32_t flags = r->flags;
+  const LRect bounds = r->bounds;
+  const uint16_t rotation = r->rotation;
+  const int16_t index = e->index;
+  Handle list = e->list;
+  DisposeOwnedData(port, r);
+  FreeObjectRecord(list, index);
+  if (invalidate && !(flags & (kObjOutsideChain | kObjBeingDeleted))) {
+    LRect area = bounds;
+    if (rotation > 100) {
+      double box[4];
+      RotatedBox(bounds.top, bounds.left, bounds.bottom, bounds.right, RotationDegrees(rotation), box);
+      area = LRect{int32_t(std::floor(box[0])), int32_t(std::floor(box[1])), int32_t(std::ceil(box[2])),
+                   int32_t(std::ceil(box[3]))};
+    }
+    GrowLRect(&area, kInvalMargin);
+    InvalidateArea(port, area, 0);
+  }
+  return 1;
+}
+
+int16_t FindHit(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = e ? e->record : nullptr;
+  if (!r) return 0;
+  const uint32_t saved = r->flags;
+  r->flags = (r->flags | kObjFindMode) & ~kObjFindCleared;
+  const ObjectProc proc = e->proc ? e->proc : ObjectProcById(r->proc);
+  const int16_t hit = CallProcIfValid(proc, kObjMsgHitTest, port, e);
+  r->flags = saved;
+  return hit > 0 ? 1 : 0;
+}
+
+// Turns p about centre by the rotate message's code (see RotateObject).
+LPoint TurnPoint(LPoint p, double cy, double cx, uint16_t code) {
+  const double dy = p.v - cy, dx = p.h - cx;
+  if (code == 1) return LPoint{int32_t(std::lround(cy + dx)), int32_t(std::lround(cx - dy))};
+  if (code == 0) return LPoint{int32_t(std::lround(cy - dx)), int32_t(std::lround(cx + dy))};
+  return p;
+}
+
+int16_t RotateObject(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = e ? e->record : nullptr;
+  if (!r) return 0;
+  SendInvalidate(port, r, r->bounds);
+  const uint16_t code = uint16_t(e->word);
+  r->rotation = code;
+  LRect ref{e->words[3], e->words[4], e->words[5], e->words[6]};
+  const double cy = (double(ref.top) + ref.bottom) / 2, cx = (double(ref.left) + ref.right) / 2;
+  if (code <= 1) {
+    // A quarter turn about the reference's centre swaps its width and height.
+    const LPoint a = TurnPoint(LPoint{r->geometry.top, r->geometry.left}, cy, cx, code);
+    const LPoint b = TurnPoint(LPoint{r->geometry.bottom, r->geometry.right}, cy, cx, code);
+    r->geometry = LRect{a.v, a.h, b.v, b.h};
+    const LPoint ra = TurnPoint(LPoint{ref.top, ref.left}, cy, cx, code);
+    const LPoint rb = TurnPoint(LPoint{ref.bottom, ref.right}, cy, cx, code);
+    ref = LRect{ra.v, ra.h, rb.v, rb.h};
+  } else if (code > 3) {
+    // The object turns itself by its code when drawn; its centre goes round the reference's.
+    const double a = RotationDegrees(code) * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    const double gy = (double(r->geometry.top) + r->geometry.bottom) / 2;
+    const double gx = (double(r->geometry.left) + r->geometry.right) / 2;
+    const double ny = cy + (gx - cx) * s + (gy - cy) * c, nx = cx + (gx - cx) * c - (gy - cy) * s;
+    const int32_t dv = int32_t(std::lround(ny - gy)), dh = int32_t(std::lround(nx - gx));
+    r->geometry = LRect{r->geometry.top + dv, r->geometry.left + dh, r->geometry.bottom + dv,
+                        r->geometry.right + dh};
+  }
+  NormalizeLRect(&ref);
+  e->words[3] = ref.top;
+  e->words[4] = ref.left;
+  e->words[5] = ref.bottom;
+  e->words[6] = ref.right;
+  NormalizeLRect(&r->geometry);
+  r->bounds = r->geometry;
+  SendInvalidate(port, r, r->bounds);
+  return 1;
+}
+
+}  // namespace
+
+uint32_t ObjectProcId(ObjectProc proc) { return proc ? pwregistry::ProcedureIdOf(proc) : 0; }
+
+ObjectProc ObjectProcById(uint32_t id) {
+  if (id == 0 || id == kFreedProcFill) return nullptr;
+  return pwregistry::ProcedureByIdAs<int16_t(int16_t, GrafPtr, void*)>(id);
+}
+
+int16_t CallProcIfValid(ObjectProc proc, int16_t message, GrafPtr port, void* data) {
+  if (!proc || reinterpret_cast<uintptr_t>(proc) == kFreedProcFill) return 0;
+  return proc(message, port, data);
+}
+
+int16_t CallProcIfValid(uint32_t procId, int16_t message, GrafPtr port, void* data) {
+  return CallProcIfValid(ObjectProcById(procId), message, port, data);
+}
+
+int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgFindHit:
+      return FindHit(port, static_cast<ElementData*>(data));
+    case kObjMsgDelete:
+      return DeleteObject(port, static_cast<ElementData*>(data), true);
+    case kObjMsgDiscard:
+      return DeleteObject(port, static_cast<ElementData*>(data), false);
+    case kObjMsgUnhilite: {
+      auto* e = static_cast<ElementData*>(data);
+      if (!e || !e->record) return 0;
+      // The handles are exclusive-or: drawing them again takes them away.
+      const ObjectProc proc = e->proc ? e->proc : ObjectProcById(e->record->proc);
+      CallProcIfValid(proc, kObjMsgHilite, port, e);
+      return 1;
+    }
+    case kObjMsgSetAttributes: {
+      auto* b = static_cast<AttributeChangeBlock*>(data);
+      if (!b || !b->record) return 0;
+      CopyAttributesByMask(reinterpret_cast<ObjectAttributes*>(b->record->attributes),
+                           reinterpret_cast<const ObjectAttributes*>(b->block), b->mask);
+      if (b->invalidate) {
+        LRect area = b->record->bounds;
+        GrowLRect(&area, kInvalMargin);
+        SendInvalidate(port, b->record, area);
+      }
+      return 1;
+    }
+    case kObjMsgRotate:
+      return RotateObject(port, static_cast<ElementData*>(data));
+    case kObjMsgInvalidate: {
+      auto* b = static_cast<InvalidateBlock*>(data);
+      if (!b) return 0;
+      return InvalidateArea(port, b->rect, b->record ? b->record->rotation : 0);
+    }
+    case kObjMsgYesNo:
+    default:
+      return 0;
+  }
+}
+
+int16_t RectObjectProc(int16_t message, GrafPtr port, void* data) {
+  return BaseObjectProc(message, port, data);
+}
+
+int16_t LineObjectProc(int16_t message, GrafPtr port, void* data) {
+  return BaseObjectProc(message, port, data);
+}
+
+int16_t EmptyChartObjectProc(int16_t message, GrafPtr port, void* data) {
+  return BaseObjectProc(message, port, data);
+}
+
+int16_t TextElementProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgFontsUsed || message == kObjMsgFontsUsedAll) {
+    auto* e = static_cast<ElementData*>(data);
+    if (!e || !e->record) return 0;
+    NoteFontUsed(reinterpret_cast<const TextStyle*>(e->record->attributes)->font);
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+int16_t GroupObjectProc(int16_t message, GrafPtr port, void* data) {
+  // Members take the message in the group's place; deleting and discarding go through the
+  // default, which disposes the member list with every member.
+  if (message == kObjMsgRotate) {
+    auto* e = static_cast<ElementData*>(data);
+    if (!e || !e->record || !(e->record->flags & kObjHasSubList)) return BaseObjectProc(message, port, data);
+    Handle members = FromSlot<char*>(e->record->data);
+    ObjectLoopData loop;
+    if (BeginObjectLoop(port, members, &loop, 1, 0)) {
+      do {
+        ElementData m = loop.element;
+        m.word = e->word;
+        std::memcpy(m.words, e->words, sizeof(m.words));
+        CallProcIfValid(loop.record()->proc, message, port, &m);
+      } while (NextObjectInLoop(&loop));
+      EndObjectLoop(&loop);
+    }
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+bool ProcFromCode(int16_t code, ObjectProc* out) {
+  if (!out) return false;
+  EnsureProcs();
+  *out = nullptr;
+  const int i = FindKind(code);
+  if (i < 0) {
+    if (gDebugChecks) pwml_Debugger();
+    return false;
+  }
+  *out = gProcs[i];
+  return *out != nullptr;
+}
+
+bool RegisterObjectKindProc(int16_t kind, ObjectProc proc) {
+  EnsureProcs();
+  const int i = FindKind(kind);
+  if (i < 0 || kind == kKindOldText || kind == kKindObsoleteText) return false;
+  gProcs[i] = proc;
+  return true;
+}
+
+void ResetObjectKindProcs() { gProcsReady = false; }
+
+int16_t GetObjectKindNameID(int16_t kind) {
+  const int i = FindKind(kind);
+  if (i >= 0) return kKinds[i].nameId;
+  for (const KindEntry& k : kNamedOnly)
+    if (k.kind == kind) return k.nameId;
+  return 0;
+}
+
+void SetObjectDebugChecks(bool on) { gDebugChecks = on; }
+bool GetObjectDebugChecks() { return gDebugChecks; }
+
+int16_t SendObjectMessage(GrafPtr port, Handle list, int16_t index, int16_t message) {
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!r || r->kind == kKindFreeSlot) return 0;
+  const SInt8 state = pwml_HGetState(list);
+  pwml_HLock(list);
+  r = ObjectRecordAt(list, index);
+  ElementData e{};
+  e.port = port;
+  e.list = list;
+  e.proc = ObjectProcById(r->proc);
+  e.record = r;
+  e.index = index;
+  const int16_t result = CallProcIfValid(e.proc, message, port, &e);
+  pwml_HSetState(list, state);
+  return result;
+}

@@ -1,0 +1,165 @@
+#include "objects/dashed_outline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/polygon_build.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+class DashTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetDashesTable(); }
+};
+
+TEST_F(DashTest, TableEntries) {
+  const struct {
+    uint8_t style;
+    std::vector<uint8_t> entry;
+  } cases[] = {
+      {1, {2, 15, 10, 0, 0, 0, 0}},    {2, {6, 12, 4, 12, 4, 12, 4}}, {6, {2, 1, 2, 0, 0, 0, 0}},
+      {9, {4, 10, 6, 2, 6, 0, 0}},     {15, {6, 8, 6, 4, 6, 2, 6}},   {0x13, {2, 10, 6, 0, 0, 0, 0}},
+      {0, {0, 0, 0, 0, 0, 0, 0}},      {0x30, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    uint8_t got[7];
+    GetDashPattern(c.style, got);
+    EXPECT_EQ(std::vector<uint8_t>(got, got + 7), c.entry) << int(c.style);
+  }
+}
+
+TEST_F(DashTest, PatternLengths) {
+  const struct {
+    uint8_t style;
+    int32_t length;
+  } cases[] = {{0, 0}, {1, 25 * 256}, {2, 48 * 256}, {0x12, 48 * 256}, {11, 63 * 256}, {6, 3 * 256}};
+  for (const auto& c : cases) EXPECT_EQ(GetDashPatternLength(c.style), c.length) << int(c.style);
+}
+
+TEST_F(DashTest, ScaledLengths) {
+  const struct {
+    double zoom;
+    uint8_t style;
+    std::vector<int32_t> lengths;  // eighths of a pixel
+  } cases[] = {
+      {1.0, 3, {80, 48}},
+      {1.0, 0x13, {160, 96}},  // doubled
+      {1.0, 0x23, {40, 24}},   // halved
+      {2.0, 3, {160, 96}},
+      {0.5, 0x53, {80, 48}},   // zoom 1:2 with doubling; 0x40 does not change lengths
+      {1.0, 0, {}},
+      {1.0, 0x10, {}},         // style 0 is never dashed
+  };
+  for (const auto& c : cases) EXPECT_EQ(DashLengths(c.zoom, c.style), c.lengths) << int(c.style);
+}
+
+std::string RunsText(const std::vector<DashRun>& runs) {
+  std::string s;
+  for (const DashRun& r : runs) {
+    s += "[";
+    for (const DashPoint& p : r) s += std::to_string(int(std::lround(p.h))) + "," + std::to_string(int(std::lround(p.v))) + " ";
+    s += "]";
+  }
+  return s;
+}
+
+TEST_F(DashTest, CuttingAlongCorners) {
+  const std::vector<int32_t> lengths = {80, 48};  // 10 drawn, 6 skipped
+  const struct {
+    std::vector<DashPoint> points;
+    std::string runs;
+  } cases[] = {
+      {{{0, 0}, {40, 0}}, "[0,0 10,0 ][16,0 26,0 ][32,0 40,0 ]"},
+      {{{0, 0}, {5, 0}, {5, 20}}, "[0,0 5,0 5,5 ][5,11 5,20 ]"},  // a run goes round the corner
+      {{{0, 0}, {0, 0}, {12, 0}}, "[0,0 10,0 ]"},
+      {{{0, 0}}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunsText(CutIntoDashes(c.points.data(), int32_t(c.points.size()), lengths, nullptr)), c.runs);
+  }
+  // The phase carries over between pieces.
+  DashPhase phase;
+  const DashPoint a[] = {{0, 0}, {12, 0}}, b[] = {{12, 0}, {40, 0}};
+  EXPECT_EQ(RunsText(CutIntoDashes(a, 2, lengths, &phase)), "[0,0 10,0 ]");
+  EXPECT_EQ(RunsText(CutIntoDashes(b, 2, lengths, &phase)), "[16,0 26,0 ][32,0 40,0 ]");
+}
+
+class DashPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDashesTable();
+    const Rect bounds{0, 0, 40, 120};
+    ASSERT_EQ(pwml_QTNewGWorld(&world_, 0, &bounds, nullptr, nullptr, 0), 0);
+    pwml_GetPort(&saved_);
+    pwml_MacSetPort(reinterpret_cast<GrafPtr>(world_));
+    dc_ = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world_))));
+    ASSERT_NE(dc_, 0u);
+  }
+  void TearDown() override {
+    pwml_MacSetPort(saved_);
+    pwml_DisposeGWorld(world_);
+  }
+  bool Black(int x, int y) { return (GetPixel(dc_, x, y) & 0xFFFFFF) == 0; }
+  std::string Row(int y, int from, int to) {
+    std::string s;
+    for (int x = from; x < to; ++x) s += Black(x, y) ? '#' : '.';
+    return s;
+  }
+  GrafPtr Port() { return reinterpret_cast<GrafPtr>(world_); }
+
+  GWorldPtr world_ = nullptr;
+  GrafPtr saved_ = nullptr;
+  HDC dc_ = 0;
+};
+
+TEST_F(DashPaintTest, PaintedDashesOnPixels) {
+  BeginPolygonBuild();
+  AddPolygonBuildPoint(Point{20, 10});
+  AddPolygonBuildPoint(Point{20, 110});
+  Handle polygon = EndPolygonBuild();
+  ASSERT_EQ(PolygonPointCount(polygon), 2);
+  PaintDashedPolygon(1.0, polygon, 4, 4);  // 10 drawn, 10 skipped, 4 pixels wide
+  EXPECT_EQ(Row(20, 8, 52), "..##########..........##########..........##");
+  EXPECT_TRUE(Black(15, 19));
+  EXPECT_FALSE(Black(15, 24));
+  EXPECT_FALSE(Black(15, 15));
+  // Style 0 paints nothing here: the kind draws the solid line.
+  PaintDashedPolygon(1.0, polygon, 0, 4);
+  EXPECT_FALSE(Black(25, 20));
+  DisposePolygonHandle(polygon);
+}
+
+TEST_F(DashPaintTest, DoubledStyleAndRectOutline) {
+  BeginPolygonBuild();
+  AddPolygonBuildPoint(Point{10, 0});
+  AddPolygonBuildPoint(Point{10, 100});
+  Handle polygon = EndPolygonBuild();
+  PaintDashedPolygon(1.0, polygon, 0x15, 2);  // 4 8 doubled: 8 drawn, 16 skipped
+  EXPECT_EQ(Row(10, 0, 30), "########................######");
+  DisposePolygonHandle(polygon);
+
+  // A rectangle of a record: the outline runs round all four sides (a port without a window
+  // record: 1 pixel is 256 units).
+  ObjectRecord r{};
+  auto* a = reinterpret_cast<ObjectAttributes*>(r.attributes);
+  InitDefaultObjectAttributes(a, nullptr);
+  a->lineStyle = 6;        // 1 drawn, 2 skipped
+  a->lineWidth = 2 * 256;  // 2 pixels
+  r.geometry = LRect{25 * 256, 10 * 256, 35 * 256, 110 * 256};
+  DashedRectOutline(Port(), &r);
+  int top = 0, bottom = 0;
+  for (int x = 10; x < 110; ++x) {
+    top += Black(x, 25);
+    bottom += Black(x, 35);
+  }
+  EXPECT_GT(top, 20);
+  EXPECT_LT(top, 60);
+  EXPECT_GT(bottom, 20);
+}
+
+}  // namespace

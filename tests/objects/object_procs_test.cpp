@@ -1,0 +1,296 @@
+#include "objects/object_procs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "tests/fakes/core/fake_ports.h"
+#include "tests/fakes/model/recording_canvas.h"
+
+namespace {
+
+using pwbytes::FromSlot;
+using pwbytes::PutSlot;
+
+int gCalls = 0;
+uint32_t gFlagsSeen = 0;
+int16_t gHitAnswer = 0;
+
+// A kind that answers the hit test itself and hands the rest to the default.
+int16_t HitKindProc(int16_t message, GrafPtr port, void* data) {
+  ++gCalls;
+  if (message == kObjMsgHitTest) {
+    gFlagsSeen = static_cast<ElementData*>(data)->record->flags;
+    return gHitAnswer;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+int16_t CountingProc(int16_t, GrafPtr, void*) {
+  ++gCalls;
+  return 5;
+}
+
+class ObjectProcsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls = 0;
+    port_ = ports_.NewPort();
+    canvas_.window = ports_.NewWindow(&canvas_);
+    canvas_.port = port_;
+    ports_.Bind(port_, canvas_.window);
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    w->zoomNumerator = w->zoomDenominator = 1;
+    ASSERT_EQ(NewObjectList(&list_), 1);
+    PutSlot(&w->objectList, list_);
+  }
+  void TearDown() override {
+    WindowRecordOf(GetPortWindowRecord(port_))->objectList = 0;
+    DisposeObjectList(list_, nullptr);
+    ResetObjectKindProcs();
+  }
+  int16_t Add(uint16_t kind, ObjectProc proc) {
+    return SetObjectKindAndProc(port_, list_, kind, ObjectProcId(proc));
+  }
+  ElementData Element(int16_t index) {
+    ElementData e{};
+    e.port = port_;
+    e.list = list_;
+    e.record = ObjectRecordAt(list_, index);
+    e.proc = ObjectProcById(e.record->proc);
+    e.index = index;
+    return e;
+  }
+  std::vector<std::string> Invalidated() {
+    std::vector<std::string> out;
+    for (const std::string& c : canvas_.calls)
+      if (c.rfind("198(", 0) == 0) out.push_back(c);
+    return out;
+  }
+
+  pwfake::FakePortLayer ports_;
+  pwfake::RecordingCanvas canvas_;
+  GrafPtr port_ = nullptr;
+  Handle list_ = nullptr;
+};
+
+TEST_F(ObjectProcsTest, CallProcIfValidGuards) {
+  EXPECT_EQ(CallProcIfValid(static_cast<ObjectProc>(nullptr), 45, nullptr, nullptr), 0);
+  EXPECT_EQ(CallProcIfValid(uint32_t(0), 45, nullptr, nullptr), 0);
+  EXPECT_EQ(CallProcIfValid(kFreedProcFill, 45, nullptr, nullptr), 0);
+  EXPECT_EQ(CallProcIfValid(reinterpret_cast<ObjectProc>(uintptr_t(kFreedProcFill)), 45, nullptr, nullptr), 0);
+  EXPECT_EQ(gCalls, 0);
+  EXPECT_EQ(CallProcIfValid(ObjectProcId(CountingProc), 45, nullptr, nullptr), 5);
+  EXPECT_EQ(gCalls, 1);
+  EXPECT_EQ(ObjectProcById(ObjectProcId(CountingProc)), &CountingProc);
+}
+
+TEST_F(ObjectProcsTest, ProcFromCodeTable) {
+  const struct {
+    int16_t code;
+    ObjectProc proc;
+  } cases[] = {{1, nullptr},
+               {30, nullptr},
+               {12, nullptr},
+               {39, nullptr},
+               {43, nullptr},
+               {300, nullptr},
+               {2, nullptr},  // the Bezier kind registers its own later
+               {kKindLine, LineObjectProc},
+               {kKindRect, RectObjectProc},
+               {kKindGroup, GroupObjectProc},
+               {kKindText, TextElementProc},
+               {kKindEmptyChart, EmptyChartObjectProc},
+               {kKindEmptyChart3D, EmptyChartObjectProc},
+               {kKindEmptyChartMultiples, EmptyChartObjectProc}};
+  for (const auto& c : cases) {
+    ObjectProc p = reinterpret_cast<ObjectProc>(1);
+    EXPECT_EQ(ProcFromCode(c.code, &p), c.proc != nullptr) << c.code;
+    EXPECT_EQ(p, c.proc) << c.code;
+  }
+  // The picture kinds share one procedure once it is registered.
+  EXPECT_TRUE(RegisterObjectKindProc(13, CountingProc));
+  EXPECT_TRUE(RegisterObjectKindProc(54, CountingProc));
+  EXPECT_FALSE(RegisterObjectKindProc(1, CountingProc));
+  EXPECT_FALSE(RegisterObjectKindProc(12, CountingProc));
+  ObjectProc a = nullptr, b = nullptr;
+  EXPECT_TRUE(ProcFromCode(13, &a));
+  EXPECT_TRUE(ProcFromCode(54, &b));
+  EXPECT_EQ(a, b);
+  SetObjectDebugChecks(true);
+  EXPECT_FALSE(ProcFromCode(12, &a));  // breaks into the (silent) debugger hook
+  SetObjectDebugChecks(false);
+}
+
+TEST_F(ObjectProcsTest, KindNames) {
+  const struct {
+    int16_t kind;
+    int16_t id;
+  } cases[] = {{5, 2693}, {7, 2694}, {3, 2695}, {29, 2696}, {2, 2697}, {9, 2698}, {6, 2699},
+               {39, 2700}, {4, 2701}, {34, 2702}, {49, 2702}, {43, 2703}, {79, 2703}, {54, 2704},
+               {13, 2705}, {76, 2706}, {14, 2707}, {16, 2708}, {75, 2709}, {120, 2711}, {125, 2715},
+               {100, 2716}, {105, 2720}, {41, 2721}, {42, 2721}, {52, 2722}, {255, 2829},
+               {10, 0}, {17, 0}, {1, 0}, {12, 0}};
+  for (const auto& c : cases) EXPECT_EQ(GetObjectKindNameID(c.kind), c.id) << c.kind;
+}
+
+TEST_F(ObjectProcsTest, UnknownMessagesAnswerZero) {
+  const int16_t i = Add(kKindRect, RectObjectProc);
+  for (int16_t message : {3, 0, 2, 7, 8, 9, 18, 28, 37, 45, 55, 59, 64, 102, 111, 127}) {
+    ElementData e = Element(i);
+    EXPECT_EQ(CallProcIfValid(e.proc, message, port_, &e), 0) << message;
+  }
+  EXPECT_EQ(CountObjects(list_, false), 1);
+}
+
+TEST_F(ObjectProcsTest, FindHitRestoresFlags) {
+  const int16_t i = Add(kKindRect, HitKindProc);
+  ObjectRecordAt(list_, i)->flags = kObjSelected | kObjFindCleared;
+  const struct {
+    int16_t answer;
+    int16_t found;
+  } cases[] = {{3, 1}, {0, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    gHitAnswer = c.answer;
+    EXPECT_EQ(SendObjectMessage(port_, list_, i, kObjMsgFindHit), c.found);
+    EXPECT_EQ(gFlagsSeen, kObjSelected | kObjFindMode) << "find mode while testing";
+    EXPECT_EQ(ObjectRecordAt(list_, i)->flags, kObjSelected | kObjFindCleared);
+  }
+}
+
+TEST_F(ObjectProcsTest, DeleteFreesAndInvalidatesGrownBounds) {
+  const struct {
+    uint32_t flags;
+    int16_t message;
+    bool invalidates;
+  } cases[] = {{0, kObjMsgDelete, true},
+               {kObjBeingDeleted, kObjMsgDelete, false},
+               {kObjOutsideChain, kObjMsgDelete, false},
+               {0, kObjMsgDiscard, false}};
+  for (const auto& c : cases) {
+    canvas_.calls.clear();
+    const int16_t i = Add(kKindRect, RectObjectProc);
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    r->bounds = LRect{18432, 18432, 36864, 36864};  // one to two inches
+    r->flags = c.flags;
+    if (c.flags & kObjOutsideChain) UnlinkObject(list_, i);
+    PutSlot(&r->data, pwml_NewHandle(10));
+    EXPECT_EQ(SendObjectMessage(port_, list_, i, c.message), 1);
+    EXPECT_EQ(ObjectRecordAt(list_, i)->kind, kKindFreeSlot);
+    EXPECT_EQ(ObjectListHeaderOf(list_)->count, 0);
+    if (c.invalidates) {
+      // Grown by 24 points (64 to 224 pixels at 96 dpi), then 5 pixels.
+      EXPECT_EQ(Invalidated(), (std::vector<std::string>{"198(59,59,229,229)"}));
+    } else {
+      EXPECT_TRUE(Invalidated().empty()) << c.flags;
+    }
+  }
+  // A missing list or a bad index is refused.
+  ElementData e{};
+  e.index = -1;
+  EXPECT_EQ(BaseObjectProc(kObjMsgDelete, port_, &e), 0);
+}
+
+TEST_F(ObjectProcsTest, DeleteDisposesSubListsAndAttachedLists) {
+  const int16_t g = Add(kKindGroup, GroupObjectProc);
+  Handle members = nullptr, attached = nullptr;
+  ASSERT_EQ(NewObjectList(&members), 1);
+  ASSERT_EQ(NewObjectList(&attached), 1);
+  const int16_t m = SetObjectKindAndProc(port_, members, kKindRect, ObjectProcId(CountingProc));
+  ASSERT_EQ(m, 0);
+  ObjectRecord* r = ObjectRecordAt(list_, g);
+  r->flags = kObjHasSubList | kObjAttachedList;
+  PutSlot(&r->data, members);
+  PutSlot(&r->link, attached);
+  const int32_t before = pwml_AllocatedHandleCount();
+  EXPECT_EQ(SendObjectMessage(port_, list_, g, kObjMsgDiscard), 1);
+  EXPECT_EQ(gCalls, 1) << "the member got the delete message";
+  EXPECT_LT(pwml_AllocatedHandleCount(), before);
+}
+
+TEST_F(ObjectProcsTest, SetAttributesUnderMask) {
+  const int16_t i = Add(kKindRect, RectObjectProc);
+  ObjectRecordAt(list_, i)->bounds = LRect{0, 0, 2560, 2560};
+  AttributeChangeBlock b{};
+  auto* a = reinterpret_cast<ObjectAttributes*>(b.block);
+  InitDefaultObjectAttributes(a, nullptr);
+  a->lineWidth = 1024;
+  a->fillColor = 9;
+  b.mask = kAttrLineWidth;
+  b.record = ObjectRecordAt(list_, i);
+  b.invalidate = 0;
+  EXPECT_EQ(CallProcIfValid(b.record->proc, kObjMsgSetAttributes, port_, &b), 1);
+  const auto* got = reinterpret_cast<const ObjectAttributes*>(ObjectRecordAt(list_, i)->attributes);
+  EXPECT_EQ(got->lineWidth, 1024);
+  EXPECT_EQ(got->fillColor, 0);
+  EXPECT_TRUE(Invalidated().empty());
+  b.invalidate = 1;
+  EXPECT_EQ(CallProcIfValid(b.record->proc, kObjMsgSetAttributes, port_, &b), 1);
+  EXPECT_EQ(Invalidated().size(), 1u);
+}
+
+TEST_F(ObjectProcsTest, RotateInvalidatesOldAndNewAreas) {
+  const int16_t i = Add(kKindRect, RectObjectProc);
+  ObjectRecord* r = ObjectRecordAt(list_, i);
+  r->geometry = r->bounds = LRect{0, 0, 5400, 10800};  // 20 x 40 pixels
+  ElementData e = Element(i);
+  e.word = 1;  // a quarter turn about the reference
+  e.words[3] = 0;
+  e.words[4] = 0;
+  e.words[5] = 5400;
+  e.words[6] = 10800;
+  EXPECT_EQ(CallProcIfValid(e.proc, kObjMsgRotate, port_, &e), 1);
+  r = ObjectRecordAt(list_, i);
+  EXPECT_EQ(r->rotation, 1);
+  EXPECT_EQ(r->geometry.bottom - r->geometry.top, 10800);
+  EXPECT_EQ(r->geometry.right - r->geometry.left, 5400);
+  EXPECT_EQ(r->bounds.top, r->geometry.top);
+  EXPECT_EQ(r->bounds.right, r->geometry.right);
+  const std::vector<std::string> inval = Invalidated();
+  ASSERT_EQ(inval.size(), 2u);
+  EXPECT_EQ(inval[0], "198(0,0,33,61)");  // 28 x 56 pixels at 96 dpi, grown by 5
+  EXPECT_NE(inval[1], inval[0]);
+  // The reference rectangle turned with it.
+  EXPECT_EQ(e.words[5] - e.words[3], 10800);
+}
+
+TEST_F(ObjectProcsTest, InvalidateRotatedAndDegenerate) {
+  const int16_t i = Add(kKindRect, RectObjectProc);
+  ObjectRecord* r = ObjectRecordAt(list_, i);
+  const struct {
+    uint16_t rotation;
+    LRect rect;
+    std::string expected;
+  } cases[] = {
+      {0, {1920, 1920, 3840, 3840}, "198(5,5,25,25)"},
+      {0, {1920, 1920, 1920, 3840}, "198(3,3,17,27)"},   // zero height grows by 2 first
+      {190, {1920, 1920, 3840, 7680}, "198(0,15,35,35)"},  // a right angle: the box turns
+  };
+  for (const auto& c : cases) {
+    canvas_.calls.clear();
+    r->rotation = c.rotation;
+    InvalidateBlock b{r, c.rect};
+    EXPECT_EQ(BaseObjectProc(kObjMsgInvalidate, port_, &b), 1);
+    EXPECT_EQ(Invalidated(), (std::vector<std::string>{c.expected})) << c.rotation;
+  }
+}
+
+TEST_F(ObjectProcsTest, TextKindNotesItsFont) {
+  const int16_t i = Add(kKindText, TextElementProc);
+  reinterpret_cast<TextStyle*>(ObjectRecordAt(list_, i)->attributes)->font = 21;
+  ObjectRecordAt(list_, i)->flags = kObjHasText;
+  Handle fonts = CollectDocumentFonts(port_, false, false, false);
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_EQ(pwml_GetHandleSize(fonts), 2);
+  EXPECT_EQ(pwbytes::GetI16LE(*fonts), 21);
+  pwml_DisposeHandle(fonts);
+}
+
+}  // namespace
