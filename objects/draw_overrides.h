@@ -28,5 +28,6 @@ struct BlendContext {
 };
 // Step k: start plus k increments, each component held to 0..65535.
 void GetBlendStepColor(const BlendContext* blend, RGBColor* out, int16_t step);
-// Sets the back colour to the start colour; the dithered pattern of a step: 2 for step 0, 3 for the last, else 33 + trunc(step/(n-1)*32).
+// Sets the back colour to the start colour and answers the dithered pattern of a step: 2 for
+// step 0, 3 for the last, else 33 + trunc(step / (n - 1) * 32).
 int16_t SetBlendStepPattern(const BlendContext* blend, int16_t step);

@@ -19,8 +19,9 @@ namespace {
 using qdtest::AsColor;
 using qdtest::AsGraf;
 
-constexpr RGBColor kTable[] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0},          {0xFFFF, 0, 0},
-                               {0, 0xFFFF, 0},          {0, 0, 0xFFFF},     {0x8000, 0x8000, 0x8000},
+constexpr RGBColor kTable[] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0},
+                               {0xFFFF, 0, 0},           {0, 0xFFFF, 0},
+                               {0, 0, 0xFFFF},           {0x8000, 0x8000, 0x8000},
                                {0x1000, 0x2000, 0x3000}, {0x1234, 0x5678, 0x9ABC}};
 CTabHandle gTable = nullptr;
 CTabHandle TableProvider(GrafPtr) { return gTable; }
@@ -177,8 +178,9 @@ TEST_F(PenColour, PensFromIndicesLinesAndFills) {
   struct {
     uint8_t kind, gradient;
     int16_t outline, expected;
-  } kinds[] = {{1, 0, 1, 1}, {1, 5, 1, 2}, {4, 0, 1, 2}, {1, 0, 0, 1},    {4, 0, 0, 4},
-               {1, 50, 0, 0x11}, {4, 50, 0, 0x14}, {4, 0x80 | 60, 0, 0x14}, {1, 12, 0, 1}, {4, 12, 0, 8}};
+  } kinds[] = {{1, 0, 1, 1},    {1, 5, 1, 2},    {4, 0, 1, 2},           {1, 0, 0, 1},
+               {4, 0, 0, 4},    {1, 50, 0, 0x11}, {4, 50, 0, 0x14},      {4, 0x80 | 60, 0, 0x14},
+               {1, 12, 0, 1},   {4, 12, 0, 8}};
   for (const auto& k : kinds) {
     const FillSpec spec{k.kind, 0, 0, k.gradient, 0, 0, 0};
     EXPECT_EQ(GetFillDrawKind(&spec, k.outline), k.expected)
@@ -231,7 +233,8 @@ TEST_F(PenColour, NearestColours) {
   const ColorSpec* entries = (*gTable)->ctTable;
   const int16_t count = int16_t(std::size(kTable));
   int16_t index = -1;
-  const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF}, almostRed{0xFF00, 0x10, 0}, mid{0x7000, 0x7000, 0x7000};
+  const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF}, almostRed{0xFF00, 0x10, 0},
+      mid{0x7000, 0x7000, 0x7000};
   EXPECT_EQ(FindNearestColor(entries, count, &white, &index), 0);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(FindNearestColor(entries, count, &almostRed, &index), 1);
@@ -297,7 +300,8 @@ TEST_F(PenColour, PenWidthsInPixels) {
 TEST_F(PenColour, RectanglesAdjustedForThePen) {
   RecordPort rp;
   Rect r{10, 10, 20, 20};
-  OutsetRectForPen(rp.port(), &r, 256 * 3, 0);  // 3 pixels: 1 out at the top left, 2 at the far side
+  // 3 pixels: 1 out at the top left, 2 at the far side.
+  OutsetRectForPen(rp.port(), &r, 256 * 3, 0);
   EXPECT_TRUE(qdtest::Same(r, Rect{9, 9, 22, 22}));
   r = Rect{10, 10, 20, 20};
   OutsetRectForPen(rp.port(), &r, 1, 0);  // at least a pixel: only the far side grows
