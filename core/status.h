@@ -129,3 +129,7 @@ inline constexpr PWStatus kStatusFunctionDateStep = 2862;
 inline constexpr PWStatus kStatusFunctionDateUnit = 2863;
 inline constexpr PWStatus kStatusFunctionMedianTooMany = 2864;
 inline constexpr PWStatus kStatusFunctionZScore = 2865;
+// Current chart and chart list.
+inline constexpr PWStatus kStatusNoDataRangeStore = 4003;
+inline constexpr PWStatus kStatusAreaTooFewPoints = 4025;
+inline constexpr PWStatus kStatusNoChartScript = 1;  // no script handle, or its family block
