@@ -133,3 +133,8 @@ inline constexpr PWStatus kStatusFunctionZScore = 2865;
 inline constexpr PWStatus kStatusNoDataRangeStore = 4003;
 inline constexpr PWStatus kStatusAreaTooFewPoints = 4025;
 inline constexpr PWStatus kStatusNoChartScript = 1;  // no script handle, or its family block
+// Palette files of the document bridge.
+inline constexpr PWStatus kStatusPaletteFileShort = 3451;   // fewer bytes than the blocks asked for
+inline constexpr PWStatus kStatusPaletteTableSmall = 3452;  // a table lacks the bank's entries
+inline constexpr PWStatus kStatusPaletteFileOpen = 3453;
+inline constexpr PWStatus kStatusPaletteFileWrite = 3454;
