@@ -4,7 +4,6 @@
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
-#include "toolbox/memory.h"
 
 Handle GetChartDocRecord() {
   Handle doc = nullptr;
@@ -15,13 +14,12 @@ Handle GetChartDocRecord() {
 }
 
 Handle GetDocRecordChartList(Handle doc) {
-  if (!doc || !*doc || pwml_GetHandleSize(doc) < kDocRecordHeaderSize) return nullptr;
-  return pwbytes::FromSlot<char*>(pwbytes::GetU32LE(*doc + kDocChartListOffset));
+  const DocRecord* d = DocRecordOf(doc);
+  return d ? pwbytes::FromSlot<char*>(d->chartList) : nullptr;
 }
 
 void SetDocRecordChartList(Handle doc, Handle list) {
-  if (!doc || !*doc || pwml_GetHandleSize(doc) < kDocRecordHeaderSize) return;
-  pwbytes::PutSlot(*doc + kDocChartListOffset, list);
+  if (DocRecord* d = DocRecordOf(doc)) d->chartList = pwbytes::ToSlot(list);
 }
 
 Handle GetDocChartList() { return GetDocRecordChartList(GetChartDocRecord()); }
