@@ -8,7 +8,7 @@
 #include "chart/chart_settings_store.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
-#include "core/map_lpoint.h"
+#include "draw/page_coords.h"
 #include "core/utilities.h"
 #include "objects/doc_chart_list.h"
 #include "objects/document_stores.h"
