@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "chart/chart_list.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
 #include "core/default_sheet_font.h"
@@ -240,7 +241,9 @@ int16_t DisposeDocRecord(Handle doc, int16_t disposeAll, uint32_t keepMask) {
     for (int16_t i = 0; i < d->sheetCount; ++i) DisposeSheetHandles(&sheets[i]);
   }
   DisposeSlot(d->settingsStore);
-  DisposeSlot(d->chartList);
+  // Each chart's settings and summary stores hang on its entry; freeing the list alone leaks them.
+  if (Handle charts = H(d->chartList); IsValidHandle(charts)) DisposeChartList(charts);
+  d->chartList = 0;
   DisposeSlot(d->printRecord);
   DisposeSlot(d->printRecord2);
   DisposeSlot(d->docInfo);

@@ -6,7 +6,10 @@
 
 #include <QPrinterInfo>
 
+#include "chart/chart_list.h"
+#include "chart/current_chart.h"
 #include "core/current_records.h"
+#include "core/keyed_store.h"
 #include "core/default_sheet_font.h"
 #include "model/document_sheets.h"
 #include "model/front_sheet.h"
@@ -430,6 +433,36 @@ TEST_F(DocRecordPagesTest, DisposalKeepsPagesWhoseWindowsMeetTheMask) {
   EXPECT_NE(GetSheetDataLink(doc_, 1), nullptr);  // sheets go only with the whole record
   EXPECT_EQ(GetCurrentDocRecord(), nullptr);
   SetCurrentDocRecord(doc_);
+}
+
+}  // namespace
+
+namespace {
+
+// Builds a document with two charts, each holding a settings store and a range summary.
+Handle DocumentWithCharts() {
+  Handle doc = NewDocRecord();
+  SetCurrentDocRecord(doc);
+  for (int16_t id : {2, 5}) {
+    EXPECT_EQ(AddChartEntry(id), kStatusOK);
+    Handle list = H(DocRecordOf(doc)->chartList);
+    ChartEntry e{};
+    KeyedStoreGet(list, 0, id, &e, sizeof e);
+    e.store = pwbytes::ToSlot(NewChartStore());
+    e.rangeSummary = pwbytes::ToSlot(NewKeyedStore(kKeyedStoreSparse));
+    KeyedStorePut(list, 0, id, &e, sizeof e);
+  }
+  return doc;
+}
+
+TEST(DocRecordDisposal, ChartStoresGoWithTheDocument) {
+  Handle saved = GetCurrentDocRecord();
+  const int32_t before = pwml_AllocatedHandleCount();
+  Handle doc = DocumentWithCharts();
+  ASSERT_GT(pwml_AllocatedHandleCount(), before + 4);
+  DisposeDocRecord(doc, 1, 0);
+  EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+  SetCurrentDocRecord(saved);
 }
 
 }  // namespace
