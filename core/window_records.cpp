@@ -8,6 +8,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "model/doc_record.h"
+#include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/registry/registry.h"
@@ -16,7 +17,7 @@
 namespace {
 
 StandardWindowProcs gStandardProcs;
-ObjectListDisposer gObjectListDisposer = nullptr;
+ObjectListDisposer gObjectListDisposer = DisposeObjectList;
 
 Handle gPortRegistry = nullptr;
 int16_t gPortRegistryCount = 0;
@@ -103,7 +104,9 @@ void SetWindowProcType(Handle record, int16_t kind) {
   r->windowProc = WindowProcId(proc);
 }
 
-void SetObjectListDisposer(ObjectListDisposer disposer) { gObjectListDisposer = disposer; }
+void SetObjectListDisposer(ObjectListDisposer disposer) {
+  gObjectListDisposer = disposer ? disposer : DisposeObjectList;
+}
 
 namespace {
 

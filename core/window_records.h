@@ -39,8 +39,8 @@ const StandardWindowProcs& GetStandardWindowProcs();
 // 0 drawing, 1 background, 2 layout template, 3 library; other kinds store nil.
 void SetWindowProcType(Handle record, int16_t kind);
 
-// The object engine's disposal of an object list; until it is installed the list handle alone
-// is disposed.
+// How a window record's object list is disposed: the object engine's disposal unless a test
+// installs another; null puts it back.
 using ObjectListDisposer = void (*)(Handle list, GrafPtr port);
 void SetObjectListDisposer(ObjectListDisposer disposer);
 
