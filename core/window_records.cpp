@@ -5,6 +5,7 @@
 
 #include "core/bridges.h"
 #include "core/current_records.h"
+#include "core/number_conversion.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "model/doc_record.h"
@@ -165,10 +166,11 @@ int32_t WindowMessage(int16_t type, GrafPtr port, void* data) {
     case kWindowMsgDeactivate: {
       CallWindowProc(port, kWindowMsgRefreshControls, data);
       // The pending tracking record belongs to its action: it is forgotten, not freed.
-      if (WindowRecord* r = RecordOfPort(port)) r->toolTracking = 0;
+      ClearToolTracking(port);
       return 1;
     }
     case kWindowMsgArrowCursor:
+      pwml_MacSetCursor(&qd.arrow);
       return 1;
     case kWindowMsgClose:
       return 1;
@@ -217,7 +219,11 @@ void InitWindowRecord(Handle record) {
   r->pagesDown = 1;
   r->pagesAcross = 1;
   r->flags = kWindowChangedFlag;
-  if (!(GetPrefsWord(1) & kPrefsNoRulerFlag)) r->flags |= kWindowCreateRulerFlags;
+  if (!(GetPrefsWord(1) & kPrefsNoRulerFlag)) {
+    r->flags |= kWindowCreateRulerFlags;
+    // Grid snapping on both axes is read from the ruler flags.
+    reinterpret_cast<uint8_t*>(r)[kRulerFlagsOffset] |= uint8_t(kWindowCreateRulerFlags);
+  }
   // The language tag decides inches or centimetres.
   char16_t tag[16] = {0};
   GetWinString(11, tag, 16);
