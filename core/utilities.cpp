@@ -11,6 +11,8 @@
 #include "core/number_conversion.h"
 #include "core/resource_handles.h"
 #include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/lowmem/lowmem.h"
@@ -411,4 +413,21 @@ int32_t SnapPointToGrid(GrafPtr port, LPoint* point) {
   if (!(ruler & kRulerSnapVertical)) return 0;
   point->v = SnapCoordinate(point->v, r->gridStepV, r->gridStepVF);
   return point->v;
+}
+
+// --- Tracking records ---
+
+void InitTrackData(TrackData* data) {
+  if (!data) return;
+  std::memset(data, 0, sizeof(TrackData));
+  auto* a = reinterpret_cast<ObjectAttributes*>(data->element.attributes);
+  a->fillPattern = 1;
+  a->linePattern = 7;
+  a->fillColor = 1;
+  a->lineColor = 1;
+  a->fillBackColor = 0;
+  a->lineBackColor = 0;
+  a->lineWidth = 64;
+  a->fillMode = 0;
+  a->lineStyle = 0;
 }

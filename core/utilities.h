@@ -123,3 +123,8 @@ inline constexpr uint8_t kRulerSnapVertical = 0x10;
 // Snaps the point to the window's grid on the axes whose snapping is on; the new vertical
 // coordinate, or 0 when vertical snapping is off.
 int32_t SnapPointToGrid(GrafPtr port, LPoint* point);
+
+// --- Tracking records ---
+struct TrackData;
+// Clears the record and gives its element the default graphic attributes.
+void InitTrackData(TrackData* data);

@@ -7,6 +7,7 @@
 
 #include "core/core_vars.h"
 #include "model/window_record.h"
+#include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
@@ -276,6 +277,30 @@ TEST(Rects, CentreDialogRectOnTheScreen) {
   CentreDialogRect(&r, true);
   EXPECT_EQ(r.top, (h - 16 - 40 - 100) / 2);
   SetFrameToolAreaHeight(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrackRecords, InitTrackDataClearsAndSetsTheElementDefaults) {
+  TrackData data;
+  std::memset(&data, 0xAB, sizeof data);
+  InitTrackData(&data);
+  const uint8_t* a = data.element.attributes;
+  const uint8_t expected[10] = {1, 7, 1, 1, 0, 0, 64, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(a, expected, 10), 0);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&data);
+  for (size_t i = 0; i < sizeof data; ++i) {
+    const size_t at = i - offsetof(TrackData, element) - offsetof(ObjectRecord, attributes);
+    if (at < 8) continue;
+    ASSERT_EQ(bytes[i], 0) << "byte " << i;
+  }
+}
+
+TEST(Scripts, TextScriptChoiceWithoutAVersionResource) {
+  // The emulated Script Manager answers 0 for variable -2 and no 'vers' resource is shipped.
+  EXPECT_EQ(GetTextScriptChoice(), 3);
 }
 
 }  // namespace
