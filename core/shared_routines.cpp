@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include "core/utilities.h"
 #include "core/window_records.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
@@ -26,7 +27,7 @@ namespace {
 
 std::function<MemoryFigures()> gMemorySource;
 int32_t gSkippedObjects = 0;
-bool (*gCommandPeriodTest)() = nullptr;
+bool (*gCommandPeriodTest)() = &CommandPeriodDown;
 uint32_t gThrottleDeadline = 0;
 bool gThrottleStarted = false;
 
@@ -197,7 +198,7 @@ void CopyBlock(const void* source, void* destination, int32_t count) {
   if (count > 0) pwml_BlockMove(source, destination, count);
 }
 
-void SetCommandPeriodTest(bool (*test)()) { gCommandPeriodTest = test; }
+void SetCommandPeriodTest(bool (*test)()) { gCommandPeriodTest = test ? test : &CommandPeriodDown; }
 
 void ResetIdleThrottle() {
   gThrottleDeadline = 0;
@@ -213,3 +214,16 @@ int16_t IdleThrottle() {
   return 0;
 }
 
+
+int16_t CompareCStringsIntl(const char* a, const char* b) {
+  if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  // A negative length ends each text at its zero.
+  if (pwml_IUMagIDString(a, b, -1, -1) == 0) return 0;
+  return pwml_IUMagString(a, b, -1, -1);
+}
+
+int16_t ComparePStringsIntl(const unsigned char* a, const unsigned char* b) {
+  if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  if (pwml_IUMagIDString(a + 1, b + 1, a[0], b[0]) == 0) return 0;
+  return pwml_IUMagString(a + 1, b + 1, a[0], b[0]);
+}

@@ -60,9 +60,15 @@ void CopyBlock(const void* source, void* destination, int32_t count);
 
 // 1 when the command-period test is down at a poll; polls at most once every 60 ticks.
 int16_t IdleThrottle();
-// The command-period test that the throttle polls; nil never reports it down.
+// The command-period test that the throttle polls (CommandPeriodDown unless a test installs
+// another; nil puts it back).
 void SetCommandPeriodTest(bool (*test)());
 void ResetIdleThrottle();
+
+// 0 when the international equality test (case ignored) finds the texts equal, else their
+// international order (-1, 0 or 1; -2 when they cannot be compared).
+int16_t CompareCStringsIntl(const char* a, const char* b);
+int16_t ComparePStringsIntl(const unsigned char* a, const unsigned char* b);
 
 // ParseLocalNumber lives with the decimal records (core/decimal.h), InitDateFields with the date
 // fields (core/date_fields.h).
