@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/bytes.h"
+#include "toolbox/memory.h"
 #include "toolbox/ports.h"
 
 namespace {
@@ -38,9 +39,12 @@ GrafPtr GetNativeWindowPort(HWND window) {
   return window && gLinks.nativePort ? gLinks.nativePort(window) : nullptr;
 }
 
+// Offscreen worlds are shorter than a window port, so what lies at the reference field of one is
+// not a record: only a live handle counts.
 Handle GetPortWindowRecord(GrafPtr port) {
   if (!port) return nullptr;
-  return pwbytes::GetSlotPtr<char*>(reinterpret_cast<const char*>(port) + kPortRefCon);
+  Handle h = pwbytes::GetSlotPtr<char*>(reinterpret_cast<const char*>(port) + kPortRefCon);
+  return pwml_IsHandleValid(h) ? h : nullptr;
 }
 
 void SetPortWindowRecord(GrafPtr port, Handle record) {

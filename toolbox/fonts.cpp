@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "toolbox/drawing_internal.h"
 #include "toolbox/fonts_internal.h"
 #include "toolbox/port_manager.h"
 #include "toolbox/qtbinding.h"
@@ -115,18 +116,22 @@ void* pwml_GetPortHFONT(GrafPtr port) {
 }
 
 void pwml_TextFont(int16_t font) {
+  PWML_FORWARD_DRAWING(TextFont, font);
   if (GrafPtr port = CurrentPort()) port->txFont = font;
 }
 
 void pwml_TextFace(int16_t face) {
+  PWML_FORWARD_DRAWING(TextFace, face);
   if (GrafPtr port = CurrentPort()) port->txFace = uint8_t(face & 0xFF);
 }
 
 void pwml_TextSize(int16_t size) {
+  PWML_FORWARD_DRAWING(TextSize, size);
   if (GrafPtr port = CurrentPort()) port->txSize = size;
 }
 
 void pwml_GetFNum(ConstStr255Param name, int16_t* familyID) {
+  PWML_FORWARD_DRAWING(GetFNum, name, familyID);
   if (!familyID) return;
   *familyID = 0;
   if (!name) return;
@@ -137,6 +142,7 @@ void pwml_GetFNum(ConstStr255Param name, int16_t* familyID) {
 }
 
 void pwml_GetFontName(int16_t familyID, unsigned char* name) {
+  PWML_FORWARD_DRAWING(GetFontName, familyID, name);
   const std::vector<QByteArray>& list = List();
   if (!name || familyID < 0 || size_t(familyID) >= list.size()) return;
   const QByteArray& entry = list[size_t(familyID)];
@@ -145,13 +151,32 @@ void pwml_GetFontName(int16_t familyID, unsigned char* name) {
   std::memcpy(name + 1, entry.constData(), n);
 }
 
-void pwml_SpaceExtra(Fixed) {}
-int16_t pwml_CharWidth(int16_t) { return 0; }
-int16_t pwml_TextWidth(const void*, int16_t, int16_t) { return 0; }
-void pwml_GetFontInfo(FontInfo*) {}
-void pwml_DrawChar(int16_t) {}
-int16_t pwml_FontScript() { return 0; }
-int32_t pwml_GetScriptManagerVariable(int16_t) { return 0; }
-int32_t pwml_GetScriptVariable(int16_t, int16_t) { return 0; }
-Boolean pwml_RealFont(int16_t, int16_t) { return false; }
+// The media layer answers these once the drawing manager is bound to it; GetAppFont never goes.
+void pwml_SpaceExtra(Fixed extra) { PWML_FORWARD_DRAWING(SpaceExtra, extra); }
+int16_t pwml_CharWidth(int16_t ch) {
+  PWML_FORWARD_DRAWING(CharWidth, ch);
+  return 0;
+}
+int16_t pwml_TextWidth(const void* text, int16_t firstByte, int16_t byteCount) {
+  PWML_FORWARD_DRAWING(TextWidth, text, firstByte, byteCount);
+  return 0;
+}
+void pwml_GetFontInfo(FontInfo* info) { PWML_FORWARD_DRAWING(GetFontInfo, info); }
+void pwml_DrawChar(int16_t ch) { PWML_FORWARD_DRAWING(DrawChar, ch); }
+int16_t pwml_FontScript() {
+  PWML_FORWARD_DRAWING(FontScript);
+  return 0;
+}
+int32_t pwml_GetScriptManagerVariable(int16_t selector) {
+  PWML_FORWARD_DRAWING(GetScriptManagerVariable, selector);
+  return 0;
+}
+int32_t pwml_GetScriptVariable(int16_t script, int16_t selector) {
+  PWML_FORWARD_DRAWING(GetScriptVariable, script, selector);
+  return 0;
+}
+Boolean pwml_RealFont(int16_t font, int16_t size) {
+  PWML_FORWARD_DRAWING(RealFont, font, size);
+  return false;
+}
 int16_t pwml_GetAppFont() { return kArialFontNumber; }

@@ -8,6 +8,7 @@
 #include "platform/lowmem/lowmem.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
+#include "toolbox/bottlenecks_internal.h"
 #include "toolbox/diagnostics.h"
 #include "toolbox/memory.h"
 #include "toolbox/qtbinding.h"
@@ -108,8 +109,9 @@ void PWMLInitCPort(CGrafPort* port) {
   port->visRgn = NewRegionOf(Rect{0, 0, 0, 0});
   port->clipRgn = NewRegionOf(kWideOpen);
   port->portVersion = int16_t(kColorPortVersion);
-  // The standard procedures fill the shared table's slots as they are registered.
+  // Filled again for every port, so a caller that cleared a slot gets the standard one back.
   CQDProcs* procs = PWMLStdProcs();
+  PWMLFillStdProcs(procs);
   port->grafProcs = procs ? pwbytes::ToSlot(procs) : 0;
 }
 
@@ -193,6 +195,9 @@ PWMLPortMgr::~PWMLPortMgr() {
   windowPorts_.clear();
   for (auto& [port, world] : worlds_) PWMLDeleteGWorld(world);
   worlds_.clear();
+  if (pictureWorld) PWMLDeleteGWorld(pictureWorld);
+  pictureWorld = nullptr;
+  pictureHandle = nullptr;
   Unbind(true);
   if (defaultWorld_) PWMLDeleteGWorld(defaultWorld_);
   defaultWorld_ = nullptr;

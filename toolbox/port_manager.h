@@ -74,6 +74,14 @@ class PWMLPortMgr {
 
   // The world whose port stands in for the picture being recorded; null when none.
   PWMLGWorld* pictureWorld = nullptr;
+  // The picture being recorded and the id its handle carries in place of the world's address:
+  // only the world known here is ever deleted through a picture.
+  Handle pictureHandle = nullptr;
+  uint32_t pictureId = 0;
+  uint32_t lastPictureId = 0;
+
+  // The context the current port is bound to; 0 when none.
+  HDC BoundDC() const { return binding_ ? binding_->dc : 0; }
 
  private:
   PWMLPortMgr() = default;

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "platform/messages/dispatch.h"
+#include "toolbox/bottlenecks_internal.h"
+#include "toolbox/drawing_internal.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/fonts_internal.h"
 #include "toolbox/memory_manager.h"
@@ -58,7 +60,7 @@ const ManagerStart kManagers[] = {
     PWMLInitMemory,
     PWMLInitPorts,
     PWMLBindRegionsQT,
-    PWMLInitFontList,  // the drawing manager's step builds the font list
+    PWMLBindDrawingQT,  // drawing state and palettes; builds the font list
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
     PWMLBindEventsQT,
@@ -95,6 +97,7 @@ int16_t pwml_Terminate() {
     const int32_t portsStatus = PWMLTermPorts();
     const int32_t memoryStatus = PWMLTermMemory();
     status = memoryStatus != noErr ? memoryStatus : portsStatus;
+    PWMLFreeDrawingCache();
     PWMLTermRegions();
     PWMLTermFonts();
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();

@@ -150,8 +150,11 @@ QRegion WideOutline(DC* dc, const std::vector<QPolygonF>& polys, bool closed, co
   QPainterPath outline = s.createStroke(path);
   QList<QPolygonF> parts = outline.toFillPolygons();
   std::vector<QPolygonF> list(parts.begin(), parts.end());
-  (void)dc;
-  return PolygonRegion(list, true, Unlimited());
+  // Only the rows and columns of the surface can be painted: scanning beyond them would cost
+  // time in proportion to the outline's size (a metafile's far-off coordinates).
+  PixelView v;
+  const QRect limit = Surface(dc, &v) ? QRect(0, 0, v.width, v.height) : Unlimited();
+  return PolygonRegion(list, true, limit);
 }
 
 // The pen's coverage of open or closed polylines; `off` gets the gaps of a styled thin pen.
@@ -627,7 +630,13 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const INT* counts, int polys) {
     if (counts[i] < 2) return FALSE;
     total += counts[i];
   }
-  Record(dc, GdiCall::PolyPolygon, {polys}, pts, size_t(total) * sizeof(POINT));
+  {
+    // The recorder gets the counts, then the points.
+    std::vector<uint8_t> data(size_t(polys) * 4 + size_t(total) * sizeof(POINT));
+    std::memcpy(data.data(), counts, size_t(polys) * 4);
+    std::memcpy(data.data() + size_t(polys) * 4, pts, size_t(total) * sizeof(POINT));
+    Record(dc, GdiCall::PolyPolygon, {polys, total}, data.data(), data.size());
+  }
   auto list = DevicePolygons(dc, pts, counts, polys);
   if (dc->pathOpen) {
     for (auto& p : list) AddPathFigure(dc, p, true);

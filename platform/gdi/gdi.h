@@ -219,7 +219,8 @@ class DCRecorder {
  public:
   virtual ~DCRecorder() = default;
   // args are the call's integer arguments in order; data carries point lists and DIB bytes
-  // (StretchDIBits: the information header with its table, then the bits).
+  // (StretchDIBits: the information header with its table, then the bits; PolyPolygon: the
+  // counts, then the points).
   virtual void Record(HDC dc, GdiCall call, const int32_t* args, int count, const void* data,
                       size_t bytes) = 0;
 };

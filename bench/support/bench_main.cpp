@@ -1,0 +1,18 @@
+// The start every benchmark program shares: an offscreen Qt application (the Toolbox builds its
+// font list from the font database) and C-locale numbers, then the benchmarks.
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,410 @@
+// The graphics object of the GDI+ stand-in: one QPainter over an image, with GDI+'s state.
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdiplus/gdiplus.h"
+
+namespace pwgdiplus {
+
+namespace {
+// Copies between a 32-bit bitmap's rows (either order) and a QImage.
+void CopyOut(const pwgdi::PixelView& v, QImage* img) {
+  for (int y = 0; y < v.height; ++y) std::memcpy(img->scanLine(y), v.Row(y), size_t(v.width) * 4);
+}
+void CopyIn(const QImage& img, const pwgdi::PixelView& v) {
+  for (int y = 0; y < v.height; ++y) {
+    auto* dst = reinterpret_cast<uint32_t*>(v.Row(y));
+    const auto* src = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+    // Bitmap pixels keep the bits outside the colour as the bitmap had them.
+    for (int x = 0; x < v.width; ++x) dst[x] = (src[x] & 0x00FFFFFFu) | (v.format.fill & 0xFF000000u);
+  }
+}
+}  // namespace
+
+Graphics::Graphics(QImage* image) : image_(image) {
+  if (!image_ || image_->isNull()) {
+    last_ = InvalidParameter;
+    return;
+  }
+  Begin();
+}
+
+Graphics::Graphics(HDC dc) {
+  if (QImage* img = pwgdi::ImageOfDC(dc)) {
+    image_ = img;
+    Begin();
+    return;
+  }
+  pwgdi::DC* d = pwgdi::DCOf(dc);
+  if (d && d->type == pwgdi::DC::Type::Recording) {
+    recording_ = dc;
+    return;
+  }
+  pwgdi::PixelView v;
+  if (!d || !pwgdi::Surface(d, &v) || v.format.bpp != 32) {
+    last_ = WrongState;
+    return;
+  }
+  dc_ = dc;
+  own_ = QImage(v.width, v.height, QImage::Format_RGB32);
+  CopyOut(v, &own_);
+  image_ = &own_;
+  Begin();
+}
+
+Graphics::~Graphics() {
+  if (painter_.isActive()) painter_.end();
+  Flush();
+}
+
+void Graphics::Begin() {
+  painter_.begin(image_);
+  ApplyState();
+}
+
+void Graphics::ApplyState() {
+  if (!painter_.isActive()) return;
+  painter_.setRenderHint(QPainter::Antialiasing,
+                         smoothing_ == SmoothingModeAntiAlias || smoothing_ == SmoothingModeHighQuality);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
+  painter_.setWorldTransform(QTransform());
+  if (hasClip_) painter_.setClipPath(clip_);
+  else painter_.setClipping(false);
+  painter_.setWorldTransform(world_);
+}
+
+Status Graphics::Flush() {
+  if (recording_) return last_ = Ok;
+  if (!dc_) return last_ = image_ ? Ok : WrongState;
+  pwgdi::DC* d = pwgdi::DCOf(dc_);
+  pwgdi::PixelView v;
+  if (!d || !pwgdi::Surface(d, &v) || v.width != own_.width() || v.height != own_.height())
+    return last_ = WrongState;
+  const bool active = painter_.isActive();
+  if (active) painter_.end();
+  CopyIn(own_, v);
+  if (active) Begin();
+  return last_ = Ok;
+}
+
+Status Graphics::SetSmoothingMode(SmoothingMode mode) {
+  if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias) return last_ = InvalidParameter;
+  smoothing_ = mode == SmoothingModeDefault ? SmoothingModeNone : mode;
+  ApplyState();
+  return last_ = Ok;
+}
+
+Status Graphics::SetCompositingQuality(CompositingQuality q) {
+  if (q < CompositingQualityDefault || q > CompositingQualityAssumeLinear) return last_ = InvalidParameter;
+  compositing_ = q;
+  ApplyState();
+  return last_ = Ok;
+}
+
+Status Graphics::SetTransform(const Matrix* m) {
+  if (!m) return last_ = InvalidParameter;
+  world_ = m->ToQTransform();
+  ApplyState();
+  return last_ = Ok;
+}
+Status Graphics::GetTransform(Matrix* m) const {
+  if (!m) return InvalidParameter;
+  *m = Matrix(world_);
+  return Ok;
+}
+Status Graphics::ResetTransform() {
+  world_.reset();
+  ApplyState();
+  return last_ = Ok;
+}
+Status Graphics::TranslateTransform(float dx, float dy, MatrixOrder order) {
+  Matrix m(world_);
+  m.Translate(dx, dy, order);
+  return SetTransform(&m);
+}
+Status Graphics::ScaleTransform(float sx, float sy, MatrixOrder order) {
+  Matrix m(world_);
+  m.Scale(sx, sy, order);
+  return SetTransform(&m);
+}
+Status Graphics::RotateTransform(float angle, MatrixOrder order) {
+  Matrix m(world_);
+  m.Rotate(angle, order);
+  return SetTransform(&m);
+}
+Status Graphics::MultiplyTransform(const Matrix* other, MatrixOrder order) {
+  if (!other) return last_ = InvalidParameter;
+  Matrix m(world_);
+  m.Multiply(other, order);
+  return SetTransform(&m);
+}
+
+Status Graphics::SetClip(const GraphicsPath* path, CombineMode mode) {
+  if (!path) return last_ = InvalidParameter;
+  QPainterPath dev = world_.map(path->ToQPainterPath());
+  QPainterPath all;
+  // Without a clip everything may be drawn: the image, or a metafile's whole plane.
+  all.addRect(image_ ? QRectF(image_->rect()) : QRectF(-(1 << 26), -(1 << 26), 1 << 27, 1 << 27));
+  const QPainterPath cur = hasClip_ ? clip_ : all;
+  switch (mode) {
+    case CombineModeReplace: clip_ = dev; break;
+    case CombineModeIntersect: clip_ = cur.intersected(dev); break;
+    case CombineModeUnion: clip_ = cur.united(dev); break;
+    case CombineModeXor: clip_ = cur.united(dev).subtracted(cur.intersected(dev)); break;
+    case CombineModeExclude: clip_ = cur.subtracted(dev); break;
+    case CombineModeComplement: clip_ = dev.subtracted(cur); break;
+    default: return last_ = InvalidParameter;
+  }
+  hasClip_ = true;
+  ApplyState();
+  return last_ = Ok;
+}
+
+Status Graphics::SetClip(const RectF& r, CombineMode mode) {
+  GraphicsPath p;
+  p.AddRectangle(r);
+  return SetClip(&p, mode);
+}
+
+Status Graphics::ResetClip() {
+  hasClip_ = false;
+  clip_ = QPainterPath();
+  ApplyState();
+  return last_ = Ok;
+}
+
+bool Graphics::IsClipEmpty() const { return hasClip_ && clip_.boundingRect().isEmpty(); }
+
+GraphicsState Graphics::Save() {
+  const GraphicsState id = nextState_++;
+  saved_.push_back(Saved{id, world_, hasClip_, clip_, smoothing_, compositing_});
+  return id;
+}
+
+Status Graphics::Restore(GraphicsState id) {
+  for (size_t i = saved_.size(); i-- > 0;) {
+    if (saved_[i].id != id) continue;
+    const Saved s = saved_[i];
+    saved_.resize(i);
+    world_ = s.world, hasClip_ = s.hasClip, clip_ = s.clip;
+    smoothing_ = s.smoothing, compositing_ = s.compositing;
+    ApplyState();
+    return last_ = Ok;
+  }
+  return last_ = InvalidParameter;
+}
+
+Status Graphics::Clear(const Color& c) {
+  if (!painter_.isActive()) return last_ = WrongState;
+  painter_.save();
+  painter_.resetTransform();
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.fillRect(image_->rect(), c.ToQColor());
+  painter_.restore();
+  return last_ = Ok;
+}
+
+Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
+  QPainterPath dev = world_.map(shape);
+  if (hasClip_) dev = dev.intersected(clip_);
+  const QList<QPolygonF> polys = dev.toFillPolygons();
+  std::vector<POINT> pts;
+  std::vector<INT> counts;
+  for (const QPolygonF& poly : polys) {
+    if (poly.size() < 3) continue;
+    counts.push_back(INT(poly.size()));
+    for (const QPointF& p : poly) pts.push_back(POINT{int(std::lround(p.x())), int(std::lround(p.y()))});
+  }
+  if (counts.empty()) return last_ = Ok;
+  const HDC dc = recording_;
+  if (brush->GetType() == BrushTypeSolidColor) {
+    Color c;
+    static_cast<const SolidBrush*>(brush)->GetColor(&c);
+    if (c.GetA() == 0) return last_ = Ok;
+    const HBRUSH b = CreateSolidBrush(RGB(c.GetR(), c.GetG(), c.GetB()));
+    const HGDIOBJ oldBrush = SelectObject(dc, b);
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const int oldMode = SetPolyFillMode(dc, ALTERNATE);
+    PolyPolygon(dc, pts.data(), counts.data(), int(counts.size()));
+    SetPolyFillMode(dc, oldMode);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(b);
+    return last_ = Ok;
+  }
+  // Any other brush: its pixels over the shape's box, over white, clipped to the shape.
+  const QRect box = dev.boundingRect().toAlignedRect();
+  if (box.isEmpty() || box.width() > 8192 || box.height() > 8192) return last_ = InvalidParameter;
+  QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  {
+    Graphics inner(&img);
+    inner.smoothing_ = smoothing_;
+    Matrix m(world_ * QTransform::fromTranslate(-box.left(), -box.top()));
+    inner.SetTransform(&m);
+    inner.Fill(brush, shape);
+  }
+  const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = 40;
+  bi.bmiHeader.biWidth = rgb.width();
+  bi.bmiHeader.biHeight = -rgb.height();
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> bits(size_t(rgb.width()) * size_t(rgb.height()));
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(bits.data() + size_t(y) * size_t(rgb.width()), rgb.constScanLine(y), size_t(rgb.width()) * 4);
+  SaveDC(dc);
+  BeginPath(dc);
+  PolyPolygon(dc, pts.data(), counts.data(), int(counts.size()));
+  EndPath(dc);
+  SelectClipPath(dc, RGN_AND);
+  StretchDIBits(dc, box.left(), box.top(), box.width(), box.height(), 0, 0, box.width(), box.height(),
+                bits.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+  RestoreDC(dc, -1);
+  return last_ = Ok;
+}
+
+Status Graphics::Fill(const Brush* brush, const QPainterPath& shape) {
+  if (!brush) return last_ = InvalidParameter;
+  if (recording_) return RecordFill(brush, shape);
+  if (!painter_.isActive()) return last_ = WrongState;
+  switch (brush->GetType()) {
+    case BrushTypeSolidColor: {
+      Color c;
+      static_cast<const SolidBrush*>(brush)->GetColor(&c);
+      painter_.fillPath(shape, c.ToQColor());
+      break;
+    }
+    case BrushTypeHatchFill: {
+      // Hatches keep to device pixels whatever the world transform.
+      QBrush b(static_cast<const HatchBrush*>(brush)->Tile());
+      b.setTransform(world_.inverted());
+      painter_.fillPath(shape, b);
+      break;
+    }
+    case BrushTypeLinearGradient:
+      painter_.fillPath(shape, static_cast<const LinearGradientBrush*>(brush)->ToQBrush());
+      break;
+    case BrushTypePathGradient: {
+      const auto* pg = static_cast<const PathGradientBrush*>(brush);
+      const QRect area = world_.map(shape).boundingRect().toAlignedRect().intersected(image_->rect());
+      if (area.isEmpty()) break;
+      QBrush b(pg->Render(world_, area));
+      b.setTransform(QTransform::fromTranslate(area.left(), area.top()) * world_.inverted());
+      painter_.fillPath(shape, b);
+      break;
+    }
+    case BrushTypeTextureFill: {
+      const auto* tb = static_cast<const TextureBrush*>(brush);
+      QBrush b(tb->Tile());
+      b.setTransform(tb->Transform());
+      if (tb->GetWrapMode() == WrapModeClamp) {
+        // The image once, nothing beside it.
+        QPainterPath once;
+        once.addRect(QRectF(tb->Image().rect()));
+        painter_.fillPath(shape.intersected(tb->Transform().map(once)), b);
+      } else {
+        painter_.fillPath(shape, b);
+      }
+      break;
+    }
+  }
+  return last_ = Ok;
+}
+
+Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
+  if (!path) return last_ = InvalidParameter;
+  return Fill(brush, path->ToQPainterPath());
+}
+
+Status Graphics::FillRectangle(const Brush* brush, float x, float y, float w, float h) {
+  if (w < 0 || h < 0) return last_ = InvalidParameter;
+  QPainterPath p;
+  p.addRect(QRectF(x, y, w, h));
+  return Fill(brush, p);
+}
+
+Status Graphics::FillEllipse(const Brush* brush, float x, float y, float w, float h) {
+  GraphicsPath p;
+  p.AddEllipse(x, y, w, h);
+  return FillPath(brush, &p);
+}
+
+Status Graphics::FillPolygon(const Brush* brush, const PointF* pts, int n) {
+  GraphicsPath p;
+  if (p.AddPolygon(pts, n) != Ok) return last_ = InvalidParameter;
+  return FillPath(brush, &p);
+}
+
+Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
+  if (!pen || !path) return last_ = InvalidParameter;
+  if (!painter_.isActive() && !recording_) return last_ = WrongState;
+  const QPainterPath q = path->ToQPainterPath();
+  // A pen thinner than a device pixel draws one pixel wide, as GDI+ does.
+  const double scale = std::sqrt(std::fabs(world_.determinant()));
+  if (pen->GetWidth() * scale < 1.0) {
+    Color c;
+    if (recording_) {
+      const HPEN p = CreatePen(PS_SOLID, 0, pen->GetColor(&c) == Ok ? RGB(c.GetR(), c.GetG(), c.GetB()) : 0);
+      const HGDIOBJ old = SelectObject(recording_, p);
+      for (const QPolygonF& poly : world_.map(q).toSubpathPolygons()) {
+        std::vector<POINT> pts;
+        for (const QPointF& pt : poly) pts.push_back(POINT{int(std::lround(pt.x())), int(std::lround(pt.y()))});
+        if (pts.size() >= 2) Polyline(recording_, pts.data(), int(pts.size()));
+      }
+      SelectObject(recording_, old);
+      DeleteObject(p);
+      return last_ = Ok;
+    }
+    QPen thin(pen->GetColor(&c) == Ok ? c.ToQColor() : QColor(Qt::black), 0);
+    painter_.strokePath(q, thin);
+    return last_ = Ok;
+  }
+  return Fill(pen->GetBrush(), pen->Outline(q));
+}
+
+Status Graphics::DrawLine(const Pen* pen, float x1, float y1, float x2, float y2) {
+  GraphicsPath p;
+  p.AddLine(x1, y1, x2, y2);
+  return DrawPath(pen, &p);
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, float x, float y, float w, float h) {
+  GraphicsPath p;
+  p.AddRectangle(RectF(x, y, w, h));
+  return DrawPath(pen, &p);
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, float x, float y, float w, float h) {
+  GraphicsPath p;
+  p.AddEllipse(x, y, w, h);
+  return DrawPath(pen, &p);
+}
+
+Status Graphics::DrawLines(const Pen* pen, const PointF* pts, int n) {
+  GraphicsPath p;
+  if (p.AddLines(pts, n) != Ok || n < 2) return last_ = InvalidParameter;
+  return DrawPath(pen, &p);
+}
+
+Status Graphics::DrawImage(const QImage& image, float x, float y, float w, float h) {
+  if (image.isNull()) return last_ = InvalidParameter;
+  if (recording_) {
+    // As a texture filling the destination rectangle.
+    TextureBrush t(image, WrapModeClamp);
+    const Matrix place(QTransform::fromScale(w / image.width(), h / image.height()) *
+                       QTransform::fromTranslate(x, y));
+    t.SetTransform(&place);
+    QPainterPath r;
+    r.addRect(QRectF(x, y, w, h));
+    return RecordFill(&t, r);
+  }
+  if (!painter_.isActive()) return last_ = WrongState;
+  painter_.drawImage(QRectF(x, y, w, h), image);
+  return last_ = Ok;
+}
+
+}  // namespace pwgdiplus

@@ -1,0 +1,743 @@
+// Playing metafile records onto a device context. The player keeps the picture's own mapping
+// (its map mode, window and viewport) and maps every coordinate itself, from the picture's
+// logical units through its device pixels onto the destination rectangle, so that the target's
+// own mapping and clip stay as the caller left them.
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/bytes.h"
+#include "platform/fonts/fonts.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/metafile/metafile.h"
+
+namespace pwmetafile {
+namespace {
+
+struct Mapping {
+  int mapMode = MM_TEXT;
+  double wox = 0, woy = 0, wex = 1, wey = 1, vox = 0, voy = 0, vex = 1, vey = 1;
+  double ToDevX(double x) const {
+    return mapMode == MM_TEXT ? x - wox + vox : (x - wox) * vex / wex + vox;
+  }
+  double ToDevY(double y) const {
+    return mapMode == MM_TEXT ? y - woy + voy : (y - woy) * vey / wey + voy;
+  }
+  double ScaleX() const { return mapMode == MM_TEXT ? 1.0 : std::fabs(vex / wex); }
+};
+
+// Fonts are the font layer's to delete.
+void DeleteAny(HGDIOBJ h) {
+  if (pwfonts::IsFont(h)) pwfonts::DeleteFont(h);
+  else DeleteObject(h);
+}
+
+class Player {
+ public:
+  Player(HDC dc) : dc_(dc) {}
+
+  // Picture device pixels -> target logical units.
+  void SetTarget(double srcLeft, double srcTop, double sx, double sy, double dstLeft,
+                 double dstTop) {
+    srcLeft_ = srcLeft, srcTop_ = srcTop, sx_ = sx, sy_ = sy, dstLeft_ = dstLeft, dstTop_ = dstTop;
+  }
+  void Begin() {
+    saved_ = SaveDC(dc_);
+    base_ = CreateRectRgn(0, 0, 0, 0);
+    hasBase_ = GetClipRgn(dc_, base_) == 1;
+  }
+  void End() {
+    RestoreDC(dc_, saved_);
+    for (HGDIOBJ h : objects_)
+      if (h) DeleteAny(h);
+    objects_.clear();
+    DeleteObject(base_);
+  }
+  bool PlayEmf(const EmfRecord& r);
+  bool PlayWmf(const WmfRecord& r);
+
+ private:
+  // Coordinates stay inside the range the drawing layer works in, whatever the records hold.
+  static int Clamp(double v) { return int(std::lround(std::clamp(v, -double(1 << 20), double(1 << 20)))); }
+  int X(double x) const { return Clamp(dstLeft_ + (m_.ToDevX(x) - srcLeft_) * sx_); }
+  int Y(double y) const { return Clamp(dstTop_ + (m_.ToDevY(y) - srcTop_) * sy_); }
+  POINT P(double x, double y) const { return POINT{X(x), Y(y)}; }
+  int W(double w) const { return Clamp(w * m_.ScaleX() * std::fabs(sx_)); }
+  // A picture device-pixel rectangle as a target device region.
+  QRegion DeviceRegion(const QRegion& pictureDevice) const;
+  void SetObject(uint32_t index, HGDIOBJ h);
+  HGDIOBJ ObjectAt(uint32_t index) const;
+  void Select(uint32_t index);
+  HBRUSH MakeBrushFromDib(const uint8_t* info, size_t infoBytes, const uint8_t* bits,
+                          size_t bitBytes, UINT usage);
+  void ClipRegion(const QRegion* picDevice, int mode);
+  void Points(const EmfRecord& r, size_t at, uint32_t n, bool small, std::vector<POINT>* out) const;
+  QRegion ReadRegion(const EmfRecord& r, size_t at, size_t cb) const;
+
+  HDC dc_;
+  int saved_ = 0;
+  HRGN base_ = 0;
+  bool hasBase_ = false;
+  Mapping m_;
+  std::vector<Mapping> stack_;
+  std::vector<HGDIOBJ> objects_;
+  double srcLeft_ = 0, srcTop_ = 0, sx_ = 1, sy_ = 1, dstLeft_ = 0, dstTop_ = 0;
+};
+
+QRegion Player::DeviceRegion(const QRegion& pic) const {
+  QRegion out;
+  for (const QRect& r : pic) {
+    // Region rectangles are in the picture's device pixels.
+    POINT p[2] = {{int(std::lround(dstLeft_ + (r.left() - srcLeft_) * sx_)),
+                   int(std::lround(dstTop_ + (r.top() - srcTop_) * sy_))},
+                  {int(std::lround(dstLeft_ + (r.left() + r.width() - srcLeft_) * sx_)),
+                   int(std::lround(dstTop_ + (r.top() + r.height() - srcTop_) * sy_))}};
+    LPtoDP(dc_, p, 2);
+    out |= QRect(QPoint(std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y)),
+                 QPoint(std::max(p[0].x, p[1].x) - 1, std::max(p[0].y, p[1].y) - 1));
+  }
+  return out;
+}
+
+void Player::SetObject(uint32_t index, HGDIOBJ h) {
+  if (index == 0 || index > 0xFFFF) {
+    if (h) DeleteAny(h);
+    return;
+  }
+  if (objects_.size() <= index) objects_.resize(index + 1, 0);
+  if (objects_[index]) DeleteAny(objects_[index]);
+  objects_[index] = h;
+}
+
+HGDIOBJ Player::ObjectAt(uint32_t index) const {
+  if (index & kStockObjectFlag) return GetStockObject(int(index & 0x7FFFFFFF));
+  return index < objects_.size() ? objects_[index] : 0;
+}
+
+void Player::Select(uint32_t index) {
+  if (const HGDIOBJ h = ObjectAt(index)) SelectObject(dc_, h);
+}
+
+HBRUSH Player::MakeBrushFromDib(const uint8_t* info, size_t infoBytes, const uint8_t* bits,
+                                size_t bitBytes, UINT usage) {
+  std::vector<uint8_t> packed(infoBytes + bitBytes);
+  std::memcpy(packed.data(), info, infoBytes);
+  std::memcpy(packed.data() + infoBytes, bits, bitBytes);
+  return CreateDIBPatternBrushPt(packed.data(), usage);
+}
+
+void Player::ClipRegion(const QRegion* pic, int mode) {
+  const QRegion* base = hasBase_ ? pwgdi::RegionOf(base_) : nullptr;
+  if (!pic) {
+    // Back to the clip the caller gave.
+    SelectClipRgn(dc_, hasBase_ ? base_ : 0);
+    return;
+  }
+  QRegion dev = DeviceRegion(*pic);
+  if (mode == RGN_COPY && base) dev &= *base;
+  const HRGN h = pwgdi::CreateRegionFrom(dev);
+  ExtSelectClipRgn(dc_, h, mode);
+  DeleteObject(h);
+}
+
+void Player::Points(const EmfRecord& r, size_t at, uint32_t n, bool small,
+                    std::vector<POINT>* out) const {
+  out->resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const double x = small ? int16_t(r.U16(at + i * 4)) : r.I32(at + i * 8);
+    const double y = small ? int16_t(r.U16(at + i * 4 + 2)) : r.I32(at + i * 8 + 4);
+    (*out)[i] = P(x, y);
+  }
+}
+
+QRegion Player::ReadRegion(const EmfRecord& r, size_t at, size_t cb) const {
+  QRegion q;
+  if (cb >= 32) {
+    const uint32_t n = r.U32(at + 8);
+    for (uint32_t i = 0; i < n && 32 + size_t(i + 1) * 16 <= cb; ++i) {
+      const size_t o = at + 32 + size_t(i) * 16;
+      const int l = r.I32(o), t = r.I32(o + 4), rr = r.I32(o + 8), b = r.I32(o + 12);
+      if (rr > l && b > t) q |= QRect(l, t, rr - l, b - t);
+    }
+  }
+  return q;
+}
+
+bool Player::PlayEmf(const EmfRecord& r) {
+  auto i32 = [&](size_t o) { return r.I32(o); };
+  switch (r.type) {
+    case EMR_HEADER: case EMR_EOF: case EMR_GDICOMMENT: return true;
+    case EMR_SETMAPMODE: m_.mapMode = i32(8); return true;
+    case EMR_SETWINDOWORGEX: m_.wox = i32(8), m_.woy = i32(12); return true;
+    case EMR_SETVIEWPORTORGEX: m_.vox = i32(8), m_.voy = i32(12); return true;
+    case EMR_SETWINDOWEXTEX:
+      if (i32(8) && i32(12)) m_.wex = i32(8), m_.wey = i32(12);
+      return true;
+    case EMR_SETVIEWPORTEXTEX:
+      if (i32(8) && i32(12)) m_.vex = i32(8), m_.vey = i32(12);
+      return true;
+    case EMR_SETBRUSHORGEX: SetBrushOrgEx(dc_, i32(8), i32(12), nullptr); return true;
+    case EMR_SETBKMODE: SetBkMode(dc_, i32(8)); return true;
+    case EMR_SETPOLYFILLMODE: SetPolyFillMode(dc_, i32(8)); return true;
+    case EMR_SETROP2: SetROP2(dc_, i32(8)); return true;
+    case EMR_SETSTRETCHBLTMODE: SetStretchBltMode(dc_, i32(8)); return true;
+    case EMR_SETTEXTALIGN: SetTextAlign(dc_, r.U32(8)); return true;
+    case EMR_SETTEXTCOLOR: SetTextColor(dc_, r.U32(8)); return true;
+    case EMR_SETBKCOLOR: SetBkColor(dc_, r.U32(8)); return true;
+    case EMR_SETARCDIRECTION: SetArcDirection(dc_, i32(8)); return true;
+    case EMR_SAVEDC:
+      SaveDC(dc_);
+      stack_.push_back(m_);
+      return true;
+    case EMR_RESTOREDC: {
+      const int level = i32(8);
+      const int n = int(stack_.size());
+      const int target = level < 0 ? n + level + 1 : level;
+      if (target < 1 || target > n) return true;
+      // Relative to the caller's saved state, which stays below the picture's.
+      RestoreDC(dc_, level < 0 ? level : saved_ + level);
+      m_ = stack_[size_t(target - 1)];
+      stack_.resize(size_t(target - 1));
+      return true;
+    }
+    case EMR_MOVETOEX: {
+      const POINT p = P(i32(8), i32(12));
+      MoveToEx(dc_, p.x, p.y, nullptr);
+      return true;
+    }
+    case EMR_LINETO: {
+      const POINT p = P(i32(8), i32(12));
+      LineTo(dc_, p.x, p.y);
+      return true;
+    }
+    case EMR_POLYLINE: case EMR_POLYGON: case EMR_POLYBEZIER: case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO: case EMR_POLYLINE16: case EMR_POLYGON16: case EMR_POLYBEZIER16:
+    case EMR_POLYBEZIERTO16: case EMR_POLYLINETO16: {
+      const bool small = r.type >= EMR_POLYBEZIER16;
+      std::vector<POINT> pts;
+      Points(r, 28, r.U32(24), small, &pts);
+      const int n = int(pts.size());
+      switch (small ? r.type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER) : r.type) {
+        case EMR_POLYLINE: Polyline(dc_, pts.data(), n); break;
+        case EMR_POLYGON: Polygon(dc_, pts.data(), n); break;
+        case EMR_POLYBEZIER: PolyBezier(dc_, pts.data(), n); break;
+        case EMR_POLYBEZIERTO: PolyBezierTo(dc_, pts.data(), n); break;
+        case EMR_POLYLINETO: PolylineTo(dc_, pts.data(), n); break;
+      }
+      return true;
+    }
+    case EMR_POLYPOLYGON: case EMR_POLYPOLYGON16: case EMR_POLYPOLYLINE: case EMR_POLYPOLYLINE16: {
+      const bool small = r.type == EMR_POLYPOLYGON16 || r.type == EMR_POLYPOLYLINE16;
+      const uint32_t polys = r.U32(24), total = r.U32(28);
+      std::vector<INT> counts(polys);
+      for (uint32_t i = 0; i < polys; ++i) counts[i] = INT(r.U32(32 + i * 4));
+      std::vector<POINT> pts;
+      Points(r, 32 + size_t(polys) * 4, total, small, &pts);
+      if (r.type == EMR_POLYPOLYGON || r.type == EMR_POLYPOLYGON16) {
+        PolyPolygon(dc_, pts.data(), counts.data(), int(polys));
+      } else {
+        size_t at = 0;
+        for (INT c : counts) {
+          Polyline(dc_, pts.data() + at, c);
+          at += size_t(c);
+        }
+      }
+      return true;
+    }
+    case EMR_RECTANGLE: case EMR_ELLIPSE: {
+      const POINT a = P(i32(8), i32(12)), b = P(i32(16), i32(20));
+      if (r.type == EMR_RECTANGLE) Rectangle(dc_, a.x, a.y, b.x, b.y);
+      else Ellipse(dc_, a.x, a.y, b.x, b.y);
+      return true;
+    }
+    case EMR_ROUNDRECT: {
+      const POINT a = P(i32(8), i32(12)), b = P(i32(16), i32(20));
+      RoundRect(dc_, a.x, a.y, b.x, b.y, W(i32(24)), W(i32(28)));
+      return true;
+    }
+    case EMR_ARC: case EMR_CHORD: case EMR_PIE: {
+      const POINT a = P(i32(8), i32(12)), b = P(i32(16), i32(20)), s = P(i32(24), i32(28)),
+                  e = P(i32(32), i32(36));
+      if (r.type == EMR_ARC) Arc(dc_, a.x, a.y, b.x, b.y, s.x, s.y, e.x, e.y);
+      else if (r.type == EMR_CHORD) Chord(dc_, a.x, a.y, b.x, b.y, s.x, s.y, e.x, e.y);
+      else Pie(dc_, a.x, a.y, b.x, b.y, s.x, s.y, e.x, e.y);
+      return true;
+    }
+    case EMR_SETPIXELV: {
+      const POINT p = P(i32(8), i32(12));
+      SetPixelV(dc_, p.x, p.y, r.U32(16));
+      return true;
+    }
+    case EMR_SELECTOBJECT: Select(r.U32(8)); return true;
+    case EMR_SELECTPALETTE:
+      if (const HGDIOBJ h = ObjectAt(r.U32(8))) SelectPalette(dc_, h, FALSE);
+      return true;
+    case EMR_DELETEOBJECT: {
+      const uint32_t index = r.U32(8);
+      if (index < objects_.size() && objects_[index]) {
+        // A selected object goes when the context lets go of it.
+        DeleteAny(objects_[index]);
+        objects_[index] = 0;
+      }
+      return true;
+    }
+    case EMR_CREATEPEN: {
+      const UINT style = r.U32(12);
+      const int width = (style & PS_STYLE_MASK) == PS_NULL ? 0 : W(i32(16));
+      SetObject(r.U32(8), CreatePen(int(style), width, r.U32(24)));
+      return true;
+    }
+    case EMR_EXTCREATEPEN: {
+      const uint32_t offBmi = r.U32(12), cbBmi = r.U32(16), offBits = r.U32(20), cbBits = r.U32(24);
+      DWORD style = r.U32(28);
+      const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
+      const DWORD width = geometric ? DWORD(std::max(1, W(r.U32(32)))) : 1;
+      LOGBRUSH lb{r.U32(36), r.U32(40), r.U32(44)};
+      std::vector<DWORD> entries(r.U32(48));
+      for (size_t i = 0; i < entries.size(); ++i)
+        entries[i] = DWORD(std::max(1, W(r.U32(52 + i * 4))));
+      if (cbBmi && cbBits && (lb.lbStyle == BS_DIBPATTERNPT || lb.lbStyle == BS_DIBPATTERN)) {
+        // The pen copies the pattern of a bitmap made from the record's bits.
+        std::vector<uint8_t> info(r.bytes + offBmi, r.bytes + offBmi + cbBmi);
+        const auto* bi = reinterpret_cast<const BITMAPINFO*>(info.data());
+        const HBITMAP bm = CreateDIBitmap(pwgdi::ScreenDC(), &bi->bmiHeader, CBM_INIT,
+                                          r.bytes + offBits, bi, DIB_RGB_COLORS);
+        lb = LOGBRUSH{BS_PATTERN, 0, bm};
+        if ((style & PS_STYLE_MASK) != PS_USERSTYLE) entries.clear();
+        HPEN pen = bm ? ExtCreatePen(style, width, &lb, DWORD(entries.size()),
+                                     entries.empty() ? nullptr : entries.data())
+                      : 0;
+        if (bm) DeleteObject(bm);
+        SetObject(r.U32(8), pen);
+        return true;
+      }
+      if (lb.lbStyle != BS_SOLID && lb.lbStyle != BS_NULL && lb.lbStyle != BS_HATCHED)
+        lb.lbStyle = BS_SOLID;
+      if ((style & PS_STYLE_MASK) != PS_USERSTYLE) entries.clear();
+      SetObject(r.U32(8), ExtCreatePen(style, width, &lb, DWORD(entries.size()),
+                                       entries.empty() ? nullptr : entries.data()));
+      return true;
+    }
+    case EMR_CREATEBRUSHINDIRECT: {
+      const LOGBRUSH lb{r.U32(12), r.U32(16), r.U32(20)};
+      HBRUSH b = 0;
+      if (lb.lbStyle == BS_SOLID) b = CreateSolidBrush(lb.lbColor);
+      else if (lb.lbStyle == BS_HATCHED) b = CreateHatchBrush(int(lb.lbHatch), lb.lbColor);
+      else if (lb.lbStyle == BS_NULL) b = 0;  // the stock null brush is selected by index
+      SetObject(r.U32(8), b ? b : GetStockObject(NULL_BRUSH));
+      return true;
+    }
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT: {
+      const uint32_t offBmi = r.U32(16), cbBmi = r.U32(20), offBits = r.U32(24), cbBits = r.U32(28);
+      if (!cbBmi || !cbBits) return true;
+      HBRUSH b = 0;
+      if (r.type == EMR_CREATEMONOBRUSH) {
+        // A monochrome pattern takes the text and background colours where it is used.
+        const int w = r.I32(offBmi + 4), h = std::abs(r.I32(offBmi + 8));
+        const bool bottomUp = r.I32(offBmi + 8) > 0;
+        const int stride = ((w + 15) / 16) * 2, dibStride = ((w + 31) / 32) * 4;
+        std::vector<uint8_t> rows(size_t(stride) * size_t(h), 0);
+        for (int y = 0; y < h; ++y) {
+          const size_t src = size_t(offBits) + size_t(bottomUp ? h - 1 - y : y) * size_t(dibStride);
+          if (src + size_t(stride) <= r.size) std::memcpy(rows.data() + size_t(y) * stride, r.bytes + src, size_t(stride));
+        }
+        const HBITMAP bm = CreateBitmap(w, h, 1, 1, rows.data());
+        b = CreatePatternBrush(bm);
+        DeleteObject(bm);
+      } else {
+        b = MakeBrushFromDib(r.bytes + offBmi, cbBmi, r.bytes + offBits, cbBits, r.U32(12));
+      }
+      SetObject(r.U32(8), b);
+      return true;
+    }
+    case EMR_CREATEPALETTE: {
+      const uint16_t n = r.U16(14);
+      std::vector<uint8_t> lp(4 + size_t(std::max<uint16_t>(n, 1)) * 4, 0);
+      pwbytes::PutU16LE(lp.data(), 0x300);
+      pwbytes::PutU16LE(lp.data() + 2, n);
+      std::memcpy(lp.data() + 4, r.bytes + 16, size_t(n) * 4);
+      SetObject(r.U32(8), CreatePalette(reinterpret_cast<const LOGPALETTE*>(lp.data())));
+      return true;
+    }
+    case EMR_EXTCREATEFONTINDIRECTW: {
+      LOGFONTW lf{};
+      std::memcpy(&lf, r.bytes + 12, sizeof lf);
+      lf.lfHeight = lf.lfHeight < 0 ? -std::max(1, W(-lf.lfHeight)) : W(lf.lfHeight);
+      lf.lfWidth = W(lf.lfWidth);
+      SetObject(r.U32(8), pwfonts::CreateFontIndirectW(&lf));
+      return true;
+    }
+    case EMR_FILLRGN: case EMR_FRAMERGN: case EMR_INVERTRGN: case EMR_PAINTRGN: {
+      const size_t at = r.type == EMR_FRAMERGN ? 40 : r.type == EMR_FILLRGN ? 32 : 28;
+      const size_t data = r.type == EMR_INVERTRGN || r.type == EMR_PAINTRGN ? 28 : at;
+      const QRegion logical = ReadRegion(r, data, r.U32(24));
+      // Region records hold logical rectangles; map each through the picture.
+      QRegion target;
+      for (const QRect& q : logical) {
+        const POINT a = P(q.left(), q.top()), b = P(q.left() + q.width(), q.top() + q.height());
+        target |= QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                        QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+      }
+      const HRGN h = pwgdi::CreateRegionFrom(target);
+      if (r.type == EMR_FILLRGN) FillRgn(dc_, h, ObjectAt(r.U32(28)));
+      else if (r.type == EMR_FRAMERGN)
+        FrameRgn(dc_, h, ObjectAt(r.U32(28)), std::max(1, W(i32(32))), std::max(1, W(i32(36))));
+      else if (r.type == EMR_INVERTRGN) InvertRgn(dc_, h);
+      else PaintRgn(dc_, h);
+      DeleteObject(h);
+      return true;
+    }
+    case EMR_EXTSELECTCLIPRGN: {
+      const uint32_t cb = r.U32(8);
+      const int mode = i32(12);
+      if (!cb) {
+        if (mode == RGN_COPY) ClipRegion(nullptr, RGN_COPY);
+        return true;
+      }
+      const QRegion q = ReadRegion(r, 16, cb);
+      ClipRegion(&q, mode);
+      return true;
+    }
+    case EMR_INTERSECTCLIPRECT: case EMR_EXCLUDECLIPRECT: {
+      const POINT a = P(i32(8), i32(12)), b = P(i32(16), i32(20));
+      if (r.type == EMR_INTERSECTCLIPRECT) IntersectClipRect(dc_, a.x, a.y, b.x, b.y);
+      else ExcludeClipRect(dc_, a.x, a.y, b.x, b.y);
+      return true;
+    }
+    case EMR_BEGINPATH: BeginPath(dc_); return true;
+    case EMR_ENDPATH: EndPath(dc_); return true;
+    case EMR_ABORTPATH: AbortPath(dc_); return true;
+    case EMR_CLOSEFIGURE: CloseFigure(dc_); return true;
+    case EMR_FILLPATH: FillPath(dc_); return true;
+    case EMR_STROKEPATH: StrokePath(dc_); return true;
+    case EMR_STROKEANDFILLPATH: StrokeAndFillPath(dc_); return true;
+    case EMR_SELECTCLIPPATH: SelectClipPath(dc_, i32(8)); return true;
+    case EMR_BITBLT: case EMR_STRETCHBLT: {
+      const POINT a = P(i32(24), i32(28));
+      const POINT b = P(i32(24) + i32(32), i32(28) + i32(36));
+      const DWORD rop = r.U32(40);
+      const uint32_t offBmi = r.U32(84), cbBmi = r.U32(88), offBits = r.U32(92), cbBits = r.U32(96);
+      if (!cbBmi || !cbBits) {
+        PatBlt(dc_, a.x, a.y, b.x - a.x, b.y - a.y, rop);
+        return true;
+      }
+      const int sw = r.type == EMR_STRETCHBLT ? i32(100) : i32(32);
+      const int sh = r.type == EMR_STRETCHBLT ? i32(104) : i32(36);
+      StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, i32(44), i32(48), sw, sh, r.bytes + offBits,
+                    reinterpret_cast<const BITMAPINFO*>(r.bytes + offBmi), r.U32(80), rop);
+      return true;
+    }
+    case EMR_STRETCHDIBITS: {
+      const POINT a = P(i32(24), i32(28));
+      const POINT b = P(i32(24) + i32(72), i32(28) + i32(76));
+      const uint32_t offBmi = r.U32(48), cbBmi = r.U32(52), offBits = r.U32(56), cbBits = r.U32(60);
+      if (!cbBmi || !cbBits) {
+        PatBlt(dc_, a.x, a.y, b.x - a.x, b.y - a.y, r.U32(68));
+        return true;
+      }
+      // The information header and its table are copied so that they are aligned for the blitter.
+      std::vector<uint8_t> info(r.bytes + offBmi, r.bytes + offBmi + cbBmi);
+      StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, i32(32), i32(36), i32(40), i32(44),
+                    r.bytes + offBits, reinterpret_cast<const BITMAPINFO*>(info.data()), r.U32(64),
+                    r.U32(68));
+      return true;
+    }
+    case EMR_EXTTEXTOUTW: {
+      const uint32_t chars = r.U32(44), offString = r.U32(48), options = r.U32(52), offDx = r.U32(72);
+      std::vector<WCHAR> text(chars);
+      for (uint32_t i = 0; i < chars; ++i) text[i] = WCHAR(r.U16(offString + size_t(i) * 2));
+      std::vector<INT> dx;
+      if (offDx) {
+        dx.resize(chars);
+        for (uint32_t i = 0; i < chars; ++i) dx[i] = W(r.I32(offDx + size_t(i) * 4));
+      }
+      const POINT at = P(i32(36), i32(40));
+      const POINT a = P(i32(56), i32(60)), b = P(i32(64), i32(68));
+      const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      const bool hasBox = (options & (ETO_OPAQUE | ETO_CLIPPED)) && box.right > box.left;
+      ExtTextOutW(dc_, at.x, at.y, options & ~ETO_GLYPH_INDEX, hasBox ? &box : nullptr, text.data(),
+                  chars, dx.empty() ? nullptr : dx.data());
+      return true;
+    }
+    default:
+      // Other records have no effect here.
+      return true;
+  }
+}
+
+bool Player::PlayWmf(const WmfRecord& r) {
+  auto s = [&](size_t i) { return int(r.SParam(i)); };
+  auto colour = [&](size_t i) { return COLORREF(r.Param(i)) | COLORREF(r.Param(i + 1)) << 16; };
+  // Parameters of the coordinate records come last argument first.
+  switch (r.function) {
+    case META_EOF: return true;
+    // A Windows metafile sets the window; the caller's viewport places it.
+    case META_SETMAPMODE: SetMapMode(dc_, s(0)); return true;
+    case META_SETWINDOWORG: SetWindowOrgEx(dc_, s(1), s(0), nullptr); return true;
+    case META_SETVIEWPORTORG: SetViewportOrgEx(dc_, s(1), s(0), nullptr); return true;
+    case META_SETWINDOWEXT: SetWindowExtEx(dc_, s(1), s(0), nullptr); return true;
+    case META_SETVIEWPORTEXT: SetViewportExtEx(dc_, s(1), s(0), nullptr); return true;
+    case META_SETBKMODE: SetBkMode(dc_, s(0)); return true;
+    case META_SETROP2: SetROP2(dc_, s(0)); return true;
+    case META_SETPOLYFILLMODE: SetPolyFillMode(dc_, s(0)); return true;
+    case META_SETSTRETCHBLTMODE: SetStretchBltMode(dc_, s(0)); return true;
+    case META_SETTEXTALIGN: SetTextAlign(dc_, r.Param(0)); return true;
+    case META_SETTEXTCOLOR: SetTextColor(dc_, colour(0)); return true;
+    case META_SETBKCOLOR: SetBkColor(dc_, colour(0)); return true;
+    case META_SAVEDC:
+      SaveDC(dc_);
+      stack_.push_back(m_);
+      return true;
+    case META_RESTOREDC: {
+      const int level = s(0);
+      const int n = int(stack_.size());
+      const int target = level < 0 ? n + level + 1 : level;
+      if (target < 1 || target > n) return true;
+      RestoreDC(dc_, level < 0 ? level : saved_ + level);
+      m_ = stack_[size_t(target - 1)];
+      stack_.resize(size_t(target - 1));
+      return true;
+    }
+    case META_MOVETO: {
+      const POINT p = P(s(1), s(0));
+      MoveToEx(dc_, p.x, p.y, nullptr);
+      return true;
+    }
+    case META_LINETO: {
+      const POINT p = P(s(1), s(0));
+      LineTo(dc_, p.x, p.y);
+      return true;
+    }
+    case META_RECTANGLE: case META_ELLIPSE: {
+      const POINT a = P(s(3), s(2)), b = P(s(1), s(0));
+      if (r.function == META_RECTANGLE) Rectangle(dc_, a.x, a.y, b.x, b.y);
+      else Ellipse(dc_, a.x, a.y, b.x, b.y);
+      return true;
+    }
+    case META_ROUNDRECT: {
+      const POINT a = P(s(5), s(4)), b = P(s(3), s(2));
+      RoundRect(dc_, a.x, a.y, b.x, b.y, W(s(1)), W(s(0)));
+      return true;
+    }
+    case META_ARC: case META_PIE: case META_CHORD: {
+      const POINT a = P(s(7), s(6)), b = P(s(5), s(4)), st = P(s(3), s(2)), e = P(s(1), s(0));
+      if (r.function == META_ARC) Arc(dc_, a.x, a.y, b.x, b.y, st.x, st.y, e.x, e.y);
+      else if (r.function == META_PIE) Pie(dc_, a.x, a.y, b.x, b.y, st.x, st.y, e.x, e.y);
+      else Chord(dc_, a.x, a.y, b.x, b.y, st.x, st.y, e.x, e.y);
+      return true;
+    }
+    case META_SETPIXEL: {
+      const POINT p = P(s(3), s(2));
+      SetPixelV(dc_, p.x, p.y, colour(0));
+      return true;
+    }
+    case META_POLYGON: case META_POLYLINE: {
+      const size_t n = r.Param(0);
+      std::vector<POINT> pts(n);
+      for (size_t i = 0; i < n; ++i) pts[i] = P(s(1 + 2 * i), s(2 + 2 * i));
+      if (r.function == META_POLYGON) Polygon(dc_, pts.data(), int(n));
+      else Polyline(dc_, pts.data(), int(n));
+      return true;
+    }
+    case META_POLYPOLYGON: {
+      const size_t polys = r.Param(0);
+      std::vector<INT> counts(polys);
+      size_t total = 0;
+      for (size_t i = 0; i < polys; ++i) total += size_t(counts[i] = r.Param(1 + i));
+      std::vector<POINT> pts(total);
+      for (size_t i = 0; i < total; ++i) pts[i] = P(s(1 + polys + 2 * i), s(2 + polys + 2 * i));
+      PolyPolygon(dc_, pts.data(), counts.data(), int(polys));
+      return true;
+    }
+    case META_PATBLT: {
+      const POINT a = P(s(5), s(4));
+      const POINT b = P(s(5) + s(3), s(4) + s(2));
+      PatBlt(dc_, a.x, a.y, b.x - a.x, b.y - a.y, colour(0));
+      return true;
+    }
+    case META_INTERSECTCLIPRECT: case META_EXCLUDECLIPRECT: {
+      const POINT a = P(s(3), s(2)), b = P(s(1), s(0));
+      if (r.function == META_INTERSECTCLIPRECT) IntersectClipRect(dc_, a.x, a.y, b.x, b.y);
+      else ExcludeClipRect(dc_, a.x, a.y, b.x, b.y);
+      return true;
+    }
+    case META_CREATEPENINDIRECT: {
+      const int width = (r.Param(0) & PS_STYLE_MASK) == PS_NULL ? 0 : W(s(1));
+      // Windows-metafile objects take the lowest free slot.
+      size_t slot = 0;
+      while (slot < objects_.size() && objects_[slot]) ++slot;
+      if (objects_.size() <= slot) objects_.resize(slot + 1, 0);
+      objects_[slot] = CreatePen(r.Param(0), width, colour(3));
+      return true;
+    }
+    case META_CREATEBRUSHINDIRECT: {
+      const UINT style = r.Param(0);
+      const COLORREF c = colour(1);
+      HBRUSH b = style == BS_SOLID     ? CreateSolidBrush(c)
+                 : style == BS_HATCHED ? CreateHatchBrush(s(3), c)
+                                       : 0;
+      size_t slot = 0;
+      while (slot < objects_.size() && objects_[slot]) ++slot;
+      if (objects_.size() <= slot) objects_.resize(slot + 1, 0);
+      // A null brush takes a slot too: the stock one, which DeleteObject leaves alone.
+      objects_[slot] = b ? b : GetStockObject(NULL_BRUSH);
+      return true;
+    }
+    case META_DIBCREATEPATTERNBRUSH:
+      if (r.Param(0) != 3) {
+        size_t slot = 0;
+        while (slot < objects_.size() && objects_[slot]) ++slot;
+        if (objects_.size() <= slot) objects_.resize(slot + 1, 0);
+        std::vector<uint8_t> dib(r.bytes + 10, r.bytes + r.size());
+        const HBRUSH b = CreateDIBPatternBrushPt(dib.data(), r.Param(1));
+        objects_[slot] = b ? b : GetStockObject(NULL_BRUSH);
+        return true;
+      }
+      [[fallthrough]];
+    case META_CREATEFONTINDIRECT: case META_CREATEPALETTE: case META_CREATEPATTERNBRUSH:
+    case META_CREATEREGION: {
+      // Objects this player cannot make still take their slot, so later indices stay right.
+      size_t slot = 0;
+      while (slot < objects_.size() && objects_[slot]) ++slot;
+      if (objects_.size() <= slot) objects_.resize(slot + 1, 0);
+      objects_[slot] = r.function == META_CREATEFONTINDIRECT ? 0 : GetStockObject(NULL_BRUSH);
+      if (r.function == META_CREATEFONTINDIRECT) {
+        LOGFONTW lf{};
+        lf.lfHeight = s(0) < 0 ? -std::max(1, W(-s(0))) : W(s(0));
+        lf.lfWidth = W(s(1));
+        lf.lfWeight = s(4);
+        lf.lfItalic = BYTE(r.Param(5) & 0xFF);
+        lf.lfUnderline = BYTE(r.Param(5) >> 8);
+        lf.lfStrikeOut = BYTE(r.Param(6) & 0xFF);
+        lf.lfCharSet = BYTE(r.Param(6) >> 8);
+        for (size_t i = 0; i < 16 && 9 + i < r.ParamCount(); ++i) {
+          const uint16_t two = r.Param(9 + i);
+          if (2 * i < LF_FACESIZE - 1) lf.lfFaceName[2 * i] = char16_t(two & 0xFF);
+          if (2 * i + 1 < LF_FACESIZE - 1) lf.lfFaceName[2 * i + 1] = char16_t(two >> 8);
+        }
+        objects_[slot] = pwfonts::CreateFontIndirectW(&lf);
+        if (!objects_[slot]) objects_[slot] = GetStockObject(NULL_BRUSH);
+      }
+      return true;
+    }
+    case META_STRETCHDIB:
+    case META_DIBSTRETCHBLT:
+    case META_DIBBITBLT: {
+      // Parameters last first; the packed bitmap follows them (checked by the reader).
+      const bool stretchDib = r.function == META_STRETCHDIB;
+      const bool bitblt = r.function == META_DIBBITBLT;
+      const size_t head = stretchDib ? 11 : bitblt ? 8 : 10;
+      const DWORD rop = colour(0);
+      const size_t k = stretchDib ? 3 : 2;  // after rop (and usage)
+      int sh, sw, sy, sx, dh, dw, dy, dx;
+      if (bitblt) {
+        sy = s(k), sx = s(k + 1), dh = sh = s(k + 2), dw = sw = s(k + 3), dy = s(k + 4), dx = s(k + 5);
+      } else {
+        sh = s(k), sw = s(k + 1), sy = s(k + 2), sx = s(k + 3);
+        dh = s(k + 4), dw = s(k + 5), dy = s(k + 6), dx = s(k + 7);
+      }
+      const POINT a = P(dx, dy), b = P(dx + dw, dy + dh);
+      if (r.ParamCount() < head + 20) {
+        PatBlt(dc_, a.x, a.y, b.x - a.x, b.y - a.y, rop);
+        return true;
+      }
+      std::vector<uint8_t> dib(r.bytes + 6 + head * 2, r.bytes + r.size());
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+      const UINT usage = stretchDib ? r.Param(2) : DIB_RGB_COLORS;
+      uint32_t colours = info->bmiHeader.biClrUsed;
+      if (!colours && info->bmiHeader.biBitCount <= 8) colours = 1u << info->bmiHeader.biBitCount;
+      const size_t infoBytes = info->bmiHeader.biSize + colours * (usage == DIB_PAL_COLORS ? 2 : 4) +
+                               (info->bmiHeader.biCompression == BI_BITFIELDS && info->bmiHeader.biSize == 40 ? 12 : 0);
+      if (infoBytes > dib.size()) return true;
+      StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, sx, sy, sw, sh, dib.data() + infoBytes,
+                    info, usage, rop);
+      return true;
+    }
+    case META_TEXTOUT: {
+      // Length, the bytes (padded to a word), then y and x.
+      const size_t len = r.Param(0), words = (len + 1) / 2;
+      std::string text(len, '\0');
+      for (size_t i = 0; i < len; ++i) text[i] = char((r.Param(1 + i / 2) >> (8 * (i % 2))) & 0xFF);
+      const POINT at = P(s(2 + words), s(1 + words));
+      TextOutA(dc_, at.x, at.y, text.data(), int(len));
+      return true;
+    }
+    case META_EXTTEXTOUT: {
+      const size_t len = r.Param(2), options = r.Param(3);
+      const bool hasRect = options & (ETO_OPAQUE | ETO_CLIPPED);
+      const size_t first = 4 + (hasRect ? 4 : 0), words = (len + 1) / 2;
+      std::string text(len, '\0');
+      for (size_t i = 0; i < len; ++i) text[i] = char((r.Param(first + i / 2) >> (8 * (i % 2))) & 0xFF);
+      std::vector<INT> dx;
+      if (r.ParamCount() >= first + words + len) {
+        for (size_t i = 0; i < len; ++i) dx.push_back(W(r.SParam(first + words + i)));
+      }
+      const POINT at = P(s(1), s(0));
+      RECT box{};
+      if (hasRect) {
+        const POINT a = P(s(4), s(5)), b = P(s(6), s(7));
+        box = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      }
+      ExtTextOutA(dc_, at.x, at.y, UINT(options & (ETO_OPAQUE | ETO_CLIPPED)), hasRect ? &box : nullptr,
+                  text.data(), UINT(len), dx.empty() ? nullptr : dx.data());
+      return true;
+    }
+    case META_SELECTOBJECT: {
+      const size_t i = r.Param(0);
+      if (i < objects_.size() && objects_[i]) SelectObject(dc_, objects_[i]);
+      return true;
+    }
+    case META_DELETEOBJECT: {
+      const size_t i = r.Param(0);
+      if (i < objects_.size() && objects_[i]) {
+        DeleteAny(objects_[i]);
+        objects_[i] = 0;
+      }
+      return true;
+    }
+    default: return true;
+  }
+}
+
+}  // namespace
+
+MetafileStatus PlayEmfBytes(HDC dc, const uint8_t* data, size_t size, const RECT& rect) {
+  std::vector<EmfRecord> records;
+  ENHMETAHEADER h{};
+  const MetafileStatus st = ReadEmf(data, size, &records, &h);
+  if (st != MetafileStatus::Ok) return st;
+  // The frame in the picture's device pixels; the bounds when the frame is empty.
+  double l = h.rclBounds.left, t = h.rclBounds.top, r = h.rclBounds.right + 1.0,
+         b = h.rclBounds.bottom + 1.0;
+  if (h.rclFrame.right > h.rclFrame.left && h.rclFrame.bottom > h.rclFrame.top &&
+      h.szlMillimeters.cx > 0 && h.szlMillimeters.cy > 0) {
+    const double px = double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0);
+    const double py = double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0);
+    l = h.rclFrame.left * px, t = h.rclFrame.top * py;
+    r = (h.rclFrame.right + 1) * px, b = (h.rclFrame.bottom + 1) * py;
+  }
+  if (r <= l || b <= t) return MetafileStatus::Ok;  // nothing to map
+  Player p(dc);
+  p.SetTarget(l, t, (rect.right - rect.left) / (r - l), (rect.bottom - rect.top) / (b - t),
+              rect.left, rect.top);
+  p.Begin();
+  for (const EmfRecord& rec : records) p.PlayEmf(rec);
+  p.End();
+  return MetafileStatus::Ok;
+}
+
+MetafileStatus PlayWmfBytes(HDC dc, const uint8_t* data, size_t size) {
+  std::vector<WmfRecord> records;
+  const MetafileStatus st = ReadWmf(data, size, &records);
+  if (st != MetafileStatus::Ok) return st;
+  Player p(dc);
+  p.Begin();
+  for (const WmfRecord& rec : records) p.PlayWmf(rec);
+  p.End();
+  return MetafileStatus::Ok;
+}
+
+}  // namespace pwmetafile

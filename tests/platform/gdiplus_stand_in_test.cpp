@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <bitset>
+#include <set>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "tests/platform/gdi_canvas.h"
+
+namespace {
+
+using namespace pwgdiplus;
+
+QImage White(int w, int h) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(Qt::white);
+  return img;
+}
+QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+int Bits(const uint8_t* cell) {
+  int n = 0;
+  for (int i = 0; i < 8; ++i) n += int(std::bitset<8>(cell[i]).count());
+  return n;
+}
+
+TEST(GdiplusHatch, FiftyThreeStylesWithDensitiesInOrder) {
+  std::set<std::string> cells;
+  for (int s = HatchStyleMin; s <= HatchStyleMax; ++s) {
+    ASSERT_NE(HatchCell(s), nullptr) << s;
+    cells.insert(std::string(reinterpret_cast<const char*>(HatchCell(s)), 8));
+  }
+  EXPECT_EQ(HatchStyleTotal, 53);
+  EXPECT_EQ(cells.size(), 53u);  // every style draws differently
+  EXPECT_EQ(HatchCell(53), nullptr);
+  EXPECT_EQ(HatchCell(-1), nullptr);
+  EXPECT_EQ(HatchStyleLargeGrid, HatchStyleCross);
+  // The percent styles cover about their share of the cell, in rising order.
+  const int percent[] = {HatchStyle05Percent, HatchStyle10Percent, HatchStyle20Percent,
+                         HatchStyle25Percent, HatchStyle30Percent, HatchStyle40Percent,
+                         HatchStyle50Percent, HatchStyle60Percent, HatchStyle70Percent,
+                         HatchStyle75Percent, HatchStyle80Percent, HatchStyle90Percent};
+  const int share[] = {5, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90};
+  for (int i = 0; i < 12; ++i) {
+    const int n = Bits(HatchCell(percent[i]));
+    EXPECT_NEAR(n * 100.0 / 64, share[i], 7.0) << share[i];
+    if (i) {
+      EXPECT_GT(n, Bits(HatchCell(percent[i - 1]))) << share[i];
+    }
+  }
+  EXPECT_EQ(Bits(HatchCell(HatchStyle25Percent)), 16);
+  EXPECT_EQ(Bits(HatchCell(HatchStyle50Percent)), 32);
+}
+
+TEST(GdiplusHatch, FillsInTwoColoursAlignedToDevicePixels) {
+  QImage img = White(16, 16);
+  {
+    Graphics g(&img);
+    HatchBrush b(HatchStyleHorizontal, Color(255, 0, 0), Color(0, 0, 255));
+    g.TranslateTransform(3, 3);  // the hatch stays on device rows
+    g.FillRectangle(&b, -3, -3, 16, 16);
+  }
+  EXPECT_EQ(At(img, 0, 0), 0xFF0000u);
+  EXPECT_EQ(At(img, 5, 1), 0x0000FFu);
+  EXPECT_EQ(At(img, 7, 8), 0xFF0000u);
+  // An out-of-range style is refused.
+  HatchBrush bad(HatchStyle(60), Color(), Color());
+  EXPECT_EQ(bad.GetLastStatus(), InvalidParameter);
+}
+
+TEST(GdiplusBrush, AlphaBlendsOverWhatIsThere) {
+  QImage img = White(4, 4);
+  {
+    Graphics g(&img);
+    SolidBrush b(Color(128, 0, 0, 0));
+    g.FillRectangle(&b, 0, 0, 4, 4);
+  }
+  const QRgb p = img.pixel(1, 1);
+  EXPECT_NEAR(qRed(p), 127, 1);
+  EXPECT_EQ(qRed(p), qGreen(p));
+}
+
+TEST(GdiplusBrush, LinearGradientKinds) {
+  struct Case {
+    LinearGradientMode mode;
+    QPoint first, last, same1, same2;  // first ~c1, last ~c2, two points of one colour
+  } cases[] = {
+      {LinearGradientModeHorizontal, {0, 10}, {99, 10}, {50, 0}, {50, 49}},
+      {LinearGradientModeVertical, {10, 0}, {10, 49}, {0, 25}, {99, 25}},
+      {LinearGradientModeForwardDiagonal, {0, 0}, {99, 49}, {99, 0}, {0, 49}},
+      {LinearGradientModeBackwardDiagonal, {99, 0}, {0, 49}, {0, 0}, {99, 49}},
+  };
+  for (const Case& c : cases) {
+    QImage img = White(100, 50);
+    {
+      Graphics g(&img);
+      LinearGradientBrush b(RectF(0, 0, 100, 50), Color(0, 0, 0), Color(255, 255, 255), c.mode);
+      ASSERT_EQ(b.GetLastStatus(), Ok);
+      g.FillRectangle(&b, 0, 0, 100, 50);
+    }
+    EXPECT_LT(qRed(img.pixel(c.first)), 12) << c.mode;
+    EXPECT_GT(qRed(img.pixel(c.last)), 243) << c.mode;
+    EXPECT_NEAR(qRed(img.pixel(c.same1)), qRed(img.pixel(c.same2)), 6) << c.mode;
+    EXPECT_NEAR(qRed(img.pixel(c.same1)), 128, 10) << c.mode;
+  }
+  LinearGradientBrush b(RectF(0, 0, 10, 10), Color(), Color(), LinearGradientModeHorizontal);
+  EXPECT_EQ(b.SetWrapMode(WrapModeClamp), InvalidParameter);
+  EXPECT_EQ(LinearGradientBrush(RectF(0, 0, 0, 10), Color(), Color(), LinearGradientModeVertical)
+                .GetLastStatus(),
+            InvalidParameter);
+}
+
+TEST(GdiplusBrush, MirroredLinearGradientReflectsBeyondItsRectangle) {
+  QImage img = White(100, 10);
+  {
+    Graphics g(&img);
+    LinearGradientBrush b(RectF(0, 0, 50, 10), Color(0, 0, 0), Color(255, 255, 255),
+                          LinearGradientModeHorizontal);
+    b.SetWrapMode(WrapModeTileFlipX);
+    g.FillRectangle(&b, 0, 0, 100, 10);
+  }
+  EXPECT_GT(qRed(img.pixel(49, 5)), 240);
+  EXPECT_LT(qRed(img.pixel(98, 5)), 15);  // back down to colour 1
+  EXPECT_NEAR(qRed(img.pixel(25, 5)), qRed(img.pixel(74, 5)), 8);
+}
+
+TEST(GdiplusBrush, PathGradientFromCentreToOutlineAndNothingOutside) {
+  QImage img = White(60, 60);
+  GraphicsPath diamond;
+  const PointF pts[4] = {{30, 0}, {60, 30}, {30, 60}, {0, 30}};
+  diamond.AddPolygon(pts, 4);
+  PathGradientBrush b(&diamond);
+  ASSERT_EQ(b.GetLastStatus(), Ok);
+  PointF centre;
+  b.GetCenterPoint(&centre);
+  EXPECT_FLOAT_EQ(centre.X, 30);
+  EXPECT_FLOAT_EQ(centre.Y, 30);
+  b.SetCenterColor(Color(255, 0, 0));
+  const Color surround[2] = {Color(0, 0, 255), Color(0, 0, 255)};
+  int n = 2;
+  EXPECT_EQ(b.SetSurroundColors(surround, &n), Ok);
+  const Color mixed[2] = {Color(0, 0, 255), Color(0, 255, 0)};
+  EXPECT_EQ(b.SetSurroundColors(mixed, &n), NotImplemented);
+  {
+    Graphics g(&img);
+    g.FillRectangle(&b, 0, 0, 60, 60);  // the brush paints only inside its path
+  }
+  EXPECT_GT(qRed(img.pixel(30, 30)), 240);
+  EXPECT_LT(qBlue(img.pixel(30, 30)), 15);
+  EXPECT_GT(qBlue(img.pixel(30, 2)), 220);  // near the outline
+  EXPECT_NEAR(qRed(img.pixel(30, 15)), 128, 12);  // half way
+  EXPECT_NEAR(qRed(img.pixel(45, 30)), qRed(img.pixel(30, 45)), 4);
+  EXPECT_EQ(At(img, 2, 2), 0xFFFFFFu);
+  EXPECT_EQ(At(img, 57, 57), 0xFFFFFFu);
+}
+
+TEST(GdiplusBrush, TextureTilesAndClamps) {
+  QImage tile(2, 1, QImage::Format_ARGB32);
+  tile.setPixel(0, 0, 0xFFFF0000u);
+  tile.setPixel(1, 0, 0xFF0000FFu);
+  struct Case {
+    WrapMode mode;
+    QRgb at2, at3, at5;
+  } cases[] = {
+      {WrapModeTile, 0xFF0000, 0x0000FF, 0x0000FF},
+      {WrapModeTileFlipX, 0x0000FF, 0xFF0000, 0x0000FF},
+      {WrapModeClamp, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    QImage img = White(8, 2);
+    {
+      Graphics g(&img);
+      TextureBrush b(tile, c.mode);
+      g.FillRectangle(&b, 0, 0, 8, 2);
+    }
+    EXPECT_EQ(At(img, 0, 0), 0xFF0000u) << c.mode;
+    EXPECT_EQ(At(img, 2, 0), c.at2) << c.mode;
+    EXPECT_EQ(At(img, 3, 0), c.at3) << c.mode;
+    EXPECT_EQ(At(img, 5, 0), c.at5) << c.mode;
+  }
+}
+
+// Horizontal line pixels of row y, as '#' (dark) and '.'.
+std::string Row(const QImage& img, int y) {
+  std::string s;
+  for (int x = 0; x < img.width(); ++x) s += qRed(img.pixel(x, y)) < 128 ? '#' : '.';
+  return s;
+}
+
+TEST(GdiplusPen, DashesAndCaps) {
+  struct Case {
+    const char* name;
+    DashStyle style;
+    LineCap start, end;
+    DashCap dash;
+    const char* centre;  // row 5 of a 4-wide line from x 4 to 20
+    const char* edge;    // row 3, the line's top edge
+  } cases[] = {
+      {"solid flat", DashStyleSolid, LineCapFlat, LineCapFlat, DashCapFlat,
+       "....################....", "....################...."},
+      {"solid square", DashStyleSolid, LineCapSquare, LineCapSquare, DashCapFlat,
+       "..####################..", "..####################.."},
+      {"solid round", DashStyleSolid, LineCapRound, LineCapRound, DashCapFlat,
+       "..####################..", "...##################..."},
+      {"dot flat", DashStyleDot, LineCapFlat, LineCapFlat, DashCapFlat,
+       "....####....####........", "....####....####........"},
+      {"dot, square end", DashStyleDot, LineCapFlat, LineCapSquare, DashCapFlat,
+       "....####....####....##..", "....####....####....##.."},
+  };
+  for (const Case& c : cases) {
+    QImage img = White(24, 10);
+    {
+      Graphics g(&img);
+      Pen pen(Color(0, 0, 0), 4);
+      pen.SetDashStyle(c.style);
+      pen.SetLineCap(c.start, c.end, c.dash);
+      g.DrawLine(&pen, 4, 5, 20, 5);
+    }
+    EXPECT_EQ(Row(img, 5), c.centre) << c.name;
+    EXPECT_EQ(Row(img, 3), c.edge) << c.name;
+    EXPECT_EQ(Row(img, 8), "........................") << c.name;
+  }
+  // A custom dash array in pen widths.
+  QImage img = White(24, 4);
+  {
+    Graphics g(&img);
+    Pen pen(Color(0, 0, 0), 2);
+    const float dash[2] = {1, 2};
+    EXPECT_EQ(pen.SetDashPattern(dash, 2), Ok);
+    EXPECT_EQ(pen.GetDashStyle(), DashStyleCustom);
+    g.DrawLine(&pen, 0, 2, 24, 2);
+    const float zero[1] = {0};
+    EXPECT_EQ(pen.SetDashPattern(zero, 1), InvalidParameter);
+  }
+  EXPECT_EQ(Row(img, 2), "##....##....##....##....");
+}
+
+TEST(GdiplusPen, AntialiasingSoftensEdgesOnlyWhenAsked) {
+  for (SmoothingMode mode : {SmoothingModeNone, SmoothingModeAntiAlias}) {
+    QImage img = White(20, 20);
+    {
+      Graphics g(&img);
+      g.SetSmoothingMode(mode);
+      Pen pen(Color(0, 0, 0), 3);
+      g.DrawLine(&pen, 0, 0, 20, 13);
+    }
+    std::set<int> greys;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) greys.insert(qRed(img.pixel(x, y)));
+    if (mode == SmoothingModeNone) EXPECT_EQ(greys.size(), 2u);
+    else EXPECT_GT(greys.size(), 4u);
+  }
+}
+
+TEST(GdiplusMatrix, OrdersAndRotation) {
+  struct Case {
+    const char* name;
+    std::function<void(Matrix&)> build;
+    PointF in, out;
+  } cases[] = {
+      {"rotate 90", [](Matrix& m) { m.Rotate(90); }, {1, 0}, {0, 1}},
+      {"translate then rotate (prepend)", [](Matrix& m) { m.Translate(10, 0); m.Rotate(90); }, {1, 0}, {10, 1}},
+      {"translate then rotate (append)",
+       [](Matrix& m) { m.Translate(10, 0); m.Rotate(90, MatrixOrderAppend); }, {1, 0}, {0, 11}},
+      {"rotate at", [](Matrix& m) { m.RotateAt(180, PointF(5, 5)); }, {0, 0}, {10, 10}},
+      {"scale", [](Matrix& m) { m.Scale(2, 3); }, {1, 1}, {2, 3}},
+      {"inverse", [](Matrix& m) { m.Translate(3, 4); m.Scale(2, 2); m.Invert(); }, {5, 6}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    Matrix m;
+    c.build(m);
+    PointF p = c.in;
+    m.TransformPoints(&p);
+    EXPECT_NEAR(p.X, c.out.X, 1e-4) << c.name;
+    EXPECT_NEAR(p.Y, c.out.Y, 1e-4) << c.name;
+  }
+  Matrix singular(0, 0, 0, 0, 1, 1);
+  EXPECT_EQ(singular.Invert(), InvalidParameter);
+}
+
+TEST(GdiplusPath, FiguresTypesAndBounds) {
+  GraphicsPath p;
+  p.AddEllipse(0, 0, 20, 10);
+  ASSERT_EQ(p.GetPointCount(), 13);
+  std::vector<BYTE> types(13);
+  p.GetPathTypes(types.data(), 13);
+  EXPECT_EQ(types[0], PathPointTypeStart);
+  EXPECT_EQ(types[1], PathPointTypeBezier);
+  EXPECT_EQ(types[12], PathPointTypeBezier | PathPointTypeCloseSubpath);
+  RectF b;
+  p.GetBounds(&b);
+  EXPECT_NEAR(b.Width, 20, 1e-3);
+  EXPECT_NEAR(b.Height, 10, 1e-3);
+  // Lines continue the open figure; StartFigure begins another.
+  GraphicsPath q;
+  q.AddLine(0, 0, 5, 0);
+  q.AddLine(5, 5, 0, 5);
+  q.StartFigure();
+  q.AddLine(9, 9, 8, 8);
+  std::vector<BYTE> t(q.GetPointCount());
+  q.GetPathTypes(t.data(), int(t.size()));
+  EXPECT_EQ(t, (std::vector<BYTE>{0, 1, 1, 1, 0, 1}));
+  Matrix m;
+  m.Translate(1, 2);
+  q.Transform(&m);
+  PointF last;
+  q.GetLastPoint(&last);
+  EXPECT_FLOAT_EQ(last.X, 9);
+  EXPECT_FLOAT_EQ(last.Y, 10);
+  EXPECT_EQ(q.GetPathPoints(nullptr, 0), InsufficientBuffer);
+}
+
+TEST(GdiplusGraphics, SavedStatesRestoreTransformAndClip) {
+  QImage img = White(10, 10);
+  Graphics g(&img);
+  SolidBrush black(Color(0, 0, 0));
+  const GraphicsState outer = g.Save();
+  g.TranslateTransform(5, 0);
+  g.SetClip(RectF(0, 0, 2, 2));
+  const GraphicsState inner = g.Save();
+  g.ResetClip();
+  g.Restore(inner);
+  g.FillRectangle(&black, 0, 0, 10, 10);  // clipped to 5..7, 0..2
+  g.Restore(outer);
+  g.FillRectangle(&black, 0, 8, 1, 1);  // no transform, no clip
+  g.Flush();
+  EXPECT_EQ(At(img, 5, 0), 0u);
+  EXPECT_EQ(At(img, 6, 1), 0u);
+  EXPECT_EQ(At(img, 7, 0), 0xFFFFFFu);
+  EXPECT_EQ(At(img, 4, 0), 0xFFFFFFu);
+  EXPECT_EQ(At(img, 0, 8), 0u);
+  EXPECT_EQ(g.Restore(outer), InvalidParameter);  // already gone
+}
+
+TEST(GdiplusGraphics, DrawsOnADeviceContextsBitmap) {
+  gditest::Canvas c(8, 8);
+  {
+    Graphics g(c.dc);
+    ASSERT_EQ(g.GetLastStatus(), Ok);
+    SolidBrush red(Color(255, 0, 0));
+    g.FillRectangle(&red, 2, 2, 3, 3);
+  }
+  EXPECT_EQ(c.At(3, 3), 0xFF0000u);
+  EXPECT_EQ(c.At(1, 1), 0xFFFFFFu);
+  Graphics none(HDC(0));
+  EXPECT_EQ(none.GetLastStatus(), WrongState);
+}
+
+}  // namespace
