@@ -15,6 +15,7 @@
 #include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
+#include "platform/gdi/gdi.h"
 #include "platform/lowmem/lowmem.h"
 #include "platform/messages/queue.h"
 #include "platform/registry/registry.h"
@@ -430,4 +431,25 @@ void InitTrackData(TrackData* data) {
   a->lineWidth = 64;
   a->fillMode = 0;
   a->lineStyle = 0;
+}
+
+// --- Drawing helpers ---
+
+void CycleForeColor() {
+  RGBColor color{};
+  pwml_GetForeColor(&color);
+  // The red steps through 10000, 20000, ... and from 55535 starts again.
+  color.red = color.red >= 55535 ? 10000 : uint16_t(color.red + 10000);
+  pwml_RGBForeColor(&color);
+  GdiFlush();
+}
+
+void PicCommentText(const char* text) {
+  unsigned char pascal[256];
+  CToPStringN(text ? text : "", pascal, 256);
+  Handle data = pwml_NewHandle(pascal[0] + 1);
+  if (!data) return;
+  std::memcpy(*data, pascal, size_t(pascal[0]) + 1);
+  pwml_PicComment(kPicCommentText, int16_t(pascal[0] + 1), data);
+  pwml_DisposeHandle(data);
 }

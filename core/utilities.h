@@ -128,3 +128,12 @@ int32_t SnapPointToGrid(GrafPtr port, LPoint* point);
 struct TrackData;
 // Clears the record and gives its element the default graphic attributes.
 void InitTrackData(TrackData* data);
+
+// --- Drawing helpers ---
+// Raises the red of the foreground colour by 10000 (from above 55535 back to 10000), sets it and
+// flushes the drawing batch.
+void CycleForeColor();
+inline constexpr int16_t kPicCommentText = 192;
+// The zero-terminated text (at most 255 bytes) as a length-prefixed string, sent as picture
+// comment 192.
+void PicCommentText(const char* text);

@@ -10,6 +10,7 @@
 #include "core/utilities.h"
 #include "model/doc_record.h"
 #include "platform/bytes.h"
+#include "platform/lowmem/lowmem.h"
 #include "platform/messages/window.h"
 #include "platform/registry/registry.h"
 #include "platform/screen/screen.h"
@@ -102,6 +103,17 @@ void SetWindowProcType(Handle record, int16_t kind) {
     default: break;
   }
   r->windowProc = WindowProcId(proc);
+}
+
+void InstallStdCProcs(GrafPtr port) {
+  if (!port) return;
+  // One record for every port, below 4 GiB since the port keeps it in a slot; it outlives a
+  // restart of the Toolbox.
+  static CQDProcs* shared =
+      static_cast<CQDProcs*>(pwlowmem::ObjectHeap().Allocate(sizeof(CQDProcs)));
+  if (!shared) return;
+  pwml_SetStdCProcs(shared);
+  reinterpret_cast<CGrafPort*>(port)->grafProcs = pwbytes::ToSlot(shared);
 }
 
 void SetObjectListDisposer(ObjectListDisposer disposer) { gObjectListDisposer = disposer; }
