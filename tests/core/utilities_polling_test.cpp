@@ -184,6 +184,33 @@ TEST_F(UserEvents, ThrottledNilPortAndStopRequest) {
   EXPECT_FALSE(UserEventPending(port_)) << "a stop request is already under way";
 }
 
+TEST_F(UserEvents, ClipRectToViewCutsToTheWindowContent) {
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(port_);
+  WindowRecordOf(record_)->contentRect = Rect{20, 30, 120, 230};
+  struct Case {
+    Rect in, out;
+    bool left;
+  };
+  const Case cases[] = {
+      {{0, 0, 50, 50}, {20, 30, 50, 50}, true},
+      {{40, 40, 60, 60}, {40, 40, 60, 60}, true},
+      {{100, 200, 300, 400}, {100, 200, 120, 230}, true},
+      {{0, 0, 10, 10}, {0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    Rect r = c.in;
+    EXPECT_EQ(ClipRectToView(&r), c.left);
+    EXPECT_EQ(r.top, c.out.top);
+    EXPECT_EQ(r.left, c.out.left);
+    EXPECT_EQ(r.bottom, c.out.bottom);
+    EXPECT_EQ(r.right, c.out.right);
+  }
+  pwml_MacSetPort(saved);
+  EXPECT_FALSE(ClipRectToView(nullptr));
+}
+
 TEST(ToolTracking, NewAndClearNeverFreeTheRecordThere) {
   Ptr port = pwml_NewPtrClear(kWindowPortSize);
   auto* p = reinterpret_cast<GrafPtr>(port);
@@ -301,6 +328,30 @@ TEST(TrackRecords, InitTrackDataClearsAndSetsTheElementDefaults) {
 TEST(Scripts, TextScriptChoiceWithoutAVersionResource) {
   // The emulated Script Manager answers 0 for variable -2 and no 'vers' resource is shipped.
   EXPECT_EQ(GetTextScriptChoice(), 3);
+}
+
+}  // namespace
+
+#include "core/window_records.h"
+
+namespace {
+
+TEST(Grid, NewDocumentWindowsSnapOnBothAxes) {
+  Ptr port = pwml_NewPtrClear(kWindowPortSize);
+  auto* p = reinterpret_cast<GrafPtr>(port);
+  Handle record = pwml_NewHandleClear(sizeof(WindowRecord));
+  SetPortWindowRecord(p, record);
+  InitWindowRecord(record);
+  const WindowRecord* r = WindowRecordOf(record);
+  ASSERT_GT(r->gridStepV, 0);
+  // Points land on multiples of the spacing kept as a double (3628.0 beside the metric 3629).
+  const auto sv = int32_t(r->gridStepVF), sh = int32_t(r->gridStepHF);
+  LPoint pt{sv + 1, sh * 3 - 1};
+  EXPECT_EQ(SnapPointToGrid(p, &pt), sv);
+  EXPECT_EQ(pt.h, sh * 3);
+  SetPortWindowRecord(p, nullptr);
+  pwml_DisposeHandle(record);
+  pwml_DisposePtr(port);
 }
 
 }  // namespace
