@@ -20,6 +20,10 @@
 #include "core/window_records.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 #include "platform/resources/resources.h"
 #include "platform/uisink/uisink.h"
 
@@ -90,6 +94,53 @@ RECT* InflateRectBy(RECT* rect, const RECT* margins) {
   rect->right += margins->right;
   rect->bottom += margins->bottom;
   return rect;
+}
+
+void DrawEtchedGroupFrame(HDC dc, const RECT* rect, const char16_t* caption, HFONT font) {
+  if (!dc || !rect) return;
+  const HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
+  const HPEN highlight = CreatePen(PS_SOLID, 0, pwscreen::GetSysColor(COLOR_BTNHIGHLIGHT));
+  const HPEN shadow = CreatePen(PS_SOLID, 0, pwscreen::GetSysColor(COLOR_BTNSHADOW));
+  const UINT oldAlign = SetTextAlign(dc, TA_BASELINE);
+  const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+  const COLORREF oldBack = SetBkColor(dc, pwscreen::GetSysColor(COLOR_MENU));
+
+  RECT outer = *rect;
+  outer.left += 1;
+  outer.top += 6;
+  outer.right -= 1;
+  RECT inner = outer;
+  const RECT one{1, 1, 1, 1};
+  InflateRectBy(&inner, &one);
+
+  const HGDIOBJ oldPen = SelectObject(dc, highlight);
+  MoveToEx(dc, outer.left, outer.bottom - 1, nullptr);
+  LineTo(dc, outer.left, outer.top);
+  LineTo(dc, outer.right, outer.top);
+  MoveToEx(dc, inner.right, outer.top, nullptr);
+  LineTo(dc, inner.right, inner.bottom);
+  LineTo(dc, inner.left, inner.bottom);
+
+  SelectObject(dc, shadow);
+  MoveToEx(dc, inner.left, inner.bottom, nullptr);
+  LineTo(dc, inner.left, inner.top);
+  LineTo(dc, inner.right, inner.top);
+  MoveToEx(dc, outer.right, outer.top + 1, nullptr);
+  LineTo(dc, outer.right, outer.bottom);
+  LineTo(dc, outer.left, outer.bottom);
+
+  if (caption && caption[0]) {
+    const std::u16string text = u" " + std::u16string(caption) + u" ";
+    TextOutW(dc, outer.left + 6, outer.top + 4, text.c_str(), int(text.size()));
+  }
+
+  if (oldFont) SelectObject(dc, oldFont);
+  SetTextColor(dc, oldText);
+  SelectObject(dc, oldPen);
+  SetBkColor(dc, oldBack);
+  SetTextAlign(dc, oldAlign);
+  DeleteObject(highlight);
+  DeleteObject(shadow);
 }
 
 const void* PlaySoundResource(int16_t id) {

@@ -22,6 +22,11 @@ void* CoreCallbackPointer(void* p);
 // Left and top decreased, right and bottom increased by the margins; returns rect.
 RECT* InflateRectBy(RECT* rect, const RECT* margins);
 
+// Paints an etched group frame in a dialog's paint handler: highlight and shadow lines around the
+// rectangle (its top 6 pixels down) and the caption, when there is one, on the top line. The
+// context's font, colours, pen and alignment are put back.
+void DrawEtchedGroupFrame(HDC dc, const RECT* rect, const char16_t* caption, HFONT font);
+
 // Plays resource (WAVE, id) from memory without waiting; its data, nil when it is missing.
 const void* PlaySoundResource(int16_t id);
 // The two sounds of the views (raw data resources 75 and 303), looked up once for the run.
