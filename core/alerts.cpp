@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "core/bridges.h"
+#include "core/utilities.h"
+#include "platform/bytes.h"
+#include "toolbox/pwml.h"
 
 namespace {
 
@@ -45,8 +48,23 @@ const unsigned char* GetAlertParam(int which) {
 int16_t ShowAlert(int16_t alertNumber, int16_t messageNumber) {
   if (gAlertsSuppressed) return 1;
   if (alertNumber == kAlertQuestion && messageNumber == 1) alertNumber = kAlertQuestionFirst;
-  // The program holds no 'ALRT' resources, so there is never a rectangle to centre.
+  pwml_MacShowCursor();
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  // The alert's bounding rectangle, in the Toolbox resource's byte order.
+  if (Handle alrt = pwml_GetResource(kAlertResourceType, alertNumber);
+      alrt && *alrt && pwml_GetHandleSize(alrt) >= 8) {
+    char* p = *alrt;
+    Rect bounds{pwbytes::GetI16BE(p), pwbytes::GetI16BE(p + 2), pwbytes::GetI16BE(p + 4),
+                pwbytes::GetI16BE(p + 6)};
+    CentreDialogRect(&bounds, true);
+    pwbytes::PutU16BE(p, uint16_t(bounds.top));
+    pwbytes::PutU16BE(p + 2, uint16_t(bounds.left));
+    pwbytes::PutU16BE(p + 4, uint16_t(bounds.bottom));
+    pwbytes::PutU16BE(p + 6, uint16_t(bounds.right));
+  }
   ShowErrorMessageThroughSink(alertNumber, messageNumber);
+  pwml_MacSetPort(saved);
   return 0;
 }
 
@@ -74,8 +92,12 @@ int16_t ReportError(int16_t contextNumber, int32_t code) {
 int16_t QuietConfirm(int32_t, int32_t) { return 1; }
 
 void GetIndStringByNumber(int32_t n, unsigned char* buffer) {
-  (void)n;
-  // Lists n / 1000 * 1000 + 999 (index n mod 1000) and, below 1000, list 1200: the program holds
-  // no indexed string lists, and the Resource Manager answers an empty string for those.
+  if (!buffer) return;
+  // The Resource Manager leaves the buffer alone for a list it does not hold.
   buffer[0] = 0;
+  if (n <= 0) return;
+  if (n < 1000)
+    pwml_GetIndString(buffer, kLowMessageList, int16_t(n));
+  else
+    pwml_GetIndString(buffer, int16_t(n / 1000 * 1000 + 999), int16_t(n % 1000));
 }

@@ -10,6 +10,8 @@ inline constexpr int16_t kAlertQuestion = 1002;
 inline constexpr int16_t kAlertQuestionFirst = 1003;  // 1002 asked with message 1
 inline constexpr int16_t kAlertCaution = 1008;
 inline constexpr int16_t kAlertMessageText = 6;       // the text alert's message
+inline constexpr uint32_t kAlertResourceType = 0x414C5254;  // 'ALRT'
+inline constexpr int16_t kLowMessageList = 1200;           // messages below 1000
 
 // Codes that callers report but the user never sees.
 inline constexpr int32_t kSilentErrorCancelled = 1234;

@@ -13,11 +13,13 @@
 #include "platform/clock/clock.h"
 #include "platform/codepage/codepage.h"
 #include "platform/file/tempfile.h"
+#include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
+#include "text/formats/intl_data_mgr.h"
 
 namespace {
 
@@ -487,6 +489,54 @@ void GetLocalDateRec(DateFields* record) {
   record->minute = int16_t(t.minute);
   record->second = int16_t(t.second);
   record->dayOfWeek = int16_t(t.dayOfWeek);
+}
+
+bool DateSerialToRec(double serial, DateFields* record) {
+  if (!record) return false;
+  std::memset(record, 0, sizeof(DateFields));
+  InternationalDataMgr* mgr = GetIntlDataMgr();
+  DateFields f{};
+  if (!mgr || !mgr->SerialToDateTime(serial, &f.second, &f.minute, &f.hour, &f.day, &f.month,
+                                     &f.year))
+    return false;
+  // 1 January 1904 was a Friday; the record counts days of the week from Sunday, 0.
+  const int32_t days = mgr->DaysBefore(f.month, f.year) + f.day - 1;
+  f.dayOfWeek = int16_t(((days % 7) + 7 + 5) % 7);
+  f.pm = f.hour > 11 ? 1 : 0;
+  *record = f;
+  return true;
+}
+
+bool DateSerialToRecLong(int64_t serial, DateFields* record) {
+  return DateSerialToRec(double(serial), record);
+}
+
+bool DateRecToSerial(const DateFields* record, double* serial) {
+  if (!record || !serial) return false;
+  const DateFields& f = *record;
+  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour < 0 || f.hour > 23 ||
+      f.minute < 0 || f.minute > 59 || f.second < 0 || f.second > 59)
+    return false;
+  InternationalDataMgr* mgr = GetIntlDataMgr();
+  if (!mgr) return false;
+  *serial = mgr->DateTimeToSerial(f.second, f.minute, f.hour, f.day, f.month, f.year);
+  return true;
+}
+
+int64_t DateRecToSerialLong(const DateFields* record) {
+  double serial = 0;
+  return DateRecToSerial(record, &serial) ? int64_t(serial) : 0;
+}
+
+bool SetMacClip(GrafPtr port, const Rect* rect) {
+  const HDC dc = HDC(uintptr_t(pwml_GetPortHDC(port)));
+  if (!dc || !rect) return false;
+  const HRGN region = CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
+  if (!region) return false;
+  const bool selected = SelectClipRgn(dc, region) != ERROR;
+  // The context keeps its own copy of the clip.
+  DeleteObject(region);
+  return selected;
 }
 
 void MacRectToRECT(const Rect* mac, RECT* win) {

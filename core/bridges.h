@@ -125,6 +125,18 @@ struct DateFields {
 static_assert(sizeof(DateFields) == 28);
 
 void GetLocalDateRec(DateFields* record);
+// A date-time value (seconds from 1 January 1904) into the record through the locale service,
+// PM set past 11 o'clock; false (the record cleared) for a value that names no date.
+bool DateSerialToRec(double serial, DateFields* record);
+bool DateSerialToRecLong(int64_t serial, DateFields* record);
+// The record's date and time as a date-time value; false (serial untouched) for fields that name
+// no date or time of day.
+bool DateRecToSerial(const DateFields* record, double* serial);
+// The same as a whole number of seconds; 0 on failure.
+int64_t DateRecToSerialLong(const DateFields* record);
+
+// Selects a clip region of the rectangle into the port's device context; false without one.
+bool SetMacClip(GrafPtr port, const Rect* rect);
 
 void MacRectToRECT(const Rect* mac, RECT* win);
 void RECTToMacRect(const RECT* win, Rect* mac);

@@ -1,11 +1,25 @@
 #include "core/port_links.h"
 
+#include <cstdint>
+
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
+#include "toolbox/ports.h"
 
 namespace {
-pwports::PortLinks gLinks;
+
+HWND PortManagerWindow(GrafPtr port) {
+  return HWND(uintptr_t(pwml_GetPortNativeWindow(port)));
 }
+
+GrafPtr PortManagerPort(HWND window) {
+  return pwml_GetNativeWindowPort(reinterpret_cast<void*>(uintptr_t(window)));
+}
+
+// The Toolbox's port manager answers unless a test installs its own layer.
+pwports::PortLinks gLinks{&PortManagerWindow, &PortManagerPort};
+
+}  // namespace
 
 namespace pwports {
 

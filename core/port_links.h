@@ -1,7 +1,7 @@
 #pragma once
-// What the core needs of a port before the QuickDraw port layer exists: the port stays opaque,
-// its window record handle is read from the window-port field that holds it, and the native
-// window of a port is asked of the port layer through two links it installs.
+// What the core needs of a port: its window record handle, read from the window-port field that
+// holds it, and the native window of a port, asked of the Toolbox's port manager through two
+// links (tests may install a layer of their own).
 #include <cstdint>
 
 #include "platform/win32/types.h"
@@ -24,7 +24,7 @@ struct PortLinks {
   HWND (*nativeWindow)(GrafPtr port) = nullptr;  // pwml_GetPortNativeWindow
   GrafPtr (*nativePort)(HWND window) = nullptr;  // pwml_GetNativeWindowPort
 };
-// Installs the port layer's answers; returns the links replaced.
+// Installs another port layer's answers; returns the links replaced.
 PortLinks SetPortLinks(const PortLinks& links);
 
 }  // namespace pwports

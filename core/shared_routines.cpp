@@ -16,9 +16,14 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include "core/utilities.h"
 #include "core/window_records.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 #include "platform/resources/resources.h"
 #include "platform/uisink/uisink.h"
 
@@ -26,7 +31,7 @@ namespace {
 
 std::function<MemoryFigures()> gMemorySource;
 int32_t gSkippedObjects = 0;
-bool (*gCommandPeriodTest)() = nullptr;
+bool (*gCommandPeriodTest)() = &CommandPeriodDown;
 uint32_t gThrottleDeadline = 0;
 bool gThrottleStarted = false;
 
@@ -89,6 +94,53 @@ RECT* InflateRectBy(RECT* rect, const RECT* margins) {
   rect->right += margins->right;
   rect->bottom += margins->bottom;
   return rect;
+}
+
+void DrawEtchedGroupFrame(HDC dc, const RECT* rect, const char16_t* caption, HFONT font) {
+  if (!dc || !rect) return;
+  const HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
+  const HPEN highlight = CreatePen(PS_SOLID, 0, pwscreen::GetSysColor(COLOR_BTNHIGHLIGHT));
+  const HPEN shadow = CreatePen(PS_SOLID, 0, pwscreen::GetSysColor(COLOR_BTNSHADOW));
+  const UINT oldAlign = SetTextAlign(dc, TA_BASELINE);
+  const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+  const COLORREF oldBack = SetBkColor(dc, pwscreen::GetSysColor(COLOR_MENU));
+
+  RECT outer = *rect;
+  outer.left += 1;
+  outer.top += 6;
+  outer.right -= 1;
+  RECT inner = outer;
+  const RECT one{1, 1, 1, 1};
+  InflateRectBy(&inner, &one);
+
+  const HGDIOBJ oldPen = SelectObject(dc, highlight);
+  MoveToEx(dc, outer.left, outer.bottom - 1, nullptr);
+  LineTo(dc, outer.left, outer.top);
+  LineTo(dc, outer.right, outer.top);
+  MoveToEx(dc, inner.right, outer.top, nullptr);
+  LineTo(dc, inner.right, inner.bottom);
+  LineTo(dc, inner.left, inner.bottom);
+
+  SelectObject(dc, shadow);
+  MoveToEx(dc, inner.left, inner.bottom, nullptr);
+  LineTo(dc, inner.left, inner.top);
+  LineTo(dc, inner.right, inner.top);
+  MoveToEx(dc, outer.right, outer.top + 1, nullptr);
+  LineTo(dc, outer.right, outer.bottom);
+  LineTo(dc, outer.left, outer.bottom);
+
+  if (caption && caption[0]) {
+    const std::u16string text = u" " + std::u16string(caption) + u" ";
+    TextOutW(dc, outer.left + 6, outer.top + 4, text.c_str(), int(text.size()));
+  }
+
+  if (oldFont) SelectObject(dc, oldFont);
+  SetTextColor(dc, oldText);
+  SelectObject(dc, oldPen);
+  SetBkColor(dc, oldBack);
+  SetTextAlign(dc, oldAlign);
+  DeleteObject(highlight);
+  DeleteObject(shadow);
 }
 
 const void* PlaySoundResource(int16_t id) {
@@ -197,7 +249,7 @@ void CopyBlock(const void* source, void* destination, int32_t count) {
   if (count > 0) pwml_BlockMove(source, destination, count);
 }
 
-void SetCommandPeriodTest(bool (*test)()) { gCommandPeriodTest = test; }
+void SetCommandPeriodTest(bool (*test)()) { gCommandPeriodTest = test ? test : &CommandPeriodDown; }
 
 void ResetIdleThrottle() {
   gThrottleDeadline = 0;
@@ -213,3 +265,16 @@ int16_t IdleThrottle() {
   return 0;
 }
 
+
+int16_t CompareCStringsIntl(const char* a, const char* b) {
+  if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  // A negative length ends each text at its zero.
+  if (pwml_IUMagIDString(a, b, -1, -1) == 0) return 0;
+  return pwml_IUMagString(a, b, -1, -1);
+}
+
+int16_t ComparePStringsIntl(const unsigned char* a, const unsigned char* b) {
+  if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  if (pwml_IUMagIDString(a + 1, b + 1, a[0], b[0]) == 0) return 0;
+  return pwml_IUMagString(a + 1, b + 1, a[0], b[0]);
+}

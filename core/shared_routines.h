@@ -22,6 +22,11 @@ void* CoreCallbackPointer(void* p);
 // Left and top decreased, right and bottom increased by the margins; returns rect.
 RECT* InflateRectBy(RECT* rect, const RECT* margins);
 
+// Paints an etched group frame in a dialog's paint handler: highlight and shadow lines around the
+// rectangle (its top 6 pixels down) and the caption, when there is one, on the top line. The
+// context's font, colours, pen and alignment are put back.
+void DrawEtchedGroupFrame(HDC dc, const RECT* rect, const char16_t* caption, HFONT font);
+
 // Plays resource (WAVE, id) from memory without waiting; its data, nil when it is missing.
 const void* PlaySoundResource(int16_t id);
 // The two sounds of the views (raw data resources 75 and 303), looked up once for the run.
@@ -60,9 +65,15 @@ void CopyBlock(const void* source, void* destination, int32_t count);
 
 // 1 when the command-period test is down at a poll; polls at most once every 60 ticks.
 int16_t IdleThrottle();
-// The command-period test that the throttle polls; nil never reports it down.
+// The command-period test that the throttle polls (CommandPeriodDown unless a test installs
+// another; nil puts it back).
 void SetCommandPeriodTest(bool (*test)());
 void ResetIdleThrottle();
+
+// 0 when the international equality test (case ignored) finds the texts equal, else their
+// international order (-1, 0 or 1; -2 when they cannot be compared).
+int16_t CompareCStringsIntl(const char* a, const char* b);
+int16_t ComparePStringsIntl(const unsigned char* a, const unsigned char* b);
 
 // ParseLocalNumber lives with the decimal records (core/decimal.h), InitDateFields with the date
 // fields (core/date_fields.h).

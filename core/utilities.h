@@ -2,6 +2,8 @@
 // Small routines the procedural core calls everywhere.
 #include <cstdint>
 
+#include "core/port_links.h"
+#include "model/page_coords.h"
 #include "toolbox/pwml.h"
 
 // nil, -1 and the debug fill 0xCCCCCCCC are never handles or pointers.
@@ -61,3 +63,77 @@ bool KeyMapShift(const uint8_t keyMap[16]);
 bool KeyMapOption(const uint8_t keyMap[16]);
 bool KeyMapCommandPeriod(const uint8_t keyMap[16]);
 int16_t KeyMapModifiers(const uint8_t keyMap[16]);
+
+// --- Keyboard and event polling through the Event Manager ---
+bool ShiftKeyDown();
+bool OptionKeyDown();
+// Ctrl 0x100, Shift 0x200, Alt 0x800, read on every call.
+int16_t GetModifierKeys();
+// The user's request to stop a long operation (Ctrl with the keypad's decimal key); polled at
+// most once every 15 ticks, the cached answer in between.
+bool CommandPeriodDown();
+// The input events a long drawing looks at; update events are never taken from the queue.
+inline constexpr EventMask kCoreEventMask = mDownMask | mUpMask | keyDownMask | keyUpMask;
+// Whether a pending user event should interrupt a long drawing of the port.
+bool UserEventPending(GrafPtr port);
+// Busy-waits for the tick count to change; the new count.
+uint32_t WaitNextTick();
+// The polling throttles back to their start, for a fresh core.
+void ResetPollingThrottles();
+
+// --- The window's tool-tracking record ---
+// A zero-filled record of size bytes (never less than its fixed fields) holding the port and the
+// state 1, stored as the window's toolTracking; nil when memory fails. A record already there is
+// not disposed.
+Handle NewToolTracking(GrafPtr port, Size size);
+// Forgets the window's toolTracking handle without disposing it.
+void ClearToolTracking(GrafPtr port);
+
+// --- Clip and rectangles ---
+RgnHandle SaveClipRgn();
+// SetClip from the saved region, which is then disposed; nothing for nil.
+void RestoreClipRgn(RgnHandle saved);
+// The rectangle cut to the content of the current port's window (unchanged without one);
+// whether anything is left.
+bool ClipRectToView(Rect* rect);
+// Centres the rectangle on the main screen horizontally and, when vertical is set, in the screen
+// height less the menu bar, the frame's tool area and 16 pixels (unless preference bit 0x400).
+void CentreDialogRect(Rect* rect, bool vertical);
+inline constexpr uint32_t kPrefsNoDialogInset = 0x400;
+// The height of the main frame's tool area, kept by the application shell (0 without one).
+void SetFrameToolAreaHeight(int16_t height);
+
+// --- Versions, scripts and strings ---
+// Whether the program's 'vers' resource 1 has region code 14.
+bool IsJapaneseVersion();
+inline constexpr int16_t kRegionJapan = 14;
+// 0 for the Japanese version or when Script Manager variable -2 reads 1, else 3.
+int16_t GetTextScriptChoice();
+// GetIndString into the shared 256-byte length-prefixed buffer (empty when there is none).
+const unsigned char* GetIndStringShared(int16_t listId, int16_t index);
+// The same string widened from the ANSI code page into the shared wide buffer (at most 255
+// characters and a zero).
+const char16_t* GetIndStringWide(int16_t listId, int16_t index);
+
+// --- Grid ---
+// The window record's ruler flags: the second byte of its ruler settings (the unit is the first).
+inline constexpr int32_t kRulerFlagsOffset = 105;
+inline constexpr uint8_t kRulerSnapHorizontal = 0x08;
+inline constexpr uint8_t kRulerSnapVertical = 0x10;
+// Snaps the point to the window's grid on the axes whose snapping is on; the new vertical
+// coordinate, or 0 when vertical snapping is off.
+int32_t SnapPointToGrid(GrafPtr port, LPoint* point);
+
+// --- Tracking records ---
+struct TrackData;
+// Clears the record and gives its element the default graphic attributes.
+void InitTrackData(TrackData* data);
+
+// --- Drawing helpers ---
+// Raises the red of the foreground colour by 10000 (from above 55535 back to 10000), sets it and
+// flushes the drawing batch.
+void CycleForeColor();
+inline constexpr int16_t kPicCommentText = 192;
+// The zero-terminated text (at most 255 bytes) as a length-prefixed string, sent as picture
+// comment 192.
+void PicCommentText(const char* text);

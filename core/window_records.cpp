@@ -5,11 +5,13 @@
 
 #include "core/bridges.h"
 #include "core/current_records.h"
+#include "core/number_conversion.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "model/doc_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/lowmem/lowmem.h"
 #include "platform/messages/window.h"
 #include "platform/registry/registry.h"
 #include "platform/screen/screen.h"
@@ -104,6 +106,17 @@ void SetWindowProcType(Handle record, int16_t kind) {
   r->windowProc = WindowProcId(proc);
 }
 
+void InstallStdCProcs(GrafPtr port) {
+  if (!port) return;
+  // One record for every port, below 4 GiB since the port keeps it in a slot; it outlives a
+  // restart of the Toolbox.
+  static CQDProcs* shared =
+      static_cast<CQDProcs*>(pwlowmem::ObjectHeap().Allocate(sizeof(CQDProcs)));
+  if (!shared) return;
+  pwml_SetStdCProcs(shared);
+  reinterpret_cast<CGrafPort*>(port)->grafProcs = pwbytes::ToSlot(shared);
+}
+
 void SetObjectListDisposer(ObjectListDisposer disposer) {
   gObjectListDisposer = disposer ? disposer : DisposeObjectList;
 }
@@ -168,10 +181,11 @@ int32_t WindowMessage(int16_t type, GrafPtr port, void* data) {
     case kWindowMsgDeactivate: {
       CallWindowProc(port, kWindowMsgRefreshControls, data);
       // The pending tracking record belongs to its action: it is forgotten, not freed.
-      if (WindowRecord* r = RecordOfPort(port)) r->toolTracking = 0;
+      ClearToolTracking(port);
       return 1;
     }
     case kWindowMsgArrowCursor:
+      pwml_MacSetCursor(&qd.arrow);
       return 1;
     case kWindowMsgClose:
       return 1;
@@ -220,7 +234,11 @@ void InitWindowRecord(Handle record) {
   r->pagesDown = 1;
   r->pagesAcross = 1;
   r->flags = kWindowChangedFlag;
-  if (!(GetPrefsWord(1) & kPrefsNoRulerFlag)) r->flags |= kWindowCreateRulerFlags;
+  if (!(GetPrefsWord(1) & kPrefsNoRulerFlag)) {
+    r->flags |= kWindowCreateRulerFlags;
+    // Grid snapping on both axes is read from the ruler flags.
+    reinterpret_cast<uint8_t*>(r)[kRulerFlagsOffset] |= uint8_t(kWindowCreateRulerFlags);
+  }
   // The language tag decides inches or centimetres.
   char16_t tag[16] = {0};
   GetWinString(11, tag, 16);

@@ -44,6 +44,10 @@ void SetWindowProcType(Handle record, int16_t kind);
 using ObjectListDisposer = void (*)(Handle list, GrafPtr port);
 void SetObjectListDisposer(ObjectListDisposer disposer);
 
+// Fills the shared colour drawing-procedure record with the standard procedures and makes it the
+// port's drawing procedures.
+void InstallStdCProcs(GrafPtr port);
+
 // Defaults of a new record (description nil: no flags, empty bounds) and of a document's record.
 void SetWindowRecordDefaults(Handle record, const WindowDescription* description);
 void InitWindowRecord(Handle record);

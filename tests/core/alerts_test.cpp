@@ -106,3 +106,44 @@ TEST_F(Alerts, SuppressedAlertsShowNothing) {
 }
 
 }  // namespace
+
+#include "platform/input/cursor.h"
+#include "toolbox/pwml.h"
+
+namespace {
+
+GWorldPtr gOtherWorld = nullptr;
+void PortMovingSink(int16_t, int32_t) { pwml_MacSetPort(reinterpret_cast<GrafPtr>(gOtherWorld)); }
+
+TEST(AlertPort, ShowAlertShowsTheCursorAndRestoresThePort) {
+  const Rect bounds{0, 0, 10, 10};
+  GWorldPtr mine = nullptr;
+  ASSERT_EQ(pwml_QTNewGWorld(&mine, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
+  ASSERT_EQ(pwml_QTNewGWorld(&gOtherWorld, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
+  GrafPtr before = nullptr;
+  pwml_GetPort(&before);
+  pwml_MacSetPort(reinterpret_cast<GrafPtr>(mine));
+  SetErrorMessageSink(PortMovingSink);
+  const int count = pwinput::CursorDisplayCount();
+  EXPECT_EQ(ShowAlert(kAlertGeneral, 3), 0);
+  EXPECT_EQ(pwinput::CursorDisplayCount(), count + 1);
+  GrafPtr after = nullptr;
+  pwml_GetPort(&after);
+  EXPECT_EQ(after, reinterpret_cast<GrafPtr>(mine)) << "the message box's port changes are undone";
+  SetErrorMessageSink(nullptr);
+  pwml_MacSetPort(before);
+  pwml_DisposeGWorld(gOtherWorld);
+  pwml_DisposeGWorld(mine);
+  gOtherWorld = nullptr;
+}
+
+TEST(AlertPort, IndexedMessagesWithoutStringLists) {
+  unsigned char buffer[256];
+  for (int32_t n : {0, 5, 999, 1000, 4027, -3}) {
+    buffer[0] = 77;
+    GetIndStringByNumber(n, buffer);
+    EXPECT_EQ(buffer[0], 0) << n;
+  }
+}
+
+}  // namespace
