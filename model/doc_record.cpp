@@ -10,6 +10,10 @@
 
 #include "chart/current_chart.h"
 #include "core/current_records.h"
+#include "core/default_sheet_font.h"
+#include "core/dirty_units.h"
+#include "core/window_records.h"
+#include "data/changed_ranges.h"
 #include "core/keyed_store.h"
 #include "core/port_links.h"
 #include "core/utilities.h"
@@ -151,8 +155,10 @@ int16_t GrowForSheet(Handle doc) {
   SheetEntry* s = SheetEntriesOf(doc) + index;
   std::memset(s, 0, sizeof *s);
   s->sheetId = d->lastSheetId++;
-  s->fontNumber = 0;
-  s->fontSize = 9;
+  int16_t font = 0, points = 9;
+  DefaultSheetFont(&font, &points);
+  s->fontNumber = font;
+  s->fontSize = uint8_t(points);
   s->byte157 = 1;
   return index;
 }
@@ -786,19 +792,7 @@ int16_t ClosePage(GrafPtr port, int16_t id) {
     if (kind == 0) d->nextPlainPageId = neighbour;
     if (kind == 5) d->nextLayoutPageId = neighbour;
     if (id >= 0 && id < kIdTableSize) d->pageIdTable[id] = kNoIdEntry;
-    if (bits) {
-      // Pages that showed this one as a layer forget it.
-      PageEntry* pages = PagesOf(H(d->pageList));
-      for (int16_t i = 0; i < d->pageCount; ++i) {
-        Handle selection = H(pages[i].selectionRecord);
-        if (!selection || pwml_GetHandleSize(selection) < 168) continue;
-        for (int32_t at : {152, 160})
-          if (pwbytes::GetI32LE(*selection + at + 4) == id) {
-            pwbytes::PutU32LE(*selection + at, 0);
-            pwbytes::PutU32LE(*selection + at + 4, uint32_t(-1));
-          }
-      }
-    }
+    if (bits) ClearPageLinks(id);  // pages that showed this one as a layer forget it
     FindPage(doc, id, &page);
     if (Handle list = H(page->objectList)) DisposeObjectList(list, P(page->port));
     page->objectList = 0;
@@ -813,25 +807,145 @@ int16_t ClosePage(GrafPtr port, int16_t id) {
 
 // ---- Ports ----
 
+// The sheet windows have empty procedures of their own, by which their ports are recognised.
+int32_t NumberedSheetWindowProc(int16_t, GrafPtr, void*) { return 0; }
+int32_t Kind16SheetWindowProc(int16_t, GrafPtr, void*) { return 0; }
+int32_t Kind8SheetWindowProc(int16_t, GrafPtr, void*) { return 0; }
+int32_t Kind8AltSheetWindowProc(int16_t, GrafPtr, void*) { return 0; }
+int32_t Kind7WindowProc(int16_t, GrafPtr, void*) { return 0; }
+
 void GetPortWindowKind(GrafPtr port, int16_t out[2]) {
   out[0] = out[1] = -1;
   if (!port) return;
   Handle windowHandle = GetPortWindowRecord(port);
   const WindowRecord* w = WindowRecordOf(windowHandle);
-  Handle doc = w ? H(w->docRecord) : nullptr;
-  if (UsableDoc(doc) && DocRecordOf(doc)->sheetWindowRecord == S(windowHandle)) {
-    const SheetEntry* s = GetCurrentSheet(doc);
-    out[0] = DocRecordOf(doc)->currentSheetId;
-    // The data-sheet test answers false for every port, so a sheet port never reports kind 2.
-    out[1] = s && (s->sheetFlags & kSheetNumbered) ? 3 : s && (s->sheetFlags & kSheetKind16) ? 6 : 4;
-    return;
-  }
   if (!w) return;
-  out[0] = w->pageId;
-  out[1] = 0;
-  PageEntry* page = nullptr;
-  if (UsableDoc(doc) && FindPage(doc, w->pageId, &page)) {
-    const int16_t bits = page->pageFlags & kPageKindBits;
-    out[1] = bits == kPageBackground ? 1 : bits == kPageLayoutTemplate ? 5 : 0;
+  Handle doc = H(w->docRecord);
+  const WindowProcPtr proc = WindowProcOf(w);
+  const StandardWindowProcs& standard = GetStandardWindowProcs();
+  const int16_t sheetId = UsableDoc(doc) ? DocRecordOf(doc)->currentSheetId : int16_t(-1);
+  const auto answer = [&](int16_t id, int16_t kind) {
+    out[0] = id;
+    out[1] = kind;
+  };
+  if (proc && proc == NumberedSheetWindowProc) return answer(sheetId, 3);
+  if (proc && proc == Kind16SheetWindowProc) return answer(sheetId, 6);
+  if (proc && (proc == Kind8SheetWindowProc || proc == Kind8AltSheetWindowProc || proc == standard.library))
+    return answer(sheetId, 4);
+  if (proc && proc == Kind7WindowProc) return answer(w->pageId, 7);
+  if (proc && proc == standard.background) return answer(w->pageId, 1);
+  if (proc && proc == standard.layoutTemplate) return answer(w->pageId, 5);
+  // The data-sheet test answers false for every port, so a sheet port never reports kind 2.
+  if (UsableDoc(doc) && DocRecordOf(doc)->sheetWindowRecord == S(windowHandle)) return answer(sheetId, 4);
+  answer(w->pageId, 0);
+}
+
+int16_t ShowSheetInPort(GrafPtr port, Handle doc, int16_t id) {
+  SheetEntry* s = FindSheet(doc, id);
+  if (!s) return 0;
+  SetCurrentSheet(doc, id);
+  s = FindSheet(doc, id);
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w) return 1;
+  w->scrollOrigin.v = s->scrollOrigin[0];
+  w->scrollOrigin.h = s->scrollOrigin[1];
+  WindowProcPtr proc = nullptr;
+  if (s->sheetFlags & kSheetKind16) {
+    proc = Kind16SheetWindowProc;
+  } else if (s->sheetFlags & kSheetNumbered) {
+    proc = NumberedSheetWindowProc;
+  } else if (s->sheetFlags & kSheetKind8) {
+    Handle data = H(s->sheetData);
+    const bool alt = data && pwml_GetHandleSize(data) >= 4 && (pwbytes::GetU32LE(*data) & 0x200);
+    proc = alt ? Kind8AltSheetWindowProc : Kind8SheetWindowProc;
   }
+  if (proc) w->windowProc = WindowProcId(proc);
+  return 1;
+}
+
+void SetPortWindow(GrafPtr port, int32_t idAndKind) {
+  const int16_t id = int16_t(idAndKind & 0xFFFF);
+  const int16_t kind = int16_t(idAndKind >> 16);
+  Handle doc = DocOfPort(port);
+  if (!UsableDoc(doc)) doc = GetCurrentDocRecord();
+  if (!UsableDoc(doc)) return;
+  switch (kind) {
+    case 2: case 3: case 4: case 6:
+      if (Handle sheetWindow = H(DocRecordOf(doc)->sheetWindowRecord)) {
+        SetPortWindowRecord(port, sheetWindow);
+        ShowSheetInPort(port, doc, id);
+      }
+      return;
+    case 0: case 1: case 5: case 7: {
+      PageEntry page{};
+      if (!GetPageById(doc, id, &page)) return;
+      // A page that must have its window opened first waits for the page-window opener.
+      if (page.pageFlags & kPageOpenWindowFirst) return;
+      if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) {
+        w->objectList = page.objectList;
+        w->selectionRecord = page.selectionRecord;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+int16_t ClearPageLinks(int16_t id) {
+  Handle doc = GetCurrentDocRecord();
+  if (!UsableDoc(doc)) return 0;
+  GrafPtr port = nullptr;
+  pwml_GetPort(&port);
+  const WindowRecord* shown = WindowRecordOf(GetPortWindowRecord(port));
+  const DocRecord* d = DocRecordOf(doc);
+  PageEntry* pages = PagesOf(H(d->pageList));
+  bool affected = false;
+  for (int16_t i = 0; pages && i < d->pageCount; ++i) {
+    Handle selection = H(pages[i].selectionRecord);
+    if (!selection || pwml_GetHandleSize(selection) < 168) continue;
+    for (int32_t at : {152, 160}) {
+      if (pwbytes::GetI32LE(*selection + at + 4) != id) continue;
+      pwbytes::PutU32LE(*selection + at, 0);
+      pwbytes::PutU32LE(*selection + at + 4, uint32_t(-1));
+      if (shown && shown->selectionRecord == pages[i].selectionRecord) affected = true;
+    }
+  }
+  if (affected) {
+    RgnHandle all = pwml_NewRgn();
+    pwml_RectRgn(all, &port->portRect);
+    pwml_InvalRgn(all);
+    pwml_DisposeRgn(all);
+  }
+  return affected ? 1 : 0;
+}
+
+int16_t CloseWindowOfKind(GrafPtr port, int16_t idWithSign, int32_t ref, int16_t kind) {
+  Handle doc = DocOfPort(port);
+  if (!UsableDoc(doc)) doc = GetCurrentDocRecord();
+  if (!UsableDoc(doc)) return 0;
+  const int16_t id = int16_t(idWithSign < 0 ? -idWithSign : idWithSign);
+  int16_t shownPair[2];
+  GetPortWindowKind(port, shownPair);
+  const bool shown = idWithSign > 0 || (shownPair[0] == id && shownPair[1] == kind);
+  Handle saved = SetCurrentDocRecord(doc);
+  int16_t result = 0;
+  const bool pageKind = kind == 0 || kind == 1 || kind == 5 || kind == 7;
+  if (kind == 2 || kind == 3) {
+    const int16_t successor = shown ? NextDataSheetId(doc, id, true) : int16_t(-1);
+    const int16_t status = NotifyChangedColumns(id, 0, 255);
+    if (status != 0 || DocRecordOf(doc)->sheetCount <= 1) {
+      SetCurrentDocRecord(saved);
+      return status;
+    }
+    if (shown && successor < 0) DocRecordOf(doc)->word260 = -1;
+    result = DeleteSheet(id);
+  } else if (pageKind) {
+    const int16_t successor = shown ? NeighbourPageOfSameKind(ref) : int16_t(-1);
+    if (shown && successor < 0) DocRecordOf(doc)->nextPlainPageId = -1;
+    result = ClosePage(port, id);
+  }
+  SetDocDirty(1);
+  SetCurrentDocRecord(saved);
+  return result;
 }

@@ -260,7 +260,7 @@ int16_t FindKind16SheetId();
 int16_t FindKind8SheetId();
 void SaveSheetScroll(GrafPtr port);
 
-// Pages.
+// Pages. A (id, kind) pair packs the id in the low word and the window kind in the high word.
 int16_t AddPage(GrafPtr port, int16_t kind, int16_t idOrNew);
 int16_t AppendPageEntry(Handle doc);
 int16_t FindPage(Handle doc, int16_t id, PageEntry** outPtr);
@@ -274,5 +274,13 @@ int16_t DeletePage(Handle doc, int16_t id);
 int16_t ClosePage(GrafPtr port, int16_t id);
 int16_t NeighbourPageOfSameKind(int32_t ref);
 
+int16_t ClearPageLinks(int16_t id);
+// Closes the sheet or page |idWithSign| of a window kind; ref is the (id, kind) pair whose
+// neighbour succeeds a closed page. The delete or close result, or the flush status.
+int16_t CloseWindowOfKind(GrafPtr port, int16_t idWithSign, int32_t ref, int16_t kind);
+
 // Ports: out[0] the id, out[1] the window kind.
 void GetPortWindowKind(GrafPtr port, int16_t out[2]);
+int16_t ShowSheetInPort(GrafPtr port, Handle doc, int16_t id);
+// The high word a window kind, the low word an id.
+void SetPortWindow(GrafPtr port, int32_t idAndKind);

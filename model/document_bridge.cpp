@@ -466,3 +466,95 @@ void ResetDocumentBridgeTables() {
   }
   gTablesLoaded = false;
 }
+
+// ---- Preferences ----
+
+namespace {
+
+constexpr int32_t kPrefsSize = 872;
+constexpr int32_t kPrefsFlags = 4;
+constexpr int32_t kPrefsOptionB = 8;
+constexpr int32_t kPrefsOptionA = 12;
+constexpr int32_t kPrefsTextStyle = 16;
+constexpr int32_t kPrefsTools = 48;
+constexpr int32_t kPrefsResolution = 258;
+constexpr int32_t kPrefsRuler = 752;
+constexpr int32_t kRulerSize = 48;
+constexpr int32_t kBlockSize = 32;
+
+char* Prefs() {
+  Handle prefs = GetPrefsHandle();
+  return prefs && *prefs && pwml_GetHandleSize(prefs) >= kPrefsSize ? *prefs : nullptr;
+}
+
+int16_t CopyOut(int32_t offset, void* buffer, int32_t size) {
+  char* p = Prefs();
+  if (!p || !buffer) return 0;
+  std::memcpy(buffer, p + offset, size_t(size));
+  return 1;
+}
+
+int16_t CopyIn(int32_t offset, const void* buffer, int32_t size) {
+  char* p = Prefs();
+  if (!p || !buffer) return 0;
+  std::memcpy(p + offset, buffer, size_t(size));
+  return 1;
+}
+
+}  // namespace
+
+int16_t GetPrefsFlags(uint32_t* flags, uint32_t* optionA, uint32_t* optionB) {
+  const char* p = Prefs();
+  if (!p || !flags || !optionA || !optionB) return 0;
+  *flags = pwbytes::GetU32LE(p + kPrefsFlags);
+  *optionA = pwbytes::GetU32LE(p + kPrefsOptionA);
+  *optionB = pwbytes::GetU32LE(p + kPrefsOptionB);
+  return 1;
+}
+
+int16_t SetPrefsFlags(uint32_t flags, uint32_t optionA, uint32_t optionB) {
+  char* p = Prefs();
+  if (!p) return 0;
+  pwbytes::PutU32LE(p + kPrefsFlags, flags);
+  pwbytes::PutU32LE(p + kPrefsOptionA, optionA);
+  pwbytes::PutU32LE(p + kPrefsOptionB, optionB);
+  return 1;
+}
+
+int16_t GetRulerPrefs(void* buffer) {
+  char* p = Prefs();
+  if (!p || !buffer) return 0;
+  char* r = p + kPrefsRuler;
+  if (pwbytes::GetI32LE(r + 8) == 0) {
+    const bool metric = GetMetricDefault();
+    const int32_t step = metric ? 3629 : 4608;
+    const double stepF = metric ? 3628.0 : 4608.0;
+    r[0] = metric ? 1 : 0;
+    r[1] = 1;
+    pwbytes::PutU32LE(r + 4, uint32_t(step));
+    pwbytes::PutU32LE(r + 8, uint32_t(step));
+    std::memcpy(r + 16, &stepF, sizeof stepF);
+    std::memcpy(r + 32, &stepF, sizeof stepF);
+  }
+  std::memcpy(buffer, r, kRulerSize);
+  return 1;
+}
+
+int16_t SetRulerPrefs(const void* buffer) { return CopyIn(kPrefsRuler, buffer, kRulerSize); }
+int16_t GetDefaultTextStylePrefs(void* style) { return CopyOut(kPrefsTextStyle, style, kBlockSize); }
+int16_t SetDefaultTextStylePrefs(const void* style) { return CopyIn(kPrefsTextStyle, style, kBlockSize); }
+int16_t GetToolPrefs(void* block) { return CopyOut(kPrefsTools, block, kBlockSize); }
+int16_t SetToolPrefs(const void* block) { return CopyIn(kPrefsTools, block, kBlockSize); }
+
+int16_t GetImportResolution() {
+  const char* p = Prefs();
+  return p ? pwbytes::GetI16LE(p + kPrefsResolution) : int16_t(72);
+}
+
+int16_t SetImportResolution(int16_t value) {
+  char* p = Prefs();
+  if (!p) return 72;
+  const int16_t old = pwbytes::GetI16LE(p + kPrefsResolution);
+  pwbytes::PutU16LE(p + kPrefsResolution, uint16_t(value));
+  return old;
+}

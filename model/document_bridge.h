@@ -110,3 +110,18 @@ QByteArray EncodePaletteFile(int16_t bank, Handle colorTable, Handle customList,
 // Reads a palette file's bytes into the bank's places; nothing changes unless the status is 0.
 PWStatus DecodePaletteFile(const QByteArray& bytes, int16_t bank, Handle colorTable, Handle customList,
                            char* names);
+
+// The preference accessors that live with the bridge; each answers 0 (or 72 for the resolution)
+// when an argument is nil or there is no preferences record.
+int16_t GetPrefsFlags(uint32_t* flags, uint32_t* optionA, uint32_t* optionB);
+// Stores the three words; the chart engine's settings derived from them are not refreshed here.
+int16_t SetPrefsFlags(uint32_t flags, uint32_t optionA, uint32_t optionB);
+// 48 bytes; a record whose grid step was never set gets the defaults of the metric setting first.
+int16_t GetRulerPrefs(void* buffer);
+int16_t SetRulerPrefs(const void* buffer);
+int16_t GetDefaultTextStylePrefs(void* style);  // 32 bytes
+int16_t SetDefaultTextStylePrefs(const void* style);
+int16_t GetToolPrefs(void* block);  // 32 bytes
+int16_t SetToolPrefs(const void* block);
+int16_t GetImportResolution();
+int16_t SetImportResolution(int16_t value);  // the old value

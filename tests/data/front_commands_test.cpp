@@ -137,7 +137,9 @@ TEST_F(FrontCommands, FrontWindowTests) {
   EXPECT_EQ(FrontWindowShowsDataSheet(), 0);
   EXPECT_EQ(FrontSheetSelectionIsColumn(), 0);
   GetCurrentSheet(doc_)->sheetFlags = kSheetNumbered;
+  ASSERT_EQ(ShowSheetInPort(port_, doc_, GetCurrentSheet(doc_)->sheetId), 1);
   EXPECT_EQ(FrontWindowKindIs(3), 1);
+  EXPECT_EQ(FrontWindowKindIs(4), 0);
 
   // No sheets, no document, no port.
   Doc()->sheetCount = 0;

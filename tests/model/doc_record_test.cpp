@@ -7,7 +7,11 @@
 #include <QPrinterInfo>
 
 #include "core/current_records.h"
+#include "core/default_sheet_font.h"
+#include "model/document_sheets.h"
+#include "model/front_sheet.h"
 #include "core/port_links.h"
+#include "core/window_records.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -268,9 +272,18 @@ TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
   EXPECT_EQ(AddPage(second, 0, 77), 0);
 
   int16_t kind[2];
+  const StandardWindowProcs old = GetStandardWindowProcs();
+  StandardWindowProcs procs = old;
+  procs.background = [](int16_t, GrafPtr, void*) -> int32_t { return 0; };
+  SetStandardWindowProcs(procs);
+  WindowRecordOf(GetPortWindowRecord(background))->windowProc = WindowProcId(procs.background);
   GetPortWindowKind(background, kind);
+  SetStandardWindowProcs(old);
   EXPECT_EQ(kind[0], 2);
   EXPECT_EQ(kind[1], 1);
+  GetPortWindowKind(second, kind);
+  EXPECT_EQ(kind[0], 3);
+  EXPECT_EQ(kind[1], 0);
   GetPortWindowKind(nullptr, kind);
   EXPECT_EQ(kind[0], -1);
   EXPECT_EQ(kind[1], -1);
@@ -301,6 +314,122 @@ TEST(UnitToPageUnits, Units) {
     double expected;
   } rows[] = {{0, 18432}, {1, 7257}, {2, 256}, {3, 3072}, {4, 3273.5}, {9, 18432}};
   for (const auto& r : rows) EXPECT_DOUBLE_EQ(UnitToPageUnits(r.unit, 1.0), r.expected) << r.unit;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordPagesTest, SheetPortsAreKnownByTheirProcedures) {
+  const int16_t data = AddSheet(nullptr, doc_, 0);
+  const int16_t numbered = AddSheet(nullptr, doc_, 3);
+  const int16_t table = AddSheet(nullptr, doc_, 16);
+  const int16_t kind8 = AddSheet(nullptr, doc_, 8);
+  GrafPtr port = NewPagePort();
+  D()->sheetWindowRecord = pwbytes::ToSlot(GetPortWindowRecord(port));
+  FindSheet(doc_, numbered)->scrollOrigin[0] = 512;
+  FindSheet(doc_, numbered)->scrollOrigin[1] = 768;
+
+  const struct {
+    int16_t id, kind;
+  } rows[] = {{numbered, 3}, {table, 6}, {kind8, 4}, {data, 4}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(ShowSheetInPort(port, doc_, r.id), 1);
+    int16_t kind[2];
+    GetPortWindowKind(port, kind);
+    EXPECT_EQ(kind[0], r.id);
+    // A data sheet keeps the procedure it had (the kind-8 one here).
+    EXPECT_EQ(kind[1], r.kind) << r.id;
+  }
+  EXPECT_EQ(ShowSheetInPort(port, doc_, 99), 0);
+  ShowSheetInPort(port, doc_, numbered);
+  EXPECT_EQ(WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.v, 512);
+  EXPECT_EQ(WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.h, 768);
+  WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.v = 1024;
+  SaveSheetScroll(port);
+  EXPECT_EQ(FindSheet(doc_, numbered)->scrollOrigin[0], 1024);
+}
+
+TEST_F(DocRecordPagesTest, ClosingWindowsOfSheetsAndPages) {
+  const int16_t first = AddSheet(nullptr, doc_, 0);
+  const int16_t second = AddSheet(nullptr, doc_, 0);
+  GrafPtr page = NewPagePort();
+  ASSERT_EQ(AddPage(page, 0, -1), 1);
+
+  EXPECT_EQ(CloseWindowOfKind(page, int16_t(-second), 0, 2), 1);
+  EXPECT_EQ(FindSheet(doc_, second), nullptr);
+  EXPECT_TRUE(GetDocFlags(doc_) & kDocDirtyFlag);
+  EXPECT_EQ(CloseWindowOfKind(page, int16_t(-first), 0, 2), 0);  // the last sheet stays
+  EXPECT_NE(FindSheet(doc_, first), nullptr);
+  EXPECT_EQ(CloseWindowOfKind(page, 1, 0, 4), 0);                 // kind 4 closes nothing
+
+  // The only page closes with no successor.
+  EXPECT_EQ(CloseWindowOfKind(page, 1, 1, 0), 1);
+  EXPECT_EQ(D()->pageCount, 0);
+  EXPECT_EQ(D()->nextPlainPageId, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordTest, SheetLookupsOfTheDataCommandsReadTheCurrentRecord) {
+  const int16_t id = AddSheet(nullptr, doc_, 0);
+  AddSheet(nullptr, doc_, 16);
+  SetCurrentSheet(doc_, id);
+  SheetSummary summary;
+  ASSERT_TRUE(FindSheet(id, &summary));
+  EXPECT_EQ(summary.id, id);
+  EXPECT_EQ(summary.flags, kSheetSeriesInColumns);
+  EXPECT_EQ(summary.dataLink, GetSheetDataLink(doc_, id));
+  EXPECT_FALSE(FindSheet(int16_t(id + 5), &summary));
+  ASSERT_TRUE(GetFrontSheet(&summary));
+  EXPECT_EQ(summary.id, id);
+  SetFrontSheetFlags(0x41);
+  EXPECT_EQ(FindSheet(doc_, id)->sheetFlags, 0x41);
+  EXPECT_EQ(CanvasSheetCount(), 2);
+  ASSERT_TRUE(CanvasSheetAt(1, &summary));
+  EXPECT_EQ(summary.flags, kSheetKind16);
+  EXPECT_FALSE(CanvasSheetAt(2, &summary));
+}
+
+TEST_F(DocRecordTest, NewSheetsTakeTheDefaultSheetFont) {
+  SetDefaultSheetFont(3, 10);
+  const int16_t data = AddSheet(nullptr, doc_, 0);
+  const int16_t table = AddSheet(nullptr, doc_, 16);
+  SetDefaultSheetFont(0, 9);
+  EXPECT_EQ(FindSheet(doc_, data)->fontNumber, 3);
+  EXPECT_EQ(FindSheet(doc_, data)->fontSize, 10);
+  EXPECT_EQ(FindSheet(doc_, table)->fontSize, 12);  // kind 16 sheets use 12 points
+  // A later data sheet copies the font of the data sheet with the highest id.
+  FindSheet(doc_, data)->fontNumber = 7;
+  EXPECT_EQ(FindSheet(doc_, AddSheet(nullptr, doc_, 0))->fontNumber, 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordPagesTest, DisposalKeepsPagesWhoseWindowsMeetTheMask) {
+  GrafPtr kept = NewPagePort();
+  GrafPtr dropped = NewPagePort();
+  AddPage(kept, 0, -1);
+  AddPage(dropped, 0, -1);
+  WindowRecordOf(GetPortWindowRecord(kept))->flags |= 0x100;
+  AddSheet(nullptr, doc_, 0);
+  EXPECT_EQ(NeighbourPageOfSameKind(1), 2);
+  EXPECT_EQ(NeighbourPageOfSameKind(2), 1);
+
+  EXPECT_EQ(DisposeDocRecord(doc_, 0, 0x100), 1);
+  EXPECT_EQ(D()->pageCount, 1);
+  EXPECT_EQ(FindPage(doc_, 1, nullptr), 1);
+  EXPECT_EQ(FindPage(doc_, 2, nullptr), 0);
+  EXPECT_EQ(D()->settingsStore, 0u);
+  EXPECT_EQ(D()->docInfo, 0u);
+  EXPECT_NE(D()->pageList, 0u);              // a page is left
+  EXPECT_NE(GetSheetDataLink(doc_, 1), nullptr);  // sheets go only with the whole record
+  EXPECT_EQ(GetCurrentDocRecord(), nullptr);
+  SetCurrentDocRecord(doc_);
 }
 
 }  // namespace

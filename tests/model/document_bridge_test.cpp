@@ -288,3 +288,66 @@ TEST(PaperAndMargins, PageSetupInThousandths) {
 }
 
 }  // namespace
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = SetPrefsHandle(pwml_NewHandleClear(872)); }
+  void TearDown() override {
+    pwml_DisposeHandle(SetPrefsHandle(saved_));
+    SetMetricDefault(false);
+  }
+  Handle saved_ = nullptr;
+};
+
+TEST_F(PrefsTest, FlagsBlocksAndResolution) {
+  EXPECT_EQ(SetPrefsFlags(0x40, 2, 3), 1);
+  uint32_t f = 0, a = 0, b = 0;
+  ASSERT_EQ(GetPrefsFlags(&f, &a, &b), 1);
+  EXPECT_EQ(f, 0x40u);
+  EXPECT_EQ(a, 2u);
+  EXPECT_EQ(b, 3u);
+  EXPECT_EQ(pwbytes::GetU32LE(*GetPrefsHandle() + 12), 2u);  // option word A sits after B
+  EXPECT_EQ(GetPrefsFlags(&f, nullptr, &b), 0);
+
+  uint8_t block[32], back[32] = {};
+  for (int i = 0; i < 32; ++i) block[i] = uint8_t(i + 1);
+  EXPECT_EQ(SetToolPrefs(block), 1);
+  EXPECT_EQ(GetToolPrefs(back), 1);
+  EXPECT_EQ(std::memcmp(block, back, 32), 0);
+  EXPECT_EQ(uint8_t((*GetPrefsHandle())[48]), 1);
+  EXPECT_EQ(SetDefaultTextStylePrefs(block), 1);
+  EXPECT_EQ(uint8_t((*GetPrefsHandle())[16]), 1);
+  EXPECT_EQ(GetDefaultTextStylePrefs(nullptr), 0);
+
+  EXPECT_EQ(SetImportResolution(150), 0);
+  EXPECT_EQ(GetImportResolution(), 150);
+  Handle prefs = SetPrefsHandle(nullptr);
+  EXPECT_EQ(GetImportResolution(), 72);
+  EXPECT_EQ(GetToolPrefs(back), 0);
+  SetPrefsHandle(prefs);
+}
+
+TEST_F(PrefsTest, RulerDefaultsFollowTheMetricSetting) {
+  for (bool metric : {false, true}) {
+    std::memset(*GetPrefsHandle() + 752, 0, 48);
+    SetMetricDefault(metric);
+    uint8_t ruler[48];
+    ASSERT_EQ(GetRulerPrefs(ruler), 1);
+    EXPECT_EQ(ruler[0], metric ? 1 : 0);
+    EXPECT_EQ(ruler[1], 1);
+    EXPECT_EQ(pwbytes::GetI32LE(ruler + 4), metric ? 3629 : 4608);
+    EXPECT_EQ(pwbytes::GetI32LE(ruler + 8), metric ? 3629 : 4608);
+    double step = 0;
+    std::memcpy(&step, ruler + 32, sizeof step);
+    EXPECT_EQ(step, metric ? 3628.0 : 4608.0);
+  }
+  // Settings once made are kept.
+  SetMetricDefault(false);
+  uint8_t ruler[48];
+  GetRulerPrefs(ruler);
+  EXPECT_EQ(ruler[0], 1);
+}
+
+}  // namespace
