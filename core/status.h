@@ -138,3 +138,6 @@ inline constexpr PWStatus kStatusPaletteFileShort = 3451;   // fewer bytes than 
 inline constexpr PWStatus kStatusPaletteTableSmall = 3452;  // a table lacks the bank's entries
 inline constexpr PWStatus kStatusPaletteFileOpen = 3453;
 inline constexpr PWStatus kStatusPaletteFileWrite = 3454;
+// Front-sheet commands of the data side.
+inline constexpr PWStatus kStatusNoScrapText = 2171;       // the clipboard holds no text
+inline constexpr PWStatus kStatusNoFrontDocument = 2172;   // no front port or document

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/current_records.h"
+#include "core/dirty_units.h"
 #include "core/keyed_store.h"
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
+#include "core/window_records.h"
+#include "data/cell_text.h"
 #include "data/changed_ranges.h"
+#include "data/column_formulas.h"
 #include "model/data_link.h"
+#include "model/doc_record.h"
 #include "model/front_sheet.h"
+#include "model/front_window_seam.h"
+#include "objects/private_scrap.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
+#include "toolbox/utilities.h"
 
 namespace {
 
@@ -19,6 +28,35 @@ constexpr uint16_t kTransposeKinds = 0x3E0;
 constexpr uint16_t kListedKinds = 0x1E0;
 constexpr uint16_t kFrontSheetTransposedBit = 0x1;
 constexpr uint16_t kFrontSheetFlag40 = 0x40;
+constexpr uint16_t kFrontSheetKind1 = 0x02;
+constexpr int16_t kWindowKindDataSheet = 2;
+
+// The front port of the data commands is the current canvas port; its document is the one its
+// window record names.
+Handle FrontDocument(GrafPtr port) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle doc = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
+  return IsValidHandle(doc) && *doc && pwml_GetHandleSize(doc) >= kDocRecordHeaderSize ? doc : nullptr;
+}
+
+int16_t FrontWindowKind(GrafPtr port) {
+  int16_t kind[2] = {-1, -1};
+  if (port) GetPortWindowKind(port, kind);
+  return kind[1];
+}
+
+int16_t AddSheetToFrontDocument(int16_t kind) {
+  GrafPtr port = GetCurrentCanvasPort();
+  Handle doc = FrontDocument(port);
+  if (!doc) return 0;
+  if (AddSheet(port, doc, kind) < 0) return -1;
+  UpdatePortSheetDisplay(port);
+  // The dirty flag is the current document's: make this one current for it.
+  Handle saved = SetCurrentDocRecord(doc);
+  SetDocDirty(1);
+  SetCurrentDocRecord(saved);
+  return 1;
+}
 
 bool CellHasContent(const CellRecord& c) {
   if (c.flags & kCellText) return c.v.text[0] != 0;
@@ -292,3 +330,102 @@ int16_t SetFrontSheetFlag(bool on) {
   SetFrontSheetFlags(on ? (sheet.flags | kFrontSheetFlag40) : (sheet.flags & ~kFrontSheetFlag40));
   return 1;
 }
+
+int16_t PasteTextAsData(PWStatus* status) {
+  PWStatus ignored = kStatusOK;
+  PWStatus& result = status ? *status : ignored;
+  Handle text = pwml_NewHandle(0);
+  if (!text) {
+    result = kStatusOutOfMemory;
+    return 0;
+  }
+  int32_t offset = 0;
+  const int32_t n = pwml_GetScrap(text, kScrapTypeText, &offset);
+  if (n <= 0) {
+    pwml_DisposeHandle(text);
+    result = n == memFullErr ? kStatusOutOfMemory : kStatusNoScrapText;
+    return 0;
+  }
+  Handle table = ParseTextToCellTable(text, 0, &result);
+  pwml_DisposeHandle(text);
+  if (!table) return 0;
+  ClearScrap();
+  SetPrivateScrap(kPrivateScrapCellTable, table, nullptr);
+  result = kStatusOK;
+  return 1;
+}
+
+int16_t AddFrontSheet(bool sameKind) {
+  Handle doc = FrontDocument(GetCurrentCanvasPort());
+  const ::SheetEntry* front = doc ? GetCurrentSheet(doc) : nullptr;
+  const bool kind1 = sameKind && front && (front->sheetFlags & kFrontSheetKind1);
+  return AddSheetToFrontDocument(kind1 ? 1 : 0);
+}
+
+int16_t AddFrontSheetOfKind1() { return AddSheetToFrontDocument(1); }
+
+int16_t RegenerateFrontCharts() {
+  RegenerateAllCharts(true, true);
+  return 1;
+}
+
+int16_t RecalculateFrontSheet() {
+  SheetSummary sheet;
+  if (GetFrontSheet(&sheet)) RecalculateColumnFormulas(sheet.id);
+  GrafPtr port = GetCurrentCanvasPort();
+  Rect area;
+  if (port && GetSubViewRect(port, &area, false)) {
+    GrafPtr saved = nullptr;
+    pwml_GetPort(&saved);
+    pwml_MacSetPort(port);
+    pwml_InvalRect(&area);
+    pwml_MacSetPort(saved);
+  }
+  return 1;
+}
+
+int16_t RegenerateFrontWindowChart() {
+  if (GrafPtr port = GetCurrentCanvasPort()) RegenerateWindowChart(port);
+  return 1;
+}
+
+int16_t FrontWindowShowsDataSheet() {
+  return FrontWindowKind(GetCurrentCanvasPort()) == kWindowKindDataSheet ? 1 : 0;
+}
+
+int16_t FrontSheetSelectionIsColumn() {
+  if (!FrontWindowShowsDataSheet()) return 0;
+  Handle doc = FrontDocument(GetCurrentCanvasPort());
+  const ::SheetEntry* front = doc ? GetCurrentSheet(doc) : nullptr;
+  return front && front->firstSelection[0] == 0 && front->firstSelection[2] == kSheetLastRow ? 1 : 0;
+}
+
+int16_t FrontDocumentHasSheets() {
+  Handle doc = FrontDocument(GetCurrentCanvasPort());
+  return doc && DocRecordOf(doc)->sheetCount > 0 ? 1 : 0;
+}
+
+int16_t FrontWindowKindIs(int16_t kind) {
+  GrafPtr port = GetCurrentCanvasPort();
+  return port && FrontWindowKind(port) == kind ? 1 : 0;
+}
+
+int16_t DataCommandAnswer0_1() { return 0; }
+int16_t DataCommandAnswer0_2() { return 0; }
+int16_t DataCommandAnswer0_3() { return 0; }
+int16_t DataCommandAnswer0_4() { return 0; }
+int16_t DataCommandAnswer0_5() { return 0; }
+int16_t DataCommandAnswer0_6() { return 0; }
+int16_t DataCommandAnswer0_7() { return 0; }
+int16_t DataCommandAnswer0_8() { return 0; }
+int16_t DataCommandAnswer0_9() { return 0; }
+int16_t DataCommandAnswer0_10() { return 0; }
+int16_t DataCommandAnswer1_1() { return 1; }
+int16_t DataCommandAnswer1_2() { return 1; }
+int16_t DataCommandAnswer1_3() { return 1; }
+int16_t DataCommandAnswer1_4() { return 1; }
+int16_t DataCommandAnswer1_5() { return 1; }
+int16_t DataCommandAnswer1_6() { return 1; }
+void DataCommandNoAnswer1() {}
+void DataCommandNoAnswer2() {}
+void DataCommandNoAnswer3() {}

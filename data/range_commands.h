@@ -34,3 +34,46 @@ int16_t CopyListedCells(Handle sourceLink, Handle destinationLink, const CellRec
 // The number flags and format of an entry kind 256 to 262; other kinds change nothing.
 void SetCellEntryKind(CellRecord* cell, int16_t entryKind);
 int16_t SetFrontSheetFlag(bool on);
+
+// The clipboard's text as a cell table, kept as the private scrap (the clipboard is emptied). 1
+// when done, else 0 with the reason in *status.
+int16_t PasteTextAsData(PWStatus* status = nullptr);
+// Append a sheet to the front port's document: AddFrontSheet of the front sheet's kind (numbered
+// or data) when the flag is given, else a data sheet; AddFrontSheetOfKind1 a numbered sheet. 1,
+// -1 when memory fails, 0 without a front port and document.
+int16_t AddFrontSheet(bool sameKind);
+int16_t AddFrontSheetOfKind1();
+// Each answers 1.
+int16_t RegenerateFrontCharts();
+int16_t RecalculateFrontSheet();
+int16_t RegenerateFrontWindowChart();
+
+// Tests of the front window; each 0 or 1.
+int16_t FrontWindowShowsDataSheet();
+// ... and the front sheet's selection spans whole columns (rows 0 to 31999).
+int16_t FrontSheetSelectionIsColumn();
+int16_t FrontDocumentHasSheets();
+// The front window shows a window of that kind (data sheet 2, numbered sheet 3, other sheet 4,
+// sheet of kind 16 6).
+int16_t FrontWindowKindIs(int16_t kind);
+
+// Entries of the command table for data-sheet commands that do nothing here.
+int16_t DataCommandAnswer0_1();
+int16_t DataCommandAnswer0_2();
+int16_t DataCommandAnswer0_3();
+int16_t DataCommandAnswer0_4();
+int16_t DataCommandAnswer0_5();
+int16_t DataCommandAnswer0_6();
+int16_t DataCommandAnswer0_7();
+int16_t DataCommandAnswer0_8();
+int16_t DataCommandAnswer0_9();
+int16_t DataCommandAnswer0_10();
+int16_t DataCommandAnswer1_1();
+int16_t DataCommandAnswer1_2();
+int16_t DataCommandAnswer1_3();
+int16_t DataCommandAnswer1_4();
+int16_t DataCommandAnswer1_5();
+int16_t DataCommandAnswer1_6();
+void DataCommandNoAnswer1();
+void DataCommandNoAnswer2();
+void DataCommandNoAnswer3();
