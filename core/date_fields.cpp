@@ -21,7 +21,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void InitDateFields(DateFields* f) {
+void InitDateFields(LongDateFields* f) {
   std::memset(f, 0, sizeof *f);
   f->year = 1904;
   f->month = 1;
@@ -31,7 +31,7 @@ void InitDateFields(DateFields* f) {
   f->weekOfYear = 1;
 }
 
-int16_t DateFieldsToDouble(const DateFields* f, double* value) {
+int16_t DateFieldsToDouble(const LongDateFields* f, double* value) {
   if (f->month < 1 || f->month > 12 || f->day < 1 || f->hour < 0 || f->hour > 23 ||
       f->minute < 0 || f->minute > 59 || f->second < 0 || f->second > 59)
     return -1;
@@ -40,7 +40,7 @@ int16_t DateFieldsToDouble(const DateFields* f, double* value) {
   return 0;
 }
 
-int16_t DoubleToDateFields(double value, DateFields* f) {
+int16_t DoubleToDateFields(double value, LongDateFields* f) {
   if (!std::isfinite(value)) return -1;
   InitDateFields(f);
   InternationalDataMgr* mgr = GetIntlDataMgr();
@@ -53,7 +53,7 @@ int16_t DoubleToDateFields(double value, DateFields* f) {
 }
 
 int16_t ReadDateTimeText(const char* text, int32_t length, const void* /*settings*/,
-                         int32_t* position, DateFields* fields) {
+                         int32_t* position, LongDateFields* fields) {
   const IntlRecord0* intl = CurrentIntlRecord0();
   const char separator = intl && intl->dateSep ? char(intl->dateSep) : '/';
   const int order = intl ? intl->dateOrder : 0;  // 0 M/D/Y, 1 D/M/Y, 2 Y/M/D

@@ -3,7 +3,9 @@
 // date written in an entry.
 #include <cstdint>
 
-struct DateFields {
+// The long date record (era first, fourteen 16-bit fields) of the date-time conversions; the
+// short record exchanged with the Windows side is DateFields in core/bridges.h.
+struct LongDateFields {
   int16_t era;
   int16_t year;
   int16_t month;
@@ -17,14 +19,14 @@ struct DateFields {
   int16_t pm;
   int16_t reserved[3];
 };
-static_assert(sizeof(DateFields) == 28);
+static_assert(sizeof(LongDateFields) == 28);
 
 // 1 January 1904, midnight.
-void InitDateFields(DateFields* fields);
+void InitDateFields(LongDateFields* fields);
 // 0, or -1 for fields that name no time of day; a day beyond the month's end carries over.
-int16_t DateFieldsToDouble(const DateFields* fields, double* value);
+int16_t DateFieldsToDouble(const LongDateFields* fields, double* value);
 // 0, or -1 for a value that is not finite.
-int16_t DoubleToDateFields(double value, DateFields* fields);
+int16_t DoubleToDateFields(double value, LongDateFields* fields);
 
 // Answers of ReadDateTimeText.
 inline constexpr int16_t kDateReadExact = 0;
@@ -36,4 +38,4 @@ inline constexpr int16_t kDateInvalid = int16_t(0x8800);
 // when only blanks follow, kDateNotFound or kDateInvalid (negative) otherwise: text after a date
 // is never dropped silently. settings is unused.
 int16_t ReadDateTimeText(const char* text, int32_t length, const void* settings,
-                         int32_t* position, DateFields* fields);
+                         int32_t* position, LongDateFields* fields);

@@ -253,7 +253,7 @@ class EntryParser {
     SetScanPosition(0);
     NextToken();
 
-    DateFields fields;
+    LongDateFields fields;
     InitDateFields(&fields);
     uint16_t pending = 0;
     int32_t position = 0;

@@ -393,9 +393,9 @@ bool IsBuiltInFunction(int16_t number) {
 
 // Whether the value is the last day of its month.
 bool IsLastDayOfMonth(double value) {
-  DateFields next;
+  LongDateFields next;
   if (DoubleToDateFields(value + kSecondsPerDay, &next) != 0) return false;
-  DateFields here;
+  LongDateFields here;
   if (DoubleToDateFields(value, &here) != 0) return false;
   return next.month != here.month;
 }
@@ -477,11 +477,11 @@ PWStatus formula_values::FillDateSeriesInto(FormulaValueEntry* result, double st
   double value = start;
   int16_t keptDay = 0;
   if (unit == kFillUnitMonths || unit == kFillUnitYears) {
-    DateFields f;
+    LongDateFields f;
     if (DoubleToDateFields(value, &f) != 0) return kStatusFunctionEmptyParameter;
     keptDay = IsLastDayOfMonth(value) ? 31 : f.day;
   } else if (unit == kFillUnitWeekdays) {
-    DateFields f;
+    LongDateFields f;
     if (DoubleToDateFields(value, &f) == 0) {
       if (f.dayOfWeek == 1) value += kSecondsPerDay;
       if (f.dayOfWeek == 7) value += 2 * kSecondsPerDay;
@@ -505,7 +505,7 @@ PWStatus formula_values::FillDateSeriesInto(FormulaValueEntry* result, double st
       case kFillUnitWeeks: value += 604800.0 * p; break;
       case kFillUnitMonths:
       case kFillUnitYears: {
-        DateFields f;
+        LongDateFields f;
         if (DoubleToDateFields(value, &f) != 0) return kStatusOK;
         if (unit == kFillUnitMonths) {
           int32_t month = f.month + p;
@@ -523,7 +523,7 @@ PWStatus formula_values::FillDateSeriesInto(FormulaValueEntry* result, double st
         double joined;
         if (DateFieldsToDouble(&f, &joined) != 0) return kStatusOK;
         if (keptDay >= 29) {
-          DateFields again;
+          LongDateFields again;
           if (DoubleToDateFields(joined, &again) == 0 && again.day <= 28)
             joined -= again.day * kSecondsPerDay;
         }
@@ -533,7 +533,7 @@ PWStatus formula_values::FillDateSeriesInto(FormulaValueEntry* result, double st
       case kFillUnitWeekdays:
         for (int32_t k = 0; k < p; ++k) {
           value += kSecondsPerDay;
-          DateFields f;
+          LongDateFields f;
           if (DoubleToDateFields(value, &f) != 0) break;
           if (f.dayOfWeek == 7) value += 2 * kSecondsPerDay;
           if (f.dayOfWeek == 1) value += kSecondsPerDay;

@@ -12,7 +12,7 @@ namespace {
 class DateFieldsTest : public ::testing::Test {
  protected:
   void TearDown() override { DisposeIntlDataMgr(); }
-  int16_t Read(const char* text, DateFields* f, int32_t* position) {
+  int16_t Read(const char* text, LongDateFields* f, int32_t* position) {
     InitDateFields(f);
     return ReadDateTimeText(text, int32_t(std::strlen(text)), nullptr, position, f);
   }
@@ -39,7 +39,7 @@ TEST_F(DateFieldsTest, ReadsDatesInTheLocaleOrder) {
   };
   for (const Case& c : cases) {
     intl_.Record0()->dateOrder = c.order;
-    DateFields f;
+    LongDateFields f;
     int32_t position = 0;
     EXPECT_EQ(Read(c.text, &f, &position), c.result) << c.text;
     EXPECT_EQ(f.year, c.year) << c.text;
@@ -50,7 +50,7 @@ TEST_F(DateFieldsTest, ReadsDatesInTheLocaleOrder) {
 }
 
 TEST_F(DateFieldsTest, JoinsAndSplitsFields) {
-  DateFields f;
+  LongDateFields f;
   InitDateFields(&f);
   double v = -1;
   ASSERT_EQ(DateFieldsToDouble(&f, &v), 0);
@@ -61,7 +61,7 @@ TEST_F(DateFieldsTest, JoinsAndSplitsFields) {
   f.hour = 24;
   EXPECT_EQ(DateFieldsToDouble(&f, &v), -1);
 
-  DateFields g;
+  LongDateFields g;
   ASSERT_EQ(DoubleToDateFields(86400.0 * 2 + 13 * 3600, &g), 0);
   EXPECT_EQ(g.year, 1904);
   EXPECT_EQ(g.day, 3);

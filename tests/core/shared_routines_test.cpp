@@ -243,7 +243,7 @@ TEST(SharedRoutines, ParseLocalNumber) {
 }
 
 TEST(SharedRoutines, InitDateFields) {
-  DateFields d;
+  LongDateFields d;
   std::memset(&d, 0x7F, sizeof d);
   InitDateFields(&d);
   EXPECT_EQ(d.era, 0);

@@ -62,7 +62,7 @@ double Date(int year, int month, int day) {
 }
 
 std::string DateText(double value) {
-  DateFields f;
+  LongDateFields f;
   if (DoubleToDateFields(value, &f) != 0) return "?";
   static const char* kDays[] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   char b[40];

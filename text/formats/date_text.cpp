@@ -2,7 +2,7 @@
 
 #include "text/formats/display_formats.h"
 
-int16_t ReadDateText(DateFields* fields, int32_t* position, char* /*text*/) {
+int16_t ReadDateText(LongDateFields* fields, int32_t* position, char* /*text*/) {
   DateTimeRec rec{fields->year, fields->month, fields->day, fields->hour, fields->minute,
                   fields->second, fields->dayOfWeek};
   int32_t consumed = 0;

@@ -8,4 +8,4 @@
 // fields: 0 when the whole entry is a time, 2 when other text stands before or after it (text
 // before the time is then cut off where the time begins), negative when it holds none.
 // position receives the offset just past the time (0 when the time ends the entry).
-int16_t ReadDateText(DateFields* fields, int32_t* position, char* text);
+int16_t ReadDateText(LongDateFields* fields, int32_t* position, char* text);
