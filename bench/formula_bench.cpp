@@ -65,9 +65,9 @@ void RunColumnFormula(benchmark::State& state) {
                                              static_cast<PWDataBridge*>(&sheet));
     gLink = NewDataLink(1, id);
     DocumentSheetServices services{};
-    services.findSheet = [](int16_t sheetId, SheetEntry* entry) {
+    services.findSheet = [](int16_t sheetId, SheetSummary* entry) {
       if (sheetId != 1) return false;
-      *entry = SheetEntry{1, 0, gLink};
+      *entry = SheetSummary{1, 0, gLink};
       return true;
     };
     SetDocumentSheetServices(&services);

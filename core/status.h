@@ -129,3 +129,8 @@ inline constexpr PWStatus kStatusFunctionDateStep = 2862;
 inline constexpr PWStatus kStatusFunctionDateUnit = 2863;
 inline constexpr PWStatus kStatusFunctionMedianTooMany = 2864;
 inline constexpr PWStatus kStatusFunctionZScore = 2865;
+// Palette files of the document bridge.
+inline constexpr PWStatus kStatusPaletteFileShort = 3451;   // fewer bytes than the blocks asked for
+inline constexpr PWStatus kStatusPaletteTableSmall = 3452;  // a table lacks the bank's entries
+inline constexpr PWStatus kStatusPaletteFileOpen = 3453;
+inline constexpr PWStatus kStatusPaletteFileWrite = 3454;

@@ -18,7 +18,7 @@ namespace {
 Handle gCanonicalWords = nullptr;
 
 Handle SheetDataLink(int16_t sheetId) {
-  SheetEntry entry;
+  SheetSummary entry;
   if (!FindSheet(sheetId, &entry)) return nullptr;
   return entry.dataLink;
 }

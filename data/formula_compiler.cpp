@@ -702,7 +702,7 @@ int16_t FindSheetByName(const char16_t* name, int32_t length) {
   length = std::min(length, kSheetNameChars - 1);
   const int16_t count = CanvasSheetCount();
   for (int16_t i = 0; i < count; ++i) {
-    SheetEntry entry;
+    SheetSummary entry;
     if (!CanvasSheetAt(i, &entry) || (entry.flags & kSheetEntryHidden)) continue;
     char16_t held[kSheetNameChars] = {};
     if (DataLinkGetSheetName(entry.dataLink, held, kSheetNameChars) != kStatusOK) continue;

@@ -107,7 +107,7 @@ PWStatus PushNumber(double value, uint16_t flags) {
 // The sheet's used range, from row 0 and column 0 so that columns keep their numbers, narrowed
 // to the cells formulas read.
 Handle CopySheet(int16_t sheetId) {
-  SheetEntry entry;
+  SheetSummary entry;
   if (!FindSheet(sheetId, &entry)) return nullptr;
   int32_t lastRow = 0, lastColumn = 0;
   if (DataLinkGetUsedExtent(entry.dataLink, &lastRow, &lastColumn) != kStatusOK) return nullptr;
@@ -589,7 +589,7 @@ PWStatus RunLoop() {
 
 // Copies the rows of the work copy's column (or of every column) back into the sheet.
 PWStatus CopyBack(bool wholeRange) {
-  SheetEntry entry;
+  SheetSummary entry;
   if (!FindSheet(gRun->sheet, &entry)) return kStatusNoDataBridge;
   Handle work = gRun->workCopy;
   CellRect rect{0, 0, 0, 0};

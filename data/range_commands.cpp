@@ -128,7 +128,7 @@ PWStatus TrimRangeToSheet(Handle link, CellRect* r, int16_t trim) {
 }
 
 Handle ExtractCellRange(const CellRect& rect, int16_t sheetId, int16_t trim) {
-  SheetEntry sheet;
+  SheetSummary sheet;
   if (!FindSheet(sheetId, &sheet)) return nullptr;
   CellRect r = rect;
   if (TrimRangeToSheet(sheet.dataLink, &r, trim) != kStatusOK) return nullptr;
@@ -171,7 +171,7 @@ int16_t CopyTableRange(Handle source, Handle destination, const CellRect& r,
 
 PWStatus TransposeFrontSheet(int32_t regenerationArgument, int32_t* droppedCells) {
   if (droppedCells) *droppedCells = 0;
-  SheetEntry sheet;
+  SheetSummary sheet;
   if (!GetFrontSheet(&sheet)) return kStatusNoFrontSheet;
   Handle link = sheet.dataLink;
   SetFrontDocDirty(true);
@@ -235,7 +235,7 @@ PWStatus TransposeFrontSheet(int32_t regenerationArgument, int32_t* droppedCells
 }
 
 Handle ExtractFrontSheetRange(const CellRect& rect) {
-  SheetEntry sheet;
+  SheetSummary sheet;
   if (!GetFrontSheet(&sheet)) return nullptr;
   return ExtractCellRange(rect, sheet.id, 0);
 }
@@ -287,7 +287,7 @@ void SetCellEntryKind(CellRecord* cell, int16_t entryKind) {
 }
 
 int16_t SetFrontSheetFlag(bool on) {
-  SheetEntry sheet;
+  SheetSummary sheet;
   if (!GetFrontSheet(&sheet)) return 1;
   SetFrontSheetFlags(on ? (sheet.flags | kFrontSheetFlag40) : (sheet.flags & ~kFrontSheetFlag40));
   return 1;

@@ -1,7 +1,7 @@
 #pragma once
-// The sheet list of the document of the current canvas, and the names its data links give,
-// until the document model provides them: the document model (or a test) installs one table.
-// Without one the document has no sheets.
+// The sheet list of the document of the current canvas (else of the current document), and the
+// names its data links give. A test may install one table in their place; sheet names come from
+// the table only, until the data links answer them.
 #include <cstdint>
 
 #include "core/status.h"
@@ -17,7 +17,7 @@ struct DocumentSheetList {
   // The number of sheet entries of the document of the current canvas.
   int16_t (*sheetCount)();
   // Entry index (from 0) of that list.
-  bool (*sheetAt)(int16_t index, SheetEntry* entry);
+  bool (*sheetAt)(int16_t index, SheetSummary* entry);
   // The sheet's name as a NUL-terminated UTF-16 text within size characters; 0 on success.
   PWStatus (*sheetName)(Handle dataLink, char16_t* buffer, int32_t size);
 };
@@ -26,6 +26,6 @@ struct DocumentSheetList {
 void SetDocumentSheetList(const DocumentSheetList* list);
 
 int16_t CanvasSheetCount();
-bool CanvasSheetAt(int16_t index, SheetEntry* entry);
+bool CanvasSheetAt(int16_t index, SheetSummary* entry);
 // 2161 when no document answers for the link.
 PWStatus DataLinkGetSheetName(Handle link, char16_t* buffer, int32_t size);

@@ -1,25 +1,40 @@
 #include "model/front_sheet.h"
 
+#include "core/current_records.h"
+#include "core/dirty_units.h"
+#include "model/doc_record.h"
+#include "platform/bytes.h"
+
 namespace {
 const DocumentSheetServices* gServices = nullptr;
+
+bool Summarise(const ::SheetEntry* s, SheetSummary* entry) {
+  if (!s) return false;
+  if (entry) *entry = SheetSummary{s->sheetId, uint16_t(s->sheetFlags), pwbytes::FromSlot<char*>(s->dataLink)};
+  return true;
 }
+}  // namespace
 
 void SetDocumentSheetServices(const DocumentSheetServices* services) { gServices = services; }
 
-bool FindSheet(int16_t sheetId, SheetEntry* entry) {
-  return gServices && gServices->findSheet && gServices->findSheet(sheetId, entry);
+bool FindSheet(int16_t sheetId, SheetSummary* entry) {
+  if (gServices && gServices->findSheet) return gServices->findSheet(sheetId, entry);
+  return Summarise(FindSheet(GetCurrentDocRecord(), sheetId), entry);
 }
 
-bool GetFrontSheet(SheetEntry* entry) {
-  return gServices && gServices->getFrontSheet && gServices->getFrontSheet(entry);
+bool GetFrontSheet(SheetSummary* entry) {
+  if (gServices && gServices->getFrontSheet) return gServices->getFrontSheet(entry);
+  return Summarise(GetFrontSheet(), entry);
 }
 
 void SetFrontSheetFlags(uint16_t flags) {
-  if (gServices && gServices->setFrontSheetFlags) gServices->setFrontSheetFlags(flags);
+  if (gServices && gServices->setFrontSheetFlags) return gServices->setFrontSheetFlags(flags);
+  if (::SheetEntry* s = GetFrontSheet()) s->sheetFlags = int32_t((uint32_t(s->sheetFlags) & 0xFFFF0000u) | flags);
 }
 
 void SetFrontDocDirty(bool dirty) {
-  if (gServices && gServices->setDocDirty) gServices->setDocDirty(dirty);
+  if (gServices && gServices->setDocDirty) return gServices->setDocDirty(dirty);
+  if (GetCurrentDocRecord()) SetDocDirty(dirty ? 1 : 0);
 }
 
 void ClearFrontToolTracking() {

@@ -1,13 +1,13 @@
 #pragma once
-// What the data-sheet commands need of the current document and its front window, until the
-// document model provides it: the document model (or a test) installs one table of services.
-// Without one, no sheet is found and the commands do nothing.
+// What the data-sheet commands need of the current document and its front window. The sheets and
+// the dirty flag come from the current document record; a test may install a table of services
+// in their place. Tool tracking and chart regeneration are answered by the table only.
 #include <cstdint>
 
 #include "toolbox/mactypes.h"
 
-// The fields of a sheet entry of the document record that the data commands read.
-struct SheetEntry {
+// A copy of the fields of a sheet entry that the data commands read.
+struct SheetSummary {
   int16_t id = 0;
   uint16_t flags = 0;  // bit 0 and 0x40 are set and cleared by the data commands
   Handle dataLink = nullptr;
@@ -15,9 +15,9 @@ struct SheetEntry {
 
 struct DocumentSheetServices {
   // The sheet of that id in the current document.
-  bool (*findSheet)(int16_t sheetId, SheetEntry* entry);
+  bool (*findSheet)(int16_t sheetId, SheetSummary* entry);
   // The current sheet of the current document, shown by the front port of the data commands.
-  bool (*getFrontSheet)(SheetEntry* entry);
+  bool (*getFrontSheet)(SheetSummary* entry);
   void (*setFrontSheetFlags)(uint16_t flags);
   void (*setDocDirty)(bool dirty);
   // Forgets the drawing-tool tracking of the front port's window.
@@ -29,8 +29,8 @@ struct DocumentSheetServices {
 // The table stays the caller's; nil removes it.
 void SetDocumentSheetServices(const DocumentSheetServices* services);
 
-bool FindSheet(int16_t sheetId, SheetEntry* entry);
-bool GetFrontSheet(SheetEntry* entry);
+bool FindSheet(int16_t sheetId, SheetSummary* entry);
+bool GetFrontSheet(SheetSummary* entry);
 void SetFrontSheetFlags(uint16_t flags);
 void SetFrontDocDirty(bool dirty);
 void ClearFrontToolTracking();

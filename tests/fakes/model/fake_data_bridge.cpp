@@ -112,7 +112,7 @@ PWStatus FakeSheet::ClearRange(int16_t, const CellRect& r, int16_t) {
 namespace {
 FakeDocument* gDocument = nullptr;
 
-bool EntryOf(FakeSheet* s, uint16_t flags, SheetEntry* entry) {
+bool EntryOf(FakeSheet* s, uint16_t flags, SheetSummary* entry) {
   entry->id = s->id();
   entry->flags = flags;
   entry->dataLink = s->link();
@@ -122,12 +122,12 @@ bool EntryOf(FakeSheet* s, uint16_t flags, SheetEntry* entry) {
 
 FakeDocument::FakeDocument(std::vector<FakeSheet*> sheets_) : sheets(std::move(sheets_)) {
   gDocument = this;
-  services_.findSheet = [](int16_t id, SheetEntry* entry) {
+  services_.findSheet = [](int16_t id, SheetSummary* entry) {
     for (FakeSheet* s : gDocument->sheets)
       if (s->id() == id) return EntryOf(s, s == gDocument->sheets.front() ? gDocument->frontFlags : 0, entry);
     return false;
   };
-  services_.getFrontSheet = [](SheetEntry* entry) {
+  services_.getFrontSheet = [](SheetSummary* entry) {
     return !gDocument->sheets.empty() &&
            EntryOf(gDocument->sheets.front(), gDocument->frontFlags, entry);
   };

@@ -8,10 +8,10 @@ FakeSheetList* gList = nullptr;
 
 int16_t Count() { return gList ? int16_t(gList->sheets.size()) : 0; }
 
-bool At(int16_t index, SheetEntry* entry) {
+bool At(int16_t index, SheetSummary* entry) {
   if (!gList || index < 0 || size_t(index) >= gList->sheets.size()) return false;
   const NamedSheet& s = gList->sheets[size_t(index)];
-  *entry = SheetEntry{s.sheet->id(), s.flags, s.sheet->link()};
+  *entry = SheetSummary{s.sheet->id(), s.flags, s.sheet->link()};
   return true;
 }
 

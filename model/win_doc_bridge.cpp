@@ -1,0 +1,202 @@
+#include "model/win_doc_bridge.h"
+
+#include <cstring>
+
+#include <QRegularExpression>
+#include <QString>
+
+#include "core/current_records.h"
+#include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "core/resource_handles.h"
+#include "core/utilities.h"
+#include "model/doc_record.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
+#include "platform/messages/window.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+constexpr int16_t kHeaderFooterStatus = 13000;
+constexpr int16_t kChartTypeNames = 11000;
+constexpr int16_t kSizeFormatInches = 2830;
+constexpr int16_t kSizeFormatOther = 2831;
+constexpr WPARAM kStatusClear = 1;
+constexpr WPARAM kStatusSize = 2;
+constexpr WPARAM kStatusObjectName = 4;
+
+Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
+
+std::u16string LoadText(int16_t id) {
+  if (id <= 0) return {};
+  const auto text = pwresources::LoadStringResource(id);
+  return text ? text->toStdU16String() : std::u16string();
+}
+
+// Puts the two numbers into the two "%<width>.<precision>f" of a format text; a text with other
+// conversions is not used.
+std::u16string FormatSize(const std::u16string& format, double first, double second) {
+  static const QRegularExpression spec(QStringLiteral("%(\\d*)(?:\\.(\\d+))?f"));
+  QString text = QString::fromStdU16String(format);
+  if (text.count(QLatin1Char('%')) != 2) return {};
+  QString out;
+  qsizetype at = 0;
+  int used = 0;
+  for (auto it = spec.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    const int precision = m.captured(2).isEmpty() ? 6 : m.captured(2).toInt();
+    out += text.mid(at, m.capturedStart() - at);
+    out += QString::number(used == 0 ? first : second, 'f', precision);
+    at = m.capturedEnd();
+    ++used;
+  }
+  if (used != 2) return {};
+  out += text.mid(at);
+  return out.toStdU16String();
+}
+
+}  // namespace
+
+uint32_t PaletteColorValue(uint16_t red, uint16_t green, uint16_t blue) {
+  return 0x02000000u | (uint32_t(blue >> 8) << 16) | (uint32_t(green >> 8) << 8) | uint32_t(red >> 8);
+}
+
+void* PWWinDocBridge::SetDirty(int16_t value) {
+  NotifyDocumentDirty(value);
+  return doc ? static_cast<void*>(doc) : static_cast<void*>(this);
+}
+
+void PWWinDocBridge::NotifyDocumentDirty(int16_t flag) {
+  if (setModified) setModified(flag != 0);
+}
+
+bool PWWinDocBridge::GetString(int16_t n, unsigned char* buffer) {
+  if (!buffer) return false;
+  buffer[0] = 0;
+  const auto text = pwresources::LoadStringResource(n);
+  if (!text) return false;
+  const QByteArray ansi = pwcodepage::FromUnicode(pwcodepage::GetACP(), *text).left(254);
+  buffer[0] = uint8_t(ansi.size());
+  std::memcpy(buffer + 1, ansi.constData(), size_t(ansi.size()));
+  buffer[1 + ansi.size()] = 0;
+  buffer[255] = 0;
+  return true;
+}
+
+void PWWinDocBridge::Send(WPARAM code, const std::u16string& text) {
+  if (!mainWindow || text.empty()) return;
+  // Kept until the next text, so the pane may read it after the call.
+  sentText = text;
+  pwmessages::SendMessage(mainWindow, PWM_STATUSPANE, code, reinterpret_cast<LPARAM>(sentText.c_str()));
+}
+
+void PWWinDocBridge::Notify(int16_t kind, int32_t value) {
+  const int16_t w = int16_t(uint32_t(value) >> 16), v = int16_t(value & 0xFFFF);
+  switch (kind) {
+    case 4: {
+      int16_t id = kHeaderFooterStatus;
+      if (w == 18 || w == 10 || w == 50) id = int16_t(kChartTypeNames + v);
+      else if (w == -1 && v == -1) id = 0;  // "several objects or none": the pane is left alone
+      else if (w == v) id = GetObjectKindNameID(w);
+      statusText = LoadText(id);
+      Send(kStatusObjectName, statusText);
+      return;
+    }
+    case 6:
+      Send(kStatusClear, u"         ");
+      return;
+    case 7: {
+      const WindowRecord* record = WindowRecordOf(GetPortWindowRecord(GetCurrentCanvasPort()));
+      const uint8_t units = record ? record->displayUnit : 0;
+      const std::u16string format = LoadText(units == 0 || units == 3 ? kSizeFormatInches : kSizeFormatOther);
+      Send(kStatusSize, FormatSize(format, v * 0.01, w * 0.01));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void PWWinDocBridge::BuildDocumentColors() {
+  PWDocumentBridge::BuildDocumentColors();
+  RebuildColorValues();
+}
+
+void PWWinDocBridge::RebuildColorValues() {
+  const DocRecord* d = DocRecordOf(docRecord);
+  if (!d) return;
+  Handle table = H(d->colorTable);
+  Handle palette = H(d->paletteTable);
+  const int16_t count = table && *table ? pwbytes::GetI16LE(*table) : int16_t(0);
+  if (count != colorValueCount) {
+    colorValues.assign(size_t(count > 0 ? count : 0), 0);
+    colorValueCount = count > 0 ? count : 0;
+  }
+  const int32_t specs = palette && *palette && pwml_GetHandleSize(palette) >= 8
+                            ? int32_t((pwml_GetHandleSize(palette) - 8) / 8)
+                            : 0;
+  for (int32_t i = 0; i < colorValueCount && i < specs; ++i) {
+    const char* s = *palette + 8 + i * 8;
+    colorValues[size_t(i)] =
+        PaletteColorValue(pwbytes::GetU16LE(s + 2), pwbytes::GetU16LE(s + 4), pwbytes::GetU16LE(s + 6));
+  }
+  // The virtual screen has 32 bits a pixel, so no Windows palette is ever made.
+  hPalette = 0;
+}
+
+void PWWinDocBridge::GetColorValues(int32_t* count, const uint32_t** values) {
+  if (colorValues.empty()) RebuildColorValues();
+  if (count) *count = colorValueCount;
+  if (values) *values = colorValues.data();
+}
+
+Handle PWWinDocBridge::BuildColorValues(Handle colorTable, Handle customList, uint32_t* values, int32_t count) {
+  if (!colorTable) return nullptr;
+  const SignedByte state = pwml_HGetState(colorTable);
+  pwml_HLock(colorTable);
+  Handle palette = BuildPaletteColorTable(colorTable, customList);
+  pwml_HSetState(colorTable, state);
+  if (!palette || !values) return palette;
+  const int32_t specs = int32_t((pwml_GetHandleSize(palette) - 8) / 8);
+  for (int32_t i = 0; i < count && i < specs; ++i) {
+    const char* s = *palette + 8 + i * 8;
+    values[i] = PaletteColorValue(pwbytes::GetU16LE(s + 2), pwbytes::GetU16LE(s + 4), pwbytes::GetU16LE(s + 6));
+  }
+  return palette;
+}
+
+int16_t PWWinDocBridge::InstallColors(GrafPtr port, Handle colorTable, Handle customList, const char* names) {
+  (void)port;  // the port's own colour table is built only for screens of 256 colours or fewer
+  DocRecord* d = DocRecordOf(docRecord);
+  if (!d) return 0;
+  const auto copyInto = [](uint32_t slot, Handle from) {
+    Handle to = H(slot);
+    if (!to || !from || to == from) return;
+    const Size size = pwml_GetHandleSize(from);
+    pwml_SetHandleSize(to, size);
+    if (pwml_MemError() == 0) std::memcpy(*to, *from, size_t(size));
+  };
+  copyInto(d->colorTable, colorTable);
+  copyInto(d->customColors, customList);
+  if (names)
+    if (Handle to = H(d->customNames); to && pwml_GetHandleSize(to) >= kCustomNamesSize)
+      std::memcpy(*to, names, kCustomNamesSize);
+  Handle palette = BuildPaletteColorTable(colorTable, customList);
+  d = DocRecordOf(docRecord);
+  if (Handle old = H(d->paletteTable)) DisposeHandleChecked(old);
+  d->paletteTable = pwbytes::ToSlot(palette);
+  RebuildColorValues();
+  return 0;
+}
+
+Handle PWWinDocBridge::LoadResourceHandle(const char16_t* typeName, int16_t id) {
+  if (!typeName) return nullptr;
+  const QByteArray name = QString::fromUtf16(typeName).toUtf8();
+  return ::LoadResourceHandle(name.constData(), id);
+}
+
+int16_t PWWinDocBridge::ReleaseResourceHandle(Handle h) {
+  return h ? int16_t(DisposeResourceHandle(h) ? 1 : 0) : int16_t(0);
+}

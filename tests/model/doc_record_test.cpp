@@ -1,0 +1,435 @@
+#include "model/doc_record.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include <QPrinterInfo>
+
+#include "core/current_records.h"
+#include "core/default_sheet_font.h"
+#include "model/document_sheets.h"
+#include "model/front_sheet.h"
+#include "core/port_links.h"
+#include "core/window_records.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "tests/fakes/core/fake_ports.h"
+
+namespace {
+
+Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
+
+class DocRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc_ = NewDocRecord();
+    ASSERT_NE(doc_, nullptr);
+    saved_ = SetCurrentDocRecord(doc_);
+  }
+  void TearDown() override {
+    if (doc_) DisposeDocRecord(doc_, 1, 0);
+    SetCurrentDocRecord(saved_);
+  }
+  DocRecord* D() { return DocRecordOf(doc_); }
+
+  Handle doc_ = nullptr;
+  Handle saved_ = nullptr;
+};
+
+TEST_F(DocRecordTest, CreationDefaults) {
+  EXPECT_EQ(pwml_GetHandleSize(doc_), kDocRecordHeaderSize);
+  const DocRecord* d = D();
+  EXPECT_EQ(d->docFlags, 0);
+  EXPECT_EQ(d->sheetSlots, 0);
+  EXPECT_EQ(d->sheetCount, 0);
+  EXPECT_EQ(d->lastSheetId, 1);
+  EXPECT_EQ(d->currentSheetId, -1);
+  EXPECT_EQ(d->currentSheetIndex, 0);
+  EXPECT_EQ(d->lastPageId, 0);
+  EXPECT_EQ(d->backgroundPageId, -1);
+  EXPECT_EQ(d->idTableSize, 476);
+  EXPECT_EQ(d->sheetTableOffset, 940);
+  EXPECT_EQ(d->pageTableOffset, 1416);
+  for (int i = 0; i < 476; ++i) {
+    ASSERT_EQ(d->sheetIdTable[i], 255) << i;
+    ASSERT_EQ(d->pageIdTable[i], 255) << i;
+  }
+  EXPECT_NE(H(d->settingsStore), nullptr);
+  EXPECT_NE(H(d->chartList), nullptr);
+  EXPECT_NE(H(d->emptyStore1948), nullptr);
+  ASSERT_NE(H(d->pageList), nullptr);
+  EXPECT_EQ(pwml_GetHandleSize(H(d->pageList)), 0);
+  EXPECT_EQ(d->colorTable, 0u);
+  EXPECT_EQ(d->printRecord, 0u);
+
+  Handle info = H(d->docInfo);
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(pwml_GetHandleSize(info), kDocInfoSize);
+  EXPECT_EQ(pwbytes::GetU32LE(*info), 0x00180141u);
+  EXPECT_EQ(uint8_t((*info)[8]), 64);
+  EXPECT_EQ(uint8_t((*info)[9]), 36);
+  EXPECT_EQ(pwbytes::GetU16LE(*info + 26), 0xEE00);
+  double created = 0;
+  std::memcpy(&created, *info + 16, sizeof created);
+  EXPECT_GT(created, 0.0);
+
+  // A new record has no sheets: nothing is found, and no current sheet is answered.
+  EXPECT_EQ(FindSheet(doc_, 1), nullptr);
+  EXPECT_EQ(FindSheetIndex(doc_, 1), -1);
+  EXPECT_EQ(GetCurrentSheet(doc_), nullptr);
+  EXPECT_EQ(GetFrontSheet(), nullptr);
+  EXPECT_EQ(GetCurrentSheet(nullptr), nullptr);
+  EXPECT_EQ(FindPage(doc_, 1, nullptr), 0);
+}
+
+TEST_F(DocRecordTest, PageSettingsWithoutPrinterAreUSLetter) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer is configured";
+  const DocRecord* d = D();
+  for (const PageSettings* s : {&d->pageSettings, &d->pageSettings2}) {
+    EXPECT_EQ(s->longSide, 792);
+    EXPECT_EQ(s->shortSide, 612);
+    EXPECT_EQ(s->edges[0], 13);
+    EXPECT_EQ(s->edges[1], 13);
+    EXPECT_EQ(s->edges[2], 612 - 13);
+    EXPECT_EQ(s->edges[3], 792 - 13);
+    EXPECT_EQ(s->landscape, 0);
+    EXPECT_EQ(s->paperCode, 0);
+  }
+  EXPECT_EQ(d->pageLayout[1], 1);  // portrait
+  EXPECT_EQ(pwbytes::GetI32LE(d->pageLayout + 8), 792 * 256);
+  EXPECT_EQ(pwbytes::GetI32LE(d->pageLayout + 12), 612 * 256);
+  EXPECT_EQ(pwbytes::GetU32LE(d->pageLayout + 16), 0x00010001u);
+}
+
+TEST_F(DocRecordTest, SheetsOfEachKindTakeGrowingIds) {
+  struct Row {
+    int16_t kind;
+    int32_t flags;
+    uint8_t size;
+    Size sheetDataSize;
+  };
+  const Row rows[] = {{0, kSheetSeriesInColumns, 9, 0}, {8, kSheetKind8, 9, 380}, {16, kSheetKind16, 12, 28},
+                      {3, kSheetNumbered, 12, 28}};
+  int16_t expected = 1;
+  for (const Row& r : rows) {
+    const int16_t id = AddSheet(nullptr, doc_, r.kind);
+    EXPECT_EQ(id, expected++) << r.kind;
+    const SheetEntry* s = FindSheet(doc_, id);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sheetFlags, r.flags) << r.kind;
+    EXPECT_EQ(s->fontSize, r.size) << r.kind;
+    EXPECT_EQ(s->byte157, 1);
+    EXPECT_EQ(s->rowHeight % 256, 0);
+    EXPECT_NE(H(s->dataLink), nullptr) << r.kind;
+    ASSERT_NE(H(s->sheetData), nullptr) << r.kind;
+    EXPECT_EQ(pwml_GetHandleSize(H(s->sheetData)), r.sheetDataSize) << r.kind;
+  }
+  EXPECT_EQ(D()->sheetCount, 4);
+  EXPECT_EQ(D()->sheetSlots, 4);
+  EXPECT_EQ(pwml_GetHandleSize(doc_), kDocRecordHeaderSize + 4 * kSheetEntrySize);
+  EXPECT_EQ(D()->dataSheetCounter, 1);
+  EXPECT_EQ(D()->numberedSheetCounter, 1);
+  EXPECT_EQ(FirstDataSheetId(doc_), 1);
+  EXPECT_EQ(NextDataSheetId(doc_, 1, true), -1);
+  EXPECT_EQ(FindKind16SheetId(), 3);
+  EXPECT_EQ(FindKind8SheetId(), 2);
+  for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(D()->sheetIdTable[i + 1], i);
+
+  // A data sheet added through the data bridge carries a link, unless told not to.
+  const int16_t linked = AddDataSheet(0, doc_, false);
+  const int16_t bare = AddDataSheet(0, doc_, true);
+  EXPECT_EQ(linked, 5);
+  EXPECT_EQ(bare, 6);
+  EXPECT_EQ(FindSheet(doc_, linked)->sheetFlags, kSheetSeriesInColumns);
+  EXPECT_NE(GetSheetDataLink(doc_, linked), nullptr);
+  EXPECT_EQ(GetSheetDataLink(doc_, bare), nullptr);
+  EXPECT_EQ(NextDataSheetId(doc_, 1, false), 5);
+  EXPECT_EQ(NextDataSheetId(doc_, 6, true), 5);
+}
+
+TEST_F(DocRecordTest, DeletingSheetsKeepsTheCurrentOneAndNeverReusesIds) {
+  for (int i = 0; i < 4; ++i) AddSheet(nullptr, doc_, 0);  // ids 1..4
+  ASSERT_EQ(SetCurrentSheet(doc_, 3), 1);
+  EXPECT_EQ(D()->currentSheetIndex, 2);
+  EXPECT_EQ(SetCurrentSheet(doc_, 9), 0);
+
+  // Deleting a sheet before the current one leaves the index on the same sheet.
+  EXPECT_EQ(DeleteSheet(1), 1);
+  EXPECT_EQ(D()->currentSheetIndex, 1);
+  EXPECT_EQ(GetCurrentSheet(doc_)->sheetId, 3);
+  EXPECT_EQ(D()->sheetCount, 3);
+  EXPECT_EQ(pwml_GetHandleSize(doc_), kDocRecordHeaderSize + 3 * kSheetEntrySize);
+  EXPECT_EQ(FindSheet(doc_, 1), nullptr);
+  EXPECT_EQ(D()->sheetIdTable[1], 255);
+  EXPECT_EQ(FindSheetIndex(doc_, 4), 2);
+
+  // Deleting the current sheet at the last index moves the index onto a sheet that exists.
+  ASSERT_EQ(SetCurrentSheet(doc_, 4), 1);
+  EXPECT_EQ(DeleteSheet(4), 1);
+  EXPECT_EQ(D()->currentSheetIndex, 1);
+  ASSERT_NE(GetCurrentSheet(doc_), nullptr);
+  EXPECT_EQ(GetCurrentSheet(doc_)->sheetId, 3);
+  EXPECT_EQ(D()->currentSheetId, 3);
+  EXPECT_EQ(NextSheetId(), 2);
+
+  EXPECT_EQ(DeleteSheet(3), 1);
+  EXPECT_EQ(DeleteSheet(2), 0);  // the only sheet stays
+  EXPECT_EQ(D()->sheetCount, 1);
+  EXPECT_EQ(DeleteSheet(42), 0);
+  EXPECT_EQ(AddSheet(nullptr, doc_, 0), 5);
+}
+
+TEST_F(DocRecordTest, IdTableIsOnlyAHint) {
+  D()->lastSheetId = 500;
+  AddSheet(nullptr, doc_, 0);  // 500: beyond the table
+  AddSheet(nullptr, doc_, 0);  // 501
+  EXPECT_EQ(FindSheetIndex(doc_, 500), 0);
+  EXPECT_EQ(FindSheetIndex(doc_, 501), 1);
+  EXPECT_EQ(FindSheetIndex(doc_, -3), -1);
+
+  // A stale entry that names an index beyond the sheets, or a sheet with another id.
+  D()->lastSheetId = 7;
+  const int16_t seven = AddSheet(nullptr, doc_, 0);
+  D()->sheetIdTable[seven] = 200;
+  EXPECT_EQ(FindSheetIndex(doc_, seven), 2);
+  D()->sheetIdTable[seven] = 0;
+  EXPECT_EQ(FindSheetIndex(doc_, seven), 2);
+}
+
+TEST_F(DocRecordTest, PageLookupChecksThePageCount) {
+  for (int16_t id : {1, 2}) {
+    const int16_t index = AppendPageEntry(doc_);
+    ASSERT_GE(index, 0);
+    reinterpret_cast<PageEntry*>(*H(D()->pageList))[index].pageId = id;
+  }
+  RebuildIdTables(doc_);
+  PageEntry* page = nullptr;
+  EXPECT_EQ(FindPage(doc_, 2, &page), 2);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->pageId, 2);
+
+  // The list still holds the bytes of page 2 and the table still names it, but the count
+  // says there is one page: page 2 is not in the document.
+  D()->pageCount = 1;
+  EXPECT_EQ(FindPage(doc_, 2, &page), 0);
+  EXPECT_EQ(page, nullptr);
+  PageEntry copy{};
+  EXPECT_EQ(GetPageById(doc_, 2, &copy), 0);
+  EXPECT_EQ(GetPageById(doc_, 1, &copy), 1);
+  EXPECT_EQ(copy.pageId, 1);
+  D()->pageCount = 2;
+}
+
+class DocRecordPagesTest : public DocRecordTest {
+ protected:
+  GrafPtr NewPagePort() {
+    GrafPtr port = ports_.NewPort();
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    w->docRecord = pwbytes::ToSlot(doc_);
+    Handle list = nullptr;
+    NewObjectList(&list);
+    w->objectList = pwbytes::ToSlot(list);
+    w->selectionRecord = pwbytes::ToSlot(pwml_NewHandleClear(int32_t(sizeof(SelectionRecord))));
+    return port;
+  }
+  pwfake::FakePortLayer ports_;
+};
+
+TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
+  GrafPtr plain = NewPagePort();
+  GrafPtr background = NewPagePort();
+  GrafPtr second = NewPagePort();
+  WindowRecordOf(GetPortWindowRecord(plain))->pageHeight = 11111;
+  for (int i = 0; i < 40; ++i) WindowRecordOf(GetPortWindowRecord(plain))->gridSettings[i] = uint8_t(i + 1);
+
+  EXPECT_EQ(AddPage(plain, 0, -1), 1);
+  EXPECT_EQ(AddPage(background, 1, -1), 1);
+  D()->backgroundPageId = 2;
+  EXPECT_EQ(AddPage(second, 0, -1), 1);
+  EXPECT_EQ(D()->pageCount, 3);
+  EXPECT_EQ(D()->lastPageId, 3);
+  EXPECT_EQ(GetPortPageId(second), 3);
+  EXPECT_EQ(WindowRecordOf(GetPortWindowRecord(second))->pageId, 3);
+
+  // The new page copied the plain page's grid and size, and took the background link.
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(second));
+  EXPECT_EQ(w->pageHeight, 11111);
+  EXPECT_EQ(w->gridSettings[39], 40);
+  PageEntry* page = nullptr;
+  ASSERT_EQ(FindPage(doc_, 3, &page), 3);
+  Handle selection = H(page->selectionRecord);
+  EXPECT_EQ(pwbytes::GetU32LE(*selection + 152), pwbytes::ToSlot(GetPortWindowRecord(background)));
+  EXPECT_EQ(pwbytes::GetI32LE(*selection + 156), 2);
+  ASSERT_EQ(FindPage(doc_, 2, &page), 2);
+  EXPECT_EQ(page->pageFlags, kPageBackground);
+  EXPECT_EQ(pwbytes::GetI32LE(*H(page->selectionRecord) + 156), 0);  // a background gets no link
+
+  // An existing id reuses its entry; an id no page has is refused.
+  EXPECT_EQ(AddPage(second, 0, 3), 1);
+  EXPECT_EQ(D()->pageCount, 3);
+  EXPECT_EQ(AddPage(second, 0, 77), 0);
+
+  int16_t kind[2];
+  const StandardWindowProcs old = GetStandardWindowProcs();
+  StandardWindowProcs procs = old;
+  procs.background = [](int16_t, GrafPtr, void*) -> int32_t { return 0; };
+  SetStandardWindowProcs(procs);
+  WindowRecordOf(GetPortWindowRecord(background))->windowProc = WindowProcId(procs.background);
+  GetPortWindowKind(background, kind);
+  SetStandardWindowProcs(old);
+  EXPECT_EQ(kind[0], 2);
+  EXPECT_EQ(kind[1], 1);
+  GetPortWindowKind(second, kind);
+  EXPECT_EQ(kind[0], 3);
+  EXPECT_EQ(kind[1], 0);
+  GetPortWindowKind(nullptr, kind);
+  EXPECT_EQ(kind[0], -1);
+  EXPECT_EQ(kind[1], -1);
+
+  // Pages whose window closed are skipped.
+  EXPECT_EQ(FindPageByKindBits(0), 1);
+  ASSERT_EQ(FindPage(doc_, 1, &page), 1);
+  page->windowRecord = kClosedWindowRecord;
+  EXPECT_EQ(FindPageByKindBits(0), 3);
+  EXPECT_EQ(GetPageWindowRecord(doc_, 1), nullptr);
+
+  // Closing the background page forgets the links to it.
+  EXPECT_EQ(ClosePage(background, 2), 1);
+  EXPECT_EQ(D()->pageCount, 2);
+  EXPECT_EQ(FindPage(doc_, 2, nullptr), 0);
+  EXPECT_EQ(pwbytes::GetI32LE(*selection + 156), -1);
+  EXPECT_EQ(ClosePage(background, 2), 0);
+  EXPECT_EQ(GetCurrentDocRecord(), doc_);
+
+  EXPECT_EQ(DeletePage(doc_, 1), 1);
+  EXPECT_EQ(FindPage(doc_, 3, nullptr), 1);
+  EXPECT_EQ(D()->pageIdTable[3], 0);
+}
+
+TEST(UnitToPageUnits, Units) {
+  const struct {
+    int16_t unit;
+    double expected;
+  } rows[] = {{0, 18432}, {1, 7257}, {2, 256}, {3, 3072}, {4, 3273.5}, {9, 18432}};
+  for (const auto& r : rows) EXPECT_DOUBLE_EQ(UnitToPageUnits(r.unit, 1.0), r.expected) << r.unit;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordPagesTest, SheetPortsAreKnownByTheirProcedures) {
+  const int16_t data = AddSheet(nullptr, doc_, 0);
+  const int16_t numbered = AddSheet(nullptr, doc_, 3);
+  const int16_t table = AddSheet(nullptr, doc_, 16);
+  const int16_t kind8 = AddSheet(nullptr, doc_, 8);
+  GrafPtr port = NewPagePort();
+  D()->sheetWindowRecord = pwbytes::ToSlot(GetPortWindowRecord(port));
+  FindSheet(doc_, numbered)->scrollOrigin[0] = 512;
+  FindSheet(doc_, numbered)->scrollOrigin[1] = 768;
+
+  const struct {
+    int16_t id, kind;
+  } rows[] = {{numbered, 3}, {table, 6}, {kind8, 4}, {data, 4}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(ShowSheetInPort(port, doc_, r.id), 1);
+    int16_t kind[2];
+    GetPortWindowKind(port, kind);
+    EXPECT_EQ(kind[0], r.id);
+    // A data sheet keeps the procedure it had (the kind-8 one here).
+    EXPECT_EQ(kind[1], r.kind) << r.id;
+  }
+  EXPECT_EQ(ShowSheetInPort(port, doc_, 99), 0);
+  ShowSheetInPort(port, doc_, numbered);
+  EXPECT_EQ(WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.v, 512);
+  EXPECT_EQ(WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.h, 768);
+  WindowRecordOf(GetPortWindowRecord(port))->scrollOrigin.v = 1024;
+  SaveSheetScroll(port);
+  EXPECT_EQ(FindSheet(doc_, numbered)->scrollOrigin[0], 1024);
+}
+
+TEST_F(DocRecordPagesTest, ClosingWindowsOfSheetsAndPages) {
+  const int16_t first = AddSheet(nullptr, doc_, 0);
+  const int16_t second = AddSheet(nullptr, doc_, 0);
+  GrafPtr page = NewPagePort();
+  ASSERT_EQ(AddPage(page, 0, -1), 1);
+
+  EXPECT_EQ(CloseWindowOfKind(page, int16_t(-second), 0, 2), 1);
+  EXPECT_EQ(FindSheet(doc_, second), nullptr);
+  EXPECT_TRUE(GetDocFlags(doc_) & kDocDirtyFlag);
+  EXPECT_EQ(CloseWindowOfKind(page, int16_t(-first), 0, 2), 0);  // the last sheet stays
+  EXPECT_NE(FindSheet(doc_, first), nullptr);
+  EXPECT_EQ(CloseWindowOfKind(page, 1, 0, 4), 0);                 // kind 4 closes nothing
+
+  // The only page closes with no successor.
+  EXPECT_EQ(CloseWindowOfKind(page, 1, 1, 0), 1);
+  EXPECT_EQ(D()->pageCount, 0);
+  EXPECT_EQ(D()->nextPlainPageId, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordTest, SheetLookupsOfTheDataCommandsReadTheCurrentRecord) {
+  const int16_t id = AddSheet(nullptr, doc_, 0);
+  AddSheet(nullptr, doc_, 16);
+  SetCurrentSheet(doc_, id);
+  SheetSummary summary;
+  ASSERT_TRUE(FindSheet(id, &summary));
+  EXPECT_EQ(summary.id, id);
+  EXPECT_EQ(summary.flags, kSheetSeriesInColumns);
+  EXPECT_EQ(summary.dataLink, GetSheetDataLink(doc_, id));
+  EXPECT_FALSE(FindSheet(int16_t(id + 5), &summary));
+  ASSERT_TRUE(GetFrontSheet(&summary));
+  EXPECT_EQ(summary.id, id);
+  SetFrontSheetFlags(0x41);
+  EXPECT_EQ(FindSheet(doc_, id)->sheetFlags, 0x41);
+  EXPECT_EQ(CanvasSheetCount(), 2);
+  ASSERT_TRUE(CanvasSheetAt(1, &summary));
+  EXPECT_EQ(summary.flags, kSheetKind16);
+  EXPECT_FALSE(CanvasSheetAt(2, &summary));
+}
+
+TEST_F(DocRecordTest, NewSheetsTakeTheDefaultSheetFont) {
+  SetDefaultSheetFont(3, 10);
+  const int16_t data = AddSheet(nullptr, doc_, 0);
+  const int16_t table = AddSheet(nullptr, doc_, 16);
+  SetDefaultSheetFont(0, 9);
+  EXPECT_EQ(FindSheet(doc_, data)->fontNumber, 3);
+  EXPECT_EQ(FindSheet(doc_, data)->fontSize, 10);
+  EXPECT_EQ(FindSheet(doc_, table)->fontSize, 12);  // kind 16 sheets use 12 points
+  // A later data sheet copies the font of the data sheet with the highest id.
+  FindSheet(doc_, data)->fontNumber = 7;
+  EXPECT_EQ(FindSheet(doc_, AddSheet(nullptr, doc_, 0))->fontNumber, 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRecordPagesTest, DisposalKeepsPagesWhoseWindowsMeetTheMask) {
+  GrafPtr kept = NewPagePort();
+  GrafPtr dropped = NewPagePort();
+  AddPage(kept, 0, -1);
+  AddPage(dropped, 0, -1);
+  WindowRecordOf(GetPortWindowRecord(kept))->flags |= 0x100;
+  AddSheet(nullptr, doc_, 0);
+  EXPECT_EQ(NeighbourPageOfSameKind(1), 2);
+  EXPECT_EQ(NeighbourPageOfSameKind(2), 1);
+
+  EXPECT_EQ(DisposeDocRecord(doc_, 0, 0x100), 1);
+  EXPECT_EQ(D()->pageCount, 1);
+  EXPECT_EQ(FindPage(doc_, 1, nullptr), 1);
+  EXPECT_EQ(FindPage(doc_, 2, nullptr), 0);
+  EXPECT_EQ(D()->settingsStore, 0u);
+  EXPECT_EQ(D()->docInfo, 0u);
+  EXPECT_NE(D()->pageList, 0u);              // a page is left
+  EXPECT_NE(GetSheetDataLink(doc_, 1), nullptr);  // sheets go only with the whole record
+  EXPECT_EQ(GetCurrentDocRecord(), nullptr);
+  SetCurrentDocRecord(doc_);
+}
+
+}  // namespace
