@@ -129,6 +129,10 @@ inline constexpr PWStatus kStatusFunctionDateStep = 2862;
 inline constexpr PWStatus kStatusFunctionDateUnit = 2863;
 inline constexpr PWStatus kStatusFunctionMedianTooMany = 2864;
 inline constexpr PWStatus kStatusFunctionZScore = 2865;
+// Current chart and chart list.
+inline constexpr PWStatus kStatusNoDataRangeStore = 4003;
+inline constexpr PWStatus kStatusAreaTooFewPoints = 4025;
+inline constexpr PWStatus kStatusNoChartScript = 1;  // no script handle, or its family block
 // Palette files of the document bridge.
 inline constexpr PWStatus kStatusPaletteFileShort = 3451;   // fewer bytes than the blocks asked for
 inline constexpr PWStatus kStatusPaletteTableSmall = 3452;  // a table lacks the bank's entries

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chart/chart_list.h"
 #include "chart/chart_store_services.h"
 #include "core/keyed_store.h"
 #include "objects/document_stores.h"

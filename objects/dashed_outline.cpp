@@ -6,7 +6,7 @@
 
 #include "core/bridges.h"
 #include "core/port_links.h"
-#include "draw/page_conversions.h"
+#include "draw/page_coords.h"
 #include "draw/port_paint.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"

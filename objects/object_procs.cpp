@@ -7,7 +7,7 @@
 #include "core/bridges.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
-#include "draw/page_conversions.h"
+#include "draw/page_coords.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -75,11 +75,6 @@ void GrowLRect(LRect* r, int32_t d) {
   r->left -= d;
   r->bottom += d;
   r->right += d;
-}
-
-void NormalizeLRect(LRect* r) {
-  if (r->top > r->bottom) std::swap(r->top, r->bottom);
-  if (r->left > r->right) std::swap(r->left, r->right);
 }
 
 double RotationDegrees(uint16_t code) { return code > 100 ? double(code - 100) : 0.0; }

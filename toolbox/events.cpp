@@ -13,59 +13,14 @@
 #include "platform/win32/keys.h"
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/events_calls.h"
 #include "toolbox/utilities.h"
 #include "toolbox/startup.h"
 
 namespace pwml {
 namespace {
 
-// The media layer's Event Manager, OS utilities and Printing Manager, in the order their names
-// are bound.
-struct QuickTimeEvents {
-  Boolean (*EventAvail)(EventMask, EventRecord*);
-  void (*FlushEvents)(EventMask, EventMask);
-  OSErr (*FlushVol)(ConstStr255Param, int16_t);
-  OSErr (*Gestalt)(OSType, int32_t*);
-  uint32_t (*GetCaretTime)();
-  int32_t (*GetCTSeed)();
-  void (*GetDateTime)(uint32_t*);
-  void (*GetKeys)(uint8_t*);
-  void (*GetMouse)(Point*);
-  uint32_t (*LMGetTicks)();
-  CursHandle (*MacGetCursor)(int16_t);
-  void (*MacSetCursor)(const Cursor*);
-  void (*MacShowCursor)();
-  int16_t (*Random)();
-  Boolean (*StillDown)();
-  void (*SysBeep)(int16_t);
-  uint32_t (*TickCount)();
-  Boolean (*WaitNextEvent)(EventMask, EventRecord*, uint32_t, Handle);
-  void (*PrClose)();
-  void (*PrCloseDoc)(TPPrPort);
-  void (*PrClosePage)(TPPrPort);
-  Boolean (*PrDlgMain)(THPrint, void*);
-  int16_t (*PrError)();
-  void (*PrGeneral)(Ptr);
-  void (*PrintDefault)(THPrint);
-  Boolean (*PrJobDialog)(THPrint);
-  TPPrDlg (*PrJobInit)(THPrint);
-  void (*PrOpen)();
-  TPPrPort (*PrOpenDoc)(THPrint, TPPrPort, Ptr);
-  void (*PrOpenPage)(TPPrPort, const Rect*);
-  void (*PrPicFile)(THPrint, TPPrPort, Ptr, Ptr, TPrStatus*);
-  void (*PrSetError)(int16_t);
-  Boolean (*PrStlDialog)(THPrint);
-  TPPrDlg (*PrStlInit)(THPrint);
-  Boolean (*PrValidate)(THPrint);
-};
-
-const char* const kEventNames[] = {
-    "EventAvail",    "FlushEvents", "FlushVol",    "Gestalt",    "GetCaretTime", "GetCTSeed",
-    "GetDateTime",   "GetKeys",     "GetMouse",    "LMGetTicks", "MacGetCursor", "MacSetCursor",
-    "MacShowCursor", "Random",      "StillDown",   "SysBeep",    "TickCount",    "WaitNextEvent",
-    "PrClose",       "PrCloseDoc",  "PrClosePage", "PrDlgMain",  "PrError",      "PrGeneral",
-    "PrintDefault",  "PrJobDialog", "PrJobInit",   "PrOpen",     "PrOpenDoc",    "PrOpenPage",
-    "PrPicFile",     "PrSetError",  "PrStlDialog", "PrStlInit",  "PrValidate"};
+PWML_FORWARDING_TABLE(QuickTimeEvents, kEventNames, PWML_EVENTS_CALLS);
 
 QuickTimeEvents gQT{};
 bool gEventsUseQuickTime = false;

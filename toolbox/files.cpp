@@ -14,38 +14,13 @@
 
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/files_calls.h"
 #include "toolbox/utilities.h"
 
 namespace pwml {
 namespace {
 
-// The media layer's File Manager, in the order its names are bound.
-struct QuickTimeFiles {
-  OSErr (*FSClose)(int16_t);
-  OSErr (*FSDelete)(ConstStr255Param, int16_t);
-  OSErr (*FSMakeFSSpec)(int16_t, int32_t, ConstStr255Param, FSSpec*);
-  OSErr (*FSpCreate)(const FSSpec*, OSType, OSType, ScriptCode);
-  void (*FSpCreateResFile)(const FSSpec*, OSType, OSType, ScriptCode);
-  OSErr (*FSpOpenDF)(const FSSpec*, SInt8, int16_t*);
-  int16_t (*FSpOpenResFile)(const FSSpec*, SInt8);
-  OSErr (*FSRead)(int16_t, int32_t*, void*);
-  OSErr (*FSWrite)(int16_t, int32_t*, const void*);
-  OSErr (*GetEOF)(int16_t, int32_t*);
-  OSErr (*GetFInfo)(ConstStr255Param, int16_t, FInfo*);
-  OSErr (*NativePathNameToFSSpec)(char*, FSSpec*, int32_t);
-  OSErr (*PBGetFInfoSync)(void*);
-  OSErr (*Rename)(ConstStr255Param, int16_t, ConstStr255Param);
-  OSErr (*SetEOF)(int16_t, int32_t);
-  OSErr (*SetFPos)(int16_t, int16_t, int32_t);
-  OSErr (*GetFPos)(int16_t, int32_t*);
-};
-
-const char* const kFileNames[] = {"FSClose",        "FSDelete",         "FSMakeFSSpec",
-                                  "FSpCreate",      "FSpCreateResFile", "FSpOpenDF",
-                                  "FSpOpenResFile", "FSRead",           "FSWrite",
-                                  "GetEOF",         "GetFInfo",         "NativePathNameToFSSpec",
-                                  "PBGetFInfoSync", "Rename",           "SetEOF",
-                                  "SetFPos",        "GetFPos"};
+PWML_FORWARDING_TABLE(QuickTimeFiles, kFileNames, PWML_FILES_CALLS);
 
 QuickTimeFiles gQT{};
 bool gFilesUseQuickTime = false;

@@ -9,5 +9,8 @@ OSErr PWMLBindUtilitiesQT(void* quickTimeModule);
 OSErr PWMLBindResourcesQT(void* quickTimeModule);
 OSErr PWMLBindEventsQT(void* quickTimeModule);
 OSErr PWMLBindFilesQT(void* quickTimeModule);
+// Makes the Component Manager when no media layer serves it; deleted with its open instances.
+OSErr PWMLBindComponentsQT(void* quickTimeModule);
+void PWMLTermComponents();
 
 }  // namespace pwml

@@ -7,6 +7,7 @@
 #include "platform/lowmem/lowmem.h"
 #include "toolbox/memory_manager.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/memory_calls.h"
 
 namespace pwml {
 
@@ -16,47 +17,8 @@ namespace {
 
 bool gMemoryUsesQuickTime = false;
 
-// The media layer's Memory Manager, in the order its names are bound.
-struct QuickTimeMemory {
-  Handle (*NewHandle)(Size);
-  Handle (*NewHandleClear)(Size);
-  Ptr (*NewPtr)(Size);
-  Ptr (*NewPtrClear)(Size);
-  Size (*MaxBlock)();
-  void (*HLock)(Handle);
-  void (*HUnlock)(Handle);
-  void (*HLockHi)(Handle);
-  Size (*CompactMem)(Size);
-  void (*PurgeMem)(Size);
-  Size (*FreeMem)();
-  OSErr (*MemError)();
-  void (*MoveHHi)(Handle);
-  void (*DisposePtr)(Ptr);
-  Size (*GetPtrSize)(Ptr);
-  void (*SetPtrSize)(Ptr, Size);
-  void (*DisposeHandle)(Handle);
-  void (*SetHandleSize)(Handle, Size);
-  Size (*GetHandleSize)(Handle);
-  void (*ReallocateHandle)(Handle, Size);
-  void (*EmptyHandle)(Handle);
-  SInt8 (*HGetState)(Handle);
-  void (*HSetState)(Handle, SInt8);
-  void (*BlockMove)(const void*, void*, Size);
-  OSErr (*HandToHand)(Handle*);
-  OSErr (*PtrToHand)(const void*, Handle*, Size);
-  OSErr (*PtrAndHand)(const void*, Handle, Size);
-};
+PWML_FORWARDING_TABLE(QuickTimeMemory, kMemoryNames, PWML_MEMORY_CALLS);
 QuickTimeMemory gQT{};
-
-const char* const kMemoryNames[] = {
-    "NewHandle",     "NewHandleClear", "NewPtr",        "NewPtrClear",   "MaxBlock",
-    "HLock",         "HUnlock",        "HLockHi",       "CompactMem",    "PurgeMem",
-    "FreeMem",       "MemError",       "MoveHHi",       "DisposePtr",    "GetPtrSize",
-    "SetPtrSize",    "DisposeHandle",  "SetHandleSize", "GetHandleSize", "ReallocateHandle",
-    "EmptyHandle",   "HGetState",      "HSetState",     "BlockMove",     "HandToHand",
-    "PtrToHand",     "PtrAndHand"};
-static_assert(sizeof(kMemoryNames) / sizeof(kMemoryNames[0]) ==
-              sizeof(QuickTimeMemory) / sizeof(void*));
 
 uint32_t Addr(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
 char* AtAddr(uint32_t a) { return reinterpret_cast<char*>(uintptr_t(a)); }

@@ -25,17 +25,7 @@ namespace {
 HDC gDrawingDC = 0;
 CQDProcs* gStdProcs = nullptr;
 
-const char* const kPortNames[] = {
-    "CreatePortAssociation", "DestroyPortAssociation", "GetNativeWindowPort", "GetPort",
-    "GetPortHBITMAP", "GetPortHDC", "GetPortHFONT", "GetPortNativeWindow", "MacSetPort",
-    "SetStdCProcs", "SetStdProcs", "UpdatePort", "CloseCPort", "ClosePicture", "ClosePort",
-    "CopyBits", "CopyPixPat", "DisposeGWorld", "DisposePixPat", "DrawPicture", "GetGDevice",
-    "GetGWorld", "GetGWorldPixMap", "GetMainDevice", "GetMaxDevice", "KillPicture", "LockPixels",
-    "NewPixPat", "OpenCPicture", "OpenCPort", "OpenPicture", "OpenPort", "PicComment",
-    "PixPatChanged", "QTNewGWorld", "NewGWorldFromHBITMAP", "SetGDevice", "SetGWorld",
-    "UpdateGWorld", "SetPortBits", "UnlockPixels", "BringToFront", "FrontWindow",
-    "LMGetWindowList", "MacCloseWindow", "MacFindWindow", "MacMoveWindow", "MacShowWindow",
-    "NewWindow", "ScrollRect", "SizeWindow"};
+PWML_FORWARDING_NAMES(QuickTimePorts, kPortNames, PWML_PORTS_CALLS);
 
 template <class T>
 T* NewLow() {

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "platform/win32/types.h"
+#include "toolbox/ports_calls.h"
+#include "toolbox/qtbinding.h"
 #include "toolbox/quickdraw.h"
 
 namespace pwml {
@@ -135,61 +137,7 @@ OSErr PWMLBindPortsQT(void* quickTimeModule);
 // The screen port that pwml_InitGraf made, disposed at shutdown.
 void PWMLDisposeScreenPort();
 
-// The media layer's port, world, picture and window calls, in the order their names are bound.
-struct QuickTimePorts {
-  GrafPtr (*CreatePortAssociation)(void*, char*, int32_t);
-  void (*DestroyPortAssociation)(CGrafPtr);
-  GrafPtr (*GetNativeWindowPort)(void*);
-  void (*GetPort)(GrafPtr*);
-  void* (*GetPortHBITMAP)(GrafPtr);
-  void* (*GetPortHDC)(GrafPtr);
-  void* (*GetPortHFONT)(GrafPtr);
-  void* (*GetPortNativeWindow)(GrafPtr);
-  void (*MacSetPort)(GrafPtr);
-  void (*SetStdCProcs)(CQDProcs*);
-  void (*SetStdProcs)(QDProcs*);
-  OSErr (*UpdatePort)(GrafPtr);
-  void (*CloseCPort)(CGrafPtr);
-  void (*ClosePicture)();
-  void (*ClosePort)(GrafPtr);
-  void (*CopyBits)(const BitMap*, const BitMap*, const Rect*, const Rect*, int16_t, RgnHandle);
-  void (*CopyPixPat)(PixPatHandle, PixPatHandle);
-  void (*DisposeGWorld)(GWorldPtr);
-  void (*DisposePixPat)(PixPatHandle);
-  void (*DrawPicture)(Handle, const Rect*);
-  GDHandle (*GetGDevice)();
-  void (*GetGWorld)(CGrafPtr*, GDHandle*);
-  PixMapHandle (*GetGWorldPixMap)(GWorldPtr);
-  GDHandle (*GetMainDevice)();
-  GDHandle (*GetMaxDevice)(const Rect*);
-  void (*KillPicture)(Handle);
-  Boolean (*LockPixels)(PixMapHandle);
-  PixPatHandle (*NewPixPat)();
-  Handle (*OpenCPicture)(const void*);
-  void (*OpenCPort)(CGrafPtr);
-  Handle (*OpenPicture)(const Rect*);
-  void (*OpenPort)(GrafPtr);
-  void (*PicComment)(int16_t, int16_t, Handle);
-  void (*PixPatChanged)(PixPatHandle);
-  QDErr (*QTNewGWorld)(GWorldPtr*, uint32_t, const Rect*, CTabHandle, GDHandle, GWorldFlags);
-  QDErr (*NewGWorldFromHBITMAP)(GWorldPtr*, CTabHandle, GDHandle, GWorldFlags, void*, void*);
-  void (*SetGDevice)(GDHandle);
-  void (*SetGWorld)(CGrafPtr, GDHandle);
-  GWorldFlags (*UpdateGWorld)(GWorldPtr*, int16_t, const Rect*, CTabHandle, GDHandle, GWorldFlags);
-  void (*SetPortBits)(const BitMap*);
-  void (*UnlockPixels)(PixMapHandle);
-  void (*BringToFront)(WindowPtr);
-  WindowPtr (*FrontWindow)();
-  WindowPtr (*LMGetWindowList)();
-  void (*MacCloseWindow)(WindowPtr);
-  int16_t (*MacFindWindow)(Point, WindowPtr*);
-  void (*MacMoveWindow)(WindowPtr, int16_t, int16_t, Boolean);
-  void (*MacShowWindow)(WindowPtr);
-  WindowPtr (*NewWindow)(void*, const Rect*, const unsigned char*, Boolean, int16_t, WindowPtr,
-                         Boolean, int32_t);
-  void (*ScrollRect)(const Rect*, int16_t, int16_t, RgnHandle);
-  void (*SizeWindow)(WindowPtr, int16_t, int16_t, Boolean);
-};
+PWML_FORWARDING_RECORD(QuickTimePorts, PWML_PORTS_CALLS);
 extern QuickTimePorts gPortsQT;
 extern bool gPortsUseQuickTime;
 

@@ -14,6 +14,8 @@
 #include "toolbox/fonts.h"
 #include "toolbox/bottlenecks.h"
 #include "toolbox/drawing.h"
+#include "toolbox/components.h"
+#include "toolbox/graphics_export.h"
 #include "toolbox/pictures.h"
 #include "toolbox/palettes.h"
 #include "toolbox/dib.h"

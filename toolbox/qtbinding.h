@@ -42,6 +42,22 @@ OSErr BindManager(void* module, const char* const (&names)[N], Table& table, boo
 
 }  // namespace pwml
 
+// A manager's forwarding record and its name table, both made from the manager's one list of
+// calls (toolbox/<manager>_calls.h), so the record's slots and the names bound into them cannot
+// drift apart: Procs gets one function pointer per call, Names the Toolbox names in the same order.
+#define PWML_FORWARD_SLOT(name, result, params) result(*name) params;
+#define PWML_FORWARD_NAME(name, result, params) #name,
+#define PWML_FORWARDING_RECORD(Procs, CALLS) \
+  struct Procs {                             \
+    CALLS(PWML_FORWARD_SLOT)                 \
+  }
+#define PWML_FORWARDING_NAMES(Procs, Names, CALLS)             \
+  inline constexpr const char* const Names[] = {CALLS(PWML_FORWARD_NAME)}; \
+  static_assert(sizeof(Procs) == sizeof(Names) / sizeof(Names[0]) * sizeof(void*))
+#define PWML_FORWARDING_TABLE(Procs, Names, CALLS) \
+  PWML_FORWARDING_RECORD(Procs, CALLS);            \
+  PWML_FORWARDING_NAMES(Procs, Names, CALLS)
+
 // While a manager is bound, its entry points hand the call to the media layer's function of the
 // same name and return its result.
 #define PWML_FORWARD_BOUND(bound, table, name, ...) \

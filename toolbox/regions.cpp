@@ -12,43 +12,13 @@
 #include "toolbox/port_manager.h"
 #include "toolbox/ports.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/regions_calls.h"
 #include "toolbox/regions_internal.h"
 
 namespace pwml {
 namespace {
 
-// The media layer's region calls, in the order their names are bound.
-struct QuickTimeRegions {
-  void (*CloseRgn)(RgnHandle);
-  void (*DiffRgn)(RgnHandle, RgnHandle, RgnHandle);
-  void (*DisposeRgn)(RgnHandle);
-  Boolean (*EmptyRgn)(RgnHandle);
-  void (*GetClip)(RgnHandle);
-  RgnHandle (*GetGrayRgn)();
-  void (*InvalRgn)(RgnHandle);
-  void (*MacCopyRgn)(RgnHandle, RgnHandle);
-  Boolean (*MacEqualRgn)(RgnHandle, RgnHandle);
-  void (*MacFillRgn)(RgnHandle, const Pattern*);
-  void (*MacFrameRgn)(RgnHandle);
-  void (*MacInvertRgn)(RgnHandle);
-  void (*MacOffsetRgn)(RgnHandle, int16_t, int16_t);
-  void (*MacUnionRgn)(RgnHandle, RgnHandle, RgnHandle);
-  void (*MacXorRgn)(RgnHandle, RgnHandle, RgnHandle);
-  Boolean (*PtInRgn)(Point, RgnHandle);
-  RgnHandle (*NewRgn)();
-  void (*OpenRgn)();
-  Boolean (*RectInRgn)(const Rect*, RgnHandle);
-  void (*RectRgn)(RgnHandle, const Rect*);
-  void (*SectRgn)(RgnHandle, RgnHandle, RgnHandle);
-  void (*SetClip)(RgnHandle);
-  void (*SetEmptyRgn)(RgnHandle);
-};
-
-const char* const kRegionNames[] = {
-    "CloseRgn",     "DiffRgn",     "DisposeRgn",  "EmptyRgn",   "GetClip",     "GetGrayRgn",
-    "InvalRgn",     "MacCopyRgn",  "MacEqualRgn", "MacFillRgn", "MacFrameRgn", "MacInvertRgn",
-    "MacOffsetRgn", "MacUnionRgn", "MacXorRgn",   "PtInRgn",    "NewRgn",      "OpenRgn",
-    "RectInRgn",    "RectRgn",     "SectRgn",     "SetClip",    "SetEmptyRgn"};
+PWML_FORWARDING_TABLE(QuickTimeRegions, kRegionNames, PWML_REGIONS_CALLS);
 
 QuickTimeRegions gQT{};
 bool gRegionsUseQuickTime = false;

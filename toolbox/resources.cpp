@@ -2,37 +2,12 @@
 
 #include "toolbox/manager_binding.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/resources_calls.h"
 
 namespace pwml {
 namespace {
 
-// The media layer's Resource Manager, in the order its names are bound.
-struct QuickTimeResources {
-  void (*AddResource)(Handle, ResType, int16_t, ConstStr255Param);
-  void (*ChangedResource)(Handle);
-  int16_t (*CountResources)(ResType);
-  void (*CloseResFile)(int16_t);
-  int16_t (*CurResFile)();
-  void (*DetachResource)(Handle);
-  Handle (*Get1Resource)(ResType, int16_t);
-  Handle (*GetIcon)(int16_t);
-  Handle (*GetIndResource)(ResType, int16_t);
-  void (*GetIndString)(unsigned char*, int16_t, int16_t);
-  void (*GetResInfo)(Handle, int16_t*, ResType*, unsigned char*);
-  Handle (*GetResource)(ResType, int16_t);
-  Handle (*GetPicture)(int16_t);
-  void (*ReleaseResource)(Handle);
-  void (*RemoveResource)(Handle);
-  OSErr (*ResError)();
-  void (*UseResFile)(int16_t);
-  void (*WriteResource)(Handle);
-};
-
-const char* const kResourceNames[] = {
-    "AddResource",    "ChangedResource", "CountResources", "CloseResFile",    "CurResFile",
-    "DetachResource", "Get1Resource",    "GetIcon",        "GetIndResource",  "GetIndString",
-    "GetResInfo",     "GetResource",     "GetPicture",     "ReleaseResource", "RemoveResource",
-    "ResError",       "UseResFile",      "WriteResource"};
+PWML_FORWARDING_TABLE(QuickTimeResources, kResourceNames, PWML_RESOURCES_CALLS);
 
 QuickTimeResources gQT{};
 bool gResourcesUseQuickTime = false;

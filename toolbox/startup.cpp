@@ -61,6 +61,7 @@ const ManagerStart kManagers[] = {
     PWMLInitPorts,
     PWMLBindRegionsQT,
     PWMLBindDrawingQT,  // drawing state and palettes; builds the font list
+    PWMLBindComponentsQT,
     PWMLBindUtilitiesQT,
     PWMLBindResourcesQT,
     PWMLBindEventsQT,
@@ -100,6 +101,7 @@ int16_t pwml_Terminate() {
     PWMLFreeDrawingCache();
     PWMLTermRegions();
     PWMLTermFonts();
+    PWMLTermComponents();
     if (gQuickTimeModule && gTerminateQTML) gTerminateQTML();
   } catch (...) {
     status = pwmlShutdownExceptionErr;

@@ -14,32 +14,12 @@
 #include "toolbox/memory.h"
 #include "toolbox/ports.h"
 #include "toolbox/qtbinding.h"
+#include "toolbox/utilities_calls.h"
 
 namespace pwml {
 namespace {
 
-// The media layer's utilities, in the order their names are bound.
-struct QuickTimeUtilities {
-  void (*FindWordBreaks)(char*, int16_t, int16_t, Boolean, BreakTable*, OffPair*, ScriptCode);
-  Fixed (*FixDiv)(Fixed, Fixed);
-  Fixed (*FixMul)(Fixed, Fixed);
-  Fixed (*FixRatio)(int16_t, int16_t);
-  int16_t (*FixRound)(Fixed);
-  Fract (*FracSqrt)(Fract);
-  void (*GlobalToLocal)(Point*);
-  void (*LocalToGlobal)(Point*);
-  int16_t (*StringWidth)(const unsigned char*);
-  void (*ValidRect)(const Rect*);
-  double (*Fix2X)(Fixed);
-  int32_t (*GetScrap)(Handle, ScrapType, int32_t*);
-  int32_t (*PutScrap)(int32_t, ScrapType, const void*);
-  int32_t (*ZeroScrap)();
-};
-
-const char* const kUtilityNames[] = {
-    "FindWordBreaks", "FixDiv",        "FixMul",        "FixRatio",    "FixRound",
-    "FracSqrt",       "GlobalToLocal", "LocalToGlobal", "StringWidth", "ValidRect",
-    "Fix2X",          "GetScrap",      "PutScrap",      "ZeroScrap"};
+PWML_FORWARDING_TABLE(QuickTimeUtilities, kUtilityNames, PWML_UTILITIES_CALLS);
 
 QuickTimeUtilities gQT{};
 bool gUtilitiesUseQuickTime = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -201,9 +203,10 @@ TEST_F(EventManager, DateTimeCountsFromTheLibraryEpoch) {
 
 TEST(OSUtilities, DateTimeOfTheSystemClock) {
   uint32_t secs = 0;
-  const uint32_t before = uint32_t(std::time(nullptr));
+  // The same clock as the call: time() reads a coarser clock that can lag a second boundary.
+  const uint32_t before = uint32_t(QDateTime::currentSecsSinceEpoch());
   pwml_GetDateTime(&secs);
-  const uint32_t after = uint32_t(std::time(nullptr));
+  const uint32_t after = uint32_t(QDateTime::currentSecsSinceEpoch());
   EXPECT_GE(secs - 2084184000u, before);
   EXPECT_LE(secs - 2084184000u, after);
 }

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,17 @@ TEST_F(Forwarding, EveryBoundCallReachesTheFunctionOfItsName) {
       {"SetEOF", [] { pwml_SetEOF(0, 0); }},
       {"SetFPos", [] { pwml_SetFPos(0, 0, 0); }},
       {"GetFPos", [&] { pwml_GetFPos(0, &n); }},
+      {"FindNextComponent", [] { EXPECT_EQ(pwml_FindNextComponent(nullptr, nullptr), nullptr); }},
+      {"OpenADefaultComponent", [] { pwml_OpenADefaultComponent(0, 0, nullptr); }},
+      {"CloseComponent", [] { EXPECT_EQ(pwml_CloseComponent(nullptr), 0); }},
+      {"GetGraphicsImporterForFile", [&] { pwml_GetGraphicsImporterForFile(&spec, nullptr); }},
+      {"QTCopyAtomDataToHandle", [&] { pwml_QTCopyAtomDataToHandle(nullptr, 1, h); }},
+      {"GraphicsExportDoExport", [&] { EXPECT_EQ(pwml_GraphicsExportDoExport(nullptr, &u), 0); }},
+      {"GraphicsExportRequestSettings",
+       [] { EXPECT_EQ(pwml_GraphicsExportRequestSettings(nullptr, nullptr, nullptr), 0); }},
+      {"GraphicsExportGetCompressionMethod",
+       [&] { pwml_GraphicsExportGetCompressionMethod(nullptr, &n); }},
+      {"GraphicsImportSetBoundsRect", [] { pwml_GraphicsImportSetBoundsRect(nullptr, nullptr); }},
   };
   for (const auto& [name, call] : calls) {
     *lastCalled_ = nullptr;
@@ -150,6 +162,7 @@ TEST_F(Forwarding, EveryBoundCallReachesTheFunctionOfItsName) {
   *lastCalled_ = nullptr;
   EXPECT_EQ(pwml_Long2Fix(2), 0x00020000);
   pwml_Debugger();
+  EXPECT_EQ(pwml_GWorldToBMP(nullptr, 0), -2201);
   EXPECT_EQ(LastCalled(), "");
 }
 
@@ -162,6 +175,86 @@ TEST_F(Forwarding, NothingIsForwardedOnceTheLibraryStopped) {
   EXPECT_EQ(pwml_FSClose(12345), -43);
   EXPECT_FALSE(pwml_PrValidate(nullptr));
   EXPECT_EQ(LastCalled(), "");
+}
+
+// A media layer that lacks one name of a manager: the start stops with -5500 at that manager,
+// which stays on its own emulation, while the managers bound before it forward. The stand-in
+// counts every call that reaches it.
+class LackingMediaLayer : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    pwml_Terminate();
+    folder_ = std::string(PW_MEDIA_LACKING_DIR) + GetParam() + "/";
+    SetMediaLayerFolder(QString::fromStdString(folder_));
+    status_ = pwml_Initialize(2);
+    module_ = dlopen((folder_ + "QTMLClient").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (module_) {
+      callCount_ = static_cast<long*>(dlsym(module_, "CallCount"));
+      lastCalled_ = static_cast<const char**>(dlsym(module_, "LastCalled"));
+    }
+  }
+  void TearDown() override {
+    SetMediaLayerFolder(QString());
+    pwml_Terminate();
+    if (module_) dlclose(module_);
+    ASSERT_EQ(pwml_Initialize(1), 0);
+  }
+
+  std::string folder_;
+  int16_t status_ = 0;
+  void* module_ = nullptr;
+  long* callCount_ = nullptr;
+  const char** lastCalled_ = nullptr;
+};
+
+TEST_P(LackingMediaLayer, TheManagerStaysOnItsEmulation) {
+  ASSERT_EQ(status_, -5500);
+  ASSERT_NE(callCount_, nullptr);
+  // The memory manager binds first and forwards whatever it found.
+  const long before = *callCount_;
+  pwml_MemError();
+  EXPECT_EQ(*callCount_, before + 1);
+
+  const std::string lacking = GetParam();
+  const std::map<std::string, std::function<void()>> ownCalls = {
+      {"FixMul", [] { EXPECT_EQ(pwml_FixMul(0x00018000, 0x00018000), 0x00024000); }},
+      {"GetResource", [] { EXPECT_EQ(pwml_GetResource(0, 0), nullptr); }},
+      {"TickCount", [] { pwml_TickCount(); }},
+      {"FSClose", [] { EXPECT_EQ(pwml_FSClose(12345), -43); }},
+      {"NewRgn", [] { EXPECT_TRUE(pwml_EmptyRgn(nullptr)); }},
+      {"GetPort",
+       [] {
+         GrafPtr port = reinterpret_cast<GrafPtr>(&port);
+         pwml_GetPort(&port);
+         EXPECT_EQ(port, nullptr);
+       }},
+      {"CloseComponent",
+       [] {
+         EXPECT_EQ(pwml_CloseComponent(nullptr), -2005);
+         ComponentDescription exporters{GraphicsExporterComponentType, 0, 0, 0, 0};
+         EXPECT_NE(pwml_FindNextComponent(nullptr, &exporters), nullptr);
+       }},
+  };
+  ASSERT_EQ(ownCalls.count(lacking), 1u);
+  const long counted = *callCount_;
+  ownCalls.at(lacking)();
+  EXPECT_EQ(*callCount_, counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneNameMissing, LackingMediaLayer,
+                         ::testing::Values("FixMul", "GetResource", "TickCount", "FSClose",
+                                           "NewRgn", "GetPort", "CloseComponent"));
+
+TEST_F(Forwarding, ABoundComponentManagerMakesNoRegistryOfItsOwn) {
+  ASSERT_EQ(status_, 0);
+  long* count = static_cast<long*>(dlsym(module_, "CallCount"));
+  ASSERT_NE(count, nullptr);
+  const long before = *count;
+  ComponentDescription exporters{GraphicsExporterComponentType, 0, 0, 0, 0};
+  EXPECT_EQ(pwml_FindNextComponent(nullptr, &exporters), nullptr);
+  EXPECT_EQ(pwml_CallComponentCanDo(nullptr, 5), 0);
+  EXPECT_EQ(*count, before + 2);
+  EXPECT_EQ(LastCalled(), "CallComponentCanDo");
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "tests/fakes/chart/fake_chart_stores.h"
 
+#include "chart/chart_list.h"
+#include "chart/current_chart.h"
+#include "core/current_records.h"
 #include "core/keyed_store.h"
+#include "model/doc_record.h"
+#include "objects/doc_chart_list.h"
 #include "objects/document_stores.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
@@ -14,14 +19,14 @@ FakeChartDocument* gCharts = nullptr;
 FakeChartDocument::FakeChartDocument() {
   gCharts = this;
   settingsStore = NewKeyedStore(kKeyedStoreSparse);
-  services_.getChartStore = [](int16_t chartId, Handle* store) -> PWStatus {
-    gCharts->storesFetched.push_back(chartId);
-    auto it = gCharts->chartStores_.find(chartId);
-    if (it == gCharts->chartStores_.end()) return kStatusNotFound;
-    *store = it->second;
-    return kStatusOK;
+  doc_ = pwml_NewHandleClear(kDocRecordHeaderSize);
+  SetDocRecordChartList(doc_, NewKeyedStore(kKeyedStoreSparse));
+  previousDoc_ = SetCurrentDocRecord(doc_);
+  services_.markChartDirty = [](Handle store) {
+    for (const auto& [id, h] : gCharts->chartStores_)
+      if (h == store) gCharts->storesFetched.push_back(id);
+    ++gCharts->dirty_[store];
   };
-  services_.markChartDirty = [](Handle store) { ++gCharts->dirty_[store]; };
   SetChartStoreServices(&services_);
   SetDocSettingsStoreProvider([]() -> Handle {
     return gCharts->withoutStore ? nullptr : gCharts->settingsStore;
@@ -31,8 +36,11 @@ FakeChartDocument::FakeChartDocument() {
 FakeChartDocument::~FakeChartDocument() {
   SetChartStoreServices(nullptr);
   SetDocSettingsStoreProvider(nullptr);
-  for (auto& [id, h] : chartStores_) pwml_DisposeHandle(h);
+  SetCurrentDocRecord(previousDoc_);
+  DisposeChartList(GetDocRecordChartList(doc_));  // disposes the chart stores
+  pwml_DisposeHandle(doc_);
   if (settingsStore) pwml_DisposeHandle(settingsStore);
+  CurrentChart().chartId = -1;
   gCharts = nullptr;
 }
 
@@ -45,7 +53,11 @@ void FakeChartDocument::PutRecord1(int16_t chartId, uint16_t flags, uint16_t dat
   pwbytes::PutU16LE(record1 + 8, dataWord);
   pwbytes::PutU16LE(record1 + 10, uint16_t(sheet));
   KeyedStorePut(settingsStore, block, 1, record1, sizeof record1);
-  chartStores_[chartId] = pwml_NewHandleClear(8);
+  Handle store = pwml_NewHandleClear(8);
+  chartStores_[chartId] = store;
+  ChartEntry entry{};
+  entry.store = pwbytes::ToSlot(store);
+  KeyedStorePut(GetDocRecordChartList(doc_), 0, chartId, &entry, sizeof entry);
 }
 
 void FakeChartDocument::AddChart(int16_t chartId, const std::vector<std::vector<DataRange>>& lists,

@@ -1,6 +1,6 @@
 #pragma once
-// A document settings store of chart data-range blocks, built with the real keyed store, and the
-// chart stores it hands out; installed as the chart and object services while it lives.
+// A document settings store of chart data-range blocks, built with the real keyed store, and a
+// current document whose chart list holds the charts' stores; installed while it lives.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -32,6 +32,7 @@ class FakeChartDocument {
   int DirtyCount(int16_t chartId) const;
 
   Handle settingsStore = nullptr;
+  // The charts whose stores were fetched to be marked, in order.
   std::vector<int16_t> storesFetched;
   bool withoutStore = false;  // GetDocSettingsStore answers nil
 
@@ -40,6 +41,8 @@ class FakeChartDocument {
   std::map<int16_t, Handle> chartStores_;
   std::map<Handle, int> dirty_;
   ChartStoreServices services_{};
+  Handle doc_ = nullptr;
+  Handle previousDoc_ = nullptr;
 };
 
 }  // namespace pwfake

@@ -1,0 +1,30 @@
+#pragma once
+// What the chart selection needs of the data gathering, the overlay state and the
+// three-dimensional axes, until those parts of the engine exist: they (or a test) install one
+// table. Without one, gathering fails with 2003 as for a chart without a range block, the overlay
+// state succeeds without doing anything, and the 3D axes step fails with 4022.
+#include <cstdint>
+
+#include "core/status.h"
+#include "toolbox/mactypes.h"
+
+inline constexpr int32_t kGatheredRecordSize = 20;
+
+struct ChartGatherServices {
+  // Rebuilds the gathered layout of the chart (and its cells with the flag).
+  PWStatus (*gatherChartData)(int16_t chartId, Boolean withCells);
+  // The current chart's gathered layout, gathering on demand; nil when gathering fails.
+  Handle (*getGatheredLayout)();
+  PWStatus (*setupOverlayState)();
+  PWStatus (*setup3DChartAxes)();
+};
+
+// The table stays the caller's; nil removes it.
+void SetChartGatherServices(const ChartGatherServices* services);
+
+PWStatus GatherChartData(int16_t chartId, Boolean withCells);
+Handle GetGatheredLayout();
+PWStatus SetupOverlayState();
+PWStatus Setup3DChartAxes();
+// A 20-byte record of a gathered layout; the store's error when absent.
+PWStatus ReadGatheredRecord(Handle layout, int16_t key, void* record);

@@ -1,0 +1,6 @@
+#include "output/output_flags.h"
+
+OutputFlags& GetOutputFlags() {
+  static OutputFlags flags;
+  return flags;
+}
