@@ -1,0 +1,3 @@
+#include "objects/blend_record.h"
+
+pwdraw::BlendRecord gBlendRecord{};

@@ -1,0 +1,17 @@
+#pragma once
+// The picture-fill renderer of the object kinds, as the drawing layer calls it: the object's
+// pictograph fill drawn into a rectangle of the port. The pictograph renderer installs its
+// procedure; until one is installed nothing is drawn and the answer is 0.
+#include <cstdint>
+
+#include "toolbox/pwml.h"
+
+struct ObjectRecord;
+
+using PictoFillProc = int16_t (*)(GrafPtr port, const ObjectRecord* object, const Rect* rect);
+// Returns the procedure it replaces; nil removes it.
+PictoFillProc SetPictoFillProc(PictoFillProc proc);
+
+// Flushes GDI, then draws through the installed procedure; its answer, 0 without one or for a
+// nil object or rectangle.
+int16_t DrawPictoFill(GrafPtr port, const ObjectRecord* object, const Rect* rect);
