@@ -6,6 +6,7 @@
 
 #include "core/core_vars.h"
 #include "core/current_records.h"
+#include "draw/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "output/output_flags.h"
@@ -43,8 +44,10 @@ DocColorTableProvider SetDocColorTableProvider(DocColorTableProvider provider) {
   return old;
 }
 
+// The document's own table unless a caller installed another source.
 CTabHandle CurrentDocColorTable() {
-  return gColorTableProvider ? gColorTableProvider(GetCurrentCanvasPort()) : nullptr;
+  const GrafPtr port = GetCurrentCanvasPort();
+  return gColorTableProvider ? gColorTableProvider(port) : pwdraw::GetDocColorTableForPort(port);
 }
 
 int16_t GetScreenDepth() { return int16_t(GetDeviceCaps(pwgdi::ScreenDC(), BITSPIXEL)); }

@@ -17,7 +17,8 @@ struct LineAttributes {
 };
 
 // The colour table of the document being drawn: the current canvas port's (canvasPort non-nil)
-// or else the current document record's. The canvas model installs the answer; nil without one.
+// or else the current document record's, read from the document record unless a caller
+// installs another source (tests do); null puts the document's own back.
 using DocColorTableProvider = CTabHandle (*)(GrafPtr canvasPort);
 DocColorTableProvider SetDocColorTableProvider(DocColorTableProvider provider);
 CTabHandle CurrentDocColorTable();
