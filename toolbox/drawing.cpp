@@ -20,22 +20,7 @@ bool gDrawingUsesQuickTime = false;
 
 namespace {
 
-const char* const kDrawingNames[] = {
-    "BackColor", "ClipRect", "EraseOval", "EraseRect", "FillPoly", "ForeColor", "FrameArc",
-    "FrameOval", "FramePoly", "FrameRoundRect", "GetCPixel", "GetBackColor", "GetForeColor",
-    "GetPenState", "InvalRect", "InvertColor", "InvertOval", "Line", "MacFillRect", "MacFrameRect",
-    "MacGetPixel", "MacInvertRect", "MacLineTo", "MoveTo", "PaintArc", "PaintOval", "PaintPoly",
-    "MapPoly", "PaintRect", "PaintRoundRect", "PenMode", "PenNormal", "PenPat", "PenPixPat",
-    "PenSize", "RGBBackColor", "RGBForeColor", "SetOrigin", "SetPenState", "StdArc", "StdBits",
-    "StdComment", "StdGetPic", "StdLine", "StdOval", "StdPoly", "StdPutPic", "StdRect", "StdRgn",
-    "StdRRect", "StdText", "StdTxMeas",
-    // The text calls.
-    "CharWidth", "DrawChar", "FontScript", "GetFNum", "GetFontInfo", "GetFontName",
-    "GetScriptManagerVariable", "RealFont", "SpaceExtra", "TextFace", "TextFont", "TextSize",
-    "TextWidth", "GetScriptVariable",
-    // The palette calls.
-    "ActivatePalette", "CTab2Palette", "DisposeCTable", "DisposePalette", "GetPalette",
-    "NewPalette", "NSetPalette", "SetPalette"};
+PWML_FORWARDING_NAMES(QuickTimeDrawing, kDrawingNames, PWML_DRAWING_CALLS);
 
 GrafPtr CurrentPort() { return gPortMgr ? gPortMgr->CurrentPort() : nullptr; }
 CGrafPort* AsColorPort(GrafPtr port) { return reinterpret_cast<CGrafPort*>(port); }

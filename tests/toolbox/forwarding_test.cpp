@@ -234,6 +234,17 @@ TEST_P(LackingMediaLayer, TheManagerStaysOnItsEmulation) {
          ComponentDescription exporters{GraphicsExporterComponentType, 0, 0, 0, 0};
          EXPECT_NE(pwml_FindNextComponent(nullptr, &exporters), nullptr);
        }},
+      // The last name of the drawing list: nothing of that manager is bound, its text and
+      // palette calls included, and a failed binding builds no font list.
+      {"SetPalette",
+       [] {
+         pwml_SetPalette(nullptr, nullptr, false);
+         EXPECT_EQ(pwml_NewPalette(0, nullptr, 0, 0), nullptr);
+         pwml_ForeColor(blackColor);
+         int16_t family = 7;
+         pwml_GetFNum(reinterpret_cast<ConstStr255Param>("\x05" "Arial"), &family);
+         EXPECT_EQ(family, 0);
+       }},
   };
   ASSERT_EQ(ownCalls.count(lacking), 1u);
   const long counted = *callCount_;
@@ -243,7 +254,8 @@ TEST_P(LackingMediaLayer, TheManagerStaysOnItsEmulation) {
 
 INSTANTIATE_TEST_SUITE_P(OneNameMissing, LackingMediaLayer,
                          ::testing::Values("FixMul", "GetResource", "TickCount", "FSClose",
-                                           "NewRgn", "GetPort", "CloseComponent"));
+                                           "NewRgn", "GetPort", "CloseComponent",
+                                           "SetPalette"));
 
 TEST_F(Forwarding, ABoundComponentManagerMakesNoRegistryOfItsOwn) {
   ASSERT_EQ(status_, 0);
