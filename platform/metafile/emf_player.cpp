@@ -75,6 +75,9 @@ class Player {
   void ClipRegion(const QRegion* picDevice, int mode);
   void Points(const EmfRecord& r, size_t at, uint32_t n, bool small, std::vector<POINT>* out) const;
   QRegion ReadRegion(const EmfRecord& r, size_t at, size_t cb) const;
+  void Save();
+  // A saved level, counted from the picture's first save; negative levels count back.
+  void Restore(int level);
 
   HDC dc_;
   int saved_ = 0;
@@ -85,6 +88,21 @@ class Player {
   std::vector<HGDIOBJ> objects_;
   double srcLeft_ = 0, srcTop_ = 0, sx_ = 1, sy_ = 1, dstLeft_ = 0, dstTop_ = 0;
 };
+
+void Player::Save() {
+  SaveDC(dc_);
+  stack_.push_back(m_);
+}
+
+void Player::Restore(int level) {
+  const int n = int(stack_.size());
+  const int target = level < 0 ? n + level + 1 : level;
+  if (target < 1 || target > n) return;
+  // Relative to the caller's saved state, which stays below the picture's.
+  RestoreDC(dc_, level < 0 ? level : saved_ + level);
+  m_ = stack_[size_t(target - 1)];
+  stack_.resize(size_t(target - 1));
+}
 
 QRegion Player::DeviceRegion(const QRegion& pic) const {
   QRegion out;
@@ -187,21 +205,8 @@ bool Player::PlayEmf(const EmfRecord& r) {
     case EMR_SETTEXTCOLOR: SetTextColor(dc_, r.U32(8)); return true;
     case EMR_SETBKCOLOR: SetBkColor(dc_, r.U32(8)); return true;
     case EMR_SETARCDIRECTION: SetArcDirection(dc_, i32(8)); return true;
-    case EMR_SAVEDC:
-      SaveDC(dc_);
-      stack_.push_back(m_);
-      return true;
-    case EMR_RESTOREDC: {
-      const int level = i32(8);
-      const int n = int(stack_.size());
-      const int target = level < 0 ? n + level + 1 : level;
-      if (target < 1 || target > n) return true;
-      // Relative to the caller's saved state, which stays below the picture's.
-      RestoreDC(dc_, level < 0 ? level : saved_ + level);
-      m_ = stack_[size_t(target - 1)];
-      stack_.resize(size_t(target - 1));
-      return true;
-    }
+    case EMR_SAVEDC: Save(); return true;
+    case EMR_RESTOREDC: Restore(i32(8)); return true;
     case EMR_MOVETOEX: {
       const POINT p = P(i32(8), i32(12));
       MoveToEx(dc_, p.x, p.y, nullptr);
@@ -487,20 +492,8 @@ bool Player::PlayWmf(const WmfRecord& r) {
     case META_SETTEXTALIGN: SetTextAlign(dc_, r.Param(0)); return true;
     case META_SETTEXTCOLOR: SetTextColor(dc_, colour(0)); return true;
     case META_SETBKCOLOR: SetBkColor(dc_, colour(0)); return true;
-    case META_SAVEDC:
-      SaveDC(dc_);
-      stack_.push_back(m_);
-      return true;
-    case META_RESTOREDC: {
-      const int level = s(0);
-      const int n = int(stack_.size());
-      const int target = level < 0 ? n + level + 1 : level;
-      if (target < 1 || target > n) return true;
-      RestoreDC(dc_, level < 0 ? level : saved_ + level);
-      m_ = stack_[size_t(target - 1)];
-      stack_.resize(size_t(target - 1));
-      return true;
-    }
+    case META_SAVEDC: Save(); return true;
+    case META_RESTOREDC: Restore(s(0)); return true;
     case META_MOVETO: {
       const POINT p = P(s(1), s(0));
       MoveToEx(dc_, p.x, p.y, nullptr);
