@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/current_records.h"
+#include "core/date_fields.h"
 #include "core/pwmessages.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -526,6 +527,38 @@ bool DateRecToSerial(const DateFields* record, double* serial) {
 int64_t DateRecToSerialLong(const DateFields* record) {
   double serial = 0;
   return DateRecToSerial(record, &serial) ? int64_t(serial) : 0;
+}
+
+bool ParseDateText(const char16_t* text, int32_t length, DateFields* record) {
+  if (!record) return false;
+  std::memset(record, 0, sizeof(DateFields));
+  InternationalDataMgr* mgr = GetIntlDataMgr();
+  if (!text || length <= 0 || !mgr) return false;
+  int32_t n = 0;
+  while (n < length && text[n]) ++n;
+  bool ok = false;
+  const QByteArray ansi = pwcodepage::FromUnicode(
+      pwcodepage::GetACP(), QStringView(text, qsizetype(n)), &ok);
+  if (!ok) return false;
+  LongDateFields fields;
+  InitDateFields(&fields);
+  int32_t position = 0;
+  if (ReadDateTimeText(ansi.constData(), int32_t(ansi.size()), nullptr, &position, &fields) !=
+      kDateReadExact)
+    return false;
+  DateFields f{};
+  f.year = fields.year;
+  f.month = fields.month;
+  f.day = fields.day;
+  f.hour = fields.hour;
+  f.minute = fields.minute;
+  f.second = fields.second;
+  // 1 January 1904 was a Friday; the record counts days of the week from Sunday, 0.
+  const int32_t days = mgr->DaysBefore(f.month, f.year) + f.day - 1;
+  f.dayOfWeek = int16_t(((days % 7) + 7 + 5) % 7);
+  f.pm = f.hour > 11 ? 1 : 0;
+  *record = f;
+  return true;
 }
 
 bool SetMacClip(GrafPtr port, const Rect* rect) {

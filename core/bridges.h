@@ -134,6 +134,10 @@ bool DateSerialToRecLong(int64_t serial, DateFields* record);
 bool DateRecToSerial(const DateFields* record, double* serial);
 // The same as a whole number of seconds; 0 on failure.
 int64_t DateRecToSerialLong(const DateFields* record);
+// Reads length characters of wide text (to the first zero) as a date through the locale
+// service into the record, PM set past 11 o'clock; false (the record cleared) when the text is
+// not a date and nothing else.
+bool ParseDateText(const char16_t* text, int32_t length, DateFields* record);
 
 // Selects a clip region of the rectangle into the port's device context; false without one.
 bool SetMacClip(GrafPtr port, const Rect* rect);

@@ -6,6 +6,9 @@
 #include "toolbox/pwml.h"
 
 inline constexpr Size kMemoryReserveBytes = 20480;
+// What the core asks the heap to make room for when it compacts on its own: what one call of
+// the grow-zone procedure gives back, one reserve.
+inline constexpr Size kGrowZoneBytes = kMemoryReserveBytes;
 
 void InitMemoryReserves();
 // Reallocates emptied reserves, third first; answers the new memory state (0 all present).

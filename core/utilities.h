@@ -137,3 +137,26 @@ inline constexpr int16_t kPicCommentText = 192;
 // The zero-terminated text (at most 255 bytes) as a length-prefixed string, sent as picture
 // comment 192.
 void PicCommentText(const char* text);
+
+// --- Memory ---
+// Compacts the heap for the core's grow-zone size; the largest free block.
+Size CompactMemoryNow();
+
+// --- Cell values and element text ---
+struct CellRecord;
+// A number record becomes the text of its number under its own format (at most 255
+// characters), in place; the text's length. A record that holds no number is left as it is.
+int32_t NumberRecToText(CellRecord* record);
+
+struct ObjectRecord;
+// Text rotation bits of an element's flags: one of the two quarter-turn bits alone turns the text
+// by 90 or 270 degrees (both together by 180); 0x40 without 0x02 keeps the text in a frame turned
+// by any angle, stored with the flattened text.
+inline constexpr uint32_t kElementRotationMask = 0xC0000;
+inline constexpr uint32_t kElementTurn90 = 0x40000;
+inline constexpr uint32_t kElementTurn270 = 0x80000;
+inline constexpr uint32_t kElementRotatedFrame = 0x40;
+inline constexpr uint32_t kElementRotatedFrameOff = 0x02;
+// The rectangle in which the element's text lies: a quarter turn exchanges the width and the
+// height about the centre; a text in a frame turned by any angle gives its unrotated frame.
+void GetElementTextRect(const ObjectRecord* element, LRect* rect);

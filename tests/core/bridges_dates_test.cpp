@@ -3,6 +3,12 @@
 #include <cmath>
 
 #include "core/bridges.h"
+
+#include <cstring>
+#include <string>
+
+#include "tests/support/intl_fixture.h"
+#include "text/formats/intl_data_mgr.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/pwml.h"
 
@@ -92,6 +98,49 @@ TEST(BridgeClip, SetMacClipOnAnOffscreenPort) {
   EXPECT_FALSE(SetMacClip(nullptr, &clip));
   EXPECT_FALSE(SetMacClip(port, nullptr));
   pwml_DisposeGWorld(world);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BridgeDates, ParseDateText) {
+  pwtest::IntlRecords intl;
+  intl.Record0()->dateOrder = 2;  // year, month, day
+  struct Case {
+    const char16_t* text;
+    int32_t length;
+    bool ok;
+    int16_t year, month, day, dayOfWeek;
+  } cases[] = {
+      {u"2026/12/31", 10, true, 2026, 12, 31, 4},
+      {u" 1904-01-01 ", 12, true, 1904, 1, 1, 5},
+      {u"2026/12/31xyz", 10, true, 2026, 12, 31, 4},  // only length characters count
+      {u"2026/12/31\0/5", 13, true, 2026, 12, 31, 4},  // nor past a zero
+      {u"2024/2/29", 9, true, 2024, 2, 29, 4},
+      {u"2023/2/29", 9, false, 0, 0, 0, 0},
+      {u"2026/12/31 9:00", 15, false, 0, 0, 0, 0},
+      {u"2026年12月31日", 11, false, 0, 0, 0, 0},
+      {u"abc", 3, false, 0, 0, 0, 0},
+      {u"", 0, false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::u16string(c.text, size_t(c.length)).size());
+    DateFields f;
+    std::memset(&f, 0x5A, sizeof f);
+    EXPECT_EQ(ParseDateText(c.text, c.length, &f), c.ok);
+    EXPECT_EQ(f.year, c.year);
+    EXPECT_EQ(f.month, c.month);
+    EXPECT_EQ(f.day, c.day);
+    EXPECT_EQ(f.dayOfWeek, c.dayOfWeek);
+    EXPECT_EQ(f.hour, 0);
+    EXPECT_EQ(f.pm, 0);
+    for (uint8_t b : f.reserved) EXPECT_EQ(b, 0);
+  }
+  DateFields f{};
+  EXPECT_FALSE(ParseDateText(nullptr, 5, &f));
+  EXPECT_FALSE(ParseDateText(u"2026/1/1", 8, nullptr));
+  DisposeIntlDataMgr();
 }
 
 }  // namespace
