@@ -274,8 +274,14 @@ int16_t FindNearestColor(const ColorSpec* entries, int16_t count, const RGBColor
 }
 
 int16_t FindDocColorIndex(GrafPtr port, const RGBColor* color) {
-  if (!gColorTableProvider) return 0;
-  CTabHandle table = gColorTableProvider(port ? port : GetCurrentCanvasPort());
+  const GrafPtr target = port ? port : GetCurrentCanvasPort();
+  CTabHandle table;
+  if (gColorTableProvider) {
+    table = gColorTableProvider(target);
+  } else {
+    if (!DocOfPort(target)) return 0;
+    table = pwdraw::GetDocColorTableForPort(target);
+  }
   if (!table || !*table) return 1;
   int16_t index = 0;
   FindNearestColor((*table)->ctTable, int16_t((*table)->ctSize + 1), color, &index);

@@ -7,7 +7,9 @@
 
 #include "core/core_vars.h"
 #include "draw/page_coords.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
+#include "platform/bytes.h"
 #include "output/output_flags.h"
 #include "output/screen_dpi.h"
 #include "platform/gdi/gdi.h"
@@ -252,7 +254,16 @@ TEST_F(PenColour, NearestColours) {
 
   EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 2);
   SetDocColorTableProvider(nullptr);
-  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 0);
+  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 0);  // no document
+
+  // The document's own table by default; 1 when the document has none.
+  Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
+  const Handle oldDoc = SetCurrentDocRecord(doc);
+  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 1);
+  DocRecordOf(doc)->paletteTable = pwbytes::ToSlot(gTable);
+  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 2);
+  SetCurrentDocRecord(oldDoc);
+  pwml_DisposeHandle(doc);
 }
 
 // A window record over a port buffer, for the width helpers.
