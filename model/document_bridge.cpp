@@ -22,6 +22,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/metrics.h"
+#include "text/font_list.h"
 
 namespace {
 
@@ -29,6 +30,56 @@ constexpr int32_t kDocInfoHeaderStyle = 528;
 constexpr int32_t kStringLanguageTag = 11;
 constexpr int32_t kStringHeaderSample = 362;
 constexpr uint8_t kFaceBold = 1, kFaceItalic = 2;
+
+// The preferences' series font tables: 21 entries each, entry n at the count's offset plus n
+// times the entry size.
+constexpr int32_t kStringDefaultFont = 585;
+constexpr int32_t kPrefsTablesFont = 248;
+constexpr int32_t kFontTableNumbers = 640, kFontTableSizes = 728, kFontTableStyles = 802,
+                  kFontTableCharsets = 824, kFontTableEnd = 868;
+constexpr int16_t kFontTableEntries = 21;
+constexpr uint8_t kFontTableSize = 10;
+
+// Puts the program's default font into the preferences' font tables: every entry when they were
+// never set, else the entries of the font they were last set for.
+void InstallDefaultFontTables(Handle prefs) {
+  if (!prefs || !*prefs || pwml_GetHandleSize(prefs) < kFontTableEnd) return;
+  char16_t face[64] = {};
+  const int32_t length = GetWinString(kStringDefaultFont, face, 64);
+  if (length <= 0) return;
+  const QByteArray bytes =
+      pwcodepage::FromUnicode(932, QStringView(face, length)).left(255);
+  Str255 name{};
+  name[0] = uint8_t(bytes.size());
+  std::memcpy(name + 1, bytes.constData(), size_t(bytes.size()));
+  int16_t font = 0;
+  pwml_GetFNum(name, &font);
+  TextStyle style{};
+  style.font = font;
+  style.size = kFontTableSize;
+  const int16_t charset = GetFontCharsetAndPitch(&style);
+
+  char* p = *prefs;
+  const bool empty = pwbytes::GetI16LE(p + kFontTableCharsets) == 0;
+  const int16_t oldFont = pwbytes::GetI16LE(p + kPrefsTablesFont);
+  if (empty || oldFont != font) {
+    for (int16_t n = 1; n <= kFontTableEntries; ++n) {
+      char* number = p + kFontTableNumbers + 2 * n;
+      if (!empty && pwbytes::GetI16LE(number) != oldFont) continue;
+      pwbytes::PutU16LE(number, uint16_t(font));
+      pwbytes::PutU16LE(p + kFontTableCharsets + 2 * n, uint16_t(charset));
+      if (empty) {
+        p[kFontTableSizes + n] = char(kFontTableSize);
+        p[kFontTableStyles + n] = 0;
+      }
+    }
+  }
+  pwbytes::PutU16LE(p + kFontTableNumbers, uint16_t(kFontTableEntries));
+  p[kFontTableSizes] = char(kFontTableEntries);
+  p[kFontTableStyles] = char(kFontTableEntries);
+  pwbytes::PutU16LE(p + kFontTableCharsets, uint16_t(kFontTableEntries));
+  pwbytes::PutU16LE(p + kPrefsTablesFont, uint16_t(font));
+}
 
 // The height in points of the text in the style's font at its size (72 units an inch, so a
 // font of n points is n units high); 0 when the font cannot be made.
@@ -120,6 +171,7 @@ int16_t PWDocumentBridge::Init(Handle record) {
     // A missing table is tried again by the next bridge.
     gTablesLoaded = gDashTable && gSecondColorTable;
     (void)InitDataChangeList();
+    InstallDefaultFontTables(GetPrefsHandle());
   }
   int16_t result;
   if (record && pwml_IsHandleValid(record) && pwml_GetHandleSize(record) >= kDocRecordHeaderSize) {

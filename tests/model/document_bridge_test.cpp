@@ -14,6 +14,8 @@
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/string_table.h"
+#include "toolbox/fonts.h"
 #include "tests/fakes/model/recording_canvas.h"
 #include "tests/support/test_support.h"
 
@@ -406,6 +408,61 @@ TEST_F(DocumentBridgeTest, HeaderHeightCountsTheShownLines) {
   d->docInfo = 0;
   EXPECT_EQ(bridge.ComputeHeaderHeight(), 0);
   EXPECT_EQ(d->pageSettings.headerHeight, 2 * lineHeight + extra * lineHeight);
+}
+
+}  // namespace
+
+namespace {
+
+int16_t PrefWord(Handle p, int32_t offset) { return pwbytes::GetI16LE(*p + offset); }
+
+// The default font goes into the preferences' 21-entry series font tables on the first set-up.
+TEST_F(DocumentBridgeTest, InitInstallsTheDefaultFontInThePrefsTables) {
+  pwresources::SetStringHook([](int32_t id) -> std::optional<QString> {
+    if (id == 585) return QStringLiteral("Arial");
+    return std::nullopt;
+  });
+  Handle prefs = pwml_NewHandleClear(872);
+  const Handle savedPrefs = SetPrefsHandle(prefs);
+  const auto initOnce = [] {
+    ResetDocumentBridgeTables();  // the tables step runs on a first set-up only
+    pwfake::RecordingDocBridge bridge;
+    ASSERT_EQ(bridge.Init(nullptr), 1);
+  };
+
+  initOnce();  // never set: every entry
+  for (int n = 1; n <= 21; ++n) {
+    EXPECT_EQ(PrefWord(prefs, 640 + 2 * n), kArialFontNumber) << n;
+    EXPECT_EQ((*prefs)[728 + n], 10) << n;
+    EXPECT_EQ((*prefs)[802 + n], 0) << n;
+  }
+  EXPECT_EQ(PrefWord(prefs, 640), 21);
+  EXPECT_EQ((*prefs)[728], 21);
+  EXPECT_EQ((*prefs)[802], 21);
+  EXPECT_EQ(PrefWord(prefs, 824), 21);
+  EXPECT_EQ(PrefWord(prefs, 248), kArialFontNumber);
+
+  // Set for another font: only the entries of that font change, sizes stay.
+  pwbytes::PutU16LE(*prefs + 248, 5);
+  for (int n = 1; n <= 21; ++n) pwbytes::PutU16LE(*prefs + 640 + 2 * n, n <= 3 ? 5 : 7);
+  (*prefs)[728 + 1] = 12;
+  initOnce();
+  const struct {
+    int entry;
+    int16_t font;
+  } rows[] = {{1, kArialFontNumber}, {3, kArialFontNumber}, {4, 7}, {21, 7}};
+  for (const auto& r : rows) EXPECT_EQ(PrefWord(prefs, 640 + 2 * r.entry), r.font) << r.entry;
+  EXPECT_EQ((*prefs)[728 + 1], 12);
+  EXPECT_EQ(PrefWord(prefs, 248), kArialFontNumber);
+
+  // No default font name: the tables are left alone.
+  pwresources::SetStringHook(nullptr);
+  pwbytes::PutU16LE(*prefs + 248, 5);
+  initOnce();
+  EXPECT_EQ(PrefWord(prefs, 248), 5);
+
+  ResetDocumentBridgeTables();
+  pwml_DisposeHandle(SetPrefsHandle(savedPrefs));
 }
 
 }  // namespace
