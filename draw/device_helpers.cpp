@@ -193,6 +193,16 @@ void ResetPrinterClipState() {
   gPrinterClipCount = gPrinterClipReserved = gPrinterPathState = 0;
 }
 
+int16_t ClipHeldDCToRegion(RgnHandle rgn) {
+  if (!gHeldDC || !rgn || !*rgn) return 0;
+  const HRGN shape = HRGN((*rgn)->gdiRegion);
+  if (!shape) return 0;
+  if (!BeginPrinterClipPath(gHeldDC)) return 0;
+  PaintRgn(gHeldDC, shape);
+  EndPrinterClipPath(gHeldDC);
+  return 1;
+}
+
 // --- Masks ---
 
 void ResetMaskMode() { gMaskMode = 0; }
@@ -275,6 +285,34 @@ HBRUSH MakeDIBPatternBrush(int32_t width, int32_t height, const void* bits) {
   std::memcpy(packed.data(), &info, sizeof(info));
   std::memcpy(packed.data() + sizeof(info), bits, bitBytes);
   return CreateDIBPatternBrushPt(packed.data(), DIB_RGB_COLORS);
+}
+
+bool PaintPatternIntoBitmap(HWND window, PaletteHandle, const void* bits, const Rect* rect,
+                            int32_t patternWidth, int32_t patternHeight, MaskBitmapRecord* out) {
+  if (!out || !rect || !bits) return false;
+  *out = MaskBitmapRecord{};
+  const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+  if (width <= 0 || height <= 0) return false;
+  const HDC windowDC = pwmessages::GetDC(window);
+  if (!windowDC) return false;
+  const HDC memoryDC = CreateCompatibleDC(windowDC);
+  const HBITMAP bitmap = memoryDC ? CreateCompatibleBitmap(windowDC, width, height) : 0;
+  pwmessages::ReleaseDC(window, windowDC);
+  const HBRUSH brush = bitmap ? MakeDIBPatternBrush(patternWidth, patternHeight, bits) : 0;
+  if (!brush) {
+    if (bitmap) DeleteObject(bitmap);
+    if (memoryDC) DeleteDC(memoryDC);
+    return false;
+  }
+  out->memoryDC = memoryDC;
+  out->bitmap = bitmap;
+  out->previousBitmap = SelectObject(memoryDC, bitmap);
+  out->left = rect->left, out->top = rect->top, out->right = rect->right, out->bottom = rect->bottom;
+  const HGDIOBJ oldBrush = SelectObject(memoryDC, brush);
+  PatBlt(memoryDC, 0, 0, width, height, PATCOPY);
+  SelectObject(memoryDC, oldBrush);
+  DeleteObject(brush);
+  return true;
 }
 
 // --- Mask bitmaps ---

@@ -6,6 +6,7 @@
 
 #include "core/port_links.h"
 #include "platform/gdi/gdi_types.h"
+#include "toolbox/palettes.h"
 #include "toolbox/pwml.h"
 
 // --- The held device context (main thread) ---
@@ -29,6 +30,10 @@ void RestorePrinterClip(HDC dc);
 int16_t GetPrinterClipCount();
 void ResetPrinterClipState();
 
+// While a context is held and output records a printer clip path, the region's shape becomes
+// the clip of the held context; 1 when a clip path was recorded.
+int16_t ClipHeldDCToRegion(RgnHandle rgn);
+
 // --- Masks in a colour ---
 // 1 to 3 select how DrawMaskInColor paints; 0 switches it off.
 extern int16_t gMaskMode;
@@ -48,10 +53,6 @@ bool BlitGWorldToDCInvert(HDC dc, int32_t unused1, int32_t unused2, const Rect* 
                           const Rect* dst, GWorldPtr world);
 bool BlitGWorldToDCPaint(HDC dc, int32_t unused1, int32_t unused2, const Rect* src,
                          const Rect* dst, GWorldPtr world);
-// A pattern brush of a one-bit DIB (0 black, 1 white) of the bits, rows top first, padded to 32.
-HBRUSH MakeDIBPatternBrush(int32_t width, int32_t height, const void* bits);
-
-// --- Mask bitmaps for core ports ---
 struct MaskBitmapRecord {
   HDC memoryDC = 0;
   HBITMAP bitmap = 0;
@@ -60,6 +61,16 @@ struct MaskBitmapRecord {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool releaseTarget = false;  // the target context came from GetDC
 };
+// A pattern brush of a one-bit DIB (0 black, 1 white) of the bits, rows top first, padded to 32.
+HBRUSH MakeDIBPatternBrush(int32_t width, int32_t height, const void* bits);
+// A memory bitmap of the rectangle's size, compatible with the window's context and tiled with
+// the pattern (bits as for MakeDIBPatternBrush, patternWidth x patternHeight). The record gets
+// the memory context with the bitmap selected; DisposeMaskBitmap frees it. Screens are true
+// colour, so the palette is not realised. False when nothing could be made.
+bool PaintPatternIntoBitmap(HWND window, PaletteHandle palette, const void* bits, const Rect* rect,
+                            int32_t patternWidth, int32_t patternHeight, MaskBitmapRecord* out);
+
+// --- Mask bitmaps for core ports ---
 // Nil when a context or the bitmap cannot be made.
 MaskBitmapRecord* BeginMaskBitmap(GrafPtr port, int32_t left, int32_t top, int32_t right,
                                   int32_t bottom);

@@ -4,17 +4,37 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/bridges.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "draw/gdiplus_objects.h"
 #include "draw/page_coords.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
 #include "output/output_flags.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
+#include "toolbox/palettes.h"
 #include "ui/format/patterns.h"
 
+int16_t gScreenDepthCache = 1;
+CTabHandle gCurrentColorTable = nullptr;
+int16_t gSuppressPaletteActivation = 0;
+
 namespace {
+
+constexpr int16_t kPaletteUsageTolerant = 2, kPaletteTolerance = 500;
+constexpr int32_t kPalette16Size = 136;  // header and 16 colour specs
+// The document colours a 16-colour screen shows: the first sixteen of its table.
+constexpr uint8_t kPalette16Indices[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The document record a port draws for: its window's, else the current one.
+Handle DocOfPort(GrafPtr port) {
+  Handle w = port ? GetPortWindowRecord(port) : nullptr;
+  if (w && *w && pwml_GetHandleSize(w) >= Size(sizeof(WindowRecord)))
+    if (Handle doc = pwbytes::FromSlot<char*>(WindowRecordOf(w)->docRecord)) return doc;
+  return GetCurrentDocRecord();
+}
 
 DocColorTableProvider gColorTableProvider = nullptr;
 
@@ -254,8 +274,14 @@ int16_t FindNearestColor(const ColorSpec* entries, int16_t count, const RGBColor
 }
 
 int16_t FindDocColorIndex(GrafPtr port, const RGBColor* color) {
-  if (!gColorTableProvider) return 0;
-  CTabHandle table = gColorTableProvider(port ? port : GetCurrentCanvasPort());
+  const GrafPtr target = port ? port : GetCurrentCanvasPort();
+  CTabHandle table;
+  if (gColorTableProvider) {
+    table = gColorTableProvider(target);
+  } else {
+    if (!DocOfPort(target)) return 0;
+    table = pwdraw::GetDocColorTableForPort(target);
+  }
   if (!table || !*table) return 1;
   int16_t index = 0;
   FindNearestColor((*table)->ctTable, int16_t((*table)->ctSize + 1), color, &index);
@@ -299,4 +325,57 @@ void DrawSelectionHandle(GrafPtr port, Point pt, int16_t kind) {
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
   DeleteObject(brush);
+}
+
+void SyncPaletteToScreenDepth(GrafPtr port) {
+  if (!GetPWVars()) {
+    gScreenDepthCache = 1;
+    return;
+  }
+  const int16_t d = GetScreenDepth();
+  // Depths 4 and 8 are the indexed screens; deeper ones need no palette.
+  if (pwml_GetMainDevice()) {
+    if (d == 4 && d != gScreenDepthCache) MakePalette16(port, nullptr);
+    if (d == 8 && d != gScreenDepthCache) InstallPalette8(port);
+  }
+  gScreenDepthCache = d;
+}
+
+void InstallPalette8(GrafPtr port) {
+  PaletteHandle palette = pwml_GetPalette(port);
+  if (!palette) return;
+  Handle doc = DocOfPort(port);
+  if (!doc || !*doc || pwml_GetHandleSize(doc) < kDocRecordHeaderSize) return;
+  Handle fresh = GetDocColorTable(pwbytes::FromSlot<char*>(DocRecordOf(doc)->colorTable));
+  if (!fresh) return;
+  pwml_CTab2Palette(reinterpret_cast<CTabHandle>(fresh), palette, kPaletteUsageTolerant,
+                    kPaletteTolerance);
+  Handle old = pwbytes::FromSlot<char*>(DocRecordOf(doc)->paletteTable);
+  if (old && old != fresh) pwml_DisposeHandle(old);
+  DocRecordOf(doc)->paletteTable = pwbytes::ToSlot(fresh);
+  gCurrentColorTable = reinterpret_cast<CTabHandle>(fresh);
+}
+
+void MakePalette16(GrafPtr port, CTabHandle* out) {
+  if (out) *out = nullptr;
+  Handle h = pwml_NewHandleClear(kPalette16Size);
+  if (!h) return;
+  ColorTable* ct = reinterpret_cast<ColorTable*>(*h);
+  ct->ctSeed = pwml_GetCTSeed();
+  ct->ctSize = 15;
+  CTabHandle source = CurrentDocColorTable();
+  for (int16_t i = 0; i < 16; ++i) {
+    ct->ctTable[i].value = i;
+    if (const RGBColor* c = EntryOf(source, kPalette16Indices[i])) ct->ctTable[i].rgb = *c;
+  }
+  CTabHandle table = reinterpret_cast<CTabHandle>(h);
+  if (out) {
+    *out = table;
+    return;
+  }
+  if (PaletteHandle palette = pwml_GetPalette(port)) {
+    pwml_CTab2Palette(table, palette, kPaletteUsageTolerant, kPaletteTolerance);
+    if (!gSuppressPaletteActivation) pwml_ActivatePalette(port);
+  }
+  pwml_DisposeHandle(h);
 }

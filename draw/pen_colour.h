@@ -45,5 +45,16 @@ int16_t FindDocColorIndex(GrafPtr port, const RGBColor* color);
 // 206 (out 0) for a nil table or colour; else whether no entry matched exactly.
 int16_t FindNearestColor(const ColorSpec* entries, int16_t count, const RGBColor* color,
                          int16_t* outIndex);
+// Palettes of indexed screens. The last screen depth seen (1 before start-up).
+extern int16_t gScreenDepthCache;
+// The colour table that the 8-bit palette was last built from; the document record owns it.
+extern CTabHandle gCurrentColorTable;
+// Set while palette activation must wait (a palette is built but not yet shown).
+extern int16_t gSuppressPaletteActivation;
+void SyncPaletteToScreenDepth(GrafPtr port);
+void InstallPalette8(GrafPtr port);
+// A 16-colour table picked from the document's colours; out nil: put into the port's palette
+// and freed.
+void MakePalette16(GrafPtr port, CTabHandle* out);
 // Handle kinds 1 to 8 on the window's current device context; drawing it twice restores it.
 void DrawSelectionHandle(GrafPtr port, Point pt, int16_t kind);

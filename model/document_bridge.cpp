@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include <QFile>
 #include <QSaveFile>
@@ -15,11 +16,89 @@
 #include "core/utilities.h"
 #include "data/changed_ranges.h"
 #include "model/doc_record.h"
+#include "objects/object_attributes.h"
 #include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fonts/fonts.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/metrics.h"
+#include "text/font_list.h"
 
 namespace {
+
+constexpr int32_t kDocInfoHeaderStyle = 528;
+constexpr int32_t kStringLanguageTag = 11;
+constexpr int32_t kStringHeaderSample = 362;
+constexpr uint8_t kFaceBold = 1, kFaceItalic = 2;
+
+// The preferences' series font tables: 21 entries each, entry n at the count's offset plus n
+// times the entry size.
+constexpr int32_t kStringDefaultFont = 585;
+constexpr int32_t kPrefsTablesFont = 248;
+constexpr int32_t kFontTableNumbers = 640, kFontTableSizes = 728, kFontTableStyles = 802,
+                  kFontTableCharsets = 824, kFontTableEnd = 868;
+constexpr int16_t kFontTableEntries = 21;
+constexpr uint8_t kFontTableSize = 10;
+
+// Puts the program's default font into the preferences' font tables: every entry when they were
+// never set, else the entries of the font they were last set for.
+void InstallDefaultFontTables(Handle prefs) {
+  if (!prefs || !*prefs || pwml_GetHandleSize(prefs) < kFontTableEnd) return;
+  char16_t face[64] = {};
+  const int32_t length = GetWinString(kStringDefaultFont, face, 64);
+  if (length <= 0) return;
+  const QByteArray bytes =
+      pwcodepage::FromUnicode(932, QStringView(face, length)).left(255);
+  Str255 name{};
+  name[0] = uint8_t(bytes.size());
+  std::memcpy(name + 1, bytes.constData(), size_t(bytes.size()));
+  int16_t font = 0;
+  pwml_GetFNum(name, &font);
+  TextStyle style{};
+  style.font = font;
+  style.size = kFontTableSize;
+  const int16_t charset = GetFontCharsetAndPitch(&style);
+
+  char* p = *prefs;
+  const bool empty = pwbytes::GetI16LE(p + kFontTableCharsets) == 0;
+  const int16_t oldFont = pwbytes::GetI16LE(p + kPrefsTablesFont);
+  if (empty || oldFont != font) {
+    for (int16_t n = 1; n <= kFontTableEntries; ++n) {
+      char* number = p + kFontTableNumbers + 2 * n;
+      if (!empty && pwbytes::GetI16LE(number) != oldFont) continue;
+      pwbytes::PutU16LE(number, uint16_t(font));
+      pwbytes::PutU16LE(p + kFontTableCharsets + 2 * n, uint16_t(charset));
+      if (empty) {
+        p[kFontTableSizes + n] = char(kFontTableSize);
+        p[kFontTableStyles + n] = 0;
+      }
+    }
+  }
+  pwbytes::PutU16LE(p + kFontTableNumbers, uint16_t(kFontTableEntries));
+  p[kFontTableSizes] = char(kFontTableEntries);
+  p[kFontTableStyles] = char(kFontTableEntries);
+  pwbytes::PutU16LE(p + kFontTableCharsets, uint16_t(kFontTableEntries));
+  pwbytes::PutU16LE(p + kPrefsTablesFont, uint16_t(font));
+}
+
+// The height in points of the text in the style's font at its size (72 units an inch, so a
+// font of n points is n units high); 0 when the font cannot be made.
+int32_t MeasureSampleHeight(const TextStyle& style, const char16_t* text, int32_t length) {
+  unsigned char name[256] = {};
+  pwml_GetFontName(style.font, name);
+  LOGFONTW lf{};
+  lf.lfHeight = -(style.size > 0 ? style.size : 12);
+  lf.lfWeight = (style.face & kFaceBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = (style.face & kFaceItalic) ? 1 : 0;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  pwfonts::SetFaceName(lf, pwcodepage::ToUnicode(932, QByteArrayView(name + 1, name[0])));
+  const HFONT font = pwfonts::CreateFontIndirectW(&lf);
+  if (!font) return 0;
+  SIZE size{};
+  const bool ok = pwfonts::GetFontTextExtentW(font, text, length, &size);
+  pwfonts::DeleteFont(font);
+  return ok ? size.cy : 0;
+}
 
 Handle gDashTable = nullptr;
 Handle gPatternTable = nullptr;
@@ -92,6 +171,7 @@ int16_t PWDocumentBridge::Init(Handle record) {
     // A missing table is tried again by the next bridge.
     gTablesLoaded = gDashTable && gSecondColorTable;
     (void)InitDataChangeList();
+    InstallDefaultFontTables(GetPrefsHandle());
   }
   int16_t result;
   if (record && pwml_IsHandleValid(record) && pwml_GetHandleSize(record) >= kDocRecordHeaderSize) {
@@ -372,9 +452,9 @@ int16_t PWDocumentBridge::SavePaletteFile(const char* path, int16_t bank, Handle
   return 1;
 }
 
-void PWDocumentBridge::SetPaperAndMargins(const Rect& paper, const int16_t margins[4]) {
+int16_t PWDocumentBridge::SetPaperAndMargins(const Rect& paper, const int16_t margins[4]) {
   DocRecord* d = DocRecordOf(docRecord);
-  if (!d) return;
+  if (!d) return 0;
   const int16_t h = int16_t(paper.bottom - paper.top), w = int16_t(paper.right - paper.left);
   for (PageSettings* s : {&d->pageSettings, &d->pageSettings2}) {
     if (h < w) {
@@ -392,6 +472,41 @@ void PWDocumentBridge::SetPaperAndMargins(const Rect& paper, const int16_t margi
       s->landscape = 0;
     }
   }
+  return ComputeHeaderHeight();
+}
+
+int16_t PWDocumentBridge::ComputeHeaderHeight() {
+  DocRecord* d = DocRecordOf(docRecord);
+  if (!d) return 0;
+  Handle info = H(d->docInfo);
+  if (!info || !*info || pwml_GetHandleSize(info) < kDocInfoSize) return 0;
+  TextStyle style{};
+  std::memcpy(&style, *info + kDocInfoHeaderStyle, sizeof style);
+  const uint32_t flags = pwbytes::GetU32LE(*info);
+
+  char16_t language[16] = {};
+  GetWinString(kStringLanguageTag, language, 16);
+  const bool english = std::u16string_view(language) == u"en_us";
+  char16_t sample[64] = {};
+  int32_t length = 0;
+  if (!english) length = GetWinString(kStringHeaderSample, sample, 64);
+  if (length <= 0) {
+    std::memcpy(sample, u"WjTq", sizeof(u"WjTq"));
+    length = 4;
+  }
+  const int32_t measured = MeasureSampleHeight(style, sample, length);
+  if (measured <= 0) return 0;
+  const int16_t lineHeight = int16_t(std::trunc(measured * 1.125 + 0.5));
+  int16_t lines = 0;
+  for (uint32_t bit : {0x10u, 0x400u, 0x800000u})
+    if (!(flags & bit)) ++lines;
+  if (lines > 0 && !english) ++lines;
+  const int16_t height = int16_t(lines * lineHeight);
+  for (PageSettings* s : {&d->pageSettings, &d->pageSettings2}) {
+    s->headerHeight = height;
+    s->pageWidth = s->landscape ? s->longSide : s->shortSide;
+  }
+  return height;
 }
 
 void SetPageFromPageSetup(Handle doc, const RECT& paper, const RECT& margins) {

@@ -70,8 +70,12 @@ class PWDocumentBridge {
   // Swaps the 16 x 8 words of a 256-byte colour block and the 16 x 4 words of a 128-byte custom
   // block (nil: none).
   virtual void SwapPaletteBytes(void* colorBlock, void* customBlock);
-  // Paper in points; margins top, left, bottom, right.
-  virtual void SetPaperAndMargins(const Rect& paper, const int16_t margins[4]);
+  // Paper in points; margins top, left, bottom, right. Returns ComputeHeaderHeight's result.
+  virtual int16_t SetPaperAndMargins(const Rect& paper, const int16_t margins[4]);
+  // The header height of the page setup from the header text style of the document info and the
+  // header lines its flags show; also the page width. The height, or 0 when there is no info
+  // record or its text cannot be measured (nothing is changed then).
+  virtual int16_t ComputeHeaderHeight();
 
   // The process-wide tables from the program's resources, loaded once.
   virtual void LoadDashTable();

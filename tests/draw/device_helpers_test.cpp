@@ -243,3 +243,58 @@ TEST_F(DeviceHelpers, ArcWedgesAreTheOvalCutToThePolygon) {
 }
 
 }  // namespace
+
+TEST_F(DeviceHelpers, PatternBitmapsAreTiledWithThePattern) {
+  const HWND window = MakeWindow(30, 20);
+  std::vector<uint8_t> bits(8 * 4, 0);
+  for (int row = 0; row < 8; ++row) bits[row * 4] = 0x55;  // alternate columns, black first
+  const Rect rect{0, 0, 12, 10};  // top, left, bottom, right: 10 wide, 12 high
+  MaskBitmapRecord record;
+  ASSERT_TRUE(PaintPatternIntoBitmap(window, nullptr, bits.data(), &rect, 8, 8, &record));
+  ASSERT_NE(record.memoryDC, 0u);
+  ASSERT_TRUE(BitBlt(dc_, 0, 0, 10, 12, record.memoryDC, 0, 0, SRCCOPY));
+  EXPECT_EQ(At(0, 0), 0u);
+  EXPECT_EQ(At(1, 0), kWhite);
+  EXPECT_EQ(At(8, 11), 0u);  // the pattern repeats past its 8 pixels
+  EXPECT_EQ(At(9, 3), kWhite);
+  EXPECT_EQ(At(12, 3), kWhite);  // outside the bitmap: the context is untouched
+  DisposeMaskBitmap(new MaskBitmapRecord(record));
+
+  struct Bad {
+    const void* bits;
+    Rect rect;
+    int32_t width;
+  } cases[] = {{nullptr, rect, 8}, {bits.data(), Rect{0, 0, 0, 10}, 8}, {bits.data(), rect, 0}};
+  for (const Bad& c : cases) {
+    MaskBitmapRecord out;
+    EXPECT_FALSE(PaintPatternIntoBitmap(window, nullptr, c.bits, &c.rect, c.width, 8, &out));
+    EXPECT_EQ(out.memoryDC, 0u);
+  }
+}
+
+TEST_F(DeviceHelpers, HeldRegionClipsRecordAPrinterPath) {
+  gEscapes.clear();
+  gSupportsClip = true;
+  SetPrinterEscapeProc(RecordEscape);
+  RgnHandle rgn = pwml_NewRgn();
+  const Rect r{2, 2, 6, 6};
+  pwml_RectRgn(rgn, &r);
+
+  GetOutputFlags().printing = 1;
+  EXPECT_EQ(ClipHeldDCToRegion(rgn), 0);  // nothing held
+  SetHeldDC(nullptr, dc_);
+  EXPECT_EQ(ClipHeldDCToRegion(nullptr), 0);
+  EXPECT_TRUE(gEscapes.empty());
+  EXPECT_EQ(ClipHeldDCToRegion(rgn), 1);
+  ASSERT_EQ(gEscapes.size(), 4u);
+  EXPECT_EQ(gEscapes[0].mode, 0);  // save, begin path, clip inclusive, end path
+  EXPECT_EQ(gEscapes[1].escape, 4096);
+  EXPECT_EQ(gEscapes[2].mode, 2);
+  EXPECT_EQ(gEscapes[3].escape, 4098);
+  EXPECT_EQ(GetPrinterClipCount(), 1);
+
+  GetOutputFlags().printing = 0;  // the screen: no clip path
+  EXPECT_EQ(ClipHeldDCToRegion(rgn), 0);
+  EXPECT_EQ(gEscapes.size(), 4u);
+  pwml_DisposeRgn(rgn);
+}

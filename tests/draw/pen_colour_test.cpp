@@ -7,7 +7,9 @@
 
 #include "core/core_vars.h"
 #include "draw/page_coords.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
+#include "platform/bytes.h"
 #include "output/output_flags.h"
 #include "output/screen_dpi.h"
 #include "platform/gdi/gdi.h"
@@ -252,7 +254,16 @@ TEST_F(PenColour, NearestColours) {
 
   EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 2);
   SetDocColorTableProvider(nullptr);
-  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 0);
+  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 0);  // no document
+
+  // The document's own table by default; 1 when the document has none.
+  Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
+  const Handle oldDoc = SetCurrentDocRecord(doc);
+  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 1);
+  DocRecordOf(doc)->paletteTable = pwbytes::ToSlot(gTable);
+  EXPECT_EQ(FindDocColorIndex(nullptr, &almostRed), 2);
+  SetCurrentDocRecord(oldDoc);
+  pwml_DisposeHandle(doc);
 }
 
 // A window record over a port buffer, for the width helpers.
@@ -370,3 +381,36 @@ TEST_F(PenColour, SelectionHandlesOnTheWindowContext) {
 }
 
 }  // namespace
+
+TEST_F(PenColour, PalettesOfIndexedScreens) {
+  CTabHandle table = nullptr;
+  MakePalette16(nullptr, &table);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(pwml_GetHandleSize(reinterpret_cast<Handle>(table)), 136);
+  EXPECT_EQ((*table)->ctSize, 15);
+  EXPECT_EQ((*table)->ctFlags, 0);
+  EXPECT_NE((*table)->ctSeed, 0);  // a fresh seed
+  for (int i = 0; i < 16; ++i) {
+    const RGBColor want = i < int(std::size(kTable)) ? kTable[i] : RGBColor{0, 0, 0};
+    EXPECT_EQ((*table)->ctTable[i].value, i);
+    EXPECT_EQ(std::memcmp(&(*table)->ctTable[i].rgb, &want, sizeof want), 0) << i;
+  }
+  pwml_DisposeHandle(reinterpret_cast<Handle>(table));
+  MakePalette16(nullptr, nullptr);  // no palette on the port: made and freed
+
+  // Without a palette the document's colour table stays as it is.
+  gCurrentColorTable = nullptr;
+  InstallPalette8(AsGraf(world_));
+  EXPECT_EQ(gCurrentColorTable, nullptr);
+
+  // The screen is true colour: no palette is installed, only the depth is remembered.
+  const bool started = GetPWVars() != nullptr;
+  if (!started) PWVInit();
+  gScreenDepthCache = 1;
+  SyncPaletteToScreenDepth(AsGraf(world_));
+  EXPECT_EQ(gScreenDepthCache, GetScreenDepth());
+  EXPECT_EQ(gScreenDepthCache, 32);
+  if (!started) PWVDispose();
+  SyncPaletteToScreenDepth(AsGraf(world_));
+  EXPECT_EQ(gScreenDepthCache, GetPWVars() ? 32 : 1);
+}

@@ -1,16 +1,21 @@
 #include "model/document_bridge.h"
 
 #include <cstring>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "core/alerts.h"
+#include "core/bridges.h"
 #include "core/current_records.h"
 #include "model/doc_record.h"
+#include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/string_table.h"
+#include "toolbox/fonts.h"
 #include "tests/fakes/model/recording_canvas.h"
 #include "tests/support/test_support.h"
 
@@ -348,6 +353,116 @@ TEST_F(PrefsTest, RulerDefaultsFollowTheMetricSetting) {
   uint8_t ruler[48];
   GetRulerPrefs(ruler);
   EXPECT_EQ(ruler[0], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The header lines shown by the info flags: one per clear flag of 0x10, 0x400 and 0x800000,
+// one more outside English; each line is 1.125 times the sample's height.
+TEST_F(DocumentBridgeTest, HeaderHeightCountsTheShownLines) {
+  pwfake::RecordingDocBridge bridge;
+  ASSERT_EQ(bridge.Init(nullptr), 1);
+  DocRecord* d = DocRecordOf(bridge.GetDocRecord());
+  Handle info = H(d->docInfo);
+  ASSERT_NE(info, nullptr);
+  char16_t tag[16] = {};
+  GetWinString(11, tag, 16);
+  const int extra = std::u16string_view(tag) == u"en_us" ? 0 : 1;
+  const int16_t margins[4] = {36, 36, 36, 36};
+
+  const uint32_t base = pwbytes::GetU32LE(*info) & ~0x800410u;
+  pwbytes::PutU32LE(*info, base | 0x400 | 0x800000);  // one line shown
+  const int16_t one = bridge.SetPaperAndMargins(Rect{0, 0, 842, 595}, margins);
+  ASSERT_GT(one, 0);
+  const int lineHeight = one / (1 + extra);
+  EXPECT_EQ(one, lineHeight * (1 + extra));
+  const int size = reinterpret_cast<const TextStyle*>(*info + 528)->size;
+  EXPECT_GE(lineHeight, size);  // at least the point size, at most two lines of it
+  EXPECT_LE(lineHeight, 2 * size + 2);
+  EXPECT_EQ(d->pageSettings.headerHeight, one);
+  EXPECT_EQ(d->pageSettings.pageWidth, 595);  // portrait: the short side
+
+  const struct {
+    uint32_t flags;
+    int lines;
+    Rect paper;
+    int16_t width;
+  } cases[] = {
+      {0x10 | 0x400 | 0x800000, 0, Rect{0, 0, 842, 595}, 595},
+      {0, 3 + extra, Rect{0, 0, 842, 595}, 595},
+      {0x400, 2 + extra, Rect{0, 0, 595, 842}, 842},  // landscape: the long side
+  };
+  for (const auto& c : cases) {
+    pwbytes::PutU32LE(*info, base | c.flags);
+    EXPECT_EQ(bridge.SetPaperAndMargins(c.paper, margins), c.lines * lineHeight) << c.flags;
+    for (const PageSettings* s : {&d->pageSettings, &d->pageSettings2}) {
+      EXPECT_EQ(s->headerHeight, c.lines * lineHeight) << c.flags;
+      EXPECT_EQ(s->pageWidth, c.width) << c.flags;
+    }
+  }
+
+  // Without an info record nothing is measured and the page setup keeps its header.
+  pwml_DisposeHandle(info);
+  d->docInfo = 0;
+  EXPECT_EQ(bridge.ComputeHeaderHeight(), 0);
+  EXPECT_EQ(d->pageSettings.headerHeight, 2 * lineHeight + extra * lineHeight);
+}
+
+}  // namespace
+
+namespace {
+
+int16_t PrefWord(Handle p, int32_t offset) { return pwbytes::GetI16LE(*p + offset); }
+
+// The default font goes into the preferences' 21-entry series font tables on the first set-up.
+TEST_F(DocumentBridgeTest, InitInstallsTheDefaultFontInThePrefsTables) {
+  pwresources::SetStringHook([](int32_t id) -> std::optional<QString> {
+    if (id == 585) return QStringLiteral("Arial");
+    return std::nullopt;
+  });
+  Handle prefs = pwml_NewHandleClear(872);
+  const Handle savedPrefs = SetPrefsHandle(prefs);
+  const auto initOnce = [] {
+    ResetDocumentBridgeTables();  // the tables step runs on a first set-up only
+    pwfake::RecordingDocBridge bridge;
+    ASSERT_EQ(bridge.Init(nullptr), 1);
+  };
+
+  initOnce();  // never set: every entry
+  for (int n = 1; n <= 21; ++n) {
+    EXPECT_EQ(PrefWord(prefs, 640 + 2 * n), kArialFontNumber) << n;
+    EXPECT_EQ((*prefs)[728 + n], 10) << n;
+    EXPECT_EQ((*prefs)[802 + n], 0) << n;
+  }
+  EXPECT_EQ(PrefWord(prefs, 640), 21);
+  EXPECT_EQ((*prefs)[728], 21);
+  EXPECT_EQ((*prefs)[802], 21);
+  EXPECT_EQ(PrefWord(prefs, 824), 21);
+  EXPECT_EQ(PrefWord(prefs, 248), kArialFontNumber);
+
+  // Set for another font: only the entries of that font change, sizes stay.
+  pwbytes::PutU16LE(*prefs + 248, 5);
+  for (int n = 1; n <= 21; ++n) pwbytes::PutU16LE(*prefs + 640 + 2 * n, n <= 3 ? 5 : 7);
+  (*prefs)[728 + 1] = 12;
+  initOnce();
+  const struct {
+    int entry;
+    int16_t font;
+  } rows[] = {{1, kArialFontNumber}, {3, kArialFontNumber}, {4, 7}, {21, 7}};
+  for (const auto& r : rows) EXPECT_EQ(PrefWord(prefs, 640 + 2 * r.entry), r.font) << r.entry;
+  EXPECT_EQ((*prefs)[728 + 1], 12);
+  EXPECT_EQ(PrefWord(prefs, 248), kArialFontNumber);
+
+  // No default font name: the tables are left alone.
+  pwresources::SetStringHook(nullptr);
+  pwbytes::PutU16LE(*prefs + 248, 5);
+  initOnce();
+  EXPECT_EQ(PrefWord(prefs, 248), 5);
+
+  ResetDocumentBridgeTables();
+  pwml_DisposeHandle(SetPrefsHandle(savedPrefs));
 }
 
 }  // namespace
