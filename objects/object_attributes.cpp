@@ -1,10 +1,13 @@
 #include "objects/object_attributes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/dirty_units.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
 #include "core/port_links.h"
 #include "objects/object_list.h"
@@ -315,6 +318,52 @@ Handle CollectDocumentFonts(GrafPtr port, bool withBackground, bool selectedOnly
       if (IsUsableListSlot(layout)) CollectFontsInList(port, FromSlot<char*>(layout), selectedOnly, allFonts, 0);
       if (IsUsableListSlot(background))
         CollectFontsInList(port, FromSlot<char*>(background), selectedOnly, allFonts, 0);
+    }
+  }
+  Handle fonts = FinishFontList();
+  pwml_CompactMem(0x7FFFFFFF);
+  return fonts;
+}
+
+namespace {
+
+void CollectFontsOfPort(GrafPtr port, bool selectedOnly, bool allFonts) {
+  CollectFontsInList(port, GetPortObjectList(port), selectedOnly, allFonts, 0);
+  if (const SelectionRecord* s = SelectionOf(GetPortSelectionRecord(port))) {
+    const uint32_t layout = s->layoutList, background = s->backgroundList;
+    if (IsUsableListSlot(layout)) CollectFontsInList(port, FromSlot<char*>(layout), selectedOnly, allFonts, 0);
+    if (IsUsableListSlot(background))
+      CollectFontsInList(port, FromSlot<char*>(background), selectedOnly, allFonts, 0);
+  }
+}
+
+}  // namespace
+
+Handle CollectAllPagesFonts(GrafPtr port) {
+  NewFontList();
+  Handle windowHandle = GetPortWindowRecord(port);
+  WindowRecord* w = WindowRecordOf(windowHandle);
+  Handle doc = w ? FromSlot<char*>(w->docRecord) : nullptr;
+  const DocRecord* d = doc && *doc ? DocRecordOf(doc) : nullptr;
+  Handle pageList = d ? FromSlot<char*>(d->pageList) : nullptr;
+  if (w && pageList && *pageList) {
+    // Copied out: the walk may move the page list.
+    const int32_t stored = int32_t(pwml_GetHandleSize(pageList) / kPageEntrySize);
+    const int32_t n = std::max<int32_t>(0, std::min<int32_t>(d->pageCount, stored));
+    std::vector<PageEntry> pages(static_cast<size_t>(n));
+    if (n > 0) std::memcpy(pages.data(), *pageList, size_t(n) * sizeof(PageEntry));
+    const uint32_t savedList = w->objectList, savedSelection = w->selectionRecord;
+    for (const PageEntry& page : pages) {
+      if (!(page.pageFlags & kPageFontsCollected)) continue;
+      // The page is made current in the port, so its layout and background lists are walked too.
+      if ((w = WindowRecordOf(windowHandle)) == nullptr) break;
+      w->objectList = page.objectList;
+      w->selectionRecord = page.selectionRecord;
+      CollectFontsOfPort(port, false, false);
+    }
+    if ((w = WindowRecordOf(windowHandle)) != nullptr) {
+      w->objectList = savedList;
+      w->selectionRecord = savedSelection;
     }
   }
   Handle fonts = FinishFontList();

@@ -163,6 +163,11 @@ int16_t SendAttributesToObjects(GrafPtr port, Handle list, AttributeChangeBlock*
 int16_t SendTextStyleToObjects(GrafPtr port, Handle list, AttributeChangeBlock* block, bool selectedOnly);
 
 Handle CollectDocumentFonts(GrafPtr port, bool withBackground, bool selectedOnly, bool allFonts);
+// Pages whose page flags carry this bit have their fonts collected by CollectAllPagesFonts.
+inline constexpr int16_t kPageFontsCollected = 0x200;
+// The fonts of every such page of the port's document, with its layout and background lists; the
+// port's current page is put back.
+Handle CollectAllPagesFonts(GrafPtr port);
 
 // Version-4 blocks (26 bytes) and the older 16-byte forms.
 void ConvertV4TextStyle(const uint8_t v4[26], TextStyle* out);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/port_links.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -390,6 +391,63 @@ TEST_F(SelectionTest, FontsOfAPage) {
   EXPECT_EQ(fonts(false, true, false), (std::vector<int16_t>{340, 170, 490}));
   Selection()->backgroundList = 0;
   DisposeObjectList(background, nullptr);
+}
+
+TEST_F(SelectionTest, FontsOfAllMarkedPages) {
+  const uint32_t proc = ObjectProcId(NoteKind);
+  std::vector<Handle> owned;
+  auto listOf = [&](std::vector<uint16_t> kinds) {
+    Handle list = nullptr;
+    EXPECT_EQ(NewObjectList(&list), 1);
+    for (uint16_t kind : kinds) SetObjectKindAndProc(port_, list, kind, proc);
+    owned.push_back(list);
+    return list;
+  };
+  // The port's own page is not marked: its text must not show up.
+  SetObjectKindAndProc(port_, list_, kKindText, proc);
+  Handle otherSelection = pwml_NewHandleClear(kSelectionRecordSize);
+  PutSlot(&reinterpret_cast<SelectionRecord*>(*otherSelection)->backgroundList, listOf({kKindCommonFirst}));
+  reinterpret_cast<SelectionRecord*>(*otherSelection)->layoutList = 0xFFFFFFFFu;
+  const struct {
+    int16_t flags;
+    Handle list;
+    Handle selection;
+  } pages[] = {
+      {kPageFontsCollected, listOf({kKindBulletText, kKindRect}), nullptr},
+      {0, listOf({kKindText}), nullptr},                                  // not marked
+      {int16_t(kPageFontsCollected | 0x10), listOf({kKindEPSF}), otherSelection},
+      {kPageFontsCollected, nullptr, nullptr},                            // no list at all
+  };
+  Handle doc = pwml_NewHandleClear(sizeof(DocRecord));
+  Handle pageList = pwml_NewHandleClear(Size(std::size(pages)) * kPageEntrySize);
+  auto* entries = reinterpret_cast<PageEntry*>(*pageList);
+  for (size_t i = 0; i < std::size(pages); ++i) {
+    entries[i].pageFlags = pages[i].flags;
+    PutSlot(&entries[i].objectList, pages[i].list);
+    PutSlot(&entries[i].selectionRecord, pages[i].selection);
+  }
+  DocRecordOf(doc)->pageCount = int16_t(std::size(pages));
+  PutSlot(&DocRecordOf(doc)->pageList, pageList);
+  PutSlot(&Window()->docRecord, doc);
+
+  Handle h = CollectAllPagesFonts(port_);
+  std::vector<int16_t> got;
+  for (Size i = 0; h && i < pwml_GetHandleSize(h) / 2; ++i) got.push_back(pwbytes::GetI16LE(*h + 2 * i));
+  if (h) pwml_DisposeHandle(h);
+  EXPECT_EQ(got, (std::vector<int16_t>{490, 140, 1000}));
+  // The port's current page is put back.
+  EXPECT_EQ(pwbytes::FromSlot<char*>(Window()->objectList), list_);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(Window()->selectionRecord), selection_);
+  // A port with no document gives an empty list.
+  Window()->docRecord = 0;
+  h = CollectAllPagesFonts(port_);
+  EXPECT_TRUE(!h || pwml_GetHandleSize(h) == 0);
+  if (h) pwml_DisposeHandle(h);
+
+  for (Handle list : owned) DisposeObjectList(list, nullptr);
+  pwml_DisposeHandle(otherSelection);
+  pwml_DisposeHandle(pageList);
+  pwml_DisposeHandle(doc);
 }
 
 }  // namespace
