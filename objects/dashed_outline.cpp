@@ -49,13 +49,13 @@ int16_t LineWidthPixels(GrafPtr port, const ObjectRecord* r) {
   return int16_t(std::max<int32_t>(1, LToPix(port, AttributesOf(r)->lineWidth)));
 }
 
-void FinishAndPaint(GrafPtr port, const ObjectRecord* r) {
+void FinishAndPaint(GrafPtr port, const ObjectRecord* r, bool continuation = false) {
   Handle polygon = EndPolygonBuild();
   if (!polygon) return;
   GrafPtr saved = nullptr;
   pwml_GetPort(&saved);
   pwml_MacSetPort(port);
-  PaintDashedPolygon(PortZoom(port), polygon, AttributesOf(r)->lineStyle, LineWidthPixels(port, r));
+  PaintDashedPolygon(PortZoom(port), polygon, AttributesOf(r)->lineStyle, LineWidthPixels(port, r), continuation);
   pwml_MacSetPort(saved);
   DisposePolygonHandle(polygon);
 }
@@ -75,6 +75,30 @@ void AddArcPoints(GrafPtr port, double top, double left, double bottom, double r
   for (int i = 0; i <= steps; ++i) {
     const double t = (a + (b - a) * i / steps) * M_PI / 180.0;
     AddLPoint(port, int32_t(std::lround(cy - ry * std::cos(t))), int32_t(std::lround(cx + rx * std::sin(t))));
+  }
+}
+
+// The kind's points (LPoints, 8 bytes each), copied out of the data handle.
+std::vector<LPoint> DataPoints(const ObjectRecord* r) {
+  std::vector<LPoint> pts;
+  Handle h = pwbytes::FromSlot<char*>(r->data);
+  if (!h || !*h) return pts;
+  const Size n = pwml_GetHandleSize(h) / 8;
+  pts.reserve(size_t(n));
+  for (Size i = 0; i < n; ++i)
+    pts.push_back(LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)});
+  return pts;
+}
+
+// Line points of one cubic segment, its start point left out.
+constexpr int kBezierSteps = 8;
+void AddBezierSegment(GrafPtr port, const LPoint* p, LPoint origin) {
+  for (int i = 1; i <= kBezierSteps; ++i) {
+    const double t = double(i) / kBezierSteps, u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    const double v = a * p[0].v + b * p[1].v + c * p[2].v + d * p[3].v;
+    const double h = a * p[0].h + b * p[1].h + c * p[2].h + d * p[3].h;
+    AddLPoint(port, int32_t(std::lround(v)) + origin.v, int32_t(std::lround(h)) + origin.h);
   }
 }
 
@@ -257,6 +281,37 @@ void DashedOvalOutline(GrafPtr port, const ObjectRecord* record) {
   BeginPolygonBuild();
   for (int q = 0; q < 4; ++q) AddArcPoints(port, g.top, g.left, g.bottom, g.right, 90.0 * q, 90.0 * (q + 1));
   FinishAndPaint(port, record);
+}
+
+void DashedPolygonOutline(GrafPtr port, const ObjectRecord* record) {
+  if (!record) return;
+  const std::vector<LPoint> pts = DataPoints(record);
+  if (pts.empty()) return;
+  BeginPolygonBuild();
+  for (const LPoint& p : pts) AddLPoint(port, p.v + record->origin.v, p.h + record->origin.h);
+  const LPoint& first = pts.front();
+  const LPoint& last = pts.back();
+  if ((record->flags & kObjPolygonClosed) && (first.v != last.v || first.h != last.h))
+    AddLPoint(port, first.v + record->origin.v, first.h + record->origin.h);
+  FinishAndPaint(port, record);
+}
+
+void DashedCurveOutline(GrafPtr port, const ObjectRecord* record) {
+  if (!record) return;
+  const std::vector<LPoint> pts = DataPoints(record);
+  // Anchors stand at 1, 4, 7 ...; a segment runs from one anchor over two controls to the next.
+  const size_t segments = pts.size() >= 5 ? (pts.size() - 2) / 3 : 0;
+  if (segments == 0) return;
+  const LPoint o = record->origin;
+  for (size_t start = 0; start < segments; start += kCurveChunkSegments) {
+    const size_t end = std::min(segments, start + size_t(kCurveChunkSegments));
+    BeginPolygonBuild();
+    const LPoint& a = pts[1 + 3 * start];
+    AddLPoint(port, a.v + o.v, a.h + o.h);
+    for (size_t s = start; s < end; ++s) AddBezierSegment(port, &pts[1 + 3 * s], o);
+    // Later chunks go on with the pattern where the previous one stopped.
+    FinishAndPaint(port, record, start > 0);
+  }
 }
 
 void ResetDashesTable() {

@@ -53,5 +53,10 @@ void DashedSegmentOutline(GrafPtr port, const ObjectRecord* record, Point a, Poi
 void DashedRectOutline(GrafPtr port, const ObjectRecord* record);
 void DashedRoundRectOutline(GrafPtr port, const ObjectRecord* record);
 void DashedOvalOutline(GrafPtr port, const ObjectRecord* record);
+// The points of `data` offset by `origin`; closed when the record is flagged so.
+void DashedPolygonOutline(GrafPtr port, const ObjectRecord* record);
+// The Bezier points of `data` offset by `origin`, flattened and painted in chunks of segments.
+inline constexpr int32_t kCurveChunkSegments = 744;
+void DashedCurveOutline(GrafPtr port, const ObjectRecord* record);
 
 void ResetDashesTable();  // tests: load the table again on next use

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/polygon_build.h"
+#include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -160,6 +162,66 @@ TEST_F(DashPaintTest, DoubledStyleAndRectOutline) {
   EXPECT_GT(top, 20);
   EXPECT_LT(top, 60);
   EXPECT_GT(bottom, 20);
+}
+
+// Polygon and curve outlines from the kind's points: the dashes are cut along the built outline.
+TEST_F(DashPaintTest, PolygonAndCurveOutlines) {
+  constexpr int32_t U = 256;  // page units to the pixel in a port without a window record
+  struct Probe {
+    int x, y;
+    bool black;
+  };
+  const struct {
+    const char* name;
+    bool curve;
+    uint32_t flags;
+    std::vector<LPoint> points;  // v, h in pixels
+    LPoint origin;               // pixels
+    std::string row20;           // pixels 8 to 51 of row 20 (a closing side ends its run there)
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"open polygon", false, 0, {{15, 10}, {15, 110}}, {5, 0},
+       "..##########..........##########..........##", {}},
+      {"closed polygon", false, kObjPolygonClosed, {{10, 10}, {10, 110}, {30, 110}, {30, 10}}, {0, 0},
+       "####........................................", {{10, 25, true}, {10, 15, false}}},
+      {"open path stays open", false, 0, {{10, 10}, {10, 110}, {30, 110}, {30, 10}}, {0, 0},
+       "............................................", {{10, 25, false}, {10, 15, false}}},
+      {"closed, last equals first", false, kObjPolygonClosed,
+       {{10, 10}, {10, 110}, {30, 110}, {30, 10}, {10, 10}}, {0, 0},
+       "####........................................", {{10, 25, true}, {10, 15, false}}},
+      // A straight Bezier segment between the anchors at 10 and 110, outer controls either side.
+      {"curve", true, 0, {{20, 0}, {20, 10}, {20, 40}, {20, 80}, {20, 110}, {20, 120}}, {0, 0},
+       "..##########..........##########..........##", {}},
+      {"curve offset by its origin", true, 0, {{10, 0}, {10, 10}, {10, 40}, {10, 80}, {10, 110}, {10, 120}},
+       {10, 0}, "..##########..........##########..........##", {}},
+      {"curve without a whole segment", true, 0, {{20, 0}, {20, 10}, {20, 40}, {20, 80}}, {0, 0},
+       "............................................", {}},
+  };
+  for (const auto& c : cases) {
+    const Rect all{0, 0, 40, 120};
+    pwml_EraseRect(&all);
+    std::vector<uint8_t> bytes;
+    for (const LPoint& p : c.points) {
+      uint8_t b[8];
+      pwbytes::PutU32LE(b, uint32_t(p.v * U));
+      pwbytes::PutU32LE(b + 4, uint32_t(p.h * U));
+      bytes.insert(bytes.end(), b, b + 8);
+    }
+    Handle data = pwml_NewHandle(Size(bytes.size()));
+    std::memcpy(*data, bytes.data(), bytes.size());
+    ObjectRecord r{};
+    auto* a = reinterpret_cast<ObjectAttributes*>(r.attributes);
+    InitDefaultObjectAttributes(a, nullptr);
+    a->lineStyle = 4;        // 10 drawn, 10 skipped
+    a->lineWidth = 4 * U;
+    r.flags = c.flags;
+    r.origin = LPoint{c.origin.v * U, c.origin.h * U};
+    pwbytes::PutSlot(&r.data, data);
+    if (c.curve) DashedCurveOutline(Port(), &r); else DashedPolygonOutline(Port(), &r);
+    EXPECT_EQ(Row(20, 8, 52), c.row20) << c.name;
+    for (const Probe& p : c.probes) EXPECT_EQ(Black(p.x, p.y), p.black) << c.name << " at " << p.x << "," << p.y;
+    pwml_DisposeHandle(data);
+  }
 }
 
 }  // namespace
