@@ -9,12 +9,14 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "draw/device_helpers.h"
 #include "model/doc_record.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"
 #include "platform/codepage/codepage.h"
 #include "platform/file/tempfile.h"
 #include "platform/gdi/gdi.h"
+#include "platform/metafile/metafile.h"
 #include "platform/messages/window.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/string_table.h"
@@ -570,6 +572,49 @@ bool SetMacClip(GrafPtr port, const Rect* rect) {
   // The context keeps its own copy of the clip.
   DeleteObject(region);
   return selected;
+}
+
+namespace {
+
+HDC MetafileTargetDC(GrafPtr port) {
+  if (const HDC held = GetHeldDC()) return held;
+  if (const HDC dc = HDC(uintptr_t(pwml_GetPortHDC(port)))) return dc;
+  GrafPtr current = nullptr;
+  pwml_GetPort(&current);
+  if (current && current != port)
+    if (const HDC dc = HDC(uintptr_t(pwml_GetPortHDC(current)))) return dc;
+  const WindowRecord* r = WindowRecordOf(GetPortWindowRecord(port));
+  return r ? HDC(r->currentDC) : HDC(0);
+}
+
+}  // namespace
+
+bool PlayMetafileHandle(GrafPtr port, Handle data, int32_t size, const Rect* rect, bool enhanced) {
+  if (!data || !*data || !rect || size <= 0 || size > pwml_GetHandleSize(data)) return false;
+  const HDC dc = MetafileTargetDC(port);
+  if (!dc) return false;
+  const auto* bytes = reinterpret_cast<const BYTE*>(*data);
+  HENHMETAFILE emf = 0;
+  if (enhanced) {
+    emf = SetEnhMetaFileBits(UINT(size), bytes);
+  } else {
+    // A metafile picture record (map mode, extents in 0.01 mm, no handle): anisotropic, so the
+    // picture stretches to the rectangle.
+    const auto hundredths = [](int32_t pixels, int32_t perInch) {
+      return uint32_t(int64_t(pixels) * 2540 / (perInch > 0 ? perInch : 96));
+    };
+    uint8_t pict[16] = {};
+    pwbytes::PutU32LE(pict, uint32_t(MM_ANISOTROPIC));
+    pwbytes::PutU32LE(pict + 4, hundredths(rect->right - rect->left, GetDeviceCaps(dc, LOGPIXELSX)));
+    pwbytes::PutU32LE(pict + 8, hundredths(rect->bottom - rect->top, GetDeviceCaps(dc, LOGPIXELSY)));
+    emf = SetWinMetaFileBits(UINT(size), bytes, dc, pict);
+  }
+  if (!emf) return false;
+  RECT bounds;
+  MacRectToRECT(rect, &bounds);
+  const bool played = PlayEnhMetaFile(dc, emf, &bounds) != 0;
+  DeleteEnhMetaFile(emf);
+  return played;
 }
 
 void MacRectToRECT(const Rect* mac, RECT* win) {

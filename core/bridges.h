@@ -141,6 +141,11 @@ bool ParseDateText(const char16_t* text, int32_t length, DateFields* record);
 
 // Selects a clip region of the rectangle into the port's device context; false without one.
 bool SetMacClip(GrafPtr port, const Rect* rect);
+// Plays the metafile bytes of the handle (an enhanced metafile, or a Windows metafile fitted to
+// the rectangle's extents) into the rectangle of the context the drawing goes to: the context
+// held for printing or export, else the port's, the current port's or the record's. False when
+// there is no context or the bytes are damaged.
+bool PlayMetafileHandle(GrafPtr port, Handle data, int32_t size, const Rect* rect, bool enhanced);
 
 void MacRectToRECT(const Rect* mac, RECT* win);
 void RECTToMacRect(const RECT* win, Rect* mac);

@@ -1,6 +1,7 @@
 #include "core/window_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/bridges.h"
@@ -453,6 +454,72 @@ Handle SetupWindowPalette(GrafPtr port) {
   // Only 8-bit screens get a window palette, and the Palette Manager is not there yet to make
   // one: every screen answers no palette.
   return nullptr;
+}
+
+namespace {
+
+// A grid step (page units, 256 to the point) in port pixels at the record's resolution.
+double GridStepPixels(int32_t step, double stepF, int16_t resolution) {
+  const double units = stepF > 0 ? stepF : double(step);
+  return units / 256.0 * (resolution ? resolution : 72) / 72.0;
+}
+
+// The positions of grid lines at origin + k * step that fall in [low, high).
+template <typename Draw>
+void EachGridLine(int16_t origin, double step, int16_t low, int16_t high, Draw draw) {
+  // Below a pixel the lines would fill the area rather than mark it.
+  if (!(step >= 1.0) || low >= high) return;
+  const double first = std::ceil((low - origin) / step);
+  for (double k = first;; ++k) {
+    const double at = std::floor(origin + k * step + 0.5);
+    if (at >= high) break;
+    if (at >= low) draw(int16_t(at));
+  }
+}
+
+}  // namespace
+
+void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin) {
+  const WindowRecord* r = RecordOfPort(port);
+  if (!r || !(flags & (kGridVertical | kGridHorizontal))) return;
+  const Rect area = r->subViewRect;
+  if (area.right <= area.left || area.bottom <= area.top) return;
+
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  // Making a port current resets its pen, so only switch when the grid is for another port.
+  if (saved != port) pwml_MacSetPort(port);
+  PenState pen{};
+  pwml_GetPenState(&pen);
+  RGBColor fore{};
+  pwml_GetForeColor(&fore);
+  RgnHandle clip = pwml_NewRgn();
+  if (clip) pwml_GetClip(clip);
+  pwml_ClipRect(&area);
+  pwml_PenNormal();
+  const RGBColor grid{0xDCDC, 0xDCDC, 0xDCDC};
+  pwml_RGBForeColor(&grid);
+
+  if (flags & kGridVertical)
+    EachGridLine(origin.h, GridStepPixels(r->gridStepH, r->gridStepHF, r->resolution), area.left,
+                 area.right, [&](int16_t x) {
+                   pwml_MoveTo(x, area.top);
+                   pwml_MacLineTo(x, area.bottom);
+                 });
+  if (flags & kGridHorizontal)
+    EachGridLine(origin.v, GridStepPixels(r->gridStepV, r->gridStepVF, r->resolution), area.top,
+                 area.bottom, [&](int16_t y) {
+                   pwml_MoveTo(area.left, y);
+                   pwml_MacLineTo(area.right, y);
+                 });
+
+  pwml_RGBForeColor(&fore);
+  pwml_SetPenState(&pen);
+  if (clip) {
+    pwml_SetClip(clip);
+    pwml_DisposeRgn(clip);
+  }
+  if (saved != port) pwml_MacSetPort(saved);
 }
 
 int16_t GetScreenLogPixelsX() {

@@ -80,6 +80,12 @@ bool GetSubViewRect(GrafPtr port, Rect* rect, bool withScroll);
 // The window palette on 8-bit screens; nil on deeper ones.
 Handle SetupWindowPalette(GrafPtr port);
 
+// Grid lines over the sub-view rectangle, line 0 at the origin (port pixels); the flags choose
+// vertical and horizontal lines.
+inline constexpr int16_t kGridVertical = 2;
+inline constexpr int16_t kGridHorizontal = 4;
+void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin);
+
 int16_t GetScreenLogPixelsX();
 int16_t GetScreenLogPixelsY();
 void ResetScreenLogPixels();
