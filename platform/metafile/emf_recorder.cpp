@@ -332,13 +332,13 @@ void EmfRecorder::RegionRecord(uint32_t type, HRGN rgn, HDC dc,
   const QRect box = q->boundingRect();
   BoundsRect(dc, box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
   const std::vector<uint8_t> data = RegionData(*q);
+  // The brush's own creation record must come before this record, not inside it.
+  std::vector<int32_t> values;
+  int i = 0;
+  for (int32_t e : extra) values.push_back(i++ == brushAt ? int32_t(Handle(HGDIOBJ(e))) : e);
   auto r = w_.Begin(type);
   r.Rect(RECT{box.left(), box.top(), box.right(), box.bottom()}).U32(uint32_t(data.size()));
-  int i = 0;
-  for (int32_t e : extra) {
-    r.I32(i == brushAt ? int32_t(Handle(HGDIOBJ(e))) : e);
-    ++i;
-  }
+  for (int32_t v : values) r.I32(v);
   r.Bytes(data.data(), data.size());
   w_.End(r);
 }

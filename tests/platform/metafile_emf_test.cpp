@@ -220,6 +220,36 @@ TEST(MetafileEmf, PlaybackDrawsWhatWasRecorded) {
   EXPECT_EQ(GetCurrentObject(played.dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
 }
 
+TEST(MetafileEmf, FillsWithABrushNotYetRecordedPlayBack) {
+  // The brush first appears in the fill itself, so its creation record must precede the fill.
+  auto draw = [](HDC dc) {
+    const HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
+    const RECT r{3, 2, 9, 7};
+    FillRect(dc, &r, brush);
+    const HRGN rgn = CreateRectRgn(10, 1, 14, 5);
+    const HBRUSH other = CreateSolidBrush(RGB(0, 0, 180));
+    FillRgn(dc, rgn, other);
+    DeleteObject(rgn);
+    DeleteObject(other);
+    DeleteObject(brush);
+  };
+  gditest::Canvas direct(16, 12), played(16, 12);
+  draw(direct.dc);
+  const HDC rec = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  SetPixelV(rec, 0, 0, RGB(255, 255, 255));
+  SetPixelV(rec, 15, 11, RGB(255, 255, 255));
+  draw(rec);
+  const HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  ASSERT_NE(emf, 0u);
+  std::vector<uint8_t> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+  GetEnhMetaFileBits(emf, UINT(bytes.size()), bytes.data());
+  std::memset(bytes.data() + 24, 0, 16);
+  const RECT whole{0, 0, 16, 12};
+  ASSERT_EQ(PlayEmfBytes(played.dc, bytes.data(), bytes.size(), whole), MetafileStatus::Ok);
+  EXPECT_EQ(played.Dump(), direct.Dump());
+  DeleteEnhMetaFile(emf);
+}
+
 }  // namespace
 
 // An independent reader (libemf2svg) converts what we write to SVG. Loaded at run time, so that
