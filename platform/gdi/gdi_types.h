@@ -1,6 +1,7 @@
 #pragma once
 // The drawing interface's records and constants, at their 32-bit Win32 sizes. Pointer fields that
 // records carry (a bitmap's pixels) are 32-bit slots: the pixels live below 4 GiB.
+#include "platform/win32/mapmodes.h"
 #include "platform/win32/types.h"
 
 #pragma pack(push, 1)
@@ -138,11 +139,10 @@ constexpr DWORD SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6
                 PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049,
                 DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
 
-// Background modes, fill modes, stretch modes, mapping modes, arc direction.
+// Background modes, fill modes, stretch modes, arc direction (mapping modes: win32/mapmodes.h).
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
 constexpr int ALTERNATE = 1, WINDING = 2;
 constexpr int BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4;
-constexpr int MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
 constexpr int AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2;
 
 // Region results and combine modes.

@@ -2,6 +2,7 @@
 // Clipboard formats, the metafile picture record and the data-transfer shapes of OLE's data
 // objects, at their Win32 values. FORMATETC, STGMEDIUM and the paste entry never leave memory and
 // keep native pointers.
+#include "platform/win32/mapmodes.h"
 #include "platform/win32/types.h"
 
 using CLIPFORMAT = WORD;
@@ -29,16 +30,6 @@ constexpr UINT CF_REGISTERED_FIRST = 0xC000;
 constexpr UINT CF_REGISTERED_LAST = 0xFFFF;
 // The name under which rich text is registered.
 inline constexpr char16_t CF_RTF_NAME[] = u"Rich Text Format";
-
-// Mapping modes of a metafile picture.
-constexpr LONG MM_TEXT = 1;
-constexpr LONG MM_LOMETRIC = 2;
-constexpr LONG MM_HIMETRIC = 3;
-constexpr LONG MM_LOENGLISH = 4;
-constexpr LONG MM_HIENGLISH = 5;
-constexpr LONG MM_TWIPS = 6;
-constexpr LONG MM_ISOTROPIC = 7;
-constexpr LONG MM_ANISOTROPIC = 8;
 
 #pragma pack(push, 1)
 // The content of a CF_METAFILEPICT global block, laid out as on 32-bit Windows.
