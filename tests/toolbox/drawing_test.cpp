@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
 #include "tests/toolbox/drawing_fixture.h"
+#include "tests/toolbox/media_layer_fixture.h"
 
 namespace {
 
@@ -391,33 +392,7 @@ TEST_F(Drawing, APictureIsTheSameFromRunToRun) {
 }
 
 // The drawing calls on a media layer that has every name.
-class DrawingForwarding : public ::testing::Test {
- protected:
-  static void SetFolder(const QString& folder) {
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "CRFD", "PW7");
-    if (folder.isEmpty())
-      machine.remove("QuickTime/QuickTime.qts folder");
-    else
-      machine.setValue("QuickTime/QuickTime.qts folder", folder);
-    machine.sync();
-  }
-  void SetUp() override {
-    pwml_Terminate();
-    SetFolder(PW_MEDIA_NAMED_DIR);
-    status_ = pwml_Initialize(2);
-    module_ = dlopen(PW_MEDIA_NAMED_DIR "QTMLClient", RTLD_NOW | RTLD_NOLOAD);
-    if (module_) lastCalled_ = static_cast<const char**>(dlsym(module_, "LastCalled"));
-  }
-  void TearDown() override {
-    SetFolder(QString());
-    pwml_Terminate();
-    if (module_) dlclose(module_);
-    ASSERT_EQ(pwml_Initialize(1), 0);
-  }
-  int16_t status_ = -1;
-  void* module_ = nullptr;
-  const char** lastCalled_ = nullptr;
-};
+using DrawingForwarding = mediatest::NamedMediaLayer;
 
 TEST_F(DrawingForwarding, EveryDrawingCallReachesTheFunctionOfItsName) {
   ASSERT_EQ(status_, 0);

@@ -9,43 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolbox/media_layer_fixture.h"
 #include "toolbox/pwml.h"
 
 namespace {
 
-void SetMediaLayerFolder(const QString& folder) {
-  QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "CRFD", "PW7");
-  if (folder.isEmpty())
-    machine.remove("QuickTime/QuickTime.qts folder");
-  else
-    machine.setValue("QuickTime/QuickTime.qts folder", folder);
-  machine.sync();
-}
-
-// The library started on a media layer that has every name; its functions record which was hit.
-class Forwarding : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pwml_Terminate();
-    SetMediaLayerFolder(PW_MEDIA_NAMED_DIR);
-    status_ = pwml_Initialize(2);
-    module_ = dlopen(PW_MEDIA_NAMED_DIR "QTMLClient", RTLD_NOW | RTLD_NOLOAD);
-    if (module_) lastCalled_ = static_cast<const char**>(dlsym(module_, "LastCalled"));
-  }
-  void TearDown() override {
-    SetMediaLayerFolder(QString());
-    pwml_Terminate();
-    if (module_) dlclose(module_);
-    ASSERT_EQ(pwml_Initialize(1), 0);
-  }
-  std::string LastCalled() const {
-    return lastCalled_ && *lastCalled_ ? std::string(*lastCalled_) : std::string();
-  }
-
-  int16_t status_ = -1;
-  void* module_ = nullptr;
-  const char** lastCalled_ = nullptr;
-};
+using mediatest::SetMediaLayerFolder;
+using Forwarding = mediatest::NamedMediaLayer;
 
 TEST_F(Forwarding, EveryBoundCallReachesTheFunctionOfItsName) {
   ASSERT_EQ(status_, 0);

@@ -9,37 +9,12 @@
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "tests/toolbox/media_layer_fixture.h"
 #include "toolbox/pwml.h"
 
 namespace {
 
-class PictureForwarding : public ::testing::Test {
- protected:
-  static void SetFolder(const QString& folder) {
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "CRFD", "PW7");
-    if (folder.isEmpty())
-      machine.remove("QuickTime/QuickTime.qts folder");
-    else
-      machine.setValue("QuickTime/QuickTime.qts folder", folder);
-    machine.sync();
-  }
-  void SetUp() override {
-    pwml_Terminate();
-    SetFolder(PW_MEDIA_NAMED_DIR);
-    status_ = pwml_Initialize(2);
-    module_ = dlopen(PW_MEDIA_NAMED_DIR "QTMLClient", RTLD_NOW | RTLD_NOLOAD);
-    if (module_) lastCalled_ = static_cast<const char**>(dlsym(module_, "LastCalled"));
-  }
-  void TearDown() override {
-    SetFolder(QString());
-    pwml_Terminate();
-    if (module_) dlclose(module_);
-    ASSERT_EQ(pwml_Initialize(1), 0);
-  }
-  int16_t status_ = -1;
-  void* module_ = nullptr;
-  const char** lastCalled_ = nullptr;
-};
+using PictureForwarding = mediatest::NamedMediaLayer;
 
 TEST_F(PictureForwarding, EachCallReachesTheFunctionOfItsName) {
   ASSERT_EQ(status_, 0);

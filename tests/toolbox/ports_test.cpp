@@ -7,6 +7,7 @@
 #include "platform/gdi/window_dc.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/diagnostics.h"
+#include "tests/toolbox/media_layer_fixture.h"
 
 namespace {
 
@@ -290,14 +291,8 @@ TEST_F(Ports, ToolboxWindowsAndDevicesAreNotEmulated) {
 
 // Started on a media layer that has every name, the port calls reach it and no manager exists.
 TEST(PortsForwarding, CallsReachTheMediaLayer) {
-  const auto setFolder = [](const QString& folder) {
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "CRFD", "PW7");
-    if (folder.isEmpty())
-      machine.remove("QuickTime/QuickTime.qts folder");
-    else
-      machine.setValue("QuickTime/QuickTime.qts folder", folder);
-    machine.sync();
-  };
+  const auto setFolder = mediatest::SetMediaLayerFolder;
+
   pwml_Terminate();
   setFolder(PW_MEDIA_NAMED_DIR);
   ASSERT_EQ(pwml_Initialize(2), 0);

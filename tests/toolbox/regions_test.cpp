@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
 #include "tests/support/test_support.h"
+#include "tests/toolbox/media_layer_fixture.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -252,14 +253,8 @@ TEST(RegionLifetime, StoppingTheLibraryFreesRegionsNotDisposed) {
 
 // On a media layer that has every name, each region call reaches the function of its name.
 TEST(RegionForwarding, EveryCallReachesTheMediaLayer) {
-  auto setFolder = [](const QString& folder) {
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "CRFD", "PW7");
-    if (folder.isEmpty())
-      machine.remove("QuickTime/QuickTime.qts folder");
-    else
-      machine.setValue("QuickTime/QuickTime.qts folder", folder);
-    machine.sync();
-  };
+  const auto setFolder = mediatest::SetMediaLayerFolder;
+
   pwml_Terminate();
   setFolder(PW_MEDIA_NAMED_DIR);
   const int16_t status = pwml_Initialize(2);

@@ -3,18 +3,12 @@
 #include <QSettings>
 
 #include "tests/support/test_support.h"
+#include "tests/toolbox/media_layer_fixture.h"
 #include "toolbox/pwml.h"
 
 namespace {
 
-void SetMediaLayerFolder(const QString& folder) {
-  QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "CRFD", "PW7");
-  if (folder.isEmpty())
-    machine.remove("QuickTime/QuickTime.qts folder");
-  else
-    machine.setValue("QuickTime/QuickTime.qts folder", folder);
-  machine.sync();
-}
+using mediatest::SetMediaLayerFolder;
 
 class LibraryStartup : public ::testing::Test {
  protected:
