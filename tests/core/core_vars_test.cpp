@@ -65,11 +65,11 @@ TEST_F(CoreVarsTest, DefaultFontByLanguageTag) {
   const struct {
     const char16_t* tag;
     int16_t font;
-  } cases[] = {{u"jpn", meiryoNumber}, {u"en_us", kArialFontNumber}, {u"", kArialFontNumber}};
+  } cases[] = {{u"jpn", meiryoNumber}, {u"en_us", kArialFontNumber}, {u"deu", kArialFontNumber}};
   for (const auto& c : cases) {
     const QString text = QString::fromUtf16(c.tag);
     pwresources::SetStringHook([text](int32_t id) -> std::optional<QString> {
-      if (id == 11 && !text.isEmpty()) return text;
+      if (id == 11) return text;
       return std::nullopt;
     });
     gDefaultFontNum = -5;

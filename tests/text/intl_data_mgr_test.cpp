@@ -146,7 +146,7 @@ TEST_F(IntlDataMgrTest, DigitGrouping) {
 
 TEST_F(IntlDataMgrTest, GroupingUsesTheLocaleCharacters) {
   auto* win = static_cast<WinInternationalDataMgr*>(mgr);
-  WinLocaleRecord& r = win->MutableLocaleRecord();
+  LocaleSettings& r = win->MutableLocaleRecord();
   r.decimalSep[0] = u',';
   r.thousandSep[0] = u'.';
   r.currencyThousandSep[0] = u' ';
@@ -165,7 +165,7 @@ TEST_F(IntlDataMgrTest, GroupingUsesTheLocaleCharacters) {
 
 TEST_F(IntlDataMgrTest, NumberFormatterByKind) {
   char16_t out[64];
-  ASSERT_TRUE(mgr->FormatNumber(1234567.891, 1, 2, out, 64));
+  ASSERT_TRUE(mgr->FormatNumber(1234567.891, 0x16, 2, out, 64));
   EXPECT_EQ(Text(out), u"1,234,567.89"_qs);
   ASSERT_TRUE(mgr->FormatNumber(0.256, 2, 1, out, 64));
   EXPECT_EQ(Text(out), u"25.6%"_qs);

@@ -24,13 +24,6 @@ size_t WideLength(const char16_t* s) {
   return n;
 }
 
-template <size_t N>
-void PutWide(char16_t (&slot)[N], const QString& s) {
-  const qsizetype n = std::min<qsizetype>(s.size(), N - 1);
-  for (qsizetype i = 0; i < n; ++i) slot[i] = s[i].unicode();
-  slot[n] = 0;
-}
-
 // The month (1-12) and day of a day of the year (0-based).
 void MonthAndDay(int32_t dayOfYear, bool leap, int16_t* day, int16_t* month) {
   int32_t before = 0;
@@ -200,7 +193,7 @@ const char16_t* InternationalDataMgr::FormatScientificX10(double value, uint16_t
 
 int16_t InternationalDataMgr::InsertDigitGrouping(char16_t* text, int32_t capacity,
                                                   bool currency) {
-  const WinLocaleRecord* r = LocaleRecord();
+  const LocaleSettings* r = LocaleRecord();
   if (!text || !r || capacity <= 0) return 0;
   const char16_t* decimal = currency ? r->currencyDecimalSep : r->decimalSep;
   const char16_t* grouping = currency ? r->currencyGrouping : r->grouping;
@@ -237,49 +230,70 @@ int16_t InternationalDataMgr::InsertDigitGrouping(char16_t* text, int32_t capaci
 }
 
 WinInternationalDataMgr::WinInternationalDataMgr() {
-  const uint32_t lcid = IntlLocaleId();
-  auto info = [lcid](LCTYPE type) { return pwlocale::LocaleInfo(lcid, type); };
-  PutWide(record_.decimalSep, info(LOCALE_SDECIMAL));
-  PutWide(record_.thousandSep, info(LOCALE_STHOUSAND));
-  PutWide(record_.grouping, info(LOCALE_SGROUPING));
-  PutWide(record_.currencyDecimalSep, info(LOCALE_SMONDECIMALSEP));
-  PutWide(record_.currencyThousandSep, info(LOCALE_SMONTHOUSANDSEP));
-  PutWide(record_.currencyGrouping, info(LOCALE_SMONGROUPING));
-  PutWide(record_.listSep, info(LOCALE_SLIST));
-  PutWide(record_.timeSep, info(LOCALE_STIME));
+  // The settings are there from the start, as every formatter reads them.
+  ResetLoadedLocale();
+  LoadLocaleSettings(true, 0);
 }
 
-bool WinInternationalDataMgr::FormatNumber(double value, uint32_t kind, uint8_t decimals,
+WinInternationalDataMgr::~WinInternationalDataMgr() { ResetLoadedLocale(); }
+
+bool WinInternationalDataMgr::FormatNumber(double value, uint32_t style, uint16_t decimals,
                                            char16_t* out, int32_t capacity) {
-  if (!out || capacity <= 1 || !std::isfinite(value)) return false;
-  const uint16_t formatKind = uint16_t(kind & 0xFF);
-  const int16_t places = decimals == 0xFF ? -1 : int16_t(decimals);
-  if (formatKind == kNotationEngineeringE || formatKind == kNotationScientificX10 ||
-      formatKind == kNotationEngineeringX10) {
-    const char16_t* text = FormatScientificX10(value, formatKind, places, IsDBCSCodePage());
+  if (!out || capacity <= 1) return false;
+  out[0] = 0;
+  if (!std::isfinite(value)) return false;
+  const uint16_t kind = uint16_t(style & 0x0F);
+  const bool all = decimals == kFormatAllDecimals || decimals == 0xFF;
+  if (kind == kNotationEngineeringE || kind == kNotationScientificX10 ||
+      kind == kNotationEngineeringX10) {
+    const char16_t* text = FormatScientificX10(value, uint16_t(style), all ? -1 : int16_t(decimals),
+                                               IsDbcsAnsiCodePage());
     if (!text) return false;
     const size_t n = std::min(WideLength(text), size_t(capacity - 1));
     std::memcpy(out, text, n * sizeof(char16_t));
     out[n] = 0;
     return true;
   }
-  char printed[400];
-  const bool percent = formatKind == 2;
-  const double shown = percent ? value * 100 : value;
-  if (formatKind == 3)
-    std::snprintf(printed, sizeof printed, "%.*E", places < 0 ? 6 : int(places), shown);
-  else if (places < 0)
-    std::snprintf(printed, sizeof printed, "%.15g", shown);
+  const bool parens = value < 0 && (style & kNotationNegativeInParens);
+  if (parens) value = -value;
+  const bool given = !all && kind != 0;
+  const int places = given ? std::min<int>(decimals, 340) : -1;
+  const double shown = kind == 2 ? value * 100 : value;
+  char printed[512];
+  if (kind == 12)
+    std::snprintf(printed, sizeof printed, "%.0f", shown);
+  else if (kind == 3)
+    std::snprintf(printed, sizeof printed, "%.*E", given ? places : 6, shown);
   else
-    std::snprintf(printed, sizeof printed, "%.*f", int(places), shown);
-  std::u16string text;
-  for (const char* p = printed; *p; ++p)
-    text += *p == '.' ? record_.decimalSep[0] : char16_t(uint8_t(*p));
-  if (percent) text += u'%';
-  const size_t n = std::min(text.size(), size_t(capacity - 1));
-  std::memcpy(out, text.data(), n * sizeof(char16_t));
+    std::snprintf(printed, sizeof printed, "%.*f", given ? places : 6, shown);
+  std::string text(printed);
+  std::string exponent;
+  if (kind == 3) {
+    const size_t e = text.find('E');
+    exponent = text.substr(e);
+    text.resize(e);
+    // At most two leading zeros of the exponent go: E+004 is E+4, E+100 stays.
+    size_t zeros = 0;
+    while (zeros < 2 && 2 + zeros + 1 < exponent.size() && exponent[2 + zeros] == '0') ++zeros;
+    exponent.erase(2, zeros);
+  }
+  if (!given && kind != 12 && text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  text += exponent;
+  std::u16string wide;
+  for (char c : text) {
+    if (c == '.') wide += record_.decimalSep[0] ? std::u16string(record_.decimalSep) : u".";
+    else wide += char16_t(uint8_t(c));
+  }
+  if (kind == 2) wide += u'%';
+  if (parens) wide = u"(" + wide + u")";
+  const size_t n = std::min(wide.size(), size_t(capacity - 1));
+  std::memcpy(out, wide.data(), n * sizeof(char16_t));
   out[n] = 0;
-  if (formatKind != 3) InsertDigitGrouping(out, capacity, false);
+  if ((style & 0x10) && (kind == 0 || kind == 2 || kind == 6 || kind == 12))
+    InsertDigitGrouping(out, capacity, false);
   return true;
 }
 

@@ -10,15 +10,27 @@
 
 #include "core/intl.h"
 #include "platform/locale/locale.h"
+#include "platform/resources/string_table.h"
 #include "text/formats/intl_data_mgr.h"
 
 namespace {
 
-// The user interface is Japanese, so the Japanese form of each template is taken; the year
-// word follows a bare year.
-constexpr bool kJapaneseTemplates = true;
-constexpr int32_t kEuroLocale = -2;
-const char16_t kYearWord[] = u"年";
+// The interface language's tag decides between the Japanese and the other templates.
+bool JapaneseTemplates() {
+  const auto tag = pwresources::LoadStringResource(11);
+  return tag && *tag == QLatin1String("jpn");
+}
+
+std::u16string YearWord() {
+  const auto word = pwresources::LoadStringResource(2443);
+  return word ? word->toStdU16String() : std::u16string();
+}
+
+int FieldNumber(const char16_t* field, int fallback) {
+  bool ok = false;
+  const int n = QString::fromUtf16(field).toInt(&ok);
+  return ok ? n : fallback;
+}
 
 std::u16string Info(uint32_t lcid, LCTYPE type) {
   return pwlocale::LocaleInfo(lcid, type).toStdU16String();
@@ -216,28 +228,41 @@ int DayOfWeek(int year, int month, int day) {
 bool WinInternationalDataMgr::FormatCurrency(double value, int32_t ignored, int32_t locale,
                                              char16_t* out, int32_t capacity, int32_t digits) {
   (void)ignored;
-  if (!out || capacity <= 1 || !std::isfinite(value)) return false;
+  if (!out || capacity <= 1) return false;
+  out[0] = 0;
+  if (!std::isfinite(value)) return false;
   const uint32_t lcid = (locale > 0 || locale < -9) ? uint32_t(locale) : IntlLocaleId();
-  if (digits < 0) digits = InfoNumber(lcid, LOCALE_ICURRDIGITS, 2);
+  // The conventions of that locale: the loaded record when it is the record's locale.
+  LocaleSettings other{};
+  const LocaleSettings* settings = &record_;
+  if (int32_t(lcid) != record_.locale) {
+    ReadLocaleSettings(&other, lcid, true);
+    other.locale = int32_t(lcid);
+    settings = &other;
+  }
+  if (digits < 0) digits = FieldNumber(settings->secondCurrencyDigits, 2);
   digits = std::min(digits, 9);
   std::string whole, fraction;
   DecimalDigits(value, digits, &whole, &fraction);
   const bool negative = value < 0 && (whole.find_first_not_of('0') != std::string::npos ||
                                       fraction.find_first_not_of('0') != std::string::npos);
   std::u16string number;
-  if (whole == "0" && !InfoNumber(lcid, LOCALE_ILZERO, 1) && digits > 0)
+  if (whole == "0" && !settings->leadingZero && digits > 0)
     number.clear();
   else
-    number = Grouped(whole, GroupingNumber(Info(lcid, LOCALE_SMONGROUPING)),
-                     Info(lcid, LOCALE_SMONTHOUSANDSEP));
-  if (digits > 0) number += Info(lcid, LOCALE_SMONDECIMALSEP) + Ascii(fraction);
-  // The euro locale: the user's conventions with the euro sign before the amount.
+    number = Grouped(whole, GroupingNumber(settings->currencyGrouping),
+                     settings->currencyThousandSep);
+  if (digits > 0) number += settings->currencyDecimalSep + Ascii(fraction);
+  // The euro locale: the user's conventions with the euro sign (U+20AC) where the symbol stands.
   const bool euro = locale == kEuroLocale;
-  const std::u16string symbol = euro ? std::u16string(u"\u20AC") : Info(lcid, LOCALE_SCURRENCY);
+  const std::u16string symbol = euro ? std::u16string(u"\u20AC")
+                                     : std::u16string(settings->secondCurrencySymbol);
+  const int positiveFormat = euro ? 2 : settings->positiveCurrencyFormat;
+  const int negativeFormat = euro ? 14 : settings->negativeCurrencyFormat;
   const std::u16string minus = u"-";
   std::u16string text;
   if (!negative) {
-    switch (euro ? 2 : InfoNumber(lcid, LOCALE_ICURRENCY, 0)) {
+    switch (positiveFormat) {
       case 1: text = number + symbol; break;
       case 2: text = symbol + u" " + number; break;
       case 3: text = number + u" " + symbol; break;
@@ -246,7 +271,7 @@ bool WinInternationalDataMgr::FormatCurrency(double value, int32_t ignored, int3
   } else {
     const std::u16string& n = number;
     const std::u16string& s = symbol;
-    switch (euro ? 14 : InfoNumber(lcid, LOCALE_INEGCURR, 1)) {
+    switch (negativeFormat) {
       case 0: text = u"(" + s + n + u")"; break;
       case 2: text = s + minus + n; break;
       case 3: text = s + n + minus; break;
@@ -296,7 +321,7 @@ void WinInternationalDataMgr::FormatDateTime(const DateFormatRequest& request, c
       if (style >= 1 && style <= 5) {
         pattern = kByOrder[style - 1][column];
       } else {
-        const bool j = kJapaneseTemplates;
+        const bool j = JapaneseTemplates();
         switch (style) {
           case 6: pattern = j ? "%%Y-%%b-%%#d" : "%%#d-%%b-%%Y"; break;
           case 7: pattern = j ? "%%b-%%#d" : "%%#d-%%b"; break;
@@ -311,7 +336,7 @@ void WinInternationalDataMgr::FormatDateTime(const DateFormatRequest& request, c
       }
       if (pattern) {
         std::u16string text = FormatTemplate(Expand(pattern, dateSep), lcid, request, dayOfWeek);
-        if (style == 9 && kJapaneseTemplates) text += kYearWord;
+        if (style == 9 && JapaneseTemplates()) text += YearWord();
         return text;
       }
     }
@@ -322,7 +347,7 @@ void WinInternationalDataMgr::FormatDateTime(const DateFormatRequest& request, c
     const int style = request.styles & 0x70;
     if (styled) {
       const bool zeros = InfoNumber(lcid, LOCALE_ITLZERO, 1) != 0;
-      const bool j = kJapaneseTemplates;
+      const bool j = JapaneseTemplates();
       const char* pattern = nullptr;
       switch (style) {
         case 16:
