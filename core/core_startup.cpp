@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include "app/preferences.h"
 #include "core/core_vars.h"
 #include "core/intl.h"
 #include "core/keyword_tables.h"
