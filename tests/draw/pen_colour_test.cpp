@@ -14,7 +14,7 @@
 #include "output/screen_dpi.h"
 #include "platform/gdi/gdi.h"
 #include "tests/toolbox/quickdraw_fixture.h"
-#include "ui/format/patterns.h"
+#include "draw/patterns.h"
 
 namespace {
 
