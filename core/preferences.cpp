@@ -11,12 +11,12 @@
 #include "core/bridges.h"
 #include "core/core_startup.h"
 #include "core/core_vars.h"
+#include "core/font_services.h"
 #include "core/symbol_table.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
-#include "text/font_services.h"
 
 namespace {
 

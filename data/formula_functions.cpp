@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/nearly_equal.h"
 #include "core/date_fields.h"
+#include "core/nearly_equal.h"
 #include "core/numeric_helpers.h"
 #include "core/sorting.h"
 #include "data/cell_table.h"
