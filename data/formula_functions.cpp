@@ -10,6 +10,7 @@
 #include "core/sorting.h"
 #include "data/cell_table.h"
 #include "data/formula_values.h"
+#include "data/sort_cell_rows.h"
 #include "toolbox/pwml.h"
 
 using namespace formula_values;
