@@ -79,15 +79,17 @@ std::vector<std::string> CheckTree(const fs::path& root, const std::string& tabl
   }
 
   // Every folder at the top that holds sources has a layer, or is named as outside the program.
-  std::vector<fs::path> files;
+  std::vector<fs::path> tops, files;
   std::error_code ec;
-  for (const auto& top : fs::directory_iterator(root, ec)) {
-    const std::string name = top.path().filename().string();
-    if (!top.is_directory() || name.starts_with('.') || table.outside.count(name) ||
-        fs::exists(top.path() / "CMakeCache.txt"))
+  for (const auto& top : fs::directory_iterator(root, ec))
+    if (top.is_directory()) tops.push_back(top.path());
+  std::sort(tops.begin(), tops.end());
+  for (const auto& top : tops) {
+    const std::string name = top.filename().string();
+    if (name.starts_with('.') || table.outside.count(name) || fs::exists(top / "CMakeCache.txt"))
       continue;
     bool any = false;
-    for (const auto& e : fs::recursive_directory_iterator(top.path(), ec))
+    for (const auto& e : fs::recursive_directory_iterator(top, ec))
       if (e.is_regular_file() && IsSource(e.path())) {
         any = true;
         if (table.folders.count(name)) files.push_back(e.path());

@@ -1,6 +1,7 @@
 #include "tests/layers/layer_rules.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -71,13 +72,15 @@ const Case kCases[] = {
     {"folders_outside_the_table",
      kTable,
      {{"extra/x.cpp", "int x;\n"},
+      {"another/y.h", "#pragma once\n"},
       {"extra/notes.md", "no sources here\n"},
       {"docs/readme.txt", "nothing\n"},
       {"tests/t.cpp", "#include \"top/a.h\"\n"},
       {"build/CMakeCache.txt", ""},
       {"build/gen/moc.cpp", "#include \"top/a.h\"\n"},
       {"left/f.cpp", "#include \"tests/fake.h\"\n"}},
-     {"extra/: a folder of sources without a layer in layers.txt",
+     {"another/: a folder of sources without a layer in layers.txt",
+      "extra/: a folder of sources without a layer in layers.txt",
       "left/f.cpp:1: \"tests/fake.h\" is in no layer of the program (layer mid (1))"}},
     {"table_faults",
      "layer low base\nlayer again base\noutside base\nlayer\n",
