@@ -4,12 +4,13 @@
 #include <new>
 #include <string>
 
-#include "app/preferences.h"
 #include "core/core_vars.h"
+#include "core/font_services.h"
 #include "core/intl.h"
 #include "core/keyword_tables.h"
 #include "core/number_conversion.h"
 #include "core/preferences.h"
+#include "core/ps_image_buffer.h"
 #include "core/symbol_table.h"
 #include "core/utilities.h"
 #include "draw/clipboard_formats.h"
@@ -17,10 +18,8 @@
 #include "model/canvas_gworld.h"
 #include "objects/hit_port.h"
 #include "objects/picto_defaults.h"
-#include "output/ps_image_buffer.h"
 #include "platform/bytes.h"
 #include "platform/mfc/exceptions.h"
-#include "text/font_services.h"
 
 Handle gPatternTable = nullptr;
 Handle gSettingsTable293 = nullptr;

@@ -3,9 +3,9 @@
 #include <new>
 #include <string_view>
 
-#include "app/preferences.h"
 #include "core/bridges.h"
 #include "core/core_startup.h"
+#include "core/preferences.h"
 #include "core/utilities.h"
 #include "model/canvas.h"
 

@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include <QByteArray>
 #include <QString>
 
+#include "core/bridges.h"
 #include "core/core_startup.h"
 #include "core/core_vars.h"
+#include "core/font_services.h"
+#include "core/symbol_table.h"
+#include "core/utilities.h"
+#include "core/window_records.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
-#include "text/font_services.h"
 
 namespace {
 
@@ -26,6 +31,54 @@ void RepairFont(Handle record, int32_t offset) {
   if (pwbytes::GetI16LE(style) != 0) return;
   pwbytes::PutU16LE(style, uint16_t(gDefaultFontNum));
   GetFontCharsetAndPitch(style);
+}
+
+constexpr int32_t kPrefsVersion = 26;
+constexpr uint32_t kDefaultFlags = 0xAADA0 | 0x1000;
+constexpr uint32_t kFlagNoGridSnap = 0x20;
+constexpr int32_t kRulerBlock = 752;
+constexpr int32_t kRulerBlockSize = 48;
+constexpr int32_t kSymbolCodes = 684;
+constexpr int32_t kSymbolCodesSize = 44;
+
+void Put16(uint8_t* r, int32_t at, int32_t v) { pwbytes::PutU16LE(r + at, uint16_t(v)); }
+void Put32(uint8_t* r, int32_t at, uint32_t v) { pwbytes::PutU32LE(r + at, v); }
+
+void DefaultTextStyle(uint8_t* style) {
+  Put16(style, 0, gDefaultFontNum);
+  style[2] = 9;
+  style[5] = 1;
+  style[16] = 1;
+  GetFontCharsetAndPitch(style);
+}
+
+void DefaultPrintRecord(uint8_t* print) {
+  const int32_t h = GetScreenLogPixelsX(), v = GetScreenLogPixelsY();
+  Put16(print, 4, h);
+  Put16(print, 6, v);
+  Put16(print, 8, 0);
+  Put16(print, 10, 0);
+  Put16(print, 12, 10 * v + 36);
+  Put16(print, 14, 8 * h);
+}
+
+void DefaultRulerBlock(uint8_t* r, uint32_t flags) {
+  uint8_t* block = r + kRulerBlock;
+  char16_t tag[16] = {0};
+  GetWinString(11, tag, 16);
+  if (std::u16string_view(tag) == u"en_us") {
+    block[0] = 0;
+    Put32(block, 4, 4608);
+    Put32(block, 8, 4608);
+  } else {
+    block[0] = 1;
+    Put32(block, 4, 3629);
+    Put32(block, 8, 3629);
+    const double spacing = 3628.5;
+    std::memcpy(block + 16, &spacing, 8);
+    std::memcpy(block + 32, &spacing, 8);
+  }
+  block[1] = uint8_t(0x01 | ((flags & kFlagNoGridSnap) ? 0 : 0x18));
 }
 
 }  // namespace
@@ -64,4 +117,68 @@ bool SaveWinPrefs(Handle record) {
       pwprofile::WriteProfileBinary(kSection, kEntry, QByteArrayView(*record, kPrefsRecordSize));
   pwml_HSetState(record, state);
   return ok;
+}
+
+bool Preferences::OpenPrefs() {
+  DebugLog("Preferences::OpenPrefs() : Entering.\n");
+  InitPrefs(1);
+  DebugLog("Preferences::OpenPrefs() : InitPrefs() succeeded.\n");
+  Handle prefs = ActiveVars()->prefsHandle;
+  if (prefs) WindowUtils::LoadWinPrefs(prefs);
+  DebugLog("Preferences::OpenPrefs() : LoadWinPrefs() succeeded.\n");
+  prefs = ActiveVars()->prefsHandle;
+  return prefs && *prefs && pwml_GetHandleSize(prefs) == kPrefsRecordSize;
+}
+
+void Preferences::InitPrefs(int16_t fill) {
+  DebugLog("Preferences::InitPrefs() : Entering.\n");
+  Handle prefs = pwml_NewHandleClear(kPrefsRecordSize);
+  Handle old = SetPrefsHandle(prefs);
+  if (old && old != prefs) DisposeHandleChecked(old);
+  if (!prefs || !fill) return;
+  pwml_HLock(prefs);
+  auto* r = reinterpret_cast<uint8_t*>(*prefs);
+  Put32(r, 0, kPrefsVersion);
+  Put32(r, 4, kDefaultFlags);
+  Put32(r, 8, GetSystemInfoRecord()->twoByteScript ? 0xCC : 0x8C);
+  Put32(r, 12, 0x220);
+  Put16(r, 82, 1);
+  Put16(r, 80, 1);
+  r[260] = 9;
+  DefaultTextStyle(r + kPrefsTextBoxStyle);
+  DefaultTextStyle(r + kPrefsDefaultTextStyle);
+  const Rect last = *GetLastRect();
+  Put16(r, 294, 1);
+  Put16(r, 292, last.top - 20);
+  Put16(r, 296, last.top + 148);
+  Put16(r, 298, last.right - 104);
+  Put16(r, 302, last.right - 168);
+  Put16(r, 300, last.top - 20);
+  Put16(r, 460, 181);
+  Put16(r, 462, 175);
+  static const uint8_t kReserved[8] = {0x00, 0xC0, 0xB4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::memcpy(r + 304, kReserved, sizeof kReserved);
+  DefaultPrintRecord(r + 84);
+  DefaultRulerBlock(r, kDefaultFlags);
+  pwml_HUnlock(prefs);
+  InitPW50ChartPrefs(prefs);
+  DebugLog("Preferences::InitPrefs() : Leaving.\n");
+}
+
+int16_t Preferences::InitPW50ChartPrefs(Handle record) {
+  DebugLog("Preferences::InitPW50ChartPrefs() : Entering.\n");
+  if (!record || !*record || pwml_GetHandleSize(record) < kPrefsRecordSize) return 0;
+  // The axis records of chart type 2 (offsets 464-639) come from the chart engine, which is not
+  // part of the core yet; they stay cleared.
+  pwml_HLock(record);
+  auto* r = reinterpret_cast<uint8_t*>(*record);
+  Handle symbols = GetSymbolTableHandle();
+  if (symbols && *symbols && pwml_GetHandleSize(symbols) >= kSymbolCodesSize)
+    std::memcpy(r + kSymbolCodes, *symbols, kSymbolCodesSize);
+  std::memset(r + kRulerBlock, 0, kRulerBlockSize);
+  Put16(r, 258, 96);
+  Put16(r, 800, 1);
+  pwml_HUnlock(record);
+  DebugLog("Preferences::InitPW50ChartPrefs() : Leaving - success.\n");
+  return 1;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The preferences record's storage: the binary profile value "Pref_Data" of section
-// "Preferences". A stored record counts only when its first word (the version) equals the
-// record's own.
+// The preferences record: made with its defaults at core start-up, then overlaid with the copy
+// stored in the binary profile value "Pref_Data" of section "Preferences". A stored record counts
+// only when its first word (the version) equals the record's own.
 #include "toolbox/pwml.h"
 
 inline constexpr Size kPrefsRecordSize = 872;
@@ -16,3 +16,13 @@ int16_t LoadWinPrefs(Handle record);
 
 // Writes the record's 872 bytes; the profile write's result.
 bool SaveWinPrefs(Handle record);
+
+namespace Preferences {
+// Makes the default record and loads the stored one over it; true when the preferences handle
+// exists and holds 872 bytes.
+bool OpenPrefs();
+// A new cleared 872-byte record becomes the current one; with fill the defaults are written.
+void InitPrefs(int16_t fill);
+// The chart part of the record, the symbol codes, the resolution and a cleared ruler block.
+int16_t InitPW50ChartPrefs(Handle record);
+}  // namespace Preferences

@@ -63,9 +63,3 @@ void SortRowsByKeys(const CellRange& range, const int16_t keys[3], const int16_t
       },
       [&](int32_t i, int32_t j) { swapRows(first + i, first + j); });
 }
-
-
-// Sorts the rows of a range of a cell table; a negative key ends the key list, a key is an
-// offset from the range's first column.
-void SortCellRows(Handle cellTable, const CellRange& range, const int16_t keys[3],
-                  const int16_t directions[3]);

@@ -11,8 +11,6 @@
 #include "core/number_conversion.h"
 #include "core/memory_reserves.h"
 #include "core/resource_handles.h"
-#include "data/cell_table.h"
-#include "data/value_text.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -25,7 +23,6 @@
 #include "platform/registry/registry.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
-#include "text/formats/display_formats.h"
 
 namespace {
 
@@ -460,32 +457,6 @@ void PicCommentText(const char* text) {
 }
 
 Size CompactMemoryNow() { return pwml_CompactMem(kGrowZoneBytes); }
-
-int32_t NumberRecToText(CellRecord* record) {
-  if (!record) return 0;
-  if (!(record->flags & kCellNumber)) return record->TextLength();
-  const double value = record->v.number.value;
-  uint16_t format = 0;
-  if (record->flags & kCellHasFormat)
-    format = record->v.number.format;
-  else if (record->flags & kCellDateTime)
-    format = kDateTimeDefaultFormat;
-  char16_t text[kValueTextChars + 1] = {};
-  if (FormatValueText(&value, text, format, 0) != 0 || text[0] == 0) {
-    // The locale formatter could not write it: the plain general form still says the number.
-    char general[64] = {};
-    FormatGeneralNumber(general, value);
-    int32_t i = 0;
-    for (; general[i] && i < kValueTextChars; ++i) text[i] = char16_t(uint8_t(general[i]));
-    text[i] = 0;
-  }
-  int32_t length = 0;
-  while (length < kValueTextChars && text[length]) ++length;
-  const uint8_t keep = record->flags & kCellHasAlignment;
-  record->SetText(text, length);
-  record->flags |= keep;
-  return length;
-}
 
 namespace {
 

@@ -142,12 +142,7 @@ void PicCommentText(const char* text);
 // Compacts the heap for the core's grow-zone size; the largest free block.
 Size CompactMemoryNow();
 
-// --- Cell values and element text ---
-struct CellRecord;
-// A number record becomes the text of its number under its own format (at most 255
-// characters), in place; the text's length. A record that holds no number is left as it is.
-int32_t NumberRecToText(CellRecord* record);
-
+// --- Element text ---
 struct ObjectRecord;
 // Text rotation bits of an element's flags: one of the two quarter-turn bits alone turns the text
 // by 90 or 270 degrees (both together by 180); 0x40 without 0x02 keeps the text in a frame turned

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "chart/chart_list.h"
-#include "chart/chart_store_services.h"
 #include "core/keyed_store.h"
+#include "data/chart_store_services.h"
 #include "objects/document_stores.h"
 #include "platform/bytes.h"
 

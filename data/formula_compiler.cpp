@@ -10,7 +10,7 @@
 #include "core/intl.h"
 #include "core/memory_reserves.h"
 #include "data/entry_text.h"
-#include "document/formula_errors.h"
+#include "data/formula_errors.h"
 #include "model/document_sheets.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/nearly_equal.h"
 #include "core/intl.h"
 #include "core/keyword_tables.h"
+#include "core/nearly_equal.h"
 #include "data/formula_functions.h"
 #include "data/formula_values.h"
 #include "data/value_text.h"

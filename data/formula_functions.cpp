@@ -4,12 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/nearly_equal.h"
 #include "core/date_fields.h"
+#include "core/nearly_equal.h"
 #include "core/numeric_helpers.h"
 #include "core/sorting.h"
 #include "data/cell_table.h"
 #include "data/formula_values.h"
+#include "data/sort_cell_rows.h"
 #include "toolbox/pwml.h"
 
 using namespace formula_values;

@@ -11,8 +11,8 @@
 #include "core/utilities.h"
 #include "data/cell_table.h"
 #include "data/formula_compiler.h"
+#include "data/formula_errors.h"
 #include "data/range_commands.h"
-#include "document/formula_errors.h"
 #include "model/data_link.h"
 #include "model/front_sheet.h"
 

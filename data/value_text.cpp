@@ -1,5 +1,7 @@
 #include "data/value_text.h"
 
+#include "data/cell_table.h"
+#include "text/formats/display_formats.h"
 #include "text/formats/intl_data_mgr.h"
 
 bool IsCurrencyFormatKind(int kindByte) {
@@ -49,4 +51,30 @@ int FormatCurrency(const double* value, char16_t* out, int locale, int digits) {
   out[0] = 0;
   mgr->FormatCurrency(*value, 1, locale, out, kValueTextChars + 1, digits);
   return 0;
+}
+
+int32_t NumberRecToText(CellRecord* record) {
+  if (!record) return 0;
+  if (!(record->flags & kCellNumber)) return record->TextLength();
+  const double value = record->v.number.value;
+  uint16_t format = 0;
+  if (record->flags & kCellHasFormat)
+    format = record->v.number.format;
+  else if (record->flags & kCellDateTime)
+    format = kDateTimeDefaultFormat;
+  char16_t text[kValueTextChars + 1] = {};
+  if (FormatValueText(&value, text, format, 0) != 0 || text[0] == 0) {
+    // The locale formatter could not write it: the plain general form still says the number.
+    char general[64] = {};
+    FormatGeneralNumber(general, value);
+    int32_t i = 0;
+    for (; general[i] && i < kValueTextChars; ++i) text[i] = char16_t(uint8_t(general[i]));
+    text[i] = 0;
+  }
+  int32_t length = 0;
+  while (length < kValueTextChars && text[length]) ++length;
+  const uint8_t keep = record->flags & kCellHasAlignment;
+  record->SetText(text, length);
+  record->flags |= keep;
+  return length;
 }

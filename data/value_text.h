@@ -16,3 +16,8 @@ int16_t FormatValueText(const double* value, char16_t* out, int formatWord, int 
 int FormatCurrency(const double* value, char16_t* out, int locale, int digits);
 // Bit 7 clear and the kind 1 or 7 to 11.
 bool IsCurrencyFormatKind(int kindByte);
+
+struct CellRecord;
+// A number record becomes the text of its number under its own format (at most 255
+// characters), in place; the text's length. A record that holds no number is left as it is.
+int32_t NumberRecToText(CellRecord* record);

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "output/output_flags.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window_dc.h"

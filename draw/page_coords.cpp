@@ -6,8 +6,8 @@
 
 #include "core/bridges.h"
 #include "draw/pen_colour.h"
+#include "draw/screen_dpi.h"
 #include "model/window_record.h"
-#include "output/screen_dpi.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/pwml.h"

@@ -8,14 +8,14 @@
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "draw/gdiplus_objects.h"
+#include "draw/output_flags.h"
 #include "draw/page_coords.h"
+#include "draw/patterns.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
-#include "output/output_flags.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/palettes.h"
-#include "ui/format/patterns.h"
 
 int16_t gScreenDepthCache = 1;
 CTabHandle gCurrentColorTable = nullptr;

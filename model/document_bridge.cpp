@@ -11,6 +11,7 @@
 #include "core/alerts.h"
 #include "core/bridges.h"
 #include "core/current_records.h"
+#include "core/font_list.h"
 #include "core/port_links.h"
 #include "core/resource_handles.h"
 #include "core/utilities.h"
@@ -22,7 +23,6 @@
 #include "platform/fonts/fonts.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/metrics.h"
-#include "text/font_list.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "core/dirty_units.h"
+#include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
-#include "core/port_links.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 
 using namespace pwbytes;
+#include "core/font_list.h"
 #include "platform/locale/locale.h"
-#include "text/font_list.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_object_copy.h"
 #include "core/alerts.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
-#include "core/status.h"
 #include "core/memory_reserves.h"
 #include "core/object_services_seam.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
+#include "core/status.h"
 #include "core/utilities.h"
 #include "model/window_record.h"
+#include "objects/chart_object_copy.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 

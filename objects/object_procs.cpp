@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/bridges.h"
+#include "core/font_list.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
@@ -12,7 +13,6 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/registry/registry.h"
-#include "text/font_list.h"
 
 using namespace pwbytes;
 

@@ -1,10 +1,3 @@
 #pragma once
-// What the output layer keeps while a document is printed or exported, for the drawing code.
-#include <cstdint>
-
-struct OutputFlags {
-  int16_t printing = 0;
-  int16_t exporting = 0;
-  int16_t postScriptPrinter = 0;  // output goes to a PostScript printer
-};
-OutputFlags& GetOutputFlags();
+// The output layer sets the printing and export state that the drawing code reads.
+#include "draw/output_flags.h"

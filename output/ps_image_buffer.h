@@ -1,8 +1,3 @@
 #pragma once
-// The PostScript writer's image buffer handle.
-#include "toolbox/pwml.h"
-
-Handle GetPSImageBuffer();
-void SetPSImageBuffer(Handle buffer);
-// Frees the buffer when it is a valid handle with a block, and clears it.
-void FreePSImageBuffer();
+// The PostScript writer's image buffer, which the core teardown frees.
+#include "core/ps_image_buffer.h"

@@ -11,6 +11,7 @@
 
 #include "core/core_vars.h"
 #include "core/current_records.h"
+#include "core/font_services.h"
 #include "core/intl.h"
 #include "core/keyword_tables.h"
 #include "core/number_conversion.h"
@@ -22,7 +23,6 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/resources.h"
-#include "text/font_services.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 
-#include "app/preferences.h"
 #include "core/core_startup.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"

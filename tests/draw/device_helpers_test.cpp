@@ -5,8 +5,8 @@
 #include <QImage>
 #include <vector>
 
+#include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "output/output_flags.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/window_dc.h"
 #include "tests/toolbox/quickdraw_fixture.h"

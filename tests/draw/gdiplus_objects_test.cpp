@@ -9,6 +9,7 @@
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -17,7 +18,6 @@
 #include "objects/draw_overrides.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
-#include "output/screen_dpi.h"
 #include "platform/bytes.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 

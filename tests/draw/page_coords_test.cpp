@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "draw/screen_dpi.h"
 #include "model/window_record.h"
-#include "output/screen_dpi.h"
 #include "toolbox/pwml.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "core/core_vars.h"
+#include "draw/output_flags.h"
 #include "draw/page_coords.h"
+#include "draw/patterns.h"
+#include "draw/screen_dpi.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
-#include "output/output_flags.h"
-#include "output/screen_dpi.h"
 #include "platform/gdi/gdi.h"
 #include "tests/toolbox/quickdraw_fixture.h"
-#include "ui/format/patterns.h"
 
 namespace {
 

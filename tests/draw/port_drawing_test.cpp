@@ -3,8 +3,8 @@
 #include <QRegion>
 
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "model/window_record.h"
-#include "output/screen_dpi.h"
 #include "platform/messages/window.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/pwml.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/font_list.h"
 #include "core/port_links.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -12,7 +13,6 @@
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"
 #include "tests/fakes/core/fake_ports.h"
-#include "text/font_list.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "chart/chart_store_services.h"
 #include "data/cell_table.h"
+#include "data/chart_store_services.h"
 
 namespace pwfake {
 

@@ -1,4 +1,4 @@
-#include "output/ps_image_buffer.h"
+#include "core/ps_image_buffer.h"
 
 #include "core/utilities.h"
 

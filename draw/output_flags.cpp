@@ -1,4 +1,4 @@
-#include "output/output_flags.h"
+#include "draw/output_flags.h"
 
 OutputFlags& GetOutputFlags() {
   static OutputFlags flags;

@@ -1,4 +1,4 @@
-#include "text/font_list.h"
+#include "core/font_list.h"
 
 #include <algorithm>
 #include <cstring>

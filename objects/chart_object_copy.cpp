@@ -1,4 +1,4 @@
-#include "chart/chart_object_copy.h"
+#include "objects/chart_object_copy.h"
 
 namespace {
 ChartObjectCopier gCopier = nullptr;

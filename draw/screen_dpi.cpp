@@ -1,4 +1,4 @@
-#include "output/screen_dpi.h"
+#include "draw/screen_dpi.h"
 
 #include "core/window_records.h"
 

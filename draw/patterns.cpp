@@ -1,4 +1,4 @@
-#include "ui/format/patterns.h"
+#include "draw/patterns.h"
 
 #include <cstring>
 

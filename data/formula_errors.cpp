@@ -1,4 +1,4 @@
-#include "document/formula_errors.h"
+#include "data/formula_errors.h"
 
 #include "core/formula_messages.h"
 #include "data/cell_table.h"

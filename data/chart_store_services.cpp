@@ -1,4 +1,4 @@
-#include "chart/chart_store_services.h"
+#include "data/chart_store_services.h"
 
 namespace {
 const ChartStoreServices* gServices = nullptr;

@@ -1,4 +1,5 @@
-#include "core/sorting.h"
+#include "data/sort_cell_rows.h"
+
 #include "data/cell_table.h"
 
 void SortCellRows(Handle cellTable, const CellRange& range, const int16_t keys[3],

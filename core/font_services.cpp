@@ -1,4 +1,4 @@
-#include "text/font_services.h"
+#include "core/font_services.h"
 
 #include "core/utilities.h"
 #include "platform/bytes.h"

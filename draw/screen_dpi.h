@@ -1,0 +1,8 @@
+#pragma once
+// The screen resolution that output and page-coordinate conversions scale by.
+#include <cstdint>
+
+// The value kept by the output layer once it has read it, else the core's cached screen value.
+int32_t GetScreenDpiX();
+// Keeps a value (0 forgets it, so the core's value is used again).
+void SetScreenDpiX(int32_t dpi);
