@@ -22,7 +22,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QDate>
 
 #include "core/intl.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/intl_fixture.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/pwml.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "tests/support/intl_fixture.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/value_text.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/intl.h"
 #include "platform/locale/locale.h"
 #include "platform/resources/string_table.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

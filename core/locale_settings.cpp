@@ -15,7 +15,7 @@
 #include "platform/locale/locale.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/fonts.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/globalmem/globalmem.h"
 #include "platform/locale/locale.h"
 #include "platform/win32/fonts.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 #include <cmath>
 #include <cstdio>
