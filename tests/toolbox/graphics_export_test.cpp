@@ -73,21 +73,25 @@ TEST_F(GraphicsExport, AWorldAtItsOwnDepthIsABmpFileImage) {
   ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(bmp_, world), 0);
   uint32_t size = 0;
   const QByteArray image = ExportToHandle(bmp_, 32, &size);
-  ASSERT_GE(image.size(), 54);
+  ASSERT_EQ(image.size(), 21078);  // behind the header a 256-entry 3-3-2 table
   EXPECT_EQ(U16(image, 0), 0x4D42);
   EXPECT_EQ(U32(image, 2), uint32_t(image.size()));
   EXPECT_EQ(size, uint32_t(image.size()));
   EXPECT_EQ(U32(image, 6), 0u);
-  EXPECT_EQ(U32(image, 10), 54u);
+  EXPECT_EQ(U32(image, 10), 1078u);
   EXPECT_EQ(U32(image, 14), 40u);
   EXPECT_EQ(int32_t(U32(image, 18)), 100);
   EXPECT_EQ(int32_t(U32(image, 22)), 50);
   EXPECT_EQ(U16(image, 28), 32);
-  EXPECT_EQ(image.size(), 54 + 100 * 50 * 4);
+  EXPECT_EQ(U32(image, 30), 0u);  // no compression, no masks
+  EXPECT_EQ(U32(image, 46), 256u);
+  EXPECT_EQ(U32(image, 54), 0x000000u);
+  EXPECT_EQ(U32(image, 54 + 9 * 4), 0x202000u);  // red 32, green 32, blue 0
+  EXPECT_EQ(U32(image, 54 + 255 * 4), 0xE0E0C0u);
   // Rows are bottom-up: the world's last row comes first.
-  EXPECT_EQ(U32(image, 54) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(U32(image, 54 + 4) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(U32(image, 54 + 49 * 400) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(U32(image, 1078) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(U32(image, 1078 + 4) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(U32(image, 1078 + 49 * 400) & 0xFFFFFF, 0x00FF00u);
   // Depths above 8 keep the world's own.
   EXPECT_EQ(U16(ExportToHandle(bmp_, 16, &size), 28), 32);
   EXPECT_EQ(U16(ExportToHandle(bmp_, 0, &size), 28), 32);
