@@ -1,7 +1,10 @@
 #include "platform/file/safe_file.h"
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +29,35 @@ QByteArray RandomPart() {
   for (char& c : part) c = kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)];
   return part;
 }
+
+// Past a file-size limit the system signals the writing thread, and that signal would end the
+// program with the user's work in it. It is held back for the write, which then fails with EFBIG,
+// and dropped afterwards; a caller that holds it back itself keeps it.
+class HeldFileSizeSignal {
+ public:
+  HeldFileSizeSignal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~HeldFileSizeSignal() {
+    if (!sigismember(&previous_, SIGXFSZ)) {
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, SIGXFSZ);
+      const timespec now{};
+      while (sigtimedwait(&set, nullptr, &now) > 0) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  HeldFileSizeSignal(const HeldFileSizeSignal&) = delete;
+  HeldFileSizeSignal& operator=(const HeldFileSizeSignal&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 void SyncFolder(const QString& folder) {
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -79,6 +111,7 @@ bool SafeFile::Write(const void* data, size_t bytes) {
   if (fd_ < 0 || failed_) return false;
   const auto* p = static_cast<const char*>(data);
   written_ += bytes;
+  const HeldFileSizeSignal held;
   while (bytes > 0) {
     const ssize_t n = ::write(fd_, p, bytes);
     if (n < 0 && errno == EINTR) continue;

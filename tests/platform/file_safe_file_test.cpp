@@ -2,12 +2,14 @@
 // that falls short (a file-size limit standing in for a full disk) leaves it as it was.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
 
 #include "platform/file/safe_file.h"
@@ -156,6 +158,27 @@ TEST_F(SafeSaves, AShortWriteFailsAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(Read("keep.emf"), c.whole ? meant : QByteArray("precious"));
     EXPECT_EQ(Names(), QStringList{"keep.emf"});
   }
+}
+
+// Without anyone ignoring the signal a file-size limit raises, a save past the limit still only
+// fails: the program goes on (run in a child process, whose exit code tells what the save said).
+using SafeSavesDeathTest = SafeSaves;
+TEST_F(SafeSavesDeathTest, ALimitedSaveDoesNotEndTheProgram) {
+  Put("keep.pdf", "precious");
+  const QString path = Path("keep.pdf");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 60;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        const bool saved = WriteFileSafely(path, QByteArray(500, 'x'));
+        _exit(saved ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Read("keep.pdf"), QByteArray("precious"));
+  EXPECT_EQ(Names(), QStringList{"keep.pdf"});
 }
 
 }  // namespace
