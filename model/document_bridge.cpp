@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "chart/current_chart.h"
 #include "core/alerts.h"
@@ -20,6 +19,7 @@
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
+#include "platform/file/safe_file.h"
 #include "platform/fonts/fonts.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/metrics.h"
@@ -441,10 +441,7 @@ int16_t PWDocumentBridge::SavePaletteFile(const char* path, int16_t bank, Handle
                                           const char* names) {
   const QByteArray bytes = EncodePaletteFile(bank, colorTable, customList, names);
   bool done = false;
-  if (path && !bytes.isEmpty()) {
-    QSaveFile file(QString::fromUtf8(path));
-    done = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-  }
+  if (path && !bytes.isEmpty()) done = pwfile::WriteFileSafely(QString::fromUtf8(path), bytes);
   if (!done) {
     ErrorAlert(kPaletteSaveError);
     return 0;

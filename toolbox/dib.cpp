@@ -1,12 +1,12 @@
 #include "toolbox/dib.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/file/safe_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/uisink/uisink.h"
@@ -196,13 +196,10 @@ void* GetDIBSectionBits(HBITMAP section) {
 
 int SaveDIBSectionAsBMP(const WCHAR* path, HBITMAP section) {
   if (!path) return 0;
-  QSaveFile file(QString::fromUtf16(path));
-  if (!file.open(QIODevice::WriteOnly)) return 0;
+  pwfile::SafeFile file(QString::fromUtf16(path));
+  if (!file.Open()) return 0;
   uint8_t* packed = GetDIBSectionHeader(section);
-  if (!packed) {
-    file.cancelWriting();
-    return 0;
-  }
+  if (!packed) return 0;
   const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(packed);
   const uint32_t tableBytes = DIBColorTableBytes(header);
   const uint32_t imageBytes = DIBImageBytes(header);
@@ -213,20 +210,16 @@ int SaveDIBSectionAsBMP(const WCHAR* path, HBITMAP section) {
   pwbytes::PutU16LE(fileHeader + 6, 0);
   pwbytes::PutU16LE(fileHeader + 8, 0);
   pwbytes::PutU32LE(fileHeader + 10, header->biSize + tableBytes + 14);
-  const auto* bits = static_cast<const char*>(GetDIBSectionBits(section));
+  const auto* bits = static_cast<const uint8_t*>(GetDIBSectionBits(section));
   // A table longer than the packed block (a header naming more than 256 entries) is not written.
   const size_t blockBytes = header->biCompression == BI_BITFIELDS ? 1076 : 1064;
   bool ok = 40 + size_t(tableBytes) <= blockBytes && bits;
-  ok = ok && file.write(reinterpret_cast<const char*>(fileHeader), 14) == 14;
-  ok = ok && file.write(reinterpret_cast<const char*>(packed), qint64(tableBytes) + 40) ==
-                 qint64(tableBytes) + 40;
-  ok = ok && file.write(bits, qint64(imageBytes)) == qint64(imageBytes);
+  ok = ok && file.Write(fileHeader, 14);
+  ok = ok && file.Write(packed, size_t(tableBytes) + 40);
+  ok = ok && file.Write(bits, imageBytes);
   std::free(packed);
-  if (!ok) {
-    file.cancelWriting();
-    return 0;
-  }
-  return file.commit() ? 1 : 0;
+  // An unfinished file never replaces the target (the temporary file is dropped).
+  return ok && file.Commit() ? 1 : 0;
 }
 
 int DrawDIBSection(HDC dc, HBITMAP section, const RECT* dst) {

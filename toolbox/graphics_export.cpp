@@ -1,13 +1,13 @@
 #include "toolbox/graphics_export.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/file/safe_file.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/bmp_options_dialog.h"
 #include "toolbox/component_objects.h"
@@ -42,13 +42,7 @@ bool PutBytes(Handle h, const QByteArray& bytes) {
 
 // A file written whole or not at all.
 bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return pwfile::WriteFileSafely(path, bytes);
 }
 
 QString PathOfSpec(const FSSpec* spec) {
@@ -112,28 +106,34 @@ bool DescribeBitmap(HBITMAP bitmap, std::vector<uint8_t>* info, size_t* tableSiz
 
 }  // namespace
 
-// The BMP file image of a bitmap: file header, information header and colour table, then the
-// bits bottom-up as the bitmap gives them. Null when no row could be read.
+// The BMP file image of a bitmap: file header, then the packed header of the section (header,
+// masks and colour table, a 3-3-2 table above 8 bits), then the bits bottom-up as the bitmap
+// gives them. Null when the bitmap is no section or no row could be read.
 Handle PWMLBitmapToBmpImage(HBITMAP bitmap) {
-  std::vector<uint8_t> info;
-  size_t tableSize = 0;
-  if (!DescribeBitmap(bitmap, &info, &tableSize)) return nullptr;
-  auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
-  const size_t bitsOffset = kFileHeaderSize + kInfoHeaderSize + tableSize;
-  const size_t total = bitsOffset + bmi->bmiHeader.biSizeImage;
+  uint8_t* packed = GetDIBSectionHeader(bitmap);
+  if (!packed) return nullptr;
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(packed);
+  header->biHeight = std::abs(header->biHeight);
+  const size_t blockBytes = header->biCompression == BI_BITFIELDS ? 1076 : 1064;
+  const size_t headerBytes = kInfoHeaderSize + DIBColorTableBytes(header);
+  const size_t bitsOffset = kFileHeaderSize + headerBytes;
+  const size_t total = bitsOffset + DIBImageBytes(header);
+  const LONG height = header->biHeight;
+  // The bits are read through a copy: reading may rewrite the header and table it is given.
+  std::vector<uint8_t> info(packed, packed + blockBytes);
+  std::free(packed);
+  if (headerBytes > blockBytes || height <= 0) return nullptr;
   Handle h = pwml_NewHandle(Size(total));
   if (!h) return nullptr;
   pwml_HLock(h);
   auto* p = reinterpret_cast<uint8_t*>(*h);
   std::memset(p, 0, total);
-  const LONG height = bmi->bmiHeader.biHeight;
-  const int rows =
-      GetDIBits(pwgdi::ScreenDC(), bitmap, 0, UINT(height), p + bitsOffset, bmi, DIB_RGB_COLORS);
-  bmi->bmiHeader.biHeight = height;
   pwbytes::PutU16LE(p, 0x4D42);
   pwbytes::PutU32LE(p + 2, uint32_t(total));
   pwbytes::PutU32LE(p + 10, uint32_t(bitsOffset));
-  std::memcpy(p + kFileHeaderSize, info.data(), kInfoHeaderSize + tableSize);
+  std::memcpy(p + kFileHeaderSize, info.data(), headerBytes);
+  const int rows = GetDIBits(pwgdi::ScreenDC(), bitmap, 0, UINT(height), p + bitsOffset,
+                             reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
   pwml_HUnlock(h);
   if (rows <= 0) {
     pwml_DisposeHandle(h);
@@ -227,9 +227,11 @@ HBITMAP DrawBmpData(const uint8_t* p, size_t n, int* width, int* height) {
   bmi->bmiHeader = BITMAPINFOHEADER{};
   bmi->bmiHeader.biSize = kInfoHeaderSize;
   bmi->bmiHeader.biWidth = *width;
-  bmi->bmiHeader.biHeight = -*height;
+  bmi->bmiHeader.biHeight = *height;  // bottom-up, as a saved file's rows run
   bmi->bmiHeader.biPlanes = 1;
   bmi->bmiHeader.biBitCount = 32;
+  bmi->bmiHeader.biXPelsPerMeter = info->bmiHeader.biXPelsPerMeter;
+  bmi->bmiHeader.biYPelsPerMeter = info->bmiHeader.biYPelsPerMeter;
   void* bits = nullptr;
   HBITMAP section = CreateDIBSection(0, bmi, DIB_RGB_COLORS, &bits, 0, 0);
   if (!section) return 0;
@@ -498,14 +500,19 @@ OSErr PWMLGraphicsBMP::DoExport(uint32_t* size) {
         SelectObject(dc, previous);
         DeleteDC(dc);
       }
-      Handle image = PWMLBitmapToBmpImage(written);
+      const QString file = path();
+      const int saved =
+          SaveDIBSectionAsBMP(reinterpret_cast<const WCHAR*>(file.utf16()), written);
+      uint32_t fileBytes = 0;
+      if (uint8_t* packed = saved ? GetDIBSectionHeader(written) : nullptr) {
+        fileBytes = DIBTotalBytes(reinterpret_cast<const BITMAPINFOHEADER*>(packed)) + 14;
+        std::free(packed);
+      }
       if (written != drawn) DeleteObject(written);
       DeleteObject(drawn);
-      if (!image) return graphicsDataErr;
-      const OSErr status = DeliverImage(image, OutputKind::kFile, nullptr, path());
-      if (status == noErr) report(image);
-      pwml_DisposeHandle(image);
-      return status;
+      if (!saved) return graphicsDataErr;
+      if (size) *size = fileBytes;
+      return noErr;
     }
     case InputKind::kPicture: {
       if (!inputPicture_ || !*inputPicture_) return graphicsNoInputErr;

@@ -1,10 +1,13 @@
 // Bitmaps, DIB sections and blits. Every ternary raster operation is computed bit by bit on the raw
 // pixel values of pattern, source and destination. Colour crosses depths this way:
-// - a monochrome source (a one-bit bitmap selected into a context) onto a colour destination:
-//   0 bits take the destination's text colour, 1 bits its background colour;
-// - a colour source onto a monochrome destination: pixels of the source context's background
-//   colour become 1, all others 0;
-// - any other pair goes through the colours of the pixels (nearest table entry when indexed).
+// - a monochrome source (a one-bit bitmap without a colour table, or a section whose table is
+//   black then white) onto a colour destination: 0 bits take the destination's text colour, 1
+//   bits its background colour;
+// - a colour source onto a monochrome bitmap without a table: pixels of the source context's
+//   background colour become 1, all others 0;
+// - any other pair goes through the colours of the pixels (nearest table entry when indexed), so
+//   one-bit sections of other colours are read through their table, and every one-bit section is
+//   written with the nearest of its two colours.
 // Stretching takes, for every destination pixel, the source pixel under its centre; when a blit
 // shrinks, the black-on-white and white-on-black modes (the first is the default) combine all the
 // source pixels that fall into one destination pixel with AND or OR of their values, and the
@@ -48,10 +51,10 @@ SourceMap MakeMap(DC* dst, const PixelFormat& df, const PixelFormat& sf, bool mo
   SourceMap m;
   m.from = &sf;
   m.to = &df;
-  if (sf.bpp == 1 && monoViaColours && df.bpp != 1) {
+  if (sf.ReadsAsMonochrome() && monoViaColours && df.bpp != 1) {
     m.mode = SourceMap::Table;
     m.table = {ColorToPixel(dst, dst->st.textColor, df), ColorToPixel(dst, dst->st.bkColor, df)};
-  } else if (df.bpp == 1 && sf.bpp != 1 && monoViaColours) {
+  } else if (df.bpp == 1 && df.tableless && sf.bpp != 1 && monoViaColours) {
     m.mode = SourceMap::ToMono;
     m.monoBack = sf.FromRgb(srcBack);
   } else if (sf.SameAs(df)) {

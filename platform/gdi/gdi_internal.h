@@ -23,7 +23,7 @@ struct GdiObject {
 struct PatternData {
   std::vector<uint8_t> bits;
   PixelView view;
-  bool mono = false;  // selected-in monochrome bitmap: 0 takes the text colour, 1 the background
+  bool mono = false;  // monochrome bitmap: 0 takes the text colour, 1 the background
 };
 
 struct Brush : GdiObject {

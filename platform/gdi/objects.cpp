@@ -357,7 +357,7 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
       return 0;
     }
     p->brush.style = BS_PATTERN;
-    p->brush.pattern = CopyPattern(b->view, b->view.format.bpp == 1);
+    p->brush.pattern = CopyPattern(b->view, b->view.format.ReadsAsMonochrome());
   } else if (brush->lbStyle == BS_DIBPATTERNPT) {
     HBRUSH tmp = CreateDIBPatternBrushPt(pwbytes::FromSlot<void>(brush->lbHatch), brush->lbColor);
     if (Brush* t = BrushOf(tmp)) p->brush.pattern = t->pattern;
@@ -400,7 +400,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   if (!bm) return 0;
   Brush* b = NewBrush(BS_PATTERN, 0);
   b->hatchHandle = bitmap;
-  b->pattern = CopyPattern(bm->view, bm->view.format.bpp == 1);
+  b->pattern = CopyPattern(bm->view, bm->view.format.ReadsAsMonochrome());
   return Adopt(b, Kind::Brush);
 }
 

@@ -57,6 +57,7 @@ PixelFormat PixelFormat::Mono() {
   PixelFormat f;
   f.bpp = 1;
   f.table = DefaultTable(1);
+  f.tableless = true;
   return f;
 }
 
@@ -174,6 +175,15 @@ bool PixelFormat::SameAs(const PixelFormat& o) const {
   }
   if (bpp == 24) return true;
   return masks[0] == o.masks[0] && masks[1] == o.masks[1] && masks[2] == o.masks[2];
+}
+
+bool PixelFormat::ReadsAsMonochrome() const {
+  if (bpp != 1) return false;
+  if (tableless) return true;
+  const auto is = [](const RGBQUAD& q, BYTE v) {
+    return q.rgbRed == v && q.rgbGreen == v && q.rgbBlue == v;
+  };
+  return table.size() == 2 && is(table[0], 0) && is(table[1], 255);
 }
 
 uint32_t PixelView::Get(int x, int y) const {

@@ -16,9 +16,13 @@ struct PixelFormat {
   // Written into the bits outside the masks of a 32-bit pixel: 0 in bitmaps, 0xFF in window
   // back-buffers, whose top byte is alpha.
   uint32_t fill = 0;
+  // A monochrome device bitmap: it has no colour table of its own, so across depths its 0 bits
+  // stand for a context's text colour and its 1 bits for the background colour. One-bit DIB
+  // sections have a table, and pixels written into them take the nearest table colour.
+  bool tableless = false;
 
   static PixelFormat Rgb32(uint32_t fill = 0);
-  static PixelFormat Mono();
+  static PixelFormat Mono();  // a tableless monochrome bitmap
   // From a bitmap information header followed by masks and colour table; false when the header
   // describes nothing we can hold.
   static bool FromInfo(const BITMAPINFO* info, UINT usage, PixelFormat* out, const RGBQUAD* palette,
@@ -29,6 +33,10 @@ struct PixelFormat {
   RGBQUAD ToRgb(uint32_t value) const;
   uint32_t FromRgb(COLORREF rgb) const;  // nearest table entry for indexed depths
   bool SameAs(const PixelFormat& o) const;
+  // Whether one-bit pixels read onto another depth take the context's text colour (0) and
+  // background colour (1): true without a table and for the black-then-white table, whose
+  // sections callers colour that way (masks, one-bit worlds); any other table gives its colours.
+  bool ReadsAsMonochrome() const;
 };
 
 // Bytes from the start of an information header to its pixels when they follow it: the header,

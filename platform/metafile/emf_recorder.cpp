@@ -1,10 +1,10 @@
 // The recording context: each drawing call becomes enhanced-metafile records; objects are
 // written into the metafile's handle table the first time they are selected or used.
-#include <QSaveFile>
 #include <cstring>
 #include <map>
 
 #include "platform/bytes.h"
+#include "platform/file/safe_file.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
@@ -619,12 +619,8 @@ HENHMETAFILE CloseEnhMetaFile(HDC dc) {
   const QString file = rec->FileName();
   DeleteDC(dc);
   if (!file.isEmpty()) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
-            qint64(bytes.size()) ||
-        !out.commit())
-      return 0;
+    pwfile::SafeFile out(file);
+    if (!out.Open() || !out.Write(bytes.data(), bytes.size()) || !out.Commit()) return 0;
   }
   return pwmetafile::StoreEnh(std::move(bytes));
 }

@@ -1,10 +1,10 @@
 // Metafile handles over their bytes, and the clipboard's metafile operations.
 #include "platform/metafile/metafile.h"
 
-#include <QSaveFile>
 #include <cstring>
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/file/safe_file.h"
 #include "platform/metafile/metafile_store.h"
 #include "platform/registry/registry.h"
 
@@ -132,11 +132,8 @@ HENHMETAFILE CopyEnhMetaFileW(HENHMETAFILE h, const WCHAR* fileName) {
   const auto* d = EnhData(h);
   if (!d) return 0;
   if (fileName) {
-    QSaveFile out(QString::fromUtf16(fileName));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(d->data()), qint64(d->size())) != qint64(d->size()) ||
-        !out.commit())
-      return 0;
+    pwfile::SafeFile out(QString::fromUtf16(fileName));
+    if (!out.Open() || !out.Write(d->data(), d->size()) || !out.Commit()) return 0;
   }
   return StoreEnh(*d);
 }

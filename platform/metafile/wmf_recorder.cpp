@@ -4,13 +4,13 @@
 // Windows metafiles have 16-bit coordinates, no paths, no Bezier curves and no stock objects:
 // curves are written as polylines, stock objects as objects of their own, and coordinates are
 // clamped to 16 bits. Paths and clip regions other than rectangles are not carried.
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 #include <map>
 
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
+#include "platform/file/safe_file.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/metafile/metafile.h"
@@ -431,11 +431,8 @@ HMETAFILE CloseMetaFile(HDC dc) {
   const QString file = rec->FileName();
   DeleteDC(dc);
   if (!file.isEmpty()) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !out.commit())
-      return 0;
+    pwfile::SafeFile out(file);
+    if (!out.Open() || !out.Write(bytes.data(), bytes.size()) || !out.Commit()) return 0;
   }
   return StoreMeta(std::move(bytes));
 }

@@ -163,32 +163,94 @@ TEST(GdiDib, HeaderQueryDescribesTheBitmap) {
   EXPECT_EQ(CreateDIBSection(0, bad.get(), DIB_RGB_COLORS, nullptr, 0, 0), 0u);
 }
 
-TEST(GdiBlit, MonochromeToColourUsesTextAndBackgroundColours) {
-  HDC src = CreateCompatibleDC(0);
-  const uint8_t rows[2] = {0x50, 0};  // pixels: 0 1 0 1
-  HBITMAP mono = CreateBitmap(4, 1, 1, 1, rows);
-  HGDIOBJ oldS = SelectObject(src, mono);
-  gditest::Canvas dst(4, 1);
-  SetTextColor(dst.dc, RGB(255, 0, 0));
-  SetBkColor(dst.dc, RGB(0, 0, 255));
-  SetTextColor(src, RGB(0, 255, 0));  // the source context's colours play no part
-  ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 4, 1, src, 0, 0, SRCCOPY));
-  EXPECT_EQ(dst.At(0, 0), 0xFF0000u);  // 0 bit: text colour
-  EXPECT_EQ(dst.At(1, 0), 0x0000FFu);  // 1 bit: background colour
-  EXPECT_EQ(dst.At(3, 0), 0x0000FFu);
-  // The same through a one-bit DIB section selected into the source.
+// A one-bit DIB section of two colours (entry 0, entry 1) and its pixels 0 1 0 1.
+HBITMAP OneBitSection(RGBQUAD zero, RGBQUAD one) {
   Info info = MakeInfo(4, 1, 1);
+  info.colors[0] = zero;
+  info.colors[1] = one;
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(0, info.get(), DIB_RGB_COLORS, &bits, 0, 0);
-  static_cast<uint8_t*>(bits)[0] = 0x80;
-  SelectObject(src, dib);
-  ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 4, 1, src, 0, 0, SRCCOPY));
-  EXPECT_EQ(dst.At(0, 0), 0x0000FFu);
-  EXPECT_EQ(dst.At(1, 0), 0xFF0000u);
-  SelectObject(src, oldS);
-  DeleteObject(dib);
-  DeleteObject(mono);
+  if (bits) static_cast<uint8_t*>(bits)[0] = 0x50;
+  return dib;
+}
+
+TEST(GdiBlit, MonochromeToColourUsesTextAndBackgroundColours) {
+  const uint8_t rows[2] = {0x50, 0};  // pixels: 0 1 0 1
+  struct Case {
+    const char* source;
+    HBITMAP bitmap;
+    uint32_t zero, one;  // what 0 and 1 bits become on the colour canvas
+  } cases[] = {
+      // Without a table: the destination's text colour (0) and background colour (1).
+      {"device bitmap", CreateBitmap(4, 1, 1, 1, rows), 0xFF0000, 0x0000FF},
+      // A black-and-white table colours the same way (masks and one-bit worlds rely on it).
+      {"black and white section", OneBitSection({0, 0, 0, 0}, {255, 255, 255, 0}), 0xFF0000,
+       0x0000FF},
+      // Any other table gives its own colours.
+      {"coloured section", OneBitSection({0x30, 0x20, 0x10, 0}, {0xC0, 0xD0, 0xE0, 0}), 0x102030,
+       0xE0D0C0},
+      {"inverted section", OneBitSection({255, 255, 255, 0}, {0, 0, 0, 0}), 0xFFFFFF, 0x000000},
+  };
+  HDC src = CreateCompatibleDC(0);
+  SetTextColor(src, RGB(0, 255, 0));  // the source context's colours play no part
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    ASSERT_NE(c.bitmap, 0u);
+    gditest::Canvas dst(4, 1);
+    SetTextColor(dst.dc, RGB(255, 0, 0));
+    SetBkColor(dst.dc, RGB(0, 0, 255));
+    const HGDIOBJ old = SelectObject(src, c.bitmap);
+    ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 4, 1, src, 0, 0, SRCCOPY));
+    EXPECT_EQ(dst.At(0, 0), c.zero);
+    EXPECT_EQ(dst.At(1, 0), c.one);
+    EXPECT_EQ(dst.At(3, 0), c.one);
+    // A pattern brush of the bitmap follows the same rule.
+    const HBRUSH brush = CreatePatternBrush(c.bitmap);
+    const HGDIOBJ oldBrush = SelectObject(dst.dc, brush);
+    ASSERT_TRUE(PatBlt(dst.dc, 0, 0, 4, 1, PATCOPY));
+    EXPECT_EQ(dst.At(0, 0), c.zero);
+    EXPECT_EQ(dst.At(1, 0), c.one);
+    SelectObject(dst.dc, oldBrush);
+    DeleteObject(brush);
+    SelectObject(src, old);
+    DeleteObject(c.bitmap);
+  }
   DeleteDC(src);
+}
+
+// Colour written into a one-bit section takes the nearest of its two table colours; only a
+// device bitmap without a table matches the source's background colour instead.
+TEST(GdiBlit, ColourIntoAOneBitSectionTakesTheNearestTableColour) {
+  struct Case {
+    const char* table;
+    RGBQUAD zero, one;
+    uint32_t colour;
+    uint32_t bit;
+  } cases[] = {
+      {"black and white", {0, 0, 0, 0}, {255, 255, 255, 0}, 0xD0D0D0, 1},  // light grey: white
+      {"black and white", {0, 0, 0, 0}, {255, 255, 255, 0}, 0x303030, 0},
+      {"black and white", {0, 0, 0, 0}, {255, 255, 255, 0}, 0x00FF00, 0},
+      {"coloured", {0x30, 0x20, 0x10, 0}, {0xC0, 0xD0, 0xE0, 0}, 0xC0C0C0, 1},
+      {"coloured", {0x30, 0x20, 0x10, 0}, {0xC0, 0xD0, 0xE0, 0}, 0x400000, 0},
+      {"inverted", {255, 255, 255, 0}, {0, 0, 0, 0}, 0xF0F0F0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.table << " " << std::hex << c.colour);
+    gditest::Canvas src(4, 1);
+    for (int x = 0; x < 4; ++x) src.bits[x] = c.colour;
+    // The background rule would make every pixel 1 here.
+    SetBkColor(src.dc, RGB(c.colour >> 16 & 0xFF, c.colour >> 8 & 0xFF, c.colour & 0xFF));
+    HDC dst = CreateCompatibleDC(0);
+    const HBITMAP dib = OneBitSection(c.zero, c.one);
+    const HGDIOBJ old = SelectObject(dst, dib);
+    ASSERT_TRUE(BitBlt(dst, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY));
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(dib, sizeof ds, &ds), int(sizeof ds));
+    EXPECT_EQ(pwbytes::FromSlot<uint8_t>(ds.dsBm.bmBits)[0] >> 4, c.bit ? 0xF : 0x0);
+    SelectObject(dst, old);
+    DeleteObject(dib);
+    DeleteDC(dst);
+  }
 }
 
 TEST(GdiBlit, ColourToMonochromeMatchesTheSourceBackground) {

@@ -11,7 +11,9 @@
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/uisink/uisink.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
+#include "tests/toolbox/two_colour_bmp.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -107,10 +109,13 @@ TEST(BMPFiles, SavedFilesHaveTheByteCountsOfTheirDepth) {
   struct Row {
     uint16_t depth;
     uint32_t offBits, fileSize, clrUsed;
+    uint32_t first, last;  // table entries as stored: 0x00RRGGBB
   };
-  // 3 by 2 pixels; deeper than 8 bits carries a 256-entry 3-3-2 table.
-  const Row rows[] = {{1, 62, 70, 0},        {4, 118, 126, 16},     {8, 1078, 1086, 256},
-                      {16, 1090, 1106, 256}, {24, 1078, 1102, 256}, {32, 1090, 1114, 256}};
+  // 3 by 2 pixels; deeper than 8 bits carries a 256-entry 3-3-2 table (behind the masks at 16
+  // and 32 bits), whose last entry has no full component.
+  const Row rows[] = {{1, 62, 70, 0, 0, 0xFFFFFF},           {4, 118, 126, 16, 0, 0xFFFFFF},
+                      {8, 1078, 1086, 256, 0, 0xE0E0C0},     {16, 1090, 1106, 256, 0, 0xE0E0C0},
+                      {24, 1078, 1102, 256, 0, 0xE0E0C0},    {32, 1090, 1114, 256, 0, 0xE0E0C0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.depth);
     const HBITMAP bm = PWML_CreateDefaultDIBSection(3, 2, row.depth);
@@ -131,6 +136,9 @@ TEST(BMPFiles, SavedFilesHaveTheByteCountsOfTheirDepth) {
     EXPECT_EQ(pwbytes::GetU32LE(f + 10), row.offBits);
     EXPECT_EQ(pwbytes::GetU32LE(f + 14), 40u);
     EXPECT_EQ(pwbytes::GetU32LE(f + 14 + 32), row.clrUsed);
+    const uint32_t entries = row.clrUsed ? row.clrUsed : 2;
+    EXPECT_EQ(pwbytes::GetU32LE(f + row.offBits - 4 * entries), row.first);
+    EXPECT_EQ(pwbytes::GetU32LE(f + row.offBits - 4), row.last);
     EXPECT_EQ(std::memcmp(f + row.offBits, bits, image), 0);
 
     HBITMAP loaded = 0;
@@ -189,6 +197,75 @@ TEST(BMPFiles, AFailedSaveLeavesTheTargetAsItWas) {
   const HBITMAP bm = PWML_CreateDefaultDIBSection(2, 2, 8);
   const std::u16string nowhere = PathIn(QStringLiteral("no/such/folder/x.bmp"));
   EXPECT_EQ(PWML_SaveDIBSectionAsBMP(nowhere.c_str(), bm), 0);
+  DeleteObject(bm);
+}
+
+// Every save that falls short fails and leaves the target as it was, with no file beside it.
+TEST(BMPFiles, AShortWriteFailsAndKeepsTheTarget) {
+  struct Case {
+    uint32_t width, height;
+    uint16_t depth;
+  } cases[] = {{3, 2, 1}, {1, 1, 24}, {100, 50, 32}};  // 70, 1082 and 21090 bytes
+  const QDir folder(pwtest::TempRoot());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    const std::u16string path = PathIn(QStringLiteral("limited.bmp"));
+    {
+      QFile f(QString::fromStdU16String(path));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("precious");
+    }
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    const HBITMAP bm = PWML_CreateDefaultDIBSection(c.width, c.height, c.depth);
+    ASSERT_NE(bm, 0u);
+    {
+      pwtest::FileSizeLimit limit(60);
+      ASSERT_TRUE(limit.active());
+      EXPECT_EQ(PWML_SaveDIBSectionAsBMP(path.c_str(), bm), 0);
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("precious"));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before);
+    // Without the limit the same save goes through.
+    EXPECT_EQ(PWML_SaveDIBSectionAsBMP(path.c_str(), bm), 1);
+    EXPECT_GT(ReadAll(path).size(), 60);
+    DeleteObject(bm);
+  }
+}
+
+TEST(BMPFiles, AOneBitFileOfTwoColoursComesBackAsItWas) {
+  const std::u16string in = PathIn(QStringLiteral("two-colours.bmp"));
+  {
+    QFile f(QString::fromStdU16String(in));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bmptest::TwoColourFile());
+  }
+  HBITMAP bm = 0;
+  HPALETTE palette = 0;
+  ASSERT_EQ(PWML_LoadBMPAsDIBSection(in.c_str(), &bm, &palette), 1);
+  const auto table = TableOf(bm, 2);
+  EXPECT_TRUE(Same(table[0], RGBQUAD{0x30, 0x20, 0x10, 0}));
+  EXPECT_TRUE(Same(table[1], RGBQUAD{0xC0, 0xD0, 0xE0, 0}));
+  PALETTEENTRY entries[2] = {};
+  ASSERT_EQ(GetPaletteEntries(palette, 0, 2, entries), 2u);
+  EXPECT_EQ(entries[0].peRed, 0x10);
+  EXPECT_EQ(entries[1].peBlue, 0xC0);
+  // Drawn onto a colour context the pixels keep the table's colours.
+  const HBITMAP canvas = PWML_CreateDefaultDIBSection(5, 3, 32);
+  const HDC dc = CreateCompatibleDC(pwgdi::ScreenDC());
+  const HGDIOBJ old = SelectObject(dc, canvas);
+  const RECT r{0, 0, 5, 3};
+  ASSERT_NE(PWML_DrawDIBSection(dc, bm, &r), 0);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0xE0, 0xD0, 0xC0));  // top row
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0x10, 0x20, 0x30));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0xE0, 0xD0, 0xC0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(canvas);
+
+  const std::u16string out = PathIn(QStringLiteral("two-colours-saved.bmp"));
+  ASSERT_EQ(PWML_SaveDIBSectionAsBMP(out.c_str(), bm), 1);
+  EXPECT_EQ(ReadAll(out).toHex(), bmptest::TwoColourFile().toHex());
+  DeleteObject(palette);
   DeleteObject(bm);
 }
 

@@ -2,11 +2,15 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "platform/resources/resources.h"
 #include "platform/uisink/uisink.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/toolbox/quickdraw_fixture.h"
+#include "tests/toolbox/two_colour_bmp.h"
 
 namespace {
 
@@ -73,21 +77,25 @@ TEST_F(GraphicsExport, AWorldAtItsOwnDepthIsABmpFileImage) {
   ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(bmp_, world), 0);
   uint32_t size = 0;
   const QByteArray image = ExportToHandle(bmp_, 32, &size);
-  ASSERT_GE(image.size(), 54);
+  ASSERT_EQ(image.size(), 21078);  // behind the header a 256-entry 3-3-2 table
   EXPECT_EQ(U16(image, 0), 0x4D42);
   EXPECT_EQ(U32(image, 2), uint32_t(image.size()));
   EXPECT_EQ(size, uint32_t(image.size()));
   EXPECT_EQ(U32(image, 6), 0u);
-  EXPECT_EQ(U32(image, 10), 54u);
+  EXPECT_EQ(U32(image, 10), 1078u);
   EXPECT_EQ(U32(image, 14), 40u);
   EXPECT_EQ(int32_t(U32(image, 18)), 100);
   EXPECT_EQ(int32_t(U32(image, 22)), 50);
   EXPECT_EQ(U16(image, 28), 32);
-  EXPECT_EQ(image.size(), 54 + 100 * 50 * 4);
+  EXPECT_EQ(U32(image, 30), 0u);  // no compression, no masks
+  EXPECT_EQ(U32(image, 46), 256u);
+  EXPECT_EQ(U32(image, 54), 0x000000u);
+  EXPECT_EQ(U32(image, 54 + 9 * 4), 0x202000u);  // red 32, green 32, blue 0
+  EXPECT_EQ(U32(image, 54 + 255 * 4), 0xE0E0C0u);
   // Rows are bottom-up: the world's last row comes first.
-  EXPECT_EQ(U32(image, 54) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(U32(image, 54 + 4) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(U32(image, 54 + 49 * 400) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(U32(image, 1078) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(U32(image, 1078 + 4) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(U32(image, 1078 + 49 * 400) & 0xFFFFFF, 0x00FF00u);
   // Depths above 8 keep the world's own.
   EXPECT_EQ(U16(ExportToHandle(bmp_, 16, &size), 28), 32);
   EXPECT_EQ(U16(ExportToHandle(bmp_, 0, &size), 28), 32);
@@ -338,6 +346,142 @@ TEST_F(GraphicsExport, BmpFilesAndDataAsPictures) {
   PicHandle none = nullptr;
   EXPECT_EQ(pwml_GraphicsImportGetAsPicture(importer, &none), -2070);
   pwml_DisposeHandle(data);
+}
+
+// The picture of a one-bit file of two colours shows them, read from a file or from data.
+TEST_F(GraphicsExport, AOneBitFileOfTwoColoursKeepsThemAsAPicture) {
+  const QByteArray file = bmptest::TwoColourFile();
+  const QString path = pwtest::TempRoot() + "/two-colours.bmp";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+  }
+  PicHandle fromFile = nullptr;
+  ASSERT_EQ(pwml_GraphicsImportBMPImageAsPicture(reinterpret_cast<const char16_t*>(path.utf16()),
+                                                 &fromFile),
+            0);
+  Handle data = nullptr;
+  ASSERT_EQ(pwml_PtrToHand(file.constData(), &data, Size(file.size())), 0);
+  ComponentInstance importer = nullptr;
+  ASSERT_EQ(pwml_OpenADefaultComponent(GraphicsImporterComponentType, 0, &importer), 0);
+  ASSERT_EQ(pwml_GraphicsImportSetDataHandle(importer, data), 0);
+  PicHandle fromData = nullptr;
+  ASSERT_EQ(pwml_GraphicsImportGetAsPicture(importer, &fromData), 0);
+  struct Case {
+    const char* source;
+    PicHandle picture;
+  } cases[] = {{"file", fromFile}, {"data", fromData}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    ASSERT_NE(c.picture, nullptr);
+    GWorldPtr target = NewWorld(32, Rect{0, 0, 3, 5});
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    pwml_GetGWorld(&savedPort, &savedDevice);
+    pwml_SetGWorld(target, nullptr);
+    const Rect frame{0, 0, 3, 5};
+    pwml_DrawPicture(c.picture, &frame);
+    pwml_SetGWorld(savedPort, savedDevice);
+    EXPECT_EQ(qdtest::Pixel32(target, 4, 0), 0xE0D0C0u);  // top row: all 1
+    EXPECT_EQ(qdtest::Pixel32(target, 0, 1), 0x102030u);
+    EXPECT_EQ(qdtest::Pixel32(target, 1, 1), 0xE0D0C0u);
+    EXPECT_EQ(qdtest::Pixel32(target, 0, 2), 0xE0D0C0u);  // bottom row: 1 0 1 0 0
+    EXPECT_EQ(qdtest::Pixel32(target, 4, 2), 0x102030u);
+    pwml_DisposeGWorld(target);
+    pwml_KillPicture(c.picture);
+  }
+  pwml_DisposeHandle(data);
+}
+
+// At depth 1 every pixel takes the nearer of black and white, from a world or from BMP data.
+TEST_F(GraphicsExport, DepthOneTakesTheNearestOfBlackAndWhite) {
+  struct Pixel {
+    int x;
+    uint32_t colour;
+    int bit;
+  } pixels[] = {{0, 0xD0D0D0, 1}, {1, 0x303030, 0}, {2, 0x102030, 0},
+                {3, 0xE0D0C0, 1}, {4, 0x808080, 1}, {5, 0x000000, 0}};
+  GWorldPtr world = NewWorld(32, Rect{0, 0, 1, 6});
+  for (const Pixel& p : pixels) qdtest::SetPixel32(world, p.x, 0, p.colour);
+  ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(bmp_, world), 0);
+  uint32_t size = 0;
+  const QByteArray fromWorld = ExportToHandle(bmp_, 1, &size);
+  const QByteArray asItIs = ExportToHandle(bmp_, 32, &size);
+  pwml_DisposeGWorld(world);
+
+  Handle input = nullptr;
+  ASSERT_EQ(pwml_PtrToHand(asItIs.constData(), &input, Size(asItIs.size())), 0);
+  ASSERT_EQ(pwml_GraphicsExportSetInputHandle(bmp_, input, nullptr), 0);
+  const QString path = pwtest::TempRoot() + "/grey.bmp";
+  const FSSpec spec = SpecOf(path);
+  ASSERT_EQ(pwml_GraphicsExportSetOutputFile(bmp_, &spec), 0);
+  ASSERT_EQ(pwml_GraphicsExportSetDepth(bmp_, 1), 0);
+  ASSERT_EQ(pwml_GraphicsExportDoExport(bmp_, &size), 0);
+  const QByteArray fromData = ReadFile(path);
+  EXPECT_EQ(size, uint32_t(fromData.size()));
+  pwml_DisposeHandle(input);
+
+  struct Case {
+    const char* input;
+    const QByteArray& image;
+  } cases[] = {{"world", fromWorld}, {"data", fromData}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    ASSERT_EQ(c.image.size(), 62 + 4);
+    EXPECT_EQ(U16(c.image, 28), 1);
+    EXPECT_EQ(U32(c.image, 54), 0x000000u);
+    EXPECT_EQ(U32(c.image, 58), 0xFFFFFFu);
+    const uint8_t bits = uint8_t(c.image[62]);
+    for (const Pixel& p : pixels) EXPECT_EQ((bits >> (7 - p.x)) & 1, p.bit) << p.x;
+  }
+}
+
+// An export that cannot write its whole file fails and leaves the file that was there.
+TEST_F(GraphicsExport, AShortWriteFailsAndKeepsTheTarget) {
+  GWorldPtr world = MarkedWorld();
+  ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(bmp_, world), 0);
+  uint32_t size = 0;
+  const QByteArray image = ExportToHandle(bmp_, 32, &size);
+  Handle data = nullptr;
+  ASSERT_EQ(pwml_PtrToHand(image.constData(), &data, Size(image.size())), 0);
+  ASSERT_EQ(pwml_GraphicsExportSetInputGWorld(pict_, world), 0);
+  struct Case {
+    const char* input;
+    ComponentInstance exporter;
+    std::function<void()> set;
+    ComponentResult status;
+  } cases[] = {
+      {"world as BMP", bmp_, [&] { pwml_GraphicsExportSetInputGWorld(bmp_, world); }, -2070},
+      {"BMP data", bmp_, [&] { pwml_GraphicsExportSetInputHandle(bmp_, data, nullptr); }, -2070},
+      {"world as PICT", pict_, [] {}, -2113},
+  };
+  const QString path = pwtest::TempRoot() + "/limited/export.bmp";
+  QDir().mkpath(pwtest::TempRoot() + "/limited");
+  const FSSpec spec = SpecOf(path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("precious");
+    }
+    c.set();
+    ASSERT_EQ(pwml_GraphicsExportSetOutputFile(c.exporter, &spec), 0);
+    ASSERT_EQ(pwml_GraphicsExportSetDepth(c.exporter, 32), 0);
+    {
+      pwtest::FileSizeLimit limit(60);
+      ASSERT_TRUE(limit.active());
+      EXPECT_EQ(pwml_GraphicsExportDoExport(c.exporter, &size), c.status);
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray("precious"));
+    EXPECT_EQ(QDir(pwtest::TempRoot() + "/limited").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"export.bmp"});
+    EXPECT_EQ(pwml_GraphicsExportDoExport(c.exporter, &size), 0);  // without the limit
+    EXPECT_GT(ReadFile(path).size(), 60);
+  }
+  pwml_DisposeHandle(data);
+  pwml_DisposeGWorld(world);
 }
 
 TEST_F(GraphicsExport, DrawingTheInputImageIntoAPort) {
