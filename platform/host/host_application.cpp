@@ -61,6 +61,10 @@ bool EnsureGuiApplication() {
 }
 
 void ReleaseGuiApplication() {
+  if (!gOwnApplication) return;
+  // What was posted is delivered first, so that no queue waits on an event that never comes.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete gOwnApplication;
   gOwnApplication = nullptr;
 }
