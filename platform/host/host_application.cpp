@@ -2,11 +2,9 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <errno.h>
 #include <string>
 
-#include <QByteArray>
 #include <QGuiApplication>
 
 namespace pwhost {
