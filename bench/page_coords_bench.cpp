@@ -1,7 +1,6 @@
 // Page-to-pixel conversions run for every drawn primitive and hit test.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 
 #include "draw/page_coords.h"
@@ -12,12 +11,6 @@ namespace {
 
 struct ZoomedPort {
   ZoomedPort() {
-    // The Toolbox builds its font list at start-up, which needs a GUI application.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_page_coords";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
     if (pwml_Initialize(1) != 0) std::abort();
     record = pwml_NewHandleClear(sizeof(WindowRecord));
     WindowRecord* w = WindowRecordOf(record);

@@ -21,7 +21,7 @@ function(pw_add_test_suite name)
     return()
   endif()
   add_executable(${name} ${files})
-  target_link_libraries(${name} PRIVATE pw_test_support pw7core GTest::gtest GTest::gmock Qt6::Test)
+  target_link_libraries(${name} PRIVATE pw_test_support pw7core pwml_internal GTest::gtest GTest::gmock Qt6::Test)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QString>
 
+#include "platform/host/host_application.h"
 #include "platform/messages/dispatch.h"
 #include "toolbox/bottlenecks_internal.h"
 #include "toolbox/drawing_internal.h"
@@ -74,6 +75,7 @@ const ManagerStart kManagers[] = {
 using namespace pwml;
 
 int16_t pwml_Initialize(int16_t flags) {
+  pwhost::EnsureGuiApplication();
   gQuickTimeModule = nullptr;
   int16_t status = noErr;
   if (flags & (2 | 4)) {
@@ -108,6 +110,7 @@ int16_t pwml_Terminate() {
   }
   FreeQuickTime();
   ForgetBindings();
+  pwhost::ReleaseGuiApplication();
   return int16_t(status);
 }
 

@@ -17,6 +17,8 @@
 #include <mutex>
 
 #include "platform/codepage/codepage.h"
+#include "platform/fonts/fontconfig_families.h"
+#include "platform/host/host_application.h"
 #include "platform/registry/registry.h"
 
 namespace pwfonts {
@@ -48,6 +50,8 @@ struct FamilyState {
   std::unique_ptr<std::vector<FontFamily>> list;
   QStringList substituted;  // alias names given to QFont::insertSubstitutions
   std::map<QString, DesignMetrics> design;
+  // The installed families as fontconfig gives them, when no QGuiApplication runs.
+  std::map<QString, InstalledFamily> fontconfig;
 };
 
 FamilyState& F() {
@@ -99,13 +103,17 @@ QList<BYTE> CharSetsOf(const QString& family) {
   return out;
 }
 
-BYTE PitchAndFamilyOf(const QString& family) {
-  if (QFontDatabase::isFixedPitch(family)) return FIXED_PITCH | FF_MODERN;
+BYTE PitchAndFamilyOf(const QString& family, bool fixedPitch) {
+  if (fixedPitch) return FIXED_PITCH | FF_MODERN;
   const bool serif = (family.contains(QLatin1String("Serif"), Qt::CaseInsensitive) &&
                       !family.contains(QLatin1String("Sans"), Qt::CaseInsensitive)) ||
                      family.contains(QLatin1String("Mincho"), Qt::CaseInsensitive) ||
                      family.contains(u"明朝");
   return VARIABLE_PITCH | (serif ? FF_ROMAN : FF_SWISS);
+}
+
+BYTE PitchAndFamilyOf(const QString& family) {
+  return PitchAndFamilyOf(family, QFontDatabase::isFixedPitch(family));
 }
 
 // QFont's substitution table is not locked: the font worker thread hands its changes to the main
@@ -123,10 +131,29 @@ void ApplySubstitutions(const QStringList& removed, const std::vector<std::pair<
 }
 
 void Build(FamilyState& s) {
-  const QStringList installed = [] {
+  // Qt's font database needs a QGuiApplication; a host that made a plain one gets fontconfig's.
+  const bool qt = pwhost::GuiAvailable();
+  s.fontconfig = qt ? std::map<QString, InstalledFamily>() : FontconfigFamilies();
+  auto charSetsOf = [&s, qt](const QString& family) {
+    if (qt) return CharSetsOf(family);
+    const auto it = s.fontconfig.find(family);
+    QList<BYTE> out = it != s.fontconfig.end() ? it->second.charSets : QList<BYTE>();
+    if (out.isEmpty()) out << ANSI_CHARSET;
+    return out;
+  };
+  auto pitchAndFamilyOf = [&s, qt](const QString& family) {
+    if (qt) return PitchAndFamilyOf(family);
+    const auto it = s.fontconfig.find(family);
+    return PitchAndFamilyOf(family, it != s.fontconfig.end() && it->second.fixedPitch);
+  };
+  const QStringList installed = [&s, qt] {
     QStringList all;
-    for (const QString& f : QFontDatabase::families())
-      if (!QFontDatabase::isPrivateFamily(f)) all << f;
+    if (qt) {
+      for (const QString& f : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(f)) all << f;
+    } else {
+      for (const auto& [name, family] : s.fontconfig) all << name;
+    }
     all.removeDuplicates();
     std::sort(all.begin(), all.end());
     return all;
@@ -156,7 +183,7 @@ void Build(FamilyState& s) {
     f.alias = true;
     f.pitchAndFamily = a.pitchAndFamily;
     f.charSets << a.charSet;
-    for (BYTE cs : CharSetsOf(resolved))
+    for (BYTE cs : charSetsOf(resolved))
       if (!f.charSets.contains(cs)) f.charSets << cs;
     list->push_back(f);
     taken << a.name;
@@ -166,8 +193,8 @@ void Build(FamilyState& s) {
     FontFamily f;
     f.name = name;
     f.resolved = name;
-    f.pitchAndFamily = PitchAndFamilyOf(name);
-    f.charSets = CharSetsOf(name);
+    f.pitchAndFamily = pitchAndFamilyOf(name);
+    f.charSets = charSetsOf(name);
     list->push_back(f);
   }
   s.list = std::move(list);
@@ -190,7 +217,10 @@ QString DefaultFamilyFor(BYTE charSet, BYTE pitchAndFamily) {
   else
     wanted = fixed ? QStringLiteral("Courier New") : roman ? QStringLiteral("Times New Roman") : QStringLiteral("Arial");
   const QString resolved = ResolveFontFamily(wanted);
-  return resolved.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : resolved;
+  if (!resolved.isEmpty()) return resolved;
+  if (pwhost::GuiAvailable()) return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  const std::vector<FontFamily>& list = List();
+  return list.empty() ? QString() : list.front().resolved;
 }
 
 QString StripVertical(QString face) {
@@ -215,6 +245,21 @@ DesignMetrics DesignMetricsOf(const QString& resolved) {
     if (it != s.design.end()) return it->second;
   }
   DesignMetrics m;
+  if (!pwhost::GuiAvailable()) {
+    FaceDesign d;
+    QString file;
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      const auto it = s.fontconfig.find(resolved);
+      if (it != s.fontconfig.end()) file = it->second.file;
+    }
+    if (!file.isEmpty() && FreeTypeDesign(file, &d)) {
+      m = DesignMetrics{d.unitsPerEm, d.ascent, d.descent, d.leading, d.average, d.maximum};
+    }
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.design[resolved] = m;
+    return m;
+  }
   QFont probe(resolved);
   probe.setPixelSize(100);
   const QRawFont raw = QRawFont::fromFont(probe);
@@ -298,6 +343,14 @@ QString TextOf(const WCHAR* text, int count) {
     while (text[count] != 0) ++count;
   }
   return QString(reinterpret_cast<const QChar*>(text), count);
+}
+
+// Whether a family of that name is installed, by the database that is usable.
+bool IsInstalledFamily(const QString& name, bool qt) {
+  if (qt) return QFontDatabase::families().contains(name);
+  FamilyState& s = F();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.fontconfig.count(name) != 0;
 }
 
 }  // namespace
@@ -428,7 +481,8 @@ UINT CodePageOfCharset(BYTE charSet) {
 QFont QFontForLogFont(const LOGFONTW& lf) {
   const QString face = StripVertical(FaceName(lf));
   QString family = face.isEmpty() ? QString() : ResolveFontFamily(face);
-  if (family.isEmpty() && !face.isEmpty() && QFontDatabase::families().contains(face)) family = face;
+  const bool qt = pwhost::GuiAvailable();
+  if (family.isEmpty() && !face.isEmpty() && IsInstalledFamily(face, qt)) family = face;
   if (family.isEmpty()) family = DefaultFamilyFor(lf.lfCharSet, lf.lfPitchAndFamily);
 
   QFont font(family);
@@ -447,15 +501,27 @@ QFont QFontForLogFont(const LOGFONTW& lf) {
     em = -lf.lfHeight;
   } else if (lf.lfHeight > 0) {
     // A positive height is the cell (ascent + descent): the em is its share of it.
-    QFont probe = font;
-    probe.setPixelSize(1000);
-    const QFontMetricsF fm(probe);
-    const double cell = fm.ascent() + fm.descent();
+    double cell = 0;
+    if (qt) {
+      QFont probe = font;
+      probe.setPixelSize(1000);
+      const QFontMetricsF fm(probe);
+      cell = fm.ascent() + fm.descent();
+    } else {
+      const DesignMetrics m = DesignMetricsOf(family);
+      cell = m.unitsPerEm > 0 ? (m.ascent + m.descent) * 1000.0 / m.unitsPerEm : 0;
+    }
     em = cell > 0 ? int(std::lround(lf.lfHeight * 1000.0 / cell)) : lf.lfHeight;
   }
   font.setPixelSize(std::max(1, em));
   if (lf.lfWidth > 0) {
-    const double average = QFontMetricsF(font).averageCharWidth();
+    double average = 0;
+    if (qt) {
+      average = QFontMetricsF(font).averageCharWidth();
+    } else {
+      const DesignMetrics m = DesignMetricsOf(family);
+      average = m.unitsPerEm > 0 ? double(m.average) * font.pixelSize() / m.unitsPerEm : 0;
+    }
     if (average > 0) font.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth / average)), 1, 4000));
   }
   return font;
@@ -508,6 +574,7 @@ bool GetFontLogFont(HFONT font, LOGFONTW* lf) {
 }
 
 const QFont* QFontOf(HFONT font) {
+  if (!pwhost::GuiAvailable()) return nullptr;  // nothing can measure or draw it
   const FontObject* object = Find(font);
   return object ? &object->font : nullptr;
 }
@@ -516,6 +583,7 @@ size_t LiveFonts() { return pwregistry::LiveCount(pwregistry::Kind::Font); }
 
 void TextMetricsOf(const QFont& font, const LOGFONTW& lf, TEXTMETRICW* tm) {
   std::memset(tm, 0, sizeof *tm);
+  if (!pwhost::GuiAvailable()) return;
   const QFontMetrics fm(font);
   tm->tmAscent = fm.ascent();
   tm->tmDescent = fm.descent();
@@ -545,6 +613,7 @@ void TextMetricsOf(const QFont& font, const LOGFONTW& lf, TEXTMETRICW* tm) {
 }
 
 SIZE TextExtentOf(const QFont& font, const QString& text) {
+  if (!pwhost::GuiAvailable()) return SIZE{0, 0};
   const QFontMetrics fm(font);
   LONG width = 0;
   // Character by character, each advance whole, as GDI sums its glyph advances.
@@ -559,28 +628,31 @@ SIZE TextExtentOf(const QFont& font, const QString& text) {
 
 bool GetFontTextMetrics(HFONT font, TEXTMETRICW* tm) {
   const FontObject* object = Find(font);
-  if (!object || !tm) return false;
+  if (!object || !tm || !pwhost::GuiAvailable()) return false;
   TextMetricsOf(object->font, object->lf, tm);
   return true;
 }
 
 bool GetFontTextExtentW(HFONT font, const WCHAR* text, int count, SIZE* size) {
   const FontObject* object = Find(font);
-  if (!object || !size || (!text && count != 0) || count < 0) return false;
+  if (!object || !size || (!text && count != 0) || count < 0 || !pwhost::GuiAvailable())
+    return false;
   *size = TextExtentOf(object->font, TextOf(text, count));
   return true;
 }
 
 bool GetFontTextExtentA(HFONT font, const char* text, int count, SIZE* size) {
   const FontObject* object = Find(font);
-  if (!object || !size || (!text && count != 0) || count < 0) return false;
+  if (!object || !size || (!text && count != 0) || count < 0 || !pwhost::GuiAvailable())
+    return false;
   *size = TextExtentOf(object->font, NarrowTextForFont(font, text, count));
   return true;
 }
 
 bool GetFontCharWidthW(HFONT font, UINT first, UINT last, INT* widths) {
   const FontObject* object = Find(font);
-  if (!object || !widths || first > last || last > 0x10FFFF) return false;
+  if (!object || !widths || first > last || last > 0x10FFFF || !pwhost::GuiAvailable())
+    return false;
   const QFontMetrics fm(object->font);
   for (UINT c = first; c <= last; ++c) {
     const char32_t u = char32_t(c);

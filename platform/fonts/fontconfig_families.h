@@ -1,0 +1,28 @@
+#pragma once
+// The installed families as fontconfig and FreeType report them, for a host whose plain
+// QCoreApplication leaves Qt's font database unusable: the same facts the family list takes from
+// Qt's database otherwise.
+#include <QList>
+#include <QString>
+#include <map>
+
+#include "platform/win32/types.h"
+
+namespace pwfonts {
+
+struct InstalledFamily {
+  QList<BYTE> charSets;  // as the family list orders them; empty when no language is known
+  bool fixedPitch = false;
+  QString file;          // a regular face of the family, for its design metrics
+};
+
+// Every installed family by its first name, the hidden ones (a leading ".") left out.
+std::map<QString, InstalledFamily> FontconfigFamilies();
+
+// Design metrics of a face file in font units; false when FreeType cannot open it.
+struct FaceDesign {
+  int unitsPerEm = 0, ascent = 0, descent = 0, leading = 0, average = 0, maximum = 0;
+};
+bool FreeTypeDesign(const QString& file, FaceDesign* out);
+
+}  // namespace pwfonts
