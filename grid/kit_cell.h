@@ -37,10 +37,10 @@ inline constexpr uint32_t UGCELL_NUMBERDEC_SET = 0x2000000;
 inline constexpr uint32_t UGCELL_KIT_PROPERTIES =
     UGCELL_TEXT_SET | UGCELL_MASK_SET | UGCELL_LABEL_SET | UGCELL_DATATYPE_SET |
     UGCELL_CELLTYPEEX_SET | UGCELL_CELLTYPE_SET | UGCELL_PARAM_SET | UGCELL_TEXTCOLOR_SET |
-    UGCELL_BACKCOLOR_SET | UGCELL_HTEXTCOLOR_SET | UGCELL_HBACKCOLOR_SET |
-    UGCELL_BORDERSTYLE_SET | UGCELL_BORDER_SET | UGCELL_FONT_SET | UGCELL_BITMAP_SET |
-    UGCELL_ALIGNMENT_SET | UGCELL_EXTRAMEMORY_SET | UGCELL_JOIN_SET | UGCELL_FORMAT_SET |
-    UGCELL_STYLE_SET | UGCELL_READONLY_SET | UGCELL_NUMBERDEC_SET;
+    UGCELL_BACKCOLOR_SET | UGCELL_HTEXTCOLOR_SET | UGCELL_HBACKCOLOR_SET | UGCELL_BORDERSTYLE_SET |
+    UGCELL_BORDER_SET | UGCELL_FONT_SET | UGCELL_BITMAP_SET | UGCELL_ALIGNMENT_SET |
+    UGCELL_EXTRAMEMORY_SET | UGCELL_JOIN_SET | UGCELL_FORMAT_SET | UGCELL_STYLE_SET |
+    UGCELL_READONLY_SET | UGCELL_NUMBERDEC_SET;
 
 class CUGCell {
  public:
@@ -111,9 +111,7 @@ class CUGCell {
   // Extra memory: zeroed bytes that the cell owns; a new size replaces the old bytes.
   uint8_t* AllocExtraMem(size_t size);
   uint8_t* GetExtraMemPtr() { return m_extraMem.empty() ? nullptr : m_extraMem.data(); }
-  const uint8_t* GetExtraMemPtr() const {
-    return m_extraMem.empty() ? nullptr : m_extraMem.data();
-  }
+  const uint8_t* GetExtraMemPtr() const { return m_extraMem.empty() ? nullptr : m_extraMem.data(); }
   size_t GetExtraMemSize() const { return m_extraMem.size(); }
   void ClearExtraMem();
 

@@ -17,7 +17,8 @@ int CUGMenu::AddMenuItem(UINT id, const std::u16string& text, UINT flags) {
 }
 
 int CUGMenu::RemoveMenuItem(UINT id) {
-  auto it = std::find_if(m_items.begin(), m_items.end(), [id](const Item& i) { return i.id == id; });
+  auto it =
+      std::find_if(m_items.begin(), m_items.end(), [id](const Item& i) { return i.id == id; });
   if (it == m_items.end()) return UG_ERROR;
   m_items.erase(it);
   return UG_SUCCESS;
@@ -210,8 +211,8 @@ int CUGCtrl::DeleteCol(int col) {
 
 int CUGCtrl::DeleteCell(int col, int32_t row) {
   CUGGridInfo* gi = m_GI;
-  if (col < -gi->m_numberSideHdgCols || col >= gi->m_numberCols ||
-      row < -gi->m_numberTopHdgRows || row >= gi->m_numberRows)
+  if (col < -gi->m_numberSideHdgCols || col >= gi->m_numberCols || row < -gi->m_numberTopHdgRows ||
+      row >= gi->m_numberRows)
     return UG_ERROR;
   CUGDataSource* ds = gi->ColDataSource(col);
   return ds ? ds->DeleteCell(gi->TranslateCol(col), row) : UG_ERROR;
@@ -431,8 +432,7 @@ int CUGCtrl::AddCellType(CUGCellType* type) {
 }
 
 CUGCellType* CUGCtrl::GetCellType(int index) const {
-  return index >= 0 && index < int(m_cellTypeList.size()) ? m_cellTypeList[size_t(index)]
-                                                          : nullptr;
+  return index >= 0 && index < int(m_cellTypeList.size()) ? m_cellTypeList[size_t(index)] : nullptr;
 }
 
 void CUGCtrl::CalcView(CUGGridInfo* gi) const {
@@ -528,7 +528,8 @@ void CUGCtrl::GetJoinStartCell(int* col, int32_t* row) {
   if (origin) return;
   const int startCol = *col + joinCol;
   const int32_t startRow = *row + joinRow;
-  if (startCol >= 0 && startCol < gi->m_numberCols && startRow >= 0 && startRow < gi->m_numberRows) {
+  if (startCol >= 0 && startCol < gi->m_numberCols && startRow >= 0 &&
+      startRow < gi->m_numberRows) {
     *col = startCol;
     *row = startRow;
   }
@@ -590,13 +591,20 @@ int CUGCtrl::MoveCurrentRow(int direction) {
   const int32_t current = gi->m_currentRow;
   const int32_t page = std::max<int32_t>(1, gi->m_bottomRow - gi->m_topRow);
   switch (direction) {
-    case UG_LINEUP: return GotoRow(current - 1);
-    case UG_LINEDOWN: return GotoRow(current + 1);
-    case UG_PAGEUP: return GotoRow(std::max<int32_t>(0, current - page));
-    case UG_PAGEDOWN: return GotoRow(std::min<int32_t>(gi->m_numberRows - 1, current + page));
-    case UG_TOP: return GotoRow(0);
-    case UG_BOTTOM: return GotoRow(gi->m_numberRows - 1);
-    default: return UG_ERROR;
+    case UG_LINEUP:
+      return GotoRow(current - 1);
+    case UG_LINEDOWN:
+      return GotoRow(current + 1);
+    case UG_PAGEUP:
+      return GotoRow(std::max<int32_t>(0, current - page));
+    case UG_PAGEDOWN:
+      return GotoRow(std::min<int32_t>(gi->m_numberRows - 1, current + page));
+    case UG_TOP:
+      return GotoRow(0);
+    case UG_BOTTOM:
+      return GotoRow(gi->m_numberRows - 1);
+    default:
+      return UG_ERROR;
   }
 }
 
@@ -605,13 +613,20 @@ int CUGCtrl::MoveCurrentCol(int direction) {
   const int current = gi->m_currentCol;
   const int page = std::max(1, gi->m_rightCol - gi->m_leftCol);
   switch (direction) {
-    case UG_COLLEFT: return GotoCol(current - 1);
-    case UG_COLRIGHT: return GotoCol(current + 1);
-    case UG_PAGELEFT: return GotoCol(std::max(0, current - page));
-    case UG_PAGERIGHT: return GotoCol(std::min(gi->m_numberCols - 1, current + page));
-    case UG_LEFT: return GotoCol(0);
-    case UG_RIGHT: return GotoCol(gi->m_numberCols - 1);
-    default: return UG_ERROR;
+    case UG_COLLEFT:
+      return GotoCol(current - 1);
+    case UG_COLRIGHT:
+      return GotoCol(current + 1);
+    case UG_PAGELEFT:
+      return GotoCol(std::max(0, current - page));
+    case UG_PAGERIGHT:
+      return GotoCol(std::min(gi->m_numberCols - 1, current + page));
+    case UG_LEFT:
+      return GotoCol(0);
+    case UG_RIGHT:
+      return GotoCol(gi->m_numberCols - 1);
+    default:
+      return UG_ERROR;
   }
 }
 
@@ -642,10 +657,10 @@ void CUGCtrl::AdjustComponentSizes() {
   if (!gi) return;
   RECT client{};
   if (m_hWnd && pwmessages::GetClientRect(m_hWnd, &client)) {
-    gi->m_gridWidth = std::max<int>(0, client.right - gi->m_sideHdgWidth -
-                                           pwscreen::GetSystemMetrics(SM_CXVSCROLL));
-    gi->m_gridHeight = std::max<int>(0, client.bottom - gi->m_topHdgHeight -
-                                            pwscreen::GetSystemMetrics(SM_CYHSCROLL));
+    gi->m_gridWidth = std::max<int>(
+        0, client.right - gi->m_sideHdgWidth - pwscreen::GetSystemMetrics(SM_CXVSCROLL));
+    gi->m_gridHeight = std::max<int>(
+        0, client.bottom - gi->m_topHdgHeight - pwscreen::GetSystemMetrics(SM_CYHSCROLL));
   }
   CalcView(gi);
 }

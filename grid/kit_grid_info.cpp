@@ -34,9 +34,8 @@ int CUGGridInfo::ColWidth(int col) const {
 int CUGGridInfo::RowHeight(int32_t row) const {
   if (row >= 0) {
     if (row >= m_numberRows) return 0;
-    return m_uniformRowHeightFlag || size_t(row) >= m_rowHeights.size()
-               ? m_defRowHeight
-               : m_rowHeights[size_t(row)];
+    return m_uniformRowHeightFlag || size_t(row) >= m_rowHeights.size() ? m_defRowHeight
+                                                                        : m_rowHeights[size_t(row)];
   }
   const int32_t index = -row - 1;
   return index < int32_t(m_topHdgHeights.size()) ? m_topHdgHeights[size_t(index)] : 0;

@@ -100,14 +100,12 @@ int CUGMultiSelect::EnumNextSelected(int* col, int32_t* row) {
   return NextCell(col, row) ? UG_SUCCESS : UG_ERROR;
 }
 
-int CUGMultiSelect::EnumFirstBlock(int* startCol, int32_t* startRow, int* endCol,
-                                   int32_t* endRow) {
+int CUGMultiSelect::EnumFirstBlock(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow) {
   m_enumBlock = 0;
   return EnumNextBlock(startCol, startRow, endCol, endRow);
 }
 
-int CUGMultiSelect::EnumNextBlock(int* startCol, int32_t* startRow, int* endCol,
-                                  int32_t* endRow) {
+int CUGMultiSelect::EnumNextBlock(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow) {
   if (m_enumBlock < 0 || m_enumBlock >= int(m_blocks.size())) return UG_ERROR;
   const Block& b = m_blocks[size_t(m_enumBlock)];
   if (startCol) *startCol = b.Left();

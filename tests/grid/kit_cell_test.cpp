@@ -1,9 +1,10 @@
+#include "grid/kit_cell.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "grid/kit_cell.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
 
@@ -34,7 +35,8 @@ const PropertyCase kProperties[] = {
     {"alignment", 0x8000, [](CUGCell& c) { c.SetAlignment(UG_ALIGNRIGHT | UG_ALIGNTOP); }},
     {"extra memory", 0x10000, [](CUGCell& c) { c.AllocExtraMem(8)[3] = 0x5A; }},
     {"join", 0x20000, [](CUGCell& c) { c.SetJoinInfo(0, -1, -2); }},
-    {"format object", 0x200000, [](CUGCell& c) { c.SetFormatClass(reinterpret_cast<CUGCellFormat*>(16)); }},
+    {"format object", 0x200000,
+     [](CUGCell& c) { c.SetFormatClass(reinterpret_cast<CUGCellFormat*>(16)); }},
     {"style cell", 0x800000, [](CUGCell& c) { c.SetCellStyle(reinterpret_cast<CUGCell*>(32)); }},
     {"read-only", 0x1000000, [](CUGCell& c) { c.SetReadOnly(TRUE); }},
     {"decimals", 0x2000000, [](CUGCell& c) { c.SetNumberDecimals(4); }},
@@ -72,8 +74,8 @@ TEST(KitCell, CopyInfoToTakesOnlySetPropertiesAndTheWholeFlagWord) {
   source.SetAlignment(UG_ALIGNCENTER);
   source.SetBorder(8);
   // Alignment and border keep values in the source but are no longer set: they must not travel.
-  source.SetPropertyFlags((source.GetPropertyFlags() & ~(UGCELL_ALIGNMENT_SET | UGCELL_BORDERSTYLE_SET)) |
-                          0x10000000u);
+  source.SetPropertyFlags(
+      (source.GetPropertyFlags() & ~(UGCELL_ALIGNMENT_SET | UGCELL_BORDERSTYLE_SET)) | 0x10000000u);
 
   CUGCell dest;
   dest.SetAlignment(UG_ALIGNRIGHT);
@@ -171,8 +173,18 @@ TEST(KitCell, NumbersByDataType) {
     double expected;
   } cases[] = {
       {"kept number", [](CUGCell& c) { c.SetNumber(2.5); }, 2.5},
-      {"boolean keeps the number", [](CUGCell& c) { c.SetNumber(1); c.SetDataType(UGCELLDATA_BOOL); }, 1},
-      {"currency keeps the number", [](CUGCell& c) { c.SetNumber(-3.25); c.SetDataType(UGCELLDATA_CURRENCY); }, -3.25},
+      {"boolean keeps the number",
+       [](CUGCell& c) {
+         c.SetNumber(1);
+         c.SetDataType(UGCELLDATA_BOOL);
+       },
+       1},
+      {"currency keeps the number",
+       [](CUGCell& c) {
+         c.SetNumber(-3.25);
+         c.SetDataType(UGCELLDATA_CURRENCY);
+       },
+       -3.25},
       {"text that begins with a number", [](CUGCell& c) { c.SetText(u" 12.5kg"); }, 12.5},
       {"text without a number", [](CUGCell& c) { c.SetText(u"abc"); }, 0},
       {"empty cell", [](CUGCell&) {}, 0},

@@ -1,3 +1,5 @@
+#include "grid/kit_control.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -8,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "grid/kit_control.h"
 #include "grid/kit_data_source.h"
 #include "grid/kit_multi_select.h"
 #include "platform/fonts/fonts.h"
@@ -193,15 +194,9 @@ TEST_F(KitControlTest, MovesAreClampedByTheControlsOnCanMove) {
     int answer;
     std::pair<int, int32_t> after;
   } cases[] = {
-      {2, 3, UG_SUCCESS, {2, 3}},
-      {4, 9, UG_SUCCESS, {4, 9}},
-      {5, 9, UG_REFUSED, {4, 9}},
-      {4, 10, UG_REFUSED, {4, 9}},
-      {20, 0, UG_ERROR, {4, 9}},
-      {-1, 0, UG_ERROR, {4, 9}},
-      {0, 50, UG_ERROR, {4, 9}},
-      {0, -1, UG_ERROR, {4, 9}},
-      {0, 0, UG_SUCCESS, {0, 0}},
+      {2, 3, UG_SUCCESS, {2, 3}},  {4, 9, UG_SUCCESS, {4, 9}}, {5, 9, UG_REFUSED, {4, 9}},
+      {4, 10, UG_REFUSED, {4, 9}}, {20, 0, UG_ERROR, {4, 9}},  {-1, 0, UG_ERROR, {4, 9}},
+      {0, 50, UG_ERROR, {4, 9}},   {0, -1, UG_ERROR, {4, 9}},  {0, 0, UG_SUCCESS, {0, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ctrl_->GotoCell(c.col, c.row), c.answer) << c.col << "," << c.row;
@@ -587,15 +582,31 @@ TEST(KitDataSource, TheKitOffersNothing) {
   int32_t row = 0;
   const int order[] = {0};
   const int answers[] = {
-      ds.Open(u"", u""),       ds.SetPassword(u"", u""), ds.Close(),
-      ds.Save(),               ds.SaveAs(u"", u""),      int(ds.GetNumRows()),
-      ds.GetNumCols(),         ds.GetColName(0, &text),  ds.GetColType(0, &type),
-      ds.AppendRow(),          ds.InsertRow(0),          ds.AppendCol(),
-      ds.InsertCol(0),         ds.DeleteRow(0),          ds.DeleteCol(0),
-      ds.DeleteCell(0, 0),     ds.Empty(),               ds.GetCell(0, 0, &cell),
-      ds.SetCell(0, 0, &cell), ds.FindFirst(&text, &col, &row, 0),
-      ds.FindNext(&text, &col, &row, 0),                 ds.SortBy(order, 1, 0),
-      ds.SortBy(0, 0),         ds.SetOption(0, 0, 0),    ds.GetPrevNonBlankCol(&col, 0),
+      ds.Open(u"", u""),
+      ds.SetPassword(u"", u""),
+      ds.Close(),
+      ds.Save(),
+      ds.SaveAs(u"", u""),
+      int(ds.GetNumRows()),
+      ds.GetNumCols(),
+      ds.GetColName(0, &text),
+      ds.GetColType(0, &type),
+      ds.AppendRow(),
+      ds.InsertRow(0),
+      ds.AppendCol(),
+      ds.InsertCol(0),
+      ds.DeleteRow(0),
+      ds.DeleteCol(0),
+      ds.DeleteCell(0, 0),
+      ds.Empty(),
+      ds.GetCell(0, 0, &cell),
+      ds.SetCell(0, 0, &cell),
+      ds.FindFirst(&text, &col, &row, 0),
+      ds.FindNext(&text, &col, &row, 0),
+      ds.SortBy(order, 1, 0),
+      ds.SortBy(0, 0),
+      ds.SetOption(0, 0, 0),
+      ds.GetPrevNonBlankCol(&col, 0),
   };
   for (size_t i = 0; i < std::size(answers); ++i) EXPECT_EQ(answers[i], UG_NA) << i;
   EXPECT_EQ(ds.OnCanMove(0, 0, 1, 1), TRUE);

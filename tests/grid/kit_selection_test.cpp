@@ -36,9 +36,9 @@ TEST(KitMultiSelect, BlocksComeInOrderPutStraight) {
   const std::vector<Rect4> expected = {{1, 2, 3, 4}, {5, 5, 5, 5}, {0, 9, 2, 9}};
   EXPECT_EQ(Blocks(ms), expected);
   Rect4 current{};
-  ASSERT_EQ(ms.GetCurrentBlock(&current.startCol, &current.startRow, &current.endCol,
-                               &current.endRow),
-            0);
+  ASSERT_EQ(
+      ms.GetCurrentBlock(&current.startCol, &current.startRow, &current.endCol, &current.endRow),
+      0);
   EXPECT_EQ(current, (Rect4{0, 9, 2, 9}));
   Rect4 total{};
   ASSERT_EQ(ms.GetTotalRange(&total.startCol, &total.startRow, &total.endCol, &total.endRow), 0);
@@ -75,7 +75,7 @@ TEST(KitMultiSelect, IsSelectedNamesTheFirstBlockHoldingTheCell) {
     BOOL selected;
     int block;
   } cases[] = {
-      {1, 1, TRUE, 0}, {3, 3, TRUE, 0}, {2, 3, TRUE, 0}, {6, 4, TRUE, 1}, {4, 3, TRUE, 1},
+      {1, 1, TRUE, 0},   {3, 3, TRUE, 0},   {2, 3, TRUE, 0},   {6, 4, TRUE, 1},   {4, 3, TRUE, 1},
       {0, 1, FALSE, -1}, {4, 1, FALSE, -1}, {7, 4, FALSE, -1}, {5, 5, FALSE, -1},
   };
   for (const Case& c : cases) {

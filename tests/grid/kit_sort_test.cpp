@@ -19,9 +19,14 @@ std::unique_ptr<CUGCell> Make(const CellSpec& s) {
   if (s.kind == Kind::Nil) return nullptr;
   auto cell = std::make_unique<CUGCell>();
   switch (s.kind) {
-    case Kind::Empty: break;
-    case Kind::Text: cell->SetText(s.text); break;
-    case Kind::Number: cell->SetNumber(s.number); break;
+    case Kind::Empty:
+      break;
+    case Kind::Text:
+      cell->SetText(s.text);
+      break;
+    case Kind::Number:
+      cell->SetNumber(s.number);
+      break;
     case Kind::Bool:
       cell->SetNumber(s.number);
       cell->SetDataType(UGCELLDATA_BOOL);
@@ -30,7 +35,8 @@ std::unique_ptr<CUGCell> Make(const CellSpec& s) {
       cell->SetNumber(s.number);
       cell->SetDataType(UGCELLDATA_CURRENCY);
       break;
-    case Kind::Nil: break;
+    case Kind::Nil:
+      break;
   }
   return cell;
 }
@@ -62,8 +68,13 @@ TEST(KitSortEvaluate, DefaultOrderOfTwoCells) {
       {"equal numbers", Num(2.5), Num(2.5), UG_SORT_ASCENDING, 0},
       {"larger number", Num(-1), Num(-3), UG_SORT_ASCENDING, 1},
       {"booleans by number", {Kind::Bool, u"", 1}, {Kind::Bool, u"", 0}, UG_SORT_ASCENDING, 1},
-      {"currency by number", {Kind::Currency, u"", 9}, {Kind::Currency, u"", 10}, UG_SORT_ASCENDING, -1},
-      {"a number first reads the second's text as a number", Num(9), Text(u"10"), UG_SORT_ASCENDING, -1},
+      {"currency by number",
+       {Kind::Currency, u"", 9},
+       {Kind::Currency, u"", 10},
+       UG_SORT_ASCENDING,
+       -1},
+      {"a number first reads the second's text as a number", Num(9), Text(u"10"), UG_SORT_ASCENDING,
+       -1},
       {"texts by characters, not numbers", Text(u"10"), Text(u"9"), UG_SORT_ASCENDING, -1},
       {"texts by characters", Text(u"b"), Text(u"a"), UG_SORT_ASCENDING, 1},
       {"capitals before small letters", Text(u"B"), Text(u"a"), UG_SORT_ASCENDING, -1},
