@@ -675,6 +675,82 @@ void CUGCtrl::RedrawAll() {
     pwmessages::InvalidateRect(m_hWnd, nullptr, true);
 }
 
+void CUGCtrl::RedrawRange(int startCol, int32_t startRow, int endCol, int32_t endRow) {
+  if (!m_enableUpdate || !m_hWnd || !pwmessages::IsWindow(m_hWnd)) return;
+  RECT rect{};
+  if (GetRangeRect(startCol, startRow, endCol, endRow, &rect) != UG_SUCCESS) return;
+  // The cell area lies right of the side heading and below the top heading.
+  rect.left += m_GI->m_sideHdgWidth;
+  rect.right += m_GI->m_sideHdgWidth;
+  rect.top += m_GI->m_topHdgHeight;
+  rect.bottom += m_GI->m_topHdgHeight;
+  pwmessages::InvalidateRect(m_hWnd, &rect, true);
+}
+
+namespace {
+// The start of a column or row in the cell area; size gives one column's width or row's height.
+template <typename Size>
+int StartOf(int32_t index, int32_t locked, int32_t first, int lockedSize, Size size) {
+  int pos = 0;
+  if (index < locked) {
+    for (int32_t i = 0; i < index; ++i) pos += size(i);
+    return pos;
+  }
+  pos = lockedSize;
+  if (index >= first) {
+    for (int32_t i = first; i < index; ++i) pos += size(i);
+  } else {
+    for (int32_t i = index; i < first; ++i) pos -= size(i);
+  }
+  return pos;
+}
+}  // namespace
+
+int CUGCtrl::GetCellRect(int col, int32_t row, RECT* rect) const {
+  const CUGGridInfo* gi = m_GI;
+  if (!rect || col < 0 || row < 0 || col >= gi->m_numberCols || row >= gi->m_numberRows)
+    return UG_ERROR;
+  rect->left = StartOf(col, gi->m_numLockCols, gi->m_leftCol, gi->m_lockColWidth,
+                       [gi](int32_t c) { return gi->ColWidth(int(c)); });
+  rect->top = StartOf(row, gi->m_numLockRows, gi->m_topRow, gi->m_lockRowHeight,
+                      [gi](int32_t r) { return gi->RowHeight(r); });
+  rect->right = rect->left + gi->ColWidth(col);
+  rect->bottom = rect->top + gi->RowHeight(row);
+  return UG_SUCCESS;
+}
+
+int CUGCtrl::GetRangeRect(int startCol, int32_t startRow, int endCol, int32_t endRow,
+                          RECT* rect) const {
+  RECT a{}, b{};
+  if (!rect || GetCellRect(std::min(startCol, endCol), std::min(startRow, endRow), &a) ||
+      GetCellRect(std::max(startCol, endCol), std::max(startRow, endRow), &b))
+    return UG_ERROR;
+  *rect = RECT{a.left, a.top, b.right, b.bottom};
+  return UG_SUCCESS;
+}
+
+int CUGCtrl::GetCellFromPoint(int x, int y, int* col, int32_t* row) const {
+  const CUGGridInfo* gi = m_GI;
+  if (x < 0 || y < 0 || x >= gi->m_gridWidth || y >= gi->m_gridHeight) return UG_ERROR;
+  // Walks the locked ones, then the view from its first one.
+  auto find = [](int32_t pos, int32_t count, int32_t locked, int32_t first, auto size) {
+    int32_t i = locked > 0 ? 0 : first;
+    for (int32_t end = 0; i < count; i = i + 1 == locked ? std::max(locked, first) : i + 1) {
+      end += size(i);
+      if (pos < end) return i;
+    }
+    return int32_t(-1);
+  };
+  const int32_t c = find(x, gi->m_numberCols, gi->m_numLockCols, gi->m_leftCol,
+                         [gi](int32_t i) { return gi->ColWidth(int(i)); });
+  const int32_t r = find(y, gi->m_numberRows, gi->m_numLockRows, gi->m_topRow,
+                         [gi](int32_t i) { return gi->RowHeight(i); });
+  if (c < 0 || r < 0) return UG_ERROR;
+  if (col) *col = int(c);
+  if (row) *row = r;
+  return UG_SUCCESS;
+}
+
 int CUGCtrl::SetMultiSelectMode(int mode) {
   m_GI->m_multiSelectFlag = mode;
   return UG_SUCCESS;

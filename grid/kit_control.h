@@ -150,6 +150,17 @@ class CUGCtrl {
   // Recomputes the view after the current cell, the sizes or the counts changed.
   void Moved();
   void RedrawAll();
+  // Repaints a range of cells (nothing while the update switch is off).
+  void RedrawRange(int startCol, int32_t startRow, int endCol, int32_t endRow);
+
+  // Geometry in the cell area's coordinates: the locked columns and rows first, then the view
+  // from the left column and top row; a cell scrolled off lies before the locked ones. 1 for a
+  // heading cell or a cell outside the sheet.
+  int GetCellRect(int col, int32_t row, RECT* rect) const;
+  int GetRangeRect(int startCol, int32_t startRow, int endCol, int32_t endRow, RECT* rect) const;
+  // The cell under a point of the cell area; 1 when the point is outside it or past the last
+  // column or row.
+  int GetCellFromPoint(int x, int y, int* col, int32_t* row) const;
 
   // The multiple selection of the current sheet.
   int SetMultiSelectMode(int mode);

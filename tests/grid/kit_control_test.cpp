@@ -280,6 +280,61 @@ TEST_F(KitControlTest, MovesScrollTheCellIntoView) {
   EXPECT_EQ(gi->m_leftCol, 1);
 }
 
+TEST_F(KitControlTest, CellGeometryFollowsTheLockedCellsAndTheView) {
+  // Without locked columns the view starts at the left column.
+  ctrl_->SetLeftCol(3);
+  int col = -1;
+  int32_t row = -1;
+  ASSERT_EQ(ctrl_->GetCellFromPoint(0, 0, &col, &row), UG_SUCCESS);
+  EXPECT_EQ(std::make_pair(col, row), std::make_pair(3, int32_t(0)));
+
+  ctrl_->LockColumns(1);
+  ctrl_->LockRows(1);
+  ctrl_->GotoCell(10, 30);  // view from column 7 and row 22
+  struct RectCase {
+    int col;
+    int32_t row;
+    RECT rect;
+  } rects[] = {
+      {0, 0, {0, 0, 75, 20}},      {7, 22, {75, 20, 150, 40}},
+      {8, 23, {150, 40, 225, 60}}, {6, 21, {0, 0, 75, 20}},  // scrolled off: just before the view
+      {0, 30, {0, 180, 75, 200}},
+  };
+  for (const RectCase& c : rects) {
+    RECT r{};
+    ASSERT_EQ(ctrl_->GetCellRect(c.col, c.row, &r), UG_SUCCESS) << c.col << "," << c.row;
+    EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+              std::vector<LONG>({c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}))
+        << c.col << "," << c.row;
+  }
+  RECT r{};
+  EXPECT_EQ(ctrl_->GetCellRect(-1, 0, &r), UG_ERROR);
+  EXPECT_EQ(ctrl_->GetCellRect(20, 0, &r), UG_ERROR);
+  ASSERT_EQ(ctrl_->GetRangeRect(8, 23, 7, 22, &r), UG_SUCCESS);
+  EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+            std::vector<LONG>({75, 20, 225, 60}));
+
+  struct PointCase {
+    int x, y;
+    int answer;
+    int col;
+    int32_t row;
+  } points[] = {
+      {10, 10, UG_SUCCESS, 0, 0}, {80, 25, UG_SUCCESS, 7, 22}, {374, 199, UG_SUCCESS, 10, 30},
+      {74, 19, UG_SUCCESS, 0, 0}, {75, 20, UG_SUCCESS, 7, 22}, {375, 0, UG_ERROR, -1, -1},
+      {0, 200, UG_ERROR, -1, -1}, {-1, 5, UG_ERROR, -1, -1},
+  };
+  for (const PointCase& p : points) {
+    col = -1;
+    row = -1;
+    EXPECT_EQ(ctrl_->GetCellFromPoint(p.x, p.y, &col, &row), p.answer) << p.x << "," << p.y;
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(p.col, p.row)) << p.x << "," << p.y;
+  }
+  // Past the last column of a narrow sheet there is no cell.
+  ctrl_->SetNumberCols(3);
+  EXPECT_EQ(ctrl_->GetCellFromPoint(300, 10, &col, &row), UG_ERROR);
+}
+
 TEST_F(KitControlTest, OnCanViewMoveCanKeepTheView) {
   ctrl_->allowViewMoves = FALSE;
   EXPECT_EQ(ctrl_->GotoCell(1, 2), UG_SUCCESS);  // in view: not asked
