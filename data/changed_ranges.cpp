@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chart/chart_list.h"
 #include "core/keyed_store.h"
 #include "data/chart_store_services.h"
 #include "objects/document_stores.h"
@@ -157,9 +156,7 @@ int16_t FlagChangedCharts(int16_t flagging) {
     PutU16LE(record1 + 2, uint16_t(GetU16LE(record1 + 2) | kRegenerateBit));
     const int32_t size1 = KeyedStoreSize(store, block, 1);
     if (size1 >= 4) std::memcpy(*store + block + r1 + 2, record1 + 2, 2);
-    Handle chartStore = nullptr;
-    if (GetChartStore(int16_t(-key), &chartStore) == kStatusOK && chartStore)
-      MarkChartDirty(chartStore);
+    if (Handle chartStore = FindChartStore(int16_t(-key))) MarkChartDirty(chartStore);
   }
   return 0;
 }

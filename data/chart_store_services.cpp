@@ -9,3 +9,7 @@ void SetChartStoreServices(const ChartStoreServices* services) { gServices = ser
 void MarkChartDirty(Handle store) {
   if (gServices && gServices->markChartDirty) gServices->markChartDirty(store);
 }
+
+Handle FindChartStore(int16_t chartId) {
+  return gServices && gServices->chartStore ? gServices->chartStore(chartId) : nullptr;
+}

@@ -1,7 +1,7 @@
 #pragma once
-// The step that marks a whole chart for rebuilding, until the chart engine's change tracking
-// exists: the engine (or a test) installs it. Without one, nothing is marked. A chart's settings
-// store is found with GetChartStore (chart/chart_list.h).
+// The steps that find a chart's settings store and mark a whole chart for rebuilding, which the
+// chart engine (or a test) installs, since the data layer lies below it. Without them no store is
+// found and nothing is marked.
 #include <cstdint>
 
 #include "core/status.h"
@@ -9,6 +9,8 @@
 
 struct ChartStoreServices {
   void (*markChartDirty)(Handle store);
+  // The settings store of a chart of the current document; nil when there is none.
+  Handle (*chartStore)(int16_t chartId);
 };
 
 // The table stays the caller's; nil removes it.
@@ -16,3 +18,5 @@ void SetChartStoreServices(const ChartStoreServices* services);
 
 // Records that the whole chart of that store is to be rebuilt.
 void MarkChartDirty(Handle store);
+// The settings store of a chart; nil without the installed step or the chart.
+Handle FindChartStore(int16_t chartId);

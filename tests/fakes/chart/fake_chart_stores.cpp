@@ -27,6 +27,10 @@ FakeChartDocument::FakeChartDocument() {
       if (h == store) gCharts->storesFetched.push_back(id);
     ++gCharts->dirty_[store];
   };
+  services_.chartStore = [](int16_t chartId) -> Handle {
+    Handle store = nullptr;
+    return GetChartStore(chartId, &store) == kStatusOK ? store : nullptr;
+  };
   SetChartStoreServices(&services_);
   SetDocSettingsStoreProvider([]() -> Handle {
     return gCharts->withoutStore ? nullptr : gCharts->settingsStore;
