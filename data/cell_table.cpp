@@ -777,7 +777,10 @@ PWStatus ClearCellFlags(Handle table, int32_t topRow, int32_t bottomRow, int32_t
         if (cell.flags == 0 && cell.alignment == 0) continue;
         if ((status = SetCell(table, &empty, row, column))) break;
         ClearFlagsOf(&cell, mask);
-        if (HoldsSomething(cell)) status = SetCell(table, &cell, row, column);
+        // What is left is stored again, alignment alone included; a copy with nothing left at
+        // all would only leave an empty record behind.
+        if (HoldsSomething(cell) || ((cell.flags & kCellHasAlignment) && cell.alignment))
+          status = SetCell(table, &cell, row, column);
       }
     }
   }
