@@ -506,6 +506,31 @@ TEST(CellTable, ClearingAValueCellByCellKeepsTheAlignmentRecord) {
   }
 }
 
+TEST(CellTable, ShortTextWithANumberOrFormatStaysInsideItsRecord) {
+  // A text of up to 3 characters takes 16 bytes, which end before the number's bytes and the
+  // format word; writing them would overwrite the record behind it.
+  struct Case {
+    const char16_t* text;
+    uint8_t extra;
+  } cases[] = {{u"ab", kCellHasFormat}, {u"abc", kCellNumber}, {u"a", kCellNumber | kCellHasFormat}};
+  for (const Case& c : cases) {
+    Table t;
+    ASSERT_EQ(ResetCellTable(t.h, 1, 0), kStatusOK);
+    CellRecord first = Txt(u"xy"), behind = Num(1.5);
+    ASSERT_EQ(SetCell(t.h, &first, 0, 0), kStatusOK);
+    ASSERT_EQ(SetCell(t.h, &behind, 1, 0), kStatusOK);
+    CellRecord cell = Txt(c.text);
+    cell.flags |= c.extra;
+    cell.v.number.format = 0x0302;
+    ASSERT_EQ(SetCell(t.h, &cell, 0, 0), kStatusOK);
+    EXPECT_EQ(CheckCellTable(t.h), kStatusOK);
+    EXPECT_EQ(TextOf(Read(t.h, 0, 0)), c.text);
+    const CellRecord after = Read(t.h, 1, 0);
+    EXPECT_EQ(after.flags, kCellNumber);
+    EXPECT_EQ(after.v.number.value, 1.5);
+  }
+}
+
 TEST(CellTable, TableBehindAStoreBlockKeepsTheBlock) {
   Handle h = NewKeyedStore(kKeyedStoreDense);
   ASSERT_TRUE(h);
