@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "core/memory_reserves.h"
@@ -21,15 +20,15 @@ constexpr int64_t kHandleSizeMax = 0x7FFFFFFF;
 
 }  // namespace
 
-CellRangeWriter::CellRangeWriter(Handle table, int32_t directWrites)
-    : table_(table), directLeft_(std::max(directWrites, 0)) {}
+CellRangeWriter::CellRangeWriter(Handle table, Start start) : table_(table), start_mode_(start) {}
 
 CellRangeWriter::~CellRangeWriter() { Finish(); }
 
 PWStatus CellRangeWriter::Set(const CellRecord* cell, int32_t row, int32_t column, Mode mode) {
   if (!batch_) {
-    if (finished_ || directLeft_ > 0 || !StartBatch()) {
-      if (directLeft_ > 0) --directLeft_;
+    if (finished_ || direct_only_ ||
+        (start_mode_ == Start::WhenCostly && CheapOnTheTable(*cell, row, column, mode)) ||
+        !StartBatch()) {
       switch (mode) {
         case Mode::Plain: return SetCell(table_, cell, row, column);
         case Mode::KeepFormat: return SetCellKeepFormat(table_, cell, row, column);
@@ -44,7 +43,7 @@ PWStatus CellRangeWriter::Set(const CellRecord* cell, int32_t row, int32_t colum
 bool CellRangeWriter::StartBatch() {
   // A table whose records do not walk cleanly cannot be rebuilt: it is written cell by cell.
   if (!LooksLikeTable(table_) || CheckCellTable(table_) != kStatusOK) {
-    directLeft_ = std::numeric_limits<int32_t>::max();
+    direct_only_ = true;
     return false;
   }
   start_ = sim_ = ReadHeader(table_);
@@ -52,6 +51,34 @@ bool CellRangeWriter::StartBatch() {
   renumbered_ = false;
   batch_ = true;
   return true;
+}
+
+// Whether the single-cell write costs no more than a few bytes: no table growth, and no record
+// behind the cell's moves.
+bool CellRangeWriter::CheapOnTheTable(const CellRecord& given, int32_t row, int32_t column,
+                                      Mode mode) {
+  if (!LooksLikeTable(table_)) return true;
+  const Header hd = ReadHeader(table_);
+  const bool inside = row >= 0 && row <= hd.lastRow && column >= 0 && column <= hd.lastColumn;
+  if (mode == Mode::Growing || mode == Mode::GrowingKeepFormat) {
+    if (row > hd.lastRow || column > hd.lastColumn) return false;
+  }
+  if (!inside) return true;
+  const int32_t entry = EntryAt(table_, int64_t(row) + int64_t(column) * hd.rows());
+  if (!entry) return true;
+  const int32_t end = hd.used - hd.cellArea;
+  if (entry < 2 || entry >= end) return true;
+  const char* old = CellArea(table_, hd) + entry;
+  const int32_t s = RecordSize(old, end - entry);
+  if (entry + s >= end) return true;
+  CellRecord cell = given;
+  if ((mode == Mode::KeepFormat || mode == Mode::GrowingKeepFormat) &&
+      (cell.flags & kCellNumber) && !(cell.flags & kCellHasFormat) &&
+      !(StoredFlags(old) & kCellHasFormat)) {
+    cell.flags |= kCellHasFormat;
+    cell.v.number.format = 0;
+  }
+  return CellRecordSizeNeeded(&cell, old, s) == s;
 }
 
 PWStatus CellRangeWriter::BatchSet(const CellRecord* given, int32_t row, int32_t column,
@@ -76,7 +103,7 @@ PWStatus CellRangeWriter::BatchSet(const CellRecord* given, int32_t row, int32_t
       }
     }
   }
-  return SimulatedSetCell(cell, row, column);
+  return SimulatedSetCell(&cell, row, column);
 }
 
 // GrowCellTable and the ResizeCellTable it runs, on the simulated header.
@@ -166,12 +193,12 @@ int32_t CellRangeWriter::Present(int32_t row, int32_t column, char* bytes) {
 }
 
 // SetCell on the simulated header, the new bytes of the cell kept aside.
-PWStatus CellRangeWriter::SimulatedSetCell(CellRecord cell, int32_t row, int32_t column) {
+PWStatus CellRangeWriter::SimulatedSetCell(CellRecord* cell, int32_t row, int32_t column) {
   if (row < 0 || row > sim_.lastRow || column < 0 || column > sim_.lastColumn)
     return kStatusCellOutsideTable;
-  char old[kRecordCopyBytes + 8] = {};
+  char old[kRecordCopyBytes + 8];
   const int32_t s = Present(row, column, old);
-  const int32_t n = CellRecordSizeNeeded(&cell, s ? old : nullptr, s);
+  const int32_t n = CellRecordSizeNeeded(cell, s ? old : nullptr, s);
   if (n < 0) return PWStatus(-n);
   if (n > kCellRecordMaxSize) return kStatusCellTextTooLong;
 
@@ -183,7 +210,7 @@ PWStatus CellRangeWriter::SimulatedSetCell(CellRecord cell, int32_t row, int32_t
     char* rec = arena_.data() + at;
     PutFirstWord(rec, row + column * sim_.rows(), 0);
     pwbytes::PutU32LE(rec + 4, 0xFFFFFFFFu);
-    PackCell(rec, cell);
+    PackCell(rec, *cell);
     pending_.push_back({row, column, at, n, int32_t(appended_.size())});
     appended_.push_back(int32_t(pending_.size() - 1));
     *Slot(row, column, true) = int32_t(pending_.size());
@@ -208,7 +235,7 @@ PWStatus CellRangeWriter::SimulatedSetCell(CellRecord cell, int32_t row, int32_t
     arena_.resize(arena_.size() + size_t(n), 0);
     char* rec = arena_.data() + at;
     std::memcpy(rec, old, size_t(std::min(s, n)));
-    PackCell(rec, cell);
+    PackCell(rec, *cell);
     p.at = at;
   }
   p.size = n;

@@ -20,10 +20,11 @@ class CellRangeWriter {
  public:
   enum class Mode : uint8_t { Plain, KeepFormat, Growing, GrowingKeepFormat };
 
-  // The first `directWrites` writes go to the table one by one: a few cells are cheaper so than
-  // a pass over the whole table.
-  static constexpr int32_t kDirectWrites = 32;
-  explicit CellRangeWriter(Handle table, int32_t directWrites = kDirectWrites);
+  // WhenCostly: writes go to the table one by one for as long as each is cheap there (an append,
+  // a record rewritten at its size, the last record); the first that would move records or grow
+  // the table starts the batch. AtOnce: every write is batched.
+  enum class Start : uint8_t { WhenCostly, AtOnce };
+  explicit CellRangeWriter(Handle table, Start start = Start::WhenCostly);
   ~CellRangeWriter();
   CellRangeWriter(const CellRangeWriter&) = delete;
   CellRangeWriter& operator=(const CellRangeWriter&) = delete;
@@ -47,8 +48,9 @@ class CellRangeWriter {
   };
 
   bool StartBatch();
+  bool CheapOnTheTable(const CellRecord& cell, int32_t row, int32_t column, Mode mode);
   PWStatus BatchSet(const CellRecord* cell, int32_t row, int32_t column, Mode mode);
-  PWStatus SimulatedSetCell(CellRecord cell, int32_t row, int32_t column);
+  PWStatus SimulatedSetCell(CellRecord* cell, int32_t row, int32_t column);
   PWStatus SimulatedGrow(int32_t row, int32_t column);
   PWStatus SimulatedInsert(bool rows, int32_t count);
   bool RoomFor(int32_t bytes, Size floor);
@@ -58,7 +60,8 @@ class CellRangeWriter {
   PWStatus Rebuild();
 
   Handle table_;
-  int32_t directLeft_;
+  Start start_mode_;
+  bool direct_only_ = false;
   bool batch_ = false;
   bool finished_ = false;
   cell_records::Header sim_{};   // the header as the writes so far leave it

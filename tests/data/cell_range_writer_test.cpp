@@ -130,16 +130,17 @@ std::vector<Write> RandomWrites(std::mt19937& rng, int32_t lastRow, int32_t last
 
 TEST(CellRangeWriter, StoresTheBytesAndStatusesOfCellByCellWrites) {
   std::mt19937 rng(20261231);
-  int32_t failures = 0, growths = 0, batched = 0;
+  int32_t failures = 0, growths = 0;
   for (int round = 0; round < 400; ++round) {
     const int32_t lastRow = int32_t(rng() % 60), lastColumn = int32_t(rng() % 5);
     Handle one = RandomTable(rng, lastRow, lastColumn, round % 3 == 0);
     ASSERT_EQ(CheckCellTable(one), kStatusOK);
     Handle many = CopyOf(one);
-    const int32_t direct = round % 4 == 0 ? 0 : int32_t(rng() % 40);
+    // Half the rounds write cheap cells one by one until the first costly one.
+    const auto start = round % 2 ? CellRangeWriter::Start::AtOnce : CellRangeWriter::Start::WhenCostly;
     const auto writes = RandomWrites(rng, lastRow, lastColumn, 1 + int32_t(rng() % 400));
     {
-      CellRangeWriter writer(many, direct);
+      CellRangeWriter writer(many, start);
       for (size_t i = 0; i < writes.size(); ++i) {
         const Write& w = writes[i];
         const PWStatus expected = SetOneByOne(one, &w.cell, w.row, w.column, w.mode);
@@ -157,7 +158,6 @@ TEST(CellRangeWriter, StoresTheBytesAndStatusesOfCellByCellWrites) {
         ASSERT_EQ(rows1, rows2);
         ASSERT_EQ(columns1, columns2);
       }
-      batched += int32_t(writes.size()) > direct;
       ASSERT_EQ(writer.Finish(), kStatusOK);
     }
     int32_t rows, columns;
@@ -171,7 +171,6 @@ TEST(CellRangeWriter, StoresTheBytesAndStatusesOfCellByCellWrites) {
   // The rounds went through every path they are meant to cover.
   EXPECT_GT(failures, 100);
   EXPECT_GT(growths, 50);
-  EXPECT_GT(batched, 300);
 }
 
 // Large enough for growth steps of more than 256 bytes and for slack given back in steps.
@@ -223,7 +222,7 @@ TEST(CellRangeWriter, DamagedTableIsWrittenCellByCell) {
   ASSERT_EQ(CheckCellTable(one), kStatusCellEntryNumber);
   Handle many = CopyOf(one);
   {
-    CellRangeWriter writer(many, 0);
+    CellRangeWriter writer(many, CellRangeWriter::Start::AtOnce);
     for (int32_t r = 0; r <= 10; ++r) {
       n.SetNumber(r, 0x0201, true);
       ASSERT_EQ(writer.Set(&n, r, 0), SetCell(one, &n, r, 0));
