@@ -151,4 +151,26 @@ void FillByGrowingWrites(benchmark::State& state) {
 }
 BENCHMARK(FillByGrowingWrites)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
+// The same rows through one range writer: the table grows once, when the writer finishes.
+void FillByGrowingWritesInOneWriter(benchmark::State& state) {
+  Toolbox toolbox;
+  const int32_t rows = int32_t(state.range(0));
+  for (auto _ : state) {
+    Handle h = NewCellTable();
+    {
+      CellRangeWriter writer(h);
+      for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < 10; ++c) {
+          CellRecord n;
+          n.SetNumber(r + c);
+          writer.Set(&n, r, c, CellRangeWriter::Mode::Growing);
+        }
+    }
+    benchmark::DoNotOptimize(*h);
+    pwml_DisposeHandle(h);
+  }
+  state.SetItemsProcessed(state.iterations() * rows * 10);
+}
+BENCHMARK(FillByGrowingWritesInOneWriter)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
