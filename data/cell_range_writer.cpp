@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/memory_reserves.h"
@@ -20,30 +21,36 @@ constexpr int64_t kHandleSizeMax = 0x7FFFFFFF;
 
 }  // namespace
 
-CellRangeWriter::CellRangeWriter(Handle table, Start start) : table_(table), start_mode_(start) {}
+CellRangeWriter::CellRangeWriter(Handle table, Start start) : table_(table), startMode_(start) {}
 
 CellRangeWriter::~CellRangeWriter() { Finish(); }
 
 PWStatus CellRangeWriter::Set(const CellRecord* cell, int32_t row, int32_t column, Mode mode) {
   if (!batch_) {
-    if (finished_ || direct_only_ ||
-        (start_mode_ == Start::WhenCostly && CheapOnTheTable(*cell, row, column, mode)) ||
-        !StartBatch()) {
-      switch (mode) {
-        case Mode::Plain: return SetCell(table_, cell, row, column);
-        case Mode::KeepFormat: return SetCellKeepFormat(table_, cell, row, column);
-        case Mode::Growing: return SetCellGrowing(table_, cell, row, column);
-        case Mode::GrowingKeepFormat: return SetCellGrowingKeepFormat(table_, cell, row, column);
-      }
-    }
+    PWStatus status = kStatusOK;
+    if (finished_ || directOnly_) return SetOnTable(*cell, row, column, mode);
+    if (startMode_ == Start::WhenCostly && WriteIfCheap(*cell, row, column, mode, &status))
+      return status;
+    if (!StartBatch()) return SetOnTable(*cell, row, column, mode);
   }
   return BatchSet(cell, row, column, mode);
+}
+
+PWStatus CellRangeWriter::SetOnTable(const CellRecord& cell, int32_t row, int32_t column,
+                                     Mode mode) {
+  switch (mode) {
+    case Mode::Plain: return SetCell(table_, &cell, row, column);
+    case Mode::KeepFormat: return SetCellKeepFormat(table_, &cell, row, column);
+    case Mode::Growing: return SetCellGrowing(table_, &cell, row, column);
+    case Mode::GrowingKeepFormat: return SetCellGrowingKeepFormat(table_, &cell, row, column);
+  }
+  return kStatusOK;
 }
 
 bool CellRangeWriter::StartBatch() {
   // A table whose records do not walk cleanly cannot be rebuilt: it is written cell by cell.
   if (!LooksLikeTable(table_) || CheckCellTable(table_) != kStatusOK) {
-    direct_only_ = true;
+    directOnly_ = true;
     return false;
   }
   start_ = sim_ = ReadHeader(table_);
@@ -53,24 +60,26 @@ bool CellRangeWriter::StartBatch() {
   return true;
 }
 
-// Whether the single-cell write costs no more than a few bytes: no table growth, and no record
-// behind the cell's moves.
-bool CellRangeWriter::CheapOnTheTable(const CellRecord& given, int32_t row, int32_t column,
-                                      Mode mode) {
-  if (!LooksLikeTable(table_)) return true;
+// Writes the cell on the table when that costs no more than a few bytes: no table growth, and
+// no record behind the cell's moving. A record rewritten at its own size is packed in place here,
+// as SetCell would, without its checks of the handle once more.
+bool CellRangeWriter::WriteIfCheap(const CellRecord& given, int32_t row, int32_t column,
+                                   Mode mode, PWStatus* status) {
+  const auto onTable = [&] {
+    *status = SetOnTable(given, row, column, mode);
+    return true;
+  };
+  if (!LooksLikeTable(table_)) return onTable();
   const Header hd = ReadHeader(table_);
-  const bool inside = row >= 0 && row <= hd.lastRow && column >= 0 && column <= hd.lastColumn;
   if (mode == Mode::Growing || mode == Mode::GrowingKeepFormat) {
     if (row > hd.lastRow || column > hd.lastColumn) return false;
   }
-  if (!inside) return true;
+  if (row < 0 || row > hd.lastRow || column < 0 || column > hd.lastColumn) return onTable();
   const int32_t entry = EntryAt(table_, int64_t(row) + int64_t(column) * hd.rows());
-  if (!entry) return true;
   const int32_t end = hd.used - hd.cellArea;
-  if (entry < 2 || entry >= end) return true;
-  const char* old = CellArea(table_, hd) + entry;
+  if (!entry || entry < 2 || entry >= end) return onTable();
+  char* old = CellArea(table_, hd) + entry;
   const int32_t s = RecordSize(old, end - entry);
-  if (entry + s >= end) return true;
   CellRecord cell = given;
   if ((mode == Mode::KeepFormat || mode == Mode::GrowingKeepFormat) &&
       (cell.flags & kCellNumber) && !(cell.flags & kCellHasFormat) &&
@@ -78,7 +87,15 @@ bool CellRangeWriter::CheapOnTheTable(const CellRecord& given, int32_t row, int3
     cell.flags |= kCellHasFormat;
     cell.v.number.format = 0;
   }
-  return CellRecordSizeNeeded(&cell, old, s) == s;
+  const int32_t n = CellRecordSizeNeeded(&cell, old, s);
+  if (n < 0 || n > kCellRecordMaxSize || s < 4) return onTable();
+  if (n == s) {
+    PackCell(old, cell);
+    *status = kStatusOK;
+    return true;
+  }
+  if (entry + s >= end) return onTable();
+  return false;
 }
 
 PWStatus CellRangeWriter::BatchSet(const CellRecord* given, int32_t row, int32_t column,
@@ -266,13 +283,12 @@ PWStatus CellRangeWriter::Rebuild() {
   const Header& f = sim_;
   const int64_t count = f.count();
   if (f.cellArea != kCellTableHeaderSize + 4 * count) return kStatusCellBadAreaOffset;
-  std::vector<char> out;
-  try {
-    out.assign(size_t(f.used - kCellTableHeaderSize), 0);
-  } catch (const std::bad_alloc&) {
-    return kStatusOutOfMemory;
-  }
-  char* index = out.data();
+  // Every byte of the cell area is written below; only the index starts zero.
+  const size_t outSize = size_t(f.used - kCellTableHeaderSize);
+  std::unique_ptr<char[]> out(new (std::nothrow) char[outSize]);
+  if (!out) return kStatusOutOfMemory;
+  std::memset(out.get(), 0, size_t(4 * count));
+  char* index = out.get();
   char* area = index + 4 * count;
   const int32_t areaSize = f.used - f.cellArea;
   const int32_t rows = f.rows();
@@ -319,7 +335,7 @@ PWStatus CellRangeWriter::Rebuild() {
 
   if (!SetSize(table_, int64_t(f.o) + f.used + f.free)) return kStatusOutOfMemory;
   WriteHeader(table_, f);
-  std::memcpy(IndexPtr(table_), out.data(), out.size());
+  std::memcpy(IndexPtr(table_), out.get(), outSize);
   std::memset(HeaderPtr(table_) + f.used, 0, size_t(f.free));
   return kStatusOK;
 }

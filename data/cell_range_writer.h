@@ -48,7 +48,9 @@ class CellRangeWriter {
   };
 
   bool StartBatch();
-  bool CheapOnTheTable(const CellRecord& cell, int32_t row, int32_t column, Mode mode);
+  PWStatus SetOnTable(const CellRecord& cell, int32_t row, int32_t column, Mode mode);
+  bool WriteIfCheap(const CellRecord& cell, int32_t row, int32_t column, Mode mode,
+                    PWStatus* status);
   PWStatus BatchSet(const CellRecord* cell, int32_t row, int32_t column, Mode mode);
   PWStatus SimulatedSetCell(CellRecord* cell, int32_t row, int32_t column);
   PWStatus SimulatedGrow(int32_t row, int32_t column);
@@ -60,8 +62,8 @@ class CellRangeWriter {
   PWStatus Rebuild();
 
   Handle table_;
-  Start start_mode_;
-  bool direct_only_ = false;
+  Start startMode_;
+  bool directOnly_ = false;
   bool batch_ = false;
   bool finished_ = false;
   cell_records::Header sim_{};   // the header as the writes so far leave it
