@@ -1,4 +1,5 @@
 #include "data/cell_table.h"
+#include "data/cell_table_records.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,28 +40,11 @@ int32_t CellRecord::TextLength() const {
   return n;
 }
 
-namespace {
-
-constexpr int32_t kGrowStep = 256;
-constexpr int32_t kShrinkAbove = 1280;
-constexpr Size kFloorAppend = 100000;
-constexpr Size kFloorGrow = 10000;
-constexpr uint16_t kTrimMask = 0x3F8;
-
-// Header fields, by offset from the header.
-constexpr int kKind = 0, kLastRow = 4, kLastColumn = 8, kCellArea = 12, kUsedEnd = 16, kFree = 20;
-
-struct Header {
-  int32_t o;
-  int32_t lastRow, lastColumn, cellArea, used, free;
-  int32_t rows() const { return lastRow + 1; }
-  int64_t count() const { return int64_t(lastRow + 1) * (lastColumn + 1); }
-};
+namespace cell_records {
 
 int32_t HeaderOffset(Handle h) { return GetI32LE(*h); }
 char* HeaderPtr(Handle h) { return *h + HeaderOffset(h); }
 
-// A handle that can hold at least the fixed header; everything else is checked by CheckCellTable.
 bool LooksLikeTable(Handle h) {
   if (!IsValidHandle(h) || !*h) return false;
   const Size size = pwml_GetHandleSize(h);
@@ -104,7 +88,6 @@ void PutFirstWord(char* rec, int32_t entry, uint8_t flags) {
 
 int32_t RoundUp8(int32_t n) { return (n + 7) & ~7; }
 
-// The record's size; the text is measured no further than `available` bytes of the record.
 int32_t RecordSize(const char* rec, int32_t available) {
   const uint8_t s = StoredFlags(rec);
   if (s & kCellText) {
@@ -126,12 +109,14 @@ void UnpackCell(const char* rec, CellRecord* cell) {
   cell->v.number.format = 0;
   if (!rec) return;
   const uint8_t s = StoredFlags(rec);
-  if (s & kCellNumber) {
+  // A short text's record ends before the number's bytes and the format word.
+  const int32_t size = (s & kCellText) ? RecordSize(rec, kCellRecordMaxSize) : kCellRecordMaxSize;
+  if ((s & kCellNumber) && size >= 18) {
     cell->v.number.value = pwbytes::GetF64LE(rec + 8);
     cell->v.number.carried[0] = uint8_t(rec[16]);
     cell->v.number.carried[1] = uint8_t(rec[17]);
   }
-  if (s & kCellHasFormat) cell->v.number.format = GetU16LE(rec + 18);
+  if ((s & kCellHasFormat) && size >= 20) cell->v.number.format = GetU16LE(rec + 18);
   if (s & kCellText) {
     int32_t n = 0;
     for (; n < kCellRecordMaxSize / 2; ++n) {
@@ -148,18 +133,24 @@ void UnpackCell(const char* rec, CellRecord* cell) {
 void PackCell(char* rec, const CellRecord& cell) {
   uint8_t s = StoredFlags(rec);
   const uint8_t n = cell.flags & ~kCellAlignmentMask;
+  // A cell that also brings a text gets a text record, which for a short text ends before the
+  // number's bytes or the format word: those are written only where they lie inside it.
+  const bool text = (n & kCellText) && cell.v.text[0] != 0;
+  const int32_t room = text ? RoundUp8(2 * cell.TextLength() + 10) : kCellRecordMaxSize;
   if (n & kCellNumber) {
-    pwbytes::PutF64LE(rec + 8, cell.v.number.value);
-    rec[16] = char(cell.v.number.carried[0]);
-    rec[17] = char(cell.v.number.carried[1]);
+    if (room >= 18) {
+      pwbytes::PutF64LE(rec + 8, cell.v.number.value);
+      rec[16] = char(cell.v.number.carried[0]);
+      rec[17] = char(cell.v.number.carried[1]);
+    }
     s &= ~kCellText;
     if (!(n & kCellDateTime) && (s & kCellDateTime)) {
       s &= ~kCellDateTime;
-      if (s & kCellHasFormat) PutU16LE(rec + 18, 0);
+      if ((s & kCellHasFormat) && room >= 20) PutU16LE(rec + 18, 0);
     }
   }
   if (n & kCellHasFormat) {
-    PutU16LE(rec + 18, cell.v.number.format);
+    if (room >= 20) PutU16LE(rec + 18, cell.v.number.format);
     s &= ~kCellText;
   }
   if (n & kCellText) {
@@ -180,8 +171,6 @@ void PackCell(char* rec, const CellRecord& cell) {
   PutFirstWord(rec, EntryNumber(rec), s);
 }
 
-// Bytes the cell needs; 0 deletes; -2101 for a format word over a text. May give a date number
-// the default date format.
 int32_t CellRecordSizeNeeded(CellRecord* cell, const char* old, int32_t oldSize) {
   const uint8_t f = cell->flags;
   const uint8_t os = old ? StoredFlags(old) : 0;
@@ -224,9 +213,17 @@ int32_t SlackKept(const Header& hd) {
   return GrowStep(hd) > kGrowStep ? GrowStep(hd) / 2 / kGrowStep * kGrowStep : kGrowStep;
 }
 
+}  // namespace cell_records
+
+using namespace cell_records;
+
+namespace {
+
 bool GrowByStep(Handle h, Header& hd) {
   const int32_t step = GrowStep(hd);
   if (!SetSize(h, int64_t(hd.o) + hd.used + hd.free + step)) return false;
+  // Free bytes are kept zero, so that a table's bytes depend only on the cells written.
+  std::memset(HeaderPtr(h) + hd.used + hd.free, 0, size_t(step));
   hd.free += step;
   WriteHeader(h, hd);
   return true;
@@ -307,8 +304,10 @@ OSErr AddCellTableSlack(Handle table, int32_t bytes) {
   if (!LooksLikeTable(table)) return nilHandleErr;
   if (bytes <= 0) return noErr;
   Header hd = ReadHeader(table);
-  pwml_SetHandleSize(table, pwml_GetHandleSize(table) + bytes);
+  const Size size = pwml_GetHandleSize(table);
+  pwml_SetHandleSize(table, size + bytes);
   if (OSErr err = pwml_MemError()) return err;
+  std::memset(*table + size, 0, size_t(bytes));
   hd.free += bytes;
   WriteHeader(table, hd);
   return noErr;
@@ -416,6 +415,11 @@ PWStatus SetCell(Handle table, const CellRecord* given, int32_t row, int32_t col
     const int32_t behind = entry + s;
     const int32_t end = hd.used - hd.cellArea;
     std::memmove(area + behind + d, area + behind, size_t(end - behind));
+    // A grown record gets no bytes of its neighbour; bytes given up become zero free bytes.
+    if (d > 0)
+      std::memset(area + behind, 0, size_t(d));
+    else
+      std::memset(area + end + d, 0, size_t(-d));
     hd.used += d;
     hd.free -= d;
     WriteHeader(table, hd);
@@ -777,7 +781,10 @@ PWStatus ClearCellFlags(Handle table, int32_t topRow, int32_t bottomRow, int32_t
         if (cell.flags == 0 && cell.alignment == 0) continue;
         if ((status = SetCell(table, &empty, row, column))) break;
         ClearFlagsOf(&cell, mask);
-        if (HoldsSomething(cell)) status = SetCell(table, &cell, row, column);
+        // What is left is stored again, alignment alone included; a copy with nothing left at
+        // all would only leave an empty record behind.
+        if (HoldsSomething(cell) || ((cell.flags & kCellHasAlignment) && cell.alignment))
+          status = SetCell(table, &cell, row, column);
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/utilities.h"
+#include "data/cell_range_writer.h"
 #include "data/cell_table.h"
 #include "data/entry_text.h"
 #include "platform/codepage/codepage.h"
@@ -120,9 +121,14 @@ Handle ParseTextToCellTable(Handle text, uint16_t options, PWStatus* status) {
   const int32_t lastRow = (!lineOpen && row > 0) ? row - 1 : row;
 
   result = ResetCellTable(table, lastRow, lastColumn);
-  for (size_t i = 0; i < fields.size() && result == kStatusOK; ++i) {
-    const CellRecord cell = ClassifyField(fields[i], store, options);
-    result = SetCellKeepFormat(table, &cell, fields[i].row, fields[i].column);
+  if (result == kStatusOK) {
+    CellRangeWriter writer(table);
+    for (size_t i = 0; i < fields.size() && result == kStatusOK; ++i) {
+      const CellRecord cell = ClassifyField(fields[i], store, options);
+      result = writer.Set(&cell, fields[i].row, fields[i].column, CellRangeWriter::Mode::KeepFormat);
+    }
+    const PWStatus stored = writer.Finish();
+    if (result == kStatusOK) result = stored;
   }
   if (result != kStatusOK) {
     pwml_DisposeHandle(table);

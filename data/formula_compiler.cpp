@@ -45,26 +45,30 @@ void RecordScannerStatus(PWStatus status) {
     SetFormulaError(status);
 }
 
+// The scanner's blank runs: the C locale's white space, line ends included.
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Takes the next token that is not formatting, writing the formatting passed over.
 // The scanner joins a word with the blanks after it when it looks for a "(" there; they are
-// formatting the printed formula keeps, so they are written from the gap they leave.
+// formatting the printed formula keeps, so they are written from the gap they leave, as the
+// same run after a number would be.
 void EmitSwallowedBlanks(const char* from, const char* to) {
   int32_t blanks = 0;
   for (const char* p = from; p < to; ++p) {
-    if (*p == ' ') {
+    if (*p != '\t') {
       ++blanks;
       continue;
     }
     if (blanks) EmitShort(kFormulaOpBlanks, uint8_t(std::min<int32_t>(blanks, kFormulaMaxBlanks)));
     blanks = 0;
-    if (*p == '\t') EmitDisplay(kTokenTab);
+    EmitDisplay(kTokenTab);
   }
   if (blanks) EmitShort(kFormulaOpBlanks, uint8_t(std::min<int32_t>(blanks, kFormulaMaxBlanks)));
 }
 
 bool AllWhite(const char* from, const char* to) {
   for (const char* p = from; p < to; ++p)
-    if (*p != ' ' && *p != '\t') return false;
+    if (!IsWhite(*p)) return false;
   return true;
 }
 

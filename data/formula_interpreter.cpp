@@ -9,6 +9,7 @@
 #include "core/fill_handle.h"
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
+#include "data/cell_range_writer.h"
 #include "data/cell_table.h"
 #include "data/formula_compiler.h"
 #include "data/formula_errors.h"
@@ -375,10 +376,10 @@ PWStatus ExecuteStoreName() {
 }
 
 // The format of a destination cell that carries one goes to the new cell.
-void TakeDestinationFormat(Handle work, int32_t row, int32_t column, CellRecord* cell) {
+void TakeDestinationFormat(CellRangeWriter& work, int32_t row, int32_t column, CellRecord* cell) {
   if (!(cell->flags & kCellNumber)) return;
   CellRecord present;
-  if (GetCell(work, &present, row, column) != kStatusOK || !(present.flags & kCellHasFormat))
+  if (work.Get(&present, row, column) != kStatusOK || !(present.flags & kCellHasFormat))
     return;
   cell->flags = uint8_t((cell->flags & ~kCellDateTime) | kCellHasFormat |
                         (present.flags & kCellDateTime));
@@ -394,25 +395,38 @@ PWStatus StoreIntoWorkCopy(const FormulaStackEntry& value) {
   gRun->clearedLastRow = std::max(
       gRun->clearedLastRow, FindLastCellInColumn(work, dest, kValueFlags, 1, 32000));
   if (PWStatus s = ClearColumnValues(work, dest, 1)) return s;
-  auto write = [&](CellRecord cell, int32_t row) -> PWStatus {
-    TakeDestinationFormat(work, row, dest, &cell);
-    return SetCellGrowingKeepFormat(work, &cell, row, dest);
+  // The value may be read from the work copy itself (another of its columns): it is read
+  // through the writer, which sees the destination column as written so far.
+  CellRangeWriter writer(work);
+  auto read = [&](CellRecord* cell, int32_t row) {
+    if (table == work)
+      writer.Get(cell, row, ColumnOf(value));
+    else
+      GetCell(table, cell, row, ColumnOf(value));
   };
+  auto write = [&](CellRecord cell, int32_t row) -> PWStatus {
+    TakeDestinationFormat(writer, row, dest, &cell);
+    return writer.Set(&cell, row, dest, CellRangeWriter::Mode::GrowingKeepFormat);
+  };
+  PWStatus status = kStatusOK;
   if (IsScalar(value)) {
     CellRecord cell;
-    GetCell(table, &cell, 0, ColumnOf(value));
-    if (!(cell.flags & kCellNumber)) return kStatusOK;
-    cell.flags &= kValueFlags;
-    return write(cell, 1);
+    read(&cell, 0);
+    if (cell.flags & kCellNumber) {
+      cell.flags &= kValueFlags;
+      status = write(cell, 1);
+    }
+  } else {
+    const int32_t last = LastRow(table);
+    for (int32_t row = 1; row <= last && status == kStatusOK; ++row) {
+      CellRecord cell;
+      read(&cell, row);
+      if (!(cell.flags & kValueFlags)) continue;
+      status = write(cell, row);
+    }
   }
-  const int32_t last = LastRow(table);
-  for (int32_t row = 1; row <= last; ++row) {
-    CellRecord cell;
-    GetCell(table, &cell, row, ColumnOf(value));
-    if (!(cell.flags & kValueFlags)) continue;
-    if (PWStatus s = write(cell, row)) return s;
-  }
-  return kStatusOK;
+  const PWStatus stored = writer.Finish();
+  return status ? status : stored;
 }
 
 PWStatus ExecuteStoreResult() {

@@ -9,6 +9,7 @@
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "data/cell_range_writer.h"
 #include "data/cell_text.h"
 #include "data/changed_ranges.h"
 #include "data/column_formulas.h"
@@ -67,14 +68,18 @@ PWStatus CopySheetRangeToTableStatus(Handle link, Handle table, const CellRect& 
                                      int32_t column0) {
   if (MemoryIsLow()) return kStatusOutOfMemory;
   if (OSErr err = AddCellTableSlack(table, int32_t(pwml_GetHandleSize(link)))) return err;
-  for (int32_t row = r.top; row <= r.bottom; ++row) {
-    for (int32_t column = r.left; column <= r.right; ++column) {
+  CellRangeWriter writer(table);
+  PWStatus status = kStatusOK;
+  for (int32_t row = r.top; row <= r.bottom && !status; ++row) {
+    for (int32_t column = r.left; column <= r.right && !status; ++column) {
       CellRecord cell;
       if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
-      if (PWStatus s = SetCellKeepFormat(table, &cell, row0 + row - r.top, column0 + column - r.left))
-        return s;
+      status = writer.Set(&cell, row0 + row - r.top, column0 + column - r.left,
+                          CellRangeWriter::Mode::KeepFormat);
     }
   }
+  const PWStatus stored = writer.Finish();
+  if (status || stored) return status ? status : stored;
   RenumberCells(table);
   return kStatusOK;
 }
@@ -114,15 +119,21 @@ Handle BackUpSheetRange(Handle link, const CellRect& r) {
     pwml_DisposeHandle(table);
     return nullptr;
   }
-  for (int32_t row = r.top; row <= r.bottom; ++row) {
-    for (int32_t column = r.left; column <= r.right; ++column) {
-      CellRecord cell;
-      if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
-      if (SetCell(table, &cell, row - r.top, column - r.left) != kStatusOK) {
-        pwml_DisposeHandle(table);
-        return nullptr;
+  PWStatus status = kStatusOK;
+  {
+    CellRangeWriter writer(table);
+    for (int32_t row = r.top; row <= r.bottom && !status; ++row) {
+      for (int32_t column = r.left; column <= r.right && !status; ++column) {
+        CellRecord cell;
+        if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
+        status = writer.Set(&cell, row - r.top, column - r.left);
       }
     }
+    if (!status) status = writer.Finish();
+  }
+  if (status) {
+    pwml_DisposeHandle(table);
+    return nullptr;
   }
   return table;
 }
@@ -196,15 +207,24 @@ int16_t CopyTableRange(Handle source, Handle destination, const CellRect& r,
   if (MemoryIsLow()) return 0;
   const int32_t row0 = int16_t(destination16 & 0xFFFF);
   const int32_t column0 = int16_t((uint32_t(destination16) >> 16) & 0xFFFF);
+  CellRangeWriter writer(destination);
+  // A copy within one table reads the cells as the copy has left them so far.
+  const auto read = [&](CellRecord* cell, int32_t row, int32_t column) {
+    return source == destination ? writer.Get(cell, row, column)
+                                 : GetCell(source, cell, row, column);
+  };
   for (int32_t row = r.top; row <= r.bottom; ++row) {
     for (int32_t column = r.left; column <= r.right; ++column) {
       CellRecord cell;
-      if (GetCell(source, &cell, row, column) != kStatusOK) continue;
-      if (SetCellKeepFormat(destination, &cell, row0 + row - r.top, column0 + column - r.left))
+      if (read(&cell, row, column) != kStatusOK) continue;
+      if (writer.Set(&cell, row0 + row - r.top, column0 + column - r.left,
+                     CellRangeWriter::Mode::KeepFormat)) {
+        writer.Finish();
         return 0;
+      }
     }
   }
-  return 1;
+  return writer.Finish() == kStatusOK ? 1 : 0;
 }
 
 PWStatus TransposeFrontSheet(int32_t regenerationArgument, int32_t* droppedCells) {
@@ -230,16 +250,21 @@ PWStatus TransposeFrontSheet(int32_t regenerationArgument, int32_t* droppedCells
   if (!work) return kStatusOutOfMemory;
   PWStatus status = ResetCellTable(work, t.bottom, t.right);
   int32_t dropped = 0;
-  for (int32_t row = r.top; row <= r.bottom && !status; ++row) {
-    for (int32_t column = r.left; column <= r.right && !status; ++column) {
-      CellRecord cell;
-      if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
-      if (column > t.bottom || row > t.right) {
-        if (CellHasContent(cell)) ++dropped;
-        continue;
+  if (!status) {
+    CellRangeWriter writer(work);
+    for (int32_t row = r.top; row <= r.bottom && !status; ++row) {
+      for (int32_t column = r.left; column <= r.right && !status; ++column) {
+        CellRecord cell;
+        if (DataLinkGetCellText(link, &cell, row, column) != kStatusOK) continue;
+        if (column > t.bottom || row > t.right) {
+          if (CellHasContent(cell)) ++dropped;
+          continue;
+        }
+        status = writer.Set(&cell, column, row);
       }
-      status = SetCell(work, &cell, column, row);
     }
+    const PWStatus stored = writer.Finish();
+    if (!status) status = stored;
   }
 
   // The old cells are kept aside first, so that a failure while the sheet is rewritten can put

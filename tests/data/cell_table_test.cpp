@@ -443,7 +443,20 @@ TEST(CellTable, ClearingFlagsGivesTheSameCellsOnBothPaths) {
     ASSERT_EQ(ClearCellFlags(walked.h, 0, 30, 0, 3, mask), kStatusOK);
     for (int32_t r = 0; r <= 30; r += 2)  // 2 x 4 cells at a time stays on the cell-by-cell path
       ASSERT_EQ(ClearCellFlags(single.h, r, std::min(r + 1, 30), 0, 3, mask), kStatusOK);
-    EXPECT_EQ(Contents(walked.h), Contents(single.h)) << int(mask);
+    // Cell by cell a cell left with its alignment alone keeps it; only the walk drops it.
+    auto walkedCells = Contents(walked.h), singleCells = Contents(single.h);
+    int32_t alignedOnly = 0;
+    for (auto it = singleCells.begin(); it != singleCells.end();) {
+      if (it->second.rfind("8/4/", 0) == 0) {
+        EXPECT_EQ(walkedCells.count(it->first), 0u) << int(mask);
+        ++alignedOnly;
+        it = singleCells.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    EXPECT_EQ(alignedOnly > 0, mask == kCellText) << int(mask);
+    EXPECT_EQ(walkedCells, singleCells) << int(mask);
     EXPECT_EQ(CheckCellTable(walked.h), kStatusOK) << int(mask);
     EXPECT_EQ(CheckCellTable(single.h), kStatusOK) << int(mask);
     EXPECT_EQ(walked.freeBytes(), 0);
@@ -462,6 +475,60 @@ TEST(CellTable, ClearingFlagsGivesTheSameCellsOnBothPaths) {
     EXPECT_EQ(after.count(pos) == 0, inside);
   }
   EXPECT_EQ(CheckCellTable(t.h), kStatusOK);
+}
+
+TEST(CellTable, ClearingAValueCellByCellKeepsTheAlignmentRecord) {
+  struct Case {
+    uint8_t mask;
+    int32_t recordSize;  // 0: the cell is gone
+    uint8_t flags, alignment;
+  } cases[] = {
+      {kCellNumber, 8, kCellHasAlignment, kCellAlignCentre},
+      {uint8_t(kCellNumber | kCellAlignmentMask), 0, 0, 0},
+      {uint8_t(kCellNumber | kCellHasAlignment), 0, 0, 0},
+      {kCellAlignmentMask, 18, kCellNumber, 0},
+      {0xFF, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Table t;
+    ASSERT_EQ(ResetCellTable(t.h, 3, 1), kStatusOK);
+    CellRecord cell = Num(2.5);
+    cell.flags |= kCellHasAlignment;
+    cell.alignment = kCellAlignCentre;
+    ASSERT_EQ(SetCell(t.h, &cell, 1, 1), kStatusOK);
+    ASSERT_EQ(ClearCellFlags(t.h, 1, 1, 1, 1, c.mask), kStatusOK);
+    const CellRecord after = Read(t.h, 1, 1);
+    EXPECT_EQ(after.flags, c.flags) << int(c.mask);
+    EXPECT_EQ(after.alignment, c.alignment) << int(c.mask);
+    EXPECT_EQ(t.entry(5) != 0, c.recordSize != 0) << int(c.mask);
+    EXPECT_EQ(t.used(), t.cellArea() + 2 + c.recordSize) << int(c.mask);
+    EXPECT_EQ(CheckCellTable(t.h), kStatusOK);
+  }
+}
+
+TEST(CellTable, ShortTextWithANumberOrFormatStaysInsideItsRecord) {
+  // A text of up to 3 characters takes 16 bytes, which end before the number's bytes and the
+  // format word; writing them would overwrite the record behind it.
+  struct Case {
+    const char16_t* text;
+    uint8_t extra;
+  } cases[] = {{u"ab", kCellHasFormat}, {u"abc", kCellNumber}, {u"a", kCellNumber | kCellHasFormat}};
+  for (const Case& c : cases) {
+    Table t;
+    ASSERT_EQ(ResetCellTable(t.h, 1, 0), kStatusOK);
+    CellRecord first = Txt(u"xy"), behind = Num(1.5);
+    ASSERT_EQ(SetCell(t.h, &first, 0, 0), kStatusOK);
+    ASSERT_EQ(SetCell(t.h, &behind, 1, 0), kStatusOK);
+    CellRecord cell = Txt(c.text);
+    cell.flags |= c.extra;
+    cell.v.number.format = 0x0302;
+    ASSERT_EQ(SetCell(t.h, &cell, 0, 0), kStatusOK);
+    EXPECT_EQ(CheckCellTable(t.h), kStatusOK);
+    EXPECT_EQ(TextOf(Read(t.h, 0, 0)), c.text);
+    const CellRecord after = Read(t.h, 1, 0);
+    EXPECT_EQ(after.flags, kCellNumber);
+    EXPECT_EQ(after.v.number.value, 1.5);
+  }
 }
 
 TEST(CellTable, TableBehindAStoreBlockKeepsTheBlock) {

@@ -129,6 +129,26 @@ TEST_F(FormulaCompilerTest, ExpressionCode) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+TEST_F(FormulaCompilerTest, LineBreaksAreBlankRunsAfterWordsAsAfterNumbers) {
+  struct Case {
+    const char* text;
+    const char* code;
+  } cases[] = {
+      {"A\r\n+B", "H C1 W2 D24 C2 B2 S E"},
+      {"2\r\n+B", "H N2 W2 D24 C2 B2 S E"},
+      {"A\n+B", "H C1 W1 D24 C2 B2 S E"},
+      {"A \r\n  +B", "H C1 W5 D24 C2 B2 S E"},
+      {"A\r\n\r\n\r\n+B", "H C1 W5 D24 C2 B2 S E"},
+      {"A+\r\nB\r\n", "H C1 D24 W2 C2 W2 B2 S E"},
+      {"Avg\r\n(A)", "H f4 D16 A C1 D17 n1 F4@2 S E"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Compile(c.text), c.code) << c.text;
+    EXPECT_EQ(LastFormulaCompileOutcome().error, kStatusOK) << c.text;
+  }
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(FormulaCompilerTest, ErrorsAndPositions) {
   struct Case {
     std::string text;

@@ -251,6 +251,32 @@ TEST_F(FormulaInterpreterTest, LongerDestinationIsClearedToItsEnd) {
   EXPECT_EQ(sheet_.NumberAt(3, kC), 30);
 }
 
+// A long column goes through the range writer: every row is stored, and the destination's
+// formats are kept row by row.
+TEST_F(FormulaInterpreterTest, LongColumnKeepsEachDestinationFormat) {
+  constexpr int32_t kLong = 600;
+  for (int32_t row = 1; row <= kLong; ++row) {
+    sheet_.PutNumber(row, kA, row);
+    if (row % 7 == 0) {
+      CellRecord dated;
+      dated.SetNumber(0, 0x8100, true);
+      dated.flags |= kCellDateTime;
+      sheet_.cells[{row, kC}] = dated;
+    } else {
+      sheet_.PutText(row, kC, row % 2 ? u"odd" : u"an even longer text");
+    }
+  }
+  EXPECT_EQ(RunForC("A*2"), kStatusOK);
+  for (int32_t row = 1; row <= kLong; ++row) {
+    ASSERT_TRUE(sheet_.cells.count({row, kC})) << row;
+    const CellRecord& cell = sheet_.cells.at({row, kC});
+    ASSERT_TRUE(cell.flags & kCellNumber) << row;
+    EXPECT_EQ(cell.v.number.value, 2.0 * row) << row;
+    EXPECT_EQ(cell.v.number.format, row % 7 == 0 ? 0x8100 : 0) << row;
+    EXPECT_EQ((cell.flags & kCellDateTime) != 0, row % 7 == 0) << row;
+  }
+}
+
 TEST_F(FormulaInterpreterTest, OtherSheetColumns) {
   pwfake::FakeSheet other(2);
   other.PutNumber(1, kA, 100);

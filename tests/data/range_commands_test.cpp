@@ -138,6 +138,61 @@ TEST_F(RangeCommands, CopyBetweenTablesStopsAtTheFirstCellOutside) {
   pwml_DisposeHandle(destination);
 }
 
+// Copies between and within tables store what one SetCellKeepFormat a cell, reading the source
+// as it stands at each cell, would store.
+TEST_F(RangeCommands, CopyBetweenTablesStoresWhatCellByCellCopiesStore) {
+  const auto filled = [](int32_t salt) {
+    Handle h = NewCellTable();
+    EXPECT_EQ(ResetCellTable(h, 199, 3), kStatusOK);
+    for (int32_t r = 0; r <= 199; ++r)
+      for (int32_t c = 0; c <= 3; ++c) {
+        CellRecord cell;
+        const int32_t k = (r * 7 + c * 3 + salt) % 5;
+        if (k == 0) cell.SetNumber(r, uint16_t(0x0100 + c), true);
+        if (k == 1) cell.SetNumber(r * 0.5 + c);
+        if (k == 2) cell.SetText(u"some text", 4 + (r % 6));
+        EXPECT_EQ(SetCell(h, &cell, r, c), kStatusOK);
+      }
+    return h;
+  };
+  struct Case {
+    bool sameTable;
+    CellRect rect;
+    int32_t row0, column0;
+  } cases[] = {
+      {false, {0, 0, 199, 1}, 0, 2},
+      {true, {0, 0, 150, 1}, 40, 1},   // overlapping, moving down and right
+      {true, {30, 1, 199, 3}, 0, 0},   // overlapping, moving up and left
+      {true, {0, 0, 199, 3}, 0, 0},    // onto itself
+  };
+  for (const Case& c : cases) {
+    Handle source = filled(0);
+    Handle viaCopy = c.sameTable ? source : filled(1);
+    Handle reference = c.sameTable ? nullptr : filled(1);
+    Handle referenceSource = filled(0);
+    if (c.sameTable) reference = referenceSource;
+    for (int32_t row = c.rect.top; row <= c.rect.bottom; ++row)
+      for (int32_t column = c.rect.left; column <= c.rect.right; ++column) {
+        CellRecord cell;
+        if (GetCell(referenceSource, &cell, row, column) != kStatusOK) continue;
+        ASSERT_EQ(SetCellKeepFormat(reference, &cell, c.row0 + row - c.rect.top,
+                                    c.column0 + column - c.rect.left),
+                  kStatusOK);
+      }
+    ASSERT_EQ(CopyTableRange(source, viaCopy, c.rect, (c.column0 << 16) | c.row0), 1);
+    EXPECT_EQ(CheckCellTable(viaCopy), kStatusOK);
+    ASSERT_EQ(pwml_GetHandleSize(viaCopy), pwml_GetHandleSize(reference));
+    EXPECT_EQ(std::memcmp(*viaCopy, *reference, size_t(pwml_GetHandleSize(reference))), 0)
+        << c.rect.top << " " << c.row0;
+    pwml_DisposeHandle(source);
+    if (!c.sameTable) {
+      pwml_DisposeHandle(viaCopy);
+      pwml_DisposeHandle(reference);
+    }
+    pwml_DisposeHandle(referenceSource);
+  }
+}
+
 void FillSheet(FakeSheet& sheet, int32_t rows, int32_t columns) {
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t c = 0; c < columns; ++c) sheet.PutNumber(r, c, r * 10 + c);
