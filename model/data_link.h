@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "data/cell_table.h"
+#include "core/cell_record.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr int16_t kDataLinkKind = 1;
