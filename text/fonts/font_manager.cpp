@@ -1,5 +1,6 @@
 #include "text/fonts/font_manager.h"
 
+#include <QFontInfo>
 #include <QString>
 #include <algorithm>
 #include <atomic>
@@ -203,6 +204,9 @@ int32_t PWWinFontMgr::GetDefaultUIFontName(char16_t* out, int32_t capacity) {
       const HGDIOBJ old = SelectObject(screen, font);
       char16_t buffer[LF_FACESIZE] = {};
       if (GetTextFaceW(screen, LF_FACESIZE, buffer) > 0) face = WideToQString(buffer);
+      // The platform reads back the face asked for, which is none: the family it drew with.
+      if (face.isEmpty())
+        if (const QFont* q = pwfonts::QFontOf(font)) face = QFontInfo(*q).family().left(LF_FACESIZE - 1);
       SelectObject(screen, old);
       DeleteObject(font);
     }
