@@ -49,9 +49,8 @@ class FontTest : public ::testing::Test {
     pwtest::RestartToolbox();
   }
 
-  GrafPtr NewPort() {
+  GrafPtr NewPort(Rect bounds = Rect{0, 0, 64, 200}) {
     GWorldPtr world = nullptr;
-    Rect bounds{0, 0, 64, 200};
     EXPECT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
     worlds_.push_back(world);
     return reinterpret_cast<GrafPtr>(world);

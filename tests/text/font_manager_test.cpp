@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/render_flags_seam.h"
@@ -12,6 +13,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "tests/text/font_fixture.h"
+#include "tests/toolbox/quickdraw_fixture.h"
 
 namespace {
 
@@ -266,6 +268,18 @@ TEST_F(FontManagerTest, RotatedRunFont) {
     EXPECT_EQ(lf.lfCharSet, 0x80);
     EXPECT_EQ(lf.lfStrikeOut, 1);
   }
+  // A canvas mapping its page onto a frame half its size scales by 0.8 x 0.5: 12 points are
+  // 16 pixels, then trunc(0.4 x -16 - 0.5).
+  w->mapRectsOn = 1;
+  w->mapPageRect = LRect{0, 0, 100 * 256, 200 * 256};
+  w->mapDisplayRect = LRect{0, 0, 50 * 256, 100 * 256};
+  {
+    RotatedTextRun run;
+    LOGFONTW lf;
+    ASSERT_TRUE(Mgr().RotatedRunLogFont(run, port_, &lf));
+    EXPECT_EQ(lf.lfHeight, -6);
+  }
+  w->mapRectsOn = 0;
   // No zoom makes the height's magnitude fall below 2.
   for (int16_t denominator : {2, 20, 1000}) {
     w->zoomNumerator = 1;
@@ -279,16 +293,40 @@ TEST_F(FontManagerTest, RotatedRunFont) {
 }
 
 TEST_F(FontManagerTest, RotatedRunDrawsAndAdvancesThePen) {
-  AttachWindowRecord(port_);
+  // A square world at 72 units per inch on a 72 dpi screen: one point is one pixel.
+  SetScreenDpiX(72);
+  GrafPtr port = NewPort(Rect{0, 0, 200, 200});
+  AttachWindowRecord(port)->resolution = 72;
+  pwml_MacSetPort(port);
+  pwml_TextFont(kArialFontNumber);
+  pwml_TextSize(12);
   RotatedTextRun run;
-  run.port = port_;
+  run.port = port;
   run.angle = 90;
-  run.frame = LRect{0, 0, 64 * 256, 200 * 256};
-  run.pen = LPoint{40 * 256, 80 * 256};
+  run.frame = LRect{0, 0, 200 * 256, 200 * 256};
+  run.pen = LPoint{100 * 256, 60 * 256};
+  auto* world = reinterpret_cast<CGrafPort*>(port);
+  qdtest::FillWorld32(world, 0xFFFFFF);
   const char16_t text[] = u"xxWIDE";
   DrawRotatedTextRun(false, text, 2, 4, &run);
-  EXPECT_GT(run.pen.h, 80 * 256);
-  EXPECT_EQ(run.pen.v, 40 * 256);
+  EXPECT_GT(run.pen.h, 60 * 256);
+  EXPECT_EQ(run.pen.v, 100 * 256);
+  // Turned by a quarter, the run stands taller than it is wide.
+  int left = 1000, right = -1, top = 1000, bottom = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (qdtest::Pixel32(world, x, y) != 0xFFFFFF) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  EXPECT_GT(bottom - top, right - left);
+  // The pen point (60, 100) turned a quarter counter-clockwise about (100, 100) is (100, 140):
+  // the run starts there and runs down.
+  EXPECT_GE(top, 138);
+  EXPECT_LE(left, 100);
+  EXPECT_GE(right, 88);
+  SetScreenDpiX(0);
 }
 
 TEST_F(FontManagerTest, PointsTurnCounterClockwiseOnTheScreen) {

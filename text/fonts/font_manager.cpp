@@ -398,8 +398,8 @@ bool PWWinFontMgr::RotatedRunLogFont(const RotatedTextRun& run, GrafPtr port, LO
   const RenderFlags& flags = GetRenderFlags();
   if (flags.pointUnitRender && !flags.deviceResolution) scale *= 72.0 / double(GetScreenDpiX());
   if (w && w->mapRectsOn) {
-    const LRect& source = w->mapDisplayRect;
-    const LRect& target = w->mapPageRect;
+    const LRect& source = w->mapPageRect;
+    const LRect& target = w->mapDisplayRect;
     const double sw = double(source.right - source.left), sh = double(source.bottom - source.top);
     if (sw != 0 && sh != 0)
       scale *= 0.8 * std::min(double(target.right - target.left) / sw,
