@@ -106,9 +106,10 @@ PWWinFontMgr::~PWWinFontMgr() {
 int16_t PWWinFontMgr::GetFontInfo(GrafPtr port, FontInfoRecord* out, uint16_t word) {
   if (!port || !out) return 0;
   if (ProcessFontMap().empty()) BuildFontMapNow();
+  // Setting a port resets its pen: the current port is left as it is.
   GrafPtr previous = nullptr;
   pwml_GetPort(&previous);
-  pwml_MacSetPort(port);
+  if (previous != port) pwml_MacSetPort(port);
   LOGFONTW lf{};
   const HFONT portFont = HFONT(uintptr_t(pwml_GetPortHFONT(port)));
   if (portFont) {
@@ -126,7 +127,7 @@ int16_t PWWinFontMgr::GetFontInfo(GrafPtr port, FontInfoRecord* out, uint16_t wo
     if (fromGetDC) ReleasePortDrawDC(port, dc);
     if (built) AddWidthTable(entry);
   }
-  if (previous) pwml_MacSetPort(previous);
+  if (previous && previous != port) pwml_MacSetPort(previous);
   if (!entry) return 0;
   out->ascent = entry->ascent;
   out->descent = entry->descent;
@@ -381,12 +382,12 @@ bool PWWinFontMgr::RotatedRunLogFont(const RotatedTextRun& run, GrafPtr port, LO
   std::memset(lf, 0, sizeof *lf);
   GrafPtr previous = nullptr;
   pwml_GetPort(&previous);
-  pwml_MacSetPort(port);
+  if (previous != port) pwml_MacSetPort(port);
   if (const HFONT font = HFONT(uintptr_t(pwml_GetPortHFONT(port)))) {
     GetObjectW(font, sizeof *lf, lf);
     DeleteObject(font);
   }
-  if (previous) pwml_MacSetPort(previous);
+  if (previous && previous != port) pwml_MacSetPort(previous);
   lf->lfCharSet = uint8_t(run.word & 0xFF);
   lf->lfPitchAndFamily = uint8_t(run.word >> 8);
   lf->lfEscapement = lf->lfOrientation = run.angle ? (360 - run.angle) * 10 : 0;

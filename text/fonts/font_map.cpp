@@ -20,7 +20,6 @@
 namespace {
 
 FontHolderMap gMap;
-pwfontmap::SourceFactory gWorkerSourceFactory;
 bool gAllocationFails = false;
 
 QString FaceFromToolboxName(const QByteArray& name) {
@@ -68,8 +67,9 @@ class ToolboxFontSource final : public FontEnumerationSource {
   int16_t savedFont_ = 0;
 };
 
-// The worker's port is a text-settings record of its own: the face of its font is the Toolbox
-// name of its font number, as the Toolbox's port font gives it.
+// The worker's port is a text-settings record of its own, never a port the main thread draws
+// with: the face of its font is the Toolbox name of its font number, as the Toolbox's port font
+// gives it, and metrics come from fonts that are not font objects of the main thread's registry.
 class WorkerFontSource final : public FontEnumerationSource {
  public:
   QByteArray ToolboxName(int16_t number) override {
@@ -109,9 +109,8 @@ class FontWorkerThread final : public QThread {
     FontHolderMap map;
     void* block = nullptr;
     try {
-      std::unique_ptr<FontEnumerationSource> source =
-          gWorkerSourceFactory ? gWorkerSourceFactory() : MakeWorkerFontSource();
-      if (source) EnumerateFontsIntoMap(map, *source, base_);
+      std::unique_ptr<FontEnumerationSource> source = MakeWorkerFontSource();
+      EnumerateFontsIntoMap(map, *source, base_);
       block = WriteHandOverBlock(map);
     } catch (...) {
       block = nullptr;
@@ -300,6 +299,5 @@ bool ReadHandOverBlock(const void* block, FontHolderMap& map) {
 void FreeHandOverBlock(void* block) { std::free(block); }
 
 namespace pwfontmap {
-void SetWorkerSourceFactory(SourceFactory factory) { gWorkerSourceFactory = std::move(factory); }
 void SetHandOverAllocationFails(bool fails) { gAllocationFails = fails; }
 }  // namespace pwfontmap

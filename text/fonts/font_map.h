@@ -8,7 +8,6 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -96,8 +95,6 @@ bool ReadHandOverBlock(const void* block, FontHolderMap& map);
 void FreeHandOverBlock(void* block);
 
 namespace pwfontmap {
-// Tests: the worker's source (nil: the worker's own) and an allocator that fails.
-using SourceFactory = std::function<std::unique_ptr<FontEnumerationSource>()>;
-void SetWorkerSourceFactory(SourceFactory factory);
+// Tests: the hand-over block cannot be allocated.
 void SetHandOverAllocationFails(bool fails);
 }  // namespace pwfontmap
