@@ -150,9 +150,9 @@ TEST_F(FontTest, HandOverBlockRoundTripAndDamage) {
 }
 
 TEST_F(FontTest, BuildNowPostsWithoutBlockToTheMainFrame) {
-  pwmessages::WindowSpec spec;
-  spec.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
-  const HWND frame = pwmessages::CreateNativeWindow(spec);
+  pwmessages::WindowSpec ws;
+  ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
+  const HWND frame = pwmessages::CreateNativeWindow(ws);
   pwmessages::SetMainFrameWindow(frame);
   FontHolderMap* map = nullptr;
   ASSERT_TRUE(GetFontHolderMap(&map, false));
@@ -172,8 +172,8 @@ TEST_F(FontTest, BuildNowPostsWithoutBlockToTheMainFrame) {
 class TestMainFrame {
  public:
   TestMainFrame() {
-    pwmessages::WindowSpec spec;
-    spec.proc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    pwmessages::WindowSpec ws;
+    ws.proc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m != PWM_FONTMAPREADY) return pwmessages::DefWindowProc(h, m, w, l);
       locked = false;
       ++readyMessages;
@@ -181,7 +181,7 @@ class TestMainFrame {
       waiting = false;
       return 0;
     };
-    window = pwmessages::CreateNativeWindow(spec);
+    window = pwmessages::CreateNativeWindow(ws);
   }
   ~TestMainFrame() { pwmessages::DestroyWindow(window); }
 
