@@ -9,6 +9,7 @@
 #include "core/version.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
+#include "text/fonts/font_manager.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   std::printf("Memory Manager: %s, %d KiB committed\n", probe ? "ready" : "failed",
               pwml_CurrentHeapSize() / 1024);
   pwml_DisposeHandle(probe);
+  InstallFontManager();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

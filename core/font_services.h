@@ -1,17 +1,37 @@
 #pragma once
-// What the core asks of the font manager before the font manager itself exists: its stop at the
-// last Toolbox shutdown and the character set and pitch of a text font record. The font manager
-// installs its operations here when it starts.
+// What the core asks of the font manager, which lives above it: its stop at the last Toolbox
+// shutdown, the character set and pitch of a text font record, number-to-name and name-to-number
+// questions, and the metrics of a port's font. The font manager installs its operations here when
+// it starts; until then the entry points answer "nothing known".
+#include <cstddef>
 #include <cstdint>
 
 #include "toolbox/pwml.h"
 
+// The metrics of a port's font: 16.16 fixed device pixels, and the width table (a 1072-byte
+// handle, owned by the font manager) as a 32-bit slot.
+struct FontInfoRecord {
+  int32_t ascent;
+  int32_t descent;
+  int32_t leading;
+  int32_t widMax;
+  uint32_t widthTable;
+};
+static_assert(sizeof(FontInfoRecord) == 20 && offsetof(FontInfoRecord, widthTable) == 16);
+
+// Face names are at most 31 UTF-16 characters and a terminating zero.
+inline constexpr int kFontNameChars = 32;
+
 struct FontManagerOps {
   void (*cleanUp)() = nullptr;                            // the manager's clean-up operation
   uint16_t (*charsetAndPitch)(uint8_t* record) = nullptr;  // fills the record's word at +30
+  bool (*fontNameForNumber)(int16_t number, char16_t* name) = nullptr;
+  int16_t (*fontNumberForName)(const char16_t* name) = nullptr;
+  int16_t (*fontInfoForPort)(FontInfoRecord* out, uint16_t word, GrafPtr port) = nullptr;
 };
 // Returns the operations replaced.
 FontManagerOps SetFontManagerOps(const FontManagerOps& ops);
+FontManagerOps GetFontManagerOps();
 
 // The installed font map, freed by StopFontManager; nil while there is none.
 Handle GetInstalledFontMap();
@@ -24,3 +44,12 @@ void StopFontManager();
 // and face), stored in the record's word at +30 and returned. Without a font manager the record
 // is left as it is and its present word returned.
 uint16_t GetFontCharsetAndPitch(uint8_t* record);
+
+// The face name of a font number (zero-terminated, at most 31 characters) into name, which holds
+// kFontNameChars; false and name untouched when the number is unknown.
+bool GetFontNameForNumber(int16_t number, char16_t* name);
+// The font number of a face name, compared without regard to case; 0 when none is known.
+int16_t GetFontNumberForName(const char16_t* name);
+// The metrics of the port's font (nil: the current port) with the character-set word; 1 when
+// out was filled, 0 (out untouched) when they cannot be had.
+int16_t GetFontInfoForPort(FontInfoRecord* out, uint16_t word, GrafPtr port);

@@ -23,6 +23,7 @@ inline constexpr UINT PWM_GETCANVAS = 39255;         // port's window: address o
 inline constexpr UINT PWM_WINDOWCOMMAND = 39259;     // port's window: a value (also re-layout)
 inline constexpr UINT PWM_WINDOWCOMMAND2 = 39260;    // port's window: two ports
 inline constexpr UINT PWM_STATUSPANE = 40257;        // main frame: pane number, text
+inline constexpr UINT PWM_FONTMAPREADY = 35529;      // main frame: the font map's hand-over block or 0
 
 // --- Message types of the core's window procedures (WindowMessage and the chains above it) ---
 inline constexpr int16_t kWindowMsgCreate = 0;

@@ -8,6 +8,7 @@
 
 #include "core/core_vars.h"
 #include "core/current_records.h"
+#include "core/font_services.h"
 #include "core/number_conversion.h"
 #include "core/memory_reserves.h"
 #include "core/resource_handles.h"
@@ -515,3 +516,44 @@ void GetElementTextRect(const ObjectRecord* element, LRect* rect) {
     if (StoredTextFrame(element, &frame)) *rect = frame;
   }
 }
+
+namespace {
+bool gCoreFontBusy = false;
+
+// The width table of the current port's font, and its size; false without metrics.
+bool CurrentFontTable(uint16_t word, Handle* table, int32_t* size) {
+  GrafPtr port = nullptr;
+  pwml_GetPort(&port);
+  FontInfoRecord info{};
+  if (!port || !GetFontInfoForPort(&info, word, port)) return false;
+  *table = pwbytes::FromSlot<char*>(info.widthTable);
+  *size = port->txSize;
+  return IsValidHandle(*table) && pwml_GetHandleSize(*table) >= 1024;
+}
+
+int32_t ScaledWidth(Handle table, uint8_t ch, int32_t size) {
+  const int32_t width = int32_t(pwbytes::GetU32LE(*table + 4 * ch));
+  return pwml_FixMul(width, size * 256) >> 8;
+}
+}  // namespace
+
+int32_t BytesWidthInFont(const uint8_t* bytes, int32_t count) {
+  Handle table = nullptr;
+  int32_t size = 0;
+  if (!bytes || count <= 0 || !CurrentFontTable(0, &table, &size)) return 0;
+  const bool wasBusy = gCoreFontBusy;
+  gCoreFontBusy = true;
+  int32_t sum = 0;
+  for (int32_t i = 0; i < count; ++i) sum += ScaledWidth(table, bytes[i], size);
+  gCoreFontBusy = wasBusy;
+  return sum;
+}
+
+int32_t CharWidthInFont(uint8_t ch, uint16_t word) {
+  Handle table = nullptr;
+  int32_t size = 0;
+  if (!CurrentFontTable(word, &table, &size)) return 0;
+  return ScaledWidth(table, ch, size);
+}
+
+bool CoreFontBusy() { return gCoreFontBusy; }

@@ -155,3 +155,14 @@ inline constexpr uint32_t kElementRotatedFrameOff = 0x02;
 // The rectangle in which the element's text lies: a quarter turn exchanges the width and the
 // height about the centre; a text in a frame turned by any angle gives its unrotated frame.
 void GetElementTextRect(const ObjectRecord* element, LRect* rect);
+
+// --- Text widths in the current port's font ---
+// The sum over the bytes of each one's width in the current port's font (its font, size and face,
+// character-set word 0), FixMul(width in the width table, size * 256) >> 8 each; 0 when the font
+// manager gives no metrics. The font-busy flag is raised during the sum.
+int32_t BytesWidthInFont(const uint8_t* bytes, int32_t count);
+// The width of one character in the current port's font with the given character-set word,
+// scaled by the font size as BytesWidthInFont scales each byte.
+int32_t CharWidthInFont(uint8_t ch, uint16_t word);
+// Raised while a width sum runs.
+bool CoreFontBusy();

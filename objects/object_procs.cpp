@@ -297,7 +297,8 @@ int16_t TextElementProc(int16_t message, GrafPtr port, void* data) {
   if (message == kObjMsgFontsUsed || message == kObjMsgFontsUsedAll) {
     auto* e = static_cast<ElementData*>(data);
     if (!e || !e->record) return 0;
-    NoteFontUsed(reinterpret_cast<const TextStyle*>(e->record->attributes)->font);
+    const auto* style = reinterpret_cast<const TextStyle*>(e->record->attributes);
+    NoteFontUsed(style->font, style->face, style->size, uint16_t(style->styleKey));
     return 1;
   }
   return BaseObjectProc(message, port, data);

@@ -351,7 +351,7 @@ TEST_F(SelectionTest, TextStyleWithNothingSelected) {
 
 int16_t NoteKind(int16_t message, GrafPtr, void* data) {
   auto* e = static_cast<ElementData*>(data);
-  NoteFontUsed(int16_t(e->record->kind * 10 + (message == 128 ? 1 : 0)));
+  NoteFontUsed(int16_t(e->record->kind * 10 + (message == 128 ? 1 : 0)), 0, 12, 0);
   return 1;
 }
 
@@ -379,7 +379,7 @@ TEST_F(SelectionTest, FontsOfAPage) {
   auto fonts = [&](bool withBackground, bool selectedOnly, bool all) {
     Handle h = CollectDocumentFonts(port_, withBackground, selectedOnly, all);
     std::vector<int16_t> out;
-    for (Size i = 0; h && i < pwml_GetHandleSize(h) / 2; ++i) out.push_back(pwbytes::GetI16LE(*h + 2 * i));
+    for (Size i = 0; h && i < pwml_GetHandleSize(h) / 8; ++i) out.push_back(pwbytes::GetI16LE(*h + 8 * i));
     if (h) pwml_DisposeHandle(h);
     return out;
   };
@@ -432,7 +432,7 @@ TEST_F(SelectionTest, FontsOfAllMarkedPages) {
 
   Handle h = CollectAllPagesFonts(port_);
   std::vector<int16_t> got;
-  for (Size i = 0; h && i < pwml_GetHandleSize(h) / 2; ++i) got.push_back(pwbytes::GetI16LE(*h + 2 * i));
+  for (Size i = 0; h && i < pwml_GetHandleSize(h) / 8; ++i) got.push_back(pwbytes::GetI16LE(*h + 8 * i));
   if (h) pwml_DisposeHandle(h);
   EXPECT_EQ(got, (std::vector<int16_t>{490, 140, 1000}));
   // The port's current page is put back.

@@ -284,12 +284,20 @@ TEST_F(ObjectProcsTest, InvalidateRotatedAndDegenerate) {
 
 TEST_F(ObjectProcsTest, TextKindNotesItsFont) {
   const int16_t i = Add(kKindText, TextElementProc);
-  reinterpret_cast<TextStyle*>(ObjectRecordAt(list_, i)->attributes)->font = 21;
+  auto* style = reinterpret_cast<TextStyle*>(ObjectRecordAt(list_, i)->attributes);
+  style->font = 21;
+  style->face = 2;
+  style->size = 14;
+  style->styleKey = 0x2280;
   ObjectRecordAt(list_, i)->flags = kObjHasText;
   Handle fonts = CollectDocumentFonts(port_, false, false, false);
   ASSERT_NE(fonts, nullptr);
-  ASSERT_EQ(pwml_GetHandleSize(fonts), 2);
+  // One record: number, face, size and character-set word.
+  ASSERT_EQ(pwml_GetHandleSize(fonts), 8);
   EXPECT_EQ(pwbytes::GetI16LE(*fonts), 21);
+  EXPECT_EQ(pwbytes::GetI16LE(*fonts + 2), 2);
+  EXPECT_EQ(pwbytes::GetI16LE(*fonts + 4), 14);
+  EXPECT_EQ(pwbytes::GetU16LE(*fonts + 6), 0x2280);
   pwml_DisposeHandle(fonts);
 }
 
