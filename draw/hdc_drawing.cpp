@@ -475,8 +475,9 @@ void ArcEndPoints(const Rect* rect, int16_t startAngle, int16_t arcAngle, POINT*
   const int a = (rect->right - rect->left + 1) / 2, b = (rect->bottom - rect->top + 1) / 2;
   const auto at = [&](int degrees) {
     const double theta = double(((degrees % 360) + 360) % 360) * kPi / 180;
-    return POINT{LONG(rect->left + a + LONG(std::trunc(a * std::cos(theta) + 0.5))),
-                 LONG(rect->top + b + LONG(std::trunc(b * std::sin(theta) + 0.5)))};
+    // Rounded half up on both sides of zero, so that 12 and 9 o'clock land on the box.
+    return POINT{LONG(rect->left + a + LONG(std::floor(a * std::cos(theta) + 0.5))),
+                 LONG(rect->top + b + LONG(std::floor(b * std::sin(theta) + 0.5)))};
   };
   POINT start = at(startAngle + 270), end = at(startAngle + 270 + arcAngle);
   if (arcAngle > 0) std::swap(start, end);
