@@ -165,6 +165,9 @@ class HDCDrawing : public qdtest::QuickDrawTest {
   void TearDown() override {
     for (HDC dc : contexts_) DeleteDC(dc);
     ReleaseDrawGdiCache();
+    // The table lives in the Toolbox heap, which the next test starts afresh.
+    if (gPatternTable) pwml_DisposeHandle(gPatternTable);
+    gPatternTable = nullptr;
     gPenHasPattern = 0;
     pwml_MacSetPort(nullptr);
     pwml_DestroyPortAssociation(AsColor(port_));
