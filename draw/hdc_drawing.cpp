@@ -39,6 +39,7 @@ struct DrawTarget {
   int16_t worldDepth = 1;
   CTabHandle worldColorTable = nullptr;
   GWorldPtr patternWorld = nullptr;
+  GWorldPtr portWorld = nullptr;  // the world whose port state and pixels the lent port has
   bool isNT = false;
 };
 DrawTarget gTarget;
@@ -120,13 +121,13 @@ bool PatternPathApplies() {
 }
 
 // The pen state that making a world current resets.
-struct PenState {
+struct LentPen {
   Point size;
   int16_t mode;
   Pattern pattern;
 };
-PenState SavePen(CGrafPtr port) { return {port->pnSize, port->pnMode, PatternOfSlot(port->pnPixPat)}; }
-void RestorePen(CGrafPtr port, const PenState& pen) {
+LentPen SavePen(CGrafPtr port) { return {port->pnSize, port->pnMode, PatternOfSlot(port->pnPixPat)}; }
+void RestorePen(CGrafPtr port, const LentPen& pen) {
   port->pnSize = pen.size;
   port->pnMode = pen.mode;
   const auto h = reinterpret_cast<PixPatHandle>(pwbytes::FromSlot<char*>(port->pnPixPat));
@@ -136,7 +137,7 @@ void RestorePen(CGrafPtr port, const PenState& pen) {
 struct PatternWorldEntry {
   CGrafPtr previous = nullptr;
   GDHandle previousDevice = nullptr;
-  PenState previousPen{};
+  LentPen previousPen{};
   uint32_t ownPenPixPat = 0;
   RGBColor ownFore{}, ownBack{};
 };
@@ -707,19 +708,24 @@ void RestoreDrawDC(HDC dc) {
 
 void DrawPictureToDrawHDC(PicHandle picture, const Rect* rect) {
   if (!(gRecordingMetafile || gThumbnailDrawing) || !gTarget.drawDC || gObjectTextDrawing ||
-      !picture || !rect || !gTarget.drawPort)
+      !picture || !rect || !gTarget.drawPort || !gTarget.portWorld)
     return;
   CGrafPtr current = nullptr;
   GDHandle device = nullptr;
   pwml_GetGWorld(&current, &device);
   if (current != gTarget.drawPort) return;
-  const PixMapHandle pixels = pwml_GetGWorldPixMap(current);
+  // The Toolbox draws only into worlds it made: the picture goes into the world whose pixels
+  // the lent port shares, with the lent port's pen kept.
+  GWorldPtr world = gTarget.portWorld;
+  const LentPen pen = SavePen(current);
+  pwml_SetGWorld(world, nullptr);
+  const PixMapHandle pixels = pwml_GetGWorldPixMap(world);
   pwml_LockPixels(pixels);
   pwml_DrawPicture(picture, rect);
   pwml_UnlockPixels(pixels);
-  // The lent port carries its world's memory context.
-  const HDC portDC = HDC(uint32_t(gTarget.drawPort->spExtra));
-  if (portDC)
+  pwml_SetGWorld(current, device);
+  RestorePen(current, pen);
+  if (const HDC portDC = HDC(uintptr_t(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world)))))
     BitBlt(gTarget.drawDC, rect->left, rect->top, rect->right - rect->left,
            rect->bottom - rect->top, portDC, rect->left, rect->top, SRCCOPY);
 }
@@ -806,6 +812,7 @@ int16_t DrawCanvasToHDC(CPWCanvas* canvas, HDC drawDC, HDC attribDC, const Rect*
   gTarget.drawDC = drawDC;
   gTarget.attribDC = recording ? drawDC : attribDC;
   gTarget.drawPort = copy;
+  gTarget.portWorld = world;
   // 14.
   GrafPtr portBefore = nullptr;
   pwml_GetPort(&portBefore);
@@ -816,6 +823,7 @@ int16_t DrawCanvasToHDC(CPWCanvas* canvas, HDC drawDC, HDC attribDC, const Rect*
   if (portAfter == reinterpret_cast<GrafPtr>(copy)) pwml_MacSetPort(portBefore);
   // 15.
   gTarget.drawPort = nullptr;
+  gTarget.portWorld = nullptr;
   gTarget.drawDC = 0;
   gTarget.attribDC = 0;
   gTarget.offsets = Point{0, 0};

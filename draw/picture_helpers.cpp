@@ -77,6 +77,8 @@ OSErr ReadPictFile(const FSSpec* spec, int32_t* result1, int32_t* result2) {
   int32_t length = 0;
   status = pwml_GetEOF(refNum, &length);
   if (status == noErr) status = pwml_SetFPos(refNum, fsFromStart, kPictHeaderSize);
+  // The file layer lets a position pass the end; a file without its header has no picture.
+  if (status == noErr && length < kPictHeaderSize) status = eofErr;
   if (status == noErr) {
     int32_t count = length - kPictHeaderSize;
     const Handle data = pwml_NewHandle(count);

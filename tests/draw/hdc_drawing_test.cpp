@@ -379,6 +379,31 @@ TEST_F(HDCDrawing, ZoomGivesTheFactorAndTheImageRectangle) {
   EXPECT_EQ(GetDrawScreenResolution(), 96);
 }
 
+TEST_F(HDCDrawing, PicturesReachTheDrawContextOnlyInAThumbnailOrMetafilePass) {
+  const Rect frame{0, 0, 4, 4};
+  std::vector<uint8_t> pixels(4 * 4 * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 2] = 0xFF;
+  const auto picture = reinterpret_cast<PicHandle>(PWML_RasterPicture(&frame, pixels.data(), 16));
+  ASSERT_NE(picture, nullptr);
+  QImage image(100, 60, QImage::Format_RGB32);
+  const HDC dc = Memory(&image);
+  const Rect where{10, 20, 30, 50};
+  canvas_.draw = [&](CGrafPtr) { DrawPictureToDrawHDC(picture, &where); };
+  for (int16_t thumbnail : {0, 1}) {
+    image.fill(Qt::white);
+    gThumbnailDrawing = thumbnail;
+    ASSERT_EQ(DrawCanvasToHDC(&canvas_, dc, dc, nullptr, 1, 0), 0);
+    // Without pattern fills the lent port's world is one bit deep: red comes out dark.
+    EXPECT_EQ(qGray(image.pixel(35, 20)) < 128, thumbnail == 1) << thumbnail;
+    EXPECT_EQ(image.pixel(55, 20), qRgb(255, 255, 255));
+  }
+  // Outside a pass there is no draw context.
+  image.fill(Qt::white);
+  DrawPictureToDrawHDC(picture, &where);
+  EXPECT_EQ(image.pixel(35, 20), qRgb(255, 255, 255));
+  pwml_KillPicture(picture);
+}
+
 // --- The cache ---
 
 class HDCPrepare : public HDCDrawing {
