@@ -314,6 +314,9 @@ TEST_F(HDCDrawing, TextDrawsTheCharactersOfItsCodePageBytes) {
 
 TEST_F(HDCDrawing, StatusesOfAPass) {
   const HDC dc = Recording();
+  // A first pass makes what the drawing layer keeps for the whole run.
+  ASSERT_EQ(DrawCanvasToHDC(&canvas_, dc, dc, nullptr, 1, 0), 0);
+  canvas_.passes = 0;
   const uint32_t bitmapsBefore = pwregistry::LiveCount(pwregistry::Kind::Bitmap);
   const Rect empty{0, 50, 100, 50};
   rec().contentRect = Rect{1, 2, 3, 4};
@@ -335,6 +338,8 @@ TEST_F(HDCDrawing, StatusesOfAPass) {
 
 TEST_F(HDCDrawing, AFailedPortCopyOrPatternWorldLeavesNoWorldBehind) {
   const HDC dc = Recording();
+  ASSERT_EQ(DrawCanvasToHDC(&canvas_, dc, dc, nullptr, 1, 0), 0);
+  canvas_.passes = 0;
   const uint32_t bitmapsBefore = pwregistry::LiveCount(pwregistry::Kind::Bitmap);
   const uint32_t contextsBefore = pwregistry::LiveCount(pwregistry::Kind::DeviceContext);
   // Take every handle the Memory Manager has, then give back one at a time until a pass runs:
