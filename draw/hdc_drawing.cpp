@@ -664,7 +664,8 @@ void ClipDrawDCToArc(const Rect* rect, int16_t startAngle, int16_t arcAngle) {
   DeviceBox(rect, box);
   const HRGN oval = CreateEllipticRgn(box[0].x, box[0].y, box[1].x, box[1].y);
   if (!oval) return;
-  if (arcAngle == 0 || arcAngle % 360 != 0) {
+  // A sweep of a whole turn or more is the whole oval.
+  if (arcAngle == 0 || std::abs(arcAngle) < 360) {
     const Point o = gTarget.offsets;
     Rect shifted = *rect;
     pwml_MacOffsetRect(&shifted, o.h, o.v);

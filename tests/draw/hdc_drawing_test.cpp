@@ -254,6 +254,41 @@ TEST_F(HDCDrawing, ShapesAndAPatternReachTheRecordingAsPensBrushesClipsAndAStret
 }
 
 
+TEST_F(HDCDrawing, ThePatternPathNeedsARecordingNoObjectTextAndNoReduction) {
+  LoadPatternTable();
+  struct Row {
+    int16_t numerator, denominator, recording, thumbnail, objectText, penPattern;
+    const char* drawn;
+  };
+  const Row rows[] = {
+      {2, 1, 1, 0, 0, 5, "stretch 20,10,21,21 from 0,0,10,10 cc0020"},
+      {1, 1, 0, 1, 0, 5, "stretch 21,11,19,19 from 0,0,18,18 cc0020"},
+      {1, 1, 0, 0, 0, 5, "rectangle 21,11,40,30"},  // neither metafile nor thumbnail
+      {1, 2, 1, 0, 0, 5, "rectangle 21,11,40,30"},  // a reduction
+      {1, 1, 1, 0, 1, 5, "rectangle 21,11,40,30"},  // a text object's own drawing
+      {1, 1, 1, 0, 0, 3, "rectangle 21,11,40,30"},  // pattern 3 is solid
+  };
+  const Rect shape{11, 21, 29, 39};
+  for (const Row& row : rows) {
+    rec().zoomNumerator = row.numerator;
+    rec().zoomDenominator = row.denominator;
+    gRecordingMetafile = row.recording;
+    gThumbnailDrawing = row.thumbnail;
+    gObjectTextDrawing = row.objectText;
+    canvas_.draw = [&](CGrafPtr) {
+      SetPenPatternByIndex(row.penPattern);
+      pwml_PaintRect(&shape);
+    };
+    lines_.clear();
+    const HDC dc = Recording();
+    ASSERT_EQ(DrawCanvasToHDC(&canvas_, dc, dc, nullptr, 1, 0), 0);
+    bool found = false;
+    for (const std::string& line : lines_) found = found || line == row.drawn;
+    EXPECT_TRUE(found) << row.drawn << "\n" << testing::PrintToString(lines_);
+  }
+  gObjectTextDrawing = 0;
+}
+
 bool IsRed(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 0, 0); }
 
 TEST_F(HDCDrawing, SolidShapesCoverTheirPixelsOnAMemoryContext) {
@@ -629,6 +664,7 @@ TEST_F(HDCClips, ArcWedgesOfAtMostAndAbove180Degrees) {
       {0, 180, 25, 75, false},  {0, 200, 40, 90, true},  {0, 200, 25, 75, false},
       {0, 200, 75, 25, true},   {0, 270, 25, 75, true},  {0, 270, 25, 25, false},
       {0, 360, 25, 25, true},   {0, 360, 75, 75, true},  {0, 360, 3, 3, false},
+      {0, 450, 25, 75, true},   {0, -720, 25, 75, true},
       {0, 0, 75, 25, false},    {0, 0, 50, 20, false},   {90, -200, 75, 25, true},
       {90, -200, 25, 25, true}, {90, -200, 60, 90, false}, {90, -200, 15, 55, true},
   };
