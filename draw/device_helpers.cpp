@@ -412,3 +412,28 @@ RgnHandle MakeArcWedgeRgn(const Rect* rect, Point start, Point end1, Point end2)
   pwml_DisposeRgn(oval);
   return wedge;
 }
+
+void DrawIconBits16(HDC dc, const void* bits, int16_t mode, Point position) {
+  if (!dc || !bits) return;
+  constexpr int16_t kIconSize = 16;
+  constexpr int32_t kIconBytes = 32;
+  const Rect bounds{0, 0, kIconSize, kIconSize};
+  GWorldPtr world = nullptr;
+  if (pwml_QTNewGWorld(&world, 1, &bounds, nullptr, nullptr, 0) != noErr || !world) return;
+  // The bit map's address goes into a slot: the bits are copied low.
+  const Ptr low = pwml_NewPtr(kIconBytes);
+  if (low) {
+    std::memcpy(low, bits, kIconBytes);
+    BitMap icon{pwbytes::ToSlot(low), 2, bounds};
+    const PixMapHandle pixels = pwml_GetGWorldPixMap(world);
+    pwml_LockPixels(pixels);
+    if (pixels && *pixels)
+      pwml_CopyBits(&icon, reinterpret_cast<const BitMap*>(*pixels), &bounds, &bounds, mode,
+                    nullptr);
+    if (const HDC worldDC = HDC(uintptr_t(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world)))))
+      BitBlt(dc, position.h, position.v, kIconSize, kIconSize, worldDC, 0, 0, SRCCOPY);
+    pwml_UnlockPixels(pixels);
+    pwml_DisposePtr(low);
+  }
+  pwml_DisposeGWorld(world);
+}

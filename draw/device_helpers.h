@@ -84,6 +84,10 @@ BOOL AndBlit(HDC src, HDC dst, int32_t left, int32_t top, int32_t right, int32_t
 // words.
 void AlignBitmapRect(Rect* rect);
 
+// 16 x 16 one-bit icon bits (two bytes a row, bit 7 the left pixel, set bits black) copied with
+// the transfer mode through a one-bit world onto the context, top-left at the position.
+void DrawIconBits16(HDC dc, const void* bits, int16_t mode, Point position);
+
 // The oval of the rectangle cut to the polygon from its centre through the three points; a new
 // region the caller disposes (nil without a current port).
 RgnHandle MakeArcWedgeRgn(const Rect* rect, Point start, Point end1, Point end2);

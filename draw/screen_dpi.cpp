@@ -9,3 +9,5 @@ int32_t gScreenDpiX = 0;
 int32_t GetScreenDpiX() { return gScreenDpiX ? gScreenDpiX : GetScreenLogPixelsX(); }
 
 void SetScreenDpiX(int32_t dpi) { gScreenDpiX = dpi; }
+
+int32_t GetScreenDpiY() { return GetScreenLogPixelsY(); }

@@ -10,6 +10,8 @@ CPWCanvas::~CPWCanvas() {
   if (gCurrentCanvas == this) gCurrentCanvas = nullptr;
 }
 
+int32_t CPWCanvas::DrawIntoPort(CGrafPtr, const LRect*, int32_t, int32_t, int32_t) { return 0; }
+
 CPWCanvas* GetCurrentCanvas() { return gCurrentCanvas; }
 
 CPWCanvas* SetCurrentCanvas(CPWCanvas* canvas) {

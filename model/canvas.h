@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/port_links.h"
+#include "model/page_coords.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 
@@ -62,6 +63,10 @@ class CPWCanvas {
   // Makes the canvas and its port current; returns the canvas current before.
   virtual CPWCanvas* MakeCurrent(int16_t flag) = 0;
   virtual GrafPtr GetPort() = 0;
+  // Draws the canvas into a lent colour port over the page area; both canvas classes share this
+  // one, which draws nothing and answers 0.
+  virtual int32_t DrawIntoPort(CGrafPtr port, const LRect* area, int32_t a, int32_t b,
+                               int32_t reserved);
 };
 
 // The process-wide current canvas (the one being drawn or edited), nil when none.

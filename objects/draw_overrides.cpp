@@ -6,6 +6,7 @@
 
 int16_t gColorIndexOverride = -1;
 FillSpec gGradientFillSpec{};
+int16_t gObjectTextDrawing = 0;
 
 void GetBlendStepColor(const BlendContext* blend, RGBColor* out, int16_t step) {
   uint16_t c[3];

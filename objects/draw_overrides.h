@@ -19,6 +19,8 @@ struct FillSpec {
 extern int16_t gColorIndexOverride;
 inline constexpr int16_t kGradientOverride = -10;
 extern FillSpec gGradientFillSpec;
+// 1 while a text object is drawn through its own text renderer, else 0.
+extern int16_t gObjectTextDrawing;
 
 // A gradient's start colour and signed per-step increments.
 struct BlendContext {

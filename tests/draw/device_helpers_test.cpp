@@ -298,3 +298,34 @@ TEST_F(DeviceHelpers, HeldRegionClipsRecordAPrinterPath) {
   EXPECT_EQ(gEscapes.size(), 4u);
   pwml_DisposeRgn(rgn);
 }
+
+TEST_F(DeviceHelpers, IconBitsGoThroughAOneBitWorld) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(QColor::fromRgb(kRed));
+  const HDC dc = pwgdi::CreateImageDC(&image);
+  // A frame one pixel wide and a diagonal from the top-left corner.
+  uint8_t icon[32];
+  for (int row = 0; row < 16; ++row) {
+    uint16_t bits = row == 0 || row == 15 ? 0xFFFF : 0x8001;
+    bits |= uint16_t(0x8000 >> row);
+    icon[2 * row] = uint8_t(bits >> 8);
+    icon[2 * row + 1] = uint8_t(bits);
+  }
+  // The Toolbox copy: set bits black, clear ones white.
+  for (int16_t mode : {srcCopy}) {
+    image.fill(QColor::fromRgb(kRed));
+    DrawIconBits16(dc, icon, mode, Point{7, 12});  // v, h
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const int u = x - 12, v = y - 7;
+        const uint32_t rgb = image.pixel(x, y) & 0xFFFFFF;
+        if (u < 0 || v < 0 || u >= 16 || v >= 16) {
+          ASSERT_EQ(rgb, kRed) << x << "," << y;
+        } else {
+          const bool set = (icon[2 * v + u / 8] >> (7 - u % 8)) & 1;
+          ASSERT_EQ(rgb, set ? 0u : kWhite) << "mode " << mode << " at " << u << "," << v;
+        }
+      }
+  }
+  DeleteDC(dc);
+}
