@@ -1,11 +1,28 @@
 #include "core/font_services.h"
 
+#include <algorithm>
+
 #include "core/utilities.h"
+#include "platform/codepage/codepage.h"
 #include "platform/bytes.h"
 
 namespace {
 FontManagerOps gOps;
 Handle gInstalledFontMap = nullptr;
+
+// Before a font manager is installed the Toolbox font list answers; its names are in the ANSI
+// code page.
+bool ToolboxFontName(int16_t number, char16_t* name) {
+  unsigned char pascal[256] = {};
+  pwml_GetFontName(number, pascal);
+  const QString face = pwcodepage::ToUnicode(
+      pwcodepage::GetACP(), QByteArrayView(reinterpret_cast<const char*>(pascal + 1), pascal[0]));
+  const qsizetype n = std::min<qsizetype>(face.size(), kFontNameChars - 1);
+  if (n <= 0) return false;
+  std::copy_n(reinterpret_cast<const char16_t*>(face.utf16()), n, name);
+  name[n] = 0;
+  return true;
+}
 }  // namespace
 
 FontManagerOps SetFontManagerOps(const FontManagerOps& ops) {
@@ -32,7 +49,9 @@ uint16_t GetFontCharsetAndPitch(uint8_t* record) {
 }
 
 bool GetFontNameForNumber(int16_t number, char16_t* name) {
-  return name && gOps.fontNameForNumber && gOps.fontNameForNumber(number, name);
+  if (!name) return false;
+  if (gOps.fontNameForNumber) return gOps.fontNameForNumber(number, name);
+  return ToolboxFontName(number, name);
 }
 
 int16_t GetFontNumberForName(const char16_t* name) {

@@ -46,7 +46,8 @@ void StopFontManager();
 uint16_t GetFontCharsetAndPitch(uint8_t* record);
 
 // The face name of a font number (zero-terminated, at most 31 characters) into name, which holds
-// kFontNameChars; false and name untouched when the number is unknown.
+// kFontNameChars; false and name untouched when the number is unknown. Without a font manager the
+// Toolbox font list answers.
 bool GetFontNameForNumber(int16_t number, char16_t* name);
 // The font number of a face name, compared without regard to case; 0 when none is known.
 int16_t GetFontNumberForName(const char16_t* name);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/font_name_seam.h"
+#include "core/font_services.h"
 #include "core/utilities.h"
 #include "draw/device_helpers.h"
 #include "draw/gdi_draw_cache.h"
@@ -605,7 +605,7 @@ uint32_t PrepareHDCFromPort(CGrafPtr port, uint32_t flags) {
 
   if (flags & kPrepareFont) {
     char16_t face[32] = {};
-    if (FontNameForNumber(port->txFont, face)) {
+    if (GetFontNameForNumber(port->txFont, face)) {
       const int32_t resolution =
           gTarget.screenResolution > 0 ? gTarget.screenResolution : GetScreenDpiY();
       LOGFONTW lf;
