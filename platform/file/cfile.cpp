@@ -1,5 +1,6 @@
 #include "platform/file/cfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -42,7 +43,11 @@ BOOL CFile::Open(const QString& path, UINT openFlags, CFileException* error) {
   }
   if (fd < 0) {
     const int e = errno;
-    if (error) *error = CFileException(CFileException::ErrnoToException(e), e, path);
+    int cause = CFileException::ErrnoToException(e);
+    // A missing folder is a bad path, a missing file in a folder that exists is not found.
+    if (e == ENOENT && !name.isEmpty() && !QFileInfo(path).dir().exists())
+      cause = CFileException::badPath;
+    if (error) *error = CFileException(cause, e, path);
     return FALSE;
   }
   fd_ = fd;
