@@ -2,7 +2,7 @@
 
 namespace {
 
-// The single-precision values of 255 / 10000 x 256 and 10000 / 255, multiplied in double
+// The single-precision values of 65535 / 10000 and 10000 / 255, multiplied in double
 // precision: the products land where the stored colours expect them.
 constexpr double kToColorRef = double(6.5535f);
 constexpr double kToCellColor = double(10000.0f / 255.0f);

@@ -73,9 +73,7 @@ CellColor CellDefaultBorderColor() { return ColorRefToCellColor(kCellDefaultBord
 int32_t CellDefaultFontStyle() { return gDefaultFontStyle; }
 void SetCellDefaultFontStyle(int32_t style) { gDefaultFontStyle = style; }
 
-const char16_t* CellUndecidedFontName() {
-  return reinterpret_cast<const char16_t*>(~uintptr_t(0));
-}
+const char16_t* CellUndecidedFontName() { return reinterpret_cast<const char16_t*>(~uintptr_t(0)); }
 
 // ---- PWCellInfo: setters do nothing, getters answer the shared defaults
 
@@ -561,12 +559,12 @@ void PWCellValue::MergeCommon(const PWCellInfo& c) {
   // 4. Border colours.
   const bool bothColors = both(kCellInfoBorderColors);
   for (int i = 0; i < kBorderSides; ++i) {
-    if (bothColors &&
-        (uint32_t(cellBorders) & (kBorderSideUndecided[i] | kBorderSideNoLine[i])))
+    if (bothColors && (uint32_t(cellBorders) & (kBorderSideUndecided[i] | kBorderSideNoLine[i])))
       continue;
     CellColor side = CellDefaultBorderColor();
     c.GetBorderColor(side, int32_t(uint32_t(cellBorders) & kBorderSideLines[i]));
-    if (!SameBytes(side, borderColors_[i])) borders_ = int32_t(uint32_t(borders_) | kBorderSideUndecided[i]);
+    if (!SameBytes(side, borderColors_[i]))
+      borders_ = int32_t(uint32_t(borders_) | kBorderSideUndecided[i]);
   }
 
   // 5. Font name.

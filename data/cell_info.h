@@ -40,12 +40,11 @@ inline constexpr uint16_t kCellKindFormat5 = 512;  // a number of format kind 5
 // 2, 4 and 5 choose line styles, nibble 6 marks a side without a line, nibble 7 an undecided
 // side. Sides are listed top, right, left, bottom wherever they go in order.
 inline constexpr int kBorderSides = 4;
-inline constexpr uint32_t kBorderSideLines[kBorderSides] = {0x220222, 0x440444, 0x110111,
-                                                            0x880888};
+inline constexpr uint32_t kBorderSideLines[kBorderSides] = {0x220222, 0x440444, 0x110111, 0x880888};
 inline constexpr uint32_t kBorderSideNoLine[kBorderSides] = {0x2000000, 0x4000000, 0x1000000,
                                                              0x8000000};
-inline constexpr uint32_t kBorderSideUndecided[kBorderSides] = {0x20000000, 0x40000000,
-                                                                0x10000000, 0x80000000};
+inline constexpr uint32_t kBorderSideUndecided[kBorderSides] = {0x20000000, 0x40000000, 0x10000000,
+                                                                0x80000000};
 inline constexpr int kBorderTop = 0;
 inline constexpr int kBorderRight = 1;
 inline constexpr int kBorderLeft = 2;

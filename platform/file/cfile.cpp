@@ -1,13 +1,14 @@
 #include "platform/file/cfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 CFile::CFile(const QString& path, UINT openFlags) {
   CFileException error;

@@ -326,7 +326,8 @@ QString CArchive::ReadUtf16Chars(uint64_t count) {
   const QByteArray bytes = ReadBytes(count * 2);
   QString out(qsizetype(count), Qt::Uninitialized);
   char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-  for (uint64_t i = 0; i < count; ++i) dst[i] = char16_t(pwbytes::GetU16LE(bytes.constData() + 2 * i));
+  for (uint64_t i = 0; i < count; ++i)
+    dst[i] = char16_t(pwbytes::GetU16LE(bytes.constData() + 2 * i));
   return out;
 }
 
@@ -358,8 +359,7 @@ void CArchive::MapObject(const CObject* object) {
 
 void CArchive::WriteClass(const CRuntimeClass* runtimeClass) {
   if (!IsStoring()) Throw(CArchiveException::readOnly);
-  if (!runtimeClass || runtimeClass->m_wSchema == kNoSchema)
-    Throw(CArchiveException::badClass);
+  if (!runtimeClass || runtimeClass->m_wSchema == kNoSchema) Throw(CArchiveException::badClass);
   const auto it = storeMap_.find(runtimeClass);
   if (it != storeMap_.end()) {
     if (it->second < kBigObjectTag) {
@@ -420,7 +420,8 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* s
       Throw(CArchiveException::badIndex);
     runtimeClass = static_cast<const CRuntimeClass*>(loadArray_[index].pointer);
     const auto it = loadSchemas_.find(runtimeClass);
-    storedSchema = it != loadSchemas_.end() ? it->second : runtimeClass->m_wSchema & ~VERSIONABLE_SCHEMA;
+    storedSchema =
+        it != loadSchemas_.end() ? it->second : runtimeClass->m_wSchema & ~VERSIONABLE_SCHEMA;
   }
   if (schema) {
     *schema = storedSchema;

@@ -55,30 +55,29 @@ class CObject {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                         \
- public:                                                    \
-  static const CRuntimeClass class##class_name;             \
+#define DECLARE_DYNAMIC(class_name)             \
+ public:                                        \
+  static const CRuntimeClass class##class_name; \
   const CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_SERIAL(class_name)                                   \
-  DECLARE_DYNAMIC(class_name)                                        \
-  static CObject* CreateObject();                                    \
+#define DECLARE_SERIAL(class_name) \
+  DECLARE_DYNAMIC(class_name)      \
+  static CObject* CreateObject();  \
   friend CArchive& operator>>(CArchive& ar, class_name*& object);
 
-#define IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, schema, maker)              \
-  const CRuntimeClass class_name::class##class_name = {                                  \
-      #class_name, int(sizeof(class_name)), UINT(schema), maker,                         \
-      RUNTIME_CLASS(base_class_name)};                                                   \
+#define IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, schema, maker)                       \
+  const CRuntimeClass class_name::class##class_name = {                                           \
+      #class_name, int(sizeof(class_name)), UINT(schema), maker, RUNTIME_CLASS(base_class_name)}; \
   const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, kNoSchema, nullptr)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                           \
-  CObject* class_name::CreateObject() { return new class_name; }                        \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                            \
+  CObject* class_name::CreateObject() { return new class_name; }                         \
   IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, schema, class_name::CreateObject) \
-  static const AFX_CLASSINIT afxInit_##class_name(RUNTIME_CLASS(class_name));           \
-  CArchive& operator>>(CArchive& ar, class_name*& object) {                             \
-    object = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));        \
+  static const AFX_CLASSINIT afxInit_##class_name(RUNTIME_CLASS(class_name));            \
+  CArchive& operator>>(CArchive& ar, class_name*& object) {                              \
+    object = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));         \
     return ar;                                                                           \
   }

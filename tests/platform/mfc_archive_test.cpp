@@ -67,15 +67,14 @@ TEST(Archive, CountsTakeTwoOrSixBytes) {
     SCOPED_TRACE(c.count);
     EXPECT_EQ(StoreArchiveToBytes([&](CArchive& ar) { ar.WriteCount(c.count); }), Hex(c.bytes));
     DWORD read = 1;
-    EXPECT_TRUE(LoadArchiveFromBytes(Hex(c.bytes), [&](CArchive& ar) { read = ar.ReadCount(); })
-                    .ok());
+    EXPECT_TRUE(
+        LoadArchiveFromBytes(Hex(c.bytes), [&](CArchive& ar) { read = ar.ReadCount(); }).ok());
     EXPECT_EQ(read, c.count);
   }
   // A reader takes the long form of a small count too.
   DWORD read = 0;
-  ASSERT_TRUE(LoadArchiveFromBytes(Hex("ffff05000000"), [&](CArchive& ar) {
-                read = ar.ReadCount();
-              }).ok());
+  ASSERT_TRUE(
+      LoadArchiveFromBytes(Hex("ffff05000000"), [&](CArchive& ar) { read = ar.ReadCount(); }).ok());
   EXPECT_EQ(read, 5u);
 }
 
@@ -84,8 +83,8 @@ TEST(Archive, NumbersAreLittleEndian) {
     ar << BYTE(0x12) << WORD(0x3456) << DWORD(0x789ABCDE) << int16_t(-2) << int32_t(-3) << 1.5
        << 2.0f << uint64_t(0x0102030405060708ull);
   });
-  EXPECT_EQ(bytes, Hex("12" "5634" "debc9a78" "feff" "fdffffff" "000000000000f83f" "00000040"
-                       "0807060504030201"));
+  EXPECT_EQ(bytes,
+            Hex("12 5634 debc9a78 feff fdffffff 000000000000f83f 00000040 0807060504030201"));
   BYTE b;
   WORD w;
   DWORD d;
@@ -161,7 +160,7 @@ TEST(Archive, StringsReadInEveryForm) {
       {"8-bit text is code page 932", "0482a0814f", QString::fromUtf8("あ＾")},
       {"the eight-byte length", "ffffffffffffff0300000000000000616263", "abc"},
       {"a UTF-16 surrogate pair", "fffeff023dd800de", QString::fromUtf8("😀")},
-      {"a long UTF-16 length", "fffeffff0100" "4100", "A"},
+      {"a long UTF-16 length", "fffeff ff0100 4100", "A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,18 +172,18 @@ TEST(Archive, StringsReadInEveryForm) {
 
 TEST(Archive, ObjectsStoreClassesOnceAndReferencesByNumber) {
   CTestNode a(7), b(8);
-  a.next = &b;   // b follows a as a new object of a known class
-  b.next = &a;   // and refers back to a
+  a.next = &b;  // b follows a as a new object of a known class
+  b.next = &a;  // and refers back to a
   const QByteArray bytes = StoreArchiveToBytes([&](CArchive& ar) {
     ar << static_cast<const CObject*>(&a) << static_cast<const CObject*>(nullptr);
     ar.WriteObject(&b);
   });
-  EXPECT_EQ(bytes, Hex("ffff" "0100" "0900") + QByteArray("CTestNode") +
-                       Hex("07000000"        // a's value; a is number 2, its class 1
-                           "0180" "08000000" // b: class reference 0x8001, b is number 3
-                           "0200"            // b.next: a again
-                           "0000"            // the null object
-                           "0300"));         // b again
+  EXPECT_EQ(bytes, Hex("ffff 0100 0900") + QByteArray("CTestNode") +
+                       Hex("07000000"       // a's value; a is number 2, its class 1
+                           "0180 08000000"  // b: class reference 0x8001, b is number 3
+                           "0200"           // b.next: a again
+                           "0000"           // the null object
+                           "0300"));        // b again
 
   CObject* first = nullptr;
   CObject* none = reinterpret_cast<CObject*>(1);
@@ -215,9 +214,10 @@ TEST(Archive, IndexesFrom0x7FFFTakeTheBigForm) {
     ar.WriteObject(&b);
   });
   EXPECT_EQ(bytes, Hex("ffff01000900") + QByteArray("CTestNode") +
-                       Hex("01000000" "0000"
-                           "ff7f" "00800000"
-                           "ff7f" "ff7f0080" "02000000" "0000"));
+                       Hex("01000000 0000"  // a, with no link
+                           "ff7f 00800000"  // a again
+                           "ff7f ff7f0080"  // b of class 0x7FFF
+                           "02000000 0000"));
   std::vector<CObject*> read;
   ASSERT_TRUE(LoadArchiveFromBytes(bytes, [&](CArchive& ar) {
                 for (int i = 0; i < 0x7FFE; ++i) ar.MapObject(nullptr);
@@ -249,12 +249,10 @@ TEST(Archive, SchemasAndClassesAreChecked) {
       {"not the class asked for", Hex("ffff01000900") + node + Hex("000000000000"),
        RUNTIME_CLASS(CUnrelated), CArchiveException::badClass},
       {"a class reference before any class", Hex("0180"), nullptr, CArchiveException::badIndex},
-      {"an object reference before any object", Hex("0100"), nullptr,
-       CArchiveException::badIndex},
-      {"a class reference to an object",
-       Hex("ffff01000900") + node + Hex("00000000" "0000" "0280"), nullptr,
-       CArchiveException::badIndex},
-      {"a big class reference out of range", Hex("ff7f" "05000080"), nullptr,
+      {"an object reference before any object", Hex("0100"), nullptr, CArchiveException::badIndex},
+      {"a class reference to an object", Hex("ffff01000900") + node + Hex("00000000 0000 0280"),
+       nullptr, CArchiveException::badIndex},
+      {"a big class reference out of range", Hex("ff7f 05000080"), nullptr,
        CArchiveException::badIndex},
   };
   for (const auto& c : cases) {
