@@ -461,10 +461,18 @@ void CArchive::WriteObject(const CObject* object) {
     }
     return;
   }
+  if (depth_ >= kMaxObjectDepth) Throw(CArchiveException::genericException);
   WriteClass(object->GetRuntimeClass());
   CheckCount();
   storeMap_.emplace(object, mapCount_++);
-  const_cast<CObject*>(object)->Serialize(*this);
+  ++depth_;
+  try {
+    const_cast<CObject*>(object)->Serialize(*this);
+  } catch (...) {
+    --depth_;
+    throw;
+  }
+  --depth_;
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
@@ -480,6 +488,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     if (requested && !object->IsKindOf(requested)) Throw(CArchiveException::badClass);
     return object;
   }
+  if (depth_ >= kMaxObjectDepth) Throw(CArchiveException::genericException);
   std::unique_ptr<CObject> object(runtimeClass->CreateObject());
   if (!object) Throw(CArchiveException::badClass);
   CheckCount();
@@ -488,14 +497,17 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
   ++mapCount_;
   const UINT saved = objectSchema_;
   objectSchema_ = schema;
+  ++depth_;
   try {
     object->Serialize(*this);
   } catch (...) {
     // The object is deleted: later references to it find nothing.
     loadArray_[slot] = {LoadEntry::kDead, nullptr};
     objectSchema_ = saved;
+    --depth_;
     throw;
   }
+  --depth_;
   objectSchema_ = saved;
   return object.release();
 }

@@ -98,7 +98,9 @@ class CArchive {
   }
 
   // Objects. ReadObject makes the object of the stored class (the caller owns it) and throws
-  // badClass when it is not of the requested class (nil requests any).
+  // badClass when it is not of the requested class (nil requests any). Objects nest within each
+  // other's fields at most kMaxObjectDepth deep, in both directions, so that damaged input cannot
+  // exhaust the stack; deeper nesting throws genericException.
   void WriteObject(const CObject* object);
   CObject* ReadObject(const CRuntimeClass* requested);
   void WriteClass(const CRuntimeClass* runtimeClass);
@@ -110,6 +112,8 @@ class CArchive {
   // The schema number of the object being read (VERSIONABLE_SCHEMA classes); -1 once taken.
   UINT GetObjectSchema();
   void SetObjectSchema(UINT schema) { objectSchema_ = schema; }
+
+  static constexpr int kMaxObjectDepth = 4096;
 
   QString m_strFileName;
   CDocument* m_pDocument = nullptr;
@@ -139,6 +143,7 @@ class CArchive {
   bool eof_ = false;
   bool closed_ = false;
   UINT objectSchema_ = UINT(-1);
+  int depth_ = 0;  // objects being written or read within each other
   DWORD mapCount_ = 1;
   std::unordered_map<const void*, DWORD> storeMap_;
   std::unordered_map<const CRuntimeClass*, UINT> loadSchemas_;  // as stored with each class

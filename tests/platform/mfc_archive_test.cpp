@@ -350,6 +350,38 @@ TEST(Archive, DamagedInputGetsAStatusAndNoCrash) {
   EXPECT_EQ(s.cause, CArchiveException::endOfFile);
 }
 
+TEST(Archive, ObjectsNestOnlySoDeep) {
+  // A chain of nodes, each inside the one before.
+  const auto chain = [](int length) {
+    std::vector<CTestNode> nodes(static_cast<size_t>(length));
+    for (int i = 0; i + 1 < length; ++i) nodes[size_t(i)].next = &nodes[size_t(i) + 1];
+    return StoreArchiveToBytes([&](CArchive& ar) { ar.WriteObject(nodes.data()); });
+  };
+  const QByteArray fits = chain(CArchive::kMaxObjectDepth);
+  CObject* read = nullptr;
+  ASSERT_TRUE(LoadArchiveFromBytes(fits, [&](CArchive& ar) { ar >> read; }).ok());
+  for (auto* n = static_cast<CTestNode*>(read); n;) {
+    CTestNode* next = n->next;
+    delete n;
+    n = next;
+  }
+  try {
+    chain(CArchive::kMaxObjectDepth + 1);
+    ADD_FAILURE() << "an unreadable chain was written";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+  }
+
+  // Damaged input that nests deeper: each node's link is a new node of the known class.
+  QByteArray deep = Hex("ffff 0100 0900") + QByteArray("CTestNode") + Hex("00000000");
+  for (int i = 0; i < 100000; ++i) deep += Hex("0180 00000000");
+  std::vector<std::unique_ptr<CObject>> made;
+  const ArchiveLoadStatus s =
+      LoadArchiveFromBytes(deep, [&](CArchive& ar) { made.emplace_back(ar.ReadObject(nullptr)); });
+  EXPECT_EQ(s.kind, ArchiveLoadStatus::kArchive);
+  EXPECT_EQ(s.cause, CArchiveException::genericException);
+}
+
 TEST(Archive, DirectionIsEnforcedAndRawReadsStopAtTheEnd) {
   CMemFile file;
   {
