@@ -292,12 +292,12 @@ uint64_t AfxReadStringLength(CArchive& ar, int& charSize) {
   return q;
 }
 
-void CArchive::WriteString(QStringView text) {
+void CArchive::WriteCountedString(QStringView text) {
   AfxWriteStringLength(*this, uint64_t(text.size()), true);
   for (const QChar c : text) *this << WORD(c.unicode());
 }
 
-void CArchive::WriteAnsiString(QByteArrayView bytes) {
+void CArchive::WriteCountedAnsiString(QByteArrayView bytes) {
   AfxWriteStringLength(*this, uint64_t(bytes.size()), false);
   for (qsizetype done = 0; done < bytes.size();) {
     const UINT n = UINT(std::min<qsizetype>(bytes.size() - done, 1 << 30));
@@ -331,7 +331,7 @@ QString CArchive::ReadUtf16Chars(uint64_t count) {
   return out;
 }
 
-QString CArchive::ReadString() {
+QString CArchive::ReadCountedString() {
   int charSize;
   const uint64_t length = AfxReadStringLength(*this, charSize);
   if (charSize == 2) return ReadUtf16Chars(length);

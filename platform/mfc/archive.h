@@ -83,17 +83,19 @@ class CArchive {
   void WriteCount(DWORD count);
   DWORD ReadCount();
 
-  // Strings. The UTF-16 form is what a wide string stores; the 8-bit form holds the bytes as
-  // they are. ReadString takes both forms (8-bit text from code page 932).
-  void WriteString(QStringView text);
-  void WriteAnsiString(QByteArrayView bytes);
-  QString ReadString();
+  // Strings with their length prefix, as the library's string operators store them. The UTF-16
+  // form is what a wide string stores; the 8-bit form holds the bytes as they are. The reader
+  // takes both forms (8-bit text from code page 932). The library's text-line WriteString and
+  // ReadString, which store no length, are not given.
+  void WriteCountedString(QStringView text);
+  void WriteCountedAnsiString(QByteArrayView bytes);
+  QString ReadCountedString();
   CArchive& operator<<(const QString& text) {
-    WriteString(text);
+    WriteCountedString(text);
     return *this;
   }
   CArchive& operator>>(QString& text) {
-    text = ReadString();
+    text = ReadCountedString();
     return *this;
   }
 
@@ -153,8 +155,8 @@ class CArchive {
 CArchive& operator<<(CArchive& ar, const CObject* object);
 CArchive& operator>>(CArchive& ar, CObject*& object);
 
-// The string length prefix; unicode puts the UTF-16 mark before it. ReadStringLength answers the
-// length in characters and the character size (1 or 2).
+// The string length prefix; unicode puts the UTF-16 mark before it. AfxReadStringLength answers
+// the length in characters and the character size (1 or 2).
 void AfxWriteStringLength(CArchive& ar, uint64_t length, bool unicode);
 uint64_t AfxReadStringLength(CArchive& ar, int& charSize);
 

@@ -136,7 +136,7 @@ TEST(Archive, StringLengthPrefixes) {
     EXPECT_EQ(wide.mid(3 + prefix.size(), 2), c.length ? QByteArray("a\0", 2) : QByteArray());
 
     const QByteArray narrow =
-        StoreArchiveToBytes([&](CArchive& ar) { ar.WriteAnsiString(text.toLatin1()); });
+        StoreArchiveToBytes([&](CArchive& ar) { ar.WriteCountedAnsiString(text.toLatin1()); });
     EXPECT_EQ(narrow.left(prefix.size()), prefix);
     EXPECT_EQ(narrow.size(), prefix.size() + c.length);
 
@@ -287,7 +287,7 @@ QByteArray MixedStream() {
     ar.WriteCount(3);
     ar.WriteCount(70000);
     ar << Letters(300) << QString("x");
-    ar.WriteAnsiString(QByteArray(260, 'q'));
+    ar.WriteCountedAnsiString(QByteArray(260, 'q'));
     ar << int32_t(-1) << 2.5;
     ar.WriteObject(&a);
     ar.WriteObject(&b);
