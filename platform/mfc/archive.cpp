@@ -28,7 +28,8 @@ constexpr uint64_t kStringSlice = 65536;
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* buffer)
     : file_(file), mode_(mode) {
   bufSize_ = UINT(std::max(bufferSize, 128));
-  if (buffer) {
+  // A caller's buffer too small to be worth using is replaced by one of our own.
+  if (buffer && bufferSize >= 128) {
     buf_ = static_cast<BYTE*>(buffer);
   } else {
     ownBuffer_.resize(bufSize_);
@@ -57,7 +58,7 @@ void CArchive::FlushBuffer() {
 }
 
 void CArchive::Flush() {
-  if (closed_) Throw(CArchiveException::genericException);
+  if (closed_ || !file_) Throw(CArchiveException::genericException);
   if (IsStoring()) {
     FlushBuffer();
     file_->Flush();
@@ -92,7 +93,7 @@ void CArchive::FillBuffer(UINT wanted) {
 }
 
 UINT CArchive::Read(void* data, UINT count) {
-  if (closed_) Throw(CArchiveException::genericException);
+  if (closed_ || !file_) Throw(CArchiveException::genericException);
   if (!IsLoading()) Throw(CArchiveException::writeOnly);
   auto* out = static_cast<BYTE*>(data);
   UINT done = 0;
@@ -118,7 +119,7 @@ UINT CArchive::Read(void* data, UINT count) {
 }
 
 void CArchive::Write(const void* data, UINT count) {
-  if (closed_) Throw(CArchiveException::genericException);
+  if (closed_ || !file_) Throw(CArchiveException::genericException);
   if (!IsStoring()) Throw(CArchiveException::readOnly);
   const auto* in = static_cast<const BYTE*>(data);
   while (count > 0) {
