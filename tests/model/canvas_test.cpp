@@ -1,0 +1,410 @@
+#include "model/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/core_startup.h"
+#include "core/core_vars.h"
+#include "core/pwmessages.h"
+#include "core/status.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "model/canvas_engine_seam.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "tests/fakes/core/fake_ports.h"
+#include "tests/fakes/model/windowless_canvas.h"
+
+namespace {
+
+using pwbytes::FromSlot;
+using pwbytes::ToSlot;
+using pwfake::WindowlessCanvas;
+
+std::vector<int16_t> gUndoCodes;
+Handle RecordUndo(GrafPtr, int16_t code) {
+  gUndoCodes.push_back(code);
+  return nullptr;
+}
+
+std::vector<int16_t> gRotationCodes;
+int16_t RotationRecordingProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgRotate) {
+    gRotationCodes.push_back(static_cast<ElementData*>(data)->word);
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+// The window procedure of the painted canvas: the messages it gets and the clip each one saw.
+WindowlessCanvas* gPainted = nullptr;
+std::vector<std::pair<int16_t, size_t>> gWindowMessages;
+int32_t RecordingWindowProc(int16_t message, GrafPtr, void*) {
+  gWindowMessages.emplace_back(message, gPainted ? gPainted->clips.size() : 0);
+  return 1;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedCount_ = pwcore::ToolboxStartCount();
+    // One reference stays taken, so the canvases never stop the Toolbox.
+    pwcore::SetToolboxStartCount(1);
+    ResetCanvasState();
+    gUndoCodes.clear();
+    gRotationCodes.clear();
+    gWindowMessages.clear();
+    SetObjectUndoRecorder(RecordUndo);
+  }
+  void TearDown() override {
+    SetObjectUndoRecorder(nullptr);
+    for (GrafPtr port : ports_) {
+      WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+      if (Handle list = FromSlot<char*>(w->objectList)) DisposeObjectList(list, nullptr);
+      if (Handle sel = FromSlot<char*>(w->selectionRecord)) pwml_DisposeHandle(sel);
+      w->objectList = w->selectionRecord = 0;
+    }
+    for (Handle doc : docs_) pwml_DisposeHandle(doc);
+    ResetCanvasState();
+    ResetStandbyVars();
+    pwcore::SetToolboxStartCount(savedCount_);
+  }
+
+  // Gives the canvas a live port: a window port with a window record, a selection record and an
+  // empty object list, bound to a window that answers the canvas.
+  GrafPtr Attach(WindowlessCanvas& canvas) {
+    GrafPtr port = layer_.NewPort();
+    const HWND window = layer_.NewWindow(&canvas);
+    layer_.Bind(port, window);
+    canvas.windowHandle = window;
+    canvas.SetPort(port);
+    port->portRect = Rect{0, 0, 300, 400};
+    Handle list = nullptr;
+    EXPECT_EQ(NewObjectList(&list), 1);
+    WindowRecord* w = Record(port);
+    w->zoomNumerator = w->zoomDenominator = 1;
+    w->pagesDown = w->pagesAcross = 1;
+    w->subViewRect = Rect{0, 0, 280, 380};
+    w->contentRect = Rect{2, 2, 290, 390};
+    w->objectList = ToSlot(list);
+    w->selectionRecord = ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
+    ports_.push_back(port);
+    return port;
+  }
+  Handle AttachDocument(GrafPtr port) {
+    Handle doc = pwfake::NewFakeDocRecord(nullptr);
+    docs_.push_back(doc);
+    Record(port)->docRecord = ToSlot(doc);
+    return doc;
+  }
+  static WindowRecord* Record(GrafPtr port) { return WindowRecordOf(GetPortWindowRecord(port)); }
+  static Handle List(GrafPtr port) { return FromSlot<char*>(Record(port)->objectList); }
+  // A selected object of the port's list answering the rotate message.
+  static int16_t AddSelected(GrafPtr port, LRect bounds) {
+    const int16_t i = SetObjectKindAndProc(port, List(port), kKindRect, ObjectProcId(RotationRecordingProc));
+    ObjectRecord* r = ObjectRecordAt(List(port), i);
+    r->flags |= kObjSelected;
+    r->bounds = bounds;
+    return i;
+  }
+
+  pwfake::FakePortLayer layer_;
+  std::vector<GrafPtr> ports_;
+  std::vector<Handle> docs_;
+  int32_t savedCount_ = 0;
+};
+
+TEST(CanvasGraphic, NodesLinkAndUnlink) {
+  auto* a = new CPWGraphic;
+  auto* c = new CPWGraphic(a);        // a c
+  auto* b = new CPWGraphic(nullptr, c);  // a b c
+  EXPECT_EQ(a->GetNext(), b);
+  EXPECT_EQ(b->GetNext(), c);
+  EXPECT_EQ(c->GetPrev(), b);
+  EXPECT_EQ(a->IsFirst(), a);
+  EXPECT_EQ(c->IsLast(), c);
+  EXPECT_EQ(b->IsFirst(), nullptr);
+  EXPECT_EQ(a->IsPrevOf(b), a);
+  EXPECT_EQ(c->IsNextOf(b), c);
+  EXPECT_EQ(c->IsNextOf(a), nullptr);
+  b->Unlink();  // a c
+  EXPECT_EQ(a->GetNext(), c);
+  EXPECT_EQ(c->GetPrev(), a);
+  EXPECT_EQ(b->IsAlone(), b);
+  CPWGraphic copy(*c);
+  EXPECT_TRUE(copy == *c);
+  EXPECT_EQ(a->GetNext(), c);  // copying relinks nothing
+  a->InsertAfter(b);           // a b c
+  delete b;                    // a c
+  EXPECT_EQ(a->GetNext(), c);
+  a->DeleteAllAfter();
+  EXPECT_EQ(a->IsAlone(), a);
+  delete a;
+}
+
+TEST_F(CanvasTest, MakeCurrentOnTheCurrentCanvasChangesNothing) {
+  WindowlessCanvas canvas;
+  EXPECT_EQ(canvas.MakeCurrent(0), nullptr);  // no port yet
+  EXPECT_EQ(GetCurrentCanvas(), nullptr);
+  const GrafPtr port = Attach(canvas);
+  EXPECT_EQ(canvas.MakeCurrent(0), nullptr);  // the canvas current before: none
+  EXPECT_EQ(GetCurrentCanvas(), &canvas);
+  EXPECT_EQ(GetCurrentCanvasPort(), port);
+  const auto calls = canvas.slotCalls;
+  EXPECT_EQ(canvas.MakeCurrent(0), &canvas);
+  EXPECT_EQ(canvas.slotCalls, calls);
+  EXPECT_EQ(GetLastActiveCanvas(), nullptr);
+}
+
+TEST_F(CanvasTest, BecomingActiveDeselectsAndInvalidatesTheActiveCanvasBefore) {
+  WindowlessCanvas first, second;
+  const GrafPtr firstPort = Attach(first);
+  Attach(second);
+  const int16_t selected = AddSelected(firstPort, LRect{0, 0, 2560, 2560});
+  first.MakeCurrent(1);
+  EXPECT_EQ(GetLastActiveCanvas(), &first);
+  EXPECT_TRUE(first.invalidated.empty());
+
+  EXPECT_EQ(second.MakeCurrent(1), &first);
+  EXPECT_EQ(GetLastActiveCanvas(), &second);
+  EXPECT_EQ(GetCurrentCanvas(), &second);
+  EXPECT_FALSE(ObjectRecordAt(List(firstPort), selected)->flags & kObjSelected);
+  ASSERT_EQ(first.invalidated.size(), 1u);
+  EXPECT_TRUE(SameRect(first.invalidated[0], firstPort->portRect));
+  EXPECT_TRUE(second.invalidated.empty());
+}
+
+TEST_F(CanvasTest, DestroyingCanvasesLeavesNoneActiveAndGivesTheToolboxBack) {
+  auto* active = new WindowlessCanvas;
+  EXPECT_EQ(pwcore::ToolboxStartCount(), 2);
+  auto* other = new WindowlessCanvas;
+  EXPECT_EQ(pwcore::ToolboxStartCount(), 3);
+  Attach(*active);
+  Attach(*other);
+  active->MakeCurrent(1);
+  other->MakeCurrent(0);
+  delete active;
+  EXPECT_EQ(GetLastActiveCanvas(), nullptr);
+  EXPECT_EQ(GetCurrentCanvas(), other);
+  EXPECT_EQ(pwcore::ToolboxStartCount(), 2);
+  delete other;
+  EXPECT_EQ(GetCurrentCanvas(), nullptr);
+  EXPECT_EQ(pwcore::ToolboxStartCount(), 1);
+}
+
+TEST_F(CanvasTest, ZoomOutsideOneToFourHundredPercentChangesNothing) {
+  WindowlessCanvas canvas;
+  EXPECT_EQ(canvas.SetZoom(0.5), 1.0);  // no port
+  const GrafPtr port = Attach(canvas);
+  Handle doc = AttachDocument(port);
+  struct Case {
+    double factor;
+    double answer;
+    int16_t numerator, denominator;
+  };
+  const Case cases[] = {
+      {0.004, 1.0, 1, 1}, {4.01, 1.0, 1, 1}, {0.5, 1.0, 50, 100}, {2.0, 0.5, 200, 100}, {0.01, 2.0, 1, 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(canvas.SetZoom(c.factor), c.answer) << c.factor;
+    EXPECT_EQ(Record(port)->zoomNumerator, c.numerator) << c.factor;
+    EXPECT_EQ(Record(port)->zoomDenominator, c.denominator) << c.factor;
+  }
+  EXPECT_EQ(pwbytes::GetI16LE(DocRecordOf(doc)->pageLayout + 16), 1);
+  EXPECT_EQ(pwbytes::GetI16LE(DocRecordOf(doc)->pageLayout + 18), 100);
+}
+
+TEST_F(CanvasTest, PaintBackgroundStatusesAndTheUpdateMessageUnderTheClip) {
+  WindowlessCanvas canvas;
+  const Rect update{10, 20, 30, 40};
+  EXPECT_EQ(canvas.PaintBackground(0, &update), kStatusParamErr);
+  EXPECT_EQ(canvas.PaintAll(0), kStatusParamErr);
+  const GrafPtr port = Attach(canvas);
+  SetCanvasReadFlag(1);
+  EXPECT_EQ(canvas.PaintBackground(0, &update), 0);
+  SetCanvasReadFlag(0);
+  EXPECT_TRUE(canvas.clips.empty());
+
+  Handle selection = FromSlot<char*>(Record(port)->selectionRecord);
+  Record(port)->selectionRecord = 0;
+  EXPECT_EQ(canvas.PaintBackground(0, &update), kStatusNilHandle);
+  Record(port)->selectionRecord = ToSlot(selection);
+  Handle record = GetPortWindowRecord(port);
+  SetPortWindowRecord(port, nullptr);
+  EXPECT_EQ(canvas.PaintBackground(0, &update), kStatusNilHandle);
+  SetPortWindowRecord(port, record);
+
+  Record(port)->windowProc = WindowProcId(RecordingWindowProc);
+  gPainted = &canvas;
+  EXPECT_EQ(canvas.PaintBackground(77, &update), 0);
+  gPainted = nullptr;
+  EXPECT_EQ(GetCurrentCanvas(), &canvas);
+  EXPECT_EQ(Record(port)->currentDC, 77u);
+  ASSERT_EQ(gWindowMessages.size(), 1u);
+  EXPECT_EQ(gWindowMessages[0].first, kWindowMsgUpdate);
+  EXPECT_EQ(gWindowMessages[0].second, 1u);  // the update clip was set, not yet restored
+  ASSERT_EQ(canvas.clips.size(), 2u);
+  EXPECT_TRUE(SameRect(canvas.clips[0], update));
+  EXPECT_TRUE(SameRect(canvas.clips[1], Record(port)->subViewRect));
+}
+
+TEST_F(CanvasTest, ObjectCommandsRecordTheirUndoCodes) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  AddSelected(port, LRect{0, 0, 5120, 2560});
+  struct Case {
+    const char* command;
+    std::function<void()> run;
+    std::vector<int16_t> undo;
+    std::vector<int16_t> rotation;  // the codes the selected object was sent
+  };
+  const std::vector<Case> cases = {
+      {"arrange 0", [&] { canvas.ArrangeSelection(0); }, {34}, {}},
+      {"arrange 1", [&] { canvas.ArrangeSelection(1); }, {36}, {}},
+      {"arrange 2", [&] { canvas.ArrangeSelection(2); }, {35}, {}},
+      {"arrange 3", [&] { canvas.ArrangeSelection(3); }, {37}, {}},
+      {"arrange 4", [&] { canvas.ArrangeSelection(4); }, {}, {}},
+      {"align 1", [&] { canvas.AlignSelection(1); }, {41}, {}},
+      {"align 2", [&] { canvas.AlignSelection(2); }, {42}, {}},
+      {"align 4", [&] { canvas.AlignSelection(4); }, {43}, {}},
+      {"align 8", [&] { canvas.AlignSelection(8); }, {38}, {}},
+      {"align 16", [&] { canvas.AlignSelection(16); }, {39}, {}},
+      {"align 32", [&] { canvas.AlignSelection(32); }, {40}, {}},
+      {"align 64", [&] { canvas.AlignSelection(64); }, {44}, {}},
+      {"align 3", [&] { canvas.AlignSelection(3); }, {0}, {}},
+      {"rotate 0", [&] { canvas.RotateSelection(0); }, {31}, {0}},
+      {"rotate 1", [&] { canvas.RotateSelection(1); }, {32}, {1}},
+      {"rotate 2", [&] { canvas.RotateSelection(2); }, {29}, {2}},
+      {"rotate 3", [&] { canvas.RotateSelection(3); }, {30}, {3}},
+      {"rotate 145", [&] { canvas.RotateSelection(145); }, {33}, {145}},
+      {"flip set", [&] { canvas.FlipSelection(true); }, {29}, {2}},
+      {"flip clear", [&] { canvas.FlipSelection(false); }, {30}, {3}},
+      {"by 90 set", [&] { canvas.RotateSelectionBy(90, true); }, {31}, {0}},
+      {"by 90 clear", [&] { canvas.RotateSelectionBy(90, false); }, {32}, {1}},
+      {"by 30 clear", [&] { canvas.RotateSelectionBy(30, false); }, {33}, {430}},
+      {"by 30 set", [&] { canvas.RotateSelectionBy(30, true); }, {33}, {130}},
+      {"ungroup", [&] { canvas.UngroupSelectedGroups(); }, {60}, {}},
+      {"page grid 2x3", [&] { canvas.SetPageGrid(2, 3); }, {14}, {}},
+      {"page grid unchanged", [&] { canvas.SetPageGrid(2, 3); }, {}, {}},
+  };
+  for (const Case& c : cases) {
+    gUndoCodes.clear();
+    gRotationCodes.clear();
+    c.run();
+    EXPECT_EQ(gUndoCodes, c.undo) << c.command;
+    EXPECT_EQ(gRotationCodes, c.rotation) << c.command;
+  }
+}
+
+TEST_F(CanvasTest, RotationInvalidatesTheSquareAboutTheSelection) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  AddSelected(port, LRect{0, 0, 20 * 256, 10 * 256});  // 10 points wide, 20 high
+  canvas.RotateSelection(0);
+  ASSERT_EQ(canvas.invalidated.size(), 1u);
+  // The square of side 20 points about the centre (5, 10), grown by 5 pixels.
+  const LRect square{0, -5 * 256, 20 * 256, 15 * 256};
+  Rect want{};
+  LRectToRect(port, &square, &want, Point{0, 0});
+  pwml_MacInsetRect(&want, -5, -5);
+  EXPECT_TRUE(SameRect(canvas.invalidated[0], want));
+
+  // A locked object is not turned.
+  ObjectRecordAt(List(port), 0)->flags |= kObjLocked;
+  gRotationCodes.clear();
+  canvas.RotateSelection(1);
+  EXPECT_TRUE(gRotationCodes.empty());
+}
+
+TEST_F(CanvasTest, PageGridIsClampedToOneToTen) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  struct Case {
+    int16_t down, across, wantDown, wantAcross;
+  };
+  const Case cases[] = {{0, 11, 1, 10}, {-5, 3, 1, 3}, {10, 10, 10, 10}, {4, 1, 4, 1}};
+  for (const Case& c : cases) {
+    Record(port)->flags = 0;
+    canvas.invalidated.clear();
+    canvas.SetPageGrid(c.down, c.across);
+    int16_t down = 0, across = 0;
+    canvas.GetPageGrid(&down, &across);
+    EXPECT_EQ(down, c.wantDown) << c.down << "," << c.across;
+    EXPECT_EQ(across, c.wantAcross) << c.down << "," << c.across;
+    EXPECT_TRUE(Record(port)->flags & kWindowChangedFlag);
+    ASSERT_EQ(canvas.invalidated.size(), 1u);
+    EXPECT_TRUE(SameRect(canvas.invalidated[0], Record(port)->contentRect));
+  }
+  Record(port)->pagesDown = Record(port)->pagesAcross = 0;
+  int16_t down = 0, across = 0;
+  canvas.GetPageGrid(&down, &across);
+  EXPECT_EQ(down, 1);
+  EXPECT_EQ(across, 1);
+}
+
+TEST_F(CanvasTest, DrawModeKeepsTheFeedbackFlagWhileThePortIsLive) {
+  WindowlessCanvas canvas;
+  EXPECT_EQ(canvas.SetDrawMode(3), 1);
+  const GrafPtr port = Attach(canvas);
+  EXPECT_EQ(canvas.SetDrawMode(2), 3);
+  EXPECT_TRUE(Record(port)->flags & kWindowFeedbackFlag);
+  EXPECT_EQ(canvas.SetDrawMode(1), 2);
+  EXPECT_FALSE(Record(port)->flags & kWindowFeedbackFlag);
+  EXPECT_EQ(canvas.GetDrawMode(), 1);
+  EXPECT_EQ(canvas.CanDraw(), 1);
+  EXPECT_EQ(canvas.DrawIntoPort(nullptr, nullptr, 0, 0, 0), 0);
+}
+
+TEST_F(CanvasTest, ReadFlagsAndNextWindowKind) {
+  EXPECT_EQ(SetDocReadFlag(1), 0);
+  EXPECT_EQ(SetCanvasReadFlag(1), 0);
+  EXPECT_EQ(SetNextWindowKind(2), 0);
+  EXPECT_EQ(SetNextWindowKind(1), 2);
+  EXPECT_EQ(TakeNextWindowKind(), 1);
+  EXPECT_EQ(TakeNextWindowKind(), 0);
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  Handle doc = AttachDocument(port);
+  SetCurrentDocRecord(doc);
+  DocRecordOf(doc)->word260 = 7;
+  DocRecordOf(doc)->tableSheetId = 3;
+  Record(port)->flags = 0x20000 | kWindowChangedFlag;
+  Record(port)->readCleared = 9;
+  EXPECT_EQ(canvas.FinishDocumentRead(), 1);
+  EXPECT_EQ(GetDocReadFlag(), 0);
+  EXPECT_EQ(GetCanvasReadFlag(), 0);
+  EXPECT_EQ(Record(port)->flags, kWindowChangedFlag);
+  EXPECT_EQ(Record(port)->readCleared, 0);
+  EXPECT_EQ(DocRecordOf(doc)->word260, -1);
+  EXPECT_EQ(DocRecordOf(doc)->nextLayoutPageId, -1);
+  EXPECT_EQ(DocRecordOf(doc)->tableSheetId, 0);
+  EXPECT_EQ(GetCurrentCanvas(), &canvas);
+  SetCurrentDocRecord(nullptr);
+}
+
+TEST_F(CanvasTest, ACreatingToolRemovesTheSelectionAndASelectingToolKeepsIt) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  const int16_t i = AddSelected(port, LRect{0, 0, 256, 256});
+  canvas.HandleMouseDown(Point{5, 5}, 0, 0);
+  EXPECT_TRUE(ObjectRecordAt(List(port), i)->flags & kObjSelected);
+  EXPECT_EQ(Record(port)->currentTool, 0);
+  EXPECT_EQ(GetLastActiveCanvas(), &canvas);
+  canvas.HandleMouseDown(Point{5, 5}, kKindRect, 0);
+  EXPECT_FALSE(ObjectRecordAt(List(port), i)->flags & kObjSelected);
+  EXPECT_EQ(Record(port)->currentTool, kKindRect);
+}
+
+}  // namespace
