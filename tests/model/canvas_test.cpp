@@ -22,27 +22,16 @@
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/windowless_canvas.h"
+#include "tests/model/canvas_fixture.h"
 
 namespace {
 
 using pwbytes::FromSlot;
 using pwbytes::ToSlot;
 using pwfake::WindowlessCanvas;
+using pwtest::gRotationCodes;
+using pwtest::gUndoCodes;
 
-std::vector<int16_t> gUndoCodes;
-Handle RecordUndo(GrafPtr, int16_t code) {
-  gUndoCodes.push_back(code);
-  return nullptr;
-}
-
-std::vector<int16_t> gRotationCodes;
-int16_t RotationRecordingProc(int16_t message, GrafPtr port, void* data) {
-  if (message == kObjMsgRotate) {
-    gRotationCodes.push_back(static_cast<ElementData*>(data)->word);
-    return 1;
-  }
-  return BaseObjectProc(message, port, data);
-}
 
 // The window procedure of the painted canvas: the messages it gets and the clip each one saw.
 WindowlessCanvas* gPainted = nullptr;
@@ -56,75 +45,7 @@ bool SameRect(const Rect& a, const Rect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
-class CanvasTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedCount_ = pwcore::ToolboxStartCount();
-    // One reference stays taken, so the canvases never stop the Toolbox.
-    pwcore::SetToolboxStartCount(1);
-    ResetCanvasState();
-    gUndoCodes.clear();
-    gRotationCodes.clear();
-    gWindowMessages.clear();
-    SetObjectUndoRecorder(RecordUndo);
-  }
-  void TearDown() override {
-    SetObjectUndoRecorder(nullptr);
-    for (GrafPtr port : ports_) {
-      WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-      if (Handle list = FromSlot<char*>(w->objectList)) DisposeObjectList(list, nullptr);
-      if (Handle sel = FromSlot<char*>(w->selectionRecord)) pwml_DisposeHandle(sel);
-      w->objectList = w->selectionRecord = 0;
-    }
-    for (Handle doc : docs_) pwml_DisposeHandle(doc);
-    ResetCanvasState();
-    ResetStandbyVars();
-    pwcore::SetToolboxStartCount(savedCount_);
-  }
-
-  // Gives the canvas a live port: a window port with a window record, a selection record and an
-  // empty object list, bound to a window that answers the canvas.
-  GrafPtr Attach(WindowlessCanvas& canvas) {
-    GrafPtr port = layer_.NewPort();
-    const HWND window = layer_.NewWindow(&canvas);
-    layer_.Bind(port, window);
-    canvas.windowHandle = window;
-    canvas.SetPort(port);
-    port->portRect = Rect{0, 0, 300, 400};
-    Handle list = nullptr;
-    EXPECT_EQ(NewObjectList(&list), 1);
-    WindowRecord* w = Record(port);
-    w->zoomNumerator = w->zoomDenominator = 1;
-    w->pagesDown = w->pagesAcross = 1;
-    w->subViewRect = Rect{0, 0, 280, 380};
-    w->contentRect = Rect{2, 2, 290, 390};
-    w->objectList = ToSlot(list);
-    w->selectionRecord = ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
-    ports_.push_back(port);
-    return port;
-  }
-  Handle AttachDocument(GrafPtr port) {
-    Handle doc = pwfake::NewFakeDocRecord(nullptr);
-    docs_.push_back(doc);
-    Record(port)->docRecord = ToSlot(doc);
-    return doc;
-  }
-  static WindowRecord* Record(GrafPtr port) { return WindowRecordOf(GetPortWindowRecord(port)); }
-  static Handle List(GrafPtr port) { return FromSlot<char*>(Record(port)->objectList); }
-  // A selected object of the port's list answering the rotate message.
-  static int16_t AddSelected(GrafPtr port, LRect bounds) {
-    const int16_t i = SetObjectKindAndProc(port, List(port), kKindRect, ObjectProcId(RotationRecordingProc));
-    ObjectRecord* r = ObjectRecordAt(List(port), i);
-    r->flags |= kObjSelected;
-    r->bounds = bounds;
-    return i;
-  }
-
-  pwfake::FakePortLayer layer_;
-  std::vector<GrafPtr> ports_;
-  std::vector<Handle> docs_;
-  int32_t savedCount_ = 0;
-};
+class CanvasTest : public pwtest::CanvasFixture {};
 
 TEST(CanvasGraphic, NodesLinkAndUnlink) {
   auto* a = new CPWGraphic;
@@ -248,6 +169,7 @@ TEST_F(CanvasTest, PaintBackgroundStatusesAndTheUpdateMessageUnderTheClip) {
 
   Record(port)->windowProc = WindowProcId(RecordingWindowProc);
   gPainted = &canvas;
+  gWindowMessages.clear();
   EXPECT_EQ(canvas.PaintBackground(77, &update), 0);
   gPainted = nullptr;
   EXPECT_EQ(GetCurrentCanvas(), &canvas);
