@@ -58,6 +58,12 @@ constexpr int16_t kToolSelectLast = 47;
 constexpr int16_t kToolText = 34;
 constexpr int16_t kToolFreehand = 39;
 
+// Layout placeholders.
+constexpr uint16_t kKindLayoutLast = 125;
+constexpr uint16_t kKindChartPlaceholder = 123;
+constexpr uint16_t kKindChartPlaceholder2 = 124;
+constexpr uint16_t kKindImportPlaceholder = 125;
+
 // Object-command undo codes.
 constexpr int16_t kUndoPageGrid = 14;
 constexpr int16_t kUndoPictureFill = 21;
@@ -758,10 +764,28 @@ int32_t CPWCanvas::HandleDoubleClick(Point point, int16_t flag) {
   if (!selectionHandle || !*selectionHandle) return 0;
   const auto* selection = reinterpret_cast<const SelectionRecord*>(*selectionHandle);
   if (!selection->oneSelected && !selection->severalSelected) return 0;
+  const int16_t current = selection->singleIndex;
+  const bool inChart = selection->chartId > 0;
   MakeCurrent(1);
   gLastClickPoint = point;
   if (WindowRecord* again = RecordOf(port)) again->currentTool = flag;
   pwml_FlushEvents(everyEvent, 0);
+  if (inChart && !flag) {
+    OpenChartElementAt(port, point);
+    return 0;
+  }
+  const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), current);
+  const uint16_t kind = r ? r->kind : 0;
+  if (kind >= kKindLayoutFirst && kind <= kKindLayoutLast) {
+    if (kind == kKindImportPlaceholder) {
+      ImportIntoCanvas();
+    } else {
+      OpenLayoutPlaceholder(port, current);
+      if (kind == kKindChartPlaceholder || kind == kKindChartPlaceholder2) OpenChartGallery();
+    }
+  } else {
+    SelectTextObjectAt(port, point);
+  }
   return 0;
 }
 

@@ -32,6 +32,9 @@ void AlignSelectedObjects(GrafPtr, int16_t) {}
 int16_t TrackFreehand(GrafPtr, Point) { return 0; }
 int16_t CreateObjectByDragging(GrafPtr, ObjectProc, Point, int16_t) { return 0; }
 void PointEditorClick(GrafPtr, int16_t, Point) {}
+void SelectTextObjectAt(GrafPtr, Point) {}
+void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
+void OpenChartElementAt(GrafPtr, Point) {}
 void RebuildChartInfos(Handle) {}
 void UpgradeOldDocument(GrafPtr) {}
 void FixUpChartsAfterRead(GrafPtr, Handle) {}

@@ -35,6 +35,12 @@ int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16
 // The point editors of polygons (mode 1) and Bezier curves (mode 2).
 void PointEditorClick(GrafPtr port, int16_t mode, Point click);
 
+// Double-clicks: the text object at the point is selected for editing; a layout placeholder
+// opens its service; the chart element under the point (unless locked) opens its dialog.
+void SelectTextObjectAt(GrafPtr port, Point local);
+void OpenLayoutPlaceholder(GrafPtr port, int16_t objectIndex);
+void OpenChartElementAt(GrafPtr port, Point local);
+
 // After a document was read.
 void RebuildChartInfos(Handle doc);
 void UpgradeOldDocument(GrafPtr port);

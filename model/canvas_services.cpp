@@ -91,7 +91,8 @@ void ApplyCharFormatToStyle(CPWCanvas* canvas, const CHARFORMAT2W* format, TextS
   const DWORD effects = format->dwEffects;
   if (mask & CFM_COLOR) {
     const uint32_t colour = format->crTextColor;
-    style->color = uint8_t(FindCanvasColorIndex(canvas, &colour));
+    // A colour the document does not have keeps the style's own rather than a wrapped -1.
+    if (const int32_t index = FindCanvasColorIndex(canvas, &colour); index >= 0) style->color = uint8_t(index);
   }
   if (mask & CFM_FACE) {
     char16_t face[LF_FACESIZE + 1] = {};

@@ -138,6 +138,12 @@ TEST_F(CanvasServicesTest, CharFormatMaskBitsChangeTheirStyleFields) {
   EXPECT_EQ(style.font, 7);
   EXPECT_EQ(uint16_t(style.styleKey), 0x2280);
 
+  // A colour the document lacks leaves the style's colour.
+  format.dwMask = CFM_COLOR;
+  format.crTextColor = RGB(10, 200, 10);
+  ApplyCharFormatToStyle(&canvas, &format, &style);
+  EXPECT_EQ(style.color, 1);
+
   // Sizes beyond the style's byte stay in its range instead of wrapping.
   format.dwMask = CFM_SIZE;
   format.yHeight = 200 * 20;

@@ -329,4 +329,141 @@ TEST_F(CanvasTest, ACreatingToolRemovesTheSelectionAndASelectingToolKeepsIt) {
   EXPECT_EQ(Record(port)->currentTool, kKindRect);
 }
 
+TEST_F(CanvasTest, PageSizeFromAWindowPointGoesToTheWindowAndTheDocument) {
+  WindowlessCanvas canvas;
+  EXPECT_EQ(canvas.SetPageSize(Point{100, 200}), nullptr);
+  const GrafPtr port = Attach(canvas);
+  Handle doc = AttachDocument(port);
+  SetCurrentDocRecord(doc);
+  Record(port)->displayUnit = 1;
+  LPoint page{};
+  PtToLPt(port, Point{300, 200}, &page);
+  const uint8_t* layout = canvas.SetPageSize(Point{300, 200});
+  ASSERT_EQ(layout, DocRecordOf(doc)->pageLayout);
+  EXPECT_EQ(Record(port)->pageHeight, page.v);
+  EXPECT_EQ(Record(port)->pageWidth, page.h);
+  EXPECT_EQ(pwbytes::GetI32LE(layout + 8), page.v);
+  EXPECT_EQ(pwbytes::GetI32LE(layout + 12), page.h);
+  EXPECT_EQ(layout[0], 1);
+  EXPECT_EQ(layout[1], 1);  // narrower than high
+  EXPECT_EQ(pwbytes::GetU32LE(layout + 16), uint32_t(kZoomOneToOne));
+  EXPECT_TRUE(GetDocFlags(doc) & kDocDirtyFlag);
+  SetCurrentDocRecord(nullptr);
+}
+
+TEST_F(CanvasTest, WindowPointsAndDisplayUnitsConvertBothWays) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  Record(port)->displayUnit = 2;  // points
+  double h = -1, v = -1;
+  Point back{};
+  canvas.UnitsToWindowPoint(36.0, 72.0, &back);
+  canvas.WindowPointToUnits(back, &h, &v);
+  EXPECT_NEAR(h, 36.0, 1.0);
+  EXPECT_NEAR(v, 72.0, 1.0);
+  canvas.WindowPointToUnits(Point{-40, -40}, &h, &v);
+  EXPECT_EQ(h, 0.0);
+  EXPECT_EQ(v, 0.0);
+  Record(port)->displayUnit = 7;
+  h = v = -1;
+  canvas.WindowPointToUnits(Point{10, 10}, &h, &v);
+  EXPECT_EQ(h, -1);
+  EXPECT_EQ(v, -1);
+}
+
+TEST_F(CanvasTest, RefreshAfterActivateMakesTheDocumentCurrentAndInstallsItsColours) {
+  WindowlessCanvas canvas;
+  canvas.RefreshAfterActivate();
+  EXPECT_TRUE(canvas.slotCalls.empty());
+  const GrafPtr port = Attach(canvas);
+  Handle doc = AttachDocument(port);
+  canvas.RefreshAfterActivate();
+  EXPECT_EQ(GetCurrentDocRecord(), doc);
+  EXPECT_EQ(canvas.slotCalls, std::vector<std::string>{"InstallPalette(1)"});
+  DocRecordOf(doc)->displayRecord = 1;
+  canvas.slotCalls.clear();
+  canvas.RefreshAfterActivate();
+  EXPECT_TRUE(canvas.slotCalls.empty());
+  SetCurrentDocRecord(nullptr);
+}
+
+TEST_F(CanvasTest, FinishingAReadLinksPagesToTheBackgroundPage) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  Handle doc = AttachDocument(port);
+  SetCurrentDocRecord(doc);
+  struct PageCase {
+    int16_t id, flags;
+    int32_t linkedId;
+    uint32_t linkedWindow;
+    bool linkedAfter;
+  };
+  const PageCase pages[] = {
+      {1, kPageBackground, 0, 0, false},  // the background page itself
+      {2, 0, 0, 0, true},
+      {3, kPageOpenWindowFirst, 0, 0, false},
+      {4, 0, 9, 0x1234, false},          // already linked
+      {5, 0, 9, 0, true},                // a link without a window counts as none
+  };
+  const int16_t n = int16_t(std::size(pages));
+  Handle list = pwml_NewHandleClear(n * kPageEntrySize);
+  std::vector<Handle> selections;
+  for (int16_t i = 0; i < n; ++i) {
+    PageEntry& e = reinterpret_cast<PageEntry*>(*list)[i];
+    e.pageId = pages[i].id;
+    e.pageFlags = pages[i].flags;
+    e.windowRecord = i == 0 ? 0x5000 : 0;
+    Handle sel = pwml_NewHandleClear(kSelectionRecordSize);
+    pwbytes::PutU32LE(*sel + 152, pages[i].linkedWindow);
+    pwbytes::PutU32LE(*sel + 156, uint32_t(pages[i].linkedId));
+    e.selectionRecord = ToSlot(sel);
+    selections.push_back(sel);
+  }
+  DocRecordOf(doc)->pageList = ToSlot(list);
+  DocRecordOf(doc)->pageCount = n;
+  DocRecordOf(doc)->backgroundPageId = 1;
+  canvas.FinishDocumentRead();
+  for (int16_t i = 0; i < n; ++i) {
+    const uint32_t window = pwbytes::GetU32LE(*selections[size_t(i)] + 152);
+    const int32_t id = pwbytes::GetI32LE(*selections[size_t(i)] + 156);
+    if (pages[i].linkedAfter) {
+      EXPECT_EQ(window, 0x5000u) << pages[i].id;
+      EXPECT_EQ(id, 1) << pages[i].id;
+    } else {
+      EXPECT_EQ(window, pages[i].linkedWindow) << pages[i].id;
+      EXPECT_EQ(id, pages[i].linkedId) << pages[i].id;
+    }
+  }
+  DocRecordOf(doc)->pageList = 0;
+  DocRecordOf(doc)->pageCount = 0;
+  for (Handle h : selections) pwml_DisposeHandle(h);
+  pwml_DisposeHandle(list);
+  SetCurrentDocRecord(nullptr);
+}
+
+TEST_F(CanvasTest, DoubleClickOpensWhatTheCurrentObjectIs) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  EXPECT_EQ(canvas.HandleDoubleClick(Point{1, 1}, 0), 0);  // nothing selected
+  EXPECT_TRUE(canvas.slotCalls.empty());
+  auto* selection = reinterpret_cast<SelectionRecord*>(*FromSlot<char*>(Record(port)->selectionRecord));
+  selection->oneSelected = 1;
+  selection->chartId = -1;
+  struct Case {
+    uint16_t kind;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {125, {"ImportIntoCanvas"}}, {123, {"OpenChartGallery"}}, {124, {"OpenChartGallery"}}, {120, {}}, {kKindRect, {}},
+  };
+  for (const Case& c : cases) {
+    const int16_t i = SetObjectKindAndProc(port, List(port), c.kind, 0);
+    reinterpret_cast<SelectionRecord*>(*FromSlot<char*>(Record(port)->selectionRecord))->singleIndex = i;
+    canvas.slotCalls.clear();
+    canvas.HandleDoubleClick(Point{1, 1}, 9);
+    EXPECT_EQ(canvas.slotCalls, c.calls) << c.kind;
+    EXPECT_EQ(Record(port)->currentTool, 9);
+  }
+}
+
 }  // namespace
