@@ -722,6 +722,16 @@ int16_t CPWCanvas::SetPageBackground(int16_t pageId) {
   return 1;
 }
 
+bool CPWCanvas::CanPictureFillCurrentElement() { return port && CanPictureFillElement(port); }
+
+int32_t CPWCanvas::EditCurrentPictureFill() { return port ? EditElementPictureFill(port) : 0; }
+
+int32_t CPWCanvas::SetCurrentElementPictureFill(Handle picture, int16_t flags) {
+  if (!port) return 0;
+  PrepareUndo((flags & 1) ? kUndoPictureFillFlagged : kUndoPictureFill);
+  return ApplyElementPictureFill(port, picture, flags);
+}
+
 // ---- mouse ----
 
 int32_t CPWCanvas::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) {
@@ -859,9 +869,6 @@ int16_t CPWCanvas::GetChartTypeClass(int16_t) { return 0; }
 bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false; }
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
 void CPWCanvas::DuplicateSelection() {}
-bool CPWCanvas::CanPictureFillCurrentElement() { return false; }
-int32_t CPWCanvas::EditCurrentPictureFill() { return 0; }
-int32_t CPWCanvas::SetCurrentElementPictureFill(Handle, int16_t) { return 0; }
 int32_t CPWCanvas::FillRegionWithPictograph(void*, const void*) { return 0; }
 int32_t CPWCanvas::SelectObjectIndex(int16_t) { return 0; }
 void CPWCanvas::SelectAllObjects() {}

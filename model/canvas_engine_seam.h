@@ -41,6 +41,12 @@ void SelectTextObjectAt(GrafPtr port, Point local);
 void OpenLayoutPlaceholder(GrafPtr port, int16_t objectIndex);
 void OpenChartElementAt(GrafPtr port, Point local);
 
+// The picture-object services over the current element: whether it can take a picture fill,
+// handing its fill picture out for editing, and applying a fill (answers 1 when applied).
+bool CanPictureFillElement(GrafPtr port);
+int32_t EditElementPictureFill(GrafPtr port);
+int32_t ApplyElementPictureFill(GrafPtr port, Handle picture, int16_t flags);
+
 // After a document was read.
 void RebuildChartInfos(Handle doc);
 void UpgradeOldDocument(GrafPtr port);

@@ -218,6 +218,8 @@ TEST_F(CanvasTest, ObjectCommandsRecordTheirUndoCodes) {
       {"by 30 clear", [&] { canvas.RotateSelectionBy(30, false); }, {33}, {430}},
       {"by 30 set", [&] { canvas.RotateSelectionBy(30, true); }, {33}, {130}},
       {"ungroup", [&] { canvas.UngroupSelectedGroups(); }, {60}, {}},
+      {"picture fill", [&] { canvas.SetCurrentElementPictureFill(nullptr, 2); }, {21}, {}},
+      {"picture fill flagged", [&] { canvas.SetCurrentElementPictureFill(nullptr, 3); }, {28}, {}},
       {"page grid 2x3", [&] { canvas.SetPageGrid(2, 3); }, {14}, {}},
       {"page grid unchanged", [&] { canvas.SetPageGrid(2, 3); }, {}, {}},
   };
@@ -248,6 +250,23 @@ TEST_F(CanvasTest, RotationInvalidatesTheSquareAboutTheSelection) {
   gRotationCodes.clear();
   canvas.RotateSelection(1);
   EXPECT_TRUE(gRotationCodes.empty());
+}
+
+TEST_F(CanvasTest, SelectionAngleComesFromTheFirstTurnedObject) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  EXPECT_EQ(canvas.GetSelectionAngle(), 0);
+  const int16_t straight = AddSelected(port, LRect{0, 0, 256, 256});
+  const int16_t text = SetObjectKindAndProc(port, List(port), kKindText, ObjectProcId(TextElementProc));
+  const int16_t unselected = AddSelected(port, LRect{0, 0, 256, 256});
+  const int16_t turned = AddSelected(port, LRect{0, 0, 256, 256});
+  ObjectRecordAt(List(port), straight)->rotation = 100;
+  ObjectRecordAt(List(port), text)->flags |= kObjSelected;
+  ObjectRecordAt(List(port), text)->rotation = 145;
+  ObjectRecordAt(List(port), unselected)->flags &= ~kObjSelected;
+  ObjectRecordAt(List(port), unselected)->rotation = 120;
+  ObjectRecordAt(List(port), turned)->rotation = 130;
+  EXPECT_EQ(canvas.GetSelectionAngle(), 30);
 }
 
 TEST_F(CanvasTest, PageGridIsClampedToOneToTen) {
