@@ -15,6 +15,7 @@
 #include "core/utilities.h"
 #include "draw/clipboard_formats.h"
 #include "draw/gdi_draw_cache.h"
+#include "model/canvas.h"
 #include "model/canvas_gworld.h"
 #include "objects/hit_port.h"
 #include "objects/picto_defaults.h"
@@ -138,6 +139,7 @@ void PWCoreExit() {
   Handle prefs = GetPrefsHandle();
   if (prefs && *prefs) SaveWinPrefs(prefs);
   DisposeCanvasGWorld();
+  ResetCanvasState();
   DisposeTable(&gPatternTable);
   DisposeTable(&gSettingsTable293);
   DisposeTable(&gSettingsTable294);

@@ -23,6 +23,16 @@ bool ToolboxFontName(int16_t number, char16_t* name) {
   name[n] = 0;
   return true;
 }
+int16_t ToolboxFontNumber(const char16_t* faceName) {
+  const QByteArray bytes =
+      pwcodepage::FromUnicode(pwcodepage::GetACP(), QString::fromUtf16(faceName)).left(255);
+  Str255 name{};
+  name[0] = uint8_t(bytes.size());
+  std::copy_n(bytes.constData(), bytes.size(), reinterpret_cast<char*>(name + 1));
+  int16_t number = 0;
+  pwml_GetFNum(name, &number);
+  return number;
+}
 }  // namespace
 
 FontManagerOps SetFontManagerOps(const FontManagerOps& ops) {
@@ -55,7 +65,8 @@ bool GetFontNameForNumber(int16_t number, char16_t* name) {
 }
 
 int16_t GetFontNumberForName(const char16_t* name) {
-  return name && gOps.fontNumberForName ? gOps.fontNumberForName(name) : int16_t(0);
+  if (!name) return 0;
+  return gOps.fontNumberForName ? gOps.fontNumberForName(name) : ToolboxFontNumber(name);
 }
 
 int16_t GetFontInfoForPort(FontInfoRecord* out, uint16_t word, GrafPtr port) {

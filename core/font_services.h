@@ -2,7 +2,7 @@
 // What the core asks of the font manager, which lives above it: its stop at the last Toolbox
 // shutdown, the character set and pitch of a text font record, number-to-name and name-to-number
 // questions, and the metrics of a port's font. The font manager installs its operations here when
-// it starts; until then the entry points answer "nothing known".
+// it starts; until then the Toolbox font list answers names and numbers, the rest "nothing known".
 #include <cstddef>
 #include <cstdint>
 
@@ -49,7 +49,8 @@ uint16_t GetFontCharsetAndPitch(uint8_t* record);
 // kFontNameChars; false and name untouched when the number is unknown. Without a font manager the
 // Toolbox font list answers.
 bool GetFontNameForNumber(int16_t number, char16_t* name);
-// The font number of a face name, compared without regard to case; 0 when none is known.
+// The font number of a face name, compared without regard to case; 0 when none is known. Without
+// a font manager the Toolbox font list answers.
 int16_t GetFontNumberForName(const char16_t* name);
 // The metrics of the port's font (nil: the current port) with the character-set word; 1 when
 // out was filled, 0 (out untouched) when they cannot be had.

@@ -28,10 +28,12 @@ inline constexpr UINT PWM_FONTMAPREADY = 35529;      // main frame: the font map
 // --- Message types of the core's window procedures (WindowMessage and the chains above it) ---
 inline constexpr int16_t kWindowMsgCreate = 0;
 inline constexpr int16_t kWindowMsgDispose = 1;
+inline constexpr int16_t kWindowMsgUpdate = 2;
 inline constexpr int16_t kWindowMsgTextStyle = 4;
 inline constexpr int16_t kWindowMsgActivate = 7;
 inline constexpr int16_t kWindowMsgDeactivate = 8;
 inline constexpr int16_t kWindowMsgActivateFlag = 14;
+inline constexpr int16_t kWindowMsgPageGrid = 14;  // the canvas's page grid changed
 inline constexpr int16_t kWindowMsgRefreshControls = 15;
 inline constexpr int16_t kWindowMsgArrowCursor = 18;
 inline constexpr int16_t kWindowMsgClose = 21;

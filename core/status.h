@@ -84,6 +84,9 @@ inline constexpr PWStatus kStatusNoChartList = 4001;
 // Window records and the core-to-Windows bridges.
 inline constexpr PWStatus kStatusParamErr = -50;
 inline constexpr PWStatus kStatusNoDeviceOrBitmap = -155;
+// The canvas: a port without its WindowRecord or SelectionRecord; no memory for a port copy.
+inline constexpr PWStatus kStatusNilHandle = -109;
+inline constexpr PWStatus kStatusCanvasPortCopy = -152;
 // The chart-edit and library glue answers this when there is no valid current canvas.
 inline constexpr uint16_t kNoCanvasAnswer = 0xFFFF;
 // Measurement-unit helpers and copies.

@@ -1,6 +1,10 @@
 #pragma once
-// The canvas behind every drawing or chart window, as the core reaches it: a few plain functions
-// and the canvas's virtual operations. The Windows canvas implements them.
+// The canvas behind every drawing or chart window: a node of the chain of graphics, the owner of
+// one page's drawing port, and the answer to every request the Windows side makes of a page. The
+// base class does what needs no window; the Windows canvas supplies the pure operations.
+//
+// The virtual operations stand in their slot order (other code cites them by number). A few
+// slots keep the names the core's bridges gave them first; the slot's own name is in the comment.
 #include <cstdint>
 
 #include "core/port_links.h"
@@ -8,73 +12,337 @@
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 
-class CPWCanvas {
+struct ObjectAttributes;
+struct TextStyle;
+class PWDocumentBridge;
+
+class CPWGraphic {
  public:
-  CPWCanvas() = default;
-  virtual ~CPWCanvas();
+  // Linked after `after` when given, else before `before` when given, else standing alone.
+  explicit CPWGraphic(CPWGraphic* after = nullptr, CPWGraphic* before = nullptr);
+  virtual ~CPWGraphic();
+  // Copies both links without relinking the neighbours.
+  CPWGraphic(const CPWGraphic& other) : prev(other.prev), next(other.next) {}
+  CPWGraphic& operator=(const CPWGraphic& other);
+  bool operator==(const CPWGraphic& other) const { return prev == other.prev && next == other.next; }
+
+  void InsertAfter(CPWGraphic* node);
+  void InsertBefore(CPWGraphic* node);
+  void Unlink();
+  CPWGraphic* GetNext() const { return next; }
+  CPWGraphic* GetPrev() const { return prev; }
+  CPWGraphic* SetNext(CPWGraphic* node);  // the old link
+  CPWGraphic* SetPrev(CPWGraphic* node);
+  // This node when the test holds, else nil.
+  CPWGraphic* IsAlone();
+  CPWGraphic* IsFirst();
+  CPWGraphic* IsLast();
+  CPWGraphic* IsPrevOf(const CPWGraphic* node);
+  CPWGraphic* IsNextOf(const CPWGraphic* node);
+  // The farthest node first.
+  void DeleteAllBefore();
+  void DeleteAllAfter();
+  void DeletePrev();
+  void DeleteNext();
+
+ protected:
+  CPWGraphic* prev = nullptr;
+  CPWGraphic* next = nullptr;
+};
+
+class CPWCanvas : public CPWGraphic {
+ public:
+  // Takes one Toolbox reference (throws the user exception when the Toolbox cannot start).
+  CPWCanvas();
   CPWCanvas(const CPWCanvas&) = delete;
   CPWCanvas& operator=(const CPWCanvas&) = delete;
 
-  // The canvas window; 0 when the canvas has no window.
+  // 0
+  ~CPWCanvas() override;
+  // 1: the canvas window; 0 when the canvas has no window.
   virtual HWND GetWindowHandle() = 0;
-
-  // Window requests, each answered by the canvas window (0 when the window is gone).
-  virtual int32_t WindowService14(int16_t kind, int16_t value) = 0;
-  virtual int32_t WindowService15(int32_t a, int32_t b) = 0;
-  virtual int32_t WindowService16() = 0;
-  virtual int32_t WindowService17(int16_t value) = 0;
-  virtual int32_t WindowService18(int32_t a, int32_t b) = 0;
-  virtual int32_t WindowService19(int32_t a, int32_t b) = 0;
-  virtual int32_t WindowService21(GrafPtr port, int16_t value, Handle h, void* p) = 0;
-  virtual int32_t WindowService22(int32_t a, int32_t b) = 0;
-
-  // The in-place text editor.
-  virtual int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) = 0;
-  virtual int32_t GetInlineTextFormat(Handle textRecord) = 0;
-
-  virtual int32_t CenterView(const Point* point, const int32_t* pair) = 0;
-  virtual int32_t SetWindowKind(void* kind) = 0;
-  virtual void SetChartEditMode(int16_t kind, int32_t a, int32_t b, int16_t objectIndex) = 0;
-
-  // Data requests to the canvas window.
-  virtual int32_t DataRequest136(int16_t value, int32_t a, int32_t b) = 0;
-  virtual int32_t DataRequest137(int16_t value, const Rect* rect) = 0;
-  virtual int32_t DataRequest138(int16_t value, int32_t a) = 0;
-  virtual int32_t DataRequest139(int16_t value, int32_t a, int32_t b) = 0;
-  virtual int32_t DataRequest140(int16_t value) = 0;
-  virtual int32_t DataRequest141(int16_t value) = 0;
+  virtual void* RenderToMetafile(HDC reference, const Rect* rect, int32_t a, int32_t b, int16_t dpi) = 0;  // 2
+  virtual int32_t DeleteMetafile(void* metafile) = 0;                                                  // 3
+  virtual void ScaleRectToDevice(HDC dc, const Rect* in, RECT* out) = 0;                               // 4
+  virtual void SetUpdateClip(const Rect* rect) = 0;                                                    // 5
+  virtual int32_t ActivateCanvasWindow() = 0;                                                          // 6
+  virtual int16_t GetPageIdOfWindow() = 0;                                                             // 7
+  virtual int32_t ExportCanvas() = 0;                                                                  // 8
+  virtual int32_t ImportIntoCanvas() = 0;                                                              // 9
+  virtual int16_t ShowChartData(int16_t chartId, int16_t flag, int16_t sheetId) = 0;                   // 10
+  virtual int16_t ShowChartDataOfObject(int16_t objectIndex, int16_t sheetId) = 0;                     // 11
+  virtual int32_t ExportToDC(HDC dc) = 0;                                                              // 12
+  virtual int32_t PictureToBitmap(Handle picture, HDC dc) = 0;                                         // 13
+  // 14 to 22, the dialog requests (window message 39254); 0 when the window is gone.
+  virtual int32_t WindowService14(int16_t kind, int16_t value) = 0;  // 14 OpenAxisDialog
+  virtual int32_t WindowService15(int32_t a, int32_t b) = 0;         // 15 OpenSymbolDialog
+  virtual int32_t WindowService16() = 0;                             // 16 OpenLegendDialog
+  virtual int32_t WindowService17(int16_t value) = 0;                // 17 OpenErrorBarsDialog
+  virtual int32_t WindowService18(int32_t a, int32_t b) = 0;         // 18 OpenDataSelector
+  virtual int32_t WindowService19(int32_t a, int32_t b) = 0;         // 19 OpenFormatSheet
+  virtual int32_t OpenChartGallery() = 0;                            // 20
+  virtual int32_t WindowService21(GrafPtr port, int16_t value, Handle h, void* p) = 0;  // 21 OpenPictographDialog
+  virtual int32_t WindowService22(int32_t a, int32_t b) = 0;         // 22 OpenAxisTitlesDialog
+  virtual int32_t CreateTextAtPoint(const LPoint* point) = 0;        // 23
+  virtual int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) = 0;  // 24 EditTextInPlace
+  virtual void EndEmptyTextEdit() = 0;                                       // 25
+  virtual int32_t GetInlineTextFormat(Handle textRecord) = 0;                // 26 GetEditTextStyle
+  virtual int32_t GetEditObjectIndex() = 0;                                  // 27
+  virtual int32_t ApplyParagraphCommand(int16_t command);                    // 28
+  virtual int32_t CanApplyParagraphCommand(int16_t command);                 // 29
+  virtual void GetParagraphLevelRange(Handle flatText, uint8_t* lowest, uint8_t* highest);  // 30
+  virtual bool GetSelectionParagraphLevelRange(Handle list, uint8_t* lowest, uint8_t* highest);  // 31
+  virtual bool GetSelectionLineSpacing(int32_t* spacing, int32_t* rule);     // 32
+  virtual bool SetSelectionLineSpacing(int32_t spacing, int32_t rule);       // 33
+  virtual bool GetSelectionTextLayout(int32_t* first, int32_t* second, int32_t* third);  // 34
+  virtual int32_t SetParagraphFormat(int32_t a, int32_t b);                  // 35
+  virtual void RefitObject(int16_t objectIndex);                             // 36
+  virtual void RefitSelectedTextObjects();                                   // 37
+  virtual void DrawEditorGuideLine(int32_t position) = 0;                    // 38
+  virtual int32_t TextObjectCommand(int16_t kind, int32_t a, int32_t b);     // 39
+  virtual bool ApplyAttributesToSelection(uint32_t mask, const ObjectAttributes* attributes);  // 40
+  virtual bool GetSelectionArrowheads(Handle list, int32_t* flags, int16_t onlySelected);     // 41
+  virtual bool SetSelectionArrowheads(Handle list, int32_t flags, int16_t onlySelected);      // 42
+  virtual bool IsCurrentElementPicture();                                    // 43
+  virtual void RescaleObjects(GrafPtr port, Handle list, int16_t resolution);  // 44
+  virtual void GetDefaultAttributes(ObjectAttributes* attributes, TextStyle* style);        // 45
+  virtual void SetDefaultAttributes(const ObjectAttributes* attributes, const TextStyle* style);  // 46
+  virtual int32_t CenterView(const Point* point, const int32_t* pair) = 0;   // 47 ShowRulerPosition
+  virtual int16_t SetDisplayUnits(int16_t units, int16_t dirty) = 0;         // 48
+  virtual double GetGridSpacing() = 0;                                       // 49
+  virtual bool SetGridSpacing(double spacing, int16_t dirty) = 0;            // 50
+  virtual int32_t IsGridShown() = 0;                                         // 51
+  virtual int32_t ShowGrid(int32_t value, int16_t dirty) = 0;                // 52
+  virtual int32_t IsSnapToGrid() = 0;                                        // 53
+  virtual int32_t SetSnapToGrid(int32_t value, int16_t dirty) = 0;           // 54
+  virtual int32_t SetWindowKind(void* kind) = 0;                             // 55 SetCursorKind
+  virtual bool OpenURL(const char16_t* url) = 0;                             // 56
+  virtual void SetChartEditMode(int16_t kind, int32_t a, int32_t b, int16_t objectIndex) = 0;  // 57 OpenChartOptions
+  virtual void UpdateEventModifiers() = 0;                                   // 58
+  virtual int16_t CreateChartFromRequest(void* request);                     // 59
+  virtual int16_t CreateChartByDragging(const Point* point, int16_t a, int16_t b, int16_t flags);  // 60
+  virtual bool RegenerateChartsOfList(Handle list);                          // 61
+  virtual int16_t GetCurrentChartId();                                       // 62
+  virtual bool HasChartDataRanges(int16_t chartId);                          // 63
+  virtual int16_t SetChartTitle(int16_t chartId, const char16_t* text, bool notify);  // 64
+  virtual bool GetChartTitle(int16_t chartId, char16_t* text, int32_t length);       // 65
+  virtual void NudgeSelection(const int16_t steps[2]);                       // 66
+  virtual void ArrangeSelection(int16_t kind);                               // 67
+  virtual void GroupSelection();                                             // 68
+  virtual void UngroupSelectedGroups();                                      // 69
+  virtual void AlignSelection(int16_t code);                                 // 70
+  virtual void RotateSelection(int16_t code);                                // 71
+  virtual void FlipSelection(bool flag);                                     // 72
+  virtual int16_t GetChartValueCount(int16_t chartId);                       // 73
+  virtual void RotateSelectionBy(int16_t angle, bool flag);                  // 74
+  virtual int16_t GetSelectionTextAngle();                                   // 75
+  virtual int16_t GetSelectionAngle();                                       // 76
+  virtual bool CanReshapeCurrentObject();                                    // 77
+  virtual bool BeginReshapeCurrentObject();                                  // 78
+  virtual int16_t LockSelection(int16_t lock);                               // 79
+  virtual bool CanAddDataTable();                                            // 80
+  virtual int16_t AddDataTable();                                            // 81
+  virtual int16_t GetChartTypeClass(int16_t chartType);                      // 82
+  virtual bool GetSelectionFormat(ObjectAttributes* attributes, TextStyle* style);  // 83
+  virtual bool GetSelectionTextMetrics(int32_t* values);                     // 84
+  virtual void SetPageGrid(int16_t down, int16_t across);                    // 85
+  virtual void GetPageGrid(int16_t* down, int16_t* across);                  // 86
+  virtual void DuplicateSelection();                                         // 87
+  virtual int16_t SetPageBackground(int16_t pageId);                         // 88
+  virtual bool CanPictureFillCurrentElement();                               // 89
+  virtual int32_t EditCurrentPictureFill();                                  // 90
+  virtual int32_t SetCurrentElementPictureFill(Handle picture, int16_t flags);  // 91
+  virtual int32_t FillRegionWithPictograph(void* path, const void* object);  // 92
+  virtual int32_t PaintBackground(HDC dc, const Rect* rect);                 // 93
+  virtual int32_t PaintAll(HDC dc);                                          // 94
+  virtual int32_t PaintExtras(HDC dc) = 0;                                   // 95
+  virtual int32_t PaintForeground(HDC dc);                                   // 96
+  virtual int32_t SetDrawMode(int32_t mode);                                 // 97
+  virtual int32_t GetDrawMode();                                             // 98
+  virtual int32_t CanDraw();                                                 // 99
+  virtual int32_t DrawIntoPort(CGrafPtr port, const LRect* rect, int32_t a, int32_t b, int32_t c);  // 100
+  virtual int32_t SelectObjectIndex(int16_t index);                          // 101
+  virtual void SelectAllObjects();                                           // 102
+  virtual void DeleteSelection(int16_t cut);                                 // 103
+  virtual bool GetSelectionBulletLevels(Handle list, void* levels);          // 104
+  virtual bool SetSelectionBullets(Handle list, int32_t enable, int16_t on); // 105
+  virtual int16_t SelectObject(GrafPtr port, Handle list, int16_t index);    // 106
+  virtual int16_t GetChartAttributes(void* request);                         // 107
+  virtual int16_t SetChartAttributes(void* request);                         // 108
+  virtual int16_t SwapChartAxes();                                           // 109
+  virtual int16_t SetSheetHeaderFooter(const char16_t* const texts[3]);      // 110
+  virtual int16_t GetChartDataRequest(void* request);                        // 111
+  virtual int16_t SetChartDataRequest(void* request);                        // 112
+  virtual int16_t SetChartAxisAutoScale(int16_t axis, bool automatic);       // 113
+  virtual int16_t MoveChartScriptStep(int16_t chartType, bool forward);      // 114
+  virtual int16_t GetChartScriptStepPosition(int16_t chartType);             // 115
+  virtual int16_t SetChartScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, int16_t part,
+                                            Handle script, int16_t step);    // 116
+  virtual int16_t SetChartScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t step,
+                                                       int16_t chartType);  // 117
+  virtual int16_t DeleteChartSubRecords(int16_t recordId, int16_t subId, int16_t chartId);  // 118
+  virtual int16_t DeleteChartSubRecordsOf(const int16_t block[4]);           // 119
+  virtual void SetOverlayPartActive(bool active);                            // 120
+  virtual int16_t GetChartXYAxis(const void* header, int16_t which);         // 121
+  virtual int16_t MapOverlayAxis(int16_t axis);                              // 122
+  virtual int16_t GetCurrentOverlayType();                                   // 123
+  virtual int16_t GetChartFrameRequest(void* request);                       // 124
+  virtual int16_t SetChartFrameRequest(void* request);                       // 125
+  virtual int32_t CopySelection();                                           // 126
+  virtual int32_t CutSelection();                                            // 127
+  virtual int32_t Paste() = 0;                                               // 128
+  virtual int32_t CopyCanvasPicture() = 0;                                   // 129
+  virtual int32_t PasteFromClipboard() = 0;                                  // 130
+  virtual Handle FlattenScrap(void* scrap) = 0;                              // 131
+  virtual bool CanPasteAsPictureFill();                                      // 132
+  virtual void SetDeviceOutputMode(int16_t mode);                            // 133
+  virtual int16_t GetDeviceOutputMode();                                     // 134
+  virtual void SetZoomForDevice(HDC dc, Rect* rect) = 0;                     // 135
+  // 136 to 144, the OLE item requests to the canvas window (no effect in the base).
+  virtual int32_t DataRequest136(int16_t value, int32_t a, int32_t b);       // 136 SetOleItemSize
+  virtual int32_t DataRequest137(int16_t value, const Rect* rect);           // 137 SetOleItemRect
+  virtual int32_t DataRequest138(int16_t value, int32_t a);                  // 138 OleItemVerb
+  virtual int32_t DataRequest139(int16_t value, int32_t a, int32_t b);       // 139 DrawOleItem
+  virtual int32_t DataRequest140(int16_t value);                             // 140 DeleteOleItem
+  virtual int32_t DataRequest141(int16_t value);                             // 141 CloneOleItem
   // Hands out the window's data block, locked, and its size; nil and 0 when there is none.
-  virtual const void* DataRequest142(int16_t value, int32_t* size) = 0;
-  // Gives the block of 142 back.
-  virtual int32_t DataRequest143(int16_t value, const void* block) = 0;
-  virtual int32_t DataRequest144(int16_t value, const void* request) = 0;
+  virtual const void* DataRequest142(int16_t value, int32_t* size);          // 142 GetOleItemData
+  virtual int32_t DataRequest143(int16_t value, const void* block);          // 143 ReleaseOleItemData
+  virtual int32_t DataRequest144(int16_t value, const void* request);        // 144 CreateOleItemFromData
+  virtual int32_t SetObjectFrame(int32_t objectIndex, const Rect* rect);     // 145
+  virtual void RefreshSelectionInfo();                                       // 146
+  virtual bool HasSelection();                                               // 147
+  virtual bool IsSelectionFillable();                                        // 148
+  virtual int16_t IsCurrentElementText();                                    // 149
+  virtual bool IsCurrentElementOLE();                                        // 150
+  virtual int16_t GetCurrentChartType(bool placeholderCheck);                // 151
+  virtual int8_t GetSelectionLineColor(bool first);                          // 152
+  virtual bool SetSelectionLineColor(int32_t index, bool second);            // 153
+  virtual int8_t GetSelectionFillColor(bool first);                          // 154
+  virtual bool SetSelectionFillColor(int32_t index, bool first);             // 155
+  virtual int8_t GetSelectionPattern();                                      // 156
+  virtual bool SetSelectionPattern(int32_t pattern);                         // 157
+  virtual int8_t GetSelectionLineWidth();                                    // 158
+  virtual bool SetSelectionLineWidth(int8_t code);                           // 159
+  virtual int8_t GetSelectionDashStyle();                                    // 160
+  virtual bool SetSelectionDashStyle(int8_t style);                          // 161
+  // 162 and 163: the value and the window record's text style id (163 adds 0x10000 to the id).
+  virtual int32_t ApplyTextStyle162(int16_t value);                          // 162 NotifyFormatPalette
+  virtual int32_t ApplyTextStyle163(int16_t value);                          // 163 NotifyDataWindow
+  virtual bool CanFormatCurrentElement(int32_t which);                       // 164
+  virtual void SetSelectionFont(const char16_t* faceName, uint8_t charSet, uint8_t pitchAndFamily);  // 165
+  virtual void SetSelectionTextSize(int32_t size);                           // 166
+  virtual void SetSelectionTextColor(int32_t colour);                        // 167
+  virtual void SetSelectionTextAlignment(int32_t alignment);                 // 168
+  virtual void SetSelectionTextSpacing(const int32_t values[2]);             // 169
+  virtual void SetSelectionTextFace(int32_t flags, uint8_t face, int32_t extra);  // 170
+  virtual int16_t SetSelectionTextOption(int32_t value);                     // 171
+  virtual void SendSelectionTextMessage(void* block);                        // 172
+  virtual int16_t GetLayoutValue(int16_t id);                                // 173 GetChartFirstRangeValue
+  virtual Handle GetPalette();                                               // 174
+  virtual void CopyOrApplyObjectFormat(int16_t pickUp);                      // 175
+  virtual void ApplyShadowToSelection();                                     // 176
+  virtual void ApplyFillToSelection();                                       // 177
+  virtual bool GetCurrentChartHeader(void* buffer);                          // 178
+  virtual bool IsCurrentChart3D();                                           // 179
+  virtual bool GetChart3DView(void* view);                                   // 180
+  virtual int16_t SetChart3DView(const void* view);                          // 181
+  virtual void RegenerateOrForget(int32_t ignored, bool regenerate);         // 182
+  virtual void* Compute3DProjection(void* block);                            // 183
+  virtual bool CurrentChartUsesSymbols();                                    // 184
+  virtual bool ChartTypeUsesSymbols();                                       // 185
+  virtual bool CanShowChartValues();                                         // 186
+  virtual int16_t GetEngineSeriesCount();                                    // 187
+  virtual bool ApplyToCurrentChart(int16_t a, void* block, int16_t code);    // 188
+  virtual bool GetLegendOptions(void* options);                              // 189
+  virtual int16_t HasOverlayValueLabels(int16_t* kind);                      // 190
+  virtual bool ChartTypeHasOverlay(int16_t chartType);                       // 191
+  virtual bool ChartTypeHasLegendOption(int16_t chartType);                  // 192
+  virtual int16_t SetLegendOptions(const void* options);                     // 193
+  virtual void RegenerateOrForget2(int32_t ignored, bool regenerate);        // 194
+  virtual int16_t GetChartOffset(int32_t out[2]);                            // 195
+  virtual int16_t SetChartOffset(const int32_t in[2]);                       // 196
+  virtual int32_t CopySelectionToLibrary() = 0;                              // 197
+  // 198 and 199: nil rectangles mean the whole content (invalidate) or the whole window
+  // (redraw); nothing in the base.
+  virtual int32_t InvalidateArea(const Rect* rect);                          // 198 InvalidateCanvasRect
+  virtual int32_t ValidateArea(const Rect* rect);                            // 199 RedrawCanvasRect
+  virtual void RefreshAfterActivate();                                       // 200
+  virtual void InstallPalette(int16_t activate) = 0;                         // 201
+  // Makes the canvas current (with the flag also the last active one); the canvas current before.
+  virtual CPWCanvas* MakeCurrent(int16_t becomeActive);                      // 202
+  virtual GrafPtr GetPort();                                                 // 203
+  virtual double SetZoom(double factor);                                     // 204
+  virtual const uint8_t* SetPageSize(Point point);                           // 205
+  virtual void Slot206Hook();                                                // 206
+  virtual int32_t HandleMouseDown(Point point, int16_t tool, int16_t noSelect);  // 207
+  virtual int32_t HandleDoubleClick(Point point, int16_t flag);              // 208
+  virtual int32_t FinishDocumentRead();                                      // 209
+  virtual void WindowPointToUnits(Point point, double* outH, double* outV);  // 210
+  virtual void UnitsToWindowPoint(double h, double v, Point* outPoint);      // 211
+  virtual bool SetChartNote(int16_t chartId, const char16_t* text);          // 212
+  virtual int32_t GetChartNote(int16_t chartId, char16_t* buffer, int32_t length);  // 213
+  virtual int16_t ChangeChartType(const void* spec);                         // 214
 
-  // Text styles: the value and the window record's text style id (163 adds 0x10000 to the id).
-  virtual int32_t ApplyTextStyle162(int16_t value) = 0;
-  virtual int32_t ApplyTextStyle163(int16_t value) = 0;
-  virtual int16_t GetLayoutValue(int16_t id) = 0;
-
-  // The sheet id of the first sheet of the canvas's document with that name; 0xFFFF for none.
+  // Not a slot of the table: the sheet id of the first sheet of the canvas's document with that
+  // name; 0xFFFF for none.
   virtual uint16_t FindSheetByName(const char16_t* name) = 0;
 
-  // nil rectangles mean the whole content (invalidate) or the whole window (validate).
-  virtual int32_t InvalidateArea(const Rect* rect) = 0;
-  virtual int32_t ValidateArea(const Rect* rect) = 0;
-  // Makes the canvas and its port current; returns the canvas current before.
-  virtual CPWCanvas* MakeCurrent(int16_t flag) = 0;
-  virtual GrafPtr GetPort() = 0;
-  // Draws the canvas into a lent colour port over the page area; both canvas classes share this
-  // one, which draws nothing and answers 0.
-  virtual int32_t DrawIntoPort(CGrafPtr port, const LRect* area, int32_t a, int32_t b,
-                               int32_t reserved);
+  // Before the port exists and after it is gone: nil.
+  void SetPort(GrafPtr newPort) { port = newPort; }
+  void SetPaletteHandle(Handle h) { palette = h; }
+  void* specSource = nullptr;  // the chart spec lister of a creation request
+  int32_t specId = 0;
+
+ protected:
+  // The port's WindowRecord handle, nil without a port.
+  Handle WindowRecordHandle() const;
+  // Runs the object engine's undo recording for this port.
+  void PrepareUndo(int16_t code);
+  // The refresh pair: the selection summary, then its display.
+  void RefreshSelection();
+
+  GrafPtr port = nullptr;
+  Handle palette = nullptr;
+  int32_t drawMode = 1;
+
+ private:
+  void LinkPagesToBackground(Handle doc);
+  void MarkDocumentChartsForUpdate(Handle doc);
 };
 
 // The process-wide current canvas (the one being drawn or edited), nil when none.
 CPWCanvas* GetCurrentCanvas();
 CPWCanvas* SetCurrentCanvas(CPWCanvas* canvas);  // returns the canvas replaced
+// The canvas whose selection is shown and which gets palette and menu requests; nil when none.
+CPWCanvas* GetLastActiveCanvas();
 
 // False for nil, for a canvas without a window, and when the canvas's port is not the port of
 // its window.
 bool IsCanvasPortLive(CPWCanvas* canvas);
 // The canvas exists, its window is alive and its port is live.
 bool IsCanvasValid(CPWCanvas* canvas);
+// The DocRecord of the canvas port's WindowRecord; nil when there is none.
+Handle GetCanvasDocRecord(CPWCanvas* canvas);
+// The bridge of that DocRecord; nil when there is none.
+PWDocumentBridge* GetCanvasDocBridge(CPWCanvas* canvas);
+void* GetSpecSource(CPWCanvas* canvas);
+
+// Set by the document readers while a document is read; FinishDocumentRead clears them.
+int32_t SetDocReadFlag(int32_t flag);  // the old flag
+int32_t GetDocReadFlag();
+int32_t SetCanvasReadFlag(int32_t flag);
+int32_t GetCanvasReadFlag();
+// The kind of the next page window (0 standard, 1 background, 2 layout template): set by the
+// window's creator, taken and cleared by the WindowRecord set-up. Both return the value before.
+int16_t SetNextWindowKind(int16_t kind);
+int16_t TakeNextWindowKind();
+// The old-document reader asks FinishDocumentRead to regenerate every chart.
+void SetRegenerateAfterReadRequest(bool request);
+bool GetRegenerateAfterReadRequest();
+
+// The main window calls this when the system's printer settings change.
+void OnPrinterSettingsChanged();
+
+// The canvases' process-wide state back to its start, with the core.
+void ResetCanvasState();

@@ -15,8 +15,10 @@
 #include "core/resource_handles.h"
 #include "core/utilities.h"
 #include "data/changed_ranges.h"
+#include "model/canvas.h"
 #include "model/doc_record.h"
 #include "objects/object_attributes.h"
+#include "objects/point_edit_mode.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/file/safe_file.h"
@@ -670,3 +672,11 @@ int16_t SetImportResolution(int16_t value) {
   pwbytes::PutU16LE(p + kPrefsResolution, uint16_t(value));
   return old;
 }
+
+int32_t PWDocumentBridge::InvalidateRect(GrafPtr port, const Rect* rect) {
+  CPWCanvas* canvas = GetPortCanvas(port);
+  if (!canvas) canvas = GetLastActiveCanvas();
+  return canvas ? canvas->InvalidateArea(rect) : 0;
+}
+
+int16_t PWDocumentBridge::PointEditMode(int16_t mode) { return SetObjectPointEditMode(mode); }

@@ -58,6 +58,12 @@ class PWDocumentBridge {
   virtual void NotifyDocumentDirty(int16_t flag) { (void)flag; }
 
   virtual void BuildDocumentColors();
+  // The canvas of the port (else the last active canvas) invalidates the rectangle (nil: its
+  // whole content); the canvas's answer, 0 without a canvas.
+  virtual int32_t InvalidateRect(GrafPtr port, const Rect* rect);
+  // 0, 1 or 2 set the object engine's point-editing mode (0 clears it); other values only ask.
+  // Returns the mode before.
+  virtual int16_t PointEditMode(int16_t mode);
   // A new palette colour table (n + 36 entries) for a document colour table with n entries;
   // nil without the standard colours resource or memory.
   virtual Handle BuildPaletteColorTable(Handle colorTable, Handle customList);

@@ -6,12 +6,12 @@
 
 #include <QByteArray>
 
-#include "model/canvas.h"
 #include "model/document_bridge.h"
+#include "tests/fakes/model/windowless_canvas.h"
 
 namespace pwfake {
 
-class RecordingCanvas : public CPWCanvas {
+class RecordingCanvas : public WindowlessCanvas {
  public:
   explicit RecordingCanvas(std::string name = "canvas") : name_(std::move(name)) {}
 

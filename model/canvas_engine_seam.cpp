@@ -1,0 +1,45 @@
+#include "model/canvas_engine_seam.h"
+
+#include "objects/object_list.h"
+
+namespace {
+ObjectUndoRecorder gUndoRecorder = nullptr;
+}
+
+Handle PrepareObjectUndo(GrafPtr port, int16_t code) {
+  return gUndoRecorder ? gUndoRecorder(port, code) : nullptr;
+}
+
+void SetObjectUndoRecorder(ObjectUndoRecorder recorder) { gUndoRecorder = recorder; }
+
+void DeselectAllObjects(GrafPtr port, Handle list) {
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    loop.record()->flags &= ~kObjSelected;
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+}
+
+void UpdateSelectionInfo(GrafPtr) {}
+void ShowSelectionAttributes(GrafPtr) {}
+int16_t ClickInPage(GrafPtr, Point, uint16_t) { return 0; }
+int16_t SelectByRubberBand(GrafPtr, Point) { return 1; }
+void BringSelectionToFront(GrafPtr, int16_t) {}
+void MoveSelectionOneStep(GrafPtr, int16_t) {}
+void UngroupSelection(GrafPtr) {}
+void AlignSelectedObjects(GrafPtr, int16_t) {}
+int16_t TrackFreehand(GrafPtr, Point) { return 0; }
+int16_t CreateObjectByDragging(GrafPtr, ObjectProc, Point, int16_t) { return 0; }
+void PointEditorClick(GrafPtr, int16_t, Point) {}
+void SelectTextObjectAt(GrafPtr, Point) {}
+void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
+void OpenChartElementAt(GrafPtr, Point) {}
+bool CanPictureFillElement(GrafPtr) { return false; }
+int32_t EditElementPictureFill(GrafPtr) { return 0; }
+int32_t ApplyElementPictureFill(GrafPtr, Handle, int16_t) { return 0; }
+void RebuildChartInfos(Handle) {}
+void UpgradeOldDocument(GrafPtr) {}
+void FixUpChartsAfterRead(GrafPtr, Handle) {}
+void SetChartNeedsUpdate(int16_t) {}
+void ClearCachedPrinterValues() {}

@@ -1,0 +1,57 @@
+#pragma once
+// What the canvas asks of the object engine, the chart engine and the core's Windows glue whose
+// own code comes later (selection, trackers, undo, mouse editing, chart infos, after-read fixes).
+// Each is called by its name and does its least: nothing, or answers "not handled". The one
+// exception is the deselection, which already clears the selected flags. A test installs a
+// recorder for the undo state.
+#include <cstdint>
+
+#include "objects/object_procs.h"
+#include "toolbox/pwml.h"
+
+// Records the undo state of an edit of the port's objects under an action code; nil (nothing
+// recorded) until the undo records exist.
+Handle PrepareObjectUndo(GrafPtr port, int16_t code);
+using ObjectUndoRecorder = Handle (*)(GrafPtr port, int16_t code);
+void SetObjectUndoRecorder(ObjectUndoRecorder recorder);  // nil removes it
+
+// Selection: every object of the list loses its selected flag.
+void DeselectAllObjects(GrafPtr port, Handle list);
+void UpdateSelectionInfo(GrafPtr port);
+void ShowSelectionAttributes(GrafPtr port);
+// 1 when it handled the click, else 0.
+int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers);
+int16_t SelectByRubberBand(GrafPtr port, Point local);
+
+// Editing the selection.
+void BringSelectionToFront(GrafPtr port, int16_t toFront);
+void MoveSelectionOneStep(GrafPtr port, int16_t forward);
+void UngroupSelection(GrafPtr port);
+void AlignSelectedObjects(GrafPtr port, int16_t flags);
+
+// Drawing new objects with the mouse.
+int16_t TrackFreehand(GrafPtr port, Point click);
+int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16_t flag);
+// The point editors of polygons (mode 1) and Bezier curves (mode 2).
+void PointEditorClick(GrafPtr port, int16_t mode, Point click);
+
+// Double-clicks: the text object at the point is selected for editing; a layout placeholder
+// opens its service; the chart element under the point (unless locked) opens its dialog.
+void SelectTextObjectAt(GrafPtr port, Point local);
+void OpenLayoutPlaceholder(GrafPtr port, int16_t objectIndex);
+void OpenChartElementAt(GrafPtr port, Point local);
+
+// The picture-object services over the current element: whether it can take a picture fill,
+// handing its fill picture out for editing, and applying a fill (answers 1 when applied).
+bool CanPictureFillElement(GrafPtr port);
+int32_t EditElementPictureFill(GrafPtr port);
+int32_t ApplyElementPictureFill(GrafPtr port, Handle picture, int16_t flags);
+
+// After a document was read.
+void RebuildChartInfos(Handle doc);
+void UpgradeOldDocument(GrafPtr port);
+void FixUpChartsAfterRead(GrafPtr port, Handle list);
+void SetChartNeedsUpdate(int16_t chartId);
+
+// The core's two cached printer values.
+void ClearCachedPrinterValues();

@@ -1,0 +1,114 @@
+#pragma once
+// The rich edit control's character and paragraph format records, at their Win32 layouts: the
+// text code and the editor exchange them byte by byte.
+#include <cstddef>
+
+#include "platform/win32/fonts.h"
+#include "platform/win32/nls.h"
+#include "platform/win32/types.h"
+
+// Character format masks and effects.
+constexpr DWORD CFM_BOLD = 0x00000001;
+constexpr DWORD CFM_ITALIC = 0x00000002;
+constexpr DWORD CFM_UNDERLINE = 0x00000004;
+constexpr DWORD CFM_STRIKEOUT = 0x00000008;
+constexpr DWORD CFM_PROTECTED = 0x00000010;
+constexpr DWORD CFM_LINK = 0x00000020;
+constexpr DWORD CFM_SUBSCRIPT = 0x00030000;
+constexpr DWORD CFM_SUPERSCRIPT = CFM_SUBSCRIPT;
+constexpr DWORD CFM_CHARSET = 0x08000000;
+constexpr DWORD CFM_OFFSET = 0x10000000;
+constexpr DWORD CFM_FACE = 0x20000000;
+constexpr DWORD CFM_COLOR = 0x40000000;
+constexpr DWORD CFM_SIZE = 0x80000000;
+constexpr DWORD CFE_BOLD = 0x00000001;
+constexpr DWORD CFE_ITALIC = 0x00000002;
+constexpr DWORD CFE_UNDERLINE = 0x00000004;
+constexpr DWORD CFE_STRIKEOUT = 0x00000008;
+constexpr DWORD CFE_PROTECTED = 0x00000010;
+constexpr DWORD CFE_LINK = 0x00000020;
+constexpr DWORD CFE_SUBSCRIPT = 0x00010000;
+constexpr DWORD CFE_SUPERSCRIPT = 0x00020000;
+constexpr DWORD CFE_AUTOCOLOR = 0x40000000;
+
+// Paragraph format masks.
+constexpr DWORD PFM_STARTINDENT = 0x00000001;
+constexpr DWORD PFM_RIGHTINDENT = 0x00000002;
+constexpr DWORD PFM_OFFSET = 0x00000004;
+constexpr DWORD PFM_ALIGNMENT = 0x00000008;
+constexpr DWORD PFM_TABSTOPS = 0x00000010;
+constexpr DWORD PFM_NUMBERING = 0x00000020;
+constexpr DWORD PFM_SPACEBEFORE = 0x00000040;
+constexpr DWORD PFM_SPACEAFTER = 0x00000080;
+constexpr DWORD PFM_LINESPACING = 0x00000100;
+constexpr WORD PFA_LEFT = 1;
+constexpr WORD PFA_RIGHT = 2;
+constexpr WORD PFA_CENTER = 3;
+constexpr int MAX_TAB_STOPS = 32;
+
+struct CHARFORMAT2W {
+  UINT cbSize;
+  DWORD dwMask;
+  DWORD dwEffects;
+  LONG yHeight;  // twips
+  LONG yOffset;
+  COLORREF crTextColor;
+  BYTE bCharSet;
+  BYTE bPitchAndFamily;
+  WCHAR szFaceName[LF_FACESIZE];
+  WORD wWeight;
+  SHORT sSpacing;
+  COLORREF crBackColor;
+  LCID lcid;
+  DWORD dwReserved;
+  SHORT sStyle;
+  WORD wKerning;
+  BYTE bUnderlineType;
+  BYTE bAnimation;
+  BYTE bRevAuthor;
+  BYTE bReserved1;
+};
+
+struct PARAFORMAT2 {
+  UINT cbSize;
+  DWORD dwMask;
+  WORD wNumbering;
+  WORD wEffects;
+  LONG dxStartIndent;
+  LONG dxRightIndent;
+  LONG dxOffset;
+  WORD wAlignment;
+  SHORT cTabCount;
+  LONG rgxTabs[MAX_TAB_STOPS];
+  LONG dySpaceBefore;
+  LONG dySpaceAfter;
+  LONG dyLineSpacing;
+  SHORT sStyle;
+  BYTE bLineSpacingRule;
+  BYTE bOutlineLevel;
+  WORD wShadingWeight;
+  WORD wShadingStyle;
+  WORD wNumberingStart;
+  WORD wNumberingStyle;
+  WORD wNumberingTab;
+  WORD wBorderSpace;
+  WORD wBorderWidth;
+  WORD wBorders;
+};
+
+static_assert(sizeof(CHARFORMAT2W) == 116);
+static_assert(offsetof(CHARFORMAT2W, dwEffects) == 8 && offsetof(CHARFORMAT2W, yHeight) == 12 &&
+              offsetof(CHARFORMAT2W, crTextColor) == 20 && offsetof(CHARFORMAT2W, bCharSet) == 24 &&
+              offsetof(CHARFORMAT2W, bPitchAndFamily) == 25 && offsetof(CHARFORMAT2W, szFaceName) == 26 &&
+              offsetof(CHARFORMAT2W, wWeight) == 90 && offsetof(CHARFORMAT2W, sSpacing) == 92 &&
+              offsetof(CHARFORMAT2W, crBackColor) == 96 && offsetof(CHARFORMAT2W, lcid) == 100 &&
+              offsetof(CHARFORMAT2W, sStyle) == 108 && offsetof(CHARFORMAT2W, bUnderlineType) == 112 &&
+              offsetof(CHARFORMAT2W, bReserved1) == 115);
+static_assert(sizeof(PARAFORMAT2) == 188);
+static_assert(offsetof(PARAFORMAT2, wNumbering) == 8 && offsetof(PARAFORMAT2, dxStartIndent) == 12 &&
+              offsetof(PARAFORMAT2, wAlignment) == 24 && offsetof(PARAFORMAT2, cTabCount) == 26 &&
+              offsetof(PARAFORMAT2, rgxTabs) == 28 && offsetof(PARAFORMAT2, dySpaceBefore) == 156 &&
+              offsetof(PARAFORMAT2, dyLineSpacing) == 164 && offsetof(PARAFORMAT2, sStyle) == 168 &&
+              offsetof(PARAFORMAT2, bLineSpacingRule) == 170 && offsetof(PARAFORMAT2, bOutlineLevel) == 171 &&
+              offsetof(PARAFORMAT2, wShadingWeight) == 172 && offsetof(PARAFORMAT2, wNumberingStart) == 176 &&
+              offsetof(PARAFORMAT2, wBorders) == 186);

@@ -1,0 +1,16 @@
+#include "tests/fakes/model/windowless_canvas.h"
+
+namespace pwfake {
+
+void WindowlessCanvas::SetUpdateClip(const Rect* rect) {
+  clips.push_back(rect ? *rect : Rect{});
+  Record("SetUpdateClip");
+}
+
+int32_t WindowlessCanvas::InvalidateArea(const Rect* rect) {
+  invalidated.push_back(rect ? *rect : Rect{});
+  Record("InvalidateArea");
+  return 1;
+}
+
+}  // namespace pwfake

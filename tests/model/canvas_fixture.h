@@ -1,0 +1,113 @@
+#pragma once
+// Canvases over fake window ports: each attached canvas gets a port with a window record, a
+// selection record and an empty object list, bound to a window that answers the canvas. The undo
+// codes the canvas records and the rotation codes its objects get are collected.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/core_startup.h"
+#include "core/core_vars.h"
+#include "core/pwmessages.h"
+#include "model/canvas.h"
+#include "model/canvas_engine_seam.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "tests/fakes/core/fake_ports.h"
+#include "tests/fakes/model/windowless_canvas.h"
+
+namespace pwtest {
+
+using pwbytes::FromSlot;
+using pwbytes::ToSlot;
+using pwfake::WindowlessCanvas;
+
+inline std::vector<int16_t> gUndoCodes;
+inline Handle RecordUndo(GrafPtr, int16_t code) {
+  gUndoCodes.push_back(code);
+  return nullptr;
+}
+
+inline std::vector<int16_t> gRotationCodes;
+inline int16_t RotationRecordingProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgRotate) {
+    gRotationCodes.push_back(static_cast<ElementData*>(data)->word);
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+class CanvasFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedCount_ = pwcore::ToolboxStartCount();
+    // One reference stays taken, so the canvases never stop the Toolbox.
+    pwcore::SetToolboxStartCount(1);
+    ResetCanvasState();
+    gUndoCodes.clear();
+    gRotationCodes.clear();
+    SetObjectUndoRecorder(RecordUndo);
+  }
+  void TearDown() override {
+    SetObjectUndoRecorder(nullptr);
+    for (GrafPtr port : ports_) {
+      WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+      if (Handle list = FromSlot<char*>(w->objectList)) DisposeObjectList(list, nullptr);
+      if (Handle sel = FromSlot<char*>(w->selectionRecord)) pwml_DisposeHandle(sel);
+      w->objectList = w->selectionRecord = 0;
+    }
+    for (Handle doc : docs_) pwml_DisposeHandle(doc);
+    ResetCanvasState();
+    ResetStandbyVars();
+    pwcore::SetToolboxStartCount(savedCount_);
+  }
+
+  // Gives the canvas a live port: a window port with a window record, a selection record and an
+  // empty object list, bound to a window that answers the canvas.
+  GrafPtr Attach(WindowlessCanvas& canvas) {
+    GrafPtr port = layer_.NewPort();
+    const HWND window = layer_.NewWindow(&canvas);
+    layer_.Bind(port, window);
+    canvas.windowHandle = window;
+    canvas.SetPort(port);
+    port->portRect = Rect{0, 0, 300, 400};
+    Handle list = nullptr;
+    EXPECT_EQ(NewObjectList(&list), 1);
+    WindowRecord* w = Record(port);
+    w->zoomNumerator = w->zoomDenominator = 1;
+    w->pagesDown = w->pagesAcross = 1;
+    w->subViewRect = Rect{0, 0, 280, 380};
+    w->contentRect = Rect{2, 2, 290, 390};
+    w->objectList = ToSlot(list);
+    w->selectionRecord = ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
+    ports_.push_back(port);
+    return port;
+  }
+  Handle AttachDocument(GrafPtr port) {
+    Handle doc = pwfake::NewFakeDocRecord(nullptr);
+    docs_.push_back(doc);
+    Record(port)->docRecord = ToSlot(doc);
+    return doc;
+  }
+  static WindowRecord* Record(GrafPtr port) { return WindowRecordOf(GetPortWindowRecord(port)); }
+  static Handle List(GrafPtr port) { return FromSlot<char*>(Record(port)->objectList); }
+  // A selected object of the port's list answering the rotate message.
+  static int16_t AddSelected(GrafPtr port, LRect bounds) {
+    const int16_t i = SetObjectKindAndProc(port, List(port), kKindRect, ObjectProcId(RotationRecordingProc));
+    ObjectRecord* r = ObjectRecordAt(List(port), i);
+    r->flags |= kObjSelected;
+    r->bounds = bounds;
+    return i;
+  }
+
+  pwfake::FakePortLayer layer_;
+  std::vector<GrafPtr> ports_;
+  std::vector<Handle> docs_;
+  int32_t savedCount_ = 0;
+};
+
+}  // namespace pwtest
