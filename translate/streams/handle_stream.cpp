@@ -116,6 +116,9 @@ void PWHandleStream::SetLength(int32_t n) {
   PWStream::SetLength(n);
 }
 
+// The copies are plain moves: the Toolbox's block move checks a buffer outside its own memory
+// against the process's memory map on every call, which costs more than the copy itself, and
+// both ends here are known good (the handle was sized above, the buffer is the caller's).
 int32_t PWHandleStream::Put(const void* source, int32_t& count, int32_t padding) {
   if (count < 0) {
     count = 0;
@@ -136,7 +139,7 @@ int32_t PWHandleStream::Put(const void* source, int32_t& count, int32_t padding)
   }
   if (padding > 0) std::memset(*handle_ + position_, kFieldFillerByte, size_t(padding));
   position_ += padding;
-  if (count > 0) IOBlockMove(source, *handle_ + position_, count);
+  if (count > 0) std::memmove(*handle_ + position_, source, size_t(count));
   position_ += count;
   return code;
 }
@@ -154,7 +157,7 @@ int32_t PWHandleStream::Get(void* destination, int32_t& count, int32_t padding) 
     code = kStatusIORead;
   }
   position_ += padding;
-  if (count > 0 && handle_) IOBlockMove(*handle_ + position_, destination, count);
+  if (count > 0 && handle_) std::memmove(destination, *handle_ + position_, size_t(count));
   position_ += count;
   return code;
 }
