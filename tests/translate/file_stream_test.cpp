@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "platform/file/memfile.h"
 #include "platform/uisink/uisink.h"
+#include "tests/support/test_support.h"
 #include "tests/translate/hex.h"
 #include "translate/document/common_file.h"
 #include "translate/document/file_block.h"
@@ -331,6 +332,37 @@ TEST_F(FileStreams, ACutCommonFileEndsInEndOfFileAtEveryLength) {
     PWWinFileStream s(&file, kFileRead, kCommonFile);
     EXPECT_EQ(Code([&] { ReadSmallCommonFile(s); }), kStatusIOEndOfFile);
   }
+}
+
+TEST_F(FileStreams, AHugeDirectoryCountOnAShortFileEndsInEndOfFile) {
+  CMemFile file;
+  Fill(file, HexBytes("FF FF FF 7F 00 00 00 00 01 00 00 00 00 01 00 00 04 00 00 00 02"));
+  PWWinFileStream s(&file, kFileRead, kCommonFile);
+  CommonFileHeader header;
+  std::vector<BlockEntry> entries;
+  EXPECT_EQ(Code([&] { header.ReadDirectory(s, entries); }), kStatusIOEndOfFile);
+  EXPECT_EQ(entries.size(), 1u);
+}
+
+TEST_F(FileStreams, ADiskFileWorksTheSameWay) {
+  const QString path = pwtest::TempRoot() + "/stream.bin";
+  {
+    CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
+    PWWinFileStream s(&file, kFileWrite, kCommonFile);
+    EXPECT_EQ(Code([&] { s.BeginAccess(); }), 0);
+    s.BeginStruct(4);
+    s.WriteShort(1);
+    s.WriteLong(2);
+    s.EndStruct();
+    EXPECT_EQ(s.GetLength(), 8);
+  }
+  CFile file(path, CFile::modeRead);
+  PWWinFileStream s(&file, kFileRead, kCommonFile);
+  s.BeginStruct(4);
+  EXPECT_EQ(s.ReadShort(), 1);
+  EXPECT_EQ(s.ReadLong(), 2);
+  s.EndStruct();
+  EXPECT_EQ(Code([&] { s.ReadUChar(); }), kStatusIOEndOfFile);
 }
 
 TEST_F(FileStreams, TheEnvelopeForwardsEverything) {
