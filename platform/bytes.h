@@ -144,5 +144,17 @@ inline double ExtendedFromBytesLE(const uint8_t in[10]) {
   for (int i = 0; i < 10; ++i) be[i] = in[9 - i];
   return ExtendedFromBytesBE(be);
 }
+// Memory images keep a double in the first eight bytes of a 10-byte field and nothing in the
+// last two. Read as an extended number (little-endian order), such a field with a zero
+// sign/exponent word under a non-zero double takes the exponent word 0x4003.
+inline void ApplyZeroExponentWordRuleLE(uint8_t bytes[10]) {
+  if (bytes[8] != 0 || bytes[9] != 0) return;
+  bool lowZero = true;
+  for (int i = 0; i < 7; ++i) lowZero = lowZero && bytes[i] == 0;
+  const bool doubleZero = lowZero && (bytes[7] == 0x00 || bytes[7] == 0x80);
+  if (doubleZero) return;
+  bytes[8] = 0x03;
+  bytes[9] = 0x40;
+}
 
 }  // namespace pwbytes

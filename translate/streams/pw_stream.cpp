@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/status.h"
+#include "translate/streams/extended_real.h"
 #include "translate/streams/lexception.h"
 
 namespace PWIO {
@@ -245,6 +246,19 @@ void PWStream::WriteBytes(const void* source, int32_t n) {
   Raise(PutBytesAligned(source, count));
 }
 
+void PWStream::WriteExtended(const void* field) {
+  if (!IsActive()) return;
+  uint8_t out[kExtendedBytes];
+  ConvertExtended(NativeTranslationParams(), params_, static_cast<const uint8_t*>(field), out);
+  // A failure here shows in the single-byte writes that follow.
+  int32_t count = 8;
+  PutBytesAligned(out, count);
+  BeginArray(1);
+  WriteUChar(out[8]);
+  WriteUChar(out[9]);
+  EndArray();
+}
+
 int8_t PWStream::ReadChar() {
   int8_t v = 0;
   ReadBytes(&v, 1);
@@ -306,6 +320,30 @@ Point PWStream::ReadPoint() {
 void PWStream::ReadBytes(void* destination, int32_t n) {
   int32_t count = n;
   Raise(GetBytesAligned(destination, count));
+}
+
+void PWStream::ReadExtended(void* field) {
+  uint8_t raw[kExtendedBytes] = {};
+  if (info_.IsPFile()) {
+    // PC version-5 files hold the memory image's double as it is.
+    const double d = ReadDouble();
+    std::memcpy(raw, &d, 8);
+    BeginArray(1);
+    raw[8] = ReadUChar();
+    raw[9] = ReadUChar();
+    std::memcpy(field, raw, kExtendedBytes);
+  } else {
+    // A short read shows in the single-byte reads that follow.
+    int32_t count = 8;
+    GetBytesAligned(raw, count);
+    BeginArray(1);
+    raw[8] = ReadUChar();
+    raw[9] = ReadUChar();
+    uint8_t out[kExtendedBytes];
+    ConvertExtended(params_, NativeTranslationParams(), raw, out);
+    std::memcpy(field, out, kExtendedBytes);
+  }
+  EndArray();
 }
 
 int32_t PWStream::WriteLongRaw(int32_t value) {

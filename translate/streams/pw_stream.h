@@ -113,6 +113,8 @@ class PWStream {
   void WriteRect(const Rect& value);
   void WritePoint(const Point& value);
   void WriteBytes(const void* source, int32_t n);
+  // A 10-byte real field of a memory-image record, converted to the stream's image.
+  void WriteExtended(const void* field);
 
   int8_t ReadChar();
   uint8_t ReadUChar();
@@ -124,6 +126,8 @@ class PWStream {
   Rect ReadRect();
   Point ReadPoint();
   void ReadBytes(void* destination, int32_t n);
+  // Fills a 10-byte real field of a memory-image record from the stream's image.
+  void ReadExtended(void* field);
 
   // Never raise: swapped, without alignment.
   int32_t WriteLongRaw(int32_t value);
