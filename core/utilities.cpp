@@ -203,8 +203,9 @@ void NormalizeRect(Rect* r) {
 
 bool RectsOverlap(const Rect* a, const Rect* b) {
   if (!a || !b) return false;
-  return std::max(a->top, b->top) < std::min(a->bottom, b->bottom) &&
-         std::max(a->left, b->left) < std::min(a->right, b->right);
+  // A Rect may sit at any address: its fields go to std::max and std::min as copies.
+  return std::max<int>(a->top, b->top) < std::min<int>(a->bottom, b->bottom) &&
+         std::max<int>(a->left, b->left) < std::min<int>(a->right, b->right);
 }
 
 void DisposeToolTracking(Handle record) {

@@ -114,20 +114,21 @@ Boolean pwml_SectRect(const Rect* a, const Rect* b, Rect* dst) {
     *dst = Rect{0, 0, 0, 0};
     return false;
   }
-  // Each side is read just before it is written, so dst may be a or b.
-  dst->top = std::max(a->top, b->top);
-  dst->bottom = std::min(a->bottom, b->bottom);
-  dst->left = std::max(a->left, b->left);
-  dst->right = std::min(a->right, b->right);
+  // Each side is read just before it is written, so dst may be a or b. A Rect may sit at any
+  // address: its fields go to std::max and std::min as copies.
+  dst->top = int16_t(std::max<int>(a->top, b->top));
+  dst->bottom = int16_t(std::min<int>(a->bottom, b->bottom));
+  dst->left = int16_t(std::max<int>(a->left, b->left));
+  dst->right = int16_t(std::min<int>(a->right, b->right));
   return true;
 }
 
 void pwml_MacUnionRect(const Rect* a, const Rect* b, Rect* dst) {
   if (!a || !b || !dst) return;
-  dst->top = std::min(a->top, b->top);
-  dst->left = std::min(a->left, b->left);
-  dst->bottom = std::max(a->bottom, b->bottom);
-  dst->right = std::max(a->right, b->right);
+  dst->top = int16_t(std::min<int>(a->top, b->top));
+  dst->left = int16_t(std::min<int>(a->left, b->left));
+  dst->bottom = int16_t(std::max<int>(a->bottom, b->bottom));
+  dst->right = int16_t(std::max<int>(a->right, b->right));
 }
 
 // --- strings ---

@@ -321,8 +321,10 @@ const char16_t* ScriptNameOf(BYTE cs) {
 }
 
 void CopyWide(WCHAR* dst, int capacity, QStringView s) {
+  if (capacity <= 0) return;
   const int n = std::min<int>(int(s.size()), capacity - 1);
-  std::memcpy(dst, s.utf16(), size_t(n) * sizeof(WCHAR));
+  // An empty view may have no data at all, and memcpy takes no null source even for no bytes.
+  if (n > 0) std::memcpy(dst, s.utf16(), size_t(n) * sizeof(WCHAR));
   dst[n] = 0;
 }
 

@@ -433,7 +433,8 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, void* bits, BITMAPINFO* i
     hdr.biHeight = b->view.height;
     hdr.biPlanes = 1;
     hdr.biBitCount = WORD(bf.bpp);
-    hdr.biCompression = b->dibSection ? b->header.biCompression : BI_RGB;
+    const DWORD compression = b->header.biCompression;  // a packed field: copied, not bound
+    hdr.biCompression = b->dibSection ? compression : DWORD(BI_RGB);
     hdr.biSizeImage = DWORD(DibStride(b->view.width, bf.bpp)) * DWORD(b->view.height);
     hdr.biClrUsed = 0;
     hdr.biClrImportant = 0;

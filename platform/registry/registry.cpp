@@ -18,9 +18,11 @@ struct Tables {
   std::vector<Procedure> procs;  // index = id - 1
 };
 
+// Never destroyed: stock objects and other process-lifetime entries stay reachable, and static
+// destructors elsewhere may still unregister what they own.
 Tables& T() {
-  static Tables tables;
-  return tables;
+  static Tables* tables = new Tables;
+  return *tables;
 }
 
 bool Reserved(uint32_t id) { return id <= 1 || id == 0xFFFFFFFFu || id == 0xCCCCCCCCu; }

@@ -794,8 +794,8 @@ TEST(KeyedStoreValidation, CorruptBytesGetAStatusNeverACrash) {
         const Bytes copy = Contents(h);
         ASSERT_LE(copy.size(), room);
         char* end = page + room;
-        std::memcpy(end - copy.size(), copy.data(), copy.size());
         if (!copy.empty()) {
+          std::memcpy(end - copy.size(), copy.data(), copy.size());
           (void)KeyedStorePackV4(end - copy.size(), 0, 0, int32_t(copy.size()));
           (void)ValidateKeyedStoreV4(h, 0, true);
         }

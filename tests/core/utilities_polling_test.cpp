@@ -16,6 +16,7 @@
 #include "platform/screen/screen.h"
 #include "platform/win32/keys.h"
 #include "platform/win32/metrics.h"
+#include "tests/support/packed.h"
 
 namespace {
 
@@ -202,10 +203,10 @@ TEST_F(UserEvents, ClipRectToViewCutsToTheWindowContent) {
   for (const Case& c : cases) {
     Rect r = c.in;
     EXPECT_EQ(ClipRectToView(&r), c.left);
-    EXPECT_EQ(r.top, c.out.top);
-    EXPECT_EQ(r.left, c.out.left);
-    EXPECT_EQ(r.bottom, c.out.bottom);
-    EXPECT_EQ(r.right, c.out.right);
+    EXPECT_EQ(pwtest::Val(r.top), pwtest::Val(c.out.top));
+    EXPECT_EQ(pwtest::Val(r.left), pwtest::Val(c.out.left));
+    EXPECT_EQ(pwtest::Val(r.bottom), pwtest::Val(c.out.bottom));
+    EXPECT_EQ(pwtest::Val(r.right), pwtest::Val(c.out.right));
   }
   pwml_MacSetPort(saved);
   EXPECT_FALSE(ClipRectToView(nullptr));
@@ -267,8 +268,8 @@ TEST(Grid, SnapPointToGridPerAxis) {
     reinterpret_cast<uint8_t*>(r)[kRulerFlagsOffset] = c.ruler;
     LPoint pt = c.in;
     EXPECT_EQ(SnapPointToGrid(p, &pt), c.answer);
-    EXPECT_EQ(pt.v, c.out.v);
-    EXPECT_EQ(pt.h, c.out.h);
+    EXPECT_EQ(pwtest::Val(pt.v), pwtest::Val(c.out.v));
+    EXPECT_EQ(pwtest::Val(pt.h), pwtest::Val(c.out.h));
   }
   // A record without spacing leaves the point where it is.
   r->gridStepVF = 0;

@@ -10,6 +10,7 @@
 #include "tests/fakes/core/fake_formula_messages.h"
 #include "tests/fakes/model/fake_sheet_list.h"
 #include "tests/support/intl_fixture.h"
+#include "tests/support/packed.h"
 #include "text/formats/display_formats.h"
 #include "text/formats/intl_data_mgr.h"
 #include "data/entry_text.h"
@@ -227,8 +228,8 @@ TEST_F(FormulaCompilerTest, Definitions) {
   const FormulaIdent* b = FormulaIdentAt(&d.list, 1);
   EXPECT_STREQ(b->name, "b");
   EXPECT_EQ(b->kind, 3);
-  EXPECT_EQ(b->flags, 0u);
-  EXPECT_EQ(b->valueHandle, 0u);
+  EXPECT_EQ(pwtest::Val(b->flags), 0u);
+  EXPECT_EQ(pwtest::Val(b->valueHandle), 0u);
   // Later formulas refer to the definitions by name, in any case.
   EXPECT_EQ(Compile("B+A+c", &d.list), "H R1 D24 R0 B2 D24 C3 B2 S E");
 }

@@ -15,6 +15,7 @@
 #include "tests/fakes/core/fake_formula_messages.h"
 #include "tests/fakes/model/fake_data_bridge.h"
 #include "tests/support/intl_fixture.h"
+#include "tests/support/packed.h"
 #include "text/formats/display_formats.h"
 #include "text/formats/intl_data_mgr.h"
 #include "text/formats/scanner.h"
@@ -327,10 +328,10 @@ TEST_F(FormulaInterpreterTest, DefinitionsInEvaluationMode) {
     EXPECT_EQ(RunFormulaCode(code, nullptr, list.handle, sheet_.id(), -1, false), kStatusOK);
     const auto* idents = reinterpret_cast<const FormulaIdent*>(*list.handle);
     if (kind == 3) {
-      EXPECT_EQ(idents[0].flags, kFormulaIdentHasValue);
-      EXPECT_EQ(idents[0].number, 2);
-      EXPECT_EQ(idents[1].number, 2);  // the first number of a*A
-      EXPECT_EQ(idents[2].number, 6);
+      EXPECT_EQ(pwtest::Val(idents[0].flags), kFormulaIdentHasValue);
+      EXPECT_EQ(pwtest::Val(idents[0].number), 2);
+      EXPECT_EQ(pwtest::Val(idents[1].number), 2);  // the first number of a*A
+      EXPECT_EQ(pwtest::Val(idents[2].number), 6);
     } else {
       ASSERT_EQ(idents[1].flags, kFormulaIdentHasValue | kFormulaIdentTableValue);
       Handle b = pwbytes::FromSlot<char*>(idents[1].valueHandle);

@@ -38,6 +38,8 @@ constexpr RGBColor kColors[] = {
 };
 constexpr ARGB kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00,
                kBlue = 0xFF0000FF;
+// Expected brush kinds are kept as integers, so that "no brush" needs no value outside BrushType.
+constexpr int kNoBrush = -1;
 
 CTabHandle NewTable(const RGBColor* colors, int count) {
   auto t = reinterpret_cast<CTabHandle>(pwml_NewHandleClear(8 + 8 * count));
@@ -185,11 +187,11 @@ TEST_F(GdipObjects, FillBrushesByPatternByte) {
   struct Case {
     uint8_t pattern;  // byte 0 (alternate: byte 11)
     int alternate;
-    BrushType type;   // -1: no brush
+    int type;  // a BrushType, or kNoBrush
     ARGB fore, back;  // solid: fore only; hatch: fore and back
     HatchStyle style;
   } cases[] = {
-      {1, 0, BrushType(-1), 0, 0, HatchStyle(0)},
+      {1, 0, kNoBrush, 0, 0, HatchStyle(0)},
       {2, 0, BrushTypeSolidColor, kGreen, 0, HatchStyle(0)},
       {3, 0, BrushTypeSolidColor, kRed, 0, HatchStyle(0)},
       {0, 0, BrushTypeSolidColor, kRed, 0, HatchStyle(0)},
@@ -201,7 +203,7 @@ TEST_F(GdipObjects, FillBrushesByPatternByte) {
       // The alternate fill: pattern byte 11, colours bytes 10 and 25, opaque.
       {2, 1, BrushTypeSolidColor, kWhite, 0, HatchStyle(0)},
       {3, 1, BrushTypeSolidColor, kBlue, 0, HatchStyle(0)},
-      {1, 1, BrushType(-1), 0, 0, HatchStyle(0)},
+      {1, 1, kNoBrush, 0, 0, HatchStyle(0)},
   };
   for (const Case& c : cases) {
     Object o;
@@ -210,12 +212,12 @@ TEST_F(GdipObjects, FillBrushesByPatternByte) {
     const RectF bounds(0, 0, 10, 10);
     std::unique_ptr<Brush> b(NewFillGdipBrush(table_, &o.r, &bounds, c.alternate));
     const int pattern = c.pattern;
-    if (int(c.type) < 0) {
+    if (c.type == kNoBrush) {
       EXPECT_EQ(b, nullptr) << pattern;
       continue;
     }
     ASSERT_NE(b, nullptr) << pattern;
-    ASSERT_EQ(b->GetType(), c.type) << pattern;
+    ASSERT_EQ(int(b->GetType()), c.type) << pattern;
     Color fore, back;
     if (c.type == BrushTypeSolidColor) {
       static_cast<SolidBrush*>(b.get())->GetColor(&fore);
@@ -237,19 +239,19 @@ TEST_F(GdipObjects, GradientBrushesByKindAndCentreBytes) {
     uint8_t kind;  // byte 8 (alternate: byte 26)
     uint8_t centre;  // byte 10
     int alternate;
-    BrushType type;
+    int type;  // a BrushType, or kNoBrush
   } cases[] = {
       {1, 0x77, 0, BrushTypeLinearGradient},
       {0x81, 0x77, 0, BrushTypeLinearGradient},  // bit 7 is not part of the kind
-      {1, 0x12, 0, BrushType(-1)},               // no linear brush for that centre
+      {1, 0x12, 0, kNoBrush},  // no linear brush for that centre
       {3, 0x77, 0, BrushTypePathGradient},
       {6, 0x70, 0, BrushTypePathGradient},
-      {8, 0x77, 0, BrushType(-1)},
-      {0, 0x77, 0, BrushType(-1)},
+      {8, 0x77, 0, kNoBrush},
+      {0, 0x77, 0, kNoBrush},
       {12, 0xEE, 0, BrushTypeLinearGradient},
       // The alternate fill colour is the centre byte: index 3 here.
       {4, 0x03, 1, BrushTypePathGradient},
-      {4, 0x77, 1, BrushType(-1)},  // colour 119 is not in the table
+      {4, 0x77, 1, kNoBrush},  // colour 119 is not in the table
   };
   for (const Case& c : cases) {
     Object o;
@@ -257,12 +259,12 @@ TEST_F(GdipObjects, GradientBrushesByKindAndCentreBytes) {
     if (c.alternate) o.set(25, 0);
     std::unique_ptr<Brush> b(NewGradientGdipBrush(table_, &o.r, &bounds, c.alternate));
     const int kind = c.kind;
-    if (int(c.type) < 0) {
+    if (c.type == kNoBrush) {
       EXPECT_EQ(b, nullptr) << kind;
       continue;
     }
     ASSERT_NE(b, nullptr) << kind;
-    EXPECT_EQ(b->GetType(), c.type) << kind;
+    EXPECT_EQ(int(b->GetType()), c.type) << kind;
   }
   // Kind 1 with centre 0x77: horizontal from the fill colour to the back colour.
   Object o;

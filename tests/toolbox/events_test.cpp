@@ -15,6 +15,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/keys.h"
+#include "tests/support/packed.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -66,8 +67,8 @@ TEST_F(EventManager, EventAvailSeesAScriptedMouseDownWithoutRemovingIt) {
   EXPECT_EQ(e.what, mouseDown);
   EXPECT_EQ(e.where.h, 305) << "the message's screen position";
   EXPECT_EQ(e.where.v, 406);
-  EXPECT_EQ(e.message, 0u);
-  EXPECT_EQ(e.when, 7000u);
+  EXPECT_EQ(pwtest::Val(e.message), 0u);
+  EXPECT_EQ(pwtest::Val(e.when), 7000u);
   EXPECT_EQ(PendingMessageCount(), 2u) << "both stay queued";
 
   EventRecord again{};
@@ -100,7 +101,7 @@ TEST_F(EventManager, EachKindOnlyUnderItsMaskBit) {
     e.where = Point{11, 22};
     e.when = 1;
     EXPECT_EQ(bool(pwml_EventAvail(c.mask, &e)), c.found) << std::hex << c.mask;
-    EXPECT_EQ(e.when, 7000u) << "written whether or not one was found";
+    EXPECT_EQ(pwtest::Val(e.when), 7000u) << "written whether or not one was found";
     if (c.found) {
       EXPECT_EQ(e.what, c.what) << std::hex << c.mask;
       EXPECT_EQ(e.where.h, c.h) << std::hex << c.mask;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/packed.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -68,8 +69,8 @@ TEST_F(FileManager, MakeSpecCopiesTheWholePascalName) {
   const auto p = P(QString(200, 'n'));
   EXPECT_EQ(pwml_FSMakeFSSpec(1, 2, p.data(), &spec), 0);
   EXPECT_EQ(std::memcmp(spec.name, p.data(), p.size()), 0);
-  EXPECT_EQ(spec.vRefNum, 5) << "neither set nor read";
-  EXPECT_EQ(spec.parID, 6);
+  EXPECT_EQ(pwtest::Val(spec.vRefNum), 5) << "neither set nor read";
+  EXPECT_EQ(pwtest::Val(spec.parID), 6);
 }
 
 TEST_F(FileManager, CreateWritePositionReadBackAndDelete) {

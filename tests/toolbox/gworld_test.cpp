@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
+#include "tests/support/packed.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/diagnostics.h"
 
@@ -64,10 +65,10 @@ TEST_F(Worlds, PixelMapsOfEachDepth) {
     const int16_t width = int16_t(c.bounds.right - c.bounds.left);
     EXPECT_TRUE(Same(world->portRect, Rect{0, 0, height, width}));
     EXPECT_TRUE(Same(BoxOf(world->visRgn), world->portRect));
-    EXPECT_EQ(pm->hRes, 96 << 16);
-    EXPECT_EQ(pm->vRes, 96 << 16);
-    EXPECT_EQ(pm->pixelType, 16);
-    EXPECT_EQ(pm->pmTable, 0u);
+    EXPECT_EQ(pwtest::Val(pm->hRes), 96 << 16);
+    EXPECT_EQ(pwtest::Val(pm->vRes), 96 << 16);
+    EXPECT_EQ(pwtest::Val(pm->pixelType), 16);
+    EXPECT_EQ(pwtest::Val(pm->pmTable), 0u);
     EXPECT_EQ(pm->pmVersion | pm->packType | pm->packSize | pm->cmpCount | pm->cmpSize, 0);
     EXPECT_EQ(uint32_t(world->spExtra), DCOf(world));
     DIBSECTION ds{};
@@ -153,7 +154,7 @@ TEST_F(Worlds, CurrentWorldAndPixelMapCalls) {
 
   PixMapHandle pm = pwml_GetGWorldPixMap(world);
   ASSERT_NE(pm, nullptr);
-  EXPECT_EQ(pwbytes::ToSlot(pm), world->portPixMap);
+  EXPECT_EQ(pwbytes::ToSlot(pm), pwtest::Val(world->portPixMap));
   EXPECT_EQ(pwml_GetGWorldPixMap(nullptr), nullptr);
   const uint32_t pixels = (*pm)->baseAddr;
   EXPECT_TRUE(pwml_LockPixels(pm));

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/window_dc.h"
+#include "tests/support/packed.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/diagnostics.h"
 #include "tests/toolbox/media_layer_fixture.h"
@@ -25,7 +26,7 @@ TEST_F(Ports, TheDefaultWorldIsCurrentAfterStartUp) {
   EXPECT_EQ(PixMapOf(cport)->pixelSize, 1);
   EXPECT_NE(pwml_GetPortHDC(port), nullptr);
   pwml_InitGraf(nullptr);
-  EXPECT_NE(pwbytes::ToSlot(port), _qd.thePort);
+  EXPECT_NE(pwbytes::ToSlot(port), pwtest::Val(_qd.thePort));
   // The default world belongs to the manager: disposing of it does nothing.
   pwml_DisposeGWorld(AsColor(port));
   EXPECT_NE(pwml_GetPortHDC(port), nullptr);
@@ -80,9 +81,9 @@ TEST_F(Ports, AWindowPortFollowsItsWindow) {
   EXPECT_TRUE(Same(BoxOf(cport->visRgn), Rect{0, 0, 100, 200}));
   const PixMap* pm = PixMapOf(cport);
   EXPECT_TRUE(pm->rowBytes & kPixMapFlag);
-  EXPECT_EQ(pm->hRes, 96 << 16);
-  EXPECT_EQ(pm->vRes, 96 << 16);
-  EXPECT_EQ(pm->pixelType, 16);
+  EXPECT_EQ(pwtest::Val(pm->hRes), 96 << 16);
+  EXPECT_EQ(pwtest::Val(pm->vRes), 96 << 16);
+  EXPECT_EQ(pwtest::Val(pm->pixelType), 16);
   EXPECT_EQ(pm->pixelSize, 32);
   EXPECT_EQ(pm->baseAddr, 0u);
   EXPECT_EQ(pwml_GetPortHDC(port), nullptr);
@@ -161,7 +162,7 @@ TEST_F(Ports, DestroyingTheCurrentWindowPortMakesTheScreenPortCurrent) {
   pwml_DestroyPortAssociation(AsColor(port));
   GrafPtr current = nullptr;
   pwml_GetPort(&current);
-  EXPECT_EQ(pwbytes::ToSlot(current), _qd.thePort);
+  EXPECT_EQ(pwbytes::ToSlot(current), pwtest::Val(_qd.thePort));
   EXPECT_EQ(pwml_GetNativeWindowPort(WindowArg(window)), nullptr);
   EXPECT_EQ(pwml_AllocatedHandleCount(), handles - 6);
   EXPECT_EQ(pwgdi::LiveWindowDCs(), 0u);
@@ -222,11 +223,11 @@ TEST_F(Ports, InitGrafFillsTheGlobalsAndKeepsOneScreenPort) {
   uint32_t slot = 0;
   pwml_InitGraf(&slot);
   ASSERT_NE(slot, 0u);
-  EXPECT_EQ(slot, _qd.thePort);
+  EXPECT_EQ(slot, pwtest::Val(_qd.thePort));
   auto* screen = pwbytes::FromSlot<CGrafPort>(slot);
   EXPECT_TRUE(Same(screen->portRect, Rect{0, 0, 12, 12}));
   EXPECT_EQ(PixMapOf(screen)->pixelSize, 1);
-  EXPECT_EQ(_qd.screenBits.baseAddr, screen->portPixMap);
+  EXPECT_EQ(pwtest::Val(_qd.screenBits.baseAddr), pwtest::Val(screen->portPixMap));
   EXPECT_EQ(uint16_t(_qd.screenBits.rowBytes), 0xC000);
   EXPECT_TRUE(Same(_qd.screenBits.bounds, Rect{0, 0, 1024, 1280}));
   // The Toolbox start keeps the default world current.
@@ -239,7 +240,7 @@ TEST_F(Ports, InitGrafFillsTheGlobalsAndKeepsOneScreenPort) {
   const int32_t handles = pwml_AllocatedHandleCount();
   pwml_InitGraf(nullptr);
   EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
-  EXPECT_EQ(_qd.thePort, slot);
+  EXPECT_EQ(pwtest::Val(_qd.thePort), slot);
   EXPECT_TRUE(Same(_qd.screenBits.bounds, Rect{0, 0, 600, 800}));
   for (uint8_t b : _qd.privates) EXPECT_EQ(b, 0);
   struct Case {
@@ -258,14 +259,14 @@ TEST_F(Ports, InitGrafFillsTheGlobalsAndKeepsOneScreenPort) {
 
 TEST_F(Ports, ShutdownGivesBackEveryPort) {
   pwml_InitGraf(nullptr);
-  ASSERT_NE(_qd.thePort, 0u);
+  ASSERT_NE(pwtest::Val(_qd.thePort), 0u);
   const HWND window = MakeWindow(30, 30);
   pwml_MacSetPort(pwml_CreatePortAssociation(WindowArg(window), nullptr, 2));
   NewWorld(32, Rect{0, 0, 5, 5});
   ASSERT_EQ(pwgdi::LiveWindowDCs(), 1u);
   EXPECT_EQ(pwml_Terminate(), 0);
   EXPECT_EQ(pwgdi::LiveWindowDCs(), 0u);
-  EXPECT_EQ(_qd.thePort, 0u);
+  EXPECT_EQ(pwtest::Val(_qd.thePort), 0u);
   ASSERT_EQ(pwml_Initialize(1), 0);
   EXPECT_EQ(pwml_AllocatedHandleCount(), 0);
   EXPECT_EQ(PWML_GetDrawingDC(), 0u);
