@@ -2,7 +2,6 @@
 // by its logical font, and text widths summed over it.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 
 #include "core/font_services.h"
@@ -15,11 +14,8 @@ namespace {
 
 struct FontPort {
   FontPort() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_font_metrics";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // The bench's start and the library make the application; a second one of our own would be
+    // destroyed after the library's at exit.
     if (pwml_Initialize(1) != 0) std::abort();
     InstallFontManager();
     Rect bounds{0, 0, 16, 16};
