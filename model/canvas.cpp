@@ -193,8 +193,10 @@ void CPWGraphic::InsertBefore(CPWGraphic* node) {
 }
 
 void CPWGraphic::Unlink() {
-  if (prev) prev->next = next;
-  if (next) next->prev = prev;
+  // A member-by-member copy holds its original's links without being in the chain: it must not
+  // touch the neighbours.
+  if (prev && prev->next == this) prev->next = next;
+  if (next && next->prev == this) next->prev = prev;
   prev = next = nullptr;
 }
 

@@ -304,8 +304,9 @@ int GetObject(HGDIOBJ h, int size, void* out) {
       std::memcpy(out, &e, offsetof(EXTLOGPEN, elpStyleEntry));
       size_t n = std::min(p->userStyle.size(),
                           (size_t(size) - offsetof(EXTLOGPEN, elpStyleEntry)) / 4);
-      std::memcpy(static_cast<uint8_t*>(out) + offsetof(EXTLOGPEN, elpStyleEntry),
-                  p->userStyle.data(), n * 4);
+      if (n)
+        std::memcpy(static_cast<uint8_t*>(out) + offsetof(EXTLOGPEN, elpStyleEntry),
+                    p->userStyle.data(), n * 4);
       return int(offsetof(EXTLOGPEN, elpStyleEntry) + n * 4);
     }
     if (!out) return int(sizeof(LOGPEN));

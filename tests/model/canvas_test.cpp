@@ -64,9 +64,13 @@ TEST(CanvasGraphic, NodesLinkAndUnlink) {
   EXPECT_EQ(a->GetNext(), c);
   EXPECT_EQ(c->GetPrev(), a);
   EXPECT_EQ(b->IsAlone(), b);
-  CPWGraphic copy(*c);
-  EXPECT_TRUE(copy == *c);
-  EXPECT_EQ(a->GetNext(), c);  // copying relinks nothing
+  {
+    CPWGraphic copy(*c);
+    EXPECT_TRUE(copy == *c);
+    EXPECT_EQ(a->GetNext(), c);  // copying relinks nothing
+  }
+  EXPECT_EQ(a->GetNext(), c);  // nor does the copy's end
+  EXPECT_EQ(c->GetPrev(), a);
   a->InsertAfter(b);           // a b c
   delete b;                    // a c
   EXPECT_EQ(a->GetNext(), c);

@@ -12,6 +12,7 @@
 #include "platform/bytes.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/packed.h"
 #include "tests/text/font_fixture.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 
@@ -309,8 +310,8 @@ TEST_F(FontManagerTest, RotatedRunDrawsAndAdvancesThePen) {
   qdtest::FillWorld32(world, 0xFFFFFF);
   const char16_t text[] = u"xxWIDE";
   DrawRotatedTextRun(false, text, 2, 4, &run);
-  EXPECT_GT(run.pen.h, 60 * 256);
-  EXPECT_EQ(run.pen.v, 100 * 256);
+  EXPECT_GT(pwtest::Val(run.pen.h), 60 * 256);
+  EXPECT_EQ(pwtest::Val(run.pen.v), 100 * 256);
   // Turned by a quarter, the run stands taller than it is wide.
   int left = 1000, right = -1, top = 1000, bottom = -1;
   for (int y = 0; y < 200; ++y)
