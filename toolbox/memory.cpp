@@ -9,6 +9,10 @@
 #include "toolbox/qtbinding.h"
 #include "toolbox/memory_calls.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace pwml {
 
 PWMLMemMgr* gMemMgr = nullptr;
@@ -16,12 +20,24 @@ PWMLMemMgr* gMemMgr = nullptr;
 namespace {
 
 bool gMemoryUsesQuickTime = false;
+bool gHeapScramble = false;
 
 PWML_FORWARDING_TABLE(QuickTimeMemory, kMemoryNames, PWML_MEMORY_CALLS);
 QuickTimeMemory gQT{};
 
 uint32_t Addr(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
 char* AtAddr(uint32_t a) { return reinterpret_cast<char*>(uintptr_t(a)); }
+
+void PoisonRange([[maybe_unused]] uint32_t a, [[maybe_unused]] uint32_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(AtAddr(a), n);
+#endif
+}
+void UnpoisonRange([[maybe_unused]] uint32_t a, [[maybe_unused]] uint32_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(AtAddr(a), n);
+#endif
+}
 
 }  // namespace
 
@@ -47,10 +63,13 @@ PWMLMemMgr* PWMLMemMgr::Make() {
   m->arena_ = static_cast<char*>(arena);
   m->inUseBits_.assign((kTableEntries + 63) / 64, 0);
   m->gaps_.Reset(m->ArenaStart(), kArenaBytes);
+  m->SetScramble(gHeapScramble);
   return m;
 }
 
 PWMLMemMgr::~PWMLMemMgr() {
+  // The shadow of the range outlives the mapping; the next manager gets the same addresses.
+  SetScramble(false);
   if (arena_) pwlowmem::Release(arena_);
   if (table_) pwlowmem::Release(table_);
 }
@@ -144,11 +163,13 @@ void PWMLMemMgr::InsertBlock(uint32_t address, int32_t size, uint32_t entry) {
     const uint32_t end = BlockEnd(address, size);
     gaps_.Add(end, next->first - end);
   }
+  if (scramble_) Occupy(address, size);
 }
 
 void PWMLMemMgr::EraseBlock(uint32_t address) {
   auto it = memoryMap_.find(address);
   if (it == memoryMap_.end()) return;
+  if (scramble_) Vacate(address, BlockEnd(address, it->second.size) - address);
   const uint32_t before = EndBefore(address);
   gaps_.Remove(before);
   gaps_.Remove(BlockEnd(address, it->second.size));
@@ -161,6 +182,10 @@ void PWMLMemMgr::ResizeBlockInPlace(uint32_t address, int32_t size) {
   auto it = memoryMap_.find(address);
   gaps_.Remove(BlockEnd(address, it->second.size));
   Unsettle(address);
+  if (scramble_) {
+    Occupy(address, size);
+    if (size < it->second.size) Vacate(address + uint32_t(size), uint32_t(it->second.size - size));
+  }
   it->second.size = size;
   auto next = std::next(it);
   if (next != memoryMap_.end()) {
@@ -192,16 +217,24 @@ uint32_t PWMLMemMgr::AllocateBlock(int32_t n) {
     lastError = memFullErr;
     return 0;
   }
-  const uint64_t wanted = uint64_t(UsedEnd() - start) + r;
-  while (uint64_t(committedPages_) * kPageBytes < wanted) {
-    if (uint64_t(committedPages_ + 1) * kPageBytes > kArenaBytes ||
-        !pwlowmem::Commit(arena_ + size_t(committedPages_) * kPageBytes, kPageBytes)) {
-      lastError = memFullErr;
-      return 0;
-    }
-    ++committedPages_;
+  if (!CommitUpTo(uint64_t(UsedEnd() - start) + r)) {
+    lastError = memFullErr;
+    return 0;
   }
   return UsedEnd();
+}
+
+// Commits pages one at a time until usedBytes fit; pages already committed stay on failure.
+bool PWMLMemMgr::CommitUpTo(uint64_t usedBytes) {
+  while (uint64_t(committedPages_) * kPageBytes < usedBytes) {
+    const uint32_t page = committedPages_ * kPageBytes;
+    if (uint64_t(committedPages_ + 1) * kPageBytes > kArenaBytes ||
+        !pwlowmem::Commit(arena_ + page, kPageBytes))
+      return false;
+    ++committedPages_;
+    if (scramble_) Vacate(ArenaStart() + page, kPageBytes);
+  }
+  return true;
 }
 
 // Compaction starts at the first block that may move; what lies below is already compact, so
@@ -210,6 +243,8 @@ void PWMLMemMgr::CompactArena() {
   if (settledEnd_ == UINT32_MAX) return;
   auto it = memoryMap_.lower_bound(settledEnd_);
   const uint32_t from = EndBefore(settledEnd_);
+  const uint32_t oldEnd = UsedEnd();
+  if (scramble_ && oldEnd > from) UnpoisonRange(from, oldEnd - from);
   uint32_t cursor = from;
   std::vector<std::pair<uint32_t, uint32_t>> gaps;
   while (it != memoryMap_.end()) {
@@ -233,6 +268,117 @@ void PWMLMemMgr::CompactArena() {
   }
   gaps_.ReplaceFrom(from, gaps);
   settledEnd_ = UINT32_MAX;
+  if (scramble_) Repaint(from, oldEnd);
+}
+
+// --- the scramble of the tests ---
+
+void PWMLMemMgr::SetScramble(bool on) {
+  if (on == scramble_) return;
+  scramble_ = on;
+  const uint32_t start = ArenaStart();
+  if (on) {
+    Repaint(start, start + uint32_t(CommittedBytes()));
+  } else {
+    if (paintedEnd_ > start) UnpoisonRange(start, paintedEnd_ - start);
+    paintedEnd_ = 0;
+  }
+}
+
+void PWMLMemMgr::Vacate(uint32_t address, uint32_t bytes) {
+  if (!bytes) return;
+  UnpoisonRange(address, bytes);
+  std::memset(AtAddr(address), kScramblePoison, bytes);
+  PoisonRange(address, bytes);
+  paintedEnd_ = std::max(paintedEnd_, address + bytes);
+}
+
+void PWMLMemMgr::Occupy(uint32_t address, int32_t size) {
+  if (size > 0) UnpoisonRange(address, uint32_t(size));
+}
+
+void PWMLMemMgr::Repaint(uint32_t lo, uint32_t hi) {
+  uint32_t cursor = lo;
+  for (auto it = memoryMap_.lower_bound(lo); it != memoryMap_.end() && uint32_t(it->first) < hi; ++it) {
+    const uint32_t address = it->first;
+    if (address > cursor) Vacate(cursor, address - cursor);
+    Occupy(address, it->second.size);
+    cursor = address + uint32_t(it->second.size);
+  }
+  if (cursor < hi) Vacate(cursor, hi - cursor);
+}
+
+// Lays the unlocked blocks out again in address order, packed between the locked ones as a
+// compaction would, but never at the address a block has now: a block that would stay goes 8
+// bytes further. Successive scrambles thus alternate between two layouts.
+void PWMLMemMgr::Scramble() {
+  if (memoryMap_.empty()) return;
+  struct Move {
+    uint32_t from, to;
+    BlockInfo block;
+  };
+  std::vector<Move> moves;
+  std::vector<std::pair<uint32_t, BlockInfo>> locked;
+  for (const auto& [address, block] : memoryMap_) {
+    const MasterPointerEntry& e = table_[block.entry];
+    if (!e.masterPointer || Addr(e.masterPointer) != address) continue;  // dropped, as compaction does
+    if (e.flags & kEntryLocked) locked.emplace_back(address, block);
+    else moves.push_back({address, 0, block});
+  }
+  const uint32_t start = ArenaStart();
+  uint32_t cursor = start;
+  size_t k = 0;
+  for (Move& m : moves) {
+    const uint32_t footprint = BlockEnd(0, m.block.size);
+    for (;;) {
+      if (cursor == m.from) cursor += 8;
+      while (k < locked.size() && BlockEnd(locked[k].first, locked[k].second.size) <= cursor) ++k;
+      if (k < locked.size() && cursor + footprint > locked[k].first) {
+        cursor = BlockEnd(locked[k].first, locked[k].second.size);
+        continue;
+      }
+      break;
+    }
+    m.to = cursor;
+    cursor += footprint;
+  }
+  const uint32_t oldEnd = UsedEnd();
+  uint32_t newEnd = cursor;
+  if (!locked.empty()) newEnd = std::max(newEnd, BlockEnd(locked.back().first, locked.back().second.size));
+  // Room for the shifted layout; without it the blocks are only compacted.
+  if (!CommitUpTo(uint64_t(newEnd - start))) {
+    Unsettle(start);
+    CompactArena();
+    return;
+  }
+  size_t total = 0;
+  for (const Move& m : moves) total += size_t(m.block.size);
+  std::vector<char> saved(total);
+  size_t at = 0;
+  for (const Move& m : moves) {
+    std::memcpy(saved.data() + at, AtAddr(m.from), size_t(m.block.size));
+    at += size_t(m.block.size);
+  }
+  const uint32_t hi = std::max(oldEnd, newEnd);
+  UnpoisonRange(start, hi - start);
+  memoryMap_.clear();
+  for (const auto& [address, block] : locked) memoryMap_.emplace(address, block);
+  at = 0;
+  for (const Move& m : moves) {
+    std::memcpy(AtAddr(m.to), saved.data() + at, size_t(m.block.size));
+    at += size_t(m.block.size);
+    table_[m.block.entry].masterPointer = AtAddr(m.to);
+    memoryMap_.emplace(m.to, m.block);
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> gaps;
+  uint32_t end = start;
+  for (const auto& [address, block] : memoryMap_) {
+    if (address > end) gaps.emplace_back(end, address - end);
+    end = BlockEnd(address, block.size);
+  }
+  gaps_.ReplaceFrom(start, gaps);
+  Unsettle(start);
+  Repaint(start, hi);
 }
 
 void PWMLMemMgr::ReclaimArena() {
@@ -248,6 +394,7 @@ void PWMLMemMgr::ReclaimArena() {
 
 Handle PWMLMemMgr::NewHandle(Size size) {
   lastError = noErr;
+  if (scramble_) Scramble();
   const int32_t n = std::max(size, 0);
   const uint32_t index = TakeFreeEntry();
   if (index >= kTableEntries) {
@@ -276,6 +423,7 @@ void PWMLMemMgr::DisposeHandle(Handle h) {
     disposalCounter_ = 0;
     ReclaimArena();
   }
+  if (scramble_) Scramble();
 }
 
 Size PWMLMemMgr::GetHandleSize(Handle h) {
@@ -291,6 +439,7 @@ Size PWMLMemMgr::GetHandleSize(Handle h) {
 
 void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   lastError = noErr;
+  if (scramble_) Scramble();
   MasterPointerEntry* e = EntryOf(h);
   if (!e || n < 0 || !e->masterPointer) return;
   auto it = memoryMap_.find(Addr(e->masterPointer));
@@ -315,6 +464,7 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
 
 void PWMLMemMgr::ReallocateHandle(Handle h, Size n) {
   lastError = noErr;
+  if (scramble_) Scramble();
   MasterPointerEntry* e = EntryOf(h);
   if (!e) return;
   if (e->masterPointer && IsBlock(e->masterPointer)) {
@@ -643,3 +793,10 @@ int32_t pwml_SetMemReclaimScheme(int32_t n) {
 }
 
 Boolean pwml_UsingQuickTime() { return gMemoryUsesQuickTime; }
+
+void PWML_SetHeapScramble(Boolean on) {
+  gHeapScramble = on != 0;
+  if (gMemMgr) gMemMgr->SetScramble(gHeapScramble);
+}
+
+Boolean PWML_HeapScrambleOn() { return gHeapScramble; }

@@ -52,6 +52,12 @@ class PWMLMemMgr {
   int32_t reclaimScheme = 40;
   int32_t lastError = 0;
 
+  // Test mode: every allocation, resize and disposal moves every unlocked block to a new address,
+  // and freed bytes get kScramblePoison (and, under AddressSanitizer, are poisoned), so a pointer
+  // into a block kept across such a call fails at once. Visible results stay the same.
+  void SetScramble(bool on);
+  static constexpr unsigned char kScramblePoison = 0xDB;
+
  private:
   struct BlockInfo {
     int32_t size;    // as requested
@@ -68,6 +74,13 @@ class PWMLMemMgr {
   uint32_t AllocateBlock(int32_t n);
   void CompactArena();
   void ReclaimArena();
+  void Scramble();
+  // Free bytes get the poison pattern and lose access; block bytes get access.
+  void Vacate(uint32_t address, uint32_t bytes);
+  void Occupy(uint32_t address, int32_t size);
+  // Sets [lo, hi) of the committed region from the memory map: blocks open, the rest vacated.
+  void Repaint(uint32_t lo, uint32_t hi);
+  bool CommitUpTo(uint64_t usedBytes);
   uint32_t IndexOf(Handle h) const;
   uint32_t TakeFreeEntry();
   void MarkInUse(uint32_t index, bool inUse);
@@ -99,6 +112,8 @@ class PWMLMemMgr {
   std::vector<uint64_t> inUseBits_;
   uint32_t firstFreeHint_ = 0;
   int32_t inUseCount_ = 0;
+  bool scramble_ = false;
+  uint32_t paintedEnd_ = 0;  // end of the arena range whose access the scramble has changed
 };
 
 // The heap of the library; null before start-up and after shutdown.
