@@ -356,7 +356,7 @@ void PWMLMemMgr::Scramble() {
   std::vector<char> saved(total);
   size_t at = 0;
   for (const Move& m : moves) {
-    std::memcpy(saved.data() + at, AtAddr(m.from), size_t(m.block.size));
+    if (m.block.size > 0) std::memcpy(saved.data() + at, AtAddr(m.from), size_t(m.block.size));
     at += size_t(m.block.size);
   }
   const uint32_t hi = std::max(oldEnd, newEnd);
@@ -365,7 +365,7 @@ void PWMLMemMgr::Scramble() {
   for (const auto& [address, block] : locked) memoryMap_.emplace(address, block);
   at = 0;
   for (const Move& m : moves) {
-    std::memcpy(AtAddr(m.to), saved.data() + at, size_t(m.block.size));
+    if (m.block.size > 0) std::memcpy(AtAddr(m.to), saved.data() + at, size_t(m.block.size));
     at += size_t(m.block.size);
     table_[m.block.entry].masterPointer = AtAddr(m.to);
     memoryMap_.emplace(m.to, m.block);
@@ -455,6 +455,7 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   const uint32_t address = AllocateBlock(n);
   if (!address) return;
   const uint32_t oldAddress = Addr(e->masterPointer);
+  if (scramble_) Occupy(address, n);
   std::memmove(AtAddr(address), AtAddr(oldAddress), size_t(std::min(oldSize, n)));
   e->masterPointer = AtAddr(address);
   e->flags = (e->flags | kEntryInUse) & ~kEntryPurgeable;

@@ -49,6 +49,7 @@ class ObjectProcsTest : public ::testing::Test {
     WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
     w->zoomNumerator = w->zoomDenominator = 1;
     ASSERT_EQ(NewObjectList(&list_), 1);
+    w = WindowRecordOf(GetPortWindowRecord(port_));  // the allocation may have moved it
     PutSlot(&w->objectList, list_);
   }
   void TearDown() override {
