@@ -285,6 +285,17 @@ void PWMLMemMgr::SetScramble(bool on) {
   }
 }
 
+void PWMLMemMgr::NoteAddresses() {
+  if (noted_.empty()) noted_.assign(kTableEntries, NotedBlock{});
+  ++callSerial_;
+  for (const auto& [address, block] : memoryMap_)
+    noted_[block.entry] = {address, BlockEnd(address, block.size), callSerial_};
+}
+
+const PWMLMemMgr::NotedBlock* PWMLMemMgr::NotedOf(uint32_t entry) const {
+  return !noted_.empty() && noted_[entry].call == callSerial_ ? &noted_[entry] : nullptr;
+}
+
 void PWMLMemMgr::Vacate(uint32_t address, uint32_t bytes) {
   if (!bytes) return;
   UnpoisonRange(address, bytes);
@@ -308,16 +319,13 @@ void PWMLMemMgr::Repaint(uint32_t lo, uint32_t hi) {
   if (cursor < hi) Vacate(cursor, hi - cursor);
 }
 
-// Lays the unlocked blocks out again in address order, packed between the locked ones as a
-// compaction would, but never at the address a block has now: a block that would stay goes 8
-// bytes further. Successive scrambles thus alternate between two layouts.
+// Moves every unlocked block, in address order. Scrambles alternate: one puts the blocks above
+// everything that was in use when the call began, the next packs them from the arena start between
+// the locked blocks. So a pointer kept from before the call points into bytes no block has now. A
+// packed block never stays where it is or goes back where it was; it goes 8 bytes further.
 void PWMLMemMgr::Scramble() {
   if (memoryMap_.empty()) return;
-  struct Move {
-    uint32_t from, to;
-    BlockInfo block;
-  };
-  std::vector<Move> moves;
+  std::vector<ScrambleMove> moves;
   std::vector<std::pair<uint32_t, BlockInfo>> locked;
   for (const auto& [address, block] : memoryMap_) {
     const MasterPointerEntry& e = table_[block.entry];
@@ -326,45 +334,70 @@ void PWMLMemMgr::Scramble() {
     else moves.push_back({address, 0, block});
   }
   const uint32_t start = ArenaStart();
-  uint32_t cursor = start;
-  size_t k = 0;
-  for (Move& m : moves) {
-    const uint32_t footprint = BlockEnd(0, m.block.size);
-    for (;;) {
-      if (cursor == m.from) cursor += 8;
-      while (k < locked.size() && BlockEnd(locked[k].first, locked[k].second.size) <= cursor) ++k;
-      if (k < locked.size() && cursor + footprint > locked[k].first) {
-        cursor = BlockEnd(locked[k].first, locked[k].second.size);
-        continue;
-      }
-      break;
-    }
-    m.to = cursor;
-    cursor += footprint;
-  }
   const uint32_t oldEnd = UsedEnd();
-  uint32_t newEnd = cursor;
-  if (!locked.empty()) newEnd = std::max(newEnd, BlockEnd(locked.back().first, locked.back().second.size));
-  // Room for the shifted layout; without it the blocks are only compacted.
-  if (!CommitUpTo(uint64_t(newEnd - start))) {
-    Unsettle(start);
-    CompactArena();
-    return;
+  uint64_t newEnd = 0;
+  bool placed = false;
+  upward_ = !upward_;
+  if (upward_) {
+    // Above where any moving block was when the call began (a compaction may have lowered them).
+    newEnd = oldEnd;
+    for (const ScrambleMove& m : moves)
+      if (const NotedBlock* n = NotedOf(m.block.entry)) newEnd = std::max<uint64_t>(newEnd, n->end);
+    for (ScrambleMove& m : moves) {
+      m.to = uint32_t(newEnd);
+      newEnd += BlockEnd(0, m.block.size);
+    }
+    placed = newEnd - start <= kArenaBytes && CommitUpTo(newEnd - start);
+  }
+  if (!placed) {
+    // Kept clear: the locked blocks, and where the moving blocks were when the call began.
+    std::vector<std::pair<uint32_t, uint32_t>> taken;
+    for (const auto& [address, block] : locked) taken.emplace_back(address, BlockEnd(address, block.size));
+    for (const ScrambleMove& m : moves)
+      if (const NotedBlock* n = NotedOf(m.block.entry)) taken.emplace_back(n->address, n->end);
+    std::sort(taken.begin(), taken.end());
+    uint32_t cursor = start;
+    size_t k = 0;
+    for (ScrambleMove& m : moves) {
+      const uint32_t footprint = BlockEnd(0, m.block.size);
+      for (;;) {
+        if (cursor == m.from) cursor += 8;
+        while (k < taken.size() && taken[k].second <= cursor) ++k;
+        // The first range not yet passed that the block would reach; ranges may overlap.
+        size_t hit = k;
+        while (hit < taken.size() && taken[hit].first < cursor + footprint && taken[hit].second <= cursor) ++hit;
+        if (hit < taken.size() && taken[hit].first < cursor + footprint) {
+          cursor = taken[hit].second;
+          continue;
+        }
+        break;
+      }
+      m.to = cursor;
+      cursor += footprint;
+    }
+    newEnd = cursor;
+    if (!locked.empty()) newEnd = std::max<uint64_t>(newEnd, BlockEnd(locked.back().first, locked.back().second.size));
+    // Without room for the shifted layout the blocks are only compacted.
+    if (!CommitUpTo(newEnd - start)) {
+      Unsettle(start);
+      CompactArena();
+      return;
+    }
   }
   size_t total = 0;
-  for (const Move& m : moves) total += size_t(m.block.size);
+  for (const ScrambleMove& m : moves) total += size_t(m.block.size);
   std::vector<char> saved(total);
   size_t at = 0;
-  for (const Move& m : moves) {
+  for (const ScrambleMove& m : moves) {
     if (m.block.size > 0) std::memcpy(saved.data() + at, AtAddr(m.from), size_t(m.block.size));
     at += size_t(m.block.size);
   }
-  const uint32_t hi = std::max(oldEnd, newEnd);
+  const uint32_t hi = std::max(oldEnd, uint32_t(newEnd));
   UnpoisonRange(start, hi - start);
   memoryMap_.clear();
   for (const auto& [address, block] : locked) memoryMap_.emplace(address, block);
   at = 0;
-  for (const Move& m : moves) {
+  for (const ScrambleMove& m : moves) {
     if (m.block.size > 0) std::memcpy(AtAddr(m.to), saved.data() + at, size_t(m.block.size));
     at += size_t(m.block.size);
     table_[m.block.entry].masterPointer = AtAddr(m.to);
@@ -394,7 +427,7 @@ void PWMLMemMgr::ReclaimArena() {
 
 Handle PWMLMemMgr::NewHandle(Size size) {
   lastError = noErr;
-  if (scramble_) Scramble();
+  const ScrambleScope scramble(this);
   const int32_t n = std::max(size, 0);
   const uint32_t index = TakeFreeEntry();
   if (index >= kTableEntries) {
@@ -413,6 +446,7 @@ Handle PWMLMemMgr::NewHandle(Size size) {
 
 void PWMLMemMgr::DisposeHandle(Handle h) {
   lastError = noErr;
+  const ScrambleScope scramble(this);
   if (MasterPointerEntry* e = EntryOf(h)) {
     if (e->masterPointer) EraseBlock(Addr(e->masterPointer));
     e->masterPointer = nullptr;
@@ -423,7 +457,6 @@ void PWMLMemMgr::DisposeHandle(Handle h) {
     disposalCounter_ = 0;
     ReclaimArena();
   }
-  if (scramble_) Scramble();
 }
 
 Size PWMLMemMgr::GetHandleSize(Handle h) {
@@ -439,7 +472,7 @@ Size PWMLMemMgr::GetHandleSize(Handle h) {
 
 void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   lastError = noErr;
-  if (scramble_) Scramble();
+  const ScrambleScope scramble(this);
   MasterPointerEntry* e = EntryOf(h);
   if (!e || n < 0 || !e->masterPointer) return;
   auto it = memoryMap_.find(Addr(e->masterPointer));
@@ -465,13 +498,13 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
 
 void PWMLMemMgr::ReallocateHandle(Handle h, Size n) {
   lastError = noErr;
-  if (scramble_) Scramble();
   MasterPointerEntry* e = EntryOf(h);
-  if (!e) return;
-  if (e->masterPointer && IsBlock(e->masterPointer)) {
+  if (e && e->masterPointer && IsBlock(e->masterPointer)) {
     SetHandleSize(h, n);
     return;
   }
+  const ScrambleScope scramble(this);
+  if (!e) return;
   n = std::max(n, 0);
   const uint32_t address = AllocateBlock(n);
   if (!address) return;

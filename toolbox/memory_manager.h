@@ -63,6 +63,15 @@ class PWMLMemMgr {
     int32_t size;    // as requested
     uint32_t entry;  // index of the entry that points to it
   };
+  struct ScrambleMove {
+    uint32_t from, to;
+    BlockInfo block;
+  };
+  struct NotedBlock {
+    uint32_t address = 0, end = 0, call = 0;
+  };
+  // Where the entry's block was when the current call began; null for a block made since.
+  const NotedBlock* NotedOf(uint32_t entry) const;
   PWMLMemMgr() = default;
   static uint32_t AlignBlockSize(uint32_t n) { return n == 0 ? 8 : (n + 7) & ~7u; }
   static uint32_t BlockEnd(uint32_t address, int32_t size) {
@@ -81,6 +90,18 @@ class PWMLMemMgr {
   // Sets [lo, hi) of the committed region from the memory map: blocks open, the rest vacated.
   void Repaint(uint32_t lo, uint32_t hi);
   bool CommitUpTo(uint64_t usedBytes);
+  // Each call that may move memory scrambles once, at its end, away from where blocks were at
+  // its start.
+  void NoteAddresses();
+  struct ScrambleScope {
+    explicit ScrambleScope(PWMLMemMgr* m) : mgr(m->scramble_ ? m : nullptr) {
+      if (mgr) mgr->NoteAddresses();
+    }
+    ~ScrambleScope() {
+      if (mgr) mgr->Scramble();
+    }
+    PWMLMemMgr* mgr;
+  };
   uint32_t IndexOf(Handle h) const;
   uint32_t TakeFreeEntry();
   void MarkInUse(uint32_t index, bool inUse);
@@ -113,6 +134,9 @@ class PWMLMemMgr {
   uint32_t firstFreeHint_ = 0;
   int32_t inUseCount_ = 0;
   bool scramble_ = false;
+  std::vector<NotedBlock> noted_;  // by entry: where the block was when the current call began
+  uint32_t callSerial_ = 0;
+  bool upward_ = false;          // the direction of the last scramble
   uint32_t paintedEnd_ = 0;  // end of the arena range whose access the scramble has changed
 };
 
