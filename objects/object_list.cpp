@@ -662,9 +662,11 @@ void DisposeObjectList(Handle list, GrafPtr port) {
       if (e.record && e.record->kind != kKindFreeSlot) BaseObjectProc(kObjMsgDelete, port, &e);
     }
   }
+  // Both read before the first disposal, which may move the list.
   h = ObjectListHeaderOf(list);
-  DisposeHandleChecked(SlotHandle(h->store));
-  DisposeHandleChecked(SlotHandle(h->pointPool));
+  Handle store = SlotHandle(h->store), pool = SlotHandle(h->pointPool);
+  DisposeHandleChecked(store);
+  DisposeHandleChecked(pool);
   pwml_DisposeHandle(list);
 }
 

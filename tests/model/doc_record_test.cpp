@@ -230,12 +230,14 @@ class DocRecordPagesTest : public DocRecordTest {
  protected:
   GrafPtr NewPagePort() {
     GrafPtr port = ports_.NewPort();
-    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-    w->docRecord = pwbytes::ToSlot(doc_);
     Handle list = nullptr;
     NewObjectList(&list);
+    Handle selection = pwml_NewHandleClear(int32_t(sizeof(SelectionRecord)));
+    // Reached after the allocations, which may move it.
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    w->docRecord = pwbytes::ToSlot(doc_);
     w->objectList = pwbytes::ToSlot(list);
-    w->selectionRecord = pwbytes::ToSlot(pwml_NewHandleClear(int32_t(sizeof(SelectionRecord))));
+    w->selectionRecord = pwbytes::ToSlot(selection);
     return port;
   }
   pwfake::FakePortLayer ports_;

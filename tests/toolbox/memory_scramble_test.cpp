@@ -236,14 +236,14 @@ TEST_F(HeapScramble, StalePointerIsReportedByTheSanitizer) {
 
 // What the scramble poisoned is open again once it is off, for the next test's heap.
 TEST_F(HeapScramble, SwitchingOffOpensTheArenaAgain) {
-  char* stale = nullptr;
-  {
-    pwtest::ScopedHeapScramble scramble;
-    Handle h = pwml_NewHandle(16);
-    stale = *h;
-    pwml_SetHandleSize(h, 64);
-  }
+  const Boolean was = PWML_HeapScrambleOn();
+  PWML_SetHeapScramble(1);
+  Handle h = pwml_NewHandle(16);
+  char* stale = *h;
+  pwml_SetHandleSize(h, 64);
+  PWML_SetHeapScramble(0);
   stale[0] = 1;  // no report: the bytes are plain free arena again
+  PWML_SetHeapScramble(was);
   SUCCEED();
 }
 
