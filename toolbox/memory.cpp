@@ -139,6 +139,21 @@ Handle PWMLMemMgr::HandleOfPointer(const void* p) const {
   return reinterpret_cast<Handle>(&table_[it->second.entry]);
 }
 
+Handle PWMLMemMgr::UnlockedHandleHolding(const void* p, ptrdiff_t* offset) const {
+  auto v = reinterpret_cast<uintptr_t>(p);
+  if (!p || v > 0xFFFFFFFFu) return nullptr;
+  auto it = memoryMap_.upper_bound(uint32_t(v));
+  if (it == memoryMap_.begin()) return nullptr;
+  --it;
+  const uint32_t address = it->first;
+  const MasterPointerEntry& e = table_[it->second.entry];
+  if (v >= uint64_t(address) + uint32_t(std::max(it->second.size, 0)) || Addr(e.masterPointer) != address ||
+      (e.flags & kEntryLocked))
+    return nullptr;
+  *offset = ptrdiff_t(v - address);
+  return reinterpret_cast<Handle>(&table_[it->second.entry]);
+}
+
 int32_t PWMLMemMgr::AllocatedMemory() const {
   int64_t sum = 0;
   for (const auto& [address, block] : memoryMap_) sum += block.size == 0 ? 8 : block.size;
@@ -732,10 +747,11 @@ OSErr pwml_PtrToHand(const void* src, Handle* dst, Size size) {
     return memAdrErr;
   }
   // The source may lie in an unlocked block that the allocation moves.
-  Handle owner = gMemMgr->HandleOfPointer(src);
+  ptrdiff_t offset = 0;
+  Handle owner = gMemMgr->UnlockedHandleHolding(src, &offset);
   Handle h = gMemMgr->NewHandle(size);
   if (!h) return memFullErr;
-  if (n) std::memmove(*h, owner ? *owner : src, n);
+  if (n) std::memmove(*h, owner ? *owner + offset : src, n);
   *dst = h;
   return noErr;
 }
@@ -745,14 +761,15 @@ OSErr pwml_PtrAndHand(const void* src, Handle h, Size size) {
   if (!gMemMgr) return 0;
   const Size old = gMemMgr->GetHandleSize(h);
   if (gMemMgr->lastError != noErr) return OSErr(gMemMgr->lastError);
-  // Appending part of the handle to itself: the block may move while it grows.
-  const char* block = (h && *h) ? *h : nullptr;
+  // The source may lie in a block that moves while h grows (h's own block among them).
   const auto* s = static_cast<const char*>(src);
-  const bool fromSelf = block && s >= block && s < block + old;
-  const ptrdiff_t offset = fromSelf ? s - block : 0;
+  const char* block = (h && *h) ? *h : nullptr;
+  ptrdiff_t offset = 0;
+  Handle owner = block && s >= block && s < block + old ? h : gMemMgr->UnlockedHandleHolding(s, &offset);
+  if (owner == h) offset = s - block;
   gMemMgr->SetHandleSize(h, old + size);
   if (gMemMgr->lastError != noErr) return OSErr(gMemMgr->lastError);
-  if (size > 0) std::memmove(*h + old, fromSelf ? *h + offset : s, size_t(size));
+  if (size > 0) std::memmove(*h + old, owner ? *owner + offset : s, size_t(size));
   return noErr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the library: the one heap object and its start and end, called by the library frame.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -39,6 +40,9 @@ class PWMLMemMgr {
   void EmptyHandle(Handle h);
   // The entry whose master pointer is p, null when none.
   Handle HandleOfPointer(const void* p) const;
+  // The unlocked handle whose block holds p, and p's offset in it; null when p lies in no such
+  // block. A source inside a block must be found again after a call that may move it.
+  Handle UnlockedHandleHolding(const void* p, ptrdiff_t* offset) const;
   bool InTable(const void* h) const;
   MasterPointerEntry* EntryOf(Handle h) const;
   bool IsBlock(const void* p) const;

@@ -217,6 +217,23 @@ TEST_F(HeapScramble, ReclaimAndTheArenaLimitAnswerAsWithoutIt) {
   pwml_SetMemReclaimScheme(40);
 }
 
+// A source inside an unlocked block is read after the allocation that moves that block.
+TEST_F(HeapScramble, CopiesFromInsideAMovingBlock) {
+  pwtest::ScopedHeapScramble scramble;
+  Handle source = pwml_NewHandle(32);
+  for (int i = 0; i < 32; ++i) (*source)[i] = char('A' + i % 26);
+  Handle copy = nullptr;
+  ASSERT_EQ(pwml_PtrToHand(*source + 8, &copy, 8), 0);
+  EXPECT_EQ(std::memcmp(*copy, "IJKLMNOP", 8), 0);
+  Handle target = pwml_NewHandle(2);
+  std::memcpy(*target, "ab", 2);
+  ASSERT_EQ(pwml_PtrAndHand(*source + 20, target, 4), 0);
+  ASSERT_EQ(pwml_GetHandleSize(target), 6);
+  EXPECT_EQ(std::memcmp(*target, "abUVWX", 6), 0);
+  ASSERT_EQ(pwml_PtrAndHand(*target + 2, target, 4), 0);  // from its own block
+  EXPECT_EQ(std::memcmp(*target, "abUVWXUVWX", 10), 0);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 
 // Under AddressSanitizer a write through a pointer taken before a resize stops the program with
