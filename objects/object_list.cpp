@@ -434,6 +434,7 @@ int16_t CopyObjectRecord(GrafPtr port, Handle source, int16_t index, Handle dest
   if ((copyFlags & kCopyChartsAsEmpty) && emptyKind >= 0) {
     Handle members = nullptr;
     if (!NewObjectList(&members)) {
+      r = ObjectRecordAt(dest, n);  // even a failed allocation may move memory
       r->data = 0;
       r->flags &= ~(kObjHasSubList | kObjAttachedList);
       return -1;
