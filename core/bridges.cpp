@@ -274,7 +274,9 @@ Handle CanvasCopyToHandle(GrafPtr port, int16_t value) {
   canvas->MakeCurrent(0);
   Handle h = pwml_NewHandleClear(40);
   if (!h) return nullptr;
-  pwbytes::PutU32LE(*h, uint32_t(canvas->DataRequest138(value, 0)));
+  // The answer first: *h must not be read before a call that may move memory.
+  const uint32_t first = uint32_t(canvas->DataRequest138(value, 0));
+  pwbytes::PutU32LE(*h, first);
   int32_t size = 0;
   const void* block = canvas->DataRequest142(value, &size);
   if (!block || size < 0) {

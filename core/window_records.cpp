@@ -484,6 +484,9 @@ void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin) {
   if (!r || !(flags & (kGridVertical | kGridHorizontal))) return;
   const Rect area = r->subViewRect;
   if (area.right <= area.left || area.bottom <= area.top) return;
+  // Read before the clip region is made: the allocation may move the record.
+  const auto stepH = GridStepPixels(r->gridStepH, r->gridStepHF, r->resolution);
+  const auto stepV = GridStepPixels(r->gridStepV, r->gridStepVF, r->resolution);
 
   GrafPtr saved = nullptr;
   pwml_GetPort(&saved);
@@ -501,13 +504,13 @@ void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin) {
   pwml_RGBForeColor(&grid);
 
   if (flags & kGridVertical)
-    EachGridLine(origin.h, GridStepPixels(r->gridStepH, r->gridStepHF, r->resolution), area.left,
+    EachGridLine(origin.h, stepH, area.left,
                  area.right, [&](int16_t x) {
                    pwml_MoveTo(x, area.top);
                    pwml_MacLineTo(x, area.bottom);
                  });
   if (flags & kGridHorizontal)
-    EachGridLine(origin.v, GridStepPixels(r->gridStepV, r->gridStepVF, r->resolution), area.top,
+    EachGridLine(origin.v, stepV, area.top,
                  area.bottom, [&](int16_t y) {
                    pwml_MoveTo(area.left, y);
                    pwml_MacLineTo(area.right, y);

@@ -45,9 +45,11 @@ Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 uint32_t S(Handle h) { return pwbytes::ToSlot(h); }
 GrafPtr P(uint32_t slot) { return pwbytes::FromSlot<GrafPort>(slot); }
 
+// The slot is cleared first: it may lie in a block that the disposal moves.
 void DisposeSlot(uint32_t& slot) {
-  if (Handle h = H(slot)) DisposeHandleChecked(h);
+  Handle h = H(slot);
   slot = 0;
+  if (h) DisposeHandleChecked(h);
 }
 
 // A handle slot that may hold the closed-window value.
@@ -232,8 +234,11 @@ int16_t DisposeDocRecord(Handle doc, int16_t disposeAll, uint32_t keepMask) {
     }
     const int16_t id = page.pageId;
     if (Handle list = H(page.objectList)) DisposeObjectList(list, P(page.port));
-    page.objectList = 0;
-    DisposeSlot(page.selectionRecord);
+    // The disposal may have moved the page list.
+    pages = PagesOf(H(d->pageList));
+    if (!pages) break;
+    pages[i].objectList = 0;
+    DisposeSlot(pages[i].selectionRecord);
     DeletePage(doc, id);
   }
   if (disposeAll) {
@@ -303,11 +308,13 @@ void InitDocInfo(Handle doc) {
   ObjectAttributes attributes{};
   TextStyle style{};
   InitDefaultObjectAttributes(&attributes, &style);
-  std::memcpy(p + 528, &style, sizeof style);
   unsigned char name[256] = {};
   pwml_GetFontName(style.font, name);
   if (name[0] == 0) pwml_GetFontName(1, name);
   const int length = name[0] > 31 ? 31 : name[0];
+  // The calls above may allocate, so the block is reached again.
+  p = *info;
+  std::memcpy(p + 528, &style, sizeof style);
   std::memcpy(p + 560, name + 1, size_t(length));
   DocRecordOf(doc)->docInfo = S(info);
 }
@@ -619,13 +626,14 @@ void SaveSheetScroll(GrafPtr port) {
 
 int16_t AppendPageEntry(Handle doc) {
   if (!UsableDoc(doc)) return -1;
-  DocRecord* d = DocRecordOf(doc);
-  Handle list = H(d->pageList);
+  Handle list = H(DocRecordOf(doc)->pageList);
   if (!list) return -1;
-  pwml_SetHandleSize(list, Size(d->pageCount + 1) * kPageEntrySize);
-  if (pwml_MemError() != 0 || pwml_GetHandleSize(list) != Size(d->pageCount + 1) * kPageEntrySize) return -1;
-  std::memset(*list + Size(d->pageCount) * kPageEntrySize, 0, kPageEntrySize);
-  return d->pageCount++;
+  const int16_t count = DocRecordOf(doc)->pageCount;
+  pwml_SetHandleSize(list, Size(count + 1) * kPageEntrySize);
+  if (pwml_MemError() != 0 || pwml_GetHandleSize(list) != Size(count + 1) * kPageEntrySize) return -1;
+  std::memset(*list + Size(count) * kPageEntrySize, 0, kPageEntrySize);
+  DocRecordOf(doc)->pageCount = int16_t(count + 1);
+  return count;
 }
 
 int16_t AddPage(GrafPtr port, int16_t kind, int16_t idOrNew) {
@@ -639,6 +647,9 @@ int16_t AddPage(GrafPtr port, int16_t kind, int16_t idOrNew) {
     id = int16_t(d->lastPageId + 1);
     index = AppendPageEntry(doc);
     if (index < 0) return 0;
+    // The page list grew: the record and the window record may have moved.
+    d = DocRecordOf(doc);
+    w = WindowRecordOf(windowHandle);
     d->lastPageId = id;
   } else {
     id = idOrNew;
@@ -752,8 +763,8 @@ int16_t DeletePage(Handle doc, int16_t id) {
   std::memmove(*list + Size(index) * kPageEntrySize, *list + Size(index + 1) * kPageEntrySize,
                Size(d->pageCount - index - 1) * kPageEntrySize);
   d->pageCount--;
-  pwml_SetHandleSize(list, Size(d->pageCount) * kPageEntrySize);
   if (id >= 0 && id < kIdTableSize) d->pageIdTable[id] = kNoIdEntry;
+  pwml_SetHandleSize(list, Size(d->pageCount) * kPageEntrySize);
   RebuildIdTables(doc);
   return 1;
 }
@@ -798,10 +809,13 @@ int16_t ClosePage(GrafPtr port, int16_t id) {
     if (bits) ClearPageLinks(id);  // pages that showed this one as a layer forget it
     FindPage(doc, id, &page);
     if (Handle list = H(page->objectList)) DisposeObjectList(list, P(page->port));
-    page->objectList = 0;
-    if (Handle selection = H(page->selectionRecord); selection && pwml_IsHandleValid(selection))
-      pwml_DisposeHandle(selection);
-    page->selectionRecord = 0;
+    // The disposal may have moved the page list: the entry is found again.
+    if (FindPage(doc, id, &page)) {
+      page->objectList = 0;
+      Handle selection = H(page->selectionRecord);
+      page->selectionRecord = 0;
+      if (selection && pwml_IsHandleValid(selection)) pwml_DisposeHandle(selection);
+    }
     result = RemovePageEntry(port, id);
   }
   SetCurrentDocRecord(saved);

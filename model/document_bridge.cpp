@@ -289,11 +289,12 @@ void PWDocumentBridge::BuildDocumentColors() {
     }
   }
   pwml_DisposeHandle(fresh);
-  d = DocRecordOf(docRecord);
   Handle palette = BuildPaletteColorTable(table, nullptr);
+  // The new table is in the record before the old one goes: the disposal may move the record.
   d = DocRecordOf(docRecord);
-  if (Handle old = H(d->paletteTable)) DisposeHandleChecked(old);
+  Handle old = H(d->paletteTable);
   d->paletteTable = S(palette);
+  if (old) DisposeHandleChecked(old);
 }
 
 Handle PWDocumentBridge::BuildPaletteColorTable(Handle colorTable, Handle customList) {
@@ -321,9 +322,9 @@ Handle PWDocumentBridge::BuildPaletteColorTable(Handle colorTable, Handle custom
     return result;
   }
   const Size customEntries = pwml_GetHandleSize(customList) / kCustomRGBEntrySize;
-  char* spec = *result + 8;
+  // Reached through the handle at each write: the result is unlocked while the resource goes.
   const auto put = [&](int32_t i, uint16_t value, uint16_t r, uint16_t g, uint16_t b) {
-    char* e = spec + i * 8;
+    char* e = *result + 8 + i * 8;
     pwbytes::PutU16LE(e, value);
     pwbytes::PutU16LE(e + 2, r);
     pwbytes::PutU16LE(e + 4, g);
@@ -341,7 +342,7 @@ Handle PWDocumentBridge::BuildPaletteColorTable(Handle colorTable, Handle custom
       put(i, uint16_t(i), scale(0), scale(2), scale(4));
     }
   }
-  std::memcpy(spec + n * 8, *standard + 8, kStandardColorCount * 8);
+  std::memcpy(*result + 8 + n * 8, *standard + 8, kStandardColorCount * 8);
   DisposeResourceHandle(standard);
   int32_t at = n + kStandardColorCount;
   for (int index : {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}) {
@@ -501,6 +502,9 @@ int16_t PWDocumentBridge::ComputeHeaderHeight() {
     if (!(flags & bit)) ++lines;
   if (lines > 0 && !english) ++lines;
   const int16_t height = int16_t(lines * lineHeight);
+  // Loading the strings and measuring may have moved the record.
+  d = DocRecordOf(docRecord);
+  if (!d) return 0;
   for (PageSettings* s : {&d->pageSettings, &d->pageSettings2}) {
     s->headerHeight = height;
     s->pageWidth = s->landscape ? s->longSide : s->shortSide;
@@ -541,17 +545,19 @@ void PWDocumentBridge::LoadPatternTable() {
   if (gPatternTable) return;
   gPatternTable = pwml_NewHandleClear(kPatternTableSize);
   if (!gPatternTable) return;
-  char* t = *gPatternTable;
   const uint8_t steps[8] = {32, 28, 24, 20, 16, 12, 8, 4};
-  for (int i = 0; i < 8; ++i) t[28 + 10 * i] = char(steps[i]);
+  for (int i = 0; i < 8; ++i) (*gPatternTable)[28 + 10 * i] = char(steps[i]);
+  // The table is reached again after each resource load, which may move it.
   if (Handle r = CopyResource("PATTERN_TABLE", kPatternResource)) {
     const Size size = pwml_GetHandleSize(r);
+    char* t = *gPatternTable;
     for (int i = 0; i <= 32 && 2 + (i + 1) * 8 <= size; ++i)
       std::memcpy(t + i * kPatternEntrySize, *r + 2 + i * 8, 8);
     DisposeResourceHandle(r);
   }
   if (Handle r = CopyResource("PATTERN_TABLE", kPatternGroupResource)) {
     const Size size = pwml_GetHandleSize(r);
+    char* t = *gPatternTable;
     for (int k = 0; k < 30 && 10 + (k + 1) * 8 <= size; ++k) {
       std::memcpy(t + (33 + k) * kPatternEntrySize, *r + 10 + k * 8, 8);
       t[(33 + k) * kPatternEntrySize + 8] = char(k + 1);

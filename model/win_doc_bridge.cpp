@@ -171,22 +171,23 @@ int16_t PWWinDocBridge::InstallColors(GrafPtr port, Handle colorTable, Handle cu
   (void)port;  // the port's own colour table is built only for screens of 256 colours or fewer
   DocRecord* d = DocRecordOf(docRecord);
   if (!d) return 0;
-  const auto copyInto = [](uint32_t slot, Handle from) {
-    Handle to = H(slot);
+  // Each resize may move the record, so its slots are read before the first one.
+  Handle ownTable = H(d->colorTable), ownList = H(d->customColors), ownNames = H(d->customNames);
+  const auto copyInto = [](Handle to, Handle from) {
     if (!to || !from || to == from) return;
     const Size size = pwml_GetHandleSize(from);
     pwml_SetHandleSize(to, size);
     if (pwml_MemError() == 0) std::memcpy(*to, *from, size_t(size));
   };
-  copyInto(d->colorTable, colorTable);
-  copyInto(d->customColors, customList);
-  if (names)
-    if (Handle to = H(d->customNames); to && pwml_GetHandleSize(to) >= kCustomNamesSize)
-      std::memcpy(*to, names, kCustomNamesSize);
+  copyInto(ownTable, colorTable);
+  copyInto(ownList, customList);
+  if (names && ownNames && pwml_GetHandleSize(ownNames) >= kCustomNamesSize)
+    std::memcpy(*ownNames, names, kCustomNamesSize);
   Handle palette = BuildPaletteColorTable(colorTable, customList);
   d = DocRecordOf(docRecord);
-  if (Handle old = H(d->paletteTable)) DisposeHandleChecked(old);
+  Handle old = H(d->paletteTable);
   d->paletteTable = pwbytes::ToSlot(palette);
+  if (old) DisposeHandleChecked(old);
   RebuildColorValues();
   return 0;
 }

@@ -56,37 +56,45 @@ void InitDefaultObjectAttributes(ObjectAttributes* a, TextStyle* s) {
     a->shadowDy = 5;
   }
   if (s) {
-    std::memset(s, 0, sizeof(*s));
-    s->font = kDefaultFontNumber;
-    s->size = 12;
-    s->color = 1;
-    s->styleByte11 = 1;
-    s->textShadowColor = 1;
-    s->textShadowDx = 2;
-    s->textShadowDy = 2;
-    s->styleKey = GetFontCharsetAndPitch(s);
+    // Built aside: the style may lie in a block, and the font lookup may move blocks.
+    TextStyle t{};
+    t.font = kDefaultFontNumber;
+    t.size = 12;
+    t.color = 1;
+    t.styleByte11 = 1;
+    t.textShadowColor = 1;
+    t.textShadowDx = 2;
+    t.textShadowDy = 2;
+    t.styleKey = GetFontCharsetAndPitch(&t);
+    std::memcpy(s, &t, sizeof t);
   }
 }
 
 Handle NewSelectionRecord(GrafPtr port, bool create) {
   Handle h = nullptr;
   Handle windowRecord = port ? GetPortWindowRecord(port) : nullptr;
-  WindowRecord* w = WindowRecordOf(windowRecord);
   if (create) {
     h = pwml_NewHandleClear(kSelectionRecordSize);
     if (!h) return nullptr;
+    // Reached after the allocation, which may have moved the window record.
+    WindowRecord* w = WindowRecordOf(windowRecord);
     if (w && w->selectionRecord == 0) PutSlot(&w->selectionRecord, h);
   } else {
+    WindowRecord* w = WindowRecordOf(windowRecord);
     h = w ? FromSlot<char*>(w->selectionRecord) : nullptr;
     if (!SelectionOf(h)) return nullptr;
   }
+  // The defaults are made first: the font lookup inside may move the record.
+  ObjectAttributes attributes;
+  TextStyle style;
+  InitDefaultObjectAttributes(&attributes, &style);
   SelectionRecord* s = SelectionOf(h);
   s->editIndex = s->singleIndex = -1;
   s->chartId = s->chartIndex = s->elementIndex = -1;
   s->editList = 0;
   s->tableCells = 0;
-  InitDefaultObjectAttributes(&s->selAttributes, &s->selTextStyle);
-  InitDefaultObjectAttributes(&s->currentAttributes, &s->currentTextStyle);
+  s->selAttributes = s->currentAttributes = attributes;
+  s->selTextStyle = s->currentTextStyle = style;
   return h;
 }
 

@@ -1,5 +1,6 @@
 #include "objects/object_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -130,6 +131,9 @@ int16_t ObjectRecordAlloc(GrafPtr port, Handle list) {
   ObjectListHeader* h = ObjectListHeaderOf(list);
   if (!h) return -1;
   if (h->freeHead < 0 && GrowObjectList(list, kObjectListGrowStep) <= 0) return -1;
+  // Made aside before the slot is reached: the defaults' font lookup may move the list.
+  ObjectRecord fresh{};
+  InitObjectRecord(port, &fresh, false);
   h = ObjectListHeaderOf(list);
   if (h->freeHead < 0 || h->freeHead > kObjectMaxIndex) return -1;
   const int16_t i = h->freeHead;
@@ -146,7 +150,7 @@ int16_t ObjectRecordAlloc(GrafPtr port, Handle list) {
     r[i].next = -1;
     h->tail = i;
   }
-  InitObjectRecord(port, &r[i], false);
+  std::memcpy(r[i].attributes, fresh.attributes, sizeof fresh.attributes);
   return i;
 }
 
@@ -430,6 +434,7 @@ int16_t CopyObjectRecord(GrafPtr port, Handle source, int16_t index, Handle dest
   if ((copyFlags & kCopyChartsAsEmpty) && emptyKind >= 0) {
     Handle members = nullptr;
     if (!NewObjectList(&members)) {
+      r = ObjectRecordAt(dest, n);  // even a failed allocation may move memory
       r->data = 0;
       r->flags &= ~(kObjHasSubList | kObjAttachedList);
       return -1;
@@ -509,7 +514,7 @@ int16_t CopyObjectList(GrafPtr port, Handle source, Handle* out, bool selectedOn
   sh = ObjectListHeaderOf(source);
   if (sh->hasStores == 1) {
     Handle store = CopyHandle(SlotHandle(sh->store));
-    Handle pool = CopyHandle(SlotHandle(sh->pointPool));
+    Handle pool = CopyHandle(SlotHandle(ObjectListHeaderOf(source)->pointPool));
     ObjectListHeader* nh = ObjectListHeaderOf(list);
     if (store) PutSlot(&nh->store, store);
     if (pool) PutSlot(&nh->pointPool, pool);
@@ -523,6 +528,7 @@ int16_t CopyObjectList(GrafPtr port, Handle source, Handle* out, bool selectedOn
     // Indices first: the copies allocate, and a sub-list copy may move the source.
     std::vector<int16_t> chosen;
     bool quickTimeShown = false;
+    sh = ObjectListHeaderOf(source);  // the copies above may have moved it
     const ObjectRecord* r = ObjectRecordsOf(source);
     for (int16_t i = sh->head, steps = 0; i >= 0 && i < sh->capacity && steps < sh->capacity;
          i = r[i].next, ++steps) {
@@ -632,7 +638,10 @@ int16_t CopySelectableObjectsIds(GrafPtr port, Handle source, Handle dest, LRect
 
 void DisposeObjectList(Handle list, GrafPtr port) {
   ObjectListHeader* h = ObjectListHeaderOf(list);
-  if (!h) {
+  // A block too short for the records its header counts is no list to walk.
+  if (!h || pwml_GetHandleSize(list) < Size(sizeof(ObjectListHeader)) ||
+      pwml_GetHandleSize(list) < Size(sizeof(ObjectListHeader) + size_t(std::max<int16_t>(h->capacity, 0)) *
+                                                                     sizeof(ObjectRecord))) {
     DisposeHandleChecked(list);
     return;
   }
@@ -654,9 +663,11 @@ void DisposeObjectList(Handle list, GrafPtr port) {
       if (e.record && e.record->kind != kKindFreeSlot) BaseObjectProc(kObjMsgDelete, port, &e);
     }
   }
+  // Both read before the first disposal, which may move the list.
   h = ObjectListHeaderOf(list);
-  DisposeHandleChecked(SlotHandle(h->store));
-  DisposeHandleChecked(SlotHandle(h->pointPool));
+  Handle store = SlotHandle(h->store), pool = SlotHandle(h->pointPool);
+  DisposeHandleChecked(store);
+  DisposeHandleChecked(pool);
   pwml_DisposeHandle(list);
 }
 

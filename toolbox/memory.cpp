@@ -9,6 +9,10 @@
 #include "toolbox/qtbinding.h"
 #include "toolbox/memory_calls.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace pwml {
 
 PWMLMemMgr* gMemMgr = nullptr;
@@ -16,12 +20,24 @@ PWMLMemMgr* gMemMgr = nullptr;
 namespace {
 
 bool gMemoryUsesQuickTime = false;
+bool gHeapScramble = false;
 
 PWML_FORWARDING_TABLE(QuickTimeMemory, kMemoryNames, PWML_MEMORY_CALLS);
 QuickTimeMemory gQT{};
 
 uint32_t Addr(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
 char* AtAddr(uint32_t a) { return reinterpret_cast<char*>(uintptr_t(a)); }
+
+void PoisonRange([[maybe_unused]] uint32_t a, [[maybe_unused]] uint32_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(AtAddr(a), n);
+#endif
+}
+void UnpoisonRange([[maybe_unused]] uint32_t a, [[maybe_unused]] uint32_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(AtAddr(a), n);
+#endif
+}
 
 }  // namespace
 
@@ -47,10 +63,13 @@ PWMLMemMgr* PWMLMemMgr::Make() {
   m->arena_ = static_cast<char*>(arena);
   m->inUseBits_.assign((kTableEntries + 63) / 64, 0);
   m->gaps_.Reset(m->ArenaStart(), kArenaBytes);
+  m->SetScramble(gHeapScramble);
   return m;
 }
 
 PWMLMemMgr::~PWMLMemMgr() {
+  // The shadow of the range outlives the mapping; the next manager gets the same addresses.
+  SetScramble(false);
   if (arena_) pwlowmem::Release(arena_);
   if (table_) pwlowmem::Release(table_);
 }
@@ -120,6 +139,21 @@ Handle PWMLMemMgr::HandleOfPointer(const void* p) const {
   return reinterpret_cast<Handle>(&table_[it->second.entry]);
 }
 
+Handle PWMLMemMgr::UnlockedHandleHolding(const void* p, ptrdiff_t* offset) const {
+  auto v = reinterpret_cast<uintptr_t>(p);
+  if (!p || v > 0xFFFFFFFFu) return nullptr;
+  auto it = memoryMap_.upper_bound(uint32_t(v));
+  if (it == memoryMap_.begin()) return nullptr;
+  --it;
+  const uint32_t address = it->first;
+  const MasterPointerEntry& e = table_[it->second.entry];
+  if (v >= uint64_t(address) + uint32_t(std::max(it->second.size, 0)) || Addr(e.masterPointer) != address ||
+      (e.flags & kEntryLocked))
+    return nullptr;
+  *offset = ptrdiff_t(v - address);
+  return reinterpret_cast<Handle>(&table_[it->second.entry]);
+}
+
 int32_t PWMLMemMgr::AllocatedMemory() const {
   int64_t sum = 0;
   for (const auto& [address, block] : memoryMap_) sum += block.size == 0 ? 8 : block.size;
@@ -144,11 +178,13 @@ void PWMLMemMgr::InsertBlock(uint32_t address, int32_t size, uint32_t entry) {
     const uint32_t end = BlockEnd(address, size);
     gaps_.Add(end, next->first - end);
   }
+  if (scramble_) Occupy(address, size);
 }
 
 void PWMLMemMgr::EraseBlock(uint32_t address) {
   auto it = memoryMap_.find(address);
   if (it == memoryMap_.end()) return;
+  if (scramble_) Vacate(address, BlockEnd(address, it->second.size) - address);
   const uint32_t before = EndBefore(address);
   gaps_.Remove(before);
   gaps_.Remove(BlockEnd(address, it->second.size));
@@ -161,6 +197,10 @@ void PWMLMemMgr::ResizeBlockInPlace(uint32_t address, int32_t size) {
   auto it = memoryMap_.find(address);
   gaps_.Remove(BlockEnd(address, it->second.size));
   Unsettle(address);
+  if (scramble_) {
+    Occupy(address, size);
+    if (size < it->second.size) Vacate(address + uint32_t(size), uint32_t(it->second.size - size));
+  }
   it->second.size = size;
   auto next = std::next(it);
   if (next != memoryMap_.end()) {
@@ -192,16 +232,24 @@ uint32_t PWMLMemMgr::AllocateBlock(int32_t n) {
     lastError = memFullErr;
     return 0;
   }
-  const uint64_t wanted = uint64_t(UsedEnd() - start) + r;
-  while (uint64_t(committedPages_) * kPageBytes < wanted) {
-    if (uint64_t(committedPages_ + 1) * kPageBytes > kArenaBytes ||
-        !pwlowmem::Commit(arena_ + size_t(committedPages_) * kPageBytes, kPageBytes)) {
-      lastError = memFullErr;
-      return 0;
-    }
-    ++committedPages_;
+  if (!CommitUpTo(uint64_t(UsedEnd() - start) + r)) {
+    lastError = memFullErr;
+    return 0;
   }
   return UsedEnd();
+}
+
+// Commits pages one at a time until usedBytes fit; pages already committed stay on failure.
+bool PWMLMemMgr::CommitUpTo(uint64_t usedBytes) {
+  while (uint64_t(committedPages_) * kPageBytes < usedBytes) {
+    const uint32_t page = committedPages_ * kPageBytes;
+    if (uint64_t(committedPages_ + 1) * kPageBytes > kArenaBytes ||
+        !pwlowmem::Commit(arena_ + page, kPageBytes))
+      return false;
+    ++committedPages_;
+    if (scramble_) Vacate(ArenaStart() + page, kPageBytes);
+  }
+  return true;
 }
 
 // Compaction starts at the first block that may move; what lies below is already compact, so
@@ -210,6 +258,8 @@ void PWMLMemMgr::CompactArena() {
   if (settledEnd_ == UINT32_MAX) return;
   auto it = memoryMap_.lower_bound(settledEnd_);
   const uint32_t from = EndBefore(settledEnd_);
+  const uint32_t oldEnd = UsedEnd();
+  if (scramble_ && oldEnd > from) UnpoisonRange(from, oldEnd - from);
   uint32_t cursor = from;
   std::vector<std::pair<uint32_t, uint32_t>> gaps;
   while (it != memoryMap_.end()) {
@@ -233,6 +283,150 @@ void PWMLMemMgr::CompactArena() {
   }
   gaps_.ReplaceFrom(from, gaps);
   settledEnd_ = UINT32_MAX;
+  if (scramble_) Repaint(from, oldEnd);
+}
+
+// --- the scramble of the tests ---
+
+void PWMLMemMgr::SetScramble(bool on) {
+  if (on == scramble_) return;
+  scramble_ = on;
+  const uint32_t start = ArenaStart();
+  if (on) {
+    Repaint(start, start + uint32_t(CommittedBytes()));
+  } else {
+    if (paintedEnd_ > start) UnpoisonRange(start, paintedEnd_ - start);
+    paintedEnd_ = 0;
+  }
+}
+
+void PWMLMemMgr::NoteAddresses() {
+  if (noted_.empty()) noted_.assign(kTableEntries, NotedBlock{});
+  ++callSerial_;
+  for (const auto& [address, block] : memoryMap_)
+    noted_[block.entry] = {address, BlockEnd(address, block.size), callSerial_};
+}
+
+const PWMLMemMgr::NotedBlock* PWMLMemMgr::NotedOf(uint32_t entry) const {
+  return !noted_.empty() && noted_[entry].call == callSerial_ ? &noted_[entry] : nullptr;
+}
+
+void PWMLMemMgr::Vacate(uint32_t address, uint32_t bytes) {
+  if (!bytes) return;
+  UnpoisonRange(address, bytes);
+  std::memset(AtAddr(address), kScramblePoison, bytes);
+  PoisonRange(address, bytes);
+  paintedEnd_ = std::max(paintedEnd_, address + bytes);
+}
+
+void PWMLMemMgr::Occupy(uint32_t address, int32_t size) {
+  if (size > 0) UnpoisonRange(address, uint32_t(size));
+}
+
+void PWMLMemMgr::Repaint(uint32_t lo, uint32_t hi) {
+  uint32_t cursor = lo;
+  for (auto it = memoryMap_.lower_bound(lo); it != memoryMap_.end() && uint32_t(it->first) < hi; ++it) {
+    const uint32_t address = it->first;
+    if (address > cursor) Vacate(cursor, address - cursor);
+    Occupy(address, it->second.size);
+    cursor = address + uint32_t(it->second.size);
+  }
+  if (cursor < hi) Vacate(cursor, hi - cursor);
+}
+
+// Moves every unlocked block, in address order. Scrambles alternate: one puts the blocks above
+// everything that was in use when the call began, the next packs them from the arena start between
+// the locked blocks. So a pointer kept from before the call points into bytes no block has now. A
+// packed block never stays where it is or goes back where it was; it goes 8 bytes further.
+void PWMLMemMgr::Scramble() {
+  if (memoryMap_.empty()) return;
+  std::vector<ScrambleMove> moves;
+  std::vector<std::pair<uint32_t, BlockInfo>> locked;
+  for (const auto& [address, block] : memoryMap_) {
+    const MasterPointerEntry& e = table_[block.entry];
+    if (!e.masterPointer || Addr(e.masterPointer) != address) continue;  // dropped, as compaction does
+    if (e.flags & kEntryLocked) locked.emplace_back(address, block);
+    else moves.push_back({address, 0, block});
+  }
+  const uint32_t start = ArenaStart();
+  const uint32_t oldEnd = UsedEnd();
+  uint64_t newEnd = 0;
+  bool placed = false;
+  upward_ = !upward_;
+  if (upward_) {
+    // Above where any moving block was when the call began (a compaction may have lowered them).
+    newEnd = oldEnd;
+    for (const ScrambleMove& m : moves)
+      if (const NotedBlock* n = NotedOf(m.block.entry)) newEnd = std::max<uint64_t>(newEnd, n->end);
+    for (ScrambleMove& m : moves) {
+      m.to = uint32_t(newEnd);
+      newEnd += BlockEnd(0, m.block.size);
+    }
+    placed = newEnd - start <= kArenaBytes && CommitUpTo(newEnd - start);
+  }
+  if (!placed) {
+    // Kept clear: the locked blocks, and where the moving blocks were when the call began.
+    std::vector<std::pair<uint32_t, uint32_t>> taken;
+    for (const auto& [address, block] : locked) taken.emplace_back(address, BlockEnd(address, block.size));
+    for (const ScrambleMove& m : moves)
+      if (const NotedBlock* n = NotedOf(m.block.entry)) taken.emplace_back(n->address, n->end);
+    std::sort(taken.begin(), taken.end());
+    uint32_t cursor = start;
+    size_t k = 0;
+    for (ScrambleMove& m : moves) {
+      const uint32_t footprint = BlockEnd(0, m.block.size);
+      for (;;) {
+        if (cursor == m.from) cursor += 8;
+        while (k < taken.size() && taken[k].second <= cursor) ++k;
+        // The first range not yet passed that the block would reach; ranges may overlap.
+        size_t hit = k;
+        while (hit < taken.size() && taken[hit].first < cursor + footprint && taken[hit].second <= cursor) ++hit;
+        if (hit < taken.size() && taken[hit].first < cursor + footprint) {
+          cursor = taken[hit].second;
+          continue;
+        }
+        break;
+      }
+      m.to = cursor;
+      cursor += footprint;
+    }
+    newEnd = cursor;
+    if (!locked.empty()) newEnd = std::max<uint64_t>(newEnd, BlockEnd(locked.back().first, locked.back().second.size));
+    // Without room for the shifted layout the blocks are only compacted.
+    if (!CommitUpTo(newEnd - start)) {
+      Unsettle(start);
+      CompactArena();
+      return;
+    }
+  }
+  size_t total = 0;
+  for (const ScrambleMove& m : moves) total += size_t(m.block.size);
+  std::vector<char> saved(total);
+  size_t at = 0;
+  for (const ScrambleMove& m : moves) {
+    if (m.block.size > 0) std::memcpy(saved.data() + at, AtAddr(m.from), size_t(m.block.size));
+    at += size_t(m.block.size);
+  }
+  const uint32_t hi = std::max(oldEnd, uint32_t(newEnd));
+  UnpoisonRange(start, hi - start);
+  memoryMap_.clear();
+  for (const auto& [address, block] : locked) memoryMap_.emplace(address, block);
+  at = 0;
+  for (const ScrambleMove& m : moves) {
+    if (m.block.size > 0) std::memcpy(AtAddr(m.to), saved.data() + at, size_t(m.block.size));
+    at += size_t(m.block.size);
+    table_[m.block.entry].masterPointer = AtAddr(m.to);
+    memoryMap_.emplace(m.to, m.block);
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> gaps;
+  uint32_t end = start;
+  for (const auto& [address, block] : memoryMap_) {
+    if (address > end) gaps.emplace_back(end, address - end);
+    end = BlockEnd(address, block.size);
+  }
+  gaps_.ReplaceFrom(start, gaps);
+  Unsettle(start);
+  Repaint(start, hi);
 }
 
 void PWMLMemMgr::ReclaimArena() {
@@ -248,6 +442,7 @@ void PWMLMemMgr::ReclaimArena() {
 
 Handle PWMLMemMgr::NewHandle(Size size) {
   lastError = noErr;
+  const ScrambleScope scramble(this);
   const int32_t n = std::max(size, 0);
   const uint32_t index = TakeFreeEntry();
   if (index >= kTableEntries) {
@@ -266,6 +461,7 @@ Handle PWMLMemMgr::NewHandle(Size size) {
 
 void PWMLMemMgr::DisposeHandle(Handle h) {
   lastError = noErr;
+  const ScrambleScope scramble(this);
   if (MasterPointerEntry* e = EntryOf(h)) {
     if (e->masterPointer) EraseBlock(Addr(e->masterPointer));
     e->masterPointer = nullptr;
@@ -291,6 +487,7 @@ Size PWMLMemMgr::GetHandleSize(Handle h) {
 
 void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   lastError = noErr;
+  const ScrambleScope scramble(this);
   MasterPointerEntry* e = EntryOf(h);
   if (!e || n < 0 || !e->masterPointer) return;
   auto it = memoryMap_.find(Addr(e->masterPointer));
@@ -306,6 +503,7 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   const uint32_t address = AllocateBlock(n);
   if (!address) return;
   const uint32_t oldAddress = Addr(e->masterPointer);
+  if (scramble_) Occupy(address, n);
   std::memmove(AtAddr(address), AtAddr(oldAddress), size_t(std::min(oldSize, n)));
   e->masterPointer = AtAddr(address);
   e->flags = (e->flags | kEntryInUse) & ~kEntryPurgeable;
@@ -316,11 +514,12 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
 void PWMLMemMgr::ReallocateHandle(Handle h, Size n) {
   lastError = noErr;
   MasterPointerEntry* e = EntryOf(h);
-  if (!e) return;
-  if (e->masterPointer && IsBlock(e->masterPointer)) {
+  if (e && e->masterPointer && IsBlock(e->masterPointer)) {
     SetHandleSize(h, n);
     return;
   }
+  const ScrambleScope scramble(this);
+  if (!e) return;
   n = std::max(n, 0);
   const uint32_t address = AllocateBlock(n);
   if (!address) return;
@@ -548,10 +747,11 @@ OSErr pwml_PtrToHand(const void* src, Handle* dst, Size size) {
     return memAdrErr;
   }
   // The source may lie in an unlocked block that the allocation moves.
-  Handle owner = gMemMgr->HandleOfPointer(src);
+  ptrdiff_t offset = 0;
+  Handle owner = gMemMgr->UnlockedHandleHolding(src, &offset);
   Handle h = gMemMgr->NewHandle(size);
   if (!h) return memFullErr;
-  if (n) std::memmove(*h, owner ? *owner : src, n);
+  if (n) std::memmove(*h, owner ? *owner + offset : src, n);
   *dst = h;
   return noErr;
 }
@@ -561,14 +761,15 @@ OSErr pwml_PtrAndHand(const void* src, Handle h, Size size) {
   if (!gMemMgr) return 0;
   const Size old = gMemMgr->GetHandleSize(h);
   if (gMemMgr->lastError != noErr) return OSErr(gMemMgr->lastError);
-  // Appending part of the handle to itself: the block may move while it grows.
-  const char* block = (h && *h) ? *h : nullptr;
+  // The source may lie in a block that moves while h grows (h's own block among them).
   const auto* s = static_cast<const char*>(src);
-  const bool fromSelf = block && s >= block && s < block + old;
-  const ptrdiff_t offset = fromSelf ? s - block : 0;
+  const char* block = (h && *h) ? *h : nullptr;
+  ptrdiff_t offset = 0;
+  Handle owner = block && s >= block && s < block + old ? h : gMemMgr->UnlockedHandleHolding(s, &offset);
+  if (owner == h) offset = s - block;
   gMemMgr->SetHandleSize(h, old + size);
   if (gMemMgr->lastError != noErr) return OSErr(gMemMgr->lastError);
-  if (size > 0) std::memmove(*h + old, fromSelf ? *h + offset : s, size_t(size));
+  if (size > 0) std::memmove(*h + old, owner ? *owner + offset : s, size_t(size));
   return noErr;
 }
 
@@ -643,3 +844,10 @@ int32_t pwml_SetMemReclaimScheme(int32_t n) {
 }
 
 Boolean pwml_UsingQuickTime() { return gMemoryUsesQuickTime; }
+
+void PWML_SetHeapScramble(Boolean on) {
+  gHeapScramble = on != 0;
+  if (gMemMgr) gMemMgr->SetScramble(gHeapScramble);
+}
+
+Boolean PWML_HeapScrambleOn() { return gHeapScramble; }

@@ -39,3 +39,8 @@ PWML_API int32_t pwml_CurrentHeapSize();
 PWML_API int32_t pwml_GetMemReclaimScheme();
 PWML_API int32_t pwml_SetMemReclaimScheme(int32_t n);
 PWML_API Boolean pwml_UsingQuickTime();
+
+// For tests only: every allocation, resize and disposal then moves every unlocked block and
+// poisons what it leaves (see PWMLMemMgr::SetScramble). Off at start; kept across restarts.
+PWML_API void PWML_SetHeapScramble(Boolean on);
+PWML_API Boolean PWML_HeapScrambleOn();

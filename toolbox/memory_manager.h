@@ -1,6 +1,7 @@
 #pragma once
 // Inside the library: the one heap object and its start and end, called by the library frame.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -39,6 +40,9 @@ class PWMLMemMgr {
   void EmptyHandle(Handle h);
   // The entry whose master pointer is p, null when none.
   Handle HandleOfPointer(const void* p) const;
+  // The unlocked handle whose block holds p, and p's offset in it; null when p lies in no such
+  // block. A source inside a block must be found again after a call that may move it.
+  Handle UnlockedHandleHolding(const void* p, ptrdiff_t* offset) const;
   bool InTable(const void* h) const;
   MasterPointerEntry* EntryOf(Handle h) const;
   bool IsBlock(const void* p) const;
@@ -52,11 +56,26 @@ class PWMLMemMgr {
   int32_t reclaimScheme = 40;
   int32_t lastError = 0;
 
+  // Test mode: every allocation, resize and disposal moves every unlocked block to a new address,
+  // and freed bytes get kScramblePoison (and, under AddressSanitizer, are poisoned), so a pointer
+  // into a block kept across such a call fails at once. Visible results stay the same.
+  void SetScramble(bool on);
+  static constexpr unsigned char kScramblePoison = 0xDB;
+
  private:
   struct BlockInfo {
     int32_t size;    // as requested
     uint32_t entry;  // index of the entry that points to it
   };
+  struct ScrambleMove {
+    uint32_t from, to;
+    BlockInfo block;
+  };
+  struct NotedBlock {
+    uint32_t address = 0, end = 0, call = 0;
+  };
+  // Where the entry's block was when the current call began; null for a block made since.
+  const NotedBlock* NotedOf(uint32_t entry) const;
   PWMLMemMgr() = default;
   static uint32_t AlignBlockSize(uint32_t n) { return n == 0 ? 8 : (n + 7) & ~7u; }
   static uint32_t BlockEnd(uint32_t address, int32_t size) {
@@ -68,6 +87,25 @@ class PWMLMemMgr {
   uint32_t AllocateBlock(int32_t n);
   void CompactArena();
   void ReclaimArena();
+  void Scramble();
+  // Free bytes get the poison pattern and lose access; block bytes get access.
+  void Vacate(uint32_t address, uint32_t bytes);
+  void Occupy(uint32_t address, int32_t size);
+  // Sets [lo, hi) of the committed region from the memory map: blocks open, the rest vacated.
+  void Repaint(uint32_t lo, uint32_t hi);
+  bool CommitUpTo(uint64_t usedBytes);
+  // Each call that may move memory scrambles once, at its end, away from where blocks were at
+  // its start.
+  void NoteAddresses();
+  struct ScrambleScope {
+    explicit ScrambleScope(PWMLMemMgr* m) : mgr(m->scramble_ ? m : nullptr) {
+      if (mgr) mgr->NoteAddresses();
+    }
+    ~ScrambleScope() {
+      if (mgr) mgr->Scramble();
+    }
+    PWMLMemMgr* mgr;
+  };
   uint32_t IndexOf(Handle h) const;
   uint32_t TakeFreeEntry();
   void MarkInUse(uint32_t index, bool inUse);
@@ -99,6 +137,11 @@ class PWMLMemMgr {
   std::vector<uint64_t> inUseBits_;
   uint32_t firstFreeHint_ = 0;
   int32_t inUseCount_ = 0;
+  bool scramble_ = false;
+  std::vector<NotedBlock> noted_;  // by entry: where the block was when the current call began
+  uint32_t callSerial_ = 0;
+  bool upward_ = false;          // the direction of the last scramble
+  uint32_t paintedEnd_ = 0;  // end of the arena range whose access the scramble has changed
 };
 
 // The heap of the library; null before start-up and after shutdown.

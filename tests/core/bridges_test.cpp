@@ -382,9 +382,9 @@ TEST_F(BridgesTest, DeclinedSecondPortGoesToTheWindowProcedure) {
   pwfake::RecordingCanvas canvas;
   GrafPtr port = nullptr;
   LiveCanvas(&canvas, &port);
+  Handle held = pwml_NewHandle(8);  // before the record is reached: the allocation may move it
   WindowRecord* r = Record(port);
   r->windowProc = WindowProcId(&WindowMessage);
-  Handle held = pwml_NewHandle(8);
   r->objectList = pwbytes::ToSlot(held);
 
   ports_.answer = 5;

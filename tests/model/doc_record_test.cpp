@@ -19,6 +19,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
+#include "tests/support/heap_scramble.h"
 
 namespace {
 
@@ -229,12 +230,14 @@ class DocRecordPagesTest : public DocRecordTest {
  protected:
   GrafPtr NewPagePort() {
     GrafPtr port = ports_.NewPort();
-    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-    w->docRecord = pwbytes::ToSlot(doc_);
     Handle list = nullptr;
     NewObjectList(&list);
+    Handle selection = pwml_NewHandleClear(int32_t(sizeof(SelectionRecord)));
+    // Reached after the allocations, which may move it.
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    w->docRecord = pwbytes::ToSlot(doc_);
     w->objectList = pwbytes::ToSlot(list);
-    w->selectionRecord = pwbytes::ToSlot(pwml_NewHandleClear(int32_t(sizeof(SelectionRecord))));
+    w->selectionRecord = pwbytes::ToSlot(selection);
     return port;
   }
   pwfake::FakePortLayer ports_;
@@ -412,6 +415,48 @@ TEST_F(DocRecordTest, NewSheetsTakeTheDefaultSheetFont) {
 }  // namespace
 
 namespace {
+
+// Closing a page disposes of its object list and then of its selection record, read from the
+// page list; with every block moving at each disposal, a page entry kept across the first one
+// reads the selection from where the list was.
+TEST_F(DocRecordPagesTest, ClosingAPageDisposesItsSelectionRecordWhileBlocksMove) {
+  pwtest::ScopedHeapScramble scramble;
+  const struct {
+    const char* how;
+    bool byDisposal;
+  } rows[] = {{"ClosePage", false}, {"DisposeDocRecord", true}};
+  for (const auto& r : rows) {
+    GrafPtr kept = NewPagePort();
+    GrafPtr closed = NewPagePort();
+    ASSERT_EQ(AddPage(kept, 0, -1), 1);
+    ASSERT_EQ(AddPage(closed, 0, -1), 1);
+    const int16_t closedId = D()->lastPageId;
+    PageEntry page{};
+    ASSERT_EQ(GetPageById(doc_, closedId, &page), 2);
+    Handle closedSelection = H(page.selectionRecord);
+    ASSERT_EQ(GetPageById(doc_, int16_t(closedId - 1), &page), 1);
+    Handle keptSelection = H(page.selectionRecord);
+    std::memset(*keptSelection, 0x5A, sizeof(SelectionRecord));
+    ASSERT_TRUE(pwml_IsHandleValid(closedSelection));
+
+    if (r.byDisposal) {
+      WindowRecordOf(GetPortWindowRecord(kept))->flags |= 0x100;
+      EXPECT_EQ(DisposeDocRecord(doc_, 0, 0x100), 1) << r.how;
+      SetCurrentDocRecord(doc_);
+    } else {
+      EXPECT_EQ(ClosePage(closed, closedId), 1) << r.how;
+    }
+    EXPECT_FALSE(pwml_IsHandleValid(closedSelection)) << r.how;
+    EXPECT_EQ(FindPage(doc_, closedId, nullptr), 0) << r.how;
+    ASSERT_TRUE(pwml_IsHandleValid(keptSelection)) << r.how;
+    EXPECT_EQ(uint8_t((*keptSelection)[0]), 0x5A) << r.how;
+    EXPECT_EQ(uint8_t((*keptSelection)[sizeof(SelectionRecord) - 1]), 0x5A) << r.how;
+    // Both windows' lists are kept by their windows in this fixture; drop them for the next row.
+    DisposeDocRecord(doc_, 1, 0);
+    doc_ = NewDocRecord();
+    SetCurrentDocRecord(doc_);
+  }
+}
 
 TEST_F(DocRecordPagesTest, DisposalKeepsPagesWhoseWindowsMeetTheMask) {
   GrafPtr kept = NewPagePort();

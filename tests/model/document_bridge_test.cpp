@@ -17,6 +17,7 @@
 #include "platform/resources/string_table.h"
 #include "toolbox/fonts.h"
 #include "tests/fakes/model/recording_canvas.h"
+#include "tests/support/heap_scramble.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -158,6 +159,50 @@ TEST_F(DocumentBridgeTest, PaletteTableScalesOrTakesCustomColours) {
   EXPECT_EQ(bridge.BuildPaletteColorTable(table, custom), nullptr);
   pwml_DisposeHandle(table);
   pwml_DisposeHandle(custom);
+}
+
+// The palette is written on while the standard colours' resource is disposed of; with every
+// block moving at that disposal, the screen colours behind the table show a stale address.
+TEST_F(DocumentBridgeTest, PaletteEndsWithTheScreenColoursWhileBlocksMove) {
+  pwtest::ScopedHeapScramble scramble;
+  pwfake::RecordingDocBridge bridge;
+  ASSERT_EQ(bridge.Init(nullptr), 1);
+  Handle doc = bridge.GetDocRecord();
+  Handle built = bridge.BuildPaletteColorTable(H(DocRecordOf(doc)->colorTable), nullptr);
+  const struct {
+    int index;
+    uint16_t component;
+  } rows[] = {{154, 0xF0F0}, {155, 0xA0A0}, {156, 0xFFFF}, {157, 0x8080}};
+  for (Handle palette : {H(DocRecordOf(doc)->paletteTable), built}) {
+    ASSERT_TRUE(pwml_IsHandleValid(palette));
+    ASSERT_EQ(pwml_GetHandleSize(palette), 8 + (122 + 36) * 8);
+    for (const auto& r : rows) {
+      const char* spec = *palette + 8 + r.index * 8;
+      EXPECT_EQ(pwbytes::GetU16LE(spec), r.index);
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(pwbytes::GetU16LE(spec + 2 + 2 * c), r.component) << r.index;
+    }
+  }
+  pwml_DisposeHandle(built);
+}
+
+// Rebuilding the colours of an unlocked record (as after a colour change) disposes of the old
+// palette, which may move the record: the new palette must land in the record, not beside it.
+TEST_F(DocumentBridgeTest, RebuiltPaletteStaysInTheRecordWhileBlocksMove) {
+  pwtest::ScopedHeapScramble scramble;
+  pwfake::RecordingDocBridge bridge;
+  ASSERT_EQ(bridge.Init(nullptr), 1);
+  Handle doc = bridge.GetDocRecord();
+  ASSERT_EQ(pwml_HGetState(doc) & 0x80, 0);
+  const int32_t handles = pwml_AllocatedHandleCount();
+  for (int round = 0; round < 3; ++round) {
+    Handle old = H(DocRecordOf(doc)->paletteTable);
+    bridge.BuildDocumentColors();
+    Handle palette = H(DocRecordOf(doc)->paletteTable);
+    EXPECT_NE(palette, old) << round;
+    EXPECT_TRUE(pwml_IsHandleValid(palette)) << round;
+    EXPECT_EQ(pwml_GetHandleSize(palette), 8 + (122 + 36) * 8) << round;
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles) << round;  // the old one went, none leaked
+  }
 }
 
 class PaletteFileTest : public DocumentBridgeTest {
@@ -397,6 +442,7 @@ TEST_F(DocumentBridgeTest, HeaderHeightCountsTheShownLines) {
   for (const auto& c : cases) {
     pwbytes::PutU32LE(*info, base | c.flags);
     EXPECT_EQ(bridge.SetPaperAndMargins(c.paper, margins), c.lines * lineHeight) << c.flags;
+    d = DocRecordOf(bridge.GetDocRecord());
     for (const PageSettings* s : {&d->pageSettings, &d->pageSettings2}) {
       EXPECT_EQ(s->headerHeight, c.lines * lineHeight) << c.flags;
       EXPECT_EQ(s->pageWidth, c.width) << c.flags;
@@ -405,6 +451,7 @@ TEST_F(DocumentBridgeTest, HeaderHeightCountsTheShownLines) {
 
   // Without an info record nothing is measured and the page setup keeps its header.
   pwml_DisposeHandle(info);
+  d = DocRecordOf(bridge.GetDocRecord());  // the disposal may move the record
   d->docInfo = 0;
   EXPECT_EQ(bridge.ComputeHeaderHeight(), 0);
   EXPECT_EQ(d->pageSettings.headerHeight, 2 * lineHeight + extra * lineHeight);

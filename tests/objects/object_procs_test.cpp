@@ -49,6 +49,7 @@ class ObjectProcsTest : public ::testing::Test {
     WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
     w->zoomNumerator = w->zoomDenominator = 1;
     ASSERT_EQ(NewObjectList(&list_), 1);
+    w = WindowRecordOf(GetPortWindowRecord(port_));  // the allocation may have moved it
     PutSlot(&w->objectList, list_);
   }
   void TearDown() override {
@@ -181,7 +182,8 @@ TEST_F(ObjectProcsTest, DeleteFreesAndInvalidatesGrownBounds) {
     r->bounds = LRect{18432, 18432, 36864, 36864};  // one to two inches
     r->flags = c.flags;
     if (c.flags & kObjOutsideChain) UnlinkObject(list_, i);
-    PutSlot(&r->data, pwml_NewHandle(10));
+    Handle data = pwml_NewHandle(10);
+    PutSlot(&ObjectRecordAt(list_, i)->data, data);  // the allocation may have moved the list
     EXPECT_EQ(SendObjectMessage(port_, list_, i, c.message), 1);
     EXPECT_EQ(ObjectRecordAt(list_, i)->kind, kKindFreeSlot);
     EXPECT_EQ(ObjectListHeaderOf(list_)->count, 0);

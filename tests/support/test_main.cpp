@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
   pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
   pwui::SetSoundHook([](const pwui::SoundRequest&) { return true; });
 
+  // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
+  if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
   if (pwml_Initialize(1) != 0) return 3;
   const int result = RUN_ALL_TESTS();
   pwml_Terminate();
