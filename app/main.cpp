@@ -11,6 +11,7 @@
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
 #include "toolbox/pwml.h"
+#include "translate/document/text_converter.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
               pwml_CurrentHeapSize() / 1024);
   pwml_DisposeHandle(probe);
   InstallFontManager();
+  InstallTranslationTextConverter();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
