@@ -10,6 +10,7 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
+#include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
                 text ? text->toUtf8().constData() : "");
   } else {
     std::printf("Core start-up: done (status 0)\n");
+    InitTextContext();
   }
+  DisposeTextContext();
   PWCoreExit();
   ToolboxShutdown();
   return status == kStatusOK && probe ? 0 : 1;

@@ -134,6 +134,7 @@ TEST_F(StyledTest, RangeStylesSplitRunsAndDropEmptyOnes) {
       {"to the end of a run", {{0, 10}, {3, 11}, {6, 12}}, 1, 6, {0, 1, 3, 6, 10},
        {10, 99, 99, 12, 12}},
       {"whole text of one run", {{0, 10}}, 0, 9, {0, 10}, {99, 99}},
+      {"selection beyond the text", {{0, 10}}, 3, 50, {0, 3, 10}, {10, 99, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,7 +60,8 @@ class PWTextConverter {
   void ConvertWCharToUTF8(char* source, uint32_t length, char* destination, uint32_t capacity,
                           uint32_t* written);
 
-  // Installs the callables of this configuration; false when no translation core took them.
+  // Installs the callables of this configuration, which call this converter: it outlives the
+  // translation they serve. False when no translation core took them.
   bool BindConversionFunctors();
 
  private:

@@ -59,7 +59,7 @@ struct NewHandles {
   }
   // Hands the record over with its handles in place.
   Handle Finish(StyledTextRecord r, GrafPtr port) {
-    r.port = port ? HandleSlot(reinterpret_cast<Handle>(port)) : 0;
+    r.port = port ? pwbytes::ToSlot(port) : 0;
     r.text = HandleSlot(text);
     r.lines = HandleSlot(lines);
     r.runs = HandleSlot(runs);

@@ -212,7 +212,7 @@ Handle NewStyledText(GrafPtr port, const LRect rects[2], const StyleRun* style,
     DisposeStyledText(record);
     return nullptr;
   }
-  r->port = port ? HandleSlot(reinterpret_cast<Handle>(port)) : 0;
+  r->port = port ? pwbytes::ToSlot(port) : 0;
   if (rects) {
     r->boxRect = rects[0];
     r->textRect = rects[1];
@@ -332,8 +332,9 @@ void SetRangeStyle(StyledTextContext* context, Handle record, const StyleRun* ru
   StyledTextRecord& h = *RecordOf(record);
   // The context's copy may hold a run count the handle does not yet have.
   h.runCount = context->record.runCount;
-  const int32_t s = context->record.selStart;
-  const int32_t e = context->record.selEnd;
+  // A selection beyond the text styles up to its end.
+  const int32_t s = std::clamp(context->record.selStart, 0, context->record.textLength);
+  const int32_t e = std::clamp(context->record.selEnd, s, context->record.textLength);
   auto runs = [&] { return Runs(*RecordOf(record)); };
   auto count = [&] { return int32_t(RecordOf(record)->runCount); };
 
