@@ -1,5 +1,6 @@
 #include "output/picture_conversion.h"
 
+#include <QFileInfo>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -220,7 +221,9 @@ bool PathToFSSpec(const char16_t* path, FileControlRecord* record) {
   record->name[0] = uint8_t(native.size());
   std::memcpy(record->name + 1, native.constData(), size_t(native.size()));
   FSSpec spec{};
-  const OSErr status = pwml_FSMakeFSSpec(0, 0, record->name, &spec);
+  OSErr status = pwml_FSMakeFSSpec(0, 0, record->name, &spec);
+  // The emulated File Manager makes a specification of any path without looking at the disk.
+  if (status == noErr && !QFileInfo::exists(QString::fromUtf8(native))) status = fnfErr;
   if (status != noErr && status != fnfErr) return false;
   record->spec = spec;
   record->vRefNum = spec.vRefNum;
