@@ -1,6 +1,7 @@
 #pragma once
-// The core's file layer, in its least form: one record per file transfer and the commands that
-// open, read, measure and close a file through the Toolbox File Manager. The result of the last
+// The core's file layer in its least form, until the whole layer lands: one record per file
+// transfer and the commands that open, read, measure and close a file through the Toolbox File
+// Manager. The result of the last
 // command that touched a file stands in LastFileError. Errors are not reported to the user here:
 // the callers read LastFileError.
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "document/file_command.h"
+#include "document/file_command_seam.h"
 
 int16_t LastFileError = 0;
 
