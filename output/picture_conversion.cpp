@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kEOutOfMemory = int32_t(0x8007000Eu);
 constexpr uint32_t kPrefsKeepColourProfile = 0x200000;
 constexpr int16_t kSelectorGetColorSyncProfile = 54;
 constexpr int16_t kSelectorGetGraphicsMode = 23;
@@ -293,7 +292,7 @@ int32_t ShowImportProgress(const QString& text, const QString& caption, int32_t 
     } catch (...) {
       gProgress.window = nullptr;
     }
-    if (!gProgress.window) return kEOutOfMemory;
+    if (!gProgress.window) return kStatusOutOfMemoryHResult;
   }
   gProgress.formatId = formatId;
   gProgress.window->m_caption = caption;
@@ -323,7 +322,7 @@ int32_t HideImportProgress() {
     delete gProgress.window;
   } catch (...) {
     gProgress.window = nullptr;
-    return kEOutOfMemory;
+    return kStatusOutOfMemoryHResult;
   }
   gProgress.window = nullptr;
   return 0;
