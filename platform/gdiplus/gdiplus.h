@@ -28,6 +28,11 @@ enum Status {
   NotImplemented = 6,
   Win32Error = 7,
   WrongState = 8,
+  Aborted = 9,
+  FileNotFound = 10,
+  ValueOverflow = 11,
+  AccessDenied = 12,
+  UnknownImageFormat = 13,
 };
 
 using ARGB = uint32_t;

@@ -8,6 +8,7 @@ namespace pwresources {
 namespace {
 
 StringHook gStringHook;
+QList<int32_t> gAbsentStrings;
 
 QString Unescape(QStringView text) {
   QString out;
@@ -52,6 +53,7 @@ const QHash<int32_t, QString>& Tables() {
 }  // namespace
 
 std::optional<QString> LoadStringResource(int32_t id) {
+  if (gAbsentStrings.contains(id)) return std::nullopt;
   if (gStringHook) {
     if (auto text = gStringHook(id)) return text;
   }
@@ -62,5 +64,7 @@ std::optional<QString> LoadStringResource(int32_t id) {
 }
 
 void SetStringHook(StringHook hook) { gStringHook = std::move(hook); }
+
+void SetAbsentStrings(const QList<int32_t>& ids) { gAbsentStrings = ids; }
 
 }  // namespace pwresources

@@ -1,0 +1,43 @@
+#pragma once
+// The core's file layer in its least form, until the whole layer lands: one record per file
+// transfer and the commands that open, read, measure and close a file through the Toolbox File
+// Manager. The result of the last
+// command that touched a file stands in LastFileError. Errors are not reported to the user here:
+// the callers read LastFileError.
+#include <cstdint>
+
+#include "toolbox/pwml.h"
+
+// Zero-filled by its user before use; the layer never allocates or frees one.
+struct FileControlRecord {
+  int16_t vRefNum;
+  unsigned char name[256];  // length-prefixed
+  int16_t refNum;
+  OSType creator;
+  OSType fileType;
+  int32_t length;
+  int32_t count;
+  int16_t bufferIsHandle;
+  void* buffer;             // a Handle when bufferIsHandle
+  unsigned char prompt[64];
+  int16_t quiet;
+  FSSpec spec;
+  int16_t flags;
+  FInfo finderInfo;
+  const unsigned char* newName;
+  uint32_t options;
+  // The path as the file system takes it (UTF-8, zero-terminated), and whether the file was
+  // found when the specification was made.
+  char nativePath[256];
+  int16_t fileExists;
+};
+
+extern int16_t LastFileError;
+
+inline constexpr int16_t kFileOpen = 31, kFileClose = 32, kFileRead = 35, kFileGetLength = 58;
+
+// 31 opens the data fork of spec (read and write, else read only) and reads its length; 32
+// closes refNum; 35 reads count bytes into buffer (a handle is first sized to count; a nil one
+// gives -109); 58 reads the end of file into length. 1 on success, 0 on failure; any other
+// command answers 0 and changes nothing.
+int16_t FileCommand(int16_t command, int32_t ignored, FileControlRecord* record);

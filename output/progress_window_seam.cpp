@@ -1,0 +1,19 @@
+#include "output/progress_window_seam.h"
+
+namespace {
+
+CProgressWindow* MakeHeadless(HWND) { return new CProgressWindow; }
+ProgressWindowMaker gMaker = &MakeHeadless;
+
+}  // namespace
+
+void CProgressWindow::Show(bool show, HWND, const QString& text) {
+  shown_ = show;
+  text_ = text;
+}
+
+void CProgressWindow::SetProgress(int32_t percent) { progress_ = percent; }
+
+void SetProgressWindowMaker(ProgressWindowMaker maker) { gMaker = maker ? maker : &MakeHeadless; }
+
+CProgressWindow* MakeProgressWindow(HWND parent) { return gMaker(parent); }
