@@ -333,10 +333,10 @@ Handle ColumnCopy(const FormulaStackEntry& e) {
 // The definition's previous table goes once its new value is made, since the value may be
 // read from that very table (p = p).
 void ReplaceDefinitionTable(int32_t index, Handle table) {
-  FormulaIdent* ident = Definition(index);
-  Handle old = pwbytes::FromSlot<char*>(ident->valueHandle);
+  // Stored before the disposal, which may move the definitions.
+  Handle old = pwbytes::FromSlot<char*>(Definition(index)->valueHandle);
+  Definition(index)->valueHandle = table ? ToSlot(table) : 0;
   if (old && old != table) pwml_DisposeHandle(old);
-  ident->valueHandle = table ? ToSlot(table) : 0;
 }
 
 PWStatus ExecuteStoreName() {
@@ -480,7 +480,10 @@ FormulaStackEntry* ArgumentArray() {
 
 void DisposeArguments(int32_t popped) {
   if (!gRun->arguments) return;
-  for (int32_t i = 1; i <= popped; ++i) Release(ArgumentArray()[i]);
+  for (int32_t i = 1; i <= popped; ++i) {
+    const FormulaStackEntry e = ArgumentArray()[i];
+    Release(e);
+  }
   pwml_DisposeHandle(gRun->arguments);
   gRun->arguments = nullptr;
 }
@@ -507,7 +510,7 @@ PWStatus ExecuteCall() {
   }
   int32_t rowRange = 0;
   for (int32_t i = 1; i <= n; ++i) {
-    const FormulaStackEntry& e = ArgumentArray()[i];
+    const FormulaStackEntry e = ArgumentArray()[i];
     rowRange = std::max(rowRange, FindLastCellInColumn(TableOf(e), ColumnOf(e), kCellNumber, 1,
                                                        kFormulaRowRangeMax));
   }
@@ -534,6 +537,9 @@ PWStatus ExecuteCall() {
   } else if (!(result = NewValueTable(0))) {
     s = kStatusOutOfMemory;
   } else {
+    // The functions read the arguments in place while they allocate their results.
+    const SignedByte state = pwml_HGetState(gRun->arguments);
+    pwml_HLock(gRun->arguments);
     FormulaCall call;
     call.function = number;
     call.arguments = ArgumentArray();
@@ -542,6 +548,7 @@ PWStatus ExecuteCall() {
     call.result = result;
     s = gFunctions[number](&call);
     scalar = call.scalarResult;
+    pwml_HSetState(gRun->arguments, state);
   }
   DisposeArguments(n);
   if (s != kStatusOK) {
