@@ -147,6 +147,9 @@ PWWinCell::PWWinCell(CUGGridInfo* gridInfo, int column, int row, int cellType)
 }
 
 PWWinCell::~PWWinCell() {
+  // The font is a counted share as the pens are: both go back while the grid is there.
+  PWGridServices* grid = Grid();
+  if (grid && grid->GetSheetIndexOfInfo(gridInfo_) >= 0) ReleaseOwnFont();
   ReleaseBorderPens(true);
 }
 
@@ -444,10 +447,13 @@ void PWWinCell::SetBorderColor(const CellColor& color, int32_t word) {
     const int style = (w & SideDotted(s)) ? 2 : (w & SideDashed(s)) ? 1 : 0;
     int currentStyle = -1;
     const COLORREF current = SidePenColor(s, &currentStyle);
-    if (current == wanted && currentStyle == style) continue;
-    if (HoldsPens() && penIds_[s] != kWinCellNoPen && grid) grid->ReleaseGridPen(penIds_[s]);
+    // A side that loses its line gives its pen back whatever the pen's colour.
+    const bool line = !(w & SideNoLine(s)) && (w & SideLines(s));
+    const bool held = HoldsPens() && penIds_[s] != kWinCellNoPen;
+    if (line && current == wanted && currentStyle == style) continue;
+    if (held && grid) grid->ReleaseGridPen(penIds_[s]);
     penIds_[s] = kWinCellNoPen;
-    if ((w & SideNoLine(s)) || !(w & SideLines(s)) || !grid) continue;
+    if (!line || !grid) continue;
     int id = grid->AddGridPen(style, wanted);
     if (uint8_t(id) == kWinCellNoPen) id = 0;
     penIds_[s] = uint8_t(id);
