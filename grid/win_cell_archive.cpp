@@ -270,7 +270,7 @@ void PWWinCell::ApplyArchived(Archived& a) {
   uint32_t flags = a.flags;
   if (incomingLinked) flags &= ~(kWinCellLinked | UGCELL_BACKCOLOR_SET);
   // 9. The flags of what the cell now really holds follow its state, not the stored word.
-  const uint32_t heldFont = m_propSetFlags & (UGCELL_FONT_SET | kWinCellFontSize | kWinCellFontStyle);
+  const uint32_t heldFont = m_propSetFlags & UGCELL_FONT_SET;
   const uint32_t heldPens = m_propSetFlags & UGCELL_BORDER_SET;
   const uint32_t heldHandle = m_propSetFlags & kWinCellHandle;
   if (!isProtected) {
