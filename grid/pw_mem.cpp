@@ -424,8 +424,11 @@ int CPWMem::SortByPasses(const int* cols, int num, int flags) {
   const Row* zero = RowAt(0);
   if (!zero || !RowAt(1) || !m_ctrl || !cols || num <= 0) return UG_SUCCESS;
   const size_t first = size_t(-m_firstRow);
+  // Where a column mixes numbers and texts the kit's verdicts can contradict each other, and two
+  // rows would change places for ever; as many passes as rows finish every consistent sort.
+  const size_t maxPasses = m_rows.size() - first;
   bool swapped = true;
-  while (swapped) {
+  for (size_t pass = 0; swapped && pass < maxPasses; ++pass) {
     swapped = false;
     for (size_t i = first; i + 1 < m_rows.size(); ++i) {
       if (CompareRows(m_rows[i], m_rows[i + 1], cols, num, flags) > 0) {
