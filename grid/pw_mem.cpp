@@ -132,8 +132,7 @@ int CPWMem::SetCell(int col, int32_t row, CUGCell* cell) {
   PWWinCell* stored = FindOrMakeCell(col, row);
   if (!stored) return UG_ERROR;
   if (!cell || cell == stored) return UG_SUCCESS;
-  stored->ReleaseSharesBeforeKitCopy(*cell);
-  cell->CopyInfoTo(stored);
+  stored->TakeKitProperties(*cell);
   return UG_SUCCESS;
 }
 

@@ -123,13 +123,8 @@ PWWinCell::PWWinCell(CUGGridInfo* gridInfo, int column, int row, int cellType)
     : gridInfo_(gridInfo), column_(column), row_(row) {
   // 2.
   PWWinCell* def = nullptr;
-  if (column >= 0 && row >= 0) {
-    PWGridServices* grid = Grid();
-    if (grid) {
-      const int sheet = grid->GetSheetIndexOfInfo(gridInfo);
-      grid->GetColumnDefaultCell(sheet, column, &def);
-    }
-  }
+  if (column >= 0 && row >= 0 && gridInfo && column < int(gridInfo->m_colInfo.size()))
+    def = dynamic_cast<PWWinCell*>(gridInfo->m_colInfo[size_t(column)].colDefault.get());
   if (def && def != this) {
     if (column != 0 && row != 0)
       ApplyCellInfo(*def, false);
@@ -752,11 +747,24 @@ void PWWinCell::ApplyFontInfo(const PWCellInfo& info, uint32_t parts) {
   if (fontParts) ApplyFont(lf, fontParts);
 }
 
-void PWWinCell::ReleaseSharesBeforeKitCopy(const CUGCell& incoming) {
+void PWWinCell::TakeKitProperties(const CUGCell& incoming) {
+  if (&incoming == this) return;
   const uint32_t in = incoming.GetPropertyFlags();
+  // The copy would take the font and pens from the cell without giving them back.
   if (HoldsPens() && !(in & UGCELL_BORDER_SET)) ReleaseBorderPens(false);
-  if (IsPropertySet(UGCELL_FONT_SET) && (!(in & UGCELL_FONT_SET) || incoming.GetFont() != m_font))
-    ReleaseOwnFont();
+  const bool sameFont = IsPropertySet(UGCELL_FONT_SET) && (in & UGCELL_FONT_SET) &&
+                        incoming.GetFont() == m_font;
+  if (!sameFont) ReleaseOwnFont();
+  incoming.CopyInfoTo(this);
+  if (sameFont || !IsPropertySet(UGCELL_FONT_SET)) return;
+  // A font that came with the copy becomes a counted share of this cell.
+  const LOGFONTW lf = LogFontOf(m_font);
+  m_font = 0;
+  m_propSetFlags &= ~UGCELL_FONT_SET;
+  if (PWGridServices* grid = Grid()) {
+    fontId_ = grid->AddFontIndirect(lf);
+    SetFont(grid->GetKitControl()->GetFont(fontId_));
+  }
 }
 
 void PWWinCell::CopyFromCell(const PWWinCell& cell) {

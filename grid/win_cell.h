@@ -134,9 +134,9 @@ class PWWinCell : public CUGCell, public PWCellInfo {
   virtual void CopyFromInfo(const PWCellInfo& info);
   virtual void CopyKitPropertiesTo(CUGCell* cell) const { CopyInfoTo(cell); }
 
-  // Before the kit's copy of another cell's properties over this one: gives back the shared
-  // font and pens that the copy would take from the cell without releasing them.
-  void ReleaseSharesBeforeKitCopy(const CUGCell& incoming);
+  // The kit's copy of another cell's properties over this one (the data source's SetCell), with
+  // the shared font and pens counted right.
+  void TakeKitProperties(const CUGCell& incoming);
 
   // 1 when the cell has a font of its own; else the font it shows (its column default's, else
   // its sheet's).

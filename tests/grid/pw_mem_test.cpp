@@ -58,6 +58,17 @@ TEST_F(PWMemTest, SetCellByColumn) {
       EXPECT_EQ(cell->CUGCell::GetText(), u"x");
     }
   }
+  // A font that comes with the kit cell becomes a counted share of the stored cell.
+  PWWinCell* styled = mem_->FindOrMakeCell(5, 5);
+  styled->SetFontName(u"Arial");
+  CUGCell withFont;
+  withFont.SetText(u"f");
+  withFont.SetFont(grid_->GetFont(styled->GetFontId()));
+  EXPECT_EQ(mem_->SetCell(6, 6, &withFont), 0);
+  EXPECT_EQ(mem_->StoredCell(6, 6)->GetFontId(), styled->GetFontId());
+  EXPECT_EQ(grid_->GetFontUseCount(styled->GetFontId()), 2);
+  EXPECT_EQ(mem_->SetCell(6, 6, &in), 0);
+  EXPECT_EQ(grid_->GetFontUseCount(styled->GetFontId()), 1);
   // A new top heading cell shows the raised border.
   EXPECT_EQ(mem_->FindOrMakeCell(2, -1)->GetBorder(), UG_BDR_RAISED);
   EXPECT_EQ(mem_->FindOrMakeCell(2, 1)->GetBorder(), 0);

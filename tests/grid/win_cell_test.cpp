@@ -276,8 +276,10 @@ TEST_F(WinCellTest, NewCellsTakeTheirColumnDefault) {
 
   // A cell without a font of its own shows its column default's.
   PWWinCell* plain = Cell(2, 4);
-  const CUGCell noFont;
-  plain->ReleaseSharesBeforeKitCopy(noFont);
+  CUGCell noFont;
+  plain->CopyKitPropertiesTo(&noFont);
+  noFont.SetPropertyFlags(noFont.GetPropertyFlags() & ~UGCELL_FONT_SET);
+  plain->TakeKitProperties(noFont);
   ASSERT_FALSE(plain->IsPropertySet(UGCELL_FONT_SET));
   LOGFONTW lf;
   EXPECT_EQ(plain->GetLogFont(&lf), 0);
