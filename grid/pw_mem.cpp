@@ -497,11 +497,15 @@ int CPWGridInfo::ReleaseSheetData() {
   for (int i = m_dataMgr->GetDataSourceCount(m_sheetIndex) - 1; i >= 0; --i) {
     CPWMem* source = m_dataMgr->RemoveDataSourceAt(m_sheetIndex, i);
     if (!source) continue;
-    if (source == m_CUGMem) m_CUGMem = nullptr;
-    if (source == m_defDataSource) m_defDataSource = nullptr;
+    // The cells give their pens and fonts back through this sheet's source as it goes, so the
+    // pointers to it are dropped only afterwards.
+    const bool wasMem = source == m_CUGMem;
+    const bool wasDefault = source == m_defDataSource;
     for (CUGColInfo& c : m_colInfo)
       if (c.dataSource == source) c.dataSource = nullptr;
     delete source;
+    if (wasMem) m_CUGMem = nullptr;
+    if (wasDefault) m_defDataSource = nullptr;
   }
   return m_dataMgr->RemoveSheet(m_sheetIndex, m_sheetNumber);
 }

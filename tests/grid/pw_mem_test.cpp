@@ -357,11 +357,21 @@ TEST_F(PWMemTest, TheGridInformationRegistersItsSourceAndSheet) {
 
   // A second sheet's information with its own source; releasing it deletes that source.
   auto* second = new CPWGridInfo(1, &mgr_);
+  grid_->m_GIList.push_back(second);
+  grid_->m_numberSheets = 2;
+  second->GetMem()->m_ctrl = grid_.get();
+  PWWinCell* framed = second->GetMem()->FindOrMakeCell(1, 1);
+  framed->SetBorderStyle(0x2);
+  framed->SetBorderColor(ColorRefToCellColor(0xFF), 0x2);
+  ASSERT_EQ(grid_->GetGridPenCount(), 1);
   EXPECT_EQ(second->GetSheetNumber(), 2);
   EXPECT_EQ(mgr_.GetDataSourceCount(1), 1);
   EXPECT_EQ(second->ReleaseSheetData(), 1);
   EXPECT_EQ(second->GetMem(), nullptr);
   EXPECT_EQ(mgr_.GetSheetListCount(), 1);
+  EXPECT_EQ(grid_->GetGridPenCount(), 0);  // its cells gave their pens back
+  grid_->m_GIList.pop_back();
+  grid_->m_numberSheets = 1;
   delete second;
 
   // Without a data manager the information keeps its source.
