@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/kit_types.h"
+#include "platform/mfc/object.h"
 #include "platform/win32/types.h"
 
 // Property set flags.
@@ -42,10 +43,10 @@ inline constexpr uint32_t UGCELL_KIT_PROPERTIES =
     UGCELL_EXTRAMEMORY_SET | UGCELL_JOIN_SET | UGCELL_FORMAT_SET | UGCELL_STYLE_SET |
     UGCELL_READONLY_SET | UGCELL_NUMBERDEC_SET;
 
-class CUGCell {
+class CUGCell : public CObject {
  public:
   CUGCell() = default;
-  virtual ~CUGCell() = default;
+  ~CUGCell() override = default;
   CUGCell(const CUGCell&) = delete;
   CUGCell& operator=(const CUGCell&) = delete;
 
