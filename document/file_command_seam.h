@@ -27,7 +27,7 @@ struct FileControlRecord {
   const unsigned char* newName;
   uint32_t options;
   // The path as the file system takes it (UTF-8, zero-terminated), and whether the file was
-  // found when the specification was made.
+  // found when the FSSpec was made.
   char nativePath[256];
   int16_t fileExists;
 };

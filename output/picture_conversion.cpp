@@ -221,7 +221,7 @@ bool PathToFSSpec(const char16_t* path, FileControlRecord* record) {
   std::memcpy(record->name + 1, native.constData(), size_t(native.size()));
   FSSpec spec{};
   OSErr status = pwml_FSMakeFSSpec(0, 0, record->name, &spec);
-  // The emulated File Manager makes a specification of any path without looking at the disk.
+  // The emulated File Manager makes an FSSpec of any path without looking at the disk.
   if (status == noErr && !QFileInfo::exists(QString::fromUtf8(native))) status = fnfErr;
   if (status != noErr && status != fnfErr) return false;
   record->spec = spec;

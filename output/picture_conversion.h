@@ -1,7 +1,7 @@
 #pragma once
 // What graphics import and export, the clipboard and the document stream share: picture file
 // data to a picture or a bitmap through the graphics components, Windows metafiles to enhanced
-// metafiles and back, part of a file into a handle, a file specification of a path, one colour
+// metafiles and back, part of a file into a handle, an FSSpec of a path, one colour
 // of a world made transparent, and the progress window of a long import. Main thread only.
 #include <QString>
 #include <cstdint>
@@ -28,7 +28,7 @@ inline constexpr int16_t kReadRangeSeekFailed = 31, kReadRangeReadFailed = 3;
 // count bytes from offset into the handle (sized to count). 31 when the seek fails; 3 when the
 // read fails or the range reaches past the file's end (then the handle is untouched).
 int16_t ReadFileRange(FileControlRecord* record, Handle h, int32_t offset, int32_t count);
-// The record's file specification of the path (UTF-8, at most 255 bytes); a missing file still
+// The record's FSSpec of the path (UTF-8, at most 255 bytes); a missing file still
 // gives one, with fileExists clear. False for a longer path or another File Manager error.
 bool PathToFSSpec(const char16_t* path, FileControlRecord* record);
 

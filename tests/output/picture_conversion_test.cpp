@@ -211,7 +211,7 @@ TEST_F(PictureConversion, PathsBecomeSpecificationsUpTo255Bytes) {
     if (row.made) {
       EXPECT_EQ(record.name[0], 255);
       EXPECT_EQ(QString::fromUtf8(record.nativePath), row.path);
-      EXPECT_EQ(record.fileExists, 0);  // a missing file still gives a specification
+      EXPECT_EQ(record.fileExists, 0);  // a missing file still gives an FSSpec
     }
   }
   const QString existing = folder + QStringLiteral("exists.txt");
