@@ -104,10 +104,10 @@ FileIdentifier::~FileIdentifier() = default;
 
 int32_t FileIdentifier::Identify() {
   const IdentifyRow rows[] = {
-      {{TranslationParams::kLittleEndian, TranslationParams::kLayoutFile, TranslationParams::kPack4,
+      {{TranslationParams::kLittleEndian, TranslationParams::kLayoutFile, TranslationParams::kPack8,
         TranslationParams::kSource},
        {7, VPRInfo::kAny, VPRInfo::kRevisionFile}},
-      {{TranslationParams::kLittleEndian, TranslationParams::kLayoutFile, TranslationParams::kPack4,
+      {{TranslationParams::kLittleEndian, TranslationParams::kLayoutFile, TranslationParams::kPack8,
         TranslationParams::kSource},
        {5, VPRInfo::kPlatformPC, VPRInfo::kRevisionFile}},
       {{TranslationParams::kBigEndian, TranslationParams::kLayoutFile, TranslationParams::kPack2,
@@ -120,6 +120,14 @@ int32_t FileIdentifier::Identify() {
   for (int32_t i = 0; i < 4; ++i) {
     // Each stream goes before the next try, and takes the file back to its start with it.
     PWWinFileStream stream(file_, rows[i].params, rows[i].info);
+    // The first try too reads from the first byte, wherever the caller left the file.
+    if (i == 0) {
+      try {
+        stream.Seek(0, kSeekAbsolute);
+      } catch (const std::exception&) {
+        // The try below meets the same file and fails with it.
+      }
+    }
     bool found = false;
     switch (i) {
       case 0: {
