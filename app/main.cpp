@@ -10,7 +10,9 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
+#include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
+#include "translate/document/text_converter.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
               pwml_CurrentHeapSize() / 1024);
   pwml_DisposeHandle(probe);
   InstallFontManager();
+  InstallTranslationTextConverter();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
@@ -54,7 +57,9 @@ int main(int argc, char** argv) {
                 text ? text->toUtf8().constData() : "");
   } else {
     std::printf("Core start-up: done (status 0)\n");
+    InitTextContext();
   }
+  DisposeTextContext();
   PWCoreExit();
   ToolboxShutdown();
   return status == kStatusOK && probe ? 0 : 1;

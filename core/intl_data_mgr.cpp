@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "core/aimm_obj.h"
 #include "core/intl.h"
 #include "platform/locale/locale.h"
 
@@ -229,7 +230,7 @@ int16_t InternationalDataMgr::InsertDigitGrouping(char16_t* text, int32_t capaci
   return 0;
 }
 
-WinInternationalDataMgr::WinInternationalDataMgr() {
+WinInternationalDataMgr::WinInternationalDataMgr() : ime_(std::make_unique<AIMMObj>()) {
   // The settings are there from the start, as every formatter reads them.
   ResetLoadedLocale();
   LoadLocaleSettings(true, 0);

@@ -2,6 +2,9 @@
 // The locale service: date-time values and calendar dates, the two-digit-year cutoff, the "x10"
 // number notations and digit grouping. One instance serves the program (GetIntlDataMgr).
 #include <cstdint>
+#include <memory>
+
+class AIMMObj;
 
 // The number, currency, date and time conventions of one locale, as the locale manager reads
 // them. A text field holds at most its width in characters, terminator included.
@@ -222,7 +225,7 @@ class WinInternationalDataMgr : public InternationalDataMgr {
   bool FormatCurrency(double value, int32_t ignored, int32_t locale, char16_t* out,
                       int32_t capacity, int32_t digits) override;
   void FormatDateTime(const DateFormatRequest& request, char16_t* out, int32_t capacity) override;
-  // There is no input-method object here: both answer false.
+  // The window goes to the input-method object, which has nothing to bind; both answer false.
   bool FilterImeWindow(uint32_t window, bool enable) override;
   bool ImeHook(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) override;
   bool GetUIFontSpec(LOGFONTW* description, int32_t kind) override;
@@ -232,9 +235,11 @@ class WinInternationalDataMgr : public InternationalDataMgr {
   const LocaleSettings* LocaleRecord() override { return &record_; }
   // Tests and the core set fields directly (with their keep bits).
   LocaleSettings& MutableLocaleRecord() { return record_; }
+  AIMMObj* ImeObject() const { return ime_.get(); }
 
  private:
   LocaleSettings record_{};
+  std::unique_ptr<AIMMObj> ime_;
 };
 
 // True when the system's ANSI code page is a double-byte one.

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/aimm_obj.h"
 #include "core/intl.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/codepage/codepage.h"
@@ -148,7 +149,7 @@ bool WinInternationalDataMgr::IsNegativeCurrencyParenthesised(int32_t format) {
 }
 
 bool WinInternationalDataMgr::FilterImeWindow(uint32_t window, bool enable) {
-  (void)window, (void)enable;
+  if (ime_) ime_->FilterClientWindows(window, enable ? 1 : 0);
   return false;
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// The input-method object lives with the locale service that makes it.
+#include "core/aimm_obj.h"
