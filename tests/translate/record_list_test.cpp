@@ -160,6 +160,9 @@ TEST(RecordList, DenseListHandsConsecutiveIdsAndKeepsOffsetsOnly) {
       // Raw records keep their bytes, so the list is the one this layout stores.
       EXPECT_EQ(pwtest::DiffBytes(m.bytes, BuildList(ThreeDense(), *to)), "");
       EXPECT_EQ(m.consumed, int32_t(in.size()));
+      const auto back = pwtest::Translate(m.bytes, *to, *from, Walk(nullptr));
+      ASSERT_EQ(back.code, 0);
+      EXPECT_EQ(pwtest::DiffBytes(back.bytes, in), "");
     }
   }
 }
@@ -423,34 +426,46 @@ TEST(RecordList, InactiveDestinationConsumesTheListAndWritesNothing) {
 }
 
 TEST(RecordList, ListWrittenToMemoryIsAKeyedStore) {
-  // A store made by the store's own calls, with an odd-sized record last and a nested block.
-  Handle store = NewKeyedStore(kKeyedStoreSparse);
-  ASSERT_NE(store, nullptr);
-  const uint8_t a[4] = {1, 2, 3, 4};
-  const uint8_t b[3] = {5, 6, 7};
-  ASSERT_EQ(KeyedStorePut(store, 0, 2, a, 4), 0);
-  ASSERT_GT(KeyedStoreNewBlock(store, 0, kKeyedStoreSparse, -7), 0);
-  ASSERT_EQ(KeyedStorePut(store, 0, 9, b, 3), 0);
-  ASSERT_EQ(ValidateKeyedStore(store, 0, true), 0);
-  const std::vector<uint8_t> memory(*store, *store + pwml_GetHandleSize(store));
-  pwml_DisposeHandle(store);
+  // Stores made by the store's own calls, with an odd-sized record last.
+  struct Case {
+    const char* name;
+    int16_t kind;
+    bool nested;
+  };
+  const Case cases[] = {{"sparse with a nested block", kKeyedStoreSparse, true},
+                        {"dense", kKeyedStoreDense, false}};
+  for (const Case& c : cases) {
+    Handle store = NewKeyedStore(c.kind);
+    ASSERT_NE(store, nullptr);
+    const uint8_t a[4] = {1, 2, 3, 4};
+    const uint8_t b[3] = {5, 6, 7};
+    ASSERT_EQ(KeyedStorePut(store, 0, 2, a, 4), 0);
+    if (c.nested) {
+      ASSERT_GT(KeyedStoreNewBlock(store, 0, kKeyedStoreSparse, -7), 0);
+    }
+    ASSERT_EQ(KeyedStorePut(store, 0, 3, a, 2), 0);
+    ASSERT_EQ(KeyedStorePut(store, 0, 9 - (c.nested ? 0 : 5), b, 3), 0);
+    ASSERT_EQ(ValidateKeyedStore(store, 0, true), 0);
+    const std::vector<uint8_t> memory(*store, *store + pwml_GetHandleSize(store));
+    pwml_DisposeHandle(store);
 
-  for (const Image* file : {&pwtest::kCommonFile, &pwtest::kMacFile}) {
-    SCOPED_TRACE(file->name);
-    std::vector<Item> items;
-    const auto r = pwtest::RoundTrip(memory, *file, Walk(&items));
-    ASSERT_EQ(r.toFile.code, 0);
-    ASSERT_EQ(r.back.code, 0);
-    Handle back = nullptr;
-    const auto again = pwtest::TranslateStored(r.toFile.bytes, *file, pwtest::kMemoryImage,
-                                               Walk(nullptr), &back);
-    ASSERT_EQ(again.code, 0);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(ValidateKeyedStore(back, 0, true), 0);
-    IODisposeHandle(back);
-    // And once more to the file: the same bytes as the first time.
-    const auto second = pwtest::TranslateStored(r.back.bytes, pwtest::kMemoryImage, *file, Walk(nullptr));
-    EXPECT_EQ(pwtest::DiffBytes(second.bytes, r.toFile.bytes), "");
+    for (const Image* file : {&pwtest::kCommonFile, &pwtest::kMacFile}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + file->name);
+      const auto r = pwtest::RoundTrip(memory, *file, Walk(nullptr));
+      ASSERT_EQ(r.toFile.code, 0);
+      ASSERT_EQ(r.back.code, 0);
+      Handle back = nullptr;
+      const auto again = pwtest::TranslateStored(r.toFile.bytes, *file, pwtest::kMemoryImage,
+                                                 Walk(nullptr), &back);
+      ASSERT_EQ(again.code, 0);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(ValidateKeyedStore(back, 0, true), 0);
+      IODisposeHandle(back);
+      // And once more to the file: the same bytes as the first time.
+      const auto second =
+          pwtest::TranslateStored(r.back.bytes, pwtest::kMemoryImage, *file, Walk(nullptr));
+      EXPECT_EQ(pwtest::DiffBytes(second.bytes, r.toFile.bytes), "");
+    }
   }
 }
 
