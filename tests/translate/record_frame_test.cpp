@@ -37,7 +37,7 @@ struct WideRecord {
   uint8_t name[3] = {};
   uint8_t tag[4] = {};
   uint32_t handle = 0;
-  BlockState handleState;
+  mutable BlockState handleState;
   uint32_t pointer = 0;
   int16_t v7only = 0;
 };

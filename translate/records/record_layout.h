@@ -249,7 +249,8 @@ FieldSpec Pointer(uint32_t R::*m) {
 
 // A field whose data travels as a block after the record: read as the stored 4 bytes (a handle
 // slot in memory, a presence flag in files), written as a placeholder whose position the state
-// keeps for the block that follows.
+// keeps for the block that follows. The record declares the state mutable: writing a record
+// fills it in.
 template <class R>
 FieldSpec Placeholder(uint32_t R::*slot, BlockState R::*state) {
   return FieldSpec(
