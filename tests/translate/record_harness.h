@@ -81,13 +81,15 @@ inline Moved Translate(const std::vector<uint8_t>& in, const Image& from, const 
   return m;
 }
 
-// The same over the library's own storage: a handle for a memory image, a file for a file image.
+// The same over the library's own storage: a handle for a memory image, a file for a file image
+// (or for any source, with sourceOnFile). kept receives a memory destination's handle.
 inline Moved TranslateStored(const std::vector<uint8_t>& in, const Image& from, const Image& to,
-                             const TranslateCall& call, Handle* kept = nullptr) {
+                             const TranslateCall& call, Handle* kept = nullptr,
+                             bool sourceOnFile = false) {
   Moved m;
   CMemFile inFile, outFile;
   std::unique_ptr<PWIO::PWStream> source, destination;
-  if (from.layout == 2) {
+  if (from.layout == 2 && !sourceOnFile) {
     Handle h = PWIO::IONewHandle(int32_t(in.size()));
     if (!in.empty()) std::memcpy(*h, in.data(), in.size());
     source = std::make_unique<PWIO::PWHandleStream>(h, from.Params(0), from.info);
@@ -160,10 +162,8 @@ inline std::vector<size_t> CutAtEveryLength(const std::vector<uint8_t>& stored, 
   for (size_t n = 0; n < stored.size(); ++n) {
     const std::vector<uint8_t> cut(stored.begin(), stored.begin() + long(n));
     for (int pass = 0; pass < 2; ++pass) {
-      Image source = from;
-      if (pass == 1) source.layout = 1;  // through a file stream
-      const Moved m = pass == 0 ? Translate(cut, source, to, call)
-                                : TranslateStored(cut, source, to, call);
+      const Moved m = pass == 0 ? Translate(cut, from, to, call)
+                                : TranslateStored(cut, from, to, call, nullptr, true);
       if (m.code != kStatusIORead && m.code != kStatusIOEndOfFile) {
         wrong.push_back(n);
         break;
