@@ -21,20 +21,20 @@ namespace {
 
 // ---- a small list writer of the tests' own, independent of the walk ----
 
-struct ListSpec;
+struct ListShape;
 
-struct EntrySpec {
+struct EntryShape {
   int16_t id = 0;
   bool present = true;
   std::vector<uint8_t> bytes;        // stored as they are
-  std::shared_ptr<ListSpec> nested;  // a nested list instead
+  std::shared_ptr<ListShape> nested;  // a nested list instead
 };
 
-struct ListSpec {
+struct ListShape {
   uint8_t kind = kRecordListDense;
   int16_t firstId = 1;
   int32_t extraSlack = 0;  // unused even bytes at the end
-  std::vector<EntrySpec> entries;
+  std::vector<EntryShape> entries;
 };
 
 void Put(std::vector<uint8_t>& out, size_t at, uint32_t v, int n, bool big) {
@@ -42,13 +42,13 @@ void Put(std::vector<uint8_t>& out, size_t at, uint32_t v, int n, bool big) {
     out[at + size_t(i)] = uint8_t(v >> (8 * (big ? n - 1 - i : i)));
 }
 
-std::vector<uint8_t> BuildList(const ListSpec& spec, const Image& image) {
+std::vector<uint8_t> BuildList(const ListShape& shape, const Image& image) {
   const bool big = image.byteOrder == 2;
   const bool mac = image.packing == 1;
-  const size_t entrySize = spec.kind == kRecordListSparse ? (mac ? 6 : 8) : 4;
-  std::vector<uint8_t> out(16 + entrySize * spec.entries.size(), 0);
+  const size_t entrySize = shape.kind == kRecordListSparse ? (mac ? 6 : 8) : 4;
+  std::vector<uint8_t> out(16 + entrySize * shape.entries.size(), 0);
   std::vector<int32_t> offsets;
-  for (const EntrySpec& e : spec.entries) {
+  for (const EntryShape& e : shape.entries) {
     if (!e.present) {
       offsets.push_back(0);
       continue;
@@ -63,19 +63,19 @@ std::vector<uint8_t> BuildList(const ListSpec& spec, const Image& image) {
     out.push_back(0xBB);
     slack = 1;
   }
-  out.insert(out.end(), size_t(spec.extraSlack), 0);
-  slack += spec.extraSlack;
+  out.insert(out.end(), size_t(shape.extraSlack), 0);
+  slack += shape.extraSlack;
   Put(out, 0, uint32_t(out.size()), 4, big);
-  out[4] = spec.kind;
+  out[4] = shape.kind;
   out[5] = 0;
   Put(out, 6, 2, 2, big);
-  Put(out, 8, uint32_t(spec.entries.size()), 2, big);
-  Put(out, 10, uint16_t(spec.firstId), 2, big);
+  Put(out, 8, uint32_t(shape.entries.size()), 2, big);
+  Put(out, 10, uint16_t(shape.firstId), 2, big);
   Put(out, 12, uint32_t(slack), 4, big);
-  for (size_t i = 0; i < spec.entries.size(); ++i) {
+  for (size_t i = 0; i < shape.entries.size(); ++i) {
     const size_t at = 16 + i * entrySize;
-    if (spec.kind == kRecordListSparse) {
-      Put(out, at, uint16_t(spec.entries[i].id), 2, big);
+    if (shape.kind == kRecordListSparse) {
+      Put(out, at, uint16_t(shape.entries[i].id), 2, big);
       if (!mac) out[at + 2] = out[at + 3] = 0xFB;
       Put(out, at + (mac ? 2 : 4), uint32_t(offsets[i]), 4, big);
     } else {
@@ -107,10 +107,10 @@ std::vector<uint8_t> Sample(const Image& image, int16_t a, int32_t b) {
   return s.Content();
 }
 
-EntrySpec Entry(int16_t id, std::vector<uint8_t> bytes) { return {id, true, std::move(bytes), {}}; }
-EntrySpec Absent(int16_t id = 0) { return {id, false, {}, {}}; }
-EntrySpec NestedEntry(int16_t id, ListSpec nested) {
-  return {id, true, {}, std::make_shared<ListSpec>(std::move(nested))};
+EntryShape Entry(int16_t id, std::vector<uint8_t> bytes) { return {id, true, std::move(bytes), {}}; }
+EntryShape Absent(int16_t id = 0) { return {id, false, {}, {}}; }
+EntryShape NestedEntry(int16_t id, ListShape nested) {
+  return {id, true, {}, std::make_shared<ListShape>(std::move(nested))};
 }
 
 int32_t GetI32(const std::vector<uint8_t>& v, size_t at, bool big) {
@@ -137,13 +137,13 @@ pwtest::TranslateCall LinkWalk(std::vector<Item>* items, DataTranslator* record 
 const Image* const kLayouts[] = {&pwtest::kCommonFile, &pwtest::kBigEndianPack4,
                                  &pwtest::kMacFile, &pwtest::kLittleEndianMac};
 
-ListSpec ThreeDense() {
-  ListSpec spec;
-  spec.kind = kRecordListDense;
-  spec.firstId = 7;
-  spec.entries = {Entry(0, pwtest::HexBytes("01 02 03 04")), Entry(0, pwtest::HexBytes("05 06")),
+ListShape ThreeDense() {
+  ListShape shape;
+  shape.kind = kRecordListDense;
+  shape.firstId = 7;
+  shape.entries = {Entry(0, pwtest::HexBytes("01 02 03 04")), Entry(0, pwtest::HexBytes("05 06")),
                   Entry(0, pwtest::HexBytes("07 08 09 0A 0B 0C"))};
-  return spec;
+  return shape;
 }
 
 // ---- the walk ----
@@ -170,17 +170,17 @@ TEST(RecordList, DenseListHandsConsecutiveIdsAndKeepsOffsetsOnly) {
 TEST(RecordList, AbsentEntriesAreSkippedAndLengthsRunToTheNextPresentOne) {
   struct Case {
     const char* name;
-    ListSpec spec;
+    ListShape shape;
     std::vector<Item> items;
   };
-  ListSpec between;
+  ListShape between;
   between.firstId = 1;
   between.entries = {Entry(0, pwtest::HexBytes("11 12")), Absent(), Entry(0, pwtest::HexBytes("13 14 15 16"))};
-  ListSpec atEnd;
+  ListShape atEnd;
   atEnd.firstId = 1;
   atEnd.extraSlack = 4;
   atEnd.entries = {Entry(0, pwtest::HexBytes("21 22 23 24")), Absent(), Absent()};
-  ListSpec sparse;
+  ListShape sparse;
   sparse.kind = kRecordListSparse;
   sparse.entries = {Entry(3, pwtest::HexBytes("31 32")), Absent(5), Entry(9, pwtest::HexBytes("33 34"))};
   const Case cases[] = {
@@ -193,17 +193,17 @@ TEST(RecordList, AbsentEntriesAreSkippedAndLengthsRunToTheNextPresentOne) {
     for (const Image* image : {&pwtest::kCommonFile, &pwtest::kMacFile}) {
       SCOPED_TRACE(std::string(c.name) + ", " + image->name);
       std::vector<Item> items;
-      const auto in = BuildList(c.spec, *image);
+      const auto in = BuildList(c.shape, *image);
       const auto m = pwtest::Translate(in, *image, *image, Walk(&items));
       ASSERT_EQ(m.code, 0);
       EXPECT_EQ(items, c.items);
       EXPECT_EQ(m.consumed, int32_t(in.size()));
       // The directory still says absent where the source did.
       const bool big = image->byteOrder == 2;
-      const size_t entry = c.spec.kind == kRecordListSparse ? (image->packing == 1 ? 6 : 8) : 4;
-      const size_t field = c.spec.kind == kRecordListSparse ? entry - 4 : 0;
-      for (size_t i = 0; i < c.spec.entries.size(); ++i)
-        EXPECT_EQ(GetI32(m.bytes, 16 + i * entry + field, big) == 0, !c.spec.entries[i].present) << i;
+      const size_t entry = c.shape.kind == kRecordListSparse ? (image->packing == 1 ? 6 : 8) : 4;
+      const size_t field = c.shape.kind == kRecordListSparse ? entry - 4 : 0;
+      for (size_t i = 0; i < c.shape.entries.size(); ++i)
+        EXPECT_EQ(GetI32(m.bytes, 16 + i * entry + field, big) == 0, !c.shape.entries[i].present) << i;
     }
   }
 }
@@ -223,9 +223,9 @@ TEST(RecordList, OddRecordIsFollowedByOnePadByteAndTheSlackCountsTheClosingOne) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ListSpec spec;
-    for (const auto& r : c.records) spec.entries.push_back(Entry(0, r));
-    const auto in = BuildList(spec, pwtest::kCommonFile);
+    ListShape shape;
+    for (const auto& r : c.records) shape.entries.push_back(Entry(0, r));
+    const auto in = BuildList(shape, pwtest::kCommonFile);
     const auto m = pwtest::Translate(in, pwtest::kCommonFile, pwtest::kCommonFile, Walk(nullptr));
     ASSERT_EQ(m.code, 0);
     EXPECT_EQ(GetI32(m.bytes, 0, false), c.length);
@@ -242,14 +242,14 @@ TEST(RecordList, OddRecordIsFollowedByOnePadByteAndTheSlackCountsTheClosingOne) 
 TEST(RecordList, NestedListsHandTheirRecordsUnderTheTopIdOfTheirPath) {
   // A settings store: record 4, then id -12 nesting a list whose path record names it, with
   // records 1 and 2, and a list nested once more under -3.
-  ListSpec inner;
+  ListShape inner;
   inner.kind = kRecordListSparse;
   inner.entries = {Entry(0, pwtest::HexBytes("02 00 F4 FF FD FF")), Entry(6, pwtest::HexBytes("61 62"))};
-  ListSpec nested;
+  ListShape nested;
   nested.kind = kRecordListSparse;
   nested.entries = {Entry(0, pwtest::HexBytes("01 00 F4 FF")), Entry(1, pwtest::HexBytes("AA BB")),
                     Entry(2, pwtest::HexBytes("CC DD EE FF")), NestedEntry(-3, inner)};
-  ListSpec outer;
+  ListShape outer;
   outer.kind = kRecordListSparse;
   outer.entries = {Entry(4, pwtest::HexBytes("44 44")), NestedEntry(-12, nested)};
 
@@ -261,10 +261,10 @@ TEST(RecordList, NestedListsHandTheirRecordsUnderTheTopIdOfTheirPath) {
   EXPECT_EQ(pwtest::DiffBytes(m.bytes, in), "");
 
   // A path record that says something else is rewritten from the walk's own path.
-  ListSpec wrong = nested;
+  ListShape wrong = nested;
   wrong.entries[0].bytes = pwtest::HexBytes("01 00 99 00");
-  ListSpec outer2 = outer;
-  outer2.entries[1].nested = std::make_shared<ListSpec>(wrong);
+  ListShape outer2 = outer;
+  outer2.entries[1].nested = std::make_shared<ListShape>(wrong);
   items.clear();
   const auto m2 = pwtest::Translate(BuildList(outer2, pwtest::kCommonFile), pwtest::kCommonFile,
                                     pwtest::kCommonFile, Walk(&items));
@@ -278,11 +278,11 @@ TEST(RecordList, RecordsShorterInTheDestinationShrinkTheListAndRoundTrip) {
     for (const Image* mac : {&pwtest::kMacFile, &pwtest::kLittleEndianMac}) {
       SCOPED_TRACE(std::string(file->name) + " and " + mac->name);
       SampleClass sample;
-      ListSpec wide;
+      ListShape wide;
       wide.kind = kRecordListSparse;
       wide.entries = {Entry(1, Sample(*file, 1, 100)), Entry(2, Sample(*file, -2, 200)),
                       Entry(3, Sample(*file, 3, -300))};
-      ListSpec narrow = wide;
+      ListShape narrow = wide;
       for (size_t i = 0; i < 3; ++i)
         narrow.entries[i].bytes = Sample(*mac, int16_t(i == 1 ? -2 : int(i) + 1),
                                          i == 0 ? 100 : i == 1 ? 200 : -300);
@@ -303,7 +303,7 @@ TEST(RecordList, RecordsShorterInTheDestinationShrinkTheListAndRoundTrip) {
 }
 
 TEST(RecordList, BadKindsAndDepth) {
-  ListSpec bad = ThreeDense();
+  ListShape bad = ThreeDense();
   auto in = BuildList(bad, pwtest::kCommonFile);
   in[4] = 3;
   // The ordinary walk leaves a list of an unknown kind alone; the link walk refuses it.
@@ -318,11 +318,11 @@ TEST(RecordList, BadKindsAndDepth) {
 
   // Five levels below the outermost list are the most an id path can name.
   auto chain = [](int depth) {
-    ListSpec leaf;
+    ListShape leaf;
     leaf.kind = kRecordListSparse;
     leaf.entries = {Entry(1, pwtest::HexBytes("01 02"))};
     for (int level = depth; level >= 1; --level) {
-      ListSpec up;
+      ListShape up;
       up.kind = kRecordListSparse;
       std::vector<uint8_t> path = {uint8_t(level - 1), 0};
       for (int i = 0; i < level - 1; ++i) path.insert(path.end(), {0xFF, 0xFF});
@@ -340,10 +340,10 @@ TEST(RecordList, BadKindsAndDepth) {
 // ---- the link-list walk ----
 
 TEST(LinkList, OtherByteOrderIsSwitchedForTheListAndRestored) {
-  ListSpec spec;
-  spec.kind = kRecordListSparse;
-  spec.entries = {Entry(1, pwtest::HexBytes("01 02 03 04")), Entry(2, pwtest::HexBytes("05 06 07 08"))};
-  const auto stored = BuildList(spec, pwtest::kBigEndianPack4);
+  ListShape shape;
+  shape.kind = kRecordListSparse;
+  shape.entries = {Entry(1, pwtest::HexBytes("01 02 03 04")), Entry(2, pwtest::HexBytes("05 06 07 08"))};
+  const auto stored = BuildList(shape, pwtest::kBigEndianPack4);
   pwtest::VectorStream source(pwtest::kCommonFile.Params(0), pwtest::kCommonFile.info, stored);
   pwtest::VectorStream destination(pwtest::kCommonFile.Params(1), pwtest::kCommonFile.info);
   std::vector<Item> items;
@@ -352,7 +352,7 @@ TEST(LinkList, OtherByteOrderIsSwitchedForTheListAndRestored) {
   EXPECT_EQ(items, (std::vector<Item>{{4, 1, 1, 0}, {4, 2, 2, 0}}));
   EXPECT_EQ(source.GetByteOrder(), TranslationParams::kLittleEndian);
   EXPECT_EQ(source.GetPosition(), int32_t(stored.size()));
-  EXPECT_EQ(pwtest::DiffBytes(destination.Content(), BuildList(spec, pwtest::kCommonFile)), "");
+  EXPECT_EQ(pwtest::DiffBytes(destination.Content(), BuildList(shape, pwtest::kCommonFile)), "");
 }
 
 TEST(LinkList, EveryEntryPresentInPlaceAndConsumedWhole) {
@@ -363,9 +363,9 @@ TEST(LinkList, EveryEntryPresentInPlaceAndConsumedWhole) {
     int32_t code;
   };
   SampleClass sample;
-  ListSpec spec;
-  spec.kind = kRecordListSparse;
-  spec.entries = {Entry(1, pwtest::HexBytes("01 02 03 04 05 06 07 08")),
+  ListShape shape;
+  shape.kind = kRecordListSparse;
+  shape.entries = {Entry(1, pwtest::HexBytes("01 02 03 04 05 06 07 08")),
                   Entry(2, pwtest::HexBytes("05 06 07 08 09 0A 0B 0C"))};
   const Case cases[] = {
       {"whole", [](std::vector<uint8_t>&) {}, [] { return nullptr; }, 0},
@@ -380,7 +380,7 @@ TEST(LinkList, EveryEntryPresentInPlaceAndConsumedWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto in = BuildList(spec, pwtest::kCommonFile);
+    auto in = BuildList(shape, pwtest::kCommonFile);
     c.damage(in);
     if (in.size() < size_t(GetI32(in, 0, false))) in.resize(size_t(GetI32(in, 0, false)), 0);
     const auto m = pwtest::Translate(in, pwtest::kCommonFile, pwtest::kCommonFile,
@@ -390,10 +390,10 @@ TEST(LinkList, EveryEntryPresentInPlaceAndConsumedWhole) {
 }
 
 TEST(LinkList, SlackIsAlwaysZeroButThePadByteStays) {
-  ListSpec spec;
-  spec.kind = kRecordListSparse;
-  spec.entries = {Entry(1, pwtest::HexBytes("01 02 03"))};
-  const auto in = BuildList(spec, pwtest::kCommonFile);
+  ListShape shape;
+  shape.kind = kRecordListSparse;
+  shape.entries = {Entry(1, pwtest::HexBytes("01 02 03"))};
+  const auto in = BuildList(shape, pwtest::kCommonFile);
   ASSERT_EQ(GetI32(in, 12, false), 1);
   const auto m = pwtest::Translate(in, pwtest::kCommonFile, pwtest::kCommonFile, LinkWalk(nullptr));
   ASSERT_EQ(m.code, 0);
@@ -406,10 +406,10 @@ TEST(LinkList, SlackIsAlwaysZeroButThePadByteStays) {
 
 TEST(RecordList, InactiveDestinationConsumesTheListAndWritesNothing) {
   SampleClass sample;
-  ListSpec spec;
-  spec.kind = kRecordListSparse;
-  spec.entries = {Entry(1, Sample(pwtest::kCommonFile, 1, 2)), Entry(2, Sample(pwtest::kCommonFile, 3, 4))};
-  const auto in = BuildList(spec, pwtest::kCommonFile);
+  ListShape shape;
+  shape.kind = kRecordListSparse;
+  shape.entries = {Entry(1, Sample(pwtest::kCommonFile, 1, 2)), Entry(2, Sample(pwtest::kCommonFile, 3, 4))};
+  const auto in = BuildList(shape, pwtest::kCommonFile);
   for (bool link : {false, true}) {
     pwtest::VectorStream source(pwtest::kCommonFile.Params(0), pwtest::kCommonFile.info, in);
     pwtest::InactiveStream destination(pwtest::kCommonFile.Params(1), pwtest::kCommonFile.info);
@@ -471,17 +471,17 @@ TEST(RecordList, ListWrittenToMemoryIsAKeyedStore) {
 
 TEST(RecordList, EveryListCutAtEveryLengthIsAReadError) {
   SampleClass sample;
-  ListSpec nested;
+  ListShape nested;
   nested.kind = kRecordListSparse;
   nested.entries = {Entry(0, pwtest::HexBytes("01 00 F6 FF")), Entry(1, pwtest::HexBytes("01 02 03"))};
-  ListSpec withNested;
+  ListShape withNested;
   withNested.kind = kRecordListSparse;
   withNested.entries = {Entry(3, pwtest::HexBytes("09 08 07")), NestedEntry(-10, nested)};
-  ListSpec samples;
+  ListShape samples;
   samples.kind = kRecordListDense;
   samples.entries = {Entry(0, Sample(pwtest::kCommonFile, 1, 2)), Absent(),
                      Entry(0, Sample(pwtest::kCommonFile, 3, 4))};
-  ListSpec slack = ThreeDense();
+  ListShape slack = ThreeDense();
   slack.extraSlack = 6;
   struct Case {
     const char* name;

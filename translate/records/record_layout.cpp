@@ -19,7 +19,7 @@ void RecordLayout::Read(PWStream& source, void* record) const {
     source.BeginStructPacked(alignment_, TranslationParams::kPack2);
   else
     source.BeginStruct(alignment_);
-  for (const FieldSpec& f : FieldsFor(source.GetVPRInfo())) f.Read(source, record);
+  for (const LayoutField& f : FieldsFor(source.GetVPRInfo())) f.Read(source, record);
   if (packed2_)
     source.EndStructPacked(packing);
   else
@@ -33,7 +33,7 @@ void RecordLayout::Write(PWStream& destination, const void* record) const {
     destination.BeginStructPacked(alignment_, TranslationParams::kPack2);
   else
     destination.BeginStruct(alignment_);
-  for (const FieldSpec& f : FieldsFor(destination.GetVPRInfo())) f.Write(destination, record);
+  for (const LayoutField& f : FieldsFor(destination.GetVPRInfo())) f.Write(destination, record);
   if (packed2_)
     destination.EndStructPacked(packing);
   else
@@ -45,23 +45,23 @@ int32_t RecordLayout::Size(const void* record, const TranslationParams& params,
   return PWIO::MeasureRecordSize([&](PWStream& s) { Write(s, record); }, params, info);
 }
 
-FieldSpec Filler8(uint8_t value) {
-  return FieldSpec([](PWStream& s, void*) { s.ReadUChar(); },
+LayoutField Filler8(uint8_t value) {
+  return LayoutField([](PWStream& s, void*) { s.ReadUChar(); },
                    [value](PWStream& s, const void*) { s.WriteUChar(value); });
 }
 
-FieldSpec Filler16(uint16_t value) {
-  return FieldSpec([](PWStream& s, void*) { s.ReadUShort(); },
+LayoutField Filler16(uint16_t value) {
+  return LayoutField([](PWStream& s, void*) { s.ReadUShort(); },
                    [value](PWStream& s, const void*) { s.WriteUShort(value); });
 }
 
-FieldSpec Filler32(uint32_t value) {
-  return FieldSpec([](PWStream& s, void*) { s.ReadULong(); },
+LayoutField Filler32(uint32_t value) {
+  return LayoutField([](PWStream& s, void*) { s.ReadULong(); },
                    [value](PWStream& s, const void*) { s.WriteULong(value); });
 }
 
-FieldSpec Pad(int32_t n) {
-  return FieldSpec(
+LayoutField Pad(int32_t n) {
+  return LayoutField(
       [n](PWStream& s, void*) {
         // A skip past the end is a cut record, not a shorter one.
         if (s.GetLength() - s.GetPosition() < n) ThrowLException(kStatusIORead);
@@ -70,17 +70,17 @@ FieldSpec Pad(int32_t n) {
       [n](PWStream& s, const void*) { s.WritePadding(n); });
 }
 
-FieldSpec Array(int32_t alignment, std::initializer_list<FieldSpec> fields) {
-  auto list = std::make_shared<const std::vector<FieldSpec>>(fields);
-  return FieldSpec(
+LayoutField Array(int32_t alignment, std::initializer_list<LayoutField> fields) {
+  auto list = std::make_shared<const std::vector<LayoutField>>(fields);
+  return LayoutField(
       [alignment, list](PWStream& s, void* r) {
         s.BeginArray(alignment);
-        for (const FieldSpec& f : *list) f.Read(s, r);
+        for (const LayoutField& f : *list) f.Read(s, r);
         s.EndArray();
       },
       [alignment, list](PWStream& s, const void* r) {
         s.BeginArray(alignment);
-        for (const FieldSpec& f : *list) f.Write(s, r);
+        for (const LayoutField& f : *list) f.Write(s, r);
         s.EndArray();
       });
 }

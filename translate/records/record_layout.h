@@ -50,26 +50,26 @@ uint8_t ImageOf(const VPRInfo& info);
 // Mac version-5 files (and the Mac memory image) order some records' fields their own way.
 bool UsesMacOrder(const VPRInfo& info);
 
-class FieldSpec {
+class LayoutField {
  public:
   using Reader = std::function<void(PWStream&, void*)>;
   using Writer = std::function<void(PWStream&, const void*)>;
   using Filler = std::function<void(void*)>;
 
-  FieldSpec(Reader read, Writer write) : read_(std::move(read)), write_(std::move(write)) {}
+  LayoutField(Reader read, Writer write) : read_(std::move(read)), write_(std::move(write)) {}
 
   // The images that hold the field.
-  FieldSpec& In(uint8_t images) {
+  LayoutField& In(uint8_t images) {
     images_ = images;
     return *this;
   }
   // A further condition on the version (for example VPRInfo::IsAtLeast 7).
-  FieldSpec& When(bool (*condition)(const VPRInfo&)) {
+  LayoutField& When(bool (*condition)(const VPRInfo&)) {
     condition_ = condition;
     return *this;
   }
   // What the temporary holds when the source lacks the field.
-  FieldSpec& Otherwise(Filler fill) {
+  LayoutField& Otherwise(Filler fill) {
     fill_ = std::move(fill);
     return *this;
   }
@@ -98,8 +98,8 @@ class FieldSpec {
 class RecordLayout {
  public:
   // macOrder empty: the Mac file keeps the PC order.
-  RecordLayout(int32_t alignment, std::initializer_list<FieldSpec> fields,
-               std::initializer_list<FieldSpec> macOrder = {})
+  RecordLayout(int32_t alignment, std::initializer_list<LayoutField> fields,
+               std::initializer_list<LayoutField> macOrder = {})
       : alignment_(alignment), fields_(fields), macFields_(macOrder) {}
 
   // Records whose fields align to at most 2 bytes on every stream: the structure opens packed
@@ -119,13 +119,13 @@ class RecordLayout {
   int32_t Size(const void* record, const TranslationParams& params, const VPRInfo& info) const;
 
  private:
-  const std::vector<FieldSpec>& FieldsFor(const VPRInfo& info) const {
+  const std::vector<LayoutField>& FieldsFor(const VPRInfo& info) const {
     return UsesMacOrder(info) && !macFields_.empty() ? macFields_ : fields_;
   }
 
   int32_t alignment_;
-  std::vector<FieldSpec> fields_;
-  std::vector<FieldSpec> macFields_;
+  std::vector<LayoutField> fields_;
+  std::vector<LayoutField> macFields_;
   bool packed2_ = false;
 };
 
@@ -191,12 +191,12 @@ const M& Member(const void* record, M R::*m) {
 // A scalar (i8 to u32, f64, Rect, Point, RGBColor), or T[n] of one: n consecutive fields.
 // u8[n] and pstr[n] are n single bytes, never padded.
 template <class R, class M>
-FieldSpec Field(M R::*m) {
+LayoutField Field(M R::*m) {
   if constexpr (std::is_array_v<M>) {
     using E = std::remove_extent_t<M>;
     static_assert(detail::kScalar<E>, "an array of scalars");
     constexpr size_t n = std::extent_v<M>;
-    return FieldSpec(
+    return LayoutField(
         [m](PWStream& s, void* r) {
           for (size_t i = 0; i < n; ++i) detail::ReadValue(s, detail::Member(r, m)[i]);
         },
@@ -205,7 +205,7 @@ FieldSpec Field(M R::*m) {
         });
   } else {
     static_assert(detail::kScalar<M>, "a scalar field");
-    return FieldSpec([m](PWStream& s, void* r) { detail::ReadValue(s, detail::Member(r, m)); },
+    return LayoutField([m](PWStream& s, void* r) { detail::ReadValue(s, detail::Member(r, m)); },
                      [m](PWStream& s, const void* r) {
                        detail::WriteValue(s, detail::Member(r, m));
                      });
@@ -214,32 +214,32 @@ FieldSpec Field(M R::*m) {
 
 // bytes[n]: one block, aligned as one n-byte field.
 template <class R, class M>
-FieldSpec Bytes(M R::*m) {
+LayoutField Bytes(M R::*m) {
   static_assert(std::is_array_v<M> && sizeof(std::remove_extent_t<M>) == 1, "a byte array");
   constexpr int32_t n = int32_t(std::extent_v<M>);
-  return FieldSpec([m](PWStream& s, void* r) { s.ReadBytes(detail::Member(r, m), n); },
+  return LayoutField([m](PWStream& s, void* r) { s.ReadBytes(detail::Member(r, m), n); },
                    [m](PWStream& s, const void* r) { s.WriteBytes(detail::Member(r, m), n); });
 }
 
 // ext80: a 10-byte real field, converted between the memory double and the file's extended.
 template <class R, class M>
-FieldSpec Ext(M R::*m) {
+LayoutField Ext(M R::*m) {
   static_assert(sizeof(M) == 10, "a 10-byte real field");
-  return FieldSpec([m](PWStream& s, void* r) { s.ReadExtended(&detail::Member(r, m)); },
+  return LayoutField([m](PWStream& s, void* r) { s.ReadExtended(&detail::Member(r, m)); },
                    [m](PWStream& s, const void* r) { s.WriteExtended(&detail::Member(r, m)); });
 }
 
 // A constant of 1, 2 or 4 bytes written as it stands and dropped on reading.
-FieldSpec Filler8(uint8_t value);
-FieldSpec Filler16(uint16_t value);
-FieldSpec Filler32(uint32_t value);
+LayoutField Filler8(uint8_t value);
+LayoutField Filler16(uint16_t value);
+LayoutField Filler32(uint32_t value);
 // pad(n): n bytes 0xBB, skipped on reading.
-FieldSpec Pad(int32_t n);
+LayoutField Pad(int32_t n);
 
 // An in-memory pointer: four zero bytes, read back as none.
 template <class R>
-FieldSpec Pointer(uint32_t R::*m) {
-  return FieldSpec(
+LayoutField Pointer(uint32_t R::*m) {
+  return LayoutField(
       [m](PWStream& s, void* r) {
         s.ReadLong();
         detail::Member(r, m) = 0;
@@ -252,8 +252,8 @@ FieldSpec Pointer(uint32_t R::*m) {
 // keeps for the block that follows. The record declares the state mutable: writing a record
 // fills it in.
 template <class R>
-FieldSpec Placeholder(uint32_t R::*slot, BlockState R::*state) {
-  return FieldSpec(
+LayoutField Placeholder(uint32_t R::*slot, BlockState R::*state) {
+  return LayoutField(
       [slot](PWStream& s, void* r) { detail::Member(r, slot) = s.ReadULong(); },
       [slot, state](PWStream& s, const void* r) {
         // The state is the writer's bookkeeping, not part of the record's value.
@@ -265,11 +265,11 @@ FieldSpec Placeholder(uint32_t R::*slot, BlockState R::*state) {
 
 // A nested record laid out by its own description inside the outer structure.
 template <class R, class M>
-FieldSpec Nested(M R::*m, const RecordLayout& layout) {
+LayoutField Nested(M R::*m, const RecordLayout& layout) {
   const RecordLayout* l = &layout;
   if constexpr (std::is_array_v<M>) {
     constexpr size_t n = std::extent_v<M>;
-    return FieldSpec(
+    return LayoutField(
         [m, l](PWStream& s, void* r) {
           for (size_t i = 0; i < n; ++i) l->Read(s, &detail::Member(r, m)[i]);
         },
@@ -277,18 +277,18 @@ FieldSpec Nested(M R::*m, const RecordLayout& layout) {
           for (size_t i = 0; i < n; ++i) l->Write(s, &detail::Member(r, m)[i]);
         });
   } else {
-    return FieldSpec([m, l](PWStream& s, void* r) { l->Read(s, &detail::Member(r, m)); },
+    return LayoutField([m, l](PWStream& s, void* r) { l->Read(s, &detail::Member(r, m)); },
                      [m, l](PWStream& s, const void* r) { l->Write(s, &detail::Member(r, m)); });
   }
 }
 
 // Fields moved inside BeginArray(alignment) and EndArray.
-FieldSpec Array(int32_t alignment, std::initializer_list<FieldSpec> fields);
+LayoutField Array(int32_t alignment, std::initializer_list<LayoutField> fields);
 
 // Whatever the tables cannot say: the record's own reader and writer.
 template <class R>
-FieldSpec Custom(void (*read)(PWStream&, R&), void (*write)(PWStream&, const R&)) {
-  return FieldSpec([read](PWStream& s, void* r) { read(s, *static_cast<R*>(r)); },
+LayoutField Custom(void (*read)(PWStream&, R&), void (*write)(PWStream&, const R&)) {
+  return LayoutField([read](PWStream& s, void* r) { read(s, *static_cast<R*>(r)); },
                    [write](PWStream& s, const void* r) { write(s, *static_cast<const R*>(r)); });
 }
 
