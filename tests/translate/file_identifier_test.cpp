@@ -1,3 +1,5 @@
+#include "translate/document/file_identifier.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "platform/file/memfile.h"
 #include "tests/translate/record_harness.h"
 #include "translate/document/common_file.h"
-#include "translate/document/file_identifier.h"
 #include "translate/streams/file_stream.h"
 
 using namespace PWIO;
@@ -103,13 +104,18 @@ TEST(FileIdentifier, SyntheticHeaders) {
       {"Mac 34 big-endian", MacHeader(34, true), {0, 1, 2, 0, 2, 1}},
       {"Mac 34 little-endian", MacHeader(34, false), {0, 1, 0, 1, 1, 1}},
       {"Mac 32", MacHeader(32, true), {0, 1, 0, 0, 2, 1}},
-      {"Mac of an unknown code", MacHeader(38, true), {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
-      {"Mac header cut", cutMac,
+      {"Mac of an unknown code",
+       MacHeader(38, true),
        {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
+      {"Mac header cut", cutMac, {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
       {"junk 0", {}, {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
       {"junk 3", std::vector<uint8_t>(3, 0x42), {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
-      {"junk 100", std::vector<uint8_t>(100, 0x42), {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
-      {"junk 5000", std::vector<uint8_t>(5000, 0x42), {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
+      {"junk 100",
+       std::vector<uint8_t>(100, 0x42),
+       {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
+      {"junk 5000",
+       std::vector<uint8_t>(5000, 0x42),
+       {kStatusIOFileNotIdentified, 0, -9, -9, -9, -9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,10 +207,11 @@ TEST(MFileVersionToVPRVersion, Codes) {
   struct Case {
     int32_t code, platform, version;
   };
-  const Case cases[] = {{32, 0, 0}, {32, 1, 0}, {34, 0, 2}, {34, 1, 0},
+  const Case cases[] = {{32, 0, 0}, {32, 1, 0}, {34, 0, 2},  {34, 1, 0},
                         {36, 0, 5}, {36, 1, 4}, {35, 0, -1}, {0, 1, -1}};
   for (const Case& c : cases)
-    EXPECT_EQ(MFileVersionToVPRVersion(c.code, c.platform), c.version) << c.code << " " << c.platform;
+    EXPECT_EQ(MFileVersionToVPRVersion(c.code, c.platform), c.version)
+        << c.code << " " << c.platform;
 }
 
 }  // namespace

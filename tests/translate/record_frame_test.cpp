@@ -257,6 +257,67 @@ TEST(RecordFrame, HeadAndElementsAlignBothStreams) {
             int32_t(in.size()));
 }
 
+// The same record told as tables.
+struct LongRecord {
+  int32_t v = 0;
+};
+
+class LongElementClass : public LayoutRecordClass<LongElementClass, LongRecord> {
+ public:
+  static constexpr const char* kName = "LongRec";
+  static const RecordLayout& Layout() {
+    static const RecordLayout layout(4, {Field(&LongRecord::v)});
+    return layout;
+  }
+};
+
+struct CountHead {
+  int16_t count = 0;
+};
+
+class CountedTableClass
+    : public CountedRecordClass<CountedTableClass, CountHead, LongElementClass> {
+ public:
+  static const RecordLayout& HeadLayout() {
+    static const RecordLayout layout(2, {Field(&CountHead::count)});
+    return layout;
+  }
+  static int32_t Count(const CountHead& head) { return head.count; }
+};
+
+TEST(RecordFrame, CountedRecordsFromTablesMatchTheHandWrittenOne) {
+  struct Case {
+    const pwtest::Image* from;
+    const pwtest::Image* to;
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {&pwtest::kCommonFile, &pwtest::kMacFile, "02 00 BB BB BB BB BB BB 01 00 00 00 02 00 00 00",
+       "00 02 00 00 00 01 00 00 00 02"},
+      {&pwtest::kMacFile, &pwtest::kCommonFile, "00 01 00 00 00 05",
+       "01 00 BB BB BB BB BB BB 05 00 00 00 BB BB BB BB"},
+      // An empty run still opens its array at the element alignment.
+      {&pwtest::kCommonFile, &pwtest::kCommonFile, "00 00 BB BB BB BB BB BB",
+       "00 00 BB BB BB BB BB BB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from->name) + " to " + c.to->name);
+    CountedTableClass table;
+    CountedClass hand;
+    TranslationContext context;
+    const auto in = HexBytes(c.in);
+    const auto a = pwtest::Translate(
+        in, *c.from, *c.to, [&](PWStream& s, PWStream& d) { table.Translate(s, d, &context); });
+    const auto b = pwtest::Translate(
+        in, *c.from, *c.to, [&](PWStream& s, PWStream& d) { hand.Translate(s, d, &context); });
+    ASSERT_EQ(a.code, 0);
+    EXPECT_EQ(pwtest::DiffBytes(a.bytes, HexBytes(c.out)), "");
+    EXPECT_EQ(pwtest::DiffBytes(a.bytes, b.bytes), "");
+    EXPECT_EQ(a.consumed, int32_t(in.size()));
+  }
+}
+
 struct CountingRecord {
   static constexpr const char* kName = "CountingRec";
   static inline int translated = 0;

@@ -14,13 +14,13 @@
 #include "core/status.h"
 #include "platform/file/memfile.h"
 #include "tests/translate/vector_stream.h"
+#include "toolbox/memory.h"
 #include "translate/records/data_translator.h"
 #include "translate/records/record_layout.h"
 #include "translate/streams/file_stream.h"
 #include "translate/streams/handle_stream.h"
 #include "translate/streams/io_mem_manager.h"
 #include "translate/streams/lexception.h"
-#include "toolbox/memory.h"
 
 namespace pwtest {
 

@@ -1,3 +1,5 @@
+#include "translate/records/record_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,10 +8,9 @@
 
 #include "core/keyed_store.h"
 #include "core/status.h"
-#include "toolbox/memory.h"
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
-#include "translate/records/record_list.h"
+#include "toolbox/memory.h"
 
 using namespace PWIO;
 using pwtest::CodeOf;
@@ -26,7 +27,7 @@ struct ListShape;
 struct EntryShape {
   int16_t id = 0;
   bool present = true;
-  std::vector<uint8_t> bytes;        // stored as they are
+  std::vector<uint8_t> bytes;         // stored as they are
   std::shared_ptr<ListShape> nested;  // a nested list instead
 };
 
@@ -38,8 +39,7 @@ struct ListShape {
 };
 
 void Put(std::vector<uint8_t>& out, size_t at, uint32_t v, int n, bool big) {
-  for (int i = 0; i < n; ++i)
-    out[at + size_t(i)] = uint8_t(v >> (8 * (big ? n - 1 - i : i)));
+  for (int i = 0; i < n; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * (big ? n - 1 - i : i)));
 }
 
 std::vector<uint8_t> BuildList(const ListShape& shape, const Image& image) {
@@ -107,7 +107,9 @@ std::vector<uint8_t> Sample(const Image& image, int16_t a, int32_t b) {
   return s.Content();
 }
 
-EntryShape Entry(int16_t id, std::vector<uint8_t> bytes) { return {id, true, std::move(bytes), {}}; }
+EntryShape Entry(int16_t id, std::vector<uint8_t> bytes) {
+  return {id, true, std::move(bytes), {}};
+}
 EntryShape Absent(int16_t id = 0) { return {id, false, {}, {}}; }
 EntryShape NestedEntry(int16_t id, ListShape nested) {
   return {id, true, {}, std::make_shared<ListShape>(std::move(nested))};
@@ -134,15 +136,15 @@ pwtest::TranslateCall LinkWalk(std::vector<Item>* items, DataTranslator* record 
 }
 
 // The stored layouts the walk is run between: packing 4 and Mac packing, both byte orders.
-const Image* const kLayouts[] = {&pwtest::kCommonFile, &pwtest::kBigEndianPack4,
-                                 &pwtest::kMacFile, &pwtest::kLittleEndianMac};
+const Image* const kLayouts[] = {&pwtest::kCommonFile, &pwtest::kBigEndianPack4, &pwtest::kMacFile,
+                                 &pwtest::kLittleEndianMac};
 
 ListShape ThreeDense() {
   ListShape shape;
   shape.kind = kRecordListDense;
   shape.firstId = 7;
   shape.entries = {Entry(0, pwtest::HexBytes("01 02 03 04")), Entry(0, pwtest::HexBytes("05 06")),
-                  Entry(0, pwtest::HexBytes("07 08 09 0A 0B 0C"))};
+                   Entry(0, pwtest::HexBytes("07 08 09 0A 0B 0C"))};
   return shape;
 }
 
@@ -175,14 +177,16 @@ TEST(RecordList, AbsentEntriesAreSkippedAndLengthsRunToTheNextPresentOne) {
   };
   ListShape between;
   between.firstId = 1;
-  between.entries = {Entry(0, pwtest::HexBytes("11 12")), Absent(), Entry(0, pwtest::HexBytes("13 14 15 16"))};
+  between.entries = {Entry(0, pwtest::HexBytes("11 12")), Absent(),
+                     Entry(0, pwtest::HexBytes("13 14 15 16"))};
   ListShape atEnd;
   atEnd.firstId = 1;
   atEnd.extraSlack = 4;
   atEnd.entries = {Entry(0, pwtest::HexBytes("21 22 23 24")), Absent(), Absent()};
   ListShape sparse;
   sparse.kind = kRecordListSparse;
-  sparse.entries = {Entry(3, pwtest::HexBytes("31 32")), Absent(5), Entry(9, pwtest::HexBytes("33 34"))};
+  sparse.entries = {Entry(3, pwtest::HexBytes("31 32")), Absent(5),
+                    Entry(9, pwtest::HexBytes("33 34"))};
   const Case cases[] = {
       {"absent between two", between, {{2, 1, 1, 0}, {4, 3, 3, 0}}},
       // The last present entry runs to the end of data: length minus slack.
@@ -203,7 +207,8 @@ TEST(RecordList, AbsentEntriesAreSkippedAndLengthsRunToTheNextPresentOne) {
       const size_t entry = c.shape.kind == kRecordListSparse ? (image->packing == 1 ? 6 : 8) : 4;
       const size_t field = c.shape.kind == kRecordListSparse ? entry - 4 : 0;
       for (size_t i = 0; i < c.shape.entries.size(); ++i)
-        EXPECT_EQ(GetI32(m.bytes, 16 + i * entry + field, big) == 0, !c.shape.entries[i].present) << i;
+        EXPECT_EQ(GetI32(m.bytes, 16 + i * entry + field, big) == 0, !c.shape.entries[i].present)
+            << i;
     }
   }
 }
@@ -244,7 +249,8 @@ TEST(RecordList, NestedListsHandTheirRecordsUnderTheTopIdOfTheirPath) {
   // records 1 and 2, and a list nested once more under -3.
   ListShape inner;
   inner.kind = kRecordListSparse;
-  inner.entries = {Entry(0, pwtest::HexBytes("02 00 F4 FF FD FF")), Entry(6, pwtest::HexBytes("61 62"))};
+  inner.entries = {Entry(0, pwtest::HexBytes("02 00 F4 FF FD FF")),
+                   Entry(6, pwtest::HexBytes("61 62"))};
   ListShape nested;
   nested.kind = kRecordListSparse;
   nested.entries = {Entry(0, pwtest::HexBytes("01 00 F4 FF")), Entry(1, pwtest::HexBytes("AA BB")),
@@ -285,7 +291,9 @@ TEST(RecordList, RecordsShorterInTheDestinationShrinkTheListAndRoundTrip) {
       ListShape narrow = wide;
       for (size_t i = 0; i < 3; ++i)
         narrow.entries[i].bytes = Sample(*mac, int16_t(i == 1 ? -2 : int(i) + 1),
-                                         i == 0 ? 100 : i == 1 ? 200 : -300);
+                                         i == 0   ? 100
+                                         : i == 1 ? 200
+                                                  : -300);
       // A list in front of another value: the source must end after the whole list.
       auto in = BuildList(wide, *file);
       const size_t listSize = in.size();
@@ -332,9 +340,11 @@ TEST(RecordList, BadKindsAndDepth) {
     }
     return BuildList(leaf, pwtest::kCommonFile);
   };
-  EXPECT_EQ(pwtest::Translate(chain(5), pwtest::kCommonFile, pwtest::kCommonFile, Walk(nullptr)).code, 0);
-  EXPECT_EQ(pwtest::Translate(chain(6), pwtest::kCommonFile, pwtest::kCommonFile, Walk(nullptr)).code,
-            kStatusIOBadListKind);
+  EXPECT_EQ(
+      pwtest::Translate(chain(5), pwtest::kCommonFile, pwtest::kCommonFile, Walk(nullptr)).code, 0);
+  EXPECT_EQ(
+      pwtest::Translate(chain(6), pwtest::kCommonFile, pwtest::kCommonFile, Walk(nullptr)).code,
+      kStatusIOBadListKind);
 }
 
 // ---- the link-list walk ----
@@ -342,7 +352,8 @@ TEST(RecordList, BadKindsAndDepth) {
 TEST(LinkList, OtherByteOrderIsSwitchedForTheListAndRestored) {
   ListShape shape;
   shape.kind = kRecordListSparse;
-  shape.entries = {Entry(1, pwtest::HexBytes("01 02 03 04")), Entry(2, pwtest::HexBytes("05 06 07 08"))};
+  shape.entries = {Entry(1, pwtest::HexBytes("01 02 03 04")),
+                   Entry(2, pwtest::HexBytes("05 06 07 08"))};
   const auto stored = BuildList(shape, pwtest::kBigEndianPack4);
   pwtest::VectorStream source(pwtest::kCommonFile.Params(0), pwtest::kCommonFile.info, stored);
   pwtest::VectorStream destination(pwtest::kCommonFile.Params(1), pwtest::kCommonFile.info);
@@ -366,7 +377,7 @@ TEST(LinkList, EveryEntryPresentInPlaceAndConsumedWhole) {
   ListShape shape;
   shape.kind = kRecordListSparse;
   shape.entries = {Entry(1, pwtest::HexBytes("01 02 03 04 05 06 07 08")),
-                  Entry(2, pwtest::HexBytes("05 06 07 08 09 0A 0B 0C"))};
+                   Entry(2, pwtest::HexBytes("05 06 07 08 09 0A 0B 0C"))};
   const Case cases[] = {
       {"whole", [](std::vector<uint8_t>&) {}, [] { return nullptr; }, 0},
       {"absent entry", [](std::vector<uint8_t>& v) { v[28] = v[29] = v[30] = v[31] = 0; },
@@ -375,7 +386,11 @@ TEST(LinkList, EveryEntryPresentInPlaceAndConsumedWhole) {
       {"offset behind the position", [](std::vector<uint8_t>& v) { v[20] = 16; },
        [] { return nullptr; }, kStatusIOBadListKind},
       // A 16-byte entry whose translator reads 8.
-      {"wrong consumption", [](std::vector<uint8_t>& v) { v[28] = 48; v[0] = 48; },
+      {"wrong consumption",
+       [](std::vector<uint8_t>& v) {
+         v[28] = 48;
+         v[0] = 48;
+       },
        [&sample]() -> DataTranslator* { return &sample; }, kStatusIORecordLength},
   };
   for (const Case& c : cases) {
@@ -408,7 +423,8 @@ TEST(RecordList, InactiveDestinationConsumesTheListAndWritesNothing) {
   SampleClass sample;
   ListShape shape;
   shape.kind = kRecordListSparse;
-  shape.entries = {Entry(1, Sample(pwtest::kCommonFile, 1, 2)), Entry(2, Sample(pwtest::kCommonFile, 3, 4))};
+  shape.entries = {Entry(1, Sample(pwtest::kCommonFile, 1, 2)),
+                   Entry(2, Sample(pwtest::kCommonFile, 3, 4))};
   const auto in = BuildList(shape, pwtest::kCommonFile);
   for (bool link : {false, true}) {
     pwtest::VectorStream source(pwtest::kCommonFile.Params(0), pwtest::kCommonFile.info, in);
@@ -473,7 +489,8 @@ TEST(RecordList, EveryListCutAtEveryLengthIsAReadError) {
   SampleClass sample;
   ListShape nested;
   nested.kind = kRecordListSparse;
-  nested.entries = {Entry(0, pwtest::HexBytes("01 00 F6 FF")), Entry(1, pwtest::HexBytes("01 02 03"))};
+  nested.entries = {Entry(0, pwtest::HexBytes("01 00 F6 FF")),
+                    Entry(1, pwtest::HexBytes("01 02 03"))};
   ListShape withNested;
   withNested.kind = kRecordListSparse;
   withNested.entries = {Entry(3, pwtest::HexBytes("09 08 07")), NestedEntry(-10, nested)};
@@ -497,7 +514,8 @@ TEST(RecordList, EveryListCutAtEveryLengthIsAReadError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(pwtest::Translate(c.stored, pwtest::kCommonFile, pwtest::kCommonFile, c.call).code, 0);
+    ASSERT_EQ(pwtest::Translate(c.stored, pwtest::kCommonFile, pwtest::kCommonFile, c.call).code,
+              0);
     EXPECT_EQ(pwtest::CutAtEveryLength(c.stored, pwtest::kCommonFile, pwtest::kCommonFile, c.call),
               std::vector<size_t>{});
   }

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QByteArray>
+#include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-#include <QByteArray>
-#include <QString>
 
 #include "platform/codepage/codepage.h"
 #include "translate/document/formula_converter.h"
@@ -121,7 +120,9 @@ TEST_F(TextHooks, ConversionsGoThroughTheInstalledCallables) {
   EXPECT_EQ(needed, 6u);
   EXPECT_EQ(second, 1u);
 
-  char utf8[] = "\xe6\x97\xa5" "a";
+  char utf8[] =
+      "\xe6\x97\xa5"
+      "a";
   char16_t wide[4] = {};
   uint32_t written = 0;
   t.UTF8ToMemory(utf8, 4, reinterpret_cast<char*>(wide), sizeof wide, &written);
@@ -131,7 +132,9 @@ TEST_F(TextHooks, ConversionsGoThroughTheInstalledCallables) {
 
   char back[8] = {};
   t.MemoryToUTF8(reinterpret_cast<char*>(wide), 4, back, sizeof back, &written);
-  EXPECT_EQ(std::string(back, written), "\xe6\x97\xa5" "a");
+  EXPECT_EQ(std::string(back, written),
+            "\xe6\x97\xa5"
+            "a");
   EXPECT_FALSE(t.WideFlag());
 
   // A later install replaces what it names and only that.
@@ -207,7 +210,8 @@ TEST(HooksDeathTest, UseAfterDestructionIsADeadReference) {
         TextConverter::Instance().Clear();
         std::exit(0);
       },
-      ::testing::ExitedWithCode(3), "formula: Dead Reference Detected\ntext: Dead Reference Detected");
+      ::testing::ExitedWithCode(3),
+      "formula: Dead Reference Detected\ntext: Dead Reference Detected");
 }
 
 }  // namespace

@@ -44,10 +44,14 @@ int32_t FindPFileSignature(PWStream& stream) {
 
 int32_t MFileVersionToVPRVersion(int32_t versionCode, int32_t platform) {
   switch (versionCode) {
-    case 0x20: return 0;
-    case 0x22: return platform == VPRInfo::kPlatformPC ? 0 : 2;
-    case 0x24: return platform == VPRInfo::kPlatformPC ? 4 : 5;
-    default: return -1;
+    case 0x20:
+      return 0;
+    case 0x22:
+      return platform == VPRInfo::kPlatformPC ? 0 : 2;
+    case 0x24:
+      return platform == VPRInfo::kPlatformPC ? 4 : 5;
+    default:
+      return -1;
   }
 }
 

@@ -3,10 +3,10 @@
 // cell) kept outside the sheet. Nothing in the program fills it: fetching finds no entry and
 // storing keeps nothing. Only the Mac format's cell tables ask it: the sheet archive keeps each
 // column's formula cell at row -1 itself, so those cells travel as ordinary cells.
-#include <cstdint>
-
 #include <loki/Functor.h>
 #include <loki/Typelist.h>
+
+#include <cstdint>
 
 #include "toolbox/mactypes.h"
 

@@ -24,8 +24,7 @@ void VarDataTranslator::BeginStructBoth(PWStream& source, PWStream& destination,
   if (destination.IsActive()) destination.BeginStruct(alignment);
 }
 
-void VarDataTranslator::BeginArrayBoth(PWStream& source, PWStream& destination,
-                                       int32_t alignment) {
+void VarDataTranslator::BeginArrayBoth(PWStream& source, PWStream& destination, int32_t alignment) {
   source.BeginArray(alignment);
   if (destination.IsActive()) destination.BeginArray(alignment);
 }

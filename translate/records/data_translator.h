@@ -14,8 +14,7 @@ class DataTranslator {
   virtual ~DataTranslator() = default;
   // The source advances by the record's stored size; the destination by its own, or not at
   // all when it is not active.
-  virtual void Translate(PWStream& source, PWStream& destination,
-                         TranslationContext* context) = 0;
+  virtual void Translate(PWStream& source, PWStream& destination, TranslationContext* context) = 0;
 };
 
 class FixedDataTranslator : public DataTranslator {};
@@ -80,8 +79,8 @@ template <class Record, class API>
 class SimpleAdapter : public ListAdapter {
  public:
   const char* GetName() const override { return Record::kName; }
-  void TranslateItem(PWStream& source, PWStream& destination, int32_t length, int16_t,
-                     int16_t, int16_t, TranslationContext* context) override {
+  void TranslateItem(PWStream& source, PWStream& destination, int32_t length, int16_t, int16_t,
+                     int16_t, TranslationContext* context) override {
     if (length == 0) return;
     Record record;
     API::Call(record, source, destination, length, context);

@@ -40,6 +40,14 @@ void RecordLayout::Write(PWStream& destination, const void* record) const {
     destination.EndStruct();
 }
 
+void RecordLayout::ReadFields(PWStream& source, void* record) const {
+  for (const LayoutField& f : FieldsFor(source.GetVPRInfo())) f.Read(source, record);
+}
+
+void RecordLayout::WriteFields(PWStream& destination, const void* record) const {
+  for (const LayoutField& f : FieldsFor(destination.GetVPRInfo())) f.Write(destination, record);
+}
+
 int32_t RecordLayout::Size(const void* record, const TranslationParams& params,
                            const VPRInfo& info) const {
   return PWIO::MeasureRecordSize([&](PWStream& s) { Write(s, record); }, params, info);
@@ -47,17 +55,17 @@ int32_t RecordLayout::Size(const void* record, const TranslationParams& params,
 
 LayoutField Filler8(uint8_t value) {
   return LayoutField([](PWStream& s, void*) { s.ReadUChar(); },
-                   [value](PWStream& s, const void*) { s.WriteUChar(value); });
+                     [value](PWStream& s, const void*) { s.WriteUChar(value); });
 }
 
 LayoutField Filler16(uint16_t value) {
   return LayoutField([](PWStream& s, void*) { s.ReadUShort(); },
-                   [value](PWStream& s, const void*) { s.WriteUShort(value); });
+                     [value](PWStream& s, const void*) { s.WriteUShort(value); });
 }
 
 LayoutField Filler32(uint32_t value) {
   return LayoutField([](PWStream& s, void*) { s.ReadULong(); },
-                   [value](PWStream& s, const void*) { s.WriteULong(value); });
+                     [value](PWStream& s, const void*) { s.WriteULong(value); });
 }
 
 LayoutField Pad(int32_t n) {

@@ -115,6 +115,9 @@ class RecordLayout {
   void Read(PWStream& source, void* record) const;
   // Nothing when the destination is not active.
   void Write(PWStream& destination, const void* record) const;
+  // The fields alone, inside a structure the caller opened (the head of a counted record).
+  void ReadFields(PWStream& source, void* record) const;
+  void WriteFields(PWStream& destination, const void* record) const;
   // The bytes Write produces for the record under the parameters, padding included.
   int32_t Size(const void* record, const TranslationParams& params, const VPRInfo& info) const;
 
@@ -142,15 +145,24 @@ inline constexpr bool kScalar =
 
 template <class T>
 void ReadValue(PWStream& s, T& v) {
-  if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>) v = T(s.ReadChar());
-  else if constexpr (std::is_same_v<T, uint8_t>) v = s.ReadUChar();
-  else if constexpr (std::is_same_v<T, int16_t>) v = s.ReadShort();
-  else if constexpr (std::is_same_v<T, uint16_t>) v = s.ReadUShort();
-  else if constexpr (std::is_same_v<T, int32_t>) v = s.ReadLong();
-  else if constexpr (std::is_same_v<T, uint32_t>) v = s.ReadULong();
-  else if constexpr (std::is_same_v<T, double>) v = s.ReadDouble();
-  else if constexpr (std::is_same_v<T, Rect>) v = s.ReadRect();
-  else if constexpr (std::is_same_v<T, Point>) v = s.ReadPoint();
+  if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>)
+    v = T(s.ReadChar());
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    v = s.ReadUChar();
+  else if constexpr (std::is_same_v<T, int16_t>)
+    v = s.ReadShort();
+  else if constexpr (std::is_same_v<T, uint16_t>)
+    v = s.ReadUShort();
+  else if constexpr (std::is_same_v<T, int32_t>)
+    v = s.ReadLong();
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    v = s.ReadULong();
+  else if constexpr (std::is_same_v<T, double>)
+    v = s.ReadDouble();
+  else if constexpr (std::is_same_v<T, Rect>)
+    v = s.ReadRect();
+  else if constexpr (std::is_same_v<T, Point>)
+    v = s.ReadPoint();
   else if constexpr (std::is_same_v<T, RGBColor>) {
     v.red = s.ReadUShort();
     v.green = s.ReadUShort();
@@ -160,15 +172,24 @@ void ReadValue(PWStream& s, T& v) {
 
 template <class T>
 void WriteValue(PWStream& s, const T& v) {
-  if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>) s.WriteChar(int8_t(v));
-  else if constexpr (std::is_same_v<T, uint8_t>) s.WriteUChar(v);
-  else if constexpr (std::is_same_v<T, int16_t>) s.WriteShort(v);
-  else if constexpr (std::is_same_v<T, uint16_t>) s.WriteUShort(v);
-  else if constexpr (std::is_same_v<T, int32_t>) s.WriteLong(v);
-  else if constexpr (std::is_same_v<T, uint32_t>) s.WriteULong(v);
-  else if constexpr (std::is_same_v<T, double>) s.WriteDouble(v);
-  else if constexpr (std::is_same_v<T, Rect>) s.WriteRect(v);
-  else if constexpr (std::is_same_v<T, Point>) s.WritePoint(v);
+  if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>)
+    s.WriteChar(int8_t(v));
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    s.WriteUChar(v);
+  else if constexpr (std::is_same_v<T, int16_t>)
+    s.WriteShort(v);
+  else if constexpr (std::is_same_v<T, uint16_t>)
+    s.WriteUShort(v);
+  else if constexpr (std::is_same_v<T, int32_t>)
+    s.WriteLong(v);
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    s.WriteULong(v);
+  else if constexpr (std::is_same_v<T, double>)
+    s.WriteDouble(v);
+  else if constexpr (std::is_same_v<T, Rect>)
+    s.WriteRect(v);
+  else if constexpr (std::is_same_v<T, Point>)
+    s.WritePoint(v);
   else if constexpr (std::is_same_v<T, RGBColor>) {
     s.WriteUShort(v.red);
     s.WriteUShort(v.green);
@@ -205,10 +226,9 @@ LayoutField Field(M R::*m) {
         });
   } else {
     static_assert(detail::kScalar<M>, "a scalar field");
-    return LayoutField([m](PWStream& s, void* r) { detail::ReadValue(s, detail::Member(r, m)); },
-                     [m](PWStream& s, const void* r) {
-                       detail::WriteValue(s, detail::Member(r, m));
-                     });
+    return LayoutField(
+        [m](PWStream& s, void* r) { detail::ReadValue(s, detail::Member(r, m)); },
+        [m](PWStream& s, const void* r) { detail::WriteValue(s, detail::Member(r, m)); });
   }
 }
 
@@ -218,7 +238,7 @@ LayoutField Bytes(M R::*m) {
   static_assert(std::is_array_v<M> && sizeof(std::remove_extent_t<M>) == 1, "a byte array");
   constexpr int32_t n = int32_t(std::extent_v<M>);
   return LayoutField([m](PWStream& s, void* r) { s.ReadBytes(detail::Member(r, m), n); },
-                   [m](PWStream& s, const void* r) { s.WriteBytes(detail::Member(r, m), n); });
+                     [m](PWStream& s, const void* r) { s.WriteBytes(detail::Member(r, m), n); });
 }
 
 // ext80: a 10-byte real field, converted between the memory double and the file's extended.
@@ -226,7 +246,7 @@ template <class R, class M>
 LayoutField Ext(M R::*m) {
   static_assert(sizeof(M) == 10, "a 10-byte real field");
   return LayoutField([m](PWStream& s, void* r) { s.ReadExtended(&detail::Member(r, m)); },
-                   [m](PWStream& s, const void* r) { s.WriteExtended(&detail::Member(r, m)); });
+                     [m](PWStream& s, const void* r) { s.WriteExtended(&detail::Member(r, m)); });
 }
 
 // A constant of 1, 2 or 4 bytes written as it stands and dropped on reading.
@@ -278,7 +298,7 @@ LayoutField Nested(M R::*m, const RecordLayout& layout) {
         });
   } else {
     return LayoutField([m, l](PWStream& s, void* r) { l->Read(s, &detail::Member(r, m)); },
-                     [m, l](PWStream& s, const void* r) { l->Write(s, &detail::Member(r, m)); });
+                       [m, l](PWStream& s, const void* r) { l->Write(s, &detail::Member(r, m)); });
   }
 }
 
@@ -289,7 +309,7 @@ LayoutField Array(int32_t alignment, std::initializer_list<LayoutField> fields);
 template <class R>
 LayoutField Custom(void (*read)(PWStream&, R&), void (*write)(PWStream&, const R&)) {
   return LayoutField([read](PWStream& s, void* r) { read(s, *static_cast<R*>(r)); },
-                   [write](PWStream& s, const void* r) { write(s, *static_cast<const R*>(r)); });
+                     [write](PWStream& s, const void* r) { write(s, *static_cast<const R*>(r)); });
 }
 
 // A record class whose stored layout is fixed for each pair of parameters and descriptor:
@@ -313,6 +333,34 @@ class LayoutRecordClass : public FixedDataTranslator {
     Record record{};
     return Derived::Layout().Size(&record, params, info);
   }
+};
+
+// A head and a run of elements, as many as the head says: Derived::HeadLayout() describes the
+// head's fields, Derived::Count(head) gives the count, ElementClass translates one element.
+template <class Derived, class HeadRecord, class ElementClass>
+class CountedRecordClass : public VarDataTranslator {
+ public:
+  using HeadType = HeadRecord;
+
+  void ReadHead(void* head, PWStream& source, TranslationContext*) override {
+    Derived::HeadLayout().ReadFields(source, head);
+  }
+  void WriteHead(void* head, PWStream& destination, TranslationContext*) override {
+    if (destination.IsActive()) Derived::HeadLayout().WriteFields(destination, head);
+  }
+  const HeadRecord& GetHead() const { return head_; }
+
+ protected:
+  void* Head() override { return &head_; }
+  int32_t ElementCount() const override { return int32_t(Derived::Count(head_)); }
+  void TranslateElement(PWStream& source, PWStream& destination,
+                        TranslationContext* context) override {
+    ElementClass element;
+    element.Translate(source, destination, context);
+  }
+
+ private:
+  HeadRecord head_{};
 };
 
 }  // namespace PWIO

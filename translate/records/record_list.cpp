@@ -40,8 +40,8 @@ class ByteOrderGuard {
     const int32_t order = saved_.GetByteOrder() == TranslationParams::kLittleEndian
                               ? TranslationParams::kBigEndian
                               : TranslationParams::kLittleEndian;
-    stream_.SetTranslationParams(TranslationParams(order, saved_.GetLayout(),
-                                                   saved_.GetPacking(), saved_.GetDirection()));
+    stream_.SetTranslationParams(
+        TranslationParams(order, saved_.GetLayout(), saved_.GetPacking(), saved_.GetDirection()));
     switched_ = true;
   }
 
