@@ -1,0 +1,44 @@
+#include "translate/records/data_translator.h"
+
+namespace PWIO {
+
+void VarDataTranslator::Translate(PWStream& source, PWStream& destination,
+                                  TranslationContext* context) {
+  BeginStructBoth(source, destination, kAlignment);
+  ReadHead(Head(), source, context);
+  WriteHead(Head(), destination, context);
+  BeginArrayBoth(source, destination, kAlignment);
+  const int32_t count = ElementCount();
+  for (int32_t i = 0; i < count; ++i) TranslateElement(source, destination, context);
+  PWIO::EndArray(source, destination);
+  PWIO::EndStruct(source, destination);
+}
+
+void VarDataTranslator::ReadHead(void*, PWStream&, TranslationContext*) {}
+
+void VarDataTranslator::WriteHead(void*, PWStream&, TranslationContext*) {}
+
+void VarDataTranslator::BeginStructBoth(PWStream& source, PWStream& destination,
+                                        int32_t alignment) {
+  source.BeginStruct(alignment);
+  if (destination.IsActive()) destination.BeginStruct(alignment);
+}
+
+void VarDataTranslator::BeginArrayBoth(PWStream& source, PWStream& destination, int32_t alignment) {
+  source.BeginArray(alignment);
+  if (destination.IsActive()) destination.BeginArray(alignment);
+}
+
+void EndArray(PWStream& source, PWStream& destination) {
+  source.EndArray();
+  if (destination.IsActive()) destination.EndArray();
+}
+
+void EndStruct(PWStream& source, PWStream& destination) {
+  source.EndStruct();
+  if (destination.IsActive()) destination.EndStruct();
+}
+
+void ListAdapter::AfterList(PWStream&, PWStream&, TranslationContext*) {}
+
+}  // namespace PWIO
