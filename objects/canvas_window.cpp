@@ -260,6 +260,7 @@ int32_t CloseWindow(GrafPtr port) {
     Handle list = FromSlot<char*>(w->objectList);
     Handle selection = FromSlot<char*>(w->selectionRecord);
     const uint32_t record = ToSlot(GetPortWindowRecord(port));
+    const uint32_t listSlot = w->objectList, selectionSlot = w->selectionRecord;
     w->objectList = w->selectionRecord = 0;
     DisposeObjectList(port, list, 0);
     DisposeHandleChecked(selection);
@@ -268,10 +269,20 @@ int32_t CloseWindow(GrafPtr port) {
       Handle pages = FromSlot<char*>(d->pageList);
       auto* entries = pages && *pages ? reinterpret_cast<PageEntry*>(*pages) : nullptr;
       for (int16_t i = 0; entries && i < d->pageCount; ++i) {
-        if (entries[i].windowRecord != record) continue;
+        // A page shown through another port's record holds the same lists: none may stay behind.
+        const bool ownRecord = entries[i].windowRecord == record;
+        if (!ownRecord && (!listSlot || entries[i].objectList != listSlot) &&
+            (!selectionSlot || entries[i].selectionRecord != selectionSlot))
+          continue;
         entries[i].objectList = entries[i].selectionRecord = 0;
-        entries[i].port = 0;
-        entries[i].windowRecord = kClosedWindowRecord;
+        if (entries[i].port == ToSlot(port)) entries[i].port = 0;
+        if (WindowRecord* own = ownRecord || entries[i].windowRecord == kClosedWindowRecord
+                                    ? nullptr
+                                    : WindowRecordOf(FromSlot<char*>(entries[i].windowRecord))) {
+          if (own->objectList == listSlot) own->objectList = 0;
+          if (own->selectionRecord == selectionSlot) own->selectionRecord = 0;
+        }
+        if (ownRecord) entries[i].windowRecord = kClosedWindowRecord;
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 
 namespace {
+SelectionHiliter gSelectionHiliter = nullptr;
 TrackData* gCurrentTrackData = nullptr;
 DrawingHook gDrawingHook = nullptr;
 int16_t gCoreModalFlag = 0;
@@ -20,7 +21,10 @@ constexpr uint32_t kDocHidesBackground = 0x4;
 constexpr uint32_t kDocHidesPlaceholders = 0x20;
 }  // namespace
 
-void HiliteSelectedObjects(GrafPtr, Handle) {}
+void HiliteSelectedObjects(GrafPtr port, Handle list) {
+  if (gSelectionHiliter) gSelectionHiliter(port, list);
+}
+void SetSelectionHiliter(SelectionHiliter hiliter) { gSelectionHiliter = hiliter; }
 
 void SelectObjectsInLRect(GrafPtr port, const LRect* rect) {
   if (!rect) return;
@@ -87,6 +91,7 @@ void SetRulersShown(GrafPtr, int16_t, int16_t) {}
 void DrawShownWindowGrid(GrafPtr) {}
 
 void ResetCanvasWindowSeams() {
+  gSelectionHiliter = nullptr;
   gCurrentTrackData = nullptr;
   gDrawingHook = nullptr;
   gCoreModalFlag = 0;

@@ -12,8 +12,11 @@
 struct TrackData;
 
 // ---- selection ----
-// Draws the handles of the selected objects of the list (exclusive-or); nothing yet.
+// Draws the handles of the selected objects of the list (exclusive-or): the installed routine,
+// nothing without one.
 void HiliteSelectedObjects(GrafPtr port, Handle list);
+using SelectionHiliter = void (*)(GrafPtr port, Handle list);
+void SetSelectionHiliter(SelectionHiliter hiliter);
 // Selects every object of the port's list whose bounds lie inside the rectangle.
 void SelectObjectsInLRect(GrafPtr port, const LRect* rect);
 
