@@ -94,15 +94,9 @@ void TakeEffect(ObjectAttributes* a, bool fill, bool pen) {
 
 constexpr uint8_t kNoPattern = 1;
 
-// The current port through the Toolbox; another port's clip region directly, so that nothing of
-// the current port changes.
+// The port's own clip region, without making it current (which would change the pen and the
+// drawing context of the current port).
 void ClipPortTo(GrafPtr port, const Rect& r) {
-  GrafPtr current = nullptr;
-  pwml_GetPort(&current);
-  if (current == port) {
-    pwml_ClipRect(&r);
-    return;
-  }
   auto* clip = reinterpret_cast<RgnHandle>(FromSlot<char*>(reinterpret_cast<CGrafPort*>(port)->clipRgn));
   if (clip && *clip) pwml_RectRgn(clip, &r);
 }
