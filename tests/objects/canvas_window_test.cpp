@@ -203,6 +203,38 @@ TEST_F(CanvasWindowTest, ShowingAFlaggedPageOpensItsWindowFirst) {
   ClosePageWindow(reopened);
 }
 
+TEST_F(CanvasWindowTest, FindingAPagePortAndThePageStrip) {
+  ASSERT_EQ(NewCanvasWindow(0), 1);
+  const PageEntry first = LastPage();
+  ASSERT_EQ(NewCanvasWindow(1), 1);
+  const PageEntry background = LastPage();
+  WindowDescription block{};
+  block.pageId = first.pageId;
+  block.result = reinterpret_cast<GrafPtr>(this);
+  EXPECT_EQ(CanvasWindowProc(37, nullptr, &block), 1);
+  EXPECT_EQ(block.result, GetCurrentCanvasPort()) << "no window shows the page";
+  block.pageId = 0;
+  EXPECT_EQ(CanvasWindowProc(37, nullptr, &block), -1);
+
+  // The strip's page is not among the pages: the first page becomes it, its window opened.
+  PageStrip& strip = GetPageStrip();
+  strip.currentPage = 99;
+  EXPECT_EQ(PageStripProc(71, nullptr, nullptr), 1);
+  EXPECT_EQ(strip.currentPage, first.pageId);
+  PageEntry* entry = nullptr;
+  ASSERT_GT(FindPage(doc_, first.pageId, &entry), 0);
+  EXPECT_FALSE(entry->pageFlags & kPageOpenWindowFirst);
+  // A background page accepts only background pages.
+  strip.currentPage = background.pageId;
+  EXPECT_EQ(PageStripProc(71, nullptr, nullptr), 1);
+  EXPECT_EQ(strip.currentPage, background.pageId);
+  EXPECT_EQ(PageStripProc(101, nullptr, nullptr), 0);
+  EXPECT_EQ(PageStripProc(5, nullptr, nullptr), 0);
+  ClosePageWindow(LastPage());
+  ASSERT_GT(FindPage(doc_, first.pageId, &entry), 0);
+  ClosePageWindow(*entry);
+}
+
 TEST(PageCountPreference, HalvesAreLimited) {
   struct Row {
     uint32_t value;
