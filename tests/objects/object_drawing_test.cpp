@@ -294,11 +294,11 @@ TEST_F(ObjectDrawingTest, OnlyTheFirstDrawingIsCutShortByAPendingClick) {
   Add(list_, 1, Px(0, 0, 10, 10), 1);
   SetFirstDrawFlag(1);
   Record()->anyClick = 1;
-  ASSERT_EQ(Record()->cutShortTicks, 0);
+  ASSERT_EQ(int32_t(Record()->cutShortTicks), 0);
   ASSERT_TRUE(pwmessages::PostInputMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5), POINT{5, 5}));
   EXPECT_EQ(DrawCanvasContent(port_), 0);
   EXPECT_TRUE(gDrawn.empty());
-  EXPECT_NE(Record()->cutShortTicks, 0) << "the cut-short tick is stamped";
+  EXPECT_NE(int32_t(Record()->cutShortTicks), 0) << "the cut-short tick is stamped";
   EXPECT_EQ(GetFirstDrawFlag(), 0);
   EXPECT_EQ(gHilites, 0);
   // The click still waits; later drawings no longer look.
@@ -314,7 +314,7 @@ TEST_F(ObjectDrawingTest, NotInterruptibleDrawsEvenTheFirstTime) {
   Record()->anyClick = 1;
   pwmessages::PostInputMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5), POINT{5, 5});
   EXPECT_EQ(DrawCanvasContent(port_), 1);
-  EXPECT_EQ(Record()->cutShortTicks, 0);
+  EXPECT_EQ(int32_t(Record()->cutShortTicks), 0);
 }
 
 TEST_F(ObjectDrawingTest, PageGuidesMarkTheLeftAndTopEdgesOfEachPage) {
