@@ -17,7 +17,9 @@
 #include "draw/gdi_draw_cache.h"
 #include "model/canvas.h"
 #include "model/canvas_gworld.h"
+#include "objects/canvas_window.h"
 #include "objects/hit_port.h"
+#include "objects/object_drawing.h"
 #include "objects/picto_defaults.h"
 #include "platform/bytes.h"
 #include "platform/mfc/exceptions.h"
@@ -116,6 +118,8 @@ PWStatus CPWQTML::PWCoreInit() {
     Step("CreateHitPort");
     CreateHitPort();
     LogStep("CreateHitPort");
+    InstallCanvasWindowProcs();
+    ResetObjectDrawingState();
     Step("SetupWindowsClipboardFormats");
     SetupWindowsClipboardFormats();
     LogStep("SetupWindowsClipboardFormats");
@@ -149,6 +153,8 @@ void PWCoreExit() {
   DisposeIntlStructures();
   gPatternTable = gSettingsTable293 = gSettingsTable294 = gDashTable = nullptr;
   DisposeHitPort();
+  ResetCanvasWindowState();
+  ResetObjectDrawingState();
   ReleaseDrawGdiCache();
   FreePSImageBuffer();
   SKeyDispose();

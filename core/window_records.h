@@ -18,6 +18,9 @@ struct WindowDescription {
   Rect bounds{};
   uint32_t flags = 0;
   GrafPtr result = nullptr;  // receives the new port
+  int16_t pageId = 0;        // the page (or sheet) id and its window kind, read by message 37
+  int16_t pageKind = 0;
+  int16_t sequence = 0;      // the document's count of windows of that kind
 };
 inline constexpr uint32_t kWindowDescNoNativeWindow = 0x40000;
 

@@ -21,6 +21,7 @@ LPoint gLOffset{};
 int16_t gThumbnailDrawing = 0;
 LPoint gThumbnailOrigin{};
 int16_t gRecordingMetafile = 0;
+int16_t gDrawEveryObject = 0;
 
 void ResetDrawingGlobals() {
   gDrawingPort = nullptr;
@@ -32,6 +33,7 @@ void ResetDrawingGlobals() {
   gThumbnailDrawing = 0;
   gThumbnailOrigin = {};
   gRecordingMetafile = 0;
+  gDrawEveryObject = 0;
 }
 
 namespace {

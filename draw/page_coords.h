@@ -23,6 +23,8 @@ extern LPoint gLOffset;
 extern int16_t gThumbnailDrawing;
 extern LPoint gThumbnailOrigin;
 extern int16_t gRecordingMetafile;
+// Set by the export paths: objects are drawn even outside the visible area.
+extern int16_t gDrawEveryObject;
 // Back to the start-of-run state (all zero).
 void ResetDrawingGlobals();
 

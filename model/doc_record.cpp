@@ -21,6 +21,7 @@
 #include "data/cell_table.h"
 #include "model/data_link.h"
 #include "model/document_bridge.h"
+#include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -896,8 +897,13 @@ void SetPortWindow(GrafPtr port, int32_t idAndKind) {
     case 0: case 1: case 5: case 7: {
       PageEntry page{};
       if (!GetPageById(doc, id, &page)) return;
-      // A page that must have its window opened first waits for the page-window opener.
-      if (page.pageFlags & kPageOpenWindowFirst) return;
+      if (page.pageFlags & kPageOpenWindowFirst) {
+        // The opener works on the current document.
+        Handle savedDoc = SetCurrentDocRecord(doc);
+        const int16_t opened = OpenPageWindow(&page);
+        SetCurrentDocRecord(savedDoc);
+        if (!opened || !GetPageById(doc, id, &page)) return;
+      }
       if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) {
         w->objectList = page.objectList;
         w->selectionRecord = page.selectionRecord;

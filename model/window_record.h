@@ -66,13 +66,16 @@ struct WindowRecord {
   LRect mapDisplayRect;        // 236
   LRect mapPageRect;           // 252
   uint32_t palette;            // 268: the window's palette (8-bit screens)
-  uint8_t reserved272[256];    // 272
+  int16_t maxScrollBar[2];     // 272: vertical and horizontal scroll bar maxima
+  uint8_t reserved276[252];    // 276
   int16_t reserved528;         // 528: -1 at creation
   int16_t pageId;              // 530: -1 at creation
   int16_t targetObject;        // 532
-  uint8_t reserved534[6];      // 534
+  int32_t cutShortTicks;       // 534: tick count at which drawing was last cut short, 0 never
+  uint8_t reserved538[2];      // 538
   int32_t savedZoom;           // 540
-  uint8_t reserved544[8];      // 544
+  uint8_t reserved544[4];      // 544
+  uint32_t word548;            // 548: copied from the current canvas where GDI+ is reported
   uint32_t docRecord;          // 552
   int16_t updating;            // 556
   uint8_t reserved558[2];      // 558
@@ -96,7 +99,9 @@ static_assert(offsetof(WindowRecord, flags) == 4 && offsetof(WindowRecord, conte
               offsetof(WindowRecord, gridStepH) == 108 && offsetof(WindowRecord, gridStepHF) == 120 &&
               offsetof(WindowRecord, gridStepVF) == 136 && offsetof(WindowRecord, gridSettings) == 152 &&
               offsetof(WindowRecord, reserved528) == 528 && offsetof(WindowRecord, pageId) == 530 &&
-              offsetof(WindowRecord, targetObject) == 532 && offsetof(WindowRecord, savedZoom) == 540 &&
+              offsetof(WindowRecord, targetObject) == 532 &&
+              offsetof(WindowRecord, maxScrollBar) == 272 && offsetof(WindowRecord, cutShortTicks) == 534 &&
+              offsetof(WindowRecord, word548) == 548 && offsetof(WindowRecord, savedZoom) == 540 &&
               offsetof(WindowRecord, docRecord) == 552 && offsetof(WindowRecord, updating) == 556 &&
               offsetof(WindowRecord, resolution) == 574 &&
               offsetof(WindowRecord, resolutionV) == 576 && offsetof(WindowRecord, currentDC) == 580);

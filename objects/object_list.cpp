@@ -16,6 +16,7 @@
 #include "model/window_record.h"
 #include "objects/chart_object_copy.h"
 #include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
 #include "platform/bytes.h"
 
 using namespace pwbytes;
@@ -636,40 +637,7 @@ int16_t CopySelectableObjectsIds(GrafPtr port, Handle source, Handle dest, LRect
   return CopySelectable(port, source, dest, bounds, ids);
 }
 
-void DisposeObjectList(Handle list, GrafPtr port) {
-  ObjectListHeader* h = ObjectListHeaderOf(list);
-  // A block too short for the records its header counts is no list to walk.
-  if (!h || pwml_GetHandleSize(list) < Size(sizeof(ObjectListHeader)) ||
-      pwml_GetHandleSize(list) < Size(sizeof(ObjectListHeader) + size_t(std::max<int16_t>(h->capacity, 0)) *
-                                                                     sizeof(ObjectRecord))) {
-    DisposeHandleChecked(list);
-    return;
-  }
-  std::vector<int16_t> live;
-  const ObjectRecord* r = ObjectRecordsOf(list);
-  for (int16_t i = 0; i < h->capacity; ++i)
-    if (r[i].kind != kKindFreeSlot) live.push_back(i);
-  for (int16_t i : live) {
-    ObjectRecord* o = ObjectRecordAt(list, i);
-    if (!o || o->kind == kKindFreeSlot) continue;
-    // Nothing is drawn or invalidated for a list that goes as a whole.
-    o->flags |= kObjBeingDeleted;
-    if (SendObjectMessage(port, list, i, kObjMsgDelete) == 0) {
-      ElementData e{};
-      e.port = port;
-      e.list = list;
-      e.record = ObjectRecordAt(list, i);
-      e.index = i;
-      if (e.record && e.record->kind != kKindFreeSlot) BaseObjectProc(kObjMsgDelete, port, &e);
-    }
-  }
-  // Both read before the first disposal, which may move the list.
-  h = ObjectListHeaderOf(list);
-  Handle store = SlotHandle(h->store), pool = SlotHandle(h->pointPool);
-  DisposeHandleChecked(store);
-  DisposeHandleChecked(pool);
-  pwml_DisposeHandle(list);
-}
+void DisposeObjectList(Handle list, GrafPtr port) { DisposeObjectList(port, list, 0); }
 
 // ---- the template list ----
 

@@ -181,7 +181,9 @@ int16_t CopyObjectList(GrafPtr port, Handle source, Handle* out, bool selectedOn
 int16_t CopyObjectRecord(GrafPtr port, Handle source, int16_t index, Handle dest, int16_t copyFlags);
 int16_t CopySelectableObjects(GrafPtr port, Handle source, Handle dest, LRect* bounds);
 int16_t CopySelectableObjectsIds(GrafPtr port, Handle source, Handle dest, LRect* bounds, int16_t* ids);
-// Sends every object the delete message, then frees the header handles and the list.
+// Sends every object the delete message, then frees the header handles and the list; the port
+// (when given) is left with its clip wide open (DisposeObjectList (port, list, 0) of
+// objects/object_drawing.h).
 void DisposeObjectList(Handle list, GrafPtr port);
 
 // ---- loops ----

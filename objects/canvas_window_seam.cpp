@@ -1,0 +1,101 @@
+#include "objects/canvas_window_seam.h"
+
+#include "draw/page_coords.h"
+#include "model/doc_record.h"
+#include "objects/canvas_window.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+
+namespace {
+SelectionHiliter gSelectionHiliter = nullptr;
+TrackData* gCurrentTrackData = nullptr;
+DrawingHook gDrawingHook = nullptr;
+int16_t gCoreModalFlag = 0;
+LayoutLayerDrawer gLayoutLayerDrawer = nullptr;
+LayoutWindowProcedure gLayoutProc = nullptr;
+LayoutWindowProcedure gLayoutTemplateProc = nullptr;
+
+constexpr uint32_t kDocHidesBackground = 0x4;
+constexpr uint32_t kDocHidesPlaceholders = 0x20;
+}  // namespace
+
+void HiliteSelectedObjects(GrafPtr port, Handle list) {
+  if (gSelectionHiliter) gSelectionHiliter(port, list);
+}
+void SetSelectionHiliter(SelectionHiliter hiliter) { gSelectionHiliter = hiliter; }
+
+void SelectObjectsInLRect(GrafPtr port, const LRect* rect) {
+  if (!rect) return;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, GetPortObjectList(port), &loop, 1, 0)) return;
+  do {
+    ObjectRecord* r = loop.record();
+    if (LRectInLRect(&r->bounds, rect)) r->flags |= kObjSelected;
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+}
+
+void PutSelectionOnClipboard(GrafPtr) {}
+int16_t PasteSelection(GrafPtr) { return 0; }
+int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
+int16_t DuplicateSelectedObjects(GrafPtr) { return -1; }
+
+void ClearCurrentElement(GrafPtr) {}
+void SetCurrentElement(GrafPtr, int16_t) {}
+
+TrackData* GetCurrentTrackData() { return gCurrentTrackData; }
+void SetCurrentTrackData(TrackData* data) { gCurrentTrackData = data; }
+void SetDrawingHook(DrawingHook hook) { gDrawingHook = hook; }
+DrawingHook GetDrawingHook() { return gDrawingHook; }
+
+int16_t SetCoreModalFlag(int16_t on) {
+  const int16_t old = gCoreModalFlag;
+  gCoreModalFlag = on;
+  return old;
+}
+int16_t GetCoreModalFlag() { return gCoreModalFlag; }
+
+void SetLayoutLayerDrawer(LayoutLayerDrawer drawer) { gLayoutLayerDrawer = drawer; }
+
+int16_t DrawLayoutLayers(GrafPtr port, int16_t flag) {
+  if (gLayoutLayerDrawer) return gLayoutLayerDrawer(port, flag);
+  Handle selection = GetPortSelectionRecord(port);
+  if (!selection || !*selection || pwml_GetHandleSize(selection) < kSelectionRecordSize) return 1;
+  const auto* s = reinterpret_cast<const SelectionRecord*>(*selection);
+  Handle list = pwbytes::FromSlot<char*>(flag ? s->backgroundList : s->layoutList);
+  if (!list || !*list) return 1;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  const uint32_t docFlags = w ? GetDocFlags(pwbytes::FromSlot<char*>(w->docRecord)) : 0;
+  if (flag && (docFlags & kDocHidesBackground)) return 1;
+  if (!flag && (docFlags & kDocHidesPlaceholders)) return 1;
+  return DrawObjectList(port, list) ? 1 : 0;
+}
+
+void SetLayoutWindowProcs(LayoutWindowProcedure layout, LayoutWindowProcedure layoutTemplate) {
+  gLayoutProc = layout;
+  gLayoutTemplateProc = layoutTemplate;
+}
+
+int32_t LayoutWindowProc(int16_t message, GrafPtr port, void* data) {
+  return gLayoutProc ? gLayoutProc(message, port, data) : CanvasWindowProc(message, port, data);
+}
+
+int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data) {
+  return gLayoutTemplateProc ? gLayoutTemplateProc(message, port, data)
+                             : CanvasWindowProc(message, port, data);
+}
+
+void SetRulersShown(GrafPtr, int16_t, int16_t) {}
+void DrawShownWindowGrid(GrafPtr) {}
+
+void ResetCanvasWindowSeams() {
+  gSelectionHiliter = nullptr;
+  gCurrentTrackData = nullptr;
+  gDrawingHook = nullptr;
+  gCoreModalFlag = 0;
+  gLayoutLayerDrawer = nullptr;
+  gLayoutProc = nullptr;
+  gLayoutTemplateProc = nullptr;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// What the canvas window procedures and the page drawing ask of subsystems whose own code comes
+// later: the selection (hilite, select in a rectangle), copying and pasting the selection, the
+// current chart element, the trackers, the layout layers and window procedures, the rulers and the
+// window grid. Each is called by its name and does its least; a test or the later work installs
+// the few that are procedures.
+#include <cstdint>
+
+#include "model/page_coords.h"
+#include "toolbox/pwml.h"
+
+struct TrackData;
+
+// ---- selection ----
+// Draws the handles of the selected objects of the list (exclusive-or): the installed routine,
+// nothing without one.
+void HiliteSelectedObjects(GrafPtr port, Handle list);
+using SelectionHiliter = void (*)(GrafPtr port, Handle list);
+void SetSelectionHiliter(SelectionHiliter hiliter);
+// Selects every object of the port's list whose bounds lie inside the rectangle.
+void SelectObjectsInLRect(GrafPtr port, const LRect* rect);
+
+// ---- copying and pasting the selection ----
+// Puts the selected objects on the clipboard; nothing until the clipboard form exists.
+void PutSelectionOnClipboard(GrafPtr port);
+// A normal paste of the clipboard into the page; 0 (nothing pasted) until it exists.
+int16_t PasteSelection(GrafPtr port);
+// Places the clipboard picture inside the selected frame object; 0 until it exists.
+int16_t PasteIntoSelectedFrame(GrafPtr port);
+// Duplicates the selection; the index of the first new object whose bounds were found, else -1.
+int16_t DuplicateSelectedObjects(GrafPtr port);
+
+// ---- the current chart element ----
+void ClearCurrentElement(GrafPtr port);
+void SetCurrentElement(GrafPtr port, int16_t index);
+
+// ---- trackers ----
+// The TrackData of the tracking loop running, nil when none.
+TrackData* GetCurrentTrackData();
+void SetCurrentTrackData(TrackData* data);
+// A routine that draws over a fresh update in exclusive-or (pen mode 10, grey pattern).
+using DrawingHook = void (*)(GrafPtr port);
+void SetDrawingHook(DrawingHook hook);
+DrawingHook GetDrawingHook();
+
+// ---- the core's modal flag: non-zero while a modal operation runs ----
+int16_t SetCoreModalFlag(int16_t on);  // the value before
+int16_t GetCoreModalFlag();
+
+// ---- layouts ----
+// Draws a layout layer of the port (flag 1 the background layer, 0 the layout template layer);
+// 0 when its drawing was stopped, else 1. The layouts install theirs; without one the layer's
+// list linked from the selection record is drawn once, skipped as the document hides it.
+using LayoutLayerDrawer = int16_t (*)(GrafPtr port, int16_t flag);
+void SetLayoutLayerDrawer(LayoutLayerDrawer drawer);
+int16_t DrawLayoutLayers(GrafPtr port, int16_t flag);
+// The window procedures of layout windows (creation flag 0x200) and layout template windows
+// (0x2000); the layouts install theirs, until then they pass everything on.
+using LayoutWindowProcedure = int32_t (*)(int16_t message, GrafPtr port, void* data);
+void SetLayoutWindowProcs(LayoutWindowProcedure layout, LayoutWindowProcedure layoutTemplate);
+int32_t LayoutWindowProc(int16_t message, GrafPtr port, void* data);
+int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data);
+
+// ---- rulers and grid ----
+void SetRulersShown(GrafPtr port, int16_t shown, int16_t flag);
+// Draws the window's grid when its grid settings show it; nothing yet.
+void DrawShownWindowGrid(GrafPtr port);
+
+// Back to the start of a run.
+void ResetCanvasWindowSeams();

@@ -1,0 +1,73 @@
+#pragma once
+// Drawing an object list: the page content of a canvas port (layout layers, page guides, the
+// objects back to front, the current element's overlay, the selection handles), the loop with its
+// visibility rules and its interruption by the user, the effect copies the kinds draw their
+// shadows and inline lines through, the coordinate helpers they draw with, invalidation and
+// refresh, and the deletion of objects and the disposal of whole lists.
+#include <cstdint>
+
+#include "model/page_coords.h"
+#include "objects/object_list.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "toolbox/pwml.h"
+
+// ---- process-wide state of the drawing loop ----
+// Called after every object drawn; a non-zero answer stops the drawing. Nil: none.
+using AfterObjectDrawCallback = int16_t (*)();
+void SetAfterObjectDrawCallback(AfterObjectDrawCallback callback);
+AfterObjectDrawCallback GetAfterObjectDrawCallback();
+// While set (the start), the first page drawing can be cut short by the user; both return the
+// value before.
+int16_t SetDrawInterruptible(int16_t on);
+int16_t GetDrawInterruptible();
+int16_t SetFirstDrawFlag(int16_t on);
+int16_t GetFirstDrawFlag();
+// The list DrawObjectList is walking; nil outside it.
+Handle GetListBeingDrawn();
+// Back to the start of a run.
+void ResetObjectDrawingState();
+
+// ---- drawing ----
+// 1 drawn to the end, 0 stopped or nothing to draw.
+int16_t DrawCanvasContent(GrafPtr port);
+// 1 when the loop ran to the end or was cut short by a waiting event; 0 when an object's draw
+// answered 0, the callback asked to stop or the user aborted.
+int16_t DrawObjectList(GrafPtr port, Handle list);
+// 0 without a DocRecord, else 1.
+int16_t DrawPageGuides(GrafPtr port);
+
+// ---- effect copies: the kind's routine draws a changed copy of the record ----
+// With recordFlag non-zero the data is the ObjectRecord; with 0 it is an ElementData whose record
+// is the copy for the length of the call.
+using EffectDrawRoutine = void (*)(GrafPtr port, void* data);
+void DrawShadowCopy(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
+void DrawPenShadowCopy(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
+void DrawInlineEffect(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
+void DrawObjectShadow(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
+
+// ---- shadowed bounds ----
+// Offsets in points.
+void AddShadowOffset(LRect* r, int32_t dh, int32_t dv);
+LRect* GetShadowedBounds(LRect* out, const ObjectRecord* record, const LRect* r);
+void InsetByHalfLineWidth(LRect* r, int32_t lineWidth);
+
+// ---- coordinates of the port being drawn ----
+void GetObjectLocalRect(const ObjectRecord* record, Point out[2]);
+void GetObjectRectF(const ObjectRecord* record, pwgdiplus::RectF* out);
+void GetLRectRectF(const LRect* r, pwgdiplus::RectF* out);
+
+// ---- invalidation and refresh ----
+void InvalObject(GrafPtr port, int16_t index);
+void RefreshWindowNow(GrafPtr port);
+
+// ---- deleting and disposing ----
+// The number of objects whose delete answered non-zero.
+int16_t DeleteObjects(GrafPtr port, Handle list, int16_t selectedOnly, int16_t keepFlags);
+void DeleteObjectAt(GrafPtr port, Handle list, int16_t index, int16_t word);
+// Disposes the list with every object and what it holds; unless keepClip the port (when given)
+// is clipped to nothing meanwhile and left with its clip wide open. Always 1.
+int16_t DisposeObjectList(GrafPtr port, Handle list, int16_t keepClip);
+// block: any block whose second 32-bit word is a list slot.
+int16_t DisposeTrackList(const void* block);
+// Adds the bytes the list holds, its sub-lists and data included.
+void GetObjectListMemorySize(GrafPtr port, Handle list, int32_t* total);
