@@ -148,30 +148,35 @@ TEST_F(DocumentServicesTest, WithoutStepsNothingCrashesAndTheChartsAreStillFreed
   SetDocumentServices({});
   pwfake::FakePortLayer ports;
   GrafPtr port = ports.NewPort();
-  const int32_t before = pwml_AllocatedHandleCount();
-  Handle doc = NewDocRecord();
-  SetCurrentDocRecord(doc);
-  WindowRecordOf(GetPortWindowRecord(port))->docRecord = pwbytes::ToSlot(doc);
+  // The first round may make tables that last the process; the second must give back all it took.
+  for (int round = 0; round < 2; ++round) {
+    const int32_t before = pwml_AllocatedHandleCount();
+    Handle doc = NewDocRecord();
+    SetCurrentDocRecord(doc);
+    WindowRecordOf(GetPortWindowRecord(port))->docRecord = pwbytes::ToSlot(doc);
 
-  // A data sheet without the data layer has no cell table, as when none could be made.
-  const int16_t first = AddSheet(nullptr, doc, 0);
-  const int16_t second = AddSheet(nullptr, doc, 0);
-  ASSERT_GT(first, 0);
-  EXPECT_EQ(FindSheet(doc, first)->dataLink, 0u);
-  EXPECT_NE(FindSheet(doc, first)->sheetData, 0u);
+    // A data sheet without the data layer has no cell table, as when none could be made.
+    const int16_t first = AddSheet(nullptr, doc, 0);
+    const int16_t second = AddSheet(nullptr, doc, 0);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(FindSheet(doc, first)->dataLink, 0u);
+    EXPECT_NE(FindSheet(doc, first)->sheetData, 0u);
 
-  // No change is tracked, and no chart holds a sheet back.
-  pwfake::RecordingDocBridge bridge;
-  EXPECT_EQ(bridge.NoteChangedColumns(first, 0, 3), kStatusOK);
-  EXPECT_EQ(InitDocChangeList(), kStatusOK);
-  EXPECT_EQ(CloseWindowOfKind(port, int16_t(-second), 0, 2), 1);
-  EXPECT_EQ(FindSheet(doc, second), nullptr);
+    // No change is tracked, and no chart holds a sheet back.
+    pwfake::RecordingDocBridge bridge;
+    EXPECT_EQ(bridge.NoteChangedColumns(first, 0, 3), kStatusOK);
+    EXPECT_EQ(InitDocChangeList(), kStatusOK);
+    EXPECT_EQ(CloseWindowOfKind(port, int16_t(-second), 0, 2), 1);
+    EXPECT_EQ(FindSheet(doc, second), nullptr);
 
-  // The charts' stores go with the list, as their entries name them.
-  AddTwoCharts(doc);
-  DisposeDocChartList(nullptr);
-  DisposeDocRecord(doc, 1, 0);
-  EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+    // The charts' stores go with the list, as their entries name them.
+    AddTwoCharts(doc);
+    DisposeDocChartList(nullptr);
+    DisposeDocRecord(doc, 1, 0);
+    if (round == 1) {
+      EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+    }
+  }
 }
 
 TEST_F(DocumentServicesTest, TheCurrentChartIsForgottenWhenItsDocumentChangesOrGoes) {
