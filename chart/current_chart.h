@@ -3,7 +3,6 @@
 // time. The chart selection fills it when a chart becomes current; the settings store reads and
 // writes through its store, type and record 1 copy. The current chart's id is kept by the core
 // (GetCurrentChartId), which forgets it when the current document changes.
-#include <cstddef>
 #include <cstdint>
 
 #include "objects/doc_chart_list.h"
