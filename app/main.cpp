@@ -5,8 +5,10 @@
 
 #include <QGuiApplication>
 
+#include "chart/document_chart_services.h"
 #include "core/core_startup.h"
 #include "core/version.h"
+#include "data/document_data_services.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
               pwml_CurrentHeapSize() / 1024);
   pwml_DisposeHandle(probe);
   InstallFontManager();
+  InstallDocumentDataServices();
+  InstallDocumentChartServices();
   InstallTranslationTextConverter();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {

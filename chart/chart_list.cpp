@@ -72,20 +72,18 @@ PWStatus LoadCurrentChart(int16_t chartId) {
 }  // namespace
 
 PWStatus SetCurrentChart(int16_t chartId) {
-  CurrentChartState& cc = CurrentChart();
-  if (chartId == cc.chartId) return kStatusOK;
-  cc.chartId = chartId;
+  if (chartId == GetCurrentChartId()) return kStatusOK;
+  SetCurrentChartId(chartId);
   const PWStatus status = LoadCurrentChart(chartId);
   // A half-loaded chart must not pass for the current one on the next call.
-  if (status != kStatusOK) cc.chartId = -1;
+  if (status != kStatusOK) SetCurrentChartId(-1);
   return status;
 }
 
 PWStatus SetCurrentChartOfCanvas(Handle docRecord, int16_t chartId) {
-  CurrentChartState& cc = CurrentChart();
-  if (docRecord == GetCurrentDocRecord() && chartId == cc.chartId) return kStatusOK;
+  if (docRecord == GetCurrentDocRecord() && chartId == GetCurrentChartId()) return kStatusOK;
   SetCurrentDocRecord(docRecord);
-  cc.chartId = -1;
+  SetCurrentChartId(-1);
   return SetCurrentChart(chartId);
 }
 
@@ -143,16 +141,16 @@ PWStatus ReadChartRecord1() {
 PWStatus ReadCurrentEntry() {
   CurrentChartState& cc = CurrentChart();
   if (!cc.chartList) return kStatusNoChartList;
-  return ReadEntry(cc.chartList, cc.chartId, &cc.entry);
+  return ReadEntry(cc.chartList, GetCurrentChartId(), &cc.entry);
 }
 
 PWStatus SetCurrentChartFrame(const LRect* frame) {
   CurrentChartState& cc = CurrentChart();
   ChartEntry entry{};
   if (!cc.chartList) return kStatusNoChartList;
-  if (PWStatus s = ReadEntry(cc.chartList, cc.chartId, &entry)) return s;
+  if (PWStatus s = ReadEntry(cc.chartList, GetCurrentChartId(), &entry)) return s;
   entry.frame = *frame;
-  if (PWStatus s = WriteEntry(cc.chartList, cc.chartId, entry)) return s;
+  if (PWStatus s = WriteEntry(cc.chartList, GetCurrentChartId(), entry)) return s;
   cc.entry = entry;
   ChartRecord record{};
   PWStatus s = GetChartRecord(1, 0, 0, &record, sizeof record);
@@ -195,7 +193,7 @@ PWStatus PlaceChartBox() {
 PWStatus FindChartRangeBlock() {
   CurrentChartState& cc = CurrentChart();
   if (!cc.dataRangeStore) return kStatusNoDataRangeStore;
-  const int32_t offset = KeyedStoreFind(cc.dataRangeStore, 0, int16_t(-cc.chartId));
+  const int32_t offset = KeyedStoreFind(cc.dataRangeStore, 0, int16_t(-GetCurrentChartId()));
   if (!offset) return KeyedStoreError ? KeyedStoreError : kStatusNotFound;
   cc.rangeBlock = offset;
   return kStatusOK;
@@ -262,7 +260,7 @@ PWStatus BuildRangeSummaryStore() {
   if (status == kStatusOK) {
     ChartEntry entry = cc.entry;
     entry.rangeSummary = pwbytes::ToSlot(summary);
-    status = cc.chartList ? WriteEntry(cc.chartList, cc.chartId, entry) : kStatusNoChartList;
+    status = cc.chartList ? WriteEntry(cc.chartList, GetCurrentChartId(), entry) : kStatusNoChartList;
     if (status == kStatusOK) cc.entry = entry;
   }
   if (status != kStatusOK) {
@@ -288,7 +286,7 @@ PWStatus DisposeChart(int16_t chartId, Handle list) {
   if ((store && cc.store == store) || (summary && cc.rangeSummary == summary)) {
     if (cc.store == store) cc.store = nullptr;
     if (cc.rangeSummary == summary) cc.rangeSummary = nullptr;
-    cc.chartId = -1;
+    SetCurrentChartId(-1);
   }
   if (IsValidHandle(store)) pwml_DisposeHandle(store);
   if (IsValidHandle(summary)) pwml_DisposeHandle(summary);

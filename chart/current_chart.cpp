@@ -1,9 +1,14 @@
 #include "chart/current_chart.h"
 
+#include "core/current_records.h"
+
 namespace {
 CurrentChartState gCurrentChart;
 }
 
 CurrentChartState& CurrentChart() { return gCurrentChart; }
 
-void ResetCurrentChart() { gCurrentChart = CurrentChartState{}; }
+void ResetCurrentChart() {
+  gCurrentChart = CurrentChartState{};
+  SetCurrentChartId(-1);
+}

@@ -4,10 +4,14 @@
 
 namespace {
 bool gMetric = false;
+int16_t gCurrentChartId = -1;
 }  // namespace
 
 bool GetMetricDefault() { return gMetric; }
 void SetMetricDefault(bool metric) { gMetric = metric; }
+
+int16_t GetCurrentChartId() { return gCurrentChartId; }
+void SetCurrentChartId(int16_t chartId) { gCurrentChartId = chartId; }
 
 void ResetCurrentRecords() {
   ResetStandbyVars();

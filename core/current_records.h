@@ -10,6 +10,12 @@
 // system information record's two-byte flag).
 bool GetMetricDefault();
 void SetMetricDefault(bool metric);
+// The chart the chart engine has loaded as its current one; -1 for none, which makes its next
+// selection load again. Kept here so that the core can forget it when the current document
+// changes or goes, without calling up into the engine.
+int16_t GetCurrentChartId();
+void SetCurrentChartId(int16_t chartId);
+
 // Back to the start values, for a fresh core: the stand-by record of core variables and the
 // metric default (a live record of core variables is left to the core teardown).
 void ResetCurrentRecords();

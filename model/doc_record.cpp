@@ -8,19 +8,16 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "chart/chart_list.h"
-#include "chart/current_chart.h"
 #include "core/current_records.h"
 #include "core/default_sheet_font.h"
 #include "core/dirty_units.h"
 #include "core/window_records.h"
-#include "data/changed_ranges.h"
 #include "core/keyed_store.h"
 #include "core/port_links.h"
 #include "core/utilities.h"
-#include "data/cell_table.h"
 #include "model/data_link.h"
 #include "model/document_bridge.h"
+#include "model/document_services.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -248,7 +245,7 @@ int16_t DisposeDocRecord(Handle doc, int16_t disposeAll, uint32_t keepMask) {
   }
   DisposeSlot(d->settingsStore);
   // Each chart's settings and summary stores hang on its entry; freeing the list alone leaks them.
-  if (Handle charts = H(d->chartList); IsValidHandle(charts)) DisposeChartList(charts);
+  DisposeDocChartList(H(d->chartList));
   d->chartList = 0;
   DisposeSlot(d->printRecord);
   DisposeSlot(d->printRecord2);
@@ -264,7 +261,7 @@ int16_t DisposeDocRecord(Handle doc, int16_t disposeAll, uint32_t keepMask) {
   DisposeSlot(d->customNames);
   pwml_HUnlock(doc);
   if (GetCurrentDocRecord() == doc) SetCurrentDocRecord(nullptr);
-  CurrentChart().chartId = -1;
+  SetCurrentChartId(-1);
   if (disposeAll) pwml_DisposeHandle(doc);
   return 1;
 }
@@ -440,11 +437,7 @@ int16_t AddSheet(GrafPtr port, Handle doc, int16_t kind) {
     s->sheetFlags = kSheetSeriesInColumns;
     copyFont(HighestSheet(d, sheets, index, [](const SheetEntry& e) { return IsDataSheet(e); }));
     SetRowHeight(s);
-    Handle table = NewKeyedStore(kKeyedStoreSparse);
-    if (table && (InitCellTable(table) != 0 || ResetCellTable(table, 1, 1) != 0)) {
-      pwml_DisposeHandle(table);
-      table = nullptr;
-    }
+    Handle table = NewDocCellTable();
     Handle data = pwml_NewHandle(0);
     s = SheetEntriesOf(doc) + index;
     s->dataLink = S(table);
@@ -956,7 +949,7 @@ int16_t CloseWindowOfKind(GrafPtr port, int16_t idWithSign, int32_t ref, int16_t
   const bool pageKind = kind == 0 || kind == 1 || kind == 5 || kind == 7;
   if (kind == 2 || kind == 3) {
     const int16_t successor = shown ? NextDataSheetId(doc, id, true) : int16_t(-1);
-    const int16_t status = NotifyChangedColumns(id, 0, 255);
+    const int16_t status = NotifyDocChangedColumns(id, 0, 255);
     if (status != 0 || DocRecordOf(doc)->sheetCount <= 1) {
       SetCurrentDocRecord(saved);
       return status;

@@ -6,7 +6,6 @@
 
 #include <QFile>
 
-#include "chart/current_chart.h"
 #include "core/alerts.h"
 #include "core/bridges.h"
 #include "core/current_records.h"
@@ -14,9 +13,9 @@
 #include "core/port_links.h"
 #include "core/resource_handles.h"
 #include "core/utilities.h"
-#include "data/changed_ranges.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
+#include "model/document_services.h"
 #include "objects/object_attributes.h"
 #include "objects/point_edit_mode.h"
 #include "platform/bytes.h"
@@ -172,7 +171,7 @@ int16_t PWDocumentBridge::Init(Handle record) {
     LoadSecondColorTable();
     // A missing table is tried again by the next bridge.
     gTablesLoaded = gDashTable && gSecondColorTable;
-    (void)InitDataChangeList();
+    (void)InitDocChangeList();
     InstallDefaultFontTables(GetPrefsHandle());
   }
   int16_t result;
@@ -210,7 +209,7 @@ int16_t PWDocumentBridge::DisposeDocRecord() {
 int16_t PWDocumentBridge::MakeCurrent() {
   if (!docRecord) return 0;
   if (GetCurrentDocRecord() != docRecord) {
-    CurrentChart().chartId = -1;
+    SetCurrentChartId(-1);
     SetCurrentDocRecord(docRecord);
   }
   return 1;
@@ -223,7 +222,7 @@ int16_t PWDocumentBridge::NewDocRecord() {
 }
 
 PWStatus PWDocumentBridge::NoteChangedColumns(int16_t sheetId, int16_t firstColumn, int16_t lastColumn) {
-  return ::NoteChangedColumns(sheetId, firstColumn, lastColumn);
+  return NoteDocChangedColumns(sheetId, firstColumn, lastColumn);
 }
 
 void PWDocumentBridge::SetDirtyFromDocument(int16_t flag) {

@@ -47,7 +47,7 @@ class ChartList : public ::testing::Test {
       return gFixture->Layout(chartId) ? kStatusOK : kStatusNotFound;
     };
     services_.getGatheredLayout = []() -> Handle {
-      return gFixture->Layout(CurrentChart().chartId);
+      return gFixture->Layout(GetCurrentChartId());
     };
     SetChartGatherServices(&services_);
   }
@@ -152,7 +152,7 @@ TEST_F(ChartList, SelectingTheCurrentChartAgainDoesNotReload) {
   EXPECT_EQ(CurrentChart().chartType, 2);
   EXPECT_EQ(gatherCalls_, 1);
   // Until the id is reset.
-  CurrentChart().chartId = -1;
+  SetCurrentChartId(-1);
   EXPECT_EQ(SetCurrentChart(1), kStatusOK);
   EXPECT_EQ(CurrentChart().chartType, 4);
   EXPECT_EQ(gatherCalls_, 2);
@@ -189,26 +189,26 @@ TEST_F(ChartList, AFailedSelectionLeavesNoChartCurrent) {
   // answers 0 on the half-loaded state.
   AddChart(3, {4, 0, {1}, -1});
   EXPECT_EQ(SetCurrentChart(3), kStatusAreaTooFewPoints);
-  EXPECT_EQ(CurrentChart().chartId, -1);
+  EXPECT_EQ(GetCurrentChartId(), -1);
   EXPECT_EQ(SetCurrentChart(3), kStatusAreaTooFewPoints);
   EXPECT_EQ(gatherCalls_, 2);
 
   // An id the list does not hold, then the chart added: the retry loads it.
   EXPECT_EQ(SetCurrentChart(5), kStatusNotFound);
-  EXPECT_EQ(CurrentChart().chartId, -1);
+  EXPECT_EQ(GetCurrentChartId(), -1);
   AddChart(5, {2, 0, {3}, -1});
   EXPECT_EQ(SetCurrentChart(5), kStatusOK);
-  EXPECT_EQ(CurrentChart().chartId, 5);
+  EXPECT_EQ(GetCurrentChartId(), 5);
 
   // No data-range store, no chart list.
   AddChart(6, {2, 0, {3}, -1});
   withoutDataRanges_ = true;
   EXPECT_EQ(SetCurrentChart(6), kStatusNoDataRangeStore);
-  EXPECT_EQ(CurrentChart().chartId, -1);
+  EXPECT_EQ(GetCurrentChartId(), -1);
   withoutDataRanges_ = false;
   SetCurrentDocRecord(nullptr);
   EXPECT_EQ(SetCurrentChart(6), kStatusNoChartList);
-  EXPECT_EQ(CurrentChart().chartId, -1);
+  EXPECT_EQ(GetCurrentChartId(), -1);
   SetCurrentDocRecord(doc_);
   EXPECT_EQ(SetCurrentChart(6), kStatusOK);
 }
@@ -296,7 +296,7 @@ TEST_F(ChartList, DisposeChartRemovesTheEntryAndItsStores) {
   EXPECT_EQ(DisposeChart(1), kStatusOK);
   EXPECT_EQ(KeyedStoreFind(List(), 0, 1), 0);
   // The engine does not keep the handles that went with it.
-  EXPECT_EQ(CurrentChart().chartId, -1);
+  EXPECT_EQ(GetCurrentChartId(), -1);
   EXPECT_EQ(CurrentChart().store, nullptr);
   EXPECT_EQ(CurrentChart().rangeSummary, nullptr);
   EXPECT_TRUE(DisposeChartByID(List(), 2));

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "chart/document_chart_services.h"
+#include "data/document_data_services.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
   });
   pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
   pwui::SetSoundHook([](const pwui::SoundRequest&) { return true; });
+
+  // The document records of every suite reach the data and chart layers as in the program.
+  InstallDocumentDataServices();
+  InstallDocumentChartServices();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);

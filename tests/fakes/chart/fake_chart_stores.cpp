@@ -44,7 +44,7 @@ FakeChartDocument::~FakeChartDocument() {
   DisposeChartList(GetDocRecordChartList(doc_));  // disposes the chart stores
   pwml_DisposeHandle(doc_);
   if (settingsStore) pwml_DisposeHandle(settingsStore);
-  CurrentChart().chartId = -1;
+  SetCurrentChartId(-1);
   gCharts = nullptr;
 }
 

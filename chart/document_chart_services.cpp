@@ -1,0 +1,14 @@
+#include "chart/document_chart_services.h"
+
+#include "chart/chart_list.h"
+#include "model/document_services.h"
+
+namespace {
+void DisposeListOfCharts(Handle list) { (void)DisposeChartList(list); }
+}  // namespace
+
+void InstallDocumentChartServices() {
+  DocumentServices services = GetDocumentServices();
+  services.disposeChartList = DisposeListOfCharts;
+  SetDocumentServices(services);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The chart engine's part of what a document record asks of the layers above the core: the
+// disposal of its chart list, which also drops the engine's hold on the charts' stores. The
+// program and the tests' start install it before the core starts.
+
+void InstallDocumentChartServices();
