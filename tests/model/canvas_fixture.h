@@ -55,10 +55,13 @@ class CanvasFixture : public ::testing::Test {
   void TearDown() override {
     SetObjectUndoRecorder(nullptr);
     for (GrafPtr port : ports_) {
+      // Both slots are cleared before the disposals, which may move the record.
       WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-      if (Handle list = FromSlot<char*>(w->objectList)) DisposeObjectList(list, nullptr);
-      if (Handle sel = FromSlot<char*>(w->selectionRecord)) pwml_DisposeHandle(sel);
+      Handle list = FromSlot<char*>(w->objectList);
+      Handle sel = FromSlot<char*>(w->selectionRecord);
       w->objectList = w->selectionRecord = 0;
+      if (list) DisposeObjectList(list, nullptr);
+      if (sel) pwml_DisposeHandle(sel);
     }
     for (Handle doc : docs_) pwml_DisposeHandle(doc);
     ResetCanvasState();
@@ -77,13 +80,15 @@ class CanvasFixture : public ::testing::Test {
     port->portRect = Rect{0, 0, 300, 400};
     Handle list = nullptr;
     EXPECT_EQ(NewObjectList(&list), 1);
+    Handle selection = pwml_NewHandleClear(kSelectionRecordSize);
+    // Taken after the allocations, which may move the record.
     WindowRecord* w = Record(port);
     w->zoomNumerator = w->zoomDenominator = 1;
     w->pagesDown = w->pagesAcross = 1;
     w->subViewRect = Rect{0, 0, 280, 380};
     w->contentRect = Rect{2, 2, 290, 390};
     w->objectList = ToSlot(list);
-    w->selectionRecord = ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
+    w->selectionRecord = ToSlot(selection);
     ports_.push_back(port);
     return port;
   }

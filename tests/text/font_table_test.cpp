@@ -70,9 +70,9 @@ class FontTableTest : public FontTest {
     FontTest::SetUp();
     gRemapped.clear();
     savedDefault_ = gDefaultFontNum;
-    WindowRecord* w = AttachWindowRecord(port_);
+    AttachWindowRecord(port_);
     ASSERT_EQ(NewObjectList(&list_), 1);
-    PutSlot(&w->objectList, list_);
+    PutSlot(&WindowRecordOf(GetPortWindowRecord(port_))->objectList, list_);
     doc_ = pwml_NewHandleClear(kDocRecordHeaderSize);
     pages_ = pwml_NewHandleClear(kPageEntrySize);
     auto* page = reinterpret_cast<PageEntry*>(*pages_);
