@@ -9,6 +9,7 @@
 #include "platform/messages/window_dc.h"
 #include "toolbox/gworld.h"
 #include "toolbox/memory.h"
+#include "toolbox/memory_manager.h"
 #include "toolbox/port_manager.h"
 #include "toolbox/qtbinding.h"
 
@@ -25,6 +26,9 @@ struct BitsOf {
   GrafPtr port = nullptr;
   bool loosePixMap = false;  // a pixel map of no port
   BitMap toolbox{};          // a Toolbox bit map, by value
+  // Bits in an unlocked block are found again through its handle whenever they are used.
+  Handle bitsOwner = nullptr;
+  ptrdiff_t bitsOffset = 0;
 };
 
 BitsOf ResolveBits(const BitMap* bits) {
@@ -32,7 +36,17 @@ BitsOf ResolveBits(const BitMap* bits) {
   if ((of.port = gPortMgr->FindPortOfBits(bits))) return of;
   std::memcpy(&of.toolbox, bits, sizeof(BitMap));
   of.loosePixMap = of.toolbox.rowBytes & kPixMapFlag;
+  if (!of.loosePixMap && gMemMgr) {
+    const uint8_t* base = pwbytes::FromSlot<uint8_t>(of.toolbox.baseAddr);
+    of.bitsOwner = gMemMgr->UnlockedHandleHolding(base, &of.bitsOffset);
+  }
   return of;
+}
+
+uint8_t* BaseOf(const BitsOf& bits) {
+  if (bits.bitsOwner)
+    return *bits.bitsOwner ? reinterpret_cast<uint8_t*>(*bits.bitsOwner) + bits.bitsOffset : nullptr;
+  return pwbytes::FromSlot<uint8_t>(bits.toolbox.baseAddr);
 }
 
 // One side of a copy.
@@ -43,7 +57,7 @@ struct BitsDC {
   HBITMAP monoBitmap = 0;
   HWND window = 0;
   Kind kind = kNothing;
-  BitMap toolboxBits{};
+  BitsOf toolboxBits;
   int width = 0, height = 0;
 };
 
@@ -56,15 +70,13 @@ DWORD RasterOperationOf(int16_t mode) {
   }
 }
 
-uint8_t* BaseOf(const BitMap& bits) { return pwbytes::FromSlot<uint8_t>(bits.baseAddr); }
-
 // A monochrome bitmap in a temporary context, filled from a Toolbox bit map.
-void LendToolboxBits(const BitMap& bits, BitsDC* side) {
-  const int w = bits.bounds.right - bits.bounds.left;
-  const int h = bits.bounds.bottom - bits.bounds.top;
+void LendToolboxBits(const BitsOf& bits, BitsDC* side) {
+  const int w = bits.toolbox.bounds.right - bits.toolbox.bounds.left;
+  const int h = bits.toolbox.bounds.bottom - bits.toolbox.bounds.top;
   const int rowBytes = ToolboxRowBytes(w);
   // The bits are the caller's memory: a bit map that is not there gives no context.
-  if (w <= 0 || h <= 0 || !bits.baseAddr ||
+  if (w <= 0 || h <= 0 || !bits.toolbox.baseAddr ||
       !pwlowmem::IsReadable(BaseOf(bits), size_t(rowBytes) * size_t(h)))
     return;
   const HDC dc = CreateCompatibleDC(pwgdi::ScreenDC());
@@ -129,11 +141,11 @@ BitsDC GetBitsDC(const BitsOf& bits) {
     return side;
   }
   if (bits.loosePixMap) return side;
-  LendToolboxBits(bits.toolbox, &side);
+  LendToolboxBits(bits, &side);
   return side;
 }
 
-void CopyMonoBitsBack(HBITMAP mono, const BitMap& bits, int w, int h) {
+void CopyMonoBitsBack(HBITMAP mono, const BitsOf& bits, int w, int h) {
   alignas(4) uint8_t describe[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 12] = {};
   auto* described = reinterpret_cast<BITMAPINFO*>(describe);
   described->bmiHeader.biSize = 40;

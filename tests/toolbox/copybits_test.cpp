@@ -110,19 +110,21 @@ TEST_F(CopyBitsTest, StretchingAndTheIgnoredMask) {
   pwml_DisposePtr(reinterpret_cast<Ptr>(bits));
 }
 
-TEST_F(CopyBitsTest, PointersIntoUnlockedBlocksAreReadBeforeAnythingMoves) {
-  // The Toolbox bit map record, the world's pixel map and both rectangles all lie in unlocked
-  // blocks that move at every allocation; only the bits themselves stay put. Scrambles alternate
-  // their direction, so each copy is tried from both phases.
+TEST_F(CopyBitsTest, PointersIntoUnlockedBlocksStayGoodThroughTheCopy) {
+  // The Toolbox bit map record, its bits, the world's pixel map and both rectangles all lie in
+  // unlocked blocks that move at every allocation; each pointer is good when the copy is called.
+  // Scrambles alternate their direction, so each copy is tried from both phases.
   pwtest::ScopedHeapScramble scramble;
   const Rect area{0, 0, 2, 10};
-  auto* bits = reinterpret_cast<uint8_t*>(pwml_NewPtrClear(4));
+  Handle bits = pwml_NewHandleClear(4);
   Handle record = pwml_NewHandleClear(Size(sizeof(BitMap) + sizeof(Rect)));
   ASSERT_TRUE(bits && record);
-  const auto map = [&] { return reinterpret_cast<const BitMap*>(*record); };
+  const auto map = [&] {
+    const BitMap value{pwbytes::ToSlot(*bits), 2, area};
+    std::memcpy(*record, &value, sizeof value);
+    return reinterpret_cast<const BitMap*>(*record);
+  };
   const auto rect = [&] { return reinterpret_cast<const Rect*>(*record + sizeof(BitMap)); };
-  const BitMap value{pwbytes::ToSlot(bits), 2, area};
-  std::memcpy(*record, &value, sizeof value);
   std::memcpy(*record + sizeof(BitMap), &area, sizeof area);
   GWorldPtr world = NewWorld(k32BGRAPixelFormat, area);
   const PixMapHandle pm = pwml_GetGWorldPixMap(world);
@@ -131,13 +133,14 @@ TEST_F(CopyBitsTest, PointersIntoUnlockedBlocksAreReadBeforeAnythingMoves) {
   for (int phase = 0; phase < 2; ++phase) {
     if (phase) shifts.push_back(pwml_NewHandle(8));
     // Into the bit map: the black pixel becomes the one set bit.
-    std::memset(bits, 0, 4);
+    std::memset(*bits, 0, 4);
     FillWorld32(world, 0xFFFFFF);
     SetPixel32(world, 3, 1, 0);
     pwml_CopyBits(reinterpret_cast<const BitMap*>(*pm), map(), &(*pm)->bounds, rect(), srcCopy,
                   nullptr);
-    EXPECT_EQ(bits[0] | bits[1] | bits[3], 0) << phase;
-    EXPECT_EQ(bits[2], 0x10) << phase;
+    const auto* got = reinterpret_cast<const uint8_t*>(*bits);
+    EXPECT_EQ(got[0] | got[1] | got[3], 0) << phase;
+    EXPECT_EQ(got[2], 0x10) << phase;
 
     // And back into a white world: only that pixel turns black.
     FillWorld32(world, 0xFFFFFF);
@@ -151,7 +154,7 @@ TEST_F(CopyBitsTest, PointersIntoUnlockedBlocksAreReadBeforeAnythingMoves) {
   }
   for (Handle h : shifts) pwml_DisposeHandle(h);
   pwml_DisposeHandle(record);
-  pwml_DisposePtr(reinterpret_cast<Ptr>(bits));
+  pwml_DisposeHandle(bits);
 }
 
 TEST_F(CopyBitsTest, ThePortBitsOfTheCurrentPortNameIt) {
