@@ -9,6 +9,7 @@
 #include "platform/messages/window_dc.h"
 #include "toolbox/gworld.h"
 #include "toolbox/memory.h"
+#include "toolbox/memory_manager.h"
 #include "toolbox/port_manager.h"
 #include "toolbox/qtbinding.h"
 
@@ -19,6 +20,35 @@ namespace {
 int ToolboxRowBytes(int width) { return ((width + 15) >> 4) << 1; }
 int DibRowBytes(int width) { return ((width + 31) >> 5) << 2; }
 
+// What a BitMap pointer names, read before anything can move memory: the caller's pointer may
+// be into a handle's block (a world's pixel map passed as *pixMapHandle), valid only until then.
+struct BitsOf {
+  GrafPtr port = nullptr;
+  bool loosePixMap = false;  // a pixel map of no port
+  BitMap toolbox{};          // a Toolbox bit map, by value
+  // Bits in an unlocked block are found again through its handle whenever they are used.
+  Handle bitsOwner = nullptr;
+  ptrdiff_t bitsOffset = 0;
+};
+
+BitsOf ResolveBits(const BitMap* bits) {
+  BitsOf of;
+  if ((of.port = gPortMgr->FindPortOfBits(bits))) return of;
+  std::memcpy(&of.toolbox, bits, sizeof(BitMap));
+  of.loosePixMap = of.toolbox.rowBytes & kPixMapFlag;
+  if (!of.loosePixMap && gMemMgr) {
+    const uint8_t* base = pwbytes::FromSlot<uint8_t>(of.toolbox.baseAddr);
+    of.bitsOwner = gMemMgr->UnlockedHandleHolding(base, &of.bitsOffset);
+  }
+  return of;
+}
+
+uint8_t* BaseOf(const BitsOf& bits) {
+  if (bits.bitsOwner)
+    return *bits.bitsOwner ? reinterpret_cast<uint8_t*>(*bits.bitsOwner) + bits.bitsOffset : nullptr;
+  return pwbytes::FromSlot<uint8_t>(bits.toolbox.baseAddr);
+}
+
 // One side of a copy.
 struct BitsDC {
   enum Kind { kNothing = 0, kWindowDC = 1, kTemporaryDC = 2 };
@@ -27,7 +57,7 @@ struct BitsDC {
   HBITMAP monoBitmap = 0;
   HWND window = 0;
   Kind kind = kNothing;
-  const BitMap* toolboxBits = nullptr;
+  BitsOf toolboxBits;
   int width = 0, height = 0;
 };
 
@@ -40,15 +70,13 @@ DWORD RasterOperationOf(int16_t mode) {
   }
 }
 
-uint8_t* BaseOf(const BitMap* bits) { return pwbytes::FromSlot<uint8_t>(bits->baseAddr); }
-
 // A monochrome bitmap in a temporary context, filled from a Toolbox bit map.
-void LendToolboxBits(const BitMap* bits, BitsDC* side) {
-  const int w = bits->bounds.right - bits->bounds.left;
-  const int h = bits->bounds.bottom - bits->bounds.top;
+void LendToolboxBits(const BitsOf& bits, BitsDC* side) {
+  const int w = bits.toolbox.bounds.right - bits.toolbox.bounds.left;
+  const int h = bits.toolbox.bounds.bottom - bits.toolbox.bounds.top;
   const int rowBytes = ToolboxRowBytes(w);
   // The bits are the caller's memory: a bit map that is not there gives no context.
-  if (w <= 0 || h <= 0 || !bits->baseAddr ||
+  if (w <= 0 || h <= 0 || !bits.toolbox.baseAddr ||
       !pwlowmem::IsReadable(BaseOf(bits), size_t(rowBytes) * size_t(h)))
     return;
   const HDC dc = CreateCompatibleDC(pwgdi::ScreenDC());
@@ -94,9 +122,9 @@ void LendToolboxBits(const BitMap* bits, BitsDC* side) {
   side->height = h;
 }
 
-BitsDC GetBitsDC(const BitMap* bits) {
+BitsDC GetBitsDC(const BitsOf& bits) {
   BitsDC side;
-  if (GrafPtr port = gPortMgr->FindPortOfBits(bits)) {
+  if (GrafPtr port = bits.port) {
     if (PWMLGWorld* world = gPortMgr->FindGWorld(port)) {
       side.dc = world->memoryDC;
     } else if (PWMLWindowPort* windowPort = gPortMgr->FindWindowPort(port)) {
@@ -112,12 +140,12 @@ BitsDC GetBitsDC(const BitMap* bits) {
     }
     return side;
   }
-  if (bits->rowBytes & kPixMapFlag) return side;  // a pixel map of no port
+  if (bits.loosePixMap) return side;
   LendToolboxBits(bits, &side);
   return side;
 }
 
-void CopyMonoBitsBack(HBITMAP mono, const BitMap* bits, int w, int h) {
+void CopyMonoBitsBack(HBITMAP mono, const BitsOf& bits, int w, int h) {
   alignas(4) uint8_t describe[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 12] = {};
   auto* described = reinterpret_cast<BITMAPINFO*>(describe);
   described->bmiHeader.biSize = 40;
@@ -184,15 +212,18 @@ void pwml_CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, co
                    int16_t mode, RgnHandle mask) {
   PWML_FORWARD_PORTS(CopyBits, src, dst, srcRect, dstRect, mode, mask);
   if (!gPortMgr || !src || !dst || !srcRect || !dstRect) return;
+  // Everything the pointers name is taken now: lending a side a context allocates.
+  const Rect s = *srcRect;
+  const Rect d = *dstRect;
   if (gPortMgr->pictureWorld) {
-    CopyIntoPicture(src, *srcRect, *dstRect);
+    CopyIntoPicture(src, s, d);
     return;
   }
   const DWORD rop = RasterOperationOf(mode);
-  BitsDC from = GetBitsDC(src);
-  BitsDC to = GetBitsDC(dst);
-  const Rect& s = *srcRect;
-  const Rect& d = *dstRect;
+  const BitsOf source = ResolveBits(src);
+  const BitsOf destination = ResolveBits(dst);
+  BitsDC from = GetBitsDC(source);
+  BitsDC to = GetBitsDC(destination);
   if (from.dc && to.dc)
     StretchBlt(to.dc, d.left, d.top, d.right - d.left, d.bottom - d.top, from.dc, s.left, s.top,
                s.right - s.left, s.bottom - s.top, rop);

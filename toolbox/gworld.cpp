@@ -60,7 +60,7 @@ OSErr PWMLGWorld::Refresh() {
   return noErr;
 }
 
-OSErr PWMLMakeGWorld(uint32_t pixelFormat, const Rect& bounds, PWMLGWorld** out) {
+OSErr PWMLMakeGWorld(uint32_t pixelFormat, Rect bounds, PWMLGWorld** out) {
   *out = nullptr;
   void* block = pwlowmem::ObjectHeap().Allocate(sizeof(PWMLGWorld));
   if (!block) return memFullErr;

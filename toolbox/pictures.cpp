@@ -329,17 +329,19 @@ using namespace pwml;
 PicHandle pwml_OpenPicture(const Rect* frame) {
   if (gPortsUseQuickTime) return reinterpret_cast<PicHandle>(gPortsQT.OpenPicture(frame));
   if (!gPortMgr || !frame) return nullptr;
+  // Taken before anything allocates: the frame may lie in a block that moves.
+  const Rect f = *frame;
   if (gPortMgr->pictureHandle) pwml_ClosePicture();
   Handle h = pwml_NewHandleClear(Size(kRecordingHandleSize));
   if (!h) return nullptr;
   pwml_HLock(h);
   auto* bytes = reinterpret_cast<uint8_t*>(*h);
-  pwbytes::PutU16BE(bytes + 2, uint16_t(frame->top));
-  pwbytes::PutU16BE(bytes + 4, uint16_t(frame->left));
-  pwbytes::PutU16BE(bytes + 6, uint16_t(frame->bottom));
-  pwbytes::PutU16BE(bytes + 8, uint16_t(frame->right));
+  pwbytes::PutU16BE(bytes + 2, uint16_t(f.top));
+  pwbytes::PutU16BE(bytes + 4, uint16_t(f.left));
+  pwbytes::PutU16BE(bytes + 6, uint16_t(f.bottom));
+  pwbytes::PutU16BE(bytes + 8, uint16_t(f.right));
   PWMLGWorld* world = nullptr;
-  if (PWMLMakeGWorld(k32BGRAPixelFormat, *frame, &world) != noErr) {
+  if (PWMLMakeGWorld(k32BGRAPixelFormat, f, &world) != noErr) {
     pwml_DisposeHandle(h);
     return nullptr;
   }
@@ -370,12 +372,16 @@ void pwml_ClosePicture() {
 
 void pwml_DrawPicture(PicHandle picture, const Rect* dst) {
   if (gPortsUseQuickTime) return gPortsQT.DrawPicture(reinterpret_cast<Handle>(picture), dst);
-  if (!gPortMgr || !gPortMgr->CurrentPort() || !dst) return;
+  if (!gPortMgr || !dst) return;
+  // Taken first: the rectangle may lie in a block (the picture's own frame among them) that the
+  // first current port or the drawing's buffers move.
+  const Rect to = *dst;
+  if (!gPortMgr->CurrentPort()) return;
   Handle h = reinterpret_cast<Handle>(picture);
   if (!IsValidHandle(h)) return;
   const SInt8 state = pwml_HGetState(h);
   pwml_HLock(h);
-  DrawPictureBytes(reinterpret_cast<const uint8_t*>(*h), size_t(pwml_GetHandleSize(h)), *dst,
+  DrawPictureBytes(reinterpret_cast<const uint8_t*>(*h), size_t(pwml_GetHandleSize(h)), to,
                    PWMLGetDrawingDC());
   pwml_HSetState(h, state);
 }

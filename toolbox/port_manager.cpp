@@ -263,7 +263,9 @@ PWMLWindowPort* PWMLPortMgr::FindPortOfWindow(HWND window) const {
 
 GrafPtr PWMLPortMgr::FindPortOfBits(const void* bits) {
   if (!bits) return nullptr;
-  if (GrafPtr current = CurrentPort(); current && bits == &current->portBits) return current;
+  // A default world not made yet has no bits anyone could name, and making it here would move
+  // the block a *pixMapHandle passed in points into.
+  if (current_ && bits == &current_->portBits) return current_;
   const auto pixMapAt = [bits](const CGrafPort& port) {
     const Handle h = HandleOf(port.portPixMap);
     return h && *h == bits;

@@ -124,8 +124,9 @@ int PWMLScreenCaps(int index);
 // The shared table of standard procedures every colour port points to (in low memory).
 CQDProcs* PWMLStdProcs();
 
-// Worlds, as the port manager makes and deletes them.
-OSErr PWMLMakeGWorld(uint32_t pixelFormat, const Rect& bounds, PWMLGWorld** out);
+// Worlds, as the port manager makes and deletes them. The bounds come by value: a caller's
+// rectangle may lie in a block that making the port's handles moves.
+OSErr PWMLMakeGWorld(uint32_t pixelFormat, Rect bounds, PWMLGWorld** out);
 // Deleting gives back the contexts, the bitmap and the port's handles, then the record.
 void PWMLReleaseGWorld(PWMLGWorld* world);  // all but the record, which is left zeroed
 void PWMLDeleteGWorld(PWMLGWorld* world);

@@ -153,8 +153,11 @@ void pwml_CloseCPort(CGrafPtr port) { PWML_FORWARD_PORTS(CloseCPort, port); }
 
 void pwml_SetPortBits(const BitMap* bits) {
   PWML_FORWARD_PORTS(SetPortBits, bits);
-  if (!bits || !gPortMgr || !gPortMgr->CurrentPort()) return;
-  std::memcpy(&gPortMgr->CurrentPort()->portBits, bits, sizeof(BitMap));
+  if (!bits || !gPortMgr) return;
+  // Copied first: making the default world on first need moves a *pixMapHandle passed in.
+  BitMap copy;
+  std::memcpy(&copy, bits, sizeof(BitMap));
+  if (GrafPtr port = gPortMgr->CurrentPort()) std::memcpy(&port->portBits, &copy, sizeof(BitMap));
 }
 
 void pwml_SizeWindow(WindowPtr window, int16_t width, int16_t height, Boolean update) {

@@ -1,5 +1,8 @@
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/window_dc.h"
+#include "tests/support/heap_scramble.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 
 namespace {
@@ -105,6 +108,53 @@ TEST_F(CopyBitsTest, StretchingAndTheIgnoredMask) {
   EXPECT_EQ(Pixel32(dst, 1, 1), 0u);
   EXPECT_EQ(Pixel32(dst, 2, 1), 0xFFFFFFu);
   pwml_DisposePtr(reinterpret_cast<Ptr>(bits));
+}
+
+TEST_F(CopyBitsTest, PointersIntoUnlockedBlocksStayGoodThroughTheCopy) {
+  // The Toolbox bit map record, its bits, the world's pixel map and both rectangles all lie in
+  // unlocked blocks that move at every allocation; each pointer is good when the copy is called.
+  // Scrambles alternate their direction, so each copy is tried from both phases.
+  pwtest::ScopedHeapScramble scramble;
+  const Rect area{0, 0, 2, 10};
+  Handle bits = pwml_NewHandleClear(4);
+  Handle record = pwml_NewHandleClear(Size(sizeof(BitMap) + sizeof(Rect)));
+  ASSERT_TRUE(bits && record);
+  const auto map = [&] {
+    const BitMap value{pwbytes::ToSlot(*bits), 2, area};
+    std::memcpy(*record, &value, sizeof value);
+    return reinterpret_cast<const BitMap*>(*record);
+  };
+  const auto rect = [&] { return reinterpret_cast<const Rect*>(*record + sizeof(BitMap)); };
+  std::memcpy(*record + sizeof(BitMap), &area, sizeof area);
+  GWorldPtr world = NewWorld(k32BGRAPixelFormat, area);
+  const PixMapHandle pm = pwml_GetGWorldPixMap(world);
+  std::vector<Handle> shifts;
+
+  for (int phase = 0; phase < 2; ++phase) {
+    if (phase) shifts.push_back(pwml_NewHandle(8));
+    // Into the bit map: the black pixel becomes the one set bit.
+    std::memset(*bits, 0, 4);
+    FillWorld32(world, 0xFFFFFF);
+    SetPixel32(world, 3, 1, 0);
+    pwml_CopyBits(reinterpret_cast<const BitMap*>(*pm), map(), &(*pm)->bounds, rect(), srcCopy,
+                  nullptr);
+    const auto* got = reinterpret_cast<const uint8_t*>(*bits);
+    EXPECT_EQ(got[0] | got[1] | got[3], 0) << phase;
+    EXPECT_EQ(got[2], 0x10) << phase;
+
+    // And back into a white world: only that pixel turns black.
+    FillWorld32(world, 0xFFFFFF);
+    if (phase) shifts.push_back(pwml_NewHandle(8));
+    pwml_CopyBits(map(), reinterpret_cast<const BitMap*>(*pm), rect(), &(*pm)->bounds, srcCopy,
+                  nullptr);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(Pixel32(world, x, y), x == 3 && y == 1 ? 0u : 0xFFFFFFu)
+            << phase << ": " << x << "," << y;
+  }
+  for (Handle h : shifts) pwml_DisposeHandle(h);
+  pwml_DisposeHandle(record);
+  pwml_DisposeHandle(bits);
 }
 
 TEST_F(CopyBitsTest, ThePortBitsOfTheCurrentPortNameIt) {

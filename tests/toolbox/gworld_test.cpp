@@ -1,5 +1,8 @@
+#include <array>
+
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
+#include "tests/support/heap_scramble.h"
 #include "tests/support/packed.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/diagnostics.h"
@@ -116,6 +119,35 @@ TEST_F(Worlds, ColourTablesOfIndexedWorlds) {
   GWorldPtr direct = NewWorld(16, Rect{0, 0, 4, 4});
   EXPECT_EQ(GetDIBColorTable(DCOf(direct), 0, 256, table), 0u);
   EXPECT_EQ(pwbytes::GetU16LE(pwbytes::FromSlot<uint8_t>(PixMapOf(direct)->baseAddr)), 0x7FFF);
+}
+
+TEST_F(Worlds, ArgumentsInUnlockedBlocksAreTakenBeforeAnythingMoves) {
+  // Every allocation moves every unlocked block; a pixel map passed as *pixMapHandle is good only
+  // when the call is made. Scrambles alternate their direction, so each call runs in both phases.
+  pwtest::ScopedHeapScramble scramble;
+  const Rect bounds{10, 20, 13, 25};
+  const auto corners = [](const Rect& r) {
+    return std::array<int, 4>{r.top, r.left, r.bottom, r.right};
+  };
+  for (int phase = 0; phase < 2; ++phase) {
+    pwtest::RestartToolbox();
+    GWorldPtr model = NewWorld(k32BGRAPixelFormat, bounds);
+    const PixMapHandle pm = pwml_GetGWorldPixMap(model);
+    if (phase) pwml_NewHandle(8);
+    // No port is current yet: the default world is made on the way.
+    pwml_SetPortBits(reinterpret_cast<const BitMap*>(*pm));
+    GrafPtr current = nullptr;
+    pwml_GetPort(&current);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(corners(current->portBits.bounds), corners(bounds)) << phase;
+    EXPECT_EQ(pwtest::Val(current->portBits.baseAddr), pwtest::Val((*pm)->baseAddr)) << phase;
+
+    // A world of another's pixel map bounds: making its port's handles moves that pixel map.
+    GWorldPtr copy = nullptr;
+    ASSERT_EQ(pwml_QTNewGWorld(&copy, k32BGRAPixelFormat, &(*pm)->bounds, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(corners(PixMapOf(copy)->bounds), corners(bounds)) << phase;
+    EXPECT_EQ(Pixel32(copy, 4, 2), 0xFFFFFFu) << phase;
+  }
 }
 
 TEST_F(Worlds, FailuresOfCreation) {

@@ -8,6 +8,7 @@
 
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/heap_scramble.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/diagnostics.h"
 #include "toolbox/pwml.h"
@@ -230,6 +231,40 @@ TEST_F(Pictures, CopyBitsWhileRecordingLandsInThePicture) {
   EXPECT_EQ(Pixel32(canvas, 0, 0), 0xFFFFFFu);
   EXPECT_EQ(Pixel32(canvas, 5, 2), 0x00FF00u);
   pwml_KillPicture(pic);
+}
+
+TEST_F(Pictures, FramesInUnlockedBlocksAreTakenBeforeAnythingMoves) {
+  // Every allocation moves every unlocked block; a rectangle in one is good only when the call is
+  // made. Scrambles alternate their direction, so each call runs in both phases.
+  pwtest::ScopedHeapScramble scramble;
+  const Rect frame{0, 0, 4, 6};
+  for (int phase = 0; phase < 2; ++phase) {
+    Handle rect = pwml_NewHandle(Size(sizeof(Rect)));
+    ASSERT_NE(rect, nullptr);
+    std::memcpy(*rect, &frame, sizeof frame);
+    const auto frameIn = [&] { return reinterpret_cast<const Rect*>(*rect); };
+    const GWorldPtr source = NewWorld(k32BGRAPixelFormat, frame);
+    qdtest::FillWorld32(source, 0x00FF00);
+    if (phase) pwml_NewHandle(8);
+    PicHandle pic = pwml_OpenPicture(frameIn());
+    ASSERT_NE(pic, nullptr);
+    const std::vector<uint8_t> head = BytesOf(pic);
+    EXPECT_EQ(pwbytes::GetU16BE(&head[6]), 4) << phase;
+    EXPECT_EQ(pwbytes::GetU16BE(&head[8]), 6) << phase;
+    const Rect all{0, 0, 4, 6};
+    pwml_CopyBits(reinterpret_cast<const BitMap*>(qdtest::PixMapOf(source)),
+                  reinterpret_cast<const BitMap*>(qdtest::PixMapOf(source)), &all, &all, srcXor,
+                  nullptr);
+    pwml_ClosePicture();
+    // Drawn through a frame in a block: the drawing's buffers move it.
+    const GWorldPtr canvas = Canvas(4, 6);
+    if (phase) pwml_NewHandle(8);
+    pwml_DrawPicture(pic, frameIn());
+    EXPECT_EQ(Pixel32(canvas, 0, 0), 0x00FF00u) << phase;
+    EXPECT_EQ(Pixel32(canvas, 5, 3), 0x00FF00u) << phase;
+    pwml_KillPicture(pic);
+    pwml_DisposeHandle(rect);
+  }
 }
 
 TEST_F(Pictures, FrameShapes) {
