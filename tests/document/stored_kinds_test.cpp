@@ -177,6 +177,19 @@ std::vector<Row> Rows() {
                   {{0, 2}, {2, 4}, {6, 2, 4}, {14, 4}, {18, 4}, {54, 4}, {58, 2}, {60, 2},
                    {62, 2, 2}},
                   {}});
+  // Version 34 and below: the low byte of each object's 32-bit value at 52 is cleared, and the
+  // last word of an old sheet entry is cleared rather than converted.
+  for (Row r : std::vector<Row>(rows)) {
+    if (r.name == "object list") {
+      r.name += ", version 34", r.version = 34, r.zeroed.push_back({24 + 52, 1});
+      rows.push_back(r);
+    } else if (r.name == "document record, old") {
+      r.name += ", version 34", r.version = 34;
+      r.fields.pop_back();
+      r.zeroed.push_back({1868 + 1132, 2});
+      rows.push_back(r);
+    }
+  }
   rows.push_back({"colour set", 29, 50, 0, 256, {{0, 2, 128}}, {}});
   rows.push_back({"colour set, old", 29, 40, 0, 256, {{0, 2, 128}}, {}});
   return rows;
