@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/alerts.h"
 #include "document/byte_order_templates.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
@@ -229,11 +230,23 @@ TEST_F(ByteOrderService, DispatchSelectors) {
   End();
 }
 
+std::vector<std::pair<int16_t, int32_t>> gReports;
+void Collect(int16_t context, int32_t code) { gReports.push_back({context, code}); }
+
 TEST_F(ByteOrderService, LayoutRecordsThatFailAreReported) {
+  gReports.clear();
+  SetErrorMessageSink(&Collect);
   Bytes b = Seq(8);
   EXPECT_EQ(SwapRecordOfKind(3, b.data(), 8), 1);
+  EXPECT_TRUE(gReports.empty());
   EXPECT_EQ(SwapRecordOfKind(9, b.data(), 8), 0);
   EXPECT_EQ(b, Seq(8));
+  // Kind 0 is template -151 (308 bytes): twenty bytes leave a ragged second item.
+  Bytes ragged = Seq(20);
+  EXPECT_EQ(SwapRecordOfKind(0, ragged.data(), 20), 1);
+  EXPECT_EQ(ragged[0], 2);
+  SetErrorMessageSink(nullptr);
+  EXPECT_EQ(gReports, (std::vector<std::pair<int16_t, int32_t>>{{51, 0}}));
   EXPECT_EQ(State().templateIndex, nullptr);
 }
 
