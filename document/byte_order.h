@@ -74,6 +74,7 @@ int32_t ResourceTemplateSize(int32_t templateId, int32_t length, int16_t version
 int16_t SwapByResourceTemplate(void* data, int32_t length, int32_t templateId, int16_t version);
 int16_t SwapTemplateFields(void* data, int32_t length, int32_t templateId, int16_t version);
 int16_t SwapBlockHeader(void* header, int16_t version);
+// Brackets itself with a begin and an end, which allocate: data inside a handle must be locked.
 int16_t SwapRecordOfKind(int16_t kind, void* data, int32_t length);
 
 // One chart settings record by a plain template id (the layouts of ids -253 to -263 are the
