@@ -432,13 +432,14 @@ TEST_F(CanvasTest, FinishingAReadLinksPagesToTheBackgroundPage) {
   Handle list = pwml_NewHandleClear(n * kPageEntrySize);
   std::vector<Handle> selections;
   for (int16_t i = 0; i < n; ++i) {
+    Handle sel = pwml_NewHandleClear(kSelectionRecordSize);
+    pwbytes::PutU32LE(*sel + 152, pages[i].linkedWindow);
+    pwbytes::PutU32LE(*sel + 156, uint32_t(pages[i].linkedId));
+    // Taken after the allocation, which may move the list.
     PageEntry& e = reinterpret_cast<PageEntry*>(*list)[i];
     e.pageId = pages[i].id;
     e.pageFlags = pages[i].flags;
     e.windowRecord = i == 0 ? 0x5000 : 0;
-    Handle sel = pwml_NewHandleClear(kSelectionRecordSize);
-    pwbytes::PutU32LE(*sel + 152, pages[i].linkedWindow);
-    pwbytes::PutU32LE(*sel + 156, uint32_t(pages[i].linkedId));
     e.selectionRecord = ToSlot(sel);
     selections.push_back(sel);
   }

@@ -88,8 +88,10 @@ class CanvasWindowTest : public ::testing::Test {
   }
   // A port showing the page's own window record, closed with message 61.
   int32_t ClosePageWindow(const PageEntry& page) {
+    // Read before the port is made: the page may lie in a block that moves.
+    const uint32_t record = page.windowRecord;
     GrafPtr port = PortWithoutRecord();
-    SetPortWindowRecord(port, FromSlot<char*>(page.windowRecord));
+    SetPortWindowRecord(port, FromSlot<char*>(record));
     return CallWindowProc(port, 61, nullptr);
   }
 

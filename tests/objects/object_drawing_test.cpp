@@ -632,22 +632,23 @@ TEST_F(ObjectDeletionTest, RefreshSendsTheUpdateUnlessThePaletteIsBeingDone) {
   gUpdates = 0;
   GrafPtr saved = nullptr;
   pwml_GetPort(&saved);
-  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
   Handle doc = pwfake::NewFakeDocRecord(nullptr);
-  w->docRecord = ToSlot(doc);
+  // The record is looked up again after each call that may move it.
+  auto record = [this] { return WindowRecordOf(GetPortWindowRecord(port_)); };
+  record()->docRecord = ToSlot(doc);
   RefreshWindowNow(port_);
   EXPECT_EQ(gUpdates, 0) << "no window procedure";
-  w->windowProc = WindowProcId(CountingWindowProc);
+  record()->windowProc = WindowProcId(CountingWindowProc);
   RefreshWindowNow(port_);
   EXPECT_EQ(gUpdates, 1);
   DocRecordOf(doc)->displayRecord = 1;
   RefreshWindowNow(port_);
   EXPECT_EQ(gUpdates, 1);
-  w->flags |= kWindowFeedbackFlag;
+  record()->flags |= kWindowFeedbackFlag;
   RefreshWindowNow(port_);
   EXPECT_EQ(gUpdates, 2);
-  w->docRecord = 0;
-  w->windowProc = 0;
+  record()->docRecord = 0;
+  record()->windowProc = 0;
   pwml_DisposeHandle(doc);
   pwml_MacSetPort(saved);
 }
