@@ -7,6 +7,7 @@
 
 #include "core/core_startup.h"
 #include "core/version.h"
+#include "data/data_bridge_ops.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   pwml_DisposeHandle(probe);
   InstallFontManager();
   InstallTranslationTextConverter();
+  InstallDataBridgeServices();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
