@@ -15,7 +15,10 @@ FakeDataGrid::~FakeDataGrid() {
 }
 
 FakeDataGrid::Sheet& FakeDataGrid::AddSheet(int16_t id, std::u16string name) {
-  sheets.push_back(Sheet{id, std::move(name)});
+  Sheet s;
+  s.id = id;
+  s.name = std::move(name);
+  sheets.push_back(std::move(s));
   return sheets.back();
 }
 
