@@ -168,6 +168,7 @@ int FakeDataGrid::GetCellRecord(int sheet, int32_t column, int32_t row, CellReco
 int FakeDataGrid::SetCellRecord(int sheet, int32_t column, int32_t row, const CellRecord& cell) {
   Sheet* s = At(sheet);
   if (!s || row < 0 || column < 0 || row >= s->rows || column >= s->columns) return 1;
+  if (cellWritesFail) return 1;
   if (cell.flags == 0)
     s->cells.erase({row, column});
   else

@@ -78,6 +78,7 @@ class FakeDataGrid : public PWDataGrid {
   int writeFailsAt = -1;   // the number of the one typed write that fails; -1 none
   int writes = 0;
   int selectFailsAt = -1;  // likewise for SelectRange
+  bool cellWritesFail = false;  // SetCellRecord finds no cell object
   bool refuseSheetChange = false;
   bool chartUsesCells = false, answerNo = false;
   std::vector<RECT> selection;
