@@ -1,6 +1,7 @@
 #include "data/data_bridge_ops.h"
 
 #include "core/sorting.h"
+#include "data/data_changed_seam.h"
 #include "data/range_commands.h"
 #include "data/sort_cell_rows.h"
 #include "model/data_link.h"
@@ -23,7 +24,7 @@ bool SortSheetRange(int16_t sheetId, const CellRect& range, const int16_t keys[3
   return sorted;
 }
 
-const DataBridgeServices kServices{SortSheetRange, nullptr};
+const DataBridgeServices kServices{SortSheetRange, DataChangedStep_seam};
 
 }  // namespace
 

@@ -119,7 +119,8 @@ class PWDataBridge {
 };
 
 // The base operations that need the cell tables and the data manager, which lie above the core;
-// the data layer installs them at start-up. Without them a sort fails and DataChanged answers 0.
+// the data layer installs them at start-up. Without them a sort fails and DataChanged does
+// nothing and answers 0.
 struct DataBridgeServices {
   bool (*sortRange)(int16_t sheetId, const CellRect& range, const int16_t keys[3],
                     const int16_t orders[3]);
