@@ -184,7 +184,12 @@ int32_t DataLinkGetCellLocale(Handle link, int32_t row, int32_t column) {
 
 PWStatus DataLinkSetColumnFormula(Handle link, int32_t column, Handle formula) {
   const Resolved r = Resolve(link);
-  return r.status ? kStatusOK : r.bridge->SetColumnFormula(r.index, column, formula);
+  if (r.status) {
+    // The quiet 0 tells the caller the handle was taken; it is, and dropped, so nothing leaks.
+    if (formula) pwml_DisposeHandle(formula);
+    return kStatusOK;
+  }
+  return r.bridge->SetColumnFormula(r.index, column, formula);
 }
 
 PWStatus DataLinkClearCells(Handle link, int32_t top, int32_t bottom, int32_t left, int32_t right,

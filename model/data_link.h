@@ -148,8 +148,8 @@ LPoint DataLinkGetMaxExtent(Handle link);
 // The same with the resolution status, for callers that pass it up.
 PWStatus DataLinkGetUsedExtent(Handle link, int32_t* lastRow, int32_t* lastColumn);
 PWStatus DataLinkGetMaxExtent(Handle link, int32_t* lastRow, int32_t* lastColumn);
-// Quiet: nil, 0 and 0 when the link cannot be resolved. The formula comes back as a new handle,
-// a copy that the caller owns.
+// Quiet: nil, 0 and 0 when the link cannot be resolved (the formula given is then disposed, as
+// a 0 says it was taken). The formula comes back as a new handle, a copy that the caller owns.
 Handle DataLinkGetColumnFormula(Handle link, int32_t column);
 int32_t DataLinkGetCellLocale(Handle link, int32_t row, int32_t column);
 PWStatus DataLinkSetColumnFormula(Handle link, int32_t column, Handle formula);

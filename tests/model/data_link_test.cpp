@@ -130,7 +130,7 @@ TEST_F(DataLinkTest, UnresolvedLinksAnswerTheirStatusAndTheQuietOnesZero) {
       {"clear", [](Handle l) { return DataLinkClearCells(l, 0, 1, 0, 1, 0); }, false},
       {"formula", [](Handle l) { return PWStatus(DataLinkGetColumnFormula(l, 0) != nullptr); }, true},
       {"locale", [](Handle l) { return PWStatus(DataLinkGetCellLocale(l, 0, 0)); }, true},
-      {"set formula", [](Handle l) { return DataLinkSetColumnFormula(l, 0, nullptr); }, true},
+      {"set formula", [](Handle l) { return DataLinkSetColumnFormula(l, 0, pwml_NewHandle(2)); }, true},
   };
   Handle noBridge = NewDataLink(nullptr, doc_, 1);
   Handle otherType = NewDataLink(&bridge_, doc_, 1);
