@@ -345,6 +345,8 @@ TEST_F(FormulaInterpreterTest, DefinitionsInEvaluationMode) {
     // Running again replaces the values the definitions hold.
     EXPECT_EQ(RunFormulaCode(code, nullptr, list.handle, sheet_.id(), -1, false), kStatusOK);
     for (int32_t i = 0; i < 3; ++i) {
+      // Read anew each time: the run and each disposal may move the list.
+      idents = reinterpret_cast<const FormulaIdent*>(*list.handle);
       Handle h = pwbytes::FromSlot<char*>(idents[i].valueHandle);
       if (h) pwml_DisposeHandle(h);
     }
