@@ -8,6 +8,7 @@
 #include "chart/document_chart_services.h"
 #include "core/core_startup.h"
 #include "core/version.h"
+#include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallTranslationTextConverter();
+  InstallDataBridgeServices();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

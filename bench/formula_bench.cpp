@@ -8,7 +8,6 @@
 #include "model/data_link.h"
 #include "model/front_sheet.h"
 #include "platform/bytes.h"
-#include "platform/registry/registry.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -23,30 +22,48 @@ class GridSheet : public PWDataBridge {
       cells_[Index(r, 2)].SetNumber(r);
     }
   }
-  void GetUsedExtent(int16_t, int32_t* lastRow, int32_t* lastColumn) override {
-    *lastRow = rows_ - 1;
-    *lastColumn = kColumns - 1;
+  PWStatus GetSheetExtent(int16_t, CellRect* range) override {
+    *range = {0, 0, rows_ - 1, kColumns - 1};
+    return kStatusOK;
   }
-  void GetMaxExtent(int16_t, int32_t* lastRow, int32_t* lastColumn) override {
-    *lastRow = 31999;
-    *lastColumn = 254;
+  PWStatus GetMaxExtent(int16_t, CellRect* range) override {
+    *range = {0, 0, 31999, 254};
+    return kStatusOK;
   }
-  PWStatus GetCellText(int16_t, CellRecord* cell, int32_t row, int32_t column) override {
-    if (!Inside(row, column) || !cells_[Index(row, column)].flags) return 1;
+  PWStatus GetCellRecord(int16_t, int32_t row, int32_t column, CellRecord* cell) override {
+    if (!Inside(row, column) || !cells_[Index(row, column)].flags) return kStatusNoCellValue;
     *cell = cells_[Index(row, column)];
     return kStatusOK;
   }
-  PWStatus SetCellValue(int16_t, const CellRecord& cell, int32_t row, int32_t column) override {
+  PWStatus SetCellRecord(int16_t, int32_t row, int32_t column, const CellRecord& cell) override {
     if (!Inside(row, column)) return kStatusCellOutsideTable;
     cells_[Index(row, column)] = cell;
     return kStatusOK;
   }
-  PWStatus GetRange(int16_t, uint16_t, CellRect* rect) override {
-    *rect = {0, 0, rows_ - 1, kColumns - 1};
+  int32_t GetUsedRange(int16_t, uint16_t, CellRect* range) override {
+    range->bottom = rows_ - 1;
+    range->right = kColumns - 1;
+    return 1;
+  }
+  PWStatus EnsureSheetSize(int16_t, const CellRect&) override { return kStatusOK; }
+  bool ClearCells(int16_t, int32_t, int32_t, int32_t, int32_t, bool) override { return true; }
+  Handle GetColumnFormula(int16_t, int32_t) override { return nullptr; }
+  PWStatus SetColumnFormula(int16_t, int32_t, Handle) override { return 1; }
+  PWStatus GetSheetName(int16_t, char16_t* buffer, int32_t) override {
+    buffer[0] = 0;
     return kStatusOK;
   }
-  PWStatus SetExtent(int16_t, const CellRect&) override { return kStatusOK; }
-  PWStatus ClearRange(int16_t, const CellRect&, int16_t) override { return kStatusOK; }
+  int32_t GetCellLocale(int16_t, int32_t, int32_t) override { return 0; }
+  int16_t NewDataSheet() override { return 0; }
+  PWStatus MakeSheetCurrent(int16_t) override { return kStatusOK; }
+  bool GetSeriesInColumns() override { return true; }
+  SheetEntry* SetSeriesInColumns(int16_t, bool) override { return nullptr; }
+  PWStatus BindSheet(int16_t, int16_t, const char16_t*) override { return kStatusOK; }
+  bool IsCellSelected(int32_t, int32_t) override { return false; }
+  int32_t GetFirstSelectedRange(CellRect*) override { return 0; }
+  int32_t GetNextSelectedRange(CellRect*) override { return 0; }
+  PWStatus SelectAllUsedCells(int16_t) override { return kStatusOK; }
+  PWStatus SelectRanges(int16_t, Handle) override { return kStatusOK; }
 
  private:
   bool Inside(int32_t r, int32_t c) const { return r >= 0 && r < rows_ && c >= 0 && c < kColumns; }
@@ -61,9 +78,7 @@ void RunColumnFormula(benchmark::State& state) {
   pwml_Initialize(1);
   {
     GridSheet sheet(int32_t(state.range(0)));
-    const uint32_t id = pwregistry::Register(pwregistry::Kind::Object,
-                                             static_cast<PWDataBridge*>(&sheet));
-    gLink = NewDataLink(1, id);
+    gLink = NewDataLink(&sheet, nullptr, 1);
     DocumentSheetServices services{};
     services.findSheet = [](int16_t sheetId, SheetSummary* entry) {
       if (sheetId != 1) return false;
@@ -85,7 +100,6 @@ void RunColumnFormula(benchmark::State& state) {
     pwml_DisposeHandle(code);
     SetDocumentSheetServices(nullptr);
     pwml_DisposeHandle(gLink);
-    pwregistry::Unregister(id);
   }
   pwml_Terminate();
 }

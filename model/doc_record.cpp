@@ -402,7 +402,10 @@ int16_t AddDataSheet(uint32_t bridgeIdOrNil, Handle doc, bool noLink) {
   SheetEntry* s = SheetEntriesOf(doc) + index;
   const int16_t id = s->sheetId;
   if (!noLink) {
-    Handle link = NewDataLink(id, bridgeIdOrNil);
+    Handle link = NewDataLink(
+        bridgeIdOrNil ? pwregistry::LookupAs<PWDataBridge>(bridgeIdOrNil, pwregistry::Kind::Object)
+                      : nullptr,
+        doc, id);
     Handle data = pwml_NewHandle(0);
     s = SheetEntriesOf(doc) + index;
     s->dataLink = S(link);
@@ -574,6 +577,22 @@ int16_t NextDataSheetId(Handle doc, int16_t id, bool searchBack) {
     for (int16_t i = int16_t(at - 1); i >= 0; --i)
       if (IsDataSheet(sheets[i]) && sheets[i].sheetId > 0) return sheets[i].sheetId;
   return -1;
+}
+
+int16_t FindOrCreateDataSheet(GrafPtr port, Handle doc, bool onlyTest) {
+  (void)port;
+  if (onlyTest) return 0;
+  for (int16_t id = FirstDataSheetId(doc); id > 0; id = NextDataSheetId(doc, id, false)) {
+    CellRect range{0, 0, 32000, 255};
+    // Only a sheet that answers "no cells" counts as empty; one whose link fails does not.
+    if (DataLinkGetRange(GetSheetDataLink(doc, id), kRangeKindAny, &range) == 1) return id;
+  }
+  int16_t first = FirstDataSheetId(doc);
+  if (first < 0 && UsableDoc(doc) && DocRecordOf(doc)->sheetCount > 0)
+    first = SheetEntriesOf(doc)[0].sheetId;
+  PWDataBridge* bridge = nullptr;
+  if (GetDataLinkBridge(GetSheetDataLink(doc, first), &bridge) != kStatusOK || !bridge) return 0;
+  return bridge->NewDataSheet();
 }
 
 int16_t NextSheetId() {

@@ -255,6 +255,9 @@ SheetEntry* GetFrontSheet();
 int16_t SetCurrentSheet(Handle doc, int16_t id);
 int16_t FirstDataSheetId(Handle doc);
 int16_t NextDataSheetId(Handle doc, int16_t id, bool searchBack);
+// The first data sheet without cells, else a new one from the data bridge of the first data
+// sheet's link (0 when none can be made); 0 at once with onlyTest.
+int16_t FindOrCreateDataSheet(GrafPtr port, Handle doc, bool onlyTest);
 int16_t NextSheetId();
 int16_t FindKind16SheetId();
 int16_t FindKind8SheetId();

@@ -2,6 +2,7 @@
 
 #include "core/current_records.h"
 #include "core/port_links.h"
+#include "model/data_link.h"
 #include "model/doc_record.h"
 #include "platform/bytes.h"
 
@@ -36,6 +37,6 @@ bool CanvasSheetAt(int16_t index, SheetSummary* entry) {
 
 PWStatus DataLinkGetSheetName(Handle link, char16_t* buffer, int32_t size) {
   if (size > 0) buffer[0] = 0;
-  if (!gSheetList || !gSheetList->sheetName) return kStatusNoDataBridge;
-  return gSheetList->sheetName(link, buffer, size);
+  if (gSheetList && gSheetList->sheetName) return gSheetList->sheetName(link, buffer, size);
+  return DataLinkGetSheetNameThroughBridge(link, buffer, size);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet list of the document of the current canvas (else of the current document), and the
-// names its data links give. A test may install one table in their place; sheet names come from
-// the table only, until the data links answer them.
+// names its data links give. A test may install one table in their place; without one, sheet names
+// come from the links' bridges.
 #include <cstdint>
 
 #include "core/status.h"
@@ -27,5 +27,5 @@ void SetDocumentSheetList(const DocumentSheetList* list);
 
 int16_t CanvasSheetCount();
 bool CanvasSheetAt(int16_t index, SheetSummary* entry);
-// 2161 when no document answers for the link.
+// 2161 when the link has no bridge, 2151 for a link of another type.
 PWStatus DataLinkGetSheetName(Handle link, char16_t* buffer, int32_t size);

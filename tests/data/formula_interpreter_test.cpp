@@ -345,9 +345,9 @@ TEST_F(FormulaInterpreterTest, DefinitionsInEvaluationMode) {
     // Running again replaces the values the definitions hold.
     EXPECT_EQ(RunFormulaCode(code, nullptr, list.handle, sheet_.id(), -1, false), kStatusOK);
     for (int32_t i = 0; i < 3; ++i) {
-      // The list may have moved during the run, and with each disposal.
-      const auto* now = reinterpret_cast<const FormulaIdent*>(*list.handle);
-      Handle h = pwbytes::FromSlot<char*>(now[i].valueHandle);
+      // Read anew each time: the run and each disposal may move the list.
+      idents = reinterpret_cast<const FormulaIdent*>(*list.handle);
+      Handle h = pwbytes::FromSlot<char*>(idents[i].valueHandle);
       if (h) pwml_DisposeHandle(h);
     }
     EXPECT_EQ(Column(kC), Col(kRows, "t:old"));  // evaluation mode writes no sheet

@@ -74,7 +74,9 @@ TEST_F(RangeCommands, TrimNarrowsToTheData) {
 }
 
 TEST_F(RangeCommands, LinksWithoutABridgeOrOfAnotherKind) {
-  Handle noBridge = NewDataLink(1, 0x7777777);
+  // A bridge id that names no live bridge.
+  Handle noBridge = NewDataLink(nullptr, nullptr, 1);
+  pwbytes::PutU32LE(*noBridge + 12, 0x7777777);
   int32_t r, c;
   EXPECT_EQ(DataLinkGetUsedExtent(noBridge, &r, &c), kStatusNoDataBridge);
   FakeSheet sheet;

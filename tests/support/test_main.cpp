@@ -9,6 +9,7 @@
 
 #include "chart/document_chart_services.h"
 #include "data/document_data_services.h"
+#include "data/data_bridge_ops.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
   if (pwml_Initialize(1) != 0) return 3;
+  InstallDataBridgeServices();
   const int result = RUN_ALL_TESTS();
   pwml_Terminate();
   pwtest::gTempRoot = nullptr;

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/registry/registry.h"
 #include "toolbox/memory.h"
 
 namespace pwfake {
 
 FakeSheet::FakeSheet(int16_t id, int32_t maxRow_, int32_t maxColumn_)
     : maxRow(maxRow_), maxColumn(maxColumn_), id_(id) {
-  bridgeId_ = pwregistry::Register(pwregistry::Kind::Object, static_cast<PWDataBridge*>(this));
-  link_ = NewDataLink(id, bridgeId_);
+  link_ = NewDataLink(this, nullptr, id);
 }
 
 FakeSheet::~FakeSheet() {
-  pwregistry::Unregister(bridgeId_);
+  for (auto& [column, h] : attached) pwml_DisposeHandle(h);
   if (link_) pwml_DisposeHandle(link_);
 }
 
@@ -42,28 +40,31 @@ std::u16string FakeSheet::TextAt(int32_t row, int32_t column) const {
   return std::u16string(it->second.v.text, size_t(it->second.TextLength()));
 }
 
-void FakeSheet::GetUsedExtent(int16_t, int32_t* lastRow, int32_t* lastColumn) {
-  *lastRow = extentRow;
-  *lastColumn = extentColumn;
+PWStatus FakeSheet::GetSheetExtent(int16_t, CellRect* range) {
+  *range = {0, 0, extentRow, extentColumn};
   for (const auto& [pos, cell] : cells) {
-    *lastRow = std::max(*lastRow, pos.first);
-    *lastColumn = std::max(*lastColumn, pos.second);
+    range->bottom = std::max(range->bottom, pos.first);
+    range->right = std::max(range->right, pos.second);
   }
+  return kStatusOK;
 }
 
-void FakeSheet::GetMaxExtent(int16_t, int32_t* lastRow, int32_t* lastColumn) {
-  *lastRow = maxRow;
-  *lastColumn = maxColumn;
+PWStatus FakeSheet::GetMaxExtent(int16_t, CellRect* range) {
+  *range = {0, 0, maxRow, maxColumn};
+  return kStatusOK;
 }
 
-PWStatus FakeSheet::GetCellText(int16_t, CellRecord* cell, int32_t row, int32_t column) {
+PWStatus FakeSheet::GetCellRecord(int16_t, int32_t row, int32_t column, CellRecord* cell) {
   auto it = cells.find({row, column});
-  if (it == cells.end()) return kStatusNotFound;
+  if (it == cells.end()) {
+    std::memset(static_cast<void*>(cell), 0, sizeof *cell);
+    return kStatusNoCellValue;
+  }
   *cell = it->second;
   return kStatusOK;
 }
 
-PWStatus FakeSheet::SetCellValue(int16_t, const CellRecord& cell, int32_t row, int32_t column) {
+PWStatus FakeSheet::SetCellRecord(int16_t, int32_t row, int32_t column, const CellRecord& cell) {
   if (row < 0 || column < 0 || row > maxRow || column > maxColumn) return kStatusCellOutsideTable;
   if (writes++ == failOnWrite) return kStatusOutOfMemory;
   if (cell.flags == 0)
@@ -73,40 +74,57 @@ PWStatus FakeSheet::SetCellValue(int16_t, const CellRecord& cell, int32_t row, i
   return kStatusOK;
 }
 
-PWStatus FakeSheet::GetRange(int16_t, uint16_t kindMask, CellRect* rect) {
+// The grid's search: the bottom and right of the cells of the mask's kinds; top and left stay.
+int32_t FakeSheet::GetUsedRange(int16_t, uint16_t kindMask, CellRect* range) {
   bool any = false;
-  CellRect box{0, 0, 0, 0};
+  int32_t bottom = 0, right = 0;
   for (const auto& [pos, cell] : cells) {
     const auto [row, column] = pos;
-    if (row < rect->top || row > rect->bottom || column < rect->left || column > rect->right)
+    if (row < range->top || row > range->bottom || column < range->left || column > range->right)
       continue;
     if (!((cell.flags | (cell.alignment ? kCellHasAlignment : 0)) & kindMask)) continue;
-    if (!any) box = {row, column, row, column};
-    box = {std::min(box.top, row), std::min(box.left, column), std::max(box.bottom, row),
-           std::max(box.right, column)};
+    bottom = any ? std::max(bottom, row) : row;
+    right = any ? std::max(right, column) : column;
     any = true;
   }
-  if (!any) return 1;
-  *rect = box;
+  if (!any) {
+    *range = {0, 0, 0, 0};
+    return 0;
+  }
+  range->bottom = bottom;
+  range->right = right;
+  return 1;
+}
+
+PWStatus FakeSheet::EnsureSheetSize(int16_t, const CellRect& range) {
+  extentsSet.push_back(range);
+  extentRow = std::max(extentRow, range.bottom);
+  extentColumn = std::max(extentColumn, range.right);
   return kStatusOK;
 }
 
-PWStatus FakeSheet::SetExtent(int16_t, const CellRect& rect) {
-  extentsSet.push_back(rect);
-  extentRow = std::max(extentRow, rect.bottom);
-  extentColumn = std::max(extentColumn, rect.right);
-  return kStatusOK;
-}
-
-PWStatus FakeSheet::ClearRange(int16_t, const CellRect& r, int16_t) {
+bool FakeSheet::ClearCells(int16_t, int32_t top, int32_t bottom, int32_t left, int32_t right,
+                           bool) {
   for (auto it = cells.begin(); it != cells.end();) {
     const auto [row, column] = it->first;
-    if (row >= r.top && row <= r.bottom && column >= r.left && column <= r.right)
+    if (row >= top && row <= bottom && column >= left && column <= right)
       it = cells.erase(it);
     else
       ++it;
   }
-  return clearFails ? kStatusOutOfMemory : kStatusOK;
+  return !clearFails;
+}
+
+PWStatus FakeSheet::GetSheetName(int16_t, char16_t* buffer, int32_t length) {
+  if (length <= 0) return kStatusOK;
+  const size_t n = std::min(name.size(), size_t(length - 1));
+  std::memcpy(buffer, name.data(), n * sizeof(char16_t));
+  buffer[n] = 0;
+  return kStatusOK;
+}
+
+int32_t FakeSheet::GetCellLocale(int16_t, int32_t row, int32_t column) {
+  return cells.count({row, column}) ? 0x0411 : 0;
 }
 
 namespace {
@@ -146,7 +164,9 @@ FakeDocument::~FakeDocument() {
 Handle FakeSheet::GetColumnFormula(int16_t, int32_t column) {
   auto it = formulas.find(column);
   if (it == formulas.end()) return nullptr;
-  Handle h = pwml_NewHandle(int32_t(it->second.size()));
+  Handle& h = attached[column];
+  if (h) pwml_DisposeHandle(h);
+  h = pwml_NewHandle(int32_t(it->second.size()));
   if (h && !it->second.empty()) std::memcpy(*h, it->second.data(), it->second.size());
   return h;
 }

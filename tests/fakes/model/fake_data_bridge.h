@@ -27,29 +27,44 @@ class FakeSheet : public PWDataBridge {
   double NumberAt(int32_t row, int32_t column) const;
   std::u16string TextAt(int32_t row, int32_t column) const;
 
-  void GetUsedExtent(int16_t sheet, int32_t* lastRow, int32_t* lastColumn) override;
-  void GetMaxExtent(int16_t sheet, int32_t* lastRow, int32_t* lastColumn) override;
-  PWStatus GetCellText(int16_t sheet, CellRecord* cell, int32_t row, int32_t column) override;
-  PWStatus SetCellValue(int16_t sheet, const CellRecord& cell, int32_t row,
-                        int32_t column) override;
-  PWStatus GetRange(int16_t sheet, uint16_t kindMask, CellRect* rect) override;
-  PWStatus SetExtent(int16_t sheet, const CellRect& rect) override;
-  PWStatus ClearRange(int16_t sheet, const CellRect& rect, int16_t flag) override;
-  Handle GetColumnFormula(int16_t sheet, int32_t column) override;
-  PWStatus SetColumnFormula(int16_t sheet, int32_t column, Handle formula) override;
+  // One sheet per bridge: the sheet index is not read.
+  int32_t GetUsedRange(int16_t index, uint16_t kindMask, CellRect* range) override;
+  PWStatus GetCellRecord(int16_t index, int32_t row, int32_t column, CellRecord* cell) override;
+  PWStatus GetSheetExtent(int16_t index, CellRect* range) override;
+  PWStatus GetMaxExtent(int16_t index, CellRect* range) override;
+  PWStatus EnsureSheetSize(int16_t index, const CellRect& range) override;
+  Handle GetColumnFormula(int16_t index, int32_t column) override;
+  PWStatus GetSheetName(int16_t index, char16_t* buffer, int32_t length) override;
+  int32_t GetCellLocale(int16_t index, int32_t row, int32_t column) override;
+  int16_t NewDataSheet() override { return 0; }
+  PWStatus MakeSheetCurrent(int16_t) override { return kStatusOK; }
+  bool GetSeriesInColumns() override { return true; }
+  SheetEntry* SetSeriesInColumns(int16_t, bool) override { return nullptr; }
+  PWStatus BindSheet(int16_t, int16_t, const char16_t*) override { return kStatusOK; }
+  bool IsCellSelected(int32_t, int32_t) override { return false; }
+  int32_t GetFirstSelectedRange(CellRect*) override { return 0; }
+  int32_t GetNextSelectedRange(CellRect*) override { return 0; }
+  PWStatus SelectAllUsedCells(int16_t) override { return kStatusOK; }
+  PWStatus SelectRanges(int16_t, Handle) override { return kStatusOK; }
+  PWStatus SetCellRecord(int16_t index, int32_t row, int32_t column,
+                         const CellRecord& cell) override;
+  bool ClearCells(int16_t index, int32_t top, int32_t bottom, int32_t left, int32_t right,
+                  bool ask) override;
+  PWStatus SetColumnFormula(int16_t index, int32_t column, Handle formula) override;
 
   std::map<std::pair<int32_t, int32_t>, CellRecord> cells;
   int32_t maxRow, maxColumn;
-  int32_t extentRow = 0, extentColumn = 0;  // what SetExtent enlarged the sheet to
+  int32_t extentRow = 0, extentColumn = 0;  // what EnsureSheetSize enlarged the sheet to
   int32_t failOnWrite = -1;  // the number of the one write that fails (from 0); -1 none
   bool clearFails = false;                  // clears, then reports a failure
+  std::map<int32_t, Handle> attached;       // column formulas as the sheet holds them
   int32_t writes = 0;
   std::vector<CellRect> extentsSet;
   std::map<int32_t, std::string> formulas;  // the bytes of each column's formula
+  std::u16string name = u"Data 1";
 
  private:
   int16_t id_;
-  uint32_t bridgeId_;
   Handle link_;
 };
 
