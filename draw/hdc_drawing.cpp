@@ -18,6 +18,7 @@
 #include "model/canvas_services_seam.h"
 #include "model/window_record.h"
 #include "objects/draw_overrides.h"
+#include "platform/gdi/scoped_selection.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/fonts.h"
@@ -85,21 +86,6 @@ CGrafPtr CurrentPort() {
   pwml_GetPort(&port);
   return reinterpret_cast<CGrafPtr>(port);
 }
-
-// Selects an object for the span of one drawing call.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : 0) {}
-  ~Selection() {
-    if (old_) SelectObject(dc_, old_);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
 
 uint32_t BrushFlagOf(GrafVerb verb) {
   switch (verb) {
@@ -229,15 +215,15 @@ ProcTarget Target() { return ProcTarget{CurrentPort(), gTarget.drawDC}; }
 template <class Draw>
 void FramePen(const ProcTarget& t, Draw draw) {
   PrepareHDCFromPort(t.port, kPreparePen);
-  Selection pen(t.dc, GetDrawGdiCache().pen);
-  Selection brush(t.dc, GetStockObject(NULL_BRUSH));
+  ScopedSelection pen(t.dc, GetDrawGdiCache().pen);
+  ScopedSelection brush(t.dc, GetStockObject(NULL_BRUSH));
   draw();
 }
 template <class Draw>
 void BrushNoPen(const ProcTarget& t, uint32_t flag, Draw draw) {
   PrepareHDCFromPort(t.port, flag);
-  Selection pen(t.dc, GetStockObject(NULL_PEN));
-  Selection brush(t.dc, GetDrawGdiCache().brush);
+  ScopedSelection pen(t.dc, GetStockObject(NULL_PEN));
+  ScopedSelection brush(t.dc, GetDrawGdiCache().brush);
   draw();
 }
 
@@ -248,7 +234,7 @@ void HDCTextProc(int16_t byteCount, const void* textBuf, Point, Point) {
   // A text procedure receives bytes: the characters are those of the count bytes.
   const QString text = pwcodepage::ToUnicode(
       kAnsiCodePage, QByteArrayView(static_cast<const char*>(textBuf), byteCount));
-  Selection font(t.dc, GetDrawGdiCache().font);
+  ScopedSelection font(t.dc, GetDrawGdiCache().font);
   const UINT oldAlign = SetTextAlign(t.dc, TA_BASELINE);
   const int oldMode = SetBkMode(t.dc, TRANSPARENT);
   const COLORREF oldColor = SetTextColor(t.dc, GetDrawGdiCache().textColor);
@@ -263,7 +249,7 @@ void HDCLineProc(Point newPt) {
   const ProcTarget t = Target();
   if (!t) return;
   PrepareHDCFromPort(t.port, kPreparePen);
-  Selection pen(t.dc, GetDrawGdiCache().pen);
+  ScopedSelection pen(t.dc, GetDrawGdiCache().pen);
   MoveToEx(t.dc, t.port->pnLoc.h, t.port->pnLoc.v, nullptr);
   LineTo(t.dc, newPt.h, newPt.v);
 }

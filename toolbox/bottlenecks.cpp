@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/scoped_selection.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/fonts.h"
@@ -223,21 +224,6 @@ void SetupFont(HDC dc, GrafPtr port, const PortLook& look) {
 
 GrafPtr CurrentPort() { return gPortMgr ? gPortMgr->CurrentPort() : nullptr; }
 
-// Selects an object for the span of one drawing call.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : 0) {}
-  ~Selection() {
-    if (old_) SelectObject(dc_, old_);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
 // The current port and the drawing context, both needed by every procedure.
 struct Target {
   GrafPtr port = nullptr;
@@ -250,15 +236,15 @@ Target CurrentTarget() { return Target{CurrentPort(), PWMLGetDrawingDC()}; }
 template <class Draw>
 void WithPen(const Target& t, Draw draw) {
   PWMLSetupPortGDI(t.port, kSetupPen);
-  Selection pen(t.dc, PWMLCachedPen());
-  Selection brush(t.dc, GetStockObject(NULL_BRUSH));
+  ScopedSelection pen(t.dc, PWMLCachedPen());
+  ScopedSelection brush(t.dc, GetStockObject(NULL_BRUSH));
   draw();
 }
 template <class Draw>
 void WithBrush(const Target& t, uint32_t brushFlag, Draw draw) {
   PWMLSetupPortGDI(t.port, brushFlag);
-  Selection brush(t.dc, PWMLCachedBrush());
-  Selection pen(t.dc, GetStockObject(NULL_PEN));
+  ScopedSelection brush(t.dc, PWMLCachedBrush());
+  ScopedSelection pen(t.dc, GetStockObject(NULL_PEN));
   draw();
 }
 uint32_t BrushFlagOf(GrafVerb verb) {
@@ -372,7 +358,7 @@ void StdText(int16_t byteCount, const void* textBuf, Point, Point) {
   const Target t = CurrentTarget();
   if (!t || !textBuf || byteCount <= 0) return;
   const COLORREF color = COLORREF(PWMLSetupPortGDI(t.port, kSetupFont));
-  Selection font(t.dc, PWMLCachedFont());
+  ScopedSelection font(t.dc, PWMLCachedFont());
   const UINT oldAlign = SetTextAlign(t.dc, TA_BASELINE);
   const int oldMode = SetBkMode(t.dc, TRANSPARENT);
   const COLORREF oldColor = SetTextColor(t.dc, color);
@@ -386,7 +372,7 @@ void StdLine(Point newPt) {
   const Target t = CurrentTarget();
   if (!t) return;
   PWMLSetupPortGDI(t.port, kSetupPen);
-  Selection pen(t.dc, PWMLCachedPen());
+  ScopedSelection pen(t.dc, PWMLCachedPen());
   LineTo(t.dc, newPt.h, newPt.v);
 }
 
