@@ -95,7 +95,6 @@ TEST_F(PageSelectionTest, AChartWithMultiplesCountsItsSelectedMembers) {
   EXPECT_EQ(CountSelectedObjects(list_), 4);
   EXPECT_EQ(UpdateSelectionInfo(port_), 4);
   EXPECT_EQ(HiliteSelectedObjects(port_, list_), 5) << "the chart, its 3 members and the other";
-  EXPECT_EQ(ChangedPixels(), ChangedPixels());
 }
 
 TEST_F(PageSelectionTest, UnlockingMakesTheChartNumbersPositive) {
@@ -152,7 +151,6 @@ TEST_F(PageSelectionTest, TogglesFlipTheFlaggedObjectsOnly) {
   EXPECT_EQ(At(c)->flags & kObjSelected, kObjSelected);
   EXPECT_EQ(gMessages[kObjMsgHilite], 2) << "b shown, and a's unhilite draws again to erase";
   EXPECT_EQ(gMessages[kObjMsgUnhilite], 1);
-  EXPECT_EQ(ChangedPixels(), ChangedPixels());
 
   Handle indices = CollectObjectIndices(port_, list_, kObjSelected, 1);
   ASSERT_NE(indices, nullptr);
@@ -301,7 +299,7 @@ TEST_F(FreehandDrag, AFewSamplesAreFittedAsSampledIntoASelectedCurve) {
   EXPECT_EQ(curve[4].h, 60 * kPx);
   EXPECT_EQ(curve[16].h, 90 * kPx);
   EXPECT_EQ(curve[16].v, 80 * kPx);
-  EXPECT_EQ(At(i)->bounds.left, 50 * kPx - 0);
+  EXPECT_EQ(At(i)->bounds.left, 50 * kPx);
   EXPECT_EQ(At(i)->bounds.bottom, 80 * kPx);
 }
 
