@@ -162,7 +162,7 @@ TEST_F(HitTestTest, RotatedRectangleAnswersAsItsTwinForThePointTurnedBack) {
 
 TEST_F(HitTestTest, RotationArithmetic) {
   struct BoundsCase {
-    uint16_t code;
+    uint32_t code;  // a 32-bit code keeps the packed rectangle aligned
     LRect expected;
   };
   const LRect r{0, 0, 50, 100};  // 100 wide, 50 high
@@ -174,7 +174,7 @@ TEST_F(HitTestTest, RotationArithmetic) {
   for (const BoundsCase& c : bounds) {
     SetRotationCentre(LPoint{0, 0});
     LRect out{};
-    RotateBoundsRect(&r, &out, c.code);
+    RotateBoundsRect(&r, &out, uint16_t(c.code));
     EXPECT_NEAR(out.top, c.expected.top, 1) << c.code;
     EXPECT_NEAR(out.left, c.expected.left, 1) << c.code;
     EXPECT_NEAR(out.bottom, c.expected.bottom, 1) << c.code;
@@ -184,14 +184,14 @@ TEST_F(HitTestTest, RotationArithmetic) {
   EXPECT_EQ(GetRotationCentre().h, 50);
 
   struct CornerCase {
-    int16_t code;
+    int32_t code;  // a 32-bit code keeps the packed point aligned
     LPoint expected;
   };
   const CornerCase corners[] = {{0, {30, 180}}, {1, {70, 20}}, {2, {80, 40}}, {3, {30, 170}}};
   const LRect frame{0, 0, 100, 200};
   for (const CornerCase& c : corners) {
     LPoint p{30, 40};
-    PlaceCornerAfterTurn(&p, LPoint{10, 10}, &frame, c.code);
+    PlaceCornerAfterTurn(&p, LPoint{10, 10}, &frame, int16_t(c.code));
     EXPECT_EQ(p.v, c.expected.v) << c.code;
     EXPECT_EQ(p.h, c.expected.h) << c.code;
   }
