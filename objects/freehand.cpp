@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t kQueueBlock = 256;
 constexpr uint32_t kObjFreehandMade = 0x40000000;
-uint32_t gBezierProcId = 0;
 
 // The engine-wide sample queue.
 FillHandleControl gSamples;
@@ -47,8 +46,6 @@ void DrawSegmentTo(GrafPtr port, LPoint p) {
 }
 
 }  // namespace
-
-void SetBezierObjectProc(uint32_t procId) { gBezierProcId = procId; }
 
 int16_t SegmentAngle(LPoint from, LPoint to) {
   return int16_t(std::trunc(std::atan2(double(to.v) - from.v, double(to.h) - from.h) * 28.0));
@@ -100,7 +97,10 @@ Handle SimplifyFreehandPoints(Handle points, int32_t n) {
 int16_t CreateFreehandObject(GrafPtr port, Handle curve) {
   Handle list = GetPortObjectList(port);
   if (!list || !curve || !*curve) return -50;
-  const int16_t index = SetObjectKindAndProc(port, list, kKindBezier, gBezierProcId);
+  // The curve kind's procedure once it registers; until then the default answers for it.
+  ObjectProc proc = nullptr;
+  if (!ProcFromCode(kKindBezier, &proc)) proc = BaseObjectProc;
+  const int16_t index = SetObjectKindAndProc(port, list, kKindBezier, ObjectProcId(proc));
   if (index < 0) return int16_t(kStatusOutOfMemory);
   ObjectRecord* r = ObjectRecordAt(list, index);
   r->flags |= kObjSelected | kObjFreehandMade;

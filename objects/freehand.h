@@ -20,6 +20,3 @@ Handle SimplifyFreehandPoints(Handle points, int32_t count);
 int16_t AngleDifference(int16_t a, int16_t b);
 // The direction from a to b in 1/28 radian.
 int16_t SegmentAngle(LPoint from, LPoint to);
-// The Bezier procedure new curves get; nil until the curve kind registers it (kind 2 then has
-// none of its own and answers through the default procedure).
-void SetBezierObjectProc(uint32_t procId);

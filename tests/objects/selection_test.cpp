@@ -290,6 +290,7 @@ TEST_F(FreehandDrag, AFewSamplesAreFittedAsSampledIntoASelectedCurve) {
   ASSERT_EQ(CountObjects(list_, false), 1);
   const int16_t i = ObjectListHeaderOf(list_)->head;
   EXPECT_EQ(At(i)->kind, kKindBezier);
+  EXPECT_NE(ObjectProcById(At(i)->proc), nullptr) << "it answers messages";
   EXPECT_TRUE(At(i)->flags & kObjSelected);
   EXPECT_EQ(gUndo, std::vector<int16_t>{kFreehandUndoAction});
   const std::vector<LPoint> curve = Read(pwbytes::FromSlot<char*>(At(i)->data));
