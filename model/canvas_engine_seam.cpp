@@ -12,24 +12,12 @@ Handle PrepareObjectUndo(GrafPtr port, int16_t code) {
 
 void SetObjectUndoRecorder(ObjectUndoRecorder recorder) { gUndoRecorder = recorder; }
 
-void DeselectAllObjects(GrafPtr port, Handle list) {
-  ObjectLoopData loop;
-  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
-  do {
-    loop.record()->flags &= ~kObjSelected;
-  } while (NextObjectInLoop(&loop));
-  EndObjectLoop(&loop);
-}
-
-void UpdateSelectionInfo(GrafPtr) {}
 void ShowSelectionAttributes(GrafPtr) {}
 int16_t ClickInPage(GrafPtr, Point, uint16_t) { return 0; }
-int16_t SelectByRubberBand(GrafPtr, Point) { return 1; }
 void BringSelectionToFront(GrafPtr, int16_t) {}
 void MoveSelectionOneStep(GrafPtr, int16_t) {}
 void UngroupSelection(GrafPtr) {}
 void AlignSelectedObjects(GrafPtr, int16_t) {}
-int16_t TrackFreehand(GrafPtr, Point) { return 0; }
 int16_t CreateObjectByDragging(GrafPtr, ObjectProc, Point, int16_t) { return 0; }
 void PointEditorClick(GrafPtr, int16_t, Point) {}
 void SelectTextObjectAt(GrafPtr, Point) {}

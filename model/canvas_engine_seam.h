@@ -1,12 +1,13 @@
 #pragma once
 // What the canvas asks of the object engine, the chart engine and the core's Windows glue whose
-// own code comes later (selection, trackers, undo, mouse editing, chart infos, after-read fixes).
-// Each is called by its name and does its least: nothing, or answers "not handled". The one
-// exception is the deselection, which already clears the selected flags. A test installs a
-// recorder for the undo state.
+// own code comes later (trackers, undo, mouse editing, chart infos, after-read fixes).
+// Each is called by its name and does its least: nothing, or answers "not handled". A test
+// installs a recorder for the undo state.
 #include <cstdint>
 
+#include "objects/freehand.h"
 #include "objects/object_procs.h"
+#include "objects/selection.h"
 #include "toolbox/pwml.h"
 
 // Records the undo state of an edit of the port's objects under an action code; nil (nothing
@@ -15,13 +16,10 @@ Handle PrepareObjectUndo(GrafPtr port, int16_t code);
 using ObjectUndoRecorder = Handle (*)(GrafPtr port, int16_t code);
 void SetObjectUndoRecorder(ObjectUndoRecorder recorder);  // nil removes it
 
-// Selection: every object of the list loses its selected flag.
-void DeselectAllObjects(GrafPtr port, Handle list);
-void UpdateSelectionInfo(GrafPtr port);
+// Selection (DeselectAllObjects, UpdateSelectionInfo, SelectByRubberBand: objects/selection.h).
 void ShowSelectionAttributes(GrafPtr port);
 // 1 when it handled the click, else 0.
 int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers);
-int16_t SelectByRubberBand(GrafPtr port, Point local);
 
 // Editing the selection.
 void BringSelectionToFront(GrafPtr port, int16_t toFront);
@@ -29,8 +27,7 @@ void MoveSelectionOneStep(GrafPtr port, int16_t forward);
 void UngroupSelection(GrafPtr port);
 void AlignSelectedObjects(GrafPtr port, int16_t flags);
 
-// Drawing new objects with the mouse.
-int16_t TrackFreehand(GrafPtr port, Point click);
+// Drawing new objects with the mouse (TrackFreehand: objects/freehand.h).
 int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16_t flag);
 // The point editors of polygons (mode 1) and Bezier curves (mode 2).
 void PointEditorClick(GrafPtr port, int16_t mode, Point click);

@@ -19,6 +19,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/private_scrap.h"
+#include "objects/selection.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/input/input.h"
@@ -332,7 +333,7 @@ int32_t EditCommand(GrafPtr port, int16_t command) {
     }
     case kCmdSelectAll: {
       const LRect everything{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-      SelectObjectsInLRect(port, &everything);
+      SelectObjectsInRect(port, GetPortObjectList(port), &everything);
       break;
     }
     case kCmdDuplicate: {

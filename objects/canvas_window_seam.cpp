@@ -21,21 +21,8 @@ constexpr uint32_t kDocHidesBackground = 0x4;
 constexpr uint32_t kDocHidesPlaceholders = 0x20;
 }  // namespace
 
-void HiliteSelectedObjects(GrafPtr port, Handle list) {
-  if (gSelectionHiliter) gSelectionHiliter(port, list);
-}
 void SetSelectionHiliter(SelectionHiliter hiliter) { gSelectionHiliter = hiliter; }
-
-void SelectObjectsInLRect(GrafPtr port, const LRect* rect) {
-  if (!rect) return;
-  ObjectLoopData loop;
-  if (!BeginObjectLoop(port, GetPortObjectList(port), &loop, 1, 0)) return;
-  do {
-    ObjectRecord* r = loop.record();
-    if (LRectInLRect(&r->bounds, rect)) r->flags |= kObjSelected;
-  } while (NextObjectInLoop(&loop));
-  EndObjectLoop(&loop);
-}
+SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 
 void PutSelectionOnClipboard(GrafPtr) {}
 int16_t PasteSelection(GrafPtr) { return 0; }

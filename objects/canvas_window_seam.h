@@ -12,13 +12,11 @@
 struct TrackData;
 
 // ---- selection ----
-// Draws the handles of the selected objects of the list (exclusive-or): the installed routine,
-// nothing without one.
-void HiliteSelectedObjects(GrafPtr port, Handle list);
+// A routine a test installs to watch the handle drawing: while set, HiliteSelectedObjects
+// (objects/selection.h) calls it in place of drawing.
 using SelectionHiliter = void (*)(GrafPtr port, Handle list);
 void SetSelectionHiliter(SelectionHiliter hiliter);
-// Selects every object of the port's list whose bounds lie inside the rectangle.
-void SelectObjectsInLRect(GrafPtr port, const LRect* rect);
+SelectionHiliter GetSelectionHiliter();
 
 // ---- copying and pasting the selection ----
 // Puts the selected objects on the clipboard; nothing until the clipboard form exists.

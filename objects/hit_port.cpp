@@ -4,9 +4,11 @@
 
 #include "core/port_links.h"
 #include "core/utilities.h"
+#include "core/window_records.h"
 #include "model/window_record.h"
 
 namespace {
+constexpr size_t kHitPortCopiedBytes = 108;  // the colour port part of the world's port
 GrafPtr gHitPort = nullptr;
 Handle gHitPortHandle = nullptr;  // locked: the port lives in it
 GWorldPtr gHitWorld = nullptr;
@@ -14,6 +16,9 @@ GWorldPtr gHitWorld = nullptr;
 
 void CreateHitPort() {
   if (gHitPort) return;
+  CGrafPtr savedPort = nullptr;
+  GDHandle savedDevice = nullptr;
+  pwml_GetGWorld(&savedPort, &savedDevice);
   const Rect bounds{0, 0, kHitPortSize, kHitPortSize};
   GWorldPtr world = nullptr;
   if (pwml_QTNewGWorld(&world, kPixelFormatBGRA, &bounds, nullptr, nullptr, 0) != noErr || !world)
@@ -22,15 +27,22 @@ void CreateHitPort() {
   Handle portHandle = pwml_NewHandleClear(kWindowPortSize);
   if (!portHandle) {
     gHitPort = reinterpret_cast<GrafPtr>(world);
-    return;
+  } else {
+    pwml_HLock(portHandle);
+    std::memcpy(*portHandle, world, kHitPortCopiedBytes);
+    (*portHandle)[kPortVisible] = 1;
+    gHitPortHandle = portHandle;
+    gHitPort = reinterpret_cast<GrafPtr>(*portHandle);
+    if (Handle record = pwml_NewHandleClear(Size(sizeof(WindowRecord)))) {
+      InitWindowRecord(record);
+      SetPortWindowRecord(gHitPort, record);
+    }
+    InstallStdCProcs(gHitPort);
   }
-  pwml_HLock(portHandle);
-  std::memcpy(*portHandle, world, sizeof(CGrafPort));
-  gHitPortHandle = portHandle;
-  gHitPort = reinterpret_cast<GrafPtr>(*portHandle);
-  SetPortWindowRecord(gHitPort, pwml_NewHandleClear(Size(sizeof(WindowRecord))));
-  // The standard colour drawing procedures and the first erase follow once the bottleneck
-  // procedures and the drawing calls exist in the Toolbox.
+  pwml_MacSetPort(gHitPort);
+  const Rect whole = reinterpret_cast<const CGrafPort*>(gHitPort)->portRect;
+  pwml_EraseRect(&whole);
+  pwml_SetGWorld(savedPort, savedDevice);
 }
 
 void DisposeHitPort() {

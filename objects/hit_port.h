@@ -10,6 +10,6 @@ inline constexpr uint32_t kPixelFormatBGRA = 0x42475241;  // 'BGRA'
 void CreateHitPort();
 // Disposes the window record, the locked port handle and the world, and clears all three.
 void DisposeHitPort();
-// The port, nil before CreateHitPort.
+// The port, nil before CreateHitPort (or when the world could not be made).
 GrafPtr GetHitPort();
 GWorldPtr GetHitPortWorld();

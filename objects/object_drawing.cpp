@@ -16,6 +16,7 @@
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 

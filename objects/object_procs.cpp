@@ -8,10 +8,16 @@
 #include "core/font_list.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
+#include "draw/gdiplus_objects.h"
+#include "draw/gdiplus_paths.h"
 #include "draw/page_coords.h"
+#include "model/window_record.h"
+#include "objects/hit_test.h"
+#include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
 
 using namespace pwbytes;
@@ -222,6 +228,39 @@ int16_t RotateObject(GrafPtr port, ElementData* e) {
   return 1;
 }
 
+int16_t HiliteObject(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = e ? e->record : nullptr;
+  if (!r) return 0;
+  const ObjectListHeader* h = ObjectListHeaderOf(e->list);
+  if (h && h->hasStores == 1) {
+    DrawObjectHandles(&r->geometry, 3, r);
+  } else {
+    DrawObjectHandles(&r->geometry, 1, r);
+    if (r->flags & kObjLocked) DrawLockMarker(port, &r->geometry, 0);
+  }
+  return 1;
+}
+
+// Message 131: the path's outline in exclusive-or on the drawing's device context.
+int16_t XorOutline(GrafPtr port, ObjectRecord* r) {
+  if (!r || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  PathBlock block{r, nullptr, 0};
+  if (!CallProcIfValid(r->proc, kObjMsgMakePath, port, &block) && !block.path) MakeDefaultObjectPath(port, &block);
+  if (!block.path) return 0;
+  if (r->rotation > 100) {
+    pwgdiplus::RectF rf;
+    LRectToRectF(port, &r->geometry, &rf, Point{0, 0});
+    pwdraw::RotatePathForObject(rf, r->rotation, block.path);
+  }
+  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  pwdraw::DrawPathXor(HDC(w->currentDC), block.path, pen, 1);
+  ::DeleteObject(pen);
+  delete block.path;
+  return 1;
+}
+
 }  // namespace
 
 uint32_t ObjectProcId(ObjectProc proc) { return proc ? pwregistry::ProcedureIdOf(proc) : 0; }
@@ -256,6 +295,14 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
       CallProcIfValid(proc, kObjMsgHilite, port, e);
       return 1;
     }
+    case kObjMsgHilite:
+      return HiliteObject(port, static_cast<ElementData*>(data));
+    case kObjMsgHitTest:
+      return HitTestObjectPath(port, static_cast<ElementData*>(data));
+    case kObjMsgMakePath:
+      return MakeDefaultObjectPath(port, static_cast<PathBlock*>(data));
+    case kObjMsgXorOutline:
+      return XorOutline(port, static_cast<ObjectRecord*>(data));
     case kObjMsgSetAttributes: {
       auto* b = static_cast<AttributeChangeBlock*>(data);
       if (!b || !b->record) return 0;

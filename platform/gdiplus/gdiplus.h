@@ -154,6 +154,8 @@ class Matrix {
   QTransform t_;
 };
 
+class Pen;
+
 class GraphicsPath {
  public:
   explicit GraphicsPath(FillMode mode = FillModeAlternate) : fillMode_(mode) {}
@@ -188,6 +190,9 @@ class GraphicsPath {
   Status GetLastStatus() const { return last_; }
   // The path as Qt draws it: figures of lines and cubic curves, with the fill rule.
   QPainterPath ToQPainterPath() const;
+  // Whether the point lies inside the path by its fill rule / on its outline stroked with the pen.
+  bool IsVisible(float x, float y) const;
+  bool IsOutlineVisible(float x, float y, const Pen* pen) const;
   const std::vector<PointF>& Points() const { return points_; }
   const std::vector<BYTE>& Types() const { return types_; }
 

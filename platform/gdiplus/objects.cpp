@@ -655,3 +655,18 @@ QPainterPath Pen::Outline(const QPainterPath& path) const {
 }
 
 }  // namespace pwgdiplus
+
+namespace pwgdiplus {
+
+bool GraphicsPath::IsVisible(float x, float y) const {
+  return ToQPainterPath().contains(QPointF(x, y));
+}
+
+bool GraphicsPath::IsOutlineVisible(float x, float y, const Pen* pen) const {
+  if (!pen) return false;
+  QPainterPath outline = pen->Outline(ToQPainterPath());
+  outline.setFillRule(Qt::WindingFill);
+  return outline.contains(QPointF(x, y));
+}
+
+}  // namespace pwgdiplus

@@ -9,6 +9,7 @@
 #include "core/core_startup.h"
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
+#include "core/window_records.h"
 #include "model/canvas.h"
 #include "model/canvas_engine_seam.h"
 #include "model/doc_record.h"
@@ -41,6 +42,10 @@ inline int16_t RotationRecordingProc(int16_t message, GrafPtr port, void* data) 
   return BaseObjectProc(message, port, data);
 }
 
+// The window procedure of the fixture's pages: a drawing window that handles nothing itself, so
+// that the selection treats the pages as drawing windows.
+inline int32_t PageWindowProc(int16_t, GrafPtr, void*) { return 0; }
+
 class CanvasFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,8 +56,13 @@ class CanvasFixture : public ::testing::Test {
     gUndoCodes.clear();
     gRotationCodes.clear();
     SetObjectUndoRecorder(RecordUndo);
+    savedProcs_ = GetStandardWindowProcs();
+    StandardWindowProcs procs = savedProcs_;
+    procs.drawing = PageWindowProc;
+    SetStandardWindowProcs(procs);
   }
   void TearDown() override {
+    SetStandardWindowProcs(savedProcs_);
     SetObjectUndoRecorder(nullptr);
     for (GrafPtr port : ports_) {
       // Both slots are cleared before the disposals, which may move the record.
@@ -89,6 +99,7 @@ class CanvasFixture : public ::testing::Test {
     w->contentRect = Rect{2, 2, 290, 390};
     w->objectList = ToSlot(list);
     w->selectionRecord = ToSlot(selection);
+    w->windowProc = WindowProcId(PageWindowProc);
     ports_.push_back(port);
     return port;
   }
@@ -113,6 +124,7 @@ class CanvasFixture : public ::testing::Test {
   std::vector<GrafPtr> ports_;
   std::vector<Handle> docs_;
   int32_t savedCount_ = 0;
+  StandardWindowProcs savedProcs_{};
 };
 
 }  // namespace pwtest

@@ -482,6 +482,9 @@ TEST_F(CanvasTest, DoubleClickOpensWhatTheCurrentObjectIs) {
   };
   for (const Case& c : cases) {
     const int16_t i = SetObjectKindAndProc(port, List(port), c.kind, 0);
+    // The selection summary is taken from the flags: the new object is the one selected.
+    ClearSelectionFlags(port, List(port));
+    ObjectRecordAt(List(port), i)->flags |= kObjSelected;
     reinterpret_cast<SelectionRecord*>(*FromSlot<char*>(Record(port)->selectionRecord))->singleIndex = i;
     canvas.slotCalls.clear();
     canvas.HandleDoubleClick(Point{1, 1}, 9);

@@ -1,0 +1,3 @@
+#include "objects/lock_marker_seam.h"
+
+void DrawLockMarker(GrafPtr, const LRect*, int16_t) {}

@@ -1,0 +1,3 @@
+#include "objects/text_style_seam.h"
+
+bool GetObjectTextStyle(GrafPtr, const ObjectRecord*, TextStyle*) { return false; }

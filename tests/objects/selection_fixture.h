@@ -1,0 +1,122 @@
+#pragma once
+// A drawing-window page on an image: a port with a window record, an object list, a selection
+// record and a document, drawn through the window's device context at 1 pixel = 192 units.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "core/port_links.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "model/window_record.h"
+#include "objects/canvas_window_seam.h"
+#include "objects/hit_test.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "tests/fakes/core/fake_ports.h"
+
+namespace pwtest {
+
+inline constexpr int32_t kPx = 192;
+
+inline LRect Px(int top, int left, int bottom, int right) {
+  return LRect{top * kPx, left * kPx, bottom * kPx, right * kPx};
+}
+inline LPoint PxPt(int v, int h) { return LPoint{v * kPx, h * kPx}; }
+
+inline int32_t PageWindow(int16_t, GrafPtr, void*) { return 0; }
+
+class PageFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCanvasWindowSeams();
+    ResetSelectionState();
+    SetRotationCentre(LPoint{0, 0});
+    savedProcs_ = GetStandardWindowProcs();
+    StandardWindowProcs procs = savedProcs_;
+    procs.drawing = PageWindow;
+    SetStandardWindowProcs(procs);
+    image_.fill(Qt::white);
+    dc_ = pwgdi::CreateImageDC(&image_);
+    port_ = layer_.NewPort();
+    window_ = layer_.NewWindow();
+    layer_.Bind(port_, window_);
+    port_->portRect = Rect{0, 0, 300, 400};
+    WindowRecord* w = Record();
+    w->windowProc = WindowProcId(PageWindow);
+    w->zoomNumerator = w->zoomDenominator = 1;
+    w->pagesDown = w->pagesAcross = 1;
+    w->contentRect = Rect{0, 0, 300, 400};
+    w->flags = kNoMarginFlag;
+    w->currentDC = dc_;
+    ASSERT_EQ(NewObjectList(&list_), 1);
+    Record()->objectList = pwbytes::ToSlot(list_);
+    ASSERT_NE(NewSelectionRecord(port_, true), nullptr);
+    pwml_GetPort(&savedPort_);
+    pwml_MacSetPort(port_);
+  }
+  void TearDown() override {
+    pwml_MacSetPort(savedPort_);
+    WindowRecord* w = Record();
+    if (Handle list = pwbytes::FromSlot<char*>(w->objectList)) DisposeObjectList(nullptr, list, 1);
+    if (Handle sel = pwbytes::FromSlot<char*>(w->selectionRecord)) pwml_DisposeHandle(sel);
+    w = Record();
+    w->objectList = w->selectionRecord = 0;
+    DeleteDC(dc_);
+    SetStandardWindowProcs(savedProcs_);
+    SetRotationCentre(LPoint{0, 0});
+    ResetSelectionState();
+    ResetCanvasWindowSeams();
+  }
+
+  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(port_)); }
+  SelectionRecord* Selection() { return reinterpret_cast<SelectionRecord*>(*GetPortSelectionRecord(port_)); }
+  ObjectRecord* At(int16_t i, Handle list = nullptr) { return ObjectRecordAt(list ? list : list_, i); }
+  ObjectAttributes* AttributesOf(int16_t i, Handle list = nullptr) {
+    return reinterpret_cast<ObjectAttributes*>(At(i, list)->attributes);
+  }
+  // A rectangle object with a fill (pattern 2) unless told otherwise.
+  int16_t Add(LRect bounds, uint16_t kind = kKindRect, ObjectProc proc = RectObjectProc, Handle list = nullptr,
+              uint8_t fillPattern = 2) {
+    Handle l = list ? list : list_;
+    const int16_t i = SetObjectKindAndProc(port_, l, kind, ObjectProcId(proc));
+    ObjectRecord* r = ObjectRecordAt(l, i);
+    r->bounds = r->geometry = bounds;
+    reinterpret_cast<ObjectAttributes*>(r->attributes)->fillPattern = fillPattern;
+    return i;
+  }
+  // Sends the hit-test message for a page point.
+  int16_t HitAt(int16_t i, LPoint pt, Handle list = nullptr) {
+    Handle l = list ? list : list_;
+    ElementData e{};
+    e.port = port_;
+    e.list = l;
+    e.record = ObjectRecordAt(l, i);
+    e.proc = ObjectProcById(e.record->proc);
+    e.index = i;
+    SetElementPoint(&e, pt);
+    return CallProcIfValid(e.proc, kObjMsgHitTest, port_, &e);
+  }
+  bool IsWhite(int x, int y) const { return image_.pixelColor(x, y) == QColor(Qt::white); }
+  int ChangedPixels() const {
+    int n = 0;
+    for (int y = 0; y < image_.height(); ++y)
+      for (int x = 0; x < image_.width(); ++x) n += !IsWhite(x, y);
+    return n;
+  }
+
+  pwfake::FakePortLayer layer_;
+  QImage image_{400, 300, QImage::Format_RGB32};
+  HDC dc_ = 0;
+  GrafPtr port_ = nullptr;
+  GrafPtr savedPort_ = nullptr;
+  HWND window_ = 0;
+  Handle list_ = nullptr;
+  StandardWindowProcs savedProcs_{};
+};
+
+}  // namespace pwtest
