@@ -13,7 +13,8 @@ struct ObjectRecord;
 // The buffer's size between loans: 6 points.
 inline constexpr int32_t kSharedPointBufferIdle = 48;
 
-// 1 done, 0 nothing to load (offset 0 or no block), or the memory error.
+// 1 done, 0 nothing to load (offset 0 or no block), or the memory error. The object's list must be
+// locked meanwhile: sizing the shared buffer may move unlocked blocks.
 int16_t LoadPolygonPoints(const int32_t* offsetHolder, ObjectRecord* object);
 void ReleasePolygonPoints(ObjectRecord* object);
 // The buffer (nil before the first loan) and its disposal at the end of a run.

@@ -265,6 +265,8 @@ TEST_F(HitTestTest, PointHitsOfAListAndTheSharedBuffer) {
   const int16_t i = Add(Px(0, 0, 10, 10), kKindChartPolyline, RectObjectProc);
   At(i)->data2 = pwbytes::ToSlot(block);
   const int32_t none = 0, at = 4;
+  // The record is lent by pointer, so its list stays put while the buffer is sized.
+  pwml_HLock(list_);
   EXPECT_EQ(LoadPolygonPoints(&none, At(i)), 0);
   ASSERT_EQ(LoadPolygonPoints(&at, At(i)), 1);
   Handle lent = pwbytes::FromSlot<char*>(At(i)->data);
@@ -272,6 +274,7 @@ TEST_F(HitTestTest, PointHitsOfAListAndTheSharedBuffer) {
   EXPECT_EQ(pwml_GetHandleSize(lent), 16);
   EXPECT_EQ(std::memcmp(*lent, two, sizeof two), 0);
   ReleasePolygonPoints(At(i));
+  pwml_HUnlock(list_);
   EXPECT_EQ(At(i)->data, 0u);
   EXPECT_EQ(pwml_GetHandleSize(GetSharedPointBuffer()), kSharedPointBufferIdle);
   At(i)->data2 = 0;

@@ -61,11 +61,13 @@ class PageFixture : public ::testing::Test {
   }
   void TearDown() override {
     pwml_MacSetPort(savedPort_);
+    // Both slots are cleared before the disposals, which may move the record.
     WindowRecord* w = Record();
-    if (Handle list = pwbytes::FromSlot<char*>(w->objectList)) DisposeObjectList(nullptr, list, 1);
-    if (Handle sel = pwbytes::FromSlot<char*>(w->selectionRecord)) pwml_DisposeHandle(sel);
-    w = Record();
+    Handle list = pwbytes::FromSlot<char*>(w->objectList);
+    Handle sel = pwbytes::FromSlot<char*>(w->selectionRecord);
     w->objectList = w->selectionRecord = 0;
+    if (list) DisposeObjectList(nullptr, list, 1);
+    if (sel) pwml_DisposeHandle(sel);
     DeleteDC(dc_);
     SetStandardWindowProcs(savedProcs_);
     SetRotationCentre(LPoint{0, 0});
