@@ -1,3 +1,5 @@
+#include "translate/records/colour_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
-#include "translate/records/colour_records.h"
 
 using namespace PWIO;
 using pwtest::Concat;

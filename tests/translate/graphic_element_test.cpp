@@ -1,3 +1,5 @@
+#include "translate/records/graphic_element.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
-#include "translate/records/graphic_element.h"
 
 using namespace PWIO;
 using pwtest::Concat;
@@ -104,8 +105,9 @@ TEST(GraphicElement, FieldsReadFromEitherLayout) {
 
 TEST(GraphicElement, ByValueFormatLimitsConvertAsExtendedReals) {
   // limits 1.0 and 2.5
-  const Bytes mac = Concat({kMacElement, HexBytes("00 00 00 07 FF F9"),
-                            HexBytes("3F FF 80 00 00 00 00 00 00 00 40 00 A0 00 00 00 00 00 00 00")});
+  const Bytes mac =
+      Concat({kMacElement, HexBytes("00 00 00 07 FF F9"),
+              HexBytes("3F FF 80 00 00 00 00 00 00 00 40 00 A0 00 00 00 00 00 00 00")});
   const Bytes common = Concat(
       {kPCElement, HexBytes("07 00 00 00 F9 FF FB FB"),
        HexBytes("00 00 00 00 00 00 00 80 FF 3F FB FB FB FB FB FB 00 00 00 00 00 00 00 A0 00 40 "
@@ -141,7 +143,7 @@ TEST(GraphicElement, AStreamOfNoKnownImageTakesTheMacLayout) {
   r.attribute12 = 0x0C;
   WriteGraphicElement(s, r);
   EXPECT_EQ(pwtest::DiffBytes(s.Content(), HexBytes("00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-                                                     "0A 00 00 00 00 00 00 00 CC CC 0C 00 00 00")),
+                                                    "0A 00 00 00 00 00 00 00 CC CC 0C 00 00 00")),
             "");
 }
 

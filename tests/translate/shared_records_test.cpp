@@ -1,3 +1,5 @@
+#include "translate/records/shared_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "tests/translate/record_harness.h"
 #include "translate/records/colour_records.h"
 #include "translate/records/graphic_element.h"
-#include "translate/records/shared_records.h"
 #include "translate/streams/dummy_stream.h"
 
 using namespace PWIO;
@@ -64,20 +65,19 @@ R Filled() {
 template <class R>
 SizedRecord Sized(const char* name, const RecordLayout& layout, int32_t w, int32_t cf, int32_t p,
                   int32_t m) {
-  return SizedRecord{
-      name,
-      {w, cf, p, m},
-      [&layout](const pwtest::Image& image) {
-        R r{};
-        return layout.Size(&r, image.Params(0), image.info);
-      },
-      [&layout](const pwtest::Image& image) {
-        pwtest::VectorStream s(image.Params(1), image.info);
-        const R r = Filled<R>();
-        layout.Write(s, &r);
-        return s.Content();
-      },
-      ByLayout<R>(layout)};
+  return SizedRecord{name,
+                     {w, cf, p, m},
+                     [&layout](const pwtest::Image& image) {
+                       R r{};
+                       return layout.Size(&r, image.Params(0), image.info);
+                     },
+                     [&layout](const pwtest::Image& image) {
+                       pwtest::VectorStream s(image.Params(1), image.info);
+                       const R r = Filled<R>();
+                       layout.Write(s, &r);
+                       return s.Content();
+                     },
+                     ByLayout<R>(layout)};
 }
 
 template <class C>
@@ -217,28 +217,34 @@ TEST(SharedRecords, SmallRecordsMoveEveryField) {
     Trip trip;
   };
   const Case cases[] = {
-      {"TextElementSubRecord", ByLayout<TextElementSubRecord>(TextElementSubLayout()),
+      {"TextElementSubRecord",
+       ByLayout<TextElementSubRecord>(TextElementSubLayout()),
        {HexBytes("A1 A2 A3 A4"), HexBytes("A1 A2 A3 A4 00 00 00 00"),
         HexBytes("A1 A2 A3 A4 00 00 00 00")}},
-      {"LargePointClass", ByClass<LargePointClass>(),
+      {"LargePointClass",
+       ByClass<LargePointClass>(),
        {HexBytes("00 00 01 00 FF FF FF FE"), HexBytes("00 01 00 00 FE FF FF FF"),
         HexBytes("00 01 00 00 FE FF FF FF")}},
-      {"LargeRectClass", ByClass<LargeRectClass>(),
+      {"LargeRectClass",
+       ByClass<LargeRectClass>(),
        {HexBytes("00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04"),
         HexBytes("01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00"),
         HexBytes("01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00")}},
-      {"PointRecord", ByLayout<Point>(PointRecordLayout()),
+      {"PointRecord",
+       ByLayout<Point>(PointRecordLayout()),
        {HexBytes("00 0A FF EC"), HexBytes("0A 00 EC FF"), HexBytes("0A 00 EC FF")}},
       // Extended reals: big-endian in the Mac file, little-endian 80-bit in a common file, a
       // double and the exponent's two bytes in memory.
-      {"PointScaleRecord", ByLayout<PointScaleRecord>(PointScaleLayout()),
+      {"PointScaleRecord",
+       ByLayout<PointScaleRecord>(PointScaleLayout()),
        {HexBytes("01 02 00 00 00 10 00 00 00 20 3F FF 80 00 00 00 00 00 00 00 "
                  "40 00 A0 00 00 00 00 00 00 00"),
         HexBytes("01 02 BB BB 10 00 00 00 20 00 00 00 FB FB FB FB 00 00 00 00 00 00 00 80 FF 3F "
                  "FB FB FB FB FB FB 00 00 00 00 00 00 00 A0 00 40 BB BB BB BB BB BB"),
         HexBytes("01 02 BB BB 10 00 00 00 20 00 00 00 FB FB FB FB 00 00 00 00 00 00 F0 3F FF 3F "
                  "FB FB FB FB FB FB 00 00 00 00 00 00 04 40 00 40 BB BB BB BB BB BB")}},
-      {"HandleLongsRecord", ByLayout<HandleLongsRecord>(HandleLongsLayout()),
+      {"HandleLongsRecord",
+       ByLayout<HandleLongsRecord>(HandleLongsLayout()),
        {HexBytes("00 00 00 00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 FF FF FF FF"),
         HexBytes("00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 FF FF FF FF"),
         HexBytes("00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 FF FF FF FF")}},

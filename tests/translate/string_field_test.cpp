@@ -1,3 +1,5 @@
+#include "translate/records/string_field.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "tests/translate/record_harness.h"
 #include "text/formats/text_converter.h"
 #include "translate/document/text_converter.h"
-#include "translate/records/string_field.h"
 
 using namespace PWIO;
 using pwtest::Concat;
@@ -66,7 +67,9 @@ struct Side {
   }
 };
 
-Side CommonFile() { return Side{&pwtest::kCommonFile, kStringVariable, kStringTerminated, {}, true}; }
+Side CommonFile() {
+  return Side{&pwtest::kCommonFile, kStringVariable, kStringTerminated, {}, true};
+}
 Side WinMem(int32_t width, int32_t layout, StringCount count = StringCount::kBytes) {
   return Side{&pwtest::kMemoryImage, width, layout, count};
 }
@@ -124,7 +127,7 @@ TEST_F(StringFields, MoveBetweenImagesAndReadBack) {
     std::string utf8;
     int backLength = -1;  // of the text read back from out, when a destination cut it
   };
-  const std::string ae = "\xC3\xA9";  // é, two bytes of UTF-8
+  const std::string ae = "\xC3\xA9";      // é, two bytes of UTF-8
   const Bytes nichi = HexBytes("93 FA");  // 日 in the PC file's code page
   const std::string nichiUtf8 = "\xE6\x97\xA5";
   const Case cases[] = {
@@ -145,8 +148,7 @@ TEST_F(StringFields, MoveBetweenImagesAndReadBack) {
        Concat({HexBytes("0C 00"), Units(u"Totals"), Zeros(114)}), "Totals"},
       {"PC double-byte text", PCFile(64, kStringCounted),
        Concat({HexBytes("04"), nichi, HexBytes("96 7B"), Zeros(59)}), WinMem(128, kStringCounted),
-       Concat({HexBytes("04 00"), Units(u"\u65E5\u672C"), Zeros(122)}),
-       nichiUtf8 + "\xE6\x9C\xAC"},
+       Concat({HexBytes("04 00"), Units(u"\u65E5\u672C"), Zeros(122)}), nichiUtf8 + "\xE6\x9C\xAC"},
       {"empty memory archive string", WinMem(kStringVariable, kStringArchive),
        HexBytes("FF FE FF 00"), CommonFile(), Zeros(1), ""},
       {"empty common-file text to an archive string", CommonFile(), Zeros(1),
@@ -168,21 +170,20 @@ TEST_F(StringFields, MoveBetweenImagesAndReadBack) {
        Concat({Repeat("d", 510), Zeros(1)}), std::string(510, 'd')},
       {"whole field cut before a double-byte character", PCFile(4000, kStringWholeField),
        Concat({Text("a"), Concat({Repeat("\x93\xFA", 1999), Text("a")})}), CommonFile(),
-       Concat({Text("a"), Repeat(nichiUtf8, 169), Zeros(1)}),
-       "a" + Str(Repeat(nichiUtf8, 169))},
+       Concat({Text("a"), Repeat(nichiUtf8, 169), Zeros(1)}), "a" + Str(Repeat(nichiUtf8, 169))},
       {"a double-byte character across 510 is dropped whole", PCFile(4000, kStringWholeField),
        Concat({Repeat("a", 509), Repeat("\x93\xFA", 1745), Text("a")}), CommonFile(),
        Concat({Repeat("a", 509), Zeros(1)}), std::string(509, 'a')},
       {"a surrogate pair across 510 is dropped whole", WinMem(kStringVariable, kStringArchive),
-       Concat({HexBytes("FF FE FF FF 2C 01"), Units(std::u16string(254, u'a') + u"\U0001F600" +
-                                                    std::u16string(44, u'a'))}),
+       Concat({HexBytes("FF FE FF FF 2C 01"),
+               Units(std::u16string(254, u'a') + u"\U0001F600" + std::u16string(44, u'a'))}),
        CommonFile(), Concat({Repeat("a", 254), Zeros(1)}), std::string(254, 'a')},
       {"length byte 200 in a field of 32", MacFile(32, kStringCounted),
        Concat({HexBytes("C8"), Repeat("e", 31)}), CommonFile(), Concat({Repeat("e", 31), Zeros(1)}),
        std::string(31, 'e')},
       {"a long text in a fixed memory field", CommonFile(), Concat({Repeat("f", 100), Zeros(1)}),
-       WinMem(128, kStringCounted),
-       Concat({HexBytes("7E 00"), Units(std::u16string(63, u'f'))}), std::string(100, 'f'), 63},
+       WinMem(128, kStringCounted), Concat({HexBytes("7E 00"), Units(std::u16string(63, u'f'))}),
+       std::string(100, 'f'), 63},
       {"terminated memory field of 520", WinMem(520, kStringTerminated),
        Concat({Units(std::u16string(259, u'g')), Zeros(2)}), CommonFile(),
        Concat({Repeat("g", 255), Zeros(1)}), std::string(255, 'g')},
@@ -200,8 +201,8 @@ TEST_F(StringFields, MoveBetweenImagesAndReadBack) {
       const Result back = Move(Concat({r.moved.bytes, HexBytes("5A")}), c.to, CommonFile());
       ASSERT_EQ(back.moved.code, 0);
       EXPECT_EQ(back.moved.consumed, int32_t(r.moved.bytes.size()));
-      EXPECT_EQ(back.utf8, c.utf8.substr(0, c.backLength < 0 ? std::string::npos
-                                                              : size_t(c.backLength)));
+      EXPECT_EQ(back.utf8,
+                c.utf8.substr(0, c.backLength < 0 ? std::string::npos : size_t(c.backLength)));
     }
     // A cut field is a cut record, never a shorter text.
     if (c.in.size() < 800) {

@@ -64,8 +64,7 @@ void AColorListClass::TranslateElement(PWStream& source, PWStream& destination,
   colour.Translate(source, destination, context);
 }
 
-void PantoneColorClass::Translate(PWStream& source, PWStream& destination,
-                                  TranslationContext*) {
+void PantoneColorClass::Translate(PWStream& source, PWStream& destination, TranslationContext*) {
   const bool active = destination.IsActive();
   BeginArrayOn(source, destination, 1, active);
   for (int32_t i = 0; i < kNameBytes; ++i) {

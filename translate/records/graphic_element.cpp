@@ -31,48 +31,49 @@ const RecordLayout& ElementExtraClass::Layout() {
 
 const RecordLayout& GraphicElementClass::Layout() {
   using R = GraphicElementRecord;
-  static const RecordLayout layout = RecordLayout(4,
-                                                  {
-                                                      Field(&R::attribute1),
-                                                      Field(&R::attribute2),
-                                                      Field(&R::attribute3),
-                                                      Field(&R::attribute4),
-                                                      Field(&R::attribute5),
-                                                      Field(&R::attribute6),
-                                                      Field(&R::value7),
-                                                      Field(&R::attribute8),
-                                                      Field(&R::attribute9),
-                                                      Field(&R::attribute10),
-                                                      Field(&R::attribute11),
-                                                      Field(&R::attribute12),
-                                                      Field(&R::attribute13),
-                                                      Field(&R::attribute14),
-                                                      Field(&R::attribute15),
-                                                      Field(&R::size),
-                                                      Filler32(0),  // reserved
-                                                      Nested(&R::extra, ElementExtraClass::Layout()),
-                                                  },
-                                                  {
-                                                      Field(&R::attribute1),
-                                                      Field(&R::attribute2),
-                                                      Field(&R::attribute3),
-                                                      Field(&R::attribute4),
-                                                      Field(&R::attribute5),
-                                                      Field(&R::attribute6),
-                                                      Field(&R::value7),
-                                                      Field(&R::attribute8),
-                                                      Field(&R::attribute9),
-                                                      Field(&R::size),
-                                                      Field(&R::attribute10),
-                                                      Field(&R::attribute11),
-                                                      Nested(&R::extra, ElementExtraClass::Layout()),
-                                                      Field(&R::attribute12),
-                                                      Field(&R::attribute13),
-                                                      Field(&R::attribute14),
-                                                      Field(&R::attribute15),
-                                                  })
-                                         .MacOrderWhen(&IsMacLayout)
-                                         .MacAlignment(2);
+  static const RecordLayout layout =
+      RecordLayout(4,
+                   {
+                       Field(&R::attribute1),
+                       Field(&R::attribute2),
+                       Field(&R::attribute3),
+                       Field(&R::attribute4),
+                       Field(&R::attribute5),
+                       Field(&R::attribute6),
+                       Field(&R::value7),
+                       Field(&R::attribute8),
+                       Field(&R::attribute9),
+                       Field(&R::attribute10),
+                       Field(&R::attribute11),
+                       Field(&R::attribute12),
+                       Field(&R::attribute13),
+                       Field(&R::attribute14),
+                       Field(&R::attribute15),
+                       Field(&R::size),
+                       Filler32(0),  // reserved
+                       Nested(&R::extra, ElementExtraClass::Layout()),
+                   },
+                   {
+                       Field(&R::attribute1),
+                       Field(&R::attribute2),
+                       Field(&R::attribute3),
+                       Field(&R::attribute4),
+                       Field(&R::attribute5),
+                       Field(&R::attribute6),
+                       Field(&R::value7),
+                       Field(&R::attribute8),
+                       Field(&R::attribute9),
+                       Field(&R::size),
+                       Field(&R::attribute10),
+                       Field(&R::attribute11),
+                       Nested(&R::extra, ElementExtraClass::Layout()),
+                       Field(&R::attribute12),
+                       Field(&R::attribute13),
+                       Field(&R::attribute14),
+                       Field(&R::attribute15),
+                   })
+          .MacOrderWhen(&IsMacLayout)
+          .MacAlignment(2);
   return layout;
 }
 

@@ -80,7 +80,9 @@ class LargeRectClass : public LayoutRecordClass<LargeRectClass, LargeRectRecord>
   static const RecordLayout& Layout();
 };
 
-inline void ReadLargePoint(PWStream& source, LargePointRecord& r) { LargePointClass::Read(source, r); }
+inline void ReadLargePoint(PWStream& source, LargePointRecord& r) {
+  LargePointClass::Read(source, r);
+}
 inline void WriteLargePoint(PWStream& destination, const LargePointRecord& r) {
   LargePointClass::Write(destination, r);
 }

@@ -14,9 +14,15 @@ namespace {
 
 constexpr int32_t kCapacity = StringArrayClass::kCapacity;
 
-bool IsFixedWidth(int32_t width) { return width != kStringVariable && width != kStringVariableEven; }
+bool IsFixedWidth(int32_t width) {
+  return width != kStringVariable && width != kStringVariableEven;
+}
 
-bool IsHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+char16_t UnitAt(const char* text, int32_t offset) {
+  return char16_t(pwbytes::GetU16LE(text + offset));
+}
 
 // Lead bytes of the double-byte characters of the 8-bit texts of version-5 files.
 bool IsDoubleByteLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -129,9 +135,7 @@ void StringArrayClass::SetDestination(bool fixedWidth, int32_t width, int32_t ch
   destinationSet_ = true;
 }
 
-void StringArrayClass::SetCommonFileSource() {
-  SetSource(kStringVariable, 1, kStringTerminated);
-}
+void StringArrayClass::SetCommonFileSource() { SetSource(kStringVariable, 1, kStringTerminated); }
 
 void StringArrayClass::SetCommonFileDestination() {
   SetDestination(false, kStringVariable, 1, kStringTerminated);
@@ -204,7 +208,7 @@ void ReadStringField(PWStream& source, StringArrayClass& f) {
   // A cut keeps whole characters only.
   if (r.Cut()) {
     if (size == 2) {
-      if (r.Kept() >= 2 && IsHighSurrogate(pwbytes::GetU16LE(f.text_ + r.Kept() - 2)))
+      if (r.Kept() >= 2 && IsHighSurrogate(UnitAt(f.text_, r.Kept() - 2)))
         r.SetKept(r.Kept() - 2);
     } else if (source.GetVPRInfo().IsCommonFile()) {
       r.SetKept(int32_t(WholeUTF8Length(f.text_, uint32_t(r.Kept()))));
@@ -222,8 +226,7 @@ void ReadStringField(PWStream& source, StringArrayClass& f) {
   if (source.GetVPRInfo().IsMemory()) {
     char memory[StringArrayClass::kTextBytes];
     std::memcpy(memory, f.text_, size_t(f.sourceLength_) + 2);
-    converter.MemoryToUTF8(memory, uint32_t(f.sourceLength_), f.text_, uint32_t(kCapacity),
-                           &utf8);
+    converter.MemoryToUTF8(memory, uint32_t(f.sourceLength_), f.text_, uint32_t(kCapacity), &utf8);
     utf8 = WholeUTF8Length(f.text_, std::min(utf8, uint32_t(kCapacity)));
   } else if (f.sourceLength_ >= 1) {
     int32_t status = 0;
@@ -259,7 +262,7 @@ void WriteStringField(PWStream& destination, StringArrayClass& f) {
                                                  uint32_t(capacity));
       n = std::min(n, uint32_t(capacity)) / uint32_t(size) * uint32_t(size);
       // A character cut in two by the capacity is dropped whole.
-      if (size == 2 && n >= 2 && IsHighSurrogate(pwbytes::GetU16LE(f.text_ + n - 2))) n -= 2;
+      if (size == 2 && n >= 2 && IsHighSurrogate(UnitAt(f.text_, int32_t(n) - 2))) n -= 2;
     }
     f.destinationLength_ = int32_t(n);
   } else {
@@ -292,7 +295,7 @@ void WriteStringField(PWStream& destination, StringArrayClass& f) {
   n = std::min<int64_t>(n, std::max<int64_t>(limit, 0)) / size * size;
   for (int64_t i = 0; i < n; i += size) {
     if (size == 2)
-      destination.WriteUShort(pwbytes::GetU16LE(f.text_ + i));
+      destination.WriteUShort(uint16_t(UnitAt(f.text_, int32_t(i))));
     else
       destination.WriteUChar(uint8_t(f.text_[i]));
   }
@@ -329,8 +332,8 @@ uint64_t ReadArchiveStringLength(PWStream& stream, int32_t& characterSize) {
 }
 
 void WriteArchiveStringLength(PWStream& stream, uint64_t length, bool wide) {
-  AfxWriteStringLength([&stream](const BYTE* bytes, UINT n) { PutRaw(stream, bytes, n); },
-                       length, wide);
+  AfxWriteStringLength([&stream](const BYTE* bytes, UINT n) { PutRaw(stream, bytes, n); }, length,
+                       wide);
 }
 
 int32_t StringFieldWidth(int32_t winMemWidth, int32_t macMemoryWidth, int32_t pcFileWidth,
