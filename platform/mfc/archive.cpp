@@ -259,7 +259,7 @@ DWORD CArchive::ReadCount() {
 // ---- strings
 
 void AfxWriteStringLength(const ArchiveBytesOut& put, uint64_t length, bool unicode) {
-  BYTE b[15];
+  BYTE b[18];  // the wide mark, the three escapes and a u64
   UINT n = 0;
   const auto byte = [&](BYTE v) { b[n++] = v; };
   const auto word = [&](WORD v) {

@@ -289,8 +289,15 @@ void WriteStringField(PWStream& destination, StringArrayClass& f) {
     const int32_t before = destination.GetPosition();
     WriteArchiveStringLength(destination, uint64_t(size == 2 ? n / 2 : n), size == 2);
     written += destination.GetPosition() - before;
-  } else if (layout == kStringTerminated && fixed) {
-    limit -= size;
+  } else if (layout == kStringTerminated) {
+    if (fixed) limit -= size;
+    // A 0 character inside the text (a whole field's padding) would end the field early.
+    for (int64_t i = 0; i + size <= n; i += size) {
+      if ((size == 2 ? int32_t(UnitAt(f.text_, int32_t(i))) : int32_t(f.text_[i])) == 0) {
+        n = i;
+        break;
+      }
+    }
   }
   n = std::min<int64_t>(n, std::max<int64_t>(limit, 0)) / size * size;
   for (int64_t i = 0; i < n; i += size) {
