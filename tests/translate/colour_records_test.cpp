@@ -114,17 +114,9 @@ TEST(ColourRecords, PantoneDataIsAlways32EntriesOf82Bytes) {
   EXPECT_EQ(pwtest::DiffBytes(trip.back.bytes, common), "");
   const auto toMac = pwtest::Translate(common, pwtest::kMemoryImage, pwtest::kMacFile, call);
   EXPECT_EQ(pwtest::DiffBytes(toMac.bytes, mac), "");
-  // A table one entry short is a cut record; so is one cut anywhere in its last entry.
-  const Bytes lastEntry(mac.begin(), mac.begin() + 82);
-  EXPECT_EQ(pwtest::CutAtEveryLength(lastEntry, pwtest::kMacFile, pwtest::kCommonFile,
-                                     ByClass<PantoneColorClass>()),
+  // Fewer entries, or an entry cut anywhere, is a cut record.
+  EXPECT_EQ(pwtest::CutAtEveryLength(mac, pwtest::kMacFile, pwtest::kCommonFile, call),
             std::vector<size_t>{});
-  for (const size_t n : {size_t(0), mac.size() - 82, mac.size() - 1}) {
-    SCOPED_TRACE(n);
-    const Bytes cut(mac.begin(), mac.begin() + long(n));
-    EXPECT_EQ(pwtest::Translate(cut, pwtest::kMacFile, pwtest::kCommonFile, call).code,
-              kStatusIORead);
-  }
 }
 
 }  // namespace
