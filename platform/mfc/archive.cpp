@@ -258,39 +258,71 @@ DWORD CArchive::ReadCount() {
 
 // ---- strings
 
-void AfxWriteStringLength(CArchive& ar, uint64_t length, bool unicode) {
-  if (unicode) ar << BYTE(0xFF) << WORD(0xFFFE);
-  if (length < 0xFF) {
-    ar << BYTE(length);
-  } else if (length < 0xFFFE) {
-    ar << BYTE(0xFF) << WORD(length);
-  } else if (length < 0xFFFFFFFFu) {
-    ar << BYTE(0xFF) << WORD(0xFFFF) << DWORD(length);
-  } else {
-    ar << BYTE(0xFF) << WORD(0xFFFF) << DWORD(0xFFFFFFFFu) << uint64_t(length);
+void AfxWriteStringLength(const ArchiveBytesOut& put, uint64_t length, bool unicode) {
+  BYTE b[18];  // the wide mark, the three escapes and a u64
+  UINT n = 0;
+  const auto byte = [&](BYTE v) { b[n++] = v; };
+  const auto word = [&](WORD v) {
+    pwbytes::PutU16LE(b + n, v);
+    n += 2;
+  };
+  if (unicode) {
+    byte(0xFF);
+    word(0xFFFE);
   }
+  if (length < 0xFF) {
+    byte(BYTE(length));
+  } else if (length < 0xFFFE) {
+    byte(0xFF);
+    word(WORD(length));
+  } else {
+    byte(0xFF);
+    word(0xFFFF);
+    if (length < 0xFFFFFFFFu) {
+      pwbytes::PutU32LE(b + n, DWORD(length));
+      n += 4;
+    } else {
+      pwbytes::PutU32LE(b + n, 0xFFFFFFFFu);
+      pwbytes::PutU64LE(b + n + 4, length);
+      n += 12;
+    }
+  }
+  put(b, n);
+}
+
+uint64_t AfxReadStringLength(const ArchiveBytesIn& get, int& charSize) {
+  charSize = 1;
+  BYTE b[8];
+  get(b, 1);
+  if (b[0] < 0xFF) return b[0];
+  get(b, 2);
+  WORD w = pwbytes::GetU16LE(b);
+  if (w == 0xFFFE) {
+    charSize = 2;
+    get(b, 1);
+    if (b[0] < 0xFF) return b[0];
+    get(b, 2);
+    w = pwbytes::GetU16LE(b);
+  }
+  if (w < 0xFFFF) return w;
+  get(b, 4);
+  const DWORD d = pwbytes::GetU32LE(b);
+  if (d < 0xFFFFFFFFu) return d;
+  get(b, 8);
+  return pwbytes::GetU64LE(b);
+}
+
+void AfxWriteStringLength(CArchive& ar, uint64_t length, bool unicode) {
+  AfxWriteStringLength([&ar](const BYTE* bytes, UINT n) { ar.Write(bytes, n); }, length, unicode);
 }
 
 uint64_t AfxReadStringLength(CArchive& ar, int& charSize) {
-  charSize = 1;
-  BYTE b;
-  ar >> b;
-  if (b < 0xFF) return b;
-  WORD w;
-  ar >> w;
-  if (w == 0xFFFE) {
-    charSize = 2;
-    ar >> b;
-    if (b < 0xFF) return b;
-    ar >> w;
-  }
-  if (w < 0xFFFF) return w;
-  DWORD d;
-  ar >> d;
-  if (d < 0xFFFFFFFFu) return d;
-  uint64_t q;
-  ar >> q;
-  return q;
+  // Byte by byte, so that a short input ends as every other read of the archive does.
+  return AfxReadStringLength(
+      [&ar](BYTE* bytes, UINT n) {
+        for (UINT i = 0; i < n; ++i) ar >> bytes[i];
+      },
+      charSize);
 }
 
 void CArchive::WriteCountedString(QStringView text) {

@@ -159,6 +159,13 @@ CArchive& operator>>(CArchive& ar, CObject*& object);
 // the length in characters and the character size (1 or 2).
 void AfxWriteStringLength(CArchive& ar, uint64_t length, bool unicode);
 uint64_t AfxReadStringLength(CArchive& ar, int& charSize);
+// The same codec over any byte transfer, for streams that carry archive strings outside an
+// archive: put stores the bytes given, get fills the bytes asked for or throws. The values are
+// little-endian whatever the stream's own byte order.
+using ArchiveBytesOut = std::function<void(const BYTE* bytes, UINT n)>;
+using ArchiveBytesIn = std::function<void(BYTE* bytes, UINT n)>;
+void AfxWriteStringLength(const ArchiveBytesOut& put, uint64_t length, bool unicode);
+uint64_t AfxReadStringLength(const ArchiveBytesIn& get, int& charSize);
 
 // Bytes in and out, for tests and fuzzing. The status of a read says what ended it.
 struct ArchiveLoadStatus {

@@ -4,10 +4,16 @@ namespace PWIO {
 
 void VarDataTranslator::Translate(PWStream& source, PWStream& destination,
                                   TranslationContext* context) {
-  BeginStructBoth(source, destination, kAlignment);
+  TranslateAligned(source, destination, context, kAlignment, kAlignment);
+}
+
+void VarDataTranslator::TranslateAligned(PWStream& source, PWStream& destination,
+                                         TranslationContext* context, int32_t structAlignment,
+                                         int32_t arrayAlignment) {
+  BeginStructBoth(source, destination, structAlignment);
   ReadHead(Head(), source, context);
   WriteHead(Head(), destination, context);
-  BeginArrayBoth(source, destination, kAlignment);
+  BeginArrayBoth(source, destination, arrayAlignment);
   const int32_t count = ElementCount();
   for (int32_t i = 0; i < count; ++i) TranslateElement(source, destination, context);
   PWIO::EndArray(source, destination);

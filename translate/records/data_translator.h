@@ -32,6 +32,9 @@ class VarDataTranslator : public DataTranslator {
   virtual void BeginArrayBoth(PWStream& source, PWStream& destination, int32_t alignment);
 
  protected:
+  // The same steps for records whose head and run open at other alignments.
+  void TranslateAligned(PWStream& source, PWStream& destination, TranslationContext* context,
+                        int32_t structAlignment, int32_t arrayAlignment);
   // The head the two operations above fill and read; its element count.
   virtual void* Head() = 0;
   virtual int32_t ElementCount() const = 0;

@@ -13,26 +13,37 @@ uint8_t ImageOf(const VPRInfo& info) {
 
 bool UsesMacOrder(const VPRInfo& info) { return info.IsMFile() || info.IsMacMemory(); }
 
+void EndSourceStruct(PWStream& source, int32_t alignment) {
+  if (source.GetLength() - source.GetPosition() < source.PaddingNeeded(alignment, true))
+    ThrowLException(kStatusIORead);
+  source.EndStruct();
+}
+
 void RecordLayout::Read(PWStream& source, void* record) const {
   const int32_t packing = source.GetPacking();
+  const int32_t alignment = AlignmentFor(source.GetVPRInfo());
   if (packed2_)
-    source.BeginStructPacked(alignment_, TranslationParams::kPack2);
+    source.BeginStructPacked(alignment, TranslationParams::kPack2);
   else
-    source.BeginStruct(alignment_);
+    source.BeginStruct(alignment);
   for (const LayoutField& f : FieldsFor(source.GetVPRInfo())) f.Read(source, record);
-  if (packed2_)
+  if (packed2_) {
+    if (source.GetLength() - source.GetPosition() < source.PaddingNeeded(alignment, true))
+      ThrowLException(kStatusIORead);
     source.EndStructPacked(packing);
-  else
-    source.EndStruct();
+  } else {
+    EndSourceStruct(source, alignment);
+  }
 }
 
 void RecordLayout::Write(PWStream& destination, const void* record) const {
   if (!destination.IsActive()) return;
   const int32_t packing = destination.GetPacking();
+  const int32_t alignment = AlignmentFor(destination.GetVPRInfo());
   if (packed2_)
-    destination.BeginStructPacked(alignment_, TranslationParams::kPack2);
+    destination.BeginStructPacked(alignment, TranslationParams::kPack2);
   else
-    destination.BeginStruct(alignment_);
+    destination.BeginStruct(alignment);
   for (const LayoutField& f : FieldsFor(destination.GetVPRInfo())) f.Write(destination, record);
   if (packed2_)
     destination.EndStructPacked(packing);

@@ -109,7 +109,21 @@ class RecordLayout {
     return *this;
   }
 
+  // Where the Mac order holds (by default Mac version-5 files and the Mac memory image); some
+  // records choose it by a wider rule. The Mac alignment, when given, applies there too.
+  RecordLayout& MacOrderWhen(bool (*macOrder)(const VPRInfo&)) {
+    macOrder_ = macOrder;
+    return *this;
+  }
+  RecordLayout& MacAlignment(int32_t alignment) {
+    macAlignment_ = alignment;
+    return *this;
+  }
+
   int32_t GetAlignment() const { return alignment_; }
+  int32_t AlignmentFor(const VPRInfo& info) const {
+    return macAlignment_ > 0 && macOrder_(info) ? macAlignment_ : alignment_;
+  }
 
   // One structure of the layout's alignment.
   void Read(PWStream& source, void* record) const;
@@ -123,13 +137,15 @@ class RecordLayout {
 
  private:
   const std::vector<LayoutField>& FieldsFor(const VPRInfo& info) const {
-    return UsesMacOrder(info) && !macFields_.empty() ? macFields_ : fields_;
+    return !macFields_.empty() && macOrder_(info) ? macFields_ : fields_;
   }
 
   int32_t alignment_;
   std::vector<LayoutField> fields_;
   std::vector<LayoutField> macFields_;
   bool packed2_ = false;
+  bool (*macOrder_)(const VPRInfo&) = &UsesMacOrder;
+  int32_t macAlignment_ = 0;
 };
 
 // ---- field kinds ----
@@ -248,6 +264,10 @@ LayoutField Ext(M R::*m) {
   return LayoutField([m](PWStream& s, void* r) { s.ReadExtended(&detail::Member(r, m)); },
                      [m](PWStream& s, const void* r) { s.WriteExtended(&detail::Member(r, m)); });
 }
+
+// Closes a source structure of that alignment; its closing padding must be there, since a
+// record cut inside it is a cut record.
+void EndSourceStruct(PWStream& source, int32_t alignment);
 
 // A constant of 1, 2 or 4 bytes written as it stands and dropped on reading.
 LayoutField Filler8(uint8_t value);
