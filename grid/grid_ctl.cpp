@@ -1,13 +1,167 @@
 #include "grid/grid_ctl.h"
 
+#include <QString>
+
+#include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
 
 namespace {
 // Cached extent answers in a row, shared by every grid; the 22nd is recounted.
 int gExtentCacheCount = 0;
 constexpr int kExtentCacheLimit = 21;
+constexpr int kNewSheetRows = 500;
+constexpr int kNewSheetCols = 255;
 }  // namespace
+
+HWND PWGridCtl::Owner() const {
+  return m_hWnd && pwmessages::IsWindow(m_hWnd) ? pwmessages::GetParent(m_hWnd) : 0;
+}
+
+void PWGridCtl::SetupSheets() {
+  for (CUGGridInfo* gi : m_GIList) delete gi;
+  m_GIList.clear();
+  m_numberSheets = 0;
+  m_currentSheet = -1;
+  m_GI = nullptr;
+  m_tabLabels.clear();
+  NewSheet();
+  m_ready = 1;
+}
+
+int PWGridCtl::SetSheetCount(int count) {
+  if (count < 1 || count > kMaxSheets) return 1;
+  const int oldCount = int(m_GIList.size());
+  for (int i = oldCount - 1; i >= count; --i) {
+    // Released first, so that the data manager holds no source of a sheet that is gone.
+    if (auto* gi = dynamic_cast<CPWGridInfo*>(m_GIList[size_t(i)])) gi->ReleaseSheetData();
+    delete m_GIList[size_t(i)];
+    m_GIList.pop_back();
+  }
+  for (int i = 0; i < int(m_GIList.size()); ++i)
+    if (auto* gi = dynamic_cast<CPWGridInfo*>(m_GIList[size_t(i)])) gi->SetSheetIndex(i);
+  for (int i = oldCount; i < count; ++i) {
+    auto* gi = new CPWGridInfo(i, m_dataMgr);
+    gi->m_multiSelect->m_ctrl = this;
+    if (gi->m_CUGMem) gi->m_CUGMem->m_ctrl = this;
+    m_GIList.push_back(gi);
+    m_numberSheets = int(m_GIList.size());
+    m_GI = gi;
+    OnSheetSetup(i);
+  }
+  m_numberSheets = count;
+  const int current = m_currentSheet < 0 ? 0 : (m_currentSheet < count ? m_currentSheet : count - 1);
+  m_GI = m_GIList[size_t(current)];
+  if (m_currentSheet >= count || m_currentSheet < 0) {
+    m_currentSheet = current;
+    SelectSheet(count - 1 < current ? count - 1 : current, TRUE);
+  }
+  if (int(m_tabLabels.size()) > count) m_tabLabels.resize(size_t(count));
+  return 0;
+}
+
+int PWGridCtl::NewSheet() {
+  const int oldCount = int(m_GIList.size());
+  if (oldCount >= kMaxSheets) {
+    const auto text = pwresources::LoadStringResource(4499);
+    pwui::MessageBox(Owner(), text.value_or(QString()), QString(), MB_OK);
+    return 0;
+  }
+  m_ready = 0;
+  const QString base = pwresources::LoadStringResource(1287).value_or(QString());
+  ++m_sheetsMade;
+  const QString name = QStringLiteral("%1 %2").arg(base).arg(m_sheetsMade);
+  const int update = m_enableUpdate;
+  m_enableUpdate = FALSE;
+  SetSheetCount(oldCount + 1);
+  SelectSheet(oldCount, FALSE);
+  SetNumberCols(kNewSheetCols, FALSE);
+  SetNumberRows(kNewSheetRows, FALSE);
+  while (int(m_tabLabels.size()) < oldCount + 1) m_tabLabels.emplace_back();
+  m_tabLabels[size_t(oldCount)] = name.toStdU16String();
+  if (HWND owner = Owner())
+    pwmessages::SendMessage(owner, kGridMsgSheetMade, 1, LPARAM(GetSheetId(oldCount)));
+  m_ready = 1;
+  m_enableUpdate = update;
+  return 1;
+}
+
+void PWGridCtl::RemoveSheet(int sheet) {
+  const int count = int(m_GIList.size());
+  if (sheet < 0 || sheet >= count || count <= 1) return;
+  const auto question = pwresources::LoadStringResource(2040);
+  const auto title = pwresources::LoadStringResource(2046);
+  if (!question || !title || count > kMaxSheets) return;
+  std::u16string label;
+  GetSheetName(sheet, &label);
+  const QString text = QString(*question).replace(QStringLiteral("%s"), QString::fromStdU16String(label));
+  if (pwui::MessageBox(Owner(), text, *title, MB_ICONQUESTION | MB_OKCANCEL) != IDOK) return;
+  const int32_t rows = GetNumberRows();
+  const int cols = GetNumberCols();
+  if (IsRangeUsedByChart(0, 0, cols, rows)) {
+    // The undo history would be flushed here; documents keep none yet, so the answer stands.
+    if (IsRangeUsedByChart(0, 0, cols, rows)) {
+      const auto refusal = pwresources::LoadStringResource(2083);
+      if (refusal)
+        pwui::MessageBox(Owner(), *refusal, QString(), MB_ICONHAND | MB_OK);
+      else
+        pwui::MessageBeep(MB_OK);
+      return;
+    }
+  }
+  if (HWND owner = Owner())
+    pwmessages::SendMessage(owner, kGridMsgSheetMade, 0, LPARAM(GetSheetId(sheet)));
+  const int neighbour = sheet == count - 1 ? sheet - 1 : sheet + 1;
+  SelectSheet(neighbour, TRUE);
+  CUGGridInfo* removed = m_GIList[size_t(sheet)];
+  m_GIList.erase(m_GIList.begin() + sheet);
+  for (int i = sheet; i < int(m_GIList.size()); ++i)
+    if (auto* gi = dynamic_cast<CPWGridInfo*>(m_GIList[size_t(i)])) gi->SetSheetIndex(i);
+  if (auto* gi = dynamic_cast<CPWGridInfo*>(removed)) gi->ReleaseSheetData();
+  delete removed;
+  m_numberSheets = int(m_GIList.size());
+  const int current = neighbour > sheet ? neighbour - 1 : neighbour;
+  m_currentSheet = current;
+  m_GI = m_GIList[size_t(current)];
+  if (sheet < int(m_tabLabels.size())) m_tabLabels.erase(m_tabLabels.begin() + sheet);
+}
+
+int PWGridCtl::SelectSheet(int sheet, BOOL redraw) {
+  if (sheet < 0 || sheet >= int(m_GIList.size())) return 0;
+  return SetSheetNumber(sheet, redraw) == UG_SUCCESS ? 1 : 0;
+}
+
+int PWGridCtl::GetSheetName(int sheet, std::u16string* name) const {
+  if (sheet < 0 || sheet >= int(m_tabLabels.size())) return 1;
+  if (name) *name = m_tabLabels[size_t(sheet)];
+  return 0;
+}
+
+void PWGridCtl::NotifyDataChanged(int sheetId, int flag, int firstCol, int lastCol) {
+  if (firstCol == -1 || lastCol == -1) {
+    const int sheet = FindSheetById(sheetId);
+    SIZE s{0, 0};
+    GetDataExtent(&s, TRUE, sheet < 0 ? m_currentSheet : sheet);
+    firstCol = 0;
+    lastCol = int(s.cx);
+  }
+  const WPARAM w = (WPARAM(uint32_t(sheetId) << 16)) | WPARAM(uint16_t(flag));
+  const LPARAM l = LPARAM((uint32_t(lastCol) << 16) | uint16_t(firstCol));
+  if (HWND owner = Owner()) pwmessages::PostMessage(owner, kGridMsgDataChanged, w, l);
+}
+
+BOOL PWGridCtl::IsRangeUsedByChart(int firstCol, int32_t firstRow, int lastCol, int32_t lastRow) {
+  HWND owner = Owner();
+  if (!owner) return FALSE;
+  int32_t coords[4] = {firstCol, firstRow, lastCol, lastRow};
+  const LRESULT answer = pwmessages::SendMessage(owner, kGridMsgQueryChartUse,
+                                                 WPARAM(GetSheetId(m_currentSheet)), LPARAM(coords));
+  return answer > 0 ? TRUE : FALSE;
+}
 
 int PWGridCtl::KindMaskOfType(int type) {
   switch (type) {

@@ -3,13 +3,46 @@
 // and id and the used extent; the window, sheets' making and removal and cell access come next,
 // and until then the least control underneath gives the services the cells use.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "grid/grid_ctl_seam.h"
 
 class CPWMem;
+class PWDataMgrSeam;
+
+// Messages of the grid to its owner and parent.
+inline constexpr UINT kGridMsgDataChanged = 34974;
+inline constexpr UINT kGridMsgSheetMade = 35169;
+inline constexpr UINT kGridMsgQueryChartUse = 35174;
 
 class PWGridCtl : public PWGridCtlSeam {
  public:
+  static constexpr int kMaxSheets = 64;
+
+  explicit PWGridCtl(PWDataMgrSeam* dataMgr = nullptr) : m_dataMgr(dataMgr) {}
+
+  // Sheets. The set-up's part: the kit's own sheet goes and "データ 1" is made.
+  void SetupSheets();
+  // 1 for a count out of 1..64, else 0.
+  int SetSheetCount(int count);
+  // 1 when a sheet was made, 0 at the limit (the user is told).
+  int NewSheet();
+  void RemoveSheet(int sheet);
+  // 1 when the kit switched.
+  int SelectSheet(int sheet, BOOL redraw);
+  // 0 and the tab's label, or 1 for an index out of range.
+  int GetSheetName(int sheet, std::u16string* name) const;
+  int GetTabCount() const { return int(m_tabLabels.size()); }
+  // Posts the parent the changed columns of a sheet; -1 for either column takes the used width.
+  void NotifyDataChanged(int sheetId, int flag, int firstCol, int lastCol);
+  // Whether a chart uses a cell of the current sheet's rectangle; the owner answers.
+  BOOL IsRangeUsedByChart(int firstCol, int32_t firstRow, int lastCol, int32_t lastRow);
+  BOOL IsRectUsedByChart(const RECT& rect) {
+    return IsRangeUsedByChart(rect.left, rect.top, rect.right, rect.bottom);
+  }
+  int IsReady() const { return m_ready; }
+
   // Cell data kinds as a mask, by data type 1 to 5.
   static constexpr int kKindAll = 0x3E0;
   static int KindMaskOfType(int type);
@@ -33,6 +66,13 @@ class PWGridCtl : public PWGridCtlSeam {
   int IsCellStored(int sheet, int col, int32_t row);
 
  protected:
+  HWND Owner() const;
+
+  int m_ready = 0;
+  PWDataMgrSeam* m_dataMgr = nullptr;
+  int m_sheetsMade = 0;
+  // The sheet tabs as model data: one label per sheet, the tab id is the index.
+  std::vector<std::u16string> m_tabLabels;
   int m_maxRows = 32000;
   int m_maxCols = 255;
 
