@@ -286,3 +286,87 @@ int PWGridCtl::IsCellStored(int sheet, int col, int32_t row) {
   auto* mem = dynamic_cast<CPWMem*>(src ? src : gi->m_CUGMem);
   return mem && mem->StoredCell(col, row) ? 1 : 0;
 }
+
+int32_t PWGridCtl::GetSheetRowCount(int sheet) {
+  sheet = SheetOrCurrent(sheet);
+  if (sheet < 0 || sheet >= int(m_GIList.size())) return -1;
+  return m_GIList[size_t(sheet)]->m_numberRows;
+}
+
+int PWGridCtl::GetSheetColumnCount(int sheet) {
+  sheet = SheetOrCurrent(sheet);
+  if (sheet < 0 || sheet >= int(m_GIList.size())) return -1;
+  return m_GIList[size_t(sheet)]->m_numberCols;
+}
+
+int PWGridCtl::InsertSheetRow(int32_t row, BOOL redraw, int sheet) {
+  sheet = SheetOrCurrent(sheet);
+  if (sheet < 0 || sheet >= int(m_GIList.size())) return UG_ERROR;
+  CUGGridInfo* gi = m_GIList[size_t(sheet)];
+  if (gi->m_numberRows >= m_maxRows) return UG_ERROR;
+  const int update = m_enableUpdate;
+  if (!redraw) m_enableUpdate = FALSE;
+  // The kit inserts into its current sheet: the sheet asked for stands in for the call.
+  CUGGridInfo* current = m_GI;
+  m_GI = gi;
+  const int rc = InsertRow(row);
+  m_GI = current;
+  m_enableUpdate = update;
+  return rc;
+}
+
+int PWGridCtl::AppendRows(int count, BOOL redraw, int sheet) {
+  if (count <= 0) return 0;
+  const int32_t start = GetSheetRowCount(sheet) - 1;
+  for (int32_t row = start; row <= start + count; ++row) {
+    const int rc = InsertSheetRow(row, redraw, sheet);
+    if (rc != UG_SUCCESS) return rc;
+  }
+  return 0;
+}
+
+int PWGridCtl::GetSheetGridCell(int sheet, int col, int32_t row, PWWinCell** cell) {
+  if (cell) *cell = nullptr;
+  if ((sheet & 0x8000) || sheet < 0 || sheet >= int(m_GIList.size())) return 0;
+  if (row > m_maxRows || col > m_maxCols) return 0;
+  CUGGridInfo* gi = m_GIList[size_t(sheet)];
+  if (row >= gi->m_numberRows && col < gi->m_numberCols) {
+    while (row >= m_GIList[size_t(sheet)]->m_numberRows)
+      if (InsertSheetRow(m_GIList[size_t(sheet)]->m_numberRows, FALSE, sheet) != UG_SUCCESS) break;
+  }
+  gi = m_GIList[size_t(sheet)];
+  if (col < 0 || col >= gi->m_numberCols || row < 0 || row >= gi->m_numberRows) return 0;
+  CUGDataSource* src = gi->ColDataSource(col);
+  auto* mem = dynamic_cast<CPWMem*>(src ? src : gi->m_defDataSource);
+  if (!mem) return 0;
+  PWWinCell* found = nullptr;
+  if (!mem->GetStoredCell(gi->TranslateCol(col), row, &found) || !found) return 0;
+  if (cell) *cell = found;
+  return 1;
+}
+
+PWWinCell* PWGridCtl::GetGridCell(int col, int32_t row) {
+  PWWinCell* cell = nullptr;
+  GetSheetGridCell(m_currentSheet, col, row, &cell);
+  return cell;
+}
+
+void PWGridCtl::GetCurrentCell(POINT* pos, int sheet) {
+  if (!pos) return;
+  sheet = SheetOrCurrent(sheet);
+  if (sheet < 0 || sheet >= int(m_GIList.size())) {
+    *pos = POINT{0, 0};
+    return;
+  }
+  const CUGGridInfo* gi = m_GIList[size_t(sheet)];
+  *pos = POINT{gi->m_currentCol + 1, gi->m_currentRow + 1};
+}
+
+int PWGridCtl::OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) {
+  const UINT key = vcKey ? *vcKey : 0;
+  if (key != 9 && key != 13 && key != 27 && key != 40 && key != 38 && m_hWnd) {
+    const LPARAM l = LPARAM((uint32_t(col) << 16) | uint16_t(row));
+    pwmessages::PostMessage(m_hWnd, kGridMsgEditChanged, WPARAM(edit), l);
+  }
+  return 1;
+}

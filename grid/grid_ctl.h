@@ -15,6 +15,7 @@ class PWDataMgrSeam;
 inline constexpr UINT kGridMsgDataChanged = 34974;
 inline constexpr UINT kGridMsgSheetMade = 35169;
 inline constexpr UINT kGridMsgQueryChartUse = 35174;
+inline constexpr UINT kGridMsgEditChanged = 34981;
 
 class PWGridCtl : public PWGridCtlSeam {
  public:
@@ -42,6 +43,24 @@ class PWGridCtl : public PWGridCtlSeam {
     return IsRangeUsedByChart(rect.left, rect.top, rect.right, rect.bottom);
   }
   int IsReady() const { return m_ready; }
+
+  // Rows and columns; a sheet of -1 is the current one, counts of a sheet out of range are -1.
+  int GetMaxRows() const { return m_maxRows; }
+  int GetMaxColumns() const { return m_maxCols; }
+  int32_t GetSheetRowCount(int sheet);
+  int GetSheetColumnCount(int sheet);
+  // 1 at the row limit, else the data source's result.
+  int InsertSheetRow(int32_t row, BOOL redraw, int sheet);
+  // count + 1 insertions from the last row on, stopping at the first error.
+  int AppendRows(int count, BOOL redraw, int sheet);
+  // The stored cell of the current sheet, made on demand; rows past the end grow the sheet.
+  PWWinCell* GetGridCell(int col, int32_t row);
+  // 1 when a cell of the sheet was stored into *cell.
+  int GetSheetGridCell(int sheet, int col, int32_t row, PWWinCell** cell);
+  // The current cell counted from 1.
+  void GetCurrentCell(POINT* pos, int sheet);
+
+  int OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) override;
 
   // Cell data kinds as a mask, by data type 1 to 5.
   static constexpr int kKindAll = 0x3E0;
@@ -78,4 +97,5 @@ class PWGridCtl : public PWGridCtlSeam {
 
  private:
   CPWMem* SheetMem(int sheet);
+  int SheetOrCurrent(int sheet) const { return sheet < 0 ? m_currentSheet : sheet; }
 };

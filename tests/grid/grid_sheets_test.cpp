@@ -181,4 +181,46 @@ TEST_F(GridSheetsTest, DataChangedPacksSheetFlagAndColumns) {
   mem->Empty();
 }
 
+TEST_F(GridSheetsTest, CellsGrowTheSheetUpToTheLimits) {
+  PWWinCell* cell = grid_->GetGridCell(1, 600);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(grid_->GetNumberRows(), 601);
+  EXPECT_EQ(grid_->GetGridCell(1, 32001), nullptr);
+  EXPECT_EQ(grid_->GetNumberRows(), 601);
+  EXPECT_EQ(grid_->GetGridCell(300, 2), nullptr);
+  PWWinCell* other = nullptr;
+  EXPECT_EQ(grid_->GetSheetGridCell(1, 1, 1, &other), 0) << "no second sheet";
+  EXPECT_EQ(grid_->GetSheetGridCell(0x8000, 1, 1, &other), 0);
+  EXPECT_EQ(grid_->GetSheetGridCell(0, 1, 600, &other), 1);
+  EXPECT_EQ(other, cell);
+
+  EXPECT_EQ(grid_->AppendRows(3, FALSE, -1), 0);
+  EXPECT_EQ(grid_->GetSheetRowCount(-1), 605) << "count + 1 insertions";
+  EXPECT_EQ(grid_->GetSheetRowCount(7), -1);
+  EXPECT_EQ(grid_->GetSheetColumnCount(-1), 255);
+
+  grid_->GotoCell(3, 7);
+  POINT pos{};
+  grid_->GetCurrentCell(&pos, -1);
+  EXPECT_EQ(pos.x, 4);
+  EXPECT_EQ(pos.y, 8);
+  static_cast<CPWGridInfo*>(grid_->m_GIList[0])->GetMem()->Empty();
+}
+
+TEST_F(GridSheetsTest, EditVerifyPostsAllButMovingKeys) {
+  const UINT silent[] = {9, 13, 27, 40, 38};
+  for (UINT key : silent) {
+    UINT k = key;
+    EXPECT_EQ(grid_->OnEditVerify(3, 5, HWND(0), &k), 1);
+    EXPECT_TRUE(DrainPosted().empty()) << key;
+  }
+  UINT k = 'A';
+  EXPECT_EQ(grid_->OnEditVerify(3, 5, HWND(0), &k), 1);
+  const std::vector<MSG> posted = DrainPosted();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].hwnd, grid_->GetSafeHwnd());
+  EXPECT_EQ(posted[0].message, kGridMsgEditChanged);
+  EXPECT_EQ(posted[0].lParam, 0x00030005);
+}
+
 }  // namespace
