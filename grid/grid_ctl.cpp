@@ -370,3 +370,36 @@ int PWGridCtl::OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) {
   }
   return 1;
 }
+
+int PWGridCtl::InsertSheetColumn(int col, BOOL redraw, int sheet) {
+  sheet = SheetOrCurrent(sheet);
+  if (sheet < 0 || sheet >= int(m_GIList.size())) return UG_ERROR;
+  CUGGridInfo* gi = m_GIList[size_t(sheet)];
+  const int oldCount = gi->m_numberCols;
+  if (oldCount >= m_maxCols) return UG_ERROR;
+  if (col < 0 || col > oldCount) return UG_ERROR;
+  CUGDataSource* src = col < oldCount ? gi->ColDataSource(col) : gi->m_defDataSource;
+  if (!src) src = gi->m_defDataSource;
+  if (!src) return UG_ERROR;
+  const int rc = src->InsertCol(col < oldCount ? gi->TranslateCol(col) : col);
+  if (rc != UG_SUCCESS) return rc;
+  const int update = m_enableUpdate;
+  if (!redraw) m_enableUpdate = FALSE;
+  CUGGridInfo* current = m_GI;
+  m_GI = gi;
+  SetNumberCols(oldCount + 1, FALSE);
+  m_GI = current;
+  CUGColInfo made = std::move(gi->m_colInfo.back());
+  gi->m_colInfo.pop_back();
+  gi->m_colInfo.insert(gi->m_colInfo.begin() + col, std::move(made));
+  // The source moved its columns along, so every moved entry reads its new number.
+  for (int c = col; c < int(gi->m_colInfo.size()); ++c) gi->m_colInfo[size_t(c)].colTranslation = c;
+  const int from = col > 0 ? col - 1 : int(gi->m_colInfo.size()) - 1;
+  if (auto* before = dynamic_cast<PWWinCell*>(gi->m_colInfo[size_t(from)].colDefault.get())) {
+    auto copy = std::make_unique<PWWinCell>(gi, col, -1, GetCellTypeIndex());
+    *copy = *before;
+    gi->m_colInfo[size_t(col)].colDefault = std::move(copy);
+  }
+  m_enableUpdate = update;
+  return UG_SUCCESS;
+}

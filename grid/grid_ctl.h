@@ -51,6 +51,8 @@ class PWGridCtl : public PWGridCtlSeam {
   int GetSheetColumnCount(int sheet);
   // 1 at the row limit, else the data source's result.
   int InsertSheetRow(int32_t row, BOOL redraw, int sheet);
+  // 1 at the column limit, else the data source's result.
+  int InsertSheetColumn(int col, BOOL redraw, int sheet);
   // count + 1 insertions from the last row on, stopping at the first error.
   int AppendRows(int count, BOOL redraw, int sheet);
   // The stored cell of the current sheet, made on demand; rows past the end grow the sheet.

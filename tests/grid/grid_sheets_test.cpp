@@ -207,6 +207,21 @@ TEST_F(GridSheetsTest, CellsGrowTheSheetUpToTheLimits) {
   static_cast<CPWGridInfo*>(grid_->m_GIList[0])->GetMem()->Empty();
 }
 
+TEST_F(GridSheetsTest, ColumnInsertionMovesCellsAndStopsAtTheLimit) {
+  CPWMem* mem = static_cast<CPWGridInfo*>(grid_->m_GIList[0])->GetMem();
+  grid_->GetGridCell(2, 4)->SetText(u"two");
+  EXPECT_EQ(grid_->InsertSheetColumn(1, FALSE, -1), 1) << "255 columns";
+  EXPECT_EQ(grid_->GetNumberCols(), 255);
+  EXPECT_EQ(std::u16string(grid_->GetGridCell(2, 4)->GetText()), u"two");
+
+  grid_->SetNumberCols(10, FALSE);
+  EXPECT_EQ(grid_->InsertSheetColumn(1, FALSE, -1), 0);
+  EXPECT_EQ(grid_->GetNumberCols(), 11);
+  EXPECT_EQ(std::u16string(grid_->GetGridCell(3, 4)->GetText()), u"two");
+  EXPECT_EQ(grid_->IsCellStored(0, 2, 4), 0);
+  mem->Empty();
+}
+
 TEST_F(GridSheetsTest, EditVerifyPostsAllButMovingKeys) {
   const UINT silent[] = {9, 13, 27, 40, 38};
   for (UINT key : silent) {
