@@ -163,6 +163,18 @@ TEST_F(GridSheetsTest, RemovalSelectsTheNeighbourAndAsksFirst) {
   EXPECT_EQ(grid_->GetSheetCount(), 1) << "the only sheet stays";
 }
 
+TEST_F(GridSheetsTest, ShrinkingPastTheCurrentSheetSelectsTheNewLast) {
+  grid_->NewSheet();
+  grid_->NewSheet();
+  grid_->SelectSheet(2, FALSE);
+  EXPECT_EQ(grid_->SetSheetCount(2), 0);
+  EXPECT_EQ(grid_->GetSheetCount(), 2);
+  EXPECT_EQ(grid_->GetCurrentSheetIndex(), 1);
+  EXPECT_EQ(grid_->m_GI, grid_->m_GIList[1]);
+  EXPECT_EQ(grid_->GetTabCount(), 2);
+  EXPECT_EQ(mgr_.GetDataSourceCount(2), 0) << "the dropped sheet's source went with it";
+}
+
 TEST_F(GridSheetsTest, DataChangedPacksSheetFlagAndColumns) {
   grid_->NotifyDataChanged(5, 1, 2, 4);
   std::vector<MSG> posted = DrainPosted();
