@@ -79,8 +79,16 @@ int PWGridCtl::NewSheet() {
   m_enableUpdate = FALSE;
   SetSheetCount(oldCount + 1);
   SelectSheet(oldCount, FALSE);
-  SetNumberCols(kNewSheetCols, FALSE);
+  SetDefRowHeight(18);
+  SetDefColWidth(68);
+  SetTH_Height(18);
+  SetSH_Width(40);
   SetNumberRows(kNewSheetRows, FALSE);
+  SetNumberCols(kNewSheetCols, FALSE);
+  GotoCell(1, 1);
+  SetTabWidth(200);
+  LockColumns(1);
+  LockRows(1);
   while (int(m_tabLabels.size()) < oldCount + 1) m_tabLabels.emplace_back();
   m_tabLabels[size_t(oldCount)] = name.toStdU16String();
   if (HWND owner = Owner())

@@ -86,6 +86,21 @@ TEST_F(GridSheetsTest, SetupMakesOneSheetOfTheNewSheetSize) {
   EXPECT_EQ(grid_->GetNumberCols(), 255);
   EXPECT_EQ(grid_->GetCurrentSheetIndex(), 0);
   EXPECT_EQ(grid_->IsReady(), 1);
+  const CUGGridInfo* gi = grid_->m_GI;
+  EXPECT_EQ(gi->m_defRowHeight, 18);
+  EXPECT_EQ(gi->m_defColWidth, 68);
+  EXPECT_EQ(gi->m_topHdgHeight, 18);
+  EXPECT_EQ(gi->m_sideHdgWidth, 40);
+  EXPECT_EQ(gi->m_tabWidth, 200);
+  EXPECT_EQ(gi->m_numLockCols, 1);
+  EXPECT_EQ(gi->m_numLockRows, 1);
+  int width = 0;
+  grid_->GetColWidth(200, &width);
+  EXPECT_EQ(width, 68);
+  POINT pos{};
+  grid_->GetCurrentCell(&pos, -1);
+  EXPECT_EQ(pos.x, 2);
+  EXPECT_EQ(pos.y, 2);
 }
 
 TEST_F(GridSheetsTest, NamesCountOnAndTheSixtyFifthIsRefused) {
