@@ -16,6 +16,7 @@
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
@@ -172,6 +173,66 @@ int16_t DeleteObject(GrafPtr port, ElementData* e, bool invalidate) {
   return 1;
 }
 
+// The record a reshape block names, nil for a missing block, list or index.
+ObjectRecord* ReshapeTarget(ReshapeBlock* b, TrackData** td) {
+  if (!b || !b->track || !b->list || b->index < 0) return nullptr;
+  *td = static_cast<TrackData*>(b->track);
+  return ObjectRecordAt(b->list, b->index);
+}
+
+int16_t MoveObjectByStep(ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  if (!r) return 0;
+  const LPoint cur = td->current, anc = td->anchor;
+  const int32_t dv = cur.v - anc.v, dh = cur.h - anc.h;
+  LRect bounds = r->bounds, geometry = r->geometry;
+  LPoint origin = r->origin;
+  OffsetLRect(&bounds, dh, dv);
+  OffsetLRect(&geometry, dh, dv);
+  origin.v += dv;
+  origin.h += dh;
+  r->bounds = bounds;
+  r->geometry = geometry;
+  r->origin = origin;
+  return 1;
+}
+
+int16_t ResizeObjectToTrack(ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  if (!r) return 0;
+  const LRect from = td->previousRect;
+  LRect to = td->trackedRect;
+  NormalizeLRect(&to);
+  LRect bounds = r->bounds;
+  MapLRect(&bounds, &from, &to);
+  r->bounds = bounds;
+  r->geometry = bounds;
+  return 1;
+}
+
+// The caller keeps the record's list locked: the pointer is its own.
+int16_t RefitObjectBounds(GrafPtr port, ObjectRecord* r) {
+  if (!r) return 0;
+  LRect area = r->bounds;
+  GrowLRect(&area, kInvalMargin);
+  SendInvalidate(port, r, area);
+  const LRect g = r->geometry;
+  LPoint a{g.top, g.left}, z{g.bottom, g.right};
+  SnapPointToGrid(port, &a);
+  SnapPointToGrid(port, &z);
+  const LRect snapped{a.v, a.h, z.v, z.h};
+  LRect bounds = snapped;
+  NormalizeLRect(&bounds);
+  r->geometry = snapped;
+  r->bounds = bounds;
+  area = bounds;
+  GrowLRect(&area, kInvalMargin);
+  SendInvalidate(port, r, area);
+  return 1;
+}
+
 int16_t FindHit(GrafPtr port, ElementData* e) {
   ObjectRecord* r = e ? e->record : nullptr;
   if (!r) return 0;
@@ -322,6 +383,12 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
       if (!b) return 0;
       return InvalidateArea(port, b->rect, b->record ? b->record->rotation : 0);
     }
+    case kObjMsgMove:
+      return MoveObjectByStep(static_cast<ReshapeBlock*>(data));
+    case kObjMsgResize:
+      return ResizeObjectToTrack(static_cast<ReshapeBlock*>(data));
+    case kObjMsgRefitBounds:
+      return RefitObjectBounds(port, static_cast<ObjectRecord*>(data));
     case kObjMsgYesNo:
     default:
       return 0;

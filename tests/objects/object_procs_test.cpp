@@ -10,6 +10,8 @@
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/track_data.h"
+#include "core/utilities.h"
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
@@ -261,6 +263,96 @@ TEST_F(ObjectProcsTest, RotateInvalidatesOldAndNewAreas) {
   EXPECT_NE(inval[1], inval[0]);
   // The reference rectangle turned with it.
   EXPECT_EQ(e.words[5] - e.words[3], 10800);
+}
+
+bool SameRect(const LRect& a, const LRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// Move and resize take the step and the two rectangles of a tracking record; a reshape block
+// without a record, list or index is refused.
+TEST_F(ObjectProcsTest, MoveAndResizeFollowTheTrack) {
+  struct Case {
+    int16_t message;
+    LPoint anchor, current;
+    LRect previous, tracked;
+    LRect bounds, geometry;
+    LPoint origin;
+  } cases[] = {
+      // a move offsets bounds, geometry and origin by current - anchor
+      {kObjMsgMove, {100, 100}, {130, 90}, {}, {}, {1030, 1990, 2030, 2990}, {1030, 1990, 2030, 2990}, {30, -10}},
+      // a resize maps the bounds from the previous rectangle onto the normalised tracked one
+      {kObjMsgResize, {}, {}, {0, 0, 4000, 4000}, {8000, 0, 0, 2000}, {2000, 1000, 4000, 1500}, {2000, 1000, 4000, 1500}, {0, 0}},
+      {kObjMsgResize, {}, {}, {0, 0, 4000, 4000}, {0, 0, 4000, 4000}, {1000, 2000, 2000, 3000}, {1000, 2000, 2000, 3000}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const int16_t i = Add(kKindRect, RectObjectProc);
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    r->bounds = r->geometry = LRect{1000, 2000, 2000, 3000};
+    r->origin = LPoint{0, 0};
+    TrackData td;
+    InitTrackData(&td);
+    td.anchor = c.anchor;
+    td.current = c.current;
+    td.previousRect = c.previous;
+    td.trackedRect = c.tracked;
+    ReshapeBlock b{&td, list_, i, {0, 0}};
+    EXPECT_EQ(RectObjectProc(c.message, port_, &b), 1) << c.message;
+    r = ObjectRecordAt(list_, i);
+    const LRect bounds = r->bounds, geometry = r->geometry;
+    const LPoint origin = r->origin;
+    EXPECT_TRUE(SameRect(bounds, c.bounds)) << c.message << " " << bounds.top << "," << bounds.left << ","
+                                            << bounds.bottom << "," << bounds.right;
+    EXPECT_TRUE(SameRect(geometry, c.geometry)) << c.message;
+    EXPECT_EQ(origin.v, c.origin.v);
+    EXPECT_EQ(origin.h, c.origin.h);
+    FreeObjectRecord(list_, i);
+  }
+  TrackData td;
+  InitTrackData(&td);
+  const int16_t i = Add(kKindRect, RectObjectProc);
+  for (int16_t message : {kObjMsgMove, kObjMsgResize}) {
+    ReshapeBlock noList{&td, nullptr, i, {0, 0}};
+    ReshapeBlock badIndex{&td, list_, -1, {0, 0}};
+    ReshapeBlock noTrack{nullptr, list_, i, {0, 0}};
+    EXPECT_EQ(RectObjectProc(message, port_, &noList), 0);
+    EXPECT_EQ(RectObjectProc(message, port_, &badIndex), 0);
+    EXPECT_EQ(RectObjectProc(message, port_, &noTrack), 0);
+    EXPECT_EQ(RectObjectProc(message, port_, nullptr), 0);
+  }
+}
+
+// Refitting snaps both corners of the geometry, normalises the bounds and invalidates the old and
+// the new area.
+TEST_F(ObjectProcsTest, RefitBoundsSnapsToTheGrid) {
+  struct Case {
+    uint8_t ruler;
+    LRect geometry, bounds;
+  } cases[] = {
+      {kRulerSnapHorizontal | kRulerSnapVertical, {2000, 2000, 0, 1000}, {0, 1000, 2000, 2000}},
+      {kRulerSnapHorizontal, {1600, 2000, 400, 1000}, {400, 1000, 1600, 2000}},
+      {0, {1600, 2400, 400, 1400}, {400, 1400, 1600, 2400}},
+  };
+  for (const Case& c : cases) {
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset] = c.ruler;
+    w->gridStepH = w->gridStepV = 1000;
+    w->gridStepHF = w->gridStepVF = 1000.0;
+    const int16_t i = Add(kKindRect, RectObjectProc);
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    r->geometry = LRect{1600, 2400, 400, 1400};
+    r->bounds = LRect{0, 0, 10, 10};
+    canvas_.calls.clear();
+    EXPECT_EQ(RectObjectProc(kObjMsgRefitBounds, port_, r), 1);
+    r = ObjectRecordAt(list_, i);
+    const LRect geometry = r->geometry, bounds = r->bounds;
+    EXPECT_TRUE(SameRect(geometry, c.geometry)) << int(c.ruler) << " " << geometry.top << "," << geometry.left
+                                                << "," << geometry.bottom << "," << geometry.right;
+    EXPECT_TRUE(SameRect(bounds, c.bounds)) << int(c.ruler);
+    EXPECT_EQ(Invalidated().size(), 2u);
+    FreeObjectRecord(list_, i);
+  }
+  EXPECT_EQ(RectObjectProc(kObjMsgRefitBounds, port_, nullptr), 0);
 }
 
 TEST_F(ObjectProcsTest, InvalidateRotatedAndDegenerate) {
