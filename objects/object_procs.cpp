@@ -17,6 +17,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/track_data.h"
+#include "objects/track_step.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
@@ -233,6 +234,24 @@ int16_t RefitObjectBounds(GrafPtr port, ObjectRecord* r) {
   return 1;
 }
 
+// Unrotated elements take the tracked rectangle, constrained when the drag asks for it.
+int16_t TrackStepDefault(TrackData* td) {
+  if (!td) return 0;
+  if (td->element.rotation > 100) return 0;
+  if (td->square) ConstrainTrackToSquare(td);
+  else if (td->proportional) ConstrainTrackToProportion(td);
+  else td->element.geometry = td->trackedRect;
+  return 1;
+}
+
+int16_t PrepareCreationDefault(TrackData* td) {
+  if (!td) return 0;
+  td->element.geometry = td->previousRect;
+  auto* a = reinterpret_cast<ObjectAttributes*>(td->element.attributes);
+  a->cornerSize = 8192;
+  return 1;
+}
+
 int16_t FindHit(GrafPtr port, ElementData* e) {
   ObjectRecord* r = e ? e->record : nullptr;
   if (!r) return 0;
@@ -383,6 +402,10 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
       if (!b) return 0;
       return InvalidateArea(port, b->rect, b->record ? b->record->rotation : 0);
     }
+    case kObjMsgTrackStep:
+      return TrackStepDefault(static_cast<TrackData*>(data));
+    case kObjMsgPrepareCreation:
+      return PrepareCreationDefault(static_cast<TrackData*>(data));
     case kObjMsgMove:
       return MoveObjectByStep(static_cast<ReshapeBlock*>(data));
     case kObjMsgResize:

@@ -355,6 +355,47 @@ TEST_F(ObjectProcsTest, RefitBoundsSnapsToTheGrid) {
   EXPECT_EQ(RectObjectProc(kObjMsgRefitBounds, port_, nullptr), 0);
 }
 
+// The track step default copies the tracked rectangle, square or proportional as asked; a rotated
+// element is left to its rotation-aware handling.
+TEST_F(ObjectProcsTest, TrackStepAndPrepareCreationDefaults) {
+  struct Case {
+    uint8_t square, proportional;
+    uint16_t rotation;
+    int16_t answer;
+    LRect geometry;
+  } cases[] = {
+      {0, 0, 0, 1, {0, 0, 300, 100}},
+      {1, 0, 0, 1, {0, 0, 100, 100}},
+      {0, 1, 0, 1, {0, 0, 200, 100}},  // starting 2:1 upright
+      {1, 1, 0, 1, {0, 0, 100, 100}},  // square wins
+      {0, 0, 145, 0, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    TrackData td;
+    InitTrackData(&td);
+    td.corner = 3;
+    td.square = c.square;
+    td.proportional = c.proportional;
+    td.element.rotation = c.rotation;
+    td.element.geometry = LRect{1, 1, 1, 1};
+    td.recordAtStart.bounds = LRect{0, 0, 20, 10};
+    td.trackedRect = LRect{0, 0, 300, 100};
+    EXPECT_EQ(BaseObjectProc(kObjMsgTrackStep, port_, &td), c.answer);
+    const LRect g = td.element.geometry;
+    EXPECT_TRUE(SameRect(g, c.geometry)) << int(c.square) << int(c.proportional) << " " << g.top << ","
+                                         << g.left << "," << g.bottom << "," << g.right;
+  }
+  TrackData td;
+  InitTrackData(&td);
+  td.previousRect = LRect{5, 6, 7, 8};
+  EXPECT_EQ(BaseObjectProc(kObjMsgPrepareCreation, port_, &td), 1);
+  const LRect g = td.element.geometry;
+  EXPECT_TRUE(SameRect(g, LRect{5, 6, 7, 8}));
+  EXPECT_EQ(reinterpret_cast<ObjectAttributes*>(td.element.attributes)->cornerSize, 8192);
+  EXPECT_EQ(BaseObjectProc(kObjMsgTrackStep, port_, nullptr), 0);
+  EXPECT_EQ(BaseObjectProc(kObjMsgPrepareCreation, port_, nullptr), 0);
+}
+
 TEST_F(ObjectProcsTest, InvalidateRotatedAndDegenerate) {
   const int16_t i = Add(kKindRect, RectObjectProc);
   ObjectRecord* r = ObjectRecordAt(list_, i);
