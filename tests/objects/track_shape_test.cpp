@@ -7,6 +7,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "objects/object_procs.h"
+#include "objects/trackers.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
 #include "tests/objects/selection_fixture.h"
@@ -140,6 +141,26 @@ TEST_F(TrackShapeTest, KeepFeedbackLeavesTheLastDrawing) {
   Script({{{70, 55}, {}}});
   EXPECT_EQ(TrackShape(port_, &td), 1);
   EXPECT_EQ(gDraws % 2, 1);
+}
+
+TEST_F(TrackShapeTest, TrackRectangleAnswersTheNormalisedBand) {
+  struct Case {
+    std::vector<Step> steps;
+    int16_t result;
+    LRect out;
+  } cases[] = {
+      {{{{50, 50}, {}}}, 0, Px(50, 50, 50, 50)},                  // a click: the empty rectangle at the start
+      {{{{20, 30}, {}}, {{10, 20}, {}}}, 1, Px(20, 10, 50, 50)},  // dragged up and left
+      {{{{70, 55}, {VK_CONTROL}}}, 1, Px(50, 50, 50, 70)},        // Ctrl locks the band to a line
+  };
+  for (const Case& c : cases) {
+    Script(c.steps);
+    LRect out{1, 2, 3, 4};
+    EXPECT_EQ(TrackRectangle(port_, PxPt(50, 50), &out), c.result);
+    EXPECT_TRUE(Same(out, c.out)) << out.top / kPx << "," << out.left / kPx << "," << out.bottom / kPx << ","
+                                  << out.right / kPx;
+  }
+  EXPECT_EQ(TrackRectangle(port_, PxPt(50, 50), nullptr), 0);
 }
 
 }  // namespace
