@@ -234,6 +234,56 @@ int16_t RefitObjectBounds(GrafPtr port, ObjectRecord* r) {
   return 1;
 }
 
+// Fills the tracking record from the object before a reshape. The data copy may move blocks, so
+// the record is looked up again afterwards. Rotated objects' dragged corner is not worked out yet.
+int16_t BeginReshapeDefault(ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  if (!r) return 0;
+  const ObjectRecord copy = *r;
+  td->recordAtStart = copy;
+  td->element.proc = copy.proc;
+  td->element.geometry = copy.geometry;
+  td->element.bounds = copy.bounds;
+  td->element.origin = copy.origin;
+  td->element.data2 = copy.data2;
+  td->element.elementId = copy.elementId;
+  td->element.chartId = copy.chartId;
+  td->element.chartPart = copy.chartPart;
+  td->element.rotation = copy.rotation;
+  for (int i = 0; i < 5; ++i) td->element.extra[i] = copy.extra[i];
+  std::memcpy(td->element.attributes + 16, copy.attributes + 16, 2);
+  td->element.kind = copy.kind;
+  if (copy.kind != 15 && !(copy.flags & 0x10u)) {
+    Handle own = pwbytes::FromSlot<char*>(copy.data);
+    Handle dup = own ? CopyHandle(own) : nullptr;
+    td->element.data = pwbytes::ToSlot(dup);
+    td->dataAtStart = copy.data;
+  }
+  return 1;
+}
+
+// Writes the reshaped geometry back; the object takes it as its bounds.
+int16_t EndReshapeDefault(GrafPtr port, ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  // Rotated objects keep their dragged corner in place, which is not built yet: left unchanged.
+  if (!r || r->rotation > 3) return 0;
+  LRect g = td->element.geometry;
+  NormalizeLRect(&g);
+  LRect old = r->bounds;
+  GrowLRect(&old, kInvalMargin);
+  r->geometry = g;
+  r->bounds = g;
+  SendInvalidate(port, r, old);
+  r = ObjectRecordAt(b->list, b->index);
+  if (!r) return 1;
+  LRect area = g;
+  GrowLRect(&area, kInvalMargin);
+  SendInvalidate(port, r, area);
+  return 1;
+}
+
 // Unrotated elements take the tracked rectangle, constrained when the drag asks for it.
 int16_t TrackStepDefault(TrackData* td) {
   if (!td) return 0;
@@ -406,6 +456,10 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
       return TrackStepDefault(static_cast<TrackData*>(data));
     case kObjMsgPrepareCreation:
       return PrepareCreationDefault(static_cast<TrackData*>(data));
+    case kObjMsgBeginReshape:
+      return BeginReshapeDefault(static_cast<ReshapeBlock*>(data));
+    case kObjMsgEndReshape:
+      return EndReshapeDefault(port, static_cast<ReshapeBlock*>(data));
     case kObjMsgMove:
       return MoveObjectByStep(static_cast<ReshapeBlock*>(data));
     case kObjMsgResize:

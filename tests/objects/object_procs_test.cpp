@@ -396,6 +396,64 @@ TEST_F(ObjectProcsTest, TrackStepAndPrepareCreationDefaults) {
   EXPECT_EQ(BaseObjectProc(kObjMsgPrepareCreation, port_, nullptr), 0);
 }
 
+// Begin reshape copies the object into the tracking record, with its own copy of the data unless
+// the kind or flag 0x10 says the data stays; end reshape writes the geometry back, normalised.
+TEST_F(ObjectProcsTest, BeginAndEndReshape) {
+  struct Case {
+    uint16_t kind;
+    uint32_t flags;
+    bool copied;
+  } cases[] = {{kKindRect, 0, true}, {15, 0, false}, {kKindRect, 0x10u, false}};
+  for (const Case& c : cases) {
+    const int16_t i = Add(c.kind, RectObjectProc);
+    Handle data = pwml_NewHandle(6);
+    std::memcpy(*data, "shape", 6);
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    r->flags |= c.flags;
+    r->bounds = r->geometry = LRect{100, 200, 300, 400};
+    r->origin = LPoint{7, 8};
+    r->chartId = 12;
+    r->extra[4] = 99;
+    PutSlot(&r->data, data);
+    TrackData td;
+    InitTrackData(&td);
+    ReshapeBlock b{&td, list_, i, {0, 0}};
+    ASSERT_EQ(RectObjectProc(kObjMsgBeginReshape, port_, &b), 1);
+    r = ObjectRecordAt(list_, i);
+    EXPECT_EQ(std::memcmp(&td.recordAtStart, r, sizeof(ObjectRecord)), 0);
+    EXPECT_EQ(td.element.proc, r->proc);
+    EXPECT_EQ(td.element.chartId, 12);
+    EXPECT_EQ(td.element.extra[4], 99u);
+    const LRect g = td.element.geometry;
+    EXPECT_EQ(g.right, 400);
+    Handle copy = FromSlot<char*>(td.element.data);
+    EXPECT_EQ(copy != nullptr, c.copied) << c.kind;
+    if (copy) {
+      EXPECT_NE(copy, data);
+      EXPECT_STREQ(*copy, "shape");
+      EXPECT_EQ(FromSlot<char*>(td.dataAtStart), data);
+      pwml_DisposeHandle(copy);
+    }
+    td.element.geometry = LRect{500, 600, 50, 60};
+    canvas_.calls.clear();
+    ASSERT_EQ(RectObjectProc(kObjMsgEndReshape, port_, &b), 1);
+    r = ObjectRecordAt(list_, i);
+    const LRect back = r->geometry, bounds = r->bounds;
+    EXPECT_EQ(back.top, 50);
+    EXPECT_EQ(back.right, 600);
+    EXPECT_EQ(bounds.left, 60);
+    EXPECT_EQ(Invalidated().size(), 2u);
+    r->data = 0;
+    pwml_DisposeHandle(data);
+    FreeObjectRecord(list_, i);
+  }
+  TrackData td;
+  InitTrackData(&td);
+  ReshapeBlock none{&td, list_, -1, {0, 0}};
+  EXPECT_EQ(RectObjectProc(kObjMsgBeginReshape, port_, &none), 0);
+  EXPECT_EQ(RectObjectProc(kObjMsgEndReshape, port_, &none), 0);
+}
+
 TEST_F(ObjectProcsTest, InvalidateRotatedAndDegenerate) {
   const int16_t i = Add(kKindRect, RectObjectProc);
   ObjectRecord* r = ObjectRecordAt(list_, i);
