@@ -16,6 +16,8 @@
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/track_data.h"
+#include "objects/track_step.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
@@ -172,6 +174,134 @@ int16_t DeleteObject(GrafPtr port, ElementData* e, bool invalidate) {
   return 1;
 }
 
+// The record a reshape block names, nil for a missing block, list or index.
+ObjectRecord* ReshapeTarget(ReshapeBlock* b, TrackData** td) {
+  if (!b || !b->track || !b->list || b->index < 0) return nullptr;
+  *td = static_cast<TrackData*>(b->track);
+  return ObjectRecordAt(b->list, b->index);
+}
+
+int16_t MoveObjectByStep(ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  if (!r) return 0;
+  const LPoint cur = td->current, anc = td->anchor;
+  const int32_t dv = cur.v - anc.v, dh = cur.h - anc.h;
+  LRect bounds = r->bounds, geometry = r->geometry;
+  LPoint origin = r->origin;
+  OffsetLRect(&bounds, dh, dv);
+  OffsetLRect(&geometry, dh, dv);
+  origin.v += dv;
+  origin.h += dh;
+  r->bounds = bounds;
+  r->geometry = geometry;
+  r->origin = origin;
+  return 1;
+}
+
+int16_t ResizeObjectToTrack(ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  if (!r) return 0;
+  const LRect from = td->previousRect;
+  LRect to = td->trackedRect;
+  NormalizeLRect(&to);
+  LRect bounds = r->bounds;
+  MapLRect(&bounds, &from, &to);
+  r->bounds = bounds;
+  r->geometry = bounds;
+  return 1;
+}
+
+// The caller keeps the record's list locked: the pointer is its own.
+int16_t RefitObjectBounds(GrafPtr port, ObjectRecord* r) {
+  if (!r) return 0;
+  LRect area = r->bounds;
+  GrowLRect(&area, kInvalMargin);
+  SendInvalidate(port, r, area);
+  const LRect g = r->geometry;
+  LPoint a{g.top, g.left}, z{g.bottom, g.right};
+  SnapPointToGrid(port, &a);
+  SnapPointToGrid(port, &z);
+  const LRect snapped{a.v, a.h, z.v, z.h};
+  LRect bounds = snapped;
+  NormalizeLRect(&bounds);
+  r->geometry = snapped;
+  r->bounds = bounds;
+  area = bounds;
+  GrowLRect(&area, kInvalMargin);
+  SendInvalidate(port, r, area);
+  return 1;
+}
+
+// Fills the tracking record from the object before a reshape. The data copy may move blocks, so
+// the record is looked up again afterwards. Rotated objects' dragged corner is not worked out yet.
+int16_t BeginReshapeDefault(ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  if (!r) return 0;
+  const ObjectRecord copy = *r;
+  td->recordAtStart = copy;
+  td->element.proc = copy.proc;
+  td->element.geometry = copy.geometry;
+  td->element.bounds = copy.bounds;
+  td->element.origin = copy.origin;
+  td->element.data2 = copy.data2;
+  td->element.elementId = copy.elementId;
+  td->element.chartId = copy.chartId;
+  td->element.chartPart = copy.chartPart;
+  td->element.rotation = copy.rotation;
+  for (int i = 0; i < 5; ++i) td->element.extra[i] = copy.extra[i];
+  std::memcpy(td->element.attributes + 16, copy.attributes + 16, 2);
+  td->element.kind = copy.kind;
+  if (copy.kind != 15 && !(copy.flags & 0x10u)) {
+    Handle own = pwbytes::FromSlot<char*>(copy.data);
+    Handle dup = own ? CopyHandle(own) : nullptr;
+    td->element.data = pwbytes::ToSlot(dup);
+    td->dataAtStart = copy.data;
+  }
+  return 1;
+}
+
+// Writes the reshaped geometry back; the object takes it as its bounds.
+int16_t EndReshapeDefault(GrafPtr port, ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  // Rotated objects keep their dragged corner in place, which is not built yet: left unchanged.
+  if (!r || r->rotation > 3) return 0;
+  LRect g = td->element.geometry;
+  NormalizeLRect(&g);
+  LRect old = r->bounds;
+  GrowLRect(&old, kInvalMargin);
+  r->geometry = g;
+  r->bounds = g;
+  SendInvalidate(port, r, old);
+  r = ObjectRecordAt(b->list, b->index);
+  if (!r) return 1;
+  LRect area = g;
+  GrowLRect(&area, kInvalMargin);
+  SendInvalidate(port, r, area);
+  return 1;
+}
+
+// Unrotated elements take the tracked rectangle, constrained when the drag asks for it.
+int16_t TrackStepDefault(TrackData* td) {
+  if (!td) return 0;
+  if (td->element.rotation > 100) return 0;
+  if (td->square) ConstrainTrackToSquare(td);
+  else if (td->proportional) ConstrainTrackToProportion(td);
+  else td->element.geometry = td->trackedRect;
+  return 1;
+}
+
+int16_t PrepareCreationDefault(TrackData* td) {
+  if (!td) return 0;
+  td->element.geometry = td->previousRect;
+  auto* a = reinterpret_cast<ObjectAttributes*>(td->element.attributes);
+  a->cornerSize = 8192;
+  return 1;
+}
+
 int16_t FindHit(GrafPtr port, ElementData* e) {
   ObjectRecord* r = e ? e->record : nullptr;
   if (!r) return 0;
@@ -322,6 +452,20 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
       if (!b) return 0;
       return InvalidateArea(port, b->rect, b->record ? b->record->rotation : 0);
     }
+    case kObjMsgTrackStep:
+      return TrackStepDefault(static_cast<TrackData*>(data));
+    case kObjMsgPrepareCreation:
+      return PrepareCreationDefault(static_cast<TrackData*>(data));
+    case kObjMsgBeginReshape:
+      return BeginReshapeDefault(static_cast<ReshapeBlock*>(data));
+    case kObjMsgEndReshape:
+      return EndReshapeDefault(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgMove:
+      return MoveObjectByStep(static_cast<ReshapeBlock*>(data));
+    case kObjMsgResize:
+      return ResizeObjectToTrack(static_cast<ReshapeBlock*>(data));
+    case kObjMsgRefitBounds:
+      return RefitObjectBounds(port, static_cast<ObjectRecord*>(data));
     case kObjMsgYesNo:
     default:
       return 0;

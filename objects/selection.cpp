@@ -16,7 +16,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/text_style_seam.h"
-#include "objects/tracker_seam.h"
+#include "objects/trackers.h"
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"
 

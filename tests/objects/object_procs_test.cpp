@@ -10,6 +10,8 @@
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/track_data.h"
+#include "core/utilities.h"
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
@@ -261,6 +263,195 @@ TEST_F(ObjectProcsTest, RotateInvalidatesOldAndNewAreas) {
   EXPECT_NE(inval[1], inval[0]);
   // The reference rectangle turned with it.
   EXPECT_EQ(e.words[5] - e.words[3], 10800);
+}
+
+bool SameRect(const LRect& a, const LRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// Move and resize take the step and the two rectangles of a tracking record; a reshape block
+// without a record, list or index is refused.
+TEST_F(ObjectProcsTest, MoveAndResizeFollowTheTrack) {
+  struct Case {
+    int16_t message;
+    LPoint anchor, current;
+    LRect previous, tracked;
+    LRect bounds, geometry;
+    LPoint origin;
+  } cases[] = {
+      // a move offsets bounds, geometry and origin by current - anchor
+      {kObjMsgMove, {100, 100}, {130, 90}, {}, {}, {1030, 1990, 2030, 2990}, {1030, 1990, 2030, 2990}, {30, -10}},
+      // a resize maps the bounds from the previous rectangle onto the normalised tracked one
+      {kObjMsgResize, {}, {}, {0, 0, 4000, 4000}, {8000, 0, 0, 2000}, {2000, 1000, 4000, 1500}, {2000, 1000, 4000, 1500}, {0, 0}},
+      {kObjMsgResize, {}, {}, {0, 0, 4000, 4000}, {0, 0, 4000, 4000}, {1000, 2000, 2000, 3000}, {1000, 2000, 2000, 3000}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const int16_t i = Add(kKindRect, RectObjectProc);
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    r->bounds = r->geometry = LRect{1000, 2000, 2000, 3000};
+    r->origin = LPoint{0, 0};
+    TrackData td;
+    InitTrackData(&td);
+    td.anchor = c.anchor;
+    td.current = c.current;
+    td.previousRect = c.previous;
+    td.trackedRect = c.tracked;
+    ReshapeBlock b{&td, list_, i, {0, 0}};
+    EXPECT_EQ(RectObjectProc(c.message, port_, &b), 1) << c.message;
+    r = ObjectRecordAt(list_, i);
+    const LRect bounds = r->bounds, geometry = r->geometry;
+    const LPoint origin = r->origin;
+    EXPECT_TRUE(SameRect(bounds, c.bounds)) << c.message << " " << bounds.top << "," << bounds.left << ","
+                                            << bounds.bottom << "," << bounds.right;
+    EXPECT_TRUE(SameRect(geometry, c.geometry)) << c.message;
+    EXPECT_EQ(origin.v, c.origin.v);
+    EXPECT_EQ(origin.h, c.origin.h);
+    FreeObjectRecord(list_, i);
+  }
+  TrackData td;
+  InitTrackData(&td);
+  const int16_t i = Add(kKindRect, RectObjectProc);
+  for (int16_t message : {kObjMsgMove, kObjMsgResize}) {
+    ReshapeBlock noList{&td, nullptr, i, {0, 0}};
+    ReshapeBlock badIndex{&td, list_, -1, {0, 0}};
+    ReshapeBlock noTrack{nullptr, list_, i, {0, 0}};
+    EXPECT_EQ(RectObjectProc(message, port_, &noList), 0);
+    EXPECT_EQ(RectObjectProc(message, port_, &badIndex), 0);
+    EXPECT_EQ(RectObjectProc(message, port_, &noTrack), 0);
+    EXPECT_EQ(RectObjectProc(message, port_, nullptr), 0);
+  }
+}
+
+// Refitting snaps both corners of the geometry, normalises the bounds and invalidates the old and
+// the new area.
+TEST_F(ObjectProcsTest, RefitBoundsSnapsToTheGrid) {
+  struct Case {
+    uint8_t ruler;
+    LRect geometry, bounds;
+  } cases[] = {
+      {kRulerSnapHorizontal | kRulerSnapVertical, {2000, 2000, 0, 1000}, {0, 1000, 2000, 2000}},
+      {kRulerSnapHorizontal, {1600, 2000, 400, 1000}, {400, 1000, 1600, 2000}},
+      {0, {1600, 2400, 400, 1400}, {400, 1400, 1600, 2400}},
+  };
+  for (const Case& c : cases) {
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset] = c.ruler;
+    w->gridStepH = w->gridStepV = 1000;
+    w->gridStepHF = w->gridStepVF = 1000.0;
+    const int16_t i = Add(kKindRect, RectObjectProc);
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    r->geometry = LRect{1600, 2400, 400, 1400};
+    r->bounds = LRect{0, 0, 10, 10};
+    canvas_.calls.clear();
+    EXPECT_EQ(RectObjectProc(kObjMsgRefitBounds, port_, r), 1);
+    r = ObjectRecordAt(list_, i);
+    const LRect geometry = r->geometry, bounds = r->bounds;
+    EXPECT_TRUE(SameRect(geometry, c.geometry)) << int(c.ruler) << " " << geometry.top << "," << geometry.left
+                                                << "," << geometry.bottom << "," << geometry.right;
+    EXPECT_TRUE(SameRect(bounds, c.bounds)) << int(c.ruler);
+    EXPECT_EQ(Invalidated().size(), 2u);
+    FreeObjectRecord(list_, i);
+  }
+  EXPECT_EQ(RectObjectProc(kObjMsgRefitBounds, port_, nullptr), 0);
+}
+
+// The track step default copies the tracked rectangle, square or proportional as asked; a rotated
+// element is left to its rotation-aware handling.
+TEST_F(ObjectProcsTest, TrackStepAndPrepareCreationDefaults) {
+  struct Case {
+    uint8_t square, proportional;
+    uint16_t rotation;
+    int16_t answer;
+    LRect geometry;
+  } cases[] = {
+      {0, 0, 0, 1, {0, 0, 300, 100}},
+      {1, 0, 0, 1, {0, 0, 100, 100}},
+      {0, 1, 0, 1, {0, 0, 200, 100}},  // starting 2:1 upright
+      {1, 1, 0, 1, {0, 0, 100, 100}},  // square wins
+      {0, 0, 145, 0, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    TrackData td;
+    InitTrackData(&td);
+    td.corner = 3;
+    td.square = c.square;
+    td.proportional = c.proportional;
+    td.element.rotation = c.rotation;
+    td.element.geometry = LRect{1, 1, 1, 1};
+    td.recordAtStart.bounds = LRect{0, 0, 20, 10};
+    td.trackedRect = LRect{0, 0, 300, 100};
+    EXPECT_EQ(BaseObjectProc(kObjMsgTrackStep, port_, &td), c.answer);
+    const LRect g = td.element.geometry;
+    EXPECT_TRUE(SameRect(g, c.geometry)) << int(c.square) << int(c.proportional) << " " << g.top << ","
+                                         << g.left << "," << g.bottom << "," << g.right;
+  }
+  TrackData td;
+  InitTrackData(&td);
+  td.previousRect = LRect{5, 6, 7, 8};
+  EXPECT_EQ(BaseObjectProc(kObjMsgPrepareCreation, port_, &td), 1);
+  const LRect g = td.element.geometry;
+  EXPECT_TRUE(SameRect(g, LRect{5, 6, 7, 8}));
+  EXPECT_EQ(reinterpret_cast<ObjectAttributes*>(td.element.attributes)->cornerSize, 8192);
+  EXPECT_EQ(BaseObjectProc(kObjMsgTrackStep, port_, nullptr), 0);
+  EXPECT_EQ(BaseObjectProc(kObjMsgPrepareCreation, port_, nullptr), 0);
+}
+
+// Begin reshape copies the object into the tracking record, with its own copy of the data unless
+// the kind or flag 0x10 says the data stays; end reshape writes the geometry back, normalised.
+TEST_F(ObjectProcsTest, BeginAndEndReshape) {
+  struct Case {
+    uint16_t kind;
+    uint32_t flags;
+    bool copied;
+  } cases[] = {{kKindRect, 0, true}, {15, 0, false}, {kKindRect, 0x10u, false}};
+  for (const Case& c : cases) {
+    const int16_t i = Add(c.kind, RectObjectProc);
+    Handle data = pwml_NewHandle(6);
+    std::memcpy(*data, "shape", 6);
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    r->flags |= c.flags;
+    r->bounds = r->geometry = LRect{100, 200, 300, 400};
+    r->origin = LPoint{7, 8};
+    r->chartId = 12;
+    r->extra[4] = 99;
+    PutSlot(&r->data, data);
+    TrackData td;
+    InitTrackData(&td);
+    ReshapeBlock b{&td, list_, i, {0, 0}};
+    ASSERT_EQ(RectObjectProc(kObjMsgBeginReshape, port_, &b), 1);
+    r = ObjectRecordAt(list_, i);
+    EXPECT_EQ(std::memcmp(&td.recordAtStart, r, sizeof(ObjectRecord)), 0);
+    EXPECT_EQ(td.element.proc, r->proc);
+    EXPECT_EQ(td.element.chartId, 12);
+    EXPECT_EQ(td.element.extra[4], 99u);
+    const LRect g = td.element.geometry;
+    EXPECT_EQ(g.right, 400);
+    Handle copy = FromSlot<char*>(td.element.data);
+    EXPECT_EQ(copy != nullptr, c.copied) << c.kind;
+    if (copy) {
+      EXPECT_NE(copy, data);
+      EXPECT_STREQ(*copy, "shape");
+      EXPECT_EQ(FromSlot<char*>(td.dataAtStart), data);
+      pwml_DisposeHandle(copy);
+    }
+    td.element.geometry = LRect{500, 600, 50, 60};
+    canvas_.calls.clear();
+    ASSERT_EQ(RectObjectProc(kObjMsgEndReshape, port_, &b), 1);
+    r = ObjectRecordAt(list_, i);
+    const LRect back = r->geometry, bounds = r->bounds;
+    EXPECT_EQ(back.top, 50);
+    EXPECT_EQ(back.right, 600);
+    EXPECT_EQ(bounds.left, 60);
+    EXPECT_EQ(Invalidated().size(), 2u);
+    r->data = 0;
+    pwml_DisposeHandle(data);
+    FreeObjectRecord(list_, i);
+  }
+  TrackData td;
+  InitTrackData(&td);
+  ReshapeBlock none{&td, list_, -1, {0, 0}};
+  EXPECT_EQ(RectObjectProc(kObjMsgBeginReshape, port_, &none), 0);
+  EXPECT_EQ(RectObjectProc(kObjMsgEndReshape, port_, &none), 0);
 }
 
 TEST_F(ObjectProcsTest, InvalidateRotatedAndDegenerate) {

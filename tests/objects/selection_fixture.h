@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "platform/input/input.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "model/window_record.h"
@@ -28,7 +30,14 @@ inline LRect Px(int top, int left, int bottom, int right) {
 }
 inline LPoint PxPt(int v, int h) { return LPoint{v * kPx, h * kPx}; }
 
-inline int32_t PageWindow(int16_t, GrafPtr, void*) { return 0; }
+// Answers the mouse position (client pixels) and nothing else.
+inline int32_t PageWindow(int16_t message, GrafPtr, void* data) {
+  if (message != kObjMsgMousePosition || !data) return 0;
+  const POINT p = pwinput::GetCursorPos();
+  static_cast<int16_t*>(data)[2] = int16_t(p.y);
+  static_cast<int16_t*>(data)[3] = int16_t(p.x);
+  return 1;
+}
 
 class PageFixture : public ::testing::Test {
  protected:

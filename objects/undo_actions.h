@@ -1,0 +1,30 @@
+#pragma once
+// The action codes of object edits: the menu text each one shows in the undo history and the
+// group that decides what its undo record keeps.
+#include <cstdint>
+
+enum class UndoGroup : uint8_t {
+  kNotKept,
+  kRemoval,
+  kAddition,
+  kAttributes,
+  kPositions,
+  kResize,
+  kReshape,
+  kTableAddition,
+  kRotation,
+  kRotationAngle,
+  kOrder,
+  kGrouping,
+  kChartSettings,
+  kChartFrame,
+  kChartData,
+  kBackground,
+  kCanvasSize,
+};
+
+// Negative codes stand for their absolute value; codes outside 3..61 are not kept.
+UndoGroup UndoGroupOfAction(int16_t action);
+
+// The string id of the action's menu text, 0 for an action without one.
+uint16_t UndoActionTextId(int16_t action);
