@@ -50,6 +50,18 @@ const RecordLayout& OrgOptionsClass::Layout() {
   return layout;
 }
 
+const RecordLayout& OldOrgOptionsClass::Layout() {
+  using R = OldOrgOptionsRecord;
+  static const RecordLayout layout(4, {
+                                          Field(&R::value1),
+                                          Field(&R::value2),
+                                          Field(&R::values),
+                                          Nested(&R::point, LargePointClass::Layout()),
+                                          Nested(&R::boxes, TreeBoxClass::Layout()),
+                                      });
+  return layout;
+}
+
 const RecordLayout& OldTreeBoxClass::Layout() {
   using R = OldTreeBoxRecord;
   static const RecordLayout layout(4, {

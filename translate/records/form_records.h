@@ -8,6 +8,7 @@
 #include "translate/records/graphic_element.h"
 #include "translate/records/record_layout.h"
 #include "translate/records/shared_records.h"
+#include "translate/records/tree_records.h"
 
 namespace PWIO {
 
@@ -25,6 +26,20 @@ struct OrgOptionsRecord {
 class OrgOptionsClass : public LayoutRecordClass<OrgOptionsClass, OrgOptionsRecord> {
  public:
   static constexpr const char* kName = "OrgOptionsClass";
+  static const RecordLayout& Layout();
+};
+
+struct OldOrgOptionsRecord {
+  int32_t value1 = 0;
+  int32_t value2 = 0;
+  int16_t values[5] = {};  // value3 to value7
+  LargePointRecord point;
+  TreeBoxRecord boxes[3];
+};
+
+class OldOrgOptionsClass : public LayoutRecordClass<OldOrgOptionsClass, OldOrgOptionsRecord> {
+ public:
+  static constexpr const char* kName = "OldOrgOptionsClass";
   static const RecordLayout& Layout();
 };
 
