@@ -60,6 +60,29 @@ SizedRecord Sized(const char* name, int32_t w, int32_t cf, int32_t p, int32_t m,
                      ByClass<C>()};
 }
 
+// A record without a class of its own, by its layout.
+template <class R>
+SizedRecord SizedLayout(const char* name, const PWIO::RecordLayout& layout, int32_t w, int32_t cf,
+                        int32_t p, int32_t m) {
+  return SizedRecord{name,
+                     {w, cf, p, m},
+                     [&layout](const pwtest::Image& image) {
+                       R r{};
+                       return layout.Size(&r, image.Params(0), image.info);
+                     },
+                     [&layout](const pwtest::Image& image) {
+                       pwtest::VectorStream s(image.Params(1), image.info);
+                       const R r = Filled<R>();
+                       layout.Write(s, &r);
+                       return s.Content();
+                     },
+                     [&layout](PWIO::PWStream& s, PWIO::PWStream& d) {
+                       R r{};
+                       layout.Read(s, &r);
+                       layout.Write(d, &r);
+                     }};
+}
+
 inline void ExpectSizes(const std::vector<SizedRecord>& records) {
   for (const SizedRecord& r : records) {
     SCOPED_TRACE(r.name);
