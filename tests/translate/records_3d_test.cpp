@@ -1,0 +1,104 @@
+#include "translate/records/records_3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/translate/hex.h"
+#include "tests/translate/record_tables.h"
+
+using namespace PWIO;
+using pwtest::ByClass;
+using pwtest::Concat;
+using pwtest::HexBytes;
+using pwtest::Sized;
+using pwtest::SizedRecord;
+using pwtest::Trip;
+
+namespace {
+
+std::vector<SizedRecord> AllRecords() {
+  return {
+      Sized<tOptions3dClass>("tOptions3dClass", 200, 200, 200, 144),
+      Sized<tOptions3dColumnClass>("tOptions3dColumnClass", 48, 48, 48, 30),
+      Sized<tOptions3dLineClass>("tOptions3dLineClass", 24, 24, 24, 12),
+      Sized<tOptions3dRibbonClass>("tOptions3dRibbonClass", 24, 24, 24, 16),
+      Sized<tOptions3dWireFrameClass>("tOptions3dWireFrameClass", 2, 2, 2, 2),
+      Sized<tOptions3dSurfaceClass>("tOptions3dSurfaceClass", 2, 2, 2, 2),
+      Sized<t3dGridClass>("t3dGridClass", 48, 48, 48, 42),
+      Sized<t3dTickClass>("t3dTickClass", 40, 40, 40, 34),
+      Sized<tTicks3dFormatClass>("tTicks3dFormatClass", 68, 68, 68, 60),
+      Sized<t3dLabelClass>("t3dLabelClass", 52, 52, 52, 44),
+      Sized<tLabels3dFormatClass>("tLabels3dFormatClass", 52, 52, 52, 44),
+      Sized<tAxisReferenceClass>("tAxisReferenceClass", 48, 48, 48, 48),
+      Sized<t3dDragStuffClass>("t3dDragStuffClass", 24, 24, 24, 20),
+  };
+}
+
+TEST(Records3d, MeasuredSizesPerImage) { pwtest::ExpectSizes(AllRecords()); }
+
+TEST(Records3d, StoredBytesCutAnywhereFailAsACutRecord) { pwtest::ExpectCutsFail(AllRecords()); }
+
+const pwtest::Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
+const pwtest::Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
+const pwtest::Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
+const pwtest::Bytes kSixInside = HexBytes("FB FB FB FB FB FB");
+const pwtest::Bytes kSixClosing = HexBytes("BB BB BB BB BB BB");
+
+pwtest::Bytes Repeat(const pwtest::Bytes& b, int n) {
+  pwtest::Bytes r;
+  for (int i = 0; i < n; ++i) r.insert(r.end(), b.begin(), b.end());
+  return r;
+}
+
+TEST(Records3d, EachStreamTakesItsLayout) {
+  // Three triples of 1.0 in each image.
+  const pwtest::Bytes macTriples = Repeat(kOneMac, 9);
+  const pwtest::Bytes commonTriple =
+      Concat({kOneCommon, kSixInside, kOneCommon, kSixInside, kOneCommon, kSixClosing});
+  const pwtest::Bytes memoryTriple =
+      Concat({kOneMemory, kSixInside, kOneMemory, kSixInside, kOneMemory, kSixClosing});
+  const pwtest::Bytes pcHead = HexBytes(
+      "01 00 02 00 03 00 FB FB 0A 00 00 00 0B 00 00 00 0C 00 00 00 0D 00 00 00 "
+      "10 00 00 00 20 00 00 00");
+  const pwtest::Bytes pcTail =
+      HexBytes("05 00 00 00 06 00 00 00 07 00 00 00 08 00 00 00 09 00 00 00 FF FF FF FF");
+  const Trip trips[] = {
+      // value3 stands after the point in the Mac layout, third in the PC layout.
+      {"tOptions3dClass", ByClass<tOptions3dClass>(),
+       Concat({HexBytes("00 01 00 02 00 00 00 0A 00 00 00 0B 00 00 00 0C 00 00 00 0D "
+                        "00 00 00 10 00 00 00 20 00 03"),
+               macTriples,
+               HexBytes("00 00 00 05 00 00 00 06 00 00 00 07 00 00 00 08 00 00 00 09 FF FF FF FF")}),
+       Concat({pcHead, Repeat(commonTriple, 3), pcTail}),
+       Concat({pcHead, Repeat(memoryTriple, 3), pcTail})},
+      // The PC layout: a 0xCCCC filler, then the long before the real.
+      {"tOptions3dRibbonClass", ByClass<tOptions3dRibbonClass>(),
+       Concat({HexBytes("00 01"), kOneMac, HexBytes("00 00 00 02")}),
+       Concat({HexBytes("01 00 CC CC 02 00 00 00"), kOneCommon, HexBytes("BB BB BB BB BB BB")}),
+       Concat({HexBytes("01 00 CC CC 02 00 00 00"), kOneMemory, HexBytes("BB BB BB BB BB BB")})},
+      {"tOptions3dSurfaceClass", ByClass<tOptions3dSurfaceClass>(), HexBytes("12 34"),
+       HexBytes("34 12"), {}},
+      {"tOptions3dWireFrameClass", ByClass<tOptions3dWireFrameClass>(), HexBytes("FF FE"),
+       HexBytes("FE FF"), {}},
+      {"t3dDragStuffClass", ByClass<t3dDragStuffClass>(),
+       Concat({HexBytes("00 00 00 01"), kOneMac, HexBytes("00 02 00 03 00 04")}),
+       Concat({HexBytes("01 00 00 00 FB FB FB FB"), kOneCommon, HexBytes("02 00 03 00 04 00")}),
+       Concat({HexBytes("01 00 00 00 FB FB FB FB"), kOneMemory, HexBytes("02 00 03 00 04 00")})},
+  };
+  for (const Trip& t : trips) pwtest::ExpectTrip(t);
+}
+
+TEST(Records3d, AnInactiveDestinationConsumesTheRecordAndWritesNothing) {
+  const pwtest::Bytes mac = Concat({HexBytes("00 01"), kOneMac, HexBytes("00 00 00 02")});
+  pwtest::VectorStream source(pwtest::kMacFile.Params(0), pwtest::kMacFile.info, mac);
+  pwtest::InactiveStream destination(pwtest::kCommonFile.Params(1), pwtest::kCommonFile.info);
+  tOptions3dRibbonClass c;
+  TranslationContext context;
+  c.Translate(source, destination, &context);
+  EXPECT_EQ(source.GetPosition(), int32_t(mac.size()));
+  EXPECT_TRUE(destination.Content().empty());
+}
+
+}  // namespace
