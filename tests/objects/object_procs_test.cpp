@@ -13,6 +13,7 @@
 #include "objects/track_data.h"
 #include "core/utilities.h"
 #include "platform/bytes.h"
+#include "tests/support/packed.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
 
@@ -301,11 +302,12 @@ TEST_F(ObjectProcsTest, MoveAndResizeFollowTheTrack) {
     r = ObjectRecordAt(list_, i);
     const LRect bounds = r->bounds, geometry = r->geometry;
     const LPoint origin = r->origin;
-    EXPECT_TRUE(SameRect(bounds, c.bounds)) << c.message << " " << bounds.top << "," << bounds.left << ","
-                                            << bounds.bottom << "," << bounds.right;
+    EXPECT_TRUE(SameRect(bounds, c.bounds))
+        << c.message << " " << pwtest::Val(bounds.top) << "," << pwtest::Val(bounds.left) << ","
+        << pwtest::Val(bounds.bottom) << "," << pwtest::Val(bounds.right);
     EXPECT_TRUE(SameRect(geometry, c.geometry)) << c.message;
-    EXPECT_EQ(origin.v, c.origin.v);
-    EXPECT_EQ(origin.h, c.origin.h);
+    EXPECT_EQ(pwtest::Val(origin.v), pwtest::Val(c.origin.v));
+    EXPECT_EQ(pwtest::Val(origin.h), pwtest::Val(c.origin.h));
     FreeObjectRecord(list_, i);
   }
   TrackData td;
