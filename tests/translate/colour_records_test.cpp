@@ -8,6 +8,7 @@
 
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
+#include "tests/translate/record_tables.h"
 
 using namespace PWIO;
 using pwtest::Concat;
@@ -17,14 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class C>
-pwtest::TranslateCall ByClass() {
-  return [](PWStream& s, PWStream& d) {
-    C c;
-    TranslationContext context;
-    c.Translate(s, d, &context);
-  };
-}
+using pwtest::ByClass;
 
 // A 90 % grey and its spare word 0x1234, little-endian.
 const Bytes kGrey = HexBytes("28 23 28 23 28 23 00 00 00 00 00 00 E8 03 34 12");

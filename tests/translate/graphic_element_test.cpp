@@ -8,6 +8,7 @@
 
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
+#include "tests/translate/record_tables.h"
 
 using namespace PWIO;
 using pwtest::Concat;
@@ -17,14 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class C>
-pwtest::TranslateCall ByClass() {
-  return [](PWStream& s, PWStream& d) {
-    C c;
-    TranslationContext context;
-    c.Translate(s, d, &context);
-  };
-}
+using pwtest::ByClass;
 
 // attributes 1-6, value7 (1 pt), attributes 8 and 9, size (16, 32), attributes 10 and 11, the
 // shadow (offsets -3 and 3), attributes 12-15

@@ -10,6 +10,7 @@
 
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
+#include "tests/translate/record_tables.h"
 #include "translate/records/colour_records.h"
 #include "translate/records/graphic_element.h"
 #include "translate/streams/dummy_stream.h"
@@ -34,14 +35,7 @@ pwtest::TranslateCall ByLayout(const RecordLayout& layout) {
   };
 }
 
-template <class C>
-pwtest::TranslateCall ByClass() {
-  return [](PWStream& s, PWStream& d) {
-    C c;
-    TranslationContext context;
-    c.Translate(s, d, &context);
-  };
-}
+using pwtest::ByClass;
 
 // Every fixed record of these translators: its stored size in each image, and its stored bytes
 // cut anywhere fail as a cut record.
