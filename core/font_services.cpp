@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/measure_text_runs_seam.h"
 #include "core/utilities.h"
 #include "platform/codepage/codepage.h"
 #include "platform/bytes.h"
@@ -71,4 +72,10 @@ int16_t GetFontNumberForName(const char16_t* name) {
 
 int16_t GetFontInfoForPort(FontInfoRecord* out, uint16_t word, GrafPtr port) {
   return out && gOps.fontInfoForPort ? gOps.fontInfoForPort(out, word, port) : int16_t(0);
+}
+
+int16_t FontManagerMeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
+                                   int32_t wrapWidth) {
+  if (gOps.measureTextRuns) return gOps.measureTextRuns(label, style, out, wrapWidth);
+  return MeasureTextRunsSeam(label, style, out, wrapWidth);
 }
