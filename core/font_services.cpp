@@ -9,6 +9,7 @@
 
 namespace {
 FontManagerOps gOps;
+uint32_t gTextLayoutMode = 0;
 Handle gInstalledFontMap = nullptr;
 
 // Before a font manager is installed the Toolbox font list answers; its names are in the ANSI
@@ -79,3 +80,6 @@ int16_t FontManagerMeasureTextRuns(const char16_t* label, const TextStyle* style
   if (gOps.measureTextRuns) return gOps.measureTextRuns(label, style, out, wrapWidth);
   return MeasureTextRunsSeam(label, style, out, wrapWidth);
 }
+
+void SetTextLayoutMode(uint32_t mode) { gTextLayoutMode = mode; }
+uint32_t GetTextLayoutMode() { return gTextLayoutMode; }

@@ -64,6 +64,11 @@ int16_t GetFontNumberForName(const char16_t* name);
 // The metrics of the port's font (nil: the current port) with the character-set word; 1 when
 // out was filled, 0 (out untouched) when they cannot be had.
 int16_t GetFontInfoForPort(FontInfoRecord* out, uint16_t word, GrafPtr port);
+// The text engine's layout mode while a chart text is measured: 0x8000000 when the text runs right
+// to left or vertically, else 0.
+inline constexpr uint32_t kTextLayoutReversed = 0x8000000;
+void SetTextLayoutMode(uint32_t mode);
+uint32_t GetTextLayoutMode();
 // The installed manager's label measuring (the measureTextRuns operation above); without one,
 // the stand-in of core/measure_text_runs_seam.h.
 int16_t FontManagerMeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,

@@ -9,6 +9,9 @@
 
 struct ObjectRecord;
 
+// The hidden chart text kind (the drawn one is kKindChartText).
+inline constexpr uint16_t kKindHiddenChartText = 78;
+
 // Offsets of the text record that chart texts read besides the run list's own.
 inline constexpr int32_t kTextRecordWidth = 0;
 inline constexpr int32_t kTextRecordHeight = 4;

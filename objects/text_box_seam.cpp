@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "objects/object_list.h"
 #include "objects/text_object.h"
-#include "platform/bytes.h"
 
 namespace {
 TextBoxRoutines gRoutines;
@@ -14,8 +12,7 @@ double gOutputScale = 1.0;
 void BoxOf(const TextTransformRecord* t, double* w, double* h, double* sine, double* cosine) {
   *w = t->textWidth ? t->textWidth : double(t->geometryBottomRight.h) - t->geometryTopLeft.h;
   *h = t->textHeight ? t->textHeight : double(t->geometryBottomRight.v) - t->geometryTopLeft.v;
-  const auto* record = pwbytes::FromSlot<ObjectRecord>(t->record);
-  const uint16_t code = record ? record->rotation : 0;
+  const uint16_t code = t->rotation;
   const double radians = code > 100 ? (code - 100) * M_PI / 180.0 : 0.0;
   *sine = std::sin(radians);
   *cosine = std::cos(radians);

@@ -124,6 +124,7 @@ int16_t FillTextTransformRecord(GrafPtr port, const ObjectRecord* record, TextTr
     t->pixelHeight = (port ? LToPix(port, t->textHeight) : t->textHeight / 256) + 1;
   }
   t->record = RecordSlot(record);
+  t->rotation = record->rotation;
   return 1;
 }
 

@@ -43,7 +43,8 @@ struct TextTransformRecord {
   uint32_t record;             // 118: slot of the object's record
   uint8_t placement[24];       // 122: the placement block given to GetTextBoxCorners
   int16_t placementWord;       // 146
-  uint8_t reserved148[212];    // 148
+  uint16_t rotation;           // 148: the object's rotation code
+  uint8_t reserved150[210];    // 150
 };
 #pragma pack(pop)
 static_assert(sizeof(TextTransformRecord) == 360);
