@@ -15,6 +15,7 @@
 #include "model/doc_record.h"
 #include "objects/chart_text_record.h"
 #include "tests/objects/selection_fixture.h"
+#include "text/fonts/font_table.h"
 
 namespace {
 
@@ -251,6 +252,30 @@ TEST_F(ChartTexts, TheFontIsNotedWithItsFaceBitsBelowTheTop) {
     EXPECT_EQ(f.word, 0x2280);
     pwml_DisposeHandle(fonts);
   }
+}
+
+TEST_F(ChartTexts, FontNumbersOfAReadDocumentAreRemappedThroughItsTable) {
+  // The document used number 77 for "Arial"; an unknown stored number is left alone.
+  Handle table = pwml_NewHandleClear(kFontTableEntrySize);
+  auto* e = reinterpret_cast<FontTableEntry*>(*table);
+  e->nameLength = 5;
+  std::memcpy(e->name, "Arial", 5);
+  e->storedNumber = 77;
+  ASSERT_TRUE(RemapFontTable(table));
+  const int16_t current = reinterpret_cast<FontTableEntry*>(*table)->currentNumber;
+  const uint16_t word = reinterpret_cast<FontTableEntry*>(*table)->word;
+  struct Row {
+    int16_t stored, font;
+    int16_t key;
+  };
+  for (const Row& row : {Row{77, current, int16_t(word)}, Row{78, 78, 0x0080}}) {
+    const int16_t i = NewText();
+    reinterpret_cast<TextStyle*>(At(i)->attributes)->font = row.stored;
+    EXPECT_EQ(Send(kObjMsgRemapFonts, i), 1);
+    EXPECT_EQ(reinterpret_cast<const TextStyle*>(At(i)->attributes)->font, row.font);
+    EXPECT_EQ(reinterpret_cast<const TextStyle*>(At(i)->attributes)->styleKey, row.key);
+  }
+  ApplyDocumentFontTable(nullptr, table);  // disposes the table and forgets it
 }
 
 }  // namespace
