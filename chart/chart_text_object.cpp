@@ -114,6 +114,20 @@ int16_t MakePath(GrafPtr port, PathBlock* block) {
   return 1;
 }
 
+// The default path test reads a text style's font byte as a fill pattern; a text's outline is
+// filled whatever its font, so its interior counts too.
+int16_t HitTest(GrafPtr port, ElementData* e) {
+  const int16_t answer = HitTestObjectPath(port, e);
+  if (answer != kHitNone || !e->record) return answer;
+  PathBlock block{e->record, nullptr, 0};
+  if (!MakePath(port, &block)) return kHitNone;
+  double x = 0, y = 0;
+  LPtToPtF(port, ElementPoint(e), &x, &y, Point{0, 0});
+  const bool inside = block.path->IsVisible(float(x), float(y));
+  delete block.path;
+  return inside ? kHitInterior : kHitNone;
+}
+
 int16_t NoteFonts(int16_t message, GrafPtr port, ElementData* e) {
   if (!e->record) return 0;
   if (message == kObjMsgFontsUsedAll && gOutput.pdfFontCheck && gOutput.pdfFontCheck(port, e)) return 1;
@@ -189,7 +203,7 @@ int16_t ChartTextObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgMakePath:
       return data ? MakePath(port, static_cast<PathBlock*>(data)) : int16_t(0);
     case kObjMsgHitTest:
-      return e ? HitTestObjectPath(port, e) : int16_t(0);
+      return e ? HitTest(port, e) : int16_t(0);
     case kObjMsgRemeasureText:
       return e ? Remeasure(port, e) : int16_t(0);
     default:

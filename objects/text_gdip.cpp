@@ -125,9 +125,12 @@ int16_t DrawTextObjectGdip(GrafPtr port, ObjectRecord* object, TextOutlineCollec
   Graphics* g = gCurrentGraphics;
   if (!g || g->GetLastStatus() != Ok) return 0;
   GraphicsState state = g->Save();
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  g->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  const auto smooth = [g] {
+    g->SetSmoothingMode(SmoothingModeAntiAlias);
+    g->SetCompositingQuality(CompositingQualityHighQuality);
+    g->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  };
+  smooth();
   if (!collector) FillObjectPolygonGdip(g, port, object);
 
   // 4: the measured text.
@@ -264,6 +267,7 @@ int16_t DrawTextObjectGdip(GrafPtr port, ObjectRecord* object, TextOutlineCollec
             // One failed run: the whole object again, as outlines.
             g->Restore(state);
             state = g->Save();
+            smooth();
             usePath = true;
             again = true;
             break;

@@ -232,6 +232,18 @@ TEST_F(ChartTexts, AHiddenTextIsNeverFoundAndDrawsNothing) {
   pwml_DisposeHandle(doc);
 }
 
+TEST_F(ChartTexts, AClickCountsInsideTheTextsOutline) {
+  const int16_t i = NewText();
+  ASSERT_EQ(SetObjectText(list_, u"Hit me", i, 0), 0);
+  OffsetLRect(&At(i)->geometry, 50 * pwtest::kPx, 50 * pwtest::kPx);
+  At(i)->bounds = At(i)->geometry;
+  const LRect b = At(i)->bounds;
+  const LPoint inside{(b.top + b.bottom) / 2, (b.left + b.right) / 2};
+  const LPoint outside{b.bottom + 40 * pwtest::kPx, b.right + 40 * pwtest::kPx};
+  EXPECT_NE(HitAt(i, inside), kHitNone);
+  EXPECT_EQ(HitAt(i, outside), kHitNone);
+}
+
 TEST_F(ChartTexts, TheFontIsNotedWithItsFaceBitsBelowTheTop) {
   const int16_t i = NewText();
   auto* s = reinterpret_cast<TextStyle*>(At(i)->attributes);
