@@ -165,6 +165,26 @@ TEST_F(TextObjects, AFlatTransformLeavesTheGraphicsAsItWas) {
   EXPECT_TRUE(moved.ToQTransform().isTranslating());
 }
 
+TEST_F(TextObjects, APackedStyleSetsThePortWithItsSizeZoomed) {
+  struct Row {
+    int16_t numerator, denominator;
+    uint8_t size;
+    int16_t expected;
+  };
+  const Row rows[] = {{1, 1, 12, 12}, {1, 1, 1, 1}, {2, 1, 12, 24}, {1, 2, 12, 6}, {1, 4, 5, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.numerator * 100 + row.denominator);
+    Record()->zoomNumerator = row.numerator;
+    Record()->zoomDenominator = row.denominator;
+    // Font 3, the size, face 5; colour index 7 in the second word's second byte.
+    const uint32_t packed[2] = {0x05000003u | uint32_t(row.size) << 16, 0x0700u};
+    SetPortTextFromPacked(port_, packed);
+    EXPECT_EQ(port_->txFont, 3);
+    EXPECT_EQ(port_->txSize, row.expected);
+    EXPECT_EQ(port_->txFace, 5);
+  }
+}
+
 TEST(MeasureString, TheSameThreeValuesOnEveryRun) {
   const MeasureFontSpec spec{kArialFontNumber, 12};
   int32_t width = 0, height = 0;
