@@ -92,9 +92,10 @@ int16_t Draw(GrafPtr port, ObjectRecord* r) {
 
 int16_t Hilite(GrafPtr port, ElementData* e) {
   std::vector<Point> p;
-  if (!e->record || !OutlinePoints(port, e->record, &p)) return 1;
-  // Unturned: top-right, bottom-right, bottom-left, top-left; turned: the corners from top-left.
+  if (!e->record) return 1;
   const bool turned = e->record->flags & kObjFreeTransform;
+  if (!OutlinePoints(port, e->record, &p)) return 1;
+  // Unturned: top-right, bottom-right, bottom-left, top-left; turned: the corners from top-left.
   const Point l0 = turned ? p[0] : p[2], l1 = turned ? p[3] : p[3];
   const Point r0 = turned ? p[1] : p[0], r1 = turned ? p[2] : p[1];
   DrawSelectionHandle(port, Point{int16_t((l0.v + l1.v) / 2), int16_t((l0.h + l1.h) / 2)}, kTextHandleStyle);
@@ -161,7 +162,8 @@ int16_t Remeasure(GrafPtr port, ElementData* e) {
   if (!text) return int16_t(kStatusNotFound);
   int32_t width = WidthOf(text);
   TextStyle style;
-  std::memcpy(&style, r->attributes, sizeof style);
+  r = ObjectRecordAt(e->list, e->index);
+  std::memcpy(&style, (r ? r : e->record)->attributes, sizeof style);
   const std::vector<char16_t> chars = CharactersOf(text);
   FontManagerMeasureTextRuns(chars.data(), &style, &text, 0);
   width = std::max(width, WidthOf(text));

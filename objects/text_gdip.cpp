@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -109,8 +110,12 @@ int32_t SuperscriptPercentage() {
 
 bool LastTextDrawUsedOutlines() { return gLastUsedOutlines; }
 
-int16_t DrawTextObjectGdip(GrafPtr port, ObjectRecord* object, TextOutlineCollector* collector) {
-  if (!object) return 0;
+int16_t DrawTextObjectGdip(GrafPtr port, ObjectRecord* source, TextOutlineCollector* collector) {
+  if (!source) return 0;
+  // Only read, and kept apart from the list, which may move while the text is measured.
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* object = &self;
   // 1-2: the box and the scales.
   RectF box;
   GetObjectRectF(object, &box);

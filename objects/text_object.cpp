@@ -136,8 +136,12 @@ void ScaleLPointForOutput(LPoint* point) {
   point->h = int32_t(point->h * s);
 }
 
-Handle TextObjectOutline(GrafPtr port, const ObjectRecord* record) {
-  if (!record) return nullptr;
+Handle TextObjectOutline(GrafPtr port, const ObjectRecord* object) {
+  if (!object) return nullptr;
+  // Building allocates: the caller's record may move.
+  ObjectRecord copy;
+  std::memcpy(&copy, object, sizeof copy);
+  const ObjectRecord* record = &copy;
   BeginPolygonBuild();
   if (record->flags & kObjFreeTransform) {
     TextTransformRecord t;
@@ -159,8 +163,11 @@ Handle TextObjectOutline(GrafPtr port, const ObjectRecord* record) {
   return EndPolygonBuild();
 }
 
-Handle GetTextBoxCorners(const ObjectRecord* record, const uint8_t placement[24], int16_t word) {
-  if (!record) return nullptr;
+Handle GetTextBoxCorners(const ObjectRecord* object, const uint8_t placement[24], int16_t word) {
+  if (!object) return nullptr;
+  ObjectRecord copy;
+  std::memcpy(&copy, object, sizeof copy);
+  const ObjectRecord* record = &copy;
   Handle h = pwml_NewHandleClear(40);
   if (!h) return nullptr;
   LPoint corners[5];

@@ -221,7 +221,9 @@ TEST_F(ChartTexts, AHiddenTextIsNeverFoundAndDrawsNothing) {
     if (row.found == 0) {
       EXPECT_EQ(Send(kObjMsgFindHit, i), 0);
     }
+    pwml_HLock(list_);  // as a drawing pass holds it
     EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgDraw, port_, At(i)), 1);
+    pwml_HUnlock(list_);
     EXPECT_EQ(ChangedPixels() > 0, row.ink);
     FreeObjectRecord(list_, i);
   }
