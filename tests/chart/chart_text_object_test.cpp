@@ -92,12 +92,12 @@ TEST_F(ChartTexts, TwoTextsInAFreshChartGetIdsOneAndTwo) {
   int16_t id = 1;
   for (int16_t i : {a, b}) {
     SCOPED_TRACE(i);
+    Handle text = Stored(id);
+    ASSERT_NE(text, nullptr);
     const ObjectRecord* r = At(i);
     EXPECT_EQ(GetI16LE(reinterpret_cast<const char*>(r) + kChartTextKeyOffset), id);
     EXPECT_EQ(GetU32LE(reinterpret_cast<const char*>(r) + kChartTextOwnerOffset), ToSlot(list_));
     EXPECT_TRUE(r->flags & kObjOwnerLink);
-    Handle text = Stored(id);
-    ASSERT_NE(text, nullptr);
     EXPECT_EQ(r->bounds.right, GetI32LE(*text + kTextRecordWidth));
     EXPECT_EQ(r->bounds.bottom, GetI32LE(*text + kTextRecordHeight));
     EXPECT_EQ(r->bounds.top, 0);
@@ -242,8 +242,10 @@ TEST_F(ChartTexts, AClickCountsInsideTheTextsOutline) {
   const LRect b = At(i)->bounds;
   const LPoint inside{(b.top + b.bottom) / 2, (b.left + b.right) / 2};
   const LPoint outside{b.bottom + 40 * pwtest::kPx, b.right + 40 * pwtest::kPx};
+  pwml_HLock(list_);  // as the finding loop holds it
   EXPECT_NE(HitAt(i, inside), kHitNone);
   EXPECT_EQ(HitAt(i, outside), kHitNone);
+  pwml_HUnlock(list_);
 }
 
 TEST_F(ChartTexts, TheFontIsNotedWithItsFaceBitsBelowTheTop) {
