@@ -110,15 +110,18 @@ TEST_F(TextObjects, TheStandInTurnsTheBoxAboutItsTopLeft) {
   FillTextTransformRecord(nullptr, At(i), &t, nullptr);
   ComputeTextBoxCorners(&t);
   ComputeTextBoxTransform(&t);
-  EXPECT_EQ(t.a, 0);
-  EXPECT_EQ(t.b, 256);
-  EXPECT_EQ(t.c, -256);
-  EXPECT_EQ(t.d, 0);
+  // The record is packed: its fields are copied out before they are compared.
+  const int32_t matrix[4] = {t.a, t.b, t.c, t.d};
+  EXPECT_EQ(matrix[0], 0);
+  EXPECT_EQ(matrix[1], 256);
+  EXPECT_EQ(matrix[2], -256);
+  EXPECT_EQ(matrix[3], 0);
   // Top-left, top-right, bottom-right, bottom-left: the top edge now runs down the page.
-  const LPoint expected[4] = {{0, 0}, {5120, 0}, {5120, -2560}, {0, -2560}};
+  const int32_t expected[4][2] = {{0, 0}, {5120, 0}, {5120, -2560}, {0, -2560}};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(t.corners[k].v, expected[k].v) << k;
-    EXPECT_EQ(t.corners[k].h, expected[k].h) << k;
+    const int32_t v = t.corners[k].v, h = t.corners[k].h;
+    EXPECT_EQ(v, expected[k][0]) << k;
+    EXPECT_EQ(h, expected[k][1]) << k;
   }
 }
 
