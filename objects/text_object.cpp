@@ -81,23 +81,23 @@ int16_t RenumberTextObjects(GrafPtr port, Handle list) {
   return 1;
 }
 
-int16_t MeasureStringGdip(const char16_t* text, const MeasureFontSpec* spec, int32_t* width, int32_t* height) {
-  if (!text || !spec) return 0;
+int16_t MeasureStringGdip(const char16_t* text, const MeasureFont* request, int32_t* width, int32_t* height) {
+  if (!text || !request) return 0;
   char16_t name[kFontNameChars] = {};
-  GetFontNameForNumber(spec->font, name);
+  GetFontNameForNumber(request->font, name);
   QImage surface(1, 1, QImage::Format_ARGB32);
   Graphics graphics(&surface);
   const FontFamily family(name);
   const FontFamily fallback(u"Arial");
   const FontFamily& used = family.GetLastStatus() == Ok ? family : fallback;
-  const Font font(&used, float(spec->size), FontStyleRegular, UnitPoint);
+  const Font font(&used, float(request->size), FontStyleRegular, UnitPoint);
   RectF bounds;
   if (graphics.MeasureString(text, -1, &font, RectF(0, 0, 1000, 1000), StringFormat::GenericTypographic(),
                              &bounds) != Ok)
     bounds = RectF();
   if (width) *width = int32_t((bounds.Width + 1) * 256);
   if (height) *height = int32_t((bounds.Height + 1) * 256);
-  const double scale = double(spec->size) / used.GetEmHeight(FontStyleRegular);
+  const double scale = double(request->size) / used.GetEmHeight(FontStyleRegular);
   return int16_t(std::lround(used.GetCellDescent(FontStyleRegular) * scale) + 1);
 }
 

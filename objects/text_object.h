@@ -52,7 +52,7 @@ static_assert(offsetof(TextTransformRecord, flag2) == 40 && offsetof(TextTransfo
               offsetof(TextTransformRecord, a) == 94 && offsetof(TextTransformRecord, record) == 118);
 
 // The font of MeasureStringGdip: a font number and a size in points.
-struct MeasureFontSpec {
+struct MeasureFont {
   int16_t font;
   int8_t size;
 };
@@ -74,7 +74,7 @@ int16_t RenumberTextObjects(GrafPtr port, Handle list);
 
 // Width and height in page units (the string's box + 1 pixel, times 256) through the out
 // arguments; the answer is the font's descent in points, rounded, plus 1.
-int16_t MeasureStringGdip(const char16_t* text, const MeasureFontSpec* spec, int32_t* width,
+int16_t MeasureStringGdip(const char16_t* text, const MeasureFont* request, int32_t* width,
                           int32_t* height);
 
 int16_t FillTextTransformRecord(GrafPtr port, const ObjectRecord* record, TextTransformRecord* t,

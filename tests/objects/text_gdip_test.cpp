@@ -25,16 +25,16 @@ namespace {
 
 using namespace pwbytes;
 
-struct RunSpec {
+struct RunRow {
   uint8_t flags;
   std::u16string text;
   int16_t line;
 };
 
 // A text record of the given runs, the box width in points.
-std::vector<char> TextRecord(const std::vector<RunSpec>& runs, int32_t widthPoints) {
+std::vector<char> TextRecord(const std::vector<RunRow>& runs, int32_t widthPoints) {
   std::u16string text;
-  for (const RunSpec& r : runs) text += r.text;
+  for (const RunRow& r : runs) text += r.text;
   std::vector<char> bytes(size_t(kRunListHeaderSize + kTextRunSize * runs.size() + 2 * text.size()), 0);
   char* p = bytes.data();
   PutU32LE(p + kRunListWidth, uint32_t(widthPoints << 8));
@@ -105,7 +105,7 @@ class TextGdip : public pwtest::PageFixture {
     PageFixture::TearDown();
   }
   // A chart text object at (20, 20) in the font, its record stored under id.
-  int16_t AddText(const std::vector<RunSpec>& runs, int16_t font = 1, uint8_t align = 1, int32_t widthPoints = 200,
+  int16_t AddText(const std::vector<RunRow>& runs, int16_t font = 1, uint8_t align = 1, int32_t widthPoints = 200,
                   int16_t id = 1) {
     const int16_t i = Add(pwtest::Px(20, 20, 60, 20 + widthPoints), kKindChartText, RectObjectProc, nullptr, 1);
     ObjectRecord* r = At(i);

@@ -189,20 +189,20 @@ TEST_F(TextObjects, APackedStyleSetsThePortWithItsSizeZoomed) {
 }
 
 TEST(MeasureString, TheSameThreeValuesOnEveryRun) {
-  const MeasureFontSpec spec{kArialFontNumber, 12};
+  const MeasureFont request{kArialFontNumber, 12};
   int32_t width = 0, height = 0;
-  const int16_t descent = MeasureStringGdip(u"Quarterly sales", &spec, &width, &height);
+  const int16_t descent = MeasureStringGdip(u"Quarterly sales", &request, &width, &height);
   EXPECT_GT(width, 50 * 256);
   EXPECT_GT(height, 12 * 256);
   EXPECT_GE(descent, 2);
   for (int run = 0; run < 3; ++run) {
     int32_t w = 0, h = 0;
-    EXPECT_EQ(MeasureStringGdip(u"Quarterly sales", &spec, &w, &h), descent);
+    EXPECT_EQ(MeasureStringGdip(u"Quarterly sales", &request, &w, &h), descent);
     EXPECT_EQ(w, width);
     EXPECT_EQ(h, height);
   }
   int32_t shortWidth = 0;
-  MeasureStringGdip(u"Q", &spec, &shortWidth, nullptr);
+  MeasureStringGdip(u"Q", &request, &shortWidth, nullptr);
   EXPECT_LT(shortWidth, width);
 }
 
