@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "core/measure_text_runs_seam.h"
 #include "core/utilities.h"
 #include "platform/codepage/codepage.h"
 #include "platform/bytes.h"
 
 namespace {
 FontManagerOps gOps;
+uint32_t gTextLayoutMode = 0;
 Handle gInstalledFontMap = nullptr;
 
 // Before a font manager is installed the Toolbox font list answers; its names are in the ANSI
@@ -72,3 +74,12 @@ int16_t GetFontNumberForName(const char16_t* name) {
 int16_t GetFontInfoForPort(FontInfoRecord* out, uint16_t word, GrafPtr port) {
   return out && gOps.fontInfoForPort ? gOps.fontInfoForPort(out, word, port) : int16_t(0);
 }
+
+int16_t FontManagerMeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
+                                   int32_t wrapWidth) {
+  if (gOps.measureTextRuns) return gOps.measureTextRuns(label, style, out, wrapWidth);
+  return MeasureTextRunsSeam(label, style, out, wrapWidth);
+}
+
+void SetTextLayoutMode(uint32_t mode) { gTextLayoutMode = mode; }
+uint32_t GetTextLayoutMode() { return gTextLayoutMode; }

@@ -1,8 +1,9 @@
 #pragma once
 // What the core asks of the font manager, which lives above it: its stop at the last Toolbox
 // shutdown, the character set and pitch of a text font record, number-to-name and name-to-number
-// questions, and the metrics of a port's font. The font manager installs its operations here when
-// it starts; until then the Toolbox font list answers names and numbers, the rest "nothing known".
+// questions, the metrics of a port's font and the measuring of labels. The font manager installs
+// its operations here when it starts; until then the Toolbox font list answers names and numbers,
+// a plain measure stands in for labels (core/measure_text_runs_seam.h), the rest "nothing known".
 #include <cstddef>
 #include <cstdint>
 
@@ -22,12 +23,20 @@ static_assert(sizeof(FontInfoRecord) == 20 && offsetof(FontInfoRecord, widthTabl
 // Face names are at most 31 UTF-16 characters and a terminating zero.
 inline constexpr int kFontNameChars = 32;
 
+struct TextStyle;
+
 struct FontManagerOps {
   void (*cleanUp)() = nullptr;                            // the manager's clean-up operation
   uint16_t (*charsetAndPitch)(uint8_t* record) = nullptr;  // fills the record's word at +30
   bool (*fontNameForNumber)(int16_t number, char16_t* name) = nullptr;
   int16_t (*fontNumberForName)(const char16_t* name) = nullptr;
   int16_t (*fontInfoForPort)(FontInfoRecord* out, uint16_t word, GrafPtr port) = nullptr;
+  // Measures a label (zero-terminated UTF-16, with its run markup) in a text style into a
+  // TextRunList: *out, when it holds the caller's handle, is resized and filled, else a new
+  // handle is made into it. wrapWidth is 24.8 fixed (0: no wrapping); the measuring port is the
+  // current canvas port. 0, or a status with *out untouched.
+  int16_t (*measureTextRuns)(const char16_t* label, const TextStyle* style, Handle* out,
+                             int32_t wrapWidth) = nullptr;
 };
 // Returns the operations replaced.
 FontManagerOps SetFontManagerOps(const FontManagerOps& ops);
@@ -55,3 +64,12 @@ int16_t GetFontNumberForName(const char16_t* name);
 // The metrics of the port's font (nil: the current port) with the character-set word; 1 when
 // out was filled, 0 (out untouched) when they cannot be had.
 int16_t GetFontInfoForPort(FontInfoRecord* out, uint16_t word, GrafPtr port);
+// The text engine's layout mode while a chart text is measured: 0x8000000 when the text runs right
+// to left or vertically, else 0.
+inline constexpr uint32_t kTextLayoutReversed = 0x8000000;
+void SetTextLayoutMode(uint32_t mode);
+uint32_t GetTextLayoutMode();
+// The installed manager's label measuring (the measureTextRuns operation above); without one,
+// the stand-in of core/measure_text_runs_seam.h.
+int16_t FontManagerMeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
+                                   int32_t wrapWidth);

@@ -82,6 +82,7 @@ inline constexpr int16_t kObjMsgCreateVariant = 91;
 inline constexpr int16_t kObjMsgTextQuery = 102;
 inline constexpr int16_t kObjMsgCommonQuery = 111;
 inline constexpr int16_t kObjMsgHitTest = 121;
+inline constexpr int16_t kObjMsgRemeasureText = 124;
 inline constexpr int16_t kObjMsgSymbolSeries = 122;
 inline constexpr int16_t kObjMsgDiscard = 123;
 inline constexpr int16_t kObjMsgRescale = 125;

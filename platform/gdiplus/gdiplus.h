@@ -33,6 +33,8 @@ enum Status {
   ValueOverflow = 11,
   AccessDenied = 12,
   UnknownImageFormat = 13,
+  FontFamilyNotFound = 14,
+  FontStyleNotFound = 15,
 };
 
 using ARGB = uint32_t;
@@ -455,6 +457,16 @@ enum CombineMode {
   CombineModeComplement,
 };
 using GraphicsState = uint32_t;
+enum TextRenderingHint {
+  TextRenderingHintSystemDefault = 0,
+  TextRenderingHintSingleBitPerPixelGridFit = 1,
+  TextRenderingHintSingleBitPerPixel = 2,
+  TextRenderingHintAntiAliasGridFit = 3,
+  TextRenderingHintAntiAlias = 4,
+  TextRenderingHintClearTypeGridFit = 5,
+};
+class Font;
+class StringFormat;
 
 class Graphics {
  public:
@@ -510,6 +522,15 @@ class Graphics {
   Status DrawImage(const QImage& image, float x, float y, float w, float h);
   Status Flush();
 
+  // Text (platform/gdiplus/text.h): the string's box is its advance by the font's line height;
+  // the origin is the box's top-left. length -1: up to the terminating zero.
+  Status SetTextRenderingHint(TextRenderingHint hint);
+  TextRenderingHint GetTextRenderingHint() const { return textHint_; }
+  Status MeasureString(const WCHAR* text, int length, const Font* font, const RectF& layout,
+                       const StringFormat* format, RectF* bounds);
+  Status DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
+                    const StringFormat* format, const Brush* brush);
+
  private:
   void Begin();
   void ApplyState();
@@ -525,6 +546,7 @@ class Graphics {
   Status last_ = Ok;
   SmoothingMode smoothing_ = SmoothingModeNone;
   CompositingQuality compositing_ = CompositingQualityDefault;
+  TextRenderingHint textHint_ = TextRenderingHintSystemDefault;
   QTransform world_;
   bool hasClip_ = false;
   QPainterPath clip_;  // device coordinates
@@ -535,6 +557,7 @@ class Graphics {
     QPainterPath clip;
     SmoothingMode smoothing;
     CompositingQuality compositing;
+    TextRenderingHint textHint;
   };
   std::vector<Saved> saved_;
   GraphicsState nextState_ = 1;

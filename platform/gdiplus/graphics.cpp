@@ -179,7 +179,7 @@ bool Graphics::IsClipEmpty() const { return hasClip_ && clip_.boundingRect().isE
 
 GraphicsState Graphics::Save() {
   const GraphicsState id = nextState_++;
-  saved_.push_back(Saved{id, world_, hasClip_, clip_, smoothing_, compositing_});
+  saved_.push_back(Saved{id, world_, hasClip_, clip_, smoothing_, compositing_, textHint_});
   return id;
 }
 
@@ -189,7 +189,7 @@ Status Graphics::Restore(GraphicsState id) {
     const Saved s = saved_[i];
     saved_.resize(i);
     world_ = s.world, hasClip_ = s.hasClip, clip_ = s.clip;
-    smoothing_ = s.smoothing, compositing_ = s.compositing;
+    smoothing_ = s.smoothing, compositing_ = s.compositing, textHint_ = s.textHint;
     ApplyState();
     return last_ = Ok;
   }

@@ -1,0 +1,148 @@
+// Text of the GDI+ stand-in.
+#include "platform/gdiplus/text.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+#include "platform/fonts/fonts.h"
+
+namespace pwgdiplus {
+
+namespace {
+constexpr double kScreenDpi = 96.0;
+
+QString TextOf(const WCHAR* text, int length) {
+  if (!text) return QString();
+  if (length < 0) {
+    length = 0;
+    while (text[length]) ++length;
+  }
+  return QString::fromUtf16(text, length);
+}
+}  // namespace
+
+QFont MakeQFont(const QString& family, double pixelSize, int style) {
+  QFont f(family);
+  f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+  f.setBold(style & FontStyleBold);
+  f.setItalic(style & FontStyleItalic);
+  f.setUnderline(style & FontStyleUnderline);
+  f.setStrikeOut(style & FontStyleStrikeout);
+  f.setKerning(true);
+  return f;
+}
+
+FontFamily::FontFamily(const WCHAR* name) {
+  const QString n = TextOf(name, -1);
+  resolved_ = n.isEmpty() ? QString() : pwfonts::ResolveFontFamily(n);
+  if (resolved_.isEmpty()) last_ = FontFamilyNotFound;
+}
+
+uint16_t FontFamily::GetEmHeight(int) const { return kDesignEmHeight; }
+uint16_t FontFamily::GetCellAscent(int style) const {
+  return uint16_t(std::lround(QFontMetricsF(MakeQFont(resolved_, kDesignEmHeight, style)).ascent()));
+}
+uint16_t FontFamily::GetCellDescent(int style) const {
+  return uint16_t(std::lround(QFontMetricsF(MakeQFont(resolved_, kDesignEmHeight, style)).descent()));
+}
+uint16_t FontFamily::GetLineSpacing(int style) const {
+  return uint16_t(std::lround(QFontMetricsF(MakeQFont(resolved_, kDesignEmHeight, style)).lineSpacing()));
+}
+
+Font::Font(const FontFamily* family, float emSize, int style, Unit unit)
+    : size_(emSize), style_(style), unit_(unit) {
+  if (!family || family->GetLastStatus() != Ok || !(emSize > 0)) {
+    last_ = family && family->GetLastStatus() != Ok ? family->GetLastStatus() : InvalidParameter;
+    return;
+  }
+  double pixels = emSize;
+  if (unit == UnitPoint) pixels = emSize * kScreenDpi / 72.0;
+  else if (unit == UnitInch) pixels = emSize * kScreenDpi;
+  // Pixel sizes, never point sizes: an image's own resolution (72 dpi) would rescale those.
+  font_ = MakeQFont(family->Resolved(), pixels, style);
+}
+
+const StringFormat* StringFormat::GenericTypographic() {
+  static const StringFormat format(StringFormatFlagsNoClip);
+  return &format;
+}
+
+void AppendQPainterPath(GraphicsPath* path, const QPainterPath& q) {
+  QPointF start, last;
+  bool open = false;
+  for (int i = 0; i < q.elementCount(); ++i) {
+    const QPainterPath::Element e = q.elementAt(i);
+    if (e.isMoveTo()) {
+      if (open && last == start) path->CloseFigure();
+      path->StartFigure();
+      start = last = QPointF(e.x, e.y);
+      open = false;
+    } else if (e.isLineTo()) {
+      path->AddLine(float(last.x()), float(last.y()), float(e.x), float(e.y));
+      last = QPointF(e.x, e.y);
+      open = true;
+    } else if (e.type == QPainterPath::CurveToElement && i + 2 < q.elementCount()) {
+      const QPainterPath::Element c2 = q.elementAt(i + 1), end = q.elementAt(i + 2);
+      path->AddBezier(PointF(float(last.x()), float(last.y())), PointF(float(e.x), float(e.y)),
+                      PointF(float(c2.x), float(c2.y)), PointF(float(end.x), float(end.y)));
+      last = QPointF(end.x, end.y);
+      open = true;
+      i += 2;
+    }
+  }
+  if (open && last == start) path->CloseFigure();
+}
+
+Status AddTextOutline(GraphicsPath* path, const QFont& font, const QString& text, const PointF& origin) {
+  if (!path) return InvalidParameter;
+  QPainterPath q;
+  q.addText(QPointF(origin.X, origin.Y + QFontMetricsF(font).ascent()), font, text);
+  AppendQPainterPath(path, q);
+  return Ok;
+}
+
+Status Graphics::SetTextRenderingHint(TextRenderingHint hint) {
+  if (hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit)
+    return last_ = InvalidParameter;
+  textHint_ = hint;
+  return last_ = Ok;
+}
+
+Status Graphics::MeasureString(const WCHAR* text, int length, const Font* font, const RectF& layout,
+                               const StringFormat*, RectF* bounds) {
+  if (!text || !font || !bounds || font->GetLastStatus() != Ok) return last_ = InvalidParameter;
+  const QString s = TextOf(text, length);
+  const QFontMetricsF m(font->ToQFont());
+  *bounds = RectF(layout.X, layout.Y, float(m.horizontalAdvance(s)), float(m.height()));
+  return last_ = Ok;
+}
+
+Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
+                            const StringFormat*, const Brush* brush) {
+  if (!text || !font || !brush || font->GetLastStatus() != Ok) return last_ = InvalidParameter;
+  if (!painter_.isActive() && !recording_) return last_ = WrongState;
+  const QString s = TextOf(text, length);
+  const QFont& f = font->ToQFont();
+  const QPointF baseline(origin.X, origin.Y + QFontMetricsF(f).ascent());
+  if (painter_.isActive() && brush->GetType() == BrushTypeSolidColor) {
+    Color c;
+    static_cast<const SolidBrush*>(brush)->GetColor(&c);
+    QFont drawn = f;
+    const bool smooth = textHint_ == TextRenderingHintAntiAlias || textHint_ == TextRenderingHintAntiAliasGridFit ||
+                        textHint_ == TextRenderingHintClearTypeGridFit;
+    drawn.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+    painter_.save();
+    painter_.setRenderHint(QPainter::TextAntialiasing, smooth);
+    painter_.setFont(drawn);
+    painter_.setPen(c.ToQColor());
+    painter_.drawText(baseline, s);
+    painter_.restore();
+    return last_ = Ok;
+  }
+  // Other brushes and metafiles: the glyph outlines filled.
+  QPainterPath q;
+  q.addText(baseline, f, s);
+  return Fill(brush, q);
+}
+
+}  // namespace pwgdiplus
