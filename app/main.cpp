@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include "chart/chart_objects.h"
 #include "chart/document_chart_services.h"
 #include "core/core_startup.h"
 #include "core/version.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   InstallFontManager();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  InstallChartObjectProcs();
   InstallTranslationTextConverter();
   InstallDataBridgeServices();
   const PWStatus status = CPWQTML::PWCoreInit();
