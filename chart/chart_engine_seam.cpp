@@ -5,6 +5,7 @@
 
 #include "chart/chart_list.h"
 #include "chart/chart_objects.h"
+#include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -75,7 +76,11 @@ PWStatus NewChart(int16_t chartType, ChartEntry* entry) {
   if (!store) return kStatusOutOfMemory;
   uint8_t record1[kChartRecord1Size] = {};
   PutU16LE(record1, uint16_t(chartType));
-  if (PWStatus s = KeyedStorePut(store, 0, 1, record1, sizeof record1)) {
+  // The change record lets the new chart's records be written.
+  const uint8_t changes[kChartChangeRecordSize] = {};
+  PWStatus s = KeyedStorePut(store, 0, 1, record1, sizeof record1);
+  if (s == kStatusOK) s = KeyedStorePut(store, 0, kChartChangeRecordId, changes, sizeof changes);
+  if (s != kStatusOK) {
     pwml_DisposeHandle(store);
     return s;
   }

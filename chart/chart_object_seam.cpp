@@ -25,6 +25,7 @@ ChartRegenerator gRegenerator = nullptr;
 LineTracker gLineTracker = nullptr;
 const ChartOutputOps* gOutput = nullptr;
 bool gTableCellFlag = false;
+ChartFormatHook gFormatHook = nullptr;
 
 struct SettingsCache {
   int16_t chartId = -1;
@@ -74,7 +75,12 @@ int16_t PositionPastedSelection(GrafPtr, Handle) { return 1; }
 
 // ---- chart elements ----
 
-int16_t ApplyFormatToChartElements(GrafPtr, AttributeChangeBlock*, int16_t) { return 1; }
+int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant) {
+  if (gFormatHook) gFormatHook(port, block, textVariant);
+  return 1;
+}
+
+void SetChartFormatHook(ChartFormatHook hook) { gFormatHook = hook; }
 int16_t ApplyToAllChartElements(GrafPtr, AttributeChangeBlock*) { return 1; }
 void UnhiliteChartElements(GrafPtr, int16_t) {}
 void HiliteSelectedChartElements(GrafPtr, Handle) {}
@@ -217,4 +223,5 @@ void ResetChartObjectSeam() {
   gLineTracker = nullptr;
   gOutput = nullptr;
   gTableCellFlag = false;
+  gFormatHook = nullptr;
 }

@@ -21,6 +21,9 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list);
 
 // ---- chart elements (least: nothing, answer 1) ----
 int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
+// A test sees the format changes that reach the chart elements; nil removes it.
+using ChartFormatHook = void (*)(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
+void SetChartFormatHook(ChartFormatHook hook);
 int16_t ApplyToAllChartElements(GrafPtr port, AttributeChangeBlock* block);
 void UnhiliteChartElements(GrafPtr port, int16_t chartId);
 void HiliteSelectedChartElements(GrafPtr port, Handle subList);

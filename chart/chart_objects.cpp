@@ -885,6 +885,46 @@ PWStatus ReadStoreRecord1(Handle store, uint8_t out[kChartRecord1Size]) {
 
 Handle ChartStoreOf(int16_t chartId) { return GetChartSettingsHandle(chartId); }
 
+// The block at a key path (from the root), 0 when a key is missing.
+int32_t FindBlockPath(Handle store, const std::vector<int16_t>& path) {
+  int32_t block = 0;
+  for (int16_t key : path) {
+    block = KeyedStoreFind(store, block, key);
+    if (!block) return 0;
+  }
+  return block;
+}
+
+// Copies every record of one block into a new block of the same store; nested blocks are copied
+// the same way. Offsets move with every write, so both blocks are found again each time.
+PWStatus CopyStoreBlock(Handle store, const std::vector<int16_t>& from, const std::vector<int16_t>& to) {
+  std::vector<int16_t> parent(to.begin(), to.end() - 1);
+  const int32_t source = FindBlockPath(store, from);
+  const int32_t target = FindBlockPath(store, parent);
+  if (!source || (!parent.empty() && !target)) return kStatusNotFound;
+  const int16_t kind =
+      KeyedStoreKind(store, FindBlockPath(store, std::vector<int16_t>(from.begin(), from.end() - 1)), from.back());
+  if (!KeyedStoreNewBlock(store, target, kind ? kind : int16_t(kKeyedStoreSparse), to.back()))
+    return KeyedStoreError ? KeyedStoreError : kStatusOutOfMemory;
+  std::vector<int16_t> keys;
+  int16_t key = -32767;
+  while (KeyedStoreNextKey(store, FindBlockPath(store, from), &key)) keys.push_back(key);
+  for (int16_t k : keys) {
+    if (k < 0) {
+      std::vector<int16_t> f = from, t = to;
+      f.push_back(k);
+      t.push_back(k);
+      if (PWStatus s = CopyStoreBlock(store, f, t)) return s;
+      continue;
+    }
+    const int32_t size = KeyedStoreSize(store, FindBlockPath(store, from), k);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
+    if (PWStatus s = KeyedStoreGet(store, FindBlockPath(store, from), k, bytes.data(), size)) return s;
+    if (PWStatus s = KeyedStorePut(store, FindBlockPath(store, to), k, bytes.data(), size)) return s;
+  }
+  return kStatusOK;
+}
+
 // The master current again with its store, record 1, entry and list.
 PWStatus MakeMasterCurrent(int16_t master, Handle store, const ChartEntry& entry, Handle list) {
   CurrentChartState& cc = CurrentChart();
@@ -1242,12 +1282,9 @@ Handle CreateMultiplesCellChart(Handle masterStore, ElementData*, int16_t key, i
                                 int16_t cellId, int16_t cellNumber, LRect* frame, int16_t previousId) {
   Handle settings = GetDocSettingsStore();
   if (!settings || !masterStore) return nullptr;
-  Handle masterBlock = KeyedStoreGetHandle(settings, 0, int16_t(-masterId));
-  if (!masterBlock) return nullptr;
+  if (!KeyedStoreFind(settings, 0, int16_t(-masterId))) return nullptr;
   KeyedStoreDelete(settings, 0, int16_t(-cellId));
-  const PWStatus copied = KeyedStorePutHandle(settings, 0, int16_t(-cellId), masterBlock);
-  pwml_DisposeHandle(masterBlock);
-  if (copied != kStatusOK) return nullptr;
+  if (CopyStoreBlock(settings, {int16_t(-masterId)}, {int16_t(-cellId)}) != kStatusOK) return nullptr;
   int16_t value = 0;
   bool wholeStore = false;
   if (ReadCellValue(masterStore, key, &value, &wholeStore) != kStatusOK) return nullptr;
@@ -1352,6 +1389,8 @@ PWStatus GenerateChartMultiples(int16_t message, GrafPtr port, ElementData* bloc
   ClearChartDataChangedFlag(master);
   if (PWStatus s = KeyedStorePut(chartList, 0, master, entry, sizeof *entry)) return s;
 
+  // A caller that gives no list gets a new one, as the engine's build does.
+  if (!block->list && NewChartObjectList(&block->list, 1) != 0) return 1;
   Handle masterList = block->list;
   std::vector<int16_t> keys;
   if (const int32_t cells = KeyedStoreFind(store, 0, kMultiplesCellBlock)) {
