@@ -94,7 +94,10 @@ int16_t PrepareCurrentChartContext(GrafPtr port) {
 
 int16_t GetChartContextId() { return gContext.chartId; }
 
-const uint8_t* GetChartContextBlock() { return gContext.block.empty() ? nullptr : gContext.block.data(); }
+// A block left from an earlier chart is no context once the id is cleared.
+const uint8_t* GetChartContextBlock() {
+  return gContext.chartId == 0 || gContext.block.empty() ? nullptr : gContext.block.data();
+}
 
 int16_t GetContextOverlayType() { return gContext.overlayType; }
 

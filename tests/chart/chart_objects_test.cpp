@@ -369,6 +369,84 @@ TEST_F(ChartObjects, RescaleMultipliesTheReadRecordsOnly) {
   EXPECT_EQ(RectText(td.trackedRect), RectText(Pt(40, 50, 100, 100)));
 }
 
+// ---- regeneration and attribute routes ----
+
+struct Regeneration {
+  int16_t chartId, refresh;
+};
+std::vector<Regeneration> gRegenerations;
+std::vector<int16_t> gFormats;
+
+TEST_F(ChartObjects, FlaggedChartsAreRegeneratedOnceWithTheWalksRefresh) {
+  engine_->AddChart(1, 2, 0, Pt(20, 20, 80, 80));
+  engine_->AddChart(2, 2, 0, Pt(20, 120, 80, 180));
+  const int16_t a = Place(1);
+  const int16_t b = Place(2);
+  const int16_t shape = Add(Pt(100, 100, 120, 120));
+  At(shape)->flags |= kObjChartNeedsRegen;  // not a chart: never regenerated
+  SetChartRegenerator([](GrafPtr, int16_t id, int16_t refresh) {
+    gRegenerations.push_back({id, refresh});
+    return true;
+  });
+  struct Row {
+    void* walk;
+    int16_t refresh;
+  };
+  const Row rows[] = {{nullptr, 1}, {reinterpret_cast<void*>(EmptyChartObjectProc), 0}};
+  for (const Row& row : rows) {
+    gRegenerations.clear();
+    At(b)->flags |= kObjChartNeedsRegen;
+    EXPECT_EQ(ChartBaseObjectProc(kObjMsgChartWalk, port_, row.walk), 1);
+    ASSERT_EQ(gRegenerations.size(), 1u);
+    EXPECT_EQ(gRegenerations[0].chartId, 2);
+    EXPECT_EQ(gRegenerations[0].refresh, row.refresh);
+    EXPECT_FALSE(At(b)->flags & kObjChartNeedsRegen);
+    EXPECT_FALSE(At(a)->flags & kObjChartNeedsRegen);
+  }
+  // Regenerating now answers the driver's result.
+  gRegenerations.clear();
+  ElementData e{};
+  e.word = 1;
+  EXPECT_EQ(ChartBaseObjectProc(kObjMsgSelectElement, port_, &e), 1);
+  ASSERT_EQ(gRegenerations.size(), 1u);
+  EXPECT_EQ(gRegenerations[0].chartId, 1);
+  EXPECT_EQ(gRegenerations[0].refresh, 1);
+  SetChartRegenerator([](GrafPtr, int16_t, int16_t) { return false; });
+  EXPECT_EQ(ChartBaseObjectProc(kObjMsgSelectElement, port_, &e), 0);
+  EXPECT_EQ(ChartBaseObjectProc(kObjMsgSelectElement, nullptr, &e), 0) << "no port: refused";
+}
+
+TEST_F(ChartObjects, AttributeChangesWithoutACurrentElementTakeTheirShortRoutes) {
+  engine_->AddChart(1, 2, 0, Pt(20, 20, 80, 80));
+  const int16_t i = Place(1);
+  SetChartFormatHook([](GrafPtr, AttributeChangeBlock* b, int16_t) { gFormats.push_back(b->record->chartId); });
+  Selection()->elementIndex = -1;
+  struct Row {
+    uint32_t mask;
+    uint8_t byte29;
+    bool word14, formatted;
+  };
+  const Row rows[] = {
+      {kAttrByte14, 0, true, false},        // only the word at 14 of the chart's attributes
+      {kAttrShadowGroup, 1, false, false},  // every element of the chart
+      {kAttrShadowGroup, 0, false, true},
+      {kAttrFillColor, 0, false, true},
+  };
+  for (const Row& row : rows) {
+    gFormats.clear();
+    std::memset(At(i)->attributes + 14, 0, 2);
+    AttributeChangeBlock b{};
+    b.record = At(i);
+    b.mask = row.mask;
+    b.block[14] = 0x34;
+    b.block[15] = 0x12;
+    b.block[29] = row.byte29;
+    EXPECT_EQ(ChartBaseObjectProc(kObjMsgSetAttributes, port_, &b), 1);
+    EXPECT_EQ(GetU16LE(At(i)->attributes + 14) == 0x1234, row.word14) << row.mask;
+    EXPECT_EQ(gFormats.size(), row.formatted ? 1u : 0u) << row.mask;
+  }
+}
+
 // ---- the 3D options record ----
 
 TEST_F(ChartObjects, Scale3DOptionsFollowsTheMappedAxisLengths) {
