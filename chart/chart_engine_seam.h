@@ -80,7 +80,7 @@ PWStatus DeleteChartInfo(int16_t chartId);
 // The frame of the chart's entry in the document's chart list; 0 or a status.
 PWStatus GetChartFrame(Handle doc, int16_t chartId, LRect* out);
 PWStatus SetChartFrame(Handle chartList, int16_t chartId, const LRect* frame);
-// Part 1 to 3 of the current chart; 0 when the part exists. No chart has part rectangles yet.
+// The part rectangles 1 to 3 of the current chart; 0 when the part exists. No chart has any yet.
 PWStatus GetChartPartRect(LRect* out, int16_t part);
 PWStatus SetChartPartRect(const LRect* rect, int16_t part);
 // Maps the frame and the part rectangles of the chart from old to new and marks it dirty.
