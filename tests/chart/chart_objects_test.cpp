@@ -106,6 +106,20 @@ TEST_F(ChartObjects, ANegativeTopLeftIsMovedOntoThePage) {
   EXPECT_FALSE(At(i)->flags & kObjSelected);
 }
 
+TEST_F(ChartObjects, AChartFillsTheLayoutPlaceholderBeingReplaced) {
+  engine_->AddChart(1, 2, 0, Pt(100, 100, 200, 200));
+  const int16_t placeholder = Add(Pt(10, 10, 60, 60), 124);
+  ChartPlacement().replacedIndex = placeholder;
+  const int16_t i = Place(1);
+  ChartPlacement().replacedIndex = -1;
+  EXPECT_EQ(i, placeholder);
+  EXPECT_EQ(At(i)->kind, kKindChart);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(At(i))[52], 124 - 20);
+  EXPECT_TRUE(At(i)->flags & kObjFromLayout);
+  EXPECT_EQ(ChartPlacement().lastCreatedIndex, i);
+  EXPECT_EQ(DumpList(list_), "10 0 1 2 80,100,200,200\n");
+}
+
 TEST_F(ChartObjects, DeletingRemovesTheChartAndUnlinksItsLinkedObjects) {
   engine_->AddChart(1, 2, 0, Pt(100, 100, 200, 200));
   engine_->AddChart(2, 2, 0, Pt(250, 100, 350, 200));
