@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include "chart/chart_objects.h"
 #include "chart/chart_text_object.h"
 #include "chart/document_chart_services.h"
 #include "core/core_startup.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   InstallFontManager();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  InstallChartObjectProcs();
   InstallChartTextObjects();
   InstallTranslationTextConverter();
   InstallDataBridgeServices();

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "chart/chart_objects.h"
 #include "chart/document_chart_services.h"
 #include "data/document_data_services.h"
 #include "data/data_bridge_ops.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   // The document records of every suite reach the data and chart layers as in the program.
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  InstallChartObjectProcs();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);

@@ -1,0 +1,297 @@
+#include "chart/chart_engine_seam.h"
+
+#include <cstring>
+#include <vector>
+
+#include "chart/chart_list.h"
+#include "chart/chart_objects.h"
+#include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "core/current_records.h"
+#include "core/keyed_store.h"
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "data/chart_store_services.h"
+#include "draw/page_coords.h"
+#include "model/doc_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
+
+using namespace pwbytes;
+
+namespace {
+
+const ChartEngineOps* gOps = nullptr;
+ChartPlacementState gPlacement;
+
+struct SavedFrames {
+  int16_t chartId = 0;
+  bool valid = false;
+  LRect frame{};
+  bool hasPart[3] = {};
+  LRect part[3]{};
+};
+SavedFrames gSavedFrames;
+
+int16_t gDrawnChartId = 0;
+LRect gDrawnBounds{};
+
+struct SavedContext {
+  CurrentChartState state;
+  int16_t chartId;
+};
+std::vector<SavedContext> gContexts;
+
+Handle ChartInfoStore(bool create) {
+  Handle doc = GetChartDocRecord();
+  DocRecord* d = DocRecordOf(doc);
+  if (!d) return nullptr;
+  Handle store = FromSlot<char*>(d->chartInfoStore);
+  if (!store && create) {
+    store = NewKeyedStore(kKeyedStoreSparse);
+    if (store) PutSlot(&DocRecordOf(doc)->chartInfoStore, store);
+  }
+  return store;
+}
+
+PWStatus ReadEntry(Handle list, int16_t chartId, ChartEntry* entry) {
+  return KeyedStoreGet(list, 0, chartId, entry, sizeof *entry);
+}
+
+}  // namespace
+
+void SetChartEngineOps(const ChartEngineOps* ops) { gOps = ops; }
+
+PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* listSlot, int16_t rebuild) {
+  if (!gOps || !gOps->buildChart) return kStatusNotProvided;
+  return gOps->buildChart(chartId, port, entry, listSlot, rebuild);
+}
+
+PWStatus NewChart(int16_t chartType, ChartEntry* entry) {
+  if (chartType < 1 || chartType > kChartTypeCount) return kStatusBadChartType;
+  if (!entry) return kStatusNotFound;
+  if (gOps && gOps->newChart) return gOps->newChart(chartType, entry);
+  Handle store = NewChartStore();
+  if (!store) return kStatusOutOfMemory;
+  uint8_t record1[kChartRecord1Size] = {};
+  PutU16LE(record1, uint16_t(chartType));
+  // The change record lets the new chart's records be written.
+  const uint8_t changes[kChartChangeRecordSize] = {};
+  PWStatus s = KeyedStorePut(store, 0, 1, record1, sizeof record1);
+  if (s == kStatusOK) s = KeyedStorePut(store, 0, kChartChangeRecordId, changes, sizeof changes);
+  if (s != kStatusOK) {
+    pwml_DisposeHandle(store);
+    return s;
+  }
+  *entry = ChartEntry{};
+  entry->store = ToSlot(store);
+  entry->frame = {kNewChartFrameTop, kNewChartFrameLeft, kNewChartFrameBottom, kNewChartFrameRight};
+  return kStatusOK;
+}
+
+uint16_t NewChartObjectList(Handle* listSlot, int16_t) {
+  if (!listSlot) return 0xFFFF;
+  *listSlot = nullptr;
+  Handle list = nullptr;
+  if (NewObjectList(&list) != 1) return 0xFFFF;
+  Handle store = NewKeyedStore(kKeyedStoreSparse);
+  Handle pool = store ? pwml_NewHandleClear(0) : nullptr;
+  if (!store || !pool) {
+    if (store) pwml_DisposeHandle(store);
+    DisposeObjectList(list, nullptr);
+    return 0xFFFF;
+  }
+  ObjectListHeader* h = ObjectListHeaderOf(list);
+  PutSlot(&h->store, store);
+  PutSlot(&h->pointPool, pool);
+  h->hasStores = 1;
+  *listSlot = list;
+  return 0;
+}
+
+Handle GetChartSettingsHandle(int16_t chartId) {
+  Handle list = GetDocChartList();
+  ChartEntry entry{};
+  if (!list || ReadEntry(list, chartId, &entry) != kStatusOK) return nullptr;
+  return FromSlot<char*>(entry.store);
+}
+
+// ---- chart object infos ----
+
+PWStatus CreateChartInfo(int16_t chartId, int16_t index, Handle list, Handle subList) {
+  Handle store = ChartInfoStore(true);
+  if (!store) return kStatusNotFound;
+  ChartObjectInfo info{};
+  GetChartInfo(chartId, &info);  // a rebuilt chart keeps its title and links
+  uint8_t record1[kChartRecord1Size] = {};
+  const CurrentChartState& cc = CurrentChart();
+  if (GetCurrentChartId() == chartId && cc.store) std::memcpy(record1, cc.record1, sizeof record1);
+  else if (Handle chartStore = GetChartSettingsHandle(chartId)) KeyedStoreGet(chartStore, 0, 1, record1, sizeof record1);
+  info.chartType = GetI16LE(record1);
+  info.chartId = chartId;
+  info.chartFlags = GetU32LE(record1 + 4);
+  info.list = ToSlot(list);
+  info.index = index;
+  info.subList = ToSlot(subList);
+  return KeyedStorePut(store, 0, chartId, &info, sizeof info);
+}
+
+bool GetChartInfo(int16_t chartId, ChartObjectInfo* out) {
+  Handle store = ChartInfoStore(false);
+  if (!store || !out) return false;
+  return KeyedStoreGet(store, 0, chartId, out, sizeof *out) == kStatusOK;
+}
+
+PWStatus PutChartInfo(const ChartObjectInfo& info) {
+  Handle store = ChartInfoStore(true);
+  if (!store) return kStatusNotFound;
+  return KeyedStorePut(store, 0, info.chartId, &info, sizeof info);
+}
+
+PWStatus DeleteChartInfo(int16_t chartId) {
+  Handle store = ChartInfoStore(false);
+  if (!store) return kStatusNotFound;
+  return KeyedStoreDelete(store, 0, chartId);
+}
+
+// ---- frames ----
+
+PWStatus GetChartFrame(Handle doc, int16_t chartId, LRect* out) {
+  Handle list = doc ? GetDocRecordChartList(doc) : GetDocChartList();
+  if (!list) return kStatusNoChartList;
+  ChartEntry entry{};
+  if (PWStatus s = ReadEntry(list, chartId, &entry)) return s;
+  *out = entry.frame;
+  return kStatusOK;
+}
+
+PWStatus SetChartFrame(Handle chartList, int16_t chartId, const LRect* frame) {
+  if (!chartList) return kStatusNoChartList;
+  ChartEntry entry{};
+  if (PWStatus s = ReadEntry(chartList, chartId, &entry)) return s;
+  entry.frame = *frame;
+  if (PWStatus s = KeyedStorePut(chartList, 0, chartId, &entry, sizeof entry)) return s;
+  CurrentChartState& cc = CurrentChart();
+  if (GetCurrentChartId() == chartId && cc.chartList == chartList) cc.entry.frame = *frame;
+  return kStatusOK;
+}
+
+// No chart has part rectangles until the engine lays its parts out.
+PWStatus GetChartPartRect(LRect*, int16_t) { return kStatusNotFound; }
+PWStatus SetChartPartRect(const LRect*, int16_t) { return kStatusNotFound; }
+
+PWStatus MapChartFrameAndParts(GrafPtr, int16_t chartId, const LRect* from, const LRect* to) {
+  if (PWStatus s = MapChartFrame(chartId, from, to)) return s;
+  if (SetCurrentChart(chartId) == kStatusOK) {
+    for (int16_t part = 1; part <= 3; ++part) {
+      LRect r{};
+      if (GetChartPartRect(&r, part) != kStatusOK) continue;
+      MapLRect(&r, from, to);
+      SetChartPartRect(&r, part);
+    }
+  }
+  MarkChartDirtyByID(chartId);
+  return kStatusOK;
+}
+
+void SaveChartFrames(GrafPtr, int16_t chartId) {
+  gSavedFrames = SavedFrames{};
+  gSavedFrames.chartId = chartId;
+  gSavedFrames.valid = GetChartFrame(nullptr, chartId, &gSavedFrames.frame) == kStatusOK;
+  if (SetCurrentChart(chartId) == kStatusOK)
+    for (int i = 0; i < 3; ++i)
+      gSavedFrames.hasPart[i] = GetChartPartRect(&gSavedFrames.part[i], int16_t(i + 1)) == kStatusOK;
+}
+
+void RestoreChartFrames(GrafPtr, int16_t chartId) {
+  if (!gSavedFrames.valid || gSavedFrames.chartId != chartId) return;
+  SetChartFrame(GetDocChartList(), chartId, &gSavedFrames.frame);
+  if (SetCurrentChart(chartId) == kStatusOK)
+    for (int i = 0; i < 3; ++i)
+      if (gSavedFrames.hasPart[i]) SetChartPartRect(&gSavedFrames.part[i], int16_t(i + 1));
+}
+
+// ---- kinds ----
+
+void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t message) {
+  if (!record) return;
+  const bool multiples = (chartFlags & kChartFlagMultiples) != 0;
+  const bool threeD = (chartFlags & kChartFlagThreeD) != 0;
+  ObjectProc proc;
+  if (message == kObjMsgCreateVariant) {
+    proc = EmptyChartObjectProc;
+    record->kind = multiples ? kKindEmptyChartMultiples : threeD ? kKindEmptyChart3D : kKindEmptyChart;
+  } else if (multiples) {
+    proc = ChartObjectProc;
+    record->kind = kKindChartMultiples;
+    OutsetMultiplesBounds(record);
+  } else if (threeD) {
+    proc = Chart3DObjectProc;
+    record->kind = kKindChart3D;
+  } else {
+    proc = ChartBaseObjectProc;
+    record->kind = kKindChart;
+  }
+  record->proc = ObjectProcId(proc);
+  record->flags |= kObjChartKindFromChart;
+}
+
+// ---- the resize table ----
+
+ChartTypeResize GetChartTypeResize(int16_t chartType) {
+  return chartType == kChartTypeQC ? ResizeQCChart : nullptr;
+}
+
+// The QC layout of its cells comes with the QC chart type.
+PWStatus ResizeQCChart(GrafPtr, int16_t) { return kStatusOK; }
+
+// Applying a rectangle after a rebuild comes with chart generation.
+PWStatus ResizeChartObject(GrafPtr, Handle, int16_t, const LRect*) { return kStatusOK; }
+
+// ---- settings ----
+
+// The copy of a chart's settings block comes with the settings records of the engine.
+PWStatus CopyChartSettingsExceptData(int16_t, int16_t) { return kStatusOK; }
+
+void MarkChartDirtyByID(int16_t chartId) {
+  if (Handle store = GetChartSettingsHandle(chartId)) MarkChartDirty(store);
+}
+
+int16_t GetOverlayChartType() { return 0; }
+
+int16_t TrackPlotFrameHandle(GrafPtr, Handle, int16_t, LPoint) { return 1; }
+
+void ReleasePointListPool() {}
+
+// ---- context ----
+
+void SetChartBeingDrawn(int16_t chartId, const LRect* bounds) {
+  gDrawnChartId = chartId;
+  gDrawnBounds = bounds ? *bounds : LRect{};
+}
+
+int16_t GetChartBeingDrawnId() { return gDrawnChartId; }
+
+void SaveChartContext() {
+  gContexts.push_back(SavedContext{CurrentChart(), GetCurrentChartId()});
+  if (gDrawnChartId > 0) SetCurrentChart(gDrawnChartId);
+}
+
+void RestoreChartContext() {
+  if (gContexts.empty()) return;
+  const SavedContext saved = gContexts.back();
+  gContexts.pop_back();
+  CurrentChart() = saved.state;
+  SetCurrentChartId(saved.chartId);
+}
+
+ChartPlacementState& ChartPlacement() { return gPlacement; }
+
+void ResetChartEngineSeam() {
+  gPlacement = ChartPlacementState{};
+  gSavedFrames = SavedFrames{};
+  gDrawnChartId = 0;
+  gDrawnBounds = LRect{};
+  gContexts.clear();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// What the chart objects ask of the chart engine whose own code comes later (building a chart's
+// objects, new charts, the part rectangles, the per-type resize table, settings copies, the
+// overlay type), and the engine services around them that are small enough to do here: chart
+// object infos, the frame of a chart entry, the kind of a chart object, new chart object lists,
+// the saved frames of a change and the engine context kept around drawing.
+//
+// BuildChart and NewChart go through an installable table (the engine, or a test's fake engine).
+// Without one, BuildChart fails with 4004 and NewChart makes a store holding record 1 only.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/status.h"
+#include "model/page_coords.h"
+#include "objects/doc_chart_list.h"
+#include "toolbox/pwml.h"
+
+struct ObjectRecord;
+
+inline constexpr PWStatus kStatusBadChartType = 4000;
+inline constexpr PWStatus kStatusNotProvided = 4004;
+
+inline constexpr uint32_t kChartFlagMultiples = 0x4000000;
+inline constexpr int16_t kChartTypeCount = 76;
+inline constexpr int16_t kChartTypeQC = 56;
+
+// ---- building ----
+struct ChartEngineOps {
+  // Builds the chart's objects into *listSlot (a new chart object list when it is nil); 0 or a
+  // status.
+  PWStatus (*buildChart)(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* listSlot,
+                         int16_t rebuild);
+  // The settings of a new chart of the type in entry->store (and its aux handle).
+  PWStatus (*newChart)(int16_t chartType, ChartEntry* entry);
+};
+// The table stays the caller's; nil removes it.
+void SetChartEngineOps(const ChartEngineOps* ops);
+
+PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* listSlot,
+                    int16_t rebuild);
+// 4000 for a type outside 1..76.
+PWStatus NewChart(int16_t chartType, ChartEntry* entry);
+// A new list with its own keyed store and point pool in *listSlot; 0, or 0xFFFF on failure.
+uint16_t NewChartObjectList(Handle* listSlot, int16_t flag);
+
+// The settings store of a chart of the document (its entry's first field); nil without an entry.
+// Unlike GetChartStore it leaves the current-chart state alone.
+Handle GetChartSettingsHandle(int16_t chartId);
+
+// ---- chart object infos (the document's chart-info store, keyed by chart id) ----
+#pragma pack(push, 1)
+struct ChartObjectInfo {
+  int16_t chartType;     // 0
+  int16_t chartId;       // 2
+  uint32_t chartFlags;   // 4
+  int16_t masterId;      // 8: the chart with multiples a cell belongs to, 0 none
+  int16_t reserved10;    // 10
+  int16_t sheetId;       // 12
+  uint8_t reserved14[26];
+  uint32_t list;         // 40: the list that holds the chart object (slot)
+  int16_t index;         // 44
+  int16_t reserved46;
+  uint32_t subList;      // 48: slot
+  uint8_t reserved52[4];
+  char16_t title[256];   // 56
+};
+#pragma pack(pop)
+static_assert(sizeof(ChartObjectInfo) == 568);
+static_assert(offsetof(ChartObjectInfo, chartFlags) == 4 && offsetof(ChartObjectInfo, masterId) == 8 &&
+              offsetof(ChartObjectInfo, sheetId) == 12 && offsetof(ChartObjectInfo, list) == 40 &&
+              offsetof(ChartObjectInfo, index) == 44 && offsetof(ChartObjectInfo, title) == 56);
+
+// Made from the current chart's type and flags; 0 or the store's status.
+PWStatus CreateChartInfo(int16_t chartId, int16_t index, Handle list, Handle subList);
+bool GetChartInfo(int16_t chartId, ChartObjectInfo* out);
+PWStatus PutChartInfo(const ChartObjectInfo& info);
+PWStatus DeleteChartInfo(int16_t chartId);
+
+// ---- frames ----
+// The frame of the chart's entry in the document's chart list; 0 or a status.
+PWStatus GetChartFrame(Handle doc, int16_t chartId, LRect* out);
+PWStatus SetChartFrame(Handle chartList, int16_t chartId, const LRect* frame);
+// The part rectangles 1 to 3 of the current chart; 0 when the part exists. No chart has any yet.
+PWStatus GetChartPartRect(LRect* out, int16_t part);
+PWStatus SetChartPartRect(const LRect* rect, int16_t part);
+// Maps the frame and the part rectangles of the chart from old to new and marks it dirty.
+PWStatus MapChartFrameAndParts(GrafPtr port, int16_t chartId, const LRect* from, const LRect* to);
+// Keep and put back the frame and part rectangles of one chart around a change.
+void SaveChartFrames(GrafPtr port, int16_t chartId);
+void RestoreChartFrames(GrafPtr port, int16_t chartId);
+
+// ---- kinds ----
+// Kind and procedure of a chart object by its chart flags: message 91 gives the empty kinds.
+void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t message);
+
+// ---- the per-type resize table: only the QC chart has an operation ----
+using ChartTypeResize = PWStatus (*)(GrafPtr port, int16_t replacedIndex);
+ChartTypeResize GetChartTypeResize(int16_t chartType);
+PWStatus ResizeQCChart(GrafPtr port, int16_t replacedIndex);
+PWStatus ResizeChartObject(GrafPtr port, Handle list, int16_t index, const LRect* rect);
+
+// ---- settings ----
+PWStatus CopyChartSettingsExceptData(int16_t fromId, int16_t toId);
+void MarkChartDirtyByID(int16_t chartId);
+int16_t GetOverlayChartType();
+// Reshape of a 2D chart's plot frame by the mouse: 0 when it handled the click.
+int16_t TrackPlotFrameHandle(GrafPtr port, Handle list, int16_t index, LPoint click);
+
+// Trims and forgets the point list pool after a build; the pool comes with the object kinds.
+void ReleasePointListPool();
+
+// ---- context around drawing and output ----
+// The chart being drawn or emitted, remembered for the elements.
+void SetChartBeingDrawn(int16_t chartId, const LRect* bounds);
+int16_t GetChartBeingDrawnId();
+// Keeps the engine's current chart and makes the chart being drawn current; Restore puts the
+// kept one back. They nest.
+void SaveChartContext();
+void RestoreChartContext();
+
+// ---- the engine state the chart objects read ----
+// Process-wide: the object engine's replaced-object index (-1 none), the pending placement
+// rectangle, the replaced-chart id and the flag of a temporary pasted list being disposed.
+struct ChartPlacementState {
+  int16_t replacedIndex = -1;
+  bool hasPendingRect = false;
+  LRect pendingRect{};
+  int16_t replacedChartId = 0;
+  bool disposingPastedList = false;
+  bool placingPaste = false;  // pasted objects are being placed
+  int16_t placingCount = 0;  // objects being placed at once
+  int16_t lastCreatedIndex = -1;
+};
+ChartPlacementState& ChartPlacement();
+void ResetChartEngineSeam();

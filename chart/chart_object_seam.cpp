@@ -1,0 +1,227 @@
+#include "chart/chart_object_seam.h"
+
+#include <cstring>
+#include <vector>
+
+#include "chart/chart_list.h"
+#include "core/keyed_store.h"
+#include "core/memory_reserves.h"
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "data/changed_ranges.h"
+#include "draw/page_coords.h"
+#include "objects/doc_chart_list.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "objects/track_data.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
+
+using namespace pwbytes;
+
+namespace {
+
+ChartRegenerator gRegenerator = nullptr;
+LineTracker gLineTracker = nullptr;
+const ChartOutputOps* gOutput = nullptr;
+bool gTableCellFlag = false;
+ChartFormatHook gFormatHook = nullptr;
+
+struct SettingsCache {
+  int16_t chartId = -1;
+  ChartEntry entry{};
+};
+SettingsCache gCache;
+
+constexpr int16_t kTableTypeA = 40;
+constexpr int16_t kTableTypeB = 47;
+
+std::vector<int16_t> CollectIndices(GrafPtr port, Handle list, bool selectedOnly) {
+  std::vector<int16_t> out;
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, list, &loop, 1, 0)) {
+    do {
+      if (!selectedOnly || (loop.record()->flags & kObjSelected)) out.push_back(loop.index);
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- moving ----
+
+void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t selectedOnly) {
+  if (!list) return;
+  // Indices first: a moved chart may allocate.
+  for (int16_t i : CollectIndices(port, list, selectedOnly != 0)) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r || r->kind == kKindFreeSlot) continue;
+    TrackData td{};
+    td.current = LPoint{dv, dh};
+    ReshapeBlock b{&td, list, i, LPoint{}};
+    CallProcIfValid(r->proc, kObjMsgMove, port, &b);
+  }
+}
+
+void TrackMoveSelection(GrafPtr port, int32_t dh, int32_t dv) {
+  MoveObjectsBy(port, GetPortObjectList(port), dh, dv, 1);
+}
+
+void GrowPagesToFit(GrafPtr, const LRect*) {}
+
+int16_t PositionPastedSelection(GrafPtr, Handle) { return 1; }
+
+// ---- chart elements ----
+
+int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant) {
+  if (gFormatHook) gFormatHook(port, block, textVariant);
+  return 1;
+}
+
+void SetChartFormatHook(ChartFormatHook hook) { gFormatHook = hook; }
+int16_t ApplyToAllChartElements(GrafPtr, AttributeChangeBlock*) { return 1; }
+void UnhiliteChartElements(GrafPtr, int16_t) {}
+void HiliteSelectedChartElements(GrafPtr, Handle) {}
+void RefreshCurrentElementSelection(GrafPtr) {}
+
+// ---- table charts ----
+
+bool IsTableChartType(int16_t chartType) { return chartType == kTableTypeA || chartType == kTableTypeB; }
+int16_t SelectTableCellsInRect(GrafPtr, AttributeChangeBlock*, int16_t) { return 1; }
+int16_t UpdateTableSelection(GrafPtr, void*) { return 1; }
+int16_t RedrawTableSelection(GrafPtr) { return 1; }
+int16_t TableSelectionPointTest(GrafPtr, void*) { return 0; }
+void SetTableCellFlag(bool on) { gTableCellFlag = on; }
+
+// ---- regeneration ----
+
+bool RegenerateChartNow(GrafPtr port, int16_t chartId, bool refuseWithShift) {
+  if (refuseWithShift && (GetModifierKeys() & kModifierShift)) return false;
+  if (!port || MemoryIsLow()) return false;
+  FlushDataChanges();
+  return RegenerateChart(port, chartId, 1);
+}
+
+bool RegenerateChart(GrafPtr port, int16_t chartId, int16_t refresh) {
+  return gRegenerator ? gRegenerator(port, chartId, refresh) : true;
+}
+
+void SetChartRegenerator(ChartRegenerator regenerator) { gRegenerator = regenerator; }
+
+int16_t ClearChartSettingsCopy() {
+  if (gCache.chartId != -1) DisposeHandleChecked(FromSlot<char*>(gCache.entry.store));
+  gCache = SettingsCache{};
+  return 1;
+}
+
+bool CacheChartSettingsCopy(int16_t chartId) {
+  if (gCache.chartId == chartId && chartId != -1) return true;
+  ClearChartSettingsCopy();
+  Handle list = GetDocChartList();
+  ChartEntry entry{};
+  if (!list || KeyedStoreGet(list, 0, chartId, &entry, sizeof entry) != kStatusOK) return false;
+  Handle copy = CopyHandle(FromSlot<char*>(entry.store));
+  if (!copy) return false;
+  entry.store = ToSlot(copy);
+  gCache.entry = entry;
+  gCache.chartId = chartId;
+  return true;
+}
+
+bool RestoreChartSettingsCopy(int16_t chartId) {
+  if (gCache.chartId != chartId || chartId == -1) return false;
+  bool done = false;
+  Handle list = GetDocChartList();
+  ChartEntry entry{};
+  if (list && KeyedStoreGet(list, 0, chartId, &entry, sizeof entry) == kStatusOK) {
+    Handle store = FromSlot<char*>(entry.store);
+    Handle cached = FromSlot<char*>(gCache.entry.store);
+    if (store && cached) {
+      const int32_t size = pwml_GetHandleSize(cached);
+      pwml_SetHandleSize(store, size);
+      if (pwml_MemError() == 0) {
+        std::memcpy(*store, *cached, size_t(size));
+        entry.frame = gCache.entry.frame;
+        done = KeyedStorePut(list, 0, chartId, &entry, sizeof entry) == kStatusOK;
+      }
+    }
+  }
+  ClearChartSettingsCopy();
+  return done;
+}
+
+bool NewChartId(int16_t* outId) {
+  Handle list = GetDocChartList();
+  if (!list || !outId) return false;
+  int16_t highest = 0;
+  int16_t key = -32767;
+  while (KeyedStoreNextKey(list, 0, &key))
+    if (key > highest) highest = key;
+  if (highest == 32767) return false;
+  const int16_t id = int16_t(highest + 1);
+  if (AddChartEntry(id) != kStatusOK) return false;
+  *outId = id;
+  return true;
+}
+
+void ClearElementBeingRegenerated() {}
+
+// ---- trackers ----
+
+int16_t TrackLineFromPoint(GrafPtr port, LPoint anchor, LPoint* end) {
+  return gLineTracker ? gLineTracker(port, anchor, end) : 0;
+}
+
+void SetLineTracker(LineTracker tracker) { gLineTracker = tracker; }
+
+void DisposePendingUndo(GrafPtr) {}
+
+// ---- libraries ----
+
+void AddChartPictureFonts(GrafPtr, int16_t) {}
+
+// ---- output ----
+
+void SetChartOutputOps(const ChartOutputOps* ops) { gOutput = ops; }
+
+void PSEmitComment(const char* text) {
+  if (gOutput && gOutput->psEmitComment) gOutput->psEmitComment(text);
+}
+
+void PdfEmitComment(uint32_t outputContext, const char* text) {
+  if (gOutput && gOutput->pdfEmitComment) gOutput->pdfEmitComment(outputContext, text);
+}
+
+int16_t SendToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
+                            int16_t w2) {
+  int16_t result = 1;
+  for (int16_t i : CollectIndices(port, list, false)) {
+    const SInt8 state = pwml_HGetState(list);
+    pwml_HLock(list);
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    if (r && r->kind != kKindFreeSlot && !(r->flags & kObjHidden) && (!rect || LRectsIntersect(&r->bounds, rect))) {
+      ElementData e{};
+      e.port = port;
+      e.list = list;
+      e.proc = ObjectProcById(r->proc);
+      e.record = r;
+      e.index = i;
+      e.words[0] = w1;
+      e.words[1] = w2;
+      if (CallProcIfValid(e.proc, message, port, &e) == 0) result = 0;
+    }
+    pwml_HSetState(list, state);
+  }
+  return result;
+}
+
+void ResetChartObjectSeam() {
+  ClearChartSettingsCopy();
+  gRegenerator = nullptr;
+  gLineTracker = nullptr;
+  gOutput = nullptr;
+  gTableCellFlag = false;
+  gFormatHook = nullptr;
+}

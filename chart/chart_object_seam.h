@@ -1,0 +1,78 @@
+#pragma once
+// What the chart objects ask of the object engine, chart generation, the regeneration driver,
+// the table charts, the libraries and the output whose own code comes later. Each is called by
+// its name and does its least (said at each); the regeneration, the line tracker and the output
+// calls can be replaced by a test or, for the output, by the output layer at start-up.
+#include <cstdint>
+
+#include "model/page_coords.h"
+#include "toolbox/pwml.h"
+
+struct AttributeChangeBlock;
+
+// ---- moving (least: each object takes message 70 with a move from (0, 0) to (dv, dh)) ----
+void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t selectedOnly);
+// Moves the selected objects of the port's list by (dh, dv).
+void TrackMoveSelection(GrafPtr port, int32_t dh, int32_t dv);
+// Least: nothing (the pages are not grown).
+void GrowPagesToFit(GrafPtr port, const LRect* bounds);
+// Least: 1 (the paste keeps its place).
+int16_t PositionPastedSelection(GrafPtr port, Handle list);
+
+// ---- chart elements (least: nothing, answer 1) ----
+int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
+// A test sees the format changes that reach the chart elements; nil removes it.
+using ChartFormatHook = void (*)(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
+void SetChartFormatHook(ChartFormatHook hook);
+int16_t ApplyToAllChartElements(GrafPtr port, AttributeChangeBlock* block);
+void UnhiliteChartElements(GrafPtr port, int16_t chartId);
+void HiliteSelectedChartElements(GrafPtr port, Handle subList);
+void RefreshCurrentElementSelection(GrafPtr port);
+
+// ---- table charts (least: nothing; the point test answers 0) ----
+bool IsTableChartType(int16_t chartType);
+int16_t SelectTableCellsInRect(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
+int16_t UpdateTableSelection(GrafPtr port, void* data);
+int16_t RedrawTableSelection(GrafPtr port);
+int16_t TableSelectionPointTest(GrafPtr port, void* data);
+void SetTableCellFlag(bool on);
+
+// ---- regeneration ----
+// Shift and low-memory refusals, then RegenerateChart (port, id, 1).
+bool RegenerateChartNow(GrafPtr port, int16_t chartId, bool refuseWithShift);
+// The regeneration driver; least: true without rebuilding.
+bool RegenerateChart(GrafPtr port, int16_t chartId, int16_t refresh);
+using ChartRegenerator = bool (*)(GrafPtr port, int16_t chartId, int16_t refresh);
+void SetChartRegenerator(ChartRegenerator regenerator);  // nil: the least behaviour
+// The one-entry cache of a chart's settings (its entry with a copy of its store).
+bool CacheChartSettingsCopy(int16_t chartId);
+bool RestoreChartSettingsCopy(int16_t chartId);
+int16_t ClearChartSettingsCopy();
+// Least: one above the highest id of the document's chart list, with its entry added.
+bool NewChartId(int16_t* outId);
+// The process-wide word of the element being regenerated.
+void ClearElementBeingRegenerated();
+
+// ---- trackers ----
+// Drags a line from anchor; 1 with the end point in *end, 0 when cancelled. Least: cancelled.
+int16_t TrackLineFromPoint(GrafPtr port, LPoint anchor, LPoint* end);
+using LineTracker = int16_t (*)(GrafPtr port, LPoint anchor, LPoint* end);
+void SetLineTracker(LineTracker tracker);
+// Forgets the port's pending undo record after disposing it. Least: nothing.
+void DisposePendingUndo(GrafPtr port);
+
+// ---- libraries: the fonts of a chart's pictures (least: none) ----
+void AddChartPictureFonts(GrafPtr port, int16_t allFonts);
+
+// ---- output (least: nothing emitted; SendToObjectsInRect sends to every shown object) ----
+struct ChartOutputOps {
+  void (*psEmitComment)(const char* text);
+  void (*pdfEmitComment)(uint32_t outputContext, const char* text);
+};
+void SetChartOutputOps(const ChartOutputOps* ops);
+void PSEmitComment(const char* text);
+void PdfEmitComment(uint32_t outputContext, const char* text);
+int16_t SendToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
+                            int16_t w2);
+
+void ResetChartObjectSeam();

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "chart/chart_list.h"
+#include "chart/chart_objects.h"
+#include "core/current_records.h"
+#include "core/keyed_store.h"
+#include "objects/object_attributes.h"
+#include "objects/track_data.h"
+#include "tests/chart/chart_objects_fixture.h"
+
+namespace pwtest {
+namespace {
+
+using namespace pwbytes;
+
+constexpr int16_t kMaster = 1;
+constexpr int16_t kCellX = 57;
+constexpr int16_t kCellR = 58;
+
+std::vector<int16_t> gFormatted;
+
+class ChartMultiples : public ChartPage {
+ protected:
+  // A QC master whose block of cells holds these records (key: the cell's chart type).
+  void AddMaster(LRect frame, const std::map<int16_t, int16_t>& cells) {
+    masterStore_ = engine_->AddChart(kMaster, kChartTypeQC, kChartFlagMultiples, frame);
+    KeyedStoreNewBlock(masterStore_, 0, kKeyedStoreSparse, kMultiplesCellBlock);
+    for (const auto& [key, value] : cells)
+      KeyedStorePut(masterStore_, KeyedStoreFind(masterStore_, 0, kMultiplesCellBlock), key, &value, 2);
+  }
+  int16_t CellValue(int16_t key) {
+    int16_t v = 0;
+    KeyedStoreGet(masterStore_, KeyedStoreFind(masterStore_, 0, kMultiplesCellBlock), key, &v, 2);
+    return v;
+  }
+  int16_t StoreRecord314(int16_t chartId) {
+    int16_t v = 0;
+    KeyedStoreGet(GetChartSettingsHandle(chartId), 0, kMultiplesMasterRecord, &v, 2);
+    return v;
+  }
+  LRect CellsUnion(Handle sub) {
+    LRect u{};
+    bool first = true;
+    const ObjectListHeader* h = ObjectListHeaderOf(sub);
+    for (int16_t i = h->head; i >= 0; i = ObjectRecordAt(sub, i)->next) {
+      const LRect b = ObjectRecordAt(sub, i)->bounds;
+      if (first) u = b;
+      else UnionLRect(&b, &u);
+      first = false;
+    }
+    return u;
+  }
+  void DisposeRebuiltList(Handle list) {
+    ElementData d{};
+    d.list = list;
+    d.word = kKindChartMultiples;
+    EXPECT_EQ(ChartObjectProc(kObjMsgDisposeChartMembers, port_, &d), 1);
+  }
+  Handle masterStore_ = nullptr;
+};
+
+TEST_F(ChartMultiples, CellsOfAWideMasterSitSideBySide) {
+  // 400 x 200 points; the middle is at 220.
+  AddMaster(Pt(40, 20, 240, 420), {{2, -1}, {kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  EXPECT_EQ(At(i)->kind, kKindChartMultiples);
+  ASSERT_EQ(engine_->builds.size(), 2u) << "the skipped cell is not built";
+  const int16_t first = engine_->builds[0].chartId, second = engine_->builds[1].chartId;
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 3);
+  EXPECT_EQ(RectText(Frame(first)), RectText(Pt(40, 20, 240, 200)));   // ends 20 left of the middle
+  EXPECT_EQ(RectText(Frame(second)), RectText(Pt(40, 252, 240, 432)));  // 32 right, as wide as cell 1
+  EXPECT_EQ(DumpList(SubList(i)),
+            "10 0 2 57 20,20,240,200\n"
+            "10 0 3 58 20,252,240,432\n");
+  EXPECT_EQ(CellValue(2), -1);
+  EXPECT_EQ(CellValue(kCellX), first);
+  EXPECT_EQ(CellValue(kCellR), second);
+  for (int16_t cell : {first, second}) {
+    EXPECT_EQ(StoreRecord314(cell), kMaster);
+    ChartObjectInfo info{};
+    ASSERT_TRUE(GetChartInfo(cell, &info));
+    EXPECT_EQ(info.masterId, kMaster);
+    EXPECT_FALSE(engine_->DataChanged(cell));
+  }
+  EXPECT_FALSE(engine_->DataChanged(kMaster));
+  ChartObjectInfo info{};
+  ASSERT_TRUE(GetChartInfo(kMaster, &info));
+  EXPECT_EQ(info.index, i);
+  // The cells' own types.
+  uint8_t record1[kChartRecord1Size];
+  KeyedStoreGet(GetChartSettingsHandle(second), 0, 1, record1, sizeof record1);
+  EXPECT_EQ(GetI16LE(record1), kCellR);
+}
+
+TEST_F(ChartMultiples, CellsOfATallMasterStandOneAboveTheOther) {
+  // 200 x 400 points; the middle is at 240.
+  AddMaster(Pt(40, 20, 440, 220), {{kCellX, 0}, {kCellR, 0}});
+  Place(kMaster);
+  ASSERT_EQ(engine_->builds.size(), 2u);
+  EXPECT_EQ(RectText(Frame(2)), RectText(Pt(40, 20, 212, 220)));   // ends 28 above the middle
+  EXPECT_EQ(RectText(Frame(3)), RectText(Pt(260, 20, 432, 220)));  // 20 below, as tall as cell 1
+}
+
+TEST_F(ChartMultiples, ExistingCellsAreRebuiltAndAFailureStopsTheWalk) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  engine_->builds.clear();
+  // A rebuild of the master rebuilds both cells under their ids.
+  ElementData e{};
+  e.word = kMaster;
+  ChartEntry entry{};
+  SetChartEntryOf(&e, &entry);
+  ASSERT_EQ(NewChartObjectList(&e.list, 1), 0);
+  EXPECT_EQ(ChartObjectProc(kObjMsgRegenerate, port_, &e), 0);
+  ASSERT_EQ(engine_->builds.size(), 2u);
+  EXPECT_EQ(engine_->builds[0].chartId, 2);
+  EXPECT_EQ(engine_->builds[0].rebuild, 1);
+  EXPECT_EQ(DumpList(e.list), DumpList(SubList(i)));
+  EXPECT_EQ(e.word, kMaster);
+  EXPECT_EQ(GetCurrentChartId(), kMaster);
+  // The rebuilt list goes as after a regeneration: the cells' lists, then the list, the charts stay.
+  DisposeRebuiltList(e.list);
+  EXPECT_TRUE(engine_->HasEntry(2));
+
+  // The second cell fails: the walk stops with its status, the first cell stays.
+  engine_->failing = {3};
+  ChartEntry again{};
+  ElementData f{};
+  f.word = kMaster;
+  SetChartEntryOf(&f, &again);
+  ASSERT_EQ(NewChartObjectList(&f.list, 1), 0);
+  Handle masterList = f.list;
+  EXPECT_EQ(ChartObjectProc(kObjMsgRegenerate, port_, &f), engine_->failStatus);
+  EXPECT_EQ(f.list, masterList) << "the block gets the master's list back";
+  EXPECT_EQ(DumpList(f.list), "10 0 2 57 20,20,240,200\n");
+  DisposeRebuiltList(f.list);
+}
+
+TEST_F(ChartMultiples, AfterAResizeTheGeometryLiesTenPointsOutsideTheCells) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  TrackData td{};
+  td.previousRect = At(i)->bounds;
+  td.trackedRect = Pt(20, 20, 300, 500);
+  ReshapeBlock b{&td, list_, i, LPoint{}};
+  EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgResize, port_, &b), 1);
+  LRect expected = CellsUnion(SubList(i));
+  InsetLRect(&expected, -10 * P, -10 * P);
+  EXPECT_EQ(RectText(At(i)->geometry), RectText(expected));
+  EXPECT_EQ(RectText(At(i)->bounds), RectText(expected));
+  // Each cell's frame took the resize.
+  EXPECT_NE(RectText(Frame(2)), RectText(Pt(40, 20, 240, 200)));
+  // Moving a cell's objects and updating the group rectangle gives the same rule.
+  OffsetLRect(&ObjectRecordAt(SubList(i), 0)->bounds, 0, 100 * P);
+  UpdateChartObjectBounds(port_, SubList(i), 0);
+  expected = CellsUnion(SubList(i));
+  InsetLRect(&expected, -10 * P, -10 * P);
+  EXPECT_EQ(RectText(At(i)->geometry), RectText(expected));
+}
+
+TEST_F(ChartMultiples, TextStylesGoToTheSelectedCellsOnlyWhenSomeButNotAllAreSelected) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  SetChartFormatHook([](GrafPtr, AttributeChangeBlock* b, int16_t) { gFormatted.push_back(b->record->chartId); });
+  struct Row {
+    std::vector<int16_t> selected;  // cell indices
+    std::vector<int16_t> reached;   // chart ids
+  };
+  const Row rows[] = {{{}, {2, 3}}, {{1}, {3}}, {{0}, {2}}, {{0, 1}, {2, 3}}};
+  for (const Row& row : rows) {
+    Handle sub = SubList(i);
+    for (int16_t c : {0, 1}) ObjectRecordAt(sub, c)->flags &= ~kObjSelected;
+    for (int16_t c : row.selected) ObjectRecordAt(sub, c)->flags |= kObjSelected;
+    for (int16_t message : {kObjMsgSetTextStyle, kObjMsgSetAttributes}) {
+      gFormatted.clear();
+      AttributeChangeBlock b{};
+      b.record = At(i);
+      b.mask = kStyleSize;
+      EXPECT_EQ(CallProcIfValid(At(i)->proc, message, port_, &b), 1);
+      EXPECT_EQ(gFormatted, row.reached) << message << " with " << row.selected.size() << " selected";
+      EXPECT_EQ(b.record, At(i)) << "the block is the master's again";
+    }
+  }
+}
+
+TEST_F(ChartMultiples, RelinkingGivesACopysCellsTheirNewIds) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 7}, {kCellR, 8}});
+  for (int16_t id : {5, 6}) {
+    engine_->AddChart(id, 2, 0, Pt(20, 20, 100, 100));
+    ASSERT_EQ(CreateChartInfo(id, 0, list_, nullptr), kStatusOK);
+  }
+  ChartObjectInfo copy{};
+  copy.chartId = kMaster;
+  int16_t ids[2] = {5, 6};
+  int16_t count = 2;
+  EXPECT_EQ(RelinkMultiplesCells(copy, ids, &count), kStatusOK);
+  EXPECT_EQ(CellValue(kCellX), 5);
+  EXPECT_EQ(CellValue(kCellR), 6);
+  for (int16_t id : {5, 6}) {
+    EXPECT_EQ(StoreRecord314(id), kMaster);
+    ChartObjectInfo info{};
+    ASSERT_TRUE(GetChartInfo(id, &info));
+    EXPECT_EQ(info.masterId, kMaster);
+  }
+  EXPECT_EQ(ids[0], 0);
+  EXPECT_EQ(ids[1], 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(ChartMultiples, TheDataChangedFlagIsClearedWhereItExists) {
+  engine_->AddChart(4, 2, 0, Pt(20, 20, 100, 100));
+  ASSERT_TRUE(engine_->DataChanged(4));
+  EXPECT_EQ(ClearChartDataChangedFlag(4), 0);
+  EXPECT_FALSE(engine_->DataChanged(4));
+  EXPECT_EQ(ClearChartDataChangedFlag(9), 1) << "no block";
+  Handle store = engine_->settingsStore;
+  engine_->settingsStore = nullptr;
+  EXPECT_EQ(ClearChartDataChangedFlag(4), 1) << "no store";
+  engine_->settingsStore = store;
+}
+
+TEST_F(ChartMultiples, TheQCLayoutTakesRecord315ForStoredCells) {
+  // A cell stored as a whole settings store is placed by the master's layout record.
+  masterStore_ = engine_->AddChart(kMaster, kChartTypeQC, kChartFlagMultiples, Pt(40, 40, 240, 440));
+  Handle cell = NewChartStore();
+  uint8_t record1[kChartRecord1Size] = {};
+  PutU16LE(record1, kCellX);
+  KeyedStorePut(cell, 0, 1, record1, sizeof record1);
+  KeyedStoreNewBlock(masterStore_, 0, kKeyedStoreSparse, kMultiplesCellBlock);
+  ASSERT_EQ(KeyedStorePutHandle(masterStore_, KeyedStoreFind(masterStore_, 0, kMultiplesCellBlock), kCellX, cell),
+            kStatusOK);
+  pwml_DisposeHandle(cell);
+  // The layout was made for a frame of 0, 0, 100, 200; cell 1 was its left half.
+  uint8_t layout[4 + 16 * 2] = {};
+  const int32_t rects[] = {0, 0, 100 * P, 200 * P, 0, 0, 100 * P, 100 * P};
+  for (int k = 0; k < 8; ++k) PutU32LE(layout + 4 + 4 * k, uint32_t(rects[k]));
+  KeyedStorePut(masterStore_, 0, kMultiplesLayoutRecord, layout, sizeof layout);
+  Place(kMaster);
+  ASSERT_EQ(engine_->builds.size(), 1u);
+  EXPECT_EQ(RectText(Frame(2)), RectText(Pt(40, 40, 240, 240)));
+  EXPECT_EQ(CellValue(kCellX), 2);
+  EXPECT_EQ(StoreRecord314(2), kMaster);
+}
+
+}  // namespace
+}  // namespace pwtest

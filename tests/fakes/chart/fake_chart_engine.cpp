@@ -1,0 +1,160 @@
+#include "tests/fakes/chart/fake_chart_engine.h"
+
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_gather_seam.h"
+#include "chart/chart_list.h"
+#include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "core/core_vars.h"
+#include "core/keyed_store.h"
+#include "core/pwmessages.h"
+#include "model/current_graphics.h"
+#include "model/doc_record.h"
+#include "objects/document_stores.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
+
+namespace pwfake {
+
+namespace {
+
+FakeChartEngine* gEngine = nullptr;
+
+int16_t AddElement(GrafPtr port, Handle list, uint16_t kind, int16_t elementId, int16_t sub, LRect geometry) {
+  const int16_t i = SetObjectKindAndProc(port, list, kind, ObjectProcId(FakeElementProc));
+  ObjectRecord* r = ObjectRecordAt(list, i);
+  if (!r) return -1;
+  r->geometry = geometry;
+  LRect bounds = geometry;
+  if (bounds.top > bounds.bottom) std::swap(bounds.top, bounds.bottom);
+  if (bounds.left > bounds.right) std::swap(bounds.left, bounds.right);
+  r->bounds = bounds;
+  r->elementId = elementId;
+  r->chartId = sub;
+  return i;
+}
+
+PWStatus Build(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* slot, int16_t rebuild) {
+  gEngine->builds.push_back(BuildCall{chartId, rebuild, entry ? entry->frame : LRect{}});
+  if (gEngine->failing.count(chartId)) return gEngine->failStatus;
+  if (!entry || !slot) return kStatusNotFound;
+  if (!*slot && NewChartObjectList(slot, 1) != 0) return kStatusOutOfMemory;
+  const LRect f = entry->frame;
+  const int32_t in = kFakeInset;
+  AddElement(port, *slot, kKindRect, kFakeFrameElement, 0, LRect{f.top + in, f.left + in, f.bottom - in, f.right - in});
+  if (gEngine->withAxes) {
+    const int32_t v = f.bottom - in, h = f.left + in;
+    AddElement(port, *slot, kKindLine, -2, 1, LRect{v, h, v, f.right - in});
+    AddElement(port, *slot, kKindLine, -2, 3, LRect{v, h, f.top + in, h});
+    AddElement(port, *slot, kKindLine, -2, 5, LRect{v, h, v - kFakeAxis5Run, h + kFakeAxis5Run});
+  }
+  AddElement(port, *slot, kKindText, kFakeTextElement, 0,
+             LRect{f.top - kFakeTextRise, f.left, f.top - kFakeTextRise / 2, f.left + 25600});
+  return kStatusOK;
+}
+
+const ChartEngineOps kOps{Build, nullptr};
+
+const ChartGatherServices kGather{
+    [](int16_t, Boolean) -> PWStatus { return kStatusOK; },
+    []() -> Handle { return gEngine ? gEngine->layoutHandle() : nullptr; },
+    nullptr,
+    []() -> PWStatus { return kStatusOK; },
+};
+
+}  // namespace
+
+int16_t FakeElementProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgDraw) {
+    const auto* r = static_cast<const ObjectRecord*>(data);
+    ElementDraw d{r ? r->elementId : int16_t(0), r ? r->chartId : int16_t(0), {1, 0, 0, 1, 0, 0}};
+    if (gCurrentGraphics) {
+      pwgdiplus::Matrix m;
+      gCurrentGraphics->GetTransform(&m);
+      m.GetElements(d.transform);
+    }
+    if (gEngine) gEngine->draws.push_back(d);
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+FakeChartEngine::FakeChartEngine() {
+  gEngine = this;
+  ResetCurrentChart();
+  ResetChartEngineSeam();
+  doc = pwml_NewHandleClear(kDocRecordHeaderSize);
+  SetDocRecordChartList(doc, NewKeyedStore(kKeyedStoreSparse));
+  settingsStore = NewKeyedStore(kKeyedStoreSparse);
+  layout_ = NewKeyedStore(kKeyedStoreSparse);
+  char record1[8] = {};
+  pwbytes::PutU16LE(record1, 1);  // one series
+  KeyedStorePut(layout_, 0, 1, record1, sizeof record1);
+  previousDoc_ = SetCurrentDocRecord(doc);
+  SetDocSettingsStoreProvider([]() -> Handle { return gEngine ? gEngine->settingsStore : nullptr; });
+  SetChartGatherServices(&kGather);
+  SetChartEngineOps(&kOps);
+}
+
+FakeChartEngine::~FakeChartEngine() {
+  SetChartEngineOps(nullptr);
+  SetChartGatherServices(nullptr);
+  SetDocSettingsStoreProvider(nullptr);
+  SetCurrentDocRecord(previousDoc_);
+  DisposeChartList(GetDocRecordChartList(doc));
+  if (DocRecord* d = DocRecordOf(doc)) {
+    Handle infos = pwbytes::FromSlot<char*>(d->chartInfoStore);
+    d->chartInfoStore = 0;
+    if (infos) pwml_DisposeHandle(infos);
+  }
+  pwml_DisposeHandle(doc);
+  pwml_DisposeHandle(settingsStore);
+  pwml_DisposeHandle(layout_);
+  ResetCurrentChart();
+  ResetChartEngineSeam();
+  gEngine = nullptr;
+}
+
+Handle FakeChartEngine::AddChart(int16_t chartId, int16_t type, uint32_t flags, LRect frame) {
+  Handle list = GetDocRecordChartList(doc);
+  Handle store = NewChartStore();
+  uint8_t record1[kChartRecord1Size] = {};
+  pwbytes::PutU16LE(record1, uint16_t(type));
+  pwbytes::PutU32LE(record1 + 4, flags);
+  KeyedStorePut(store, 0, 1, record1, sizeof record1);
+  const uint8_t changes[kChartChangeRecordSize] = {};
+  KeyedStorePut(store, 0, kChartChangeRecordId, changes, sizeof changes);
+  ChartEntry entry{};
+  entry.store = pwbytes::ToSlot(store);
+  entry.frame = frame;
+  KeyedStorePut(list, 0, chartId, &entry, sizeof entry);
+  KeyedStoreNewBlock(settingsStore, 0, kKeyedStoreSparse, int16_t(-chartId));
+  char data1[16] = {};
+  pwbytes::PutU16LE(data1 + 2, 1);
+  KeyedStorePut(settingsStore, KeyedStoreFind(settingsStore, 0, int16_t(-chartId)), 1, data1, sizeof data1);
+  return store;
+}
+
+ChartEntry FakeChartEngine::Entry(int16_t chartId) const {
+  ChartEntry e{};
+  KeyedStoreGet(GetDocRecordChartList(doc), 0, chartId, &e, sizeof e);
+  return e;
+}
+
+bool FakeChartEngine::HasEntry(int16_t chartId) const {
+  return KeyedStoreFind(GetDocRecordChartList(doc), 0, chartId) != 0;
+}
+
+bool FakeChartEngine::HasDataBlock(int16_t chartId) const {
+  return KeyedStoreFind(settingsStore, 0, int16_t(-chartId)) != 0;
+}
+
+bool FakeChartEngine::DataChanged(int16_t chartId) const {
+  const int32_t block = KeyedStoreFind(settingsStore, 0, int16_t(-chartId));
+  char data1[16] = {};
+  if (!block || KeyedStoreGet(settingsStore, block, 1, data1, sizeof data1) != kStatusOK) return false;
+  return pwbytes::GetU16LE(data1 + 2) & 1;
+}
+
+}  // namespace pwfake
