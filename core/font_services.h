@@ -8,6 +8,8 @@
 
 #include "toolbox/pwml.h"
 
+struct TextStyle;
+
 // The metrics of a port's font: 16.16 fixed device pixels, and the width table (a 1072-byte
 // handle, owned by the font manager) as a 32-bit slot.
 struct FontInfoRecord {
@@ -28,6 +30,10 @@ struct FontManagerOps {
   bool (*fontNameForNumber)(int16_t number, char16_t* name) = nullptr;
   int16_t (*fontNumberForName)(const char16_t* name) = nullptr;
   int16_t (*fontInfoForPort)(FontInfoRecord* out, uint16_t word, GrafPtr port) = nullptr;
+  // Measures a label into the caller's handle, which is resized; 0, else a status and the handle
+  // untouched.
+  int16_t (*measureTextRuns)(const char16_t* label, const TextStyle* style, Handle out,
+                             int32_t wrapWidth) = nullptr;
 };
 // Returns the operations replaced.
 FontManagerOps SetFontManagerOps(const FontManagerOps& ops);

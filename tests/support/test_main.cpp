@@ -12,6 +12,7 @@
 #include "data/data_bridge_ops.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
+#include "text/styled/styled_layout.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   // The document records of every suite reach the data and chart layers as in the program.
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  InstallStyledTextServices();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
