@@ -54,12 +54,9 @@ const TabStop* TabsOf(const StyledTextRecord& r, int32_t* count) {
 }
 
 // The window resolution of the port over the screen's, as the numerator and denominator.
-void ResolutionRatio(GrafPtr port, int32_t* numerator, int32_t* denominator) {
-  *numerator = 72;
-  if (port) {
-    if (const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port)))
-      if (w->resolution) *numerator = w->resolution;
-  }
+void ResolutionRatio(StyledTextContext* c, GrafPtr port, int32_t* numerator, int32_t* denominator) {
+  if (port == c->port && !c->portResolution) c->portResolution = PortResolution(port);
+  *numerator = port == c->port ? c->portResolution : PortResolution(port);
   *denominator = std::max(1, GetScreenDpiX());
 }
 
@@ -387,8 +384,9 @@ void AccumulatePositions(StyledTextContext* context, int32_t end) {
 
 void LineMetrics(StyledTextContext* context, int32_t end) {
   StyledTextContext* c = context;
+  // Without any port the line is measured as on a port without a window, rather than keeping
+  // the metrics of the line before.
   GrafPtr port = c->port ? c->port : GetCurrentCanvasPort();
-  if (!port) return;
   const int32_t start = MeasuredStart(c);
   const int32_t count = std::clamp(end - start, 0, MeasuredCount(c));
   const MeasuredChar* chars = MeasuredChars(c);
@@ -401,7 +399,7 @@ void LineMetrics(StyledTextContext* context, int32_t end) {
   int32_t height = descent + extra;
   const TextFormatHeader header = FormatHeaderOf(c->record);
   int32_t numerator, denominator;
-  ResolutionRatio(port, &numerator, &denominator);
+  ResolutionRatio(c, port, &numerator, &denominator);
   const int32_t minimum = ScaleBy(header.defaultLineHeight, numerator, denominator);
   c->lineExtraLeading = 0;
   if (height < minimum) {
@@ -457,6 +455,7 @@ void MeasureTextBlock(GrafPtr port, TextBlock* block) {
   if (!c) return;
   GrafPtr previous = nullptr;
   c->port = port ? port : GetCurrentCanvasPort();
+  c->portResolution = PortResolution(c->port);
   if (c->port) pwml_GetPort(&previous);
   if (c->port && c->port != previous) pwml_MacSetPort(c->port);
   const bool busy = SetCoreFontBusy(true);

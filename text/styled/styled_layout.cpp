@@ -48,6 +48,17 @@ TextFormatHeader HeaderOf(const StyledTextRecord& r) {
   return header;
 }
 
+}  // namespace
+
+int32_t PortResolution(GrafPtr port) {
+  if (port)
+    if (const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port)))
+      if (w->resolution) return w->resolution;
+  return 72;
+}
+
+namespace {
+
 bool LevelMode(const StyledTextRecord& r) {
   return (r.flags & kStyledLevelMode) && !(r.flags & kStyledRichText);
 }
@@ -77,6 +88,7 @@ class MeasureScope {
  public:
   explicit MeasureScope(StyledTextContext* c) : c_(c) {
     c->port = MeasurePort(c->record);
+    c->portResolution = PortResolution(c->port);
     if (c->port) pwml_GetPort(&previous_);
     if (c->port && c->port != previous_) pwml_MacSetPort(c->port);
     text_ = SlotHandle(c->record.text);
@@ -257,9 +269,7 @@ void LoadRunMetrics(StyledTextContext* context) {
     c->runAscent = DBCSExtraLeading(c, c->runAscent);
     c->runHeight = DBCSExtraLeading(c, c->runHeight);
   }
-  int32_t resolution = 72;
-  if (const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(c->port)))
-    if (w->resolution) resolution = w->resolution;
+  const int32_t resolution = c->portResolution ? c->portResolution : PortResolution(c->port);
   const int32_t dpi = std::max(1, GetScreenDpiX());
   if (resolution == dpi) return;
   c->runAscent = int32_t(int64_t(c->runAscent) * resolution / dpi);
@@ -410,7 +420,9 @@ void LayoutStyledText(StyledTextContext* context) {
       c->line = StyledLine{offset, ascent, height, 0, uint8_t(formatIndex), {0, 0}};
       c->currentLine = lineIndex;
       if (levelMode) ApplyParagraphSpacing(c, paragraphStart, formatIndex, end);
-      if (AppendFillHandle(&c->lines, &c->line, sizeof c->line) != 0) break;
+      // Appended from the stack: the copy checks its source, and the stack is known readable.
+      const StyledLine made = c->line;
+      if (AppendFillHandle(&c->lines, &made, sizeof made) != 0) break;
       beginsParagraph = c->textPtr[end - 1] == kReturn;
       if (drawing) {
         c->lineRect.bottom = c->lineRect.top + c->line.height;

@@ -8,6 +8,8 @@
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 
+// The resolution of the port's window, 72 without one.
+int32_t PortResolution(GrafPtr port);
 // The run's font metrics into the context: widths, ascent and height in points.
 void LoadRunMetrics(StyledTextContext* context);
 // Makes run n of the record current; 0 when it already was, else 1.

@@ -186,6 +186,7 @@ struct StyledTextContext {
   int32_t justifyExtra;  // 16.16 per space
   void* outputHook;
   GrafPtr port;              // the port text is measured on while a layout runs
+  int32_t portResolution;    // its window's resolution, 0 until known
   int32_t currentLine;       // index of the line in line
   int32_t widestLine;        // the widest line measured so far
   int32_t lineExtraLeading;  // what the line's height was raised by
