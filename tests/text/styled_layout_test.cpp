@@ -267,3 +267,62 @@ TEST_F(LayoutTest, TextWidthsSumTheWidthsOfTheirCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, VisibleLinesAreThoseTheRectangleMeets) {
+  Handle h = Make("a\rb\rc\rd");
+  const std::vector<StyledLine> lines = LinesOf(h);
+  const int32_t line = lines[0].height;
+  ASSERT_GT(line, 0);
+  ASSERT_EQ(lines[1].height, line);
+  const struct {
+    int32_t top, bottom;
+    int32_t found, first, last;
+  } cases[] = {
+      {0, line, 1, 0, 0},
+      {line + 1, 2 * line + 1, 1, 1, 2},
+      {line, line, 1, 0, 0},        // a bottom at the rectangle's top counts
+      {2 * line, 100 * line, 1, 1, 3},  // none reaches the bottom: the last line
+      {4 * line + 1, 5 * line, 0, -1, -1},
+  };
+  for (const auto& k : cases) {
+    StyledTextContext* c = AcquireTextContext();
+    BlockCopy(*h, &c->record, sizeof(StyledTextRecord));
+    const LRect rect{k.top, 0, k.bottom, 1000};
+    EXPECT_EQ(SetVisibleLRect(c, rect), k.found) << k.top;
+    if (k.found) {
+      EXPECT_EQ(c->firstVisibleLine, k.first) << k.top;
+      EXPECT_EQ(c->lastVisibleLine, k.last) << k.top;
+      EXPECT_EQ(c->visibleRect.top, k.first * line);
+      EXPECT_EQ(c->visibleRect.bottom, (k.last + 1) * line);
+      EXPECT_EQ(c->visibleRect.right, 1000);
+      EXPECT_EQ(c->line.start, lines[size_t(k.first)].start);
+    }
+    ReleaseTextContext(c);
+  }
+  // An empty text outside level mode has nothing to show.
+  Handle empty = Make("");
+  StyledTextContext* c = AcquireTextContext();
+  BlockCopy(*empty, &c->record, sizeof(StyledTextRecord));
+  EXPECT_EQ(SetVisibleLRect(c, LRect{0, 0, 1000, 1000}), 0);
+  ReleaseTextContext(c);
+}
+
+TEST_F(LayoutTest, RunsChangeFontsWithinALine) {
+  // A larger run in the middle of a line makes the line taller and its bytes wider.
+  Handle h = Make("aaaa", 72 * 256, {RunSpec{0, 10}, RunSpec{2, 30}});
+  Handle small = Make("aaaa", 72 * 256, {RunSpec{0, 10}});
+  const StyledLine mixed = LinesOf(h)[0], plain = LinesOf(small)[0];
+  EXPECT_GT(mixed.height, plain.height);
+  EXPECT_GT(mixed.ascent, plain.ascent);
+  Probe p(h, port_);
+  p.End(0, 1 << 20);
+  const int32_t first = p.At(0).width, third = p.At(2).width - p.At(1).width;
+  EXPECT_GT(third, 2 * first);
+  // A line starting in the second run starts with its font.
+  EXPECT_EQ(p.End(2, 1 << 20), 5);
+  EXPECT_EQ(p->runIndex, 1);
+}
+
+}  // namespace

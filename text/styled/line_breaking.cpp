@@ -415,7 +415,8 @@ void LineMetrics(StyledTextContext* context, int32_t end) {
 int32_t FindLineEnd(StyledTextContext* context, int32_t start, int32_t* runIndex, int32_t maxWidth) {
   StyledTextContext* c = context;
   const StyledTextRecord& r = c->record;
-  const int32_t startRun = std::clamp(*runIndex, 0, LastTextRun(r));
+  int32_t startRun = std::clamp(*runIndex, 0, LastTextRun(r));
+  while (startRun < LastTextRun(r) && RunsOf(r)[startRun + 1].start <= start) ++startRun;
   *runIndex = startRun;
   SelectRunFont(c, startRun);
   const bool doubleByte = c->runIsDoubleByte;

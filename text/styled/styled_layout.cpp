@@ -295,8 +295,7 @@ void SelectStyleRun(StyledTextContext* context, const StyleRun& run) {
 }
 
 int32_t SelectRunFont(StyledTextContext* context, int32_t n) {
-  using OutputHook = void (*)(StyledTextContext*, int32_t);
-  if (context->outputHook) reinterpret_cast<OutputHook>(context->outputHook)(context, n);
+  if (context->outputHook) reinterpret_cast<StyledOutputHook>(context->outputHook)(context, n);
   if (n == context->runIndex) return 0;
   const StyledTextRecord& r = context->record;
   if (n < 0 || n >= r.runCount || !IsValidHandle(SlotHandle(r.runs))) return 0;

@@ -12,7 +12,10 @@
 int32_t PortResolution(GrafPtr port);
 // The run's font metrics into the context: widths, ascent and height in points.
 void LoadRunMetrics(StyledTextContext* context);
-// Makes run n of the record current; 0 when it already was, else 1.
+// What a context's output hook is: told of each run made current while text is written out.
+using StyledOutputHook = void (*)(StyledTextContext* context, int32_t runIndex);
+// Makes run n of the record current (first telling the output hook); 0 when it already was,
+// else 1.
 int32_t SelectRunFont(StyledTextContext* context, int32_t n);
 // Makes a run current that is not one of the record's (the block measurer's runs).
 void SelectStyleRun(StyledTextContext* context, const StyleRun& run);
