@@ -326,3 +326,51 @@ TEST_F(LayoutTest, RunsChangeFontsWithinALine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, AlignedLinesStartWhereTheirVisibleWidthPlacesThem) {
+  Handle probe = Make("x");
+  const int32_t a = WidthOf(probe, port_, 'a'), b = WidthOf(probe, port_, 'b');
+  const int32_t box = 72 * 256;
+  const struct {
+    uint16_t flags;
+    int32_t left;  // of the first character
+  } cases[] = {{0, 0}, {kStyledAlignRight, box - a - b}, {kStyledAlignCentre, (box - a - b) / 2}};
+  for (const auto& k : cases) {
+    Handle h = Make("ab  ", box, {{0}}, k.flags);
+    StyledTextContext* c = AcquireTextContext();
+    BlockCopy(*h, &c->record, sizeof(StyledTextRecord));
+    TextPosition at;
+    OffsetToLPoint(c, 0, &at);
+    EXPECT_EQ(at.rect.left, k.left) << k.flags;
+    EXPECT_EQ(at.rect.right, k.left + a) << k.flags;
+    // Left of the first middle: the line start; right of the visible text: the last byte.
+    EXPECT_EQ(LPointToOffset(c, k.left + a / 2, 10, &at), 0) << k.flags;
+    EXPECT_EQ(LPointToOffset(c, k.left + a / 2 + 1, 10, &at), 1) << k.flags;
+    EXPECT_EQ(LPointToOffset(c, box + 100, 10, &at), 4) << k.flags;
+    ReleaseTextContext(c);
+  }
+}
+
+TEST_F(LayoutTest, BlocksMeasureDoubleByteTextOfSingleByteRunsAsTwoBytes) {
+  StyleRun run = DefaultStyleRun();
+  run.font = kArialFontNumber;
+  const std::u16string kanji = u"日本", letters = u"ab";
+  TextBlock block;
+  block.runs = &run;
+  block.runCount = 1;
+  block.text = kanji.data();
+  block.length = 2;
+  MeasureTextBlock(port_, &block);
+  const int32_t wide = block.width;
+  Handle probe = Make("x");
+  Probe p(probe, port_);
+  // Each is twice the width of byte 129; the recorded width adds a point.
+  EXPECT_EQ(wide, 2 * CharWidth(p.get(), 0, true) + 256);
+  block.text = letters.data();
+  MeasureTextBlock(port_, &block);
+  EXPECT_EQ(block.width, p.Width('a') + p.Width('b') + 256);
+}
+
+}  // namespace

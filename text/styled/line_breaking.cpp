@@ -475,10 +475,13 @@ void MeasureTextBlock(GrafPtr port, TextBlock* block) {
     const int32_t to = n + 1 < block->runCount ? std::clamp(block->runs[n + 1].start, from, block->length)
                                                : block->length;
     SelectStyleRun(c, run);
-    const QByteArray bytes = pwcodepage::FromUnicode(
-        c->runCodePage, QString::fromUtf16(block->text + from, to - from));
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
+    // A single-byte run's text is in the system code page, whose double-byte characters it
+    // measures as two of its own.
     const UINT systemPage = pwcodepage::GetACP();
+    const UINT page = c->runIsDoubleByte ? c->runCodePage : systemPage;
+    const QByteArray bytes =
+        pwcodepage::FromUnicode(page, QString::fromUtf16(block->text + from, to - from));
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
       if (b[i] == kReturn) {
         lineHeight = std::max(lineHeight, c->runHeight);

@@ -546,7 +546,9 @@ int32_t LPointToOffset(StyledTextContext* context, int32_t h, int32_t v, TextPos
     return 0;
   }
   const int32_t start = c->line.start;
-  const int32_t count = std::min(c->lineBytes, MeasuredCount(c));
+  const int32_t last = c->lineBytes - 1;
+  // Left-aligned text searches the whole line, other alignments its visible part.
+  const int32_t count = std::min(c->visibleBytes, MeasuredCount(c));
   const MeasuredChar* chars = MeasuredChars(c);
   int32_t found = -1;
   for (int32_t i = 0; i < count; ++i) {
@@ -558,10 +560,10 @@ int32_t LPointToOffset(StyledTextContext* context, int32_t h, int32_t v, TextPos
     }
   }
   int32_t offset;
-  if (count == 0) {
+  if (last < 0) {
     offset = start;
   } else if (found < 0) {
-    offset = start + count - 1;
+    offset = start + last;
   } else {
     // On the second byte of a double-byte character: the next byte, or the previous at the end.
     if (SystemIsDoubleByte() && found > 0 && chars[found].width == chars[found - 1].width)
