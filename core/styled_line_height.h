@@ -26,6 +26,7 @@ StyledLineRunProc SetStyledLineRunProc(StyledLineRunProc proc);
 // or when the line cannot be measured. The last font asked for and its metrics are kept, so the
 // font is made again only when the font, size, face or script word change.
 int32_t StyledLineHeight(Handle record, int32_t line, TEXTMETRICW* metrics);
-// Fonts made by StyledLineHeight since the Toolbox started (the cache is emptied then too).
+// Fonts made by StyledLineHeight since the cache was last emptied.
 int32_t StyledLineHeightFontsMade();
+// Forgets the kept font and metrics and the count; for a fresh core.
 void ResetStyledLineHeightCache();
