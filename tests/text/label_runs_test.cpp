@@ -172,10 +172,12 @@ TEST_F(LabelMeasureTest, WrappingSplitsRunsAtBreaksOrWhereTheWidthIsReached) {
   EXPECT_EQ(Runs().size(), 1u);
   const int32_t oneLine = pwbytes::GetI32LE(Bytes() + kRunListHeight);
 
-  ASSERT_EQ(Measure(u" "), 0);
-  const double spacePx = Runs()[0].width * 96.0 / 72.0;
-  // Broken at spaces: every line but the last ends in one; all fit the width but for the space
-  // that hangs over its end.
+  // Trailing white space is not part of a run's width.
+  ASSERT_EQ(Measure(u"ab  "), 0);
+  const float ab = Runs()[0].width;
+  ASSERT_EQ(Measure(u"ab"), 0);
+  EXPECT_FLOAT_EQ(Runs()[0].width, ab);
+  // Broken at spaces: every line but the last ends in one; all fit the width.
   const int32_t wrap = 80;
   ASSERT_EQ(Measure(longLabel, wrap << 8), 0);
   const std::vector<Stored> runs = Runs();
@@ -190,7 +192,7 @@ TEST_F(LabelMeasureTest, WrappingSplitsRunsAtBreaksOrWhereTheWidthIsReached) {
     if (i + 1 < runs.size()) {
       EXPECT_EQ(longLabel[next - 1], u' ') << i;
     }
-    EXPECT_LE(runs[i].width * 96.0 / 72.0, wrap + 2.0 + spacePx) << i;
+    EXPECT_LE(runs[i].width * 96.0 / 72.0, wrap + 2.0) << i;
   }
   EXPECT_EQ(next, longLabel.size());
   EXPECT_GT(pwbytes::GetI32LE(Bytes() + kRunListHeight), oneLine);

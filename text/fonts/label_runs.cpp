@@ -150,8 +150,11 @@ void MeasurePixels(const LabelFonts& fonts, uint8_t flags, const QString& text, 
     *height = box.height() * fonts.dpi / 72.0 * 1.25;
     return;
   }
+  // The typographic string box leaves trailing white space out of the width.
+  qsizetype visible = text.size();
+  while (visible > 0 && text.at(visible - 1).isSpace()) --visible;
   const QRawFont& raw = script ? fonts.script : fonts.normal;
-  *width = Advance(raw, text);
+  *width = Advance(raw, text.left(visible));
   *height = raw.ascent() + raw.descent() + raw.leading();
 }
 
