@@ -374,3 +374,19 @@ TEST_F(LayoutTest, BlocksMeasureDoubleByteTextOfSingleByteRunsAsTwoBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, ScriptRunsAreMeasuredAtThreeQuartersOfTheirSize) {
+  Handle super = Make("W", 72 * 256, {RunSpec{0, 12, 0, kScriptSuper}});
+  Handle sub = Make("W", 72 * 256, {RunSpec{0, 12, 0, kScriptSub}});
+  Handle nine = Make("W", 72 * 256, {RunSpec{0, 9}});
+  Handle twelve = Make("W", 72 * 256, {RunSpec{0, 12}});
+  const int32_t w9 = WidthOf(nine, port_, 'W');
+  EXPECT_EQ(WidthOf(super, port_, 'W'), w9);
+  EXPECT_EQ(WidthOf(sub, port_, 'W'), w9);
+  EXPECT_LT(w9, WidthOf(twelve, port_, 'W'));
+  EXPECT_EQ(port_->txSize, 12);  // the last run selected was the plain one
+}
+
+}  // namespace
