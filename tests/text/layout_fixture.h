@@ -1,5 +1,5 @@
 #pragma once
-// What the layout tests share: the font fixture's port (Arial through the font manager, no
+// What the layout tests share: the font fixture's port (Arial through the font manager, a cleared
 // window record: 72 units of page resolution over the 96-dpi screen), the text work contexts, and
 // records on that port with given text, runs and format.
 #include <gtest/gtest.h>
@@ -43,6 +43,9 @@ class LayoutTest : public fonttest::FontTest {
  protected:
   void SetUp() override {
     FontTest::SetUp();
+    // A world's port is shorter than a window's: without a record of its own, what lies where
+    // the record would be is not ours.
+    AttachWindowRecord(port_);
     SetScreenDpiX(96);
     InitTextContext();
   }
