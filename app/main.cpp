@@ -15,6 +15,7 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
+#include "text/styled/styled_layout.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
               pwml_CurrentHeapSize() / 1024);
   pwml_DisposeHandle(probe);
   InstallFontManager();
+  InstallStyledTextServices();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallChartObjectProcs();

@@ -9,6 +9,8 @@
 
 #include "toolbox/pwml.h"
 
+struct TextStyle;
+
 // The metrics of a port's font: 16.16 fixed device pixels, and the width table (a 1072-byte
 // handle, owned by the font manager) as a 32-bit slot.
 struct FontInfoRecord {

@@ -558,3 +558,9 @@ int32_t CharWidthInFont(uint8_t ch, uint16_t word) {
 }
 
 bool CoreFontBusy() { return gCoreFontBusy; }
+
+bool SetCoreFontBusy(bool busy) {
+  const bool was = gCoreFontBusy;
+  gCoreFontBusy = busy;
+  return was;
+}

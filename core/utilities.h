@@ -164,5 +164,7 @@ int32_t BytesWidthInFont(const uint8_t* bytes, int32_t count);
 // The width of one character in the current port's font with the given character-set word,
 // scaled by the font size as BytesWidthInFont scales each byte.
 int32_t CharWidthInFont(uint8_t ch, uint16_t word);
-// Raised while a width sum runs.
+// The text engine's busy flag: raised while a width sum runs and while text is laid out or drawn.
 bool CoreFontBusy();
+// Sets the flag; the previous value.
+bool SetCoreFontBusy(bool busy);

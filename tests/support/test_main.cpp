@@ -13,6 +13,7 @@
 #include "data/data_bridge_ops.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
+#include "text/styled/styled_layout.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallChartObjectProcs();
+  InstallStyledTextServices();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);

@@ -373,11 +373,4 @@ TEST_F(FontManagerTest, TextWidthsScaleTheTableBySize) {
   EXPECT_EQ(BytesWidthInFont(ww, 2), 0);
 }
 
-TEST_F(FontManagerTest, LabelMeasuringWaitsForTheLabelRuns) {
-  const TextStyle style = Style(kArialFontNumber, 12);
-  Handle out = reinterpret_cast<Handle>(1);
-  EXPECT_EQ(MeasureTextRuns(u"label", &style, &out, 100), 0);
-  EXPECT_EQ(out, nullptr);
-}
-
 }  // namespace

@@ -87,6 +87,20 @@ int16_t StyleKeyOp(const TextStyle* style) {
 }
 bool NameOp(int16_t number, char16_t* name) { return TheFontManager().FontNameForNumber(number, name); }
 int16_t NumberOp(const char16_t* name) { return TheFontManager().FontNumberForName(name); }
+// The slot's caller may pass nil for a new handle; the manager measures into a given one.
+int16_t MeasureOp(const char16_t* label, const TextStyle* style, Handle* out, int32_t wrapWidth) {
+  if (!out) return paramErr;
+  if (*out) return TheFontManager().MeasureTextRuns(label, style, *out, wrapWidth);
+  Handle made = pwml_NewHandle(0);
+  if (!made) return memFullErr;
+  const int16_t status = TheFontManager().MeasureTextRuns(label, style, made, wrapWidth);
+  if (status != 0) {
+    pwml_DisposeHandle(made);
+    return status;
+  }
+  *out = made;
+  return 0;
+}
 int16_t InfoOp(FontInfoRecord* out, uint16_t word, GrafPtr port) {
   if (!port) pwml_GetPort(&port);
   return TheFontManager().GetFontInfo(port, out, word);
@@ -220,9 +234,9 @@ int32_t PWWinFontMgr::GetDefaultUIFontName(char16_t* out, int32_t capacity) {
   return capacity;
 }
 
-int16_t PWWinFontMgr::MeasureTextRuns(const char16_t*, const TextStyle*, Handle* out, int32_t) {
-  if (out) *out = nullptr;
-  return 0;
+int16_t PWWinFontMgr::MeasureTextRuns(const char16_t* label, const TextStyle* style, Handle out,
+                                      int32_t wrapWidth) {
+  return ::MeasureTextRuns(label, style, out, wrapWidth);
 }
 
 void PWWinFontMgr::FlushWidthTables() {
@@ -488,6 +502,7 @@ void InstallFontManager() {
   ops.fontNameForNumber = NameOp;
   ops.fontNumberForName = NumberOp;
   ops.fontInfoForPort = InfoOp;
+  ops.measureTextRuns = MeasureOp;
   SetFontManagerOps(ops);
   SetFontStyleKeyProvider(StyleKeyOp);
 }
@@ -498,11 +513,6 @@ uint16_t GetFontCharsetAndPitchOf(TextStyle* style) {
 
 uint8_t GetFontPitchForCharset(TextStyle* style, uint8_t charset) {
   return uint8_t(TheFontManager().GetCharsetAndPitch(style, int16_t(charset)) >> 8);
-}
-
-int16_t MeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
-                        int32_t wrapWidth) {
-  return TheFontManager().MeasureTextRuns(label, style, out, wrapWidth);
 }
 
 bool GetLogFontForText(HDC dc, const TextStyle* style, LOGFONTW* lf) {

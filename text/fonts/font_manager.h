@@ -13,6 +13,7 @@
 #include "model/page_coords.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/win32/fonts.h"
+#include "text/fonts/label_runs.h"
 #include "toolbox/pwml.h"
 
 struct TextStyle;
@@ -57,7 +58,7 @@ class PWFontMgr {
   virtual int16_t FontNumberForName(const char16_t* name) = 0;
   virtual uint16_t GetCharsetAndPitch(TextStyle* style, int16_t given) = 0;
   virtual int32_t GetDefaultUIFontName(char16_t* out, int32_t capacity) = 0;
-  virtual int16_t MeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
+  virtual int16_t MeasureTextRuns(const char16_t* label, const TextStyle* style, Handle out,
                                   int32_t wrapWidth) = 0;
 };
 
@@ -73,9 +74,8 @@ class PWWinFontMgr : public PWFontMgr {
   int16_t FontNumberForName(const char16_t* name) override;
   uint16_t GetCharsetAndPitch(TextStyle* style, int16_t given) override;
   int32_t GetDefaultUIFontName(char16_t* out, int32_t capacity) override;
-  // Label measuring is built with the label runs; until then nothing is measured: out is nil and
-  // the answer 0.
-  int16_t MeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
+  // Label measuring (text/fonts/label_runs).
+  int16_t MeasureTextRuns(const char16_t* label, const TextStyle* style, Handle out,
                           int32_t wrapWidth) override;
   virtual void FlushWidthTables();
   virtual bool GetFontExtraName(int16_t number, char16_t* name);
@@ -114,14 +114,13 @@ PWWinFontMgr& TheFontManager();
 // Live PWWinFontMgr objects.
 int32_t FontManagerInstances();
 // Installs the manager's operations into the core (number and name questions, port metrics, the
-// character-set word of text font records and styles, the stop at Toolbox shutdown). Repeatable.
+// character-set word of text font records and styles, label measuring, the stop at Toolbox
+// shutdown). Repeatable.
 void InstallFontManager();
 
 // Entry points of the core (each forwards to the one instance).
 uint16_t GetFontCharsetAndPitchOf(TextStyle* style);  // the word is stored into the style too
 uint8_t GetFontPitchForCharset(TextStyle* style, uint8_t charset);
-int16_t MeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
-                        int32_t wrapWidth);
 bool GetLogFontForText(HDC dc, const TextStyle* style, LOGFONTW* lf);
 bool FindWidthTable(const LOGFONTW* lf, WidthTableEntry** out);
 void DrawRotatedTextRun(bool flag, const char16_t* text, int32_t start, int32_t length,

@@ -185,6 +185,13 @@ struct StyledTextContext {
   uint8_t drawWhileLayingOut;
   int32_t justifyExtra;  // 16.16 per space
   void* outputHook;
+  GrafPtr port;              // the port text is measured on while a layout runs
+  int32_t portResolution;    // its window's resolution, 0 until known
+  int32_t currentLine;       // index of the line in line
+  int32_t widestLine;        // the widest line measured so far
+  int32_t lineExtraLeading;  // what the line's height was raised by
+  uint32_t runCodePage;      // code page of the current run's character set
+  bool runIsDoubleByte;
   // From here on the static context keeps what it holds between uses.
   FillHandleControl characters;
   FillHandleControl lines;
