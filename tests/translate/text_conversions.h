@@ -13,7 +13,7 @@
 namespace pwtest {
 
 class TextConversions : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     InstallTranslationTextConverter();
     ConvertFrom(kCommonFile);
@@ -23,6 +23,9 @@ class TextConversions : public ::testing::Test {
     converter_.reset();
   }
   // File texts are read as the source image's files hold them.
+  void ConvertFromImage(const Image& source) { ConvertFrom(source); }
+
+ protected:
   void ConvertFrom(const Image& source) {
     const int32_t kind = source.info.IsMFile()   ? kMacintoshSourceText
                          : source.info.IsPFile() ? kWindowsSourceText
