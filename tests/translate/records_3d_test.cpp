@@ -7,6 +7,7 @@
 
 #include "tests/translate/hex.h"
 #include "tests/translate/record_tables.h"
+#include "tests/translate/text_conversions.h"
 
 using namespace PWIO;
 using pwtest::ByClass;
@@ -99,6 +100,64 @@ TEST(Records3d, AnInactiveDestinationConsumesTheRecordAndWritesNothing) {
   c.Translate(source, destination, &context);
   EXPECT_EQ(source.GetPosition(), int32_t(mac.size()));
   EXPECT_TRUE(destination.Content().empty());
+}
+
+class Title3d : public pwtest::TextConversions {};
+
+pwtest::Bytes Text(const std::string& s) { return pwtest::Bytes(s.begin(), s.end()); }
+pwtest::Bytes Zeros(size_t n) { return pwtest::Bytes(n, 0); }
+pwtest::Bytes Units(const std::u16string& s) {
+  pwtest::Bytes out;
+  for (char16_t c : s) out.insert(out.end(), {uint8_t(c & 0xFF), uint8_t(c >> 8)});
+  return out;
+}
+
+const pwtest::Bytes kMacStyle =
+    HexBytes("01 02 0C 05 33 44 05 06 07 08 09 0A 0B 0C 11 22 A1 FE A3 A4 B1 B2 B3 B4 B5 B6");
+const pwtest::Bytes kPCStyle = HexBytes(
+    "02 01 0C 05 33 44 06 05 08 07 11 22 0C 0B 0A 09 A1 FE A3 A4 00 00 00 00 B1 B2 B3 B4 B5 B6 "
+    "00 00");
+const pwtest::Bytes kMacLabel = Concat({kMacStyle, HexBytes("00 00 00 01 00 00 00 02 00 00 00 03 "
+                                                            "00 04 00 05 00 06")});
+const pwtest::Bytes kPCLabel = Concat({kPCStyle, HexBytes("01 00 00 00 02 00 00 00 03 00 00 00 "
+                                                          "04 00 05 00 06 00")});
+
+std::vector<SizedRecord> TitleRecords() {
+  return {Sized<t3dTitleClass>("t3dTitleClass", 180, 52, 116, 108,
+                               [](Title3dRecord& r) { r.title = FieldText{}; })};
+}
+
+TEST_F(Title3d, MeasuredSizesPerImage) { pwtest::ExpectSizes(TitleRecords()); }
+
+TEST_F(Title3d, StoredBytesCutAnywhereFailAsACutRecord) {
+  pwtest::ExpectCutsFail(TitleRecords());
+}
+
+TEST_F(Title3d, EachStreamTakesItsTitleForm) {
+  // Memory: a terminated UTF-16 title from byte 50 in a fixed 128-byte field, 180 bytes in all.
+  const pwtest::Bytes memory =
+      Concat({kPCLabel, Units(u"Depth"), Zeros(118), HexBytes("BB BB")});
+  ASSERT_EQ(memory.size(), 180u);
+  EXPECT_EQ(memory[50], 'D');
+  pwtest::ExpectTrip({"t3dTitleClass", ByClass<t3dTitleClass>(),
+                      Concat({kMacLabel, HexBytes("05"), Text("Depth"), Zeros(58)}),
+                      Concat({kPCLabel, Text("Depth"), Zeros(1)}), memory});
+}
+
+TEST_F(Title3d, AMemoryTitleFillsTheVersion5CountedField) {
+  const std::string longest(63, 'x');
+  const pwtest::Bytes memory =
+      Concat({kPCLabel, Units(std::u16string(63, u'x')), Zeros(2), HexBytes("BB BB")});
+  const auto mac = pwtest::TranslateStored(memory, pwtest::kMemoryImage, pwtest::kMacFile,
+                                           ByClass<t3dTitleClass>());
+  ASSERT_EQ(mac.code, 0);
+  EXPECT_EQ(pwtest::DiffBytes(mac.bytes, Concat({kMacLabel, HexBytes("3F"), Text(longest)})), "");
+  // From a common file memory keeps what its field holds: 63 characters and the terminator.
+  const auto cut = pwtest::TranslateStored(Concat({kPCLabel, Text(std::string(100, 'x')), Zeros(2)}),
+                                           pwtest::kCommonFile, pwtest::kMemoryImage,
+                                           ByClass<t3dTitleClass>());
+  ASSERT_EQ(cut.code, 0);
+  EXPECT_EQ(pwtest::DiffBytes(cut.bytes, memory), "");
 }
 
 }  // namespace

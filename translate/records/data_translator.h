@@ -77,11 +77,17 @@ struct StandardTranslateAPI {
   }
 };
 
-// Every entry is one Record; an entry of length 0 is left alone. Record::kName names it.
+// Every entry is one Record; an entry of length 0 is left alone. Record::kListName names it, or
+// Record::kName when the record has no list name of its own.
 template <class Record, class API>
 class SimpleAdapter : public ListAdapter {
  public:
-  const char* GetName() const override { return Record::kName; }
+  const char* GetName() const override {
+    if constexpr (requires { Record::kListName; })
+      return Record::kListName;
+    else
+      return Record::kName;
+  }
   void TranslateItem(PWStream& source, PWStream& destination, int32_t length, int16_t, int16_t,
                      int16_t, TranslationContext* context) override {
     if (length == 0) return;

@@ -1,6 +1,7 @@
 #include "translate/records/form_records.h"
 
 #include "core/status.h"
+#include "translate/records/record_list.h"
 #include "translate/streams/lexception.h"
 
 namespace PWIO {
@@ -156,6 +157,11 @@ const RecordLayout& LinkLocationClass::Layout() {
                                           ByteRun(&R::text),
                                       });
   return layout;
+}
+
+void TranslateLinkLocationList(PWStream& source, PWStream& destination,
+                               TranslationContext* context) {
+  TranslateList<LinkLocationAdapter>(source, destination, context);
 }
 
 const RecordLayout& MatrixMapClass::Layout() {

@@ -170,8 +170,14 @@ struct LinkLocationRecord {
 class LinkLocationClass : public LayoutRecordClass<LinkLocationClass, LinkLocationRecord> {
  public:
   static constexpr const char* kName = "LinkLocationClass";
+  static constexpr const char* kListName = "LinkLocation";
   static const RecordLayout& Layout();
 };
+
+// The document's link-location list: one LinkLocationClass per entry.
+using LinkLocationAdapter = SimpleAdapter<LinkLocationClass, StandardTranslateAPI>;
+void TranslateLinkLocationList(PWStream& source, PWStream& destination,
+                               TranslationContext* context);
 
 struct MatrixMapRecord {
   TextElementRecord style;

@@ -9,6 +9,7 @@
 #include "translate/records/graphic_element.h"
 #include "translate/records/record_layout.h"
 #include "translate/records/shared_records.h"
+#include "translate/records/text_field.h"
 
 namespace PWIO {
 
@@ -134,6 +135,25 @@ struct Label3dRecord {
 class t3dLabelClass : public LayoutRecordClass<t3dLabelClass, Label3dRecord> {
  public:
   static constexpr const char* kName = "t3dLabelClass";
+  static const RecordLayout& Layout();
+};
+
+// The label's fields and a title: in memory a terminated UTF-16 text in a fixed 128-byte field
+// from byte 50 (as the chart engine reads records -301 to -303), in version-5 files a counted
+// 8-bit text in 64 bytes, in a common file terminated UTF-8.
+struct Title3dRecord {
+  TextElementRecord text;
+  int32_t long1 = 0;
+  LargePointRecord point;
+  int16_t value1 = 0;
+  int16_t value2 = 0;
+  int16_t value3 = 0;
+  FieldText title;
+};
+
+class t3dTitleClass : public LayoutRecordClass<t3dTitleClass, Title3dRecord> {
+ public:
+  static constexpr const char* kName = "t3dTitleClass";
   static const RecordLayout& Layout();
 };
 
