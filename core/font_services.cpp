@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/measure_text_runs_seam.h"
+#include "core/plain_label_measure.h"
 #include "core/utilities.h"
 #include "platform/codepage/codepage.h"
 #include "platform/bytes.h"
@@ -78,7 +78,7 @@ int16_t GetFontInfoForPort(FontInfoRecord* out, uint16_t word, GrafPtr port) {
 int16_t FontManagerMeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
                                    int32_t wrapWidth) {
   if (gOps.measureTextRuns) return gOps.measureTextRuns(label, style, out, wrapWidth);
-  return MeasureTextRunsSeam(label, style, out, wrapWidth);
+  return MeasurePlainTextRuns(label, style, out, wrapWidth);
 }
 
 void SetTextLayoutMode(uint32_t mode) { gTextLayoutMode = mode; }

@@ -3,7 +3,7 @@
 // shutdown, the character set and pitch of a text font record, number-to-name and name-to-number
 // questions, the metrics of a port's font and the measuring of labels. The font manager installs
 // its operations here when it starts; until then the Toolbox font list answers names and numbers,
-// a plain measure stands in for labels (core/measure_text_runs_seam.h), the rest "nothing known".
+// a plain measure answers for labels (core/plain_label_measure.h), the rest "nothing known".
 #include <cstddef>
 #include <cstdint>
 
@@ -72,6 +72,6 @@ inline constexpr uint32_t kTextLayoutReversed = 0x8000000;
 void SetTextLayoutMode(uint32_t mode);
 uint32_t GetTextLayoutMode();
 // The installed manager's label measuring (the measureTextRuns operation above); without one,
-// the stand-in of core/measure_text_runs_seam.h.
+// the plain measure of core/plain_label_measure.h.
 int16_t FontManagerMeasureTextRuns(const char16_t* label, const TextStyle* style, Handle* out,
                                    int32_t wrapWidth);

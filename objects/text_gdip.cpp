@@ -10,7 +10,7 @@
 
 #include "core/core_vars.h"
 #include "core/font_services.h"
-#include "core/measure_text_runs_seam.h"
+#include "core/plain_label_measure.h"
 #include "core/port_links.h"
 #include "core/render_flags_seam.h"
 #include "core/text_run_list.h"

@@ -9,7 +9,7 @@
 #include "core/font_list.h"
 #include "core/font_services.h"
 #include "core/keyed_store.h"
-#include "core/measure_text_runs_seam.h"
+#include "core/plain_label_measure.h"
 #include "core/text_run_list.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
@@ -26,7 +26,7 @@ int16_t gKeySeen = -1;
 int16_t Measure(const char16_t* label, const TextStyle* style, Handle* out, int32_t wrap) {
   ++gMeasured;
   gKeySeen = style->styleKey;
-  return MeasureTextRunsSeam(label, style, out, wrap);
+  return MeasurePlainTextRuns(label, style, out, wrap);
 }
 uint16_t Charset(uint8_t* record) {
   PutU16LE(record + 30, 0x2280);

@@ -1,4 +1,4 @@
-#include "core/measure_text_runs_seam.h"
+#include "core/plain_label_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -87,22 +87,22 @@ TEST(MeasureSeamSize, TheHeaderCarriesTheMarginsAndTheCallersHandleIsResized) {
   const FontManagerOps previous = SetFontManagerOps({});
   const TextStyle style = Arial12();
   Handle empty = nullptr;
-  ASSERT_EQ(MeasureTextRunsSeam(u"", &style, &empty, 0), 0);
+  ASSERT_EQ(MeasurePlainTextRuns(u"", &style, &empty, 0), 0);
   // No port: 72 / 96 of the 2.5 and 1.5 pixel margins, truncated, in page units.
   EXPECT_EQ(GetI32LE(*empty + kRunListWidth), int32_t(2.5 * 72 / 96) << 8);
   EXPECT_EQ(GetI32LE(*empty + kRunListHeight), int32_t(1.5 * 72 / 96) << 8);
 
   Handle given = pwml_NewHandleClear(24);
-  ASSERT_EQ(MeasureTextRunsSeam(u"Wide text\rx", &style, &given, 0), 0);
+  ASSERT_EQ(MeasurePlainTextRuns(u"Wide text\rx", &style, &given, 0), 0);
   EXPECT_EQ(pwml_GetHandleSize(given), kRunListHeaderSize + 2 * kTextRunSize + 2 * 11);
   const int32_t twoLines = GetI32LE(*given + kRunListHeight);
   Handle one = nullptr;
-  ASSERT_EQ(MeasureTextRunsSeam(u"Wide text", &style, &one, 0), 0);
+  ASSERT_EQ(MeasurePlainTextRuns(u"Wide text", &style, &one, 0), 0);
   EXPECT_GT(twoLines, GetI32LE(*one + kRunListHeight));
   EXPECT_EQ(GetI32LE(*given + kRunListWidth), GetI32LE(*one + kRunListWidth));
   EXPECT_GT(GetI32LE(*one + kRunListWidth), GetI32LE(*empty + kRunListWidth));
 
-  EXPECT_EQ(MeasureTextRunsSeam(nullptr, &style, &one, 0), paramErr);
+  EXPECT_EQ(MeasurePlainTextRuns(nullptr, &style, &one, 0), paramErr);
   for (Handle h : {empty, given, one}) pwml_DisposeHandle(h);
   SetFontManagerOps(previous);
 }

@@ -1,4 +1,4 @@
-#include "core/measure_text_runs_seam.h"
+#include "core/plain_label_measure.h"
 
 #include <QFontMetricsF>
 #include <QString>
@@ -46,7 +46,7 @@ void TextStyleLogFont(const TextStyle* style, double pixelHeight, LOGFONTW* lf) 
     for (int i = 0; i < LF_FACESIZE - 1 && name[i]; ++i) lf->lfFaceName[i] = name[i];
 }
 
-int16_t MeasureTextRunsSeam(const char16_t* label, const TextStyle* style, Handle* out, int32_t) {
+int16_t MeasurePlainTextRuns(const char16_t* label, const TextStyle* style, Handle* out, int32_t) {
   if (!label || !style || !out) return paramErr;
   const int32_t count = LabelLength(label);
   const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
