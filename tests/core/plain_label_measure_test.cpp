@@ -35,7 +35,7 @@ struct LabelCase {
   std::vector<RunRow> runs;
 };
 
-class MeasureSeam : public ::testing::TestWithParam<LabelCase> {
+class PlainMeasure : public ::testing::TestWithParam<LabelCase> {
  protected:
   void SetUp() override { previous_ = SetFontManagerOps({}); }
   void TearDown() override {
@@ -46,7 +46,7 @@ class MeasureSeam : public ::testing::TestWithParam<LabelCase> {
   Handle h_ = nullptr;
 };
 
-TEST_P(MeasureSeam, OneRunALineAndTheTextUnchanged) {
+TEST_P(PlainMeasure, OneRunALineAndTheTextUnchanged) {
   const LabelCase& c = GetParam();
   const TextStyle style = Arial12();
   ASSERT_EQ(FontManagerMeasureTextRuns(c.label.c_str(), &style, &h_, 0), 0);
@@ -73,7 +73,7 @@ TEST_P(MeasureSeam, OneRunALineAndTheTextUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Labels, MeasureSeam,
+    Labels, PlainMeasure,
     ::testing::Values(LabelCase{u"", {}}, LabelCase{u"Sales", {{kRunFirst, 0, 5, 1}}},
                       LabelCase{u"a\r\nbc\nd", {{kRunFirst, 0, 1, 1}, {kRunLineBreak, 3, 2, 2}, {kRunLineBreak, 6, 1, 3}}},
                       // No markup: the bar and backslash sequences are ordinary text.
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {kRunLineBreak, 6, 1, 4}, {kRunLineBreak, 8, 1, 5}, {kRunLineBreak, 10, 1, 6},
                                  {kRunLineBreak, 12, 1, 7}, {kRunLineBreak, 14, 1, 8}}}));
 
-TEST(MeasureSeamSize, TheHeaderCarriesTheMarginsAndTheCallersHandleIsResized) {
+TEST(PlainMeasureSize, TheHeaderCarriesTheMarginsAndTheCallersHandleIsResized) {
   const FontManagerOps previous = SetFontManagerOps({});
   const TextStyle style = Arial12();
   Handle empty = nullptr;
@@ -114,7 +114,7 @@ int16_t Installed(const char16_t*, const TextStyle*, Handle* out, int32_t wrap) 
   return int16_t(wrap);
 }
 
-TEST(MeasureSeamSize, AnInstalledManagerMeasuresInstead) {
+TEST(PlainMeasureSize, AnInstalledManagerMeasuresInstead) {
   FontManagerOps ops;
   ops.measureTextRuns = &Installed;
   const FontManagerOps previous = SetFontManagerOps(ops);
