@@ -14,6 +14,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/canvas_engine_seam.h"
+#include "objects/object_undo.h"
 #include "model/canvas_gworld.h"
 #include "model/canvas_services.h"
 #include "model/doc_record.h"

@@ -2,16 +2,6 @@
 
 #include "objects/object_list.h"
 
-namespace {
-ObjectUndoRecorder gUndoRecorder = nullptr;
-}
-
-Handle PrepareObjectUndo(GrafPtr port, int16_t code) {
-  return gUndoRecorder ? gUndoRecorder(port, code) : nullptr;
-}
-
-void SetObjectUndoRecorder(ObjectUndoRecorder recorder) { gUndoRecorder = recorder; }
-
 void ShowSelectionAttributes(GrafPtr) {}
 int16_t ClickInPage(GrafPtr, Point, uint16_t) { return 0; }
 void BringSelectionToFront(GrafPtr, int16_t) {}

@@ -1,20 +1,14 @@
 #pragma once
 // What the canvas asks of the object engine, the chart engine and the core's Windows glue whose
-// own code comes later (trackers, undo, mouse editing, chart infos, after-read fixes).
-// Each is called by its name and does its least: nothing, or answers "not handled". A test
-// installs a recorder for the undo state.
+// own code comes later (mouse editing, chart infos, after-read fixes). Each is called by its name
+// and does its least: nothing, or answers "not handled". The undo records of object edits are
+// objects/object_undo.h.
 #include <cstdint>
 
 #include "objects/freehand.h"
 #include "objects/object_procs.h"
 #include "objects/selection.h"
 #include "toolbox/pwml.h"
-
-// Records the undo state of an edit of the port's objects under an action code; nil (nothing
-// recorded) until the undo records exist.
-Handle PrepareObjectUndo(GrafPtr port, int16_t code);
-using ObjectUndoRecorder = Handle (*)(GrafPtr port, int16_t code);
-void SetObjectUndoRecorder(ObjectUndoRecorder recorder);  // nil removes it
 
 // Selection (DeselectAllObjects, UpdateSelectionInfo, SelectByRubberBand: objects/selection.h).
 void ShowSelectionAttributes(GrafPtr port);

@@ -1,0 +1,3 @@
+#include "objects/text_numbering_seam.h"
+
+void RenumberTextObjects(GrafPtr, Handle) {}
