@@ -75,6 +75,7 @@ inline constexpr int16_t kObjMsgRemapFonts = 78;
 inline constexpr int16_t kObjMsgChartWalk = 79;
 inline constexpr int16_t kObjMsgChartWalk2 = 80;
 inline constexpr int16_t kObjMsgTextProperty = 81;
+inline constexpr int16_t kObjMsgChartClick = 84;
 inline constexpr int16_t kObjMsgTableSelection = 85;
 inline constexpr int16_t kObjMsgMousePosition = 89;
 inline constexpr int16_t kObjMsgSelectElement = 90;

@@ -3,12 +3,10 @@
 #include "objects/object_list.h"
 
 void ShowSelectionAttributes(GrafPtr) {}
-int16_t ClickInPage(GrafPtr, Point, uint16_t) { return 0; }
 void BringSelectionToFront(GrafPtr, int16_t) {}
 void MoveSelectionOneStep(GrafPtr, int16_t) {}
 void UngroupSelection(GrafPtr) {}
 void AlignSelectedObjects(GrafPtr, int16_t) {}
-int16_t CreateObjectByDragging(GrafPtr, ObjectProc, Point, int16_t) { return 0; }
 void PointEditorClick(GrafPtr, int16_t, Point) {}
 void SelectTextObjectAt(GrafPtr, Point) {}
 void OpenLayoutPlaceholder(GrafPtr, int16_t) {}

@@ -10,10 +10,9 @@
 #include "objects/selection.h"
 #include "toolbox/pwml.h"
 
-// Selection (DeselectAllObjects, UpdateSelectionInfo, SelectByRubberBand: objects/selection.h).
+// Selection (DeselectAllObjects, UpdateSelectionInfo, SelectByRubberBand: objects/selection.h;
+// ClickInPage: objects/page_click.h).
 void ShowSelectionAttributes(GrafPtr port);
-// 1 when it handled the click, else 0.
-int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers);
 
 // Editing the selection.
 void BringSelectionToFront(GrafPtr port, int16_t toFront);
@@ -21,8 +20,7 @@ void MoveSelectionOneStep(GrafPtr port, int16_t forward);
 void UngroupSelection(GrafPtr port);
 void AlignSelectedObjects(GrafPtr port, int16_t flags);
 
-// Drawing new objects with the mouse (TrackFreehand: objects/freehand.h).
-int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16_t flag);
+// Drawing new objects with the mouse: objects/mouse_editing.h; TrackFreehand: objects/freehand.h.
 // The point editors of polygons (mode 1) and Bezier curves (mode 2).
 void PointEditorClick(GrafPtr port, int16_t mode, Point click);
 

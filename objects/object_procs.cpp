@@ -590,6 +590,14 @@ bool RegisterObjectKindProc(int16_t kind, ObjectProc proc) {
 
 void ResetObjectKindProcs() { gProcsReady = false; }
 
+int16_t KindOfProc(ObjectProc proc) {
+  if (!proc) return -1;
+  EnsureProcs();
+  for (size_t i = 0; i < kKindCount; ++i)
+    if (gProcs[i] == proc) return kKinds[i].kind;
+  return -1;
+}
+
 int16_t GetObjectKindNameID(int16_t kind) {
   const int i = FindKind(kind);
   if (i >= 0) return kKinds[i].nameId;
