@@ -178,6 +178,9 @@ int16_t CrossWindowLeaveHandler(GrafPtr port, TrackData* td, Point) {
     PtToLPt(target, ToLocal(target, global), &at);
     if (!copy.noSnap) SnapPointToGrid(target, &at);
     copy.current = at;
+    // The local loop already took this step in its own coordinates: the step into the other
+    // window starts from the rectangle before it, keeping where the object was grabbed.
+    copy.trackedRect = copy.previousRect;
     ApplyTrackStep(&copy);
     CallProcIfValid(copy.element.proc, kObjMsgTrackStep, target, &copy);
     copy.anchor = copy.current;
