@@ -409,10 +409,9 @@ int16_t MoveObjectByDragging(GrafPtr port, Handle list, int16_t index, LPoint cl
     if (crossWindow) AddToLastMoveOffset(offset);
     LRect moved = area;
     OffsetLRect(&moved, offset.h, offset.v);
-    if ((r = ObjectRecordAt(list, index)) != nullptr) {
-      Invalidate(port, r, area);
-      Invalidate(port, r, r->bounds);
-    }
+    // Each invalidation may move memory: the record is looked up again for the second.
+    if ((r = ObjectRecordAt(list, index)) != nullptr) Invalidate(port, r, area);
+    if ((r = ObjectRecordAt(list, index)) != nullptr) Invalidate(port, r, r->bounds);
     if (WindowRecord* w = WindowOf(port)) w->flags |= kWindowChangedFlag;
     UpdateChartElementBounds(port, list, index);
     if (update) {

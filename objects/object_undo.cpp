@@ -71,7 +71,8 @@ int32_t EntryCount(Handle record) {
   const Size size = pwml_GetHandleSize(record);
   if (size < Size(sizeof(UndoRecord))) return 0;
   const int32_t fits = int32_t((size - Size(sizeof(UndoRecord))) / Size(sizeof(UndoEntry)));
-  return std::clamp(Header(record).entryCount, 0, fits);
+  const int32_t count = Header(record).entryCount;
+  return std::clamp(count, 0, fits);
 }
 
 GrafPtr PortOf(Handle record) { return FromSlot<GrafPort>(Header(record).port); }
@@ -195,7 +196,8 @@ void SaveLinkTable(Handle record, Handle list, bool order) {
   h.savedTail = lh->tail;
   h.savedFree = lh->freeHead;
   PutHeader(record, h);
-  const int16_t capacity = std::max<int16_t>(lh->capacity, 0);
+  const int16_t slotCount = lh->capacity;
+  const int16_t capacity = std::max<int16_t>(slotCount, 0);
   Handle table = pwml_NewHandleClear(Size(capacity) * Size(sizeof(LinkRow)));
   if (!table) return;
   for (int16_t i = 0; i < capacity; ++i) {
@@ -314,8 +316,9 @@ void RestoreSavedObjects(GrafPtr port, Handle record) {
     if (n < 0) break;
     ObjectRecord* r = ObjectRecordAt(list, n);
     r->flags |= kObjSelected;
+    const bool chart = IsChartKind(r->kind);
     Repaint(port, r->bounds);
-    if (IsChartKind(r->kind)) SetCurrentElement(port, n);
+    if (chart) SetCurrentElement(port, n);
   }
 }
 
@@ -498,7 +501,7 @@ void SwapRotation(GrafPtr port, Handle record, bool undo) {
   if (!lh || !table) return;
   const int16_t action = AbsAction(Header(record).action);
   const int32_t rows = int32_t(pwml_GetHandleSize(table) / Size(sizeof(LinkRow)));
-  const int32_t n = std::min<int32_t>(rows, lh->capacity);
+  const int32_t n = std::min<int32_t>(rows, int32_t(lh->capacity));
   std::vector<std::pair<int16_t, int16_t>> angles;  // index, angle to turn to
   for (int16_t i = 0; i < n; ++i) {
     ObjectRecord* r = ObjectRecordAt(list, i);
@@ -538,7 +541,7 @@ void SwapOrder(GrafPtr port, Handle record) {
   ObjectListHeader* lh = ObjectListHeaderOf(list);
   if (!lh || !table) return;
   const int32_t rows = int32_t(pwml_GetHandleSize(table) / Size(sizeof(LinkRow)));
-  const int32_t n = std::min<int32_t>(rows, lh->capacity);
+  const int32_t n = std::min<int32_t>(rows, int32_t(lh->capacity));
   for (int16_t i = 0; i < n; ++i) {
     ObjectRecord* r = ObjectRecordAt(list, i);
     LinkRow row;
@@ -552,9 +555,14 @@ void SwapOrder(GrafPtr port, Handle record) {
   }
   lh = ObjectListHeaderOf(list);
   UndoRecord h = Header(record);
-  std::swap(lh->head, h.savedHead);
-  std::swap(lh->tail, h.savedTail);
-  std::swap(lh->freeHead, h.savedFree);
+  // Packed fields: exchanged through copies.
+  const int16_t head = lh->head, tail = lh->tail, freeHead = lh->freeHead;
+  lh->head = h.savedHead;
+  lh->tail = h.savedTail;
+  lh->freeHead = h.savedFree;
+  h.savedHead = head;
+  h.savedTail = tail;
+  h.savedFree = freeHead;
   PutHeader(record, h);
 }
 

@@ -122,11 +122,12 @@ int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers) {
     const SelectionRecord s = *reinterpret_cast<const SelectionRecord*>(*sel);
     const int16_t handle = (s.oneSelected || s.severalSelected) ? FindSelectedHandleAt(port, list, p) : -1;
     if (const ObjectRecord* r = handle >= 0 ? ObjectRecordAt(list, handle) : nullptr) {
+      const uint16_t kind = r->kind;
+      const bool pointEditing = (r->flags & kPointEditing) != 0;
       SetDocDirty(1);
       ClearToolTracking(port);
-      const uint16_t kind = r->kind;
       if (IsEmptyChartKind(kind) || kind == kKindOLE) return 1;
-      if (r->flags & kPointEditing) ReshapeObjectPoints(port, handle, p);
+      if (pointEditing) ReshapeObjectPoints(port, handle, p);
       else ReshapeObjectByDragging(port, handle, p);
       if ((r = ObjectRecordAt(list, handle)) != nullptr) {
         const LRect b = r->bounds;

@@ -16,6 +16,7 @@
 #include "objects/undo_services.h"
 #include "platform/resources/string_table.h"
 #include "tests/objects/selection_fixture.h"
+#include "tests/support/packed.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 
@@ -112,8 +113,9 @@ class ObjectUndoTest : public pwtest::PageFixture {
     for (int16_t i = 0; i < ObjectListHeaderOf(list_)->capacity; ++i) {
       ObjectRecord* r = At(i);
       if (r->kind == kKindText && r->data) {
-        DisposeStyledText(SlotHandle(r->data));
-        r->data = 0;
+        Handle text = SlotHandle(r->data);
+        r->data = 0;  // before the disposal, which moves the list
+        DisposeStyledText(text);
       }
     }
     for (auto& [id, store] : charts_.stores) DisposeHandleChecked(store);
@@ -261,7 +263,7 @@ TEST_F(ObjectUndoTest, CutIsRestoredInTheSameSlotsEveryTime) {
   Handle r = LastKept();
   UndoObjectAction(r);
   const Bytes restored = Snapshot(list_);
-  EXPECT_EQ(ObjectListHeaderOf(list_)->tail, a_);
+  EXPECT_EQ(pwtest::Val(ObjectListHeaderOf(list_)->tail), a_);
   EXPECT_TRUE(At(a_)->flags & kObjSelected);
   RedoObjectAction(r);
   EXPECT_EQ(Snapshot(list_), cleared);
@@ -281,7 +283,7 @@ TEST_F(ObjectUndoTest, AdditionIsTakenAwayAndBroughtBack) {
   Handle r = LastKept();
   UndoObjectAction(r);
   EXPECT_EQ(Snapshot(list_), before);
-  EXPECT_NE(UndoRecordOf(r)->savedList, 0u) << "kept for the redo";
+  EXPECT_NE(pwtest::Val(UndoRecordOf(r)->savedList), 0u) << "kept for the redo";
   RedoObjectAction(r);
   EXPECT_EQ(Snapshot(list_), after);
   UndoObjectAction(r);
@@ -289,9 +291,9 @@ TEST_F(ObjectUndoTest, AdditionIsTakenAwayAndBroughtBack) {
 }
 
 TEST_F(ObjectUndoTest, AdditionToAnEmptyListTakesEverythingAway) {
-  ASSERT_EQ(ObjectListHeaderOf(list_)->capacity, 0);
+  ASSERT_EQ(pwtest::Val(ObjectListHeaderOf(list_)->capacity), 0);
   ASSERT_EQ(PrepareObjectUndo(port_, 4), 1);
-  EXPECT_EQ(UndoRecordOf(LastKept())->savedFree, 0) << "the first slot its growth adds";
+  EXPECT_EQ(pwtest::Val(UndoRecordOf(LastKept())->savedFree), 0) << "the first slot its growth adds";
   Add(Px(10, 10, 20, 20));
   Add(Px(30, 10, 40, 20));
   Select({0, 1});
@@ -299,7 +301,7 @@ TEST_F(ObjectUndoTest, AdditionToAnEmptyListTakesEverythingAway) {
   Handle r = LastKept();
   UndoObjectAction(r);
   EXPECT_EQ(CountObjects(list_, false), 0);
-  EXPECT_EQ(ObjectListHeaderOf(list_)->head, -1);
+  EXPECT_EQ(pwtest::Val(ObjectListHeaderOf(list_)->head), -1);
   const Bytes empty = Snapshot(list_);
   RedoObjectAction(r);
   EXPECT_EQ(Snapshot(list_), after);
@@ -314,7 +316,7 @@ TEST_F(ObjectUndoTest, StyledTextIsSwappedThroughItsFlattenedForm) {
   Select({a_, t});
   ASSERT_EQ(PrepareObjectUndo(port_, 23), 1);
   Handle r = LastKept();
-  ASSERT_EQ(UndoRecordOf(r)->entryCount, 2);
+  ASSERT_EQ(pwtest::Val(UndoRecordOf(r)->entryCount), 2);
   EXPECT_TRUE(uint16_t(UndoEntriesOf(r)[1].index) & kUndoEntryFlattened);
   SetStyledText(SlotHandle(At(t)->data), "after", 5);
   AttributesOf(a_)->fillColor = 5;
@@ -334,13 +336,13 @@ TEST_F(ObjectUndoTest, BackgroundAndCanvasSizeSwapBack) {
   s->backgroundList = 0x2222;
   ASSERT_EQ(PrepareObjectUndo(port_, 26), 1);
   Handle background = LastKept();
-  EXPECT_EQ(UndoRecordOf(background)->entryCount, 1);
+  EXPECT_EQ(pwtest::Val(UndoRecordOf(background)->entryCount), 1);
   Selection()->backgroundList = 0x3333;
   UndoObjectAction(background);
-  EXPECT_EQ(Selection()->backgroundList, 0x2222u);
-  EXPECT_EQ(Selection()->layoutList, 0x1111u);
+  EXPECT_EQ(pwtest::Val(Selection()->backgroundList), 0x2222u);
+  EXPECT_EQ(pwtest::Val(Selection()->layoutList), 0x1111u);
   RedoObjectAction(background);
-  EXPECT_EQ(Selection()->backgroundList, 0x3333u);
+  EXPECT_EQ(pwtest::Val(Selection()->backgroundList), 0x3333u);
 
   Record()->pagesAcross = 2;
   Record()->pagesDown = 3;
@@ -349,11 +351,11 @@ TEST_F(ObjectUndoTest, BackgroundAndCanvasSizeSwapBack) {
   Record()->pagesAcross = 4;
   Record()->pagesDown = 1;
   UndoObjectAction(size);
-  EXPECT_EQ(Record()->pagesAcross, 2);
-  EXPECT_EQ(Record()->pagesDown, 3);
+  EXPECT_EQ(pwtest::Val(Record()->pagesAcross), 2);
+  EXPECT_EQ(pwtest::Val(Record()->pagesDown), 3);
   RedoObjectAction(size);
-  EXPECT_EQ(Record()->pagesAcross, 4);
-  EXPECT_EQ(Record()->pagesDown, 1);
+  EXPECT_EQ(pwtest::Val(Record()->pagesAcross), 4);
+  EXPECT_EQ(pwtest::Val(Record()->pagesDown), 1);
 }
 
 TEST_F(ObjectUndoTest, ChartSettingsSwapStoreAndFrameAndRegenerate) {
@@ -371,12 +373,12 @@ TEST_F(ObjectUndoTest, ChartSettingsSwapStoreAndFrameAndRegenerate) {
   const Bytes selection = BytesOf(GetPortSelectionRecord(port_));
   UndoObjectAction(r);
   EXPECT_EQ((*charts_.stores[3])[0], 1);
-  EXPECT_EQ(charts_.frames[3].bottom, 100 * pwtest::kPx);
+  EXPECT_EQ(pwtest::Val(charts_.frames[3].bottom), 100 * pwtest::kPx);
   EXPECT_EQ(charts_.regenerated, std::vector<int16_t>{3});
   EXPECT_EQ(BytesOf(GetPortSelectionRecord(port_)), selection) << "no current element: selection kept";
   RedoObjectAction(r);
   EXPECT_EQ((*charts_.stores[3])[0], 2);
-  EXPECT_EQ(charts_.frames[3].bottom, 50 * pwtest::kPx);
+  EXPECT_EQ(pwtest::Val(charts_.frames[3].bottom), 50 * pwtest::kPx);
 }
 
 TEST_F(ObjectUndoTest, GroupingUndoesByTheOppositeCommand) {
@@ -390,7 +392,7 @@ TEST_F(ObjectUndoTest, GroupingUndoesByTheOppositeCommand) {
   Select({a_, b_});
   ASSERT_EQ(PrepareObjectUndo(port_, 59), 1);
   Handle grouping = LastKept();
-  EXPECT_EQ(UndoRecordOf(grouping)->entryCount, 2);
+  EXPECT_EQ(pwtest::Val(UndoRecordOf(grouping)->entryCount), 2);
   UndoObjectAction(grouping);
   RedoObjectAction(grouping);
   ASSERT_EQ(PrepareObjectUndo(port_, 60), 1);
@@ -427,7 +429,7 @@ TEST_F(ObjectUndoTest, NotKeptCodesAreNeverOfferedAndGoOnTheNextPrepare) {
     EXPECT_TRUE(Kept().empty()) << action;
     Handle pending = GetPendingUndo(port_);
     ASSERT_NE(pending, nullptr) << action;
-    EXPECT_EQ(UndoRecordOf(pending)->action, action);
+    EXPECT_EQ(pwtest::Val(UndoRecordOf(pending)->action), action);
     EXPECT_EQ(pwml_AllocatedHandleCount(), blocks + 1) << action;
     // Forgetting it frees it: nobody else holds it.
     ClearToolTracking(port_);
@@ -488,9 +490,9 @@ TEST_F(ObjectUndoTest, DeleteSelectedObjectsSparesLockedAndTakesLinkedCharts) {
   At(b_)->flags |= kObjLocked;
   Select({a_, b_});
   EXPECT_EQ(DeleteSelectedObjects(port_, list_), 2);
-  EXPECT_EQ(At(a_)->kind, kKindFreeSlot);
-  EXPECT_EQ(At(c_)->kind, kKindFreeSlot);
-  EXPECT_EQ(At(b_)->kind, kKindRect);
+  EXPECT_EQ(pwtest::Val(At(a_)->kind), kKindFreeSlot);
+  EXPECT_EQ(pwtest::Val(At(c_)->kind), kKindFreeSlot);
+  EXPECT_EQ(pwtest::Val(At(b_)->kind), kKindRect);
   EXPECT_EQ(DeleteSelectedObjects(port_, list_), 0) << "only the locked one is selected";
 }
 
@@ -499,7 +501,7 @@ TEST_F(ObjectUndoTest, CutResultGoesToThePendingRecord) {
   Select({a_});
   PrepareObjectUndo(port_, 3);
   EXPECT_EQ(SetPendingUndoCutResult(port_, CutSelectionForUndo(port_, list_)), 1);
-  EXPECT_EQ(UndoRecordOf(GetPendingUndo(port_))->cutResult, 1);
+  EXPECT_EQ(pwtest::Val(UndoRecordOf(GetPendingUndo(port_))->cutResult), 1);
   EXPECT_EQ(UndoObjectAction(nullptr), 1);
   EXPECT_EQ(RedoObjectAction(nullptr), 1);
 }

@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
 #include "tests/objects/selection_fixture.h"
+#include "tests/support/packed.h"
 #include "text/styled/styled_text.h"
 
 namespace {
@@ -214,8 +215,8 @@ TEST_F(PageClickTest, DraggingTheSelectionAndAltSelectingOnly) {
   EXPECT_EQ(ClickAt({24, 24}, 0, {{{24, 24}, {}}, {{48, 36}, {}}}), 1);
   EXPECT_TRUE(RectIs(At(a)->bounds, Px(30, 40, 60, 70)));
   const LPoint offset = LastMoveOffset();
-  EXPECT_EQ(offset.v, 17 * kPx);
-  EXPECT_EQ(offset.h, 27 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.v), 17 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.h), 27 * kPx);
   EXPECT_EQ(UndoActions(), std::vector<int16_t>{9});
   UndoObjectAction(LastUndo());
   EXPECT_EQ(Snapshot(list_), before);
@@ -253,12 +254,12 @@ TEST_F(PageClickTest, EndingAnEmptiedTextEdit) {
     Select({t});
     Selection()->editList = pwbytes::ToSlot(list_);
     EXPECT_EQ(ClickAt({70, 70}, 0), 1) << c.name;
-    EXPECT_EQ(At(t)->kind, c.kindAfter) << c.name;
+    EXPECT_EQ(pwtest::Val(At(t)->kind), c.kindAfter) << c.name;
     if (c.kindAfter == kKindText) {
       DisposeStyledText(pwbytes::FromSlot<char*>(At(t)->data2));
       At(t)->data2 = 0;
     } else {
-      EXPECT_EQ(At(t)->data2, 0u) << c.name;
+      EXPECT_EQ(pwtest::Val(At(t)->data2), 0u) << c.name;
     }
     if (c.keptKind) {
       EXPECT_EQ(gPrompt, u"ダブルクリックしてタイトルを設定");
@@ -287,7 +288,7 @@ TEST_F(PageClickTest, CreatingObjects) {
     EXPECT_EQ(CountObjects(list_, false), c.objects) << c.name;
     EXPECT_EQ(UndoActions(), std::vector<int16_t>{22}) << c.name;
     if (c.objects) {
-      EXPECT_EQ(At(0)->kind, KindOfProc(c.proc)) << c.name;
+      EXPECT_EQ(pwtest::Val(At(0)->kind), KindOfProc(c.proc)) << c.name;
       EXPECT_TRUE(At(0)->flags & kObjSelected) << c.name;
       UndoObjectAction(LastUndo());
       EXPECT_EQ(CountObjects(list_, false), 0) << c.name;
@@ -300,7 +301,7 @@ TEST_F(PageClickTest, CreatingObjects) {
     Script({{{70, 55}, {VK_CONTROL}}, {{90, 100}, {}}});
     EXPECT_EQ(CreateObjectByDragging(port_, proc, Point{50, 50}, 0), 1);
     const LRect g = At(0)->geometry;
-    EXPECT_EQ(g.bottom, proc == LineObjectProc ? 50 * kPx : 100 * kPx);
+    EXPECT_EQ(pwtest::Val(g.bottom), proc == LineObjectProc ? 50 * kPx : 100 * kPx);
   }
 }
 
@@ -332,8 +333,8 @@ TEST_F(PageClickTest, GridCorrectionOfMoves) {
   EXPECT_EQ(MoveObjectByDragging(port_, list_, arrow, PxPt(74, 74), nullptr, 1), 1);
   EXPECT_TRUE(RectIs(At(arrow)->bounds, Px(73, 83, 103, 113))) << "moved by the snapped step only";
   const LPoint offset = LastMoveOffset();
-  EXPECT_EQ(offset.v, 7 * kPx + 10 * kPx);
-  EXPECT_EQ(offset.h, 17 * kPx + 20 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.v), 7 * kPx + 10 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.h), 17 * kPx + 20 * kPx);
 }
 
 TEST_F(PageClickTest, ShiftCtrlDragsAPictureOfTheSelection) {

@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/registry/registry.h"
 #include "tests/objects/selection_fixture.h"
+#include "tests/support/packed.h"
 #include "toolbox/regions.h"
 
 namespace {
@@ -82,8 +83,8 @@ TEST_F(TrackersTest, LinesFromAPointAndAlongAnAxis) {
     Script(c.steps);
     LPoint end = PxPt(20, 50);
     EXPECT_EQ(TrackLineFromPoint(port_, PxPt(10, 10), &end, PxPt(20, 50), c.axisState), c.result) << c.name;
-    EXPECT_EQ(end.v, c.end.v) << c.name;
-    EXPECT_EQ(end.h, c.end.h) << c.name;
+    EXPECT_EQ(pwtest::Val(end.v), pwtest::Val(c.end.v)) << c.name;
+    EXPECT_EQ(pwtest::Val(end.h), pwtest::Val(c.end.h)) << c.name;
   }
   Script({{{80, 40}, {VK_CONTROL}}});
   LPoint end = PxPt(20, 50);
@@ -152,30 +153,30 @@ TEST_F(TrackersTest, OutlineDragsAnswerOffsetAndAreaAndLeaveTheWindowAsItWas) {
   LPoint offset{};
   LRect area{};
   EXPECT_EQ(TrackRegionOutline(port_, region, PxPt(50, 40), true, &offset, &area, 0), 1);
-  EXPECT_EQ(offset.v, 12 * kPx);
-  EXPECT_EQ(offset.h, 35 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.v), 12 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.h), 35 * kPx);
   EXPECT_TRUE(RectIs(area, Px(40, 30, 92, 125)));
   EXPECT_EQ(GetDragRegion(), nullptr) << "the drag region lives for the loop only";
   EXPECT_EQ(image_, before);
 
   Script({{{60, 50}, {VK_CONTROL}}, {{75, 62}, {}}});
   EXPECT_EQ(TrackRegionOutline(port_, region, PxPt(50, 40), true, &offset, &area, 0), 1);
-  EXPECT_EQ(offset.v, 0) << "Ctrl at the first movement locks it horizontal";
-  EXPECT_EQ(offset.h, 35 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.v), 0) << "Ctrl at the first movement locks it horizontal";
+  EXPECT_EQ(pwtest::Val(offset.h), 35 * kPx);
   pwml_DisposeRgn(region);
 
   Script({{{60, 50}, {}}, {{45, 20}, {}}});
   LRect r = Px(10, 10, 30, 40);
   EXPECT_EQ(TrackPictureOutline(port_, PxPt(50, 40), true, &offset, &r, nullptr), 1);
-  EXPECT_EQ(offset.v, -30 * kPx);
-  EXPECT_EQ(offset.h, 5 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.v), -30 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.h), 5 * kPx);
   EXPECT_TRUE(RectIs(r, Px(-20, 10, 30, 45)));
   EXPECT_EQ(image_, before);
 
   Script({{{40, 50}, {}}});
   EXPECT_EQ(TrackPictureOutline(port_, PxPt(50, 40), true, &offset, &r, nullptr), 0);
-  EXPECT_EQ(offset.v, 0);
-  EXPECT_EQ(offset.h, 0);
+  EXPECT_EQ(pwtest::Val(offset.v), 0);
+  EXPECT_EQ(pwtest::Val(offset.h), 0);
 }
 
 // An outline kind whose track step follows the mouse from where its geometry started.
@@ -223,7 +224,7 @@ TEST_F(TrackersTest, ShapeOutlineRedrawsOnlyWhenTheGeometryChanges) {
     EXPECT_EQ(gOutlineDraws, c.draws);
     const LPoint at = td.current;
     const POINT last = c.steps.back().at;
-    EXPECT_EQ(at.h, last.x * kPx) << "unsnapped";
+    EXPECT_EQ(pwtest::Val(at.h), last.x * kPx) << "unsnapped";
     EXPECT_EQ(GetCurrentTrackData(), nullptr);
   }
 }
@@ -275,7 +276,7 @@ TEST_F(TrackersTest, LeavingTheWindow) {
     EXPECT_EQ(TrackShape(port_, &td), answer ? 0 : 1) << answer;
     EXPECT_EQ(gHandlerCalls, answer ? 1 : 2) << answer;
     EXPECT_EQ(GetCurrentTrackData(), nullptr);
-    EXPECT_EQ(td.element.trackState, 0);
+    EXPECT_EQ(pwtest::Val(td.element.trackState), 0);
   }
 }
 
@@ -290,7 +291,7 @@ TEST_F(TrackersTest, CreateAndRescaleDefaults) {
   const int16_t answer = BaseObjectProc(kObjMsgCreate, port_, &td);
   ASSERT_EQ(answer, 2) << "1 + the new index";
   const ObjectRecord* r = At(1);
-  EXPECT_EQ(ObjectListHeaderOf(list_)->tail, 1);
+  EXPECT_EQ(pwtest::Val(ObjectListHeaderOf(list_)->tail), 1);
   EXPECT_TRUE(RectIs(r->bounds, Px(10, 20, 40, 90)));
   EXPECT_TRUE(RectIs(r->geometry, Px(40, 90, 10, 20)));
   EXPECT_TRUE(r->flags & kObjSelected);
