@@ -848,7 +848,9 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       break;
     }
     case UndoGroup::kNotKept:
-      // Left pending unoffered; the next prepare or the window's clearing frees it.
+      // Left pending unoffered; the next prepare or the window's clearing frees it. A port
+      // without a window record could not hold it.
+      if (GetPendingUndo(port) != record) DisposeToolTracking(record);
       return 0;
   }
   return OfferUndoRecord(port, record);
