@@ -354,6 +354,41 @@ TEST_F(PageClickTest, ShiftCtrlDragsAPictureOfTheSelection) {
   EXPECT_EQ(Snapshot(list_), before);
 }
 
+int16_t RefusingProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgBeginReshape) {
+    SetTrackRefused(true);
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+TEST_F(PageClickTest, ARefusedBeginChangesNothing) {
+  const int16_t r = Add(Px(10, 10, 40, 40), kKindRect, RefusingProc);
+  Select({r});
+  const Bytes before = Snapshot(list_);
+  Script({{{20, 20}, {}}, {{50, 50}, {}}});
+  EXPECT_EQ(MoveObjectByDragging(port_, list_, r, PxPt(20, 20), nullptr, 1), 0);
+  Script({{{40, 40}, {}}, {{50, 50}, {}}});
+  EXPECT_EQ(ReshapeObjectByDragging(port_, r, PxPt(40, 40)), 0);
+  EXPECT_EQ(DragPieSlice(port_, list_, r, PxPt(20, 20), nullptr, nullptr), 0);
+  EXPECT_EQ(Snapshot(list_), before);
+  EXPECT_TRUE(UndoActions().empty());
+  // DragSelection answers the offset of the selection bounds.
+  SetTrackRefused(false);
+  const int16_t m = Add(Px(60, 60, 90, 90));
+  Select({m});
+  Script({{{70, 70}, {}}, {{75, 82}, {}}});
+  LPoint offset{1, 1};
+  EXPECT_EQ(DragSelection(port_, list_, 70 * kPx, 70 * kPx, &offset, 0), 1);
+  EXPECT_EQ(pwtest::Val(offset.v), 12 * kPx);
+  EXPECT_EQ(pwtest::Val(offset.h), 5 * kPx);
+  EXPECT_TRUE(UndoActions().empty()) << "without the cross-window flag no move is recorded";
+  EXPECT_EQ(IsPassThroughTool(44), 1);
+  EXPECT_EQ(IsPassThroughTool(48), 0);
+  Record()->currentTool = -2;
+  EXPECT_EQ(ToolIsReserved(port_), -1);
+}
+
 // ---- two canvases ----
 
 GrafPtr gFirst = nullptr;
