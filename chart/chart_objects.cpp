@@ -19,6 +19,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/canvas_engine_seam.h"
+#include "objects/object_undo.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/hit_test.h"

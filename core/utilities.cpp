@@ -8,6 +8,7 @@
 
 #include "core/core_vars.h"
 #include "core/current_records.h"
+#include "objects/object_undo.h"
 #include "core/font_services.h"
 #include "core/number_conversion.h"
 #include "core/memory_reserves.h"
@@ -328,7 +329,10 @@ void ClearToolTracking(GrafPtr port) {
   WindowRecord* r = RecordOfPort(port);
   if (!r || !r->toolTracking) return;
   if (GetDebugChecks() && r->toolTracking < 0x10000) pwml_Debugger();
+  Handle dropped = pwbytes::FromSlot<char*>(r->toolTracking);
   r->toolTracking = 0;
+  // An undo record the window never took has no other owner.
+  ReleaseUntakenUndoRecord(dropped);
 }
 
 // --- Clip and rectangles ---

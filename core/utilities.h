@@ -86,7 +86,8 @@ void ResetPollingThrottles();
 // state 1, stored as the window's toolTracking; nil when memory fails. A record already there is
 // not disposed.
 Handle NewToolTracking(GrafPtr port, Size size);
-// Forgets the window's toolTracking handle without disposing it.
+// Forgets the window's toolTracking handle without disposing it, unless it is an undo record the
+// window never took (objects/object_undo.h), which has no other owner.
 void ClearToolTracking(GrafPtr port);
 
 // --- Clip and rectangles ---

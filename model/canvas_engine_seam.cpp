@@ -2,23 +2,11 @@
 
 #include "objects/object_list.h"
 
-namespace {
-ObjectUndoRecorder gUndoRecorder = nullptr;
-}
-
-Handle PrepareObjectUndo(GrafPtr port, int16_t code) {
-  return gUndoRecorder ? gUndoRecorder(port, code) : nullptr;
-}
-
-void SetObjectUndoRecorder(ObjectUndoRecorder recorder) { gUndoRecorder = recorder; }
-
 void ShowSelectionAttributes(GrafPtr) {}
-int16_t ClickInPage(GrafPtr, Point, uint16_t) { return 0; }
 void BringSelectionToFront(GrafPtr, int16_t) {}
 void MoveSelectionOneStep(GrafPtr, int16_t) {}
 void UngroupSelection(GrafPtr) {}
 void AlignSelectedObjects(GrafPtr, int16_t) {}
-int16_t CreateObjectByDragging(GrafPtr, ObjectProc, Point, int16_t) { return 0; }
 void PointEditorClick(GrafPtr, int16_t, Point) {}
 void SelectTextObjectAt(GrafPtr, Point) {}
 void OpenLayoutPlaceholder(GrafPtr, int16_t) {}

@@ -1,8 +1,8 @@
 #pragma once
 // What the canvas asks of the object engine, the chart engine and the core's Windows glue whose
-// own code comes later (trackers, undo, mouse editing, chart infos, after-read fixes).
-// Each is called by its name and does its least: nothing, or answers "not handled". A test
-// installs a recorder for the undo state.
+// own code comes later (mouse editing, chart infos, after-read fixes). Each is called by its name
+// and does its least: nothing, or answers "not handled". The undo records of object edits are
+// objects/object_undo.h.
 #include <cstdint>
 
 #include "objects/freehand.h"
@@ -10,16 +10,9 @@
 #include "objects/selection.h"
 #include "toolbox/pwml.h"
 
-// Records the undo state of an edit of the port's objects under an action code; nil (nothing
-// recorded) until the undo records exist.
-Handle PrepareObjectUndo(GrafPtr port, int16_t code);
-using ObjectUndoRecorder = Handle (*)(GrafPtr port, int16_t code);
-void SetObjectUndoRecorder(ObjectUndoRecorder recorder);  // nil removes it
-
-// Selection (DeselectAllObjects, UpdateSelectionInfo, SelectByRubberBand: objects/selection.h).
+// Selection (DeselectAllObjects, UpdateSelectionInfo, SelectByRubberBand: objects/selection.h;
+// ClickInPage: objects/page_click.h).
 void ShowSelectionAttributes(GrafPtr port);
-// 1 when it handled the click, else 0.
-int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers);
 
 // Editing the selection.
 void BringSelectionToFront(GrafPtr port, int16_t toFront);
@@ -27,8 +20,7 @@ void MoveSelectionOneStep(GrafPtr port, int16_t forward);
 void UngroupSelection(GrafPtr port);
 void AlignSelectedObjects(GrafPtr port, int16_t flags);
 
-// Drawing new objects with the mouse (TrackFreehand: objects/freehand.h).
-int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16_t flag);
+// Drawing new objects with the mouse: objects/mouse_editing.h; TrackFreehand: objects/freehand.h.
 // The point editors of polygons (mode 1) and Bezier curves (mode 2).
 void PointEditorClick(GrafPtr port, int16_t mode, Point click);
 

@@ -14,6 +14,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/canvas_engine_seam.h"
+#include "objects/object_undo.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -307,7 +308,7 @@ int32_t EditCommand(GrafPtr port, int16_t command) {
     case kCmdCut:
       PutSelectionOnClipboard(port);
       PrepareObjectUndo(port, kUndoCut);
-      DeleteObjects(port, GetPortObjectList(port), 1, 0);
+      SetPendingUndoCutResult(port, CutSelectionForUndo(port, GetPortObjectList(port)));
       SetDocDirty(1);
       break;
     case kCmdCopy:
@@ -327,7 +328,7 @@ int32_t EditCommand(GrafPtr port, int16_t command) {
       const SelectionRecord* s = SelectionOf(port);
       if (s && s->chartId != -1) ClearCurrentElement(port);
       PrepareObjectUndo(port, kUndoClear);
-      DeleteObjects(port, GetPortObjectList(port), 1, 0);
+      SetPendingUndoCutResult(port, CutSelectionForUndo(port, GetPortObjectList(port)));
       SetDocDirty(1);
       break;
     }

@@ -7,7 +7,7 @@
 #include "core/fill_handle.h"
 #include "core/status.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_seam.h"
+#include "objects/object_undo.h"
 #include "objects/curve_fit_seam.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -302,6 +302,53 @@ int16_t PrepareCreationDefault(TrackData* td) {
   return 1;
 }
 
+// A new record at the tail of the port's list from the tracked element, selected; 1 + its index.
+int16_t CreateFromTrackDefault(GrafPtr port, TrackData* td) {
+  Handle list = GetPortObjectList(port);
+  if (!td || !list) return 0;
+  const int16_t i = ObjectRecordAlloc(port, list);
+  if (i < 0) return 0;
+  ObjectRecord* r = ObjectRecordAt(list, i);
+  const ObjectRecord& e = td->element;
+  r->kind = e.kind;
+  r->proc = e.proc;
+  r->origin = e.origin;
+  r->data = e.data;
+  const LRect g = e.geometry;
+  LRect bounds = g;
+  NormalizeLRect(&bounds);
+  r->geometry = g;
+  r->bounds = bounds;
+  r->flags = (r->flags | kObjSelected) & ~kObjNotCreated;
+  LRect area = bounds;
+  GrowLRect(&area, kInvalMargin);
+  SendInvalidate(port, r, area);
+  return int16_t(i + 1);
+}
+
+// The object's geometry scaled by 72 / resolution through a begin and an end of a reshape.
+int16_t RescaleDefault(GrafPtr port, ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  if (!ReshapeTarget(b, &td)) return 0;
+  const int32_t resolution = b->click.v;
+  if (resolution <= 0) return 0;
+  ObjectRecord* r = ObjectRecordAt(b->list, b->index);
+  if (CallProcIfValid(r->proc, kObjMsgBeginReshape, port, b) == 0) BeginReshapeDefault(b);
+  const LRect from = td->element.geometry;
+  auto scale = [resolution](int32_t x) { return int32_t(int64_t(x) * 72 / resolution); };
+  const LRect to{scale(from.top), scale(from.left), scale(from.bottom), scale(from.right)};
+  td->previousRect = from;
+  td->trackedRect = to;
+  td->element.geometry = to;
+  r = ObjectRecordAt(b->list, b->index);
+  if (r && CallProcIfValid(r->proc, kObjMsgEndReshape, port, b) == 0) EndReshapeDefault(port, b);
+  // The element's copy of the data is this caller's.
+  Handle copy = FromSlot<char*>(td->element.data);
+  td->element.data = 0;
+  if (copy && td->dataAtStart) DisposeHandleChecked(copy);
+  return 1;
+}
+
 int16_t FindHit(GrafPtr port, ElementData* e) {
   ObjectRecord* r = e ? e->record : nullptr;
   if (!r) return 0;
@@ -466,6 +513,10 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
       return ResizeObjectToTrack(static_cast<ReshapeBlock*>(data));
     case kObjMsgRefitBounds:
       return RefitObjectBounds(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgCreate:
+      return CreateFromTrackDefault(port, static_cast<TrackData*>(data));
+    case kObjMsgRescale:
+      return RescaleDefault(port, static_cast<ReshapeBlock*>(data));
     case kObjMsgYesNo:
     default:
       return 0;
@@ -538,6 +589,14 @@ bool RegisterObjectKindProc(int16_t kind, ObjectProc proc) {
 }
 
 void ResetObjectKindProcs() { gProcsReady = false; }
+
+int16_t KindOfProc(ObjectProc proc) {
+  if (!proc) return -1;
+  EnsureProcs();
+  for (size_t i = 0; i < kKindCount; ++i)
+    if (gProcs[i] == proc) return kKinds[i].kind;
+  return -1;
+}
 
 int16_t GetObjectKindNameID(int16_t kind) {
   const int i = FindKind(kind);

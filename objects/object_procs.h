@@ -68,6 +68,8 @@ bool ProcFromCode(int16_t code, ObjectProc* out);
 // Installs (or with nil removes) the procedure of a kind of the table; false for other codes.
 bool RegisterObjectKindProc(int16_t kind, ObjectProc proc);
 void ResetObjectKindProcs();
+// The first kind whose procedure it is; -1 for none.
+int16_t KindOfProc(ObjectProc proc);
 int16_t GetObjectKindNameID(int16_t kind);
 
 void SetObjectDebugChecks(bool on);

@@ -12,6 +12,7 @@
 #include "core/window_records.h"
 #include "model/canvas.h"
 #include "model/canvas_engine_seam.h"
+#include "objects/object_undo.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
@@ -28,9 +29,8 @@ using pwbytes::ToSlot;
 using pwfake::WindowlessCanvas;
 
 inline std::vector<int16_t> gUndoCodes;
-inline Handle RecordUndo(GrafPtr, int16_t code) {
+inline void RecordUndo(GrafPtr, int16_t code) {
   gUndoCodes.push_back(code);
-  return nullptr;
 }
 
 inline std::vector<int16_t> gRotationCodes;
@@ -55,7 +55,7 @@ class CanvasFixture : public ::testing::Test {
     ResetCanvasState();
     gUndoCodes.clear();
     gRotationCodes.clear();
-    SetObjectUndoRecorder(RecordUndo);
+    SetUndoPrepareWatcher(RecordUndo);
     savedProcs_ = GetStandardWindowProcs();
     StandardWindowProcs procs = savedProcs_;
     procs.drawing = PageWindowProc;
@@ -63,7 +63,7 @@ class CanvasFixture : public ::testing::Test {
   }
   void TearDown() override {
     SetStandardWindowProcs(savedProcs_);
-    SetObjectUndoRecorder(nullptr);
+    SetUndoPrepareWatcher(nullptr);
     for (GrafPtr port : ports_) {
       // Both slots are cleared before the disposals, which may move the record.
       WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));

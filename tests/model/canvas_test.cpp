@@ -343,7 +343,9 @@ TEST_F(CanvasTest, ACreatingToolRemovesTheSelectionAndASelectingToolKeepsIt) {
   WindowlessCanvas canvas;
   const GrafPtr port = Attach(canvas);
   const int16_t i = AddSelected(port, LRect{0, 0, 256, 256});
-  canvas.HandleMouseDown(Point{5, 5}, 0, 0);
+  ObjectRecordAt(List(port), i)->geometry = LRect{0, 0, 256, 256};
+  // On the selected object: the selecting tool keeps the selection (off it, the click clears it).
+  canvas.HandleMouseDown(Point{0, 0}, 0, 0);
   EXPECT_TRUE(ObjectRecordAt(List(port), i)->flags & kObjSelected);
   EXPECT_EQ(Record(port)->currentTool, 0);
   EXPECT_EQ(GetLastActiveCanvas(), &canvas);

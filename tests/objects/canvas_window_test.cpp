@@ -11,6 +11,7 @@
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "model/canvas_engine_seam.h"
+#include "objects/object_undo.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
@@ -39,9 +40,8 @@ constexpr int32_t kPrefsGrid = 752;
 constexpr int32_t kPrefsPageCounts = 460;
 
 std::vector<int16_t> gUndo;
-Handle RecordUndo(GrafPtr, int16_t code) {
+void RecordUndo(GrafPtr, int16_t code) {
   gUndo.push_back(code);
-  return nullptr;
 }
 
 class CanvasWindowTest : public ::testing::Test {
@@ -57,10 +57,10 @@ class CanvasWindowTest : public ::testing::Test {
     ASSERT_NE(doc_, nullptr);
     savedDoc_ = SetCurrentDocRecord(doc_);
     gUndo.clear();
-    SetObjectUndoRecorder(RecordUndo);
+    SetUndoPrepareWatcher(RecordUndo);
   }
   void TearDown() override {
-    SetObjectUndoRecorder(nullptr);
+    SetUndoPrepareWatcher(nullptr);
     for (GrafPtr port : shown_) {
       WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
       if (!w) continue;
@@ -274,7 +274,7 @@ class ShownPageTest : public ::testing::Test {
     SetFirstDrawFlag(0);
     gUndo.clear();
     gToObjects = 0;
-    SetObjectUndoRecorder(RecordUndo);
+    SetUndoPrepareWatcher(RecordUndo);
     port_ = layer_.NewPort();
     port_->portRect = Rect{0, 0, 300, 400};
     WindowRecord* w = Record();
@@ -286,7 +286,7 @@ class ShownPageTest : public ::testing::Test {
     ASSERT_NE(NewSelectionRecord(port_, true), nullptr);
   }
   void TearDown() override {
-    SetObjectUndoRecorder(nullptr);
+    SetUndoPrepareWatcher(nullptr);
     SetPrivateScrap(kPrivateScrapNone, nullptr, nullptr);
     if (Handle list = FromSlot<char*>(Record()->objectList)) DisposeObjectList(nullptr, list, 1);
     if (Handle sel = FromSlot<char*>(Record()->selectionRecord)) pwml_DisposeHandle(sel);

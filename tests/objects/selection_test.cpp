@@ -8,6 +8,7 @@
 
 #include "core/pwmessages.h"
 #include "model/canvas_engine_seam.h"
+#include "objects/object_undo.h"
 #include "objects/freehand.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
@@ -246,9 +247,8 @@ TEST(Freehand, AnglesAndThinning) {
 }
 
 std::vector<int16_t> gUndo;
-Handle RecordUndo(GrafPtr, int16_t code) {
+void RecordUndo(GrafPtr, int16_t code) {
   gUndo.push_back(code);
-  return nullptr;
 }
 
 class FreehandDrag : public PageFixture {
@@ -256,14 +256,14 @@ class FreehandDrag : public PageFixture {
   void SetUp() override {
     PageFixture::SetUp();
     gUndo.clear();
-    SetObjectUndoRecorder(RecordUndo);
+    SetUndoPrepareWatcher(RecordUndo);
     pwinput::InstallSource(&input_);
     pwclock::InstallClock(&clock_);
   }
   void TearDown() override {
     pwclock::InstallClock(nullptr);
     pwinput::InstallSource(nullptr);
-    SetObjectUndoRecorder(nullptr);
+    SetUndoPrepareWatcher(nullptr);
     PageFixture::TearDown();
   }
   // The button held over the points (local pixels), then released at the last.

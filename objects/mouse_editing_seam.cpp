@@ -1,0 +1,86 @@
+#include "objects/mouse_editing_seam.h"
+
+#include "core/pwmessages.h"
+#include "objects/object_list.h"
+#include "objects/track_data.h"
+
+namespace {
+
+SelectionScrapProcs gScrap;
+WindowAtPointFinder gFinder = nullptr;
+PlaceholderPromptSetter gPromptSetter = nullptr;
+
+void MoveSelected(GrafPtr port, Handle list, int32_t dh, int32_t dv) {
+  if (!ObjectListHeaderOf(list) || (dh == 0 && dv == 0)) return;
+  TrackData td{};
+  td.current = LPoint{dv, dh};
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    if (!(loop.record()->flags & kObjSelected)) continue;
+    ReshapeBlock block{&td, list, loop.index, LPoint{0, 0}};
+    CallProcIfValid(loop.record()->proc, kObjMsgMove, port, &block);
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+}
+
+}  // namespace
+
+int16_t ChartElementClick(GrafPtr, Handle, LPoint, uint16_t) { return 0; }
+void SelectChartDataRegion(GrafPtr) {}
+int16_t GetCurrentChartId(GrafPtr) { return -1; }
+int16_t ReshapeChartObject(GrafPtr, Handle, int16_t, LPoint) { return 0; }
+void UpdateChartElementBounds(GrafPtr, Handle, int16_t) {}
+int16_t PreparePieDrag(GrafPtr, TrackData*, void*) { return 0; }
+void ApplyPieDrag(GrafPtr, TrackData*, void*, void*) {}
+
+void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv) { MoveSelected(port, list, dh, dv); }
+void MoveSelectionBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t) {
+  MoveSelected(port, list, dh, dv);
+}
+
+SelectionScrapProcs SetSelectionScrapProcs(const SelectionScrapProcs& procs) {
+  const SelectionScrapProcs before = gScrap;
+  gScrap = procs;
+  return before;
+}
+Handle BuildSelectionScrap(GrafPtr port, int16_t mode) { return gScrap.build ? gScrap.build(port, mode) : nullptr; }
+int16_t PasteScrapAtPoint(GrafPtr port, Handle scrap, LPoint at) {
+  return gScrap.paste && scrap ? gScrap.paste(port, scrap, at) : 0;
+}
+void DisposeSelectionScrap(Handle scrap) {
+  if (!scrap) return;
+  if (gScrap.dispose) gScrap.dispose(scrap);
+  else pwml_DisposeHandle(scrap);
+}
+bool IsLibraryWindowPort(GrafPtr) { return false; }
+int16_t TrackLibraryDrop(GrafPtr, int16_t) { return 0; }
+void AddScrapToLibrary(GrafPtr, Handle) {}
+
+void SetWindowAtPointFinder(WindowAtPointFinder finder) { gFinder = finder; }
+GrafPtr FindWindowAtPoint(Point global) { return gFinder ? gFinder(global) : nullptr; }
+
+Handle NewOffscreen(const Rect* rect) {
+  // A record the size of the rectangle's description, so the drag can run without pixels.
+  return rect ? pwml_NewHandleClear(sizeof(Rect)) : nullptr;
+}
+void DisposeOffscreen(Handle offscreen) {
+  if (offscreen) pwml_DisposeHandle(offscreen);
+}
+bool BeginOffscreenDrawing(Handle offscreen) { return offscreen != nullptr; }
+void EndOffscreenDrawing(Handle) {}
+
+bool HasOwnCreationLoop(ObjectProc) { return false; }
+int16_t RunOwnCreationLoop(GrafPtr, ObjectProc, Point) { return 0; }
+bool IsRichTextObjectProc(ObjectProc) { return false; }
+
+void SetPlaceholderPromptSetter(PlaceholderPromptSetter setter) { gPromptSetter = setter; }
+void ApplyPlaceholderPrompt(GrafPtr port, Handle list, int16_t index, const char16_t* prompt, bool bulleted) {
+  if (gPromptSetter) gPromptSetter(port, list, index, prompt, bulleted);
+}
+
+void ResetMouseEditingSeams() {
+  gScrap = SelectionScrapProcs{};
+  gFinder = nullptr;
+  gPromptSetter = nullptr;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// What the mouse editing of a page asks of neighbours whose own code comes later: the chart
+// element clicks and the chart engine's own reshaping and pie drags, moving the selection, the
+// selection scrap and pasting it at a point, the library window's drop, the window under the
+// pointer, offscreen pictures, the creation loops of the polygon and Bezier kinds, and the text
+// services of layout placeholders. Each is called by its name and does its least; the few that
+// are procedures are installed by their owners (or a test).
+#include <cstdint>
+
+#include "model/page_coords.h"
+#include "objects/object_procs.h"
+#include "toolbox/pwml.h"
+
+struct TrackData;
+
+// ---- charts ----
+// The click on an element of the current chart; 0 not taken.
+int16_t ChartElementClick(GrafPtr port, Handle list, LPoint p, uint16_t modifiers);
+// Selects the data of the current chart in its data sheet.
+void SelectChartDataRegion(GrafPtr port);
+// The current chart of the port, -1 for none.
+int16_t GetCurrentChartId(GrafPtr port);
+// The reshape of a chart object by its own handles; 0 when the click was consumed.
+int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click);
+// Brings the stored bounds of a chart element object up to date after a move.
+void UpdateChartElementBounds(GrafPtr port, Handle list, int16_t index);
+// The pie-slice drag of the chart engine: preparing the pie state (0 gives up), the step after
+// every movement and applying the new slice position.
+int16_t PreparePieDrag(GrafPtr port, TrackData* td, void* request);
+void ApplyPieDrag(GrafPtr port, TrackData* td, void* request, void* result);
+
+// ---- moving the selection ----
+// Both move every selected object by the offset (until they exist: the move message to each).
+void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv);
+void MoveSelectionBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t selectedOnly);
+
+// ---- the selection scrap, pasting and the library ----
+struct SelectionScrapProcs {
+  // The gathered selection of the port (mode 13 for a plain drawing window, else 12); nil none.
+  Handle (*build)(GrafPtr port, int16_t mode) = nullptr;
+  // Pastes the gathered objects into the port with their top-left at the point; 1 when pasted.
+  int16_t (*paste)(GrafPtr port, Handle scrap, LPoint at) = nullptr;
+  void (*dispose)(Handle scrap) = nullptr;
+};
+SelectionScrapProcs SetSelectionScrapProcs(const SelectionScrapProcs& procs);  // the ones replaced
+Handle BuildSelectionScrap(GrafPtr port, int16_t mode);
+int16_t PasteScrapAtPoint(GrafPtr port, Handle scrap, LPoint at);
+void DisposeSelectionScrap(Handle scrap);
+// The library window's drop tracking: whether the port is the library window, its drop
+// (non-zero when the user dropped) and adding the gathered selection as a new item.
+bool IsLibraryWindowPort(GrafPtr port);
+int16_t TrackLibraryDrop(GrafPtr library, int16_t count);
+void AddScrapToLibrary(GrafPtr library, Handle scrap);
+
+// ---- windows under the pointer ----
+// The drawing port whose window is under the global point; nil for none. The platform layer
+// installs its lookup.
+using WindowAtPointFinder = GrafPtr (*)(Point global);
+void SetWindowAtPointFinder(WindowAtPointFinder finder);
+GrafPtr FindWindowAtPoint(Point global);
+
+// ---- offscreen pictures ----
+// An offscreen picture of the pixel rectangle; nil when it cannot be made.
+Handle NewOffscreen(const Rect* rect);
+void DisposeOffscreen(Handle offscreen);
+// Drawing goes into the offscreen between the two.
+bool BeginOffscreenDrawing(Handle offscreen);
+void EndOffscreenDrawing(Handle offscreen);
+
+// ---- kinds ----
+// The polygon and Bezier procedures draw new objects with their own loops.
+bool HasOwnCreationLoop(ObjectProc proc);
+int16_t RunOwnCreationLoop(GrafPtr port, ObjectProc proc, Point click);
+bool IsRichTextObjectProc(ObjectProc proc);
+
+// ---- layout placeholders ----
+// Gives the object's stored text the prompt (with the bulleted paragraph preset when asked),
+// flattened into a new data handle. The text layer installs it.
+using PlaceholderPromptSetter = void (*)(GrafPtr port, Handle list, int16_t index, const char16_t* prompt,
+                                         bool bulleted);
+void SetPlaceholderPromptSetter(PlaceholderPromptSetter setter);
+void ApplyPlaceholderPrompt(GrafPtr port, Handle list, int16_t index, const char16_t* prompt, bool bulleted);
+
+void ResetMouseEditingSeams();

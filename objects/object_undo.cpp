@@ -1,0 +1,1006 @@
+#include "objects/object_undo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/bridges.h"
+#include "core/dirty_units.h"
+#include "core/memory_reserves.h"
+#include "core/object_services_seam.h"
+#include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "model/canvas_engine_seam.h"
+#include "model/window_record.h"
+#include "objects/canvas_window_seam.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
+#include "objects/text_object.h"
+#include "objects/track_data.h"
+#include "objects/undo_actions.h"
+#include "objects/undo_services.h"
+#include "platform/bytes.h"
+#include "platform/messages/window.h"
+#include "platform/registry/registry.h"
+
+using namespace pwbytes;
+
+namespace {
+
+constexpr int32_t kInvalMargin = 6144;  // 24 points
+constexpr uint32_t kReshapeEditing = 0x10000;
+
+UndoPrepareWatcher gWatcher = nullptr;
+
+// One row per record slot of the saved link table.
+#pragma pack(push, 1)
+struct LinkRow {
+  int16_t next;
+  int16_t second;  // previous index (order) or rotation angle (rotation)
+  uint32_t flags;
+};
+#pragma pack(pop)
+static_assert(sizeof(LinkRow) == 8);
+
+WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
+
+UndoRecord Header(Handle record) {
+  UndoRecord h{};
+  if (record && *record) std::memcpy(&h, *record, sizeof h);
+  return h;
+}
+void PutHeader(Handle record, const UndoRecord& h) {
+  if (record && *record) std::memcpy(*record, &h, sizeof h);
+}
+UndoEntry EntryAt(Handle record, int32_t i) {
+  UndoEntry e{};
+  std::memcpy(&e, *record + sizeof(UndoRecord) + size_t(i) * sizeof(UndoEntry), sizeof e);
+  return e;
+}
+void PutEntry(Handle record, int32_t i, const UndoEntry& e) {
+  std::memcpy(*record + sizeof(UndoRecord) + size_t(i) * sizeof(UndoEntry), &e, sizeof e);
+}
+// The entries the handle really holds: a count larger than its size is not trusted.
+int32_t EntryCount(Handle record) {
+  if (!record || !*record) return 0;
+  const Size size = pwml_GetHandleSize(record);
+  if (size < Size(sizeof(UndoRecord))) return 0;
+  const int32_t fits = int32_t((size - Size(sizeof(UndoRecord))) / Size(sizeof(UndoEntry)));
+  const int32_t count = Header(record).entryCount;
+  return std::clamp(count, 0, fits);
+}
+
+GrafPtr PortOf(Handle record) { return FromSlot<GrafPort>(Header(record).port); }
+
+bool IsUndoRecord(Handle record) {
+  return record && IsValidHandle(record) && *record && pwml_GetHandleSize(record) >= Size(sizeof(UndoRecord)) &&
+         Header(record).undoRoutine == pwregistry::ProcedureIdOf(&UndoObjectAction);
+}
+
+int16_t AbsAction(int16_t action) { return action < 0 ? int16_t(-int32_t(action)) : action; }
+
+bool IsAttributeAction(int16_t a) {
+  return a == 7 || a == 8 || a == 17 || a == 21 || a == 23 || a == 28 || a == 33;
+}
+bool IsPositionAction(int16_t a) { return a == 9 || a == 10 || (a >= 38 && a <= 44) || a == 61; }
+bool IsChartKind(uint16_t kind) { return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples; }
+
+bool IsTextLike(const ObjectRecord* r) {
+  if (!r || r->kind >= 200) return false;
+  return ObjectProcById(r->proc) == TextElementProc || (r->kind >= 100 && r->kind <= 105);
+}
+
+// The slot the next new record of the list takes: the free-list head, or for a full list the
+// first slot its growth adds (slot 0 of an empty one).
+int16_t NextNewSlot(Handle list) {
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h) return -1;
+  return h->freeHead >= 0 ? h->freeHead : h->capacity;
+}
+
+void RememberListEnds(Handle record, Handle list) {
+  const ObjectListHeader* lh = ObjectListHeaderOf(list);
+  if (!lh) return;
+  UndoRecord h = Header(record);
+  h.savedHead = lh->head;
+  h.savedTail = lh->tail;
+  h.savedFree = NextNewSlot(list);
+  PutHeader(record, h);
+}
+
+bool InUse(const ObjectRecord* r) { return r && r->kind != kKindFreeSlot; }
+
+// The chain in drawing order, bounded so that a damaged chain cannot loop.
+std::vector<int16_t> ChainOf(Handle list) {
+  std::vector<int16_t> out;
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h) return out;
+  int16_t i = h->head;
+  for (int32_t steps = 0; i >= 0 && steps < h->capacity; ++steps) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r)) break;
+    out.push_back(i);
+    i = r->next;
+  }
+  return out;
+}
+
+void Repaint(GrafPtr port, LRect area) {
+  NormalizeLRect(&area);
+  InsetLRect(&area, -kInvalMargin, -kInvalMargin);
+  InvalLRect(port, &area);
+}
+
+void SetSelected(Handle list, int16_t index, bool on) {
+  if (ObjectRecord* r = ObjectRecordAt(list, index); InUse(r)) {
+    if (on) r->flags |= kObjSelected;
+    else r->flags &= ~kObjDeselectMask;
+  }
+}
+
+// Selects the records from `start` along their next links.
+void SelectChainFrom(Handle list, int16_t start) {
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h) return;
+  int16_t i = start;
+  for (int32_t steps = 0; i >= 0 && steps < h->capacity; ++steps) {
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r)) break;
+    r->flags |= kObjSelected;
+    i = r->next;
+  }
+}
+
+void ReplaceSavedHandle(Handle record, Handle replacement) {
+  UndoRecord h = Header(record);
+  Handle old = FromSlot<char*>(h.savedHandle);
+  h.savedHandle = ToSlot(replacement);
+  PutHeader(record, h);
+  if (old && old != replacement) DisposeHandleChecked(old);
+}
+
+// ---- dispose routines: each also frees savedHandle, which the tracking record's disposal
+// frees only for a record without a routine ----
+
+void FreeSavedHandle(Handle record) { ReplaceSavedHandle(record, nullptr); }
+
+void DisposeSavedListRoutine(Handle record) {
+  DisposeSavedList(record);
+  FreeSavedHandle(record);
+}
+void DisposeEntriesRoutine(Handle record) {
+  DisposeUndoEntries(record);
+  FreeSavedHandle(record);
+}
+void DisposeListAndEntriesRoutine(Handle record) {
+  DisposeSavedList(record);
+  DisposeUndoEntries(record);
+  FreeSavedHandle(record);
+}
+
+uint32_t RoutineId(void (*routine)(Handle)) { return pwregistry::ProcedureIdOf(routine); }
+
+// The angle a rotation undo keeps: the rotation code above 100.
+int16_t AngleOf(const ObjectRecord* r) { return r->rotation > 100 ? int16_t(r->rotation - 100) : 0; }
+
+void SaveLinkTable(Handle record, Handle list, bool order) {
+  const ObjectListHeader* lh = ObjectListHeaderOf(list);
+  if (!lh) return;
+  UndoRecord h = Header(record);
+  h.savedHead = lh->head;
+  h.savedTail = lh->tail;
+  h.savedFree = lh->freeHead;
+  PutHeader(record, h);
+  const int16_t slotCount = lh->capacity;
+  const int16_t capacity = std::max<int16_t>(slotCount, 0);
+  Handle table = pwml_NewHandleClear(Size(capacity) * Size(sizeof(LinkRow)));
+  if (!table) return;
+  for (int16_t i = 0; i < capacity; ++i) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    LinkRow row{r->next, order ? r->prev : AngleOf(r), r->flags};
+    std::memcpy(*table + size_t(i) * sizeof row, &row, sizeof row);
+  }
+  ReplaceSavedHandle(record, table);
+}
+
+// ---- messages to objects ----
+
+int16_t SendToRecord(GrafPtr port, Handle list, int16_t index, int16_t message, void* data) {
+  const ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!InUse(r)) return 0;
+  return CallProcIfValid(r->proc, message, port, data);
+}
+
+void MoveObjectByOffset(GrafPtr port, Handle list, int16_t index, int32_t dh, int32_t dv) {
+  if (dh == 0 && dv == 0) return;
+  TrackData td;
+  std::memset(&td, 0, sizeof td);
+  td.anchor = LPoint{0, 0};
+  td.current = LPoint{dv, dh};
+  ReshapeBlock block{&td, list, index, LPoint{0, 0}};
+  const SInt8 state = pwml_HGetState(list);
+  pwml_HLock(list);
+  SendToRecord(port, list, index, kObjMsgMove, &block);
+  pwml_HSetState(list, state);
+}
+
+void SendRotate(GrafPtr port, Handle list, int16_t index, uint16_t code, LRect ref) {
+  const SInt8 state = pwml_HGetState(list);
+  pwml_HLock(list);
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  if (InUse(r)) {
+    ElementData e{};
+    e.port = port;
+    e.list = list;
+    e.record = r;
+    e.index = index;
+    e.proc = ObjectProcById(r->proc);
+    e.word = int16_t(code);
+    e.words[3] = ref.top;
+    e.words[4] = ref.left;
+    e.words[5] = ref.bottom;
+    e.words[6] = ref.right;
+    CallProcIfValid(e.proc, kObjMsgRotate, port, &e);
+  }
+  pwml_HSetState(list, state);
+}
+
+// ---- saving ----
+
+struct Saved {
+  Handle list;
+  int16_t index;
+};
+
+void Gather(Handle list, bool attributes, bool all, std::vector<Saved>* out, int depth) {
+  if (depth > 16) return;
+  for (int16_t i : ChainOf(list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!all && !(r->flags & kObjSelected)) continue;
+    out->push_back({list, i});
+    const uint16_t kind = r->kind;
+    const uint32_t flags = r->flags;
+    Handle sub = (flags & kObjHasSubList) ? FromSlot<char*>(r->data) : nullptr;
+    Handle attached = (flags & kObjAttachedList) ? FromSlot<char*>(r->link) : nullptr;
+    if (sub && kind != kKindGroup && (kind == kKindChartMultiples || !IsChartObjectKind(int16_t(kind))))
+      Gather(sub, attributes, kind == kKindChartMultiples, out, depth + 1);
+    if (attributes && attached) Gather(attached, attributes, true, out, depth + 1);
+  }
+}
+
+// ---- the offer ----
+
+int16_t OfferUndoRecord(GrafPtr port, Handle record) {
+  const HWND window = GetPortNativeWindow(port);
+  LRESULT answer = 0;
+  if (window)
+    answer = pwmessages::SendMessage(window, PWM_WINDOWCOMMAND2, reinterpret_cast<WPARAM>(port),
+                                     reinterpret_cast<LPARAM>(record));
+  if (answer) {
+    UndoRecord h = Header(record);
+    h.taken = 1;
+    PutHeader(record, h);
+    return 1;
+  }
+  // Not taken: nobody else will free it, and it is no object list to hand on as one.
+  if (WindowRecord* w = WindowOf(port); w && w->toolTracking == ToSlot(record)) w->toolTracking = 0;
+  DisposeToolTracking(record);
+  return 0;
+}
+
+// ---- undo and redo by group ----
+
+void RestoreSavedObjects(GrafPtr port, Handle record) {
+  Handle list = GetPortObjectList(port);
+  if (!ObjectListHeaderOf(list)) return;
+  RememberListEnds(record, list);
+  Handle saved = FromSlot<char*>(Header(record).savedList);
+  if (!ObjectListHeaderOf(saved) || MemoryIsLow()) return;
+  const std::vector<int16_t> chain = ChainOf(saved);
+  const ObjectListHeader* lh = ObjectListHeaderOf(list);
+  const int32_t freeSlots = int32_t(lh->capacity) - lh->count;
+  if (int32_t(chain.size()) > freeSlots &&
+      int32_t(lh->capacity) + int32_t(chain.size()) > kObjectListMaxCapacity)
+    return;
+  DeselectAllObjects(port, list);
+  const bool layout = IsLayoutWindowPort(port);
+  for (int16_t i : chain) {
+    const ObjectRecord* s = ObjectRecordAt(saved, i);
+    if (s->kind >= kKindCommonFirst && !layout) continue;
+    const int16_t n = CopyObjectRecord(port, saved, i, list, 0);
+    if (n < 0) break;
+    ObjectRecord* r = ObjectRecordAt(list, n);
+    r->flags |= kObjSelected;
+    const bool chart = IsChartKind(r->kind);
+    Repaint(port, r->bounds);
+    if (chart) SetCurrentElement(port, n);
+  }
+}
+
+void DeleteRestoredObjects(GrafPtr port, Handle record) {
+  Handle list = GetPortObjectList(port);
+  for (int16_t i : ChainOf(list)) Repaint(port, ObjectRecordAt(list, i)->bounds);
+  ClearSelectionFlags(port, list);
+  SelectChainFrom(list, Header(record).savedFree);
+  DeleteSelectedObjects(port, list);
+}
+
+void UndoAddition(GrafPtr port, Handle record) {
+  Handle list = GetPortObjectList(port);
+  if (!ObjectListHeaderOf(list)) return;
+  LRect sel{};
+  if (GetSelectionBounds(port, list, &sel, 1, nullptr) >= 0) Repaint(port, sel);
+  DeselectAllObjects(port, list);
+  int16_t start = Header(record).savedFree;
+  if (start < 0 && ObjectListHeaderOf(list)->head >= 0) start = 0;
+  SelectChainFrom(list, start);
+  if (Header(record).savedList) {
+    DeleteSelectedObjects(port, list);
+    return;
+  }
+  // The cut keeps the objects for the redo in this record.
+  WindowRecord* w = WindowOf(port);
+  const uint32_t before = w ? w->toolTracking : 0;
+  if (w) w->toolTracking = ToSlot(record);
+  CutSelectionForUndo(port, list);
+  if ((w = WindowOf(port)) != nullptr) w->toolTracking = before;
+}
+
+void SwapAttributes(GrafPtr port, Handle record) {
+  const int32_t n = EntryCount(record);
+  for (int32_t k = 0; k < n; ++k) {
+    UndoEntry e = EntryAt(record, k);
+    Handle list = FromSlot<char*>(e.list);
+    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlattened);
+    ObjectRecord* r = ObjectRecordAt(list, index);
+    if (!InUse(r)) continue;
+    r->flags |= kObjSelected;
+    uint8_t block[32];
+    std::memcpy(block, r->attributes, 32);
+    std::memcpy(r->attributes, e.savedBlock, 32);
+    std::memcpy(e.savedBlock, block, 32);
+    const uint16_t kind = r->kind;
+    const int16_t chartId = r->chartId;
+    Handle savedData = FromSlot<char*>(e.savedData);
+    if (IsChartKind(kind)) {
+      if (savedData) e.savedData = ToSlot(ExchangeChartSettingsStore(port, chartId, savedData));
+      PutEntry(record, k, e);
+      if (kind == kKindChartMultiples) {
+        RegenerateChart(port, index);
+      } else {
+        RegenerateChartNow(port, chartId);
+      }
+    } else if (savedData && IsTextLike(r)) {
+      Handle current = FromSlot<char*>(r->data);
+      if (uint16_t(e.index) & kUndoEntryFlattened) {
+        Handle restored = UnflattenObjectText(port, savedData);
+        Handle flat = current ? FlattenObjectText(current) : nullptr;
+        if (restored && (flat || !current)) {
+          if ((r = ObjectRecordAt(list, index)) != nullptr) r->data = ToSlot(restored);
+          DisposeObjectText(current);
+          DisposeHandleChecked(savedData);
+          e.savedData = ToSlot(flat);
+        } else {
+          DisposeObjectText(restored);
+          DisposeHandleChecked(flat);
+        }
+      } else {
+        r->data = ToSlot(savedData);
+        e.savedData = ToSlot(current);
+      }
+      PutEntry(record, k, e);
+    } else {
+      PutEntry(record, k, e);
+    }
+    if ((r = ObjectRecordAt(list, index)) != nullptr) Repaint(port, r->bounds);
+  }
+}
+
+void SelectOnlyEntries(GrafPtr port, Handle record) {
+  DeselectAllObjects(port, GetPortObjectList(port));
+  const int32_t n = EntryCount(record);
+  for (int32_t k = 0; k < n; ++k) {
+    const UndoEntry e = EntryAt(record, k);
+    SetSelected(FromSlot<char*>(e.list), int16_t(uint16_t(e.index) & ~kUndoEntryFlattened), true);
+  }
+}
+
+void SwapPositions(GrafPtr port, Handle record) {
+  SelectOnlyEntries(port, record);
+  const int32_t n = EntryCount(record);
+  for (int32_t k = 0; k < n; ++k) {
+    UndoEntry e = EntryAt(record, k);
+    Handle list = FromSlot<char*>(e.list);
+    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlattened);
+    ObjectRecord* r = ObjectRecordAt(list, index);
+    if (!InUse(r)) continue;
+    LRect saved;
+    std::memcpy(&saved, e.savedBlock, sizeof saved);
+    const LRect current = r->bounds;
+    if (r->kind == kKindChartMultiples) {
+      r->bounds = saved;
+    } else {
+      MoveObjectByOffset(port, list, index, saved.left - current.left, saved.top - current.top);
+    }
+    std::memcpy(e.savedBlock, &current, sizeof current);
+    PutEntry(record, k, e);
+    Repaint(port, current);
+    if ((r = ObjectRecordAt(list, index)) != nullptr) Repaint(port, r->bounds);
+  }
+}
+
+void SwapSize(GrafPtr port, Handle record) {
+  SelectOnlyEntries(port, record);
+  Handle list = GetPortObjectList(port);
+  LRect current{};
+  if (GetSelectionBounds(port, list, &current, 1, nullptr) < 0) return;
+  TrackData td;
+  std::memset(&td, 0, sizeof td);
+  td.previousRect = current;
+  td.trackedRect = Header(record).savedRect;
+  for (int16_t i : ChainOf(list)) {
+    if (!(ObjectRecordAt(list, i)->flags & kObjSelected)) continue;
+    ReshapeBlock block{&td, list, i, LPoint{0, 0}};
+    const SInt8 state = pwml_HGetState(list);
+    pwml_HLock(list);
+    SendToRecord(port, list, i, kObjMsgResize, &block);
+    pwml_HSetState(list, state);
+  }
+  Repaint(port, current);
+  Repaint(port, Header(record).savedRect);
+  UndoRecord h = Header(record);
+  h.savedRect = current;
+  PutHeader(record, h);
+}
+
+void SwapReshape(GrafPtr port, Handle record) {
+  const int32_t n = EntryCount(record);
+  for (int32_t k = 0; k < n; ++k) {
+    UndoEntry e = EntryAt(record, k);
+    Handle list = FromSlot<char*>(e.list);
+    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlattened);
+    ObjectRecord* r = ObjectRecordAt(list, index);
+    if (!InUse(r)) continue;
+    r->flags = (r->flags | kObjSelected) & ~kReshapeEditing;
+    const LRect oldBounds = r->bounds;
+    LRect geometry;
+    std::memcpy(&geometry, e.savedBlock, sizeof geometry);
+    const LRect current = r->geometry;
+    std::memcpy(e.savedBlock, &current, sizeof current);
+    uint8_t word[2];
+    std::memcpy(word, r->attributes + 16, 2);
+    std::memcpy(r->attributes + 16, e.savedBlock + 16, 2);
+    std::memcpy(e.savedBlock + 16, word, 2);
+    r->geometry = geometry;
+    if (!(r->flags & kObjHasSubList)) {
+      const uint32_t data = r->data;
+      r->data = e.savedData;
+      e.savedData = data;
+    }
+    // The kinds whose bounds follow their points or arc parameters recompute them when drawn
+    // again; the bounds here are those of the restored geometry.
+    LRect bounds = geometry;
+    NormalizeLRect(&bounds);
+    r->bounds = bounds;
+    PutEntry(record, k, e);
+    Repaint(port, oldBounds);
+    Repaint(port, bounds);
+  }
+  ClearSelectionFlags(port, GetPortObjectList(port));
+}
+
+void SwapRotation(GrafPtr port, Handle record, bool undo) {
+  Handle list = GetPortObjectList(port);
+  const ObjectListHeader* lh = ObjectListHeaderOf(list);
+  Handle table = FromSlot<char*>(Header(record).savedHandle);
+  if (!lh || !table) return;
+  const int16_t action = AbsAction(Header(record).action);
+  const int32_t rows = int32_t(pwml_GetHandleSize(table) / Size(sizeof(LinkRow)));
+  const int32_t n = std::min<int32_t>(rows, int32_t(lh->capacity));
+  std::vector<std::pair<int16_t, int16_t>> angles;  // index, angle to turn to
+  for (int16_t i = 0; i < n; ++i) {
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r)) continue;
+    LinkRow row;
+    std::memcpy(&row, *table + size_t(i) * sizeof row, sizeof row);
+    r->flags = (r->flags & ~kObjSelected) | (row.flags & kObjSelected);
+    if (action == 33 && (r->flags & kObjSelected)) {
+      angles.push_back({i, row.second});
+      row.second = AngleOf(r);
+      std::memcpy(*table + size_t(i) * sizeof row, &row, sizeof row);
+    }
+  }
+  if (action == 33) {
+    for (const auto& [i, angle] : angles) {
+      const ObjectRecord* r = ObjectRecordAt(list, i);
+      SendRotate(port, list, i, uint16_t(angle + 100), r->geometry);
+    }
+    return;
+  }
+  uint16_t code = 0;
+  switch (action) {
+    case 29: code = 2; break;
+    case 30: code = 3; break;
+    case 31: code = undo ? 1 : 0; break;
+    default: code = undo ? 0 : 1; break;
+  }
+  LRect ref{};
+  if (GetSelectionBounds(port, list, &ref, 1, nullptr) < 0) return;
+  for (int16_t i : ChainOf(list))
+    if (ObjectRecordAt(list, i)->flags & kObjSelected) SendRotate(port, list, i, code, ref);
+}
+
+void SwapOrder(GrafPtr port, Handle record) {
+  Handle list = GetPortObjectList(port);
+  Handle table = FromSlot<char*>(Header(record).savedHandle);
+  ObjectListHeader* lh = ObjectListHeaderOf(list);
+  if (!lh || !table) return;
+  const int32_t rows = int32_t(pwml_GetHandleSize(table) / Size(sizeof(LinkRow)));
+  const int32_t n = std::min<int32_t>(rows, int32_t(lh->capacity));
+  for (int16_t i = 0; i < n; ++i) {
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    LinkRow row;
+    std::memcpy(&row, *table + size_t(i) * sizeof row, sizeof row);
+    const LinkRow current{r->next, r->prev, r->flags};
+    r->next = row.next;
+    r->prev = row.second;
+    r->flags = row.flags;
+    std::memcpy(*table + size_t(i) * sizeof row, &current, sizeof current);
+    if (InUse(r)) Repaint(port, r->bounds);
+  }
+  lh = ObjectListHeaderOf(list);
+  UndoRecord h = Header(record);
+  // Packed fields: exchanged through copies.
+  const int16_t head = lh->head, tail = lh->tail, freeHead = lh->freeHead;
+  lh->head = h.savedHead;
+  lh->tail = h.savedTail;
+  lh->freeHead = h.savedFree;
+  h.savedHead = head;
+  h.savedTail = tail;
+  h.savedFree = freeHead;
+  PutHeader(record, h);
+}
+
+void SwapChartSettings(GrafPtr port, Handle record) {
+  UndoRecord h = Header(record);
+  if (h.savedHead >= 0) SetCurrentElement(port, h.savedHead);
+  Handle sel = GetPortSelectionRecord(port);
+  if (!sel || !*sel) return;
+  const int16_t chartId = reinterpret_cast<const SelectionRecord*>(*sel)->chartId;
+  Handle saved = FromSlot<char*>(h.savedHandle);
+  if (saved) h.savedHandle = ToSlot(ExchangeChartSettingsStore(port, chartId, saved));
+  LRect frame{};
+  if (GetChartFrame(port, chartId, &frame)) {
+    SetChartFrame(port, chartId, &h.savedRect);
+    h.savedRect = frame;
+  }
+  PutHeader(record, h);
+  RegenerateChartNow(port, chartId);
+}
+
+void SwapChartFrame(GrafPtr port, Handle record) {
+  UndoRecord h = Header(record);
+  Handle sel = GetPortSelectionRecord(port);
+  if (!sel || !*sel) return;
+  const int16_t chartId = reinterpret_cast<const SelectionRecord*>(*sel)->chartId;
+  LRect frame{};
+  if (!GetChartFrame(port, chartId, &frame)) return;
+  SetChartFrame(port, chartId, &h.savedRect);
+  h.savedRect = frame;
+  PutHeader(record, h);
+  RefreshChartLayout(port);
+}
+
+void SwapChartData(GrafPtr port, Handle record) {
+  UndoRecord h = Header(record);
+  Handle saved = FromSlot<char*>(h.savedHandle);
+  if (!saved) return;
+  h.savedHandle = ToSlot(ExchangeCanvasChartData(port, saved));
+  PutHeader(record, h);
+  Handle sel = GetPortSelectionRecord(port);
+  if (sel && *sel) RegenerateChartNow(port, reinterpret_cast<const SelectionRecord*>(*sel)->chartId);
+}
+
+void SwapBackground(GrafPtr port, Handle record) {
+  Handle sel = GetPortSelectionRecord(port);
+  if (EntryCount(record) < 1 || !sel || !*sel) return;
+  UndoEntry e = EntryAt(record, 0);
+  SelectionRecord* s = reinterpret_cast<SelectionRecord*>(*sel);
+  uint32_t values[2] = {s->layoutList, s->backgroundList};
+  uint32_t saved[2];
+  std::memcpy(saved, e.savedBlock, sizeof saved);
+  s->layoutList = saved[0];
+  s->backgroundList = saved[1];
+  std::memcpy(e.savedBlock, values, sizeof values);
+  PutEntry(record, 0, e);
+  Rect r = port->portRect;
+  r.top += 1;
+  r.left += 1;
+  r.bottom -= 5;
+  r.right -= 5;
+  InvalCanvasRect(port, &r);
+  SetDocDirty(1);
+}
+
+void SwapCanvasSize(GrafPtr port, Handle record) {
+  WindowRecord* w = WindowOf(port);
+  if (!w) return;
+  UndoRecord h = Header(record);
+  const int16_t across = w->pagesAcross, down = w->pagesDown;
+  const int16_t savedAcross = int16_t(h.savedRect.bottom), savedDown = int16_t(h.savedRect.right);
+  h.savedRect.bottom = across;
+  h.savedRect.right = down;
+  PutHeader(record, h);
+  SetDocumentPages(port, savedAcross, savedDown, true);
+}
+
+void Regroup(GrafPtr port, Handle record, bool group) {
+  if (group) GroupSelectedObjects(port);
+  else UngroupSelectedObjects(port);
+  SaveObjectsForUndo(port, record, AbsAction(Header(record).action));
+}
+
+int16_t RunUndoStep(Handle record, bool undo) {
+  if (!record || !*record) return 1;
+  GrafPtr port = PortOf(record);
+  if (!port) return 0;
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(port);
+  const int16_t action = AbsAction(Header(record).action);
+  int16_t result = 1;
+  switch (UndoGroupOfAction(action)) {
+    case UndoGroup::kRemoval:
+      if (undo) RestoreSavedObjects(port, record);
+      else DeleteRestoredObjects(port, record);
+      break;
+    case UndoGroup::kAddition:
+      if (undo) UndoAddition(port, record);
+      else RestoreSavedObjects(port, record);
+      break;
+    case UndoGroup::kAttributes:
+      SwapAttributes(port, record);
+      break;
+    case UndoGroup::kPositions:
+      SwapPositions(port, record);
+      break;
+    case UndoGroup::kResize:
+      SwapSize(port, record);
+      break;
+    case UndoGroup::kReshape:
+      SwapReshape(port, record);
+      break;
+    case UndoGroup::kTableAddition:
+      if (undo) UndoAddition(port, record);
+      SwapPositions(port, record);
+      break;
+    case UndoGroup::kRotation:
+    case UndoGroup::kRotationAngle:
+      SwapRotation(port, record, undo);
+      break;
+    case UndoGroup::kOrder:
+      SwapOrder(port, record);
+      break;
+    case UndoGroup::kGrouping:
+      // Undoing a grouping ungroups; undoing an ungrouping groups.
+      Regroup(port, record, (action == 60) == undo);
+      break;
+    case UndoGroup::kChartSettings:
+      SwapChartSettings(port, record);
+      break;
+    case UndoGroup::kChartFrame:
+      SwapChartFrame(port, record);
+      break;
+    case UndoGroup::kChartData:
+      SwapChartData(port, record);
+      break;
+    case UndoGroup::kBackground:
+      SwapBackground(port, record);
+      break;
+    case UndoGroup::kCanvasSize:
+      SwapCanvasSize(port, record);
+      break;
+    case UndoGroup::kNotKept:
+      result = 0;
+      break;
+  }
+  pwml_MacSetPort(saved);
+  UpdateSelectionInfo(port);
+  ShowSelectionAttributes(port);
+  return result;
+}
+
+}  // namespace
+
+void SetUndoPrepareWatcher(UndoPrepareWatcher watcher) { gWatcher = watcher; }
+
+Handle GetPendingUndo(GrafPtr port) {
+  const WindowRecord* w = WindowOf(port);
+  return w ? FromSlot<char*>(w->toolTracking) : nullptr;
+}
+
+void ReleaseUntakenUndoRecord(Handle record) {
+  if (!IsUndoRecord(record) || Header(record).taken) return;
+  DisposeToolTracking(record);
+}
+
+int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
+  if (gWatcher) gWatcher(port, action);
+  ClearToolTracking(port);
+  if (const int16_t low = MemoryIsLow()) return low;
+  Handle record = NewToolTracking(port, Size(sizeof(UndoRecord)));
+  if (!record) return 0;
+  {
+    UndoRecord h = Header(record);
+    h.action = action;
+    h.undoRoutine = pwregistry::ProcedureIdOf(&UndoObjectAction);
+    h.redoRoutine = pwregistry::ProcedureIdOf(&RedoObjectAction);
+    h.savedHead = h.savedTail = h.savedFree = -1;
+    PutHeader(record, h);
+  }
+  const int16_t code = AbsAction(action);
+  Handle list = GetPortObjectList(port);
+  auto setRoutine = [record](void (*routine)(Handle)) {
+    UndoRecord h = Header(record);
+    h.disposeRoutine = RoutineId(routine);
+    PutHeader(record, h);
+  };
+  switch (UndoGroupOfAction(action)) {
+    case UndoGroup::kRemoval:
+    case UndoGroup::kAddition:
+      setRoutine(DisposeSavedListRoutine);
+      RememberListEnds(record, list);
+      break;
+    case UndoGroup::kAttributes:
+    case UndoGroup::kPositions:
+    case UndoGroup::kReshape:
+      setRoutine(DisposeEntriesRoutine);
+      SaveObjectsForUndo(port, record, code);
+      break;
+    case UndoGroup::kResize: {
+      setRoutine(DisposeEntriesRoutine);
+      SaveObjectsForUndo(port, record, code);
+      LRect bounds{};
+      GetSelectionBounds(port, list, &bounds, 1, nullptr);
+      UndoRecord h = Header(record);
+      h.savedRect = bounds;
+      PutHeader(record, h);
+      break;
+    }
+    case UndoGroup::kTableAddition:
+      setRoutine(DisposeListAndEntriesRoutine);
+      SaveObjectsForUndo(port, record, code);
+      RememberListEnds(record, list);
+      break;
+    case UndoGroup::kRotation:
+      setRoutine(DisposeSavedListRoutine);
+      SaveLinkTable(record, list, false);
+      break;
+    case UndoGroup::kRotationAngle:
+      setRoutine(DisposeEntriesRoutine);
+      SaveLinkTable(record, list, false);
+      break;
+    case UndoGroup::kOrder:
+      SaveLinkTable(record, list, true);
+      break;
+    case UndoGroup::kGrouping:
+      setRoutine(DisposeEntriesRoutine);
+      SaveObjectsForUndo(port, record, code);
+      break;
+    case UndoGroup::kChartSettings: {
+      Handle sel = GetPortSelectionRecord(port);
+      const SelectionRecord s = sel && *sel ? *reinterpret_cast<const SelectionRecord*>(*sel) : SelectionRecord{};
+      const int16_t chartId = sel && *sel ? s.chartId : -1;
+      LRect frame{};
+      GetChartFrame(port, chartId, &frame);
+      Handle copy = chartId > 0 ? CopyChartSettingsStore(port, chartId) : nullptr;
+      UndoRecord h = Header(record);
+      h.savedRect = frame;
+      h.savedHead = sel && *sel ? s.elementIndex : int16_t(-1);
+      h.savedHandle = ToSlot(copy);
+      PutHeader(record, h);
+      break;
+    }
+    case UndoGroup::kChartFrame: {
+      Handle sel = GetPortSelectionRecord(port);
+      const int16_t chartId = sel && *sel ? reinterpret_cast<const SelectionRecord*>(*sel)->chartId : int16_t(-1);
+      LRect frame{};
+      GetChartFrame(port, chartId, &frame);
+      UndoRecord h = Header(record);
+      h.savedRect = frame;
+      PutHeader(record, h);
+      break;
+    }
+    case UndoGroup::kChartData: {
+      Handle copy = CopyCanvasChartData(port);
+      UndoRecord h = Header(record);
+      h.savedHandle = ToSlot(copy);
+      PutHeader(record, h);
+      break;
+    }
+    case UndoGroup::kBackground: {
+      pwml_SetHandleSize(record, Size(sizeof(UndoRecord) + sizeof(UndoEntry)));
+      if (pwml_MemError() != noErr) break;
+      UndoEntry e{};
+      Handle sel = GetPortSelectionRecord(port);
+      if (sel && *sel) {
+        const SelectionRecord* s = reinterpret_cast<const SelectionRecord*>(*sel);
+        const uint32_t values[2] = {s->layoutList, s->backgroundList};
+        std::memcpy(e.savedBlock, values, sizeof values);
+      }
+      PutEntry(record, 0, e);
+      UndoRecord h = Header(record);
+      h.entryCount = 1;
+      PutHeader(record, h);
+      break;
+    }
+    case UndoGroup::kCanvasSize: {
+      const WindowRecord* w = WindowOf(port);
+      UndoRecord h = Header(record);
+      h.savedRect.bottom = w ? w->pagesAcross : 0;
+      h.savedRect.right = w ? w->pagesDown : 0;
+      PutHeader(record, h);
+      break;
+    }
+    case UndoGroup::kNotKept:
+      // Left pending unoffered; the next prepare or the window's clearing frees it. A port
+      // without a window record could not hold it.
+      if (GetPendingUndo(port) != record) DisposeToolTracking(record);
+      return 0;
+  }
+  return OfferUndoRecord(port, record);
+}
+
+void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {
+  if (!record || !*record) return;
+  action = AbsAction(action);
+  DisposeUndoEntries(record);
+  const bool attributes = IsAttributeAction(action);
+  std::vector<Saved> saved;
+  Gather(GetPortObjectList(port), attributes, false, &saved, 0);
+  {
+    UndoRecord h = Header(record);
+    h.entryCount = 0;
+    PutHeader(record, h);
+  }
+  pwml_SetHandleSize(record, Size(sizeof(UndoRecord) + saved.size() * sizeof(UndoEntry)));
+  if (pwml_MemError() != noErr) return;
+  std::memset(*record + sizeof(UndoRecord), 0, saved.size() * sizeof(UndoEntry));
+  int32_t k = 0;
+  for (const Saved& s : saved) {
+    const ObjectRecord* r = ObjectRecordAt(s.list, s.index);
+    if (!InUse(r)) continue;
+    UndoEntry e{};
+    e.index = s.index;
+    e.list = ToSlot(s.list);
+    const ObjectRecord copy = *r;
+    Handle data = (copy.flags & kObjHasSubList) ? nullptr : FromSlot<char*>(copy.data);
+    if (attributes) {
+      std::memcpy(e.savedBlock, copy.attributes, 32);
+      if (IsChartKind(copy.kind)) {
+        e.savedData = ToSlot(CopyChartSettingsStore(port, copy.chartId));
+      } else if (IsTextLike(&copy) && data) {
+        if (Handle flat = FlattenObjectText(data)) {
+          e.index = int16_t(uint16_t(e.index) | kUndoEntryFlattened);
+          e.savedData = ToSlot(flat);
+        } else {
+          e.savedData = ToSlot(CopyHandle(data));
+        }
+      }
+    } else if (IsPositionAction(action)) {
+      std::memcpy(e.savedBlock, &copy.bounds, sizeof copy.bounds);
+    } else if (action == 45) {
+      std::memcpy(e.savedBlock, &copy.geometry, sizeof copy.geometry);
+      std::memcpy(e.savedBlock + 16, copy.attributes + 16, 2);
+      e.savedData = ToSlot(data ? CopyHandle(data) : nullptr);
+    }
+    PutEntry(record, k++, e);
+  }
+  UndoRecord h = Header(record);
+  h.entryCount = k;
+  PutHeader(record, h);
+}
+
+void DisposeUndoEntries(Handle record) {
+  const int32_t n = EntryCount(record);
+  for (int32_t k = 0; k < n; ++k) {
+    UndoEntry e = EntryAt(record, k);
+    Handle data = FromSlot<char*>(e.savedData);
+    e.savedData = 0;
+    PutEntry(record, k, e);
+    if (data) DisposeHandleChecked(data);
+  }
+}
+
+void DisposeSavedList(Handle record) {
+  if (!record || !*record) return;
+  UndoRecord h = Header(record);
+  Handle list = FromSlot<char*>(h.savedList);
+  h.savedList = 0;
+  PutHeader(record, h);
+  if (list) DisposeObjectList(nullptr, list, 1);
+}
+
+int16_t UndoObjectAction(Handle record) { return RunUndoStep(record, true); }
+int16_t RedoObjectAction(Handle record) { return RunUndoStep(record, false); }
+
+int16_t CutSelectionForUndo(GrafPtr port, Handle list) {
+  if (!ObjectListHeaderOf(list) || CountObjects(list, true) <= 0) return 0;
+  // Only what the deletion takes is kept: locked objects stay in the list.
+  Handle copy = nullptr;
+  if (NewObjectList(&copy)) {
+    for (int16_t i : ChainOf(list)) {
+      const ObjectRecord* r = ObjectRecordAt(list, i);
+      if (!(r->flags & kObjSelected) || (r->flags & kObjLocked)) continue;
+      if (CopyObjectRecord(port, list, i, copy, 0) < 0) {
+        DisposeObjectList(nullptr, copy, 1);
+        copy = nullptr;
+        break;
+      }
+    }
+  }
+  Handle pending = GetPendingUndo(port);
+  if (copy && IsUndoRecord(pending)) {
+    DisposeSavedList(pending);
+    UndoRecord h = Header(pending);
+    h.savedList = ToSlot(copy);
+    PutHeader(pending, h);
+  } else if (copy) {
+    DisposeObjectList(nullptr, copy, 1);
+  }
+  return DeleteSelectedObjects(port, list);
+}
+
+int16_t DeleteSelectedObjects(GrafPtr port, Handle list) {
+  const ObjectListHeader* lh = ObjectListHeaderOf(list);
+  if (!lh) return 0;
+  std::vector<int16_t> chain = ChainOf(list);
+  std::vector<int16_t> charts;
+  for (int16_t i : chain) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if ((r->flags & kObjSelected) && !(r->flags & kObjLocked) && IsChartKind(r->kind)) charts.push_back(r->chartId);
+  }
+  // Back to front, so that the freed slots come back off the free list in drawing order.
+  std::vector<int16_t> doomed;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const ObjectRecord* r = ObjectRecordAt(list, *it);
+    const bool selected = (r->flags & kObjSelected) && !(r->flags & kObjLocked);
+    const bool linked = (r->flags & kObjLinkedToChart) &&
+                        std::find(charts.begin(), charts.end(), r->chartId) != charts.end();
+    if (selected || linked) doomed.push_back(*it);
+  }
+  if (doomed.empty()) return 0;
+  LRect area = ObjectRecordAt(list, doomed.front())->bounds;
+  for (int16_t i : doomed) {
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    const LRect b = r->bounds;
+    UnionLRect(&b, &area);
+    r->flags |= kObjBeingDeleted;
+  }
+  int16_t deleted = 0;
+  for (int16_t i : doomed) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r)) continue;
+    DeleteObjectAt(port, list, i, 0);
+    ++deleted;
+  }
+  SetDocDirty(1);
+  Repaint(port, area);
+  if (CountObjects(list, false) > 0) RenumberTextObjects(port, list);
+  return deleted;
+}
+
+int16_t SetPendingUndoCutResult(GrafPtr port, int16_t value) {
+  Handle pending = GetPendingUndo(port);
+  if (IsUndoRecord(pending)) {
+    UndoRecord h = Header(pending);
+    h.cutResult = value;
+    PutHeader(pending, h);
+  }
+  return 1;
+}
