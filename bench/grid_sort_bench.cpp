@@ -5,7 +5,7 @@
 #include <random>
 
 #include "grid/data_mgr_seam.h"
-#include "grid/grid_ctl_seam.h"
+#include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -15,7 +15,7 @@ namespace {
 void SortNumberColumn(benchmark::State& state) {
   const int rows = int(state.range(0));
   PWDataMgrListsSeam mgr;
-  PWGridCtlSeam grid;
+  PWGridCtl grid;
   auto* info = new CPWGridInfo(0, &mgr);
   delete grid.m_GIList[0];
   grid.m_GIList[0] = info;

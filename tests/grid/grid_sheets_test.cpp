@@ -44,8 +44,7 @@ class GridSheetsTest : public ::testing::Test {
       return answer_;
     });
     grid_ = std::make_unique<PWGridCtl>(&mgr_);
-    ASSERT_TRUE(grid_->CreateGrid(WS_CHILD, RECT{0, 0, 400, 300}, parent_, 1));
-    grid_->SetupSheets();
+    ASSERT_TRUE(grid_->CreateGridWindow(WS_CHILD, RECT{0, 0, 400, 300}, parent_, 1));
     sent_.clear();
     DrainPosted();
   }
