@@ -266,9 +266,13 @@ LOGFONTW PWGridCtl::GuiLogFont() {
 }
 
 void PWGridCtl::RemakeFont(const LOGFONTW& lf) {
-  if (m_font) pwfonts::DeleteFont(m_font);
+  const HFONT old = m_font;
   m_fontLog = lf;
   m_font = pwfonts::CreateFontIndirectW(&m_fontLog);
+  // The sheets name the control's font object, which stays the same object when remade.
+  for (CUGGridInfo* gi : m_GIList)
+    if (gi->m_defFont == old) gi->m_defFont = m_font;
+  if (old) pwfonts::DeleteFont(old);
 }
 
 void PWGridCtl::OnSetup() {

@@ -118,8 +118,13 @@ void PWGridCtlDataGrid::ClearSelection() { grid_->ClearSelections(); }
 
 int PWGridCtlDataGrid::SelectRange(int32_t startColumn, int32_t startRow, int32_t endColumn,
                                    int32_t endRow, bool noRedraw) {
+  // The move to the end cell must leave the blocks alone.
+  CUGGridInfo* gi = grid_->m_GI;
+  const int mode = gi ? gi->m_multiSelectFlag : 0;
+  if (gi) gi->m_multiSelectFlag = 0;
+  grid_->CUGCtrl::GotoCell(endColumn, endRow);
+  if (gi) gi->m_multiSelectFlag = mode;
   grid_->CUGCtrl::SelectRange(startColumn, startRow, endColumn, endRow);
-  grid_->GotoCell(endColumn, endRow);
   if (!noRedraw) grid_->RedrawAll();
   return 0;
 }
