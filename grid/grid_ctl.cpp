@@ -196,6 +196,22 @@ const pwmessages::MessageMap& PWGridCtl::GetMessageMap() {
       PWGridCtl* grid = self(h);
       return grid ? grid->OnEditChangedMessage(w, l) : 0;
     });
+    m.On(WM_SIZE, [self](HWND h, UINT, WPARAM w, LPARAM l) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->OnSizeMessage(UINT(w), int(int16_t(l & 0xFFFF)), int(int16_t((l >> 16) & 0xFFFF))) : 0;
+    });
+    m.On(WM_VSCROLL, [self](HWND h, UINT, WPARAM w, LPARAM) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->OnVScroll(UINT(w & 0xFFFF)) : 0;
+    });
+    m.On(WM_HSCROLL, [self](HWND h, UINT, WPARAM w, LPARAM) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->OnHScroll(UINT(w & 0xFFFF)) : 0;
+    });
+    m.On(kGridMsgMoveCurrentCell, [self](HWND h, UINT, WPARAM w, LPARAM l) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->OnMoveCurrentCellMessage(w, l) : 0;
+    });
     m.On(kGridMsgPalette, [self](HWND h, UINT, WPARAM, LPARAM) -> LRESULT {
       PWGridCtl* grid = self(h);
       return grid ? grid->OnPaletteMessage() : 0;

@@ -26,6 +26,21 @@ class CPWSideHdng;
 class CPWCBHdng;
 class PWCellEdit;
 class CDlgCellProps;
+class PWCellInfo;
+class PWCellValue;
+class PWWinValueCell;
+
+// The record of an edit that the parent frame keeps as an undoable action (message 34975): the
+// kind (0 to 14), the current sheet's id, the cells' values before the edit, the rectangle and the
+// caller's two values. A frame that keeps it owns the values.
+struct PWGridEditRecord {
+  int32_t kind = 0;
+  int32_t sheetId = 0;
+  std::vector<PWWinValueCell*> values;
+  RECT rect{0, 0, 0, 0};
+  int32_t a = 0;
+  int32_t b = 0;
+};
 
 // Set while the grid writes typed text or formats into cells; linked cells read it.
 int GetGridWriteFlag();
@@ -209,6 +224,78 @@ class PWGridCtl : public CUGCtrl, public PWGridServices {
   // sets it to 0; drawing comes back whenever the depth is then 0.
   void LockRedraw(BOOL unlock, BOOL reset);
   static int GetRedrawLockDepth();
+
+  // ---- cell texts and values
+  // 1 when the cell took the text; the used extent is recounted.
+  virtual int StoreCellText(int col, int32_t row, const char16_t* text);
+  // The text trimmed of blanks; the extent is recounted when the low byte of refresh is set.
+  virtual int SetCellText(int col, int32_t row, const char16_t* text, int refresh);
+  // Data coordinates: 0 and the stored cell's format, 1 without a stored cell (the value is reset
+  // when the position cannot be read).
+  virtual int GetCellValue(int col, int32_t row, PWCellValue* value);
+  // Into the cell the value names; 1 when there is no stored cell.
+  virtual int SetCellFromValue(const PWCellInfo& value, BOOL refresh);
+  // 1 for a sheet or column out of range, else the data source's result.
+  virtual int GetSheetCellData(int sheet, int col, int32_t row, CUGCell* cell);
+  virtual void ClearCell(int col, int32_t row);
+  // 0, 2 when a callback refuses, 1 when the data source does.
+  virtual int GotoSheetCell(int col, int32_t row, int sheet);
+  // Data coordinates, one of them -1 naming the heading; 1 when refused.
+  virtual int SetHeadingText(int col, int32_t row, const char16_t* text);
+  virtual int GetColumnTitle(int col, std::u16string* text);
+  virtual int GetColumnHeadingText(int col, int32_t row, std::u16string* text);
+  virtual int GetRowHeadingText(int col, int32_t row, std::u16string* text);
+  // The letters of a grid column: 1 is A, 27 AA.
+  static std::u16string GetColumnLabel(int col);
+  void OnGetCell(int col, int32_t row, CUGCell* cell) override;
+  void OnSetCell(int col, int32_t row, CUGCell* cell) override;
+  // Message 34980: the formula bar's text into the current cell.
+  LRESULT OnMoveCurrentCellMessage(WPARAM wParam, LPARAM lParam);
+
+  // ---- growth, sizing and scrolling
+  int OnCanMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow) override;
+  int OnCanViewMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow) override;
+  void OnColSizing(int col, int* width) override;
+  void OnColSized(int col, int* width) override;
+  void OnRowSizing(int32_t row, int* height) override;
+  void OnRowSized(int32_t row, int* height) override;
+  int OnCanSizeTopHdg() override;
+  int OnCanSizeSideHdg() override;
+  int OnTopHdgSizing(int* height) override;
+  int OnSideHdgSizing(int* width) override;
+  int OnTopHdgSized(int* height) override;
+  int OnSideHdgSized(int* width) override;
+  virtual void GrowRows(int32_t first, int32_t last, BOOL go);
+  virtual void TrimRows(int count, BOOL go);
+  // Columns are never added this way.
+  virtual void GrowColumns(int first, int last, BOOL go);
+  virtual void TrimColumns(int count, BOOL go);
+  // 0 and the row (column) under a cell-area coordinate; 1 past the last.
+  int RowAtY(int y, int32_t* row);
+  int ColAtX(int x, int* col);
+  LRESULT OnVScroll(UINT code);
+  LRESULT OnHScroll(UINT code);
+  LRESULT OnSizeMessage(UINT type, int width, int height);
+
+  // ---- selection blocks and edit records
+  using CUGCtrl::SelectRange;
+  // Adds a block and makes its end the drag cell; unless quiet it is redrawn. 0.
+  virtual int SelectRange(int startCol, int32_t startRow, int endCol, int32_t endRow, BOOL quiet);
+  // 0, 1 with the multiple selection off, 2 without a block.
+  virtual int GetSelectionRect(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow);
+  virtual int GetCurrentBlock(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow);
+  virtual int SaveSelection();
+  virtual int RestoreSelection();
+  // 1 when the frame kept the record.
+  virtual int RecordEdit(int kind, const RECT* rect, int32_t a, int32_t b);
+  void CollectSelectionValues(std::vector<PWWinValueCell*>* list, RECT* rect, BOOL clip);
+  virtual void CollectCellValues(std::vector<PWWinValueCell*>* list, const RECT& rect,
+                                 BOOL selectedOnly);
+  virtual void CollectColumnValues(std::vector<PWWinValueCell*>* list, const RECT& rect,
+                                   BOOL selectedOnly);
+  // 1 when the cell's own column and row already matched.
+  int SetValueCellPosition(PWWinCell* cell, int col, int32_t row);
+  int GetSavedBlockCount() const { return m_savedBlockCount; }
 
   // ---- the locale's default data font becomes the default cell font
   void ApplyLocaleDataFont();
