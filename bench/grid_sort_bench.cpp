@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
@@ -14,7 +14,7 @@ namespace {
 
 void SortNumberColumn(benchmark::State& state) {
   const int rows = int(state.range(0));
-  PWDataMgrListsSeam mgr;
+  pwfake::FakeDataMgr mgr;
   PWGridCtl grid;
   auto* info = new CPWGridInfo(0, &mgr);
   delete grid.m_GIList[0];

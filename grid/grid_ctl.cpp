@@ -10,7 +10,6 @@
 
 #include "core/intl_data_mgr.h"
 #include "grid/data_grid.h"
-#include "grid/data_mgr_seam.h"
 #include "grid/grid_ctl_data_grid.h"
 #include "grid/kit_multi_select.h"
 #include "grid/palette_seam.h"
@@ -129,7 +128,7 @@ const std::u16string& PWGridCtl::GetLabelText() { return LabelText(); }
 
 // ---- construction and destruction
 
-PWGridCtl::PWGridCtl(PWDataMgrSeam* dataMgr) : m_dataMgr(dataMgr) {
+PWGridCtl::PWGridCtl(PWDataMgr* dataMgr) : m_dataMgr(dataMgr) {
   m_defaultTextColor.rest[3] = -1;
   m_cellType = std::make_unique<CUGCellType>();
   m_cellTypeIndex = AddCellType(m_cellType.get());
@@ -529,7 +528,14 @@ int PWGridCtl::SendEditTextChanged(int col, int32_t row, HWND edit) {
 // ---- operations of the control
 
 void PWGridCtl::RefreshAllCells() {
-  // The data manager's walk over every cell comes with the data manager.
+  if (!m_dataMgr) return;
+  // Each cell shows its value again, as the user's locale and the cell's format say.
+  m_dataMgr->ForEachCell(
+      [](PWCellInfo* cell, void*) {
+        if (cell && cell->GetValueKind() != kCellKindNone && cell->GetValueKind() != kCellKindText)
+          cell->SetValue(cell->GetValue());
+      },
+      nullptr);
 }
 
 void PWGridCtl::LockRedraw(BOOL unlock, BOOL reset) {
@@ -777,7 +783,7 @@ int PWGridCtl::SelectSheet(int sheet, BOOL redraw) {
   if (m_currentTab != sheet && sheet < int(m_tabLabels.size())) m_currentTab = sheet;
   if (SetSheetNumber(sheet, redraw) != UG_SUCCESS) return 0;
   if (redraw) RefreshGrid(TRUE);
-  // The data manager takes the current sheet's id once it is built.
+  if (m_dataMgr) m_dataMgr->SelectSheet(int16_t(GetSheetId(sheet)));
   return 1;
 }
 
@@ -1412,4 +1418,60 @@ void PWGridCtl::FitRowHeight(int32_t row, int fontHeight) {
   else
     SetRowHeight(row, needed);
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+}
+
+// ---- what the data manager asks of the grid
+
+int PWGridCtl::AttachSheetDataSource(int sheet, CPWMem* source, BOOL replace) {
+  if (sheet < 0 || sheet >= int(m_GIList.size()) || !source) return 0;
+  auto* gi = dynamic_cast<CPWGridInfo*>(m_GIList[size_t(sheet)]);
+  if (!gi) return 0;
+  source->m_ctrl = this;
+  if (replace && gi->m_defDataSource && gi->m_defDataSource != source) {
+    CUGDataSource* old = gi->m_defDataSource;
+    if (old == gi->m_CUGMem) gi->m_CUGMem = nullptr;
+    if (m_dataMgr) m_dataMgr->RemoveDataSource(sheet, dynamic_cast<CPWMem*>(old));
+    delete old;
+  }
+  gi->m_defDataSource = source;
+  gi->m_dataSrcIndex = 0;
+  gi->SetSheetNumber(int16_t(source->GetSheetNumber()));
+  source->RebindCells(gi);
+  const int32_t rows = std::min<int32_t>(source->GetNumRows(), m_maxRows);
+  const int cols = std::min<int>(source->GetNumCols(), m_maxCols);
+  for (CUGColInfo& c : gi->m_colInfo) c.dataSource = nullptr;
+  if (gi->m_numberCols < cols) AppendColumns(cols - gi->m_numberCols + 1, FALSE, sheet);
+  if (gi->m_numberRows < rows) AppendRows(rows - gi->m_numberRows + 1, FALSE, sheet);
+  return 1;
+}
+
+void PWGridCtl::AttachDataSource(int sheet, PWDataSheetSource* source, bool replace) {
+  AttachSheetDataSource(sheet, dynamic_cast<CPWMem*>(source), replace ? TRUE : FALSE);
+}
+
+void PWGridCtl::GetUsedCounts(int sheet, int32_t* rows, int32_t* columns) {
+  SIZE size{};
+  GetDataExtent(&size, TRUE, sheet);
+  if (rows) *rows = int32_t(size.cy);
+  if (columns) *columns = int32_t(size.cx);
+}
+
+PWCellInfo* PWGridCtl::GetColumnFormulaCell(int sheet, int col) {
+  PWWinCell* cell = nullptr;
+  return GetColumnDefaultCell(sheet, col, &cell) == 0 ? cell : nullptr;
+}
+
+void PWGridCtl::SetCellPosition(PWCellInfo* cell, int col, int32_t row) {
+  if (!cell) return;
+  cell->SetColumn(col);
+  cell->SetRow(int(row));
+}
+
+void PWGridCtl::SerializeCell(CArchive& ar, PWCellInfo* cell) {
+  if (auto* winCell = dynamic_cast<PWWinCell*>(cell)) winCell->Serialize(ar);
+}
+
+void PWGridCtl::ReadScratchCell(CArchive& ar, int sheet) {
+  PWWinCell scratch(GetSheetInfo(sheet), 0, -99, m_cellTypeIndex);
+  scratch.Serialize(ar);
 }

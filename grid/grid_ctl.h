@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/cell_color.h"
+#include "data/data_mgr.h"
 #include "grid/grid_services.h"
 #include "grid/kit_control.h"
 #include "platform/messages/message_map.h"
@@ -18,7 +19,7 @@
 
 class CPWMem;
 class PWDataGrid;
-class PWDataMgrSeam;
+class PWDataMgr;
 class PWWinCell;
 class PWGrid;
 class CPWTopHdng;
@@ -86,11 +87,11 @@ struct GridAccelerator {
   UINT command;
 };
 
-class PWGridCtl : public CUGCtrl, public PWGridServices {
+class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
  public:
   static constexpr int kMaxSheets = 64;
 
-  explicit PWGridCtl(PWDataMgrSeam* dataMgr = nullptr);
+  explicit PWGridCtl(PWDataMgr* dataMgr = nullptr);
   ~PWGridCtl() override;
 
   // ---- the window
@@ -124,7 +125,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices {
   virtual int GetGridWindow(HWND* wnd);
   virtual int SendEditTextChanged(int col, int32_t row, HWND edit);
   int GetCellTypeIndex() override { return m_cellTypeIndex; }
-  virtual PWDataMgrSeam* GetDataMgr() { return m_dataMgr; }
+  virtual PWDataMgr* GetDataMgr() { return m_dataMgr; }
   virtual HCURSOR GetDragMoveCursor() { return m_dragMoveCursor; }
   virtual HCURSOR GetDragCopyCursor() { return m_dragCopyCursor; }
   void SetGridFocus();
@@ -150,7 +151,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices {
   virtual int SelectSheet(int sheet, BOOL redraw);
   int GetCurrentSheetIndex() override { return m_currentSheet; }
   // The sheet's id; 0 for an index out of range.
-  virtual int GetSheetId(int sheet);
+  int GetSheetId(int sheet) override;
   int FindSheetById(int id) override;
   // 1 when a sheet was made, 0 at the limit (the user is told).
   virtual int NewSheet();
@@ -170,10 +171,10 @@ class PWGridCtl : public CUGCtrl, public PWGridServices {
   BOOL IsRectUsedByChart(const RECT& rect);
 
   // ---- rows and columns; a sheet of -1 is the current one, counts of a sheet out of range -1
-  virtual int32_t GetSheetRowCount(int sheet);
-  virtual int GetSheetColumnCount(int sheet);
-  virtual int GetMaxRows() { return m_maxRows; }
-  virtual int GetMaxColumns() { return m_maxCols; }
+  int32_t GetSheetRowCount(int sheet) override;
+  int GetSheetColumnCount(int sheet) override;
+  int GetMaxRows() override { return m_maxRows; }
+  int GetMaxColumns() override { return m_maxCols; }
   // 1 for a negative count, else 0; columns are never removed here.
   virtual int SetSheetColumnCount(int count, BOOL redraw, int sheet);
   // 1 for a negative count, else 0.
@@ -314,6 +315,20 @@ class PWGridCtl : public CUGCtrl, public PWGridServices {
   BOOL IsGridWindow() override;
   BOOL HasLiveWindow() const;
 
+  // ---- what the data manager asks of the grid
+  // Binds a source to a sheet; 1, or 0 for an index out of range.
+  virtual int AttachSheetDataSource(int sheet, CPWMem* source, BOOL replace);
+  void GetUsedCounts(int sheet, int32_t* rows, int32_t* columns) override;
+  PWCellInfo* GetColumnFormulaCell(int sheet, int col) override;
+  void SetCellPosition(PWCellInfo* cell, int col, int32_t row) override;
+  void AttachDataSource(int sheet, PWDataSheetSource* source, bool replace) override;
+  void SetRowCount(int sheet, int32_t rows) override { SetSheetRowCount(rows, FALSE, sheet); }
+  void SetColumnCount(int sheet, int columns) override {
+    SetSheetColumnCount(columns, FALSE, sheet);
+  }
+  void SerializeCell(CArchive& ar, PWCellInfo* cell) override;
+  void ReadScratchCell(CArchive& ar, int sheet) override;
+
   // The data bridge's view of this grid.
   PWDataGrid* GetDataGrid();
 
@@ -346,7 +361,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices {
   BYTE m_ready = 0;
   BYTE m_headingClickPending = 0;
   BYTE m_formatDlgWasVisible = 0;
-  PWDataMgrSeam* m_dataMgr = nullptr;
+  PWDataMgr* m_dataMgr = nullptr;
   int32_t m_arrowOverSelection = 0;
   const std::vector<GridAccelerator>* m_accel = nullptr;
   HFONT m_font = 0;

@@ -7,6 +7,7 @@
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
+#include "model/data_link.h"
 #include "platform/messages/window.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
@@ -359,7 +360,8 @@ int PWGridCtl::RestoreSelection() {
   m_savedBlocks.clear();
   m_savedBlockCount = 0;
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
-  // The document's data bridge takes the grid's selection once the data manager holds one.
+  if (m_dataMgr)
+    if (PWDataBridge* bridge = m_dataMgr->GetDataBridge()) bridge->StoreSelection();
   return 1;
 }
 

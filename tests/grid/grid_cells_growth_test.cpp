@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/intl_data_mgr.h"
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
@@ -82,7 +82,7 @@ class GridCellsTest : public ::testing::Test {
     RECT rect;
     size_t values;
   };
-  PWDataMgrListsSeam mgr_;
+  pwfake::FakeDataMgr mgr_;
   HWND parent_ = 0;
   std::unique_ptr<PWGridCtl> grid_;
   std::vector<Record> records_;

@@ -7,7 +7,7 @@
 #include "core/intl_data_mgr.h"
 #include "data/cell_color.h"
 #include "grid/data_grid.h"
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
@@ -85,7 +85,7 @@ class GridWindowTest : public ::testing::Test {
   }
   CPWMem* Mem(int sheet = 0) { return static_cast<CPWGridInfo*>(grid_->m_GIList[size_t(sheet)])->GetMem(); }
 
-  PWDataMgrListsSeam mgr_;
+  pwfake::FakeDataMgr mgr_;
   HWND parent_ = 0;
   std::unique_ptr<PWGridCtl> grid_;
   bool answerDefaults_ = false;

@@ -8,7 +8,7 @@
 #include "core/current_records.h"
 #include "core/intl_data_mgr.h"
 #include "grid/data_grid.h"
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -62,7 +62,7 @@ class GridDataBridgeTest : public ::testing::Test {
 
   Handle doc_ = nullptr, saved_ = nullptr;
   int16_t id_ = 0;
-  PWDataMgrListsSeam mgr_;
+  pwfake::FakeDataMgr mgr_;
   HWND parent_ = 0;
   std::unique_ptr<PWGridCtl> grid_;
   std::unique_ptr<PWWinDataBridge> bridge_;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/intl_data_mgr.h"
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
@@ -42,6 +42,7 @@ class GridFixture : public ::testing::Test {
     EXPECT_EQ(grid_->GetGridPenCount(), 0);
     for (int i = 0; i < grid_->GetFontCount(); ++i) EXPECT_EQ(grid_->GetFontUseCount(i), 0) << i;
     grid_.reset();
+    mgr_.RemoveDataSource(0, mem_);
     delete mem_;
     pwclock::InstallClock(nullptr);
     SetGridWriteFlag(0);
@@ -60,7 +61,7 @@ class GridFixture : public ::testing::Test {
   }
 
   pwclock::ScriptedClock clock_;
-  PWDataMgrListsSeam mgr_;
+  pwfake::FakeDataMgr mgr_;
   std::unique_ptr<PWGridCtl> grid_;
   CPWGridInfo* info_ = nullptr;
   CPWMem* mem_ = nullptr;
