@@ -21,6 +21,8 @@ void SortNumberColumn(benchmark::State& state) {
   grid.m_GIList[0] = info;
   grid.m_GI = info;
   info->m_multiSelect->m_ctrl = &grid;
+  // The benchmark keeps the source; the data manager lets it go.
+  mgr.DetachDataSourceAt(0, 0);
   std::unique_ptr<CPWMem> mem(info->GetMem());
   mem->m_ctrl = &grid;
   std::mt19937 rng(1);
