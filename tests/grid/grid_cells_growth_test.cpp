@@ -368,6 +368,20 @@ TEST_F(GridCellsTest, EditRecordsCollectByKind) {
   EXPECT_EQ(grid_->RecordEdit(12, &block, 0, 0), 0);
 }
 
+TEST_F(GridCellsTest, ResizingLaysThePartsOutAndGrowsASheetShownToItsEnd) {
+  const int before = grid_->m_GI->m_gridWidth;
+  ASSERT_TRUE(pwmessages::MoveWindow(grid_->GetSafeHwnd(), 0, 0, 600, 300, false));
+  EXPECT_EQ(grid_->m_GI->m_gridWidth, before + 200);
+  EXPECT_EQ(grid_->m_GI->m_multiSelectFlag, 1);
+  EXPECT_EQ(grid_->GetSheetRowCount(-1), 500);
+  // With the last rows in view a taller window adds two rows.
+  grid_->SetTopRow(1000);
+  ASSERT_TRUE(pwmessages::MoveWindow(grid_->GetSafeHwnd(), 0, 0, 600, 350, false));
+  EXPECT_EQ(grid_->GetSheetRowCount(-1), 502);
+  EXPECT_EQ(grid_->OnSizeMessage(0, 0, 350), 0) << "a zero size does nothing";
+  EXPECT_EQ(grid_->GetSheetRowCount(-1), 502);
+}
+
 TEST_F(GridCellsTest, SavedSelectionComesBack) {
   grid_->ClearSelections();
   EXPECT_EQ(grid_->SaveSelection(), 0);
