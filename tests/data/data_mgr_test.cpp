@@ -30,7 +30,19 @@ class Source : public PWDataSheetSource {
   int* deleted_;
 };
 
-TEST(DataMgrTest, ListsAreMadeOnlyInOrderAndAtMostSixtyFour) {
+// Every data manager installs the built-in functions; the table goes back as it was afterwards.
+class DataMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n = 0; n < 256; ++n) saved_[n] = GetFormulaFunction(uint8_t(n));
+  }
+  void TearDown() override {
+    for (int n = 0; n < 256; ++n) SetFormulaFunction(uint8_t(n), saved_[n]);
+  }
+  FormulaFunctionProc saved_[256] = {};
+};
+
+TEST_F(DataMgrTest, ListsAreMadeOnlyInOrderAndAtMostSixtyFour) {
   PWDataMgr mgr;
   EXPECT_FALSE(mgr.IsValid()) << "no bridge was installed";
   int deleted = 0;
@@ -80,7 +92,7 @@ TEST(DataMgrTest, ListsAreMadeOnlyInOrderAndAtMostSixtyFour) {
   EXPECT_EQ(mgr.GetSheetListCount(), 64);
 }
 
-TEST(DataMgrTest, RemovingASheetMovesTheLaterListsDown) {
+TEST_F(DataMgrTest, RemovingASheetMovesTheLaterListsDown) {
   PWDataMgr mgr;
   std::vector<std::unique_ptr<Source>> sources;
   for (int i = 0; i < 5; ++i) {
@@ -102,9 +114,8 @@ TEST(DataMgrTest, RemovingASheetMovesTheLaterListsDown) {
   for (int i = 3; i >= 0; --i) mgr.DetachDataSourceAt(i, 0);
 }
 
-TEST(DataMgrTest, MakingADataManagerInstallsTheBuiltInFunctions) {
-  FormulaFunctionProc saved[256];
-  for (int n = 0; n < 256; ++n) saved[n] = SetFormulaFunction(uint8_t(n), nullptr);
+TEST_F(DataMgrTest, MakingADataManagerInstallsTheBuiltInFunctions) {
+  for (int n = 0; n < 256; ++n) SetFormulaFunction(uint8_t(n), nullptr);
   int before = 0;
   for (int n = 0; n < 256; ++n) before += GetFormulaFunction(uint8_t(n)) != nullptr;
   EXPECT_EQ(before, 0);
@@ -114,7 +125,6 @@ TEST(DataMgrTest, MakingADataManagerInstallsTheBuiltInFunctions) {
     for (int n = 0; n < 256; ++n) after += GetFormulaFunction(uint8_t(n)) == &RunFormulaFunction;
     EXPECT_GT(after, 0);
   }
-  for (int n = 0; n < 256; ++n) SetFormulaFunction(uint8_t(n), saved[n]);
 }
 
 }  // namespace
