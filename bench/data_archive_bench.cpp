@@ -2,6 +2,7 @@
 // handle, and reading it back into another grid.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "data/data_mgr.h"
@@ -12,6 +13,15 @@
 #include "toolbox/pwml.h"
 
 namespace {
+
+// The Toolbox runs once for the whole program, as in the application: the formula tables that
+// every data manager loads live in its memory.
+struct ToolboxStarted {
+  ToolboxStarted() {
+    if (pwml_Initialize(1) != 0) std::abort();
+  }
+};
+const ToolboxStarted gToolbox;
 
 // A document without a data window over a grid of one sheet.
 class Owner : public PWDataMgrOwner {
@@ -57,7 +67,6 @@ void Fill(Document& doc, int rows, int cols) {
 }
 
 void ArchiveStore(benchmark::State& state) {
-  pwml_Initialize(1);
   Document doc;
   Fill(doc, int(state.range(0)), int(state.range(1)));
   Handle h = pwml_NewHandle(0);
@@ -65,10 +74,9 @@ void ArchiveStore(benchmark::State& state) {
   state.counters["bytes"] = double(pwml_GetHandleSize(h));
   pwml_DisposeHandle(h);
 }
-BENCHMARK(ArchiveStore)->Args({32000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(ArchiveStore)->Args({100, 10})->Args({32000, 10})->Unit(benchmark::kMillisecond);
 
 void ArchiveLoad(benchmark::State& state) {
-  pwml_Initialize(1);
   Handle h = pwml_NewHandle(0);
   {
     Document from;
@@ -79,6 +87,6 @@ void ArchiveLoad(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(to.mgr.SerializeToHandle(h, 0));
   pwml_DisposeHandle(h);
 }
-BENCHMARK(ArchiveLoad)->Args({32000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(ArchiveLoad)->Args({100, 10})->Args({32000, 10})->Unit(benchmark::kMillisecond);
 
 }  // namespace
