@@ -5,8 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "data/cell_table.h"
+#include "data/formula_compiler.h"
 #include "data/formula_functions.h"
 #include "data/formula_interpreter.h"
+#include "tests/data/formula_test_util.h"
+#include "tests/fakes/core/fake_formula_messages.h"
+#include "tests/fakes/model/fake_data_bridge.h"
+#include "tests/support/intl_fixture.h"
+#include "text/formats/display_formats.h"
+#include "text/formats/intl_data_mgr.h"
+#include "text/formats/scanner.h"
 
 namespace {
 
@@ -125,6 +134,53 @@ TEST_F(DataMgrTest, MakingADataManagerInstallsTheBuiltInFunctions) {
     for (int n = 0; n < 256; ++n) after += GetFormulaFunction(uint8_t(n)) == &RunFormulaFunction;
     EXPECT_GT(after, 0);
   }
+}
+
+// A sheet whose column C a formula over columns A and B fills.
+class DataMgrFormulaTest : public DataMgrTest {
+ protected:
+  void SetUp() override {
+    DataMgrTest::SetUp();
+    ASSERT_EQ(InitNumberScanner(), 0);
+    ASSERT_EQ(InitNumberParts(), kStatusOK);
+    sheet_.PutNumber(1, 1, 3);
+    sheet_.PutNumber(2, 1, 4);
+    sheet_.PutNumber(1, 2, 10);
+    sheet_.PutNumber(2, 2, 10);
+  }
+  void TearDown() override {
+    DisposeFormulaKeywordTable();
+    DisposeNumberScanner();
+    DisposeIntlDataMgr();
+    DataMgrTest::TearDown();
+  }
+  PWStatus RunForC(const std::string& text) {
+    Handle h = pwtest::TextHandle(text);
+    FormulaCode code = CompileFormula(h, nullptr, kFormulaExpressionMode);
+    pwml_DisposeHandle(h);
+    if (!code) return -1;
+    const PWStatus s = RunFormulaCode(code, nullptr, nullptr, sheet_.id(), 3, true);
+    pwml_DisposeHandle(code);
+    return s;
+  }
+  double C(int32_t row) const {
+    auto it = sheet_.cells.find({row, 3});
+    return it == sheet_.cells.end() ? -1 : it->second.v.number.value;
+  }
+
+  pwtest::IntlRecords intl_;
+  pwfake::FormulaMessages messages_;
+  pwfake::FakeSheet sheet_{1};
+  pwfake::FakeDocument document_{{&sheet_}};
+};
+
+TEST_F(DataMgrFormulaTest, ABuiltInFunctionComputesOnceADataManagerExists) {
+  for (int n = 0; n < 256; ++n) SetFormulaFunction(uint8_t(n), nullptr);
+  EXPECT_EQ(RunForC("Mod(B, A)"), kStatusFormulaUnknownCode);
+  PWDataMgr mgr;
+  ASSERT_EQ(RunForC("Mod(B, A)"), kStatusOK);
+  EXPECT_EQ(C(1), 1);
+  EXPECT_EQ(C(2), 2);
 }
 
 }  // namespace
