@@ -34,7 +34,6 @@
 namespace {
 
 constexpr UINT kWmSetRedraw = 0x000B;
-constexpr UINT kWmSetFont = 0x0030;
 
 int gGridWriteFlag = 0;
 // Cached extent answers in a row, shared by every grid; the 22nd is recounted.
@@ -319,8 +318,7 @@ void PWGridCtl::OnSetup() {
   SetArrowCursor(m_cellCursor);
   SetWEResizeCursor(m_colSizeCursor);
   SetNSResizeCursor(m_rowSizeCursor);
-  // The scroll bars are widgets still to come; the font would go to them with WM_SETFONT.
-  (void)kWmSetFont;
+  // The scroll bars, which take the font, are widgets still to come.
   // 9.
   SetupSheets();
   // 10.
@@ -1381,8 +1379,11 @@ int PWGridCtl::AddGridPen(int penStyle, COLORREF color) {
   for (const PenEntry& e : m_gridPens) used[e.id] = true;
   int id = 0;
   while (id < kMaxGridPens && used[id]) ++id;
-  // All ids in use: the caller keeps its default pen.
-  if (id == kMaxGridPens) return -1;
+  if (id == kMaxGridPens) {
+    const auto text = pwresources::LoadStringResource(2534);
+    pwui::MessageBox(Owner(), text.value_or(QString()), QString(), MB_ICONHAND | MB_OK);
+    return -1;
+  }
   const HPEN pen = CreatePen(penStyle, 1, color);
   if (!pen) return -1;
   m_gridPens.push_back(PenEntry{pen, 1, id});

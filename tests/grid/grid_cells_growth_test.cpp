@@ -382,6 +382,27 @@ TEST_F(GridCellsTest, ResizingLaysThePartsOutAndGrowsASheetShownToItsEnd) {
   EXPECT_EQ(grid_->GetSheetRowCount(-1), 502);
 }
 
+TEST_F(GridCellsTest, TheTwoHundredFiftySixthPenColourIsRefusedAndTheUserTold) {
+  std::vector<std::u16string> boxes;
+  pwui::MessageBoxHook outer = pwui::SetMessageBoxHook([&](const pwui::MessageBoxRequest& r) {
+    boxes.push_back(r.text.toStdU16String());
+    return IDOK;
+  });
+  for (int i = 0; i < 255; ++i) ASSERT_EQ(grid_->AddGridPen(0, COLORREF(i)), i);
+  EXPECT_EQ(grid_->AddGridPen(0, 7), 7) << "a pen in use is shared";
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(grid_->AddGridPen(0, 0x00ABCDEF), -1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], u"グリッド線の色の最大数(255色)を超えています。デフォルト設定に戻します。");
+  EXPECT_EQ(grid_->ReleaseGridPen(7), 0);
+  EXPECT_EQ(grid_->ReleaseGridPen(7), 0);
+  EXPECT_EQ(grid_->ReleaseGridPen(7), 1) << "gone with its last use";
+  EXPECT_EQ(grid_->AddGridPen(0, 0x00ABCDEF), 7) << "the lowest free id";
+  for (int i = 0; i < 255; ++i) grid_->ReleaseGridPen(i);
+  EXPECT_EQ(grid_->GetGridPenCount(), 0);
+  pwui::SetMessageBoxHook(outer);
+}
+
 TEST_F(GridCellsTest, SavedSelectionComesBack) {
   grid_->ClearSelections();
   EXPECT_EQ(grid_->SaveSelection(), 0);
