@@ -232,7 +232,10 @@ void PWGridCtl::OnSetCell(int col, int32_t row, CUGCell* cell) {
   if (typed == stored->CUGCell::GetText()) return;
   const RECT one{col, row, col, row};
   RecordEdit(12, &one, 0, 0);
-  StoreCellText(col, row, typed.c_str());
+  // Of the other properties the typed cell carries only its label is new; the rest was read from
+  // the stored cell before the edit, and copying it back would undo the value just parsed.
+  if (StoreCellText(col, row, typed.c_str()) && cell->IsPropertySet(UGCELL_LABEL_SET))
+    stored->SetLabel(cell->GetLabelText().c_str());
   UpdateFormulaBar();
   NotifyDataChanged(GetSheetId(m_currentSheet), 1, col, col);
 }
