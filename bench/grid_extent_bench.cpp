@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -18,7 +18,7 @@ void ReleaseSheets(PWGridCtl& grid) {
 void GridCellOfTheLastRow(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    PWDataMgrListsSeam mgr;
+    pwfake::FakeDataMgr mgr;
     auto grid = std::make_unique<PWGridCtl>(&mgr);
     grid->SetupSheets();
     state.ResumeTiming();
@@ -35,7 +35,7 @@ BENCHMARK(GridCellOfTheLastRow)->Unit(benchmark::kMillisecond);
 void DataExtentOfAFullSheet(benchmark::State& state) {
   const int rows = int(state.range(0));
   const int cols = int(state.range(1));
-  PWDataMgrListsSeam mgr;
+  pwfake::FakeDataMgr mgr;
   PWGridCtl grid(&mgr);
   grid.SetupSheets();
   grid.SetNumberRows(rows, FALSE);

@@ -4,8 +4,8 @@
 #include <memory>
 #include <random>
 
-#include "grid/data_mgr_seam.h"
-#include "grid/grid_ctl_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
+#include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -14,13 +14,15 @@ namespace {
 
 void SortNumberColumn(benchmark::State& state) {
   const int rows = int(state.range(0));
-  PWDataMgrListsSeam mgr;
-  PWGridCtlSeam grid;
+  pwfake::FakeDataMgr mgr;
+  PWGridCtl grid;
   auto* info = new CPWGridInfo(0, &mgr);
   delete grid.m_GIList[0];
   grid.m_GIList[0] = info;
   grid.m_GI = info;
   info->m_multiSelect->m_ctrl = &grid;
+  // The benchmark keeps the source; the data manager lets it go.
+  mgr.DetachDataSourceAt(0, 0);
   std::unique_ptr<CPWMem> mem(info->GetMem());
   mem->m_ctrl = &grid;
   std::mt19937 rng(1);

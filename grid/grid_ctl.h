@@ -1,103 +1,409 @@
 #pragma once
-// The data sheet grid control over the kit model. This step holds the sheet questions by index
-// and id and the used extent; the window, sheets' making and removal and cell access come next,
-// and until then the least control underneath gives the services the cells use.
+// The data sheet grid control over the kit model: one control that shows every data sheet of a
+// document, one at a time. It makes its window on the platform message layer (headless unless
+// the parent is a widget), gives each new sheet its settings, counts, grows and sizes the sheets,
+// reaches their cells, keeps the tabs as model data, shows the current cell in the formula bar
+// and tells its owner and parent what changed. The cell area, headings, corner button, editor
+// and tabs come with the grid widgets; until then the kit keeps its own, and their fields are nil.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "grid/grid_ctl_seam.h"
+#include "data/cell_color.h"
+#include "data/data_mgr.h"
+#include "grid/grid_services.h"
+#include "grid/kit_control.h"
+#include "platform/messages/message_map.h"
+#include "platform/win32/fonts.h"
 
 class CPWMem;
-class PWDataMgrSeam;
+class PWDataGrid;
+class PWDataMgr;
+class PWWinCell;
+class PWGrid;
+class CPWTopHdng;
+class CPWSideHdng;
+class CPWCBHdng;
+class PWCellEdit;
+class CDlgCellProps;
+class PWCellInfo;
+class PWCellValue;
+class PWWinValueCell;
 
-// Messages of the grid to its owner and parent.
+// The record of an edit that the parent frame keeps as an undoable action (message 34975): the
+// kind (0 to 14), the current sheet's id, the cells' values before the edit, the rectangle and the
+// caller's two values. A frame that keeps it owns the values.
+struct PWGridEditRecord {
+  int32_t kind = 0;
+  int32_t sheetId = 0;
+  std::vector<PWWinValueCell*> values;
+  RECT rect{0, 0, 0, 0};
+  int32_t a = 0;
+  int32_t b = 0;
+};
+
+// Set while the grid writes typed text or formats into cells; linked cells read it.
+int GetGridWriteFlag();
+// Answers the previous value.
+int SetGridWriteFlag(int value);
+
+// The first data column and row of every sheet; column and row 0 hold the labels.
+inline constexpr int FirstDataColumn = 1;
+inline constexpr int FirstDataRow = 1;
+
+// Messages of the grid, to its owner and parent and to itself.
+inline constexpr UINT kGridMsgGetCellDefaults = 34876;
+inline constexpr UINT kGridMsgShowEntryText = 34969;
+inline constexpr UINT kGridMsgUpdateCellPane = 34971;
 inline constexpr UINT kGridMsgDataChanged = 34974;
-inline constexpr UINT kGridMsgSheetMade = 35169;
-inline constexpr UINT kGridMsgQueryChartUse = 35174;
+inline constexpr UINT kGridMsgRecordAction = 34975;
+inline constexpr UINT kGridMsgMoveCurrentCell = 34980;
 inline constexpr UINT kGridMsgEditChanged = 34981;
+inline constexpr UINT kGridMsgSheetMade = 35169;
+inline constexpr UINT kGridMsgBeginDrag = 35171;
+inline constexpr UINT kGridMsgPalette = 35173;
+inline constexpr UINT kGridMsgQueryChartUse = 35174;
+inline constexpr UINT kGridMsgDocumentColors = 33789;
 
-class PWGridCtl : public PWGridCtlSeam {
+// Commands of the grid's message map.
+inline constexpr UINT kGridCmdCut = 57635;
+inline constexpr UINT kGridCmdCopy = 57634;
+inline constexpr UINT kGridCmdPaste = 57637;
+inline constexpr UINT kGridCmdClear = 57632;
+
+// Resource numbers of the grid's cursors and accelerators.
+inline constexpr int kGridCursorCell = 259;
+inline constexpr int kGridCursorColSize = 254;
+inline constexpr int kGridCursorRowSize = 257;
+inline constexpr int kGridCursorDragMove = 239;
+inline constexpr int kGridCursorDragCopy = 265;
+inline constexpr int kGridAccelerators = 2842;
+
+// One key of an accelerator table: virtual key, the Ctrl, Shift and Alt it needs, the command.
+struct GridAccelerator {
+  UINT key;
+  bool ctrl, shift, alt;
+  UINT command;
+};
+
+class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
  public:
   static constexpr int kMaxSheets = 64;
 
-  explicit PWGridCtl(PWDataMgrSeam* dataMgr = nullptr) : m_dataMgr(dataMgr) {}
+  explicit PWGridCtl(PWDataMgr* dataMgr = nullptr);
+  ~PWGridCtl() override;
 
-  // Sheets. The set-up's part: the kit's own sheet goes and "データ 1" is made.
+  // ---- the window
+  // The kit's CreateGrid: the window, then OnSetup and OnSheetSetup(0). 1 made, 0 not.
+  virtual BOOL CreateGridWindow(DWORD style, const RECT& rect, HWND parent, UINT id);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The message map, chained to nothing: what it lacks goes to the kit's window procedure.
+  static const pwmessages::MessageMap& GetMessageMap();
+  // True when the message was handled (an accelerator matched, or a click was taken over).
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  void OnSetup() override;
+  // The sheets' part of the set-up: the kit's own single sheet goes and "データ 1" is made.
   void SetupSheets();
+
+  // ---- kit callbacks
+  void OnSetFocus(int section) override;
+  void OnKillFocus(int section) override;
+  void OnCellChange(int oldCol, int newCol, int32_t oldRow, int32_t newRow) override;
+  void OnLClicked(int col, int32_t row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnMouseMove(int col, int32_t row, POINT* point, UINT flags, BOOL processed) override;
+  int OnEditStart(int col, int32_t row, HWND* edit) override;
+  int OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) override;
+  int OnEditContinue(int oldCol, int32_t oldRow, int* newCol, int32_t* newRow) override;
+
+  // ---- operations of the control
+  virtual void RefreshAllCells();
+  // Ends every redraw suspension; with relayout the parts are laid out again first.
+  virtual void RefreshGrid(BOOL relayout);
+  virtual void GetDefaultFont(HFONT* font);
+  // 1 and the cell area's window; 0 while the kit keeps its own.
+  virtual int GetGridWindow(HWND* wnd);
+  virtual int SendEditTextChanged(int col, int32_t row, HWND edit);
+  int GetCellTypeIndex() override { return m_cellTypeIndex; }
+  virtual PWDataMgr* GetDataMgr() { return m_dataMgr; }
+  virtual HCURSOR GetDragMoveCursor() { return m_dragMoveCursor; }
+  virtual HCURSOR GetDragCopyCursor() { return m_dragCopyCursor; }
+  void SetGridFocus();
+  // Drag and drop is not built: there is no drop target to register. 0.
+  int RegisterDropTarget(BOOL on);
+  void UpdateFormulaBar();
+  // The cell's text, or its number as the formula bar shows it, to the owner with its font.
+  void ShowCellInFormulaBar(PWWinCell* cell, const char16_t* text);
+  // The selection's format goes to the frame once the cell formats are built; nothing till then.
+  virtual void NotifyCurrentCellFormat();
+  // The palette of the document's colours (message 35173); whether one is kept.
+  LRESULT OnPaletteMessage();
+  // The text a number shows in the formula bar: fixed notation, trailing zeros and separator gone.
+  static std::u16string FormulaBarNumberText(double value, int decimals, int32_t locale);
+
+  // ---- sheets
   // 1 for a count out of 1..64, else 0.
-  int SetSheetCount(int count);
-  // 1 when a sheet was made, 0 at the limit (the user is told).
-  int NewSheet();
-  void RemoveSheet(int sheet);
-  // 1 when the kit switched.
-  int SelectSheet(int sheet, BOOL redraw);
+  virtual int SetSheetCount(int count);
+  virtual int GetSheetCount() { return m_numberSheets; }
   // 0 and the tab's label, or 1 for an index out of range.
-  int GetSheetName(int sheet, std::u16string* name) const;
-  int GetTabCount() const { return int(m_tabLabels.size()); }
+  virtual int GetSheetName(int sheet, std::u16string* name);
+  // 1 when the kit switched.
+  virtual int SelectSheet(int sheet, BOOL redraw);
+  int GetCurrentSheetIndex() override { return m_currentSheet; }
+  // The sheet's id; 0 for an index out of range.
+  int GetSheetId(int sheet) override;
+  int FindSheetById(int id) override;
+  // 1 when a sheet was made, 0 at the limit (the user is told).
+  virtual int NewSheet();
+  virtual void RemoveSheet(int sheet);
+  CUGGridInfo* GetSheetInfo(int sheet) override;
+  int GetSheetIndexOfInfo(const CUGGridInfo* info) override;
+  // Binds a sheet to another core sheet number and renames its tab; 1 for an index out of range.
+  virtual int SetSheetData(int sheet, int16_t number, const char16_t* name, BOOL notify);
   // Posts the parent the changed columns of a sheet; -1 for either column takes the used width.
-  void NotifyDataChanged(int sheetId, int flag, int firstCol, int lastCol);
-  // Whether a chart uses a cell of the current sheet's rectangle; the owner answers.
-  BOOL IsRangeUsedByChart(int firstCol, int32_t firstRow, int lastCol, int32_t lastRow);
-  BOOL IsRectUsedByChart(const RECT& rect) {
-    return IsRangeUsedByChart(rect.left, rect.top, rect.right, rect.bottom);
-  }
+  virtual void NotifyDataChanged(int sheetId, int flag, int firstCol, int lastCol);
+  int GetTabCount() const { return int(m_tabLabels.size()); }
+  int GetCurrentTab() const { return m_currentTab; }
   int IsReady() const { return m_ready; }
 
-  // Rows and columns; a sheet of -1 is the current one, counts of a sheet out of range are -1.
-  int GetMaxRows() const { return m_maxRows; }
-  int GetMaxColumns() const { return m_maxCols; }
-  int32_t GetSheetRowCount(int sheet);
-  int GetSheetColumnCount(int sheet);
-  // 1 at the row limit, else the data source's result.
-  int InsertSheetRow(int32_t row, BOOL redraw, int sheet);
+  // Whether a chart uses a cell of the current sheet's rectangle; the owner answers.
+  BOOL IsRangeUsedByChart(int firstCol, int32_t firstRow, int lastCol, int32_t lastRow);
+  BOOL IsRectUsedByChart(const RECT& rect);
+
+  // ---- rows and columns; a sheet of -1 is the current one, counts of a sheet out of range -1
+  int32_t GetSheetRowCount(int sheet) override;
+  int GetSheetColumnCount(int sheet) override;
+  int GetMaxRows() override { return m_maxRows; }
+  int GetMaxColumns() override { return m_maxCols; }
+  // 1 for a negative count, else 0; columns are never removed here.
+  virtual int SetSheetColumnCount(int count, BOOL redraw, int sheet);
+  // 1 for a negative count, else 0.
+  virtual int SetSheetRowCount(int32_t count, BOOL redraw, int sheet);
   // 1 at the column limit, else the data source's result.
-  int InsertSheetColumn(int col, BOOL redraw, int sheet);
+  virtual int InsertSheetColumn(int col, BOOL redraw, int sheet);
+  // count + 1 insertions from the last column on, stopping at the first error.
+  virtual int AppendColumns(int count, BOOL redraw, int sheet);
+  // 1 at the row limit, else the data source's result.
+  virtual int InsertSheetRow(int32_t row, BOOL redraw, int sheet);
   // count + 1 insertions from the last row on, stopping at the first error.
-  int AppendRows(int count, BOOL redraw, int sheet);
-  // The stored cell of the current sheet, made on demand; rows past the end grow the sheet.
-  PWWinCell* GetGridCell(int col, int32_t row);
+  virtual int AppendRows(int count, BOOL redraw, int sheet);
+  // The kit's result.
+  virtual int DeleteSheetRow(int32_t row, BOOL redraw);
+  virtual int DeleteSheetColumn(int col, BOOL redraw);
+  // One more column (row) at the end of the current sheet; the data source's result.
+  virtual int AppendSheetColumn(BOOL redraw, int sheet);
+  virtual int AppendSheetRow(BOOL redraw, int sheet);
+  // The stored cell of the current sheet, made on demand; a cell past the end grows the sheet.
+  virtual PWWinCell* GetGridCell(int col, int32_t row);
   // 1 when a cell of the sheet was stored into *cell.
-  int GetSheetGridCell(int sheet, int col, int32_t row, PWWinCell** cell);
+  virtual int GetSheetGridCell(int sheet, int col, int32_t row, PWWinCell** cell);
   // The current cell counted from 1.
-  void GetCurrentCell(POINT* pos, int sheet);
+  virtual void GetCurrentCell(POINT* pos, int sheet);
+  int GetColumnDefaultCell(int sheet, int col, PWWinCell** cell) override;
 
-  int OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) override;
-
+  // ---- used extent
   // Cell data kinds as a mask, by data type 1 to 5.
   static constexpr int kKindAll = 0x3E0;
   static int KindMaskOfType(int type);
-
-  int GetSheetCount() const { return m_numberSheets; }
-  // The sheet's id; 0 for an index out of range.
-  int GetSheetId(int sheet);
-
   int ComputeDataExtent(SIZE* size, BOOL recount, BOOL full, int sheet) override;
-  int GetDataExtent(SIZE* size, BOOL recount, int sheet) {
+  virtual int GetDataExtent(SIZE* size, BOOL recount, int sheet) {
     return ComputeDataExtent(size, recount, TRUE, sheet);
   }
   // 1 and the right and bottom narrowed to the last column and row holding a kind; 0 and an
   // empty rectangle when none does.
-  int FindValueBounds(int sheet, int kinds, RECT* rect);
+  virtual int FindValueBounds(int sheet, int kinds, RECT* rect);
   // 1 and *col the last column at or before *col of the row whose cell holds a kind.
-  int FindLastValueInRow(CPWMem* source, int sheet, int32_t row, int kinds, int* col);
+  virtual int FindLastValueInRow(CPWMem* source, int sheet, int32_t row, int kinds, int* col);
   // Index 0 the sheet's memory source, above it the kit's added sources; nil otherwise.
-  CUGDataSource* GetSheetDataSource(int sheet, int index);
+  virtual CUGDataSource* GetSheetDataSource(int sheet, int index);
   // 1 when the position lies inside the sheet and its source holds a cell object there.
-  int IsCellStored(int sheet, int col, int32_t row);
+  virtual int IsCellStored(int sheet, int col, int32_t row);
+  // Frees the cells of a rectangle of a sheet (asking first when told and a chart uses them);
+  // 1 done, 0 refused.
+  virtual int ClearCellRange(int sheet, const RECT& rect, BOOL quiet, BOOL ask);
+  // The redraw lock shared by every grid: lock takes one off the depth, unlock adds one, reset
+  // sets it to 0; drawing comes back whenever the depth is then 0.
+  void LockRedraw(BOOL unlock, BOOL reset);
+  static int GetRedrawLockDepth();
+
+  // ---- cell texts and values
+  // 1 when the cell took the text; the used extent is recounted.
+  virtual int StoreCellText(int col, int32_t row, const char16_t* text);
+  // The text trimmed of blanks; the extent is recounted when the low byte of refresh is set.
+  virtual int SetCellText(int col, int32_t row, const char16_t* text, int refresh);
+  // Data coordinates: 0 and the stored cell's format, 1 without a stored cell (the value is reset
+  // when the position cannot be read).
+  virtual int GetCellValue(int col, int32_t row, PWCellValue* value);
+  // Into the cell the value names; 1 when there is no stored cell.
+  virtual int SetCellFromValue(const PWCellInfo& value, BOOL refresh);
+  // 1 for a sheet or column out of range, else the data source's result.
+  virtual int GetSheetCellData(int sheet, int col, int32_t row, CUGCell* cell);
+  virtual void ClearCell(int col, int32_t row);
+  // 0, 2 when a callback refuses, 1 when the data source does.
+  virtual int GotoSheetCell(int col, int32_t row, int sheet);
+  // Data coordinates, one of them -1 naming the heading; 1 when refused.
+  virtual int SetHeadingText(int col, int32_t row, const char16_t* text);
+  virtual int GetColumnTitle(int col, std::u16string* text);
+  virtual int GetColumnHeadingText(int col, int32_t row, std::u16string* text);
+  virtual int GetRowHeadingText(int col, int32_t row, std::u16string* text);
+  // The letters of a grid column: 1 is A, 27 AA.
+  static std::u16string GetColumnLabel(int col);
+  void OnGetCell(int col, int32_t row, CUGCell* cell) override;
+  void OnSetCell(int col, int32_t row, CUGCell* cell) override;
+  // Message 34980: the formula bar's text into the current cell.
+  LRESULT OnMoveCurrentCellMessage(WPARAM wParam, LPARAM lParam);
+
+  // ---- growth, sizing and scrolling
+  int OnCanMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow) override;
+  int OnCanViewMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow) override;
+  void OnColSizing(int col, int* width) override;
+  void OnColSized(int col, int* width) override;
+  void OnRowSizing(int32_t row, int* height) override;
+  void OnRowSized(int32_t row, int* height) override;
+  int OnCanSizeTopHdg() override;
+  int OnCanSizeSideHdg() override;
+  int OnTopHdgSizing(int* height) override;
+  int OnSideHdgSizing(int* width) override;
+  int OnTopHdgSized(int* height) override;
+  int OnSideHdgSized(int* width) override;
+  virtual void GrowRows(int32_t first, int32_t last, BOOL go);
+  virtual void TrimRows(int count, BOOL go);
+  // Columns are never added this way.
+  virtual void GrowColumns(int first, int last, BOOL go);
+  virtual void TrimColumns(int count, BOOL go);
+  // 0 and the row (column) under a cell-area coordinate; 1 past the last.
+  int RowAtY(int y, int32_t* row);
+  int ColAtX(int x, int* col);
+  LRESULT OnVScroll(UINT code);
+  LRESULT OnHScroll(UINT code);
+  LRESULT OnSizeMessage(UINT type, int width, int height);
+
+  // ---- selection blocks and edit records
+  using CUGCtrl::SelectRange;
+  // Adds a block and makes its end the drag cell; unless quiet it is redrawn. 0.
+  virtual int SelectRange(int startCol, int32_t startRow, int endCol, int32_t endRow, BOOL quiet);
+  // 0, 1 with the multiple selection off, 2 without a block.
+  virtual int GetSelectionRect(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow);
+  virtual int GetCurrentBlock(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow);
+  virtual int SaveSelection();
+  virtual int RestoreSelection();
+  // 1 when the frame kept the record.
+  virtual int RecordEdit(int kind, const RECT* rect, int32_t a, int32_t b);
+  void CollectSelectionValues(std::vector<PWWinValueCell*>* list, RECT* rect, BOOL clip);
+  virtual void CollectCellValues(std::vector<PWWinValueCell*>* list, const RECT& rect,
+                                 BOOL selectedOnly);
+  virtual void CollectColumnValues(std::vector<PWWinValueCell*>* list, const RECT& rect,
+                                   BOOL selectedOnly);
+  // 1 when the cell's own column and row already matched.
+  int SetValueCellPosition(PWWinCell* cell, int col, int32_t row);
+  int GetSavedBlockCount() const { return m_savedBlockCount; }
+
+  // ---- the locale's default data font becomes the default cell font
+  void ApplyLocaleDataFont();
+
+  // ---- shared fonts and pens
+  int AddFontIndirect(const LOGFONTW& logFont) override;
+  int ReleaseFont(int font) override;
+  int GetFontUseCount(int font) override;
+  int AddGridPen(int penStyle, COLORREF color) override;
+  HPEN GetGridPen(int id) override;
+  int ReleaseGridPen(int id) override;
+  void FitRowHeight(int32_t row, int fontHeight) override;
+  int GetGridPenCount() const { return int(m_gridPens.size()); }
+
+  CUGCtrl* GetKitControl() override { return this; }
+  BOOL IsGridWindow() override;
+  BOOL HasLiveWindow() const;
+
+  // ---- what the data manager asks of the grid
+  // Binds a source to a sheet; 1, or 0 for an index out of range.
+  virtual int AttachSheetDataSource(int sheet, CPWMem* source, BOOL replace);
+  void GetUsedCounts(int sheet, int32_t* rows, int32_t* columns) override;
+  PWCellInfo* GetColumnFormulaCell(int sheet, int col) override;
+  void SetCellPosition(PWCellInfo* cell, int col, int32_t row) override;
+  void AttachDataSource(int sheet, PWDataSheetSource* source, bool replace) override;
+  void SetRowCount(int sheet, int32_t rows) override { SetSheetRowCount(rows, FALSE, sheet); }
+  void SetColumnCount(int sheet, int columns) override {
+    SetSheetColumnCount(columns, FALSE, sheet);
+  }
+  void SerializeCell(CArchive& ar, PWCellInfo* cell) override;
+  void ReadScratchCell(CArchive& ar, int sheet) override;
+
+  // The data bridge's view of this grid.
+  PWDataGrid* GetDataGrid();
+
+  // ---- state read by tests and the parts that come later
+  const LOGFONTW& GetFontLog() const { return m_fontLog; }
+  HFONT GetFontHandle() const { return m_font; }
+  const CellColor& GetDefaultTextColor() const { return m_defaultTextColor; }
+  HPALETTE GetPalette() const { return m_palette; }
+  const std::vector<GridAccelerator>* GetAccelerators() const { return m_accel; }
+  HCURSOR GetCellCursor() const { return m_cellCursor; }
+  static const std::u16string& GetLabelText();
 
  protected:
   HWND Owner() const;
+  int SheetOrCurrent(int sheet) const { return sheet < 0 ? m_currentSheet : sheet; }
+  CPWMem* SheetMem(int sheet);
+  // A new column's default cell: a program cell of the sheet filled from the grid's default.
+  std::unique_ptr<CUGCell> MakeColumnDefault(CUGGridInfo* gi, int col);
+  void ApplyNewSheetSettings(int sheet, const std::u16string& name);
+  // The logical font of the system's GUI font with the character set a window context reports.
+  LOGFONTW GuiLogFont();
+  void RemakeFont(const LOGFONTW& lf);
+  void RedrawCurrentCellFrame(bool widen);
 
-  int m_ready = 0;
-  PWDataMgrSeam* m_dataMgr = nullptr;
+  LRESULT OnDestroyMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEditChangedMessage(WPARAM wParam, LPARAM lParam);
+
+  // Fields in the order of the class.
+  BYTE m_inDragLoop = 0;
+  BYTE m_ready = 0;
+  BYTE m_headingClickPending = 0;
+  BYTE m_formatDlgWasVisible = 0;
+  PWDataMgr* m_dataMgr = nullptr;
+  int32_t m_arrowOverSelection = 0;
+  const std::vector<GridAccelerator>* m_accel = nullptr;
+  HFONT m_font = 0;
+  LOGFONTW m_fontLog{};
+  HCURSOR m_cellCursor = 0;
+  HCURSOR m_colSizeCursor = 0;
+  HCURSOR m_rowSizeCursor = 0;
+  HCURSOR m_dragMoveCursor = 0;
+  HCURSOR m_dragCopyCursor = 0;
+  PWGrid* m_grid = nullptr;
+  CPWTopHdng* m_topHdg = nullptr;
+  CPWSideHdng* m_sideHdg = nullptr;
+  CPWCBHdng* m_cornerBtn = nullptr;
+  PWCellEdit* m_edit = nullptr;
+  std::unique_ptr<CUGCellType> m_cellType;
+  int m_cellTypeIndex = 0;
+  int32_t m_replayClick = 0;
   int m_sheetsMade = 0;
-  // The sheet tabs as model data: one label per sheet, the tab id is the index.
-  std::vector<std::u16string> m_tabLabels;
+  struct PenEntry {
+    HPEN pen = 0;
+    int useCount = 0;
+    int id = 0;
+  };
+  std::vector<PenEntry> m_gridPens;
+  CDlgCellProps* m_formatDlg = nullptr;
+  HPALETTE m_palette = 0;
+  int m_lastSize[2] = {0, 0};
+  std::vector<RECT> m_savedBlocks;
+  int m_savedBlockCount = 0;
+  CellColor m_defaultTextColor{};
+  BYTE m_lostFocus = 0;
+  int m_newSheetRows = 500;
+  int m_newSheetCols = 255;
   int m_maxRows = 32000;
   int m_maxCols = 255;
+  int m_minCellSize = 10;
+
+  // The sheet tabs as model data: one label per sheet, the tab id is the index.
+  std::vector<std::u16string> m_tabLabels;
+  int m_currentTab = -1;
 
  private:
-  CPWMem* SheetMem(int sheet);
-  int SheetOrCurrent(int sheet) const { return sheet < 0 ? m_currentSheet : sheet; }
+  std::unique_ptr<PWDataGrid> m_dataGrid;
+  bool m_windowDestroyed = false;
 };

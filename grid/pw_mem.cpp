@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include "grid/data_mgr_seam.h"
 #include "grid/grid_services.h"
 #include "grid/kit_control.h"
 #include "grid/kit_multi_select.h"
@@ -272,6 +271,15 @@ void CPWMem::RebindCells(CUGGridInfo* gridInfo) {
       if (c) c->SetGridInfo(gridInfo);
 }
 
+PWCellInfo* CPWMem::GetCellForWrite(int col, int32_t row) { return FindOrMakeCell(col, row); }
+
+void CPWMem::ForEachStoredCell(void (*visit)(PWCellInfo* cell, void* context), void* context) {
+  if (!visit) return;
+  for (Row& r : m_rows)
+    for (auto& c : r.cols)
+      if (c) visit(c.get(), context);
+}
+
 void CPWMem::ReleaseCellPens() {
   for (Row& r : m_rows)
     for (auto& c : r.cols)
@@ -459,7 +467,7 @@ CUGDataSource* MakePWMem() { return new CPWMem; }
 
 void InstallPWMemSourceMaker() { CUGGridInfo::SetMemorySourceMaker(&MakePWMem); }
 
-CPWGridInfo::CPWGridInfo(int sheetIndex, PWDataMgrSeam* dataMgr)
+CPWGridInfo::CPWGridInfo(int sheetIndex, PWDataMgr* dataMgr)
     : m_dataMgr(dataMgr), m_sheetIndex(sheetIndex) {
   // 1. The kit made the memory source; it is ours whatever maker was installed.
   if (!dynamic_cast<CPWMem*>(m_CUGMem)) {
@@ -471,6 +479,8 @@ CPWGridInfo::CPWGridInfo(int sheetIndex, PWDataMgrSeam* dataMgr)
   m_dataSrcIndex = 0;
   m_ownsMem = true;
   auto* mem = static_cast<CPWMem*>(m_CUGMem);
+  // The sheet's memory source is the kit's data source 1 of the sheet.
+  mem->SetID(1);
   // 3-5.
   try {
     if (m_dataMgr && m_dataMgr->AddDataSource(m_sheetIndex, mem) >= 0) m_ownsMem = false;
@@ -495,7 +505,7 @@ CPWMem* CPWGridInfo::GetMem() const { return dynamic_cast<CPWMem*>(m_CUGMem); }
 int CPWGridInfo::ReleaseSheetData() {
   if (!m_dataMgr) return 0;
   for (int i = m_dataMgr->GetDataSourceCount(m_sheetIndex) - 1; i >= 0; --i) {
-    CPWMem* source = m_dataMgr->RemoveDataSourceAt(m_sheetIndex, i);
+    auto* source = dynamic_cast<CPWMem*>(m_dataMgr->DetachDataSourceAt(m_sheetIndex, i));
     if (!source) continue;
     // The cells give their pens and fonts back through this sheet's source as it goes, so the
     // pointers to it are dropped only afterwards.

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "data/data_mgr.h"
 #include "grid/kit_data_source.h"
 #include "grid/kit_grid_info.h"
 #include "grid/kit_types.h"
 #include "platform/win32/types.h"
 
-class PWDataMgrSeam;
 class PWGridServices;
 class PWWinCell;
 
@@ -25,7 +25,7 @@ class CPWCellFormat : public CUGCellFormat {
   int ValidateCellInfo(CUGCell* cell) override;
 };
 
-class CPWMem : public CUGDataSource {
+class CPWMem : public CUGDataSource, public PWDataSheetSource {
  public:
   CPWMem();
   ~CPWMem() override;
@@ -78,6 +78,16 @@ class CPWMem : public CUGDataSource {
   void RebindCells(CUGGridInfo* gridInfo);
   void ReleaseCellPens();
   void SetSheetNumber(int number) { m_sheetNumber = number; }
+
+  // ---- what the data manager holds of the source
+  int GetSourceId() const override { return GetID(); }
+  void SetSourceId(int id) override { SetID(id); }
+  void ReleaseSourcePens() override { ReleaseCellPens(); }
+  int IsSourceCellEmpty(int col, int32_t row, int checkText) override {
+    return IsCellEmpty(col, row, checkText);
+  }
+  PWCellInfo* GetCellForWrite(int col, int32_t row) override;
+  void ForEachStoredCell(void (*visit)(PWCellInfo* cell, void* context), void* context) override;
   int GetSheetNumber() const { return m_sheetNumber; }
 
   // The cached extent (columns, rows); only the grid's extent computation writes it.
@@ -126,20 +136,20 @@ class CPWMem : public CUGDataSource {
 // it with the data manager, which owns it from then on, and stands for a new core data sheet.
 class CPWGridInfo : public CUGGridInfo {
  public:
-  CPWGridInfo(int sheetIndex, PWDataMgrSeam* dataMgr);
+  CPWGridInfo(int sheetIndex, PWDataMgr* dataMgr);
   ~CPWGridInfo() override;
 
   void SetSheetIndex(int index) { m_sheetIndex = index; }
   int GetSheetIndex() const { return m_sheetIndex; }
   void SetSheetNumber(int16_t number) { m_sheetNumber = number; }
   int16_t GetSheetNumber() const { return m_sheetNumber; }
-  PWDataMgrSeam* GetDataMgr() const { return m_dataMgr; }
+  PWDataMgr* GetDataMgr() const { return m_dataMgr; }
   CPWMem* GetMem() const;
   // Deletes the sheet's data sources and removes the sheet; the data manager's answer.
   int ReleaseSheetData();
 
  private:
-  PWDataMgrSeam* m_dataMgr = nullptr;
+  PWDataMgr* m_dataMgr = nullptr;
   int m_sheetIndex = 0;
   int16_t m_sheetNumber = 0;
   // Set while no data manager took the memory source.

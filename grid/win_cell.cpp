@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "core/intl_data_mgr.h"
-#include "grid/grid_ctl_seam.h"
+#include "grid/grid_ctl.h"
 #include "grid/grid_services.h"
 #include "grid/kit_control.h"
 #include "grid/kit_data_source.h"

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "grid/grid_ctl_seam.h"
+#include "grid/grid_ctl.h"
 #include "grid/grid_services.h"
 #include "grid/win_cell.h"
 #include "platform/bytes.h"

@@ -9,7 +9,9 @@
 #include "data/column_formulas.h"
 #include "data/formula_compiler.h"
 #include "data/formula_interpreter.h"
+#include "data/data_mgr.h"
 #include "grid/data_grid.h"
+#include "grid/grid_ctl.h"
 #include "model/doc_record.h"
 #include "platform/bytes.h"
 #include "toolbox/pwml.h"
@@ -23,7 +25,7 @@ void ClearRecord(CellRecord* cell) { std::memset(static_cast<void*>(cell), 0, si
 
 }  // namespace
 
-PWWinDataBridge::PWWinDataBridge(PWDataMgrSeam* dataMgr, Handle doc) : dataMgr_(dataMgr) {
+PWWinDataBridge::PWWinDataBridge(PWDataMgr* dataMgr, Handle doc) : dataMgr_(dataMgr) {
   SetDocRecord(doc);
 }
 
@@ -309,4 +311,17 @@ PWStatus PWWinDataBridge::ApplyColumnFormula(Handle formula, int16_t sheetId, in
   // 6.
   if (PWDataGrid* grid = Grid()) grid->AnnounceColumnsChanged(sheetId, column, column);
   return status;
+}
+
+void InstallWinDataBridge() {
+  PWDataMgrBridgeProcs procs;
+  procs.make = [](PWDataMgr* dataMgr, Handle doc) -> PWDataBridge* {
+    return new PWWinDataBridge(dataMgr, doc);
+  };
+  procs.setGrid = [](PWDataBridge* bridge, PWDataMgrGrid* grid) {
+    auto* win = dynamic_cast<PWWinDataBridge*>(bridge);
+    auto* ctl = dynamic_cast<PWGridCtl*>(grid);
+    if (win) win->SetGrid(ctl ? ctl->GetDataGrid() : nullptr);
+  };
+  InstallDataMgrBridgeProcs(procs);
 }

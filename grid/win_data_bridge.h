@@ -7,19 +7,22 @@
 #include "model/data_link.h"
 
 class PWDataGrid;
-class PWDataMgrSeam;
+class PWDataMgr;
 
 // PasteText's answers besides 0.
 inline constexpr PWStatus kStatusPasteNoSheet = kStatusNoDataBridge;  // no grid or no data sheet
 inline constexpr PWStatus kStatusPasteThrew = 8;
 
+// Lets every data manager made from now on make and bind a bridge of this kind.
+void InstallWinDataBridge();
+
 class PWWinDataBridge : public PWDataBridge {
  public:
-  PWWinDataBridge(PWDataMgrSeam* dataMgr, Handle docRecord);
+  PWWinDataBridge(PWDataMgr* dataMgr, Handle docRecord);
 
   void SetGrid(PWDataGrid* grid) { grid_ = grid; }
   PWDataGrid* GetGrid() const { return grid_; }
-  PWDataMgrSeam* GetDataMgr() const { return dataMgr_; }
+  PWDataMgr* GetDataMgr() const { return dataMgr_; }
 
   int32_t GetUsedRange(int16_t index, uint16_t kindMask, CellRect* range) override;
   PWStatus GetCellRecord(int16_t index, int32_t row, int32_t column, CellRecord* cell) override;
@@ -62,6 +65,6 @@ class PWWinDataBridge : public PWDataBridge {
   // The grid, when its window still exists.
   PWDataGrid* Grid() const;
 
-  PWDataMgrSeam* dataMgr_;
+  PWDataMgr* dataMgr_;
   PWDataGrid* grid_ = nullptr;
 };

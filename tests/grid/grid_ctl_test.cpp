@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/intl_data_mgr.h"
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -33,6 +33,7 @@ class GridCtlTest : public ::testing::Test {
   void TearDown() override {
     mem_->Empty();
     grid_.reset();
+    mgr_.RemoveDataSource(0, mem_);
     delete mem_;
     DisposeIntlDataMgr();
   }
@@ -48,7 +49,7 @@ class GridCtlTest : public ::testing::Test {
     return s;
   }
 
-  PWDataMgrListsSeam mgr_;
+  pwfake::FakeDataMgr mgr_;
   std::unique_ptr<PWGridCtl> grid_;
   CPWGridInfo* info_ = nullptr;
   CPWMem* mem_ = nullptr;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/intl_data_mgr.h"
-#include "grid/data_mgr_seam.h"
-#include "grid/grid_ctl_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
+#include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -24,7 +24,7 @@ class GridFixture : public ::testing::Test {
     clock_.SetLocal(pwclock::LocalTime{2026, 3, 0, 15, 9, 0, 0, 0});
     pwclock::InstallClock(&clock_);
     SetGridWriteFlag(0);
-    grid_ = std::make_unique<PWGridCtlSeam>();
+    grid_ = std::make_unique<PWGridCtl>();
     info_ = new CPWGridInfo(0, &mgr_);
     delete grid_->m_GIList[0];
     grid_->m_GIList[0] = info_;
@@ -42,6 +42,7 @@ class GridFixture : public ::testing::Test {
     EXPECT_EQ(grid_->GetGridPenCount(), 0);
     for (int i = 0; i < grid_->GetFontCount(); ++i) EXPECT_EQ(grid_->GetFontUseCount(i), 0) << i;
     grid_.reset();
+    mgr_.RemoveDataSource(0, mem_);
     delete mem_;
     pwclock::InstallClock(nullptr);
     SetGridWriteFlag(0);
@@ -60,8 +61,8 @@ class GridFixture : public ::testing::Test {
   }
 
   pwclock::ScriptedClock clock_;
-  PWDataMgrListsSeam mgr_;
-  std::unique_ptr<PWGridCtlSeam> grid_;
+  pwfake::FakeDataMgr mgr_;
+  std::unique_ptr<PWGridCtl> grid_;
   CPWGridInfo* info_ = nullptr;
   CPWMem* mem_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/intl_data_mgr.h"
-#include "grid/data_mgr_seam.h"
+#include "tests/fakes/grid/fake_data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -44,8 +44,7 @@ class GridSheetsTest : public ::testing::Test {
       return answer_;
     });
     grid_ = std::make_unique<PWGridCtl>(&mgr_);
-    ASSERT_TRUE(grid_->CreateGrid(WS_CHILD, RECT{0, 0, 400, 300}, parent_, 1));
-    grid_->SetupSheets();
+    ASSERT_TRUE(grid_->CreateGridWindow(WS_CHILD, RECT{0, 0, 400, 300}, parent_, 1));
     sent_.clear();
     DrainPosted();
   }
@@ -69,7 +68,7 @@ class GridSheetsTest : public ::testing::Test {
     return name;
   }
 
-  PWDataMgrListsSeam mgr_;
+  pwfake::FakeDataMgr mgr_;
   HWND parent_ = 0;
   std::unique_ptr<PWGridCtl> grid_;
   std::vector<Sent> sent_;
