@@ -27,6 +27,8 @@ uint32_t AxisFlags(const AxisRecord* axis) {
   return v;
 }
 
+constexpr double kMaxTickWalk = 1e6;
+
 template <class T>
 T Truncate(double x) {
   if (std::isnan(x)) return 0;
@@ -125,10 +127,12 @@ Ptr CubicSplineCoefficients(int16_t n, const double* x, const double* y, OSErr* 
     r[1] -= p[2] * r[0] / p[1];
     r[3] -= r[0] * p[3] / p[1];
   }
+  // The row below already holds its solved c: it is not divided by its diagonal again, which
+  // would bend the curve at every inner knot but the last.
   for (int j = n - 2; j >= 1; --j) {
     double* r = row(j);
     const double* q = row(j + 1);
-    r[3] = (r[3] - q[3] * r[2] / q[1]) / r[1];
+    r[3] = (r[3] - q[3] * r[2]) / r[1];
   }
   // c(0) and c(n - 1) are the zero right-hand sides of the end rows.
   for (int j = 0; j <= n - 2; ++j) {
@@ -159,8 +163,12 @@ int16_t SkipTicksBelowMinimum(const AxisRecord* axis, double base, double* offse
   if (!(flags & kAxisAnchoredTicks)) return 0;
   const double minimum = AxisMinimum(axis);
   if (!(flags & kAxisLogarithmic)) {
-    // A zero step would never leave the minimum behind.
+    // A zero step would never leave the minimum behind, and a step too small for the distance
+    // would take too long: the offset stays, or jumps close before the walk.
     if (step == 0 || std::isnan(step)) return 0;
+    const double steps = (minimum - (base + *offset)) / step;
+    if (!std::isfinite(steps)) return 0;
+    if (steps > kMaxTickWalk) *offset += std::trunc(steps - 1) * step;
     while (step > 0 ? base + *offset <= minimum : base + *offset >= minimum) {
       const double next = *offset + step;
       if (next == *offset) break;  // the step is lost in the offset's magnitude
