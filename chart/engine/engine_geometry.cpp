@@ -121,7 +121,7 @@ Handle MakeArcPolygon(const LRect* rect, int32_t startAngle, int32_t endAngle,
 
 PWStatus OffsetObjectRects(int16_t index, int32_t dv, int32_t dh) {
   ObjectRecord* r = ObjectRecordAt(CurrentChart().objectList, index);
-  if (!r) return kStatusNotFound;
+  if (!r || r->kind == kKindFreeSlot) return kStatusNotFound;
   auto add = [](int32_t a, int32_t d) { return SaturateToInt32(int64_t(a) + d); };
   LRect bounds = r->bounds, geometry = r->geometry;
   LPoint origin = r->origin;
