@@ -35,8 +35,8 @@ TEST_F(ArcPolygon, AQuarterOfACircleIsOneBezierSegment) {
   const std::vector<LPoint> got = Points(h);
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].v, expected[i].v) << i;
-    EXPECT_EQ(got[i].h, expected[i].h) << i;
+    EXPECT_EQ(Val(got[i].v), Val(expected[i].v)) << i;
+    EXPECT_EQ(Val(got[i].h), Val(expected[i].h)) << i;
   }
   pwml_DisposeHandle(h);
 }
@@ -74,12 +74,12 @@ TEST_F(ArcPolygon, TheArcFollowsTheEllipseClockwiseFromTheTop) {
   ASSERT_NE(h, nullptr);
   const std::vector<LPoint> got = Points(h);
   ASSERT_EQ(got.size(), 5u);
-  EXPECT_EQ(got[0].v, 2000);
-  EXPECT_EQ(got[0].h, 6000);
-  EXPECT_NEAR(got[1].v, 2000, 1);
-  EXPECT_NEAR(got[1].h, 10000, 1);
-  EXPECT_NEAR(got[4].v, 3000, 1);
-  EXPECT_NEAR(got[4].h, 6000, 1);
+  EXPECT_EQ(Val(got[0].v), 2000);
+  EXPECT_EQ(Val(got[0].h), 6000);
+  EXPECT_NEAR(Val(got[1].v), 2000, 1);
+  EXPECT_NEAR(Val(got[1].h), 10000, 1);
+  EXPECT_NEAR(Val(got[4].v), 3000, 1);
+  EXPECT_NEAR(Val(got[4].h), 6000, 1);
   pwml_DisposeHandle(h);
 }
 

@@ -10,8 +10,8 @@ using pwtest::Val;
 
 void ExpectCorners(const RotatedFrame& f, const LPoint (&expected)[4], const char* name) {
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(Val(f.corners[i].v), expected[i].v) << name << " corner " << i;
-    EXPECT_EQ(Val(f.corners[i].h), expected[i].h) << name << " corner " << i;
+    EXPECT_EQ(Val(f.corners[i].v), Val(expected[i].v)) << name << " corner " << i;
+    EXPECT_EQ(Val(f.corners[i].h), Val(expected[i].h)) << name << " corner " << i;
   }
 }
 
@@ -60,8 +60,8 @@ TEST(FrameCorners, ATurnedFrameTakesItsThreePointsAndTheFourth) {
   ASSERT_EQ(FrameCorners(&f), 0);
   // Bounds (0, 0, 1000, 1000) onto (-512, -512, 1512, 1512): every coordinate scales by 2.024.
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(Val(f.corners[i].v), -512 + plain[i].v * 2.024, 1) << i;
-    EXPECT_NEAR(Val(f.corners[i].h), -512 + plain[i].h * 2.024, 1) << i;
+    EXPECT_NEAR(Val(f.corners[i].v), -512 + Val(plain[i].v) * 2.024, 1) << i;
+    EXPECT_NEAR(Val(f.corners[i].h), -512 + Val(plain[i].h) * 2.024, 1) << i;
   }
 }
 

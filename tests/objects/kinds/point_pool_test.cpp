@@ -38,10 +38,10 @@ class PointPool : public ::testing::Test {
   }
 
   static void ExpectRect(const LRect& r, LRect expected, const char* name) {
-    EXPECT_EQ(Val(r.top), expected.top) << name;
-    EXPECT_EQ(Val(r.left), expected.left) << name;
-    EXPECT_EQ(Val(r.bottom), expected.bottom) << name;
-    EXPECT_EQ(Val(r.right), expected.right) << name;
+    EXPECT_EQ(Val(r.top), Val(expected.top)) << name;
+    EXPECT_EQ(Val(r.left), Val(expected.left)) << name;
+    EXPECT_EQ(Val(r.bottom), Val(expected.bottom)) << name;
+    EXPECT_EQ(Val(r.right), Val(expected.right)) << name;
   }
 
   Handle list_ = nullptr;
