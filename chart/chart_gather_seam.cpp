@@ -17,6 +17,10 @@ Handle GetGatheredLayout() {
   return gServices && gServices->getGatheredLayout ? gServices->getGatheredLayout() : nullptr;
 }
 
+Handle GetGatheredCells() {
+  return gServices && gServices->getGatheredCells ? gServices->getGatheredCells() : nullptr;
+}
+
 PWStatus SetupOverlayState() {
   return gServices && gServices->setupOverlayState ? gServices->setupOverlayState() : kStatusOK;
 }

@@ -24,6 +24,9 @@ struct CurrentChartState {
   int32_t rangeBlock = 0;  // offset of the chart's block (key minus the id) in dataRangeStore
   int16_t seriesCount = 0;
   int16_t pointCount = 0;
+  // Keyed by axis number, one tick list each; axis 5's list is the level table. Lives for one
+  // build.
+  Handle tickStore = nullptr;
 };
 
 CurrentChartState& CurrentChart();

@@ -63,6 +63,9 @@ inline constexpr PWStatus kStatusChartRecordAbsent = -1;  // not a failure: defa
 inline constexpr PWStatus kStatusChartNoDefault = 4009;
 inline constexpr PWStatus kStatusChartReadTooLong = 4021;
 inline constexpr PWStatus kStatusChartNoBlock = 4022;
+// Chart engine helpers.
+inline constexpr PWStatus kStatusNoLevelTableFill = 21;      // no explicit fill for a level
+inline constexpr PWStatus kStatusArcTangentsParallel = 4017;  // an arc segment of 180 degrees or more
 // Cell tables, data links and sheet commands.
 inline constexpr PWStatus kStatusCellOutsideTable = 2100;
 inline constexpr PWStatus kStatusCellFormatOnText = 2101;

@@ -1,0 +1,11 @@
+#include "chart/engine/level_table_fill_seam.h"
+
+namespace {
+LevelTableFillLookup gLookup = nullptr;
+}
+
+void SetLevelTableFillLookup(LevelTableFillLookup lookup) { gLookup = lookup; }
+
+PWStatus GetLevelTableFill(void* fill, int16_t level, int16_t kind) {
+  return gLookup ? gLookup(fill, level, kind) : kStatusNoLevelTableFill;
+}

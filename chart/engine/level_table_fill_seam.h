@@ -1,0 +1,12 @@
+#pragma once
+// The explicit fills of single levels that a chart's level table may hold, until the level
+// overrides exist: without an installed lookup every level answers 21 (no explicit fill).
+#include <cstdint>
+
+#include "core/status.h"
+
+// Fills the 32-byte fill of a level from its explicit fill: 0, 21 for none, or a failure.
+using LevelTableFillLookup = PWStatus (*)(void* fill, int16_t level, int16_t kind);
+void SetLevelTableFillLookup(LevelTableFillLookup lookup);
+
+PWStatus GetLevelTableFill(void* fill, int16_t level, int16_t kind);
