@@ -262,8 +262,6 @@ int16_t GetOverlayChartType() { return 0; }
 
 int16_t TrackPlotFrameHandle(GrafPtr, Handle, int16_t, LPoint) { return 1; }
 
-void ReleasePointListPool() {}
-
 // ---- context ----
 
 void SetChartBeingDrawn(int16_t chartId, const LRect* bounds) {

@@ -106,9 +106,6 @@ int16_t GetOverlayChartType();
 // Reshape of a 2D chart's plot frame by the mouse: 0 when it handled the click.
 int16_t TrackPlotFrameHandle(GrafPtr port, Handle list, int16_t index, LPoint click);
 
-// Trims and forgets the point list pool after a build; the pool comes with the object kinds.
-void ReleasePointListPool();
-
 // ---- context around drawing and output ----
 // The chart being drawn or emitted, remembered for the elements.
 void SetChartBeingDrawn(int16_t chartId, const LRect* bounds);

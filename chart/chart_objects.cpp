@@ -23,6 +23,7 @@
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -1362,7 +1363,7 @@ PWStatus GenerateChartMultiples(int16_t message, GrafPtr port, ElementData* bloc
   const int16_t master = int16_t(block->word < 0 ? -block->word : block->word);
   Handle chartList = GetDocChartList();
   if (!chartList) return kStatusNoChartList;
-  ReleasePointListPool();
+  (void)ReleasePointListPool();
   ChartEntry ownEntry{};
   ChartEntry* entry = ChartEntryOf(block) ? ChartEntryOf(block) : &ownEntry;
   if (message == kObjMsgRegenerate) {
@@ -1433,7 +1434,7 @@ PWStatus GenerateChartMultiples(int16_t message, GrafPtr port, ElementData* bloc
     block->list = nullptr;
     if (NewChartObjectList(&block->list, 1) != 0) return fail(1);
     if (PWStatus s = ChartBaseObjectProc(cellMessage, port, block)) return fail(s);
-    ReleasePointListPool();
+    (void)ReleasePointListPool();
     {
       Handle cellStore = ChartStoreOf(cellId);
       uint8_t cellRecord1[kChartRecord1Size];

@@ -61,6 +61,7 @@ const ChartGatherServices kGather{
     []() -> Handle { return gEngine ? gEngine->layoutHandle() : nullptr; },
     nullptr,
     []() -> PWStatus { return kStatusOK; },
+    nullptr,
 };
 
 }  // namespace
