@@ -152,11 +152,17 @@ class SampleWorld {
                         uint16_t(GetBValue(background) * 256)};
     pwml_RGBBackColor(&back);
     pwml_EraseRect(&bounds_);
-  }
-  void Flush() {
-    if (gCurrentGraphics) gCurrentGraphics->Flush();
+    // The erase leaves the last column and row (the port's rectangle drawing with a null pen):
+    // the whole cell takes the background through GDI as well.
     GdiFlush();
+    const RECT whole{0, 0, bounds_.right, bounds_.bottom};
+    const HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc_, &whole, brush);
+    DeleteObject(brush);
   }
+  // The stand-in surface draws on a copy of the world's pixels and writes it back when flushed,
+  // which would undo the QuickDraw drawing of the sample: only GDI is flushed here.
+  void Flush() { GdiFlush(); }
 
  private:
   Rect bounds_;
