@@ -409,16 +409,20 @@ int32_t CPWCanvasWin::CreateTextAtPoint(const LPoint* point) {
   SnapPointToGrid(port, &at);
   track.trackedRect = LRect{at.v, at.h, at.v, at.h};
   ObjectProc textProc = nullptr;
+  int16_t made = 0;
   if (ProcFromCode(kKindText, &textProc) && textProc) {
+    track.element.proc = ObjectProcId(textProc);
+    track.element.kind = kKindText;
     CallProcIfValid(textProc, kObjMsgPrepareCreation, port, &track);
     PrepareUndo(kUndoImport);
-    const int16_t created = int16_t(CallProcIfValid(textProc, kObjMsgCreate, port, &track) - 1);
+    made = CallProcIfValid(textProc, kObjMsgCreate, port, &track);
     Handle list = GetPortObjectList(port);
-    if (created >= 0 && ObjectRecordAt(list, created)) {
-      CanvasRenumberTextObjects(port, list, created);
-      HiliteSelectedObjects(port, list);
-    }
+    CanvasRenumberTextObjects(port, list);
+    if (made > 0 && ObjectRecordAt(list, int16_t(made - 1))) HiliteSelectedObjects(port, list);
   }
+  // The element's data went to the new object when one was made.
+  if (made <= 0) DisposeHandleChecked(H(track.element.data));
+  track.element.data = 0;
   DisposeHandleChecked(H(track.dataAtStart));
   pwml_MacSetPort(saved);
   return 1;

@@ -69,8 +69,8 @@ bool CanvasGetFontTable(Handle* out) {
   return gServices->getFontTable && gServices->getFontTable(out);
 }
 
-void CanvasRenumberTextObjects(GrafPtr port, Handle list, int16_t index) {
-  if (gServices->renumberTextObjects) gServices->renumberTextObjects(port, list, index);
+void CanvasRenumberTextObjects(GrafPtr port, Handle list) {
+  if (gServices->renumberTextObjects) gServices->renumberTextObjects(port, list);
 }
 
 void CanvasDrawSymbolShape(GrafPtr port, const Rect* box, int16_t size, int16_t colour, int16_t number) {

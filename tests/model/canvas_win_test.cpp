@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <functional>
 #include <map>
 #include <vector>
@@ -20,6 +22,9 @@
 #include "draw/page_coords.h"
 #include "model/canvas_win.h"
 #include "model/canvas_win_seam.h"
+#include "model/canvas_engine_seam.h"
+#include "model/current_graphics.h"
+#include "objects/track_data.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
@@ -58,7 +63,7 @@ class TestCanvasWindow {
         *reinterpret_cast<CPWCanvas**>(wp) = canvas;
         return 1;
       }
-      if (m < PWM_SHOWCOORDINATES || m > PWM_STATUSPANE) return pwmessages::DefWindowProc(w, m, wp, lp);
+      if (m < PWM_CHARTOPTIONS || m > PWM_STATUSPANE) return pwmessages::DefWindowProc(w, m, wp, lp);
       received.push_back({m, wp, lp});
       if (m == PWM_WINDOWREQUEST) {
         requests.push_back(*reinterpret_cast<const CDRS*>(lp));
@@ -113,6 +118,9 @@ int16_t RecordingDrawProc(int16_t message, GrafPtr port, void* data) {
   return BaseObjectProc(message, port, data);
 }
 
+// The page windows' procedure: a drawing window that handles nothing itself.
+int32_t PageWindowProc(int16_t, GrafPtr, void*) { return 0; }
+
 // The plot symbol procedure of the sample tests: paints the record's bounds in the foreground.
 int16_t PaintingSymbolProc(int16_t message, GrafPtr port, void* data) {
   if (message != kObjMsgDraw) return BaseObjectProc(message, port, data);
@@ -132,6 +140,10 @@ class CanvasWinTest : public ::testing::Test {
     ResetCanvasState();
     ResetCanvasWinSeams();
     gDraws.clear();
+    savedProcs_ = GetStandardWindowProcs();
+    StandardWindowProcs procs = savedProcs_;
+    procs.drawing = PageWindowProc;
+    SetStandardWindowProcs(procs);
     doc_ = pwfake::NewFakeDocRecord(nullptr);
     SetCurrentDocRecord(doc_);
     window_ = std::make_unique<TestCanvasWindow>();
@@ -156,6 +168,7 @@ class CanvasWinTest : public ::testing::Test {
     ResetCanvasWinSeams();
     ResetCanvasState();
     ResetObjectKindProcs();
+    SetStandardWindowProcs(savedProcs_);
     pwcore::SetToolboxStartCount(savedCount_);
   }
 
@@ -174,6 +187,7 @@ class CanvasWinTest : public ::testing::Test {
   }
 
   int32_t savedCount_ = 0;
+  StandardWindowProcs savedProcs_{};
   Handle doc_ = nullptr;
   std::unique_ptr<TestCanvasWindow> window_;
   std::unique_ptr<CPWCanvasWin> canvas_;
@@ -822,6 +836,323 @@ TEST_F(CanvasWinTest, InvalidatingMarksTheWindowAndTheRecord) {
   EXPECT_FALSE(pwmessages::GetUpdateRect(window_->hwnd, &update));
 }
 
+
+// ---- services over the installed table ----
+
+std::vector<std::string> gLog;
+Handle LogUndo(GrafPtr, int16_t code) {
+  gLog.push_back("undo " + std::to_string(code));
+  return nullptr;
+}
+TrackData gCreationTrack{};
+int16_t RecordingTextProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgPrepareCreation || message == kObjMsgCreate) {
+    gLog.push_back("message " + std::to_string(message));
+    gCreationTrack = *static_cast<TrackData*>(data);
+    if (message == kObjMsgCreate) {
+      const int16_t i = SetObjectKindAndProc(port, GetPortObjectList(port), kKindText, ObjectProcId(RecordingTextProc));
+      ObjectRecordAt(GetPortObjectList(port), i)->flags |= kObjSelected;
+      return int16_t(i + 1);
+    }
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+TEST_F(CanvasWinTest, TextAtAPointIsPreparedThenCreatedAfterItsUndoState) {
+  gLog.clear();
+  RegisterObjectKindProc(kKindText, RecordingTextProc);
+  SetObjectUndoRecorder(LogUndo);
+  const int16_t old = AddObject(kKindRect, LRect{0, 0, 256, 256});
+  ObjectRecordAt(List(), old)->flags |= kObjSelected;
+  reinterpret_cast<uint8_t*>(Record())[105] = 0;  // no snapping
+  const LPoint at{30, 40};
+  EXPECT_EQ(canvas_->CreateTextAtPoint(&at), 1);
+  SetObjectUndoRecorder(nullptr);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"message 71", "undo 22", "message 46"}));
+  LPoint page{};
+  PtToLPt(port_, Point{30, 40}, &page);
+  EXPECT_EQ(gCreationTrack.trackedRect.top, page.v);
+  EXPECT_EQ(gCreationTrack.trackedRect.bottom, page.v);
+  EXPECT_EQ(gCreationTrack.trackedRect.left, page.h);
+  EXPECT_EQ(gCreationTrack.trackedRect.right, page.h);
+  EXPECT_EQ(gCreationTrack.element.attributes[0], 1);
+  EXPECT_EQ(gCreationTrack.element.attributes[1], 3);
+  EXPECT_EQ(gCreationTrack.element.attributes[7], 1);
+  EXPECT_FALSE(ObjectRecordAt(List(), old)->flags & kObjSelected);  // the old selection is gone
+  EXPECT_EQ(GetCurrentCanvas(), canvas_.get());
+}
+
+struct ChartServiceLog {
+  std::vector<std::string> calls;
+  PWStatus currentChart = noErr;
+  bool hasTitle = true;
+  uint8_t symbol[40] = {};
+  PWStatus readStatus = 0;
+  uint8_t written[40] = {};
+  int16_t writtenId = 0, writtenSeries = 0;
+} gCharts;
+
+CanvasWinServices ChartServices() {
+  CanvasWinServices s;
+  s.setCurrentChartOfCanvas = [](Handle, int16_t id) {
+    gCharts.calls.push_back("current " + std::to_string(id));
+    return gCharts.currentChart;
+  };
+  s.getChartTitle = [](int16_t, char16_t title[256]) {
+    if (!gCharts.hasTitle) return false;
+    std::memcpy(title, u"Sales", sizeof(u"Sales"));
+    return true;
+  };
+  s.selectChartDataInSheet = [](int16_t id, GrafPtr, int16_t, int16_t flag, int16_t) {
+    gCharts.calls.push_back("select " + std::to_string(id) + " " + std::to_string(flag));
+    return int16_t(1);
+  };
+  s.getChartDataRanges = [](Handle, int16_t id, int16_t sheet) {
+    gCharts.calls.push_back("ranges " + std::to_string(id) + " " + std::to_string(sheet));
+    return pwml_NewHandleClear(16);
+  };
+  s.getChartRecord = [](int16_t id, int16_t series, int16_t, void* buffer, int32_t length) {
+    gCharts.calls.push_back("get " + std::to_string(id) + " " + std::to_string(series));
+    std::memcpy(buffer, gCharts.symbol, size_t(std::min(length, 40)));
+    return gCharts.readStatus;
+  };
+  s.setChartRecord = [](int16_t id, int16_t series, int16_t, const void* buffer, int32_t) {
+    gCharts.writtenId = id;
+    gCharts.writtenSeries = series;
+    std::memcpy(gCharts.written, buffer, 40);
+    return PWStatus(0);
+  };
+  return s;
+}
+
+TEST_F(CanvasWinTest, ChartOptionsGoToTheWindowWithTheChartsTitle) {
+  gCharts = ChartServiceLog{};
+  const CanvasWinServices services = ChartServices();
+  SetCanvasWinServices(&services);
+  const int16_t chart = AddObject(kKindChart, LRect{0, 0, 2560, 2560});
+  ObjectRecordAt(List(), chart)->chartId = 5;
+  struct Row {
+    int16_t mode;
+    bool dirty;
+    std::vector<UINT> sent;
+  };
+  for (const Row& row : {Row{0, true, {PWM_ACTIVATECANVAS, PWM_CHARTOPTIONS}}, Row{1, false, {PWM_CHARTOPTIONS}},
+                         Row{2, true, {PWM_CHARTOPTIONS}}}) {
+    ClearDirty();
+    window_->received.clear();
+    canvas_->SetChartEditMode(row.mode, 11, 22, chart);
+    EXPECT_EQ(window_->Codes(), row.sent) << row.mode;
+    EXPECT_EQ(Dirty(), row.dirty) << row.mode;
+    const ChartOptionsRequest& r = GetChartOptionsRequest();
+    EXPECT_EQ(r.mode, row.mode);
+    EXPECT_EQ(r.value, 11);
+    EXPECT_EQ(r.value2, 22);
+    EXPECT_EQ(r.objectIndex, chart);
+    EXPECT_EQ(r.chartId, 5);
+    EXPECT_EQ(std::u16string(r.title), u"Sales");
+    EXPECT_EQ(reinterpret_cast<const ChartOptionsRequest*>(window_->received.back().lParam), &r);
+  }
+  // No chart to make current, or no chart record: nothing goes out.
+  window_->received.clear();
+  gCharts.currentChart = kStatusNoChartList;
+  canvas_->SetChartEditMode(0, 1, 2, chart);
+  gCharts.currentChart = noErr;
+  gCharts.hasTitle = false;
+  canvas_->SetChartEditMode(0, 1, 2, chart);
+  canvas_->SetChartEditMode(0, 1, 2, 99);
+  EXPECT_TRUE(window_->received.empty());
+}
+
+TEST_F(CanvasWinTest, ShowingChartDataSelectsTheChartAndItsRangesAfterItsUndoState) {
+  gCharts = ChartServiceLog{};
+  gLog.clear();
+  const CanvasWinServices services = ChartServices();
+  SetCanvasWinServices(&services);
+  SetObjectUndoRecorder(LogUndo);
+  Selection()->chartId = 4;
+  EXPECT_EQ(canvas_->ShowChartData(0, 1, 2), 1);
+  EXPECT_EQ(canvas_->ShowChartData(6, 0, 2), 1);
+  const int16_t chart = AddObject(kKindChart, LRect{0, 0, 2560, 2560});
+  ObjectRecordAt(List(), chart)->chartId = 8;
+  EXPECT_EQ(canvas_->ShowChartDataOfObject(chart, 3), 1);
+  SetObjectUndoRecorder(nullptr);
+  EXPECT_EQ(gCharts.calls, (std::vector<std::string>{"select 4 1", "select 6 0", "ranges 6 2", "select 8 0", "ranges 8 3"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"undo 47", "undo 47", "undo 47"}));
+  EXPECT_EQ(GetCurrentCanvas(), canvas_.get());
+}
+
+TEST_F(CanvasWinTest, SymbolKindsAndRecordsOfTheChartSettings) {
+  gCharts = ChartServiceLog{};
+  const CanvasWinServices services = ChartServices();
+  SetCanvasWinServices(&services);
+  struct Row {
+    int16_t secondWord;
+    uint8_t flags;
+    int16_t kind;
+  };
+  for (const Row row : {Row{-1, 0x0C, 5}, Row{3, 0x0C, 4}, Row{3, 0x04, 2}, Row{3, 0x08, 3}, Row{3, 0x00, 3}}) {
+    std::memset(gCharts.symbol, 0, 40);
+    pwbytes::PutU16LE(gCharts.symbol + 2, uint16_t(row.secondWord));
+    gCharts.symbol[8] = row.flags;
+    int16_t kind = 0;
+    EXPECT_TRUE(canvas_->GetSymbolKind(0, 2, &kind));
+    EXPECT_EQ(kind, row.kind) << row.secondWord << " " << int(row.flags);
+  }
+  EXPECT_EQ(gCharts.calls.back(), "get -21 3");
+  int16_t kind = 0;
+  EXPECT_TRUE(canvas_->GetSymbolKind(7, 0, &kind));
+  EXPECT_EQ(gCharts.calls.back(), "get -7 1");
+  gCharts.readStatus = kStatusNotFound;
+  EXPECT_FALSE(canvas_->GetSymbolKind(7, 0, &kind));
+  EXPECT_FALSE(canvas_->HasSymbolRecord(7, 0, nullptr));
+  EXPECT_FALSE(canvas_->SetSymbolRecord(gCharts.symbol, 7, 0));
+  gCharts.readStatus = 0;
+  EXPECT_TRUE(canvas_->HasSymbolRecord(7, 0, nullptr));
+
+  // Only the symbol's own fields are copied over the stored record.
+  std::memset(gCharts.symbol, 0xEE, 40);
+  uint8_t symbol[40];
+  for (int i = 0; i < 40; ++i) symbol[i] = uint8_t(i);
+  EXPECT_TRUE(canvas_->SetSymbolRecord(symbol, 0, 1));
+  EXPECT_EQ(gCharts.writtenId, -21);
+  EXPECT_EQ(gCharts.writtenSeries, 2);
+  for (int i = 0; i < 40; ++i) {
+    const bool copied = i < 4 || i == 5 || i == 8 || (i >= 24 && i <= 28) || i == 30 || i == 31;
+    EXPECT_EQ(gCharts.written[i], copied ? uint8_t(i) : uint8_t(0xEE)) << i;
+  }
+}
+
+TEST_F(CanvasWinTest, AnOleObjectRecordTakesTheItemAndTheRequestNamesIt) {
+  gLog.clear();
+  SetObjectUndoRecorder(LogUndo);
+  Record()->pageId = 12;
+  Record()->targetObject = 3;
+  uint8_t request[40] = {};
+  pwbytes::PutU16LE(request + 18, 77);
+  const Rect rect{10, 20, 30, 60};
+  const intptr_t made = canvas_->InsertOleObjectRecord(request, &rect);
+  SetObjectUndoRecorder(nullptr);
+  ASSERT_GT(made, 0);
+  EXPECT_EQ(gLog, std::vector<std::string>{"undo 22"});
+  const auto* r = reinterpret_cast<const ObjectRecord*>(made);
+  EXPECT_EQ(r->kind, kKindOLE);
+  EXPECT_EQ(r->data2, 77u);
+  EXPECT_TRUE(r->flags & kObjSelected);
+  Handle data = FromSlot<char*>(r->data);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(pwbytes::GetI16LE(*data), 77);
+  LRect frame{};
+  RectToLRect(port_, &rect, &frame);
+  EXPECT_EQ(r->bounds.top, frame.top);
+  EXPECT_EQ(r->geometry.right, frame.right);
+  EXPECT_EQ(pwbytes::GetU16LE(request), 3);
+  EXPECT_EQ(pwbytes::GetU32LE(request + 4), ToSlot(port_));
+  EXPECT_EQ(pwbytes::GetI16LE(request + 8), 3);
+  EXPECT_EQ(pwbytes::GetI16LE(request + 10), 12);
+  EXPECT_EQ(pwbytes::GetU32LE(request + 12), ToSlot(List()));
+  EXPECT_EQ(ObjectRecordAt(List(), pwbytes::GetI16LE(request + 16)), r);
+  EXPECT_EQ(pwbytes::GetI16LE(request + 18), 77);
+}
+
+TEST_F(CanvasWinTest, ExportImportAndActivationGoThroughTheirServices) {
+  static int exports = 0, imports = 0;
+  exports = imports = 0;
+  CanvasWinServices services;
+  services.exportDialog = [](CPWCanvas*) { return ++exports; };
+  services.importDialog = [](CPWCanvas*) { return ++imports; };
+  SetCanvasWinServices(&services);
+  ClearDirty();
+  canvas_->MakeCurrent(0);
+  EXPECT_EQ(canvas_->ExportCanvas(), 1);
+  EXPECT_EQ(canvas_->ImportIntoCanvas(), 1);
+  EXPECT_TRUE(Dirty());
+  EXPECT_EQ(canvas_->ActivateCanvasWindow(), 1);
+  EXPECT_EQ(window_->Codes(), std::vector<UINT>{PWM_ACTIVATECANVAS});
+  Record()->pageId = 9;
+  EXPECT_EQ(canvas_->GetPageIdOfWindow(), 9);
+  SetCanvasWinServices(nullptr);
+  EXPECT_EQ(canvas_->ImportIntoCanvas(), 0);
+  const HBITMAP bitmap = NewBitmap(4, 4);
+  const Rect whole{0, 0, 4, 4};
+  EXPECT_NE(canvas_->ExportToDC(bitmap, &whole), 0);  // no export: not reported as done
+  DeleteObject(bitmap);
+}
+
+TEST_F(CanvasWinTest, PaintingTheBackgroundWhitensTheSurfaceAndPutsTheStateBack) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  const HDC dc = pwgdi::CreateImageDC(&image);
+  pwgdiplus::Graphics surface(dc);
+  PushCurrentGraphics(&surface);
+  Record()->currentDC = 55;
+  const Rect area{0, 0, 30, 40};
+  EXPECT_EQ(canvas_->PaintBackground(dc, &area), 0);
+  surface.Flush();
+  EXPECT_EQ(QColor(image.pixel(20, 15)), QColor(Qt::white));
+  EXPECT_EQ(Record()->currentDC, 55u);
+  EXPECT_EQ(gDrawingLRect.bottom, 0);
+  EXPECT_EQ(gDrawingLRect.right, 0);
+
+  // While a text is edited in place, the band around the editor is hatched.
+  image.fill(Qt::white);
+  canvas_->editObjectIndex = 0;
+  canvas_->editRect = RECT{4, 4, 36, 26};
+  EXPECT_EQ(canvas_->PaintBackground(dc, &area), 0);
+  surface.Flush();
+  int black = 0;
+  for (int y = 4; y < 12; ++y)
+    for (int x = 4; x < 36; ++x) black += QColor(image.pixel(x, y)) == QColor(Qt::black);
+  EXPECT_GT(black, 0);
+  EXPECT_EQ(QColor(image.pixel(20, 15)), QColor(Qt::white));  // the editor itself is left alone
+  canvas_->editObjectIndex = -1;
+  PopCurrentGraphics();
+
+  // Nothing is painted for a canvas whose window shows no document.
+  Record()->docRecord = 0;
+  image.fill(Qt::black);
+  PushCurrentGraphics(&surface);
+  EXPECT_EQ(canvas_->PaintBackground(dc, &area), 0);
+  PopCurrentGraphics();
+  surface.Flush();
+  EXPECT_EQ(QColor(image.pixel(20, 15)), QColor(Qt::black));
+  Record()->docRecord = ToSlot(doc_);
+  DeleteDC(dc);
+}
+
+TEST_F(CanvasWinTest, SelectedChartsGoToTheLibraryWindowOfTheMainFrame) {
+  static int16_t asked = 0;
+  static std::vector<std::pair<GrafPtr, GrafPtr>> drops;
+  asked = 0;
+  drops.clear();
+  pwmessages::WindowSpec spec;
+  spec.width = spec.height = 10;
+  static GrafPtr libraryPort = nullptr;
+  libraryPort = reinterpret_cast<GrafPtr>(&asked);
+  spec.proc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == PWM_NEWFRAMEWINDOW) {
+      asked = int16_t(LOWORD(wp));
+      *reinterpret_cast<GrafPtr*>(lp) = HIWORD(wp) == 1 ? libraryPort : nullptr;
+      return 1;
+    }
+    return pwmessages::DefWindowProc(h, m, wp, lp);
+  };
+  const HWND frame = pwmessages::CreateNativeWindow(spec);
+  pwmessages::SetMainFrameWindow(frame);
+  CanvasWinServices services;
+  services.dropSelectionInLibrary = [](GrafPtr page, GrafPtr library) { drops.push_back({page, library}); };
+  SetCanvasWinServices(&services);
+  for (uint16_t kind : {kKindChart, kKindChart3D, kKindRect})
+    ObjectRecordAt(List(), AddObject(kind, LRect{0, 0, 256, 256}))->flags |= kObjSelected;
+  AddObject(kKindChartMultiples, LRect{0, 0, 256, 256});  // not selected
+  EXPECT_EQ(canvas_->CopySelectionToLibrary(), 1);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].first, port_);
+  EXPECT_EQ(drops[0].second, libraryPort);
+  pwmessages::SetMainFrameWindow(0);
+  pwmessages::DestroyWindow(frame);
+}
 }  // namespace
 
 #include "canvas_win_test.moc"
