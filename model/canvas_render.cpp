@@ -331,7 +331,8 @@ int32_t CPWCanvasWin::ValidateArea(const Rect* rect) {
   RECT r{};
   if (rect) r = RECT{rect->left, rect->top, rect->right, rect->bottom};
   if (!pwmessages::InvalidateRect(hwnd, rect ? &r : nullptr, false)) return 0;
-  return pwmessages::UpdateWindow(hwnd) || pwmessages::IsWindow(hwnd) ? 1 : 0;
+  pwmessages::UpdateWindow(hwnd);
+  return 1;
 }
 
 // ---- painting ----
