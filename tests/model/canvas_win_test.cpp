@@ -35,6 +35,7 @@
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
 #include "platform/metafile/metafile.h"
+#include "platform/uisink/uisink.h"
 #include "platform/screen/screen.h"
 #include "tests/fakes/core/fake_ports.h"
 
@@ -551,6 +552,24 @@ TEST_F(CanvasWinTest, OnlyWebAndMailAddressesThatStartTheTextAreOpened) {
   }
   EXPECT_FALSE(canvas_->OpenURL(nullptr));
   for (const QString& scheme : schemes) QDesktopServices::unsetUrlHandler(scheme);
+}
+
+TEST_F(CanvasWinTest, AnAddressThatCannotBeOpenedIsReportedWithTheSystemsText) {
+  UrlRecorder recorder;
+  // A handler without its method: the open fails.
+  QDesktopServices::setUrlHandler("https", &recorder, "missing");
+  std::vector<pwui::MessageBoxRequest> boxes;
+  const auto previous = pwui::SetMessageBoxHook([&](const pwui::MessageBoxRequest& r) {
+    boxes.push_back(r);
+    return IDOK;
+  });
+  EXPECT_FALSE(canvas_->OpenURL(u"https://x"));
+  pwui::SetMessageBoxHook(previous);
+  QDesktopServices::unsetUrlHandler("https");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("オペレーティングシステムのメモリまたはリソースが不足しています。"));
+  EXPECT_TRUE(boxes[0].type & MB_ICONERROR);
+  EXPECT_EQ(boxes[0].owner, window_->hwnd);
 }
 
 // ---- objects ----
