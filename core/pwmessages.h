@@ -97,3 +97,7 @@ inline constexpr int16_t kObjMsgXorOutline = 131;
 inline constexpr int16_t kObjMsgInvalidate = 132;
 // Alert message shown once per copy when QuickTime objects are left out.
 inline constexpr int16_t kAlertQuickTimeNotCopied = 85;
+
+// --- The Windows canvas to its window ---
+inline constexpr UINT PWM_CHARTOPTIONS = 33321;      // canvas window: 0, chart options request
+inline constexpr UINT PWM_ACTIVATECANVAS = 39256;    // canvas window: activate with redraw suspended

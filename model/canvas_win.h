@@ -1,0 +1,239 @@
+#pragma once
+// The Windows canvas: a canvas bound to one drawing window through its window handle. It makes
+// the canvas's port as an association of the Toolbox with that window, hangs the WindowRecord on
+// it, and answers the operations that need the window mostly by private messages sent to it; the
+// window's handlers do the user-interface work. Rendering to metafiles, bitmaps and the window's
+// paint are in canvas_render.cpp.
+#include <cstdint>
+
+#include <Qt>
+
+#include "core/status.h"
+#include "model/canvas.h"
+#include "platform/win32/types.h"
+#include "toolbox/pwml.h"
+
+// Attachment failures of the canvas window.
+inline constexpr int16_t kStatusCanvasPortNotLive = 1001;
+inline constexpr int16_t kStatusCanvasForeignPort = 1002;
+inline constexpr int16_t kStatusCanvasNoPort = 1003;
+inline constexpr int16_t kStatusCanvasNoWindowRecord = 1004;
+// The system refused to delete a metafile.
+inline constexpr int16_t kStatusMetafileNotDeleted = -11005;
+
+// The chart dialog request sent with message 39254. It never leaves memory, so its canvas, list
+// and pointer fields are native.
+struct CDRS {
+  CPWCanvas* canvas;
+  Handle objectList;
+  int16_t chartPart;
+  int16_t objectIndex;
+  int16_t chartId;
+  int16_t firstValue;
+  int16_t secondValue;
+  int16_t thirdValue;
+  uint8_t reserved[8];
+  void* firstPointer;
+  void* secondPointer;
+  int16_t elementKind;
+  uint16_t pageFlags;
+};
+
+// Dialog codes of message 39254.
+inline constexpr WPARAM kDialogFormatSheet = 1;
+inline constexpr WPARAM kDialogSymbol = 2;
+inline constexpr WPARAM kDialogLegend = 3;
+inline constexpr WPARAM kDialogDataSelector = 4;
+inline constexpr WPARAM kDialogAxis = 5;
+inline constexpr WPARAM kDialogGallery = 6;
+inline constexpr WPARAM kDialogPictograph = 8;
+inline constexpr WPARAM kDialogAxisTitles = 9;
+inline constexpr WPARAM kDialogErrorBars = 10;
+
+// Cursor kinds of message 39243.
+inline constexpr int16_t kCursorSizeAll = 1;
+inline constexpr int16_t kCursorUpArrow = 2;
+inline constexpr int16_t kCursorWait = 3;
+inline constexpr int16_t kCursorIBeam = 4;
+inline constexpr int16_t kCursorArrow = 0;
+// The shape the window shows for a cursor kind: any kind but 1 to 4 is the arrow.
+Qt::CursorShape CanvasCursorShape(int16_t kind);
+// The page of the object format sheet for an element kind; -1 for the sheet's default page.
+int16_t FormatSheetPageOfElement(int16_t elementKind);
+
+// The chart options request of message 33321 (process-wide, read by the window and its frame).
+struct ChartOptionsRequest {
+  int16_t mode;
+  int32_t value;
+  int32_t reserved;
+  int16_t objectIndex;
+  int32_t value2;
+  int16_t dataState;
+  int32_t reserved2;
+  Handle colorTable;
+  int16_t chartId;
+  int16_t titleChanged;
+  char16_t title[256];
+};
+const ChartOptionsRequest& GetChartOptionsRequest();
+
+// The parameter record of message 39249 (clone an OLE item).
+struct OleCloneRecord {
+  int16_t kind;
+  GrafPtr port;
+  int16_t pageId;
+  int16_t pageId2;
+  Handle list;
+  int16_t objectIndex;
+};
+
+// The symbol sample record of the palettes and the symbol dialog.
+struct SymbolSample {
+  int16_t font;
+  uint8_t size;
+  uint8_t pad;
+  uint8_t colour;
+  int16_t symbol;  // -1: none
+  uint8_t flags;   // 0x04 a drawn shape, 0x08 (with 0x04) a pictograph of the chart's list
+  int16_t picture;
+  int16_t metricsFont;
+  HBITMAP bitmap;
+  int32_t count;
+  int32_t columns;
+  RECT cell;
+};
+inline constexpr uint8_t kSymbolShape = 0x04;
+inline constexpr uint8_t kSymbolPictograph = 0x08;
+
+class CPWCanvasWin : public CPWCanvas {
+ public:
+  explicit CPWCanvasWin(HWND window);
+  ~CPWCanvasWin() override;
+
+  // 1
+  HWND GetWindowHandle() override { return hwnd; }
+
+  // Rendering (canvas_render.cpp).
+  void* RenderToMetafile(HDC reference, const Rect* rect, int32_t a, int32_t b, int16_t dpi) override;
+  int32_t DeleteMetafile(void* metafile) override;
+  // The slot takes port pixels; the full form takes four 24.8 fixed values (top, left, bottom,
+  // right) and leaves them in 0.01 mm.
+  void ScaleRectToDevice(HDC dc, const Rect* in, RECT* out) override;
+  void ScaleRectToDevice(HDC dc, int32_t r[4]);
+  void SetUpdateClip(const Rect* rect) override;
+  // The slot renders into the bitmap selected in dc over its whole size.
+  int32_t ExportToDC(HDC dc) override;
+  int32_t ExportToDC(HBITMAP bitmap, const Rect* rect);
+  // The slot draws the picture at its frame into the bitmap selected in dc.
+  int32_t PictureToBitmap(Handle picture, HDC dc) override;
+  bool PictureToBitmap(Handle picture, HBITMAP bitmap, const Rect* rect);
+  int32_t PaintBackground(HDC dc, const Rect* rect) override;
+  int32_t PaintExtras(HDC dc) override;
+  void SetZoomForDevice(HDC dc, Rect* rect) override;
+  // r: four values in and out; dpi 0 is the screen's. The previous zoom word.
+  int32_t SetZoomForDevice(HDC dc, int32_t r[4], int16_t dpi);
+  int32_t InvalidateArea(const Rect* rect) override;  // InvalidateCanvasRect
+  int32_t ValidateArea(const Rect* rect) override;    // RedrawCanvasRect
+  void InstallPalette(int16_t activate) override;
+  int32_t RealizeCanvasPalette();
+  int32_t DrawSymbolSamples(const SymbolSample* symbol, const RECT* rect, COLORREF background);
+
+  // The window.
+  int32_t ActivateCanvasWindow() override;
+  int16_t GetPageIdOfWindow() override;
+  int32_t ExportCanvas() override;
+  int32_t ImportIntoCanvas() override;
+  int16_t ShowChartData(int16_t chartId, int16_t flag, int16_t sheetId) override;
+  int16_t ShowChartDataOfObject(int16_t objectIndex, int16_t sheetId) override;
+
+  // The chart dialog requests.
+  int32_t WindowService14(int16_t axis, int16_t page) override;  // OpenAxisDialog
+  int32_t WindowService15(int32_t series, int32_t value) override;  // OpenSymbolDialog
+  int32_t WindowService16() override;                               // OpenLegendDialog
+  int32_t WindowService17(int16_t series) override;                 // OpenErrorBarsDialog
+  int32_t WindowService18(int32_t first, int32_t second) override;  // OpenDataSelector
+  int32_t WindowService19(int32_t elementKind, int32_t flags) override;  // OpenFormatSheet
+  int32_t OpenChartGallery() override;
+  int32_t WindowService21(GrafPtr first, int16_t second, Handle third, void* fourth) override;  // OpenPictographDialog
+  int32_t WindowService22(int32_t axis, int32_t value) override;  // OpenAxisTitlesDialog
+
+  int32_t CreateTextAtPoint(const LPoint* point) override;
+
+  // In-place text editing and the clipboard: their least until the editing work lands.
+  int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) override;
+  void EndEmptyTextEdit() override;
+  int32_t GetInlineTextFormat(Handle textRecord) override;
+  int32_t GetEditObjectIndex() override { return editObjectIndex; }
+  void DrawEditorGuideLine(int32_t position) override;
+  int32_t Paste() override;
+  int32_t CopyCanvasPicture() override;
+  int32_t PasteFromClipboard() override;
+  Handle FlattenScrap(void* scrap) override;
+
+  int32_t CenterView(const Point* values, const int32_t* pair) override;  // ShowRulerPosition
+  int16_t SetDisplayUnits(int16_t units, int16_t dirty) override;
+  double GetGridSpacing() override;
+  bool SetGridSpacing(double spacing, int16_t dirty) override;
+  int32_t IsGridShown() override { return gridShown; }
+  int32_t ShowGrid(int32_t value, int16_t dirty) override;
+  int32_t IsSnapToGrid() override { return snapToGrid; }
+  int32_t SetSnapToGrid(int32_t value, int16_t dirty) override;
+  int32_t SetWindowKind(void* kind) override;  // SetCursorKind: kind points at an i16
+  int32_t SetCursorKind(int16_t kind);
+  bool OpenURL(const char16_t* url) override;
+  void SetChartEditMode(int16_t mode, int32_t value, int32_t value2, int16_t objectIndex) override;  // OpenChartOptions
+  void UpdateEventModifiers() override;
+
+  // The OLE item requests.
+  int32_t DataRequest136(int16_t item, int32_t width, int32_t height) override;  // SetOleItemSize
+  int32_t DataRequest137(int16_t item, const Rect* rect) override;             // SetOleItemRect
+  int32_t DataRequest138(int16_t item, int32_t verb) override;                 // OleItemVerb
+  int32_t DataRequest139(int16_t item, int32_t port, int32_t rect) override;   // DrawOleItem
+  int32_t DataRequest140(int16_t item) override;                               // DeleteOleItem
+  int32_t DataRequest141(int16_t item) override;                               // CloneOleItem
+  const void* DataRequest142(int16_t item, int32_t* size) override;            // GetOleItemData
+  int32_t DataRequest143(int16_t item, const void* block) override;            // ReleaseOleItemData
+  int32_t DataRequest144(int16_t item, const void* request) override;          // CreateOleItemFromData
+
+  int32_t SetObjectFrame(int32_t objectIndex, const Rect* rect) override;
+  int32_t ApplyTextStyle162(int16_t which) override;  // NotifyFormatPalette
+  int32_t ApplyTextStyle163(int16_t which) override;  // NotifyDataWindow
+  int32_t CopySelectionToLibrary() override;
+  CPWCanvas* MakeCurrent(int16_t becomeActive) override;
+  uint16_t FindSheetByName(const char16_t* name) override;
+
+  // New operations of the Windows canvas.
+  virtual int16_t AttachWindow(HWND window);
+  virtual int16_t DetachWindow(GrafPtr which = nullptr);
+  virtual int16_t FindObjectNearPoint(const LPoint* point);
+  virtual bool GetFontTable(Handle* out);
+  // The new record, or a negative status of the allocation.
+  virtual intptr_t InsertOleObjectRecord(uint8_t request[40], const Rect* rect);
+  virtual bool HasSymbolRecord(int16_t recordId, int16_t series, void* buffer);
+  virtual bool GetSymbolKind(int16_t recordId, int16_t series, int16_t* kind);
+  virtual bool SetSymbolRecord(const uint8_t* symbol, int16_t recordId, int16_t series);
+  PWStatus MakeChartCurrent(int16_t chartId);
+  bool IsSelectionLocked();
+
+  // Set by the in-place editor.
+  int32_t editObjectIndex = -1;
+  RECT editRect{};
+
+ private:
+  int16_t CreateWindowRecord();
+  bool WindowAlive() const;
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
+  // Fills the request from the port's selection record; false without one.
+  int32_t SendDialogRequest(WPARAM code, CDRS& request);
+
+  HWND hwnd = 0;
+  int32_t gridShown = 0;
+  int32_t snapToGrid = 0;
+  HGLOBAL oleData = 0;  // the global handed out by the last GetOleItemData
+};
+
+// Draws a symbol sample into the bitmap with the current canvas; the target is filled with the
+// background colour first.
+bool DrawSymbolIntoBitmap(HBITMAP bitmap, const SymbolSample* symbol, const RECT* rect, COLORREF background);
+// Draws one symbol of the sample record as a plot symbol object in the rectangle of the port.
+PWStatus DrawSymbolSample(GrafPtr port, const Rect* rect, const SymbolSample* symbol, int16_t offset);
