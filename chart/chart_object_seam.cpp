@@ -194,7 +194,7 @@ void PdfEmitComment(uint32_t outputContext, const char* text) {
   if (gOutput && gOutput->pdfEmitComment) gOutput->pdfEmitComment(outputContext, text);
 }
 
-int16_t SendToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
+int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
                             int16_t w2) {
   int16_t result = 1;
   for (int16_t i : CollectIndices(port, list, false)) {

@@ -64,7 +64,7 @@ void DisposePendingUndo(GrafPtr port);
 // ---- libraries: the fonts of a chart's pictures (least: none) ----
 void AddChartPictureFonts(GrafPtr port, int16_t allFonts);
 
-// ---- output (least: nothing emitted; SendToObjectsInRect sends to every shown object) ----
+// ---- output (least: nothing emitted; SendOutputToObjectsInRect sends to every shown object) ----
 struct ChartOutputOps {
   void (*psEmitComment)(const char* text);
   void (*pdfEmitComment)(uint32_t outputContext, const char* text);
@@ -72,7 +72,7 @@ struct ChartOutputOps {
 void SetChartOutputOps(const ChartOutputOps* ops);
 void PSEmitComment(const char* text);
 void PdfEmitComment(uint32_t outputContext, const char* text);
-int16_t SendToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
+int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
                             int16_t w2);
 
 void ResetChartObjectSeam();

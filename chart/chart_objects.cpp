@@ -320,7 +320,7 @@ int16_t Emit(GrafPtr port, ElementData* e, bool pdf) {
   if (ObjectListHeader* h = ObjectListHeaderOf(sub)) h->outputContext = context;
   SaveChartContext();
   // The page's output rectangle belongs to the output pass: every shown object is sent.
-  const int16_t result = SendToObjectsInRect(port, pdf ? &bounds : nullptr, sub,
+  const int16_t result = SendOutputToObjectsInRect(port, pdf ? &bounds : nullptr, sub,
                                              pdf ? kObjMsgPDF : kObjMsgPostScript, 0, 0);
   RestoreChartContext();
   return result;
@@ -1090,7 +1090,7 @@ int16_t ChartObjectProc(int16_t message, GrafPtr port, void* data) {
     }
     case kObjMsgPostScript: {
       ObjectRecord* r = RecordOfElement(e);
-      return r ? SendToObjectsInRect(port, nullptr, SubListOf(r), kObjMsgPostScript, 0, 0) : 0;
+      return r ? SendOutputToObjectsInRect(port, nullptr, SubListOf(r), kObjMsgPostScript, 0, 0) : 0;
     }
     case kObjMsgMove: {
       auto* b = static_cast<ReshapeBlock*>(data);

@@ -19,6 +19,7 @@
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/text_object.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -417,7 +418,7 @@ int32_t CPWCanvasWin::CreateTextAtPoint(const LPoint* point) {
     PrepareUndo(kUndoImport);
     made = CallProcIfValid(textProc, kObjMsgCreate, port, &track);
     Handle list = GetPortObjectList(port);
-    CanvasRenumberTextObjects(port, list);
+    RenumberTextObjects(port, list);
     if (made > 0 && ObjectRecordAt(list, int16_t(made - 1))) HiliteSelectedObjects(port, list);
   }
   // The element's data went to the new object when one was made.

@@ -69,9 +69,6 @@ bool CanvasGetFontTable(Handle* out) {
   return gServices->getFontTable && gServices->getFontTable(out);
 }
 
-void CanvasRenumberTextObjects(GrafPtr port, Handle list) {
-  if (gServices->renumberTextObjects) gServices->renumberTextObjects(port, list);
-}
 
 void CanvasDrawSymbolShape(GrafPtr port, const Rect* box, int16_t size, int16_t colour, int16_t number) {
   if (gServices->drawSymbolShape) {

@@ -38,8 +38,6 @@ struct CanvasWinServices {
   void (*dropSelectionInLibrary)(GrafPtr page, GrafPtr library) = nullptr;
   // The font manager's table, waiting for the worker when not ready (least: false, none).
   bool (*getFontTable)(Handle* out) = nullptr;
-  // Renumbers the text objects of the list after one was made (least: nothing).
-  void (*renumberTextObjects)(GrafPtr port, Handle list) = nullptr;
   // Draws symbol shape n into the box (least: the box painted in the foreground colour).
   void (*drawSymbolShape)(GrafPtr port, const Rect* box, int16_t size, int16_t colour, int16_t number) = nullptr;
   // The width of a character in a font, 1/256 pixel (least: the port's own character width).
@@ -62,7 +60,6 @@ int32_t CanvasImportDialog(CPWCanvas* canvas);
 int32_t CanvasExportToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect);
 void CanvasDropSelectionInLibrary(GrafPtr page, GrafPtr library);
 bool CanvasGetFontTable(Handle* out);
-void CanvasRenumberTextObjects(GrafPtr port, Handle list);
 void CanvasDrawSymbolShape(GrafPtr port, const Rect* box, int16_t size, int16_t colour, int16_t number);
 int32_t CanvasCharWidthInFont(int16_t ch, int16_t font);
 

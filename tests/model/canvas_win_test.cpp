@@ -24,6 +24,7 @@
 #include "model/canvas_win_seam.h"
 #include "model/canvas_engine_seam.h"
 #include "model/current_graphics.h"
+#include "objects/object_undo.h"
 #include "objects/track_data.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -859,10 +860,7 @@ TEST_F(CanvasWinTest, InvalidatingMarksTheWindowAndTheRecord) {
 // ---- services over the installed table ----
 
 std::vector<std::string> gLog;
-Handle LogUndo(GrafPtr, int16_t code) {
-  gLog.push_back("undo " + std::to_string(code));
-  return nullptr;
-}
+void LogUndo(GrafPtr, int16_t code) { gLog.push_back("undo " + std::to_string(code)); }
 TrackData gCreationTrack{};
 int16_t RecordingTextProc(int16_t message, GrafPtr port, void* data) {
   if (message == kObjMsgPrepareCreation || message == kObjMsgCreate) {
@@ -881,13 +879,13 @@ int16_t RecordingTextProc(int16_t message, GrafPtr port, void* data) {
 TEST_F(CanvasWinTest, TextAtAPointIsPreparedThenCreatedAfterItsUndoState) {
   gLog.clear();
   RegisterObjectKindProc(kKindText, RecordingTextProc);
-  SetObjectUndoRecorder(LogUndo);
+  SetUndoPrepareWatcher(LogUndo);
   const int16_t old = AddObject(kKindRect, LRect{0, 0, 256, 256});
   ObjectRecordAt(List(), old)->flags |= kObjSelected;
   reinterpret_cast<uint8_t*>(Record())[105] = 0;  // no snapping
   const LPoint at{30, 40};
   EXPECT_EQ(canvas_->CreateTextAtPoint(&at), 1);
-  SetObjectUndoRecorder(nullptr);
+  SetUndoPrepareWatcher(nullptr);
   EXPECT_EQ(gLog, (std::vector<std::string>{"message 71", "undo 22", "message 46"}));
   LPoint page{};
   PtToLPt(port_, Point{30, 40}, &page);
@@ -988,14 +986,14 @@ TEST_F(CanvasWinTest, ShowingChartDataSelectsTheChartAndItsRangesAfterItsUndoSta
   gLog.clear();
   const CanvasWinServices services = ChartServices();
   SetCanvasWinServices(&services);
-  SetObjectUndoRecorder(LogUndo);
+  SetUndoPrepareWatcher(LogUndo);
   Selection()->chartId = 4;
   EXPECT_EQ(canvas_->ShowChartData(0, 1, 2), 1);
   EXPECT_EQ(canvas_->ShowChartData(6, 0, 2), 1);
   const int16_t chart = AddObject(kKindChart, LRect{0, 0, 2560, 2560});
   ObjectRecordAt(List(), chart)->chartId = 8;
   EXPECT_EQ(canvas_->ShowChartDataOfObject(chart, 3), 1);
-  SetObjectUndoRecorder(nullptr);
+  SetUndoPrepareWatcher(nullptr);
   EXPECT_EQ(gCharts.calls, (std::vector<std::string>{"select 4 1", "select 6 0", "ranges 6 2", "select 8 0", "ranges 8 3"}));
   EXPECT_EQ(gLog, (std::vector<std::string>{"undo 47", "undo 47", "undo 47"}));
   EXPECT_EQ(GetCurrentCanvas(), canvas_.get());
@@ -1044,14 +1042,14 @@ TEST_F(CanvasWinTest, SymbolKindsAndRecordsOfTheChartSettings) {
 
 TEST_F(CanvasWinTest, AnOleObjectRecordTakesTheItemAndTheRequestNamesIt) {
   gLog.clear();
-  SetObjectUndoRecorder(LogUndo);
+  SetUndoPrepareWatcher(LogUndo);
   Record()->pageId = 12;
   Record()->targetObject = 3;
   uint8_t request[40] = {};
   pwbytes::PutU16LE(request + 18, 77);
   const Rect rect{10, 20, 30, 60};
   const intptr_t made = canvas_->InsertOleObjectRecord(request, &rect);
-  SetObjectUndoRecorder(nullptr);
+  SetUndoPrepareWatcher(nullptr);
   ASSERT_GT(made, 0);
   EXPECT_EQ(gLog, std::vector<std::string>{"undo 22"});
   const auto* r = reinterpret_cast<const ObjectRecord*>(made);
@@ -1087,7 +1085,8 @@ TEST_F(CanvasWinTest, ExportImportAndActivationGoThroughTheirServices) {
   EXPECT_EQ(canvas_->ImportIntoCanvas(), 1);
   EXPECT_TRUE(Dirty());
   EXPECT_EQ(canvas_->ActivateCanvasWindow(), 1);
-  EXPECT_EQ(window_->Codes(), std::vector<UINT>{PWM_ACTIVATECANVAS});
+  // The import's undo record is offered to the window before the activation.
+  EXPECT_EQ(window_->Codes(), (std::vector<UINT>{PWM_WINDOWCOMMAND2, PWM_ACTIVATECANVAS}));
   Record()->pageId = 9;
   EXPECT_EQ(canvas_->GetPageIdOfWindow(), 9);
   SetCanvasWinServices(nullptr);
