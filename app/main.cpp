@@ -12,6 +12,9 @@
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
+#include "grid/pw_mem.h"
+#include "grid/win_data_bridge.h"
+#include "objects/kinds/point_pool.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
@@ -62,6 +65,9 @@ int main(int argc, char** argv) {
   InstallChartTextObjects();
   InstallTranslationTextConverter();
   InstallDataBridgeServices();
+  InstallWinDataBridge();
+  InstallPWMemSourceMaker();
+  InstallPointPoolKindProcs();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
