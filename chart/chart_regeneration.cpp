@@ -22,6 +22,7 @@
 #include "core/utilities.h"
 #include "data/changed_ranges.h"
 #include "draw/page_coords.h"
+#include "model/canvas_engine_seam.h"
 #include "model/doc_record.h"
 #include "model/document_services.h"
 #include "model/window_record.h"
@@ -134,16 +135,6 @@ SavedSelection SaveSheetSelection(Handle doc, const uint8_t* record1) {
 void RestoreSheetSelection(Handle doc, const SavedSelection& s) {
   if (!s.saved) return;
   if (SheetEntry* sheet = FindSheet(doc, s.sheetId)) std::memcpy(sheet->firstSelection, s.rect, sizeof s.rect);
-}
-
-// Bit 0 of the flags word of the chart's data record 1.
-void SetDataNeedsRegeneration(int16_t chartId) {
-  Handle settings = GetDocSettingsStore();
-  const int32_t block = settings ? KeyedStoreFind(settings, 0, int16_t(-chartId)) : 0;
-  const int32_t at = block ? KeyedStoreFind(settings, block, 1) : 0;
-  if (!at || KeyedStoreSize(settings, block, 1) < kChartDataFlags + 2) return;
-  uint8_t* flags = reinterpret_cast<uint8_t*>(*settings + at + kChartDataFlags);
-  PutU16LE(flags, uint16_t(GetU16LE(flags) | kChartDataNeedsRegen));
 }
 
 ChartReference* RefsOf(Handle refs) { return reinterpret_cast<ChartReference*>(*refs); }
@@ -483,7 +474,7 @@ PWStatus RefreshChartData(int16_t chartId) {
     for (int i = 0; i < 3; ++i)
       if (titles[i].present && block)
         KeyedStorePut(settings, block, int16_t(kChartDataTitleFirst + i), titles[i].bytes, kChartDataTitleSize);
-    if (GetU16LE(record1 + kChartDataFlags) & kChartDataNeedsRegen) SetDataNeedsRegeneration(chartId);
+    if (GetU16LE(record1 + kChartDataFlags) & kChartDataNeedsRegen) SetChartNeedsUpdate(chartId);
     MarkChartDirtyByID(chartId);
   }
   pwml_DisposeHandle(copy);
@@ -516,7 +507,7 @@ bool RelinkChartData(GrafPtr port, int16_t chartId, bool wholeSheet, bool refres
       }
     }
     gState.relinkChart = id;
-    SetDataNeedsRegeneration(id);
+    SetChartNeedsUpdate(id);
     if (RegenerateChart(port, id, refreshTitles ? 1 : 0)) {
       DisposeHandleChecked(copy);
       gState.relinkChart = savedRelink;

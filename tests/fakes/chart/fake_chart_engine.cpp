@@ -39,7 +39,13 @@ int16_t AddElement(GrafPtr port, Handle list, uint16_t kind, int16_t elementId, 
 
 PWStatus Build(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* slot, int16_t rebuild) {
   gEngine->builds.push_back(BuildCall{chartId, rebuild, entry ? entry->frame : LRect{}});
-  if (gEngine->failing.count(chartId)) return gEngine->failStatus;
+  if (gEngine->failing.count(chartId)) {
+    if (gEngine->scribbleOnFailure && entry) {
+      const char junk[40] = {1, 2, 3};
+      KeyedStorePut(pwbytes::FromSlot<char*>(entry->store), 0, 77, junk, sizeof junk);
+    }
+    return gEngine->failStatus;
+  }
   if (!entry || !slot) return kStatusNotFound;
   if (!*slot && NewChartObjectList(slot, 1) != 0) return kStatusOutOfMemory;
   const LRect f = entry->frame;

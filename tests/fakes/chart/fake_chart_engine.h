@@ -54,6 +54,7 @@ class FakeChartEngine {
   std::vector<BuildCall> builds;
   std::set<int16_t> failing;      // BuildChart answers failStatus for these
   int16_t failStatus = 4321;
+  bool scribbleOnFailure = false;  // a failing build first writes record 77 into the chart's store
   bool withAxes = true;           // without: no axis lines
   std::vector<ElementDraw> draws;
   // New charts (NewChart): record 1 with the type and these flags, and record 55 with box sizes
