@@ -107,7 +107,7 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list) {
   const PendingChartState& pending = PendingChart();
   const LRect& f = pending.frame;
   LRect bounds{};
-  if (GetSelectionBounds(port, list, &bounds, 1, nullptr) <= 0) return 1;
+  if (GetSelectionBounds(port, list, &bounds, 1, nullptr) < 0) return 1;
   if (pending.flags != 0 && !(pending.flags & kGenerateNow) && f.right - f.left > 10 && f.bottom - f.top > 10) {
     TrackMoveSelection(port, f.left - bounds.left, f.top - bounds.top);
     return 1;

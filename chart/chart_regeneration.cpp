@@ -404,7 +404,7 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
         CreateChartInfo(chartId, index, list, newList);
 
         LRect bounds{};
-        const bool anyObject = GetSelectionBounds(port, newList, &bounds, 0, nullptr) > 0;
+        const bool anyObject = GetSelectionBounds(port, newList, &bounds, 0, nullptr) >= 0;
         if (!(flags & kChartFlagThreeD)) {
           LRect frame{};
           if (GetChartFrame(nullptr, chartId, &frame) == kStatusOK) {

@@ -64,6 +64,7 @@ class ChartRegeneration : public ChartPage {
     PageEntry entry{};
     entry.port = ToSlot(port);
     entry.objectList = ToSlot(list);
+    if (list == list_) entry.selectionRecord = Record()->selectionRecord;
     entry.pageId = pageId;
     std::memcpy(*pages + kPageEntrySize * n, &entry, sizeof entry);
     d = DocRecordOf(engine_->doc);
