@@ -325,3 +325,81 @@ TEST_F(ChartRegeneration, TheDocumentTableReachesTheDriver) {
 
 }  // namespace
 }  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+class ChartDataRefresh : public ChartRegeneration {
+ protected:
+  void SetUp() override {
+    ChartRegeneration::SetUp();
+    DocRecordOf(engine_->doc)->lastSheetId = 1;
+    InitIdTables(engine_->doc, -1);
+    sheet_ = AddSheet(nullptr, engine_->doc, 0);
+    ASSERT_GT(sheet_, 0);
+    Chart(1);
+    // Record 1 names the sheet and flags the chart; a title record rides along.
+    Handle settings = engine_->settingsStore;
+    const int32_t block = KeyedStoreFind(settings, 0, -1);
+    uint8_t record1[32] = {};
+    PutU16LE(record1 + 2, 1);
+    PutU16LE(record1 + 10, uint16_t(sheet_));
+    PutU16LE(record1 + 12, 1);
+    ASSERT_EQ(KeyedStorePut(settings, block, 1, record1, sizeof record1), kStatusOK);
+    uint8_t title[156] = {7, 7, 7};
+    ASSERT_EQ(KeyedStorePut(settings, KeyedStoreFind(settings, 0, -1), 0x6001, title, sizeof title), kStatusOK);
+  }
+  void TearDown() override {
+    for (int16_t i = 0; i < DocRecordOf(engine_->doc)->sheetCount; ++i) {
+      SheetEntry* sheet = SheetEntriesOf(engine_->doc) + i;
+      for (uint32_t* slot : {&sheet->dataLink, &sheet->sheetData, &sheet->headerFooter}) {
+        Handle h = FromSlot<char*>(*slot);
+        *slot = 0;
+        if (h) pwml_DisposeHandle(h);
+        sheet = SheetEntriesOf(engine_->doc) + i;
+      }
+    }
+    ChartRegeneration::TearDown();
+  }
+  std::vector<char> StoreBytes() const {
+    Handle s = engine_->settingsStore;
+    return std::vector<char>(*s, *s + pwml_GetHandleSize(s));
+  }
+  int16_t sheet_ = 0;
+};
+
+TEST_F(ChartDataRefresh, TheDataIsRebuiltKeepingTitlesAndFlagOrPutBackOnFailure) {
+  engine_->dataBuilds.clear();
+  EXPECT_EQ(RefreshChartData(1), kStatusOK);
+  ASSERT_EQ(engine_->dataBuilds.size(), 1u);
+  EXPECT_EQ(engine_->dataBuilds[0], (std::pair<int16_t, int16_t>{1, 0}));
+  Handle settings = engine_->settingsStore;
+  const int32_t block = KeyedStoreFind(settings, 0, -1);
+  uint8_t title[156] = {};
+  ASSERT_EQ(KeyedStoreGet(settings, block, 0x6001, title, sizeof title), kStatusOK);
+  EXPECT_EQ(title[0], 7);
+  EXPECT_TRUE(engine_->DataChanged(1)) << "the needs-regeneration bit survives";
+
+  const std::vector<char> before = StoreBytes();
+  engine_->failingData = {1};
+  EXPECT_EQ(RefreshChartData(1), 900);
+  EXPECT_EQ(StoreBytes(), before) << "the data-range store is put back";
+
+  // Relinking reports the failure and keeps the store; with data it regenerates.
+  engine_->builds.clear();
+  EXPECT_FALSE(RelinkChartData(port_, 1, false, true));
+  EXPECT_EQ(StoreBytes(), before);
+  ASSERT_EQ(gReports.size(), 1u);
+  EXPECT_EQ(gReports[0].code, 900);
+  EXPECT_TRUE(Rebuilds().empty());
+  engine_->failingData.clear();
+  engine_->dataBuilds.clear();
+  EXPECT_TRUE(RelinkChartData(port_, 1, true, true));
+  EXPECT_EQ(Rebuilds(), std::vector<int16_t>{1});
+  // The whole sheet, then the regeneration's refresh of the data so made.
+  EXPECT_EQ(engine_->dataBuilds, (std::vector<std::pair<int16_t, int16_t>>{{1, 1}, {1, 0}}));
+  EXPECT_EQ(Regeneration().relinkChart, -1);
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -85,13 +85,16 @@ PWStatus New(int16_t type, ChartEntry* entry) {
   return kStatusOK;
 }
 
-PWStatus Data(Handle, int16_t chartId, int16_t, int16_t wholeSheet) {
+PWStatus Data(Handle doc, int16_t chartId, int16_t, int16_t wholeSheet) {
   gEngine->dataBuilds.emplace_back(chartId, wholeSheet);
   if (gEngine->failingData.count(chartId)) return 900;
   Handle settings = gEngine->settingsStore;
   int32_t block = KeyedStoreFind(settings, 0, int16_t(-chartId));
   if (!block) block = KeyedStoreNewBlock(settings, 0, kKeyedStoreSparse, int16_t(-chartId));
+  // The range names the document's current sheet.
   char data1[32] = {};
+  if (const DocRecord* d = DocRecordOf(doc)) pwbytes::PutU16LE(data1 + 10, uint16_t(d->currentSheetId));
+  pwbytes::PutU16LE(data1 + 12, 1);
   return KeyedStorePut(settings, block, 1, data1, sizeof data1);
 }
 

@@ -61,8 +61,8 @@ class FakeChartEngine {
   // boxSize, boxSize and halfHeight when the type is listed.
   std::map<int16_t, uint32_t> typeFlags;
   int32_t boxSize = 0, halfHeight = 0;
-  // Data of new charts (BuildChartDataFromSelection): the chart ids asked, with the whole-sheet
-  // flag; the ids in failingData answer 900.
+  // Data of charts (BuildChartDataFromSelection): a record 1 naming the document's current
+  // sheet; the chart ids asked, with the whole-sheet flag; the ids in failingData answer 900.
   std::vector<std::pair<int16_t, int16_t>> dataBuilds;
   std::set<int16_t> failingData;
 
