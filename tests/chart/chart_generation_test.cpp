@@ -153,7 +153,8 @@ TEST_F(ChartGeneration, WithoutFlagsTheSpecWaitsForThePlacement) {
   EXPECT_EQ(GenerateChart(engine_->doc, &spec, 0, &index), kStatusOK);
   EXPECT_EQ(index, -7);
   EXPECT_EQ(PendingChart().pending, 1);
-  EXPECT_EQ(PendingChart().spec.specId, 1234);
+  const int32_t specId = PendingChart().spec.specId;
+  EXPECT_EQ(specId, 1234);
   EXPECT_EQ(RectText(PendingChart().frame), RectText(Pt(36, 54, 216, 306)));
   EXPECT_TRUE(engine_->builds.empty());
   EXPECT_TRUE(Keys(ChartList()).empty());

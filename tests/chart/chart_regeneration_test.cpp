@@ -126,10 +126,12 @@ TEST_F(ChartRegeneration, CollectingFindsCellsAndGroupedChartsWithPositiveIds) {
     const int32_t n = pwml_GetHandleSize(refs) / 20;
     std::vector<Ref> got;
     for (int32_t i = 0; i < n; ++i) {
-      const auto* r = reinterpret_cast<const ChartReference*>(*refs) + i;
-      got.push_back({r->pageId, r->chartId, r->index, FromSlot<char*>(r->list)});
-      EXPECT_EQ(r->flags, kChartRefSkip);
-      EXPECT_EQ(FromSlot<GrafPort>(r->port), port_);
+      ChartReference r;
+      std::memcpy(&r, *refs + 20 * i, sizeof r);
+      got.push_back({r.pageId, r.chartId, r.index, FromSlot<char*>(r.list)});
+      const int32_t flags = r.flags;
+      EXPECT_EQ(flags, kChartRefSkip);
+      EXPECT_EQ(FromSlot<GrafPort>(r.port), port_);
     }
     EXPECT_EQ(got, expected) << "pass " << pass;
     pwml_DisposeHandle(refs);
@@ -350,13 +352,14 @@ class ChartDataRefresh : public ChartRegeneration {
     ASSERT_EQ(KeyedStorePut(settings, KeyedStoreFind(settings, 0, -1), 0x6001, title, sizeof title), kStatusOK);
   }
   void TearDown() override {
+    // Each slot is read afresh: a disposal may move the record.
     for (int16_t i = 0; i < DocRecordOf(engine_->doc)->sheetCount; ++i) {
-      SheetEntry* sheet = SheetEntriesOf(engine_->doc) + i;
-      for (uint32_t* slot : {&sheet->dataLink, &sheet->sheetData, &sheet->headerFooter}) {
-        Handle h = FromSlot<char*>(*slot);
-        *slot = 0;
+      for (size_t at : {offsetof(SheetEntry, dataLink), offsetof(SheetEntry, sheetData),
+                        offsetof(SheetEntry, headerFooter)}) {
+        char* slot = reinterpret_cast<char*>(SheetEntriesOf(engine_->doc) + i) + at;
+        Handle h = FromSlot<char*>(GetU32LE(slot));
+        PutU32LE(slot, 0);
         if (h) pwml_DisposeHandle(h);
-        sheet = SheetEntriesOf(engine_->doc) + i;
       }
     }
     ChartRegeneration::TearDown();
