@@ -19,6 +19,7 @@
 #include "model/canvas_engine_seam.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/canvas_window_seam.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -141,6 +142,18 @@ void RemoveNewChart(Handle doc, int16_t chartId) {
     if (KeyedStoreFind(list, 0, chartId)) DisposeChart(chartId, list);
   }
   if (GetChartDocRecord() == doc) DeleteChartInfo(chartId);
+}
+
+// The new chart alone selected and made the current element; the pending undo record of the
+// generation stays (a plain selection would drop it).
+void SelectNewChartObject(GrafPtr port, int16_t index) {
+  Handle list = GetPortObjectList(port);
+  DeselectAllObjects(port, list);
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!r) return;
+  r->flags |= kObjSelected;
+  HiliteSelectedObjects(port, list);
+  SetCurrentElement(port, index);
 }
 
 void ShowGenerationFailure(int16_t chartType) {
@@ -325,7 +338,7 @@ int16_t PlaceChartObject(int16_t chartId, Handle list, int16_t chartType, int16_
   if (c > 0) {
     SetChartInfoTitle(chartId, chartType, nullptr);
     RequestChartOptions(port, 0, chartType, GetPortPageId(port), int16_t(c - 1));
-    SelectSingleObject(port, GetPortObjectList(port), int16_t(c - 1));
+    SelectNewChartObject(port, int16_t(c - 1));
     if (SelectionRecord* sel = SelectionOf(port)) sel->oneSelected = 1;
   }
   SetDocDirty(1);

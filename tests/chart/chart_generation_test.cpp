@@ -10,6 +10,7 @@
 #include "chart/chart_window_seam.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
+#include "model/canvas_engine_seam.h"
 #include "model/doc_record.h"
 #include "platform/uisink/uisink.h"
 #include "tests/chart/chart_objects_fixture.h"
@@ -159,9 +160,17 @@ TEST_F(ChartGeneration, WithoutFlagsTheSpecWaitsForThePlacement) {
   EXPECT_TRUE(engine_->builds.empty());
   EXPECT_TRUE(Keys(ChartList()).empty());
 
-  // The placement click gives the frame.
+  // The placement click gives the frame; the build records its undo action.
+  static std::vector<int16_t> gUndo;
+  gUndo.clear();
+  SetObjectUndoRecorder([](GrafPtr, int16_t code) -> Handle {
+    gUndo.push_back(code);
+    return nullptr;
+  });
   PendingChart().frame = Pt(100, 120, 250, 400);
   ASSERT_EQ(GenerateChart(engine_->doc, &PendingChart().spec, kGenerateAtPendingFrame, &index), kStatusOK);
+  SetObjectUndoRecorder(nullptr);
+  EXPECT_EQ(gUndo, std::vector<int16_t>{46});
   EXPECT_EQ(PendingChart().pending, 0);
   ASSERT_EQ(engine_->builds.size(), 1u);
   EXPECT_EQ(RectText(engine_->builds[0].frame), RectText(Pt(100, 120, 250, 400)));
