@@ -602,13 +602,10 @@ void TidyRects(std::vector<std::array<int32_t, 4>>& rects) {
   bool dropped = false;
   while (rects.size() >= 2) {
     std::array<int32_t, 4> box = rects[0];
-    int64_t cells = 0;
     for (const auto& r : rects) {
       box[0] = std::min(box[0], r[0]), box[1] = std::min(box[1], r[1]);
       box[2] = std::max(box[2], r[2]), box[3] = std::max(box[3], r[3]);
-      cells += CellCount(r.data());
     }
-    (void)cells;
     if (int64_t(rects.size()) == CellCount(box.data())) {
       rects.assign(1, box);
       return;

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
+#include "chart/chart_window_seam.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
+#include "core/utilities.h"
 #include "model/doc_record.h"
 #include "model/canvas_engine_seam.h"
 #include "model/document_services.h"
@@ -402,6 +405,56 @@ TEST_F(ChartDataRefresh, TheDataIsRebuiltKeepingTitlesAndFlagOrPutBackOnFailure)
   // The whole sheet, then the regeneration's refresh of the data so made.
   EXPECT_EQ(engine_->dataBuilds, (std::vector<std::pair<int16_t, int16_t>>{{1, 1}, {1, 0}}));
   EXPECT_EQ(Regeneration().relinkChart, -1);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+std::vector<std::array<int32_t, 4>> gCollected;
+std::vector<std::array<int32_t, 4>> gSelected;
+int16_t gSelectedSheet = 0;
+
+TEST_F(ChartDataRefresh, TheSelectedDataCellsAreTidiedBeforeTheSheetSelectsThem) {
+  ChartWindowServices services{};
+  services.collectSelectedDataCells = [](GrafPtr, Handle, int16_t, int16_t, Handle rects) {
+    for (const auto& r : gCollected) {
+      const int32_t n = pwml_GetHandleSize(rects);
+      pwml_SetHandleSize(rects, n + 16);
+      for (int k = 0; k < 4; ++k) PutU32LE(*rects + n + 4 * k, uint32_t(r[size_t(k)]));
+    }
+  };
+  services.selectChartDataRange = [](GrafPtr, int16_t, int16_t sheetId, Handle rects) {
+    gSelected.clear();
+    gSelectedSheet = sheetId;
+    for (int32_t i = 0; rects && i < pwml_GetHandleSize(rects) / 16; ++i)
+      gSelected.push_back({GetI32LE(*rects + 16 * i), GetI32LE(*rects + 16 * i + 4), GetI32LE(*rects + 16 * i + 8),
+                           GetI32LE(*rects + 16 * i + 12)});
+    DisposeHandleChecked(rects);
+  };
+  SetChartWindowServices(&services);
+  using Rects = std::vector<std::array<int32_t, 4>>;
+  struct Row {
+    const char* name;
+    Rects cells, selected;
+  };
+  const Row rows[] = {
+      {"four cells fill their box", {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}}, {{1, 1, 2, 2}}},
+      {"a duplicate dropped, then the box", {{1, 1, 1, 1}, {1, 2, 1, 2}, {1, 1, 1, 1}}, {{1, 1, 1, 2}}},
+      {"scattered cells stay", {{1, 1, 1, 1}, {5, 5, 5, 5}}, {{1, 1, 1, 1}, {5, 5, 5, 5}}},
+      {"one cell", {{3, 4, 3, 4}}, {{3, 4, 3, 4}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    gCollected = row.cells;
+    SelectChartDataRegion(1, port_, pwml_NewHandle(0));
+    EXPECT_EQ(gSelected, row.selected);
+    EXPECT_EQ(gSelectedSheet, sheet_);
+  }
+  SetChartWindowServices(nullptr);
+  EXPECT_EQ(Regeneration().selectMode, 0);
 }
 
 }  // namespace
