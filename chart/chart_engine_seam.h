@@ -21,6 +21,22 @@ inline constexpr PWStatus kStatusBadChartType = 4000;
 inline constexpr PWStatus kStatusNotProvided = 4004;
 
 inline constexpr uint32_t kChartFlagMultiples = 0x4000000;
+inline constexpr PWStatus kStatusChartRangeUnusable = 900;
+
+// Record 1 of a chart's data block (the block keyed minus the chart id in the document's
+// data-range store): the flags word, the range flags, the sheet and the cell rectangles.
+inline constexpr int32_t kChartDataRecord1Size = 32;
+inline constexpr int32_t kChartDataFlags = 2;        // u16; bit 0 the chart needs regeneration
+inline constexpr int32_t kChartDataRangeFlags = 8;   // u16 (the low word of the i32 at 8)
+inline constexpr int32_t kChartDataSheetId = 10;     // i16
+inline constexpr int32_t kChartDataRectCount = 12;   // i16
+inline constexpr int32_t kChartDataFirstRect = 16;   // four i32: top, left, bottom, right
+inline constexpr int32_t kChartDataMoreRects = 32;   // 16 bytes each
+inline constexpr uint16_t kChartDataNeedsRegen = 0x1;
+inline constexpr uint16_t kChartDataWholeSheet = 0x10;
+inline constexpr uint16_t kChartDataNoSelection = 0x20;
+inline constexpr int16_t kChartDataTitleFirst = 0x6001;
+inline constexpr int32_t kChartDataTitleSize = 156;
 inline constexpr int16_t kChartTypeCount = 76;
 inline constexpr int16_t kChartTypeQC = 56;
 
@@ -32,6 +48,14 @@ struct ChartEngineOps {
                          int16_t rebuild);
   // The settings of a new chart of the type in entry->store (and its aux handle).
   PWStatus (*newChart)(int16_t chartType, ChartEntry* entry);
+  // The chart's data-range records from the front sheet's selection (or the whole sheet).
+  PWStatus (*buildChartData)(Handle doc, int16_t chartId, int16_t chartType, int16_t wholeSheet);
+  // Copies a chart's settings block (the data-range records included) to another chart.
+  PWStatus (*copyChartSettings)(int16_t fromId, int16_t toId);
+  // The text of data title 0..2 of a chart from its data (the 3D reader with threeD); false
+  // when there is none. The writer stores a text into the title record.
+  bool (*getDataTitle)(const struct ChartObjectInfo* info, int16_t index, bool threeD, char16_t* text256);
+  PWStatus (*setDataTitle)(const struct ChartObjectInfo* info, int16_t index, const char16_t* text);
 };
 // The table stays the caller's; nil removes it.
 void SetChartEngineOps(const ChartEngineOps* ops);
@@ -40,6 +64,13 @@ PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* li
                     int16_t rebuild);
 // 4000 for a type outside 1..76.
 PWStatus NewChart(int16_t chartType, ChartEntry* entry);
+// Without the engine: a data block whose record 1 names the current sheet and its first
+// selection (the whole sheet with the flag); 900 without a sheet.
+PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartType, int16_t wholeSheet);
+// Without the engine these do nothing: 0, no title.
+PWStatus CopyChartSettings(int16_t fromId, int16_t toId);
+bool GetDataTitle(const struct ChartObjectInfo* info, int16_t index, bool threeD, char16_t* text256);
+PWStatus SetDataTitle(const struct ChartObjectInfo* info, int16_t index, const char16_t* text);
 // A new list with its own keyed store and point pool in *listSlot; 0, or 0xFFFF on failure.
 uint16_t NewChartObjectList(Handle* listSlot, int16_t flag);
 

@@ -11,7 +11,6 @@
 #include "draw/page_coords.h"
 #include "core/utilities.h"
 #include "objects/doc_chart_list.h"
-#include "objects/document_stores.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "core/keyed_store.h"
 #include "core/memory_reserves.h"
@@ -11,7 +12,9 @@
 #include "data/changed_ranges.h"
 #include "draw/page_coords.h"
 #include "objects/doc_chart_list.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/selection.h"
 #include "objects/object_procs.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
@@ -21,7 +24,6 @@ using namespace pwbytes;
 
 namespace {
 
-ChartRegenerator gRegenerator = nullptr;
 LineTracker gLineTracker = nullptr;
 const ChartOutputOps* gOutput = nullptr;
 bool gTableCellFlag = false;
@@ -33,6 +35,9 @@ struct SettingsCache {
 };
 SettingsCache gCache;
 
+constexpr int32_t kPasteStep = 36 * 256;
+constexpr int32_t kPasteInset = 72 * 256;
+constexpr int16_t kPasteStaggerMax = 4;
 constexpr int16_t kTableTypeA = 40;
 constexpr int16_t kTableTypeB = 47;
 
@@ -71,7 +76,48 @@ void TrackMoveSelection(GrafPtr port, int32_t dh, int32_t dv) {
 
 void GrowPagesToFit(GrafPtr, const LRect*) {}
 
-int16_t PositionPastedSelection(GrafPtr, Handle) { return 1; }
+int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {
+  Handle selHandle = port ? GetPortSelectionRecord(port) : nullptr;
+  if (!selHandle || !*selHandle || !r) return 0;
+  LRect c = *r;
+  LRect window{};
+  RectToLRect(port, &port->portRect, &window);
+  if (!keepOrigin) {
+    if (Handle vis = FromSlot<char*>(port->visRgn); vis && *vis) {
+      Rect box{};
+      std::memcpy(&box, *vis + offsetof(MacRegion, rgnBBox), sizeof box);
+      LPoint origin{};
+      PtToLPt(port, Point{box.top, box.left}, &origin);
+      OffsetLRect(&c, origin.h, origin.v);
+    }
+  }
+  auto* sel = reinterpret_cast<SelectionRecord*>(*selHandle);
+  const int32_t step = int32_t(sel->pasteCount) * kPasteStep;
+  OffsetLRect(&c, step, step);
+  if (c.right < window.right && c.bottom < window.bottom) {
+    *r = c;
+    sel->pasteCount = int16_t(sel->pasteCount + 1 > kPasteStaggerMax ? 0 : sel->pasteCount + 1);
+  } else {
+    sel->pasteCount = 0;
+  }
+  return 1;
+}
+
+int16_t PositionPastedSelection(GrafPtr port, Handle list) {
+  const PendingChartState& pending = PendingChart();
+  const LRect& f = pending.frame;
+  LRect bounds{};
+  if (GetSelectionBounds(port, list, &bounds, 1, nullptr) < 0) return 1;
+  if (pending.flags != 0 && !(pending.flags & kGenerateNow) && f.right - f.left > 10 && f.bottom - f.top > 10) {
+    TrackMoveSelection(port, f.left - bounds.left, f.top - bounds.top);
+    return 1;
+  }
+  LRect target = bounds;
+  OffsetLRect(&target, kPasteInset - bounds.left, kPasteInset - bounds.top);
+  StaggerPasteRect(port, &target, 0);
+  TrackMoveSelection(port, target.left - bounds.left, target.top - bounds.top);
+  return 1;
+}
 
 // ---- chart elements ----
 
@@ -96,19 +142,6 @@ int16_t TableSelectionPointTest(GrafPtr, void*) { return 0; }
 void SetTableCellFlag(bool on) { gTableCellFlag = on; }
 
 // ---- regeneration ----
-
-bool RegenerateChartNow(GrafPtr port, int16_t chartId, bool refuseWithShift) {
-  if (refuseWithShift && (GetModifierKeys() & kModifierShift)) return false;
-  if (!port || MemoryIsLow()) return false;
-  FlushDataChanges();
-  return RegenerateChart(port, chartId, 1);
-}
-
-bool RegenerateChart(GrafPtr port, int16_t chartId, int16_t refresh) {
-  return gRegenerator ? gRegenerator(port, chartId, refresh) : true;
-}
-
-void SetChartRegenerator(ChartRegenerator regenerator) { gRegenerator = regenerator; }
 
 int16_t ClearChartSettingsCopy() {
   if (gCache.chartId != -1) DisposeHandleChecked(FromSlot<char*>(gCache.entry.store));
@@ -152,19 +185,7 @@ bool RestoreChartSettingsCopy(int16_t chartId) {
   return done;
 }
 
-bool NewChartId(int16_t* outId) {
-  Handle list = GetDocChartList();
-  if (!list || !outId) return false;
-  int16_t highest = 0;
-  int16_t key = -32767;
-  while (KeyedStoreNextKey(list, 0, &key))
-    if (key > highest) highest = key;
-  if (highest == 32767) return false;
-  const int16_t id = int16_t(highest + 1);
-  if (AddChartEntry(id) != kStatusOK) return false;
-  *outId = id;
-  return true;
-}
+bool NewChartId(int16_t* outId) { return outId && NewChartIdOfDoc(GetChartDocRecord(), outId); }
 
 void ClearElementBeingRegenerated() {}
 
@@ -219,7 +240,6 @@ int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, 
 
 void ResetChartObjectSeam() {
   ClearChartSettingsCopy();
-  gRegenerator = nullptr;
   gLineTracker = nullptr;
   gOutput = nullptr;
   gTableCellFlag = false;

@@ -16,8 +16,13 @@ void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t se
 void TrackMoveSelection(GrafPtr port, int32_t dh, int32_t dv);
 // Least: nothing (the pages are not grown).
 void GrowPagesToFit(GrafPtr port, const LRect* bounds);
-// Least: 1 (the paste keeps its place).
+// Places a new chart's objects after a paste or a library drop: at the pending frame of a chart
+// being placed by a click, else 72 points into the page, staggered. Returns 1.
 int16_t PositionPastedSelection(GrafPtr port, Handle list);
+// Moves r by 36 points per paste so far while it stays inside the port's rectangle (the paste
+// count then counts on, back to 0 after 4); a rectangle that would leave it stays and the count
+// starts again. 0 without a selection record or rectangle, else 1.
+int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin);
 
 // ---- chart elements (least: nothing, answer 1) ----
 int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
@@ -37,18 +42,12 @@ int16_t RedrawTableSelection(GrafPtr port);
 int16_t TableSelectionPointTest(GrafPtr port, void* data);
 void SetTableCellFlag(bool on);
 
-// ---- regeneration ----
-// Shift and low-memory refusals, then RegenerateChart (port, id, 1).
-bool RegenerateChartNow(GrafPtr port, int16_t chartId, bool refuseWithShift);
-// The regeneration driver; least: true without rebuilding.
-bool RegenerateChart(GrafPtr port, int16_t chartId, int16_t refresh);
-using ChartRegenerator = bool (*)(GrafPtr port, int16_t chartId, int16_t refresh);
-void SetChartRegenerator(ChartRegenerator regenerator);  // nil: the least behaviour
+// ---- regeneration (RegenerateChart, RegenerateChartNow: chart/chart_regeneration.h) ----
 // The one-entry cache of a chart's settings (its entry with a copy of its store).
 bool CacheChartSettingsCopy(int16_t chartId);
 bool RestoreChartSettingsCopy(int16_t chartId);
 int16_t ClearChartSettingsCopy();
-// Least: one above the highest id of the document's chart list, with its entry added.
+// A new chart id of the current canvas's (else the current) document, with its entry added.
 bool NewChartId(int16_t* outId);
 // The process-wide word of the element being regenerated.
 void ClearElementBeingRegenerated();

@@ -1,4 +1,5 @@
 #include "chart/chart_objects.h"
+#include "chart/chart_regeneration.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +28,7 @@
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
-#include "objects/document_stores.h"
+#include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
 #include "objects/point_list.h"
 #include "objects/selection.h"

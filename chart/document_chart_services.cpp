@@ -1,6 +1,7 @@
 #include "chart/document_chart_services.h"
 
 #include "chart/chart_list.h"
+#include "chart/chart_regeneration.h"
 #include "model/document_services.h"
 
 namespace {
@@ -11,4 +12,5 @@ void InstallDocumentChartServices() {
   DocumentServices services = GetDocumentServices();
   services.disposeChartList = DisposeListOfCharts;
   SetDocumentServices(services);
+  InstallChartRegeneration();
 }

@@ -5,7 +5,7 @@
 
 #include "core/keyed_store.h"
 #include "data/chart_store_services.h"
-#include "objects/document_stores.h"
+#include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
 
 using pwbytes::GetI16LE;

@@ -16,6 +16,7 @@
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "model/front_sheet.h"
+#include "model/document_services.h"
 #include "model/front_window_seam.h"
 #include "objects/private_scrap.h"
 #include "platform/bytes.h"
@@ -390,7 +391,7 @@ int16_t AddFrontSheet(bool sameKind) {
 int16_t AddFrontSheetOfKind1() { return AddSheetToFrontDocument(1); }
 
 int16_t RegenerateFrontCharts() {
-  RegenerateAllCharts(true, true);
+  RegenerateDocCharts(true, true);
   return 1;
 }
 
@@ -410,7 +411,7 @@ int16_t RecalculateFrontSheet() {
 }
 
 int16_t RegenerateFrontWindowChart() {
-  if (GrafPtr port = GetCurrentCanvasPort()) RegenerateWindowChart(port);
+  if (GrafPtr port = GetCurrentCanvasPort()) RegenerateDocSelectedChart(port);
   return 1;
 }
 

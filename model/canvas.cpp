@@ -21,7 +21,7 @@
 #include "model/canvas_services.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/front_window_seam.h"
+#include "model/document_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/point_edit_mode.h"
@@ -411,7 +411,7 @@ int32_t CPWCanvas::FinishDocumentRead() {
   gCanvasReadFlag = 0;
   if (gRegenerateAfterRead) {
     MarkDocumentChartsForUpdate(GetCurrentDocRecord());
-    RegenerateAllCharts(true, true);
+    RegenerateDocCharts(true, true);
     gRegenerateAfterRead = false;
   }
   return 1;

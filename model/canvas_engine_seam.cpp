@@ -1,6 +1,11 @@
 #include "model/canvas_engine_seam.h"
 
+#include <vector>
+
+#include "core/keyed_store.h"
+#include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
+#include "platform/bytes.h"
 
 void ShowSelectionAttributes(GrafPtr) {}
 void BringSelectionToFront(GrafPtr, int16_t) {}
@@ -17,5 +22,15 @@ int32_t ApplyElementPictureFill(GrafPtr, Handle, int16_t) { return 0; }
 void RebuildChartInfos(Handle) {}
 void UpgradeOldDocument(GrafPtr) {}
 void FixUpChartsAfterRead(GrafPtr, Handle) {}
-void SetChartNeedsUpdate(int16_t) {}
+// Bit 0 of the flags word (offset 2) of record 1 of the chart's data block.
+void SetChartNeedsUpdate(int16_t chartId) {
+  Handle settings = GetDocSettingsStore();
+  const int32_t block = settings ? KeyedStoreFind(settings, 0, int16_t(-chartId)) : 0;
+  const int32_t size = block ? KeyedStoreSize(settings, block, 1) : 0;
+  if (size < 4) return;
+  std::vector<uint8_t> record(static_cast<size_t>(size));
+  if (KeyedStoreGet(settings, block, 1, record.data(), size) != kStatusOK) return;
+  pwbytes::PutU16LE(record.data() + 2, uint16_t(pwbytes::GetU16LE(record.data() + 2) | 1u));
+  KeyedStorePut(settings, block, 1, record.data(), size);
+}
 void ClearCachedPrinterValues() {}

@@ -40,6 +40,7 @@ int32_t ApplyElementPictureFill(GrafPtr port, Handle picture, int16_t flags);
 void RebuildChartInfos(Handle doc);
 void UpgradeOldDocument(GrafPtr port);
 void FixUpChartsAfterRead(GrafPtr port, Handle list);
+// Flags the chart's data for regeneration.
 void SetChartNeedsUpdate(int16_t chartId);
 
 // The core's two cached printer values.

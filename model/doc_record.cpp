@@ -1,7 +1,9 @@
 #include "model/doc_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -414,6 +416,44 @@ int16_t AddDataSheet(uint32_t bridgeIdOrNil, Handle doc, bool noLink) {
   }
   RebuildIdTables(doc);
   pwml_HSetState(doc, state);
+  return id;
+}
+
+int16_t SyncChartDataSheet(void* chartRef) {
+  Handle doc = GetCurrentDocRecord();
+  if (!UsableDoc(doc) || !chartRef) return -1;
+  auto* ref = static_cast<uint8_t*>(chartRef);
+  const int16_t chartId = pwbytes::GetI16LE(ref + 2);
+  Handle settings = H(DocRecordOf(doc)->settingsStore);
+  const int32_t block = settings ? KeyedStoreFind(settings, 0, int16_t(-chartId)) : 0;
+  const int32_t size = block ? KeyedStoreSize(settings, block, 1) : 0;
+  if (size < 12) return -1;
+  const int16_t lastId = int16_t(DocRecordOf(doc)->lastSheetId - 1);
+  const SheetEntry* last = FindSheet(doc, lastId);
+  int16_t id = last && !(last->sheetFlags & kSheetKindBits) ? lastId : FirstDataSheetId(doc);
+  if (id <= 0) {
+    const SheetEntry* first = DocRecordOf(doc)->sheetCount > 0 ? SheetEntriesOf(doc) : nullptr;
+    PWDataBridge* bridge = nullptr;
+    if (first && first->dataLink) GetDataLinkBridge(H(first->dataLink), &bridge);
+    id = AddDataSheet(bridge ? bridge->ObjectId() : 0, doc, false);
+    if (id < 0) return -1;
+  }
+  std::vector<uint8_t> record(static_cast<size_t>(size));
+  if (KeyedStoreGet(settings, block, 1, record.data(), size) != kStatusOK) return -1;
+  pwbytes::PutU16LE(record.data() + 10, uint16_t(id));
+  KeyedStorePut(settings, KeyedStoreFind(settings, 0, int16_t(-chartId)), 1, record.data(), size);
+  if (pwbytes::GetI16LE(ref + 12) != id) {
+    pwbytes::PutU16LE(ref + 12, uint16_t(id));
+    const int16_t index = FindSheetIndex(doc, id);
+    const SheetEntry* sheet = FindSheet(doc, id);
+    PWDataBridge* bridge = nullptr;
+    if (sheet && sheet->dataLink && GetDataLinkBridge(H(sheet->dataLink), &bridge) == kStatusOK && bridge) {
+      char16_t name[64] = {};
+      const int n = std::min<int>(sheet->nameLength, 63);
+      std::memcpy(name, sheet->name, sizeof(char16_t) * size_t(std::max(n, 0)));
+      bridge->BindSheet(index, id, name);
+    }
+  }
   return id;
 }
 

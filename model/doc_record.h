@@ -246,6 +246,11 @@ double UnitToPageUnits(int16_t unit, double value);
 // Sheets.
 int16_t AddDataSheet(uint32_t bridgeIdOrNil, Handle doc, bool noLink);
 int16_t AddSheet(GrafPtr port, Handle doc, int16_t kind);
+// Points the data block of the current document's chart of chartRef (a chart object info: its id
+// at +2, its sheet at +12) at a data sheet: the last made
+// sheet when it is one, else the first data sheet, else a new one; a changed id goes to +12 and
+// to the sheet's data bridge. The sheet id, -1 without a data block.
+int16_t SyncChartDataSheet(void* chartRef);
 int16_t DeleteSheet(int16_t id);
 SheetEntry* FindSheet(Handle doc, int16_t id);
 int16_t FindSheetIndex(Handle doc, int16_t id);

@@ -16,6 +16,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/document_services.h"
+#include "model/front_sheet.h"
 #include "objects/object_attributes.h"
 #include "objects/point_edit_mode.h"
 #include "platform/bytes.h"
@@ -204,6 +205,17 @@ int16_t PWDocumentBridge::DisposeDocRecord() {
   ::DisposeDocRecord(docRecord, 1, 0);
   docRecord = nullptr;
   return 1;
+}
+
+void PWDocumentBridge::RegenerateCharts(int32_t reference, int16_t all) {
+  Handle previous = GetCurrentDocRecord();
+  if (previous != docRecord && !MakeCurrent()) return;
+  if (all) RegenerateDocCharts(true, true);
+  else RegenerateChangedCharts(reference);
+  if (GetCurrentDocRecord() != previous) {
+    SetCurrentChartId(-1);
+    SetCurrentDocRecord(previous);
+  }
 }
 
 int16_t PWDocumentBridge::MakeCurrent() {

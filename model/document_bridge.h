@@ -58,6 +58,9 @@ class PWDocumentBridge {
   virtual void NotifyDocumentDirty(int16_t flag) { (void)flag; }
 
   virtual void BuildDocumentColors();
+  // With this document current (made current when needed, the previous one put back after):
+  // every chart that needs it with all, else the charts of the changes noted under reference.
+  virtual void RegenerateCharts(int32_t reference, int16_t all);
   // The canvas of the port (else the last active canvas) invalidates the rectangle (nil: its
   // whole content); the canvas's answer, 0 without a canvas.
   virtual int32_t InvalidateRect(GrafPtr port, const Rect* rect);

@@ -58,3 +58,11 @@ void DisposeDocChartList(Handle list) {
   if (gServices.disposeChartList) gServices.disposeChartList(list);
   else FreeChartListHandles(list);
 }
+
+bool RegenerateDocCharts(bool regenerate, bool refreshTitles) {
+  return gServices.regenerateAllCharts && gServices.regenerateAllCharts(regenerate, refreshTitles);
+}
+
+bool RegenerateDocSelectedChart(GrafPtr port) {
+  return gServices.regenerateSelectedChart && gServices.regenerateSelectedChart(port);
+}

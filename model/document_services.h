@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "toolbox/mactypes.h"
+#include "toolbox/pwml.h"
 
 struct DocumentServices {
   // An initialised empty cell table of one row and one column; nil when it cannot be made.
@@ -18,6 +18,10 @@ struct DocumentServices {
   int16_t (*notifyChangedColumns)(int16_t sheetId, int16_t firstColumn, int16_t lastColumn) = nullptr;
   // Frees the list, each chart's stores and whatever the engine keeps of them.
   void (*disposeChartList)(Handle list) = nullptr;
+  // The regeneration driver: the charts of the current canvas's document that need it, and the
+  // current chart of a port; false when a chart failed.
+  bool (*regenerateAllCharts)(bool regenerate, bool refreshTitles) = nullptr;
+  bool (*regenerateSelectedChart)(GrafPtr port) = nullptr;
 };
 
 // Returns the steps replaced.
@@ -30,3 +34,5 @@ PWStatus InitDocChangeList();                // kStatusOK, nothing kept
 PWStatus NoteDocChangedColumns(int16_t sheetId, int16_t firstColumn, int16_t lastColumn);  // kStatusOK
 int16_t NotifyDocChangedColumns(int16_t sheetId, int16_t firstColumn, int16_t lastColumn);  // 0
 void DisposeDocChartList(Handle list);       // the entries' stores, then the list
+bool RegenerateDocCharts(bool regenerate, bool refreshTitles);  // false
+bool RegenerateDocSelectedChart(GrafPtr port);                  // false

@@ -23,3 +23,13 @@ void SetDocRecordChartList(Handle doc, Handle list) {
 }
 
 Handle GetDocChartList() { return GetDocRecordChartList(GetChartDocRecord()); }
+
+Handle GetDocSettingsStore() {
+  const DocRecord* d = DocRecordOf(GetChartDocRecord());
+  return d ? pwbytes::FromSlot<char*>(d->settingsStore) : nullptr;
+}
+
+Handle GetDocChartInfoStore() {
+  const DocRecord* d = DocRecordOf(GetChartDocRecord());
+  return d ? pwbytes::FromSlot<char*>(d->chartInfoStore) : nullptr;
+}

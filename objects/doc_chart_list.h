@@ -1,6 +1,6 @@
 #pragma once
-// The document's chart list as the chart engine reaches it: the list of the document of the
-// active canvas port, else of the current document.
+// The stores of a document's charts as the chart engine reaches them: those of the document of
+// the active canvas port, else of the current document.
 #include <cstddef>
 #include <cstdint>
 
@@ -25,5 +25,9 @@ static_assert(offsetof(ChartEntry, store) == 0 && offsetof(ChartEntry, frame) ==
 Handle GetChartDocRecord();
 // Nil when the document has no chart list.
 Handle GetDocChartList();
+// The data-range store: one block per chart, keyed minus the chart id; nil when none.
+Handle GetDocSettingsStore();
+// The chart object infos, keyed by chart id; nil when none.
+Handle GetDocChartInfoStore();
 Handle GetDocRecordChartList(Handle doc);
 void SetDocRecordChartList(Handle doc, Handle list);

@@ -14,7 +14,6 @@
 #include "core/keyed_store.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
-#include "objects/document_stores.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
 
@@ -39,9 +38,7 @@ class ChartList : public ::testing::Test {
     doc_ = NewDoc();
     SetCurrentDocRecord(doc_);
     dataRanges_ = NewKeyedStore(kKeyedStoreSparse);
-    SetDocSettingsStoreProvider([]() -> Handle {
-      return gFixture->withoutDataRanges_ ? nullptr : gFixture->dataRanges_;
-    });
+    SetWithoutDataRanges(false);
     services_.gatherChartData = [](int16_t chartId, Boolean) -> PWStatus {
       ++gFixture->gatherCalls_;
       return gFixture->Layout(chartId) ? kStatusOK : kStatusNotFound;
@@ -54,7 +51,6 @@ class ChartList : public ::testing::Test {
 
   void TearDown() override {
     SetChartGatherServices(nullptr);
-    SetDocSettingsStoreProvider(nullptr);
     SetCurrentDocRecord(nullptr);
     for (Handle doc : docs_) {
       DisposeChartList(GetDocRecordChartList(doc));
@@ -70,8 +66,15 @@ class ChartList : public ::testing::Test {
   Handle NewDoc() {
     Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
     SetDocRecordChartList(doc, NewKeyedStore(kKeyedStoreSparse));
+    // Every document of the fixture shares one data-range store.
+    DocRecordOf(doc)->settingsStore = withoutDataRanges_ ? 0 : ToSlot(dataRanges_);
     docs_.push_back(doc);
     return doc;
+  }
+
+  void SetWithoutDataRanges(bool without) {
+    withoutDataRanges_ = without;
+    for (Handle doc : docs_) DocRecordOf(doc)->settingsStore = without ? 0 : ToSlot(dataRanges_);
   }
 
   Handle List() { return GetDocRecordChartList(GetCurrentDocRecord()); }
@@ -202,10 +205,10 @@ TEST_F(ChartList, AFailedSelectionLeavesNoChartCurrent) {
 
   // No data-range store, no chart list.
   AddChart(6, {2, 0, {3}, -1});
-  withoutDataRanges_ = true;
+  SetWithoutDataRanges(true);
   EXPECT_EQ(SetCurrentChart(6), kStatusNoDataRangeStore);
   EXPECT_EQ(GetCurrentChartId(), -1);
-  withoutDataRanges_ = false;
+  SetWithoutDataRanges(false);
   SetCurrentDocRecord(nullptr);
   EXPECT_EQ(SetCurrentChart(6), kStatusNoChartList);
   EXPECT_EQ(GetCurrentChartId(), -1);

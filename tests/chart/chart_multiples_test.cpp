@@ -9,6 +9,7 @@
 #include "core/keyed_store.h"
 #include "objects/object_attributes.h"
 #include "objects/track_data.h"
+#include "model/doc_record.h"
 #include "tests/chart/chart_objects_fixture.h"
 
 namespace pwtest {
@@ -217,10 +218,9 @@ TEST_F(ChartMultiples, TheDataChangedFlagIsClearedWhereItExists) {
   EXPECT_EQ(ClearChartDataChangedFlag(4), 0);
   EXPECT_FALSE(engine_->DataChanged(4));
   EXPECT_EQ(ClearChartDataChangedFlag(9), 1) << "no block";
-  Handle store = engine_->settingsStore;
-  engine_->settingsStore = nullptr;
+  DocRecordOf(engine_->doc)->settingsStore = 0;
   EXPECT_EQ(ClearChartDataChangedFlag(4), 1) << "no store";
-  engine_->settingsStore = store;
+  DocRecordOf(engine_->doc)->settingsStore = pwbytes::ToSlot(engine_->settingsStore);
 }
 
 TEST_F(ChartMultiples, TheQCLayoutTakesRecord315ForStoredCells) {

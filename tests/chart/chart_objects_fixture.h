@@ -10,6 +10,7 @@
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_objects.h"
+#include "chart/chart_regeneration.h"
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"

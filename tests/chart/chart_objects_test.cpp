@@ -348,6 +348,7 @@ TEST_F(ChartObjects, AFailedRegenerationAfterAReshapeRestoresTheFrame) {
 TEST_F(ChartObjects, RescaleMultipliesTheReadRecordsOnly) {
   engine_->AddChart(1, 2, 0, Pt(100, 100, 200, 200));
   const int16_t i = Place(1);
+  const LRect before = At(i)->bounds;
   ASSERT_EQ(SetCurrentChart(1), kStatusOK);
   uint8_t r62[16] = {};
   PutU32LE(r62, 1001);
@@ -379,7 +380,8 @@ TEST_F(ChartObjects, RescaleMultipliesTheReadRecordsOnly) {
   EXPECT_EQ(GetI32LE(r96 + 8), 150);
   EXPECT_EQ(GetI32LE(r96 + 44), 49);
   EXPECT_EQ(GetI32LE(r96 + 60), -2);
-  EXPECT_EQ(RectText(td.previousRect), RectText(At(i)->bounds));
+  // The end of the reshape regenerates the chart: the kept rectangle is the one before.
+  EXPECT_EQ(RectText(td.previousRect), RectText(before));
   EXPECT_EQ(RectText(td.trackedRect), RectText(Pt(40, 50, 100, 100)));
 }
 

@@ -145,11 +145,11 @@ TEST_F(ChangedRanges, NotifyAnswersWithoutFlaggingTheNewChange) {
 TEST_F(ChangedRanges, WithoutASettingsStoreNothingIsFlagged) {
   FakeChartDocument charts;
   charts.AddWholeSheetChart(1, 1);
-  charts.withoutStore = true;
+  charts.SetWithoutStore(true);
   ASSERT_EQ(NoteChangedColumns(1, 0, 0), 0);
   EXPECT_EQ(FlagChangedCharts(0), 0);
   EXPECT_EQ(FlushDataChanges(), 1);
-  charts.withoutStore = false;
+  charts.SetWithoutStore(false);
   EXPECT_FALSE(charts.IsFlagged(1));
 }
 

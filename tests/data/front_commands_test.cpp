@@ -20,6 +20,7 @@
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/messages/window.h"
+#include "tests/fakes/chart/fake_chart_engine.h"
 #include "tests/fakes/core/fake_formula_messages.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/fake_data_bridge.h"
@@ -111,14 +112,15 @@ TEST_F(FrontCommands, NoSheetIsAddedWithoutAFrontDocument) {
 }
 
 TEST_F(FrontCommands, ChartRegenerationGoesToTheDriver) {
+  pwfake::RegenerationLog log;
   EXPECT_EQ(RegenerateFrontCharts(), 1);
-  EXPECT_EQ(front_.allChartsRegenerated, (std::vector<std::pair<bool, bool>>{{true, true}}));
-  front_.answer = false;
-  EXPECT_EQ(RegenerateFrontWindowChart(), 1) << "a failed regeneration still answers 1";
-  EXPECT_EQ(front_.windowChartsRegenerated, std::vector<GrafPtr>{port_});
+  EXPECT_EQ(log.allCharts, (std::vector<std::pair<bool, bool>>{{true, true}}));
+  EXPECT_EQ(log.answers, std::vector<bool>{true}) << "a document without charts regenerates nothing";
+  EXPECT_EQ(RegenerateFrontWindowChart(), 1);
+  EXPECT_EQ(log.selectedCharts, std::vector<GrafPtr>{port_});
   SetCurrentCanvasPort(nullptr);
   EXPECT_EQ(RegenerateFrontWindowChart(), 1);
-  EXPECT_EQ(front_.windowChartsRegenerated.size(), 1u) << "no window, no chart";
+  EXPECT_EQ(log.selectedCharts.size(), 1u) << "no window, no chart";
 }
 
 TEST_F(FrontCommands, FrontWindowTests) {

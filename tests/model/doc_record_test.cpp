@@ -511,3 +511,46 @@ TEST(DocRecordDisposal, ChartStoresGoWithTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocRecordTest, AChartsDataBlockIsPointedAtADataSheet) {
+  Handle settings = pwbytes::FromSlot<char*>(D()->settingsStore);
+  ASSERT_NE(settings, nullptr);
+  const int32_t block = KeyedStoreNewBlock(settings, 0, kKeyedStoreSparse, -5);
+  ASSERT_NE(block, 0);
+  uint8_t record1[32] = {};
+  ASSERT_EQ(KeyedStorePut(settings, block, 1, record1, sizeof record1), kStatusOK);
+  auto blockSheet = [&] {
+    uint8_t r[32] = {};
+    Handle s = pwbytes::FromSlot<char*>(D()->settingsStore);
+    EXPECT_EQ(KeyedStoreGet(s, KeyedStoreFind(s, 0, -5), 1, r, sizeof r), kStatusOK);
+    return pwbytes::GetI16LE(r + 10);
+  };
+  uint8_t ref[568] = {};
+  pwbytes::PutU16LE(ref + 2, 5);
+  struct Row {
+    const char* name;
+    int16_t addKind;  // -1 none
+    int16_t sheet;
+  };
+  const Row rows[] = {
+      {"no sheet: a data sheet is made", -1, 1},
+      {"the last sheet is numbered: the first data sheet", 3, 1},
+      {"the last sheet is a data sheet", 0, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.addKind >= 0) {
+      ASSERT_GT(AddSheet(nullptr, doc_, row.addKind), 0);
+    }
+    EXPECT_EQ(SyncChartDataSheet(ref), row.sheet);
+    EXPECT_EQ(blockSheet(), row.sheet);
+    EXPECT_EQ(pwbytes::GetI16LE(ref + 12), row.sheet);
+  }
+  EXPECT_EQ(D()->sheetCount, 3);
+  pwbytes::PutU16LE(ref + 2, 6);
+  EXPECT_EQ(SyncChartDataSheet(ref), -1) << "no data block";
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "core/bridges.h"
 #include "core/current_records.h"
 #include "model/doc_record.h"
+#include "model/document_services.h"
+#include "model/front_sheet.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/resources/resources.h"
@@ -510,6 +512,49 @@ TEST_F(DocumentBridgeTest, InitInstallsTheDefaultFontInThePrefsTables) {
 
   ResetDocumentBridgeTables();
   pwml_DisposeHandle(SetPrefsHandle(savedPrefs));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> gRegenerations;
+
+TEST_F(DocumentBridgeTest, RegenerateChartsRunsWithTheDocumentCurrent) {
+  pwfake::RecordingDocBridge bridge;
+  ASSERT_EQ(bridge.Init(nullptr), 1);
+  Handle doc = bridge.GetDocRecord();
+  static Handle gDoc = nullptr;
+  gDoc = doc;
+  gRegenerations.clear();
+  DocumentServices services = GetDocumentServices();
+  const DocumentServices saved = services;
+  services.regenerateAllCharts = [](bool regenerate, bool titles) {
+    gRegenerations.push_back(std::string("all ") + (regenerate ? "1" : "0") + (titles ? "1" : "0") +
+                             (GetCurrentDocRecord() == gDoc ? " current" : " other"));
+    return true;
+  };
+  SetDocumentServices(services);
+  DocumentSheetServices sheets{};
+  sheets.regenerateChangedCharts = [](int32_t reference) {
+    gRegenerations.push_back("changed " + std::to_string(reference) +
+                             (GetCurrentDocRecord() == gDoc ? " current" : " other"));
+  };
+  SetDocumentSheetServices(&sheets);
+
+  Handle other = NewDocRecord();
+  SetCurrentDocRecord(other);
+  bridge.RegenerateCharts(7, 1);
+  EXPECT_EQ(GetCurrentDocRecord(), other) << "the previous document is current again";
+  SetCurrentDocRecord(doc);
+  bridge.RegenerateCharts(9, 0);
+  EXPECT_EQ(GetCurrentDocRecord(), doc);
+  EXPECT_EQ(gRegenerations, (std::vector<std::string>{"all 11 current", "changed 9 current"}));
+
+  SetDocumentSheetServices(nullptr);
+  SetDocumentServices(saved);
+  SetCurrentDocRecord(nullptr);
+  DisposeDocRecord(other, 1, 0);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "core/pwmessages.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "objects/document_stores.h"
+#include "model/document_services.h"
+#include "chart/chart_regeneration.h"
+#include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
@@ -37,7 +39,13 @@ int16_t AddElement(GrafPtr port, Handle list, uint16_t kind, int16_t elementId, 
 
 PWStatus Build(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* slot, int16_t rebuild) {
   gEngine->builds.push_back(BuildCall{chartId, rebuild, entry ? entry->frame : LRect{}});
-  if (gEngine->failing.count(chartId)) return gEngine->failStatus;
+  if (gEngine->failing.count(chartId)) {
+    if (gEngine->scribbleOnFailure && entry) {
+      const char junk[40] = {1, 2, 3};
+      KeyedStorePut(pwbytes::FromSlot<char*>(entry->store), 0, 77, junk, sizeof junk);
+    }
+    return gEngine->failStatus;
+  }
   if (!entry || !slot) return kStatusNotFound;
   if (!*slot && NewChartObjectList(slot, 1) != 0) return kStatusOutOfMemory;
   const LRect f = entry->frame;
@@ -54,7 +62,43 @@ PWStatus Build(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* slot, i
   return kStatusOK;
 }
 
-const ChartEngineOps kOps{Build, nullptr};
+PWStatus New(int16_t type, ChartEntry* entry) {
+  Handle store = NewChartStore();
+  if (!store) return kStatusOutOfMemory;
+  uint8_t record1[kChartRecord1Size] = {};
+  pwbytes::PutU16LE(record1, uint16_t(type));
+  const auto it = gEngine->typeFlags.find(type);
+  pwbytes::PutU32LE(record1 + 4, it == gEngine->typeFlags.end() ? 0u : it->second);
+  KeyedStorePut(store, 0, 1, record1, sizeof record1);
+  const uint8_t changes[kChartChangeRecordSize] = {};
+  KeyedStorePut(store, 0, kChartChangeRecordId, changes, sizeof changes);
+  if (it != gEngine->typeFlags.end()) {
+    uint8_t options[200] = {};
+    pwbytes::PutU32LE(options + 12, uint32_t(gEngine->boxSize));
+    pwbytes::PutU32LE(options + 16, uint32_t(gEngine->boxSize));
+    pwbytes::PutU32LE(options + 20, uint32_t(gEngine->halfHeight));
+    KeyedStorePut(store, 0, 55, options, sizeof options);
+  }
+  *entry = ChartEntry{};
+  entry->store = pwbytes::ToSlot(store);
+  entry->frame = {12800, 12800, 76800, 76800};
+  return kStatusOK;
+}
+
+PWStatus Data(Handle doc, int16_t chartId, int16_t, int16_t wholeSheet) {
+  gEngine->dataBuilds.emplace_back(chartId, wholeSheet);
+  if (gEngine->failingData.count(chartId)) return 900;
+  Handle settings = gEngine->settingsStore;
+  int32_t block = KeyedStoreFind(settings, 0, int16_t(-chartId));
+  if (!block) block = KeyedStoreNewBlock(settings, 0, kKeyedStoreSparse, int16_t(-chartId));
+  // The range names the document's current sheet.
+  char data1[32] = {};
+  if (const DocRecord* d = DocRecordOf(doc)) pwbytes::PutU16LE(data1 + 10, uint16_t(d->currentSheetId));
+  pwbytes::PutU16LE(data1 + 12, 1);
+  return KeyedStorePut(settings, block, 1, data1, sizeof data1);
+}
+
+const ChartEngineOps kOps{Build, New, Data, nullptr, nullptr, nullptr};
 
 const ChartGatherServices kGather{
     [](int16_t, Boolean) -> PWStatus { return kStatusOK; },
@@ -93,7 +137,7 @@ FakeChartEngine::FakeChartEngine() {
   pwbytes::PutU16LE(record1, 1);  // one series
   KeyedStorePut(layout_, 0, 1, record1, sizeof record1);
   previousDoc_ = SetCurrentDocRecord(doc);
-  SetDocSettingsStoreProvider([]() -> Handle { return gEngine ? gEngine->settingsStore : nullptr; });
+  DocRecordOf(doc)->settingsStore = pwbytes::ToSlot(settingsStore);
   SetChartGatherServices(&kGather);
   SetChartEngineOps(&kOps);
 }
@@ -101,10 +145,10 @@ FakeChartEngine::FakeChartEngine() {
 FakeChartEngine::~FakeChartEngine() {
   SetChartEngineOps(nullptr);
   SetChartGatherServices(nullptr);
-  SetDocSettingsStoreProvider(nullptr);
   SetCurrentDocRecord(previousDoc_);
   DisposeChartList(GetDocRecordChartList(doc));
   if (DocRecord* d = DocRecordOf(doc)) {
+    d->settingsStore = 0;
     Handle infos = pwbytes::FromSlot<char*>(d->chartInfoStore);
     d->chartInfoStore = 0;
     if (infos) pwml_DisposeHandle(infos);
@@ -156,6 +200,33 @@ bool FakeChartEngine::DataChanged(int16_t chartId) const {
   char data1[16] = {};
   if (!block || KeyedStoreGet(settingsStore, block, 1, data1, sizeof data1) != kStatusOK) return false;
   return pwbytes::GetU16LE(data1 + 2) & 1;
+}
+
+namespace {
+RegenerationLog* gLog = nullptr;
+DocumentServices gSavedServices;
+}  // namespace
+
+RegenerationLog::RegenerationLog() {
+  gLog = this;
+  gSavedServices = GetDocumentServices();
+  DocumentServices services = gSavedServices;
+  services.regenerateAllCharts = [](bool regenerate, bool refreshTitles) -> bool {
+    gLog->allCharts.emplace_back(regenerate, refreshTitles);
+    gLog->answers.push_back(RegenerateAllCharts(regenerate, refreshTitles));
+    return gLog->answers.back();
+  };
+  services.regenerateSelectedChart = [](GrafPtr port) -> bool {
+    gLog->selectedCharts.push_back(port);
+    gLog->answers.push_back(RegenerateSelectedChart(port));
+    return gLog->answers.back();
+  };
+  SetDocumentServices(services);
+}
+
+RegenerationLog::~RegenerationLog() {
+  SetDocumentServices(gSavedServices);
+  gLog = nullptr;
 }
 
 }  // namespace pwfake

@@ -4,7 +4,9 @@
 // frame rectangle (inset 10 points in the chart's frame), the axis lines 1, 3 and 5 (element -2)
 // and a text 20 points above the frame. Installed while it lives.
 #include <cstdint>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "model/page_coords.h"
@@ -52,14 +54,37 @@ class FakeChartEngine {
   std::vector<BuildCall> builds;
   std::set<int16_t> failing;      // BuildChart answers failStatus for these
   int16_t failStatus = 4321;
+  bool scribbleOnFailure = false;  // a failing build first writes record 77 into the chart's store
   bool withAxes = true;           // without: no axis lines
   std::vector<ElementDraw> draws;
+  // New charts (NewChart): record 1 with the type and these flags, and record 55 with box sizes
+  // boxSize, boxSize and halfHeight when the type is listed.
+  std::map<int16_t, uint32_t> typeFlags;
+  int32_t boxSize = 0, halfHeight = 0;
+  // Data of charts (BuildChartDataFromSelection): a record 1 naming the document's current
+  // sheet; the chart ids asked, with the whole-sheet flag; the ids in failingData answer 900.
+  std::vector<std::pair<int16_t, int16_t>> dataBuilds;
+  std::set<int16_t> failingData;
 
  Handle layoutHandle() const { return layout_; }
 
  private:
   Handle previousDoc_ = nullptr;
   Handle layout_ = nullptr;
+};
+
+// Records the calls that reach the regeneration driver through the document record's table and
+// forwards them to it, while it lives.
+class RegenerationLog {
+ public:
+  RegenerationLog();
+  ~RegenerationLog();
+  RegenerationLog(const RegenerationLog&) = delete;
+  RegenerationLog& operator=(const RegenerationLog&) = delete;
+
+  std::vector<std::pair<bool, bool>> allCharts;  // (regenerate, refreshTitles)
+  std::vector<GrafPtr> selectedCharts;
+  std::vector<bool> answers;
 };
 
 // The element procedure of the fake's objects: draws are recorded and answer 1.

@@ -6,7 +6,6 @@
 #include "core/keyed_store.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
-#include "objects/document_stores.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
 
@@ -32,14 +31,16 @@ FakeChartDocument::FakeChartDocument() {
     return GetChartStore(chartId, &store) == kStatusOK ? store : nullptr;
   };
   SetChartStoreServices(&services_);
-  SetDocSettingsStoreProvider([]() -> Handle {
-    return gCharts->withoutStore ? nullptr : gCharts->settingsStore;
-  });
+  DocRecordOf(doc_)->settingsStore = pwbytes::ToSlot(settingsStore);
+}
+
+void FakeChartDocument::SetWithoutStore(bool without) {
+  DocRecordOf(doc_)->settingsStore = without ? 0 : pwbytes::ToSlot(settingsStore);
 }
 
 FakeChartDocument::~FakeChartDocument() {
   SetChartStoreServices(nullptr);
-  SetDocSettingsStoreProvider(nullptr);
+  DocRecordOf(doc_)->settingsStore = 0;
   SetCurrentDocRecord(previousDoc_);
   DisposeChartList(GetDocRecordChartList(doc_));  // disposes the chart stores
   pwml_DisposeHandle(doc_);

@@ -34,7 +34,8 @@ class FakeChartDocument {
   Handle settingsStore = nullptr;
   // The charts whose stores were fetched to be marked, in order.
   std::vector<int16_t> storesFetched;
-  bool withoutStore = false;  // GetDocSettingsStore answers nil
+  // While set, GetDocSettingsStore answers nil.
+  void SetWithoutStore(bool without);
 
  private:
   void PutRecord1(int16_t chartId, uint16_t flags, uint16_t dataWord, int16_t sheet);

@@ -1,7 +1,5 @@
 #pragma once
-// Records what the data commands ask of the chart regeneration and the sheet windows, while it
-// lives.
-#include <utility>
+// Records what the data commands ask of the sheet windows, while it lives.
 #include <vector>
 
 #include "model/front_window_seam.h"
@@ -15,10 +13,7 @@ class FakeFrontWindow {
   FakeFrontWindow(const FakeFrontWindow&) = delete;
   FakeFrontWindow& operator=(const FakeFrontWindow&) = delete;
 
-  std::vector<std::pair<bool, bool>> allChartsRegenerated;
-  std::vector<GrafPtr> windowChartsRegenerated;
   std::vector<GrafPtr> sheetDisplaysUpdated;
-  bool answer = true;
 
  private:
   FrontWindowServices services_{};
