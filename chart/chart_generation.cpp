@@ -21,8 +21,10 @@
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/chart_text_record.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/object_undo.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/uisink/uisink.h"
@@ -371,7 +373,7 @@ int32_t BuildChartFromSpec(Handle docRecord, const ChartSpec* spec, int16_t* out
       entry = ChartEntry{};
       list = e.list;
       if (status == kStatusOK) {
-        ReleasePointListPool();
+        (void)ReleasePointListPool();
         const int16_t r = PlaceChartObject(chartId, list, spec->chartType, 0);
         if (r > 0) {
           if (outIndex) *outIndex = int16_t(r - 1);

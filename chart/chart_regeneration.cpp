@@ -28,11 +28,13 @@
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/chart_text_record.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "objects/track_data.h"
+#include "objects/undo_services.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
 
@@ -375,7 +377,7 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
         ChartObjectProc(kObjMsgDisposeChartMembers, port, &d);
         RestoreChartSettingsCopy(chartId);
       } else {
-        ReleasePointListPool();
+        (void)ReleasePointListPool();
         ClearChartSettingsCopy();
         std::vector<uint8_t> records(kChartAndAxisBlockSize);
         GetChartAndAxisRecords(records.data(), chartId);
@@ -691,4 +693,21 @@ void InstallChartRegeneration() {
   services.regenerateAllCharts = RegenerateAllCharts;
   services.regenerateSelectedChart = RegenerateSelectedChart;
   SetDocumentServices(services);
+
+  // The undo of chart edits regenerates and puts frames back through these.
+  ObjectUndoServices undo = GetObjectUndoServices();
+  undo.regenerateChartNow = [](GrafPtr port, int16_t chartId) -> int16_t {
+    return RegenerateChartNow(port, chartId, false) ? 1 : 0;
+  };
+  undo.regenerateChart = [](GrafPtr port, int16_t index) -> int16_t {
+    const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), index);
+    return r && RegenerateChart(port, r->chartId, 0) ? 1 : 0;
+  };
+  undo.getChartFrame = [](GrafPtr, int16_t chartId, LRect* out) {
+    return GetChartFrame(GetChartDocRecord(), chartId, out) == kStatusOK;
+  };
+  undo.setChartFrame = [](GrafPtr, int16_t chartId, const LRect* frame) {
+    SetChartFrame(GetDocChartList(), chartId, frame);
+  };
+  SetObjectUndoServices(undo);
 }

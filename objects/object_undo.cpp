@@ -371,9 +371,9 @@ void SwapAttributes(GrafPtr port, Handle record) {
       if (savedData) e.savedData = ToSlot(ExchangeChartSettingsStore(port, chartId, savedData));
       PutEntry(record, k, e);
       if (kind == kKindChartMultiples) {
-        RegenerateChart(port, index);
+        RegenerateChartForUndo(port, index);
       } else {
-        RegenerateChartNow(port, chartId);
+        RegenerateChartNowForUndo(port, chartId);
       }
     } else if (savedData && IsTextLike(r)) {
       Handle current = FromSlot<char*>(r->data);
@@ -575,12 +575,12 @@ void SwapChartSettings(GrafPtr port, Handle record) {
   Handle saved = FromSlot<char*>(h.savedHandle);
   if (saved) h.savedHandle = ToSlot(ExchangeChartSettingsStore(port, chartId, saved));
   LRect frame{};
-  if (GetChartFrame(port, chartId, &frame)) {
-    SetChartFrame(port, chartId, &h.savedRect);
+  if (GetUndoChartFrame(port, chartId, &frame)) {
+    SetUndoChartFrame(port, chartId, &h.savedRect);
     h.savedRect = frame;
   }
   PutHeader(record, h);
-  RegenerateChartNow(port, chartId);
+  RegenerateChartNowForUndo(port, chartId);
 }
 
 void SwapChartFrame(GrafPtr port, Handle record) {
@@ -589,8 +589,8 @@ void SwapChartFrame(GrafPtr port, Handle record) {
   if (!sel || !*sel) return;
   const int16_t chartId = reinterpret_cast<const SelectionRecord*>(*sel)->chartId;
   LRect frame{};
-  if (!GetChartFrame(port, chartId, &frame)) return;
-  SetChartFrame(port, chartId, &h.savedRect);
+  if (!GetUndoChartFrame(port, chartId, &frame)) return;
+  SetUndoChartFrame(port, chartId, &h.savedRect);
   h.savedRect = frame;
   PutHeader(record, h);
   RefreshChartLayout(port);
@@ -603,7 +603,7 @@ void SwapChartData(GrafPtr port, Handle record) {
   h.savedHandle = ToSlot(ExchangeCanvasChartData(port, saved));
   PutHeader(record, h);
   Handle sel = GetPortSelectionRecord(port);
-  if (sel && *sel) RegenerateChartNow(port, reinterpret_cast<const SelectionRecord*>(*sel)->chartId);
+  if (sel && *sel) RegenerateChartNowForUndo(port, reinterpret_cast<const SelectionRecord*>(*sel)->chartId);
 }
 
 void SwapBackground(GrafPtr port, Handle record) {
@@ -797,7 +797,7 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       const SelectionRecord s = sel && *sel ? *reinterpret_cast<const SelectionRecord*>(*sel) : SelectionRecord{};
       const int16_t chartId = sel && *sel ? s.chartId : -1;
       LRect frame{};
-      GetChartFrame(port, chartId, &frame);
+      GetUndoChartFrame(port, chartId, &frame);
       Handle copy = chartId > 0 ? CopyChartSettingsStore(port, chartId) : nullptr;
       UndoRecord h = Header(record);
       h.savedRect = frame;
@@ -810,7 +810,7 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       Handle sel = GetPortSelectionRecord(port);
       const int16_t chartId = sel && *sel ? reinterpret_cast<const SelectionRecord*>(*sel)->chartId : int16_t(-1);
       LRect frame{};
-      GetChartFrame(port, chartId, &frame);
+      GetUndoChartFrame(port, chartId, &frame);
       UndoRecord h = Header(record);
       h.savedRect = frame;
       PutHeader(record, h);

@@ -14,11 +14,11 @@ ObjectUndoServices SetObjectUndoServices(const ObjectUndoServices& services) {
 
 ObjectUndoServices GetObjectUndoServices() { return gServices; }
 
-bool GetChartFrame(GrafPtr port, int16_t chartId, LRect* out) {
+bool GetUndoChartFrame(GrafPtr port, int16_t chartId, LRect* out) {
   return gServices.getChartFrame && out ? gServices.getChartFrame(port, chartId, out) : false;
 }
 
-void SetChartFrame(GrafPtr port, int16_t chartId, const LRect* frame) {
+void SetUndoChartFrame(GrafPtr port, int16_t chartId, const LRect* frame) {
   if (gServices.setChartFrame && frame) gServices.setChartFrame(port, chartId, frame);
 }
 
@@ -42,11 +42,11 @@ Handle ExchangeCanvasChartData(GrafPtr port, Handle data) {
   return gServices.exchangeChartData ? gServices.exchangeChartData(port, data) : data;
 }
 
-int16_t RegenerateChartNow(GrafPtr port, int16_t chartId) {
+int16_t RegenerateChartNowForUndo(GrafPtr port, int16_t chartId) {
   return gServices.regenerateChartNow ? gServices.regenerateChartNow(port, chartId) : 0;
 }
 
-int16_t RegenerateChart(GrafPtr port, int16_t index) {
+int16_t RegenerateChartForUndo(GrafPtr port, int16_t index) {
   return gServices.regenerateChart ? gServices.regenerateChart(port, index) : 0;
 }
 

@@ -39,15 +39,15 @@ ObjectUndoServices SetObjectUndoServices(const ObjectUndoServices& services);
 ObjectUndoServices GetObjectUndoServices();
 
 // The installed steps, or their least.
-bool GetChartFrame(GrafPtr port, int16_t chartId, LRect* out);  // false
-void SetChartFrame(GrafPtr port, int16_t chartId, const LRect* frame);
+bool GetUndoChartFrame(GrafPtr port, int16_t chartId, LRect* out);  // false
+void SetUndoChartFrame(GrafPtr port, int16_t chartId, const LRect* frame);
 void RefreshChartLayout(GrafPtr port);
 Handle CopyChartSettingsStore(GrafPtr port, int16_t chartId);                 // nil
 Handle ExchangeChartSettingsStore(GrafPtr port, int16_t chartId, Handle store);  // the store back
 Handle CopyCanvasChartData(GrafPtr port);                                      // nil
 Handle ExchangeCanvasChartData(GrafPtr port, Handle data);                     // the data back
-int16_t RegenerateChartNow(GrafPtr port, int16_t chartId);                     // 0
-int16_t RegenerateChart(GrafPtr port, int16_t index);                          // 0
+int16_t RegenerateChartNowForUndo(GrafPtr port, int16_t chartId);                     // 0
+int16_t RegenerateChartForUndo(GrafPtr port, int16_t index);                          // 0
 Handle FlattenObjectText(Handle record);                                       // nil
 Handle UnflattenObjectText(GrafPtr port, Handle flattened);                    // nil
 void DisposeObjectText(Handle record);                                         // the handle alone

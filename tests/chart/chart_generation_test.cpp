@@ -6,12 +6,15 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_engine_seam.h"
 #include "chart/chart_list.h"
 #include "chart/chart_window_seam.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
+#include "core/utilities.h"
 #include "model/canvas_engine_seam.h"
 #include "model/doc_record.h"
+#include "objects/object_undo.h"
 #include "platform/uisink/uisink.h"
 #include "tests/chart/chart_objects_fixture.h"
 
@@ -163,13 +166,10 @@ TEST_F(ChartGeneration, WithoutFlagsTheSpecWaitsForThePlacement) {
   // The placement click gives the frame; the build records its undo action.
   static std::vector<int16_t> gUndo;
   gUndo.clear();
-  SetObjectUndoRecorder([](GrafPtr, int16_t code) -> Handle {
-    gUndo.push_back(code);
-    return nullptr;
-  });
+  SetUndoPrepareWatcher([](GrafPtr, int16_t code) { gUndo.push_back(code); });
   PendingChart().frame = Pt(100, 120, 250, 400);
   ASSERT_EQ(GenerateChart(engine_->doc, &PendingChart().spec, kGenerateAtPendingFrame, &index), kStatusOK);
-  SetObjectUndoRecorder(nullptr);
+  SetUndoPrepareWatcher(nullptr);
   EXPECT_EQ(gUndo, std::vector<int16_t>{46});
   EXPECT_EQ(PendingChart().pending, 0);
   ASSERT_EQ(engine_->builds.size(), 1u);
@@ -283,6 +283,31 @@ TEST_F(ChartGeneration, ThreeDChartsTakeTheOptionsOfTheFrame) {
   EXPECT_EQ(GetI32LE(options + 24), 143 * P) << "the centre of the type's default frame";
   EXPECT_EQ(GetI32LE(options + 28), 161 * P);
   EXPECT_EQ(RectText(Frame(id)), RectText(Pt(50, 50, 300, 300))) << "a 3D chart keeps the entry's frame";
+}
+
+
+TEST_F(ChartGeneration, UndoingAChartEditPutsTheFrameBackAndRebuildsTheChart) {
+  int16_t index = -1;
+  const ChartSpec spec = Spec(1);
+  ASSERT_EQ(GenerateChart(engine_->doc, &spec, kGenerateNow, &index), kStatusOK);
+  const int16_t chartId = At(index)->chartId;
+  Selection()->chartId = chartId;
+  const LRect before = Frame(chartId);
+  ClearToolTracking(port_);
+  layer_.answer = 1;  // the window keeps the record it is offered
+  layer_.messages.clear();
+  ASSERT_EQ(PrepareObjectUndo(port_, 11), 1);  // a chart settings edit, taken by the window
+  const auto offered = layer_.Received(PWM_WINDOWCOMMAND2);
+  ASSERT_EQ(offered.size(), 1u);
+  Handle record = reinterpret_cast<Handle>(offered[0].lParam);
+  const LRect moved{before.top + 10 * P, before.left + 20 * P, before.bottom + 10 * P, before.right + 20 * P};
+  ASSERT_EQ(SetChartFrame(ChartList(), chartId, &moved), kStatusOK);
+  const size_t builds = engine_->builds.size();
+  UndoObjectAction(record);
+  EXPECT_EQ(RectText(Frame(chartId)), RectText(before));
+  EXPECT_EQ(engine_->builds.size(), builds + 1) << "the undo regenerates the chart";
+  Record()->toolTracking = 0;
+  DisposeToolTracking(record);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "data/cell_table.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
-#include "objects/document_stores.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -45,7 +44,6 @@ void ResetEngineGlobals() {
   SetLevelTableFillLookup(nullptr);
   SetChartFrameLookup(nullptr);
   SetChartGatherServices(nullptr);
-  SetDocSettingsStoreProvider(nullptr);
   ClearTypeDefaults();
   ResetObjectKindProcs();
 }
@@ -114,7 +112,7 @@ ChartHarness::ChartHarness() : services_(std::make_unique<Services>()) {
   SetDocRecordChartList(doc_, NewKeyedStore(kKeyedStoreSparse));
   SetCurrentDocRecord(doc_);
   dataRanges_ = NewKeyedStore(kKeyedStoreSparse);
-  SetDocSettingsStoreProvider([]() -> Handle { return gCurrent ? gCurrent->dataRanges_ : nullptr; });
+  DocRecordOf(doc_)->settingsStore = pwbytes::ToSlot(dataRanges_);
 
   services_->gather.gatherChartData = [](int16_t, Boolean) -> PWStatus {
     return gCurrent && gCurrent->layout_ ? kStatusOK : kStatusNotFound;
