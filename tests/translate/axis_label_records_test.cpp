@@ -9,42 +9,17 @@
 
 #include "core/status.h"
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 #include "tests/translate/text_conversions.h"
 #include "translate/records/form_records.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Sized;
-using pwtest::SizedRecord;
-using pwtest::Trip;
+using namespace pwtest::samples;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes Zeros(size_t n) { return Bytes(n, 0); }
-Bytes Units(const std::u16string& s) {
-  Bytes out;
-  for (char16_t c : s) {
-    out.push_back(uint8_t(c & 0xFF));
-    out.push_back(uint8_t(c >> 8));
-  }
-  return out;
-}
-
-// A text style in the Mac order and in the Windows order (see the shared records' tests).
-const Bytes kMacStyle =
-    HexBytes("01 02 0C 05 33 44 05 06 07 08 09 0A 0B 0C 11 22 A1 FE A3 A4 B1 B2 B3 B4 B5 B6");
-const Bytes kPCStyle = HexBytes(
-    "02 01 0C 05 33 44 06 05 08 07 11 22 0C 0B 0A 09 A1 FE A3 A4 00 00 00 00 B1 B2 B3 B4 B5 B6 "
-    "00 00");
-const Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
-const Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
-const Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
 
 template <class R>
 void NoText(R& r) {
@@ -110,7 +85,6 @@ TEST_F(AxisLabelRecords, StoredBytesCutAnywhereFailAsACutRecord) {
   }
   pwtest::ExpectCutsFail(records);
 }
-
 
 ShowValuesClass::RecordType ShowValuesSample() {
   ShowValuesRecord r{};
