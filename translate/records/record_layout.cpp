@@ -19,6 +19,20 @@ void EndSourceStruct(PWStream& source, int32_t alignment) {
   source.EndStruct();
 }
 
+void CheckedVarTranslator::TranslateChecked(PWStream& source, PWStream& destination,
+                                            TranslationContext* context, int32_t structAlignment,
+                                            int32_t arrayAlignment) {
+  BeginStructBoth(source, destination, structAlignment);
+  ReadHead(Head(), source, context);
+  WriteHead(Head(), destination, context);
+  BeginArrayBoth(source, destination, arrayAlignment);
+  const int32_t count = ElementCount();
+  for (int32_t i = 0; i < count; ++i) TranslateElement(source, destination, context);
+  PWIO::EndArray(source, destination);
+  EndSourceStruct(source, structAlignment);
+  if (destination.IsActive()) destination.EndStruct();
+}
+
 void RecordLayout::Read(PWStream& source, void* record) const {
   const int32_t packing = source.GetPacking();
   const int32_t alignment = AlignmentFor(source.GetVPRInfo());

@@ -355,10 +355,24 @@ class LayoutRecordClass : public FixedDataTranslator {
   }
 };
 
+// A head and a run in one structure whose closing padding the source must hold.
+class CheckedVarTranslator : public VarDataTranslator {
+ protected:
+  void TranslateChecked(PWStream& source, PWStream& destination, TranslationContext* context,
+                        int32_t structAlignment, int32_t arrayAlignment);
+};
+
+// A head that is a count alone.
+template <class T>
+struct CountHead {
+  T count = 0;
+};
+
 // A head and a run of elements, as many as the head says: Derived::HeadLayout() describes the
-// head's fields, Derived::Count(head) gives the count, ElementClass translates one element.
-template <class Derived, class HeadRecord, class ElementClass>
-class CountedRecordClass : public VarDataTranslator {
+// head's fields, ElementClass translates one element. The count is Derived::Count(head) where
+// the class says it, else the head's count, none when that is 0 or less.
+template <class Derived, class HeadRecord, class ElementClass, class Base = VarDataTranslator>
+class CountedRecordClass : public Base {
  public:
   using HeadType = HeadRecord;
 
@@ -372,7 +386,12 @@ class CountedRecordClass : public VarDataTranslator {
 
  protected:
   void* Head() override { return &head_; }
-  int32_t ElementCount() const override { return int32_t(Derived::Count(head_)); }
+  int32_t ElementCount() const override {
+    if constexpr (requires { Derived::Count(head_); })
+      return int32_t(Derived::Count(head_));
+    else
+      return head_.count > 0 ? int32_t(head_.count) : 0;
+  }
   void TranslateElement(PWStream& source, PWStream& destination,
                         TranslationContext* context) override {
     ElementClass element;
