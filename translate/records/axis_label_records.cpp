@@ -127,8 +127,8 @@ const RecordLayout& GeneralClass::Layout() {
   return layout;
 }
 
-const RecordLayout& AxisClass::Layout() {
-  using R = AxisRecord;
+const RecordLayout& AxisScaleLayout() {
+  using R = AxisScaleRecord;
   static const RecordLayout layout(8, {
                                           Nested(&R::element, GraphicElementClass::Layout()),
                                           Field(&R::value1),
@@ -138,6 +138,14 @@ const RecordLayout& AxisClass::Layout() {
                                           Ext(&R::real3),
                                           Field(&R::value3),
                                           Ext(&R::real4),
+                                      });
+  return layout;
+}
+
+const RecordLayout& AxisClass::Layout() {
+  using R = AxisRecord;
+  static const RecordLayout layout(8, {
+                                          Inline(&R::scale, AxisScaleLayout()),
                                           Field(&R::value4),
                                           Array(1, {Field(&R::bytes8)}),
                                           Field(&R::value5),
@@ -164,14 +172,7 @@ const RecordLayout& AxisClass::Layout() {
 const RecordLayout& AxisBreakClass::Layout() {
   using R = AxisBreakRecord;
   static const RecordLayout layout(8, {
-                                          Nested(&R::element, GraphicElementClass::Layout()),
-                                          Field(&R::value1),
-                                          Field(&R::value2),
-                                          Ext(&R::real1),
-                                          Ext(&R::real2),
-                                          Ext(&R::real3),
-                                          Field(&R::value3),
-                                          Ext(&R::real4),
+                                          Inline(&R::scale, AxisScaleLayout()),
                                           Field(&R::value4),
                                           Field(&R::value5),
                                           Field(&R::value6),

@@ -118,4 +118,15 @@ LayoutField Array(int32_t alignment, std::initializer_list<LayoutField> fields) 
       });
 }
 
+LayoutField Group(std::initializer_list<LayoutField> fields) {
+  auto list = std::make_shared<const std::vector<LayoutField>>(fields);
+  return LayoutField(
+      [list](PWStream& s, void* r) {
+        for (const LayoutField& f : *list) f.Read(s, r);
+      },
+      [list](PWStream& s, const void* r) {
+        for (const LayoutField& f : *list) f.Write(s, r);
+      });
+}
+
 }  // namespace PWIO

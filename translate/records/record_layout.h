@@ -325,6 +325,26 @@ LayoutField Nested(M R::*m, const RecordLayout& layout) {
 // Fields moved inside BeginArray(alignment) and EndArray.
 LayoutField Array(int32_t alignment, std::initializer_list<LayoutField> fields);
 
+// Fields moved in turn inside the outer structure, each under its own conditions: a run that
+// several lists share, stated once.
+LayoutField Group(std::initializer_list<LayoutField> fields);
+
+// Scalar fields in turn (see Field).
+template <class R, class... M>
+LayoutField Fields(M R::*... m) {
+  return Group({Field(m)...});
+}
+
+// A nested record whose fields stand in the outer structure, opening no structure of their own.
+template <class R, class M>
+LayoutField Inline(M R::*m, const RecordLayout& layout) {
+  const RecordLayout* l = &layout;
+  return LayoutField([m, l](PWStream& s, void* r) { l->ReadFields(s, &detail::Member(r, m)); },
+                     [m, l](PWStream& s, const void* r) {
+                       l->WriteFields(s, &detail::Member(r, m));
+                     });
+}
+
 // Whatever the tables cannot say: the record's own reader and writer.
 template <class R>
 LayoutField Custom(void (*read)(PWStream&, R&), void (*write)(PWStream&, const R&)) {

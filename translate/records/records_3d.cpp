@@ -137,12 +137,7 @@ const RecordLayout& t3dTitleClass::Layout() {
   using R = Title3dRecord;
   static const RecordLayout layout(
       4, {
-             Nested(&R::text, TextElementClass::Layout()),
-             Field(&R::long1),
-             Nested(&R::point, LargePointClass::Layout()),
-             Field(&R::value1),
-             Field(&R::value2),
-             Field(&R::value3),
+             Inline(&R::label, t3dLabelClass::Layout()),
              TextField(&R::title, &DescribeTitleSource, &DescribeTitleDestination),
          });
   return layout;
