@@ -253,6 +253,20 @@ const RecordLayout& AutoMoveInfoClass::Layout() {
 
 // ---- value labels
 
+namespace {
+
+// The old form's fields, in the order the Mac layout keeps for the current form.
+LayoutField OldShowValuesFields() {
+  using R = ShowValuesRecord;
+  return Group({
+      Nested(&R::style, TextElementClass::Layout()),
+      Fields(&R::value1, &R::value2, &R::option1, &R::option2, &R::option3, &R::value3, &R::value4,
+             &R::value5, &R::mode),
+  });
+}
+
+}  // namespace
+
 const RecordLayout& ShowValuesClass::Layout() {
   using R = ShowValuesRecord;
   static const RecordLayout layout = RecordLayout(4,
@@ -270,37 +284,13 @@ const RecordLayout& ShowValuesClass::Layout() {
                                                       Field(&R::value1),
                                                       Field(&R::option5),
                                                   },
-                                                  {
-                                                      Nested(&R::style, TextElementClass::Layout()),
-                                                      Field(&R::value1),
-                                                      Field(&R::value2),
-                                                      Field(&R::option1),
-                                                      Field(&R::option2),
-                                                      Field(&R::option3),
-                                                      Field(&R::value3),
-                                                      Field(&R::value4),
-                                                      Field(&R::value5),
-                                                      Field(&R::mode),
-                                                      Field(&R::option5),
-                                                  })
+                                                  {OldShowValuesFields(), Field(&R::option5)})
                                          .MacOrderWhen(&IsMacLayout);
   return layout;
 }
 
 const RecordLayout& ShowValuesClass::OldLayout() {
-  using R = ShowValuesRecord;
-  static const RecordLayout layout(4, {
-                                          Nested(&R::style, TextElementClass::Layout()),
-                                          Field(&R::value1),
-                                          Field(&R::value2),
-                                          Field(&R::option1),
-                                          Field(&R::option2),
-                                          Field(&R::option3),
-                                          Field(&R::value3),
-                                          Field(&R::value4),
-                                          Field(&R::value5),
-                                          Field(&R::mode),
-                                      });
+  static const RecordLayout layout(4, {OldShowValuesFields()});
   return layout;
 }
 

@@ -22,13 +22,7 @@ void EndSourceStruct(PWStream& source, int32_t alignment) {
 void CheckedVarTranslator::TranslateChecked(PWStream& source, PWStream& destination,
                                             TranslationContext* context, int32_t structAlignment,
                                             int32_t arrayAlignment) {
-  BeginStructBoth(source, destination, structAlignment);
-  ReadHead(Head(), source, context);
-  WriteHead(Head(), destination, context);
-  BeginArrayBoth(source, destination, arrayAlignment);
-  const int32_t count = ElementCount();
-  for (int32_t i = 0; i < count; ++i) TranslateElement(source, destination, context);
-  PWIO::EndArray(source, destination);
+  TranslateHeadAndRun(source, destination, context, structAlignment, arrayAlignment);
   EndSourceStruct(source, structAlignment);
   if (destination.IsActive()) destination.EndStruct();
 }
