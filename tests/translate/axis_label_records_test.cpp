@@ -256,14 +256,7 @@ TEST_F(AxisLabelRecords, LabelInfoLabelPerImage) {
   const Bytes pcFile = Concat({pcHead, HexBytes("93 FA 31 00 00 00 00 00")});
   const Bytes memory = Concat({pcHead, Units(u"\u65E51"), Zeros(12)});
   const Bytes common = Concat({pcHead, HexBytes("E6 97 A5 31 00 BB BB BB")});
-  struct Case {
-    const char* name;
-    const pwtest::Image* from;
-    Bytes in;
-    const pwtest::Image* to;
-    Bytes out;
-  };
-  const Case cases[] = {
+  const Move cases[] = {
       {"PC file to memory", &pwtest::kPCFile, pcFile, &pwtest::kMemoryImage, memory},
       {"PC file to a common file", &pwtest::kPCFile, pcFile, &pwtest::kCommonFile, common},
       {"memory to a common file", &pwtest::kMemoryImage, memory, &pwtest::kCommonFile, common},
@@ -274,13 +267,11 @@ TEST_F(AxisLabelRecords, LabelInfoLabelPerImage) {
       // A PC file is only ever measured: it has no label either.
       {"memory to a PC file", &pwtest::kMemoryImage, memory, &pwtest::kPCFile, pcHead},
   };
-  for (const Case& c : cases) {
+  for (const Move& c : cases) {
     SCOPED_TRACE(c.name);
     ConvertFrom(*c.from);
-    const auto m = pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<LabelInfoClass>());
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c,
+                        pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<LabelInfoClass>()));
   }
 }
 
@@ -294,14 +285,7 @@ TEST_F(AxisLabelRecords, AxisTitleFillsItsFixedFieldInEveryImage) {
   EXPECT_EQ(memory[40], 'x');
   EXPECT_EQ(memory[168], 0x05);
 
-  struct Case {
-    const char* name;
-    const pwtest::Image* from;
-    Bytes in;
-    const pwtest::Image* to;
-    Bytes out;
-  };
-  const Case cases[] = {
+  const Move cases[] = {
       {"memory to a common file: exactly 128 bytes", &pwtest::kMemoryImage, memory,
        &pwtest::kCommonFile, Concat({head, Text(longest), Zeros(65), kPCPoints})},
       {"an empty title still takes 128 bytes", &pwtest::kMemoryImage,
@@ -314,13 +298,11 @@ TEST_F(AxisLabelRecords, AxisTitleFillsItsFixedFieldInEveryImage) {
       {"memory to a version-5 file: 63 characters and the terminator", &pwtest::kMemoryImage,
        memory, &pwtest::kPCFile, Concat({head, Text(longest), Zeros(1), kPCPoints})},
   };
-  for (const Case& c : cases) {
+  for (const Move& c : cases) {
     SCOPED_TRACE(c.name);
     ConvertFrom(*c.from);
-    const auto m = pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<AxisTitlesClass>());
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c,
+                        pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<AxisTitlesClass>()));
   }
 }
 

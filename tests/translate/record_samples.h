@@ -14,6 +14,7 @@ namespace pwtest::samples {
 using pwtest::ByClass;
 using pwtest::Concat;
 using pwtest::HexBytes;
+using pwtest::Move;
 using pwtest::Sized;
 using pwtest::SizedRecord;
 using pwtest::Trip;

@@ -53,23 +53,12 @@ TEST_F(TableRecords, StoredBytesCutAnywhereFailAsACutRecord) {
   pwtest::ExpectCutsFail(AllRecords());
 }
 
-struct Move {
-  const char* name;
-  const pwtest::Image* from;
-  Bytes in;
-  const pwtest::Image* to;
-  Bytes out;
-};
-
 void ExpectMoves(pwtest::TextConversions& t, const std::vector<Move>& moves,
                  const pwtest::TranslateCall& call) {
   for (const Move& c : moves) {
     SCOPED_TRACE(c.name);
     t.ConvertFromImage(*c.from);
-    const auto m = pwtest::TranslateStored(c.in, *c.from, *c.to, call);
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c, pwtest::TranslateStored(c.in, *c.from, *c.to, call));
     EXPECT_EQ(pwtest::CutAtEveryLength(c.in, *c.from, *c.to, call), std::vector<size_t>{});
   }
 }
