@@ -8,45 +8,21 @@ namespace {
 
 // ---- text fields
 
-void DescribeTitleSource(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetSource(128, 1, kStringTerminated);
-  else if (info.IsWinMem())
-    f.SetSource(128, 2, kStringTerminated);
-  else
-    f.SetSource(64, 1, kStringTerminated);
+StoredTextForm TitleForm(const VPRInfo& info) {
+  if (info.IsCommonFile()) return {false, 128, 1, kStringTerminated};
+  if (info.IsWinMem()) return {false, 128, 2, kStringTerminated};
+  return {false, 64, 1, kStringTerminated};
 }
 
-void DescribeTitleDestination(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetDestination(true, 128, 1, kStringTerminated);
-  else if (info.IsWinMem())
-    f.SetDestination(true, 128, 2, kStringTerminated);
-  else
-    f.SetDestination(true, 64, 1, kStringTerminated);
-}
-
-int32_t LabelWidth(const VPRInfo& info) { return info.IsVersion(5) ? 8 : 16; }
-int32_t LabelCharacterSize(const VPRInfo& info) { return info.IsVersion(5) ? 1 : 2; }
-
-void DescribeLabelSource(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileSource();
-  else
-    f.SetSource(LabelWidth(info), LabelCharacterSize(info), kStringTerminated);
-}
-
-void DescribeLabelDestination(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileDestination();
-  else
-    f.SetDestination(true, LabelWidth(info), LabelCharacterSize(info), kStringTerminated);
+StoredTextForm LabelForm(const VPRInfo& info) {
+  if (info.IsCommonFile()) return {true};
+  return info.IsVersion(5) ? StoredTextForm{false, 8, 1, kStringTerminated}
+                           : StoredTextForm{false, 16, 2, kStringTerminated};
 }
 
 // Read where the PC layout holds it, written only to common files and memory.
 LayoutField Label() {
-  const LayoutField text =
-      TextField(&LabelInfoRecord::label, &DescribeLabelSource, &DescribeLabelDestination);
+  const LayoutField text = StoredTextField<&LabelForm>(&LabelInfoRecord::label);
   return LayoutField(
       [text](PWStream& s, void* r) {
         if (IsPCLayout(s.GetVPRInfo())) text.Read(s, r);
@@ -191,7 +167,7 @@ const RecordLayout& AxisTitlesClass::Layout() {
              Field(&R::value2),
              Field(&R::value3),
              Field(&R::value4),
-             TextField(&R::title, &DescribeTitleSource, &DescribeTitleDestination),
+             StoredTextField<&TitleForm>(&R::title),
              Nested(&R::position1, LargePointClass::Layout()),
              Nested(&R::position2, LargePointClass::Layout()),
          });

@@ -113,22 +113,10 @@ const RecordLayout& t3dLabelClass::Layout() {
 
 namespace {
 
-void DescribeTitleSource(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileSource();
-  else if (info.IsWinMem())
-    f.SetSource(128, 2, kStringTerminated);
-  else
-    f.SetSource(64, 1, kStringCounted);
-}
-
-void DescribeTitleDestination(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileDestination();
-  else if (info.IsWinMem())
-    f.SetDestination(true, 128, 2, kStringTerminated);
-  else
-    f.SetDestination(true, 64, 1, kStringCounted);
+StoredTextForm TitleForm(const VPRInfo& info) {
+  if (info.IsCommonFile()) return {true};
+  if (info.IsWinMem()) return {false, 128, 2, kStringTerminated};
+  return {false, 64, 1, kStringCounted};
 }
 
 }  // namespace
@@ -138,7 +126,7 @@ const RecordLayout& t3dTitleClass::Layout() {
   static const RecordLayout layout(
       4, {
              Inline(&R::label, t3dLabelClass::Layout()),
-             TextField(&R::title, &DescribeTitleSource, &DescribeTitleDestination),
+             StoredTextField<&TitleForm>(&R::title),
          });
   return layout;
 }
