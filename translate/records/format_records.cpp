@@ -105,11 +105,6 @@ const RecordLayout& TickListItemClass::HeadLayout() {
   return layout;
 }
 
-void TickListItemClass::Translate(PWStream& source, PWStream& destination,
-                                  TranslationContext* context) {
-  TranslateChecked(source, destination, context, kAlignment, kAlignment);
-}
-
 const RecordLayout& TargetFrameClass::Layout() {
   static const RecordLayout layout(
       2, {Nested(&TargetFrameRecord::graphic, GraphicElementClass::Layout())});

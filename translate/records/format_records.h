@@ -60,14 +60,12 @@ class TickListEntryClass : public LayoutRecordClass<TickListEntryClass, TickList
 // A u16 count (0 to 65535) and as many entries, one structure of alignment 8. Entries move one
 // at a time, so a count beyond the stored bytes costs nothing before the source runs out.
 class TickListItemClass
-    : public CountedRecordClass<TickListItemClass, CountHead<uint16_t>, TickListEntryClass,
-                                CheckedVarTranslator> {
+    : public CheckedCountedRecordClass<TickListItemClass, CountHead<uint16_t>, TickListEntryClass,
+                                       VarDataTranslator::kAlignment> {
  public:
   static constexpr const char* kName = "TickListItemClass";
   using HeadRecord = CountHead<uint16_t>;
   static const RecordLayout& HeadLayout();
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
 };
 
 struct TargetFrameRecord {

@@ -422,4 +422,15 @@ class CountedRecordClass : public Base {
   HeadRecord head_{};
 };
 
+// A counted record whose head and run open at one alignment, in a structure whose closing
+// padding the source must hold.
+template <class Derived, class HeadRecord, class ElementClass, int32_t kRecordAlignment>
+class CheckedCountedRecordClass
+    : public CountedRecordClass<Derived, HeadRecord, ElementClass, CheckedVarTranslator> {
+ public:
+  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override {
+    this->TranslateChecked(source, destination, context, kRecordAlignment, kRecordAlignment);
+  }
+};
+
 }  // namespace PWIO

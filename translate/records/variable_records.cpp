@@ -18,20 +18,10 @@ const RecordLayout& PolyPointsClass::HeadLayout() {
   return layout;
 }
 
-void PolyPointsClass::Translate(PWStream& source, PWStream& destination,
-                                TranslationContext* context) {
-  TranslateChecked(source, destination, context, 4, 4);
-}
-
 const RecordLayout& MultiPolyClass::HeadLayout() {
   using H = HeadRecord;
   static const RecordLayout layout(4, {Field(&H::value1), Field(&H::count)});
   return layout;
-}
-
-void MultiPolyClass::Translate(PWStream& source, PWStream& destination,
-                               TranslationContext* context) {
-  TranslateChecked(source, destination, context, 4, 4);
 }
 
 // ---- chart scripts
@@ -44,11 +34,6 @@ const RecordLayout& ScriptEntryClass::Layout() {
 const RecordLayout& ChartScriptClass::HeadLayout() {
   static const RecordLayout layout(4, {Field(&HeadRecord::count)});
   return layout;
-}
-
-void ChartScriptClass::Translate(PWStream& source, PWStream& destination,
-                                 TranslationContext* context) {
-  TranslateChecked(source, destination, context, 4, 4);
 }
 
 // ---- images

@@ -15,14 +15,11 @@ namespace PWIO {
 
 // A u16 count and as many points; the PC layout puts two fillers after the count.
 class PolyPointsClass
-    : public CountedRecordClass<PolyPointsClass, CountHead<uint16_t>, LargePointClass,
-                                CheckedVarTranslator> {
+    : public CheckedCountedRecordClass<PolyPointsClass, CountHead<uint16_t>, LargePointClass, 4> {
  public:
   static constexpr const char* kName = "PolyPointsClass";
   using HeadRecord = CountHead<uint16_t>;
   static const RecordLayout& HeadLayout();
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
 };
 
 struct MultiPolyHeadRecord {
@@ -30,14 +27,12 @@ struct MultiPolyHeadRecord {
   int32_t count = 0;
 };
 
-class MultiPolyClass : public CountedRecordClass<MultiPolyClass, MultiPolyHeadRecord,
-                                                 PolyPointsClass, CheckedVarTranslator> {
+class MultiPolyClass
+    : public CheckedCountedRecordClass<MultiPolyClass, MultiPolyHeadRecord, PolyPointsClass, 4> {
  public:
   static constexpr const char* kName = "MultiPolyClass";
   using HeadRecord = MultiPolyHeadRecord;
   static const RecordLayout& HeadLayout();
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
 };
 
 struct ScriptEntryRecord {
@@ -51,14 +46,11 @@ class ScriptEntryClass : public LayoutRecordClass<ScriptEntryClass, ScriptEntryR
 };
 
 class ChartScriptClass
-    : public CountedRecordClass<ChartScriptClass, CountHead<int32_t>, ScriptEntryClass,
-                                CheckedVarTranslator> {
+    : public CheckedCountedRecordClass<ChartScriptClass, CountHead<int32_t>, ScriptEntryClass, 4> {
  public:
   static constexpr const char* kName = "ChartScriptClass";
   using HeadRecord = CountHead<int32_t>;
   static const RecordLayout& HeadLayout();
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
 };
 
 // The header in a structure of alignment 8, then (bottom - top) x rowBytes pixel bytes outside
