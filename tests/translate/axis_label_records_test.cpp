@@ -9,42 +9,17 @@
 
 #include "core/status.h"
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 #include "tests/translate/text_conversions.h"
 #include "translate/records/form_records.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Sized;
-using pwtest::SizedRecord;
-using pwtest::Trip;
+using namespace pwtest::samples;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes Zeros(size_t n) { return Bytes(n, 0); }
-Bytes Units(const std::u16string& s) {
-  Bytes out;
-  for (char16_t c : s) {
-    out.push_back(uint8_t(c & 0xFF));
-    out.push_back(uint8_t(c >> 8));
-  }
-  return out;
-}
-
-// A text style in the Mac order and in the Windows order (see the shared records' tests).
-const Bytes kMacStyle =
-    HexBytes("01 02 0C 05 33 44 05 06 07 08 09 0A 0B 0C 11 22 A1 FE A3 A4 B1 B2 B3 B4 B5 B6");
-const Bytes kPCStyle = HexBytes(
-    "02 01 0C 05 33 44 06 05 08 07 11 22 0C 0B 0A 09 A1 FE A3 A4 00 00 00 00 B1 B2 B3 B4 B5 B6 "
-    "00 00");
-const Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
-const Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
-const Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
 
 template <class R>
 void NoText(R& r) {
@@ -110,7 +85,6 @@ TEST_F(AxisLabelRecords, StoredBytesCutAnywhereFailAsACutRecord) {
   }
   pwtest::ExpectCutsFail(records);
 }
-
 
 ShowValuesClass::RecordType ShowValuesSample() {
   ShowValuesRecord r{};
@@ -282,14 +256,7 @@ TEST_F(AxisLabelRecords, LabelInfoLabelPerImage) {
   const Bytes pcFile = Concat({pcHead, HexBytes("93 FA 31 00 00 00 00 00")});
   const Bytes memory = Concat({pcHead, Units(u"\u65E51"), Zeros(12)});
   const Bytes common = Concat({pcHead, HexBytes("E6 97 A5 31 00 BB BB BB")});
-  struct Case {
-    const char* name;
-    const pwtest::Image* from;
-    Bytes in;
-    const pwtest::Image* to;
-    Bytes out;
-  };
-  const Case cases[] = {
+  const Move cases[] = {
       {"PC file to memory", &pwtest::kPCFile, pcFile, &pwtest::kMemoryImage, memory},
       {"PC file to a common file", &pwtest::kPCFile, pcFile, &pwtest::kCommonFile, common},
       {"memory to a common file", &pwtest::kMemoryImage, memory, &pwtest::kCommonFile, common},
@@ -300,13 +267,11 @@ TEST_F(AxisLabelRecords, LabelInfoLabelPerImage) {
       // A PC file is only ever measured: it has no label either.
       {"memory to a PC file", &pwtest::kMemoryImage, memory, &pwtest::kPCFile, pcHead},
   };
-  for (const Case& c : cases) {
+  for (const Move& c : cases) {
     SCOPED_TRACE(c.name);
     ConvertFrom(*c.from);
-    const auto m = pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<LabelInfoClass>());
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c,
+                        pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<LabelInfoClass>()));
   }
 }
 
@@ -320,14 +285,7 @@ TEST_F(AxisLabelRecords, AxisTitleFillsItsFixedFieldInEveryImage) {
   EXPECT_EQ(memory[40], 'x');
   EXPECT_EQ(memory[168], 0x05);
 
-  struct Case {
-    const char* name;
-    const pwtest::Image* from;
-    Bytes in;
-    const pwtest::Image* to;
-    Bytes out;
-  };
-  const Case cases[] = {
+  const Move cases[] = {
       {"memory to a common file: exactly 128 bytes", &pwtest::kMemoryImage, memory,
        &pwtest::kCommonFile, Concat({head, Text(longest), Zeros(65), kPCPoints})},
       {"an empty title still takes 128 bytes", &pwtest::kMemoryImage,
@@ -340,13 +298,11 @@ TEST_F(AxisLabelRecords, AxisTitleFillsItsFixedFieldInEveryImage) {
       {"memory to a version-5 file: 63 characters and the terminator", &pwtest::kMemoryImage,
        memory, &pwtest::kPCFile, Concat({head, Text(longest), Zeros(1), kPCPoints})},
   };
-  for (const Case& c : cases) {
+  for (const Move& c : cases) {
     SCOPED_TRACE(c.name);
     ConvertFrom(*c.from);
-    const auto m = pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<AxisTitlesClass>());
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c,
+                        pwtest::TranslateStored(c.in, *c.from, *c.to, ByClass<AxisTitlesClass>()));
   }
 }
 

@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Sized;
-using pwtest::SizedRecord;
-using pwtest::Trip;
+using namespace pwtest::samples;
 
 namespace {
 
@@ -65,22 +61,6 @@ TEST(CurveRecords, StoredBytesCutAnywhereFailAsACutRecord) {
   pwtest::ExpectCutsFail(AllRecords());
 }
 
-const Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
-const Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
-const Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
-const Bytes kSix = HexBytes("FB FB FB FB FB FB");
-const Bytes kMacStyle =
-    HexBytes("01 02 0C 05 33 44 05 06 07 08 09 0A 0B 0C 11 22 A1 FE A3 A4 B1 B2 B3 B4 B5 B6");
-const Bytes kPCStyle = HexBytes(
-    "02 01 0C 05 33 44 06 05 08 07 11 22 0C 0B 0A 09 A1 FE A3 A4 00 00 00 00 B1 B2 B3 B4 B5 B6 "
-    "00 00");
-
-Bytes Repeat(const Bytes& b, int n) {
-  Bytes r;
-  for (int i = 0; i < n; ++i) r.insert(r.end(), b.begin(), b.end());
-  return r;
-}
-
 TEST(CurveRecords, EachStreamTakesItsLayout) {
   Bytes text(64);
   for (size_t i = 0; i < text.size(); ++i) text[i] = uint8_t(0x80 + i);
@@ -94,8 +74,9 @@ TEST(CurveRecords, EachStreamTakesItsLayout) {
   const Bytes macBar = Concat({HexBytes("00 01"), Repeat(kOneMac, 3), HexBytes("FF FE"),
                                Repeat(kOneMac, 3), HexBytes("00 08")});
   auto pcBar = [&](const Bytes& one) {
-    return Concat({HexBytes("01 00"), kSix, one, kSix, one, kSix, one, HexBytes("FB FB FE FF FF FF"),
-                   one, kSix, one, kSix, one, HexBytes("08 00 00 BB BB BB")});
+    return Concat({HexBytes("01 00"), kSixInside, one, kSixInside, one, kSixInside, one,
+                   HexBytes("FB FB FE FF FF FF"), one, kSixInside, one, kSixInside, one,
+                   HexBytes("08 00 00 BB BB BB")});
   };
   const Trip trips[] = {
       {"BubbleOptionsClass", ByClass<BubbleOptionsClass>(),
@@ -108,8 +89,10 @@ TEST(CurveRecords, EachStreamTakesItsLayout) {
        pcBar(kOneMemory)},
       // Six reals and, in the PC layout, CC CC CC CC.
       {"DataClass", ByClass<DataClass>(), Repeat(kOneMac, 6),
-       Concat({Repeat(Concat({kOneCommon, kSix}), 5), kOneCommon, HexBytes("FB FB CC CC CC CC")}),
-       Concat({Repeat(Concat({kOneMemory, kSix}), 5), kOneMemory, HexBytes("FB FB CC CC CC CC")})},
+       Concat({Repeat(Concat({kOneCommon, kSixInside}), 5), kOneCommon,
+               HexBytes("FB FB CC CC CC CC")}),
+       Concat({Repeat(Concat({kOneMemory, kSixInside}), 5), kOneMemory,
+               HexBytes("FB FB CC CC CC CC")})},
       // The 64 text bytes move unconverted.
       {"QCLabelsClass", ByClass<QCLabelsClass>(),
        Concat({kMacStyle, HexBytes("00 07 00 00 00 08 00 00 00 09"), text}),

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
+using namespace pwtest::samples;
 using pwtest::ExpectTrip;
-using pwtest::Sized;
-using pwtest::SizedRecord;
-using pwtest::HexBytes;
-using pwtest::Trip;
 
 namespace {
 
@@ -61,21 +57,6 @@ TEST(FormRecords, MeasuredSizesPerImage) {
 TEST(FormRecords, StoredBytesCutAnywhereFailAsACutRecord) {
   pwtest::ExpectCutsFail(AllRecords());
 }
-
-// 1.0 as a Mac extended, a common file's and memory's 10-byte real
-const Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
-const Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
-const Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
-// Padding inside a structure, and closing it
-const Bytes kSixInside = HexBytes("FB FB FB FB FB FB");
-const Bytes kSixClosing = HexBytes("BB BB BB BB BB BB");
-
-// A text style in the Mac order and in the Windows order (see the shared records' tests).
-const Bytes kMacStyle =
-    HexBytes("01 02 0C 05 33 44 05 06 07 08 09 0A 0B 0C 11 22 A1 FE A3 A4 B1 B2 B3 B4 B5 B6");
-const Bytes kPCStyle = HexBytes(
-    "02 01 0C 05 33 44 06 05 08 07 11 22 0C 0B 0A 09 A1 FE A3 A4 00 00 00 00 B1 B2 B3 B4 B5 B6 "
-    "00 00");
 
 Bytes Text(size_t n) {
   Bytes b(n);

@@ -9,28 +9,15 @@
 
 #include "core/status.h"
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Sized;
-using pwtest::SizedRecord;
-using pwtest::Trip;
+using namespace pwtest::samples;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-const Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
-const Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
-const Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
-const Bytes kMacStyle =
-    HexBytes("01 02 0C 05 33 44 05 06 07 08 09 0A 0B 0C 11 22 A1 FE A3 A4 B1 B2 B3 B4 B5 B6");
-const Bytes kPCStyle = HexBytes(
-    "02 01 0C 05 33 44 06 05 08 07 11 22 0C 0B 0A 09 A1 FE A3 A4 00 00 00 00 B1 B2 B3 B4 B5 B6 "
-    "00 00");
 
 std::vector<SizedRecord> AllRecords() {
   return {
@@ -103,14 +90,7 @@ TEST(FormatRecords, IdentTableRefusesAnOuterStructureOfAnotherPacking) {
 
 TEST(FormatRecords, TickValueListCountsUnsigned) {
   const auto call = ByClass<TickListItemClass>();
-  struct Case {
-    const char* name;
-    const pwtest::Image* from;
-    Bytes in;
-    const pwtest::Image* to;
-    Bytes out;
-  };
-  const Case cases[] = {
+  const Move cases[] = {
       {"count 0 from a Mac file", &pwtest::kMacFile, HexBytes("00 00"), &pwtest::kCommonFile,
        HexBytes("00 00 BB BB BB BB BB BB")},
       {"count 0 back", &pwtest::kCommonFile, HexBytes("00 00 BB BB BB BB BB BB"),
@@ -121,12 +101,9 @@ TEST(FormatRecords, TickValueListCountsUnsigned) {
        Concat({HexBytes("02 00 BB BB BB BB BB BB"), kOneCommon, HexBytes("05 00 BB BB BB BB"),
                kOneCommon, HexBytes("FF FF BB BB BB BB")})},
   };
-  for (const Case& c : cases) {
+  for (const Move& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto m = pwtest::Translate(c.in, *c.from, *c.to, call);
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c, pwtest::Translate(c.in, *c.from, *c.to, call));
     EXPECT_EQ(pwtest::CutAtEveryLength(c.in, *c.from, *c.to, call), std::vector<size_t>{});
   }
   // 65535 entries claimed in 20 bytes: read as 65535, and the source runs out.
@@ -303,14 +280,7 @@ TEST(FormatRecords, FormatDirectionsDecideTheWrittenView) {
   Bytes unfolded = block;
   unfolded[11] = block[9];  // flag2 from attribute9
   const uint32_t text = uint32_t(kTextFormat);
-  struct Case {
-    const char* name;
-    const pwtest::Image* from;
-    Bytes in;
-    const pwtest::Image* to;
-    Bytes out;
-  };
-  const Case cases[] = {
+  const Move cases[] = {
       {"a text format into memory is a graphic block with its attributes folded in",
        &pwtest::kCommonFile, Format(text | 0x2000000, block), &pwtest::kMemoryImage,
        Format(text | 0x2000000, folded)},
@@ -326,12 +296,9 @@ TEST(FormatRecords, FormatDirectionsDecideTheWrittenView) {
       {"between common files nothing moves", &pwtest::kCommonFile,
        Format(text | 0x2000000, block), &pwtest::kCommonFile, Format(text | 0x2000000, block)},
   };
-  for (const Case& c : cases) {
+  for (const Move& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto m = pwtest::Translate(c.in, *c.from, *c.to, ByClass<tXFormatClass>());
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c, pwtest::Translate(c.in, *c.from, *c.to, ByClass<tXFormatClass>()));
   }
   // From a Mac file the two views read different bytes: flag1 is the 15th byte of the text
   // order, attribute8 the 9th of the graphic order.

@@ -8,26 +8,15 @@
 
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 
 using namespace PWIO;
-using pwtest::Concat;
-using pwtest::HexBytes;
+using namespace pwtest::samples;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-using pwtest::ByClass;
-
-// attributes 1-6, value7 (1 pt), attributes 8 and 9, size (16, 32), attributes 10 and 11, the
-// shadow (offsets -3 and 3), attributes 12-15
-const Bytes kMacElement =
-    HexBytes("01 02 03 04 05 06 01 00 08 09 00 10 00 20 0A 0B E1 E2 E3 FD 03 E6 0C 0D 0E 0F");
-// attributes 1-6, value7, attributes 8-15, size, the reserved u32, the shadow and its filler
-const Bytes kPCElement = HexBytes(
-    "01 02 03 04 05 06 00 01 08 09 0A 0B 0C 0D 0E 0F 10 00 20 00 00 00 00 00 E1 E2 E3 FD 03 E6 "
-    "CC CC");
 
 // Mac file to common file and to memory, and back from memory to both.
 void ExpectMoves(const Bytes& mac, const Bytes& pc, const pwtest::TranslateCall& call) {

@@ -138,4 +138,20 @@ inline void ExpectTrip(const Trip& t) {
   EXPECT_EQ(pwtest::DiffBytes(toMac.bytes, t.mac), "");
 }
 
+// A record moved whole from one image to another.
+struct Move {
+  const char* name;
+  const pwtest::Image* from;
+  Bytes in;
+  const pwtest::Image* to;
+  Bytes out;
+};
+
+// The move took every byte of its input and wrote exactly its output.
+inline void ExpectMoved(const Move& c, const pwtest::Moved& m) {
+  ASSERT_EQ(m.code, 0);
+  EXPECT_EQ(m.consumed, int32_t(c.in.size()));
+  EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+}
+
 }  // namespace pwtest

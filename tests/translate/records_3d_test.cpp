@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 #include "tests/translate/text_conversions.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Sized;
-using pwtest::SizedRecord;
-using pwtest::Trip;
+using namespace pwtest::samples;
 
 namespace {
 
@@ -40,18 +36,6 @@ std::vector<SizedRecord> AllRecords() {
 TEST(Records3d, MeasuredSizesPerImage) { pwtest::ExpectSizes(AllRecords()); }
 
 TEST(Records3d, StoredBytesCutAnywhereFailAsACutRecord) { pwtest::ExpectCutsFail(AllRecords()); }
-
-const pwtest::Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
-const pwtest::Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
-const pwtest::Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
-const pwtest::Bytes kSixInside = HexBytes("FB FB FB FB FB FB");
-const pwtest::Bytes kSixClosing = HexBytes("BB BB BB BB BB BB");
-
-pwtest::Bytes Repeat(const pwtest::Bytes& b, int n) {
-  pwtest::Bytes r;
-  for (int i = 0; i < n; ++i) r.insert(r.end(), b.begin(), b.end());
-  return r;
-}
 
 TEST(Records3d, EachStreamTakesItsLayout) {
   // Three triples of 1.0 in each image.
@@ -103,20 +87,6 @@ TEST(Records3d, AnInactiveDestinationConsumesTheRecordAndWritesNothing) {
 }
 
 class Title3d : public pwtest::TextConversions {};
-
-pwtest::Bytes Text(const std::string& s) { return pwtest::Bytes(s.begin(), s.end()); }
-pwtest::Bytes Zeros(size_t n) { return pwtest::Bytes(n, 0); }
-pwtest::Bytes Units(const std::u16string& s) {
-  pwtest::Bytes out;
-  for (char16_t c : s) out.insert(out.end(), {uint8_t(c & 0xFF), uint8_t(c >> 8)});
-  return out;
-}
-
-const pwtest::Bytes kMacStyle =
-    HexBytes("01 02 0C 05 33 44 05 06 07 08 09 0A 0B 0C 11 22 A1 FE A3 A4 B1 B2 B3 B4 B5 B6");
-const pwtest::Bytes kPCStyle = HexBytes(
-    "02 01 0C 05 33 44 06 05 08 07 11 22 0C 0B 0A 09 A1 FE A3 A4 00 00 00 00 B1 B2 B3 B4 B5 B6 "
-    "00 00");
 const pwtest::Bytes kMacLabel = Concat({kMacStyle, HexBytes("00 00 00 01 00 00 00 02 00 00 00 03 "
                                                             "00 04 00 05 00 06")});
 const pwtest::Bytes kPCLabel = Concat({kPCStyle, HexBytes("01 00 00 00 02 00 00 00 03 00 00 00 "

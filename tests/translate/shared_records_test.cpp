@@ -16,14 +16,15 @@
 #include "translate/streams/dummy_stream.h"
 
 using namespace PWIO;
+using pwtest::ByClass;
 using pwtest::HexBytes;
+using pwtest::Sized;
+using pwtest::SizedLayout;
+using pwtest::SizedRecord;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-const pwtest::Image* const kImages[4] = {&pwtest::kMemoryImage, &pwtest::kCommonFile,
-                                         &pwtest::kPCFile, &pwtest::kMacFile};
 
 // A record read from a source and written to a destination by its free reader and writer.
 template <class R>
@@ -35,109 +36,42 @@ pwtest::TranslateCall ByLayout(const RecordLayout& layout) {
   };
 }
 
-using pwtest::ByClass;
-
 // Every fixed record of these translators: its stored size in each image, and its stored bytes
 // cut anywhere fail as a cut record.
-struct SizedRecord {
-  const char* name;
-  int32_t sizes[4];  // memory, common file, PC file, Mac file
-  std::function<int32_t(const pwtest::Image&)> measure;
-  std::function<Bytes(const pwtest::Image&)> sample;  // a record's stored bytes
-  pwtest::TranslateCall translate;
-};
-
-// Bytes 1, 2, 3, ... through the record's memory form, so that every field is non-zero.
-template <class R>
-R Filled() {
-  R r;
-  auto* p = reinterpret_cast<uint8_t*>(&r);
-  for (size_t i = 0; i < sizeof r; ++i) p[i] = uint8_t(i + 1);
-  return r;
-}
-
-template <class R>
-SizedRecord Sized(const char* name, const RecordLayout& layout, int32_t w, int32_t cf, int32_t p,
-                  int32_t m) {
-  return SizedRecord{name,
-                     {w, cf, p, m},
-                     [&layout](const pwtest::Image& image) {
-                       R r{};
-                       return layout.Size(&r, image.Params(0), image.info);
-                     },
-                     [&layout](const pwtest::Image& image) {
-                       pwtest::VectorStream s(image.Params(1), image.info);
-                       const R r = Filled<R>();
-                       layout.Write(s, &r);
-                       return s.Content();
-                     },
-                     ByLayout<R>(layout)};
-}
-
-template <class C>
-SizedRecord SizedClass(const char* name, int32_t w, int32_t cf, int32_t p, int32_t m) {
-  SizedRecord s = Sized<typename C::RecordType>(name, C::Layout(), w, cf, p, m);
-  s.measure = [](const pwtest::Image& image) {
-    return C::MeasureRecordSize(image.Params(0), image.info);
-  };
-  s.translate = ByClass<C>();
-  return s;
-}
-
 std::vector<SizedRecord> AllRecords() {
   return {
-      SizedClass<LargePointClass>("LargePointClass", 8, 8, 8, 8),
-      SizedClass<LargeRectClass>("LargeRectClass", 16, 16, 16, 16),
-      SizedClass<TextElementClass>("TextElementClass", 32, 32, 32, 26),
-      Sized<TextElementSubRecord>("TextElementSubRecord", TextElementSubLayout(), 8, 8, 8, 4),
-      Sized<Point>("PointRecord", PointRecordLayout(), 4, 4, 4, 4),
-      Sized<PointScaleRecord>("PointScaleRecord", PointScaleLayout(), 48, 48, 48, 30),
-      Sized<HandleLongsRecord>("HandleLongsRecord", HandleLongsLayout(), 24, 24, 24, 24),
-      SizedClass<AColorClass>("AColorClass", 16, 16, 16, 16),
-      SizedClass<GraphicElementClass>("GraphicElementClass", 32, 32, 32, 26),
-      SizedClass<ElementExtraClass>("ElementExtraClass", 8, 8, 8, 6),
-      SizedClass<AreaClass>("AreaClass", 34, 34, 34, 28),
-      SizedClass<BoxClass>("BoxClass", 34, 34, 34, 28),
-      SizedClass<LineClass>("LineClass", 34, 34, 34, 28),
-      SizedClass<BackPlane2Class>("BackPlane2Class", 34, 34, 34, 28),
-      SizedClass<ContourClass>("ContourClass", 34, 34, 34, 28),
-      SizedClass<PieSkirtClass>("PieSkirtClass", 34, 34, 34, 28),
-      SizedClass<CandleDecClass>("CandleDecClass", 34, 34, 34, 28),
-      SizedClass<CandleIncClass>("CandleIncClass", 36, 36, 36, 28),
-      SizedClass<BubbleClass>("BubbleClass", 32, 32, 32, 26),
-      SizedClass<CandleDecLegClass>("CandleDecLegClass", 32, 32, 32, 26),
-      SizedClass<CandleIncLegClass>("CandleIncLegClass", 32, 32, 32, 26),
-      SizedClass<OldTreeBoxGraphicClass>("OldTreeBoxGraphicClass", 32, 32, 32, 26),
-      SizedClass<PieTopFaceClass>("PieTopFaceClass", 44, 44, 44, 36),
-      SizedClass<GridTickClass>("GridTickClass", 40, 40, 40, 32),
-      SizedClass<byValueFormatClass>("byValueFormatClass", 72, 72, 72, 52),
+      Sized<LargePointClass>("LargePointClass", 8, 8, 8, 8),
+      Sized<LargeRectClass>("LargeRectClass", 16, 16, 16, 16),
+      Sized<TextElementClass>("TextElementClass", 32, 32, 32, 26),
+      SizedLayout<TextElementSubRecord>("TextElementSubRecord", TextElementSubLayout(), 8, 8, 8, 4),
+      SizedLayout<Point>("PointRecord", PointRecordLayout(), 4, 4, 4, 4),
+      SizedLayout<PointScaleRecord>("PointScaleRecord", PointScaleLayout(), 48, 48, 48, 30),
+      SizedLayout<HandleLongsRecord>("HandleLongsRecord", HandleLongsLayout(), 24, 24, 24, 24),
+      Sized<AColorClass>("AColorClass", 16, 16, 16, 16),
+      Sized<GraphicElementClass>("GraphicElementClass", 32, 32, 32, 26),
+      Sized<ElementExtraClass>("ElementExtraClass", 8, 8, 8, 6),
+      Sized<AreaClass>("AreaClass", 34, 34, 34, 28),
+      Sized<BoxClass>("BoxClass", 34, 34, 34, 28),
+      Sized<LineClass>("LineClass", 34, 34, 34, 28),
+      Sized<BackPlane2Class>("BackPlane2Class", 34, 34, 34, 28),
+      Sized<ContourClass>("ContourClass", 34, 34, 34, 28),
+      Sized<PieSkirtClass>("PieSkirtClass", 34, 34, 34, 28),
+      Sized<CandleDecClass>("CandleDecClass", 34, 34, 34, 28),
+      Sized<CandleIncClass>("CandleIncClass", 36, 36, 36, 28),
+      Sized<BubbleClass>("BubbleClass", 32, 32, 32, 26),
+      Sized<CandleDecLegClass>("CandleDecLegClass", 32, 32, 32, 26),
+      Sized<CandleIncLegClass>("CandleIncLegClass", 32, 32, 32, 26),
+      Sized<OldTreeBoxGraphicClass>("OldTreeBoxGraphicClass", 32, 32, 32, 26),
+      Sized<PieTopFaceClass>("PieTopFaceClass", 44, 44, 44, 36),
+      Sized<GridTickClass>("GridTickClass", 40, 40, 40, 32),
+      Sized<byValueFormatClass>("byValueFormatClass", 72, 72, 72, 52),
   };
 }
 
-TEST(SharedRecords, MeasuredSizesPerImage) {
-  for (const SizedRecord& r : AllRecords()) {
-    SCOPED_TRACE(r.name);
-    for (int i = 0; i < 4; ++i) {
-      SCOPED_TRACE(kImages[i]->name);
-      EXPECT_EQ(r.measure(*kImages[i]), r.sizes[i]);
-      EXPECT_EQ(int32_t(r.sample(*kImages[i]).size()), r.sizes[i]);
-    }
-  }
-}
+TEST(SharedRecords, MeasuredSizesPerImage) { pwtest::ExpectSizes(AllRecords()); }
 
 TEST(SharedRecords, StoredBytesCutAnywhereFailAsACutRecord) {
-  for (const SizedRecord& r : AllRecords()) {
-    SCOPED_TRACE(r.name);
-    for (const pwtest::Image* from : kImages) {
-      SCOPED_TRACE(from->name);
-      const Bytes stored = r.sample(*from);
-      const pwtest::Image& to = from->info.IsWinMem() ? pwtest::kCommonFile : pwtest::kMemoryImage;
-      const auto whole = pwtest::Translate(stored, *from, to, r.translate);
-      EXPECT_EQ(whole.code, 0);
-      EXPECT_EQ(whole.consumed, int32_t(stored.size()));
-      EXPECT_EQ(pwtest::CutAtEveryLength(stored, *from, to, r.translate), std::vector<size_t>{});
-    }
-  }
+  pwtest::ExpectCutsFail(AllRecords());
 }
 
 // A Mac file record to a common file, to memory, and back to each.
@@ -148,21 +82,7 @@ struct Trip {
 };
 
 void ExpectTrip(const Trip& t, const pwtest::TranslateCall& call) {
-  const auto toCommon = pwtest::Translate(t.mac, pwtest::kMacFile, pwtest::kCommonFile, call);
-  ASSERT_EQ(toCommon.code, 0);
-  EXPECT_EQ(toCommon.consumed, int32_t(t.mac.size()));
-  EXPECT_EQ(pwtest::DiffBytes(toCommon.bytes, t.common), "");
-  const auto toMemory =
-      pwtest::TranslateStored(t.common, pwtest::kCommonFile, pwtest::kMemoryImage, call);
-  ASSERT_EQ(toMemory.code, 0);
-  EXPECT_EQ(pwtest::DiffBytes(toMemory.bytes, t.memory), "");
-  const auto back = pwtest::RoundTrip(t.memory, pwtest::kCommonFile, call);
-  ASSERT_EQ(back.toFile.code, 0);
-  EXPECT_EQ(pwtest::DiffBytes(back.toFile.bytes, t.common), "");
-  EXPECT_EQ(pwtest::DiffBytes(back.back.bytes, t.memory), "");
-  const auto toMac = pwtest::Translate(t.memory, pwtest::kMemoryImage, pwtest::kMacFile, call);
-  ASSERT_EQ(toMac.code, 0);
-  EXPECT_EQ(pwtest::DiffBytes(toMac.bytes, t.mac), "");
+  pwtest::ExpectTrip({"", call, t.mac, t.common, t.memory});
 }
 
 TEST(SharedRecords, TextElementTakesEachStreamsOrder) {

@@ -7,33 +7,19 @@
 #include <vector>
 
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 #include "tests/translate/text_conversions.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Sized;
+using namespace pwtest::samples;
 using pwtest::SizedLayout;
-using pwtest::SizedRecord;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes Zeros(size_t n) { return Bytes(n, 0); }
 Bytes Fill(size_t n, uint8_t b) { return Bytes(n, b); }
-Bytes Units(const std::u16string& s) {
-  Bytes out;
-  for (char16_t c : s) out.insert(out.end(), {uint8_t(c & 0xFF), uint8_t(c >> 8)});
-  return out;
-}
-
-const Bytes kOneCommon = HexBytes("00 00 00 00 00 00 00 80 FF 3F");
-const Bytes kOneMemory = HexBytes("00 00 00 00 00 00 F0 3F FF 3F");
-const Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
 
 class TableRecords : public pwtest::TextConversions {};
 
@@ -67,23 +53,12 @@ TEST_F(TableRecords, StoredBytesCutAnywhereFailAsACutRecord) {
   pwtest::ExpectCutsFail(AllRecords());
 }
 
-struct Move {
-  const char* name;
-  const pwtest::Image* from;
-  Bytes in;
-  const pwtest::Image* to;
-  Bytes out;
-};
-
 void ExpectMoves(pwtest::TextConversions& t, const std::vector<Move>& moves,
                  const pwtest::TranslateCall& call) {
   for (const Move& c : moves) {
     SCOPED_TRACE(c.name);
     t.ConvertFromImage(*c.from);
-    const auto m = pwtest::TranslateStored(c.in, *c.from, *c.to, call);
-    ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.consumed, int32_t(c.in.size()));
-    EXPECT_EQ(pwtest::DiffBytes(m.bytes, c.out), "");
+    pwtest::ExpectMoved(c, pwtest::TranslateStored(c.in, *c.from, *c.to, call));
     EXPECT_EQ(pwtest::CutAtEveryLength(c.in, *c.from, *c.to, call), std::vector<size_t>{});
   }
 }

@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Sized;
-using pwtest::SizedRecord;
-using pwtest::Trip;
+using namespace pwtest::samples;
 
 namespace {
 
@@ -39,13 +35,6 @@ TEST(TreeRecords, MeasuredSizesPerImage) { pwtest::ExpectSizes(AllRecords()); }
 TEST(TreeRecords, StoredBytesCutAnywhereFailAsACutRecord) {
   pwtest::ExpectCutsFail(AllRecords());
 }
-
-// As in the graphic element's tests: the Mac and the PC layout of one element.
-const pwtest::Bytes kMacElement =
-    HexBytes("01 02 03 04 05 06 01 00 08 09 00 10 00 20 0A 0B E1 E2 E3 FD 03 E6 0C 0D 0E 0F");
-const pwtest::Bytes kPCElement = HexBytes(
-    "01 02 03 04 05 06 00 01 08 09 0A 0B 0C 0D 0E 0F 10 00 20 00 00 00 00 00 E1 E2 E3 FD 03 E6 "
-    "CC CC");
 
 TEST(TreeRecords, EachStreamTakesItsLayout) {
   const Trip trips[] = {

@@ -8,19 +8,15 @@
 
 #include "core/status.h"
 #include "tests/translate/hex.h"
+#include "tests/translate/record_samples.h"
 #include "tests/translate/record_tables.h"
 
 using namespace PWIO;
-using pwtest::ByClass;
-using pwtest::Concat;
-using pwtest::HexBytes;
-using pwtest::Trip;
+using namespace pwtest::samples;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-const Bytes kOneMac = HexBytes("3F FF 80 00 00 00 00 00 00 00");
 
 TEST(VariableRecords, EachStreamTakesItsLayout) {
   const Bytes macPoints =

@@ -8,45 +8,21 @@ namespace {
 
 // ---- text fields
 
-void DescribeTitleSource(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetSource(128, 1, kStringTerminated);
-  else if (info.IsWinMem())
-    f.SetSource(128, 2, kStringTerminated);
-  else
-    f.SetSource(64, 1, kStringTerminated);
+StoredTextForm TitleForm(const VPRInfo& info) {
+  if (info.IsCommonFile()) return {false, 128, 1, kStringTerminated};
+  if (info.IsWinMem()) return {false, 128, 2, kStringTerminated};
+  return {false, 64, 1, kStringTerminated};
 }
 
-void DescribeTitleDestination(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetDestination(true, 128, 1, kStringTerminated);
-  else if (info.IsWinMem())
-    f.SetDestination(true, 128, 2, kStringTerminated);
-  else
-    f.SetDestination(true, 64, 1, kStringTerminated);
-}
-
-int32_t LabelWidth(const VPRInfo& info) { return info.IsVersion(5) ? 8 : 16; }
-int32_t LabelCharacterSize(const VPRInfo& info) { return info.IsVersion(5) ? 1 : 2; }
-
-void DescribeLabelSource(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileSource();
-  else
-    f.SetSource(LabelWidth(info), LabelCharacterSize(info), kStringTerminated);
-}
-
-void DescribeLabelDestination(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileDestination();
-  else
-    f.SetDestination(true, LabelWidth(info), LabelCharacterSize(info), kStringTerminated);
+StoredTextForm LabelForm(const VPRInfo& info) {
+  if (info.IsCommonFile()) return {true};
+  return info.IsVersion(5) ? StoredTextForm{false, 8, 1, kStringTerminated}
+                           : StoredTextForm{false, 16, 2, kStringTerminated};
 }
 
 // Read where the PC layout holds it, written only to common files and memory.
 LayoutField Label() {
-  const LayoutField text =
-      TextField(&LabelInfoRecord::label, &DescribeLabelSource, &DescribeLabelDestination);
+  const LayoutField text = StoredTextField<&LabelForm>(&LabelInfoRecord::label);
   return LayoutField(
       [text](PWStream& s, void* r) {
         if (IsPCLayout(s.GetVPRInfo())) text.Read(s, r);
@@ -127,8 +103,8 @@ const RecordLayout& GeneralClass::Layout() {
   return layout;
 }
 
-const RecordLayout& AxisClass::Layout() {
-  using R = AxisRecord;
+const RecordLayout& AxisScaleLayout() {
+  using R = AxisScaleRecord;
   static const RecordLayout layout(8, {
                                           Nested(&R::element, GraphicElementClass::Layout()),
                                           Field(&R::value1),
@@ -138,6 +114,14 @@ const RecordLayout& AxisClass::Layout() {
                                           Ext(&R::real3),
                                           Field(&R::value3),
                                           Ext(&R::real4),
+                                      });
+  return layout;
+}
+
+const RecordLayout& AxisClass::Layout() {
+  using R = AxisRecord;
+  static const RecordLayout layout(8, {
+                                          Inline(&R::scale, AxisScaleLayout()),
                                           Field(&R::value4),
                                           Array(1, {Field(&R::bytes8)}),
                                           Field(&R::value5),
@@ -164,14 +148,7 @@ const RecordLayout& AxisClass::Layout() {
 const RecordLayout& AxisBreakClass::Layout() {
   using R = AxisBreakRecord;
   static const RecordLayout layout(8, {
-                                          Nested(&R::element, GraphicElementClass::Layout()),
-                                          Field(&R::value1),
-                                          Field(&R::value2),
-                                          Ext(&R::real1),
-                                          Ext(&R::real2),
-                                          Ext(&R::real3),
-                                          Field(&R::value3),
-                                          Ext(&R::real4),
+                                          Inline(&R::scale, AxisScaleLayout()),
                                           Field(&R::value4),
                                           Field(&R::value5),
                                           Field(&R::value6),
@@ -190,7 +167,7 @@ const RecordLayout& AxisTitlesClass::Layout() {
              Field(&R::value2),
              Field(&R::value3),
              Field(&R::value4),
-             TextField(&R::title, &DescribeTitleSource, &DescribeTitleDestination),
+             StoredTextField<&TitleForm>(&R::title),
              Nested(&R::position1, LargePointClass::Layout()),
              Nested(&R::position2, LargePointClass::Layout()),
          });
@@ -252,6 +229,20 @@ const RecordLayout& AutoMoveInfoClass::Layout() {
 
 // ---- value labels
 
+namespace {
+
+// The old form's fields, in the order the Mac layout keeps for the current form.
+LayoutField OldShowValuesFields() {
+  using R = ShowValuesRecord;
+  return Group({
+      Nested(&R::style, TextElementClass::Layout()),
+      Fields(&R::value1, &R::value2, &R::option1, &R::option2, &R::option3, &R::value3, &R::value4,
+             &R::value5, &R::mode),
+  });
+}
+
+}  // namespace
+
 const RecordLayout& ShowValuesClass::Layout() {
   using R = ShowValuesRecord;
   static const RecordLayout layout = RecordLayout(4,
@@ -269,37 +260,13 @@ const RecordLayout& ShowValuesClass::Layout() {
                                                       Field(&R::value1),
                                                       Field(&R::option5),
                                                   },
-                                                  {
-                                                      Nested(&R::style, TextElementClass::Layout()),
-                                                      Field(&R::value1),
-                                                      Field(&R::value2),
-                                                      Field(&R::option1),
-                                                      Field(&R::option2),
-                                                      Field(&R::option3),
-                                                      Field(&R::value3),
-                                                      Field(&R::value4),
-                                                      Field(&R::value5),
-                                                      Field(&R::mode),
-                                                      Field(&R::option5),
-                                                  })
+                                                  {OldShowValuesFields(), Field(&R::option5)})
                                          .MacOrderWhen(&IsMacLayout);
   return layout;
 }
 
 const RecordLayout& ShowValuesClass::OldLayout() {
-  using R = ShowValuesRecord;
-  static const RecordLayout layout(4, {
-                                          Nested(&R::style, TextElementClass::Layout()),
-                                          Field(&R::value1),
-                                          Field(&R::value2),
-                                          Field(&R::option1),
-                                          Field(&R::option2),
-                                          Field(&R::option3),
-                                          Field(&R::value3),
-                                          Field(&R::value4),
-                                          Field(&R::value5),
-                                          Field(&R::mode),
-                                      });
+  static const RecordLayout layout(4, {OldShowValuesFields()});
   return layout;
 }
 

@@ -136,7 +136,8 @@ class GeneralClass : public LayoutRecordClass<GeneralClass, GeneralRecord> {
 
 // ---- axes
 
-struct AxisRecord {
+// The fields an axis and its break begin with.
+struct AxisScaleRecord {
   GraphicElementRecord element;
   int32_t value1 = 0;
   int32_t value2 = 0;
@@ -145,6 +146,12 @@ struct AxisRecord {
   uint8_t real3[10] = {};
   int16_t value3 = 0;
   uint8_t real4[10] = {};
+};
+
+const RecordLayout& AxisScaleLayout();
+
+struct AxisRecord {
+  AxisScaleRecord scale;
   int16_t value4 = 0;
   int8_t bytes8[8] = {};
   int16_t value5 = 0;
@@ -173,14 +180,7 @@ class AxisClass : public LayoutRecordClass<AxisClass, AxisRecord> {
 };
 
 struct AxisBreakRecord {
-  GraphicElementRecord element;
-  int32_t value1 = 0;
-  int32_t value2 = 0;
-  uint8_t real1[10] = {};
-  uint8_t real2[10] = {};
-  uint8_t real3[10] = {};
-  int16_t value3 = 0;
-  uint8_t real4[10] = {};
+  AxisScaleRecord scale;
   int32_t value4 = 0;
   int16_t value5 = 0;
   int16_t value6 = 0;

@@ -50,18 +50,9 @@ void AColorListClass::Translate(PWStream& source, PWStream& destination,
   TranslateAligned(source, destination, context, kListAlignment, kListAlignment);
 }
 
-void AColorListClass::ReadHead(void* head, PWStream& source, TranslationContext*) {
-  static_cast<HeadRecord*>(head)->count = source.ReadShort();
-}
-
-void AColorListClass::WriteHead(void* head, PWStream& destination, TranslationContext*) {
-  if (destination.IsActive()) destination.WriteShort(static_cast<HeadRecord*>(head)->count);
-}
-
-void AColorListClass::TranslateElement(PWStream& source, PWStream& destination,
-                                       TranslationContext* context) {
-  AColorClass colour;
-  colour.Translate(source, destination, context);
+const RecordLayout& AColorListClass::HeadLayout() {
+  static const RecordLayout layout(kListAlignment, {Field(&HeadRecord::count)});
+  return layout;
 }
 
 void PantoneColorClass::Translate(PWStream& source, PWStream& destination, TranslationContext*) {

@@ -34,27 +34,14 @@ inline void WriteAColor(PWStream& destination, const AColorRecord& r) {
 }
 
 // An i16 count, then the colours; a count of 0 or less moves no colour.
-class AColorListClass : public VarDataTranslator {
+class AColorListClass
+    : public CountedRecordClass<AColorListClass, CountHead<int16_t>, AColorClass> {
  public:
   static constexpr int32_t kListAlignment = 2;
-
-  struct HeadRecord {
-    int16_t count = 0;
-  };
+  using HeadRecord = CountHead<int16_t>;
+  static const RecordLayout& HeadLayout();
 
   void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
-  void ReadHead(void* head, PWStream& source, TranslationContext* context) override;
-  void WriteHead(void* head, PWStream& destination, TranslationContext* context) override;
-  const HeadRecord& GetHead() const { return head_; }
-
- protected:
-  void* Head() override { return &head_; }
-  int32_t ElementCount() const override { return head_.count > 0 ? head_.count : 0; }
-  void TranslateElement(PWStream& source, PWStream& destination,
-                        TranslationContext* context) override;
-
- private:
-  HeadRecord head_;
 };
 
 // One entry of the ink table, 82 bytes: a 64-byte counted name moved byte by byte, the RGB

@@ -10,6 +10,13 @@ void VarDataTranslator::Translate(PWStream& source, PWStream& destination,
 void VarDataTranslator::TranslateAligned(PWStream& source, PWStream& destination,
                                          TranslationContext* context, int32_t structAlignment,
                                          int32_t arrayAlignment) {
+  TranslateHeadAndRun(source, destination, context, structAlignment, arrayAlignment);
+  PWIO::EndStruct(source, destination);
+}
+
+void VarDataTranslator::TranslateHeadAndRun(PWStream& source, PWStream& destination,
+                                            TranslationContext* context, int32_t structAlignment,
+                                            int32_t arrayAlignment) {
   BeginStructBoth(source, destination, structAlignment);
   ReadHead(Head(), source, context);
   WriteHead(Head(), destination, context);
@@ -17,7 +24,6 @@ void VarDataTranslator::TranslateAligned(PWStream& source, PWStream& destination
   const int32_t count = ElementCount();
   for (int32_t i = 0; i < count; ++i) TranslateElement(source, destination, context);
   PWIO::EndArray(source, destination);
-  PWIO::EndStruct(source, destination);
 }
 
 void VarDataTranslator::ReadHead(void*, PWStream&, TranslationContext*) {}

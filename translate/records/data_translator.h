@@ -35,7 +35,10 @@ class VarDataTranslator : public DataTranslator {
   // The same steps for records whose head and run open at other alignments.
   void TranslateAligned(PWStream& source, PWStream& destination, TranslationContext* context,
                         int32_t structAlignment, int32_t arrayAlignment);
-  // The head the two operations above fill and read; its element count.
+  // All of it but closing the structure, which each caller closes its own way.
+  void TranslateHeadAndRun(PWStream& source, PWStream& destination, TranslationContext* context,
+                           int32_t structAlignment, int32_t arrayAlignment);
+  // The head the operations above fill and read; its element count.
   virtual void* Head() = 0;
   virtual int32_t ElementCount() const = 0;
   virtual void TranslateElement(PWStream& source, PWStream& destination,

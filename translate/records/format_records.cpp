@@ -100,31 +100,9 @@ const RecordLayout& TickListEntryClass::Layout() {
   return layout;
 }
 
-void TickListItemClass::ReadHead(void* head, PWStream& source, TranslationContext*) {
-  static_cast<HeadRecord*>(head)->count = source.ReadUShort();
-}
-
-void TickListItemClass::WriteHead(void* head, PWStream& destination, TranslationContext*) {
-  if (destination.IsActive()) destination.WriteUShort(static_cast<HeadRecord*>(head)->count);
-}
-
-void TickListItemClass::TranslateElement(PWStream& source, PWStream& destination,
-                                         TranslationContext* context) {
-  TickListEntryClass entry;
-  entry.Translate(source, destination, context);
-}
-
-void TickListItemClass::Translate(PWStream& source, PWStream& destination,
-                                  TranslationContext* context) {
-  BeginStructBoth(source, destination, kAlignment);
-  ReadHead(Head(), source, context);
-  WriteHead(Head(), destination, context);
-  BeginArrayBoth(source, destination, kAlignment);
-  const int32_t count = ElementCount();
-  for (int32_t i = 0; i < count; ++i) TranslateElement(source, destination, context);
-  PWIO::EndArray(source, destination);
-  EndSourceStruct(source, kAlignment);
-  if (destination.IsActive()) destination.EndStruct();
+const RecordLayout& TickListItemClass::HeadLayout() {
+  static const RecordLayout layout(kAlignment, {Field(&HeadRecord::count)});
+  return layout;
 }
 
 const RecordLayout& TargetFrameClass::Layout() {

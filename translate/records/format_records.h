@@ -59,26 +59,13 @@ class TickListEntryClass : public LayoutRecordClass<TickListEntryClass, TickList
 
 // A u16 count (0 to 65535) and as many entries, one structure of alignment 8. Entries move one
 // at a time, so a count beyond the stored bytes costs nothing before the source runs out.
-class TickListItemClass : public VarDataTranslator {
+class TickListItemClass
+    : public CheckedCountedRecordClass<TickListItemClass, CountHead<uint16_t>, TickListEntryClass,
+                                       VarDataTranslator::kAlignment> {
  public:
   static constexpr const char* kName = "TickListItemClass";
-  struct HeadRecord {
-    uint16_t count = 0;
-  };
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
-  void ReadHead(void* head, PWStream& source, TranslationContext* context) override;
-  void WriteHead(void* head, PWStream& destination, TranslationContext* context) override;
-  const HeadRecord& GetHead() const { return head_; }
-
- protected:
-  void* Head() override { return &head_; }
-  int32_t ElementCount() const override { return head_.count; }
-  void TranslateElement(PWStream& source, PWStream& destination,
-                        TranslationContext* context) override;
-
- private:
-  HeadRecord head_;
+  using HeadRecord = CountHead<uint16_t>;
+  static const RecordLayout& HeadLayout();
 };
 
 struct TargetFrameRecord {

@@ -31,49 +31,27 @@ const RecordLayout& ElementExtraClass::Layout() {
 
 const RecordLayout& GraphicElementClass::Layout() {
   using R = GraphicElementRecord;
-  static const RecordLayout layout =
-      RecordLayout(4,
-                   {
-                       Field(&R::attribute1),
-                       Field(&R::attribute2),
-                       Field(&R::attribute3),
-                       Field(&R::attribute4),
-                       Field(&R::attribute5),
-                       Field(&R::attribute6),
-                       Field(&R::value7),
-                       Field(&R::attribute8),
-                       Field(&R::attribute9),
-                       Field(&R::attribute10),
-                       Field(&R::attribute11),
-                       Field(&R::attribute12),
-                       Field(&R::attribute13),
-                       Field(&R::attribute14),
-                       Field(&R::attribute15),
-                       Field(&R::size),
-                       Filler32(0),  // reserved
-                       Nested(&R::extra, ElementExtraClass::Layout()),
-                   },
-                   {
-                       Field(&R::attribute1),
-                       Field(&R::attribute2),
-                       Field(&R::attribute3),
-                       Field(&R::attribute4),
-                       Field(&R::attribute5),
-                       Field(&R::attribute6),
-                       Field(&R::value7),
-                       Field(&R::attribute8),
-                       Field(&R::attribute9),
-                       Field(&R::size),
-                       Field(&R::attribute10),
-                       Field(&R::attribute11),
-                       Nested(&R::extra, ElementExtraClass::Layout()),
-                       Field(&R::attribute12),
-                       Field(&R::attribute13),
-                       Field(&R::attribute14),
-                       Field(&R::attribute15),
-                   })
-          .MacOrderWhen(&IsMacLayout)
-          .MacAlignment(2);
+  static const RecordLayout layout = [] {
+    const LayoutField head =
+        Fields(&R::attribute1, &R::attribute2, &R::attribute3, &R::attribute4, &R::attribute5,
+               &R::attribute6, &R::value7, &R::attribute8, &R::attribute9);
+    const LayoutField middle = Fields(&R::attribute10, &R::attribute11);
+    const LayoutField tail =
+        Fields(&R::attribute12, &R::attribute13, &R::attribute14, &R::attribute15);
+    const LayoutField extra = Nested(&R::extra, ElementExtraClass::Layout());
+    return RecordLayout(4,
+                        {
+                            head,
+                            middle,
+                            tail,
+                            Field(&R::size),
+                            Filler32(0),  // reserved
+                            extra,
+                        },
+                        {head, Field(&R::size), middle, extra, tail})
+        .MacOrderWhen(&IsMacLayout)
+        .MacAlignment(2);
+  }();
   return layout;
 }
 

@@ -19,6 +19,14 @@ void EndSourceStruct(PWStream& source, int32_t alignment) {
   source.EndStruct();
 }
 
+void CheckedVarTranslator::TranslateChecked(PWStream& source, PWStream& destination,
+                                            TranslationContext* context, int32_t structAlignment,
+                                            int32_t arrayAlignment) {
+  TranslateHeadAndRun(source, destination, context, structAlignment, arrayAlignment);
+  EndSourceStruct(source, structAlignment);
+  if (destination.IsActive()) destination.EndStruct();
+}
+
 void RecordLayout::Read(PWStream& source, void* record) const {
   const int32_t packing = source.GetPacking();
   const int32_t alignment = AlignmentFor(source.GetVPRInfo());
@@ -101,6 +109,17 @@ LayoutField Array(int32_t alignment, std::initializer_list<LayoutField> fields) 
         s.BeginArray(alignment);
         for (const LayoutField& f : *list) f.Write(s, r);
         s.EndArray();
+      });
+}
+
+LayoutField Group(std::initializer_list<LayoutField> fields) {
+  auto list = std::make_shared<const std::vector<LayoutField>>(fields);
+  return LayoutField(
+      [list](PWStream& s, void* r) {
+        for (const LayoutField& f : *list) f.Read(s, r);
+      },
+      [list](PWStream& s, const void* r) {
+        for (const LayoutField& f : *list) f.Write(s, r);
       });
 }
 

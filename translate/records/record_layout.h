@@ -325,6 +325,26 @@ LayoutField Nested(M R::*m, const RecordLayout& layout) {
 // Fields moved inside BeginArray(alignment) and EndArray.
 LayoutField Array(int32_t alignment, std::initializer_list<LayoutField> fields);
 
+// Fields moved in turn inside the outer structure, each under its own conditions: a run that
+// several lists share, stated once.
+LayoutField Group(std::initializer_list<LayoutField> fields);
+
+// Scalar fields in turn (see Field).
+template <class R, class... M>
+LayoutField Fields(M R::*... m) {
+  return Group({Field(m)...});
+}
+
+// A nested record whose fields stand in the outer structure, opening no structure of their own.
+template <class R, class M>
+LayoutField Inline(M R::*m, const RecordLayout& layout) {
+  const RecordLayout* l = &layout;
+  return LayoutField([m, l](PWStream& s, void* r) { l->ReadFields(s, &detail::Member(r, m)); },
+                     [m, l](PWStream& s, const void* r) {
+                       l->WriteFields(s, &detail::Member(r, m));
+                     });
+}
+
 // Whatever the tables cannot say: the record's own reader and writer.
 template <class R>
 LayoutField Custom(void (*read)(PWStream&, R&), void (*write)(PWStream&, const R&)) {
@@ -355,10 +375,24 @@ class LayoutRecordClass : public FixedDataTranslator {
   }
 };
 
+// A head and a run in one structure whose closing padding the source must hold.
+class CheckedVarTranslator : public VarDataTranslator {
+ protected:
+  void TranslateChecked(PWStream& source, PWStream& destination, TranslationContext* context,
+                        int32_t structAlignment, int32_t arrayAlignment);
+};
+
+// A head that is a count alone.
+template <class T>
+struct CountHead {
+  T count = 0;
+};
+
 // A head and a run of elements, as many as the head says: Derived::HeadLayout() describes the
-// head's fields, Derived::Count(head) gives the count, ElementClass translates one element.
-template <class Derived, class HeadRecord, class ElementClass>
-class CountedRecordClass : public VarDataTranslator {
+// head's fields, ElementClass translates one element. The count is Derived::Count(head) where
+// the class says it, else the head's count, none when that is 0 or less.
+template <class Derived, class HeadRecord, class ElementClass, class Base = VarDataTranslator>
+class CountedRecordClass : public Base {
  public:
   using HeadType = HeadRecord;
 
@@ -372,7 +406,12 @@ class CountedRecordClass : public VarDataTranslator {
 
  protected:
   void* Head() override { return &head_; }
-  int32_t ElementCount() const override { return int32_t(Derived::Count(head_)); }
+  int32_t ElementCount() const override {
+    if constexpr (requires { Derived::Count(head_); })
+      return int32_t(Derived::Count(head_));
+    else
+      return head_.count > 0 ? int32_t(head_.count) : 0;
+  }
   void TranslateElement(PWStream& source, PWStream& destination,
                         TranslationContext* context) override {
     ElementClass element;
@@ -381,6 +420,17 @@ class CountedRecordClass : public VarDataTranslator {
 
  private:
   HeadRecord head_{};
+};
+
+// A counted record whose head and run open at one alignment, in a structure whose closing
+// padding the source must hold.
+template <class Derived, class HeadRecord, class ElementClass, int32_t kRecordAlignment>
+class CheckedCountedRecordClass
+    : public CountedRecordClass<Derived, HeadRecord, ElementClass, CheckedVarTranslator> {
+ public:
+  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override {
+    this->TranslateChecked(source, destination, context, kRecordAlignment, kRecordAlignment);
+  }
 };
 
 }  // namespace PWIO

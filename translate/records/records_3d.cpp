@@ -113,22 +113,10 @@ const RecordLayout& t3dLabelClass::Layout() {
 
 namespace {
 
-void DescribeTitleSource(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileSource();
-  else if (info.IsWinMem())
-    f.SetSource(128, 2, kStringTerminated);
-  else
-    f.SetSource(64, 1, kStringCounted);
-}
-
-void DescribeTitleDestination(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileDestination();
-  else if (info.IsWinMem())
-    f.SetDestination(true, 128, 2, kStringTerminated);
-  else
-    f.SetDestination(true, 64, 1, kStringCounted);
+StoredTextForm TitleForm(const VPRInfo& info) {
+  if (info.IsCommonFile()) return {true};
+  if (info.IsWinMem()) return {false, 128, 2, kStringTerminated};
+  return {false, 64, 1, kStringCounted};
 }
 
 }  // namespace
@@ -137,13 +125,8 @@ const RecordLayout& t3dTitleClass::Layout() {
   using R = Title3dRecord;
   static const RecordLayout layout(
       4, {
-             Nested(&R::text, TextElementClass::Layout()),
-             Field(&R::long1),
-             Nested(&R::point, LargePointClass::Layout()),
-             Field(&R::value1),
-             Field(&R::value2),
-             Field(&R::value3),
-             TextField(&R::title, &DescribeTitleSource, &DescribeTitleDestination),
+             Inline(&R::label, t3dLabelClass::Layout()),
+             StoredTextField<&TitleForm>(&R::title),
          });
   return layout;
 }

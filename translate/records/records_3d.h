@@ -142,12 +142,7 @@ class t3dLabelClass : public LayoutRecordClass<t3dLabelClass, Label3dRecord> {
 // from byte 50 (as the chart engine reads records -301 to -303), in version-5 files a counted
 // 8-bit text in 64 bytes, in a common file terminated UTF-8.
 struct Title3dRecord {
-  TextElementRecord text;
-  int32_t long1 = 0;
-  LargePointRecord point;
-  int16_t value1 = 0;
-  int16_t value2 = 0;
-  int16_t value3 = 0;
+  Label3dRecord label;
   FieldText title;
 };
 

@@ -77,38 +77,15 @@ const RecordLayout& TextElementSubLayout() {
 
 const RecordLayout& TextElementClass::Layout() {
   using R = TextElementRecord;
-  static const RecordLayout layout(4,
-                                   {
-                                       Field(&R::word1),
-                                       Field(&R::byte1),
-                                       Field(&R::byte2),
-                                       Field(&R::byte3),
-                                       Field(&R::byte4),
-                                       Field(&R::word2),
-                                       Field(&R::word3),
-                                       Field(&R::flag1),
-                                       Field(&R::flag2),
-                                       Field(&R::long1),
-                                       Nested(&R::sub, TextElementSubLayout()),
-                                       FiveBytes(),
-                                       WindowsTailByte(),
-                                       Field(&R::tailWord),
-                                   },
-                                   {
-                                       Field(&R::word1),
-                                       Field(&R::byte1),
-                                       Field(&R::byte2),
-                                       Field(&R::byte3),
-                                       Field(&R::byte4),
-                                       Field(&R::word2),
-                                       Field(&R::word3),
-                                       Field(&R::long1),
-                                       Field(&R::flag1),
-                                       Field(&R::flag2),
-                                       Nested(&R::sub, TextElementSubLayout()),
-                                       FiveBytes(),
-                                       MacTailByte(),
-                                   });
+  static const RecordLayout layout = [] {
+    const LayoutField head = Fields(&R::word1, &R::byte1, &R::byte2, &R::byte3, &R::byte4,
+                                    &R::word2, &R::word3);
+    const LayoutField body = Group({Nested(&R::sub, TextElementSubLayout()), FiveBytes()});
+    return RecordLayout(4,
+                        {head, Fields(&R::flag1, &R::flag2, &R::long1), body, WindowsTailByte(),
+                         Field(&R::tailWord)},
+                        {head, Fields(&R::long1, &R::flag1, &R::flag2), body, MacTailByte()});
+  }();
   return layout;
 }
 

@@ -45,17 +45,17 @@ const LayoutField& CellText() {
 int32_t ValueCharacterSize(const VPRInfo& info) { return info.IsWinMem() ? 2 : 1; }
 int32_t ValueArea(const VPRInfo& info) { return 256 * ValueCharacterSize(info); }
 
-void DescribeValueSource(StringArrayClass& f, const VPRInfo& info) {
-  f.SetSource(ValueArea(info), ValueCharacterSize(info), kStringCounted);
+StoredTextForm ValueForm(const VPRInfo& info) {
+  return {false, ValueArea(info), ValueCharacterSize(info), kStringCounted};
 }
 
-void DescribeValueDestination(StringArrayClass& f, const VPRInfo& info) {
-  f.SetDestination(true, ValueArea(info), ValueCharacterSize(info), kStringCounted);
+const LayoutField& ValueText() {
+  static const LayoutField field = StoredTextField<&ValueForm>(&CellValueRecord::text);
+  return field;
 }
 
 void ReadValueContent(PWStream& s, CellValueRecord& r) {
-  static const LayoutField text =
-      TextField(&CellValueRecord::text, &DescribeValueSource, &DescribeValueDestination);
+  const LayoutField& text = ValueText();
   if (r.kind & 0x80) {
     text.Read(s, &r);
     return;
@@ -69,8 +69,7 @@ void ReadValueContent(PWStream& s, CellValueRecord& r) {
 }
 
 void WriteValueContent(PWStream& s, const CellValueRecord& r) {
-  static const LayoutField text =
-      TextField(&CellValueRecord::text, &DescribeValueSource, &DescribeValueDestination);
+  const LayoutField& text = ValueText();
   if (r.kind & 0x80) {
     text.Write(s, &r);
     return;

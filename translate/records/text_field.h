@@ -37,4 +37,37 @@ LayoutField TextField(FieldText R::*m, DescribeStringSide source, DescribeString
       });
 }
 
+// A text that both sides store in the same form for a descriptor: width bytes of characters of
+// characterSize in that layout, or a common file's own terminated UTF-8.
+struct StoredTextForm {
+  bool commonFile = false;
+  int32_t width = 0;
+  int32_t characterSize = 1;
+  int32_t layout = 0;
+};
+
+template <StoredTextForm (*Form)(const VPRInfo&)>
+void DescribeStoredSource(StringArrayClass& f, const VPRInfo& info) {
+  const StoredTextForm t = Form(info);
+  if (t.commonFile)
+    f.SetCommonFileSource();
+  else
+    f.SetSource(t.width, t.characterSize, t.layout);
+}
+
+template <StoredTextForm (*Form)(const VPRInfo&)>
+void DescribeStoredDestination(StringArrayClass& f, const VPRInfo& info) {
+  const StoredTextForm t = Form(info);
+  if (t.commonFile)
+    f.SetCommonFileDestination();
+  else
+    f.SetDestination(true, t.width, t.characterSize, t.layout);
+}
+
+// A text field stored in a fixed width on each side, the form chosen by each stream's descriptor.
+template <StoredTextForm (*Form)(const VPRInfo&), class R>
+LayoutField StoredTextField(FieldText R::*m) {
+  return TextField(m, &DescribeStoredSource<Form>, &DescribeStoredDestination<Form>);
+}
+
 }  // namespace PWIO

@@ -6,72 +6,22 @@
 
 namespace PWIO {
 
-void CheckedVarTranslator::TranslateChecked(PWStream& source, PWStream& destination,
-                                            TranslationContext* context, int32_t structAlignment,
-                                            int32_t arrayAlignment) {
-  BeginStructBoth(source, destination, structAlignment);
-  ReadHead(Head(), source, context);
-  WriteHead(Head(), destination, context);
-  BeginArrayBoth(source, destination, arrayAlignment);
-  const int32_t count = ElementCount();
-  for (int32_t i = 0; i < count; ++i) TranslateElement(source, destination, context);
-  PWIO::EndArray(source, destination);
-  EndSourceStruct(source, structAlignment);
-  if (destination.IsActive()) destination.EndStruct();
-}
-
 // ---- point lists
 
-void PolyPointsClass::Translate(PWStream& source, PWStream& destination,
-                                TranslationContext* context) {
-  TranslateChecked(source, destination, context, 4, 4);
+const RecordLayout& PolyPointsClass::HeadLayout() {
+  using H = HeadRecord;
+  static const RecordLayout layout(4, {
+                                          Field(&H::count),
+                                          Filler16(0xCCCC).When(&IsPCLayout),
+                                          Filler32(0xCCCCCCCC).When(&IsPCLayout),
+                                      });
+  return layout;
 }
 
-void PolyPointsClass::ReadHead(void* head, PWStream& source, TranslationContext*) {
-  static_cast<HeadRecord*>(head)->count = source.ReadUShort();
-  if (IsPCLayout(source.GetVPRInfo())) {
-    source.ReadUShort();
-    source.ReadULong();
-  }
-}
-
-void PolyPointsClass::WriteHead(void* head, PWStream& destination, TranslationContext*) {
-  if (!destination.IsActive()) return;
-  destination.WriteUShort(static_cast<HeadRecord*>(head)->count);
-  if (IsPCLayout(destination.GetVPRInfo())) {
-    destination.WriteUShort(0xCCCC);
-    destination.WriteULong(0xCCCCCCCC);
-  }
-}
-
-void PolyPointsClass::TranslateElement(PWStream& source, PWStream& destination,
-                                       TranslationContext* context) {
-  LargePointClass point;
-  point.Translate(source, destination, context);
-}
-
-void MultiPolyClass::Translate(PWStream& source, PWStream& destination,
-                               TranslationContext* context) {
-  TranslateChecked(source, destination, context, 4, 4);
-}
-
-void MultiPolyClass::ReadHead(void* head, PWStream& source, TranslationContext*) {
-  auto* h = static_cast<HeadRecord*>(head);
-  h->value1 = source.ReadLong();
-  h->count = source.ReadLong();
-}
-
-void MultiPolyClass::WriteHead(void* head, PWStream& destination, TranslationContext*) {
-  if (!destination.IsActive()) return;
-  auto* h = static_cast<HeadRecord*>(head);
-  destination.WriteLong(h->value1);
-  destination.WriteLong(h->count);
-}
-
-void MultiPolyClass::TranslateElement(PWStream& source, PWStream& destination,
-                                      TranslationContext* context) {
-  PolyPointsClass polygon;
-  polygon.Translate(source, destination, context);
+const RecordLayout& MultiPolyClass::HeadLayout() {
+  using H = HeadRecord;
+  static const RecordLayout layout(4, {Field(&H::value1), Field(&H::count)});
+  return layout;
 }
 
 // ---- chart scripts
@@ -81,23 +31,9 @@ const RecordLayout& ScriptEntryClass::Layout() {
   return layout;
 }
 
-void ChartScriptClass::Translate(PWStream& source, PWStream& destination,
-                                 TranslationContext* context) {
-  TranslateChecked(source, destination, context, 4, 4);
-}
-
-void ChartScriptClass::ReadHead(void* head, PWStream& source, TranslationContext*) {
-  static_cast<HeadRecord*>(head)->count = source.ReadLong();
-}
-
-void ChartScriptClass::WriteHead(void* head, PWStream& destination, TranslationContext*) {
-  if (destination.IsActive()) destination.WriteLong(static_cast<HeadRecord*>(head)->count);
-}
-
-void ChartScriptClass::TranslateElement(PWStream& source, PWStream& destination,
-                                        TranslationContext* context) {
-  ScriptEntryClass entry;
-  entry.Translate(source, destination, context);
+const RecordLayout& ChartScriptClass::HeadLayout() {
+  static const RecordLayout layout(4, {Field(&HeadRecord::count)});
+  return layout;
 }
 
 // ---- images

@@ -13,57 +13,26 @@
 
 namespace PWIO {
 
-// A head and a run in one structure whose closing padding the source must hold.
-class CheckedVarTranslator : public VarDataTranslator {
- protected:
-  void TranslateChecked(PWStream& source, PWStream& destination, TranslationContext* context,
-                        int32_t structAlignment, int32_t arrayAlignment);
-};
-
 // A u16 count and as many points; the PC layout puts two fillers after the count.
-class PolyPointsClass : public CheckedVarTranslator {
+class PolyPointsClass
+    : public CheckedCountedRecordClass<PolyPointsClass, CountHead<uint16_t>, LargePointClass, 4> {
  public:
   static constexpr const char* kName = "PolyPointsClass";
-  struct HeadRecord {
-    uint16_t count = 0;
-  };
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
-  void ReadHead(void* head, PWStream& source, TranslationContext* context) override;
-  void WriteHead(void* head, PWStream& destination, TranslationContext* context) override;
-  const HeadRecord& GetHead() const { return head_; }
-
- protected:
-  void* Head() override { return &head_; }
-  int32_t ElementCount() const override { return head_.count; }
-  void TranslateElement(PWStream& source, PWStream& destination,
-                        TranslationContext* context) override;
-
- private:
-  HeadRecord head_;
+  using HeadRecord = CountHead<uint16_t>;
+  static const RecordLayout& HeadLayout();
 };
 
-class MultiPolyClass : public CheckedVarTranslator {
+struct MultiPolyHeadRecord {
+  int32_t value1 = 0;
+  int32_t count = 0;
+};
+
+class MultiPolyClass
+    : public CheckedCountedRecordClass<MultiPolyClass, MultiPolyHeadRecord, PolyPointsClass, 4> {
  public:
   static constexpr const char* kName = "MultiPolyClass";
-  struct HeadRecord {
-    int32_t value1 = 0;
-    int32_t count = 0;
-  };
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
-  void ReadHead(void* head, PWStream& source, TranslationContext* context) override;
-  void WriteHead(void* head, PWStream& destination, TranslationContext* context) override;
-  const HeadRecord& GetHead() const { return head_; }
-
- protected:
-  void* Head() override { return &head_; }
-  int32_t ElementCount() const override { return head_.count > 0 ? head_.count : 0; }
-  void TranslateElement(PWStream& source, PWStream& destination,
-                        TranslationContext* context) override;
-
- private:
-  HeadRecord head_;
+  using HeadRecord = MultiPolyHeadRecord;
+  static const RecordLayout& HeadLayout();
 };
 
 struct ScriptEntryRecord {
@@ -76,26 +45,12 @@ class ScriptEntryClass : public LayoutRecordClass<ScriptEntryClass, ScriptEntryR
   static const RecordLayout& Layout();
 };
 
-class ChartScriptClass : public CheckedVarTranslator {
+class ChartScriptClass
+    : public CheckedCountedRecordClass<ChartScriptClass, CountHead<int32_t>, ScriptEntryClass, 4> {
  public:
   static constexpr const char* kName = "ChartScriptClass";
-  struct HeadRecord {
-    int32_t count = 0;
-  };
-
-  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
-  void ReadHead(void* head, PWStream& source, TranslationContext* context) override;
-  void WriteHead(void* head, PWStream& destination, TranslationContext* context) override;
-  const HeadRecord& GetHead() const { return head_; }
-
- protected:
-  void* Head() override { return &head_; }
-  int32_t ElementCount() const override { return head_.count > 0 ? head_.count : 0; }
-  void TranslateElement(PWStream& source, PWStream& destination,
-                        TranslationContext* context) override;
-
- private:
-  HeadRecord head_;
+  using HeadRecord = CountHead<int32_t>;
+  static const RecordLayout& HeadLayout();
 };
 
 // The header in a structure of alignment 8, then (bottom - top) x rowBytes pixel bytes outside
