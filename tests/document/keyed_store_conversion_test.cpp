@@ -37,20 +37,22 @@ Handle HandleOf(const Bytes& b) {
 
 // The test's own writer of the other byte order: reads a host-order block, then reverses its
 // header, its index, its key paths and (through toStored) its records.
-void WriteBigEndian(uint8_t* base, int64_t block, bool nested, const RecordToStored& toStored) {
+void WriteBigEndian(uint8_t* base, int64_t block, bool nested, const RecordToStored& toStored,
+                    bool packed = false) {
   uint8_t* b = base + block;
   const int32_t size = GetI32LE(b), spare = GetI32LE(b + 12);
   const uint8_t layout = b[4];
   const int32_t count = pwbytes::GetU16LE(b + 8);
   const int16_t first = GetI16LE(b + 10);
   const bool dense = layout == kKeyedStoreDense;
-  const int32_t entry = dense ? 4 : 8;
+  const int32_t entry = dense ? 4 : packed ? 6 : 8;
+  const int32_t offField = dense ? 0 : packed ? 2 : 4;
   std::vector<int16_t> keys;
   std::vector<int32_t> offsets;
   for (int32_t i = 0; i < count; ++i) {
     uint8_t* e = b + 16 + i * entry;
     keys.push_back(dense ? int16_t(first + i) : GetI16LE(e));
-    offsets.push_back(GetI32LE(e + (dense ? 0 : 4)));
+    offsets.push_back(GetI32LE(e + offField));
   }
   for (int32_t i = 0; i < count; ++i) {
     const int32_t off = offsets[size_t(i)];
@@ -63,7 +65,7 @@ void WriteBigEndian(uint8_t* base, int64_t block, bool nested, const RecordToSto
       }
     const int16_t key = keys[size_t(i)];
     if (key < 0) {
-      WriteBigEndian(base, block + off, true, toStored);
+      WriteBigEndian(base, block + off, true, toStored, packed);
     } else if (key == 0 && nested) {
       const int16_t n = GetI16LE(b + off);
       SwapItemBytes(b + off, 2, n + 1);
@@ -77,7 +79,7 @@ void WriteBigEndian(uint8_t* base, int64_t block, bool nested, const RecordToSto
       SwapItemBytes(e, 4, 1);
     } else {
       SwapItemBytes(e, 2, 1);
-      SwapItemBytes(e + 4, 4, 1);
+      SwapItemBytes(e + offField, 4, 1);
     }
   }
   SwapItemBytes(b, 4, 1);
@@ -95,9 +97,11 @@ class KeyedStoreConversion : public ::testing::Test {
   void TearDown() override { ResetByteOrderService(); }
 };
 
-void Put(Handle store, int16_t block, int16_t key, const Bytes& b) {
-  const int32_t at = block ? KeyedStoreFind(store, 0, block) : 0;
-  ASSERT_EQ(KeyedStorePut(store, at, key, b.data(), int32_t(b.size())), 0);
+void Put(Handle store, int16_t block, int16_t key, const Bytes& b, bool packed = false) {
+  const int32_t at = !block ? 0 : packed ? KeyedStoreFindV4(store, 0, block) : KeyedStoreFind(store, 0, block);
+  const PWStatus s = packed ? KeyedStorePutV4(store, at, key, b.data(), int32_t(b.size()))
+                            : KeyedStorePut(store, at, key, b.data(), int32_t(b.size()));
+  ASSERT_EQ(s, 0);
 }
 
 // Two 44-byte entries: kind 28 reverses the first three 16-bit values of each.
@@ -106,14 +110,16 @@ void EntriesToStored(uint8_t* data, int32_t length, int16_t) {
 }
 
 // A store with a nested block (with its key path) and records on both levels.
-Handle MakeStore(uint8_t rootKind, uint8_t nestedKind) {
-  Handle store = NewKeyedStore(rootKind);
-  Put(store, 0, 1, Seq(88, 1));
-  Put(store, 0, 3, Seq(44, 100));
-  EXPECT_GT(KeyedStoreNewBlock(store, 0, nestedKind, -7), 0);
-  Put(store, -7, 2, Seq(88, 50));
-  Put(store, -7, 5, Seq(44, 150));
-  Put(store, 0, 9, Seq(44, 200));
+Handle MakeStore(uint8_t rootKind, uint8_t nestedKind, bool packed = false) {
+  Handle store = packed ? NewKeyedStoreV4(rootKind) : NewKeyedStore(rootKind);
+  Put(store, 0, 1, Seq(88, 1), packed);
+  Put(store, 0, 3, Seq(44, 100), packed);
+  EXPECT_GT(packed ? KeyedStoreNewBlockV4(store, 0, nestedKind, -7)
+                   : KeyedStoreNewBlock(store, 0, nestedKind, -7),
+            0);
+  Put(store, -7, 2, Seq(88, 50), packed);
+  Put(store, -7, 5, Seq(44, 150), packed);
+  Put(store, 0, 9, Seq(44, 200), packed);
   return store;
 }
 
@@ -121,16 +127,19 @@ TEST_F(KeyedStoreConversion, StoresComeBackToTheirHostBytes) {
   struct Case {
     const char* name;
     uint8_t root, nested;
+    int16_t version;
   };
-  for (const Case& c : {Case{"sparse over dense", kKeyedStoreSparse, kKeyedStoreDense},
-                        Case{"dense over sparse", kKeyedStoreDense, kKeyedStoreSparse},
-                        Case{"sparse over sparse", kKeyedStoreSparse, kKeyedStoreSparse}}) {
-    Handle store = MakeStore(c.root, c.nested);
-    ASSERT_EQ(ValidateKeyedStore(store, 0, true), 0) << c.name;
+  for (const Case& c : {Case{"sparse over dense", kKeyedStoreSparse, kKeyedStoreDense, 60},
+                        Case{"dense over sparse", kKeyedStoreDense, kKeyedStoreSparse, 60},
+                        Case{"sparse over sparse", kKeyedStoreSparse, kKeyedStoreSparse, 60},
+                        Case{"packed entries below version 50", kKeyedStoreSparse, kKeyedStoreSparse, 40}}) {
+    const bool packed = c.version < 50;
+    Handle store = MakeStore(c.root, c.nested, packed);
+    ASSERT_EQ(packed ? ValidateKeyedStoreV4(store, 0, true) : ValidateKeyedStore(store, 0, true), 0) << c.name;
     const Bytes host = BytesOf(store);
-    WriteBigEndian(reinterpret_cast<uint8_t*>(*store), 0, false, &EntriesToStored);
+    WriteBigEndian(reinterpret_cast<uint8_t*>(*store), 0, false, &EntriesToStored, packed);
     ASSERT_NE(BytesOf(store), host) << c.name;
-    EXPECT_EQ(ByteOrderDispatch(28, store, nullptr, 0, 60), 1) << c.name;
+    EXPECT_EQ(ByteOrderDispatch(28, store, nullptr, 0, c.version), 1) << c.name;
     EXPECT_EQ(BytesOf(store), host) << c.name;
     pwml_DisposeHandle(store);
   }
