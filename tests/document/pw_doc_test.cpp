@@ -7,6 +7,8 @@
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "document/undo_mgr.h"
+#include "model/doc_record.h"
+#include "model/document_bridge.h"
 #include "model/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -279,6 +281,40 @@ TEST_F(DocumentObject, DataWindowVisibilityIsRemembered) {
         << c.name;
     doc.RemoveView(&view);
   }
+}
+
+TEST_F(DocumentObject, DataChangesKeepTheCurrentRecordAndReachTheItems) {
+  Handle saved = SetPrefsHandle(pwml_NewHandleClear(872));
+  uint32_t flags = 0, a = 0, b = 0;
+  ASSERT_EQ(GetPrefsFlags(&flags, &a, &b), 1);
+  struct Case {
+    bool automatic, embedded;
+    BOOL full;
+    int invalidated, itemUpdates;
+  };
+  const Case cases[] = {
+      {false, false, TRUE, 1, 0}, {false, false, FALSE, 0, 0}, {true, true, FALSE, 0, 1},
+      {false, true, TRUE, 1, 0},  {true, false, TRUE, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SetPrefsFlags(c.automatic ? flags | 0x20000u : flags & ~0x20000u, a, b);
+    CPWDoc doc;
+    FakeView view;
+    doc.AddView(&view);
+    ASSERT_TRUE(doc.OnNewDocument());
+    if (c.embedded) doc.SetEmbedded(TRUE);
+    Handle other = NewDocRecord();
+    SetCurrentDocRecord(other);
+    doc.UpdateAfterDataChange(1, c.full);
+    EXPECT_EQ(GetCurrentDocRecord(), other);
+    EXPECT_EQ(view.invalidated, c.invalidated);
+    EXPECT_EQ(doc.GetItemUpdateCount(), c.itemUpdates);
+    SetCurrentDocRecord(nullptr);
+    DisposeDocRecord(other, 1, 0);
+    doc.RefreshDocColors();
+    doc.RemoveView(&view);
+  }
+  pwml_DisposeHandle(SetPrefsHandle(saved));
 }
 
 // A bridge that cannot hold a record.
