@@ -101,3 +101,7 @@ inline constexpr int16_t kAlertQuickTimeNotCopied = 85;
 // --- The Windows canvas to its window ---
 inline constexpr UINT PWM_CHARTOPTIONS = 33321;      // canvas window: 0, chart options request
 inline constexpr UINT PWM_ACTIVATECANVAS = 39256;    // canvas window: activate with redraw suspended
+
+// --- The document to its views and frames ---
+inline constexpr UINT PWM_SELECTCANVAS = 33812;      // view: canvas index, 1 = make it current again
+inline constexpr UINT PWM_NAVIGATORNOTICE = 35942;   // navigator bar: item id, {kind, document, name}

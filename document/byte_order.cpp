@@ -12,6 +12,7 @@
 #include "core/keyed_store.h"
 #include "core/utilities.h"
 #include "document/byte_order_templates.h"
+#include "document/keyed_store_conversion.h"
 #include "text/fonts/font_table.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/memory.h"
@@ -263,7 +264,8 @@ int16_t SwapBlockHeader(void* header, int16_t version) {
 }
 
 int16_t ConvertSettingsRecord(void* data, int32_t length, int32_t templateId, int16_t version) {
-  if (templateId <= -253 && templateId >= -263) return 0;
+  if (IsSpecialSettingsTemplate(templateId))
+    return ConvertSpecialSettingsRecord(data, length, templateId, version);
   const int32_t size = ResourceTemplateSize(templateId, length, version);
   if (size <= 0) return 0;
   const int32_t items = std::max(length / size, 1);

@@ -77,9 +77,8 @@ int16_t SwapBlockHeader(void* header, int16_t version);
 // Brackets itself with a begin and an end, which allocate: data inside a handle must be locked.
 int16_t SwapRecordOfKind(int16_t kind, void* data, int32_t length);
 
-// One chart settings record by a plain template id (the layouts of ids -253 to -263 are the
-// keyed-store conversion's and answer 0 here). A record of several items is a whole multiple of
-// the template's size.
+// One chart settings record by a template id; ids -253 to -263 name layouts of their own. A
+// record of several items is a whole multiple of the template's size.
 int16_t ConvertSettingsRecord(void* data, int32_t length, int32_t templateId, int16_t version);
 
 // The stored kinds (selectors 0 to 30).

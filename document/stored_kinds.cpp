@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "document/byte_order.h"
+#include "document/keyed_store_conversion.h"
 #include "objects/point_lists.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
@@ -509,13 +510,12 @@ int16_t ConvertStoredKind(int16_t kind, Handle handle, void* extra, int32_t coun
   switch (kind) {
     case 1: return ConvertDocumentRecord(whole(), count);
     case 2: return ConvertDataGrid(whole(), count);
-    // Keyed stores wait for the store walker.
     case 3:
     case 4:
     case 5:
     case 13:
     case 15:
-    case 28: return 0;
+    case 28: return ConvertKeyedStoreKind(kind, handle, count, version);
     case 7: return ConvertObjectStyle(whole());
     case 9: return ConvertLegend(whole());
     case 10: return count != 0 ? ConvertObjectList(whole()) : ConvertOneObject(handle, whole(), extra);

@@ -184,8 +184,10 @@ TEST_F(ByteOrderService, SizesAndSettingsRecords) {
   Bytes one = Seq(12);
   EXPECT_EQ(ConvertSettingsRecord(one.data(), 12, -1, 60), 1);
   EXPECT_EQ(one, (Bytes{4, 3, 2, 1, 8, 7, 6, 5, 9, 10, 11, 12}));
+  // -259 has a layout of its own: 32-bit values.
   Bytes special = Seq(16);
-  EXPECT_EQ(ConvertSettingsRecord(special.data(), 16, -259, 60), 0);
+  EXPECT_EQ(ConvertSettingsRecord(special.data(), 16, -259, 60), 1);
+  EXPECT_EQ(special, (Bytes{4, 3, 2, 1, 8, 7, 6, 5, 12, 11, 10, 9, 16, 15, 14, 13}));
   End();
 }
 

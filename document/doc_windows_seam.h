@@ -1,0 +1,79 @@
+#pragma once
+// What the document needs of its views, its child frame with the data window and grid, the main
+// frame and the layout documents, until those subsystems are built: small interfaces that the
+// views and frames will implement, and a table of shell procedures that answers "none" unless one
+// is installed (tests install fakes).
+#include <cstdint>
+
+#include "platform/mfc/document.h"
+#include "platform/win32/types.h"
+
+class CPWDoc;
+class PWDataMgrGrid;
+class PWDocFrameWindow;
+
+// The data sheet grid of a data window.
+class PWDocGridWindow {
+ public:
+  virtual ~PWDocGridWindow() = default;
+  virtual bool IsLiveWindow() = 0;
+  // Switches screen updating and lets the grid apply it; the grid's answer.
+  virtual int EnableUpdate(bool on) = 0;
+  // 1 to 64 sheets; false when refused.
+  virtual bool SetSheetCount(int count) = 0;
+  virtual void AddSheet() = 0;
+  virtual int SelectSheet(int index, bool redraw) = 0;
+  virtual int Redraw() = 0;
+  // What the data manager is given of the grid.
+  virtual PWDataMgrGrid* DataMgrGrid() = 0;
+};
+
+// A view of the document (the program's chart view).
+class PWDocViewWindow : public CView {
+ public:
+  virtual bool IsLiveWindow() = 0;
+  virtual int GetCanvasCount() = 0;
+  virtual int GetCurrentCanvasIndex() = 0;
+  virtual LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual void Invalidate(bool erase) = 0;
+  virtual PWDocFrameWindow* GetParentFrame() = 0;
+};
+
+// A frame of the document; the child frame keeps the data window.
+class PWDocFrameWindow {
+ public:
+  virtual ~PWDocFrameWindow() = default;
+  virtual bool IsLiveWindow() = 0;
+  virtual bool IsChildFrame() = 0;
+  virtual PWDocViewWindow* GetActiveView() = 0;
+  // The frame's data window exists and is a data window.
+  virtual bool HasDataWindow() = 0;
+  // The frame's own data-window-shown flag.
+  virtual bool IsDataWindowShown() = 0;
+  virtual bool IsDataWindowVisible() = 0;
+  virtual void SetDataWindowVisible(bool visible) = 0;
+  // The frame's data-window command.
+  virtual void ToggleDataWindow() = 0;
+  // The grid of the data window, which is made first when missing; null when none can be had.
+  virtual PWDocGridWindow* GetGridWindow() = 0;
+  virtual void DestroyDataWindow() = 0;
+};
+
+struct DocShellSeam {
+  // The application's main window exists and is the main frame.
+  bool (*hasMainFrame)() = nullptr;
+  bool (*startedEmbedded)() = nullptr;
+  // The main window's active child is maximised: restore it.
+  void (*restoreMaximisedChild)() = nullptr;
+  // The navigator item for (document, view) with the record {kind, document, name}.
+  void (*registerWithNavigator)(CPWDoc* doc, PWDocViewWindow* view) = nullptr;
+  // The main frame's window that takes editing commands (null: the main window), and the
+  // drawing-tool commands enabled.
+  void (*setEditingTarget)(PWDocFrameWindow* frame) = nullptr;
+  // A new layout document bound to the document's bridge, or null.
+  void* (*makeLayoutDoc)(CPWDoc* doc) = nullptr;
+};
+
+// The table stays the caller's; null puts back the one that answers none.
+void SetDocShellSeam(const DocShellSeam* seam);
+const DocShellSeam& DocShell();

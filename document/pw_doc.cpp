@@ -1,0 +1,340 @@
+#include "document/pw_doc.h"
+
+#include <exception>
+
+#include "core/core_vars.h"
+#include "core/pwmessages.h"
+#include "document/undo_mgr.h"
+#include "model/document_bridge.h"
+#include "model/front_sheet.h"
+#include "model/front_window_seam.h"
+#include "model/win_doc_bridge.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/profile/profile.h"
+#include "platform/uisink/uisink.h"
+
+IMPLEMENT_DYNAMIC(CPWDoc, COleServerDoc)
+
+namespace {
+
+constexpr uint32_t kPrefsAutoChartUpdate = 0x20000;
+constexpr uint32_t kObjNestedList = 0x2000000;
+constexpr uint32_t kObjGroup = 0x10;
+constexpr uint16_t kLastBoundKind = 200;
+
+bool AutoChartUpdates() {
+  uint32_t flags = 0, a = 0, b = 0;
+  return GetPrefsFlags(&flags, &a, &b) && (flags & kPrefsAutoChartUpdate);
+}
+
+constexpr CLSID kWordDocument = {0x00020906, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr CLSID kExcelSheet = {0x00020820, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr CLSID kPowerPointShow = {0x64818D10, 0x4F9B, 0x11CF,
+                                   {0x86, 0xEA, 0x00, 0xAA, 0x00, 0xB9, 0x29, 0xE8}};
+
+}  // namespace
+
+int ContainerKindOf(const CLSID& classId) {
+  if (classId == kWordDocument) return kContainerWord;
+  if (classId == kExcelSheet) return kContainerExcel;
+  if (classId == kPowerPointShow) return kContainerPowerPoint;
+  return kContainerOther;
+}
+
+// ---- construction ----
+
+CPWDoc::CPWDoc() {
+  EnableCompoundFile();
+  AfxOleLockApp();
+  inPlaceLink.document = this;
+  // The program's undo manager stands in for the main frame's.
+  undoManager = &TheUndoMgr();
+  undoManager->RegisterTarget(reinterpret_cast<intptr_t>(this), kDocUndoLimit);
+}
+
+CPWDoc::~CPWDoc() {
+  try {
+    delete dataMgr;
+    dataMgr = nullptr;
+    delete docBridge;
+    docBridge = nullptr;
+    delete deferredData;
+    deferredData = nullptr;
+  } catch (...) {
+  }
+  AfxOleUnlockApp();
+}
+
+PWWinDocBridge* CPWDoc::MakeDocBridge() { return new PWWinDocBridge(this); }
+
+BOOL CPWDoc::CreateDocBridge(Handle record) {
+  try {
+    docBridge = MakeDocBridge();
+    docBridge->SetModifiedSetter([this](bool modified) { CDocument::SetModifiedFlag(modified); });
+    // A bridge that holds no record leaves the document without one: it would open as if made.
+    if (!docBridge->Init(record) || !docBridge->GetDocRecord()) {
+      delete docBridge;
+      docBridge = nullptr;
+      return FALSE;
+    }
+    return TRUE;
+  } catch (...) {
+    delete docBridge;
+    docBridge = nullptr;
+    return FALSE;
+  }
+}
+
+BOOL CPWDoc::CreateDataMgr() {
+  if (dataMgr) return TRUE;
+  try {
+    dataMgr = new PWDataMgr(&dataMgrSide);
+  } catch (...) {
+    dataMgr = nullptr;
+    pwui::MessageBox(0, QStringLiteral("Cannot create Data Manager"), QString(), MB_OK);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+Handle CPWDoc::GetDocRecord() { return docBridge ? docBridge->GetDocRecord() : nullptr; }
+
+// ---- new documents ----
+
+BOOL CPWDoc::OnNewDocument() {
+  const DocShellSeam& shell = DocShell();
+  if (IsEmbedded()) newEmbedding = 1;
+  else if (shell.restoreMaximisedChild) shell.restoreMaximisedChild();
+  if (!COleLinkingDoc::OnNewDocument()) return FALSE;
+  if (!docBridge && !CreateDocBridge()) return FALSE;
+  if (PWDocViewWindow* view = GetDocView(); view && docBridge) {
+    docBridge->MakeCurrent();
+    const bool hasMain = shell.hasMainFrame && shell.hasMainFrame();
+    const bool startedEmbedded = shell.startedEmbedded && shell.startedEmbedded();
+    if (!IsEmbedded() && !startedEmbedded && hasMain && shell.registerWithNavigator)
+      shell.registerWithNavigator(this, view);
+    if (!dataMgr) CreateDataMgr();
+    if (!IsEmbedded()) {
+      PWDocGridWindow* grid = GetGridCtl();
+      if (dataMgr) dataMgr->SetGridCtl(grid ? grid->DataMgrGrid() : nullptr);
+      RestoreDataWindowVisibility();
+    }
+    AttachLayoutDoc();
+  }
+  UpdateAllViews(nullptr, 0);
+  return TRUE;
+}
+
+void CPWDoc::OnNewEmbedding() {
+  newEmbedding = 1;
+  MakeCurrent();
+}
+
+void* CPWDoc::CreateInPlaceFrame(void*) { return nullptr; }
+
+BOOL CPWDoc::OnUpdateDocument() {
+  if (IsModified()) UpdateAllItems(nullptr);
+  return TRUE;
+}
+
+// ---- windows ----
+
+PWDocViewWindow* CPWDoc::GetDocView() {
+  for (CView* v : m_viewList)
+    if (auto* view = dynamic_cast<PWDocViewWindow*>(v); view && view->IsLiveWindow()) return view;
+  // No in-place frame without OLE: the child frame's active view.
+  PWDocFrameWindow* frame = inPlaceLink.active ? nullptr : inPlaceLink.childFrame;
+  return frame ? frame->GetActiveView() : nullptr;
+}
+
+PWDocFrameWindow* CPWDoc::GetChildFrame() {
+  if (inPlaceLink.childFrame && inPlaceLink.childFrame->IsLiveWindow()) return inPlaceLink.childFrame;
+  auto* view = m_viewList.empty() ? nullptr : dynamic_cast<PWDocViewWindow*>(m_viewList.front());
+  if (!view) return nullptr;
+  PWDocFrameWindow* frame = view->GetParentFrame();
+  if (frame && frame->IsChildFrame()) inPlaceLink.childFrame = frame;
+  return frame;
+}
+
+PWDocGridWindow* CPWDoc::GetGridCtl() {
+  PWDocFrameWindow* frame = GetChildFrame();
+  if (!frame || !frame->IsChildFrame()) return nullptr;
+  return frame->GetGridWindow();
+}
+
+PWDataBridge* CPWDoc::GetDataBridge() { return dataMgr ? dataMgr->GetDataBridge() : nullptr; }
+
+BOOL CPWDoc::AttachLayoutDoc() {
+  if (layoutDoc) return TRUE;
+  const DocShellSeam& shell = DocShell();
+  layoutDoc = shell.makeLayoutDoc ? shell.makeLayoutDoc(this) : nullptr;
+  return layoutDoc != nullptr;
+}
+
+BOOL CPWDoc::IsOpenInOwnWindow() { return shown || (IsEmbedded() && !GetClientSite()); }
+
+// ---- current document and updates ----
+
+BOOL CPWDoc::MakeCurrent() {
+  if (!docBridge || !docBridge->MakeCurrent()) return FALSE;
+  PWDocViewWindow* view = GetDocView();
+  if (view && view->IsLiveWindow() && view->GetCanvasCount() > 0)
+    view->SendViewMessage(PWM_SELECTCANVAS, WPARAM(view->GetCurrentCanvasIndex()), 1);
+  return TRUE;
+}
+
+void CPWDoc::UpdateAfterDataChange(int16_t sheet, BOOL full) {
+  if (!docBridge) return;
+  const bool automatic = AutoChartUpdates();
+  Handle previous = GetCurrentDocRecord();
+  docBridge->MakeCurrent();
+  if (full) RegenerateAllCharts(true, false);
+  else if (automatic) RegenerateChangedCharts(sheet);
+  SetCurrentDocRecord(previous);
+  if (full)
+    if (PWDocViewWindow* view = GetDocView()) view->Invalidate(true);
+  if (IsEmbedded() && automatic) UpdateAllItems(nullptr);
+}
+
+void CPWDoc::RefreshDocColors() {
+  if (docBridge) docBridge->BuildDocumentColors();
+}
+
+// ---- the grid ----
+
+int CPWDoc::EnableGridUpdate(BOOL on) {
+  PWDocGridWindow* grid = GetGridCtl();
+  return grid && grid->IsLiveWindow() ? grid->EnableUpdate(on) : 0;
+}
+
+int CPWDoc::SetGridSheetCount(int count) {
+  PWDocGridWindow* grid = GetGridCtl();
+  return grid && grid->IsLiveWindow() ? grid->SetSheetCount(count) : 0;
+}
+
+int CPWDoc::AddGridSheet() {
+  PWDocGridWindow* grid = GetGridCtl();
+  if (!grid || !grid->IsLiveWindow()) return 0;
+  grid->AddSheet();
+  return 1;
+}
+
+int CPWDoc::SelectGridSheet(int index, BOOL redraw) {
+  PWDocGridWindow* grid = GetGridCtl();
+  return grid && grid->IsLiveWindow() ? grid->SelectSheet(index, redraw) : 0;
+}
+
+int CPWDoc::RedrawGrid() {
+  PWDocGridWindow* grid = GetGridCtl();
+  return grid && grid->IsLiveWindow() ? grid->Redraw() : 0;
+}
+
+int CPWDoc::DestroyDataWindow() {
+  PWDocFrameWindow* frame = GetChildFrame();
+  if (!frame || !frame->IsChildFrame()) return 0;
+  frame->DestroyDataWindow();
+  return 1;
+}
+
+bool CPWDoc::DataMgrSide::HasDataWindow() {
+  PWDocFrameWindow* frame = doc_->GetChildFrame();
+  return frame && frame->HasDataWindow();
+}
+
+// ---- the data window's visibility ----
+
+QString CPWDoc::DataWindowEntry() const {
+  return IsEmbedded() && GetClientSite() ? QStringLiteral("Embedded Visible")
+                                         : QStringLiteral("Visible");
+}
+
+void CPWDoc::SaveDataWindowVisibility(BOOL hide) {
+  PWDocFrameWindow* frame = GetChildFrame();
+  if (!frame || !frame->HasDataWindow()) return;
+  pwprofile::WriteProfileInt(kDataWindowSection, DataWindowEntry(), frame->IsDataWindowVisible() ? 1 : 0);
+  if (hide) frame->SetDataWindowVisible(false);
+}
+
+void CPWDoc::RestoreDataWindowVisibility() {
+  const int visible = pwprofile::GetProfileInt(kDataWindowSection, DataWindowEntry(), 1);
+  PWDocFrameWindow* frame = GetChildFrame();
+  const DocShellSeam& shell = DocShell();
+  if (visible == 0) {
+    if (frame && frame->IsDataWindowShown()) frame->ToggleDataWindow();
+    if (shell.hasMainFrame && shell.hasMainFrame() && shell.setEditingTarget)
+      shell.setEditingTarget(inPlaceLink.active ? nullptr : frame);
+    return;
+  }
+  if (!frame || !frame->IsChildFrame()) return;
+  if (frame->IsDataWindowShown()) {
+    if (frame->HasDataWindow()) frame->SetDataWindowVisible(true);
+  } else {
+    frame->ToggleDataWindow();
+  }
+}
+
+// ---- the container ----
+
+BOOL CPWDoc::GetContainerClassId(CLSID& out) {
+  out = CLSID{};
+  COleClientSite* site = GetClientSite();
+  if (!site) return FALSE;
+  if (site->GetClassID(&out)) return TRUE;
+  out = CLSID{};
+  if (site->GetContainerUserClassID(&out)) return TRUE;
+  out = CLSID{};
+  return FALSE;
+}
+
+int CPWDoc::GetContainerKind() {
+  CLSID id{};
+  return GetContainerClassId(id) ? ContainerKindOf(id) : -1;
+}
+
+BOOL CPWDoc::IsInOfficeContainer() {
+  const int kind = GetContainerKind();
+  return kind >= kContainerWord && kind <= kContainerPowerPoint;
+}
+BOOL CPWDoc::IsInExcelContainer() { return GetContainerKind() == kContainerExcel; }
+BOOL CPWDoc::IsInWordContainer() { return GetContainerKind() == kContainerWord; }
+
+// ---- OLE items on pages ----
+
+PWPageItemSeam* CPWDoc::FindPageItem(int16_t number) const {
+  auto it = pageItems.find(number);
+  return it == pageItems.end() ? nullptr : it->second;
+}
+
+int16_t CPWDoc::BindPageOleItems(GrafPtr port, int16_t page, Handle objectList) {
+  return BindList(port, page, objectList);
+}
+
+int16_t CPWDoc::BindList(GrafPtr port, int16_t page, Handle objectList) {
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, objectList, &loop, 1, 0)) return 1;
+  int16_t result = 1;
+  do {
+    // The record is read afresh: a nested walk may move the list.
+    const ObjectRecord* r = loop.record();
+    if (!r || r->kind > kLastBoundKind) continue;
+    const uint32_t flags = r->flags;
+    const uint32_t data = r->data, link = r->link, itemData = r->data2;
+    const uint16_t kind = r->kind;
+    if ((flags & kObjNestedList) && data)
+      if (!BindList(port, page, pwbytes::FromSlot<char*>(data))) result = 0;
+    if (result && (flags & kObjGroup) && link)
+      if (!BindList(port, page, pwbytes::FromSlot<char*>(link))) result = 0;
+    if (result && kind == kKindOLE) {
+      PWPageItemSeam* item = FindPageItem(int16_t(itemData & 0xFFFF));
+      if (!item) {
+        result = 0;
+      } else {
+        item->Place(port, page, objectList, loop.index);
+        item->AttachToPortWindow(port);
+      }
+    }
+  } while (result && NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  return result;
+}

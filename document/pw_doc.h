@@ -1,0 +1,154 @@
+#pragma once
+// The document of a chart file. It holds no chart data itself: it owns the core's document record
+// through its document bridge and the document's data manager, and connects them to its views,
+// its child frame with the data window, the undo history and the layout document.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "data/data_mgr.h"
+#include "document/doc_windows_seam.h"
+#include "document/page_item_seam.h"
+#include "platform/mfc/ole_document.h"
+#include "toolbox/mactypes.h"
+
+class CPWWinUndoMgr;
+class PWDataBridge;
+class PWWinDocBridge;
+
+struct InPlaceLink {
+  int active = 0;
+  CPWDoc* document = nullptr;
+  void* mainWnd = nullptr;
+  PWDocFrameWindow* childFrame = nullptr;
+  void* inPlaceFrame = nullptr;
+};
+
+// Kinds of container by class identifier.
+inline constexpr int kContainerOther = 0;
+inline constexpr int kContainerWord = 1;
+inline constexpr int kContainerExcel = 2;
+inline constexpr int kContainerPowerPoint = 3;
+int ContainerKindOf(const CLSID& classId);
+
+inline constexpr int32_t kDocUndoLimit = 10;
+inline constexpr char kDataWindowSection[] = "PW Data Window";
+
+class CPWDoc : public COleServerDoc {
+ public:
+  DECLARE_DYNAMIC(CPWDoc)
+  CPWDoc();
+  ~CPWDoc() override;
+
+  BOOL CreateDocBridge(Handle record = nullptr);
+  BOOL CreateDataMgr();
+
+  BOOL OnNewDocument() override;
+  void OnNewEmbedding();
+  // No in-place frame without OLE.
+  void* CreateInPlaceFrame(void* parent);
+  BOOL OnUpdateDocument();
+
+  PWDocViewWindow* GetDocView();
+  PWDocFrameWindow* GetChildFrame();
+  PWDocGridWindow* GetGridCtl();
+  PWDataBridge* GetDataBridge();
+  void* GetDocLayoutDoc() const { return layoutDoc; }
+  BOOL AttachLayoutDoc();
+  BOOL IsOpenInOwnWindow();
+
+  BOOL MakeCurrent();
+  void UpdateAfterDataChange(int16_t sheet, BOOL full);
+  void RefreshDocColors();
+
+  int EnableGridUpdate(BOOL on);
+  int SetGridSheetCount(int count);
+  int AddGridSheet();
+  int SelectGridSheet(int index, BOOL redraw);
+  int RedrawGrid();
+  int DestroyDataWindow();
+
+  void SaveDataWindowVisibility(BOOL hide);
+  void RestoreDataWindowVisibility();
+
+  BOOL GetContainerClassId(CLSID& out);
+  int GetContainerKind();
+  BOOL IsInOfficeContainer();
+  BOOL IsInExcelContainer();
+  BOOL IsInWordContainer();
+
+  // 1, or 0 when an OLE object names an item the document does not have.
+  int16_t BindPageOleItems(GrafPtr port, int16_t page, Handle objectList);
+  // The document's page items by item number (not owned).
+  void AddPageItem(int16_t number, PWPageItemSeam* item) { pageItems[number] = item; }
+  void RemovePageItem(int16_t number) { pageItems.erase(number); }
+  PWPageItemSeam* FindPageItem(int16_t number) const;
+
+  PWWinDocBridge* GetDocBridge() const { return docBridge; }
+  PWDataMgr* GetDataMgr() const { return dataMgr; }
+  CPWWinUndoMgr* GetUndoManager() const { return undoManager; }
+  const InPlaceLink& GetInPlaceLink() const { return inPlaceLink; }
+  InPlaceLink& InPlace() { return inPlaceLink; }
+  int IsNewEmbedding() const { return newEmbedding; }
+  void SetShown(int value) { shown = value; }
+
+  Handle GetDocRecord();
+
+  int updateLinksOnShow = 1;
+  QSize documentSize{800, 1000};
+  int16_t nextItemNumber = 1;
+  int deferredDataPending = 0;
+  int readOnly = 0;
+  QString currentFilePath;
+  QStringList libraryPaths;
+  int mailing = 0;
+  int saveAsVersion6 = 0;
+  int fileKind = 0;
+  QString savedTitle;
+
+ protected:
+  // The bridge CreateDocBridge opens the record in.
+  virtual PWWinDocBridge* MakeDocBridge();
+
+ private:
+  // The data manager's side of the document.
+  class DataMgrSide : public PWDataMgrOwner {
+   public:
+    explicit DataMgrSide(CPWDoc* doc) : doc_(doc) {}
+    Handle GetDocRecord() override { return doc_->GetDocRecord(); }
+    int GetViewCount() override { return doc_->CDocument::GetViewCount(); }
+    bool HasDataWindow() override;
+    void EnableGridUpdates(bool on) override { doc_->EnableGridUpdate(on); }
+    void ResetSheets() override { doc_->SetGridSheetCount(1); }
+    void AddGridSheet() override { doc_->AddGridSheet(); }
+    void SelectGridSheet(int sheet, bool redraw) override { doc_->SelectGridSheet(sheet, redraw); }
+    int GetCurrentSheet() override { return currentSheet_; }
+    void SetCurrentSheet(int sheet) override { currentSheet_ = sheet; }
+    void RefreshGrid() override { doc_->RedrawGrid(); }
+
+   private:
+    CPWDoc* doc_;
+    int currentSheet_ = 0;
+  };
+
+  int16_t BindList(GrafPtr port, int16_t page, Handle objectList);
+  QString DataWindowEntry() const;
+
+  PWWinDocBridge* docBridge = nullptr;
+  PWDataMgr* dataMgr = nullptr;
+  void* layoutDoc = nullptr;
+  InPlaceLink inPlaceLink;
+  QByteArray* deferredData = nullptr;
+  int newEmbedding = 0;
+  std::vector<void*> gridItems;
+  CPWWinUndoMgr* undoManager = nullptr;
+  void* savedRootStorage = nullptr;
+  int shown = 0;
+  std::map<int16_t, PWPageItemSeam*> pageItems;
+  DataMgrSide dataMgrSide{this};
+};
