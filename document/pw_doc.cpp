@@ -6,6 +6,7 @@
 #include "core/pwmessages.h"
 #include "document/undo_mgr.h"
 #include "model/document_bridge.h"
+#include "model/document_services.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "model/win_doc_bridge.h"
@@ -189,7 +190,7 @@ void CPWDoc::UpdateAfterDataChange(int16_t sheet, BOOL full) {
   const bool automatic = AutoChartUpdates();
   Handle previous = GetCurrentDocRecord();
   docBridge->MakeCurrent();
-  if (full) RegenerateAllCharts(true, false);
+  if (full) RegenerateDocCharts(true, false);
   else if (automatic) RegenerateChangedCharts(sheet);
   SetCurrentDocRecord(previous);
   if (full)
