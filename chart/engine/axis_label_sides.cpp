@@ -1,6 +1,7 @@
 #include "chart/engine/axis_label_sides.h"
 
 #include "chart/current_chart.h"
+#include "chart/engine/engine_helpers.h"
 #include "chart/engine/overlay_state_seam.h"
 
 namespace {
@@ -31,6 +32,6 @@ void GetLabelDepthOffset(LPoint* position, const AxisRecord* axis, int16_t axisI
   else if (axisId == 1 || axisId == 2)
     add = (!far && depth.h <= 0) || (far && depth.h > 0);
   if (!add) return;
-  position->v += depth.v;
-  position->h += depth.h;
+  position->v = SaturateToInt32(int64_t(position->v) + depth.v);
+  position->h = SaturateToInt32(int64_t(position->h) + depth.h);
 }

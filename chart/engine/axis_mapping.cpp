@@ -156,8 +156,8 @@ PWStatus ScaleAxes() {
   if (IsEqualScaleType(cc.chartType))
     if (PWStatus s = FitEqualScaleFrame()) return s;
   const LRect frame = CurrentChart().entry.frame;
-  const int32_t width = frame.right - frame.left;
-  const int32_t heightTerm = frame.top - frame.bottom;
+  const int32_t width = SaturateToInt32(int64_t(frame.right) - frame.left);
+  const int32_t heightTerm = SaturateToInt32(int64_t(frame.top) - frame.bottom);
   if (width == 0 || heightTerm == 0) return kStatusZeroPlotFrame;
   for (int16_t axis = 1; axis <= kAxisCount; ++axis) {
     AxisRecord record;

@@ -61,8 +61,8 @@ void LayOutAxisSegment(int16_t segment, AxisRecord* axis, const AxisBreak& axisB
   axis->startValue = start;
   *width = TruncToInt32(*width * (1 - f) - halfGap);
   *heightTerm = TruncToInt32(*heightTerm * (1 - f) + halfGap);
-  *originH = frame.right - *width;
-  *originV = frame.top - *heightTerm;
+  *originH = SaturateToInt32(int64_t(frame.right) - *width);
+  *originV = SaturateToInt32(int64_t(frame.top) - *heightTerm);
 }
 
 PWStatus SelectAxisSegment(AxisRecord* axis, int16_t segment) {
@@ -72,8 +72,8 @@ PWStatus SelectAxisSegment(AxisRecord* axis, int16_t segment) {
   AxisBreak axisBreak;
   if (ReadBreak(id, &axisBreak) != kStatusOK) return kStatusOK;
   const LRect frame = CurrentChart().entry.frame;
-  int32_t width = frame.right - frame.left;
-  int32_t heightTerm = frame.top - frame.bottom;
+  int32_t width = SaturateToInt32(int64_t(frame.right) - frame.left);
+  int32_t heightTerm = SaturateToInt32(int64_t(frame.top) - frame.bottom);
   int32_t originH = frame.left, originV = frame.bottom;
   LayOutAxisSegment(segment, axis, axisBreak, &width, &heightTerm, &originH, &originV);
   const double range = axis->endValue - axis->startValue;

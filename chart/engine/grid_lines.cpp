@@ -98,7 +98,8 @@ int32_t GetGridLineLength(const AxisRecord* perpendicular, int16_t recordId, int
     return l == INT32_MIN ? INT32_MAX : std::abs(l);
   }
   const LRect frame = CurrentChart().entry.frame;
-  return axisId == 1 || axisId == 2 ? frame.right - frame.left : frame.bottom - frame.top;
+  return axisId == 1 || axisId == 2 ? SaturateToInt32(int64_t(frame.right) - frame.left)
+                                    : SaturateToInt32(int64_t(frame.bottom) - frame.top);
 }
 
 PWStatus SetupGridTickLayout(int16_t axisId, int16_t recordId, GridTickLayout* layout,
@@ -175,17 +176,18 @@ PWStatus AddGridTickSegments(GridTickLayout* layout, const AxisRecord* axis, int
     if (axis->breakCount > 0 && IsOutsideAxisSegment(value, axis)) continue;
     const int32_t along = ValueToCoordinate(value, axis);
     for (const GridTickEnd* end : {&layout->move, &layout->line}) {
-      LPoint p;
-      if (vertical)
-        p = {along + end->vOffset, ValueToCoordinate(end->hValue, perpendicular) + end->hOffset};
-      else
-        p = {ValueToCoordinate(end->vValue, perpendicular) + end->vOffset, along + end->hOffset};
-      p.v += dv;
-      p.h += dh;
+      int64_t v, h;
+      if (vertical) {
+        v = int64_t(along) + end->vOffset;
+        h = int64_t(ValueToCoordinate(end->hValue, perpendicular)) + end->hOffset;
+      } else {
+        v = int64_t(ValueToCoordinate(end->vValue, perpendicular)) + end->vOffset;
+        h = int64_t(along) + end->hOffset;
+      }
+      LPoint p{SaturateToInt32(v + dv), SaturateToInt32(h + dh)};
       if (depth) {
         if (record == -3 || record == -4) {
-          p.v += layout->depth.v;
-          p.h += layout->depth.h;
+          p = {SaturateToInt32(int64_t(p.v) + layout->depth.v), SaturateToInt32(int64_t(p.h) + layout->depth.h)};
         } else if (record == -5 || record == -6) {
           GetLabelDepthOffset(&p, axis, axisId, perpendicular, layout->depth, &info, crossValue);
         }

@@ -268,6 +268,12 @@ TEST_F(DataParams, ReadsAndSums) {
   EXPECT_EQ(ReadPlottableValue(&plot, 3, &cell), kStatusOK);
   EXPECT_EQ(CheckUserAbort(), kStatusOK);
   EXPECT_EQ(FirstRangeSheet(), -1);  // the chart's block holds no range list
+  const CurrentChartState& cc = CurrentChart();
+  uint8_t list[32] = {};
+  PutU32LE(list, 1);
+  PutU16LE(list + 8, 7);
+  ASSERT_EQ(KeyedStorePut(cc.dataRangeStore, cc.rangeBlock, int16_t(0x1001), list, sizeof list), kStatusOK);
+  EXPECT_EQ(FirstRangeSheet(), 7);
 }
 
 TEST_F(DataParams, ScaleAxesToThePlotFrame) {
