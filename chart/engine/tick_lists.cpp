@@ -47,6 +47,23 @@ double LogMinorOffset(bool upward, int16_t toGo, bool firstAfterMajor) {
   return firstAfterMajor ? kLogMinorPositions[8] : kLogMinorPositions[toGo];
 }
 
+// The first minor position of the decade from `major` that lies past the start, as the minor
+// ticks still to come (0: none) and its offset. The decade table runs from the top of the decade
+// down, so it is walked from its small end.
+int16_t FirstLogMinorPastStart(double major, double start, bool upward, int16_t minorCount,
+                               double* offset) {
+  if (minorCount < 2) return 0;
+  for (int16_t m = kLogDecadeMinors; m >= 1; --m) {
+    const double position = LogMinorOffset(upward, m, false);
+    const double value = major + position;
+    if ((upward ? value > start : value < start) && !NearlyEqual(value, start)) {
+      *offset = position;
+      return m;
+    }
+  }
+  return 0;
+}
+
 void Append(std::vector<TickListEntry>& list, const TickListEntry& e) {
   if (int32_t(list.size()) < kMaxEntries) list.push_back(e);
 }
@@ -88,7 +105,7 @@ void BuildSegment(AxisRecord* axis, int16_t segment, std::vector<TickListEntry>&
     grid = major;
     if (major != start) e.flags = !log && segment > 0 ? kTickOffGrid : kTickMajor | kTickOffGrid;
     if (log) {
-      toGo = SkipTicksBelowMinimum(axis, major, &offset, majorStep);
+      toGo = FirstLogMinorPastStart(major, start, upward, minorCount, &offset);
     } else if (minorCount > 0) {
       toGo = int16_t(minorReset - TruncToInt16((start - major) / minorStep));
       SkipTicksBelowMinimum(axis, major, &offset, minorStep);

@@ -192,6 +192,18 @@ TEST_F(TickLists, AnchoredAxes) {
     SCOPED_TRACE(c.what);
     ExpectTicks(Build(c.axis), c.ticks);
   }
+  // A logarithmic anchored axis goes on with the first minor position past its start, in order.
+  std::vector<Tick> logUp = {{0.5, M | kTickOffGrid}};
+  for (int k = 4; k <= 9; ++k) logUp.push_back({std::log10(double(k)), 0});
+  for (const Tick& t : Decades(1, 2)) logUp.push_back(t);
+  ExpectTicks(Build({.start = 0.5, .end = 2, .step = 1, .minors = 9,
+                     .flags = kAxisLogarithmic | kAxisAnchoredTicks}),
+              logUp);
+  const std::vector<Tick> logDown = {{1.5, M | kTickOffGrid}, {1 + std::log10(3.0), 0},
+                                     {1 + std::log10(2.0), 0}, {1, M}};
+  ExpectTicks(Build({.start = 1.5, .end = 1, .step = 1, .minors = 9,
+                     .flags = kAxisLogarithmic | kAxisAnchoredTicks}),
+              logDown);
 }
 
 TEST_F(TickLists, BrokenAxesListBothSegmentsOnce) {
