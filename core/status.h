@@ -66,6 +66,11 @@ inline constexpr PWStatus kStatusChartNoBlock = 4022;
 // Chart engine helpers.
 inline constexpr PWStatus kStatusNoLevelTableFill = 21;      // no explicit fill for a level
 inline constexpr PWStatus kStatusArcTangentsParallel = 4017;  // an arc segment of 180 degrees or more
+// Chart engine: data parameters, axes, tick lists and grid lines.
+inline constexpr PWStatus kStatusPointNotPlotted = 1;
+inline constexpr PWStatus kStatusUserAbort = 1234;
+inline constexpr PWStatus kStatusZeroPlotFrame = 4006;
+inline constexpr PWStatus kStatusNoTickList = 4007;
 // Cell tables, data links and sheet commands.
 inline constexpr PWStatus kStatusCellOutsideTable = 2100;
 inline constexpr PWStatus kStatusCellFormatOnText = 2101;

@@ -6,7 +6,9 @@
 #include "chart/chart_defaults_seam.h"
 #include "chart/chart_gather_seam.h"
 #include "chart/current_chart.h"
+#include "chart/engine/data_params.h"
 #include "chart/engine/level_fill.h"
+#include "chart/engine/overlay_state_seam.h"
 #include "chart/engine/level_table_fill_seam.h"
 #include "chart/series_fill.h"
 #include "core/cell_record.h"
@@ -40,6 +42,8 @@ void ResetEngineGlobals() {
   ResetCurrentRecords();
   (void)ReleasePointListPool();
   ResetLevelFillState();
+  ResetDataParamState();
+  ResetOverlayStateSeam();
   SetSeriesFillPreference(0);
   SetLevelTableFillLookup(nullptr);
   SetChartFrameLookup(nullptr);
