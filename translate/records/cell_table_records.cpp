@@ -98,7 +98,8 @@ int64_t EntryCount(const CellTableHeaderData& h) {
 
 std::vector<int32_t> ReadIndex(PWStream& s, int64_t n) {
   // The index and the filler after it must be there before anything is allocated for them.
-  RequireBytesLeft(s, n * 4 + 2);
+  const int64_t left = int64_t(s.GetLength()) - int64_t(s.GetPosition());
+  if (n < 0 || left < 2 || n > (left - 2) / 4) ThrowLException(kStatusIORead);
   std::vector<int32_t> index;
   index.resize(static_cast<size_t>(n));
   for (int32_t& e : index) e = s.ReadLong();
