@@ -31,15 +31,21 @@ void DescribeArchiveDestination(StringArrayClass& f, const VPRInfo& info) {
     f.SetDestination(false, kStringVariable, info.IsWinMem() ? 2 : 1, kStringArchive);
 }
 
+// One field object for every cell text: making a fresh one per text costs more than the text.
+StringArrayClass& TextField() {
+  static StringArrayClass field;
+  return field;
+}
+
 void ReadArchiveText(PWStream& s, std::string& text) {
-  StringArrayClass f;
+  StringArrayClass& f = TextField();
   DescribeArchiveSource(f, s.GetVPRInfo());
   ReadStringField(s, f);
   text.assign(f.GetText(), size_t(f.GetUTF8Length()));
 }
 
 void WriteArchiveText(PWStream& d, const std::string& text) {
-  StringArrayClass f;
+  StringArrayClass& f = TextField();
   const size_t n = std::min(text.size(), size_t(StringArrayClass::kCapacity));
   std::memcpy(f.GetText(), text.data(), n);
   f.GetText()[n] = 0;
