@@ -197,6 +197,21 @@ TEST_F(CellTableTest, DamagedTables) {
   }
 }
 
+// Inside a structure, a table that starts off its alignment reads its offset word after a gap:
+// the header is then away from where the word says.
+TEST_F(CellTableTest, HeaderAwayFromItsOffset) {
+  Bytes b = {0x01, 0, 0, 0};
+  const Bytes table = BuildTable(pwtest::kCommonFile, 0, 0, {{0, "a"}}, 0);
+  b.insert(b.end(), table.begin(), table.end());
+  const pwtest::Moved m = pwtest::Translate(b, pwtest::kCommonFile, pwtest::kCommonFile,
+                                            [](PWIO::PWStream& s, PWIO::PWStream& d) {
+                                              s.BeginStruct(4);
+                                              s.ReadUChar();
+                                              PWIO::TranslateCellTable(s, d, &gContext);
+                                            });
+  EXPECT_EQ(m.code, kStatusIOListEndPosition);
+}
+
 // Both sizes at their largest in 40 bytes: the index is never allocated.
 TEST_F(CellTableTest, HugeDimensionsInFortyBytes) {
   for (const Image* from : {&pwtest::kCommonFile, &pwtest::kMacFile}) {

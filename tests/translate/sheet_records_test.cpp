@@ -514,6 +514,24 @@ TEST_F(SheetEntryTest, MemoryThroughFilesAndBack) {
   }
 }
 
+// A PC version-5 entry has no column positions: loaded, column i starts at i x 20480.
+TEST_F(SheetEntryTest, PCFileEntryTakesTheFixedColumnPositions) {
+  const Bytes memory = EntryBytes(SampleEntry(u"S1"));
+  ConvertFromImage(pwtest::kPCFile);
+  const pwtest::Moved pc = pwtest::TranslateStored(memory, pwtest::kMemoryImage, pwtest::kPCFile,
+                                                   pwtest::ByClass<PWIO::SheetEntryRecord>());
+  ASSERT_EQ(pc.code, 0);
+  pwtest::VectorStream s(pwtest::kPCFile.Params(0), pwtest::kPCFile.info, pc.bytes);
+  PWIO::SheetEntryData r{};
+  PWIO::SheetEntryRecord::Read(s, r);
+  EXPECT_EQ(s.GetPosition(), int32_t(pc.bytes.size()));
+  EXPECT_STREQ(r.name.utf8, "S1");
+  for (int i : {0, 1, 100, 256}) EXPECT_EQ(r.columnPositions[i], i * 20480) << i;
+  // The PC file's name field is 64 bytes wide.
+  EXPECT_EQ(pc.bytes[0], 2);
+  EXPECT_EQ(pc.bytes.size(), memory.size() - 128 + 64);
+}
+
 TEST_F(SheetEntryTest, CutEntriesAnswerReadErrors) {
   const Bytes memory = EntryBytes(SampleEntry());
   for (const Image* file : {&pwtest::kCommonFile, &pwtest::kPCFile, &pwtest::kMacFile}) {
