@@ -160,8 +160,11 @@ std::vector<SheetSpec> TwoSheets(int32_t secondCells) {
   CellSpec sameAsFirst = Number(1, 2, 2.5);
   CellSpec otherMask = Number(1, 3, 3.5);
   otherMask.mask = QStringLiteral("##");
+  // Texts of any length travel whole.
+  CellSpec longText = Text(4, 4, QString(300, QChar(0x8868)));
+  longText.label = QString(700, QChar('L'));
   first.cells = {formula, Number(1, 1, 1.5), sameAsFirst, otherMask, attached, emptyData,
-                 Text(2, 1, QStringLiteral("ラベル"))};
+                 Text(2, 1, QStringLiteral("ラベル")), longText};
   SheetSpec second;
   second.tab = QStringLiteral("Data 2");
   second.cells = ManyCells(secondCells, 7);

@@ -5,6 +5,7 @@
 
 #include "core/status.h"
 #include "translate/records/cell_table_records.h"
+#include "translate/document/text_converter.h"
 #include "translate/records/string_field.h"
 #include "translate/streams/io_mem_manager.h"
 #include "translate/streams/lexception.h"
@@ -17,41 +18,102 @@ constexpr uint16_t kLongCountMark = 0xFFFF;
 
 // ---- texts
 
-void DescribeArchiveSource(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileSource();
-  else
-    f.SetSource(kStringVariable, info.IsWinMem() ? 2 : 1, kStringArchive);
+// Cell and tab texts are archive strings of any length: they are converted whole, never cut to
+// a field's working capacity.
+std::string FileTextToUTF8(std::vector<char>& bytes, uint32_t n) {
+  if (n == 0) return {};
+  TextConverter& converter = TextConverter::Instance();
+  uint32_t needed = 0, second = 0;
+  converter.RequiredBytes(bytes.data(), n, &needed, &second);
+  bytes.resize(size_t(std::max(n, needed)) + 2, 0);
+  uint32_t written = 0;
+  int32_t status = 0;
+  converter.FileToUTF8InPlace(bytes.data(), n, &written, &status, uint32_t(bytes.size() - 2));
+  return std::string(bytes.data(), written);
 }
 
-void DescribeArchiveDestination(StringArrayClass& f, const VPRInfo& info) {
-  if (info.IsCommonFile())
-    f.SetCommonFileDestination();
-  else
-    f.SetDestination(false, kStringVariable, info.IsWinMem() ? 2 : 1, kStringArchive);
+std::string MemoryTextToUTF8(std::vector<char>& bytes, uint32_t n) {
+  if (n == 0) return {};
+  bytes.resize(size_t(n) + 2, 0);
+  const uint32_t capacity = n / 2 * 3 + 4;
+  static std::vector<char> utf8;
+  if (utf8.size() < capacity) utf8.resize(capacity);
+  uint32_t written = 0;
+  TextConverter::Instance().MemoryToUTF8(bytes.data(), n, utf8.data(), capacity, &written);
+  written = WholeUTF8Length(utf8.data(), std::min(written, capacity));
+  return std::string(utf8.data(), written);
 }
 
-// One field object for every cell text: making a fresh one per text costs more than the text.
-StringArrayClass& TextField() {
-  static StringArrayClass field;
-  return field;
+// Texts and attached data are raw bytes, never aligned.
+void PutRaw(PWStream& d, const void* p, int32_t n) {
+  if (n <= 0) return;
+  int32_t count = n;
+  if (const int32_t code = d.PutBytes(p, count)) ThrowLException(code);
+  if (count != n) ThrowLException(kStatusIOWrite);
+}
+
+void GetRaw(PWStream& s, void* p, int32_t n) {
+  if (n <= 0) return;
+  int32_t count = n;
+  if (const int32_t code = s.GetBytes(p, count)) ThrowLException(code);
+  if (count != n) ThrowLException(kStatusIORead);
+}
+
+void ReadRaw(PWStream& s, std::vector<char>& bytes, int64_t n) {
+  if (n < 0 || n > int64_t(s.GetLength()) - int64_t(s.GetPosition())) ThrowLException(kStatusIORead);
+  bytes.resize(size_t(n));
+  GetRaw(s, bytes.data(), int32_t(n));
 }
 
 void ReadArchiveText(PWStream& s, std::string& text) {
-  StringArrayClass& f = TextField();
-  DescribeArchiveSource(f, s.GetVPRInfo());
-  ReadStringField(s, f);
-  text.assign(f.GetText(), size_t(f.GetUTF8Length()));
+  // Scratch kept between texts: a sheet's cells carry four each.
+  static std::vector<char> bytes;
+  bytes.clear();
+  if (s.GetVPRInfo().IsCommonFile()) {
+    // Terminated UTF-8.
+    for (;;) {
+      const uint8_t c = s.ReadUChar();
+      if (c == 0) break;
+      bytes.push_back(char(c));
+    }
+    const uint32_t n = uint32_t(bytes.size());
+    text = FileTextToUTF8(bytes, n);
+    return;
+  }
+  int32_t size = 1;
+  const uint64_t length = ReadArchiveStringLength(s, size);
+  if (length > uint64_t(INT32_MAX)) ThrowLException(kStatusIORead);
+  const int64_t n = int64_t(length) * (size == 2 ? 2 : 1);
+  ReadRaw(s, bytes, n);
+  if (s.GetVPRInfo().IsMemory())
+    text = MemoryTextToUTF8(bytes, uint32_t(n));
+  else
+    text = FileTextToUTF8(bytes, uint32_t(n));
 }
 
 void WriteArchiveText(PWStream& d, const std::string& text) {
-  StringArrayClass& f = TextField();
-  const size_t n = std::min(text.size(), size_t(StringArrayClass::kCapacity));
-  std::memcpy(f.GetText(), text.data(), n);
-  f.GetText()[n] = 0;
-  f.ResetLengthFromText();
-  DescribeArchiveDestination(f, d.GetVPRInfo());
-  WriteStringField(d, f);
+  const VPRInfo& info = d.GetVPRInfo();
+  if (info.IsCommonFile()) {
+    PutRaw(d, text.data(), int32_t(strnlen(text.data(), text.size())));
+    d.WriteUChar(0);
+    return;
+  }
+  if (info.IsWinMem()) {
+    static std::vector<char> source, wide;
+    source.assign(text.begin(), text.end());
+    const uint32_t capacity = uint32_t(text.size()) * 2 + 2;
+    if (wide.size() < capacity) wide.resize(capacity);
+    uint32_t n = 0;
+    if (!source.empty())
+      n = TextConverter::Instance().UTF8ToMemory(source.data(), uint32_t(source.size()),
+                                                 wide.data(), capacity);
+    n = std::min(n, capacity) / 2 * 2;
+    WriteArchiveStringLength(d, n / 2, true);
+    PutRaw(d, wide.data(), int32_t(n));
+    return;
+  }
+  WriteArchiveStringLength(d, text.size(), false);
+  PutRaw(d, text.data(), int32_t(text.size()));
 }
 
 // What a stored count or length may claim: never more than the bytes still to read.
@@ -166,7 +228,7 @@ void ReadTail(PWStream& s, WinCellData& c) {
     if (c.dataLength > 0) {
       RequireBytesLeft(s, c.dataLength);
       c.data.resize(size_t(c.dataLength));
-      s.ReadBytes(c.data.data(), c.dataLength);
+      GetRaw(s, c.data.data(), c.dataLength);
     }
   }
   c.long22 = s.ReadLong();
@@ -207,7 +269,7 @@ void WriteTail(PWStream& d, const WinCellData& c) {
     d.WriteULong(c.dataTag);
     const int32_t length = c.dataLength > 0 ? int32_t(c.data.size()) : c.dataLength;
     d.WriteLong(length);
-    if (length > 0) d.WriteBytes(c.data.data(), length);
+    PutRaw(d, c.data.data(), length);
   }
   d.WriteLong(c.long22);
   d.WriteLong(c.long23);
@@ -396,12 +458,12 @@ void ReadAttached(PWStream& s, std::vector<uint8_t>& bytes) {
   const int32_t length = s.ReadLong();
   RequireBytesLeft(s, length);
   bytes.assign(size_t(length), 0);
-  if (length > 0) s.ReadBytes(bytes.data(), length);
+  GetRaw(s, bytes.data(), length);
 }
 
 void WriteAttached(PWStream& d, const std::vector<uint8_t>& bytes) {
   d.WriteLong(int32_t(bytes.size()));
-  if (!bytes.empty()) d.WriteBytes(bytes.data(), int32_t(bytes.size()));
+  PutRaw(d, bytes.data(), int32_t(bytes.size()));
 }
 
 }  // namespace
@@ -505,7 +567,7 @@ void WriteSheetRecord(PWStream& d, const SheetRecord& r) {
     if (n > 0) {
       // One copy of the handle's bytes: the write allocates nothing of the handle manager's.
       std::vector<uint8_t> bytes(*cells, *cells + n);
-      d.WriteBytes(bytes.data(), n);
+      PutRaw(d, bytes.data(), n);
     }
   }
   if (d.GetVPRInfo().IsCommonFile()) {
