@@ -361,6 +361,18 @@ TEST_F(MacSheetTest, FormatCellsComeFirstAndKeysAreColumnRow) {
   }
 }
 
+TEST_F(MacSheetTest, CutMacTablesAnswerReadErrors) {
+  ConvertFromImage(pwtest::kMacFile);
+  const Bytes table = BuildTable(pwtest::kMacFile, 1, 1, {{0, nullptr, 1.0}, {3, "t"}}, 2);
+  EXPECT_EQ(pwtest::CutAtEveryLength(table, pwtest::kMacFile, pwtest::kMemoryImage,
+                                     [](PWIO::PWStream& s, PWIO::PWStream&) {
+                                       PWIO::SheetRecord r(pwtest::kMemoryImage.Params(1),
+                                                           pwtest::kMemoryImage.info);
+                                       PWIO::MacCellTableToGridCells(s, r, &gContext);
+                                     }),
+            std::vector<size_t>{});
+}
+
 PWIO::SheetEntryData MacEntry(uint32_t kinds, const char* name) {
   PWIO::SheetEntryData e{};
   e.kindFlags = kinds;
