@@ -150,7 +150,8 @@ PWWinCell::~PWWinCell() {
 
 PWGridServices* PWWinCell::Grid() const {
   if (!gridInfo_ || !gridInfo_->m_defDataSource) return nullptr;
-  return dynamic_cast<PWGridServices*>(gridInfo_->m_defDataSource->m_ctrl);
+  CUGCtrl* ctrl = gridInfo_->m_defDataSource->m_ctrl;
+  return ctrl ? ctrl->GetGridServices() : nullptr;
 }
 
 // ---- texts
