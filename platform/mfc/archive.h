@@ -190,9 +190,10 @@ class CArchive {
   // The signed and character forms read as their unsigned form of the same size.
   template <typename T>
   CArchive& Take(T& v) {
-    using U = std::conditional_t<sizeof(T) == 1, BYTE,
-                                 std::conditional_t<sizeof(T) == 2, WORD,
-                                                    std::conditional_t<sizeof(T) == 4, DWORD, uint64_t>>>;
+    using U = std::conditional_t<
+        sizeof(T) == 1, BYTE,
+        std::conditional_t<sizeof(T) == 2, WORD,
+                           std::conditional_t<sizeof(T) == 4, DWORD, uint64_t>>>;
     U u;
     *this >> u;
     v = T(u);

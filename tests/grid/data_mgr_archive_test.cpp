@@ -332,7 +332,8 @@ std::u16string CellSummary(const PWWinCell* cell) {
       std::to_string(cell->GetFontSize()) + " " + std::to_string(cell->GetFontStyle()) + " " +
       std::to_string(CellColorToColorRef(text_color)) + " " +
       std::to_string(CellColorToColorRef(back_color)) + " " +
-      std::to_string(cell->GetAttachedHandle() ? pwml_GetHandleSize(cell->GetAttachedHandle()) : -1);
+      std::to_string(cell->GetAttachedHandle() ? pwml_GetHandleSize(cell->GetAttachedHandle())
+                                               : -1);
   return text(cell->GetText()) + u"|" + text(cell->GetLabelText()) + u"|" +
          text(cell->GetFontName()) + u"|" + std::u16string(numbers.begin(), numbers.end());
 }
@@ -366,7 +367,8 @@ TEST_F(DataMgrArchiveTest, AVariedStoreKeepsItsBytesAndRoundTrips) {
   ASSERT_EQ(to.mgr.SerializeToHandle(again, 1), kStatusOK);
   const std::vector<uint8_t> restored = Bytes(again);
   EXPECT_EQ(restored.size(), 89202u);
-  EXPECT_EQ(Fingerprint(restored), 11884737039273673760u) << "what was read stores as it always did";
+  EXPECT_EQ(Fingerprint(restored), 11884737039273673760u)
+      << "what was read stores as it always did";
   pwml_DisposeHandle(again);
   pwml_DisposeHandle(h);
 }
