@@ -255,7 +255,10 @@ void PWWinCell::SetValue(double value) {
     case UGCELLDATA_STRING:
       break;
     default:
-      CUGCell::SetNumber(value);
+      // The kit's SetNumber without its shortest text, which the formatted text replaces.
+      m_number = value;
+      m_dataType = UGCELLDATA_NUMBER;
+      m_propSetFlags |= UGCELL_TEXT_SET | UGCELL_DATATYPE_SET;
       ShowFormattedNumber();
       break;
   }
