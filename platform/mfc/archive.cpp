@@ -325,6 +325,21 @@ QString CArchive::ReadCountedString() {
   return pwcodepage::ToUnicode(932, ReadBytes(length));
 }
 
+std::u16string CArchive::ReadCountedU16String() {
+  int charSize;
+  const uint64_t length = AfxReadStringLength(*this, charSize);
+  if (charSize == 2 && length * 2 <= kStringSlice) {
+    // A wide string of one slice is read in place.
+    std::u16string out(size_t(length), u'\0');
+    if (Read(out.data(), UINT(length * 2)) != length * 2) Throw(CArchiveException::endOfFile);
+    for (char16_t& c : out) c = char16_t(pwbytes::GetU16LE(&c));
+    return out;
+  }
+  const QString text =
+      charSize == 2 ? ReadUtf16Chars(length) : pwcodepage::ToUnicode(932, ReadBytes(length));
+  return text.toStdU16String();
+}
+
 // ---- objects
 
 void CArchive::CheckCount() const {

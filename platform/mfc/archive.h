@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -138,6 +139,8 @@ class CArchive {
   void WriteCountedString(QStringView text);
   void WriteCountedAnsiString(QByteArrayView bytes);
   QString ReadCountedString();
+  // The same, as a standard string.
+  std::u16string ReadCountedU16String();
   CArchive& operator<<(const QString& text) {
     WriteCountedString(text);
     return *this;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/file/memfile.h"
@@ -145,6 +146,20 @@ TEST(Archive, StringLengthPrefixes) {
       QString read;
       EXPECT_TRUE(LoadArchiveFromBytes(bytes, [&](CArchive& ar) { ar >> read; }).ok());
       EXPECT_EQ(read, text);
+      std::u16string standard;
+      EXPECT_TRUE(LoadArchiveFromBytes(bytes, [&](CArchive& ar) {
+                    standard = ar.ReadCountedU16String();
+                  }).ok());
+      EXPECT_EQ(standard, text.toStdU16String());
+      // A string cut anywhere ends in the end-of-file error, whichever reader takes it.
+      for (const qsizetype cut : {qsizetype(1), bytes.size() / 2, bytes.size() - 1}) {
+        if (cut <= 0 || cut >= bytes.size()) continue;
+        const auto s = LoadArchiveFromBytes(bytes.left(cut), [&](CArchive& ar) {
+          standard = ar.ReadCountedU16String();
+        });
+        EXPECT_EQ(s.kind, ArchiveLoadStatus::kArchive) << "cut at " << cut;
+        EXPECT_EQ(s.cause, CArchiveException::endOfFile) << "cut at " << cut;
+      }
     }
   }
   EXPECT_EQ(StoreArchiveToBytes([](CArchive& ar) { ar << QString(); }), Hex("fffeff00"));
@@ -168,6 +183,11 @@ TEST(Archive, StringsReadInEveryForm) {
     QString read;
     EXPECT_TRUE(LoadArchiveFromBytes(Hex(c.bytes), [&](CArchive& ar) { ar >> read; }).ok());
     EXPECT_EQ(read, c.text);
+    std::u16string standard;
+    EXPECT_TRUE(LoadArchiveFromBytes(Hex(c.bytes), [&](CArchive& ar) {
+                  standard = ar.ReadCountedU16String();
+                }).ok());
+    EXPECT_EQ(standard, c.text.toStdU16String());
   }
 }
 
