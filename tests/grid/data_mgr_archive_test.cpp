@@ -269,6 +269,30 @@ TEST_F(DataMgrArchiveTest, ForeignCountsAreRefusedWithNothingChanged) {
   }
 }
 
+// A sheet of plain numbers as a large data sheet holds them, with a locale whose decimal
+// separator is a comma, against the bytes the archive has always stored for it.
+TEST_F(DataMgrArchiveTest, ASheetOfNumbersKeepsItsBytes) {
+  Handle h = pwml_NewHandle(0);
+  for (const char16_t* separator : {u".", u","}) {
+    SCOPED_TRACE(std::string(separator[0] == u'.' ? "point" : "comma"));
+    auto* intl = static_cast<WinInternationalDataMgr*>(GetIntlDataMgr());
+    std::char_traits<char16_t>::copy(intl->MutableLocaleRecord().decimalSep, separator, 2);
+    Document doc(parent_);
+    for (int row = 1; row <= 300; ++row)
+      for (int col = 1; col <= 10; ++col) {
+        PWWinCell* cell = doc.Mem(0)->FindOrMakeCell(col, row);
+        cell->SetDataType(UGCELLDATA_NUMBER);
+        cell->SetNumber(row * 0.5 + col + (row % 7) * 1e-7 - (col % 3) * 1234.0625);
+      }
+    ASSERT_EQ(doc.mgr.SerializeToHandle(h, 1), kStatusOK);
+    const std::vector<uint8_t> stored = Bytes(h);
+    const bool point = separator[0] == u'.';
+    EXPECT_EQ(stored.size(), 550130u);
+    EXPECT_EQ(Fingerprint(stored), point ? 15424648187115241437u : 10105867433906161135u);
+  }
+  pwml_DisposeHandle(h);
+}
+
 // Two sheets holding every kind of cell, their formats, fonts, borders, colours, labels, an
 // attached block and column defaults.
 void FillVaried(Document& doc) {
