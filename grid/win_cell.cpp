@@ -214,8 +214,8 @@ void PWWinCell::ShowFormattedNumber() {
   if (FormatGeneralNumber(intl, value_, uint32_t(GetNumberFormat()) & 0xFFFF, m_string)) return;
   char16_t buffer[128];
   const int16_t decimals = GetDecimals();
-  intl->FormatNumber(value_, uint32_t(GetNumberFormat()) & 0xFFFF, uint16_t(decimals),
-                                 buffer, int32_t(std::size(buffer)));
+  intl->FormatNumber(value_, uint32_t(GetNumberFormat()) & 0xFFFF, uint16_t(decimals), buffer,
+                     int32_t(std::size(buffer)));
   m_string = buffer;
 }
 
