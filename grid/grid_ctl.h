@@ -98,6 +98,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // The kit's CreateGrid: the window, then OnSetup and OnSheetSetup(0). 1 made, 0 not.
   virtual BOOL CreateGridWindow(DWORD style, const RECT& rect, HWND parent, UINT id);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  PWGridServices* GetGridServices() override { return this; }
   // The message map, chained to nothing: what it lacks goes to the kit's window procedure.
   static const pwmessages::MessageMap& GetMessageMap();
   // True when the message was handled (an accelerator matched, or a click was taken over).

@@ -26,6 +26,7 @@
 
 class CUGDataSource;
 class CUGMultiSelect;
+class PWGridServices;
 class COleDataObject;
 
 // A font of the control's font list, shared by the cells that name its index.
@@ -68,6 +69,9 @@ class CUGCtrl {
   // WindowProc), lays the parts out, then calls OnSetup and OnSheetSetup(0). 1 made, 0 not.
   BOOL CreateGrid(DWORD style, const RECT& rect, HWND parent, UINT id);
   HWND GetSafeHwnd() const { return m_hWnd; }
+  // The data sheet's services when this control is the data sheet grid; asked for each cell
+  // archived, so it is a virtual call rather than a cast.
+  virtual PWGridServices* GetGridServices() { return nullptr; }
   // The window's messages; the kit lays its parts out again on WM_SIZE.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

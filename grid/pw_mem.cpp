@@ -38,7 +38,7 @@ int CPWMem::SetOption(int, int32_t, int32_t) { return UG_NA; }
 int CPWMem::GetPrevNonBlankCol(int*, int32_t) { return UG_NA; }
 int CPWMem::Reserved(int, int, int) { return UG_NA; }
 
-PWGridServices* CPWMem::Grid() const { return dynamic_cast<PWGridServices*>(m_ctrl); }
+PWGridServices* CPWMem::Grid() const { return m_ctrl ? m_ctrl->GetGridServices() : nullptr; }
 
 CPWMem::Row* CPWMem::RowAt(int32_t row) {
   if (m_rows.empty() || row < m_firstRow || row > LastRow()) return nullptr;

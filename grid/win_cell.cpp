@@ -1,10 +1,12 @@
 #include "grid/win_cell.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include <QString>
 
@@ -106,6 +108,32 @@ std::u16string FixedText(double value) {
   return std::u16string(printed, printed + std::strlen(printed));
 }
 
+// The general number format of the international data manager (kind 0 without grouping or
+// parentheses) without its printf, which dominates reading a sheet: six places, exactly rounded,
+// trailing zeros and point dropped, the locale's decimal separator. False for anything else.
+bool FormatGeneralNumber(InternationalDataMgr* intl, double value, uint32_t style,
+                         std::u16string& out) {
+  if ((style & 0x0F) != 0 || (style & 0x10) || (value < 0 && (style & kNotationNegativeInParens)))
+    return false;
+  if (!std::isfinite(value) || std::fabs(value) >= 1e15) return false;
+  if (typeid(*intl) != typeid(WinInternationalDataMgr)) return false;
+  char printed[64];
+  const auto r =
+      std::to_chars(printed, printed + sizeof printed, value, std::chars_format::fixed, 6);
+  if (r.ec != std::errc()) return false;
+  const char* end = r.ptr;
+  while (end > printed && end[-1] == '0') --end;
+  if (end > printed && end[-1] == '.') --end;
+  const char16_t* separator = intl->LocaleRecord()->decimalSep;
+  out.clear();
+  for (const char* p = printed; p < end; ++p) {
+    if (*p != '.') out += char16_t(uint8_t(*p));
+    else if (separator[0]) out += separator;
+    else out += u'.';
+  }
+  return true;
+}
+
 struct DateParts {
   int16_t second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
 };
@@ -150,7 +178,8 @@ PWWinCell::~PWWinCell() {
 
 PWGridServices* PWWinCell::Grid() const {
   if (!gridInfo_ || !gridInfo_->m_defDataSource) return nullptr;
-  return dynamic_cast<PWGridServices*>(gridInfo_->m_defDataSource->m_ctrl);
+  CUGCtrl* ctrl = gridInfo_->m_defDataSource->m_ctrl;
+  return ctrl ? ctrl->GetGridServices() : nullptr;
 }
 
 // ---- texts
@@ -181,10 +210,12 @@ int PWWinCell::GetNumber(double* number) const {
 }
 
 void PWWinCell::ShowFormattedNumber() {
+  InternationalDataMgr* intl = GetIntlDataMgr();
+  if (FormatGeneralNumber(intl, value_, uint32_t(GetNumberFormat()) & 0xFFFF, m_string)) return;
   char16_t buffer[128];
   const int16_t decimals = GetDecimals();
-  GetIntlDataMgr()->FormatNumber(value_, uint32_t(GetNumberFormat()) & 0xFFFF, uint16_t(decimals),
-                                 buffer, int32_t(std::size(buffer)));
+  intl->FormatNumber(value_, uint32_t(GetNumberFormat()) & 0xFFFF, uint16_t(decimals), buffer,
+                     int32_t(std::size(buffer)));
   m_string = buffer;
 }
 
@@ -224,7 +255,10 @@ void PWWinCell::SetValue(double value) {
     case UGCELLDATA_STRING:
       break;
     default:
-      CUGCell::SetNumber(value);
+      // The kit's SetNumber without its shortest text, which the formatted text replaces.
+      m_number = value;
+      m_dataType = UGCELLDATA_NUMBER;
+      m_propSetFlags |= UGCELL_TEXT_SET | UGCELL_DATATYPE_SET;
       ShowFormattedNumber();
       break;
   }

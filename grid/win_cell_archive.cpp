@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -28,8 +30,6 @@ bool IsNumberKind(uint16_t kind) {
   return kind == kCellKindNumber || kind == kCellKindFormatted || kind == kCellKindCurrency;
 }
 
-QString ToQString(const std::u16string& s) { return QString::fromStdU16String(s); }
-
 // Bytes as many as the archive still holds, read in slices so that a stored size larger than the
 // input allocates no more than the input holds.
 std::vector<uint8_t> ReadStoredBytes(CArchive& ar, uint32_t size) {
@@ -48,7 +48,7 @@ std::vector<uint8_t> ReadStoredBytes(CArchive& ar, uint32_t size) {
 
 struct PWWinCell::Archived {
   uint32_t flags = 0;
-  QString text, mask, label;
+  std::u16string text, mask, label;
   int16_t dataType = 0;
   int32_t readOnly = 0;
   int32_t cellTypeEx = 0;
@@ -84,7 +84,9 @@ void PWWinCell::Serialize(CArchive& ar) {
 void PWWinCell::WriteArchived(CArchive& ar) {
   ar << kArchiveVersion;
   ar << DWORD(m_propSetFlags);
-  ar << ToQString(m_string) << ToQString(m_mask) << ToQString(m_label);
+  ar.WriteCountedString(QStringView(m_string));
+  ar.WriteCountedString(QStringView(m_mask));
+  ar.WriteCountedString(QStringView(m_label));
   ar << int16_t(m_dataType);
   ar << int32_t(m_readOnly);
   ar << int32_t(m_cellTypeEx);
@@ -113,7 +115,7 @@ void PWWinCell::WriteArchived(CArchive& ar) {
      << BYTE(lf.lfPitchAndFamily);
   size_t faceLength = 0;
   while (faceLength < LF_FACESIZE && lf.lfFaceName[faceLength]) ++faceLength;
-  ar << QString::fromUtf16(lf.lfFaceName, qsizetype(faceLength));
+  ar.WriteCountedString(QStringView(lf.lfFaceName, qsizetype(faceLength)));
   if ((m_propSetFlags & UGCELL_EXTRAMEMORY_SET) && ExtraData()) {
     ar << int32_t(StoredLocale());
     Handle h = GetDataHandle();
@@ -135,9 +137,9 @@ void PWWinCell::ReadArchived(CArchive& ar) {
   DWORD flags = 0;
   ar >> flags;
   a.flags = flags;
-  a.text = ar.ReadCountedString();
-  a.mask = ar.ReadCountedString();
-  a.label = ar.ReadCountedString();
+  a.text = ar.ReadCountedU16String();
+  a.mask = ar.ReadCountedU16String();
+  a.label = ar.ReadCountedU16String();
   ar >> a.dataType >> a.readOnly >> a.cellTypeEx >> a.decimals >> a.cellType >> a.param;
   for (DWORD& c : a.colors) ar >> c;
   ar >> a.borderStyle >> a.borderHigh;
@@ -160,9 +162,8 @@ void PWWinCell::ReadArchived(CArchive& ar) {
   a.font.lfClipPrecision = b[5];
   a.font.lfQuality = b[6];
   a.font.lfPitchAndFamily = b[7];
-  const QString face = ar.ReadCountedString();
-  for (qsizetype i = 0; i < face.size() && i < LF_FACESIZE - 1; ++i)
-    a.font.lfFaceName[i] = face[i].unicode();
+  const std::u16string face = ar.ReadCountedU16String();
+  for (size_t i = 0; i < face.size() && i < LF_FACESIZE - 1; ++i) a.font.lfFaceName[i] = face[i];
   if (a.flags & UGCELL_EXTRAMEMORY_SET) {
     a.hasExtra = true;
     ar >> a.locale;
@@ -200,9 +201,9 @@ void PWWinCell::ApplyArchived(Archived& a) {
 
   // 3.
   if (!isProtected) {
-    m_string = a.text.toStdU16String();
-    m_mask = a.mask.toStdU16String();
-    m_label = a.label.toStdU16String();
+    m_string = std::move(a.text);
+    m_mask = std::move(a.mask);
+    m_label = std::move(a.label);
     m_dataType = a.dataType;
   }
   m_readOnly = a.readOnly;

@@ -36,6 +36,8 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* buffer)
     buf_ = ownBuffer_.data();
   }
   if (file_) m_strFileName = file_->GetFilePath();
+  fastStore_ = file_ && IsStoring();
+  fastLoad_ = file_ && IsLoading();
 }
 
 CArchive::~CArchive() {
@@ -69,11 +71,13 @@ void CArchive::Close() {
   if (closed_) return;
   if (IsStoring()) FlushBuffer();
   closed_ = true;
+  fastStore_ = fastLoad_ = false;
   file_ = nullptr;
 }
 
 void CArchive::Abort() {
   closed_ = true;
+  fastStore_ = fastLoad_ = false;
   file_ = nullptr;
   cur_ = max_ = 0;
 }
@@ -136,106 +140,13 @@ void CArchive::Write(const void* data, UINT count) {
   }
 }
 
-CArchive& CArchive::Put(const void* data, UINT n) {
+CArchive& CArchive::PutSlow(const void* data, UINT n) {
   Write(data, n);
   return *this;
 }
 
-CArchive& CArchive::Get(void* data, UINT n) {
+CArchive& CArchive::GetSlow(void* data, UINT n) {
   if (Read(data, n) != n) Throw(CArchiveException::endOfFile);
-  return *this;
-}
-
-CArchive& CArchive::operator<<(WORD v) {
-  BYTE b[2];
-  pwbytes::PutU16LE(b, v);
-  return Put(b, 2);
-}
-CArchive& CArchive::operator<<(DWORD v) {
-  BYTE b[4];
-  pwbytes::PutU32LE(b, v);
-  return Put(b, 4);
-}
-CArchive& CArchive::operator<<(uint64_t v) {
-  BYTE b[8];
-  pwbytes::PutU64LE(b, v);
-  return Put(b, 8);
-}
-CArchive& CArchive::operator<<(float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  return *this << DWORD(u);
-}
-CArchive& CArchive::operator<<(double v) {
-  uint64_t u;
-  std::memcpy(&u, &v, 8);
-  return *this << u;
-}
-
-CArchive& CArchive::operator>>(WORD& v) {
-  BYTE b[2];
-  Get(b, 2);
-  v = pwbytes::GetU16LE(b);
-  return *this;
-}
-CArchive& CArchive::operator>>(DWORD& v) {
-  BYTE b[4];
-  Get(b, 4);
-  v = pwbytes::GetU32LE(b);
-  return *this;
-}
-CArchive& CArchive::operator>>(uint64_t& v) {
-  BYTE b[8];
-  Get(b, 8);
-  v = pwbytes::GetU64LE(b);
-  return *this;
-}
-CArchive& CArchive::operator>>(char& v) {
-  BYTE b;
-  *this >> b;
-  v = char(b);
-  return *this;
-}
-CArchive& CArchive::operator>>(int8_t& v) {
-  BYTE b;
-  *this >> b;
-  v = int8_t(b);
-  return *this;
-}
-CArchive& CArchive::operator>>(int16_t& v) {
-  WORD w;
-  *this >> w;
-  v = int16_t(w);
-  return *this;
-}
-CArchive& CArchive::operator>>(int32_t& v) {
-  DWORD d;
-  *this >> d;
-  v = int32_t(d);
-  return *this;
-}
-CArchive& CArchive::operator>>(int64_t& v) {
-  uint64_t q;
-  *this >> q;
-  v = int64_t(q);
-  return *this;
-}
-CArchive& CArchive::operator>>(char16_t& v) {
-  WORD w;
-  *this >> w;
-  v = char16_t(w);
-  return *this;
-}
-CArchive& CArchive::operator>>(float& v) {
-  DWORD u;
-  *this >> u;
-  std::memcpy(&v, &u, 4);
-  return *this;
-}
-CArchive& CArchive::operator>>(double& v) {
-  uint64_t u;
-  *this >> u;
-  std::memcpy(&v, &u, 8);
   return *this;
 }
 
@@ -258,8 +169,11 @@ DWORD CArchive::ReadCount() {
 
 // ---- strings
 
-void AfxWriteStringLength(const ArchiveBytesOut& put, uint64_t length, bool unicode) {
-  BYTE b[18];  // the wide mark, the three escapes and a u64
+namespace {
+
+// The prefix into b, which has room for 18 bytes (the wide mark, the three escapes and a u64);
+// answers its size.
+UINT EncodeStringLength(BYTE* b, uint64_t length, bool unicode) {
   UINT n = 0;
   const auto byte = [&](BYTE v) { b[n++] = v; };
   const auto word = [&](WORD v) {
@@ -287,7 +201,14 @@ void AfxWriteStringLength(const ArchiveBytesOut& put, uint64_t length, bool unic
       n += 12;
     }
   }
-  put(b, n);
+  return n;
+}
+
+}  // namespace
+
+void AfxWriteStringLength(const ArchiveBytesOut& put, uint64_t length, bool unicode) {
+  BYTE b[18];
+  put(b, EncodeStringLength(b, length, unicode));
 }
 
 uint64_t AfxReadStringLength(const ArchiveBytesIn& get, int& charSize) {
@@ -313,21 +234,46 @@ uint64_t AfxReadStringLength(const ArchiveBytesIn& get, int& charSize) {
 }
 
 void AfxWriteStringLength(CArchive& ar, uint64_t length, bool unicode) {
-  AfxWriteStringLength([&ar](const BYTE* bytes, UINT n) { ar.Write(bytes, n); }, length, unicode);
+  BYTE b[18];
+  ar.Write(b, EncodeStringLength(b, length, unicode));
 }
 
 uint64_t AfxReadStringLength(CArchive& ar, int& charSize) {
-  // Byte by byte, so that a short input ends as every other read of the archive does.
-  return AfxReadStringLength(
-      [&ar](BYTE* bytes, UINT n) {
-        for (UINT i = 0; i < n; ++i) ar >> bytes[i];
-      },
-      charSize);
+  // The codec above, read value by value so that a short input ends in the archive's end-of-file
+  // error as every other read of the archive does.
+  charSize = 1;
+  BYTE b;
+  ar >> b;
+  if (b < 0xFF) return b;
+  WORD w;
+  ar >> w;
+  if (w == 0xFFFE) {
+    charSize = 2;
+    ar >> b;
+    if (b < 0xFF) return b;
+    ar >> w;
+  }
+  if (w < 0xFFFF) return w;
+  DWORD d;
+  ar >> d;
+  if (d < 0xFFFFFFFFu) return d;
+  uint64_t q;
+  ar >> q;
+  return q;
 }
 
 void CArchive::WriteCountedString(QStringView text) {
   AfxWriteStringLength(*this, uint64_t(text.size()), true);
-  for (const QChar c : text) *this << WORD(c.unicode());
+  // Code units in little-endian runs, a slice at a time.
+  constexpr qsizetype kSlice = 256;
+  BYTE bytes[2 * kSlice];
+  const QChar* p = text.data();
+  for (qsizetype done = 0; done < text.size();) {
+    const qsizetype n = std::min(text.size() - done, kSlice);
+    for (qsizetype i = 0; i < n; ++i) pwbytes::PutU16LE(bytes + 2 * i, p[done + i].unicode());
+    Write(bytes, UINT(2 * n));
+    done += n;
+  }
 }
 
 void CArchive::WriteCountedAnsiString(QByteArrayView bytes) {
@@ -356,6 +302,14 @@ QByteArray CArchive::ReadBytes(uint64_t count) {
 QString CArchive::ReadUtf16Chars(uint64_t count) {
   if (count > uint64_t(std::numeric_limits<int>::max()) / 2)
     Throw(CArchiveException::genericException);
+  if (count * 2 <= kStringSlice) {
+    // A string of one slice is read in place.
+    QString out(qsizetype(count), Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    if (Read(dst, UINT(count * 2)) != count * 2) Throw(CArchiveException::endOfFile);
+    for (uint64_t i = 0; i < count; ++i) dst[i] = char16_t(pwbytes::GetU16LE(dst + i));
+    return out;
+  }
   const QByteArray bytes = ReadBytes(count * 2);
   QString out(qsizetype(count), Qt::Uninitialized);
   char16_t* dst = reinterpret_cast<char16_t*>(out.data());
@@ -369,6 +323,21 @@ QString CArchive::ReadCountedString() {
   const uint64_t length = AfxReadStringLength(*this, charSize);
   if (charSize == 2) return ReadUtf16Chars(length);
   return pwcodepage::ToUnicode(932, ReadBytes(length));
+}
+
+std::u16string CArchive::ReadCountedU16String() {
+  int charSize;
+  const uint64_t length = AfxReadStringLength(*this, charSize);
+  if (charSize == 2 && length * 2 <= kStringSlice) {
+    // A wide string of one slice is read in place.
+    std::u16string out(size_t(length), u'\0');
+    if (Read(out.data(), UINT(length * 2)) != length * 2) Throw(CArchiveException::endOfFile);
+    for (char16_t& c : out) c = char16_t(pwbytes::GetU16LE(&c));
+    return out;
+  }
+  const QString text =
+      charSize == 2 ? ReadUtf16Chars(length) : pwcodepage::ToUnicode(932, ReadBytes(length));
+  return text.toStdU16String();
 }
 
 // ---- objects

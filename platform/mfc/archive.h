@@ -18,10 +18,14 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/file/cfile.h"
 #include "platform/mfc/file_exceptions.h"
 #include "platform/mfc/object.h"
@@ -55,30 +59,75 @@ class CArchive {
   void Abort();
 
   CArchive& operator<<(BYTE v) { return Put(&v, 1); }
-  CArchive& operator<<(WORD v);
-  CArchive& operator<<(DWORD v);
-  CArchive& operator<<(uint64_t v);
+  CArchive& operator<<(WORD v) {
+    BYTE b[2];
+    pwbytes::PutU16LE(b, v);
+    return Put(b, 2);
+  }
+  CArchive& operator<<(DWORD v) {
+    BYTE b[4];
+    pwbytes::PutU32LE(b, v);
+    return Put(b, 4);
+  }
+  CArchive& operator<<(uint64_t v) {
+    BYTE b[8];
+    pwbytes::PutU64LE(b, v);
+    return Put(b, 8);
+  }
   CArchive& operator<<(char v) { return *this << BYTE(v); }
   CArchive& operator<<(int8_t v) { return *this << BYTE(v); }
   CArchive& operator<<(int16_t v) { return *this << WORD(v); }
   CArchive& operator<<(int32_t v) { return *this << DWORD(v); }
   CArchive& operator<<(int64_t v) { return *this << uint64_t(v); }
   CArchive& operator<<(char16_t v) { return *this << WORD(v); }
-  CArchive& operator<<(float v);
-  CArchive& operator<<(double v);
+  CArchive& operator<<(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    return *this << DWORD(u);
+  }
+  CArchive& operator<<(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    return *this << u;
+  }
 
   CArchive& operator>>(BYTE& v) { return Get(&v, 1); }
-  CArchive& operator>>(WORD& v);
-  CArchive& operator>>(DWORD& v);
-  CArchive& operator>>(uint64_t& v);
-  CArchive& operator>>(char& v);
-  CArchive& operator>>(int8_t& v);
-  CArchive& operator>>(int16_t& v);
-  CArchive& operator>>(int32_t& v);
-  CArchive& operator>>(int64_t& v);
-  CArchive& operator>>(char16_t& v);
-  CArchive& operator>>(float& v);
-  CArchive& operator>>(double& v);
+  CArchive& operator>>(WORD& v) {
+    BYTE b[2];
+    Get(b, 2);
+    v = pwbytes::GetU16LE(b);
+    return *this;
+  }
+  CArchive& operator>>(DWORD& v) {
+    BYTE b[4];
+    Get(b, 4);
+    v = pwbytes::GetU32LE(b);
+    return *this;
+  }
+  CArchive& operator>>(uint64_t& v) {
+    BYTE b[8];
+    Get(b, 8);
+    v = pwbytes::GetU64LE(b);
+    return *this;
+  }
+  CArchive& operator>>(char& v) { return Take(v); }
+  CArchive& operator>>(int8_t& v) { return Take(v); }
+  CArchive& operator>>(int16_t& v) { return Take(v); }
+  CArchive& operator>>(int32_t& v) { return Take(v); }
+  CArchive& operator>>(int64_t& v) { return Take(v); }
+  CArchive& operator>>(char16_t& v) { return Take(v); }
+  CArchive& operator>>(float& v) {
+    DWORD u;
+    *this >> u;
+    std::memcpy(&v, &u, 4);
+    return *this;
+  }
+  CArchive& operator>>(double& v) {
+    uint64_t u;
+    *this >> u;
+    std::memcpy(&v, &u, 8);
+    return *this;
+  }
 
   void WriteCount(DWORD count);
   DWORD ReadCount();
@@ -90,6 +139,8 @@ class CArchive {
   void WriteCountedString(QStringView text);
   void WriteCountedAnsiString(QByteArrayView bytes);
   QString ReadCountedString();
+  // The same, as a standard string.
+  std::u16string ReadCountedU16String();
   CArchive& operator<<(const QString& text) {
     WriteCountedString(text);
     return *this;
@@ -121,8 +172,38 @@ class CArchive {
   CDocument* m_pDocument = nullptr;
 
  private:
-  CArchive& Put(const void* data, UINT n);
-  CArchive& Get(void* data, UINT n);
+  // Values of a few bytes go straight into or out of the buffer while it has room for them; the
+  // rest takes the checked way of Write and Read.
+  CArchive& Put(const void* data, UINT n) {
+    if (fastStore_ && n < bufSize_ - cur_) {
+      std::memcpy(buf_ + cur_, data, n);
+      cur_ += n;
+      return *this;
+    }
+    return PutSlow(data, n);
+  }
+  CArchive& Get(void* data, UINT n) {
+    if (fastLoad_ && n <= max_ - cur_) {
+      std::memcpy(data, buf_ + cur_, n);
+      cur_ += n;
+      return *this;
+    }
+    return GetSlow(data, n);
+  }
+  // The signed and character forms read as their unsigned form of the same size.
+  template <typename T>
+  CArchive& Take(T& v) {
+    using U = std::conditional_t<
+        sizeof(T) == 1, BYTE,
+        std::conditional_t<sizeof(T) == 2, WORD,
+                           std::conditional_t<sizeof(T) == 4, DWORD, uint64_t>>>;
+    U u;
+    *this >> u;
+    v = T(u);
+    return *this;
+  }
+  CArchive& PutSlow(const void* data, UINT n);
+  CArchive& GetSlow(void* data, UINT n);
   void FlushBuffer();
   void FillBuffer(UINT wanted);
   [[noreturn]] void Throw(int cause) const;
@@ -144,6 +225,9 @@ class CArchive {
   UINT max_ = 0;  // loading: end of the bytes in the buffer; storing: unused
   bool eof_ = false;
   bool closed_ = false;
+  // Open in its own direction: the small values may take the buffer's short way.
+  bool fastStore_ = false;
+  bool fastLoad_ = false;
   UINT objectSchema_ = UINT(-1);
   int depth_ = 0;  // objects being written or read within each other
   DWORD mapCount_ = 1;

@@ -91,6 +91,13 @@ Handle HandleOf(const std::vector<uint8_t>& bytes) {
   return h;
 }
 
+// FNV-1a, so that a fixed archive is checked against its bytes without storing them all here.
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
 // Bytes written by a storing archive.
 class Writer {
  public:
@@ -260,6 +267,134 @@ TEST_F(DataMgrArchiveTest, ForeignCountsAreRefusedWithNothingChanged) {
     EXPECT_EQ(std::u16string(to.Mem(0)->StoredCell(2, 2)->GetText()), u"here");
     pwml_DisposeHandle(h);
   }
+}
+
+// A sheet of plain numbers as a large data sheet holds them, with a locale whose decimal
+// separator is a comma, against the bytes the archive has always stored for it.
+TEST_F(DataMgrArchiveTest, ASheetOfNumbersKeepsItsBytes) {
+  Handle h = pwml_NewHandle(0);
+  for (const char16_t* separator : {u".", u","}) {
+    SCOPED_TRACE(std::string(separator[0] == u'.' ? "point" : "comma"));
+    auto* intl = static_cast<WinInternationalDataMgr*>(GetIntlDataMgr());
+    std::char_traits<char16_t>::copy(intl->MutableLocaleRecord().decimalSep, separator, 2);
+    Document doc(parent_);
+    for (int row = 1; row <= 300; ++row)
+      for (int col = 1; col <= 10; ++col) {
+        PWWinCell* cell = doc.Mem(0)->FindOrMakeCell(col, row);
+        cell->SetDataType(UGCELLDATA_NUMBER);
+        cell->SetNumber(row * 0.5 + col + (row % 7) * 1e-7 - (col % 3) * 1234.0625);
+      }
+    ASSERT_EQ(doc.mgr.SerializeToHandle(h, 1), kStatusOK);
+    const std::vector<uint8_t> stored = Bytes(h);
+    const bool point = separator[0] == u'.';
+    EXPECT_EQ(stored.size(), 550130u);
+    EXPECT_EQ(Fingerprint(stored), point ? 15424648187115241437u : 10105867433906161135u);
+  }
+  pwml_DisposeHandle(h);
+}
+
+// Two sheets holding every kind of cell, their formats, fonts, borders, colours, labels, an
+// attached block and column defaults.
+void FillVaried(Document& doc) {
+  ASSERT_EQ(doc.grid->NewSheet(), 1);
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    doc.grid->SelectSheet(sheet, FALSE);
+    for (int row = 1; row <= 40; ++row)
+      for (int col = 1; col <= 6; ++col) {
+        PWWinCell* cell = doc.grid->GetGridCell(col, row);
+        const double v = row * (col % 2 ? 0.37 : -12.5) + col * 1000 * sheet;
+        switch ((row + col) % 7) {
+          case 0: cell->SetEntryText(u"text of a cell"); break;
+          case 1: cell->SetDecimals(int16_t(row % 5)); [[fallthrough]];
+          case 2:
+            cell->SetValueKind(kCellKindNumber);
+            cell->SetNumber(v);
+            break;
+          case 3:
+            cell->SetValueKind(kCellKindCurrency);
+            cell->SetNumber(v);
+            break;
+          case 4: cell->SetEntryText(u"2024/03/15"); break;
+          case 5:
+            cell->SetEntryText(u"12.5");
+            cell->SetFontName(u"MS Gothic");
+            cell->SetFontSize(int16_t(9 + row % 4));
+            cell->SetBorders(int32_t(0xF));
+            cell->SetBackColor(ColorRefToCellColor(0x00336699));
+            break;
+          default:
+            cell->SetEntryText(u"=");
+            cell->SetLabelText(u"label");
+            cell->SetTextColor(ColorRefToCellColor(0x00102030));
+            break;
+        }
+      }
+    Handle block = pwml_NewHandle(5);
+    std::memcpy(*block, "\x01\x02\x03\x04\x05", 5);
+    doc.grid->GetGridCell(1, 1)->SetAttachedHandle(block, true);
+    PWWinCell* def = nullptr;
+    ASSERT_EQ(doc.grid->GetColumnDefaultCell(sheet, 3, &def), 0);
+    def->SetDecimals(2);
+    def->SetTextColor(ColorRefToCellColor(0x00224466));
+  }
+  doc.grid->SelectSheet(0, FALSE);
+}
+
+// The fields of a cell that a round trip keeps. A bordered cell read takes pens of the grid, so
+// whether it holds pens is left out.
+std::u16string CellSummary(const PWWinCell* cell) {
+  if (!cell) return u"none";
+  const auto text = [](const char16_t* t) { return t ? std::u16string(t) : std::u16string(u"-"); };
+  CellColor text_color, back_color;
+  cell->GetTextColor(text_color);
+  cell->GetBackColor(back_color);
+  const std::string numbers =
+      std::to_string(cell->GetNumber()) + " " +
+      std::to_string(cell->GetFlags() & ~UGCELL_BORDER_SET) + " " +
+      std::to_string(cell->GetValueKind()) + " " + std::to_string(cell->GetNumberFormat()) + " " +
+      std::to_string(cell->GetDecimals()) + " " + std::to_string(cell->GetBorders()) + " " +
+      std::to_string(cell->GetFontSize()) + " " + std::to_string(cell->GetFontStyle()) + " " +
+      std::to_string(CellColorToColorRef(text_color)) + " " +
+      std::to_string(CellColorToColorRef(back_color)) + " " +
+      std::to_string(cell->GetAttachedHandle() ? pwml_GetHandleSize(cell->GetAttachedHandle())
+                                               : -1);
+  return text(cell->GetText()) + u"|" + text(cell->GetLabelText()) + u"|" +
+         text(cell->GetFontName()) + u"|" + std::u16string(numbers.begin(), numbers.end());
+}
+
+TEST_F(DataMgrArchiveTest, AVariedStoreKeepsItsBytesAndRoundTrips) {
+  Handle h = pwml_NewHandle(0);
+  std::vector<std::u16string> before;
+  {
+    Document from(parent_);
+    FillVaried(from);
+    ASSERT_EQ(from.mgr.SerializeToHandle(h, 1), kStatusOK);
+    for (int sheet = 0; sheet < 2; ++sheet)
+      for (int row = 0; row <= 41; ++row)
+        for (int col = 0; col <= 8; ++col)
+          before.push_back(CellSummary(from.Mem(sheet)->StoredCell(col, row)));
+  }
+  const std::vector<uint8_t> stored = Bytes(h);
+  // The bytes of this store as the archive has always written them.
+  EXPECT_EQ(stored.size(), 89202u);
+  EXPECT_EQ(Fingerprint(stored), 4932774607063630368u);
+
+  Document to(parent_);
+  ASSERT_EQ(to.mgr.SerializeToHandle(h, 0), kStatusOK);
+  size_t i = 0;
+  for (int sheet = 0; sheet < 2; ++sheet)
+    for (int row = 0; row <= 41; ++row)
+      for (int col = 0; col <= 8; ++col, ++i)
+        EXPECT_EQ(CellSummary(to.Mem(sheet)->StoredCell(col, row)), before[i])
+            << "sheet " << sheet << " column " << col << " row " << row;
+  Handle again = pwml_NewHandle(0);
+  ASSERT_EQ(to.mgr.SerializeToHandle(again, 1), kStatusOK);
+  const std::vector<uint8_t> restored = Bytes(again);
+  EXPECT_EQ(restored.size(), 89202u);
+  EXPECT_EQ(Fingerprint(restored), 11884737039273673760u)
+      << "what was read stores as it always did";
+  pwml_DisposeHandle(again);
+  pwml_DisposeHandle(h);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -348,6 +351,46 @@ TEST_F(WinCellTest, CopiesKeepCountsRight) {
   EXPECT_EQ(Q(value.GetFontName()), u"Arial"_qs);
   PWWinValueCell copy(value);
   EXPECT_EQ(copy.GetFlags(), value.GetFlags());
+}
+
+// A number cell shows exactly the international data manager's text for its format, whichever
+// way the cell comes by it: halfway cases, long fractions, large values, signs and separators.
+TEST_F(WinCellTest, ANumberShowsTheFormattedTextOfItsFormat) {
+  std::vector<double> values = {0, -0.0, 1, -1, 0.5, 1.5, 2.5e-7, 5e-7, 1.5e-6, 2.5e-6,
+                                0.0000005, 0.1234565, 0.1234575, 1e-7, -1e-7, 123456.5, 16000.5,
+                                999999.9999995, 1e14 + 0.5, 9.99999999999999e14, 1e15, -1e15,
+                                1e300, -2.5e-300,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  // Values with short binary fractions hit exact halfway points at the sixth place.
+  for (int k = 1; k < 200; ++k) values.push_back(k / 128.0 / 1024.0 + k);
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const double unit = double(seed >> 11) / double(1ull << 53);
+    values.push_back((seed & 1 ? -1 : 1) * unit * std::pow(10.0, int(seed >> 3) % 22 - 8));
+  }
+  auto* intl = static_cast<WinInternationalDataMgr*>(GetIntlDataMgr());
+  const std::u16string separator = intl->LocaleRecord()->decimalSep;
+  for (const char16_t* sep : {u".", u",", u""}) {
+    std::char_traits<char16_t>::copy(intl->MutableLocaleRecord().decimalSep, sep,
+                                     std::char_traits<char16_t>::length(sep) + 1);
+    for (int style : {0, 0x10, 0x40, 0x50, 0x20, 1, 2}) {
+      PWWinCell* cell = Cell(1, 1);
+      cell->SetValueKind(kCellKindNumber);
+      cell->SetNumberFormat(style);
+      ASSERT_EQ(cell->GetNumberFormat(), style);
+      for (double v : values) {
+        cell->SetNumber(v);
+        char16_t expected[128];
+        intl->FormatNumber(v, uint32_t(style), uint16_t(cell->GetDecimals()), expected, 128);
+        ASSERT_EQ(Q(cell->GetText()), Q(expected))
+            << "value " << v << " style " << style << " separator " << Q(sep).toStdString();
+      }
+    }
+  }
+  std::char_traits<char16_t>::copy(intl->MutableLocaleRecord().decimalSep, separator.c_str(),
+                                   separator.size() + 1);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/file/memfile.h"
@@ -144,6 +146,20 @@ TEST(Archive, StringLengthPrefixes) {
       QString read;
       EXPECT_TRUE(LoadArchiveFromBytes(bytes, [&](CArchive& ar) { ar >> read; }).ok());
       EXPECT_EQ(read, text);
+      std::u16string standard;
+      EXPECT_TRUE(LoadArchiveFromBytes(bytes, [&](CArchive& ar) {
+                    standard = ar.ReadCountedU16String();
+                  }).ok());
+      EXPECT_EQ(standard, text.toStdU16String());
+      // A string cut anywhere ends in the end-of-file error, whichever reader takes it.
+      for (const qsizetype cut : {qsizetype(1), bytes.size() / 2, bytes.size() - 1}) {
+        if (cut <= 0 || cut >= bytes.size()) continue;
+        const auto s = LoadArchiveFromBytes(bytes.left(cut), [&](CArchive& ar) {
+          standard = ar.ReadCountedU16String();
+        });
+        EXPECT_EQ(s.kind, ArchiveLoadStatus::kArchive) << "cut at " << cut;
+        EXPECT_EQ(s.cause, CArchiveException::endOfFile) << "cut at " << cut;
+      }
     }
   }
   EXPECT_EQ(StoreArchiveToBytes([](CArchive& ar) { ar << QString(); }), Hex("fffeff00"));
@@ -167,6 +183,11 @@ TEST(Archive, StringsReadInEveryForm) {
     QString read;
     EXPECT_TRUE(LoadArchiveFromBytes(Hex(c.bytes), [&](CArchive& ar) { ar >> read; }).ok());
     EXPECT_EQ(read, c.text);
+    std::u16string standard;
+    EXPECT_TRUE(LoadArchiveFromBytes(Hex(c.bytes), [&](CArchive& ar) {
+                  standard = ar.ReadCountedU16String();
+                }).ok());
+    EXPECT_EQ(standard, c.text.toStdU16String());
   }
 }
 
@@ -434,6 +455,60 @@ TEST(Archive, LargeValuesPassTheBuffer) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(read, big);
   EXPECT_EQ(last, 2);
+}
+
+// Small values and strings run across the edges of the smallest buffer in every alignment; the
+// bytes are those put together by hand, they read back, and a closed archive takes nothing more.
+TEST(Archive, ValuesAcrossBufferEdgesKeepTheirBytes) {
+  QByteArray expected;
+  const auto le = [&expected](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) expected.append(char(v >> (8 * i)));
+  };
+  CMemFile file(1024);
+  {
+    CArchive ar(&file, CArchive::store, 128);
+    for (int i = 0; i < 300; ++i) {
+      const QString text = Letters(i % 40);
+      ar << BYTE(i) << WORD(0x100 + i) << int32_t(-i) << double(i) / 3 << int16_t(i * 3);
+      ar << text;
+      le(uint8_t(i), 1);
+      le(0x100 + i, 2);
+      le(uint32_t(-i), 4);
+      uint64_t bits;
+      const double third = double(i) / 3;
+      std::memcpy(&bits, &third, 8);
+      le(bits, 8);
+      le(uint16_t(i * 3), 2);
+      le(0xFFFEFF, 3);
+      le(uint64_t(text.size()), 1);
+      for (QChar c : text) le(c.unicode(), 2);
+    }
+    ar.Close();
+    EXPECT_THROW(ar << BYTE(1), CArchiveException) << "a closed archive writes nothing";
+  }
+  ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(file.Data()), qsizetype(file.GetLength())),
+            expected);
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load, 128);
+  for (int i = 0; i < 300; ++i) {
+    BYTE b;
+    WORD w;
+    int32_t n;
+    double x;
+    int16_t s;
+    QString text;
+    ar >> b >> w >> n >> x >> s >> text;
+    ASSERT_EQ(b, BYTE(i));
+    ASSERT_EQ(w, 0x100 + i);
+    ASSERT_EQ(n, -i);
+    ASSERT_EQ(x, double(i) / 3);
+    ASSERT_EQ(s, int16_t(i * 3));
+    ASSERT_EQ(text, Letters(i % 40));
+  }
+  EXPECT_TRUE(ar.IsBufferEmpty());
+  ar.Close();
+  BYTE b;
+  EXPECT_THROW(ar >> b, CArchiveException) << "a closed archive reads nothing";
 }
 
 }  // namespace
