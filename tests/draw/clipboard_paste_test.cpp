@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <cstring>
+#include <vector>
+
+#include "draw/clipboard_formats.h"
+#include "output/picture_conversion.h"
+#include "platform/bytes.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/gdi/gdi.h"
+#include "platform/globalmem/globalmem.h"
+#include "platform/metafile/metafile.h"
+#include "tests/toolbox/quickdraw_fixture.h"
+
+namespace {
+
+using qdtest::Pixel32;
+
+Handle HandleOf(const QByteArray& bytes) {
+  Handle h = pwml_NewHandle(Size(bytes.size()));
+  if (h && !bytes.isEmpty()) std::memcpy(*h, bytes.constData(), size_t(bytes.size()));
+  return h;
+}
+
+QByteArray BytesOf(Handle h) { return h ? QByteArray(*h, qsizetype(pwml_GetHandleSize(h))) : QByteArray(); }
+
+// ---- the library block ----
+
+TEST(LibraryBlock, SixEmptyHandlesGiveTwentyFourZeros) {
+  pwtest::RestartToolbox();
+  Handle empty = pwml_NewHandle(0);
+  const Handle scrap[6] = {nullptr, empty, nullptr, nullptr, empty, nullptr};
+  Handle block = BuildLibraryBlock(scrap);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(BytesOf(block), QByteArray(24, '\0'));
+  Handle out[6];
+  ASSERT_TRUE(SplitLibraryBlock(*block, 24, out));
+  for (Handle h : out) {
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(pwml_GetHandleSize(h), 0);
+  }
+  DisposeScrapHandles(out);
+  pwml_DisposeHandle(block);
+  pwml_DisposeHandle(empty);
+}
+
+class LibraryBlockBytes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pwtest::RestartToolbox();
+    // Handles 1 to 6 of 3, 0, 5, 1, 0 and 2 bytes (handle 5 nil).
+    const char* contents[6] = {"abc", "", "CDEFG", "h", nullptr, "ij"};
+    for (int k = 0; k < 6; ++k) scrap_[k] = contents[k] ? HandleOf(QByteArray(contents[k])) : nullptr;
+    Handle block = BuildLibraryBlock(scrap_);
+    ASSERT_NE(block, nullptr);
+    block_ = BytesOf(block);
+    pwml_DisposeHandle(block);
+  }
+  void TearDown() override { DisposeScrapHandles(scrap_); }
+  static void ExpectAllNil(Handle out[6]) {
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(out[k], nullptr) << k;
+  }
+  Handle scrap_[6] = {};
+  QByteArray block_;
+};
+
+TEST_F(LibraryBlockBytes, LaidOutInTheOrderOneThreeFourFiveSixTwoAndRoundTrips) {
+  QByteArray expected;
+  for (const char* part : {"abc", "CDEFG", "h", "", "ij", ""}) {
+    char length[4];
+    pwbytes::PutU32LE(length, uint32_t(std::strlen(part)));
+    expected += QByteArray(length, 4) + part;
+  }
+  EXPECT_EQ(block_, expected);
+  EXPECT_EQ(block_.size(), 3 + 0 + 5 + 1 + 0 + 2 + 24);
+  Handle out[6];
+  ASSERT_TRUE(SplitLibraryBlock(block_.constData(), size_t(block_.size()), out));
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(BytesOf(out[k]), BytesOf(scrap_[k])) << "handle " << k + 1;
+  DisposeScrapHandles(out);
+}
+
+TEST_F(LibraryBlockBytes, EveryTruncationAndInflatedLengthIsRefused) {
+  Handle out[6];
+  for (qsizetype n = 0; n < block_.size(); ++n) {
+    EXPECT_FALSE(SplitLibraryBlock(block_.constData(), size_t(n), out)) << n;
+    ExpectAllNil(out);
+  }
+  const QByteArray longer = block_ + 'x';
+  EXPECT_FALSE(SplitLibraryBlock(longer.constData(), size_t(longer.size()), out));
+  ExpectAllNil(out);
+  // The offsets of the six length fields in the block.
+  const int fields[6] = {0, 7, 16, 21, 25, 31};
+  for (int field : fields) {
+    const uint32_t real = pwbytes::GetU32LE(block_.constData() + field);
+    for (uint32_t bad : {real + 1, uint32_t(0xFFFFFFFF), uint32_t(0x7FFFFFFF), uint32_t(0xFFFFFFFC)}) {
+      QByteArray damaged = block_;
+      pwbytes::PutU32LE(damaged.data() + field, bad);
+      EXPECT_FALSE(SplitLibraryBlock(damaged.constData(), size_t(damaged.size()), out)) << field << " " << bad;
+      ExpectAllNil(out);
+    }
+  }
+  EXPECT_FALSE(SplitLibraryBlock(nullptr, 24, out));
+  // Refused blocks paste nothing.
+  EXPECT_EQ(PasteLibraryBlock(reinterpret_cast<GrafPtr>(1), block_.constData(), 10, 0), 0);
+  EXPECT_EQ(PasteLibraryToLibrary(nullptr, block_.constData(), 10), 0);
+}
+
+// ---- DIBs ----
+
+// A packed DIB: a 40-byte header, room for the colour table and masks, and zero bits.
+QByteArray Dib(int32_t width, int32_t height, uint16_t bpp, uint32_t compression, uint32_t sizeImage, uint32_t used,
+               qsizetype tail) {
+  QByteArray d(40 + tail, '\0');
+  pwbytes::PutU32LE(d.data(), 40);
+  pwbytes::PutU32LE(d.data() + 4, uint32_t(width));
+  pwbytes::PutU32LE(d.data() + 8, uint32_t(height));
+  pwbytes::PutU16LE(d.data() + 12, 1);
+  pwbytes::PutU16LE(d.data() + 14, bpp);
+  pwbytes::PutU32LE(d.data() + 16, compression);
+  pwbytes::PutU32LE(d.data() + 20, sizeImage);
+  pwbytes::PutU32LE(d.data() + 32, used);
+  return d;
+}
+
+TEST(PasteDIB, FileHeaderOffsetsAndSizes) {
+  pwtest::RestartToolbox();
+  const struct {
+    const char* what;
+    QByteArray dib;
+    uint32_t offset, fileSize;
+  } cases[] = {
+      {"24 bits, width 3: 12-byte rows", Dib(3, 2, 24, 0, 0, 0, 24), 54, 54 + 24},
+      {"bottom-up or top-down alike", Dib(3, -2, 24, 0, 0, 0, 24), 54, 54 + 24},
+      {"8 bits, 100 colours used", Dib(4, 1, 8, 0, 0, 100, 400 + 4), 454, 458},
+      {"1 bit: two colours", Dib(8, 2, 1, 0, 0, 0, 8 + 8), 62, 70},
+      {"32-bit bit fields: three masks", Dib(2, 1, 32, 3, 0, 0, 12 + 8), 66, 74},
+      {"16-bit bit fields", Dib(2, 1, 16, 3, 0, 0, 12 + 4), 66, 70},
+      {"the header's image size counts", Dib(2, 1, 32, 0, 8, 0, 8), 54, 62},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Handle file = DIBToBMPFile(c.dib.constData(), size_t(c.dib.size()));
+    ASSERT_NE(file, nullptr);
+    const QByteArray f = BytesOf(file);
+    EXPECT_EQ(f.left(2), QByteArray("BM"));
+    EXPECT_EQ(pwbytes::GetU32LE(f.constData() + 2), c.fileSize);
+    EXPECT_EQ(pwbytes::GetU32LE(f.constData() + 6), 0u);
+    EXPECT_EQ(pwbytes::GetU32LE(f.constData() + 10), c.offset);
+    EXPECT_EQ(f.mid(14), c.dib);
+    pwml_DisposeHandle(file);
+  }
+}
+
+TEST(PasteDIB, DamagedDibsAreRefused) {
+  pwtest::RestartToolbox();
+  QByteArray core = Dib(2, 2, 24, 0, 0, 0, 40);
+  pwbytes::PutU32LE(core.data(), 12);
+  QByteArray huge = Dib(2, 2, 24, 0, 0, 0, 40);
+  pwbytes::PutU32LE(huge.data(), 0xFFFFFFF0);
+  const struct {
+    const char* what;
+    QByteArray dib;
+  } cases[] = {
+      {"shorter than a header", Dib(1, 1, 24, 0, 0, 0, 0).left(39)},
+      {"a core header", core},
+      {"a header size past the block", huge},
+      {"bits past the block", Dib(3, 2, 24, 0, 0, 0, 23)},
+      {"the colour table past the block", Dib(4, 1, 8, 0, 0, 100, 399)},
+      {"a colour count of 0xFFFFFFFF", Dib(4, 1, 8, 0, 0, 0xFFFFFFFF, 16)},
+      {"masks past the block", Dib(2, 1, 32, 3, 0, 0, 8)},
+      {"an image size past the block", Dib(2, 1, 32, 0, 0xFFFFFFFF, 0, 8)},
+      {"a huge width", Dib(0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 0, 0, 8)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DIBToBMPFile(c.dib.constData(), size_t(c.dib.size())), nullptr) << c.what;
+    EXPECT_EQ(PasteDIB(nullptr, c.dib.constData(), size_t(c.dib.size()), -1), 0) << c.what;
+  }
+  EXPECT_EQ(DIBToBMPFile(nullptr, 100), nullptr);
+}
+
+class DibImport : public qdtest::QuickDrawTest {};
+
+TEST_F(DibImport, ThirtyTwoBitBitFieldsImportWithTheirPixels) {
+  // Two pixels, red then blue, with the masks in their usual places.
+  QByteArray dib = Dib(2, 1, 32, 3, 0, 0, 12 + 8);
+  pwbytes::PutU32LE(dib.data() + 40, 0x00FF0000);
+  pwbytes::PutU32LE(dib.data() + 44, 0x0000FF00);
+  pwbytes::PutU32LE(dib.data() + 48, 0x000000FF);
+  pwbytes::PutU32LE(dib.data() + 52, 0x00FF0000);
+  pwbytes::PutU32LE(dib.data() + 56, 0x000000FF);
+  Handle file = DIBToBMPFile(dib.constData(), size_t(dib.size()));
+  ASSERT_NE(file, nullptr);
+  PicHandle picture = ImportGraphicAsPicture(file, 2);
+  pwml_DisposeHandle(file);
+  ASSERT_NE(picture, nullptr);
+  GWorldPtr world = NewWorld(k32BGRAPixelFormat, Rect{0, 0, 1, 2});
+  pwml_SetGWorld(world, nullptr);
+  const Rect frame{0, 0, 1, 2};
+  pwml_DrawPicture(picture, &frame);
+  EXPECT_EQ(Pixel32(world, 0, 0), 0xFF0000u);
+  EXPECT_EQ(Pixel32(world, 1, 0), 0x0000FFu);
+  pwml_KillPicture(picture);
+  pwml_DisposeGWorld(world);
+}
+
+// ---- metafile sizes ----
+
+TEST(MetafileSizes, MetafilePictureExtentsByMapMode) {
+  const struct {
+    int32_t mode, x, y;
+    int16_t width, height;
+  } cases[] = {
+      {MM_HIMETRIC, 2540, 1270, 72, 36},  {MM_ISOTROPIC, 2540, -2540, 72, 72},
+      {MM_ANISOTROPIC, -5080, 2540, 144, 72}, {MM_LOMETRIC, 254, 127, 72, 36},
+      {MM_HIENGLISH, 1000, 500, 72, 36},  {MM_LOENGLISH, 100, 50, 72, 36},
+      {MM_TWIPS, 1440, 720, 72, 36},      {MM_TEXT, 2, 1, 57, 28},  // taken as centimetres
+  };
+  for (const auto& c : cases) {
+    Rect r{1, 1, 1, 1};
+    ASSERT_TRUE(MetafilePictRectInPoints(c.mode, c.x, c.y, &r)) << c.mode;
+    EXPECT_TRUE(qdtest::Same(r, Rect{0, 0, c.height, c.width})) << c.mode << ": " << r.right << " x " << r.bottom;
+  }
+  Rect r{};
+  EXPECT_FALSE(MetafilePictRectInPoints(0, 100, 100, &r));
+  EXPECT_FALSE(MetafilePictRectInPoints(9, 100, 100, &r));
+}
+
+QByteArray EmfHeader(int32_t frameW, int32_t frameH, int32_t boundsW, int32_t boundsH, int32_t deviceW,
+                     int32_t millimetresW) {
+  QByteArray h(108, '\0');
+  char* p = h.data();
+  pwbytes::PutU32LE(p, 1);
+  pwbytes::PutU32LE(p + 4, 108);
+  pwbytes::PutU32LE(p + 8, 10);  // bounds 10, 20 to 10 + w, 20 + h
+  pwbytes::PutU32LE(p + 12, 20);
+  pwbytes::PutU32LE(p + 16, uint32_t(10 + boundsW));
+  pwbytes::PutU32LE(p + 20, uint32_t(20 + boundsH));
+  pwbytes::PutU32LE(p + 24, 0);
+  pwbytes::PutU32LE(p + 28, 0);
+  pwbytes::PutU32LE(p + 32, uint32_t(frameW));
+  pwbytes::PutU32LE(p + 36, uint32_t(frameH));
+  pwbytes::PutU32LE(p + 40, 0x464D4520);
+  pwbytes::PutU32LE(p + 72, uint32_t(deviceW));
+  pwbytes::PutU32LE(p + 76, uint32_t(deviceW));
+  pwbytes::PutU32LE(p + 80, uint32_t(millimetresW));
+  pwbytes::PutU32LE(p + 84, uint32_t(millimetresW));
+  return h;
+}
+
+TEST(MetafileSizes, EnhancedMetafileFromItsHeader) {
+  const struct {
+    const char* what;
+    QByteArray header;
+    int16_t width, height;
+  } cases[] = {
+      // (frame + bounds / 25.4) x 0.001 centimetres a side.
+      {"frame of an inch, a few pixels", EmfHeader(2540, 1270, 96, 48, 1024, 270), 72, 36},
+      {"the bounds term counts", EmfHeader(2540, 2540, 25400, 0, 1024, 270), 100, 72},
+      {"no millimetres in the header", EmfHeader(2540, 2540, 25400, 0, 1024, 0), 100, 72},
+  };
+  for (const auto& c : cases) {
+    Rect r{};
+    ASSERT_TRUE(EnhMetafileRectInPoints(c.header.constData(), size_t(c.header.size()), &r)) << c.what;
+    EXPECT_TRUE(qdtest::Same(r, Rect{0, 0, c.height, c.width})) << c.what << ": " << r.right << " x " << r.bottom;
+  }
+  QByteArray unsigned_ = EmfHeader(2540, 2540, 0, 0, 1, 1);
+  pwbytes::PutU32LE(unsigned_.data() + 40, 0);
+  Rect r{};
+  EXPECT_FALSE(EnhMetafileRectInPoints(unsigned_.constData(), 108, &r));
+  const QByteArray good = EmfHeader(2540, 2540, 0, 0, 1, 1);
+  EXPECT_FALSE(EnhMetafileRectInPoints(good.constData(), 87, &r));
+}
+
+// ---- choosing what to paste ----
+
+struct Calls {
+  std::vector<int16_t> imported;  // file types
+  int pictures = 0;
+  int texts = 0;
+};
+Calls gCalls;
+
+PicHandle FakeImport(Handle data, int16_t fileType) {
+  gCalls.imported.push_back(fileType);
+  return data ? reinterpret_cast<PicHandle>(pwml_NewHandleClear(10)) : nullptr;
+}
+int16_t FakePictureObject(GrafPtr, PicHandle picture, int16_t* index) {
+  ++gCalls.pictures;
+  pwml_DisposeHandle(reinterpret_cast<Handle>(picture));  // the object owns it
+  *index = 1;
+  return 1;
+}
+int16_t FakeText(GrafPtr, const LRect*) {
+  ++gCalls.texts;
+  return 1;
+}
+
+class PasteChoice : public qdtest::QuickDrawTest {
+ protected:
+  void SetUp() override {
+    QuickDrawTest::SetUp();
+    SetupWindowsClipboardFormats();
+    gCalls = Calls{};
+    services_.importGraphicAsPicture = FakeImport;
+    services_.newPictureObject = FakePictureObject;
+    services_.pasteTextIntoNewTextObject = FakeText;
+    SetClipboardPasteServices(&services_);
+    world_ = NewWorld(k32BGRAPixelFormat, Rect{0, 0, 10, 10});
+  }
+  void TearDown() override {
+    Empty();
+    SetClipboardPasteServices(nullptr);
+    pwml_DisposeGWorld(world_);
+    QuickDrawTest::TearDown();
+  }
+  static void Empty() {
+    ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+    pwclipboard::EmptyClipboard();
+    pwclipboard::CloseClipboard();
+  }
+  // An emptied clipboard holding the formats, each with a small valid content.
+  void Offer(std::initializer_list<UINT> formats) {
+    ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+    pwclipboard::EmptyClipboard();
+    for (UINT f : formats) {
+      HANDLE32 h = 0;
+      if (f == CF_ENHMETAFILE) {
+        const HDC dc = CreateEnhMetaFileW(pwgdi::ScreenDC(), nullptr, nullptr, nullptr);
+        h = CloseEnhMetaFile(dc);
+      } else if (f == CF_DIB) {
+        h = pwglobalmem::GlobalFromBytes(Dib(1, 1, 24, 0, 0, 0, 4));
+      } else {
+        h = pwglobalmem::GlobalFromBytes(QByteArray("data"));
+      }
+      ASSERT_NE(pwclipboard::SetClipboardData(f, h), 0u) << f;
+    }
+    pwclipboard::CloseClipboard();
+  }
+  ClipboardPasteServices services_;
+  GWorldPtr world_ = nullptr;
+};
+
+TEST_F(PasteChoice, TheFirstOfferedFormatOfTheTableIsTaken) {
+  const UINT drawing = GetDrawingClipboardFormat(), library = GetLibraryClipboardFormat();
+  const struct {
+    const char* what;
+    std::vector<UINT> offered;
+    bool target;
+    UINT chosen;  // 0: nothing
+  } cases[] = {
+      {"nothing selected: the DIB before the enhanced metafile", {CF_ENHMETAFILE, CF_DIB}, false, CF_DIB},
+      {"a frame selected: drawing and text are not offered", {drawing, CF_TEXT}, true, 0},
+      {"a target: TIFF before DIB", {CF_DIB, CF_TIFF}, true, CF_TIFF},
+      {"no target: DIB before TIFF", {CF_TIFF, CF_DIB}, false, CF_DIB},
+      {"the library first of all", {CF_TEXT, drawing, library}, false, library},
+      {"text last", {CF_TEXT}, false, CF_TEXT},
+      {"nothing", {}, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+    pwclipboard::EmptyClipboard();
+    pwclipboard::CloseClipboard();
+    for (UINT f : c.offered) {
+      ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+      HANDLE32 h = 0;
+      if (f == CF_ENHMETAFILE) h = CloseEnhMetaFile(CreateEnhMetaFileW(pwgdi::ScreenDC(), nullptr, nullptr, nullptr));
+      else h = pwglobalmem::GlobalFromBytes(QByteArray("data"));
+      ASSERT_NE(pwclipboard::SetClipboardData(f, h), 0u);
+      pwclipboard::CloseClipboard();
+    }
+    pwclipboard::ClipboardDataObject data;
+    ASSERT_TRUE(data.AttachClipboard());
+    const OLEUIPASTEENTRY* entry = ChoosePasteEntry(&data, c.target);
+    EXPECT_EQ(entry ? entry->fmtetc.cfFormat : 0u, c.chosen);
+    data.Release();
+  }
+}
+
+TEST_F(PasteChoice, NothingSelectedPastesTheDibAsAPictureObject) {
+  Offer({CF_ENHMETAFILE, CF_DIB});
+  pwclipboard::ClipboardDataObject data;
+  ASSERT_TRUE(data.AttachClipboard());
+  EXPECT_EQ(PasteFromDataObject(reinterpret_cast<GrafPtr>(world_), &data, 0), 1);
+  EXPECT_EQ(gCalls.imported, std::vector<int16_t>{2});
+  EXPECT_EQ(gCalls.pictures, 1);
+  // With the flag set nothing is pasted.
+  EXPECT_EQ(PasteFromDataObject(reinterpret_cast<GrafPtr>(world_), &data, 1), 0);
+  EXPECT_EQ(gCalls.pictures, 1);
+  data.Release();
+}
+
+TEST_F(PasteChoice, APictureNobodyTakesIsKilledAndTextGoesToATextObject) {
+  Offer({CF_TIFF});
+  services_.newPictureObject = nullptr;
+  const size_t handlesBefore = size_t(pwml_FreeMem());
+  pwclipboard::ClipboardDataObject data;
+  ASSERT_TRUE(data.AttachClipboard());
+  EXPECT_EQ(PasteFromDataObject(reinterpret_cast<GrafPtr>(world_), &data, 0), 0);
+  EXPECT_EQ(gCalls.imported, std::vector<int16_t>{1});
+  EXPECT_EQ(size_t(pwml_FreeMem()), handlesBefore);  // the imported picture was disposed
+  Offer({CF_TEXT});
+  EXPECT_EQ(PasteFromDataObject(reinterpret_cast<GrafPtr>(world_), &data, 0), 1);
+  EXPECT_EQ(gCalls.texts, 1);
+  data.Release();
+}
+
+TEST_F(PasteChoice, PrivateFormatsNeedALiveCanvas) {
+  Offer({GetLibraryClipboardFormat()});
+  pwclipboard::ClipboardDataObject data;
+  ASSERT_TRUE(data.AttachClipboard());
+  EXPECT_EQ(PasteFromDataObject(reinterpret_cast<GrafPtr>(world_), &data, 0), 0);
+  EXPECT_EQ(PasteLibraryFromClipboard(nullptr), 0);
+  const QByteArray block(24, '\0');
+  EXPECT_FALSE(PutLibraryBlockOnClipboard(block.constData(), 24));
+  data.Release();
+}
+
+}  // namespace
