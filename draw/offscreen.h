@@ -58,6 +58,9 @@ void SetRecordHandleLock(Handle h, int16_t* state, int16_t newState);
 // The square thumbnail of the canvas's objects (all, or only the selected ones) at size x size
 // pixels; nil when the extent cannot be taken or the picture cannot be imported.
 PicHandle MakeCanvasThumbnailPicture(GrafPtr canvasPort, int16_t selectedOnly, int16_t size);
+// Non-zero while a canvas thumbnail is drawn (the window's own geometry is used, unlike
+// gThumbnailDrawing).
+extern int16_t gCanvasThumbnailBusy;
 
 inline constexpr int16_t kIconPatternKind = 10000;
 inline constexpr int kIconPatternHexChars = 67;  // with the three blanks; the buffer needs one more
