@@ -553,3 +553,38 @@ int16_t PasteTextAsNewTextObject(GrafPtr port) {
   if (!port || !Services().pasteTextIntoNewTextObject) return 0;
   return Services().pasteTextIntoNewTextObject(port, &kTextPasteRect) ? 1 : 0;
 }
+
+bool ReadMetafileWindowOrgExt(const void* wmf, size_t length, POINT* origin, SIZE* extent) {
+  constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+  constexpr size_t kPlaceableHeader = 22, kMetaHeader = 18;
+  constexpr uint16_t kSetWindowOrg = 0x20B, kSetWindowExt = 0x20C;
+  if (!wmf || !origin || !extent) return false;
+  const auto* p = static_cast<const uint8_t*>(wmf);
+  size_t at = 0;
+  if (length >= 4 && pwbytes::GetU32LE(p) == kPlaceableKey) at = kPlaceableHeader;
+  if (length < at + kMetaHeader) return false;
+  const size_t headerWords = pwbytes::GetU16LE(p + at + 2);
+  if (headerWords * 2 < kMetaHeader || headerWords * 2 > length - at) return false;
+  at += headerWords * 2;
+  bool haveOrigin = false, haveExtent = false;
+  while (length - at >= 6) {
+    const uint64_t bytes = uint64_t(pwbytes::GetU32LE(p + at)) * 2;
+    const uint16_t function = pwbytes::GetU16LE(p + at + 4);
+    if (bytes < 6 || bytes > length - at || function == 0) break;
+    if (bytes >= 10 && (function == kSetWindowOrg || function == kSetWindowExt)) {
+      // The parameters come last first: y, then x.
+      const int16_t y = pwbytes::GetI16LE(p + at + 6);
+      const int16_t x = pwbytes::GetI16LE(p + at + 8);
+      if (function == kSetWindowOrg && !haveOrigin) {
+        *origin = POINT{x, y};
+        haveOrigin = true;
+      } else if (function == kSetWindowExt && !haveExtent) {
+        *extent = SIZE{x, y < 0 ? -y : y};
+        haveExtent = true;
+      }
+      if (haveOrigin && haveExtent) return true;
+    }
+    at += size_t(bytes);
+  }
+  return false;
+}

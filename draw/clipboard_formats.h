@@ -74,3 +74,7 @@ bool MetafilePictRectInPoints(int32_t mapMode, int32_t xExt, int32_t yExt, Rect*
 // A BMP file of a packed DIB: the 14-byte file header, then the DIB. Nil when the header is not
 // an info header or its colour table or bits run past the block.
 Handle DIBToBMPFile(const void* dib, size_t length);
+// The first SetWindowOrg and SetWindowExt records of Windows metafile bytes (a placeable header
+// in front is skipped); the extent's height is made positive. False unless both are found before
+// the end record or the end of the bytes.
+bool ReadMetafileWindowOrgExt(const void* wmf, size_t length, POINT* origin, SIZE* extent);

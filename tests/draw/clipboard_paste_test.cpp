@@ -272,6 +272,54 @@ TEST(MetafileSizes, EnhancedMetafileFromItsHeader) {
   EXPECT_FALSE(EnhMetafileRectInPoints(good.constData(), 87, &r));
 }
 
+// A metafile of records given as (function, parameters), behind its 18-byte header and the end
+// record.
+QByteArray Wmf(std::initializer_list<std::pair<uint16_t, std::vector<int16_t>>> records, bool placeable = false) {
+  QByteArray out;
+  if (placeable) {
+    out = QByteArray(22, '\0');
+    pwbytes::PutU32LE(out.data(), 0x9AC6CDD7);
+  }
+  QByteArray header(18, '\0');
+  pwbytes::PutU16LE(header.data(), 1);
+  pwbytes::PutU16LE(header.data() + 2, 9);
+  out += header;
+  const auto add = [&out](uint16_t function, const std::vector<int16_t>& params) {
+    QByteArray r(6 + 2 * qsizetype(params.size()), '\0');
+    pwbytes::PutU32LE(r.data(), uint32_t(r.size() / 2));
+    pwbytes::PutU16LE(r.data() + 4, function);
+    for (size_t i = 0; i < params.size(); ++i) pwbytes::PutU16LE(r.data() + 6 + 2 * i, uint16_t(params[i]));
+    out += r;
+  };
+  for (const auto& [function, params] : records) add(function, params);
+  add(0, {});
+  return out;
+}
+
+TEST(MetafileSizes, WindowOriginAndExtentRecords) {
+  const QByteArray both = Wmf({{0x103, {8}}, {0x20B, {-20, 10}}, {0x20C, {-300, 400}}, {0x20B, {1, 1}}});
+  POINT org{};
+  SIZE ext{};
+  ASSERT_TRUE(ReadMetafileWindowOrgExt(both.constData(), size_t(both.size()), &org, &ext));
+  EXPECT_EQ(org.x, 10);
+  EXPECT_EQ(org.y, -20);
+  EXPECT_EQ(ext.cx, 400);
+  EXPECT_EQ(ext.cy, 300);  // made positive
+  const QByteArray placeable = Wmf({{0x20C, {50, 60}}, {0x20B, {2, 3}}}, true);
+  ASSERT_TRUE(ReadMetafileWindowOrgExt(placeable.constData(), size_t(placeable.size()), &org, &ext));
+  EXPECT_EQ(org.x, 3);
+  EXPECT_EQ(ext.cx, 60);
+  const QByteArray onlyOrigin = Wmf({{0x20B, {2, 3}}});
+  EXPECT_FALSE(ReadMetafileWindowOrgExt(onlyOrigin.constData(), size_t(onlyOrigin.size()), &org, &ext));
+  // Cut anywhere before the end of the extent record, or with a record longer than the bytes,
+  // the walk ends without both.
+  for (qsizetype n = 0; n < 18 + 8 + 10 + 10; ++n)
+    EXPECT_FALSE(ReadMetafileWindowOrgExt(both.constData(), size_t(n), &org, &ext)) << n;
+  QByteArray inflated = both;
+  pwbytes::PutU32LE(inflated.data() + 18, 0xFFFFFFFF);
+  EXPECT_FALSE(ReadMetafileWindowOrgExt(inflated.constData(), size_t(inflated.size()), &org, &ext));
+}
+
 // ---- choosing what to paste ----
 
 struct Calls {
