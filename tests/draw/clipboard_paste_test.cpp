@@ -326,6 +326,8 @@ struct Calls {
   std::vector<int16_t> imported;  // file types
   int pictures = 0;
   int texts = 0;
+  std::vector<Rect> metafiles;  // the rectangles of metafile picture objects
+  std::vector<QByteArray> metafileBits;
 };
 Calls gCalls;
 
@@ -337,6 +339,11 @@ int16_t FakePictureObject(GrafPtr, PicHandle picture, int16_t* index) {
   ++gCalls.pictures;
   pwml_DisposeHandle(reinterpret_cast<Handle>(picture));  // the object owns it
   *index = 1;
+  return 1;
+}
+int16_t FakeMetafileObject(GrafPtr, Handle bits, const Rect* points, int16_t) {
+  gCalls.metafiles.push_back(*points);
+  gCalls.metafileBits.push_back(BytesOf(bits));
   return 1;
 }
 int16_t FakeText(GrafPtr, const LRect*) {
@@ -353,6 +360,7 @@ class PasteChoice : public qdtest::QuickDrawTest {
     services_.importGraphicAsPicture = FakeImport;
     services_.newPictureObject = FakePictureObject;
     services_.pasteTextIntoNewTextObject = FakeText;
+    services_.newMetafilePictureObject = FakeMetafileObject;
     SetClipboardPasteServices(&services_);
     world_ = NewWorld(k32BGRAPixelFormat, Rect{0, 0, 10, 10});
   }
@@ -452,6 +460,40 @@ TEST_F(PasteChoice, APictureNobodyTakesIsKilledAndTextGoesToATextObject) {
   EXPECT_EQ(PasteFromDataObject(reinterpret_cast<GrafPtr>(world_), &data, 0), 1);
   EXPECT_EQ(gCalls.texts, 1);
   data.Release();
+}
+
+TEST_F(PasteChoice, MetafilesBecomeMetafilePictureObjectsOfTheirSize) {
+  const GrafPtr port = reinterpret_cast<GrafPtr>(world_);
+  const RECT frame{0, 0, 2540, 1270};
+  const HENHMETAFILE emf = CloseEnhMetaFile(CreateEnhMetaFileW(pwgdi::ScreenDC(), nullptr, &frame, nullptr));
+  ASSERT_NE(emf, 0u);
+  EXPECT_EQ(PasteEnhMetafile(port, emf), 1);
+  DeleteEnhMetaFile(emf);
+  ASSERT_EQ(gCalls.metafiles.size(), 1u);
+  EXPECT_TRUE(qdtest::Same(gCalls.metafiles[0], Rect{0, 0, 36, 72}));
+  EXPECT_EQ(gCalls.metafileBits[0].mid(40, 4), QByteArray(" EMF"));
+
+  // A metafile picture is converted to an enhanced metafile and sized by its own extents.
+  const HMETAFILE wmf = CloseMetaFile(CreateMetaFileW(nullptr));
+  ASSERT_NE(wmf, 0u);
+  const auto pict = [wmf](int32_t mode, qsizetype size) {
+    QByteArray b(16, '\0');
+    pwbytes::PutU32LE(b.data(), uint32_t(mode));
+    pwbytes::PutU32LE(b.data() + 4, 1440);
+    pwbytes::PutU32LE(b.data() + 8, uint32_t(-2880));
+    pwbytes::PutU32LE(b.data() + 12, wmf);
+    return pwglobalmem::GlobalFromBytes(b.left(size));
+  };
+  const HGLOBAL twips = pict(MM_TWIPS, 16), unknown = pict(0, 16), shortBlock = pict(MM_TWIPS, 12);
+  EXPECT_EQ(PasteMetafilePict(port, twips), 1);
+  ASSERT_EQ(gCalls.metafiles.size(), 2u);
+  EXPECT_TRUE(qdtest::Same(gCalls.metafiles[1], Rect{0, 0, 144, 72}));
+  EXPECT_EQ(gCalls.metafileBits[1].mid(40, 4), QByteArray(" EMF"));
+  EXPECT_EQ(PasteMetafilePict(port, unknown), 0);
+  EXPECT_EQ(PasteMetafilePict(port, shortBlock), 0);
+  EXPECT_EQ(gCalls.metafiles.size(), 2u);
+  for (HGLOBAL h : {twips, unknown, shortBlock}) pwglobalmem::GlobalFree(h);
+  DeleteMetaFile(wmf);
 }
 
 TEST_F(PasteChoice, PrivateFormatsNeedALiveCanvas) {
