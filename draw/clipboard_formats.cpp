@@ -467,8 +467,8 @@ int16_t PasteEnhMetafile(GrafPtr port, HENHMETAFILE emf) {
       EnhMetafileRectInPoints(*bits, size, &rect) && Services().newMetafilePictureObject) {
     made = Services().newMetafilePictureObject(port, bits, &rect, 0);
   }
-  // The object keeps its own copy of the bits.
-  pwml_DisposeHandle(bits);
+  // A made object keeps the bits.
+  if (!made) pwml_DisposeHandle(bits);
   return made ? 1 : 0;
 }
 
@@ -496,7 +496,7 @@ int16_t PasteMetafilePict(GrafPtr port, HGLOBAL pict) {
   if (emfBits && GetEnhMetaFileBits(emf, emfSize, reinterpret_cast<BYTE*>(*emfBits)) == emfSize &&
       Services().newMetafilePictureObject)
     made = Services().newMetafilePictureObject(port, emfBits, &rect, 0);
-  if (emfBits) pwml_DisposeHandle(emfBits);
+  if (emfBits && !made) pwml_DisposeHandle(emfBits);
   DeleteEnhMetaFile(emf);
   return made ? 1 : 0;
 }

@@ -38,7 +38,8 @@ struct ClipboardPasteServices {
   void (*confirmLibraryItemData)(LibraryItemRecord* item, int16_t* flag) = nullptr;
   // A new selected picture object; its index, 0 when none was made (least: 0).
   int16_t (*newPictureObject)(GrafPtr port, PicHandle picture, int16_t* index) = nullptr;
-  // A metafile picture object of the bits and rectangle in points; its index (least: 0).
+  // A metafile picture object of the bits and rectangle in points, which keeps the bits when it
+  // is made; its index (least: 0).
   int16_t (*newMetafilePictureObject)(GrafPtr port, Handle bits, const Rect* points, int16_t flag) = nullptr;
   // The port's placeholder picture settings; false when not found (least: false).
   bool (*getPlaceholderSettings)(GrafPtr port, uint8_t settings[kPlaceholderSettingsSize]) = nullptr;

@@ -344,6 +344,7 @@ int16_t FakePictureObject(GrafPtr, PicHandle picture, int16_t* index) {
 int16_t FakeMetafileObject(GrafPtr, Handle bits, const Rect* points, int16_t) {
   gCalls.metafiles.push_back(*points);
   gCalls.metafileBits.push_back(BytesOf(bits));
+  pwml_DisposeHandle(bits);  // the object keeps them
   return 1;
 }
 int16_t FakeText(GrafPtr, const LRect*) {
