@@ -18,6 +18,7 @@
 #include "platform/bytes.h"
 #include "platform/file/tempfile.h"
 #include "tests/fakes/core/fake_ports.h"
+#include "tests/support/test_support.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 
 namespace {
@@ -58,6 +59,10 @@ QStringList TempFiles() {
 class Thumbnail : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A temporary folder of this process alone, so that no other test's files are seen.
+    const QString folder = pwtest::TempRoot() + QStringLiteral("/thumbnails");
+    QDir().mkpath(folder);
+    pwfile::SetTempDirectory(folder);
     gSeen.clear();
     SetScreenDpiX(96);
     port_ = layer_.NewPort();
@@ -73,6 +78,7 @@ class Thumbnail : public ::testing::Test {
     if (Handle list = FromSlot<char*>(Record()->objectList)) DisposeObjectList(list, nullptr);
     Record()->objectList = 0;
     SetScreenDpiX(0);
+    pwfile::SetTempDirectory(QString());
   }
   WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(port_)); }
   int16_t Add(LRect bounds, uint32_t flags = 0, uint16_t kind = kKindRect) {
@@ -107,7 +113,7 @@ class Thumbnail : public ::testing::Test {
 };
 
 TEST_F(Thumbnail, ExtentIsZoomedToTheSizeAndCentred) {
-  const QStringList before = TempFiles();
+  ASSERT_TRUE(TempFiles().isEmpty());
   Add(LRect{36864, 18432, 36864 + 9216, 18432 + 18432});  // 1 inch wide, half an inch high
   WindowRecord saved;
   std::memcpy(&saved, Record(), sizeof saved);
@@ -132,7 +138,7 @@ TEST_F(Thumbnail, ExtentIsZoomedToTheSizeAndCentred) {
   EXPECT_EQ(gCurrentGraphics, nullptr);
   EXPECT_EQ(PopCurrentGraphics(), nullptr);
   EXPECT_EQ(gCanvasThumbnailBusy, 0);
-  EXPECT_EQ(TempFiles(), before);
+  EXPECT_TRUE(TempFiles().isEmpty());
 }
 
 TEST_F(Thumbnail, EmptyExtentSkippedKindsAndTheSelection) {
