@@ -11,6 +11,7 @@
 #include "core/shared_routines.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "draw/offscreen.h"
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
@@ -465,8 +466,13 @@ int16_t MoveSelectionPictureByDragging(GrafPtr port, Handle list, LRect* bounds,
   Rect pixels{};
   LRectToRect(port, &area, &pixels, Point{0, 0});
   Rect frame{0, 0, int16_t(pixels.bottom - pixels.top + 1), int16_t(pixels.right - pixels.left + 1)};
-  Handle offscreen = NewOffscreen(&frame);
+  // Below 4 GiB: the outline object keeps the record in its data slot.
+  auto* offscreen = reinterpret_cast<OffscreenRecord*>(pwml_NewPtrClear(sizeof(OffscreenRecord)));
   if (!offscreen) return 0;
+  if (!NewOffscreen(offscreen, &frame, 32, nullptr, 0)) {
+    pwml_DisposePtr(reinterpret_cast<Ptr>(offscreen));
+    return 0;
+  }
   std::vector<int16_t> selected;
   if (ObjectListHeaderOf(list)) {
     ObjectLoopData loop;
@@ -477,7 +483,7 @@ int16_t MoveSelectionPictureByDragging(GrafPtr port, Handle list, LRect* bounds,
       EndObjectLoop(&loop);
     }
   }
-  if (BeginOffscreenDrawing(offscreen)) {
+  if (BeginOffscreenDrawing(offscreen, 0, 0)) {
     WindowRecord* w = WindowOf(port);
     const LPoint scroll = w ? w->scrollOrigin : LPoint{0, 0};
     if (w) w->scrollOrigin = LPoint{area.top, area.left};
@@ -496,7 +502,7 @@ int16_t MoveSelectionPictureByDragging(GrafPtr port, Handle list, LRect* bounds,
       pwml_HSetState(list, state);
     }
     if ((w = WindowOf(port)) != nullptr) w->scrollOrigin = scroll;
-    EndOffscreenDrawing(offscreen);
+    EndOffscreenDrawing(offscreen, 0, 0);
   }
   int16_t result = 0;
   if (pwml_StillDown()) {
@@ -516,7 +522,8 @@ int16_t MoveSelectionPictureByDragging(GrafPtr port, Handle list, LRect* bounds,
       InvalMargin(port, *bounds);
     }
   }
-  DisposeOffscreen(offscreen);
+  DisposeOffscreen(offscreen, 0);
+  pwml_DisposePtr(reinterpret_cast<Ptr>(offscreen));
   for (int16_t i : selected)
     if (ObjectRecord* r = ObjectRecordAt(list, i)) r->flags &= ~kHiddenFromWindow;
   return result;

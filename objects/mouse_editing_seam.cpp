@@ -60,16 +60,6 @@ void AddScrapToLibrary(GrafPtr, Handle) {}
 void SetWindowAtPointFinder(WindowAtPointFinder finder) { gFinder = finder; }
 GrafPtr FindWindowAtPoint(Point global) { return gFinder ? gFinder(global) : nullptr; }
 
-Handle NewOffscreen(const Rect* rect) {
-  // A record the size of the rectangle's description, so the drag can run without pixels.
-  return rect ? pwml_NewHandleClear(sizeof(Rect)) : nullptr;
-}
-void DisposeOffscreen(Handle offscreen) {
-  if (offscreen) pwml_DisposeHandle(offscreen);
-}
-bool BeginOffscreenDrawing(Handle offscreen) { return offscreen != nullptr; }
-void EndOffscreenDrawing(Handle) {}
-
 bool HasOwnCreationLoop(ObjectProc) { return false; }
 int16_t RunOwnCreationLoop(GrafPtr, ObjectProc, Point) { return 0; }
 bool IsRichTextObjectProc(ObjectProc) { return false; }

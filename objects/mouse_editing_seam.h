@@ -2,7 +2,7 @@
 // What the mouse editing of a page asks of neighbours whose own code comes later: the chart
 // element clicks and the chart engine's own reshaping and pie drags, moving the selection, the
 // selection scrap and pasting it at a point, the library window's drop, the window under the
-// pointer, offscreen pictures, the creation loops of the polygon and Bezier kinds, and the text
+// pointer, the creation loops of the polygon and Bezier kinds, and the text
 // services of layout placeholders. Each is called by its name and does its least; the few that
 // are procedures are installed by their owners (or a test).
 #include <cstdint>
@@ -58,14 +58,6 @@ void AddScrapToLibrary(GrafPtr library, Handle scrap);
 using WindowAtPointFinder = GrafPtr (*)(Point global);
 void SetWindowAtPointFinder(WindowAtPointFinder finder);
 GrafPtr FindWindowAtPoint(Point global);
-
-// ---- offscreen pictures ----
-// An offscreen picture of the pixel rectangle; nil when it cannot be made.
-Handle NewOffscreen(const Rect* rect);
-void DisposeOffscreen(Handle offscreen);
-// Drawing goes into the offscreen between the two.
-bool BeginOffscreenDrawing(Handle offscreen);
-void EndOffscreenDrawing(Handle offscreen);
 
 // ---- kinds ----
 // The polygon and Bezier procedures draw new objects with their own loops.

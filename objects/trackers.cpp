@@ -6,12 +6,12 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "draw/offscreen.h"
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
-#include "objects/offscreen_seam.h"
 #include "objects/track_shape.h"
 #include "objects/track_step.h"
 #include "platform/bytes.h"
@@ -256,7 +256,7 @@ int16_t TrackRegionOutline(GrafPtr port, RgnHandle region, LPoint click, bool no
 }
 
 int16_t TrackPictureOutline(GrafPtr port, LPoint click, bool noSnap, LPoint* offset, LRect* rect,
-                            Handle offscreen) {
+                            OffscreenRecord* offscreen) {
   if (!port || !rect) return 0;
   const LRect start = *rect;
   TrackData td;
@@ -300,6 +300,6 @@ int16_t PictureOutlineProc(int16_t message, GrafPtr port, void* data) {
   Point at{};
   LPtToPt(port, LPoint{r->bounds.top, r->bounds.left}, &at, Point{0, 0});
   WaitForNextTick();
-  DrawOffscreenAt(pwbytes::FromSlot<char*>(r->data), at, kOffscreenXorMode, 0);
+  CopyOffscreenToPort(pwbytes::FromSlot<OffscreenRecord>(r->data), at, srcXor, 0);
   return 1;
 }

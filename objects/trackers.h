@@ -8,6 +8,8 @@
 #include "objects/track_data.h"
 #include "toolbox/pwml.h"
 
+struct OffscreenRecord;
+
 // The variant loop: the element is drawn with the exclusive-or pen and redrawn whenever its
 // geometry changes; 1 when the mouse ends away from the click.
 int16_t TrackShapeOutline(GrafPtr port, TrackData* td);
@@ -36,7 +38,7 @@ int16_t TrackRegionOutline(GrafPtr port, RgnHandle region, LPoint click, bool no
                            LRect* area, uint8_t axisState);
 // Drags an offscreen picture of *rect in exclusive-or; *rect becomes the union as above.
 int16_t TrackPictureOutline(GrafPtr port, LPoint click, bool noSnap, LPoint* offset, LRect* rect,
-                            Handle offscreen);
+                            OffscreenRecord* offscreen);
 
 // The procedures of the two outlines: draw (45) and track step (53); the rest goes to the base.
 int16_t RegionOutlineProc(int16_t message, GrafPtr port, void* data);

@@ -1,0 +1,9 @@
+#include "draw/clipboard_paste_seam.h"
+
+namespace {
+const ClipboardPasteServices kNone{};
+const ClipboardPasteServices* gServices = &kNone;
+}  // namespace
+
+void SetClipboardPasteServices(const ClipboardPasteServices* services) { gServices = services ? services : &kNone; }
+const ClipboardPasteServices& GetClipboardPasteServices() { return *gServices; }
