@@ -12,6 +12,7 @@
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
+#include "output/shape_output.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallChartObjectProcs();
+  InstallShapeKindServices();
   InstallChartTextObjects();
   InstallTranslationTextConverter();
   InstallDataBridgeServices();
