@@ -6,6 +6,7 @@
 
 #include "core/pwmessages.h"
 #include "draw/gdiplus_objects.h"
+#include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "draw/screen_dpi.h"
@@ -13,6 +14,7 @@
 #include "model/window_record.h"
 #include "objects/dashed_outline.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/gradient_fill.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -165,6 +167,19 @@ void PaintShape(Box kind, const Rect& rc, int16_t corner) {
   else pwml_PaintRect(&rc);
 }
 
+// The region a gradient is clipped to: the rectangle, or the rounded rectangle's outline.
+RgnHandle ShapeRegion(Box kind, const Rect& rc, int16_t corner) {
+  RgnHandle region = pwml_NewRgn();
+  if (!region) return nullptr;
+  if (kind == Box::RoundRect) {
+    pwml_OpenRgn();
+    pwml_FrameRoundRect(&rc, corner, corner);
+    pwml_CloseRgn(region);
+  }
+  if (kind != Box::RoundRect || pwml_EmptyRgn(region)) pwml_RectRgn(region, &rc);
+  return region;
+}
+
 int16_t DrawQuickDraw(Box kind, GrafPtr port, ObjectRecord* r) {
   const bool feedback = InFeedback(r);
   const ObjectAttributes a = AttributesOf(r);
@@ -201,7 +216,19 @@ int16_t DrawQuickDraw(Box kind, GrafPtr port, ObjectRecord* r) {
   if (cls == 2) SetPatOrPen();
   else if (cls & 4) PenFromFillSpec(&spec);
   if ((cls & 2) || (cls & 4)) PaintShape(kind, rc, corner);
-  if (cls & 16) DrawPictoFill(port, r, &rc);
+  if (cls & (8 | 16)) {
+    RgnHandle region = ShapeRegion(kind, rc, corner);
+    if (cls & 16) {
+      DrawPictoFill(port, r, &rc);
+      if (region) pwml_DisposeRgn(region);
+    } else {
+      const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+      const int32_t zoom = w && w->zoomNumerator > 0 && w->zoomDenominator > 0
+                               ? int32_t(uint32_t(uint16_t(w->zoomNumerator)) << 16 | uint16_t(w->zoomDenominator))
+                               : 0x10001;
+      FillRegionGradient(port, region, &rc, r->attributes, GetOutputFlags().postScriptPrinter, zoom, r);
+    }
+  }
   if (PenFromLineAttrs(&line, feedback)) {
     if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
       if (kind == Box::RoundRect) DashedRoundRectOutline(port, r);
