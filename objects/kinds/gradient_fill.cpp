@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "draw/gdiplus_objects.h"
 #include "draw/pen_colour.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
@@ -236,7 +237,7 @@ int16_t GradientPassStep(const GradientPlan& p, int16_t pass) {
 
 void SetGradientScreenDepth(int16_t depth) { gDepthOverride = depth; }
 
-int16_t PaintGradientFill(GrafPtr, RgnHandle region, const Rect* rect, const uint8_t attributes[32],
+int16_t PaintGradientFill(GrafPtr port, RgnHandle region, const Rect* rect, const uint8_t attributes[32],
                           int16_t postScript, int32_t zoom, const ObjectRecord*) {
   if (!rect || !attributes) return 0;
   RgnHandle saved = nullptr;
@@ -261,7 +262,7 @@ int16_t PaintGradientFill(GrafPtr, RgnHandle region, const Rect* rect, const uin
   }
   ObjectAttributes a;
   std::memcpy(&a, attributes, sizeof a);
-  CTabHandle table = CurrentDocColorTable();
+  CTabHandle table = port ? pwdraw::GetDocColorTableForPort(port) : CurrentDocColorTable();
   RGBColor start{}, end{};
   if (table && *table) {
     const int16_t last = pwbytes::GetI16LE(reinterpret_cast<char*>(*table) + 6);

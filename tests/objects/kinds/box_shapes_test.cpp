@@ -8,6 +8,8 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/gradient_fill.h"
+#include "objects/undo_services.h"
 #include "objects/track_data.h"
 #include "platform/input/input.h"
 #include "tests/objects/kinds/shape_fixture.h"
@@ -276,6 +278,101 @@ TEST_F(RoundRectReshape, TheCornerFollowsTheVerticalDrag) {
     EXPECT_EQ(RoundRectObjectProc(kObjMsgReshapePoints, port_, &e), 1) << c.name;
     EXPECT_EQ(AttributesOf(i)->cornerSize, c.corner) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The QuickDraw road paints into the current port: a 32-bit offscreen world stands for the
+// window's pixels while the page port gives the coordinates.
+class QuickDrawRoad : public pwtest::ShapeFixture {
+ protected:
+  void SetUp() override {
+    ShapeFixture::SetUp();
+    const Rect bounds{0, 0, 300, 400};
+    ASSERT_EQ(pwml_QTNewGWorld(&world_, 32, &bounds, nullptr, nullptr, 0), 0);
+    pwml_MacSetPort(reinterpret_cast<GrafPtr>(world_));
+    pwml_EraseRect(&bounds);
+    worldDC_ = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world_))));
+    SetGdipSwitch(false);
+    savedServices_ = GetObjectUndoServices();
+    ObjectUndoServices s = savedServices_;
+    s.getChartFrame = [](GrafPtr, int16_t id, LRect* out) {
+      if (id != 9) return false;
+      *out = Px(0, 0, 100, 100);
+      return true;
+    };
+    SetObjectUndoServices(s);
+  }
+  void TearDown() override {
+    SetObjectUndoServices(savedServices_);
+    pwml_MacSetPort(port_);
+    pwml_DisposeGWorld(world_);
+    ShapeFixture::TearDown();
+  }
+  bool Painted(int x, int y) { return (GetPixel(worldDC_, x, y) & 0xFFFFFF) != 0xFFFFFF; }
+  int PaintedCount() {
+    int n = 0;
+    for (int y = 0; y < 300; y += 2)
+      for (int x = 0; x < 400; x += 2) n += Painted(x, y);
+    return n;
+  }
+  GWorldPtr world_ = nullptr;
+  HDC worldDC_ = 0;
+  ObjectUndoServices savedServices_{};
+};
+
+TEST_F(QuickDrawRoad, FillFrameAndTheChartFrame) {
+  const struct {
+    const char* name;
+    uint16_t kind;
+    ObjectProc proc;
+    uint32_t flags;
+    int16_t chartId;
+    bool inside, drawn;
+  } cases[] = {
+      {"rect", kKindRect, RectObjectProc, 0, 0, false, true},
+      {"round rect", kKindRoundRect, RoundRectObjectProc, 0, 0, false, true},
+      {"rect inside its chart frame", kKindRect, RectObjectProc, kObjLimitedToChartFrame, 9, true, true},
+      {"rect missing its chart frame", kKindRect, RectObjectProc, kObjLimitedToChartFrame, 9, false, false},
+      {"chart without a frame: unclipped", kKindRect, RectObjectProc, kObjLimitedToChartFrame, 3, false, true},
+  };
+  for (const auto& c : cases) {
+    const Rect all{0, 0, 300, 400};
+    pwml_EraseRect(&all);
+    const int16_t i = AddShape(c.kind, c.proc, Px(120, 150, 200, 300), kRed, kBlue, 3);
+    At(i)->flags |= c.flags;
+    At(i)->chartId = c.chartId;
+    if (c.inside) At(i)->geometry = At(i)->bounds = Px(20, 20, 80, 80);
+    EXPECT_EQ(Draw(i), 1) << c.name;
+    if (!c.drawn) {
+      EXPECT_EQ(PaintedCount(), 0) << c.name;
+      continue;
+    }
+    const Rect box = c.inside ? Rect{20, 20, 80, 80} : Rect{120, 150, 200, 300};
+    const int midX = (box.left + box.right) / 2, midY = (box.top + box.bottom) / 2;
+    EXPECT_TRUE(Painted(midX, midY)) << c.name << " inside";
+    EXPECT_TRUE(Painted(midX, box.top)) << c.name << " the frame on the edge";
+    EXPECT_FALSE(Painted(midX, box.top - 4)) << c.name << " above";
+  }
+}
+
+TEST_F(QuickDrawRoad, GradientBandsStepThroughTheColours) {
+  const int16_t i = AddShape(kKindRect, RectObjectProc, Px(50, 50, 150, 250), kRed, pwtest::ShapeFixture::kNone, 0);
+  ObjectAttributes* a = AttributesOf(i);
+  a->fillBackColor = kBlue;
+  a->fillMode = 0x81;
+  a->fillParam1 = 0x07;  // x 50 %, y 0 %: horizontal bands from the top
+  a->fillParam2 = 32;
+  SetGradientScreenDepth(32);
+  ASSERT_EQ(Draw(i), 1);
+  SetGradientScreenDepth(0);
+  const COLORREF top = GetPixel(worldDC_, 150, 52), bottom = GetPixel(worldDC_, 150, 147);
+  EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << "red at the top";
+  EXPECT_GT((bottom >> 16) & 0xFF, bottom & 0xFF) << "blue at the bottom";
+  EXPECT_FALSE(Painted(150, 40)) << "clipped to the shape";
+  EXPECT_FALSE(Painted(150, 160));
 }
 
 }  // namespace
