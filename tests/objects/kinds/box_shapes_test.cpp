@@ -363,14 +363,15 @@ TEST_F(QuickDrawRoad, GradientBandsStepThroughTheColours) {
   ObjectAttributes* a = AttributesOf(i);
   a->fillBackColor = kBlue;
   a->fillMode = 0x81;
-  a->fillParam1 = 0x07;  // x 50 %, y 0 %: horizontal bands from the top
+  a->fillParam1 = 0x07;  // x 50 %, y 0 %: horizontal bands down from the top
   a->fillParam2 = 32;
   SetGradientScreenDepth(32);
   ASSERT_EQ(Draw(i), 1);
   SetGradientScreenDepth(0);
   const COLORREF top = GetPixel(worldDC_, 150, 52), bottom = GetPixel(worldDC_, 150, 147);
-  EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << "red at the top";
-  EXPECT_GT((bottom >> 16) & 0xFF, bottom & 0xFF) << "blue at the bottom";
+  // The centre at the top edge runs the bands from the second colour there to the first.
+  EXPECT_GT((top >> 16) & 0xFF, top & 0xFF) << "blue at the top";
+  EXPECT_GT(bottom & 0xFF, (bottom >> 16) & 0xFF) << "red at the bottom";
   EXPECT_FALSE(Painted(150, 40)) << "clipped to the shape";
   EXPECT_FALSE(Painted(150, 160));
 }
