@@ -97,7 +97,7 @@ TEST(ArcBounds, SweepExtremesCentreAndWholeEllipse) {
     EXPECT_EQ(b.left, c.want.left) << c.name;
     EXPECT_EQ(b.bottom, c.want.bottom) << c.name;
     EXPECT_EQ(b.right, c.want.right) << c.name;
-    EXPECT_EQ(r.bounds.right, c.want.right) << c.name;
+    EXPECT_EQ(+r.bounds.right, c.want.right) << c.name;
     EXPECT_EQ(ArcStartAngle(&r), c.start) << c.name << ": the angles stay";
   }
 }
@@ -142,7 +142,7 @@ TEST_F(Arcs, RotateAndFlip) {
   // A code above 3 is kept as the rotation code.
   const int16_t i = AddArc(100, 100, 50, 50, 0, 23040, kOpen);
   Rotate(i, 130, pwtest::Px(50, 50, 150, 150));
-  EXPECT_EQ(At(i)->rotation, 130);
+  EXPECT_EQ(+At(i)->rotation, 130);
   EXPECT_EQ(ArcStartAngle(At(i)), 0);
 }
 
@@ -241,8 +241,8 @@ TEST_F(Arcs, TrackingMessages) {
   InitTrackData(&td);
   td.previousRect = td.trackedRect = pwtest::Px(10, 20, 10, 20);
   ASSERT_EQ(ArcObjectProc(kObjMsgPrepareCreation, port_, &td), 1);
-  EXPECT_EQ(td.element.kind, kKindArc);
-  EXPECT_EQ(td.element.origin.v, 10 * kPx);
+  EXPECT_EQ(+td.element.kind, kKindArc);
+  EXPECT_EQ(+td.element.origin.v, 10 * kPx);
   EXPECT_EQ(ArcEndAngle(&td.element), 23040);
   // Drawn up and to the right: the quarter from 90 to 180 degrees.
   td.creating = 1;
@@ -253,16 +253,16 @@ TEST_F(Arcs, TrackingMessages) {
   EXPECT_EQ(ArcVerticalRadius(&td.element), -30 * kPx);
   EXPECT_EQ(ArcStartAngle(&td.element), 23040);
   EXPECT_EQ(ArcEndAngle(&td.element), 46080);
-  EXPECT_EQ(td.element.origin.v, -20 * kPx) << "level with the mouse";
-  EXPECT_EQ(td.element.origin.h, 20 * kPx) << "plumb below the press";
+  EXPECT_EQ(+td.element.origin.v, -20 * kPx) << "level with the mouse";
+  EXPECT_EQ(+td.element.origin.h, 20 * kPx) << "plumb below the press";
   td.element.proc = ObjectProcId(ArcObjectProc);
   const int16_t made = ArcObjectProc(kObjMsgCreate, port_, &td);
   ASSERT_GT(made, 0);
   const ObjectRecord* r = At(int16_t(made - 1));
   EXPECT_EQ(ArcVerticalRadius(r), 30 * kPx) << "made non-negative";
   EXPECT_EQ(r->flags & (kObjArcNoStart | kObjArcNoEnd | kObjSelected), kObjArcNoStart | kObjArcNoEnd | kObjSelected);
-  EXPECT_EQ(r->bounds.top, -20 * kPx);
-  EXPECT_EQ(r->bounds.bottom, 10 * kPx);
+  EXPECT_EQ(+r->bounds.top, -20 * kPx);
+  EXPECT_EQ(+r->bounds.bottom, 10 * kPx);
   EXPECT_EQ(ArcObjectProc(kObjMsgYesNo, port_, nullptr), 0);
   EXPECT_EQ(ArcObjectProc(kObjMsgRefitBounds, port_, nullptr), 1);
 }

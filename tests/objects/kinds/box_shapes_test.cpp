@@ -232,9 +232,9 @@ TEST_F(BoxShapes, TakingTheTrackedRectangle) {
     InitTrackData(&td);
     td.trackedRect = Px(1, 2, 3, 4);
     EXPECT_EQ(c.proc(kObjMsgPrepareCreation, port_, &td), 1);
-    EXPECT_EQ(td.element.kind, c.kind);
-    EXPECT_EQ(td.element.geometry.right, 4 * kPx);
-    EXPECT_EQ(reinterpret_cast<ObjectAttributes*>(td.element.attributes)->cornerSize, c.corner);
+    EXPECT_EQ(+td.element.kind, c.kind);
+    EXPECT_EQ(+td.element.geometry.right, 4 * kPx);
+    EXPECT_EQ(+reinterpret_cast<ObjectAttributes*>(td.element.attributes)->cornerSize, c.corner);
   }
 }
 
@@ -276,7 +276,7 @@ TEST_F(RoundRectReshape, TheCornerFollowsTheVerticalDrag) {
     e.record = At(i);
     SetElementPoint(&e, PxPt(100, 250));
     EXPECT_EQ(RoundRectObjectProc(kObjMsgReshapePoints, port_, &e), 1) << c.name;
-    EXPECT_EQ(AttributesOf(i)->cornerSize, c.corner) << c.name;
+    EXPECT_EQ(+AttributesOf(i)->cornerSize, c.corner) << c.name;
   }
 }
 
