@@ -241,6 +241,7 @@ int16_t PaintGradientFill(GrafPtr port, RgnHandle region, const Rect* rect, cons
                           int16_t postScript, int32_t zoom, const ObjectRecord*) {
   if (!rect || !attributes) return 0;
   RgnHandle saved = nullptr;
+  Rect visible{-32767, -32767, 32767, 32767};
   if (!postScript) {
     saved = pwml_NewRgn();
     RgnHandle clip = pwml_NewRgn();
@@ -257,6 +258,7 @@ int16_t PaintGradientFill(GrafPtr port, RgnHandle region, const Rect* rect, cons
       pwml_DisposeRgn(saved);
       return 0;
     }
+    std::memcpy(&visible, &(*clip)->rgnBBox, sizeof visible);
     pwml_SetClip(clip);
     pwml_DisposeRgn(clip);
   }
@@ -284,6 +286,12 @@ int16_t PaintGradientFill(GrafPtr port, RgnHandle region, const Rect* rect, cons
   pwml_PenPat(&kSolid);
   for (int16_t k = 0; k < plan.passes; ++k) {
     const RGBColor colour = GradientStepColour(plan, GradientPassStep(plan, k));
+    // Rings and ovals that miss the clip are skipped; lines and wedges never.
+    if (plan.kind >= 3 && plan.kind <= 6) {
+      const Rect band = BandRect(plan, k, n);
+      Rect common;
+      if (!pwml_SectRect(&band, &visible, &common)) continue;
+    }
     pwml_RGBForeColor(&colour);
     PaintBand(plan, k, n, zoomFactor, &angle);
   }
