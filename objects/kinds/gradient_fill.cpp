@@ -63,10 +63,11 @@ PolyHandle NewPolygon(const Point* points, int count) {
   if (!h) return nullptr;
   int16_t top = 32767, left = 32767, bottom = -32767, right = -32767;
   for (int i = 0; i < count; ++i) {
-    pwbytes::PutU16LE(*h + 10 + 4 * i, uint16_t(points[i].v));
-    pwbytes::PutU16LE(*h + 12 + 4 * i, uint16_t(points[i].h));
-    top = std::min(top, points[i].v), bottom = std::max(bottom, points[i].v);
-    left = std::min(left, points[i].h), right = std::max(right, points[i].h);
+    const int16_t v = points[i].v, ph = points[i].h;
+    pwbytes::PutU16LE(*h + 10 + 4 * i, uint16_t(v));
+    pwbytes::PutU16LE(*h + 12 + 4 * i, uint16_t(ph));
+    top = std::min(top, v), bottom = std::max(bottom, v);
+    left = std::min(left, ph), right = std::max(right, ph);
   }
   pwbytes::PutU16LE(*h, uint16_t(int16_t(10 + 4 * count)));
   pwbytes::PutU16LE(*h + 2, uint16_t(top));

@@ -63,14 +63,14 @@ TEST(ArcPoints, ParametricAngles) {
   };
   for (const auto& c : cases) {
     const LPoint p = ArcPointAtAngle(c.angle, c.rx, c.ry, LPoint{0, 0});
-    EXPECT_EQ(p.v, c.want.v) << c.angle;
-    EXPECT_EQ(p.h, c.want.h) << c.angle;
+    EXPECT_EQ(+p.v, +c.want.v) << c.angle;
+    EXPECT_EQ(+p.h, +c.want.h) << c.angle;
   }
   const LRect r = ArcRect(LPoint{100, 200}, 30, 10);
-  EXPECT_EQ(r.top, 90);
-  EXPECT_EQ(r.left, 170);
-  EXPECT_EQ(r.bottom, 110);
-  EXPECT_EQ(r.right, 230);
+  EXPECT_EQ(+r.top, 90);
+  EXPECT_EQ(+r.left, 170);
+  EXPECT_EQ(+r.bottom, 110);
+  EXPECT_EQ(+r.right, 230);
 }
 
 TEST(ArcBounds, SweepExtremesCentreAndWholeEllipse) {
@@ -93,11 +93,11 @@ TEST(ArcBounds, SweepExtremesCentreAndWholeEllipse) {
     r.elementId = c.element;
     SetArcGeometry(&r, LPoint{0, 0}, 2560, 2560, c.start, c.end);
     const LRect b = ComputeArcBoundsOf(&r);
-    EXPECT_EQ(b.top, c.want.top) << c.name;
-    EXPECT_EQ(b.left, c.want.left) << c.name;
-    EXPECT_EQ(b.bottom, c.want.bottom) << c.name;
-    EXPECT_EQ(b.right, c.want.right) << c.name;
-    EXPECT_EQ(+r.bounds.right, c.want.right) << c.name;
+    EXPECT_EQ(+b.top, +c.want.top) << c.name;
+    EXPECT_EQ(+b.left, +c.want.left) << c.name;
+    EXPECT_EQ(+b.bottom, +c.want.bottom) << c.name;
+    EXPECT_EQ(+b.right, +c.want.right) << c.name;
+    EXPECT_EQ(+r.bounds.right, +c.want.right) << c.name;
     EXPECT_EQ(ArcStartAngle(&r), c.start) << c.name << ": the angles stay";
   }
 }
@@ -279,7 +279,7 @@ TEST_F(Arcs, DraggedAngleFollowsTheMouse) {
     td.corner = 1;
     td.current = c.mouse;
     ASSERT_EQ(ArcTrackProc(kObjMsgTrackStep, port_, &td), 1);
-    EXPECT_EQ(ArcEndAngle(&td.element), c.angle) << c.mouse.v << "," << c.mouse.h;
+    EXPECT_EQ(ArcEndAngle(&td.element), c.angle) << +c.mouse.v << "," << +c.mouse.h;
   }
 }
 

@@ -21,14 +21,14 @@ TEST(RotatePoint, TurnsClockwiseOnThePage) {
   for (const auto& c : cases) {
     LPoint p = c.point;
     EXPECT_EQ(RotatePoint(&p, c.centre, 0, 1, c.angle), &p);
-    EXPECT_EQ(p.v, c.want.v) << c.angle;
-    EXPECT_EQ(p.h, c.want.h) << c.angle;
+    EXPECT_EQ(+p.v, +c.want.v) << c.angle;
+    EXPECT_EQ(+p.h, +c.want.h) << c.angle;
   }
   // With angle 0 the given sine and cosine are used.
   LPoint p{0, 10};
   RotatePoint(&p, LPoint{0, 0}, 1, 0, 0);
-  EXPECT_EQ(p.v, 10);
-  EXPECT_EQ(p.h, 0);
+  EXPECT_EQ(+p.v, 10);
+  EXPECT_EQ(+p.h, 0);
 }
 
 }  // namespace
