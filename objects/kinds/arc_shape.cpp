@@ -53,6 +53,12 @@ LPoint EndPoint(const ObjectRecord* r) {
                          r->origin);
 }
 
+// The record by its list and index, for handlers that allocate before they write to it.
+ObjectRecord* Fresh(ElementData* e) {
+  if (!e) return nullptr;
+  return e->list ? ObjectRecordAt(e->list, e->index) : e->record;
+}
+
 ObjectRecord* ElementRecord(ElementData* e) {
   if (!e) return nullptr;
   if (e->record) return e->record;
@@ -208,7 +214,7 @@ void Op(int16_t op, PSElement* el, LPoint p) {
   ShapePSOperator(op, el);
 }
 
-int16_t EmitPS(GrafPtr port, ElementData* e) {
+int16_t EmitPSBody(GrafPtr port, ElementData* e) {
   const ObjectRecord* r = ElementRecord(e);
   if (!r) return 0;
   if (r->flags & kObjHidden) return 1;
@@ -259,12 +265,25 @@ int16_t EmitPS(GrafPtr port, ElementData* e) {
   return 1;
 }
 
+// The record is copied first: what the output does may allocate and move the list.
+int16_t EmitPS(GrafPtr port, ElementData* e) {
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = EmitPSBody(port, e);
+  e->record = kept;
+  return result;
+}
+
 // ---- PDF ----
 
 int16_t EmitPdf(GrafPtr port, ElementData* e);
 void PdfRoutine(GrafPtr port, void* data) { EmitPdf(port, static_cast<ElementData*>(data)); }
 
-int16_t EmitPdf(GrafPtr port, ElementData* e) {
+int16_t EmitPdfBody(GrafPtr port, ElementData* e) {
   const ObjectRecord* r = ElementRecord(e);
   if (!r) return 0;
   const ObjectAttributes a = AttributesOf(r);
@@ -298,6 +317,19 @@ int16_t EmitPdf(GrafPtr port, ElementData* e) {
   if (status) return status;
   if (a.shadowOn == 2) DrawInlineEffect(port, e, PdfRoutine, 0);
   return 1;
+}
+
+// The record is copied first: what the output does may allocate and move the list.
+int16_t EmitPdf(GrafPtr port, ElementData* e) {
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = EmitPdfBody(port, e);
+  e->record = kept;
+  return result;
 }
 
 // ---- messages ----
@@ -438,7 +470,8 @@ int16_t Rotate(GrafPtr port, ElementData* e) {
     default: break;
   }
   InvalidateArc(port, r);
-  r = ElementRecord(e);
+  r = Fresh(e);
+  if (!r) return 0;
   int32_t start = ArcStartAngle(r), end = ArcEndAngle(r);
   switch (code) {
     case 0: start += kQuarterTurn, end += kQuarterTurn; break;
@@ -474,7 +507,7 @@ int16_t DrawHandles(GrafPtr port, ElementData* e) {
     const LRect kept = r->geometry;
     r->geometry = r->bounds;
     const int16_t result = BaseObjectProc(kObjMsgHilite, port, e);
-    r = ElementRecord(e);
+    r = Fresh(e);
     if (r) r->geometry = kept;
     return result;
   }
@@ -506,10 +539,11 @@ int16_t DragAngle(GrafPtr port, ElementData* e) {
   // Which angle follows the mouse: the end near its point, else the start.
   td.corner = (std::abs(mouse.v - end.v) <= kNearPoint && std::abs(mouse.h - end.h) <= kNearPoint) ? 1 : 0;
   const int16_t accepted = TrackShape(port, &td);
-  r = ElementRecord(e);
+  r = Fresh(e);
   if (!r || !accepted) return 1;
   InvalidateArc(port, r);
-  r = ElementRecord(e);
+  r = Fresh(e);
+  if (!r) return 1;
   r->geometry.right = ArcStartAngle(&td.element);
   r->geometry.bottom = ArcEndAngle(&td.element);
   ComputeArcBoundsOf(r);

@@ -48,6 +48,12 @@ bool NothingToEmit(const ObjectAttributes& a) {
 
 bool PictographFill(const ObjectAttributes& a) { return !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50; }
 
+// The record by its list and index, for handlers that allocate before they write to it.
+ObjectRecord* Fresh(ElementData* e) {
+  if (!e) return nullptr;
+  return e->list ? ObjectRecordAt(e->list, e->index) : e->record;
+}
+
 ObjectRecord* ElementRecord(ElementData* e) {
   if (!e) return nullptr;
   if (e->record) return e->record;
@@ -180,7 +186,11 @@ RgnHandle ShapeRegion(Box kind, const Rect& rc, int16_t corner) {
   return region;
 }
 
-int16_t DrawQuickDraw(Box kind, GrafPtr port, ObjectRecord* r) {
+int16_t DrawQuickDraw(Box kind, GrafPtr port, ObjectRecord* source) {
+  // A copy: the regions and polygons made below may move the list.
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const r = &self;
   const bool feedback = InFeedback(r);
   const ObjectAttributes a = AttributesOf(r);
   const LRect keptGeometry = r->geometry;
@@ -300,7 +310,7 @@ EffectDrawRoutine PSRoutineOf(Box kind) {
   return kind == Box::Rect ? PSRectRoutine : kind == Box::Oval ? PSOvalRoutine : PSRoundRoutine;
 }
 
-int16_t EmitPS(Box kind, GrafPtr port, ElementData* e) {
+int16_t EmitPSBody(Box kind, GrafPtr port, ElementData* e) {
   const ObjectRecord* r = ElementRecord(e);
   if (!r) return 0;
   const ObjectAttributes a = AttributesOf(r);
@@ -363,6 +373,19 @@ int16_t EmitPS(Box kind, GrafPtr port, ElementData* e) {
   return 1;
 }
 
+// The record is copied first: what the output does may allocate and move the list.
+int16_t EmitPS(Box kind, GrafPtr port, ElementData* e) {
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = EmitPSBody(kind, port, e);
+  e->record = kept;
+  return result;
+}
+
 // ---- PDF ----
 
 int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e);
@@ -373,7 +396,7 @@ EffectDrawRoutine PdfRoutineOf(Box kind) {
   return kind == Box::Rect ? PdfRectRoutine : kind == Box::Oval ? PdfOvalRoutine : PdfRoundRoutine;
 }
 
-int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e) {
+int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   const ObjectRecord* r = ElementRecord(e);
   if (!r) return 0;
   const ObjectAttributes a = AttributesOf(r);
@@ -404,6 +427,19 @@ int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e) {
   if (status) return status;
   if (a.shadowOn == 2) DrawInlineEffect(port, e, PdfRoutineOf(kind), 0);
   return 1;
+}
+
+// The record is copied first: what the output does may allocate and move the list.
+int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e) {
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = EmitPdfBody(kind, port, e);
+  e->record = kept;
+  return result;
 }
 
 // ---- messages shared by the kinds ----
@@ -458,7 +494,7 @@ int16_t ReshapeCorner(GrafPtr port, ElementData* e) {
   // The corner before the drag stays in the record at the start, the tracked one in the element.
   td.recordAtStart = td.element;
   const int16_t accepted = TrackShape(port, &td);
-  r = ElementRecord(e);
+  r = Fresh(e);
   if (!r || !accepted) return 1;
   const auto* tracked = reinterpret_cast<const ObjectAttributes*>(td.element.attributes);
   reinterpret_cast<ObjectAttributes*>(r->attributes)->cornerSize = tracked->cornerSize;
