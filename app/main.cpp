@@ -15,6 +15,7 @@
 #include "grid/pw_mem.h"
 #include "grid/win_data_bridge.h"
 #include "objects/kinds/point_pool.h"
+#include "output/shape_output.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallChartObjectProcs();
+  InstallShapeKindServices();
   InstallChartTextObjects();
   InstallTranslationTextConverter();
   InstallDataBridgeServices();

@@ -9,6 +9,7 @@
 #include "draw/page_coords.h"
 #include "draw/port_paint.h"
 #include "model/window_record.h"
+#include "objects/kinds/arc_shape.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/polygon_build.h"
@@ -312,6 +313,22 @@ void DashedCurveOutline(GrafPtr port, const ObjectRecord* record) {
     // Later chunks go on with the pattern where the previous one stopped.
     FinishAndPaint(port, record, start > 0);
   }
+}
+
+void DashedArcOutline(GrafPtr port, const ObjectRecord* record) {
+  if (!record) return;
+  Handle h = MakeArcOutlineHandle(record);
+  if (!h) return;
+  const Size n = pwml_GetHandleSize(h) / 8;
+  std::vector<LPoint> pts;
+  for (Size i = 1; i < n; ++i) pts.push_back(LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)});
+  pwml_DisposeHandle(h);
+  const size_t pieces = pts.size() >= 4 ? (pts.size() - 1) / 3 : 0;
+  if (pieces == 0) return;
+  BeginPolygonBuild();
+  AddLPoint(port, pts[0].v, pts[0].h);
+  for (size_t p = 0; p < pieces; ++p) AddBezierSegment(port, &pts[3 * p], LPoint{0, 0});
+  FinishAndPaint(port, record);
 }
 
 void ResetDashesTable() {

@@ -59,4 +59,7 @@ void DashedPolygonOutline(GrafPtr port, const ObjectRecord* record);
 inline constexpr int32_t kCurveChunkSegments = 744;
 void DashedCurveOutline(GrafPtr port, const ObjectRecord* record);
 
+// The arc's sweep from its Bezier outline (MakeArcOutlineHandle); its radii are never dashed.
+void DashedArcOutline(GrafPtr port, const ObjectRecord* record);
+
 void ResetDashesTable();  // tests: load the table again on next use

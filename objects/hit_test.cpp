@@ -184,7 +184,8 @@ GraphicsPath* GetObjectPath(GrafPtr port, ObjectRecord* record) {
     path = AskPath(port, record, 0);
     record->geometry = geometry;
   } else {
-    path = AskPath(port, record, 0);
+    // The arc's make-path flag asks for its absolute path; the other kinds' 0 means absolute.
+    path = AskPath(port, record, record->kind == kKindArc ? 1 : 0);
   }
   if (path) {
     if (record->kind == kKindArc && record->rotation > 100) {
@@ -392,7 +393,7 @@ void RotateLPointAbout(LPoint* p, LPoint c, double sine, double cosine, int16_t 
 
 bool GetObjectPathBounds(GrafPtr port, ObjectRecord* record, LRect* out) {
   if (!record || !out) return false;
-  PathBlock block{record, nullptr, 0};
+  PathBlock block{record, nullptr, int16_t(record->kind == kKindArc ? 1 : 0)};
   CallProcIfValid(record->proc, kObjMsgMakePath, port, &block);
   if (!block.path) return false;
   pwdraw::RotatePathForObject(record, block.path);

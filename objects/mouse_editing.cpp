@@ -498,7 +498,8 @@ int16_t MoveSelectionPictureByDragging(GrafPtr port, Handle list, LRect* bounds,
       e.proc = ObjectProcById(r->proc);
       const SInt8 state = pwml_HGetState(list);
       pwml_HLock(list);
-      CallProcIfValid(e.proc, kObjMsgDraw, port, &e);
+      // The draw message takes the record itself, as in every other drawing pass.
+      CallProcIfValid(e.proc, kObjMsgDraw, port, ObjectRecordAt(list, i));
       pwml_HSetState(list, state);
     }
     if ((w = WindowOf(port)) != nullptr) w->scrollOrigin = scroll;

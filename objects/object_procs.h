@@ -54,7 +54,8 @@ int16_t CallProcIfValid(uint32_t procId, int16_t message, GrafPtr port, void* da
 
 int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data);
 
-// Kind procedures whose least behaviour lives here; the other kinds register theirs.
+// Kind procedures of the table; the rectangle's is in objects/kinds/box_shapes.cpp, the kinds
+// not in the table register theirs.
 int16_t RectObjectProc(int16_t message, GrafPtr port, void* data);
 int16_t LineObjectProc(int16_t message, GrafPtr port, void* data);
 int16_t GroupObjectProc(int16_t message, GrafPtr port, void* data);

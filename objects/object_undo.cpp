@@ -575,8 +575,8 @@ void SwapChartSettings(GrafPtr port, Handle record) {
   Handle saved = FromSlot<char*>(h.savedHandle);
   if (saved) h.savedHandle = ToSlot(ExchangeChartSettingsStore(port, chartId, saved));
   LRect frame{};
-  if (GetUndoChartFrame(port, chartId, &frame)) {
-    SetUndoChartFrame(port, chartId, &h.savedRect);
+  if (GetInstalledChartFrame(port, chartId, &frame)) {
+    SetInstalledChartFrame(port, chartId, &h.savedRect);
     h.savedRect = frame;
   }
   PutHeader(record, h);
@@ -589,8 +589,8 @@ void SwapChartFrame(GrafPtr port, Handle record) {
   if (!sel || !*sel) return;
   const int16_t chartId = reinterpret_cast<const SelectionRecord*>(*sel)->chartId;
   LRect frame{};
-  if (!GetUndoChartFrame(port, chartId, &frame)) return;
-  SetUndoChartFrame(port, chartId, &h.savedRect);
+  if (!GetInstalledChartFrame(port, chartId, &frame)) return;
+  SetInstalledChartFrame(port, chartId, &h.savedRect);
   h.savedRect = frame;
   PutHeader(record, h);
   RefreshChartLayout(port);
@@ -797,7 +797,7 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       const SelectionRecord s = sel && *sel ? *reinterpret_cast<const SelectionRecord*>(*sel) : SelectionRecord{};
       const int16_t chartId = sel && *sel ? s.chartId : -1;
       LRect frame{};
-      GetUndoChartFrame(port, chartId, &frame);
+      GetInstalledChartFrame(port, chartId, &frame);
       Handle copy = chartId > 0 ? CopyChartSettingsStore(port, chartId) : nullptr;
       UndoRecord h = Header(record);
       h.savedRect = frame;
@@ -810,7 +810,7 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       Handle sel = GetPortSelectionRecord(port);
       const int16_t chartId = sel && *sel ? reinterpret_cast<const SelectionRecord*>(*sel)->chartId : int16_t(-1);
       LRect frame{};
-      GetUndoChartFrame(port, chartId, &frame);
+      GetInstalledChartFrame(port, chartId, &frame);
       UndoRecord h = Header(record);
       h.savedRect = frame;
       PutHeader(record, h);

@@ -14,11 +14,11 @@ ObjectUndoServices SetObjectUndoServices(const ObjectUndoServices& services) {
 
 ObjectUndoServices GetObjectUndoServices() { return gServices; }
 
-bool GetUndoChartFrame(GrafPtr port, int16_t chartId, LRect* out) {
+bool GetInstalledChartFrame(GrafPtr port, int16_t chartId, LRect* out) {
   return gServices.getChartFrame && out ? gServices.getChartFrame(port, chartId, out) : false;
 }
 
-void SetUndoChartFrame(GrafPtr port, int16_t chartId, const LRect* frame) {
+void SetInstalledChartFrame(GrafPtr port, int16_t chartId, const LRect* frame) {
   if (gServices.setChartFrame && frame) gServices.setChartFrame(port, chartId, frame);
 }
 

@@ -39,8 +39,8 @@ ObjectUndoServices SetObjectUndoServices(const ObjectUndoServices& services);
 ObjectUndoServices GetObjectUndoServices();
 
 // The installed steps, or their least.
-bool GetUndoChartFrame(GrafPtr port, int16_t chartId, LRect* out);  // false
-void SetUndoChartFrame(GrafPtr port, int16_t chartId, const LRect* frame);
+bool GetInstalledChartFrame(GrafPtr port, int16_t chartId, LRect* out);  // false
+void SetInstalledChartFrame(GrafPtr port, int16_t chartId, const LRect* frame);
 void RefreshChartLayout(GrafPtr port);
 Handle CopyChartSettingsStore(GrafPtr port, int16_t chartId);                 // nil
 Handle ExchangeChartSettingsStore(GrafPtr port, int16_t chartId, Handle store);  // the store back

@@ -146,7 +146,7 @@ TEST_F(ObjectProcsTest, KindNames) {
 }
 
 TEST_F(ObjectProcsTest, UnknownMessagesAnswerZero) {
-  const int16_t i = Add(kKindRect, RectObjectProc);
+  const int16_t i = Add(kKindRect, BaseObjectProc);
   for (int16_t message : {3, 0, 2, 7, 8, 9, 18, 28, 37, 45, 55, 59, 64, 102, 111, 127}) {
     ElementData e = Element(i);
     EXPECT_EQ(CallProcIfValid(e.proc, message, port_, &e), 0) << message;

@@ -11,6 +11,7 @@
 #include "chart/document_chart_services.h"
 #include "data/document_data_services.h"
 #include "data/data_bridge_ops.h"
+#include "output/shape_output.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "text/styled/styled_layout.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallChartObjectProcs();
+  InstallShapeKindServices();
   InstallStyledTextServices();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.

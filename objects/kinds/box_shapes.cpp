@@ -1,0 +1,577 @@
+#include "objects/kinds/box_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/pwmessages.h"
+#include "draw/gdiplus_objects.h"
+#include "draw/output_flags.h"
+#include "draw/page_coords.h"
+#include "draw/pen_colour.h"
+#include "draw/screen_dpi.h"
+#include "model/current_graphics.h"
+#include "model/window_record.h"
+#include "objects/dashed_outline.h"
+#include "objects/hit_test.h"
+#include "objects/kinds/gradient_fill.h"
+#include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/shape_services.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "objects/picto_fill.h"
+#include "objects/track_data.h"
+#include "objects/track_shape.h"
+#include "objects/undo_services.h"
+#include "platform/bytes.h"
+#include "core/utilities.h"
+
+using namespace pwgdiplus;
+
+namespace {
+
+enum class Box { Rect, Oval, RoundRect };
+
+constexpr int32_t kReshapeMargin = 6144;  // 24 points
+constexpr int16_t kElementEmptyChart = 41;
+
+ObjectAttributes AttributesOf(const ObjectRecord* r) {
+  ObjectAttributes a;
+  std::memcpy(&a, r->attributes, sizeof a);
+  return a;
+}
+
+bool NothingToEmit(const ObjectAttributes& a) {
+  return a.fillPattern == 1 && a.fillMode == 0 && (a.linePattern == 1 || a.lineWidth == 0);
+}
+
+bool PictographFill(const ObjectAttributes& a) { return !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50; }
+
+// The record by its list and index, for handlers that allocate before they write to it.
+ObjectRecord* Fresh(ElementData* e) {
+  if (!e) return nullptr;
+  return e->list ? ObjectRecordAt(e->list, e->index) : e->record;
+}
+
+ObjectRecord* ElementRecord(ElementData* e) {
+  if (!e) return nullptr;
+  if (e->record) return e->record;
+  return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
+}
+
+const char* NameOf(Box kind) {
+  switch (kind) {
+    case Box::Rect: return "Rect";
+    case Box::Oval: return "Oval";
+    case Box::RoundRect: return "Round rect";
+  }
+  return "";
+}
+
+
+// The geometry in the port's device units.
+RectF DeviceRect(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
+  RectF rf;
+  LRectToRectF(port, &r->geometry, &rf, Point{0, 0});
+  if (atOrigin) rf.X = rf.Y = 0;
+  return rf;
+}
+
+GraphicsPath* PathInRect(Box kind, GrafPtr port, const ObjectRecord* r, const RectF& rf) {
+  auto* path = new GraphicsPath(FillModeAlternate);
+  switch (kind) {
+    case Box::Rect:
+      path->AddRectangle(rf);
+      break;
+    case Box::Oval:
+      path->AddEllipse(rf);
+      break;
+    case Box::RoundRect: {
+      const float d = float(RoundRectCornerPixels(port, AttributesOf(r).cornerSize));
+      const float x = rf.X, y = rf.Y, right = rf.X + rf.Width, bottom = rf.Y + rf.Height;
+      path->AddArc(RectF(x, y, d, d), 180, 90);
+      path->AddArc(RectF(right - d, y, d, d), 270, 90);
+      path->AddArc(RectF(right - d, bottom - d, d, d), 360, 90);
+      path->AddArc(RectF(x, bottom - d, d, d), 90, 90);
+      path->AddLine(x, bottom - d / 2, x, y + d / 2);
+      path->CloseFigure();
+      break;
+    }
+  }
+  return path;
+}
+
+GraphicsPath* NewPathOf(Box kind, GrafPtr port, const ObjectRecord* r, bool atOrigin) {
+  return r ? PathInRect(kind, port, r, DeviceRect(port, r, atOrigin)) : nullptr;
+}
+
+// ---- screen, GDI+ road ----
+
+int16_t DrawGdip(Box kind, GrafPtr port, ObjectRecord* r) {
+  if (InFeedback(r)) return CallProcIfValid(r->proc, kObjMsgXorOutline, port, r);
+  Graphics* g = gCurrentGraphics;
+  if (!g) return 0;
+  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
+  const GraphicsState state = g->Save();
+  g->SetCompositingQuality(CompositingQualityHighQuality);
+  g->SetSmoothingMode(SmoothingModeAntiAlias);
+  const float scale = pwdraw::GetPortZoom(port);
+  RectF rf;
+  GetObjectRectF(r, &rf);
+  const float x = rf.X, y = rf.Y;
+  g->TranslateTransform(x, y);
+  rf.X = rf.Y = 0;
+  if (r->rotation > 100) {
+    g->TranslateTransform(rf.Width / 2, rf.Height / 2);
+    g->RotateTransform(float(r->rotation - 100));
+    g->TranslateTransform(-rf.Width / 2, -rf.Height / 2);
+  }
+  GraphicsPath* path = PathInRect(kind, port, r, rf);
+  if (!path) {
+    g->Restore(state);
+    return 1;
+  }
+  const int16_t cls = BoxFillClass(r->attributes, false);
+  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
+  Pen* pen = pwdraw::NewLineGdipPen(table, r, scale, 0);
+  if (cls & 4) {
+    if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &rf, 0)) {
+      g->FillPath(brush, path);
+      delete brush;
+    }
+    if (pen && kind != Box::RoundRect) g->DrawPath(pen, path);
+  }
+  if (cls & 16) {
+    const GraphicsState inner = g->Save();
+    g->SetClip(path, CombineModeIntersect);
+    g->TranslateTransform(-x, -y);
+    Point local[2];
+    GetObjectLocalRect(r, local);
+    const Rect box{local[0].v, local[0].h, local[1].v, local[1].h};
+    DrawPictoFill(port, r, &box);
+    if (kind == Box::Oval) g->Flush();
+    g->Restore(inner);
+  }
+  if (cls & 8) {
+    if (Brush* brush = pwdraw::NewGradientGdipBrush(table, r, &rf, 0)) {
+      g->FillPath(brush, path);
+      delete brush;
+    }
+  }
+  if (pen) g->DrawPath(pen, path);
+  delete pen;
+  g->Restore(state);
+  delete path;
+  return 1;
+}
+
+// ---- screen, QuickDraw road ----
+
+void PaintShape(Box kind, const Rect& rc, int16_t corner) {
+  if (kind == Box::RoundRect) pwml_PaintRoundRect(&rc, corner, corner);
+  else pwml_PaintRect(&rc);
+}
+
+// The region a gradient is clipped to: the rectangle, or the rounded rectangle's outline.
+RgnHandle ShapeRegion(Box kind, const Rect& rc, int16_t corner) {
+  RgnHandle region = pwml_NewRgn();
+  if (!region) return nullptr;
+  if (kind == Box::RoundRect) {
+    pwml_OpenRgn();
+    pwml_FrameRoundRect(&rc, corner, corner);
+    pwml_CloseRgn(region);
+  }
+  if (kind != Box::RoundRect || pwml_EmptyRgn(region)) pwml_RectRgn(region, &rc);
+  return region;
+}
+
+int16_t DrawQuickDraw(Box kind, GrafPtr port, ObjectRecord* source) {
+  // A copy: the regions and polygons made below may move the list.
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const r = &self;
+  const bool feedback = InFeedback(r);
+  const ObjectAttributes a = AttributesOf(r);
+  const LRect keptGeometry = r->geometry;
+  if (kind == Box::Rect && (r->flags & kObjLimitedToChartFrame)) {
+    LRect frame, clipped;
+    if (GetInstalledChartFrame(port, r->chartId, &frame)) {
+      if (!SectLRect(&keptGeometry, &frame, &clipped)) return 1;
+      r->geometry = clipped;
+    }
+  }
+  Point local[2];
+  GetObjectLocalRect(r, local);
+  Rect rc{local[0].v, local[0].h, local[1].v, local[1].h};
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port, &line, feedback);
+  if ((a.linePattern > 1 || kind == Box::RoundRect) && !gRecordingMetafile) {
+    const int32_t pw = std::max<int32_t>(1, LToPix(port, a.lineWidth + (feedback ? 512 : 0)));
+    if (pw == 1) {
+      rc.right = int16_t(rc.right + 1);
+      rc.bottom = int16_t(rc.bottom + 1);
+    } else {
+      rc.left = int16_t(rc.left - pw / 2);
+      rc.top = int16_t(rc.top - pw / 2);
+      rc.right = int16_t(rc.right + (pw - pw / 2));
+      rc.bottom = int16_t(rc.bottom + (pw - pw / 2));
+    }
+  }
+  const int16_t corner = int16_t(LToPix(port, a.cornerSize));
+  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
+  int16_t cls = GetFillDrawKind(&spec, feedback);
+  // In feedback, an unfilled rectangle of element -11 is shown filled.
+  if (feedback && kind == Box::Rect && r->elementId == -11 && a.fillPattern == 1) cls = 2;
+  if (cls == 2) SetPatOrPen();
+  else if (cls & 4) PenFromFillSpec(&spec);
+  if ((cls & 2) || (cls & 4)) PaintShape(kind, rc, corner);
+  if (cls & (8 | 16)) {
+    RgnHandle region = ShapeRegion(kind, rc, corner);
+    if (cls & 16) {
+      DrawPictoFill(port, r, &rc);
+      if (region) pwml_DisposeRgn(region);
+    } else {
+      const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+      const int32_t zoom = w && w->zoomNumerator > 0 && w->zoomDenominator > 0
+                               ? int32_t(uint32_t(uint16_t(w->zoomNumerator)) << 16 | uint16_t(w->zoomDenominator))
+                               : 0x10001;
+      FillRegionGradient(port, region, &rc, r->attributes, GetOutputFlags().postScriptPrinter, zoom, r);
+    }
+  }
+  if (PenFromLineAttrs(&line, feedback)) {
+    if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
+      if (kind == Box::RoundRect) DashedRoundRectOutline(port, r);
+      else DashedRectOutline(port, r);
+    } else if (kind == Box::RoundRect) {
+      pwml_FrameRoundRect(&rc, corner, corner);
+    } else {
+      pwml_MacFrameRect(&rc);
+    }
+  }
+  if (feedback && (r->elementId == kElementEmptyChart || (r->flags & kObjPaintedInFeedback))) {
+    pwml_PenNormal();
+    PaintShape(kind, rc, corner);
+  }
+  pwml_PenNormal();
+  r->geometry = keptGeometry;
+  return 1;
+}
+
+void DrawRoutine(Box kind, GrafPtr port, void* data);
+void DrawRectRoutine(GrafPtr port, void* data) { DrawRoutine(Box::Rect, port, data); }
+void DrawOvalRoutine(GrafPtr port, void* data) { DrawRoutine(Box::Oval, port, data); }
+void DrawRoundRectRoutine(GrafPtr port, void* data) { DrawRoutine(Box::RoundRect, port, data); }
+
+EffectDrawRoutine DrawRoutineOf(Box kind) {
+  switch (kind) {
+    case Box::Rect: return DrawRectRoutine;
+    case Box::Oval: return DrawOvalRoutine;
+    case Box::RoundRect: return DrawRoundRectRoutine;
+  }
+  return nullptr;
+}
+
+int16_t Draw(Box kind, GrafPtr port, ObjectRecord* r) {
+  if (!r || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  const uint8_t shadow = r->attributes[29];
+  if (shadow == 1) DrawShadowCopy(port, r, DrawRoutineOf(kind), 1);
+  int16_t result;
+  if (PortGdipSwitchOn(port)) result = DrawGdip(kind, port, r);
+  else if (kind == Box::Oval) result = 1;
+  else result = DrawQuickDraw(kind, port, r);
+  if (shadow == 2) DrawInlineEffect(port, r, DrawRoutineOf(kind), 1);
+  return result;
+}
+
+void DrawRoutine(Box kind, GrafPtr port, void* data) { Draw(kind, port, static_cast<ObjectRecord*>(data)); }
+
+// ---- PostScript ----
+
+void Op(int16_t op, PSElement* el, LPoint p) {
+  el->points[0] = p;
+  ShapePSOperator(op, el);
+}
+
+void ArcOp(PSElement* el, LRect box, int32_t start, int32_t end) {
+  el->arcBox = box;
+  el->arcStart = start;
+  el->arcEnd = end;
+  ShapePSOperator(kPSArc, el);
+}
+
+int16_t EmitPS(Box kind, GrafPtr port, ElementData* e);
+void PSRectRoutine(GrafPtr port, void* data) { EmitPS(Box::Rect, port, static_cast<ElementData*>(data)); }
+void PSOvalRoutine(GrafPtr port, void* data) { EmitPS(Box::Oval, port, static_cast<ElementData*>(data)); }
+void PSRoundRoutine(GrafPtr port, void* data) { EmitPS(Box::RoundRect, port, static_cast<ElementData*>(data)); }
+EffectDrawRoutine PSRoutineOf(Box kind) {
+  return kind == Box::Rect ? PSRectRoutine : kind == Box::Oval ? PSOvalRoutine : PSRoundRoutine;
+}
+
+int16_t EmitPSBody(Box kind, GrafPtr port, ElementData* e) {
+  const ObjectRecord* r = ElementRecord(e);
+  if (!r) return 0;
+  const ObjectAttributes a = AttributesOf(r);
+  if (NothingToEmit(a)) return 1;
+  if (a.shadowOn == 1) DrawShadowCopy(port, e, PSRoutineOf(kind), 0);
+  r = ElementRecord(e);
+  PSElement el;
+  ShapeInitPSElement(&el);
+  ShapePSEmitComment(NameOf(kind));
+  std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
+  el.bounds = r->bounds;
+  el.geometry = r->geometry;
+  el.frameFlag = 1;
+  el.object = r;
+  el.port = port;
+  int16_t code = ShapePSBeginShape(&el, 1);
+  if (code == kPSNewPath) return 1;
+  const LRect g = r->geometry;
+  switch (kind) {
+    case Box::Rect:
+      Op(kPSMoveTo, &el, LPoint{g.top, g.left});
+      Op(kPSLineTo, &el, LPoint{g.top, g.right});
+      Op(kPSLineTo, &el, LPoint{g.bottom, g.right});
+      Op(kPSLineTo, &el, LPoint{g.bottom, g.left});
+      Op(kPSLineTo, &el, LPoint{g.top, g.left});
+      break;
+    case Box::Oval: {
+      Handle h = ShapeMakeArcPolygon(&g, 0, 92160, 23040);
+      if (!h) {
+        code = kPSNewPath;
+        break;
+      }
+      const int32_t segments = (int32_t(pwml_GetHandleSize(h)) / 8 - 2) / 3;
+      auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
+      Op(kPSMoveTo, &el, at(1));
+      for (int32_t s = 0; s < segments; ++s) {
+        for (int k = 0; k < 3; ++k) el.points[k] = at(2 + 3 * s + k);
+        ShapePSOperator(kPSCurveTo, &el);
+      }
+      pwml_DisposeHandle(h);
+      break;
+    }
+    case Box::RoundRect: {
+      const int32_t c = LimitedRoundRectCorner(g, a.cornerSize);
+      const int32_t rr = c / 2;
+      Op(kPSMoveTo, &el, LPoint{g.top, g.left + rr});
+      Op(kPSLineTo, &el, LPoint{g.top, g.right - rr});
+      ArcOp(&el, LRect{g.top, g.right - c, g.top + c, g.right}, 0, 23040);
+      Op(kPSLineTo, &el, LPoint{g.bottom - rr, g.right});
+      ArcOp(&el, LRect{g.bottom - c, g.right - c, g.bottom, g.right}, 23040, 46080);
+      Op(kPSLineTo, &el, LPoint{g.bottom, g.left + rr});
+      ArcOp(&el, LRect{g.bottom - c, g.left, g.bottom, g.left + c}, 46080, 69120);
+      Op(kPSLineTo, &el, LPoint{g.top + rr, g.left});
+      ArcOp(&el, LRect{g.top, g.left, g.top + c, g.left + c}, 69120, 92160);
+      break;
+    }
+  }
+  ShapePSOperator(code, &el);
+  if (a.shadowOn == 2) DrawInlineEffect(port, e, PSRoutineOf(kind), 0);
+  return 1;
+}
+
+// The record is copied first: what the output does may allocate and move the list.
+int16_t EmitPS(Box kind, GrafPtr port, ElementData* e) {
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = EmitPSBody(kind, port, e);
+  e->record = kept;
+  return result;
+}
+
+// ---- PDF ----
+
+int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e);
+void PdfRectRoutine(GrafPtr port, void* data) { EmitPdf(Box::Rect, port, static_cast<ElementData*>(data)); }
+void PdfOvalRoutine(GrafPtr port, void* data) { EmitPdf(Box::Oval, port, static_cast<ElementData*>(data)); }
+void PdfRoundRoutine(GrafPtr port, void* data) { EmitPdf(Box::RoundRect, port, static_cast<ElementData*>(data)); }
+EffectDrawRoutine PdfRoutineOf(Box kind) {
+  return kind == Box::Rect ? PdfRectRoutine : kind == Box::Oval ? PdfOvalRoutine : PdfRoundRoutine;
+}
+
+int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
+  const ObjectRecord* r = ElementRecord(e);
+  if (!r) return 0;
+  const ObjectAttributes a = AttributesOf(r);
+  if (NothingToEmit(a)) return 1;
+  if (a.shadowOn == 1) DrawShadowCopy(port, e, PdfRoutineOf(kind), 0);
+  r = ElementRecord(e);
+  const uint32_t page = uint32_t(e->words[0]);
+  int16_t mode = kPdfPaintNone;
+  if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
+  if (mode == kPdfPaintNone) return 0;
+  GraphicsPath* path = NewPathOf(kind, port, r, false);
+  int16_t status = ShapePdfSaveState(page);
+  if (!status) {
+    ShapePdfEmitComment(page, kind == Box::Rect ? "Rect" : "Oval");
+    if (mode == kPdfPaintFill || mode == kPdfPaintFillStroke) status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
+    if (!status && PictographFill(a)) {
+      ShapePdfEmitComment(page, kind == Box::Rect ? "Clipping Rect" : "Clipping Oval");
+      status = ShapePdfSaveState(page);
+      if (!status) status = ShapePdfGraphicsPaint(page, path, kPdfPaintNone, 1);
+      if (!status) status = ShapePdfClip(page);
+      if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
+    }
+    if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
+      status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, 1);
+    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
+  }
+  delete path;
+  if (status) return status;
+  if (a.shadowOn == 2) DrawInlineEffect(port, e, PdfRoutineOf(kind), 0);
+  return 1;
+}
+
+// The record is copied first: what the output does may allocate and move the list.
+int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e) {
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = EmitPdfBody(kind, port, e);
+  e->record = kept;
+  return result;
+}
+
+// ---- messages shared by the kinds ----
+
+int16_t MakePath(Box kind, GrafPtr port, PathBlock* b) {
+  if (!b || !b->record) return 0;
+  b->path = NewPathOf(kind, port, b->record, b->flag != 0);
+  return b->path ? 1 : 0;
+}
+
+int16_t TakeFromTracker(Box kind, TrackData* td) {
+  if (!td) return 0;
+  td->element.geometry = td->trackedRect;
+  td->element.kind = kind == Box::Rect ? kKindRect : kind == Box::Oval ? kKindOval : kKindRoundRect;
+  if (kind == Box::RoundRect) {
+    auto* a = reinterpret_cast<ObjectAttributes*>(td->element.attributes);
+    a->cornerSize = kNewRoundRectCorner;
+  }
+  return 1;
+}
+
+int16_t BoxProc(Box kind, int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgDraw:
+      return Draw(kind, port, static_cast<ObjectRecord*>(data));
+    case kObjMsgPostScript:
+      return EmitPS(kind, port, static_cast<ElementData*>(data));
+    case kObjMsgPDF:
+      return EmitPdf(kind, port, static_cast<ElementData*>(data));
+    case kObjMsgMakePath:
+      return MakePath(kind, port, static_cast<PathBlock*>(data));
+    case kObjMsgPrepareCreation:
+      return TakeFromTracker(kind, static_cast<TrackData*>(data));
+    default:
+      break;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+// ---- the rounded rectangle's corner reshape ----
+
+int16_t ReshapeCorner(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = ElementRecord(e);
+  if (!r) return 0;
+  TrackData td;
+  InitTrackData(&td);
+  std::memcpy(&td.element, r, sizeof td.element);
+  td.anchor = td.current = td.startPoint = LPoint{e->words[1], e->words[2]};
+  td.previousRect = td.trackedRect = r->bounds;
+  td.element.rotation = r->rotation;
+  td.element.proc = ObjectProcId(RoundRectTrackProc);
+  // The corner before the drag stays in the record at the start, the tracked one in the element.
+  td.recordAtStart = td.element;
+  const int16_t accepted = TrackShape(port, &td);
+  r = Fresh(e);
+  if (!r || !accepted) return 1;
+  const auto* tracked = reinterpret_cast<const ObjectAttributes*>(td.element.attributes);
+  reinterpret_cast<ObjectAttributes*>(r->attributes)->cornerSize = tracked->cornerSize;
+  LRect area = r->bounds;
+  InvalLRectMargin(port, &area);
+  return 1;
+}
+
+int16_t DrawRoundRectHandles(GrafPtr port, void* data) {
+  auto* e = static_cast<ElementData*>(data);
+  ObjectRecord* r = ElementRecord(e);
+  if (!r || !(r->flags & kObjPointEditing)) return BaseObjectProc(kObjMsgHilite, port, data);
+  const LRect g = r->geometry;
+  LPoint corner{g.bottom, g.right};
+  if (r->rotation > 100) {
+    const LPoint centre{(g.top + g.bottom) / 2, (g.left + g.right) / 2};
+    ShapeRotatePoint(&corner, centre, 0, 0, int16_t(r->rotation - 100));
+  }
+  DrawHandleAtLPt(corner, 1);
+  return 1;
+}
+
+}  // namespace
+
+bool InFeedback(const ObjectRecord* r) { return r && ((r->flags & kObjFeedbackFlag) || r->trackState == 1); }
+
+int16_t BoxFillClass(const uint8_t attributes[32], bool feedback) {
+  ObjectAttributes a;
+  std::memcpy(&a, attributes, sizeof a);
+  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
+  return GetFillDrawKind(&spec, feedback);
+}
+
+GraphicsPath* NewRectPath(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
+  return NewPathOf(Box::Rect, port, r, atOrigin);
+}
+
+GraphicsPath* NewOvalPath(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
+  return NewPathOf(Box::Oval, port, r, atOrigin);
+}
+
+GraphicsPath* NewRoundRectPath(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
+  return NewPathOf(Box::RoundRect, port, r, atOrigin);
+}
+
+double RoundRectCornerPixels(GrafPtr port, int16_t cornerSize) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  const double resolution = w && w->resolution ? w->resolution : 72;
+  double d = double(cornerSize) * GetScreenDpiX() / resolution;
+  if (w && w->zoomNumerator > 0 && w->zoomDenominator > 0 && w->zoomNumerator != w->zoomDenominator)
+    d = d * w->zoomNumerator / w->zoomDenominator;
+  return d / 256;
+}
+
+int32_t LimitedRoundRectCorner(const LRect& g, int32_t corner) {
+  const int32_t w = g.right - g.left, h = g.bottom - g.top;
+  if (w < corner || h < corner) corner = std::min(w, h) / 2;
+  return corner;
+}
+
+int16_t RectObjectProc(int16_t message, GrafPtr port, void* data) { return BoxProc(Box::Rect, message, port, data); }
+
+int16_t OvalObjectProc(int16_t message, GrafPtr port, void* data) { return BoxProc(Box::Oval, message, port, data); }
+
+int16_t RoundRectObjectProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgReshapePoints) return ReshapeCorner(port, static_cast<ElementData*>(data));
+  if (message == kObjMsgHilite) return DrawRoundRectHandles(port, data);
+  return BoxProc(Box::RoundRect, message, port, data);
+}
+
+int16_t RoundRectTrackProc(int16_t message, GrafPtr port, void* data) {
+  if (message != kObjMsgTrackStep) return RoundRectObjectProc(message, port, data);
+  auto* td = static_cast<TrackData*>(data);
+  if (!td) return 0;
+  auto* a = reinterpret_cast<ObjectAttributes*>(td->element.attributes);
+  const auto* before = reinterpret_cast<const ObjectAttributes*>(td->recordAtStart.attributes);
+  const int32_t corner = int32_t(before->cornerSize) + (td->current.v - td->startPoint.v);
+  a->cornerSize = int16_t(std::clamp<int32_t>(corner, 0, INT16_MAX));
+  return 1;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A page drawn onto a QImage at 96 dpi (1 pixel = 192 units) with a five-colour document: 0 black,
+// 1 white, 2 red, 3 blue, 4 green; the GDI+ graphics of the image current; a transcript sink.
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include "model/current_graphics.h"
+#include "model/doc_record.h"
+#include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/shape_services.h"
+#include "objects/object_attributes.h"
+#include "tests/fakes/output/transcript_sink.h"
+#include "tests/objects/selection_fixture.h"
+
+namespace pwtest {
+
+inline constexpr uint8_t kBlack = 0, kWhite = 1, kRed = 2, kBlue = 3, kGreen = 4;
+
+class ShapeFixture : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    doc_ = pwml_NewHandleClear(kDocRecordHeaderSize);
+    palette_ = pwml_NewHandleClear(8 + 5 * 8);
+    pwbytes::PutU16LE(*palette_ + 6, 4);
+    const uint16_t rgb[5][3] = {{0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0}, {0, 0, 0xFFFF}, {0, 0xFFFF, 0}};
+    for (int i = 0; i < 5; ++i)
+      for (int c = 0; c < 3; ++c) pwbytes::PutU16LE(*palette_ + 8 + 8 * i + 2 + 2 * c, rgb[i][c]);
+    DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette_);
+    Record()->docRecord = pwbytes::ToSlot(doc_);
+    graphics_ = new pwgdiplus::Graphics(&image_);
+    PushCurrentGraphics(graphics_);
+    gDrawingPort = port_;
+    savedSwitch_ = SetGdipSwitch(true);
+  }
+  void TearDown() override {
+    SetGdipSwitch(savedSwitch_);
+    gDrawingPort = nullptr;
+    PopCurrentGraphics();
+    delete graphics_;
+    Record()->docRecord = 0;
+    pwml_DisposeHandle(palette_);
+    pwml_DisposeHandle(doc_);
+    PageFixture::TearDown();
+  }
+  // A shape filled solid in `fill` and framed in `line` (width in pixels; 0 none).
+  int16_t AddShape(uint16_t kind, ObjectProc proc, LRect bounds, uint8_t fill, uint8_t line, int widthPx) {
+    const int16_t i = Add(bounds, kind, proc);
+    ObjectAttributes* a = AttributesOf(i);
+    std::memset(a, 0, sizeof *a);
+    a->fillPattern = fill == kNone ? 1 : 3;
+    a->fillColor = fill == kNone ? 0 : fill;
+    a->linePattern = line == kNone ? 1 : 3;
+    a->lineColor = line == kNone ? 0 : line;
+    a->lineWidth = int16_t(widthPx * kPx);
+    return i;
+  }
+  int16_t Draw(int16_t i) {
+    ObjectRecord copy = *At(i);
+    return CallProcIfValid(copy.proc, 45, port_, &copy);
+  }
+  int16_t Send(int16_t i, int16_t message, uint32_t page = 7) {
+    ElementData e{};
+    e.port = port_;
+    e.list = list_;
+    e.index = i;
+    e.record = At(i);
+    e.proc = ObjectProcById(e.record->proc);
+    e.words[0] = int32_t(page);
+    return CallProcIfValid(e.proc, message, port_, &e);
+  }
+  QColor At(int x, int y) const { return image_.pixelColor(x, y); }
+  using PageFixture::At;
+
+  static constexpr uint8_t kNone = 0xFF;
+  Handle doc_ = nullptr;
+  Handle palette_ = nullptr;
+  pwgdiplus::Graphics* graphics_ = nullptr;
+  bool savedSwitch_ = true;
+  pwfake::TranscriptSink sink_;
+};
+
+}  // namespace pwtest
