@@ -108,6 +108,7 @@ const std::vector<Ids> kExpected = {
     {{{187, 187}, {299, 299}}, "DropLinesInfoClass"},
     {{{188, 188}}, "AxisLengthClass"},
     {{{205, 205}}, "CurveDefineOptionsClass"},
+    {{{206, 206}, {209, 210}, {212, 212}}, "FormulaTokensClass"},
     {{{211, 211}}, "tFIdentTableClass"},
     {{{215, 215}}, "LevelInfoTypeClass"},
     {{{223, 223}}, "BulletGutterClass"},
@@ -165,8 +166,7 @@ std::map<int, std::string> ExpectedNames() {
 
 // Ids whose records have no class here yet or need none: 213 and the registered ones.
 bool WithoutClass(int id) {
-  return id == 147 || id == 206 || id == 209 || id == 210 || id == 212 || id == 213 ||
-         id == 300;
+  return id == 147 || id == 213 || id == 300;
 }
 
 // Ids whose size decides between translating one record and skipping the stored bytes.

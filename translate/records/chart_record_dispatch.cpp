@@ -9,6 +9,7 @@
 #include "translate/records/curve_records.h"
 #include "translate/records/form_records.h"
 #include "translate/records/format_records.h"
+#include "translate/records/formula_tokens.h"
 #include "translate/records/graphic_element.h"
 #include "translate/records/records_3d.h"
 #include "translate/records/shared_records.h"
@@ -254,7 +255,9 @@ void Table::Fill() {
   Unmeasured<ChartScriptClass>(319, "ChartScriptClass");
   // Classes registered at start-up by the translators that own them.
   for (int16_t id : {147, 300}) entries_[size_t(id)] = {ChartRecordRule::kLater, nullptr};
-  for (int16_t id : {206, 209, 210, 212}) entries_[size_t(id)] = {ChartRecordRule::kLater, nullptr};
+  for (int16_t id : {206, 209, 210}) Unmeasured<FormulaTokensClass>(id, "FormulaTokensClass");
+  entries_[212] = {ChartRecordRule::kWithLength, "FormulaTokensClass", nullptr, nullptr,
+                   &TranslateWithLength<FormulaTokensClass>};
 }
 
 #undef PW_MEASURED
