@@ -9,6 +9,7 @@
 
 #include "tests/translate/record_harness.h"
 #include "translate/records/chart_record_dispatch.h"
+#include "translate/records/axis_label_records.h"
 #include "translate/records/graphic_element.h"
 #include "translate/records/table_records.h"
 
@@ -242,6 +243,25 @@ TEST(ChartRecordDispatch, MacAndCommonSizesDiffer) {
   const auto skipped = Dispatch(1, in, small, larger, pwtest::kMemoryImage);
   EXPECT_TRUE(skipped.bytes.empty());
   EXPECT_EQ(skipped.consumed, small);
+}
+
+// A show-values record of the old form is converted, not skipped as short.
+TEST(ChartRecordDispatch, OldShowValuesFormIsTranslated) {
+  int differ = 0;
+  for (const Image* from : {&pwtest::kCommonFile, &pwtest::kMacFile}) {
+    const auto p = from->Params(0);
+    const int32_t current = PWIO::ShowValuesClass::MeasureRecordSize(p, from->info);
+    const int32_t old = PWIO::ShowValuesClass::MeasureOldRecordSize(p, from->info);
+    differ += current != old;
+    for (int32_t length : {current, old}) {
+      const auto m = Dispatch(45, Bytes(size_t(length), 0), length, *from, pwtest::kMemoryImage);
+      EXPECT_EQ(m.code, 0) << from->name << " " << length;
+      EXPECT_EQ(m.consumed, length);
+      EXPECT_EQ(m.bytes.size(), size_t(PWIO::ShowValuesClass::MeasureRecordSize(
+                                    pwtest::kMemoryImage.Params(1), pwtest::kMemoryImage.info)));
+    }
+  }
+  EXPECT_GT(differ, 0);
 }
 
 TEST(ChartRecordDispatch, IdsOutsideTheStoreAnd213ConsumeNothing) {

@@ -1,5 +1,6 @@
 #include "translate/records/chart_record_dispatch.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -64,6 +65,12 @@ void TranslateCurveParam(PWStream& source, PWStream& destination, int32_t,
   record->Translate(source, destination, context);
 }
 
+// The old form converts on reading, so only a record shorter than both forms is skipped.
+int32_t MeasureShowValues(const TranslationParams& params, const VPRInfo& info) {
+  return std::min(ShowValuesClass::MeasureRecordSize(params, info),
+                  ShowValuesClass::MeasureOldRecordSize(params, info));
+}
+
 class Table {
  public:
   Table() { Fill(); }
@@ -121,7 +128,7 @@ void Table::Fill() {
   PW_MEASURED(TickLabelClass, 43, 44, 69, 130, 242, 291, 292);
   for (int16_t id : {45, 70, 75, 76, 77, 136, 216, 217, 221, 222, 243, 244, 261})
     entries_[size_t(id)] = {ChartRecordRule::kShowValues, "ShowValuesClass", nullptr,
-                            &MeasureOf<ShowValuesClass>, nullptr};
+                            &MeasureShowValues, nullptr};
   PW_MEASURED(LegendLabelClass, 46);
   PW_MEASURED(tTicks3dFormatClass, 50, 51, 53, 128);
   PW_MEASURED(tLabels3dFormatClass, 54, 58, 59);
