@@ -192,4 +192,42 @@ TEST(LinkClassAdapter, MalformedEntriesRaise31117AndWriteNothing) {
   }
 }
 
+TEST(ChartListAdapters, EntriesCutAtEveryLength) {
+  struct Case {
+    const char* what;
+    PWIO::ListAdapter* adapter;
+    Bytes in;
+    int16_t id;
+    const Image* from;
+  };
+  PWIO::GatherAdapter gather;
+  PWIO::LinkClassAdapter link;
+  PWIO::ChartFormatAdapter format;
+  PWIO::FormulaTokensAdapter tokens;
+  const Case cases[] = {
+      {"range head", &gather, {0, 7, 0, 1}, 1, &pwtest::kMacFile},
+      {"extended range head", &gather, {0, 7, 0, 1, 0, 2, 0, 3, 0, 1, 0, 1, 0, 2, 0, 3, 0, 4}, 1,
+       &pwtest::kMacFile},
+      {"range list", &gather, {0, 1, 0, 1, 0, 2, 0, 1, 0, 2, 0, 30, 0, 4}, 2, &pwtest::kMacFile},
+      {"raw gathered block", &gather, Bytes(92, 3), 4, &pwtest::kMacFile},
+      {"link", &link, LinkEntry(8, 3, pwtest::kCommonFile), 1, &pwtest::kCommonFile},
+      {"grid ticks", &format, Bytes(size_t(2 * Size<PWIO::GridTickClass>(pwtest::kMacFile)), 0),
+       3, &pwtest::kMacFile},
+      {"formula", &tokens, {0x01, 0x00, 0x12, 0x34, 0x00, 0x00, 0xA1, 0xA2}, 1,
+       &pwtest::kMacFile},
+  };
+  for (const Case& c : cases) {
+    const int32_t length = int32_t(c.in.size());
+    PWIO::ListAdapter* adapter = c.adapter;
+    const int16_t id = c.id;
+    EXPECT_EQ(pwtest::CutAtEveryLength(c.in, *c.from, pwtest::kMemoryImage,
+                                       [=](PWIO::PWStream& s, PWIO::PWStream& d) {
+                                         adapter->TranslateItem(s, d, length, id, id, 0,
+                                                                &gContext);
+                                       }),
+              std::vector<size_t>{})
+        << c.what;
+  }
+}
+
 }  // namespace

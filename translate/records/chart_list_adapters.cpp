@@ -127,6 +127,12 @@ void ChartFormatAdapter::TranslateItem(PWStream& source, PWStream& destination, 
   }
 }
 
+void ChartAdapter::TranslateItem(PWStream& source, PWStream& destination, int32_t length,
+                                 int16_t, int16_t, int16_t, TranslationContext* context) {
+  if (length == 0) return;
+  TranslateList<ChartFormatAdapter>(source, destination, context);
+}
+
 void ChartDataTypeAdapter::TranslateItem(PWStream& source, PWStream& destination, int32_t length,
                                          int16_t, int16_t, int16_t,
                                          TranslationContext* context) {

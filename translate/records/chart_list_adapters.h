@@ -17,6 +17,14 @@ class ChartFormatAdapter : public ListAdapter {
                      int16_t topId, int16_t level, TranslationContext* context) override;
 };
 
+// Every entry a chart's settings store, a record list of its own.
+class ChartAdapter : public ListAdapter {
+ public:
+  const char* GetName() const override { return "ChartAdapter"; }
+  void TranslateItem(PWStream& source, PWStream& destination, int32_t length, int16_t id,
+                     int16_t topId, int16_t level, TranslationContext* context) override;
+};
+
 // Every entry a data record.
 class ChartDataTypeAdapter : public ListAdapter {
  public:
