@@ -88,7 +88,8 @@ PWStatus SetupOverlayState() {
   if (flags != pwbytes::GetU32LE(record) || first != pwbytes::GetI16LE(record + 6)) {
     pwbytes::PutU32LE(record, flags);
     pwbytes::PutU16LE(record + 6, uint16_t(first));
-    if (PWStatus s = SetChartRecord(kOverlayRecordId, 0, 0, record, sizeof record)) return s;
+    if (PWStatus s = SetChartRecord(kOverlayRecordId, 0, 0, record, sizeof record); s > kStatusOK)
+      return s;
   }
   gState.overlayType = type;
   gState.firstOverlaySeries = first;
@@ -107,7 +108,7 @@ PWStatus SetupOverlayState() {
     gState.baseSlots = n;
     gState.overlaySlots = n;
   }
-  if (PWStatus s = EnsureOverlayChartRecord()) return s;
+  if (PWStatus s = EnsureOverlayChartRecord(); s > kStatusOK) return s;
   SetupSecondaryAxesOff();
   uint8_t overlay1[kChartRecord1Size] = {};
   const bool overlayShares =
@@ -258,7 +259,8 @@ PWStatus SwapOverlayAxisFlags() {
   const PWStatus read = GetChartRecord(kOverlayRecordId, 0, 0, record, sizeof record);
   if (read > kStatusOK) return read;
   pwbytes::PutU32LE(record, swap(pwbytes::GetU32LE(record)));
-  return SetChartRecord(kOverlayRecordId, 0, 0, record, sizeof record);
+  const PWStatus s = SetChartRecord(kOverlayRecordId, 0, 0, record, sizeof record);
+  return s > kStatusOK ? s : kStatusOK;
 }
 
 Handle GetPartTable() { return gState.tables[PartIndex()]; }
