@@ -8,7 +8,9 @@
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
+#include "chart/engine/axis_label_sides.h"
 #include "chart/engine/engine_helpers.h"
+#include "chart/engine/grid_lines.h"
 #include "chart/engine/xy_axis_seam.h"
 #include "core/utilities.h"
 #include "platform/bytes.h"
@@ -131,6 +133,48 @@ void SetupSecondaryAxesOff() {
     if (GetChartRecord(kAxisRecordId, id, 0, &r, sizeof r) > kStatusOK) continue;
     r.flags &= ~0x20000u;
     SetChartRecord(kAxisRecordId, id, 0, &r, sizeof r);
+  }
+}
+
+void UpdateSecondaryAxes() {
+  bool valueNote = false;
+  const std::pair<int16_t, uint32_t> axes[] = {{2, kOverlaySecondaryValueAxis},
+                                               {4, kOverlaySecondaryCategoryAxis}};
+  for (const auto& [axis, flag] : axes) {
+    AxisRecord record{};
+    const PWStatus read = GetChartRecord(kAxisRecordId, axis, 0, &record, sizeof record);
+    if (gState.flags & flag) {
+      if (read <= kStatusOK) {
+        record.inUse = 1;
+        SetChartRecord(kAxisRecordId, axis, 0, &record, sizeof record);
+        valueNote = (record.flags & 0x4) != 0;
+      }
+      for (int16_t id : {int16_t(-5), int16_t(-6)}) {
+        if (id == -6 && !valueNote) continue;
+        GridTick line{};
+        if (GetChartRecord(id, axis, 0, &line, sizeof line) > kStatusOK) continue;
+        line.shown = 1;
+        line.flags |= 0x8;
+        SetChartRecord(id, axis, 0, &line, sizeof line);
+      }
+      continue;
+    }
+    if (read == kStatusOK) {
+      record.inUse = 0;
+      SetChartRecord(kAxisRecordId, axis, 0, &record, sizeof record);
+    }
+    for (int16_t id : {int16_t(-5), int16_t(-6), int16_t(-3), int16_t(-4)}) {
+      if (id >= -4 && gState.overlayType == 0) continue;
+      GridTick line{};
+      if (GetChartRecord(id, axis, 0, &line, sizeof line) != kStatusOK) continue;
+      line.shown = 0;
+      line.flags &= ~0x8u;
+      SetChartRecord(id, axis, 0, &line, sizeof line);
+    }
+    AxisLabelInfo info{};
+    if (GetChartRecord(kAxisLabelInfoRecordId, axis, 0, &info, sizeof info) > kStatusOK) continue;
+    info.flags |= kLabelTitleHidden;
+    SetChartRecord(kAxisLabelInfoRecordId, axis, 0, &info, sizeof info);
   }
 }
 

@@ -44,6 +44,9 @@ int16_t GetBarSlotCount();
 PWStatus SwapOverlayAxisFlags();
 // Drops the shared-scale flag of the axes an overlay of a bar or column type would misplace.
 void SetupSecondaryAxesOff();
+// Shows the secondary axes 2 and 4 the overlay uses, with their lines, and hides the others
+// without tick labels or title.
+void UpdateSecondaryAxes();
 
 // The table of the part being built: 2 x (n + 2) doubles, n the larger of the series and point
 // counts; nil until made.

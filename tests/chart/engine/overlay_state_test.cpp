@@ -246,3 +246,54 @@ TEST_F(OverlayState, BarOverlayDropsTheSharedScaleOfTheValueAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+class SecondaryAxes : public pwfake::ChartHarnessTest {
+ protected:
+  static uint16_t Shown(int16_t id, int16_t axis, uint32_t* flags = nullptr) {
+    uint8_t bytes[40] = {};
+    EXPECT_LE(GetChartRecord(id, axis, 0, bytes, sizeof bytes), kStatusOK);
+    if (flags) *flags = GetU32LE(bytes + 32);
+    return GetU16LE(bytes + 36);
+  }
+};
+
+TEST_F(SecondaryAxes, OverlayFlagsShowAndHideAxesTwoAndFour) {
+  HarnessChart chart;
+  chart.seriesCount = 4;
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  // Axis 2 in use by the overlay, with the value-axis flag; axis 4 shown but not used.
+  ASSERT_EQ(harness().PutRecord(-2, 2, 0, RecordBytes(216).U32(32, 0x4)), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(-2, 4, 0, RecordBytes(216).I16(112, 1)), kStatusOK);
+  for (int16_t id : {-3, -4, -5, -6}) {
+    ASSERT_EQ(harness().PutRecord(id, 2, 0, RecordBytes(40)), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(id, 4, 0, RecordBytes(40).U32(32, 0x8).I16(36, 1)), kStatusOK);
+  }
+  ASSERT_EQ(harness().PutRecord(kOverlayRecordId, 0, 0, RecordBytes(8).U32(0, 1).I16(4, 3).I16(6, 3)),
+            kStatusOK);
+  ASSERT_EQ(SetupOverlayState(), kStatusOK);
+  UpdateSecondaryAxes();
+
+  AxisRecord a{};
+  ASSERT_EQ(GetChartRecord(-2, 2, 0, &a, sizeof a), kStatusOK);
+  EXPECT_EQ(a.inUse, 1);
+  ASSERT_EQ(GetChartRecord(-2, 4, 0, &a, sizeof a), kStatusOK);
+  EXPECT_EQ(a.inUse, 0);
+  for (int16_t id : {-5, -6}) {
+    uint32_t flags = 0;
+    EXPECT_EQ(Shown(id, 2, &flags), 1) << id;
+    EXPECT_EQ(flags, 0x8u) << id;
+  }
+  EXPECT_EQ(Shown(-3, 2), 0);  // not a line of the used axis
+  for (int16_t id : {-3, -4, -5, -6}) {
+    uint32_t flags = 1;
+    EXPECT_EQ(Shown(id, 4, &flags), 0) << id;
+    EXPECT_EQ(flags, 0u) << id;
+  }
+  uint8_t info[40] = {};
+  EXPECT_LE(GetChartRecord(-98, 4, 0, info, sizeof info), kStatusOK);
+  EXPECT_TRUE(GetU32LE(info) & 0x4000);
+}
+
+}  // namespace
