@@ -1,0 +1,25 @@
+#pragma once
+// The generic defaults of the chart's element records, and the shared default makers the chart
+// types use: text formats, axis formats, placements, the default font record 241, the series
+// pattern and colour lists 293 and 294 and the depth offset.
+#include <cstdint>
+
+#include "core/status.h"
+
+inline constexpr int16_t kDefaultFontRecordId = 241;
+inline constexpr PWStatus kStatusChartNoGenericDefault = 4101;  // records 96 and 116
+
+// A 32-byte text style from record 241 (made from the preferences when absent).
+void SetDefaultTextFormat(void* style);
+// ids 3 to 8; member 0 is the chart-wide record; 40 bytes.
+void SetDefaultAxisFormat(int16_t id, int16_t member, void* record);
+// Record 62: three (member 0) or four words.
+void SetDefaultPlacement(int16_t id, int16_t member, void* record);
+// Writes record 241 from the preferences' text default.
+PWStatus DeclareDefaultFontRecord();
+// At chart creation: records 293 then 294, each only when absent.
+PWStatus DeclareSeriesColourLists();
+// At each build: records 294 then 293, each only when absent.
+PWStatus EnsureSeriesColourLists();
+// Record 71: 10 points up and to the right.
+void DefaultDepthOffset(void* record);
