@@ -49,7 +49,7 @@ PWStatus EnsureStartingList(int16_t id) {
   if (Exists(id)) return kStatusOK;
   const int16_t count = StartingListCount(id, ChartFlags());
   std::vector<int16_t> list{count};
-  for (int32_t i = 1; i <= count; ++i) list.push_back(StartingListEntry(id, ChartFlags(), i));
+  for (int32_t i = 0; i < count; ++i) list.push_back(StartingListEntry(id, ChartFlags(), i));
   return WriteList(id, list);
 }
 
