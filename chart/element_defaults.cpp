@@ -6,7 +6,10 @@
 #include "chart/chart_defaults_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/chart_list.h"
 #include "chart/series_fill.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "core/preferences.h"
@@ -333,4 +336,63 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
     std::memcpy(request->buffer, b, size_t(n));
   }
   return kStatusOK;
+}
+
+namespace {
+
+// The element kinds the chart types store themselves; none offers one yet.
+PWStatus StoreSpecialElement(int16_t, const ObjectRecord*, uint32_t, bool, bool) { return kStatusOK; }
+
+PWStatus StoreRounds(const ObjectRecord* object, uint32_t mask, bool thisPartOnly) {
+  const int16_t id = object->elementId;
+  const int16_t sub = object->chartId;
+  const int16_t subsub = object->chartPart;
+  if (sub >= 0 && subsub != 0) return kStatusChartNoDefault;
+  const int32_t size = ElementRecordSize(int16_t(id < 0 ? -id : id));
+  if (size <= 0) return kStatusElementNoSize;
+  std::vector<uint8_t> buffer(size_t(kChartMaxReadLength), 0);
+  for (int round = 1; round <= (sub < 0 ? 2 : 1); ++round) {
+    const int16_t key3 = round == 1 ? 0 : subsub;
+    std::fill(buffer.begin(), buffer.end(), 0);
+    const PWStatus read = GetChartRecord(id, sub, key3, buffer.data(), size);
+    if (read > kStatusOK) return read;
+    if (subsub == 0 || (round == 2 && sub < 0)) thisPartOnly = false;
+    const bool missing = read == kStatusChartRecordAbsent;
+    if (thisPartOnly && !missing) continue;
+    if (!thisPartOnly) {
+      if (missing) {
+        std::memcpy(buffer.data(), object->attributes, 32);
+      } else {
+        const bool text = (object->flags & 0x20) || object->kind == 34;
+        if (text)
+          CopyTextStyleByMask(reinterpret_cast<TextStyle*>(buffer.data()),
+                              reinterpret_cast<const TextStyle*>(object->attributes), mask);
+        CopyAttributesByMask(reinterpret_cast<ObjectAttributes*>(buffer.data()),
+                             reinterpret_cast<const ObjectAttributes*>(object->attributes), mask);
+      }
+    }
+    const PWStatus s = SetChartRecord(id, sub, key3, buffer.data(), missing ? size : 32);
+    if (s > kStatusOK) return s;
+  }
+  return kStatusOK;
+}
+
+}  // namespace
+
+PWStatus StoreElementAttributes(int16_t chartId, const ObjectRecord* object, uint32_t mask,
+                                bool thisPartOnly, bool trackChanges) {
+  if (!object) return kStatusNotFound;
+  // The object may sit in a block that moves: its bytes are copied first.
+  ObjectRecord copy;
+  std::memcpy(&copy, object, sizeof copy);
+  if (!trackChanges) CurrentChart().bulkWrite = true;
+  PWStatus s = StoreSpecialElement(chartId, &copy, mask, thisPartOnly, trackChanges);
+  if (s == -1) {
+    s = kStatusOK;
+  } else if (s == kStatusOK) {
+    s = SetCurrentChart(chartId);
+    if (s == kStatusOK) s = StoreRounds(&copy, mask, thisPartOnly);
+  }
+  CurrentChart().bulkWrite = false;
+  return s;
 }

@@ -8,6 +8,7 @@
 
 inline constexpr int16_t kDefaultFontRecordId = 241;
 inline constexpr PWStatus kStatusChartNoGenericDefault = 4101;  // records 96 and 116
+inline constexpr PWStatus kStatusElementNoSize = 4018;
 
 // A 32-byte text style from record 241 (made from the preferences when absent).
 void SetDefaultTextFormat(void* style);
@@ -23,3 +24,11 @@ PWStatus DeclareSeriesColourLists();
 PWStatus EnsureSeriesColourLists();
 // Record 71: 10 points up and to the right.
 void DefaultDepthOffset(void* record);
+
+struct ObjectRecord;
+// Writes a chart object's attributes back into the element record its key names (the groups of
+// the mask into an existing record); with thisPartOnly the member record is only made when
+// missing. Without trackChanges the writes skip change tracking. A data point's own attributes
+// (sub 0 or above, subsub not 0) wait for the part override store: 4009, nothing written.
+PWStatus StoreElementAttributes(int16_t chartId, const ObjectRecord* object, uint32_t mask,
+                                bool thisPartOnly, bool trackChanges);

@@ -11,6 +11,8 @@
 #include "chart/series_fill.h"
 #include "core/core_vars.h"
 #include "core/preferences.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "toolbox/pwml.h"
@@ -174,6 +176,51 @@ TEST_F(ElementDefaults, TextFormatComesFromTheFontRecordOfThePreferences) {
   EXPECT_EQ(GetU32LE(place.data() + 4), 768u);
   SetPrefsHandle(old);
   pwml_DisposeHandle(prefs);
+}
+
+TEST_F(ElementDefaults, StoringAnObjectsAttributesWritesTheMaskedGroups) {
+  Make();
+  const int16_t chart = lastId_;
+  pwfake::RecordBytes held(int32_t(ElementRecordSize(22)));
+  held.U8(0, 5).U8(2, 6).U8(3, 7).I16(6, 256).U8(34, 9);
+  ASSERT_EQ(harness().PutRecord(-22, 2, 0, held), kStatusOK);
+  ObjectRecord object{};
+  object.elementId = -22;
+  object.chartId = 2;
+  object.chartPart = 0;
+  for (int i = 0; i < 32; ++i) object.attributes[i] = uint8_t(100 + i);
+
+  ASSERT_EQ(StoreElementAttributes(chart, &object, kAttrFillColor, false, false), kStatusOK);
+  EXPECT_FALSE(CurrentChart().bulkWrite);
+  std::vector<uint8_t> r(size_t(held.size()));
+  ASSERT_EQ(GetChartRecord(-22, 2, 0, r.data(), held.size()), kStatusOK);
+  EXPECT_EQ(r[2], 102);  // the fill colour, the one group of the mask
+  EXPECT_EQ(r[0], 5);
+  EXPECT_EQ(r[3], 7);
+  EXPECT_EQ(GetI16LE(r.data() + 6), 256);
+  EXPECT_EQ(r[34], 9);  // past the attribute block
+
+  // A missing member record takes the whole block; this-part-only means nothing for a member.
+  object.chartId = 3;
+  ASSERT_EQ(StoreElementAttributes(chart, &object, kAttrFillColor, false, true), kStatusOK);
+  ASSERT_EQ(GetChartRecord(-22, 3, 0, r.data(), 32), kStatusOK);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(r[size_t(i)], 100 + i) << i;
+  object.chartId = 2;
+  object.attributes[0] = 1;
+  ASSERT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, true, false), kStatusOK);
+  ASSERT_EQ(GetChartRecord(-22, 2, 0, r.data(), 32), kStatusOK);
+  EXPECT_EQ(r[0], 1);
+
+  // A data point waits for the override store: it fails and writes nothing.
+  object.chartPart = 5;
+  object.attributes[0] = 77;
+  EXPECT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, false, false), kStatusChartNoDefault);
+  EXPECT_FALSE(CurrentChart().bulkWrite);
+  ASSERT_EQ(GetChartRecord(-22, 2, 0, r.data(), 32), kStatusOK);
+  EXPECT_EQ(r[0], 1);
+  object.chartPart = 0;
+  object.elementId = 322;  // no element record of that id
+  EXPECT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, false, false), kStatusElementNoSize);
 }
 
 }  // namespace
