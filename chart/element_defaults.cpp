@@ -305,6 +305,11 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
     case 185: case 186:
       fill(member);
       break;
+    case 188: {
+      const SystemInfoRecord* info = GetSystemInfoRecord();
+      PutU16(b, 0, info && info->twoByteScript != 0 ? 1 : 0);  // the word at byte 64
+      break;
+    }
     case 205:
       PutU16(b, 0, 1);
       PutU16(b, 2, 5);

@@ -116,6 +116,21 @@ TEST_F(ElementDefaults, StatusesAndEmptyRecords) {
   EXPECT_EQ(bytes, std::vector<uint8_t>(512, 0));
 }
 
+TEST_F(ElementDefaults, DoubleByteSystemsSetRecord188) {
+  static_assert(offsetof(SystemInfoRecord, twoByteScript) == 64);
+  Make();
+  SystemInfoRecord* info = GetSystemInfoRecord();
+  ASSERT_NE(info, nullptr);
+  const int16_t kept = info->twoByteScript;
+  for (int16_t word : {0, 1}) {
+    info->twoByteScript = word;
+    auto [status, bytes] = Defaults(-188, 1, 8);
+    EXPECT_EQ(status, kStatusOK);
+    EXPECT_EQ(GetI16LE(bytes.data()), word);
+  }
+  info->twoByteScript = kept;
+}
+
 TEST_F(ElementDefaults, AlternateStyleMakesTheSixColourList) {
   Make(kChartFlagAlternateColours);
   ASSERT_EQ(DeclareSeriesColourLists(), kStatusOK);
