@@ -17,5 +17,3 @@ void SetTypeDefaults(int16_t chartType, TypeDefaults operation) {
 void ClearTypeDefaults() {
   for (auto& slot : gTypeDefaults) slot = nullptr;
 }
-
-PWStatus SetDefaultElementAttributes(ChartRecordRequest*) { return kStatusChartNoDefault; }

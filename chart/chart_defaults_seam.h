@@ -1,8 +1,7 @@
 #pragma once
 // Where the store finds the defaults of a record that a chart does not hold yet, until the chart
 // types and the element defaults exist. The chart types install their defaults operations into
-// the defaults table (one slot per chart type); the generic element defaults answer "no default"
-// (4009) for every id for now, so an absent record without a type default fails its read.
+// the defaults table (one slot per chart type); the rest go to the generic element defaults.
 #include <cstdint>
 
 #include "chart/chart_settings_store.h"
@@ -19,4 +18,5 @@ TypeDefaults GetTypeDefaults(int16_t chartType);
 void SetTypeDefaults(int16_t chartType, TypeDefaults operation);
 void ClearTypeDefaults();
 
+// The generic element defaults (chart/element_defaults.cpp): 4009 for an id without one.
 PWStatus SetDefaultElementAttributes(ChartRecordRequest* request);

@@ -292,7 +292,7 @@ void MarkChartDirtyByID(int16_t chartId) {
   if (Handle store = GetChartSettingsHandle(chartId)) MarkChartDirty(store);
 }
 
-int16_t GetOverlayChartType() { return 0; }
+
 
 int16_t TrackPlotFrameHandle(GrafPtr, Handle, int16_t, LPoint) { return 1; }
 

@@ -133,6 +133,7 @@ PWStatus ResizeChartObject(GrafPtr port, Handle list, int16_t index, const LRect
 // ---- settings ----
 PWStatus CopyChartSettingsExceptData(int16_t fromId, int16_t toId);
 void MarkChartDirtyByID(int16_t chartId);
+// Kept by the overlay state of the engine.
 int16_t GetOverlayChartType();
 // Reshape of a 2D chart's plot frame by the mouse: 0 when it handled the click.
 int16_t TrackPlotFrameHandle(GrafPtr port, Handle list, int16_t index, LPoint click);

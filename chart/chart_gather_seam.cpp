@@ -21,10 +21,6 @@ Handle GetGatheredCells() {
   return gServices && gServices->getGatheredCells ? gServices->getGatheredCells() : nullptr;
 }
 
-PWStatus SetupOverlayState() {
-  return gServices && gServices->setupOverlayState ? gServices->setupOverlayState() : kStatusOK;
-}
-
 PWStatus Setup3DChartAxes() {
   return gServices && gServices->setup3DChartAxes ? gServices->setup3DChartAxes()
                                                   : kStatusChartNoBlock;

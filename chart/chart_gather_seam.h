@@ -1,9 +1,8 @@
 #pragma once
-// What the chart selection needs of the data gathering, the overlay state and the
+// What the chart selection needs of the data gathering and the
 // three-dimensional axes, until those parts of the engine exist: they (or a test) install one
 // table. Without one, gathering fails with 2003 as for a chart without a range block, there are
-// no gathered cells, the overlay state succeeds without doing anything, and the 3D axes step
-// fails with 4022.
+// no gathered cells, and the 3D axes step fails with 4022.
 #include <cstdint>
 
 #include "core/status.h"
@@ -16,7 +15,6 @@ struct ChartGatherServices {
   PWStatus (*gatherChartData)(int16_t chartId, Boolean withCells);
   // The current chart's gathered layout, gathering on demand; nil when gathering fails.
   Handle (*getGatheredLayout)();
-  PWStatus (*setupOverlayState)();
   PWStatus (*setup3DChartAxes)();
   // The current chart's gathered cells (a cell table), gathering on demand; nil when that fails.
   Handle (*getGatheredCells)();
@@ -28,7 +26,6 @@ void SetChartGatherServices(const ChartGatherServices* services);
 PWStatus GatherChartData(int16_t chartId, Boolean withCells);
 Handle GetGatheredLayout();
 Handle GetGatheredCells();
-PWStatus SetupOverlayState();
 PWStatus Setup3DChartAxes();
 // A 20-byte record of a gathered layout; the store's error when absent.
 PWStatus ReadGatheredRecord(Handle layout, int16_t key, void* record);

@@ -6,6 +6,7 @@
 
 #include "chart/chart_gather_seam.h"
 #include "chart/chart_settings_store.h"
+#include "chart/engine/overlay_state.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
 #include "draw/page_coords.h"

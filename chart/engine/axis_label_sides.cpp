@@ -2,7 +2,7 @@
 
 #include "chart/current_chart.h"
 #include "chart/engine/engine_helpers.h"
-#include "chart/engine/overlay_state_seam.h"
+#include "chart/engine/overlay_state.h"
 
 namespace {
 constexpr int16_t kChartTypeSchedule = 21;

@@ -8,7 +8,7 @@
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/engine_helpers.h"
-#include "chart/engine/overlay_state_seam.h"
+#include "chart/engine/overlay_state.h"
 #include "platform/bytes.h"
 
 namespace {

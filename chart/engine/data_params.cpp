@@ -9,7 +9,7 @@
 #include "chart/chart_gather_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
-#include "chart/engine/overlay_state_seam.h"
+#include "chart/engine/overlay_state.h"
 #include "core/keyed_store.h"
 #include "core/sorting.h"
 #include "core/utilities.h"

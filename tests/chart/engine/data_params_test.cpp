@@ -10,7 +10,7 @@
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/engine/axis_mapping.h"
-#include "chart/engine/overlay_state_seam.h"
+#include "chart/engine/overlay_state.h"
 #include "core/keyed_store.h"
 #include "platform/bytes.h"
 #include "tests/chart/engine/axis_fixture.h"

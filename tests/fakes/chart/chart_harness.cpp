@@ -8,7 +8,7 @@
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/level_fill.h"
-#include "chart/engine/overlay_state_seam.h"
+#include "chart/engine/overlay_state.h"
 #include "chart/engine/level_table_fill_seam.h"
 #include "chart/series_fill.h"
 #include "core/cell_record.h"
@@ -43,7 +43,7 @@ void ResetEngineGlobals() {
   (void)ReleasePointListPool();
   ResetLevelFillState();
   ResetDataParamState();
-  ResetOverlayStateSeam();
+  ResetOverlayState();
   SetSeriesFillPreference(0);
   SetLevelTableFillLookup(nullptr);
   SetChartFrameLookup(nullptr);

@@ -103,7 +103,6 @@ const ChartEngineOps kOps{Build, New, Data, nullptr, nullptr, nullptr};
 const ChartGatherServices kGather{
     [](int16_t, Boolean) -> PWStatus { return kStatusOK; },
     []() -> Handle { return gEngine ? gEngine->layoutHandle() : nullptr; },
-    nullptr,
     []() -> PWStatus { return kStatusOK; },
     nullptr,
 };
