@@ -1,5 +1,5 @@
 #pragma once
-// Turning a chart specification into a chart object on the current canvas page: at once, or
+// Turning a ChartSpec into a chart object on the current canvas page: at once, or
 // pending until the placement click gives its frame. Building makes the chart id and entry, the
 // settings of the type, the data records from the sheet selection and the chart's sub-list, then
 // creates, selects and records the chart object.
@@ -11,13 +11,13 @@
 #include "objects/doc_chart_list.h"
 #include "toolbox/pwml.h"
 
-// The specification of a chart to create, handed between subsystems and stored in spec lists
+// The description of a chart to create, handed between subsystems and stored in spec lists
 // as these 144 bytes; bytes not named are carried unchanged.
 #pragma pack(push, 1)
 struct ChartSpec {
   uint8_t tag;            // 0: 60 when made by InitChartSpec
   uint8_t version;        // 1
-  uint8_t options;        // 2: bit 1 refuses the spec after the type's defaults (-4)
+  uint8_t options;        // 2: bit 1 refuses the chart after the type's defaults (-4)
   uint8_t family;         // 3
   uint8_t kind;           // 4: 1 plain type, 3 spec list entry, 4 library chart
   uint8_t chartType;      // 5: 1..76
@@ -75,7 +75,7 @@ PendingChartState& PendingChart();
 void ResetPendingChart();
 
 PWStatus GenerateChart(Handle docRecord, const ChartSpec* spec, int32_t flags, int16_t* outIndex);
-// 0, or 4000 for a type outside 1..76 with the spec untouched.
+// 0, or 4000 for a type outside 1..76 leaving the ChartSpec untouched.
 PWStatus InitChartSpec(int16_t chartType, ChartSpec* spec);
 void ComputeDefaultChartFrame(GrafPtr port, int16_t chartType, LRect* frame);
 PWStatus MakeChart3DOptions(int16_t chartType, const LRect* frame);
