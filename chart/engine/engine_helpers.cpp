@@ -158,6 +158,21 @@ void FirstTickValue(const AxisRecord* axis, double* value) {
   *value = double(reversed ? t : int64_t(t) - 1) * step;
 }
 
+double LogDecadeOffset(int index) {
+  static const double kOffsets[11] = {0,
+                                      std::log10(9.0),
+                                      std::log10(8.0),
+                                      std::log10(7.0),
+                                      std::log10(6.0),
+                                      std::log10(5.0),
+                                      std::log10(4.0),
+                                      std::log10(3.0),
+                                      std::log10(2.0),
+                                      0,
+                                      0};
+  return index >= 0 && index <= 10 ? kOffsets[index] : 0.0;
+}
+
 int16_t SkipTicksBelowMinimum(const AxisRecord* axis, double base, double* offset, double step) {
   const uint32_t flags = AxisFlags(axis);
   if (!(flags & kAxisAnchoredTicks)) return 0;
@@ -176,26 +191,14 @@ int16_t SkipTicksBelowMinimum(const AxisRecord* axis, double base, double* offse
     }
     return 0;
   }
-  // Both ends of the decade table are 0; the walk may end one past the last entry.
-  const double decade[11] = {0,
-                             std::log10(9.0),
-                             std::log10(8.0),
-                             std::log10(7.0),
-                             std::log10(6.0),
-                             std::log10(5.0),
-                             std::log10(4.0),
-                             std::log10(3.0),
-                             std::log10(2.0),
-                             0,
-                             0};
   int i = 1;
   if (step > 0) {
-    while (i < 10 && base + decade[i] <= minimum) ++i;
-    *offset += decade[i];
+    while (i < 10 && base + LogDecadeOffset(i) <= minimum) ++i;
+    *offset += LogDecadeOffset(i);
     return int16_t(10 - i);
   }
-  while (i < 10 && base + decade[10 - i] >= minimum) ++i;
-  *offset += decade[10 - i];
+  while (i < 10 && base + LogDecadeOffset(10 - i) >= minimum) ++i;
+  *offset += LogDecadeOffset(10 - i);
   return int16_t(i);
 }
 

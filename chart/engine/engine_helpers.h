@@ -44,6 +44,10 @@ Ptr CubicSplineCoefficients(int16_t n, const double* x, const double* y, OSErr* 
 void FirstTickValue(const AxisRecord* axis, double* value);
 int16_t SkipTicksBelowMinimum(const AxisRecord* axis, double base, double* offset, double step);
 
+// The offsets of a decade's minor ticks by the minor ticks still to come: log10 of 9 down to 2, with 0
+// at both ends (index 0 and 9, and 10 for a walk that ends one past the last entry).
+double LogDecadeOffset(int index);
+
 bool IsHorizontalBarType(int16_t type);
 bool IsVariationChartType(int16_t type);
 bool IsStackedBarType(int16_t type);

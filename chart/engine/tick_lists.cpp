@@ -15,17 +15,6 @@
 
 namespace {
 
-// Offsets of the minor ticks in a decade, by the minor ticks still to come.
-const double kLogMinorPositions[10] = {0,
-                                       std::log10(9.0),
-                                       std::log10(8.0),
-                                       std::log10(7.0),
-                                       std::log10(6.0),
-                                       std::log10(5.0),
-                                       std::log10(4.0),
-                                       std::log10(3.0),
-                                       std::log10(2.0),
-                                       0};
 constexpr int16_t kLogDecadeMinors = 8;
 constexpr int32_t kMaxEntries = 32767;  // the header's count is 16-bit
 constexpr int32_t kMaxSteps = 1000000;
@@ -44,7 +33,7 @@ double Snapped(double value, double step) {
 
 double LogMinorOffset(bool upward, int16_t toGo, bool firstAfterMajor) {
   if (!upward) return std::log10(1.0 + toGo) - 1;
-  return firstAfterMajor ? kLogMinorPositions[8] : kLogMinorPositions[toGo];
+  return firstAfterMajor ? LogDecadeOffset(8) : LogDecadeOffset(toGo);
 }
 
 // The first minor position of the decade from `major` that lies past the start, as the minor
