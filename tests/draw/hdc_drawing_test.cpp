@@ -352,19 +352,21 @@ TEST_F(HDCDrawing, StatusesOfAPass) {
   // A first pass makes what the drawing layer keeps for the whole run.
   ASSERT_EQ(DrawCanvasToHDC(&canvas_, dc, dc, nullptr, 1, 0), 0);
   canvas_.passes = 0;
+  // A canvas may start the core again (the fixture restarts the Toolbox after its own canvas is
+  // made), and the screen world it then makes stays for the run: make them before counting.
+  DrawingCanvas foreign;
+  DrawingCanvas windowless;
   const uint32_t bitmapsBefore = pwregistry::LiveCount(pwregistry::Kind::Bitmap);
   const Rect empty{0, 50, 100, 50};
   rec().contentRect = Rect{1, 2, 3, 4};
   EXPECT_EQ(DrawCanvasToHDC(&canvas_, dc, dc, &empty, 1, 0), 0);
   EXPECT_TRUE(qdtest::Same(rec().contentRect, Rect{1, 2, 3, 4}));  // before any world
   EXPECT_EQ(DrawCanvasToHDC(nullptr, dc, dc, nullptr, 1, 0), -155);
-  DrawingCanvas foreign;
   foreign.window = window_;
   GWorldPtr other = NewWorld(32, Rect{0, 0, 10, 10});
   foreign.port = reinterpret_cast<GrafPtr>(other);
   EXPECT_EQ(DrawCanvasToHDC(&foreign, dc, dc, nullptr, 1, 0), -155);
   pwml_DisposeGWorld(other);
-  DrawingCanvas windowless;
   windowless.port = port_;
   EXPECT_EQ(DrawCanvasToHDC(&windowless, dc, dc, nullptr, 1, 0), -155);
   EXPECT_EQ(canvas_.passes + foreign.passes + windowless.passes, 0);
