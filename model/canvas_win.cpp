@@ -13,6 +13,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "draw/clipboard_formats.h"
 #include "draw/page_coords.h"
 #include "model/canvas_engine_seam.h"
 #include "model/canvas_win_seam.h"
@@ -20,11 +21,13 @@
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/text_object.h"
+#include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
@@ -40,6 +43,8 @@ constexpr uint32_t kChartFromChartFlag = 0x8000;
 constexpr uint32_t kDocAllKindsNear = 0x20;
 constexpr int16_t kUndoImport = 22;
 constexpr int16_t kUndoShowData = 47;
+constexpr int16_t kUndoPaste = 4;
+constexpr int16_t kUndoPasteSpecial = 20;
 constexpr int16_t kDefaultSymbolRecord = 21;
 constexpr int32_t kSymbolRecordSize = 40;
 constexpr int32_t kStringUrlFailed = 3678;
@@ -818,7 +823,69 @@ int32_t CPWCanvasWin::BeginInlineTextEdit(Handle, int16_t) { return 0; }
 void CPWCanvasWin::EndEmptyTextEdit() {}
 int32_t CPWCanvasWin::GetInlineTextFormat(Handle) { return 0; }
 void CPWCanvasWin::DrawEditorGuideLine(int32_t) {}
-int32_t CPWCanvasWin::Paste() { return 0; }
 int32_t CPWCanvasWin::CopyCanvasPicture() { return 0; }
-int32_t CPWCanvasWin::PasteFromClipboard() { return 0; }
-Handle CPWCanvasWin::FlattenScrap(void*) { return nullptr; }
+
+// There is no in-place editor yet, so every paste goes to the port.
+int32_t CPWCanvasWin::Paste() {
+  MakeCurrent(1);
+  if (!IsCanvasPortLive(this)) return 0;
+  MakeCurrent(0);
+  if (DocRecord* d = DocRecordOf(GetCanvasDocRecord(this)); d && int8_t(d->leadingBlock[0]) <= 0) {
+    int16_t kind[2] = {};
+    GetPortWindowKind(port, kind);
+    d->leadingBlock[0] = uint8_t(kind[1]);
+  }
+  DeselectAllObjects(port, GetPortObjectList(port));
+  const int16_t pasted = ::PasteFromClipboard(port);
+  if (pasted) {
+    RefreshSelection();
+    if (WindowAlive()) pwmessages::InvalidateRect(hwnd, nullptr, false);
+  }
+  return pasted;
+}
+
+int32_t CPWCanvasWin::PasteFromClipboard() {
+  if (!port) return 0;
+  pwclipboard::ClipboardDataObject data;
+  if (!data.AttachClipboard()) return 0;
+  int16_t target = int16_t(FindSelectedFrameObject(port) - 1);
+  Handle selection = GetPortSelectionRecord(port);
+  if (target < 0 && selection && *selection) {
+    const auto* s = reinterpret_cast<const SelectionRecord*>(*selection);
+    if (s->oneSelected) target = s->singleIndex >= 0 ? s->singleIndex : s->editIndex;
+  }
+  int16_t pasted = 0;
+  if (const OLEUIPASTEENTRY* entry = ChoosePasteEntry(&data, target >= 0)) {
+    if (target < 0) PrepareUndo(kUndoPaste);
+    pasted = PasteFormat(entry, port, &data, 0, target);
+    if (pasted) SetDocDirty(1);
+  }
+  data.Release();
+  return pasted;
+}
+
+int32_t CPWCanvasWin::PasteDataObject(const FORMATETC* format, pwclipboard::ClipboardDataObject* data) {
+  if (!port || !format || !data) return -50;
+  PrepareUndo(kUndoPasteSpecial);
+  OLEUIPASTEENTRY entry;
+  entry.fmtetc = *format;
+  // The paste takes its own copies of the medium and gives each back.
+  const int16_t pasted = PasteFormat(&entry, port, data, 0, -1);
+  if (!pasted) return -50;
+  SetDocDirty(1);
+  return 0;
+}
+
+bool CPWCanvasWin::CanPasteAsPictureFill() {
+  if (!CPWCanvas::CanPasteAsPictureFill()) return false;
+  SetupWindowsClipboardFormats();
+  pwclipboard::ClipboardDataObject data;
+  if (!data.AttachClipboard()) return false;
+  const bool offered = FindFirstAvailableFormat(&data, GetCanvasPasteEntries(), kCanvasPasteEntries) >= 0;
+  data.Release();
+  return offered;
+}
+
+Handle CPWCanvasWin::FlattenScrap(void* scrap) {
+  return scrap ? BuildLibraryBlock(static_cast<const Handle*>(scrap)) : nullptr;
+}

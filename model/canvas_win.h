@@ -10,6 +10,7 @@
 
 #include "core/status.h"
 #include "model/canvas.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 
@@ -23,6 +24,10 @@ inline constexpr int16_t kStatusMetafileNotDeleted = -11005;
 
 // The chart dialog request sent with message 39254. It never leaves memory, so its canvas, list
 // and pointer fields are native.
+namespace pwclipboard {
+class ClipboardDataObject;
+}
+
 struct CDRS {
   CPWCanvas* canvas;
   Handle objectList;
@@ -212,6 +217,9 @@ class CPWCanvasWin : public CPWCanvas {
   virtual bool HasSymbolRecord(int16_t recordId, int16_t series, void* buffer);
   virtual bool GetSymbolKind(int16_t recordId, int16_t series, int16_t* kind);
   virtual bool SetSymbolRecord(const uint8_t* symbol, int16_t recordId, int16_t series);
+  // Paste special: 0 when pasted in the format, else -50.
+  int32_t PasteDataObject(const FORMATETC* format, pwclipboard::ClipboardDataObject* data);
+  bool CanPasteAsPictureFill() override;
   PWStatus MakeChartCurrent(int16_t chartId);
   bool IsSelectionLocked();
 

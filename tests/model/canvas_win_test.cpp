@@ -19,6 +19,7 @@
 #include "core/pwmessages.h"
 #include "core/render_flags_seam.h"
 #include "core/window_records.h"
+#include "draw/clipboard_formats.h"
 #include "draw/page_coords.h"
 #include "model/canvas_win.h"
 #include "model/canvas_win_seam.h"
@@ -32,7 +33,9 @@
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/gdi/gdi.h"
+#include "platform/globalmem/globalmem.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
 #include "platform/metafile/metafile.h"
@@ -1171,6 +1174,120 @@ TEST_F(CanvasWinTest, SelectedChartsGoToTheLibraryWindowOfTheMainFrame) {
   pwmessages::SetMainFrameWindow(0);
   pwmessages::DestroyWindow(frame);
 }
+
+// ---- paste ----
+
+int gPastedTexts = 0;
+int16_t CountPastedText(GrafPtr, const LRect*) {
+  ++gPastedTexts;
+  return 1;
+}
+
+class CanvasWinPaste : public CanvasWinTest {
+ protected:
+  void SetUp() override {
+    CanvasWinTest::SetUp();
+    SetupWindowsClipboardFormats();
+    gPastedTexts = 0;
+    gLog.clear();
+    services_.pasteTextIntoNewTextObject = CountPastedText;
+    SetClipboardPasteServices(&services_);
+    SetUndoPrepareWatcher(LogUndo);
+  }
+  void TearDown() override {
+    SetUndoPrepareWatcher(nullptr);
+    Offer({});
+    SetClipboardPasteServices(nullptr);
+    CanvasWinTest::TearDown();
+  }
+  static void Offer(std::initializer_list<UINT> formats) {
+    ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+    pwclipboard::EmptyClipboard();
+    for (UINT f : formats)
+      ASSERT_NE(pwclipboard::SetClipboardData(f, pwglobalmem::GlobalFromBytes(QByteArray("text"))), 0u);
+    pwclipboard::CloseClipboard();
+  }
+  ClipboardPasteServices services_;
+};
+
+TEST_F(CanvasWinPaste, FromTheClipboardAnUndoStateOnlyWithoutATarget) {
+  Offer({});
+  EXPECT_EQ(canvas_->PasteFromClipboard(), 0);
+  EXPECT_TRUE(gLog.empty());
+  EXPECT_FALSE(Dirty());
+
+  Offer({CF_TEXT});
+  EXPECT_EQ(canvas_->PasteFromClipboard(), 1);
+  EXPECT_EQ(gLog, std::vector<std::string>{"undo 4"});
+  EXPECT_EQ(gPastedTexts, 1);
+  EXPECT_TRUE(Dirty());
+
+  // The one selected object is the target; text is not among what a target takes.
+  ClearDirty();
+  gLog.clear();
+  const int16_t i = AddObject(kKindRect, LRect{0, 0, 256, 256});
+  Selection()->oneSelected = 1;
+  Selection()->singleIndex = -1;
+  Selection()->editIndex = i;
+  EXPECT_EQ(canvas_->PasteFromClipboard(), 0);
+  EXPECT_TRUE(gLog.empty());
+  EXPECT_EQ(gPastedTexts, 1);
+  EXPECT_FALSE(Dirty());
+}
+
+TEST_F(CanvasWinPaste, PasteSpecialTakesTheGivenFormatAfterItsUndoState) {
+  Offer({CF_TEXT});
+  FORMATETC text{};
+  text.cfFormat = CF_TEXT;
+  text.tymed = TYMED_HGLOBAL;
+  pwclipboard::ClipboardDataObject data;
+  ASSERT_TRUE(data.AttachClipboard());
+  EXPECT_EQ(canvas_->PasteDataObject(&text, &data), 0);
+  EXPECT_EQ(gPastedTexts, 1);
+  EXPECT_TRUE(Dirty());
+  ClearDirty();
+  FORMATETC dib = text;
+  dib.cfFormat = CF_DIB;
+  EXPECT_EQ(canvas_->PasteDataObject(&dib, &data), -50);
+  EXPECT_FALSE(Dirty());
+  EXPECT_EQ(gLog, (std::vector<std::string>{"undo 20", "undo 20"}));
+  EXPECT_EQ(canvas_->PasteDataObject(nullptr, &data), -50);
+  data.Release();
+}
+
+TEST_F(CanvasWinPaste, PasteRemovesTheSelectionAndRedrawsTheWindowWhenSomethingCame) {
+  const int16_t i = AddObject(kKindRect, LRect{0, 0, 256, 256});
+  ObjectRecordAt(List(), i)->flags |= kObjSelected;
+  Offer({CF_TEXT});
+  pwmessages::ValidateRect(window_->hwnd, nullptr);
+  EXPECT_EQ(canvas_->Paste(), 1);
+  EXPECT_EQ(gPastedTexts, 1);
+  EXPECT_FALSE(ObjectRecordAt(List(), i)->flags & kObjSelected);
+  RECT update{};
+  EXPECT_TRUE(pwmessages::GetUpdateRect(window_->hwnd, &update));
+  EXPECT_EQ(GetCurrentCanvas(), canvas_.get());
+
+  pwmessages::ValidateRect(window_->hwnd, nullptr);
+  Offer({});
+  EXPECT_EQ(canvas_->Paste(), 0);
+  EXPECT_FALSE(pwmessages::GetUpdateRect(window_->hwnd, &update));
+}
+
+TEST_F(CanvasWinPaste, AFlattenedScrapIsTheLibraryBlockOfItsHandles) {
+  Handle a = pwml_NewHandle(3);
+  std::memcpy(*a, "abc", 3);
+  Handle scrap[kScrapHandleCount] = {a, nullptr, nullptr, nullptr, nullptr, nullptr};
+  Handle flat = canvas_->FlattenScrap(scrap);
+  Handle block = BuildLibraryBlock(scrap);
+  ASSERT_NE(flat, nullptr);
+  ASSERT_EQ(pwml_GetHandleSize(flat), pwml_GetHandleSize(block));
+  EXPECT_EQ(std::memcmp(*flat, *block, size_t(pwml_GetHandleSize(block))), 0);
+  EXPECT_EQ(canvas_->FlattenScrap(nullptr), nullptr);
+  pwml_DisposeHandle(flat);
+  pwml_DisposeHandle(block);
+  pwml_DisposeHandle(a);
+}
+
 }  // namespace
 
 #include "canvas_win_test.moc"
