@@ -20,6 +20,7 @@
 #include "translate/records/form_records.h"
 #include "translate/records/format_records.h"
 #include "translate/records/graphic_element.h"
+#include "translate/records/range_records.h"
 #include "translate/records/record_list.h"
 
 namespace {
@@ -489,6 +490,55 @@ TEST(LinkClassList, OtherByteOrderIsReadAfterTheSwitch) {
     const auto same =
         pwtest::Translate(little, pwtest::kCommonFile, pwtest::kCommonFile, kLinkList);
     EXPECT_EQ(pwtest::DiffBytes(same.bytes, little), "");
+  }
+}
+
+// The block entry points of the gathered data and the formula tokens, there and back.
+TEST(DocumentBlockLists, RoundTripEntryByEntry) {
+  const Bytes rangeList =
+      pwtest::Translate(pwtest::HexBytes("00 01 00 01 00 02 00 01 00 02 00 1E 00 04"),
+                        pwtest::kMacFile, pwtest::kMemoryImage,
+                        [](PWIO::PWStream& s, PWIO::PWStream& d) {
+                          PWIO::RangeListClass().Translate(s, d, &gContext);
+                        })
+          .bytes;
+  Bytes raw(PWIO::GatherAdapter::kRawEntrySize);
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = uint8_t(i);
+  struct Case {
+    const char* what;
+    std::vector<Bytes> entries;
+    const Image* file;
+    pwtest::TranslateCall call;
+  };
+  const Case cases[] = {
+      {"gathered data",
+       {MemoryRecord<PWIO::RangeHeadClass>(0x11), raw, rangeList},
+       &pwtest::kCommonFile,
+       [](PWIO::PWStream& s, PWIO::PWStream& d) { PWIO::TranslateGatherList(s, d, &gContext); }},
+      {"formula tokens",
+       {pwtest::HexBytes("FF FF 00 01 34 12 04 04 A1 A2 A3 A4 00 00"), pwtest::HexBytes("00")},
+       &pwtest::kMacFile,
+       [](PWIO::PWStream& s, PWIO::PWStream& d) {
+         PWIO::TranslateFormulaTokenList(s, d, &gContext);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Handle list = NewKeyedStore(kKeyedStoreSparse);
+    for (size_t i = 0; i < c.entries.size(); ++i)
+      KeyedStorePut(list, 0, int16_t(i + 1), c.entries[i].data(), int32_t(c.entries[i].size()));
+    const auto trip = pwtest::RoundTrip(HandleBytes(list), *c.file, c.call);
+    pwml_DisposeHandle(list);
+    ASSERT_EQ(trip.toFile.code, 0);
+    ASSERT_EQ(trip.back.code, 0);
+    Handle back = NewHandleWith(trip.back.bytes);
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      Bytes read(c.entries[i].size());
+      EXPECT_EQ(KeyedStoreGet(back, 0, int16_t(i + 1), read.data(), int32_t(read.size())),
+                kStatusOK);
+      EXPECT_EQ(pwtest::DiffBytes(read, c.entries[i]), "") << i;
+    }
+    pwml_DisposeHandle(back);
   }
 }
 
