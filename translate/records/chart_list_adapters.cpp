@@ -11,6 +11,7 @@
 #include "translate/records/formula_tokens.h"
 #include "translate/records/graphic_element.h"
 #include "translate/records/range_records.h"
+#include "translate/records/record_layout.h"
 #include "translate/records/record_list.h"
 #include "translate/records/tree_records.h"
 #include "translate/streams/dummy_stream.h"
@@ -245,8 +246,64 @@ void LinkClassAdapter::TranslateItem(PWStream& source, PWStream& destination, in
   if (t > 0) destination.WriteBytes(trailing.data(), t);
 }
 
+const RecordLayout& ChartClass::Layout() {
+  using R = ChartClassRecord;
+  static const RecordLayout layout(4, {
+                                          Placeholder(&R::settingsStore, &R::settingsStoreState),
+                                          Nested(&R::frame, LargeRectClass::Layout()),
+                                          Placeholder(&R::dataTypes, &R::dataTypesState),
+                                      });
+  return layout;
+}
+
+void ChartClass::Translate(PWStream&, PWStream&, TranslationContext*) {
+  ThrowLExceptionMessage(kStatusIONeverCalled, "Should Never Be Called");
+}
+
+std::shared_ptr<ChartClass::privateHandleData> ChartClass::TranslateEntry(PWStream& source,
+                                                                          PWStream& destination) {
+  ChartClassRecord record;
+  Read(source, record);
+  Write(destination, record);
+  auto data = std::make_shared<privateHandleData>();
+  data->settingsStore.handle = record.settingsStore;
+  data->settingsStore.destination = record.settingsStoreState;
+  data->dataTypes.handle = record.dataTypes;
+  data->dataTypes.destination = record.dataTypesState;
+  return data;
+}
+
+void ChartClassAdapter::TranslateItem(PWStream& source, PWStream& destination, int32_t length,
+                                      int16_t, int16_t, int16_t, TranslationContext*) {
+  if (length == 0) return;
+  charts_.push_back(ChartClass::TranslateEntry(source, destination));
+}
+
+void ChartClassAdapter::AfterList(PWStream& source, PWStream& destination,
+                                  TranslationContext* context) {
+  const HandleContentStep settings = [](PWStream& s, PWStream& d, TranslationContext* c) {
+    TranslateList<ChartFormatAdapter>(s, d, c);
+  };
+  const HandleContentStep dataTypes = [](PWStream& s, PWStream& d, TranslationContext* c) {
+    TranslateList<ChartDataTypeAdapter>(s, d, c);
+  };
+  // Released whatever happens: the collection lives for one list.
+  std::vector<std::shared_ptr<ChartClass::privateHandleData>> charts;
+  charts.swap(charts_);
+  for (const auto& chart : charts) {
+    TranslateHandle(chart->settingsStore, source, destination, context, kChartHandleBlockType,
+                    settings);
+    TranslateHandle(chart->dataTypes, source, destination, context, kChartHandleBlockType,
+                    dataTypes);
+  }
+}
+
 void TranslateGatherList(PWStream& source, PWStream& destination, TranslationContext* context) {
   TranslateList<GatherAdapter>(source, destination, context);
+}
+
+void TranslateChartList(PWStream& source, PWStream& destination, TranslationContext* context) {
+  TranslateList<ChartClassAdapter>(source, destination, context);
 }
 
 void TranslateFormulaTokenList(PWStream& source, PWStream& destination,

@@ -3,9 +3,14 @@
 // settings store, its data types, the gathered data, the process forms, formula tokens and
 // links.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "toolbox/mactypes.h"
 #include "translate/records/data_translator.h"
+#include "translate/records/handle_blocks.h"
+#include "translate/records/record_layout.h"
+#include "translate/records/shared_records.h"
 
 namespace PWIO {
 
@@ -82,8 +87,54 @@ class LinkClassAdapter : public ListAdapter {
                      int16_t topId, int16_t level, TranslationContext* context) override;
 };
 
-// The list entry points of the gathered data, formula token and link blocks.
+// The type of the blocks in which a chart's settings store and data types travel.
+inline constexpr int16_t kChartHandleBlockType = 5;
+
+// One entry of a page chart list: the chart's settings store, its frame and its data types. The
+// two handles are placeholders in files.
+struct ChartClassRecord {
+  uint32_t settingsStore = 0;
+  mutable BlockState settingsStoreState;
+  LargeRectRecord frame;
+  uint32_t dataTypes = 0;
+  mutable BlockState dataTypesState;
+};
+
+class ChartClass : public LayoutRecordClass<ChartClass, ChartClassRecord> {
+ public:
+  static constexpr const char* kName = "ChartClass";
+  static const RecordLayout& Layout();
+
+  // Where the two handles of one translated entry stand on each side, settings store first.
+  struct privateHandleData {
+    HandleSlot settingsStore;
+    HandleSlot dataTypes;
+  };
+
+  // An entry moves only with its handles, through ChartClassAdapter: -31113.
+  void Translate(PWStream& source, PWStream& destination, TranslationContext* context) override;
+  // Reads one entry and writes it when the destination is active.
+  static std::shared_ptr<privateHandleData> TranslateEntry(PWStream& source,
+                                                           PWStream& destination);
+};
+
+// The entries of a page chart list, then, chart by chart, each chart's settings store and data
+// types as blocks.
+class ChartClassAdapter : public ListAdapter {
+ public:
+  const char* GetName() const override { return "ChartClassAdapter"; }
+  void TranslateItem(PWStream& source, PWStream& destination, int32_t length, int16_t id,
+                     int16_t topId, int16_t level, TranslationContext* context) override;
+  bool CollectsItems() const override { return true; }
+  void AfterList(PWStream& source, PWStream& destination, TranslationContext* context) override;
+
+ private:
+  std::vector<std::shared_ptr<ChartClass::privateHandleData>> charts_;
+};
+
+// The list entry points of the gathered data, chart list, formula token and link blocks.
 void TranslateGatherList(PWStream& source, PWStream& destination, TranslationContext* context);
+void TranslateChartList(PWStream& source, PWStream& destination, TranslationContext* context);
 void TranslateFormulaTokenList(PWStream& source, PWStream& destination,
                                TranslationContext* context);
 void TranslateLinkList(PWStream& source, PWStream& destination, TranslationContext* context);

@@ -62,7 +62,8 @@ void Walk(PWStream& source, PWStream& destination, ListAdapter& adapter, int16_t
   ByteOrderGuard order(source);
   RecordListHeaderRecord peek = ReadHeader(source);
   source.Seek(S, kSeekAbsolute);
-  if (strict && peek.length > kLinkListByteOrderLimit) {
+  // Unsigned: a length whose low byte has its high bit set reads negative the other way round.
+  if (strict && uint32_t(peek.length) > uint32_t(kLinkListByteOrderLimit)) {
     order.Switch();
     peek = ReadHeader(source);
     source.Seek(S, kSeekAbsolute);
