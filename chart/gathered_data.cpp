@@ -136,6 +136,7 @@ PWStatus GatherList(int16_t key, Handle list, int32_t seriesCount, Handle ranges
   for (int32_t i = 0; i < n; ++i) {
     SourceRange r = RangeAt(list, i);
     if (cells && extra) {
+      if (!link) return kStatusNoDataRangeStore;
       CellRect used{r.top, r.left, r.bottom, r.right};
       const PWStatus s = DataLinkGetRange(link, kSheetValueKinds, &used);
       // A range without values has no cells to gather.
@@ -147,6 +148,7 @@ PWStatus GatherList(int16_t key, Handle list, int32_t seriesCount, Handle ranges
     if (count <= 0) continue;
     total += count;
     if (!cells) continue;
+    if (!link) return kStatusNoDataRangeStore;
     const bool along = AlongRow(r);
     for (int32_t k = 0; k < count; ++k) {
       CellRecord cell;
@@ -174,11 +176,12 @@ int32_t SourceSeriesCount(Handle store, int32_t block) {
   return GetI16LE(header);
 }
 
-// The data link of the sheet of the chart's first range.
-PWStatus FirstRangeLink(Handle store, int32_t block, Handle* link) {
+// The data link of the sheet of the chart's first range. A block without ranges has no cells to
+// read and needs none.
+PWStatus FirstRangeLink(Handle store, int32_t block, Handle* link, bool required) {
   SourceRange first{};
   *link = nullptr;
-  if (GetFirstRange(store, &first, block)) return kStatusNoDataRangeStore;
+  if (GetFirstRange(store, &first, block)) return required ? kStatusNoDataRangeStore : kStatusOK;
   *link = GetSheetDataLink(GetChartDocRecord(), int16_t(first.sheetId));
   return *link ? kStatusOK : kStatusNoDataRangeStore;
 }
@@ -220,7 +223,7 @@ PWStatus GatherChartData(int16_t chartId, Boolean withCells) {
   PWStatus status = kStatusOK;
   if (withCells) {
     cells = NewCellTable();
-    status = cells ? FirstRangeLink(store, block, &link) : kStatusChartNoBlock;
+    status = cells ? FirstRangeLink(store, block, &link, false) : kStatusChartNoBlock;
   }
   int32_t seriesCount = 0;
   int16_t key = -32768;
@@ -309,7 +312,7 @@ PWStatus RegatherRangeList(int16_t role, int16_t) {
   int32_t block = 0;
   if (FindSource(GetCurrentChartId(), &store, &block)) return kStatusCannotRegather;
   Handle link = nullptr;
-  if (FirstRangeLink(store, block, &link)) return kStatusCannotRegather;
+  if (FirstRangeLink(store, block, &link, true)) return kStatusCannotRegather;
   const int32_t seriesCount = SourceSeriesCount(store, block);
   Handle list = KeyedStoreGetHandle(store, block, role);
   if (!list) return kStatusCannotRegather;
