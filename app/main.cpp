@@ -8,6 +8,7 @@
 #include "chart/chart_objects.h"
 #include "chart/chart_text_object.h"
 #include "chart/document_chart_services.h"
+#include "chart/new_chart_prefs.h"
 #include "core/core_startup.h"
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   InstallStyledTextServices();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  InstallNewChartPrefs();
   InstallChartObjectProcs();
   InstallShapeKindServices();
   InstallChartTextObjects();

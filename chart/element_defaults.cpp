@@ -1,5 +1,6 @@
 #include "chart/element_defaults.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,10 +11,16 @@
 #include "chart/series_fill.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "core/bridges.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
+#include "core/port_links.h"
 #include "core/preferences.h"
+#include "core/symbol_table.h"
+#include "core/utilities.h"
+#include "model/window_record.h"
 #include "platform/bytes.h"
+#include "platform/fonts/fonts.h"
 #include "platform/locale/locale.h"
 
 namespace {
@@ -69,7 +76,85 @@ void FontRecordFromPrefs(uint8_t* record) {
   if (AlternateStyle()) record[16] = 111;
 }
 
+// The preferences' symbol tables: font numbers, symbol codes, sizes, styles and character sets,
+// each a count then 21 entries.
+constexpr int32_t kPrefsSymbolFonts = 640, kPrefsSymbolCodes = 684, kPrefsSymbolSizes = 728,
+                  kPrefsSymbolStyles = 802, kPrefsSymbolCharsets = 824;
+constexpr int32_t kPrefsSymbolEntries = 21;
+constexpr int32_t kStringSymbolFont = 585;
+constexpr int32_t kStringPlacesFormat = 2319;
+constexpr uint8_t kSymbolNoFont = 0x4;
+constexpr uint8_t kSymbolFlag38 = 0x10;
+
+int16_t PrefsI16(int32_t at) {
+  uint8_t b[2];
+  CopyPrefs(at, b, 2);
+  return int16_t(GetU16LE(b));
+}
+
+uint8_t PrefsByte(int32_t at) {
+  uint8_t b = 0;
+  CopyPrefs(at, &b, 1);
+  return b;
+}
+
+// The symbol table's entry count, bounded by the preference tables it indexes.
+int32_t SymbolCount() {
+  Handle table = GetSymbolTableHandle();
+  if (!IsValidHandle(table) || pwml_GetHandleSize(table) < 2) return 0;
+  return std::min<int32_t>(GetI16LE(*table), kPrefsSymbolEntries);
+}
+
+int16_t CanvasUnit() {
+  GrafPtr port = GetCurrentCanvasPort();
+  Handle record = port ? GetPortWindowRecord(port) : nullptr;
+  const WindowRecord* w = record && *record ? WindowRecordOf(record) : nullptr;
+  return w ? int16_t(w->displayUnit) : int16_t(0);
+}
+
 }  // namespace
+
+bool SymbolFontMissing() {
+  char16_t name[64] = {};
+  const int32_t length = GetWinString(kStringSymbolFont, name, 64);
+  if (length <= 0) return true;
+  const pwfonts::FontFamily* family = pwfonts::FindFontFamily(QString(reinterpret_cast<const QChar*>(name), length));
+  // An alias draws with another family, whose glyphs are not the symbols.
+  return !family || family->alias;
+}
+
+void SetDefaultSeriesSymbol(void* record, int16_t series) {
+  auto* out = static_cast<uint8_t*>(record);
+  SetDefaultTextFormat(out);
+  uint8_t fill[12] = {};
+  SetDefaultSeriesFill(fill, series);
+  out[5] = fill[3];
+  const int32_t count = SymbolCount();
+  const int32_t k = count > 0 && series > 0 ? (series - 1) % count + 1 : 1;
+  PutU16(out, 0, PrefsI16(kPrefsSymbolFonts + 2 * k));
+  PutU16(out, 8, PrefsI16(kPrefsSymbolCodes + 2 * k));
+  out[2] = PrefsByte(kPrefsSymbolSizes + k);
+  out[24] |= PrefsByte(kPrefsSymbolStyles + k);
+  PutU16(out, 30, PrefsI16(kPrefsSymbolCharsets + 2 * k));
+  if (SymbolFontMissing()) out[24] |= kSymbolNoFont;
+  out[38] |= kSymbolFlag38;
+  out[19] = 0;
+}
+
+void SizeKeyDefaults(void* record) {
+  auto* out = static_cast<uint8_t*>(record);
+  const LRect& f = CurrentChart().entry.frame;
+  const int32_t size = std::min(f.right - f.left, f.bottom - f.top) / 4;
+  constexpr int32_t kKeyGap = 5120;  // 20 points right of the frame
+  PutU32(out, 0, uint32_t(size));
+  PutU16(out, 4, 2);  // square root: areas
+  PutU32(out, 8, uint32_t(f.bottom));
+  PutU32(out, 12, uint32_t(f.right + kKeyGap));
+  PutU32(out, 16, uint32_t(f.bottom));
+  PutU32(out, 20, uint32_t(f.right + kKeyGap + size));
+  PutU32(out, 24, 0x61);
+  PutU32(out, 28, 2048);
+}
 
 PWStatus DeclareDefaultFontRecord() {
   uint8_t record[32] = {};
@@ -169,6 +254,9 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
     case 3: case 4: case 5: case 6: case 7: case 8:
       SetDefaultAxisFormat(id, member, b);
       break;
+    case 21: case 64: case 65:
+      SetDefaultSeriesSymbol(b, member);
+      break;
     case 11: case 12: case 14:
       fill(member);
       b[3] = 1;
@@ -260,6 +348,14 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
       PutU16(b, 8, 6);
       PutU32(b, 16, uint32_t(-1));
       break;
+    case 102: {
+      unsigned char text[256] = {};
+      if (!GetEngineString(kStringPlacesFormat, text)) text[0] = 0;
+      const int32_t n = std::min<int32_t>(text[0], 4);
+      std::memcpy(b, text + 1, size_t(n));
+      b[n] = 0;
+      break;
+    }
     case 105:
       fill(member);
       b[0] = 1;
@@ -289,6 +385,9 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
       fill(0);
       b[0] = 1;
       b[1] = 1;
+      break;
+    case 150:
+      SizeKeyDefaults(b);
       break;
     case 181: case 182:
       PutU16(b, 36, 1);
@@ -322,6 +421,19 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
     case 285:
       PutU16(b, 2, -1);
       break;
+    case 318: {
+      PutU32(b, 32, 3);
+      PutF64(b, 88, 0.5);
+      const int16_t unit = CanvasUnit();
+      PutU16(b, 104, unit);
+      PutU16(b, 112, unit);
+      const uint32_t step = unit == 1 ? 3628 : unit == 2 ? 3840 : unit == 3 ? 3072 : unit == 4 ? 1636 : 1843;
+      PutU32(b, 100, step);
+      PutU32(b, 108, step);
+      PutU16(b, 106, 2);
+      fill(0);
+      break;
+    }
     case 309: {
       const int16_t type = CurrentChart().chartType;
       PutU16(b, 0, 2);

@@ -41,6 +41,8 @@ constexpr int32_t kRulerBlockSize = 48;
 constexpr int32_t kSymbolCodes = 684;
 constexpr int32_t kSymbolCodesSize = 44;
 
+NewChartPrefsReader gChartPrefsReader = nullptr;
+
 void Put16(uint8_t* r, int32_t at, int32_t v) { pwbytes::PutU16LE(r + at, uint16_t(v)); }
 void Put32(uint8_t* r, int32_t at, uint32_t v) { pwbytes::PutU32LE(r + at, v); }
 
@@ -165,11 +167,25 @@ void Preferences::InitPrefs(int16_t fill) {
   DebugLog("Preferences::InitPrefs() : Leaving.\n");
 }
 
+NewChartPrefsReader SetNewChartPrefsReader(NewChartPrefsReader reader) {
+  const NewChartPrefsReader previous = gChartPrefsReader;
+  gChartPrefsReader = reader;
+  return previous;
+}
+
 int16_t Preferences::InitPW50ChartPrefs(Handle record) {
   DebugLog("Preferences::InitPW50ChartPrefs() : Entering.\n");
   if (!record || !*record || pwml_GetHandleSize(record) < kPrefsRecordSize) return 0;
-  // The axis records of chart type 2 (offsets 464-639) come from the chart engine, which is not
-  // part of the core yet; they stay cleared.
+  if (gChartPrefsReader) {
+    // Read into a buffer of its own: the reader makes and disposes of blocks.
+    uint8_t part[kPrefsChartPartSize] = {};
+    const uint32_t flags = pwbytes::GetU32LE(*record + 4);
+    if (!gChartPrefsReader(flags, part)) {
+      DebugLog("Preferences::InitPW50ChartPrefs() : Leaving - failure.\n");
+      return 0;
+    }
+    std::memcpy(*record + kPrefsChartPart, part, sizeof part);
+  }
   pwml_HLock(record);
   auto* r = reinterpret_cast<uint8_t*>(*record);
   Handle symbols = GetSymbolTableHandle();

@@ -2,12 +2,24 @@
 // The preferences record: made with its defaults at core start-up, then overlaid with the copy
 // stored in the binary profile value "Pref_Data" of section "Preferences". A stored record counts
 // only when its first word (the version) equals the record's own.
+#include <cstdint>
+
 #include "toolbox/pwml.h"
 
 inline constexpr Size kPrefsRecordSize = 872;
 // The two text style records whose font number a loaded record may leave 0.
 inline constexpr int32_t kPrefsDefaultTextStyle = 16;
 inline constexpr int32_t kPrefsTextBoxStyle = 48;
+
+// The chart part of a new record (offsets 464 to 639: the axis formats of records -3 to -6 and the
+// placement words of record -62 as a new chart of type 2 reads them) comes from the chart engine,
+// which lies above the core and installs this reader at start-up. It fills 176 bytes and answers
+// false when it cannot; without a reader the part stays cleared.
+inline constexpr int32_t kPrefsChartPart = 464;
+inline constexpr int32_t kPrefsChartPartSize = 176;
+using NewChartPrefsReader = bool (*)(uint32_t prefsFlags, uint8_t* chartPart);
+// Returns the reader it replaces; nil removes it.
+NewChartPrefsReader SetNewChartPrefsReader(NewChartPrefsReader reader);
 
 namespace WindowUtils {
 // 1 when the stored record was taken over the given one, else 0 (the record keeps its bytes).

@@ -8,6 +8,7 @@
 
 #include "chart/chart_defaults_seam.h"
 #include "chart/chart_gather_seam.h"
+#include "chart/gathered_data.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
@@ -21,8 +22,8 @@ namespace {
 
 using namespace pwbytes;
 
-// One document with a chart list and a data-range store, and the gathered layouts of its charts;
-// installed as the current document and as the gathering services while it lives.
+// One document with a chart list and a data-range store holding the range lists of its charts;
+// installed as the current document while it lives. A selection gathers the lists' counts.
 class ChartList : public ::testing::Test {
  protected:
   struct Chart {
@@ -39,24 +40,16 @@ class ChartList : public ::testing::Test {
     SetCurrentDocRecord(doc_);
     dataRanges_ = NewKeyedStore(kKeyedStoreSparse);
     SetWithoutDataRanges(false);
-    services_.gatherChartData = [](int16_t chartId, Boolean) -> PWStatus {
-      ++gFixture->gatherCalls_;
-      return gFixture->Layout(chartId) ? kStatusOK : kStatusNotFound;
-    };
-    services_.getGatheredLayout = []() -> Handle {
-      return gFixture->Layout(GetCurrentChartId());
-    };
-    SetChartGatherServices(&services_);
   }
 
   void TearDown() override {
     SetChartGatherServices(nullptr);
+    DisposeGatheredData();
     SetCurrentDocRecord(nullptr);
     for (Handle doc : docs_) {
       DisposeChartList(GetDocRecordChartList(doc));
       pwml_DisposeHandle(doc);
     }
-    for (auto& [key, layout] : layouts_) pwml_DisposeHandle(layout);
     pwml_DisposeHandle(dataRanges_);
     ClearTypeDefaults();
     ResetCurrentChart();
@@ -105,36 +98,47 @@ class ChartList : public ::testing::Test {
     e.rangeSummary = ToSlot(summary);
     KeyedStorePut(List(), 0, id, &e, sizeof e);
 
+    // Each document's chart keeps its own block: the store is shared, the ids are not reused
+    // across documents with different data, so a new chart replaces the block of its id.
+    if (KeyedStoreFind(dataRanges_, 0, int16_t(-id))) KeyedStoreDelete(dataRanges_, 0, int16_t(-id));
     KeyedStoreNewBlock(dataRanges_, 0, kKeyedStoreSparse, int16_t(-id));
-    Handle& layout = layouts_[{GetCurrentDocRecord(), id}];
-    if (layout) pwml_DisposeHandle(layout);
-    layout = NewKeyedStore(kKeyedStoreSparse);
-    PutGathered(layout, 1, int32_t(c.seriesPoints.size()), 0);
+    char header[32] = {};
+    PutU16LE(header, uint16_t(c.seriesPoints.size()));
+    KeyedStorePut(dataRanges_, Block(id), 1, header, sizeof header);
+    // Series s runs along row s from column 1, the categories along row 0.
     for (size_t s = 0; s < c.seriesPoints.size(); ++s)
-      PutGathered(layout, int16_t(kRoleSeriesValues + 1 + s), 0, c.seriesPoints[s]);
-    if (c.categories >= 0) PutGathered(layout, kRoleCategories, 0, c.categories);
+      PutList(id, int16_t(kRoleSeriesValues + 1 + s), int32_t(s + 1), c.seriesPoints[s]);
+    if (c.categories >= 0) PutList(id, kRoleCategories, 0, c.categories);
     return store;
   }
 
-  static void PutGathered(Handle layout, int16_t key, int32_t first, int32_t count) {
-    uint8_t r[kGatheredRecordSize] = {};
-    PutU16LE(r, uint16_t(first));
-    PutU32LE(r + 4, uint32_t(count));
-    KeyedStorePut(layout, 0, key, r, sizeof r);
+  int32_t Block(int16_t id) { return KeyedStoreFind(dataRanges_, 0, int16_t(-id)); }
+
+  // A range list of one range of count cells along a row (none for 0).
+  void PutList(int16_t id, int16_t key, int32_t row, int32_t count) {
+    char list[8 + 24] = {};
+    PutU16LE(list, count > 0 ? 1 : 0);
+    PutU32LE(list + 8, 1);  // the sheet
+    PutU32LE(list + 16, uint32_t(row));
+    PutU32LE(list + 20, 1);
+    PutU32LE(list + 24, uint32_t(row));
+    PutU32LE(list + 28, uint32_t(count));
+    KeyedStorePut(dataRanges_, Block(id), key, list, count > 0 ? int32_t(sizeof list) : 8);
   }
 
-  Handle Layout(int16_t id) {
-    auto it = layouts_.find({GetCurrentDocRecord(), id});
-    return it == layouts_.end() ? nullptr : it->second;
+  // A mark in the gathered ranges, gone once the chart is gathered again.
+  static constexpr int16_t kMarkKey = 0x7777;
+  void Mark() { ASSERT_EQ(PutSeriesCount(PeekGatheredRanges(), kMarkKey, 1), kStatusOK); }
+  bool Regathered() {
+    Handle ranges = PeekGatheredRanges();
+    return ranges && !KeyedStoreFind(ranges, 0, kMarkKey);
   }
 
   static ChartList* gFixture;
   Handle doc_ = nullptr;
   Handle dataRanges_ = nullptr;
   bool withoutDataRanges_ = false;
-  int gatherCalls_ = 0;
   std::vector<Handle> docs_;
-  std::map<std::pair<Handle, int16_t>, Handle> layouts_;
   ChartGatherServices services_{};
 };
 
@@ -147,18 +151,18 @@ TEST_F(ChartList, SelectingTheCurrentChartAgainDoesNotReload) {
   EXPECT_EQ(CurrentChart().chartType, 2);
   EXPECT_EQ(CurrentChart().seriesCount, 2);
   EXPECT_EQ(CurrentChart().pointCount, 7);
-  EXPECT_EQ(gatherCalls_, 1);
+  Mark();
 
   // The store changes behind the engine's back: a second selection does not see it.
   PutU16LE(*store + KeyedStoreFind(store, 0, 1), 4);
   EXPECT_EQ(SetCurrentChart(1), kStatusOK);
   EXPECT_EQ(CurrentChart().chartType, 2);
-  EXPECT_EQ(gatherCalls_, 1);
+  EXPECT_FALSE(Regathered());
   // Until the id is reset.
   SetCurrentChartId(-1);
   EXPECT_EQ(SetCurrentChart(1), kStatusOK);
   EXPECT_EQ(CurrentChart().chartType, 4);
-  EXPECT_EQ(gatherCalls_, 2);
+  EXPECT_TRUE(Regathered());
 }
 
 TEST_F(ChartList, SeriesAndPointCounts) {
@@ -193,8 +197,9 @@ TEST_F(ChartList, AFailedSelectionLeavesNoChartCurrent) {
   AddChart(3, {4, 0, {1}, -1});
   EXPECT_EQ(SetCurrentChart(3), kStatusAreaTooFewPoints);
   EXPECT_EQ(GetCurrentChartId(), -1);
+  Mark();
   EXPECT_EQ(SetCurrentChart(3), kStatusAreaTooFewPoints);
-  EXPECT_EQ(gatherCalls_, 2);
+  EXPECT_TRUE(Regathered());
 
   // An id the list does not hold, then the chart added: the retry loads it.
   EXPECT_EQ(SetCurrentChart(5), kStatusNotFound);
@@ -317,14 +322,14 @@ TEST_F(ChartList, ChartOneOfAnotherDocumentIsReloaded) {
 
   EXPECT_EQ(SetCurrentChartOfCanvas(doc_, 1), kStatusOK);
   EXPECT_EQ(CurrentChart().store, first);
-  EXPECT_EQ(gatherCalls_, 1);
+  Mark();
   EXPECT_EQ(SetCurrentChartOfCanvas(doc_, 1), kStatusOK);  // same document, same chart
-  EXPECT_EQ(gatherCalls_, 1);
+  EXPECT_FALSE(Regathered());
   EXPECT_EQ(SetCurrentChartOfCanvas(other, 1), kStatusOK);
   EXPECT_EQ(GetCurrentDocRecord(), other);
   EXPECT_EQ(CurrentChart().store, second);
   EXPECT_EQ(CurrentChart().chartType, 10);
-  EXPECT_EQ(gatherCalls_, 2);
+  EXPECT_TRUE(Regathered());
 }
 
 TEST_F(ChartList, FramesAndThePlacedBox) {
@@ -371,11 +376,10 @@ TEST_F(ChartList, FramesAndThePlacedBox) {
 
 TEST_F(ChartList, RangeSummaryStoreHasOneRecordPerRole) {
   AddChart(1, {2, 0, {3, 4}, 4});
-  Handle layout = Layout(1);
-  PutGathered(layout, 0x1301, 0, 0);
-  PutGathered(layout, 0x1302, 0, 0);
-  PutGathered(layout, 0x3001, 0, 0);  // not a summarised role
-  PutGathered(layout, 0x4002, 0, 0);
+  PutList(1, 0x1301, 5, 0);
+  PutList(1, 0x1302, 6, 0);
+  PutList(1, 0x3001, 7, 0);  // not a summarised role
+  PutList(1, 0x4002, 8, 0);
   ASSERT_EQ(SetCurrentChart(1), kStatusOK);
   Handle old = CurrentChart().rangeSummary;
   ASSERT_EQ(BuildRangeSummaryStore(), kStatusOK);
@@ -394,10 +398,10 @@ TEST_F(ChartList, RangeSummaryStoreHasOneRecordPerRole) {
   EXPECT_EQ(CountChartPoints(), kStatusOK);
   EXPECT_EQ(CurrentChart().pointCount, 4);
 
-  // Without a gathered layout the build fails and leaves no summary, while the entry keeps the
-  // store it names.
-  layouts_.erase({doc_, 1});
-  pwml_DisposeHandle(layout);
+  // Without gathered ranges (and a block to gather them from) the build fails and leaves no
+  // summary, while the entry keeps the store it names.
+  KeyedStoreDelete(dataRanges_, 0, -1);
+  DisposeGatheredData();
   EXPECT_EQ(BuildRangeSummaryStore(), kStatusNotFound);
   EXPECT_EQ(CurrentChart().rangeSummary, nullptr);
   EXPECT_EQ(Entry(1).rangeSummary, ToSlot(summary));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "chart/chart_defaults_seam.h"
@@ -10,11 +12,17 @@
 #include "chart/current_chart.h"
 #include "chart/series_fill.h"
 #include "core/core_vars.h"
+#include "core/port_links.h"
 #include "core/preferences.h"
+#include "core/symbol_table.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/resources/string_table.h"
 #include "tests/fakes/chart/chart_harness.h"
+#include "tests/fakes/model/recording_canvas.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -236,6 +244,166 @@ TEST_F(ElementDefaults, StoringAnObjectsAttributesWritesTheMaskedGroups) {
   object.chartPart = 0;
   object.elementId = 322;  // no element record of that id
   EXPECT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, false, false), kStatusElementNoSize);
+}
+
+}  // namespace
+
+namespace {
+
+// The preferences' symbol tables with entry k of every table telling k apart; restored after.
+class SeriesSymbols : public ElementDefaults {
+ protected:
+  void SetUp() override {
+    ElementDefaults::SetUp();
+    prefs_ = pwml_NewHandleClear(kPrefsRecordSize);
+    old_ = SetPrefsHandle(prefs_);
+    char* p = *prefs_;
+    for (int k = 0; k <= 21; ++k) {
+      PutU16LE(p + 640 + 2 * k, uint16_t(100 + k));  // font
+      PutU16LE(p + 684 + 2 * k, uint16_t(200 + k));  // code
+      p[728 + k] = char(10 + k);                     // size
+      p[802 + k] = char(k & 1 ? 0x2 : 0x1);          // style
+      PutU16LE(p + 824 + 2 * k, uint16_t(300 + k));  // character set
+    }
+    hadTable_ = GetSymbolTableHandle() != nullptr;
+    InitSymbolTable();
+  }
+  void TearDown() override {
+    pwresources::SetStringHook({});
+    if (!hadTable_) DisposeSymbolTable();
+    SetPrefsHandle(old_);
+    pwml_DisposeHandle(prefs_);
+    ElementDefaults::TearDown();
+  }
+  static void NameSymbolFont(const char* name) {
+    const QString family = QString::fromUtf8(name);
+    pwresources::SetStringHook([family](int32_t id) -> std::optional<QString> {
+      if (id == 585) return family;
+      return std::nullopt;
+    });
+  }
+  Handle prefs_ = nullptr, old_ = nullptr;
+  bool hadTable_ = false;
+};
+
+TEST_F(SeriesSymbols, EntryKOfThePreferencesTablesCyclesWithTheSymbolTable) {
+  ASSERT_NE(GetSymbolTableHandle(), nullptr);
+  ASSERT_EQ(GetI16LE(*GetSymbolTableHandle()), 21);
+  Make();
+  NameSymbolFont("DejaVu Sans");
+  struct Case {
+    int16_t series;
+    int k;
+  };
+  for (const Case c : {Case{1, 1}, Case{21, 21}, Case{22, 1}, Case{23, 2}, Case{0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "series " << c.series);
+    uint8_t symbol[40] = {};  // zeroed, as a defaults request arrives
+    SetDefaultSeriesSymbol(symbol, c.series);
+    uint8_t fill[12] = {};
+    SetDefaultSeriesFill(fill, c.series);
+    EXPECT_EQ(GetI16LE(symbol), 100 + c.k);
+    EXPECT_EQ(GetI16LE(symbol + 8), 200 + c.k);
+    EXPECT_EQ(symbol[2], 10 + c.k);
+    EXPECT_EQ(GetI16LE(symbol + 30), 300 + c.k);
+    EXPECT_EQ(symbol[5], fill[3]);
+    EXPECT_EQ(symbol[4], 2);  // from the text format
+    EXPECT_EQ(symbol[19], 0);
+    EXPECT_EQ(symbol[38] & 0x10, 0x10);
+    EXPECT_EQ(symbol[24] & 0x7, (c.k & 1 ? 0x2 : 0x1));  // the style, and the font is there
+  }
+}
+
+TEST_F(SeriesSymbols, AMissingSymbolFontIsMarked) {
+  Make();
+  struct Case {
+    const char* name;
+    bool missing;
+  };
+  // An alias draws with a substitute that lacks the symbols; no name at all is missing too.
+  for (const Case c : {Case{"DejaVu Sans", false}, Case{"No Such Symbol Font", true},
+                       Case{"Arial", true}, Case{"", true}}) {
+    NameSymbolFont(c.name);
+    EXPECT_EQ(SymbolFontMissing(), c.missing) << c.name;
+    auto [status, bytes] = Defaults(-21, 3, 40);  // rows 21, 64 and 65 are series symbols
+    ASSERT_EQ(status, kStatusOK);
+    EXPECT_EQ((bytes[24] & 0x4) != 0, c.missing) << c.name;
+    EXPECT_EQ(GetI16LE(bytes.data() + 8), 203);
+    for (int16_t id : {64, 65}) EXPECT_EQ(Defaults(id, 3, 40).second, bytes) << id;
+  }
+}
+
+TEST_F(ElementDefaults, SizeKeyGeometryFollowsTheChartFrame) {
+  HarnessChart chart;
+  chart.frame = {1000, 2000, 41000, 102000};  // 40000 high, 100000 wide
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  auto [status, b] = Defaults(150, 0, 64);
+  ASSERT_EQ(status, kStatusOK);
+  EXPECT_EQ(GetI32LE(b.data()), 10000);  // a quarter of the smaller side
+  EXPECT_EQ(GetI16LE(b.data() + 4), 2);
+  const int32_t line[4] = {GetI32LE(b.data() + 8), GetI32LE(b.data() + 12), GetI32LE(b.data() + 16),
+                           GetI32LE(b.data() + 20)};
+  EXPECT_EQ(std::vector<int32_t>(line, line + 4), (std::vector<int32_t>{41000, 107120, 41000, 117120}));
+  EXPECT_EQ(GetU32LE(b.data() + 24), 0x61u);
+  EXPECT_EQ(GetI32LE(b.data() + 28), 2048);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 32, b.end()), std::vector<uint8_t>(32, 0));
+}
+
+TEST_F(ElementDefaults, GuideLinesTakeTheCanvasUnit) {
+  Make();
+  GrafPtr previous = SetCurrentCanvasPort(harness().port());
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(harness().port()));
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    uint8_t unit;
+    uint32_t step;
+  };
+  for (const Case c : {Case{0, 1843}, Case{1, 3628}, Case{2, 3840}, Case{3, 3072}, Case{4, 1636},
+                       Case{5, 1843}}) {
+    WindowRecordOf(GetPortWindowRecord(harness().port()))->displayUnit = c.unit;
+    auto [status, b] = Defaults(-318, 1, 120);
+    ASSERT_EQ(status, kStatusOK);
+    EXPECT_EQ(GetI16LE(b.data() + 104), c.unit);
+    EXPECT_EQ(GetI16LE(b.data() + 112), c.unit);
+    EXPECT_EQ(GetU32LE(b.data() + 100), c.step) << int(c.unit);
+    EXPECT_EQ(GetU32LE(b.data() + 108), c.step) << int(c.unit);
+    EXPECT_EQ(GetI16LE(b.data() + 106), 2);
+    EXPECT_EQ(GetU32LE(b.data() + 32), 3u);
+    EXPECT_EQ(GetF64LE(b.data() + 88), 0.5);
+    EXPECT_EQ(b[1], 3);                    // the fill of series 0
+    EXPECT_EQ(GetI16LE(b.data() + 6), 256);
+  }
+  SetCurrentCanvasPort(previous);
+  // Without a canvas the unit reads as 0.
+  auto [status, b] = Defaults(-318, 1, 120);
+  EXPECT_EQ(GetI16LE(b.data() + 104), 0);
+  EXPECT_EQ(GetU32LE(b.data() + 100), 1843u);
+}
+
+TEST_F(ElementDefaults, PlacesFormatIsTheStartOfTheBridgesString) {
+  Make();
+  pwfake::RecordingDocBridge bridge;
+  SetDocRecordBridge(harness().doc(), &bridge);
+  struct Case {
+    const char* text;
+    std::vector<uint8_t> bytes;
+  };
+  for (const Case& c : {Case{"#,##0.00", {'#', ',', '#', '#', 0}}, Case{"0", {'0', 0, 0, 0, 0}},
+                        Case{nullptr, {0, 0, 0, 0, 0}}}) {
+    const char* text = c.text;
+    pwresources::SetStringHook([text](int32_t id) -> std::optional<QString> {
+      if (id == 2319 && text) return QString::fromUtf8(text);
+      return std::nullopt;
+    });
+    if (!text) pwresources::SetAbsentStrings({2319});
+    auto [status, b] = Defaults(102, 0, 8);
+    ASSERT_EQ(status, kStatusOK);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 5), c.bytes) << (text ? text : "none");
+  }
+  pwresources::SetAbsentStrings({});
+  pwresources::SetStringHook({});
+  SetDocRecordBridge(harness().doc(), nullptr);
+  // Without a bridge the string is empty.
+  EXPECT_EQ(Defaults(102, 0, 8).second, std::vector<uint8_t>(8, 0));
 }
 
 }  // namespace

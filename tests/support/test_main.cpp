@@ -9,6 +9,7 @@
 
 #include "chart/chart_objects.h"
 #include "chart/document_chart_services.h"
+#include "chart/new_chart_prefs.h"
 #include "data/document_data_services.h"
 #include "data/data_bridge_ops.h"
 #include "output/shape_output.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   // The document records of every suite reach the data and chart layers as in the program.
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  InstallNewChartPrefs();
   InstallChartObjectProcs();
   InstallShapeKindServices();
   InstallStyledTextServices();

@@ -267,8 +267,11 @@ TEST_F(DataParams, ReadsAndSums) {
   EXPECT_EQ(ReadPlottableValue(&plot, 1, &cell), kStatusPointNotPlotted);
   EXPECT_EQ(ReadPlottableValue(&plot, 3, &cell), kStatusOK);
   EXPECT_EQ(CheckUserAbort(), kStatusOK);
-  EXPECT_EQ(FirstRangeSheet(), -1);  // the chart's block holds no range list
   const CurrentChartState& cc = CurrentChart();
+  // The harness's one range list names its sheet; without it the block holds none.
+  EXPECT_EQ(FirstRangeSheet(), harness().sheetId());
+  ASSERT_EQ(KeyedStoreDelete(cc.dataRangeStore, cc.rangeBlock, int16_t(0x1001)), kStatusOK);
+  EXPECT_EQ(FirstRangeSheet(), -1);
   uint8_t list[32] = {};
   PutU32LE(list, 1);
   PutU16LE(list + 8, 7);

@@ -10,6 +10,7 @@
 #include "chart/engine/level_fill.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/engine/level_table_fill_seam.h"
+#include "chart/gathered_data.h"
 #include "chart/series_fill.h"
 #include "core/cell_record.h"
 #include "core/current_records.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr int32_t kTickListHeader = 8;
 constexpr int32_t kTickEntrySize = 16;
 constexpr int32_t kTickMajorAt = 10;
-constexpr int32_t kSeriesCountRecordSize = 8;
+constexpr int16_t kHarnessSheetId = 1;
 
 // Back to a freshly started engine: no chart, store, pool, tick store or installed services.
 void ResetEngineGlobals() {
@@ -48,6 +49,8 @@ void ResetEngineGlobals() {
   SetLevelTableFillLookup(nullptr);
   SetChartFrameLookup(nullptr);
   SetChartGatherServices(nullptr);
+  // Whatever is left belonged to the heap of an earlier start.
+  ForgetGatheredData();
   ClearTypeDefaults();
   ResetObjectKindProcs();
 }
@@ -101,6 +104,19 @@ struct ChartHarness::Services {
   ChartGatherServices gather{};
 };
 
+namespace {
+
+void PutRangeBytes(std::vector<uint8_t>& bytes, size_t i, int32_t sheet, const CellRect& r) {
+  uint8_t* e = bytes.data() + kRangeListHeaderSize + kRangeListEntrySize24 * i;
+  PutU32LE(e, uint32_t(sheet));
+  PutU32LE(e + 8, uint32_t(r.top));
+  PutU32LE(e + 12, uint32_t(r.left));
+  PutU32LE(e + 16, uint32_t(r.bottom));
+  PutU32LE(e + 20, uint32_t(r.right));
+}
+
+}  // namespace
+
 ChartHarness* ChartHarness::gCurrent = nullptr;
 
 ChartHarness::ChartHarness() : services_(std::make_unique<Services>()) {
@@ -117,13 +133,10 @@ ChartHarness::ChartHarness() : services_(std::make_unique<Services>()) {
   SetCurrentDocRecord(doc_);
   dataRanges_ = NewKeyedStore(kKeyedStoreSparse);
   DocRecordOf(doc_)->settingsStore = pwbytes::ToSlot(dataRanges_);
-
-  services_->gather.gatherChartData = [](int16_t, Boolean) -> PWStatus {
-    return gCurrent && gCurrent->layout_ ? kStatusOK : kStatusNotFound;
-  };
-  services_->gather.getGatheredLayout = []() -> Handle { return gCurrent ? gCurrent->layout_ : nullptr; };
-  services_->gather.getGatheredCells = []() -> Handle { return gCurrent ? gCurrent->cells_ : nullptr; };
-  SetChartGatherServices(&services_->gather);
+  sheet_ = std::make_unique<FakeSheet>(kHarnessSheetId);
+  DocRecordOf(doc_)->lastSheetId = kHarnessSheetId;
+  sheetId_ = AddDataSheet(sheet_->ObjectId(), doc_, false);
+  if (sheetId_ != kHarnessSheetId) ADD_FAILURE() << "the harness's data sheet got id " << sheetId_;
 }
 
 ChartHarness::~ChartHarness() {
@@ -135,10 +148,17 @@ ChartHarness::~ChartHarness() {
   cc.objectList = cc.tickStore = nullptr;
   SetCurrentDocRecord(nullptr);
   DisposeChartList(GetDocRecordChartList(doc_));
+  if (SheetEntry* s = FindSheet(doc_, sheetId_)) {
+    Handle link = FromSlot<char*>(s->dataLink);
+    Handle data = FromSlot<char*>(s->sheetData);
+    s->dataLink = s->sheetData = 0;
+    DisposeHandleChecked(link);
+    DisposeHandleChecked(data);
+  }
   DisposeHandleChecked(doc_);
   DisposeHandleChecked(dataRanges_);
-  DisposeHandleChecked(layout_);
-  DisposeHandleChecked(cells_);
+  DisposeGatheredData();
+  sheet_.reset();
   port_ = nullptr;
   ports_.reset();
   ResetEngineGlobals();
@@ -173,27 +193,28 @@ PWStatus ChartHarness::MakeChart(const HarnessChart& c) {
   entry.frame = c.frame;
   entry.rangeSummary = ToSlot(summary);
   if (PWStatus s = KeyedStorePut(list, 0, c.id, &entry, sizeof entry)) return s;
-  if (!KeyedStoreFind(dataRanges_, 0, int16_t(-c.id)))
-    KeyedStoreNewBlock(dataRanges_, 0, kKeyedStoreSparse, int16_t(-c.id));
-
-  // One series a row from row 1, its points along it from column 1; categories in row 0.
-  DisposeHandleChecked(layout_);
-  DisposeHandleChecked(cells_);
-  layout_ = NewKeyedStore(kKeyedStoreSparse);
-  cells_ = NewCellTable();
-  uint8_t count[kSeriesCountRecordSize] = {};
-  PutU32LE(count, uint32_t(c.seriesCount));
-  KeyedStorePut(layout_, 0, 1, count, sizeof count);
-  for (int16_t s = 1; s <= c.seriesCount; ++s)
-    if (PWStatus st = PutRole(int16_t(kRoleSeriesValues + s), 0, c.pointCount, 1, s)) return st;
-  if (!c.categories.empty())
-    if (PWStatus st = PutRole(kRoleCategories, 0, int32_t(c.categories.size()), 1, 0)) return st;
-  for (size_t s = 0; s < c.values.size(); ++s)
-    for (size_t p = 0; p < c.values[s].size(); ++p)
-      if (!std::isnan(c.values[s][p]))
-        if (PWStatus st = PutNumberCell(int32_t(s + 1), int32_t(p + 1), c.values[s][p])) return st;
-  for (size_t p = 0; p < c.categories.size(); ++p)
-    if (PWStatus st = PutTextCell(0, int32_t(p + 1), c.categories[p])) return st;
+  // The chart's data block: the range header, and in direct mode one range a series (its row
+  // from column 1) and the categories' range in row 0, over the same cells of the sheet.
+  if (KeyedStoreFind(dataRanges_, 0, int16_t(-c.id))) KeyedStoreDelete(dataRanges_, 0, int16_t(-c.id));
+  if (!KeyedStoreNewBlock(dataRanges_, 0, kKeyedStoreSparse, int16_t(-c.id))) return KeyedStoreError;
+  if (PWStatus s = PutRangeHeader(c.id, c.seriesCount)) return s;
+  if (!c.sheetMode) {
+    sheet_->cells.clear();
+    for (int16_t s = 1; s <= c.seriesCount; ++s) {
+      std::vector<DataRange> one;
+      if (c.pointCount > 0) one.push_back({0, {s, 1, s, c.pointCount}});
+      if (PWStatus st = PutRangeList(c.id, int16_t(kRoleSeriesValues + s), one)) return st;
+    }
+    if (!c.categories.empty()) {
+      const std::vector<DataRange> row0{{0, {0, 1, 0, int32_t(c.categories.size())}}};
+      if (PWStatus st = PutRangeList(c.id, kRoleCategories, row0)) return st;
+    }
+    for (size_t s = 0; s < c.values.size(); ++s)
+      for (size_t p = 0; p < c.values[s].size(); ++p)
+        if (!std::isnan(c.values[s][p])) sheet_->PutNumber(int32_t(s + 1), int32_t(p + 1), c.values[s][p]);
+    for (size_t p = 0; p < c.categories.size(); ++p)
+      sheet_->PutText(0, int32_t(p + 1), c.categories[p]);
+  }
 
   if (type_ >= 0) SetTypeDefaults(type_, nullptr);
   type_ = c.type;
@@ -201,6 +222,15 @@ PWStatus ChartHarness::MakeChart(const HarnessChart& c) {
 
   SetCurrentChartId(-1);
   if (PWStatus s = SetCurrentChart(c.id)) return s;
+  if (!c.sheetMode) {
+    if (PWStatus s = GatherChartData(c.id, true)) return s;
+    // Values outside the ranges still go into the gathered cells, where a test may read them.
+    for (size_t s = 0; s < c.values.size(); ++s)
+      for (size_t p = 0; p < c.values[s].size(); ++p)
+        if (!std::isnan(c.values[s][p]) &&
+            (int32_t(s) >= c.seriesCount || int32_t(p) >= c.pointCount))
+          if (PWStatus st = PutNumberCell(int32_t(s + 1), int32_t(p + 1), c.values[s][p])) return st;
+  }
   CurrentChartState& cc = CurrentChart();
   if (cc.objectList) DisposeObjectList(cc.objectList, nullptr);
   DisposeHandleChecked(cc.tickStore);
@@ -249,25 +279,55 @@ PWStatus ChartHarness::PutTickList(int16_t axis, const std::vector<HarnessTick>&
 
 PWStatus ChartHarness::PutRole(int16_t key, int16_t direction, int32_t count, int32_t firstColumn,
                                int32_t firstRow) {
-  uint8_t r[kGatheredRecordSize] = {};
-  PutU16LE(r, uint16_t(direction));
-  PutU32LE(r + 4, uint32_t(count));
-  PutU32LE(r + 8, uint32_t(firstColumn));
-  PutU32LE(r + 12, uint32_t(firstRow));
-  return KeyedStorePut(layout_, 0, key, r, sizeof r);
+  Handle ranges = PeekGatheredRanges();
+  if (!ranges) return kStatusNotFound;
+  return PutDataRange(ranges, key, direction, firstColumn, firstRow, count);
 }
 
 PWStatus ChartHarness::PutNumberCell(int32_t row, int32_t column, double value) {
   CellRecord cell;
   cell.SetNumber(value);
-  return SetCellGrowing(cells_, &cell, row, column);
+  Handle cells = PeekGatheredCells();
+  return cells ? SetCellGrowing(cells, &cell, row, column) : kStatusNotFound;
 }
 
 PWStatus ChartHarness::PutTextCell(int32_t row, int32_t column, const std::u16string& text) {
   CellRecord cell;
   cell.SetText(text.data(), int32_t(text.size()));
-  return SetCellGrowing(cells_, &cell, row, column);
+  Handle cells = PeekGatheredCells();
+  return cells ? SetCellGrowing(cells, &cell, row, column) : kStatusNotFound;
 }
+
+PWStatus ChartHarness::PutRangeHeader(int16_t chartId, int16_t seriesCount) {
+  const int32_t block = KeyedStoreFind(dataRanges_, 0, int16_t(-chartId));
+  if (!block) return kStatusNotFound;
+  uint8_t header[32] = {};
+  PutU16LE(header, uint16_t(seriesCount));
+  return KeyedStorePut(dataRanges_, block, 1, header, sizeof header);
+}
+
+PWStatus ChartHarness::PutRangeList(int16_t chartId, int16_t key, const std::vector<DataRange>& ranges) {
+  const int32_t block = KeyedStoreFind(dataRanges_, 0, int16_t(-chartId));
+  if (!block) return kStatusNotFound;
+  std::vector<uint8_t> bytes(size_t(kRangeListHeaderSize) + kRangeListEntrySize24 * ranges.size(), 0);
+  PutU16LE(bytes.data(), uint16_t(ranges.size()));
+  for (size_t i = 0; i < ranges.size(); ++i)
+    PutRangeBytes(bytes, i, ranges[i].sheet ? ranges[i].sheet : sheetId_, ranges[i].rect);
+  return KeyedStorePut(dataRanges_, block, key, bytes.data(), int32_t(bytes.size()));
+}
+
+PWStatus ChartHarness::PutRangeHeader(int16_t seriesCount) {
+  return PutRangeHeader(GetCurrentChartId(), seriesCount);
+}
+
+PWStatus ChartHarness::PutRangeList(int16_t key, const std::vector<DataRange>& ranges) {
+  return PutRangeList(GetCurrentChartId(), key, ranges);
+}
+
+PWStatus ChartHarness::Gather(bool withCells) { return GatherChartData(GetCurrentChartId(), withCells); }
+
+Handle ChartHarness::layout() const { return PeekGatheredRanges(); }
+Handle ChartHarness::cells() const { return PeekGatheredCells(); }
 
 Handle ChartHarness::objectList() const { return CurrentChart().objectList; }
 Handle ChartHarness::chartStore() const { return CurrentChart().store; }

@@ -2,9 +2,12 @@
 // The chart engine on a bench: a fresh core, one chart made current through the document's chart
 // list, its settings records written field by field, the defaults that absent records read as,
 // the chart's object list as a build makes it (point pool, text store, list), a port, the tick
-// store, and gathered data given directly (role records and a small cell table). Everything goes
-// back when it ends, so the next test sees no chart, pool or data. One harness at a time: each
-// starts the Toolbox afresh.
+// store, and the chart's gathered data. The data come from a data sheet of the test document
+// through its data link and the chart's range lists in the document's data-range store, gathered
+// by the engine; role records and cells may then be given directly as well. In sheet mode the
+// chart gets only its range header, and the test fills the sheet, writes the range lists and
+// gathers. Everything goes back when it ends, so the next test sees no chart, pool or data. One
+// harness at a time: each starts the Toolbox afresh.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,7 +21,9 @@
 #include "chart/chart_settings_store.h"
 #include "core/status.h"
 #include "model/page_coords.h"
+#include "tests/fakes/chart/fake_chart_stores.h"
 #include "tests/fakes/core/fake_ports.h"
+#include "tests/fakes/model/fake_data_bridge.h"
 #include "toolbox/mactypes.h"
 
 namespace pwfake {
@@ -52,6 +57,9 @@ struct HarnessChart {
   std::vector<std::vector<double>> values;
   // With categories, a 0x2000 role of this many texts in row 0.
   std::vector<std::u16string> categories;
+  // Sheet mode: the data block holds only the range header (seriesCount series); values and
+  // categories are not used, nothing is gathered but the series count.
+  bool sheetMode = false;
 };
 
 // A tick-list entry: the value and whether it is a major tick.
@@ -84,23 +92,37 @@ class ChartHarness {
   PWStatus PutNumberCell(int32_t row, int32_t column, double value);
   PWStatus PutTextCell(int32_t row, int32_t column, const std::u16string& text);
 
+  // The data sheet of the test document (in direct mode a series a row from row 1, its points
+  // from column 1, categories in row 0) and its id.
+  FakeSheet& sheet() { return *sheet_; }
+  int16_t sheetId() const { return sheetId_; }
+  // A range list under key in the current chart's data block; a range's sheet 0 is the harness's.
+  PWStatus PutRangeList(int16_t key, const std::vector<DataRange>& ranges);
+  // The range header (key 1) of the current chart's data block.
+  PWStatus PutRangeHeader(int16_t seriesCount);
+  // The current chart's data gathered again (GatherChartData's status).
+  PWStatus Gather(bool withCells = true);
+
   Handle objectList() const;
   Handle chartStore() const;
-  Handle layout() const { return layout_; }
-  Handle cells() const { return cells_; }
+  // The gathered lists as they are (nil when absent).
+  Handle layout() const;
+  Handle cells() const;
   GrafPtr port() const { return port_; }
   Handle doc() const { return doc_; }
 
  private:
   static PWStatus Defaults(ChartRecordRequest* request);
+  PWStatus PutRangeHeader(int16_t chartId, int16_t seriesCount);
+  PWStatus PutRangeList(int16_t chartId, int16_t key, const std::vector<DataRange>& ranges);
   static ChartHarness* gCurrent;
 
   std::unique_ptr<FakePortLayer> ports_;
   GrafPtr port_ = nullptr;
   Handle doc_ = nullptr;
   Handle dataRanges_ = nullptr;
-  Handle layout_ = nullptr;
-  Handle cells_ = nullptr;
+  std::unique_ptr<FakeSheet> sheet_;
+  int16_t sheetId_ = 0;
   int16_t type_ = -1;
   std::map<std::tuple<int16_t, int16_t, int16_t>, std::vector<uint8_t>> defaults_;
   struct Services;

@@ -5,6 +5,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/gathered_data.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "core/pwmessages.h"
@@ -94,6 +95,7 @@ PWStatus Data(Handle doc, int16_t chartId, int16_t, int16_t wholeSheet) {
   // The range names the document's current sheet.
   char data1[32] = {};
   if (const DocRecord* d = DocRecordOf(doc)) pwbytes::PutU16LE(data1 + 10, uint16_t(d->currentSheetId));
+  pwbytes::PutU16LE(data1, 1);  // one series
   pwbytes::PutU16LE(data1 + 12, 1);
   return KeyedStorePut(settings, block, 1, data1, sizeof data1);
 }
@@ -101,10 +103,7 @@ PWStatus Data(Handle doc, int16_t chartId, int16_t, int16_t wholeSheet) {
 const ChartEngineOps kOps{Build, New, Data, nullptr, nullptr, nullptr};
 
 const ChartGatherServices kGather{
-    [](int16_t, Boolean) -> PWStatus { return kStatusOK; },
-    []() -> Handle { return gEngine ? gEngine->layoutHandle() : nullptr; },
     []() -> PWStatus { return kStatusOK; },
-    nullptr,
 };
 
 }  // namespace
@@ -131,10 +130,6 @@ FakeChartEngine::FakeChartEngine() {
   doc = pwml_NewHandleClear(kDocRecordHeaderSize);
   SetDocRecordChartList(doc, NewKeyedStore(kKeyedStoreSparse));
   settingsStore = NewKeyedStore(kKeyedStoreSparse);
-  layout_ = NewKeyedStore(kKeyedStoreSparse);
-  char record1[8] = {};
-  pwbytes::PutU16LE(record1, 1);  // one series
-  KeyedStorePut(layout_, 0, 1, record1, sizeof record1);
   previousDoc_ = SetCurrentDocRecord(doc);
   DocRecordOf(doc)->settingsStore = pwbytes::ToSlot(settingsStore);
   SetChartGatherServices(&kGather);
@@ -154,7 +149,7 @@ FakeChartEngine::~FakeChartEngine() {
   }
   pwml_DisposeHandle(doc);
   pwml_DisposeHandle(settingsStore);
-  pwml_DisposeHandle(layout_);
+  DisposeGatheredData();
   ResetCurrentChart();
   ResetChartEngineSeam();
   gEngine = nullptr;
@@ -175,10 +170,13 @@ Handle FakeChartEngine::AddChart(int16_t chartId, int16_t type, uint32_t flags, 
   KeyedStorePut(list, 0, chartId, &entry, sizeof entry);
   KeyedStoreNewBlock(settingsStore, 0, kKeyedStoreSparse, int16_t(-chartId));
   char data1[16] = {};
+  pwbytes::PutU16LE(data1, 1);  // one series
   pwbytes::PutU16LE(data1 + 2, 1);
   KeyedStorePut(settingsStore, KeyedStoreFind(settingsStore, 0, int16_t(-chartId)), 1, data1, sizeof data1);
   return store;
 }
+
+Handle FakeChartEngine::layoutHandle() const { return PeekGatheredRanges(); }
 
 ChartEntry FakeChartEngine::Entry(int16_t chartId) const {
   ChartEntry e{};

@@ -1,6 +1,6 @@
 #pragma once
 // A chart engine for chart object tests: a current document with a chart list, a data-range
-// store and gathering that always succeeds, and a BuildChart that fills a chart's list with a
+// store whose blocks gather to one series, and a BuildChart that fills a chart's list with a
 // frame rectangle (inset 10 points in the chart's frame), the axis lines 1, 3 and 5 (element -2)
 // and a text 20 points above the frame. Installed while it lives.
 #include <cstdint>
@@ -66,11 +66,11 @@ class FakeChartEngine {
   std::vector<std::pair<int16_t, int16_t>> dataBuilds;
   std::set<int16_t> failingData;
 
- Handle layoutHandle() const { return layout_; }
+  // The range store gathered from the data blocks (series count 1, no ranges).
+  Handle layoutHandle() const;
 
  private:
   Handle previousDoc_ = nullptr;
-  Handle layout_ = nullptr;
 };
 
 // Records the calls that reach the regeneration driver through the document record's table and
