@@ -381,6 +381,23 @@ void RelinkPooledObjects(PWStream& d, int32_t poolSlotAt, const std::vector<Pool
       if (const int32_t c = handles->WriteLongAt(int32_t(slot), q.field13At)) ThrowLException(c);
 }
 
+// Slots outside the chain keep their placeholders but get no blocks: a handle stream would be
+// left holding presence marks where it keeps handles.
+void ClearPlaceholdersWithoutBlocks(PWStream& d, const std::vector<ElementHandleInfo>& infos,
+                                    const std::vector<bool>& visited) {
+  auto* handles = dynamic_cast<PWHandleStream*>(&d);
+  if (!handles || !d.IsActive()) return;
+  for (size_t i = 0; i < infos.size(); ++i) {
+    if (visited[i]) continue;
+    const ElementHandleInfo& e = infos[i];
+    if (e.data != 0 && e.dataState->position != kNoBlockPosition)
+      if (const int32_t c = handles->WriteLongAt(0, e.dataState->position)) ThrowLException(c);
+    if ((e.flags & kElementOwnsList) && e.field13 != 0 &&
+        e.field13State->position != kNoBlockPosition)
+      if (const int32_t c = handles->WriteLongAt(0, e.field13State->position)) ThrowLException(c);
+  }
+}
+
 }  // namespace
 
 void ElementHeadClass::Translate(PWStream& s, PWStream& d, TranslationContext* context) {
@@ -483,7 +500,9 @@ void ElementHeadClass::Translate(PWStream& s, PWStream& d, TranslationContext* c
   }
 
   // 6.
+  std::vector<bool> visited(infos.size(), false);
   walk([&](ElementHandleInfo& e) {
+    visited[size_t(&e - infos.data())] = true;
     if (e.data != 0) {
       BlockPair data(s, d, e.data, *e.dataState, kElementDataBlockType, context);
       if (data.SourceEmpty()) {
@@ -506,6 +525,7 @@ void ElementHeadClass::Translate(PWStream& s, PWStream& d, TranslationContext* c
         e.field13 = 0;
     }
   });
+  ClearPlaceholdersWithoutBlocks(d, infos, visited);
 }
 
 // ---- one handle's list
