@@ -162,6 +162,20 @@ TEST(StyledTextRecord, FlattenedTexts) {
             std::vector<size_t>{});
 }
 
+TEST(StyledTextRecord, TheTransitionInfoListMovesEachItemAsAFlattenedText) {
+  const std::vector<uint8_t> item = pwtest::Concat(
+      {Head(4, 24, 24, 16, 3), kRuler, kRun, kLine, pwtest::HexBytes("48 69 20 EE")});
+  Out list;
+  list.i32(int64_t(20 + item.size())).u8(2).u8(0).i16(2).i16(1).i16(1).i32(0).i32(20).add(item);
+  const Moved m = pwtest::Translate(list.v, kPCFile, kMemoryImage, [](PWStream& s, PWStream& d) {
+    TranslateTransitionInfoList(s, d, nullptr);
+  });
+  ASSERT_EQ(m.code, 0);
+  ASSERT_EQ(m.bytes.size(), list.v.size());
+  // The item went through the text's translator: a PC version-5 text is marked as such.
+  EXPECT_EQ(pwbytes::GetU16LE(&m.bytes[20 + 32]), 9);
+}
+
 TEST(BulletRecords, PicturesMoveOnlyWhenABulletShowsOne) {
   // No picture bullet: the picture stays in the ruler's bytes, copied as they stand.
   const std::vector<uint8_t> plain = FlatText(BulletRuler(false), true);

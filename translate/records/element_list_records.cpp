@@ -74,11 +74,16 @@ class BlockPair {
   BlockPair(const BlockPair&) = delete;
   BlockPair& operator=(const BlockPair&) = delete;
 
+  // Closes what is still open, so that a second call after a failed one is safe.
   void Close(int16_t typeId) {
-    srcOpen_ = false;
-    s_.CloseHandle(src_, sState_, typeId, context_);
-    dstOpen_ = false;
-    d_.CloseHandle(dst_, dState_, typeId, context_);
+    if (srcOpen_) {
+      srcOpen_ = false;
+      s_.CloseHandle(src_, sState_, typeId, context_);
+    }
+    if (dstOpen_) {
+      dstOpen_ = false;
+      d_.CloseHandle(dst_, dState_, typeId, context_);
+    }
   }
 
   PWStream& Source() { return *src_; }
