@@ -113,6 +113,27 @@ TEST_F(ElementList, ThroughVersion6TheCurveKeepsItsExtraRectangle) {
   EXPECT_EQ(int32_t(symbols.extra[2]), symbols.geometry.top);
 }
 
+TEST_F(ElementList, AMacVersion5ImageLacksTheWindowsFields) {
+  const Sample s = MakeSample();
+  Handle back = RoundTrip(s.group, pwtest::kMacFile);
+  ASSERT_NE(back, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const ObjectRecord source = SlotOf(s.group, i);
+    const ObjectRecord r = SlotOf(back, i);
+    EXPECT_EQ(r.rotation, 0) << i;
+    EXPECT_EQ(r.trackState, 0) << i;  // the procedure as stored
+    EXPECT_EQ(r.proc, source.proc) << i;
+    EXPECT_EQ(r.extra[0], 0u) << i;
+    EXPECT_EQ(int32_t(r.extra[1]), r.geometry.left) << i;
+    EXPECT_EQ(int32_t(r.extra[2]), r.geometry.top) << i;
+    EXPECT_EQ(int32_t(r.extra[3]), r.geometry.right) << i;
+    EXPECT_EQ(int32_t(r.extra[4]), r.geometry.bottom) << i;
+  }
+  // The handles' contents come back whole.
+  EXPECT_EQ(BlockBytes(AtSlot(SlotOf(back, 1).data)), BlockBytes(AtSlot(SlotOf(s.group, 1).data)));
+  EXPECT_EQ(DumpMovie(AtSlot(SlotOf(back, 2).data)), DumpMovie(AtSlot(SlotOf(s.group, 2).data)));
+}
+
 TEST_F(ElementList, FreeSlotsAreWrittenButOnlyTheChainsHandlesMove) {
   const Sample s = MakeSample(true);
   std::vector<uint8_t> file;

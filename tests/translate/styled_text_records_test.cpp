@@ -274,4 +274,23 @@ TEST(StyledTextRecord, FontListEntriesAre68Bytes) {
   EXPECT_EQ(back.bytes[64], 0x01);
 }
 
+template <class C>
+std::vector<size_t> CutRecord(const Image& image) {
+  typename C::RecordType r{};
+  pwtest::VectorStream out(image.Params(1), image.info);
+  C::Write(out, r);
+  return pwtest::CutAtEveryLength(out.Content(), image, kMemoryImage,
+                                  [](PWStream& s, PWStream& d) { C().Translate(s, d, nullptr); });
+}
+
+TEST(StyledTextRecord, FixedRecordsCutAtEveryLengthFailAsAReadInEveryImage) {
+  for (const Image* image : {&kCommonFile, &kMacFile, &kPCFile}) {
+    EXPECT_EQ(CutRecord<LevelInfoClass>(*image), std::vector<size_t>{}) << image->name;
+    EXPECT_EQ(CutRecord<FileFontListClass>(*image), std::vector<size_t>{}) << image->name;
+    EXPECT_EQ(CutRecord<TxRotationInfoClass>(*image), std::vector<size_t>{}) << image->name;
+    EXPECT_EQ(CutRecord<FmtRecordClass>(*image), std::vector<size_t>{}) << image->name;
+    EXPECT_EQ(CutRecord<CharDataClass>(*image), std::vector<size_t>{}) << image->name;
+  }
+}
+
 }  // namespace
