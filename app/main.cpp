@@ -24,6 +24,7 @@
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
+#include "translate/records/element_list_records.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   InstallShapeKindServices();
   InstallChartTextObjects();
   InstallTranslationTextConverter();
+  PWIO::InstallElementListRecords();
   InstallDataBridgeServices();
   InstallWinDataBridge();
   InstallPWMemSourceMaker();

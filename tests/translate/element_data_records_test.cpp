@@ -1,0 +1,162 @@
+#include "translate/records/element_data_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/status.h"
+#include "objects/object_attributes.h"
+#include "tests/translate/drawing_samples.h"
+#include "tests/translate/record_harness.h"
+#include "tests/translate/text_conversions.h"
+
+using namespace PWIO;
+using namespace pwtest::drawing;
+using pwtest::Image;
+using pwtest::kCommonFile;
+using pwtest::kMacFile;
+using pwtest::kMemoryImage;
+using pwtest::kPCFile;
+using pwtest::Moved;
+
+namespace {
+
+void MovieCall(PWStream& s, PWStream& d) { MovieInstanceClass().Translate(s, d, nullptr); }
+
+TEST(MovieInstance, FilesHoldItBigEndianWithTheHandlesSizes) {
+  Handle data1 = NewBlock(pwtest::samples::Text("clip"));
+  Handle data2 = NewBlock(pwtest::samples::Text("sound!"));
+  // The stored sizes are stale: the handles' own win.
+  const std::vector<uint8_t> memory = Movie(data1, data2, 999, 1);
+  const Moved file = pwtest::Translate(memory, kMemoryImage, kCommonFile, MovieCall);
+  ASSERT_EQ(file.code, 0);
+  const std::vector<uint8_t> expected = pwtest::Concat(
+      {pwtest::samples::Zeros(8), pwtest::HexBytes("00 03 FF FC 00 00 00 00 00 09 01 02 03 04"),
+       pwtest::samples::Text("mnopq"), pwtest::samples::Zeros(59), pwtest::HexBytes("00 00 00 04"),
+       pwtest::samples::Text("clip"), pwtest::HexBytes("00 00 00 06"),
+       pwtest::samples::Text("sound!")});
+  EXPECT_EQ(pwtest::DiffBytes(file.bytes, expected), "");
+
+  const Moved back = pwtest::Translate(file.bytes, kCommonFile, kMemoryImage, MovieCall);
+  ASSERT_EQ(back.code, 0);
+  EXPECT_EQ(back.consumed, int32_t(file.bytes.size()));
+  ASSERT_EQ(back.bytes.size(), 104u);
+  EXPECT_EQ(pwbytes::GetU32LE(&back.bytes[88]), 4u);
+  EXPECT_EQ(pwbytes::GetU32LE(&back.bytes[96]), 6u);
+  EXPECT_EQ(BlockBytes(AtSlot(pwbytes::GetSlot(&back.bytes[92]))), pwtest::samples::Text("clip"));
+  EXPECT_EQ(BlockBytes(AtSlot(pwbytes::GetSlot(&back.bytes[100]))),
+            pwtest::samples::Text("sound!"));
+  // Between two files, or two memory images, nothing is written.
+  EXPECT_TRUE(pwtest::Translate(file.bytes, kCommonFile, kCommonFile, MovieCall).bytes.empty());
+  EXPECT_EQ(pwtest::CutAtEveryLength(file.bytes, kCommonFile, kMemoryImage, MovieCall),
+            std::vector<size_t>{});
+}
+
+TEST(MovieInstance, ASizeBeyondTheBlockAllocatesNothing) {
+  std::vector<uint8_t> file = pwtest::Concat(
+      {pwtest::samples::Zeros(86), pwtest::HexBytes("40 00 00 00"), pwtest::samples::Zeros(10)});
+  ASSERT_EQ(file.size(), 100u);
+  const int32_t before = IOMemManager().HandlesAllocated();
+  EXPECT_EQ(pwtest::Translate(file, kCommonFile, kMemoryImage, MovieCall).code, kStatusIORead);
+  EXPECT_EQ(pwtest::TranslateStored(file, kCommonFile, kMemoryImage, MovieCall).code,
+            kStatusIOEndOfFile);
+  EXPECT_LE(IOMemManager().HandlesAllocated() - before, 1);  // the memory destination's own at most
+  // The second size is checked the same way.
+  file = pwtest::Concat({pwtest::samples::Zeros(86), pwtest::HexBytes("00 00 00 02 AA BB"),
+                         pwtest::HexBytes("7F FF FF FF"), pwtest::samples::Zeros(4)});
+  EXPECT_EQ(pwtest::Translate(file, kCommonFile, kMemoryImage, MovieCall).code, kStatusIORead);
+}
+
+class LabelRecords : public pwtest::TextConversions {};
+
+TEST_F(LabelRecords, AVersion5LabelOfTwoStrings) {
+  ConvertFromImage(kPCFile);
+  pwtest::drawing::Out o;
+  o.i32(1).i32(2).i32(3).i32(4).i16(2).i16(2).i32(0x66).i16(10).i16(20).u8('A').u8('B');
+  const std::vector<uint8_t> stored = o.v;
+  auto call = [n = int32_t(stored.size())](PWStream& s, PWStream& d) {
+    AnyListLabelRecClass().Translate(s, d, n, nullptr);
+  };
+  const Moved m = pwtest::Translate(stored, kPCFile, kMemoryImage, call);
+  ASSERT_EQ(m.code, 0);
+  pwtest::drawing::Out w;
+  w.i32(1).i32(2).i32(3).i32(4).i16(2).i16(2).i32(0x66).i16(0).add(pwtest::samples::Units(u"AB"));
+  EXPECT_EQ(pwtest::DiffBytes(m.bytes, w.v), "");
+  // To a common file: no prefix, the text terminated, its byte count, and an even length.
+  const Moved file = pwtest::Translate(m.bytes, kMemoryImage, kCommonFile,
+                                       [n = int32_t(m.bytes.size())](PWStream& s, PWStream& d) {
+                                         AnyListLabelRecClass().Translate(s, d, n, nullptr);
+                                       });
+  pwtest::drawing::Out c;
+  c.i32(1).i32(2).i32(3).i32(4).i16(2).i16(2).i32(0x66).u8('A').u8('B').u8(0).u8(0);
+  EXPECT_EQ(pwtest::DiffBytes(file.bytes, c.v), "");
+  // No strings: no prefix, no text.
+  pwtest::drawing::Out none;
+  none.i32(1).i32(2).i32(3).i32(4).i16(5).i16(0).i32(0);
+  const Moved empty = pwtest::Translate(none.v, kCommonFile, kMemoryImage,
+                                        [](PWStream& s, PWStream& d) {
+                                          AnyListLabelRecClass().Translate(s, d, 24, nullptr);
+                                        });
+  EXPECT_EQ(empty.bytes.size(), 24u);
+  EXPECT_EQ(pwbytes::GetI16LE(&empty.bytes[16]), 0);
+  EXPECT_EQ(pwtest::CutAtEveryLength(stored, kPCFile, kMemoryImage, call), std::vector<size_t>{});
+}
+
+TEST(FastSymbols, CountedFromTheBlockSize) {
+  auto call = [](int32_t n) {
+    return [n](PWStream& s, PWStream& d) { FastSymbolClass().Translate(s, d, n, nullptr); };
+  };
+  const std::vector<uint8_t> series = Symbols();
+  EXPECT_EQ(FastSymbolRecordClass::MeasureRecordSize(kMemoryImage.Params(0), kMemoryImage.info),
+            20);
+  Moved m = pwtest::Translate(series, kMemoryImage, kCommonFile, call(44));
+  ASSERT_EQ(m.code, 0);
+  EXPECT_EQ(m.bytes.size(), 44u);
+  EXPECT_EQ(m.bytes[12], 0xCC);  // the ids' filler in files
+  m = pwtest::Translate(series, kMemoryImage, kCommonFile, call(4));
+  EXPECT_EQ(m.bytes, std::vector<uint8_t>(series.begin(), series.begin() + 4));
+  EXPECT_EQ(m.consumed, 4);
+  EXPECT_EQ(pwtest::CutAtEveryLength(series, kMemoryImage, kCommonFile, call(44)),
+            std::vector<size_t>{});
+}
+
+TEST(OtherDrawData, TheWindowsDefaultsIn188Bytes) {
+  EXPECT_EQ(OtherDrawDataClass::MeasureRecordSize(kMemoryImage.Params(0), kMemoryImage.info),
+            188);
+  OtherDrawDataRecord r;
+  r.value1 = 0x0102;
+  r.values1[4] = 5;
+  r.references[0] = 0x1234;
+  r.presence = 7;
+  r.value5 = 9;
+  r.value6 = 10;
+  r.values3[2] = 11;
+  std::vector<uint8_t> memory;
+  {
+    pwtest::VectorStream d(kMemoryImage.Params(1), kMemoryImage.info);
+    OtherDrawDataClass::Write(d, r);
+    memory = d.Content();
+  }
+  ASSERT_EQ(memory.size(), 188u);
+  EXPECT_EQ(pwbytes::GetU32LE(&memory[144]), 0u);  // references are not carried
+  EXPECT_EQ(pwbytes::GetU32LE(&memory[160]), kPresenceWord);
+  auto call = [](PWStream& s, PWStream& d) { OtherDrawDataClass().Translate(s, d, nullptr); };
+  const Moved mac = pwtest::Translate(memory, kMemoryImage, kMacFile, call);
+  ASSERT_EQ(mac.code, 0);
+  const Moved back = pwtest::Translate(mac.bytes, kMacFile, kMemoryImage, call);
+  ASSERT_EQ(back.bytes.size(), 188u);
+  OtherDrawDataRecord out;
+  pwtest::VectorStream s(kMemoryImage.Params(0), kMemoryImage.info, back.bytes);
+  OtherDrawDataClass::Read(s, out);
+  EXPECT_EQ(out.value1, 0x0102);
+  EXPECT_EQ(out.values1[4], 5);
+  EXPECT_EQ(out.presence, kPresenceWord);
+  EXPECT_EQ(out.value5, 0);  // Mac files lack the PC form's tail
+  EXPECT_EQ(out.value6, 0);
+  EXPECT_EQ(out.values3[2], 0);
+  EXPECT_EQ(pwtest::CutAtEveryLength(mac.bytes, kMacFile, kMemoryImage, call),
+            std::vector<size_t>{});
+}
+
+}  // namespace
