@@ -506,9 +506,11 @@ TEST_F(DocumentBridgeTest, InitInstallsTheDefaultFontInThePrefsTables) {
 
   // No default font name: the tables are left alone.
   pwresources::SetStringHook(nullptr);
+  pwresources::SetAbsentStrings({585});
   pwbytes::PutU16LE(*prefs + 248, 5);
   initOnce();
   EXPECT_EQ(PrefWord(prefs, 248), 5);
+  pwresources::SetAbsentStrings({});
 
   ResetDocumentBridgeTables();
   pwml_DisposeHandle(SetPrefsHandle(savedPrefs));
