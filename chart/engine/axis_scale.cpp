@@ -121,7 +121,7 @@ PWStatus GetStackExtremes(AxisScale* scale, int part) {
       if (v < minimum) minimum = v;
     }
   const AxisRecord* axis = scale->axis;
-  if (!(flags & kChartFlagStacksFromZero) && !(axis->flags & kAxisMinimumAuto) &&
+  if (axis && !(flags & kChartFlagStacksFromZero) && !(axis->flags & kAxisMinimumAuto) &&
       (axis->flags & kAxisMaximumAuto))
     maximum += axis->startValue;
   MergeExtremes(scale, minimum, maximum, smallest);
@@ -216,10 +216,11 @@ PWStatus InitAxisScale(AxisScale* scale, AxisRecord* axis, int16_t index, AxisEx
   scale->saved = *axis;
   std::memset(scale->overlayRecord, 0, sizeof scale->overlayRecord);
   std::memset(scale->overlayChart, 0, sizeof scale->overlayChart);
-  PWStatus s = GetChartRecord(kOverlayRecordId, 0, 0, scale->overlayRecord, sizeof scale->overlayRecord);
-  if (s > 0) return s;
-  s = GetChartRecord(kOverlayChartRecordId, 0, 0, scale->overlayChart, sizeof scale->overlayChart);
-  if (s > 0) return s;
+  // As for the overlay state, a record that cannot be read counts as a chart without an overlay.
+  if (GetChartRecord(kOverlayRecordId, 0, 0, scale->overlayRecord, sizeof scale->overlayRecord) > 0)
+    std::memset(scale->overlayRecord, 0, sizeof scale->overlayRecord);
+  if (GetChartRecord(kOverlayChartRecordId, 0, 0, scale->overlayChart, sizeof scale->overlayChart) > 0)
+    std::memset(scale->overlayChart, 0, sizeof scale->overlayChart);
   if (!(axis->flags & kAxisMinimumAuto) && !(axis->flags & kAxisMaximumAuto) &&
       NearlyEqual(axis->startValue, axis->endValue))
     return kStatusAxisNotScalable;
@@ -538,7 +539,7 @@ PWStatus AutoScaleAxis(AxisRecord* axis, int16_t axisIndex, int16_t keepKind, Ax
   // 5.
   if (axis->flags & kAxisDate) {
     scale.status = ScaleDateAxis(scale.dataMinimum, scale.dataMaximum, axis);
-    if (axis->endValue == axis->startValue) axis->endValue += 1.0;
+    if (!scale.status && axis->endValue == axis->startValue) axis->endValue += 1.0;
   } else {
     for (;;) {
       const uint32_t flags = axis->flags;
