@@ -375,12 +375,15 @@ bool IsCategoryAxisOf(int16_t axis, uint32_t chartFlags) {
   return horizontal ? (axis == 1 || axis == 2) : (axis == 3 || axis == 4);
 }
 
+bool IsValueAxis(int16_t axis) { return IsValueAxisOf(axis, ChartFlags()); }
+bool IsCategoryAxis(int16_t axis) { return IsCategoryAxisOf(axis, ChartFlags()); }
+
 int16_t AxisDataRole(int16_t axis) {
   const uint32_t flags = ChartFlags();
   const int16_t type = ChartType();
   if (flags & kChartFlagXYData) {
-    if (IsValueAxisOf(axis, flags)) return kRoleSecondColumn;
-    if (IsCategoryAxisOf(axis, flags)) return kRoleFirstColumn;
+    if (IsValueAxis(axis)) return kRoleSecondColumn;
+    if (IsCategoryAxis(axis)) return kRoleFirstColumn;
     return kRoleThirdColumn;
   }
   if (IsVariationChartType(type)) return axis == 5 ? kRoleSecondColumn : kRoleFirstColumn;

@@ -79,6 +79,9 @@ PWStatus AddVectorExtents(AxisScale* scale);
 // The merging rule of the extremes: smaller minimum and smallest positive, larger maximum.
 void MergeExtremes(AxisScale* scale, double minimum, double maximum, double smallestPositive);
 
-// The axis that carries the values, or the categories, under the chart's orientation.
+// The axis that carries the values, or the categories, under the chart's orientation (chart
+// flag 0x20); the first two read the current chart's flags.
+bool IsValueAxis(int16_t axis);
+bool IsCategoryAxis(int16_t axis);
 bool IsValueAxisOf(int16_t axis, uint32_t chartFlags);
 bool IsCategoryAxisOf(int16_t axis, uint32_t chartFlags);
