@@ -34,13 +34,19 @@ struct AxisRecord {
   int16_t minorCount;
   uint8_t reserved84[4];
   double originEndValue;  // where a crossing axis at the origin end stands
-  uint8_t labelWords96[16];
+  uint8_t labelWords96[2];
+  int16_t minorTotal;  // major intervals x minor count; the minor entries of a date axis
+  uint8_t labelWords100[8];
+  int16_t dateMajorUnit;  // 1 second .. 10 century
+  int16_t dateMinorUnit;
   int16_t inUse;  // 0: the axis is not drawn
   uint8_t reserved114[6];
   double scale;  // page coordinate = trunc(scale x value + offset)
   uint8_t reserved128[8];
   double offset;
-  uint8_t labelWords144[8];
+  uint8_t labelWords144[4];
+  int16_t dateFormat;  // the number-format word of a date axis's labels
+  uint8_t labelWords150[2];
   double farEndValue;  // where a crossing axis at the far end stands
   uint8_t reserved160[2];
   int16_t skipBetween;
@@ -49,7 +55,11 @@ struct AxisRecord {
   int32_t offsetDistance;  // of the axis line from the plot frame, 0 for none
   int16_t breakCount;      // break count + 1 segments
   int16_t axisId;          // filled into working copies from the member key
-  uint8_t labelValues176[40];
+  uint8_t labelValues176[8];
+  double computedMinimum;  // the last automatic minimum
+  uint8_t labelValues192[8];
+  double computedMaximum;  // the last automatic maximum
+  uint8_t labelValues208[8];
 };
 #pragma pack(pop)
 static_assert(sizeof(AxisRecord) == 216);
@@ -62,10 +72,14 @@ static_assert(offsetof(AxisRecord, majorStep) == 72);
 static_assert(offsetof(AxisRecord, minorCount) == 82);
 static_assert(offsetof(AxisRecord, originEndValue) == 88);
 static_assert(offsetof(AxisRecord, labelWords96) == 96);
+static_assert(offsetof(AxisRecord, minorTotal) == 98);
+static_assert(offsetof(AxisRecord, dateMajorUnit) == 108);
+static_assert(offsetof(AxisRecord, dateMinorUnit) == 110);
 static_assert(offsetof(AxisRecord, inUse) == 112);
 static_assert(offsetof(AxisRecord, scale) == 120);
 static_assert(offsetof(AxisRecord, offset) == 136);
 static_assert(offsetof(AxisRecord, labelWords144) == 144);
+static_assert(offsetof(AxisRecord, dateFormat) == 148);
 static_assert(offsetof(AxisRecord, farEndValue) == 152);
 static_assert(offsetof(AxisRecord, skipBetween) == 162);
 static_assert(offsetof(AxisRecord, skipFirst) == 164);
@@ -73,6 +87,8 @@ static_assert(offsetof(AxisRecord, offsetDistance) == 168);
 static_assert(offsetof(AxisRecord, breakCount) == 172);
 static_assert(offsetof(AxisRecord, axisId) == 174);
 static_assert(offsetof(AxisRecord, labelValues176) == 176);
+static_assert(offsetof(AxisRecord, computedMinimum) == 184);
+static_assert(offsetof(AxisRecord, computedMaximum) == 200);
 
 // Reads axis `axis` of the current chart into a working copy and gives it its axis id. -1 means
 // the axis is absent (the copy holds its defaults); positive statuses are failures and leave the

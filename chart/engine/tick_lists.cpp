@@ -5,7 +5,7 @@
 
 #include "chart/current_chart.h"
 #include "chart/engine/axis_segments.h"
-#include "chart/engine/date_tick_list_seam.h"
+#include "chart/engine/date_axis.h"
 #include "chart/engine/engine_helpers.h"
 #include "core/fill_handle.h"
 #include "core/keyed_store.h"

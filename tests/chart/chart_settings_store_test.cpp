@@ -683,7 +683,7 @@ TEST_F(ChartStoreTest, AxisRecordFieldsAtTheirOffsets) {
   EXPECT_EQ(a.offsetDistance, -2560);
   EXPECT_EQ(a.breakCount, 1);
   EXPECT_EQ(a.axisId, 4);  // from the key, not the stored word
-  EXPECT_EQ(a.labelValues176[39], 0x77);
+  EXPECT_EQ(a.labelValues208[7], 0x77);
   uint8_t stored[216];
   ASSERT_EQ(GetChartRecord(kAxisRecordId, 4, 0, stored, 216), kStatusOK);
   EXPECT_EQ(GetI16LE(stored + 174), 2);  // the store keeps its word

@@ -216,7 +216,7 @@ TEST_F(TickLists, BrokenAxesListBothSegmentsOnce) {
   ExpectTicks(Build({.start = 0, .end = 100, .step = 10, .breaks = 1}), Linear(0, 100, 10, 1));
 }
 
-TEST_F(TickLists, DateAxesWaitForTheirBuilder) {
+TEST_F(TickLists, DateAxesWithoutUnitsGetNoList) {
   EXPECT_TRUE(Build({.flags = kAxisCustomTicks}, 1, kStatusOutOfMemory).empty());
 }
 

@@ -1,0 +1,3 @@
+#include "chart/engine/ternary_axes_seam.h"
+
+PWStatus SetUpTernaryAxes() { return kStatusOK; }
