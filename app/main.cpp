@@ -23,6 +23,7 @@
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
+#include "ui/colour/color_install.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   InstallWinDataBridge();
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
+  InstallColorManager();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
