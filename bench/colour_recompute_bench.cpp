@@ -15,12 +15,18 @@
 
 namespace {
 
-void BM_RecomputeCMYK(benchmark::State& state) {
-  if (pwml_Initialize(1) != 0) std::abort();
-  // The settings the managers write go to a folder of the run.
+// The settings the managers write go to a folder of the run.
+struct Started {
+  Started() {
+    if (pwml_Initialize(1) != 0 || !config.isValid()) std::abort();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    InstallColorManager();
+  }
   QTemporaryDir config;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  InstallColorManager();
+};
+
+void BM_RecomputeCMYK(benchmark::State& state) {
+  static const Started started;
   pwresources::SetResourceHook([](const QString& type, int32_t n) -> std::optional<QByteArray> {
     if (type != "ACOLORTABLE" || n != 291) return std::nullopt;
     QByteArray bytes(122 * 16, '\0');

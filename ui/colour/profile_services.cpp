@@ -11,6 +11,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/icm/icm.h"
 #include "platform/input/input.h"
+#include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "ui/colour/color_mgr.h"
 #include "ui/colour/wide_text.h"
@@ -48,11 +49,13 @@ QString Format(QString text, const QString& value) {
 Handle ReadProfileFile(int32_t kind) {
   if (kind < kMonitorProfileKind || kind > kCMYKProfileKind) return nullptr;
   QString path;
-  {
+  try {
     PWWinColorMgr manager;
     WCHAR buffer[kProfilePathChars] = {};
     if (!manager.GetProfilePath(kind, buffer)) return nullptr;
     path = pwcolor::WideString(buffer);
+  } catch (const CUserException&) {
+    return nullptr;  // no manager could be made; its message was shown
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;

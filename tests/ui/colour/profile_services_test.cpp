@@ -10,6 +10,7 @@
 #include "output/shape_output.h"
 #include "platform/input/input.h"
 #include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
 #include "tests/ui/colour/colour_fixture.h"
 
 namespace {
@@ -177,6 +178,18 @@ TEST(HueSaturationLightness, OfTheCorners) {
     EXPECT_DOUBLE_EQ(s, x.s) << x.r << " " << x.g << " " << x.b;
     EXPECT_DOUBLE_EQ(l, x.l) << x.r << " " << x.g << " " << x.b;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileServicesTest, NoManagerMeansNoProfileFile) {
+  pwui::RecordingSink sink;  // the empty folder: the first manager's construction fails
+  RecordingOutput out;
+  EXPECT_EQ(EmbedCMYKProfile(), -108);
+  EXPECT_TRUE(out.lines.empty());
+  EXPECT_EQ(sink.boxes.size(), 1u);
 }
 
 }  // namespace

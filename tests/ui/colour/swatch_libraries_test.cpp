@@ -286,9 +286,6 @@ TEST_F(SwatchTest, ColourKeysNameBooksFrom2000) {
   QDir().mkpath(Swatches());
   WriteFile(Swatches() + "/b.pwc", BookBytes("P", "S", 0, {{"A", QByteArray("\xFF\x80\x00", 3)}}));
   PrepareColorResources();
-  struct Row {
-    uint16_t key;
-  };
   // Bit 15 clear; book 2000 colour 1 and 0 (none loaded under that number).
   for (uint16_t key : {uint16_t(0x0001), uint16_t(0x8001), uint16_t(0x8000), uint16_t(0xF002)}) {
     int16_t book = 0, index = 0;
