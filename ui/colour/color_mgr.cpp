@@ -468,8 +468,8 @@ int16_t PWWinColorMgr::ReadProfileDescription(HPROFILE profile, WCHAR* out) {
     const uint32_t count = pwbytes::GetU32BE(element + 8);
     text = AnsiText(element + 12, int(std::min<uint32_t>(count, uint32_t(size - 12))));
   } else if (type == kTypeMluc && size >= 28 && pwbytes::GetU32BE(element + 8) > 0) {
-    const uint32_t length = pwbytes::GetU32BE(element + 20), offset = pwbytes::GetU32BE(element + 24);
-    for (uint32_t at = offset; at + 1 < offset + length && at + 1 < uint32_t(size); at += 2) {
+    const uint64_t length = pwbytes::GetU32BE(element + 20), offset = pwbytes::GetU32BE(element + 24);
+    for (uint64_t at = offset; at + 1 < offset + length && at + 1 < uint64_t(size); at += 2) {
       const uint16_t unit = pwbytes::GetU16BE(element + at);
       if (!unit) break;
       text += QChar(unit);

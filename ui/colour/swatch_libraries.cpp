@@ -1,6 +1,7 @@
 #include "ui/colour/swatch_libraries.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -199,7 +200,7 @@ class Tokens {
     double v = 0;
     const auto [end, error] = std::from_chars(start, last, v);
     if (error != std::errc() || end == start) return false;
-    *value = float(v);
+    *value = float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX)));
     at_ += end - first;
     return true;
   }

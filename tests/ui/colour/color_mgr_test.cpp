@@ -286,6 +286,8 @@ TEST_F(ColorMgrTest, DescriptionsOfEachElementType) {
       {"text.icc", QByteArray("text\0\0\0\0Plain words", 19), QStringLiteral("Plain words")},
       {"sjis.icc", DescElement(QByteArray("\x83\x82\x83\x6a\x83\x5e")), QStringLiteral("モニタ")},
   };
+  QByteArray wild = MlucElement(QStringLiteral("Lost"));
+  pwbytes::PutU32BE(wild.data() + 24, 0xFFFFFFF0);  // the record's text far past the element
   for (const Row& r : rows) {
     WriteFile(IccPath(r.file), MinimalProfile(pwicm::kSpaceRGB, pwicm::Signature("mntr"), r.element));
     WCHAR out[kColorMgrTextChars] = {u'?', 0};
@@ -294,6 +296,10 @@ TEST_F(ColorMgrTest, DescriptionsOfEachElementType) {
     EXPECT_EQ(PWWinColorMgr::DescribeProfileFile(name.c_str(), out), 0) << r.file;
     EXPECT_EQ(WideString(out), r.expected) << r.file;
   }
+  WriteFile(IccPath("wild.icc"), MinimalProfile(pwicm::kSpaceRGB, pwicm::Signature("mntr"), wild));
+  WCHAR kept[kColorMgrTextChars] = {u'?', 0};
+  EXPECT_EQ(PWWinColorMgr::DescribeProfileFile(u"wild.icc", kept), 0);
+  EXPECT_EQ(WideString(kept), QStringLiteral("?"));
   // A name that does not open: status 0, the text as it was; no name: 6.
   WCHAR out[kColorMgrTextChars] = {u'?', 0};
   EXPECT_EQ(PWWinColorMgr::DescribeProfileFile(u"absent.icc", out), 0);

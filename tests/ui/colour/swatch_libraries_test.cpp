@@ -176,6 +176,10 @@ TEST_F(SwatchTest, PaletteTokenCycles) {
   // An unknown token skips to the end of the palette; files without a palette give none.
   EXPECT_EQ(Names(Palette("%AI5_BeginPalette Pb (A) 0 0 0 1 k junk (B) 1 0 0 0 k %AI5_EndPalette")),
             std::vector<std::string>({"Registration", "A"}));
+  // Numbers past the channels' range are held to it.
+  const auto wide = Entries(Palette("%AI5_BeginPalette Pb 1e300 -1e300 0.5 2 k"));
+  ASSERT_EQ(wide.size(), 2u);
+  EXPECT_EQ(wide[1].cmyk, std::vector<int>({65535, 0, 32767, 65535}));
   EXPECT_EQ(Palette("%!PS no palette here"), nullptr);
   EXPECT_EQ(Palette("text %AI5_BeginPalette"), nullptr);
   EXPECT_EQ(Names(Palette("%AI5_BeginPalette 0 0 Pb (Unclosed 1 0 0 0 k")),
