@@ -1,10 +1,12 @@
 #include "model/win_doc_bridge.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <QRegularExpression>
 #include <QString>
 
+#include "core/color_services.h"
 #include "core/current_records.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
@@ -15,6 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -167,7 +170,8 @@ Handle PWWinDocBridge::BuildColorValues(Handle colorTable, Handle customList, ui
   return palette;
 }
 
-int16_t PWWinDocBridge::InstallColors(GrafPtr port, Handle colorTable, Handle customList, const char* names) {
+int16_t PWWinDocBridge::InstallColors(GrafPtr port, Handle colorTable, Handle customList, const char* names,
+                                      int16_t recompute) {
   (void)port;  // the port's own colour table is built only for screens of 256 colours or fewer
   DocRecord* d = DocRecordOf(docRecord);
   if (!d) return 0;
@@ -189,7 +193,70 @@ int16_t PWWinDocBridge::InstallColors(GrafPtr port, Handle colorTable, Handle cu
   d->paletteTable = pwbytes::ToSlot(palette);
   if (old) DisposeHandleChecked(old);
   RebuildColorValues();
+  if (recompute) RecomputeCMYK();
   return 0;
+}
+
+void PWWinDocBridge::RecomputeCMYK() {
+  const DocRecord* d = DocRecordOf(docRecord);
+  if (!d) return;
+  Handle table = H(d->colorTable), custom = H(d->customColors);
+  if (!table || !*table || pwml_GetHandleSize(table) < 2 + kMinColorCount * kDocColorEntrySize ||
+      pwbytes::GetI16LE(*table) != kMinColorCount)
+    return;
+  const Size customEntries = custom && *custom ? pwml_GetHandleSize(custom) / kCustomRGBEntrySize : 0;
+  try {
+    ColorManagerLink manager;
+    for (int32_t i = 0; i < kMinColorCount; ++i) {
+      // Entries are copied out and written back by offset: the manager may allocate.
+      ColorRecord entry;
+      std::memcpy(&entry, *table + 2 + i * kDocColorEntrySize, sizeof entry);
+      RGBColor rgb{};
+      if (i >= kFixedColorCount && entry.kind == kCustomRGBColorFlag && i - kFixedColorCount < customEntries) {
+        const char* c = *custom + (i - kFixedColorCount) * kCustomRGBEntrySize;
+        rgb = RGBColor{pwbytes::GetU16LE(c), pwbytes::GetU16LE(c + 2), pwbytes::GetU16LE(c + 4)};
+      } else if (!manager.ToRGBColor(entry, &rgb)) {
+        return;
+      }
+      CMYKColor cmyk{};
+      if (!manager.RGBToCMYK(rgb, &cmyk)) continue;
+      const auto channel = [](uint16_t v) { return uint16_t(std::trunc(((v / 6.5535) + 0.5) / 10 * 10)); };
+      char* e = *table + 2 + i * kDocColorEntrySize;
+      pwbytes::PutU16LE(e + 6, channel(cmyk.cyan));
+      pwbytes::PutU16LE(e + 8, channel(cmyk.magenta));
+      pwbytes::PutU16LE(e + 10, channel(cmyk.yellow));
+      pwbytes::PutU16LE(e + 12, channel(cmyk.black));
+    }
+  } catch (const CUserException&) {
+    // The manager could not be made; its message was shown and the channels stay.
+  }
+}
+
+int16_t PWWinDocBridge::SetDocumentColor(int32_t index, COLORREF value) {
+  if (index < 0 || index >= colorValueCount) return 0;
+  colorValues[size_t(index)] = value;
+  const DocRecord* d = DocRecordOf(docRecord);
+  if (!d) return 1;
+  Handle table = H(d->colorTable), palette = H(d->paletteTable);
+  if (!table || !*table || index >= pwbytes::GetI16LE(*table) ||
+      pwml_GetHandleSize(table) < 2 + Size(index + 1) * kDocColorEntrySize)
+    return 1;
+  const auto scale = [&](int shift) { return uint16_t(std::trunc(((value >> shift) & 0xFF) / 255.0 * 65535)); };
+  const RGBColor rgb{scale(0), scale(8), scale(16)};
+  if (palette && *palette && pwml_GetHandleSize(palette) >= 8 + Size(index + 1) * 8) {
+    char* spec = *palette + 8 + index * 8;
+    pwbytes::PutU16LE(spec + 2, rgb.red);
+    pwbytes::PutU16LE(spec + 4, rgb.green);
+    pwbytes::PutU16LE(spec + 6, rgb.blue);
+  }
+  try {
+    ColorManagerLink manager;
+    ColorRecord entry{};
+    if (manager.FromRGBColor(rgb, &entry)) std::memcpy(*table + 2 + index * kDocColorEntrySize, &entry, sizeof entry);
+  } catch (const CUserException&) {
+    // The manager could not be made; its message was shown and the entry stays.
+  }
+  return 1;
 }
 
 Handle PWWinDocBridge::LoadResourceHandle(const char16_t* typeName, int16_t id) {

@@ -30,9 +30,16 @@ class PWWinDocBridge : public PWDocumentBridge {
   void GetColorValues(int32_t* count, const uint32_t** values);
   // A new palette colour table (the caller's) and the first count values from its entries.
   Handle BuildColorValues(Handle colorTable, Handle customList, uint32_t* values, int32_t count);
-  // Copies the tables into the record's and rebuilds the palette; 0.
-  int16_t InstallColors(GrafPtr port, Handle colorTable, Handle customList, const char* names);
+  // Copies the tables into the record's and rebuilds the palette, then with recompute set the
+  // CMYK channels; 0.
+  int16_t InstallColors(GrafPtr port, Handle colorTable, Handle customList, const char* names,
+                        int16_t recompute = 0);
   void RebuildColorValues();
+  // The CMYK channels of a 122-colour table from the entries' RGB through the colour manager.
+  void RecomputeCMYK();
+  // Document colour index becomes the value (0x00BBGGRR) in the colour values, the palette table
+  // and, through the colour manager, the colour table; 1, or 0 for an index out of range.
+  int16_t SetDocumentColor(int32_t index, COLORREF value);
   Handle LoadResourceHandle(const char16_t* typeName, int16_t id);
   int16_t ReleaseResourceHandle(Handle h);
   CPWDoc* GetDocument() const { return doc; }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "output/color_mgr_seam.h"
+#include "core/color_services.h"
 #include "platform/gdiplus/image_codecs.h"
 #include "toolbox/pwml.h"
 
@@ -89,7 +89,7 @@ class PWBaseImportExport {
   void AppendComponent(std::unique_ptr<ComponentEntry> entry);
 
   std::vector<std::unique_ptr<ComponentEntry>> m_ComponentList;
-  PWWinColorMgr m_ColorMgr;
+  ColorManagerLink m_ColorMgr;  // made with the object; its construction may throw
   int32_t m_LastStatus = 0;
   CPWCanvas* m_Canvas = nullptr;
   int32_t m_EPSFormat = 0;

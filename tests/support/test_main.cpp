@@ -18,6 +18,7 @@
 #include "text/styled/styled_layout.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
+#include "ui/colour/color_install.h"
 
 namespace pwtest {
 QTemporaryDir* gTempRoot = nullptr;
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   InstallChartObjectProcs();
   InstallShapeKindServices();
   InstallStyledTextServices();
+  InstallColorManager();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
