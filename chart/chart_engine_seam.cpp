@@ -6,6 +6,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_settings_store.h"
+#include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -248,9 +249,7 @@ void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t messa
 
 // ---- the resize table ----
 
-ChartTypeResize GetChartTypeResize(int16_t chartType) {
-  return chartType == kChartTypeQC ? ResizeQCChart : nullptr;
-}
+ChartTypeResize GetChartTypeResize(int16_t chartType) { return GetTypeResize(chartType); }
 
 // The QC layout of its cells comes with the QC chart type.
 PWStatus ResizeQCChart(GrafPtr, int16_t) { return kStatusOK; }
