@@ -9,6 +9,7 @@
 
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_list.h"
+#include "chart/chart_regeneration.h"
 #include "chart/chart_script_run.h"
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"
@@ -324,6 +325,23 @@ TEST_F(ChartBuild, ChangeRecordAndDataFlagOperations) {
   Handle ranges = GetDocSettingsStore();
   ASSERT_EQ(KeyedStoreDelete(ranges, KeyedStoreFind(ranges, 0, -1), 1), kStatusOK);
   EXPECT_EQ(ClearChartDataChanged(), kStatusChartRangeRecordMissing);
+}
+
+TEST_F(ChartBuild, ReuseCopiesTheListedObjectsOfThePreviousBuild) {
+  Make();
+  Handle previous = nullptr;
+  ASSERT_EQ(NewObjectList(&previous), 1);
+  for (int16_t tag : {5, 7, 5, -5}) {
+    const int16_t i = SetObjectKindAndProc(nullptr, previous, kKindRect, ObjectProcId(BaseObjectProc));
+    ObjectRecordAt(previous, i)->elementId = tag;
+  }
+  Regeneration().oldList = previous;
+  const int16_t ids[] = {5, 9, 0};
+  EXPECT_EQ(ReuseCachedObjects(ids), kStatusOK);
+  EXPECT_EQ(Tags(CurrentChart().objectList), (std::vector<int16_t>{5, 5}));
+  Regeneration().oldList = nullptr;
+  DisposeObjectList(previous, nullptr);
+  EXPECT_EQ(ReuseCachedObjects(ids), kStatusOK) << "no previous build";
 }
 
 }  // namespace
