@@ -267,6 +267,15 @@ TEST_F(ElementLabels, PointsTurnAboutAPivot) {
   const LPoint p = RotatePointAbout({100, 300}, {100, 200}, 0, -1);  // half a turn
   EXPECT_EQ(p.v, 100);
   EXPECT_EQ(p.h, 100);
+
+  // A segment grows at its end by whole points along its direction; one of no length stays.
+  LPoint end{0, 2560};
+  ExtendSegment({0, 0}, &end, 2560);
+  EXPECT_EQ(end.h, 5120);
+  EXPECT_EQ(end.v, 0);
+  LPoint same{100, 100};
+  ExtendSegment({100, 100}, &same, 512);
+  EXPECT_EQ(same.h, 100);
 }
 
 TEST_F(ElementLabels, ALabelAlongALineToTheLeftIsTurnedToReadLeftToRight) {
