@@ -6,6 +6,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_settings_store.h"
+#include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -63,32 +64,7 @@ PWStatus ReadEntry(Handle list, int16_t chartId, ChartEntry* entry) {
 
 void SetChartEngineOps(const ChartEngineOps* ops) { gOps = ops; }
 
-PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* listSlot, int16_t rebuild) {
-  if (!gOps || !gOps->buildChart) return kStatusNotProvided;
-  return gOps->buildChart(chartId, port, entry, listSlot, rebuild);
-}
-
-PWStatus NewChart(int16_t chartType, ChartEntry* entry) {
-  if (chartType < 1 || chartType > kChartTypeCount) return kStatusBadChartType;
-  if (!entry) return kStatusNotFound;
-  if (gOps && gOps->newChart) return gOps->newChart(chartType, entry);
-  Handle store = NewChartStore();
-  if (!store) return kStatusOutOfMemory;
-  uint8_t record1[kChartRecord1Size] = {};
-  PutU16LE(record1, uint16_t(chartType));
-  // The change record lets the new chart's records be written.
-  const uint8_t changes[kChartChangeRecordSize] = {};
-  PWStatus s = KeyedStorePut(store, 0, 1, record1, sizeof record1);
-  if (s == kStatusOK) s = KeyedStorePut(store, 0, kChartChangeRecordId, changes, sizeof changes);
-  if (s != kStatusOK) {
-    pwml_DisposeHandle(store);
-    return s;
-  }
-  *entry = ChartEntry{};
-  entry->store = ToSlot(store);
-  entry->frame = {kNewChartFrameTop, kNewChartFrameLeft, kNewChartFrameBottom, kNewChartFrameRight};
-  return kStatusOK;
-}
+const ChartEngineOps* GetChartEngineOps() { return gOps; }
 
 PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartType, int16_t wholeSheet) {
   if (gOps && gOps->buildChartData) return gOps->buildChartData(doc, chartId, chartType, wholeSheet);
@@ -273,9 +249,7 @@ void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t messa
 
 // ---- the resize table ----
 
-ChartTypeResize GetChartTypeResize(int16_t chartType) {
-  return chartType == kChartTypeQC ? ResizeQCChart : nullptr;
-}
+ChartTypeResize GetChartTypeResize(int16_t chartType) { return GetTypeResize(chartType); }
 
 // The QC layout of its cells comes with the QC chart type.
 PWStatus ResizeQCChart(GrafPtr, int16_t) { return kStatusOK; }

@@ -5,8 +5,8 @@
 // object infos, the frame of a chart entry, the kind of a chart object, new chart object lists,
 // the saved frames of a change and the engine context kept around drawing.
 //
-// BuildChart and NewChart go through an installable table (the engine, or a test's fake engine).
-// Without one, BuildChart fails with 4004 and NewChart makes a store holding record 1 only.
+// A test's fake engine may stand in for BuildChart and NewChart (chart/chart_build.h) through an
+// installable table.
 #include <cstddef>
 #include <cstdint>
 
@@ -59,10 +59,10 @@ struct ChartEngineOps {
 };
 // The table stays the caller's; nil removes it.
 void SetChartEngineOps(const ChartEngineOps* ops);
+const ChartEngineOps* GetChartEngineOps();
 
 PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* listSlot,
                     int16_t rebuild);
-// 4000 for a type outside 1..76.
 PWStatus NewChart(int16_t chartType, ChartEntry* entry);
 // Without the engine: a data block whose record 1 names the current sheet and its first
 // selection (the whole sheet with the flag); 900 without a sheet.

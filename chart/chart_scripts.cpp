@@ -259,9 +259,12 @@ PWStatus FilterOverlayScript(Handle script) {
   }
   const ChartScriptStep* tail = GetBuiltInChartScript(kOverlayTailScript);
   kept.insert(kept.end(), tail, tail + BuiltInCount(tail));
+  const int32_t keptCount = int32_t(kept.size());
+  // An end step follows the counted ones; it is never run.
+  kept.push_back({kScriptEndOpcode, {}});
   pwml_SetHandleSize(script, ChartScriptSize(int32_t(kept.size())));
   if (pwml_MemError()) return kStatusOutOfMemory;
-  pwbytes::PutU32LE(*script, uint32_t(kept.size()));
+  pwbytes::PutU32LE(*script, uint32_t(keptCount));
   for (size_t i = 0; i < kept.size(); ++i) {
     char* at = *script + kChartScriptHeader + 20 * i;
     pwbytes::PutU32LE(at, uint32_t(kept[i].opcode));

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_defaults_seam.h"
+#include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/part_override_seam.h"
 #include "core/keyed_store.h"

@@ -1,5 +1,6 @@
 #include "chart/document_chart_services.h"
 
+#include "chart/chart_build.h"
 #include "chart/chart_list.h"
 #include "chart/chart_regeneration.h"
 #include "model/document_services.h"
@@ -13,4 +14,5 @@ void InstallDocumentChartServices() {
   services.disposeChartList = DisposeListOfCharts;
   SetDocumentServices(services);
   InstallChartRegeneration();
+  InstallChartBuildServices();
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chart/axis_record.h"
-#include "chart/chart_defaults_seam.h"
+#include "chart/chart_type_tables.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"

@@ -9,7 +9,7 @@
 
 #include <QByteArray>
 
-#include "chart/chart_defaults_seam.h"
+#include "chart/chart_type_tables.h"
 #include "chart/chart_gather_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"

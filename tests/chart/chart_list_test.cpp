@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "chart/chart_defaults_seam.h"
+#include "chart/chart_type_tables.h"
 #include "chart/chart_gather_seam.h"
 #include "chart/gathered_data.h"
 #include "chart/chart_settings_store.h"

@@ -8,6 +8,7 @@
 #include "chart/chart_list.h"
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
+#include "platform/bytes.h"
 #include "toolbox/memory.h"
 
 namespace {
@@ -113,6 +114,9 @@ TEST_F(ChartScripts, TheOverlayVariantIsFilteredAndStoredApart) {
       {28, 321, 0, 0, 0},
   };
   EXPECT_EQ(Steps(overlay), filtered);
+  // An end step follows the counted steps.
+  ASSERT_EQ(pwml_GetHandleSize(overlay), 4 + 20 * 10);
+  EXPECT_EQ(pwbytes::GetI32LE(*overlay + 4 + 20 * 9), -1);
   Handle stored = Stored(16387);
   EXPECT_EQ(Steps(stored), filtered);
   Handle storedBase = Stored(3);

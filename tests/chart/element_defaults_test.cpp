@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "chart/chart_defaults_seam.h"
+#include "chart/chart_type_tables.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/series_fill.h"

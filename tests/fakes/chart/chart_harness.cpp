@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "chart/chart_defaults_seam.h"
+#include "chart/chart_type_tables.h"
 #include "chart/chart_gather_seam.h"
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"

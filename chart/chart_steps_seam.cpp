@@ -1,0 +1,69 @@
+#include "chart/chart_steps_seam.h"
+
+#include "chart/chart_build.h"
+#include "core/keyed_store.h"
+#include "platform/bytes.h"
+
+// Stand-ins until the frame parts, the bars, the series steps, the symbols, the error bars, the
+// depth walls, the axis titles' links, the legend, the spider axes, the tick positions and the
+// settings upgrade land: each makes nothing and answers 0.
+
+PWStatus MakePlotFrameLines() { return kStatusOK; }
+PWStatus MakeAxisTickLabelsForScript(int16_t, int16_t) { return kStatusOK; }
+PWStatus MakeAxisLineSegments(int16_t, int16_t) { return kStatusOK; }
+PWStatus PlaceAxisLabels(int16_t, int16_t) { return kStatusOK; }
+PWStatus MakeBars(int16_t) { return kStatusOK; }
+PWStatus MakeFilledLines(int16_t) { return kStatusOK; }
+PWStatus MakeSeriesLines(int16_t) { return kStatusOK; }
+PWStatus MakeCurveFits() { return kStatusOK; }
+PWStatus MakeHighLowLines(int16_t) { return kStatusOK; }
+PWStatus MakeDropLines(int16_t) { return kStatusOK; }
+PWStatus MakeAreas(int16_t) { return kStatusOK; }
+PWStatus MakeSpheres() { return kStatusOK; }
+PWStatus MakeXYBars(int16_t) { return kStatusOK; }
+PWStatus MakeSymbols(int16_t) { return kStatusOK; }
+PWStatus MakeErrorBars() { return kStatusOK; }
+PWStatus MakeSymbolLabels(int16_t) { return kStatusOK; }
+PWStatus GroupSeriesObjects() { return kStatusOK; }
+PWStatus ShiftSeriesObjectsInDepth() { return kStatusOK; }
+PWStatus MakeStockBars(StockBarWork*) { return kStatusOK; }
+PWStatus GetDepthSettings(DepthSettings* settings) {
+  if (settings) settings->hasDepth = 0;
+  return kStatusOK;
+}
+PWStatus MakeDepthWall(int16_t) { return kStatusOK; }
+
+PWStatus UpgradeChartStore(Handle store, int16_t) {
+  uint8_t record1[2] = {};
+  if (KeyedStoreGet(store, 0, 1, record1, sizeof record1) != kStatusOK) return kStatusOK;
+  const int16_t type = pwbytes::GetI16LE(record1);
+  if (type == 12 || type == 13 || type == 15) return kStatusOK;
+  uint8_t version[2] = {};
+  if (KeyedStoreGet(store, 0, kStoreVersionRecordId, version, sizeof version) == kStatusOK &&
+      pwbytes::GetI16LE(version) == kStoreVersion)
+    return kStatusOK;
+  return kStatusChartUpgradeFailed;
+}
+
+PWStatus RefreshAxisTitles() { return kStatusOK; }
+PWStatus PrepareErrorBars() { return kStatusOK; }
+PWStatus SetUpSpiderAxes() { return kStatusOK; }
+PWStatus StoreTickPositions() { return kStatusOK; }
+PWStatus MakeLegend() { return kStatusOK; }
+
+namespace {
+const DerivedDataSteps* gDerivedSteps = nullptr;
+}
+
+void SetDerivedDataSteps(const DerivedDataSteps* steps) { gDerivedSteps = steps; }
+
+PWStatus ReadDerivedDataSettings(DerivedDataPass* pass) {
+  if (gDerivedSteps && gDerivedSteps->read) return gDerivedSteps->read(pass);
+  return kStatusOK;
+}
+
+PWStatus RunDerivedDataStep(DerivedDataPass* pass, bool* again) {
+  if (again) *again = false;
+  if (gDerivedSteps && gDerivedSteps->step) return gDerivedSteps->step(pass, again);
+  return kStatusOK;
+}

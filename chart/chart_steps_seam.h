@@ -1,0 +1,76 @@
+#pragma once
+// Building steps that the chart scripts and the build driver call and whose own code comes with
+// later parts of the engine and the chart types: until then each makes nothing and answers 0.
+#include <cstdint>
+
+#include "chart/axis_record.h"
+#include "core/status.h"
+#include "model/page_coords.h"
+#include "toolbox/mactypes.h"
+
+// ---- script steps ----
+PWStatus MakePlotFrameLines();
+PWStatus MakeAxisTickLabelsForScript(int16_t horizontal, int16_t axis);
+PWStatus MakeAxisLineSegments(int16_t axis, int16_t value);
+PWStatus PlaceAxisLabels(int16_t first, int16_t last);
+PWStatus MakeBars(int16_t horizontal);
+PWStatus MakeFilledLines(int16_t horizontal);
+PWStatus MakeSeriesLines(int16_t horizontal);
+PWStatus MakeCurveFits();
+PWStatus MakeHighLowLines(int16_t horizontal);
+PWStatus MakeDropLines(int16_t horizontal);
+PWStatus MakeAreas(int16_t horizontal);
+PWStatus MakeSpheres();
+PWStatus MakeXYBars(int16_t horizontal);
+PWStatus MakeSymbols(int16_t horizontal);
+PWStatus MakeErrorBars();
+PWStatus MakeSymbolLabels(int16_t horizontal);
+PWStatus GroupSeriesObjects();
+PWStatus ShiftSeriesObjectsInDepth();
+
+// The work block of the stock and box bars: the caller zero-fills it and sets at most one style.
+struct StockBarWork {
+  int16_t candlestick = 0;
+  int16_t box = 0;
+};
+PWStatus MakeStockBars(StockBarWork* work);
+
+struct DepthSettings {
+  LPoint offset{};
+  AxisRecord axis1{};
+  AxisRecord axis3{};
+  int16_t hasDepth = 0;
+};
+// Leaves hasDepth 0.
+PWStatus GetDepthSettings(DepthSettings* settings);
+PWStatus MakeDepthWall(int16_t axis);
+
+// ---- steps of the build ----
+// Passes a store at the current settings version (record 109 = 33), a store without record 1 and
+// the types without settings; 4014 for an older store.
+PWStatus UpgradeChartStore(Handle store, int16_t option);
+PWStatus RefreshAxisTitles();
+// The error bars of the types that have them.
+PWStatus PrepareErrorBars();
+// The axis records of a spider chart.
+PWStatus SetUpSpiderAxes();
+PWStatus StoreTickPositions();
+PWStatus MakeLegend();
+
+// ---- the derived data of the statistical types (record 285) ----
+struct DerivedDataPass {
+  int16_t method = 0;          // 0: the chart derives no data
+  bool firstPassDone = false;  // the derived data are computed and stored
+  bool secondPass = false;     // the build prepares a second time
+};
+// Reads record 285 into the pass state; leaves the method 0.
+PWStatus ReadDerivedDataSettings(DerivedDataPass* pass);
+// In the first pass computes and stores the derived data and sets *again to ask for a second
+// preparation; answers 0 with *again false.
+PWStatus RunDerivedDataStep(DerivedDataPass* pass, bool* again);
+// A test may stand its own two steps in; nil puts the stand-ins back.
+struct DerivedDataSteps {
+  PWStatus (*read)(DerivedDataPass* pass);
+  PWStatus (*step)(DerivedDataPass* pass, bool* again);
+};
+void SetDerivedDataSteps(const DerivedDataSteps* steps);

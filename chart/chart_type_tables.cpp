@@ -1,0 +1,90 @@
+#include "chart/chart_type_tables.h"
+
+#include <array>
+
+#include "chart/chart_engine_seam.h"
+#include "chart/current_chart.h"
+
+namespace {
+
+// The operations of the types that have nothing to draw, declare or default.
+PWStatus StubOperation() { return kStatusOK; }
+PWStatus StubDefaults(ChartRecordRequest*) { return kStatusOK; }
+
+// Type 31 (hierarchy) keeps only its chart record and refuses to draw.
+PWStatus HierarchyDraw() { return kStatusParamErr; }
+PWStatus HierarchyDeclare() { return DeclareChartRecord(1, 0, 0, kChartRecord1Size); }
+PWStatus HierarchyDefaults(ChartRecordRequest*) { return kStatusParamErr; }
+
+// Type 47 declares and defaults as the chart types give it, but has no drawing.
+PWStatus NoDraw() { return kStatusBadChartType; }
+
+struct Tables {
+  std::array<DrawType, kChartTypeSlots> draw{};
+  std::array<DeclareType, kChartTypeSlots> declare{};
+  std::array<TypeDefaults, kChartTypeSlots> defaults{};
+  std::array<ResizeType, kChartTypeSlots> resize{};
+};
+
+Tables MakeStartTables() {
+  Tables t;
+  for (int16_t type : {48, 51, 52}) {
+    t.draw[type] = StubOperation;
+    t.declare[type] = StubOperation;
+    t.defaults[type] = StubDefaults;
+  }
+  t.draw[56] = StubOperation;
+  for (int16_t type : {61, 62, 63, 64, 65, 66, 68, 69, 70, 71}) {
+    t.draw[type] = StubOperation;
+    t.declare[type] = StubOperation;
+  }
+  t.draw[31] = HierarchyDraw;
+  t.declare[31] = HierarchyDeclare;
+  t.defaults[31] = HierarchyDefaults;
+  t.draw[47] = NoDraw;
+  t.resize[kChartTypeQC] = ResizeQCChart;
+  return t;
+}
+
+Tables gTables = MakeStartTables();
+
+bool InTable(int16_t chartType) { return chartType >= 0 && chartType < kChartTypeSlots; }
+
+}  // namespace
+
+DrawType GetTypeDraw(int16_t chartType) { return InTable(chartType) ? gTables.draw[chartType] : nullptr; }
+DeclareType GetTypeDeclare(int16_t chartType) {
+  return InTable(chartType) ? gTables.declare[chartType] : nullptr;
+}
+TypeDefaults GetTypeDefaults(int16_t chartType) {
+  return InTable(chartType) ? gTables.defaults[chartType] : nullptr;
+}
+ResizeType GetTypeResize(int16_t chartType) {
+  return InTable(chartType) ? gTables.resize[chartType] : nullptr;
+}
+
+void SetTypeDraw(int16_t chartType, DrawType operation) {
+  if (InTable(chartType)) gTables.draw[chartType] = operation;
+}
+void SetTypeDeclare(int16_t chartType, DeclareType operation) {
+  if (InTable(chartType)) gTables.declare[chartType] = operation;
+}
+void SetTypeDefaults(int16_t chartType, TypeDefaults operation) {
+  if (InTable(chartType)) gTables.defaults[chartType] = operation;
+}
+
+void ResetChartTypeTables() { gTables = MakeStartTables(); }
+
+void ClearTypeDefaults() { gTables.defaults = MakeStartTables().defaults; }
+
+bool IsStubTypeDraw(int16_t chartType) { return GetTypeDraw(chartType) == StubOperation; }
+
+PWStatus CallTypeDraw(int16_t chartType) {
+  DrawType draw = GetTypeDraw(chartType);
+  return draw ? draw() : kStatusBadChartType;
+}
+
+PWStatus CallTypeDeclare(int16_t chartType) {
+  DeclareType declare = GetTypeDeclare(chartType);
+  return declare ? declare() : kStatusBadChartType;
+}
