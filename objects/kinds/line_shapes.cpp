@@ -171,7 +171,14 @@ int16_t DrawLineGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
   g->SetCompositingQuality(CompositingQualityHighQuality);
   GraphicsPath* path = NewLinePath(port, r, false);
   if (Pen* pen = pwdraw::NewLineGdipPen(pwdraw::GetDocColorTableForPort(port), r, pwdraw::GetPortZoom(port), 0)) {
-    g->DrawPath(pen, path);
+    // A line of no length still shows as a dot of the pen's width.
+    if (ZeroLength(r) && pen->GetBrush()) {
+      const PointF at = Device(port, StartOf(r));
+      const float w = std::max(1.0f, pen->GetWidth());
+      g->FillEllipse(pen->GetBrush(), at.X - w / 2, at.Y - w / 2, w, w);
+    } else {
+      g->DrawPath(pen, path);
+    }
     delete pen;
   }
   delete path;
