@@ -468,8 +468,9 @@ LPoint TurnPointByCode(LPoint p, const LRect& ref, int16_t code) {
     default: break;
   }
   if (code > 100) {
-    const LPoint c{int32_t(std::lround(cy)), int32_t(std::lround(cx))};
-    RotatePoint(&p, c, 0, 1, int16_t(code - 100));
+    // Clockwise on the page (v grows downward) by code - 100 degrees.
+    const double a = double(code - 100) * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    return LPoint{int32_t(std::lround(cy + dx * s + dy * c)), int32_t(std::lround(cx + dx * c - dy * s))};
   }
   return p;
 }
