@@ -28,6 +28,7 @@
 #include "objects/point_list.h"
 #include "objects/polygon_build.h"
 #include "objects/track_data.h"
+#include "objects/track_shape.h"
 #include "objects/trackers.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
@@ -314,7 +315,40 @@ int16_t HilitePolygon(GrafPtr port, ElementData* e) {
   return 1;
 }
 
-// Drags the vertex under the click; the line tracked runs from a neighbour of it.
+// Turns a page point about a centre by degrees, clockwise on the page.
+LPoint Turned(LPoint p, LPoint c, double degrees) {
+  if (degrees == 0) return p;
+  const double a = degrees * M_PI / 180.0, cs = std::cos(a), sn = std::sin(a);
+  const double dx = double(p.h) - c.h, dy = double(p.v) - c.v;
+  return LPoint{int32_t(std::lround(c.v + dx * sn + dy * cs)), int32_t(std::lround(c.h + dx * cs - dy * sn))};
+}
+
+// The rubber band of a dragged vertex: its lines to the neighbours (points 0 and 2 of the
+// tracked element's handle), the vertex itself point 1, drawn in exclusive-or.
+int16_t VertexTrackProc(int16_t message, GrafPtr port, void* data) {
+  auto* element = static_cast<ObjectRecord*>(data);
+  if (message == kObjMsgTrackStep) {
+    auto* td = static_cast<TrackData*>(data);
+    Handle h = td ? FromSlot<char*>(td->element.data) : nullptr;
+    if (!h || pwml_GetHandleSize(h) < 16) return 0;
+    pwbytes::PutU32LE(*h + 8, uint32_t(td->current.v));
+    pwbytes::PutU32LE(*h + 12, uint32_t(td->current.h));
+    return 1;
+  }
+  if (message != kObjMsgDraw || !element || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  GraphicsPath* path = MakePolygonGdipPath(port, element, 0);
+  if (!path) return 0;
+  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  pwdraw::DrawPathXor(HDC(w->currentDC), path, pen, 0);
+  ::DeleteObject(pen);
+  delete path;
+  return 1;
+}
+
+// Drags the vertex under the click with lines to its neighbours (one for the first and the last);
+// a rotated object is tracked as drawn and the result turned back.
 int16_t DragVertex(GrafPtr port, ElementData* e) {
   ObjectRecord* r = ElementRecord(e);
   if (!r) return 0;
@@ -326,11 +360,34 @@ int16_t DragVertex(GrafPtr port, ElementData* e) {
   std::vector<LPoint> pts = PointsOf(&self);
   const size_t at = size_t(hit - 1);
   if (pts.size() < 2 || at >= pts.size()) return 0;
-  const LPoint neighbour = Plus(pts[at == 0 ? 1 : at - 1], self.origin);
-  LPoint end = Plus(pts[at], self.origin);
-  if (!TrackLineFromPointFree(port, neighbour, &end, click)) return 1;
+  const double degrees = self.rotation > 100 ? double(self.rotation - 100) : 0.0;
+  const LRect& b = self.bounds;
+  const LPoint centre{b.top + (b.bottom - b.top) / 2, b.left + (b.right - b.left) / 2};
+  auto shown = [&](size_t k) { return Turned(Plus(pts[k], self.origin), centre, degrees); };
+  std::vector<LPoint> band;
+  if (at > 0) band.push_back(shown(at - 1));
+  else band.push_back(shown(1));
+  band.push_back(shown(at));
+  if (at > 0 && at + 1 < pts.size()) band.push_back(shown(at + 1));
+  Handle bandPoints = pwml_NewHandle(Size(band.size() * 8));
+  if (!bandPoints) return 0;
+  for (size_t k = 0; k < band.size(); ++k) {
+    pwbytes::PutU32LE(*bandPoints + 8 * k, uint32_t(band[k].v));
+    pwbytes::PutU32LE(*bandPoints + 8 * k + 4, uint32_t(band[k].h));
+  }
+  TrackData td;
+  InitTrackData(&td);
+  td.element.kind = kKindPolygon;
+  td.element.proc = ObjectProcId(VertexTrackProc);
+  td.element.data = pwbytes::ToSlot(bandPoints);
+  td.anchor = td.current = td.startPoint = click;
+  td.noSnap = 1;
+  const int16_t accepted = TrackShape(port, &td);
+  const LPoint end = Turned(LPoint{pwbytes::GetI32LE(*bandPoints + 8), pwbytes::GetI32LE(*bandPoints + 12)}, centre,
+                            -degrees);
+  pwml_DisposeHandle(bandPoints);
   r = ElementRecord(e);
-  if (!r) return 1;
+  if (!accepted || !r) return 1;
   const LRect before = r->bounds;
   pts[at] = LPoint{end.v - r->origin.v, end.h - r->origin.h};
   PutPoints(r, pts);
@@ -338,6 +395,25 @@ int16_t DragVertex(GrafPtr port, ElementData* e) {
   Invalidate(port, before);
   Invalidate(port, r->bounds);
   return 1;
+}
+
+// Message 70: a rotated object's turned area is invalidated before and after the move.
+int16_t MovePolygon(GrafPtr port, void* data) {
+  auto* b = static_cast<ReshapeBlock*>(data);
+  ObjectRecord* r = b && b->list ? ObjectRecordAt(b->list, b->index) : nullptr;
+  const bool rotated = r && r->rotation > 100;
+  LRect area{};
+  if (rotated) {
+    RotateBoundsRect(&r->bounds, &area, r->rotation);
+    Invalidate(port, area);
+  }
+  const int16_t result = BaseObjectProc(kObjMsgMove, port, data);
+  r = rotated ? ObjectRecordAt(b->list, b->index) : nullptr;
+  if (r) {
+    RotateBoundsRect(&r->bounds, &area, r->rotation);
+    Invalidate(port, area);
+  }
+  return result;
 }
 
 // Message 53: the tracked copy's points follow the tracked rectangle from the points at the start.
@@ -701,6 +777,8 @@ int16_t PolygonObjectProc(int16_t message, GrafPtr port, void* data) {
       return RotatePolygon(port, static_cast<ElementData*>(data));
     case kObjMsgRefitBounds:
       return RefitPolygon(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgMove:
+      return MovePolygon(port, data);
     case kObjMsgPDF:
       return EmitPolygonPdf(port, static_cast<ElementData*>(data));
     case kObjMsgMakePath:

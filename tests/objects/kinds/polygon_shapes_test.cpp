@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,43 @@ TEST_F(PolygonTool, PressesBuildAPolygonPointByPoint) {
   EXPECT_EQ(SetPolygonToolState(0), 1);
   EXPECT_EQ(GetPolygonToolState(), 0);
   EXPECT_EQ(AddPolygonObjectPoint(port_, Point{40, 80}), 0) << "no polygon being built";
+}
+
+TEST_F(PolygonTool, DraggingAVertex) {
+  struct Case {
+    const char* name;
+    LPoint click;
+    POINT to;
+    size_t moved;
+    LPoint at;
+  } cases[] = {
+      {"a middle vertex", PxPt(20, 100), {150, 50}, 1, PxPt(50, 150)},
+      {"the first", PxPt(20, 20), {10, 5}, 0, PxPt(5, 10)},
+      {"the last", PxPt(80, 100), {120, 90}, 2, PxPt(90, 120)},
+  };
+  for (const Case& c : cases) {
+    const int16_t i = AddShape(kKindPolygon, PolygonObjectProc, {}, kRed, kBlue, 1);
+    Handle h = pwml_NewHandle(24);
+    const LPoint pts[3] = {PxPt(20, 20), PxPt(20, 100), PxPt(80, 100)};
+    std::memcpy(*h, pts, sizeof pts);
+    At(i)->data = pwbytes::ToSlot(h);
+    UpdateLPointHandleBounds(list_, i);
+    input_.Play({{POINT{int(c.click.h / kPx), int(c.click.v / kPx)}, {VK_LBUTTON}, 3}, {c.to, {VK_LBUTTON}, 12}, {c.to, {}, 1}});
+    ElementData e{};
+    e.port = port_;
+    e.list = list_;
+    e.index = i;
+    e.record = At(i);
+    SetElementPoint(&e, c.click);
+    ASSERT_EQ(PolygonObjectProc(kObjMsgReshapePoints, port_, &e), 1) << c.name;
+    h = pwbytes::FromSlot<char*>(At(i)->data);
+    for (size_t k = 0; k < 3; ++k) {
+      const LPoint want = k == c.moved ? c.at : pts[k];
+      EXPECT_EQ(pwbytes::GetI32LE(*h + 8 * k), want.v) << c.name << " " << k;
+      EXPECT_EQ(pwbytes::GetI32LE(*h + 8 * k + 4), want.h) << c.name << " " << k;
+    }
+    EXPECT_EQ(ChangedPixels(), 0) << c.name << " the rubber band is gone";
+  }
 }
 
 }  // namespace
