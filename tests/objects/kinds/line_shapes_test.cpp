@@ -184,6 +184,34 @@ TEST_F(LineShapes, ArrowsOnTheScreenAndInPdf) {
   EXPECT_EQ(sink_.lines[2], "PdfGraphicsPaint 1003 open [20 73 180 53]");
 }
 
+// Without GDI+ the QuickDraw road paints into the current port: an offscreen world stands for
+// the window's pixels while the page port gives the coordinates.
+TEST_F(LineShapes, TheQuickDrawRoad) {
+  GWorldPtr world = nullptr;
+  const Rect bounds{0, 0, 300, 400};
+  ASSERT_EQ(pwml_QTNewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), 0);
+  pwml_MacSetPort(reinterpret_cast<GrafPtr>(world));
+  pwml_EraseRect(&bounds);
+  const HDC dc = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world))));
+  auto painted = [dc](int x, int y) { return (GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF; };
+  SetGdipSwitch(false);
+  const int16_t line = Line(kKindLine, Px(40, 20, 40, 120), kNone, kBlue, int16_t(3 * kPx));
+  ASSERT_EQ(Draw(line), 1);
+  EXPECT_TRUE(painted(70, 40));
+  EXPECT_FALSE(painted(70, 50));
+  const int16_t arrow = Line(kKindArrow, Px(150, 20, 150, 200), kRed, kBlue, int16_t(kPx), kObjArrowAtEnd);
+  pwbytes::PutU16LE(At(arrow)->attributes + 16, 40);
+  pwbytes::PutU16LE(At(arrow)->attributes + 18, 20);
+  ASSERT_EQ(Draw(arrow), 1);
+  EXPECT_TRUE(painted(170, 158)) << "the head painted";
+  EXPECT_TRUE(painted(100, 150)) << "the line";
+  EXPECT_FALSE(painted(100, 158));
+  EXPECT_FALSE(painted(205, 150)) << "beyond the tip";
+  SetGdipSwitch(true);
+  pwml_MacSetPort(port_);
+  pwml_DisposeGWorld(world);
+}
+
 TEST_F(LineShapes, FlippingKeepsTheHeadsAtTheirEnds) {
   const int16_t i = Line(kKindArrow, Px(10, 10, 30, 90), kRed, kBlue, 256, kObjArrowAtEnd);
   ElementData e{};

@@ -10,6 +10,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "objects/hit_test.h"
+#include "objects/polygon_build.h"
 #include "objects/track_data.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
@@ -251,6 +252,19 @@ TEST_F(PolygonShapes, PathsBoundsAndTransforms) {
   EXPECT_EQ(PointsOf(i)[0].v, 30 * kPx);
   EXPECT_EQ(PointsOf(i)[0].h, 85 * kPx / 2);
   EXPECT_EQ(At(i)->geometry.top, At(i)->bounds.top);
+}
+
+TEST_F(PolygonShapes, RubberBandFeedbackIsExclusiveOr) {
+  BeginPolygonBuild();
+  for (Point p : {Point{20, 20}, Point{20, 120}, Point{90, 120}}) AddPolygonBuildPoint(p);
+  Handle polygon = EndPolygonBuild();
+  ASSERT_NE(polygon, nullptr);
+  DrawQDPolygonFeedback(port_, polygon);
+  EXPECT_FALSE(IsWhite(70, 20)) << "an edge";
+  EXPECT_TRUE(IsWhite(70, 55)) << "not filled, not closed";
+  DrawQDPolygonFeedback(port_, polygon);
+  EXPECT_EQ(ChangedPixels(), 0);
+  DisposePolygonHandle(polygon);
 }
 
 class PolygonTool : public pwtest::ShapeFixture {
