@@ -9,6 +9,7 @@
 #include "draw/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 
@@ -57,7 +58,7 @@ int16_t LoadPolygonPoints(const int32_t* offsetHolder, ObjectRecord* object) {
 
 int16_t LoadPolygonPoints(Handle pool, ObjectRecord* object) {
   if (!object) return 0;
-  const int32_t offset = pwbytes::GetI32LE(reinterpret_cast<const uint8_t*>(object) + 100);
+  const int32_t offset = pwbytes::GetI32LE(reinterpret_cast<const uint8_t*>(object) + kPointListOffsetField);
   return LendPoints(pool, offset, object);
 }
 
