@@ -254,6 +254,35 @@ TEST_F(PolygonShapes, PathsBoundsAndTransforms) {
   EXPECT_EQ(At(i)->geometry.top, At(i)->bounds.top);
 }
 
+// Each tracking step maps the points from where they were at the start, so steps never compound.
+TEST_F(PolygonShapes, ReshapingMapsThePointsFromTheStart) {
+  const int16_t i = Shape(kKindPolygon, {PxPt(0, 0), PxPt(0, 100), PxPt(100, 100)}, kRed, kBlue, 1);
+  At(i)->geometry = At(i)->bounds = Px(0, 0, 100, 100);
+  TrackData td;
+  InitTrackData(&td);
+  td.recordAtStart = *At(i);
+  td.element = *At(i);
+  td.dataAtStart = At(i)->data;
+  td.element.data = pwbytes::ToSlot(CopyHandle(pwbytes::FromSlot<char*>(At(i)->data)));
+  for (LRect step : {Px(0, 0, 30, 30), Px(0, 0, 50, 200)}) {
+    td.trackedRect = step;
+    ASSERT_EQ(PolygonObjectProc(kObjMsgTrackStep, port_, &td), 1);
+  }
+  Handle tracked = pwbytes::FromSlot<char*>(td.element.data);
+  EXPECT_EQ(pwbytes::GetI32LE(*tracked + 16), 50 * kPx);
+  EXPECT_EQ(pwbytes::GetI32LE(*tracked + 20), 200 * kPx);
+  EXPECT_EQ(pwbytes::GetI32LE(*tracked + 12), 200 * kPx);
+  EXPECT_EQ(PointsOf(i)[2].h, 100 * kPx) << "the object's own points wait for the end";
+
+  td.element.geometry = Px(0, 0, 50, 200);
+  ReshapeBlock rb{&td, list_, i, {}};
+  ASSERT_EQ(PolygonObjectProc(kObjMsgEndReshape, port_, &rb), 1);
+  EXPECT_EQ(PointsOf(i)[2].v, 50 * kPx);
+  EXPECT_EQ(PointsOf(i)[2].h, 200 * kPx);
+  EXPECT_EQ(At(i)->bounds.right, 200 * kPx);
+  DisposeHandleChecked(tracked);
+}
+
 TEST_F(PolygonShapes, RubberBandFeedbackIsExclusiveOr) {
   BeginPolygonBuild();
   for (Point p : {Point{20, 20}, Point{20, 120}, Point{90, 120}}) AddPolygonBuildPoint(p);
