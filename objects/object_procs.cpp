@@ -15,6 +15,8 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/line_shapes.h"
+#include "objects/kinds/polygon_shapes.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -41,10 +43,10 @@ struct KindEntry {
 // Kinds with a procedure slot; nil until the kind's subsystem registers it.
 constexpr KindEntry kKinds[] = {
     {1, nullptr, 0},      {2, nullptr, 2697},   {3, LineObjectProc, 2695},  {4, OvalObjectProc, 2701},
-    {5, RectObjectProc, 2693}, {6, ArcObjectProc, 2699}, {7, RoundRectObjectProc, 2694},  {8, nullptr, 0},
-    {9, nullptr, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, nullptr, 2705},
+    {5, RectObjectProc, 2693}, {6, ArcObjectProc, 2699}, {7, RoundRectObjectProc, 2694},  {8, PolylineObjectProc, 0},
+    {9, PolygonObjectProc, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, nullptr, 2705},
     {14, nullptr, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
-    {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, nullptr, 2696},
+    {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, ArrowObjectProc, 2696},
     {30, nullptr, 0},     {31, nullptr, 0},     {34, TextElementProc, 2702}, {35, nullptr, 0},
     {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, nullptr, 0},
     {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, nullptr, 2722},
@@ -523,10 +525,6 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
     default:
       return 0;
   }
-}
-
-int16_t LineObjectProc(int16_t message, GrafPtr port, void* data) {
-  return BaseObjectProc(message, port, data);
 }
 
 int16_t EmptyChartObjectProc(int16_t message, GrafPtr port, void* data) {

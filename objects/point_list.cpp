@@ -9,6 +9,7 @@
 #include "draw/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 
@@ -30,18 +31,13 @@ std::vector<LPoint> ReadPoints(Handle points) {
   return out;
 }
 
-}  // namespace
-
-int16_t LoadPolygonPoints(const int32_t* offsetHolder, ObjectRecord* object) {
-  if (!offsetHolder || !object || *offsetHolder <= 0) return 0;
-  Handle block = pwbytes::FromSlot<char*>(object->data2);
-  if (!block || !*block) return 0;
-  const int32_t offset = *offsetHolder;
-  const int32_t size = pwml_GetHandleSize(block);
-  if (offset + 2 > size) return 0;
-  int16_t count = 0;
-  std::memcpy(&count, *block + offset, sizeof count);
-  if (count < 0 || offset + 8 + int32_t(count) * 8 > size) return 0;
+// Lends the count points after the 8-byte header at offset; the list must lie inside the block.
+int16_t LendPoints(Handle block, int32_t offset, ObjectRecord* object) {
+  if (!block || !*block || offset < 0 || !object) return 0;
+  const int64_t size = pwml_GetHandleSize(block);
+  if (offset + int64_t(8) > size) return 0;
+  const uint16_t count = pwbytes::GetU16LE(*block + offset);
+  if (offset + 8 + int64_t(count) * 8 > size) return 0;
   if (!gSharedPoints) {
     gSharedPoints = pwml_NewHandle(0);
     if (!gSharedPoints) return int16_t(kStatusOutOfMemory);
@@ -51,6 +47,19 @@ int16_t LoadPolygonPoints(const int32_t* offsetHolder, ObjectRecord* object) {
   if (count > 0) std::memcpy(*gSharedPoints, *block + offset + 8, size_t(count) * 8);
   object->data = pwbytes::ToSlot(gSharedPoints);
   return 1;
+}
+
+}  // namespace
+
+int16_t LoadPolygonPoints(const int32_t* offsetHolder, ObjectRecord* object) {
+  if (!offsetHolder || !object || *offsetHolder <= 0) return 0;
+  return LendPoints(pwbytes::FromSlot<char*>(object->data2), *offsetHolder, object);
+}
+
+int16_t LoadPolygonPoints(Handle pool, ObjectRecord* object) {
+  if (!object) return 0;
+  const int32_t offset = pwbytes::GetI32LE(reinterpret_cast<const uint8_t*>(object) + kPointListOffsetField);
+  return LendPoints(pool, offset, object);
 }
 
 void ReleasePolygonPoints(ObjectRecord* object) {

@@ -16,6 +16,9 @@ inline constexpr int32_t kSharedPointBufferIdle = 48;
 // 1 done, 0 nothing to load (offset 0 or no block), or the memory error. The object's list must be
 // locked meanwhile: sizing the shared buffer may move unlocked blocks.
 int16_t LoadPolygonPoints(const int32_t* offsetHolder, ObjectRecord* object);
+// The same for a chart-built shape: its list at the record's point-list offset in the pool (any
+// offset, 0 included, is a list). A list that does not lie whole inside the pool lends nothing.
+int16_t LoadPolygonPoints(Handle pool, ObjectRecord* object);
 void ReleasePolygonPoints(ObjectRecord* object);
 // The buffer (nil before the first loan) and its disposal at the end of a run.
 Handle GetSharedPointBuffer();

@@ -1,54 +1,74 @@
 #include "objects/polygon_build.h"
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
+#include "core/fill_handle.h"
+#include "core/utilities.h"
 #include "platform/bytes.h"
 
 namespace {
-constexpr int32_t kPolygonHeader = 10;  // polySize and polyBBox
-std::vector<Point> gPoints;
+
+FillHandleControl gBuffer;
+Rect gBox{};
+int32_t gUnits = 0;  // the header counts as three
+
+constexpr int32_t kHeaderUnits = 3;
+constexpr int32_t kMostUnits = kHeaderUnits + kPolygonBuildMaxPoints;
+
 }  // namespace
 
-void BeginPolygonBuild() { gPoints.clear(); }
+void InitPolygonBuilder() {
+  if (!gBuffer.handle) NewFillHandle(&gBuffer, kPolygonBuildBlockSize);
+}
+
+void BeginPolygonBuild() {
+  InitPolygonBuilder();
+  // A build left unfinished is dropped.
+  ResetFillHandle(&gBuffer);
+  uint8_t header[kPolygonHeaderSize] = {};
+  pwbytes::PutU16LE(header, uint16_t(kPolygonHeaderSize));
+  AppendFillHandle(&gBuffer, header, sizeof header);
+  gBox = Rect{INT16_MAX, INT16_MAX, -INT16_MAX, -INT16_MAX};
+  gUnits = kHeaderUnits;
+}
 
 void AddPolygonBuildPoint(Point pt) {
-  if (gPoints.size() < size_t((INT16_MAX - kPolygonHeader) / 4)) gPoints.push_back(pt);
+  gBox.left = std::min(gBox.left, pt.h);
+  gBox.right = std::max(gBox.right, pt.h);
+  gBox.top = std::min(gBox.top, pt.v);
+  gBox.bottom = std::max(gBox.bottom, pt.v);
+  if (++gUnits > kMostUnits) return;
+  uint8_t bytes[4];
+  pwbytes::PutU16LE(bytes, uint16_t(pt.v));
+  pwbytes::PutU16LE(bytes + 2, uint16_t(pt.h));
+  AppendFillHandle(&gBuffer, bytes, sizeof bytes);
 }
 
 Handle EndPolygonBuild() {
-  if (gPoints.empty()) return nullptr;
-  const int32_t size = kPolygonHeader + int32_t(gPoints.size()) * 4;
-  Handle h = pwml_NewHandle(size);
-  if (!h) {
-    gPoints.clear();
-    return nullptr;
-  }
-  Rect box{gPoints[0].v, gPoints[0].h, gPoints[0].v, gPoints[0].h};
-  for (const Point& p : gPoints) {
-    box.top = std::min(box.top, p.v);
-    box.left = std::min(box.left, p.h);
-    box.bottom = std::max(box.bottom, p.v);
-    box.right = std::max(box.right, p.h);
-  }
-  pwbytes::PutU16LE(*h, uint16_t(size));
-  std::memcpy(*h + 2, &box, sizeof(Rect));
-  std::memcpy(*h + kPolygonHeader, gPoints.data(), gPoints.size() * sizeof(Point));
-  gPoints.clear();
-  return h;
+  Handle polygon = nullptr;
+  if (gBuffer.handle && gBuffer.used >= kPolygonHeaderSize && TrimFillHandle(&gBuffer))
+    polygon = CopyHandle(gBuffer.handle);
+  ResetFillHandle(&gBuffer);
+  if (!polygon) return nullptr;
+  Ptr p = *polygon;
+  pwbytes::PutU16LE(p, uint16_t(pwml_GetHandleSize(polygon)));
+  pwbytes::PutU16LE(p + 2, uint16_t(gBox.top));
+  pwbytes::PutU16LE(p + 4, uint16_t(gBox.left));
+  pwbytes::PutU16LE(p + 6, uint16_t(gBox.bottom));
+  pwbytes::PutU16LE(p + 8, uint16_t(gBox.right));
+  return polygon;
 }
 
 void DisposePolygonHandle(Handle polygon) {
-  if (polygon) pwml_DisposeHandle(polygon);
+  if (polygon) DisposeHandleChecked(polygon);
 }
 
 int16_t PolygonPointCount(Handle polygon) {
-  if (!polygon || !*polygon || pwml_GetHandleSize(polygon) < kPolygonHeader) return 0;
+  if (!polygon || !*polygon || pwml_GetHandleSize(polygon) < kPolygonHeaderSize) return 0;
   const int32_t size = std::min<int32_t>(pwbytes::GetI16LE(*polygon), int32_t(pwml_GetHandleSize(polygon)));
-  return size < kPolygonHeader ? int16_t(0) : int16_t((size - kPolygonHeader) / 4);
+  return size < kPolygonHeaderSize ? int16_t(0) : int16_t((size - kPolygonHeaderSize) / 4);
 }
 
 const Point* PolygonPoints(Handle polygon) {
-  return PolygonPointCount(polygon) > 0 ? reinterpret_cast<const Point*>(*polygon + kPolygonHeader) : nullptr;
+  return PolygonPointCount(polygon) > 0 ? reinterpret_cast<const Point*>(*polygon + kPolygonHeaderSize) : nullptr;
 }

@@ -17,6 +17,27 @@ inline constexpr int32_t kPointListPoolField = 104;    // slot of the pool handl
 // Framed by its chart: the bounds are the chart's frame.
 inline constexpr uint32_t kObjFramedByChart = 0x200000;
 inline constexpr int32_t kPointCoordinateLimit = 8192000;  // 32000 points
+inline constexpr int32_t kPolygonGroupHeaderSize = 8;
+inline constexpr int32_t kPackedPointListHeaderSize = 2;
+
+// The stored layouts, little-endian: a list is its header then count LPoints; a group its header
+// then that many lists back to back; a packed list (documents before format 50) a bare count then
+// the points. Read and written through platform/bytes.h, never through their fields in place.
+#pragma pack(push, 1)
+struct PointList {
+  uint16_t count;
+  uint8_t reserved[6];
+};
+struct PolygonGroup {
+  int32_t size;  // this header included
+  int32_t count;
+};
+struct PackedPointList {
+  uint16_t count;
+};
+#pragma pack(pop)
+static_assert(sizeof(PointList) == kPointListHeaderSize && sizeof(PolygonGroup) == kPolygonGroupHeaderSize &&
+              sizeof(PackedPointList) == kPackedPointListHeaderSize);
 
 // Forgets the pool being filled (it belongs to an object list by now) and starts a new one;
 // nil when no handle can be had.
@@ -28,22 +49,42 @@ Handle CurrentPointListPool();
 
 // Opens a new list at the end of the pool; its offset, -1 on failure.
 int32_t NewPointList();
-// Appends a point to the open list: 0, or -1 while memory is low, without an open list or when
-// the pool cannot grow.
+// Appends a point to the open list: 0, or -1 while memory is low, without an open list, when
+// the list holds 65,535 points already (its count would wrap) or when the pool cannot grow.
 int16_t AddPointToList(LPoint point);
 // The open list's count; the pool's end becomes the open offset. 0 when no list is open.
 uint16_t ClosePointList();
+
+// Appends an empty group; its offset, -1 on failure.
+int32_t NewPolygonGroup();
+// Orients the caller's list in place (it lies outside the pool), then appends a copy of it to the
+// group at groupOffset: 0, or -1 with the group left as it was.
+int16_t AddPolygonToGroup(PointList* list, int32_t groupOffset);
+// Copies a list (kinds 24, 25, 26) or a group (kind 35) of another pool to the end of this one:
+// the copy's offset, or -1 for another kind, while memory is low, when the source does not lie
+// whole inside its pool, or when the pool cannot grow.
+int32_t CopyPointListToPool(int16_t kind, Handle sourcePool, int32_t sourceOffset);
+
+// The byte count of the list at offset, or of the group there: -1 unless it lies whole within
+// the pool's size (a group: each of its lists within its size).
+int64_t PointListExtent(Handle pool, int32_t offset);
+int64_t PolygonGroupExtent(Handle pool, int32_t offset);
 
 // Both rectangles of the object from its point list (or its chart's frame, for an object
 // framed by its chart); a list without points, or one outside its pool, leaves them as they were.
 void ComputePointListBounds(Handle objectList, int16_t index);
 void ClampLPoint(LPoint* point);
 
+// Reverses a list whose first real turn is counter-clockwise on the page, so that every polygon
+// of a group turns the same way. The list's bytes follow its header.
+void OrientPointList(PointList* list);
+void OrientPackedPointList(PackedPointList* list);
+
 // The frame of the current chart, for objects framed by it; the chart engine installs it. False
 // when there is no chart frame; nil uninstalls.
 using ChartFrameLookup = bool (*)(LRect* frame);
 void SetChartFrameLookup(ChartFrameLookup lookup);
 
-// Kinds 24, 25, 26 and 35 answer every message with the default procedure until their drawing
-// procedures are installed over it.
+// Installs the procedures of kinds 24, 25 and 35; kind 26 answers with the default procedure
+// until the chart curve's is installed over it.
 void InstallPointPoolKindProcs();

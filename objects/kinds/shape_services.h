@@ -43,6 +43,7 @@ struct PSElement {
   LRect arcBox;      // the arc operation: its box and angles (1/256 degree)
   int32_t arcStart;
   int32_t arcEnd;
+  int16_t closed;  // the path just written ends where it began
 };
 
 struct ShapeKindServices {

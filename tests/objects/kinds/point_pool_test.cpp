@@ -1,5 +1,7 @@
 #include "objects/kinds/point_pool.h"
 
+#include "objects/kinds/chart_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include "core/utilities.h"
@@ -152,14 +154,21 @@ TEST_F(PointPool, AnObjectFramedByItsChartTakesTheChartFrame) {
   ExpectRect(ObjectRecordAt(list_, i)->bounds, {10, 10, 10, 10}, "no frame found");
 }
 
-TEST_F(PointPool, ShapeKindsAnswerWithTheDefaultProcedure) {
+TEST_F(PointPool, ShapeKindsAreInstalledAtStartUp) {
   ResetObjectKindProcs();
   ObjectProc proc = nullptr;
   EXPECT_FALSE(ProcFromCode(kKindChartPolygon, &proc));
   InstallPointPoolKindProcs();
-  for (int16_t kind : {24, 25, 26, 35}) {
-    ASSERT_TRUE(ProcFromCode(kind, &proc)) << kind;
-    EXPECT_EQ(proc, BaseObjectProc) << kind;
+  const struct {
+    int16_t kind;
+    ObjectProc proc;
+  } cases[] = {{24, ChartPolylineObjectProc},
+               {25, ChartPolygonObjectProc},
+               {26, BaseObjectProc},  // the chart curve's own comes with it
+               {35, ChartPolygonGroupObjectProc}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ProcFromCode(c.kind, &proc)) << c.kind;
+    EXPECT_EQ(proc, c.proc) << c.kind;
   }
   ResetObjectKindProcs();
 }

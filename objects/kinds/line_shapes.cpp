@@ -1,0 +1,635 @@
+#include "objects/kinds/line_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "draw/gdiplus_objects.h"
+#include "draw/page_coords.h"
+#include "draw/pen_colour.h"
+#include "model/current_graphics.h"
+#include "model/window_record.h"
+#include "objects/dashed_outline.h"
+#include "objects/draw_overrides.h"
+#include "objects/hit_test.h"
+#include "objects/kinds/box_shapes.h"
+#include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/polygon_shapes.h"
+#include "objects/kinds/shape_services.h"
+#include "objects/lock_marker_seam.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "objects/polygon_build.h"
+#include "objects/track_data.h"
+#include "platform/bytes.h"
+
+using namespace pwgdiplus;
+
+namespace {
+
+constexpr int32_t kTrackInvalMargin = 24;
+constexpr uint32_t kArrowFlags = kObjArrowAtStart | kObjArrowAtEnd;
+constexpr int32_t kHeadHandleSize = 32;  // four LPoints
+
+ObjectAttributes AttributesOf(const ObjectRecord* r) {
+  ObjectAttributes a;
+  std::memcpy(&a, r->attributes, sizeof a);
+  return a;
+}
+
+ObjectRecord* ElementRecord(ElementData* e) {
+  if (!e) return nullptr;
+  if (e->record) return e->record;
+  return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
+}
+
+LPoint StartOf(const ObjectRecord* r) { return LPoint{r->geometry.top, r->geometry.left}; }
+LPoint EndOf(const ObjectRecord* r) { return LPoint{r->geometry.bottom, r->geometry.right}; }
+bool ZeroLength(const ObjectRecord* r) { return EqualLPt(StartOf(r), EndOf(r)); }
+
+PointF Device(GrafPtr port, LPoint p, PointF corner = PointF(0, 0)) {
+  double x = 0, y = 0;
+  LPtToPtF(port, p, &x, &y, gDrawingOrigin);
+  return PointF(float(x) - corner.X, float(y) - corner.Y);
+}
+
+bool NothingToEmit(const ObjectAttributes& a) {
+  return a.fillPattern == 1 && a.fillMode == 0 && (a.linePattern == 1 || a.lineWidth == 0);
+}
+
+// The ends the line runs between once the heads are taken off, and the heads.
+struct ArrowShape {
+  LPoint start, end;
+  ArrowHead heads[2];
+  int count = 0;
+};
+
+ArrowShape ShapeOfArrow(const ObjectRecord* r) {
+  ArrowShape s;
+  s.start = StartOf(r);
+  s.end = EndOf(r);
+  if (r->kind != kKindArrow || ZeroLength(r)) return s;
+  const int32_t length = int32_t(ArrowLengthOf(r->attributes)) << 8;
+  const int32_t half = int32_t(ArrowHalfWidthOf(r->attributes)) << 8;
+  const LPoint start = s.start, end = s.end;
+  if ((r->flags & kObjArrowAtEnd) && MakeArrowHead(end, start, length, half, &s.heads[s.count])) {
+    s.end = s.heads[s.count].base;
+    ++s.count;
+  }
+  if ((r->flags & kObjArrowAtStart) && MakeArrowHead(start, end, length, half, &s.heads[s.count])) {
+    s.start = s.heads[s.count].base;
+    ++s.count;
+  }
+  return s;
+}
+
+// The line as an open figure and each head as a closed one; a zero-length arrow has no heads.
+GraphicsPath* NewLinePath(GrafPtr port, const ObjectRecord* r, bool relative) {
+  const PointF corner = relative ? Device(port, StartOf(r)) : PointF(0, 0);
+  auto* path = new GraphicsPath(FillModeAlternate);
+  const ArrowShape s = ShapeOfArrow(r);
+  for (int i = 0; i < s.count; ++i) {
+    const ArrowHead& h = s.heads[i];
+    const PointF pts[4] = {Device(port, h.wing1, corner), Device(port, h.wing2, corner), Device(port, h.tip, corner),
+                           Device(port, h.wing1, corner)};
+    path->StartFigure();
+    path->AddLines(pts, 4);
+    path->CloseFigure();
+  }
+  const PointF a = Device(port, s.start, corner), b = Device(port, s.end, corner);
+  path->StartFigure();
+  path->AddLine(a.X, a.Y, b.X, b.Y);
+  return path;
+}
+
+void InvalidateGrown(GrafPtr port, const LRect& r, int32_t margin) {
+  LRect area = r;
+  NormalizeLRect(&area);
+  InsetLRect(&area, -margin, -margin);
+  InvalLRect(port, &area);
+}
+
+// ---- the screen ----
+
+int16_t DrawLine(GrafPtr port, ObjectRecord* source);
+void DrawLineRoutine(GrafPtr port, void* data) { DrawLine(port, static_cast<ObjectRecord*>(data)); }
+int16_t DrawArrow(GrafPtr port, ObjectRecord* source);
+void DrawArrowRoutine(GrafPtr port, void* data) { DrawArrow(port, static_cast<ObjectRecord*>(data)); }
+
+void QuickDrawSegment(GrafPtr port, const ObjectRecord* r, LPoint from, LPoint to) {
+  const ObjectAttributes a = AttributesOf(r);
+  const bool feedback = InFeedback(r);
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port, &line, feedback);
+  if (!PenFromLineAttrs(&line, feedback)) return;
+  if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
+    DashedLineOutline(port, r, from, to);
+  } else {
+    // The pen hangs below and right of its point: centred on the line by half its size.
+    const int16_t half = int16_t(std::max<int32_t>(1, LToPix(port, a.lineWidth)) / 2);
+    Point p{}, q{};
+    LPtToPt(port, from, &p, gDrawingOrigin);
+    LPtToPt(port, to, &q, gDrawingOrigin);
+    pwml_MoveTo(int16_t(p.h - half), int16_t(p.v - half));
+    pwml_MacLineTo(int16_t(q.h - half), int16_t(q.v - half));
+  }
+  pwml_PenNormal();
+}
+
+void QuickDrawHead(GrafPtr port, const ObjectRecord* r, const ArrowHead& h) {
+  BeginPolygonBuild();
+  for (LPoint p : {h.wing1, h.wing2, h.tip, h.wing1}) {
+    Point local{};
+    LPtToPt(port, p, &local, gDrawingOrigin);
+    AddPolygonBuildPoint(local);
+  }
+  Handle poly = EndPolygonBuild();
+  if (!poly) return;
+  const ObjectAttributes a = AttributesOf(r);
+  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
+  const int16_t cls = GetFillDrawKind(&spec, InFeedback(r));
+  if (cls & 4) {
+    PenFromFillSpec(&spec);
+    pwml_PaintPoly(reinterpret_cast<PolyHandle>(poly));
+  }
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port, &line, InFeedback(r));
+  if (PenFromLineAttrs(&line, InFeedback(r))) pwml_FramePoly(reinterpret_cast<PolyHandle>(poly));
+  pwml_PenNormal();
+  DisposePolygonHandle(poly);
+}
+
+int16_t XorOutline(GrafPtr port, ObjectRecord* r) { return CallProcIfValid(r->proc, kObjMsgXorOutline, port, r); }
+
+int16_t DrawLineGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
+  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
+  const GraphicsState state = g->Save();
+  g->SetSmoothingMode(SmoothingModeAntiAlias);
+  g->SetCompositingQuality(CompositingQualityHighQuality);
+  GraphicsPath* path = NewLinePath(port, r, false);
+  if (Pen* pen = pwdraw::NewLineGdipPen(pwdraw::GetDocColorTableForPort(port), r, pwdraw::GetPortZoom(port), 0)) {
+    // A line of no length still shows as a dot of the pen's width.
+    if (ZeroLength(r) && pen->GetBrush()) {
+      const PointF at = Device(port, StartOf(r));
+      const float w = std::max(1.0f, pen->GetWidth());
+      g->FillEllipse(pen->GetBrush(), at.X - w / 2, at.Y - w / 2, w, w);
+    } else {
+      g->DrawPath(pen, path);
+    }
+    delete pen;
+  }
+  delete path;
+  g->Restore(state);
+  return 1;
+}
+
+int16_t DrawLine(GrafPtr port, ObjectRecord* source) {
+  if (!source || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w) return 1;
+  if (!w->currentDC) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const r = &self;
+  const uint8_t shadow = r->attributes[29];
+  if (shadow == 1) DrawPenShadowCopy(port, r, DrawLineRoutine, 1);
+  int16_t result = 1;
+  Graphics* g = gCurrentGraphics;
+  if (!PortGdipSwitchOn(port) || !g) QuickDrawSegment(port, r, StartOf(r), EndOf(r));
+  else if (InFeedback(r)) result = XorOutline(port, r);
+  else result = DrawLineGdip(port, r, g);
+  if (shadow == 2) DrawInlineEffect(port, r, DrawLineRoutine, 1);
+  return result;
+}
+
+int16_t DrawArrowGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
+  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
+  const GraphicsState state = g->Save();
+  g->SetSmoothingMode(SmoothingModeAntiAlias);
+  g->SetCompositingQuality(CompositingQualityHighQuality);
+  RectF rf;
+  GetObjectRectF(r, &rf);
+  g->TranslateTransform(rf.X, rf.Y);
+  rf.X = rf.Y = 0;
+  GraphicsPath* path = NewLinePath(port, r, true);
+  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
+  const int16_t cls = BoxFillClass(r->attributes, false);
+  if (cls & (2 | 4)) {
+    if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &rf, 0)) {
+      g->FillPath(brush, path);
+      delete brush;
+    }
+  }
+  if (cls & 8) {
+    if (Brush* brush = pwdraw::NewGradientGdipBrush(table, r, &rf, 0)) {
+      g->FillPath(brush, path);
+      delete brush;
+    }
+  }
+  if (Pen* pen = pwdraw::NewLineGdipPen(table, r, pwdraw::GetPortZoom(port), 0)) {
+    pen->SetLineJoin(LineJoinMiter);
+    pen->SetStartCap(LineCapFlat);
+    pen->SetEndCap(LineCapFlat);
+    pen->SetDashCap(DashCapFlat);
+    g->DrawPath(pen, path);
+    delete pen;
+  }
+  delete path;
+  g->Restore(state);
+  return 1;
+}
+
+int16_t DrawArrow(GrafPtr port, ObjectRecord* source) {
+  if (!source || !port) return 0;
+  if (ZeroLength(source)) return 1;
+  if (!(source->flags & kArrowFlags)) return DrawLine(port, source);
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w) return 1;
+  if (!w->currentDC) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const r = &self;
+  const uint8_t shadow = r->attributes[29];
+  if (shadow == 1) DrawPenShadowCopy(port, r, DrawArrowRoutine, 1);
+  int16_t result = 1;
+  Graphics* g = gCurrentGraphics;
+  if (!PortGdipSwitchOn(port) || !g) {
+    const ArrowShape s = ShapeOfArrow(r);
+    for (int i = 0; i < s.count; ++i) QuickDrawHead(port, r, s.heads[i]);
+    QuickDrawSegment(port, r, s.start, s.end);
+  } else if (InFeedback(r)) {
+    result = XorOutline(port, r);
+  } else {
+    result = DrawArrowGdip(port, r, g);
+  }
+  if (shadow == 2) DrawInlineEffect(port, r, DrawArrowRoutine, 1);
+  return result;
+}
+
+// ---- PostScript ----
+
+// Runs body on a copy of the element's record: what the output does may move the list.
+template <class Body>
+int16_t OnCopy(ElementData* e, Body body) {
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = body(&self);
+  e->record = kept;
+  return result;
+}
+
+int16_t EmitLinePS(GrafPtr port, ElementData* e);
+void LinePSRoutine(GrafPtr port, void* data) { EmitLinePS(port, static_cast<ElementData*>(data)); }
+
+int16_t EmitLinePS(GrafPtr port, ElementData* e) {
+  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
+    const ObjectAttributes a = AttributesOf(r);
+    if (a.shadowOn == 1) DrawPenShadowCopy(port, e, LinePSRoutine, 0);
+    ShapePSEmitComment("Line");
+    LPoint start = StartOf(r), end = EndOf(r);
+    // Butt ends would leave a rule short of its corners by half the pen: lengthened to meet them.
+    const int32_t half = std::max<int32_t>(a.lineWidth, 1) / 2;
+    if (start.v == end.v) {
+      if (start.h <= end.h) { start.h -= half; end.h += half; } else { start.h += half; end.h -= half; }
+    } else if (start.h == end.h) {
+      if (start.v <= end.v) { start.v -= half; end.v += half; } else { start.v += half; end.v -= half; }
+    }
+    PSElement el;
+    ShapeInitPSElement(&el);
+    std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
+    el.bounds = r->bounds;
+    el.geometry = r->geometry;
+    el.object = r;
+    el.port = port;
+    if (ShapePSOperator(kPSPenPattern, &el) && ShapePSOperator(kPSLineWidth, &el)) {
+      ShapePSOperator(kPSColour, &el);
+      el.points[0] = start;
+      ShapePSOperator(kPSMoveTo, &el);
+      el.points[0] = end;
+      ShapePSOperator(kPSLineTo, &el);
+      ShapePSOperator(kPSStroke, &el);
+    }
+    if (a.shadowOn == 2) DrawInlineEffect(port, e, LinePSRoutine, 0);
+    return 1;
+  });
+}
+
+int16_t EmitArrowPS(GrafPtr port, ElementData* e);
+void ArrowPSRoutine(GrafPtr port, void* data) { EmitArrowPS(port, static_cast<ElementData*>(data)); }
+
+int16_t EmitArrowPS(GrafPtr port, ElementData* e) {
+  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
+    if (ZeroLength(r)) return 1;
+    if (AttributesOf(r).shadowOn == 1) DrawPenShadowCopy(port, e, ArrowPSRoutine, 0);
+    ShapePSEmitComment("Arrow");
+    const ArrowShape s = ShapeOfArrow(r);
+    Handle heads = pwml_NewHandleClear(kHeadHandleSize);
+    if (!heads) return 1;
+    // The parts are written by the polygon and line kinds; the arrow's shadow is drawn once, above.
+    ObjectRecord part;
+    std::memcpy(&part, r, sizeof part);
+    part.origin = LPoint{0, 0};
+    part.data = pwbytes::ToSlot(heads);
+    auto* pa = reinterpret_cast<ObjectAttributes*>(part.attributes);
+    pa->shadowOn = 0;
+    const uint8_t style = pa->lineStyle;
+    ElementData pe = *e;
+    pe.record = &part;
+    for (int i = 0; i < s.count; ++i) {
+      const ArrowHead& h = s.heads[i];
+      const LPoint pts[4] = {h.wing1, h.wing2, h.tip, h.wing1};
+      for (int k = 0; k < 4; ++k) {
+        pwbytes::PutU32LE(*heads + 8 * k, uint32_t(pts[k].v));
+        pwbytes::PutU32LE(*heads + 8 * k + 4, uint32_t(pts[k].h));
+      }
+      pa->lineStyle = uint8_t(style & ~kLineStyleDashMask);
+      PolygonObjectProc(kObjMsgPostScript, port, &pe);
+    }
+    part.geometry = LRect{s.start.v, s.start.h, s.end.v, s.end.h};
+    pa->lineStyle = style;
+    part.data = 0;
+    LineObjectProc(kObjMsgPostScript, port, &pe);
+    DisposeHandleChecked(heads);
+    return 1;
+  });
+}
+
+// ---- PDF ----
+
+int16_t EmitLinePdf(GrafPtr port, ElementData* e);
+void LinePdfRoutine(GrafPtr port, void* data) { EmitLinePdf(port, static_cast<ElementData*>(data)); }
+
+int16_t EmitLinePdf(GrafPtr port, ElementData* e) {
+  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
+    const ObjectAttributes a = AttributesOf(r);
+    const bool arrow = r->kind == kKindArrow;
+    // A zero-length arrow has no direction for its heads: nothing is written for it.
+    if (NothingToEmit(a) || (arrow && ZeroLength(r))) return 1;
+    if (a.shadowOn == 1) DrawPenShadowCopy(port, e, LinePdfRoutine, 0);
+    const uint32_t page = uint32_t(e->words[0]);
+    ShapePdfEmitComment(page, arrow ? "Arrow" : "Line");
+    int16_t mode = kPdfPaintNone;
+    if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
+    if (mode == kPdfPaintNone) return 0;
+    GraphicsPath* path = NewLinePath(port, r, false);
+    const int16_t status = ShapePdfGraphicsPaint(page, path, mode, 0);
+    delete path;
+    if (status) return status;
+    if (a.shadowOn == 2) DrawInlineEffect(port, e, LinePdfRoutine, 0);
+    return 1;
+  });
+}
+
+// ---- tracking and reshaping ----
+
+int16_t CreateLine(GrafPtr port, TrackData* td) {
+  if (!td) return 0;
+  const int16_t made = BaseObjectProc(kObjMsgCreate, port, td);
+  if (made <= 0) return made;
+  Handle list = GetPortObjectList(port);
+  ObjectRecord* r = ObjectRecordAt(list, int16_t(made - 1));
+  if (!r) return made;
+  if (td->element.kind == kKindArrow) {
+    std::memcpy(r->attributes + 16, td->element.attributes + 16, 4);
+    r->flags = (r->flags & ~kArrowFlags) | (td->element.flags & kArrowFlags);
+  }
+  ComputeLineBounds(r);
+  return made;
+}
+
+int16_t PrepareLine(TrackData* td, uint16_t kind) {
+  if (!td) return 0;
+  td->element.geometry = td->previousRect;
+  td->element.kind = kind;
+  if (kind == kKindArrow) {
+    pwbytes::PutU16LE(td->element.attributes + 16, uint16_t(kNewArrowLength));
+    pwbytes::PutU16LE(td->element.attributes + 18, uint16_t(kNewArrowHalfWidth));
+    td->element.flags = (td->element.flags & ~kArrowFlags) | kObjArrowAtEnd;
+  }
+  return 1;
+}
+
+int64_t Distance(int32_t a, int32_t b) { return std::llabs(int64_t(a) - b); }
+
+int16_t BeginLineReshape(GrafPtr port, ReshapeBlock* b) {
+  const int16_t result = BaseObjectProc(kObjMsgBeginReshape, port, b);
+  if (!b || !b->track || !b->list) return result;
+  auto* td = static_cast<TrackData*>(b->track);
+  const ObjectRecord* r = ObjectRecordAt(b->list, b->index);
+  if (!r) return result;
+  const LPoint start = StartOf(r), end = EndOf(r), m = b->click;
+  bool grabEnd = Distance(m.h, end.h) < Distance(m.h, start.h);
+  if (!grabEnd) grabEnd = Distance(m.v, end.v) < Distance(m.v, start.v);
+  td->corner = grabEnd ? 5 : 4;
+  return result;
+}
+
+int16_t EndLineReshape(GrafPtr port, ReshapeBlock* b) {
+  if (!b || !b->track || !b->list) return 0;
+  auto* td = static_cast<TrackData*>(b->track);
+  ObjectRecord* r = ObjectRecordAt(b->list, b->index);
+  if (!r) return 0;
+  const LRect before = r->bounds;
+  r->geometry = td->element.geometry;
+  ComputeLineBounds(r);
+  InvalidateGrown(port, before, kTrackInvalMargin);
+  InvalidateGrown(port, r->bounds, kTrackInvalMargin);
+  return 1;
+}
+
+int16_t ResizeLine(ReshapeBlock* b) {
+  if (!b || !b->track || !b->list) return 0;
+  auto* td = static_cast<TrackData*>(b->track);
+  ObjectRecord* r = ObjectRecordAt(b->list, b->index);
+  if (!r) return 0;
+  LPoint start = StartOf(r), end = EndOf(r);
+  MapLPt(&start, &td->previousRect, &td->trackedRect);
+  MapLPt(&end, &td->previousRect, &td->trackedRect);
+  r->geometry = LRect{start.v, start.h, end.v, end.h};
+  ComputeLineBounds(r);
+  return 1;
+}
+
+LPoint TurnPointByCode(LPoint p, const LRect& ref, int16_t code) {
+  const double cy = (double(ref.top) + ref.bottom) / 2, cx = (double(ref.left) + ref.right) / 2;
+  const double dy = p.v - cy, dx = p.h - cx;
+  switch (code) {
+    case 0: return LPoint{int32_t(std::lround(cy - dx)), int32_t(std::lround(cx + dy))};
+    case 1: return LPoint{int32_t(std::lround(cy + dx)), int32_t(std::lround(cx - dy))};
+    case 2: return LPoint{int32_t(std::lround(cy - dy)), p.h};
+    case 3: return LPoint{p.v, int32_t(std::lround(cx - dx))};
+    default: break;
+  }
+  if (code > 100) {
+    // Clockwise on the page (v grows downward) by code - 100 degrees.
+    const double a = double(code - 100) * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    return LPoint{int32_t(std::lround(cy + dx * s + dy * c)), int32_t(std::lround(cx + dx * c - dy * s))};
+  }
+  return p;
+}
+
+// Both ends move; the head flags stay with their logical ends.
+int16_t RotateLine(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = ElementRecord(e);
+  if (!r) return 0;
+  const LRect ref{e->words[3], e->words[4], e->words[5], e->words[6]};
+  InvalidateGrown(port, r->bounds, kTrackInvalMargin);
+  const LPoint start = TurnPointByCode(StartOf(r), ref, e->word);
+  const LPoint end = TurnPointByCode(EndOf(r), ref, e->word);
+  r->geometry = LRect{start.v, start.h, end.v, end.h};
+  ComputeLineBounds(r);
+  InvalidateGrown(port, r->bounds, kTrackInvalMargin);
+  return 1;
+}
+
+// The rectangle spanned by the two ends, its left end first.
+LRect LockArea(const ObjectRecord* r) {
+  LPoint a = StartOf(r), b = EndOf(r);
+  if (a.h > b.h) std::swap(a, b);
+  return LRect{a.v, a.h, b.v, b.h};
+}
+
+int16_t HiliteLine(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = ElementRecord(e);
+  if (!r) return 0;
+  if (r->elementId == kElementLineWithoutHandles) return 1;
+  DrawLineEndHandles(&r->geometry, 1);
+  if (r->flags & kObjLocked) {
+    const LRect area = LockArea(r);
+    DrawLockMarker(port, &area, 0);
+  }
+  return 1;
+}
+
+int16_t UnhiliteLine(GrafPtr port, ElementData* e) {
+  const int16_t result = BaseObjectProc(kObjMsgUnhilite, port, e);
+  ObjectRecord* r = ElementRecord(e);
+  if (r && (r->flags & kObjLocked)) {
+    LRect area = LockArea(r);
+    NormalizeLRect(&area);
+    InvalLRectMargin(port, &area);
+  }
+  return result;
+}
+
+int16_t MakeLinePath(GrafPtr port, PathBlock* b) {
+  if (!b || !b->record) return 0;
+  b->path = NewLinePath(port, b->record, b->flag != 0);
+  return b->path ? 1 : 0;
+}
+
+}  // namespace
+
+bool MakeArrowHead(LPoint tip, LPoint other, int32_t length, int32_t halfWidth, ArrowHead* out) {
+  if (!out) return false;
+  const double dv = double(tip.v) - other.v, dh = double(tip.h) - other.h;
+  const double len = std::sqrt(dv * dv + dh * dh);
+  if (len == 0) return false;
+  const double ratio = double(length) / len;
+  const LPoint base{int32_t(tip.v - std::trunc(dv * ratio)), int32_t(tip.h - std::trunc(dh * ratio))};
+  const int32_t across = int32_t(std::trunc(halfWidth * dh / len));
+  const int32_t along = int32_t(std::trunc(halfWidth * dv / len));
+  out->tip = tip;
+  out->base = base;
+  out->wing1 = LPoint{base.v - across, base.h + along};
+  out->wing2 = LPoint{base.v + across, base.h - along};
+  return true;
+}
+
+int16_t ArrowLengthOf(const uint8_t attributes[32]) { return pwbytes::GetI16LE(attributes + 16); }
+int16_t ArrowHalfWidthOf(const uint8_t attributes[32]) { return pwbytes::GetI16LE(attributes + 18); }
+
+LRect ResetObjectBounds(Handle list, int16_t index) {
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!r) return LRect{};
+  LRect bounds = r->geometry;
+  NormalizeLRect(&bounds);
+  r->bounds = bounds;
+  return bounds;
+}
+
+void ComputeLineBounds(ObjectRecord* record) {
+  if (!record) return;
+  LRect bounds = record->geometry;
+  NormalizeLRect(&bounds);
+  if (record->kind == kKindArrow) {
+    const int32_t head = int32_t(std::max(ArrowLengthOf(record->attributes), ArrowHalfWidthOf(record->attributes))) << 8;
+    const int32_t grow = AttributesOf(record).lineWidth + head;
+    InsetLRect(&bounds, -grow, -grow);
+    NormalizeLRect(&bounds);
+  }
+  record->bounds = bounds;
+}
+
+void UpdateLineBounds(Handle list, int16_t index) { ComputeLineBounds(ObjectRecordAt(list, index)); }
+
+int16_t LineObjectProc(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgDraw:
+      return DrawLine(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgCreate:
+      return CreateLine(port, static_cast<TrackData*>(data));
+    case kObjMsgHilite:
+      return HiliteLine(port, static_cast<ElementData*>(data));
+    case kObjMsgUnhilite:
+      return UnhiliteLine(port, static_cast<ElementData*>(data));
+    case kObjMsgTrackStep: {
+      auto* td = static_cast<TrackData*>(data);
+      if (!td) return 0;
+      td->element.geometry = td->trackedRect;
+      return 1;
+    }
+    case kObjMsgPostScript:
+      return EmitLinePS(port, static_cast<ElementData*>(data));
+    case kObjMsgPrepareCreation:
+      return PrepareLine(static_cast<TrackData*>(data), kKindLine);
+    case kObjMsgBeginReshape:
+      return BeginLineReshape(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgEndReshape:
+      return EndLineReshape(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgResize:
+      return ResizeLine(static_cast<ReshapeBlock*>(data));
+    case kObjMsgRotate:
+      return RotateLine(port, static_cast<ElementData*>(data));
+    case kObjMsgPDF:
+      return EmitLinePdf(port, static_cast<ElementData*>(data));
+    case kObjMsgMakePath:
+      return MakeLinePath(port, static_cast<PathBlock*>(data));
+    default:
+      break;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+int16_t ArrowObjectProc(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgDraw:
+      return DrawArrow(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgPostScript:
+      return EmitArrowPS(port, static_cast<ElementData*>(data));
+    case kObjMsgPrepareCreation:
+      return PrepareLine(static_cast<TrackData*>(data), kKindArrow);
+    case kObjMsgBeginReshape: {
+      const int16_t result = LineObjectProc(message, port, data);
+      auto* b = static_cast<ReshapeBlock*>(data);
+      if (b && b->track && b->list) {
+        if (const ObjectRecord* r = ObjectRecordAt(b->list, b->index)) {
+          auto* td = static_cast<TrackData*>(b->track);
+          td->element.flags = (td->element.flags & ~kArrowFlags) | (r->flags & kArrowFlags);
+        }
+      }
+      return result;
+    }
+    default:
+      // 46, 127 and 130 are the line's, which builds and bounds the heads of kind 29.
+      break;
+  }
+  return LineObjectProc(message, port, data);
+}
