@@ -53,9 +53,12 @@ void RectanglePath(PSElement* e, bool direct) {
   PathPoint(kPSLineTo, e, c.bottom, c.left, direct);
 }
 
-std::string PagePoint(LPoint p) {
-  PSLocalToPage(&p);
-  return PSLValue(p.h) + PSLValue(p.v);
+// Converts the element's point in place, as the renderers expect.
+std::string PagePoint(LPoint* p) {
+  LPoint q = *p;
+  PSLocalToPage(&q);
+  *p = q;
+  return PSLValue(q.h) + PSLValue(q.v);
 }
 
 int16_t SetDash(PSElement* e) {
@@ -230,13 +233,13 @@ int16_t PSOperatorProc(int16_t code, PSElement* e) {
     case kPSLineWidth:
       return LineWidth(e);
     case kPSMoveTo:
-      Emit(PagePoint(e->point1) + "m\r");
+      Emit(PagePoint(&e->point1) + "m\r");
       return 1;
     case kPSLineTo:
-      Emit(PagePoint(e->point1) + "L\r");
+      Emit(PagePoint(&e->point1) + "L\r");
       return 1;
     case kPSCurveTo:
-      Emit(PagePoint(e->point1) + PagePoint(e->point2) + PagePoint(e->point3) + "c\r");
+      Emit(PagePoint(&e->point1) + PagePoint(&e->point2) + PagePoint(&e->point3) + "c\r");
       return 1;
     case kPSFill:
       return Fill(e);
