@@ -344,3 +344,90 @@ TEST_F(PSWalks, TheCanvasDrawsThroughTheOutputsWalk) {
 
 }  // namespace
 }  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+using namespace pwoutput;
+
+using PSDrivers = PSJobFixture;
+
+TEST_F(PSDrivers, ThePictureDriverRecordsAtOneToOneAndDrawsEverything) {
+  context_.areaRect = Rect{0, 0, 100, 200};
+  ASSERT_EQ(PictureDriverProc(kDriverBeginDocument, port_, &context_), 1);
+  EXPECT_EQ(context_.message, kObjMsgDraw);
+  EXPECT_EQ(context_.pageLRect.top, -100000);
+  EXPECT_EQ(context_.pageLRect.right, 400000);
+  EXPECT_EQ(gOutputPageLRect.bottom, 400000) << "the drawing globals take the page";
+  EXPECT_EQ(context_.pageHeight, 792 * 256) << "after the base's begin";
+  EXPECT_NE(context_.preview, nullptr) << "a picture is recorded at 1:1";
+  EXPECT_EQ(PictureDriverProc(kDriverFinish, port_, &context_), 1);
+  EXPECT_EQ(PictureDriverProc(kDriverClose, port_, &context_), 1);
+  EXPECT_EQ(context_.preview, nullptr) << "the close kills it";
+
+  PSOutputProc(kDriverOpen, port_, &context_);
+  Record()->zoomNumerator = 2;
+  PictureDriverProc(kDriverBeginDocument, port_, &context_);
+  EXPECT_EQ(context_.preview, nullptr) << "colour pictures are not recorded here";
+  PictureDriverProc(kDriverFinish, port_, &context_);
+  gOutputPageLRect = LRect{};
+}
+
+TEST_F(PSDrivers, ThePrinterPageFinishAnswersTheJobsStatus) {
+  EXPECT_EQ(PSPrinterDriverProc(kDriverFinish, port_, &context_), 1);
+  context_.status = 2000;
+  EXPECT_EQ(PrinterPageDriverProc(kDriverFinish, port_, &context_), 0);
+  EXPECT_EQ(PSPrinterDriverProc(kDriverBeginDocument, port_, &context_), 1) << "the rest is the base's";
+}
+
+TEST_F(PSDrivers, FontsAreCollectedOnceAJobAndFreedAtItsClose) {
+  for (int16_t source : {int16_t(-1), int16_t(0), int16_t(-1)}) {
+    context_.fontSource = source;
+    ASSERT_EQ(PSOutputProc(kDriverCollectFonts, port_, &context_), 1);
+    EXPECT_NE(context_.fontList, nullptr) << source;
+  }
+  PSOutputProc(kDriverClose, port_, &context_);
+  EXPECT_EQ(context_.fontList, nullptr);
+}
+
+TEST_F(PSDrivers, AShapeWritesItselfThroughTheDriverAndTheOperators) {
+  const int16_t i = Add(LRect{0, 0, 2560, 5120}, kKindRect, RectObjectProc, nullptr, 3);
+  reinterpret_cast<ObjectAttributes*>(At(i)->attributes)->linePattern = 3;
+  reinterpret_cast<ObjectAttributes*>(At(i)->attributes)->lineWidth = 512;
+  PSOutputProc(kDriverBeginDocument, port_, &context_);
+  ASSERT_EQ(PSOutputProc(kDriverDrawPage, port_, &context_), 1);
+  EXPECT_EQ(Out(),
+            "% Rect\r2 w\r0 0 m\r20 0 L\r20 10 L\r0 10 L\r0 0 L\r"
+            "gsave\rfalse setoverprint\rf\rgrestore\rfalse setoverprint\rs\r");
+}
+
+TEST_F(PSDrivers, TheEPSOperatorProcedureHandsEveryCodeOn) {
+  PSElement e;
+  InitPSElement(&e);
+  EXPECT_EQ(EPSOperatorProc(kPSNewPath, &e), 1);
+  EXPECT_EQ(EPSOperatorProc(999, &e), 1);
+  EXPECT_EQ(Out(), "N\r");
+}
+
+TEST_F(PSDrivers, ALineLongerThanABlockGoesToThePrinterInPieces) {
+  ToPrinter();
+  PSEmit(std::string(25000, 'q').c_str());
+  ASSERT_EQ(gEscapes.size(), 3u);
+  EXPECT_EQ(pwbytes::GetU16LE(gEscapes[0].block.data()), 10000);
+  EXPECT_EQ(gEscapes[1].block.size(), 10002u);
+  EXPECT_EQ(pwbytes::GetU16LE(gEscapes[2].block.data()), 5002);
+  EXPECT_EQ(gEscapes[2].block.substr(5002), "\r\n") << "only the last piece ends the line";
+}
+
+TEST(PSElements, TextCopiesTakeAtMost255Characters) {
+  PSElement e{};
+  EXPECT_EQ(SetPSElementText(&e, "abc"), 3);
+  EXPECT_STREQ(e.text, "abc");
+  EXPECT_EQ(SetPSElementText(&e, std::string(300, 'x').c_str()), 255);
+  EXPECT_EQ(std::strlen(e.text), 255u);
+  EXPECT_EQ(SetPSElementText(&e, nullptr), 0);
+  EXPECT_STREQ(e.text, "");
+}
+
+}  // namespace
+}  // namespace pwtest
