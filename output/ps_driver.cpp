@@ -213,6 +213,7 @@ int16_t PSOutputProc(int16_t operation, GrafPtr port, PSContext* context) {
     case kDriverOpen:
       gPSPort = port;
       gPSContext = context;
+      DisposeFillHandle(&context->outputBuffer);  // a context opened twice keeps no old buffer
       *context = PSContext{};
       context->port = port;
       NewFillHandle(&context->outputBuffer, kOutputBufferBlock);
