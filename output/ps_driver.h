@@ -28,9 +28,9 @@ struct PSContext {
   Rect areaRect{};  // port pixels
   int32_t pageHeight = 0;
   int32_t pageWidth = 0;
-  LRect areaLRect{};
-  LPoint pageOrigin{};
-  LRect pageLRect{};
+  alignas(4) LRect areaLRect{};
+  alignas(4) LPoint pageOrigin{};
+  alignas(4) LRect pageLRect{};
   FillHandleControl outputBuffer;
   int16_t status = 0;  // the job's first error
   void* fileControl = nullptr;

@@ -2,6 +2,7 @@
 // The parameter block of every PostScript operator code, which the object kinds fill and the
 // output's operator procedure reads, with the codes and the state bits it carries. It never
 // leaves memory, so it holds native pointers.
+#include <cstddef>
 #include <cstdint>
 
 #include "model/page_coords.h"
@@ -54,15 +55,17 @@ inline constexpr int32_t kPSElementTextSize = 258;
 inline constexpr int32_t kPSElementPositions = 256;
 inline constexpr int32_t kPSElementTextMax = 255;  // characters a copy takes
 
+// The page-coordinate records are packed; here they are aligned, so that their fields can be
+// read by reference.
 struct PSElement {
   uint8_t attributes[32];  // ObjectAttributes
   uint8_t textStyle[32];   // TextStyle
-  LRect bounds;            // in the output port's coordinates
+  alignas(4) LRect bounds;            // in the output port's coordinates
   int16_t useAltBounds;
-  LRect altBounds;
-  LPoint point1;
-  LPoint point2;
-  LPoint point3;
+  alignas(4) LRect altBounds;
+  alignas(4) LPoint point1;
+  alignas(4) LPoint point2;
+  alignas(4) LPoint point3;
   int32_t operands[6];  // a b c d tx ty in 24.8; 1006 reads the first as a whole number
   int32_t pageHeight;
   char text[kPSElementTextSize];
@@ -71,7 +74,7 @@ struct PSElement {
   int32_t epsOffset;
   uint8_t dashCopy;
   uint8_t dash[7];  // count, then up to six lengths in points
-  LRect clipRect;
+  alignas(4) LRect clipRect;
   int16_t clipFlag;
   int32_t positions[kPSElementPositions];
   int32_t baseline;
@@ -85,3 +88,6 @@ struct PSElement {
 // Copies at most 255 characters of text into the element's text, zero-terminated; the count
 // copied. A nil text empties it.
 int16_t SetPSElementText(PSElement* element, const char* text);
+
+static_assert(offsetof(PSElement, point1) % 4 == 0 && offsetof(PSElement, clipRect) % 4 == 0 &&
+              offsetof(PSElement, bounds) % 4 == 0 && offsetof(PSElement, altBounds) % 4 == 0);

@@ -189,8 +189,8 @@ TEST_F(PSJob, OpenStartsAFreshJobAndBeginTakesThePage) {
   EXPECT_NE(context_.outputBuffer.handle, nullptr);
   EXPECT_EQ(PSOutputProc(kDriverBeginDocument, port_, &context_), 1);
   EXPECT_EQ(context_.pageHeight, 792 * 256);
-  EXPECT_EQ(context_.pageLRect.bottom, 792 * 256);
-  EXPECT_EQ(context_.pageLRect.right, 612 * 256);
+  EXPECT_EQ(int32_t(context_.pageLRect.bottom), 792 * 256);
+  EXPECT_EQ(int32_t(context_.pageLRect.right), 612 * 256);
   EXPECT_EQ(PSOutputProc(4, port_, &context_), 0) << "an operation without an entry";
 
   PSElement e;
@@ -284,7 +284,7 @@ TEST_F(PSWalks, SelectedOnlySkipsTheUnselectedAlsoInTheBackgrounds) {
   gSent.clear();
   EXPECT_EQ(SendToObjectsInRect(port_, &context_.pageLRect, list_, kObjMsgPostScript, 1, 1), 1);
   EXPECT_EQ(SentIds(), (std::vector<int16_t>{10, 1}));
-  EXPECT_EQ(gLOffset.v, 0) << "the page offset goes back to the default origin";
+  EXPECT_EQ(int32_t(gLOffset.v), 0) << "the page offset goes back to the default origin";
 }
 
 TEST_F(PSWalks, PageLevelKindsGoOnlyToALayoutTemplateCanvas) {
@@ -356,9 +356,9 @@ TEST_F(PSDrivers, ThePictureDriverRecordsAtOneToOneAndDrawsEverything) {
   context_.areaRect = Rect{0, 0, 100, 200};
   ASSERT_EQ(PictureDriverProc(kDriverBeginDocument, port_, &context_), 1);
   EXPECT_EQ(context_.message, kObjMsgDraw);
-  EXPECT_EQ(context_.pageLRect.top, -100000);
-  EXPECT_EQ(context_.pageLRect.right, 400000);
-  EXPECT_EQ(gOutputPageLRect.bottom, 400000) << "the drawing globals take the page";
+  EXPECT_EQ(int32_t(context_.pageLRect.top), -100000);
+  EXPECT_EQ(int32_t(context_.pageLRect.right), 400000);
+  EXPECT_EQ(int32_t(gOutputPageLRect.bottom), 400000) << "the drawing globals take the page";
   EXPECT_EQ(context_.pageHeight, 792 * 256) << "after the base's begin";
   EXPECT_NE(context_.preview, nullptr) << "a picture is recorded at 1:1";
   EXPECT_EQ(PictureDriverProc(kDriverFinish, port_, &context_), 1);

@@ -94,13 +94,13 @@ TEST_F(PSOperators, PointsAreMappedAndMovedByThePageOrigin) {
   e_.point1 = LPoint{2560 + 1280, 256 + 2560};
   PSOperatorProc(kPSMoveTo, &e_);
   EXPECT_EQ(Out(), "10 5 m\r");
-  EXPECT_EQ(e_.point1.v, 1280) << "converted in place";
+  EXPECT_EQ(int32_t(e_.point1.v), 1280) << "converted in place";
   gPageOrigin = LPoint{0, 0};
   Map(LRect{0, 0, 1000, 1000}, LRect{0, 0, 2000, 1000});
   LPoint p{512, 512};
   EXPECT_EQ(PSLocalToPage(&p), 1);
-  EXPECT_EQ(p.v, 1024);
-  EXPECT_EQ(p.h, 512);
+  EXPECT_EQ(int32_t(p.v), 1024);
+  EXPECT_EQ(int32_t(p.h), 512);
 }
 
 TEST_F(PSOperators, TheLineWidthFollowsTheCanvasMappingsSmallerRatio) {
