@@ -375,8 +375,10 @@ int16_t PSEmitBytes(const void* bytes, int32_t count) {
     NoteStatus(status);
     return status;
   }
-  // A line longer than one counted block goes in chunks; only the last takes the CR LF.
-  const auto* p = static_cast<const char*>(bytes);
+  // Copied first: the block's allocation may move a handle the bytes come from. A line longer
+  // than one counted block goes in chunks; only the last takes the CR LF.
+  const std::string text(static_cast<const char*>(bytes), size_t(count));
+  const char* p = text.data();
   while (count > kPassThroughChunk) {
     SendCounted(p, kPassThroughChunk, nullptr, 0);
     p += kPassThroughChunk;
