@@ -150,6 +150,10 @@ PrinterEscapeProc SetPrinterEscapeProc(PrinterEscapeProc proc) {
   return old;
 }
 
+int CallPrinterEscape(HDC dc, int escape, int inSize, const void* in, void* out) {
+  return Escape(dc, escape, inSize, in, out);
+}
+
 int16_t BeginPrinterClipPath(HDC dc) {
   const OutputFlags& output = GetOutputFlags();
   if (!(output.postScriptPrinter || output.printing || gThumbnailDrawing || gRecordingMetafile))

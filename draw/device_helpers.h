@@ -24,6 +24,8 @@ void RestoreHeldDC();
 // Returns what the device's escape returns (0: not supported or failed).
 using PrinterEscapeProc = int (*)(HDC dc, int escape, int inSize, const void* in, void* out);
 PrinterEscapeProc SetPrinterEscapeProc(PrinterEscapeProc proc);
+// The escape through the installed procedure; 0 without one.
+int CallPrinterEscape(HDC dc, int escape, int inSize, const void* in, void* out);
 int16_t BeginPrinterClipPath(HDC dc);
 void EndPrinterClipPath(HDC dc);
 void RestorePrinterClip(HDC dc);

@@ -22,6 +22,13 @@ int16_t gThumbnailDrawing = 0;
 LPoint gThumbnailOrigin{};
 int16_t gRecordingMetafile = 0;
 int16_t gDrawEveryObject = 0;
+LPoint gPageOrigin{};
+LPoint gDefaultOrigin{};
+LRect gOutputPageLRect{};
+LRect gWalkLRect{};
+Rect gOutputClipRect{};
+int16_t gTilingFlag = 0;
+int16_t gExportOriginFlag = 0;
 
 void ResetDrawingGlobals() {
   gDrawingPort = nullptr;
@@ -34,6 +41,13 @@ void ResetDrawingGlobals() {
   gThumbnailOrigin = {};
   gRecordingMetafile = 0;
   gDrawEveryObject = 0;
+  gPageOrigin = {};
+  gDefaultOrigin = {};
+  gOutputPageLRect = {};
+  gWalkLRect = {};
+  gOutputClipRect = {};
+  gTilingFlag = 0;
+  gExportOriginFlag = 0;
 }
 
 namespace {

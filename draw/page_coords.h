@@ -25,6 +25,14 @@ extern LPoint gThumbnailOrigin;
 extern int16_t gRecordingMetafile;
 // Set by the export paths: objects are drawn even outside the visible area.
 extern int16_t gDrawEveryObject;
+// The output's page globals. The walks' page-offset pair is gLOffset above.
+extern LPoint gPageOrigin;     // subtracted by the output's page mapping
+extern LPoint gDefaultOrigin;  // what the walks put back after a shifted output
+extern LRect gOutputPageLRect; // the page being output
+extern LRect gWalkLRect;       // the rectangle of the last object walk
+extern Rect gOutputClipRect;
+extern int16_t gTilingFlag;
+extern int16_t gExportOriginFlag;
 // Back to the start-of-run state (all zero).
 void ResetDrawingGlobals();
 

@@ -234,7 +234,7 @@ void* CPWCanvasWin::RenderToMetafile(HDC reference, const Rect* rect, int32_t a,
     CurrentDCScope current(port, mdc);
     {
       SurfaceBracket surface(mdc);
-      SendToObjectsInRect(port, &area, GetPortObjectList(port), kObjMsgDraw, int16_t(a), int16_t(b));
+      CanvasSendToObjects(port, &area, GetPortObjectList(port), kObjMsgDraw, int16_t(a), int16_t(b));
     }
     EndPortDrawing();
     pwml_MacSetPort(savedPort);

@@ -12,6 +12,7 @@ namespace {
 const CanvasWinServices kNone{};
 const CanvasWinServices* gServices = &kNone;
 EventRecord gCurrentEvent{};
+ObjectWalkProc gObjectWalk = nullptr;
 
 constexpr PWStatus kStatusNotProvided = 4004;
 
@@ -85,8 +86,15 @@ int32_t CanvasCharWidthInFont(int16_t ch, int16_t font) {
 
 EventRecord& CurrentEventRecord() { return gCurrentEvent; }
 
-int32_t SendToObjectsInRect(GrafPtr port, const LRect* area, Handle list, int16_t message, int16_t a, int16_t b) {
+ObjectWalkProc SetObjectWalkProc(ObjectWalkProc walk) {
+  const ObjectWalkProc old = gObjectWalk;
+  gObjectWalk = walk;
+  return old;
+}
+
+int32_t CanvasSendToObjects(GrafPtr port, const LRect* area, Handle list, int16_t message, int16_t a, int16_t b) {
   if (!area) return 0;
+  if (gObjectWalk) return gObjectWalk(port, area, list, message, a, b);
   // The records are collected first: a message may allocate and move the list.
   std::vector<int16_t> indices;
   ObjectLoopData loop;

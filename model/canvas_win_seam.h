@@ -66,8 +66,14 @@ int32_t CanvasCharWidthInFont(int16_t ch, int16_t font);
 // The core's current event record; its modifier word is rebuilt from the keyboard by the canvas.
 EventRecord& CurrentEventRecord();
 
-// Sends the message with the two words to every shown object of the list that meets the area
-// (page units); the sum of the answers.
-int32_t SendToObjectsInRect(GrafPtr port, const LRect* area, Handle list, int16_t message, int16_t a, int16_t b);
+// The output's object walk (selected only, backgrounds), installed at start-up; returns the walk
+// replaced.
+using ObjectWalkProc = int16_t (*)(GrafPtr port, const LRect* rect, Handle list, int16_t message,
+                                   int16_t selectedOnly, int16_t backgrounds);
+ObjectWalkProc SetObjectWalkProc(ObjectWalkProc walk);
+// Sends the message to the objects of the list that meet the area (page units) through the
+// installed walk, its answer; without one, with the two words to every shown object that meets
+// it, the sum of the answers.
+int32_t CanvasSendToObjects(GrafPtr port, const LRect* area, Handle list, int16_t message, int16_t a, int16_t b);
 
 void ResetCanvasWinSeams();

@@ -1,14 +1,55 @@
 #include "output/shape_output.h"
 
-#include <cstring>
-
+#include "chart/chart_object_seam.h"
 #include "chart/engine/engine_geometry.h"
+#include "model/canvas_win_seam.h"
 #include "text/styled/rotate_point.h"
 
 namespace pwoutput {
 
 namespace {
+
 OutputSink* gSink = nullptr;
+
+void ServiceInitPSElement(PSElement* element) {
+  InitPSElement(element);
+  if (gSink) gSink->InitPSElement(element);
+}
+
+void ServicePSEmit(const char* text) {
+  if (!text) return;
+  if (gSink)
+    gSink->PSEmit(text);
+  else
+    PSEmit(text);
+}
+
+void ServicePSEmitComment(const char* text) {
+  if (!text) return;
+  if (gSink)
+    gSink->PSEmitComment(text);
+  else
+    PSEmitComment(text);
+}
+
+int16_t ServiceChoosePaintOperator(PSElement* element, int16_t withFill) {
+  return gSink ? gSink->PSBeginShape(element, withFill) : ChoosePaintOperator(element, withFill);
+}
+
+int16_t ServiceOperator(int16_t operation, PSElement* element) {
+  if (gSink) return gSink->PSOperatorProc(operation, element);
+  return gPSOperatorProc ? gPSOperatorProc(operation, element) : 0;
+}
+
+void ServiceEmitArcCurves(PSElement* element, const LRect* box, int32_t start, int32_t sweep) {
+  if (gSink)
+    gSink->EmitArcCurves(element, box, start, sweep);
+  else
+    EmitArcCurves(element, box, start, sweep);
+}
+
+const ChartOutputOps kChartOutput{ServicePSEmitComment, PdfEmitComment};
+
 }  // namespace
 
 OutputSink* SetOutputSink(OutputSink* sink) {
@@ -18,28 +59,6 @@ OutputSink* SetOutputSink(OutputSink* sink) {
 }
 
 OutputSink* GetOutputSink() { return gSink; }
-
-void InitPSElement(PSElement* element) {
-  if (!element) return;
-  std::memset(element, 0, sizeof *element);
-  if (gSink) gSink->InitPSElement(element);
-}
-
-void PSEmit(const char* text) {
-  if (gSink && text) gSink->PSEmit(text);
-}
-
-void PSEmitComment(const char* text) {
-  if (gSink && text) gSink->PSEmitComment(text);
-}
-
-int16_t PSBeginShape(PSElement* element, int16_t withFill) {
-  return gSink ? gSink->PSBeginShape(element, withFill) : kPSNewPath;
-}
-
-int16_t PSOperatorProc(int16_t operation, PSElement* element) {
-  return gSink ? gSink->PSOperatorProc(operation, element) : 0;
-}
 
 int16_t PdfSetGraphicsState(uint32_t page, const ObjectRecord* object, int16_t* mode) {
   if (gSink) return gSink->PdfSetGraphicsState(page, object, mode);
@@ -69,11 +88,12 @@ Handle ArcPolygon(const LRect* rect, int32_t start, int32_t end, int32_t largest
 
 void InstallShapeKindServices() {
   ShapeKindServices s;
-  s.initPSElement = pwoutput::InitPSElement;
-  s.psEmit = pwoutput::PSEmit;
-  s.psEmitComment = pwoutput::PSEmitComment;
-  s.psBeginShape = pwoutput::PSBeginShape;
-  s.psOperator = pwoutput::PSOperatorProc;
+  s.initPSElement = pwoutput::ServiceInitPSElement;
+  s.psEmit = pwoutput::ServicePSEmit;
+  s.psEmitComment = pwoutput::ServicePSEmitComment;
+  s.psBeginShape = pwoutput::ServiceChoosePaintOperator;
+  s.psOperator = pwoutput::ServiceOperator;
+  s.emitArcCurves = pwoutput::ServiceEmitArcCurves;
   s.pdfSetGraphicsState = pwoutput::PdfSetGraphicsState;
   s.pdfEmitComment = pwoutput::PdfEmitComment;
   s.pdfGraphicsPaint = pwoutput::PdfGraphicsPaint;
@@ -83,4 +103,6 @@ void InstallShapeKindServices() {
   s.makeArcPolygon = ArcPolygon;
   s.rotatePoint = RotatePoint;
   SetShapeKindServices(s);
+  SetObjectWalkProc(pwoutput::SendToObjectsInRect);
+  SetChartOutputOps(&pwoutput::kChartOutput);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The PostScript operator layer and the PDF painter as the object kinds call them, over one
-// installable sink: the writers of the PostScript and PDF outputs install theirs while a job
-// runs, tests a recording one. Without a sink nothing is written, PSBeginShape answers 1016
-// (nothing to paint) and PdfSetGraphicsState the mode 1000.
+// The PostScript operator layer and the PDF painter as the object kinds reach them, with one
+// installable sink for tests: while a sink is installed the kinds' calls go to it, otherwise the
+// PostScript calls go to the output driver and the current operator procedure. The PDF painter
+// comes later: without a sink nothing is written and PdfSetGraphicsState answers the mode 1000.
 #include <cstdint>
 
 #include "objects/kinds/shape_services.h"
+#include "output/ps_driver.h"
+#include "output/ps_operator.h"
 #include "platform/gdiplus/gdiplus.h"
 
 struct ObjectRecord;
@@ -20,6 +22,7 @@ class OutputSink {
   virtual void PSEmitComment(const char*) {}
   virtual int16_t PSBeginShape(PSElement*, int16_t /*withFill*/) { return kPSNewPath; }
   virtual int16_t PSOperatorProc(int16_t /*operation*/, PSElement*) { return 0; }
+  virtual void EmitArcCurves(PSElement*, const LRect* /*box*/, int32_t /*start*/, int32_t /*sweep*/) {}
   virtual int16_t PdfSetGraphicsState(uint32_t /*page*/, const ObjectRecord*, int16_t* mode) {
     if (mode) *mode = kPdfPaintNone;
     return 0;
@@ -38,12 +41,6 @@ class OutputSink {
 OutputSink* SetOutputSink(OutputSink* sink);
 OutputSink* GetOutputSink();
 
-// Zeroes the element before the sink sees it.
-void InitPSElement(PSElement* element);
-void PSEmit(const char* text);
-void PSEmitComment(const char* text);
-int16_t PSBeginShape(PSElement* element, int16_t withFill);
-int16_t PSOperatorProc(int16_t operation, PSElement* element);
 int16_t PdfSetGraphicsState(uint32_t page, const ObjectRecord* object, int16_t* mode);
 void PdfEmitComment(uint32_t page, const char* text);
 int16_t PdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path, int16_t mode, int16_t close);
@@ -53,6 +50,7 @@ int16_t PdfClip(uint32_t page);
 
 }  // namespace pwoutput
 
-// Installs the output functions above, the chart engine's arc polygon and the text layer's point
-// rotation as the shape kinds' services.
+// Installs the output's calls above, the chart engine's arc polygon and the text layer's point
+// rotation as the shape kinds' services, the output's object walk for the canvas and the chart
+// objects' comment writers.
 void InstallShapeKindServices();

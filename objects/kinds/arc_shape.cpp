@@ -210,7 +210,7 @@ int16_t EmitPS(GrafPtr port, ElementData* e);
 void PSRoutine(GrafPtr port, void* data) { EmitPS(port, static_cast<ElementData*>(data)); }
 
 void Op(int16_t op, PSElement* el, LPoint p) {
-  el->points[0] = p;
+  el->point1 = p;
   ShapePSOperator(op, el);
 }
 
@@ -224,11 +224,11 @@ int16_t EmitPSBody(GrafPtr port, ElementData* e) {
   PSElement el;
   ShapeInitPSElement(&el);
   std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-  el.object = r;
+  el.objectRecord = r;
   el.port = port;
   el.bounds = r->bounds;
-  el.geometry = r->geometry;
-  el.frameFlag = 1;
+  // Only a wedge's path closes; the open sides stroke as they are.
+  if (IsWedge(r)) el.flags |= kPSClosedPath;
   ShapePSEmitComment("Arc");
   const int16_t code = ShapePSBeginShape(&el, 1);
   Handle h = MakeArcOutlineHandle(r);
@@ -238,7 +238,9 @@ int16_t EmitPSBody(GrafPtr port, ElementData* e) {
   const LPoint centre = r->origin;
   auto curves = [&] {
     for (int32_t p = 0; p < pieces; ++p) {
-      for (int k = 0; k < 3; ++k) el.points[k] = at(2 + 3 * p + k);
+      el.point1 = at(2 + 3 * p);
+      el.point2 = at(3 + 3 * p);
+      el.point3 = at(4 + 3 * p);
       ShapePSOperator(kPSCurveTo, &el);
     }
   };

@@ -291,16 +291,11 @@ void DrawRoutine(Box kind, GrafPtr port, void* data) { Draw(kind, port, static_c
 // ---- PostScript ----
 
 void Op(int16_t op, PSElement* el, LPoint p) {
-  el->points[0] = p;
+  el->point1 = p;
   ShapePSOperator(op, el);
 }
 
-void ArcOp(PSElement* el, LRect box, int32_t start, int32_t end) {
-  el->arcBox = box;
-  el->arcStart = start;
-  el->arcEnd = end;
-  ShapePSOperator(kPSArc, el);
-}
+void ArcOp(PSElement* el, LRect box, int32_t start, int32_t end) { ShapeEmitArcCurves(el, &box, start, end - start); }
 
 int16_t EmitPS(Box kind, GrafPtr port, ElementData* e);
 void PSRectRoutine(GrafPtr port, void* data) { EmitPS(Box::Rect, port, static_cast<ElementData*>(data)); }
@@ -322,9 +317,8 @@ int16_t EmitPSBody(Box kind, GrafPtr port, ElementData* e) {
   ShapePSEmitComment(NameOf(kind));
   std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
   el.bounds = r->bounds;
-  el.geometry = r->geometry;
-  el.frameFlag = 1;
-  el.object = r;
+  el.flags |= kPSClosedPath;
+  el.objectRecord = r;
   el.port = port;
   int16_t code = ShapePSBeginShape(&el, 1);
   if (code == kPSNewPath) return 1;
@@ -347,7 +341,9 @@ int16_t EmitPSBody(Box kind, GrafPtr port, ElementData* e) {
       auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
       Op(kPSMoveTo, &el, at(1));
       for (int32_t s = 0; s < segments; ++s) {
-        for (int k = 0; k < 3; ++k) el.points[k] = at(2 + 3 * s + k);
+        el.point1 = at(2 + 3 * s);
+        el.point2 = at(3 + 3 * s);
+        el.point3 = at(4 + 3 * s);
         ShapePSOperator(kPSCurveTo, &el);
       }
       pwml_DisposeHandle(h);

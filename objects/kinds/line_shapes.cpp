@@ -305,14 +305,13 @@ int16_t EmitLinePS(GrafPtr port, ElementData* e) {
     ShapeInitPSElement(&el);
     std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
     el.bounds = r->bounds;
-    el.geometry = r->geometry;
-    el.object = r;
+    el.objectRecord = r;
     el.port = port;
     if (ShapePSOperator(kPSPenPattern, &el) && ShapePSOperator(kPSLineWidth, &el)) {
       ShapePSOperator(kPSColour, &el);
-      el.points[0] = start;
+      el.point1 = start;
       ShapePSOperator(kPSMoveTo, &el);
-      el.points[0] = end;
+      el.point1 = end;
       ShapePSOperator(kPSLineTo, &el);
       ShapePSOperator(kPSStroke, &el);
     }

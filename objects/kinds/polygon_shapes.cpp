@@ -198,16 +198,14 @@ int16_t DrawPolygon(GrafPtr port, ObjectRecord* source) {
 // ---- kind 9 in PostScript and PDF ----
 
 void Op(int16_t op, PSElement* el, LPoint p) {
-  el->points[0] = p;
+  el->point1 = p;
   ShapePSOperator(op, el);
 }
 
 void InitElement(PSElement* el, GrafPtr port, const ObjectRecord* r) {
   std::memcpy(el->attributes, r->attributes, sizeof el->attributes);
   el->bounds = r->bounds;
-  el->geometry = r->geometry;
-  el->frameFlag = 1;
-  el->object = r;
+  el->objectRecord = r;
   el->port = port;
 }
 
@@ -244,10 +242,10 @@ int16_t EmitPolygonPS(GrafPtr port, ElementData* e) {
         for (size_t i = 1; i < pts.size(); ++i) Op(kPSLineTo, &el, Plus(pts[i], r->origin));
         // An open polygon keeps its frame open: contour and wireframe lines are drawn so.
         if (EqualLPt(pts.back(), pts.front())) {
-          el.closed = 1;
+          el.flags |= kPSClosedPath;
         } else if (r->flags & kObjPolygonClosed) {
           Op(kPSLineTo, &el, Plus(pts[0], r->origin));
-          el.closed = 1;
+          el.flags |= kPSClosedPath;
         }
         ShapePSOperator(code, &el);
       }

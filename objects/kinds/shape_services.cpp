@@ -36,6 +36,10 @@ int16_t ShapePSOperator(int16_t operation, PSElement* element) {
   return gServices.psOperator ? gServices.psOperator(operation, element) : 0;
 }
 
+void ShapeEmitArcCurves(PSElement* element, const LRect* box, int32_t start, int32_t sweep) {
+  if (gServices.emitArcCurves && element && box) gServices.emitArcCurves(element, box, start, sweep);
+}
+
 int16_t ShapePdfSetGraphicsState(uint32_t page, const ObjectRecord* object, int16_t* mode) {
   if (gServices.pdfSetGraphicsState) return gServices.pdfSetGraphicsState(page, object, mode);
   if (mode) *mode = kPdfPaintNone;

@@ -7,23 +7,11 @@
 #include <cstdint>
 
 #include "model/page_coords.h"
+#include "objects/kinds/ps_element.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;
-
-// Operations of the PostScript operator layer.
-inline constexpr int16_t kPSPenPattern = 1002;
-inline constexpr int16_t kPSColour = 1005;
-inline constexpr int16_t kPSLineWidth = 1007;
-inline constexpr int16_t kPSMoveTo = 1010;
-inline constexpr int16_t kPSLineTo = 1011;
-inline constexpr int16_t kPSCurveTo = 1012;
-inline constexpr int16_t kPSFill = 1013;
-inline constexpr int16_t kPSStroke = 1014;
-inline constexpr int16_t kPSFillStroke = 1015;
-inline constexpr int16_t kPSNewPath = 1016;
-inline constexpr int16_t kPSArc = 1025;  // an arc in the element's box between two angles
 
 // Graphics modes of the PDF painter.
 inline constexpr int16_t kPdfPaintNone = 1000;
@@ -31,27 +19,14 @@ inline constexpr int16_t kPdfPaintFill = 1001;
 inline constexpr int16_t kPdfPaintStroke = 1002;
 inline constexpr int16_t kPdfPaintFillStroke = 1003;
 
-// One shape's PostScript element; it never leaves memory.
-struct PSElement {
-  uint8_t attributes[32];
-  LRect bounds;
-  LRect geometry;
-  int16_t frameFlag;
-  const ObjectRecord* object;
-  GrafPtr port;
-  LPoint points[3];  // move and line take the first, a curve all three
-  LRect arcBox;      // the arc operation: its box and angles (1/256 degree)
-  int32_t arcStart;
-  int32_t arcEnd;
-  int16_t closed;  // the path just written ends where it began
-};
-
 struct ShapeKindServices {
   void (*initPSElement)(PSElement* element) = nullptr;
   void (*psEmit)(const char* text) = nullptr;
   void (*psEmitComment)(const char* text) = nullptr;
   int16_t (*psBeginShape)(PSElement* element, int16_t withFill) = nullptr;
   int16_t (*psOperator)(int16_t operation, PSElement* element) = nullptr;
+  // An elliptical arc of the box as curve segments (angles in 1/256 degree).
+  void (*emitArcCurves)(PSElement* element, const LRect* box, int32_t start, int32_t sweep) = nullptr;
   // A status; *mode one of the graphics modes.
   int16_t (*pdfSetGraphicsState)(uint32_t page, const ObjectRecord* object, int16_t* mode) = nullptr;
   void (*pdfEmitComment)(uint32_t page, const char* text) = nullptr;
@@ -77,6 +52,7 @@ void ShapePSEmit(const char* text);
 void ShapePSEmitComment(const char* text);
 int16_t ShapePSBeginShape(PSElement* element, int16_t withFill);  // 1016
 int16_t ShapePSOperator(int16_t operation, PSElement* element);   // 0
+void ShapeEmitArcCurves(PSElement* element, const LRect* box, int32_t start, int32_t sweep);
 int16_t ShapePdfSetGraphicsState(uint32_t page, const ObjectRecord* object, int16_t* mode);  // 0, 1000
 void ShapePdfEmitComment(uint32_t page, const char* text);
 int16_t ShapePdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path, int16_t mode,

@@ -34,14 +34,16 @@ int16_t TranscriptSink::PSBeginShape(PSElement* element, int16_t withFill) {
 
 int16_t TranscriptSink::PSOperatorProc(int16_t operation, PSElement* e) {
   std::string line = "PSOperatorProc " + std::to_string(operation);
-  if (operation == kPSMoveTo || operation == kPSLineTo) line += " " + Pt(e->points[0]);
-  if (operation == kPSCurveTo) line += " " + Pt(e->points[0]) + " " + Pt(e->points[1]) + " " + Pt(e->points[2]);
-  if (operation == kPSArc)
-    line += " (" + std::to_string(e->arcBox.top) + ", " + std::to_string(e->arcBox.left) + ", " +
-            std::to_string(e->arcBox.bottom) + ", " + std::to_string(e->arcBox.right) + ") " +
-            std::to_string(e->arcStart) + " " + std::to_string(e->arcEnd);
+  if (operation == kPSMoveTo || operation == kPSLineTo) line += " " + Pt(e->point1);
+  if (operation == kPSCurveTo) line += " " + Pt(e->point1) + " " + Pt(e->point2) + " " + Pt(e->point3);
   lines.push_back(line);
   return 1;
+}
+
+void TranscriptSink::EmitArcCurves(PSElement*, const LRect* box, int32_t start, int32_t sweep) {
+  lines.push_back("EmitArcCurves (" + std::to_string(box->top) + ", " + std::to_string(box->left) + ", " +
+                  std::to_string(box->bottom) + ", " + std::to_string(box->right) + ") " +
+                  std::to_string(start) + " " + std::to_string(sweep));
 }
 
 int16_t TranscriptSink::PdfSetGraphicsState(uint32_t, const ObjectRecord* object, int16_t* mode) {

@@ -19,6 +19,7 @@ class TranscriptSink : public pwoutput::OutputSink {
   void PSEmitComment(const char* text) override;
   int16_t PSBeginShape(PSElement* element, int16_t withFill) override;
   int16_t PSOperatorProc(int16_t operation, PSElement* element) override;
+  void EmitArcCurves(PSElement* element, const LRect* box, int32_t start, int32_t sweep) override;
   int16_t PdfSetGraphicsState(uint32_t page, const ObjectRecord* object, int16_t* mode) override;
   void PdfEmitComment(uint32_t page, const char* text) override;
   int16_t PdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path, int16_t mode,

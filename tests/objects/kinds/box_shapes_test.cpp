@@ -191,7 +191,7 @@ TEST_F(BoxShapes, RoundRectPostScriptLimitsItsCorner) {
   ASSERT_GE(sink_.lines.size(), 5u) << sink_.Joined();
   EXPECT_EQ(sink_.lines[1], "PSEmitComment Round rect");
   EXPECT_EQ(sink_.lines[3], "PSOperatorProc 1010 (2560, 6400)") << "left + 1280";
-  EXPECT_EQ(sink_.lines[5], "PSOperatorProc 1025 (2560, 28160, 5120, 30720) 0 23040");
+  EXPECT_EQ(sink_.lines[5], "EmitArcCurves (2560, 28160, 5120, 30720) 0 23040");
   EXPECT_EQ(sink_.lines.back(), "PSOperatorProc 1013");
   EXPECT_EQ(LimitedRoundRectCorner(LRect{0, 0, 100, 100}, 64), 64) << "a corner that fits stays";
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/color_services.h"
-#include "output/shape_output.h"
+#include "core/fill_handle.h"
+#include "output/ps_driver.h"
 #include "platform/input/input.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
@@ -20,15 +21,34 @@ using pwcolortest::ColourTest;
 using pwcolortest::DescElement;
 using pwcolortest::MinimalProfile;
 
-class RecordingOutput : public pwoutput::OutputSink {
+// A PostScript job that writes into its buffer; each emitted line ends in CR.
+class RecordingOutput {
  public:
-  RecordingOutput() : previous_(pwoutput::SetOutputSink(this)) {}
-  ~RecordingOutput() override { pwoutput::SetOutputSink(previous_); }
-  void PSEmit(const char* text) override { lines.emplace_back(text); }
-  std::vector<std::string> lines;
+  RecordingOutput() : previous_(pwoutput::gPSContext) {
+    context_.toBuffer = 1;
+    NewFillHandle(&context_.outputBuffer, 4096);
+    pwoutput::gPSContext = &context_;
+  }
+  ~RecordingOutput() {
+    pwoutput::gPSContext = previous_;
+    DisposeFillHandle(&context_.outputBuffer);
+  }
+  std::vector<std::string> Lines() const {
+    const FillHandleControl& b = context_.outputBuffer;
+    const std::string text = b.handle ? std::string(*b.handle + b.head, size_t(b.used - b.head)) : std::string();
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', from)) {
+      lines.push_back(text.substr(from, cr + 1 - from));
+      from = cr + 1;
+    }
+    if (from < text.size()) lines.push_back(text.substr(from));
+    return lines;
+  }
 
  private:
-  pwoutput::OutputSink* previous_;
+  pwoutput::PSContext context_;
+  pwoutput::PSContext* previous_;
 };
 
 std::vector<size_t> LineLengths(const std::vector<std::string>& lines) {
@@ -49,14 +69,14 @@ TEST(ProfileHexLines, FortyBytesALine) {
     int32_t count = r.count;
     EXPECT_EQ(EmitProfileHexLines(&count, data.data()), 0);
     EXPECT_EQ(count, r.count);
-    EXPECT_EQ(LineLengths(out.lines), r.lengths) << r.count;
+    EXPECT_EQ(LineLengths(out.Lines()), r.lengths) << r.count;
   }
   RecordingOutput out;
   int32_t count = 3;
   EmitProfileHexLines(&count, data.data());
-  EXPECT_EQ(out.lines, std::vector<std::string>({"% A0A7AE\r"}));
+  EXPECT_EQ(out.Lines(), std::vector<std::string>({"% A0A7AE\r"}));
   EXPECT_EQ(EmitICCProfilePart(3, &count, data.data()), -4);
-  EXPECT_EQ(out.lines.size(), 1u);
+  EXPECT_EQ(out.Lines().size(), 1u);
 }
 
 class ProfileServicesTest : public ColourTest {};
@@ -67,12 +87,12 @@ TEST_F(ProfileServicesTest, EmbedsTheCMYKProfileFile) {
   const qint64 size = file.size();
   RecordingOutput out;
   EXPECT_EQ(EmitColorProfile(), 0);  // the PostScript writer's entry point
-  ASSERT_EQ(out.lines.size(), size_t((size + 39) / 40 + 2));
-  EXPECT_EQ(out.lines.front(), "%%BeginICCProfile: (Plotwell Profile) -1 Hex\r");
-  EXPECT_EQ(out.lines.back(), "%%EndICCProfile\r");
+  ASSERT_EQ(out.Lines().size(), size_t((size + 39) / 40 + 2));
+  EXPECT_EQ(out.Lines().front(), "%%BeginICCProfile: (Plotwell Profile) -1 Hex\r");
+  EXPECT_EQ(out.Lines().back(), "%%EndICCProfile\r");
   char head[11];
   std::snprintf(head, sizeof head, "%% %08X", unsigned(size));  // the file's first word is its size
-  EXPECT_EQ(out.lines[1].substr(0, 10), head);
+  EXPECT_EQ(out.Lines()[1].substr(0, 10), head);
 }
 
 TEST_F(ProfileServicesTest, NoCMYKFileWritesNothing) {
@@ -80,7 +100,7 @@ TEST_F(ProfileServicesTest, NoCMYKFileWritesNothing) {
   pwprofile::WriteProfileString(kColorManagementSection, "CMYK Profile", "gone.icc");
   RecordingOutput out;
   EXPECT_EQ(EmbedCMYKProfile(), -108);
-  EXPECT_TRUE(out.lines.empty());
+  EXPECT_TRUE(out.Lines().empty());
   EXPECT_EQ(ReadProfileFile(3), nullptr);
   Handle rgb = ReadProfileFile(kRGBProfileKind);
   ASSERT_NE(rgb, nullptr);
@@ -188,7 +208,7 @@ TEST_F(ProfileServicesTest, NoManagerMeansNoProfileFile) {
   pwui::RecordingSink sink;  // the empty folder: the first manager's construction fails
   RecordingOutput out;
   EXPECT_EQ(EmbedCMYKProfile(), -108);
-  EXPECT_TRUE(out.lines.empty());
+  EXPECT_TRUE(out.Lines().empty());
   EXPECT_EQ(sink.boxes.size(), 1u);
 }
 
