@@ -15,6 +15,7 @@
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -28,15 +29,13 @@ using namespace pwgdiplus;
 
 namespace {
 
+using pwkinds::AttributesOf;
+using pwkinds::ElementRecord;
+using pwkinds::Op;
+
 constexpr int32_t kInvalidateGrowth = 24;
 constexpr int32_t kNearPoint = 6;
 constexpr double kPi = 3.141592653589793;
-
-ObjectAttributes AttributesOf(const ObjectRecord* r) {
-  ObjectAttributes a;
-  std::memcpy(&a, r->attributes, sizeof a);
-  return a;
-}
 
 LRect EllipseOf(const ObjectRecord* r) {
   return ArcRect(r->origin, std::abs(ArcHorizontalRadius(r)), std::abs(ArcVerticalRadius(r)));
@@ -57,12 +56,6 @@ LPoint EndPoint(const ObjectRecord* r) {
 ObjectRecord* Fresh(ElementData* e) {
   if (!e) return nullptr;
   return e->list ? ObjectRecordAt(e->list, e->index) : e->record;
-}
-
-ObjectRecord* ElementRecord(ElementData* e) {
-  if (!e) return nullptr;
-  if (e->record) return e->record;
-  return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
 }
 
 // The ellipse's rectangle in device units: of the port being drawn (with its drawing origin) on
@@ -208,11 +201,6 @@ int16_t Draw(GrafPtr port, ObjectRecord* r) {
 
 int16_t EmitPS(GrafPtr port, ElementData* e);
 void PSRoutine(GrafPtr port, void* data) { EmitPS(port, static_cast<ElementData*>(data)); }
-
-void Op(int16_t op, PSElement* el, LPoint p) {
-  el->point1 = p;
-  ShapePSOperator(op, el);
-}
 
 int16_t EmitPSBody(GrafPtr port, ElementData* e) {
   const ObjectRecord* r = ElementRecord(e);

@@ -1,5 +1,7 @@
 #include "objects/kinds/chart_shapes.h"
 
+#include "objects/kinds/shape_helpers.h"
+
 #include <cstring>
 
 #include "core/pwmessages.h"
@@ -16,6 +18,8 @@ using namespace pwbytes;
 
 namespace {
 
+using pwkinds::ElementRecord;
+
 Handle gGroupPoints = nullptr;
 int16_t gGroupLeft = 0;
 int32_t gGroupNext = 0;
@@ -27,12 +31,6 @@ Handle PoolOf(const ObjectRecord* r) {
 
 int32_t ListOffsetOf(const ObjectRecord* r) {
   return GetI32LE(reinterpret_cast<const uint8_t*>(r) + kPointListOffsetField);
-}
-
-ObjectRecord* ElementRecord(ElementData* e) {
-  if (!e) return nullptr;
-  if (e->record) return e->record;
-  return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
 }
 
 void EndGroupWalk() {

@@ -17,6 +17,7 @@
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/polygon_shapes.h"
+#include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
@@ -30,21 +31,14 @@ using namespace pwgdiplus;
 
 namespace {
 
+using pwkinds::AttributesOf;
+using pwkinds::ElementRecord;
+using pwkinds::NothingToEmit;
+using pwkinds::OnCopy;
+
 constexpr int32_t kTrackInvalMargin = 24;
 constexpr uint32_t kArrowFlags = kObjArrowAtStart | kObjArrowAtEnd;
 constexpr int32_t kHeadHandleSize = 32;  // four LPoints
-
-ObjectAttributes AttributesOf(const ObjectRecord* r) {
-  ObjectAttributes a;
-  std::memcpy(&a, r->attributes, sizeof a);
-  return a;
-}
-
-ObjectRecord* ElementRecord(ElementData* e) {
-  if (!e) return nullptr;
-  if (e->record) return e->record;
-  return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
-}
 
 LPoint StartOf(const ObjectRecord* r) { return LPoint{r->geometry.top, r->geometry.left}; }
 LPoint EndOf(const ObjectRecord* r) { return LPoint{r->geometry.bottom, r->geometry.right}; }
@@ -54,10 +48,6 @@ PointF Device(GrafPtr port, LPoint p, PointF corner = PointF(0, 0)) {
   double x = 0, y = 0;
   LPtToPtF(port, p, &x, &y, gDrawingOrigin);
   return PointF(float(x) - corner.X, float(y) - corner.Y);
-}
-
-bool NothingToEmit(const ObjectAttributes& a) {
-  return a.fillPattern == 1 && a.fillMode == 0 && (a.linePattern == 1 || a.lineWidth == 0);
 }
 
 // The ends the line runs between once the heads are taken off, and the heads.
@@ -270,20 +260,6 @@ int16_t DrawArrow(GrafPtr port, ObjectRecord* source) {
 }
 
 // ---- PostScript ----
-
-// Runs body on a copy of the element's record: what the output does may move the list.
-template <class Body>
-int16_t OnCopy(ElementData* e, Body body) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = body(&self);
-  e->record = kept;
-  return result;
-}
 
 int16_t EmitLinePS(GrafPtr port, ElementData* e);
 void LinePSRoutine(GrafPtr port, void* data) { EmitLinePS(port, static_cast<ElementData*>(data)); }

@@ -19,6 +19,7 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
@@ -39,6 +40,12 @@ using pwbytes::FromSlot;
 
 namespace {
 
+using pwkinds::AttributesOf;
+using pwkinds::ElementRecord;
+using pwkinds::NothingToEmit;
+using pwkinds::Op;
+using pwkinds::OnCopy;
+
 constexpr int32_t kInvalMargin = 6144;  // 24 points
 constexpr int16_t kElementFeedbackFilled = -11;
 constexpr int16_t kStyleChartVertex = 3;
@@ -48,18 +55,6 @@ constexpr int32_t kSmallestRotatedSide = 2048;
 int16_t gToolState = 0;
 int16_t gToolObject = -1;
 LPoint gLastToolPoint{};
-
-ObjectAttributes AttributesOf(const ObjectRecord* r) {
-  ObjectAttributes a;
-  std::memcpy(&a, r->attributes, sizeof a);
-  return a;
-}
-
-ObjectRecord* ElementRecord(ElementData* e) {
-  if (!e) return nullptr;
-  if (e->record) return e->record;
-  return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
-}
 
 std::vector<LPoint> PointsOf(const ObjectRecord* r) {
   std::vector<LPoint> out;
@@ -88,10 +83,6 @@ PointF Device(GrafPtr port, LPoint p) {
   double x = 0, y = 0;
   LPtToPtF(port, p, &x, &y, gDrawingOrigin);
   return PointF(float(x), float(y));
-}
-
-bool NothingToEmit(const ObjectAttributes& a) {
-  return a.fillPattern == 1 && a.fillMode == 0 && (a.linePattern == 1 || a.lineWidth == 0);
 }
 
 // Maps every point (relative to the origin) from one page rectangle to another.
@@ -197,30 +188,11 @@ int16_t DrawPolygon(GrafPtr port, ObjectRecord* source) {
 
 // ---- kind 9 in PostScript and PDF ----
 
-void Op(int16_t op, PSElement* el, LPoint p) {
-  el->point1 = p;
-  ShapePSOperator(op, el);
-}
-
 void InitElement(PSElement* el, GrafPtr port, const ObjectRecord* r) {
   std::memcpy(el->attributes, r->attributes, sizeof el->attributes);
   el->bounds = r->bounds;
   el->objectRecord = r;
   el->port = port;
-}
-
-// Runs body on a copy of the element's record: what the output does may move the list.
-template <class Body>
-int16_t OnCopy(ElementData* e, Body body) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = body(&self);
-  e->record = kept;
-  return result;
 }
 
 int16_t EmitPolygonPS(GrafPtr port, ElementData* e);
