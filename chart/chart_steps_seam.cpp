@@ -10,7 +10,6 @@
 
 PWStatus MakePlotFrameLines() { return kStatusOK; }
 PWStatus MakeAxisTickLabelsForScript(int16_t, int16_t) { return kStatusOK; }
-PWStatus MakeAxisLineSegments(int16_t, int16_t) { return kStatusOK; }
 PWStatus PlaceAxisLabels(int16_t, int16_t) { return kStatusOK; }
 PWStatus MakeBars(int16_t) { return kStatusOK; }
 PWStatus MakeFilledLines(int16_t) { return kStatusOK; }
