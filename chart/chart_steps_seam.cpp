@@ -9,7 +9,6 @@
 // settings upgrade land: each makes nothing and answers 0.
 
 PWStatus MakePlotFrameLines() { return kStatusOK; }
-PWStatus MakeAxisTickLabelsForScript(int16_t, int16_t) { return kStatusOK; }
 PWStatus PlaceAxisLabels(int16_t, int16_t) { return kStatusOK; }
 PWStatus MakeBars(int16_t) { return kStatusOK; }
 PWStatus MakeFilledLines(int16_t) { return kStatusOK; }

@@ -10,7 +10,6 @@
 
 // ---- script steps ----
 PWStatus MakePlotFrameLines();
-PWStatus MakeAxisTickLabelsForScript(int16_t horizontal, int16_t axis);
 PWStatus PlaceAxisLabels(int16_t first, int16_t last);
 PWStatus MakeBars(int16_t horizontal);
 PWStatus MakeFilledLines(int16_t horizontal);
