@@ -10,10 +10,11 @@
 #include "chart/element_labels.h"
 #include "chart/engine/axis_label_sides.h"
 #include "chart/engine/axis_lines.h"
-#include "chart/tick_labels.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/grid_lines.h"
+#include "chart/engine/plot_walls.h"
+#include "chart/tick_labels.h"
 #include "core/keyed_store.h"
 #include "toolbox/memory.h"
 

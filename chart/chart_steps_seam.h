@@ -9,7 +9,6 @@
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----
-PWStatus MakePlotFrameLines();
 PWStatus PlaceAxisLabels(int16_t first, int16_t last);
 PWStatus MakeBars(int16_t horizontal);
 PWStatus MakeFilledLines(int16_t horizontal);
@@ -33,15 +32,6 @@ struct StockBarWork {
 };
 PWStatus MakeStockBars(StockBarWork* work);
 
-struct DepthSettings {
-  LPoint offset{};
-  AxisRecord axis1{};
-  AxisRecord axis3{};
-  int16_t hasDepth = 0;
-};
-// Leaves hasDepth 0.
-PWStatus GetDepthSettings(DepthSettings* settings);
-PWStatus MakeDepthWall(int16_t axis);
 
 // ---- steps of the build ----
 // Passes a store at the current settings version (record 109 = 33), a store without record 1 and
