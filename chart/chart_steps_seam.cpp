@@ -37,7 +37,6 @@ PWStatus UpgradeChartStore(Handle store, int16_t) {
   return kStatusChartUpgradeFailed;
 }
 
-PWStatus RefreshAxisTitles() { return kStatusOK; }
 PWStatus PrepareErrorBars() { return kStatusOK; }
 PWStatus SetUpSpiderAxes() { return kStatusOK; }
 PWStatus StoreTickPositions() { return kStatusOK; }
