@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chart/axis_label_placement.h"
 #include "chart/axis_record.h"
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"

@@ -8,7 +8,6 @@
 // depth walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
-PWStatus PlaceAxisLabels(int16_t, int16_t) { return kStatusOK; }
 PWStatus MakeBars(int16_t) { return kStatusOK; }
 PWStatus MakeFilledLines(int16_t) { return kStatusOK; }
 PWStatus MakeSeriesLines(int16_t) { return kStatusOK; }

@@ -9,7 +9,6 @@
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----
-PWStatus PlaceAxisLabels(int16_t first, int16_t last);
 PWStatus MakeBars(int16_t horizontal);
 PWStatus MakeFilledLines(int16_t horizontal);
 PWStatus MakeSeriesLines(int16_t horizontal);
