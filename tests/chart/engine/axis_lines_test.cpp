@@ -26,6 +26,7 @@ class AxisLines : public pwfake::ChartHarnessTest {
  protected:
   void Make(uint32_t chartFlags = 0) {
     HarnessChart chart;
+    chart.id = ++lastId_;
     chart.flags = chartFlags;
     chart.seriesCount = 2;
     chart.pointCount = 3;
@@ -37,6 +38,7 @@ class AxisLines : public pwfake::ChartHarnessTest {
   }
   void Scale() { ASSERT_EQ(ScaleAxes(), kStatusOK); }
   std::string Dump() { return DumpObjectList(harness().objectList()); }
+  int16_t lastId_ = 0;
 };
 
 TEST_F(AxisLines, OneLinePerAxisAtItsCrossing) {
@@ -113,6 +115,50 @@ TEST_F(AxisLines, ABrokenAxisGetsItsMarksAfterItsLines) {
   EXPECT_NE(dump.find("#2 kind=24 key=(-318,1,0) flags=0x00002000"), std::string::npos) << dump;
   EXPECT_NE(dump.find("bounds=(25088,-1500,26112,1500) points=4:(26112,-1500) (26112,1500) (25088,-1500) (25088,1500)"), std::string::npos)
       << dump;
+}
+
+TEST(AxisDepthOffset, OnlyTheSideTheDepthRecedesToMoves) {
+  struct Case {
+    int16_t axis;
+    uint32_t flags;
+    LPoint depth;
+    bool moves;
+  };
+  const Case cases[] = {{3, 0, {8, 4}, true},           {3, 0, {-8, 4}, false},
+                        {3, kAxisFarSide, {-8, 4}, true}, {4, kAxisFarSide, {8, 4}, false},
+                        {1, 0, {8, -4}, true},          {1, 0, {8, 4}, false},
+                        {2, kAxisFarSide, {8, 4}, true},  {5, 0, {8, -4}, false}};
+  for (const Case& c : cases) {
+    AxisRecord axis{};
+    axis.flags = c.flags;
+    LPoint offset{1, 2};
+    GetAxisDepthOffset(&offset, &axis, c.axis, &axis, c.depth);
+    EXPECT_EQ(offset.v, c.moves ? 1 + c.depth.v : 1) << c.axis;
+    EXPECT_EQ(offset.h, c.moves ? 2 + c.depth.h : 2) << c.axis;
+  }
+}
+
+TEST_F(AxisLines, AllFourAtOnceStandBackWithDepthUnlessOutOfDepth) {
+  Make(kChartFlagDepth);
+  Put(kDepthRecordId, 0, RecordBytes(8).I32(0, -2048).I32(4, 3072));
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisOutOfDepth}));
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 3, .step = 1}));
+  Scale();
+  ASSERT_EQ(MakeAxisLines(), kStatusOK);
+  // Axis 3 does not stand on the side this depth recedes to; axis 1 is out of depth.
+  ExpectDump(Dump(),
+             "#0 kind=3 key=(-2,1,0) flags=0x00000000 bounds=(0,0,51200,0) geom=(51200,0,0,0)\n"
+             "#1 kind=3 key=(-2,3,0) flags=0x00000000 bounds=(51200,0,51200,76800)\n");
+  Make(kChartFlagDepth);
+  Put(kDepthRecordId, 0, RecordBytes(8).I32(0, 2048).I32(4, -3072));
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 10, .step = 2}));
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 3, .step = 1}));
+  Scale();
+  ASSERT_EQ(MakeAxisLines(), kStatusOK);
+  // Both stand on the receding side and move by the whole depth.
+  ExpectDump(Dump(),
+             "#0 kind=3 key=(-2,1,0) flags=0x00000000 bounds=(2048,-3072,53248,-3072) geom=(53248,-3072,2048,-3072)\n"
+             "#1 kind=3 key=(-2,3,0) flags=0x00000000 bounds=(53248,-3072,53248,73728)\n");
 }
 
 }  // namespace
