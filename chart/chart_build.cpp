@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/axis_titles.h"
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_gather_seam.h"
 #include "chart/chart_list.h"

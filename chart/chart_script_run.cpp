@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chart/axis_label_placement.h"
 #include "chart/axis_record.h"
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"
@@ -9,9 +10,12 @@
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
 #include "chart/engine/axis_label_sides.h"
+#include "chart/engine/axis_lines.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/grid_lines.h"
+#include "chart/engine/plot_walls.h"
+#include "chart/tick_labels.h"
 #include "core/keyed_store.h"
 #include "toolbox/memory.h"
 

@@ -8,10 +8,6 @@
 // depth walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
-PWStatus MakePlotFrameLines() { return kStatusOK; }
-PWStatus MakeAxisTickLabelsForScript(int16_t, int16_t) { return kStatusOK; }
-PWStatus MakeAxisLineSegments(int16_t, int16_t) { return kStatusOK; }
-PWStatus PlaceAxisLabels(int16_t, int16_t) { return kStatusOK; }
 PWStatus MakeBars(int16_t) { return kStatusOK; }
 PWStatus MakeFilledLines(int16_t) { return kStatusOK; }
 PWStatus MakeSeriesLines(int16_t) { return kStatusOK; }
@@ -27,11 +23,6 @@ PWStatus MakeSymbolLabels(int16_t) { return kStatusOK; }
 PWStatus GroupSeriesObjects() { return kStatusOK; }
 PWStatus ShiftSeriesObjectsInDepth() { return kStatusOK; }
 PWStatus MakeStockBars(StockBarWork*) { return kStatusOK; }
-PWStatus GetDepthSettings(DepthSettings* settings) {
-  if (settings) settings->hasDepth = 0;
-  return kStatusOK;
-}
-PWStatus MakeDepthWall(int16_t) { return kStatusOK; }
 
 PWStatus UpgradeChartStore(Handle store, int16_t) {
   uint8_t record1[2] = {};
@@ -45,7 +36,6 @@ PWStatus UpgradeChartStore(Handle store, int16_t) {
   return kStatusChartUpgradeFailed;
 }
 
-PWStatus RefreshAxisTitles() { return kStatusOK; }
 PWStatus PrepareErrorBars() { return kStatusOK; }
 PWStatus SetUpSpiderAxes() { return kStatusOK; }
 PWStatus StoreTickPositions() { return kStatusOK; }

@@ -9,10 +9,6 @@
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----
-PWStatus MakePlotFrameLines();
-PWStatus MakeAxisTickLabelsForScript(int16_t horizontal, int16_t axis);
-PWStatus MakeAxisLineSegments(int16_t axis, int16_t value);
-PWStatus PlaceAxisLabels(int16_t first, int16_t last);
 PWStatus MakeBars(int16_t horizontal);
 PWStatus MakeFilledLines(int16_t horizontal);
 PWStatus MakeSeriesLines(int16_t horizontal);
@@ -35,21 +31,11 @@ struct StockBarWork {
 };
 PWStatus MakeStockBars(StockBarWork* work);
 
-struct DepthSettings {
-  LPoint offset{};
-  AxisRecord axis1{};
-  AxisRecord axis3{};
-  int16_t hasDepth = 0;
-};
-// Leaves hasDepth 0.
-PWStatus GetDepthSettings(DepthSettings* settings);
-PWStatus MakeDepthWall(int16_t axis);
 
 // ---- steps of the build ----
 // Passes a store at the current settings version (record 109 = 33), a store without record 1 and
 // the types without settings; 4014 for an older store.
 PWStatus UpgradeChartStore(Handle store, int16_t option);
-PWStatus RefreshAxisTitles();
 // The error bars of the types that have them.
 PWStatus PrepareErrorBars();
 // The axis records of a spider chart.

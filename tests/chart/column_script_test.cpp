@@ -1,0 +1,58 @@
+// A column chart built by its own script: its axis lines, tick labels and background.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chart/chart_script_run.h"
+#include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "chart/engine/axis_mapping.h"
+#include "chart/engine/axis_scale.h"
+#include "chart/engine/plot_walls.h"
+#include "chart/engine/tick_lists.h"
+#include "chart/tick_labels.h"
+#include "objects/object_list.h"
+#include "tests/chart/engine/axis_fixture.h"
+#include "tests/support/object_dump.h"
+
+namespace {
+
+using pwfake::HarnessChart;
+using pwfake::RecordBytes;
+using pwtest::AxisBytes;
+
+class ColumnScript : public pwfake::ChartHarnessTest {};
+
+TEST_F(ColumnScript, TheScriptMakesTheAxesTheirLabelsAndTheBackground) {
+  HarnessChart chart;
+  chart.type = 2;
+  chart.flags = kChartFlagPlotBackground;
+  chart.seriesCount = 2;
+  chart.pointCount = 3;
+  chart.frame = {0, 0, 51200, 76800};
+  chart.values = {{1, 2, 3}, {4, 5, 6}};
+  chart.categories = {u"Jan", u"Feb", u"Mar"};
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  for (int16_t id : {kValueLabelRecordId, kCategoryLabelRecordId})
+    for (int16_t axis : {1, 3}) ASSERT_EQ(harness().PutRecord(id, axis, 0, RecordBytes(48).U8(2, 12)), kStatusOK);
+  for (int16_t axis : {1, 3})
+    ASSERT_EQ(harness().PutRecord(-98, axis, 0, RecordBytes(40).I16(6, 1)), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(kAxisRecordId, 1, 0, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue})),
+            kStatusOK);
+  ASSERT_EQ(harness().PutRecord(kAxisRecordId, 3, 0, AxisBytes({.start = 0, .end = 3, .step = 1})), kStatusOK);
+  ASSERT_EQ(BuildAllTickLists(), kStatusOK);
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  ASSERT_EQ(RunTypeScript(2, false), kStatusOK);
+
+  const std::string dump = pwtest::DumpObjectList(harness().objectList());
+  for (const char* expected :
+       {"kind=5 key=(-73,5,0) flags=0x00000000 bounds=(0,0,51200,76800)",
+        "kind=24 key=(-73,5,0) flags=0x00002000 bounds=(0,0,51200,76800) points=8:",
+        "kind=3 key=(-2,1,0) flags=0x00000000 bounds=(0,0,51200,0) geom=(51200,0,0,0)",
+        "kind=3 key=(-2,3,0) flags=0x00000000 bounds=(51200,0,51200,76800)", "key=(-44,1,1)",
+        "text=\"0\"", "key=(-44,1,6)", "text=\"10\"", "key=(-43,3,1)", "text=\"Jan\"", "text=\"Mar\""})
+    EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+}
+
+}  // namespace
