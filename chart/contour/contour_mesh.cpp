@@ -160,6 +160,14 @@ int32_t AddMeshEdgeOnce(ContourControl* control, int32_t a, int32_t b) {
   return found >= 0 ? found : AddMeshEdge(control, a, b);
 }
 
+bool GridDiagonalEO(const ContourVertex& e, const ContourVertex& e1, const ContourVertex& f,
+                    const ContourVertex& o) {
+  auto missing = [](const ContourVertex& v) { return (v.flags & kVertexMissing) != 0; };
+  if ((missing(e) || missing(o)) && !missing(f) && !missing(e1)) return false;
+  if ((missing(f) || missing(e1)) && !missing(e) && !missing(o)) return true;
+  return f.z + e1.z < e.z + o.z;
+}
+
 PWStatus BuildGridMesh(ContourControl* control) {
   if (PWStatus s = GatherGridPoints(control)) return s;
   FillMissingGridValues(control);
@@ -180,14 +188,7 @@ PWStatus BuildGridMesh(ContourControl* control) {
     for (int32_t j = 0; j + 1 < S; ++j) {
       const int32_t e = i + P * j, e1 = e + 1, f = i + P * (j + 1), o = f + 1;
       const ContourVertex* v = ContourVertices(control);
-      auto missing = [&](int32_t k) { return (v[k].flags & kVertexMissing) != 0; };
-      bool eo;
-      if ((missing(e) || missing(o)) && !missing(f) && !missing(e1))
-        eo = false;
-      else if ((missing(f) || missing(e1)) && !missing(e) && !missing(o))
-        eo = true;
-      else
-        eo = v[f].z + v[e1].z < v[e].z + v[o].z;
+      const bool eo = GridDiagonalEO(v[e], v[e1], v[f], v[o]);
       const int32_t Ed = eo ? AddMeshEdge(control, e, o) : AddMeshEdge(control, f, e1);
       if (Ed < 0) return PWStatus(-Ed);
       const int32_t Et = AddMeshEdge(control, f, o);

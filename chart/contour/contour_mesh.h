@@ -24,6 +24,11 @@ PWStatus InitFilledContourControl(ContourControl* control);
 PWStatus InitContourLinesControl(ContourControl* control);
 
 PWStatus BuildGridMesh(ContourControl* control);
+// Whether a grid cell with corners e, e1 (right), f (up) and o is cut by e-o rather than f-e1:
+// the diagonal avoids a corner still missing, else it joins the pair with the larger sum (a tie
+// cuts f-e1). After the fill a corner stays missing only where the whole grid is.
+bool GridDiagonalEO(const ContourVertex& e, const ContourVertex& e1, const ContourVertex& f,
+                    const ContourVertex& o);
 PWStatus BuildXYZMesh(ContourControl* control);
 void DisposeContourMesh(ContourControl* control);
 

@@ -48,6 +48,13 @@ void TakeVertexList(ContourControl* control, FillHandleControl* list) {
   control->vertexCount = h ? count : 0;
 }
 
+// The whole array is made available up front, so it is taken in one block: growing a large
+// array by 40 vertices at a time would copy it thousands of times.
+int32_t VertexBlock(int32_t S, int32_t P) {
+  const int64_t bytes = int64_t(S) * int64_t(P) * int64_t(sizeof(ContourVertex));
+  return int32_t(std::clamp<int64_t>(bytes, kVertexBlock, 0x7FFFFFFF));
+}
+
 double Interpolate(double z0, int32_t p0, double z1, int32_t p1, int32_t p) {
   return z0 + (z1 - z0) * double(p - p0) / double(p1 - p0);
 }
@@ -107,7 +114,7 @@ PWStatus GatherGridPoints(ContourControl* control) {
   if (S < 0 || P < 0) return kStatusOutOfMemory;
   if (MakeMemoryAvailable(Size(S) * Size(P) * Size(sizeof(ContourVertex)))) return kStatusOutOfMemory;
   FillHandleControl list;
-  if (!NewFillHandle(&list, kVertexBlock)) return kStatusOutOfMemory;
+  if (!NewFillHandle(&list, VertexBlock(S, P))) return kStatusOutOfMemory;
   AxisRecord xAxis, yAxis, zAxis;
   PWStatus s = ReadContourAxis(kContourSlotX, &xAxis);
   if (!s) s = ReadContourAxis(kContourSlotY, &yAxis);
@@ -163,7 +170,9 @@ PWStatus FillMissingGridValues(ContourControl* control) {
   ContourVertex* v = Vertices(control);
   if (!v || S <= 0 || P <= 0 || int64_t(S) * P != control->vertexCount) return kStatusOK;
   auto missing = [&](int32_t r, int32_t c) { return v[r + P * c].flags & kVertexMissing; };
-  bool filled = true;
+  // Without a single value nothing can be filled, and the search would cross every row.
+  bool filled = false;
+  for (int32_t k = 0; k < control->vertexCount && !filled; ++k) filled = !(v[k].flags & kVertexMissing);
   while (filled) {
     filled = false;
     for (int32_t c = 0; c < S; ++c) {
@@ -266,7 +275,7 @@ PWStatus GatherXYZPoints(ContourControl* control) {
   if (!s) s = ReadContourAxis(kContourSlotZ, &zAxis);
   if (s) return s;
   FillHandleControl list;
-  if (!NewFillHandle(&list, kVertexBlock)) return kStatusOutOfMemory;
+  if (!NewFillHandle(&list, VertexBlock(S, P))) return kStatusOutOfMemory;
   const int16_t type = CurrentChart().chartType;
   const bool swapped = type == 25 || type == 29;
   const int16_t xRole = swapped ? 0x1300 : 0x1000, yRole = swapped ? 0x1000 : 0x1300;
