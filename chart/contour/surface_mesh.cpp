@@ -309,9 +309,13 @@ PWStatus GatherXYZPoints(ContourControl* control) {
 
   const double tx = std::fabs(xAxis.endValue - xAxis.startValue) * 1e-8;
   const double ty = std::fabs(yAxis.endValue - yAxis.startValue) * 1e-8;
+  return PrepareXYZPoints(control, tx, ty);
+}
+
+PWStatus PrepareXYZPoints(ContourControl* control, double tx, double ty) {
   ContourVertex* v = Vertices(control);
-  SortVertices(v, control->vertexCount, true);
-  for (int32_t k = 0; k < control->vertexCount; ++k) v[k].rank = int16_t(std::min(k, 32767));
+  if (v) SortVertices(v, control->vertexCount, true);
+  for (int32_t k = 0; v && k < control->vertexCount; ++k) v[k].rank = int16_t(std::min(k, 32767));
   MergeCoincidentPoints(control, tx, ty);
   v = Vertices(control);
   if (v) SortVertices(v, control->vertexCount, false);

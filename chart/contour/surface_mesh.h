@@ -21,6 +21,9 @@ PWStatus FillMissingGridValues(ContourControl* control);
 PWStatus GatherXYZPoints(ContourControl* control);
 // Collapses runs of points within the tolerances of their next neighbour into the run's last
 // point, with the weighted mean z; the order of the array is kept.
+// The preparation of gathered scattered points: sorted by y to rank them, merged, sorted by x,
+// merged again, levels unassigned; the count's status.
+PWStatus PrepareXYZPoints(ContourControl* control, double tx, double ty);
 PWStatus MergeCoincidentPoints(ContourControl* control, double tx, double ty);
 
 void AssignVertexLevels(ContourControl* control);

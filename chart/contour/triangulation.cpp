@@ -4,7 +4,11 @@
 // circle search over the x-sorted vertices that grows until it meets one.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <utility>
+#include <vector>
 
 #include "chart/contour/contour_mesh.h"
 #include "chart/contour/surface_mesh.h"
@@ -214,23 +218,39 @@ PWStatus CompleteVertexFan(ContourControl* control) {
   return TurnFan(control, false);
 }
 
-bool NextOpenVertex(ContourControl* control) {
+// The open ends not yet ruled out, smallest vertex first, then the earliest edge: what a scan
+// of the edges for the smallest vertex with an open end would find. An end once closed or at a
+// done vertex stays so, so stale entries are dropped when they come to the top.
+struct OpenEnds {
+  std::priority_queue<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>,
+                      std::greater<>>
+      heap;
+  int32_t pushed = 0;
+};
+
+bool IsOpen(const ContourEdgeEnd& end) { return end.a == kLinkUnset || end.b == kLinkUnset; }
+
+bool NextOpenVertex(ContourControl* control, OpenEnds* open) {
   const ContourEdge* E = ContourEdges(control);
   const ContourVertex* v = ContourVertices(control);
   const int32_t n = ContourEdgeCount(control);
-  auto open = [](const ContourEdgeEnd& end) { return end.a == kLinkUnset || end.b == kLinkUnset; };
   int32_t k = control->firstOpenEdge;
-  while (k < n && !open(E[k].end[0]) && !open(E[k].end[1])) ++k;
+  while (k < n && !IsOpen(E[k].end[0]) && !IsOpen(E[k].end[1])) ++k;
   control->firstOpenEdge = k;
-  int32_t bestVertex = -1, bestEdge = -1;
-  for (; k < n; ++k)
-    for (const ContourEdgeEnd& end : E[k].end)
-      if (open(end) && !(v[end.vertex].flags & kVertexVisited) && (bestVertex < 0 || end.vertex < bestVertex))
-        bestVertex = end.vertex, bestEdge = k;
-  if (bestVertex < 0) return false;
-  control->pivot = bestVertex;
-  control->currentEdge = bestEdge;
-  return true;
+  for (; open->pushed < n; ++open->pushed)
+    for (const ContourEdgeEnd& end : E[open->pushed].end) open->heap.push({end.vertex, open->pushed});
+  while (!open->heap.empty()) {
+    const auto [vertex, edge] = open->heap.top();
+    const ContourEdge& e = E[edge];
+    const ContourEdgeEnd& end = e.end[0].vertex == vertex ? e.end[0] : e.end[1];
+    if (IsOpen(end) && !(v[vertex].flags & kVertexVisited)) {
+      control->pivot = vertex;
+      control->currentEdge = edge;
+      return true;
+    }
+    open->heap.pop();
+  }
+  return false;
 }
 
 }  // namespace
@@ -244,9 +264,10 @@ PWStatus TriangulateScatter(ContourControl* control) {
   control->pivot = 0;
   control->currentEdge = first;
   control->firstOpenEdge = 0;
+  OpenEnds open;
   do {
     ContourVertices(control)[control->pivot].flags |= kVertexVisited;
     if (PWStatus s = CompleteVertexFan(control)) return s;
-  } while (NextOpenVertex(control));
+  } while (NextOpenVertex(control, &open));
   return ContourEdgeCount(control) > 2 ? kStatusOK : kStatusBadContourMesh;
 }
