@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kVertexBlock = 2560;
 constexpr int32_t kTriangleBlock = 2400;
 constexpr int32_t kLevelEntriesAt = 8;
 constexpr int32_t kLevelEntrySize = 16;
@@ -40,20 +39,42 @@ int16_t GridRole() {
   return t == 75 || t == 76 ? int16_t(0x1600) : int16_t(0x1000);
 }
 
-// Keeps the vertex array of a fill handle in the control.
-void TakeVertexList(ContourControl* control, FillHandleControl* list) {
-  const int32_t count = FillHandleCount(list);
-  Handle h = TrimFillHandle(list);
-  control->vertices = HandleSlot(h);
-  control->vertexCount = h ? count : 0;
-}
-
-// The whole array is made available up front, so it is taken in one block: growing a large
-// array by 40 vertices at a time would copy it thousands of times.
-int32_t VertexBlock(int32_t S, int32_t P) {
-  const int64_t bytes = int64_t(S) * int64_t(P) * int64_t(sizeof(ContourVertex));
-  return int32_t(std::clamp<int64_t>(bytes, kVertexBlock, 0x7FFFFFFF));
-}
+// The vertex array, made available whole before gathering: the vertices are written straight
+// into one block sized for all of them (growing it by 40 vertices at a time would copy a large
+// array thousands of times), and the block is trimmed to what was gathered.
+struct VertexSink {
+  Handle handle = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+  bool Open(int32_t S, int32_t P) {
+    const int64_t n = std::max<int64_t>(1, int64_t(S) * int64_t(P));
+    if (n * int64_t(sizeof(ContourVertex)) > 0x7FFFFFFF) return false;
+    handle = pwml_NewHandle(Size(n) * Size(sizeof(ContourVertex)));
+    capacity = int32_t(n);
+    return handle != nullptr;
+  }
+  bool Append(const ContourVertex& v) {
+    if (count >= capacity) return false;
+    std::memcpy(*handle + size_t(count) * sizeof v, &v, sizeof v);
+    ++count;
+    return true;
+  }
+  void Dispose() {
+    if (handle) pwml_DisposeHandle(handle);
+    handle = nullptr;
+  }
+  // Into the control; false when the trim fails (the block is then released).
+  bool Keep(ContourControl* control) {
+    pwml_SetHandleSize(handle, Size(count) * Size(sizeof(ContourVertex)));
+    if (pwml_MemError() != 0) {
+      Dispose();
+      return false;
+    }
+    control->vertices = HandleSlot(handle);
+    control->vertexCount = count;
+    return true;
+  }
+};
 
 double Interpolate(double z0, int32_t p0, double z1, int32_t p1, int32_t p) {
   return z0 + (z1 - z0) * double(p - p0) / double(p1 - p0);
@@ -113,14 +134,14 @@ PWStatus GatherGridPoints(ContourControl* control) {
   const int32_t S = CurrentChart().seriesCount, P = CurrentChart().pointCount;
   if (S < 0 || P < 0) return kStatusOutOfMemory;
   if (MakeMemoryAvailable(Size(S) * Size(P) * Size(sizeof(ContourVertex)))) return kStatusOutOfMemory;
-  FillHandleControl list;
-  if (!NewFillHandle(&list, VertexBlock(S, P))) return kStatusOutOfMemory;
+  VertexSink list;
+  if (!list.Open(S, P)) return kStatusOutOfMemory;
   AxisRecord xAxis, yAxis, zAxis;
   PWStatus s = ReadContourAxis(kContourSlotX, &xAxis);
   if (!s) s = ReadContourAxis(kContourSlotY, &yAxis);
   if (!s) s = ReadContourAxis(kContourSlotZ, &zAxis);
   if (s) {
-    DisposeFillHandle(&list);
+    list.Dispose();
     return s;
   }
   const double zMin = zAxis.startValue;
@@ -151,18 +172,17 @@ PWStatus GatherGridPoints(ContourControl* control) {
       v.level = kLevelUnassigned;
       v.rank = -1;
       if (logZ && v.z <= 0) v.z = floor;
-      if (AppendFillHandle(&list, &v, sizeof v) || MemoryIsLow()) {
+      if (!list.Append(v) || MemoryIsLow()) {
         s = kStatusOutOfMemory;
         break;
       }
     }
   }
   if (s) {
-    DisposeFillHandle(&list);
+    list.Dispose();
     return s;
   }
-  TakeVertexList(control, &list);
-  return control->vertices ? kStatusOK : kStatusOutOfMemory;
+  return list.Keep(control) ? kStatusOK : kStatusOutOfMemory;
 }
 
 PWStatus FillMissingGridValues(ContourControl* control) {
@@ -274,8 +294,8 @@ PWStatus GatherXYZPoints(ContourControl* control) {
   if (!s) s = ReadContourAxis(kContourSlotY, &yAxis);
   if (!s) s = ReadContourAxis(kContourSlotZ, &zAxis);
   if (s) return s;
-  FillHandleControl list;
-  if (!NewFillHandle(&list, VertexBlock(S, P))) return kStatusOutOfMemory;
+  VertexSink list;
+  if (!list.Open(S, P)) return kStatusOutOfMemory;
   const int16_t type = CurrentChart().chartType;
   const bool swapped = type == 25 || type == 29;
   const int16_t xRole = swapped ? 0x1300 : 0x1000, yRole = swapped ? 0x1000 : 0x1300;
@@ -294,18 +314,17 @@ PWStatus GatherXYZPoints(ContourControl* control) {
       if (clip && (OutCode3D(position) & 0xF)) continue;
       v.rank = -1;
       v.level = 1;
-      if (AppendFillHandle(&list, &v, sizeof v) || MemoryIsLow()) {
+      if (!list.Append(v) || MemoryIsLow()) {
         s = kStatusOutOfMemory;
         break;
       }
     }
   }
   if (s) {
-    DisposeFillHandle(&list);
+    list.Dispose();
     return s;
   }
-  TakeVertexList(control, &list);
-  if (!control->vertices) return kStatusOutOfMemory;
+  if (!list.Keep(control)) return kStatusOutOfMemory;
 
   const double tx = std::fabs(xAxis.endValue - xAxis.startValue) * 1e-8;
   const double ty = std::fabs(yAxis.endValue - yAxis.startValue) * 1e-8;
