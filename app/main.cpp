@@ -9,6 +9,7 @@
 #include "chart/chart_text_object.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
+#include "chart/types/element_overrides.h"
 #include "core/core_startup.h"
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
   InstallColorManager();
+  InstallElementOverrides();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

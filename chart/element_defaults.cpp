@@ -9,6 +9,7 @@
 #include "chart/current_chart.h"
 #include "chart/chart_list.h"
 #include "chart/series_fill.h"
+#include "chart/types/element_overrides.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "core/bridges.h"
@@ -458,7 +459,10 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
 namespace {
 
 // The element kinds the chart types store themselves; none offers one yet.
-PWStatus StoreSpecialElement(int16_t, const ObjectRecord*, uint32_t, bool, bool) { return kStatusOK; }
+// The chart types' own element formats (the contour levels and bands) are routed first.
+PWStatus StoreSpecialElement(int16_t chartId, const ObjectRecord* object, uint32_t mask, bool thisPartOnly, bool) {
+  return RouteElementFormat(chartId, object, mask, thisPartOnly ? 1 : 0);
+}
 
 PWStatus StoreRounds(const ObjectRecord* object, uint32_t mask, bool thisPartOnly) {
   const int16_t id = object->elementId;

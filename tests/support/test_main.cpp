@@ -10,6 +10,7 @@
 #include "chart/chart_objects.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
+#include "chart/types/element_overrides.h"
 #include "data/document_data_services.h"
 #include "data/data_bridge_ops.h"
 #include "output/shape_output.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   InstallShapeKindServices();
   InstallStyledTextServices();
   InstallColorManager();
+  InstallElementOverrides();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
