@@ -13,6 +13,7 @@
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/input/input.h"
 #include "tests/fakes/chart/chart_harness.h"
 
 using namespace pwbytes;
@@ -206,6 +207,26 @@ TEST_F(Frame3DTest, Defaults) {
   r = {-181, 0, 0, b, 40, 0, 0, 0};
   ASSERT_EQ(Default3DChartRecord(&r), kStatusOK);
   EXPECT_EQ(GetU32LE(b + 32), 0u);
+}
+
+TEST_F(Frame3DTest, RotationHandlesReadTheModifierKeys) {
+  pwinput::ScriptedInputSource keys;
+  pwinput::InstallSource(&keys);
+  struct Case {
+    std::vector<int> held;
+    uint32_t r181, r182;
+  } cases[] = {{{}, 0, 0}, {{VK_MENU}, 8, 0}, {{VK_SHIFT}, 0, 0}, {{VK_MENU, VK_SHIFT}, 8, 8}};
+  for (const Case& c : cases) {
+    keys.ReleaseAll();
+    for (int vk : c.held) keys.Press(vk);
+    uint8_t b[40] = {};
+    for (int16_t id : {181, 182}) {
+      ChartRecordRequest r{id, 0, 0, b, sizeof b, 0, 0, 0};
+      ASSERT_EQ(Default3DChartRecord(&r), kStatusOK);
+      EXPECT_EQ(GetU32LE(b + 32), id == 181 ? c.r181 : c.r182) << id << " with " << c.held.size();
+    }
+  }
+  pwinput::InstallSource(nullptr);
 }
 
 TEST_F(Frame3DTest, BackEdgeLabelsMoveBehindEverything) {
