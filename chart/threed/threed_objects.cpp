@@ -95,6 +95,10 @@ int16_t Make3DFace(const Point3D (&corners)[4], const uint8_t* format, ChartPart
 
 int16_t MakeChartPolyline(int32_t listOffset, const uint8_t* format, ChartPartKey key) {
   if (ClosePointList() == 0) return 0;
+  return MakeClosedPolyline(listOffset, format, key);
+}
+
+int16_t MakeClosedPolyline(int32_t listOffset, const uint8_t* format, ChartPartKey key) {
   return PointListObject(kKindChartPolyline, listOffset, format, key, 0, false, true);
 }
 

@@ -18,6 +18,8 @@ int16_t MakeChartQuad(const LPoint* points, int16_t count, const uint8_t* format
 int16_t Make3DFace(const Point3D (&corners)[4], const uint8_t* format, ChartPartKey key);
 // The open point list becomes an open polygon; 0 and nothing made when it holds no point.
 int16_t MakeChartPolyline(int32_t listOffset, const uint8_t* format, ChartPartKey key);
+// The caller has closed the list at listOffset: an open polygon.
+int16_t MakeClosedPolyline(int32_t listOffset, const uint8_t* format, ChartPartKey key);
 // The caller has closed the list at listOffset.
 int16_t MakeChartPolygon(int32_t listOffset, const uint8_t* format, ChartPartKey key, bool closedFlag);
 int16_t MakeChartPolygonGroup(int32_t listOffset, const uint8_t* format, ChartPartKey key, bool closedFlag);
