@@ -141,6 +141,32 @@ TEST_F(Axes3DTest, EdgesByTheirWalls) {
   EXPECT_EQ(Get3DDrawFlags(), Mask313());
 }
 
+TEST_F(Axes3DTest, PageDirectionTicksAndTheMinorRunFollowingTheMajorOne) {
+  Axes();
+  RecordBytes o = Options();
+  o.U32(8, 0x3C0E | k3DPageLabels);
+  ASSERT_EQ(harness().PutRecord(55, 0, 0, o), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(-267, 1, 0, Ticks(0x1 | kTickVertical | kTickHorizontal)), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(-268, 1, 0, Ticks(0x1, 512)), kStatusOK);
+  ASSERT_EQ(Setup3DChart(), kStatusOK);
+  // One direction is chosen for the Z edge; the minor run takes the same one.
+  EXPECT_EQ(Runs(-267, 1), (std::vector<int>{4}));
+  EXPECT_EQ(Runs(-268, 1), (std::vector<int>{2}));
+  EXPECT_TRUE(BackLabelEdgeMask() & (1u << 1));
+  // A vertical Z axis is steeper than wide: its ticks go left or right, away from the wall.
+  Handle list = harness().objectList();
+  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0;) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (r->kind == kKindChartPolyline && (r->elementId == -267 || r->elementId == -268) && r->chartId == 1) {
+      const char* pts = *CurrentPointListPool() + GetI32LE(reinterpret_cast<const char*>(r) + kPointListOffsetField) +
+                        kPointListHeaderSize;
+      EXPECT_EQ(GetI32LE(pts), GetI32LE(pts + 8));  // same v
+      EXPECT_NE(GetI32LE(pts + 4), GetI32LE(pts + 12));
+    }
+    i = r->next;
+  }
+}
+
 TEST_F(Axes3DTest, TheAxisFlagExchangesTheTickEntriesOfThePasses) {
   for (uint32_t flag : {0u, kAxisTicksExchanged}) {
     Axes(flag);

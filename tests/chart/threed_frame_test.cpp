@@ -9,10 +9,12 @@
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/threed/threed_objects.h"
+#include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "toolbox/pwml.h"
 #include "platform/input/input.h"
 #include "tests/fakes/chart/chart_harness.h"
 
@@ -204,6 +206,14 @@ TEST_F(Frame3DTest, Defaults) {
   EXPECT_EQ(GetU32LE(b + 8), 0x3C0Eu);
   EXPECT_EQ(GetI32LE(b + 176), 5120);
   EXPECT_EQ(GetF64LE(b + 160), 0.5);
+  // The preference bit adds the page-direction labels to new options.
+  Handle prefs = pwml_NewHandleClear(872);
+  ASSERT_NE(prefs, nullptr);
+  PutU32LE(*prefs + 4, 0x4);
+  Handle saved = SetPrefsHandle(prefs);
+  ASSERT_EQ(Default3DChartRecord(&r), kStatusOK);
+  pwml_DisposeHandle(SetPrefsHandle(saved));
+  EXPECT_EQ(GetU32LE(b + 8), 0x3C6Eu);
   r = {-181, 0, 0, b, 40, 0, 0, 0};
   ASSERT_EQ(Default3DChartRecord(&r), kStatusOK);
   EXPECT_EQ(GetU32LE(b + 32), 0u);
