@@ -114,7 +114,7 @@ PWStatus Setup3DChart() {
       IsRecordChanged(kOptionsRecord))
     MarkChangeSetRebuildsAll();
   if (MemoryIsLow() != 0) return kStatusOutOfMemory;
-  if (PWStatus s = Setup3DChartAxes()) return s > 0 ? s : kStatusOK;
+  if (PWStatus s = Setup3DChartAxes()) return s;
   if (PWStatus s = Store3DAxisLists()) return s;
   if (PWStatus s = BuildViewTransform()) return s;
   return Make3DWalls();
@@ -261,7 +261,7 @@ PWStatus Finish3DChart() {
   ObjectListHeader* h = ObjectListHeaderOf(list);
   if (!h) return kStatusOK;
   std::vector<int16_t> order;
-  for (int16_t i = h->head; i >= 0;) {
+  for (int16_t i = h->head; i >= 0 && order.size() <= size_t(h->capacity);) {
     const ObjectRecord* r = ObjectRecordAt(list, i);
     if (!r) break;
     order.push_back(i);
