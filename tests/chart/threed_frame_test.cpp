@@ -17,6 +17,7 @@
 #include "toolbox/pwml.h"
 #include "platform/input/input.h"
 #include "tests/fakes/chart/chart_harness.h"
+#include "tests/support/object_dump.h"
 
 using namespace pwbytes;
 using pwfake::ChartHarnessTest;
@@ -105,6 +106,42 @@ TEST_F(Frame3DTest, TheDefaultViewMakesTheInnerWallsGridsAndAxisLines) {
   EXPECT_EQ(GetChartRecord(kAxisListCopyRecord, 5, 0, copy, sizeof copy), kStatusOK);
   EXPECT_EQ(GetU16LE(copy), 3);
   EXPECT_EQ(Finish3DChart(), kStatusOK);
+}
+
+// Every absent record of the frame reads as the shared 3D defaults give it.
+void DefaultFrameRecords(pwfake::ChartHarness& h) {
+  auto put = [&](int16_t id, int16_t sub, int16_t subsub, int32_t size) {
+    std::vector<uint8_t> b(size_t(size), 0);
+    ChartRecordRequest r{id, sub, subsub, b.data(), size, 0, 0, 0};
+    ASSERT_EQ(Default3DChartRecord(&r), kStatusOK);
+    RecordBytes bytes(size);
+    bytes.Bytes(0, b.data(), size);
+    h.SetDefault(id, sub, subsub, bytes);
+  };
+  for (int16_t id : {-263, -264, -265, -266, -267, -268})
+    for (int16_t edge = 1; edge <= 12; ++edge) put(id, edge, 0, 40);
+  for (int16_t id : {-254, -255})
+    for (int16_t axis : {1, 3, 5}) put(id, axis, 0, 48);
+}
+
+TEST_F(Frame3DTest, TheDefaultChartFrame) {
+  DefaultFrameRecords(harness());
+  ASSERT_EQ(harness().PutRecord(55, 0, 0, Defaults55()), kStatusOK);
+  ASSERT_EQ(Setup3DChart(), kStatusOK);
+  ASSERT_EQ(Finish3DChart(), kStatusOK);
+  pwtest::ExpectDumpGolden(pwtest::DumpObjectList(harness().objectList()), "threed_default_frame.txt");
+  uint8_t mask[4] = {};
+  ASSERT_EQ(GetChartRecord(313, 0, 0, mask, sizeof mask), kStatusOK);
+  // The edges along one shown wall; edges 3, 6 and 10 lie between two, 2, 7 and 11 between none.
+  EXPECT_EQ(GetU32LE(mask), (1u << 1) | (1u << 4) | (1u << 5) | (1u << 8) | (1u << 9) | (1u << 12));
+}
+
+TEST_F(Frame3DTest, AMissingAxisListStopsTheSetUp) {
+  Handle store = CurrentChart().tickStore;
+  KeyedStoreDelete(store, 0, 5);
+  ASSERT_EQ(harness().PutRecord(55, 0, 0, Defaults55()), kStatusOK);
+  EXPECT_EQ(Setup3DChart(), kStatusNotFound);
+  EXPECT_EQ(ObjectListHeaderOf(harness().objectList())->head, -1);
 }
 
 TEST_F(Frame3DTest, ABoxSeenFromBelowHasATopAndNoFloor) {
