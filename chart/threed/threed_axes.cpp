@@ -155,6 +155,7 @@ PWStatus Make3DAxes(const Walls3D& walls) {
 }
 
 PWStatus MakeBoxEdgeAxis(const Walls3D& walls, BoxEdgeSpec* spec) {
+  const ChartPartKey labelKey{spec->labelRecord, spec->edge, 0};
   const ChartPartKey tickKey{spec->tickRecord, spec->edge, 0};
   PWStatus s = GetChartRecord(spec->tickRecord, spec->edge, 0, spec->tick, sizeof spec->tick);
   if (s > 0) return s;
@@ -220,8 +221,10 @@ PWStatus MakeBoxEdgeAxis(const Walls3D& walls, BoxEdgeSpec* spec) {
       if (horizontal && (s = ticks(start, side.cachedHorizontal))) return s;
       if (vertical && (s = ticks(start, side.cachedVertical))) return s;
       if (majorPass) {
-        if (horizontal && (s = Make3DPageTickLabels())) return s;
-        if (vertical && (s = Make3DPageTickLabels())) return s;
+        if (horizontal && (s = Make3DPageTickLabels(axis, labelKey, control, start, side.cachedHorizontal, 0)))
+          return s;
+        if (vertical && (s = Make3DPageTickLabels(axis, labelKey, control, start, side.cachedVertical, 0)))
+          return s;
       }
     } else {
       bool straight = controlFlags & kTickStraight, bent = controlFlags & kTickBent;
@@ -244,8 +247,8 @@ PWStatus MakeBoxEdgeAxis(const Walls3D& walls, BoxEdgeSpec* spec) {
       if (straight && (s = ticks(from, side.straight))) return s;
       if (bent && (s = ticks(from, bentDirection))) return s;
       if (majorPass) {
-        if (straight && (s = Make3DTickLabels())) return s;
-        if (bent && (s = Make3DTickLabels())) return s;
+        if (straight && (s = Make3DTickLabels(axis, labelKey, control, from, side.straight, 0))) return s;
+        if (bent && (s = Make3DTickLabels(axis, labelKey, control, from, bentDirection, 0))) return s;
       }
     }
   }
