@@ -58,8 +58,9 @@ int16_t MakeChartLine(LPoint a, LPoint b, const uint8_t* format, ChartPartKey ke
   const int16_t index = NewObject(kKindLine);
   if (index < 0) return -1;
   ObjectRecord* r = ObjectRecordAt(CurrentChart().objectList, index);
-  r->geometry = {a.v, a.h, b.v, b.h};
-  r->bounds = Normalized(r->geometry);
+  const LRect geometry{a.v, a.h, b.v, b.h};
+  r->geometry = geometry;
+  r->bounds = Normalized(geometry);
   return Finish(index, format, key);
 }
 

@@ -99,6 +99,15 @@ TEST_F(View3DTest, TheFrontViewProjectsAlongThePageAxes) {
   EXPECT_EQ(b.bottom, 82944);
 }
 
+TEST_F(View3DTest, AFailedWriteOfTheStoredTransformStopsTheBuild) {
+  ASSERT_EQ(View(40, 25, 100), kStatusOK);
+  Handle store = CurrentChart().store;
+  CurrentChart().store = nullptr;
+  const PWStatus s = BuildViewTransform();
+  CurrentChart().store = store;
+  EXPECT_GT(s, 0);
+}
+
 TEST_F(View3DTest, PerspectiveTurnsOnBelowOneHundredAndFailsAtZero) {
   ASSERT_EQ(View(40, 25, 99), kStatusOK);
   EXPECT_TRUE(CurrentView3D().perspective);
