@@ -310,6 +310,14 @@ bool IsRecordChanged(int16_t recordId) {
 
 bool ChangeSetRebuildsAll() { return (ChangeWord4(gBuild.changeSet) & kChangeRebuildChart) != 0; }
 
+uint32_t ChangeSetWord(int word) {
+  return word >= 0 && word < kChartChangeRecordSize / 4 ? GetU32LE(gBuild.changeSet + 4 * word) : 0;
+}
+
+void MarkChangeSetRebuildsAll() {
+  PutU32LE(gBuild.changeSet + kChangeWord4At, ChangeWord4(gBuild.changeSet) | kChangeRebuildChart);
+}
+
 PWStatus ClearChartDirty() {
   Handle store = CurrentChart().store;
   if (!IsValidHandle(store)) return kStatusNotFound;

@@ -47,6 +47,9 @@ PWStatus LoadChangeSet(int16_t incremental);
 bool IsRecordChanged(int16_t recordId);
 // Word 4 bit 0 of the change set: everything is made again.
 bool ChangeSetRebuildsAll();
+// A 32-bit word of the engine's copy of the change set; setting the rebuild bit in that copy.
+uint32_t ChangeSetWord(int word);
+void MarkChangeSetRebuildsAll();
 PWStatus ClearChartDirty();
 // 1 when the chart's block or its record 1 is absent.
 int16_t ChartDataChanged(int16_t chartId);

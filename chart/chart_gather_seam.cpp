@@ -1,12 +1,13 @@
 #include "chart/chart_gather_seam.h"
 
+#include "chart/threed/view3d.h"
+
 namespace {
 const ChartGatherServices* gServices = nullptr;
 }
 
 void SetChartGatherServices(const ChartGatherServices* services) { gServices = services; }
 
-PWStatus Setup3DChartAxes() {
-  return gServices && gServices->setup3DChartAxes ? gServices->setup3DChartAxes()
-                                                  : kStatusChartNoBlock;
+PWStatus SetUpChart3DAxes() {
+  return gServices && gServices->setup3DChartAxes ? gServices->setup3DChartAxes() : Setup3DChartAxes();
 }

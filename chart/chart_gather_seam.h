@@ -1,6 +1,6 @@
 #pragma once
-// What the chart selection needs of the three-dimensional axes until that part of the engine
-// exists: it (or a test) installs one table. Without one the 3D axes step fails with 4022.
+// What the chart selection asks of the three-dimensional axes: the view set-up of chart/threed,
+// unless a test installs a table in its place.
 // The gathering itself lives in chart/gathered_data.h, included here for the files that still
 // reach it through this header.
 #include <cstdint>
@@ -16,4 +16,5 @@ struct ChartGatherServices {
 // The table stays the caller's; nil removes it.
 void SetChartGatherServices(const ChartGatherServices* services);
 
-PWStatus Setup3DChartAxes();
+// The installed table's set-up, else Setup3DChartAxes.
+PWStatus SetUpChart3DAxes();

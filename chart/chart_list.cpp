@@ -65,7 +65,7 @@ PWStatus LoadCurrentChart(int16_t chartId) {
   if (PWStatus s = CountChartSeries()) return s;
   if (PWStatus s = SetupOverlayState()) return s;
   if (PWStatus s = CountChartPoints()) return s;
-  if (pwbytes::GetU32LE(cc.record1 + 4) & kChartFlagThreeD) return Setup3DChartAxes();
+  if (pwbytes::GetU32LE(cc.record1 + 4) & kChartFlagThreeD) return SetUpChart3DAxes();
   return kStatusOK;
 }
 

@@ -1,5 +1,6 @@
 #include "chart/current_chart.h"
 
+#include "chart/threed/view3d.h"
 #include "core/current_records.h"
 
 namespace {
@@ -11,4 +12,5 @@ CurrentChartState& CurrentChart() { return gCurrentChart; }
 void ResetCurrentChart() {
   gCurrentChart = CurrentChartState{};
   SetCurrentChartId(-1);
+  ResetView3D();
 }

@@ -2,7 +2,8 @@
 // The current-chart state: one instance for the whole engine, as the engine builds one chart at a
 // time. The chart selection fills it when a chart becomes current; the settings store reads and
 // writes through its store, type and record 1 copy. The current chart's id is kept by the core
-// (GetCurrentChartId), which forgets it when the current document changes.
+// (GetCurrentChartId), which forgets it when the current document changes. Its reset also
+// clears the view of the 3D chart last set up.
 #include <cstdint>
 
 #include "objects/doc_chart_list.h"

@@ -223,8 +223,8 @@ TEST_F(ChartList, AFailedSelectionLeavesNoChartCurrent) {
 
 TEST_F(ChartList, ThreeDimensionalChartsSetUpTheirAxes) {
   AddChart(1, {2, kChartFlagThreeD, {3}, -1});
-  // Nothing sets up 3D axes yet: the selection reports it instead of passing.
-  EXPECT_EQ(SetCurrentChart(1), kStatusChartNoBlock);
+  // Without a table the view set-up runs on the chart's own records (which this chart lacks).
+  EXPECT_NE(SetCurrentChart(1), kStatusChartNoBlock);
   static int setups = 0;
   ChartGatherServices with3D = services_;
   with3D.setup3DChartAxes = []() -> PWStatus { return ++setups, kStatusOK; };
