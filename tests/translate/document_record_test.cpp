@@ -54,13 +54,13 @@ Bytes Written(DocumentTranslation& doc, const Image& image) {
 }
 
 // The record read from bytes of an image, nothing written.
-DocumentTranslation ReadBack(const Bytes& bytes, const Image& image) {
+DocumentRecordImage ReadBack(const Bytes& bytes, const Image& image) {
   DocumentTranslation doc;
   pwtest::VectorStream source(image.Params(0), image.info, bytes);
   pwtest::InactiveStream destination(kCommonFile.Params(1), kCommonFile.info);
   TranslationContext context;
   TranslateDocumentRecord(doc, source, destination, &context);
-  return doc;
+  return doc.record;
 }
 
 uint32_t U32At(const Bytes& b, int32_t at) {
@@ -77,12 +77,12 @@ TEST_F(DocumentRecord, GroupFourStartsAtTheEndOfTheAreaInEveryLayout) {
     EXPECT_EQ(doc.group4Position - doc.areaPosition, kDocumentRecordArea)
         << doc.areaPosition << " " << bytes.size();
     // Read back, every plain field survives.
-    const DocumentTranslation back = ReadBack(bytes, *image);
-    EXPECT_STREQ(back.record.title.utf8, "Quarterly sales");
-    EXPECT_STREQ(back.record.longText.utf8, "Notes on the figures");
-    EXPECT_EQ(back.record.bytes72[71], 0x72);
-    EXPECT_EQ(back.record.entryCount, 3);
-    EXPECT_EQ(back.record.nextSheetId, 4);
+    const DocumentRecordImage back = ReadBack(bytes, *image);
+    EXPECT_STREQ(back.title.utf8, "Quarterly sales");
+    EXPECT_STREQ(back.longText.utf8, "Notes on the figures");
+    EXPECT_EQ(back.bytes72[71], 0x72);
+    EXPECT_EQ(back.entryCount, 3);
+    EXPECT_EQ(back.nextSheetId, 4);
   }
   DocumentTranslation doc;
   doc.record = SampleRecord();
@@ -194,24 +194,24 @@ TEST_F(DocumentRecord, ValuesAreZeroOnFileAndFlagsTellPresence) {
       EXPECT_EQ(v, 1u);
   }
   // Group 3's last two words in a common file.
-  const DocumentTranslation back = ReadBack(m.bytes, kCommonFile);
-  EXPECT_EQ(back.record.words[5], 6);
-  EXPECT_EQ(back.record.words[6], -1);
-  EXPECT_EQ(back.record.words[7], -1);
+  const DocumentRecordImage back = ReadBack(m.bytes, kCommonFile);
+  EXPECT_EQ(back.words[5], 6);
+  EXPECT_EQ(back.words[6], -1);
+  EXPECT_EQ(back.words[7], -1);
 }
 
 TEST_F(DocumentRecord, FieldsEachSourceReadsItsOwnWay) {
   DocumentTranslation doc;
   doc.record = SampleRecord();
   // PC version-5: the long's halves swap.
-  EXPECT_EQ(ReadBack(Written(doc, kPCFile), kPCFile).record.settings.long7, 0x00020001);
-  EXPECT_EQ(ReadBack(Written(doc, kCommonFile), kCommonFile).record.settings.long7, 0x00010002);
+  EXPECT_EQ(ReadBack(Written(doc, kPCFile), kPCFile).settings.long7, 0x00020001);
+  EXPECT_EQ(ReadBack(Written(doc, kCommonFile), kCommonFile).settings.long7, 0x00010002);
   // Mac: 72 in group 3's long, no extra records, the current sheet from its id.
-  const DocumentTranslation mac = ReadBack(Written(doc, kMacFile), kMacFile);
-  EXPECT_EQ(mac.record.long13, 72u);
-  EXPECT_EQ(mac.record.extra1.words[0], 0);
-  EXPECT_EQ(mac.record.currentSheetIndex, 1);
-  EXPECT_EQ(ReadBack(Written(doc, kPCFile), kPCFile).record.long13, 9u);
+  const DocumentRecordImage mac = ReadBack(Written(doc, kMacFile), kMacFile);
+  EXPECT_EQ(mac.long13, 72u);
+  EXPECT_EQ(mac.extra1.words[0], 0);
+  EXPECT_EQ(mac.currentSheetIndex, 1);
+  EXPECT_EQ(ReadBack(Written(doc, kPCFile), kPCFile).long13, 9u);
 
   struct Case {
     const char* name;
@@ -231,9 +231,9 @@ TEST_F(DocumentRecord, FieldsEachSourceReadsItsOwnWay) {
     d.record = SampleRecord();
     d.record.extra2.words[0] = c.extra2First;
     d.record.extra2.word10 = c.word10;
-    const DocumentTranslation back = ReadBack(Written(d, kCommonFile), kCommonFile);
-    EXPECT_EQ(back.record.extra2.words[0], c.wantExtra2First);
-    EXPECT_EQ(back.record.extra2.word10, c.wantWord10);
+    const DocumentRecordImage back = ReadBack(Written(d, kCommonFile), kCommonFile);
+    EXPECT_EQ(back.extra2.words[0], c.wantExtra2First);
+    EXPECT_EQ(back.extra2.word10, c.wantWord10);
   }
 }
 

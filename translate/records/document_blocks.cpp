@@ -10,65 +10,12 @@
 #include "translate/records/print_records.h"
 #include "translate/records/record_list.h"
 #include "translate/records/styled_text_records.h"
+#include "translate/records/window_block.h"
 #include "translate/streams/io_mem_manager.h"
 #include "translate/streams/lexception.h"
 
 namespace PWIO {
 namespace {
-
-// A block opened on both sides for a step of its own: closed as usual when the step ends, the
-// destination dropped when it fails.
-class OpenBlock {
- public:
-  OpenBlock(HandleSlot& slot, PWStream& source, PWStream& destination,
-            TranslationContext* context, int16_t code, bool openSource = true)
-      : slot_(slot), source_(source), destination_(destination), context_(context), code_(code) {
-    Handle handle = pwbytes::FromSlot<char*>(slot.handle);
-    field_ = handle;
-    if (openSource) in_ = source.OpenHandleRead(handle, slot.source, info_, code, context);
-  }
-  ~OpenBlock() {
-    if (closed_) return;
-    try {
-      if (in_) source_.CloseHandle(in_, slot_.source, code_, context_);
-    } catch (...) {
-    }
-    try {
-      if (out_) destination_.CloseHandle(out_, slot_.destination, kDropBlockType, context_);
-    } catch (...) {
-    }
-  }
-  OpenBlock(const OpenBlock&) = delete;
-  OpenBlock& operator=(const OpenBlock&) = delete;
-
-  void OpenDestination() {
-    out_ = destination_.OpenHandleWrite(&field_, slot_.destination, code_, context_);
-  }
-  void Close() {
-    closed_ = true;
-    if (in_) source_.CloseHandle(in_, slot_.source, code_, context_);
-    if (out_) destination_.CloseHandle(out_, slot_.destination, code_, context_);
-  }
-  PWStream* In() const { return in_; }
-  PWStream* Out() const { return out_; }
-  const BlockInfo& Info() const { return info_; }
-  // The directory's length, or what a file's own block header says.
-  int32_t Length(int32_t given) const {
-    return source_.IsFileStream() && info_.size >= 0 ? info_.size : given;
-  }
-
- private:
-  HandleSlot& slot_;
-  PWStream& source_;
-  PWStream& destination_;
-  TranslationContext* context_;
-  int16_t code_;
-  Handle field_ = nullptr;
-  BlockInfo info_;
-  PWStream* in_ = nullptr;
-  PWStream* out_ = nullptr;
-  bool closed_ = false;
-};
 
 template <class Record>
 HandleContentStep RecordStep() {
@@ -110,7 +57,7 @@ void TranslateFontListBlock(DocumentTranslation& doc, int32_t length, PWStream& 
   HandleSlot& slot = doc.Part(kPartFontList);
   // A memory image without a font list has nothing to open.
   if (!source.IsFileStream() && slot.handle == 0) return;
-  OpenBlock block(slot, source, destination, context, kCodeFontList);
+  HandleBlock block(slot, source, destination, context, kCodeFontList);
   block.OpenDestination();
   PWStream& in = *block.In();
   const int32_t bytes = block.Length(length);
@@ -129,7 +76,7 @@ void TranslateColourTableBlock(DocumentTranslation& doc, int32_t length, PWStrea
                                PWStream& destination, TranslationContext* context) {
   HandleSlot& slot = doc.Part(kPartColourTables);
   if (!source.IsFileStream() && slot.handle == 0) return;
-  OpenBlock block(slot, source, destination, context, kCodeColourTables);
+  HandleBlock block(slot, source, destination, context, kCodeColourTables);
   int32_t bytes = block.Length(length);
   if (source.GetVPRInfo().IsMFile()) {
     if (!block.Info().typeMatches)
@@ -214,7 +161,7 @@ void TranslateMacParts(DocumentTranslation& doc, PWStream& source, PWStream& des
     if (info.size > 0) in->Seek(info.size, kSeekRelative);
     source.CloseHandle(in, tokens.source, kCodeFormulaTokens, context);
   }
-  TranslateWindowBlock_seam(doc, source, destination, context);
+  TranslateWindowBlock(doc, source, destination, context);
   TranslateFontListBlock(doc, 0, source, destination, context);
   TranslateRawHandle(doc.Part(kPartHandleData), source, destination, context, kCodeRawHandle);
   TranslateLinkLocations(doc.Part(kPartLinkLocations), source, destination, context,
@@ -235,11 +182,6 @@ void TranslateMacParts(DocumentTranslation& doc, PWStream& source, PWStream& des
 // translation of a Mac file, which is not built yet: a Mac load stops here rather than lose them.
 void TranslateMacSheets_seam(DocumentTranslation&, PWStream&, PWStream&, TranslationContext*) {
   ThrowLExceptionMessage(kStatusIONeverCalled, "Mac sheets are not read yet");
-}
-
-// The windows and page drawings of a Mac file.
-void TranslateWindowBlock_seam(DocumentTranslation&, PWStream&, PWStream&, TranslationContext*) {
-  ThrowLExceptionMessage(kStatusIONeverCalled, "Mac windows are not read yet");
 }
 
 void TranslateMacDocument(DocumentTranslation& doc, PWStream& source, PWStream& destination,

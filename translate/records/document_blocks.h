@@ -64,11 +64,9 @@ void TranslateRawHandle(HandleSlot& part, PWStream& source, PWStream& destinatio
 void TranslateMacParts(DocumentTranslation& document, PWStream& source, PWStream& destination,
                        TranslationContext* context);
 
-// Stand-ins for the steps of a Mac load not built yet: both fail with -31113.
+// A stand-in for the sheet translation of a Mac file, not built yet: it fails with -31113.
 void TranslateMacSheets_seam(DocumentTranslation& document, PWStream& source,
                              PWStream& destination, TranslationContext* context);
-void TranslateWindowBlock_seam(DocumentTranslation& document, PWStream& source,
-                               PWStream& destination, TranslationContext* context);
 
 // The rest of a Mac version-5 document after its record's group 4: its sheets, then its parts.
 void TranslateMacDocument(DocumentTranslation& document, PWStream& source, PWStream& destination,

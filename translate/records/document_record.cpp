@@ -6,9 +6,20 @@
 #include "translate/records/document_blocks.h"
 #include "translate/records/record_layout.h"
 #include "translate/records/string_field.h"
+#include "translate/streams/io_mem_manager.h"
 #include "translate/streams/lexception.h"
 
 namespace PWIO {
+
+DocumentTranslation::~DocumentTranslation() {
+  for (Handle h : pageWindows) IODisposeHandle(h);
+}
+
+std::vector<Handle> DocumentTranslation::TakePageWindows() {
+  std::vector<Handle> taken;
+  taken.swap(pageWindows);
+  return taken;
+}
 
 bool IsDocValuePart(DocPart part) {
   return part == kPartColourTables || part == kPartFontList || part == kPartWindowData ||

@@ -113,6 +113,15 @@ struct WrittenPart {
   bool operator==(const WrittenPart&) const = default;
 };
 
+// What a page record leaves with its entry: its two part states and presence, its link and its
+// code, none of which the memory entry keeps.
+struct PageEntryData {
+  HandleSlot otherDrawing;  // block 9
+  HandleSlot elementList;   // block 10
+  uint32_t link = 0;
+  uint8_t code[4] = {};
+};
+
 // One document's walk: the record as block 1 translated it and a slot for every handle it
 // names, which the later blocks read and write.
 struct DocumentTranslation {
@@ -125,10 +134,20 @@ struct DocumentTranslation {
   // On the destination: where group 1 ended and group 4 began.
   int32_t areaPosition = -1;
   int32_t group4Position = -1;
+  std::vector<PageEntryData> pages;
+  // The window record each page's window had, one handle per page, which the window side takes.
+  std::vector<Handle> pageWindows;
   // Mac loads hand the sheet data to the document side through it.
   std::function<void(Handle, bool)> sheetData;
 
+  DocumentTranslation() = default;
+  DocumentTranslation(const DocumentTranslation&) = delete;
+  DocumentTranslation& operator=(const DocumentTranslation&) = delete;
+  ~DocumentTranslation();
+
   HandleSlot& Part(DocPart part) { return parts[part]; }
+  // Hands the page windows over; the caller disposes of them.
+  std::vector<Handle> TakePageWindows();
 };
 
 // Group 4 needs at least one sheet entry: -31106 ("Sheet handles less than 1") and nothing of
