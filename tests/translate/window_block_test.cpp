@@ -18,6 +18,7 @@
 #include "translate/streams/handle_stream.h"
 
 using namespace PWIO;
+using pwtest::CodeOf;
 using pwtest::kCommonFile;
 using pwtest::kMemoryImage;
 using pwtest::kPCFile;
@@ -65,6 +66,14 @@ TEST_F(WindowBlock, TheStoredRecordGivesZoomGridStepsAndADefaultPageValue) {
     EXPECT_EQ(d2, 2.5);
     IODisposeHandle(h);
   }
+}
+
+TEST_F(WindowBlock, AShortStoredRecordFailsAndStaysTheCallers) {
+  Handle h = IONewHandle(100);
+  std::memset(*h, 0, 100);
+  EXPECT_EQ(CodeOf([&] { ReadStoredWindowRecord(h); }), kStatusIORead);
+  EXPECT_EQ(IOGetHandleSize(h), 100);
+  IODisposeHandle(h);
 }
 
 TEST_F(WindowBlock, StyleBytesStandInEachSidesOrder) {

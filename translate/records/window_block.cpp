@@ -171,6 +171,20 @@ const RecordLayout& StoredWindowLayout() {
   return layout;
 }
 
+// A stream over a handle the caller keeps: left to the caller however reading ends.
+class BorrowedStream {
+ public:
+  BorrowedStream(Handle handle, const TranslationParams& params, const VPRInfo& info)
+      : stream_(handle, params, info) {}
+  ~BorrowedStream() { stream_.DetachHandle(); }
+  BorrowedStream(const BorrowedStream&) = delete;
+  BorrowedStream& operator=(const BorrowedStream&) = delete;
+  PWHandleStream& Get() { return stream_; }
+
+ private:
+  PWHandleStream stream_;
+};
+
 TranslationParams StoredWindowParams() {
   return TranslationParams(1, 2, TranslationParams::kPack8, 0);
 }
@@ -181,9 +195,8 @@ WindowBlockRecord ReadStoredWindowRecord(Handle window) {
   if (!window || !*window) ThrowLException(kStatusIOBadBlockHandle);
   StoredWindowRecord stored{};
   {
-    PWHandleStream in(window, StoredWindowParams(), VPRInfo());
-    StoredWindowLayout().Read(in, &stored);
-    in.DetachHandle();
+    BorrowedStream in(window, StoredWindowParams(), VPRInfo());
+    StoredWindowLayout().Read(in.Get(), &stored);
   }
   WindowBlockRecord r{};
   r.windowValue = int32_t(stored.windowValue);
@@ -491,7 +504,8 @@ void SavePages(DocumentTranslation& doc, int16_t count, PWStream& source, PWStre
   std::vector<NewDrawingsRecord> records(static_cast<size_t>(count));
   std::vector<uint32_t> windows(static_cast<size_t>(count), 0);
   if (list) {
-    PWHandleStream in(list, source.GetTranslationParams(), source.GetVPRInfo());
+    BorrowedStream borrowed(list, source.GetTranslationParams(), source.GetVPRInfo());
+    PWHandleStream& in = borrowed.Get();
     for (int32_t i = 0; i < count && i < stored; ++i) {
       in.Seek(i * kPageEntrySize, kSeekAbsolute);
       NewDrawingsClass::Read(in, records[size_t(i)]);
@@ -499,7 +513,6 @@ void SavePages(DocumentTranslation& doc, int16_t count, PWStream& source, PWStre
       std::memcpy(window, *list + i * kPageEntrySize + kPageWindowRecord, 4);
       windows[size_t(i)] = pwbytes::GetU32LE(window);
     }
-    in.DetachHandle();
   }
   doc.pages.assign(size_t(count), PageEntryData{});
   {
