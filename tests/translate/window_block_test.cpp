@@ -185,7 +185,7 @@ TEST_F(WindowBlock, PagesComeBackFromACommonFileWithTheirHandlesInPlace) {
       const size_t at = size_t(i) * kPageEntrySize;
       pwbytes::PutU32LE(&held[at + 20], pwbytes::ToSlot(drawings[size_t(i)]));
       pwbytes::PutU32LE(&held[at + 4], 0x1234);
-      held[at + 164] = 0;
+      pwbytes::PutU32LE(&held[at + 164], kClosedWindowRecord);
     }
     Handle listHandle = NewBlock(held);
     const Saved saved = Save(window, listHandle, pages);
