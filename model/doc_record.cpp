@@ -261,6 +261,7 @@ int16_t DisposeDocRecord(Handle doc, int16_t disposeAll, uint32_t keepMask) {
   // Not in the record's own disposal list, but nothing else owns them.
   DisposeSlot(d->customColors);
   DisposeSlot(d->customNames);
+  DisposeSlot(d->fontList);
   pwml_HUnlock(doc);
   if (GetCurrentDocRecord() == doc) SetCurrentDocRecord(nullptr);
   SetCurrentChartId(-1);

@@ -103,8 +103,8 @@ struct DocRecord {
   uint8_t reserved316[92];        // 316
   int32_t words408[2];            // 408
   uint8_t block416[512];          // 416
-  uint32_t colorTable;            // 928: the document colour table
-  uint32_t customColors;          // 932: the custom RGB list
+  uint32_t customColors;          // 928: the custom RGB list (32 entries of four u16)
+  uint32_t customNames;           // 932: the custom colour names (32 entries of 82 bytes)
   uint32_t docBridge;             // 936
   uint8_t sheetIdTable[476];      // 940
   uint8_t pageIdTable[476];       // 1416
@@ -113,10 +113,10 @@ struct DocRecord {
   int16_t reserved1906;           // 1906
   uint32_t word1908;              // 1908
   uint32_t word1912;              // 1912
-  uint32_t paletteTable;          // 1916: the palette colour table
-  uint32_t word1920;              // 1920
+  uint32_t colorTable;            // 1916: the document colour list (a count, 16-byte colours)
+  uint32_t paletteTable;          // 1920: the palette colour table, derived from the colours
   uint32_t word1924;              // 1924
-  uint32_t customNames;           // 1928: the custom colour names
+  uint32_t fontList;              // 1928: the document's font list
   int16_t sheetSlots;             // 1932
   int16_t sheetCount;             // 1934
   int16_t lastSheetId;            // 1936
@@ -192,11 +192,12 @@ static_assert(offsetof(DocRecord, docFlags) == 128 && offsetof(DocRecord, docHan
               offsetof(DocRecord, pageTableOffset) == 300 && offsetof(DocRecord, word302) == 302 &&
               offsetof(DocRecord, chartInfoStore) == 308 && offsetof(DocRecord, word312) == 312 &&
               offsetof(DocRecord, words408) == 408 && offsetof(DocRecord, block416) == 416 &&
-              offsetof(DocRecord, colorTable) == 928 && offsetof(DocRecord, customColors) == 932 &&
+              offsetof(DocRecord, customColors) == 928 && offsetof(DocRecord, customNames) == 932 &&
               offsetof(DocRecord, docBridge) == kDocBridge && offsetof(DocRecord, sheetIdTable) == 940 &&
               offsetof(DocRecord, pageIdTable) == 1416 && offsetof(DocRecord, word1904) == 1904 &&
-              offsetof(DocRecord, word1908) == 1908 && offsetof(DocRecord, paletteTable) == 1916 &&
-              offsetof(DocRecord, customNames) == 1928 && offsetof(DocRecord, sheetSlots) == 1932 &&
+              offsetof(DocRecord, word1908) == 1908 && offsetof(DocRecord, colorTable) == 1916 &&
+              offsetof(DocRecord, paletteTable) == 1920 &&
+              offsetof(DocRecord, fontList) == 1928 && offsetof(DocRecord, sheetSlots) == 1932 &&
               offsetof(DocRecord, sheetCount) == 1934 && offsetof(DocRecord, lastSheetId) == 1936 &&
               offsetof(DocRecord, currentSheetId) == 1938 && offsetof(DocRecord, currentSheetIndex) == 1940 &&
               offsetof(DocRecord, handle1944) == 1944 && offsetof(DocRecord, emptyStore1948) == 1948 &&

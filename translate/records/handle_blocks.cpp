@@ -65,6 +65,20 @@ void TranslatePresent(HandleSlot& slot, PWStream& source, PWStream& destination,
     slot.handle = 0;
     // The source goes on after the block, as far as its size says.
     if (in && start >= 0 && info.size > 0) in->Seek(start + info.size, kSeekAbsolute);
+    if (!destination.IsFileStream() && slot.destination.position != kNoBlockPosition) {
+      // In memory the part is absent: no handle where the record names it.
+      const int32_t at = destination.GetPosition();
+      destination.Seek(slot.destination.position, kSeekAbsolute);
+      const uint8_t none[4] = {};
+      int32_t count = 4;
+      const int32_t code = destination.PutBytes(none, count);
+      destination.Seek(at, kSeekAbsolute);
+      if (code != 0) {
+        Abandon(source, in, destination, out, slot, typeId, context);
+        ThrowLException(code);
+      }
+      slot.destination.position = kNoBlockPosition;
+    }
   }
   if (in) source.CloseHandle(in, slot.source, typeId, context);
   if (out) destination.CloseHandle(out, slot.destination, typeId, context);
