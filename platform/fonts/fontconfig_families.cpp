@@ -130,6 +130,39 @@ std::map<QString, InstalledFamily> FontconfigFamilies() {
   return out;
 }
 
+std::vector<InstalledFace> FontconfigFaces() {
+  std::vector<InstalledFace> out;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_FILE, FC_WEIGHT, FC_SLANT, nullptr);
+  FcFontSet* set = (pattern && objects) ? FcFontList(nullptr, pattern, objects) : nullptr;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* font = set->fonts[i];
+    InstalledFace face;
+    face.family = StringOf(font, FC_FAMILY, 0);
+    face.fullName = StringOf(font, FC_FULLNAME, 0);
+    face.file = StringOf(font, FC_FILE, 0);
+    if (face.family.isEmpty() || face.family.startsWith(u'.') || face.fullName.isEmpty() || face.file.isEmpty())
+      continue;
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    face.weight = FcWeightToOpenType(weight);
+    face.italic = slant != FC_SLANT_ROMAN;
+    out.push_back(face);
+  }
+  // fontconfig's order is its cache's; sorted, the first face of a family is its regular upright.
+  std::stable_sort(out.begin(), out.end(), [](const InstalledFace& a, const InstalledFace& b) {
+    if (a.family != b.family) return a.family < b.family;
+    if (a.italic != b.italic) return !a.italic;
+    if (a.weight != b.weight) return std::abs(a.weight - 400) < std::abs(b.weight - 400);
+    return a.fullName < b.fullName;
+  });
+  if (set) FcFontSetDestroy(set);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  return out;
+}
+
 bool FreeTypeDesign(const QString& file, FaceDesign* out) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return false;
