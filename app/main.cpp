@@ -25,6 +25,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
+#include "output/ps_glyph_outlines.h"
 #include "ui/colour/color_install.h"
 
 namespace {
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
   InstallColorManager();
+  pwoutput::InstallGlyphPSWriter();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/glyph_outline_font.h"
 #include "objects/object_attributes.h"
 #include "output/ps_driver.h"
 #include "platform/codepage/codepage.h"
@@ -152,6 +153,13 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
   pwfonts::DeleteFont(font);
   DeleteDC(dc);
   return status;
+}
+
+void InstallGlyphPSWriter() {
+  GlyphPSWriter writer;
+  writer.write = [](const char* text) { PSEmit(text); };
+  writer.writeComment = [](const char* text) { PSEmitComment(text); };
+  SetGlyphPSWriter(writer);
 }
 
 }  // namespace pwoutput

@@ -19,4 +19,7 @@ const char* GlyphPaintLine(int16_t paintMode);
 // when a glyph's outline could not be read (the text ends there).
 int16_t EmitGlyphOutlines(PSElement* element, const int32_t* positions, int16_t paintMode);
 
+// Gives the drawing layer's glyph outline font the PostScript writer's emits; at start-up.
+void InstallGlyphPSWriter();
+
 }  // namespace pwoutput
