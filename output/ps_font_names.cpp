@@ -15,6 +15,9 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/fontconfig_families.h"
 #include "platform/fonts/fonts.h"
+#include "core/font_services.h"
+#include "output/ps_driver.h"
+#include "text/fonts/font_name_reader.h"
 
 namespace pwoutput {
 
@@ -436,6 +439,85 @@ int16_t ResolvePSFontName(const WCHAR* family, int16_t face, char* psName, int16
   int16_t type = -1;
   if (!ResolveFontFace(face, 0x2700, full, 256, &type)) return 0;
   return FindTrueTypePSName(full, psName, capacity) || FindType1PSName(full, psName, capacity);
+}
+
+namespace {
+std::vector<int16_t> gMissingFonts;
+}
+
+int16_t FindFontFile(const WCHAR* faceName, char* path, int16_t capacity) {
+  if (!path || capacity <= 0) return 0;
+  path[0] = 0;
+  const QString wanted = Wide(faceName);
+  QString found;
+  WalkKey(kFontsKey, [&](const WCHAR*, const WCHAR* data, uint32_t) {
+    const QString file = Wide(data);
+    const QString lower = file.toLower();
+    const bool single = lower.endsWith(u"ttf") || lower.endsWith(u"otf");
+    if (!single && !lower.endsWith(u"ttc")) return false;
+    FontNameReader reader;
+    if (!reader.Open(file) || !single || reader.FullName() != wanted) return false;
+    found = file;
+    return true;
+  });
+  if (found.isEmpty()) return 0;
+  const QByteArray ansi = pwcodepage::FromUnicode(pwfonts::CodePageOfCharset(0), found);
+  if (ansi.size() >= capacity) return 0;  // a cut path names another file
+  std::memcpy(path, ansi.constData(), size_t(ansi.size()) + 1);
+  return 1;
+}
+
+void ClearMissingFonts() { gMissingFonts.clear(); }
+
+bool IsMissingFont(int16_t fontNumber) {
+  return std::find(gMissingFonts.begin(), gMissingFonts.end(), fontNumber) != gMissingFonts.end();
+}
+
+int16_t ResolveEntryPSName(const PSFontListEntry& entry, char* psName, int16_t capacity) {
+  if (!psName || capacity <= 0) return 0;
+  psName[0] = 0;
+  char16_t family[64] = {};
+  if (!GetFontNameForNumber(entry.fontNumber, family) || !family[0]) return 0;
+  WCHAR full[256];
+  CopyWide(full, 256, QString::fromUtf16(family));
+  int16_t type = -1;
+  if (!ResolveFontFace(entry.face, 0x2700, full, 256, &type)) return 0;
+  if (FindTrueTypePSName(full, psName, capacity) || FindType1PSName(full, psName, capacity)) return 1;
+  if (!IsMissingFont(entry.fontNumber)) gMissingFonts.push_back(entry.fontNumber);
+  return -1;
+}
+
+void GetFontStyleFlags(int16_t fontNumber, int16_t charsetWord, int16_t* face) {
+  if (!face) return;
+  char16_t name[64] = {};
+  if (!GetFontNameForNumber(fontNumber, name) || !name[0]) return;
+  LOGFONTW lf{};
+  pwfonts::SetFaceName(lf, QString::fromUtf16(name));
+  lf.lfCharSet = BYTE(charsetWord & 0xFF);
+  lf.lfPitchAndFamily = BYTE((charsetWord >> 8) & 0xFF);
+  lf.lfWeight = (*face & 1) ? 700 : 400;
+  lf.lfItalic = (*face & 2) ? 1 : 0;
+  lf.lfUnderline = (*face & 4) ? 1 : 0;
+  const HFONT font = pwfonts::CreateFontIndirectW(&lf);
+  TEXTMETRICW tm{};
+  if (font && pwfonts::GetFontTextMetrics(font, &tm)) {
+    int16_t bits = int16_t((tm.tmItalic ? 2 : 0) | (tm.tmUnderlined ? 4 : 0) | (tm.tmWeight > 500 ? 1 : 0));
+    *face = int16_t((*face & ~7) | bits);
+  }
+  if (font) pwfonts::DeleteFont(font);
+}
+
+int16_t FindFontInList(const PSContext* context, int16_t fontNumber, int16_t face, int16_t charsetWord) {
+  if (!context || !context->fontList || !*context->fontList) return 0;
+  GetFontStyleFlags(fontNumber, charsetWord, &face);
+  const int32_t count = int32_t(pwml_GetHandleSize(context->fontList) / Size(sizeof(PSFontListEntry)));
+  for (int32_t i = 0; i < count; ++i) {
+    PSFontListEntry e;
+    std::memcpy(&e, *context->fontList + i * Size(sizeof e), sizeof e);
+    const int16_t word = int16_t(e.pitchAndFamily << 8 | e.charset);
+    if (e.fontNumber == fontNumber && e.face == face && word == charsetWord) return int16_t(i + 1);
+  }
+  return 0;
 }
 
 }  // namespace pwoutput

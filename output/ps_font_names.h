@@ -65,5 +65,31 @@ int16_t FindType1FontFile(const WCHAR* faceName, WCHAR* fileName, int16_t capaci
 int16_t FindType1PSName(const WCHAR* fullName, char* psName, int16_t capacity);
 // The PostScript name of a family in a style; 0 when it has none.
 int16_t ResolvePSFontName(const WCHAR* family, int16_t face, char* psName, int16_t capacity);
+// The absolute path (ANSI code page) of the TrueType or OpenType file whose reported full name is
+// faceName; 0 when none. Collections are read but never match.
+int16_t FindFontFile(const WCHAR* faceName, char* path, int16_t capacity);
+
+// One font of an output job's font list (8 bytes); fnt__N names entry N, from 1.
+struct PSFontListEntry {
+  int16_t fontNumber;
+  int16_t face;  // 1 bold, 2 italic, 4 underline, others
+  int16_t size;
+  uint8_t charset;
+  uint8_t pitchAndFamily;
+};
+static_assert(sizeof(PSFontListEntry) == 8);
+
+// The font numbers whose PostScript name could not be found, for the current document.
+void ClearMissingFonts();
+bool IsMissingFont(int16_t fontNumber);
+// The entry's PostScript name: 1 and the name; 0 when its family has no face (not missing);
+// -1 when no file gives a name (the font is put on the missing list).
+int16_t ResolveEntryPSName(const PSFontListEntry& entry, char* psName, int16_t capacity);
+
+// Replaces the bold, italic and underline bits of face by what the created font has.
+void GetFontStyleFlags(int16_t fontNumber, int16_t charsetWord, int16_t* face);
+struct PSContext;
+// N of fnt__N for a text font; 0 when it is not in the context's font list.
+int16_t FindFontInList(const PSContext* context, int16_t fontNumber, int16_t face, int16_t charsetWord);
 
 }  // namespace pwoutput

@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -161,6 +163,38 @@ std::vector<InstalledFace> FontconfigFaces() {
   if (objects) FcObjectSetDestroy(objects);
   if (pattern) FcPatternDestroy(pattern);
   return out;
+}
+
+bool FreeTypeFaceNames(const QString& file, int index, QString* family, QString* fullName) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  FT_Face face = nullptr;
+  bool ok = false;
+  if (FT_New_Face(library, file.toUtf8().constData(), index, &face) == 0) {
+    ok = true;
+    QString names[2];
+    const FT_UShort ids[2] = {TT_NAME_ID_FONT_FAMILY, TT_NAME_ID_FULL_NAME};
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+      FT_SfntName n;
+      if (FT_Get_Sfnt_Name(face, i, &n) != 0) continue;
+      for (int k = 0; k < 2; ++k) {
+        if (n.name_id != ids[k] || !names[k].isEmpty()) continue;
+        if (n.platform_id == TT_PLATFORM_MICROSOFT && n.language_id == 0x0409) {
+          QString text;
+          for (FT_UInt b = 0; b + 1 < n.string_len; b += 2) text += QChar(char16_t(n.string[b] << 8 | n.string[b + 1]));
+          names[k] = text;
+        }
+      }
+    }
+    if (names[0].isEmpty() && face->family_name) names[0] = QString::fromUtf8(face->family_name);
+    if (names[1].isEmpty()) names[1] = names[0];
+    if (family) *family = names[0];
+    if (fullName) *fullName = names[1];
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return ok;
 }
 
 bool FreeTypeDesign(const QString& file, FaceDesign* out) {

@@ -31,6 +31,10 @@ struct InstalledFace {
 };
 std::vector<InstalledFace> FontconfigFaces();
 
+// The family and full name (name ids 1 and 4, the Windows Unicode strings first) of face `index`
+// of a font file; false when FreeType cannot open it.
+bool FreeTypeFaceNames(const QString& file, int index, QString* family, QString* fullName);
+
 // Design metrics of a face file in font units; false when FreeType cannot open it.
 struct FaceDesign {
   int unitsPerEm = 0, ascent = 0, descent = 0, leading = 0, average = 0, maximum = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "output/ps_driver.h"
 #include "output/ps_font_names.h"
 #include "platform/bytes.h"
 #include "platform/fonts/fonts.h"
@@ -178,6 +179,25 @@ TEST_F(PSFontLookups, AliasesTakeTheirSubstitutesNames) {
   ASSERT_EQ(ResolveFontFace(3, 0x2700, face, 256, &type), 1);
   EXPECT_EQ(QString::fromUtf16(face), QStringLiteral("Arial Bold Italic"));
   EXPECT_EQ(type, 4);
+}
+
+TEST_F(PSFontLookups, FontFilesByReportedName) {
+  if (!Installed("DejaVu Sans")) GTEST_SKIP() << "DejaVu Sans is not installed";
+  char path[512];
+  ASSERT_EQ(FindFontFile(u"DejaVu Sans Bold", path, 512), 1);
+  EXPECT_TRUE(QString::fromLatin1(path).endsWith(QStringLiteral("DejaVuSans-Bold.ttf"))) << path;
+  EXPECT_EQ(FindFontFile(u"DejaVu Sans Bold", path, 8), 0) << "a path that does not fit is not cut";
+  EXPECT_EQ(FindFontFile(u"DejaVu Sans Bol", path, 512), 0) << "the name compares exactly";
+}
+
+TEST_F(PSFontLookups, EntriesWithoutAFaceAreNotMissing) {
+  ClearMissingFonts();
+  char ps[256];
+  const PSFontListEntry unknown{-321, 0, 12, 0, 0};
+  EXPECT_EQ(ResolveEntryPSName(unknown, ps, 256), 0);
+  EXPECT_FALSE(IsMissingFont(-321));
+  PSContext context;
+  EXPECT_EQ(FindFontInList(&context, 3, 0, 0), 0) << "no font list";
 }
 
 }  // namespace
