@@ -256,6 +256,21 @@ PSCMYK PSBlendColor(const PSElement* element) {
   return out;
 }
 
+PSCMYK GetGradientStepCMYK(int16_t from, int16_t to, int16_t steps, int16_t step) {
+  const Words s = WordsOf(from), q = WordsOf(to);
+  PSCMYK out;
+  if (GrayOutput()) {
+    for (int i = 0; i < 4; ++i)
+      if (s.w[i] != 0) out.c[3] = 1;
+    return out;
+  }
+  // No step count (0 or negative) divides as one step.
+  const int32_t a = steps <= 1 ? 1 : steps - 1;
+  const int32_t b = step <= 0 ? 0 : step - 1;
+  for (int i = 0; i < 4; ++i) out.c[i] = int16_t(s.w[i] + b * ((q.w[i] - s.w[i]) / a)) / 10000.0;
+  return out;
+}
+
 std::string PSColourText(const PSCMYK& colour) {
   std::string text;
   for (double v : colour.c) text += PSReal(v);

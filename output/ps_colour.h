@@ -26,6 +26,9 @@ PSCMYK GetColorCMYK(int16_t index);
 PSCMYK GetTintCMYK(int16_t pattern, int16_t fg, int16_t bg);
 // The current step of the element's fill blend; never gray.
 PSCMYK PSBlendColor(const PSElement* element);
+// Step `step` (from 1) of a blend of `steps` from colour `from` to colour `to`, as the text of
+// chart types 75 and 76 takes it; with gray output the from-colour decides.
+PSCMYK GetGradientStepCMYK(int16_t from, int16_t to, int16_t steps, int16_t step);
 // The four components, each followed by a blank.
 std::string PSColourText(const PSCMYK& colour);
 

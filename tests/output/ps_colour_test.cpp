@@ -231,6 +231,24 @@ TEST_F(PSColours, BlendStepsWriteTheirColour) {
   EXPECT_EQ(Run(kPSFillColour), "1 0 0 0 cmyk\r") << "the first step is the start colour";
 }
 
+TEST_F(PSColours, ObjectBlendSteps) {
+  SetColour(9, 1000, 0, 0, 0);
+  SetColour(10, 2000, 0, 0, 0);
+  const struct {
+    int16_t steps, step;
+    double cyan;
+  } cases[] = {
+      {5, 1, 0.1}, {5, 0, 0.1}, {5, 3, 0.15}, {5, 5, 0.2},
+      {4, 2, 0.1333},  // (2000 - 1000) / 3 in whole numbers: 333
+      {1, 2, 0.2}, {0, 2, 0.2},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(GetGradientStepCMYK(9, 10, c.steps, c.step).c[0], c.cyan) << c.steps << " " << c.step;
+  context_.grayOutput = 1;
+  EXPECT_EQ(GetGradientStepCMYK(9, kWhite, 5, 5), (PSCMYK{{0, 0, 0, 1}})) << "the from-colour decides";
+  EXPECT_EQ(GetGradientStepCMYK(kWhite, 9, 5, 5), (PSCMYK{{0, 0, 0, 0}}));
+}
+
 TEST_F(PSColours, BitmapFillIsTiled) {
   Fill(4, kBlack, kWhite);
   e_.bounds = LRect{0, 0, 1280, 2560};
