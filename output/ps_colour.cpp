@@ -321,6 +321,8 @@ int16_t PSWriteSpotColor(int16_t colour, int16_t pattern, int16_t foreground, in
   return 1;
 }
 
+int16_t PSIsSpotTextColor(int16_t colour) { return PSWriteSpotColor(colour, 3, 1, 0, nullptr, nullptr, 0); }
+
 int16_t PSStrokeSpotColor(PSElement* element) {
   if (!element) return 0;
   std::string text;

@@ -38,6 +38,8 @@ int16_t PSColourOperator(int16_t code, PSElement* element);
 // spot list); with write set its separation setting was written, colourText rebuilt first.
 int16_t PSWriteSpotColor(int16_t colour, int16_t pattern, int16_t foreground, int16_t overprint,
                          std::string* colourText, PSElement* element, int16_t write);
+// 1 when a text colour is a usable spot colour (90 to 121 only; 255, no colour, never is).
+int16_t PSIsSpotTextColor(int16_t colour);
 // The stroke's spot colour, written; 1 when it is one.
 int16_t PSStrokeSpotColor(PSElement* element);
 // A blend or tiled bitmap over the current path; 1.

@@ -190,6 +190,8 @@ TEST_F(PSColours, OnlyNamedUsableFlaggedSpotsInRange) {
     EXPECT_EQ(PSWriteSpotColor(c.colour, 3, 1, 0, nullptr, &e_, 0), 0) << int(c.colour);
   }
   EXPECT_EQ(GetColorCMYK(-1), (PSCMYK{{0, 0, 0, 1}}));
+  EXPECT_EQ(PSIsSpotTextColor(kGold), 1);
+  for (int16_t text : {89, 96, 200, 255}) EXPECT_EQ(PSIsSpotTextColor(text), 0) << text;
 }
 
 TEST_F(PSColours, SpotStrokesAreWrittenAtStrokeTime) {
