@@ -26,6 +26,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
+#include "output/ps_glyph_outlines.h"
 #include "ui/colour/color_install.h"
 
 namespace {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   InstallPointPoolKindProcs();
   InstallColorManager();
   InstallElementOverrides();
+  pwoutput::InstallGlyphPSWriter();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

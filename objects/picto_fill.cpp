@@ -2,6 +2,8 @@
 
 #include "platform/gdi/gdi.h"
 
+int16_t gPictoColorIndex = -1;
+
 namespace {
 PictoFillProc gPictoFillProc = nullptr;
 }

@@ -15,3 +15,7 @@ PictoFillProc SetPictoFillProc(PictoFillProc proc);
 // Flushes GDI, then draws through the installed procedure; its answer, 0 without one or for a
 // nil object or rectangle.
 int16_t DrawPictoFill(GrafPtr port, const ObjectRecord* object, const Rect* rect);
+
+// While a pictograph is drawn into an object, the object's colour index that replaces colour
+// index 1 of its fills, strokes and texts (0 or more); -10 for chart types 75 and 76; -1 otherwise.
+extern int16_t gPictoColorIndex;

@@ -11,6 +11,7 @@
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "output/ps_driver.h"
+#include "output/ps_colour.h"
 #include "output/ps_images.h"
 #include "output/ps_operator_seam.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// What the operator procedure and the drivers hand to writers that come later: the colour and
-// fill codes, the text codes, the special fills, the stroke's spot colour, the pictograph fill
-// and the port colour table. Each does its least, said at each line.
+// What the operator procedure and the drivers hand to writers that come later: the text codes,
+// the pictograph fill and the port colour table. Each does its least, said at each line.
 #include <cstdint>
 
 #include "objects/kinds/ps_element.h"
@@ -9,14 +8,8 @@
 
 namespace pwoutput {
 
-// Codes 1001, 1002, 1004 and 1005: nothing written, 1.
-int16_t PSColourOperator(int16_t code, PSElement* element);
 // Codes 1017, 1019, 1024, 1025, 1028, 1029, 1030 and 1034: nothing written, 1.
 int16_t PSTextOperator(int16_t code, PSElement* element);
-// A special fill over the current path: nothing written, 1.
-int16_t PSWriteSpecialFill(PSElement* element);
-// The stroke's spot colour: nothing written, 0.
-int16_t PSStrokeSpotColor(PSElement* element);
 // The pictograph fill over the current path: nothing written.
 void PictoFillPS(PSElement* element);
 

@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,6 +130,71 @@ std::map<QString, InstalledFamily> FontconfigFamilies() {
   if (objects) FcObjectSetDestroy(objects);
   if (pattern) FcPatternDestroy(pattern);
   return out;
+}
+
+std::vector<InstalledFace> FontconfigFaces() {
+  std::vector<InstalledFace> out;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_FILE, FC_WEIGHT, FC_SLANT, nullptr);
+  FcFontSet* set = (pattern && objects) ? FcFontList(nullptr, pattern, objects) : nullptr;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* font = set->fonts[i];
+    InstalledFace face;
+    face.family = StringOf(font, FC_FAMILY, 0);
+    face.fullName = StringOf(font, FC_FULLNAME, 0);
+    face.file = StringOf(font, FC_FILE, 0);
+    if (face.family.isEmpty() || face.family.startsWith(u'.') || face.fullName.isEmpty() || face.file.isEmpty())
+      continue;
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    face.weight = FcWeightToOpenType(weight);
+    face.italic = slant != FC_SLANT_ROMAN;
+    out.push_back(face);
+  }
+  // fontconfig's order is its cache's; sorted, the first face of a family is its regular upright.
+  std::stable_sort(out.begin(), out.end(), [](const InstalledFace& a, const InstalledFace& b) {
+    if (a.family != b.family) return a.family < b.family;
+    if (a.italic != b.italic) return !a.italic;
+    if (a.weight != b.weight) return std::abs(a.weight - 400) < std::abs(b.weight - 400);
+    return a.fullName < b.fullName;
+  });
+  if (set) FcFontSetDestroy(set);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  return out;
+}
+
+bool FreeTypeFaceNames(const QString& file, int index, QString* family, QString* fullName) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  FT_Face face = nullptr;
+  bool ok = false;
+  if (FT_New_Face(library, file.toUtf8().constData(), index, &face) == 0) {
+    ok = true;
+    QString names[2];
+    const FT_UShort ids[2] = {TT_NAME_ID_FONT_FAMILY, TT_NAME_ID_FULL_NAME};
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+      FT_SfntName n;
+      if (FT_Get_Sfnt_Name(face, i, &n) != 0) continue;
+      for (int k = 0; k < 2; ++k) {
+        if (n.name_id != ids[k] || !names[k].isEmpty()) continue;
+        if (n.platform_id == TT_PLATFORM_MICROSOFT && n.language_id == 0x0409) {
+          QString text;
+          for (FT_UInt b = 0; b + 1 < n.string_len; b += 2) text += QChar(char16_t(n.string[b] << 8 | n.string[b + 1]));
+          names[k] = text;
+        }
+      }
+    }
+    if (names[0].isEmpty() && face->family_name) names[0] = QString::fromUtf8(face->family_name);
+    if (names[1].isEmpty()) names[1] = names[0];
+    if (family) *family = names[0];
+    if (fullName) *fullName = names[1];
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return ok;
 }
 
 bool FreeTypeDesign(const QString& file, FaceDesign* out) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <map>
+#include <vector>
 
 #include "platform/win32/types.h"
 
@@ -18,6 +19,21 @@ struct InstalledFamily {
 
 // Every installed family by its first name, the hidden ones (a leading ".") left out.
 std::map<QString, InstalledFamily> FontconfigFamilies();
+
+// One installed face file, as the system's font lists name it: its family, its full name and its
+// style, in fontconfig's order.
+struct InstalledFace {
+  QString family;
+  QString fullName;
+  QString file;  // absolute path
+  int weight = 400;  // LOGFONT scale
+  bool italic = false;
+};
+std::vector<InstalledFace> FontconfigFaces();
+
+// The family and full name (name ids 1 and 4, the Windows Unicode strings first) of face `index`
+// of a font file; false when FreeType cannot open it.
+bool FreeTypeFaceNames(const QString& file, int index, QString* family, QString* fullName);
 
 // Design metrics of a face file in font units; false when FreeType cannot open it.
 struct FaceDesign {

@@ -219,8 +219,11 @@ TEST_F(Offscreen, IconPatternHex) {
   GetIconPatternHex(10000, 1, out);
   EXPECT_EQ(std::strlen(out), size_t(kIconPatternHexChars));
   pwresources::SetResourceHook(nullptr);
+  // The shipped tiles: each 8 x 8 pattern twice across and twice down.
   GetIconPatternHex(10000, 1, out);
-  EXPECT_EQ(std::string(out), zeros);  // the program ships no icon table
+  EXPECT_EQ(std::string(out), "0000000000000000 0000000000000000 0000000000000000 0000000000000000");
+  GetIconPatternHex(10000, 4, out);
+  EXPECT_EQ(std::string(out), "FFFFDDDDFFFF7777 FFFFDDDDFFFF7777 FFFFDDDDFFFF7777 FFFFDDDDFFFF7777");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(PSOperators, PathAndLineCodesWriteTheirText) {
       {"1008", 1008, nullptr, "", 1},
       {"1021", 1021, nullptr, "", 1},
       {"1032", 1032, nullptr, "", 1},
-      {"a colour code, later", kPSFillColour, nullptr, "", 1},
+      {"fill colour without a document: black", kPSFillColour, nullptr, "0 0 0 1 cmyk\r", 1},
       {"a text code, later", kPSShowText, nullptr, "", 1},
   };
   for (const Case& c : cases) {
@@ -226,7 +226,7 @@ TEST_F(PSOperators, ThePaintSetUpAsksForWidthStrokeFillAndColours) {
   ClearOut();
   EXPECT_EQ(ChoosePaintOperator(&e_, 0), kPSNewPath);
   PSOperatorProc(kPSNewPath, &e_);
-  EXPECT_EQ(Out(), "N\r") << "a shape with nothing to paint writes only its new path";
+  EXPECT_EQ(Out(), "0 0 0 1 CMYK\rN\r") << "a shape with nothing to paint writes its stroke colour and new path";
 }
 
 TEST_F(PSOperators, AQuarterArcIsOneCurve) {

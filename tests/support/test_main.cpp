@@ -19,6 +19,7 @@
 #include "text/styled/styled_layout.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
+#include "output/ps_glyph_outlines.h"
 #include "ui/colour/color_install.h"
 
 namespace pwtest {
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   InstallStyledTextServices();
   InstallColorManager();
   InstallElementOverrides();
+  pwoutput::InstallGlyphPSWriter();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);

@@ -1,0 +1,165 @@
+#include "output/ps_glyph_outlines.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "draw/glyph_outline_font.h"
+#include "objects/object_attributes.h"
+#include "output/ps_driver.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fonts/fonts.h"
+#include "platform/fonts/glyph_outline.h"
+#include "platform/gdi/gdi.h"
+#include "text/fonts/font_manager.h"
+#include "toolbox/fonts.h"
+
+namespace pwoutput {
+
+namespace {
+
+constexpr int32_t kScreenDpi = 96;
+
+int32_t FixedOf(const POINTFX& p, bool y) {
+  const FIXED f = y ? p.y : p.x;
+  return int32_t(uint32_t(uint16_t(f.value)) << 16 | f.fract);
+}
+
+std::string Coordinates(int32_t x, int32_t y) { return PSReal(x / 65536.0) + PSReal(y / 65536.0); }
+
+bool DoubleByteCharset(uint8_t charset) {
+  return charset == 128 || charset == 129 || charset == 130 || charset == 134 || charset == 136;
+}
+
+void Emit(const std::string& text) { PSEmit(text.c_str()); }
+
+}  // namespace
+
+std::string GlyphOutlinePath(const void* buffer, size_t size) {
+  std::string out;
+  const char* data = static_cast<const char*>(buffer);
+  size_t at = 0;
+  while (data && at + sizeof(TTPOLYGONHEADER) <= size) {
+    TTPOLYGONHEADER h;
+    std::memcpy(&h, data + at, sizeof h);
+    if (h.cb < sizeof h || h.cb > size - at) break;
+    const size_t end = at + h.cb;
+    int32_t cx = FixedOf(h.pfxStart, false), cy = FixedOf(h.pfxStart, true);
+    out += Coordinates(cx, cy) + "m\n";
+    size_t p = at + sizeof h;
+    while (p + 4 <= end) {
+      WORD type, count;
+      std::memcpy(&type, data + p, 2);
+      std::memcpy(&count, data + p + 2, 2);
+      if (count > (end - p - 4) / sizeof(POINTFX)) break;
+      std::vector<POINTFX> pts(count);
+      if (count) std::memcpy(pts.data(), data + p + 4, count * sizeof(POINTFX));
+      p += 4 + size_t(count) * sizeof(POINTFX);
+      if (type == TT_PRIM_LINE) {
+        for (const POINTFX& q : pts) {
+          cx = FixedOf(q, false), cy = FixedOf(q, true);
+          out += Coordinates(cx, cy) + "L\n";
+        }
+      } else if (type == TT_PRIM_QSPLINE && count >= 2) {
+        for (int k = 0; k + 1 < count; ++k) {
+          const int64_t qx = FixedOf(pts[k], false), qy = FixedOf(pts[k], true);
+          int64_t ex = FixedOf(pts[k + 1], false), ey = FixedOf(pts[k + 1], true);
+          if (k < count - 2) ex = (qx + ex) / 2, ey = (qy + ey) / 2;
+          const int32_t c1x = int32_t(cx + 2 * (qx - cx) / 3), c1y = int32_t(cy + 2 * (qy - cy) / 3);
+          const int32_t c2x = int32_t(ex + 2 * (qx - ex) / 3), c2y = int32_t(ey + 2 * (qy - ey) / 3);
+          out += Coordinates(c1x, c1y) + Coordinates(c2x, c2y) + Coordinates(int32_t(ex), int32_t(ey)) + "curveto\n";
+          cx = int32_t(ex), cy = int32_t(ey);
+        }
+      }
+    }
+    at = end;
+  }
+  return out;
+}
+
+const char* GlyphPaintLine(int16_t paintMode) {
+  if (paintMode >= 256) return "closepath fill\n";
+  return (paintMode & 0xFF) ? "TTSym\n" : "f\n";
+}
+
+int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintMode) {
+  if (!e) return 0;
+  const std::string comment = "Text:  " + std::string(e->text, strnlen(e->text, 240));
+  PSEmitComment(comment.c_str());
+  const std::string y = PSLValue(e->baseline);
+  const std::string one = FormatWithUSLocale("%.3f", 1.0);
+  const std::string scale = one + " 256 div " + one + " 256 div scale\n";
+  if (!positions) PSEmit("currentpoint translate\n");
+  TextStyle style;
+  std::memcpy(&style, e->textStyle, sizeof style);
+  const uint16_t script = uint16_t(style.styleKey);
+  LOGFONTW lf{};
+  const HFONT portFont = HFONT(reinterpret_cast<uintptr_t>(pwml_GetPortHFONT(e->port)));
+  if (!portFont || !pwfonts::GetFontLogFont(portFont, &lf)) {
+    if (!e->haveLogFont) return 1;
+    lf = e->logFont;
+  }
+  lf.lfCharSet = BYTE(script & 0xFF);
+  lf.lfPitchAndFamily = BYTE(script >> 8);
+  const auto scaled = [](LONG height) { return LONG(-std::abs(int64_t(height)) * 256 * 72 / kScreenDpi); };
+  lf.lfHeight = scaled(lf.lfHeight);
+  HDC dc = CreateCompatibleDC(0);
+  if (GetLogFontForText(dc, &style, &lf)) lf.lfHeight = scaled(lf.lfHeight);
+  const HFONT font = pwfonts::CreateFontIndirectW(&lf);
+  const HGDIOBJ old = SelectObject(dc, font);
+  const MAT2 matrix{{0, 1}, {0, 0}, {0, 0}, {0, -1}};
+  const UINT codePage = pwfonts::CodePageOfCharset(lf.lfCharSet);
+  const char* text = e->text;
+  const int32_t length = int32_t(strnlen(text, kPSElementTextMax));
+  int32_t advance = 0, lastX = 0;
+  GLYPHMETRICS metrics{}, previous{};
+  int16_t status = 0;
+  for (int32_t i = 0; i < length; ++i) {
+    PSEmit("gsave\n");
+    if (positions) {
+      lastX = positions[std::min(i, kPSElementPositions - 1)];
+      Emit(PSLValue(lastX) + " " + y + " translate\n");
+    }
+    Emit(scale);
+    if (i > 0) {
+      advance += previous.gmCellIncX;
+      if (!positions) Emit(" " + std::to_string(advance) + " 0 rmoveto currentpoint translate\n");
+    }
+    PSEmit("newpath\n");
+    UINT code = uint8_t(text[i]);
+    if (DoubleByteCharset(lf.lfCharSet) && i + 1 < length && pwcodepage::IsDBCSLeadByteEx(codePage, BYTE(code)))
+      code = code << 8 | uint8_t(text[++i]);
+    // The outline is asked by character code: narrow codes of the font's code page, decoded.
+    const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
+    const QString decoded = code > 0xFF ? pwcodepage::ToUnicode(codePage, QByteArray(bytes, 2))
+                                        : pwcodepage::ToUnicode(codePage, QByteArray(bytes + 1, 1));
+    const UINT wide = decoded.isEmpty() ? code : UINT(decoded.at(0).unicode());
+    const DWORD size = GetGlyphOutlineW(dc, wide, GGO_NATIVE, &metrics, 0, nullptr, &matrix);
+    std::vector<char> outline(size == kGlyphOutlineError ? 0 : size_t(size) + 4);
+    if (size == kGlyphOutlineError ||
+        (size && GetGlyphOutlineW(dc, wide, GGO_NATIVE, &metrics, size, outline.data(), &matrix) == kGlyphOutlineError)) {
+      PSEmit("grestore\n");
+      status = 1;
+      break;
+    }
+    Emit(GlyphOutlinePath(outline.data(), size));
+    PSEmit(GlyphPaintLine(paintMode));
+    PSEmit("grestore\n");
+    previous = metrics;
+  }
+  if (positions && status == 0 && length > 0)
+    e->point1 = LPoint{e->baseline, int32_t(lastX + previous.gmptGlyphOrigin.x + int32_t(previous.gmBlackBoxX))};
+  SelectObject(dc, old);
+  pwfonts::DeleteFont(font);
+  DeleteDC(dc);
+  return status;
+}
+
+void InstallGlyphPSWriter() {
+  GlyphPSWriter writer;
+  writer.write = [](const char* text) { PSEmit(text); };
+  writer.writeComment = [](const char* text) { PSEmitComment(text); };
+  SetGlyphPSWriter(writer);
+}
+
+}  // namespace pwoutput
