@@ -483,8 +483,8 @@ void RotatePointAbout(POINT* point, POINT centre, double sine, double cosine, in
     cosine = std::cos(radians);
   }
   const double dx = double(point->x - centre.x), dy = double(point->y - centre.y);
-  point->x = LONG(std::trunc(double(centre.x) + dx * cosine + dy * sine));
-  point->y = LONG(std::trunc(double(centre.y) - dx * sine + dy * cosine));
+  point->x = LONG(std::trunc(double(centre.x) + dx * cosine - dy * sine));
+  point->y = LONG(std::trunc(double(centre.y) + dx * sine + dy * cosine));
 }
 
 PWWinFontMgr& TheFontManager() {

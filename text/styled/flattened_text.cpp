@@ -9,7 +9,7 @@
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"
-#include "text/styled/styled_layout_seam.h"
+#include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
 
 using pwbytes::GetI16LE;
