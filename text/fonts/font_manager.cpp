@@ -462,7 +462,7 @@ void PWWinFontMgr::DrawRotatedText(bool, const char16_t* text, int32_t start, in
     const LPoint centreL{(frame.top + frame.bottom) / 2, (frame.left + frame.right) / 2};
     LPtToPt(port, centreL, &centre, Point{0, 0});
     POINT at{pen.h + penNudge, pen.v + penNudge};
-    RotatePointAbout(&at, POINT{centre.h, centre.v}, 0, 0, run->angle);
+    if (run->angle != 0) RotatePointAbout(&at, POINT{centre.h, centre.v}, 0, 0, run->angle);
     SIZE extent{};
     const auto* wide = reinterpret_cast<const WCHAR*>(text + start);
     if (GetTextExtentPoint32W(dc, wide, length, &extent)) run->pen.h += PixToL(port, extent.cx);

@@ -62,8 +62,10 @@ class DrawScope {
     c->portResolution = PortResolution(c->port);
     if (c->port) pwml_GetPort(&previous_);
     if (c->port && c->port != previous_) pwml_MacSetPort(c->port);
-    if (prepare && c->port && !(c->record.flags & kStyledPortPrepared))
-      prepared_ = BeginPortDrawing(c->port, 0) == 0;
+    if (prepare && c->port && !(c->record.flags & kStyledPortPrepared)) {
+      BeginPortDrawing(c->port, 0);
+      prepared_ = true;
+    }
     text_ = SlotHandle(c->record.text);
     if (IsValidHandle(text_) && pwml_GetHandleSize(text_) >= c->record.textLength) {
       state_ = pwml_HGetState(text_);
@@ -273,7 +275,8 @@ void UpdateStyledText(Handle record, const LRect* rect) {
   BlockCopy(*record, &c->record, sizeof(StyledTextRecord));
   const StyledTextRecord& r = c->record;
   const GrafPtr port = RecordPort(r);
-  const bool prepared = port && !(r.flags & kStyledPortPrepared) && BeginPortDrawing(port, 0) == 0;
+  const bool prepared = port && !(r.flags & kStyledPortPrepared);
+  if (prepared) BeginPortDrawing(port, 0);
   const bool drawing = port && !(r.flags & kStyledNoDraw);
   if (port && (rect || drawing)) NotifyTextWindow(port);
   if (rect && port) {
