@@ -16,6 +16,7 @@
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "text/styled/styled_layout.h"
+#include "text/styled/text_element.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 #include "ui/colour/color_install.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   InstallChartObjectProcs();
   InstallShapeKindServices();
   InstallStyledTextServices();
+  InstallTextElementProc();
   InstallColorManager();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.

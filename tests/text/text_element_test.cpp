@@ -1,0 +1,142 @@
+#include "text/styled/text_element.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/font_list.h"
+#include "core/pwmessages.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "tests/text/layout_fixture.h"
+#include "tests/toolbox/quickdraw_fixture.h"
+#include "text/styled/flattened_text.h"
+
+namespace {
+
+using layouttest::Rec;
+
+struct OutputCall {
+  int16_t message;
+  GrafPtr port;
+  void* data;
+};
+std::vector<OutputCall> gOutput;
+int16_t RecordOutput(int16_t message, GrafPtr port, void* data) {
+  gOutput.push_back({message, port, data});
+  return 7;
+}
+
+class TextElementTest : public layouttest::LayoutTest {
+ protected:
+  void TearDown() override {
+    for (Handle h : flats_) pwml_DisposeHandle(h);
+    LayoutTest::TearDown();
+  }
+  // A flattened two-run text: runs in fonts 21 (size 12) and 22 (size 18).
+  Handle TwoRunText() {
+    Handle h = Make("plain bigger", 200 * 256, {{0}, {6, 18}});
+    auto* runs = reinterpret_cast<StyleRun*>(*SlotHandle(Rec(h).runs));
+    runs[0].font = 21;
+    runs[1].font = 22;
+    Handle flat = FlattenStyledText(h);
+    flats_.push_back(flat);
+    return flat;
+  }
+  std::vector<int16_t> NotedFonts(Handle flat, int16_t message, int16_t* result) {
+    ObjectRecord object{};
+    object.data = pwbytes::ToSlot(flat);
+    ElementData e{};
+    e.record = &object;
+    NewFontList();
+    *result = TextElementMessage(message, port_, &e);
+    Handle list = FinishFontList();
+    std::vector<int16_t> fonts;
+    if (!list) return fonts;
+    for (int32_t at = 0; at + 8 <= pwml_GetHandleSize(list); at += 8)
+      fonts.push_back(pwbytes::GetI16LE(*list + at));
+    pwml_DisposeHandle(list);
+    return fonts;
+  }
+  std::vector<Handle> flats_;
+};
+
+TEST_F(TextElementTest, FontWalksReadStoredRunsAndSkipCraftedText) {
+  Handle flat = TwoRunText();
+  for (int16_t message : {kObjMsgFontsUsed, kObjMsgFontsUsedAll}) {
+    int16_t result = 0;
+    EXPECT_EQ(NotedFonts(flat, message, &result), (std::vector<int16_t>{21, 22}));
+    EXPECT_EQ(result, 1);
+  }
+  // Crafted headers: the run count past the run block, the run block past the handle, a
+  // negative block, an unknown version.
+  const int32_t size = pwml_GetHandleSize(flat);
+  const struct {
+    int32_t offset;
+    int32_t value;
+    bool wide;
+  } crafts[] = {{28 + 88, 500, false}, {12, size * 4, true}, {16, -24, true}, {0, 9, false}};
+  for (const auto& c : crafts) {
+    Handle bad = pwml_NewHandle(size);
+    std::memcpy(*bad, *flat, size_t(size));
+    flats_.push_back(bad);
+    auto* bytes = reinterpret_cast<uint8_t*>(*bad);
+    if (c.offset == 0)
+      bytes[0] = uint8_t(c.value);
+    else if (c.wide)
+      pwbytes::PutU32LE(bytes + c.offset, uint32_t(c.value));
+    else
+      pwbytes::PutU16LE(bytes + c.offset, uint16_t(c.value));
+    int16_t result = 1;
+    EXPECT_TRUE(NotedFonts(bad, kObjMsgFontsUsed, &result).empty()) << c.offset;
+    EXPECT_EQ(result, 0) << c.offset;
+    const std::vector<uint8_t> before(bytes, bytes + size);
+    ObjectRecord object{};
+    object.data = pwbytes::ToSlot(bad);
+    ElementData e{};
+    e.record = &object;
+    EXPECT_EQ(TextElementMessage(kObjMsgRemapFonts, port_, &e), 0) << c.offset;
+    EXPECT_EQ(std::memcmp(before.data(), *bad, size_t(size)), 0) << c.offset;
+  }
+}
+
+TEST_F(TextElementTest, RemapWithoutATableGivesTheDefaultFont) {
+  Handle flat = TwoRunText();
+  ObjectRecord object{};
+  object.data = pwbytes::ToSlot(flat);
+  ElementData e{};
+  e.record = &object;
+  EXPECT_EQ(TextElementMessage(kObjMsgRemapFonts, port_, &e), 1);
+  int16_t result = 0;
+  const std::vector<int16_t> fonts = NotedFonts(flat, kObjMsgFontsUsed, &result);
+  ASSERT_FALSE(fonts.empty());
+  for (int16_t f : fonts) EXPECT_EQ(f, pwml_GetAppFont());
+}
+
+TEST_F(TextElementTest, OutputMessagesReachTheOutputRoutineUnchanged) {
+  ObjectRecord object{};
+  ElementData e{};
+  e.record = &object;
+  EXPECT_EQ(TextElementMessage(kObjMsgPostScript, port_, &e), 0);  // none installed
+  const ObjectProc previous = SetTextOutputRoutine(RecordOutput);
+  gOutput.clear();
+  EXPECT_EQ(TextElementMessage(kObjMsgPostScript, port_, &e), 7);
+  EXPECT_EQ(TextElementMessage(kObjMsgPDF, port_, &e), 7);
+  SetTextOutputRoutine(previous);
+  ASSERT_EQ(gOutput.size(), 2u);
+  EXPECT_EQ(gOutput[0].message, kObjMsgPostScript);
+  EXPECT_EQ(gOutput[1].message, kObjMsgPDF);
+  for (const OutputCall& c : gOutput) {
+    EXPECT_EQ(c.port, port_);
+    EXPECT_EQ(c.data, &e);
+  }
+}
+
+TEST_F(TextElementTest, TextProceduresAreKnown) {
+  EXPECT_TRUE(IsTextElementProc(TextElementProc));
+  EXPECT_FALSE(IsTextElementProc(RectObjectProc));
+  EXPECT_FALSE(IsTextElementProc(nullptr));
+}
+
+}  // namespace

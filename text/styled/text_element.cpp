@@ -1,0 +1,201 @@
+#include "text/styled/text_element.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/font_list.h"
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "model/document_bridge.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "text/fonts/font_table.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/object_text.h"
+#include "text/styled/styled_draw.h"
+#include "text/styled/styled_text.h"
+
+namespace {
+
+constexpr int32_t kRunFontOffset = 4, kRunSizeOffset = 6, kRunFaceOffset = 8, kRunCharsetOffset = 14;
+constexpr int32_t kStoredRunBytes = int32_t(sizeof(StyleRun));
+constexpr uint32_t kObjPlaceholder = 0x4000;
+constexpr uint32_t kObjNoQuarterTurn = 0x10000;
+
+ObjectProc gTextOutput = nullptr;
+
+ElementData* ElementOf(void* data) {
+  auto* e = static_cast<ElementData*>(data);
+  return e && e->record ? e : nullptr;
+}
+
+Handle OpenHandleOf(const ObjectRecord* r) {
+  Handle h = pwbytes::FromSlot<char*>(r->data2);
+  return IsValidHandle(h) ? h : nullptr;
+}
+
+bool RotatedFrameMode(uint32_t flags) {
+  return (flags & (kElementRotatedFrame | kElementRotatedFrameOff)) == kElementRotatedFrame;
+}
+
+int16_t TextAngleOf(const ObjectRecord* r, Handle record) {
+  if (RotatedFrameMode(r->flags)) {
+    Handle extra = SlotHandle(RecordOf(record)->extraData);
+    if (IsValidHandle(extra) && pwml_GetHandleSize(extra) >= int32_t(sizeof(RotatedFrameRecord)))
+      return ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra)).angle;
+    return 0;
+  }
+  if (r->flags & kObjNoQuarterTurn) return 0;
+  switch (r->flags & kElementRotationMask) {
+    case kElementTurn90: return 90;
+    case kElementTurn270: return 270;
+    case kElementRotationMask: return 180;
+    default: return 0;
+  }
+}
+
+// Every run of the open record up to the closing one.
+void NoteRecordFonts(Handle record) {
+  const StyledTextRecord r = *RecordOf(record);
+  Handle runs = SlotHandle(r.runs);
+  if (!IsValidHandle(runs)) return;
+  const int32_t count = std::min<int32_t>(r.runCount - 1, pwml_GetHandleSize(runs) / kStoredRunBytes);
+  for (int32_t i = 0; i < count; ++i) {
+    const StyleRun run = reinterpret_cast<const StyleRun*>(*runs)[i];
+    NoteFontUsed(run.font, int16_t(run.face & 0x7F), run.size, uint16_t(run.charset));
+  }
+}
+
+// The stored runs of a closed text, bound-checked first; false when the text fails the check.
+bool NoteStoredFonts(Handle flat) {
+  if (!IsValidHandle(flat)) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*flat);
+  int32_t at = 0, count = 0;
+  if (!FlattenedRunsOf(bytes, pwml_GetHandleSize(flat), &at, &count)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t* run = bytes + at + i * kStoredRunBytes;
+    NoteFontUsed(pwbytes::GetI16LE(run + kRunFontOffset), int16_t(run[kRunFaceOffset] & 0x7F),
+                 pwbytes::GetI16LE(run + kRunSizeOffset), pwbytes::GetU16LE(run + kRunCharsetOffset));
+  }
+  return true;
+}
+
+bool RemapStoredFonts(Handle flat) {
+  if (!IsValidHandle(flat)) return false;
+  int32_t at = 0, count = 0;
+  if (!FlattenedRunsOf(reinterpret_cast<const uint8_t*>(*flat), pwml_GetHandleSize(flat), &at, &count))
+    return false;
+  Handle table = GetTableBeingApplied();
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t* run = reinterpret_cast<uint8_t*>(*flat) + at + i * kStoredRunBytes;
+    const int16_t number = pwbytes::GetI16LE(run + kRunFontOffset);
+    uint16_t word = pwbytes::GetU16LE(run + kRunCharsetOffset);
+    if (FindFontEntry(number, word, table) >= 0) {
+      const int16_t now = RemapFontNumber(number, table, &word);
+      run = reinterpret_cast<uint8_t*>(*flat) + at + i * kStoredRunBytes;
+      pwbytes::PutU16LE(run + kRunFontOffset, uint16_t(now));
+      pwbytes::PutU16LE(run + kRunCharsetOffset, word);
+    } else {
+      pwbytes::PutU16LE(run + kRunFontOffset, uint16_t(pwml_GetAppFont()));
+    }
+  }
+  return true;
+}
+
+int16_t DrawTextObject(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = e->record;
+  if (r->flags & kObjPlaceholder) return RectObjectProc(kObjMsgDraw, port, e);
+  RectObjectProc(kObjMsgDraw, port, e);
+  Handle open = OpenHandleOf(r);
+  Handle record = open ? open : OpenObjectText(port, r, true);
+  if (!record) return 0;
+  const int16_t angle = TextAngleOf(r, record);
+  const LRect bounds = r->bounds;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  StyledTextRecord* t = RecordOf(record);
+  t->angle = angle;
+  const uint16_t flags = t->flags;
+  if (!(flags & kStyledRichText)) {
+    if (w && w->mapRectsOn) t->flags |= kStyledMappedDraw;
+    DrawStyledText(record, &bounds);
+    RecordOf(record)->flags = flags;
+  }
+  if (!open) DisposeStyledText(record);
+  return 1;
+}
+
+}  // namespace
+
+ObjectProc SetTextOutputRoutine(ObjectProc routine) {
+  const ObjectProc previous = gTextOutput;
+  gTextOutput = routine;
+  return previous;
+}
+
+int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgDraw: {
+      ElementData* e = ElementOf(data);
+      return e ? DrawTextObject(port, e) : 0;
+    }
+    case kObjMsgPostScript:
+    case kObjMsgPDF:
+      return gTextOutput ? gTextOutput(message, port, data) : 0;
+    case kObjMsgFontsUsed:
+    case kObjMsgFontsUsedAll: {
+      ElementData* e = ElementOf(data);
+      if (!e) return 0;
+      if (Handle open = OpenHandleOf(e->record)) {
+        NoteRecordFonts(open);
+        return 1;
+      }
+      Handle flat = pwbytes::FromSlot<char*>(e->record->data);
+      if (!IsValidHandle(flat)) {
+        // A text record made without its text (chart text): its style is all there is.
+        const auto* style = reinterpret_cast<const TextStyle*>(e->record->attributes);
+        NoteFontUsed(style->font, style->face, style->size, uint16_t(style->styleKey));
+        return 1;
+      }
+      return NoteStoredFonts(flat) ? 1 : 0;
+    }
+    case kObjMsgRemapFonts: {
+      ElementData* e = ElementOf(data);
+      if (!e) return 0;
+      return RemapStoredFonts(pwbytes::FromSlot<char*>(e->record->data)) ? 1 : 0;
+    }
+    default:
+      return BaseObjectProc(message, port, data);
+  }
+}
+
+bool IsTextElementProc(ObjectProc proc) { return proc && proc == TextElementProc; }
+
+void InstallTextElementProc() { SetTextElementHandler(TextElementMessage); }
+
+Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text) {
+  TextStyle style{};
+  GetDefaultTextStylePrefs(&style);
+  StyleRun run = DefaultStyleRun();
+  run.font = style.font;
+  run.size = style.size;
+  run.face = style.face;
+  run.colorIndex = style.color;
+  run.charset = int16_t(style.styleKey);
+  LRect rect{0, 1024, box.bottom - box.top, box.right - box.left - 1024};
+  const LRect rects[2] = {rect, rect};
+  Handle record = NewStyledText(port, rects, &run, nullptr);
+  if (!record) return nullptr;
+  if (text) SetStyledText(record, text, int32_t(std::strlen(text)));
+  uint16_t flags = uint16_t(RecordOf(record)->flags | kStyledPortPrepared | kStyledRichText);
+  if (style.align == 2) flags |= kStyledAlignCentre;
+  else if (style.align == 4) flags |= kStyledAlignRight;
+  else if (style.align == 0x80) flags |= kStyledAlignMask;
+  RecordOf(record)->flags = flags;
+  Handle flat = FlattenStyledText(record);
+  DisposeStyledText(record);
+  return flat;
+}

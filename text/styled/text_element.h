@@ -1,0 +1,21 @@
+#pragma once
+// The handling of free text objects and of the messages other text kinds hand on: drawing the
+// frame and the text, the font walks and remapping over the stored text, and the PostScript and
+// PDF output through an installable routine. The object engine's TextElementProc forwards here
+// once InstallTextElementProc has run.
+#include <cstdint>
+
+#include "model/page_coords.h"
+#include "objects/object_procs.h"
+#include "toolbox/pwml.h"
+
+int16_t TextElementMessage(int16_t message, GrafPtr port, void* data);
+bool IsTextElementProc(ObjectProc proc);
+void InstallTextElementProc();
+
+// The text output of PostScript (59) and PDF (127); nil until output installs it.
+ObjectProc SetTextOutputRoutine(ObjectProc routine);
+
+// A flattened text for a new text object in box: the preferences' text style, 4 points in from
+// each side, rich text; nil on failure.
+Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text);
