@@ -11,7 +11,9 @@
 #include "platform/bytes.h"
 #include "tests/text/layout_fixture.h"
 #include "tests/toolbox/quickdraw_fixture.h"
+#include "model/window_record.h"
 #include "text/styled/flattened_text.h"
+#include "text/styled/object_text.h"
 
 namespace {
 
@@ -131,6 +133,84 @@ TEST_F(TextElementTest, OutputMessagesReachTheOutputRoutineUnchanged) {
     EXPECT_EQ(c.port, port_);
     EXPECT_EQ(c.data, &e);
   }
+}
+
+// A text object 100 points wide and 20 high at (40, 40) points on a port of its own.
+class TextObjectTest : public TextElementTest {
+ protected:
+  void SetUp() override {
+    TextElementTest::SetUp();
+    port_ = NewPort(Rect{0, 0, 200, 200});
+    WindowRecord* w = AttachWindowRecord(port_);
+    w->subViewRect = w->contentRect = Rect{0, 0, 200, 200};
+    pwml_MacSetPort(port_);
+    Handle h = Make("HHHH HHHH", 100 * 256);
+    Rec(h).boxRect.bottom = Rec(h).textRect.bottom = 20 * 256;
+    flat_ = FlattenStyledText(h);
+    object_.bounds = object_.geometry = LRect{40 * 256, 40 * 256, 60 * 256, 140 * 256};
+    object_.attributes[0] = object_.attributes[1] = 1;  // no fill, no frame
+    object_.data = pwbytes::ToSlot(flat_);
+    e_.port = port_;
+    e_.record = &object_;
+  }
+  void TearDown() override {
+    Handle data = pwbytes::FromSlot<char*>(object_.data);
+    if (IsValidHandle(data)) pwml_DisposeHandle(data);
+    TextElementTest::TearDown();
+  }
+  int16_t Rotate(int16_t code) {
+    e_.word = code;
+    return TextElementMessage(kObjMsgRotate, port_, &e_);
+  }
+  Handle flat_ = nullptr;
+  ObjectRecord object_{};
+  ElementData e_{};
+};
+
+TEST_F(TextObjectTest, RotationCodesTurnTheFrame) {
+  const struct {
+    int16_t code;
+    int16_t angle;
+  } steps[] = {{0, 90}, {0, 180}, {1, 90}, {460, 0}, {145, 45}};
+  for (const auto& s : steps) {
+    ASSERT_EQ(Rotate(s.code), 1) << s.code;
+    EXPECT_EQ(object_.rotation, s.angle) << s.code;
+    EXPECT_EQ(object_.flags & 0x42, 0x40u) << s.code;
+    LRect frame{};
+    GetElementTextRect(&object_, &frame);
+    EXPECT_EQ(frame.right - frame.left, 100 * 256) << s.code;  // the unturned frame is kept
+    EXPECT_EQ(frame.bottom - frame.top, 20 * 256) << s.code;
+  }
+  const LRect before = object_.bounds;
+  EXPECT_EQ(Rotate(50), 1);  // other codes below 100 do nothing
+  EXPECT_EQ(object_.rotation, 45);
+  EXPECT_EQ(std::memcmp(&before, &object_.bounds, sizeof before), 0);
+}
+
+TEST_F(TextObjectTest, QuarterTurnedTextDrawsInsideItsTurnedFrame) {
+  ASSERT_EQ(Rotate(0), 1);
+  // Turned about its centre (50, 90) points: 20 wide and 100 high.
+  EXPECT_EQ(object_.bounds.left, 80 * 256);
+  EXPECT_EQ(object_.bounds.right, 100 * 256);
+  EXPECT_EQ(object_.bounds.top, 0);
+  EXPECT_EQ(object_.bounds.bottom, 100 * 256);
+  const auto* world = reinterpret_cast<const CGrafPort*>(port_);
+  qdtest::FillWorld32(world, 0xFFFFFF);
+  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, &e_), 1);
+  int left = 1000, right = -1, top = 1000, bottom = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (qdtest::Pixel32(world, x, y) != 0xFFFFFF) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  // 4/3 pixels to the point.
+  EXPECT_GE(left, 80 * 4 / 3 - 1);
+  EXPECT_LE(right, 100 * 4 / 3 + 1);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(bottom, 100 * 4 / 3 + 1);
+  EXPECT_GT(bottom - top, right - left);
 }
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {

@@ -5,6 +5,7 @@
 
 #include "core/font_list.h"
 #include "core/pwmessages.h"
+#include "core/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
@@ -121,10 +122,89 @@ int16_t DrawTextObject(GrafPtr port, ElementData* e) {
   const uint16_t flags = t->flags;
   if (!(flags & kStyledRichText)) {
     if (w && w->mapRectsOn) t->flags |= kStyledMappedDraw;
-    DrawStyledText(record, &bounds);
+    // A turned text finds its lines in its own unturned frame.
+    DrawStyledText(record, angle ? nullptr : &bounds);
     RecordOf(record)->flags = flags;
   }
   if (!open) DisposeStyledText(record);
+  return 1;
+}
+
+// The rotated-frame record kept with the stored text; false when there is none.
+bool StoredRotatedFrame(GrafPtr port, const ObjectRecord* r, RotatedFrameRecord* out) {
+  Handle record = OpenObjectText(port, r, false);
+  if (!record) return false;
+  Handle extra = SlotHandle(RecordOf(record)->extraData);
+  const bool found = IsValidHandle(extra) && pwml_GetHandleSize(extra) >= int32_t(sizeof *out);
+  if (found) *out = ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra));
+  DisposeStyledText(record);
+  return found;
+}
+
+// Writes the record into the stored text as its extra data; false when the text cannot be
+// opened or written (nothing changes then).
+bool StoreRotatedFrame(GrafPtr port, ObjectRecord* r, const RotatedFrameRecord& frame) {
+  Handle record = OpenObjectText(port, r, false);
+  if (!record) return false;
+  Handle extra = SlotHandle(RecordOf(record)->extraData);
+  if (!IsValidHandle(extra)) {
+    extra = pwml_NewHandleClear(sizeof frame);
+    if (!extra) {
+      DisposeStyledText(record);
+      return false;
+    }
+    RecordOf(record)->extraData = HandleSlot(extra);
+  } else {
+    pwml_SetHandleSize(extra, sizeof frame);
+    if (pwml_MemError() != noErr) {
+      DisposeStyledText(record);
+      return false;
+    }
+  }
+  WriteRotatedFrame(frame, reinterpret_cast<uint8_t*>(*extra));
+  Handle flat = FlattenStyledText(record);
+  DisposeStyledText(record);
+  if (!flat) return false;
+  Handle old = pwbytes::FromSlot<char*>(r->data);
+  r->data = pwbytes::ToSlot(flat);
+  if (IsValidHandle(old)) pwml_DisposeHandle(old);
+  return true;
+}
+
+int16_t RotateTextObject(GrafPtr port, ElementData* e) {
+  ObjectRecord* r = e->record;
+  const int16_t code = e->word;
+  int32_t angle = 0;
+  RotatedFrameRecord frame{};
+  frame.draggedCorner = -1;
+  const bool stored = RotatedFrameMode(r->flags) && StoredRotatedFrame(port, r, &frame);
+  LRect rect = stored ? frame.frame : r->geometry;
+  if (!stored) GetElementTextRect(r, &rect);
+  const int32_t current = stored ? frame.angle : 0;
+  if (code >= 100)
+    angle = code - 100;
+  else if (code == 0)
+    angle = current + 90;
+  else if (code == 1)
+    angle = current + 270;
+  else
+    return 1;
+  angle %= 360;
+  const LRect oldBounds = r->bounds;
+  ComputeRotatedFrame(rect, int16_t(angle), &frame);
+  if (!StoreRotatedFrame(port, r, frame)) return 0;
+  r->flags &= ~(kElementRotationMask | kElementRotatedFrame | kElementRotatedFrameOff);
+  r->rotation = uint16_t(angle);
+  LRect bounds = frame.bounds;
+  if (bounds.top > bounds.bottom) std::swap(bounds.top, bounds.bottom);
+  if (bounds.left > bounds.right) std::swap(bounds.left, bounds.right);
+  r->geometry = r->bounds = bounds;
+  r->flags |= kElementRotatedFrame;
+  if (port) {
+    InvalLRectMargin(port, &oldBounds);
+    InvalLRectMargin(port, &bounds);
+  }
+  SetDocDirty(1);
   return 1;
 }
 
@@ -141,6 +221,10 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
     case kObjMsgDraw: {
       ElementData* e = ElementOf(data);
       return e ? DrawTextObject(port, e) : 0;
+    }
+    case kObjMsgRotate: {
+      ElementData* e = ElementOf(data);
+      return e ? RotateTextObject(port, e) : 0;
     }
     case kObjMsgPostScript:
     case kObjMsgPDF:
