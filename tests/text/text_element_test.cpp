@@ -8,6 +8,8 @@
 #include "core/font_list.h"
 #include "core/pwmessages.h"
 #include "objects/object_list.h"
+#include "objects/track_data.h"
+#include "core/window_records.h"
 #include "platform/bytes.h"
 #include "tests/text/layout_fixture.h"
 #include "tests/toolbox/quickdraw_fixture.h"
@@ -211,6 +213,45 @@ TEST_F(TextObjectTest, QuarterTurnedTextDrawsInsideItsTurnedFrame) {
   EXPECT_GE(top, 0);
   EXPECT_LE(bottom, 100 * 4 / 3 + 1);
   EXPECT_GT(bottom - top, right - left);
+}
+
+TEST_F(TextObjectTest, ClicksAndNarrowDragsMakeUsableBoxes) {
+  Handle list = nullptr;
+  ASSERT_EQ(NewObjectList(&list), 1);
+  pwbytes::PutSlot(&WindowRecordOf(GetPortWindowRecord(port_))->objectList, list);
+  const struct {
+    LRect drawn;
+    int32_t width, height;
+  } cases[] = {
+      {{2560, 2560, 2560, 2560}, 64000, 3840},   // a click
+      {{2560, 2560, 12800, 3000}, 76800, 10240},  // a narrow drag
+      {{2560, 2560, 12800, 30000}, 27440, 10240},
+  };
+  for (const auto& c : cases) {
+    TrackData td{};
+    td.element.geometry = c.drawn;
+    const int16_t made = TextElementMessage(kObjMsgCreate, port_, &td);
+    ASSERT_GT(made, 0);
+    ObjectRecord* r = ObjectRecordAt(list, int16_t(made - 1));
+    EXPECT_EQ(r->kind, 34);
+    EXPECT_EQ(r->proc, ObjectProcId(TextElementProc));
+    EXPECT_EQ(r->geometry.right - r->geometry.left, c.width);
+    EXPECT_EQ(r->geometry.bottom - r->geometry.top, c.height);
+    EXPECT_EQ(std::memcmp(&r->bounds, &r->geometry, sizeof(LRect)), 0);
+    Handle flat = pwbytes::FromSlot<char*>(r->data);
+    ASSERT_TRUE(IsValidHandle(flat));
+    Handle open = pwbytes::FromSlot<char*>(r->data2);
+    ASSERT_TRUE(IsValidHandle(open));
+    EXPECT_TRUE(Rec(open).flags & kStyledRichText);
+    // Four points in from each side of the box.
+    EXPECT_EQ(Rec(open).textRect.left, r->geometry.left + 1024);
+    EXPECT_EQ(Rec(open).textRect.right, r->geometry.right - 1024);
+    DisposeStyledText(open);
+    pwml_DisposeHandle(flat);
+    r->data = r->data2 = 0;
+  }
+  WindowRecordOf(GetPortWindowRecord(port_))->objectList = 0;
+  DisposeObjectList(list, nullptr);
 }
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {

@@ -13,6 +13,7 @@
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "text/fonts/font_table.h"
 #include "text/styled/flattened_text.h"
@@ -208,6 +209,60 @@ int16_t RotateTextObject(GrafPtr port, ElementData* e) {
   return 1;
 }
 
+constexpr int32_t kClickBoxHeight = 3840, kClickBoxWidth = 64000;
+constexpr int32_t kNarrowBox = 2560, kWideBox = 76800;
+constexpr int16_t kKindFreeText = 34;
+
+// The height of one line of the default text style in pixels: ascent, descent, leading and 2,
+// at least 18.
+int32_t DefaultLineHeight(GrafPtr port) {
+  TextStyle style{};
+  GetDefaultTextStylePrefs(&style);
+  int32_t height = 0;
+  if (port) {
+    GrafPtr previous = nullptr;
+    pwml_GetPort(&previous);
+    if (previous != port) pwml_MacSetPort(port);
+    pwml_TextFont(style.font);
+    pwml_TextSize(style.size);
+    FontInfo info{};
+    pwml_GetFontInfo(&info);
+    height = info.ascent + info.descent + info.leading + 2;
+    if (previous != port) pwml_MacSetPort(previous);
+  }
+  return std::max<int32_t>(height, 18);
+}
+
+int16_t CreateTextObject(GrafPtr port, TrackData* td) {
+  if (!td) return 0;
+  LRect box = td->element.geometry;
+  if (box.top == box.bottom && box.left == box.right)
+    box = LRect{box.top, box.left, box.top + kClickBoxHeight, box.left + kClickBoxWidth};
+  NormalizeLRect(&box);
+  const int16_t made = BaseObjectProc(kObjMsgCreate, port, td);
+  Handle list = GetPortObjectList(port);
+  if (made <= 0 || !list) return 0;
+  ObjectRecord* r = ObjectRecordAt(list, int16_t(made - 1));
+  r->attributes[0] = r->attributes[1] = 1;
+  r->kind = kKindFreeText;
+  r->proc = ObjectProcId(TextElementProc);
+  r->origin.v = 0;
+  const int32_t line = DefaultLineHeight(port);
+  if (box.right - box.left < kNarrowBox) box.right = box.left + kWideBox;
+  if (box.bottom - box.top < kNarrowBox) box.bottom = box.top + line * 256;
+  Handle flat = NewObjectTextData(port, box, nullptr);
+  if (!flat) return 0;
+  r = ObjectRecordAt(list, int16_t(made - 1));
+  r->geometry = r->bounds = box;
+  r->data = pwbytes::ToSlot(flat);
+  r->flags |= kObjSelected;
+  if (Handle open = OpenObjectText(port, r, true)) {
+    r = ObjectRecordAt(list, int16_t(made - 1));
+    r->data2 = HandleSlot(open);
+  }
+  return made;
+}
+
 }  // namespace
 
 ObjectProc SetTextOutputRoutine(ObjectProc routine) {
@@ -222,6 +277,8 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
       ElementData* e = ElementOf(data);
       return e ? DrawTextObject(port, e) : 0;
     }
+    case kObjMsgCreate:
+      return CreateTextObject(port, static_cast<TrackData*>(data));
     case kObjMsgRotate: {
       ElementData* e = ElementOf(data);
       return e ? RotateTextObject(port, e) : 0;
