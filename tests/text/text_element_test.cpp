@@ -7,6 +7,7 @@
 
 #include "core/font_list.h"
 #include "core/pwmessages.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/track_data.h"
 #include "core/window_records.h"
@@ -252,6 +253,47 @@ TEST_F(TextObjectTest, ClicksAndNarrowDragsMakeUsableBoxes) {
   }
   WindowRecordOf(GetPortWindowRecord(port_))->objectList = 0;
   DisposeObjectList(list, nullptr);
+}
+
+TEST(TextStyleMask, ExtraBitsOfTheChangeMask) {
+  const struct {
+    uint32_t change, apply, expected;
+  } cases[] = {
+      {0x200, 0x2, 0x100002},
+      {0x20000200, 0x2, 0x100006},
+      {0x40400000, 0x13, 0x123FD7},
+      {0x40000000, 0x0, 0x100000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextStyleApplyMask(c.change, c.apply), c.expected) << std::hex << c.change;
+}
+
+TEST_F(TextObjectTest, ALargerSizeGrowsTheOpenFrameByTheNewHeight) {
+  Handle open = OpenObjectText(port_, &object_, true);
+  ASSERT_NE(open, nullptr);
+  object_.data2 = HandleSlot(open);
+  Rec(open).selStart = 0;
+  Rec(open).selEnd = Rec(open).textLength - 1;
+  const int32_t frameBefore = object_.geometry.bottom - object_.geometry.top;
+  const int32_t textBefore = Rec(open).textRect.bottom;
+  AttributeChangeBlock b{};
+  b.record = &object_;
+  b.mask = 0x200;  // size
+  TextStyle style{};
+  style.font = kArialFontNumber;
+  style.size = 36;
+  std::memcpy(b.block, &style, sizeof style);
+  EXPECT_EQ(TextElementMessage(kObjMsgSetTextStyle, port_, &b), 1);
+  const int32_t needed = GetStyledTextHeight(open) + object_.origin.v;
+  EXPECT_GT(needed, frameBefore);
+  EXPECT_EQ(object_.geometry.bottom - object_.geometry.top, needed + 512);
+  EXPECT_EQ(object_.bounds.bottom, object_.geometry.bottom);
+  EXPECT_EQ(Rec(open).textRect.bottom - textBefore, needed - frameBefore + 512);
+  // The same size again changes no height and the frame stays.
+  const LRect grown = object_.geometry;
+  EXPECT_EQ(TextElementMessage(kObjMsgSetTextStyle, port_, &b), 0);
+  EXPECT_EQ(object_.geometry.bottom, grown.bottom);
+  object_.data2 = 0;
+  DisposeStyledText(open);
 }
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {

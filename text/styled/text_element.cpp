@@ -209,6 +209,32 @@ int16_t RotateTextObject(GrafPtr port, ElementData* e) {
   return 1;
 }
 
+constexpr int32_t kFrameGrowth = 512;
+constexpr int32_t kHeightChangeLimit = 256;
+
+// Message 27 on an open text: the run applied, the frame grown; true when the height changed by
+// more than a point.
+int16_t ApplyStyleToOpenText(GrafPtr port, ObjectRecord* r, Handle open, const TextStyle& style,
+                             uint32_t mask) {
+  StyleRun run = DefaultStyleRun();
+  uint32_t apply = 0;
+  TextStyleToRun(&style, mask, &run, &apply);
+  apply = TextStyleApplyMask(mask, apply);
+  const int32_t before = GetStyledTextHeight(open);
+  const uint16_t flags = RecordOf(open)->flags;
+  RecordOf(open)->flags |= kStyledNoDraw;
+  if (mask & 0x480000) {
+    SetTextAlignment(open, &style);
+    RecordOf(open)->caretRectValid = 0;
+    if (port) InvalLRectMargin(port, &r->bounds);
+  } else {
+    SetStyledTextStyle(open, &run, apply);
+  }
+  RecordOf(open)->flags = uint16_t((RecordOf(open)->flags & ~kStyledNoDraw) | (flags & kStyledNoDraw));
+  GrowTextFrame(port, r, false);
+  return std::abs(GetStyledTextHeight(open) - before) > kHeightChangeLimit ? 1 : 0;
+}
+
 constexpr int32_t kClickBoxHeight = 3840, kClickBoxWidth = 64000;
 constexpr int32_t kNarrowBox = 2560, kWideBox = 76800;
 constexpr int16_t kKindFreeText = 34;
@@ -279,6 +305,15 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
     }
     case kObjMsgCreate:
       return CreateTextObject(port, static_cast<TrackData*>(data));
+    case kObjMsgSetTextStyle: {
+      auto* b = static_cast<AttributeChangeBlock*>(data);
+      if (!b || !b->record) return 0;
+      Handle open = OpenHandleOf(b->record);
+      if (!open) return BaseObjectProc(message, port, data);
+      TextStyle style{};
+      std::memcpy(&style, b->block, sizeof style);
+      return ApplyStyleToOpenText(port, b->record, open, style, b->mask);
+    }
     case kObjMsgRotate: {
       ElementData* e = ElementOf(data);
       return e ? RotateTextObject(port, e) : 0;
@@ -311,6 +346,35 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
     default:
       return BaseObjectProc(message, port, data);
   }
+}
+
+uint32_t TextStyleApplyMask(uint32_t changeMask, uint32_t applyMask) {
+  if ((changeMask & 0x40000000) && (changeMask & 0x400000)) return 0x123FD7;
+  applyMask |= 0x100000;
+  if (changeMask & 0x20000000) applyMask |= 0x100004;
+  return applyMask;
+}
+
+bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink) {
+  if (!object) return false;
+  Handle open = OpenHandleOf(object);
+  if (!open) return false;
+  const int32_t needed = GetStyledTextHeight(open) + object->origin.v;
+  const int32_t diff = needed - (object->geometry.bottom - object->geometry.top);
+  if (diff < 0 && !allowShrink) return false;
+  if (port && diff < 0) InvalLRectMargin(port, &object->bounds);
+  const bool rich = RecordOf(open)->flags & kStyledRichText;
+  if (rich && diff < 0 && !allowShrink) return false;
+  const int32_t step = diff + kFrameGrowth;
+  if (step == 0) return false;
+  object->bounds.bottom += step;
+  object->geometry.bottom += step;
+  if (!rich) {
+    RecordOf(open)->boxRect.bottom += step;
+    RecordOf(open)->textRect.bottom += step;
+  }
+  if (port) InvalLRectMargin(port, &object->bounds);
+  return true;
 }
 
 bool IsTextElementProc(ObjectProc proc) { return proc && proc == TextElementProc; }

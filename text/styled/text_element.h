@@ -9,9 +9,17 @@
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 
+struct ObjectRecord;
+
 int16_t TextElementMessage(int16_t message, GrafPtr port, void* data);
 bool IsTextElementProc(ObjectProc proc);
 void InstallTextElementProc();
+
+// Keeps the frame of an object whose text is open as high as the text plus its inset and 512
+// units; a lower text shrinks it only when allowShrink is set. True when the frame changed.
+bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink);
+// The apply mask of a text style change with the change mask's extra bits.
+uint32_t TextStyleApplyMask(uint32_t changeMask, uint32_t applyMask);
 
 // The text output of PostScript (59) and PDF (127); nil until output installs it.
 ObjectProc SetTextOutputRoutine(ObjectProc routine);
