@@ -14,7 +14,11 @@
 #include "platform/bytes.h"
 #include "tests/text/layout_fixture.h"
 #include "tests/toolbox/quickdraw_fixture.h"
+#include "core/current_records.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
+#include "tests/fakes/core/fake_ports.h"
+#include "tests/fakes/model/recording_canvas.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
 
@@ -294,6 +298,100 @@ TEST_F(TextObjectTest, ALargerSizeGrowsTheOpenFrameByTheNewHeight) {
   EXPECT_EQ(object_.geometry.bottom, grown.bottom);
   object_.data2 = 0;
   DisposeStyledText(open);
+}
+
+int gTitleMessages = 0;
+int32_t CountTitleMessages(int16_t message, GrafPtr, void*) {
+  if (message == kTitleChangedMessage) ++gTitleMessages;
+  return 0;
+}
+
+// The object above made the port's current element with its text open, in a document.
+class OpenTextTest : public TextObjectTest {
+ protected:
+  void SetUp() override {
+    TextObjectTest::SetUp();
+    ResetCurrentRecords();
+    doc_ = pwfake::NewFakeDocRecord(&bridge_);
+    SetCurrentDocRecord(doc_);
+    ASSERT_EQ(NewObjectList(&list_), 1);
+    selection_ = pwml_NewHandleClear(sizeof(SelectionRecord));
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    pwbytes::PutSlot(&w->objectList, list_);
+    w->selectionRecord = HandleSlot(selection_);
+    w->windowProc = WindowProcId(CountTitleMessages);
+    w->docRecord = pwbytes::ToSlot(doc_);
+    const int16_t i = SetObjectKindAndProc(port_, list_, 34, ObjectProcId(TextElementProc));
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    const uint32_t keepProc = r->proc;
+    *r = object_;
+    r->kind = 34;
+    r->proc = keepProc;
+    r->flags |= kObjSelected;
+    object_.data = 0;  // the list's record owns the text now
+    Handle open = OpenObjectText(port_, r, true);
+    r = ObjectRecordAt(list_, i);
+    r->data2 = HandleSlot(open);
+    Sel().editIndex = i;
+    index_ = i;
+    gTitleMessages = 0;
+  }
+  void TearDown() override {
+    ObjectRecord* r = Object();
+    if (Handle open = pwbytes::FromSlot<char*>(r->data2); IsValidHandle(open)) DisposeStyledText(open);
+    if (Handle flat = pwbytes::FromSlot<char*>(r->data); IsValidHandle(flat)) pwml_DisposeHandle(flat);
+    r->data = r->data2 = 0;
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    w->objectList = w->selectionRecord = w->windowProc = 0;
+    DisposeObjectList(list_, nullptr);
+    pwml_DisposeHandle(selection_);
+    ResetCurrentRecords();
+    pwml_DisposeHandle(doc_);
+    TextObjectTest::TearDown();
+  }
+  SelectionRecord& Sel() { return *reinterpret_cast<SelectionRecord*>(*selection_); }
+  ObjectRecord* Object() { return ObjectRecordAt(list_, index_); }
+  Handle Open() { return pwbytes::FromSlot<char*>(Object()->data2); }
+  bool Dirty() { return GetDocFlags(doc_) & kDocDirtyFlag; }
+  int16_t Command(int16_t code) { return TextElementMessage(kObjMsgClick, port_, &code); }
+
+  pwfake::RecordingDocBridge bridge_;
+  Handle doc_ = nullptr, list_ = nullptr, selection_ = nullptr;
+  int16_t index_ = 0;
+};
+
+TEST_F(OpenTextTest, CommandsSelectAllAndDirtyTheDocumentOnlyWhenTheyChangeIt) {
+  EXPECT_EQ(Command(kTextSelectAll), 1);
+  EXPECT_EQ(Rec(Open()).selStart, 0);
+  EXPECT_EQ(Rec(Open()).selEnd, Rec(Open()).textLength - 1);
+  EXPECT_TRUE(Object()->flags & kObjTextEdited);
+  EXPECT_EQ(Command(kTextCopy), 1);
+  EXPECT_FALSE(Dirty());
+  EXPECT_EQ(Command(kTextCut), 1);
+  EXPECT_TRUE(Dirty());
+}
+
+TEST_F(OpenTextTest, EnterEndsEditingAndClosesTheText) {
+  for (bool title : {false, true}) {
+    if (title) {
+      Object()->kind = 120;
+      Object()->data2 = HandleSlot(OpenObjectText(port_, Object(), true));
+      Sel().editIndex = index_;
+    }
+    Handle before = pwbytes::FromSlot<char*>(Object()->data);
+    TextKeyBlock key{kEnterKey, 0, 0};
+    EXPECT_EQ(TextElementMessage(kObjMsgKey, port_, &key), 1);
+    EXPECT_EQ(Object()->data2, 0u);
+    EXPECT_EQ(Sel().editIndex, -1);
+    EXPECT_NE(pwbytes::FromSlot<char*>(Object()->data), before);
+    EXPECT_FALSE(Object()->flags & kObjSelected);
+    EXPECT_EQ(gTitleMessages, title ? 1 : 0);
+    // The closed text keeps its words.
+    Handle back = OpenObjectText(port_, Object(), false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Rec(back).textLength, 10);
+    DisposeStyledText(back);
+  }
 }
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {

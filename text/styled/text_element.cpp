@@ -13,6 +13,8 @@
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/private_scrap.h"
+#include "objects/selection.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "text/fonts/font_table.h"
@@ -235,6 +237,77 @@ int16_t ApplyStyleToOpenText(GrafPtr port, ObjectRecord* r, Handle open, const T
   return std::abs(GetStyledTextHeight(open) - before) > kHeightChangeLimit ? 1 : 0;
 }
 
+SelectionRecord* SelectionOf(GrafPtr port) {
+  Handle sel = port ? GetPortSelectionRecord(port) : nullptr;
+  return IsValidHandle(sel) && pwml_GetHandleSize(sel) >= int32_t(sizeof(SelectionRecord))
+             ? reinterpret_cast<SelectionRecord*>(*sel)
+             : nullptr;
+}
+
+// The port's current element when its text is open.
+ObjectRecord* CurrentOpenObject(GrafPtr port, Handle* open) {
+  const SelectionRecord* s = SelectionOf(port);
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  if (!s || !list || s->editIndex < 0) return nullptr;
+  ObjectRecord* r = ObjectRecordAt(list, s->editIndex);
+  if (!r) return nullptr;
+  *open = OpenHandleOf(r);
+  return *open ? r : nullptr;
+}
+
+constexpr int16_t kTitleSlot = 100, kKindPageTitle = 120;
+
+// Ends the editing of the port's current element: the text closed back into its data handle.
+int16_t EndTextEditing(GrafPtr port, ObjectRecord* object) {
+  if (object) object->flags &= ~kObjSelected;
+  Handle open = nullptr;
+  ObjectRecord* r = CurrentOpenObject(port, &open);
+  if (!r || (object && r != object)) return 1;
+  r->flags &= ~kObjSelected;
+  if (r->kind == kKindPageTitle || (r->origin.h & 0xFF) == kTitleSlot)
+    CallWindowProc(port, kTitleChangedMessage, nullptr);
+  GrowTextFrame(port, r, true);
+  const LRect frame = r->geometry;
+  Handle flat = CloseStyledText(open, LPoint{frame.top, frame.left}, r->origin.v);
+  r->data2 = 0;
+  if (flat) {
+    Handle old = pwbytes::FromSlot<char*>(r->data);
+    r->data = pwbytes::ToSlot(flat);
+    if (IsValidHandle(old)) pwml_DisposeHandle(old);
+  }
+  r->bounds = r->geometry;
+  if (SelectionOf(port)) SelectionOf(port)->editIndex = -1;
+  InvalLRectMargin(port, &frame);
+  return 1;
+}
+
+int16_t TextEditCommand(GrafPtr port, int16_t code) {
+  Handle open = nullptr;
+  ObjectRecord* r = CurrentOpenObject(port, &open);
+  if (!r) return 1;
+  r->flags |= kObjTextEdited;
+  switch (code) {
+    case kTextCut:
+    case kTextCopy:
+      ClearScrap();
+      break;
+    case kTextSelectAll: {
+      StyledTextRecord* t = RecordOf(open);
+      t->selStart = 0;
+      t->selEnd = std::clamp<int32_t>(500000, 0, std::max(0, t->textLength - 1));
+      t->caretRectValid = 0;
+      break;
+    }
+    default:
+      break;
+  }
+  if (code == kTextCut || code == kTextPaste || code == kTextClear) {
+    SetDocDirty(1);
+    GrowTextFrame(port, r, false);
+  }
+  return 1;
+}
+
 constexpr int32_t kClickBoxHeight = 3840, kClickBoxWidth = 64000;
 constexpr int32_t kNarrowBox = 2560, kWideBox = 76800;
 constexpr int16_t kKindFreeText = 34;
@@ -313,6 +386,23 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
       TextStyle style{};
       std::memcpy(&style, b->block, sizeof style);
       return ApplyStyleToOpenText(port, b->record, open, style, b->mask);
+    }
+    case kObjMsgKey: {
+      const auto* key = static_cast<const TextKeyBlock*>(data);
+      if (key && key->character == kEnterKey) {
+        Handle open = nullptr;
+        ObjectRecord* r = CurrentOpenObject(port, &open);
+        if (Handle list = GetPortObjectList(port)) DeselectAllObjects(port, list);
+        if (r) EndTextEditing(port, nullptr);
+      }
+      return 1;
+    }
+    case kObjMsgClick:
+      return data ? TextEditCommand(port, *static_cast<const int16_t*>(data)) : 1;
+    case kObjMsgUnhilite: {
+      ElementData* e = ElementOf(data);
+      BaseObjectProc(message, port, data);
+      return EndTextEditing(port, e ? e->record : nullptr);
     }
     case kObjMsgRotate: {
       ElementData* e = ElementOf(data);

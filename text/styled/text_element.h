@@ -11,6 +11,19 @@
 
 struct ObjectRecord;
 
+// The block of a key typed (message 9).
+struct TextKeyBlock {
+  uint8_t character;
+  uint8_t pad;
+  uint16_t modifiers;
+};
+inline constexpr uint8_t kEnterKey = 3;
+// Edit command codes of message 19.
+inline constexpr int16_t kTextCut = 21, kTextCopy = 22, kTextPaste = 23, kTextClear = 25,
+                         kTextSelectAll = 27;
+inline constexpr int16_t kTitleChangedMessage = 97;
+inline constexpr uint32_t kObjTextEdited = 0x4000000;
+
 int16_t TextElementMessage(int16_t message, GrafPtr port, void* data);
 bool IsTextElementProc(ObjectProc proc);
 void InstallTextElementProc();
