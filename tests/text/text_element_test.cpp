@@ -16,6 +16,7 @@
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "core/current_records.h"
 #include "model/doc_record.h"
+#include "draw/pen_colour.h"
 #include "model/window_record.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
@@ -298,6 +299,49 @@ TEST_F(TextObjectTest, ALargerSizeGrowsTheOpenFrameByTheNewHeight) {
   EXPECT_EQ(object_.geometry.bottom, grown.bottom);
   object_.data2 = 0;
   DisposeStyledText(open);
+}
+
+CTabHandle gEditTable = nullptr;
+CTabHandle EditTable(GrafPtr) { return gEditTable; }
+
+TEST_F(TextObjectTest, HardToSeeTextGetsTheInvertedBackground) {
+  const RGBColor colours[] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}, {0xF000, 0xF000, 0xF000}, {0, 0, 0xFFFF}};
+  gEditTable = reinterpret_cast<CTabHandle>(pwml_NewHandleClear(8 + 8 * 4));
+  (*gEditTable)->ctSize = 3;
+  for (int16_t i = 0; i < 4; ++i) (*gEditTable)->ctTable[i] = ColorSpec{i, colours[i]};
+  const DocColorTableProvider previous = SetDocColorTableProvider(EditTable);
+  Handle open = OpenObjectText(port_, &object_, true);
+  ASSERT_NE(open, nullptr);
+  const struct {
+    uint8_t fill, fillColour, fillBack;
+    int16_t text;
+    int16_t back;
+  } cases[] = {
+      {1, 3, 5, 2, 1},   // light text: the inverted light gray is nearest black
+      {1, 3, 5, 1, -1},  // dark text on another colour
+      {1, 3, 5, 3, 2},   // the text in the fill colour: inverted blue is nearest the light gray
+      {1, 1, 0, 2, -1},  // that frame never counts
+      {4, 3, 5, 2, -1},  // a filled frame
+  };
+  for (const auto& c : cases) {
+    object_.attributes[0] = c.fill;
+    object_.attributes[2] = c.fillColour;
+    object_.attributes[4] = c.fillBack;
+    reinterpret_cast<StyleRun*>(*SlotHandle(Rec(open).runs))->colorIndex = c.text;
+    uint8_t attributes[32] = {};
+    EXPECT_EQ(ApplyEditColours(&object_, open, attributes), c.back) << int(c.text);
+    if (c.back >= 0) {
+      EXPECT_EQ(attributes[0], 2);
+      EXPECT_EQ(attributes[2], c.text);
+      EXPECT_EQ(attributes[4], c.back);
+    } else {
+      EXPECT_EQ(attributes[0], 0);
+    }
+  }
+  DisposeStyledText(open);
+  SetDocColorTableProvider(previous);
+  pwml_DisposeHandle(reinterpret_cast<Handle>(gEditTable));
+  gEditTable = nullptr;
 }
 
 int gTitleMessages = 0;

@@ -9,6 +9,7 @@
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
+#include "draw/pen_colour.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
@@ -110,11 +111,45 @@ bool RemapStoredFonts(Handle flat) {
   return true;
 }
 
+constexpr int32_t kLightText = 58000;
+
+int32_t Lightness(const RGBColor& c) {
+  const int32_t hi = std::max({c.red, c.green, c.blue}), lo = std::min({c.red, c.green, c.blue});
+  return (hi + lo) / 2;
+}
+
+bool DocColour(int16_t index, RGBColor* out) {
+  CTabHandle table = CurrentDocColorTable();
+  if (!table || !*table || index < 0 || index > (*table)->ctSize) return false;
+  *out = (*table)->ctTable[index].rgb;
+  return true;
+}
+
+int16_t NearestDocColour(const RGBColor& c) {
+  CTabHandle table = CurrentDocColorTable();
+  if (!table || !*table) return -1;
+  int16_t best = -1;
+  int64_t bestDistance = 0;
+  for (int16_t i = 0; i <= (*table)->ctSize; ++i) {
+    const RGBColor e = (*table)->ctTable[i].rgb;
+    const int64_t dr = int64_t(e.red) - c.red, dg = int64_t(e.green) - c.green, db = int64_t(e.blue) - c.blue;
+    const int64_t d = dr * dr + dg * dg + db * db;
+    if (best < 0 || d < bestDistance) best = i, bestDistance = d;
+  }
+  return best;
+}
+
 int16_t DrawTextObject(GrafPtr port, ElementData* e) {
   ObjectRecord* r = e->record;
   if (r->flags & kObjPlaceholder) return RectObjectProc(kObjMsgDraw, port, e);
-  RectObjectProc(kObjMsgDraw, port, e);
   Handle open = OpenHandleOf(r);
+  uint8_t saved[4] = {r->attributes[0], r->attributes[2], r->attributes[4], r->attributes[8]};
+  if (open && ApplyEditColours(r, open, r->attributes) >= 0) r->attributes[8] = 0;
+  RectObjectProc(kObjMsgDraw, port, e);
+  r->attributes[0] = saved[0];
+  r->attributes[2] = saved[1];
+  r->attributes[4] = saved[2];
+  r->attributes[8] = saved[3];
   Handle record = open ? open : OpenObjectText(port, r, true);
   if (!record) return 0;
   const int16_t angle = TextAngleOf(r, record);
@@ -465,6 +500,31 @@ bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink) {
   }
   if (port) InvalLRectMargin(port, &object->bounds);
   return true;
+}
+
+int16_t ApplyEditColours(const ObjectRecord* object, Handle open, uint8_t* attributes) {
+  if (!object || !IsValidHandle(open)) return -1;
+  ObjectAttributes a{};
+  std::memcpy(&a, object->attributes, sizeof a);
+  if (a.fillPattern != 1 || (a.fillColor == 1 && a.fillBackColor == 0)) return -1;
+  Handle runs = SlotHandle(RecordOf(open)->runs);
+  if (!IsValidHandle(runs) || pwml_GetHandleSize(runs) < int32_t(sizeof(StyleRun))) return -1;
+  const int16_t t = reinterpret_cast<const StyleRun*>(*runs)->colorIndex;
+  RGBColor colour{};
+  if (!DocColour(t, &colour)) return -1;
+  if (t != a.fillColor && Lightness(colour) <= kLightText) return -1;
+  RGBColor inverted{uint16_t(~colour.red), uint16_t(~colour.green), uint16_t(~colour.blue)};
+  const int16_t back = NearestDocColour(inverted);
+  if (back < 0) return -1;
+  SetPenFromIndices(2, t, back);
+  BackColorFromIndex(back);
+  ForeColorFromIndex(t);
+  if (attributes) {
+    attributes[0] = 2;
+    attributes[2] = uint8_t(t);
+    attributes[4] = uint8_t(back);
+  }
+  return back;
 }
 
 bool IsTextElementProc(ObjectProc proc) { return proc && proc == TextElementProc; }

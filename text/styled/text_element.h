@@ -34,6 +34,11 @@ bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink);
 // The apply mask of a text style change with the change mask's extra bits.
 uint32_t TextStyleApplyMask(uint32_t changeMask, uint32_t applyMask);
 
+// The edit colours of an open text in a frame without fill: text hard to see (its colour the
+// fill colour, or light) is drawn in its colour on the inverted colour's nearest document colour;
+// attributes (when given) get a solid fill of it. The back colour index, -1 when nothing applies.
+int16_t ApplyEditColours(const ObjectRecord* object, Handle open, uint8_t* attributes);
+
 // The text output of PostScript (59) and PDF (127); nil until output installs it.
 ObjectProc SetTextOutputRoutine(ObjectProc routine);
 
