@@ -293,6 +293,12 @@ TEST_F(TextObjectTest, ALargerSizeGrowsTheOpenFrameByTheNewHeight) {
   EXPECT_EQ(object_.geometry.bottom - object_.geometry.top, needed + 512);
   EXPECT_EQ(object_.bounds.bottom, object_.geometry.bottom);
   EXPECT_EQ(Rec(open).textRect.bottom - textBefore, needed - frameBefore + 512);
+  // Fitting without always keeps a frame taller than its text; with always it comes back to the
+  // text plus 512.
+  object_.geometry.bottom = object_.bounds.bottom += 10000;
+  EXPECT_FALSE(FitTextObjectHeight(port_, &object_, false));
+  EXPECT_TRUE(FitTextObjectHeight(port_, &object_, true));
+  EXPECT_EQ(object_.bounds.bottom - object_.bounds.top, needed + 512);
   // The same size again changes no height and the frame stays.
   const LRect grown = object_.geometry;
   EXPECT_EQ(TextElementMessage(kObjMsgSetTextStyle, port_, &b), 0);

@@ -527,6 +527,30 @@ int16_t ApplyEditColours(const ObjectRecord* object, Handle open, uint8_t* attri
   return back;
 }
 
+bool FitTextObjectHeight(GrafPtr port, ObjectRecord* object, bool always) {
+  if (!object) return false;
+  Handle open = OpenHandleOf(object);
+  if (!open) return false;
+  const int32_t needed = GetStyledTextHeight(open) + object->origin.v;
+  const int32_t diff = needed - (object->bounds.bottom - object->bounds.top);
+  if (diff < 0 && !always) return false;
+  const LRect old = object->bounds;
+  const bool rich = RecordOf(open)->flags & kStyledRichText;
+  const int32_t step = rich ? diff : diff + kFrameGrowth;
+  if (step == 0) return false;
+  object->bounds.bottom += step;
+  object->geometry.bottom += step;
+  if (!rich) {
+    RecordOf(open)->boxRect.bottom += step;
+    RecordOf(open)->textRect.bottom += step;
+  }
+  if (port) {
+    InvalLRectMargin(port, &object->bounds);
+    if (always) InvalLRectMargin(port, &old);
+  }
+  return true;
+}
+
 bool IsTextElementProc(ObjectProc proc) { return proc && proc == TextElementProc; }
 
 void InstallTextElementProc() { SetTextElementHandler(TextElementMessage); }

@@ -31,6 +31,9 @@ void InstallTextElementProc();
 // Keeps the frame of an object whose text is open as high as the text plus its inset and 512
 // units; a lower text shrinks it only when allowShrink is set. True when the frame changed.
 bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink);
+// The same for callers outside editing: a rich text's frame moves by the difference alone, and
+// with always the old bounds are invalidated too.
+bool FitTextObjectHeight(GrafPtr port, ObjectRecord* object, bool always);
 // The apply mask of a text style change with the change mask's extra bits.
 uint32_t TextStyleApplyMask(uint32_t changeMask, uint32_t applyMask);
 
