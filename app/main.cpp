@@ -22,6 +22,7 @@
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
 #include "text/styled/styled_layout.h"
+#include "text/styled/text_element.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   pwml_DisposeHandle(probe);
   InstallFontManager();
   InstallStyledTextServices();
+  InstallTextElementProc();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallNewChartPrefs();

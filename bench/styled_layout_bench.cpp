@@ -7,7 +7,7 @@
 
 #include "text/fonts/font_manager.h"
 #include "text/fonts/font_map.h"
-#include "text/styled/styled_layout_seam.h"
+#include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 

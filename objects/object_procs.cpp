@@ -531,7 +531,18 @@ int16_t EmptyChartObjectProc(int16_t message, GrafPtr port, void* data) {
   return BaseObjectProc(message, port, data);
 }
 
+namespace {
+ObjectProc gTextElementHandler = nullptr;
+}  // namespace
+
+ObjectProc SetTextElementHandler(ObjectProc handler) {
+  const ObjectProc previous = gTextElementHandler;
+  gTextElementHandler = handler;
+  return previous;
+}
+
 int16_t TextElementProc(int16_t message, GrafPtr port, void* data) {
+  if (gTextElementHandler) return gTextElementHandler(message, port, data);
   if (message == kObjMsgFontsUsed || message == kObjMsgFontsUsedAll) {
     auto* e = static_cast<ElementData*>(data);
     if (!e || !e->record) return 0;

@@ -17,6 +17,7 @@
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "text/styled/styled_layout.h"
+#include "text/styled/text_element.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 #include "output/ps_glyph_outlines.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   InstallChartObjectProcs();
   InstallShapeKindServices();
   InstallStyledTextServices();
+  InstallTextElementProc();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

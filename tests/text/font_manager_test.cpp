@@ -322,23 +322,24 @@ TEST_F(FontManagerTest, RotatedRunDrawsAndAdvancesThePen) {
       }
   ASSERT_GE(right, 0) << "nothing drawn";
   EXPECT_GT(bottom - top, right - left);
-  // The pen point (60, 100) turned a quarter counter-clockwise about (100, 100) is (100, 140):
-  // the run starts there and runs down.
-  EXPECT_GE(top, 138);
+  // The pen point (60, 100) turned a quarter clockwise about (100, 100) is (100, 60): the run
+  // starts there and runs down, inside the frame it was laid out in.
+  EXPECT_GE(top, 58);
+  EXPECT_LE(bottom, 100);
   EXPECT_LE(left, 100);
   EXPECT_GE(right, 88);
   SetScreenDpiX(0);
 }
 
-TEST_F(FontManagerTest, PointsTurnCounterClockwiseOnTheScreen) {
+TEST_F(FontManagerTest, PointsTurnClockwiseOnTheScreenAsTheGlyphsDo) {
   const struct {
     POINT point;
     int32_t degrees;
     POINT expected;
   } cases[] = {
-      {{110, 100}, 90, {100, 90}},
+      {{110, 100}, 90, {100, 110}},
       {{110, 100}, 180, {90, 100}},
-      {{100, 90}, 90, {90, 100}},
+      {{100, 90}, 90, {110, 100}},
       {{107, 100}, 0, {107, 100}},
   };
   for (const auto& c : cases) {

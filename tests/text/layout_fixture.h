@@ -13,7 +13,7 @@
 #include "tests/text/font_fixture.h"
 #include "text/styled/line_breaking.h"
 #include "text/styled/styled_layout.h"
-#include "text/styled/styled_layout_seam.h"
+#include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
 
 namespace layouttest {

@@ -6,7 +6,7 @@
 
 #include "objects/object_attributes.h"
 #include "tests/text/styled_fixture.h"
-#include "text/styled/styled_layout_seam.h"
+#include "text/styled/styled_draw.h"
 
 namespace {
 

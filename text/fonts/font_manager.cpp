@@ -462,7 +462,7 @@ void PWWinFontMgr::DrawRotatedText(bool, const char16_t* text, int32_t start, in
     const LPoint centreL{(frame.top + frame.bottom) / 2, (frame.left + frame.right) / 2};
     LPtToPt(port, centreL, &centre, Point{0, 0});
     POINT at{pen.h + penNudge, pen.v + penNudge};
-    RotatePointAbout(&at, POINT{centre.h, centre.v}, 0, 0, run->angle);
+    if (run->angle != 0) RotatePointAbout(&at, POINT{centre.h, centre.v}, 0, 0, run->angle);
     SIZE extent{};
     const auto* wide = reinterpret_cast<const WCHAR*>(text + start);
     if (GetTextExtentPoint32W(dc, wide, length, &extent)) run->pen.h += PixToL(port, extent.cx);
@@ -483,8 +483,8 @@ void RotatePointAbout(POINT* point, POINT centre, double sine, double cosine, in
     cosine = std::cos(radians);
   }
   const double dx = double(point->x - centre.x), dy = double(point->y - centre.y);
-  point->x = LONG(std::trunc(double(centre.x) + dx * cosine + dy * sine));
-  point->y = LONG(std::trunc(double(centre.y) - dx * sine + dy * cosine));
+  point->x = LONG(std::trunc(double(centre.x) + dx * cosine - dy * sine));
+  point->y = LONG(std::trunc(double(centre.y) + dx * sine + dy * cosine));
 }
 
 PWWinFontMgr& TheFontManager() {

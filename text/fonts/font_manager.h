@@ -128,6 +128,7 @@ void DrawRotatedTextRun(bool flag, const char16_t* text, int32_t start, int32_t 
 // Flushes the width tables and deletes every holder of the font map.
 void DisposeFontTables();
 
-// The point turned about the centre by the angle (sine and cosine worked out from degrees when
-// they are not 0), each coordinate truncated.
+// The point turned clockwise on the screen about the centre by the angle, as the glyphs of a
+// turned run are (sine and cosine worked out from degrees when they are not 0), each
+// coordinate truncated.
 void RotatePointAbout(POINT* point, POINT centre, double sine, double cosine, int32_t degrees);

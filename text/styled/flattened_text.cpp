@@ -9,7 +9,7 @@
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"
-#include "text/styled/styled_layout_seam.h"
+#include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
 
 using pwbytes::GetI16LE;
@@ -178,6 +178,33 @@ Handle FlattenStyledText(Handle record) {
     at += size;
   }
   return out;
+}
+
+bool FlattenedRunsOf(const uint8_t* bytes, int32_t size, int32_t* offset, int32_t* count) {
+  if (!bytes || size < 1) return false;
+  const int32_t version = bytes[0];
+  if (version < 2 || version > kFlattenedVersion) return false;
+  const bool old = version < 3;
+  if (size < (old ? kOldFlattenedHeaderBytes : kFlattenedHeaderBytes)) return false;
+  Blocks b;
+  b.formats = GetI32LE(bytes + 8);
+  b.runs = GetI32LE(bytes + 12);
+  b.lines = GetI32LE(bytes + 16);
+  StyledTextRecord r{};
+  if (old) {
+    b.text = GetI32LE(bytes + 20);
+    b.base = kOldFlattenedHeaderBytes;
+    std::memcpy(&r, bytes + 24, kOldRecordBytes);
+  } else {
+    b.extra = GetI32LE(bytes + 20);
+    b.text = GetI32LE(bytes + 24);
+    b.base = kFlattenedHeaderBytes;
+    std::memcpy(&r, bytes + 28, sizeof r);
+  }
+  if (!b.Valid(size) || !CountsFit(r, kRunBytes, b)) return false;
+  if (offset) *offset = b.base + b.formats;
+  if (count) *count = std::max(0, r.runCount - 1);
+  return true;
 }
 
 Handle UnflattenStyledText(GrafPtr port, Handle flattened) {

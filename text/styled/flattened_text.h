@@ -22,6 +22,11 @@ Handle FlattenStyledText(Handle record);
 Handle UnflattenStyledText(GrafPtr port, Handle flattened);
 Handle UnflattenStyledTextBytes(GrafPtr port, const uint8_t* bytes, int32_t size);
 
+// Where the stored runs of a flattened text of version 2 to 4 lie, once the header and every
+// block are found within size and the runs within their block: offset, count (without the
+// closing run) and 24 bytes each. False for anything else.
+bool FlattenedRunsOf(const uint8_t* bytes, int32_t size, int32_t* offset, int32_t* count);
+
 // A new record from the packed text of an old object list; the port is the current canvas port.
 Handle UnflattenPackedText(Handle packed);
 Handle UnflattenPackedTextBytes(const uint8_t* bytes, int32_t size);

@@ -18,7 +18,7 @@
 #include "text/fonts/font_manager.h"
 #include "text/fonts/font_table.h"
 #include "text/styled/line_breaking.h"
-#include "text/styled/styled_draw_seam.h"
+#include "text/styled/styled_draw.h"
 
 namespace {
 
@@ -440,11 +440,6 @@ void LayoutStyledText(StyledTextContext* context) {
   }
   const StyledLine closing{r.textLength, 0, 0, 0, 0, {0, 0}};
   AppendFillHandle(&c->lines, &closing, sizeof closing);
-  if (drawing) {
-    LRect rest = r.textRect;
-    rest.top = c->lineRect.top;
-    FinishLaidOutDrawing(c, rest);
-  }
   const int32_t bytes = FillHandleBytes(&c->lines);
   pwml_SetHandleSize(linesHandle, bytes);
   if (pwml_MemError() != noErr) return;

@@ -10,7 +10,7 @@
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
-#include "text/styled/styled_layout_seam.h"
+#include "text/styled/styled_draw.h"
 
 namespace {
 

@@ -192,6 +192,9 @@ struct StyledTextContext {
   int32_t lineExtraLeading;  // what the line's height was raised by
   uint32_t runCodePage;      // code page of the current run's character set
   bool runIsDoubleByte;
+  int32_t penX;      // x of the next drawn segment from the line start
+  LPoint drawPen;    // page point the next segment is drawn at
+  void* colorHook;   // StyledColorHook
   // From here on the static context keeps what it holds between uses.
   FillHandleControl characters;
   FillHandleControl lines;

@@ -1,0 +1,453 @@
+#include "text/styled/text_element.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/font_list.h"
+#include "core/pwmessages.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/track_data.h"
+#include "core/window_records.h"
+#include "platform/bytes.h"
+#include "tests/text/layout_fixture.h"
+#include "tests/toolbox/quickdraw_fixture.h"
+#include "core/current_records.h"
+#include "model/doc_record.h"
+#include "draw/pen_colour.h"
+#include "model/window_record.h"
+#include "tests/fakes/core/fake_ports.h"
+#include "tests/fakes/model/recording_canvas.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/object_text.h"
+
+namespace {
+
+using layouttest::Rec;
+
+struct OutputCall {
+  int16_t message;
+  GrafPtr port;
+  void* data;
+};
+std::vector<OutputCall> gOutput;
+int16_t RecordOutput(int16_t message, GrafPtr port, void* data) {
+  gOutput.push_back({message, port, data});
+  return 7;
+}
+
+class TextElementTest : public layouttest::LayoutTest {
+ protected:
+  void TearDown() override {
+    for (Handle h : flats_) pwml_DisposeHandle(h);
+    LayoutTest::TearDown();
+  }
+  // A flattened two-run text: runs in fonts 21 (size 12) and 22 (size 18).
+  Handle TwoRunText() {
+    Handle h = Make("plain bigger", 200 * 256, {{0}, {6, 18}});
+    auto* runs = reinterpret_cast<StyleRun*>(*SlotHandle(Rec(h).runs));
+    runs[0].font = 21;
+    runs[1].font = 22;
+    Handle flat = FlattenStyledText(h);
+    flats_.push_back(flat);
+    return flat;
+  }
+  std::vector<int16_t> NotedFonts(Handle flat, int16_t message, int16_t* result) {
+    ObjectRecord object{};
+    object.data = pwbytes::ToSlot(flat);
+    ElementData e{};
+    e.record = &object;
+    NewFontList();
+    *result = TextElementMessage(message, port_, &e);
+    Handle list = FinishFontList();
+    std::vector<int16_t> fonts;
+    if (!list) return fonts;
+    for (int32_t at = 0; at + 8 <= pwml_GetHandleSize(list); at += 8)
+      fonts.push_back(pwbytes::GetI16LE(*list + at));
+    pwml_DisposeHandle(list);
+    return fonts;
+  }
+  std::vector<Handle> flats_;
+};
+
+TEST_F(TextElementTest, FontWalksReadStoredRunsAndSkipCraftedText) {
+  Handle flat = TwoRunText();
+  for (int16_t message : {kObjMsgFontsUsed, kObjMsgFontsUsedAll}) {
+    int16_t result = 0;
+    EXPECT_EQ(NotedFonts(flat, message, &result), (std::vector<int16_t>{21, 22}));
+    EXPECT_EQ(result, 1);
+  }
+  // Crafted headers: the run count past the run block, the run block past the handle, a
+  // negative block, an unknown version.
+  const int32_t size = pwml_GetHandleSize(flat);
+  const struct {
+    int32_t offset;
+    int32_t value;
+    bool wide;
+  } crafts[] = {{28 + 88, 500, false}, {12, size * 4, true}, {16, -24, true}, {0, 9, false}};
+  for (const auto& c : crafts) {
+    Handle bad = pwml_NewHandle(size);
+    std::memcpy(*bad, *flat, size_t(size));
+    flats_.push_back(bad);
+    auto* bytes = reinterpret_cast<uint8_t*>(*bad);
+    if (c.offset == 0)
+      bytes[0] = uint8_t(c.value);
+    else if (c.wide)
+      pwbytes::PutU32LE(bytes + c.offset, uint32_t(c.value));
+    else
+      pwbytes::PutU16LE(bytes + c.offset, uint16_t(c.value));
+    int16_t result = 1;
+    EXPECT_TRUE(NotedFonts(bad, kObjMsgFontsUsed, &result).empty()) << c.offset;
+    EXPECT_EQ(result, 0) << c.offset;
+    const std::vector<uint8_t> before(bytes, bytes + size);
+    ObjectRecord object{};
+    object.data = pwbytes::ToSlot(bad);
+    ElementData e{};
+    e.record = &object;
+    EXPECT_EQ(TextElementMessage(kObjMsgRemapFonts, port_, &e), 0) << c.offset;
+    EXPECT_EQ(std::memcmp(before.data(), *bad, size_t(size)), 0) << c.offset;
+  }
+}
+
+TEST_F(TextElementTest, RemapWithoutATableGivesTheDefaultFont) {
+  Handle flat = TwoRunText();
+  ObjectRecord object{};
+  object.data = pwbytes::ToSlot(flat);
+  ElementData e{};
+  e.record = &object;
+  EXPECT_EQ(TextElementMessage(kObjMsgRemapFonts, port_, &e), 1);
+  int16_t result = 0;
+  const std::vector<int16_t> fonts = NotedFonts(flat, kObjMsgFontsUsed, &result);
+  ASSERT_FALSE(fonts.empty());
+  for (int16_t f : fonts) EXPECT_EQ(f, pwml_GetAppFont());
+}
+
+TEST_F(TextElementTest, OutputMessagesReachTheOutputRoutineUnchanged) {
+  ObjectRecord object{};
+  ElementData e{};
+  e.record = &object;
+  EXPECT_EQ(TextElementMessage(kObjMsgPostScript, port_, &e), 0);  // none installed
+  const ObjectProc previous = SetTextOutputRoutine(RecordOutput);
+  gOutput.clear();
+  EXPECT_EQ(TextElementMessage(kObjMsgPostScript, port_, &e), 7);
+  EXPECT_EQ(TextElementMessage(kObjMsgPDF, port_, &e), 7);
+  SetTextOutputRoutine(previous);
+  ASSERT_EQ(gOutput.size(), 2u);
+  EXPECT_EQ(gOutput[0].message, kObjMsgPostScript);
+  EXPECT_EQ(gOutput[1].message, kObjMsgPDF);
+  for (const OutputCall& c : gOutput) {
+    EXPECT_EQ(c.port, port_);
+    EXPECT_EQ(c.data, &e);
+  }
+}
+
+// A text object 100 points wide and 20 high at (40, 40) points on a port of its own.
+class TextObjectTest : public TextElementTest {
+ protected:
+  void SetUp() override {
+    TextElementTest::SetUp();
+    port_ = NewPort(Rect{0, 0, 200, 200});
+    WindowRecord* w = AttachWindowRecord(port_);
+    w->subViewRect = w->contentRect = Rect{0, 0, 200, 200};
+    pwml_MacSetPort(port_);
+    Handle h = Make("HHHH HHHH", 100 * 256);
+    Rec(h).boxRect.bottom = Rec(h).textRect.bottom = 20 * 256;
+    flat_ = FlattenStyledText(h);
+    object_.bounds = object_.geometry = LRect{40 * 256, 40 * 256, 60 * 256, 140 * 256};
+    object_.attributes[0] = object_.attributes[1] = 1;  // no fill, no frame
+    object_.data = pwbytes::ToSlot(flat_);
+    e_.port = port_;
+    e_.record = &object_;
+  }
+  void TearDown() override {
+    Handle data = pwbytes::FromSlot<char*>(object_.data);
+    if (IsValidHandle(data)) pwml_DisposeHandle(data);
+    TextElementTest::TearDown();
+  }
+  int16_t Rotate(int16_t code) {
+    e_.word = code;
+    return TextElementMessage(kObjMsgRotate, port_, &e_);
+  }
+  Handle flat_ = nullptr;
+  ObjectRecord object_{};
+  ElementData e_{};
+};
+
+TEST_F(TextObjectTest, RotationCodesTurnTheFrame) {
+  const struct {
+    int16_t code;
+    int16_t angle;
+  } steps[] = {{0, 90}, {0, 180}, {1, 90}, {460, 0}, {145, 45}};
+  for (const auto& s : steps) {
+    ASSERT_EQ(Rotate(s.code), 1) << s.code;
+    EXPECT_EQ(object_.rotation, s.angle) << s.code;
+    EXPECT_EQ(object_.flags & 0x42, 0x40u) << s.code;
+    LRect frame{};
+    GetElementTextRect(&object_, &frame);
+    EXPECT_EQ(frame.right - frame.left, 100 * 256) << s.code;  // the unturned frame is kept
+    EXPECT_EQ(frame.bottom - frame.top, 20 * 256) << s.code;
+  }
+  const LRect before = object_.bounds;
+  EXPECT_EQ(Rotate(50), 1);  // other codes below 100 do nothing
+  EXPECT_EQ(object_.rotation, 45);
+  EXPECT_EQ(std::memcmp(&before, &object_.bounds, sizeof before), 0);
+}
+
+TEST_F(TextObjectTest, QuarterTurnedTextDrawsInsideItsTurnedFrame) {
+  ASSERT_EQ(Rotate(0), 1);
+  // Turned about its centre (50, 90) points: 20 wide and 100 high.
+  EXPECT_EQ(object_.bounds.left, 80 * 256);
+  EXPECT_EQ(object_.bounds.right, 100 * 256);
+  EXPECT_EQ(object_.bounds.top, 0);
+  EXPECT_EQ(object_.bounds.bottom, 100 * 256);
+  const auto* world = reinterpret_cast<const CGrafPort*>(port_);
+  qdtest::FillWorld32(world, 0xFFFFFF);
+  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, &e_), 1);
+  int left = 1000, right = -1, top = 1000, bottom = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (qdtest::Pixel32(world, x, y) != 0xFFFFFF) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  // 4/3 pixels to the point.
+  EXPECT_GE(left, 80 * 4 / 3 - 1);
+  EXPECT_LE(right, 100 * 4 / 3 + 1);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(bottom, 100 * 4 / 3 + 1);
+  EXPECT_GT(bottom - top, right - left);
+}
+
+TEST_F(TextObjectTest, ClicksAndNarrowDragsMakeUsableBoxes) {
+  Handle list = nullptr;
+  ASSERT_EQ(NewObjectList(&list), 1);
+  pwbytes::PutSlot(&WindowRecordOf(GetPortWindowRecord(port_))->objectList, list);
+  const struct {
+    LRect drawn;
+    int32_t width, height;
+  } cases[] = {
+      {{2560, 2560, 2560, 2560}, 64000, 3840},   // a click
+      {{2560, 2560, 12800, 3000}, 76800, 10240},  // a narrow drag
+      {{2560, 2560, 12800, 30000}, 27440, 10240},
+  };
+  for (const auto& c : cases) {
+    TrackData td{};
+    td.element.geometry = c.drawn;
+    const int16_t made = TextElementMessage(kObjMsgCreate, port_, &td);
+    ASSERT_GT(made, 0);
+    ObjectRecord* r = ObjectRecordAt(list, int16_t(made - 1));
+    EXPECT_EQ(r->kind, 34);
+    EXPECT_EQ(r->proc, ObjectProcId(TextElementProc));
+    EXPECT_EQ(r->geometry.right - r->geometry.left, c.width);
+    EXPECT_EQ(r->geometry.bottom - r->geometry.top, c.height);
+    EXPECT_EQ(std::memcmp(&r->bounds, &r->geometry, sizeof(LRect)), 0);
+    Handle flat = pwbytes::FromSlot<char*>(r->data);
+    ASSERT_TRUE(IsValidHandle(flat));
+    Handle open = pwbytes::FromSlot<char*>(r->data2);
+    ASSERT_TRUE(IsValidHandle(open));
+    EXPECT_TRUE(Rec(open).flags & kStyledRichText);
+    // Four points in from each side of the box.
+    EXPECT_EQ(Rec(open).textRect.left, r->geometry.left + 1024);
+    EXPECT_EQ(Rec(open).textRect.right, r->geometry.right - 1024);
+    DisposeStyledText(open);
+    pwml_DisposeHandle(flat);
+    r->data = r->data2 = 0;
+  }
+  WindowRecordOf(GetPortWindowRecord(port_))->objectList = 0;
+  DisposeObjectList(list, nullptr);
+}
+
+TEST(TextStyleMask, ExtraBitsOfTheChangeMask) {
+  const struct {
+    uint32_t change, apply, expected;
+  } cases[] = {
+      {0x200, 0x2, 0x100002},
+      {0x20000200, 0x2, 0x100006},
+      {0x40400000, 0x13, 0x123FD7},
+      {0x40000000, 0x0, 0x100000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextStyleApplyMask(c.change, c.apply), c.expected) << std::hex << c.change;
+}
+
+TEST_F(TextObjectTest, ALargerSizeGrowsTheOpenFrameByTheNewHeight) {
+  Handle open = OpenObjectText(port_, &object_, true);
+  ASSERT_NE(open, nullptr);
+  object_.data2 = HandleSlot(open);
+  Rec(open).selStart = 0;
+  Rec(open).selEnd = Rec(open).textLength - 1;
+  const int32_t frameBefore = object_.geometry.bottom - object_.geometry.top;
+  const int32_t textBefore = Rec(open).textRect.bottom;
+  AttributeChangeBlock b{};
+  b.record = &object_;
+  b.mask = 0x200;  // size
+  TextStyle style{};
+  style.font = kArialFontNumber;
+  style.size = 36;
+  std::memcpy(b.block, &style, sizeof style);
+  EXPECT_EQ(TextElementMessage(kObjMsgSetTextStyle, port_, &b), 1);
+  const int32_t needed = GetStyledTextHeight(open) + object_.origin.v;
+  EXPECT_GT(needed, frameBefore);
+  EXPECT_EQ(object_.geometry.bottom - object_.geometry.top, needed + 512);
+  EXPECT_EQ(object_.bounds.bottom, object_.geometry.bottom);
+  EXPECT_EQ(Rec(open).textRect.bottom - textBefore, needed - frameBefore + 512);
+  // Fitting without always keeps a frame taller than its text; with always it comes back to the
+  // text plus 512.
+  object_.geometry.bottom = object_.bounds.bottom += 10000;
+  EXPECT_FALSE(FitTextObjectHeight(port_, &object_, false));
+  EXPECT_TRUE(FitTextObjectHeight(port_, &object_, true));
+  EXPECT_EQ(object_.bounds.bottom - object_.bounds.top, needed + 512);
+  // The same size again changes no height and the frame stays.
+  const LRect grown = object_.geometry;
+  EXPECT_EQ(TextElementMessage(kObjMsgSetTextStyle, port_, &b), 0);
+  EXPECT_EQ(object_.geometry.bottom, grown.bottom);
+  object_.data2 = 0;
+  DisposeStyledText(open);
+}
+
+CTabHandle gEditTable = nullptr;
+CTabHandle EditTable(GrafPtr) { return gEditTable; }
+
+TEST_F(TextObjectTest, HardToSeeTextGetsTheInvertedBackground) {
+  const RGBColor colours[] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}, {0xF000, 0xF000, 0xF000}, {0, 0, 0xFFFF}};
+  gEditTable = reinterpret_cast<CTabHandle>(pwml_NewHandleClear(8 + 8 * 4));
+  (*gEditTable)->ctSize = 3;
+  for (int16_t i = 0; i < 4; ++i) (*gEditTable)->ctTable[i] = ColorSpec{i, colours[i]};
+  const DocColorTableProvider previous = SetDocColorTableProvider(EditTable);
+  Handle open = OpenObjectText(port_, &object_, true);
+  ASSERT_NE(open, nullptr);
+  const struct {
+    uint8_t fill, fillColour, fillBack;
+    int16_t text;
+    int16_t back;
+  } cases[] = {
+      {1, 3, 5, 2, 1},   // light text: the inverted light gray is nearest black
+      {1, 3, 5, 1, -1},  // dark text on another colour
+      {1, 3, 5, 3, 2},   // the text in the fill colour: inverted blue is nearest the light gray
+      {1, 1, 0, 2, -1},  // that frame never counts
+      {4, 3, 5, 2, -1},  // a filled frame
+  };
+  for (const auto& c : cases) {
+    object_.attributes[0] = c.fill;
+    object_.attributes[2] = c.fillColour;
+    object_.attributes[4] = c.fillBack;
+    reinterpret_cast<StyleRun*>(*SlotHandle(Rec(open).runs))->colorIndex = c.text;
+    uint8_t attributes[32] = {};
+    EXPECT_EQ(ApplyEditColours(&object_, open, attributes), c.back) << int(c.text);
+    if (c.back >= 0) {
+      EXPECT_EQ(attributes[0], 2);
+      EXPECT_EQ(attributes[2], c.text);
+      EXPECT_EQ(attributes[4], c.back);
+    } else {
+      EXPECT_EQ(attributes[0], 0);
+    }
+  }
+  DisposeStyledText(open);
+  SetDocColorTableProvider(previous);
+  pwml_DisposeHandle(reinterpret_cast<Handle>(gEditTable));
+  gEditTable = nullptr;
+}
+
+int gTitleMessages = 0;
+int32_t CountTitleMessages(int16_t message, GrafPtr, void*) {
+  if (message == kTitleChangedMessage) ++gTitleMessages;
+  return 0;
+}
+
+// The object above made the port's current element with its text open, in a document.
+class OpenTextTest : public TextObjectTest {
+ protected:
+  void SetUp() override {
+    TextObjectTest::SetUp();
+    ResetCurrentRecords();
+    doc_ = pwfake::NewFakeDocRecord(&bridge_);
+    SetCurrentDocRecord(doc_);
+    ASSERT_EQ(NewObjectList(&list_), 1);
+    selection_ = pwml_NewHandleClear(sizeof(SelectionRecord));
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    pwbytes::PutSlot(&w->objectList, list_);
+    w->selectionRecord = HandleSlot(selection_);
+    w->windowProc = WindowProcId(CountTitleMessages);
+    w->docRecord = pwbytes::ToSlot(doc_);
+    const int16_t i = SetObjectKindAndProc(port_, list_, 34, ObjectProcId(TextElementProc));
+    ObjectRecord* r = ObjectRecordAt(list_, i);
+    const uint32_t keepProc = r->proc;
+    *r = object_;
+    r->kind = 34;
+    r->proc = keepProc;
+    r->flags |= kObjSelected;
+    object_.data = 0;  // the list's record owns the text now
+    Handle open = OpenObjectText(port_, r, true);
+    r = ObjectRecordAt(list_, i);
+    r->data2 = HandleSlot(open);
+    Sel().editIndex = i;
+    index_ = i;
+    gTitleMessages = 0;
+  }
+  void TearDown() override {
+    ObjectRecord* r = Object();
+    if (Handle open = pwbytes::FromSlot<char*>(r->data2); IsValidHandle(open)) DisposeStyledText(open);
+    if (Handle flat = pwbytes::FromSlot<char*>(r->data); IsValidHandle(flat)) pwml_DisposeHandle(flat);
+    r->data = r->data2 = 0;
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    w->objectList = w->selectionRecord = w->windowProc = 0;
+    DisposeObjectList(list_, nullptr);
+    pwml_DisposeHandle(selection_);
+    ResetCurrentRecords();
+    pwml_DisposeHandle(doc_);
+    TextObjectTest::TearDown();
+  }
+  SelectionRecord& Sel() { return *reinterpret_cast<SelectionRecord*>(*selection_); }
+  ObjectRecord* Object() { return ObjectRecordAt(list_, index_); }
+  Handle Open() { return pwbytes::FromSlot<char*>(Object()->data2); }
+  bool Dirty() { return GetDocFlags(doc_) & kDocDirtyFlag; }
+  int16_t Command(int16_t code) { return TextElementMessage(kObjMsgClick, port_, &code); }
+
+  pwfake::RecordingDocBridge bridge_;
+  Handle doc_ = nullptr, list_ = nullptr, selection_ = nullptr;
+  int16_t index_ = 0;
+};
+
+TEST_F(OpenTextTest, CommandsSelectAllAndDirtyTheDocumentOnlyWhenTheyChangeIt) {
+  EXPECT_EQ(Command(kTextSelectAll), 1);
+  EXPECT_EQ(Rec(Open()).selStart, 0);
+  EXPECT_EQ(Rec(Open()).selEnd, Rec(Open()).textLength - 1);
+  EXPECT_TRUE(Object()->flags & kObjTextEdited);
+  EXPECT_EQ(Command(kTextCopy), 1);
+  EXPECT_FALSE(Dirty());
+  EXPECT_EQ(Command(kTextCut), 1);
+  EXPECT_TRUE(Dirty());
+}
+
+TEST_F(OpenTextTest, EnterEndsEditingAndClosesTheText) {
+  for (bool title : {false, true}) {
+    if (title) {
+      Object()->kind = 120;
+      Object()->data2 = HandleSlot(OpenObjectText(port_, Object(), true));
+      Sel().editIndex = index_;
+    }
+    Handle before = pwbytes::FromSlot<char*>(Object()->data);
+    TextKeyBlock key{kEnterKey, 0, 0};
+    EXPECT_EQ(TextElementMessage(kObjMsgKey, port_, &key), 1);
+    EXPECT_EQ(Object()->data2, 0u);
+    EXPECT_EQ(Sel().editIndex, -1);
+    EXPECT_NE(pwbytes::FromSlot<char*>(Object()->data), before);
+    EXPECT_FALSE(Object()->flags & kObjSelected);
+    EXPECT_EQ(gTitleMessages, title ? 1 : 0);
+    // The closed text keeps its words.
+    Handle back = OpenObjectText(port_, Object(), false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Rec(back).textLength, 10);
+    DisposeStyledText(back);
+  }
+}
+
+TEST_F(TextElementTest, TextProceduresAreKnown) {
+  EXPECT_TRUE(IsTextElementProc(TextElementProc));
+  EXPECT_FALSE(IsTextElementProc(RectObjectProc));
+  EXPECT_FALSE(IsTextElementProc(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The handling of free text objects and of the messages other text kinds hand on: drawing the
+// frame and the text, the font walks and remapping over the stored text, and the PostScript and
+// PDF output through an installable routine. The object engine's TextElementProc forwards here
+// once InstallTextElementProc has run.
+#include <cstdint>
+
+#include "model/page_coords.h"
+#include "objects/object_procs.h"
+#include "toolbox/pwml.h"
+
+struct ObjectRecord;
+
+// The block of a key typed (message 9).
+struct TextKeyBlock {
+  uint8_t character;
+  uint8_t pad;
+  uint16_t modifiers;
+};
+inline constexpr uint8_t kEnterKey = 3;
+// Edit command codes of message 19.
+inline constexpr int16_t kTextCut = 21, kTextCopy = 22, kTextPaste = 23, kTextClear = 25,
+                         kTextSelectAll = 27;
+inline constexpr int16_t kTitleChangedMessage = 97;
+inline constexpr uint32_t kObjTextEdited = 0x4000000;
+
+int16_t TextElementMessage(int16_t message, GrafPtr port, void* data);
+bool IsTextElementProc(ObjectProc proc);
+void InstallTextElementProc();
+
+// Keeps the frame of an object whose text is open as high as the text plus its inset and 512
+// units; a lower text shrinks it only when allowShrink is set. True when the frame changed.
+bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink);
+// The same for callers outside editing: a rich text's frame moves by the difference alone, and
+// with always the old bounds are invalidated too.
+bool FitTextObjectHeight(GrafPtr port, ObjectRecord* object, bool always);
+// The apply mask of a text style change with the change mask's extra bits.
+uint32_t TextStyleApplyMask(uint32_t changeMask, uint32_t applyMask);
+
+// The edit colours of an open text in a frame without fill: text hard to see (its colour the
+// fill colour, or light) is drawn in its colour on the inverted colour's nearest document colour;
+// attributes (when given) get a solid fill of it. The back colour index, -1 when nothing applies.
+int16_t ApplyEditColours(const ObjectRecord* object, Handle open, uint8_t* attributes);
+
+// The text output of PostScript (59) and PDF (127); nil until output installs it.
+ObjectProc SetTextOutputRoutine(ObjectProc routine);
+
+// A flattened text for a new text object in box: the preferences' text style, 4 points in from
+// each side, rich text; nil on failure.
+Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text);
