@@ -150,6 +150,11 @@ PWStatus GatherList(int16_t key, Handle list, int32_t seriesCount, Handle ranges
     if (!cells) continue;
     if (!link) return kStatusNoDataRangeStore;
     const bool along = AlongRow(r);
+    // The table grows once for the whole range: a column or row at a time renumbers every cell
+    // at each step.
+    const int32_t lastRow = (place.direction & 1) ? row + count - 1 : row;
+    const int32_t lastColumn = (place.direction & 1) ? column : column + count - 1;
+    if (PWStatus grow = GrowCellTable(cells, lastRow, lastColumn)) return grow;
     for (int32_t k = 0; k < count; ++k) {
       CellRecord cell;
       const PWStatus s = DataLinkGetCellText(link, &cell, along ? r.top : r.top + k,
