@@ -1,0 +1,172 @@
+#include "chart/legend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/chart_build.h"
+#include "chart/chart_list.h"
+#include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "chart/element_defaults.h"
+#include "objects/selection.h"
+
+void RepairLegendFlags(LegendRecord* legend) {
+  if (legend->flags & kLegendInvalidBits) legend->flags = kLegendRepairedFlags;
+}
+
+void RepairLegendSampleSize(LegendRecord* legend) {
+  if (legend->sampleWidth <= 0) legend->sampleWidth = kLegendDefaultSample;
+  if (legend->sampleHeight <= 0) legend->sampleHeight = kLegendDefaultSample;
+}
+
+void InitDefaultLegend(LegendRecord* legend) {
+  *legend = {};
+  const LRect frame = CurrentChart().entry.frame;
+  int32_t right = frame.right;
+  LRect built{};
+  GrafPtr port = GetChartDrawingPort();
+  if (port && CurrentChart().objectList &&
+      GetSelectionBounds(port, CurrentChart().objectList, &built, 0, nullptr) >= 0)
+    right = built.right;
+  const int32_t top = frame.top;
+  const int32_t left = right + kLegendGap;
+  legend->height = 1;
+  legend->width = 1;
+  legend->offsetV = 0;
+  legend->offsetH = left - frame.left;
+  legend->bounds = LRect{top, left, top + 1, left + 1};
+  legend->extraGap = 0;
+  legend->sampleWidth = kLegendDefaultSample;
+  legend->sampleHeight = kLegendDefaultSample;
+  legend->flags = kLegendDefaultFlags;
+}
+
+PWStatus ReadLegendRecord(int16_t id, LegendRecord* legend, PWStatus* readStatus) {
+  LegendRecord r{};
+  PWStatus s = GetChartRecord(id, 0, 0, &r, sizeof r);
+  if (s == kStatusChartNoGenericDefault || s == -1) {
+    InitDefaultLegend(&r);
+    s = -1;
+  } else if (s != kStatusOK) {
+    return s;
+  }
+  if (id == kLegendRecordId) RepairLegendFlags(&r);
+  RepairLegendSampleSize(&r);
+  *legend = r;
+  if (readStatus) *readStatus = s;
+  return kStatusOK;
+}
+
+PWStatus GetLegendEntryRange(int16_t chartId, int16_t code, int16_t* first, int16_t* last) {
+  *first = -1;
+  *last = -1;
+  int16_t id = 0;
+  if (code == kLegendBoxRecordId) id = kLegendRecordId;
+  else if (code == kOverlayLegendBoxRecordId) id = kOverlayLegendRecordId;
+  else return kStatusOK;
+  SetCurrentChart(chartId);
+  LegendRecord r{};
+  if (PWStatus s = ReadLegendRecord(id, &r, nullptr)) return s;
+  *first = r.firstEntry;
+  *last = r.lastEntry;
+  return kStatusOK;
+}
+
+namespace {
+
+// Entries in entry order fill the columns one after another; the first `full` columns hold
+// `rows` entries, the others one fewer. Answers each entry's 0-based column and row.
+void AssignColumns(int32_t count, int32_t columns, int32_t* rowsOut, int32_t* fullOut,
+                   std::vector<int16_t>* row, std::vector<int16_t>* column) {
+  const int32_t rows = (count - 1) / columns + 1;
+  const int32_t full = columns - (rows * columns - count);
+  row->assign(size_t(count), 0);
+  column->assign(size_t(count), 0);
+  int32_t c = 0, r = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    (*row)[size_t(i)] = int16_t(r);
+    (*column)[size_t(i)] = int16_t(c);
+    const int32_t held = c < full ? rows : rows - 1;
+    if (++r >= held) {
+      r = 0;
+      ++c;
+    }
+  }
+  *rowsOut = rows;
+  *fullOut = full;
+}
+
+}  // namespace
+
+int16_t LegendColumnCount(const std::vector<LegendEntrySize>& entries, int32_t legendWidth) {
+  const int32_t count = int32_t(entries.size());
+  if (count == 0) return 0;
+  std::vector<int16_t> row, column;
+  for (int32_t k = 2; k <= count; ++k) {
+    int32_t rows = 0, full = 0;
+    AssignColumns(count, k, &rows, &full, &row, &column);
+    std::vector<int32_t> widest(size_t(k), 0);
+    for (int32_t i = 0; i < count; ++i)
+      widest[size_t(column[size_t(i)])] = std::max(widest[size_t(column[size_t(i)])], entries[size_t(i)].width);
+    int64_t sum = 0;
+    for (int32_t w : widest) sum += w;
+    if (sum > legendWidth) return int16_t(k - 1);
+  }
+  return int16_t(count);
+}
+
+void PlaceLegendEntries(std::vector<LegendEntrySize> entries, bool fresh, LegendRecord* legend,
+                        LegendGrid* grid) {
+  for (auto& e : entries) {
+    e.height += kLegendEntryMargin;
+    e.width += kLegendEntryMargin;
+  }
+  const int32_t count = int32_t(entries.size());
+  *grid = LegendGrid{};
+  const int32_t columns = LegendColumnCount(entries, legend->width);
+  int32_t rows = 0, full = 0;
+  std::vector<int16_t> row, column;
+  if (columns > 0) AssignColumns(count, columns, &rows, &full, &row, &column);
+  std::vector<int32_t> rowHeight(size_t(rows), 0), columnWidth(size_t(columns), 0);
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t r = size_t(row[size_t(i)]), c = size_t(column[size_t(i)]);
+    rowHeight[r] = std::max(rowHeight[r], entries[size_t(i)].height);
+    columnWidth[c] = std::max(columnWidth[c], entries[size_t(i)].width);
+  }
+  int32_t totalHeight = 0, totalWidth = 0;
+  for (int32_t h : rowHeight) totalHeight += h;
+  for (int32_t w : columnWidth) totalWidth += w;
+
+  if (legend->height < totalHeight || rows == 0 || fresh) {
+    legend->height = totalHeight;
+  } else {
+    const int32_t grow = (legend->height - totalHeight) / rows;
+    for (auto& h : rowHeight) h += grow;
+  }
+  int32_t share = 0;
+  const int32_t spare = legend->width - totalWidth - kLegendEntryMargin;
+  if (spare < 0 || columns == 0) {
+    legend->width = totalWidth + kLegendEntryMargin;
+  } else {
+    share = spare / columns;
+    for (auto& w : columnWidth) w += share;
+  }
+
+  grid->rows = int16_t(rows);
+  grid->columns = int16_t(columns);
+  grid->fullColumns = int16_t(full);
+  int32_t top = legend->bounds.top;
+  for (int32_t h : rowHeight) {
+    grid->rowCentre.push_back(top + h / 2);
+    top += h;
+  }
+  int32_t left = legend->bounds.left + share / 2;
+  for (int32_t w : columnWidth) {
+    grid->columnLeft.push_back(left);
+    left += w;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    grid->entryRow.push_back(int16_t(row[size_t(i)] + 1));
+    grid->entryColumn.push_back(int16_t(column[size_t(i)] + 1));
+  }
+}

@@ -1,0 +1,157 @@
+// The legend record's layout and repair, its defaults, the entry range lookup and the grid the
+// entries are laid out in.
+#include "chart/legend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chart/chart_settings_store.h"
+#include "tests/fakes/chart/chart_harness.h"
+
+namespace {
+
+using pwfake::HarnessChart;
+using pwfake::RecordBytes;
+
+constexpr int32_t kPoint = 256;
+
+class Legend : public pwfake::ChartHarnessTest {
+ protected:
+  void Make() { ASSERT_EQ(harness().MakeChart(HarnessChart{}), kStatusOK); }
+};
+
+TEST_F(Legend, AMissingRecordGetsTheDefaultsRightOfTheFrame) {
+  Make();
+  LegendRecord r{};
+  PWStatus read = 0;
+  ASSERT_EQ(ReadLegendRecord(kLegendRecordId, &r, &read), kStatusOK);
+  EXPECT_EQ(read, -1);
+  const HarnessChart chart;
+  EXPECT_EQ(r.flags, 0xA0000u);
+  EXPECT_EQ(r.width, 1);
+  EXPECT_EQ(r.height, 1);
+  EXPECT_EQ(r.sampleWidth, 20 * kPoint);
+  EXPECT_EQ(r.sampleHeight, 20 * kPoint);
+  EXPECT_EQ(r.offsetV, 0);
+  EXPECT_EQ(r.bounds.top, chart.frame.top);
+  EXPECT_EQ(r.bounds.left, chart.frame.right + 36 * kPoint);
+  EXPECT_EQ(r.offsetH, r.bounds.left - chart.frame.left);
+  EXPECT_EQ(r.bounds.right - r.bounds.left, 1);
+}
+
+TEST_F(Legend, BaseFlagsWithUnknownBitsAreResetAndSamplesRepairedInBoth) {
+  Make();
+  // Bytes as stored: flags at 32, samples at 56 and 60, first and last entry at 48 and 50.
+  for (int16_t id : {kLegendRecordId, kOverlayLegendRecordId}) {
+    ASSERT_LE(harness().PutRecord(id, 0, 0,
+                                  RecordBytes(64).U32(32, 0x10000000).I32(56, 0).I32(60, -3)
+                                      .I32(12, 700).I16(48, 2).I16(50, 5)),
+              kStatusOK);
+  }
+  LegendRecord base{}, overlay{};
+  PWStatus read = 0;
+  ASSERT_EQ(ReadLegendRecord(kLegendRecordId, &base, &read), kStatusOK);
+  EXPECT_EQ(read, kStatusOK);
+  EXPECT_EQ(base.flags, 0xE0001u);
+  EXPECT_EQ(base.width, 700);
+  ASSERT_EQ(ReadLegendRecord(kOverlayLegendRecordId, &overlay, nullptr), kStatusOK);
+  EXPECT_EQ(overlay.flags, 0x10000000u) << "only the base legend's flags are repaired";
+  for (const LegendRecord& r : {base, overlay}) {
+    EXPECT_EQ(r.sampleWidth, 5120);
+    EXPECT_EQ(r.sampleHeight, 5120);
+  }
+
+  LegendRecord kept{};
+  kept.flags = kLegendWrapped | kLegendAutoSize | kLegendAutoPlace | 0x7;
+  RepairLegendFlags(&kept);
+  EXPECT_EQ(kept.flags, kLegendWrapped | kLegendAutoSize | kLegendAutoPlace | 0x7);
+
+  int16_t first = 0, last = 0;
+  ASSERT_EQ(GetLegendEntryRange(1, kOverlayLegendBoxRecordId, &first, &last), kStatusOK);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(last, 5);
+  ASSERT_EQ(GetLegendEntryRange(1, 7, &first, &last), kStatusOK);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(last, -1);
+}
+
+std::vector<LegendEntrySize> Entries(int n, int32_t width, int32_t height = 12 * kPoint) {
+  return std::vector<LegendEntrySize>(size_t(n), LegendEntrySize{height, width});
+}
+
+TEST(LegendGridTest, AutomaticSizeGivesOneColumnAsTallAsTheEntries) {
+  LegendRecord r{};
+  r.width = 1;
+  r.height = 1;
+  r.bounds = LRect{1000, 2000, 1001, 2001};
+  std::vector<LegendEntrySize> entries = Entries(6, 60 * kPoint);
+  entries[3].width = 80 * kPoint;
+  LegendGrid grid;
+  PlaceLegendEntries(entries, true, &r, &grid);
+  EXPECT_EQ(grid.columns, 1);
+  EXPECT_EQ(grid.rows, 6);
+  EXPECT_EQ(r.height, 6 * 22 * kPoint);
+  EXPECT_EQ(r.width, 100 * kPoint);
+  ASSERT_EQ(grid.rowCentre.size(), 6u);
+  EXPECT_EQ(grid.rowCentre[0], 1000 + 11 * kPoint);
+  EXPECT_EQ(grid.rowCentre[5], 1000 + 5 * 22 * kPoint + 11 * kPoint);
+  EXPECT_EQ(grid.columnLeft, std::vector<int32_t>{2000});
+}
+
+TEST(LegendGridTest, AUserWidthSetsTheColumnsAndSharesTheSpareRoom) {
+  LegendRecord r{};
+  r.width = 200 * kPoint;
+  r.height = 40 * kPoint;  // less than the rows need: grows
+  r.bounds = LRect{0, 0, 40 * kPoint, 200 * kPoint};
+  LegendGrid grid;
+  PlaceLegendEntries(Entries(6, 80 * kPoint), false, &r, &grid);
+  EXPECT_EQ(grid.columns, 2);
+  EXPECT_EQ(grid.rows, 3);
+  EXPECT_EQ(grid.fullColumns, 2);
+  EXPECT_EQ(r.width, 200 * kPoint);
+  EXPECT_EQ(r.height, 3 * 22 * kPoint);
+  // Spare = 200 - 180 - 10 points, 5 points to each column, half of it before the first.
+  EXPECT_EQ(grid.columnLeft, (std::vector<int32_t>{640, 640 + 95 * kPoint}));
+  EXPECT_EQ(grid.entryColumn, (std::vector<int16_t>{1, 1, 1, 2, 2, 2}));
+  EXPECT_EQ(grid.entryRow, (std::vector<int16_t>{1, 2, 3, 1, 2, 3}));
+
+  // A taller stored height is kept and shared out among the rows.
+  r.height = 96 * kPoint;
+  r.width = 200 * kPoint;
+  PlaceLegendEntries(Entries(6, 80 * kPoint), false, &r, &grid);
+  EXPECT_EQ(r.height, 96 * kPoint);
+  EXPECT_EQ(grid.rowCentre[1], 32 * kPoint + 16 * kPoint);
+}
+
+TEST(LegendGridTest, SevenEntriesInThreeColumnsHoldThreeTwoAndTwo) {
+  LegendRecord r{};
+  r.width = 3 * 40 * kPoint + 5 * kPoint;  // room for three columns, not four
+  LegendGrid grid;
+  PlaceLegendEntries(Entries(7, 30 * kPoint), false, &r, &grid);
+  EXPECT_EQ(grid.columns, 3);
+  EXPECT_EQ(grid.rows, 3);
+  EXPECT_EQ(grid.fullColumns, 1);
+  EXPECT_EQ(grid.entryColumn, (std::vector<int16_t>{1, 1, 1, 2, 2, 3, 3}));
+  EXPECT_EQ(grid.entryRow, (std::vector<int16_t>{1, 2, 3, 1, 2, 1, 2}));
+}
+
+TEST(LegendGridTest, ColumnCountEdges) {
+  struct Case {
+    int count;
+    int32_t width, legendWidth;
+    int16_t columns;
+  };
+  const Case cases[] = {
+      {0, 10, 100, 0},    // no entries, no columns
+      {1, 500, 10, 1},    // a lone entry always gets its column
+      {4, 10, 1000, 4},   // all fit side by side: one row
+      {4, 10, 30, 3},     // the fourth column would overflow
+      {5, 10, 25, 2},     // three columns of 2, 2, 1 need 30
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LegendColumnCount(Entries(c.count, c.width), c.legendWidth), c.columns)
+        << c.count << " " << c.legendWidth;
+}
+
+}  // namespace
