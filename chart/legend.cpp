@@ -170,3 +170,80 @@ void PlaceLegendEntries(std::vector<LegendEntrySize> entries, bool fresh, Legend
     grid->entryColumn.push_back(int16_t(column[size_t(i)] + 1));
   }
 }
+
+uint32_t LegendEntryKinds(const LegendKindInputs& in) {
+  const uint32_t symbols = (in.chartFlags & 0x10) ? 0 : kLegendSymbols;
+  const uint32_t linesToo = (in.chartFlags & 0x1000) ? kLegendLines : 0;
+  uint32_t k = 0;
+  switch (in.chartType) {
+    case 1: case 2: case 5: case 17: case 18: case 63: case 64: case 65: case 66:
+    case 68: case 69: case 70: case 71: case 72: case 73:
+      k = kLegendBoxes; break;
+    case 4: case 6: case 7: k = kLegendBoxes | 0x20; break;
+    case 11: case 19: case 38: k = 0xC1; break;
+    case 12: case 13: k = kLegendColourBand; break;
+    case 16: k = kLegendSymbols; break;
+    case 3: case 14: case 56: case 57: case 58: case 59: case 60:
+      k = in.lineChartBoxes ? (kLegendBoxPenFromLine | 0x20 | kLegendBoxes) : (kLegendLines | symbols);
+      break;
+    case 10: k = kLegendLines | 0x200; break;
+    case 20: k = kLegendLines | symbols; break;
+    case 21: k = kLegendLines | 0x1000; break;
+    case 22: k = symbols | linesToo; break;
+    case 23: k = kLegendLines | 0x2000; break;
+    case 30: case 42: k = symbols; break;
+    case 39: k = kLegendBoxes | kLegendEllipses; break;
+    case 41:
+      if (!(in.spiderFlags & 0x40)) k = kLegendBoxes | 0x20;
+      else k = symbols | ((in.spiderFlags & 0x80) ? 0 : 0x4004002u);
+      break;
+    case 44: k = kLegendLines | 0x1000000; break;
+    case 45: case 46: k = kLegendLines | 0x8000; break;
+    case 55: k = kLegendLines; break;
+    case 62: k = symbols ? symbols : kLegendBoxes; break;
+    case 74: k = kLegendBoxes | 0x8000; break;
+    case 75: case 76: {
+      LegendKindInputs as9 = in;
+      as9.chartType = 9;
+      k = kLegendColourBand | (LegendEntryKinds(as9) & ~kLegendReverse);
+      break;
+    }
+    case 9: case 26: case 27: case 28: case 61: k = symbols | linesToo; break;
+    default: break;
+  }
+  const bool density = in.chartType == 75 || in.chartType == 76;
+  if (density ? (in.overlayGeneralFlags & 0x400000) : (in.chartFlags & 0x400000)) k |= kLegendReverse;
+  return k;
+}
+
+int16_t LegendBoxFillRecord(uint32_t kinds) {
+  if (kinds & kLegendEllipses) return -152;
+  if (kinds & 0x20) return -24;
+  if (kinds & 0x40) return -33;
+  return -11;
+}
+
+int16_t LegendLineRecord(uint32_t kinds) {
+  struct Pick {
+    uint32_t bit;
+    int16_t record;
+  };
+  static constexpr Pick kOrder[] = {{0x200, -66},     {0x1000, -129}, {0x8000, -273},
+                                    {0x1000000, -272}, {0x2000, -60}, {0x4000000, -24}};
+  for (const Pick& p : kOrder)
+    if (kinds & p.bit) return p.record;
+  return -22;
+}
+
+int32_t LegendNameColumn(int16_t n, uint32_t chartFlags, int16_t baseType, int16_t partType,
+                         bool schedule) {
+  const int32_t v = n;
+  if (partType == 75) return 2 * v;
+  if (schedule) return 2 * v;
+  if (chartFlags & 0x20000) return v + 1;
+  if (chartFlags & 0x80000000u) return 5 * (v - 1) + 1;
+  if (chartFlags & 0x800000) return 4 * v - 3;
+  if (chartFlags & 0x100) return 3 * (v - 1) + 1;
+  if (chartFlags & 0x80) return (baseType == 9 || baseType == 27) ? 2 * v : 2 * v - 1;
+  return v;
+}

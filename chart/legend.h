@@ -88,3 +88,29 @@ int16_t LegendColumnCount(const std::vector<LegendEntrySize>& entries, int32_t l
 // record was made in this build. Bounds are the legend's bounds before the layout.
 void PlaceLegendEntries(std::vector<LegendEntrySize> entries, bool fresh, LegendRecord* legend,
                         LegendGrid* grid);
+
+// Entry kind bits of the legend flags.
+inline constexpr uint32_t kLegendBoxes = 0x1;
+inline constexpr uint32_t kLegendLines = 0x2;
+inline constexpr uint32_t kLegendSymbols = 0x4;
+inline constexpr uint32_t kLegendColourBand = 0x8;
+inline constexpr uint32_t kLegendPointEntries = 0x80;
+inline constexpr uint32_t kLegendReverse = 0x400;
+inline constexpr uint32_t kLegendEllipses = 0x800;
+inline constexpr uint32_t kLegendBoxPenFromLine = 0x2000000;
+
+struct LegendKindInputs {
+  int16_t chartType = 0;
+  uint32_t chartFlags = 0;
+  bool lineChartBoxes = false;    // record 297 bit 0
+  uint16_t spiderFlags = 0;       // record 172's first word
+  uint32_t overlayGeneralFlags = 0;  // record 117's word at byte 4
+};
+// The entry kind bits (reverse order included) a chart type's legend shows.
+uint32_t LegendEntryKinds(const LegendKindInputs& in);
+// The record a box sample takes its fill from, and a line sample its format from.
+int16_t LegendBoxFillRecord(uint32_t kinds);
+int16_t LegendLineRecord(uint32_t kinds);
+// The name cell of entry n by the data layout the chart flags name.
+int32_t LegendNameColumn(int16_t n, uint32_t chartFlags, int16_t baseType, int16_t partType,
+                         bool schedule);

@@ -155,3 +155,63 @@ TEST(LegendGridTest, ColumnCountEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegendKindsTest, ChartTypesPickTheirSamples) {
+  struct Case {
+    int16_t type;
+    uint32_t flags;
+    bool boxes297;
+    uint16_t spider;
+    uint32_t kinds;
+  };
+  const Case cases[] = {
+      {2, 0, false, 0, 0x1},          {6, 0, false, 0, 0x21},
+      {11, 0, false, 0, 0xC1},        {12, 0, false, 0, 0x8},
+      {3, 0, false, 0, 0x6},          {3, 0x10, false, 0, 0x2},
+      {3, 0, true, 0, 0x2000021},     {22, 0x1000, false, 0, 0x6},
+      {39, 0, false, 0, 0x801},       {41, 0, false, 0, 0x21},
+      {41, 0, false, 0x40, 0x4004006}, {41, 0x10, false, 0xC0, 0x0},
+      {62, 0x10, false, 0, 0x1},      {75, 0, false, 0, 0xC},
+      {2, 0x400000, false, 0, 0x401}, {75, 0x400000, false, 0, 0xC},
+  };
+  for (const Case& c : cases) {
+    LegendKindInputs in;
+    in.chartType = c.type;
+    in.chartFlags = c.flags;
+    in.lineChartBoxes = c.boxes297;
+    in.spiderFlags = c.spider;
+    EXPECT_EQ(LegendEntryKinds(in), c.kinds) << c.type << " " << std::hex << c.flags;
+  }
+  LegendKindInputs density;
+  density.chartType = 76;
+  density.overlayGeneralFlags = 0x400000;
+  EXPECT_TRUE(LegendEntryKinds(density) & kLegendReverse);
+}
+
+TEST(LegendKindsTest, SampleRecordsAndNameColumns) {
+  EXPECT_EQ(LegendLineRecord(0x2), -22);
+  EXPECT_EQ(LegendLineRecord(0x1000 | 0x200), -66) << "the first match wins";
+  EXPECT_EQ(LegendLineRecord(0x4004002), -24);
+  EXPECT_EQ(LegendBoxFillRecord(0x801), -152);
+  EXPECT_EQ(LegendBoxFillRecord(0xC1), -33);
+  EXPECT_EQ(LegendBoxFillRecord(0x1), -11);
+
+  struct Case {
+    uint32_t flags;
+    int16_t baseType, partType;
+    bool schedule;
+    int32_t column;  // of entry 3
+  };
+  const Case cases[] = {{0, 2, 2, false, 3},         {0, 2, 2, true, 6},
+                        {0x20000, 2, 2, false, 4},   {0x80000000u, 2, 2, false, 11},
+                        {0x800000, 2, 2, false, 9},  {0x100, 2, 2, false, 7},
+                        {0x80, 9, 9, false, 6},      {0x80, 20, 20, false, 5},
+                        {0, 75, 75, false, 6}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LegendNameColumn(3, c.flags, c.baseType, c.partType, c.schedule), c.column)
+        << std::hex << c.flags;
+}
+
+}  // namespace
