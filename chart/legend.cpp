@@ -8,6 +8,9 @@
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
+#include "draw/page_coords.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
 #include "objects/selection.h"
 
 void RepairLegendFlags(LegendRecord* legend) {
@@ -246,4 +249,24 @@ int32_t LegendNameColumn(int16_t n, uint32_t chartFlags, int16_t baseType, int16
   if (chartFlags & 0x100) return 3 * (v - 1) + 1;
   if (chartFlags & 0x80) return (baseType == 9 || baseType == 27) ? 2 * v : 2 * v - 1;
   return v;
+}
+
+PWStatus MakeLegendBox(const LegendRecord& legend, bool overlay, int16_t* index) {
+  const int16_t id = overlay ? kOverlayLegendBoxRecordId : kLegendBoxRecordId;
+  uint8_t format[32] = {};
+  if (PWStatus s = GetChartRecord(id, 0, 0, format, sizeof format); s > kStatusOK) return s;
+  ObjectProc proc = nullptr;
+  ProcFromCode(int16_t(kKindRect), &proc);
+  Handle list = CurrentChart().objectList;
+  const int16_t made = SetObjectKindAndProc(nullptr, list, kKindRect, ObjectProcId(proc));
+  if (made < 0) return kStatusLegendNoObject;
+  ObjectRecord* r = ObjectRecordAt(list, made);
+  std::memcpy(r->attributes, format, sizeof format);
+  r->geometry = legend.bounds;
+  r->bounds = legend.bounds;
+  NormalizeLRect(&r->bounds);
+  const int16_t type = CurrentChart().chartType;
+  if (type == 75 || type == 76) r->flags |= kLegendObjectOverlayMark;
+  if (index) *index = made;
+  return SetElementInfo(made, id, 0, 0);
 }

@@ -114,3 +114,10 @@ int16_t LegendLineRecord(uint32_t kinds);
 // The name cell of entry n by the data layout the chart flags name.
 int32_t LegendNameColumn(int16_t n, uint32_t chartFlags, int16_t baseType, int16_t partType,
                          bool schedule);
+
+inline constexpr PWStatus kStatusLegendNoObject = 4015;
+inline constexpr uint32_t kLegendObjectOverlayMark = 0x20000000;
+// The legend's box: a rectangle on the legend's bounds with the box format (record 41, or 118
+// for the overlay legend); *index is the object made. Density charts mark it as the overlay
+// legend's.
+PWStatus MakeLegendBox(const LegendRecord& legend, bool overlay, int16_t* index);

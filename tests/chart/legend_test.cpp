@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "objects/object_list.h"
 #include "tests/fakes/chart/chart_harness.h"
 
 namespace {
@@ -212,6 +214,26 @@ TEST(LegendKindsTest, SampleRecordsAndNameColumns) {
   for (const Case& c : cases)
     EXPECT_EQ(LegendNameColumn(3, c.flags, c.baseType, c.partType, c.schedule), c.column)
         << std::hex << c.flags;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Legend, TheBoxIsARectangleOnTheBoundsWithItsFormat) {
+  Make();
+  ASSERT_LE(harness().PutRecord(kOverlayLegendBoxRecordId, 0, 0, RecordBytes(32).U8(1, 7)), kStatusOK);
+  LegendRecord r{};
+  r.bounds = LRect{100, 200, 900, 1200};
+  int16_t index = -1;
+  ASSERT_EQ(MakeLegendBox(r, true, &index), kStatusOK);
+  ASSERT_GE(index, 0);
+  const ObjectRecord* box = ObjectRecordAt(harness().objectList(), index);
+  EXPECT_EQ(box->kind, kKindRect);
+  EXPECT_EQ(box->geometry.top, 100);
+  EXPECT_EQ(box->geometry.right, 1200);
+  EXPECT_EQ(box->attributes[1], 7);
+  EXPECT_EQ(box->flags & kLegendObjectOverlayMark, 0u);
 }
 
 }  // namespace
