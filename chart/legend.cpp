@@ -270,3 +270,36 @@ PWStatus MakeLegendBox(const LegendRecord& legend, bool overlay, int16_t* index)
   if (index) *index = made;
   return SetElementInfo(made, id, 0, 0);
 }
+
+void PlaceOverlayLegend(const LegendRecord& base, bool density, LegendRecord* overlay) {
+  LRect b = base.bounds;
+  if (density) {
+    const int32_t move = base.width + kLegendGap;
+    overlay->bounds.top = b.top;
+    overlay->bounds.bottom = b.bottom;
+    overlay->bounds.left = b.left + move;
+    overlay->bounds.right = b.right + move;
+    overlay->offsetV = base.offsetV;
+    overlay->offsetH = base.offsetH + move;
+  } else {
+    const int32_t move = base.height + kLegendGap;
+    overlay->bounds.left = b.left;
+    overlay->bounds.right = b.right;
+    overlay->bounds.top = b.top + move;
+    overlay->bounds.bottom = b.bottom + move;
+    overlay->offsetH = base.offsetH;
+    overlay->offsetV = base.offsetV + move;
+  }
+  if (overlay->flags & kLegendAutoSize) {
+    overlay->height = 1;
+    overlay->width = 1;
+    overlay->bounds.bottom = overlay->bounds.top + 1;
+    overlay->bounds.right = overlay->bounds.left + 1;
+  }
+}
+
+int32_t LegendEntryIndex(int32_t n, int32_t first, int32_t count, bool reverse) {
+  const int32_t i = n - first;
+  if (i < 0 || i >= count) return -1;
+  return reverse ? count - (i + 1) : i;
+}

@@ -121,3 +121,10 @@ inline constexpr uint32_t kLegendObjectOverlayMark = 0x20000000;
 // for the overlay legend); *index is the object made. Density charts mark it as the overlay
 // legend's.
 PWStatus MakeLegendBox(const LegendRecord& legend, bool overlay, int16_t* index);
+
+// The overlay legend 36 points below the base legend, or for density charts 36 points right of
+// it; with automatic size it starts from 1 x 1.
+void PlaceOverlayLegend(const LegendRecord& base, bool density, LegendRecord* overlay);
+// The position in the entry list of series (or point) n of a legend showing first to first +
+// count - 1; -1 outside it.
+int32_t LegendEntryIndex(int32_t n, int32_t first, int32_t count, bool reverse);

@@ -237,3 +237,41 @@ TEST_F(Legend, TheBoxIsARectangleOnTheBoundsWithItsFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegendPlaceTest, TheOverlayLegendGoesBelowOrForDensityRight) {
+  LegendRecord base{};
+  base.bounds = LRect{1000, 2000, 5000, 9000};
+  base.height = 4000;
+  base.width = 7000;
+  base.offsetV = 10;
+  base.offsetH = 20;
+  LegendRecord below{};
+  below.width = 300;
+  PlaceOverlayLegend(base, false, &below);
+  EXPECT_EQ(below.bounds.top, 1000 + 4000 + 9216);
+  EXPECT_EQ(below.bounds.left, 2000);
+  EXPECT_EQ(below.offsetV, 10 + 4000 + 9216);
+  EXPECT_EQ(below.offsetH, 20);
+  EXPECT_EQ(below.width, 300) << "a user size is kept";
+
+  LegendRecord right{};
+  right.flags = kLegendAutoSize;
+  PlaceOverlayLegend(base, true, &right);
+  EXPECT_EQ(right.bounds.top, 1000);
+  EXPECT_EQ(right.bounds.left, 2000 + 7000 + 9216);
+  EXPECT_EQ(right.offsetH, 20 + 7000 + 9216);
+  EXPECT_EQ(right.bounds.right - right.bounds.left, 1);
+  EXPECT_EQ(right.height, 1);
+}
+
+TEST(LegendPlaceTest, EntryIndexInBothOrders) {
+  EXPECT_EQ(LegendEntryIndex(3, 2, 4, false), 1);
+  EXPECT_EQ(LegendEntryIndex(5, 2, 4, true), 0) << "the last series comes first";
+  EXPECT_EQ(LegendEntryIndex(2, 2, 4, true), 3);
+  EXPECT_EQ(LegendEntryIndex(1, 2, 4, false), -1);
+  EXPECT_EQ(LegendEntryIndex(6, 2, 4, false), -1);
+}
+
+}  // namespace
