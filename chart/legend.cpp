@@ -303,3 +303,40 @@ int32_t LegendEntryIndex(int32_t n, int32_t first, int32_t count, bool reverse) 
   if (i < 0 || i >= count) return -1;
   return reverse ? count - (i + 1) : i;
 }
+
+void MoveLegendObjects(const LegendRecord& legend, const LegendGrid& grid, bool overlay,
+                       bool reverse, int32_t count, bool density) {
+  Handle list = CurrentChart().objectList;
+  ObjectListHeader* header = ObjectListHeaderOf(list);
+  if (!header) return;
+  const int16_t boxId = overlay ? kOverlayLegendBoxRecordId : kLegendBoxRecordId;
+  for (int16_t i = header->head; i >= 0;) {
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r) break;
+    const int16_t id = int16_t(r->elementId < 0 ? -r->elementId : r->elementId);
+    const bool entryObject = id == 38 || id == 39 || id == 40 || id == 46;
+    const bool marked = (r->flags & kLegendObjectOverlayMark) != 0;
+    if (entryObject && !(density && id == 46 && !marked)) {
+      const int32_t at = LegendEntryIndex(r->chartId, legend.firstEntry, count, reverse);
+      if (at >= 0 && size_t(at) < grid.entryRow.size()) {
+        const size_t row = size_t(grid.entryRow[size_t(at)] - 1);
+        const size_t column = size_t(grid.entryColumn[size_t(at)] - 1);
+        if (row < grid.rowCentre.size() && column < grid.columnLeft.size()) {
+          const int32_t dh = grid.columnLeft[column], dv = grid.rowCentre[row];
+          if (id == 39) {
+            r->origin.h += dh;
+            r->origin.v += dv;
+          } else {
+            OffsetLRect(&r->geometry, dh, dv);
+          }
+          OffsetLRect(&r->bounds, dh, dv);
+        }
+      }
+    } else if (r->elementId == boxId) {
+      r->geometry = legend.bounds;
+      r->bounds = legend.bounds;
+      NormalizeLRect(&r->bounds);
+    }
+    i = r->next;
+  }
+}

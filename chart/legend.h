@@ -128,3 +128,8 @@ void PlaceOverlayLegend(const LegendRecord& base, bool density, LegendRecord* ov
 // The position in the entry list of series (or point) n of a legend showing first to first +
 // count - 1; -1 outside it.
 int32_t LegendEntryIndex(int32_t n, int32_t first, int32_t count, bool reverse);
+
+// Moves the entry objects (samples and texts) of series first to first + count - 1 onto their
+// grid cells, each entry laid out around (0, 0); the legend's box takes the legend's bounds.
+void MoveLegendObjects(const LegendRecord& legend, const LegendGrid& grid, bool overlay,
+                       bool reverse, int32_t count, bool density);

@@ -275,3 +275,41 @@ TEST(LegendPlaceTest, EntryIndexInBothOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Legend, EntryObjectsMoveToTheirCellsAndTheBoxToTheBounds) {
+  Make();
+  LegendRecord r{};
+  r.bounds = LRect{0, 0, 1, 1};
+  r.firstEntry = 1;
+  r.width = 1;
+  int16_t box = -1;
+  ASSERT_EQ(MakeLegendBox(r, false, &box), kStatusOK);
+  // Series 2's text and an unrelated object keyed like a text of series 9.
+  int16_t text = -1, stray = -1;
+  ASSERT_EQ(MakeLegendBox(r, false, &text), kStatusOK);
+  ASSERT_EQ(SetElementInfo(text, -46, 2, 0), kStatusOK);
+  ASSERT_EQ(MakeLegendBox(r, false, &stray), kStatusOK);
+  ASSERT_EQ(SetElementInfo(stray, -46, 9, 0), kStatusOK);
+
+  LegendGrid grid;
+  PlaceLegendEntries(std::vector<LegendEntrySize>(3, LegendEntrySize{10 * kPoint, 50 * kPoint}),
+                     true, &r, &grid);
+  r.bounds = LRect{0, 0, r.height, r.width};
+  int16_t first = -1;
+  ASSERT_EQ(MakeLegendBox(r, false, &first), kStatusOK);
+  ASSERT_EQ(SetElementInfo(first, -40, 1, 0), kStatusOK);
+  for (bool reverse : {false, true}) {
+    for (int16_t i : {text, first}) ObjectRecordAt(harness().objectList(), i)->geometry = LRect{};
+    MoveLegendObjects(r, grid, false, reverse, 3, false);
+    // Series 2 is the middle entry either way; series 1 goes last in reverse order.
+    EXPECT_EQ(ObjectRecordAt(harness().objectList(), text)->geometry.top, grid.rowCentre[1]);
+    EXPECT_EQ(ObjectRecordAt(harness().objectList(), first)->geometry.top,
+              grid.rowCentre[reverse ? 2 : 0]);
+  }
+  EXPECT_EQ(ObjectRecordAt(harness().objectList(), stray)->geometry.top, 0);
+  EXPECT_EQ(ObjectRecordAt(harness().objectList(), box)->geometry.bottom, 3 * 20 * kPoint);
+}
+
+}  // namespace
