@@ -1,0 +1,182 @@
+#include "chart/contour/contour_trace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "chart/axis_record.h"
+#include "chart/contour/contour_mesh.h"
+#include "chart/contour/surface_mesh.h"
+#include "chart/contour/view3d_seam.h"
+#include "chart/engine/engine_helpers.h"
+#include "platform/bytes.h"
+
+ContourTraceState GetTraceState(const ContourControl* control) {
+  ContourTraceState t;
+  std::memcpy(&t, control->trace, sizeof t);
+  return t;
+}
+
+void PutTraceState(ContourControl* control, const ContourTraceState& state) {
+  std::memcpy(control->trace, &state, sizeof state);
+}
+
+uint32_t ContourOptionBits(const ContourControl* control) { return pwbytes::GetU32LE(control->options); }
+
+PWStatus ClassifyEdgeLevels(ContourControl* control) {
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  for (int32_t k = 0; E && V && k < n; ++k) {
+    ContourEdge& e = E[k];
+    ContourVertex& v0 = V[e.end[0].vertex];
+    ContourVertex& v1 = V[e.end[1].vertex];
+    e.end[0].level = v0.level;
+    e.end[1].level = v1.level;
+    e.end[0].traceSlot = -1;
+    e.end[1].traceSlot = -1;
+    if (v0.level != v1.level) {
+      (v0.level > v1.level ? v0 : v1).flags |= kVertexHigherEnd;
+      (v0.level > v1.level ? v1 : v0).flags |= kVertexLowerEnd;
+    } else {
+      const uint16_t f = (v0.flags & kVertexOnLevel) && (v1.flags & kVertexOnLevel) ? kVertexOnLevelPair
+                                                                                    : kVertexLevelPair;
+      v0.flags |= f;
+      v1.flags |= f;
+    }
+    e.high = std::max(v0.level, v1.level);
+    e.low = std::min(v0.level, v1.level);
+  }
+  return FlagContourBoundary(control);
+}
+
+PWStatus FlagContourBoundary(ContourControl* control) {
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  for (int32_t k = 0; E && k < n; ++k) {
+    ContourEdge& e = E[k];
+    if (e.end[0].a != kLinkNone && e.end[0].b != kLinkNone) continue;
+    e.flags |= kEdgeBoundary;
+    for (const ContourEdgeEnd& end : e.end) {
+      if (!V || end.vertex < 0 || end.vertex >= control->vertexCount) continue;
+      V[end.vertex].flags |= kVertexOnBoundary | kVertexOutside;
+      V[end.vertex].mark = kBasinOutside;
+    }
+  }
+  ContourTraceState t = GetTraceState(control);
+  t.depression = kBasinOutside;
+  PutTraceState(control, t);
+  if (control->mode != kContourModeLines || !(ContourOptionBits(control) & kContourOptionDepressionTicks))
+    return kStatusOK;
+  while (!SpreadDepressionFlags(control) && !FindNextDepression(control)) {
+  }
+  return kStatusOK;
+}
+
+int16_t SpreadDepressionFlags(ContourControl* control) {
+  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  const int16_t D = GetTraceState(control).depression;
+  for (bool changed = true; changed && E && V;) {
+    changed = false;
+    for (int32_t k = 0; k < n; ++k) {
+      ContourVertex& a = V[E[k].end[0].vertex];
+      ContourVertex& b = V[E[k].end[1].vertex];
+      if ((a.flags & kClassified) && (b.flags & kClassified)) continue;
+      if (a.level < D && b.level < D && ((a.flags | b.flags) & kVertexInDepression)) {
+        a.flags |= kVertexInDepression;
+        b.flags |= kVertexInDepression;
+        a.mark = b.mark = D;
+        changed = true;
+      } else if ((a.flags & kClassified) && b.level >= D && b.level >= a.level) {
+        b.flags |= kVertexOutside;
+        b.mark = kBasinOutside;
+        changed = true;
+      } else if ((b.flags & kClassified) && a.level >= D && a.level >= b.level) {
+        a.flags |= kVertexOutside;
+        a.mark = kBasinOutside;
+        changed = true;
+      }
+    }
+  }
+  return 0;
+}
+
+int16_t FindNextDepression(ContourControl* control) {
+  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  int32_t best = -1, bestLevel = 0, lower = -1;
+  for (int32_t k = 0; E && V && k < n; ++k) {
+    const int32_t i0 = E[k].end[0].vertex, i1 = E[k].end[1].vertex;
+    if (V[i0].level == V[i1].level) continue;
+    const int32_t hi = V[i0].level > V[i1].level ? i0 : i1, lo = hi == i0 ? i1 : i0;
+    if (!(V[hi].flags & kVertexOutside) || (V[lo].flags & kClassified)) continue;
+    if (best < 0 || V[hi].level < bestLevel) {
+      best = k;
+      bestLevel = V[hi].level;
+      lower = lo;
+    }
+  }
+  if (best < 0) return 1;
+  ContourTraceState t = GetTraceState(control);
+  t.depression = int16_t(bestLevel);
+  PutTraceState(control, t);
+  V[lower].flags |= kVertexInDepression;
+  V[lower].mark = int16_t(bestLevel);
+  return 0;
+}
+
+void NoteEdgeTraced(ContourControl* control, int32_t edge) {
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  if (!E || !V || edge < 0 || edge >= ContourEdgeCount(control)) return;
+  const int16_t L = GetTraceState(control).level;
+  ContourEdge& e = E[edge];
+  e.high = std::min(e.high, L);
+  e.low = std::max(e.low, L);
+  const bool firstHigher = e.end[0].level > e.end[1].level;
+  ContourVertex& h = V[e.end[firstHigher ? 0 : 1].vertex];
+  ContourVertex& l = V[e.end[firstHigher ? 1 : 0].vertex];
+  if (h.level <= e.low) h.flags |= kVertexVisited;
+  if (l.level >= e.high - 1) l.flags |= kVertexVisited;
+}
+
+void EdgeLevelPoint(const ContourControl* control, double z, int32_t high, int32_t low, LPoint* page) {
+  const ContourVertex* V = ContourVertices(control);
+  const ContourVertex h = V[high], l = V[low];
+  AxisRecord zAxis{};
+  ReadContourAxis(kContourSlotZ, &zAxis);
+  if (zAxis.flags & 1) {
+    const double dl = z - l.z, dh = h.z - z, w = dl + dh;
+    if (w == 0) {
+      *page = LPoint{h.pageV, h.pageH};
+      return;
+    }
+    const double position[3] = {(dl * h.x + dh * l.x) / w, (dl * h.y + dh * l.y) / w, z};
+    VertexPagePoint(control, position, page);
+    return;
+  }
+  const double t = l.z == h.z ? 0.0 : (z - h.z) / (l.z - h.z);
+  page->v = h.pageV + TruncToInt32(t * double(l.pageV - h.pageV));
+  page->h = h.pageH + TruncToInt32(t * double(l.pageH - h.pageH));
+}
+
+void ComputeCrossingPoint(ContourControl* control) {
+  ContourTraceState t = GetTraceState(control);
+  const ContourEdge e = ContourEdges(control)[t.edge];
+  const bool firstHigher = e.end[0].level > e.end[1].level;
+  const int32_t high = e.end[firstHigher ? 0 : 1].vertex, low = e.end[firstHigher ? 1 : 0].vertex;
+  const std::vector<double> levels = ContourLevelValues(control);
+  if (t.level >= 0 && t.level < int32_t(levels.size())) {
+    EdgeLevelPoint(control, levels[size_t(t.level)], high, low, &t.point);
+  } else {
+    const ContourVertex& v = ContourVertices(control)[high];
+    t.point = LPoint{v.pageV, v.pageH};
+  }
+  PutTraceState(control, t);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The level tracing of a finished contour mesh: edge level ranges, the vertex flags of the
+// tracer, the depressions of a line chart, and the crossing points of one level.
+#include <cstdint>
+
+#include "chart/contour/contour_control.h"
+#include "model/page_coords.h"
+
+inline constexpr uint16_t kVertexLowerEnd = 0x4;
+inline constexpr uint16_t kVertexHigherEnd = 0x8;
+inline constexpr uint16_t kVertexOnLevelPair = 0x10;
+inline constexpr uint16_t kVertexOnBoundary = 0x20;
+inline constexpr uint16_t kVertexLevelPair = 0x40;
+inline constexpr uint16_t kVertexFlatLine = 0x80;
+inline constexpr uint16_t kVertexInDepression = 0x400;
+inline constexpr uint16_t kVertexOutside = 0x800;
+inline constexpr int16_t kBasinOutside = -2;
+
+inline constexpr uint32_t kContourOptionLabels = 0x1;
+inline constexpr uint32_t kContourOptionDepressionTicks = 0x4;
+inline constexpr uint32_t kContourOptionMeshLines = 0x80;
+
+// Kept in the control's trace bytes for one computation.
+struct ContourTraceState {
+  int32_t edge;       // current edge
+  int16_t end;        // current end: its vertex is the current vertex
+  int16_t startEnd;
+  int32_t vertex;
+  int32_t startEdge;
+  int16_t inside;     // 1 while crossing triangles, 0 along the boundary
+  int16_t downward;
+  int16_t level;      // L
+  int16_t lowestBoundaryLevel;
+  LPoint point;
+  LPoint lastPoint;
+  uint32_t pointList;
+  int16_t depression;  // current depression level
+  int16_t reserved;
+};
+static_assert(sizeof(ContourTraceState) <= sizeof(ContourControl{}.trace));
+
+ContourTraceState GetTraceState(const ContourControl* control);
+void PutTraceState(ContourControl* control, const ContourTraceState& state);
+uint32_t ContourOptionBits(const ContourControl* control);
+
+PWStatus ClassifyEdgeLevels(ContourControl* control);
+// Spreads the current depression until a pass changes nothing; answers 0.
+int16_t SpreadDepressionFlags(ContourControl* control);
+// 1 when no further depression is found.
+int16_t FindNextDepression(ContourControl* control);
+
+void NoteEdgeTraced(ContourControl* control, int32_t edge);
+// The page point where level value z crosses between the vertices high and low.
+void EdgeLevelPoint(const ContourControl* control, double z, int32_t high, int32_t low, LPoint* page);
+// Sets the trace's current point on the current edge at the current level.
+void ComputeCrossingPoint(ContourControl* control);

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "chart/contour/contour_trace.h"
+#include "platform/bytes.h"
+#include "tests/chart/contour/contour_fixture.h"
+
+namespace pwcontour_test {
+namespace {
+
+// A 3 x 3 grid with levels 0, 5 and 10, its levels assigned and its edges classified.
+class TraceGrid : public ContourTest {
+ protected:
+  void Build(const std::vector<std::vector<double>>& grid, int16_t mode, uint32_t options) {
+    Grid(grid);
+    ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
+    control_.mode = mode;
+    pwbytes::PutU32LE(control_.options, options);
+    AssignVertexLevels(&control_);
+    ASSERT_EQ(ClassifyEdgeLevels(&control_), kStatusOK);
+  }
+  int32_t Centre() const {
+    for (int32_t k = 0; k < control_.vertexCount; ++k)
+      if (!(V(k).flags & kVertexOnBoundary)) return k;
+    return -1;
+  }
+  int32_t EdgeTo(int32_t a) {
+    for (int32_t k = 0; k < EdgeCount(); ++k)
+      if (E(k).end[0].vertex == a || E(k).end[1].vertex == a) return k;
+    return -1;
+  }
+};
+
+TEST_F(TraceGrid, EdgesTakeTheirEndsLevelsAndFlagTheirEnds) {
+  Build({{0, 0, 0}, {0, 7, 0}, {0, 0, 0}}, kContourModeLines, 0);
+  const int32_t c = Centre();
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(V(c).level, 1);
+  EXPECT_TRUE(V(c).flags & kVertexHigherEnd);
+  EXPECT_FALSE(V(c).flags & (kVertexLowerEnd | kVertexOutside | kVertexOnBoundary));
+  int32_t boundaryVertices = 0;
+  for (int32_t k = 0; k < control_.vertexCount; ++k) {
+    if (k == c) continue;
+    ++boundaryVertices;
+    // On level 0, the centre above, each other on-level neighbour at the same level.
+    EXPECT_EQ(V(k).flags & 0x83e, kVertexOnLevel | kVertexLowerEnd | kVertexOnLevelPair | 0x820) << k;
+    EXPECT_EQ(V(k).mark, kBasinOutside);
+  }
+  EXPECT_EQ(boundaryVertices, 8);
+  for (int32_t k = 0; k < EdgeCount(); ++k) {
+    const ContourEdge& e = E(k);
+    EXPECT_EQ(e.end[0].level, V(e.end[0].vertex).level);
+    EXPECT_EQ(e.end[1].level, V(e.end[1].vertex).level);
+    EXPECT_EQ(e.high, std::max(e.end[0].level, e.end[1].level));
+    EXPECT_EQ(e.low, std::min(e.end[0].level, e.end[1].level));
+    EXPECT_EQ(e.end[0].traceSlot, -1);
+    EXPECT_EQ(bool(e.flags & kEdgeBoundary), e.end[0].vertex != c && e.end[1].vertex != c) << k;
+  }
+
+  // Equal levels off a level give 0x40, not 0x10.
+  Build({{2, 2, 2}, {2, 7, 2}, {2, 2, 2}}, kContourModeLines, 0);
+  EXPECT_EQ(V(0).flags & (kVertexOnLevelPair | kVertexLevelPair), kVertexLevelPair);
+}
+
+TEST_F(TraceGrid, DepressionsAreFoundOnlyForLinesWithTicks) {
+  struct Case {
+    std::vector<std::vector<double>> grid;
+    int16_t mode;
+    uint32_t options;
+    bool pit;
+  };
+  const Case cases[] = {
+      {{{7, 7, 7}, {7, 2, 7}, {7, 7, 7}}, kContourModeLines, kContourOptionDepressionTicks, true},
+      {{{7, 7, 7}, {7, 2, 7}, {7, 7, 7}}, kContourModeLines, 0x1, false},
+      {{{7, 7, 7}, {7, 2, 7}, {7, 7, 7}}, kContourModeFilled, kContourOptionDepressionTicks, false},
+      // Reached from a boundary vertex at its own level: no depression.
+      {{{7, 7, 7}, {7, 2, 7}, {7, 2, 7}}, kContourModeLines, kContourOptionDepressionTicks, false},
+      {{{2, 2, 2}, {2, 7, 2}, {2, 2, 2}}, kContourModeLines, kContourOptionDepressionTicks, false},
+  };
+  for (const Case& k : cases) {
+    Build(k.grid, k.mode, k.options);
+    const int32_t c = Centre();
+    ASSERT_GE(c, 0);
+    const bool searched = k.mode == kContourModeLines && (k.options & kContourOptionDepressionTicks);
+    EXPECT_EQ(bool(V(c).flags & kVertexInDepression), k.pit) << k.grid[1][1];
+    if (k.pit) {
+      EXPECT_EQ(V(c).mark, 1);  // entered from outside at level 1
+      EXPECT_EQ(GetTraceState(&control_).depression, 1);
+    } else {
+      EXPECT_EQ(bool(V(c).flags & kVertexOutside), searched);
+    }
+  }
+}
+
+TEST_F(TraceGrid, ADeeperPitInsideAShallowOneKeepsTheOuterLevel) {
+  // Levels 0, 5, 10: boundary 12 (level 2), a ring at 7 (level 1), the centre 2 (level 0).
+  Grid({{12, 12, 12, 12, 12}, {12, 7, 7, 7, 12}, {12, 7, 2, 7, 12}, {12, 7, 7, 7, 12},
+        {12, 12, 12, 12, 12}});
+  ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
+  control_.mode = kContourModeLines;
+  pwbytes::PutU32LE(control_.options, kContourOptionDepressionTicks);
+  AssignVertexLevels(&control_);
+  ASSERT_EQ(ClassifyEdgeLevels(&control_), kStatusOK);
+  for (int32_t k = 0; k < control_.vertexCount; ++k) {
+    if (V(k).flags & kVertexOnBoundary) continue;
+    EXPECT_TRUE(V(k).flags & kVertexInDepression) << k;
+    EXPECT_EQ(V(k).mark, 2) << k;
+  }
+}
+
+TEST_F(TraceGrid, NoteEdgeTracedNarrowsTheRangeAndMarksTheEndsItCloses) {
+  struct Case {
+    std::vector<int16_t> traced;
+    int16_t high, low;
+    bool higherVisited, lowerVisited;
+  };
+  // The centre is at level 2, the boundary at level 0.
+  const Case cases[] = {
+      {{1}, 1, 1, false, true},
+      {{2}, 2, 2, true, false},
+      {{1, 2}, 1, 2, true, true},
+  };
+  for (const Case& k : cases) {
+    Build({{0, 0, 0}, {0, 12, 0}, {0, 0, 0}}, kContourModeLines, 0);
+    const int32_t c = Centre(), e = EdgeTo(c);
+    ASSERT_GE(e, 0);
+    for (int16_t L : k.traced) {
+      ContourTraceState t = GetTraceState(&control_);
+      t.level = L;
+      PutTraceState(&control_, t);
+      NoteEdgeTraced(&control_, e);
+    }
+    const int32_t other = E(e).end[0].vertex == c ? E(e).end[1].vertex : E(e).end[0].vertex;
+    EXPECT_EQ(E(e).high, k.high);
+    EXPECT_EQ(E(e).low, k.low);
+    EXPECT_EQ(bool(V(c).flags & kVertexVisited), k.higherVisited);
+    EXPECT_EQ(bool(V(other).flags & kVertexVisited), k.lowerVisited);
+  }
+}
+
+TEST_F(TraceGrid, CrossingPointsLieAtTheLevelsShareOfTheEdge) {
+  for (uint32_t zFlags : {0u, 1u}) {
+    Build({{0, 0, 0}, {0, 20, 0}, {0, 0, 0}}, kContourModeLines, 0);
+    Axis(5, 0, 10, zFlags);
+    const int32_t c = Centre(), e = EdgeTo(c);
+    const int32_t other = E(e).end[0].vertex == c ? E(e).end[1].vertex : E(e).end[0].vertex;
+    ContourTraceState t = GetTraceState(&control_);
+    t.edge = e;
+    t.level = 1;  // value 5: a quarter of the way from the low end
+    PutTraceState(&control_, t);
+    ComputeCrossingPoint(&control_);
+    const LPoint p = GetTraceState(&control_).point;
+    const ContourVertex h = V(c), l = V(other);
+    EXPECT_NEAR(p.h, l.pageH + (h.pageH - l.pageH) / 4.0, 1.0) << zFlags;
+    EXPECT_NEAR(p.v, l.pageV + (h.pageV - l.pageV) / 4.0, 1.0) << zFlags;
+    EXPECT_TRUE(h.pageH != l.pageH || h.pageV != l.pageV);
+
+    // Past the last level: the higher end itself.
+    t = GetTraceState(&control_);
+    t.level = 3;
+    PutTraceState(&control_, t);
+    ComputeCrossingPoint(&control_);
+    EXPECT_EQ(GetTraceState(&control_).point.h, h.pageH);
+    EXPECT_EQ(GetTraceState(&control_).point.v, h.pageV);
+  }
+}
+
+}  // namespace
+}  // namespace pwcontour_test
