@@ -6,6 +6,7 @@
 
 #include "chart/axis_record.h"
 #include "chart/contour/contour_mesh.h"
+#include "chart/contour/surface_hooks_seam.h"
 #include "chart/contour/surface_mesh.h"
 #include "chart/contour/view3d_seam.h"
 #include "chart/engine/engine_helpers.h"
@@ -179,4 +180,139 @@ void ComputeCrossingPoint(ContourControl* control) {
     t.point = LPoint{v.pageV, v.pageH};
   }
   PutTraceState(control, t);
+}
+
+namespace {
+
+const ContourModeHooks kNoHooks{};
+const ContourModeHooks kLineSurfaceHooks{nullptr,          nullptr,        nullptr,
+                                         nullptr,          BeginSurfaceLine, AddSurfaceLineSegment,
+                                         EndSurfaceLine,   nullptr,        MakeSurfaceFaces};
+const ContourModeHooks kFilledSurfaceHooks{nullptr,        nullptr,        nullptr,
+                                           nullptr,        BeginSurfaceLine, AddSurfaceLineSegment,
+                                           EndSurfaceLine, nullptr,        MakeSurfaceBands};
+
+PWStatus Call(ContourControl* control, ContourHook ContourModeHooks::*hook) {
+  const ContourHook h = ContourHooksForMode(control->mode).*hook;
+  return h ? h(control) : kStatusOK;
+}
+
+bool ValidEdge(const ContourControl* control, int32_t edge) {
+  return edge >= 0 && edge < ContourEdgeCount(control);
+}
+
+// The end of edge e at vertex v, or -1.
+int16_t EndAt(const ContourEdge& e, int32_t v) {
+  return e.end[0].vertex == v ? 0 : e.end[1].vertex == v ? 1 : -1;
+}
+
+}  // namespace
+
+const ContourModeHooks& ContourHooksForMode(int16_t mode) {
+  switch (mode) {
+    case kContourModeLineSurface: return kLineSurfaceHooks;
+    case kContourModeFilledSurface: return kFilledSurfaceHooks;
+    default: return kNoHooks;
+  }
+}
+
+PWStatus TraceBoundaryPass(ContourControl* c) { return Call(c, &ContourModeHooks::traceBoundaryPass); }
+PWStatus BeginTracedBand(ContourControl* c) { return Call(c, &ContourModeHooks::beginTracedBand); }
+PWStatus AddTracedBandPoint(ContourControl* c) { return Call(c, &ContourModeHooks::addTracedBandPoint); }
+PWStatus EndTracedBand(ContourControl* c) { return Call(c, &ContourModeHooks::endTracedBand); }
+PWStatus BeginTracedLine(ContourControl* c) { return Call(c, &ContourModeHooks::beginTracedLine); }
+PWStatus AddTracedSegment(ContourControl* c) { return Call(c, &ContourModeHooks::addTracedSegment); }
+PWStatus EndTracedLine(ContourControl* c) { return Call(c, &ContourModeHooks::endTracedLine); }
+PWStatus TraceOutlinePass(ContourControl* c) { return Call(c, &ContourModeHooks::traceOutlinePass); }
+PWStatus TraceSurfacePass(ContourControl* c) { return Call(c, &ContourModeHooks::traceSurfacePass); }
+
+PWStatus StepContour(ContourControl* control) {
+  NoteEdgeTraced(control, GetTraceState(control).edge);
+  ContourTraceState t = GetTraceState(control);
+  const ContourEdge* E = ContourEdges(control);
+  const ContourVertex* V = ContourVertices(control);
+  if (!E || !V || !ValidEdge(control, t.edge)) return kStatusBadContourMesh;
+  const int32_t v = t.vertex;
+  if (t.inside) {
+    const int32_t a = E[t.edge].end[t.end].a;
+    if (ValidEdge(control, a)) {
+      const int16_t av = EndAt(E[a], v);
+      if (av < 0) return kStatusBadContourMesh;
+      const int32_t w = E[a].end[1 - av].vertex;
+      if (V[w].level < t.level) {
+        t.edge = a;
+        t.end = av;
+      } else {
+        const int32_t next = E[a].end[1 - av].a;
+        if (!ValidEdge(control, next)) return kStatusBadContourMesh;
+        const int16_t nw = EndAt(E[next], w);
+        if (nw < 0) return kStatusBadContourMesh;
+        t.vertex = w;
+        t.edge = next;
+        t.end = nw;
+      }
+      PutTraceState(control, t);
+      ComputeCrossingPoint(control);
+      if (PWStatus s = AddTracedBandPoint(control)) return s;
+      return AddTracedSegment(control);
+    }
+    if (a != kLinkNone) return kStatusBadContourMesh;
+    if (PWStatus s = EndTracedLine(control)) return s;
+    t = GetTraceState(control);
+    t.inside = 0;
+    PutTraceState(control, t);
+  } else {
+    // Turn counter-clockwise to the last edge before the outside.
+    int32_t e = t.edge;
+    int16_t ev = t.end;
+    for (int32_t turns = 0; E[e].end[ev].b != kLinkNone; ++turns) {
+      const int32_t b = E[e].end[ev].b;
+      if (!ValidEdge(control, b) || turns > ContourEdgeCount(control)) return kStatusBadContourMesh;
+      e = b;
+      ev = EndAt(E[e], v);
+      if (ev < 0) return kStatusBadContourMesh;
+      if (e == t.edge) break;
+    }
+    const int32_t far = E[e].end[1 - ev].vertex;
+    t.edge = e;
+    if (V[far].level < t.level) {
+      t.end = ev;
+      t.inside = 1;
+      PutTraceState(control, t);
+      if (PWStatus s = BeginTracedLine(control)) return s;
+      ComputeCrossingPoint(control);
+      if (PWStatus s = AddTracedBandPoint(control)) return s;
+      return AddTracedSegment(control);
+    }
+    t.end = int16_t(1 - ev);
+    t.vertex = far;
+    PutTraceState(control, t);
+  }
+  t = GetTraceState(control);
+  const ContourVertex& cv = ContourVertices(control)[t.vertex];
+  t.point = LPoint{cv.pageV, cv.pageH};
+  PutTraceState(control, t);
+  return AddTracedBandPoint(control);
+}
+
+PWStatus TraceContour(ContourControl* control) {
+  ContourTraceState t = GetTraceState(control);
+  t.startEdge = t.edge;
+  t.startEnd = t.end;
+  PutTraceState(control, t);
+  const bool inside = t.inside != 0;
+  if (PWStatus s = BeginTracedBand(control)) return s;
+  if (inside)
+    if (PWStatus s = BeginTracedLine(control)) return s;
+  const int32_t limit = 4 * ContourEdgeCount(control) + 8;
+  for (int32_t steps = 0;; ++steps) {
+    if (steps > limit) return kStatusBadContourMesh;
+    if (PWStatus s = StepContour(control)) return s;
+    t = GetTraceState(control);
+    if (t.edge == t.startEdge && t.end == t.startEnd) break;
+  }
+  if (PWStatus s = StepContour(control)) return s;
+  if (GetTraceState(control).inside)
+    if (PWStatus s = EndTracedLine(control)) return s;
+  return EndTracedBand(control);
 }

@@ -54,3 +54,33 @@ void NoteEdgeTraced(ContourControl* control, int32_t edge);
 void EdgeLevelPoint(const ContourControl* control, double z, int32_t high, int32_t low, LPoint* page);
 // Sets the trace's current point on the current edge at the current level.
 void ComputeCrossingPoint(ContourControl* control);
+
+// What each traced band, line and pass becomes, by the control's mode; an empty entry answers 0.
+using ContourHook = PWStatus (*)(ContourControl*);
+struct ContourModeHooks {
+  ContourHook traceBoundaryPass;
+  ContourHook beginTracedBand;
+  ContourHook addTracedBandPoint;
+  ContourHook endTracedBand;
+  ContourHook beginTracedLine;
+  ContourHook addTracedSegment;
+  ContourHook endTracedLine;
+  ContourHook traceOutlinePass;
+  ContourHook traceSurfacePass;
+};
+const ContourModeHooks& ContourHooksForMode(int16_t mode);
+
+PWStatus TraceBoundaryPass(ContourControl* control);
+PWStatus BeginTracedBand(ContourControl* control);
+PWStatus AddTracedBandPoint(ContourControl* control);
+PWStatus EndTracedBand(ContourControl* control);
+PWStatus BeginTracedLine(ContourControl* control);
+PWStatus AddTracedSegment(ContourControl* control);
+PWStatus EndTracedLine(ContourControl* control);
+PWStatus TraceOutlinePass(ContourControl* control);
+PWStatus TraceSurfacePass(ContourControl* control);
+
+// One trace from the current edge and end, back to where it started; a trace that does not come
+// back within the mesh's steps answers 2248.
+PWStatus TraceContour(ContourControl* control);
+PWStatus StepContour(ContourControl* control);

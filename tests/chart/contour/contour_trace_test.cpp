@@ -164,5 +164,66 @@ TEST_F(TraceGrid, CrossingPointsLieAtTheLevelsShareOfTheEdge) {
   }
 }
 
+
+TEST_F(TraceGrid, AnInteriorTraceCirclesTheHillAndClosesEverySpoke) {
+  for (int16_t mode : {kContourModeLineSurface, kContourModeFilled, int16_t(9)}) {
+    Build({{0, 0, 0}, {0, 7, 0}, {0, 0, 0}}, mode, 0);
+    const int32_t c = Centre(), e = EdgeTo(c);
+    ContourTraceState t = GetTraceState(&control_);
+    t.edge = e;
+    t.end = E(e).end[0].vertex == c ? 0 : 1;
+    t.vertex = c;
+    t.inside = 1;
+    t.level = 1;
+    PutTraceState(&control_, t);
+    ASSERT_EQ(TraceContour(&control_), kStatusOK) << mode;
+    t = GetTraceState(&control_);
+    EXPECT_EQ(t.vertex, c);
+    EXPECT_EQ(t.inside, 1);
+    int32_t spokes = 0;
+    for (int32_t k = 0; k < EdgeCount(); ++k) {
+      if (E(k).end[0].vertex != c && E(k).end[1].vertex != c) {
+        EXPECT_EQ(E(k).high, 0);  // the boundary is not crossed
+        continue;
+      }
+      ++spokes;
+      EXPECT_EQ(E(k).high, 1) << k;
+      EXPECT_EQ(E(k).low, 1) << k;
+    }
+    EXPECT_GE(spokes, 4);
+    for (int32_t k = 0; k < control_.vertexCount; ++k) EXPECT_TRUE(V(k).flags & kVertexVisited) << k;
+  }
+}
+
+TEST_F(TraceGrid, ABoundaryTraceOverAPlateauWalksTheBoundaryBack) {
+  Build({{7, 7, 7}, {7, 7, 7}, {7, 7, 7}}, kContourModeLineSurface, 0);
+  int32_t e = -1;
+  int16_t end = 0;
+  for (int32_t k = 0; k < EdgeCount() && e < 0; ++k)
+    if (E(k).end[0].a == kLinkNone) e = k;
+  for (int32_t k = 0; k < EdgeCount() && e < 0; ++k)
+    if (E(k).end[1].a == kLinkNone) e = k, end = 1;
+  ASSERT_GE(e, 0);
+  ContourTraceState t = GetTraceState(&control_);
+  t.edge = e;
+  t.end = end;
+  t.vertex = E(e).end[end].vertex;
+  t.inside = 0;
+  t.level = 1;
+  PutTraceState(&control_, t);
+  ASSERT_EQ(TraceContour(&control_), kStatusOK);
+  EXPECT_EQ(GetTraceState(&control_).inside, 0);
+}
+
+TEST(ContourModeHooks, SurfaceModesReachTheSurfaceHooksAndOthersNone) {
+  EXPECT_NE(ContourHooksForMode(kContourModeLineSurface).traceSurfacePass, nullptr);
+  EXPECT_NE(ContourHooksForMode(kContourModeFilledSurface).traceSurfacePass,
+            ContourHooksForMode(kContourModeLineSurface).traceSurfacePass);
+  EXPECT_NE(ContourHooksForMode(kContourModeFilledSurface).beginTracedLine, nullptr);
+  EXPECT_EQ(ContourHooksForMode(kContourModeFilledSurface).beginTracedBand, nullptr);
+  for (int16_t mode : {int16_t(0), int16_t(1), int16_t(2), int16_t(9), int16_t(-1)})
+    EXPECT_EQ(ContourHooksForMode(mode).traceSurfacePass, nullptr) << mode;
+}
+
 }  // namespace
 }  // namespace pwcontour_test
