@@ -9,6 +9,8 @@
 #include "chart/contour/surface_hooks_seam.h"
 #include "chart/contour/surface_mesh.h"
 #include "chart/contour/view3d_seam.h"
+#include "chart/current_chart.h"
+#include "core/keyed_store.h"
 #include "chart/engine/engine_helpers.h"
 #include "platform/bytes.h"
 
@@ -185,10 +187,12 @@ void ComputeCrossingPoint(ContourControl* control) {
 namespace {
 
 const ContourModeHooks kNoHooks{};
-const ContourModeHooks kLineSurfaceHooks{nullptr,          nullptr,        nullptr,
+const ContourModeHooks kLineHooks{ScanBoundaryLevels, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr,            nullptr, nullptr, nullptr};
+const ContourModeHooks kLineSurfaceHooks{ScanBoundaryLevels,          nullptr,        nullptr,
                                          nullptr,          BeginSurfaceLine, AddSurfaceLineSegment,
                                          EndSurfaceLine,   nullptr,        MakeSurfaceFaces};
-const ContourModeHooks kFilledSurfaceHooks{nullptr,        nullptr,        nullptr,
+const ContourModeHooks kFilledSurfaceHooks{ScanBoundaryLevels,        nullptr,        nullptr,
                                            nullptr,        BeginSurfaceLine, AddSurfaceLineSegment,
                                            EndSurfaceLine, nullptr,        MakeSurfaceBands};
 
@@ -210,6 +214,8 @@ int16_t EndAt(const ContourEdge& e, int32_t v) {
 
 const ContourModeHooks& ContourHooksForMode(int16_t mode) {
   switch (mode) {
+    case kContourModeLines:
+    case kContourModePlaneLines: return kLineHooks;
     case kContourModeLineSurface: return kLineSurfaceHooks;
     case kContourModeFilledSurface: return kFilledSurfaceHooks;
     default: return kNoHooks;
@@ -315,4 +321,209 @@ PWStatus TraceContour(ContourControl* control) {
   if (GetTraceState(control).inside)
     if (PWStatus s = EndTracedLine(control)) return s;
   return EndTracedBand(control);
+}
+
+namespace {
+
+// Turns counter-clockwise around the current vertex to the last edge before the outside, then
+// moves along it.
+PWStatus MoveAlongBoundary(ContourControl* control) {
+  ContourTraceState t = GetTraceState(control);
+  const ContourEdge* E = ContourEdges(control);
+  if (!E || !ValidEdge(control, t.edge)) return kStatusBadContourMesh;
+  int32_t e = t.edge;
+  int16_t ev = t.end;
+  for (int32_t turns = 0; E[e].end[ev].b != kLinkNone; ++turns) {
+    const int32_t b = E[e].end[ev].b;
+    if (!ValidEdge(control, b) || turns > ContourEdgeCount(control)) return kStatusBadContourMesh;
+    e = b;
+    ev = EndAt(E[e], t.vertex);
+    if (ev < 0) return kStatusBadContourMesh;
+    if (e == t.edge) break;
+  }
+  t.edge = e;
+  t.end = int16_t(1 - ev);
+  t.vertex = E[e].end[t.end].vertex;
+  PutTraceState(control, t);
+  return kStatusOK;
+}
+
+int16_t CurrentLevel(const ContourControl* control) {
+  return ContourVertices(control)[GetTraceState(control).vertex].level;
+}
+
+}  // namespace
+
+bool FindBoundaryEdge(ContourControl* control) {
+  const ContourEdge* E = ContourEdges(control);
+  const int32_t n = ContourEdgeCount(control);
+  ContourTraceState t = GetTraceState(control);
+  for (int16_t end = 0; E && end < 2; ++end)
+    for (int32_t k = 0; k < n; ++k)
+      if (E[k].end[end].a == kLinkNone) {
+        t.edge = k;
+        t.end = end;
+        t.vertex = E[k].end[end].vertex;
+        PutTraceState(control, t);
+        return true;
+      }
+  return false;
+}
+
+PWStatus NextBoundaryEdge(ContourControl* control) { return MoveAlongBoundary(control); }
+
+PWStatus ScanBoundaryLevels(ContourControl* control) {
+  if (pwbytes::GetU32LE(CurrentChart().record1 + 4) & 0x100)
+    if (PWStatus s = TraceOutlinePass(control)) return s;
+  ContourTraceState t = GetTraceState(control);
+  t.lowestBoundaryLevel = -1;
+  PutTraceState(control, t);
+  if (!FindBoundaryEdge(control)) return kStatusOK;
+  t = GetTraceState(control);
+  const int32_t startEdge = t.edge, startEnd = t.end;
+  int16_t lowest = CurrentLevel(control);
+  const int32_t limit = 2 * ContourEdgeCount(control) + 2;
+  for (int32_t steps = 0;; ++steps) {
+    if (steps > limit) return kStatusBadContourMesh;
+    ContourVertices(control)[GetTraceState(control).vertex].flags |= kVertexVisited;
+    lowest = std::min(lowest, CurrentLevel(control));
+    if (PWStatus s = NextBoundaryEdge(control)) return s;
+    t = GetTraceState(control);
+    if (t.edge == startEdge && t.end == startEnd) break;
+  }
+  t = GetTraceState(control);
+  t.lowestBoundaryLevel = lowest;
+  PutTraceState(control, t);
+  return kStatusOK;
+}
+
+PWStatus TraceLevelFromBoundary(ContourControl* control) {
+  if (!FindBoundaryEdge(control)) return kStatusOK;
+  ContourTraceState t = GetTraceState(control);
+  const int32_t startEdge = t.edge, startEnd = t.end;
+  const int16_t L = t.level;
+  bool below = CurrentLevel(control) < L;
+  const int32_t limit = 2 * ContourEdgeCount(control) + 2;
+  for (int32_t steps = 0;; ++steps) {
+    if (steps > limit) return kStatusBadContourMesh;
+    if (PWStatus s = NextBoundaryEdge(control)) return s;
+    t = GetTraceState(control);
+    const int16_t level = CurrentLevel(control);
+    if (level >= L && ContourEdges(control)[t.edge].low < L && below) {
+      // The trace moves the current edge; the walk goes on from where it was.
+      const ContourTraceState walk = t;
+      t.inside = 0;
+      PutTraceState(control, t);
+      if (PWStatus s = TraceContour(control)) return s;
+      t = GetTraceState(control);
+      t.edge = walk.edge;
+      t.end = walk.end;
+      t.vertex = walk.vertex;
+      PutTraceState(control, t);
+    }
+    below = level < L;
+    if (t.edge == startEdge && t.end == startEnd) break;
+  }
+  return kStatusOK;
+}
+
+PWStatus TraceEdgeLoops(ContourControl* control, int32_t edge, bool upward) {
+  if (!ValidEdge(control, edge)) return kStatusBadContourMesh;
+  auto start = [&](int16_t L, int16_t downward) {
+    const ContourEdge e = ContourEdges(control)[edge];
+    const int16_t hi = e.end[0].level > e.end[1].level ? 0 : 1;
+    ContourTraceState t = GetTraceState(control);
+    t.edge = edge;
+    t.end = hi;
+    t.vertex = e.end[hi].vertex;
+    t.inside = 1;
+    t.level = L;
+    t.downward = downward;
+    PutTraceState(control, t);
+    return TraceContour(control);
+  };
+  auto higherLevel = [&] {
+    const ContourEdge& e = ContourEdges(control)[edge];
+    return std::max(e.end[0].level, e.end[1].level);
+  };
+  auto lowerLevel = [&] {
+    const ContourEdge& e = ContourEdges(control)[edge];
+    return std::min(e.end[0].level, e.end[1].level);
+  };
+  if (upward) {
+    while (ContourEdges(control)[edge].low < higherLevel())
+      if (PWStatus s = start(int16_t(ContourEdges(control)[edge].low + 1), 0)) return s;
+    return kStatusOK;
+  }
+  if (ContourEdges(control)[edge].low < ContourEdges(control)[edge].high)
+    if (PWStatus s = start(ContourEdges(control)[edge].high, 1)) return s;
+  while (lowerLevel() < ContourEdges(control)[edge].high - 1)
+    if (PWStatus s = start(int16_t(ContourEdges(control)[edge].high - 1), 1)) return s;
+  return kStatusOK;
+}
+
+PWStatus TraceInteriorLoops(ContourControl* control) {
+  const int32_t n = ContourEdgeCount(control);
+  for (bool again = true; again;) {
+    again = false;
+    for (int32_t k = 0; k < n; ++k) {
+      const ContourEdge e = ContourEdges(control)[k];
+      ContourVertex* V = ContourVertices(control);
+      const int16_t hi = e.end[1].level < e.end[0].level ? 0 : 1;
+      ContourVertex& higher = V[e.end[hi].vertex];
+      ContourVertex& lower = V[e.end[1 - hi].vertex];
+      if (e.low < e.high) {
+        const bool higherVisited = higher.flags & kVertexVisited, lowerVisited = lower.flags & kVertexVisited;
+        if (higherVisited) {
+          if (PWStatus s = TraceEdgeLoops(control, k, false)) return s;
+          again = true;
+        }
+        if (lowerVisited) {
+          if (PWStatus s = TraceEdgeLoops(control, k, true)) return s;
+          again = true;
+        }
+        continue;
+      }
+      const int16_t H = e.end[hi].level, Lo = e.end[1 - hi].level;
+      if (e.low < H) {
+        if (PWStatus s = TraceEdgeLoops(control, k, true)) return s;
+        again = true;
+      } else if (Lo < e.high - 1) {
+        if (PWStatus s = TraceEdgeLoops(control, k, false)) return s;
+        again = true;
+      } else if (H == Lo && ((higher.flags ^ lower.flags) & kVertexVisited)) {
+        higher.flags |= kVertexVisited;
+        lower.flags |= kVertexVisited;
+        again = true;
+      }
+    }
+  }
+  return kStatusOK;
+}
+
+PWStatus TraceContourLevels(ContourControl* control) {
+  ClearVertexVisited(control);
+  if (!(control->state & kContourStateLevels)) {
+    Handle store = CurrentChart().tickStore;
+    if (!store || !*store || KeyedStoreFind(store, 0, kContourLevelAxis) <= 0) return kStatusNotFound;
+    AssignVertexLevels(control);
+    if (PWStatus s = ClassifyEdgeLevels(control)) return s;
+    control->state |= kContourStateLevels;
+  }
+  if (MeshDisplayMode()) return kStatusOK;
+  ContourTraceState t = GetTraceState(control);
+  t.lowestBoundaryLevel = -1;
+  PutTraceState(control, t);
+  if (PWStatus s = TraceBoundaryPass(control)) return s;
+  t = GetTraceState(control);
+  t.downward = 0;
+  const int16_t first = std::max<int16_t>(t.lowestBoundaryLevel, 0);
+  for (int16_t L = first; L <= control->levelCount - 2; ++L) {
+    t = GetTraceState(control);
+    t.level = L;
+    t.downward = 0;
+    PutTraceState(control, t);
+    if (PWStatus s = TraceLevelFromBoundary(control)) return s;
+  }
+  return TraceInteriorLoops(control);
 }

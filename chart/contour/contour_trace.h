@@ -16,6 +16,9 @@ inline constexpr uint16_t kVertexInDepression = 0x400;
 inline constexpr uint16_t kVertexOutside = 0x800;
 inline constexpr int16_t kBasinOutside = -2;
 
+inline constexpr int16_t kContourModePlaneFilled = 5;
+inline constexpr int16_t kContourModePlaneLines = 6;
+
 inline constexpr uint32_t kContourOptionLabels = 0x1;
 inline constexpr uint32_t kContourOptionDepressionTicks = 0x4;
 inline constexpr uint32_t kContourOptionMeshLines = 0x80;
@@ -84,3 +87,13 @@ PWStatus TraceSurfacePass(ContourControl* control);
 // back within the mesh's steps answers 2248.
 PWStatus TraceContour(ContourControl* control);
 PWStatus StepContour(ContourControl* control);
+
+// The boundary walk: false when the mesh has no boundary edge.
+bool FindBoundaryEdge(ContourControl* control);
+PWStatus NextBoundaryEdge(ContourControl* control);
+// Walks the boundary once, marking its vertices visited; sets the lowest boundary level.
+PWStatus ScanBoundaryLevels(ContourControl* control);
+PWStatus TraceLevelFromBoundary(ContourControl* control);
+PWStatus TraceEdgeLoops(ContourControl* control, int32_t edge, bool upward);
+PWStatus TraceInteriorLoops(ContourControl* control);
+PWStatus TraceContourLevels(ContourControl* control);

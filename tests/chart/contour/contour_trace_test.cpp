@@ -7,6 +7,8 @@
 namespace pwcontour_test {
 namespace {
 
+using ContourTrace = ContourTest;
+
 // A 3 x 3 grid with levels 0, 5 and 10, its levels assigned and its edges classified.
 class TraceGrid : public ContourTest {
  protected:
@@ -213,6 +215,50 @@ TEST_F(TraceGrid, ABoundaryTraceOverAPlateauWalksTheBoundaryBack) {
   PutTraceState(&control_, t);
   ASSERT_EQ(TraceContour(&control_), kStatusOK);
   EXPECT_EQ(GetTraceState(&control_).inside, 0);
+}
+
+// Every level between an edge's end levels crosses it, so after the whole tracing each such edge
+// has been traced up to its higher end's level and down to one above its lower end's (a boundary
+// edge that a trace walks along is noted at that trace's level too).
+TEST_F(ContourTrace, EveryCrossingOfEveryLevelIsTraced) {
+  const std::vector<std::vector<std::vector<double>>> grids = {
+      {{0, 0, 0}, {0, 7, 0}, {0, 0, 0}},
+      {{7, 7, 7}, {7, 2, 7}, {7, 7, 7}},
+      {{12, 12, 12}, {12, 2, 12}, {12, 12, 12}},
+      {{0, 6, 0, 6, 0}, {6, 0, 6, 11, 6}, {0, 11, 0, 6, 0}, {6, 0, 12, 0, 6}, {0, 6, 0, 6, 0}},
+      {{1, 3, 6, 9, 12}, {2, 4, 7, 10, 11}, {3, 6, 2, 8, 10}, {4, 7, 9, 0, 9}, {6, 8, 10, 12, 8}},
+  };
+  for (int16_t mode : {kContourModeLines, kContourModePlaneLines, kContourModeLineSurface}) {
+    for (size_t g = 0; g < grids.size(); ++g) {
+      Grid(grids[g]);
+      ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
+      control_.mode = mode;
+      pwbytes::PutU32LE(control_.options, kContourOptionDepressionTicks);
+      control_.state &= int16_t(~kContourStateLevels);
+      ASSERT_EQ(TraceContourLevels(&control_), kStatusOK) << mode << " " << g;
+      EXPECT_TRUE(control_.state & kContourStateLevels);
+      for (int32_t k = 0; k < EdgeCount(); ++k) {
+        const int16_t a = std::min(E(k).end[0].level, E(k).end[1].level);
+        const int16_t b = std::max(E(k).end[0].level, E(k).end[1].level);
+        if (a == b) continue;
+        EXPECT_LE(E(k).high, a + 1) << mode << " " << g << " edge " << k;
+        EXPECT_EQ(E(k).low, b) << mode << " " << g << " edge " << k;
+      }
+    }
+  }
+}
+
+TEST_F(ContourTrace, TheMeshDisplayModeAssignsLevelsAndTracesNothing) {
+  Grid({{0, 0, 0}, {0, 7, 0}, {0, 0, 0}});
+  ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
+  control_.mode = kContourModeLines;
+  control_.state &= int16_t(~kContourStateLevels);
+  SetMeshDisplayMode(true);
+  ASSERT_EQ(TraceContourLevels(&control_), kStatusOK);
+  for (int32_t k = 0; k < EdgeCount(); ++k) {
+    EXPECT_EQ(E(k).high, std::max(E(k).end[0].level, E(k).end[1].level));
+    EXPECT_EQ(E(k).low, std::min(E(k).end[0].level, E(k).end[1].level));
+  }
 }
 
 TEST(ContourModeHooks, SurfaceModesReachTheSurfaceHooksAndOthersNone) {
