@@ -288,9 +288,3 @@ PWStatus CheckContourMesh(ContourControl* control) {
   return kStatusOK;
 }
 
-void FlagContourBoundary(ContourControl* control) {
-  ContourEdge* E = ContourEdges(control);
-  const int32_t n = ContourEdgeCount(control);
-  for (int32_t k = 0; E && k < n; ++k)
-    if (E[k].end[0].a == kLinkNone || E[k].end[0].b == kLinkNone) E[k].flags |= kEdgeBoundary;
-}

@@ -37,7 +37,7 @@ PWStatus LoadContourMeshCache(ContourControl* control);
 PWStatus ClearContourMeshCache(ContourControl* control);
 
 PWStatus CheckContourMesh(ContourControl* control);
-void FlagContourBoundary(ContourControl* control);
+PWStatus FlagContourBoundary(ContourControl* control);
 
 // Opens the edge queue over a new handle growing by `block` bytes; 2000 when it cannot.
 PWStatus OpenEdgeQueue(ContourControl* control, int32_t block);

@@ -1,0 +1,529 @@
+#include "chart/contour/contour_trace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "chart/axis_record.h"
+#include "chart/contour/contour_mesh.h"
+#include "chart/contour/surface_hooks_seam.h"
+#include "chart/contour/surface_mesh.h"
+#include "chart/contour/view3d_seam.h"
+#include "chart/current_chart.h"
+#include "core/keyed_store.h"
+#include "chart/engine/engine_helpers.h"
+#include "platform/bytes.h"
+
+ContourTraceState GetTraceState(const ContourControl* control) {
+  ContourTraceState t;
+  std::memcpy(&t, control->trace, sizeof t);
+  return t;
+}
+
+void PutTraceState(ContourControl* control, const ContourTraceState& state) {
+  std::memcpy(control->trace, &state, sizeof state);
+}
+
+uint32_t ContourOptionBits(const ContourControl* control) { return pwbytes::GetU32LE(control->options); }
+
+PWStatus ClassifyEdgeLevels(ContourControl* control) {
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  for (int32_t k = 0; E && V && k < n; ++k) {
+    ContourEdge& e = E[k];
+    ContourVertex& v0 = V[e.end[0].vertex];
+    ContourVertex& v1 = V[e.end[1].vertex];
+    e.end[0].level = v0.level;
+    e.end[1].level = v1.level;
+    e.end[0].traceSlot = -1;
+    e.end[1].traceSlot = -1;
+    if (v0.level != v1.level) {
+      (v0.level > v1.level ? v0 : v1).flags |= kVertexHigherEnd;
+      (v0.level > v1.level ? v1 : v0).flags |= kVertexLowerEnd;
+    } else {
+      const uint16_t f = (v0.flags & kVertexOnLevel) && (v1.flags & kVertexOnLevel) ? kVertexOnLevelPair
+                                                                                    : kVertexLevelPair;
+      v0.flags |= f;
+      v1.flags |= f;
+    }
+    e.high = std::max(v0.level, v1.level);
+    e.low = std::min(v0.level, v1.level);
+  }
+  return FlagContourBoundary(control);
+}
+
+PWStatus FlagContourBoundary(ContourControl* control) {
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  for (int32_t k = 0; E && k < n; ++k) {
+    ContourEdge& e = E[k];
+    if (e.end[0].a != kLinkNone && e.end[0].b != kLinkNone) continue;
+    e.flags |= kEdgeBoundary;
+    for (const ContourEdgeEnd& end : e.end) {
+      if (!V || end.vertex < 0 || end.vertex >= control->vertexCount) continue;
+      V[end.vertex].flags |= kVertexOnBoundary | kVertexOutside;
+      V[end.vertex].mark = kBasinOutside;
+    }
+  }
+  ContourTraceState t = GetTraceState(control);
+  t.depression = kBasinOutside;
+  PutTraceState(control, t);
+  if (control->mode != kContourModeLines || !(ContourOptionBits(control) & kContourOptionDepressionTicks))
+    return kStatusOK;
+  while (!SpreadDepressionFlags(control) && !FindNextDepression(control)) {
+  }
+  return kStatusOK;
+}
+
+int16_t SpreadDepressionFlags(ContourControl* control) {
+  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  const int16_t D = GetTraceState(control).depression;
+  for (bool changed = true; changed && E && V;) {
+    changed = false;
+    for (int32_t k = 0; k < n; ++k) {
+      ContourVertex& a = V[E[k].end[0].vertex];
+      ContourVertex& b = V[E[k].end[1].vertex];
+      if ((a.flags & kClassified) && (b.flags & kClassified)) continue;
+      if (a.level < D && b.level < D && ((a.flags | b.flags) & kVertexInDepression)) {
+        a.flags |= kVertexInDepression;
+        b.flags |= kVertexInDepression;
+        a.mark = b.mark = D;
+        changed = true;
+      } else if ((a.flags & kClassified) && b.level >= D && b.level >= a.level) {
+        b.flags |= kVertexOutside;
+        b.mark = kBasinOutside;
+        changed = true;
+      } else if ((b.flags & kClassified) && a.level >= D && a.level >= b.level) {
+        a.flags |= kVertexOutside;
+        a.mark = kBasinOutside;
+        changed = true;
+      }
+    }
+  }
+  return 0;
+}
+
+int16_t FindNextDepression(ContourControl* control) {
+  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  const int32_t n = ContourEdgeCount(control);
+  int32_t best = -1, bestLevel = 0, lower = -1;
+  for (int32_t k = 0; E && V && k < n; ++k) {
+    const int32_t i0 = E[k].end[0].vertex, i1 = E[k].end[1].vertex;
+    if (V[i0].level == V[i1].level) continue;
+    const int32_t hi = V[i0].level > V[i1].level ? i0 : i1, lo = hi == i0 ? i1 : i0;
+    if (!(V[hi].flags & kVertexOutside) || (V[lo].flags & kClassified)) continue;
+    if (best < 0 || V[hi].level < bestLevel) {
+      best = k;
+      bestLevel = V[hi].level;
+      lower = lo;
+    }
+  }
+  if (best < 0) return 1;
+  ContourTraceState t = GetTraceState(control);
+  t.depression = int16_t(bestLevel);
+  PutTraceState(control, t);
+  V[lower].flags |= kVertexInDepression;
+  V[lower].mark = int16_t(bestLevel);
+  return 0;
+}
+
+void NoteEdgeTraced(ContourControl* control, int32_t edge) {
+  ContourEdge* E = ContourEdges(control);
+  ContourVertex* V = ContourVertices(control);
+  if (!E || !V || edge < 0 || edge >= ContourEdgeCount(control)) return;
+  const int16_t L = GetTraceState(control).level;
+  ContourEdge& e = E[edge];
+  e.high = std::min(e.high, L);
+  e.low = std::max(e.low, L);
+  const bool firstHigher = e.end[0].level > e.end[1].level;
+  ContourVertex& h = V[e.end[firstHigher ? 0 : 1].vertex];
+  ContourVertex& l = V[e.end[firstHigher ? 1 : 0].vertex];
+  if (h.level <= e.low) h.flags |= kVertexVisited;
+  if (l.level >= e.high - 1) l.flags |= kVertexVisited;
+}
+
+void EdgeLevelPoint(const ContourControl* control, double z, int32_t high, int32_t low, LPoint* page) {
+  const ContourVertex* V = ContourVertices(control);
+  const ContourVertex h = V[high], l = V[low];
+  AxisRecord zAxis{};
+  ReadContourAxis(kContourSlotZ, &zAxis);
+  if (zAxis.flags & 1) {
+    const double dl = z - l.z, dh = h.z - z, w = dl + dh;
+    if (w == 0) {
+      *page = LPoint{h.pageV, h.pageH};
+      return;
+    }
+    const double position[3] = {(dl * h.x + dh * l.x) / w, (dl * h.y + dh * l.y) / w, z};
+    VertexPagePoint(control, position, page);
+    return;
+  }
+  const double t = l.z == h.z ? 0.0 : (z - h.z) / (l.z - h.z);
+  page->v = h.pageV + TruncToInt32(t * double(l.pageV - h.pageV));
+  page->h = h.pageH + TruncToInt32(t * double(l.pageH - h.pageH));
+}
+
+void ComputeCrossingPoint(ContourControl* control) {
+  ContourTraceState t = GetTraceState(control);
+  const ContourEdge e = ContourEdges(control)[t.edge];
+  const bool firstHigher = e.end[0].level > e.end[1].level;
+  const int32_t high = e.end[firstHigher ? 0 : 1].vertex, low = e.end[firstHigher ? 1 : 0].vertex;
+  const std::vector<double> levels = ContourLevelValues(control);
+  if (t.level >= 0 && t.level < int32_t(levels.size())) {
+    EdgeLevelPoint(control, levels[size_t(t.level)], high, low, &t.point);
+  } else {
+    const ContourVertex& v = ContourVertices(control)[high];
+    t.point = LPoint{v.pageV, v.pageH};
+  }
+  PutTraceState(control, t);
+}
+
+namespace {
+
+const ContourModeHooks kNoHooks{};
+const ContourModeHooks kLineHooks{ScanBoundaryLevels, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr,            nullptr, nullptr, nullptr};
+const ContourModeHooks kLineSurfaceHooks{ScanBoundaryLevels,          nullptr,        nullptr,
+                                         nullptr,          BeginSurfaceLine, AddSurfaceLineSegment,
+                                         EndSurfaceLine,   nullptr,        MakeSurfaceFaces};
+const ContourModeHooks kFilledSurfaceHooks{ScanBoundaryLevels,        nullptr,        nullptr,
+                                           nullptr,        BeginSurfaceLine, AddSurfaceLineSegment,
+                                           EndSurfaceLine, nullptr,        MakeSurfaceBands};
+
+PWStatus Call(ContourControl* control, ContourHook ContourModeHooks::*hook) {
+  const ContourHook h = ContourHooksForMode(control->mode).*hook;
+  return h ? h(control) : kStatusOK;
+}
+
+bool ValidEdge(const ContourControl* control, int32_t edge) {
+  return edge >= 0 && edge < ContourEdgeCount(control);
+}
+
+// The end of edge e at vertex v, or -1.
+int16_t EndAt(const ContourEdge& e, int32_t v) {
+  return e.end[0].vertex == v ? 0 : e.end[1].vertex == v ? 1 : -1;
+}
+
+}  // namespace
+
+const ContourModeHooks& ContourHooksForMode(int16_t mode) {
+  switch (mode) {
+    case kContourModeLines:
+    case kContourModePlaneLines: return kLineHooks;
+    case kContourModeLineSurface: return kLineSurfaceHooks;
+    case kContourModeFilledSurface: return kFilledSurfaceHooks;
+    default: return kNoHooks;
+  }
+}
+
+PWStatus TraceBoundaryPass(ContourControl* c) { return Call(c, &ContourModeHooks::traceBoundaryPass); }
+PWStatus BeginTracedBand(ContourControl* c) { return Call(c, &ContourModeHooks::beginTracedBand); }
+PWStatus AddTracedBandPoint(ContourControl* c) { return Call(c, &ContourModeHooks::addTracedBandPoint); }
+PWStatus EndTracedBand(ContourControl* c) { return Call(c, &ContourModeHooks::endTracedBand); }
+PWStatus BeginTracedLine(ContourControl* c) { return Call(c, &ContourModeHooks::beginTracedLine); }
+PWStatus AddTracedSegment(ContourControl* c) { return Call(c, &ContourModeHooks::addTracedSegment); }
+PWStatus EndTracedLine(ContourControl* c) { return Call(c, &ContourModeHooks::endTracedLine); }
+PWStatus TraceOutlinePass(ContourControl* c) { return Call(c, &ContourModeHooks::traceOutlinePass); }
+PWStatus TraceSurfacePass(ContourControl* c) { return Call(c, &ContourModeHooks::traceSurfacePass); }
+
+PWStatus StepContour(ContourControl* control) {
+  NoteEdgeTraced(control, GetTraceState(control).edge);
+  ContourTraceState t = GetTraceState(control);
+  const ContourEdge* E = ContourEdges(control);
+  const ContourVertex* V = ContourVertices(control);
+  if (!E || !V || !ValidEdge(control, t.edge)) return kStatusBadContourMesh;
+  const int32_t v = t.vertex;
+  if (t.inside) {
+    const int32_t a = E[t.edge].end[t.end].a;
+    if (ValidEdge(control, a)) {
+      const int16_t av = EndAt(E[a], v);
+      if (av < 0) return kStatusBadContourMesh;
+      const int32_t w = E[a].end[1 - av].vertex;
+      if (V[w].level < t.level) {
+        t.edge = a;
+        t.end = av;
+      } else {
+        const int32_t next = E[a].end[1 - av].a;
+        if (!ValidEdge(control, next)) return kStatusBadContourMesh;
+        const int16_t nw = EndAt(E[next], w);
+        if (nw < 0) return kStatusBadContourMesh;
+        t.vertex = w;
+        t.edge = next;
+        t.end = nw;
+      }
+      PutTraceState(control, t);
+      ComputeCrossingPoint(control);
+      if (PWStatus s = AddTracedBandPoint(control)) return s;
+      return AddTracedSegment(control);
+    }
+    if (a != kLinkNone) return kStatusBadContourMesh;
+    if (PWStatus s = EndTracedLine(control)) return s;
+    t = GetTraceState(control);
+    t.inside = 0;
+    PutTraceState(control, t);
+  } else {
+    // Turn counter-clockwise to the last edge before the outside.
+    int32_t e = t.edge;
+    int16_t ev = t.end;
+    for (int32_t turns = 0; E[e].end[ev].b != kLinkNone; ++turns) {
+      const int32_t b = E[e].end[ev].b;
+      if (!ValidEdge(control, b) || turns > ContourEdgeCount(control)) return kStatusBadContourMesh;
+      e = b;
+      ev = EndAt(E[e], v);
+      if (ev < 0) return kStatusBadContourMesh;
+      if (e == t.edge) break;
+    }
+    const int32_t far = E[e].end[1 - ev].vertex;
+    t.edge = e;
+    if (V[far].level < t.level) {
+      t.end = ev;
+      t.inside = 1;
+      PutTraceState(control, t);
+      if (PWStatus s = BeginTracedLine(control)) return s;
+      ComputeCrossingPoint(control);
+      if (PWStatus s = AddTracedBandPoint(control)) return s;
+      return AddTracedSegment(control);
+    }
+    t.end = int16_t(1 - ev);
+    t.vertex = far;
+    PutTraceState(control, t);
+  }
+  t = GetTraceState(control);
+  const ContourVertex& cv = ContourVertices(control)[t.vertex];
+  t.point = LPoint{cv.pageV, cv.pageH};
+  PutTraceState(control, t);
+  return AddTracedBandPoint(control);
+}
+
+PWStatus TraceContour(ContourControl* control) {
+  ContourTraceState t = GetTraceState(control);
+  t.startEdge = t.edge;
+  t.startEnd = t.end;
+  PutTraceState(control, t);
+  const bool inside = t.inside != 0;
+  if (PWStatus s = BeginTracedBand(control)) return s;
+  if (inside)
+    if (PWStatus s = BeginTracedLine(control)) return s;
+  const int32_t limit = 4 * ContourEdgeCount(control) + 8;
+  for (int32_t steps = 0;; ++steps) {
+    if (steps > limit) return kStatusBadContourMesh;
+    if (PWStatus s = StepContour(control)) return s;
+    t = GetTraceState(control);
+    if (t.edge == t.startEdge && t.end == t.startEnd) break;
+  }
+  if (PWStatus s = StepContour(control)) return s;
+  if (GetTraceState(control).inside)
+    if (PWStatus s = EndTracedLine(control)) return s;
+  return EndTracedBand(control);
+}
+
+namespace {
+
+// Turns counter-clockwise around the current vertex to the last edge before the outside, then
+// moves along it.
+PWStatus MoveAlongBoundary(ContourControl* control) {
+  ContourTraceState t = GetTraceState(control);
+  const ContourEdge* E = ContourEdges(control);
+  if (!E || !ValidEdge(control, t.edge)) return kStatusBadContourMesh;
+  int32_t e = t.edge;
+  int16_t ev = t.end;
+  for (int32_t turns = 0; E[e].end[ev].b != kLinkNone; ++turns) {
+    const int32_t b = E[e].end[ev].b;
+    if (!ValidEdge(control, b) || turns > ContourEdgeCount(control)) return kStatusBadContourMesh;
+    e = b;
+    ev = EndAt(E[e], t.vertex);
+    if (ev < 0) return kStatusBadContourMesh;
+    if (e == t.edge) break;
+  }
+  t.edge = e;
+  t.end = int16_t(1 - ev);
+  t.vertex = E[e].end[t.end].vertex;
+  PutTraceState(control, t);
+  return kStatusOK;
+}
+
+int16_t CurrentLevel(const ContourControl* control) {
+  return ContourVertices(control)[GetTraceState(control).vertex].level;
+}
+
+}  // namespace
+
+bool FindBoundaryEdge(ContourControl* control) {
+  const ContourEdge* E = ContourEdges(control);
+  const int32_t n = ContourEdgeCount(control);
+  ContourTraceState t = GetTraceState(control);
+  for (int16_t end = 0; E && end < 2; ++end)
+    for (int32_t k = 0; k < n; ++k)
+      if (E[k].end[end].a == kLinkNone) {
+        t.edge = k;
+        t.end = end;
+        t.vertex = E[k].end[end].vertex;
+        PutTraceState(control, t);
+        return true;
+      }
+  return false;
+}
+
+PWStatus NextBoundaryEdge(ContourControl* control) { return MoveAlongBoundary(control); }
+
+PWStatus ScanBoundaryLevels(ContourControl* control) {
+  if (pwbytes::GetU32LE(CurrentChart().record1 + 4) & 0x100)
+    if (PWStatus s = TraceOutlinePass(control)) return s;
+  ContourTraceState t = GetTraceState(control);
+  t.lowestBoundaryLevel = -1;
+  PutTraceState(control, t);
+  if (!FindBoundaryEdge(control)) return kStatusOK;
+  t = GetTraceState(control);
+  const int32_t startEdge = t.edge, startEnd = t.end;
+  int16_t lowest = CurrentLevel(control);
+  const int32_t limit = 2 * ContourEdgeCount(control) + 2;
+  for (int32_t steps = 0;; ++steps) {
+    if (steps > limit) return kStatusBadContourMesh;
+    ContourVertices(control)[GetTraceState(control).vertex].flags |= kVertexVisited;
+    lowest = std::min(lowest, CurrentLevel(control));
+    if (PWStatus s = NextBoundaryEdge(control)) return s;
+    t = GetTraceState(control);
+    if (t.edge == startEdge && t.end == startEnd) break;
+  }
+  t = GetTraceState(control);
+  t.lowestBoundaryLevel = lowest;
+  PutTraceState(control, t);
+  return kStatusOK;
+}
+
+PWStatus TraceLevelFromBoundary(ContourControl* control) {
+  if (!FindBoundaryEdge(control)) return kStatusOK;
+  ContourTraceState t = GetTraceState(control);
+  const int32_t startEdge = t.edge, startEnd = t.end;
+  const int16_t L = t.level;
+  bool below = CurrentLevel(control) < L;
+  const int32_t limit = 2 * ContourEdgeCount(control) + 2;
+  for (int32_t steps = 0;; ++steps) {
+    if (steps > limit) return kStatusBadContourMesh;
+    if (PWStatus s = NextBoundaryEdge(control)) return s;
+    t = GetTraceState(control);
+    const int16_t level = CurrentLevel(control);
+    if (level >= L && ContourEdges(control)[t.edge].low < L && below) {
+      // The trace moves the current edge; the walk goes on from where it was.
+      const ContourTraceState walk = t;
+      t.inside = 0;
+      PutTraceState(control, t);
+      if (PWStatus s = TraceContour(control)) return s;
+      t = GetTraceState(control);
+      t.edge = walk.edge;
+      t.end = walk.end;
+      t.vertex = walk.vertex;
+      PutTraceState(control, t);
+    }
+    below = level < L;
+    if (t.edge == startEdge && t.end == startEnd) break;
+  }
+  return kStatusOK;
+}
+
+PWStatus TraceEdgeLoops(ContourControl* control, int32_t edge, bool upward) {
+  if (!ValidEdge(control, edge)) return kStatusBadContourMesh;
+  auto start = [&](int16_t L, int16_t downward) {
+    const ContourEdge e = ContourEdges(control)[edge];
+    const int16_t hi = e.end[0].level > e.end[1].level ? 0 : 1;
+    ContourTraceState t = GetTraceState(control);
+    t.edge = edge;
+    t.end = hi;
+    t.vertex = e.end[hi].vertex;
+    t.inside = 1;
+    t.level = L;
+    t.downward = downward;
+    PutTraceState(control, t);
+    return TraceContour(control);
+  };
+  auto higherLevel = [&] {
+    const ContourEdge& e = ContourEdges(control)[edge];
+    return std::max(e.end[0].level, e.end[1].level);
+  };
+  auto lowerLevel = [&] {
+    const ContourEdge& e = ContourEdges(control)[edge];
+    return std::min(e.end[0].level, e.end[1].level);
+  };
+  if (upward) {
+    while (ContourEdges(control)[edge].low < higherLevel())
+      if (PWStatus s = start(int16_t(ContourEdges(control)[edge].low + 1), 0)) return s;
+    return kStatusOK;
+  }
+  if (ContourEdges(control)[edge].low < ContourEdges(control)[edge].high)
+    if (PWStatus s = start(ContourEdges(control)[edge].high, 1)) return s;
+  while (lowerLevel() < ContourEdges(control)[edge].high - 1)
+    if (PWStatus s = start(int16_t(ContourEdges(control)[edge].high - 1), 1)) return s;
+  return kStatusOK;
+}
+
+PWStatus TraceInteriorLoops(ContourControl* control) {
+  const int32_t n = ContourEdgeCount(control);
+  for (bool again = true; again;) {
+    again = false;
+    for (int32_t k = 0; k < n; ++k) {
+      const ContourEdge e = ContourEdges(control)[k];
+      ContourVertex* V = ContourVertices(control);
+      const int16_t hi = e.end[1].level < e.end[0].level ? 0 : 1;
+      ContourVertex& higher = V[e.end[hi].vertex];
+      ContourVertex& lower = V[e.end[1 - hi].vertex];
+      if (e.low < e.high) {
+        const bool higherVisited = higher.flags & kVertexVisited, lowerVisited = lower.flags & kVertexVisited;
+        if (higherVisited) {
+          if (PWStatus s = TraceEdgeLoops(control, k, false)) return s;
+          again = true;
+        }
+        if (lowerVisited) {
+          if (PWStatus s = TraceEdgeLoops(control, k, true)) return s;
+          again = true;
+        }
+        continue;
+      }
+      const int16_t H = e.end[hi].level, Lo = e.end[1 - hi].level;
+      if (e.low < H) {
+        if (PWStatus s = TraceEdgeLoops(control, k, true)) return s;
+        again = true;
+      } else if (Lo < e.high - 1) {
+        if (PWStatus s = TraceEdgeLoops(control, k, false)) return s;
+        again = true;
+      } else if (H == Lo && ((higher.flags ^ lower.flags) & kVertexVisited)) {
+        higher.flags |= kVertexVisited;
+        lower.flags |= kVertexVisited;
+        again = true;
+      }
+    }
+  }
+  return kStatusOK;
+}
+
+PWStatus TraceContourLevels(ContourControl* control) {
+  ClearVertexVisited(control);
+  if (!(control->state & kContourStateLevels)) {
+    Handle store = CurrentChart().tickStore;
+    if (!store || !*store || KeyedStoreFind(store, 0, kContourLevelAxis) <= 0) return kStatusNotFound;
+    AssignVertexLevels(control);
+    if (PWStatus s = ClassifyEdgeLevels(control)) return s;
+    control->state |= kContourStateLevels;
+  }
+  if (MeshDisplayMode()) return kStatusOK;
+  ContourTraceState t = GetTraceState(control);
+  t.lowestBoundaryLevel = -1;
+  PutTraceState(control, t);
+  if (PWStatus s = TraceBoundaryPass(control)) return s;
+  t = GetTraceState(control);
+  t.downward = 0;
+  const int16_t first = std::max<int16_t>(t.lowestBoundaryLevel, 0);
+  for (int16_t L = first; L <= control->levelCount - 2; ++L) {
+    t = GetTraceState(control);
+    t.level = L;
+    t.downward = 0;
+    PutTraceState(control, t);
+    if (PWStatus s = TraceLevelFromBoundary(control)) return s;
+  }
+  return TraceInteriorLoops(control);
+}
