@@ -44,7 +44,7 @@ PWStatus Make3DAxes(const Walls3D& walls);
 PWStatus MakeBoxEdgeAxis(const Walls3D& walls, BoxEdgeSpec* spec);
 PWStatus MakeEdgeTicks3D(int16_t axis, ChartPartKey key, int16_t major, const uint8_t* record, const Point3D& start,
                          int16_t direction);
-// The specification of edge 1 to 12 as built into the program (cached directions 0).
+// Edges 1 to 12 as the program builds them (cached directions 0).
 BoxEdgeSpec BoxEdge(int16_t edge);
 // Bit 1 << edge for every edge whose axis was drawn along a single shown wall.
 uint32_t AxisEdgeMask();
