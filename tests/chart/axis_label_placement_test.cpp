@@ -108,7 +108,7 @@ TEST_F(AxisLabelPlacement, OverlappingAutomaticLabelsAreTurned) {
       continue;
     }
     EXPECT_EQ(after[i].rotation, kPlacementOverlapping);
-    EXPECT_GE(after[i].bounds.top, 51200);  // still below the frame
+    EXPECT_GE(int32_t(after[i].bounds.top), 51200);  // still below the frame
     ++turned;
   }
   EXPECT_EQ(turned, 12);

@@ -107,10 +107,10 @@ TEST(RotatedFrame, ReshapeKeepsEachSideAtLeastEightPoints) {
   for (const auto& c : cases) {
     r.draggedCorner = c.corner;
     const LRect f = ReshapedFrame(r, c.mouse);
-    EXPECT_EQ(f.top, c.expected.top) << c.corner;
-    EXPECT_EQ(f.left, c.expected.left) << c.corner;
-    EXPECT_EQ(f.bottom, c.expected.bottom) << c.corner;
-    EXPECT_EQ(f.right, c.expected.right) << c.corner;
+    EXPECT_EQ(int32_t(f.top), int32_t(c.expected.top)) << c.corner;
+    EXPECT_EQ(int32_t(f.left), int32_t(c.expected.left)) << c.corner;
+    EXPECT_EQ(int32_t(f.bottom), int32_t(c.expected.bottom)) << c.corner;
+    EXPECT_EQ(int32_t(f.right), int32_t(c.expected.right)) << c.corner;
   }
   // Turned a quarter, a drag down the page moves the frame's right side.
   ComputeRotatedFrame(LRect{0, 0, 10000, 10000}, 90, &r);
