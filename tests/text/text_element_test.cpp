@@ -101,7 +101,8 @@ TEST_F(TextElementTest, FontWalksReadStoredRunsAndSkipCraftedText) {
     int16_t result = 1;
     EXPECT_TRUE(NotedFonts(bad, kObjMsgFontsUsed, &result).empty()) << c.offset;
     EXPECT_EQ(result, 0) << c.offset;
-    const std::vector<uint8_t> before(bytes, bytes + size);
+    // The walk may move the handle: its bytes are read again.
+    const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(*bad), reinterpret_cast<uint8_t*>(*bad) + size);
     ObjectRecord object{};
     object.data = pwbytes::ToSlot(bad);
     ElementData e{};
@@ -387,10 +388,10 @@ class OpenTextTest : public TextObjectTest {
     gTitleMessages = 0;
   }
   void TearDown() override {
-    ObjectRecord* r = Object();
-    if (Handle open = pwbytes::FromSlot<char*>(r->data2); IsValidHandle(open)) DisposeStyledText(open);
-    if (Handle flat = pwbytes::FromSlot<char*>(r->data); IsValidHandle(flat)) pwml_DisposeHandle(flat);
-    r->data = r->data2 = 0;
+    // Each disposal may move the list: the record is found again after it.
+    if (Handle open = pwbytes::FromSlot<char*>(Object()->data2); IsValidHandle(open)) DisposeStyledText(open);
+    if (Handle flat = pwbytes::FromSlot<char*>(Object()->data); IsValidHandle(flat)) pwml_DisposeHandle(flat);
+    Object()->data = Object()->data2 = 0;
     WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
     w->objectList = w->selectionRecord = w->windowProc = 0;
     DisposeObjectList(list_, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/core_vars.h"
 #include "core/port_links.h"
@@ -347,10 +348,12 @@ void SelectionRegion(StyledTextContext* context) {
   RgnHandle region = c->newHighlight;
   if (!region) return;
   pwml_SetEmptyRgn(region);
-  const StyledLine* lines = LinesOf(r);
+  const StyledLine* source = LinesOf(r);
   const int32_t entries = LineEntries(r);
-  if (!lines || c->lastVisibleLine + 1 >= entries) return;
-  const int32_t a = lines[c->firstVisibleLine].start, b = lines[c->lastVisibleLine + 1].start;
+  if (!source || c->lastVisibleLine + 1 >= entries) return;
+  // Copied: the regions below allocate, and the line table's block may move.
+  const std::vector<StyledLine> lines(source, source + entries);
+  const int32_t a = lines[size_t(c->firstVisibleLine)].start, b = lines[size_t(c->lastVisibleLine) + 1].start;
   if (r.selEnd < a || r.selStart >= b) return;
   GrafPtr port = RecordPort(r);
   TextPosition p, q;

@@ -298,18 +298,25 @@ int16_t EndTextEditing(GrafPtr port, ObjectRecord* object) {
   Handle open = nullptr;
   ObjectRecord* r = CurrentOpenObject(port, &open);
   if (!r || (object && r != object)) return 1;
+  // The record is found again after each call that may allocate: the list's block can move.
+  Handle list = GetPortObjectList(port);
+  const int16_t index = SelectionOf(port)->editIndex;
   r->flags &= ~kObjSelected;
   if (r->kind == kKindPageTitle || (r->origin.h & 0xFF) == kTitleSlot)
     CallWindowProc(port, kTitleChangedMessage, nullptr);
-  GrowTextFrame(port, r, true);
+  GrowTextFrame(port, ObjectRecordAt(list, index), true);
+  r = ObjectRecordAt(list, index);
   const LRect frame = r->geometry;
-  Handle flat = CloseStyledText(open, LPoint{frame.top, frame.left}, r->origin.v);
+  const int32_t originV = r->origin.v;
+  Handle flat = CloseStyledText(open, LPoint{frame.top, frame.left}, originV);
+  r = ObjectRecordAt(list, index);
   r->data2 = 0;
   if (flat) {
     Handle old = pwbytes::FromSlot<char*>(r->data);
     r->data = pwbytes::ToSlot(flat);
     if (IsValidHandle(old)) pwml_DisposeHandle(old);
   }
+  r = ObjectRecordAt(list, index);
   r->bounds = r->geometry;
   if (SelectionOf(port)) SelectionOf(port)->editIndex = -1;
   InvalLRectMargin(port, &frame);
