@@ -205,7 +205,7 @@ TEST_F(TextObjectTest, QuarterTurnedTextDrawsInsideItsTurnedFrame) {
   EXPECT_EQ(object_.bounds.bottom, 100 * 256);
   const auto* world = reinterpret_cast<const CGrafPort*>(port_);
   qdtest::FillWorld32(world, 0xFFFFFF);
-  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, &e_), 1);
+  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, &object_), 1);
   int left = 1000, right = -1, top = 1000, bottom = -1;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 200; ++x)

@@ -18,6 +18,11 @@ struct TextKeyBlock {
   uint16_t modifiers;
 };
 inline constexpr uint8_t kEnterKey = 3;
+// The block of a click inside an open text (message 81): the page point and the modifiers.
+struct TextClickBlock {
+  LPoint point;
+  uint16_t modifiers;
+};
 // Edit command codes of message 19.
 inline constexpr int16_t kTextCut = 21, kTextCopy = 22, kTextPaste = 23, kTextClear = 25,
                          kTextSelectAll = 27;
@@ -30,7 +35,10 @@ void InstallTextElementProc();
 
 // Keeps the frame of an object whose text is open as high as the text plus its inset and 512
 // units; a lower text shrinks it only when allowShrink is set. True when the frame changed.
+// Measuring the text may move blocks: a record in a list that is not locked is passed by its
+// list and index, and any record pointer is found again after the call.
 bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink);
+bool GrowTextFrame(GrafPtr port, Handle list, int16_t index, bool allowShrink);
 // The same for callers outside editing: a rich text's frame moves by the difference alone, and
 // with always the old bounds are invalidated too.
 bool FitTextObjectHeight(GrafPtr port, ObjectRecord* object, bool always);
@@ -44,6 +52,23 @@ int16_t ApplyEditColours(const ObjectRecord* object, Handle open, uint8_t* attri
 
 // The text output of PostScript (59) and PDF (127); nil until output installs it.
 ObjectProc SetTextOutputRoutine(ObjectProc routine);
+// The rich text object procedure that rich records are handed to (45, 27, 64, 128, 126); nil
+// until rich text objects exist: rich records then draw nothing, keep their style and 126
+// answers 0. Both return the routine replaced.
+ObjectProc SetRichTextRoutine(ObjectProc routine);
+// Regenerates the chart that owns an edited text when its editing ends; installed at start-up
+// by the program (the chart layer sits above this one).
+using TextChartRegenerator = bool (*)(GrafPtr port, int16_t chartId);
+TextChartRegenerator SetTextChartRegenerator(TextChartRegenerator regenerator);
+
+// Shared words of the text kinds: with the skip mode -1 page objects (kinds 100 and above) are
+// not drawn; a frame mode other than 0 turns quarter-turned text even under flag 0x10000; the
+// regenerate-on-edit flag is cleared when editing begins and set once an edited chart text was
+// regenerated. The setters return the value before.
+int16_t SetSkipPageObjectsMode(int16_t mode);
+int16_t SetTextFrameMode(int16_t mode);
+bool GetRegenerateOnEdit();
+void SetRegenerateOnEdit(bool on);
 
 // A flattened text for a new text object in box: the preferences' text style, 4 points in from
 // each side, rich text; nil on failure.
