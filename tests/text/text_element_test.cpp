@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "tests/fakes/model/recording_canvas.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
+#include "text/styled/styled_edit_seam.h"
+#include "platform/input/input.h"
+#include "core/utilities.h"
 
 namespace {
 
@@ -443,6 +447,235 @@ TEST_F(OpenTextTest, EnterEndsEditingAndClosesTheText) {
     EXPECT_EQ(Rec(back).textLength, 10);
     DisposeStyledText(back);
   }
+}
+
+std::vector<int16_t> gOwnMessages;
+int16_t RecordingTextProc(int16_t message, GrafPtr port, void* data) {
+  gOwnMessages.push_back(message);
+  return TextElementMessage(message, port, data);
+}
+struct HighlightCall {
+  Handle record;
+  int16_t show;
+};
+std::vector<HighlightCall> gHighlights;
+void RecordHighlight(Handle record, int16_t show) { gHighlights.push_back({record, show}); }
+std::vector<int16_t> gRegenerated;
+bool RecordRegeneration(GrafPtr, int16_t chartId) {
+  gRegenerated.push_back(chartId);
+  EXPECT_FALSE(GetRegenerateOnEdit());
+  return true;
+}
+
+// The object of OpenTextTest closed again, with a procedure that notes what reaches it; the
+// list is never locked, so every message must find its record again after allocating.
+class EditingTest : public OpenTextTest {
+ protected:
+  void SetUp() override {
+    OpenTextTest::SetUp();
+    DisposeStyledText(Open());
+    Object()->data2 = 0;
+    Object()->flags &= ~kObjSelected;
+    Object()->proc = ObjectProcId(RecordingTextProc);
+    Sel().editIndex = -1;
+    Sel().chartId = -1;
+    gOwnMessages.clear();
+    gHighlights.clear();
+    gRegenerated.clear();
+    previousSink_ = SetTextHighlightSink(RecordHighlight);
+    previousRegenerator_ = SetTextChartRegenerator(RecordRegeneration);
+  }
+  void TearDown() override {
+    SetTextHighlightSink(previousSink_);
+    SetTextChartRegenerator(previousRegenerator_);
+    OpenTextTest::TearDown();
+  }
+  ElementData Element() {
+    ElementData e{};
+    e.port = port_;
+    e.list = list_;
+    e.index = index_;
+    e.record = Object();
+    e.proc = RecordingTextProc;
+    return e;
+  }
+  int16_t Send(int16_t message) {
+    ElementData e = Element();
+    return TextElementMessage(message, port_, &e);
+  }
+  int16_t Begin() { return Send(kObjMsgOpenForEditing); }
+  int16_t End() { return Send(kObjMsgUnhilite); }
+  LRect Bounds() { return Object()->bounds; }
+  static int32_t Width(const LRect& r) { return r.right - r.left; }
+  static int32_t Height(const LRect& r) { return r.bottom - r.top; }
+
+  TextHighlightSink previousSink_ = nullptr;
+  TextChartRegenerator previousRegenerator_ = nullptr;
+};
+
+TEST_F(EditingTest, BeginningAndEndingAnEditOpenAndCloseTheTextAndTellTheObject) {
+  ASSERT_EQ(Begin(), 1);
+  Handle open = Open();
+  ASSERT_TRUE(IsValidHandle(open));
+  EXPECT_TRUE(Object()->flags & kObjSelected);
+  EXPECT_EQ(Sel().editIndex, index_);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(Sel().editList), list_);
+  EXPECT_EQ(Rec(open).textLength, 10);
+  EXPECT_EQ(Rec(open).textRect.left, Object()->bounds.left);  // placed on the page
+  ASSERT_EQ(gHighlights.size(), 1u);
+  EXPECT_EQ(gHighlights[0].record, open);
+  EXPECT_EQ(gHighlights[0].show, 1);
+  EXPECT_EQ(gOwnMessages, (std::vector<int16_t>{kObjMsgTableSelection}));
+  // Activation shows and deactivation hides the open text's highlight.
+  EXPECT_EQ(Send(kObjMsgActivate), 1);
+  EXPECT_EQ(Send(kObjMsgDeactivate), 1);
+  ASSERT_EQ(gHighlights.size(), 3u);
+  EXPECT_EQ(gHighlights[1].show, 1);
+  EXPECT_EQ(gHighlights[2].show, 0);
+
+  Handle before = pwbytes::FromSlot<char*>(Object()->data);
+  ASSERT_EQ(End(), 1);
+  EXPECT_EQ(Object()->data2, 0u);
+  EXPECT_NE(pwbytes::FromSlot<char*>(Object()->data), before);
+  EXPECT_EQ(Sel().editIndex, -1);
+  EXPECT_FALSE(Object()->flags & kObjSelected);
+  EXPECT_EQ(std::count(gOwnMessages.begin(), gOwnMessages.end(), kObjMsgTableSelection), 2);
+  EXPECT_EQ(gHighlights.back().show, 0);
+  // Without a current element the editing messages change nothing.
+  EXPECT_EQ(Send(kObjMsgActivate), 0);
+  EXPECT_EQ(Send(kObjMsgIdle), 0);
+  TextClickBlock click{{Object()->bounds.top + 256, Object()->bounds.left + 256}, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextProperty, port_, &click), 0);
+  EXPECT_TRUE(gRegenerated.empty());  // the text was not edited
+}
+
+TEST_F(EditingTest, AQuarterTurnIsEditedUnturnedAndGivenBack) {
+  const struct {
+    uint32_t turn;
+    bool upright;  // the turned bounds are as wide as the frame
+  } cases[] = {{0x40000, false}, {0x80000, false}, {0xC0000, true}};
+  const LRect frame = Bounds();  // 100 x 20 points
+  for (const auto& c : cases) {
+    // The object as a turned one stands: its bounds turned about the frame's centre.
+    Object()->flags |= c.turn | kElementRotatedFrame | kElementRotatedFrameOff;
+    LRect turned = frame;
+    GetElementTextRect(Object(), &turned);
+    Object()->bounds = Object()->geometry = turned;
+    ASSERT_EQ(Begin(), 1) << c.turn;
+    EXPECT_EQ(Object()->flags & 0xC0042, 0u) << c.turn;
+    EXPECT_EQ(Width(Bounds()), Width(frame)) << c.turn;  // edited unturned
+    EXPECT_EQ(Height(Bounds()), Height(frame)) << c.turn;
+    ASSERT_EQ(End(), 1) << c.turn;
+    EXPECT_EQ(Object()->flags & 0xC0042, c.turn | 0x42) << c.turn;
+    // The frame fits its one line again, turned back.
+    const int32_t across = c.upright ? Width(Bounds()) : Height(Bounds());
+    EXPECT_EQ(across, Width(frame)) << c.turn;
+    EXPECT_EQ(std::memcmp(&Object()->bounds, &Object()->geometry, sizeof(LRect)), 0) << c.turn;
+    // The record made only to park the turn is not stored with the text.
+    Handle stored = OpenObjectText(port_, Object(), false);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Rec(stored).extraData, 0u) << c.turn;
+    DisposeStyledText(stored);
+    Object()->flags &= ~0xC0042u;
+    Object()->bounds = Object()->geometry = frame;
+  }
+}
+
+TEST_F(EditingTest, AnEditedChartTextRegeneratesItsChartWhenItsEditEnds) {
+  const struct {
+    int16_t chart;
+    bool edited;
+    std::vector<int16_t> regenerated;
+  } cases[] = {{7, true, {7}}, {7, false, {}}, {-1, true, {}}};
+  for (const auto& c : cases) {
+    gRegenerated.clear();
+    SetRegenerateOnEdit(true);
+    ASSERT_EQ(Begin(), 1);
+    EXPECT_FALSE(GetRegenerateOnEdit());
+    Sel().chartId = c.chart;
+    if (c.edited) {
+      EXPECT_EQ(Command(kTextSelectAll), 1);
+    }
+    ASSERT_EQ(End(), 1);
+    EXPECT_EQ(gRegenerated, c.regenerated) << c.chart;
+    EXPECT_EQ(GetRegenerateOnEdit(), !c.regenerated.empty()) << c.chart;
+    Object()->flags &= ~kObjTextEdited;
+  }
+}
+
+TEST_F(EditingTest, ChartTextKeysAndTypedKeysChangeNothingButTheFlags) {
+  ASSERT_EQ(Begin(), 1);
+  const int32_t length = Rec(Open()).textLength;
+  const LRect frame = Bounds();
+  const struct {
+    uint8_t character;
+    int16_t result;
+    bool edited;
+  } keys[] = {{28, 0, false}, {29, 0, false}, {30, 0, false}, {31, 0, false}, {'a', 1, true}};
+  for (const auto& k : keys) {
+    Object()->flags &= ~kObjTextEdited;
+    TextKeyBlock key{k.character, 0, 0};
+    EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &key), k.result) << int(k.character);
+    EXPECT_EQ((Object()->flags & kObjTextEdited) != 0, k.edited) << int(k.character);
+    EXPECT_EQ(Rec(Open()).textLength, length) << int(k.character);
+  }
+  // A key typed into a page text: taken, nothing inserted yet, the frame not shrunk.
+  TextKeyBlock key{'b', 0, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgKey, port_, &key), 1);
+  EXPECT_EQ(Rec(Open()).textLength, length);
+  EXPECT_GE(Height(Bounds()), Height(frame));
+  // Enter ends the chart text's edit and answers 0, as no element is current after it.
+  TextKeyBlock enter{kEnterKey, 0, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &enter), 0);
+  EXPECT_EQ(Object()->data2, 0u);
+  EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &key), 0);
+}
+
+TEST_F(EditingTest, AClickInTheOpenTextSetsTheCaretAndShiftExtendsIt) {
+  ASSERT_EQ(Begin(), 1);
+  const LRect text = Rec(Open()).textRect;
+  TextClickBlock click{{text.top + 512, text.left}, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextProperty, port_, &click), 1);
+  EXPECT_EQ(Rec(Open()).selStart, 0);
+  EXPECT_EQ(Rec(Open()).selEnd, 0);
+  click = TextClickBlock{{text.top + 512, text.right}, kModifierShift};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextProperty, port_, &click), 1);
+  EXPECT_EQ(Rec(Open()).selStart, 0);
+  EXPECT_GT(Rec(Open()).selEnd, 0);
+  EXPECT_LE(Rec(Open()).selEnd, Rec(Open()).textLength - 1);
+}
+
+TEST_F(EditingTest, IdleAnswersWhetherTheMouseIsOverTheText) {
+  ASSERT_EQ(Begin(), 1);
+  pwinput::ScriptedInputSource input;
+  pwinput::InstallSource(&input);
+  const struct {
+    int x, y;
+    int16_t result;
+  } cases[] = {{60, 60, 1}, {190, 60, 0}, {60, 150, 0}};  // the text lies at 53-187 x 53-80 pixels
+  for (const auto& c : cases) {
+    input.SetCursor(c.x, c.y);
+    EXPECT_EQ(Send(kObjMsgIdle), c.result) << c.x << "," << c.y;
+  }
+  pwinput::InstallSource(nullptr);
+}
+
+TEST_F(EditingTest, TheStyleReportHoldsOnlyTheOpenTextsAlignment) {
+  AttributeChangeBlock b{};
+  b.record = Object();
+  std::memset(b.block, 0xAB, sizeof b.block);
+  EXPECT_EQ(TextElementMessage(kObjMsgGetTextStyle, port_, &b), 1);
+  const uint8_t zeros[32] = {};
+  EXPECT_EQ(std::memcmp(b.block, zeros, sizeof zeros), 0);  // closed: cleared
+  ASSERT_EQ(Begin(), 1);
+  RecordOf(Open())->flags |= kStyledAlignCentre;
+  std::memset(b.block, 0xAB, sizeof b.block);
+  b.record = Object();
+  EXPECT_EQ(TextElementMessage(kObjMsgGetTextStyle, port_, &b), 1);
+  TextStyle expected{};
+  GetTextAlignment(Open(), &expected);
+  EXPECT_NE(expected.align, 0);
+  EXPECT_EQ(std::memcmp(b.block, &expected, sizeof expected), 0);
 }
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {

@@ -258,7 +258,14 @@ int16_t DrawTextObject(GrafPtr port, ObjectRecord* object) {
   if (ref->flags & kObjPlaceholder) return DrawPlaceholder(port, ref);
   Handle open = OpenHandleOf(ref.get());
   const uint8_t saved[4] = {ref->attributes[0], ref->attributes[2], ref->attributes[4], ref->attributes[8]};
-  if (open && ApplyEditColours(ref.get(), open, ref->attributes) >= 0) ref->attributes[8] = 0;
+  if (open) {
+    uint8_t attributes[32];
+    std::memcpy(attributes, ref->attributes, sizeof attributes);
+    if (ApplyEditColours(ref.get(), open, attributes) >= 0) {
+      attributes[8] = 0;
+      std::memcpy(ref->attributes, attributes, sizeof attributes);
+    }
+  }
   RectObjectProc(kObjMsgDraw, port, ref.get());
   ObjectRecord* r = ref.get();
   r->attributes[0] = saved[0];
@@ -648,10 +655,12 @@ int16_t EndTextEditing(GrafPtr port, ElementData* e) {
     given->flags &= ~kObjSelected;
     if (IsChartTextList(e->list)) return 1;
     RotatedFrameRecord frame{};
-    if (RotatedFrameMode(given->flags) && ObjectRotatedFrame(port, given.get(), &frame))
+    if (RotatedFrameMode(given->flags) && ObjectRotatedFrame(port, given.get(), &frame)) {
       DrawRotatedFrameHandles(port, frame);
-    else
+    } else {
+      e->record = given.get();
       BaseObjectProc(kObjMsgUnhilite, port, e);
+    }
   }
   Handle open = nullptr;
   const ObjectRef ref = CurrentOpenObject(port, &open);
@@ -784,11 +793,13 @@ constexpr uint8_t kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 // Message 102: a key typed into a chart's text while it is edited.
 int16_t ChartTextKey(GrafPtr port, const TextKeyBlock* key) {
   if (!key) return 0;
+  Handle open = nullptr;
   if (key->character == kEnterKey) {
+    const bool editing = bool(CurrentOpenObject(port, &open));
     if (Handle list = GetPortObjectList(port)) DeselectAllObjects(port, list);
+    if (editing) EndTextEditing(port, nullptr);
     return 0;
   }
-  Handle open = nullptr;
   const ObjectRef ref = CurrentOpenObject(port, &open);
   if (!ref) return 0;
   switch (key->character) {
@@ -814,15 +825,16 @@ int16_t TextIdle(GrafPtr port) {
   if (previous != port) pwml_MacSetPort(port);
   Point mouse{};
   pwml_GetMouse(&mouse);
-  if (previous != port) pwml_MacSetPort(previous);
   LPoint at{};
   PtToLPt(port, mouse, &at);
   const LRect bounds = ref->bounds;
   const bool inside = LPtInLRect(&bounds, at);
   if (inside)
-    if (CursHandle cursor = pwml_MacGetCursor(kIBeamCursor); cursor && *cursor) pwml_MacSetCursor(reinterpret_cast<const Cursor*>(*cursor));
+    if (CursHandle cursor = pwml_MacGetCursor(kIBeamCursor); cursor && *cursor)
+      pwml_MacSetCursor(reinterpret_cast<const Cursor*>(*cursor));
   ApplyEditColours(ref.get(), open, nullptr);
   BlinkCaret(open);
+  if (previous != port) pwml_MacSetPort(previous);
   return inside ? 1 : 0;
 }
 
