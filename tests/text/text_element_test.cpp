@@ -18,6 +18,7 @@
 #include "core/current_records.h"
 #include "model/doc_record.h"
 #include "draw/pen_colour.h"
+#include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
@@ -676,6 +677,225 @@ TEST_F(EditingTest, TheStyleReportHoldsOnlyTheOpenTextsAlignment) {
   GetTextAlignment(Open(), &expected);
   EXPECT_NE(expected.align, 0);
   EXPECT_EQ(std::memcmp(b.block, &expected, sizeof expected), 0);
+}
+
+// The stored text's record flags rewritten; the record is found again after each allocation.
+void SetStoredFlags(GrafPtr port, Handle list, int16_t index, uint16_t set) {
+  Handle record = OpenObjectText(port, ObjectRecordAt(list, index), false);
+  ASSERT_NE(record, nullptr);
+  RecordOf(record)->flags |= set;
+  Handle flat = FlattenStyledText(record);
+  DisposeStyledText(record);
+  ASSERT_NE(flat, nullptr);
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(ObjectRecordAt(list, index)->data));
+  ObjectRecordAt(list, index)->data = pwbytes::ToSlot(flat);
+}
+
+// The stored text's height and first run as a fresh open record sees them.
+struct StoredText {
+  int32_t height = 0;
+  int16_t size = 0;
+  uint16_t flags = 0;
+  int32_t lineHeight = 0;
+  bool hasFrame = false;
+  RotatedFrameRecord frame{};
+};
+StoredText ReadStoredText(GrafPtr port, const ObjectRecord* object) {
+  StoredText t;
+  Handle record = OpenObjectText(port, object, false);
+  if (!record) return t;
+  t.height = GetStyledTextHeight(record);
+  t.size = reinterpret_cast<const StyleRun*>(*SlotHandle(Rec(record).runs))->size;
+  t.flags = Rec(record).flags;
+  t.lineHeight = layouttest::Format(record).defaultLineHeight;
+  Handle extra = SlotHandle(Rec(record).extraData);
+  t.hasFrame = IsValidHandle(extra) && pwml_GetHandleSize(extra) >= 120;
+  if (t.hasFrame) t.frame = ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra));
+  DisposeStyledText(record);
+  return t;
+}
+
+// Message 27 as the engine sends it: the list locked for the call.
+int16_t SendStyle(GrafPtr port, Handle list, int16_t index, uint32_t mask, const TextStyle& style) {
+  AttributeChangeBlock b{};
+  b.mask = mask;
+  std::memcpy(b.block, &style, sizeof style);
+  const SInt8 state = pwml_HGetState(list);
+  pwml_HLock(list);
+  b.record = ObjectRecordAt(list, index);
+  const int16_t result = TextElementMessage(kObjMsgSetTextStyle, port, &b);
+  pwml_HSetState(list, state);
+  return result;
+}
+
+TEST_F(EditingTest, AStyleChangeOnAClosedTextFitsItsFrameAndStoresIt) {
+  const LRect frame = Bounds();  // 100 x 20 points, 12-point text
+  TextStyle large{};
+  large.font = kArialFontNumber;
+  large.size = 36;
+  TextStyle same = large;
+  same.size = 12;
+  TextStyle centred{};
+  centred.align = 2;
+  const struct {
+    const char* name;
+    int16_t rotate;  // rotation code sent first, 0 for none
+    uint32_t turn;
+    uint32_t mask;
+    TextStyle style;
+    int16_t result;
+  } cases[] = {
+      {"larger", 0, 0, 0x200, large, 1},
+      {"same size", 0, 0, 0x200, same, 0},
+      {"alignment", 0, 0, 0x80000, centred, 0},
+      {"quarter turn", 0, 0x40042, 0x200, large, 1},
+      {"turned 45", 145, 0, 0x200, large, 1},
+  };
+  Handle original = pwbytes::FromSlot<char*>(Object()->data);
+  for (const auto& c : cases) {
+    Object()->bounds = Object()->geometry = frame;
+    Object()->flags &= ~0xC0042u;
+    // Each case starts from the 12-point text.
+    Handle copy = pwml_NewHandle(pwml_GetHandleSize(original));
+    std::memcpy(*copy, *original, size_t(pwml_GetHandleSize(copy)));
+    if (Object()->data != pwbytes::ToSlot(original)) pwml_DisposeHandle(pwbytes::FromSlot<char*>(Object()->data));
+    Object()->data = pwbytes::ToSlot(copy);
+    if (c.turn) {
+      Object()->flags |= c.turn;
+      LRect turned = frame;
+      GetElementTextRect(Object(), &turned);
+      Object()->bounds = Object()->geometry = turned;
+    }
+    if (c.rotate) {
+      ElementData e = Element();
+      e.word = c.rotate;
+      ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1) << c.name;
+    }
+    const LRect before = Bounds();
+    SetDocFlags(doc_, GetDocFlags(doc_) & ~kDocDirtyFlag);
+    EXPECT_EQ(SendStyle(port_, list_, index_, c.mask, c.style), c.result) << c.name;
+    const StoredText t = ReadStoredText(port_, Object());
+    if (c.mask == 0x200) {
+      EXPECT_EQ(t.size, c.style.size) << c.name;
+    } else {
+      EXPECT_TRUE(t.flags & kStyledAlignCentre) << c.name;
+    }
+    if (!c.result) {
+      EXPECT_EQ(std::memcmp(&before, &Object()->bounds, sizeof before), 0) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(Dirty()) << c.name;
+    EXPECT_EQ(t.lineHeight, (36 + 3) * 256) << c.name;
+    const int32_t fitted = t.height + 512;
+    EXPECT_GT(fitted, Height(frame)) << c.name;
+    if (c.turn) {
+      EXPECT_EQ(Width(Bounds()), fitted) << c.name;  // turned: the frame grew sideways
+      EXPECT_EQ(Height(Bounds()), Width(frame)) << c.name;
+    } else if (c.rotate) {
+      ASSERT_TRUE(t.hasFrame) << c.name;
+      EXPECT_EQ(t.frame.angle, 45) << c.name;
+      EXPECT_EQ(t.frame.height, fitted) << c.name;
+      EXPECT_EQ(t.frame.width, Width(frame)) << c.name;
+      EXPECT_EQ(Object()->bounds.top, std::min({t.frame.corners[0].v, t.frame.corners[1].v, t.frame.corners[2].v,
+                                                t.frame.corners[3].v}))
+          << c.name;
+    } else {
+      EXPECT_EQ(Height(Bounds()), fitted) << c.name;
+      EXPECT_EQ(Width(Bounds()), Width(frame)) << c.name;
+    }
+    EXPECT_EQ(std::memcmp(&Object()->bounds, &Object()->geometry, sizeof(LRect)), 0) << c.name;
+  }
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(Object()->data));
+  Object()->data = pwbytes::ToSlot(original);
+}
+
+std::vector<int16_t> gRichMessages;
+int16_t RecordRich(int16_t message, GrafPtr, void*) {
+  gRichMessages.push_back(message);
+  return 5;
+}
+
+TEST_F(EditingTest, RichTextsGoToTheRichTextProcedure) {
+  SetStoredFlags(port_, list_, index_, kStyledRichText);
+  TextStyle large{};
+  large.size = 36;
+  Handle before = pwbytes::FromSlot<char*>(Object()->data);
+  // None installed: nothing changes and the paragraph format is not taken.
+  EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 0);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(Object()->data), before);
+  EXPECT_EQ(Send(kObjMsgRichText), 0);
+  const ObjectProc previous = SetRichTextRoutine(RecordRich);
+  gRichMessages.clear();
+  EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 5);
+  EXPECT_EQ(Send(kObjMsgRichText), 5);
+  EXPECT_EQ(Send(kObjMsgFontsUsed), 5);
+  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1);
+  SetRichTextRoutine(previous);
+  EXPECT_EQ(gRichMessages,
+            (std::vector<int16_t>{kObjMsgSetTextStyle, kObjMsgRichText, kObjMsgFontsUsed, kObjMsgDraw}));
+}
+
+std::vector<uint32_t> Pixels(GrafPtr port) {
+  const auto* world = reinterpret_cast<const CGrafPort*>(port);
+  std::vector<uint32_t> out;
+  for (int y = 0; y < world->portRect.bottom; ++y)
+    for (int x = 0; x < world->portRect.right; ++x) out.push_back(qdtest::Pixel32(world, x, y));
+  return out;
+}
+
+TEST_F(EditingTest, HandlesAreDrawnUnlessTheTextOrItsListSaysNot) {
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = uint32_t(uintptr_t(pwml_GetPortHDC(port_)));
+  const struct {
+    const char* name;
+    uint16_t storedFlags;
+    uint8_t chartList;
+    int16_t rotate;
+    bool drawn;
+  } cases[] = {
+      {"plain", 0, 0, 0, true},
+      {"no drawing", 0x20, 0, 0, false},
+      {"no handles", 0x8000, 0, 0, false},
+      {"chart text", 0, 1, 0, false},
+      {"turned", 0, 0, 145, true},
+  };
+  const LRect frame = Bounds();
+  const uint32_t flat = Object()->data;
+  for (const auto& c : cases) {
+    Handle copy = pwml_NewHandle(pwml_GetHandleSize(pwbytes::FromSlot<char*>(flat)));
+    std::memcpy(*copy, *pwbytes::FromSlot<char*>(flat), size_t(pwml_GetHandleSize(copy)));
+    Object()->data = pwbytes::ToSlot(copy);
+    Object()->flags &= ~0xC0042u;
+    Object()->bounds = Object()->geometry = frame;
+    SetStoredFlags(port_, list_, index_, c.storedFlags);
+    ObjectListHeaderOf(list_)->hasStores = c.chartList;
+    if (c.rotate) {
+      ElementData e = Element();
+      e.word = c.rotate;
+      ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1);
+    }
+    qdtest::FillWorld32(reinterpret_cast<const CGrafPort*>(port_), 0xFFFFFF);
+    const std::vector<uint32_t> blank = Pixels(port_);
+    BeginPortDrawing(port_, 0);
+    EXPECT_EQ(Send(kObjMsgHilite), 1) << c.name;
+    EndPortDrawing();
+    EXPECT_EQ(Pixels(port_) != blank, c.drawn) << c.name;
+    if (c.rotate) {
+      // A handle on each turned corner; a second pass takes them away.
+      const StoredText t = ReadStoredText(port_, Object());
+      const auto* world = reinterpret_cast<const CGrafPort*>(port_);
+      for (const LPoint& corner : t.frame.corners) {
+        Point pt{};
+        LPtToPt(port_, corner, &pt, Point{0, 0});
+        EXPECT_NE(qdtest::Pixel32(world, pt.h, pt.v), 0xFFFFFFu) << c.name;
+      }
+      EXPECT_EQ(Send(kObjMsgHilite), 1);
+      EXPECT_EQ(Pixels(port_), blank) << c.name;
+    }
+    ObjectListHeaderOf(list_)->hasStores = 0;
+    pwml_DisposeHandle(pwbytes::FromSlot<char*>(Object()->data));
+  }
+  Object()->data = flat;
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = 0;
 }
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {
