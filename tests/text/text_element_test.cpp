@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -19,6 +22,10 @@
 #include "model/doc_record.h"
 #include "draw/pen_colour.h"
 #include "draw/page_coords.h"
+#include "draw/output_flags.h"
+#include "model/current_graphics.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "objects/hit_test.h"
 #include "model/window_record.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
@@ -896,6 +903,126 @@ TEST_F(EditingTest, HandlesAreDrawnUnlessTheTextOrItsListSaysNot) {
   }
   Object()->data = flat;
   WindowRecordOf(GetPortWindowRecord(port_))->currentDC = 0;
+}
+
+int32_t gZoomAtDraw = 0;
+int32_t RecordZoom(int16_t message, GrafPtr port, void*) {
+  if (message == kTextWindowMessage) gZoomAtDraw = GetWindowZoom(port);
+  return 0;
+}
+
+int32_t CountNonWhite(GrafPtr port, const Rect& box) {
+  const auto* world = reinterpret_cast<const CGrafPort*>(port);
+  int32_t n = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) n += qdtest::Pixel32(world, x, y) != 0xFFFFFF;
+  return n;
+}
+
+TEST_F(EditingTest, PlaceholdersAndSkippedPageObjectsDrawNoText) {
+  const auto* world = reinterpret_cast<const CGrafPort*>(port_);
+  Rect box{};
+  const LRect frame = Bounds();
+  LRectToRect(port_, &frame, &box, Point{0, 0});
+  const Rect whole{0, 0, 200, 200};
+  const struct {
+    const char* name;
+    uint16_t kind;
+    uint32_t flags;
+    int16_t skip;
+    bool drawn;
+  } cases[] = {
+      {"text", 34, 0, 0, true},
+      {"page object skipped", 120, 0, -1, false},
+      {"text under the skip", 34, 0, -1, true},
+      {"placeholder", 34, 0x4000, 0, true},
+  };
+  for (const auto& c : cases) {
+    Object()->kind = c.kind;
+    Object()->flags = (Object()->flags & ~0x4000u) | c.flags;
+    SetSkipPageObjectsMode(c.skip);
+    qdtest::FillWorld32(world, 0xFFFFFF);
+    EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1) << c.name;
+    SetSkipPageObjectsMode(0);
+    const int32_t inside = CountNonWhite(port_, box);
+    EXPECT_EQ(inside > 0, c.drawn) << c.name;
+    const Rect edge{int16_t(box.top - 1), int16_t(box.left - 1), int16_t(box.bottom + 1), int16_t(box.right + 1)};
+    EXPECT_EQ(CountNonWhite(port_, whole), CountNonWhite(port_, edge)) << c.name;  // nothing beyond the frame
+    if (c.flags) {
+      // The gray pattern: about half of the frame, not the few pixels of a line of text.
+      const int32_t area = (box.right - box.left) * (box.bottom - box.top);
+      EXPECT_GT(inside, area / 3) << c.name;
+      EXPECT_LT(inside, area * 2 / 3) << c.name;
+    }
+  }
+  // A turned placeholder fills its turned outline: the centre, not the corners of its bounds.
+  Object()->flags &= ~0x4000u;
+  ElementData e = Element();
+  e.word = 145;
+  ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1);
+  Object()->flags |= 0x4000;
+  Object()->attributes[2] = 2;
+  // Polygons draw through the GDI+ road onto the image current for the drawing, in the
+  // document's colours (2 red).
+  Handle palette = pwml_NewHandleClear(8 + 3 * 8);
+  pwbytes::PutU16LE(*palette + 6, 2);
+  pwbytes::PutU16LE(*palette + 8 + 2 * 8 + 2, 0xFFFF);
+  DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette);
+  QImage image(200, 200, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  pwgdiplus::Graphics graphics(&image);
+  PushCurrentGraphics(&graphics);
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = uint32_t(uintptr_t(pwml_GetPortHDC(port_)));
+  qdtest::FillWorld32(world, 0xFFFFFF);
+  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1);
+  PopCurrentGraphics();
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = 0;
+  DocRecordOf(doc_)->paletteTable = 0;
+  pwml_DisposeHandle(palette);
+  const LRect turned = Bounds();
+  LRectToRect(port_, &turned, &box, Point{0, 0});
+  const QRgb white = QColor(Qt::white).rgb();
+  EXPECT_NE(image.pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2), white);
+  EXPECT_EQ(image.pixel(box.left + 1, box.top + 1), white);
+  EXPECT_EQ(image.pixel(box.right - 2, box.bottom - 2), white);
+  EXPECT_EQ(CountNonWhite(port_, whole), 0);  // no gray rectangle on the port
+}
+
+TEST_F(EditingTest, PrintingDrawsAtTheDevicesResolution) {
+  WindowRecordOf(GetPortWindowRecord(port_))->windowProc = WindowProcId(RecordZoom);
+  const struct {
+    int16_t printing;
+    int32_t during;
+  } cases[] = {{0, MakeZoom(2, 1)}, {1, MakeZoom(100, 100)}};
+  for (const auto& c : cases) {
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    w->zoomNumerator = 2;
+    w->zoomDenominator = 1;
+    GetOutputFlags().printing = c.printing;
+    gZoomAtDraw = 0;
+    EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1);
+    GetOutputFlags().printing = 0;
+    EXPECT_EQ(gZoomAtDraw, c.during) << c.printing;
+    EXPECT_EQ(GetWindowZoom(port_), MakeZoom(2, 1)) << c.printing;
+  }
+}
+
+TEST_F(EditingTest, HitTestsUseTheFrame) {
+  const LRect frame = Bounds();
+  const struct {
+    LPoint point;
+    bool hit;
+  } cases[] = {
+      {{frame.top + 1024, frame.left + 1024}, true},
+      {{frame.bottom + 4096, frame.left + 1024}, false},
+      {{frame.top + 1024, frame.right + 4096}, false},
+  };
+  Object()->attributes[0] = 4;  // filled: the inside counts
+  for (const auto& c : cases) {
+    ElementData e = Element();
+    SetElementPoint(&e, c.point);
+    EXPECT_EQ(TextElementMessage(kObjMsgHitTest, port_, &e) != 0, c.hit) << c.point.v << "," << c.point.h;
+  }
 }
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {

@@ -229,7 +229,9 @@ int16_t DrawPlaceholder(GrafPtr port, const ObjectRef& ref) {
     }
     ObjectRecord copy = *ref.get();
     copy.kind = kKindPolygon;
-    copy.flags |= kObjPolygonClosed;
+    // Not the shapes' feedback outline, which the placeholder flag means to them.
+    copy.flags = (copy.flags & ~kObjPlaceholder) | kObjPolygonClosed;
+    copy.trackState = 0;
     copy.origin = LPoint{0, 0};
     copy.rotation = 0;
     copy.attributes[0] = 3;
