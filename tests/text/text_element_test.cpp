@@ -511,6 +511,14 @@ class EditingTest : public OpenTextTest {
     ElementData e = Element();
     return TextElementMessage(message, port_, &e);
   }
+  // The draw message carries the record alone, in a list the drawing loop keeps locked.
+  int16_t Draw() {
+    const SInt8 state = pwml_HGetState(list_);
+    pwml_HLock(list_);
+    const int16_t result = TextElementMessage(kObjMsgDraw, port_, Object());
+    pwml_HSetState(list_, state);
+    return result;
+  }
   int16_t Begin() { return Send(kObjMsgOpenForEditing); }
   int16_t End() { return Send(kObjMsgUnhilite); }
   LRect Bounds() { return Object()->bounds; }
@@ -836,7 +844,7 @@ TEST_F(EditingTest, RichTextsGoToTheRichTextProcedure) {
   EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 5);
   EXPECT_EQ(Send(kObjMsgRichText), 5);
   EXPECT_EQ(Send(kObjMsgFontsUsed), 5);
-  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1);
+  EXPECT_EQ(Draw(), 1);
   SetRichTextRoutine(previous);
   EXPECT_EQ(gRichMessages,
             (std::vector<int16_t>{kObjMsgSetTextStyle, kObjMsgRichText, kObjMsgFontsUsed, kObjMsgDraw}));
@@ -942,7 +950,7 @@ TEST_F(EditingTest, PlaceholdersAndSkippedPageObjectsDrawNoText) {
     Object()->flags = (Object()->flags & ~0x4000u) | c.flags;
     SetSkipPageObjectsMode(c.skip);
     qdtest::FillWorld32(world, 0xFFFFFF);
-    EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1) << c.name;
+    EXPECT_EQ(Draw(), 1) << c.name;
     SetSkipPageObjectsMode(0);
     const int32_t inside = CountNonWhite(port_, box);
     EXPECT_EQ(inside > 0, c.drawn) << c.name;
@@ -974,7 +982,7 @@ TEST_F(EditingTest, PlaceholdersAndSkippedPageObjectsDrawNoText) {
   PushCurrentGraphics(&graphics);
   WindowRecordOf(GetPortWindowRecord(port_))->currentDC = uint32_t(uintptr_t(pwml_GetPortHDC(port_)));
   qdtest::FillWorld32(world, 0xFFFFFF);
-  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1);
+  EXPECT_EQ(Draw(), 1);
   PopCurrentGraphics();
   WindowRecordOf(GetPortWindowRecord(port_))->currentDC = 0;
   DocRecordOf(doc_)->paletteTable = 0;
@@ -1000,7 +1008,7 @@ TEST_F(EditingTest, PrintingDrawsAtTheDevicesResolution) {
     w->zoomDenominator = 1;
     GetOutputFlags().printing = c.printing;
     gZoomAtDraw = 0;
-    EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, Object()), 1);
+    EXPECT_EQ(Draw(), 1);
     GetOutputFlags().printing = 0;
     EXPECT_EQ(gZoomAtDraw, c.during) << c.printing;
     EXPECT_EQ(GetWindowZoom(port_), MakeZoom(2, 1)) << c.printing;
