@@ -130,11 +130,12 @@ void NoteRecordFonts(Handle record) {
 // The stored runs of a closed text, bound-checked first; false when the text fails the check.
 bool NoteStoredFonts(Handle flat) {
   if (!IsValidHandle(flat)) return false;
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*flat);
   int32_t at = 0, count = 0;
-  if (!FlattenedRunsOf(bytes, pwml_GetHandleSize(flat), &at, &count)) return false;
+  if (!FlattenedRunsOf(reinterpret_cast<const uint8_t*>(*flat), pwml_GetHandleSize(flat), &at, &count))
+    return false;
   for (int32_t i = 0; i < count; ++i) {
-    const uint8_t* run = bytes + at + i * kStoredRunBytes;
+    // Noting a font may allocate: the run is found again in the handle each time.
+    const uint8_t* run = reinterpret_cast<const uint8_t*>(*flat) + at + i * kStoredRunBytes;
     NoteFontUsed(pwbytes::GetI16LE(run + kRunFontOffset), int16_t(run[kRunFaceOffset] & 0x7F),
                  pwbytes::GetI16LE(run + kRunSizeOffset), pwbytes::GetU16LE(run + kRunCharsetOffset));
   }
@@ -157,6 +158,7 @@ bool RemapStoredFonts(Handle flat) {
       pwbytes::PutU16LE(run + kRunFontOffset, uint16_t(now));
       pwbytes::PutU16LE(run + kRunCharsetOffset, word);
     } else {
+      run = reinterpret_cast<uint8_t*>(*flat) + at + i * kStoredRunBytes;
       pwbytes::PutU16LE(run + kRunFontOffset, uint16_t(pwml_GetAppFont()));
     }
   }
