@@ -597,6 +597,25 @@ TEST_F(EditingTest, AQuarterTurnIsEditedUnturnedAndGivenBack) {
   }
 }
 
+TEST_F(EditingTest, ATurnedFrameIsEditedUnturnedWithItsFlagsParkedInItsRecord) {
+  const LRect frame = Bounds();
+  ElementData e = Element();
+  e.word = 130;  // 30 degrees
+  ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1);
+  ASSERT_EQ(Object()->flags & 0x42, 0x40u);
+  ASSERT_EQ(Begin(), 1);
+  EXPECT_EQ(Object()->flags & 0xC0042, 0u);
+  EXPECT_EQ(std::memcmp(&Object()->bounds, &frame, sizeof frame), 0);
+  Handle extra = SlotHandle(Rec(Open()).extraData);
+  ASSERT_TRUE(IsValidHandle(extra));
+  const RotatedFrameRecord parked = ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra));
+  EXPECT_EQ(parked.angle, 30);
+  EXPECT_EQ(parked.flags & 0xC0046, 0x44u);
+  EXPECT_EQ(std::memcmp(&parked.frame, &frame, sizeof frame), 0);
+  ASSERT_EQ(End(), 1);
+  EXPECT_EQ(Object()->flags & 0xC0042, 0x40u);
+}
+
 TEST_F(EditingTest, AnEditedChartTextRegeneratesItsChartWhenItsEditEnds) {
   const struct {
     int16_t chart;

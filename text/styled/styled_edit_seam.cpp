@@ -48,7 +48,6 @@ void SetStyledSelection(Handle record, int32_t start, int32_t end) {
   StyledTextRecord* r = RecordOf(record);
   r->selStart = std::clamp(start, 0, last);
   r->selEnd = std::clamp(end, 0, last);
-  if (r->selStart > r->selEnd) std::swap(r->selStart, r->selEnd);
   r->caretRectValid = 1;
   if (r->selStart == r->selEnd) ComputeCaretRect(record);
   if (active) {

@@ -77,7 +77,7 @@ class ObjectRef {
   ObjectRecord* fixed_ = nullptr;
 };
 
-// A copy of a page rectangle, for calls that allocate.
+// The rectangle is taken by value: invalidating allocates, and one inside a record could move.
 void InvalidateFrame(GrafPtr port, LRect rect) {
   if (port) InvalLRectMargin(port, &rect);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The handling of free text objects and of the messages other text kinds hand on: drawing the
-// frame and the text, the font walks and remapping over the stored text, and the PostScript and
-// PDF output through an installable routine. The object engine's TextElementProc forwards here
-// once InstallTextElementProc has run.
+// frame and the text, opening a text for editing and closing it back, keys, clicks and edit
+// commands on the open text, style changes, the font walks and remapping over the stored text,
+// and the PostScript, PDF and rich text messages through installable routines. The object
+// engine's TextElementProc forwards here once InstallTextElementProc has run. The draw message
+// and the style messages carry record pointers, which the engine keeps still (a locked list);
+// messages with an ElementData find their record again by list and index after every call that
+// may allocate.
 #include <cstdint>
 
 #include "model/page_coords.h"
@@ -11,7 +15,7 @@
 
 struct ObjectRecord;
 
-// The block of a key typed (message 9).
+// The block of a key typed (messages 9 and 102).
 struct TextKeyBlock {
   uint8_t character;
   uint8_t pad;
