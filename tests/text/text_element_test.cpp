@@ -267,6 +267,7 @@ TEST_F(TextObjectTest, ClicksAndNarrowDragsMakeUsableBoxes) {
     EXPECT_EQ(Rec(open).textRect.right, r->geometry.right - 1024);
     DisposeStyledText(open);
     pwml_DisposeHandle(flat);
+    r = ObjectRecordAt(list, int16_t(made - 1));  // the disposals may move the list
     r->data = r->data2 = 0;
   }
   WindowRecordOf(GetPortWindowRecord(port_))->objectList = 0;
@@ -609,7 +610,8 @@ TEST_F(EditingTest, ATurnedFrameIsEditedUnturnedWithItsFlagsParkedInItsRecord) {
   Handle extra = SlotHandle(Rec(Open()).extraData);
   ASSERT_TRUE(IsValidHandle(extra));
   const RotatedFrameRecord parked = ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra));
-  EXPECT_EQ(parked.angle, 30);
+  const int16_t angle = parked.angle;  // a copy: the record is packed
+  EXPECT_EQ(angle, 30);
   EXPECT_EQ(parked.flags & 0xC0046, 0x44u);
   EXPECT_EQ(std::memcmp(&parked.frame, &frame, sizeof frame), 0);
   ASSERT_EQ(End(), 1);
@@ -827,12 +829,15 @@ TEST_F(EditingTest, AStyleChangeOnAClosedTextFitsItsFrameAndStoresIt) {
       EXPECT_EQ(Height(Bounds()), Width(frame)) << c.name;
     } else if (c.rotate) {
       ASSERT_TRUE(t.hasFrame) << c.name;
-      EXPECT_EQ(t.frame.angle, 45) << c.name;
-      EXPECT_EQ(t.frame.height, fitted) << c.name;
-      EXPECT_EQ(t.frame.width, Width(frame)) << c.name;
-      EXPECT_EQ(Object()->bounds.top, std::min({t.frame.corners[0].v, t.frame.corners[1].v, t.frame.corners[2].v,
-                                                t.frame.corners[3].v}))
-          << c.name;
+      // Copies: the record is packed.
+      const int16_t angle = t.frame.angle;
+      const int32_t height = t.frame.height, width = t.frame.width;
+      const LPoint corners[4] = {t.frame.corners[0], t.frame.corners[1], t.frame.corners[2], t.frame.corners[3]};
+      EXPECT_EQ(angle, 45) << c.name;
+      EXPECT_EQ(height, fitted) << c.name;
+      EXPECT_EQ(width, Width(frame)) << c.name;
+      const int32_t top = Object()->bounds.top;
+      EXPECT_EQ(top, std::min({corners[0].v, corners[1].v, corners[2].v, corners[3].v})) << c.name;
     } else {
       EXPECT_EQ(Height(Bounds()), fitted) << c.name;
       EXPECT_EQ(Width(Bounds()), Width(frame)) << c.name;
