@@ -434,11 +434,11 @@ int16_t ApplyStyleToOpenText(GrafPtr port, ObjectRecord* r, Handle open, const T
 // changed, the frame is fitted to the text again (a turned frame is turned again about its new
 // frame). True when the height changed by more than a point.
 int16_t ApplyStyleToClosedText(GrafPtr port, ObjectRecord* r, const TextStyle& style, uint32_t mask) {
-  InvalidateFrame(port, r->bounds);
   LRect place = r->bounds;
   GetElementTextRect(r, &place);
   Handle record = OpenObjectText(port, r, true);
   if (!record) return 0;
+  InvalidateFrame(port, r->bounds);
   StyleRun run{};
   uint32_t apply = 0;
   StyleChangeRun(style, mask, &run, &apply);
