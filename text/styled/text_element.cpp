@@ -648,8 +648,29 @@ int16_t BeginTextEditing(GrafPtr port, const ObjectRef& ref) {
 }
 
 constexpr int16_t kTitleSlot = 100, kKindPageTitle = 120;
-// The parked flags of a record made only to park a quarter turn.
-constexpr uint32_t kQuarterTurnOnly = kRotatedFrameParkedFlags;
+
+// Before an edited text is closed: what its open record parked when editing began (false when
+// nothing was parked); a record made only to park a quarter turn is dropped from the text.
+bool TakeParkedRotation(Handle open, RotatedFrameRecord* parked) {
+  if (!OpenRotatedFrame(open, parked) || !(parked->flags & kRotatedFrameParkedFlags)) return false;
+  if ((parked->flags & kElementRotationMask) && !RotatedFrameMode(parked->flags)) {
+    Handle extra = SlotHandle(RecordOf(open)->extraData);
+    RecordOf(open)->extraData = 0;
+    if (IsValidHandle(extra)) pwml_DisposeHandle(extra);
+  }
+  return true;
+}
+
+// After closing: the parked rotation flags come back, and a quarter-turned frame turns its
+// geometry again. Allocates nothing.
+void RestoreParkedRotation(ObjectRecord* r, const RotatedFrameRecord& parked) {
+  r->flags |= parked.flags & kObjRotationFlags;
+  if ((r->flags & kElementRotationMask) && !RotatedFrameMode(r->flags)) {
+    LRect turned = r->geometry;
+    GetElementTextRect(r, &turned);
+    r->geometry = turned;
+  }
+}
 
 // Ends the editing of the port's current element: the text closed back into its data handle,
 // the parked rotation given back, and the owning chart regenerated when the text was edited.
@@ -675,16 +696,9 @@ int16_t EndTextEditing(GrafPtr port, ElementData* e) {
     CallWindowProc(port, kTitleChangedMessage, nullptr);
   HighlightObjectOff(open);
   RotatedFrameRecord parked{};
-  const bool hasParked = OpenRotatedFrame(open, &parked) && (parked.flags & kRotatedFrameParkedFlags);
+  const bool hasParked = TakeParkedRotation(open, &parked);
   GrowFrame(port, ref, true);
   TellOwnProc(port, ref);
-  const bool quarterOnly = hasParked && (parked.flags & kElementRotationMask) &&
-                           !RotatedFrameMode(parked.flags) && (parked.flags & kQuarterTurnOnly);
-  if (quarterOnly) {
-    Handle extra = SlotHandle(RecordOf(open)->extraData);
-    RecordOf(open)->extraData = 0;
-    if (IsValidHandle(extra)) pwml_DisposeHandle(extra);
-  }
   const LRect frame = ref->geometry;
   const int32_t inset = ref->origin.v;
   Handle flat = CloseStyledText(open, LPoint{frame.top, frame.left}, inset);
@@ -695,15 +709,8 @@ int16_t EndTextEditing(GrafPtr port, ElementData* e) {
     r->data = pwbytes::ToSlot(flat);
     if (IsValidHandle(old)) pwml_DisposeHandle(old);
   }
+  if (hasParked) RestoreParkedRotation(ref.get(), parked);
   r = ref.get();
-  if (hasParked) {
-    r->flags |= parked.flags & kObjRotationFlags;
-    if (r->flags & kElementRotationMask && !RotatedFrameMode(r->flags)) {
-      LRect turned = r->geometry;
-      GetElementTextRect(r, &turned);
-      r->geometry = turned;
-    }
-  }
   r->bounds = r->geometry;
   if (SelectionRecord* s = SelectionOf(port)) s->editIndex = -1;
   InvalidateFrame(port, frame);
