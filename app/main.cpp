@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "chart/chart_objects.h"
+#include "chart/chart_regeneration.h"
 #include "chart/chart_text_object.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   InstallFontManager();
   InstallStyledTextServices();
   InstallTextElementProc();
+  // An edited chart text regenerates its chart when its editing ends.
+  SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallNewChartPrefs();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "chart/chart_objects.h"
+#include "chart/chart_regeneration.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   InstallShapeKindServices();
   InstallStyledTextServices();
   InstallTextElementProc();
+  // An edited chart text regenerates its chart when its editing ends.
+  SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

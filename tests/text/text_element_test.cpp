@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,11 +21,19 @@
 #include "core/current_records.h"
 #include "model/doc_record.h"
 #include "draw/pen_colour.h"
+#include "draw/page_coords.h"
+#include "draw/output_flags.h"
+#include "model/current_graphics.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "objects/hit_test.h"
 #include "model/window_record.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
+#include "text/styled/styled_edit_seam.h"
+#include "platform/input/input.h"
+#include "core/utilities.h"
 
 namespace {
 
@@ -205,7 +217,7 @@ TEST_F(TextObjectTest, QuarterTurnedTextDrawsInsideItsTurnedFrame) {
   EXPECT_EQ(object_.bounds.bottom, 100 * 256);
   const auto* world = reinterpret_cast<const CGrafPort*>(port_);
   qdtest::FillWorld32(world, 0xFFFFFF);
-  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, &e_), 1);
+  EXPECT_EQ(TextElementMessage(kObjMsgDraw, port_, &object_), 1);
   int left = 1000, right = -1, top = 1000, bottom = -1;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 200; ++x)
@@ -255,6 +267,7 @@ TEST_F(TextObjectTest, ClicksAndNarrowDragsMakeUsableBoxes) {
     EXPECT_EQ(Rec(open).textRect.right, r->geometry.right - 1024);
     DisposeStyledText(open);
     pwml_DisposeHandle(flat);
+    r = ObjectRecordAt(list, int16_t(made - 1));  // the disposals may move the list
     r->data = r->data2 = 0;
   }
   WindowRecordOf(GetPortWindowRecord(port_))->objectList = 0;
@@ -442,6 +455,605 @@ TEST_F(OpenTextTest, EnterEndsEditingAndClosesTheText) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Rec(back).textLength, 10);
     DisposeStyledText(back);
+  }
+}
+
+std::vector<int16_t> gOwnMessages;
+int16_t RecordingTextProc(int16_t message, GrafPtr port, void* data) {
+  gOwnMessages.push_back(message);
+  return TextElementMessage(message, port, data);
+}
+struct HighlightCall {
+  Handle record;
+  int16_t show;
+};
+std::vector<HighlightCall> gHighlights;
+void RecordHighlight(Handle record, int16_t show) { gHighlights.push_back({record, show}); }
+std::vector<int16_t> gRegenerated;
+bool RecordRegeneration(GrafPtr, int16_t chartId) {
+  gRegenerated.push_back(chartId);
+  EXPECT_FALSE(GetRegenerateOnEdit());
+  return true;
+}
+
+// The object of OpenTextTest closed again, with a procedure that notes what reaches it; the
+// list is never locked, so every message must find its record again after allocating.
+class EditingTest : public OpenTextTest {
+ protected:
+  void SetUp() override {
+    OpenTextTest::SetUp();
+    DisposeStyledText(Open());
+    Object()->data2 = 0;
+    Object()->flags &= ~kObjSelected;
+    Object()->proc = ObjectProcId(RecordingTextProc);
+    Sel().editIndex = -1;
+    Sel().chartId = -1;
+    gOwnMessages.clear();
+    gHighlights.clear();
+    gRegenerated.clear();
+    previousSink_ = SetTextHighlightSink(RecordHighlight);
+    previousRegenerator_ = SetTextChartRegenerator(RecordRegeneration);
+  }
+  void TearDown() override {
+    SetTextHighlightSink(previousSink_);
+    SetTextChartRegenerator(previousRegenerator_);
+    OpenTextTest::TearDown();
+  }
+  ElementData Element() {
+    ElementData e{};
+    e.port = port_;
+    e.list = list_;
+    e.index = index_;
+    e.record = Object();
+    e.proc = RecordingTextProc;
+    return e;
+  }
+  int16_t Send(int16_t message) {
+    ElementData e = Element();
+    return TextElementMessage(message, port_, &e);
+  }
+  // The draw message carries the record alone, in a list the drawing loop keeps locked.
+  int16_t Draw() {
+    const SInt8 state = pwml_HGetState(list_);
+    pwml_HLock(list_);
+    const int16_t result = TextElementMessage(kObjMsgDraw, port_, Object());
+    pwml_HSetState(list_, state);
+    return result;
+  }
+  int16_t Begin() { return Send(kObjMsgOpenForEditing); }
+  int16_t End() { return Send(kObjMsgUnhilite); }
+  LRect Bounds() { return Object()->bounds; }
+  static int32_t Width(const LRect& r) { return r.right - r.left; }
+  static int32_t Height(const LRect& r) { return r.bottom - r.top; }
+
+  TextHighlightSink previousSink_ = nullptr;
+  TextChartRegenerator previousRegenerator_ = nullptr;
+};
+
+TEST_F(EditingTest, BeginningAndEndingAnEditOpenAndCloseTheTextAndTellTheObject) {
+  ASSERT_EQ(Begin(), 1);
+  Handle open = Open();
+  ASSERT_TRUE(IsValidHandle(open));
+  EXPECT_TRUE(Object()->flags & kObjSelected);
+  EXPECT_EQ(Sel().editIndex, index_);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(Sel().editList), list_);
+  EXPECT_EQ(Rec(open).textLength, 10);
+  EXPECT_EQ(Rec(open).textRect.left, Object()->bounds.left);  // placed on the page
+  ASSERT_EQ(gHighlights.size(), 1u);
+  EXPECT_EQ(gHighlights[0].record, open);
+  EXPECT_EQ(gHighlights[0].show, 1);
+  EXPECT_EQ(gOwnMessages, (std::vector<int16_t>{kObjMsgTableSelection}));
+  // Activation shows and deactivation hides the open text's highlight.
+  EXPECT_EQ(Send(kObjMsgActivate), 1);
+  EXPECT_EQ(Send(kObjMsgDeactivate), 1);
+  ASSERT_EQ(gHighlights.size(), 3u);
+  EXPECT_EQ(gHighlights[1].show, 1);
+  EXPECT_EQ(gHighlights[2].show, 0);
+
+  Handle before = pwbytes::FromSlot<char*>(Object()->data);
+  ASSERT_EQ(End(), 1);
+  EXPECT_EQ(Object()->data2, 0u);
+  EXPECT_NE(pwbytes::FromSlot<char*>(Object()->data), before);
+  EXPECT_EQ(Sel().editIndex, -1);
+  EXPECT_FALSE(Object()->flags & kObjSelected);
+  EXPECT_EQ(std::count(gOwnMessages.begin(), gOwnMessages.end(), kObjMsgTableSelection), 2);
+  EXPECT_EQ(gHighlights.back().show, 0);
+  // Without a current element the editing messages change nothing.
+  EXPECT_EQ(Send(kObjMsgActivate), 0);
+  EXPECT_EQ(Send(kObjMsgIdle), 0);
+  TextClickBlock click{{Object()->bounds.top + 256, Object()->bounds.left + 256}, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextProperty, port_, &click), 0);
+  EXPECT_TRUE(gRegenerated.empty());  // the text was not edited
+}
+
+TEST_F(EditingTest, AQuarterTurnIsEditedUnturnedAndGivenBack) {
+  const struct {
+    uint32_t turn;
+    bool upright;  // the turned bounds are as wide as the frame
+  } cases[] = {{0x40000, false}, {0x80000, false}, {0xC0000, true}};
+  const LRect frame = Bounds();  // 100 x 20 points
+  for (const auto& c : cases) {
+    // The object as a turned one stands: its bounds turned about the frame's centre.
+    Object()->flags |= c.turn | kElementRotatedFrame | kElementRotatedFrameOff;
+    LRect turned = frame;
+    GetElementTextRect(Object(), &turned);
+    Object()->bounds = Object()->geometry = turned;
+    ASSERT_EQ(Begin(), 1) << c.turn;
+    EXPECT_EQ(Object()->flags & 0xC0042, 0u) << c.turn;
+    EXPECT_EQ(Width(Bounds()), Width(frame)) << c.turn;  // edited unturned
+    EXPECT_EQ(Height(Bounds()), Height(frame)) << c.turn;
+    ASSERT_EQ(End(), 1) << c.turn;
+    EXPECT_EQ(Object()->flags & 0xC0042, c.turn | 0x42) << c.turn;
+    // The frame fits its one line again, turned back.
+    const int32_t across = c.upright ? Width(Bounds()) : Height(Bounds());
+    EXPECT_EQ(across, Width(frame)) << c.turn;
+    EXPECT_EQ(std::memcmp(&Object()->bounds, &Object()->geometry, sizeof(LRect)), 0) << c.turn;
+    // The record made only to park the turn is not stored with the text.
+    Handle stored = OpenObjectText(port_, Object(), false);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Rec(stored).extraData, 0u) << c.turn;
+    DisposeStyledText(stored);
+    Object()->flags &= ~0xC0042u;
+    Object()->bounds = Object()->geometry = frame;
+  }
+}
+
+TEST_F(EditingTest, ATurnedFrameIsEditedUnturnedWithItsFlagsParkedInItsRecord) {
+  const LRect frame = Bounds();
+  ElementData e = Element();
+  e.word = 130;  // 30 degrees
+  ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1);
+  ASSERT_EQ(Object()->flags & 0x42, 0x40u);
+  ASSERT_EQ(Begin(), 1);
+  EXPECT_EQ(Object()->flags & 0xC0042, 0u);
+  EXPECT_EQ(std::memcmp(&Object()->bounds, &frame, sizeof frame), 0);
+  Handle extra = SlotHandle(Rec(Open()).extraData);
+  ASSERT_TRUE(IsValidHandle(extra));
+  const RotatedFrameRecord parked = ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra));
+  const int16_t angle = parked.angle;  // a copy: the record is packed
+  EXPECT_EQ(angle, 30);
+  EXPECT_EQ(parked.flags & 0xC0046, 0x44u);
+  EXPECT_EQ(std::memcmp(&parked.frame, &frame, sizeof frame), 0);
+  ASSERT_EQ(End(), 1);
+  EXPECT_EQ(Object()->flags & 0xC0042, 0x40u);
+}
+
+TEST_F(EditingTest, AnEditedChartTextRegeneratesItsChartWhenItsEditEnds) {
+  const struct {
+    int16_t chart;
+    bool edited;
+    std::vector<int16_t> regenerated;
+  } cases[] = {{7, true, {7}}, {7, false, {}}, {-1, true, {}}};
+  for (const auto& c : cases) {
+    gRegenerated.clear();
+    SetRegenerateOnEdit(true);
+    ASSERT_EQ(Begin(), 1);
+    EXPECT_FALSE(GetRegenerateOnEdit());
+    Sel().chartId = c.chart;
+    if (c.edited) {
+      EXPECT_EQ(Command(kTextSelectAll), 1);
+    }
+    ASSERT_EQ(End(), 1);
+    EXPECT_EQ(gRegenerated, c.regenerated) << c.chart;
+    EXPECT_EQ(GetRegenerateOnEdit(), !c.regenerated.empty()) << c.chart;
+    Object()->flags &= ~kObjTextEdited;
+  }
+}
+
+TEST_F(EditingTest, ChartTextKeysAndTypedKeysChangeNothingButTheFlags) {
+  ASSERT_EQ(Begin(), 1);
+  const int32_t length = Rec(Open()).textLength;
+  const LRect frame = Bounds();
+  const struct {
+    uint8_t character;
+    int16_t result;
+    bool edited;
+  } keys[] = {{28, 0, false}, {29, 0, false}, {30, 0, false}, {31, 0, false}, {'a', 1, true}};
+  for (const auto& k : keys) {
+    Object()->flags &= ~kObjTextEdited;
+    TextKeyBlock key{k.character, 0, 0};
+    EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &key), k.result) << int(k.character);
+    EXPECT_EQ((Object()->flags & kObjTextEdited) != 0, k.edited) << int(k.character);
+    EXPECT_EQ(Rec(Open()).textLength, length) << int(k.character);
+  }
+  // A key typed into a page text: taken, nothing inserted yet, the frame not shrunk.
+  TextKeyBlock key{'b', 0, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgKey, port_, &key), 1);
+  EXPECT_EQ(Rec(Open()).textLength, length);
+  EXPECT_GE(Height(Bounds()), Height(frame));
+  // Enter ends the chart text's edit and answers 0, as no element is current after it.
+  TextKeyBlock enter{kEnterKey, 0, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &enter), 0);
+  EXPECT_EQ(Object()->data2, 0u);
+  EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &key), 0);
+}
+
+TEST_F(EditingTest, AClickInTheOpenTextSetsTheCaretAndShiftExtendsIt) {
+  ASSERT_EQ(Begin(), 1);
+  const LRect text = Rec(Open()).textRect;
+  TextClickBlock click{{text.top + 512, text.left}, 0};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextProperty, port_, &click), 1);
+  EXPECT_EQ(Rec(Open()).selStart, 0);
+  EXPECT_EQ(Rec(Open()).selEnd, 0);
+  click = TextClickBlock{{text.top + 512, text.right}, kModifierShift};
+  EXPECT_EQ(TextElementMessage(kObjMsgTextProperty, port_, &click), 1);
+  EXPECT_EQ(Rec(Open()).selStart, 0);
+  EXPECT_GT(Rec(Open()).selEnd, 0);
+  EXPECT_LE(Rec(Open()).selEnd, Rec(Open()).textLength - 1);
+}
+
+TEST_F(EditingTest, IdleAnswersWhetherTheMouseIsOverTheText) {
+  ASSERT_EQ(Begin(), 1);
+  pwinput::ScriptedInputSource input;
+  pwinput::InstallSource(&input);
+  const struct {
+    int x, y;
+    int16_t result;
+  } cases[] = {{60, 60, 1}, {190, 60, 0}, {60, 150, 0}};  // the text lies at 53-187 x 53-80 pixels
+  for (const auto& c : cases) {
+    input.SetCursor(c.x, c.y);
+    EXPECT_EQ(Send(kObjMsgIdle), c.result) << c.x << "," << c.y;
+  }
+  pwinput::InstallSource(nullptr);
+}
+
+TEST_F(EditingTest, TheStyleReportHoldsOnlyTheOpenTextsAlignment) {
+  AttributeChangeBlock b{};
+  b.record = Object();
+  std::memset(b.block, 0xAB, sizeof b.block);
+  EXPECT_EQ(TextElementMessage(kObjMsgGetTextStyle, port_, &b), 1);
+  const uint8_t zeros[32] = {};
+  EXPECT_EQ(std::memcmp(b.block, zeros, sizeof zeros), 0);  // closed: cleared
+  ASSERT_EQ(Begin(), 1);
+  RecordOf(Open())->flags |= kStyledAlignCentre;
+  std::memset(b.block, 0xAB, sizeof b.block);
+  b.record = Object();
+  EXPECT_EQ(TextElementMessage(kObjMsgGetTextStyle, port_, &b), 1);
+  TextStyle expected{};
+  GetTextAlignment(Open(), &expected);
+  EXPECT_NE(expected.align, 0);
+  EXPECT_EQ(std::memcmp(b.block, &expected, sizeof expected), 0);
+}
+
+// The stored text's record flags rewritten; the record is found again after each allocation.
+void SetStoredFlags(GrafPtr port, Handle list, int16_t index, uint16_t set) {
+  Handle record = OpenObjectText(port, ObjectRecordAt(list, index), false);
+  ASSERT_NE(record, nullptr);
+  RecordOf(record)->flags |= set;
+  Handle flat = FlattenStyledText(record);
+  DisposeStyledText(record);
+  ASSERT_NE(flat, nullptr);
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(ObjectRecordAt(list, index)->data));
+  ObjectRecordAt(list, index)->data = pwbytes::ToSlot(flat);
+}
+
+// The stored text's height and first run as a fresh open record sees them.
+struct StoredText {
+  int32_t height = 0;
+  int16_t size = 0;
+  uint16_t flags = 0;
+  int32_t lineHeight = 0;
+  bool hasFrame = false;
+  RotatedFrameRecord frame{};
+};
+StoredText ReadStoredText(GrafPtr port, const ObjectRecord* object) {
+  StoredText t;
+  Handle record = OpenObjectText(port, object, false);
+  if (!record) return t;
+  t.height = GetStyledTextHeight(record);
+  t.size = reinterpret_cast<const StyleRun*>(*SlotHandle(Rec(record).runs))->size;
+  t.flags = Rec(record).flags;
+  t.lineHeight = layouttest::Format(record).defaultLineHeight;
+  Handle extra = SlotHandle(Rec(record).extraData);
+  t.hasFrame = IsValidHandle(extra) && pwml_GetHandleSize(extra) >= 120;
+  if (t.hasFrame) t.frame = ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra));
+  DisposeStyledText(record);
+  return t;
+}
+
+// Message 27 as the engine sends it: the list locked for the call.
+int16_t SendStyle(GrafPtr port, Handle list, int16_t index, uint32_t mask, const TextStyle& style) {
+  AttributeChangeBlock b{};
+  b.mask = mask;
+  std::memcpy(b.block, &style, sizeof style);
+  const SInt8 state = pwml_HGetState(list);
+  pwml_HLock(list);
+  b.record = ObjectRecordAt(list, index);
+  const int16_t result = TextElementMessage(kObjMsgSetTextStyle, port, &b);
+  pwml_HSetState(list, state);
+  return result;
+}
+
+TEST_F(EditingTest, AStyleChangeOnAClosedTextFitsItsFrameAndStoresIt) {
+  const LRect frame = Bounds();  // 100 x 20 points, 12-point text
+  TextStyle large{};
+  large.font = kArialFontNumber;
+  large.size = 36;
+  TextStyle same = large;
+  same.size = 12;
+  TextStyle centred{};
+  centred.align = 2;
+  const struct {
+    const char* name;
+    int16_t rotate;  // rotation code sent first, 0 for none
+    uint32_t turn;
+    uint32_t mask;
+    TextStyle style;
+    int16_t result;
+  } cases[] = {
+      {"larger", 0, 0, 0x200, large, 1},
+      {"same size", 0, 0, 0x200, same, 0},
+      {"alignment", 0, 0, 0x80000, centred, 0},
+      {"quarter turn", 0, 0x40042, 0x200, large, 1},
+      {"turned 45", 145, 0, 0x200, large, 1},
+  };
+  Handle original = pwbytes::FromSlot<char*>(Object()->data);
+  for (const auto& c : cases) {
+    Object()->bounds = Object()->geometry = frame;
+    Object()->flags &= ~0xC0042u;
+    // Each case starts from the 12-point text.
+    Handle copy = pwml_NewHandle(pwml_GetHandleSize(original));
+    std::memcpy(*copy, *original, size_t(pwml_GetHandleSize(copy)));
+    if (Object()->data != pwbytes::ToSlot(original)) pwml_DisposeHandle(pwbytes::FromSlot<char*>(Object()->data));
+    Object()->data = pwbytes::ToSlot(copy);
+    if (c.turn) {
+      Object()->flags |= c.turn;
+      LRect turned = frame;
+      GetElementTextRect(Object(), &turned);
+      Object()->bounds = Object()->geometry = turned;
+    }
+    if (c.rotate) {
+      ElementData e = Element();
+      e.word = c.rotate;
+      ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1) << c.name;
+    }
+    const LRect before = Bounds();
+    SetDocFlags(doc_, GetDocFlags(doc_) & ~kDocDirtyFlag);
+    EXPECT_EQ(SendStyle(port_, list_, index_, c.mask, c.style), c.result) << c.name;
+    const StoredText t = ReadStoredText(port_, Object());
+    if (c.mask == 0x200) {
+      EXPECT_EQ(t.size, c.style.size) << c.name;
+    } else {
+      EXPECT_TRUE(t.flags & kStyledAlignCentre) << c.name;
+    }
+    if (!c.result) {
+      EXPECT_EQ(std::memcmp(&before, &Object()->bounds, sizeof before), 0) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(Dirty()) << c.name;
+    EXPECT_EQ(t.lineHeight, (36 + 3) * 256) << c.name;
+    const int32_t fitted = t.height + 512;
+    EXPECT_GT(fitted, Height(frame)) << c.name;
+    if (c.turn) {
+      EXPECT_EQ(Width(Bounds()), fitted) << c.name;  // turned: the frame grew sideways
+      EXPECT_EQ(Height(Bounds()), Width(frame)) << c.name;
+    } else if (c.rotate) {
+      ASSERT_TRUE(t.hasFrame) << c.name;
+      // Copies: the record is packed.
+      const int16_t angle = t.frame.angle;
+      const int32_t height = t.frame.height, width = t.frame.width;
+      const LPoint corners[4] = {t.frame.corners[0], t.frame.corners[1], t.frame.corners[2], t.frame.corners[3]};
+      EXPECT_EQ(angle, 45) << c.name;
+      EXPECT_EQ(height, fitted) << c.name;
+      EXPECT_EQ(width, Width(frame)) << c.name;
+      const int32_t top = Object()->bounds.top;
+      EXPECT_EQ(top, std::min({corners[0].v, corners[1].v, corners[2].v, corners[3].v})) << c.name;
+    } else {
+      EXPECT_EQ(Height(Bounds()), fitted) << c.name;
+      EXPECT_EQ(Width(Bounds()), Width(frame)) << c.name;
+    }
+    EXPECT_EQ(std::memcmp(&Object()->bounds, &Object()->geometry, sizeof(LRect)), 0) << c.name;
+  }
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(Object()->data));
+  Object()->data = pwbytes::ToSlot(original);
+}
+
+std::vector<int16_t> gRichMessages;
+int16_t RecordRich(int16_t message, GrafPtr, void*) {
+  gRichMessages.push_back(message);
+  return 5;
+}
+
+TEST_F(EditingTest, RichTextsGoToTheRichTextProcedure) {
+  SetStoredFlags(port_, list_, index_, kStyledRichText);
+  TextStyle large{};
+  large.size = 36;
+  Handle before = pwbytes::FromSlot<char*>(Object()->data);
+  // None installed: nothing changes and the paragraph format is not taken.
+  EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 0);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(Object()->data), before);
+  EXPECT_EQ(Send(kObjMsgRichText), 0);
+  const ObjectProc previous = SetRichTextRoutine(RecordRich);
+  gRichMessages.clear();
+  EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 5);
+  EXPECT_EQ(Send(kObjMsgRichText), 5);
+  EXPECT_EQ(Send(kObjMsgFontsUsed), 5);
+  EXPECT_EQ(Draw(), 1);
+  SetRichTextRoutine(previous);
+  EXPECT_EQ(gRichMessages,
+            (std::vector<int16_t>{kObjMsgSetTextStyle, kObjMsgRichText, kObjMsgFontsUsed, kObjMsgDraw}));
+}
+
+std::vector<uint32_t> Pixels(GrafPtr port) {
+  const auto* world = reinterpret_cast<const CGrafPort*>(port);
+  std::vector<uint32_t> out;
+  for (int y = 0; y < world->portRect.bottom; ++y)
+    for (int x = 0; x < world->portRect.right; ++x) out.push_back(qdtest::Pixel32(world, x, y));
+  return out;
+}
+
+TEST_F(EditingTest, HandlesAreDrawnUnlessTheTextOrItsListSaysNot) {
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = uint32_t(uintptr_t(pwml_GetPortHDC(port_)));
+  const struct {
+    const char* name;
+    uint16_t storedFlags;
+    uint8_t chartList;
+    int16_t rotate;
+    bool drawn;
+  } cases[] = {
+      {"plain", 0, 0, 0, true},
+      {"no drawing", 0x20, 0, 0, false},
+      {"no handles", 0x8000, 0, 0, false},
+      {"chart text", 0, 1, 0, false},
+      {"turned", 0, 0, 145, true},
+  };
+  const LRect frame = Bounds();
+  const uint32_t flat = Object()->data;
+  for (const auto& c : cases) {
+    Handle copy = pwml_NewHandle(pwml_GetHandleSize(pwbytes::FromSlot<char*>(flat)));
+    std::memcpy(*copy, *pwbytes::FromSlot<char*>(flat), size_t(pwml_GetHandleSize(copy)));
+    Object()->data = pwbytes::ToSlot(copy);
+    Object()->flags &= ~0xC0042u;
+    Object()->bounds = Object()->geometry = frame;
+    SetStoredFlags(port_, list_, index_, c.storedFlags);
+    ObjectListHeaderOf(list_)->hasStores = c.chartList;
+    if (c.rotate) {
+      ElementData e = Element();
+      e.word = c.rotate;
+      ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1);
+    }
+    qdtest::FillWorld32(reinterpret_cast<const CGrafPort*>(port_), 0xFFFFFF);
+    const std::vector<uint32_t> blank = Pixels(port_);
+    BeginPortDrawing(port_, 0);
+    EXPECT_EQ(Send(kObjMsgHilite), 1) << c.name;
+    EndPortDrawing();
+    EXPECT_EQ(Pixels(port_) != blank, c.drawn) << c.name;
+    if (c.rotate) {
+      // A handle on each turned corner; a second pass takes them away.
+      const StoredText t = ReadStoredText(port_, Object());
+      const auto* world = reinterpret_cast<const CGrafPort*>(port_);
+      for (const LPoint& corner : t.frame.corners) {
+        Point pt{};
+        LPtToPt(port_, corner, &pt, Point{0, 0});
+        EXPECT_NE(qdtest::Pixel32(world, pt.h, pt.v), 0xFFFFFFu) << c.name;
+      }
+      EXPECT_EQ(Send(kObjMsgHilite), 1);
+      EXPECT_EQ(Pixels(port_), blank) << c.name;
+    }
+    ObjectListHeaderOf(list_)->hasStores = 0;
+    pwml_DisposeHandle(pwbytes::FromSlot<char*>(Object()->data));
+  }
+  Object()->data = flat;
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = 0;
+}
+
+int32_t gZoomAtDraw = 0;
+int32_t RecordZoom(int16_t message, GrafPtr port, void*) {
+  if (message == kTextWindowMessage) gZoomAtDraw = GetWindowZoom(port);
+  return 0;
+}
+
+int32_t CountNonWhite(GrafPtr port, const Rect& box) {
+  const auto* world = reinterpret_cast<const CGrafPort*>(port);
+  int32_t n = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) n += qdtest::Pixel32(world, x, y) != 0xFFFFFF;
+  return n;
+}
+
+TEST_F(EditingTest, PlaceholdersAndSkippedPageObjectsDrawNoText) {
+  const auto* world = reinterpret_cast<const CGrafPort*>(port_);
+  Rect box{};
+  const LRect frame = Bounds();
+  LRectToRect(port_, &frame, &box, Point{0, 0});
+  const Rect whole{0, 0, 200, 200};
+  const struct {
+    const char* name;
+    uint16_t kind;
+    uint32_t flags;
+    int16_t skip;
+    bool drawn;
+  } cases[] = {
+      {"text", 34, 0, 0, true},
+      {"page object skipped", 120, 0, -1, false},
+      {"text under the skip", 34, 0, -1, true},
+      {"placeholder", 34, 0x4000, 0, true},
+  };
+  for (const auto& c : cases) {
+    Object()->kind = c.kind;
+    Object()->flags = (Object()->flags & ~0x4000u) | c.flags;
+    SetSkipPageObjectsMode(c.skip);
+    qdtest::FillWorld32(world, 0xFFFFFF);
+    EXPECT_EQ(Draw(), 1) << c.name;
+    SetSkipPageObjectsMode(0);
+    const int32_t inside = CountNonWhite(port_, box);
+    EXPECT_EQ(inside > 0, c.drawn) << c.name;
+    const Rect edge{int16_t(box.top - 1), int16_t(box.left - 1), int16_t(box.bottom + 1), int16_t(box.right + 1)};
+    EXPECT_EQ(CountNonWhite(port_, whole), CountNonWhite(port_, edge)) << c.name;  // nothing beyond the frame
+    if (c.flags) {
+      // The gray pattern: about half of the frame, not the few pixels of a line of text.
+      const int32_t area = (box.right - box.left) * (box.bottom - box.top);
+      EXPECT_GT(inside, area / 3) << c.name;
+      EXPECT_LT(inside, area * 2 / 3) << c.name;
+    }
+  }
+  // A turned placeholder fills its turned outline: the centre, not the corners of its bounds.
+  Object()->flags &= ~0x4000u;
+  ElementData e = Element();
+  e.word = 145;
+  ASSERT_EQ(TextElementMessage(kObjMsgRotate, port_, &e), 1);
+  Object()->flags |= 0x4000;
+  Object()->attributes[2] = 2;
+  // Polygons draw through the GDI+ road onto the image current for the drawing, in the
+  // document's colours (2 red).
+  Handle palette = pwml_NewHandleClear(8 + 3 * 8);
+  pwbytes::PutU16LE(*palette + 6, 2);
+  pwbytes::PutU16LE(*palette + 8 + 2 * 8 + 2, 0xFFFF);
+  DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette);
+  QImage image(200, 200, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  pwgdiplus::Graphics graphics(&image);
+  PushCurrentGraphics(&graphics);
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = uint32_t(uintptr_t(pwml_GetPortHDC(port_)));
+  qdtest::FillWorld32(world, 0xFFFFFF);
+  EXPECT_EQ(Draw(), 1);
+  PopCurrentGraphics();
+  WindowRecordOf(GetPortWindowRecord(port_))->currentDC = 0;
+  DocRecordOf(doc_)->paletteTable = 0;
+  pwml_DisposeHandle(palette);
+  const LRect turned = Bounds();
+  LRectToRect(port_, &turned, &box, Point{0, 0});
+  const QRgb white = QColor(Qt::white).rgb();
+  EXPECT_NE(image.pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2), white);
+  EXPECT_EQ(image.pixel(box.left + 1, box.top + 1), white);
+  EXPECT_EQ(image.pixel(box.right - 2, box.bottom - 2), white);
+  EXPECT_EQ(CountNonWhite(port_, whole), 0);  // no gray rectangle on the port
+}
+
+TEST_F(EditingTest, PrintingDrawsAtTheDevicesResolution) {
+  WindowRecordOf(GetPortWindowRecord(port_))->windowProc = WindowProcId(RecordZoom);
+  const struct {
+    int16_t printing;
+    int32_t during;
+  } cases[] = {{0, MakeZoom(2, 1)}, {1, MakeZoom(100, 100)}};
+  for (const auto& c : cases) {
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    w->zoomNumerator = 2;
+    w->zoomDenominator = 1;
+    GetOutputFlags().printing = c.printing;
+    gZoomAtDraw = 0;
+    EXPECT_EQ(Draw(), 1);
+    GetOutputFlags().printing = 0;
+    EXPECT_EQ(gZoomAtDraw, c.during) << c.printing;
+    EXPECT_EQ(GetWindowZoom(port_), MakeZoom(2, 1)) << c.printing;
+  }
+}
+
+TEST_F(EditingTest, HitTestsUseTheFrame) {
+  const LRect frame = Bounds();
+  const struct {
+    LPoint point;
+    bool hit;
+  } cases[] = {
+      {{frame.top + 1024, frame.left + 1024}, true},
+      {{frame.bottom + 4096, frame.left + 1024}, false},
+      {{frame.top + 1024, frame.right + 4096}, false},
+  };
+  Object()->attributes[0] = 4;  // filled: the inside counts
+  for (const auto& c : cases) {
+    ElementData e = Element();
+    SetElementPoint(&e, c.point);
+    EXPECT_EQ(TextElementMessage(kObjMsgHitTest, port_, &e) != 0, c.hit) << c.point.v << "," << c.point.h;
   }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The handling of free text objects and of the messages other text kinds hand on: drawing the
-// frame and the text, the font walks and remapping over the stored text, and the PostScript and
-// PDF output through an installable routine. The object engine's TextElementProc forwards here
-// once InstallTextElementProc has run.
+// frame and the text, opening a text for editing and closing it back, keys, clicks and edit
+// commands on the open text, style changes, the font walks and remapping over the stored text,
+// and the PostScript, PDF and rich text messages through installable routines. The object
+// engine's TextElementProc forwards here once InstallTextElementProc has run. The draw message
+// and the style messages carry record pointers, which the engine keeps still (a locked list);
+// messages with an ElementData find their record again by list and index after every call that
+// may allocate.
 #include <cstdint>
 
 #include "model/page_coords.h"
@@ -11,13 +15,18 @@
 
 struct ObjectRecord;
 
-// The block of a key typed (message 9).
+// The block of a key typed (messages 9 and 102).
 struct TextKeyBlock {
   uint8_t character;
   uint8_t pad;
   uint16_t modifiers;
 };
 inline constexpr uint8_t kEnterKey = 3;
+// The block of a click inside an open text (message 81): the page point and the modifiers.
+struct TextClickBlock {
+  LPoint point;
+  uint16_t modifiers;
+};
 // Edit command codes of message 19.
 inline constexpr int16_t kTextCut = 21, kTextCopy = 22, kTextPaste = 23, kTextClear = 25,
                          kTextSelectAll = 27;
@@ -30,7 +39,10 @@ void InstallTextElementProc();
 
 // Keeps the frame of an object whose text is open as high as the text plus its inset and 512
 // units; a lower text shrinks it only when allowShrink is set. True when the frame changed.
+// Measuring the text may move blocks: a record in a list that is not locked is passed by its
+// list and index, and any record pointer is found again after the call.
 bool GrowTextFrame(GrafPtr port, ObjectRecord* object, bool allowShrink);
+bool GrowTextFrame(GrafPtr port, Handle list, int16_t index, bool allowShrink);
 // The same for callers outside editing: a rich text's frame moves by the difference alone, and
 // with always the old bounds are invalidated too.
 bool FitTextObjectHeight(GrafPtr port, ObjectRecord* object, bool always);
@@ -44,6 +56,23 @@ int16_t ApplyEditColours(const ObjectRecord* object, Handle open, uint8_t* attri
 
 // The text output of PostScript (59) and PDF (127); nil until output installs it.
 ObjectProc SetTextOutputRoutine(ObjectProc routine);
+// The rich text object procedure that rich records are handed to (45, 27, 64, 128, 126); nil
+// until rich text objects exist: rich records then draw nothing, keep their style and 126
+// answers 0. Both return the routine replaced.
+ObjectProc SetRichTextRoutine(ObjectProc routine);
+// Regenerates the chart that owns an edited text when its editing ends; installed at start-up
+// by the program (the chart layer sits above this one).
+using TextChartRegenerator = bool (*)(GrafPtr port, int16_t chartId);
+TextChartRegenerator SetTextChartRegenerator(TextChartRegenerator regenerator);
+
+// Shared words of the text kinds: with the skip mode -1 page objects (kinds 100 and above) are
+// not drawn; a frame mode other than 0 turns quarter-turned text even under flag 0x10000; the
+// regenerate-on-edit flag is cleared when editing begins and set once an edited chart text was
+// regenerated. The setters return the value before.
+int16_t SetSkipPageObjectsMode(int16_t mode);
+int16_t SetTextFrameMode(int16_t mode);
+bool GetRegenerateOnEdit();
+void SetRegenerateOnEdit(bool on);
 
 // A flattened text for a new text object in box: the preferences' text style, 4 points in from
 // each side, rich text; nil on failure.
