@@ -197,6 +197,48 @@ TEST_F(LegendBuild, NoSeriesOrNoPointsMakeNoLegend) {
   }
 }
 
+TEST_F(LegendBuild, ColourBandTypesAndTypesWithoutALegendMakeNoEntries) {
+  struct Case {
+    int16_t type;
+    uint16_t wireframe;  // record 92's first word
+  };
+  for (const Case c : {Case{12, 0}, Case{13, 0}, Case{24, 0}, Case{33, 0}, Case{8, 0}, Case{8, 0x2000}}) {
+    Make(c.type);
+    ASSERT_EQ(harness().PutRecord(92, 0, 0, RecordBytes(8).I16(0, int16_t(c.wireframe))), kStatusOK);
+    ASSERT_EQ(MakeLegend(), kStatusOK);
+    EXPECT_TRUE(Objects().empty()) << c.type;
+    LegendRecord r{};
+    EXPECT_EQ(GetChartRecord(kLegendRecordId, 0, 0, &r, sizeof r), kStatusChartRecordAbsent) << c.type;
+  }
+}
+
+TEST_F(LegendBuild, ADensityChartListsItsSeriesInTheOverlayLegendRightOfTheBand) {
+  Make(75);
+  for (int16_t s : {1, 2}) {
+    ASSERT_EQ(harness().PutRecord(-21, s, 0, RecordBytes(32).U8(2, 12).I16(8, 65)), kStatusOK);
+  }
+  ASSERT_EQ(MakeLegend(), kStatusOK);
+  LegendRecord band{};
+  ASSERT_EQ(ReadLegendRecord(kLegendRecordId, &band, nullptr), kStatusOK);
+  const ObjectRecord box = Find(118, 0);
+  EXPECT_EQ(box.bounds.left, band.bounds.left + band.width + 9216);
+  EXPECT_EQ(box.bounds.top, band.bounds.top);
+  for (const Shown& o : Objects()) {
+    EXPECT_EQ(o.record.flags & kLegendObjectOverlayMark, kLegendObjectOverlayMark)
+        << "(" << o.record.elementId << "," << o.record.chartId << ")";
+    if (o.record.elementId == -39) {
+      EXPECT_EQ(o.record.attributes[5], 1) << "the symbol's colour";
+    }
+  }
+  EXPECT_EQ(Find(-39, 2).kind, kKindSymbol);
+  EXPECT_EQ(Text(-46, 1), "S2") << "density names stand in every second cell";
+  const LegendRecord o = Stored(kOverlayLegendRecordId);
+  EXPECT_EQ(o.firstEntry, 1);
+  EXPECT_EQ(o.lastEntry, 2);
+  EXPECT_EQ(o.overlayChartType, 75);
+  EXPECT_EQ(o.buildWord & 0xF, 0xF);
+}
+
 TEST_F(LegendBuild, APiesEntriesAreItsPoints) {
   Make(11);
   for (int16_t p = 1; p <= 3; ++p)
