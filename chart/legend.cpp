@@ -390,17 +390,21 @@ LRect Normalized(LRect r) {
   return r;
 }
 
-void Include(LRect* extent, bool* any, const LRect& r) {
+void Unite(const LRect& r, LRect* united) {
   const LRect n = Normalized(r);
-  if (!*any) {
-    *extent = n;
+  united->top = std::min(united->top, n.top);
+  united->left = std::min(united->left, n.left);
+  united->bottom = std::max(united->bottom, n.bottom);
+  united->right = std::max(united->right, n.right);
+}
+
+void Include(LRect* extent, bool* any, const LRect& r) {
+  if (*any) {
+    Unite(r, extent);
+  } else {
+    *extent = Normalized(r);
     *any = true;
-    return;
   }
-  extent->top = std::min(extent->top, n.top);
-  extent->left = std::min(extent->left, n.left);
-  extent->bottom = std::max(extent->bottom, n.bottom);
-  extent->right = std::max(extent->right, n.right);
 }
 
 // One legend object keyed (id, n, 0); density charts mark it as the overlay legend's.
@@ -708,14 +712,6 @@ void ResetToOneByOne(LegendRecord* legend) {
   legend->width = 1;
   legend->bounds.bottom = legend->bounds.top + 1;
   legend->bounds.right = legend->bounds.left + 1;
-}
-
-void Unite(const LRect& r, LRect* united) {
-  const LRect n = Normalized(r);
-  united->top = std::min(united->top, n.top);
-  united->left = std::min(united->left, n.left);
-  united->bottom = std::max(united->bottom, n.bottom);
-  united->right = std::max(united->right, n.right);
 }
 
 bool HasPriceBarKey(int16_t type) { return type == 45 || type == 46 || type == 74; }
