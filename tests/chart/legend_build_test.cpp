@@ -239,6 +239,16 @@ TEST_F(LegendBuild, ADensityChartListsItsSeriesInTheOverlayLegendRightOfTheBand)
   EXPECT_EQ(o.buildWord & 0xF, 0xF);
 }
 
+TEST_F(LegendBuild, AChartThatLaysOutNoLegendStillStoresItsEntries) {
+  Make(2, 0x2000);
+  ASSERT_EQ(MakeLegend(), kStatusOK);
+  EXPECT_TRUE(Objects().empty());
+  const LegendRecord stored = Stored();
+  EXPECT_EQ(stored.firstEntry, 1);
+  EXPECT_EQ(stored.lastEntry, 2);
+  EXPECT_EQ(stored.flags, 0xA0000u) << "the new legend's flags, not laid out";
+}
+
 TEST_F(LegendBuild, APiesEntriesAreItsPoints) {
   Make(11);
   for (int16_t p = 1; p <= 3; ++p)
