@@ -439,7 +439,7 @@ PWStatus MakeSymbolSample(int16_t n, const uint8_t* format, LPoint origin, LRect
   if (!r) return kStatusLegendNoObject;
   r->origin = origin;
   r->bounds = SymbolBounds(format, origin);
-  Include(extent, any, r->bounds);
+  Include(extent, any, LRect(r->bounds));
   return kStatusOK;
 }
 
@@ -516,7 +516,7 @@ PWStatus MakeEntryText(int16_t n, LegendRecord* legend, PWStatus status, const u
   OffsetLRect(&r->geometry, h, -height / 2);
   r->bounds = Normalized(r->geometry);
   if (IsDensityType(BaseType())) r->flags |= kLegendObjectOverlayMark;
-  Include(extent, any, r->bounds);
+  Include(extent, any, LRect(r->bounds));
   return kStatusOK;
 }
 
@@ -561,7 +561,10 @@ PWStatus MakeLegendEntry(int16_t n, LegendRecord* legend, PWStatus status, Legen
   int32_t left = kLegendEntryMargin;
   LRect extent{};
   bool any = false;
-  auto widen = [&](int32_t need) { legend->sampleColumnWidth = std::max(legend->sampleColumnWidth, need); };
+  auto widen = [&](int32_t need) {
+    const int32_t widest = legend->sampleColumnWidth;
+    legend->sampleColumnWidth = std::max(widest, need);
+  };
 
   if (kinds & kLegendBoxes) {
     uint8_t fill[kBoxFillSize] = {};
@@ -826,7 +829,8 @@ PWStatus MakeLegend() {
     if (partType == 72 || partType == 73) ++over.lastEntry;
     if (PWStatus s = LayoutLegend(&over, overRead)) return s;
     if (PWStatus s = WriteLegend(kOverlayLegendRecordId, over)) return s;
-    Unite(over.bounds, &united);
+    const LRect overlayBounds = over.bounds;
+    Unite(overlayBounds, &united);
     overlayLaidOut = true;
   }
 

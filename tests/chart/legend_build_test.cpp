@@ -32,8 +32,9 @@ using pwfake::HarnessChart;
 using pwfake::RecordBytes;
 using pwtest::AxisBytes;
 
+// The index first keeps the packed record aligned.
 struct Shown {
-  int16_t index;
+  int32_t index;
   ObjectRecord record;
 };
 
@@ -111,9 +112,9 @@ class LegendBuild : public pwfake::ChartHarnessTest {
   int16_t lastId_ = 0;
 };
 
-int32_t Height(const LRect& r) { return r.bottom - r.top; }
-int32_t Width(const LRect& r) { return r.right - r.left; }
-int32_t CentreV(const LRect& r) { return (r.top + r.bottom) / 2; }
+int32_t Height(LRect r) { return r.bottom - r.top; }
+int32_t Width(LRect r) { return r.right - r.left; }
+int32_t CentreV(LRect r) { return (r.top + r.bottom) / 2; }
 
 TEST_F(LegendBuild, TheColumnLegendStandsRightOfTheChartInOneColumn) {
   Make();
@@ -123,7 +124,10 @@ TEST_F(LegendBuild, TheColumnLegendStandsRightOfTheChartInOneColumn) {
   ASSERT_NE(box, all.end());
   ASSERT_NE(box, all.begin()) << "the chart's own objects come first";
   int32_t builtRight = all.front().record.bounds.right;
-  for (auto o = all.begin(); o != box; ++o) builtRight = std::max(builtRight, o->record.bounds.right);
+  for (auto o = all.begin(); o != box; ++o) {
+    const int32_t right = o->record.bounds.right;
+    builtRight = std::max(builtRight, right);
+  }
 
   // The box, then per series its sample and its name, and nothing else.
   std::vector<std::pair<int16_t, int16_t>> keys;
