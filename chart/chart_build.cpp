@@ -19,6 +19,7 @@
 #include "chart/engine/axis_ranges.h"
 #include "chart/engine/data_params.h"
 #include "chart/gathered_data.h"
+#include "chart/legend.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/engine/tick_lists.h"
 #include "core/core_vars.h"

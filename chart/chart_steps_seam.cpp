@@ -39,7 +39,6 @@ PWStatus UpgradeChartStore(Handle store, int16_t) {
 PWStatus PrepareErrorBars() { return kStatusOK; }
 PWStatus SetUpSpiderAxes() { return kStatusOK; }
 PWStatus StoreTickPositions() { return kStatusOK; }
-PWStatus MakeLegend() { return kStatusOK; }
 
 namespace {
 const DerivedDataSteps* gDerivedSteps = nullptr;

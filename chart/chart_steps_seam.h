@@ -41,7 +41,6 @@ PWStatus PrepareErrorBars();
 // The axis records of a spider chart.
 PWStatus SetUpSpiderAxes();
 PWStatus StoreTickPositions();
-PWStatus MakeLegend();
 
 // ---- the derived data of the statistical types (record 285) ----
 struct DerivedDataPass {

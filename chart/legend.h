@@ -133,3 +133,28 @@ int32_t LegendEntryIndex(int32_t n, int32_t first, int32_t count, bool reverse);
 // grid cells, each entry laid out around (0, 0); the legend's box takes the legend's bounds.
 void MoveLegendObjects(const LegendRecord& legend, const LegendGrid& grid, bool overlay,
                        bool reverse, int32_t count, bool density);
+
+// Build word bits of a legend record.
+inline constexpr uint16_t kLegendHasOverlay = 0x1;
+inline constexpr uint16_t kLegendOverlayActive = 0x2;
+inline constexpr uint16_t kLegendOverlayOwnLegend = 0x4;
+inline constexpr uint16_t kLegendIsOverlay = 0x8;
+inline constexpr uint16_t kLegendMeasuring = 0x10;
+// The kind bits recomputed at every build; the other flags are kept.
+inline constexpr uint32_t kLegendKindMask = 0x700BEEF;
+
+// The entry kinds of the part being built, read from its type, its flags and the records that
+// refine them (297 of line charts, 172 of spider charts, 117 of density charts).
+uint32_t CurrentLegendKinds();
+
+// Builds the legends of the current chart: the base legend, the overlay's own legend when it
+// asks for one, and then the type's own key below them. 0 or the first failing status.
+PWStatus MakeLegend();
+// Lays one legend record out: its box, its entries in rows and columns, its new size. status is
+// the record's read status (-1: made in this build).
+PWStatus LayoutLegend(LegendRecord* legend, PWStatus status);
+// Makes (or, with the measuring bit of the build word, only measures) the entries from first to
+// last, each laid out around (0, 0); sizes receives each entry's height and width.
+PWStatus MakeLegendEntries(LegendRecord* legend, PWStatus status, std::vector<LegendEntrySize>* sizes);
+// Entry n: its sample and its name. The measuring pass widens the sample column only.
+PWStatus MakeLegendEntry(int16_t n, LegendRecord* legend, PWStatus status, LegendEntrySize* size);

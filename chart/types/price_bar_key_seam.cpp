@@ -1,0 +1,3 @@
+#include "chart/types/price_bar_key_seam.h"
+
+PWStatus MakePriceBarKey(LPoint, bool) { return kStatusOK; }
