@@ -12,6 +12,7 @@
 #include "chart/axis_record.h"
 #include "chart/chart_build.h"
 #include "chart/chart_regeneration.h"
+#include "chart/chart_script_run.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/engine/axis_mapping.h"
@@ -19,6 +20,7 @@
 #include "chart/engine/axis_segments.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/grid_lines.h"
+#include "chart/engine/overlay_state.h"
 #include "core/keyed_store.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -471,6 +473,76 @@ TEST_F(Bars, ARebuildCopiesUnchangedBarsAndMakesChangedOnesAgain) {
   CurrentChart().objectList = previous;
   Regeneration().oldList = nullptr;
   DisposeObjectList(fresh, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bars, TheOverlayPartHasItsOwnSpacingAndCountsTheSeriesOfBoth) {
+  Make(2, 0, {{4}, {6}});
+  Spacing(0, 200);
+  Put(kOverlayBarSpacingRecordId, 0, RecordBytes(4).I16(0, 0).I16(2, 0));
+  Put(kOverlayRecordId, 0, RecordBytes(kOverlayRecordSize).I16(4, 2).I16(6, 2));
+  ASSERT_EQ(SetupOverlayState(), kStatusOK);
+  ASSERT_EQ(Build(), kStatusOK);
+  BeginOverlayPart();
+  const PWStatus overlay = MakeBars(0);
+  EndOverlayPart();
+  ASSERT_EQ(overlay, kStatusOK);
+  const std::vector<Made> made = Objects(harness().objectList());
+  ASSERT_EQ(made.size(), 2u);
+  // Two bars a category in both parts: the base one a quarter wide half a bar in, the overlay's
+  // second of two halves.
+  EXPECT_EQ(made[0].series, 1);
+  EXPECT_EQ(Text(made[0].bounds), Text({30720, 19200, 51200, 38400}));
+  EXPECT_EQ(made[1].series, 2);
+  EXPECT_EQ(Text(made[1].bounds), Text({20480, 38400, 51200, 76800}));
+}
+
+TEST_F(Bars, VolumeBarsTakeAStepOfTheCategoryEach) {
+  Make(74, 0, {{5}, {5}});
+  Spacing(0, 100);
+  ASSERT_EQ(Build(), kStatusOK);
+  const std::vector<Made> made = Objects(harness().objectList());
+  ASSERT_EQ(made.size(), 2u);
+  // Steps of half the category; each bar half a third of it wide, a quarter and a thirtieth of
+  // a step in.
+  EXPECT_EQ(Text(made[0].bounds), Text({25600, 4480, 51200, 17280}));
+  EXPECT_EQ(Text(made[1].bounds), Text({25600, 42880, 51200, 55680}));
+}
+
+TEST_F(Bars, MovedLabelsArePutBackOnceTheBarsAreMade) {
+  const struct {
+    uint32_t flags;
+    uint8_t byte34;
+    uint32_t after;
+    uint8_t byte58;
+  } cases[] = {
+      {kBarLabelFlagsUpgraded | kBarLabelPutBack | kBarLabelStackTotals, 3, kBarLabelFlagsUpgraded | kBarLabelStackTotals, 0},
+      {kBarLabelPutBack, 3, kBarLabelFlagsUpgraded, 3},  // settings from before the flags word
+      {kBarLabelFlagsUpgraded, 3, kBarLabelFlagsUpgraded, 0},
+  };
+  for (const auto& c : cases) {
+    Make(2, 0, {{1}});
+    Put(kBarLabelRecordId, 0, RecordBytes(kBarLabelRecordSize).U32(52, c.flags).U8(34, c.byte34));
+    ASSERT_EQ(Build(), kStatusOK);
+    uint8_t record[kBarLabelRecordSize] = {};
+    ASSERT_EQ(GetChartRecord(kBarLabelRecordId, 0, 0, record, sizeof record), kStatusOK);
+    EXPECT_EQ(pwbytes::GetU32LE(record + 52), c.after) << c.flags;
+    EXPECT_EQ(record[58], c.byte58) << c.flags;
+  }
+}
+
+TEST_F(Bars, TheColumnScriptStepMakesTheBars) {
+  Make(2, 0, {{1}, {3}});
+  Spacing(0, 200);
+  EXPECT_EQ(ScaleAxes(), kStatusOK);
+  EXPECT_EQ(LoadChangeSet(0), kStatusOK);
+  ASSERT_EQ(GetScriptStep(10)(0, 0), kStatusOK);
+  EXPECT_EQ(Objects(harness().objectList(), kBarFrontFace).size(), 2u);
+  ASSERT_EQ(GetScriptStep(21)(0, 0), kStatusOK);
+  EXPECT_EQ(Objects(harness().objectList(), kBarFrontFace).size(), 2u) << "no XY bars from one point";
 }
 
 }  // namespace
