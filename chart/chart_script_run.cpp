@@ -4,6 +4,7 @@
 
 #include "chart/axis_label_placement.h"
 #include "chart/axis_record.h"
+#include "chart/bars.h"
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_steps_seam.h"

@@ -8,7 +8,6 @@
 // depth walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
-PWStatus MakeBars(int16_t) { return kStatusOK; }
 PWStatus MakeFilledLines(int16_t) { return kStatusOK; }
 PWStatus MakeSeriesLines(int16_t) { return kStatusOK; }
 PWStatus MakeCurveFits() { return kStatusOK; }
@@ -16,7 +15,6 @@ PWStatus MakeHighLowLines(int16_t) { return kStatusOK; }
 PWStatus MakeDropLines(int16_t) { return kStatusOK; }
 PWStatus MakeAreas(int16_t) { return kStatusOK; }
 PWStatus MakeSpheres() { return kStatusOK; }
-PWStatus MakeXYBars(int16_t) { return kStatusOK; }
 PWStatus MakeSymbols(int16_t) { return kStatusOK; }
 PWStatus MakeErrorBars() { return kStatusOK; }
 PWStatus MakeSymbolLabels(int16_t) { return kStatusOK; }

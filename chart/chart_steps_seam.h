@@ -9,7 +9,6 @@
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----
-PWStatus MakeBars(int16_t horizontal);
 PWStatus MakeFilledLines(int16_t horizontal);
 PWStatus MakeSeriesLines(int16_t horizontal);
 PWStatus MakeCurveFits();
@@ -17,7 +16,6 @@ PWStatus MakeHighLowLines(int16_t horizontal);
 PWStatus MakeDropLines(int16_t horizontal);
 PWStatus MakeAreas(int16_t horizontal);
 PWStatus MakeSpheres();
-PWStatus MakeXYBars(int16_t horizontal);
 PWStatus MakeSymbols(int16_t horizontal);
 PWStatus MakeErrorBars();
 PWStatus MakeSymbolLabels(int16_t horizontal);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/bars.h"
 #include "chart/chart_type_tables.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
@@ -318,8 +319,7 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
       DefaultDepthOffset(b);
       break;
     case 72: case 119:
-      PutU16(b, 0, (ChartFlags() & 0x1) ? -100 : 0);
-      PutU16(b, 2, 100);
+      DefaultBarSpacingWords(b);
       break;
     case 75: case 76: case 243: case 244:
       b[32] = b[33] = b[34] = 1;
