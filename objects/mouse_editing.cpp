@@ -15,6 +15,7 @@
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/hit_test.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -559,7 +560,15 @@ int16_t ReshapeObjectPoints(GrafPtr port, int16_t index, LPoint click) {
   if (!ObjectRecordAt(list, index)) return 0;
   PrepareObjectUndo(port, kUndoReshape);
   SetDocDirty(1);
-  PointReshapeBlock block{index, click};
+  // The kinds that edit points read an element block: the record is left out, so that they find
+  // it again by list and index after their tracking loop allocates.
   const ObjectRecord* r = ObjectRecordAt(list, index);
-  return r ? CallProcIfValid(r->proc, kObjMsgReshapePoints, port, &block) : 0;
+  if (!r) return 0;
+  ElementData block{};
+  block.port = port;
+  block.list = list;
+  block.proc = ObjectProcById(r->proc);
+  block.index = index;
+  SetElementPoint(&block, click);
+  return CallProcIfValid(r->proc, kObjMsgReshapePoints, port, &block);
 }

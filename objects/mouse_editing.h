@@ -36,12 +36,6 @@ void SetLastMoveOffset(LPoint offset);
 // Whether the last drag ended with a drop in another window; cleared by asking.
 bool TakeCrossWindowDropFlag();
 
-// The block of message 47.
-struct PointReshapeBlock {
-  int16_t index;
-  LPoint click;
-};
-
 // The routines a move installs to carry the drag into another window (procedure ids of
 // bool (GrafPtr, Point) and int16_t (GrafPtr, TrackData*, Point)).
 uint32_t CrossWindowLeaveTestId();

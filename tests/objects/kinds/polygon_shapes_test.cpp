@@ -10,6 +10,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "objects/hit_test.h"
+#include "objects/mouse_editing.h"
 #include "objects/polygon_build.h"
 #include "objects/track_data.h"
 #include "platform/clock/clock.h"
@@ -370,8 +371,7 @@ TEST_F(PolygonTool, DraggingAVertex) {
     ElementData e{};
     e.port = port_;
     e.list = list_;
-    e.index = i;
-    e.record = At(i);
+    e.index = i;  // no record: as the editing engine sends it, found again after the drag
     SetElementPoint(&e, c.click);
     ASSERT_EQ(PolygonObjectProc(kObjMsgReshapePoints, port_, &e), 1) << c.name;
     h = pwbytes::FromSlot<char*>(At(i)->data);
@@ -382,6 +382,22 @@ TEST_F(PolygonTool, DraggingAVertex) {
     }
     EXPECT_EQ(ChangedPixels(), 0) << c.name << " the rubber band is gone";
   }
+}
+
+// The editing engine's point reshape reaches the vertex drag with the click and the object.
+TEST_F(PolygonTool, PointEditingFromTheEngineMovesTheVertex) {
+  const int16_t i = AddShape(kKindPolygon, PolygonObjectProc, {}, kRed, kBlue, 1);
+  Handle h = pwml_NewHandle(24);
+  const LPoint pts[3] = {PxPt(20, 20), PxPt(20, 100), PxPt(80, 100)};
+  std::memcpy(*h, pts, sizeof pts);
+  At(i)->data = pwbytes::ToSlot(h);
+  UpdateLPointHandleBounds(list_, i);
+  input_.Play({{POINT{100, 20}, {VK_LBUTTON}, 3}, {POINT{150, 50}, {VK_LBUTTON}, 12}, {POINT{150, 50}, {}, 1}});
+  ASSERT_EQ(ReshapeObjectPoints(port_, i, PxPt(20, 100)), 1);
+  h = pwbytes::FromSlot<char*>(At(i)->data);
+  EXPECT_EQ(pwbytes::GetI32LE(*h + 8), 50 * kPx);
+  EXPECT_EQ(pwbytes::GetI32LE(*h + 12), 150 * kPx);
+  EXPECT_EQ(pwbytes::GetI32LE(*h), 20 * kPx) << "the other vertices stay";
 }
 
 }  // namespace
