@@ -371,7 +371,7 @@ TEST_F(PolygonTool, DraggingAVertex) {
     e.port = port_;
     e.list = list_;
     e.index = i;
-    e.record = At(i);
+    e.record = nullptr;  // the list's slot, found again after the tracking may have moved the list
     SetElementPoint(&e, c.click);
     ASSERT_EQ(PolygonObjectProc(kObjMsgReshapePoints, port_, &e), 1) << c.name;
     h = pwbytes::FromSlot<char*>(At(i)->data);
