@@ -376,16 +376,7 @@ int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   int16_t status = ShapePdfSaveState(page);
   if (!status) {
     ShapePdfEmitComment(page, kind == Box::Rect ? "Rect" : "Oval");
-    if (mode == kPdfPaintFill || mode == kPdfPaintFillStroke) status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
-    if (!status && PictographFill(a)) {
-      ShapePdfEmitComment(page, kind == Box::Rect ? "Clipping Rect" : "Clipping Oval");
-      status = ShapePdfSaveState(page);
-      if (!status) status = ShapePdfGraphicsPaint(page, path, kPdfPaintNone, 1);
-      if (!status) status = ShapePdfClip(page);
-      if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-    }
-    if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, 1);
+    status = PaintPdfShapePath(page, path, mode, PictographFill(a), kind == Box::Rect ? "Clipping Rect" : "Clipping Oval");
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
   }
   delete path;

@@ -1,6 +1,7 @@
 #include "objects/kinds/path_painting.h"
 
 #include "draw/gdiplus_objects.h"
+#include "objects/kinds/shape_services.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
@@ -52,4 +53,20 @@ int16_t PaintShapePath(GrafPtr port, Graphics* g, ObjectRecord* r, GraphicsPath*
   g->Restore(state);
   delete path;
   return 1;
+}
+
+int16_t PaintPdfShapePath(uint32_t page, const GraphicsPath* path, int16_t mode, bool pictograph,
+                          const char* clipComment) {
+  int16_t status = 0;
+  if (mode == kPdfPaintFill || mode == kPdfPaintFillStroke) status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
+  if (!status && pictograph) {
+    ShapePdfEmitComment(page, clipComment);
+    status = ShapePdfSaveState(page);
+    if (!status) status = ShapePdfGraphicsPaint(page, path, kPdfPaintNone, 1);
+    if (!status) status = ShapePdfClip(page);
+    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
+  }
+  if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
+    status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, 1);
+  return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The GDI+ painting that the box and polygon kinds share: the origin moved to the shape and turned
-// about its centre, then the path filled by the fill class and stroked.
+// The painting that the box and polygon kinds share: on the screen the origin moved to the shape
+// and turned about its centre, then the path filled by the fill class and stroked; in PDF the
+// path filled, clipped to for a pictograph fill, and stroked.
 #include <cstdint>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -24,3 +25,8 @@ struct PathPaint {
 int16_t PaintShapePath(GrafPtr port, pwgdiplus::Graphics* g, ObjectRecord* r, pwgdiplus::GraphicsPath* path,
                        pwgdiplus::Pen* pen, CTabHandle table, const pwgdiplus::RectF& rf, float x, float y,
                        int16_t fillClass, pwgdiplus::GraphicsState state, const PathPaint& how);
+
+// Inside the shape's saved state: fills the path when the paint mode asks, clips to it in a state
+// of its own for a pictograph fill, strokes it when the mode asks; the first failing status.
+int16_t PaintPdfShapePath(uint32_t page, const pwgdiplus::GraphicsPath* path, int16_t mode, bool pictograph,
+                          const char* clipComment);

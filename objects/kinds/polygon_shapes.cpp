@@ -228,17 +228,8 @@ int16_t EmitPolygonPdf(GrafPtr port, ElementData* e) {
     GraphicsPath* path = MakePolygonGdipPath(port, r, 0);
     if (!path) return 1;
     int16_t status = ShapePdfSaveState(page);
-    if (!status && (mode == kPdfPaintFill || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
-    if (!status && !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50) {
-      ShapePdfEmitComment(page, "Polygon Oval");
-      status = ShapePdfSaveState(page);
-      if (!status) status = ShapePdfGraphicsPaint(page, path, kPdfPaintNone, 1);
-      if (!status) status = ShapePdfClip(page);
-      if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-    }
-    if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, 1);
+    const bool pictograph = !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50;
+    if (!status) status = PaintPdfShapePath(page, path, mode, pictograph, "Polygon Oval");
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
     delete path;
     if (status) return status;
