@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "chart/contour/contour_view.h"
 #include "chart/contour/surface_mesh.h"
-#include "chart/contour/view3d_seam.h"
 #include "chart/current_chart.h"
 #include "core/fill_handle.h"
 #include "core/memory_reserves.h"

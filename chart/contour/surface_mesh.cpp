@@ -7,7 +7,7 @@
 
 #include "chart/chart_settings_store.h"
 #include "chart/contour/contour_mesh.h"
-#include "chart/contour/view3d_seam.h"
+#include "chart/contour/contour_view.h"
 #include "chart/current_chart.h"
 #include "chart/engine/axis_mapping.h"
 #include "chart/engine/data_params.h"

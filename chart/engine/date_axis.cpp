@@ -568,7 +568,8 @@ PWStatus BuildDateTickList(AxisRecord* axis, Handle* list) {
   axis->minorTotal = int16_t(minorEntries);
   Handle trimmed = TrimFillHandle(&fill);
   Handle out = trimmed ? trimmed : fill.handle;
-  pwbytes::PutU16LE(*out, uint16_t(entries - 1));
+  // The header holds the entry count, as every reader of a tick list takes it.
+  pwbytes::PutU16LE(*out, uint16_t(entries));
   *list = out;
   return kStatusOK;
 }

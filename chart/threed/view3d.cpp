@@ -96,6 +96,7 @@ bool SwapsBoxAxes(int16_t chartType) {
 }
 
 PWStatus Setup3DChartAxes() {
+  gView.built = false;
   AxisRecord a3{}, a1{};
   PWStatus s = GetChartRecord(kAxisRecordId, 3, 0, &a3, sizeof a3);
   if (s > 0) return s;
@@ -217,6 +218,7 @@ PWStatus BuildViewTransform() {
   int32_t cv = 0, ch = 0;
   const PWStatus composed = ComposeViewTransform(&cv, &ch);
   if (composed != kStatusOK) return composed;
+  gView.built = true;
   uint8_t record[kTransformRecordSize] = {};
   Matrix3D stored = gView.m;
   Matrix3DUnpad(&stored);
@@ -262,6 +264,7 @@ PWStatus Preview3DBox(View3DPreview* block) {
   const int32_t w = (int32_t(block->right) - block->left) * 1000;
   const int32_t h = (int32_t(block->bottom) - block->top) * 1000;
   const int32_t size = TruncToInt32(std::min(w, h) / 1.7);
+  gView.built = false;
   uint8_t* o = gView.options;
   std::memset(o, 0, sizeof gView.options);
   for (int32_t at : {k3DBoxSizeX, k3DBoxSizeY, k3DBoxSizeZ}) PutU32LE(o + at, uint32_t(size));

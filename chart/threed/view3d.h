@@ -77,6 +77,8 @@ struct View3D {
   int32_t offsetH = 0, offsetV = 0;
   Point3D eye{};
   Point3D last{};
+  // Set by a built transform, cleared by a new set-up and by the dialog's preview box.
+  bool built = false;
 };
 
 // The one view of the process; only the chart being built uses it.

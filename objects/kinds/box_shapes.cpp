@@ -16,6 +16,7 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/gradient_fill.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -118,15 +119,8 @@ int16_t DrawGdip(Box kind, GrafPtr port, ObjectRecord* r) {
   g->SetSmoothingMode(SmoothingModeAntiAlias);
   const float scale = pwdraw::GetPortZoom(port);
   RectF rf;
-  GetObjectRectF(r, &rf);
-  const float x = rf.X, y = rf.Y;
-  g->TranslateTransform(x, y);
-  rf.X = rf.Y = 0;
-  if (r->rotation > 100) {
-    g->TranslateTransform(rf.Width / 2, rf.Height / 2);
-    g->RotateTransform(float(r->rotation - 100));
-    g->TranslateTransform(-rf.Width / 2, -rf.Height / 2);
-  }
+  float x = 0, y = 0;
+  PlaceShapeOrigin(g, r, &rf, &x, &y);
   GraphicsPath* path = PathInRect(kind, port, r, rf);
   if (!path) {
     g->Restore(state);
@@ -135,35 +129,10 @@ int16_t DrawGdip(Box kind, GrafPtr port, ObjectRecord* r) {
   const int16_t cls = BoxFillClass(r->attributes, false);
   CTabHandle table = pwdraw::GetDocColorTableForPort(port);
   Pen* pen = pwdraw::NewLineGdipPen(table, r, scale, 0);
-  if (cls & 4) {
-    if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, path);
-      delete brush;
-    }
-    if (pen && kind != Box::RoundRect) g->DrawPath(pen, path);
-  }
-  if (cls & 16) {
-    const GraphicsState inner = g->Save();
-    g->SetClip(path, CombineModeIntersect);
-    g->TranslateTransform(-x, -y);
-    Point local[2];
-    GetObjectLocalRect(r, local);
-    const Rect box{local[0].v, local[0].h, local[1].v, local[1].h};
-    DrawPictoFill(port, r, &box);
-    if (kind == Box::Oval) g->Flush();
-    g->Restore(inner);
-  }
-  if (cls & 8) {
-    if (Brush* brush = pwdraw::NewGradientGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, path);
-      delete brush;
-    }
-  }
-  if (pen) g->DrawPath(pen, path);
-  delete pen;
-  g->Restore(state);
-  delete path;
-  return 1;
+  PathPaint how;
+  if (kind != Box::RoundRect) how.strokeSolid = [](Graphics* gr, Pen* p, GraphicsPath* shape) { gr->DrawPath(p, shape); };
+  how.flushAfterPicto = kind == Box::Oval;
+  return PaintShapePath(port, g, r, path, pen, table, rf, x, y, cls, state, how);
 }
 
 // ---- screen, QuickDraw road ----
@@ -407,16 +376,7 @@ int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   int16_t status = ShapePdfSaveState(page);
   if (!status) {
     ShapePdfEmitComment(page, kind == Box::Rect ? "Rect" : "Oval");
-    if (mode == kPdfPaintFill || mode == kPdfPaintFillStroke) status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
-    if (!status && PictographFill(a)) {
-      ShapePdfEmitComment(page, kind == Box::Rect ? "Clipping Rect" : "Clipping Oval");
-      status = ShapePdfSaveState(page);
-      if (!status) status = ShapePdfGraphicsPaint(page, path, kPdfPaintNone, 1);
-      if (!status) status = ShapePdfClip(page);
-      if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-    }
-    if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, 1);
+    status = PaintPdfShapePath(page, path, mode, PictographFill(a), kind == Box::Rect ? "Clipping Rect" : "Clipping Oval");
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
   }
   delete path;

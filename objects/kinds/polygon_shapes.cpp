@@ -19,6 +19,7 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/lock_marker_seam.h"
@@ -103,6 +104,27 @@ void Invalidate(GrafPtr port, const LRect& r) {
   InvalLRect(port, &area);
 }
 
+// The screen entry of a point-list kind. The record is copied first: the shadow passes and the
+// drawing may allocate and move its list. `draw` draws the copy and answers the result; it clears
+// `effect` when it ends before the inline effect would follow.
+template <typename Draw>
+int16_t DrawRecordCopy(GrafPtr port, const ObjectRecord* source,
+                       void (*shadowCopy)(GrafPtr, void*, EffectDrawRoutine, int16_t), EffectDrawRoutine routine,
+                       Draw draw) {
+  if (!source || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const r = &self;
+  const uint8_t shadow = r->attributes[29];
+  if (shadow == 1) shadowCopy(port, r, routine, 1);
+  bool effect = true;
+  const int16_t result = draw(r, &effect);
+  if (effect && shadow == 2) DrawInlineEffect(port, r, routine, 1);
+  return result;
+}
+
 // ---- kind 9 on the screen ----
 
 int16_t DrawPolygon(GrafPtr port, ObjectRecord* source);
@@ -117,73 +139,36 @@ int16_t DrawPolygonGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
   g->SetSmoothingMode(SmoothingModeAntiAlias);
   g->SetCompositingQuality(CompositingQualityHighQuality);
   RectF rf;
-  GetObjectRectF(r, &rf);
-  const float x = rf.X, y = rf.Y;
-  g->TranslateTransform(x, y);
-  rf.X = rf.Y = 0;
-  if (r->rotation > 100) {
-    g->TranslateTransform(rf.Width / 2, rf.Height / 2);
-    g->RotateTransform(float(r->rotation - 100));
-    g->TranslateTransform(-rf.Width / 2, -rf.Height / 2);
-  }
+  float x = 0, y = 0;
+  PlaceShapeOrigin(g, r, &rf, &x, &y);
   int16_t cls = BoxFillClass(r->attributes, InFeedback(r));
   if (cls == 1 && InFeedback(r) && r->elementId == kElementFeedbackFilled) cls = 6;
   CTabHandle table = pwdraw::GetDocColorTableForPort(port);
   Pen* pen = pwdraw::NewLineGdipPen(table, r, pwdraw::GetPortZoom(port), 0);
   if (pen) pen->SetLineJoin(LineJoinRound);
-  if (cls & 6) {
-    if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, path);
-      delete brush;
-    }
-    if (pen) {
-      pen->SetStartCap(LineCapTriangle);
-      pen->SetEndCap(LineCapTriangle);
-      pen->SetDashCap(DashCapTriangle);
-      g->DrawPath(pen, path);
-      pen->SetStartCap(LineCapFlat);
-      pen->SetEndCap(LineCapFlat);
-      pen->SetDashCap(DashCapFlat);
-    }
-  }
-  if (cls & 16) {
-    const GraphicsState inner = g->Save();
-    g->SetClip(path, CombineModeIntersect);
-    g->TranslateTransform(-x, -y);
-    Point local[2];
-    GetObjectLocalRect(r, local);
-    const Rect box{local[0].v, local[0].h, local[1].v, local[1].h};
-    DrawPictoFill(port, r, &box);
-    g->Restore(inner);
-  }
-  if (cls & 8) {
-    if (Brush* brush = pwdraw::NewGradientGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, path);
-      delete brush;
-    }
-  }
-  if (pen) g->DrawPath(pen, path);
-  delete pen;
-  g->Restore(state);
-  delete path;
-  return 1;
+  PathPaint how;
+  how.solidClasses = 6;
+  how.strokeSolid = [](Graphics* gr, Pen* p, GraphicsPath* shape) {
+    p->SetStartCap(LineCapTriangle);
+    p->SetEndCap(LineCapTriangle);
+    p->SetDashCap(DashCapTriangle);
+    gr->DrawPath(p, shape);
+    p->SetStartCap(LineCapFlat);
+    p->SetEndCap(LineCapFlat);
+    p->SetDashCap(DashCapFlat);
+  };
+  return PaintShapePath(port, g, r, path, pen, table, rf, x, y, cls, state, how);
 }
 
-// The record is copied first: the shadow passes and the drawing may allocate and move its list.
 int16_t DrawPolygon(GrafPtr port, ObjectRecord* source) {
-  if (!source || !port) return 0;
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w || !w->currentDC) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawShadowCopy(port, r, DrawPolygonRoutine, 1);
-  Graphics* g = gCurrentGraphics;
-  if (!PortGdipSwitchOn(port) || !g) return 1;
-  const int16_t result = DrawPolygonGdip(port, r, g);
-  if (shadow == 2) DrawInlineEffect(port, r, DrawPolygonRoutine, 1);
-  return result;
+  return DrawRecordCopy(port, source, DrawShadowCopy, DrawPolygonRoutine, [port](ObjectRecord* r, bool* effect) {
+    Graphics* g = gCurrentGraphics;
+    if (!PortGdipSwitchOn(port) || !g) {
+      *effect = false;
+      return int16_t(1);
+    }
+    return DrawPolygonGdip(port, r, g);
+  });
 }
 
 // ---- kind 9 in PostScript and PDF ----
@@ -243,17 +228,8 @@ int16_t EmitPolygonPdf(GrafPtr port, ElementData* e) {
     GraphicsPath* path = MakePolygonGdipPath(port, r, 0);
     if (!path) return 1;
     int16_t status = ShapePdfSaveState(page);
-    if (!status && (mode == kPdfPaintFill || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
-    if (!status && !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50) {
-      ShapePdfEmitComment(page, "Polygon Oval");
-      status = ShapePdfSaveState(page);
-      if (!status) status = ShapePdfGraphicsPaint(page, path, kPdfPaintNone, 1);
-      if (!status) status = ShapePdfClip(page);
-      if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-    }
-    if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, 1);
+    const bool pictograph = !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50;
+    if (!status) status = PaintPdfShapePath(page, path, mode, pictograph, "Polygon Oval");
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
     delete path;
     if (status) return status;
@@ -529,17 +505,16 @@ void DrawPolylineQuickDraw(GrafPtr port, const ObjectRecord* r) {
 }
 
 int16_t DrawPolyline(GrafPtr port, ObjectRecord* source) {
-  if (!source || !port) return 0;
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w || !w->currentDC) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawPenShadowCopy(port, r, DrawPolylineRoutine, 1);
-  Graphics* g = gCurrentGraphics;
-  if (PortGdipSwitchOn(port) && g) {
-    if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
+  return DrawRecordCopy(port, source, DrawPenShadowCopy, DrawPolylineRoutine, [port](ObjectRecord* r, bool* effect) {
+    Graphics* g = gCurrentGraphics;
+    if (!PortGdipSwitchOn(port) || !g) {
+      DrawPolylineQuickDraw(port, r);
+      return int16_t(1);
+    }
+    if (g->GetLastStatus() != Ok) {
+      *effect = false;
+      return int16_t(g->GetLastStatus());
+    }
     Pen* pen = pwdraw::NewLineGdipPen(pwdraw::GetDocColorTableForPort(port), r, pwdraw::GetPortZoom(port), 0);
     if (pen) {
       const GraphicsState state = g->Save();
@@ -552,11 +527,8 @@ int16_t DrawPolyline(GrafPtr port, ObjectRecord* source) {
       g->Restore(state);
       delete pen;
     }
-  } else {
-    DrawPolylineQuickDraw(port, r);
-  }
-  if (shadow == 2) DrawInlineEffect(port, r, DrawPolylineRoutine, 1);
-  return 1;
+    return int16_t(1);
+  });
 }
 
 int16_t EmitPolylinePS(GrafPtr port, ElementData* e);

@@ -8,6 +8,7 @@
 
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/engine/tick_looper.h"
 #include "chart/threed/threed_objects.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
@@ -182,6 +183,45 @@ TEST_F(Frame3DXYZTest, XYZTypesMakeEveryAxisLineWithTheWalls) {
   EXPECT_EQ(before.substr(before.size() - 30), "3(-2,1,0) 3(-2,3,0) 3(-2,5,0) ");
   ASSERT_EQ(Finish3DChart(), kStatusOK);
   EXPECT_EQ(Dump(), before);
+}
+
+// An XYZ type carries axis 1 along the box's X: its wall grid and its tick walk both take axis 1's
+// list for box axis 3, once exchanged, so the grid lies at axis 1's ticks inside the box.
+TEST_F(Frame3DXYZTest, TheBoxXGridAndTickWalkReadTheListOfTheAxisAlongX) {
+  ASSERT_EQ(harness().PutRecord(-2, 1, 0, Axis(0, 2)), kStatusOK);
+  ASSERT_EQ(harness().PutTickList(1, {{0}, {1}, {2}}), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(-2, 3, 0, Axis(0, 40)), kStatusOK);
+  ASSERT_EQ(harness().PutTickList(3, {{0}, {20}, {40}}), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(55, 0, 0, Defaults55()), kStatusOK);
+  ASSERT_EQ(Setup3DChartAxes(), kStatusOK);
+  ASSERT_EQ(BuildViewTransform(), kStatusOK);
+  ASSERT_EQ(AxisMax3D(CurrentView3D().x), 2.0);
+
+  TickListLooper looper;
+  ASSERT_EQ(StartTickList(&looper, kTickLoopMajor, 3, 0, 0, 0), kStatusOK);
+  TickListEntry e{};
+  EXPECT_EQ(LastTick(&looper, &e), 2);
+  EXPECT_EQ(e.value, 2.0);
+
+  const Point3D p{0, 0, 0}, q{0, 40, 0};
+  ASSERT_EQ(MakeGridRun(3, p, q, Grid(63).bytes().data(), true), kStatusOK);
+  const ObjectRecord* r = ObjectRecordAt(harness().objectList(), ObjectListHeaderOf(harness().objectList())->tail);
+  const int32_t offset = GetI32LE(reinterpret_cast<const char*>(r) + kPointListOffsetField);
+  const char* list = *CurrentPointListPool() + offset;
+  ASSERT_EQ(GetU16LE(list), 6);
+  // The points lie relative to the object's origin: compare their steps with the projections'.
+  auto at = [&](int k) { return LPoint{GetI32LE(list + 8 + 8 * k), GetI32LE(list + 12 + 8 * k)}; };
+  LPoint origin{};
+  ProjectPoint3D(p, &origin);
+  for (int k = 0; k < 3; ++k) {
+    LPoint from{}, to{};
+    ProjectPoint3D({double(k), 0, 0}, &from);
+    ProjectPoint3D({double(k), 40, 0}, &to);
+    EXPECT_EQ(at(2 * k).v - at(0).v, from.v - origin.v) << k;
+    EXPECT_EQ(at(2 * k).h - at(0).h, from.h - origin.h) << k;
+    EXPECT_EQ(at(2 * k + 1).v - at(0).v, to.v - origin.v) << k;
+    EXPECT_EQ(at(2 * k + 1).h - at(0).h, to.h - origin.h) << k;
+  }
 }
 
 TEST_F(Frame3DTest, LinesOnTheEyesSideComeAtTheFinish) {

@@ -71,7 +71,9 @@ struct Writer {
 
 // ---- text fields
 
-void DescribeTitle(StringArrayClass& f, const VPRInfo& info, bool source) {
+// A counted text field of the widths given for each memory and file form (see StringFieldWidth).
+void DescribeTextField(StringArrayClass& f, const VPRInfo& info, bool source, int32_t winMemWidth,
+                       int32_t macMemoryWidth, int32_t pcFileWidth, int32_t macFileWidth) {
   const int32_t size = info.IsWinMem() ? 2 : 1;
   if (info.IsCommonFile()) {
     if (source)
@@ -80,27 +82,19 @@ void DescribeTitle(StringArrayClass& f, const VPRInfo& info, bool source) {
       f.SetCommonFileDestination();
     return;
   }
-  const int32_t width = StringFieldWidth(128, 32, 64, 32, info);
+  const int32_t width = StringFieldWidth(winMemWidth, macMemoryWidth, pcFileWidth, macFileWidth, info);
   if (source)
     f.SetSource(width, size, kStringCounted);
   else
     f.SetDestination(true, width, size, kStringCounted);
 }
 
+void DescribeTitle(StringArrayClass& f, const VPRInfo& info, bool source) {
+  DescribeTextField(f, info, source, 128, 32, 64, 32);
+}
+
 void DescribeLongText(StringArrayClass& f, const VPRInfo& info, bool source) {
-  const int32_t size = info.IsWinMem() ? 2 : 1;
-  if (info.IsCommonFile()) {
-    if (source)
-      f.SetCommonFileSource();
-    else
-      f.SetCommonFileDestination();
-    return;
-  }
-  const int32_t width = StringFieldWidth(512, 256, 256, 256, info);
-  if (source)
-    f.SetSource(width, size, kStringCounted);
-  else
-    f.SetDestination(true, width, size, kStringCounted);
+  DescribeTextField(f, info, source, 512, 256, 256, 256);
 }
 
 using Describe = void (*)(StringArrayClass&, const VPRInfo&, bool);

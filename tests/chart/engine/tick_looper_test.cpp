@@ -151,7 +151,7 @@ double Day(int y, int m, int d) {
 std::string Show(Handle list) {
   std::string s;
   if (!list) return "none";
-  const int32_t n = GetI16LE(*list) + 1;
+  const int32_t n = GetI16LE(*list);
   EXPECT_EQ(pwml_GetHandleSize(list), 8 + 16 * n);
   for (int32_t i = 0; i < n; ++i) {
     const char* e = *list + 8 + 16 * i;
@@ -187,7 +187,7 @@ TEST_F(DateTickLists, MajorAndMinorDatesMergeOnce) {
   Handle list = nullptr;
   ASSERT_EQ(BuildDateTickList(&a, &list), kStatusOK);
   EXPECT_EQ(Show(list), "3/1M 3/2 3/3M 3/4 3/5M 3/6 3/7M 3/8 3/9M 3/10 3/11M ");
-  EXPECT_EQ(GetI16LE(*list), 10);  // the entry count minus 1
+  EXPECT_EQ(GetI16LE(*list), 11);  // the entry count
   EXPECT_EQ(a.minorTotal, 5);
   DisposeHandleChecked(list);
 
@@ -210,6 +210,30 @@ TEST_F(DateTickLists, MajorAndMinorDatesMergeOnce) {
   ASSERT_EQ(BuildTickList(&viaSteps, &list), kStatusOK);
   EXPECT_EQ(Show(list), "3/1M 3/2M 3/3M ");
   DisposeHandleChecked(list);
+}
+
+// A date list in the tick store walks to its last date, as the grid and 3D steps read it.
+TEST_F(TickLooper, ADateListWalksToItsLastTick) {
+  Make();
+  AxisRecord a = DayAxis(Day(2024, 3, 1), Day(2024, 3, 5), 2, 1);
+  Handle list = nullptr;
+  ASSERT_EQ(BuildDateTickList(&a, &list), kStatusOK);
+  const int32_t size = pwml_GetHandleSize(list);
+  std::vector<uint8_t> bytes(*list, *list + size);
+  DisposeHandleChecked(list);
+  ASSERT_EQ(KeyedStorePut(CurrentChart().tickStore, 0, 3, bytes.data(), size), kStatusOK);
+  TickListLooper looper;
+  ASSERT_EQ(StartTickList(&looper, kTickLoopMajor | kTickLoopMinor, 3, 0, 0, 0), kStatusOK);
+  EXPECT_EQ(looper.entryCount, 5);
+  std::vector<double> walked;
+  TickListEntry e;
+  while (NextTick(&looper, &e) >= 0) walked.push_back(e.value);
+  EXPECT_EQ(walked, (std::vector<double>{Day(2024, 3, 1), Day(2024, 3, 2), Day(2024, 3, 3), Day(2024, 3, 4),
+                                         Day(2024, 3, 5)}));
+  ASSERT_EQ(StartTickList(&looper, kTickLoopMajor, 3, 0, 0, 0), kStatusOK);
+  EXPECT_EQ(LastTick(&looper, &e), 4);
+  EXPECT_EQ(e.value, Day(2024, 3, 5));
+  EXPECT_NE(e.flags & 1, 0);
 }
 
 TEST_F(DateTickLists, FailuresLeaveNoList) {

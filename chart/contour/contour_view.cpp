@@ -1,27 +1,44 @@
-#include "chart/contour/view3d_seam.h"
+#include "chart/contour/contour_view.h"
 
 #include <algorithm>
 
+#include "chart/current_chart.h"
 #include "chart/engine/axis_mapping.h"
+#include "chart/engine/data_params.h"
 
 namespace {
-View3DSeamProcs gProcs;
-}
 
-void InstallView3DSeam(const View3DSeamProcs& procs) { gProcs = procs; }
+constexpr uint32_t kChartFlag3D = 0x4;
+
+Point3D AsPoint(const double p[3]) { return {p[0], p[1], p[2]}; }
+
+}  // namespace
+
+bool ContourHasView3D() { return (CurrentChartFlagsWord() & kChartFlag3D) && CurrentView3D().built; }
 
 int16_t ContourAxisNumber(int16_t slot) {
-  if (gProcs.currentAxis) return gProcs.currentAxis(slot);
-  return slot == kContourSlotX ? 3 : slot == kContourSlotY ? 1 : 5;
+  if (slot == kContourSlotZ) return 5;
+  // The 3D set-up puts axis 1 along the box's X for the XYZ types.
+  const bool swapped = ContourHasView3D() && SwapsBoxAxes(CurrentChart().chartType);
+  return (slot == kContourSlotX) != swapped ? 3 : 1;
 }
 
 PWStatus ReadContourAxis(int16_t slot, AxisRecord* record) {
+  if (ContourHasView3D()) {
+    const View3D& v = CurrentView3D();
+    *record = slot == kContourSlotX ? v.x : slot == kContourSlotY ? v.y : v.z;
+    record->axisId = ContourAxisNumber(slot);
+    return kStatusOK;
+  }
   const PWStatus s = GetAxisWorkingCopy(ContourAxisNumber(slot), record);
   return s > 0 ? s : kStatusOK;
 }
 
 void ProjectPoint3D(const double position[3], LPoint* page) {
-  if (gProcs.projectPoint3D) return gProcs.projectPoint3D(position, page);
+  if (ContourHasView3D()) {
+    ProjectPoint3D(AsPoint(position), page);
+    return;
+  }
   AxisRecord x, y;
   ReadContourAxis(kContourSlotX, &x);
   ReadContourAxis(kContourSlotY, &y);
@@ -30,12 +47,12 @@ void ProjectPoint3D(const double position[3], LPoint* page) {
 }
 
 double Orientation3D(const double a[3], const double b[3], const double c[3]) {
-  if (gProcs.orientation3D) return gProcs.orientation3D(a, b, c);
+  if (ContourHasView3D()) return Orientation3D(AsPoint(a), AsPoint(b), AsPoint(c), false);
   return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
 }
 
 int16_t OutCode3D(const double position[3]) {
-  if (gProcs.outCode3D) return gProcs.outCode3D(position);
+  if (ContourHasView3D()) return int16_t(OutCode3D(AsPoint(position)));
   AxisRecord x, y;
   ReadContourAxis(kContourSlotX, &x);
   ReadContourAxis(kContourSlotY, &y);
