@@ -499,6 +499,18 @@ void ComputeScale(SizeKeyWork* w) {
 
 bool HasSizeKey(int16_t type) { return type == 39 || IsVectorType(type) || IsVariationChartType(type); }
 
+void SizeKeyDefaults(void* record) {
+  const LRect& f = CurrentChart().entry.frame;
+  SizeKeyRecord k{};
+  k.size = std::min(Width(f), Height(f)) / 4;
+  k.mode = kSizeScaleSquareRoot;
+  k.line = {f.bottom, Add32(f.right, kSizeKeyFrameGap), f.bottom, Add32(f.right, int64_t(kSizeKeyFrameGap) + k.size)};
+  k.flags = kSizeKeyVertical | kSizeKeyStacked | kSizeKeyFromLegend;
+  k.spacing = kSizeKeyDefaultSpacing;
+  // Only the geometry: the box and its offsets stay as the caller's zeroed buffer has them.
+  std::memcpy(record, &k, offsetof(SizeKeyRecord, box));
+}
+
 double SizeForValue(const SizeKeyWork* w, double value) {
   const double d = std::fabs(value - w->axis.startValue);
   switch (w->record.mode) {

@@ -36,6 +36,8 @@ inline constexpr int16_t kSizeScaleCubeRoot = 3;
 
 // How far the reference rectangle of a label reaches back from its tick.
 inline constexpr int32_t kSizeKeyLabelReach = 100000;
+inline constexpr int32_t kSizeKeyFrameGap = 5120;  // 20 points
+inline constexpr int32_t kSizeKeyDefaultSpacing = 2048;
 
 #pragma pack(push, 1)
 struct SizeKeyRecord {
@@ -92,5 +94,9 @@ double SizeForValue(const SizeKeyWork* work, double value);
 // Records a move or resize of the key's box made outside a build; -1 (nothing changes) when the
 // chart has no size key record.
 PWStatus SetBubbleKeyRect(const LRect* oldBox, const LRect* newBox, bool byUser);
+// The default geometry of a size key record (64 bytes) from the current chart's frame: a vertical
+// size axis a quarter of the frame's smaller side long, 20 points right of the frame's bottom
+// right corner.
+void SizeKeyDefaults(void* record);
 // Whether the chart type carries a size key.
 bool HasSizeKey(int16_t chartType);

@@ -12,7 +12,6 @@
 #include "chart/axis_label_placement.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
-#include "chart/element_defaults.h"
 #include "chart/engine/axis_label_sides.h"
 #include "chart/engine/grid_lines.h"
 #include "chart/tick_labels.h"
