@@ -94,9 +94,10 @@ double SizeForValue(const SizeKeyWork* work, double value);
 // Records a move or resize of the key's box made outside a build; -1 (nothing changes) when the
 // chart has no size key record.
 PWStatus SetBubbleKeyRect(const LRect* oldBox, const LRect* newBox, bool byUser);
-// The default geometry of a size key record (64 bytes) from the current chart's frame: a vertical
-// size axis a quarter of the frame's smaller side long, 20 points right of the frame's bottom
-// right corner.
+// The default geometry of a size key record (64 bytes) from the current chart's frame: a size of
+// a quarter of the frame's smaller side, the line from 20 points right of the frame's bottom
+// right corner, square-root scaling, a vertical key stacked and placed from the legend. A line of
+// no length along the arrangement is laid out at the build.
 void SizeKeyDefaults(void* record);
 // Whether the chart type carries a size key.
 bool HasSizeKey(int16_t chartType);
