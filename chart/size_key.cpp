@@ -42,11 +42,10 @@ ObjectRecord* Object(int16_t index) { return ObjectRecordAt(Objects(), index); }
 bool IsVectorType(int16_t type) { return type == 44 || type == 50; }
 bool HidesWithFlag(int16_t type) { return type == 39 || IsVariationChartType(type); }
 
-void MoveRect(LRect* r, int64_t dv, int64_t dh) {
-  r->top = SaturateToInt32(r->top + dv);
-  r->bottom = SaturateToInt32(r->bottom + dv);
-  r->left = SaturateToInt32(r->left + dh);
-  r->right = SaturateToInt32(r->right + dh);
+// By value: the rectangles of the packed records are never referenced in place.
+LRect Moved(LRect r, int64_t dv, int64_t dh) {
+  return {SaturateToInt32(r.top + dv), SaturateToInt32(r.left + dh), SaturateToInt32(r.bottom + dv),
+          SaturateToInt32(r.right + dh)};
 }
 
 LRect Normalized(LRect r) {
@@ -54,8 +53,8 @@ LRect Normalized(LRect r) {
   return r;
 }
 
-int32_t Width(const LRect& r) { return SaturateToInt32(int64_t(r.right) - r.left); }
-int32_t Height(const LRect& r) { return SaturateToInt32(int64_t(r.bottom) - r.top); }
+int32_t Width(LRect r) { return SaturateToInt32(int64_t(r.right) - r.left); }
+int32_t Height(LRect r) { return SaturateToInt32(int64_t(r.bottom) - r.top); }
 
 void Unite(const LRect& r, bool* any, LRect* into) {
   if (!*any) {
@@ -76,7 +75,7 @@ int16_t NewObject(uint16_t kind) {
 }
 
 // A line, oval or rectangle over the geometry with the attributes, keyed.
-PWStatus MakeShape(SizeKeyWork* w, uint16_t kind, const LRect& geometry, const uint8_t* attributes, int16_t id,
+PWStatus MakeShape(SizeKeyWork* w, uint16_t kind, LRect geometry, const uint8_t* attributes, int16_t id,
                    int16_t sub, int16_t* made) {
   const int16_t index = NewObject(kind);
   if (index < 0) return kStatusChartNoBlock;
@@ -217,7 +216,7 @@ PWStatus MakeLabel(SizeKeyWork* w, const LabelSetup& setup, int16_t mode, int16_
 // The tick point of a value on the size axis line, moved past the outward tick.
 LPoint AxisTick(const SizeKeyWork& w, const LabelSetup& setup, double value) {
   const int32_t p = TruncToInt32(SizeForValue(&w, value));
-  const LRect& line = w.record.line;
+  const LRect line = w.record.line;
   const int32_t g = setup.tickGap;
   switch (setup.side) {
     case kElementEndBottom: return {Add32(line.top, g), p};
@@ -301,7 +300,7 @@ PWStatus ReadTicks(std::vector<TickListEntry>* ticks) {
 // the samples.
 PWStatus MakeTickMarks(SizeKeyWork* w, const std::vector<TickListEntry>& ticks, const TickSetup& t) {
   const bool vertical = w->record.flags & kSizeKeyVertical;
-  const LRect& line = w->record.line;
+  const LRect line = w->record.line;
   std::vector<LPoint> points;
   for (const TickListEntry& e : ticks) {
     const bool major = e.flags & kTickMajor;
@@ -435,8 +434,8 @@ PWStatus MakeBox(SizeKeyWork* w, int16_t lastBefore) {
   if (!any) box = {k.box.top, k.box.left, k.box.top, k.box.left};
   InsetLRect(&box, -k.spacing, -k.spacing);
   if (!(k.flags & kSizeKeyStacked)) {
-    box.bottom = Add32(box.top, std::max(Height(box), k.boxHeight));
-    box.right = Add32(box.left, std::max(Width(box), k.boxWidth));
+    box.bottom = Add32(box.top, std::max(Height(box), int32_t(k.boxHeight)));
+    box.right = Add32(box.left, std::max(Width(box), int32_t(k.boxWidth)));
   }
   const int16_t id = (k.flags & kSizeKeyCircles) ? kSizeKeyCircleBoxRecordId : kSizeKeyBoxRecordId;
   uint8_t attributes[32] = {};
@@ -450,10 +449,10 @@ PWStatus MakeBox(SizeKeyWork* w, int16_t lastBefore) {
   const int64_t dv = int64_t(k.box.top) - box.top, dh = int64_t(k.box.left) - box.left;
   if (dv != 0 || dh != 0) {
     for (int16_t i : w->objects) MoveObject(i, SaturateToInt32(dv), SaturateToInt32(dh));
-    MoveRect(&box, dv, dh);
-    MoveRect(&k.line, dv, dh);
+    box = Moved(box, dv, dh);
+    k.line = Moved(k.line, dv, dh);
   }
-  const LRect& frame = CurrentChart().entry.frame;
+  const LRect frame = CurrentChart().entry.frame;
   k.box = box;
   k.boxWidth = Width(box);
   k.boxHeight = Height(box);
@@ -466,13 +465,13 @@ PWStatus MakeBox(SizeKeyWork* w, int16_t lastBefore) {
 
 // A line of no length along the arrangement takes the key's size, from its left or bottom end.
 void LayOutLine(SizeKeyRecord* k) {
-  LRect& l = k->line;
+  const LRect l = k->line;
   if (k->flags & kSizeKeyVertical) {
     const int32_t length = l.bottom > l.top ? Height(l) : k->size;
-    l = {Add32(l.bottom, -length), l.left, l.bottom, l.left};
+    k->line = {Add32(l.bottom, -length), l.left, l.bottom, l.left};
   } else {
     const int32_t length = l.right > l.left ? Width(l) : k->size;
-    l = {l.top, l.left, l.top, Add32(l.left, length)};
+    k->line = {l.top, l.left, l.top, Add32(l.left, length)};
   }
 }
 
@@ -500,7 +499,7 @@ void ComputeScale(SizeKeyWork* w) {
 bool HasSizeKey(int16_t type) { return type == 39 || IsVectorType(type) || IsVariationChartType(type); }
 
 void SizeKeyDefaults(void* record) {
-  const LRect& f = CurrentChart().entry.frame;
+  const LRect f = CurrentChart().entry.frame;
   SizeKeyRecord k{};
   k.size = std::min(Width(f), Height(f)) / 4;
   k.mode = kSizeScaleSquareRoot;
@@ -604,15 +603,15 @@ PWStatus SetBubbleKeyRect(const LRect* oldBox, const LRect* newBox, bool byUser)
   if (!newBox) return paramErr;
   SizeKeyRecord k{};
   if (PWStatus s = GetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k); s != kStatusOK) return s;
-  const LRect old = oldBox ? *oldBox : k.box;
-  const LRect& frame = CurrentChart().entry.frame;
+  const LRect old = oldBox ? *oldBox : LRect(k.box);
+  const LRect frame = CurrentChart().entry.frame;
   k.box = *newBox;
   k.boxWidth = Width(*newBox);
   k.boxHeight = Height(*newBox);
   k.offsetH = SaturateToInt32(int64_t(newBox->left) - frame.left);
   k.offsetV = SaturateToInt32(int64_t(newBox->top) - frame.top);
   const int64_t dv = int64_t(newBox->top) - old.top, dh = int64_t(newBox->left) - old.left;
-  MoveRect(&k.line, dv, dh);
+  k.line = Moved(k.line, dv, dh);
   if (byUser) {
     if (dv != 0 || dh != 0) k.flags &= ~kSizeKeyFromLegend;
     if (k.boxWidth != Width(old) || k.boxHeight != Height(old)) k.flags &= ~kSizeKeyStacked;

@@ -16,7 +16,7 @@ struct SizeKeyRecord;
 PWStatus SampleCircleLayout(SizeKeyWork* work);
 // Moves the stored box and size axis line by the move of the chart frame since the key was
 // placed (the frame then is the box's top-left less its stored offset).
-void FrameFollowUp(SizeKeyRecord* record, const LRect& frame);
+void FrameFollowUp(SizeKeyRecord* record, LRect frame);
 // The page length a sample of the largest value takes.
 int32_t VectorSampleLength(const SizeKeyWork* work);
 int32_t VariationSampleLength(const SizeKeyWork* work);

@@ -46,6 +46,16 @@ struct KeySpec {
   int32_t spacing = 2048;
 };
 
+struct Key {
+  int32_t size;
+  int16_t mode;
+  LRect line;
+  uint32_t flags;
+  int32_t spacing;
+  LRect box;
+  int32_t boxWidth, boxHeight, offsetH, offsetV;
+};
+
 RecordBytes KeyBytes(const KeySpec& k) {
   RecordBytes r(kSizeKeyRecordSize);
   r.I32(0, k.size).I16(4, k.mode).I32(8, k.line.top).I32(12, k.line.left).I32(16, k.line.bottom);
@@ -78,10 +88,18 @@ class SizeKey : public pwfake::ChartHarnessTest {
   void Put(int16_t id, int16_t sub, const RecordBytes& r) {
     ASSERT_EQ(harness().PutRecord(id, sub, 0, r), kStatusOK);
   }
-  SizeKeyRecord Record() {
+  // Record 150 copied out of its packed layout, so that the checks bind no packed field.
+  Key Record() {
     SizeKeyRecord k{};
     EXPECT_EQ(GetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k), kStatusOK);
-    return k;
+    return {k.size, k.mode, k.line, k.flags, k.spacing, k.box, k.boxWidth, k.boxHeight, k.offsetH, k.offsetV};
+  }
+  void Store(const Key& key) {
+    SizeKeyRecord k{};
+    k.size = key.size, k.mode = key.mode, k.line = key.line, k.flags = key.flags, k.spacing = key.spacing;
+    k.box = key.box, k.boxWidth = key.boxWidth, k.boxHeight = key.boxHeight;
+    k.offsetH = key.offsetH, k.offsetV = key.offsetV;
+    ASSERT_EQ(SetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k), kStatusOK);
   }
   // The objects in drawing order.
   std::vector<Made> Objects() {
@@ -229,7 +247,7 @@ TEST_F(SizeKey, StackedCirclesSitInAColumnBesideTheirLabelsInsideTheBox) {
   EXPECT_EQ(box.bottom, contents.bottom + 2048);
   EXPECT_EQ(box.right, contents.right + 2048);
 
-  const SizeKeyRecord k = Record();
+  const Key k = Record();
   EXPECT_EQ(k.box.top, box.top);
   EXPECT_EQ(k.box.right, box.right);
   EXPECT_EQ(k.boxWidth, box.right - box.left);
@@ -247,14 +265,14 @@ TEST_F(SizeKey, SizeAxisHasItsLineTicksAndLabelsBelowThem) {
   Put(kTickLengthRecordId, kSizeAxis, RecordBytes(16).I32(0, 1024).I32(4, 512));
   // Placed before: the key stays where its box is.
   const LRect box{59000, 79000, 70000, 94000};
-  SizeKeyRecord k = Record();
+  Key k = Record();
   k.box = box;
   k.boxWidth = box.right - box.left;
   k.boxHeight = box.bottom - box.top;
   k.offsetV = box.top - kFrame.top;
   k.offsetH = box.left - kFrame.left;
   k.flags |= kSizeKeyPlaced;
-  ASSERT_EQ(SetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k), kStatusOK);
+  Store(k);
   ASSERT_EQ(MakeSizeKey(kPosition, false), kStatusOK);
 
   // Contents laid out at the line, then the whole key moved onto the stored box's corner.
@@ -331,14 +349,14 @@ TEST_F(SizeKey, OverlappingLabelsAtTheSideAreMadeAgainTurned) {
 TEST_F(SizeKey, BoxMovedByTheUserKeepsItsOffsetFromAMovedFrame) {
   Make(39, {}, Ticks({10, 20, 30}));
   ASSERT_EQ(MakeSizeKey(kPosition, true), kStatusOK);
-  const SizeKeyRecord placed = Record();
+  const Key placed = Record();
   ASSERT_EQ(placed.box.top, kPosition.v);
 
   // The user drags the box 3000 down and 2000 to the left.
   LRect dragged = placed.box;
   dragged.top += 3000, dragged.bottom += 3000, dragged.left -= 2000, dragged.right -= 2000;
   ASSERT_EQ(SetBubbleKeyRect(&placed.box, &dragged, true), kStatusOK);
-  const SizeKeyRecord moved = Record();
+  const Key moved = Record();
   EXPECT_EQ(moved.flags & kSizeKeyFromLegend, 0u);
   EXPECT_EQ(moved.flags & kSizeKeyStacked, kSizeKeyStacked);  // same size
   EXPECT_EQ(moved.offsetV, dragged.top - kFrame.top);
@@ -350,7 +368,7 @@ TEST_F(SizeKey, BoxMovedByTheUserKeepsItsOffsetFromAMovedFrame) {
   CurrentChart().entry.frame = {10000, 5000, 61200, 81800};
   ClearObjects();
   ASSERT_EQ(MakeSizeKey({1, 1}, true), kStatusOK);
-  const SizeKeyRecord after = Record();
+  const Key after = Record();
   EXPECT_EQ(after.box.top, 10000 + moved.offsetV);
   EXPECT_EQ(after.box.left, 5000 + moved.offsetH);
   EXPECT_EQ(after.offsetV, moved.offsetV);
@@ -387,7 +405,7 @@ TEST_F(SizeKey, BoxChangesOutsideABuild) {
     SCOPED_TRACE(c.what);
     Make(39, {.line = {3000, 4000, 3000, 9000}, .flags = both}, Ticks({10}));
     ASSERT_EQ(SetBubbleKeyRect(&old, &c.next, c.byUser), kStatusOK);
-    const SizeKeyRecord k = Record();
+    const Key k = Record();
     EXPECT_EQ(k.flags, c.flags);
     EXPECT_EQ(k.box.bottom, c.next.bottom);
     EXPECT_EQ(k.boxWidth, c.next.right - c.next.left);
@@ -416,7 +434,7 @@ TEST_F(SizeKey, DefaultKeyIsAVerticalAxisAQuarterOfTheSmallerSideLong) {
   bytes.Bytes(0, defaults, sizeof defaults);
   harness().SetDefault(kSizeKeyRecordId, 0, 0, bytes);
   ASSERT_EQ(MakeSizeKey(kPosition, true), kStatusOK);
-  const SizeKeyRecord k = Record();
+  const Key k = Record();
   EXPECT_EQ(k.size, 51200 / 4);
   EXPECT_EQ(k.mode, 2);
   EXPECT_EQ(k.spacing, 2048);
