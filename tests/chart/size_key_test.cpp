@@ -26,14 +26,16 @@ using pwfake::HarnessTick;
 using pwfake::RecordBytes;
 using pwtest::AxisBytes;
 
-constexpr LRect kFrame{0, 0, 51200, 76800};
-constexpr LPoint kPosition{20000, 90000};
+alignas(8) constexpr LRect kFrame{0, 0, 51200, 76800};
+alignas(8) constexpr LPoint kPosition{20000, 90000};
 
+// The rectangles come first: LRect is packed, and the checks bind its fields only where they
+// stay aligned.
 struct Made {
+  LRect bounds, geometry;
   int16_t index;
   uint16_t kind;
   int16_t id, sub, subsub;
-  LRect bounds, geometry;
   uint16_t rotation;
   std::u16string text;
 };
@@ -47,12 +49,12 @@ struct KeySpec {
 };
 
 struct Key {
+  LRect line;
+  LRect box;
   int32_t size;
   int16_t mode;
-  LRect line;
   uint32_t flags;
   int32_t spacing;
-  LRect box;
   int32_t boxWidth, boxHeight, offsetH, offsetV;
 };
 
@@ -92,7 +94,7 @@ class SizeKey : public pwfake::ChartHarnessTest {
   Key Record() {
     SizeKeyRecord k{};
     EXPECT_EQ(GetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k), kStatusOK);
-    return {k.size, k.mode, k.line, k.flags, k.spacing, k.box, k.boxWidth, k.boxHeight, k.offsetH, k.offsetV};
+    return {k.line, k.box, k.size, k.mode, k.flags, k.spacing, k.boxWidth, k.boxHeight, k.offsetH, k.offsetV};
   }
   void Store(const Key& key) {
     SizeKeyRecord k{};
@@ -107,7 +109,7 @@ class SizeKey : public pwfake::ChartHarnessTest {
     Handle list = harness().objectList();
     for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next) {
       const ObjectRecord r = *ObjectRecordAt(list, i);
-      Made m{i, r.kind, r.elementId, r.chartId, r.chartPart, r.bounds, r.geometry, r.rotation, {}};
+      Made m{r.bounds, r.geometry, i, r.kind, r.elementId, r.chartId, r.chartPart, r.rotation, {}};
       if (r.kind == kKindChartText) m.text = pwtest::ReadChartObjectText(list, i).value_or(u"");
       out.push_back(m);
     }
