@@ -10,6 +10,7 @@
 #include "chart/current_chart.h"
 #include "chart/chart_list.h"
 #include "chart/series_fill.h"
+#include "chart/size_key.h"
 #include "chart/types/element_overrides.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -141,21 +142,6 @@ void SetDefaultSeriesSymbol(void* record, int16_t series) {
   if (SymbolFontMissing()) out[24] |= kSymbolNoFont;
   out[38] |= kSymbolFlag38;
   out[19] = 0;
-}
-
-void SizeKeyDefaults(void* record) {
-  auto* out = static_cast<uint8_t*>(record);
-  const LRect& f = CurrentChart().entry.frame;
-  const int32_t size = std::min(f.right - f.left, f.bottom - f.top) / 4;
-  constexpr int32_t kKeyGap = 5120;  // 20 points right of the frame
-  PutU32(out, 0, uint32_t(size));
-  PutU16(out, 4, 2);  // square root: areas
-  PutU32(out, 8, uint32_t(f.bottom));
-  PutU32(out, 12, uint32_t(f.right + kKeyGap));
-  PutU32(out, 16, uint32_t(f.bottom));
-  PutU32(out, 20, uint32_t(f.right + kKeyGap + size));
-  PutU32(out, 24, 0x61);
-  PutU32(out, 28, 2048);
 }
 
 PWStatus DeclareDefaultFontRecord() {

@@ -17,8 +17,6 @@ void SetDefaultTextFormat(void* style);
 void SetDefaultSeriesSymbol(void* record, int16_t series);
 // True while the symbol font that string 585 names is not installed.
 bool SymbolFontMissing();
-// The geometry of a size key record (150, 64 bytes) from the current chart's frame.
-void SizeKeyDefaults(void* record);
 // ids 3 to 8; member 0 is the chart-wide record; 40 bytes.
 void SetDefaultAxisFormat(int16_t id, int16_t member, void* record);
 // Record 62: three (member 0) or four words.
