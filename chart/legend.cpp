@@ -13,6 +13,7 @@
 #include "chart/element_labels.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/overlay_state.h"
+#include "chart/size_key.h"
 #include "chart/types/price_bar_key_seam.h"
 #include "core/cell_record.h"
 #include "core/utilities.h"
@@ -839,6 +840,7 @@ PWStatus MakeLegend() {
                                                                                      : united.top,
                          united.left};
   const bool userPlaced = !(base.flags & kLegendAutoPlace);
+  if (HasSizeKey(partType)) return MakeSizeKey(reference, userPlaced);
   if (HasPriceBarKey(partType)) return MakePriceBarKey(reference, userPlaced);
   return kStatusOK;
 }
