@@ -8,6 +8,8 @@
 #include "chart/contour/contour_mesh.h"
 #include "chart/contour/surface_hooks_seam.h"
 #include "chart/contour/surface_mesh.h"
+#include "chart/contour/contour_lines.h"
+#include "chart/contour/trace_objects.h"
 #include "chart/contour/view3d_seam.h"
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
@@ -169,12 +171,46 @@ void EdgeLevelPoint(const ContourControl* control, double z, int32_t high, int32
   page->h = h.pageH + TruncToInt32(t * double(l.pageH - h.pageH));
 }
 
+namespace {
+
+const ContourControl* gLevelScopeControl = nullptr;
+ContourLevelTable gLevelScopeTable;
+ContourLevelTable gLevelFreshTable;
+
+ContourLevelTable ReadLevelTable(const ContourControl* control) {
+  ContourLevelTable table;
+  table.values = ContourLevelValues(control);
+  table.major.resize(table.values.size());
+  for (size_t g = 0; g < table.values.size(); ++g) table.major[g] = IsMajorLevel(int16_t(g)) ? 1 : 0;
+  return table;
+}
+
+}  // namespace
+
+const ContourLevelTable& ContourLevels(const ContourControl* control) {
+  if (gLevelScopeControl && gLevelScopeControl == control) return gLevelScopeTable;
+  gLevelFreshTable = ReadLevelTable(control);
+  return gLevelFreshTable;
+}
+
+ContourLevelScope::ContourLevelScope(const ContourControl* control) : outer_(gLevelScopeControl == nullptr) {
+  if (!outer_) return;
+  gLevelScopeTable = ReadLevelTable(control);
+  gLevelScopeControl = control;
+}
+
+ContourLevelScope::~ContourLevelScope() {
+  if (!outer_) return;
+  gLevelScopeControl = nullptr;
+  gLevelScopeTable = ContourLevelTable{};
+}
+
 void ComputeCrossingPoint(ContourControl* control) {
   ContourTraceState t = GetTraceState(control);
   const ContourEdge e = ContourEdges(control)[t.edge];
   const bool firstHigher = e.end[0].level > e.end[1].level;
   const int32_t high = e.end[firstHigher ? 0 : 1].vertex, low = e.end[firstHigher ? 1 : 0].vertex;
-  const std::vector<double> levels = ContourLevelValues(control);
+  const std::vector<double>& levels = ContourLevels(control).values;
   if (t.level >= 0 && t.level < int32_t(levels.size())) {
     EdgeLevelPoint(control, levels[size_t(t.level)], high, low, &t.point);
   } else {
@@ -187,8 +223,15 @@ void ComputeCrossingPoint(ContourControl* control) {
 namespace {
 
 const ContourModeHooks kNoHooks{};
-const ContourModeHooks kLineHooks{ScanBoundaryLevels, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr,            nullptr, nullptr, nullptr};
+const ContourModeHooks kFilledHooks{MakeBoundaryBand, BeginBandPolygon, AddBandPoint, EndBandPolygon,
+                                    nullptr,          nullptr,          nullptr,      nullptr,
+                                    nullptr};
+const ContourModeHooks kLineHooks{ScanBoundaryLevels,   nullptr, nullptr, nullptr, StartContourPolyline,
+                                  AddContourPolylinePoint, EndContourPolyline, MakeBoundaryOutline,
+                                  nullptr};
+const ContourModeHooks kPlaneLineHooks{ScanBoundaryLevels,   nullptr, nullptr, nullptr, StartContourPolyline,
+                                       AddContourPolylinePoint, EndContourPolyline, nullptr,
+                                       nullptr};
 const ContourModeHooks kLineSurfaceHooks{ScanBoundaryLevels,          nullptr,        nullptr,
                                          nullptr,          BeginSurfaceLine, AddSurfaceLineSegment,
                                          EndSurfaceLine,   nullptr,        MakeSurfaceFaces};
@@ -214,8 +257,10 @@ int16_t EndAt(const ContourEdge& e, int32_t v) {
 
 const ContourModeHooks& ContourHooksForMode(int16_t mode) {
   switch (mode) {
-    case kContourModeLines:
-    case kContourModePlaneLines: return kLineHooks;
+    case kContourModeFilled:
+    case kContourModePlaneFilled: return kFilledHooks;
+    case kContourModeLines: return kLineHooks;
+    case kContourModePlaneLines: return kPlaneLineHooks;
     case kContourModeLineSurface: return kLineSurfaceHooks;
     case kContourModeFilledSurface: return kFilledSurfaceHooks;
     default: return kNoHooks;
@@ -373,28 +418,23 @@ bool FindBoundaryEdge(ContourControl* control) {
 PWStatus NextBoundaryEdge(ContourControl* control) { return MoveAlongBoundary(control); }
 
 PWStatus ScanBoundaryLevels(ContourControl* control) {
-  if (pwbytes::GetU32LE(CurrentChart().record1 + 4) & 0x100)
+  if (pwbytes::GetU32LE(CurrentChart().record1 + 4) & kChartFlagDataOutline)
     if (PWStatus s = TraceOutlinePass(control)) return s;
+  if (ContourOptionBits(control) & kContourOptionMeshLines)
+    if (PWStatus s = MakeMeshLines(control, false)) return s;
+  int16_t lowest = -1;
+  bool first = true;
+  const PWStatus s = WalkBoundary(control, [&](int32_t k) {
+    ContourVertex& v = ContourVertices(control)[k];
+    v.flags |= kVertexVisited;
+    lowest = first ? v.level : std::min(lowest, v.level);
+    first = false;
+    return kStatusOK;
+  });
   ContourTraceState t = GetTraceState(control);
-  t.lowestBoundaryLevel = -1;
-  PutTraceState(control, t);
-  if (!FindBoundaryEdge(control)) return kStatusOK;
-  t = GetTraceState(control);
-  const int32_t startEdge = t.edge, startEnd = t.end;
-  int16_t lowest = CurrentLevel(control);
-  const int32_t limit = 2 * ContourEdgeCount(control) + 2;
-  for (int32_t steps = 0;; ++steps) {
-    if (steps > limit) return kStatusBadContourMesh;
-    ContourVertices(control)[GetTraceState(control).vertex].flags |= kVertexVisited;
-    lowest = std::min(lowest, CurrentLevel(control));
-    if (PWStatus s = NextBoundaryEdge(control)) return s;
-    t = GetTraceState(control);
-    if (t.edge == startEdge && t.end == startEnd) break;
-  }
-  t = GetTraceState(control);
   t.lowestBoundaryLevel = lowest;
   PutTraceState(control, t);
-  return kStatusOK;
+  return s;
 }
 
 PWStatus TraceLevelFromBoundary(ContourControl* control) {
@@ -503,6 +543,7 @@ PWStatus TraceInteriorLoops(ContourControl* control) {
 
 PWStatus TraceContourLevels(ContourControl* control) {
   ClearVertexVisited(control);
+  const ContourLevelScope levels(control);
   if (!(control->state & kContourStateLevels)) {
     Handle store = CurrentChart().tickStore;
     if (!store || !*store || KeyedStoreFind(store, 0, kContourLevelAxis) <= 0) return kStatusNotFound;
