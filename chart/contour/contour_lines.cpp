@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -118,8 +119,9 @@ PolylinePoints ReadPolyline(int16_t index) {
 }
 
 int64_t SegmentLength(LPoint a, LPoint b) {
-  const int64_t dv = int64_t(b.v) - a.v, dh = int64_t(b.h) - a.h;
-  return IntSqrt64(dv * dv + dh * dh);
+  const uint64_t dv = uint64_t(std::abs(int64_t(b.v) - a.v)), dh = uint64_t(std::abs(int64_t(b.h) - a.h));
+  const uint64_t v2 = dv * dv, h2 = dh * dh;
+  return IntSqrt64(v2 > UINT64_MAX - h2 ? UINT64_MAX : v2 + h2);
 }
 
 std::vector<int64_t> SegmentLengths(const std::vector<LPoint>& points) {
@@ -140,13 +142,14 @@ int32_t OptionLength(const ContourControl* control, int32_t at) {
 
 double LengthToPageUnits(int16_t unitCode, const double* length) { return UnitsToInternalFromMenu(unitCode, length); }
 
-int64_t IntSqrt64(int64_t square) {
-  if (square <= 0) return 0;
-  int64_t r = int64_t(std::sqrt(double(square)));
-  while (r > 0 && r * r > square) --r;
-  while ((r + 1) * (r + 1) <= square) ++r;
+int64_t IntSqrt64(uint64_t square) {
+  using Wide = unsigned __int128;
+  if (square == 0) return 0;
+  uint64_t r = uint64_t(std::sqrt(static_cast<long double>(square)));
+  while (r > 0 && Wide(r) * r > square) --r;
+  while (Wide(r + 1) * (r + 1) <= square) ++r;
   // Nearest: up when the square lies past r * r + r (the half-way point is never an integer).
-  return square - r * r > r ? r + 1 : r;
+  return int64_t(square - uint64_t(Wide(r) * r) > r ? r + 1 : r);
 }
 
 PWStatus DrawContourLines(ContourControl* control) {

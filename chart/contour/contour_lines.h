@@ -37,7 +37,7 @@ PWStatus MakeContourLabels(ContourControl* control);
 // A length in a unit (code 1 inch, 2 centimetre, 3 point, 4 pica, 5 cicero) in page units.
 double LengthToPageUnits(int16_t unitCode, const double* length);
 // The square root of a 64-bit square, rounded to the nearest integer.
-int64_t IntSqrt64(int64_t square);
+int64_t IntSqrt64(uint64_t square);
 // The length of the object's point list, negative when its last point repeats its first.
 int64_t PolylineLength(int16_t objectIndex);
 PWStatus SpaceLabelsAlongLine(ContourControl* control, int16_t objectIndex);
