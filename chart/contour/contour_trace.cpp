@@ -55,6 +55,71 @@ PWStatus ClassifyEdgeLevels(ContourControl* control) {
   return FlagContourBoundary(control);
 }
 
+namespace {
+
+// The neighbours of every vertex, from the edge array.
+struct VertexAdjacency {
+  std::vector<int32_t> first;  // vertex k's neighbours are at first[k] .. first[k + 1] - 1
+  std::vector<int32_t> neighbour;
+};
+
+VertexAdjacency BuildAdjacency(const ContourControl* control) {
+  VertexAdjacency adj;
+  const ContourEdge* E = ContourEdges(control);
+  const int32_t n = ContourEdgeCount(control), V = control->vertexCount;
+  if (!E || V <= 0) return adj;
+  adj.first.assign(size_t(V) + 1, 0);
+  for (int32_t k = 0; k < n; ++k)
+    for (const ContourEdgeEnd& end : E[k].end)
+      if (end.vertex >= 0 && end.vertex < V) ++adj.first[size_t(end.vertex) + 1];
+  for (int32_t v = 0; v < V; ++v) adj.first[size_t(v) + 1] += adj.first[size_t(v)];
+  adj.neighbour.assign(size_t(adj.first[size_t(V)]), 0);
+  std::vector<int32_t> fill(adj.first.begin(), adj.first.end() - 1);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t a = E[k].end[0].vertex, b = E[k].end[1].vertex;
+    if (a < 0 || a >= V || b < 0 || b >= V) continue;
+    adj.neighbour[size_t(fill[size_t(a)]++)] = b;
+    adj.neighbour[size_t(fill[size_t(b)]++)] = a;
+  }
+  return adj;
+}
+
+// The fixed point of the edge passes, reached from a queue of classified vertices: an
+// unclassified vertex below the depression level joins a depression neighbour below it; one at
+// or above it (and at or above the neighbour) is outside. Which one a vertex can become depends
+// only on its own level, so the order of the work does not change the result.
+void SpreadDepression(ContourControl* control, const VertexAdjacency& adj) {
+  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+  ContourVertex* V = ContourVertices(control);
+  if (!V || adj.first.empty()) return;
+  const int16_t D = GetTraceState(control).depression;
+  std::vector<int32_t> work;
+  for (int32_t v = 0; v < control->vertexCount; ++v)
+    if (V[v].flags & kClassified) work.push_back(v);
+  while (!work.empty()) {
+    const int32_t c = work.back();
+    work.pop_back();
+    for (int32_t k = adj.first[size_t(c)]; k < adj.first[size_t(c) + 1]; ++k) {
+      const int32_t u = adj.neighbour[size_t(k)];
+      ContourVertex& from = V[c];
+      ContourVertex& to = V[u];
+      if (to.flags & kClassified) continue;
+      if ((from.flags & kVertexInDepression) && from.level < D && to.level < D) {
+        to.flags |= kVertexInDepression;
+        from.mark = to.mark = D;
+      } else if (to.level >= D && to.level >= from.level) {
+        to.flags |= kVertexOutside;
+        to.mark = kBasinOutside;
+      } else {
+        continue;
+      }
+      work.push_back(u);
+    }
+  }
+}
+
+}  // namespace
+
 PWStatus FlagContourBoundary(ContourControl* control) {
   ContourEdge* E = ContourEdges(control);
   ContourVertex* V = ContourVertices(control);
@@ -74,39 +139,14 @@ PWStatus FlagContourBoundary(ContourControl* control) {
   PutTraceState(control, t);
   if (control->mode != kContourModeLines || !(ContourOptionBits(control) & kContourOptionDepressionTicks))
     return kStatusOK;
-  while (!SpreadDepressionFlags(control) && !FindNextDepression(control)) {
-  }
+  const VertexAdjacency adj = BuildAdjacency(control);
+  do SpreadDepression(control, adj);
+  while (!FindNextDepression(control));
   return kStatusOK;
 }
 
 int16_t SpreadDepressionFlags(ContourControl* control) {
-  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
-  ContourEdge* E = ContourEdges(control);
-  ContourVertex* V = ContourVertices(control);
-  const int32_t n = ContourEdgeCount(control);
-  const int16_t D = GetTraceState(control).depression;
-  for (bool changed = true; changed && E && V;) {
-    changed = false;
-    for (int32_t k = 0; k < n; ++k) {
-      ContourVertex& a = V[E[k].end[0].vertex];
-      ContourVertex& b = V[E[k].end[1].vertex];
-      if ((a.flags & kClassified) && (b.flags & kClassified)) continue;
-      if (a.level < D && b.level < D && ((a.flags | b.flags) & kVertexInDepression)) {
-        a.flags |= kVertexInDepression;
-        b.flags |= kVertexInDepression;
-        a.mark = b.mark = D;
-        changed = true;
-      } else if ((a.flags & kClassified) && b.level >= D && b.level >= a.level) {
-        b.flags |= kVertexOutside;
-        b.mark = kBasinOutside;
-        changed = true;
-      } else if ((b.flags & kClassified) && a.level >= D && a.level >= b.level) {
-        a.flags |= kVertexOutside;
-        a.mark = kBasinOutside;
-        changed = true;
-      }
-    }
-  }
+  SpreadDepression(control, BuildAdjacency(control));
   return 0;
 }
 
