@@ -8,6 +8,7 @@
 #include "chart/contour/contour_lines.h"
 #include "chart/contour/contour_trace.h"
 #include "chart/contour/trace_objects.h"
+#include "chart/element_defaults.h"
 #include "objects/chart_text_record.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"
@@ -64,6 +65,12 @@ class SmallGrid : public ContourTest {
     pwfake::RecordBytes line(32);
     line.I16(offsetof(ObjectAttributes, lineWidth), 256);
     ASSERT_EQ(harness().PutRecord(-kMajorLineRecordId, 1, 0, line), kStatusOK);
+    uint8_t style[32] = {};
+    SetDefaultTextFormat(style);
+    style[offsetof(TextStyle, size)] = 12;
+    pwfake::RecordBytes label(60);
+    label.Bytes(0, style, 32).U8(32, 5).U8(34, 1).I16(52, 1).I16(58, 1);
+    ASSERT_EQ(harness().PutRecord(-kContourLabelRecordId, 1, 0, label), kStatusOK);
   }
   void AxisScale(int16_t axis, double minimum, double maximum, double scale, double offset, uint32_t flags = 0) {
     pwfake::RecordBytes r(216);
@@ -368,6 +375,50 @@ TEST_F(LabelSpacing, LabelsDivideLoopsAndCentreRowsOnOpenLines) {
     for (size_t n = 0; n < k.at.size(); ++n) EXPECT_NEAR(middles[n], k.at[n], 1) << n;
   }
   EXPECT_TRUE(Labels({{0, 0}, {0, 20000}}, 20, -123).empty());  // minor lines get none
+}
+
+TEST_F(LabelSpacing, PlacementModesCentreTurnOrPlaceBesideTheAnchor) {
+  // One label at 4001 along a line from (20000, 0) to (20000, 8000).
+  for (int16_t mode : {0, 1, 5, 3}) {
+    Make(kFlat, kContourModeLines, kContourOptionLabels);
+    PutU16LE(control_.options + kOptionUnitAt, 2);
+    PutF64LE(control_.options + kOptionLabelSpacingAt, 40);
+    PutU16LE(control_.options + kOptionPlacementAt, uint16_t(mode));
+    const int32_t offset = NewPointList();
+    ASSERT_EQ(AddPointToList({20000, 0}), 0);
+    ASSERT_EQ(AddPointToList({20000, 8000}), 0);
+    ClosePointList();
+    uint8_t format[32] = {};
+    ASSERT_GE(MakeTracedShape(kKindChartPolygon, offset, format, -122, 2), 0);
+    ASSERT_EQ(MakeContourLabels(&control_), kStatusOK);
+    const std::vector<Made> made = Objects();
+    ASSERT_EQ(made.size(), 2u) << mode;
+    const Made& label = made[1];
+    const ObjectRecord* r = ObjectRecordAt(CurrentChart().objectList, ObjectListHeaderOf(CurrentChart().objectList)->tail);
+    const int32_t w = label.geometry.right - label.geometry.left, h = label.geometry.bottom - label.geometry.top;
+    EXPECT_EQ(bool(label.flags & 0x40), mode == 5) << mode;
+    if (mode == 5) {
+      // Laid along the line, its middle at the label's distance.
+      EXPECT_LT(r->bounds.left, 4001);
+      EXPECT_GT(r->bounds.right, 4001);
+      EXPECT_NEAR((r->bounds.left + r->bounds.right) / 2, 4001, 2);
+      continue;
+    }
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    if (mode <= 1) {
+      EXPECT_NEAR(Centre(label.geometry).h, 4001, 1);
+      EXPECT_LT(label.geometry.top, 20000);
+      EXPECT_GT(label.geometry.bottom, 20000);
+      EXPECT_EQ(r->bounds.top, label.geometry.top);
+    } else if (mode == 3) {
+      // Inside the box one label wide and high on each side of the anchor.
+      EXPECT_GE(r->bounds.left, 4001 - w) << mode;
+      EXPECT_LE(r->bounds.right, 4001 + w) << mode;
+      EXPECT_GE(r->bounds.top, 20000 - h) << mode;
+      EXPECT_LE(r->bounds.bottom, 20000 + h) << mode;
+    }
+  }
 }
 
 TEST_F(LabelSpacing, LengthsOfLongSegmentsStayExact) {

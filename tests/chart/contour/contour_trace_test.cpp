@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "chart/contour/contour_trace.h"
 #include "platform/bytes.h"
 #include "tests/chart/contour/contour_fixture.h"
@@ -107,6 +110,65 @@ TEST_F(TraceGrid, ADeeperPitInsideAShallowOneKeepsTheOuterLevel) {
     EXPECT_TRUE(V(k).flags & kVertexInDepression) << k;
     EXPECT_EQ(V(k).mark, 2) << k;
   }
+}
+
+// The depressions as repeated passes over every edge until nothing changes, the way the spread is
+// defined, against the queue the engine uses.
+TEST_F(TraceGrid, DepressionsMatchRepeatedEdgePasses) {
+  std::mt19937 random(96);
+  std::uniform_int_distribution<int> value(0, 12);
+  int32_t depressed = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::vector<double>> grid(7, std::vector<double>(6));
+    for (auto& column : grid)
+      for (double& z : column) z = value(random);
+    Build(grid, kContourModeLines, kContourOptionDepressionTicks);
+    std::vector<std::pair<uint16_t, int16_t>> engine;
+    for (int32_t k = 0; k < control_.vertexCount; ++k) engine.push_back({V(k).flags, V(k).mark});
+
+    // Back to the boundary flags alone, then the passes.
+    constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+    ContourVertex* vertices = ContourVertices(&control_);
+    for (int32_t k = 0; k < control_.vertexCount; ++k) {
+      vertices[k].flags &= uint16_t(~kClassified);
+      vertices[k].mark = 0;
+      if (vertices[k].flags & kVertexOnBoundary) {
+        vertices[k].flags |= kVertexOutside;
+        vertices[k].mark = kBasinOutside;
+      }
+    }
+    ContourTraceState t = GetTraceState(&control_);
+    t.depression = kBasinOutside;
+    PutTraceState(&control_, t);
+    do {
+      const int16_t D = GetTraceState(&control_).depression;
+      for (bool changed = true; changed;) {
+        changed = false;
+        for (int32_t k = 0; k < EdgeCount(); ++k) {
+          ContourVertex& a = ContourVertices(&control_)[E(k).end[0].vertex];
+          ContourVertex& b = ContourVertices(&control_)[E(k).end[1].vertex];
+          if ((a.flags & kClassified) && (b.flags & kClassified)) continue;
+          if (a.level < D && b.level < D && ((a.flags | b.flags) & kVertexInDepression)) {
+            a.flags |= kVertexInDepression, b.flags |= kVertexInDepression;
+            a.mark = b.mark = D;
+          } else if ((a.flags & kClassified) && b.level >= D && b.level >= a.level) {
+            b.flags |= kVertexOutside, b.mark = kBasinOutside;
+          } else if ((b.flags & kClassified) && a.level >= D && a.level >= b.level) {
+            a.flags |= kVertexOutside, a.mark = kBasinOutside;
+          } else {
+            continue;
+          }
+          changed = true;
+        }
+      }
+    } while (!FindNextDepression(&control_));
+    for (int32_t k = 0; k < control_.vertexCount; ++k) {
+      EXPECT_EQ(engine[size_t(k)].first & kClassified, V(k).flags & kClassified) << round << " vertex " << k;
+      EXPECT_EQ(engine[size_t(k)].second, V(k).mark) << round << " vertex " << k;
+      depressed += (V(k).flags & kVertexInDepression) != 0;
+    }
+  }
+  EXPECT_GT(depressed, 10);
 }
 
 TEST_F(TraceGrid, NoteEdgeTracedNarrowsTheRangeAndMarksTheEndsItCloses) {
