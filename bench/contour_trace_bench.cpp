@@ -1,4 +1,4 @@
-// Contour tracing: 20 levels over a 1,000 x 200 grid of a wavy surface, as filled bands and as
+// Contour tracing: 20 levels over a grid (up to 1,000 x 200) of a wavy surface, as filled bands and as
 // contour lines (with the flat-line pass, labels and depression ticks).
 #include <benchmark/benchmark.h>
 
@@ -78,9 +78,9 @@ void NewObjects() {
 }
 
 // The grid mesh with the wavy surface's values in its vertices.
-ContourControl NewGrid(int16_t mode, uint32_t options) {
-  CurrentChart().seriesCount = 1000;
-  CurrentChart().pointCount = 200;
+ContourControl NewGrid(int16_t mode, uint32_t options, int16_t columns, int16_t rows) {
+  CurrentChart().seriesCount = columns;
+  CurrentChart().pointCount = rows;
   ContourControl c;
   std::memset(&c, 0, sizeof c);
   if (PWStatus s = InitFilledContourControl(&c)) std::fprintf(stderr, "init %d\n", int(s));
@@ -104,7 +104,7 @@ void Trace(benchmark::State& state, int16_t mode, uint32_t options) {
   for (auto _ : state) {
     state.PauseTiming();
     NewObjects();
-    ContourControl c = NewGrid(mode, options);
+    ContourControl c = NewGrid(mode, options, int16_t(state.range(0)), int16_t(state.range(1)));
     state.ResumeTiming();
     const PWStatus s = mode == kContourModeFilled ? TraceContourLevels(&c) : DrawContourLines(&c);
     state.PauseTiming();
@@ -121,11 +121,11 @@ void Trace(benchmark::State& state, int16_t mode, uint32_t options) {
 }
 
 void BM_TraceFilledContours(benchmark::State& state) { Trace(state, kContourModeFilled, 0); }
-BENCHMARK(BM_TraceFilledContours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceFilledContours)->Args({10, 10})->Args({1000, 200})->Unit(benchmark::kMillisecond);
 
 void BM_TraceContourLines(benchmark::State& state) {
   Trace(state, kContourModeLines, kContourOptionDepressionTicks | kContourOptionLabels);
 }
-BENCHMARK(BM_TraceContourLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceContourLines)->Args({10, 10})->Args({1000, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
