@@ -211,8 +211,8 @@ PWStatus TraceFlatContour(ContourControl* control, int32_t edge, int16_t end) {
     SetCurrentPoint(control, vertex);
     return AddTracedSegment(control);
   };
-  const ContourEdge& e = ContourEdges(control)[t.edge];
-  if (PWStatus s = add(e.end[1 - t.end].vertex)) return s;
+  const int32_t behind = ContourEdges(control)[t.edge].end[1 - t.end].vertex;
+  if (PWStatus s = add(behind)) return s;
   if (PWStatus s = add(GetTraceState(control).vertex)) return s;
   const int32_t limit = 2 * ContourEdgeCount(control) + 2;
   for (int32_t steps = 0;; ++steps) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "chart/chart_settings_store.h"
 #include "chart/contour/contour_lines.h"
@@ -163,7 +164,9 @@ PWStatus AddContourPolylinePoint(ContourControl* control) { return AddThinnedPoi
 
 PWStatus EndContourPolyline(ContourControl* control) {
   const ContourTraceState t = GetTraceState(control);
-  const int16_t record = IsMajorLevel(t.level) ? kMajorLineRecordId : kMinorLineRecordId;
+  const std::vector<uint8_t>& major = ContourLevels(control).major;
+  const bool isMajor = t.level >= 0 && t.level < int32_t(major.size()) && major[size_t(t.level)];
+  const int16_t record = isMajor ? kMajorLineRecordId : kMinorLineRecordId;
   uint8_t format[kFormatSize] = {};
   const PWStatus read = GetChartRecord(-record, 1, 0, format, kFormatSize);
   if (read > 0) {
