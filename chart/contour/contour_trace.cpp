@@ -396,15 +396,28 @@ PWStatus TraceContour(ContourControl* control) {
   if (inside)
     if (PWStatus s = BeginTracedLine(control)) return s;
   const int32_t limit = 4 * ContourEdgeCount(control) + 8;
+  bool boundary = !inside;
   for (int32_t steps = 0;; ++steps) {
     if (steps > limit) return kStatusBadContourMesh;
+    const ContourTraceState before = GetTraceState(control);
     if (PWStatus s = StepContour(control)) return s;
     t = GetTraceState(control);
-    if (t.edge == t.startEdge && t.end == t.startEnd) break;
+    boundary = boundary || !t.inside;
+    // A step onto the boundary stays on its edge: that is no coming back yet.
+    const bool moved = t.edge != before.edge || t.end != before.end;
+    if (moved && t.edge == t.startEdge && t.end == t.startEnd) break;
   }
   if (PWStatus s = StepContour(control)) return s;
-  if (GetTraceState(control).inside)
+  t = GetTraceState(control);
+  if (t.inside)
     if (PWStatus s = EndTracedLine(control)) return s;
+  // Along the boundary the trace keeps the region at or above its level, whichever way the loop
+  // search started it.
+  if (boundary && t.downward) {
+    t = GetTraceState(control);
+    t.downward = 0;
+    PutTraceState(control, t);
+  }
   return EndTracedBand(control);
 }
 

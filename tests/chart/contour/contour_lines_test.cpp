@@ -173,6 +173,28 @@ TEST_F(SmallGrid, FilledModePaintsTheOutlineThenEachBandOverIt) {
   }
 }
 
+TEST_F(SmallGrid, TwoLevelsPaintTheirBandsLowestFirst) {
+  struct Case {
+    std::vector<std::vector<double>> grid;
+    int16_t mode;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {{{0, 0, 0}, {0, 2, 0}, {0, 0, 0}}, kContourModeFilled, "25(-68,1) 25(-68,2) 25(-68,3) "},
+      // A slope: the lower level is traced from the boundary, the last one as a loop from inside.
+      {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, kContourModeFilled, "25(-68,1) 25(-68,2) 25(-68,3) "},
+      {{{0, 0, 0}, {0, 2, 0}, {0, 0, 0}}, kContourModeLines, "25(-122,2) 25(-123,3) 17(-136,2) "},
+      {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, kContourModeLines, "25(-122,2) 25(-123,3) 17(-136,2) "},
+  };
+  for (const Case& k : cases) {
+    Make(k.grid, k.mode, 0x5, 0, {0.5, 1.5});
+    // The second level is a minor one.
+    ASSERT_EQ(harness().PutTickList(kContourLevelAxis, {{0.5, true}, {1.5, false}}), kStatusOK);
+    ASSERT_EQ(Run(), kStatusOK);
+    EXPECT_EQ(Keys(Objects()), k.keys) << k.grid[1][1] << " " << k.mode;
+  }
+}
+
 TEST_F(SmallGrid, LineModeMakesLinesDotsLabelsAndTicks) {
   struct Case {
     const std::vector<std::vector<double>>* grid;

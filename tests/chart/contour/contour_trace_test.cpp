@@ -3,7 +3,9 @@
 #include <random>
 #include <utility>
 
+#include "chart/contour/contour_lines.h"
 #include "chart/contour/contour_trace.h"
+#include "chart/contour/trace_objects.h"
 #include "platform/bytes.h"
 #include "tests/chart/contour/contour_fixture.h"
 
@@ -290,7 +292,7 @@ TEST_F(ContourTrace, EveryCrossingOfEveryLevelIsTraced) {
       {{0, 6, 0, 6, 0}, {6, 0, 6, 11, 6}, {0, 11, 0, 6, 0}, {6, 0, 12, 0, 6}, {0, 6, 0, 6, 0}},
       {{1, 3, 6, 9, 12}, {2, 4, 7, 10, 11}, {3, 6, 2, 8, 10}, {4, 7, 9, 0, 9}, {6, 8, 10, 12, 8}},
   };
-  for (int16_t mode : {kContourModeLines, kContourModePlaneLines, kContourModeLineSurface}) {
+  for (int16_t mode : {kContourModeLines, kContourModePlaneLines, kContourModeLineSurface, kContourModeFilled}) {
     for (size_t g = 0; g < grids.size(); ++g) {
       Grid(grids[g]);
       ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
@@ -320,6 +322,31 @@ TEST_F(ContourTrace, TheMeshDisplayModeAssignsLevelsAndTracesNothing) {
   for (int32_t k = 0; k < EdgeCount(); ++k) {
     EXPECT_EQ(E(k).high, std::max(E(k).end[0].level, E(k).end[1].level));
     EXPECT_EQ(E(k).low, std::min(E(k).end[0].level, E(k).end[1].level));
+  }
+}
+
+TEST(ContourModeHooks, FilledModesMakeBandsAndLineModesLines) {
+  struct Case {
+    int16_t mode;
+    ContourHook boundary, band, line, outline;
+  };
+  const Case cases[] = {
+      {kContourModeFilled, MakeBoundaryBand, BeginBandPolygon, nullptr, nullptr},
+      {kContourModePlaneFilled, MakeBoundaryBand, BeginBandPolygon, nullptr, nullptr},
+      {kContourModeLines, ScanBoundaryLevels, nullptr, StartContourPolyline, MakeBoundaryOutline},
+      {kContourModePlaneLines, ScanBoundaryLevels, nullptr, StartContourPolyline, nullptr},
+  };
+  for (const Case& k : cases) {
+    const ContourModeHooks& h = ContourHooksForMode(k.mode);
+    EXPECT_EQ(h.traceBoundaryPass, k.boundary) << k.mode;
+    EXPECT_EQ(h.beginTracedBand, k.band) << k.mode;
+    EXPECT_EQ(h.addTracedBandPoint, k.band ? AddBandPoint : nullptr) << k.mode;
+    EXPECT_EQ(h.endTracedBand, k.band ? EndBandPolygon : nullptr) << k.mode;
+    EXPECT_EQ(h.beginTracedLine, k.line) << k.mode;
+    EXPECT_EQ(h.addTracedSegment, k.line ? AddContourPolylinePoint : nullptr) << k.mode;
+    EXPECT_EQ(h.endTracedLine, k.line ? EndContourPolyline : nullptr) << k.mode;
+    EXPECT_EQ(h.traceOutlinePass, k.outline) << k.mode;
+    EXPECT_EQ(h.traceSurfacePass, nullptr) << k.mode;
   }
 }
 
