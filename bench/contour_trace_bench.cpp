@@ -1,11 +1,12 @@
 // Contour tracing: 20 levels over a grid (up to 1,000 x 200) of a wavy surface, as filled bands and as
-// contour lines (with the flat-line pass, labels and depression ticks).
+// contour lines (with the flat-line pass, labels and depression ticks), smooth and noisy.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "chart/axis_record.h"
@@ -78,7 +79,7 @@ void NewObjects() {
 }
 
 // The grid mesh with the wavy surface's values in its vertices.
-ContourControl NewGrid(int16_t mode, uint32_t options, int16_t columns, int16_t rows) {
+ContourControl NewGrid(int16_t mode, uint32_t options, int16_t columns, int16_t rows, double noise) {
   CurrentChart().seriesCount = columns;
   CurrentChart().pointCount = rows;
   ContourControl c;
@@ -89,8 +90,11 @@ ContourControl NewGrid(int16_t mode, uint32_t options, int16_t columns, int16_t 
     std::abort();
   }
   ContourVertex* v = ContourVertices(&c);
+  std::mt19937 random(96);
+  std::uniform_real_distribution<double> jitter(-noise, noise);
   for (int32_t k = 0; k < c.vertexCount; ++k)
-    v[k].z = 5 + 4.6 * std::sin(v[k].x / 80.0) * std::cos(v[k].y / 30.0) + 0.3 * std::sin(v[k].x / 7.0 + v[k].y / 11.0);
+    v[k].z = 5 + 4.6 * std::sin(v[k].x / 80.0) * std::cos(v[k].y / 30.0) + 0.3 * std::sin(v[k].x / 7.0 + v[k].y / 11.0) +
+             jitter(random);
   c.mode = mode;
   pwbytes::PutU32LE(c.options, options);
   pwbytes::PutF64LE(c.options + kOptionLabelSpacingAt, 4.0);
@@ -99,12 +103,12 @@ ContourControl NewGrid(int16_t mode, uint32_t options, int16_t columns, int16_t 
   return c;
 }
 
-void Trace(benchmark::State& state, int16_t mode, uint32_t options) {
+void Trace(benchmark::State& state, int16_t mode, uint32_t options, double noise = 0) {
   int64_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
     NewObjects();
-    ContourControl c = NewGrid(mode, options, int16_t(state.range(0)), int16_t(state.range(1)));
+    ContourControl c = NewGrid(mode, options, int16_t(state.range(0)), int16_t(state.range(1)), noise);
     state.ResumeTiming();
     const PWStatus s = mode == kContourModeFilled ? TraceContourLevels(&c) : DrawContourLines(&c);
     state.PauseTiming();
@@ -127,5 +131,11 @@ void BM_TraceContourLines(benchmark::State& state) {
   Trace(state, kContourModeLines, kContourOptionDepressionTicks | kContourOptionLabels);
 }
 BENCHMARK(BM_TraceContourLines)->Args({10, 10})->Args({1000, 200})->Unit(benchmark::kMillisecond);
+
+// Measured noise on the surface: thousands of small pits, each a depression of its own.
+void BM_TraceNoisyContourLines(benchmark::State& state) {
+  Trace(state, kContourModeLines, kContourOptionDepressionTicks | kContourOptionLabels, 0.4);
+}
+BENCHMARK(BM_TraceNoisyContourLines)->Args({10, 10})->Args({1000, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace

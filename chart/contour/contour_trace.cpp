@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "chart/axis_record.h"
@@ -57,10 +60,13 @@ PWStatus ClassifyEdgeLevels(ContourControl* control) {
 
 namespace {
 
-// The neighbours of every vertex, from the edge array.
+constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+
+// The neighbours of every vertex and the edges to them, from the edge array.
 struct VertexAdjacency {
   std::vector<int32_t> first;  // vertex k's neighbours are at first[k] .. first[k + 1] - 1
   std::vector<int32_t> neighbour;
+  std::vector<int32_t> edge;
 };
 
 VertexAdjacency BuildAdjacency(const ContourControl* control) {
@@ -74,49 +80,105 @@ VertexAdjacency BuildAdjacency(const ContourControl* control) {
       if (end.vertex >= 0 && end.vertex < V) ++adj.first[size_t(end.vertex) + 1];
   for (int32_t v = 0; v < V; ++v) adj.first[size_t(v) + 1] += adj.first[size_t(v)];
   adj.neighbour.assign(size_t(adj.first[size_t(V)]), 0);
+  adj.edge.assign(adj.neighbour.size(), 0);
   std::vector<int32_t> fill(adj.first.begin(), adj.first.end() - 1);
   for (int32_t k = 0; k < n; ++k) {
     const int32_t a = E[k].end[0].vertex, b = E[k].end[1].vertex;
     if (a < 0 || a >= V || b < 0 || b >= V) continue;
+    adj.edge[size_t(fill[size_t(a)])] = k;
     adj.neighbour[size_t(fill[size_t(a)]++)] = b;
+    adj.edge[size_t(fill[size_t(b)])] = k;
     adj.neighbour[size_t(fill[size_t(b)]++)] = a;
   }
   return adj;
 }
 
-// The fixed point of the edge passes, reached from a queue of classified vertices: an
-// unclassified vertex below the depression level joins a depression neighbour below it; one at
-// or above it (and at or above the neighbour) is outside. Which one a vertex can become depends
-// only on its own level, so the order of the work does not change the result.
-void SpreadDepression(ContourControl* control, const VertexAdjacency& adj) {
-  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
-  ContourVertex* V = ContourVertices(control);
-  if (!V || adj.first.empty()) return;
-  const int16_t D = GetTraceState(control).depression;
-  std::vector<int32_t> work;
-  for (int32_t v = 0; v < control->vertexCount; ++v)
-    if (V[v].flags & kClassified) work.push_back(v);
-  while (!work.empty()) {
-    const int32_t c = work.back();
-    work.pop_back();
-    for (int32_t k = adj.first[size_t(c)]; k < adj.first[size_t(c) + 1]; ++k) {
-      const int32_t u = adj.neighbour[size_t(k)];
-      ContourVertex& from = V[c];
-      ContourVertex& to = V[u];
-      if (to.flags & kClassified) continue;
-      if ((from.flags & kVertexInDepression) && from.level < D && to.level < D) {
-        to.flags |= kVertexInDepression;
-        from.mark = to.mark = D;
-      } else if (to.level >= D && to.level >= from.level) {
-        to.flags |= kVertexOutside;
-        to.mark = kBasinOutside;
-      } else {
-        continue;
+// The depressions of a mesh without a pass over every edge per depression. The spread is the
+// fixed point of the edge passes, reached from a queue: an unclassified vertex below the
+// depression level joins a depression neighbour below it; one at or above it (and at or above
+// the neighbour) is outside. Which one a vertex can become depends only on its own level, so the
+// order of the work does not change the result. The depression levels never fall, so what a
+// spread left settled stays settled, and each later spread starts from its new vertex alone.
+// The next depression is the entry edge with the lowest higher end, the first edge on a tie,
+// from a heap of the edges offered as their higher ends turned outside.
+class DepressionSearch {
+ public:
+  explicit DepressionSearch(ContourControl* control) : control_(control), adj_(BuildAdjacency(control)) {}
+
+  void Spread(std::vector<int32_t> work) {
+    ContourVertex* V = ContourVertices(control_);
+    if (!V || adj_.first.empty()) return;
+    const int16_t D = GetTraceState(control_).depression;
+    while (!work.empty()) {
+      const int32_t c = work.back();
+      work.pop_back();
+      for (int32_t k = adj_.first[size_t(c)]; k < adj_.first[size_t(c) + 1]; ++k) {
+        const int32_t u = adj_.neighbour[size_t(k)];
+        ContourVertex& from = V[c];
+        ContourVertex& to = V[u];
+        if (to.flags & kClassified) continue;
+        if ((from.flags & kVertexInDepression) && from.level < D && to.level < D) {
+          to.flags |= kVertexInDepression;
+          from.mark = to.mark = D;
+        } else if (to.level >= D && to.level >= from.level) {
+          to.flags |= kVertexOutside;
+          to.mark = kBasinOutside;
+          Offer(u);
+        } else {
+          continue;
+        }
+        work.push_back(u);
       }
-      work.push_back(u);
     }
   }
-}
+
+  // Every classified vertex: the first spread, from the boundary.
+  std::vector<int32_t> Classified() {
+    std::vector<int32_t> all;
+    const ContourVertex* V = ContourVertices(control_);
+    for (int32_t v = 0; V && v < control_->vertexCount; ++v)
+      if (V[v].flags & kClassified) {
+        all.push_back(v);
+        if (V[v].flags & kVertexOutside) Offer(v);
+      }
+    return all;
+  }
+
+  // The next depression's first vertex, or -1 when there is none.
+  int32_t Next() {
+    ContourVertex* V = ContourVertices(control_);
+    const ContourEdge* E = ContourEdges(control_);
+    while (V && E && !heap_.empty()) {
+      const auto [level, edge] = heap_.top();
+      heap_.pop();
+      const int32_t i0 = E[edge].end[0].vertex, i1 = E[edge].end[1].vertex;
+      const int32_t lower = V[i0].level < V[i1].level ? i0 : i1;
+      if (V[lower].flags & kClassified) continue;
+      ContourTraceState t = GetTraceState(control_);
+      t.depression = int16_t(level);
+      PutTraceState(control_, t);
+      V[lower].flags |= kVertexInDepression;
+      V[lower].mark = int16_t(level);
+      return lower;
+    }
+    return -1;
+  }
+
+ private:
+  void Offer(int32_t higher) {
+    const ContourVertex* V = ContourVertices(control_);
+    for (int32_t k = adj_.first[size_t(higher)]; k < adj_.first[size_t(higher) + 1]; ++k) {
+      const ContourVertex& w = V[adj_.neighbour[size_t(k)]];
+      if (w.level < V[higher].level && !(w.flags & kClassified)) heap_.push({V[higher].level, adj_.edge[size_t(k)]});
+    }
+  }
+
+  ContourControl* control_;
+  VertexAdjacency adj_;
+  std::priority_queue<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>,
+                      std::greater<std::pair<int32_t, int32_t>>>
+      heap_;
+};
 
 }  // namespace
 
@@ -139,14 +201,15 @@ PWStatus FlagContourBoundary(ContourControl* control) {
   PutTraceState(control, t);
   if (control->mode != kContourModeLines || !(ContourOptionBits(control) & kContourOptionDepressionTicks))
     return kStatusOK;
-  const VertexAdjacency adj = BuildAdjacency(control);
-  do SpreadDepression(control, adj);
-  while (!FindNextDepression(control));
+  DepressionSearch search(control);
+  search.Spread(search.Classified());
+  for (int32_t next = search.Next(); next >= 0; next = search.Next()) search.Spread({next});
   return kStatusOK;
 }
 
 int16_t SpreadDepressionFlags(ContourControl* control) {
-  SpreadDepression(control, BuildAdjacency(control));
+  DepressionSearch search(control);
+  search.Spread(search.Classified());
   return 0;
 }
 

@@ -120,11 +120,23 @@ TEST_F(TraceGrid, DepressionsMatchRepeatedEdgePasses) {
   std::mt19937 random(96);
   std::uniform_int_distribution<int> value(0, 12);
   int32_t depressed = 0;
-  for (int round = 0; round < 20; ++round) {
-    std::vector<std::vector<double>> grid(7, std::vector<double>(6));
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::vector<double>> grid(round % 2 ? 7 : 12, std::vector<double>(round % 2 ? 6 : 11));
     for (auto& column : grid)
       for (double& z : column) z = value(random);
-    Build(grid, kContourModeLines, kContourOptionDepressionTicks);
+    if (round % 2) {
+      Build(grid, kContourModeLines, kContourOptionDepressionTicks);
+    } else {
+      // Seven levels: nested depressions of several depths.
+      Grid(grid);
+      Levels({0, 2, 4, 6, 8, 10, 12});
+      ASSERT_EQ(InitContourControl(&control_), kStatusOK);
+      ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
+      control_.mode = kContourModeLines;
+      pwbytes::PutU32LE(control_.options, kContourOptionDepressionTicks);
+      AssignVertexLevels(&control_);
+      ASSERT_EQ(ClassifyEdgeLevels(&control_), kStatusOK);
+    }
     std::vector<std::pair<uint16_t, int16_t>> engine;
     for (int32_t k = 0; k < control_.vertexCount; ++k) engine.push_back({V(k).flags, V(k).mark});
 
