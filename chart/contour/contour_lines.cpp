@@ -318,8 +318,11 @@ PWStatus MakeContourLabels(ContourControl* control) {
   const int32_t s = OptionLength(control, kOptionLabelSpacingAt);
   if (s <= kSmallestLabelSpacing) return kStatusOK;
   Handle list = CurrentChart().objectList;
+  if (!list || !*list) return kStatusOK;
   for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0;) {
-    const ObjectRecord r = *ObjectRecordAt(list, i);
+    const ObjectRecord* at = ObjectRecordAt(list, i);
+    if (!at) break;
+    const ObjectRecord r = *at;
     if (r.elementId == kMajorLineRecordId || r.elementId == -kMajorLineRecordId) {
       const int16_t level = int16_t(r.chartId - 2);
       if (r.kind == kKindOval) {
