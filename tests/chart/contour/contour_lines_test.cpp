@@ -123,8 +123,6 @@ class SmallGrid : public ContourTest {
     return m.points.size() > 1 && m.points.front().v == m.points.back().v && m.points.front().h == m.points.back().h;
   }
   static LPoint Centre(const LRect& r) { return {(r.top + r.bottom) / 2, (r.left + r.right) / 2}; }
-
- protected:
 };
 
 const std::vector<std::vector<double>> kFlat = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
