@@ -84,6 +84,7 @@ PWStatus RebuildLabelText(int16_t index);
 int16_t LabelOutsideElement(const LRect* element, const LRect* bounds);
 void SetLabelBoundsFromCorners(int16_t index);
 void UpgradeLabelOrientation(LabelRecord* label);
+inline void NormalizeLabelRecord(LabelRecord* label) { UpgradeLabelOrientation(label); }
 
 // ---- free angles ----
 PWStatus PlaceRotatedLabel(int16_t index, const LRect* element, int16_t kind, int16_t code, int32_t a);

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "chart/axis_record.h"
 #include "chart/contour/contour_mesh.h"
 #include "chart/contour/surface_hooks_seam.h"
 #include "chart/contour/surface_mesh.h"
+#include "chart/contour/contour_lines.h"
+#include "chart/contour/trace_objects.h"
 #include "chart/contour/view3d_seam.h"
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
@@ -53,6 +58,130 @@ PWStatus ClassifyEdgeLevels(ContourControl* control) {
   return FlagContourBoundary(control);
 }
 
+namespace {
+
+constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+
+// The neighbours of every vertex and the edges to them, from the edge array.
+struct VertexAdjacency {
+  std::vector<int32_t> first;  // vertex k's neighbours are at first[k] .. first[k + 1] - 1
+  std::vector<int32_t> neighbour;
+  std::vector<int32_t> edge;
+};
+
+VertexAdjacency BuildAdjacency(const ContourControl* control) {
+  VertexAdjacency adj;
+  const ContourEdge* E = ContourEdges(control);
+  const int32_t n = ContourEdgeCount(control), V = control->vertexCount;
+  if (!E || V <= 0) return adj;
+  adj.first.assign(size_t(V) + 1, 0);
+  for (int32_t k = 0; k < n; ++k)
+    for (const ContourEdgeEnd& end : E[k].end)
+      if (end.vertex >= 0 && end.vertex < V) ++adj.first[size_t(end.vertex) + 1];
+  for (int32_t v = 0; v < V; ++v) adj.first[size_t(v) + 1] += adj.first[size_t(v)];
+  adj.neighbour.assign(size_t(adj.first[size_t(V)]), 0);
+  adj.edge.assign(adj.neighbour.size(), 0);
+  std::vector<int32_t> fill(adj.first.begin(), adj.first.end() - 1);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t a = E[k].end[0].vertex, b = E[k].end[1].vertex;
+    if (a < 0 || a >= V || b < 0 || b >= V) continue;
+    adj.edge[size_t(fill[size_t(a)])] = k;
+    adj.neighbour[size_t(fill[size_t(a)]++)] = b;
+    adj.edge[size_t(fill[size_t(b)])] = k;
+    adj.neighbour[size_t(fill[size_t(b)]++)] = a;
+  }
+  return adj;
+}
+
+// The depressions of a mesh without a pass over every edge per depression. The spread is the
+// fixed point of the edge passes, reached from a queue: an unclassified vertex below the
+// depression level joins a depression neighbour below it; one at or above it (and at or above
+// the neighbour) is outside. Which one a vertex can become depends only on its own level, so the
+// order of the work does not change the result. The depression levels never fall, so what a
+// spread left settled stays settled, and each later spread starts from its new vertex alone.
+// The next depression is the entry edge with the lowest higher end, the first edge on a tie,
+// from a heap of the edges offered as their higher ends turned outside.
+class DepressionSearch {
+ public:
+  explicit DepressionSearch(ContourControl* control) : control_(control), adj_(BuildAdjacency(control)) {}
+
+  void Spread(std::vector<int32_t> work) {
+    ContourVertex* V = ContourVertices(control_);
+    if (!V || adj_.first.empty()) return;
+    const int16_t D = GetTraceState(control_).depression;
+    while (!work.empty()) {
+      const int32_t c = work.back();
+      work.pop_back();
+      for (int32_t k = adj_.first[size_t(c)]; k < adj_.first[size_t(c) + 1]; ++k) {
+        const int32_t u = adj_.neighbour[size_t(k)];
+        ContourVertex& from = V[c];
+        ContourVertex& to = V[u];
+        if (to.flags & kClassified) continue;
+        if ((from.flags & kVertexInDepression) && from.level < D && to.level < D) {
+          to.flags |= kVertexInDepression;
+          from.mark = to.mark = D;
+        } else if (to.level >= D && to.level >= from.level) {
+          to.flags |= kVertexOutside;
+          to.mark = kBasinOutside;
+          Offer(u);
+        } else {
+          continue;
+        }
+        work.push_back(u);
+      }
+    }
+  }
+
+  // Every classified vertex: the first spread, from the boundary.
+  std::vector<int32_t> Classified() {
+    std::vector<int32_t> all;
+    const ContourVertex* V = ContourVertices(control_);
+    for (int32_t v = 0; V && v < control_->vertexCount; ++v)
+      if (V[v].flags & kClassified) {
+        all.push_back(v);
+        if (V[v].flags & kVertexOutside) Offer(v);
+      }
+    return all;
+  }
+
+  // The next depression's first vertex, or -1 when there is none.
+  int32_t Next() {
+    ContourVertex* V = ContourVertices(control_);
+    const ContourEdge* E = ContourEdges(control_);
+    while (V && E && !heap_.empty()) {
+      const auto [level, edge] = heap_.top();
+      heap_.pop();
+      const int32_t i0 = E[edge].end[0].vertex, i1 = E[edge].end[1].vertex;
+      const int32_t lower = V[i0].level < V[i1].level ? i0 : i1;
+      if (V[lower].flags & kClassified) continue;
+      ContourTraceState t = GetTraceState(control_);
+      t.depression = int16_t(level);
+      PutTraceState(control_, t);
+      V[lower].flags |= kVertexInDepression;
+      V[lower].mark = int16_t(level);
+      return lower;
+    }
+    return -1;
+  }
+
+ private:
+  void Offer(int32_t higher) {
+    const ContourVertex* V = ContourVertices(control_);
+    for (int32_t k = adj_.first[size_t(higher)]; k < adj_.first[size_t(higher) + 1]; ++k) {
+      const ContourVertex& w = V[adj_.neighbour[size_t(k)]];
+      if (w.level < V[higher].level && !(w.flags & kClassified)) heap_.push({V[higher].level, adj_.edge[size_t(k)]});
+    }
+  }
+
+  ContourControl* control_;
+  VertexAdjacency adj_;
+  std::priority_queue<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>,
+                      std::greater<std::pair<int32_t, int32_t>>>
+      heap_;
+};
+
+}  // namespace
+
 PWStatus FlagContourBoundary(ContourControl* control) {
   ContourEdge* E = ContourEdges(control);
   ContourVertex* V = ContourVertices(control);
@@ -72,39 +201,15 @@ PWStatus FlagContourBoundary(ContourControl* control) {
   PutTraceState(control, t);
   if (control->mode != kContourModeLines || !(ContourOptionBits(control) & kContourOptionDepressionTicks))
     return kStatusOK;
-  while (!SpreadDepressionFlags(control) && !FindNextDepression(control)) {
-  }
+  DepressionSearch search(control);
+  search.Spread(search.Classified());
+  for (int32_t next = search.Next(); next >= 0; next = search.Next()) search.Spread({next});
   return kStatusOK;
 }
 
 int16_t SpreadDepressionFlags(ContourControl* control) {
-  constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
-  ContourEdge* E = ContourEdges(control);
-  ContourVertex* V = ContourVertices(control);
-  const int32_t n = ContourEdgeCount(control);
-  const int16_t D = GetTraceState(control).depression;
-  for (bool changed = true; changed && E && V;) {
-    changed = false;
-    for (int32_t k = 0; k < n; ++k) {
-      ContourVertex& a = V[E[k].end[0].vertex];
-      ContourVertex& b = V[E[k].end[1].vertex];
-      if ((a.flags & kClassified) && (b.flags & kClassified)) continue;
-      if (a.level < D && b.level < D && ((a.flags | b.flags) & kVertexInDepression)) {
-        a.flags |= kVertexInDepression;
-        b.flags |= kVertexInDepression;
-        a.mark = b.mark = D;
-        changed = true;
-      } else if ((a.flags & kClassified) && b.level >= D && b.level >= a.level) {
-        b.flags |= kVertexOutside;
-        b.mark = kBasinOutside;
-        changed = true;
-      } else if ((b.flags & kClassified) && a.level >= D && a.level >= b.level) {
-        a.flags |= kVertexOutside;
-        a.mark = kBasinOutside;
-        changed = true;
-      }
-    }
-  }
+  DepressionSearch search(control);
+  search.Spread(search.Classified());
   return 0;
 }
 
@@ -169,12 +274,46 @@ void EdgeLevelPoint(const ContourControl* control, double z, int32_t high, int32
   page->h = h.pageH + TruncToInt32(t * double(l.pageH - h.pageH));
 }
 
+namespace {
+
+const ContourControl* gLevelScopeControl = nullptr;
+ContourLevelTable gLevelScopeTable;
+ContourLevelTable gLevelFreshTable;
+
+ContourLevelTable ReadLevelTable(const ContourControl* control) {
+  ContourLevelTable table;
+  table.values = ContourLevelValues(control);
+  table.major.resize(table.values.size());
+  for (size_t g = 0; g < table.values.size(); ++g) table.major[g] = IsMajorLevel(int16_t(g)) ? 1 : 0;
+  return table;
+}
+
+}  // namespace
+
+const ContourLevelTable& ContourLevels(const ContourControl* control) {
+  if (gLevelScopeControl && gLevelScopeControl == control) return gLevelScopeTable;
+  gLevelFreshTable = ReadLevelTable(control);
+  return gLevelFreshTable;
+}
+
+ContourLevelScope::ContourLevelScope(const ContourControl* control) : outer_(gLevelScopeControl == nullptr) {
+  if (!outer_) return;
+  gLevelScopeTable = ReadLevelTable(control);
+  gLevelScopeControl = control;
+}
+
+ContourLevelScope::~ContourLevelScope() {
+  if (!outer_) return;
+  gLevelScopeControl = nullptr;
+  gLevelScopeTable = ContourLevelTable{};
+}
+
 void ComputeCrossingPoint(ContourControl* control) {
   ContourTraceState t = GetTraceState(control);
   const ContourEdge e = ContourEdges(control)[t.edge];
   const bool firstHigher = e.end[0].level > e.end[1].level;
   const int32_t high = e.end[firstHigher ? 0 : 1].vertex, low = e.end[firstHigher ? 1 : 0].vertex;
-  const std::vector<double> levels = ContourLevelValues(control);
+  const std::vector<double>& levels = ContourLevels(control).values;
   if (t.level >= 0 && t.level < int32_t(levels.size())) {
     EdgeLevelPoint(control, levels[size_t(t.level)], high, low, &t.point);
   } else {
@@ -187,8 +326,15 @@ void ComputeCrossingPoint(ContourControl* control) {
 namespace {
 
 const ContourModeHooks kNoHooks{};
-const ContourModeHooks kLineHooks{ScanBoundaryLevels, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr,            nullptr, nullptr, nullptr};
+const ContourModeHooks kFilledHooks{MakeBoundaryBand, BeginBandPolygon, AddBandPoint, EndBandPolygon,
+                                    nullptr,          nullptr,          nullptr,      nullptr,
+                                    nullptr};
+const ContourModeHooks kLineHooks{ScanBoundaryLevels,   nullptr, nullptr, nullptr, StartContourPolyline,
+                                  AddContourPolylinePoint, EndContourPolyline, MakeBoundaryOutline,
+                                  nullptr};
+const ContourModeHooks kPlaneLineHooks{ScanBoundaryLevels,   nullptr, nullptr, nullptr, StartContourPolyline,
+                                       AddContourPolylinePoint, EndContourPolyline, nullptr,
+                                       nullptr};
 const ContourModeHooks kLineSurfaceHooks{ScanBoundaryLevels,          nullptr,        nullptr,
                                          nullptr,          BeginSurfaceLine, AddSurfaceLineSegment,
                                          EndSurfaceLine,   nullptr,        MakeSurfaceFaces};
@@ -214,8 +360,10 @@ int16_t EndAt(const ContourEdge& e, int32_t v) {
 
 const ContourModeHooks& ContourHooksForMode(int16_t mode) {
   switch (mode) {
-    case kContourModeLines:
-    case kContourModePlaneLines: return kLineHooks;
+    case kContourModeFilled:
+    case kContourModePlaneFilled: return kFilledHooks;
+    case kContourModeLines: return kLineHooks;
+    case kContourModePlaneLines: return kPlaneLineHooks;
     case kContourModeLineSurface: return kLineSurfaceHooks;
     case kContourModeFilledSurface: return kFilledSurfaceHooks;
     default: return kNoHooks;
@@ -311,15 +459,28 @@ PWStatus TraceContour(ContourControl* control) {
   if (inside)
     if (PWStatus s = BeginTracedLine(control)) return s;
   const int32_t limit = 4 * ContourEdgeCount(control) + 8;
+  bool boundary = !inside;
   for (int32_t steps = 0;; ++steps) {
     if (steps > limit) return kStatusBadContourMesh;
+    const ContourTraceState before = GetTraceState(control);
     if (PWStatus s = StepContour(control)) return s;
     t = GetTraceState(control);
-    if (t.edge == t.startEdge && t.end == t.startEnd) break;
+    boundary = boundary || !t.inside;
+    // A step onto the boundary stays on its edge: that is no coming back yet.
+    const bool moved = t.edge != before.edge || t.end != before.end;
+    if (moved && t.edge == t.startEdge && t.end == t.startEnd) break;
   }
   if (PWStatus s = StepContour(control)) return s;
-  if (GetTraceState(control).inside)
+  t = GetTraceState(control);
+  if (t.inside)
     if (PWStatus s = EndTracedLine(control)) return s;
+  // Along the boundary the trace keeps the region at or above its level, whichever way the loop
+  // search started it.
+  if (boundary && t.downward) {
+    t = GetTraceState(control);
+    t.downward = 0;
+    PutTraceState(control, t);
+  }
   return EndTracedBand(control);
 }
 
@@ -373,28 +534,23 @@ bool FindBoundaryEdge(ContourControl* control) {
 PWStatus NextBoundaryEdge(ContourControl* control) { return MoveAlongBoundary(control); }
 
 PWStatus ScanBoundaryLevels(ContourControl* control) {
-  if (pwbytes::GetU32LE(CurrentChart().record1 + 4) & 0x100)
+  if (pwbytes::GetU32LE(CurrentChart().record1 + 4) & kChartFlagDataOutline)
     if (PWStatus s = TraceOutlinePass(control)) return s;
+  if (ContourOptionBits(control) & kContourOptionMeshLines)
+    if (PWStatus s = MakeMeshLines(control, false)) return s;
+  int16_t lowest = -1;
+  bool first = true;
+  const PWStatus s = WalkBoundary(control, [&](int32_t k) {
+    ContourVertex& v = ContourVertices(control)[k];
+    v.flags |= kVertexVisited;
+    lowest = first ? v.level : std::min(lowest, v.level);
+    first = false;
+    return kStatusOK;
+  });
   ContourTraceState t = GetTraceState(control);
-  t.lowestBoundaryLevel = -1;
-  PutTraceState(control, t);
-  if (!FindBoundaryEdge(control)) return kStatusOK;
-  t = GetTraceState(control);
-  const int32_t startEdge = t.edge, startEnd = t.end;
-  int16_t lowest = CurrentLevel(control);
-  const int32_t limit = 2 * ContourEdgeCount(control) + 2;
-  for (int32_t steps = 0;; ++steps) {
-    if (steps > limit) return kStatusBadContourMesh;
-    ContourVertices(control)[GetTraceState(control).vertex].flags |= kVertexVisited;
-    lowest = std::min(lowest, CurrentLevel(control));
-    if (PWStatus s = NextBoundaryEdge(control)) return s;
-    t = GetTraceState(control);
-    if (t.edge == startEdge && t.end == startEnd) break;
-  }
-  t = GetTraceState(control);
   t.lowestBoundaryLevel = lowest;
   PutTraceState(control, t);
-  return kStatusOK;
+  return s;
 }
 
 PWStatus TraceLevelFromBoundary(ContourControl* control) {
@@ -503,6 +659,7 @@ PWStatus TraceInteriorLoops(ContourControl* control) {
 
 PWStatus TraceContourLevels(ContourControl* control) {
   ClearVertexVisited(control);
+  const ContourLevelScope levels(control);
   if (!(control->state & kContourStateLevels)) {
     Handle store = CurrentChart().tickStore;
     if (!store || !*store || KeyedStoreFind(store, 0, kContourLevelAxis) <= 0) return kStatusNotFound;

@@ -2,8 +2,10 @@
 // The level tracing of a finished contour mesh: edge level ranges, the vertex flags of the
 // tracer, the depressions of a line chart, and the crossing points of one level.
 #include <cstdint>
+#include <vector>
 
 #include "chart/contour/contour_control.h"
+#include "chart/contour/contour_mesh.h"
 #include "model/page_coords.h"
 
 inline constexpr uint16_t kVertexLowerEnd = 0x4;
@@ -38,7 +40,9 @@ struct ContourTraceState {
   LPoint lastPoint;
   uint32_t pointList;
   int16_t depression;  // current depression level
-  int16_t reserved;
+  int16_t pass;        // 0 while the levels are traced, 1 in the flat-line pass
+  int32_t labelSpacing;
+  int32_t firstLabel;
 };
 static_assert(sizeof(ContourTraceState) <= sizeof(ContourControl{}.trace));
 
@@ -53,6 +57,24 @@ int16_t SpreadDepressionFlags(ContourControl* control);
 int16_t FindNextDepression(ContourControl* control);
 
 void NoteEdgeTraced(ContourControl* control, int32_t edge);
+// The values and major flags of the level list. Read afresh on each call, except inside a
+// ContourLevelScope for the same control, which reads them once.
+struct ContourLevelTable {
+  std::vector<double> values;
+  std::vector<uint8_t> major;
+};
+const ContourLevelTable& ContourLevels(const ContourControl* control);
+class ContourLevelScope {
+ public:
+  explicit ContourLevelScope(const ContourControl* control);
+  ~ContourLevelScope();
+  ContourLevelScope(const ContourLevelScope&) = delete;
+  ContourLevelScope& operator=(const ContourLevelScope&) = delete;
+
+ private:
+  bool outer_;
+};
+
 // The page point where level value z crosses between the vertices high and low.
 void EdgeLevelPoint(const ContourControl* control, double z, int32_t high, int32_t low, LPoint* page);
 // Sets the trace's current point on the current edge at the current level.
@@ -91,6 +113,21 @@ PWStatus StepContour(ContourControl* control);
 // The boundary walk: false when the mesh has no boundary edge.
 bool FindBoundaryEdge(ContourControl* control);
 PWStatus NextBoundaryEdge(ContourControl* control);
+// Visits every boundary vertex once, in order from FindBoundaryEdge's; 2248 when the walk does not
+// come back. visit(vertex) answers a status; the first non-zero one ends the walk.
+template <typename Visit>
+PWStatus WalkBoundary(ContourControl* control, Visit visit) {
+  if (!FindBoundaryEdge(control)) return kStatusOK;
+  const ContourTraceState start = GetTraceState(control);
+  const int32_t limit = 2 * ContourEdgeCount(control) + 2;
+  for (int32_t steps = 0;; ++steps) {
+    if (steps > limit) return kStatusBadContourMesh;
+    if (PWStatus s = visit(GetTraceState(control).vertex)) return s;
+    if (PWStatus s = NextBoundaryEdge(control)) return s;
+    const ContourTraceState t = GetTraceState(control);
+    if (t.edge == start.edge && t.end == start.end) return kStatusOK;
+  }
+}
 // Walks the boundary once, marking its vertices visited; sets the lowest boundary level.
 PWStatus ScanBoundaryLevels(ContourControl* control);
 PWStatus TraceLevelFromBoundary(ContourControl* control);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
+#include "chart/contour/contour_lines.h"
 #include "chart/contour/contour_trace.h"
+#include "chart/contour/trace_objects.h"
 #include "platform/bytes.h"
 #include "tests/chart/contour/contour_fixture.h"
 
@@ -107,6 +112,77 @@ TEST_F(TraceGrid, ADeeperPitInsideAShallowOneKeepsTheOuterLevel) {
     EXPECT_TRUE(V(k).flags & kVertexInDepression) << k;
     EXPECT_EQ(V(k).mark, 2) << k;
   }
+}
+
+// The depressions as repeated passes over every edge until nothing changes, the way the spread is
+// defined, against the queue the engine uses.
+TEST_F(TraceGrid, DepressionsMatchRepeatedEdgePasses) {
+  std::mt19937 random(96);
+  std::uniform_int_distribution<int> value(0, 12);
+  int32_t depressed = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::vector<double>> grid(round % 2 ? 7 : 12, std::vector<double>(round % 2 ? 6 : 11));
+    for (auto& column : grid)
+      for (double& z : column) z = value(random);
+    if (round % 2) {
+      Build(grid, kContourModeLines, kContourOptionDepressionTicks);
+    } else {
+      // Seven levels: nested depressions of several depths.
+      Grid(grid);
+      Levels({0, 2, 4, 6, 8, 10, 12});
+      ASSERT_EQ(InitContourControl(&control_), kStatusOK);
+      ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
+      control_.mode = kContourModeLines;
+      pwbytes::PutU32LE(control_.options, kContourOptionDepressionTicks);
+      AssignVertexLevels(&control_);
+      ASSERT_EQ(ClassifyEdgeLevels(&control_), kStatusOK);
+    }
+    std::vector<std::pair<uint16_t, int16_t>> engine;
+    for (int32_t k = 0; k < control_.vertexCount; ++k) engine.push_back({V(k).flags, V(k).mark});
+
+    // Back to the boundary flags alone, then the passes.
+    constexpr uint16_t kClassified = kVertexInDepression | kVertexOutside;
+    ContourVertex* vertices = ContourVertices(&control_);
+    for (int32_t k = 0; k < control_.vertexCount; ++k) {
+      vertices[k].flags &= uint16_t(~kClassified);
+      vertices[k].mark = 0;
+      if (vertices[k].flags & kVertexOnBoundary) {
+        vertices[k].flags |= kVertexOutside;
+        vertices[k].mark = kBasinOutside;
+      }
+    }
+    ContourTraceState t = GetTraceState(&control_);
+    t.depression = kBasinOutside;
+    PutTraceState(&control_, t);
+    do {
+      const int16_t D = GetTraceState(&control_).depression;
+      for (bool changed = true; changed;) {
+        changed = false;
+        for (int32_t k = 0; k < EdgeCount(); ++k) {
+          ContourVertex& a = ContourVertices(&control_)[E(k).end[0].vertex];
+          ContourVertex& b = ContourVertices(&control_)[E(k).end[1].vertex];
+          if ((a.flags & kClassified) && (b.flags & kClassified)) continue;
+          if (a.level < D && b.level < D && ((a.flags | b.flags) & kVertexInDepression)) {
+            a.flags |= kVertexInDepression, b.flags |= kVertexInDepression;
+            a.mark = b.mark = D;
+          } else if ((a.flags & kClassified) && b.level >= D && b.level >= a.level) {
+            b.flags |= kVertexOutside, b.mark = kBasinOutside;
+          } else if ((b.flags & kClassified) && a.level >= D && a.level >= b.level) {
+            a.flags |= kVertexOutside, a.mark = kBasinOutside;
+          } else {
+            continue;
+          }
+          changed = true;
+        }
+      }
+    } while (!FindNextDepression(&control_));
+    for (int32_t k = 0; k < control_.vertexCount; ++k) {
+      EXPECT_EQ(engine[size_t(k)].first & kClassified, V(k).flags & kClassified) << round << " vertex " << k;
+      EXPECT_EQ(engine[size_t(k)].second, V(k).mark) << round << " vertex " << k;
+      depressed += (V(k).flags & kVertexInDepression) != 0;
+    }
+  }
+  EXPECT_GT(depressed, 10);
 }
 
 TEST_F(TraceGrid, NoteEdgeTracedNarrowsTheRangeAndMarksTheEndsItCloses) {
@@ -228,7 +304,7 @@ TEST_F(ContourTrace, EveryCrossingOfEveryLevelIsTraced) {
       {{0, 6, 0, 6, 0}, {6, 0, 6, 11, 6}, {0, 11, 0, 6, 0}, {6, 0, 12, 0, 6}, {0, 6, 0, 6, 0}},
       {{1, 3, 6, 9, 12}, {2, 4, 7, 10, 11}, {3, 6, 2, 8, 10}, {4, 7, 9, 0, 9}, {6, 8, 10, 12, 8}},
   };
-  for (int16_t mode : {kContourModeLines, kContourModePlaneLines, kContourModeLineSurface}) {
+  for (int16_t mode : {kContourModeLines, kContourModePlaneLines, kContourModeLineSurface, kContourModeFilled}) {
     for (size_t g = 0; g < grids.size(); ++g) {
       Grid(grids[g]);
       ASSERT_EQ(BuildGridMesh(&control_), kStatusOK);
@@ -258,6 +334,31 @@ TEST_F(ContourTrace, TheMeshDisplayModeAssignsLevelsAndTracesNothing) {
   for (int32_t k = 0; k < EdgeCount(); ++k) {
     EXPECT_EQ(E(k).high, std::max(E(k).end[0].level, E(k).end[1].level));
     EXPECT_EQ(E(k).low, std::min(E(k).end[0].level, E(k).end[1].level));
+  }
+}
+
+TEST(ContourModeHooks, FilledModesMakeBandsAndLineModesLines) {
+  struct Case {
+    int16_t mode;
+    ContourHook boundary, band, line, outline;
+  };
+  const Case cases[] = {
+      {kContourModeFilled, MakeBoundaryBand, BeginBandPolygon, nullptr, nullptr},
+      {kContourModePlaneFilled, MakeBoundaryBand, BeginBandPolygon, nullptr, nullptr},
+      {kContourModeLines, ScanBoundaryLevels, nullptr, StartContourPolyline, MakeBoundaryOutline},
+      {kContourModePlaneLines, ScanBoundaryLevels, nullptr, StartContourPolyline, nullptr},
+  };
+  for (const Case& k : cases) {
+    const ContourModeHooks& h = ContourHooksForMode(k.mode);
+    EXPECT_EQ(h.traceBoundaryPass, k.boundary) << k.mode;
+    EXPECT_EQ(h.beginTracedBand, k.band) << k.mode;
+    EXPECT_EQ(h.addTracedBandPoint, k.band ? AddBandPoint : nullptr) << k.mode;
+    EXPECT_EQ(h.endTracedBand, k.band ? EndBandPolygon : nullptr) << k.mode;
+    EXPECT_EQ(h.beginTracedLine, k.line) << k.mode;
+    EXPECT_EQ(h.addTracedSegment, k.line ? AddContourPolylinePoint : nullptr) << k.mode;
+    EXPECT_EQ(h.endTracedLine, k.line ? EndContourPolyline : nullptr) << k.mode;
+    EXPECT_EQ(h.traceOutlinePass, k.outline) << k.mode;
+    EXPECT_EQ(h.traceSurfacePass, nullptr) << k.mode;
   }
 }
 
