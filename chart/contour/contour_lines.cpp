@@ -12,7 +12,7 @@
 #include "chart/contour/contour_mesh.h"
 #include "chart/contour/contour_trace.h"
 #include "chart/contour/trace_objects.h"
-#include "chart/contour/view3d_seam.h"
+#include "chart/contour/contour_view.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
 #include "chart/engine/engine_geometry.h"

@@ -13,7 +13,7 @@
 #include "chart/contour/surface_mesh.h"
 #include "chart/contour/contour_lines.h"
 #include "chart/contour/trace_objects.h"
-#include "chart/contour/view3d_seam.h"
+#include "chart/contour/contour_view.h"
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
 #include "chart/engine/engine_helpers.h"
