@@ -22,6 +22,7 @@
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
 #include "text/styled/styled_layout.h"
+#include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   InstallFontManager();
   InstallStyledTextServices();
   InstallTextElementProc();
+  InstallRotatedFrameServices();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallNewChartPrefs();

@@ -17,6 +17,7 @@
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "text/styled/styled_layout.h"
+#include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   InstallShapeKindServices();
   InstallStyledTextServices();
   InstallTextElementProc();
+  InstallRotatedFrameServices();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

@@ -21,6 +21,7 @@
 #include "text/fonts/font_table.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
+#include "text/styled/rotated_frame.h"
 #include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
 
@@ -304,6 +305,8 @@ int16_t EndTextEditing(GrafPtr port, ObjectRecord* object) {
   r->flags &= ~kObjSelected;
   if (r->kind == kKindPageTitle || (r->origin.h & 0xFF) == kTitleSlot)
     CallWindowProc(port, kTitleChangedMessage, nullptr);
+  RotatedFrameRecord parked{};
+  const bool turned = TakeParkedFrame(ObjectRecordAt(list, index), open, &parked);
   GrowTextFrame(port, ObjectRecordAt(list, index), true);
   r = ObjectRecordAt(list, index);
   const LRect frame = r->geometry;
@@ -317,6 +320,7 @@ int16_t EndTextEditing(GrafPtr port, ObjectRecord* object) {
     if (IsValidHandle(old)) pwml_DisposeHandle(old);
   }
   r = ObjectRecordAt(list, index);
+  if (turned) RestoreParkedFrame(port, r, parked);
   r->bounds = r->geometry;
   if (SelectionOf(port)) SelectionOf(port)->editIndex = -1;
   InvalLRectMargin(port, &frame);
@@ -475,6 +479,15 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
       if (!e) return 0;
       return RemapStoredFonts(pwbytes::FromSlot<char*>(e->record->data)) ? 1 : 0;
     }
+    case kObjMsgTrackStep:
+      return TrackTextObjectStep(port, static_cast<TrackData*>(data));
+    case kObjMsgMove:
+      return MoveTextObject(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgBeginReshape:
+      return BeginTextObjectTrack(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgEndReshape:
+    case kObjMsgResize:
+      return ResizeTextObject(port, static_cast<ReshapeBlock*>(data), message == kObjMsgResize);
     default:
       return BaseObjectProc(message, port, data);
   }
