@@ -219,10 +219,12 @@ bool SetRotatedFrame(GrafPtr port, ObjectRecord* object, const LRect* frame, int
 
 Handle FrameCornersPolygon(const ObjectRecord* object, ObjectRecord* elementCopy) {
   if (!object || !elementCopy) return nullptr;
+  // A copy first: the object may lie in a list that the allocation below moves.
+  const ObjectRecord self = *object;
   RotatedFrameRecord r{};
-  if (!StoredRotatedFrameOf(object, &r)) return nullptr;
+  if (!StoredRotatedFrameOf(&self, &r)) return nullptr;
   LPoint points[5] = {r.corners[0], r.corners[1], r.corners[2], r.corners[3], r.corners[0]};
-  const LRect from = Normalised(r.bounds), to = object->geometry;
+  const LRect from = Normalised(r.bounds), to = self.geometry;
   if (r.draggedCorner < 0 && from.bottom > from.top && from.right > from.left)
     for (LPoint& p : points) MapLPt(&p, &from, &to);
   Handle h = pwml_NewHandle(sizeof points);
@@ -231,7 +233,7 @@ Handle FrameCornersPolygon(const ObjectRecord* object, ObjectRecord* elementCopy
     pwbytes::PutU32LE(*h + 8 * i, uint32_t(points[i].v));
     pwbytes::PutU32LE(*h + 8 * i + 4, uint32_t(points[i].h));
   }
-  *elementCopy = *object;
+  *elementCopy = self;
   elementCopy->data = pwbytes::ToSlot(h);
   elementCopy->origin = LPoint{0, 0};
   return h;
