@@ -42,9 +42,10 @@ constexpr uint32_t kPlainPdfOutline = 0x1;
 
 TextRectangleProc gTextRectangle = nullptr;
 
-// The text rectangle of a kind 5 object that carries text; false for a plain rectangle.
+// The text rectangle of an object that carries text (a text rectangle, or a text object's
+// frame); false for a plain rectangle.
 bool TextRectangleOf(GrafPtr port, const ObjectRecord* r, TextRectangleInfo* out) {
-  return gTextRectangle && r && r->kind == kKindRect && gTextRectangle(port, r, out);
+  return gTextRectangle && r && gTextRectangle(port, r, out);
 }
 
 // A rotation by the angle about a centre in local pixels, scaled to points.

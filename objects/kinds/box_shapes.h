@@ -23,7 +23,8 @@ int16_t RoundRectObjectProc(int16_t message, GrafPtr port, void* data);
 // The reshape's tracker procedure: 53 follows the mouse's vertical movement into the corner size.
 int16_t RoundRectTrackProc(int16_t message, GrafPtr port, void* data);
 
-// A kind 5 object carrying text, as the text layer sees it: its text rectangle (page units) and
+// An object drawn by the rectangle procedure that carries text (a flattened styled text in its
+// data handle), as the text layer sees it: its text rectangle (page units) and
 // the angle and flag word of its turned-frame record when it has one.
 struct TextRectangleInfo {
   LRect textRect{};
