@@ -10,6 +10,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/fakes/output/transcript_sink.h"
+#include "tests/support/packed.h"
 #include "tests/text/layout_fixture.h"
 #include "text/styled/bullet_levels_seam.h"
 #include "text/styled/styled_draw.h"
@@ -130,14 +131,14 @@ TEST_F(ParagraphBulletTest, BulletSitsBesideItsLineInItsLevelsSymbol) {
       const BulletLevel& level = gLevels[size_t(line)];
       EXPECT_EQ(call.message, kObjMsgDraw);
       EXPECT_EQ(call.port, port_);
-      EXPECT_EQ(call.record.kind, kKindSymbol);
+      EXPECT_EQ(pwtest::Val(call.record.kind), kKindSymbol);
       TextStyle style;
       std::memcpy(&style, call.record.attributes, sizeof style);
-      EXPECT_EQ(style.font, c.expectedFont) << c.name;
-      EXPECT_EQ(style.styleFlags, c.expectedFlags) << c.name;
-      EXPECT_EQ(style.styleWord8, level.bulletChar) << c.name;
-      EXPECT_EQ(style.size, int8_t(level.bulletSize)) << c.name;
-      EXPECT_EQ(style.color, level.bulletAttr) << c.name;
+      EXPECT_EQ(pwtest::Val(style.font), c.expectedFont) << c.name;
+      EXPECT_EQ(pwtest::Val(style.styleFlags), c.expectedFlags) << c.name;
+      EXPECT_EQ(pwtest::Val(style.styleWord8), level.bulletChar) << c.name;
+      EXPECT_EQ(pwtest::Val(style.size), int8_t(level.bulletSize)) << c.name;
+      EXPECT_EQ(pwtest::Val(style.color), level.bulletAttr) << c.name;
       EXPECT_EQ(uint16_t(style.styleKey), level.charset) << c.name;
       EXPECT_EQ((call.record.flags & kObjAttachedList) != 0, c.drawing) << c.name;
       EXPECT_EQ(call.record.link != 0, c.drawing) << c.name;
@@ -149,10 +150,10 @@ TEST_F(ParagraphBulletTest, BulletSitsBesideItsLineInItsLevelsSymbol) {
       int32_t b = BulletBaseline(h, bottom, layouttest::LinesOf(h)[size_t(line)].start) + 512;
       if (line == 0) b -= 1000;
       const int32_t s = level.bulletSize * 256;
-      EXPECT_EQ(call.record.bounds.top, b - 2048 - s / 4) << c.name << " line " << line;
-      EXPECT_EQ(call.record.bounds.bottom, b - s / 4) << c.name << " line " << line;
-      EXPECT_EQ(call.record.bounds.left, 3000 + level.bulletIndent + 256) << c.name;
-      EXPECT_EQ(call.record.bounds.right, 3000 + level.bulletIndent + 1536) << c.name;
+      EXPECT_EQ(pwtest::Val(call.record.bounds.top), b - 2048 - s / 4) << c.name << " line " << line;
+      EXPECT_EQ(pwtest::Val(call.record.bounds.bottom), b - s / 4) << c.name << " line " << line;
+      EXPECT_EQ(pwtest::Val(call.record.bounds.left), 3000 + level.bulletIndent + 256) << c.name;
+      EXPECT_EQ(pwtest::Val(call.record.bounds.right), 3000 + level.bulletIndent + 1536) << c.name;
       EXPECT_EQ(runIndex, -1) << "the port's font changed";
     }
   }

@@ -19,6 +19,7 @@
 #include "platform/bytes.h"
 #include "platform/input/input.h"
 #include "tests/fakes/output/transcript_sink.h"
+#include "tests/support/packed.h"
 #include "tests/text/layout_fixture.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
@@ -107,7 +108,7 @@ TEST_F(RotatedFrameTest, SetRotatedFrameBuildsKeepsAndFollowsTheObject) {
   ASSERT_TRUE(SetRotatedFrame(port_, Object(), &kFrame, 30, nullptr));
   EXPECT_NE(Data(), plain);
   RotatedFrameRecord r = Stored();
-  EXPECT_EQ(r.angle, 30);
+  EXPECT_EQ(pwtest::Val(r.angle), 30);
   EXPECT_TRUE(Same(r.frame, kFrame));
   EXPECT_EQ(Str(r.centre), Str(kCentre));
   EXPECT_EQ(Str(StoredTextRect()), Str(LRect{0, 0, 20 * kPt, 100 * kPt})) << "the text stays";
@@ -117,7 +118,7 @@ TEST_F(RotatedFrameTest, SetRotatedFrameBuildsKeepsAndFollowsTheObject) {
   ASSERT_TRUE(SetRotatedFrame(port_, Object(), &taller, kKeepStoredAngle, nullptr));
   EXPECT_EQ(Data(), withRecord);
   r = Stored();
-  EXPECT_EQ(r.angle, 30);
+  EXPECT_EQ(pwtest::Val(r.angle), 30);
   EXPECT_TRUE(Same(r.frame, taller));
   EXPECT_EQ(Str(r.centre), Str(kCentre)) << "a stored centre stays";
 
@@ -127,8 +128,8 @@ TEST_F(RotatedFrameTest, SetRotatedFrameBuildsKeepsAndFollowsTheObject) {
   ASSERT_TRUE(SetRotatedFrame(port_, Object(), nullptr, kKeepStoredAngle, nullptr));
   const RotatedFrameRecord moved = Stored();
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(moved.corners[i].v, r.corners[i].v + 2560) << i;
-    EXPECT_EQ(moved.corners[i].h, r.corners[i].h + 5120) << i;
+    EXPECT_EQ(pwtest::Val(moved.corners[i].v), r.corners[i].v + 2560) << i;
+    EXPECT_EQ(pwtest::Val(moved.corners[i].h), r.corners[i].h + 5120) << i;
   }
   EXPECT_TRUE(Same(moved.bounds, Object()->bounds));
 
@@ -136,8 +137,8 @@ TEST_F(RotatedFrameTest, SetRotatedFrameBuildsKeepsAndFollowsTheObject) {
   RotatedFrameRecord mine{};
   mine.draggedCorner = -1;
   ASSERT_TRUE(SetRotatedFrame(port_, Object(), &kFrame, 45, &mine));
-  EXPECT_EQ(mine.angle, 45);
-  EXPECT_EQ(Stored().angle, 30);
+  EXPECT_EQ(pwtest::Val(mine.angle), 45);
+  EXPECT_EQ(pwtest::Val(Stored().angle), 30);
 }
 
 TEST_F(RotatedFrameTest, CornerOutlineAndOutputFrameComeFromTheTurnedCorners) {
@@ -161,9 +162,9 @@ TEST_F(RotatedFrameTest, CornerOutlineAndOutputFrameComeFromTheTurnedCorners) {
     Handle points = FrameCornersPolygon(Object(), &copy);
     ASSERT_NE(points, nullptr);
     ASSERT_EQ(pwml_GetHandleSize(points), 40);
-    EXPECT_EQ(copy.data, pwbytes::ToSlot(points));
-    EXPECT_EQ(copy.origin.v, 0);
-    EXPECT_EQ(copy.kind, Object()->kind);
+    EXPECT_EQ(pwtest::Val(copy.data), pwbytes::ToSlot(points));
+    EXPECT_EQ(pwtest::Val(copy.origin.v), 0);
+    EXPECT_EQ(pwtest::Val(copy.kind), Object()->kind);
     for (int i = 0; i < 5; ++i) {
       const LPoint p{pwbytes::GetI32LE(*points + 8 * i), pwbytes::GetI32LE(*points + 8 * i + 4)};
       const LPoint corner = r.corners[i % 4];
@@ -200,8 +201,8 @@ TEST_F(RotatedFrameTest, MovingATurnedTextMovesItsCornersButNotItsInset) {
   OffsetLRect(&expected, -5120, 2560);
   EXPECT_EQ(Str(Object()->bounds), Str(expected));
   EXPECT_EQ(Str(Object()->geometry), Str(expected));
-  EXPECT_EQ(Object()->origin.v, 300);
-  EXPECT_EQ(after.angle, 30);
+  EXPECT_EQ(pwtest::Val(Object()->origin.v), 300);
+  EXPECT_EQ(pwtest::Val(after.angle), 30);
 
   // Page objects move only in a layout template window.
   Object()->kind = 100;
@@ -229,21 +230,21 @@ TEST_F(RotatedFrameTest, DraggingACornerOfATurnedFrameReshapesItAboutTheCornerHe
   TrackData td{};
   ReshapeBlock block{&td, list_, index_, LPoint{0, 0}};
   ASSERT_EQ(Send(kObjMsgBeginReshape, &block), 1);
-  EXPECT_EQ(td.element.proc, ObjectProcId(TextElementProc)) << "a turned copy draws as a turned text";
+  EXPECT_EQ(pwtest::Val(td.element.proc), ObjectProcId(TextElementProc)) << "a turned copy draws as a turned text";
   EXPECT_EQ(td.element.flags & 0x42u, 0x40u);
   RotatedFrameRecord copy{};
   ASSERT_TRUE(StoredRotatedFrameOf(&td.element, &copy));
-  EXPECT_EQ(copy.draggedCorner, 2);
+  EXPECT_EQ(pwtest::Val(copy.draggedCorner), 2);
   EXPECT_EQ(copy.flags & kRotatedFrameNoText, kRotatedFrameNoText);
-  EXPECT_EQ(Stored().draggedCorner, -1) << "the object's own record is untouched";
+  EXPECT_EQ(pwtest::Val(Stored().draggedCorner), -1) << "the object's own record is untouched";
   EXPECT_EQ(Stored().flags & kRotatedFrameNoText, 0u);
 
   // Two points further down the page: the turned frame's right side grows by two points.
   td.current = LPoint{102 * kPt, 80 * kPt};
   ASSERT_EQ(TextElementMessage(kObjMsgTrackStep, port_, &td), 1);
   ASSERT_TRUE(StoredRotatedFrameOf(&td.element, &copy));
-  EXPECT_EQ(copy.frame.top, kFrame.top);
-  EXPECT_EQ(copy.frame.left, kFrame.left);
+  EXPECT_EQ(pwtest::Val(copy.frame.top), kFrame.top);
+  EXPECT_EQ(pwtest::Val(copy.frame.left), kFrame.left);
   EXPECT_NEAR(copy.frame.bottom, kFrame.bottom, 1);
   EXPECT_NEAR(copy.frame.right, kFrame.right + 2 * kPt, 1);
   EXPECT_EQ(Str(td.element.geometry), Str(copy.bounds));
@@ -251,8 +252,8 @@ TEST_F(RotatedFrameTest, DraggingACornerOfATurnedFrameReshapesItAboutTheCornerHe
   ASSERT_EQ(Send(kObjMsgEndReshape, &block), 1);
   const RotatedFrameRecord end = Stored();
   EXPECT_TRUE(Same(end.frame, copy.frame));
-  EXPECT_EQ(end.angle, 90);
-  EXPECT_EQ(end.draggedCorner, -1);
+  EXPECT_EQ(pwtest::Val(end.angle), 90);
+  EXPECT_EQ(pwtest::Val(end.draggedCorner), -1);
   EXPECT_EQ(end.flags & kRotatedFrameNoText, 0u);
   EXPECT_EQ(Str(end.corners[0]), Str(start.corners[0])) << "the corner held stays where it was";
   EXPECT_EQ(Str(Object()->bounds), Str(end.bounds));
@@ -343,16 +344,16 @@ TEST_F(RotatedFrameTest, EndingAnEditGivesBackTheParkedTurn) {
   EXPECT_EQ(TextElementMessage(kObjMsgUnhilite, port_, &e), 1);
   pwml_HLock(list_);
 
-  EXPECT_EQ(Object()->data2, 0u);
+  EXPECT_EQ(pwtest::Val(Object()->data2), 0u);
   EXPECT_EQ(Object()->flags & 0x42u, 0x40u) << "back in turned frame mode";
   const RotatedFrameRecord after = Stored();
-  EXPECT_EQ(after.angle, 30);
+  EXPECT_EQ(pwtest::Val(after.angle), 30);
   EXPECT_EQ(after.flags & (kRotatedFrameParkedFlags | kParkedRotationFlags), 0u);
   EXPECT_EQ(Str(Object()->bounds), Str(after.bounds));
   EXPECT_EQ(Str(Object()->geometry), Str(after.bounds));
-  EXPECT_EQ(after.frame.top, kFrame.top);
-  EXPECT_EQ(after.frame.left, kFrame.left);
-  EXPECT_EQ(after.frame.right, kFrame.right);
+  EXPECT_EQ(pwtest::Val(after.frame.top), kFrame.top);
+  EXPECT_EQ(pwtest::Val(after.frame.left), kFrame.left);
+  EXPECT_EQ(pwtest::Val(after.frame.right), kFrame.right);
   WindowRecordOf(GetPortWindowRecord(port_))->selectionRecord = 0;
   pwml_DisposeHandle(selection);
 }

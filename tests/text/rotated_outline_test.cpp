@@ -3,6 +3,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/objects/kinds/shape_fixture.h"
+#include "tests/support/packed.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/rotated_frame.h"
 
@@ -39,7 +40,7 @@ TEST_F(RotatedOutlineTest, TurnedFrameIsFilledWhereItLiesAndNowhereElseInItsBoun
   // The other diagonal of the bounds lies outside the turned frame.
   EXPECT_TRUE(IsWhite(200 + 49, 150 - 49));
   EXPECT_TRUE(IsWhite(200 - 49, 150 + 49));
-  EXPECT_EQ(At(i)->origin.v, 0);
+  EXPECT_EQ(pwtest::Val(At(i)->origin.v), 0);
 
   Handle stored = pwbytes::FromSlot<char*>(At(i)->data);
   At(i)->data = 0;
