@@ -23,6 +23,7 @@
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
 #include "text/styled/styled_layout.h"
+#include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   InstallTextElementProc();
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
+  InstallRotatedFrameServices();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallNewChartPrefs();

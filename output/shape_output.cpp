@@ -77,6 +77,7 @@ int16_t PdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path, int
 int16_t PdfSaveState(uint32_t page) { return gSink ? gSink->PdfSaveState(page) : 0; }
 int16_t PdfRestoreState(uint32_t page) { return gSink ? gSink->PdfRestoreState(page) : 0; }
 int16_t PdfClip(uint32_t page) { return gSink ? gSink->PdfClip(page) : 0; }
+int16_t PdfConcat(uint32_t page, const float matrix[6]) { return gSink && matrix ? gSink->PdfConcat(page, matrix) : 0; }
 
 }  // namespace pwoutput
 
@@ -100,6 +101,7 @@ void InstallShapeKindServices() {
   s.pdfSaveState = pwoutput::PdfSaveState;
   s.pdfRestoreState = pwoutput::PdfRestoreState;
   s.pdfClip = pwoutput::PdfClip;
+  s.pdfConcat = pwoutput::PdfConcat;
   s.makeArcPolygon = ArcPolygon;
   s.rotatePoint = RotatePoint;
   SetShapeKindServices(s);

@@ -35,6 +35,7 @@ class OutputSink {
   virtual int16_t PdfSaveState(uint32_t /*page*/) { return 0; }
   virtual int16_t PdfRestoreState(uint32_t /*page*/) { return 0; }
   virtual int16_t PdfClip(uint32_t /*page*/) { return 0; }
+  virtual int16_t PdfConcat(uint32_t /*page*/, const float* /*matrix*/) { return 0; }
 };
 
 // Returns the sink replaced; nil removes it. The sink stays the caller's.
@@ -47,6 +48,7 @@ int16_t PdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path, int
 int16_t PdfSaveState(uint32_t page);
 int16_t PdfRestoreState(uint32_t page);
 int16_t PdfClip(uint32_t page);
+int16_t PdfConcat(uint32_t page, const float matrix[6]);
 
 }  // namespace pwoutput
 

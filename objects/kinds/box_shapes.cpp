@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/pwmessages.h"
@@ -36,6 +37,25 @@ enum class Box { Rect, Oval, RoundRect };
 
 constexpr int32_t kReshapeMargin = 6144;  // 24 points
 constexpr int16_t kElementEmptyChart = 41;
+constexpr int32_t kTextRectShift = 1024;  // the text sits 4 points in from its frame
+constexpr float kTextRectMarginPx = 4;
+constexpr uint32_t kPlainPdfOutline = 0x1;
+
+TextRectangleProc gTextRectangle = nullptr;
+
+// The text rectangle of an object that carries text (a text rectangle, or a text object's
+// frame); false for a plain rectangle.
+bool TextRectangleOf(GrafPtr port, const ObjectRecord* r, TextRectangleInfo* out) {
+  return gTextRectangle && r && gTextRectangle(port, r, out);
+}
+
+// A rotation by the angle about a centre in local pixels, scaled to points.
+void RotationAbout(float angle, float centreX, float centreY, float out[6]) {
+  const float toPoints = 72.0f / float(std::max<int32_t>(1, GetScreenDpiX()));
+  Matrix m;
+  m.RotateAt(angle, PointF(centreX * toPoints, centreY * toPoints));
+  m.GetElements(out);
+}
 
 ObjectAttributes AttributesOf(const ObjectRecord* r) {
   ObjectAttributes a;
@@ -292,6 +312,31 @@ int16_t EmitPSBody(Box kind, GrafPtr port, ElementData* e) {
   int16_t code = ShapePSBeginShape(&el, 1);
   if (code == kPSNewPath) return 1;
   const LRect g = r->geometry;
+  TextRectangleInfo text;
+  if (kind == Box::Rect && TextRectangleOf(port, r, &text) && text.hasFrameRecord && text.angle != 0) {
+    ShapePSEmitComment("Set rotation matrix");
+    ShapePSEmit("gsave\r");
+    Rect px{};
+    LRectToRect(port, &text.textRect, &px, Point{0, 0});
+    float m[6];
+    RotationAbout(float(text.angle), (float(px.left) + float(px.right)) / 2, (float(px.top) + float(px.bottom)) / 2, m);
+    char matrix[160];
+    std::snprintf(matrix, sizeof matrix, "[%.3f %.3f %.3f %.3f %.3f %.3f ] concat\r", m[0], m[1], m[2], m[3], m[4],
+                  m[5]);
+    ShapePSEmit(matrix);
+    LRect t = text.textRect;
+    OffsetLRect(&t, -kTextRectShift, 0);
+    Op(kPSMoveTo, &el, LPoint{t.top, t.left});
+    Op(kPSLineTo, &el, LPoint{t.top, t.right});
+    Op(kPSLineTo, &el, LPoint{t.bottom, t.right});
+    Op(kPSLineTo, &el, LPoint{t.bottom, t.left});
+    Op(kPSLineTo, &el, LPoint{t.top, t.left});
+    ShapePSOperator(code, &el);
+    ShapePSEmit("grestore\r");
+    ShapePSEmitComment("End, set rotation matrix");
+    if (a.shadowOn == 2) DrawInlineEffect(port, e, PSRoutineOf(kind), 0);
+    return 1;
+  }
   switch (kind) {
     case Box::Rect:
       Op(kPSMoveTo, &el, LPoint{g.top, g.left});
@@ -361,6 +406,34 @@ EffectDrawRoutine PdfRoutineOf(Box kind) {
   return kind == Box::Rect ? PdfRectRoutine : kind == Box::Oval ? PdfOvalRoutine : PdfRoundRoutine;
 }
 
+// The outline of a text rectangle follows its text, turned with it.
+int16_t EmitPdfTextRect(GrafPtr port, ElementData* e, uint32_t page, int16_t mode, const TextRectangleInfo& text) {
+  RectF rf;
+  LRectToRectF(port, &text.textRect, &rf, Point{0, 0});
+  rf.X -= kTextRectMarginPx;
+  rf.Y -= kTextRectMarginPx;
+  rf.Width += 2 * kTextRectMarginPx;
+  rf.Height += 2 * kTextRectMarginPx;
+  int16_t status = ShapePdfSaveState(page);
+  if (!status) {
+    auto* path = new GraphicsPath(FillModeAlternate);
+    path->AddRectangle(rf);
+    float m[6];
+    RotationAbout(float(text.angle), rf.X + rf.Width / 2, rf.Y + rf.Height / 2, m);
+    status = ShapePdfConcat(page, m);
+    if (!status) {
+      ShapePdfEmitComment(page, "Text Rect");
+      status = ShapePdfGraphicsPaint(page, path, mode, 1);
+    }
+    delete path;
+    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
+  }
+  if (status) return status;
+  const ObjectRecord* r = ElementRecord(e);
+  if (r && AttributesOf(r).shadowOn == 2) DrawInlineEffect(port, e, PdfRoutineOf(Box::Rect), 0);
+  return 1;
+}
+
 int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   const ObjectRecord* r = ElementRecord(e);
   if (!r) return 0;
@@ -372,6 +445,10 @@ int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   int16_t mode = kPdfPaintNone;
   if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
   if (mode == kPdfPaintNone) return 0;
+  TextRectangleInfo text;
+  if (kind == Box::Rect && TextRectangleOf(port, r, &text) && text.hasFrameRecord &&
+      !(text.frameFlags & kPlainPdfOutline))
+    return EmitPdfTextRect(port, e, page, mode, text);
   GraphicsPath* path = NewPathOf(kind, port, r, false);
   int16_t status = ShapePdfSaveState(page);
   if (!status) {
@@ -474,6 +551,12 @@ int16_t DrawRoundRectHandles(GrafPtr port, void* data) {
 }
 
 }  // namespace
+
+TextRectangleProc SetTextRectangleProc(TextRectangleProc proc) {
+  const TextRectangleProc previous = gTextRectangle;
+  gTextRectangle = proc;
+  return previous;
+}
 
 bool InFeedback(const ObjectRecord* r) { return r && ((r->flags & kObjFeedbackFlag) || r->trackState == 1); }
 

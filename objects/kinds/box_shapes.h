@@ -4,6 +4,7 @@
 // to PDF (127), with the path of message 130 that trackers and hit tests share.
 #include <cstdint>
 
+#include "model/page_coords.h"
 #include "objects/object_procs.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
@@ -21,6 +22,20 @@ int16_t OvalObjectProc(int16_t message, GrafPtr port, void* data);
 int16_t RoundRectObjectProc(int16_t message, GrafPtr port, void* data);
 // The reshape's tracker procedure: 53 follows the mouse's vertical movement into the corner size.
 int16_t RoundRectTrackProc(int16_t message, GrafPtr port, void* data);
+
+// An object drawn by the rectangle procedure that carries text (a flattened styled text in its
+// data handle), as the text layer sees it: its text rectangle (page units) and
+// the angle and flag word of its turned-frame record when it has one.
+struct TextRectangleInfo {
+  LRect textRect{};
+  bool hasFrameRecord = false;
+  int16_t angle = 0;
+  uint32_t frameFlags = 0;  // bit 0 keeps the PDF outline plain
+};
+// False when the object carries no text that opens. The text layer installs it at start-up;
+// without it every rectangle is a plain one. Returns the procedure replaced.
+using TextRectangleProc = bool (*)(GrafPtr port, const ObjectRecord* object, TextRectangleInfo* out);
+TextRectangleProc SetTextRectangleProc(TextRectangleProc proc);
 
 // The fill class bits of the attributes (1 nothing, 2 feedback, 4 pattern, 8 gradient, 16
 // pictograph).

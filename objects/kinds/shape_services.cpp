@@ -61,6 +61,9 @@ int16_t ShapePdfRestoreState(uint32_t page) {
 }
 
 int16_t ShapePdfClip(uint32_t page) { return gServices.pdfClip ? gServices.pdfClip(page) : 0; }
+int16_t ShapePdfConcat(uint32_t page, const float matrix[6]) {
+  return gServices.pdfConcat ? gServices.pdfConcat(page, matrix) : 0;
+}
 
 Handle ShapeMakeArcPolygon(const LRect* rect, int32_t start, int32_t end, int32_t largestPiece) {
   return gServices.makeArcPolygon ? gServices.makeArcPolygon(rect, start, end, largestPiece) : nullptr;

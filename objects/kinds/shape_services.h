@@ -37,6 +37,8 @@ struct ShapeKindServices {
   int16_t (*pdfSaveState)(uint32_t page) = nullptr;
   int16_t (*pdfRestoreState)(uint32_t page) = nullptr;
   int16_t (*pdfClip)(uint32_t page) = nullptr;
+  // The matrix (m11 m12 m21 m22 dx dy) concatenated to the page's current one ("cm"); a status.
+  int16_t (*pdfConcat)(uint32_t page, const float matrix[6]) = nullptr;
   // A handle of LPoints: an 8-byte header, the start point, three points a piece; nil on failure.
   Handle (*makeArcPolygon)(const LRect* rect, int32_t start, int32_t end, int32_t largestPiece) = nullptr;
   LPoint* (*rotatePoint)(LPoint* point, LPoint centre, double sine, double cosine, int16_t angle) = nullptr;
@@ -60,5 +62,6 @@ int16_t ShapePdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path
 int16_t ShapePdfSaveState(uint32_t page);     // 0
 int16_t ShapePdfRestoreState(uint32_t page);  // 0
 int16_t ShapePdfClip(uint32_t page);          // 0
+int16_t ShapePdfConcat(uint32_t page, const float matrix[6]);  // 0
 Handle ShapeMakeArcPolygon(const LRect* rect, int32_t start, int32_t end, int32_t largestPiece);  // nil
 LPoint* ShapeRotatePoint(LPoint* point, LPoint centre, double sine, double cosine, int16_t angle);

@@ -18,6 +18,7 @@
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "text/styled/styled_layout.h"
+#include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   InstallTextElementProc();
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
+  InstallRotatedFrameServices();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

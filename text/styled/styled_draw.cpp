@@ -14,7 +14,13 @@
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/input/input.h"
+#include "core/font_list.h"
+#include "core/pwmessages.h"
+#include "objects/kinds/shape_services.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
 #include "text/fonts/font_manager.h"
+#include "text/styled/bullet_levels_seam.h"
 #include "text/styled/line_breaking.h"
 
 namespace {
@@ -407,4 +413,84 @@ int32_t BulletBaseline(Handle record, int32_t lineBottom, int32_t lineStart) {
   if (!StyledLineHeight(record, line, &metrics)) return lineBottom - 5;
   GrafPtr port = RecordPort(*RecordOf(record));
   return lineBottom - PixToL(port, metrics.tmDescent + metrics.tmExternalLeading);
+}
+
+namespace {
+
+constexpr int16_t kBulletPictograph = -1, kBulletDrawing = -2, kBulletSymbolFont = -3;
+constexpr uint8_t kSymbolCustom = 0x4, kSymbolOwnPictograph = 0x34;
+constexpr int32_t kBulletRaise = 512;  // two points
+constexpr int32_t kBulletLeft = 256, kBulletRight = 1536;
+
+}  // namespace
+
+void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscript) {
+  StyledTextContext* c = context;
+  if (!c || !(c->record.flags & kStyledLevelMode)) return;
+  GrafPtr port = RecordPort(c->record);
+  Handle formats = SlotHandle(c->record.formats);
+  BulletLevel level;
+  if (!ParagraphBulletLevel(formats, c->line.formatIndex, &level)) return;
+  TextFormatHeader header{};
+  if (IsValidHandle(formats) && pwml_GetHandleSize(formats) >= int32_t(sizeof header))
+    std::memcpy(&header, *formats, sizeof header);
+  // The baseline is measured on a record handle: a copy of the context's record.
+  int32_t baseline = c->lineRect.bottom - 5;
+  if (Handle copy = pwml_NewHandle(sizeof(StyledTextRecord))) {
+    BlockCopy(&c->record, *copy, sizeof(StyledTextRecord));
+    baseline = BulletBaseline(copy, c->lineRect.bottom, c->line.start);
+    pwml_DisposeHandle(copy);
+  }
+  int32_t b = baseline + kBulletRaise;
+  if (c->currentLine < c->record.lineCount - 1) b -= header.paragraphSpace;
+  const int32_t s = int32_t(level.bulletSize) * 256;
+  const int32_t left = c->lineRect.left + level.bulletIndent;
+  const LRect box{b - size - s / 4, left + kBulletLeft, b - s / 4, left + kBulletRight};
+
+  ObjectRecord symbol{};
+  symbol.kind = kKindSymbol;
+  symbol.bounds = symbol.geometry = box;
+  symbol.origin = LPoint{(box.top + box.bottom) / 2, (box.left + box.right) / 2};
+  TextStyle style{};
+  style.font = level.bulletFont;
+  style.size = int8_t(level.bulletSize);
+  style.color = level.bulletAttr;
+  style.styleWord8 = level.bulletChar;
+  style.styleKey = int16_t(level.charset);
+  Handle drawing = nullptr;
+  switch (level.bulletFont) {
+    case kBulletPictograph:
+      style.styleFlags = kSymbolCustom;
+      style.font = GetSymbolFontNumber();
+      break;
+    case kBulletDrawing:
+      drawing = ParagraphLevelDrawing(formats, level.level, port);
+      if (!drawing) return;
+      style.styleFlags = kSymbolOwnPictograph;
+      style.font = GetSymbolFontNumber();
+      symbol.flags |= kObjAttachedList;
+      symbol.link = pwbytes::ToSlot(drawing);
+      break;
+    case kBulletSymbolFont:
+      style.font = GetSymbolFontNumber();
+      break;
+    default:
+      break;
+  }
+  std::memcpy(symbol.attributes, &style, sizeof style);
+  const ObjectProc proc = BulletSymbolProc();
+  if (postscript) {
+    ShapePSEmit("gsave\n");
+    ElementData e{};
+    e.port = port;
+    e.proc = proc;
+    e.record = &symbol;
+    e.index = -1;
+    CallProcIfValid(proc, kObjMsgPostScript, port, &e);
+    ShapePSEmit("grestore\n");
+  } else {
+    CallProcIfValid(proc, kObjMsgDraw, port, &symbol);
+  }
+  if (drawing) DisposeObjectList(drawing, port);
+  c->runIndex = -1;
 }

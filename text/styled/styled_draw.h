@@ -40,6 +40,9 @@ void SelectionRegion(StyledTextContext* context);
 void HighlightSelection(StyledTextContext* context, bool state);
 
 int32_t BulletBaseline(Handle record, int32_t lineBottom, int32_t lineStart);
+// In level mode, the bullet of the current line's paragraph as a symbol object: drawn on the
+// record's port (message 45) or written to PostScript (59); size is the bullet box's height.
+void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscript);
 
 // The drawing pass of the layout: one line that was just laid out.
 void DrawLaidOutLine(StyledTextContext* context, const LRect& lineRect);

@@ -27,6 +27,7 @@
 #include "text/fonts/font_table.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
+#include "text/styled/rotated_frame.h"
 #include "text/styled/styled_draw.h"
 #include "text/styled/styled_edit_seam.h"
 #include "text/styled/styled_layout.h"
@@ -649,27 +650,13 @@ int16_t BeginTextEditing(GrafPtr port, const ObjectRef& ref) {
 
 constexpr int16_t kTitleSlot = 100, kKindPageTitle = 120;
 
-// Before an edited text is closed: what its open record parked when editing began (false when
-// nothing was parked); a record made only to park a quarter turn is dropped from the text.
-bool TakeParkedRotation(Handle open, RotatedFrameRecord* parked) {
-  if (!OpenRotatedFrame(open, parked) || !(parked->flags & kRotatedFrameParkedFlags)) return false;
-  if ((parked->flags & kElementRotationMask) && !RotatedFrameMode(parked->flags)) {
-    Handle extra = SlotHandle(RecordOf(open)->extraData);
-    RecordOf(open)->extraData = 0;
-    if (IsValidHandle(extra)) pwml_DisposeHandle(extra);
-  }
-  return true;
-}
-
-// After closing: the parked rotation flags come back, and a quarter-turned frame turns its
-// geometry again. Allocates nothing.
-void RestoreParkedRotation(ObjectRecord* r, const RotatedFrameRecord& parked) {
-  r->flags |= parked.flags & kObjRotationFlags;
-  if ((r->flags & kElementRotationMask) && !RotatedFrameMode(r->flags)) {
-    LRect turned = r->geometry;
-    GetElementTextRect(r, &turned);
-    r->geometry = turned;
-  }
+// Before an edited text is closed: a record made only to park a quarter turn outside the
+// turned-frame mode is dropped from the text.
+void DropParkingRecord(Handle open, const RotatedFrameRecord& parked) {
+  if (!(parked.flags & kElementRotationMask) || RotatedFrameMode(parked.flags)) return;
+  Handle extra = SlotHandle(RecordOf(open)->extraData);
+  RecordOf(open)->extraData = 0;
+  if (IsValidHandle(extra)) pwml_DisposeHandle(extra);
 }
 
 // Ends the editing of the port's current element: the text closed back into its data handle,
@@ -696,7 +683,8 @@ int16_t EndTextEditing(GrafPtr port, ElementData* e) {
     CallWindowProc(port, kTitleChangedMessage, nullptr);
   HighlightObjectOff(open);
   RotatedFrameRecord parked{};
-  const bool hasParked = TakeParkedRotation(open, &parked);
+  const bool hasParked = TakeParkedFrame(ref.get(), open, &parked);
+  if (hasParked) DropParkingRecord(open, parked);
   GrowFrame(port, ref, true);
   TellOwnProc(port, ref);
   const LRect frame = ref->geometry;
@@ -709,7 +697,14 @@ int16_t EndTextEditing(GrafPtr port, ElementData* e) {
     r->data = pwbytes::ToSlot(flat);
     if (IsValidHandle(old)) pwml_DisposeHandle(old);
   }
-  if (hasParked) RestoreParkedRotation(ref.get(), parked);
+  if (hasParked) {
+    // Giving a turned frame back rewrites its stored record, which allocates: the list stays put.
+    Handle list = ref.list();
+    const SInt8 state = list ? pwml_HGetState(list) : 0;
+    if (list) pwml_HLock(list);
+    RestoreParkedFrame(port, ref.get(), parked);
+    if (list) pwml_HSetState(list, state);
+  }
   r = ref.get();
   r->bounds = r->geometry;
   if (SelectionRecord* s = SelectionOf(port)) s->editIndex = -1;
@@ -1029,6 +1024,15 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
       if (!e) return 0;
       return RemapStoredFonts(pwbytes::FromSlot<char*>(e->record->data)) ? 1 : 0;
     }
+    case kObjMsgTrackStep:
+      return TrackTextObjectStep(port, static_cast<TrackData*>(data));
+    case kObjMsgMove:
+      return MoveTextObject(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgBeginReshape:
+      return BeginTextObjectTrack(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgEndReshape:
+    case kObjMsgResize:
+      return ResizeTextObject(port, static_cast<ReshapeBlock*>(data), message == kObjMsgResize);
     default:
       return BaseObjectProc(message, port, data);
   }

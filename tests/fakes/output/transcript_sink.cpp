@@ -88,6 +88,13 @@ int16_t TranscriptSink::PdfClip(uint32_t) {
   return 0;
 }
 
+int16_t TranscriptSink::PdfConcat(uint32_t, const float* m) {
+  char text[160];
+  std::snprintf(text, sizeof text, "PdfConcat [%.3f %.3f %.3f %.3f %.3f %.3f]", m[0], m[1], m[2], m[3], m[4], m[5]);
+  lines.push_back(text);
+  return 0;
+}
+
 std::string TranscriptSink::Joined() const {
   std::string s;
   for (const std::string& l : lines) s += l + "\n";

@@ -27,6 +27,7 @@ class TranscriptSink : public pwoutput::OutputSink {
   int16_t PdfSaveState(uint32_t page) override;
   int16_t PdfRestoreState(uint32_t page) override;
   int16_t PdfClip(uint32_t page) override;
+  int16_t PdfConcat(uint32_t page, const float* matrix) override;
 
   std::vector<std::string> lines;
   int16_t beginShapeAnswer = -1;  // -1: from the attributes
