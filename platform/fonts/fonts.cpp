@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThread>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -81,6 +82,21 @@ std::vector<Alias> ReadAliases() {
 }
 
 // Character sets a family covers, Japanese first on this Japanese system, then Western.
+// The installed families as the font list names them. Qt tells apart a family that two foundries
+// ship by a " [foundry]" suffix; fontconfig, the other host's database, gives the plain name, and
+// both hosts must list the same fonts.
+QStringList QtFamilies() {
+  static const QRegularExpression foundry(QStringLiteral(R"( \[[^\]]*\]$)"));
+  QStringList all;
+  for (QString f : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(f)) continue;
+    f.remove(foundry);
+    all << f;
+  }
+  all.removeDuplicates();
+  return all;
+}
+
 QList<BYTE> CharSetsOf(const QString& family) {
   const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
   auto has = [&systems](QFontDatabase::WritingSystem w) { return systems.contains(w); };
@@ -149,8 +165,7 @@ void Build(FamilyState& s) {
   const QStringList installed = [&s, qt] {
     QStringList all;
     if (qt) {
-      for (const QString& f : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(f)) all << f;
+      all = QtFamilies();
     } else {
       for (const auto& [name, family] : s.fontconfig) all << name;
     }
@@ -349,7 +364,7 @@ QString TextOf(const WCHAR* text, int count) {
 
 // Whether a family of that name is installed, by the database that is usable.
 bool IsInstalledFamily(const QString& name, bool qt) {
-  if (qt) return QFontDatabase::families().contains(name);
+  if (qt) return QtFamilies().contains(name);
   FamilyState& s = F();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.fontconfig.count(name) != 0;
