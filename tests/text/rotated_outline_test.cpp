@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/pwmessages.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/objects/kinds/shape_fixture.h"
@@ -46,6 +47,26 @@ TEST_F(RotatedOutlineTest, TurnedFrameIsFilledWhereItLiesAndNowhereElseInItsBoun
   At(i)->data = 0;
   pwml_DisposeHandle(stored);
   EXPECT_EQ(DrawRotatedFrameOutline(port_, At(i)), 0) << "no record, nothing drawn";
+}
+
+// The draw message of a text in turned-frame mode draws the turned outline, not the unturned
+// rectangle; a record without text draws nothing more.
+TEST_F(RotatedOutlineTest, DrawingATurnedTextDrawsItsTurnedOutline) {
+  RotatedFrameRecord r{};
+  r.draggedCorner = -1;
+  ComputeRotatedFrame(Px(130, 100, 170, 300), 45, &r);
+  r.flags |= kRotatedFrameNoText;
+  const int16_t i = AddShape(34, TextElementProc, r.bounds, pwtest::kRed, kNone, 0);
+  At(i)->flags |= 0x40;
+  At(i)->rotation = 45;
+  At(i)->data = pwbytes::ToSlot(StoredFrame(r));
+  pwml_HLock(list_);  // as the drawing loop holds it
+  EXPECT_EQ(TextElementProc(kObjMsgDraw, port_, At(i)), 1);
+  pwml_HUnlock(list_);
+  EXPECT_EQ(At(200, 150), QColor(Qt::red));
+  EXPECT_EQ(At(200 + 49, 150 + 49), QColor(Qt::red));
+  EXPECT_TRUE(IsWhite(200 + 49, 150 - 49)) << "the unturned rectangle's corner stays blank";
+  EXPECT_TRUE(IsWhite(200 - 49, 150 + 49));
 }
 
 }  // namespace

@@ -271,12 +271,17 @@ int16_t DrawTextObject(GrafPtr port, ObjectRecord* object) {
       std::memcpy(ref->attributes, attributes, sizeof attributes);
     }
   }
-  RectObjectProc(kObjMsgDraw, port, ref.get());
+  // A turned frame draws its own outline, and may say it has no text.
+  RotatedFrameRecord turned{};
+  const bool framed = InRotatedFrameMode(ref.get()) && StoredRotatedFrameOf(ref.get(), &turned);
+  if (framed) DrawRotatedFrameOutline(port, ref.get());
+  else RectObjectProc(kObjMsgDraw, port, ref.get());
   ObjectRecord* r = ref.get();
   r->attributes[0] = saved[0];
   r->attributes[2] = saved[1];
   r->attributes[4] = saved[2];
   r->attributes[8] = saved[3];
+  if (framed && (turned.flags & kRotatedFrameNoText)) return 1;
   Handle record = open ? open : OpenObjectText(port, ref.get(), true);
   if (!record) return 0;
   const int16_t angle = TextAngleOf(ref.get(), record);
