@@ -58,6 +58,12 @@ int32_t PartBlock(Handle store, int16_t kindKey, int16_t sub) {
   return kindBlock ? FindBlock(store, kindBlock, int16_t(-sub)) : 0;
 }
 
+// A nested block keeps its path under key 0, which the key walk passes over.
+bool BlockEmpty(Handle store, int32_t block) {
+  int16_t key = -32767;
+  return KeyedStoreNextKey(store, block, &key) == 0;
+}
+
 // ---- the tree of the hierarchy kinds ----
 
 struct Tree {
@@ -253,7 +259,7 @@ void ErasePart(const Part& p) {
   if (!block) return;
   KeyedStoreDelete(p.store, block, p.index);
   const int32_t again = PartBlock(p.store, p.kindKey, p.sub);
-  if (again && KeyedStoreCount(p.store, again) == 0)
+  if (again && BlockEmpty(p.store, again))
     KeyedStoreDelete(p.store, FindBlock(p.store, 0, p.kindKey), int16_t(-p.sub));
 }
 
