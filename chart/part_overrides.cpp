@@ -399,6 +399,8 @@ bool GetPartOverrideMask(uint32_t* mask, int16_t kindKey, int16_t sub, int16_t i
 
 void ApplyPartOverride(ChartRecordRequest* request) {
   if (!request || request->level != 2 || !request->buffer || request->length <= 0) return;
+  // A write's buffer is the caller's source: only reads get the override.
+  if (request->flags & kChartRequestWrite) return;
   PartOverrideRecord record;
   if (!GetPartOverride(CurrentChart().store, request->id, request->sub, request->subsub, &record))
     return;

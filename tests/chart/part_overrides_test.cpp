@@ -168,6 +168,13 @@ TEST_F(PartOverrides, APartReadGetsItsOverriddenSizeAndOffset) {
   EXPECT_EQ(GetI32LE(got + 40), 1000);
   ASSERT_EQ(GetChartRecord(-43, 1, 5, got, sizeof got), kStatusOK);  // another part
   EXPECT_EQ(got[2], 10);
+  // Writing the member by part leaves the caller's bytes as they are.
+  const ChartRecordRequest absent = Part(-69, 1, 4);
+  const LPoint offset{5, 5};
+  ASSERT_EQ(AddPartOffset(&absent, &offset), kStatusOK);
+  uint8_t source[48] = {};
+  EXPECT_EQ(SetChartRecord(-69, 1, 4, source, sizeof source), kStatusChartRecordAbsent);
+  EXPECT_EQ(GetI32LE(source + 40), 0);
 }
 
 TEST_F(PartOverrides, OffsetsGoToEachKindsPositionFields) {
