@@ -11,11 +11,14 @@
 #include "chart/engine/data_params.h"
 #include "chart/engine/overlay_state.h"
 #include "core/intl.h"
+#include "data/value_text.h"
+#include "platform/bytes.h"
 #include "tests/fakes/chart/chart_harness.h"
 
 namespace {
 
 using pwfake::HarnessChart;
+using namespace pwbytes;
 
 class DataLabelText : public pwfake::ChartHarnessTest {
  protected:
@@ -163,6 +166,29 @@ TEST_F(DataLabelText, ATextPast255CharactersIsCut) {
   text[length] = 0;
   AppendFormattedValue(text, &length, 7, 0, 0);
   EXPECT_EQ(std::u16string(text + kDataLabelChars - 2), u"7\\");
+}
+
+TEST_F(DataLabelText, TheValueRecordsFormatWordFormatsValuesAndPercentages) {
+  Make(11, 0, {{1, 3}});
+  uint8_t value[8] = {};
+  uint8_t label[40] = {};
+  label[kLabelKindAt] = 4;
+  char16_t text[kDataLabelChars + 1] = {};
+  // A currency kind with two decimals: the value through the currency formatter, the
+  // percentage with the two decimals.
+  const uint16_t currency = 0x0102;
+  ASSERT_TRUE(IsCurrencyFormatKind(currency >> 8));
+  PutU16LE(value + kValueFormatAt, currency);
+  ASSERT_EQ(ComposeDataLabel(1, 0, text, value, label, 1, 1, 0, 0), kStatusOK);
+  char16_t money[kValueTextChars + 1] = {};
+  const double one = 1;
+  ASSERT_EQ(FormatCurrency(&one, money, 0, 2), 0);
+  ASSERT_NE(money[0], 0);
+  EXPECT_EQ(std::u16string(text), std::u16string(money) + u"\\= (25.00%)");
+  // A fixed kind with one decimal.
+  PutU16LE(value + kValueFormatAt, 0x0601);
+  ASSERT_EQ(ComposeDataLabel(1, 0, text, value, label, 1, 1, 0, 0), kStatusOK);
+  EXPECT_EQ(std::u16string(text), u"1.0\\= (25.0%)");
 }
 
 }  // namespace
