@@ -191,4 +191,14 @@ TEST_F(DataLabelText, TheValueRecordsFormatWordFormatsValuesAndPercentages) {
   EXPECT_EQ(std::u16string(text), u"1.0\\= (25.0%)");
 }
 
+TEST_F(DataLabelText, SortedChartsReadTheCategoryInTheSeriesPointOrder) {
+  Make(10, kChartFlagCategoryPerSeries, {{1, 3}, {4, 2}}, {u"A", u"B"});
+  ASSERT_EQ(BuildPointOrder(), kStatusOK);
+  // The largest value comes first: series 1 shows B then A, series 2 A then B.
+  EXPECT_EQ(Label(3, 3, 0, 0, 1, 1), u"B");
+  EXPECT_EQ(Label(3, 1, 0, 0, 2, 1), u"A");
+  EXPECT_EQ(Label(3, 4, 0, 0, 1, 2), u"A");
+  ReleasePointOrder();
+}
+
 }  // namespace
