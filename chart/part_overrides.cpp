@@ -21,6 +21,7 @@ constexpr int16_t kNoNode = -1;
 constexpr int16_t kFreeNode = -2;
 constexpr int32_t kNodeSize = 6;
 constexpr int32_t kFreeSlot = -1;
+constexpr int kMaxTreeEntries = 32767;  // node and slot numbers are int16
 
 int16_t Magnitude(int16_t kind) { return int16_t(std::abs(int32_t(kind))); }
 int16_t KindKey(int16_t kind) { return int16_t(-Magnitude(kind)); }
@@ -127,7 +128,10 @@ void NewTree(Tree* tree) {
 int NewNode(Tree* tree) {
   int n = 1;
   while (n < tree->NodeCount() && tree->Next(n) != kFreeNode) ++n;
-  if (n == tree->NodeCount()) GrowNodes(tree);
+  if (n == tree->NodeCount()) {
+    if (n + kOverrideTreeGrowth > kMaxTreeEntries) return -1;
+    GrowNodes(tree);
+  }
   tree->Next(n) = tree->Child(n) = tree->Slot(n) = kNoNode;
   return n;
 }
@@ -135,7 +139,10 @@ int NewNode(Tree* tree) {
 int NewSlot(Tree* tree) {
   int s = 1;
   while (s < tree->SlotCount() && !tree->FreeSlot(s)) ++s;
-  if (s == tree->SlotCount()) GrowSlots(tree);
+  if (s == tree->SlotCount()) {
+    if (s + kOverrideTreeGrowth > kMaxTreeEntries) return -1;
+    GrowSlots(tree);
+  }
   std::memset(tree->Record(s), 0, kPartOverrideSize);
   return s;
 }
@@ -147,10 +154,10 @@ bool PartPath(Handle store, int16_t index, std::vector<int16_t>* path) {
   if (size < 2 || index < 1) return false;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (KeyedStoreGet(store, 0, kHierarchyRecordId, bytes.data(), size)) return false;
-  const int32_t levels = GetI16LE(bytes.data());
-  const int32_t at = 2 + (int32_t(index) - 1) * levels * 2;
+  const int64_t levels = GetI16LE(bytes.data());
+  const int64_t at = 2 + (int64_t(index) - 1) * levels * 2;
   if (levels < 1 || at + levels * 2 > size) return false;
-  for (int32_t l = 0; l < levels; ++l) {
+  for (int64_t l = 0; l < levels; ++l) {
     const int16_t position = GetI16LE(bytes.data() + at + 2 * l);
     if (position < 0) break;
     path->push_back(position);
@@ -160,19 +167,25 @@ bool PartPath(Handle store, int16_t index, std::vector<int16_t>* path) {
 
 // The node of the path; -1 when it is missing and not to be made.
 int WalkTree(Tree* tree, const std::vector<int16_t>& path, bool make) {
+  // Links that leave the table (a damaged tree) end the walk.
+  auto inside = [&](int n) { return n < tree->NodeCount(); };
   int node = 0;
   for (int16_t position : path) {
     int c = tree->Child(node);
+    if (!inside(c)) return -1;
     if (c < 0) {
       if (!make) return -1;
       c = NewNode(tree);
+      if (c < 0) return -1;
       tree->Child(node) = int16_t(c);
     }
     for (int16_t i = 0; i < position; ++i) {
       int next = tree->Next(c);
+      if (!inside(next)) return -1;
       if (next < 0) {
         if (!make) return -1;
         next = NewNode(tree);
+        if (next < 0) return -1;
         tree->Next(c) = int16_t(next);
       }
       c = next;
@@ -224,9 +237,11 @@ PWStatus WritePart(const Part& p, const PartOverrideRecord& record, int32_t size
     if (!PartPath(p.store, p.index, &path)) return kStatusNotFound;
     if (!LoadTree(p.store, p.kindKey, &tree)) NewTree(&tree);
     const int node = WalkTree(&tree, path, true);
+    if (node < 0) return kStatusChartNoBlock;
     int slot = tree.Slot(node);
     if (slot < 1 || slot >= tree.SlotCount() || tree.FreeSlot(slot)) {
       slot = NewSlot(&tree);
+      if (slot < 0) return kStatusChartNoBlock;
       tree.Slot(node) = int16_t(slot);
     }
     std::memcpy(tree.Record(slot), &record, kPartOverrideSize);
@@ -291,7 +306,9 @@ void ClearTreeOffsets(Handle store, int16_t kindKey, int16_t level) {
   // Depth-first from the root, clearing the records of the nodes at the level.
   std::vector<std::pair<int, int>> stack{{0, 0}};
   bool changed = false;
-  while (!stack.empty()) {
+  // At most one visit per node, so that a damaged tree with a loop ends.
+  int visits = 0;
+  while (!stack.empty() && visits++ < tree.NodeCount()) {
     const auto [node, depth] = stack.back();
     stack.pop_back();
     if (node < 0 || node >= tree.NodeCount()) continue;
@@ -303,7 +320,9 @@ void ClearTreeOffsets(Handle store, int16_t kindKey, int16_t level) {
       std::memcpy(tree.Record(slot), &record, kPartOverrideSize);
       changed = true;
     }
-    for (int c = tree.Child(node); c >= 0 && c < tree.NodeCount(); c = tree.Next(c))
+    int siblings = 0;
+    for (int c = tree.Child(node); c >= 0 && c < tree.NodeCount() && siblings++ < tree.NodeCount();
+         c = tree.Next(c))
       stack.push_back({c, depth + 1});
   }
   if (changed) SaveTree(store, kindKey, tree);

@@ -343,4 +343,23 @@ TEST_F(PartOverrideTree, APartOutsideTheHierarchyGetsNoRecord) {
   EXPECT_EQ(RecordSize(-43, 1, 9), kPartOverrideSize);
 }
 
+TEST_F(PartOverrideTree, ADamagedTreeIsNeitherFollowedOutOfItsTableNorRoundALoop) {
+  ASSERT_EQ(Drag(-11, 1, 2, 100, 50), kStatusOK);
+  std::vector<uint8_t> nodes(5 * 6);
+  ASSERT_EQ(KeyedStoreGet(store_, TreeBlock(), 1, nodes.data(), int32_t(nodes.size())), kStatusOK);
+  // Node 2 (the first child's first child) names itself as its next sibling.
+  const int16_t child = int16_t(GetU16LE(nodes.data() + 2));
+  const int16_t grandchild = int16_t(GetU16LE(nodes.data() + 6 * child + 2));
+  PutU16LE(nodes.data() + 6 * grandchild, uint16_t(grandchild));
+  ASSERT_EQ(KeyedStorePut(store_, TreeBlock(), 1, nodes.data(), int32_t(nodes.size())), kStatusOK);
+  ClearPartOffsets(store_, 11, 2);  // ends
+  uint32_t mask = 0;
+  EXPECT_FALSE(GetPartOverrideMask(&mask, -11, 1, 2));  // the walk stays on node 2
+  // The root's first child out of the table.
+  PutU16LE(nodes.data() + 2, 99);
+  ASSERT_EQ(KeyedStorePut(store_, TreeBlock(), 1, nodes.data(), int32_t(nodes.size())), kStatusOK);
+  EXPECT_FALSE(GetPartOverrideMask(&mask, -11, 1, 2));
+  EXPECT_EQ(Drag(-11, 1, 2, 1, 1), kStatusChartNoBlock);
+}
+
 }  // namespace
