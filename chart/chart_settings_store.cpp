@@ -8,7 +8,7 @@
 
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
-#include "chart/part_override_seam.h"
+#include "chart/part_overrides.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
 #include "objects/object_record_seam.h"

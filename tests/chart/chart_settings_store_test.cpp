@@ -9,7 +9,7 @@
 #include "chart/axis_record.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
-#include "chart/part_override_seam.h"
+#include "chart/part_overrides.h"
 #include "core/keyed_store.h"
 #include "objects/object_record_seam.h"
 #include "platform/bytes.h"
@@ -52,8 +52,15 @@ PWStatus Type1Defaults(ChartRecordRequest* r) {
 }
 
 // Lays the override's bytes over the front of the record.
-void LayPrefix(void* buffer, int32_t length, const void* override_, int32_t size) {
-  std::memcpy(buffer, override_, size_t(std::min(length, size)));
+// An override of the font and the size of a part's text: bytes A1 A2 (font) and A3 (size).
+PartOverrideRecord FontAndSizeOverride() {
+  PartOverrideRecord record{};
+  record.mask = kOverrideStyle | kOverrideFont | kOverrideSize;
+  record.style[0] = 0xA1;
+  record.style[1] = 0xA2;
+  record.style[2] = 0xA3;
+  record.style[3] = 0xA4;  // not named by the mask
+  return record;
 }
 
 Bytes Pattern(int32_t n, uint8_t seed) {
@@ -68,7 +75,6 @@ class ChartStoreTest : public ::testing::Test {
     ResetCurrentChart();
     ClearTypeDefaults();
     SetTypeDefaults(1, Type1Defaults);
-    SetPartOverrideLay(nullptr);
     store_ = NewKeyedStore(kKeyedStoreSparse);
     ASSERT_NE(store_, nullptr);
     const uint8_t zero[kChartChangeRecordSize] = {};
@@ -79,7 +85,6 @@ class ChartStoreTest : public ::testing::Test {
   void TearDown() override {
     ResetCurrentChart();
     ClearTypeDefaults();
-    SetPartOverrideLay(nullptr);
     if (store_) pwml_DisposeHandle(store_);
   }
 
@@ -312,16 +317,16 @@ TEST_F(ChartStoreTest, DeleteRecords) {
 // ---- part overrides ----
 
 TEST_F(ChartStoreTest, PartOverrideLaidOverMemberReads) {
-  SetPartOverrideLay(LayPrefix);
   const Bytes member = Pattern(32, 1);
-  const uint8_t override_[4] = {0xA1, 0xA2, 0xA3, 0xA4};
+  const PartOverrideRecord override_ = FontAndSizeOverride();
   ASSERT_EQ(SetChartRecord(-22, 2, 0, member.data(), 32), kStatusChartRecordAbsent);
-  ASSERT_EQ(SetChartRecord(-22, -2, 5, override_, 4), kStatusChartRecordAbsent);
+  ASSERT_EQ(SetChartRecord(-22, -2, 5, &override_, kPartOverrideSize), kStatusChartRecordAbsent);
   Bytes got(32);
   EXPECT_EQ(GetChartRecord(-22, 2, 5, got.data(), 32), kStatusOK);
   EXPECT_EQ(got[0], 0xA1);
-  EXPECT_EQ(got[3], 0xA4);
-  EXPECT_TRUE(std::equal(member.begin() + 4, member.end(), got.begin() + 4));
+  EXPECT_EQ(got[2], 0xA3);
+  EXPECT_EQ(got[3], member[3]);
+  EXPECT_TRUE(std::equal(member.begin() + 3, member.end(), got.begin() + 3));
   // Part number 0, and a part without an override, read the member alone.
   EXPECT_EQ(GetChartRecord(-22, 2, 0, got.data(), 32), kStatusOK);
   EXPECT_EQ(got, member);
@@ -330,7 +335,7 @@ TEST_F(ChartStoreTest, PartOverrideLaidOverMemberReads) {
   // A defaulted member of an existing family gets the override too.
   const Bytes axis1 = Pattern(216, 9);
   ASSERT_EQ(SetChartRecord(-2, 1, 0, axis1.data(), 216), kStatusChartRecordAbsent);
-  ASSERT_EQ(SetChartRecord(-2, -3, 2, override_, 4), kStatusChartRecordAbsent);
+  ASSERT_EQ(SetChartRecord(-2, -3, 2, &override_, kPartOverrideSize), kStatusChartRecordAbsent);
   Bytes axis(216);
   EXPECT_EQ(GetChartRecord(-2, 3, 2, axis.data(), 216), kStatusChartRecordAbsent);
   EXPECT_EQ(axis[0], 0xA1);
