@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "chart/chart_list.h"
+#include "chart/chart_object_info.h"
+#include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
@@ -263,6 +265,67 @@ TEST_F(ChartObjectKinds, MovingABoxOfADensityChartTellsLegendAndOverlayApart) {
       EXPECT_EQ(RectText(At(i, list)->geometry), want ? "15,17,25,27" : "10,10,20,20") << "object " << i;
     }
   }
+}
+
+std::vector<int16_t> gRegenerated;
+bool gRegenerateAnswer = true;
+bool RecordRegeneration(GrafPtr, int16_t chartId, int16_t) {
+  gRegenerated.push_back(chartId);
+  return gRegenerateAnswer;
+}
+
+TEST_F(ChartObjectKinds, TheSelectedChartAndItsLinkedTableAreRegenerated) {
+  gRegenerated.clear();
+  SetChartRegenerator(RecordRegeneration);
+  const int16_t table = ChartObject(list_, 3, 9);
+  At(table)->chartPart = 40;
+  const int16_t plain = ChartObject(list_, 4, 9);
+  At(plain)->chartPart = 1;
+  struct Case {
+    int16_t index;
+    bool answer;
+    std::vector<int16_t> regenerated;
+  };
+  const Case cases[] = {
+      {table, true, {3, 9}},
+      {table, false, {3}},  // a failed first regeneration stops there
+      {plain, true, {4}},   // linked, but not a table chart
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index * 10 + c.answer);
+    gRegenerated.clear();
+    gRegenerateAnswer = c.answer;
+    Selection()->chartId = At(c.index)->chartId;
+    Selection()->chartIndex = c.index;
+    EXPECT_EQ(RegenerateSelectedChartAndLinked(port_), c.answer);
+    EXPECT_EQ(gRegenerated, c.regenerated);
+  }
+  SetChartRegenerator(nullptr);
+  gRegenerateAnswer = true;
+}
+
+TEST_F(ChartObjectKinds, TheCanvasStepsOverObjects) {
+  gRegenerated.clear();
+  SetChartRegenerator(RecordRegeneration);
+  const int16_t flagged = ChartObject(list_, 3);
+  At(flagged)->flags |= kObjChartNeedsRegen;
+  ChartObject(list_, 4);
+  const int16_t graph = Add(Pt(0, 0, 10, 10), kKindLayoutGraph, RectObjectProc);
+  At(graph)->chartId = 5;
+  At(graph)->flags |= kObjChartNeedsRegen;
+  const int16_t shape = Element(list_, 6, 0, 0, Pt(0, 0, 5, 5), kObjChartNeedsRegen);
+
+  EXPECT_EQ(FindObjectWith(port_, PendingFlagTest, list_), 1);
+  EXPECT_EQ(FindObjectWith(port_, ElementStopFlagTest, list_), 0);
+  EXPECT_EQ(FindObjectWith(port_, RegenerateFlaggedChartStep, list_), 0) << "the step always goes on";
+  EXPECT_EQ(gRegenerated, (std::vector<int16_t>{3, 5}));
+  EXPECT_FALSE(At(flagged)->flags & kObjChartNeedsRegen);
+  EXPECT_FALSE(At(graph)->flags & kObjChartNeedsRegen);
+  EXPECT_TRUE(At(shape)->flags & kObjChartNeedsRegen) << "only charts and layout graphs are regenerated";
+  EXPECT_EQ(ChartInfoDocPlace().windowId, Record()->pageId);
+  At(shape)->flags |= kObjElementStop;
+  EXPECT_EQ(FindObjectWith(port_, ElementStopFlagTest, list_), 1);
+  SetChartRegenerator(nullptr);
 }
 
 }  // namespace
