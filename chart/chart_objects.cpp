@@ -951,6 +951,7 @@ void InstallChartObjectProcs() {
   RegisterObjectKindProc(kKindChart, ChartBaseObjectProc);
   RegisterObjectKindProc(kKindChart3D, Chart3DObjectProc);
   RegisterObjectKindProc(kKindChartMultiples, ChartObjectProc);
+  SetChartInfoRebuilder([](Handle doc) { (void)RebuildChartObjectInfos(doc); });
 }
 
 int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {

@@ -10,6 +10,7 @@
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
 #include "data/changed_ranges.h"
+#include "model/canvas_engine_seam.h"
 #include "model/doc_record.h"
 #include "tests/chart/chart_objects_fixture.h"
 
@@ -209,6 +210,12 @@ TEST_F(ChartObjectInfoStore, RebuildingMakesARecordForEveryChartObjectOfTheDocum
   EXPECT_EQ(ReadStoredChartObjectInfo(11, &info), 0) << "the old store is gone";
   EXPECT_EQ(ChartsOfSheet(3), std::vector<int16_t>{2});
   EXPECT_EQ(ChartInfoDocPlace().currentPageId, -1);
+
+  // The canvas asks for the same rebuild through the procedure installed at start-up.
+  pwml_DisposeHandle(Store());
+  DocRecordOf(engine_->doc)->chartInfoStore = 0;
+  RebuildChartInfos(engine_->doc);
+  EXPECT_NE(GetChartObjectInfo(-4, &info), 0);
 }
 
 TEST_F(ChartObjectInfoStore, TheFirstUsedRecordSkipsRecordOneAndEmptyOnes) {
