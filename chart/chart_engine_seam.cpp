@@ -44,18 +44,6 @@ struct SavedContext {
 };
 std::vector<SavedContext> gContexts;
 
-Handle ChartInfoStore(bool create) {
-  Handle doc = GetChartDocRecord();
-  DocRecord* d = DocRecordOf(doc);
-  if (!d) return nullptr;
-  Handle store = FromSlot<char*>(d->chartInfoStore);
-  if (!store && create) {
-    store = NewKeyedStore(kKeyedStoreSparse);
-    if (store) PutSlot(&DocRecordOf(doc)->chartInfoStore, store);
-  }
-  return store;
-}
-
 PWStatus ReadEntry(Handle list, int16_t chartId, ChartEntry* entry) {
   return KeyedStoreGet(list, 0, chartId, entry, sizeof *entry);
 }
@@ -100,69 +88,11 @@ PWStatus SetDataTitle(const ChartObjectInfo* info, int16_t index, const char16_t
   return gOps && gOps->setDataTitle ? gOps->setDataTitle(info, index, text) : kStatusOK;
 }
 
-uint16_t NewChartObjectList(Handle* listSlot, int16_t) {
-  if (!listSlot) return 0xFFFF;
-  *listSlot = nullptr;
-  Handle list = nullptr;
-  if (NewObjectList(&list) != 1) return 0xFFFF;
-  Handle store = NewKeyedStore(kKeyedStoreSparse);
-  Handle pool = store ? pwml_NewHandleClear(0) : nullptr;
-  if (!store || !pool) {
-    if (store) pwml_DisposeHandle(store);
-    DisposeObjectList(list, nullptr);
-    return 0xFFFF;
-  }
-  ObjectListHeader* h = ObjectListHeaderOf(list);
-  PutSlot(&h->store, store);
-  PutSlot(&h->pointPool, pool);
-  h->hasStores = 1;
-  *listSlot = list;
-  return 0;
-}
-
 Handle GetChartSettingsHandle(int16_t chartId) {
   Handle list = GetDocChartList();
   ChartEntry entry{};
   if (!list || ReadEntry(list, chartId, &entry) != kStatusOK) return nullptr;
   return FromSlot<char*>(entry.store);
-}
-
-// ---- chart object infos ----
-
-PWStatus CreateChartInfo(int16_t chartId, int16_t index, Handle list, Handle subList) {
-  Handle store = ChartInfoStore(true);
-  if (!store) return kStatusNotFound;
-  ChartObjectInfo info{};
-  GetChartInfo(chartId, &info);  // a rebuilt chart keeps its title and links
-  uint8_t record1[kChartRecord1Size] = {};
-  const CurrentChartState& cc = CurrentChart();
-  if (GetCurrentChartId() == chartId && cc.store) std::memcpy(record1, cc.record1, sizeof record1);
-  else if (Handle chartStore = GetChartSettingsHandle(chartId)) KeyedStoreGet(chartStore, 0, 1, record1, sizeof record1);
-  info.chartType = GetI16LE(record1);
-  info.chartId = chartId;
-  info.chartFlags = GetU32LE(record1 + 4);
-  info.list = ToSlot(list);
-  info.index = index;
-  info.subList = ToSlot(subList);
-  return KeyedStorePut(store, 0, chartId, &info, sizeof info);
-}
-
-bool GetChartInfo(int16_t chartId, ChartObjectInfo* out) {
-  Handle store = ChartInfoStore(false);
-  if (!store || !out) return false;
-  return KeyedStoreGet(store, 0, chartId, out, sizeof *out) == kStatusOK;
-}
-
-PWStatus PutChartInfo(const ChartObjectInfo& info) {
-  Handle store = ChartInfoStore(true);
-  if (!store) return kStatusNotFound;
-  return KeyedStorePut(store, 0, info.chartId, &info, sizeof info);
-}
-
-PWStatus DeleteChartInfo(int16_t chartId) {
-  Handle store = ChartInfoStore(false);
-  if (!store) return kStatusNotFound;
-  return KeyedStoreDelete(store, 0, chartId);
 }
 
 // ---- frames ----
@@ -222,31 +152,6 @@ void RestoreChartFrames(GrafPtr, int16_t chartId) {
       if (gSavedFrames.hasPart[i]) SetChartPartRect(&gSavedFrames.part[i], int16_t(i + 1));
 }
 
-// ---- kinds ----
-
-void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t message) {
-  if (!record) return;
-  const bool multiples = (chartFlags & kChartFlagMultiples) != 0;
-  const bool threeD = (chartFlags & kChartFlagThreeD) != 0;
-  ObjectProc proc;
-  if (message == kObjMsgCreateVariant) {
-    proc = EmptyChartObjectProc;
-    record->kind = multiples ? kKindEmptyChartMultiples : threeD ? kKindEmptyChart3D : kKindEmptyChart;
-  } else if (multiples) {
-    proc = ChartObjectProc;
-    record->kind = kKindChartMultiples;
-    OutsetMultiplesBounds(record);
-  } else if (threeD) {
-    proc = Chart3DObjectProc;
-    record->kind = kKindChart3D;
-  } else {
-    proc = ChartBaseObjectProc;
-    record->kind = kKindChart;
-  }
-  record->proc = ObjectProcId(proc);
-  record->flags |= kObjChartKindFromChart;
-}
-
 // ---- the resize table ----
 
 ChartTypeResize GetChartTypeResize(int16_t chartType) { return GetTypeResize(chartType); }
@@ -295,6 +200,8 @@ void RestoreChartContext() {
 ChartPlacementState& ChartPlacement() { return gPlacement; }
 
 void ResetChartEngineSeam() {
+  ResetChartObjectInfo();
+  ResetChartObjectKinds();
   gPlacement = ChartPlacementState{};
   gSavedFrames = SavedFrames{};
   gDrawnChartId = 0;

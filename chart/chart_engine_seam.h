@@ -1,15 +1,16 @@
 #pragma once
 // What the chart objects ask of the chart engine whose own code comes later (building a chart's
 // objects, new charts, the part rectangles, the per-type resize table, settings copies, the
-// overlay type), and the engine services around them that are small enough to do here: chart
-// object infos, the frame of a chart entry, the kind of a chart object, new chart object lists,
-// the saved frames of a change and the engine context kept around drawing.
+// overlay type), and the engine services around them that are small enough to do here: the frame
+// of a chart entry, the saved frames of a change and the engine context kept around drawing.
 //
 // A test's fake engine may stand in for BuildChart and NewChart (chart/chart_build.h) through an
 // installable table.
 #include <cstddef>
 #include <cstdint>
 
+#include "chart/chart_object_info.h"
+#include "chart/chart_object_kinds.h"
 #include "core/status.h"
 #include "model/page_coords.h"
 #include "objects/doc_chart_list.h"
@@ -71,41 +72,10 @@ PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartT
 PWStatus CopyChartSettings(int16_t fromId, int16_t toId);
 bool GetDataTitle(const struct ChartObjectInfo* info, int16_t index, bool threeD, char16_t* text256);
 PWStatus SetDataTitle(const struct ChartObjectInfo* info, int16_t index, const char16_t* text);
-// A new list with its own keyed store and point pool in *listSlot; 0, or 0xFFFF on failure.
-uint16_t NewChartObjectList(Handle* listSlot, int16_t flag);
 
 // The settings store of a chart of the document (its entry's first field); nil without an entry.
 // Unlike GetChartStore it leaves the current-chart state alone.
 Handle GetChartSettingsHandle(int16_t chartId);
-
-// ---- chart object infos (the document's chart-info store, keyed by chart id) ----
-#pragma pack(push, 1)
-struct ChartObjectInfo {
-  int16_t chartType;     // 0
-  int16_t chartId;       // 2
-  uint32_t chartFlags;   // 4
-  int16_t masterId;      // 8: the chart with multiples a cell belongs to, 0 none
-  int16_t reserved10;    // 10
-  int16_t sheetId;       // 12
-  uint8_t reserved14[26];
-  uint32_t list;         // 40: the list that holds the chart object (slot)
-  int16_t index;         // 44
-  int16_t reserved46;
-  uint32_t subList;      // 48: slot
-  uint8_t reserved52[4];
-  char16_t title[256];   // 56
-};
-#pragma pack(pop)
-static_assert(sizeof(ChartObjectInfo) == 568);
-static_assert(offsetof(ChartObjectInfo, chartFlags) == 4 && offsetof(ChartObjectInfo, masterId) == 8 &&
-              offsetof(ChartObjectInfo, sheetId) == 12 && offsetof(ChartObjectInfo, list) == 40 &&
-              offsetof(ChartObjectInfo, index) == 44 && offsetof(ChartObjectInfo, title) == 56);
-
-// Made from the current chart's type and flags; 0 or the store's status.
-PWStatus CreateChartInfo(int16_t chartId, int16_t index, Handle list, Handle subList);
-bool GetChartInfo(int16_t chartId, ChartObjectInfo* out);
-PWStatus PutChartInfo(const ChartObjectInfo& info);
-PWStatus DeleteChartInfo(int16_t chartId);
 
 // ---- frames ----
 // The frame of the chart's entry in the document's chart list; 0 or a status.
@@ -119,10 +89,6 @@ PWStatus MapChartFrameAndParts(GrafPtr port, int16_t chartId, const LRect* from,
 // Keep and put back the frame and part rectangles of one chart around a change.
 void SaveChartFrames(GrafPtr port, int16_t chartId);
 void RestoreChartFrames(GrafPtr port, int16_t chartId);
-
-// ---- kinds ----
-// Kind and procedure of a chart object by its chart flags: message 91 gives the empty kinds.
-void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t message);
 
 // ---- the per-type resize table: only the QC chart has an operation ----
 using ChartTypeResize = PWStatus (*)(GrafPtr port, int16_t replacedIndex);

@@ -143,7 +143,7 @@ void RemoveNewChart(Handle doc, int16_t chartId) {
   if (Handle list = GetDocRecordChartList(doc)) {
     if (KeyedStoreFind(list, 0, chartId)) DisposeChart(chartId, list);
   }
-  if (GetChartDocRecord() == doc) DeleteChartInfo(chartId);
+  DeleteChartObjectInfo(doc, chartId);
 }
 
 // The new chart alone selected and made the current element; the pending undo record of the
@@ -313,7 +313,7 @@ void ApplyPendingChartFrame(ChartEntry* entry) {
 
 bool SetChartInfoTitle(int16_t chartId, int16_t chartTypeOrZero, const char16_t* text) {
   ChartObjectInfo info{};
-  if (!GetChartInfo(chartId, &info)) {
+  if (!ReadStoredChartObjectInfo(chartId, &info)) {
     info = ChartObjectInfo{};
     info.chartId = chartId;
   }
@@ -325,7 +325,7 @@ bool SetChartInfoTitle(int16_t chartId, int16_t chartTypeOrZero, const char16_t*
     LoadChartTypeName(type, title);
   }
   std::memcpy(info.title, title, sizeof title);
-  PutChartInfo(info);
+  WriteChartObjectInfo(info);
   return true;
 }
 
@@ -359,7 +359,7 @@ int32_t BuildChartFromSpec(Handle docRecord, const ChartSpec* spec, int16_t* out
       status = BuildChartDataFromSelection(docRecord, chartId, spec->chartType,
                                            int16_t(gPending.flags & kGenerateWholeSheet));
     Handle list = nullptr;
-    if (status == kStatusOK && NewChartObjectList(&list, 1) == 0xFFFF) status = -1;
+    if (status == kStatusOK && NewChartObjectList(&list, 1) != 0) status = -1;
     if (status == kStatusOK) {
       ApplyPendingChartFrame(&entry);
       SetNextTextId(0);
@@ -498,7 +498,7 @@ int16_t NewChartWithStore(GrafPtr port, Handle store, int16_t chartType) {
     return fail();
   }
   if (SetCurrentChart(chartId) != kStatusOK ||
-      CreateChartInfo(chartId, -1, GetPortObjectList(port), nullptr) != kStatusOK) {
+      CreateChartObjectInfo(chartId, -1, GetPortObjectList(port), nullptr) != kStatusOK) {
     // A failure leaves the store with the caller.
     entry.store = 0;
     KeyedStorePut(list, 0, chartId, &entry, sizeof entry);

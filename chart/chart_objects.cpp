@@ -248,7 +248,7 @@ int16_t Create(int16_t message, GrafPtr port, ElementData* e) {
     r->chartPart = type;
   }
   e->index = index;
-  CreateChartInfo(chartId, index, page, sub);
+  UpdateChartObjectInfo(chartId, index, page, sub);
   if ((type == kTypeTextOnlyA || type == kTypeTextOnlyB) && placement.placingCount > 1) {
     ObjectRecordAt(page, index)->flags |= kObjSelected;
     PositionPastedSelection(port, page);
@@ -337,7 +337,7 @@ int16_t Delete(GrafPtr port, ElementData* e) {
   if (!doc) return 0;
   if (Handle settings = GetDocSettingsStore()) KeyedStoreDelete(settings, 0, int16_t(-chartId));
   DisposeChartByID(GetDocRecordChartList(doc), chartId);
-  DeleteChartInfo(chartId);
+  DeleteChartObjectInfo(doc, chartId);
   if (port) {
     if (SelectionRecord* sel = SelectionOf(port); sel && sel->chartId == chartId) sel->chartId = -1;
     if (!ChartPlacement().disposingPastedList) {
@@ -618,7 +618,7 @@ int16_t Resize(GrafPtr port, ReshapeBlock* b, bool threeD) {
   if (!RegenerateObject(port, b->list, b->index)) RestoreChartFrames(port, chartId);
   if ((snapshot.flags & kObjLinkedToChart)) {
     ChartObjectInfo info{};
-    if (GetChartInfo(snapshot.elementId, &info) && IsTableChartType(info.chartType))
+    if (ReadStoredChartObjectInfo(snapshot.elementId, &info) && IsTableChartType(info.chartType))
       RegenerateLinked(port, snapshot.elementId);
   }
   return 1;
@@ -819,6 +819,8 @@ void DisposeListHandles(Handle list) {
   if (!h) return;
   Handle store = FromSlot<char*>(h->store), pool = FromSlot<char*>(h->pointPool);
   h->store = h->pointPool = 0;
+  // The pool being filled may be this list's: it is forgotten before it goes.
+  if (pool && pool == CurrentPointListPool()) (void)ReleasePointListPool();
   DisposeHandleChecked(store);
   DisposeHandleChecked(pool);
   pwml_DisposeHandle(list);
@@ -949,6 +951,7 @@ void InstallChartObjectProcs() {
   RegisterObjectKindProc(kKindChart, ChartBaseObjectProc);
   RegisterObjectKindProc(kKindChart3D, Chart3DObjectProc);
   RegisterObjectKindProc(kKindChartMultiples, ChartObjectProc);
+  SetChartInfoRebuilder([](Handle doc) { (void)RebuildChartObjectInfos(doc); });
 }
 
 int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {
@@ -1069,7 +1072,7 @@ int16_t ChartObjectProc(int16_t message, GrafPtr port, void* data) {
       } else {
         const int16_t chartId = int16_t(e->word < 0 ? -e->word : e->word);
         ChartObjectInfo info{};
-        if (GetChartInfo(chartId, &info)) {
+        if (ReadStoredChartObjectInfo(chartId, &info)) {
           flags = info.chartFlags;
         } else {
           std::vector<uint8_t> records(kChartAndAxisBlockSize);
@@ -1355,7 +1358,7 @@ int16_t AddMultiplesCellObject(GrafPtr port, Handle masterList, Handle cellList,
   }
   ObjectRecord* r = ObjectRecordAt(masterList, index);
   r->geometry = r->bounds = bounds;
-  CreateChartInfo(cellId, index, masterList, cellList);
+  UpdateChartObjectInfo(cellId, index, masterList, cellList);
   return int16_t(index + 1);
 }
 
@@ -1450,9 +1453,9 @@ PWStatus GenerateChartMultiples(int16_t message, GrafPtr port, ElementData* bloc
     CurrentChart().dataRangeStore = nullptr;
     ClearChartDataChangedFlag(cellId);
     ChartObjectInfo info{};
-    if (GetChartInfo(cellId, &info)) {
+    if (ReadStoredChartObjectInfo(cellId, &info)) {
       info.masterId = master;
-      PutChartInfo(info);
+      WriteChartObjectInfo(info);
     }
     previous = lastCell = cellId;
   }
@@ -1486,13 +1489,13 @@ void UpdateChartObjectBounds(GrafPtr port, Handle list, int16_t index) {
   const ObjectRecord* r = ObjectRecordAt(list, index);
   if (!r || !IsChartObjectKind(int16_t(r->kind))) return;
   ChartObjectInfo info{};
-  if (!GetChartInfo(r->chartId, &info)) return;
+  if (!ReadStoredChartObjectInfo(r->chartId, &info)) return;
   ChartObjectInfo masterInfo = info;
   if (!(info.chartFlags & kChartFlagMultiples)) {
-    if (!info.masterId || !GetChartInfo(info.masterId, &masterInfo)) return;
+    if (!info.masterId || !ReadStoredChartObjectInfo(info.masterId, &masterInfo)) return;
   }
   Handle masterList = FromSlot<char*>(masterInfo.list);
-  int16_t masterIndex = masterInfo.index;
+  int16_t masterIndex = int16_t(masterInfo.index);
   const ObjectRecord* m = ObjectRecordAt(masterList, masterIndex);
   if (!m || m->chartId != masterInfo.chartId) {
     // The stored place is stale: look the master up on the port's page.
@@ -1535,11 +1538,11 @@ PWStatus RelinkMultiplesCells(const ChartObjectInfo& copy, int16_t* newIds, int1
     if (PWStatus s = PutCellValue(store, keys[size_t(i)], newIds[i])) return s;
   for (int16_t i = 0; i < *count; ++i) {
     ChartObjectInfo info{};
-    if (newIds[i] && GetChartInfo(newIds[i], &info)) {
+    if (newIds[i] && ReadStoredChartObjectInfo(newIds[i], &info)) {
       if (Handle cellStore = ChartStoreOf(newIds[i]))
         KeyedStorePut(cellStore, 0, kMultiplesMasterRecord, &copy.chartId, 2);
       info.masterId = copy.chartId;
-      PutChartInfo(info);
+      WriteChartObjectInfo(info);
     }
     newIds[i] = 0;
   }

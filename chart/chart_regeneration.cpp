@@ -204,27 +204,6 @@ Handle CollectChartObjects(GrafPtr port) {
   return TrimFillHandle(&control);
 }
 
-bool RelinkChartInfo(ChartObjectInfo* info) {
-  if (!info) return false;
-  Handle refs = CollectChartObjects(nullptr);
-  bool found = false;
-  const int32_t n = RefCount(refs);
-  int32_t best = -1;
-  for (int32_t i = 0; i < n; ++i) {
-    const ChartReference ref = RefsOf(refs)[i];
-    if (ref.chartId != info->chartId) continue;
-    if (best < 0 || ref.list == info->list) best = i;
-  }
-  if (best >= 0) {
-    const ChartReference ref = RefsOf(refs)[best];
-    info->list = ref.list;
-    info->index = int16_t(ref.index);
-    found = PutChartInfo(*info) == kStatusOK;
-  }
-  DisposeHandleChecked(refs);
-  return found;
-}
-
 // ---- the driver ----
 
 bool RegenerateAllCharts(bool regenerate, bool refreshTitles) {
@@ -250,11 +229,7 @@ bool RegenerateAllCharts(bool regenerate, bool refreshTitles) {
       const ChartReference ref = RefsOf(refs)[i];
       if (ref.flags & kChartRefSkip) continue;
       ChartObjectInfo info{};
-      if (!GetChartInfo(ref.chartId, &info)) {
-        info = ChartObjectInfo{};
-        info.chartId = ref.chartId;
-        if (!RelinkChartInfo(&info)) continue;
-      }
+      if (!GetChartObjectInfo(ref.chartId, &info) && !RelinkChartObjectInfo(ref.chartId, ref.pageId, &info)) continue;
       if (info.masterId != 0) continue;
       if (port) SetPortWindow(port, PageWindow(0, ref.pageId));
       if (refreshTitles) RefreshDataTitles(&info);
@@ -289,14 +264,14 @@ bool RegenerateOneChart(GrafPtr port, int16_t chartId, int16_t refreshTitles) {
   if (!port) return false;
   SetCurrentChartOfCanvas(DocOf(port), chartId);
   ChartObjectInfo info{};
-  if (!GetChartInfo(chartId, &info)) return true;
+  if (!GetChartObjectInfo(chartId, &info)) return true;
   if (info.masterId != 0 || (info.chartFlags & kChartFlagMultiples)) PropagateToLinkedCharts(info.masterId, chartId);
   const int32_t saved = PortWindow(port);
   gState.savedWindow = saved;
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
   const int16_t pageId = w ? w->pageId : int16_t(-1);
   if (pageId >= 0) SetPortWindow(port, PageWindow(0, pageId));
-  if (info.index < 0) RelinkChartInfo(&info);
+  if (info.index < 0) RelinkChartObjectInfo(chartId, info.pageId, &info);
   if (refreshTitles) RefreshDataTitles(&info);
   const PWStatus status = RegenerateChartObject(&info);
   if (status != kStatusOK) ReportError(kReportChartRegeneration, status);
@@ -355,7 +330,7 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
     if (edited && IsTableType(o->chartPart)) CallProcIfValid(o->proc, kObjMsgTableSelection, port, nullptr);
 
     Handle newList = nullptr;
-    if (NewChartObjectList(&newList, 1) == 0xFFFF) {
+    if (NewChartObjectList(&newList, 1) != 0) {
       status = -1;
     } else {
       SetCurrentChart(chartId);
@@ -403,7 +378,7 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
         o->data = ToSlot(newList);
         gState.rebuiltList = newList;
         SetChartObjectKind(o, flags, 0);
-        CreateChartInfo(chartId, index, list, newList);
+        UpdateChartObjectInfo(chartId, index, list, newList);
 
         LRect bounds{};
         const bool anyObject = GetSelectionBounds(port, newList, &bounds, 0, nullptr) >= 0;
@@ -501,7 +476,7 @@ bool RelinkChartData(GrafPtr port, int16_t chartId, bool wholeSheet, bool refres
   } else {
     int16_t id = chartId;
     ChartObjectInfo info{};
-    if (GetChartInfo(chartId, &info)) {
+    if (ReadStoredChartObjectInfo(chartId, &info)) {
       if (info.masterId != 0 || (info.chartFlags & kChartFlagMultiples)) PropagateToLinkedCharts(info.masterId, chartId);
       if (info.masterId != 0) {
         id = info.masterId;

@@ -65,9 +65,6 @@ int16_t SelectChartDataInSheet(int16_t chartId, GrafPtr port, bool relink, bool 
 int16_t SelectChartDataRegion(int16_t chartId, GrafPtr port, Handle cellRects);
 void MoveChartElementsBy(GrafPtr port, Handle list, int16_t index, int32_t newTop, int32_t newLeft, int32_t oldTop,
                          int32_t oldLeft);
-// Re-finds the chart object of the info on its page, else on any page of the document, and
-// stores where it is; false when there is none.
-bool RelinkChartInfo(ChartObjectInfo* info);
 
 // ---- immediate entry points ----
 // False, doing nothing, with Shift held when so asked, without a port or under low memory; else

@@ -19,7 +19,13 @@ void OpenChartElementAt(GrafPtr, Point) {}
 bool CanPictureFillElement(GrafPtr) { return false; }
 int32_t EditElementPictureFill(GrafPtr) { return 0; }
 int32_t ApplyElementPictureFill(GrafPtr, Handle, int16_t) { return 0; }
-void RebuildChartInfos(Handle) {}
+namespace {
+ChartInfoRebuilder gChartInfoRebuilder = nullptr;
+}
+void SetChartInfoRebuilder(ChartInfoRebuilder rebuilder) { gChartInfoRebuilder = rebuilder; }
+void RebuildChartInfos(Handle doc) {
+  if (gChartInfoRebuilder) gChartInfoRebuilder(doc);
+}
 void UpgradeOldDocument(GrafPtr) {}
 void FixUpChartsAfterRead(GrafPtr, Handle) {}
 // Bit 0 of the flags word (offset 2) of record 1 of the chart's data block.

@@ -36,8 +36,11 @@ bool CanPictureFillElement(GrafPtr port);
 int32_t EditElementPictureFill(GrafPtr port);
 int32_t ApplyElementPictureFill(GrafPtr port, Handle picture, int16_t flags);
 
-// After a document was read.
+// After a document was read. The chart engine installs the rebuild of the document's chart
+// object information; without it nothing is rebuilt.
 void RebuildChartInfos(Handle doc);
+using ChartInfoRebuilder = void (*)(Handle doc);
+void SetChartInfoRebuilder(ChartInfoRebuilder rebuilder);
 void UpgradeOldDocument(GrafPtr port);
 void FixUpChartsAfterRead(GrafPtr port, Handle list);
 // Flags the chart's data for regeneration.

@@ -9,6 +9,7 @@
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/output_flags.h"
+#include "objects/kinds/point_pool.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "draw/screen_dpi.h"
@@ -550,6 +551,8 @@ int16_t DisposeObjectList(GrafPtr port, Handle list, int16_t keepClip) {
   h = ObjectListHeaderOf(list);
   Handle store = FromSlot<char*>(h->store);
   Handle pool = FromSlot<char*>(h->pointPool);
+  // The pool being filled may be this list's: it is forgotten before it goes.
+  if (pool && pool == CurrentPointListPool()) (void)ReleasePointListPool();
   DisposeHandleChecked(pool);
   DisposeHandleChecked(store);
   pwml_DisposeHandle(list);

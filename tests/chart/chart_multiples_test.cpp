@@ -83,13 +83,13 @@ TEST_F(ChartMultiples, CellsOfAWideMasterSitSideBySide) {
   for (int16_t cell : {first, second}) {
     EXPECT_EQ(StoreRecord314(cell), kMaster);
     ChartObjectInfo info{};
-    ASSERT_TRUE(GetChartInfo(cell, &info));
+    ASSERT_TRUE(GetChartObjectInfo(cell, &info));
     EXPECT_EQ(info.masterId, kMaster);
     EXPECT_FALSE(engine_->DataChanged(cell));
   }
   EXPECT_FALSE(engine_->DataChanged(kMaster));
   ChartObjectInfo info{};
-  ASSERT_TRUE(GetChartInfo(kMaster, &info));
+  ASSERT_TRUE(GetChartObjectInfo(kMaster, &info));
   EXPECT_EQ(info.index, i);
   // The cells' own types.
   uint8_t record1[kChartRecord1Size];
@@ -192,7 +192,7 @@ TEST_F(ChartMultiples, RelinkingGivesACopysCellsTheirNewIds) {
   AddMaster(Pt(40, 20, 240, 420), {{kCellX, 7}, {kCellR, 8}});
   for (int16_t id : {5, 6}) {
     engine_->AddChart(id, 2, 0, Pt(20, 20, 100, 100));
-    ASSERT_EQ(CreateChartInfo(id, 0, list_, nullptr), kStatusOK);
+    ASSERT_EQ(CreateChartObjectInfo(id, 0, list_, nullptr), kStatusOK);
   }
   ChartObjectInfo copy{};
   copy.chartId = kMaster;
@@ -204,7 +204,7 @@ TEST_F(ChartMultiples, RelinkingGivesACopysCellsTheirNewIds) {
   for (int16_t id : {5, 6}) {
     EXPECT_EQ(StoreRecord314(id), kMaster);
     ChartObjectInfo info{};
-    ASSERT_TRUE(GetChartInfo(id, &info));
+    ASSERT_TRUE(GetChartObjectInfo(id, &info));
     EXPECT_EQ(info.masterId, kMaster);
   }
   EXPECT_EQ(ids[0], 0);

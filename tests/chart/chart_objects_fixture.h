@@ -61,6 +61,7 @@ class ChartPage : public PageFixture {
     ResetChartContext();
     InstallChartObjectProcs();
     Record()->docRecord = pwbytes::ToSlot(engine_->doc);
+    Record()->pageId = 1;  // the charts placed here stand on page 1
     savedDrawingPort_ = gDrawingPort;
     gDrawingPort = port_;
     gDrawingOrigin = Point{0, 0};

@@ -77,7 +77,7 @@ TEST_F(ChartObjects, GenerationAndCreationGiveTheKindAndBoundsOfTheChartFlags) {
     EXPECT_TRUE(r.flags & kObjHasSubList);
     EXPECT_TRUE(r.flags & kObjChartKindFromChart);
     ChartObjectInfo info{};
-    ASSERT_TRUE(GetChartInfo(id, &info));
+    ASSERT_TRUE(GetChartObjectInfo(id, &info));
     EXPECT_EQ(info.index, i);
     EXPECT_EQ(info.chartFlags, row.flags);
     ++id;
@@ -139,10 +139,10 @@ TEST_F(ChartObjects, DeletingRemovesTheChartAndUnlinksItsLinkedObjects) {
   EXPECT_FALSE(engine_->HasEntry(1));
   EXPECT_FALSE(engine_->HasDataBlock(1));
   ChartObjectInfo info{};
-  EXPECT_FALSE(GetChartInfo(1, &info));
+  EXPECT_FALSE(GetChartObjectInfo(1, &info));
   EXPECT_TRUE(engine_->HasEntry(2));
   EXPECT_TRUE(engine_->HasDataBlock(2));
-  EXPECT_TRUE(GetChartInfo(2, &info));
+  EXPECT_TRUE(GetChartObjectInfo(2, &info));
   EXPECT_EQ(Selection()->chartId, -1);
   EXPECT_EQ(GetCurrentChartId(), -1);
 }

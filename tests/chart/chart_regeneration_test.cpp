@@ -87,7 +87,7 @@ class ChartRegeneration : public ChartPage {
   }
   ChartObjectInfo Info(int16_t id) {
     ChartObjectInfo info{};
-    EXPECT_TRUE(GetChartInfo(id, &info));
+    EXPECT_TRUE(GetChartObjectInfo(id, &info));
     return info;
   }
 
