@@ -399,7 +399,8 @@ void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* e) {
   Handle formats = SlotHandle(c.record.formats);
   if (!IsValidHandle(text) || !IsValidHandle(lines) || !IsValidHandle(runs) || c.record.textLength <= 0) return;
   const int32_t textBytes = std::min<int32_t>(c.record.textLength, pwml_GetHandleSize(text));
-  c.text.assign(*text, size_t(textBytes));
+  // The record's closing space is not part of the text.
+  c.text.assign(*text, size_t(std::max(textBytes - 1, 0)));
   const int32_t lineEntries = std::min<int32_t>(c.record.lineCount + 1, pwml_GetHandleSize(lines) / int32_t(sizeof(StyledLine)));
   const auto* l = reinterpret_cast<const StyledLine*>(*lines);
   c.lines.assign(l, l + std::max(lineEntries, 0));
