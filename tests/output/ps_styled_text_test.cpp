@@ -11,6 +11,10 @@
 #include "output/ps_operator.h"
 #include "output/ps_styled_text.h"
 #include "platform/bytes.h"
+#include "platform/fonts/fonts.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "core/font_services.h"
 #include "platform/uisink/uisink.h"
 #include "tests/text/layout_fixture.h"
 #include "text/styled/flattened_text.h"
@@ -102,7 +106,22 @@ TEST_F(StyledTextPS, TabsAreDroppedAndTheBaselineFollowsTheLine) {
   EXPECT_GE(shows[1].positions[0], 36 * 256) << "after the tab";
   const StyledLine line = layouttest::LinesOf(h)[0];
   const int32_t natural = Rec(h).textRect.top + line.ascent - 256;
-  EXPECT_TRUE(shows[0].baseline == natural || shows[0].baseline == natural + 512) << shows[0].baseline;
+  // Two points lower when the font has no leading.
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  char16_t name[kFontNameChars + 1] = {};
+  ASSERT_TRUE(GetFontNameForNumber(Runs(h)[0].font, name));
+  pwfonts::SetFaceName(lf, QString::fromUtf16(name));
+  const HFONT font = pwfonts::CreateFontIndirectW(&lf);
+  HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  pwfonts::DeleteFont(font);
+  EXPECT_EQ(shows[0].baseline, natural + (tm.tmExternalLeading == 0 ? 512 : 0));
 }
 
 TEST_F(StyledTextPS, AShadowedRunIsShownOffsetFirst) {
@@ -187,6 +206,37 @@ TEST_F(StyledTextPS, OldStyleTextIsLeftOutOfAPDFWithOneMessage) {
   EXPECT_EQ(sink.boxes.size(), 1u);
   EXPECT_EQ(Shows(gCalls).size(), 1u) << "PostScript writes it";
   pwml_DisposeHandle(flat);
+}
+
+TEST(StyledTextBounds, TheRotationTablePicksTheCorners) {
+  const LRect b{10, 20, 110, 220};
+  struct Case {
+    uint32_t flags;
+    LPoint p1, p2, p3;
+    int32_t e1, e2;
+    int32_t operands[4];
+  } cases[] = {
+      {0xC0000, {110, 220}, {110, 20}, {10, 220}, 200, 100, {-256, 0, 0, -256}},
+      {0x80000, {110, 20}, {10, 20}, {110, 220}, 100, 200, {0, -256, 256, 0}},
+      {0x40000, {10, 220}, {110, 220}, {10, 20}, 100, 200, {0, 256, -256, 0}},
+      {0, {10, 20}, {10, 220}, {110, 20}, 200, 100, {256, 0, 0, 256}},
+  };
+  for (const Case& c : cases) {
+    ObjectRecord object{};
+    object.bounds = b;
+    object.flags = c.flags;
+    PSElement e;
+    InitPSElement(&e);
+    PSTextBoundsRecord r;
+    GetTextBounds(&object, &r, &e);
+    EXPECT_TRUE(r.p1.v == c.p1.v && r.p1.h == c.p1.h) << "p1 " << std::hex << c.flags;
+    EXPECT_TRUE(r.p2.v == c.p2.v && r.p2.h == c.p2.h) << "p2 " << std::hex << c.flags;
+    EXPECT_TRUE(r.p3.v == c.p3.v && r.p3.h == c.p3.h) << "p3 " << std::hex << c.flags;
+    EXPECT_EQ(r.e1, c.e1) << std::hex << c.flags;
+    EXPECT_EQ(r.e2, c.e2) << std::hex << c.flags;
+    EXPECT_EQ(std::vector<int32_t>(e.operands, e.operands + 4), std::vector<int32_t>(c.operands, c.operands + 4))
+        << std::hex << c.flags;
+  }
 }
 
 }  // namespace
