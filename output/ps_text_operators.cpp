@@ -190,11 +190,17 @@ int16_t ShowPositioned(PSElement* e) {
   if (length == 0) return 1;
   const int step = IsDBCSCharset(ScriptOf(s) & 0xFF) ? 2 : 1;
   std::string t = Escaped(e);
-  if (t.empty()) t.assign(e->text, size_t(length));
+  // tx takes one position per character shown: none for the trimmed blanks, or the stack keeps them.
+  int32_t shown = length;
+  while (shown > 0 && e->text[shown - 1] == ' ') --shown;
+  if (t.empty()) {
+    t.assign(e->text, size_t(length));
+    shown = length;
+  }
   std::string text;
   if (step == 1) {
     std::string line;
-    for (int32_t i = length - 1, count = 1; i >= 0; --i, ++count) {
+    for (int32_t i = shown - 1, count = 1; i >= 0; --i, ++count) {
       line += PSLValue(e->positions[i]);
       if (count % 11 == 0) {
         Emit(line + "\r");

@@ -88,6 +88,20 @@ TEST_F(PSTextCodes, ShowsWriteTheirText) {
          e.baseline = 0;
        },
        {"1 0 \r", "(Hi) {show} 0 1  tx\r"}},
+      {"trailing blanks have no positions", kPSShowPositioned,
+       [](PSElement& e, TextStyle&) {
+         SetPSElementText(&e, "Hi  ");
+         for (int i = 0; i < 4; ++i) e.positions[i] = i * 256;
+         e.baseline = 0;
+       },
+       {"1 0 \r", "(Hi) {show} 0  0 tx\r"}},
+      {"only blanks", kPSShowPositioned,
+       [](PSElement& e, TextStyle&) {
+         SetPSElementText(&e, "  ");
+         e.positions[1] = 256;
+         e.baseline = 0;
+       },
+       {"1 0 \r", "(  ) {show} 0  0 tx\r"}},
       {"nothing to position", kPSShowPositioned, [](PSElement& e, TextStyle&) { SetPSElementText(&e, ""); }, {}},
       {"colour without a document", kPSTextColour, nullptr, {"0 0 0 1 setcmykcolor\r"}},
       {"font not in the list", kPSTextFont, nullptr,
