@@ -13,6 +13,7 @@
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "output/ps_styled_text_seam.h"
+#include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/char_placement.h"
 #include "platform/fonts/fonts.h"
@@ -449,10 +450,16 @@ int16_t EmitStyledText(GrafPtr port, ElementData* data, int16_t message) {
   e.objectRecord = data->record;
   e.port = port;
   std::memcpy(e.attributes, object.attributes, sizeof e.attributes);
-  Handle record = OpenObjectText(port, &object, true);
+  // A text open for editing is written as it stands; otherwise it is unflattened for the walk.
+  Handle open = pwbytes::FromSlot<char*>(object.data2);
+  if (!IsValidHandle(open) || pwml_GetHandleSize(open) < int32_t(sizeof(StyledTextRecord))) open = nullptr;
+  Handle record = open ? open : OpenObjectText(port, &object, true);
   if (!record) return 0;
+  const auto done = [&]() {
+    if (!open) DisposeStyledText(record);
+  };
   if (RecordOf(record)->textLength == 0) {
-    DisposeStyledText(record);
+    done();
     return 0;
   }
   PSTextBoundsRecord bounds;
@@ -472,7 +479,7 @@ int16_t EmitStyledText(GrafPtr port, ElementData* data, int16_t message) {
   } else {
     EmitStyledTextRecord(port, record, &e);
   }
-  DisposeStyledText(record);
+  done();
   if (gPSExportingEPS) Send(nullptr, kPSEndPicture, &e);
   return 0;
 }

@@ -208,6 +208,23 @@ TEST_F(StyledTextPS, OldStyleTextIsLeftOutOfAPDFWithOneMessage) {
   pwml_DisposeHandle(flat);
 }
 
+TEST_F(StyledTextPS, AnOpenTextIsWrittenAsItStands) {
+  Handle h = Make("being edited", 200 * 256);
+  ObjectRecord object{};
+  object.kind = 3;
+  object.bounds = LRect{0, 0, 72 * 256, 200 * 256};
+  object.data2 = pwbytes::ToSlot(h);
+  ElementData data{};
+  data.port = port_;
+  data.record = &object;
+  data.index = -1;
+  gCalls.clear();
+  EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPostScript, port_, &data), 0);
+  ASSERT_EQ(Shows(gCalls).size(), 1u);
+  EXPECT_EQ(Shows(gCalls)[0].text, "being edited");
+  EXPECT_TRUE(IsValidHandle(h)) << "the open record stays";
+}
+
 TEST(StyledTextBounds, TheRotationTablePicksTheCorners) {
   const LRect b{10, 20, 110, 220};
   struct Case {
