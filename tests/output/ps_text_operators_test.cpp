@@ -119,6 +119,26 @@ TEST_F(PSTextCodes, ShowsWriteTheirText) {
   }
 }
 
+TEST_F(PSTextCodes, AFontRecordGivesTheStyle) {
+  static_assert(sizeof(LOGFONTW) == 92);
+  e_.haveLogFont = 1;
+  e_.logFont = LOGFONTW{};
+  e_.logFont.lfHeight = -16;
+  e_.logFont.lfWeight = 700;
+  e_.logFont.lfItalic = 1;
+  e_.logFont.lfCharSet = 0;
+  e_.logFont.lfPitchAndFamily = 0x22;
+  const std::u16string face = u"Arial";
+  std::copy(face.begin(), face.end(), e_.logFont.lfFaceName);
+  S().color = 255;
+  const Lines out = Emits(kPSTextFont);
+  EXPECT_EQ(out.back(), "fnt__0 [12 0 0 12 0 0] makefont setfont\r") << "16 pixels at 96 dpi";
+  EXPECT_EQ(S().size, 12);
+  EXPECT_EQ(S().styleKey, 0x2200);
+  EXPECT_EQ(S().font, GetFontNumberForName(u"Arial"));
+  EXPECT_EQ(S().face & 3, 3) << "bold and italic from the font made";
+}
+
 TEST_F(PSTextCodes, PositionsGoOutLastFirstElevenToALine) {
   const std::string text = "ABCDEFGHIJKLMNOPQRSTUVW";
   SetPSElementText(&e_, text.c_str());
