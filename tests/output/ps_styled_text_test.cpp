@@ -18,6 +18,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/text/layout_fixture.h"
 #include "text/styled/flattened_text.h"
+#include "text/styled/text_element.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(StyledTextPS, AnOpenTextIsWrittenAsItStands) {
   data.record = &object;
   data.index = -1;
   gCalls.clear();
-  EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPostScript, port_, &data), 0);
+  EXPECT_EQ(TextElementMessage(kObjMsgPostScript, port_, &data), 0) << "installed at start-up";
   ASSERT_EQ(Shows(gCalls).size(), 1u);
   EXPECT_EQ(Shows(gCalls)[0].text, "being edited");
   EXPECT_TRUE(IsValidHandle(h)) << "the open record stays";
