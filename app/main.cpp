@@ -30,6 +30,7 @@
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
 #include "output/ps_glyph_outlines.h"
+#include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
 
 namespace {
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();
+  pwoutput::InstallStyledTextOutput();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

@@ -4,7 +4,6 @@ namespace pwoutput {
 
 int16_t gSuppressColorTableBuild = 0;
 
-int16_t PSTextOperator(int16_t, PSElement*) { return 1; }
 void PictoFillPS(PSElement*) {}
 void BuildPortColorTable(GrafPtr) {}
 

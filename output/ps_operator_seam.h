@@ -1,6 +1,6 @@
 #pragma once
-// What the operator procedure and the drivers hand to writers that come later: the text codes,
-// the pictograph fill and the port colour table. Each does its least, said at each line.
+// What the operator procedure and the drivers hand to writers that come later: the pictograph
+// fill and the port colour table. Each does its least, said at each line.
 #include <cstdint>
 
 #include "objects/kinds/ps_element.h"
@@ -8,8 +8,6 @@
 
 namespace pwoutput {
 
-// Codes 1017, 1019, 1024, 1025, 1028, 1029, 1030 and 1034: nothing written, 1.
-int16_t PSTextOperator(int16_t code, PSElement* element);
 // The pictograph fill over the current path: nothing written.
 void PictoFillPS(PSElement* element);
 

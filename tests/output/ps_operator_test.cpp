@@ -78,7 +78,7 @@ TEST_F(PSOperators, PathAndLineCodesWriteTheirText) {
       {"1021", 1021, nullptr, "", 1},
       {"1032", 1032, nullptr, "", 1},
       {"fill colour without a document: black", kPSFillColour, nullptr, "0 0 0 1 cmyk\r", 1},
-      {"a text code, later", kPSShowText, nullptr, "", 1},
+      {"a text code reaches the text writer", kPSShowText, nullptr, "0 0  m () show\r", 1},
   };
   for (const Case& c : cases) {
     InitPSElement(&e_);

@@ -23,6 +23,7 @@
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 #include "output/ps_glyph_outlines.h"
+#include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
 
 namespace pwtest {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();
+  pwoutput::InstallStyledTextOutput();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);

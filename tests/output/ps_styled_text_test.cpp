@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/pwmessages.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "output/ps_driver.h"
+#include "output/ps_operator.h"
+#include "output/ps_styled_text.h"
+#include "platform/bytes.h"
+#include "platform/fonts/fonts.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "core/font_services.h"
+#include "platform/uisink/uisink.h"
+#include "tests/text/layout_fixture.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/text_element.h"
+
+namespace {
+
+using layouttest::Rec;
+using namespace pwoutput;
+
+// One operator call as the element stood.
+struct Call {
+  int16_t code;
+  std::string text;
+  std::vector<int32_t> positions;
+  int32_t baseline;
+  uint8_t colour;
+};
+std::vector<Call> gCalls;
+int16_t RecordCall(int16_t code, PSElement* e) {
+  TextStyle s;
+  std::memcpy(&s, e->textStyle, sizeof s);
+  const size_t n = strnlen(e->text, kPSElementTextMax);
+  gCalls.push_back({code, std::string(e->text, n), std::vector<int32_t>(e->positions, e->positions + n), e->baseline,
+                    s.color});
+  return PSOperatorProc(code, e);
+}
+
+class StyledTextPS : public layouttest::LayoutTest {
+ protected:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    ASSERT_EQ(PSOutputProc(kDriverOpen, port_, &context_), 1);
+    context_.toBuffer = 1;
+    gPSOperatorProc = RecordCall;
+    gCalls.clear();
+  }
+  void TearDown() override {
+    PSOutputProc(kDriverClose, port_, &context_);
+    gPSOperatorProc = nullptr;
+    gPSPort = nullptr;
+    LayoutTest::TearDown();
+  }
+  std::vector<Call> Emit(Handle h) {
+    gCalls.clear();
+    PSElement e;
+    InitPSElement(&e);
+    EmitStyledTextRecord(port_, h, &e);
+    return gCalls;
+  }
+  static std::vector<Call> Shows(const std::vector<Call>& calls) {
+    std::vector<Call> out;
+    for (const Call& c : calls)
+      if (c.code == kPSShowPositioned) out.push_back(c);
+    return out;
+  }
+  static int Count(const std::vector<Call>& calls, int16_t code) {
+    int n = 0;
+    for (const Call& c : calls) n += c.code == code;
+    return n;
+  }
+  StyleRun* Runs(Handle h) { return reinterpret_cast<StyleRun*>(*SlotHandle(Rec(h).runs)); }
+  PSContext context_;
+};
+
+TEST_F(StyledTextPS, FontAndColourGoOutOnlyWhenTheyChange) {
+  Handle h = Make("plain bigger", 200 * 256, {{0}, {6}});
+  const std::vector<Call> calls = Emit(h);
+  EXPECT_EQ(Count(calls, kPSTextFont), 1);
+  EXPECT_EQ(Count(calls, kPSTextColour), 1);
+  ASSERT_EQ(Shows(calls).size(), 2u);
+  EXPECT_EQ(Shows(calls)[0].text, "plain ");
+  EXPECT_EQ(Shows(calls)[1].text, "bigger");
+  EXPECT_GT(Shows(calls)[1].positions[0], Shows(calls)[0].positions.back()) << "the second run goes on";
+  EXPECT_LT(Shows(calls)[1].positions[0], Shows(calls)[0].positions.back() + 12 * 256);
+  // A new object sends both again, and a size change sends the font.
+  Handle two = Make("plain bigger", 200 * 256, {{0}, {6, 18}});
+  const std::vector<Call> again = Emit(two);
+  EXPECT_EQ(Count(again, kPSTextFont), 2);
+  EXPECT_GE(Count(again, kPSTextColour), 1);
+  EXPECT_NE(context_.outputBuffer.used, 0);
+}
+
+TEST_F(StyledTextPS, TabsAreDroppedAndTheBaselineFollowsTheLine) {
+  Handle h = Make("ab\tcd", 200 * 256);
+  const std::vector<Call> shows = Shows(Emit(h));
+  ASSERT_EQ(shows.size(), 2u);
+  EXPECT_EQ(shows[0].text, "ab");
+  EXPECT_EQ(shows[1].text, "cd");
+  EXPECT_GE(shows[1].positions[0], 36 * 256) << "after the tab";
+  const StyledLine line = layouttest::LinesOf(h)[0];
+  const int32_t natural = Rec(h).textRect.top + line.ascent - 256;
+  // Two points lower when the font has no leading.
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  char16_t name[kFontNameChars + 1] = {};
+  ASSERT_TRUE(GetFontNameForNumber(Runs(h)[0].font, name));
+  pwfonts::SetFaceName(lf, QString::fromUtf16(name));
+  const HFONT font = pwfonts::CreateFontIndirectW(&lf);
+  HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  pwfonts::DeleteFont(font);
+  EXPECT_EQ(shows[0].baseline, natural + (tm.tmExternalLeading == 0 ? 512 : 0));
+}
+
+TEST_F(StyledTextPS, AShadowedRunIsShownOffsetFirst) {
+  Handle h = Make("shade", 200 * 256);
+  StyleRun* r = Runs(h);
+  r[0].shadowOn = 1;
+  r[0].shadowDx = 2;
+  r[0].shadowDy = 3;
+  r[0].shadowColorIndex = 5;
+  r[0].colorIndex = 7;
+  const std::vector<Call> calls = Emit(h);
+  std::vector<Call> tail;
+  for (const Call& c : calls)
+    if (c.code == kPSShowPositioned || c.code == kPSTextColour) tail.push_back(c);
+  ASSERT_EQ(tail.size(), 5u);
+  EXPECT_EQ(tail[0].colour, 7);
+  EXPECT_EQ(tail[1].code, kPSTextColour);
+  EXPECT_EQ(tail[1].colour, 5);
+  EXPECT_EQ(tail[2].code, kPSShowPositioned);
+  EXPECT_EQ(tail[3].colour, 7);
+  EXPECT_EQ(tail[4].code, kPSShowPositioned);
+  EXPECT_EQ(tail[2].positions[0], tail[4].positions[0] + 512);
+  EXPECT_EQ(tail[2].baseline, tail[4].baseline + 768);
+}
+
+TEST_F(StyledTextPS, TheLastLineOfAJustifiedParagraphIsNotStretched) {
+  const std::string text = "aa bb cc dd ee ff gg hh ii";
+  Handle left = Make(text, 60 * 256);
+  Handle full = Make(text, 60 * 256, {{0}}, kStyledAlignMask);
+  ASSERT_GE(Rec(full).lineCount, 2);
+  const std::vector<Call> plain = Shows(Emit(left)), justified = Shows(Emit(full));
+  ASSERT_EQ(plain.size(), justified.size());
+  EXPECT_NE(plain.front().positions, justified.front().positions) << "a full line is spread";
+  EXPECT_EQ(plain.back().positions, justified.back().positions);
+}
+
+TEST_F(StyledTextPS, ALongRunGoesOutInPieces) {
+  std::string text;
+  for (int i = 0; i < 600; ++i) text += char('a' + i % 26);
+  Handle h = Make(text, 1 << 22);
+  const std::vector<Call> shows = Shows(Emit(h));
+  ASSERT_EQ(shows.size(), 3u);
+  EXPECT_EQ(shows[0].text.size(), 255u);
+  EXPECT_EQ(shows[1].text.size(), 255u);
+  EXPECT_EQ(shows[2].text.size(), 90u);
+  EXPECT_EQ(shows[0].text + shows[1].text + shows[2].text, text);
+  const int32_t lastAdvance = shows[0].positions[21] - shows[0].positions[20];  // another "u"
+  EXPECT_EQ(shows[1].positions[0], shows[0].positions[254] + lastAdvance) << "each piece goes on";
+}
+
+TEST_F(StyledTextPS, PiecesNeverSplitADoubleBytePair) {
+  // Shift-JIS: 0x82 0xA0 is one character.
+  std::string text = "a";
+  for (int i = 0; i < 300; ++i) text += "\x82\xA0";
+  Handle h = Make(text, 1 << 22, {{0, 12, 128}});
+  const std::vector<Call> shows = Shows(Emit(h));
+  ASSERT_GE(shows.size(), 2u);
+  EXPECT_EQ(shows[0].text.size(), 255u) << "the a and 127 pairs";
+  EXPECT_EQ(shows[1].text.substr(0, 2), "\x82\xA0");
+}
+
+TEST_F(StyledTextPS, OldStyleTextIsLeftOutOfAPDFWithOneMessage) {
+  Handle h = Make("old text", 200 * 256);
+  Handle flat = FlattenStyledText(h);
+  ASSERT_NE(flat, nullptr);
+  ObjectRecord object{};
+  object.kind = 3;
+  object.bounds = LRect{0, 0, 72 * 256, 200 * 256};
+  object.data = pwbytes::ToSlot(flat);
+  ElementData data{};
+  data.port = port_;
+  data.record = &object;
+  data.index = -1;
+  pwui::RecordingSink sink;
+  gCalls.clear();
+  EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPDF, port_, &data), 0);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_TRUE(sink.boxes[0].text.startsWith("Some elements in this export contain old-style text"));
+  EXPECT_EQ(sink.boxes[0].type & MB_ICONINFORMATION, UINT(MB_ICONINFORMATION));
+  EXPECT_EQ(Shows(gCalls).size(), 0u);
+  EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPostScript, port_, &data), 0);
+  EXPECT_EQ(sink.boxes.size(), 1u);
+  EXPECT_EQ(Shows(gCalls).size(), 1u) << "PostScript writes it";
+  pwml_DisposeHandle(flat);
+}
+
+TEST_F(StyledTextPS, AnOpenTextIsWrittenAsItStands) {
+  Handle h = Make("being edited", 200 * 256);
+  ObjectRecord object{};
+  object.kind = 3;
+  object.bounds = LRect{0, 0, 72 * 256, 200 * 256};
+  object.data2 = pwbytes::ToSlot(h);
+  ElementData data{};
+  data.port = port_;
+  data.record = &object;
+  data.index = -1;
+  gCalls.clear();
+  EXPECT_EQ(TextElementMessage(kObjMsgPostScript, port_, &data), 0) << "installed at start-up";
+  ASSERT_EQ(Shows(gCalls).size(), 1u);
+  EXPECT_EQ(Shows(gCalls)[0].text, "being edited");
+  EXPECT_TRUE(IsValidHandle(h)) << "the open record stays";
+}
+
+TEST(StyledTextBounds, TheRotationTablePicksTheCorners) {
+  const LRect b{10, 20, 110, 220};
+  struct Case {
+    uint32_t flags;
+    LPoint p1, p2, p3;
+    int32_t e1, e2;
+    int32_t operands[4];
+  } cases[] = {
+      {0xC0000, {110, 220}, {110, 20}, {10, 220}, 200, 100, {-256, 0, 0, -256}},
+      {0x80000, {110, 20}, {10, 20}, {110, 220}, 100, 200, {0, -256, 256, 0}},
+      {0x40000, {10, 220}, {110, 220}, {10, 20}, 100, 200, {0, 256, -256, 0}},
+      {0, {10, 20}, {10, 220}, {110, 20}, 200, 100, {256, 0, 0, 256}},
+  };
+  for (const Case& c : cases) {
+    ObjectRecord object{};
+    object.bounds = b;
+    object.flags = c.flags;
+    PSElement e;
+    InitPSElement(&e);
+    PSTextBoundsRecord r;
+    GetTextBounds(&object, &r, &e);
+    EXPECT_TRUE(r.p1.v == c.p1.v && r.p1.h == c.p1.h) << "p1 " << std::hex << c.flags;
+    EXPECT_TRUE(r.p2.v == c.p2.v && r.p2.h == c.p2.h) << "p2 " << std::hex << c.flags;
+    EXPECT_TRUE(r.p3.v == c.p3.v && r.p3.h == c.p3.h) << "p3 " << std::hex << c.flags;
+    EXPECT_EQ(r.e1, c.e1) << std::hex << c.flags;
+    EXPECT_EQ(r.e2, c.e2) << std::hex << c.flags;
+    EXPECT_EQ(std::vector<int32_t>(e.operands, e.operands + 4), std::vector<int32_t>(c.operands, c.operands + 4))
+        << std::hex << c.flags;
+  }
+}
+
+}  // namespace
