@@ -28,6 +28,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
+#include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "ui/colour/color_install.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();
+  pwoutput::InstallChartLabelPostScript();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
