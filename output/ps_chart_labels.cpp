@@ -15,6 +15,8 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/text_box_seam.h"
+#include "objects/text_object.h"
 #include "output/ps_driver.h"
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
@@ -259,9 +261,16 @@ int16_t PSWriteLabelRect(GrafPtr port, const ObjectRecord* given) {
   element.port = port;
   const int16_t paint = ChoosePaintOperator(&element, 1);
   if (paint == kPSNewPath) return 1;
-  // The frame's corners from its top-left, the first again last.
+  // The frame's corners from its top-left, the first again last; turned with the label.
   const LRect b = record->bounds;
-  const LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
+  LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
+  if (record->flags & kLabelChartTransform) {
+    TextTransformRecord t;
+    FillTextTransformRecord(nullptr, record, &t, nullptr);
+    ComputeTextBoxCorners(&t);
+    for (int i = 0; i < 4; ++i) corners[i] = t.corners[i];
+    corners[4] = corners[0];
+  }
   for (int i = 0; i < 5; ++i) {
     element.point1 = corners[i];
     CallOperator(i == 0 ? kPSMoveTo : kPSLineTo, &element);
@@ -298,6 +307,17 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
   layout.alignment = (style.align & 0xC0) == 0x40 ? kLabelCentred : (style.align & 0xC0) == 0x80 ? kLabelRight : 0;
   if (layout.runCount > 0) {
     PSSetIdentityMatrix(&element);
+    if (record.flags & kLabelChartTransform) {
+      TextTransformRecord t;
+      FillTextTransformRecord(nullptr, &record, &t, text);
+      ComputeTextBoxTransform(&t);
+      const int32_t matrix[4] = {t.a, t.b, t.c, t.d};
+      std::memcpy(element.operands, matrix, sizeof matrix);
+    }
+  }
+  const int64_t determinant =
+      int64_t(element.operands[0]) * element.operands[3] - int64_t(element.operands[1]) * element.operands[2];
+  if (layout.runCount > 0 && determinant != 0) {
     LPoint origin{record.geometry.top, record.geometry.left};
     PSLocalToPage(&origin);
     std::memcpy(element.textStyle, &style, sizeof style);

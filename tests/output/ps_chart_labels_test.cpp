@@ -14,6 +14,8 @@
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/text_box_seam.h"
+#include "objects/text_object.h"
 #include "tests/output/ps_job_fixture.h"
 #include "toolbox/fonts.h"
 
@@ -256,6 +258,67 @@ TEST_F(ChartLabels, ARecordWithoutRunsIsMeasuredAgain) {
   std::string all;
   for (const Call& c : Shows()) all += c.text;
   EXPECT_EQ(all, "Again");
+}
+
+void FlatBox(TextTransformRecord* t) { t->a = t->b = t->c = t->d = 0; }
+
+TEST_F(ChartLabels, ALabelInTheChartsTransformTakesItsTurnAndAFlatOneOnlyItsFrame) {
+  const int16_t i = NewLabel(u"Up", {{8, 0, 2, 1, 14, 12}}, 1);
+  At(i)->flags |= kObjFreeTransform;
+  At(i)->rotation = 190;  // a quarter turn
+  Style(i)->styleByte11 = 2;
+  Send(i);
+  const std::string matrix = "[" + PSLValue(0) + PSLValue(256) + PSLValue(-256) + PSLValue(0) + PSLValue(5120) +
+                             PSLValue(2560) + "] concat\r";
+  EXPECT_NE(Out().find(matrix), std::string::npos) << Out();
+  // The frame's second corner lies below the first, not beside it.
+  std::vector<LPoint> path;
+  for (const Call& c : gCalls)
+    if (c.code == kPSMoveTo || c.code == kPSLineTo) path.push_back(c.at);
+  ASSERT_EQ(path.size(), 5u);
+  EXPECT_EQ(path[1].h, path[0].h);
+  EXPECT_GT(path[1].v, path[0].v);
+  EXPECT_EQ(path[4].v, path[0].v);
+  EXPECT_EQ(path[4].h, path[0].h);
+
+  gCalls.clear();
+  const TextBoxRoutines saved = SetTextBoxRoutines({nullptr, FlatBox});
+  Send(i);
+  SetTextBoxRoutines(saved);
+  const std::vector<int16_t> codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), kPSMoveTo), codes.end());
+  EXPECT_EQ(std::find(codes.begin(), codes.end(), kPSTextFont), codes.end());
+  EXPECT_TRUE(Shows().empty());
+}
+
+TEST_F(ChartLabels, UnderlinedRunsAreUnderlinedAfterTheirShowAndShadowsComeFirst) {
+  const int16_t i = NewLabel(u"ab", {{8, 0, 1, 1, 6, 12}, {0, 1, 1, 1, 6, 12}}, 1);
+  Style(i)->face = 4;
+  Send(i);
+  std::vector<int16_t> codes = Codes();
+  const std::vector<int16_t> want = {kPSTextFont, kPSBeginPicture, kPSShowText, kPSUnderline,
+                                     kPSShowText, kPSUnderline,    kPSEndPicture};
+  EXPECT_EQ(codes, want);
+
+  gCalls.clear();
+  Style(i)->face = 0;
+  Style(i)->textShadowOn = 1;
+  Style(i)->textShadowDx = 2;
+  Style(i)->textShadowDy = 2;
+  ClearOut();
+  Send(i);
+  const std::vector<Call> s = Shows();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].text, "a");
+  EXPECT_EQ(s[2].text, "a");
+  // The shadow's context is moved by its offset, the label's is not.
+  const std::string out = Out();
+  const size_t first = out.find("concat\r"), second = out.find("concat\r", first + 1);
+  ASSERT_NE(second, std::string::npos) << out;
+  const std::string label = "[" + PSLValue(256) + PSLValue(0) + PSLValue(0) + PSLValue(256) + PSLValue(5120) +
+                            PSLValue(2560) + "] concat\r";
+  EXPECT_NE(out.find(label, first + 1), std::string::npos) << out;
+  EXPECT_EQ(out.substr(0, first + 7).find(label), std::string::npos) << out;
 }
 
 }  // namespace
