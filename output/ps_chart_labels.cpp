@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "chart/chart_text_object.h"
+#include "core/core_vars.h"
 #include "core/font_services.h"
 #include "core/plain_label_measure.h"
 #include "core/text_run_list.h"
+#include "core/utilities.h"
 #include "draw/glyph_outline_font.h"
 #include "draw/screen_dpi.h"
 #include "objects/chart_text_record.h"
@@ -28,8 +30,14 @@ namespace {
 using pwbytes::GetI16LE;
 using pwbytes::GetU16LE;
 
-// The percentage of the size that superscripts and subscripts take.
-constexpr int32_t kScriptSizePercent = 80;
+// The percentage of the size that superscripts and subscripts take: full size when the
+// preferences' second long asks for it.
+int32_t ScriptSizePercent() {
+  int32_t percent = 80;
+  if (Handle prefs = GetPrefsHandle(); IsValidHandle(prefs) && pwml_GetHandleSize(prefs) >= 8)
+    if (pwbytes::GetU32LE(*prefs + 4) & 0x8) percent = 100;
+  return percent <= 0 || percent > 100 ? 100 : percent;
+}
 // The record's flag for a label drawn in the chart's own transform.
 constexpr uint32_t kLabelChartTransform = 0x40;
 
@@ -113,7 +121,7 @@ void WriteOutlines(LabelLayout* layout, const TextStyle& style, const pwgdiplus:
       const uint8_t kind = run[kRunFlags];
       const int32_t start = GetI16LE(run + kRunStart), length = GetI16LE(run + kRunLength);
       if (start < 0 || length <= 0 || start + length > layout->textLength) continue;
-      const double runSize = IsScript(kind) ? size * kScriptSizePercent / 100 : size;
+      const double runSize = IsScript(kind) ? size * ScriptSizePercent() / 100 : size;
       TextStyle runStyle = style;
       LOGFONTW lf{};
       TextStyleLogFont(&runStyle, runSize, &lf);
