@@ -108,7 +108,8 @@ int16_t OpenPrinterPostScriptJob(HDC dc, int16_t grayOutput) {
   GrafPtr port = GetCurrentCanvasPort();
   if (!dc || !port || !IsPostScriptPrinter(dc)) return 0;
   gPassThroughDC = dc;
-  DisposeFillHandle(&gJobContext.outputBuffer);
+  // A job opened again without its close gives back what the last one held.
+  if (gJobContext.port) PSPrinterDriverProc(kDriverClose, gJobContext.port, &gJobContext);
   gJobContext = PSContext{};
   PSPrinterDriverProc(kDriverOpen, port, &gJobContext);
   gJobContext.toBuffer = 0;
@@ -126,6 +127,7 @@ int16_t ClosePrinterPostScriptJob() {
   if (!hadDC) return 0;
   const int16_t finished = PSPrinterDriverProc(kDriverFinish, gJobContext.port, &gJobContext);
   PSPrinterDriverProc(kDriverClose, gJobContext.port, &gJobContext);
+  gJobContext.port = nullptr;
   return finished != 0 ? 1 : 0;
 }
 
