@@ -148,12 +148,13 @@ void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerByte
   if (runBytes > headerBytes - kRunListHeaderSize) runBytes = headerBytes - kRunListHeaderSize;
   layout->runCount = runBytes / kTextRunSize;
   layout->runs = h + kRunListHeaderSize;
-  layout->text = h + RunListTextOffset(h);
-  const int32_t room = (headerBytes - RunListTextOffset(h)) / 2;
-  layout->textLength = room < 0 ? 0 : std::min<int32_t>(room, GetU16LE(h + kRunListCharCount));
   layout->lineCount = GetI16LE(h + kRunListLineCount);
   layout->spacing = pwbytes::GetI32LE(h + kRunListLeading);
   layout->width = pwbytes::GetI32LE(h + kRunListWidth);
+  const int32_t textOffset = RunListTextOffset(h);
+  if (textOffset > headerBytes) return;  // no text inside the record
+  layout->text = h + textOffset;
+  layout->textLength = std::min<int32_t>((headerBytes - textOffset) / 2, GetU16LE(h + kRunListCharCount));
 }
 
 void PSLineHeight(LabelLayout* layout) {

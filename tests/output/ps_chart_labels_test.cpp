@@ -260,6 +260,36 @@ TEST_F(ChartLabels, ARecordWithoutRunsIsMeasuredAgain) {
   EXPECT_EQ(all, "Again");
 }
 
+TEST(LabelLayoutWalk, RecordsThatLieAreReadOnlyAsFarAsTheyHold) {
+  // A three-character text with one run that claims fifty characters.
+  std::vector<uint8_t> b(kRunListHeaderSize + kTextRunSize + 6);
+  PutU16LE(&b[kRunListCharCount], 3);
+  PutU16LE(&b[kRunListLineCount], 1);
+  PutU16LE(&b[kRunListRunBytes], kTextRunSize);
+  uint8_t* run = &b[kRunListHeaderSize];
+  PutU16LE(run + kRunLength, 50);
+  PutU16LE(run + kRunLine, 1);
+  const float width = 9;
+  std::memcpy(run + kRunWidth, &width, 4);
+  LabelLayout layout;
+  InitLabelLayout(&layout, b.data(), int32_t(b.size()));
+  layout.line = 1;
+  EXPECT_FALSE(PSNextRun(&layout));
+  EXPECT_EQ(layout.runLength, 3);
+  EXPECT_EQ(PSRunAdvance(&layout), 9 * 256);
+  EXPECT_EQ(PSLineWidth(&layout), 9 * 256);
+  EXPECT_FALSE(PSNextRun(&layout));  // past the line's last run
+  EXPECT_EQ(PSRunAdvance(&layout), 0);
+
+  // A run table said to be larger than the record: only whole runs inside it are read.
+  PutU16LE(&b[kRunListRunBytes], 2000);
+  InitLabelLayout(&layout, b.data(), int32_t(b.size()));
+  EXPECT_EQ(layout.runCount, 1);
+  EXPECT_EQ(layout.textLength, 0);
+  InitLabelLayout(&layout, b.data(), 10);
+  EXPECT_EQ(layout.runCount, 0);
+}
+
 void FlatBox(TextTransformRecord* t) { t->a = t->b = t->c = t->d = 0; }
 
 TEST_F(ChartLabels, ALabelInTheChartsTransformTakesItsTurnAndAFlatOneOnlyItsFrame) {
