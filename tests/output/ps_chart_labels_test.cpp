@@ -251,6 +251,14 @@ TEST_F(ChartLabels, TextOutsideEightBitsGoesThroughTheOutlines) {
   EXPECT_EQ(paths, 2u) << out;
 }
 
+TEST_F(ChartLabels, APageWalkReachesTheLabelThroughItsPostScriptMessage) {
+  NewLabel(u"Walked", {{8, 0, 6, 1, 30, 12}}, 1);
+  const LRect page{0, 0, 792 * 256, 612 * 256};
+  EXPECT_EQ(SendPSToObjectsInRect(port_, &page, list_, 0, 0), 1);
+  ASSERT_EQ(Shows().size(), 1u);
+  EXPECT_EQ(Shows()[0].text, "Walked");
+}
+
 TEST_F(ChartLabels, ARecordWithoutRunsIsMeasuredAgain) {
   const int16_t i = NewLabel(u"Again", {}, 1);
   Send(i);
