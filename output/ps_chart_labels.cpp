@@ -229,7 +229,8 @@ void PSWriteLabelLines(LabelLayout* layout, const void*, PSElement* element) {
     do {
       more = PSNextRun(layout);
       const uint8_t kind = layout->runKind;
-      const int32_t shift = (kind & kRunSuperscript) ? -layout->spacing / 2 : (kind & kRunSubscript) ? layout->spacing / 2 : 0;
+      const int32_t half = layout->spacing / 2;
+      const int32_t shift = (kind & kRunSuperscript) ? -half : (kind & kRunSubscript) ? half : 0;
       const int32_t advance = PSRunAdvance(layout);
       const std::vector<Piece> pieces = Utf8Pieces(layout->runText, layout->runText ? layout->runLength : 0);
       // A long run goes out as several shows, each advanced by its share of the run's width.

@@ -196,7 +196,8 @@ Handle BuildRoundRectClipPS(GrafPtr port, const ObjectRecord* record) {
   ScaleLines(&c, w, h);
   bool ok = AppendF(&c, "%d %d add 2 div %d moveto\r", 0, w, 0);
   const int arcs[4][4] = {{w, 0, w, h}, {w, h, 0, h}, {0, h, 0, 0}, {0, 0, w, 0}};
-  for (const auto& a : arcs) ok = ok && AppendF(&c, "%d %d %d %d %d arcto 4 { pop } repeat\r", a[0], a[1], a[2], a[3], d);
+  for (const auto& a : arcs)
+    ok = ok && AppendF(&c, "%d %d %d %d %d arcto 4 { pop } repeat\r", a[0], a[1], a[2], a[3], d);
   ok = ok && Append(&c, "closepath setmatrix eoclip\r");
   return Finish(&c, ok);
 }

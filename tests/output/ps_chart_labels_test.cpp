@@ -170,8 +170,8 @@ TEST_F(ChartLabels, LinesStartByTheirAlignmentNeverLeftOfTheLeft) {
 
 TEST_F(ChartLabels, ScriptRunsUseTheSmallShowHalfTheSpacingAwayAndRaiseTheLine) {
   // The leading lifts the line's top by half of it in points.
-  const int16_t i = NewLabel(u"m2x2", {{8, 0, 1, 1, 10, 12}, {1, 1, 1, 1, 5, 8}, {8, 2, 1, 1, 6, 12}, {2, 3, 1, 1, 5, 8}},
-                             1, 100, 512);
+  const int16_t i =
+      NewLabel(u"m2x2", {{8, 0, 1, 1, 10, 12}, {1, 1, 1, 1, 5, 8}, {8, 2, 1, 1, 6, 12}, {2, 3, 1, 1, 5, 8}}, 1, 100, 512);
   Send(i);
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 4u);

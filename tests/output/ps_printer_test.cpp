@@ -68,7 +68,7 @@ class PrinterJob : public pwtest::PageFixture {
     PageFixture::TearDown();
   }
   // An object of kind over a rectangle of w x h pixels.
-  const ObjectRecord* Shape(uint16_t kind, int w, int h) {
+  ObjectRecord* Shape(uint16_t kind, int w, int h) {
     const int16_t i = SetObjectKindAndProc(port_, list_, kind, 0);
     ObjectRecord* r = At(i);
     r->geometry = LRect{0, 0, PixToL(port_, h), PixToL(port_, w)};
@@ -116,16 +116,16 @@ TEST_F(PrinterJob, ClipBuildersWriteTheirPathsOverTheCornerNames) {
   const std::string centre =
       "PW&LEFT PW&RIGHT add 2 div\rPW&TOP PW&BOTTOM add 2 div translate\r"
       "PW&RIGHT PW&LEFT sub 2 div\rPW&BOTTOM PW&TOP sub 2 div scale\r";
-  const std::string scale = "PW&LEFT PW&TOP translate\rPW&RIGHT PW&LEFT sub 100 div\rPW&BOTTOM PW&TOP sub 50 div scale\r";
+  const std::string scale =
+      "PW&LEFT PW&TOP translate\rPW&RIGHT PW&LEFT sub 100 div\rPW&BOTTOM PW&TOP sub 50 div scale\r";
   EXPECT_EQ(Text(BuildArcClipPS(port_, Shape(6, 100, 50), 0, 90)),
             head + centre + "0 0 moveto 0 0 1 -90 0 arc 0 0 lineto closepath\rsetmatrix eoclip\r");
   EXPECT_EQ(Text(BuildArcClipPS(port_, Shape(5, 100, 50), 0, 90)),
             head + centre + "0 0 moveto 0 0 1 0 360 arc 0 0 lineto closepath\rsetmatrix eoclip\r");
   EXPECT_EQ(Text(BuildRectClipPS(port_, Shape(3, 100, 50))),
             head + scale + "0 0 moveto 0 50 lineto 100 50 lineto 100 0 lineto closepath setmatrix eoclip\r");
-  const ObjectRecord* round = Shape(4, 100, 50);
-  auto* a = reinterpret_cast<ObjectAttributes*>(ObjectRecordAt(list_, int16_t(ObjectListHeaderOf(list_)->count - 1))->attributes);
-  a->cornerSize = int16_t(PixToL(port_, 20));
+  ObjectRecord* round = Shape(4, 100, 50);
+  reinterpret_cast<ObjectAttributes*>(round->attributes)->cornerSize = int16_t(PixToL(port_, 20));
   EXPECT_EQ(Text(BuildRoundRectClipPS(port_, round)),
             head + scale +
                 "0 100 add 2 div 0 moveto\r"
