@@ -29,6 +29,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
+#include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();
   pwoutput::InstallStyledTextOutput();
+  pwoutput::InstallChartLabelPostScript();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

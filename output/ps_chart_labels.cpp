@@ -1,0 +1,373 @@
+#include "output/ps_chart_labels.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/chart_text_object.h"
+#include "core/core_vars.h"
+#include "core/font_services.h"
+#include "core/plain_label_measure.h"
+#include "core/text_run_list.h"
+#include "core/utilities.h"
+#include "draw/glyph_outline_font.h"
+#include "draw/screen_dpi.h"
+#include "objects/chart_text_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "objects/text_box_seam.h"
+#include "objects/text_object.h"
+#include "output/ps_driver.h"
+#include "output/ps_font_names.h"
+#include "output/ps_operator.h"
+#include "platform/bytes.h"
+
+namespace pwoutput {
+namespace {
+
+using pwbytes::GetI16LE;
+using pwbytes::GetU16LE;
+
+// The percentage of the size that superscripts and subscripts take: full size when the
+// preferences' second long asks for it.
+int32_t ScriptSizePercent() {
+  int32_t percent = 80;
+  if (Handle prefs = GetPrefsHandle(); IsValidHandle(prefs) && pwml_GetHandleSize(prefs) >= 8)
+    if (pwbytes::GetU32LE(*prefs + 4) & 0x8) percent = 100;
+  return percent <= 0 || percent > 100 ? 100 : percent;
+}
+// The record's flag for a label drawn in the chart's own transform.
+constexpr uint32_t kLabelChartTransform = 0x40;
+
+float RunFloat(const uint8_t* run, int32_t offset) {
+  float f;
+  std::memcpy(&f, run + offset, sizeof f);
+  return std::isfinite(f) ? f : 0.0f;
+}
+const uint8_t* RunAt(const LabelLayout* l, int32_t i) { return l->runs + i * kTextRunSize; }
+int16_t RunLine(const uint8_t* run) { return GetI16LE(run + kRunLine); }
+bool IsScript(uint8_t kind) { return kind & (kRunSuperscript | kRunSubscript); }
+
+int16_t CallOperator(int16_t code, PSElement* e) { return gPSOperatorProc ? gPSOperatorProc(code, e) : int16_t(1); }
+
+// UTF-16LE characters from p, n code units, as UTF-8 pieces of at most kLabelShowBytes bytes cut
+// at character boundaries; each piece with its count of code units.
+struct Piece {
+  std::string utf8;
+  int32_t units = 0;
+};
+std::vector<Piece> Utf8Pieces(const uint8_t* p, int32_t n) {
+  std::vector<Piece> pieces(1);
+  for (int32_t i = 0; i < n;) {
+    uint32_t c = GetU16LE(p + 2 * i);
+    int32_t used = 1;
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) {
+      const uint32_t low = GetU16LE(p + 2 * (i + 1));
+      if (low >= 0xDC00 && low < 0xE000) c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), used = 2;
+    }
+    if (c >= 0xD800 && c < 0xE000 && used == 1) c = 0xFFFD;  // a lone surrogate
+    char b[4];
+    int len;
+    if (c < 0x80) b[0] = char(c), len = 1;
+    else if (c < 0x800) b[0] = char(0xC0 | (c >> 6)), b[1] = char(0x80 | (c & 0x3F)), len = 2;
+    else if (c < 0x10000)
+      b[0] = char(0xE0 | (c >> 12)), b[1] = char(0x80 | ((c >> 6) & 0x3F)), b[2] = char(0x80 | (c & 0x3F)), len = 3;
+    else
+      b[0] = char(0xF0 | (c >> 18)), b[1] = char(0x80 | ((c >> 12) & 0x3F)), b[2] = char(0x80 | ((c >> 6) & 0x3F)),
+      b[3] = char(0x80 | (c & 0x3F)), len = 4;
+    if (int32_t(pieces.back().utf8.size()) + len > kLabelShowBytes) pieces.emplace_back();
+    pieces.back().utf8.append(b, size_t(len));
+    pieces.back().units += used;
+    i += used;
+  }
+  return pieces;
+}
+
+std::wstring WideOf(const uint8_t* p, int32_t n) {
+  std::wstring w;
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t c = GetU16LE(p + 2 * i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) {
+      const uint32_t low = GetU16LE(p + 2 * (i + 1));
+      if (low >= 0xDC00 && low < 0xE000) c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), ++i;
+    }
+    w += wchar_t(c);
+  }
+  return w;
+}
+
+const TextStyle* StyleOf(const ObjectRecord* r) { return reinterpret_cast<const TextStyle*>(r->attributes); }
+
+void ShadowCopy(GrafPtr port, void* data) { PSWriteChartLabel(port, data); }
+
+// Every run of every line as glyph outlines, in points from the label's top-left.
+void WriteOutlines(LabelLayout* layout, const TextStyle& style, const pwgdiplus::RectF& box) {
+  const double size = style.size > 0 ? style.size : 12;
+  double y = 0;
+  for (int16_t line = 1; line <= layout->lineCount; ++line) {
+    double lineWidth = 0;
+    bool script = false;
+    for (int32_t i = 0; i < layout->runCount; ++i)
+      if (RunLine(RunAt(layout, i)) == line) lineWidth += RunFloat(RunAt(layout, i), kRunWidth);
+    double x = 0;
+    if (layout->alignment == kLabelRight) x = box.Width - lineWidth;
+    else if (layout->alignment == kLabelCentred) x = (box.Width - lineWidth) / 2;
+    if (x < 0) x = 0;
+    for (int32_t i = 0; i < layout->runCount; ++i) {
+      const uint8_t* run = RunAt(layout, i);
+      if (RunLine(run) != line) continue;
+      const uint8_t kind = run[kRunFlags];
+      const int32_t start = GetI16LE(run + kRunStart), length = GetI16LE(run + kRunLength);
+      if (start < 0 || length <= 0 || start + length > layout->textLength) continue;
+      const double runSize = IsScript(kind) ? size * ScriptSizePercent() / 100 : size;
+      TextStyle runStyle = style;
+      LOGFONTW lf{};
+      TextStyleLogFont(&runStyle, runSize, &lf);
+      GlyphOutlineFont font;
+      font.SetFont(&lf, true);
+      double shift = (kind & kRunSuperscript) ? -3 : (kind & kRunSubscript) ? 6 : 0;
+      pwgdiplus::PointF at(float(x + style.styleByte27), float(y + shift + style.styleByte28));
+      const std::wstring text = WideOf(layout->text + 2 * start, length);
+      font.WriteTextAsPostScript(text.c_str(), &at, 0);
+      x += RunFloat(run, kRunWidth);
+      script = script || IsScript(kind);
+    }
+    y += 1.1 * size + (script ? 6 : 0);
+  }
+}
+
+}  // namespace
+
+void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerBytes) {
+  *layout = LabelLayout{};
+  const auto* h = static_cast<const uint8_t*>(header);
+  if (!h || headerBytes < kRunListHeaderSize) return;
+  int32_t runBytes = RunListRunBytes(h);
+  if (runBytes > headerBytes - kRunListHeaderSize) runBytes = headerBytes - kRunListHeaderSize;
+  layout->runCount = runBytes / kTextRunSize;
+  layout->runs = h + kRunListHeaderSize;
+  layout->lineCount = GetI16LE(h + kRunListLineCount);
+  layout->spacing = pwbytes::GetI32LE(h + kRunListLeading);
+  layout->width = pwbytes::GetI32LE(h + kRunListWidth);
+  const int32_t textOffset = RunListTextOffset(h);
+  if (textOffset > headerBytes) return;  // no text inside the record
+  layout->text = h + textOffset;
+  layout->textLength = std::min<int32_t>((headerBytes - textOffset) / 2, GetU16LE(h + kRunListCharCount));
+}
+
+void PSLineHeight(LabelLayout* layout) {
+  if (layout->keepLineHeight) return;
+  double h = 0;
+  for (int32_t i = 0; i < layout->runCount; ++i) {
+    const uint8_t* run = RunAt(layout, i);
+    if (RunLine(run) != layout->line) continue;
+    h = std::max<double>(h, RunFloat(run, kRunHeight));
+    if (IsScript(run[kRunFlags])) h += 3;
+  }
+  layout->lineHeight = int32_t(h) * 256;
+  const int32_t dpi = GetScreenDpiY() > 0 ? GetScreenDpiY() : 96;
+  layout->lineTop = int32_t(layout->total + layout->lineHeight - layout->spacing * (72.0 / dpi) / 2 + 256);
+}
+
+int32_t PSLineWidth(const LabelLayout* layout) {
+  double w = 0;
+  for (int32_t i = 0; i < layout->runCount; ++i)
+    if (RunLine(RunAt(layout, i)) == layout->line) w += RunFloat(RunAt(layout, i), kRunWidth);
+  return int32_t(w * 256);
+}
+
+int32_t PSLineIndent(const LabelLayout* layout) {
+  int32_t indent = 0;
+  if (layout->alignment == kLabelRight) indent = layout->width - PSLineWidth(layout);
+  else if (layout->alignment == kLabelCentred) indent = (layout->width - PSLineWidth(layout)) / 2;
+  return indent < 0 ? 0 : indent;
+}
+
+int32_t PSRunAdvance(const LabelLayout* layout) {
+  if (layout->run < 0 || layout->run >= layout->runCount) return 0;
+  return int32_t(RunFloat(RunAt(layout, layout->run), kRunWidth) * 256);
+}
+
+bool PSNextRun(LabelLayout* layout) {
+  ++layout->runIndex;
+  layout->run = -1;
+  layout->runText = nullptr;
+  layout->runLength = 0;
+  layout->runKind = 0;
+  int16_t seen = 0;
+  int32_t i = 0;
+  for (; i < layout->runCount; ++i) {
+    if (RunLine(RunAt(layout, i)) != layout->line) continue;
+    if (++seen == layout->runIndex) break;
+  }
+  if (i >= layout->runCount) return false;
+  const uint8_t* run = RunAt(layout, i);
+  const int32_t start = GetI16LE(run + kRunStart);
+  int32_t length = GetI16LE(run + kRunLength);
+  layout->run = i;
+  layout->runKind = run[kRunFlags];
+  // A run that says it passes the text takes what the text has.
+  if (start >= 0 && start < layout->textLength) {
+    if (length > layout->textLength - start) length = layout->textLength - start;
+    layout->runText = layout->text + 2 * start;
+    layout->runLength = int16_t(length < 0 ? 0 : length);
+  }
+  for (int32_t j = i + 1; j < layout->runCount; ++j)
+    if (RunLine(RunAt(layout, j)) == layout->line) return true;
+  return false;
+}
+
+void PSWriteLabelLines(LabelLayout* layout, const void*, PSElement* element) {
+  for (layout->line = 1; layout->line <= layout->lineCount; ++layout->line) {
+    layout->runIndex = 0;
+    PSLineHeight(layout);
+    int32_t x = layout->left + PSLineIndent(layout);
+    element->point1 = element->point2 = LPoint{layout->lineTop, x};
+    bool more;
+    do {
+      more = PSNextRun(layout);
+      const uint8_t kind = layout->runKind;
+      const int32_t half = layout->spacing / 2;
+      const int32_t shift = (kind & kRunSuperscript) ? -half : (kind & kRunSubscript) ? half : 0;
+      const int32_t advance = PSRunAdvance(layout);
+      const std::vector<Piece> pieces = Utf8Pieces(layout->runText, layout->runText ? layout->runLength : 0);
+      // A long run goes out as several shows, each advanced by its share of the run's width.
+      int32_t done = 0;
+      for (const Piece& piece : pieces) {
+        if (piece.utf8.empty()) continue;
+        std::memcpy(element->text, piece.utf8.data(), piece.utf8.size());
+        element->text[piece.utf8.size()] = 0;
+        const int32_t px = x + (layout->runLength ? int32_t(int64_t(advance) * done / layout->runLength) : 0);
+        element->point1 = element->point2 = LPoint{layout->lineTop + shift, px};
+        CallOperator(IsScript(kind) ? kPSShowSmallText : kPSShowText, element);
+        done += piece.units;
+      }
+      element->text[0] = 0;
+      if (!pieces.front().utf8.empty()) {
+        x += advance;
+        if (reinterpret_cast<const TextStyle*>(element->textStyle)->face & 4) CallOperator(kPSUnderline, element);
+      }
+    } while (more);
+    layout->total += layout->lineHeight;
+  }
+}
+
+int16_t PSWriteLabelRect(GrafPtr port, const ObjectRecord* given) {
+  PSElement element;
+  InitPSElement(&element);
+  if (!given) return 1;
+  // A copy: the emits may move the list the record lies in.
+  const ObjectRecord copy = *given;
+  const ObjectRecord* record = &copy;
+  const TextStyle* style = StyleOf(record);
+  if (style->styleByte11 == 1) return 1;
+  auto* attributes = reinterpret_cast<ObjectAttributes*>(element.attributes);
+  attributes->fillColor = style->styleByte10;
+  attributes->fillPattern = style->styleByte11;
+  element.bounds = record->bounds;
+  element.objectRecord = record;
+  element.port = port;
+  const int16_t paint = ChoosePaintOperator(&element, 1);
+  if (paint == kPSNewPath) return 1;
+  // The frame's corners from its top-left, the first again last; turned with the label.
+  const LRect b = record->bounds;
+  LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
+  if (record->flags & kLabelChartTransform) {
+    TextTransformRecord t;
+    FillTextTransformRecord(nullptr, record, &t, nullptr);
+    ComputeTextBoxCorners(&t);
+    for (int i = 0; i < 4; ++i) corners[i] = t.corners[i];
+    corners[4] = corners[0];
+  }
+  for (int i = 0; i < 5; ++i) {
+    element.point1 = corners[i];
+    CallOperator(i == 0 ? kPSMoveTo : kPSLineTo, &element);
+  }
+  CallOperator(paint, &element);
+  return 1;
+}
+
+int16_t PSWriteChartLabel(GrafPtr port, void* data) {
+  auto* e = static_cast<ElementData*>(data);
+  if (!e || !e->record) return 0;
+  // A copy: the record lives in the list, which the text's handles may move.
+  const ObjectRecord record = *e->record;
+  const TextStyle style = *StyleOf(&record);
+  if (style.styleFlags & 0x02) return 1;
+  if (style.textShadowOn) DrawObjectShadow(port, data, ShadowCopy, 0);
+  PSWriteLabelRect(port, &record);
+  PSElement element;
+  InitPSElement(&element);
+  element.objectRecord = &record;
+  element.port = port;
+  element.bounds = record.bounds;
+  Handle text = GetObjectTextMetrics(&record);
+  if (!text) return 0;
+  if (pwml_GetHandleSize(text) >= kRunListHeaderSize && RunListRunBytes(*text) == 0) {
+    std::vector<char16_t> chars(size_t(TextRecordCharCount(text)) + 1);
+    GetTextString(text, chars.data(), int32_t(chars.size()));
+    FontManagerMeasureTextRuns(chars.data(), &style, &text, 0);
+  }
+  pwml_HLock(text);
+  LabelLayout layout;
+  InitLabelLayout(&layout, *text, int32_t(pwml_GetHandleSize(text)));
+  layout.keepLineHeight = record.flags & kLabelKeepLineHeight;
+  layout.alignment = (style.align & 0xC0) == 0x40 ? kLabelCentred : (style.align & 0xC0) == 0x80 ? kLabelRight : 0;
+  if (layout.runCount > 0) {
+    PSSetIdentityMatrix(&element);
+    if (record.flags & kLabelChartTransform) {
+      TextTransformRecord t;
+      FillTextTransformRecord(nullptr, &record, &t, text);
+      ComputeTextBoxTransform(&t);
+      const int32_t matrix[4] = {t.a, t.b, t.c, t.d};
+      std::memcpy(element.operands, matrix, sizeof matrix);
+    }
+  }
+  const int64_t determinant =
+      int64_t(element.operands[0]) * element.operands[3] - int64_t(element.operands[1]) * element.operands[2];
+  if (layout.runCount > 0 && determinant != 0) {
+    LPoint origin{record.geometry.top, record.geometry.left};
+    PSLocalToPage(&origin);
+    std::memcpy(element.textStyle, &style, sizeof style);
+    bool outlines = IsMissingFont(style.font);
+    for (int32_t i = 0; i < layout.textLength && !outlines; ++i)
+      outlines = GetU16LE(layout.text + 2 * i) > 255;
+    if (!outlines) {
+      element.operands[4] = origin.h;
+      element.operands[5] = origin.v;
+      CallOperator(kPSTextFont, &element);
+      CallOperator(kPSBeginPicture, &element);
+      PSWriteLabelLines(&layout, *text, &element);
+      CallOperator(kPSEndPicture, &element);
+    } else {
+      pwgdiplus::RectF box;
+      GetObjectRectF(&record, &box);
+      auto* attributes = reinterpret_cast<ObjectAttributes*>(element.attributes);
+      const uint8_t savedPattern = attributes->fillPattern, savedColour = attributes->fillColor;
+      attributes->fillPattern = 3;
+      attributes->fillColor = style.color;
+      CallOperator(kPSFillColour, &element);
+      attributes->fillPattern = savedPattern;
+      attributes->fillColor = savedColour;
+      element.operands[4] = origin.h;
+      element.operands[5] = origin.v + (style.size > 0 ? style.size : 12) * 256;
+      CallOperator(kPSBeginPicture, &element);
+      WriteOutlines(&layout, style, box);
+      CallOperator(kPSEndPicture, &element);
+    }
+  }
+  pwml_HUnlock(text);
+  pwml_DisposeHandle(text);
+  return 0;
+}
+
+void InstallChartLabelPostScript() {
+  // Only the PostScript writer is ours; the PDF ones stay as they are.
+  ChartTextOutputProcs procs = SetChartTextOutputProcs({});
+  procs.postScript = PSWriteChartLabel;
+  SetChartTextOutputProcs(procs);
+}
+
+}  // namespace pwoutput

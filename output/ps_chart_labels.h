@@ -1,0 +1,67 @@
+#pragma once
+// Chart labels (chart text objects) as PostScript: the filled frame, then the lines run by run
+// through the text codes inside a transformed context, or as glyph outlines for text that no
+// PostScript font can show. The line walk is shared with the PDF labels.
+#include <cstdint>
+
+#include "objects/kinds/ps_element.h"
+#include "objects/object_procs.h"
+#include "toolbox/pwml.h"
+
+struct ObjectRecord;
+
+namespace pwoutput {
+
+inline constexpr int16_t kLabelCentred = 2;
+inline constexpr int16_t kLabelRight = 4;
+// While set in the record's flags the line heights are left as they are.
+inline constexpr uint32_t kLabelKeepLineHeight = 0x08000000;
+// Bytes of UTF-8 that one show takes (the element's text holds one more, the zero).
+inline constexpr int32_t kLabelShowBytes = kPSElementTextSize - 1;
+
+// The walk over the lines and runs of a measured label. The pointers are into the locked text
+// record; all lengths in LPoint units (24.8 points) unless said.
+struct LabelLayout {
+  int16_t lineCount = 0;
+  int32_t spacing = 0;  // the record's leading
+  int32_t width = 0;    // the text's width
+  int32_t left = 0;     // where lines start
+  int16_t alignment = 0;
+  int32_t total = 0;  // the height of the lines done
+  bool keepLineHeight = false;
+  // the current line
+  int16_t line = 0;
+  int16_t runIndex = 0;
+  const uint8_t* runText = nullptr;  // UTF-16LE
+  int16_t runLength = 0;
+  uint8_t runKind = 0;
+  int32_t lineHeight = 0;
+  int32_t lineTop = 0;
+  // the record
+  const uint8_t* runs = nullptr;
+  int32_t runCount = 0;
+  const uint8_t* text = nullptr;
+  int32_t textLength = 0;  // characters
+  int32_t run = -1;        // the table index of the run PSNextRun gave
+};
+
+// Cleared, then filled from the locked text record at header (its run table's size read as 16
+// bits), at line 0 with no run.
+void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerBytes);
+void PSLineHeight(LabelLayout* layout);
+int32_t PSLineIndent(const LabelLayout* layout);
+int32_t PSRunAdvance(const LabelLayout* layout);
+int32_t PSLineWidth(const LabelLayout* layout);
+bool PSNextRun(LabelLayout* layout);
+
+// 1 when written (or nothing to write: no frame, a paint of none).
+int16_t PSWriteLabelRect(GrafPtr port, const ObjectRecord* record);
+void PSWriteLabelLines(LabelLayout* layout, const void* header, PSElement* element);
+// The answer of a chart text to the PostScript message; data is its ElementData. 1 for a hidden
+// label, else 0.
+int16_t PSWriteChartLabel(GrafPtr port, void* data);
+
+// Hands the chart text objects their PostScript writer; at start-up.
+void InstallChartLabelPostScript();
+
+}  // namespace pwoutput

@@ -1,0 +1,362 @@
+#include "output/ps_chart_labels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/chart_text_object.h"
+#include "core/keyed_store.h"
+#include "core/text_run_list.h"
+#include "draw/screen_dpi.h"
+#include "objects/chart_text_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/text_box_seam.h"
+#include "objects/text_object.h"
+#include "tests/output/ps_job_fixture.h"
+#include "toolbox/fonts.h"
+
+namespace {
+
+using namespace pwbytes;
+using namespace pwoutput;
+
+struct LabelRun {
+  uint8_t kind;
+  int16_t start, length, line;
+  float width, height;
+};
+
+struct Call {
+  int16_t code;
+  std::string text;
+  LPoint at;
+};
+std::vector<Call> gCalls;
+int16_t RecordCall(int16_t code, PSElement* e) {
+  gCalls.push_back({code, e->text, e->point1});
+  return PSOperatorProc(code, e);
+}
+
+class ChartLabels : public pwtest::PSJobFixture {
+ protected:
+  void SetUp() override {
+    PSJobFixture::SetUp();
+    InstallChartTextObjects();
+    InstallChartLabelPostScript();
+    store_ = NewKeyedStore(kKeyedStoreSparse);
+    ObjectListHeaderOf(list_)->store = ToSlot(store_);
+    ObjectListHeaderOf(list_)->hasStores = 1;
+    gPSOperatorProc = RecordCall;
+    gCalls.clear();
+  }
+  // A chart text at (v 2560, h 5120) of width points, its record built from runs.
+  int16_t NewLabel(const std::u16string& text, const std::vector<LabelRun>& runs, int16_t lines, int32_t width = 100,
+                   int32_t leading = 0) {
+    const int32_t runBytes = int32_t(runs.size()) * kTextRunSize;
+    std::vector<uint8_t> b(size_t(kRunListHeaderSize + runBytes) + 2 * text.size());
+    PutU32LE(&b[kRunListWidth], uint32_t(width * 256));
+    PutU32LE(&b[kRunListHeight], uint32_t(lines * 14 * 256));
+    PutU16LE(&b[kRunListCharCount], uint16_t(text.size()));
+    PutU16LE(&b[kRunListLineCount], uint16_t(lines));
+    PutU32LE(&b[kRunListLeading], uint32_t(leading));
+    PutU16LE(&b[kRunListRunBytes], uint16_t(runBytes));
+    for (size_t i = 0; i < runs.size(); ++i) {
+      uint8_t* r = &b[kRunListHeaderSize + i * kTextRunSize];
+      r[kRunFlags] = runs[i].kind;
+      PutU16LE(r + kRunStart, uint16_t(runs[i].start));
+      PutU16LE(r + kRunLength, uint16_t(runs[i].length));
+      PutU16LE(r + kRunLine, uint16_t(runs[i].line));
+      std::memcpy(r + kRunWidth, &runs[i].width, 4);
+      std::memcpy(r + kRunHeight, &runs[i].height, 4);
+    }
+    for (size_t i = 0; i < text.size(); ++i) PutU16LE(&b[kRunListHeaderSize + runBytes + 2 * i], text[i]);
+    const int16_t index = SetObjectKindAndProc(port_, list_, kKindChartText, ObjectProcId(ChartTextObjectProc));
+    auto* s = reinterpret_cast<TextStyle*>(At(index)->attributes);
+    std::memset(s, 0, sizeof *s);
+    s->font = kArialFontNumber;
+    s->size = 12;
+    s->styleByte11 = 1;  // no frame
+    const int16_t id = TakeNextTextId();
+    EXPECT_EQ(KeyedStorePut(store_, 0, id, b.data(), int32_t(b.size())), 0);
+    Handle h = KeyedStoreGetHandle(store_, 0, id);
+    StoreTextSize(h, list_, index, id, 0);
+    pwml_DisposeHandle(h);
+    ObjectRecord* r = At(index);
+    r->geometry = LRect{2560, 5120, 2560 + lines * 14 * 256, 5120 + width * 256};
+    r->bounds = r->geometry;
+    return index;
+  }
+  TextStyle* Style(int16_t i) { return reinterpret_cast<TextStyle*>(At(i)->attributes); }
+  int16_t Send(int16_t i) {
+    ElementData e{};
+    e.port = port_;
+    e.list = list_;
+    e.index = i;
+    e.record = At(i);
+    e.proc = ObjectProcById(e.record->proc);
+    return CallProcIfValid(e.proc, kObjMsgPostScript, port_, &e);
+  }
+  std::vector<int16_t> Codes() const {
+    std::vector<int16_t> codes;
+    for (const Call& c : gCalls) codes.push_back(c.code);
+    return codes;
+  }
+  std::vector<Call> Shows() const {
+    std::vector<Call> shows;
+    for (const Call& c : gCalls)
+      if (c.code == kPSShowText || c.code == kPSShowSmallText) shows.push_back(c);
+    return shows;
+  }
+  Handle store_ = nullptr;
+};
+
+TEST_F(ChartLabels, AOneLineLeftLabelWritesItsFrameFontContextAndOneShowPerRun) {
+  const int16_t i = NewLabel(u"Sales 2024", {{8, 0, 6, 1, 30, 12}, {0, 6, 4, 1, 20, 12}}, 1);
+  Style(i)->styleByte11 = 2;
+  Style(i)->styleByte10 = 1;
+  EXPECT_EQ(Send(i), 0);
+  // The paint set-up's codes, then the frame's path and paint.
+  std::vector<int16_t> codes = Codes();
+  const auto path = std::find(codes.begin(), codes.end(), kPSMoveTo);
+  ASSERT_NE(path, codes.end());
+  EXPECT_NE(std::find(codes.begin(), path, kPSFillColour), path);
+  codes.erase(codes.begin(), path);
+  const std::vector<int16_t> want = {kPSMoveTo,   kPSLineTo,   kPSLineTo,     kPSLineTo,       kPSLineTo, kPSFill,
+                                     kPSTextFont, kPSBeginPicture, kPSShowText, kPSShowText, kPSEndPicture};
+  EXPECT_EQ(codes, want);
+  const std::vector<Call> shows = Shows();
+  ASSERT_EQ(shows.size(), 2u);
+  EXPECT_EQ(shows[0].text, "Sales ");
+  EXPECT_EQ(shows[1].text, "2024");
+  // The line's top: its height plus one point; the second run where the first ends.
+  EXPECT_EQ(shows[0].at.v, 12 * 256 + 256);
+  EXPECT_EQ(shows[0].at.h, 0);
+  EXPECT_EQ(shows[1].at.h, 30 * 256);
+  const std::string out = Out();
+  const std::string matrix = "[" + PSLValue(256) + PSLValue(0) + PSLValue(0) + PSLValue(256) + PSLValue(5120) +
+                             PSLValue(2560) + "] ";
+  const size_t gsave = out.find("gsave\r"), concat = out.find(matrix + "concat\r");
+  EXPECT_NE(gsave, std::string::npos) << out;
+  EXPECT_NE(concat, std::string::npos) << out;
+  EXPECT_LT(gsave, concat);
+  EXPECT_NE(out.find("grestore\r", concat), std::string::npos);
+}
+
+TEST_F(ChartLabels, LinesStartByTheirAlignmentNeverLeftOfTheLeft) {
+  struct Case {
+    uint8_t align;
+    float lineWidth;
+    int32_t x;
+  } cases[] = {
+      {0x00, 40, 0},              // left
+      {0x80, 40, (100 - 40) * 256},  // right: left + width - line width
+      {0x40, 40, 30 * 256},       // centred: half of it
+      {0x80, 130, 0},             // wider than the text
+      {0x40, 130, 0},
+  };
+  for (const Case& c : cases) {
+    gCalls.clear();
+    const int16_t i = NewLabel(u"Total", {{8, 0, 5, 1, c.lineWidth, 12}}, 1);
+    Style(i)->align = c.align;
+    Send(i);
+    ASSERT_EQ(Shows().size(), 1u);
+    EXPECT_EQ(Shows()[0].at.h, c.x) << int(c.align) << " " << c.lineWidth;
+  }
+}
+
+TEST_F(ChartLabels, ScriptRunsUseTheSmallShowHalfTheSpacingAwayAndRaiseTheLine) {
+  // The leading lifts the line's top by half of it in points.
+  const int16_t i =
+      NewLabel(u"m2x2", {{8, 0, 1, 1, 10, 12}, {1, 1, 1, 1, 5, 8}, {8, 2, 1, 1, 6, 12}, {2, 3, 1, 1, 5, 8}}, 1, 100, 512);
+  Send(i);
+  const std::vector<Call> s = Shows();
+  ASSERT_EQ(s.size(), 4u);
+  const int32_t top = int32_t((12 + 3 + 3) * 256 - 512 * (72.0 / GetScreenDpiY()) / 2 + 256);  // 3 per script run
+  const int32_t codes[] = {kPSShowText, kPSShowSmallText, kPSShowText, kPSShowSmallText};
+  const int32_t v[] = {top, top - 256, top, top + 256};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(s[k].code, codes[k]) << k;
+    EXPECT_EQ(s[k].at.v, v[k]) << k;
+  }
+  EXPECT_EQ(s[3].at.h, (10 + 5 + 6) * 256);
+}
+
+TEST_F(ChartLabels, NoFrameAHiddenLabelAndKeptLineHeights) {
+  const int16_t plain = NewLabel(u"A", {{8, 0, 1, 1, 8, 12}}, 1);
+  Send(plain);
+  EXPECT_EQ(Codes(), (std::vector<int16_t>{kPSTextFont, kPSBeginPicture, kPSShowText, kPSEndPicture}));
+
+  gCalls.clear();
+  ClearOut();
+  const int16_t hidden = NewLabel(u"B", {{8, 0, 1, 1, 8, 12}}, 1);
+  Style(hidden)->styleByte11 = 2;
+  Style(hidden)->styleFlags = 0x02;
+  EXPECT_EQ(Send(hidden), 1);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(Out(), "");
+
+  LabelLayout layout;
+  layout.keepLineHeight = true;
+  layout.lineHeight = 77;
+  layout.lineTop = 99;
+  PSLineHeight(&layout);
+  EXPECT_EQ(layout.lineHeight, 77);
+  EXPECT_EQ(layout.lineTop, 99);
+}
+
+TEST_F(ChartLabels, RunTablesPastOneByteAreReadWhole) {
+  // Fourteen lines of one run each: 280 bytes of runs.
+  std::u16string text;
+  std::vector<LabelRun> runs;
+  for (int16_t k = 0; k < 14; ++k) {
+    text += char16_t(u'a' + k);
+    runs.push_back({8, k, 1, int16_t(k + 1), 7, 12});
+  }
+  Send(NewLabel(text, runs, 14));
+  const std::vector<Call> s = Shows();
+  ASSERT_EQ(s.size(), 14u);
+  EXPECT_EQ(s[13].text, "n");
+  EXPECT_EQ(s[13].at.v, 14 * 12 * 256 + 256);
+}
+
+TEST_F(ChartLabels, ALongRunGoesOutAsShowsCutAtCharacterBoundaries) {
+  // One ASCII character and 200 two-byte ones: 401 bytes of UTF-8.
+  std::u16string text = u"a" + std::u16string(200, u'\u00e9');
+  Send(NewLabel(text, {{8, 0, 201, 1, 201, 12}}, 1, 300));
+  const std::vector<Call> s = Shows();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].text.size(), 257u);  // "a" and 128 whole characters
+  EXPECT_EQ(s[1].text.size(), 144u);
+  EXPECT_EQ(s[1].text.substr(0, 2), "\xc3\xa9");
+  EXPECT_EQ(s[0].at.h, 0);
+  EXPECT_EQ(s[1].at.h, 129 * 256);  // where the first piece's 129 characters end
+}
+
+TEST_F(ChartLabels, TextOutsideEightBitsGoesThroughTheOutlines) {
+  Send(NewLabel(u"\u65e5\u672c", {{8, 0, 2, 1, 24, 12}}, 1));
+  EXPECT_TRUE(Shows().empty());
+  const std::vector<int16_t> codes = Codes();
+  EXPECT_EQ(codes.front(), kPSFillColour);
+  EXPECT_EQ(codes[1], kPSBeginPicture);
+  EXPECT_EQ(codes.back(), kPSEndPicture);
+  const std::string out = Out();
+  // One gsave'd path per character.
+  size_t paths = 0;
+  for (size_t at = out.find("translate newpath"); at != std::string::npos; at = out.find("translate newpath", at + 1))
+    ++paths;
+  EXPECT_EQ(paths, 2u) << out;
+}
+
+TEST_F(ChartLabels, APageWalkReachesTheLabelThroughItsPostScriptMessage) {
+  NewLabel(u"Walked", {{8, 0, 6, 1, 30, 12}}, 1);
+  const LRect page{0, 0, 792 * 256, 612 * 256};
+  EXPECT_EQ(SendPSToObjectsInRect(port_, &page, list_, 0, 0), 1);
+  ASSERT_EQ(Shows().size(), 1u);
+  EXPECT_EQ(Shows()[0].text, "Walked");
+}
+
+TEST_F(ChartLabels, ARecordWithoutRunsIsMeasuredAgain) {
+  const int16_t i = NewLabel(u"Again", {}, 1);
+  Send(i);
+  ASSERT_FALSE(Shows().empty());
+  std::string all;
+  for (const Call& c : Shows()) all += c.text;
+  EXPECT_EQ(all, "Again");
+}
+
+TEST(LabelLayoutWalk, RecordsThatLieAreReadOnlyAsFarAsTheyHold) {
+  // A three-character text with one run that claims fifty characters.
+  std::vector<uint8_t> b(kRunListHeaderSize + kTextRunSize + 6);
+  PutU16LE(&b[kRunListCharCount], 3);
+  PutU16LE(&b[kRunListLineCount], 1);
+  PutU16LE(&b[kRunListRunBytes], kTextRunSize);
+  uint8_t* run = &b[kRunListHeaderSize];
+  PutU16LE(run + kRunLength, 50);
+  PutU16LE(run + kRunLine, 1);
+  const float width = 9;
+  std::memcpy(run + kRunWidth, &width, 4);
+  LabelLayout layout;
+  InitLabelLayout(&layout, b.data(), int32_t(b.size()));
+  layout.line = 1;
+  EXPECT_FALSE(PSNextRun(&layout));
+  EXPECT_EQ(layout.runLength, 3);
+  EXPECT_EQ(PSRunAdvance(&layout), 9 * 256);
+  EXPECT_EQ(PSLineWidth(&layout), 9 * 256);
+  EXPECT_FALSE(PSNextRun(&layout));  // past the line's last run
+  EXPECT_EQ(PSRunAdvance(&layout), 0);
+
+  // A run table said to be larger than the record: only whole runs inside it are read.
+  PutU16LE(&b[kRunListRunBytes], 2000);
+  InitLabelLayout(&layout, b.data(), int32_t(b.size()));
+  EXPECT_EQ(layout.runCount, 1);
+  EXPECT_EQ(layout.textLength, 0);
+  InitLabelLayout(&layout, b.data(), 10);
+  EXPECT_EQ(layout.runCount, 0);
+}
+
+void FlatBox(TextTransformRecord* t) { t->a = t->b = t->c = t->d = 0; }
+
+TEST_F(ChartLabels, ALabelInTheChartsTransformTakesItsTurnAndAFlatOneOnlyItsFrame) {
+  const int16_t i = NewLabel(u"Up", {{8, 0, 2, 1, 14, 12}}, 1);
+  At(i)->flags |= kObjFreeTransform;
+  At(i)->rotation = 190;  // a quarter turn
+  Style(i)->styleByte11 = 2;
+  Send(i);
+  const std::string matrix = "[" + PSLValue(0) + PSLValue(256) + PSLValue(-256) + PSLValue(0) + PSLValue(5120) +
+                             PSLValue(2560) + "] concat\r";
+  EXPECT_NE(Out().find(matrix), std::string::npos) << Out();
+  // The frame's second corner lies below the first, not beside it.
+  std::vector<LPoint> path;
+  for (const Call& c : gCalls)
+    if (c.code == kPSMoveTo || c.code == kPSLineTo) path.push_back(c.at);
+  ASSERT_EQ(path.size(), 5u);
+  EXPECT_EQ(path[1].h, path[0].h);
+  EXPECT_GT(path[1].v, path[0].v);
+  EXPECT_EQ(path[4].v, path[0].v);
+  EXPECT_EQ(path[4].h, path[0].h);
+
+  gCalls.clear();
+  const TextBoxRoutines saved = SetTextBoxRoutines({nullptr, FlatBox});
+  Send(i);
+  SetTextBoxRoutines(saved);
+  const std::vector<int16_t> codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), kPSMoveTo), codes.end());
+  EXPECT_EQ(std::find(codes.begin(), codes.end(), kPSTextFont), codes.end());
+  EXPECT_TRUE(Shows().empty());
+}
+
+TEST_F(ChartLabels, UnderlinedRunsAreUnderlinedAfterTheirShowAndShadowsComeFirst) {
+  const int16_t i = NewLabel(u"ab", {{8, 0, 1, 1, 6, 12}, {0, 1, 1, 1, 6, 12}}, 1);
+  Style(i)->face = 4;
+  Send(i);
+  std::vector<int16_t> codes = Codes();
+  const std::vector<int16_t> want = {kPSTextFont, kPSBeginPicture, kPSShowText, kPSUnderline,
+                                     kPSShowText, kPSUnderline,    kPSEndPicture};
+  EXPECT_EQ(codes, want);
+
+  gCalls.clear();
+  Style(i)->face = 0;
+  Style(i)->textShadowOn = 1;
+  Style(i)->textShadowDx = 2;
+  Style(i)->textShadowDy = 2;
+  ClearOut();
+  Send(i);
+  const std::vector<Call> s = Shows();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].text, "a");
+  EXPECT_EQ(s[2].text, "a");
+  // The shadow's context is moved by its offset, the label's is not.
+  const std::string out = Out();
+  const size_t first = out.find("concat\r"), second = out.find("concat\r", first + 1);
+  ASSERT_NE(second, std::string::npos) << out;
+  const std::string label = "[" + PSLValue(256) + PSLValue(0) + PSLValue(0) + PSLValue(256) + PSLValue(5120) +
+                            PSLValue(2560) + "] concat\r";
+  EXPECT_NE(out.find(label, first + 1), std::string::npos) << out;
+  EXPECT_EQ(out.substr(0, first + 7).find(label), std::string::npos) << out;
+}
+
+}  // namespace
