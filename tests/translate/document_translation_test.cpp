@@ -168,3 +168,136 @@ TEST_F(DocumentTranslationTest, SavedAsVersion700And600AndLoadedBackTheImageIsTh
 }
 
 }  // namespace
+
+namespace {
+
+// A memory file that fails where a test asks: a status request (GetLength) after a number of
+// them, a write once so many bytes are written, or its first byte changed after so many reads.
+class FaultyFile : public CMemFile {
+ public:
+  explicit FaultyFile(const std::vector<uint8_t>& bytes = {}) {
+    if (!bytes.empty()) CMemFile::Write(bytes.data(), UINT(bytes.size()));
+    CMemFile::SeekToBegin();
+  }
+  ULONGLONG GetLength() const override {
+    if (lengthCalls++ == failLengthAt) throw CFileException(CFileException::hardIO);
+    return CMemFile::GetLength();
+  }
+  void Write(const void* buffer, UINT count) override {
+    if (writeLimit >= 0 && int64_t(written + count) > writeLimit)
+      throw CFileException(CFileException::diskFull);
+    written += count;
+    CMemFile::Write(buffer, count);
+  }
+  UINT Read(void* buffer, UINT count) override {
+    if (reads++ == changeFirstByteAt) {
+      const ULONGLONG at = GetPosition();
+      CMemFile::Seek(0, CFile::begin);
+      const uint8_t junk = 0;
+      CMemFile::Write(&junk, 1);
+      CMemFile::Seek(LONGLONG(at), CFile::begin);
+    }
+    return CMemFile::Read(buffer, count);
+  }
+
+  mutable int32_t lengthCalls = 0;
+  int32_t failLengthAt = -1;
+  int64_t writeLimit = -1;
+  uint64_t written = 0;
+  int32_t reads = 0;
+  int32_t changeFirstByteAt = -1;
+};
+
+// A load through the entry; result holds what the call left there.
+int32_t Load(CFile& file, Handle* result) {
+  CFile* reference = &file;
+  return TranslateDocument(false, false, &reference, result, nullptr, nullptr, nullptr, {}, {},
+                           {});
+}
+
+// The header of a Mac version-5 file and a little after it.
+Data MacHeader() {
+  Data b = {0x54, 0x43, 0x48, 0x54, 0x00, 0x24};
+  b.resize(100 + 16, 0);
+  return b;
+}
+
+Data SavedSample(bool as600 = false, KeptDocumentBytes kept = {}) {
+  Handle source = pwtest::document::SampleDocument();
+  SheetKeeper sheets;
+  sheets.stored = pwtest::document::SheetData(2, 10);
+  Data file;
+  EXPECT_EQ(SaveDocumentBytes(source, as600, sheets.Callback(), kept, file), 0);
+  pwtest::document::DisposeSamples();
+  return file;
+}
+
+TEST_F(DocumentTranslationTest, FilesOfNoKindAndFilesThatFailAnswerTheirStatusAndLeaveTheResult) {
+  const Handle untouched = reinterpret_cast<Handle>(uintptr_t(0x5A5A0));
+  struct Case {
+    const char* name;
+    Data bytes;
+    std::function<void(FaultyFile&)> arm;
+    int32_t kind;
+    int32_t status;
+  };
+  const Data saved = SavedSample();
+  const Case cases[] = {
+      {"junk", Data(600, 0x37), nullptr, 0, kStatusIOFileNotIdentified},
+      {"no bytes", {}, nullptr, 0, kStatusIOFileNotIdentified},
+      {"a common file cut in its header", Data(saved.begin(), saved.begin() + 30), nullptr, 0,
+       kStatusIOFileNotIdentified},
+      // Identification asks for the length as often as a clean run does, then the load asks.
+      {"a file object that answers no status", saved,
+       [](FaultyFile& f) {
+         FaultyFile probe(Data(f.Data(), f.Data() + f.CMemFile::GetLength()));
+         IdentifyDocumentFile(&probe);
+         f.failLengthAt = probe.lengthCalls;
+       },
+       3, kStatusIONoFile},
+      {"a Mac header that does not read again", MacHeader(),
+       [](FaultyFile& f) {
+         FaultyFile probe(MacHeader());
+         IdentifyDocumentFile(&probe);
+         f.changeFirstByteAt = probe.reads;
+       },
+       1, kStatusIOFileNotIdentified},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultyFile kindFile(c.bytes);
+    if (c.arm) c.arm(kindFile);
+    EXPECT_EQ(IdentifyDocumentFile(&kindFile), c.kind);
+    FaultyFile file(c.bytes);
+    if (c.arm) c.arm(file);
+    Handle result = untouched;
+    EXPECT_EQ(Load(file, &result), c.status);
+    EXPECT_EQ(result, untouched);
+    EXPECT_TRUE(IOMemManager().LiveHandles().empty()) << "a failed load leaves nothing";
+  }
+}
+
+TEST_F(DocumentTranslationTest, ASaveThatFailsHalfWayAnswersTheFileStatusAndKeepsTheRecord) {
+  const Data whole = SavedSample();
+  Handle source = pwtest::document::SampleDocument();
+  const std::set<Handle> sample = pwtest::document::Tracked();
+  const std::string before = Dump(source, sample);
+  SheetKeeper sheets;
+  sheets.stored = pwtest::document::SheetData(2, 10);
+  for (const int64_t limit : {int64_t(10), int64_t(300), int64_t(whole.size() / 2),
+                              int64_t(whole.size() - 1)}) {
+    SCOPED_TRACE(limit);
+    FaultyFile file;
+    file.writeLimit = limit;
+    CFile* reference = &file;
+    const int16_t counts[2] = {2, 2};
+    EXPECT_EQ(TranslateDocument(true, false, source, &reference, nullptr, &counts[0], &counts[1],
+                                sheets.Callback(), {}, {}),
+              CFileException::diskFull);
+    EXPECT_EQ(Dump(source, sample), before);
+    for (Handle h : sample) EXPECT_TRUE(pwml_IsHandleValid(h));
+  }
+  pwtest::document::DisposeSamples();
+}
+
+}  // namespace
