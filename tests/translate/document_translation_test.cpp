@@ -17,6 +17,7 @@
 #include "tests/translate/text_conversions.h"
 #include "translate/document/common_file.h"
 #include "translate/document/document_bytes.h"
+#include "translate/document/file_identifier.h"
 #include "translate/document/file_block.h"
 #include "translate/document/sequencer.h"
 #include "translate/records/window_block.h"
@@ -298,6 +299,212 @@ TEST_F(DocumentTranslationTest, ASaveThatFailsHalfWayAnswersTheFileStatusAndKeep
     for (Handle h : sample) EXPECT_TRUE(pwml_IsHandleValid(h));
   }
   pwtest::document::DisposeSamples();
+}
+
+}  // namespace
+
+namespace {
+
+void SetEntry(Data& file, int32_t index, int32_t type, uint32_t offset, uint32_t length) {
+  uint8_t* p = file.data() + kDirectoryEntriesOffset + 12 * index;
+  pwbytes::PutU32LE(p, uint32_t(type));
+  pwbytes::PutU32LE(p + 4, offset);
+  pwbytes::PutU32LE(p + 8, length);
+}
+
+uint32_t SlotAt(Handle image, int32_t at) {
+  return pwbytes::GetU32LE(reinterpret_cast<uint8_t*>(*image) + at);
+}
+
+// The slots whose work a test watches, each named when it runs.
+template <class Base>
+class Recording : public Base {
+ public:
+  std::vector<std::string> calls;
+  int32_t sheetsFrom = -1;
+
+  void TranslateSheets(PWStream& s, PWStream& d, DocumentTranslation& doc,
+                       TranslationContext* c, SheetBlockInfo& i, const BlockEntry& e) override {
+    calls.push_back("sheets");
+    Base::TranslateSheets(s, d, doc, c, i, e);
+    sheetsFrom = i.recordEnd;
+  }
+  void TranslateColourTables(PWStream& s, PWStream& d, DocumentTranslation& doc,
+                             TranslationContext* c, SheetBlockInfo& i,
+                             const BlockEntry& e) override {
+    calls.push_back("colour tables " + std::to_string(e.type));
+    Base::TranslateColourTables(s, d, doc, c, i, e);
+  }
+  void SkipBlock14(PWStream& s, PWStream& d, DocumentTranslation& doc, TranslationContext* c,
+                   SheetBlockInfo& i, const BlockEntry& e) override {
+    calls.push_back("skip 14");
+    Base::SkipBlock14(s, d, doc, c, i, e);
+  }
+  void TranslateFormulaTokens(PWStream& s, PWStream& d, DocumentTranslation& doc,
+                              TranslationContext* c, SheetBlockInfo& i,
+                              const BlockEntry& e) override {
+    calls.push_back("formula tokens");
+    Base::TranslateFormulaTokens(s, d, doc, c, i, e);
+    tokensEnd = s.GetPosition();
+  }
+  void TranslateOleItems(PWStream& s, PWStream& d, DocumentTranslation& doc,
+                         TranslationContext* c, SheetBlockInfo& i, const BlockEntry& e) override {
+    calls.push_back("ole items");
+    Base::TranslateOleItems(s, d, doc, c, i, e);
+  }
+  void TranslateWindowState(PWStream& s, PWStream& d, DocumentTranslation& doc,
+                            TranslationContext* c, SheetBlockInfo& i,
+                            const BlockEntry& e) override {
+    calls.push_back("window state");
+    Base::TranslateWindowState(s, d, doc, c, i, e);
+  }
+  void TranslatePantoneData(PWStream& s, PWStream& d, DocumentTranslation& doc,
+                            TranslationContext* c, SheetBlockInfo& i,
+                            const BlockEntry& e) override {
+    calls.push_back("pantone");
+    Base::TranslatePantoneData(s, d, doc, c, i, e);
+  }
+  void TranslateLinkList(PWStream& s, PWStream& d, DocumentTranslation& doc,
+                         TranslationContext* c, SheetBlockInfo& i, const BlockEntry& e) override {
+    calls.push_back("link list");
+    Base::TranslateLinkList(s, d, doc, c, i, e);
+  }
+
+  int32_t tokensEnd = -1;
+};
+
+// The sequencer's walk over a file into a new image, as a load makes it.
+template <class Sequencer>
+int32_t Walk(const Data& bytes, Sequencer& sequencer, Handle* image = nullptr) {
+  IOMemManager().Reset();
+  ClearBlockHeaderMissing();
+  CMemFile file;
+  file.Write(bytes.data(), UINT(bytes.size()));
+  file.SeekToBegin();
+  FileIdentifier identifier(&file);
+  if (const int32_t code = identifier.Identify()) return code;
+  std::unique_ptr<PWWinFileStream> source(identifier.OpenStream());
+  PWHandleStream destination(IONewHandle(0),
+                             DocumentTranslationParams(TranslationSide::kLoadDestination),
+                             DocumentVPRInfo(TranslationSide::kLoadDestination));
+  TranslationContext context;
+  SheetBlockInfo sheets;
+  const int32_t code =
+      pwtest::CodeOf([&] { sequencer.ReadBlocks(*source, destination, &context, sheets); });
+  Handle h = destination.DetachHandle();
+  if (image)
+    *image = h;
+  else
+    IODisposeHandle(h);
+  return code;
+}
+
+using Calls = std::vector<std::string>;
+
+TEST_F(DocumentTranslationTest, CommonFileBlocksGoToTheirSlotsAndEmptyOrForeignOnesArePassedOver) {
+  KeptDocumentBytes kept;
+  kept.oleItems = {1, 2, 3};
+  kept.windowState = {4, 5};
+  const Data saved = SavedSample(false, kept);
+  const BlockEntry sheets = EntryAt(saved, 1);
+  const BlockEntry tables = EntryAt(saved, 13);
+  struct Case {
+    const char* name;
+    std::function<void(Data&)> change;
+    Calls calls;
+    int32_t oleCalls;
+  };
+  const Calls all = {"sheets",  "ole items", "window state", "colour tables 14",
+                     "pantone", "link list"};
+  const Case cases[] = {
+      {"as saved", nullptr, all, 1},
+      {"block 9 with bytes: no colour tables from it",
+       [&](Data& f) { SetEntry(f, 8, 9, tables.offset, tables.length); }, all, 1},
+      {"block 16 with bytes", [&](Data& f) { SetEntry(f, 15, 16, tables.offset, 20); }, all, 1},
+      {"foreign types", [&](Data& f) {
+         SetEntry(f, 8, 99, tables.offset, 20);
+         SetEntry(f, 15, 0, tables.offset, 20);
+       }, all, 1},
+      {"empty OLE and window-state blocks", [&](Data& f) {
+         SetEntry(f, 9, 10, EntryAt(f, 9).offset, 0);
+         SetEntry(f, 10, 11, EntryAt(f, 10).offset, 0);
+       }, {"sheets", "colour tables 14", "pantone", "link list"}, 0},
+      {"block 2 placed elsewhere in the directory",
+       [&](Data& f) { SetEntry(f, 1, 2, sheets.offset + 7, sheets.length); }, all, 1},
+      {"empty Pantone and link blocks", [&](Data& f) {
+         SetEntry(f, 14, 15, EntryAt(f, 14).offset, 0);
+         SetEntry(f, 16, 17, EntryAt(f, 16).offset, 0);
+       }, {"sheets", "ole items", "window state", "colour tables 14"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data file = saved;
+    if (c.change) c.change(file);
+    Recording<CommonFileToWinMemSequencer> sequencer;
+    ASSERT_EQ(Walk(file, sequencer), 0);
+    EXPECT_EQ(sequencer.calls, c.calls);
+    EXPECT_EQ(sequencer.sheetsFrom, int32_t(EntryAt(saved, 0).offset + EntryAt(saved, 0).length));
+    SheetKeeper keeper;
+    const DocumentBytesResult r = LoadDocumentBytes(file, keeper.Callback());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.kept.oleCalls, c.oleCalls);
+    EXPECT_EQ(r.kept.windowStateCalls, c.oleCalls);
+    if (c.oleCalls) {
+      EXPECT_EQ(r.kept.oleItems, kept.oleItems);
+    }
+    EXPECT_EQ(keeper.loaded, pwtest::document::SheetData(2, 10));
+    IOMemManager().DisposeAll();
+  }
+}
+
+TEST_F(DocumentTranslationTest, PartsNoBlockFilledAreZeroAndDamagedPartsStayOutOfTheImage) {
+  const Data saved = SavedSample();
+  const BlockEntry colours = EntryAt(saved, 7);
+  struct Case {
+    const char* name;
+    std::function<void(Data&)> change;
+    int32_t status;
+    std::vector<int32_t> zeroSlots;  // memory positions of the record that must hold 0
+  };
+  const Case cases[] = {
+      {"no block 6: no window record and no page list",
+       [](Data& f) { SetEntry(f, 5, 6, EntryAt(f, 5).offset, 0); }, 0, {1944, 1960}},
+      {"an empty block 8: its present flag comes back as no colour list",
+       [](Data& f) { SetEntry(f, 7, 8, EntryAt(f, 7).offset, 0); }, 0, {1916}},
+      {"a colour list whose count runs past the file",
+       [&](Data& f) {
+         f[colours.offset + 16] = 0xFF;
+         f[colours.offset + 17] = 0x7F;
+       },
+       0, {1916}},
+      {"a file ending inside block 7: the font list is read short",
+       [](Data& f) { f.resize(EntryAt(f, 6).offset + 20); }, kStatusIOEndOfFile, {}},
+      {"an OLE block longer than the file",
+       [](Data& f) { SetEntry(f, 9, 10, EntryAt(f, 9).offset, 0x7FFFFFF0); },
+       kStatusIOEndOfFile, {}},
+      {"a window-state block of 4 GB",
+       [](Data& f) { SetEntry(f, 10, 11, EntryAt(f, 10).offset, 0xFFFFFFF0); },
+       kStatusIOEndOfFile, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data file = saved;
+    c.change(file);
+    SheetKeeper keeper;
+    DocumentBytesResult r = LoadDocumentBytes(file, keeper.Callback());
+    EXPECT_EQ(r.status, c.status);
+    if (r.status != 0) {
+      EXPECT_EQ(r.image, nullptr);
+      EXPECT_TRUE(IOMemManager().LiveHandles().empty());
+      continue;
+    }
+    ASSERT_NE(r.image, nullptr);
+    for (int32_t at : c.zeroSlots) EXPECT_EQ(SlotAt(r.image, at), 0u) << at;
+    // Every other part is still there.
+    EXPECT_NE(SlotAt(r.image, 1928), 0u) << "font list";
+    EXPECT_NE(SlotAt(r.image, 148), 0u) << "gather list";
+    IOMemManager().DisposeAll();
+  }
 }
 
 }  // namespace
