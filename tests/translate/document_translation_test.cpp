@@ -508,3 +508,66 @@ TEST_F(DocumentTranslationTest, PartsNoBlockFilledAreZeroAndDamagedPartsStayOutO
 }
 
 }  // namespace
+
+namespace {
+
+// A PC version-5 file of the sample without pages (no writer of the library makes these files;
+// the sequencer writes one well enough without drawings): its header, a directory whose colour tables stand in
+// block 9 and whose block 14 holds bytes to pass over, and the blocks in the PC file's layout.
+Data PCFileOfSample() {
+  pwtest::document::SampleShape shape;
+  shape.pages = 0;
+  Handle source = pwtest::document::SampleDocument(shape);
+  SheetKeeper sheets;
+  sheets.stored = pwtest::document::SheetData(2, 10);
+  CMemFile file;
+  {
+    const TranslationParams params(TranslationParams::kLittleEndian, TranslationParams::kLayoutFile,
+                                   TranslationParams::kPack8, TranslationParams::kDestination);
+    PWWinFileStream destination(&file, params, VPRInfo(5, VPRInfo::kPlatformPC, 0));
+    PWHandleStream memory(source, DocumentTranslationParams(TranslationSide::kSaveSource),
+                          DocumentVPRInfo(TranslationSide::kSaveSource));
+    const uint8_t header[16] = {16, 0, 0, 0, 0xEB, 0xFE, 0xEF, 0xBE, 50, 0, 0, 0, 0, 0, 2, 0};
+    destination.WriteBytes(header, 16);
+    BlockDirectory directory(kDirectoryEntryCount, 0);
+    directory.WriteHead(destination);
+    const int32_t entries = destination.GetPosition();
+    directory.WriteEntries(destination);
+    WinMemToCommonFileSequencer sequencer;
+    DocumentCallbacks callbacks;
+    callbacks.sheetData = sheets.Callback();
+    sequencer.SetCallbacks(callbacks);
+    TranslationContext context;
+    CommonFileHeader counts;
+    counts.Init(700, 7, 1, 1, 0, 2, 2);
+    const int32_t code = pwtest::CodeOf(
+        [&] { sequencer.WriteBlocks(memory, destination, &context, counts, directory); });
+    EXPECT_EQ(code, 0);
+    for (BlockEntry& e : directory.Entries()) {
+      if (e.type == kBlockColourTables) e.type = kBlockPCColourTables;
+      // Block 14 of a PC file: passed over, whatever it holds.
+      else if (e.type == kBlock16) e = {kBlockColourTables, uint32_t(entries), 24};
+    }
+    destination.Seek(entries, kSeekAbsolute);
+    directory.WriteEntries(destination);
+    memory.DetachHandle();
+  }
+  pwtest::document::DisposeSamples();
+  return Data(file.Data(), file.Data() + file.GetLength());
+}
+
+TEST_F(DocumentTranslationTest, APCVersion5FileReadsItsColourTablesFromBlock9AndPassesOver14) {
+  const Data file = PCFileOfSample();
+  Recording<PFileToWinMemSequencer> sequencer;
+  ASSERT_EQ(Walk(file, sequencer), 0);
+  EXPECT_EQ(sequencer.calls,
+            (Calls{"sheets", "colour tables 9", "pantone", "skip 14", "link list"}));
+  SheetKeeper keeper;
+  DocumentBytesResult r = LoadDocumentBytes(file, keeper.Callback());
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.kind, 2);
+  EXPECT_EQ(keeper.loads, 1);
+  EXPECT_NE(SlotAt(r.image, 928), 0u) << "colour tables";
+}
+
+}  // namespace
