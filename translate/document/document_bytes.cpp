@@ -1,11 +1,14 @@
 #include "translate/document/document_bytes.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "data/data_mgr.h"
+#include "text/formats/text_converter.h"
 #include "platform/file/memfile.h"
 #include "platform/mfc/exceptions.h"
+#include "translate/document/text_converter.h"
 #include "translate/document/translate_document.h"
 #include "translate/streams/io_mem_manager.h"
 #include "translate/streams/lexception.h"
@@ -41,6 +44,17 @@ DocumentCallback Keeper(std::vector<uint8_t>* load, const std::vector<uint8_t>* 
   };
 }
 
+// As the document class does before every translation: a text converter for the file's kind
+// (the file kinds are the converter's kinds; 3 for a save). It stays bound until the next.
+void BindTextConverter(int32_t kind) {
+  static std::unique_ptr<PWTextConverter> converter;
+  InstallTranslationTextConverter();
+  auto next = std::make_unique<PWTextConverter>(kind >= kMacintoshSourceText ? kind
+                                                                             : kUTF8SourceText);
+  next->BindConversionFunctors();
+  converter = std::move(next);
+}
+
 }  // namespace
 
 DocumentCallback SheetDataCallback(PWDataMgr* dataMgr) {
@@ -59,6 +73,7 @@ DocumentBytesResult LoadDocumentBytes(const std::vector<uint8_t>& bytes,
     if (!bytes.empty()) file.Write(bytes.data(), UINT(bytes.size()));
     file.SeekToBegin();
     result.kind = IdentifyDocumentFile(&file);
+    BindTextConverter(result.kind);
     CFile* reference = &file;
     Handle image = nullptr;
     result.status = TranslateDocument(
@@ -82,6 +97,7 @@ int32_t SaveDocumentBytes(Handle image, bool asVersion600, const DocumentCallbac
   CMemFile file;
   int32_t status = 0;
   try {
+    BindTextConverter(kUTF8SourceText);
     CFile* reference = &file;
     const int16_t sheets = CountAt(image, kImageSheetCount);
     const int16_t pages = CountAt(image, kImagePageCount);
