@@ -19,10 +19,13 @@
 #include "platform/file/memfile.h"
 #include "tests/translate/document_samples.h"
 #include "tests/translate/text_conversions.h"
+#include "text/formats/text_converter.h"
+#include "toolbox/memory.h"
 #include "translate/document/common_file.h"
 #include "translate/document/document_bytes.h"
 #include "translate/document/file_block.h"
 #include "translate/document/sequencer.h"
+#include "translate/document/text_converter.h"
 #include "translate/document/translate_document.h"
 #include "translate/streams/handle_stream.h"
 #include "translate/streams/io_mem_manager.h"
@@ -74,6 +77,10 @@ Data Saved(bool as600) {
 
 // The PC version-5 file of the same document without pages, made as the sequencer writes it.
 Data SavedPC() {
+  // Written straight through the sequencer: its texts need a converter bound.
+  PWTextConverter converter(kUTF8SourceText);
+  InstallTranslationTextConverter();
+  converter.BindConversionFunctors();
   pwtest::document::SampleShape shape;
   shape.pages = 0;
   Handle image = pwtest::document::SampleDocument(shape);
@@ -108,6 +115,7 @@ Data SavedPC() {
     memory.DetachHandle();
   }
   pwtest::document::DisposeSamples();
+  TextConverter::Instance().Clear();
   return Data(file.Data(), file.Data() + file.GetLength());
 }
 
@@ -204,7 +212,9 @@ class Mutator {
 class DocumentMutation : public pwtest::TextConversions {};
 
 TEST_F(DocumentMutation, EveryDamagedFileEndsInAStatusAndAFailedLoadLeavesTheBooksEmpty) {
-  constexpr int kInputs = 20000;
+  // With the heap scramble every allocation moves every block: a tenth of the run finds what
+  // the scramble finds there, in minutes rather than the better part of an hour.
+  const int kInputs = PWML_HeapScrambleOn() ? 2000 : 20000;
   struct Seed {
     const char* name;
     Data bytes;

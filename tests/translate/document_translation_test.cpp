@@ -441,6 +441,8 @@ TEST_F(DocumentTranslationTest, CommonFileBlocksGoToTheirSlotsAndEmptyOrForeignO
     Data file = saved;
     if (c.change) c.change(file);
     Recording<CommonFileToWinMemSequencer> sequencer;
+    // The bytes entry unbinds its text converter when it returns.
+    ConvertFromImage(pwtest::kCommonFile);
     ASSERT_EQ(Walk(file, sequencer), 0);
     EXPECT_EQ(sequencer.calls, c.calls);
     EXPECT_EQ(sequencer.sheetsFrom, int32_t(EntryAt(saved, 0).offset + EntryAt(saved, 0).length));
@@ -558,6 +560,7 @@ Data PCFileOfSample() {
 
 TEST_F(DocumentTranslationTest, APCVersion5FileReadsItsColourTablesFromBlock9AndPassesOver14) {
   const Data file = PCFileOfSample();
+  ConvertFromImage(pwtest::kPCFile);
   Recording<PFileToWinMemSequencer> sequencer;
   ASSERT_EQ(Walk(file, sequencer), 0);
   EXPECT_EQ(sequencer.calls,

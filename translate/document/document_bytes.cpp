@@ -1,7 +1,6 @@
 #include "translate/document/document_bytes.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "data/data_mgr.h"
@@ -45,15 +44,22 @@ DocumentCallback Keeper(std::vector<uint8_t>* load, const std::vector<uint8_t>* 
 }
 
 // As the document class does before every translation: a text converter for the file's kind
-// (the file kinds are the converter's kinds; 3 for a save). It stays bound until the next.
-void BindTextConverter(int32_t kind) {
-  static std::unique_ptr<PWTextConverter> converter;
-  InstallTranslationTextConverter();
-  auto next = std::make_unique<PWTextConverter>(kind >= kMacintoshSourceText ? kind
-                                                                             : kUTF8SourceText);
-  next->BindConversionFunctors();
-  converter = std::move(next);
-}
+// (the file kinds are the converter's kinds; 3 for a save), bound for the call only, so that
+// nothing bound to it outlives it.
+class BoundTextConverter {
+ public:
+  explicit BoundTextConverter(int32_t kind)
+      : converter_(kind >= kMacintoshSourceText ? kind : kUTF8SourceText) {
+    InstallTranslationTextConverter();
+    converter_.BindConversionFunctors();
+  }
+  ~BoundTextConverter() { TextConverter::Instance().Clear(); }
+  BoundTextConverter(const BoundTextConverter&) = delete;
+  BoundTextConverter& operator=(const BoundTextConverter&) = delete;
+
+ private:
+  PWTextConverter converter_;
+};
 
 }  // namespace
 
@@ -73,7 +79,7 @@ DocumentBytesResult LoadDocumentBytes(const std::vector<uint8_t>& bytes,
     if (!bytes.empty()) file.Write(bytes.data(), UINT(bytes.size()));
     file.SeekToBegin();
     result.kind = IdentifyDocumentFile(&file);
-    BindTextConverter(result.kind);
+    const BoundTextConverter converter(result.kind);
     CFile* reference = &file;
     Handle image = nullptr;
     result.status = TranslateDocument(
@@ -97,7 +103,7 @@ int32_t SaveDocumentBytes(Handle image, bool asVersion600, const DocumentCallbac
   CMemFile file;
   int32_t status = 0;
   try {
-    BindTextConverter(kUTF8SourceText);
+    const BoundTextConverter converter(kUTF8SourceText);
     CFile* reference = &file;
     const int16_t sheets = CountAt(image, kImageSheetCount);
     const int16_t pages = CountAt(image, kImagePageCount);
