@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/keyed_store.h"
 #include "core/status.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"
@@ -20,6 +22,8 @@
 #include "translate/document/file_identifier.h"
 #include "translate/document/file_block.h"
 #include "translate/document/sequencer.h"
+#include "translate/records/chart_list_adapters.h"
+#include "translate/records/document_blocks.h"
 #include "translate/records/window_block.h"
 #include "translate/streams/io_mem_manager.h"
 
@@ -571,6 +575,75 @@ TEST_F(DocumentTranslationTest, APCVersion5FileReadsItsColourTablesFromBlock9And
   EXPECT_EQ(r.kind, 2);
   EXPECT_EQ(keeper.loads, 1);
   EXPECT_NE(SlotAt(r.image, 928), 0u) << "colour tables";
+}
+
+}  // namespace
+
+namespace {
+
+// A formula token block of a common file: one token list entry in a file block of type 13.
+Data FormulaTokenBlock() {
+  Handle store = NewKeyedStore(kKeyedStoreSparse);
+  const uint8_t token[8] = {0x01, 0x00, 0x12, 0x34, 0x00, 0x00, 0xA1, 0xA2};
+  KeyedStorePut(store, 0, 1, token, 8);
+  const Data memory = pwtest::drawing::BlockBytes(store);
+  pwml_DisposeHandle(store);
+  const pwtest::Moved list =
+      pwtest::TranslateStored(memory, pwtest::kMemoryImage, pwtest::kCommonFile,
+                              [](PWStream& s, PWStream& d) {
+                                TranslationContext context;
+                                TranslateFormulaTokenList(s, d, &context);
+                              });
+  EXPECT_EQ(list.code, 0);
+  CMemFile file;
+  {
+    PWWinFileStream s(&file, pwtest::kCommonFile.Params(1), pwtest::kCommonFile.info);
+    BlockState state;
+    Handle field = nullptr;
+    PWStream* sub = s.OpenHandleWrite(&field, state, kCodeFormulaTokens, nullptr);
+    sub->WriteBytes(list.bytes.data(), int32_t(list.bytes.size()));
+    s.CloseHandle(sub, state, kCodeFormulaTokens, nullptr);
+  }
+  return Data(file.Data(), file.Data() + file.GetLength());
+}
+
+// Where block 1 of a common file keeps its formula token flag.
+int32_t FormulaTokenFlagAt(const Data& file) {
+  const BlockEntry record = EntryAt(file, 0);
+  const Data block(file.begin() + record.offset, file.begin() + record.offset + record.length);
+  DocumentTranslation read;
+  pwtest::VectorStream source(pwtest::kCommonFile.Params(0), pwtest::kCommonFile.info, block);
+  pwtest::InactiveStream nowhere(pwtest::kCommonFile.Params(1), pwtest::kCommonFile.info);
+  TranslationContext context;
+  PWIO::TranslateDocumentRecord(read, source, nowhere, &context);
+  DocumentTranslation written;
+  written.record = read.record;
+  pwtest::VectorStream again(pwtest::kCommonFile.Params(1), pwtest::kCommonFile.info);
+  WriteDocumentRecord(written, again);
+  for (const WrittenPart& w : written.written)
+    if (w.part == kPartFormulaTokens) return int32_t(record.offset) + w.position;
+  return -1;
+}
+
+TEST_F(DocumentTranslationTest, ACommonFileWithFormulaTokensReadsThemWhenItsRecordNamesThem) {
+  const Data saved = SavedSample();
+  ConvertFromImage(pwtest::kCommonFile);
+  const Data tokens = FormulaTokenBlock();
+  const int32_t flag = FormulaTokenFlagAt(saved);
+  ASSERT_GT(flag, 0);
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named by the record" : "not named");
+    Data file = saved;
+    const uint32_t at = uint32_t(file.size());
+    file.insert(file.end(), tokens.begin(), tokens.end());
+    SetEntry(file, 11, 12, at, uint32_t(tokens.size()));
+    pwbytes::PutU32LE(&file[size_t(flag)], named ? 1 : 0);
+    Recording<CommonFileToWinMemSequencer> sequencer;
+    ASSERT_EQ(Walk(file, sequencer), 0);
+    EXPECT_EQ(std::count(sequencer.calls.begin(), sequencer.calls.end(), "formula tokens"), 1);
+    // Read through to the block's end, or left where it stands for what follows.
+    EXPECT_EQ(sequencer.tokensEnd, int32_t(named ? file.size() : at));
+  }
 }
 
 }  // namespace
