@@ -1,5 +1,5 @@
-// Damaged document files: a fixed, seeded run of mutations of saved files of every kind the
-// library reads, each loaded through the bytes entry with the data manager's sheet callback.
+// Damaged document files: a fixed, seeded run of mutations of files of every kind the library
+// reads (versions 700 and 600, PC and Mac version 5), each loaded through the bytes entry with the data manager's sheet callback.
 // Every input must end in a status, and a failed load must leave nothing in the books.
 #include <gtest/gtest.h>
 
@@ -119,6 +119,15 @@ Data SavedPC() {
   return Data(file.Data(), file.Data() + file.GetLength());
 }
 
+Data MacSeed() {
+  PWTextConverter converter(kMacintoshSourceText);
+  InstallTranslationTextConverter();
+  converter.BindConversionFunctors();
+  const Data file = pwtest::document::MacFile();
+  TextConverter::Instance().Clear();
+  return file;
+}
+
 // Where a file's block headers and directory entries stand.
 std::vector<size_t> BlockHeaders(const Data& file) {
   std::vector<size_t> at;
@@ -222,7 +231,8 @@ TEST_F(DocumentMutation, EveryDamagedFileEndsInAStatusAndAFailedLoadLeavesTheBoo
   };
   const std::vector<Seed> seeds = {{"version 700", Saved(false), kDirectoryEntriesOffset},
                                    {"version 600", Saved(true), kDirectoryEntriesOffset},
-                                   {"PC version 5", SavedPC(), 24}};
+                                   {"PC version 5", SavedPC(), 24},
+                                   {"Mac version 5", MacSeed(), 0}};
   QuietOwner owner;
   PWDataMgr dataMgr(&owner);
   for (const Seed& s : seeds) {
@@ -267,7 +277,8 @@ TEST_F(DocumentMutation, TheFuzzSeedsLoad) {
   };
   const Seed seeds[] = {{"v700.pwd", 3, [] { return Saved(false); }},
                         {"v600.pwd", 3, [] { return Saved(true); }},
-                        {"pc5.pwd", 2, [] { return SavedPC(); }}};
+                        {"pc5.pwd", 2, [] { return SavedPC(); }},
+                        {"mac5.pwd", 1, [] { return MacSeed(); }}};
   QuietOwner owner;
   PWDataMgr dataMgr(&owner);
   for (const Seed& s : seeds) {

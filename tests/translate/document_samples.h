@@ -400,4 +400,93 @@ inline std::string Dump(Handle h, const std::set<Handle>& known, int depth = 0) 
   return out + "}";
 }
 
+// ---- a Mac version-5 file
+
+using BlockContent = std::function<void(PWIO::PWStream&)>;
+
+inline void PutBlock(PWIO::PWStream& s, int16_t type, const BlockContent& content) {
+  PWIO::BlockState state;
+  Handle field = nullptr;
+  PWIO::PWStream* sub = s.OpenHandleWrite(&field, state, type, nullptr);
+  if (content) content(*sub);
+  s.CloseHandle(sub, state, type, nullptr);
+}
+
+inline BlockContent Zeros(int32_t n) {
+  return [n](PWIO::PWStream& s) {
+    const Bytes b(size_t(n), 0);
+    s.WriteBytes(b.data(), n);
+  };
+}
+
+// A Mac cell table of one empty cell: the offset word, the head (last column and row, a kind),
+// the data offset, used and free sizes, the index, two bytes of data.
+inline void EmptyMacCellTable(PWIO::PWStream& d) {
+  d.BeginStruct(1);
+  d.WriteLong(4);
+  d.BeginStruct(4);
+  d.WriteShort(0);
+  d.WriteShort(0);
+  d.WriteShort(1);
+  const int32_t sizes = d.AlignedPosition(4);
+  for (int i = 0; i < 3; ++i) d.WriteLong(0);
+  d.EndStruct();
+  d.WriteLong(0);
+  const int32_t dataOffset = d.GetPosition() - 4;
+  const uint8_t zeros[4] = {};
+  d.WriteBytes(zeros, 4);
+  const int32_t end = d.GetPosition();
+  d.Seek(sizes, PWIO::kSeekAbsolute);
+  d.WriteLong(dataOffset);
+  d.WriteLong(4);
+  d.WriteLong(0);
+  d.Seek(end, PWIO::kSeekAbsolute);
+  d.EndStruct();
+}
+
+// A Mac version-5 document: its header, a file block header, the record, a data sheet and an
+// outline sheet with their blocks, then its parts with no pages and no flags set.
+inline Bytes MacFile() {
+  CMemFile file;
+  {
+    PWIO::PWWinFileStream s(&file, kMacFile.Params(1), kMacFile.info);
+    Bytes header(100, 0);
+    header[0] = 0x54, header[1] = 0x43, header[2] = 0x48, header[3] = 0x54, header[5] = 0x24;
+    s.WriteBytes(header.data(), int32_t(header.size()));
+    PutBlock(s, 1, nullptr);
+    PWIO::DocumentTranslation doc;
+    std::strcpy(doc.record.title.utf8, "Mac document");
+    doc.record.sheetCount = 2;
+    doc.record.entryCount = 2;
+    doc.record.nextSheetId = 3;
+    doc.record.currentSheetId = 1;
+    PWIO::WriteDocumentRecord(doc, s);
+    PWIO::SheetEntryData data;
+    std::strcpy(data.name.utf8, "Data");
+    data.sheetId = 1;
+    PWIO::SheetEntryData outline = data;
+    std::strcpy(outline.name.utf8, "Outline");
+    outline.sheetId = 2;
+    outline.kindFlags = 0x02;
+    PWIO::SheetEntryRecord::Write(s, data);
+    PWIO::SheetEntryRecord::Write(s, outline);
+    PutBlock(s, PWIO::kCodeSheetBlock, &EmptyMacCellTable);
+    PutBlock(s, PWIO::kCodeSheetBlock, Zeros(4));
+    PutBlock(s, PWIO::kCodeOutlineData, Zeros(4));
+    const BlockContent window = [](PWIO::PWStream& w) {
+      PWIO::WindowBlockClass::Write(w, PWIO::WindowBlockRecord{});
+    };
+    PutBlock(s, PWIO::kCodeFormulaTokens, Zeros(6));
+    PutBlock(s, PWIO::kCodeWindowRecord, window);
+    PutBlock(s, PWIO::kCodePageRecords, nullptr);
+    PutBlock(s, PWIO::kCodeWindowRecord, window);
+    PutBlock(s, PWIO::kCodeEmpty8, Zeros(8));
+    PutBlock(s, PWIO::kCodeWindowRecord, Zeros(8));
+    PutBlock(s, PWIO::kCodeWindowRecord, window);
+    PutBlock(s, PWIO::kCodeFontList, nullptr);
+    PutBlock(s, 0, nullptr);
+  }
+  return Bytes(file.Data(), file.Data() + file.GetLength());
+}
+
 }  // namespace pwtest::document

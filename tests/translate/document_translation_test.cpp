@@ -647,3 +647,28 @@ TEST_F(DocumentTranslationTest, ACommonFileWithFormulaTokensReadsThemWhenItsReco
 }
 
 }  // namespace
+
+namespace {
+
+using pwtest::document::MacFile;
+
+TEST_F(DocumentTranslationTest, AMacVersion5FileLoadsItsDataSheetsThroughTheSheetCallbackAlone) {
+  ConvertFromImage(pwtest::kMacFile);
+  const Data mac = MacFile();
+  SheetKeeper sheets;
+  const DocumentBytesResult r = LoadDocumentBytes(mac, sheets.Callback());
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.kind, 1);
+  EXPECT_EQ(sheets.loads, 1);
+  EXPECT_FALSE(sheets.loaded.empty());
+  EXPECT_EQ(r.kept.oleCalls, 0);
+  EXPECT_EQ(r.kept.windowStateCalls, 0);
+  // The outline sheet is dropped: one sheet entry, and both counts say so.
+  int16_t counts[2];
+  std::memcpy(counts, *r.image + 1934, 2);
+  std::memcpy(counts + 1, *r.image + 1932, 2);
+  EXPECT_EQ(counts[0], 1);
+  EXPECT_EQ(IOGetHandleSize(r.image), kDocumentRecordMemorySize + kSheetEntrySize);
+}
+
+}  // namespace
