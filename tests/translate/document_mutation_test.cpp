@@ -221,9 +221,9 @@ class Mutator {
 class DocumentMutation : public pwtest::TextConversions {};
 
 TEST_F(DocumentMutation, EveryDamagedFileEndsInAStatusAndAFailedLoadLeavesTheBooksEmpty) {
-  // With the heap scramble every allocation moves every block: a tenth of the run finds what
-  // the scramble finds there, in minutes rather than the better part of an hour.
-  const int kInputs = PWML_HeapScrambleOn() ? 2000 : 20000;
+  // With the heap scramble every allocation moves every block, and a load makes thousands: a
+  // hundredth of the run looks for stale block pointers there, in a minute rather than hours.
+  const int kInputs = PWML_HeapScrambleOn() ? 200 : 20000;
   struct Seed {
     const char* name;
     Data bytes;
