@@ -9,8 +9,10 @@
 #include "translate/records/form_records.h"
 #include "translate/records/print_records.h"
 #include "translate/records/record_list.h"
+#include "translate/records/sheet_records.h"
 #include "translate/records/styled_text_records.h"
 #include "translate/records/window_block.h"
+#include "translate/streams/handle_stream.h"
 #include "translate/streams/io_mem_manager.h"
 #include "translate/streams/lexception.h"
 
@@ -178,15 +180,77 @@ void TranslateMacParts(DocumentTranslation& doc, PWStream& source, PWStream& des
   }
 }
 
-// The Mac sheets (their entries, the blocks of each and the cell lists) are read by the sheet
-// translation of a Mac file, which is not built yet: a Mac load stops here rather than lose them.
-void TranslateMacSheets_seam(DocumentTranslation&, PWStream&, PWStream&, TranslationContext*) {
-  ThrowLExceptionMessage(kStatusIONeverCalled, "Mac sheets are not read yet");
+namespace {
+
+// The blocks of one Mac sheet, by its kind: a cell list for a data sheet (kept), two blocks of
+// an outline or a slide-sorter sheet (passed over: only data sheets are loaded).
+void ReadMacSheetBlocks(PWStream& source, MacSheetInput& sheet, TranslationContext* context) {
+  std::vector<int16_t> types;
+  if (sheet.entry.kindFlags & kSheetSorterKind)
+    types = {kCodeSorterTransitions, kCodeSorterData};
+  else if (sheet.entry.kindFlags & kSheetOutlineKinds)
+    types = {kCodeSheetBlock, kCodeOutlineData};
+  else if (sheet.entry.IsDataSheet())
+    types = {kCodeSheetBlock};
+  for (const int16_t type : types) {
+    BlockState state;
+    BlockInfo info;
+    PWStream* in = source.OpenHandleRead(nullptr, state, info, type, context);
+    const int32_t size = info.size > 0 ? info.size : 0;
+    // Never more than the file still holds.
+    if (int64_t(size) > int64_t(source.GetLength()) - source.GetPosition())
+      ThrowLException(kStatusIOEndOfFile);
+    if (sheet.entry.IsDataSheet()) {
+      sheet.cellList.assign(size_t(size), 0);
+      if (size > 0) in->ReadBytes(sheet.cellList.data(), size);
+    } else if (size > 0) {
+      in->Seek(size, kSeekRelative);
+    }
+    source.CloseHandle(in, state, type, context);
+  }
+}
+
+}  // namespace
+
+void TranslateMacSheets(DocumentTranslation& doc, PWStream& source, PWStream& destination,
+                        TranslationContext* context) {
+  // 1. Every entry; only the data sheets' are written, and their number over both counts.
+  const int32_t count = doc.record.entryCount;
+  std::vector<MacSheetInput> sheets(size_t(count > 0 ? count : 0));
+  std::vector<SheetEntryData> entries;
+  for (MacSheetInput& sheet : sheets) {
+    SheetEntryRecord::Read(source, sheet.entry);
+    entries.push_back(sheet.entry);
+  }
+  std::vector<int32_t> counts;
+  for (const int32_t at : {doc.sheetCountPosition, doc.entryCountPosition})
+    if (at >= 0) counts.push_back(at);
+  WriteMacDataSheetEntries(destination, entries, counts);
+  // 2. and 3. Each sheet's blocks, then the sheet data in memory for the sheet callback.
+  for (MacSheetInput& sheet : sheets) ReadMacSheetBlocks(source, sheet, context);
+  const TranslationParams memory(TranslationParams::kLittleEndian, TranslationParams::kLayoutMemory,
+                                 TranslationParams::kPack8, TranslationParams::kDestination);
+  const VPRInfo info(VPRInfo::kLatestVersion, VPRInfo::kPlatformPC, VPRInfo::kRevisionMemory);
+  PWHandleStream data(memory, info);
+  data.SetGrowSize(kMacSheetDataGrowSize);
+  {
+    SheetDataClass<MFileSheetAdapter, PMemSheetAdapter> sheetData(data);
+    sheetData.SetSheetCount(int16_t(sheets.size()));
+    sheetData.SetCurrentSheet(doc.record.currentSheetId - 1);
+    sheetData.SetMacSheets(std::move(sheets));
+    sheetData.translate(source, data, context);
+  }
+  Handle h = data.DetachHandle();
+  struct Dispose {
+    Handle h;
+    ~Dispose() { IODisposeHandle(h); }
+  } release{h};
+  if (doc.sheetData) doc.sheetData(h, false);
 }
 
 void TranslateMacDocument(DocumentTranslation& doc, PWStream& source, PWStream& destination,
                           TranslationContext* context) {
-  TranslateMacSheets_seam(doc, source, destination, context);
+  TranslateMacSheets(doc, source, destination, context);
   TranslateMacParts(doc, source, destination, context);
 }
 

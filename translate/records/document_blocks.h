@@ -19,18 +19,23 @@ enum DocBlockCode : int16_t {
   kCodeOtherDrawing = 9,
   kCodeElementList = 10,
   kCodeEmpty11 = 11,
+  kCodeSheetBlock = 2,
   kCodeFormulaTokens = 13,
   kCodeFontList = 14,
   kCodeColourList = 16,
   kCodeLinkList = 17,
   kCodeWindowRecord = 18,
+  kCodeOutlineData = 19,
   kCodeRawHandle = 20,
+  kCodeSorterTransitions = 23,
+  kCodeSorterData = 24,
   kCodeLinkLocations = 28,
   kCodeColourTables = 29,
   kCodePantone = 31,
 };
 
 inline constexpr int32_t kColourTableEntries = 32;
+inline constexpr int32_t kMacSheetDataGrowSize = 2560000;
 inline constexpr int32_t kColourTableBytes = 256;
 
 // Print records 1 and 2 from version-5 files, 3 to 5 more from a Mac file; the print header
@@ -64,9 +69,11 @@ void TranslateRawHandle(HandleSlot& part, PWStream& source, PWStream& destinatio
 void TranslateMacParts(DocumentTranslation& document, PWStream& source, PWStream& destination,
                        TranslationContext* context);
 
-// A stand-in for the sheet translation of a Mac file, not built yet: it fails with -31113.
-void TranslateMacSheets_seam(DocumentTranslation& document, PWStream& source,
-                             PWStream& destination, TranslationContext* context);
+// The sheets of a Mac version-5 file: every sheet entry, of which the data sheets' are written
+// (their number over the record's sheet and entry counts), then each sheet's blocks; the data
+// sheets' cells go to the sheet callback as memory sheet data. -31106 without a data sheet.
+void TranslateMacSheets(DocumentTranslation& document, PWStream& source, PWStream& destination,
+                        TranslationContext* context);
 
 // The rest of a Mac version-5 document after its record's group 4: its sheets, then its parts.
 void TranslateMacDocument(DocumentTranslation& document, PWStream& source, PWStream& destination,

@@ -32,6 +32,9 @@ void TranslatePresent(HandleSlot& slot, PWStream& source, PWStream& destination,
   PWStream* out = nullptr;
   int32_t written = 0;
   int32_t start = -1;
+  const int32_t sourceDepth = source.GetDepth(), sourcePacking = source.GetPacking();
+  const int32_t destinationDepth = destination.GetDepth();
+  const int32_t destinationPacking = destination.GetPacking();
   try {
     in = source.OpenHandleRead(handle, slot.source, info, typeId, context);
     out = destination.OpenHandleWrite(&field, slot.destination, typeId, context);
@@ -50,6 +53,11 @@ void TranslatePresent(HandleSlot& slot, PWStream& source, PWStream& destination,
       Abandon(source, in, destination, out, slot, typeId, context);
       throw;
     }
+    // The walk goes on: what the content left open of its records is closed.
+    source.DropStructsTo(sourceDepth, sourcePacking);
+    destination.DropStructsTo(destinationDepth, destinationPacking);
+    if (in && in != &source) in->DropStructsTo(0, in->GetPacking());
+    if (out && out != &destination) out->DropStructsTo(0, out->GetPacking());
     try {
       if (out) {
         // What the failed content wrote goes: the handle is left empty.

@@ -132,6 +132,15 @@ void PWStream::EndStruct() {
   SkipOrPad(p);
 }
 
+void PWStream::DropStructsTo(int32_t depth, int32_t packing) {
+  while (depth_ > depth && !startStack_.empty()) {
+    startStack_.pop_back();
+    alignStack_.pop_back();
+    --depth_;
+  }
+  if (GetPacking() != packing) SetPacking(packing);
+}
+
 void PWStream::BeginArray(int32_t elementAlignment) { BeginStruct(elementAlignment); }
 
 void PWStream::EndArray() { EndStruct(); }

@@ -146,6 +146,9 @@ class PWStream {
   bool NeedsByteSwap() const { return params_.GetByteOrder() != TranslationParams::kLittleEndian; }
 
   int32_t GetDepth() const { return depth_; }
+  // Where a step that fails part way through its records left the structure nesting open: back
+  // to the depth and packing it had before, without any closing padding.
+  void DropStructsTo(int32_t depth, int32_t packing);
   int32_t GetMaxAlignment() const { return maxAlignment_; }
 
   static int32_t MaxAlignmentOf(int32_t packing);

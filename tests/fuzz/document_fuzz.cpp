@@ -1,0 +1,57 @@
+// libFuzzer over the document reader: every input is a document file's bytes, loaded through
+// the bytes entry with the data manager's sheet callback. A crash, a sanitizer report, a leak
+// or a load that fails and leaves blocks in the books is a finding.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "data/data_mgr.h"
+#include "data/data_bridge_ops.h"
+#include "data/document_data_services.h"
+#include "toolbox/pwml.h"
+#include "translate/document/document_bytes.h"
+#include "translate/streams/io_mem_manager.h"
+
+namespace {
+
+// A document without a data window: the archive reads its counts and keeps nothing.
+class QuietOwner : public PWDataMgrOwner {
+ public:
+  Handle GetDocRecord() override { return nullptr; }
+  int GetViewCount() override { return 1; }
+  bool HasDataWindow() override { return false; }
+  void EnableGridUpdates(bool) override {}
+  void ResetSheets() override {}
+  void AddGridSheet() override {}
+  void SelectGridSheet(int, bool) override {}
+  int GetCurrentSheet() override { return 0; }
+  void SetCurrentSheet(int) override {}
+  void RefreshGrid() override {}
+};
+
+QuietOwner* gOwner = nullptr;
+PWDataMgr* gDataMgr = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(*argc, *argv);
+  InstallDocumentDataServices();
+  if (pwml_Initialize(1) != 0) std::abort();
+  InstallDataBridgeServices();
+  gOwner = new QuietOwner;
+  gDataMgr = new PWDataMgr(gOwner);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  const PWIO::DocumentBytesResult r = PWIO::LoadDocumentBytes(bytes, gDataMgr);
+  if (r.status != 0 && !PWIO::IOMemManager().LiveHandles().empty()) std::abort();
+  // A loaded image and what it holds are released with the books.
+  PWIO::IOMemManager().DisposeAll();
+  return 0;
+}
