@@ -1,6 +1,8 @@
 #include "chart/contour/contour_charts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -12,7 +14,16 @@
 #include "chart/contour/contour_mesh.h"
 #include "chart/contour/contour_trace.h"
 #include "chart/contour/surface_mesh.h"
+#include "chart/chart_text_object.h"
+#include "chart/contour/trace_objects.h"
 #include "chart/current_chart.h"
+#include "chart/legend.h"
+#include "chart/threed/threed_objects.h"
+#include "data/value_text.h"
+#include "objects/kinds/line_shapes.h"
+#include "objects/kinds/point_pool.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
 #include "chart/element_defaults.h"
 #include "chart/element_labels.h"
 #include "chart/engine/axis_lines.h"
@@ -180,8 +191,10 @@ PWStatus FrameParts() {
 // The mesh of a scattered chart: from the cache unless the data or the change set asks for a new
 // one, or the cache has none; a new one is cached before it is traced.
 PWStatus XYZMesh(ContourControl* control) {
-  const bool rebuild = ChartDataChanged(GetCurrentChartId()) != 0 || (ChangeSetWord(1) & 0x1) ||
-                       (ChangeSetWord(0) & kChangeWordMeshRebuild);
+  // A build that makes everything again makes the mesh again too.
+  const bool rebuild = ChartDataChanged(GetCurrentChartId()) != 0 ||
+                       (ChangeSetWord(kChangeWordAxisFlags) & 0x1) ||
+                       (ChangeSetWord(kChangeWordChartFlags) & kChangeWordMeshRebuild) || ChangeSetRebuildsAll();
   if (!rebuild && LoadContourMeshCache(control) == kStatusOK) return kStatusOK;
   if (PWStatus s = BuildXYZMesh(control)) return s;
   return StoreContourMeshCache(control);
@@ -364,3 +377,304 @@ PWStatus DrawContourLineChart() { return DrawContourChart(kContourLinesVariant);
 PWStatus DrawFilledContourChart() { return DrawContourChart(kFilledContourVariant); }
 PWStatus DrawXYZContourLineChart() { return DrawContourChart(kXYZContourLinesVariant); }
 PWStatus DrawXYZFilledContourChart() { return DrawContourChart(kXYZFilledContourVariant); }
+
+// ---- the colour-band legend ----
+
+namespace {
+
+constexpr int32_t kLegendMargin = 2304;       // 9 points
+constexpr int32_t kLegendEndInset = 4608;     // 18 points
+constexpr int32_t kLegendLabelRoom = 6912;    // 27 points
+constexpr int32_t kLegendDefaultHeight = 73728;  // 288 points
+constexpr int32_t kLegendDefaultWidth = 9216;    // 36 points
+constexpr uint32_t kBandLegendHorizontal = 0x100;
+constexpr PWStatus kStatusLegendMissing = 4101;
+constexpr PWStatus kStatusNoObjectRecord = 4015;
+constexpr int16_t k3DOptionsRecordId = 55;
+constexpr int32_t k3DOptionsSize = 200;
+constexpr int32_t kBoxCentreVAt = 24, kBoxCentreHAt = 28;
+constexpr int16_t kBandElement = 68;
+constexpr int16_t kDensityBandElement = 21;
+constexpr int32_t kStyleFormatWordAt = 6, kStyleExtraAt = 10, kStyleCurrencyAt = 20;
+constexpr int32_t kStyleAlignAt = 4;
+constexpr int32_t kValueChars = 64;
+
+struct LevelEntry {
+  double value;
+  bool major;
+};
+
+std::vector<LevelEntry> ReadLevels() {
+  std::vector<LevelEntry> levels;
+  Handle store = CurrentChart().tickStore;
+  if (!store || !*store) return levels;
+  const int32_t offset = KeyedStoreFind(store, 0, kContourLevelAxis);
+  if (offset <= 0) return levels;
+  const int32_t size = KeyedStoreSize(store, 0, kContourLevelAxis);
+  const int32_t count = GetU16LE(*store + offset);
+  for (int32_t k = 0; k < count && kLevelEntriesAt + (k + 1) * kLevelEntrySize <= size; ++k) {
+    const uint8_t* e = reinterpret_cast<const uint8_t*>(*store + offset + kLevelEntriesAt + k * kLevelEntrySize);
+    levels.push_back({GetF64LE(e), GetU16LE(e + 10) != 0});
+  }
+  return levels;
+}
+
+// One object of line segments, each pair of points a segment.
+int16_t MakeChartSegments(const std::vector<std::pair<LPoint, LPoint>>& segments, uint8_t* format,
+                          ChartPartKey key) {
+  const int32_t offset = NewPointList();
+  if (offset < 0) return -1;
+  for (const auto& [a, b] : segments)
+    if (AddPointToList(a) || AddPointToList(b)) {
+      ClosePointList();
+      return -1;
+    }
+  ClosePointList();
+  format[0] = 1;
+  const int16_t index = MakeTracedShape(kKindChartPolyline, offset, format, key.id, key.sub);
+  // The legend stands outside the plot frame by design.
+  if (index >= 0) ObjectRecordAt(CurrentChart().objectList, index)->flags &= ~kObjFramedByChart;
+  return index;
+}
+
+ObjectRecord* LegendObject(int16_t index) { return ObjectRecordAt(CurrentChart().objectList, index); }
+
+LPoint LegendOrigin() {
+  if (ChartFlags() & kChartFlagThreeD) {
+    uint8_t options[k3DOptionsSize] = {};
+    GetChartRecord(k3DOptionsRecordId, 0, 0, options, sizeof options);
+    return LPoint{GetI32LE(options + kBoxCentreVAt), GetI32LE(options + kBoxCentreHAt)};
+  }
+  const LRect& frame = CurrentChart().entry.frame;
+  return LPoint{frame.top, frame.left};
+}
+
+struct BandLegendWork {
+  LegendRecord legend{};
+  bool horizontal = false;
+  std::vector<LevelEntry> levels;
+  std::vector<int16_t> labels;  // label objects in level order
+  int32_t largestAcross = 0;    // label height (horizontal) or width (vertical)
+  int32_t sumAlong = 0;         // label widths (horizontal) or heights (vertical)
+  int32_t barThickness = 0;
+};
+
+PWStatus MakeBandLegendFrame(BandLegendWork* w) {
+  uint8_t format[32] = {};
+  if (PWStatus s = GetChartRecord(kLegendBoxRecordId, 0, 0, format, sizeof format); s > kStatusOK) return s;
+  return MakeChartRect(w->legend.bounds, format, {kLegendBoxRecordId, 0, 0}) < 0 ? kStatusNoObjectRecord : kStatusOK;
+}
+
+PWStatus MakeBandLegendLabels(BandLegendWork* w, const AxisRecord& zAxis) {
+  int16_t n = 0;
+  Handle list = CurrentChart().objectList;
+  for (const LevelEntry& e : w->levels) {
+    if (!e.major) continue;
+    ++n;
+    uint8_t style[32] = {};
+    if (PWStatus s = GetChartRecord(kBandLegendLabelId, n, 0, style, sizeof style); s > kStatusOK) return s;
+    double value = e.value;
+    if (zAxis.flags & kAxisLogarithmic) value = std::pow(10.0, std::trunc(value));
+    const uint16_t word = GetU16LE(style + kStyleFormatWordAt);
+    char16_t text[kValueChars + 1] = {};
+    if (IsCurrencyFormatKind(word >> 8))
+      FormatCurrency(&value, text, GetI32LE(style + kStyleCurrencyAt), word & 0xFF);
+    else
+      FormatValueText(&value, text, word, GetI32LE(style + kStyleExtraAt));
+    const int16_t index = SetObjectKindAndProc(nullptr, list, kKindChartText, ObjectProcId(ChartTextObjectProc));
+    if (index < 0) return kStatusNoObjectRecord;
+    ObjectRecord* r = LegendObject(index);
+    std::memcpy(r->attributes, style, sizeof style);
+    r->attributes[kStyleAlignAt] = w->horizontal ? 2 : 1;
+    r->flags |= 0x20;
+    if (PWStatus s = SetObjectText(list, text, index, 0)) {
+      FreeObjectRecord(list, index);
+      return s;
+    }
+    if (PWStatus s = SetElementInfo(index, kBandLegendLabelId, n, 0); s > kStatusOK) return s;
+    r = LegendObject(index);
+    r->bounds = r->geometry;
+    const int32_t h = r->geometry.bottom - r->geometry.top, wd = r->geometry.right - r->geometry.left;
+    w->largestAcross = std::max(w->largestAcross, w->horizontal ? h : wd);
+    w->sumAlong += w->horizontal ? wd : h;
+    w->labels.push_back(index);
+  }
+  return kStatusOK;
+}
+
+void SizeBandLegend(BandLegendWork* w) {
+  LegendRecord& g = w->legend;
+  if (w->horizontal) {
+    w->barThickness = g.height - w->largestAcross - kLegendLabelRoom;
+    if (w->barThickness < kLegendMargin) {
+      w->barThickness = kLegendMargin;
+      const int32_t height = w->largestAcross + kLegendDefaultWidth;
+      const int32_t shortfall = height - g.height;
+      g.height = height;
+      g.bounds.top -= shortfall;
+      g.offsetV -= shortfall;
+    }
+    if (g.width < w->sumAlong + kLegendMargin) g.width = w->sumAlong + kLegendMargin;
+  } else {
+    w->barThickness = g.width - w->largestAcross - kLegendLabelRoom;
+    if (w->barThickness < kLegendMargin) {
+      w->barThickness = kLegendMargin;
+      g.width = w->largestAcross + kLegendDefaultWidth;
+    }
+    if (g.height < w->sumAlong + kLegendMargin) g.height = w->sumAlong + kLegendMargin;
+  }
+  g.bounds.bottom = g.bounds.top + g.height;
+  g.bounds.right = g.bounds.left + g.width;
+}
+
+// The bar of a vertical legend runs down the page, of a horizontal one across it; `along` and
+// `across` name the two directions of the bar.
+PWStatus MakeBandLegendBar(BandLegendWork* w) {
+  const LegendRecord& g = w->legend;
+  const bool h = w->horizontal;
+  int32_t barStart, barEnd, acrossNear, acrossFar;
+  if (h) {
+    barStart = g.bounds.left + kLegendMargin;
+    barEnd = g.bounds.right - kLegendMargin;
+    acrossNear = g.bounds.top + w->largestAcross + 2 * kLegendMargin;
+    acrossFar = g.bounds.bottom - kLegendMargin;
+  } else {
+    barStart = g.bounds.top + kLegendMargin;
+    barEnd = g.bounds.bottom - kLegendMargin;
+    acrossNear = g.bounds.left + kLegendMargin;
+    acrossFar = acrossNear + w->barThickness;
+  }
+  const int32_t first = (h ? g.bounds.left : g.bounds.top) + kLegendEndInset;
+  const int32_t last = (h ? g.bounds.right : g.bounds.bottom) - kLegendEndInset;
+  const int32_t length = (h ? g.width : g.height);
+  const size_t n = w->levels.size();
+  const double firstValue = n ? w->levels.front().value : 0.0, lastValue = n ? w->levels.back().value : 0.0;
+  // One level (or equal ends): every entry at the first position.
+  const double scale = lastValue != firstValue ? std::trunc(double(length - 2 * kLegendEndInset) / (lastValue - firstValue)) : 0.0;
+  (void)last;
+  std::vector<int32_t> position(n);
+  for (size_t k = 0; k < n; ++k) position[k] = int32_t((w->levels[k].value - firstValue) * scale + first);
+
+  auto rect = [&](int32_t a, int32_t b) {
+    return h ? LRect{acrossNear, a, acrossFar, b} : LRect{a, acrossNear, b, acrossFar};
+  };
+  const bool ascending = (ChartFlags() & kChartFlagAscendingLegend) != 0;
+  LevelColourRecord ramp{};
+  if (PWStatus s = GetChartRecord(kLevelColourRecordId, 0, 0, &ramp, sizeof ramp); s > kStatusOK) return s;
+  // The boxes continue the chart build's band state, but for the upright legend of the density
+  // charts, whose bands are their own.
+  const int16_t type = CurrentChart().chartType;
+  const bool density = !h && (type == 75 || type == 76);
+  const int16_t element = density ? kDensityBandElement : kBandElement;
+  int16_t restart = density ? 1 : 0;
+  const int16_t bands = int16_t(n + 1);
+  for (int16_t box = 0; box <= int16_t(n); ++box) {
+    const int32_t a = box == 0 ? barStart : position[size_t(box - 1)];
+    const int32_t b = box == int16_t(n) ? barEnd : (box == 0 ? std::min(barStart + kLegendMargin, position.empty() ? barEnd : position[0]) : position[size_t(box)]);
+    const int16_t band = ascending ? int16_t(box + 1) : int16_t(bands - box);
+    uint8_t format[kLevelFillSize] = {};
+    if (PWStatus s = GetChartRecord(element, 0, 0, format, sizeof format); s > kStatusOK) return s;
+    if (PWStatus s = GetLevelFill(element, format, &ramp, band, &restart, false); s > kStatusOK) return s;
+    if (MakeChartRect(rect(a, b), format, {kBandLegendBoxId, band, 0}) < 0) return kStatusNoObjectRecord;
+  }
+
+  // The outline: both long edges, the start edge, a stroke across at every major entry and at the
+  // last entry, and the end edge.
+  uint8_t line[32] = {};
+  if (PWStatus s = GetChartRecord(kBandLegendOutlineId, 0, 0, line, sizeof line); s > kStatusOK) return s;
+  auto across = [&](int32_t at) {
+    return h ? std::pair<LPoint, LPoint>{LPoint{acrossNear, at}, LPoint{acrossFar, at}}
+             : std::pair<LPoint, LPoint>{LPoint{at, acrossNear}, LPoint{at, acrossFar}};
+  };
+  auto alongEdge = [&](int32_t side) {
+    return h ? std::pair<LPoint, LPoint>{LPoint{side, barStart}, LPoint{side, barEnd}}
+             : std::pair<LPoint, LPoint>{LPoint{barStart, side}, LPoint{barEnd, side}};
+  };
+  std::vector<std::pair<LPoint, LPoint>> segments{alongEdge(acrossNear), alongEdge(acrossFar), across(barStart)};
+  for (size_t k = 0; k < n; ++k)
+    if (w->levels[k].major) segments.push_back(across(position[k]));
+  if (n) segments.push_back(across(position[n - 1]));
+  segments.push_back(across(barEnd));
+  if (MakeChartSegments(segments, line, {kBandLegendOutlineId, 0, 0}) < 0) return kStatusNoObjectRecord;
+
+  // The labels: centred on their entries, beyond the bar's far side (above a horizontal bar).
+  const int32_t gap = g.extraGap + kLegendMargin;
+  size_t next = 0;
+  const size_t labelCount = w->labels.size();
+  for (size_t k = 0; k < n && next < labelCount; ++k) {
+    if (!w->levels[k].major) continue;
+    const int16_t index = w->labels[ascending ? next : labelCount - 1 - next];
+    ++next;
+    ObjectRecord* r = LegendObject(index);
+    if (!r || r->elementId != kBandLegendLabelId) continue;
+    const int32_t height = r->geometry.bottom - r->geometry.top, width = r->geometry.right - r->geometry.left;
+    // The figures stand between the top and the baseline: their middle goes on the entry.
+    const int32_t descent = height - int32_t(r->data2);
+    int32_t dv, dh;
+    if (h) {
+      dh = position[k] - width / 2 - r->geometry.left;
+      dv = (acrossNear - gap - height) - r->geometry.top;
+    } else {
+      dv = position[k] - (height - descent) / 2 - r->geometry.top;
+      dh = acrossFar + gap - r->geometry.left;
+    }
+    r->geometry.top += dv, r->geometry.bottom += dv, r->geometry.left += dh, r->geometry.right += dh;
+    ResetObjectBounds(CurrentChart().objectList, index);
+  }
+  return kStatusOK;
+}
+
+void PlaceBandLegendFrame(const BandLegendWork& w) {
+  Handle list = CurrentChart().objectList;
+  for (int16_t index = ObjectListHeaderOf(list)->head; index >= 0; index = ObjectRecordAt(list, index)->next) {
+    const int16_t id = ObjectRecordAt(list, index)->elementId;
+    if (id == kLegendBoxRecordId || id == -kLegendBoxRecordId) {
+      ObjectRecordAt(list, index)->geometry = w.legend.bounds;
+      ResetObjectBounds(list, index);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+PWStatus MakeBandLegend() {
+  // 1
+  if (ChartFlags() & kChartFlagNoBandLegend) return kStatusOK;
+  // 2
+  AxisRecord& zAxis = CurrentContourAxes().z;
+  if (PWStatus s = GetChartRecord(kAxisRecordId, kContourLevelAxis, 0, &zAxis, sizeof zAxis); s > kStatusOK)
+    return s;
+  BandLegendWork w;
+  const PWStatus read = GetChartRecord(kLegendRecordId, 0, 0, &w.legend, sizeof w.legend);
+  // A missing record (the 3D defaults answer 4101 for it) is a new legend, not a failure.
+  if (read == kStatusLegendMissing) InitDefaultLegend(&w.legend);
+  else if (read > kStatusOK) return read;
+  if (read == kStatusLegendMissing || read < kStatusOK) {
+    w.legend.height = kLegendDefaultHeight;
+    w.legend.width = kLegendDefaultWidth;
+  }
+  // 3
+  w.levels = ReadLevels();
+  // 4
+  const LPoint origin = LegendOrigin();
+  LegendRecord& g = w.legend;
+  g.bounds.top = origin.v + g.offsetV;
+  g.bounds.left = origin.h + g.offsetH;
+  g.bounds.bottom = g.bounds.top + g.height;
+  g.bounds.right = g.bounds.left + g.width;
+  w.horizontal = g.height < g.width;
+  if (w.horizontal) g.flags |= kBandLegendHorizontal;
+  else g.flags &= ~kBandLegendHorizontal;
+  // 5 to 9
+  if (PWStatus s = MakeBandLegendFrame(&w)) return s;
+  if (PWStatus s = MakeBandLegendLabels(&w, zAxis)) return s;
+  SizeBandLegend(&w);
+  if (PWStatus s = MakeBandLegendBar(&w)) return s;
+  PlaceBandLegendFrame(w);
+  // 10
+  g.firstEntry = 1;
+  g.lastEntry = 32767;
+  const PWStatus written = SetChartRecord(kLegendRecordId, 0, 0, &g, sizeof g);
+  return written > kStatusOK ? written : kStatusOK;
+}

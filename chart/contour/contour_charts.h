@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/axis_record.h"
+#include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "core/status.h"
 
@@ -22,7 +23,6 @@ inline constexpr int16_t kBandLegendLabelId = -46;
 inline constexpr int16_t kBandLegendBoxId = -88;
 inline constexpr int16_t kBandLegendOutlineId = 106;
 
-inline constexpr uint32_t kChartFlagThreeD = 0x4;
 inline constexpr uint32_t kChartFlagHorizontal = 0x20;
 inline constexpr uint32_t kChartFlagNoBandLegend = 0x2000;
 inline constexpr uint32_t kChartFlagContoursOnly = 0x4000;
@@ -56,3 +56,8 @@ PWStatus DrawContourLineChart();
 PWStatus DrawFilledContourChart();
 PWStatus DrawXYZContourLineChart();
 PWStatus DrawXYZFilledContourChart();
+
+// The colour-band legend: a bar of the band colours with the major level values beside it, in a
+// frame, from legend record 96 and the level list; written back as record 96. Nothing with chart
+// flag 0x2000.
+PWStatus MakeBandLegend();
