@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -234,6 +235,104 @@ TEST_F(ContourCharts, AnXYZChartKeepsItsMeshUntilTheChangeSetAsksForANewOne) {
   EXPECT_EQ(draw(), first);
   MarkChangeSetRebuildsAll();
   EXPECT_EQ(draw(), 1u) << "a flat field is one band";
+}
+
+class BandLegend : public ContourCharts {
+ protected:
+  void Levels04() { Chart(36, kHill, 0x8, {{0}, {0.5, false}, {1}, {2}, {3}, {4}}); }
+};
+
+TEST_F(BandLegend, WithoutARecordItIsUprightAndAsWideAsItsWidestLabelNeeds) {
+  Levels04();
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  const std::vector<Shown> made = Objects();
+  std::string order;
+  for (const Shown& o : made)
+    if (order.empty() || order.back() != char('a' + (o.id == 41 ? 0 : o.id == -46 ? 1 : o.id == -88 ? 2 : 3)))
+      order += char('a' + (o.id == 41 ? 0 : o.id == -46 ? 1 : o.id == -88 ? 2 : 3));
+  EXPECT_EQ(order, "abcd") << "frame, labels, boxes, outline";
+  const std::vector<Shown> labels = WithId(-46), boxes = WithId(-88);
+  ASSERT_EQ(labels.size(), 5u) << "major levels only";
+  ASSERT_EQ(boxes.size(), 7u);
+  EXPECT_EQ(boxes.front().sub, 7) << "the highest band first";
+  EXPECT_EQ(boxes.back().sub, 1);
+  int32_t widest = 0;
+  for (const Shown& l : labels) widest = std::max(widest, l.geometry.right - l.geometry.left);
+  const LegendRecord r = Stored();
+  EXPECT_EQ(r.height, 73728);
+  EXPECT_EQ(r.width, widest + 9216);
+  EXPECT_EQ(r.flags & 0x100u, 0u);
+  EXPECT_EQ(r.firstEntry, 1);
+  EXPECT_EQ(r.lastEntry, 32767);
+  EXPECT_EQ(WithId(41).front().geometry.right - WithId(41).front().geometry.left, r.width);
+  EXPECT_EQ(boxes.front().geometry.right - boxes.front().geometry.left, 2304) << "a bar of 9 points";
+  // Highest value at the top: the label of level 0 stands below the label of level 4.
+  EXPECT_EQ(labels.front().text, u"0");
+  EXPECT_EQ(labels.back().text, u"4");
+  EXPECT_GT(labels.front().geometry.top, labels.back().geometry.top);
+  ASSERT_EQ(WithId(106).size(), 1u);
+}
+
+TEST_F(BandLegend, AscendingFlagRunsTheBandsFromTheLowest) {
+  Chart(36, kHill, 0x8 | kChartFlagAscendingLegend, {{0}, {1}, {2}});
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  const std::vector<Shown> boxes = WithId(-88);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes.front().sub, 1);
+  EXPECT_EQ(boxes.back().sub, 4);
+}
+
+TEST_F(BandLegend, FlagMakesNoneAndAWideRecordLiesAcross) {
+  Chart(36, kHill, kChartFlagNoBandLegend, {{0}, {1}});
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  EXPECT_TRUE(Objects().empty());
+
+  Chart(36, kHill, 0, {{0}, {1}, {2}});
+  LegendRecord wide{};
+  wide.height = 20000;
+  wide.width = 100000;
+  ASSERT_LE(SetChartRecord(kLegendRecordId, 0, 0, &wide, sizeof wide), kStatusOK);
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  EXPECT_EQ(Stored().flags & 0x100u, 0x100u);
+  const std::vector<Shown> labels = WithId(-46);
+  ASSERT_EQ(labels.size(), 3u);
+  const LRect bar = WithId(-88).front().geometry;
+  for (const Shown& l : labels) EXPECT_LE(l.geometry.bottom, bar.top) << "labels above the bar";
+}
+
+TEST_F(BandLegend, ALogarithmicLevelAxisLabelsTenToTheIntegerPart) {
+  Chart(36, kHill, 0, {{1.7}, {2.2}});
+  AxisScale(5, 0, 3, 1, 0, kAxisLogarithmic);
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  const std::vector<Shown> labels = WithId(-46);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0].text, u"10");
+  EXPECT_EQ(labels[1].text, u"100");
+}
+
+TEST_F(BandLegend, OneLevelPutsEveryEntryAtTheFirstPosition) {
+  Chart(36, kHill, 0, {{3}});
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  const std::vector<Shown> boxes = WithId(-88);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].geometry.bottom, boxes[1].geometry.top);
+  EXPECT_EQ(boxes[0].geometry.bottom, Stored().bounds.top + 4608);
+}
+
+TypeDefaults gHarnessDefaults = nullptr;
+PWStatus MissingLegend(ChartRecordRequest* request) {
+  if (request->id == kLegendRecordId) return 4101;
+  return gHarnessDefaults(request);
+}
+
+TEST_F(BandLegend, ALegendRecordTheDefaultsCallMissingStillGetsALegend) {
+  Chart(35, kHill, 0, {{0}, {1}});
+  gHarnessDefaults = GetTypeDefaults(35);
+  SetTypeDefaults(35, MissingLegend);
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  SetTypeDefaults(35, gHarnessDefaults);
+  EXPECT_EQ(WithId(-88).size(), 3u);
+  EXPECT_EQ(Stored().height, 73728);
 }
 
 }  // namespace
