@@ -116,6 +116,17 @@ TEST_F(ContourCharts, TooLittleDataOrAnUnknownVariantOrNoLevelsMakeNothing) {
   }
 }
 
+TEST_F(ContourCharts, ARefusedLevelCopyStopsTheDraw) {
+  Chart(36, kHill, 0x8, {{1}});
+  // Without a settings store every write is refused; the level list itself is at hand.
+  Handle store = CurrentChart().store;
+  CurrentChart().store = nullptr;
+  const PWStatus s = DrawContourChart(kFilledContourVariant);
+  CurrentChart().store = store;
+  EXPECT_EQ(s, kStatusNotFound);
+  EXPECT_TRUE(Objects().empty());
+}
+
 TEST_F(ContourCharts, TheFourTypesSitInTheirSlots) {
   for (int16_t type : {33, 36, 24, 32}) {
     EXPECT_NE(GetTypeDraw(type), nullptr) << type;
