@@ -212,7 +212,7 @@ TEST_F(ContourCharts, ContoursOnlyMakesNoBackgroundOrFrameParts) {
   EXPECT_EQ(GetF64LE(copy.data() + 8 + 16), 1.0);
 }
 
-TEST_F(ContourCharts, AFilledChartDrawsItsBandsBeforeTheFrameParts) {
+TEST_F(ContourCharts, AFilledHillDrawsBackgroundBandsFramePartsThenItsLegend) {
   Chart(36, kHill, 0x8, {{0.5}, {1}, {1.5}});
   ASSERT_EQ(DrawContourChart(kFilledContourVariant), kStatusOK);
   const std::vector<Shown> made = Objects();
@@ -222,6 +222,12 @@ TEST_F(ContourCharts, AFilledChartDrawsItsBandsBeforeTheFrameParts) {
     else if (k > 0 && firstOther == made.size()) firstOther = k;
   }
   EXPECT_LT(lastBand, firstOther) << "the background first, then the bands, then the frame parts";
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  std::string keys;
+  for (const Shown& o : Objects()) keys += std::to_string(o.kind) + "(" + std::to_string(o.id) + "," + std::to_string(o.sub) + ") ";
+  EXPECT_EQ(keys,
+            "5(-73,5) 25(-68,1) 25(-68,2) 25(-68,3) 25(-68,4) 5(41,0) 17(-46,1) 17(-46,2) 17(-46,3) "
+            "5(-88,4) 5(-88,3) 5(-88,2) 5(-88,1) 24(106,0) ");
 }
 
 TEST_F(ContourCharts, AnXYZChartKeepsItsMeshUntilTheChangeSetAsksForANewOne) {
