@@ -127,6 +127,39 @@ TEST_F(ContourCharts, ARefusedLevelCopyStopsTheDraw) {
   EXPECT_TRUE(Objects().empty());
 }
 
+TEST_F(ContourCharts, EachVariantMakesItsOwnKindOfContour) {
+  struct Case {
+    int16_t type, variant, id;  // the key id every object of the contours-only build carries
+  };
+  for (const Case c : {Case{33, kContourLinesVariant, -122}, Case{36, kFilledContourVariant, -68}}) {
+    Chart(c.type, kHill, kChartFlagContoursOnly, {{1}});
+    pwfake::RecordBytes options(72);
+    options.U32(0, 0);  // no labels or ticks
+    ASSERT_EQ(harness().PutRecord(127, 0, 0, options), kStatusOK);
+    ASSERT_EQ(DrawContourChart(c.variant), kStatusOK) << c.type;
+    const std::vector<Shown> made = Objects();
+    ASSERT_FALSE(made.empty()) << c.type;
+    for (const Shown& o : made) EXPECT_EQ(o.id, c.id) << c.type;
+  }
+  struct XYZCase {
+    int16_t type, variant, id;
+  };
+  for (const XYZCase c : {XYZCase{24, kXYZContourLinesVariant, -122}, XYZCase{32, kXYZFilledContourVariant, -68}}) {
+    Scatter({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}, {5, 5, 8}});
+    CurrentChart().chartType = c.type;
+    AxisScale(3, 0, 10, 2560, 0);
+    AxisScale(1, 0, 10, -2560, 25600);
+    Levels({4});
+    pwfake::RecordBytes options(72);
+    ASSERT_EQ(harness().PutRecord(127, 0, 0, options), kStatusOK);
+    ASSERT_EQ(DrawContourChart(c.variant), kStatusOK) << c.type;
+    const std::vector<Shown> made = Objects();
+    size_t own = 0;
+    for (const Shown& o : made) own += o.id == c.id;
+    EXPECT_GT(own, 0u) << c.type;
+  }
+}
+
 TEST_F(ContourCharts, TheFourTypesSitInTheirSlots) {
   for (int16_t type : {33, 36, 24, 32}) {
     EXPECT_NE(GetTypeDraw(type), nullptr) << type;
