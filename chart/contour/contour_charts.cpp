@@ -545,13 +545,11 @@ PWStatus MakeBandLegendBar(BandLegendWork* w) {
     acrossFar = acrossNear + w->barThickness;
   }
   const int32_t first = (h ? g.bounds.left : g.bounds.top) + kLegendEndInset;
-  const int32_t last = (h ? g.bounds.right : g.bounds.bottom) - kLegendEndInset;
   const int32_t length = (h ? g.width : g.height);
   const size_t n = w->levels.size();
   const double firstValue = n ? w->levels.front().value : 0.0, lastValue = n ? w->levels.back().value : 0.0;
   // One level (or equal ends): every entry at the first position.
   const double scale = lastValue != firstValue ? std::trunc(double(length - 2 * kLegendEndInset) / (lastValue - firstValue)) : 0.0;
-  (void)last;
   std::vector<int32_t> position(n);
   for (size_t k = 0; k < n; ++k) position[k] = int32_t((w->levels[k].value - firstValue) * scale + first);
 

@@ -10,6 +10,8 @@
 #include "chart/chart_type_tables.h"
 #include "chart/contour/contour_charts.h"
 #include "chart/contour/contour_lines.h"
+#include "chart/element_defaults.h"
+#include "chart/series_fill.h"
 #include "chart/legend.h"
 #include "objects/chart_text_record.h"
 #include "objects/kinds/point_pool.h"
@@ -231,6 +233,29 @@ TEST_F(ContourCharts, ChartRecordOptionsAndLevelAxisDefaults) {
   ASSERT_EQ(Ask(XYZFilledContourDefaults, 232, 0, ramp, sizeof ramp), kStatusOK);
   EXPECT_EQ(GetI16LE(ramp + 4), 1);
   EXPECT_EQ(GetI16LE(ramp + 28), 1);
+}
+
+TEST_F(ContourCharts, LabelFormatDefaultsFollowTheAlternateColourFlag) {
+  struct Case {
+    TypeDefaults op;
+    uint32_t flags;
+    uint8_t colour, sizeByte;  // bytes 5 and 11
+  };
+  uint8_t plain[32] = {};
+  SetDefaultTextFormat(plain);
+  const Case cases[] = {{ContourLineDefaults, 0, plain[5], 2},
+                        {ContourLineDefaults, kChartFlagAlternateColours, 121, plain[11]},
+                        {XYZContourLineDefaults, kChartFlagAlternateColours, 121, 2}};
+  for (const Case& c : cases) {
+    Chart(33, kHill, c.flags);
+    uint8_t r[60];
+    ASSERT_EQ(Ask(c.op, -136, 1, r, sizeof r), kStatusOK);
+    EXPECT_EQ(r[5], c.colour) << c.flags;
+    EXPECT_EQ(r[11], c.sizeByte) << c.flags;
+    EXPECT_EQ(r[34], 1);
+    EXPECT_EQ(GetI16LE(r + 58), 1);
+    EXPECT_EQ(r[52] & 1, 1);
+  }
 }
 
 TEST_F(ContourCharts, ContoursOnlyMakesNoBackgroundOrFrameParts) {
