@@ -191,10 +191,10 @@ PWStatus FrameParts() {
 // The mesh of a scattered chart: from the cache unless the data or the change set asks for a new
 // one, or the cache has none; a new one is cached before it is traced.
 PWStatus XYZMesh(ContourControl* control) {
-  // A build that makes everything again makes the mesh again too.
+  // A logarithmic axis switched or axis breaks switched change the page positions of the points.
   const bool rebuild = ChartDataChanged(GetCurrentChartId()) != 0 ||
-                       (ChangeSetWord(kChangeWordAxisFlags) & 0x1) ||
-                       (ChangeSetWord(kChangeWordChartFlags) & kChangeWordMeshRebuild) || ChangeSetRebuildsAll();
+                       (ChangeSetWord(kChangeWordAxisFlags) & kAxisLogarithmic) ||
+                       (ChangeSetWord(kChangeWordChartFlags) & kChangeWordMeshRebuild);
   if (!rebuild && LoadContourMeshCache(control) == kStatusOK) return kStatusOK;
   if (PWStatus s = BuildXYZMesh(control)) return s;
   return StoreContourMeshCache(control);
@@ -388,7 +388,7 @@ constexpr int32_t kLegendLabelRoom = 6912;    // 27 points
 constexpr int32_t kLegendDefaultHeight = 73728;  // 288 points
 constexpr int32_t kLegendDefaultWidth = 9216;    // 36 points
 constexpr uint32_t kBandLegendHorizontal = 0x100;
-constexpr PWStatus kStatusLegendMissing = 4101;
+constexpr PWStatus kStatusLegendMissing = kStatusChartNoGenericDefault;
 constexpr PWStatus kStatusNoObjectRecord = 4015;
 constexpr int16_t k3DOptionsRecordId = 55;
 constexpr int32_t k3DOptionsSize = 200;

@@ -289,6 +289,7 @@ TEST_F(ContourCharts, AFilledHillDrawsBackgroundBandsFramePartsThenItsLegend) {
 }
 
 TEST_F(ContourCharts, AnXYZChartKeepsItsMeshUntilTheChangeSetAsksForANewOne) {
+  InitChartEngine();
   Scatter({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}, {5, 5, 8}});
   CurrentChart().chartType = 32;
   AxisScale(3, 0, 10, 2560, 0);
@@ -308,7 +309,9 @@ TEST_F(ContourCharts, AnXYZChartKeepsItsMeshUntilTheChangeSetAsksForANewOne) {
   // The peak flattened behind the engine's back: the cached mesh still has it.
   ASSERT_EQ(harness().PutNumberCell(3, 5, 0.0), kStatusOK);
   EXPECT_EQ(draw(), first);
-  MarkChangeSetRebuildsAll();
+  // The change set of the next build says the Z axis turned logarithmic.
+  ASSERT_EQ(harness().PutRecord(kChartChangeRecordId, 0, 0, pwfake::RecordBytes(64).U32(4, 0x1)), kStatusOK);
+  ASSERT_EQ(LoadChangeSet(1), kStatusOK);
   EXPECT_EQ(draw(), 1u) << "a flat field is one band";
 }
 
