@@ -378,6 +378,23 @@ TEST_F(BandLegend, FlagMakesNoneAndAWideRecordLiesAcross) {
   for (const Shown& l : labels) EXPECT_LE(l.geometry.bottom, bar.top) << "labels above the bar";
 }
 
+TEST_F(BandLegend, ALowFlatLegendGrowsUpwardToHoldItsBar) {
+  Chart(36, kHill, 0, {{0}, {1}});
+  LegendRecord flat{};
+  flat.height = 4000;
+  flat.width = 100000;
+  ASSERT_LE(SetChartRecord(kLegendRecordId, 0, 0, &flat, sizeof flat), kStatusOK);
+  ASSERT_EQ(MakeBandLegend(), kStatusOK);
+  int32_t tallest = 0;
+  for (const Shown& l : WithId(-46)) tallest = std::max(tallest, l.geometry.bottom - l.geometry.top);
+  const LegendRecord r = Stored();
+  EXPECT_EQ(r.height, tallest + 9216);
+  EXPECT_EQ(r.offsetV, 4000 - r.height) << "the bottom stays";
+  EXPECT_EQ(r.bounds.bottom, 4000);
+  const LRect bar = WithId(-88).front().geometry;
+  EXPECT_EQ(bar.bottom - bar.top, 2304);
+}
+
 TEST_F(BandLegend, ALogarithmicLevelAxisLabelsTenToTheIntegerPart) {
   Chart(36, kHill, 0, {{1.7}, {2.2}});
   AxisScale(5, 0, 3, 1, 0, kAxisLogarithmic);
