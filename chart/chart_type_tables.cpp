@@ -3,6 +3,7 @@
 #include <array>
 
 #include "chart/chart_engine_seam.h"
+#include "chart/contour/contour_charts.h"
 #include "chart/current_chart.h"
 
 namespace {
@@ -43,6 +44,15 @@ Tables MakeStartTables() {
   t.defaults[31] = HierarchyDefaults;
   t.draw[47] = NoDraw;
   t.resize[kChartTypeQC] = ResizeQCChart;
+  t.draw[33] = DrawContourLineChart;
+  t.draw[36] = DrawFilledContourChart;
+  t.draw[24] = DrawXYZContourLineChart;
+  t.draw[32] = DrawXYZFilledContourChart;
+  for (int16_t type : {33, 36, 24, 32}) t.declare[type] = DeclareContourRecords;
+  t.defaults[33] = ContourLineDefaults;
+  t.defaults[36] = FilledContourDefaults;
+  t.defaults[24] = XYZContourLineDefaults;
+  t.defaults[32] = XYZFilledContourDefaults;
   return t;
 }
 

@@ -7,7 +7,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_text_object.h"
-#include "chart/contour/colour_band_legend_seam.h"
+#include "chart/contour/contour_charts.h"
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
 #include "chart/element_labels.h"
@@ -732,19 +732,19 @@ PWStatus MakeLegend() {
   // 2
   switch (partType) {
     case 12: case 13: case 29: case 32: case 35: case 36:
-      return MakeColourBandLegend();
+      return MakeBandLegend();
     case 24: case 25: case 33: case 34:
       return kStatusOK;
     case 8: {
       uint8_t wireframe[8] = {};
       if (PWStatus s = GetChartRecord(92, 0, 0, wireframe, sizeof wireframe); s > kStatusOK) return s;
-      return (GetU16LE(wireframe) & 0x2000) ? MakeColourBandLegend() : kStatusOK;
+      return (GetU16LE(wireframe) & 0x2000) ? MakeBandLegend() : kStatusOK;
     }
     case 72: case 73:
       --count;
       break;
     case 75: case 76:
-      if (PWStatus s = MakeColourBandLegend()) return s;
+      if (PWStatus s = MakeBandLegend()) return s;
       break;
     default:
       break;

@@ -1,3 +1,0 @@
-#include "chart/contour/colour_band_legend_seam.h"
-
-PWStatus MakeColourBandLegend() { return kStatusOK; }
