@@ -281,11 +281,8 @@ PWStatus MakeDepthFace(const LPoint (&points)[5], const uint8_t* format, int16_t
     FreeObjectRecord(list, index);
     return status;
   }
-  ObjectRecord* r = ObjectRecordAt(list, index);
-  PutU32LE(reinterpret_cast<char*>(r) + kPointListOffsetField, uint32_t(offset));
-  PutSlot(reinterpret_cast<char*>(r) + kPointListPoolField, CurrentPointListPool());
-  r->flags |= kObjPointPoolLink | kBarFaceObjectFlag;
-  std::memcpy(r->attributes, format, sizeof r->attributes);
+  LinkPointListObject(list, index, offset, kBarFaceObjectFlag);
+  std::memcpy(ObjectRecordAt(list, index)->attributes, format, sizeof(ObjectRecord::attributes));
   ComputePointListBounds(list, index);
   return SetElementInfo(index, part, series, point);
 }

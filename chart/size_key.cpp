@@ -338,12 +338,9 @@ PWStatus MakeTickMarks(SizeKeyWork* w, const std::vector<TickListEntry>& ticks, 
     }
   }
   ClosePointList();
-  ObjectRecord* r = ObjectRecordAt(list, index);
-  PutU32LE(reinterpret_cast<char*>(r) + kPointListOffsetField, uint32_t(offset));
-  PutSlot(reinterpret_cast<char*>(r) + kPointListPoolField, CurrentPointListPool());
-  r->flags |= kObjPointPoolLink;
+  LinkPointListObject(list, index, offset);
   ComputePointListBounds(list, index);
-  r = ObjectRecordAt(list, index);
+  ObjectRecord* r = ObjectRecordAt(list, index);
   std::memcpy(r->attributes, t.major.attributes, sizeof t.major.attributes);
   w->objects.push_back(index);
   return SetElementInfo(index, -5, kSizeAxis, 0);

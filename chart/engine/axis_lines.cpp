@@ -277,12 +277,9 @@ PWStatus MakeAxisBreak(int16_t axis, const int32_t* dh, const int32_t* dv) {
     FreeObjectRecord(list, index);
     return status;
   }
-  ObjectRecord* r = ObjectRecordAt(list, index);
-  PutU32LE(reinterpret_cast<char*>(r) + kPointListOffsetField, uint32_t(offset));
-  PutSlot(reinterpret_cast<char*>(r) + kPointListPoolField, CurrentPointListPool());
-  r->flags |= kObjPointPoolLink;
+  LinkPointListObject(list, index, offset);
   ComputePointListBounds(list, index);
-  r = ObjectRecordAt(list, index);
+  ObjectRecord* r = ObjectRecordAt(list, index);
   std::memcpy(r->attributes, breakRecord, sizeof r->attributes);
   r->geometry = gathered;
   return SetElementInfo(index, kAxisBreakRecordId, axis, 0);

@@ -73,12 +73,9 @@ PWStatus MakeLineObject(int16_t record, int16_t axisId, const GridTick& grid, in
     FreeObjectRecord(list, index);
     return s;
   }
-  ObjectRecord* r = ObjectRecordAt(list, index);
-  PutU32LE(reinterpret_cast<char*>(r) + kPointListOffsetField, uint32_t(offset));
-  PutSlot(reinterpret_cast<char*>(r) + kPointListPoolField, CurrentPointListPool());
-  r->flags |= kObjPointPoolLink;
+  LinkPointListObject(list, index, offset);
   ComputePointListBounds(list, index);
-  r = ObjectRecordAt(list, index);
+  ObjectRecord* r = ObjectRecordAt(list, index);
   std::memcpy(r->attributes, grid.attributes, sizeof grid.attributes);
   return SetElementInfo(index, record, axisId, 0);
 }

@@ -55,12 +55,9 @@ PWStatus FinishPointObject(int16_t index, int32_t offset, PWStatus status, const
     FreeObjectRecord(list, index);
     return status;
   }
-  ObjectRecord* r = ObjectRecordAt(list, index);
-  PutU32LE(reinterpret_cast<char*>(r) + kPointListOffsetField, uint32_t(offset));
-  PutSlot(reinterpret_cast<char*>(r) + kPointListPoolField, CurrentPointListPool());
-  r->flags |= kObjPointPoolLink;
+  LinkPointListObject(list, index, offset);
   ComputePointListBounds(list, index);
-  r = ObjectRecordAt(list, index);
+  ObjectRecord* r = ObjectRecordAt(list, index);
   std::memcpy(r->attributes, attributes, kPlotFormatSize);
   return SetElementInfo(index, kPlotFormatRecordId, part, 0);
 }

@@ -42,10 +42,7 @@ int16_t PointListObject(uint16_t kind, int32_t listOffset, const uint8_t* format
   const int16_t index = NewObject(kind);
   if (index < 0) return -1;
   Handle list = CurrentChart().objectList;
-  ObjectRecord* r = ObjectRecordAt(list, index);
-  PutU32LE(reinterpret_cast<char*>(r) + kPointListOffsetField, uint32_t(listOffset));
-  PutSlot(reinterpret_cast<char*>(r) + kPointListPoolField, CurrentPointListPool());
-  r->flags |= kObjPointPoolLink | flags;
+  LinkPointListObject(list, index, listOffset, flags);
   if (Finish(index, format, key) < 0) return -1;
   if (tagFlag) ObjectRecordAt(list, index)->flags |= kObjNotCreated;
   if (bounds) ComputePointListBounds(list, index);

@@ -204,6 +204,14 @@ void ClampLPoint(LPoint* point) {
 
 void SetChartFrameLookup(ChartFrameLookup lookup) { gChartFrameLookup = lookup; }
 
+void LinkPointListObject(Handle objectList, int16_t index, int32_t offset, uint32_t flags) {
+  ObjectRecord* r = ObjectRecordAt(objectList, index);
+  if (!r) return;
+  pwbytes::PutU32LE(reinterpret_cast<char*>(r) + kPointListOffsetField, uint32_t(offset));
+  pwbytes::PutSlot(reinterpret_cast<char*>(r) + kPointListPoolField, gPool.handle);
+  r->flags |= kObjPointPoolLink | flags;
+}
+
 void ComputePointListBounds(Handle objectList, int16_t index) {
   ObjectRecord* object = ObjectRecordAt(objectList, index);
   if (!object) return;

@@ -73,6 +73,8 @@ int64_t PolygonGroupExtent(Handle pool, int32_t offset);
 // Both rectangles of the object from its point list (or its chart's frame, for an object
 // framed by its chart); a list without points, or one outside its pool, leaves them as they were.
 void ComputePointListBounds(Handle objectList, int16_t index);
+// Ties an object to the list at `offset` of the current pool, adding `flags` to the link flag.
+void LinkPointListObject(Handle objectList, int16_t index, int32_t offset, uint32_t flags = 0);
 void ClampLPoint(LPoint* point);
 
 // Reverses a list whose first real turn is counter-clockwise on the page, so that every polygon
