@@ -10,6 +10,7 @@
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
 #include "tests/fakes/grid/fake_data_mgr.h"
+#include "tests/fakes/grid/quiet_data_owner.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -23,20 +24,7 @@ struct ToolboxStarted {
 };
 const ToolboxStarted gToolbox;
 
-// A document without a data window over a grid of one sheet.
-class Owner : public PWDataMgrOwner {
- public:
-  Handle GetDocRecord() override { return nullptr; }
-  int GetViewCount() override { return 1; }
-  bool HasDataWindow() override { return false; }
-  void EnableGridUpdates(bool) override {}
-  void ResetSheets() override {}
-  void AddGridSheet() override {}
-  void SelectGridSheet(int, bool) override {}
-  int GetCurrentSheet() override { return 0; }
-  void SetCurrentSheet(int) override {}
-  void RefreshGrid() override {}
-};
+using Owner = pwfake::QuietDataOwner;
 
 struct Document {
   Document() : mgr(&owner), grid(std::make_unique<PWGridCtl>(&mgr)) {

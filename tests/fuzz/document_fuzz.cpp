@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "data/data_mgr.h"
+#include "tests/fakes/grid/quiet_data_owner.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
 #include "toolbox/pwml.h"
@@ -16,20 +17,7 @@
 
 namespace {
 
-// A document without a data window: the archive reads its counts and keeps nothing.
-class QuietOwner : public PWDataMgrOwner {
- public:
-  Handle GetDocRecord() override { return nullptr; }
-  int GetViewCount() override { return 1; }
-  bool HasDataWindow() override { return false; }
-  void EnableGridUpdates(bool) override {}
-  void ResetSheets() override {}
-  void AddGridSheet() override {}
-  void SelectGridSheet(int, bool) override {}
-  int GetCurrentSheet() override { return 0; }
-  void SetCurrentSheet(int) override {}
-  void RefreshGrid() override {}
-};
+using QuietOwner = pwfake::QuietDataOwner;
 
 QuietOwner* gOwner = nullptr;
 PWDataMgr* gDataMgr = nullptr;

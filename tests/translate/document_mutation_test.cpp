@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include "data/data_mgr.h"
+#include "tests/fakes/grid/quiet_data_owner.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"
 #include "tests/translate/document_samples.h"
@@ -36,20 +37,7 @@ namespace {
 
 using Data = std::vector<uint8_t>;
 
-// A document without a data window: the archive reads its counts and keeps nothing.
-class QuietOwner : public PWDataMgrOwner {
- public:
-  Handle GetDocRecord() override { return nullptr; }
-  int GetViewCount() override { return 1; }
-  bool HasDataWindow() override { return false; }
-  void EnableGridUpdates(bool) override {}
-  void ResetSheets() override {}
-  void AddGridSheet() override {}
-  void SelectGridSheet(int, bool) override {}
-  int GetCurrentSheet() override { return 0; }
-  void SetCurrentSheet(int) override {}
-  void RefreshGrid() override {}
-};
+using QuietOwner = pwfake::QuietDataOwner;
 
 DocumentCallback StoredSheets(const Data& bytes) {
   return [bytes](Handle h, bool store) {
