@@ -173,6 +173,27 @@ bool ContainsPage(const ContourControl* control, int32_t k, LPoint p) {
   return (tri.flags & kTriangleFacesViewer) ? (!s1 && !s2 && !s3) : (s1 && s2 && s3);
 }
 
+// Appends one polygon to the group at groupOffset, which must be the pool's last group, through the
+// pool's own list calls (a copy through AddPolygonToGroup checks the caller's block against the
+// process map on every call, far too slow for a surface's many triangles).
+int16_t AppendGroupPolygon(int32_t groupOffset, const LPoint* points, int32_t count) {
+  const int32_t offset = NewPointList();
+  if (offset < 0) return -1;
+  for (int32_t i = 0; i < count; ++i)
+    if (AddPointToList(points[i])) {
+      ClosePointList();
+      return -1;
+    }
+  ClosePointList();
+  Handle pool = CurrentPointListPool();
+  if (!pool || !*pool) return -1;
+  OrientPointList(reinterpret_cast<PointList*>(*pool + offset));
+  char* group = *pool + groupOffset;
+  PutU32LE(group, uint32_t(GetI32LE(group) + kPointListHeaderSize + count * kPointListPointSize));
+  PutU32LE(group + 4, uint32_t(GetI32LE(group + 4) + 1));
+  return 0;
+}
+
 }  // namespace
 
 SurfaceLineState GetSurfaceLineState(const ContourControl* control) {
@@ -232,17 +253,11 @@ PWStatus MakeSurfaceFaces(ContourControl* control) {
   format[offsetof(ObjectAttributes, linePattern)] = 1;
   const int32_t group = NewPolygonGroup();
   if (group < 0) return kStatusOutOfMemory;
-  uint8_t list[kPointListHeaderSize + 3 * kPointListPointSize];
   for (int32_t k = 0; k < control->triangleCount; ++k) {
     const SurfaceTriangle tri = Triangles(control)[k];
     const ContourVertex* V = ContourVertices(control);
-    std::memset(list, 0, kPointListHeaderSize);
-    PutU16LE(list, 3);
-    for (int i = 0; i < 3; ++i) {
-      PutU32LE(list + kPointListHeaderSize + 8 * i, uint32_t(V[tri.vertex[i]].pageV));
-      PutU32LE(list + kPointListHeaderSize + 8 * i + 4, uint32_t(V[tri.vertex[i]].pageH));
-    }
-    if (AddPolygonToGroup(reinterpret_cast<PointList*>(list), group)) return kStatusOutOfMemory;
+    const LPoint corners[3] = {PageOf(V[tri.vertex[0]]), PageOf(V[tri.vertex[1]]), PageOf(V[tri.vertex[2]])};
+    if (AppendGroupPolygon(group, corners, 3)) return kStatusOutOfMemory;
   }
   const int16_t index = MakeChartPolygonGroup(group, format, ChartPartKey{-kSurfaceFaceRecordId, 1, 0}, true);
   if (index < 0) return kStatusOutOfMemory;
@@ -264,7 +279,6 @@ PWStatus MakeSurfaceBand(ContourControl* control, int16_t a) {
   const int32_t n = int32_t(L.size());
   int32_t added = 0;
   std::vector<LPoint> poly;
-  std::vector<uint8_t> list;
   for (int32_t k = 0; k < control->triangleCount; ++k) {
     const SurfaceTriangle tri = Triangles(control)[k];
     const ContourVertex* V = ContourVertices(control);
@@ -295,19 +309,14 @@ PWStatus MakeSurfaceBand(ContourControl* control, int16_t a) {
     for (const LPoint& p : poly) sv += p.v, sh += p.h;
     const int64_t m = int64_t(poly.size());
     const LPoint c{int32_t(sv / m), int32_t(sh / m)};
-    list.assign(kPointListHeaderSize + poly.size() * kPointListPointSize, 0);
-    PutU16LE(list.data(), uint16_t(poly.size()));
-    for (size_t i = 0; i < poly.size(); ++i) {
-      LPoint p = poly[i];
+    for (LPoint& p : poly) {
       const double dv = double(p.v) - c.v, dh = double(p.h) - c.h, d = std::hypot(dv, dh);
       if (d > 0) {
         p.v = int32_t(std::lround(p.v + dv * kBandOverlap / d));
         p.h = int32_t(std::lround(p.h + dh * kBandOverlap / d));
       }
-      PutU32LE(list.data() + kPointListHeaderSize + 8 * i, uint32_t(p.v));
-      PutU32LE(list.data() + kPointListHeaderSize + 8 * i + 4, uint32_t(p.h));
     }
-    if (AddPolygonToGroup(reinterpret_cast<PointList*>(list.data()), group)) return kStatusOutOfMemory;
+    if (AppendGroupPolygon(group, poly.data(), int32_t(poly.size()))) return kStatusOutOfMemory;
     added += int32_t(poly.size());
   }
   if (added == 0) return kStatusOK;
