@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -280,6 +281,42 @@ TEST_F(Surface, ARidgeHidesTheContourBehindIt) {
     EXPECT_TRUE(frontDrawn);
     DisposeSurfaceControl(&control_);
   }
+}
+
+// A saddle seen from low down turns part of itself away: its contour lines stop on the edges where
+// the front face ends (or where they pass behind it) and start again where it comes back.
+TEST_F(Surface, SaddleLinesBreakWhereTheFrontFaceEnds) {
+  std::vector<std::vector<double>> saddle(9, std::vector<double>(9));
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) saddle[size_t(y)][size_t(x)] = 4 + (x - 4) * (x - 4) / 4.0 - (y - 4) * (y - 4) / 4.0;
+  Make(saddle, kContourModeLineSurface, 30, 8, {2, 3, 5, 6}, 8);
+  ASSERT_EQ(DrawLineSurface(&control_), kStatusOK);
+  auto distanceToEdge = [&](LPoint p, uint16_t bits) {
+    double best = 1e300;
+    for (int32_t e = 0; e < EdgeCount(); ++e) {
+      if (!(E(e).flags & bits)) continue;
+      const ContourVertex a = V(E(e).end[0].vertex), b = V(E(e).end[1].vertex);
+      const double ah = a.pageH, av = a.pageV, dh = b.pageH - ah, dv = b.pageV - av;
+      const double len = dh * dh + dv * dv;
+      const double t = len > 0 ? std::clamp(((p.h - ah) * dh + (p.v - av) * dv) / len, 0.0, 1.0) : 0;
+      best = std::min(best, std::hypot(p.h - ah - t * dh, p.v - av - t * dv));
+    }
+    return best;
+  };
+  int32_t onSilhouette = 0, lines = 0;
+  for (const Made& m : Objects()) {
+    if (m.kind == kKindChartPolygonGroup) continue;
+    for (const auto& line : m.polygons) {
+      ++lines;
+      for (const LPoint& end : {line.front(), line.back()}) {
+        // Thinning may drop a last point within 8 units of the one before it.
+        EXPECT_LT(distanceToEdge(end, kEdgeSilhouette | kEdgeBoundary), 16) << end.v << "," << end.h;
+        onSilhouette += distanceToEdge(end, kEdgeSilhouette) < 16 && distanceToEdge(end, kEdgeBoundary) >= 16;
+      }
+    }
+  }
+  EXPECT_GT(lines, 4);
+  EXPECT_GT(onSilhouette, 0);
 }
 
 // The page-cell index answers every segment's cuts and every count as the full scan does.
