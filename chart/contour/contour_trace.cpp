@@ -9,7 +9,7 @@
 
 #include "chart/axis_record.h"
 #include "chart/contour/contour_mesh.h"
-#include "chart/contour/surface_hooks_seam.h"
+#include "chart/contour/surface_drawing.h"
 #include "chart/contour/surface_mesh.h"
 #include "chart/contour/contour_lines.h"
 #include "chart/contour/trace_objects.h"
