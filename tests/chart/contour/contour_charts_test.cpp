@@ -18,6 +18,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/chart/contour/contour_fixture.h"
+#include "tests/support/packed.h"
 #include "toolbox/pwml.h"
 
 namespace pwcontour_test {
@@ -347,7 +348,7 @@ TEST_F(BandLegend, WithoutARecordItIsUprightAndAsWideAsItsWidestLabelNeeds) {
   // Highest value at the top: the label of level 0 stands below the label of level 4.
   EXPECT_EQ(labels.front().text, u"0");
   EXPECT_EQ(labels.back().text, u"4");
-  EXPECT_GT(labels.front().geometry.top, labels.back().geometry.top);
+  EXPECT_GT(pwtest::Val(labels.front().geometry.top), pwtest::Val(labels.back().geometry.top));
   ASSERT_EQ(WithId(106).size(), 1u);
 }
 
@@ -375,7 +376,7 @@ TEST_F(BandLegend, FlagMakesNoneAndAWideRecordLiesAcross) {
   const std::vector<Shown> labels = WithId(-46);
   ASSERT_EQ(labels.size(), 3u);
   const LRect bar = WithId(-88).front().geometry;
-  for (const Shown& l : labels) EXPECT_LE(l.geometry.bottom, bar.top) << "labels above the bar";
+  for (const Shown& l : labels) EXPECT_LE(pwtest::Val(l.geometry.bottom), pwtest::Val(bar.top)) << "labels above the bar";
 }
 
 TEST_F(BandLegend, ALowFlatLegendGrowsUpwardToHoldItsBar) {
@@ -390,7 +391,7 @@ TEST_F(BandLegend, ALowFlatLegendGrowsUpwardToHoldItsBar) {
   const LegendRecord r = Stored();
   EXPECT_EQ(r.height, tallest + 9216);
   EXPECT_EQ(r.offsetV, 4000 - r.height) << "the bottom stays";
-  EXPECT_EQ(r.bounds.bottom, 4000);
+  EXPECT_EQ(pwtest::Val(r.bounds.bottom), 4000);
   const LRect bar = WithId(-88).front().geometry;
   EXPECT_EQ(bar.bottom - bar.top, 2304);
 }
@@ -410,8 +411,8 @@ TEST_F(BandLegend, OneLevelPutsEveryEntryAtTheFirstPosition) {
   ASSERT_EQ(MakeBandLegend(), kStatusOK);
   const std::vector<Shown> boxes = WithId(-88);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].geometry.bottom, boxes[1].geometry.top);
-  EXPECT_EQ(boxes[0].geometry.bottom, Stored().bounds.top + 4608);
+  EXPECT_EQ(pwtest::Val(boxes[0].geometry.bottom), pwtest::Val(boxes[1].geometry.top));
+  EXPECT_EQ(pwtest::Val(boxes[0].geometry.bottom), Stored().bounds.top + 4608);
 }
 
 TypeDefaults gHarnessDefaults = nullptr;
