@@ -1,6 +1,6 @@
-// Surface drawing over a 300 x 300 grid of a wavy surface with 10 levels, on a turned 3D view seen
-// from low down (so that much of it turns away or hides behind hills): filled bands, and the line
-// surface with its contour lines cut by the hidden-line removal.
+// Surface drawing over a 40 x 40 and a 300 x 300 grid of a wavy surface with 10 levels, on a turned
+// 3D view seen from low down (so that much of it turns away or hides behind hills): filled bands,
+// and the line surface with its contour lines cut by the hidden-line removal.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,10 +30,6 @@
 namespace {
 
 constexpr int kLevels = 10;
-#ifndef SURFACE_SIDE
-#define SURFACE_SIDE 300
-#endif
-constexpr int16_t kSide = SURFACE_SIDE;
 
 void PutAxis(int16_t axis, double maximum) {
   AxisRecord r;
@@ -43,9 +39,12 @@ void PutAxis(int16_t axis, double maximum) {
   if (PWStatus s = SetChartRecord(kAxisRecordId, axis, 0, &r, sizeof r); s > 0) std::fprintf(stderr, "axis %d\n", int(s));
 }
 
-struct SurfaceChart {
-  SurfaceChart() {
-    if (pwml_Initialize(1) != 0) std::abort();
+// The chart of a side x side grid, made again when the side changes.
+void PrepareChart(int16_t kSide) {
+  static int16_t prepared = 0;
+  if (prepared == kSide) return;
+  prepared = kSide;
+  {
     CurrentChartState& cc = CurrentChart();
     cc.store = NewChartStore();
     cc.tickStore = NewKeyedStore(kKeyedStoreSparse);
@@ -88,8 +87,14 @@ struct SurfaceChart {
     }
     KeyedStorePut(cc.tickStore, 0, kContourLevelAxis, levels, sizeof levels);
   }
+}
+
+struct Toolbox {
+  Toolbox() {
+    if (pwml_Initialize(1) != 0) std::abort();
+  }
 };
-const SurfaceChart gChart;
+const Toolbox gToolbox;
 
 void NewObjects() {
   CurrentChartState& cc = CurrentChart();
@@ -126,6 +131,7 @@ ContourControl NewSurface(int16_t mode) {
 }
 
 void Draw(benchmark::State& state, int16_t mode) {
+  PrepareChart(int16_t(state.range(0)));
   int64_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -147,9 +153,9 @@ void Draw(benchmark::State& state, int16_t mode) {
 }
 
 void BM_FilledSurface(benchmark::State& state) { Draw(state, kContourModeFilledSurface); }
-BENCHMARK(BM_FilledSurface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilledSurface)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond);
 
 void BM_LineSurfaceWithHiddenLines(benchmark::State& state) { Draw(state, kContourModeLineSurface); }
-BENCHMARK(BM_LineSurfaceWithHiddenLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineSurfaceWithHiddenLines)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
