@@ -338,10 +338,9 @@ bool RelinkChartObjectInfo(int16_t chartId, int16_t pageId, ChartObjectInfo* rec
 }
 
 PWStatus RebuildChartObjectInfos(Handle doc) {
-  DocRecord* d = DocRecordOf(doc);
-  if (!d) return kStatusNotFound;
-  DisposeHandleChecked(FromSlot<char*>(d->chartInfoStore));
-  d->chartInfoStore = 0;
+  if (!DocRecordOf(doc)) return kStatusNotFound;
+  DisposeHandleChecked(FromSlot<char*>(DocRecordOf(doc)->chartInfoStore));
+  DocRecordOf(doc)->chartInfoStore = 0;  // found again: a disposal can move the blocks
   Handle store = NewKeyedStore(kKeyedStoreSparse);
   if (!store) return kStatusOutOfMemory;
   PutSlot(&DocRecordOf(doc)->chartInfoStore, store);
