@@ -167,7 +167,6 @@ void PWDataMgr::ForEachCell(void (*visit)(PWCellInfo* cell, void* context), void
 // ---- the archive
 
 void PWDataMgr::SerializeSheetGrid(CArchive& ar, int sheetIndex) {
-  (void)sheetIndex;
   if (ar.IsStoring()) {
     ar << int32_t(owner_ ? owner_->GetViewCount() : 0);
   } else {
@@ -176,8 +175,8 @@ void PWDataMgr::SerializeSheetGrid(CArchive& ar, int sheetIndex) {
     int32_t views = 0;
     ar >> views;
   }
-  // The grid's own block of the sheet's layout comes with the layout record; until then none is
-  // written or read, which is what a document without a data window holds.
+  // A document without a data window holds no layout records.
+  if (owner_ && owner_->HasDataWindow() && grid_) grid_->SerializeSheet(ar, sheetIndex);
 }
 
 void PWDataMgr::Serialize(CArchive& ar) {

@@ -56,6 +56,9 @@ class PWDataMgrGrid {
   virtual void SerializeCell(CArchive& ar, PWCellInfo* cell) = 0;
   // Reads a cell record of the sheet that nobody keeps.
   virtual void ReadScratchCell(CArchive& ar, int sheet) = 0;
+  // Writes or reads the sheet's layout record (name, sizes, view, changed columns and rows); 0
+  // for a sheet it does not have.
+  virtual int SerializeSheet(CArchive& ar, int sheet) = 0;
 };
 
 // The document's side of the archive: its views, its data window and the grid it rebuilds.

@@ -329,6 +329,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   }
   void SerializeCell(CArchive& ar, PWCellInfo* cell) override;
   void ReadScratchCell(CArchive& ar, int sheet) override;
+  int SerializeSheet(CArchive& ar, int sheet) override;
 
   // The data bridge's view of this grid.
   PWDataGrid* GetDataGrid();
