@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -126,6 +128,32 @@ bool CheckProcessMaps(uintptr_t p, size_t n, bool needWrite) {
   return need >= end;
 }
 
+// Whether the kernel can read [p, p + n) for us: 1 yes, 0 no, -1 when it will not say (the call
+// refused in this process), so that the memory map is asked instead. One call reads a bounded
+// chunk, where reading the whole memory map costs a file of several hundred lines each time.
+int ReadableBySystem(uintptr_t p, size_t n) {
+  static thread_local char scratch[65536];
+  while (n > 0) {
+    const size_t chunk = std::min(n, sizeof scratch);
+    iovec local{scratch, chunk};
+    iovec remote{reinterpret_cast<void*>(p), chunk};
+    const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    if (got < 0) return errno == EFAULT ? 0 : -1;
+    if (size_t(got) < chunk) return 0;
+    p += chunk;
+    n -= chunk;
+  }
+  return 1;
+}
+
+bool CheckSystem(uintptr_t p, size_t n, bool needWrite) {
+  if (!needWrite) {
+    const int readable = ReadableBySystem(p, n);
+    if (readable >= 0) return readable == 1;
+  }
+  return CheckProcessMaps(p, n, needWrite);
+}
+
 // The part of the calling thread's stack above the current frame is mapped and writable.
 bool InLiveStack(uintptr_t p, size_t n) {
   thread_local uintptr_t stackTop = 0;
@@ -158,10 +186,10 @@ bool Check(const void* ptr, size_t n, bool needWrite) {
   }
   if (overlaps) {
     // Runs off the end of a reservation into whatever lies beyond: ask the kernel.
-    return CheckProcessMaps(p, n, needWrite);
+    return CheckSystem(p, n, needWrite);
   }
   if (InLiveStack(p, n)) return true;
-  return CheckProcessMaps(p, n, needWrite);
+  return CheckSystem(p, n, needWrite);
 }
 
 }  // namespace

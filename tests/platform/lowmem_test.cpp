@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/lowmem/lowmem.h"
@@ -35,6 +36,7 @@ TEST(LowMemory, ReadabilityOfOrdinaryMemory) {
   static char staticBuffer[64];
   static const char readOnly[] = "constant";
   auto* heap = new char[64];
+  std::vector<char> large(200000);  // read in several chunks
   struct Case {
     const void* p;
     size_t n;
@@ -43,6 +45,7 @@ TEST(LowMemory, ReadabilityOfOrdinaryMemory) {
       {stackBuffer, sizeof stackBuffer, true, true},
       {staticBuffer, sizeof staticBuffer, true, true},
       {heap, 64, true, true},
+      {large.data(), large.size(), true, true},
       {readOnly, sizeof readOnly, true, false},
       {nullptr, 4, false, false},
       {reinterpret_cast<void*>(uintptr_t(16)), 4, false, false},
@@ -63,6 +66,9 @@ TEST(LowMemory, ReadabilityOfOrdinaryMemory) {
   EXPECT_FALSE(pwlowmem::IsWritable(page, 8192));
   EXPECT_TRUE(pwlowmem::IsWritable(page, 4096));
   EXPECT_FALSE(pwlowmem::IsReadable(page + 4000, 8192));
+  mprotect(page + 4096, 4096, PROT_NONE);
+  EXPECT_FALSE(pwlowmem::IsReadable(page + 4095, 2)) << "a page that cannot be read at all";
+  EXPECT_TRUE(pwlowmem::IsReadable(page, 4096));
   munmap(page, 8192);
 }
 
