@@ -40,7 +40,20 @@ QList<BYTE> CharSetsOf(FcLangSet* langs, bool all = false) {
   if (has("ar")) out << ARABIC_CHARSET;
   if (has("th")) out << THAI_CHARSET;
   if (has("vi")) out << VIETNAMESE_CHARSET;
+  if (all) out << SYMBOL_CHARSET;
   return out;
+}
+
+// Whether the face names a language of any writing system Qt's database knows; a face that names
+// none, or has no language set at all, is a symbol face there.
+bool HasKnownLanguage(FcLangSet* langs) {
+  static const char* const known[] = {
+      "en", "el",    "ru",    "hy", "he", "ar", "syr", "div", "hi", "bn", "pa",
+      "gu", "or",    "ta",    "te", "kn", "ml", "si",  "th",  "lo", "bo", "my",
+      "ka", "km",    "zh-cn", "zh-tw", "ja", "ko", "vi", "sga", "non", "man"};
+  for (const char* lang : known)
+    if (Covers(langs, lang)) return true;
+  return false;
 }
 
 QString StringOf(FcPattern* font, const char* object, int index) {
@@ -52,9 +65,11 @@ QString StringOf(FcPattern* font, const char* object, int index) {
 // Adds what one face brings to its family: a family is as wide as its faces together.
 void AddFace(InstalledFamily& f, FcPattern* font) {
   FcLangSet* langs = nullptr;
-  if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch)
-    for (BYTE cs : CharSetsOf(langs))
-      if (!f.charSets.contains(cs)) f.charSets << cs;
+  if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) langs = nullptr;
+  QList<BYTE> charSets = langs ? CharSetsOf(langs) : QList<BYTE>();
+  if (!HasKnownLanguage(langs)) charSets << SYMBOL_CHARSET;
+  for (BYTE cs : charSets)
+    if (!f.charSets.contains(cs)) f.charSets << cs;
   int spacing = FC_PROPORTIONAL;
   FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
   if (spacing >= FC_MONO) f.fixedPitch = true;
