@@ -21,6 +21,7 @@
 #include "chart/part_overrides.h"
 #include "chart/series_fill.h"
 #include "core/keyed_store.h"
+#include "chart/chart_list.h"
 #include "objects/doc_chart_list.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/object_list.h"
@@ -68,8 +69,11 @@ class PieChart : public pwfake::ChartHarnessTest {
                                   RecordBytes(kPieOptionsSize).F64(0, startAngle).I16(12, int16_t(optionFlags)).F64(16, holeSize)),
               kStatusOK);
   }
+  // The slice record as it reads, with the distance.
   void PullOut(int16_t point, int32_t distance) {
-    ASSERT_EQ(harness().PutRecord(-33, point, 0, RecordBytes(kPieSliceRecordSize).U8(2, 7).I32(40, distance)),
+    uint8_t face[kPieSliceRecordSize] = {};
+    ASSERT_LE(GetChartRecord(-33, point, 0, face, sizeof face), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(-33, point, 0, RecordBytes(kPieSliceRecordSize).Bytes(0, face, 40).I32(40, distance)),
               kStatusOK);
   }
   std::vector<Wedge> Objects(int16_t part = 0) {
@@ -341,6 +345,56 @@ TEST_F(PieChart, DeclaringMakesTheChartAndAxisRecords) {
   EXPECT_EQ(GetTypeDraw(kPieChartType), &GeneratePieChart);
   EXPECT_EQ(GetTypeDeclare(kPieChartType), &DeclarePieRecords);
   EXPECT_EQ(GetTypeDefaults(kPieChartType), &DefaultPieRecord);
+}
+
+// The whole chart as the build driver makes it: the pie of S1 with its third slice pulled out,
+// the hole and the total, then the legend of its points.
+TEST_F(PieChart, BuiltByTheDriverItDumpsAsItsGolden) {
+  HarnessChart chart;
+  chart.id = ++lastId_;
+  chart.type = kPieChartType;
+  chart.flags = 8;
+  chart.seriesCount = 2;
+  chart.pointCount = 3;
+  chart.frame = kSquare;
+  chart.values = {{1, 1, 2}, {3, 2, 4}};
+  chart.categories = {u"Jan", u"Feb", u"Mar"};
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  SetTypeDefaults(kPieChartType, DefaultPieRecord);
+  ASSERT_EQ(harness().PutRecord(kStoreVersionRecordId, 0, 0, RecordBytes(2).I16(0, kStoreVersion)), kStatusOK);
+  ASSERT_EQ(harness().PutRangeList(kListNames, {{0, {1, 0, 2, 0}}}), kStatusOK);
+  harness().sheet().PutText(1, 0, u"S1");
+  harness().sheet().PutText(2, 0, u"S2");
+  for (int16_t p = 1; p <= 3; ++p)
+    ASSERT_EQ(harness().PutRecord(-46, p, 0, RecordBytes(48).U8(2, 12)), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(-261, 1, 0, RecordBytes(kPieTotalLabelRecordSize).U8(2, 12)), kStatusOK);
+  Options(0, kPieOptionHole | kPieOptionTotal);
+  PullOut(3, 2560);
+  ASSERT_EQ(harness().Gather(), kStatusOK);
+
+  ChartEntry entry{};
+  ASSERT_EQ(KeyedStoreGet(GetDocChartList(), 0, lastId_, &entry, sizeof entry), kStatusOK);
+  Handle list = CurrentChart().objectList;
+  ASSERT_EQ(BuildChart(lastId_, harness().port(), &entry, &list, 0), kStatusOK);
+  const std::vector<Wedge> made = Objects();
+  ASSERT_GE(made.size(), 5u);
+  const int32_t angles[3][2] = {{0, 23040}, {23040, 46080}, {46080, 92160}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(made[i].part, -33);
+    EXPECT_EQ(made[i].start, angles[i][0]);
+    EXPECT_EQ(made[i].end, angles[i][1]);
+  }
+  EXPECT_EQ(made[2].centre.h, 23040);
+  EXPECT_EQ(made[3].part, -260);
+  EXPECT_EQ(made[4].part, -261);
+  EXPECT_EQ(made[5].part, 41) << "the legend follows";
+  // With the shapes' attributes; a text's attributes hold its text id, which counts up across tests.
+  std::string dump = pwtest::DumpObjectList(CurrentChart().objectList, {.attributes = true});
+  for (size_t at = dump.find(" text="); at != std::string::npos; at = dump.find(" text=", at + 1)) {
+    const size_t attr = dump.find(" attr=", at), end = dump.find('\n', at);
+    if (attr < end) dump.erase(attr, end - attr);
+  }
+  pwtest::ExpectDumpGolden(dump, "pie_chart.txt");
 }
 
 TEST(PieSquare, IsCentredInTheFrame) {
