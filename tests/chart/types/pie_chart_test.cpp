@@ -472,6 +472,27 @@ TEST_F(SliceDragging, TheDragStoresTheDistanceAndTheNextBuildShowsIt) {
   }
 }
 
+TEST_F(SliceDragging, ASliceSplitInTwoDragsByTheMidLineOfTheWhole) {
+  Make({{1, 1, 2}});
+  ASSERT_EQ(GeneratePieChart(), kStatusOK);
+  // Slice 2 (three to six o'clock) as two wedges, 23040-30000 and 30000-46080.
+  Handle list = CurrentChart().objectList;
+  const Wedge second = Objects(-33)[1];
+  ObjectRecord copy = *ObjectRecordAt(list, second.index);
+  ObjectRecordAt(list, second.index)->geometry.bottom = 30000;
+  const int16_t other = SetObjectKindAndProc(nullptr, list, kKindArc, copy.proc);
+  ASSERT_GE(other, 0);
+  ObjectRecord* r = ObjectRecordAt(list, other);
+  r->origin = copy.origin;
+  r->geometry = copy.geometry;
+  r->geometry.right = 30000;
+  ASSERT_EQ(SetElementInfo(other, -33, 2, 0), kStatusOK);
+  SliceDrag drag;
+  ASSERT_EQ(BeginSliceDrag(list, second.index, &drag, {0, 0}), kStatusOK);
+  EXPECT_EQ(drag.flags, kSliceDragDown) << "the half alone would move right";
+  EXPECT_DOUBLE_EQ(drag.midAngle, 135);
+}
+
 TEST_F(SliceDragging, OnAWideFrameTheDistanceIsTakenOnThePiesSquare) {
   Make({{1, 1, 2}}, 0, kWide);
   ASSERT_EQ(GeneratePieChart(), kStatusOK);
