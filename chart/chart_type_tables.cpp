@@ -5,6 +5,7 @@
 #include "chart/chart_engine_seam.h"
 #include "chart/contour/contour_charts.h"
 #include "chart/current_chart.h"
+#include "chart/types/pie_chart.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ Tables MakeStartTables() {
   t.defaults[36] = FilledContourDefaults;
   t.defaults[24] = XYZContourLineDefaults;
   t.defaults[32] = XYZFilledContourDefaults;
+  t.draw[kPieChartType] = GeneratePieChart;
+  t.declare[kPieChartType] = DeclarePieRecords;
+  t.defaults[kPieChartType] = DefaultPieRecord;
   return t;
 }
 
