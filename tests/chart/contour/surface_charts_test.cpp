@@ -208,6 +208,27 @@ TEST_F(SurfaceCharts, APanelRunsFromTheBaseAlongTheSurfaceEdgeAndBack) {
   }
 }
 
+// On a grid the boundary walk starts on the mesh's first edge from its first side; the ends are
+// found there as anywhere else.
+TEST_F(SurfaceCharts, WallEndsOnAWalkFromTheFirstEdge) {
+  GridChart(34, kSlope, kSurfaceOptionWalls);
+  Mesh(false, kSurfaceOptionWalls);
+  ASSERT_TRUE(FindBoundaryEdge(&control_));
+  ASSERT_EQ(GetTraceState(&control_).edge, 0);
+  ASSERT_EQ(GetTraceState(&control_).end, 0);
+  int32_t leftH = INT32_MAX, rightH = INT32_MIN, left = -1, right = -1;
+  ASSERT_EQ(WalkBoundary(&control_, [&](int32_t k) {
+              if (V(k).pageH < leftH) leftH = V(k).pageH, left = k;
+              if (V(k).pageH > rightH) rightH = V(k).pageH, right = k;
+              return kStatusOK;
+            }),
+            kStatusOK);
+  PWStatus status = 1;
+  EXPECT_EQ(FindWallEnds(&control_, &status), right);
+  EXPECT_EQ(status, kStatusOK);
+  EXPECT_EQ(GetTraceState(&control_).vertex, left);
+}
+
 const std::vector<XYZ> kMound = {{1, 1, 2}, {9, 1, 3}, {9, 9, 4}, {1, 9, 1}, {5, 5, 8}, {5, 1, 2}, {3, 6, 5}};
 
 // The XYZ wall walks the boundary from its leftmost to its rightmost page point: the surface points
