@@ -6,6 +6,7 @@
 #include "chart/contour/contour_lines.h"
 #include "chart/contour/contour_mesh.h"
 #include "chart/contour/contour_trace.h"
+#include "chart/contour/surface_drawing.h"
 #include "chart/current_chart.h"
 #include "core/fill_handle.h"
 #include "objects/kinds/point_pool.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int32_t kOutlineBlock = 128;
 constexpr uint32_t kPlaneLineOptionsCleared =
-    kContourOptionLabels | kContourOptionDepressionTicks | 0x10u | kContourOptionMeshLines;
+    kContourOptionLabels | kContourOptionDepressionTicks | kSurfaceOptionFilledLines | kContourOptionMeshLines;
 
 bool SeenStraightDown() {
   const int16_t elevation = pwbytes::GetI16LE(CurrentView3D().options + k3DElevation);
