@@ -498,6 +498,7 @@ TEST_F(SurfaceCharts, ARestyleCarriesTheSurfaceOverAndASurfaceRecordRebuildsIt) 
     // The previous build, with two objects only a copy can bring over.
     Handle previous = CurrentChart().objectList;
     const std::vector<Made> first = Objects(previous);
+    ASSERT_GT(Count(first, -24) + Count(first, -26) + Count(first, -23), 0u) << "its walls";
     for (int16_t id : {int16_t(-134), int16_t(-68)}) {
       const int16_t extra = SetObjectKindAndProc(nullptr, previous, kKindRect, 0);
       ASSERT_GE(extra, 0);
@@ -526,7 +527,7 @@ TEST_F(SurfaceCharts, ARestyleCarriesTheSurfaceOverAndASurfaceRecordRebuildsIt) 
       for (const Made& m : now) planted += m.sub == 99;
       EXPECT_EQ(planted, change.carried ? (c.faces ? 2u : 1u) : 0u) << change.record;
       // Carried or built, the surface and its walls are there as before.
-      for (int16_t id : {int16_t(-134), int16_t(-68), int16_t(-24)}) {
+      for (int16_t id : {int16_t(-134), int16_t(-68), int16_t(-24), int16_t(-26), int16_t(-23)}) {
         const size_t before = Count(first, id);
         size_t made = 0;
         for (const Made& m : now) made += m.id == id && m.sub != 99;
