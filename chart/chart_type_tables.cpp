@@ -4,6 +4,8 @@
 
 #include "chart/chart_engine_seam.h"
 #include "chart/contour/contour_charts.h"
+#include "chart/contour/surface_charts.h"
+#include "chart/threed/threed_frame.h"
 #include "chart/current_chart.h"
 #include "chart/types/pie_chart.h"
 
@@ -57,6 +59,15 @@ Tables MakeStartTables() {
   t.draw[kPieChartType] = GeneratePieChart;
   t.declare[kPieChartType] = DeclarePieRecords;
   t.defaults[kPieChartType] = DefaultPieRecord;
+  t.draw[34] = Draw3DSurface;
+  t.draw[35] = Draw3DFilledSurface;
+  t.draw[25] = Draw3DXYZSurface;
+  t.draw[29] = Draw3DXYZFilledSurface;
+  for (int16_t type : {34, 35, 25, 29}) t.declare[type] = Declare3DChartRecords;
+  t.defaults[34] = Defaults3DSurface;
+  t.defaults[35] = Defaults3DFilledSurface;
+  t.defaults[25] = Defaults3DXYZSurface;
+  t.defaults[29] = Defaults3DXYZFilledSurface;
   return t;
 }
 

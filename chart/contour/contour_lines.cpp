@@ -156,6 +156,8 @@ PWStatus DrawContourLines(ContourControl* control) {
   const ContourLevelScope levels(control);
   ContourTraceState t = GetTraceState(control);
   t.pass = 0;
+  const ObjectListHeader* header = ObjectListHeaderOf(CurrentChart().objectList);
+  t.labelAfter = header ? int16_t(header->tail + 1) : int16_t(0);
   PutTraceState(control, t);
   if (PWStatus s = TraceContourLevels(control)) return s;
   t = GetTraceState(control);
@@ -319,7 +321,12 @@ PWStatus MakeContourLabels(ContourControl* control) {
   if (s <= kSmallestLabelSpacing) return kStatusOK;
   Handle list = CurrentChart().objectList;
   if (!list || !*list) return kStatusOK;
-  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0;) {
+  int16_t first = ObjectListHeaderOf(list)->head;
+  if (const int16_t after = GetTraceState(control).labelAfter; after > 0) {
+    const ObjectRecord* r = ObjectRecordAt(list, int16_t(after - 1));
+    first = r ? r->next : int16_t(-1);
+  }
+  for (int16_t i = first; i >= 0;) {
     const ObjectRecord* at = ObjectRecordAt(list, i);
     if (!at) break;
     const ObjectRecord r = *at;

@@ -43,6 +43,9 @@ struct ContourTraceState {
   int16_t pass;        // 0 while the levels are traced, 1 in the flat-line pass
   int32_t labelSpacing;
   int32_t firstLabel;
+  // 1 + the object after which the lines being drawn start (0: the whole list): labels go only
+  // on those, not on lines drawn before (a floor plane's).
+  int16_t labelAfter;
 };
 static_assert(sizeof(ContourTraceState) <= sizeof(ContourControl{}.trace));
 
