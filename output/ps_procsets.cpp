@@ -11,12 +11,13 @@ namespace pwoutput {
 
 namespace {
 
-// Numbers 1 to 17; the doubled percent signs of 3, 4 and 5 are format text.
+// Numbers 1 to 17; the doubled percent signs of 3, 4 and 5 are format text. 4 carries the DSC
+// keyword, without a blank.
 constexpr const char* kTemplates[kDSCTemplateCount] = {
     "%!PS-Adobe-3.0 EPSF-3.0",
     "%%Creator: Crestfield Plotwell",
     "%%%%Title: (%s)",
-    "%%%%Creation Date: (%d/%0d/%d) (%d:%0d %s)",
+    "%%%%CreationDate: (%d/%0d/%d) (%d:%0d %s)",
     "%%%%BoundingBox: %f %f %f %f",
     "%%DocumentProcSets: PlotwellPro",
     "%%DocumentSuppliedProcSets: PlotwellPro",
