@@ -21,6 +21,17 @@ bool Covers(FcLangSet* langs, const char* lang) {
          FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang)) != FcLangDifferentLang;
 }
 
+// A face that covers none of the languages Qt's database knows its writing systems by is a symbol
+// face there, and so it is here: both hosts must list the same character sets.
+bool CoversAQtLanguage(FcLangSet* langs) {
+  static const char* const kLanguages[] = {"en", "el", "ru", "hy", "he", "ar", "syr", "div", "hi", "bn",
+                                           "pa", "gu", "or", "ta", "te", "kn", "ml", "si", "th", "lo",
+                                           "bo", "my", "ka", "km", "zh-cn", "zh-tw", "ja", "ko", "vi",
+                                           "sga", "non", "nqo"};
+  return std::any_of(std::begin(kLanguages), std::end(kLanguages),
+                     [langs](const char* lang) { return Covers(langs, lang); });
+}
+
 // The character sets in the order the family list gives them: Japanese first on this Japanese
 // system, then Western and the rest. With all, every one of them, in that order.
 QList<BYTE> CharSetsOf(FcLangSet* langs, bool all = false) {
@@ -40,6 +51,7 @@ QList<BYTE> CharSetsOf(FcLangSet* langs, bool all = false) {
   if (has("ar")) out << ARABIC_CHARSET;
   if (has("th")) out << THAI_CHARSET;
   if (has("vi")) out << VIETNAMESE_CHARSET;
+  if (all || !CoversAQtLanguage(langs)) out << SYMBOL_CHARSET;
   return out;
 }
 
@@ -52,9 +64,9 @@ QString StringOf(FcPattern* font, const char* object, int index) {
 // Adds what one face brings to its family: a family is as wide as its faces together.
 void AddFace(InstalledFamily& f, FcPattern* font) {
   FcLangSet* langs = nullptr;
-  if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch)
-    for (BYTE cs : CharSetsOf(langs))
-      if (!f.charSets.contains(cs)) f.charSets << cs;
+  if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) langs = nullptr;
+  for (BYTE cs : CharSetsOf(langs))
+    if (!f.charSets.contains(cs)) f.charSets << cs;
   int spacing = FC_PROPORTIONAL;
   FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
   if (spacing >= FC_MONO) f.fixedPitch = true;
