@@ -95,6 +95,9 @@ class EPSPage : public ShapeFixture {
     pwml_DisposeHandle(spots_);
     gPSOperatorProc = nullptr;
     gPSPort = nullptr;
+    // The table outlives the test otherwise, and a later restart of the Toolbox strands it.
+    if (gPatternTable) pwml_DisposeHandle(gPatternTable);
+    gPatternTable = nullptr;
     ShapeFixture::TearDown();
   }
 
@@ -129,7 +132,7 @@ class EPSPage : public ShapeFixture {
 
   // What no landed object kind writes yet, as such an object would: a text and a placed EPS file,
   // through the operator procedure. The image gets the same by hand.
-  void AddText(PSContext* context, int16_t font) {
+  void UseTextFont(PSContext* context, int16_t font) {
     Handle fonts = pwml_NewHandleClear(8);
     pwbytes::PutU16LE(*fonts, uint16_t(font));
     pwbytes::PutU16LE(*fonts + 4, 18);
@@ -182,7 +185,7 @@ class EPSPage : public ShapeFixture {
     context.areaLRect = Px(0, 0, 300, 400);
     context.areaRect = Rect{0, 0, 300, 400};
     EPSDriverProc(kDriverCollectFonts, port_, &context);
-    if (const int16_t font = GetFontNumberForName(u"DejaVu Sans")) AddText(&context, font);
+    if (const int16_t font = GetFontNumberForName(u"DejaVu Sans")) UseTextFont(&context, font);
     EPSDriverProc(kDriverBeginDocument, port_, &context);
     EPSDriverProc(kDriverDrawPage, port_, &context);
     EmitTextAndPlacedFile();
