@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "core/core_vars.h"
 #include "core/font_services.h"
@@ -113,6 +115,42 @@ TEST_F(EPSProcSets, TheResourcesKeepTheirLinesAndBrackets) {
   EXPECT_EQ(f.substr(f.size() - 10), std::string("Symbol=,,\0", 10));
   EXPECT_EQ(std::count(f.begin(), f.end(), '\0'), 8) << "eight families";
   DisposeResourceHandle(styles);
+}
+
+// The names a set defines as it loads, one at the start of each line, in the order given.
+std::vector<std::string> DefinedNames(const std::string& text) {
+  std::vector<std::string> names;
+  const QRegularExpression definition(QStringLiteral("^ ?/([A-Za-z_@?][A-Za-z0-9_@?]*)[ \\r]"),
+                                      QRegularExpression::MultilineOption);
+  auto it = definition.globalMatch(QString::fromLatin1(text.data(), qsizetype(text.size())));
+  while (it.hasNext()) {
+    const std::string name = it.next().captured(1).toStdString();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(EPSProcSets, TheDefinitionsFitTheirDictionariesInTheirOrder) {
+  Handle main = LoadPostScriptResource(kPostScriptTextType, kPostScriptMainId);
+  Handle separation = LoadPostScriptResource(kPostScriptTextType, kPostScriptSeparationId);
+  const std::vector<std::string> m = DefinedNames(Text(main)), s = DefinedNames(Text(separation));
+  DisposePostScriptResource(main);
+  DisposePostScriptResource(separation);
+  EXPECT_LE(m.size(), 200u);
+  EXPECT_LE(s.size(), 50u);
+  auto before = [](const std::vector<std::string>& names, const char* a, const char* b) {
+    const auto i = std::find(names.begin(), names.end(), a), j = std::find(names.begin(), names.end(), b);
+    return i != names.end() && j != names.end() && i < j;
+  };
+  const char* order[] = {"Version", "PSL2", "bdef", "SYM", "FillGray", "savestate", "cmyk", "macpat", "m", "sf",
+                         "F", "sh", "MacRoman", "oshow", "tx", "xpat", "dofill", "dolfill", "arcfill",
+                         "DoGrayImage", "buildfont", "buildmacfont", "AdjPnt", "TTSym", "BeginEPSF", "EndEPSF"};
+  for (size_t i = 0; i + 1 < std::size(order); ++i)
+    EXPECT_TRUE(before(m, order[i], order[i + 1])) << order[i] << " before " << order[i + 1];
+  const char* separationOrder[] = {"bdef", "colorimagebuffer", "L1?", "findcmykcustomcolor", "setcustomcolor",
+                                   "imagetint", "customcolorimage", "separationimage"};
+  for (size_t i = 0; i + 1 < std::size(separationOrder); ++i)
+    EXPECT_TRUE(before(s, separationOrder[i], separationOrder[i + 1])) << separationOrder[i];
 }
 
 TEST_F(EPSProcSets, TheSetsAreEmittedWholeAndAMissingOneGivesNothing) {
