@@ -1,11 +1,21 @@
 #include "document/file_command_seam.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 int16_t LastFileError = 0;
 
 namespace {
 
 constexpr OSErr kNilHandleErr = -109;
 constexpr SInt8 kReadPermission = 1, kReadWritePermission = 3;
+constexpr ScriptCode kSystemScript = -1;
+
+int16_t gFaultCommand = 0;
+OSErr gFaultError = noErr;
 
 int16_t Answer(OSErr status) {
   LastFileError = status;
@@ -28,10 +38,50 @@ int16_t Read(FileControlRecord* r) {
   return Answer(status);
 }
 
+int16_t Write(FileControlRecord* r) {
+  const void* data = r->buffer;
+  Handle h = nullptr;
+  if (r->bufferIsHandle) {
+    h = static_cast<Handle>(r->buffer);
+    if (!h) return Answer(kNilHandleErr);
+    pwml_HLock(h);
+    data = *h;
+  }
+  const OSErr status = pwml_FSWrite(r->refNum, &r->count, data);
+  if (h) pwml_HUnlock(h);
+  return Answer(status);
+}
+
+// The zero-terminated path of a record: its spec's name.
+bool PathOf(const FileControlRecord* r, char* path) {
+  const uint8_t n = r->spec.name[0];
+  std::memcpy(path, r->spec.name + 1, n);
+  path[n] = 0;
+  return n > 0 && std::strlen(path) == n;
+}
+
 }  // namespace
+
+void SetFileCommandFault(int16_t command, OSErr error) {
+  gFaultCommand = command;
+  gFaultError = error;
+}
+
+int16_t FileReplace(const FileControlRecord* source, const FileControlRecord* target) {
+  char from[256], to[256];
+  if (!source || !target || !PathOf(source, from) || !PathOf(target, to)) return Answer(fnfErr);
+  struct stat existing {};
+  if (::stat(to, &existing) == 0) ::chmod(from, existing.st_mode & 07777);
+  if (std::rename(from, to) != 0) return Answer(errno == ENOENT ? fnfErr : ioErr);
+  return Answer(noErr);
+}
 
 int16_t FileCommand(int16_t command, int32_t, FileControlRecord* record) {
   if (!record) return 0;
+  if (command != 0 && command == gFaultCommand) {
+    gFaultCommand = 0;
+    return Answer(gFaultError);
+  }
   switch (command) {
     case kFileOpen: {
       OSErr status = pwml_FSpOpenDF(&record->spec, kReadWritePermission, &record->refNum);
@@ -41,8 +91,16 @@ int16_t FileCommand(int16_t command, int32_t, FileControlRecord* record) {
     }
     case kFileClose:
       return Answer(pwml_FSClose(record->refNum));
+    case kFileCreate:
+      return Answer(pwml_FSpCreate(&record->spec, record->creator, record->fileType, kSystemScript));
+    case kFileWrite:
+      return Write(record);
     case kFileRead:
       return Read(record);
+    case kFileSetLength:
+      return Answer(pwml_SetEOF(record->refNum, record->length));
+    case kFileDelete:
+      return Answer(pwml_FSDelete(record->spec.name, record->vRefNum));
     case kFileGetLength:
       return Answer(pwml_GetEOF(record->refNum, &record->length));
     default:

@@ -1,9 +1,8 @@
 #pragma once
 // The core's file layer in its least form, until the whole layer lands: one record per file
-// transfer and the commands that open, read, measure and close a file through the Toolbox File
-// Manager. The result of the last
-// command that touched a file stands in LastFileError. Errors are not reported to the user here:
-// the callers read LastFileError.
+// transfer and the commands that create, open, write, read, measure, delete and close a file
+// through the Toolbox File Manager. The result of the last command that touched a file stands in
+// LastFileError. Errors are not reported to the user here: the callers read LastFileError.
 #include <cstdint>
 
 #include "toolbox/pwml.h"
@@ -30,14 +29,27 @@ struct FileControlRecord {
   // found when the FSSpec was made.
   char nativePath[256];
   int16_t fileExists;
+  int32_t position;  // the running position of a writer, kept by the writer
 };
 
 extern int16_t LastFileError;
 
-inline constexpr int16_t kFileOpen = 31, kFileClose = 32, kFileRead = 35, kFileGetLength = 58;
+inline constexpr int16_t kFileOpen = 31, kFileClose = 32, kFileCreate = 33, kFileWrite = 34, kFileRead = 35,
+                         kFileSetLength = 36, kFileDelete = 48, kFileGetLength = 58;
 
 // 31 opens the data fork of spec (read and write, else read only) and reads its length; 32
-// closes refNum; 35 reads count bytes into buffer (a handle is first sized to count; a nil one
-// gives -109); 58 reads the end of file into length. 1 on success, 0 on failure; any other
-// command answers 0 and changes nothing.
+// closes refNum; 33 creates the file of spec with creator and fileType, emptying an existing one;
+// 34 writes count bytes from buffer (a handle is locked for the write; a nil one gives -109);
+// 35 reads count bytes into buffer (a handle is first sized to count; a nil one gives -109); 36
+// sets the end of file of refNum to length; 48 deletes the file of spec; 58 reads the end of file
+// into length. 1 on success, 0 on failure; any other command answers 0 and changes nothing.
 int16_t FileCommand(int16_t command, int32_t ignored, FileControlRecord* record);
+
+// Moves the closed file of source over the file of target in one step (an existing target is
+// replaced and keeps its permissions; a missing one is made). 1 on success; the status stands in
+// LastFileError.
+int16_t FileReplace(const FileControlRecord* source, const FileControlRecord* target);
+
+// Tests: the next run of command fails with error (a File Manager status) before it touches the
+// file. Command 0 clears it.
+void SetFileCommandFault(int16_t command, OSErr error);

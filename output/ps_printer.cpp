@@ -90,6 +90,8 @@ Handle Finish(FillHandleControl* c, bool ok) {
 
 }  // namespace
 
+void PSPicComment(int16_t kind) { PicComment(kind, 0, nullptr); }
+
 PicCommentProc SetPSPicCommentProc(PicCommentProc proc) {
   const PicCommentProc old = gPicComment;
   gPicComment = proc;

@@ -42,6 +42,9 @@ Handle BuildArcClipPS(GrafPtr port, const ObjectRecord* record, int16_t startAng
 Handle BuildRoundRectClipPS(GrafPtr port, const ObjectRecord* record);
 Handle BuildRectClipPS(GrafPtr port, const ObjectRecord* record);
 
+// One picture comment without data, where the picture comments go.
+void PSPicComment(int16_t kind);
+
 // Where the picture comments go: pwml_PicComment unless a test installs its own. The previous.
 using PicCommentProc = void (*)(int16_t kind, int16_t dataSize, Handle data);
 PicCommentProc SetPSPicCommentProc(PicCommentProc proc);
