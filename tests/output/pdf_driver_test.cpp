@@ -63,33 +63,20 @@ TEST_F(PdfDriver, APageOfShapesGivesTheOperatorsOfEachObjectAfterItsComment) {
   AttributesOf(oval)->fillParam3 = 2;
   Shape(kKindLine, LineObjectProc, LRect{0, 20480, 5120, 25600}, 1, 3, 512, 0x61);
   Draw();
-  const Lines ops = Ops();
-  const auto from = [&](const char* comment) {
-    for (size_t k = 0; k < ops.size(); ++k)
-      if (ops[k] == comment) return Lines(ops.begin() + long(k), ops.end());
-    return Lines{};
-  };
-  const Lines rect = from("% Rect");
-  ASSERT_FALSE(rect.empty()) << ::testing::PrintToString(ops);
-  // Graphics state first, then the outline in points (30 x 40), filled and stroked.
-  EXPECT_EQ(Lines(ops.begin(), ops.begin() + 6),
-            (Lines{"1 w", "1 0 0 RG", "[24 8 24 8 24 8] 0 d", "0 J", "0.78125 0 0.21875 rg", "q"}));
-  const Lines outline{"0 0 m", "40 0 l", "40 30 l", "0 30 l", "0 0 l", "h"};
-  // The rectangle's renderer fills and strokes the outline one after the other.
-  ASSERT_GE(rect.size(), 16u);
-  EXPECT_EQ(Lines(rect.begin() + 1, rect.begin() + 7), outline);
-  EXPECT_EQ(rect[7], "f");
-  EXPECT_EQ(Lines(rect.begin() + 8, rect.begin() + 14), outline);
-  EXPECT_EQ(rect[14], "S");
-  EXPECT_EQ(rect[15], "Q");
-  const Lines ovalOps = from("% Oval");
-  ASSERT_FALSE(ovalOps.empty());
-  EXPECT_NE(std::find(ops.begin(), ops.end(), "0.5 0 0.5 rg"), ops.end()) << "the blend's second of four steps";
-  EXPECT_EQ(std::count_if(ovalOps.begin(), ovalOps.end(), [](const std::string& s) { return s.size() > 2 && s.substr(s.size() - 2) == " c"; }), 4);
-  const Lines line = from("% Line");
-  ASSERT_FALSE(line.empty());
-  EXPECT_EQ(Lines(line.begin() + 1, line.begin() + 5), (Lines{"2 w", "1 0 0 RG", "[7 5] 0 d", "1 J"}));
-  EXPECT_EQ(line.back(), "S");
+  // Each object: its graphics state, its comment inside q/Q, its outline in points (the rectangle
+  // 40 x 30, filled and stroked one after the other), its painting operator.
+  const Lines rect{"0 0 m", "40 0 l", "40 30 l", "0 30 l", "0 0 l", "h"};
+  Lines expected{"1 w", "1 0 0 RG", "[24 8 24 8 24 8] 0 d", "0 J", "0.78125 0 0.21875 rg", "q", "% Rect"};
+  expected.insert(expected.end(), rect.begin(), rect.end());
+  expected.push_back("f");
+  expected.insert(expected.end(), rect.begin(), rect.end());
+  const Lines rest{"S", "Q",
+                   "0.5 0 0.5 rg", "q", "% Oval", "20 50 m",
+                   "20 55.52285 15.52285 60 10 60 c", "4.47715 60 0 55.52285 0 50 c",
+                   "0 44.47715 4.47715 40 10 40 c", "15.52285 40 20 44.47715 20 50 c", "h", "f", "Q",
+                   "% Line", "2 w", "1 0 0 RG", "[7 5] 0 d", "1 J", "80 0 m", "100 20 l", "S"};
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  EXPECT_EQ(Ops(), expected);
   ASSERT_EQ(Write(), 1);
   ExpectQpdfCheckPasses();
   EXPECT_FALSE(Render().isNull());

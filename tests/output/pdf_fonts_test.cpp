@@ -50,6 +50,12 @@ class PdfLabels : public pwtest::PdfJobFixture {
     ObjectListHeaderOf(list_)->hasStores = 1;
   }
   void TearDown() override {
+    // Whatever a test wrote still makes a sound file.
+    if (open_ && context_.pdfPage && !HasFailure() && !IsSkipped()) {
+      EXPECT_EQ(Write(), 1);
+      ExpectQpdfCheckPasses();
+      EXPECT_FALSE(Render().isNull());
+    }
     ResetPdfFontChecks();
     PdfJobFixture::TearDown();
   }

@@ -32,6 +32,13 @@ class PdfPainter : public pwtest::PdfJobFixture {
     SetScreenDpiX(96);
   }
   void TearDown() override {
+    // Whatever a test painted still makes a sound file.
+    if (!HasFailure() && !IsSkipped()) {
+      HPDF_ResetError(Doc());
+      EXPECT_EQ(Write(), 1);
+      ExpectQpdfCheckPasses();
+      EXPECT_FALSE(Render().isNull());
+    }
     SetScreenDpiX(0);
     gColorOverrideIndex = -1;
     PdfJobFixture::TearDown();
