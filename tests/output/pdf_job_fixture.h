@@ -91,6 +91,7 @@ class PdfJobFixture : public PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
+    loadedPatterns_ = gPatternTable == nullptr;
     LoadPatternTable();
     Record()->pageHeight = 792 * 256;
     Record()->pageWidth = 612 * 256;
@@ -113,6 +114,11 @@ class PdfJobFixture : public PageFixture {
     SetCurrentCanvasPort(nullptr);
     pwml_DisposeHandle(doc_);
     pwml_DisposeHandle(table_);
+    // A table this test loaded goes with it: a later toolbox restart would leave it stale.
+    if (loadedPatterns_ && gPatternTable) {
+      pwml_DisposeHandle(gPatternTable);
+      gPatternTable = nullptr;
+    }
     PageFixture::TearDown();
   }
   void SetColour(int index, int16_t r, int16_t g, int16_t b) {
@@ -186,6 +192,7 @@ class PdfJobFixture : public PageFixture {
   pwoutput::PSContext context_;
   uint32_t id_ = 0;
   bool open_ = false;
+  bool loadedPatterns_ = false;
   Handle doc_ = nullptr;
   Handle table_ = nullptr;
   QTemporaryDir dir_;
