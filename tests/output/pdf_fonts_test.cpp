@@ -254,8 +254,9 @@ TEST(PdfFontFiles, StyledNamesFindTheirSubstitutesFiles) {
   EXPECT_TRUE(HasPdfFontFile(u"Arial", false, true));
   EXPECT_TRUE(HasPdfFontFile(u"Arial", true, true));
   EXPECT_FALSE(HasPdfFontFile(u"No Such Family", false, false));
-  if (HasFamily("Noto Sans CJK JP"))
+  if (HasFamily("Noto Sans CJK JP")) {
     EXPECT_FALSE(HasPdfFontFile(u"Noto Sans CJK JP", false, false)) << "a family only in a collection: no file";
+  }
   EXPECT_FALSE(HasPdfFontFile(u"\u6F22\u5B57 Gothic", false, true)) << "a non-Latin-1 styled name finds no family";
   HPDF_Doc doc = HPDF_New(nullptr, nullptr);
   ASSERT_NE(doc, nullptr);
