@@ -498,9 +498,11 @@ int16_t PdfCheckChartLabelFont(GrafPtr, void* data) {
   if (!gPSContext || gPSOperatorProc) return 0;
   auto* e = static_cast<ElementData*>(data);
   if (!e || !e->record) return 0;
+  // A copy: fetching the text may move the list the record lies in.
+  const ObjectRecord record = *e->record;
   TextStyle style;
-  std::memcpy(&style, e->record->attributes, sizeof style);
-  Handle text = GetObjectTextMetrics(e->record);
+  std::memcpy(&style, record.attributes, sizeof style);
+  Handle text = GetObjectTextMetrics(&record);
   if (!text) return 0;
   const std::u16string chars = LabelText(text);
   pwml_DisposeHandle(text);
