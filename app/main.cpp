@@ -29,6 +29,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
+#include "output/pdf_fonts.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   pwoutput::InstallGlyphPSWriter();
   pwoutput::InstallStyledTextOutput();
   pwoutput::InstallChartLabelPostScript();
+  pwoutput::InstallChartLabelPdf();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

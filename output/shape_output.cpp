@@ -3,6 +3,7 @@
 #include "chart/chart_object_seam.h"
 #include "chart/engine/engine_geometry.h"
 #include "model/canvas_win_seam.h"
+#include "output/pdf_painter.h"
 #include "text/styled/rotate_point.h"
 
 namespace pwoutput {
@@ -63,21 +64,51 @@ OutputSink* GetOutputSink() { return gSink; }
 int16_t PdfSetGraphicsState(uint32_t page, const ObjectRecord* object, int16_t* mode) {
   if (gSink) return gSink->PdfSetGraphicsState(page, object, mode);
   if (mode) *mode = kPdfPaintNone;
-  return 0;
+  HPDF_Page p = PdfPageOfContextId(page);
+  return p ? PdfSetGraphicsState(p, object, mode, 0) : int16_t(0);
 }
 
 void PdfEmitComment(uint32_t page, const char* text) {
-  if (gSink && text) gSink->PdfEmitComment(page, text);
+  if (!text) return;
+  if (gSink) {
+    gSink->PdfEmitComment(page, text);
+  } else if (HPDF_Page p = PdfPageOfContextId(page)) {
+    PdfEmitComment(p, text);
+  }
 }
 
 int16_t PdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path, int16_t mode, int16_t close) {
-  return gSink ? gSink->PdfGraphicsPaint(page, path, mode, close) : 0;
+  if (gSink) return gSink->PdfGraphicsPaint(page, path, mode, close);
+  HPDF_Page p = PdfPageOfContextId(page);
+  return p ? PdfGraphicsPaint(p, path, mode, close != 0) : int16_t(0);
 }
 
-int16_t PdfSaveState(uint32_t page) { return gSink ? gSink->PdfSaveState(page) : 0; }
-int16_t PdfRestoreState(uint32_t page) { return gSink ? gSink->PdfRestoreState(page) : 0; }
-int16_t PdfClip(uint32_t page) { return gSink ? gSink->PdfClip(page) : 0; }
-int16_t PdfConcat(uint32_t page, const float matrix[6]) { return gSink && matrix ? gSink->PdfConcat(page, matrix) : 0; }
+int16_t PdfSaveState(uint32_t page) {
+  if (gSink) return gSink->PdfSaveState(page);
+  HPDF_Page p = PdfPageOfContextId(page);
+  return p ? int16_t(HPDF_Page_GSave(p)) : int16_t(0);
+}
+
+int16_t PdfRestoreState(uint32_t page) {
+  if (gSink) return gSink->PdfRestoreState(page);
+  HPDF_Page p = PdfPageOfContextId(page);
+  return p ? int16_t(HPDF_Page_GRestore(p)) : int16_t(0);
+}
+
+int16_t PdfClip(uint32_t page) {
+  if (gSink) return gSink->PdfClip(page);
+  HPDF_Page p = PdfPageOfContextId(page);
+  if (!p) return 0;
+  if (HPDF_STATUS s = HPDF_Page_Clip(p)) return int16_t(s);
+  return int16_t(HPDF_Page_EndPath(p));
+}
+
+int16_t PdfConcat(uint32_t page, const float matrix[6]) {
+  if (!matrix) return 0;
+  if (gSink) return gSink->PdfConcat(page, matrix);
+  HPDF_Page p = PdfPageOfContextId(page);
+  return p ? int16_t(HPDF_Page_Concat(p, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5])) : int16_t(0);
+}
 
 }  // namespace pwoutput
 

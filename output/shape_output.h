@@ -1,8 +1,8 @@
 #pragma once
 // The PostScript operator layer and the PDF painter as the object kinds reach them, with one
 // installable sink for tests: while a sink is installed the kinds' calls go to it, otherwise the
-// PostScript calls go to the output driver and the current operator procedure. The PDF painter
-// comes later: without a sink nothing is written and PdfSetGraphicsState answers the mode 1000.
+// PostScript calls go to the output driver and the current operator procedure, and the PDF calls
+// to the PDF painter on the page of the job context that the page word names.
 #include <cstdint>
 
 #include "objects/kinds/shape_services.h"

@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include <QRawFont>
 #include <QString>
 
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/glyph_outline.h"
 #include "platform/gdi/text.h"
+#include "platform/host/host_application.h"
 
 DWORD GetFontLanguageInfo(HDC dc) {
   if (!pwgdi::TextFontOfDC(dc)) return GCP_ERROR;
@@ -63,4 +65,24 @@ DWORD GetCharacterPlacementA(HDC dc, const char* text, int count, int maxExtent,
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   return DWORD(width & 0xFFFF) | DWORD(tm.tmHeight & 0xFFFF) << 16;
+}
+
+DWORD GetGlyphIndicesW(HDC dc, const WCHAR* text, int count, WORD* glyphs, DWORD flags) {
+  constexpr DWORD kError = 0xFFFFFFFF;
+  const QFont* font = pwfonts::QFontOf(pwgdi::TextFontOfDC(dc));
+  if (!font || count < 0 || (count && (!text || !glyphs))) return kError;
+  // The raw font needs the window system's font database.
+  if (!pwhost::GuiAvailable()) return kError;
+  const QRawFont raw = QRawFont::fromFont(*font);
+  if (!raw.isValid()) return kError;
+  for (int i = 0; i < count; ++i) {
+    const QChar c(char16_t(text[i]));
+    quint32 index = 0;
+    int n = 1;
+    if (!c.isSurrogate() && raw.supportsCharacter(c) && raw.glyphIndexesForChars(&c, 1, &index, &n) && n == 1)
+      glyphs[i] = WORD(index);
+    else
+      glyphs[i] = (flags & GGI_MARK_NONEXISTING_GLYPHS) ? WORD(0xFFFF) : WORD(0);
+  }
+  return DWORD(count);
 }

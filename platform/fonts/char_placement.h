@@ -1,7 +1,7 @@
 #pragma once
-// Language information and character placement of the font selected into a device context:
-// kerning comes from the font's kern pairs. Reordering and glyph shaping are never reported, so
-// the placement keeps the order of the text.
+// Language information, character placement and glyph indices of the font selected into a
+// device context: kerning comes from the font's kern pairs, glyph indices from its character map.
+// Reordering and glyph shaping are never reported, so the placement keeps the order of the text.
 #include "platform/win32/types.h"
 
 inline constexpr DWORD GCP_DBCS = 0x0001;
@@ -29,3 +29,9 @@ DWORD GetFontLanguageInfo(HDC dc);
 // lpOutString gets the text and lpOrder the identity. The width in the low word and the height in
 // the high word; 0 on failure.
 DWORD GetCharacterPlacementA(HDC dc, const char* text, int count, int maxExtent, GCP_RESULTSA* results, DWORD flags);
+
+inline constexpr DWORD GGI_MARK_NONEXISTING_GLYPHS = 0x0001;
+// The glyph index of each UTF-16 unit in the font's character map; a unit the font has no glyph
+// for gives 0xFFFF with GGI_MARK_NONEXISTING_GLYPHS, else 0. The count converted, or GDI_ERROR for
+// a context without a font or when the font's tables cannot be read.
+DWORD GetGlyphIndicesW(HDC dc, const WCHAR* text, int count, WORD* glyphs, DWORD flags);

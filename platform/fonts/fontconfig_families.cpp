@@ -235,3 +235,36 @@ bool FreeTypeDesign(const QString& file, FaceDesign* out) {
 }
 
 }  // namespace pwfonts
+
+namespace pwfonts {
+
+QString EnglishFamilyName(const QString& family) {
+  if (family.isEmpty()) return {};
+  const QByteArray utf8 = family.toUtf8();
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return {};
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
+  FcFontSet* set = objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+  QString out;
+  for (int i = 0; set && i < set->nfont && out.isEmpty(); ++i) {
+    FcPattern* font = set->fonts[i];
+    QString first;
+    for (int k = 0;; ++k) {
+      const QString name = StringOf(font, FC_FAMILY, k);
+      if (name.isEmpty()) break;
+      if (first.isEmpty()) first = name;
+      if (StringOf(font, FC_FAMILYLANG, k) == u"en") {
+        out = name;
+        break;
+      }
+    }
+    if (out.isEmpty()) out = first;
+  }
+  if (set) FcFontSetDestroy(set);
+  if (objects) FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return out;
+}
+
+}  // namespace pwfonts

@@ -68,10 +68,27 @@ TEST_F(CharPlacement, KerningFollowsTheKernPairs) {
   EXPECT_EQ(dx[0], Width('A')) << "without the flag no kerning";
 }
 
+TEST_F(CharPlacement, GlyphIndicesComeFromTheCharacterMapAndMarkMissingGlyphs) {
+  const WCHAR text[] = {u'A', u'B', 0xE123, u'A'};
+  WORD glyphs[4] = {};
+  ASSERT_EQ(GetGlyphIndicesW(dc_, text, 4, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 4u);
+  EXPECT_NE(glyphs[0], 0);
+  EXPECT_NE(glyphs[0], 0xFFFF);
+  EXPECT_NE(glyphs[1], glyphs[0]);
+  EXPECT_EQ(glyphs[2], 0xFFFF) << "a private-use character DejaVu Sans has no glyph for";
+  EXPECT_EQ(glyphs[3], glyphs[0]);
+  ASSERT_EQ(GetGlyphIndicesW(dc_, text + 2, 1, glyphs, 0), 1u);
+  EXPECT_EQ(glyphs[0], 0) << "without the flag a missing glyph is the .notdef glyph";
+  EXPECT_EQ(GetGlyphIndicesW(dc_, text, 0, nullptr, 0), 0u);
+}
+
 TEST(CharPlacementFailures, BadContextsAndCounts) {
   EXPECT_EQ(GetFontLanguageInfo(0), GCP_ERROR);
   GCP_RESULTSA r{};
   EXPECT_EQ(GetCharacterPlacementA(0, "A", 1, 0, &r, 0), 0u);
+  WORD glyph = 0;
+  const WCHAR a = u'A';
+  EXPECT_EQ(GetGlyphIndicesW(0, &a, 1, &glyph, 0), 0xFFFFFFFFu) << "no font: GDI_ERROR";
 }
 
 }  // namespace

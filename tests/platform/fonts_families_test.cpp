@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fonts/fontconfig_families.h"
 #include "platform/fonts/fonts.h"
 
 namespace {
@@ -148,4 +149,15 @@ TEST(FontFamiliesTest, EnumerationStopsOnZero) {
   EXPECT_EQ(EnumFontFamiliesExW(0, nullptr, &Collect, 0, 0), 0);
 }
 
+}  // namespace
+
+namespace {
+TEST(FontFamiliesTest, EnglishNamesOfInstalledFamiliesOnly) {
+  if (pwfonts::ResolveFontFamily(QStringLiteral("DejaVu Sans")).isEmpty()) GTEST_SKIP() << "no DejaVu Sans";
+  EXPECT_EQ(pwfonts::EnglishFamilyName(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(pwfonts::EnglishFamilyName(QString::fromUtf8("\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97\xE3\x81\xAA\xE3\x81\x84")),
+            QString())
+      << "a name no family has finds none";
+  EXPECT_EQ(pwfonts::EnglishFamilyName(QString()), QString());
+}
 }  // namespace

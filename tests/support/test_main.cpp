@@ -22,6 +22,7 @@
 #include "text/styled/text_element.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
+#include "output/pdf_fonts.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   pwoutput::InstallGlyphPSWriter();
   pwoutput::InstallStyledTextOutput();
   pwoutput::InstallChartLabelPostScript();
+  pwoutput::InstallChartLabelPdf();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);

@@ -1,0 +1,52 @@
+#pragma once
+// Chart labels as PDF: their text in embedded TrueType fonts (UTF-8), or, for a font that cannot
+// be embedded or lacks a glyph of the text, their filled and stroked outline. Font names first go
+// through the family aliases, so a label draws with the font the screen shows.
+#include <hpdf.h>
+
+#include <cstdint>
+
+#include "objects/kinds/ps_element.h"
+#include "output/ps_chart_labels.h"
+#include "platform/win32/types.h"
+#include "toolbox/pwml.h"
+
+struct ObjectRecord;
+
+namespace pwoutput {
+
+// The libharu fonts loaded for font numbers in the current document; cleared when a document
+// begins.
+void ResetPdfFontMap();
+// The font numbers found embeddable or refused in the current export.
+void ResetPdfFontChecks();
+
+// Whether the system font list has a TrueType file for the family in that style.
+bool HasPdfFontFile(const char16_t* name, bool italic, bool bold);
+// The styled font's file loaded and embedded, with the "UTF-8" encoding; null when there is no
+// loadable file.
+HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold);
+// The font of the element's text style (font number, face byte); the first style loaded for a
+// font number serves every later label of that number.
+HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element);
+// Whether the font can be embedded and has a glyph for every character of text (face bit 0 bold,
+// bit 1 italic); decided once per font number and export.
+bool CanEmbedPdfFont(const char16_t* text, int16_t fontNumber, int16_t face);
+bool HasGlyph(HDC dc, char16_t c);
+
+// The answer of a chart text to the PDF message; data is its ElementData. 0 written or nothing
+// to write, 1 when the label is hidden or paints nothing.
+int16_t PdfPaintChartLabel(GrafPtr port, void* data);
+int16_t PdfPaintLabelRect(GrafPtr port, HPDF_Page page, const ObjectRecord* object);
+void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void* textRecord, PSElement* element,
+                      HPDF_Font font);
+void PdfUnderlineLabel(HPDF_Page page, LabelLayout* layout, const void* textRecord, PSElement* element,
+                       HPDF_Font font, const HPDF_REAL matrix[6]);
+// The chart text's part of the font collection while a PDF job is open: 1 (the font needs no
+// mention) when its font can be embedded for the label's text.
+int16_t PdfCheckChartLabelFont(GrafPtr port, void* data);
+
+// Hands the chart text objects their PDF writer and font check; at start-up.
+void InstallChartLabelPdf();
+
+}  // namespace pwoutput

@@ -1,0 +1,280 @@
+#include "output/pdf_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/chart_text_object.h"
+#include "core/font_services.h"
+#include "core/keyed_store.h"
+#include "core/text_run_list.h"
+#include "draw/screen_dpi.h"
+#include "objects/chart_text_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/fonts/fonts.h"
+#include "tests/output/pdf_job_fixture.h"
+#include "toolbox/fonts.h"
+
+namespace {
+
+using namespace pwbytes;
+using namespace pwoutput;
+using Lines = std::vector<std::string>;
+
+constexpr int kRed = 10;
+
+struct LabelRun {
+  uint8_t kind;
+  int16_t start, length, line;
+  float width, height;
+};
+
+bool HasFamily(const char* family) { return !pwfonts::ResolveFontFamily(QString::fromLatin1(family)).isEmpty(); }
+
+class PdfLabels : public pwtest::PdfJobFixture {
+ protected:
+  void SetUp() override {
+    PdfJobFixture::SetUp();
+    if (!HasFamily("Arial")) GTEST_SKIP() << "no family stands in for Arial (fonts-liberation2)";
+    SetColour(kRed, 10000, 0, 0);
+    InstallChartTextObjects();
+    InstallChartLabelPdf();
+    ResetPdfFontChecks();
+    store_ = NewKeyedStore(kKeyedStoreSparse);
+    ObjectListHeaderOf(list_)->store = ToSlot(store_);
+    ObjectListHeaderOf(list_)->hasStores = 1;
+  }
+  void TearDown() override {
+    // Whatever a test wrote still makes a sound file.
+    if (open_ && context_.pdfPage && !HasFailure() && !IsSkipped()) {
+      EXPECT_EQ(Write(), 1);
+      ExpectQpdfCheckPasses();
+      EXPECT_FALSE(Render().isNull());
+    }
+    ResetPdfFontChecks();
+    PdfJobFixture::TearDown();
+  }
+  // A chart text at (v 2560, h 5120), 10 points from the top and 20 from the left.
+  int16_t NewLabel(const std::u16string& text, const std::vector<LabelRun>& runs, int8_t size = 12) {
+    const int32_t runBytes = int32_t(runs.size()) * kTextRunSize;
+    std::vector<uint8_t> b(size_t(kRunListHeaderSize + runBytes) + 2 * text.size());
+    PutU32LE(&b[kRunListWidth], uint32_t(100 * 256));
+    PutU32LE(&b[kRunListHeight], uint32_t(14 * 256));
+    PutU16LE(&b[kRunListCharCount], uint16_t(text.size()));
+    PutU16LE(&b[kRunListLineCount], 1);
+    PutU16LE(&b[kRunListRunBytes], uint16_t(runBytes));
+    for (size_t i = 0; i < runs.size(); ++i) {
+      uint8_t* r = &b[kRunListHeaderSize + i * kTextRunSize];
+      r[kRunFlags] = runs[i].kind;
+      PutU16LE(r + kRunStart, uint16_t(runs[i].start));
+      PutU16LE(r + kRunLength, uint16_t(runs[i].length));
+      PutU16LE(r + kRunLine, uint16_t(runs[i].line));
+      std::memcpy(r + kRunWidth, &runs[i].width, 4);
+      std::memcpy(r + kRunHeight, &runs[i].height, 4);
+    }
+    for (size_t i = 0; i < text.size(); ++i) PutU16LE(&b[kRunListHeaderSize + runBytes + 2 * i], text[i]);
+    const int16_t index = SetObjectKindAndProc(port_, list_, kKindChartText, ObjectProcId(ChartTextObjectProc));
+    TextStyle* s = Style(index);
+    std::memset(s, 0, sizeof *s);
+    s->font = kArialFontNumber;
+    s->size = size;
+    s->color = kRed;
+    s->styleByte11 = 1;  // no frame
+    const int16_t id = TakeNextTextId();
+    EXPECT_EQ(KeyedStorePut(store_, 0, id, b.data(), int32_t(b.size())), 0);
+    Handle h = KeyedStoreGetHandle(store_, 0, id);
+    StoreTextSize(h, list_, index, id, 0);
+    pwml_DisposeHandle(h);
+    ObjectRecord* r = At(index);
+    r->geometry = LRect{2560, 5120, 2560 + 14 * 256, 5120 + 100 * 256};
+    r->bounds = r->geometry;
+    r->flags |= kObjHasText;  // as the chart makes its texts: the font collection asks them
+    return index;
+  }
+  TextStyle* Style(int16_t i) { return reinterpret_cast<TextStyle*>(At(i)->attributes); }
+  int16_t Send(int16_t i) {
+    ElementData e{};
+    e.port = port_;
+    e.list = list_;
+    e.index = i;
+    e.record = At(i);
+    e.proc = ObjectProcById(e.record->proc);
+    e.words[0] = int32_t(id_);
+    return CallProcIfValid(e.proc, kObjMsgPDF, port_, &e);
+  }
+  // The lines from the comment on.
+  Lines From(const char* comment) const {
+    const Lines ops = Ops();
+    for (size_t k = 0; k < ops.size(); ++k)
+      if (ops[k] == comment) return Lines(ops.begin() + long(k), ops.end());
+    return {};
+  }
+  static bool Has(const Lines& ops, const std::string& op) { return std::find(ops.begin(), ops.end(), op) != ops.end(); }
+  Handle store_ = nullptr;
+};
+
+TEST_F(PdfLabels, ALabelIsSetAtNinetyFivePercentInItsEmbeddedFontAndKeepsItsSize) {
+  const int16_t i = NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
+  const int16_t empty = SetObjectKindAndProc(port_, list_, kKindChartText, ObjectProcId(ChartTextObjectProc));
+  std::memcpy(Style(empty), Style(i), sizeof(TextStyle));
+  At(empty)->bounds = At(empty)->geometry = At(i)->geometry;
+  Begin();
+  EXPECT_EQ(Send(i), 0);
+  EXPECT_EQ(Style(i)->size, 12);
+  const Lines label = From("% Label");
+  ASSERT_FALSE(label.empty()) << ::testing::PrintToString(Ops());
+  const Lines ops = Ops();
+  EXPECT_TRUE(Has(ops, "1 0 0 rg")) << "the text colour";
+  EXPECT_TRUE(Has(ops, "BT"));
+  EXPECT_TRUE(Has(ops, "1 0 0 -1 20 10 Tm")) << "upright in the flipped page, at the label's origin";
+  bool eleven = false;
+  for (const std::string& op : label) eleven = eleven || (op.size() > 6 && op.substr(op.size() - 6) == " 11 Tf");
+  EXPECT_TRUE(eleven) << "12 * 0.95 rounds to 11";
+  EXPECT_FALSE(Has(ops, "% Outline Label"));
+  const size_t before = Ops().size();
+  EXPECT_EQ(Send(empty), 0) << "no text record";
+  EXPECT_EQ(Style(empty)->size, 12);
+  EXPECT_EQ(Ops().size(), before);
+
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  EXPECT_FALSE(Render().isNull());
+  if (const QString tool = pwtest::Tool("pdftotext"); !tool.isEmpty())
+    EXPECT_TRUE(pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")}).contains(u"Sales"));
+  else
+    std::printf("[ skip ] pdftotext is not installed\n");
+  if (const QString tool = pwtest::Tool("pdffonts"); !tool.isEmpty()) {
+    // libharu's own ToUnicode maps draw a warning from poppler, which is not ours to mend.
+    QStringList rows = pwtest::RunTool(tool, {QString::fromStdString(path_)}).split(u'\n', Qt::SkipEmptyParts);
+    rows.removeIf([](const QString& row) { return row.contains(u"Warning") || row.contains(u"Error"); });
+    ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows[2].contains(u"LiberationSans") || rows[2].contains(u"DejaVuSans")) << rows[2].toStdString();
+    EXPECT_TRUE(rows[2].contains(QRegularExpression(QStringLiteral("TrueType.*yes\\s+yes")))) << rows[2].toStdString();
+  } else {
+    std::printf("[ skip ] pdffonts is not installed\n");
+  }
+}
+
+TEST_F(PdfLabels, AOneRunLabelOnThePageGivesItsWholeOperatorList) {
+  NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
+  Begin();
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  // The text colour, the text object at the label's origin, the line's start, one run in the
+  // embedded font (its characters in hex, as libharu codes them) and the underline's stroke colour.
+  EXPECT_EQ(Ops(), (Lines{"1 0 0 rg", "BT", "1 0 0 -1 20 10 Tm", "159.60001 TL", "% Label", "0 -13 Td", "/F1 11 Tf",
+                          "0 0 Td", "0 0 Td", "<00530061006C00650073> Tj", "0 0 Td", "ET", "1 0 0 RG"}));
+}
+
+TEST_F(PdfLabels, ScriptsAreSmallerAndRaisedAndTheirUnderlinesFollow) {
+  const int16_t i = NewLabel(u"x2", {{0, 0, 1, 1, 6, 10}, {1, 1, 1, 1, 5, 8}}, 10);
+  Style(i)->face = 4;
+  Begin();
+  EXPECT_EQ(Send(i), 0);
+  const Lines label = From("% Label");
+  ASSERT_FALSE(label.empty());
+  std::vector<std::string> sizes;
+  for (const std::string& op : Lines(label.begin(), std::find(label.begin(), label.end(), "ET")))
+    if (op.size() > 3 && op.substr(op.size() - 3) == " Tf") sizes.push_back(op.substr(op.rfind(' ', op.size() - 4) + 1));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"10 Tf", "8 Tf"})) << "10 points, the superscript at 80 %";
+  EXPECT_TRUE(Has(label, "0 4 Td"));
+  EXPECT_TRUE(Has(label, "0 -4 Td"));
+  const Lines underline = From("% Underline label");
+  ASSERT_FALSE(underline.empty());
+  std::vector<double> ys;
+  for (const std::string& op : underline)
+    if (op.size() > 2 && op.substr(op.size() - 2) == " m") ys.push_back(std::stod(op.substr(op.find(' ') + 1)));
+  ASSERT_EQ(ys.size(), 2u);
+  EXPECT_DOUBLE_EQ(ys[0] - ys[1], 4) << "the superscript's underline lies 4 higher";
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+}
+
+TEST_F(PdfLabels, TextAFontCannotShowIsWrittenAsItsOutline) {
+  const int16_t i = NewLabel(u"A\uE123", {{0, 0, 2, 1, 20, 12}});
+  Begin();
+  EXPECT_EQ(Send(i), 0);
+  const Lines outline = From("% Outline Label");
+  ASSERT_FALSE(outline.empty()) << ::testing::PrintToString(Ops());
+  EXPECT_TRUE(Has(outline, "0.25 w"));
+  EXPECT_TRUE(Has(outline, "1 0 0 RG"));
+  EXPECT_TRUE(Has(outline, "1 0 0 rg"));
+  EXPECT_TRUE(Has(outline, "B"));
+  EXPECT_FALSE(Has(Ops(), "BT"));
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+}
+
+TEST_F(PdfLabels, AHiddenLabelAnswersOneAndWritesNothing) {
+  const int16_t i = NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
+  Style(i)->styleFlags = 0x02;
+  Style(i)->styleByte11 = 3;
+  Begin();
+  const size_t before = Content().size();
+  EXPECT_EQ(Send(i), 1);
+  EXPECT_EQ(Content().size(), before);
+}
+
+TEST_F(PdfLabels, TheFirstStyleLoadedForAFontNumberServesTheLaterLabels) {
+  const int16_t bold = NewLabel(u"Bold", {{0, 0, 4, 1, 30, 12}});
+  Style(bold)->face = 1;
+  const int16_t plain = NewLabel(u"Plain", {{0, 0, 5, 1, 30, 12}});
+  At(plain)->geometry.top += 20 * 256;
+  At(plain)->bounds = At(plain)->geometry;
+  Begin();
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  ASSERT_EQ(Write(), 1);
+  const QByteArray bytes = FileBytes();
+  EXPECT_EQ(bytes.count("/FontFile2"), 1) << "one font embedded";
+  ExpectQpdfCheckPasses();
+  if (const QString tool = pwtest::Tool("pdftotext"); !tool.isEmpty()) {
+    const QString text = pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(u"Bold") && text.contains(u"Plain")) << text.toStdString();
+  }
+}
+
+TEST_F(PdfLabels, AFrameIsFilledInItsColourBeforeTheText) {
+  const int16_t i = NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
+  Style(i)->styleByte11 = 3;
+  Style(i)->styleByte10 = kRed;
+  Begin();
+  EXPECT_EQ(Send(i), 0);
+  const Lines rect = From("% Label Rect");
+  ASSERT_GE(rect.size(), 8u) << ::testing::PrintToString(Ops());
+  EXPECT_EQ(Lines(rect.begin() + 1, rect.begin() + 8),
+            (Lines{"1 0 0 rg", "20 10 m", "120 10 l", "120 24 l", "20 24 l", "20 10 l", "f"}));
+}
+
+TEST_F(PdfLabels, FontChecksAreMadeOncePerNumberWithTheFirstText) {
+  EXPECT_TRUE(CanEmbedPdfFont(u"abc", kArialFontNumber, 0));
+  EXPECT_TRUE(CanEmbedPdfFont(u"\uE123", kArialFontNumber, 0)) << "decided by the first text";
+  ResetPdfFontChecks();
+  EXPECT_FALSE(CanEmbedPdfFont(u"\uE123", kArialFontNumber, 0));
+  EXPECT_FALSE(CanEmbedPdfFont(u"abc", kArialFontNumber, 0)) << "refused for the rest of the export";
+  EXPECT_FALSE(CanEmbedPdfFont(u"abc", kArialFontNumber, 1)) << "the number decides, not the face";
+}
+
+TEST(PdfFontFiles, StyledNamesFindTheirSubstitutesFiles) {
+  if (!HasFamily("Arial")) GTEST_SKIP() << "no family stands in for Arial (fonts-liberation2)";
+  EXPECT_TRUE(HasPdfFontFile(u"Arial", false, false));
+  EXPECT_TRUE(HasPdfFontFile(u"Arial", false, true));
+  EXPECT_TRUE(HasPdfFontFile(u"Arial", true, true));
+  EXPECT_FALSE(HasPdfFontFile(u"No Such Family", false, false));
+  if (HasFamily("Noto Sans CJK JP")) {
+    EXPECT_FALSE(HasPdfFontFile(u"Noto Sans CJK JP", false, false)) << "a family only in a collection: no file";
+  }
+  EXPECT_FALSE(HasPdfFontFile(u"\u6F22\u5B57 Gothic", false, true)) << "a non-Latin-1 styled name finds no family";
+  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  ASSERT_NE(doc, nullptr);
+  HPDF_UseUTFEncodings(doc);
+  EXPECT_NE(LoadPdfFont(doc, nullptr, u"Arial", false, true), nullptr);
+  EXPECT_EQ(LoadPdfFont(doc, nullptr, u"No Such Family", false, false), nullptr);
+  EXPECT_EQ(HPDF_GetError(doc), HPDF_OK) << "a missing font leaves the document usable";
+  HPDF_Free(doc);
+}
+
+}  // namespace
