@@ -5,6 +5,7 @@
 #include "chart/chart_engine_seam.h"
 #include "chart/contour/contour_charts.h"
 #include "chart/current_chart.h"
+#include "chart/types/line_charts.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ Tables MakeStartTables() {
   t.defaults[36] = FilledContourDefaults;
   t.defaults[24] = XYZContourLineDefaults;
   t.defaults[32] = XYZFilledContourDefaults;
+  t.draw[3] = LineChartGenerate, t.declare[3] = LineChartDeclare, t.defaults[3] = LineChartDefaults;
+  t.draw[14] = StepChartGenerate, t.declare[14] = StepChartDeclare, t.defaults[14] = StepChartDefaults;
   return t;
 }
 
