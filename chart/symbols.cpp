@@ -41,6 +41,9 @@ constexpr int16_t kLabelBoxMargin = 1024;
 constexpr int16_t kDensityBandKind = 21;
 constexpr int32_t kTickEntryBytes = 16;
 constexpr int32_t kTickListHead = 8;
+// The override fields of the colour bytes 5, 10 and 11, 25 and 29.
+constexpr uint32_t kOverrideByte29 = 0x4;
+constexpr uint32_t kDensityColourFields = kOverrideStyle | kOverrideByte5 | kOverrideColour | kOverrideByte25 | kOverrideByte29;
 
 uint32_t Flags() { return CurrentChartFlagsWord(); }
 void SetFlags(uint32_t flags) { PutU32LE(CurrentChart().record1 + 4, flags); }
@@ -271,6 +274,8 @@ PWStatus MakeSymbolLabel(SymbolContext* c) {
   if (PWStatus s = OffsetObjectRects(index, GetI32LE(c->labelFormat + kLabelOffsetVAt),
                                      GetI32LE(c->labelFormat + kLabelOffsetHAt)))
     return s;
+  // The hidden text keeps its own record id, which the tagging leaves alone.
+  if (hidden) ObjectRecordAt(list, index)->elementId = kSymbolLabelFormatId;
   return SetElementInfo(index, kSymbolLabelFormatId, c->series, c->point);
 }
 
@@ -294,7 +299,7 @@ PWStatus LabelsOfSeries(SymbolContext* c) {
 // The level count of the level table: every entry after the first.
 int16_t CountLevels() {
   TickListLooper looper;
-  if (StartTickList(&looper, kTickLoopMajor | kTickLoopMinor, kLevelTableAxis, 1, 0, 0) != kStatusOK) return 0;
+  if (StartTickList(&looper, kTickLoopMajor | kTickLoopMinor, kLevelTableAxis, 0, 0, 0) != kStatusOK) return 0;
   TickListEntry entry{};
   int16_t n = 0;
   while (NextTick(&looper, &entry) >= 0) ++n;
@@ -437,7 +442,8 @@ PWStatus ColourDensitySymbol(SymbolContext* c) {
     c->firstOfValue = false;
     if (PWStatus s = CopyLevelTable()) return s;
     c->levels = CountLevels();
-    if (PWStatus s = SetChartRecord(id, int16_t(-c->series), -1, c->symbol, kSymbolRecordSize); s > 0) return s;
+    // The series' symbol record is not copied under point -1: the store refuses a negative
+    // member key with a part index below 1.
   }
   double z = c->values[2];
   double low = c->third.startValue, high = c->third.endValue;
@@ -455,7 +461,7 @@ PWStatus ColourDensitySymbol(SymbolContext* c) {
   symbol[offsetof(TextStyle, styleByte11)] = fill[kLevelFillPosition];
   symbol[offsetof(TextStyle, styleByte29)] = 1;
   ChartRecordRequest element{id, c->series, c->point, c->symbol, kSymbolRecordSize, 0, 1, 0};
-  const PWStatus s = SetPartStyleOverride(&element, kOverrideStyle | kOverrideColour | kOverrideByte25, 1);
+  const PWStatus s = SetPartStyleOverride(&element, kDensityColourFields, 1);
   return s > 0 ? s : kStatusOK;
 }
 
