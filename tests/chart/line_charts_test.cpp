@@ -25,7 +25,14 @@
 #include "core/keyed_store.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "chart/chart_list.h"
+#include "chart/chart_script_run.h"
+#include "chart/engine/plot_walls.h"
+#include "chart/gathered_data.h"
+#include "objects/doc_chart_list.h"
+#include "objects/object_drawing.h"
 #include "tests/chart/engine/axis_fixture.h"
+#include "tests/chart/symbol_dump.h"
 #include "tests/support/object_dump.h"
 
 namespace {
@@ -442,6 +449,91 @@ TEST_F(LineCharts, TheDefaultsOfTheLineAndStepCharts) {
   const PWStatus expected = SetDefaultElementAttributes(&r);
   EXPECT_EQ(read(LineChartDefaults, -46, 1, ours, 40), expected);
   EXPECT_EQ(std::memcmp(generic, ours, sizeof ours), 0);
+}
+
+}  // namespace
+
+// ---- the whole chart ----
+
+namespace {
+
+class LineChartBuild : public pwfake::ChartHarnessTest {
+ protected:
+  void SetUp() override {
+    pwfake::ChartHarnessTest::SetUp();
+    pwtest::InstallSymbolSeriesDump();
+  }
+  // The sheet with its series names in column 0 and categories in row 0, as the legend needs.
+  void Make(int16_t type, uint32_t flags) {
+    HarnessChart chart;
+    chart.type = type;
+    chart.flags = flags;
+    chart.seriesCount = 2;
+    chart.pointCount = 3;
+    chart.frame = {0, 0, 51200, 76800};
+    chart.values = {{1, 1, 2}, {3, 2, 4}};
+    chart.categories = {u"Jan", u"Feb", u"Mar"};
+    ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+    SetTypeDefaults(type, type == 3 ? LineChartDefaults : StepChartDefaults);
+    // The records a new chart of the type declares.
+    ASSERT_EQ(type == 3 ? LineChartDeclare() : StepChartDeclare(), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(kStoreVersionRecordId, 0, 0, RecordBytes(2).I16(0, kStoreVersion)), kStatusOK);
+    ASSERT_EQ(harness().PutRangeList(kListNames, {{0, {1, 0, 2, 0}}}), kStatusOK);
+    harness().sheet().PutText(1, 0, u"S1");
+    harness().sheet().PutText(2, 0, u"S2");
+    for (int16_t s = 1; s <= 2; ++s)
+      ASSERT_EQ(harness().PutRecord(-46, s, 0, RecordBytes(48).U8(2, 12)), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(kAxisRecordId, 1, 0,
+                                  AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue})),
+              kStatusOK);
+    ASSERT_EQ(harness().Gather(), kStatusOK);
+  }
+  PWStatus Build() {
+    ChartEntry entry{};
+    EXPECT_EQ(KeyedStoreGet(GetDocChartList(), 0, 1, &entry, sizeof entry), kStatusOK);
+    Handle list = CurrentChart().objectList;
+    return BuildChart(1, harness().port(), &entry, &list, 0);
+  }
+};
+
+TEST_F(LineChartBuild, TheLineChartAsItsBuildMakesIt) {
+  Make(3, kChartFlagLines | kChartFlagPlotBackground);
+  ASSERT_EQ(Build(), kStatusOK);
+  const std::string dump = pwtest::DumpObjectList(harness().objectList());
+  pwtest::ExpectDumpGolden(dump, "line_chart_build.txt");
+  // The series parts stand together in series order, each line before its symbols.
+  std::vector<std::string> keys;
+  for (const char* key : {"key=(-22,1,0)", "key=(-21,1,0)", "key=(-22,2,0)", "key=(-21,2,0)"}) {
+    const size_t at = dump.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    keys.push_back(std::to_string(at));
+  }
+  EXPECT_LT(dump.find("key=(-22,1,0)"), dump.find("key=(-21,1,0)"));
+  EXPECT_LT(dump.find("key=(-21,1,0)"), dump.find("key=(-22,2,0)"));
+  EXPECT_LT(dump.find("key=(-22,2,0)"), dump.find("key=(-21,2,0)"));
+  EXPECT_NE(dump.find("points=4:(46080,12800) (46080,38400) (46080,38400) (40960,64000)"), std::string::npos);
+  EXPECT_NE(dump.find("entries=3:(-21,2,1 @35840,12800) (-21,2,2 @40960,38400) (-21,2,3 @30720,64000)"),
+            std::string::npos);
+  EXPECT_NE(dump.find("key=(41,0,0)"), std::string::npos) << "the legend";
+}
+
+PWStatus FailingStep(int32_t, int32_t) { return 4000; }
+
+TEST_F(LineChartBuild, AFailingScriptFallsBackOnTheGenerateOperation) {
+  Make(3, kChartFlagLines | kChartFlagPlotBackground);
+  SetScriptStep(5, FailingStep);
+  const PWStatus built = Build();
+  ResetScriptSteps();
+  ASSERT_EQ(built, kStatusOK);
+  Handle list = harness().objectList();
+  const std::vector<std::string> lines = Lines(list, kSeriesLineRecordId), symbols = Lines(list, kSymbolRecordId);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(symbols.size(), 2u);
+  EXPECT_EQ(Points(lines[1]), "4:(35840,12800) (40960,38400) (40960,38400) (30720,64000)");
+  const std::string dump = pwtest::DumpObjectList(list);
+  EXPECT_LT(dump.find("key=(-21,1,0)"), dump.find("key=(-22,2,0)")) << "grouped by series";
+  EXPECT_NE(dump.find("key=(-73,5,0)"), std::string::npos) << "the background";
+  EXPECT_NE(dump.find("text=\"Feb\""), std::string::npos) << "the tick labels";
 }
 
 }  // namespace
