@@ -115,6 +115,17 @@ TEST_F(LineCharts, WithoutTheLinesFlagNothingIsMade) {
   EXPECT_TRUE(SeriesLines().empty());
 }
 
+TEST_F(LineCharts, AnXYLineRunsThroughItsOwnXValues) {
+  // x in row 1, y in row 2 of the sheet; axis 3 from 0 to 4.
+  Make(kChartFlagLines | kChartFlagXYData, {{1, 2, 4}});
+  for (int32_t p = 1; p <= 3; ++p) harness().sheet().PutNumber(2, p, p == 3 ? 10 : 5);
+  ASSERT_EQ(harness().PutRangeList(0x1301, {{0, {2, 1, 2, 3}}}), kStatusOK);
+  ASSERT_EQ(harness().Gather(), kStatusOK);
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 4, .step = 1, .flags = kAxisValue}));
+  ASSERT_EQ(Build(), kStatusOK);
+  EXPECT_EQ(Points(SeriesLines().at(0)), "4:(25600,19200) (25600,38400) (25600,38400) (0,76800)");
+}
+
 TEST_F(LineCharts, AMissingValueBreaksTheLineUnlessTheChartJoinsIt) {
   struct Case {
     uint32_t flags;

@@ -280,6 +280,24 @@ TEST_F(SymbolSeries, EntriesFlagsAndBounds) {
   EXPECT_EQ(ObjectListHeaderOf(list)->count, before);
 }
 
+TEST_F(SymbolSeries, TheCentreOfASymbolCharacterLiesInsideItsBox) {
+  ASSERT_EQ(harness().MakeChart(), kStatusOK);
+  Handle list = harness().objectList();
+  uint8_t style[32] = {};
+  style[offsetof(TextStyle, size)] = 24;
+  pwbytes::PutU16LE(style + offsetof(TextStyle, styleWord8), u'W');
+  SymbolEntryList entries;
+  ASSERT_EQ(StartSymbolSeries(list, style, -21, 1, 1, &entries), kStatusOK);
+  LPoint offset{-1, -1};
+  EXPECT_EQ(CharacterSymbolCentre(entries.object, &offset), 1);
+  // Half the character's height less a half point, half its width and a half point more.
+  EXPECT_GT(offset.v, 0);
+  EXPECT_GT(offset.h, 128);
+  EXPECT_LT(offset.v, 24 * 256);
+  EXPECT_LT(offset.h, 24 * 256);
+  ASSERT_EQ(FinishSymbolSeries(list, &entries), kStatusOK);
+}
+
 TEST(SymbolBounds, ATwelvePointSymbolAtTheOrigin) {
   // Half size (12 x 128 + 256) x 72 / 96 = 1344 units, one point more at the top and the right.
   uint8_t style[32] = {};
