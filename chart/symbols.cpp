@@ -155,8 +155,9 @@ PWStatus WalkSymbols(SymbolContext* c, uint32_t userFlags, PWStatus (*perSeries)
   ForceClipForBrokenAxes(&c->vertical, &c->horizontalAxis);
   const uint32_t flags = Flags();
   PWStatus status = kStatusOK;
-  const int16_t lastV = std::max<int16_t>(c->vertical.breakCount, 0);
-  const int16_t lastH = std::max<int16_t>(c->horizontalAxis.breakCount, 0);
+  // Copied out of the packed records before comparing.
+  const int16_t breaksV = c->vertical.breakCount, breaksH = c->horizontalAxis.breakCount;
+  const int16_t lastV = breaksV > 0 ? breaksV : 0, lastH = breaksH > 0 ? breaksH : 0;
   for (int16_t i = 0; i <= lastV && status == kStatusOK; ++i) {
     PWStatus s = SetupAxisSegment(&c->vertical, i);
     if (s <= 0) s = SetupAxisSegment(&c->axisSlots[0], i);

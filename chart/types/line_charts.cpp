@@ -325,8 +325,14 @@ PWStatus GenerateLineFamily() {
   (void)ShiftSeriesObjectsInDepth();
   if (options & kLineOptionFrameBehind)
     for (int16_t id : kFrameBehindIds) SendTaggedObjectsToBack(id);
-  DisposeSeriesDepthShifts();
   return kStatusOK;
+}
+
+// The depth shift table goes on every way out, a failing step's included.
+PWStatus GenerateAndDispose() {
+  const PWStatus s = GenerateLineFamily();
+  DisposeSeriesDepthShifts();
+  return s;
 }
 
 // ---- declarations and defaults ----
@@ -490,8 +496,8 @@ int16_t Magnitude(int16_t v) { return int16_t(v < 0 ? -v : v); }
 
 // ---- per-type operations ----
 
-PWStatus LineChartGenerate() { return GenerateLineFamily(); }
-PWStatus StepChartGenerate() { return GenerateLineFamily(); }
+PWStatus LineChartGenerate() { return GenerateAndDispose(); }
+PWStatus StepChartGenerate() { return GenerateAndDispose(); }
 PWStatus LineChartDeclare() { return Declare(false); }
 PWStatus StepChartDeclare() { return Declare(true); }
 PWStatus LineChartDefaults(ChartRecordRequest* request) { return LineFamilyDefaults(request, false); }
@@ -543,8 +549,9 @@ PWStatus MakeSeriesLines(int16_t horizontal) {
   const uint32_t userFlags = Flags();
   if (status == kStatusOK) {
     ForceClipForBrokenAxes(&line.axis1, &line.axis3);
-    const int16_t last3 = std::max<int16_t>(line.axis3.breakCount, 0);
-    const int16_t last1 = std::max<int16_t>(line.axis1.breakCount, 0);
+    // Copied out of the packed records before comparing.
+    const int16_t breaks3 = line.axis3.breakCount, breaks1 = line.axis1.breakCount;
+    const int16_t last3 = breaks3 > 0 ? breaks3 : 0, last1 = breaks1 > 0 ? breaks1 : 0;
     for (int16_t i = 0; i <= last3 && status == kStatusOK; ++i) {
       if (PWStatus s = SetupAxisSegment(&line.axis3, i); s > 0) {
         status = s;

@@ -114,10 +114,10 @@ PWStatus AddSymbolEntry(Handle list, SymbolEntryList* e, const uint8_t* attribut
   if (e->count == 0) {
     e->extent = LRect{origin.v, origin.h, origin.v, origin.h};
   } else {
-    e->extent.top = std::min(e->extent.top, origin.v);
-    e->extent.left = std::min(e->extent.left, origin.h);
-    e->extent.bottom = std::max(e->extent.bottom, origin.v);
-    e->extent.right = std::max(e->extent.right, origin.h);
+    // Copied out: the rectangle's fields are packed.
+    const LRect x = e->extent;
+    e->extent = LRect{origin.v < x.top ? origin.v : x.top, origin.h < x.left ? origin.h : x.left,
+                      origin.v > x.bottom ? origin.v : x.bottom, origin.h > x.right ? origin.h : x.right};
   }
   ++e->count;
   return kStatusOK;

@@ -169,64 +169,68 @@ TEST_F(LineCharts, ClippingDropsSegmentsAboveTheFrameAndCutsThoseCrossingIt) {
 
 TEST(LineClip, SegmentsAgainstTheFrame) {
   const LRect frame{0, 0, 100, 200};
+  // Ends as (v, h) pairs; kept 0 when nothing of the segment is inside.
   struct Case {
-    LPoint a, b;
-    bool kept;
-    LPoint ca, cb;
+    int32_t a[2], b[2];
+    int32_t kept;
+    int32_t ca[2], cb[2];
   } cases[] = {
-      {{10, 10}, {90, 190}, true, {10, 10}, {90, 190}},
-      {{-10, 10}, {-20, 190}, false, {}, {}},    // both above
-      {{110, 10}, {120, 190}, false, {}, {}},    // both below
-      {{50, -10}, {60, -5}, false, {}, {}},      // both left
-      {{50, 210}, {60, 250}, false, {}, {}},     // both right
-      {{50, -100}, {50, 300}, true, {50, 0}, {50, 200}},
-      {{-50, 100}, {150, 100}, true, {0, 100}, {100, 100}},
+      {{10, 10}, {90, 190}, 1, {10, 10}, {90, 190}},
+      {{-10, 10}, {-20, 190}, 0, {}, {}},    // both above
+      {{110, 10}, {120, 190}, 0, {}, {}},    // both below
+      {{50, -10}, {60, -5}, 0, {}, {}},      // both left
+      {{50, 210}, {60, 250}, 0, {}, {}},     // both right
+      {{50, -100}, {50, 300}, 1, {50, 0}, {50, 200}},
+      {{-50, 100}, {150, 100}, 1, {0, 100}, {100, 100}},
       // Outside on two sides, crossing the frame's corner region.
-      {{-50, -50}, {50, 50}, true, {0, 0}, {50, 50}},
+      {{-50, -50}, {50, 50}, 1, {0, 0}, {50, 50}},
       // Rounded toward zero: 100 * 1 / 3 = 33.3.
-      {{-10, 0}, {20, 100}, true, {0, 33}, {20, 100}},
+      {{-10, 0}, {20, 100}, 1, {0, 33}, {20, 100}},
       // Past a corner without touching the frame.
-      {{-10, 190}, {10, 230}, false, {}, {}},
+      {{-10, 190}, {10, 230}, 0, {}, {}},
   };
   for (const Case& c : cases) {
-    LPoint a = c.a, b = c.b;
-    ASSERT_EQ(ClipSegmentToFrame(frame, &a, &b), c.kept) << c.a.v << "," << c.a.h;
+    LPoint a{c.a[0], c.a[1]}, b{c.b[0], c.b[1]};
+    const int32_t kept = ClipSegmentToFrame(frame, &a, &b) ? 1 : 0;
+    ASSERT_EQ(kept, c.kept) << c.a[0] << "," << c.a[1];
     if (!c.kept) continue;
-    EXPECT_EQ(a.v, c.ca.v) << c.a.v << "," << c.a.h;
-    EXPECT_EQ(a.h, c.ca.h) << c.a.v << "," << c.a.h;
-    EXPECT_EQ(b.v, c.cb.v) << c.a.v << "," << c.a.h;
-    EXPECT_EQ(b.h, c.cb.h) << c.a.v << "," << c.a.h;
+    const int32_t got[4] = {a.v, a.h, b.v, b.h};
+    const int32_t want[4] = {c.ca[0], c.ca[1], c.cb[0], c.cb[1]};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], want[i]) << c.a[0] << "," << c.a[1] << " #" << i;
   }
 }
 
 TEST(LineSteps, TheCornersOfEachStepForm) {
   const LPoint p{100, 0}, c{50, 100};
+  // The corners as v, h, v, h.
   struct Case {
     uint32_t form;
-    bool horizontal;
-    std::vector<LPoint> corners;
+    int32_t horizontal;
+    std::vector<int32_t> corners;
   } cases[] = {
-      {kStepRiserAtStart, false, {{50, 0}}},
-      {kStepRiserAtEnd, false, {{100, 100}}},
-      {kStepRiserInMiddle, false, {{100, 50}, {50, 50}}},
+      {kStepRiserAtStart, 0, {50, 0}},
+      {kStepRiserAtEnd, 0, {100, 100}},
+      {kStepRiserInMiddle, 0, {100, 50, 50, 50}},
       // On a horizontal chart the categories run down the vertical coordinate.
-      {kStepRiserAtStart, true, {{100, 100}}},
-      {kStepRiserAtEnd, true, {{50, 0}}},
-      {kStepRiserInMiddle, true, {{75, 0}, {75, 100}}},
+      {kStepRiserAtStart, 1, {100, 100}},
+      {kStepRiserAtEnd, 1, {50, 0}},
+      {kStepRiserInMiddle, 1, {75, 0, 75, 100}},
   };
   for (const Case& k : cases) {
     LPoint corners[2] = {};
-    const int16_t n = StepCorners(k.form, k.horizontal, p, c, corners);
-    ASSERT_EQ(size_t(n), k.corners.size()) << k.form << " " << k.horizontal;
+    const int16_t n = StepCorners(k.form, k.horizontal != 0, p, c, corners);
+    std::vector<int32_t> got;
     for (int16_t i = 0; i < n; ++i) {
-      EXPECT_EQ(corners[i].v, k.corners[size_t(i)].v) << k.form << " " << k.horizontal << " " << i;
-      EXPECT_EQ(corners[i].h, k.corners[size_t(i)].h) << k.form << " " << k.horizontal << " " << i;
+      got.push_back(corners[i].v);
+      got.push_back(corners[i].h);
     }
+    EXPECT_EQ(got, k.corners) << k.form << " " << k.horizontal;
   }
   // The middle of an odd sum is rounded down, below zero too.
   LPoint corners[2];
   StepCorners(kStepRiserInMiddle, false, {0, -3}, {0, 0}, corners);
-  EXPECT_EQ(corners[0].h, -2);
+  const int32_t middle = corners[0].h;
+  EXPECT_EQ(middle, -2);
 }
 
 TEST_F(LineCharts, AStepChartDrawsEachValueAcrossItsCategory) {

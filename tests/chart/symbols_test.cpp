@@ -177,7 +177,8 @@ TEST_F(Symbols, AnAboveLabelStandsOverItsPointAndACentredOneOnIt) {
     // The point is (25600, 38400).
     const int32_t middleH = (r->bounds.left + r->bounds.right) / 2;
     EXPECT_NEAR(middleH, 38400, 256) << int(kind);
-    if (kind == 2) EXPECT_LE(r->bounds.bottom, 25600) << "above the point";
+    const int32_t bottom = r->bounds.bottom;
+    if (kind == 2) EXPECT_LE(bottom, 25600) << "above the point";
     else EXPECT_NEAR((r->bounds.top + r->bounds.bottom) / 2, 25600, 256) << "centred on the point";
   }
 }
@@ -258,17 +259,20 @@ TEST_F(SymbolSeries, EntriesFlagsAndBounds) {
   ASSERT_EQ(FinishSymbolSeries(list, &entries), kStatusOK);
   const ObjectRecord* r = ObjectRecordAt(list, index);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->kind, kKindSymbolSeries);
-  EXPECT_EQ(r->flags, kSymbolSeriesObjectFlags);
+  const uint16_t kind = r->kind;
+  const uint32_t flags = r->flags;
+  EXPECT_EQ(kind, kKindSymbolSeries);
+  EXPECT_EQ(flags, kSymbolSeriesObjectFlags);
   EXPECT_EQ(pwtest::SymbolEntriesText(list, index), " entries=2:(-21,2,1 @1000,2000) (-21,2,3 @3000,500)");
   Handle data = pwbytes::FromSlot<char*>(r->data);
   EXPECT_EQ(pwml_GetHandleSize(data), 4 + 2 * 20) << "trimmed to its entries";
   EXPECT_EQ(pwbytes::GetU32LE(*data), kSymbolSeriesOwnSettings) << "the third point's style differs";
   // The union of the origins grown by 12 x 128 + 256 on every side; the attributes the last point's.
-  EXPECT_EQ(r->bounds.top, 1000 - 1792);
-  EXPECT_EQ(r->bounds.left, 500 - 1792);
-  EXPECT_EQ(r->bounds.bottom, 3000 + 1792);
-  EXPECT_EQ(r->bounds.right, 2000 + 1792);
+  const int32_t bounds[4] = {r->bounds.top, r->bounds.left, r->bounds.bottom, r->bounds.right};
+  EXPECT_EQ(bounds[0], 1000 - 1792);
+  EXPECT_EQ(bounds[1], 500 - 1792);
+  EXPECT_EQ(bounds[2], 3000 + 1792);
+  EXPECT_EQ(bounds[3], 2000 + 1792);
   EXPECT_EQ(r->attributes[offsetof(TextStyle, color)], 5);
 
   // A series that gets no entry leaves nothing.
@@ -288,8 +292,11 @@ TEST_F(SymbolSeries, TheCentreOfASymbolCharacterLiesInsideItsBox) {
   pwbytes::PutU16LE(style + offsetof(TextStyle, styleWord8), u'W');
   SymbolEntryList entries;
   ASSERT_EQ(StartSymbolSeries(list, style, -21, 1, 1, &entries), kStatusOK);
-  LPoint offset{-1, -1};
-  EXPECT_EQ(CharacterSymbolCentre(entries.object, &offset), 1);
+  LPoint at{-1, -1};
+  EXPECT_EQ(CharacterSymbolCentre(entries.object, &at), 1);
+  const struct {
+    int32_t v, h;
+  } offset{at.v, at.h};
   // Half the character's height less a half point, half its width and a half point more.
   EXPECT_GT(offset.v, 0);
   EXPECT_GT(offset.h, 128);
