@@ -126,6 +126,26 @@ TEST_F(LineCharts, AnXYLineRunsThroughItsOwnXValues) {
   EXPECT_EQ(Points(SeriesLines().at(0)), "4:(25600,19200) (25600,38400) (25600,38400) (0,76800)");
 }
 
+TEST_F(LineCharts, AHistogramDrawsItsOgiveOnlyWhenAskedWithCategoriesOnTheTicks) {
+  for (uint32_t ogive : {0u, kOgiveOn}) {
+    // The ogive reads the second column: row 2 of the sheet.
+    Make(kChartFlagLines, {{9, 9, 9}}, 49);
+    for (int32_t p = 1; p <= 3; ++p) harness().sheet().PutNumber(2, p, 2 * p);
+    ASSERT_EQ(harness().PutRangeList(0x1301, {{0, {2, 1, 2, 3}}}), kStatusOK);
+    ASSERT_EQ(harness().Gather(), kStatusOK);
+    Put(kOgiveRecordId, 0, RecordBytes(4).U32(0, ogive));
+    ASSERT_EQ(Build(), kStatusOK);
+    const std::vector<std::string> lines = SeriesLines();
+    if (!ogive) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    // Point p at category p - 1: the first on the axis's start.
+    EXPECT_EQ(Points(lines[0]), "4:(40960,0) (30720,25600) (30720,25600) (20480,51200)");
+  }
+}
+
 TEST_F(LineCharts, AMissingValueBreaksTheLineUnlessTheChartJoinsIt) {
   struct Case {
     uint32_t flags;
