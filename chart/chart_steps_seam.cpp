@@ -4,22 +4,17 @@
 #include "core/keyed_store.h"
 #include "platform/bytes.h"
 
-// Stand-ins until the frame parts, the bars, the series steps, the symbols, the error bars, the
-// depth walls, the axis titles' links, the legend, the spider axes, the tick positions and the
+// Stand-ins until the frame parts, the bars, the other series steps, the error bars, the depth
+// walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
 PWStatus MakeFilledLines(int16_t) { return kStatusOK; }
-PWStatus MakeSeriesLines(int16_t) { return kStatusOK; }
 PWStatus MakeCurveFits() { return kStatusOK; }
 PWStatus MakeHighLowLines(int16_t) { return kStatusOK; }
 PWStatus MakeDropLines(int16_t) { return kStatusOK; }
 PWStatus MakeAreas(int16_t) { return kStatusOK; }
 PWStatus MakeSpheres() { return kStatusOK; }
-PWStatus MakeSymbols(int16_t) { return kStatusOK; }
 PWStatus MakeErrorBars() { return kStatusOK; }
-PWStatus MakeSymbolLabels(int16_t) { return kStatusOK; }
-PWStatus GroupSeriesObjects() { return kStatusOK; }
-PWStatus ShiftSeriesObjectsInDepth() { return kStatusOK; }
 PWStatus MakeStockBars(StockBarWork*) { return kStatusOK; }
 
 PWStatus UpgradeChartStore(Handle store, int16_t) {

@@ -4,23 +4,21 @@
 #include <cstdint>
 
 #include "chart/axis_record.h"
+// The line and symbol steps have their own homes; their callers find them through here too.
+#include "chart/symbols.h"
+#include "chart/types/line_charts.h"
 #include "core/status.h"
 #include "model/page_coords.h"
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----
 PWStatus MakeFilledLines(int16_t horizontal);
-PWStatus MakeSeriesLines(int16_t horizontal);
 PWStatus MakeCurveFits();
 PWStatus MakeHighLowLines(int16_t horizontal);
 PWStatus MakeDropLines(int16_t horizontal);
 PWStatus MakeAreas(int16_t horizontal);
 PWStatus MakeSpheres();
-PWStatus MakeSymbols(int16_t horizontal);
 PWStatus MakeErrorBars();
-PWStatus MakeSymbolLabels(int16_t horizontal);
-PWStatus GroupSeriesObjects();
-PWStatus ShiftSeriesObjectsInDepth();
 
 // The work block of the stock and box bars: the caller zero-fills it and sets at most one style.
 struct StockBarWork {

@@ -8,6 +8,7 @@
 #include "chart/threed/threed_frame.h"
 #include "chart/current_chart.h"
 #include "chart/types/pie_chart.h"
+#include "chart/types/line_charts.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ Tables MakeStartTables() {
   t.defaults[35] = Defaults3DFilledSurface;
   t.defaults[25] = Defaults3DXYZSurface;
   t.defaults[29] = Defaults3DXYZFilledSurface;
+  t.draw[3] = LineChartGenerate;
+  t.declare[3] = LineChartDeclare;
+  t.defaults[3] = LineChartDefaults;
+  t.draw[14] = StepChartGenerate;
+  t.declare[14] = StepChartDeclare;
+  t.defaults[14] = StepChartDefaults;
   return t;
 }
 
