@@ -157,9 +157,14 @@ TEST_F(ContourCharts, EachVariantMakesItsOwnKindOfContour) {
     ASSERT_EQ(harness().PutRecord(127, 0, 0, options), kStatusOK);
     ASSERT_EQ(DrawContourChart(c.variant), kStatusOK) << c.type;
     const std::vector<Shown> made = Objects();
-    size_t own = 0;
-    for (const Shown& o : made) own += o.id == c.id;
+    size_t own = 0, symbols = 0;
+    for (const Shown& o : made) {
+      own += o.id == c.id;
+      symbols += o.kind == 53;
+    }
     EXPECT_GT(own, 0u) << c.type;
+    // The XYZ line chart marks its data points; the filled one does not.
+    EXPECT_EQ(symbols > 0, c.type == 24) << c.type;
   }
 }
 
