@@ -5,6 +5,7 @@
 #include "chart/chart_engine_seam.h"
 #include "chart/contour/contour_charts.h"
 #include "chart/current_chart.h"
+#include "chart/types/bar_family.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ Tables MakeStartTables() {
     t.draw[type] = StubOperation;
     t.declare[type] = StubOperation;
   }
+  AddBarFamilyOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   t.draw[31] = HierarchyDraw;
   t.declare[31] = HierarchyDeclare;
   t.defaults[31] = HierarchyDefaults;
