@@ -78,6 +78,9 @@ PWStatus LabelsNeedTotals(bool* need) {
   for (int16_t id : {77, 76, 75, 243, 244, 222}) {
     uint8_t record[34] = {};
     const PWStatus s = GetChartRecord(id, 0, 0, record, sizeof record);
+    // A record that the chart's type has no default for (77 and 222 outside the pie family) asks
+    // for nothing.
+    if (s == kStatusChartNoDefault) continue;
     if (s > 0) return s;
     const uint8_t kind = record[33];
     if (kind == 2 || kind == 4 || kind == 5 || kind == 8) {
