@@ -6,6 +6,7 @@
 #include "chart/axis_label_placement.h"
 #include "chart/axis_record.h"
 #include "chart/bars.h"
+#include "chart/chart_script_run.h"
 #include "chart/chart_steps_seam.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
@@ -24,11 +25,8 @@ using namespace pwbytes;
 namespace {
 
 constexpr int16_t kSymbolLabelRecordId = 45;
-constexpr uint32_t kChartFlagNoFrameParts = 0x4000;
 constexpr uint32_t kChartFlagVariation = 0x80;
-constexpr uint32_t kAxisOutOfDepthFlag = 0x40;
 constexpr uint32_t kAxisXYColumn = 0x40000;
-constexpr uint32_t kGridFlagGridOn = 0x8;
 constexpr uint32_t kXYColumnLineOptions = 0x30;
 constexpr uint32_t kSurvivalLineOptions = 4;
 constexpr int32_t kAxisAttributeBytes = 12;
@@ -44,7 +42,7 @@ struct GenerateForm {
 PWStatus GenerateBarChart(GenerateForm form) {
   DepthSettings depth;
   if (PWStatus s = GetDepthSettings(&depth)) return s;
-  const bool frameParts = (CurrentChartFlagsWord() & kChartFlagNoFrameParts) == 0;
+  const bool frameParts = (CurrentChartFlagsWord() & kChartFlagNoFrame) == 0;
   if (frameParts) {
     if (PWStatus s = MakePlotBackground()) return s;
     if (PWStatus s = MakeGridLines(kGridPass)) return s;
@@ -175,7 +173,7 @@ void AxisDefaults(Buffer b, int16_t sub, const OwnType& t) {
   if (t.colourFlag && (CurrentChartFlagsWord() & kChartFlagAlternateColours)) b.U8(3, kAlternateAxisColour);
   if (sub == 2 || sub == 4) {
     flags |= kAxisSecondary;
-    if (t.columnAxes) flags &= ~kAxisOutOfDepthFlag;
+    if (t.columnAxes) flags &= ~kAxisOutOfDepth;
   }
   b.U32(AT(flags), flags);
 }
@@ -305,7 +303,7 @@ PWStatus XYColumnChartDefaults(ChartRecordRequest* request) {
       return kStatusOK;
     case kBarGridRecordId:
       if (IsCategoryAxis(request->sub))
-        b.U32(int32_t(offsetof(GridTick, flags)), b.GetU32(int32_t(offsetof(GridTick, flags))) & ~kGridFlagGridOn);
+        b.U32(int32_t(offsetof(GridTick, flags)), b.GetU32(int32_t(offsetof(GridTick, flags))) & ~kGridTickGridOn);
       return kStatusOK;
     case kXYBarRecordId:
     case kOverlayLineOptionsRecordId:
