@@ -7,6 +7,7 @@
 #include "chart/contour/surface_charts.h"
 #include "chart/threed/threed_frame.h"
 #include "chart/current_chart.h"
+#include "chart/types/bar_family.h"
 #include "chart/types/pie_chart.h"
 #include "chart/types/line_charts.h"
 
@@ -43,6 +44,7 @@ Tables MakeStartTables() {
     t.draw[type] = StubOperation;
     t.declare[type] = StubOperation;
   }
+  AddBarFamilyOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   t.draw[31] = HierarchyDraw;
   t.declare[31] = HierarchyDeclare;
   t.defaults[31] = HierarchyDefaults;

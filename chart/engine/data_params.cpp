@@ -78,8 +78,8 @@ PWStatus LabelsNeedTotals(bool* need) {
   for (int16_t id : {77, 76, 75, 243, 244, 222}) {
     uint8_t record[34] = {};
     const PWStatus s = GetChartRecord(id, 0, 0, record, sizeof record);
-    // A label record the chart's type has no default for (222 outside the spider chart) asks
-    // for nothing.
+    // A record the chart's type has no default for (77 outside the pie family, 222 outside the
+    // spider chart) asks for nothing.
     if (s == kStatusChartNoDefault) continue;
     if (s > 0) return s;
     const uint8_t kind = record[33];

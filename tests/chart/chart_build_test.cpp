@@ -193,8 +193,9 @@ TEST_F(ChartBuild, ABuildRunsItsStepsInOrderAndClearsTheChanges) {
 
 TEST_F(ChartBuild, AFailedBuildKeepsTheChangesAndTheDataFlag) {
   Make();
+  SetTypeDraw(2, nullptr);
   gFailing = {{10, 4022}};
-  EXPECT_EQ(Build(0), kStatusBadChartType) << "type 2 has no draw operation yet";
+  EXPECT_EQ(Build(0), kStatusBadChartType) << "no draw operation to fall back on";
   EXPECT_EQ(ChangeWord(Store(), 4) & 1u, 1u);
   EXPECT_TRUE(DataChanged());
   EXPECT_EQ(gTrace.back(), 21) << "cleaned up";

@@ -13,6 +13,7 @@
 #include "chart/chart_gather_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/types/bar_family.h"
 #include "core/cell_record.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -109,7 +110,7 @@ TEST(HarnessLifetime, TheNextTestSeesNoChartPoolOrData) {
   EXPECT_EQ(GetDocChartList(), nullptr);
   EXPECT_EQ(GetGatheredLayout(), nullptr);
   EXPECT_EQ(GetGatheredCells(), nullptr);
-  EXPECT_EQ(GetTypeDefaults(2), nullptr);
+  EXPECT_EQ(GetTypeDefaults(2), ColumnChartDefaults) << "the program's own defaults again";
 }
 
 TEST_F(Harness, AbsentRecordsReadAsZerosOrTheTestsDefaults) {
