@@ -27,7 +27,6 @@ namespace {
 LineTracker gLineTracker = nullptr;
 const ChartOutputOps* gOutput = nullptr;
 bool gTableCellFlag = false;
-ChartFormatHook gFormatHook = nullptr;
 
 struct SettingsCache {
   int16_t chartId = -1;
@@ -121,12 +120,6 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list) {
 
 // ---- chart elements ----
 
-int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant) {
-  if (gFormatHook) gFormatHook(port, block, textVariant);
-  return 1;
-}
-
-void SetChartFormatHook(ChartFormatHook hook) { gFormatHook = hook; }
 int16_t ApplyToAllChartElements(GrafPtr, AttributeChangeBlock*) { return 1; }
 void UnhiliteChartElements(GrafPtr, int16_t) {}
 void HiliteSelectedChartElements(GrafPtr, Handle) {}
@@ -140,6 +133,7 @@ int16_t UpdateTableSelection(GrafPtr, void*) { return 1; }
 int16_t RedrawTableSelection(GrafPtr) { return 1; }
 int16_t TableSelectionPointTest(GrafPtr, void*) { return 0; }
 void SetTableCellFlag(bool on) { gTableCellFlag = on; }
+int16_t TableChartClick(GrafPtr, LPoint) { return 0; }
 
 // ---- regeneration ----
 
@@ -243,5 +237,5 @@ void ResetChartObjectSeam() {
   gLineTracker = nullptr;
   gOutput = nullptr;
   gTableCellFlag = false;
-  gFormatHook = nullptr;
+  SetChartFormatHook(nullptr);
 }
