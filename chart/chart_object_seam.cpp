@@ -121,9 +121,21 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list) {
 // ---- chart elements ----
 
 int16_t ApplyToAllChartElements(GrafPtr, AttributeChangeBlock*) { return 1; }
-void UnhiliteChartElements(GrafPtr, int16_t) {}
-void HiliteSelectedChartElements(GrafPtr, Handle) {}
-void RefreshCurrentElementSelection(GrafPtr) {}
+void UnhiliteChartElements(GrafPtr port, int16_t chartId) {
+  Handle list = GetPortObjectList(port);
+  for (int16_t i : CollectIndices(port, list, false)) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (r && r->kind != kKindFreeSlot && IsChartObjectKind(int16_t(r->kind)) && r->chartId == chartId) {
+      // The elements stay selected: the chart's hilite shows them again.
+      if (Handle sub = FromSlot<char*>(r->data)) UnhiliteSelectedElements(port, sub, 0, 1);
+      return;
+    }
+  }
+}
+void HiliteSelectedChartElements(GrafPtr port, Handle subList) {
+  if (subList) HiliteSelectedElements(port, subList, 0);
+}
+void RefreshCurrentElementSelection(GrafPtr port) { ReselectCurrentParts(port); }
 
 // ---- table charts ----
 

@@ -25,8 +25,11 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list);
 // starts again. 0 without a selection record or rectangle, else 1.
 int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin);
 
-// ---- chart elements (ApplyFormatToChartElements: objects/chart_elements.h; least: nothing, answer 1) ----
+// ---- chart elements (ApplyFormatToChartElements: objects/chart_elements.h) ----
+// Least: nothing, answer 1.
 int16_t ApplyToAllChartElements(GrafPtr port, AttributeChangeBlock* block);
+// The hilite of a chart's selected elements taken away (they stay selected) and drawn, and the
+// selection of the current element made again after a rebuild.
 void UnhiliteChartElements(GrafPtr port, int16_t chartId);
 void HiliteSelectedChartElements(GrafPtr port, Handle subList);
 void RefreshCurrentElementSelection(GrafPtr port);
