@@ -80,6 +80,7 @@ constexpr uint32_t kChartFlagThreeD = 0x4;
 constexpr uint16_t kRotatedAbove = 100;
 constexpr uint16_t kKindSymbolSeries = 53;
 constexpr uint32_t kGroupDragWaitMs = 83;
+constexpr int16_t kDragCursor = 1002;
 constexpr uint16_t kModifierKeysMask = 0x100 | 0x200 | 0x800;
 constexpr int16_t kRecordAxisOptions = 172;
 constexpr uint32_t kAxisOptionsRelated40 = 0x40;
@@ -310,12 +311,15 @@ int16_t HitOf(GrafPtr port, Handle subList, int16_t index, LPoint p) {
   return h;
 }
 
+// The outline or one of its handles, not the inside.
+bool OnOutline(int16_t hit) { return hit != kHitNone && hit != kHitInterior; }
+
 bool OffsetDrag(GrafPtr port, Handle subList, int16_t index, LPoint p, int16_t part) {
   const int16_t hit = HitOf(port, subList, index, p);
   const ObjectRecord* r = ObjectRecordAt(subList, index);
   const LRect old = r->bounds;
   LRect rect = old;
-  const bool outline = hit == kHitOutline;
+  const bool outline = OnOutline(hit);
   const bool alt = GetModifierKeys() & kModifierOption;
   const int16_t moved = outline ? TrackRectCorner(port, &rect, p, alt ? 0 : 4, true)
                                 : TrackRectMove(port, &rect, p, false, 0);
@@ -327,6 +331,7 @@ bool OffsetDrag(GrafPtr port, Handle subList, int16_t index, LPoint p, int16_t p
     RegenerateAndReselect(port, chart.chartId);
     return true;
   }
+  UnhiliteSelectedElements(port, subList, 1, 1);
   InvalidateWithMargin(port, old);
   int32_t dh = 0, dv = 0;
   if (!InList(part, {237, 238, 286, 287})) S().getPartOffset(chart.chartId, part, &dh, &dv);
@@ -371,6 +376,26 @@ bool CornerDrag(GrafPtr port, Handle subList, int16_t index, LPoint p, bool line
   S().commitCornerDrag(&copy, &rect, S().currentSubId());
   RegenerateAndReselect(port, chart.chartId);
   return true;
+}
+
+// The element whose bounds lie nearest the point, among those within the click distance.
+int16_t NearestElement(GrafPtr port, Handle subList, LPoint p) {
+  int16_t best = -1;
+  int64_t bestDistance = 0;
+  for (int16_t i : Indices(port, subList)) {
+    const ObjectRecord* r = ObjectRecordAt(subList, i);
+    if (!r || r->kind == kKindFreeSlot || (r->flags & kObjHidden)) continue;
+    const LRect b = r->bounds;
+    if (!LPtNearLRect(port, &b, p)) continue;
+    const int64_t dh = p.h < b.left ? b.left - p.h : p.h > b.right ? p.h - b.right : 0;
+    const int64_t dv = p.v < b.top ? b.top - p.v : p.v > b.bottom ? p.v - b.bottom : 0;
+    const int64_t distance = dh * dh + dv * dv;
+    if (best < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -423,7 +448,8 @@ int16_t ChartElementClick(GrafPtr port, Handle pageList, LPoint p, uint16_t modi
   int16_t index = FindObjectAt(port, sub, p);
   if (index < 0) {
     if (chart.list != pageList) return ClickInMultiples(port, pageList, p);
-    return 0;
+    index = NearestElement(port, sub, p);
+    if (index < 0) return 0;
   }
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
   if (w && w->currentTool < 0) return 0;
@@ -602,7 +628,7 @@ bool DragChartElement(GrafPtr port, Handle pageList, Handle subList, int16_t ind
       if (chartType != 11 && chartType != 19 && chartType != 38) return false;
       return MovePieLabelDrag(port, subList, index, p);
     case 146:
-      if (HitOf(port, subList, index, p) != kHitOutline) return false;
+      if (!OnOutline(HitOf(port, subList, index, p))) return false;
       return CornerDrag(port, subList, index, p, false, false);
     case 236: {
       if (S().currentSubId() != r->chartId) return false;
@@ -649,6 +675,8 @@ bool DragPartGroup(GrafPtr port, Handle, Handle subList, int16_t index, LPoint p
     pwml_MacUnionRgn(region, one, region);
   }
   pwml_DisposeRgn(one);
+  if (CursHandle cursor = pwml_MacGetCursor(kDragCursor); cursor && *cursor)
+    pwml_MacSetCursor(reinterpret_cast<const Cursor*>(*cursor));
   LPoint offset{};
   LRect area{};
   const int16_t moved = TrackRegionOutline(port, region, p, false, &offset, &area, 0);

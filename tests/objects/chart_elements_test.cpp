@@ -253,6 +253,33 @@ TEST_F(ChartElements, CtrlClickAddsASeriesAndAPlainClickStartsAgain) {
   EXPECT_EQ(PickedElementCount(), 1);
 }
 
+TEST_F(ChartElements, AClickBesideTheElementsTakesTheNearestOne) {
+  const LPoint beside{160 * kPx, 318 * kPx};  // 8 pixels right of the last bar of series 2
+  ASSERT_LT(FindObjectAt(port_, Sub(), beside), 0);
+  input_.Play({{Pixel(beside), {}, 1}});
+  EXPECT_EQ(ChartElementClick(port_, list_, beside, 0), 0);
+  EXPECT_EQ(Selected(), Series(2));
+  EXPECT_EQ(Selection()->elementIndex, Find(-11, 2, 3));
+}
+
+TEST_F(ChartElements, TheChartsHiliteShowsItsSelectedElementsAndItsUnhiliteKeepsThem) {
+  Click(-11, 2, 1);
+  gMessages.clear();
+  ElementData e{};
+  e.port = port_;
+  e.list = list_;
+  e.index = chart_;
+  e.record = At(chart_);
+  e.proc = ObjectProcById(At(chart_)->proc);
+  CallProcIfValid(e.proc, kObjMsgUnhilite, port_, &e);
+  EXPECT_EQ(Received(kObjMsgUnhilite), Series(2));
+  EXPECT_EQ(Selected(), Series(2));
+  gMessages.clear();
+  e.record = At(chart_);
+  CallProcIfValid(e.proc, kObjMsgHilite, port_, &e);
+  EXPECT_EQ(Received(kObjMsgHilite), Series(2));
+}
+
 TEST_F(ChartElements, ClicksThatChangeNothing) {
   struct Case {
     const char* name;
@@ -363,6 +390,52 @@ TEST_F(ChartElements, AnOffsetDragStoresThePartsNewPosition) {
             std::vector<std::string>{"StorePartPosition(1,41,0," + std::to_string(dv) + "," + std::to_string(dh) + "," +
                                      std::to_string(dv) + "," + std::to_string(dh) + ")"});
   EXPECT_GE(gBuilds, 1) << "moved by its body: the chart is regenerated";
+}
+
+TEST_F(ChartElements, AnOffsetDragByTheOutlineMovesThePartInPlace) {
+  struct Case {
+    int16_t part;
+    bool asksOffset;
+  } cases[] = {{-41, true}, {-237, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    log_.calls.clear();
+    layer_.messages.clear();
+    gBuilds = 0;
+    Handle sub = Sub();
+    const int16_t i = AddElement(port_, sub, c.part, 0, 0, Px(60, 200, 90, 260), kObjSelected);
+    const LPoint edge{60 * kPx, 200 * kPx};  // its top-left handle
+    ASSERT_EQ(HitTestObjectPath(port_, [&] {
+      static ElementData e{};
+      e = ElementData{port_, sub, ObjectProcById(ObjectRecordAt(sub, i)->proc), ObjectRecordAt(sub, i), i, 0, {}};
+      SetElementPoint(&e, edge);
+      return &e;
+    }()), kHitFirstPoint);
+    const POINT a = Pixel(edge);
+    Script({{a}, {POINT{a.x, a.y - 10}}});
+    EXPECT_TRUE(DragChartElement(port_, list_, sub, i, edge, 2));
+    EXPECT_EQ(UndoActions(), std::vector<int16_t>{11});
+    EXPECT_EQ(log_.Count("StorePartPosition"), 1);
+    EXPECT_EQ(log_.Count("GetPartOffset"), c.asksOffset ? 1 : 0);
+    EXPECT_EQ(log_.Calls("ShiftPartObjects"), std::vector<std::string>{"ShiftPartObjects(0,0," + std::to_string(-c.part) + ")"});
+    EXPECT_EQ(gBuilds, 0) << "no rebuild";
+    ObjectRecordAt(sub, i)->flags &= ~kObjSelected;
+    ObjectRecordAt(sub, i)->elementId = 0;
+  }
+}
+
+TEST_F(ChartElements, A3DGroupDragMovesThePartInTheSettingsAndRegenerates) {
+  ChartElementServices services = *GetChartElementServices();
+  services.chartFlags = []() -> uint32_t { return 0x4; };
+  SetChartElementServices(&services);
+  Click(-42, 0, 0);
+  const POINT a = Pixel(CentreOf(-42, 0, 0));
+  gBuilds = 0;
+  Click(-42, 0, 0, 0, {{a}, {POINT{a.x + 4, a.y}}});
+  EXPECT_EQ(log_.Count("StorePartOffset"), 0);
+  EXPECT_EQ(log_.Calls("Drag3DAxisText"), std::vector<std::string>{"Drag3DAxisText(-42," + std::to_string(4 * kPx) + ",0,0)"});
+  EXPECT_EQ(gBuilds, 1);
+  SetChartElementServices(GetInstalledServices());
 }
 
 // ---- formats ----
