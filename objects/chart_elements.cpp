@@ -785,6 +785,10 @@ int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* format, i
       S().applyTextChange(port, sub, i, format);
       took = true;
     } else if (ownText && (mirrored || textOnly)) {
+      // The mirrored fill values go where the text style keeps them: bytes 11, 10 and 25.
+      if (mirrored & 0x1000000) format->block[11] = savedBlock[0];
+      if (mirrored & 0x2000000) format->block[10] = savedBlock[2];
+      if (mirrored & 0x10000000) format->block[25] = savedBlock[4];
       if (!(format->mask & kFormatTextChange)) format->mask &= ~uint32_t(0x1 | 0x4);
       format->mask |= kFormatTextChange;
       SendFormat(port, sub, i, kObjMsgSetTextStyle, format);

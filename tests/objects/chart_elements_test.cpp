@@ -29,6 +29,7 @@ struct ElementMessage {
   int16_t message;
   int16_t part, sub, subsub;
   uint32_t mask;
+  uint8_t block[32];
 };
 std::vector<ElementMessage> gMessages;
 int gBuilds = 0;
@@ -39,13 +40,14 @@ int16_t RecordingElementProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgUnhilite:
     case kObjMsgSymbolSeries: {
       const auto* e = static_cast<ElementData*>(data);
-      gMessages.push_back({message, e->record->elementId, e->record->chartId, e->record->chartPart, 0});
+      gMessages.push_back({message, e->record->elementId, e->record->chartId, e->record->chartPart, 0, {}});
       break;
     }
     case kObjMsgSetAttributes:
     case kObjMsgSetTextStyle: {
       const auto* b = static_cast<AttributeChangeBlock*>(data);
-      gMessages.push_back({message, b->record->elementId, b->record->chartId, b->record->chartPart, b->mask});
+      gMessages.push_back({message, b->record->elementId, b->record->chartId, b->record->chartPart, b->mask, {}});
+      std::memcpy(gMessages.back().block, b->block, sizeof b->block);
       if (message == kObjMsgSetTextStyle) return 1;
       break;
     }
@@ -506,7 +508,10 @@ TEST_F(ChartElements, FillAndPatternBitsAreMirroredForElementsWithTheirOwnTextSt
   AttributeChangeBlock b{};
   b.record = At(chart_);
   b.mask = kAttrFillPattern | kAttrFillColor;
+  b.block[0] = 7;  // fill pattern
+  b.block[2] = 9;  // fill colour
   ApplyFormatToChartElements(port_, &b, 0);
+  EXPECT_EQ(Received(kObjMsgSetAttributes).size() + Received(kObjMsgSetTextStyle).size(), 6u);
   for (const ElementMessage& m : gMessages) {
     if (m.message != kObjMsgSetAttributes && m.message != kObjMsgSetTextStyle) continue;
     SCOPED_TRACE(KeyText(m.part, m.sub, m.subsub));
@@ -514,6 +519,8 @@ TEST_F(ChartElements, FillAndPatternBitsAreMirroredForElementsWithTheirOwnTextSt
     EXPECT_EQ(m.message, own ? kObjMsgSetTextStyle : kObjMsgSetAttributes);
     EXPECT_EQ(m.mask & 0x3000000u, own ? 0x3000000u : 0u);
     EXPECT_EQ(m.mask & kFormatTextChange, own ? kFormatTextChange : 0u);
+    EXPECT_EQ(m.block[11], own ? 7 : 0) << "the pattern in the text style's byte 11";
+    EXPECT_EQ(m.block[10], own ? 9 : 0) << "the colour in its byte 10";
   }
 }
 
