@@ -272,8 +272,9 @@ void RecomputeChartBounds(GrafPtr port, const ChartObjectRef& chart) {
   InvalidateWithMargin(port, bounds);
 }
 
+// A Shift held for the drag's constraint must not keep the moved part from being rebuilt.
 void RegenerateAndReselect(GrafPtr port, int16_t chartId) {
-  S().regenerateChartNow(port, chartId, true);
+  S().regenerateChartNow(port, chartId, false);
   ReselectCurrentParts(port);
 }
 
@@ -699,7 +700,7 @@ bool DragPartGroup(GrafPtr port, Handle, Handle subList, int16_t index, LPoint p
   } else {
     LRect out{};
     S().drag3DAxisText(&copy, offset, &out, gPointSelected);
-    S().regenerateChartNow(port, chart.chartId, true);
+    S().regenerateChartNow(port, chart.chartId, false);
   }
   SetDocDirty(1);
   return true;
