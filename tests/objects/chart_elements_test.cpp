@@ -524,6 +524,70 @@ TEST_F(ChartElements, FillAndPatternBitsAreMirroredForElementsWithTheirOwnTextSt
   }
 }
 
+TEST_F(ChartElements, PartFormatsAreStoredUnderTheirSubstituteKeys) {
+  FormatServices services;
+  ChartElementServices mapped = *GetChartElementServices();
+  mapped.mapPartIdForChartType = [](int16_t type, int16_t part) -> int16_t { return type == 2 && part == 88 ? 99 : part; };
+  SetChartElementServices(&mapped);
+  struct Case {
+    int16_t part;
+    uint32_t mask;
+    int16_t storedPart;  // 0: not stored
+    uint32_t storedMask;
+  } cases[] = {
+      {-11, kAttrFillColor, -11, kAttrFillColor},
+      {-88, kAttrFillColor, -99, kAttrFillColor},
+      {-250, kAttrFillColor, -226, kAttrFillColor},
+      {-146, kAttrFillColor, 0, 0},
+      {-251, kAttrFillColor, 0, 0},
+      {-11, kFormatTextChange | 0x8 | 0x1, -11, kFormatTextChange | 0x200 | 0x1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    FormatServices::gStored.clear();
+    ObjectRecord element{};
+    element.elementId = c.part;
+    element.chartId = 2;
+    element.chartPart = 1;
+    AttributeChangeBlock b{};
+    b.mask = c.mask;
+    StorePartFormat(port_, &element, &b, 1, 2, 0);
+    EXPECT_EQ(element.elementId, c.part) << "the key is the element's again";
+    if (!c.storedPart) {
+      EXPECT_TRUE(FormatServices::gStored.empty());
+      continue;
+    }
+    ASSERT_EQ(FormatServices::gStored.size(), 1u);
+    EXPECT_EQ(FormatServices::gStored[0].part, c.storedPart);
+    EXPECT_EQ(FormatServices::gStored[0].sub, 2);
+    EXPECT_EQ(FormatServices::gStored[0].mask, c.storedMask);
+  }
+}
+
+TEST_F(ChartElements, FrameFormatsGoToTheFramePartsOnly) {
+  Handle sub = Sub();
+  AddElement(port_, sub, -41, 0, 0, Px(10, 10, 20, 20));
+  AddElement(port_, sub, -9, 1, 0, Px(10, 10, 20, 20));
+  const int16_t polyline = AddElement(port_, sub, -9, 2, 0, Px(10, 10, 20, 20));
+  ObjectRecordAt(sub, polyline)->kind = kKindChartPolyline;
+  AddElement(port_, sub, -250, 0, 0, Px(10, 10, 20, 20), kElemOwnTextStyle);
+  FormatServices services;
+  AttributeChangeBlock b{};
+  b.record = At(chart_);
+  b.mask = kAttrLineColor;
+  ApplyFormatToFrameParts(port_, &b);
+  EXPECT_EQ(Received(kObjMsgSetAttributes), (std::vector<std::string>{KeyText(-41, 0, 0), KeyText(-9, 1, 0)}));
+  EXPECT_EQ(FormatServices::gStored.size(), 2u);
+  for (const auto& stored : FormatServices::gStored) EXPECT_EQ(stored.rebuild, 0);
+  // A 3D chart's part 9 is left alone.
+  gMessages.clear();
+  At(chart_)->kind = kKindChart3D;
+  b.record = At(chart_);
+  ApplyFormatToFrameParts(port_, &b);
+  At(chart_)->kind = kKindChart;
+  EXPECT_EQ(Received(kObjMsgSetAttributes), std::vector<std::string>{KeyText(-41, 0, 0)});
+}
+
 // ---- the picked elements ----
 
 TEST_F(ChartElements, PickingTheSameElementTwiceKeepsOneEntry) {
