@@ -282,6 +282,26 @@ TEST_F(ChartElements, TheChartsHiliteShowsItsSelectedElementsAndItsUnhiliteKeeps
   EXPECT_EQ(Received(kObjMsgHilite), Series(2));
 }
 
+TEST_F(ChartElements, AClickInAChartWithMultiplesSelectsTheInnerChart) {
+  // A chart with multiples holding another one, which holds a chart.
+  Handle inner = nullptr, innermost = nullptr;
+  ASSERT_EQ(NewObjectList(&inner), 1);
+  ASSERT_EQ(NewObjectList(&innermost), 1);
+  const int16_t chart = Add(Px(240, 40, 270, 100), kKindChart, RectObjectProc, innermost);
+  const int16_t nested = Add(Px(235, 35, 275, 105), kKindChartMultiples, RectObjectProc, inner);
+  At(nested, inner)->data = ToSlot(innermost);
+  const int16_t outer = Add(Px(230, 30, 280, 110), kKindChartMultiples);
+  At(outer)->data = ToSlot(inner);
+  const LPoint inside = PxPt(255, 70);
+  EXPECT_EQ(ClickInMultiples(port_, list_, inside), 1);
+  EXPECT_TRUE(At(chart, innermost)->flags & kObjSelected);
+  EXPECT_EQ(ClickInMultiples(port_, list_, PxPt(5, 5)), 0) << "no object there";
+  At(nested, inner)->data = 0;
+  At(outer)->data = 0;
+  DisposeObjectList(innermost, nullptr);
+  DisposeObjectList(inner, nullptr);
+}
+
 TEST_F(ChartElements, ClicksThatChangeNothing) {
   struct Case {
     const char* name;
