@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include "chart/chart_element_services.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_text_object.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   InstallDocumentChartServices();
   InstallNewChartPrefs();
   InstallChartObjectProcs();
+  InstallChartElementServices();
   InstallShapeKindServices();
   InstallChartTextObjects();
   InstallTranslationTextConverter();

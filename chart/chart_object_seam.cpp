@@ -27,7 +27,6 @@ namespace {
 LineTracker gLineTracker = nullptr;
 const ChartOutputOps* gOutput = nullptr;
 bool gTableCellFlag = false;
-ChartFormatHook gFormatHook = nullptr;
 
 struct SettingsCache {
   int16_t chartId = -1;
@@ -121,16 +120,22 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list) {
 
 // ---- chart elements ----
 
-int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant) {
-  if (gFormatHook) gFormatHook(port, block, textVariant);
-  return 1;
-}
-
-void SetChartFormatHook(ChartFormatHook hook) { gFormatHook = hook; }
 int16_t ApplyToAllChartElements(GrafPtr, AttributeChangeBlock*) { return 1; }
-void UnhiliteChartElements(GrafPtr, int16_t) {}
-void HiliteSelectedChartElements(GrafPtr, Handle) {}
-void RefreshCurrentElementSelection(GrafPtr) {}
+void UnhiliteChartElements(GrafPtr port, int16_t chartId) {
+  Handle list = GetPortObjectList(port);
+  for (int16_t i : CollectIndices(port, list, false)) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (r && r->kind != kKindFreeSlot && IsChartObjectKind(int16_t(r->kind)) && r->chartId == chartId) {
+      // The elements stay selected: the chart's hilite shows them again.
+      if (Handle sub = FromSlot<char*>(r->data)) UnhiliteSelectedElements(port, sub, 0, 1);
+      return;
+    }
+  }
+}
+void HiliteSelectedChartElements(GrafPtr port, Handle subList) {
+  if (subList) HiliteSelectedElements(port, subList, 0);
+}
+void RefreshCurrentElementSelection(GrafPtr port) { ReselectCurrentParts(port); }
 
 // ---- table charts ----
 
@@ -140,6 +145,7 @@ int16_t UpdateTableSelection(GrafPtr, void*) { return 1; }
 int16_t RedrawTableSelection(GrafPtr) { return 1; }
 int16_t TableSelectionPointTest(GrafPtr, void*) { return 0; }
 void SetTableCellFlag(bool on) { gTableCellFlag = on; }
+int16_t TableChartClick(GrafPtr, LPoint) { return 0; }
 
 // ---- regeneration ----
 
@@ -243,5 +249,5 @@ void ResetChartObjectSeam() {
   gLineTracker = nullptr;
   gOutput = nullptr;
   gTableCellFlag = false;
-  gFormatHook = nullptr;
+  SetChartFormatHook(nullptr);
 }

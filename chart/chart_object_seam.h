@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/page_coords.h"
+#include "objects/chart_elements.h"
 #include "toolbox/pwml.h"
 
 struct AttributeChangeBlock;
@@ -24,12 +25,11 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list);
 // starts again. 0 without a selection record or rectangle, else 1.
 int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin);
 
-// ---- chart elements (least: nothing, answer 1) ----
-int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
-// A test sees the format changes that reach the chart elements; nil removes it.
-using ChartFormatHook = void (*)(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
-void SetChartFormatHook(ChartFormatHook hook);
+// ---- chart elements (ApplyFormatToChartElements: objects/chart_elements.h) ----
+// Least: nothing, answer 1.
 int16_t ApplyToAllChartElements(GrafPtr port, AttributeChangeBlock* block);
+// The hilite of a chart's selected elements taken away (they stay selected) and drawn, and the
+// selection of the current element made again after a rebuild.
 void UnhiliteChartElements(GrafPtr port, int16_t chartId);
 void HiliteSelectedChartElements(GrafPtr port, Handle subList);
 void RefreshCurrentElementSelection(GrafPtr port);
@@ -41,6 +41,8 @@ int16_t UpdateTableSelection(GrafPtr port, void* data);
 int16_t RedrawTableSelection(GrafPtr port);
 int16_t TableSelectionPointTest(GrafPtr port, void* data);
 void SetTableCellFlag(bool on);
+// The click handling of a table chart at a page point; least: not taken (0).
+int16_t TableChartClick(GrafPtr port, LPoint p);
 
 // ---- regeneration (RegenerateChart, RegenerateChartNow: chart/chart_regeneration.h) ----
 // The one-entry cache of a chart's settings (its entry with a copy of its store).

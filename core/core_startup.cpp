@@ -18,6 +18,7 @@
 #include "model/canvas.h"
 #include "model/canvas_gworld.h"
 #include "objects/canvas_window.h"
+#include "objects/chart_elements.h"
 #include "objects/hit_port.h"
 #include "objects/object_drawing.h"
 #include "objects/picto_defaults.h"
@@ -120,6 +121,7 @@ PWStatus CPWQTML::PWCoreInit() {
     LogStep("CreateHitPort");
     InstallCanvasWindowProcs();
     ResetObjectDrawingState();
+    ResetChartElementState(false);
     Step("SetupWindowsClipboardFormats");
     SetupWindowsClipboardFormats();
     LogStep("SetupWindowsClipboardFormats");
@@ -155,6 +157,7 @@ void PWCoreExit() {
   DisposeHitPort();
   ResetCanvasWindowState();
   ResetObjectDrawingState();
+  ResetChartElementState(true);
   ReleaseDrawGdiCache();
   FreePSImageBuffer();
   SKeyDispose();

@@ -26,7 +26,6 @@ void MoveSelected(GrafPtr port, Handle list, int32_t dh, int32_t dv) {
 
 }  // namespace
 
-int16_t ChartElementClick(GrafPtr, Handle, LPoint, uint16_t) { return 0; }
 void SelectChartDataRegion(GrafPtr) {}
 int16_t GetCurrentChartId(GrafPtr) { return -1; }
 int16_t ReshapeChartObject(GrafPtr, Handle, int16_t, LPoint) { return 0; }

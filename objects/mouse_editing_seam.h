@@ -1,10 +1,10 @@
 #pragma once
 // What the mouse editing of a page asks of neighbours whose own code comes later: the chart
-// element clicks and the chart engine's own reshaping and pie drags, moving the selection, the
-// selection scrap and pasting it at a point, the library window's drop, the window under the
-// pointer, the creation loops of the polygon and Bezier kinds, and the text
-// services of layout placeholders. Each is called by its name and does its least; the few that
-// are procedures are installed by their owners (or a test).
+// engine's own reshaping and pie drags, moving the selection, the selection scrap and pasting it
+// at a point, the library window's drop, the window under the pointer, the creation loops of the
+// polygon and Bezier kinds, and the text services of layout placeholders. Each is called by its
+// name and does its least; the few that are procedures are installed by their owners (or a
+// test). The clicks on chart elements are objects/chart_elements.h.
 #include <cstdint>
 
 #include "model/page_coords.h"
@@ -14,8 +14,6 @@
 struct TrackData;
 
 // ---- charts ----
-// The click on an element of the current chart; 0 not taken.
-int16_t ChartElementClick(GrafPtr port, Handle list, LPoint p, uint16_t modifiers);
 // Selects the data of the current chart in its data sheet.
 void SelectChartDataRegion(GrafPtr port);
 // The current chart of the port, -1 for none.

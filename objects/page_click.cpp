@@ -12,6 +12,7 @@
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/mouse_editing.h"
+#include "objects/chart_elements.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/core_vars.h"
 #include "core/utilities.h"
+#include "model/window_record.h"
+#include "objects/chart_elements.h"
+#include "platform/bytes.h"
+#include "tests/fakes/model/recording_canvas.h"
+#include "tests/objects/selection_fixture.h"
 #include "toolbox/pwml.h"
+#include "toolbox/utilities.h"
 
 namespace {
 
@@ -39,6 +49,133 @@ TEST(PrivateScrap, EachScrapIsReleasedOnceByItsRoutineOrDisposed) {
   pwml_DisposeHandle(h);
   ClearScrap();
   EXPECT_EQ(gReleased, 1) << "an empty scrap releases nothing";
+}
+
+TEST(PrivateScrap, TheKindIsTheScrapsOwnElseWhatTheClipboardHolds) {
+  ClearScrap();
+  EXPECT_EQ(GetScrapKind(), 0);
+  const char text[] = "cells";
+  ASSERT_EQ(pwml_PutScrap(5, kScrapTypeText, text), 0);
+  EXPECT_EQ(GetScrapKind(), kScrapKindText);
+  SetPrivateScrap(7, pwml_NewHandle(4), nullptr);
+  EXPECT_EQ(GetScrapKind(), 7) << "the clipboard is not asked";
+  ClearScrap();
+  EXPECT_EQ(GetScrapKind(), 0);
+}
+
+// ---- the element dialog ----
+
+struct DialogState {
+  int16_t chartType = 2;
+  uint32_t chartFlags = 0;
+  int16_t seriesFlags = 0;
+  int regenerations = 0;
+  int pendingCleared = 0;
+};
+DialogState gDialog;
+
+class ElementDialog : public pwtest::PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    gDialog = DialogState{};
+    installed_ = GetChartElementServices();
+    services_ = *installed_;
+    services_.setCurrentChart = [](int16_t) -> int16_t { return 0; };
+    services_.chartType = []() { return gDialog.chartType; };
+    services_.chartFlags = []() { return gDialog.chartFlags; };
+    services_.seriesFlags = [](int16_t) { return gDialog.seriesFlags; };
+    services_.regenerateChartNow = [](GrafPtr, int16_t, bool) {
+      ++gDialog.regenerations;
+      return true;
+    };
+    services_.clearPendingElement = []() { ++gDialog.pendingCleared; };
+    SetChartElementServices(&services_);
+    savedPrefs_ = SetPrefsHandle(pwml_NewHandleClear(872));
+    ASSERT_NE(GetPrefsHandle(), nullptr);
+    SetPrefFlags(0x100);
+    SetCurrentCanvas(&canvas_);
+    canvas_.answer = 0;
+  }
+  void TearDown() override {
+    SetCurrentCanvas(nullptr);
+    pwml_DisposeHandle(SetPrefsHandle(savedPrefs_));
+    SetChartElementServices(installed_);
+    PageFixture::TearDown();
+  }
+  void SetPrefFlags(uint32_t flags) { pwbytes::PutU32LE(*GetPrefsHandle() + 4, flags); }
+  int16_t Element(int16_t part, int16_t index) {
+    const int16_t i = Add(pwtest::Px(10, 10, 20, 20));
+    At(i)->elementId = part;
+    At(i)->chartId = index;
+    return i;
+  }
+
+  pwfake::RecordingCanvas canvas_;
+  ChartElementServices services_{};
+  const ChartElementServices* installed_ = nullptr;
+  Handle savedPrefs_ = nullptr;
+};
+
+TEST_F(ElementDialog, EachElementCodeOpensItsService) {
+  struct Case {
+    int16_t part;
+    int16_t chartType;
+    uint32_t chartFlags;
+    int16_t seriesFlags;
+    std::vector<std::string> calls;
+    int16_t answer;
+  } cases[] = {
+      {-2, 41, 0, 0, {"14(3,1)"}, 1},
+      {-2, 2, 0, 4, {"14(3,1)"}, 1},
+      {-2, 2, 0, 0, {"14(3,2)"}, 1},
+      {-2, 2, 0x4, 0, {}, 0},
+      {-5, 2, 0, 0, {"14(3,3)"}, 1},
+      {-5, 50, 0, 0, {}, 0},
+      {-21, 2, 0, 0, {"15(3,21)"}, 1},
+      {-40, 2, 0, 0, {"16()"}, 1},
+      {-42, 2, 0, 0, {"14(3,5)"}, 1},
+      {-42, 2, 0x4, 0, {"14(3,14)"}, 1},
+      {-130, 2, 0, 0, {"14(3,5)"}, 1},
+      {-121, 2, 0, 0, {"14(3,14)"}, 1},
+      {-302, 2, 0, 0, {"14(3,14)"}, 1},
+      {-112, 2, 0, 0, {"17(3)"}, 1},
+      {-318, 2, 0, 0, {"14(3,4)"}, 1},
+      {-272, 2, 0, 0, {"19(4,27)"}, 1},
+      {-45, 2, 0, 0, {}, 0},
+      {-999, 2, 0, 0, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    canvas_.calls.clear();
+    gDialog.chartType = c.chartType;
+    gDialog.chartFlags = c.chartFlags;
+    gDialog.seriesFlags = c.seriesFlags;
+    gDialog.pendingCleared = 0;
+    EXPECT_EQ(OpenElementDialog(port_, list_, Element(c.part, 3)), c.answer);
+    EXPECT_EQ(canvas_.calls, c.calls);
+    EXPECT_EQ(gDialog.pendingCleared, 1);
+  }
+  EXPECT_EQ(gDialog.regenerations, 0) << "no service answered 1";
+}
+
+TEST_F(ElementDialog, AnAnswerOf1RegeneratesElseTheToolTrackingIsCleared) {
+  const int16_t axis = Element(-3, 1);
+  Record()->toolTracking = 0x1234;
+  canvas_.answer = 0;
+  OpenElementDialog(port_, list_, axis);
+  EXPECT_EQ(Record()->toolTracking, 0u);
+  EXPECT_EQ(gDialog.regenerations, 0);
+  canvas_.answer = 1;
+  OpenElementDialog(port_, list_, axis);
+  EXPECT_EQ(gDialog.regenerations, 1);
+}
+
+TEST_F(ElementDialog, NothingHappensUnlessTheDoubleClickPreferenceIsSet) {
+  SetPrefFlags(0);
+  EXPECT_EQ(OpenElementDialog(port_, list_, Element(-3, 1)), 0);
+  EXPECT_TRUE(canvas_.calls.empty());
+  EXPECT_EQ(gDialog.pendingCleared, 0);
 }
 
 }  // namespace

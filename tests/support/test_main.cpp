@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "chart/chart_element_services.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
 #include "chart/document_chart_services.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   InstallDocumentChartServices();
   InstallNewChartPrefs();
   InstallChartObjectProcs();
+  InstallChartElementServices();
   InstallShapeKindServices();
   InstallStyledTextServices();
   InstallTextElementProc();
