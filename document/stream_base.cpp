@@ -91,7 +91,8 @@ void FreeReadTree(Handle list, int depth) {
         else pwml_DisposeHandle(data);
       }
       const Handle link = SlotHandle(r.link);
-      if ((r.flags & kObjAttachedList) && link) FreeReadTree(link, depth + 1);
+      if ((r.flags & kObjAttachedList) && !(r.flags & kObjPointPoolLink) && link)
+        FreeReadTree(link, depth + 1);
     }
     const ObjectListHeader h = *ObjectListHeaderOf(list);
     if (h.store) pwml_DisposeHandle(SlotHandle(h.store));
@@ -115,6 +116,15 @@ bool ChartEntries(Handle store, std::vector<int32_t>* offsets) {
     offsets->push_back(off);
   }
   return true;
+}
+
+void EmptyStore(Handle store) {
+  Handle fresh = NewKeyedStore(kKeyedStoreSparse);
+  const int64_t size = HandleSize(fresh);
+  pwml_SetHandleSize(store, Size(size));
+  if (fresh && HandleSize(store) == size) std::memcpy(*store, *fresh, size_t(size));
+  else pwml_SetHandleSize(store, 0);
+  if (fresh) pwml_DisposeHandle(fresh);
 }
 
 bool ChartCheck(Handle store) { return store && *store && ValidateKeyedStore(store, 0, true) == 0; }
@@ -473,6 +483,7 @@ int32_t PWStreamBase::ReadBlockTable() {
 
 int32_t PWStreamBase::ReadItem(int16_t kind, Handle* slot, bool swapped) {
   const int32_t position = GetPosition();
+  itemTouched_ = false;
   std::memset(itemHeader_, 0, sizeof(itemHeader_));
   if (!ReadBytes(itemHeader_, kItemHeaderSize)) return 0;
   uint32_t tag = GetU32LE(itemHeader_);
@@ -505,6 +516,7 @@ int32_t PWStreamBase::ReadItem(int16_t kind, Handle* slot, bool swapped) {
     return 0;
   }
   Handle target = slot ? *slot : nullptr;
+  itemTouched_ = true;
   if (target) {
     pwml_SetHandleSize(target, length);
     if (pwml_MemError() != noErr || HandleSize(target) != length) {
@@ -549,18 +561,9 @@ int32_t PWStreamBase::ReadObjectTreeAt(Handle* listSlot, int16_t version, bool s
     SetError(kErrHeader);
     return 0;
   }
-  if (swapped && !pwbyteorder::ByteOrderDispatch(kItemObjectData, list, nullptr, 1, version)) {
-    SetError(kErrHeader);
-    return 0;
-  }
-  std::vector<int16_t> chain;
-  if (!ListChain(list, &chain)) {
-    SetError(kErrHeader);
-    return 0;
-  }
-  // The stored handles are the writer's: only "present" counts, and nothing stale stays behind.
+  // The stored handles are the writer's: only "present" counts, and nothing stale stays behind,
+  // whatever happens next.
   ObjectListHeader* h = ObjectListHeaderOf(list);
-  h->listFlags = kByteOrderCodeCurrent | kListFlagNewList;
   const bool hasPool = h->pointPool != 0;
   const bool hasStore = h->store != 0;
   h->pointPool = 0;
@@ -573,6 +576,16 @@ int32_t PWStreamBase::ReadObjectTreeAt(Handle* listSlot, int16_t version, bool s
     hasData[size_t(i)] = r->data != 0;
     r->data = 0;
     r->link = 0;
+  }
+  if (swapped && !pwbyteorder::ByteOrderDispatch(kItemObjectData, list, nullptr, 1, version)) {
+    SetError(kErrHeader);
+    return 0;
+  }
+  ObjectListHeaderOf(list)->listFlags = kByteOrderCodeCurrent | kListFlagNewList;
+  std::vector<int16_t> chain;
+  if (!ListChain(list, &chain)) {
+    SetError(kErrHeader);
+    return 0;
   }
   if (hasPool) {
     Handle pool = nullptr;
@@ -595,6 +608,12 @@ int32_t PWStreamBase::ReadObjectTreeAt(Handle* listSlot, int16_t version, bool s
   for (int16_t index : chain) {
     if (!ok) break;
     ObjectRecord* r = &ObjectRecordsOf(list)[index];
+    // Both links live at offset 104: a record cannot have an attached list and the pool.
+    if ((r->flags & kObjAttachedList) && (r->flags & kObjPointPoolLink)) {
+      SetError(kErrHeader);
+      ok = 0;
+      break;
+    }
     if (hasData[size_t(index)]) {
       Handle data = nullptr;
       if (r->flags & kObjHasSubList) {
@@ -650,30 +669,38 @@ int32_t PWStreamBase::ReadPages(Handle pageList) {
     return ok;
   };
   int32_t ok = readSetup();
+  if (ok && !pageList) {
+    SetError(kErrHeader);
+    ok = 0;
+  }
   Handle list = pageList;
-  if (ok) ok = ReadItem(kItemPageList, &list, swapped);
+  bool touched = false;
+  if (ok) {
+    ok = ReadItem(kItemPageList, &list, swapped);
+    touched = itemTouched_;
+  }
   const bool docOk = document_ && *document_ && HandleSize(document_) >= kDocPageSetups + 4;
   int32_t pages = 0;
-  if (ok) {
+  if (touched) {
+    // The entries' handles and windows are the writer's: nothing stale stays behind.
+    const int64_t whole = HandleSize(list) / kPageEntrySize;
+    for (int64_t i = 0; i < whole; ++i) {
+      uint8_t* e = Bytes(list) + i * kPageEntrySize;
+      for (int32_t off : {kPagePort, kPageObjectList, kPageDataHandle, kPageWindowRecord})
+        PutU32LE(e + off, 0);
+    }
     pages = docOk ? GetI16LE(Bytes(document_) + kDocPageCount) : 0;
     // The page count is the file's word too: its entries must be in the list that was read.
-    if (pages < 0 || int64_t(pages) * kPageEntrySize > HandleSize(list)) {
+    if (ok && (pages < 0 || int64_t(pages) * kPageEntrySize > HandleSize(list))) {
       SetError(kErrHeader);
       ok = 0;
     }
   }
+  if (!ok) pages = 0;
   if (ok && swapped && pages > 0 &&
       !pwbyteorder::ByteOrderDispatch(kItemPageList, list, nullptr, pages, version)) {
     SetError(kErrHeader);
     ok = 0;
-  }
-  if (ok) {
-    // The entries' handles and windows are the writer's: nothing stale stays behind.
-    for (int32_t i = 0; i < pages; ++i) {
-      uint8_t* e = Bytes(list) + int64_t(i) * kPageEntrySize;
-      for (int32_t off : {kPagePort, kPageObjectList, kPageDataHandle, kPageWindowRecord})
-        PutU32LE(e + off, 0);
-    }
   }
   for (int32_t i = 0; ok && i < pages; ++i) {
     const int64_t entry = int64_t(i) * kPageEntrySize;
@@ -747,9 +774,14 @@ int32_t PWStreamBase::ReadChartStore(Handle store, bool swapped, int16_t version
     return 0;
   }
   Handle slot = store;
-  if (!ReadItem(kItemChartStore, &slot, swapped)) return 0;
+  if (!ReadItem(kItemChartStore, &slot, swapped)) {
+    if (itemTouched_) EmptyStore(store);
+    return 0;
+  }
   std::vector<int32_t> entries;
   if (!ChartCheck(store) || !ChartEntries(store, &entries)) {
+    // The entries' handles are the writer's: a store that cannot be walked keeps none of them.
+    EmptyStore(store);
     SetError(kErrHeader);
     return 0;
   }

@@ -159,6 +159,7 @@ class PWStreamBase {
   bool TableEntriesFit(int64_t count);
 
   int32_t stepFileError_ = 0;
+  bool itemTouched_ = false;  // the last item read reached its handle
   bool acquiredTables_ = false;
   bool acquiredTemplates_ = false;
 };
