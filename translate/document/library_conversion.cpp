@@ -4,8 +4,10 @@
 #include <functional>
 
 #include "platform/bytes.h"
+#include "text/formats/text_converter.h"
 #include "toolbox/memory.h"
 #include "translate/document/common_file.h"
+#include "translate/document/text_converter.h"
 #include "translate/records/cell_table_records.h"
 #include "translate/records/chart_list_adapters.h"
 #include "translate/records/element_list_records.h"
@@ -60,6 +62,33 @@ Handle CopyOf(Handle handle) {
 
 using Step = std::function<void(PWStream&, PWStream&, TranslationContext*)>;
 
+// Names pass through UTF-8: when no translation has bound a text converter, one for the stored
+// side's text is bound for the call, as the document class does for documents.
+class TextConverterScope {
+ public:
+  // The codes whose stored side is a wide memory image convert as version 6 does.
+  static int32_t TextCode(int32_t code) {
+    if (code <= kLibraryCodeV3 || code == kLibraryCodeV5 || code >= kLibraryCodeV7) return code;
+    return kWideSourceVersionCode;
+  }
+
+  TextConverterScope(int32_t code, bool platformFlag)
+      : converter_(TextCode(code), platformFlag ? 0 : kWindowsPlatform) {
+    if (TextConverter::Instance().HasUTF8ToMemory()) return;
+    InstallTranslationTextConverter();
+    bound_ = converter_.BindConversionFunctors();
+  }
+  ~TextConverterScope() {
+    if (bound_) TextConverter::Instance().Clear();
+  }
+  TextConverterScope(const TextConverterScope&) = delete;
+  TextConverterScope& operator=(const TextConverterScope&) = delete;
+
+ private:
+  PWTextConverter converter_;
+  bool bound_ = false;
+};
+
 // The frame: a stream pair, one translation, the destination's handle on success. The caller's
 // handle is detached from its stream whatever happens, so it is never disposed here.
 Handle RunOnce(Handle handle, bool toFile, int32_t code, bool platformFlag, const Step& step,
@@ -67,6 +96,7 @@ Handle RunOnce(Handle handle, bool toFile, int32_t code, bool platformFlag, cons
   PWHandleStream* source = nullptr;
   PWHandleStream* destination = nullptr;
   Handle result = nullptr;
+  const TextConverterScope text(code, platformFlag);
   try {
     if (toFile) MakeToFileVersionStreams(&source, &destination, handle, code);
     else MakeFromFileVersionStreams(&source, &destination, handle, code, platformFlag);
