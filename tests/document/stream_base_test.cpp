@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -16,6 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"
 #include "platform/mfc/archive.h"
+#include "platform/uisink/uisink.h"
 #include "toolbox/memory.h"
 
 namespace {
@@ -623,6 +625,63 @@ TEST(WinStream, Transport) {
   ASSERT_EQ(s.SetPosition(9998), 1);
   EXPECT_EQ(s.ReadBytes(buffer, 4), 0);
   EXPECT_EQ(s.GetError(), kErrRead);
+}
+
+// A file whose seeks and reads fail as a damaged disk would.
+class FailingFile : public CMemFile {
+ public:
+  using CMemFile::CMemFile;
+  bool failSeek = false;
+  bool failRead = false;
+  ULONGLONG Seek(LONGLONG offset, UINT from) override {
+    if (failSeek) AfxThrowFileException(CFileException::badSeek, 29);
+    return CMemFile::Seek(offset, from);
+  }
+  UINT Read(void* buffer, UINT count) override {
+    if (failRead) AfxThrowFileException(CFileException::hardIO, 5);
+    return CMemFile::Read(buffer, count);
+  }
+};
+
+TEST(WinStream, FileErrorsAreTheStepsOwn) {
+  int boxes = 0;
+  const pwui::MessageBoxHook saved = pwui::SetMessageBoxHook([&](const pwui::MessageBoxRequest& r) {
+    ++boxes;
+    return pwui::DefaultMessageBoxAnswer(r.type);
+  });
+  Bytes data = Pattern(64, 1);
+  {
+    FailingFile file(data.data(), UINT(data.size()));
+    CArchive ar(&file, CArchive::load);
+    OneBlockStream s;
+    s.BeginOperation(&ar, nullptr);
+    file.failSeek = true;
+    EXPECT_EQ(s.SetPosition(10), 0);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(s.GetError(), 0);  // the caller's step reports
+  }
+  {
+    // A short read after an unrelated failure of the system: the stream's own code.
+    FailingFile file(data.data(), UINT(data.size()));
+    CArchive ar(&file, CArchive::load);
+    OneBlockStream s;
+    s.BeginOperation(&ar, nullptr);
+    errno = ENOENT;
+    uint8_t buffer[100];
+    EXPECT_EQ(s.ReadBytes(buffer, 100), 0);
+    EXPECT_EQ(s.GetError(), kErrRead);
+  }
+  {
+    FailingFile file(data.data(), UINT(data.size()));
+    CArchive ar(&file, CArchive::load);
+    OneBlockStream s;
+    s.BeginOperation(&ar, nullptr);
+    file.failRead = true;
+    uint8_t buffer[4];
+    EXPECT_EQ(s.ReadBytes(buffer, 4), 0);
+    EXPECT_EQ(s.GetError(), 5);  // the file error of this very read
+  }
+  pwui::SetMessageBoxHook(saved);
 }
 
 }  // namespace
