@@ -719,6 +719,10 @@ int32_t PWStreamBase::ReadPages(Handle pageList) {
     RestoreObjectProcs_seam(tree);
     const size_t at = setups.size();
     ok = readSetup();
+    if (ok && HandleSize(SlotHandle(setups[at])) < kPageSetupSize) {
+      SetError(kErrHeader);
+      ok = 0;
+    }
     if (ok) {
       Handle setup = SlotHandle(setups[at]);
       const int16_t flags = GetI16LE(Bytes(list) + entry + kPageFlagsRecord);
