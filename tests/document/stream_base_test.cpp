@@ -104,13 +104,13 @@ class OneBlockStream : public PWWinStream {
 };
 
 // An object list of n records chained in order; each record's kind, flags and handles given.
-struct ObjectSpec {
+struct ObjectShape {
   uint16_t kind;
   uint32_t flags;
   Handle data;
   Handle link;
 };
-Handle MakeList(const std::vector<ObjectSpec>& objects) {
+Handle MakeList(const std::vector<ObjectShape>& objects) {
   const size_t n = objects.size();
   Handle list = pwml_NewHandleClear(Size(sizeof(ObjectListHeader) + n * sizeof(ObjectRecord)));
   auto* h = reinterpret_cast<ObjectListHeader*>(*list);
