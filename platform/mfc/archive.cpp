@@ -64,6 +64,14 @@ void CArchive::Flush() {
   if (IsStoring()) {
     FlushBuffer();
     file_->Flush();
+  } else if (cur_ != max_) {
+    // A loading archive gives back what it read ahead, so that the file stands where the reader is.
+    file_->Seek(-LONGLONG(max_ - cur_), CFile::current);
+    cur_ = max_ = 0;
+    eof_ = false;
+  } else {
+    cur_ = max_ = 0;
+    eof_ = false;
   }
 }
 

@@ -53,6 +53,7 @@ class CArchive {
   // Fewer bytes than asked only at the end of the file; never throws for that.
   UINT Read(void* buffer, UINT count);
   void Write(const void* buffer, UINT count);
+  // Storing: writes the buffer out. Loading: gives back the bytes read ahead (the file seeks back).
   void Flush();
   void Close();
   // Forgets the buffer without writing it.
