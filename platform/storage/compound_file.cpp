@@ -219,7 +219,7 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(const QString& path, Mode mode)
     return file;
   }
   QByteArray bytes = ReadWholeFile(path);
-  if (mode != kRead && !QFileInfo(path).isWritable())
+  if (mode == kReadWrite && !QFileInfo(path).isWritable())
     AfxThrowFileException(CFileException::accessDenied, EACCES, path);
   file->committed_ = bytes;
   if (mode == kConvert && !StgIsStorageBytes(bytes)) {
