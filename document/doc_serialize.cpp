@@ -23,7 +23,6 @@
 #include "text/fonts/font_table.h"
 #include "text/formats/text_converter.h"
 #include "toolbox/memory.h"
-#include "translate/document/common_file.h"
 #include "translate/document/document_bytes.h"
 #include "translate/document/text_converter.h"
 #include "translate/document/translate_document.h"
@@ -39,6 +38,7 @@ constexpr int32_t kWindowPageId = 530;
 constexpr UINT kBlockGrowth = 1024;
 constexpr int kBlockBuffer = 4096;
 constexpr int kDeferredBuffer = 0x8000;
+constexpr int kHeaderVersionAt = 8;  // u32 of a common file's header
 
 bool (*gOpeningTemplate)() = nullptr;
 
@@ -65,20 +65,16 @@ class BoundTextConverter {
   PWTextConverter converter_;
 };
 
-// The font-matching version from the header the translation read: 70 for a file of version
-// 700, else 60. The file's position is kept.
+// The font-matching version from the version field of the header the translation read: 70
+// for 700, else 60. The file's position is kept.
 int16_t FontVersionOf(CFile* file, int32_t kind) {
   if (kind != 3) return 60;
   const ULONGLONG at = file->GetPosition();
-  uint8_t header[PWIO::kCommonHeaderSize] = {};
+  uint8_t header[kHeaderVersionAt + 4] = {};
   file->SeekToBegin();
   const UINT n = file->Read(header, sizeof header);
   file->Seek(LONGLONG(at), CFile::begin);
-  if (n < sizeof header) return 60;
-  const auto& id = PWIO::kFormatIdentifier700;
-  return std::memcmp(header + PWIO::kCommonHeaderSize - id.size(), id.data(), id.size()) == 0
-             ? 70
-             : 60;
+  return n == sizeof header && pwbytes::GetU32LE(header + kHeaderVersionAt) == 700 ? 70 : 60;
 }
 
 // Runs a block body over an archive of the handle's bytes (storing: replaces them).
@@ -286,7 +282,7 @@ BOOL CPWDoc::LoadDeferredData() {
   BOOL loaded = FALSE;
   if (deferredDataPending && deferredData) {
     try {
-      CMemFile file(0);
+      CMemFile file(4096);
       if (!deferredData->isEmpty())
         file.Write(deferredData->constData(), UINT(deferredData->size()));
       file.SeekToBegin();
