@@ -1,7 +1,10 @@
 // A document saved into and loaded from a compound file through Serialize.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
@@ -427,6 +430,35 @@ TEST_F(DocSerialize, AnEmbeddedDocumentReadsItsStreamWhenTheViewAsks) {
   EXPECT_EQ(messages, 1);
   EXPECT_FALSE(bad.doc.HasDeferredData());
   EXPECT_EQ(bad.doc.deferredDataPending, 0);
+  SetCurrentDocRecord(nullptr);
+}
+
+TEST_F(DocSerialize, AnIndependentReaderReadsTheSameContents) {
+  const QString python =
+      QFileInfo::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3");
+  QProcess probe;
+  probe.start(python, {"-c", "import olefile"});
+  if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit ||
+      probe.exitCode() != 0)
+    GTEST_SKIP() << "python3-olefile is not installed";
+  SheetDocument d(parent_);
+  FillSheets(d);
+  const QString path = dir.filePath("doc.pw7");
+  SaveDocumentFile(d.doc, path);
+  QProcess reader;
+  reader.start(python, {"-c",
+                        "import olefile, sys, hashlib\n"
+                        "o = olefile.OleFileIO(sys.argv[1])\n"
+                        "print(o.listdir())\n"
+                        "print(hashlib.sha1(o.openstream('Contents').read()).hexdigest())\n",
+                        path});
+  ASSERT_TRUE(reader.waitForFinished(20000));
+  ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  const QString expected =
+      QString("[['Contents']]\n%1\n")
+          .arg(QString::fromLatin1(
+              QCryptographicHash::hash(ContentsOf(path), QCryptographicHash::Sha1).toHex()));
+  EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), expected);
   SetCurrentDocRecord(nullptr);
 }
 
