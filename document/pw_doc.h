@@ -99,6 +99,21 @@ class CPWDoc : public COleServerDoc {
 
   Handle GetDocRecord();
 
+  // Loads or saves the document through the archive's file. Class-library exceptions (an
+  // unidentified or damaged file, a failed translation) pass to the caller, which reports them.
+  void Serialize(CArchive& ar) override;
+  // Loads the stream an embedded document put aside; true when one was loaded. A failure is
+  // reported here and answers false.
+  BOOL LoadDeferredData();
+  void SerializeOleItemsBlock(Handle block, uint16_t storing);
+  void SerializeWindowStateBlock(Handle block, uint16_t storing);
+  void SerializeOleItems(CArchive& ar);
+  virtual void SerializeWindowState(CArchive& ar);
+  bool HasDeferredData() const { return deferredData != nullptr; }
+  void SetNewEmbedding(int value) { newEmbedding = value; }
+  // The application answers whether it is opening a document template; installed at start-up.
+  static void SetOpeningTemplateQuery(bool (*query)());
+
   int updateLinksOnShow = 1;
   QSize documentSize{800, 1000};
   int16_t nextItemNumber = 1;
@@ -110,6 +125,8 @@ class CPWDoc : public COleServerDoc {
   int saveAsVersion6 = 0;
   int fileKind = 0;
   QString savedTitle;
+  // The version (60 or 70) the font names of the last load were matched for; 0 before a load.
+  int16_t loadedFontVersion = 0;
 
  protected:
   // The bridge CreateDocBridge opens the record in.
