@@ -168,6 +168,10 @@ TEST_F(DocumentTranslationTest, SavedAsVersion700And600AndLoadedBackTheImageIsTh
     expected.replace(expected.find(stored), stored.size(), Dump(converted, {}));
     IODisposeHandle(converted);
     EXPECT_EQ(Differences(expected, Dump(loaded.image, IOMemManager().LiveHandles())), "");
+    // The loaded image, whose window record is the one the load built, saves to the same file.
+    Data again;
+    EXPECT_EQ(SaveDocumentBytes(loaded.image, c.as600, sheets.Callback(), kept, again), 0);
+    EXPECT_EQ(again == file, true) << "the second save's bytes differ";
     pwtest::document::DisposeSamples();
   }
 }

@@ -189,10 +189,35 @@ TranslationParams StoredWindowParams() {
   return TranslationParams(1, 2, TranslationParams::kPack8, 0);
 }
 
+// The document image's own form of the window block, which a load leaves in the document until
+// a window takes its place.
+TranslationParams LoadedWindowParams() {
+  return TranslationParams(TranslationParams::kLittleEndian, TranslationParams::kLayoutMemory,
+                           TranslationParams::kPack8, TranslationParams::kSource);
+}
+VPRInfo LoadedWindowInfo() {
+  return VPRInfo(VPRInfo::kLatestVersion, VPRInfo::kPlatformPC, VPRInfo::kRevisionMemory);
+}
+
+bool IsLoadedWindowBlock(Handle window) {
+  const WindowBlockRecord r{};
+  const int32_t size = WindowBlockClass::Layout().Size(&r, LoadedWindowParams(), LoadedWindowInfo());
+  StoredWindowRecord stored{};
+  const int32_t storedSize = StoredWindowLayout().Size(&stored, StoredWindowParams(), VPRInfo());
+  return size != storedSize && IOGetHandleSize(window) == size;
+}
+
 }  // namespace
 
 WindowBlockRecord ReadStoredWindowRecord(Handle window) {
   if (!window || !*window) ThrowLException(kStatusIOBadBlockHandle);
+  if (IsLoadedWindowBlock(window)) {
+    // A loaded document saved again, before any window replaced its block: the block as it is.
+    WindowBlockRecord r{};
+    BorrowedStream in(window, LoadedWindowParams(), LoadedWindowInfo());
+    WindowBlockClass::Layout().Read(in.Get(), &r);
+    return r;
+  }
   StoredWindowRecord stored{};
   {
     BorrowedStream in(window, StoredWindowParams(), VPRInfo());
