@@ -304,7 +304,12 @@ int32_t PWWinExport::ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, cons
   Handle list = GetPortObjectList(port);
   LRect bounds{0, 0, 0, 0};
   if (selectedOnly) {
-    GetObjectsExtent(port, list, &bounds, 1);
+    // Nothing selected: the area the caller chose (the port rectangle by default), all of it drawn.
+    if (GetObjectsExtent(port, list, &bounds, 1) < 0) {
+      bounds = (gExportBounds.right > gExportBounds.left && gExportBounds.bottom > gExportBounds.top) ? gExportBounds
+                                                                                                     : PortLRect(port);
+      selectedOnly = false;
+    }
   } else if (m_SelectionKind == 2) {
     const WindowRecord* w = RecordOfPort(port);
     if (w) bounds = LRect{0, 0, w->pageHeight, w->pageWidth};
