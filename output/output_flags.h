@@ -4,5 +4,7 @@
 #include <cstdint>
 
 extern int16_t gRasterExporting;  // win_export.cpp
-extern int16_t gPSExportingEPS;   // ps_styled_text.cpp
 extern int16_t gPDFExporting;     // win_export.cpp
+namespace pwoutput {
+extern int16_t gPSExportingEPS;  // ps_styled_text.cpp
+}

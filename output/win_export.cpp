@@ -14,7 +14,9 @@
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
+#include "output/eps_pdf_export.h"
 #include "output/output_flags.h"
+#include "output/ps_text_operators.h"
 #include "output/picture_conversion.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
@@ -34,7 +36,7 @@ constexpr double kPlaceableFactor = 0.00039371744921875;
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr int32_t kPrefsResolutionWord = 258;
 constexpr int32_t kStatusWriteError = -36;
-constexpr int32_t kStatusParamErr = -50;
+constexpr int32_t kStatusNoPathOrHandle = -50;
 constexpr int32_t kStatusNoFormat = -3003;
 constexpr int32_t kStatusNoList = -3004;
 constexpr int32_t kResultTitleString = 2236;
@@ -219,11 +221,8 @@ bool PWWinExport::ExportVector(int32_t formatId, const QString& path, bool selec
   LRectToShortRect(&bounds, &box);
   box.right = int16_t(box.right + 1);
   box.bottom = int16_t(box.bottom + 1);
-  if (formatId == m_EPSFormat || formatId == m_PDFFormat) {
-    // The EPS and PDF entries are not built yet.
-    m_LastStatus = kStatusNoFormat;
-    return false;
-  }
+  if (formatId == m_EPSFormat) return ExportEPSFile(path, bounds, selectedOnly);
+  if (formatId == m_PDFFormat) return ExportPDFFile(path, bounds, selectedOnly);
   if (formatId != m_EMFFormat && formatId != m_WMFFormat) return false;
   const HDC reference = pwmessages::GetDC(0);
   void* made = m_Canvas->RenderToMetafile(reference, &box, selectedOnly ? 1 : 0, whole ? 1 : 0,
@@ -293,8 +292,8 @@ int32_t PWWinExport::ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, cons
   struct FlagScope {
     ~FlagScope() { gRasterExporting = 0; }
   } clearFlag;
-  if (!out && path.isEmpty()) return kStatusParamErr;
-  if (!canvas || !entry || !canvas->GetPort()) return kStatusParamErr;
+  if (!out && path.isEmpty()) return kStatusNoPathOrHandle;
+  if (!canvas || !entry || !canvas->GetPort()) return kStatusNoPathOrHandle;
   ComponentEntry* current = nullptr;
   if (IsVectorFormat(gCurrentExportFormat) || !GetComponentByFormat(gCurrentExportFormat, &current) ||
       current->formatId != entry->formatId)
@@ -470,4 +469,78 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
   }
   m_SelectionKind = 0;
   return answer;
+}
+
+namespace {
+// The port's output context for the job: the main window's context, put back afterwards.
+class OutputContextScope {
+ public:
+  OutputContextScope(GrafPtr port, HWND window) : port_(port), window_(window) {
+    if (!window_) return;
+    dc_ = pwmessages::GetDC(window_);
+    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_))) {
+      saved_ = w->currentDC;
+      w->currentDC = dc_;
+    }
+  }
+  ~OutputContextScope() {
+    if (!window_) return;
+    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_))) w->currentDC = saved_;
+    pwmessages::ReleaseDC(window_, dc_);
+  }
+  OutputContextScope(const OutputContextScope&) = delete;
+  OutputContextScope& operator=(const OutputContextScope&) = delete;
+
+ private:
+  GrafPtr port_;
+  HWND window_;
+  HDC dc_ = 0;
+  uint32_t saved_ = 0;
+};
+}  // namespace
+
+bool PWWinExport::ExportEPSFile(const QString& path, const LRect& bounds, bool selectedOnly) {
+  if (!m_Canvas || !m_Canvas->GetPort()) return false;
+  GrafPtr port = m_Canvas->GetPort();
+  const bool whole = m_SelectionKind == 2;
+  pwoutput::ExportRequest request;
+  if (!pwoutput::FillExportRequest(&request, port, path, bounds, selectedOnly, whole)) {
+    m_LastStatus = kStatusWriteError;
+    return false;
+  }
+  const HWND main = pwoutput::ExportMainWindow();
+  if (!main) return false;
+  pwoutput::gPSExportingEPS = 1;
+  int16_t answer = 0;
+  {
+    OutputContextScope output(port, main);
+    pwoutput::gPSTrueTypePaths = int16_t(pwprofile::GetProfileInt(Section(), "TrueType_Paths", 0));
+    answer = pwoutput::ExportEPS(port, &request, 0, whole ? 1 : 0);
+    pwoutput::gPSExportingEPS = 0;
+    if (request.result) pwml_DisposeHandle(request.result);
+  }
+  // The entry has reported its own failure.
+  m_LastStatus = answer ? 0 : kStatusCancelled;
+  return answer != 0;
+}
+
+bool PWWinExport::ExportPDFFile(const QString& path, const LRect& bounds, bool selectedOnly) {
+  if (!m_Canvas || !m_Canvas->GetPort()) return false;
+  GrafPtr port = m_Canvas->GetPort();
+  const bool whole = m_SelectionKind == 2;
+  pwoutput::ExportRequest request;
+  if (!pwoutput::FillExportRequest(&request, port, path, bounds, selectedOnly, whole)) {
+    m_LastStatus = kStatusWriteError;
+    return false;
+  }
+  gPDFExporting = 1;
+  int16_t answer = 0;
+  {
+    OutputContextScope output(port, pwoutput::ExportMainWindow());
+    answer = pwoutput::ExportPDF(port, &request, whole ? 1 : 0);
+  }
+  if (request.result) pwml_DisposeHandle(request.result);
+  gPDFExporting = 0;
+  m_LastStatus = answer ? 0 : kStatusCancelled;
+  return answer != 0;
 }

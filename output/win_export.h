@@ -73,6 +73,9 @@ class PWWinExport : public PWBaseImportExport {
   bool ExportVector(int32_t formatId, const QString& path, bool selectedOnly);
   int32_t ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, const QString& path, Handle out,
                        bool selectedOnly);
+  // The EPS and PDF entries: true when the file was written.
+  bool ExportEPSFile(const QString& path, const LRect& bounds, bool selectedOnly);
+  bool ExportPDFFile(const QString& path, const LRect& bounds, bool selectedOnly);
   // Each coordinate times resolution / 72, truncated.
   LRect ScaleBoundsToResolution(const LRect& bounds) const;
 
