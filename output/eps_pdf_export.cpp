@@ -48,7 +48,13 @@ void SetWholeCanvasPref(bool whole) {
 }
 
 // The area to export; false when there is nothing.
-bool ExportArea(GrafPtr port, ExportRequest* request, LRect* out) {
+bool ExportArea(GrafPtr port, ExportRequest* request, bool wholeCanvas, LRect* out) {
+  // The selection's bounds given for an empty selection would draw nothing: all objects are exported.
+  LRect selected{};
+  if (request->selectedOnly && GetObjectsExtent(port, GetPortObjectList(port), &selected, 1) < 0) {
+    request->selectedOnly = 0;
+    if (!wholeCanvas) request->useGivenBounds = 0;
+  }
   if (request->useGivenBounds) {
     *out = request->bounds;
     return true;
@@ -59,8 +65,7 @@ bool ExportArea(GrafPtr port, ExportRequest* request, LRect* out) {
     request->selectedOnly = 0;
     if (GetObjectsExtent(port, list, out, 0) < 0) return false;
   }
-  out->top -= 256;
-  out->bottom -= 256;
+  // Kept where it was found: moved by a point, the box cut the drawing at one edge.
   return true;
 }
 
@@ -191,7 +196,7 @@ int16_t ExportEPS(GrafPtr port, ExportRequest* request, int16_t, int16_t wholeCa
   SetWholeCanvasPref(wholeCanvas != 0);
   pwml_MacSetPort(port);
   LRect area{};
-  if (!ExportArea(port, request, &area)) return 0;
+  if (!ExportArea(port, request, wholeCanvas != 0, &area)) return 0;
   DriverProc driver = EPSDriver();
   int16_t status = 0;
   {
@@ -201,6 +206,9 @@ int16_t ExportEPS(GrafPtr port, ExportRequest* request, int16_t, int16_t wholeCa
     driver(kDriverOpen, port, &context);
     Rect local{};
     LRectToRect(port, &area, &local, Point{0, 0});
+    // Grown as for PDF, so that a drawing on half points stays inside the box.
+    local.right = int16_t(local.right + 1);
+    local.bottom = int16_t(local.bottom + 1);
     FillContext(&context, port, request, area, local);
     driver(kDriverCollectFonts, port, &context);
     status = RunJob(driver, port, &context, false);
@@ -215,7 +223,7 @@ int16_t ExportPDF(GrafPtr port, ExportRequest* request, int16_t wholeCanvas) {
   if (!port || !request) return 0;
   SetWholeCanvasPref(wholeCanvas != 0);
   LRect area{};
-  if (!ExportArea(port, request, &area)) return 0;
+  if (!ExportArea(port, request, wholeCanvas != 0, &area)) return 0;
   DriverProc driver = PDFDriver();
   int16_t status = 0;
   bool cancelled = false;

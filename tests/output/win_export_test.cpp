@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,7 +24,10 @@
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/selection.h"
+#include "output/eps_pdf_export.h"
 #include "output/output_flags.h"
+#include "core/font_services.h"
+#include "core/render_flags_seam.h"
 #include "output/port_dc.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
@@ -426,6 +431,258 @@ TEST_F(ExportTest, InjectedFailuresAreShownAndKeepTheOldFileWithoutATemporaryOne
     EXPECT_EQ(old.readAll(), QByteArray("kept")) << row.name;
     EXPECT_EQ(Files(), QStringList({row.name})) << row.name;
     QFile::remove(Path(row.name));
+  }
+}
+
+
+// ---- the EPS and PDF entries ----
+
+namespace entries {
+
+std::vector<int16_t> gMessages;
+std::vector<int16_t> gSelectedOnlyAtDraw;
+Handle gFontList = nullptr;  // what message 8 leaves (a copy), none when nil
+int16_t gWriteStatus = 0;
+
+int16_t RecordingDriver(int16_t operation, GrafPtr, pwoutput::PSContext* context) {
+  gMessages.push_back(operation);
+  if (operation == pwoutput::kDriverDrawPage) gSelectedOnlyAtDraw.push_back(context->selectedOnly);
+  if (operation == pwoutput::kDriverCollectFonts && gFontList) {
+    Handle copy = gFontList;
+    pwml_HandToHand(&copy);
+    context->fontList = copy;
+  }
+  if (operation == pwoutput::kDriverWrite) context->status = gWriteStatus;
+  if (operation == pwoutput::kDriverClose && context->fontList) {
+    pwml_DisposeHandle(context->fontList);
+    context->fontList = nullptr;
+  }
+  return 1;
+}
+
+HWND gMain = 0;
+HWND MainWindow() { return gMain; }
+
+}  // namespace entries
+
+class ExportEntryTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    entries::gMessages.clear();
+    entries::gSelectedOnlyAtDraw.clear();
+    entries::gFontList = nullptr;
+    entries::gWriteStatus = 0;
+    savedEPS_ = pwoutput::SetEPSExportDriver(entries::RecordingDriver);
+    savedPDF_ = pwoutput::SetPDFExportDriver(entries::RecordingDriver);
+    pwmessages::WindowSpec spec;
+    spec.width = 200;
+    spec.height = 100;
+    spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
+    entries::gMain = pwmessages::CreateNativeWindow(spec);
+    savedMain_ = pwoutput::SetExportMainWindowProc(entries::MainWindow);
+    prefs_ = pwml_NewHandleClear(872);
+    savedPrefs_ = SetPrefsHandle(prefs_);
+  }
+  void TearDown() override {
+    SetPrefsHandle(savedPrefs_);
+    pwml_DisposeHandle(prefs_);
+    pwoutput::SetExportMainWindowProc(savedMain_);
+    if (pwmessages::IsWindow(entries::gMain)) pwmessages::DestroyWindow(entries::gMain);
+    entries::gMain = 0;
+    pwoutput::SetEPSExportDriver(savedEPS_);
+    pwoutput::SetPDFExportDriver(savedPDF_);
+    if (entries::gFontList) pwml_DisposeHandle(entries::gFontList);
+    entries::gFontList = nullptr;
+    ExportTest::TearDown();
+  }
+  uint32_t PrefsFlags() const { return pwbytes::GetU32LE(reinterpret_cast<const uint8_t*>(*prefs_) + 4); }
+  // Exports through the command with the dialog answered.
+  bool Export(const char* name, int32_t filterIndex, int32_t kind, pwui::RecordingSink* sink = nullptr) {
+    std::unique_ptr<pwui::RecordingSink> own;
+    if (!sink) {
+      own = std::make_unique<pwui::RecordingSink>();
+      sink = own.get();
+    }
+    const pwui::ModalHook previous = pwui::SetModalHook(Answering({Path(name), filterIndex, kind}));
+    PWWinExport exporter;
+    const bool done = exporter.ExportCanvas(canvas_.get());
+    pwui::SetModalHook(previous);
+    lastStatus_ = exporter.lastStatus();
+    return done;
+  }
+
+  pwoutput::DriverProc savedEPS_ = nullptr, savedPDF_ = nullptr;
+  pwoutput::MainWindowProc savedMain_ = nullptr;
+  Handle prefs_ = nullptr, savedPrefs_ = nullptr;
+  int32_t lastStatus_ = 0;
+};
+
+TEST_F(ExportEntryTest, TheDriversGetTheirMessagesInOrderAndTheFlagsComeBack) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  Record()->zoomNumerator = 3;
+  Record()->zoomDenominator = 4;
+  Record()->resolution = 96;
+  struct Row {
+    int32_t filterIndex;
+    std::vector<int16_t> messages;
+  };
+  for (const Row& row : {Row{1, {0, 8, 1, 3, 5, 7, 6}}, Row{2, {0, 8, 1, 2, 3, 5, 7, 6}}}) {
+    entries::gMessages.clear();
+    EXPECT_TRUE(Export(row.filterIndex == 1 ? "a.eps" : "a.pdf", row.filterIndex, 1)) << row.filterIndex;
+    EXPECT_EQ(entries::gMessages, row.messages) << row.filterIndex;
+    EXPECT_EQ(Record()->zoomNumerator, 3);
+    EXPECT_EQ(Record()->zoomDenominator, 4);
+    EXPECT_EQ(Record()->resolution, 96);
+    EXPECT_EQ(pwoutput::gPSExportingEPS, 0);
+    EXPECT_EQ(gPDFExporting, 0);
+    EXPECT_FALSE(GetRenderFlags().canvasOutput);
+  }
+  // A write status ends before nothing but the close, and is the entry's failure.
+  entries::gMessages.clear();
+  entries::gWriteStatus = -36;
+  EXPECT_FALSE(Export("b.pdf", 2, 1));
+  EXPECT_EQ(entries::gMessages, (std::vector<int16_t>{0, 8, 1, 2, 3, 5, 7, 6}));
+}
+
+TEST_F(ExportEntryTest, AnEmptySelectionExportsAllAndNoObjectsNothing) {
+  for (int32_t filterIndex : {1, 2}) {
+    entries::gMessages.clear();
+    pwui::RecordingSink sink;
+    EXPECT_FALSE(Export("none.eps", filterIndex, 1, &sink)) << filterIndex;
+    EXPECT_TRUE(entries::gMessages.empty()) << filterIndex;
+    EXPECT_TRUE(sink.boxes.empty()) << filterIndex;
+  }
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  for (int32_t filterIndex : {1, 2}) {
+    entries::gSelectedOnlyAtDraw.clear();
+    EXPECT_TRUE(Export("all.eps", filterIndex, 0)) << filterIndex;
+    EXPECT_EQ(entries::gSelectedOnlyAtDraw, std::vector<int16_t>{0}) << filterIndex;
+  }
+}
+
+TEST_F(ExportEntryTest, OnlyTheWholeCanvasSetsTheBackgroundPreference) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  for (int32_t filterIndex : {1, 2}) {
+    for (int32_t kind : {2, 1, 2, 0}) {
+      EXPECT_TRUE(Export("k.eps", filterIndex, kind)) << filterIndex << " " << kind;
+      EXPECT_EQ((PrefsFlags() & 0x200) != 0, kind == 2) << filterIndex << " " << kind;
+    }
+  }
+}
+
+TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothing) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  const int16_t arial = GetFontNumberForName(u"Arial");
+  const int16_t symbol = GetFontNumberForName(u"VexaSymbol");
+  const int16_t times = GetFontNumberForName(u"Times New Roman");
+  if (arial == 0 || times == 0) GTEST_SKIP() << "the font list has no Arial or Times New Roman";
+  // number, style: the same bold italic face three times, the symbol font, a plain and a bold one.
+  const std::pair<int16_t, uint16_t> rows[] = {{times, 3}, {arial, 3}, {times, 3}, {symbol, 0},
+                                               {times, 0}, {times, 3}, {arial, 1}};
+  std::vector<std::pair<int16_t, uint16_t>> kept;
+  for (const auto& row : rows)
+    if (row.first != 0) kept.push_back(row);  // the symbol font only when the list knows it
+  entries::gFontList = pwml_NewHandleClear(Size(8 * kept.size()));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    auto* e = reinterpret_cast<uint8_t*>(*entries::gFontList) + 8 * i;
+    pwbytes::PutU16LE(e, uint16_t(kept[i].first));
+    pwbytes::PutU16LE(e + 2, kept[i].second);
+  }
+  const QString expected = QStringLiteral("Arial Bold\rArial Bold Italic\rTimes New Roman\rTimes New Roman Bold Italic\r");
+  EXPECT_EQ(pwoutput::PdfFontListText(entries::gFontList), expected);
+
+  {
+    pwui::RecordingSink sink;
+    sink.QueueAnswer(IDOK);
+    EXPECT_TRUE(Export("ok.pdf", 2, 1, &sink));
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("\r\r ") + expected + QStringLiteral(" \r")));
+    EXPECT_EQ(sink.boxes[0].type, UINT(MB_OKCANCEL | MB_ICONINFORMATION));
+  }
+  // Cancel: the driver closes at once, nothing is reported and no file counts as written.
+  entries::gMessages.clear();
+  pwui::RecordingSink sink;
+  sink.QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(Export("cancel.pdf", 2, 1, &sink));
+  EXPECT_EQ(entries::gMessages, (std::vector<int16_t>{0, 8, 6}));
+  EXPECT_EQ(sink.boxes.size(), 1u) << "the font check only";
+  EXPECT_EQ(lastStatus_, -128);
+  EXPECT_EQ(pwoutput::LastExportJobStatus(), -128);
+}
+
+TEST_F(ExportEntryTest, CopyAsAPostScriptPictureMakesNothing) {
+  pwoutput::ExportRequest request{};
+  request.picture = pwml_NewHandle(4);
+  Handle picture = request.picture;
+  EXPECT_EQ(pwoutput::CopyAsPostScriptPicture(0, &request), 1);
+  EXPECT_EQ(request.picture, nullptr);
+  EXPECT_EQ(request.psPicture, 0);
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs_) + 4, 0x10);
+  EXPECT_EQ(pwoutput::CopyAsPostScriptPicture(0, &request), 1);
+  EXPECT_EQ(request.psPicture, 1);
+  pwml_DisposeHandle(picture);
+}
+
+TEST_F(ExportEntryTest, TheRequestNamesTheFileAfterTheLastSlash) {
+  pwoutput::ExportRequest request;
+  ASSERT_TRUE(pwoutput::FillExportRequest(&request, port_, Path("chart one.eps"), LRect{1, 2, 3, 4}, true, false));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(request.file.name + 1), request.file.name[0]), "chart one.eps");
+  EXPECT_EQ(request.file.flags & 1, 1);
+  EXPECT_EQ(request.useGivenBounds, 1);
+  EXPECT_EQ(request.bounds.right, 4);
+  ASSERT_TRUE(pwoutput::FillExportRequest(&request, port_, Path("b.eps"), LRect{1, 2, 3, 4}, false, false));
+  EXPECT_EQ(request.useGivenBounds, 0);
+  EXPECT_EQ(request.selectedOnly, 0);
+}
+
+// ---- a fixture canvas through the real drivers ----
+
+class RealExportTest : public ExportEntryTest {
+ protected:
+  void SetUp() override {
+    ExportEntryTest::SetUp();
+    pwoutput::SetEPSExportDriver(nullptr);
+    pwoutput::SetPDFExportDriver(nullptr);
+  }
+};
+
+QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+int RunTool(const QString& program, const QStringList& args, QString* output = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  if (output) *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST_F(RealExportTest, TheEpsAndPdfOfAFixtureCanvasPassTheirCheckersAndRender) {
+  Record()->pageHeight = 792 * 256;
+  Record()->pageWidth = 612 * 256;
+  const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(RectObjectProc));
+  ObjectRecord* r = ObjectRecordAt(List(), i);
+  r->bounds = r->geometry = LRect{256 * 10, 256 * 10, 256 * 60, 256 * 110};
+  auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+  a->fillPattern = 3;  // solid, in colour 0 (black)
+  a->fillColor = 0;
+  ASSERT_TRUE(Export("fixture.eps", 1, 1)) << lastStatus_;
+  ASSERT_TRUE(Export("fixture.pdf", 2, 1)) << lastStatus_;
+  struct Check {
+    const char* tool;
+    QStringList args;
+  };
+  const Check checks[] = {
+      {"epstool", {"--test-eps", Path("fixture.eps")}},
+      {"gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-sOutputFile=" + Path("eps.png"),
+              Path("fixture.eps")}},
+      {"qpdf", {"--check", Path("fixture.pdf")}},
+      {"pdftoppm", {"-png", "-r", "72", Path("fixture.pdf"), Path("pdf")}},
+  };
+  for (const Check& c : checks) {
+    const QString program = Tool(c.tool);
+    if (program.isEmpty()) continue;
+    QString out;
+    EXPECT_EQ(RunTool(program, c.args, &out), 0) << c.tool << ": " << out.toStdString();
   }
 }
 
