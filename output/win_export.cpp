@@ -384,8 +384,11 @@ bool PWWinExport::ExportToData(CPWCanvas* canvas, int16_t fileType, Handle out, 
 bool PWWinExport::DrawCanvasToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Rect* target) {
   if (!bitmap || !canvas || !target || !canvas->GetPort()) return false;
   GrafPtr port = canvas->GetPort();
-  const Rect portRect = port->portRect;
   gExportBounds = PortLRect(port);
+  // The port's rectangle as points of the page.
+  Rect portRect{};
+  const LRect page = gExportBounds;
+  LRectToShortRect(&page, &portRect);
   const int pw = portRect.right - portRect.left, ph = portRect.bottom - portRect.top;
   if (pw <= 0 || ph <= 0) return false;
   const double scale = std::min(double(target->right - target->left) / pw, double(target->bottom - target->top) / ph);

@@ -352,6 +352,24 @@ TEST_F(ExportTest, RasterExportWithoutATargetIsAParameterErrorAndToDataTakesTheP
   pwml_DisposeHandle(out);
 }
 
+TEST_F(ExportTest, ACanvasDrawnIntoABitmapFitsThePortIntoTheTarget) {
+  PWWinExport exporter;
+  EXPECT_FALSE(exporter.DrawCanvasToBitmap(canvas_.get(), 0, nullptr));
+  // The port is 400 x 300 pixels, 300 x 225 points; the object fills its top-left quarter.
+  AddObject(LRect{0, 0, 256 * 112, 256 * 150});
+  const HBITMAP bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), 200, 200);
+  ASSERT_NE(bitmap, 0u);
+  const Rect target{0, 0, 200, 200};
+  ASSERT_TRUE(exporter.DrawCanvasToBitmap(canvas_.get(), bitmap, &target));
+  const QImage image = pwgdi::BitmapToImage(bitmap);
+  // The smaller scale fits the width: the port is 200 x 150 in the bitmap, the object its quarter.
+  EXPECT_EQ(qGray(image.pixel(90, 65)), 0);
+  EXPECT_EQ(qGray(image.pixel(110, 30)), 255);
+  EXPECT_EQ(qGray(image.pixel(50, 85)), 255);
+  EXPECT_EQ(qGray(image.pixel(190, 140)), 255);
+  DeleteObject(bitmap);
+}
+
 // ---- the export command ----
 
 TEST_F(ExportTest, ACancelledDialogWritesNothingShowsNothingAndKeepsTheProfile) {
