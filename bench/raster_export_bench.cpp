@@ -1,0 +1,87 @@
+// A letter page of one filled rectangle exported to PNG at 1200 dpi (10,200 x 13,200 pixels):
+// the drawing, the encoding and the file write, with one image in memory.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "core/core_startup.h"
+#include "core/core_vars.h"
+#include "core/window_records.h"
+#include "model/canvas_win.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "output/win_export.h"
+#include "platform/bytes.h"
+#include "platform/messages/window.h"
+#include "toolbox/pwml.h"
+
+namespace {
+
+// Native windows need a widget application; no display is used.
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "bench_raster_export";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+}
+
+int32_t PageWindowProc(int16_t, GrafPtr, void*) { return 0; }
+
+void LetterPageToPngAt1200Dpi(benchmark::State& state) {
+  EnsureApplication();
+  pwml_Initialize(1);
+  pwcore::SetToolboxStartCount(1);
+  StandardWindowProcs procs = GetStandardWindowProcs();
+  procs.drawing = PageWindowProc;
+  SetStandardWindowProcs(procs);
+  Handle doc = pwml_NewHandleClear(sizeof(DocRecord));
+  SetCurrentDocRecord(doc);
+  pwmessages::WindowSpec spec;
+  spec.width = 400;
+  spec.height = 300;
+  spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
+  const HWND window = pwmessages::CreateNativeWindow(spec);
+  {
+    CPWCanvasWin canvas(window);
+    GrafPtr port = canvas.GetPort();
+    Handle list = nullptr;
+    NewObjectList(&list);
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    w->objectList = pwbytes::ToSlot(list);
+    w->selectionRecord = pwbytes::ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
+    w->docRecord = pwbytes::ToSlot(doc);
+    w->pageHeight = 792 * 256;
+    w->pageWidth = 612 * 256;
+    const int16_t i = SetObjectKindAndProc(port, list, kKindRect, ObjectProcId(RectObjectProc));
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    r->bounds = r->geometry = LRect{256 * 72, 256 * 72, 256 * 720, 256 * 540};
+    reinterpret_cast<ObjectAttributes*>(r->attributes)->fillPattern = 3;
+
+    QTemporaryDir dir;
+    PWWinExport exporter;
+    exporter.setCanvas(&canvas);
+    exporter.BuildComponentList();
+    QString filter;
+    exporter.BuildFilterString(&filter);
+    exporter.setSelectionKind(2);  // the whole letter page
+    exporter.setResolution(Fixed(1200u << 16));
+    ComponentEntry* png = exporter.FindComponentForFileType(5);
+    for (auto _ : state) {
+      const int32_t status = exporter.ExportRaster(&canvas, png, dir.filePath("page.png"), nullptr, false);
+      if (status != 0) state.SkipWithError("the export failed");
+    }
+  }
+  pwmessages::DestroyWindow(window);
+  SetCurrentDocRecord(nullptr);
+  pwml_DisposeHandle(doc);
+  pwml_Terminate();
+}
+BENCHMARK(LetterPageToPngAt1200Dpi)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

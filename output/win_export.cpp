@@ -1,0 +1,549 @@
+#include "output/win_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <cmath>
+#include <cstring>
+
+#include "core/core_vars.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
+#include "output/eps_pdf_export.h"
+#include "output/output_flags.h"
+#include "output/ps_text_operators.h"
+#include "output/picture_conversion.h"
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/messages/window.h"
+#include "platform/messages/window_dc.h"
+#include "platform/metafile/metafile.h"
+#include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+
+int16_t gRasterExporting = 0;
+int16_t gPDFExporting = 0;
+
+namespace {
+
+constexpr double kPlaceableFactor = 0.00039371744921875;
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+constexpr int32_t kPrefsResolutionWord = 258;
+constexpr int32_t kStatusWriteError = -36;
+constexpr int32_t kStatusNoPathOrHandle = -50;
+constexpr int32_t kStatusNoFormat = -3003;
+constexpr int32_t kStatusNoList = -3004;
+constexpr int32_t kResultTitleString = 2236;
+constexpr int32_t kResultTextString = 2238;
+
+int32_t gCurrentExportFormat = 0;
+LRect gExportBounds{0, 0, 0, 0};
+ExportFaults gFaults;
+
+QString Section() { return QString::fromLatin1(kExportSection); }
+
+Fixed ScreenResolution() { return Fixed(uint32_t(GetScreenLogPixelsX()) << 16); }
+
+Fixed PrefsResolution() {
+  Handle prefs = GetPrefsHandle();
+  if (!prefs || !*prefs || pwml_GetHandleSize(prefs) < kPrefsResolutionWord + 2) return 0;
+  return Fixed(uint32_t(pwbytes::GetU16LE(reinterpret_cast<const uint8_t*>(*prefs) + kPrefsResolutionWord)) << 16);
+}
+
+const WindowRecord* RecordOfPort(GrafPtr port) {
+  return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+}
+
+// The port rectangle of the canvas as page units.
+LRect PortLRect(GrafPtr port) {
+  LRect out{0, 0, 0, 0};
+  if (!port) return out;
+  const Rect r = port->portRect;
+  RectToLRect(port, &r, &out);
+  return out;
+}
+
+}  // namespace
+
+int32_t GetCurrentExportFormat() { return gCurrentExportFormat; }
+void SetCurrentExportFormat(int32_t formatId) { gCurrentExportFormat = formatId; }
+LRect& ExportBounds() { return gExportBounds; }
+ExportFaults& GetExportFaults() { return gFaults; }
+
+QByteArray PlaceableMetafileHeader(const RECT& frame, int pixelsPerInchX, int pixelsPerInchY) {
+  QByteArray bytes(22, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+  const double fx = pixelsPerInchX * kPlaceableFactor;
+  const double fy = pixelsPerInchY * kPlaceableFactor;
+  pwbytes::PutU32LE(p, kPlaceableKey);
+  pwbytes::PutU16LE(p + 4, 0);
+  pwbytes::PutU16LE(p + 6, uint16_t(int16_t(int32_t(frame.left * fx))));
+  pwbytes::PutU16LE(p + 8, uint16_t(int16_t(int32_t(frame.top * fy))));
+  pwbytes::PutU16LE(p + 10, uint16_t(int16_t(int32_t(frame.right * fx))));
+  pwbytes::PutU16LE(p + 12, uint16_t(int16_t(int32_t(frame.bottom * fy))));
+  pwbytes::PutU16LE(p + 14, uint16_t(pixelsPerInchX));
+  pwbytes::PutU32LE(p + 16, 0);
+  uint16_t sum = 0;
+  for (int i = 0; i < 10; ++i) sum ^= pwbytes::GetU16LE(p + 2 * i);
+  pwbytes::PutU16LE(p + 20, sum);
+  return bytes;
+}
+
+int32_t GetEncoderClsid(const QString& mimeType, pwgdiplus::CLSID* clsid) {
+  UINT count = 0, size = 0;
+  if (pwgdiplus::GetImageEncodersSize(&count, &size) != pwgdiplus::Ok || count == 0) return -1;
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
+  if (!block) return -1;
+  auto* codecs = reinterpret_cast<pwgdiplus::ImageCodecInfo*>(block.get());
+  if (pwgdiplus::GetImageEncoders(count, size, codecs) != pwgdiplus::Ok) return -1;
+  for (UINT i = 0; i < count; ++i) {
+    if (codecs[i].MimeType && QString::fromUtf16(codecs[i].MimeType) == mimeType) {
+      if (clsid) *clsid = codecs[i].Clsid;
+      return int32_t(i);
+    }
+  }
+  return -1;
+}
+
+int32_t WriteExportFile(const QString& path, const QByteArray& bytes) {
+  if (path.isEmpty()) return kStatusWriteError;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return kStatusWriteError;
+  if (gFaults.failWrite || file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    file.commit();
+    return kStatusWriteError;
+  }
+  return file.commit() ? 0 : kStatusWriteError;
+}
+
+PWWinExport::PWWinExport() : m_Resolution(ScreenResolution()) {}
+
+PWWinExport::~PWWinExport() { CloseComponent(); }
+
+void PWWinExport::BuildComponentList() { AppendImageEncoders(); }
+
+int32_t PWWinExport::CloseComponent() {
+  ComponentClosed(1);
+  return 0;
+}
+
+int32_t PWWinExport::LoadSettings() {
+  const QString s = Section();
+  gCurrentExportFormat = pwprofile::GetProfileInt(s, "Last_Export", 1);
+  m_ExportPath = pwprofile::GetProfileString(s, "Export_Path", QString());
+  m_EPSPreview = pwprofile::GetProfileInt(s, "EPS_Preview", 0);
+  m_TrueTypePaths = pwprofile::GetProfileInt(s, "TrueType_Paths", 0);
+  m_Resolution = Fixed(pwprofile::GetProfileInt(s, "DPI_Setting", int(ScreenResolution())));
+  if (m_Resolution == 0) m_Resolution = PrefsResolution();
+  m_SelectionKind = pwprofile::GetProfileInt(s, "Seln_Type", 0);
+  return gCurrentExportFormat;
+}
+
+void PWWinExport::SaveSettings(int32_t formatId) {
+  const qsizetype slash = m_ExportPath.lastIndexOf(u'/');
+  if (slash >= 0) m_ExportPath.truncate(slash + 1);
+  const QString s = Section();
+  pwprofile::WriteProfileString(s, "Export_Path", m_ExportPath);
+  pwprofile::WriteProfileInt(s, "Last_Export", formatId);
+  pwprofile::WriteProfileInt(s, "EPS_Preview", m_EPSPreview);
+  pwprofile::WriteProfileInt(s, "TrueType_Paths", m_TrueTypePaths);
+  pwprofile::WriteProfileInt(s, "DPI_Setting", int(m_Resolution));
+  pwprofile::WriteProfileInt(s, "Seln_Type", m_SelectionKind);
+}
+
+namespace {
+// An encoder's value is named by its place in the fixed encoder list, the same from run to run.
+QString ComponentValueName(const std::vector<std::unique_ptr<ComponentEntry>>& list, const ComponentEntry* entry) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == entry) return QStringLiteral("Component_") + QString::number(uint32_t(i), 16).toUpper();
+  return QString();
+}
+}  // namespace
+
+bool PWWinExport::LoadComponentSettings(ComponentEntry* entry) {
+  if (!entry) return false;
+  const QString name = ComponentValueName(m_ComponentList, entry);
+  bool read = false;
+  QByteArray bytes;
+  if (!name.isEmpty() && pwprofile::GetProfileBinary(Section(), name, &bytes))
+    read = ReadComponentSettings(bytes, &entry->settings);
+  entry->settings.resolution = ScreenResolution();
+  return read;
+}
+
+bool PWWinExport::SaveComponentSettings(ComponentEntry* entry) {
+  if (!entry) return false;
+  const QString name = ComponentValueName(m_ComponentList, entry);
+  if (name.isEmpty()) return false;
+  return pwprofile::WriteProfileBinary(Section(), name, ComponentSettingsBytes(entry->settings));
+}
+
+ComponentEntry* PWWinExport::FindComponentForFileType(int16_t fileType) {
+  const char* mime = nullptr;
+  switch (fileType) {
+    case 1: mime = "image/tiff"; break;
+    case 2: mime = "image/bmp"; break;
+    case 4: mime = "image/jpeg"; break;
+    case 5: mime = "image/png"; break;
+    case 8: mime = "image/gif"; break;
+    default: return nullptr;
+  }
+  for (const auto& e : m_ComponentList)
+    if (e && e->mimeType == QLatin1String(mime)) return e.get();
+  return nullptr;
+}
+
+int32_t PWWinExport::SelectExportFormat(int32_t formatId) {
+  if (IsVectorFormat(formatId)) {
+    gCurrentExportFormat = formatId;
+    return 1;
+  }
+  return 0;
+}
+
+LRect PWWinExport::ScaleBoundsToResolution(const LRect& b) const {
+  const double f = double(m_Resolution) / 65536.0 / 72.0;
+  return LRect{int32_t(b.top * f), int32_t(b.left * f), int32_t(b.bottom * f), int32_t(b.right * f)};
+}
+
+bool PWWinExport::ExportVector(int32_t formatId, const QString& path, bool selectedOnly) {
+  const bool whole = m_SelectionKind == 2;
+  if (!m_Canvas || !pwmessages::IsWindow(m_Canvas->GetWindowHandle())) return false;
+  Rect box{};
+  const LRect bounds = gExportBounds;
+  LRectToShortRect(&bounds, &box);
+  box.right = int16_t(box.right + 1);
+  box.bottom = int16_t(box.bottom + 1);
+  if (formatId == m_EPSFormat) return ExportEPSFile(path, bounds, selectedOnly);
+  if (formatId == m_PDFFormat) return ExportPDFFile(path, bounds, selectedOnly);
+  if (formatId != m_EMFFormat && formatId != m_WMFFormat) return false;
+  const HDC reference = pwmessages::GetDC(0);
+  void* made = m_Canvas->RenderToMetafile(reference, &box, selectedOnly ? 1 : 0, whole ? 1 : 0,
+                                          GetScreenLogPixelsX());
+  const HENHMETAFILE emf = HENHMETAFILE(reinterpret_cast<uintptr_t>(made));
+  bool done = false;
+  if (!emf) {
+    m_LastStatus = kStatusCannotConvertImage;
+  } else if (formatId == m_EMFFormat) {
+    // Written through a temporary file so that a failure keeps the old file and says so.
+    m_LastStatus = WriteExportFile(path, pwmetafile::EnhBytes(emf));
+    done = m_LastStatus == 0;
+  } else {
+    const HMETAFILE wmf = EnhMetafileToMetafile(reference, emf);
+    pwmetafile::ENHMETAHEADER header{};
+    if (!wmf || GetEnhMetaFileHeader(emf, sizeof header, &header) == 0) {
+      m_LastStatus = kStatusCannotConvertImage;
+    } else {
+      QByteArray bytes = PlaceableMetafileHeader(header.rclFrame, GetDeviceCaps(reference, LOGPIXELSX),
+                                                 GetDeviceCaps(reference, LOGPIXELSY));
+      bytes += pwmetafile::MetaBytes(wmf);
+      m_LastStatus = WriteExportFile(path, bytes);
+      done = m_LastStatus == 0;
+    }
+    if (wmf) DeleteMetaFile(wmf);
+  }
+  pwmessages::ReleaseDC(0, reference);
+  if (made) m_Canvas->DeleteMetafile(made);
+  return done;
+}
+
+bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, bool selectedOnly, QImage* image) {
+  Rect box{};
+  LRectToShortRect(&bounds, &box);
+  const LRect scaled = ScaleBoundsToResolution(bounds);
+  Rect pixels{};
+  LRectToShortRect(&scaled, &pixels);
+  const int width = pixels.right - pixels.left;
+  const int height = pixels.bottom - pixels.top;
+  if (width <= 0 || height <= 0) return false;
+  *image = QImage(width, height, QImage::Format_ARGB32);
+  if (image->isNull()) return false;
+  image->fill(Qt::white);
+  const double dotsPerMetre = double(m_Resolution) / 65536.0 / 0.0254;
+  image->setDotsPerMeterX(int(std::lround(dotsPerMetre)));
+  image->setDotsPerMeterY(int(std::lround(dotsPerMetre)));
+  // Drawn as vectors at one pixel a point, then played at the resolution onto the image.
+  const HDC reference = pwmessages::GetDC(0);
+  void* made = canvas->RenderToMetafile(reference, &box, selectedOnly ? 1 : 0, m_SelectionKind == 2 ? 1 : 0, 72);
+  pwmessages::ReleaseDC(0, reference);
+  if (!made) return false;
+  const HDC dc = pwgdi::CreateImageDC(image);
+  bool drawn = false;
+  if (dc) {
+    const RECT whole{0, 0, width, height};
+    drawn = PlayEnhMetaFile(dc, HENHMETAFILE(reinterpret_cast<uintptr_t>(made)), &whole) != 0;
+    DeleteDC(dc);
+  }
+  canvas->DeleteMetafile(made);
+  return drawn;
+}
+
+int32_t PWWinExport::ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, const QString& path, Handle out,
+                                  bool selectedOnly) {
+  gRasterExporting = 1;
+  const int32_t formatBefore = gCurrentExportFormat;
+  struct FlagScope {
+    ~FlagScope() { gRasterExporting = 0; }
+  } clearFlag;
+  if (!out && path.isEmpty()) return kStatusNoPathOrHandle;
+  if (!canvas || !entry || !canvas->GetPort()) return kStatusNoPathOrHandle;
+  ComponentEntry* current = nullptr;
+  if (IsVectorFormat(gCurrentExportFormat) || !GetComponentByFormat(gCurrentExportFormat, &current) ||
+      current->formatId != entry->formatId)
+    SelectExportFormat(entry->formatId);
+
+  GrafPtr port = canvas->GetPort();
+  Handle list = GetPortObjectList(port);
+  LRect bounds{0, 0, 0, 0};
+  if (selectedOnly) {
+    // Nothing selected: the area the caller chose (the port rectangle by default), all of it drawn.
+    if (GetObjectsExtent(port, list, &bounds, 1) < 0) {
+      bounds = (gExportBounds.right > gExportBounds.left && gExportBounds.bottom > gExportBounds.top) ? gExportBounds
+                                                                                                     : PortLRect(port);
+      selectedOnly = false;
+    }
+  } else if (m_SelectionKind == 2) {
+    const WindowRecord* w = RecordOfPort(port);
+    if (w) bounds = LRect{0, 0, w->pageHeight, w->pageWidth};
+  } else {
+    GetObjectsExtent(port, list, &bounds, 0);
+  }
+  gExportBounds = bounds;
+  if (const WindowRecord* w = RecordOfPort(port); w && w->zoomDenominator != 0 && w->zoomNumerator != w->zoomDenominator) {
+    bounds.top += 256;
+    bounds.bottom += 256;
+  }
+
+  QImage image;
+  int32_t status = 0;
+  if (!DrawRasterImage(canvas, bounds, selectedOnly, &image)) status = kStatusCannotConvertImage;
+  if (status == 0) {
+    QByteArray bytes;
+    ULONG quality = 100;
+    pwgdiplus::EncoderParameters params{};
+    params.Count = 1;
+    params.Parameter[0].Guid = pwgdiplus::EncoderQuality;
+    params.Parameter[0].NumberOfValues = 1;
+    params.Parameter[0].Type = pwgdiplus::EncoderParameterValueTypeLong;
+    params.Parameter[0].Value = &quality;
+    const bool jpeg = entry->mimeType == QLatin1String("image/jpeg");
+    if (gFaults.failEncode ||
+        pwgdiplus::EncodeImage(image, entry->codecInfo.Clsid, jpeg ? &params : nullptr, &bytes) != pwgdiplus::Ok ||
+        bytes.isEmpty()) {
+      status = kStatusCannotConvertImage;
+    } else if (out) {
+      pwml_SetHandleSize(out, Size(bytes.size()));
+      if (pwml_MemError() != 0 || pwml_GetHandleSize(out) != Size(bytes.size())) {
+        status = memFullErr;
+      } else {
+        std::memcpy(*out, bytes.constData(), size_t(bytes.size()));
+      }
+    } else {
+      image = QImage();  // one image's memory at a time
+      status = WriteExportFile(path, bytes);
+    }
+  }
+  if (formatBefore > 0 && formatBefore != entry->formatId) SelectExportFormat(formatBefore);
+  return status;
+}
+
+bool PWWinExport::ExportToData(CPWCanvas* canvas, int16_t fileType, Handle out, bool selectedOnly, int32_t depth) {
+  if (!canvas || !canvas->GetPort()) return false;
+  if (m_ComponentList.empty()) {
+    BuildComponentList();
+    QString filter;
+    if (!BuildFilterString(&filter)) return false;
+  }
+  ComponentEntry* entry = FindComponentForFileType(fileType);
+  if (!entry) return false;
+  m_Canvas = canvas;
+  GrafPtr port = canvas->GetPort();
+  if (!selectedOnly) {
+    gExportBounds = PortLRect(port);
+  } else if (GetObjectsExtent(port, GetPortObjectList(port), &gExportBounds, 1) < 0) {
+    pwui::MessageBeep(MB_OK);
+    gExportBounds = PortLRect(port);
+  }
+  const uint32_t savedDepth = entry->settings.depth;
+  if (depth >= 1 && depth <= 32) entry->settings.depth = uint32_t(depth);
+  m_ToData = 1;
+  const int32_t status = ExportRaster(canvas, entry, QString(), out, selectedOnly);
+  m_ToData = 0;
+  entry->settings.depth = savedDepth;
+  m_LastStatus = status;
+  return status == 0;
+}
+
+bool PWWinExport::DrawCanvasToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Rect* target) {
+  if (!bitmap || !canvas || !target || !canvas->GetPort()) return false;
+  GrafPtr port = canvas->GetPort();
+  gExportBounds = PortLRect(port);
+  // The port's rectangle as points of the page.
+  Rect portRect{};
+  const LRect page = gExportBounds;
+  LRectToShortRect(&page, &portRect);
+  const int pw = portRect.right - portRect.left, ph = portRect.bottom - portRect.top;
+  if (pw <= 0 || ph <= 0) return false;
+  const double scale = std::min(double(target->right - target->left) / pw, double(target->bottom - target->top) / ph);
+  const HDC reference = pwmessages::GetDC(0);
+  void* made = canvas->RenderToMetafile(reference, &portRect, 0, 1, 72);
+  pwmessages::ReleaseDC(0, reference);
+  if (!made) return false;
+  const HDC dc = CreateCompatibleDC(pwgdi::ScreenDC());
+  const HGDIOBJ previous = SelectObject(dc, HGDIOBJ(bitmap));
+  const RECT into{target->left, target->top, target->left + int(pw * scale), target->top + int(ph * scale)};
+  PlayEnhMetaFile(dc, HENHMETAFILE(reinterpret_cast<uintptr_t>(made)), &into);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  canvas->DeleteMetafile(made);
+  return true;
+}
+
+int32_t RunExportDialogSeam(CExportDlg* dialog) {
+  pwui::ModalRequest request;
+  request.name = QStringLiteral("CExportDlg");
+  request.resourceId = 648;
+  request.dialog = dialog;
+  const std::optional<int> answer = pwui::AnswerModal(request);
+  return answer ? *answer : IDCANCEL;
+}
+
+bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
+  m_Canvas = canvas;
+  gExportBounds = LRect{0, 0, 0, 0};
+  BuildComponentList();
+  QString filter;
+  if (!BuildFilterString(&filter)) {
+    m_LastStatus = kStatusNoList;
+    return false;
+  }
+  LoadSettings();
+  CExportDlg dialog;
+  dialog.exporter = this;
+  dialog.title = pwresources::LoadStringResource(2058).value_or(QString());
+  dialog.filter = filter;
+  dialog.initialFolder = m_ExportPath;
+  dialog.filterIndex = gCurrentExportFormat;
+  dialog.selectionKind = m_SelectionKind;
+  bool answer = false;
+  m_LastStatus = 0;
+  if (RunExportDialogSeam(&dialog) == IDOK) {
+    m_SelectionKind = dialog.selectionKind;
+    m_ExportPath = dialog.path;
+    const QString path = dialog.path;
+    SaveSettings(dialog.filterIndex);
+    const bool selectedOnly = m_SelectionKind == 0;
+    ComponentEntry* entry = nullptr;
+    if (IsVectorFormat(dialog.filterIndex)) {
+      if (canvas && canvas->GetPort()) {
+        GrafPtr port = canvas->GetPort();
+        Handle list = GetPortObjectList(port);
+        if (m_SelectionKind == 2) {
+          if (const WindowRecord* w = RecordOfPort(port)) gExportBounds = LRect{0, 0, w->pageHeight, w->pageWidth};
+        } else if (GetObjectsExtent(port, list, &gExportBounds, selectedOnly ? 1 : 0) < 0) {
+          gExportBounds = PortLRect(port);
+        }
+      }
+      answer = ExportVector(dialog.filterIndex, path, selectedOnly);
+    } else if (GetComponentByFormat(dialog.filterIndex, &entry)) {
+      m_LastStatus = ExportRaster(canvas, entry, path, nullptr, selectedOnly);
+      answer = m_LastStatus == 0;
+    } else {
+      m_LastStatus = kStatusNoFormat;
+    }
+    if (m_LastStatus != 0 && m_LastStatus != kStatusCancelled) {
+      const QString title = pwresources::LoadStringResource(kResultTitleString).value_or(QString());
+      QString text = pwresources::LoadStringResource(kResultTextString).value_or(QStringLiteral("%s"));
+      text.replace(QStringLiteral("%s"), GetErrorText(m_LastStatus));
+      pwui::MessageBox(0, text, title, MB_OK);
+    }
+  }
+  CloseComponent();
+  if (canvas && canvas->GetPort()) {
+    const Rect whole = canvas->GetPort()->portRect;
+    canvas->InvalidateArea(&whole);
+  }
+  m_SelectionKind = 0;
+  return answer;
+}
+
+namespace {
+// The port's output context for the job: the main window's context, put back afterwards.
+class OutputContextScope {
+ public:
+  OutputContextScope(GrafPtr port, HWND window) : port_(port), window_(window) {
+    if (!window_) return;
+    dc_ = pwmessages::GetDC(window_);
+    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_))) {
+      saved_ = w->currentDC;
+      w->currentDC = dc_;
+    }
+  }
+  ~OutputContextScope() {
+    if (!window_) return;
+    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_))) w->currentDC = saved_;
+    pwmessages::ReleaseDC(window_, dc_);
+  }
+  OutputContextScope(const OutputContextScope&) = delete;
+  OutputContextScope& operator=(const OutputContextScope&) = delete;
+
+ private:
+  GrafPtr port_;
+  HWND window_;
+  HDC dc_ = 0;
+  uint32_t saved_ = 0;
+};
+}  // namespace
+
+bool PWWinExport::ExportEPSFile(const QString& path, const LRect& bounds, bool selectedOnly) {
+  if (!m_Canvas || !m_Canvas->GetPort()) return false;
+  GrafPtr port = m_Canvas->GetPort();
+  const bool whole = m_SelectionKind == 2;
+  pwoutput::ExportRequest request;
+  if (!pwoutput::FillExportRequest(&request, port, path, bounds, selectedOnly, whole)) {
+    m_LastStatus = kStatusWriteError;
+    return false;
+  }
+  const HWND main = pwoutput::ExportMainWindow();
+  if (!main) return false;
+  pwoutput::gPSExportingEPS = 1;
+  int16_t answer = 0;
+  {
+    OutputContextScope output(port, main);
+    pwoutput::gPSTrueTypePaths = int16_t(pwprofile::GetProfileInt(Section(), "TrueType_Paths", 0));
+    answer = pwoutput::ExportEPS(port, &request, 0, whole ? 1 : 0);
+    pwoutput::gPSExportingEPS = 0;
+    if (request.result) pwml_DisposeHandle(request.result);
+  }
+  // The entry has reported its own failure.
+  m_LastStatus = answer ? 0 : kStatusCancelled;
+  return answer != 0;
+}
+
+bool PWWinExport::ExportPDFFile(const QString& path, const LRect& bounds, bool selectedOnly) {
+  if (!m_Canvas || !m_Canvas->GetPort()) return false;
+  GrafPtr port = m_Canvas->GetPort();
+  const bool whole = m_SelectionKind == 2;
+  pwoutput::ExportRequest request;
+  if (!pwoutput::FillExportRequest(&request, port, path, bounds, selectedOnly, whole)) {
+    m_LastStatus = kStatusWriteError;
+    return false;
+  }
+  gPDFExporting = 1;
+  int16_t answer = 0;
+  {
+    OutputContextScope output(port, pwoutput::ExportMainWindow());
+    answer = pwoutput::ExportPDF(port, &request, whole ? 1 : 0);
+  }
+  if (request.result) pwml_DisposeHandle(request.result);
+  gPDFExporting = 0;
+  m_LastStatus = answer ? 0 : kStatusCancelled;
+  return answer != 0;
+}

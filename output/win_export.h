@@ -1,0 +1,105 @@
+#pragma once
+// The graphics exporter: writes a canvas (a page) to a graphics file or into memory, through the
+// vector road (EPS, PDF, enhanced and Windows metafiles) or the image encoders. One object lives
+// on the stack for one canvas command. Its settings live in the profile section "Import_Export".
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "output/base_import_export.h"
+#include "platform/win32/types.h"
+#include "model/page_coords.h"
+#include "toolbox/pwml.h"
+
+inline constexpr char kExportSection[] = "Import_Export";
+
+// What the export and its dialog share; one export runs at a time, on the main thread.
+int32_t GetCurrentExportFormat();
+void SetCurrentExportFormat(int32_t formatId);
+LRect& ExportBounds();
+
+// The 22-byte placeable header in front of a Windows metafile's bits: the frame (0.01 mm) times
+// the device's logical pixels per inch times 0.00039371744921875, truncated to 16 bits.
+QByteArray PlaceableMetafileHeader(const RECT& frame, int pixelsPerInchX, int pixelsPerInchY);
+
+// The position of the first image encoder whose MIME type is the text exactly, with its class id;
+// -1 when none matches or the list cannot be had.
+int32_t GetEncoderClsid(const QString& mimeType, pwgdiplus::CLSID* clsid);
+
+// Failures a test injects: the file write and the encoding of the image.
+struct ExportFaults {
+  bool failWrite = false;
+  bool failEncode = false;
+};
+ExportFaults& GetExportFaults();
+
+// Writes the bytes to a temporary file in the path's folder and renames it over the path, so an
+// existing file is kept whole on failure and no temporary file is left; -36 on failure.
+int32_t WriteExportFile(const QString& path, const QByteArray& bytes);
+
+class PWWinExport;
+
+// The export file dialog in its least form until its own work lands: run through the modal hook
+// (name "CExportDlg", template 648), which fills in the chosen path, filter index and selection
+// kind and answers IDOK; without a hook answer the dialog counts as cancelled.
+struct CExportDlg {
+  PWWinExport* exporter = nullptr;
+  QString title;
+  QString filter;
+  QString initialFolder;
+  int32_t filterIndex = 0;
+  int32_t selectionKind = 0;
+  QString path;
+};
+int32_t RunExportDialogSeam(CExportDlg* dialog);
+
+class PWWinExport : public PWBaseImportExport {
+ public:
+  PWWinExport();
+  ~PWWinExport() override;
+
+  void BuildComponentList() override;
+  int32_t CloseComponent() override;
+  int32_t LoadSettings() override;
+  void SaveSettings(int32_t formatId) override;
+  bool LoadComponentSettings(ComponentEntry* entry) override;
+  bool SaveComponentSettings(ComponentEntry* entry) override;
+  virtual bool ExportCanvas(CPWCanvas* canvas);
+  virtual bool ExportToData(CPWCanvas* canvas, int16_t fileType, Handle out, bool selectedOnly, int32_t depth);
+  virtual bool DrawCanvasToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Rect* target);
+
+  ComponentEntry* FindComponentForFileType(int16_t fileType);
+  int32_t SelectExportFormat(int32_t formatId);
+  bool ExportVector(int32_t formatId, const QString& path, bool selectedOnly);
+  int32_t ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, const QString& path, Handle out,
+                       bool selectedOnly);
+  // The EPS and PDF entries: true when the file was written.
+  bool ExportEPSFile(const QString& path, const LRect& bounds, bool selectedOnly);
+  bool ExportPDFFile(const QString& path, const LRect& bounds, bool selectedOnly);
+  // Each coordinate times resolution / 72, truncated.
+  LRect ScaleBoundsToResolution(const LRect& bounds) const;
+
+  int32_t epsPreview() const { return m_EPSPreview; }
+  int32_t trueTypePaths() const { return m_TrueTypePaths; }
+  Fixed resolution() const { return m_Resolution; }
+  void setResolution(Fixed r) { m_Resolution = r; }
+  int32_t selectionKind() const { return m_SelectionKind; }
+  void setSelectionKind(int32_t kind) { m_SelectionKind = kind; }
+  const QString& exportPath() const { return m_ExportPath; }
+  void setExportPath(const QString& path) { m_ExportPath = path; }
+  void setCanvas(CPWCanvas* canvas) { m_Canvas = canvas; }
+  void setLastStatus(int32_t status) { m_LastStatus = status; }
+
+ private:
+  // The image of the bounds at the resolution, white behind the drawing; null when it cannot be had.
+  bool DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, bool selectedOnly, QImage* image);
+
+  int32_t m_EPSPreview = 0;
+  int32_t m_TrueTypePaths = 0;
+  Fixed m_Resolution = 0;
+  int32_t m_SelectionKind = 0;
+  int32_t m_ToData = 0;
+  QString m_ExportPath;
+  int32_t m_ResolutionMin = 36;
+  int32_t m_ResolutionMax = 1200;
+};

@@ -1,0 +1,707 @@
+#include "output/win_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/core_startup.h"
+#include "core/core_vars.h"
+#include "core/pwmessages.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "model/canvas_win.h"
+#include "model/canvas_win_seam.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "objects/selection.h"
+#include "output/eps_pdf_export.h"
+#include "output/output_flags.h"
+#include "core/font_services.h"
+#include "core/render_flags_seam.h"
+#include "output/port_dc.h"
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/messages/window.h"
+#include "platform/metafile/metafile.h"
+#include "platform/profile/profile.h"
+#include "platform/uisink/uisink.h"
+#include "tests/fakes/core/fake_ports.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using pwbytes::FromSlot;
+using pwbytes::ToSlot;
+
+// Paints its bounds black, so a drawn object shows in an image.
+// Paints its bounds black (one unit a point) on the context the canvas draws on, so a drawn
+// object shows in an image.
+int gPainted = 0;
+int16_t PaintingProc(int16_t message, GrafPtr port, void* data) {
+  if (message != kObjMsgDraw) return BaseObjectProc(message, port, data);
+  ++gPainted;
+  const auto* r = static_cast<const ObjectRecord*>(data);
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  const RECT fill{r->bounds.left >> 8, r->bounds.top >> 8, r->bounds.right >> 8, r->bounds.bottom >> 8};
+  const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+  FillRect(HDC(w->currentDC), &fill, black);
+  DeleteObject(black);
+  return 1;
+}
+
+int32_t PageWindowProc(int16_t, GrafPtr, void*) { return 0; }
+
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pwtest::RestartToolbox();
+    savedCount_ = pwcore::ToolboxStartCount();
+    pwcore::SetToolboxStartCount(1);
+    ResetCanvasState();
+    ResetCanvasWinSeams();
+    savedProcs_ = GetStandardWindowProcs();
+    StandardWindowProcs procs = savedProcs_;
+    procs.drawing = PageWindowProc;
+    SetStandardWindowProcs(procs);
+    doc_ = pwfake::NewFakeDocRecord(nullptr);
+    SetCurrentDocRecord(doc_);
+    pwmessages::WindowSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
+    hwnd_ = pwmessages::CreateNativeWindow(spec);
+    canvas_ = std::make_unique<CPWCanvasWin>(hwnd_);
+    port_ = canvas_->GetPort();
+    ASSERT_NE(port_, nullptr);
+    Handle list = nullptr;
+    ASSERT_EQ(NewObjectList(&list), 1);
+    Handle selection = pwml_NewHandleClear(kSelectionRecordSize);
+    WindowRecord* w = Record();
+    w->objectList = ToSlot(list);
+    w->selectionRecord = ToSlot(selection);
+    w->docRecord = ToSlot(doc_);
+    pwprofile::DeleteProfileSection(kExportSection);
+    GetExportFaults() = ExportFaults{};
+    ASSERT_TRUE(dir_.isValid());
+  }
+  void TearDown() override {
+    GetExportFaults() = ExportFaults{};
+    pwprofile::DeleteProfileSection(kExportSection);
+    canvas_.reset();
+    if (pwmessages::IsWindow(hwnd_)) pwmessages::DestroyWindow(hwnd_);
+    pwml_DisposeHandle(doc_);
+    SetCurrentDocRecord(nullptr);
+    ResetCanvasWinSeams();
+    ResetCanvasState();
+    ResetObjectKindProcs();
+    SetStandardWindowProcs(savedProcs_);
+    pwcore::SetToolboxStartCount(savedCount_);
+  }
+
+  WindowRecord* Record() const { return WindowRecordOf(GetPortWindowRecord(port_)); }
+  Handle List() const { return FromSlot<char*>(Record()->objectList); }
+  int16_t AddObject(LRect bounds) {
+    const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(PaintingProc));
+    ObjectRecord* r = ObjectRecordAt(List(), i);
+    r->bounds = r->geometry = bounds;
+    return i;
+  }
+  QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  // The folder's files, to see that no temporary file is left.
+  QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
+  void Built(PWWinExport* exporter) {
+    exporter->setCanvas(canvas_.get());
+    exporter->BuildComponentList();
+    QString filter;
+    ASSERT_TRUE(exporter->BuildFilterString(&filter));
+  }
+  ComponentEntry* Entry(PWWinExport* exporter, const char* mime) {
+    for (const auto& e : exporter->components())
+      if (e->mimeType == QLatin1String(mime)) return e.get();
+    return nullptr;
+  }
+
+  int32_t savedCount_ = 0;
+  StandardWindowProcs savedProcs_{};
+  Handle doc_ = nullptr;
+  HWND hwnd_ = 0;
+  std::unique_ptr<CPWCanvasWin> canvas_;
+  GrafPtr port_ = nullptr;
+  QTemporaryDir dir_;
+};
+
+const QString kSection = QString::fromLatin1(kExportSection);
+
+// ---- profile ----
+
+TEST_F(ExportTest, SettingsComeFromTheProfileWithTheirDefaultsAndAStoredZeroResolution) {
+  {
+    PWWinExport exporter;
+    EXPECT_EQ(exporter.LoadSettings(), 1);
+    EXPECT_EQ(exporter.resolution(), Fixed(uint32_t(GetScreenLogPixelsX()) << 16));
+    EXPECT_EQ(exporter.selectionKind(), 0);
+    EXPECT_TRUE(exporter.exportPath().isEmpty());
+  }
+  // A stored 0 takes the preferences record's resolution word.
+  Handle prefs = pwml_NewHandleClear(872);
+  pwbytes::PutU16LE(reinterpret_cast<uint8_t*>(*prefs) + 258, 144);
+  Handle saved = SetPrefsHandle(prefs);
+  pwprofile::WriteProfileInt(kSection, "DPI_Setting", 0);
+  pwprofile::WriteProfileInt(kSection, "Last_Export", 7);
+  pwprofile::WriteProfileInt(kSection, "Seln_Type", 2);
+  PWWinExport exporter;
+  EXPECT_EQ(exporter.LoadSettings(), 7);
+  EXPECT_EQ(GetCurrentExportFormat(), 7);
+  EXPECT_EQ(exporter.resolution(), Fixed(144u << 16));
+  EXPECT_EQ(exporter.selectionKind(), 2);
+  SetPrefsHandle(saved);
+  pwml_DisposeHandle(prefs);
+}
+
+TEST_F(ExportTest, SavingCutsThePathAfterItsLastSlashAndWritesEveryValue) {
+  struct Row {
+    const char* path;
+    const char* stored;
+  };
+  for (const Row& row : {Row{"/home/u/charts/page.png", "/home/u/charts/"}, Row{"page.png", "page.png"},
+                         Row{"/top/", "/top/"}}) {
+    PWWinExport exporter;
+    exporter.setExportPath(QString::fromLatin1(row.path));
+    exporter.setResolution(Fixed(300u << 16));
+    exporter.setSelectionKind(1);
+    exporter.SaveSettings(9);
+    EXPECT_EQ(pwprofile::GetProfileString(kSection, "Export_Path"), QLatin1String(row.stored)) << row.path;
+    EXPECT_EQ(pwprofile::GetProfileInt(kSection, "Last_Export", 0), 9);
+    EXPECT_EQ(pwprofile::GetProfileInt(kSection, "DPI_Setting", 0), int(300u << 16));
+    EXPECT_EQ(pwprofile::GetProfileInt(kSection, "Seln_Type", 0), 1);
+    EXPECT_EQ(pwprofile::GetProfileInt(kSection, "EPS_Preview", -1), 0);
+    EXPECT_EQ(pwprofile::GetProfileInt(kSection, "TrueType_Paths", -1), 0);
+  }
+}
+
+TEST_F(ExportTest, AnEncodersSettingsAreNamedByItsPlaceAndOnlyATwentyFourByteValueCounts) {
+  PWWinExport exporter;
+  Built(&exporter);
+  ComponentEntry* png = Entry(&exporter, "image/png");  // the fifth encoder
+  ASSERT_NE(png, nullptr);
+  png->settings.quality = 77;
+  png->settings.depth = 24;
+  ASSERT_TRUE(exporter.SaveComponentSettings(png));
+  QByteArray stored;
+  ASSERT_TRUE(pwprofile::GetProfileBinary(kSection, "Component_4", &stored));
+  EXPECT_EQ(stored.size(), 24);
+  png->settings = ComponentSettings{};
+  png->settings.resolution = 5;
+  EXPECT_TRUE(exporter.LoadComponentSettings(png));
+  EXPECT_EQ(png->settings.quality, 77u);
+  EXPECT_EQ(png->settings.depth, 24u);
+  EXPECT_EQ(png->settings.resolution, Fixed(uint32_t(GetScreenLogPixelsX()) << 16));
+  pwprofile::WriteProfileBinary(kSection, "Component_4", QByteArray(23, '\1'));
+  png->settings.quality = 5;
+  EXPECT_FALSE(exporter.LoadComponentSettings(png));
+  EXPECT_EQ(png->settings.quality, 5u);
+}
+
+TEST_F(ExportTest, FileTypesFindTheirEncodersAndMimeTypesMatchExactly) {
+  PWWinExport exporter;
+  Built(&exporter);
+  const std::pair<int16_t, const char*> rows[] = {{1, "image/tiff"}, {2, "image/bmp"}, {4, "image/jpeg"},
+                                                  {5, "image/png"},  {8, "image/gif"}, {3, nullptr}, {12, nullptr}};
+  for (const auto& [type, mime] : rows) {
+    ComponentEntry* e = exporter.FindComponentForFileType(type);
+    if (!mime) {
+      EXPECT_EQ(e, nullptr) << type;
+      continue;
+    }
+    ASSERT_NE(e, nullptr) << type;
+    EXPECT_EQ(e->mimeType, QLatin1String(mime));
+  }
+  pwgdiplus::CLSID id{};
+  EXPECT_EQ(GetEncoderClsid("image/png", &id), 4);
+  EXPECT_EQ(id, pwgdiplus::kPngEncoderClsid);
+  EXPECT_EQ(GetEncoderClsid("image/PNG", &id), -1);
+  EXPECT_EQ(GetEncoderClsid("image/bmp", &id), 0);
+}
+
+// ---- metafiles ----
+
+TEST_F(ExportTest, ThePlaceableHeaderTakesTheOddFactorAndChecksTheFirstTenWords) {
+  const QByteArray h = PlaceableMetafileHeader(RECT{0, 0, 21000, 29700}, 96, 96);
+  ASSERT_EQ(h.size(), 22);
+  const auto* p = reinterpret_cast<const uint8_t*>(h.constData());
+  EXPECT_EQ(QByteArray(h.constData(), 4), QByteArray("\xD7\xCD\xC6\x9A", 4));
+  EXPECT_EQ(pwbytes::GetU16LE(p + 4), 0);
+  EXPECT_EQ(pwbytes::GetU16LE(p + 6), 0);
+  EXPECT_EQ(pwbytes::GetU16LE(p + 10), 793);   // 21000 x 96 x 0.00039371744921875 = 793.7
+  EXPECT_EQ(pwbytes::GetU16LE(p + 12), 1122);  // 29700: 1122.5
+  EXPECT_EQ(pwbytes::GetU16LE(p + 14), 96);
+  EXPECT_EQ(pwbytes::GetU32LE(p + 16), 0u);
+  uint16_t sum = 0;
+  for (int i = 0; i < 10; ++i) sum ^= pwbytes::GetU16LE(p + 2 * i);
+  EXPECT_EQ(pwbytes::GetU16LE(p + 20), sum);
+}
+
+TEST_F(ExportTest, EnhancedAndWindowsMetafilesOfTheBoundsReadBack) {
+  AddObject(LRect{256 * 10, 256 * 10, 256 * 60, 256 * 110});
+  PWWinExport exporter;
+  Built(&exporter);
+  exporter.setSelectionKind(1);
+  ExportBounds() = LRect{256 * 10, 256 * 10, 256 * 60, 256 * 110};
+  ASSERT_TRUE(exporter.ExportVector(exporter.emfFormat(), Path("a.emf"), false));
+  QFile emf(Path("a.emf"));
+  ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
+  const QByteArray emfBytes = emf.readAll();
+  const HENHMETAFILE e = SetEnhMetaFileBits(UINT(emfBytes.size()), reinterpret_cast<const BYTE*>(emfBytes.constData()));
+  EXPECT_NE(e, 0u);
+  pwmetafile::ENHMETAHEADER header{};
+  ASSERT_GT(GetEnhMetaFileHeader(e, sizeof header, &header), 0u);
+  DeleteEnhMetaFile(e);
+
+  ASSERT_TRUE(exporter.ExportVector(exporter.wmfFormat(), Path("a.wmf"), false));
+  QFile wmf(Path("a.wmf"));
+  ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
+  const QByteArray wmfBytes = wmf.readAll();
+  ASSERT_GT(wmfBytes.size(), 22);
+  EXPECT_EQ(wmfBytes.left(22), PlaceableMetafileHeader(header.rclFrame, 96, 96));
+  const HMETAFILE m = SetMetaFileBitsEx(UINT(wmfBytes.size() - 22), reinterpret_cast<const BYTE*>(wmfBytes.constData() + 22));
+  EXPECT_NE(m, 0u);
+  DeleteMetaFile(m);
+  EXPECT_EQ(Files(), QStringList({"a.emf", "a.wmf"}));
+}
+
+// ---- raster ----
+
+TEST_F(ExportTest, APngIsTheBoundsAtTheResolutionWithItInTheFileOnWhite) {
+  // Two corners of a 72 x 36 point extent.
+  AddObject(LRect{0, 0, 256 * 9, 256 * 9});
+  AddObject(LRect{256 * 27, 256 * 63, 256 * 36, 256 * 72});
+  for (int dpi : {36, 72, 300, 1200}) {
+    PWWinExport exporter;
+    Built(&exporter);
+    exporter.setSelectionKind(1);
+    exporter.setResolution(Fixed(uint32_t(dpi) << 16));
+    const QString path = Path("page.png");
+    ASSERT_EQ(exporter.ExportRaster(canvas_.get(), Entry(&exporter, "image/png"), path, nullptr, false), 0) << dpi;
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull()) << dpi;
+    EXPECT_EQ(image.width(), 72 * dpi / 72) << dpi;
+    EXPECT_EQ(image.height(), 36 * dpi / 72) << dpi;
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, dpi, 0.5) << dpi;
+    EXPECT_EQ(gRasterExporting, 0);
+    EXPECT_EQ(qGray(image.pixel(0, 0)), 0) << dpi;
+    EXPECT_EQ(qGray(image.pixel(image.width() * 70 / 72, image.height() * 34 / 36)), 0) << dpi;
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), qRgb(255, 255, 255)) << dpi;
+  }
+}
+
+TEST_F(ExportTest, EveryEncoderOfTheFixedListWritesItsFormat) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  PWWinExport exporter;
+  Built(&exporter);
+  exporter.setSelectionKind(1);
+  exporter.setResolution(Fixed(144u << 16));
+  for (const char* format : {"bmp", "jpeg", "gif", "tiff", "png"}) {
+    const QString mime = QStringLiteral("image/") + QLatin1String(format);
+    ComponentEntry* entry = Entry(&exporter, mime.toLatin1().constData());
+    ASSERT_NE(entry, nullptr) << format;
+    const QString path = Path(format);
+    ASSERT_EQ(exporter.ExportRaster(canvas_.get(), entry, path, nullptr, false), 0) << format;
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray(format == QLatin1String("jpeg") ? "jpeg" : format)) << format;
+    const QImage image = reader.read();
+    EXPECT_EQ(image.size(), QSize(60, 40)) << format;
+  }
+}
+
+TEST_F(ExportTest, RasterExportWithoutATargetIsAParameterErrorAndToDataTakesThePortWithoutASelection) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  PWWinExport exporter;
+  Built(&exporter);
+  EXPECT_EQ(exporter.ExportRaster(canvas_.get(), Entry(&exporter, "image/png"), QString(), nullptr, false), -50);
+  EXPECT_EQ(gRasterExporting, 0);
+
+  pwui::RecordingSink sink;
+  exporter.setResolution(Fixed(72u << 16));
+  Handle out = pwml_NewHandle(0);
+  ASSERT_TRUE(exporter.ExportToData(canvas_.get(), 5, out, true, 0));
+  ASSERT_EQ(sink.sounds.size(), 1u) << "nothing selected: a beep";
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(*out), int(pwml_GetHandleSize(out)), "PNG");
+  const Rect r = port_->portRect;
+  LRect page{};
+  RectToLRect(port_, &r, &page);
+  EXPECT_EQ(image.size(), QSize((page.right - page.left) >> 8, (page.bottom - page.top) >> 8));
+  EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 255, 255));
+  EXPECT_EQ(qGray(image.pixel(5, 5)), 0);
+
+  // A failed encoding leaves the handle as it was and answers false.
+  const QByteArray before(*out, int(pwml_GetHandleSize(out)));
+  GetExportFaults().failEncode = true;
+  EXPECT_FALSE(exporter.ExportToData(canvas_.get(), 5, out, false, 0));
+  EXPECT_EQ(exporter.lastStatus(), 93);
+  EXPECT_EQ(QByteArray(*out, int(pwml_GetHandleSize(out))), before);
+  pwml_DisposeHandle(out);
+}
+
+TEST_F(ExportTest, ACanvasDrawnIntoABitmapFitsThePortIntoTheTarget) {
+  PWWinExport exporter;
+  EXPECT_FALSE(exporter.DrawCanvasToBitmap(canvas_.get(), 0, nullptr));
+  // The port is 400 x 300 pixels, 300 x 225 points; the object fills its top-left quarter.
+  AddObject(LRect{0, 0, 256 * 112, 256 * 150});
+  const HBITMAP bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), 200, 200);
+  ASSERT_NE(bitmap, 0u);
+  const Rect target{0, 0, 200, 200};
+  ASSERT_TRUE(exporter.DrawCanvasToBitmap(canvas_.get(), bitmap, &target));
+  const QImage image = pwgdi::BitmapToImage(bitmap);
+  // The smaller scale fits the width: the port is 200 x 150 in the bitmap, the object its quarter.
+  EXPECT_EQ(qGray(image.pixel(90, 65)), 0);
+  EXPECT_EQ(qGray(image.pixel(110, 30)), 255);
+  EXPECT_EQ(qGray(image.pixel(50, 85)), 255);
+  EXPECT_EQ(qGray(image.pixel(190, 140)), 255);
+  DeleteObject(bitmap);
+}
+
+// ---- the export command ----
+
+TEST_F(ExportTest, ACancelledDialogWritesNothingShowsNothingAndKeepsTheProfile) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwprofile::WriteProfileString(kSection, "Export_Path", "/kept/");
+  pwui::RecordingSink sink;  // answers cancel
+  PWWinExport exporter;
+  EXPECT_FALSE(exporter.ExportCanvas(canvas_.get()));
+  ASSERT_EQ(sink.modals.size(), 1u);
+  EXPECT_EQ(sink.modals[0].name, QLatin1String("CExportDlg"));
+  EXPECT_EQ(sink.modals[0].resourceId, 648);
+  EXPECT_TRUE(sink.boxes.empty());
+  EXPECT_TRUE(Files().isEmpty());
+  EXPECT_EQ(pwprofile::ProfileEntries(kSection), QStringList({"Export_Path"}));
+  EXPECT_EQ(pwprofile::GetProfileString(kSection, "Export_Path"), QLatin1String("/kept/"));
+}
+
+// Answers the export dialog with a path, a type and a selection kind.
+struct DialogAnswer {
+  QString path;
+  int32_t filterIndex;
+  int32_t kind;
+};
+pwui::ModalHook Answering(const DialogAnswer& a) {
+  return [a](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* d = static_cast<CExportDlg*>(r.dialog);
+    d->path = a.path;
+    d->filterIndex = a.filterIndex;
+    d->selectionKind = a.kind;
+    return IDOK;
+  };
+}
+
+TEST_F(ExportTest, AnExportRemembersTheFolderAndTheType) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwui::RecordingSink sink;
+  const pwui::ModalHook previous = pwui::SetModalHook(Answering({Path("out.png"), 9, 1}));
+  PWWinExport exporter;
+  EXPECT_TRUE(exporter.ExportCanvas(canvas_.get()));
+  pwui::SetModalHook(previous);
+  EXPECT_TRUE(sink.boxes.empty());
+  EXPECT_FALSE(QImage(Path("out.png")).isNull());
+  EXPECT_EQ(pwprofile::GetProfileString(kSection, "Export_Path"), dir_.path() + u'/');
+  EXPECT_EQ(pwprofile::GetProfileInt(kSection, "Last_Export", 0), 9);
+  EXPECT_EQ(exporter.selectionKind(), 0) << "the member goes back to 0";
+  EXPECT_EQ(pwprofile::GetProfileInt(kSection, "Seln_Type", -1), 1);
+}
+
+TEST_F(ExportTest, InjectedFailuresAreShownAndKeepTheOldFileWithoutATemporaryOne) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  struct Row {
+    const char* name;
+    int32_t filterIndex;
+    bool failWrite;
+    bool failEncode;
+  };
+  for (const Row& row : {Row{"old.png", 9, true, false}, Row{"old.png", 9, false, true},
+                         Row{"old.emf", 3, true, false}, Row{"old.wmf", 4, true, false}}) {
+    {
+      QFile old(Path(row.name));
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("kept");
+    }
+    pwui::RecordingSink sink;
+    const pwui::ModalHook previous = pwui::SetModalHook(Answering({Path(row.name), row.filterIndex, 1}));
+    GetExportFaults() = ExportFaults{row.failWrite, row.failEncode};
+    PWWinExport exporter;
+    EXPECT_FALSE(exporter.ExportCanvas(canvas_.get())) << row.name;
+    pwui::SetModalHook(previous);
+    GetExportFaults() = ExportFaults{};
+    ASSERT_EQ(sink.boxes.size(), 1u) << row.name;
+    EXPECT_EQ(sink.boxes[0].caption, QStringLiteral("イメージのエクスポート結果"));
+    EXPECT_EQ(sink.boxes[0].text, QStringLiteral("イメージのエクスポートエラー : ") + exporter.GetErrorText(exporter.lastStatus()));
+    EXPECT_EQ(exporter.lastStatus(), row.failWrite ? -36 : 93) << row.name;
+    QFile old(Path(row.name));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("kept")) << row.name;
+    EXPECT_EQ(Files(), QStringList({row.name})) << row.name;
+    QFile::remove(Path(row.name));
+  }
+}
+
+
+// ---- the EPS and PDF entries ----
+
+namespace entries {
+
+std::vector<int16_t> gMessages;
+std::vector<int16_t> gSelectedOnlyAtDraw;
+Handle gFontList = nullptr;  // what message 8 leaves (a copy), none when nil
+int16_t gWriteStatus = 0;
+
+int16_t RecordingDriver(int16_t operation, GrafPtr, pwoutput::PSContext* context) {
+  gMessages.push_back(operation);
+  if (operation == pwoutput::kDriverDrawPage) gSelectedOnlyAtDraw.push_back(context->selectedOnly);
+  if (operation == pwoutput::kDriverCollectFonts && gFontList) {
+    Handle copy = gFontList;
+    pwml_HandToHand(&copy);
+    context->fontList = copy;
+  }
+  if (operation == pwoutput::kDriverWrite) context->status = gWriteStatus;
+  if (operation == pwoutput::kDriverClose && context->fontList) {
+    pwml_DisposeHandle(context->fontList);
+    context->fontList = nullptr;
+  }
+  return 1;
+}
+
+HWND gMain = 0;
+HWND MainWindow() { return gMain; }
+
+}  // namespace entries
+
+class ExportEntryTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    entries::gMessages.clear();
+    entries::gSelectedOnlyAtDraw.clear();
+    entries::gFontList = nullptr;
+    entries::gWriteStatus = 0;
+    savedEPS_ = pwoutput::SetEPSExportDriver(entries::RecordingDriver);
+    savedPDF_ = pwoutput::SetPDFExportDriver(entries::RecordingDriver);
+    pwmessages::WindowSpec spec;
+    spec.width = 200;
+    spec.height = 100;
+    spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
+    entries::gMain = pwmessages::CreateNativeWindow(spec);
+    savedMain_ = pwoutput::SetExportMainWindowProc(entries::MainWindow);
+    prefs_ = pwml_NewHandleClear(872);
+    savedPrefs_ = SetPrefsHandle(prefs_);
+  }
+  void TearDown() override {
+    SetPrefsHandle(savedPrefs_);
+    pwml_DisposeHandle(prefs_);
+    pwoutput::SetExportMainWindowProc(savedMain_);
+    if (pwmessages::IsWindow(entries::gMain)) pwmessages::DestroyWindow(entries::gMain);
+    entries::gMain = 0;
+    pwoutput::SetEPSExportDriver(savedEPS_);
+    pwoutput::SetPDFExportDriver(savedPDF_);
+    if (entries::gFontList) pwml_DisposeHandle(entries::gFontList);
+    entries::gFontList = nullptr;
+    ExportTest::TearDown();
+  }
+  uint32_t PrefsFlags() const { return pwbytes::GetU32LE(reinterpret_cast<const uint8_t*>(*prefs_) + 4); }
+  // Exports through the command with the dialog answered.
+  bool Export(const char* name, int32_t filterIndex, int32_t kind, pwui::RecordingSink* sink = nullptr) {
+    std::unique_ptr<pwui::RecordingSink> own;
+    if (!sink) {
+      own = std::make_unique<pwui::RecordingSink>();
+      sink = own.get();
+    }
+    const pwui::ModalHook previous = pwui::SetModalHook(Answering({Path(name), filterIndex, kind}));
+    PWWinExport exporter;
+    const bool done = exporter.ExportCanvas(canvas_.get());
+    pwui::SetModalHook(previous);
+    lastStatus_ = exporter.lastStatus();
+    return done;
+  }
+
+  pwoutput::DriverProc savedEPS_ = nullptr, savedPDF_ = nullptr;
+  pwoutput::MainWindowProc savedMain_ = nullptr;
+  Handle prefs_ = nullptr, savedPrefs_ = nullptr;
+  int32_t lastStatus_ = 0;
+};
+
+TEST_F(ExportEntryTest, TheDriversGetTheirMessagesInOrderAndTheFlagsComeBack) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  Record()->zoomNumerator = 3;
+  Record()->zoomDenominator = 4;
+  Record()->resolution = 96;
+  struct Row {
+    int32_t filterIndex;
+    std::vector<int16_t> messages;
+  };
+  for (const Row& row : {Row{1, {0, 8, 1, 3, 5, 7, 6}}, Row{2, {0, 8, 1, 2, 3, 5, 7, 6}}}) {
+    entries::gMessages.clear();
+    EXPECT_TRUE(Export(row.filterIndex == 1 ? "a.eps" : "a.pdf", row.filterIndex, 1)) << row.filterIndex;
+    EXPECT_EQ(entries::gMessages, row.messages) << row.filterIndex;
+    EXPECT_EQ(Record()->zoomNumerator, 3);
+    EXPECT_EQ(Record()->zoomDenominator, 4);
+    EXPECT_EQ(Record()->resolution, 96);
+    EXPECT_EQ(pwoutput::gPSExportingEPS, 0);
+    EXPECT_EQ(gPDFExporting, 0);
+    EXPECT_FALSE(GetRenderFlags().canvasOutput);
+  }
+  // A write status ends before nothing but the close, and is the entry's failure.
+  entries::gMessages.clear();
+  entries::gWriteStatus = -36;
+  EXPECT_FALSE(Export("b.pdf", 2, 1));
+  EXPECT_EQ(entries::gMessages, (std::vector<int16_t>{0, 8, 1, 2, 3, 5, 7, 6}));
+}
+
+TEST_F(ExportEntryTest, AnEmptySelectionExportsAllAndNoObjectsNothing) {
+  for (int32_t filterIndex : {1, 2}) {
+    entries::gMessages.clear();
+    pwui::RecordingSink sink;
+    EXPECT_FALSE(Export("none.eps", filterIndex, 1, &sink)) << filterIndex;
+    EXPECT_TRUE(entries::gMessages.empty()) << filterIndex;
+    EXPECT_TRUE(sink.boxes.empty()) << filterIndex;
+  }
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  for (int32_t filterIndex : {1, 2}) {
+    entries::gSelectedOnlyAtDraw.clear();
+    EXPECT_TRUE(Export("all.eps", filterIndex, 0)) << filterIndex;
+    EXPECT_EQ(entries::gSelectedOnlyAtDraw, std::vector<int16_t>{0}) << filterIndex;
+  }
+}
+
+TEST_F(ExportEntryTest, OnlyTheWholeCanvasSetsTheBackgroundPreference) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  for (int32_t filterIndex : {1, 2}) {
+    for (int32_t kind : {2, 1, 2, 0}) {
+      EXPECT_TRUE(Export("k.eps", filterIndex, kind)) << filterIndex << " " << kind;
+      EXPECT_EQ((PrefsFlags() & 0x200) != 0, kind == 2) << filterIndex << " " << kind;
+    }
+  }
+}
+
+TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothing) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  const int16_t arial = GetFontNumberForName(u"Arial");
+  const int16_t symbol = GetFontNumberForName(u"VexaSymbol");
+  const int16_t times = GetFontNumberForName(u"Times New Roman");
+  if (arial == 0 || times == 0) GTEST_SKIP() << "the font list has no Arial or Times New Roman";
+  // number, style: the same bold italic face three times, the symbol font, a plain and a bold one.
+  const std::pair<int16_t, uint16_t> rows[] = {{times, 3}, {arial, 3}, {times, 3}, {symbol, 0},
+                                               {times, 0}, {times, 3}, {arial, 1}};
+  std::vector<std::pair<int16_t, uint16_t>> kept;
+  for (const auto& row : rows)
+    if (row.first != 0) kept.push_back(row);  // the symbol font only when the list knows it
+  entries::gFontList = pwml_NewHandleClear(Size(8 * kept.size()));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    auto* e = reinterpret_cast<uint8_t*>(*entries::gFontList) + 8 * i;
+    pwbytes::PutU16LE(e, uint16_t(kept[i].first));
+    pwbytes::PutU16LE(e + 2, kept[i].second);
+  }
+  const QString expected = QStringLiteral("Arial Bold\rArial Bold Italic\rTimes New Roman\rTimes New Roman Bold Italic\r");
+  EXPECT_EQ(pwoutput::PdfFontListText(entries::gFontList), expected);
+
+  {
+    pwui::RecordingSink sink;
+    sink.QueueAnswer(IDOK);
+    EXPECT_TRUE(Export("ok.pdf", 2, 1, &sink));
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("\r\r ") + expected + QStringLiteral(" \r")));
+    EXPECT_EQ(sink.boxes[0].type, UINT(MB_OKCANCEL | MB_ICONINFORMATION));
+  }
+  // Cancel: the driver closes at once, nothing is reported and no file counts as written.
+  entries::gMessages.clear();
+  pwui::RecordingSink sink;
+  sink.QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(Export("cancel.pdf", 2, 1, &sink));
+  EXPECT_EQ(entries::gMessages, (std::vector<int16_t>{0, 8, 6}));
+  EXPECT_EQ(sink.boxes.size(), 1u) << "the font check only";
+  EXPECT_EQ(lastStatus_, -128);
+  EXPECT_EQ(pwoutput::LastExportJobStatus(), -128);
+}
+
+TEST_F(ExportEntryTest, CopyAsAPostScriptPictureMakesNothing) {
+  pwoutput::ExportRequest request{};
+  request.picture = pwml_NewHandle(4);
+  Handle picture = request.picture;
+  EXPECT_EQ(pwoutput::CopyAsPostScriptPicture(0, &request), 1);
+  EXPECT_EQ(request.picture, nullptr);
+  EXPECT_EQ(request.psPicture, 0);
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs_) + 4, 0x10);
+  EXPECT_EQ(pwoutput::CopyAsPostScriptPicture(0, &request), 1);
+  EXPECT_EQ(request.psPicture, 1);
+  pwml_DisposeHandle(picture);
+}
+
+TEST_F(ExportEntryTest, TheRequestNamesTheFileAfterTheLastSlash) {
+  pwoutput::ExportRequest request;
+  ASSERT_TRUE(pwoutput::FillExportRequest(&request, port_, Path("chart one.eps"), LRect{1, 2, 3, 4}, true, false));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(request.file.name + 1), request.file.name[0]), "chart one.eps");
+  EXPECT_EQ(request.file.flags & 1, 1);
+  EXPECT_EQ(request.useGivenBounds, 1);
+  EXPECT_EQ(request.bounds.right, 4);
+  ASSERT_TRUE(pwoutput::FillExportRequest(&request, port_, Path("b.eps"), LRect{1, 2, 3, 4}, false, false));
+  EXPECT_EQ(request.useGivenBounds, 0);
+  EXPECT_EQ(request.selectedOnly, 0);
+}
+
+// ---- a fixture canvas through the real drivers ----
+
+class RealExportTest : public ExportEntryTest {
+ protected:
+  void SetUp() override {
+    ExportEntryTest::SetUp();
+    pwoutput::SetEPSExportDriver(nullptr);
+    pwoutput::SetPDFExportDriver(nullptr);
+  }
+};
+
+QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+int RunTool(const QString& program, const QStringList& args, QString* output = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  if (output) *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST_F(RealExportTest, TheEpsAndPdfOfAFixtureCanvasPassTheirCheckersAndRender) {
+  Record()->pageHeight = 792 * 256;
+  Record()->pageWidth = 612 * 256;
+  const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(RectObjectProc));
+  ObjectRecord* r = ObjectRecordAt(List(), i);
+  r->bounds = r->geometry = LRect{256 * 10, 256 * 10, 256 * 60, 256 * 110};
+  auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+  a->fillPattern = 3;  // solid, in colour 0 (black)
+  a->fillColor = 0;
+  ASSERT_TRUE(Export("fixture.eps", 1, 1)) << lastStatus_;
+  ASSERT_TRUE(Export("fixture.pdf", 2, 1)) << lastStatus_;
+  struct Check {
+    const char* tool;
+    QStringList args;
+  };
+  const Check checks[] = {
+      {"epstool", {"--test-eps", Path("fixture.eps")}},
+      {"gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-sOutputFile=" + Path("eps.png"),
+              Path("fixture.eps")}},
+      {"qpdf", {"--check", Path("fixture.pdf")}},
+      {"pdftoppm", {"-png", "-r", "72", Path("fixture.pdf"), Path("pdf")}},
+  };
+  for (const Check& c : checks) {
+    const QString program = Tool(c.tool);
+    if (program.isEmpty()) continue;
+    QString out;
+    EXPECT_EQ(RunTool(program, c.args, &out), 0) << c.tool << ": " << out.toStdString();
+  }
+}
+
+}  // namespace
