@@ -228,6 +228,13 @@ TEST_F(DocSerialize, BothVersionsSaveAndLoadAnEqualDocument) {
     EXPECT_EQ(SheetArchive(to.doc), SheetArchive(from.doc));
     EXPECT_EQ(pwbytes::GetI16LE(*to.doc.GetDocRecord() + kDocPageCount),
               pwbytes::GetI16LE(*from.doc.GetDocRecord() + kDocPageCount));
+    // A loaded document saves again, in the same version, to a file of the same length.
+    const QString again = dir.filePath(QStringLiteral("again-") + c.name);
+    to.doc.saveAsVersion6 = c.version6;
+    SaveDocumentFile(to.doc, again);
+    const QByteArray saved = ContentsOf(again);
+    EXPECT_EQ(pwbytes::GetU32LE(saved.constData() + 8), c.fileVersion);
+    EXPECT_EQ(saved.size(), contents.size());
 
     SetCurrentDocRecord(nullptr);
   }
