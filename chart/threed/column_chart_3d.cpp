@@ -84,7 +84,7 @@ PWStatus WalkRings(double lo, double hi, Ring ring) {
   if (!majorRings && !minorRings) return kStatusOK;
   TickListLooper looper;
   // Without a tick list there is nothing to ring.
-  if (StartTickList(&looper, kTickLoopMajor | kTickLoopMinor, 5, 1, 0, 1)) return kStatusOK;
+  if (StartTickList(&looper, kTickLoopMajor | kTickLoopMinor, 5, 0, 0, 1)) return kStatusOK;
   TickListEntry entry{};
   for (int16_t index; (index = NextTick(&looper, &entry)) >= 0;) {
     const double v = entry.value;
