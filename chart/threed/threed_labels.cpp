@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_drag_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_text_object.h"
 #include "chart/current_chart.h"
@@ -15,6 +16,7 @@
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/tick_looper.h"
 #include "chart/label_placement.h"
+#include "chart/part_overrides.h"
 #include "chart/threed/threed_labels_seam.h"
 #include "chart/tick_labels.h"
 #include "objects/object_list.h"
@@ -453,4 +455,68 @@ PWStatus Make3DAxisTitle(int16_t axis, ChartPartKey labelKey, const Point3D& mid
   anchor = Moved(anchor, direction, GetI32LE(title + kLabelAlongTickAt));
   Along(anchor, axis) += PageToData3D(GetI32LE(title + kLabelAlongAxisAt), axis);
   return PlaceText(index, f.rotation, f.pair, anchor);
+}
+
+int16_t Drag3DAxisText(const ObjectRecord* object, LPoint start, LPoint end, int16_t perLabel) {
+  if (!object) return 0;
+  const int16_t id = object->elementId, edge = object->chartId, tick = object->chartPart;
+  const int16_t absId = id < 0 ? int16_t(-id) : id;
+  const bool label = absId >= 269 && absId <= 271, title = absId >= 301 && absId <= 303;
+  if (!label && !title) return 0;
+  // The process-wide view may hold another chart's build or the dialog's preview: this chart's
+  // view is built again before the points are read against it.
+  uint8_t transform[kTransformRecordSize];
+  if (GetChartRecord(kTransformRecord, 0, 0, transform, sizeof transform) != kStatusOK) return 0;
+  if (Setup3DChartAxes() != kStatusOK || BuildViewTransform() != kStatusOK) return 0;
+  if (GetChartRecord(kTransformRecord, 0, 0, transform, sizeof transform) != kStatusOK) return 0;
+  uint8_t info[kLabelDragInfoSize];
+  if (GetChartRecord(label ? kLabelDragInfoRecord : kTitleDragInfoRecord, edge, 0, info, sizeof info) != kStatusOK)
+    return 0;
+  const View3D& v = CurrentView3D();
+  const int16_t r = GetI16LE(info + 22);
+  const int16_t a = (absId == 269 || absId == 301) ? 5 : (absId == 270 || absId == 302) ? 6 : 7;
+  const int16_t n = DirectionAxis(CrossDirection(r, a));
+  const double plane = GetF64LE(info + 8);
+  Point3D p0{}, p1{};
+  if (!UnprojectToPlane({start.v - v.offsetV, start.h - v.offsetH}, transform, &p0, n, plane) ||
+      !UnprojectToPlane({end.v - v.offsetV, end.h - v.offsetH}, transform, &p1, n, plane))
+    return 0;
+  const double diff[3] = {DataToPage3D(p1.x - p0.x, 3), DataToPage3D(p1.y - p0.y, 1), DataToPage3D(p1.z - p0.z, 5)};
+  auto component = [&](int16_t direction) {
+    const int16_t axis = DirectionAxis(direction);
+    const double d = diff[axis == 3 ? 0 : axis == 1 ? 1 : 2];
+    return TruncToInt32(direction >= 8 ? -d : d);
+  };
+  int32_t alongTick = component(r), alongAxis = component(a);
+  if (v.perspective) {
+    alongTick /= 2;
+    alongAxis /= 2;
+  }
+  const int32_t size = title ? kAxisTitleFormatSize : kAxisLabelFormatSize;
+  uint8_t record[kAxisTitleFormatSize] = {};
+  if (label && perLabel) {
+    if (GetChartRecord(id, edge, tick, record, size) > 0) return 0;
+    ChartRecordRequest element{};
+    element.id = id;
+    element.sub = edge;
+    element.subsub = tick;
+    element.buffer = record;
+    element.length = size;
+    const LPoint offset{alongAxis, alongTick};
+    return AddPartOffset(&element, &offset) == kStatusOK ? 1 : 0;
+  }
+  if (GetChartRecord(id, edge, 0, record, size) > 0) return 0;
+  PutU32LE(record + kLabelAlongTickAt, uint32_t(GetI32LE(record + kLabelAlongTickAt) + alongTick));
+  PutU32LE(record + kLabelAlongAxisAt, uint32_t(GetI32LE(record + kLabelAlongAxisAt) + alongAxis));
+  return SetChartRecord(id, edge, 0, record, size) == kStatusOK ? 1 : 0;
+}
+
+void Move3DChartPart(const ObjectRecord* element, LPoint offset, LRect* out, int16_t pointSelected) {
+  if (out) *out = LRect{};
+  RecordChartDragCall("Drag3DAxisText", {element ? element->elementId : 0, offset.h, offset.v, pointSelected});
+  if (!element) return;
+  // The drag starts at the text's centre.
+  const LPoint start{int32_t((int64_t(element->bounds.top) + element->bounds.bottom) / 2),
+                     int32_t((int64_t(element->bounds.left) + element->bounds.right) / 2)};
+  Drag3DAxisText(element, start, {start.v + offset.v, start.h + offset.h}, pointSelected);
 }

@@ -67,5 +67,9 @@ int16_t UnprojectToPlane(LPoint page, const uint8_t* transform, Point3D* out, in
 PWStatus Make3DTickLabels(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
                           int16_t direction, int16_t mode);
 PWStatus Make3DAxisTitle(int16_t axis, ChartPartKey labelKey, const Point3D& mid, int32_t offset, int16_t direction);
-// 1 when a record was stored.
+// Moves a dragged 3D tick label or axis title within its plane by storing offsets in its record
+// (or, for one label, its part offset); 1 when a record was stored.
 int16_t Drag3DAxisText(const ObjectRecord* object, LPoint start, LPoint end, int16_t perLabel);
+// The drag of a part of a 3D chart as the chart elements hand it over: by an offset from the
+// text's centre; *out is the empty rectangle (the chart is rebuilt).
+void Move3DChartPart(const ObjectRecord* element, LPoint offset, LRect* out, int16_t pointSelected);

@@ -257,3 +257,89 @@ TEST_F(Labels3DTest, TickLabelTextNamesTheCategoryOfTheTick) {
 }
 
 }  // namespace
+
+namespace {
+
+class Drag3DTest : public Labels3DTest {
+ protected:
+  // A title on edge 1 of the X axis, its ticks towards -y; dragged 2048 page units along them.
+  int16_t DragTitle(int16_t perspective, void (*disturb)() = nullptr, int32_t* along = nullptr) {
+    Chart(perspective);
+    Title(-301, u"Points");
+    EXPECT_EQ(Make3DAxisTitle(3, ChartPartKey{-269, 1, 0}, Point3D{1.5, 0, 0}, 2048, kMY), kStatusOK);
+    const Point3D from{1.5, -0.5, 0}, to{1.5, -0.5 - PageToData3D(2048, -kMY), 0};
+    LPoint a{}, b{};
+    ProjectPoint3D(from, &a);
+    ProjectPoint3D(to, &b);
+    if (disturb) disturb();
+    ObjectRecord title{};
+    title.elementId = -301;
+    title.chartId = 1;
+    const int16_t stored = Drag3DAxisText(&title, a, b, 0);
+    uint8_t record[kAxisTitleFormatSize];
+    EXPECT_EQ(GetChartRecord(-301, 1, 0, record, sizeof record), kStatusOK);
+    if (along) *along = GetI32LE(record + kLabelAlongTickAt);
+    EXPECT_EQ(GetI32LE(record + kLabelAlongAxisAt), 0);
+    return stored;
+  }
+};
+
+TEST_F(Drag3DTest, ADragStoresTheOnPlaneDistanceHalvedInPerspective) {
+  int32_t flat = 0, deep = 0;
+  ASSERT_EQ(DragTitle(100, nullptr, &flat), 1);
+  EXPECT_NEAR(flat, 2048, 2);
+  ASSERT_EQ(DragTitle(40, nullptr, &deep), 1);
+  EXPECT_NEAR(deep, 1024, 2);
+}
+
+TEST_F(Drag3DTest, ADragAfterAnotherViewStoresWhatACleanOneStores) {
+  struct Case {
+    const char* what;
+    void (*disturb)();
+  };
+  const Case cases[] = {{"the 3D view dialog's preview",
+                         [] {
+                           View3DPreview block;
+                           block.right = 200;
+                           block.bottom = 150;
+                           block.perspective = 100;
+                           Preview3DBox(&block);
+                         }},
+                        {"another chart's view", [] {
+                           View3D& v = CurrentView3D();
+                           v.offsetH += 7000;
+                           v.offsetV -= 3000;
+                           v.perspective = !v.perspective;
+                         }}};
+  for (int16_t perspective : {100, 40}) {
+    int32_t clean = 0;
+    ASSERT_EQ(DragTitle(perspective, nullptr, &clean), 1);
+    for (const Case& c : cases) {
+      int32_t after = 0;
+      ASSERT_EQ(DragTitle(perspective, c.disturb, &after), 1) << c.what;
+      EXPECT_EQ(after, clean) << c.what << " " << perspective;
+    }
+  }
+}
+
+TEST_F(Drag3DTest, WithoutItsRecordsADragStoresNothing) {
+  Chart();
+  Title(-301, u"Points");
+  ObjectRecord title{};
+  title.elementId = -301;
+  title.chartId = 1;
+  // No drag info yet.
+  EXPECT_EQ(Drag3DAxisText(&title, {0, 0}, {100, 100}, 0), 0);
+  ASSERT_EQ(Make3DAxisTitle(3, ChartPartKey{-269, 1, 0}, Point3D{1.5, 0, 0}, 2048, kMY), kStatusOK);
+  // No transform record.
+  ASSERT_EQ(DeleteChartRecord(kTransformRecord, 0), kStatusOK);
+  EXPECT_EQ(Drag3DAxisText(&title, {0, 0}, {100, 100}, 0), 0);
+  uint8_t record[kAxisTitleFormatSize];
+  ASSERT_EQ(GetChartRecord(-301, 1, 0, record, sizeof record), kStatusOK);
+  EXPECT_EQ(GetI32LE(record + kLabelAlongTickAt), 0);
+  // Not a 3D label or title.
+  title.elementId = -42;
+  EXPECT_EQ(Drag3DAxisText(&title, {0, 0}, {100, 100}, 0), 0);
+}
+
+}  // namespace
