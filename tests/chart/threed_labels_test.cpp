@@ -343,3 +343,45 @@ TEST_F(Drag3DTest, WithoutItsRecordsADragStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Labels3DTest, OrientationFlagsPickThePairAndRotationKeepsTheTextUpright) {
+  Chart();
+  const Point3D at{1.5, 0, 0};
+  struct Case {
+    uint32_t flags;
+    bool odd;
+  };
+  for (const Case c : {Case{kLabelsEvenOrientation, false}, Case{kLabelsOddOrientation, true}}) {
+    int16_t angle = -1;
+    const LabelPair pair = ChooseLabelOrientation(3, at, kMY, c.flags, &angle);
+    EXPECT_EQ((angle / 90) % 2 == 1, c.odd) << c.flags;
+    EXPECT_EQ(pair.read, kMY);
+    // The up direction is the axis direction turned angle / 90 times about the ticks.
+    int16_t up = kPX;
+    for (int k = 0; k < angle / 90; ++k) up = CrossDirection(kMY, up);
+    EXPECT_EQ(pair.up, up) << c.flags;
+  }
+  // Whatever turn is chosen, its up direction runs up the page.
+  for (const LabelPair pair : {LabelPair{kMY, kPX}, LabelPair{kMY, kPZ}, LabelPair{kMX, kPZ}, LabelPair{kPX, kPY}}) {
+    for (bool title : {false, true}) {
+      const int16_t rotation = ChooseTextRotation(pair, at, true, title);
+      ASSERT_EQ(rotation % 90, 0);
+      const int16_t r = pair.read, u = pair.up;
+      const int16_t ups[4] = {u, r, OppositeEdgeCode(u), OppositeEdgeCode(r)};
+      LPoint p{}, q{};
+      ProjectPoint3D(at, &p);
+      Point3D moved = at;
+      LPoint ignored{};
+      Offset3D(&moved, &ignored, int16_t(-ups[rotation / 90]), PageToData3D(18432, int16_t(-ups[rotation / 90])));
+      ProjectPoint3D(moved, &q);
+      // 0 is also the answer when no turn stands upright.
+      if (rotation != 0) {
+        EXPECT_LT(q.v, p.v) << pair.read << " " << pair.up << " " << title;
+      }
+    }
+  }
+}
+
+}  // namespace
