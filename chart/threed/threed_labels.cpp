@@ -17,7 +17,6 @@
 #include "chart/engine/tick_looper.h"
 #include "chart/label_placement.h"
 #include "chart/part_overrides.h"
-#include "chart/threed/threed_labels_seam.h"
 #include "chart/tick_labels.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -339,9 +338,7 @@ int16_t UnprojectToPlane(LPoint page, const uint8_t* transform, Point3D* out, in
 }
 
 PWStatus Make3DTickLabels(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
-                          int16_t direction, int16_t mode) {
-  if (GetU32LE(CurrentView3D().options + k3DFlags) & k3DPageLabels)
-    return Make3DPageTickLabels(axis, labelKey, majorRecord, start, direction, mode);
+                          int16_t direction, int16_t) {
   const int16_t id = labelKey.id, edge = labelKey.sub;
   uint8_t format[kAxisLabelFormatSize];
   bool missing = false;

@@ -64,6 +64,7 @@ void MapTextCorners3D(int16_t index, LabelPair pair, const Point3D& anchor);
 // transform record; 0 for no box axis or a plane seen edge-on.
 int16_t UnprojectToPlane(LPoint page, const uint8_t* transform, Point3D* out, int16_t axis, double value);
 
+// The labels and title of one edge; the edge's axes pass no retry flags (the last argument).
 PWStatus Make3DTickLabels(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
                           int16_t direction, int16_t mode);
 PWStatus Make3DAxisTitle(int16_t axis, ChartPartKey labelKey, const Point3D& mid, int32_t offset, int16_t direction);
