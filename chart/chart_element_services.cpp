@@ -7,7 +7,7 @@
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
-#include "chart/threed/axis_text_drag_seam.h"
+#include "chart/threed/threed_labels.h"
 #include "chart/types/element_drag_seam.h"
 #include "core/pwmessages.h"
 #include "objects/chart_elements.h"
@@ -55,7 +55,7 @@ const ChartElementServices kServices{
     StorePartOffset,
     CommitCornerDrag,
     MovePieLabel,
-    Drag3DAxisText,
+    Move3DChartPart,
     ClearPendingElement,
     SeriesSelectFlags,
     ApplyTextChange,

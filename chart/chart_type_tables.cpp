@@ -5,6 +5,7 @@
 #include "chart/chart_engine_seam.h"
 #include "chart/contour/contour_charts.h"
 #include "chart/contour/surface_charts.h"
+#include "chart/threed/column_chart_3d.h"
 #include "chart/threed/threed_frame.h"
 #include "chart/current_chart.h"
 #include "chart/types/bar_family.h"
@@ -71,6 +72,9 @@ Tables MakeStartTables() {
   t.defaults[35] = Defaults3DFilledSurface;
   t.defaults[25] = Defaults3DXYZSurface;
   t.defaults[29] = Defaults3DXYZFilledSurface;
+  t.draw[kColumnChartType] = Draw3DColumnChart;
+  t.declare[kColumnChartType] = Declare3DColumnChart;
+  t.defaults[kColumnChartType] = Default3DColumnRecord;
   t.draw[3] = LineChartGenerate;
   t.declare[3] = LineChartDeclare;
   t.defaults[3] = LineChartDefaults;

@@ -130,6 +130,8 @@ inline constexpr PWStatus kStatusFormulaUnknownCode = 2898;
 inline constexpr PWStatus kStatusFormulaNoResultPlace = 2899;
 inline constexpr PWStatus kFormulaMessageFirst = 2801;
 inline constexpr PWStatus kFormulaMessageLast = 2872;
+// A 3D label whose plane faces no box axis.
+inline constexpr PWStatus kStatusLabelPlaneNotBoxAxis = 2702;
 // Formula functions.
 inline constexpr PWStatus kStatusFunctionNeedsColumn = 2853;
 inline constexpr PWStatus kStatusFunctionArgumentCount = 2854;

@@ -8,6 +8,7 @@
 #include "chart/current_chart.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/tick_looper.h"
+#include "chart/threed/threed_labels.h"
 #include "chart/threed/threed_labels_seam.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/point_pool.h"

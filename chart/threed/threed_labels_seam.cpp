@@ -1,6 +1,5 @@
 #include "chart/threed/threed_labels_seam.h"
 
-PWStatus Make3DTickLabels(int16_t, ChartPartKey, const uint8_t*, const Point3D&, int16_t, int16_t) { return kStatusOK; }
 PWStatus Make3DPageTickLabels(int16_t, ChartPartKey, const uint8_t*, const Point3D&, int16_t, int16_t) {
   return kStatusOK;
 }

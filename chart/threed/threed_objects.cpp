@@ -110,6 +110,10 @@ int16_t MakeChartPolygonGroup(int32_t listOffset, const uint8_t* format, ChartPa
                          closedFlag ? kObjPolygonClosed : 0, false, false);
 }
 
+int16_t MakeChartCurve(int32_t listOffset, const uint8_t* format, ChartPartKey key) {
+  return PointListObject(kKindChartCurve, listOffset, format, key, 0, true, true);
+}
+
 int16_t MakeChartRect(const LRect& rect, const uint8_t* format, ChartPartKey key) {
   const int16_t index = NewObject(kKindRect);
   if (index < 0) return -1;

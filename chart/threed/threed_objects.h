@@ -23,4 +23,6 @@ int16_t MakeClosedPolyline(int32_t listOffset, const uint8_t* format, ChartPartK
 // The caller has closed the list at listOffset.
 int16_t MakeChartPolygon(int32_t listOffset, const uint8_t* format, ChartPartKey key, bool closedFlag);
 int16_t MakeChartPolygonGroup(int32_t listOffset, const uint8_t* format, ChartPartKey key, bool closedFlag);
+// Kind 26 over a closed point list, flagged as its own point list and not yet created.
+int16_t MakeChartCurve(int32_t listOffset, const uint8_t* format, ChartPartKey key);
 int16_t MakeChartRect(const LRect& rect, const uint8_t* format, ChartPartKey key);

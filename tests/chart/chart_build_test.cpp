@@ -171,6 +171,13 @@ TEST_F(ChartBuild, NewChartDeclaresTheRecordsOfItsScript) {
 
 TEST_F(ChartBuild, NewChartOfATypeWithoutADeclarationFails) {
   Make(5);
+  // The slot is emptied for the test, whatever type 5 declares.
+  const DeclareType declare = GetTypeDeclare(5);
+  SetTypeDeclare(5, nullptr);
+  struct Restore {
+    DeclareType op;
+    ~Restore() { SetTypeDeclare(5, op); }
+  } restore{declare};
   harness().SetDefault(1, 0, 0, RecordBytes(80).I16(0, 5));
   ChartEntry entry{};
   EXPECT_EQ(NewChart(5, &entry), kStatusBadChartType) << "no script, an empty declare slot";

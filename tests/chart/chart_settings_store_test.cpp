@@ -140,6 +140,13 @@ TEST_F(ChartStoreTest, DefaultsChainByChartType) {
       {"type outside the table: zeroes", 80, 1, kStatusChartRecordAbsent, true},
       {"negative type: zeroes", -3, 1, kStatusChartRecordAbsent, true},
   };
+  // Type 5's defaults slot is emptied for the test, whatever the type defaults.
+  const TypeDefaults defaults = GetTypeDefaults(5);
+  SetTypeDefaults(5, nullptr);
+  struct Restore {
+    TypeDefaults op;
+    ~Restore() { SetTypeDefaults(5, op); }
+  } restore{defaults};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CurrentChart().chartType = row.type;
@@ -703,6 +710,12 @@ TEST_F(ChartStoreTest, MissingAxisIsAbsent) {
   EXPECT_EQ(a.axisId, 5);
   EXPECT_EQ(a.inUse, 1);  // the defaults say in use, and still the axis is absent
   // A type without axis defaults fails the read and leaves the copy alone.
+  const TypeDefaults defaults = GetTypeDefaults(5);
+  SetTypeDefaults(5, nullptr);
+  struct Restore {
+    TypeDefaults op;
+    ~Restore() { SetTypeDefaults(5, op); }
+  } restore{defaults};
   CurrentChart().chartType = 5;
   std::memset(&a, 0xAB, sizeof a);
   EXPECT_EQ(GetAxisWorkingCopy(5, &a), kStatusChartNoDefault);
