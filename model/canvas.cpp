@@ -881,8 +881,6 @@ void CPWCanvas::DeleteSelection(int16_t) {}
 bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
 bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
 int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }
-int16_t CPWCanvas::GetChartAttributes(void*) { return 0; }
-int16_t CPWCanvas::SetChartAttributes(void*) { return 0; }
 int16_t CPWCanvas::SwapChartAxes() { return 0; }
 int16_t CPWCanvas::SetSheetHeaderFooter(const char16_t* const*) { return 0; }
 int16_t CPWCanvas::GetChartDataRequest(void*) { return 0; }
@@ -891,7 +889,6 @@ int16_t CPWCanvas::SetChartAxisAutoScale(int16_t, bool) { return 0; }
 int16_t CPWCanvas::MoveChartScriptStep(int16_t, bool) { return 0; }
 int16_t CPWCanvas::GetChartScriptStepPosition(int16_t) { return 0; }
 int16_t CPWCanvas::SetChartScriptStepEnabled(int32_t, int32_t, int16_t, int16_t, Handle, int16_t) { return 0; }
-int16_t CPWCanvas::SetChartScriptStepEnabledWithOverlay(int32_t, int32_t, int16_t, int16_t) { return 0; }
 int16_t CPWCanvas::DeleteChartSubRecords(int16_t, int16_t, int16_t) { return 0; }
 int16_t CPWCanvas::DeleteChartSubRecordsOf(const int16_t*) { return 0; }
 void CPWCanvas::SetOverlayPartActive(bool) {}

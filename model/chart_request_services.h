@@ -1,0 +1,34 @@
+#pragma once
+// What the canvas's chart attribute requests ask of the chart engine, which sits above this
+// layer: one table of procedures the program installs at start-up (a test installs its own).
+// Without a procedure each service does its least, said at each line.
+#include <cstdint>
+
+#include "core/status.h"
+#include "model/page_coords.h"
+#include "toolbox/pwml.h"
+
+struct ChartRequestServices {
+  // Makes the chart current on the document (least: 4001, no chart list).
+  PWStatus (*setCurrentChartOfCanvas)(Handle doc, int16_t chartId) = nullptr;
+  // The current chart's settings records: 0 found, -1 absent (defaults), above 0 a failure;
+  // a write 0 or -1 (created) (least: 2003 both ways).
+  PWStatus (*getChartRecord)(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t length) = nullptr;
+  PWStatus (*setChartRecord)(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length) = nullptr;
+  // The frame of the chart's entry in the document's chart list (least: 2003 both ways).
+  PWStatus (*getChartFrame)(Handle doc, int16_t chartId, LRect* out) = nullptr;
+  PWStatus (*setChartFrame)(Handle chartList, int16_t chartId, const LRect* frame) = nullptr;
+  // The axis carrying the x (0) or y (1) values of the current chart (least: 0, none).
+  int16_t (*getXYAxis)(const void* header, int16_t which) = nullptr;
+  // The current chart's overlay chart type (least: 0, none).
+  int16_t (*getOverlayChartType)() = nullptr;
+  // Enables or disables a step of the chart type's script (least: 0, nothing done).
+  int16_t (*setScriptStepEnabledWithOverlay)(int32_t value, int32_t mask, int16_t step, int16_t chartType,
+                                             int16_t overlayType) = nullptr;
+  // Regenerates the chart at once; false when it was not (least: false).
+  bool (*regenerateChartNow)(GrafPtr port, int16_t chartId, bool refuseWithShift) = nullptr;
+};
+
+// The table stays the caller's; nil removes it.
+void SetChartRequestServices(const ChartRequestServices* services);
+const ChartRequestServices& GetChartRequestServices();

@@ -1,0 +1,441 @@
+// The chart attribute requests over a fake chart store: where each group lands, what is written
+// back, the success rules and the special groups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/keyed_store.h"
+#include "model/chart_attribute_request.h"
+#include "model/chart_request_services.h"
+#include "model/doc_record.h"
+#include "tests/model/canvas_fixture.h"
+
+namespace {
+
+using namespace chartreq;
+using Key = std::tuple<int16_t, int16_t, int16_t>;
+
+// One chart's records. An absent record reads as its default (bytes 0xDD) and answers -1.
+struct FakeChart {
+  std::map<Key, std::vector<uint8_t>> records;
+  std::map<Key, PWStatus> readStatus;  // forced answers of reads
+  std::vector<std::string> log;        // "G id sub subsub" and "S id sub subsub size"
+  PWStatus currentStatus = 0;
+  int16_t currentChart = 0;
+  bool throwOnRead = false;
+  std::vector<int16_t> xyAsked;
+  int16_t xyAnswer = 2;
+  std::vector<std::string> scriptCalls;
+  int regenerations = 0;
+  LRect frame{10, 20, 30, 40};
+  std::vector<LRect> framesSet;
+};
+
+FakeChart* gChart = nullptr;
+
+std::string K(int16_t id, int16_t sub, int16_t subsub) {
+  return std::to_string(id) + " " + std::to_string(sub) + " " + std::to_string(subsub);
+}
+
+PWStatus FakeGet(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t length) {
+  gChart->log.push_back("G " + K(id, sub, subsub));
+  if (gChart->throwOnRead) throw std::runtime_error("read");
+  const Key k{id, sub, subsub};
+  if (auto f = gChart->readStatus.find(k); f != gChart->readStatus.end()) return f->second;
+  auto it = gChart->records.find(k);
+  if (it == gChart->records.end()) {
+    std::memset(buffer, 0xDD, size_t(length));
+    return -1;
+  }
+  if (int32_t(it->second.size()) > length) return 4021;
+  std::memcpy(buffer, it->second.data(), it->second.size());
+  return 0;
+}
+
+PWStatus FakeSet(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length) {
+  gChart->log.push_back("S " + K(id, sub, subsub) + " " + std::to_string(length));
+  const auto* b = static_cast<const uint8_t*>(buffer);
+  const Key k{id, sub, subsub};
+  const bool existed = gChart->records.count(k) != 0;
+  gChart->records[k] = std::vector<uint8_t>(b, b + length);
+  return existed ? 0 : -1;
+}
+
+PWStatus FakeCurrent(Handle, int16_t chartId) {
+  gChart->currentChart = chartId;
+  return gChart->currentStatus;
+}
+PWStatus FakeGetFrame(Handle, int16_t, LRect* out) {
+  *out = gChart->frame;
+  return 0;
+}
+PWStatus FakeSetFrame(Handle, int16_t, const LRect* frame) {
+  gChart->framesSet.push_back(*frame);
+  return 0;
+}
+int16_t FakeXY(const void*, int16_t which) {
+  gChart->xyAsked.push_back(which);
+  return gChart->xyAnswer;
+}
+int16_t FakeOverlay() { return 7; }
+int16_t FakeScript(int32_t value, int32_t mask, int16_t step, int16_t type, int16_t overlay) {
+  gChart->scriptCalls.push_back(std::to_string(value) + "," + std::to_string(mask) + "," + std::to_string(step) +
+                                "," + std::to_string(type) + "," + std::to_string(overlay));
+  return 0;
+}
+bool FakeRegenerate(GrafPtr, int16_t, bool) {
+  ++gChart->regenerations;
+  return true;
+}
+
+std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
+  std::vector<uint8_t> v(size);
+  for (size_t i = 0; i < size; ++i) v[i] = uint8_t(seed + i * 7);
+  return v;
+}
+
+class ChartAttributesTest : public pwtest::CanvasFixture {
+ protected:
+  void SetUp() override {
+    CanvasFixture::SetUp();
+    gChart = &chart_;
+    services_.setCurrentChartOfCanvas = FakeCurrent;
+    services_.getChartRecord = FakeGet;
+    services_.setChartRecord = FakeSet;
+    services_.getChartFrame = FakeGetFrame;
+    services_.setChartFrame = FakeSetFrame;
+    services_.getXYAxis = FakeXY;
+    services_.getOverlayChartType = FakeOverlay;
+    services_.setScriptStepEnabledWithOverlay = FakeScript;
+    services_.regenerateChartNow = FakeRegenerate;
+    SetChartRequestServices(&services_);
+    port_ = Attach(canvas_);
+    doc_ = AttachDocument(port_);
+    request_.assign(kRequestSize, 0);
+    Put16(kChartId, 5);
+  }
+  void TearDown() override {
+    SetChartRequestServices(nullptr);
+    if (store_) pwml_DisposeHandle(store_);
+    gChart = nullptr;
+    CanvasFixture::TearDown();
+  }
+  void Put16(int32_t at, int16_t v) { pwbytes::PutU16LE(&request_[size_t(at)], uint16_t(v)); }
+  void Put32(int32_t at, uint32_t v) { pwbytes::PutU32LE(&request_[size_t(at)], v); }
+  int16_t Get16(int32_t at) const { return pwbytes::GetI16LE(&request_[size_t(at)]); }
+  uint32_t Get32(int32_t at) const { return pwbytes::GetU32LE(&request_[size_t(at)]); }
+  void Masks(uint32_t low1, uint32_t high1, uint32_t low2) {
+    Put32(kMask1Low, low1);
+    Put32(kMask1High, high1);
+    Put32(kMask2Low, low2);
+  }
+  std::vector<uint8_t> At(int32_t offset, int32_t size) const {
+    return {request_.begin() + offset, request_.begin() + offset + size};
+  }
+  int16_t Read() { return canvas_.GetChartAttributes(request_.data()); }
+  int16_t Write(bool regenerate = false) { return canvas_.SetChartAttributes(request_.data(), regenerate); }
+  std::vector<std::string> Writes() const {
+    std::vector<std::string> w;
+    for (const auto& l : chart_.log)
+      if (l[0] == 'S') w.push_back(l);
+    return w;
+  }
+  // A data-range store with the chart's block holding a data title under the key.
+  void GiveDataTitle(int16_t key, const std::vector<uint8_t>& title) {
+    store_ = NewKeyedStore(kKeyedStoreSparse);
+    ASSERT_NE(store_, nullptr);
+    const int32_t block = KeyedStoreNewBlock(store_, 0, kKeyedStoreSparse, -5);
+    ASSERT_GT(block, 0);
+    ASSERT_EQ(KeyedStorePut(store_, block, key, title.data(), int32_t(title.size())), kStatusOK);
+    DocRecordOf(doc_)->settingsStore = pwbytes::ToSlot(store_);
+  }
+
+  FakeChart chart_;
+  ChartRequestServices services_;
+  pwtest::WindowlessCanvas canvas_;
+  GrafPtr port_ = nullptr;
+  Handle doc_ = nullptr;
+  Handle store_ = nullptr;
+  std::vector<uint8_t> request_;
+};
+
+TEST(ChartAttributeRequest, SomeOffsetsAreTheDialogsContract) {
+  struct Row {
+    Mask mask;
+    uint32_t bit;
+    int16_t record;
+    int32_t offset;
+    int32_t size;
+  };
+  const Row rows[] = {
+      {Mask::k1Low, 0x4000, 1, 32, 80},     {Mask::k1Low, 0x1, -2, 128, 216},
+      {Mask::k1Low, 0x80000, 232, 1184, 32}, {Mask::k1High, 0x400, -221, 1336, 60},
+      {Mask::k1Low, 0x80000000, 138, 1840, 28}, {Mask::k1High, 0x4, -205, 4776, 24},
+      {Mask::k2Low, 0x1, 55, 1904, 200},    {Mask::k2Low, 0x400, -268, 2440, 40},
+      {Mask::k2Low, 0x20000, -271, 3320, 52}, {Mask::k2Low, 0x800000, 127, 3680, 72},
+  };
+  for (const Row& row : rows) {
+    bool found = false;
+    for (const Group& g : kGroups) {
+      if (g.mask != row.mask || g.bit != row.bit) continue;
+      found = true;
+      EXPECT_EQ(g.record, row.record) << row.bit;
+      EXPECT_EQ(g.offset, row.offset) << row.bit;
+      EXPECT_EQ(g.size, row.size) << row.bit;
+    }
+    EXPECT_TRUE(found) << row.bit;
+  }
+}
+
+// Every plain group: its record lands at its offset, and an edit there is written back exactly.
+TEST_F(ChartAttributesTest, PlainGroupsLandAtTheirOffsetsAndWriteBackExactly) {
+  Put16(kIndex, 3);
+  Put16(kSubIndex2, 4);
+  Put16(kSubIndex3, 6);
+  uint8_t seed = 1;
+  for (const Group& g : kGroups) {
+    if (g.kind != Kind::kPlain && g.kind != Kind::kColours) continue;
+    SCOPED_TRACE("record " + std::to_string(g.record));
+    chart_.records.clear();
+    const int16_t sub = g.sub == Sub::kIndex ? 3 : g.sub == Sub::kSubIndex2 ? 4 : g.sub == Sub::kSubIndex3 ? 6 : 0;
+    const int n = g.sub == Sub::kQuad ? 4 : 1;
+    for (int i = 0; i < n; ++i)
+      chart_.records[{g.record, g.sub == Sub::kQuad ? g.subs[i] : sub, 0}] = Pattern(size_t(g.size), uint8_t(seed + i));
+    Masks(g.mask == Mask::k1Low ? g.bit : 0, g.mask == Mask::k1High ? g.bit : 0, g.mask == Mask::k2Low ? g.bit : 0);
+    ASSERT_EQ(Read(), 1);
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(At(g.offset + g.size * i, g.size), Pattern(size_t(g.size), uint8_t(seed + i)));
+    for (int i = 0; i < n; ++i) request_[size_t(g.offset + g.size * i)] ^= 0xFF;
+    chart_.log.clear();
+    ASSERT_EQ(Write(), 1);
+    EXPECT_EQ(Writes().size(), size_t(n));
+    for (int i = 0; i < n; ++i) {
+      const auto& stored = chart_.records[{g.record, g.sub == Sub::kQuad ? g.subs[i] : sub, 0}];
+      EXPECT_EQ(stored, At(g.offset + g.size * i, g.size));
+    }
+    ++seed;
+  }
+}
+
+TEST_F(ChartAttributesTest, BothMasksZeroTouchNothing) {
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(Write(), 1);
+  EXPECT_TRUE(chart_.log.empty());
+  EXPECT_EQ(chart_.currentChart, 5);
+}
+
+TEST_F(ChartAttributesTest, AChartThatCannotBeMadeCurrentAnswersZero) {
+  chart_.currentStatus = 4001;
+  Masks(0x4000, 0, 0x1);
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(Write(), 0);
+  EXPECT_TRUE(chart_.log.empty());
+}
+
+TEST_F(ChartAttributesTest, OnlyTheLastGroupDecidesAndAbsentRecordsCount) {
+  chart_.records[{108, 0, 0}] = Pattern(8, 3);
+  // 1 is absent (-1, its defaults), 108 is found, 74 is too large for its place.
+  chart_.records[{74, 0, 0}] = Pattern(30, 3);
+  Masks(0x4000 | 0x4, 0, 0);
+  EXPECT_EQ(Read(), 1);
+  EXPECT_EQ(request_[32], 0xDD);
+  Masks(0x4000 | 0x4 | 0x8000, 0, 0);
+  EXPECT_EQ(Read(), 0);
+  Masks(0x8000 | 0x10000000, 0, 0);
+  EXPECT_EQ(Read(), 1);
+  chart_.throwOnRead = true;
+  EXPECT_EQ(Read(), 0);
+}
+
+TEST_F(ChartAttributesTest, TheOverlayHeaderIsReadAfterTheChartHeader) {
+  chart_.records[{1, 0, 0}] = Pattern(80, 1);
+  chart_.records[{117, 0, 0}] = Pattern(80, 90);
+  Masks(0x4000, 0x10, 0);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(At(32, 80), Pattern(80, 90));
+  EXPECT_EQ(chart_.log, (std::vector<std::string>{"G 1 0 0", "G 117 0 0"}));
+}
+
+TEST_F(ChartAttributesTest, ReadOnlyGroupsAreNeverWritten) {
+  chart_.records[{-102, 6, 0}] = Pattern(40, 5);
+  chart_.records[{313, 0, 0}] = Pattern(4, 9);
+  Put16(kSubIndex3, 6);
+  std::memset(&request_[3776], 0x77, 1000);
+  Masks(0, 0x2, 0x800);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(At(3776, 40), Pattern(40, 5));
+  EXPECT_EQ(At(3816, 960), std::vector<uint8_t>(960, 0));
+  EXPECT_EQ(At(24, 4), Pattern(4, 9));
+  EXPECT_EQ(Write(), 1);
+  EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(ChartAttributesTest, TheDataTitleNeedsAnOddIndex) {
+  GiveDataTitle(0x6002, Pattern(156, 4));
+  Masks(0x800, 0, 0);
+  struct Row {
+    int16_t index;
+    bool read;
+    std::vector<uint8_t> title;
+  };
+  const Row rows[] = {{2, false, {}}, {1, true, Pattern(156, 4)}, {3, true, std::vector<uint8_t>(156, 0)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.index);
+    Put16(kIndex, row.index);
+    std::memset(&request_[kDataTitle], 0x55, kDataTitleSize);
+    const int16_t answer = Read();
+    if (!row.read) {
+      EXPECT_EQ(answer, 0);
+      EXPECT_EQ(At(kDataTitle, kDataTitleSize), std::vector<uint8_t>(156, 0x55));
+    } else {
+      EXPECT_EQ(answer, row.index == 1 ? 1 : 0);
+      EXPECT_EQ(At(kDataTitle, kDataTitleSize), row.title);
+    }
+  }
+  // Written back to its key, without a say in the answer.
+  Put16(kIndex, 1);
+  request_[kDataTitle] = 0x42;
+  chart_.readStatus[{1, 0, 0}] = 4021;
+  EXPECT_EQ(Write(), 1);
+  uint8_t stored[156];
+  ASSERT_EQ(KeyedStoreGet(store_, KeyedStoreFind(store_, 0, -5), 0x6002, stored, 156), kStatusOK);
+  EXPECT_EQ(stored[0], 0x42);
+  EXPECT_TRUE(chart_.log.empty());
+}
+
+TEST_F(ChartAttributesTest, TheLegendBitOfRecord150MirrorsTheOverlayHeader) {
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    std::vector<uint8_t> overlay(80, 0);
+    pwbytes::PutU32LE(&overlay[4], shown ? 0x2001u : 0x1u);
+    chart_.records[{117, 0, 0}] = overlay;
+    std::vector<uint8_t> r150(64, 0);
+    pwbytes::PutU32LE(&r150[24], shown ? 0x3u : 0x13u);
+    chart_.records[{150, 0, 0}] = r150;
+    Masks(0x10000, 0, 0);
+    ASSERT_EQ(Read(), 1);
+    EXPECT_EQ(Get32(kOverlayLegendWord), shown ? 0x13u : 0x3u);
+    // Flipped in the dialog: the overlay header follows.
+    Put32(kOverlayLegendWord, Get32(kOverlayLegendWord) ^ kOverlayLegendBit);
+    ASSERT_EQ(Write(), 1);
+    const uint32_t flags = pwbytes::GetU32LE(&chart_.records[{117, 0, 0}][4]);
+    EXPECT_EQ(flags, shown ? 0x1u : 0x2001u);
+  }
+}
+
+TEST_F(ChartAttributesTest, FormatBlocksAreNormalisedBothWays) {
+  std::vector<uint8_t> block(60, 0);
+  pwbytes::PutU16LE(&block[34], 0x1234);
+  pwbytes::PutU16LE(&block[52], 0x10);
+  pwbytes::PutU16LE(&block[58], 0x0909);
+  chart_.records[{-216, 1, 0}] = block;
+  std::vector<uint8_t> done = block;
+  pwbytes::PutU16LE(&done[52], 0x11);
+  pwbytes::PutU16LE(&done[58], 0x0BBB);
+  chart_.records[{-217, 1, 0}] = done;
+  Masks(0, 0x300, 0);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(Get16(1216 + 52), 0x11);
+  EXPECT_EQ(Get16(1216 + 58), 0x1234);
+  EXPECT_EQ(Get16(1276 + 58), 0x0BBB);
+  // A block the dialog cleared is normalised again before it is stored.
+  Put16(1216 + 52, 0);
+  Put16(1216 + 34, 0x0777);
+  ASSERT_EQ(Write(), 1);
+  EXPECT_EQ(pwbytes::GetU16LE(&chart_.records[{-216, 1, 0}][58]), 0x0777);
+  EXPECT_EQ(pwbytes::GetU16LE(&chart_.records[{-216, 1, 0}][52]), 1);
+}
+
+TEST_F(ChartAttributesTest, TheValueAxisGroupFindsTheAxisFirst) {
+  struct Row {
+    uint32_t flags;
+    int32_t type;
+    int16_t which;
+  };
+  const Row rows[] = {{0x0, 1, 0}, {0x10000, 1, 1}, {0x0, 62, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    chart_.records.clear();
+    chart_.xyAsked.clear();
+    std::vector<uint8_t> header(80, 0);
+    pwbytes::PutU32LE(&header[0], uint32_t(row.type));
+    pwbytes::PutU32LE(&header[4], row.flags);
+    chart_.records[{1, 0, 0}] = header;
+    chart_.records[{-2, 2, 0}] = std::vector<uint8_t>(216, 0x11);
+    chart_.records[{-115, 2, 0}] = Pattern(328, 8);
+    Put16(kValueAxis, -1);
+    Put16(kSubIndex3, 0);
+    Masks(0, 0x8, 0);
+    ASSERT_EQ(Read(), 1);
+    EXPECT_EQ(chart_.xyAsked, std::vector<int16_t>{row.which});
+    EXPECT_EQ(Get16(kValueAxis), 2);
+    EXPECT_EQ(Get16(kSubIndex3), 1);
+    EXPECT_EQ(At(kValueAxisRecord, 328), Pattern(328, 8));
+    EXPECT_EQ(Get16(kValueAxisAxes + 216 * 2 + 112), 0x1111);
+    EXPECT_EQ(Get16(kValueAxisAxes + 216 * 3 + 112), 0);  // absent
+    EXPECT_EQ(Get16(kValueAxisAxes + 216 * 3 + 110), int16_t(0xDDDD));
+  }
+  // Known axis and sub: only the value-axis record, -110 with minus the axis.
+  chart_.log.clear();
+  chart_.records[{-110, -2, 1}] = Pattern(328, 20);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(chart_.log, std::vector<std::string>{"G -110 -2 1"});
+  EXPECT_EQ(At(kValueAxisRecord, 328), Pattern(328, 20));
+  chart_.log.clear();
+  ASSERT_EQ(Write(), 1);
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"S -110 -2 1 328", "S 1 0 0 80"}));
+  EXPECT_EQ(chart_.scriptCalls, std::vector<std::string>{"0,64,23,62,7"});
+}
+
+// The 3D axis page asks for both tick-format families at once.
+TEST_F(ChartAttributesTest, BothTickFormatFamiliesRoundTripAsFortyByteRecords) {
+  const int16_t subs[4] = {3, 4, 1, 2};
+  uint8_t seed = 1;
+  for (int16_t id : {int16_t(-267), int16_t(-268)})
+    for (int16_t sub : subs) chart_.records[{id, sub, 0}] = Pattern(40, seed++);
+  const auto before = chart_.records;
+  Masks(0, 0, 0x480);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(At(2280 + 120, 40), Pattern(40, 4));
+  EXPECT_EQ(At(2440, 40), Pattern(40, 5));
+  ASSERT_EQ(Write(), 1);
+  EXPECT_EQ(Writes().size(), 8u);
+  EXPECT_EQ(chart_.records, before);
+}
+
+TEST_F(ChartAttributesTest, ColoursAreReinstalledOnlyWithRegeneration) {
+  chart_.records[{232, 0, 0}] = Pattern(32, 1);
+  Masks(0x80000, 0, 0);
+  ASSERT_EQ(Write(false), 1);
+  EXPECT_EQ(chart_.regenerations, 0);
+  EXPECT_TRUE(canvas_.slotCalls.empty());
+  ASSERT_EQ(Write(true), 1);
+  EXPECT_EQ(chart_.regenerations, 1);
+  EXPECT_EQ(canvas_.slotCalls, std::vector<std::string>{"InstallPalette(1)"});
+  Masks(0x4, 0, 0);
+  canvas_.slotCalls.clear();
+  ASSERT_EQ(Write(true), 1);
+  EXPECT_EQ(chart_.regenerations, 2);
+  EXPECT_TRUE(canvas_.slotCalls.empty());
+}
+
+TEST_F(ChartAttributesTest, TheFrameGoesThroughTheChartList) {
+  Masks(0x2000, 0, 0);
+  ASSERT_EQ(Read(), 1);
+  LRect frame;
+  std::memcpy(&frame, &request_[112], sizeof frame);
+  EXPECT_EQ(frame.top, 10);
+  EXPECT_EQ(frame.right, 40);
+  frame.right = 99;
+  std::memcpy(&request_[112], &frame, sizeof frame);
+  ASSERT_EQ(Write(), 1);
+  ASSERT_EQ(chart_.framesSet.size(), 1u);
+  EXPECT_EQ(chart_.framesSet[0].right, 99);
+}
+
+}  // namespace
