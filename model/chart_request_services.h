@@ -27,7 +27,21 @@ struct ChartRequestServices {
                                              int16_t overlayType) = nullptr;
   // Regenerates the chart at once; false when it was not (least: false).
   bool (*regenerateChartNow)(GrafPtr port, int16_t chartId, bool refuseWithShift) = nullptr;
+  // Regenerates the chart of the port's selection (least: false).
+  bool (*regenerateSelectedChart)(GrafPtr port) = nullptr;
+  // A new handle holding a handle-valued record of the current chart (least: nil), and storing
+  // one (least: 2003).
+  Handle (*getChartRecordHandle)(int16_t id) = nullptr;
+  PWStatus (*putChartRecordHandle)(Handle data, int16_t id) = nullptr;
+  // The chart's information record (kChartInfoSize bytes, zero-filled first); non-zero when found
+  // (least: 0).
+  int32_t (*getChartInfo)(int16_t chartId, void* info) = nullptr;
 };
+
+// The chart information record as the canvas reads it.
+inline constexpr int32_t kChartInfoSize = 568;
+inline constexpr int32_t kChartInfoType = 0;    // i16
+inline constexpr int32_t kChartInfoTitle = 56;  // 256 UTF-16 characters
 
 // The table stays the caller's; nil removes it.
 void SetChartRequestServices(const ChartRequestServices* services);

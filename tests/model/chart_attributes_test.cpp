@@ -34,6 +34,7 @@ struct FakeChart {
   int regenerations = 0;
   LRect frame{10, 20, 30, 40};
   std::vector<LRect> framesSet;
+  int16_t infoType = 0;  // 0: no chart info
 };
 
 FakeChart* gChart = nullptr;
@@ -92,6 +93,31 @@ bool FakeRegenerate(GrafPtr, int16_t, bool) {
   ++gChart->regenerations;
   return true;
 }
+bool FakeRegenerateSelected(GrafPtr) {
+  ++gChart->regenerations;
+  return true;
+}
+Handle FakeGetHandle(int16_t id) {
+  auto it = gChart->records.find({id, 0, 0});
+  if (it == gChart->records.end()) return nullptr;
+  Handle h = pwml_NewHandle(int32_t(it->second.size()));
+  if (h && !it->second.empty()) std::memcpy(*h, it->second.data(), it->second.size());
+  return h;
+}
+PWStatus FakePutHandle(Handle data, int16_t id) {
+  const int32_t size = pwml_GetHandleSize(data);
+  gChart->records[{id, 0, 0}] = std::vector<uint8_t>(*data, *data + size);
+  return 0;
+}
+int32_t FakeInfo(int16_t chartId, void* info) {
+  if (gChart->infoType == 0) return 0;
+  auto* b = static_cast<uint8_t*>(info);
+  std::memset(b, 0, kChartInfoSize);
+  pwbytes::PutU16LE(b + kChartInfoType, uint16_t(gChart->infoType));
+  const char16_t title[] = u"Sales";
+  for (int i = 0; i < 6; ++i) pwbytes::PutU16LE(b + kChartInfoTitle + 2 * i, title[i]);
+  return chartId;
+}
 
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
   std::vector<uint8_t> v(size);
@@ -113,6 +139,10 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
     services_.getOverlayChartType = FakeOverlay;
     services_.setScriptStepEnabledWithOverlay = FakeScript;
     services_.regenerateChartNow = FakeRegenerate;
+    services_.regenerateSelectedChart = FakeRegenerateSelected;
+    services_.getChartRecordHandle = FakeGetHandle;
+    services_.putChartRecordHandle = FakePutHandle;
+    services_.getChartInfo = FakeInfo;
     SetChartRequestServices(&services_);
     port_ = Attach(canvas_);
     doc_ = AttachDocument(port_);
@@ -136,6 +166,14 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
   }
   std::vector<uint8_t> At(int32_t offset, int32_t size) const {
     return {request_.begin() + offset, request_.begin() + offset + size};
+  }
+  SelectionRecord* Selection() {
+    return reinterpret_cast<SelectionRecord*>(*pwbytes::FromSlot<char*>(Record(port_)->selectionRecord));
+  }
+  void SelectChart(int16_t chartId) {
+    Selection()->chartId = chartId;
+    Selection()->chartList = Record(port_)->objectList;
+    Selection()->singleIndex = -1;
   }
   int16_t Read() { return canvas_.GetChartAttributes(request_.data()); }
   int16_t Write(bool regenerate = false) { return canvas_.SetChartAttributes(request_.data(), regenerate); }
@@ -436,6 +474,85 @@ TEST_F(ChartAttributesTest, TheFrameGoesThroughTheChartList) {
   ASSERT_EQ(Write(), 1);
   ASSERT_EQ(chart_.framesSet.size(), 1u);
   EXPECT_EQ(chart_.framesSet[0].right, 99);
+}
+
+using ChartOperationsTest = ChartAttributesTest;
+
+TEST_F(ChartOperationsTest, WhichChartTypesHaveAnOverlay) {
+  const std::pair<int16_t, bool> rows[] = {{0, true}, {4, true}, {5, false}, {9, true}, {42, false},
+                                           {74, false}, {75, true}, {77, true}};
+  for (auto [type, overlay] : rows) EXPECT_EQ(canvas_.ChartTypeHasOverlay(type), overlay) << type;
+}
+
+TEST_F(ChartOperationsTest, TheNoteIsStoredAsUtf16AndReportsTheSizeItNeeds) {
+  ASSERT_TRUE(canvas_.SetChartNote(5, u"0123456789"));
+  EXPECT_EQ((chart_.records[{-322, 0, 0}].size()), 20u);
+  char16_t small[1] = {u'x'};
+  EXPECT_EQ(canvas_.GetChartNote(5, small, 1), 20);
+  char16_t buffer[16];
+  EXPECT_EQ(canvas_.GetChartNote(5, buffer, sizeof buffer), 0);
+  EXPECT_EQ(std::u16string(buffer), u"0123456789");
+  chart_.records.clear();
+  EXPECT_EQ(canvas_.GetChartNote(5, buffer, sizeof buffer), -1);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(GetCurrentCanvas(), nullptr);
+}
+
+TEST_F(ChartOperationsTest, ATitleWithoutChartInfoLeavesTheBuffer) {
+  char16_t title[8] = u"keep";
+  EXPECT_TRUE(canvas_.GetChartTitle(5, title, 8));
+  EXPECT_EQ(std::u16string(title), u"keep");
+  chart_.infoType = 3;
+  EXPECT_TRUE(canvas_.GetChartTitle(5, title, 8));
+  EXPECT_EQ(std::u16string(title), u"Sales");
+}
+
+TEST_F(ChartOperationsTest, TheCurrentChartTypeSeesAnEmptyPlaceholder) {
+  EXPECT_EQ(canvas_.GetCurrentChartType(false), 0);
+  chart_.infoType = 9;
+  SelectChart(5);
+  EXPECT_EQ(canvas_.GetCurrentChartType(true), 9);
+  const int16_t i = SetObjectKindAndProc(port_, List(port_), 41, ObjectProcId(pwtest::RotationRecordingProc));
+  Selection()->singleIndex = i;
+  EXPECT_EQ(canvas_.GetCurrentChartType(true), -2);
+  EXPECT_EQ(canvas_.GetCurrentChartType(false), 9);
+}
+
+TEST_F(ChartOperationsTest, TheThreeDViewRoundTripsItsCentres) {
+  SelectChart(5);
+  std::vector<uint8_t> record(200, 0);
+  const double centres[3] = {0.5, 0.25, 0.75};
+  const int32_t at[3] = {144, 128, 160};
+  for (int i = 0; i < 3; ++i) pwbytes::PutF64LE(&record[size_t(at[i])], centres[i]);
+  pwbytes::PutU16LE(&record[2], 30);
+  pwbytes::PutU16LE(&record[0], 40);
+  pwbytes::PutU16LE(&record[4], 50);
+  chart_.records[{55, 0, 0}] = record;
+  uint8_t view[18];
+  ASSERT_TRUE(canvas_.GetChart3DView(view));
+  EXPECT_EQ(pwbytes::GetI32LE(view), 50);
+  EXPECT_EQ(pwbytes::GetI32LE(view + 4), 25);
+  EXPECT_EQ(pwbytes::GetI16LE(view + 12), 30);
+  EXPECT_EQ(canvas_.SetChart3DView(view), 1);
+  EXPECT_EQ((chart_.records[{55, 0, 0}]), record);
+  EXPECT_EQ(chart_.regenerations, 1);
+}
+
+TEST_F(ChartOperationsTest, TheHeaderTellsA3DChartAndTheOffsetIsInPoints) {
+  EXPECT_FALSE(canvas_.IsCurrentChart3D());
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  pwbytes::PutU32LE(&header[4], 0x4);
+  chart_.records[{1, 0, 0}] = header;
+  EXPECT_TRUE(canvas_.IsCurrentChart3D());
+  const int32_t in[2] = {3, -2};
+  EXPECT_EQ(canvas_.SetChartOffset(in), 1);
+  EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{1, 0, 0}][4]), 0x804u);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{71, 0, 0}][0]), 768);
+  int32_t out[2] = {9, 9};
+  EXPECT_EQ(canvas_.GetChartOffset(out), 0);
+  EXPECT_EQ(out[0], 3);
+  EXPECT_EQ(out[1], -2);
 }
 
 }  // namespace

@@ -1,0 +1,253 @@
+// The canvas's chart operations: the current chart's header, 3D view, offset, note and title,
+// and the chart type tests the Windows side asks before it offers a command.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/window_records.h"
+#include "model/canvas.h"
+#include "model/chart_request_services.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+
+namespace {
+
+const ChartRequestServices& S() { return GetChartRequestServices(); }
+
+PWStatus GetRecord(int16_t id, int16_t sub, void* buffer, int32_t length) {
+  return S().getChartRecord ? S().getChartRecord(id, sub, 0, buffer, length) : kStatusNotFound;
+}
+PWStatus SetRecord(int16_t id, int16_t sub, const void* buffer, int32_t length) {
+  return S().setChartRecord ? S().setChartRecord(id, sub, 0, buffer, length) : kStatusNotFound;
+}
+bool MakeChartCurrent(CPWCanvas* canvas, int16_t chartId) {
+  return S().setCurrentChartOfCanvas && S().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), chartId) == 0;
+}
+bool ReadOK(PWStatus s) { return s == 0 || s == -1; }
+
+constexpr int16_t kChartNoteRecord = -322;
+constexpr int16_t k3DViewRecord = 55;
+constexpr int32_t k3DViewSize = 200;
+constexpr int32_t kAngleOffsets[3] = {144, 128, 160};
+constexpr int32_t kViewWordOffsets[3] = {2, 0, 4};
+
+// Keeps the canvas current while a chart is read and puts the previous one back.
+class CurrentCanvasScope {
+ public:
+  explicit CurrentCanvasScope(CPWCanvas* canvas) : previous_(GetCurrentCanvas()) { canvas->MakeCurrent(0); }
+  ~CurrentCanvasScope() {
+    if (previous_) previous_->MakeCurrent(0);
+    else SetCurrentCanvas(nullptr);
+  }
+  CurrentCanvasScope(const CurrentCanvasScope&) = delete;
+  CurrentCanvasScope& operator=(const CurrentCanvasScope&) = delete;
+
+ private:
+  CPWCanvas* previous_;
+};
+
+const SelectionRecord* SelectionOf(GrafPtr port) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle h = w ? pwbytes::FromSlot<char*>(w->selectionRecord) : nullptr;
+  return h && *h ? reinterpret_cast<const SelectionRecord*>(*h) : nullptr;
+}
+
+}  // namespace
+
+bool CPWCanvas::ChartTypeHasOverlay(int16_t chartType) {
+  if (chartType < 5 || chartType > 74) return true;
+  switch (chartType) {
+    case 5: case 6: case 7: case 8: case 11: case 16: case 19: case 21: case 22: case 23: case 29: case 30:
+    case 32: case 35: case 36: case 38: case 41: case 42: case 43: case 45: case 50: case 55: case 59:
+    case 60: case 69: case 74:
+      return false;
+    default:
+      return true;
+  }
+}
+
+int16_t CPWCanvas::GetCurrentChartType(bool placeholderCheck) {
+  const SelectionRecord* sel = SelectionOf(port);
+  if (!sel || sel->chartId <= 0 || !sel->chartList) return 0;
+  const int16_t chartId = sel->chartId;
+  const int16_t singleIndex = sel->singleIndex;
+  if (placeholderCheck && singleIndex >= 0) {
+    Handle list = pwbytes::FromSlot<char*>(sel->chartList);
+    if (const ObjectRecord* r = ObjectRecordAt(list, singleIndex)) {
+      const uint16_t kind = r->kind;
+      if (kind == 41 || kind == 42 || kind == 51) return -2;
+    }
+  }
+  std::vector<uint8_t> info(kChartInfoSize, 0);
+  if (!S().getChartInfo || !S().getChartInfo(chartId, info.data())) return 0;
+  return pwbytes::GetI16LE(&info[kChartInfoType]);
+}
+
+bool CPWCanvas::ChartTypeUsesSymbols() {
+  switch (GetCurrentChartType(false)) {
+    case 3: case 9: case 10: case 14: case 16: case 20: case 22: case 24: case 26: case 27: case 28: case 30:
+    case 37: case 41: case 42: case 53: case 57: case 58: case 59: case 60: case 61: case 62: case 75: case 76:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CPWCanvas::CurrentChartUsesSymbols() {
+  if (GetCurrentChartId() <= 0) return false;
+  if (ChartTypeUsesSymbols()) return true;
+  switch (GetCurrentOverlayType()) {
+    case 3: case 9: case 10: case 14: case 20: case 26: case 27: case 28:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CPWCanvas::CanShowChartValues() {
+  const int16_t type = GetCurrentChartType(false);
+  switch (type) {
+    case 24: case 25: case 31: case 33: case 34: case 37: case 40: case 43: case 49: case 50: case 53: case 54:
+      return false;
+    default:
+      break;
+  }
+  if (type <= 0) return false;
+  if (type != 8) return true;
+  uint8_t r92[8] = {};
+  return MakeChartCurrent(this, GetCurrentChartId()) && ReadOK(GetRecord(92, 0, r92, sizeof r92)) &&
+         (pwbytes::GetU32LE(r92) & 0x2000);
+}
+
+int16_t CPWCanvas::GetCurrentOverlayType() { return S().getOverlayChartType ? S().getOverlayChartType() : 0; }
+
+int16_t CPWCanvas::GetChartXYAxis(const void* header, int16_t which) {
+  return S().getXYAxis ? S().getXYAxis(header, which) : 0;
+}
+
+bool CPWCanvas::GetCurrentChartHeader(void* buffer) {
+  const int16_t chartId = GetCurrentChartId();
+  if (!buffer || chartId <= 0 || !MakeChartCurrent(this, chartId)) return false;
+  return ReadOK(GetRecord(1, 0, buffer, 80));
+}
+
+bool CPWCanvas::IsCurrentChart3D() {
+  uint8_t header[80];
+  return GetCurrentChartHeader(header) && (pwbytes::GetU32LE(header + 4) & 0x4);
+}
+
+// The view block: three angles x 100 as i32, then three i16.
+bool CPWCanvas::GetChart3DView(void* view) {
+  const int16_t chartId = GetCurrentChartId();
+  if (!view || chartId <= 0 || !MakeChartCurrent(this, chartId)) return false;
+  uint8_t record[k3DViewSize];
+  if (!ReadOK(GetRecord(k3DViewRecord, 0, record, sizeof record))) return false;
+  auto* out = static_cast<uint8_t*>(view);
+  for (int i = 0; i < 3; ++i) {
+    const double angle = pwbytes::GetF64LE(record + kAngleOffsets[i]) * 100.0;
+    pwbytes::PutU32LE(out + 4 * i, uint32_t(int32_t(std::lround(angle))));
+    pwbytes::PutU16LE(out + 12 + 2 * i, pwbytes::GetU16LE(record + kViewWordOffsets[i]));
+  }
+  return true;
+}
+
+int16_t CPWCanvas::SetChart3DView(const void* view) {
+  const int16_t chartId = GetCurrentChartId();
+  if (!view || chartId <= 0 || !MakeChartCurrent(this, chartId)) return 0;
+  uint8_t record[k3DViewSize];
+  if (!ReadOK(GetRecord(k3DViewRecord, 0, record, sizeof record))) return 0;
+  const auto* in = static_cast<const uint8_t*>(view);
+  for (int i = 0; i < 3; ++i) {
+    // As doubles: an integer division would turn a centre of 0.5 into 0.
+    pwbytes::PutF64LE(record + kAngleOffsets[i], pwbytes::GetI32LE(in + 4 * i) / 100.0);
+    pwbytes::PutU16LE(record + kViewWordOffsets[i], pwbytes::GetU16LE(in + 12 + 2 * i));
+  }
+  if (SetRecord(k3DViewRecord, 0, record, sizeof record) > 0) return 0;
+  return S().regenerateSelectedChart && S().regenerateSelectedChart(port) ? 1 : 0;
+}
+
+int16_t CPWCanvas::GetChartOffset(int32_t out[2]) {
+  if (!out) return 0;
+  out[0] = out[1] = 0;
+  const int16_t chartId = GetCurrentChartId();
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId)) return 0;
+  uint8_t record[8];
+  const PWStatus s = GetRecord(71, 0, record, sizeof record);
+  if (!ReadOK(s)) return 0;
+  out[0] = pwbytes::GetI32LE(record) / 256;
+  out[1] = pwbytes::GetI32LE(record + 4) / 256;
+  return int16_t(s);
+}
+
+int16_t CPWCanvas::SetChartOffset(const int32_t in[2]) {
+  const int16_t chartId = GetCurrentChartId();
+  if (!in || chartId <= 0 || !MakeChartCurrent(this, chartId)) return 0;
+  uint8_t header[80];
+  if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return 0;
+  pwbytes::PutU32LE(header + 4, pwbytes::GetU32LE(header + 4) | 0x800);
+  SetRecord(1, 0, header, sizeof header);
+  uint8_t record[8];
+  pwbytes::PutU32LE(record, uint32_t(in[0] * 256));
+  pwbytes::PutU32LE(record + 4, uint32_t(in[1] * 256));
+  if (SetRecord(71, 0, record, sizeof record) > 0) return 0;
+  return S().regenerateChartNow && S().regenerateChartNow(port, chartId, false) ? 1 : 0;
+}
+
+bool CPWCanvas::GetChartTitle(int16_t chartId, char16_t* text, int32_t length) {
+  try {
+    CurrentCanvasScope scope(this);
+    if (!text || length <= 0 || !MakeChartCurrent(this, chartId)) return false;
+    std::vector<uint8_t> info(kChartInfoSize, 0);
+    if (!S().getChartInfo || !S().getChartInfo(chartId, info.data())) return true;
+    int32_t n = 0;
+    for (; n < length && n < 256; ++n) {
+      const char16_t c = char16_t(pwbytes::GetU16LE(&info[size_t(kChartInfoTitle + 2 * n)]));
+      text[n] = c;
+      if (!c) break;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CPWCanvas::SetChartNote(int16_t chartId, const char16_t* text) {
+  try {
+    CurrentCanvasScope scope(this);
+    if (!port || !WindowRecordOf(GetPortWindowRecord(port)) || !MakeChartCurrent(this, chartId)) return false;
+    size_t n = 0;
+    while (text && text[n]) ++n;
+    Handle h = pwml_NewHandle(int32_t(n * 2));
+    if (!h) return false;
+    for (size_t i = 0; i < n; ++i) pwbytes::PutU16LE(*h + 2 * i, uint16_t(text[i]));
+    const PWStatus s = S().putChartRecordHandle ? S().putChartRecordHandle(h, kChartNoteRecord) : kStatusNotFound;
+    pwml_DisposeHandle(h);
+    return s <= 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Bytes: the needed size when the buffer is too small, else 0; -1 without the chart or note.
+int32_t CPWCanvas::GetChartNote(int16_t chartId, char16_t* buffer, int32_t length) {
+  try {
+    CurrentCanvasScope scope(this);
+    if (buffer && length > 0) std::memset(buffer, 0, size_t(length));
+    if (!MakeChartCurrent(this, chartId)) return -1;
+    Handle h = S().getChartRecordHandle ? S().getChartRecordHandle(kChartNoteRecord) : nullptr;
+    if (!h) return -1;
+    const int32_t size = pwml_GetHandleSize(h);
+    if (!buffer || length < size) {
+      pwml_DisposeHandle(h);
+      return size;
+    }
+    for (int32_t i = 0; i + 1 < size; i += 2) buffer[i / 2] = char16_t(pwbytes::GetU16LE(*h + i));
+    pwml_DisposeHandle(h);
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
