@@ -852,7 +852,6 @@ int32_t CPWCanvas::SetParagraphFormat(int32_t, int32_t) { return 0; }
 void CPWCanvas::RefitObject(int16_t) {}
 void CPWCanvas::RefitSelectedTextObjects() {}
 int32_t CPWCanvas::TextObjectCommand(int16_t, int32_t, int32_t) { return 0; }
-bool CPWCanvas::ApplyAttributesToSelection(uint32_t, const ObjectAttributes*) { return false; }
 bool CPWCanvas::GetSelectionArrowheads(Handle, int32_t*, int16_t) { return false; }
 bool CPWCanvas::SetSelectionArrowheads(Handle, int32_t, int16_t) { return false; }
 bool CPWCanvas::IsCurrentElementPicture() { return false; }
@@ -913,31 +912,16 @@ int32_t CPWCanvas::SetObjectFrame(int32_t, const Rect*) { return 0; }
 bool CPWCanvas::IsSelectionFillable() { return false; }
 int16_t CPWCanvas::IsCurrentElementText() { return 0; }
 bool CPWCanvas::IsCurrentElementOLE() { return false; }
-int8_t CPWCanvas::GetSelectionLineColor(bool) { return 0; }
-bool CPWCanvas::SetSelectionLineColor(int32_t, bool) { return false; }
-int8_t CPWCanvas::GetSelectionFillColor(bool) { return 0; }
-bool CPWCanvas::SetSelectionFillColor(int32_t, bool) { return false; }
-int8_t CPWCanvas::GetSelectionPattern() { return 0; }
-bool CPWCanvas::SetSelectionPattern(int32_t) { return false; }
-int8_t CPWCanvas::GetSelectionLineWidth() { return 0; }
-bool CPWCanvas::SetSelectionLineWidth(int8_t) { return false; }
-int8_t CPWCanvas::GetSelectionDashStyle() { return 0; }
-bool CPWCanvas::SetSelectionDashStyle(int8_t) { return false; }
 int32_t CPWCanvas::ApplyTextStyle162(int16_t) { return 0; }
 int32_t CPWCanvas::ApplyTextStyle163(int16_t) { return 0; }
 bool CPWCanvas::CanFormatCurrentElement(int32_t) { return false; }
 void CPWCanvas::SetSelectionFont(const char16_t*, uint8_t, uint8_t) {}
-void CPWCanvas::SetSelectionTextSize(int32_t) {}
-void CPWCanvas::SetSelectionTextColor(int32_t) {}
-void CPWCanvas::SetSelectionTextAlignment(int32_t) {}
 void CPWCanvas::SetSelectionTextSpacing(const int32_t*) {}
 void CPWCanvas::SetSelectionTextFace(int32_t, uint8_t, int32_t) {}
 int16_t CPWCanvas::SetSelectionTextOption(int32_t) { return 0; }
-void CPWCanvas::SendSelectionTextMessage(void*) {}
 int16_t CPWCanvas::GetLayoutValue(int16_t) { return 0; }
 void CPWCanvas::CopyOrApplyObjectFormat(int16_t) {}
 void CPWCanvas::ApplyShadowToSelection() {}
-void CPWCanvas::ApplyFillToSelection() {}
 void CPWCanvas::RegenerateOrForget(int32_t, bool) {}
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
 int16_t CPWCanvas::GetEngineSeriesCount() { return 0; }
