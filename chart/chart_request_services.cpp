@@ -1,12 +1,15 @@
 #include "chart/chart_request_services.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "core/keyed_store.h"
 #include "chart/engine/xy_axis_seam.h"
 #include "model/chart_request_services.h"
 
@@ -20,6 +23,28 @@ PWStatus PutRecordHandle(Handle data, int16_t id) { return PutChartRecordHandle(
 int32_t ChartInfo(int16_t chartId, void* info) {
   return GetChartObjectInfo(chartId, static_cast<ChartObjectInfo*>(info));
 }
+// A temporary empty store stands in as the current one, so that record 1 reads as the type's
+// default; the current chart's store and type are put back.
+PWStatus TypeDefaultHeader(int16_t chartType, void* header) {
+  CurrentChartState& cc = CurrentChart();
+  Handle temp = NewKeyedStore(kKeyedStoreSparse);
+  if (!temp) return kStatusOutOfMemory;
+  const Handle savedStore = cc.store;
+  const int16_t savedType = cc.chartType;
+  uint8_t savedRecord1[kChartRecord1Size];
+  std::memcpy(savedRecord1, cc.record1, sizeof savedRecord1);
+  cc.store = temp;
+  cc.chartType = chartType;
+  std::memset(cc.record1, 0, sizeof cc.record1);
+  const PWStatus s = GetChartRecord(1, 0, 0, header, kChartRecord1Size);
+  CurrentChartState& back = CurrentChart();
+  back.store = savedStore;
+  back.chartType = savedType;
+  std::memcpy(back.record1, savedRecord1, sizeof savedRecord1);
+  pwml_DisposeHandle(temp);
+  return s;
+}
+
 static_assert(sizeof(ChartObjectInfo) == kChartInfoSize && offsetof(ChartObjectInfo, chartType) == kChartInfoType &&
               offsetof(ChartObjectInfo, title) == kChartInfoTitle);
 
@@ -37,6 +62,8 @@ ChartRequestServices MakeServices() {
   s.getChartRecordHandle = RecordHandle;
   s.putChartRecordHandle = PutRecordHandle;
   s.getChartInfo = ChartInfo;
+  s.regenerateChart = RegenerateChart;
+  s.getTypeDefaultHeader = TypeDefaultHeader;
   return s;
 }
 

@@ -858,7 +858,6 @@ bool CPWCanvas::IsCurrentElementPicture() { return false; }
 void CPWCanvas::RescaleObjects(GrafPtr, Handle, int16_t) {}
 int16_t CPWCanvas::CreateChartFromRequest(void*) { return 0; }
 int16_t CPWCanvas::CreateChartByDragging(const Point*, int16_t, int16_t, int16_t) { return 0; }
-bool CPWCanvas::RegenerateChartsOfList(Handle) { return false; }
 bool CPWCanvas::HasChartDataRanges(int16_t) { return false; }
 int16_t CPWCanvas::SetChartTitle(int16_t, const char16_t*, bool) { return 0; }
 void CPWCanvas::NudgeSelection(const int16_t*) {}
@@ -868,7 +867,6 @@ bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
 int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
 bool CPWCanvas::CanAddDataTable() { return false; }
 int16_t CPWCanvas::AddDataTable() { return 0; }
-int16_t CPWCanvas::GetChartTypeClass(int16_t) { return 0; }
 bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false; }
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
 void CPWCanvas::DuplicateSelection() {}

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/current_records.h"
 #include "core/window_records.h"
+#include "model/canvas_engine_seam.h"
 #include "model/canvas.h"
 #include "model/chart_request_services.h"
 #include "model/window_record.h"
@@ -250,4 +252,44 @@ int32_t CPWCanvas::GetChartNote(int16_t chartId, char16_t* buffer, int32_t lengt
   } catch (...) {
     return -1;
   }
+}
+
+int16_t CPWCanvas::GetChartTypeClass(int16_t chartType) {
+  uint8_t header[80] = {};
+  const PWStatus s = S().getTypeDefaultHeader ? S().getTypeDefaultHeader(chartType, header) : kStatusNotFound;
+  if (s >= 1) return 0;
+  const uint32_t flags = pwbytes::GetU32LE(header + 4);
+  if (flags & 0x80000000u) return 5;
+  if (flags & 0x800000) return 4;
+  if (flags & 0x100) return 3;
+  if (flags & 0x80) return 2;
+  return 1;
+}
+
+bool CPWCanvas::RegenerateChartsOfList(Handle list) {
+  if (!list || !port) return false;
+  CPWCanvas* previous = MakeCurrent(0);
+  SetCurrentChartId(-1);
+  pwml_MoveHHi(list);
+  // Gathered first: a regeneration rebuilds lists and may move every block.
+  std::vector<int16_t> charts;
+  std::vector<Handle> groups;
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, list, &loop, 1, 0)) {
+    do {
+      const ObjectRecord* r = loop.record();
+      if (IsChartObjectKind(int16_t(r->kind))) charts.push_back(r->chartId);
+      else if (r->flags & kObjHasSubList) groups.push_back(pwbytes::FromSlot<char*>(r->data));
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  bool any = false;
+  for (int16_t chartId : charts) {
+    SetChartNeedsUpdate(chartId);
+    if (S().regenerateChart && S().regenerateChart(port, chartId, 1)) any = true;
+  }
+  for (Handle group : groups)
+    if (RegenerateChartsOfList(group)) any = true;
+  if (previous && previous != this) previous->MakeCurrent(0);
+  return any;
 }

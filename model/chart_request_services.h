@@ -36,6 +36,11 @@ struct ChartRequestServices {
   // The chart's information record (kChartInfoSize bytes, zero-filled first); non-zero when found
   // (least: 0).
   int32_t (*getChartInfo)(int16_t chartId, void* info) = nullptr;
+  // Regenerates the chart of a chart object on the port; true when it was (least: false).
+  bool (*regenerateChart)(GrafPtr port, int16_t chartId, int16_t refreshTitles) = nullptr;
+  // The chart header (80 bytes) a new chart of the type starts with, read from an empty store;
+  // the read's status (least: 2003).
+  PWStatus (*getTypeDefaultHeader)(int16_t chartType, void* header) = nullptr;
 };
 
 // The chart information record as the canvas reads it.

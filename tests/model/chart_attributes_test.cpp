@@ -35,6 +35,8 @@ struct FakeChart {
   LRect frame{10, 20, 30, 40};
   std::vector<LRect> framesSet;
   int16_t infoType = 0;  // 0: no chart info
+  int64_t typeFlags = 0;
+  std::vector<int> regenerated;  // chart id x 10 + the refresh word
 };
 
 FakeChart* gChart = nullptr;
@@ -109,6 +111,16 @@ PWStatus FakePutHandle(Handle data, int16_t id) {
   gChart->records[{id, 0, 0}] = std::vector<uint8_t>(*data, *data + size);
   return 0;
 }
+PWStatus FakeTypeHeader(int16_t chartType, void* header) {
+  std::memset(header, 0, 80);
+  if (chartType == 99) return 4021;
+  pwbytes::PutU32LE(static_cast<uint8_t*>(header) + 4, uint32_t(gChart->typeFlags));
+  return -1;
+}
+bool FakeRegenerateChart(GrafPtr, int16_t chartId, int16_t refresh) {
+  gChart->regenerated.push_back(chartId * 10 + refresh);
+  return true;
+}
 int32_t FakeInfo(int16_t chartId, void* info) {
   if (gChart->infoType == 0) return 0;
   auto* b = static_cast<uint8_t*>(info);
@@ -143,6 +155,8 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
     services_.getChartRecordHandle = FakeGetHandle;
     services_.putChartRecordHandle = FakePutHandle;
     services_.getChartInfo = FakeInfo;
+    services_.getTypeDefaultHeader = FakeTypeHeader;
+    services_.regenerateChart = FakeRegenerateChart;
     SetChartRequestServices(&services_);
     port_ = Attach(canvas_);
     doc_ = AttachDocument(port_);
@@ -553,6 +567,27 @@ TEST_F(ChartOperationsTest, TheHeaderTellsA3DChartAndTheOffsetIsInPoints) {
   EXPECT_EQ(canvas_.GetChartOffset(out), 0);
   EXPECT_EQ(out[0], 3);
   EXPECT_EQ(out[1], -2);
+}
+
+TEST_F(ChartOperationsTest, TheTypeClassComesFromTheDefaultHeaderFlags) {
+  const std::pair<int64_t, int16_t> rows[] = {{0x0, 1},        {0x80, 2},       {0x180, 3},
+                                              {0x800080, 4},   {0x80000000, 5}, {0x80800180, 5}};
+  for (auto [flags, kind] : rows) {
+    chart_.typeFlags = flags;
+    EXPECT_EQ(canvas_.GetChartTypeClass(3), kind) << flags;
+  }
+  EXPECT_EQ(canvas_.GetChartTypeClass(99), 0);
+}
+
+TEST_F(ChartOperationsTest, EveryChartObjectOfAListIsRegenerated) {
+  EXPECT_FALSE(canvas_.RegenerateChartsOfList(List(port_)));
+  const int16_t rect = SetObjectKindAndProc(port_, List(port_), kKindRect, ObjectProcId(pwtest::RotationRecordingProc));
+  const int16_t chart = SetObjectKindAndProc(port_, List(port_), 10, ObjectProcId(pwtest::RotationRecordingProc));
+  ASSERT_GE(rect, 0);
+  ObjectRecordAt(List(port_), chart)->chartId = 6;
+  EXPECT_TRUE(canvas_.RegenerateChartsOfList(List(port_)));
+  EXPECT_EQ(chart_.regenerated, std::vector<int>{61});
+  EXPECT_EQ(GetCurrentCanvas(), &canvas_);
 }
 
 }  // namespace
