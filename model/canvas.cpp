@@ -918,8 +918,6 @@ void CPWCanvas::SetSelectionTextSpacing(const int32_t*) {}
 void CPWCanvas::SetSelectionTextFace(int32_t, uint8_t, int32_t) {}
 int16_t CPWCanvas::SetSelectionTextOption(int32_t) { return 0; }
 int16_t CPWCanvas::GetLayoutValue(int16_t) { return 0; }
-void CPWCanvas::CopyOrApplyObjectFormat(int16_t) {}
-void CPWCanvas::ApplyShadowToSelection() {}
 void CPWCanvas::RegenerateOrForget(int32_t, bool) {}
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
 int16_t CPWCanvas::GetEngineSeriesCount() { return 0; }

@@ -311,6 +311,9 @@ class CPWCanvas : public CPWGraphic {
   void MarkDocumentChartsForUpdate(Handle doc);
 };
 
+// Set once a format has been picked up for applying to other objects.
+bool IsObjectFormatRemembered();
+
 // The process-wide current canvas (the one being drawn or edited), nil when none.
 CPWCanvas* GetCurrentCanvas();
 CPWCanvas* SetCurrentCanvas(CPWCanvas* canvas);  // returns the canvas replaced

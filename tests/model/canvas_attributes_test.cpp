@@ -22,6 +22,9 @@ class CanvasAttributesTest : public pwtest::CanvasFixture {
     port_ = Attach(canvas_);
     AttachDocument(port_);
     Record(port_)->windowProc = WindowProcId(RecordingPageProc);
+    // As a new page's record: no chart, no element.
+    auto* sel = reinterpret_cast<SelectionRecord*>(*pwbytes::FromSlot<char*>(Record(port_)->selectionRecord));
+    sel->chartId = sel->chartIndex = sel->elementIndex = sel->editIndex = -1;
   }
   void SelectOne() {
     index_ = AddSelected(port_, LRect{10, 10, 50, 50});
@@ -106,6 +109,49 @@ TEST_F(CanvasAttributesTest, TheFillTakesBothColoursAndTheGradientDefaults) {
   EXPECT_EQ(after[11], 80);
   ASSERT_FALSE(canvas_.slotCalls.empty());
   EXPECT_EQ(canvas_.slotCalls.back(), "InstallPalette(0)");
+}
+
+TEST_F(CanvasAttributesTest, AFormatPickedUpIsAppliedToAnotherObject) {
+  SelectOne();
+  const int16_t source = index_;
+  ObjectRecord* r = ObjectRecordAt(List(port_), source);
+  r->attributes[0] = 7;
+  r->attributes[2] = 9;
+  r->attributes[3] = 11;
+  UpdateSelectionInfo(port_);
+  canvas_.CopyOrApplyObjectFormat(1);
+  EXPECT_TRUE(IsObjectFormatRemembered());
+  ObjectAttributes remembered{};
+  TextStyle style{};
+  canvas_.GetDefaultAttributes(&remembered, &style);
+  EXPECT_EQ(remembered.fillPattern, 7);
+  EXPECT_EQ(style.styleByte10, 9);
+  EXPECT_EQ(style.styleByte11, 7);
+  ObjectRecordAt(List(port_), source)->flags &= ~kObjSelected;
+  SelectOne();
+  ASSERT_NE(index_, source);
+  canvas_.CopyOrApplyObjectFormat(0);
+  const auto target = Attributes();
+  EXPECT_EQ(target[0], 7);
+  EXPECT_EQ(target[2], 9);
+  EXPECT_EQ(target[3], 11);
+}
+
+TEST_F(CanvasAttributesTest, AShadowWithoutOffsetsGetsTheDefaultOne) {
+  SelectOne();
+  canvas_.ApplyShadowToSelection();
+  const auto a = Attributes();
+  EXPECT_EQ((std::vector<uint8_t>{a[24], a[25], a[29], a[26], a[27], a[28]}),
+            (std::vector<uint8_t>{1, 0, 1, 3, 5, 5}));
+  // A shadow with offsets of its own keeps them and is switched on.
+  ObjectRecord* r = ObjectRecordAt(List(port_), index_);
+  r->attributes[29] = 0;
+  r->attributes[27] = 2;
+  r->attributes[28] = 3;
+  r->attributes[24] = 130;
+  canvas_.ApplyShadowToSelection();
+  const auto b = Attributes();
+  EXPECT_EQ((std::vector<uint8_t>{b[24], b[27], b[28], b[29]}), (std::vector<uint8_t>{1, 2, 3, 1}));
 }
 
 }  // namespace
