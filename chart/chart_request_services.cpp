@@ -9,6 +9,8 @@
 #include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/element_defaults.h"
+#include "chart/legend.h"
 #include "core/keyed_store.h"
 #include "chart/engine/xy_axis_seam.h"
 #include "model/chart_request_services.h"
@@ -45,6 +47,9 @@ PWStatus TypeDefaultHeader(int16_t chartType, void* header) {
   return s;
 }
 
+void DefaultLegend(void* legend) { InitDefaultLegend(static_cast<LegendRecord*>(legend)); }
+static_assert(sizeof(LegendRecord) == 64 && kStatusChartNoGenericDefault == kStatusNoLegendRecord);
+
 static_assert(sizeof(ChartObjectInfo) == kChartInfoSize && offsetof(ChartObjectInfo, chartType) == kChartInfoType &&
               offsetof(ChartObjectInfo, title) == kChartInfoTitle);
 
@@ -64,6 +69,7 @@ ChartRequestServices MakeServices() {
   s.getChartInfo = ChartInfo;
   s.regenerateChart = RegenerateChart;
   s.getTypeDefaultHeader = TypeDefaultHeader;
+  s.initDefaultLegend = DefaultLegend;
   return s;
 }
 

@@ -922,7 +922,6 @@ void CPWCanvas::RegenerateOrForget(int32_t, bool) {}
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
 int16_t CPWCanvas::GetEngineSeriesCount() { return 0; }
 bool CPWCanvas::ApplyToCurrentChart(int16_t, void*, int16_t) { return false; }
-bool CPWCanvas::GetLegendOptions(void*) { return false; }
 int16_t CPWCanvas::HasOverlayValueLabels(int16_t*) { return 0; }
 int16_t CPWCanvas::SetLegendOptions(const void*) { return 0; }
 void CPWCanvas::RegenerateOrForget2(int32_t, bool) {}

@@ -293,3 +293,98 @@ bool CPWCanvas::RegenerateChartsOfList(Handle list) {
   if (previous && previous != this) previous->MakeCurrent(0);
   return any;
 }
+
+namespace {
+
+// The 17 values of the legend options block, in their order.
+enum LegendOption {
+  kLoChartType, kLoHeaderFlags, kLoPositionH, kLoPositionV, kLoItemSize, kLoOverlayType, kLoOverlayFlags,
+  kLoOverlayPositionH, kLoOverlayPositionV, kLoOverlayItemSize, kLoOverlayPresent, kLoOverlayAllowed,
+  kLoLegendShown, kLoOverlayPartShown, kLoOverlayLegendShown, kLoOverlayValues, kLoPlainLegend, kLoCount
+};
+constexpr int32_t kLegendPosH = 56, kLegendPosV = 60, kLegendItem = 36;
+
+bool ReadLegend(int16_t id, uint8_t legend[64]) {
+  const PWStatus s = GetRecord(id, 0, legend, 64);
+  if (s == kStatusNoLegendRecord) {
+    std::memset(legend, 0, 64);
+    if (S().initDefaultLegend) S().initDefaultLegend(legend);
+    return true;
+  }
+  return ReadOK(s);
+}
+
+void LegendPlace(const uint8_t legend[64], int32_t* o, int first) {
+  o[first] = pwbytes::GetI32LE(legend + kLegendPosH) / 256;
+  o[first + 1] = pwbytes::GetI32LE(legend + kLegendPosV) / 256;
+  o[first + 2] = pwbytes::GetI32LE(legend + kLegendItem) / 256;
+}
+
+}  // namespace
+
+bool CPWCanvas::GetLegendOptions(void* options) {
+  if (!options) return false;
+  int32_t o[kLoCount] = {};
+  std::memcpy(options, o, sizeof o);
+  const int16_t chartId = GetCurrentChartId();
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId)) return false;
+  uint8_t legend[64], header[80];
+  if (!ReadLegend(96, legend)) return false;
+  if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return false;
+  o[kLoChartType] = pwbytes::GetI32LE(header);
+  const uint32_t flags = pwbytes::GetU32LE(header + 4);
+  o[kLoHeaderFlags] = int32_t(flags);
+  o[kLoLegendShown] = (flags & 0x2000) ? 1 : 0;
+  o[kLoOverlayPartShown] = (flags & 0x400000) ? 1 : 0;
+  LegendPlace(legend, o, kLoPositionH);
+  uint8_t overlay108[8];
+  o[kLoOverlayPresent] = ReadOK(GetRecord(108, 0, overlay108, sizeof overlay108)) &&
+                         pwbytes::GetI16LE(overlay108 + 4) != 0;
+  const int16_t type = int16_t(o[kLoChartType]);
+  bool allowed = ChartTypeHasOverlay(type);
+  if (allowed) {
+    o[kLoOverlayAllowed] = 1;
+    uint8_t r117[80];
+    if (!ReadOK(GetRecord(117, 0, r117, sizeof r117))) return false;
+    o[kLoOverlayType] = pwbytes::GetI32LE(r117);
+    uint32_t oflags = pwbytes::GetU32LE(r117 + 4);
+    uint8_t r116[64];
+    if (ReadOK(GetRecord(116, 0, r116, sizeof r116))) LegendPlace(r116, o, kLoOverlayPositionH);
+    else {
+      o[kLoOverlayPositionH] = o[kLoPositionH];
+      o[kLoOverlayPositionV] = o[kLoPositionV];
+      o[kLoOverlayItemSize] = o[kLoItemSize];
+    }
+    if (type == 44) {
+      uint8_t r280[48];
+      if (!ReadOK(GetRecord(280, 0, r280, sizeof r280))) return false;
+      if (pwbytes::GetI16LE(r280) != 3) {
+        allowed = false;
+        oflags |= 0x2000;
+      } else if (pwbytes::GetU32LE(r280 + 4) & 1) {
+        oflags &= ~0x2000u;
+      } else {
+        oflags |= 0x2000;
+      }
+    } else if (type == 39 || (type >= 63 && type <= 66)) {
+      uint8_t r150[64];
+      if (!ReadOK(GetRecord(150, 0, r150, sizeof r150))) return false;
+      if (pwbytes::GetU32LE(r150 + 24) & 0x10) oflags |= 0x2000;
+      else oflags &= ~0x2000u;
+    }
+    o[kLoOverlayFlags] = int32_t(oflags);
+    o[kLoOverlayLegendShown] = (oflags & 0x2000) ? 1 : 0;
+    o[kLoOverlayValues] = (oflags >> 22) & 1;
+  }
+  if (!allowed) {
+    o[kLoOverlayAllowed] = 0;
+    o[kLoOverlayType] = o[kLoOverlayFlags] = 0;
+    o[kLoOverlayPositionH] = o[kLoOverlayPositionV] = o[kLoOverlayItemSize] = 0;
+    o[kLoOverlayPresent] = 0;
+    o[kLoOverlayLegendShown] = 1;
+    o[kLoOverlayValues] = 0;
+  }
+  o[kLoPlainLegend] = (((flags & 0x10000) && !(flags & 0x1000)) || type == 74) ? 1 : 0;
+  std::memcpy(options, o, sizeof o);
+  return true;
+}

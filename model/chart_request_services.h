@@ -41,7 +41,12 @@ struct ChartRequestServices {
   // The chart header (80 bytes) a new chart of the type starts with, read from an empty store;
   // the read's status (least: 2003).
   PWStatus (*getTypeDefaultHeader)(int16_t chartType, void* header) = nullptr;
+  // A new legend record (64 bytes) for the current chart (least: zeros).
+  void (*initDefaultLegend)(void* legend) = nullptr;
 };
+
+// The answer of a read of the legend records 96 and 116 when the chart has none.
+inline constexpr PWStatus kStatusNoLegendRecord = 4101;
 
 // The chart information record as the canvas reads it.
 inline constexpr int32_t kChartInfoSize = 568;

@@ -121,6 +121,12 @@ bool FakeRegenerateChart(GrafPtr, int16_t chartId, int16_t refresh) {
   gChart->regenerated.push_back(chartId * 10 + refresh);
   return true;
 }
+void FakeDefaultLegend(void* legend) {
+  auto* b = static_cast<uint8_t*>(legend);
+  pwbytes::PutU32LE(b + 56, 10 * 256);
+  pwbytes::PutU32LE(b + 60, 20 * 256);
+  pwbytes::PutU32LE(b + 36, 5 * 256);
+}
 int32_t FakeInfo(int16_t chartId, void* info) {
   if (gChart->infoType == 0) return 0;
   auto* b = static_cast<uint8_t*>(info);
@@ -157,6 +163,7 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
     services_.getChartInfo = FakeInfo;
     services_.getTypeDefaultHeader = FakeTypeHeader;
     services_.regenerateChart = FakeRegenerateChart;
+    services_.initDefaultLegend = FakeDefaultLegend;
     SetChartRequestServices(&services_);
     port_ = Attach(canvas_);
     doc_ = AttachDocument(port_);
@@ -588,6 +595,45 @@ TEST_F(ChartOperationsTest, EveryChartObjectOfAListIsRegenerated) {
   EXPECT_TRUE(canvas_.RegenerateChartsOfList(List(port_)));
   EXPECT_EQ(chart_.regenerated, std::vector<int>{61});
   EXPECT_EQ(GetCurrentCanvas(), &canvas_);
+}
+
+TEST_F(ChartOperationsTest, AChartWithoutALegendRecordGetsTheNewLegendsOptions) {
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 5;  // no overlay for this type
+  pwbytes::PutU32LE(&header[4], 0x2000 | 0x10000);
+  chart_.records[{1, 0, 0}] = header;
+  chart_.readStatus[{96, 0, 0}] = 4101;
+  int32_t o[17];
+  std::memset(o, 0x7F, sizeof o);
+  ASSERT_TRUE(canvas_.GetLegendOptions(o));
+  EXPECT_EQ((std::vector<int32_t>(o, o + 17)),
+            (std::vector<int32_t>{5, 0x12000, 10, 20, 5, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1}));
+  chart_.readStatus[{96, 0, 0}] = 4021;
+  EXPECT_FALSE(canvas_.GetLegendOptions(o));
+}
+
+TEST_F(ChartOperationsTest, AnOverlayLegendFollowsRecord150ForVariationTypes) {
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 63;
+  chart_.records[{1, 0, 0}] = header;
+  std::vector<uint8_t> overlay(80, 0);
+  overlay[0] = 3;
+  pwbytes::PutU32LE(&overlay[4], 0x400000);
+  chart_.records[{117, 0, 0}] = overlay;
+  std::vector<uint8_t> r150(64, 0);
+  r150[24] = 0x10;
+  chart_.records[{150, 0, 0}] = r150;
+  int32_t o[17];
+  ASSERT_TRUE(canvas_.GetLegendOptions(o));
+  EXPECT_EQ(o[5], 3);
+  EXPECT_EQ(o[6], 0x402000);
+  EXPECT_EQ(o[11], 1);
+  EXPECT_EQ(o[14], 1);
+  EXPECT_EQ(o[15], 1);
+  // No record 116: the overlay legend takes the main one's place (the defaults, 0xDD bytes).
+  EXPECT_EQ(o[7], o[2]);
 }
 
 }  // namespace
