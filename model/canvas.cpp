@@ -918,13 +918,10 @@ void CPWCanvas::SetSelectionTextSpacing(const int32_t*) {}
 void CPWCanvas::SetSelectionTextFace(int32_t, uint8_t, int32_t) {}
 int16_t CPWCanvas::SetSelectionTextOption(int32_t) { return 0; }
 int16_t CPWCanvas::GetLayoutValue(int16_t) { return 0; }
-void CPWCanvas::RegenerateOrForget(int32_t, bool) {}
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
 int16_t CPWCanvas::GetEngineSeriesCount() { return 0; }
 bool CPWCanvas::ApplyToCurrentChart(int16_t, void*, int16_t) { return false; }
 int16_t CPWCanvas::HasOverlayValueLabels(int16_t*) { return 0; }
-int16_t CPWCanvas::SetLegendOptions(const void*) { return 0; }
-void CPWCanvas::RegenerateOrForget2(int32_t, bool) {}
 int32_t CPWCanvas::InvalidateArea(const Rect*) { return 0; }
 int32_t CPWCanvas::ValidateArea(const Rect*) { return 0; }
 int16_t CPWCanvas::ChangeChartType(const void*) { return 0; }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/current_records.h"
+#include "core/dirty_units.h"
+#include "core/utilities.h"
 #include "core/window_records.h"
 #include "model/canvas_engine_seam.h"
 #include "model/canvas.h"
@@ -388,3 +390,75 @@ bool CPWCanvas::GetLegendOptions(void* options) {
   std::memcpy(options, o, sizeof o);
   return true;
 }
+
+int16_t CPWCanvas::SetLegendOptions(const void* options) {
+  if (!options) return kStatusNotFound;
+  int32_t o[kLoCount];
+  std::memcpy(o, options, sizeof o);
+  const int16_t chartId = GetCurrentChartId();
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId)) return kStatusNotFound;
+  uint8_t header[80], r117[80], legend[64];
+  PWStatus s = GetRecord(1, 0, header, sizeof header);
+  if (!ReadOK(s)) return int16_t(s);
+  s = GetRecord(117, 0, r117, sizeof r117);
+  if (!ReadOK(s)) return int16_t(s);
+  if (!ReadLegend(96, legend)) return kStatusNotFound;
+  pwbytes::PutU32LE(legend + kLegendPosH, uint32_t(o[kLoPositionH] * 256));
+  pwbytes::PutU32LE(legend + kLegendPosV, uint32_t(o[kLoPositionV] * 256));
+  pwbytes::PutU32LE(legend + kLegendItem, uint32_t(o[kLoItemSize] * 256));
+  s = SetRecord(96, 0, legend, sizeof legend);
+  if (s > 0) return int16_t(s);
+  uint32_t flags = pwbytes::GetU32LE(header + 4);
+  flags = o[kLoLegendShown] ? flags | 0x2000 : flags & ~0x2000u;
+  flags = o[kLoOverlayPartShown] ? flags | 0x400000 : flags & ~0x400000u;
+  pwbytes::PutU32LE(header + 4, flags);
+  const int16_t type = int16_t(pwbytes::GetI32LE(header));
+  const bool overlayLegend = uint32_t(o[kLoOverlayFlags]) & 0x2000;
+  if (ChartTypeHasLegendOption(type)) {
+    if (type == 39 || (type >= 63 && type <= 66)) {
+      uint8_t r150[64];
+      s = GetRecord(150, 0, r150, sizeof r150);
+      if (!ReadOK(s)) return int16_t(s);
+      const uint32_t w = pwbytes::GetU32LE(r150 + 24);
+      pwbytes::PutU32LE(r150 + 24, overlayLegend ? w | 0x10 : w & ~0x10u);
+      s = SetRecord(150, 0, r150, sizeof r150);
+      if (s > 0) return int16_t(s);
+    } else if (type == 44) {
+      uint8_t r280[48];
+      s = GetRecord(280, 0, r280, sizeof r280);
+      if (!ReadOK(s)) return int16_t(s);
+      if (pwbytes::GetI16LE(r280) == 3) {
+        const uint32_t w = pwbytes::GetU32LE(r280 + 4);
+        pwbytes::PutU32LE(r280 + 4, overlayLegend ? w & ~1u : w | 1);
+        s = SetRecord(280, 0, r280, sizeof r280);
+        if (s > 0) return int16_t(s);
+      }
+    }
+  } else if (o[kLoOverlayPresent]) {
+    uint32_t oflags = pwbytes::GetU32LE(r117 + 4);
+    oflags = (oflags & ~0x402000u) | (uint32_t(o[kLoOverlayFlags]) & 0x402000u);
+    pwbytes::PutU32LE(r117 + 4, oflags);
+    SetRecord(117, 0, r117, sizeof r117);
+    uint8_t r116[64];
+    if (GetRecord(116, 0, r116, sizeof r116) == 0) {
+      pwbytes::PutU32LE(r116 + kLegendPosH, uint32_t(o[kLoOverlayPositionH] * 256));
+      pwbytes::PutU32LE(r116 + kLegendPosV, uint32_t(o[kLoOverlayPositionV] * 256));
+      if (type == 75 || type == 76) pwbytes::PutU32LE(r116 + 32, pwbytes::GetU32LE(r116 + 32) | oflags);
+      s = SetRecord(116, 0, r116, sizeof r116);
+      if (s > 0) return int16_t(s);
+    }
+  }
+  SetRecord(1, 0, header, sizeof header);
+  return S().regenerateSelectedChart && S().regenerateSelectedChart(port) ? 0 : 1;
+}
+
+void CPWCanvas::RegenerateOrForget(int32_t, bool regenerate) {
+  if (regenerate) {
+    if (S().regenerateChartNow) S().regenerateChartNow(port, GetCurrentChartId(), true);
+  } else if (port) {
+    ClearToolTracking(port);
+  }
+  RefreshSelection();
+}
+
+void CPWCanvas::RegenerateOrForget2(int32_t ignored, bool regenerate) { RegenerateOrForget(ignored, regenerate); }

@@ -636,4 +636,24 @@ TEST_F(ChartOperationsTest, AnOverlayLegendFollowsRecord150ForVariationTypes) {
   EXPECT_EQ(o[7], o[2]);
 }
 
+TEST_F(ChartOperationsTest, SetLegendOptionsWritesTheLegendHeaderAndVariationFlag) {
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 63;
+  pwbytes::PutU32LE(&header[4], 0x2000);
+  chart_.records[{1, 0, 0}] = header;
+  chart_.records[{117, 0, 0}] = std::vector<uint8_t>(80, 0);
+  std::vector<uint8_t> r150(64, 0);
+  r150[24] = 0x11;
+  chart_.records[{150, 0, 0}] = r150;
+  int32_t o[17] = {63, 0x2000, 12, 34, 6, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+  EXPECT_EQ(canvas_.SetLegendOptions(o), 0);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{96, 0, 0}][56]), 12 * 256);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{96, 0, 0}][60]), 34 * 256);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{96, 0, 0}][36]), 6 * 256);
+  EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{1, 0, 0}][4]), 0x400000u);
+  EXPECT_EQ((chart_.records[{150, 0, 0}][24]), 0x01);
+  EXPECT_EQ(chart_.regenerations, 1);
+}
+
 }  // namespace
