@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chart/chart_engine_seam.h"
+#include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_regeneration.h"
@@ -13,6 +14,7 @@
 #include "chart/legend.h"
 #include "core/keyed_store.h"
 #include "chart/engine/xy_axis_seam.h"
+#include "model/chart_creation_request.h"
 #include "model/chart_request_services.h"
 
 namespace {
@@ -50,6 +52,16 @@ PWStatus TypeDefaultHeader(int16_t chartType, void* header) {
 void DefaultLegend(void* legend) { InitDefaultLegend(static_cast<LegendRecord*>(legend)); }
 static_assert(sizeof(LegendRecord) == 64 && kStatusChartNoGenericDefault == kStatusNoLegendRecord);
 
+PWStatus DefaultSpec(int16_t chartType, void* spec) { return InitChartSpec(chartType, static_cast<ChartSpec*>(spec)); }
+PWStatus Generate(Handle doc, const void* spec, int32_t flags, int16_t* chartId) {
+  PendingChart().chartId = 0;
+  const PWStatus s = GenerateChart(doc, static_cast<const ChartSpec*>(spec), flags, nullptr);
+  if (chartId) *chartId = PendingChart().chartId;
+  return s;
+}
+static_assert(sizeof(ChartSpec) == kChartSpecSize && offsetof(ChartSpec, kind) == kChartSpecKind &&
+              offsetof(ChartSpec, specId) == kChartSpecId);
+
 static_assert(sizeof(ChartObjectInfo) == kChartInfoSize && offsetof(ChartObjectInfo, chartType) == kChartInfoType &&
               offsetof(ChartObjectInfo, title) == kChartInfoTitle);
 
@@ -70,6 +82,8 @@ ChartRequestServices MakeServices() {
   s.regenerateChart = RegenerateChart;
   s.getTypeDefaultHeader = TypeDefaultHeader;
   s.initDefaultLegend = DefaultLegend;
+  s.initChartSpec = DefaultSpec;
+  s.generateChart = Generate;
   return s;
 }
 

@@ -11,6 +11,11 @@
 #include "core/window_records.h"
 #include "model/canvas_engine_seam.h"
 #include "model/canvas.h"
+#include "model/chart_creation_request.h"
+#include "model/data_link.h"
+#include "model/doc_record.h"
+#include "core/core_vars.h"
+#include "objects/selection.h"
 #include "model/chart_request_services.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
@@ -462,3 +467,49 @@ void CPWCanvas::RegenerateOrForget(int32_t, bool regenerate) {
 }
 
 void CPWCanvas::RegenerateOrForget2(int32_t ignored, bool regenerate) { RegenerateOrForget(ignored, regenerate); }
+
+int16_t CPWCanvas::CreateChartFromRequest(void* request) {
+  specSource = nullptr;
+  specId = 0;
+  const auto* r = static_cast<const ChartCreationRequest*>(request);
+  if (!r || !r->bridge || !r->sheetId || r->chartType < 1 || r->chartType > 76) return kStatusBadChartRequest;
+  if (GetCurrentCanvas() != this) MakeCurrent(1);
+  uint8_t spec[kChartSpecSize] = {};
+  const PWStatus made = S().initChartSpec ? S().initChartSpec(r->chartType, spec) : 4000;
+  if (made != 0) return int16_t(made);
+  spec[kChartSpecKind] = r->specKind;
+  if ((r->specKind == 3 || r->specKind == 4) && r->specSource && r->specId) {
+    specSource = r->specSource;
+    specId = r->specId;
+    if (Handle list = r->specSource->GetSpecList()) {
+      const int32_t size = pwml_GetHandleSize(list);
+      const int16_t count = size >= kSpecListFirst ? pwbytes::GetI16LE(*list + kSpecListCount) : 0;
+      for (int16_t i = 0; i < count; ++i) {
+        const int32_t at = kSpecListFirst + kChartSpecSize * i;
+        if (at + kChartSpecSize > size) break;
+        if (pwbytes::GetI32LE(*list + at + kChartSpecId) == r->specId) {
+          std::memcpy(spec, *list + at, kChartSpecSize);
+          break;
+        }
+      }
+    }
+  }
+  Handle doc = GetCanvasDocRecord(this);
+  if (doc) {
+    SetCurrentDocRecord(doc);
+    SetCurrentSheet(doc, r->sheetId);
+  }
+  if (!(r->flags & kGenerateKeepSelection)) r->bridge->StoreSelection();
+  if (WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr) {
+    w->currentDC = 0;
+    const uint16_t pageId = uint16_t(w->pageId);
+    if (doc && *doc) pwbytes::PutU32LE(*doc + 140, pageId);
+  }
+  int16_t chartId = 0;
+  const PWStatus s = S().generateChart ? S().generateChart(doc, spec, r->flags, &chartId) : 4000;
+  if (port) {
+    UpdateSelectionInfo(port);
+    ShowSelectionAttributes(port);
+  }
+  return s >= 0 && s != 900 ? chartId : int16_t(s);
+}

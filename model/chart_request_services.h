@@ -43,6 +43,11 @@ struct ChartRequestServices {
   PWStatus (*getTypeDefaultHeader)(int16_t chartType, void* header) = nullptr;
   // A new legend record (64 bytes) for the current chart (least: zeros).
   void (*initDefaultLegend)(void* legend) = nullptr;
+  // The default 144-byte spec of a chart type (least: 4000, none).
+  PWStatus (*initChartSpec)(int16_t chartType, void* spec) = nullptr;
+  // Generates a chart of the spec on the current canvas; the new chart's id, 0 while it is still
+  // to be placed (least: 4000, nothing made).
+  PWStatus (*generateChart)(Handle doc, const void* spec, int32_t flags, int16_t* chartId) = nullptr;
 };
 
 // The answer of a read of the legend records 96 and 116 when the chart has none.

@@ -11,6 +11,8 @@
 
 #include "core/keyed_store.h"
 #include "model/chart_attribute_request.h"
+#include "model/chart_creation_request.h"
+#include "tests/fakes/model/fake_data_bridge.h"
 #include "model/chart_request_services.h"
 #include "model/doc_record.h"
 #include "tests/model/canvas_fixture.h"
@@ -37,6 +39,8 @@ struct FakeChart {
   int16_t infoType = 0;  // 0: no chart info
   int64_t typeFlags = 0;
   std::vector<int> regenerated;  // chart id x 10 + the refresh word
+  std::vector<uint8_t> generatedSpec;
+  int32_t generatedFlags = 0;
 };
 
 FakeChart* gChart = nullptr;
@@ -127,6 +131,38 @@ void FakeDefaultLegend(void* legend) {
   pwbytes::PutU32LE(b + 60, 20 * 256);
   pwbytes::PutU32LE(b + 36, 5 * 256);
 }
+PWStatus FakeInitSpec(int16_t chartType, void* spec) {
+  auto* b = static_cast<uint8_t*>(spec);
+  std::memset(b, 0, kChartSpecSize);
+  b[0] = 60;
+  b[5] = uint8_t(chartType);
+  return 0;
+}
+PWStatus FakeGenerate(Handle, const void* spec, int32_t flags, int16_t* chartId) {
+  const auto* b = static_cast<const uint8_t*>(spec);
+  gChart->generatedSpec.assign(b, b + kChartSpecSize);
+  gChart->generatedFlags = flags;
+  *chartId = 12;
+  return 0;
+}
+class FakeSpecSource : public ChartSpecSource {
+ public:
+  Handle GetSpecList() override {
+    Handle h = pwml_NewHandleClear(kSpecListFirst + 2 * kChartSpecSize);
+    pwbytes::PutU16LE(*h + kSpecListCount, 2);
+    for (int i = 0; i < 2; ++i) {
+      uint8_t* spec = reinterpret_cast<uint8_t*>(*h) + kSpecListFirst + kChartSpecSize * i;
+      spec[5] = uint8_t(30 + i);
+      pwbytes::PutU32LE(spec + kChartSpecId, uint32_t(700 + i));
+    }
+    lists.push_back(h);
+    return h;
+  }
+  ~FakeSpecSource() override {
+    for (Handle h : lists) pwml_DisposeHandle(h);
+  }
+  std::vector<Handle> lists;
+};
 int32_t FakeInfo(int16_t chartId, void* info) {
   if (gChart->infoType == 0) return 0;
   auto* b = static_cast<uint8_t*>(info);
@@ -164,6 +200,8 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
     services_.getTypeDefaultHeader = FakeTypeHeader;
     services_.regenerateChart = FakeRegenerateChart;
     services_.initDefaultLegend = FakeDefaultLegend;
+    services_.initChartSpec = FakeInitSpec;
+    services_.generateChart = FakeGenerate;
     SetChartRequestServices(&services_);
     port_ = Attach(canvas_);
     doc_ = AttachDocument(port_);
@@ -654,6 +692,48 @@ TEST_F(ChartOperationsTest, SetLegendOptionsWritesTheLegendHeaderAndVariationFla
   EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{1, 0, 0}][4]), 0x400000u);
   EXPECT_EQ((chart_.records[{150, 0, 0}][24]), 0x01);
   EXPECT_EQ(chart_.regenerations, 1);
+}
+
+TEST_F(ChartOperationsTest, ACreationRequestNeedsATypeASheetAndData) {
+  pwfake::FakeSheet sheet;
+  struct Row {
+    int16_t type;
+    int16_t sheetId;
+    bool bridge;
+  };
+  const Row rows[] = {{0, 1, true}, {77, 1, true}, {3, 0, true}, {3, 1, false}};
+  for (const Row& row : rows) {
+    ChartCreationRequest r;
+    r.bridge = row.bridge ? &sheet : nullptr;
+    r.chartType = row.type;
+    r.sheetId = row.sheetId;
+    EXPECT_EQ(canvas_.CreateChartFromRequest(&r), 1005) << row.type;
+  }
+  EXPECT_TRUE(chart_.generatedSpec.empty());
+}
+
+TEST_F(ChartOperationsTest, AMatchingSpecIdReplacesTheDefaultSpec) {
+  pwfake::FakeSheet sheet;
+  FakeSpecSource source;
+  ChartCreationRequest r;
+  r.bridge = &sheet;
+  r.chartType = 3;
+  r.sheetId = 1;
+  r.flags = kGenerateKeepSelection;
+  r.specKind = 3;
+  r.specSource = &source;
+  r.specId = 701;
+  EXPECT_EQ(canvas_.CreateChartFromRequest(&r), 12);
+  ASSERT_EQ(chart_.generatedSpec.size(), size_t(kChartSpecSize));
+  EXPECT_EQ(chart_.generatedSpec[5], 31);
+  EXPECT_EQ(canvas_.specSource, &source);
+  EXPECT_EQ(canvas_.specId, 701);
+  // No match: the default spec with the request's kind.
+  r.specId = 999;
+  EXPECT_EQ(canvas_.CreateChartFromRequest(&r), 12);
+  EXPECT_EQ(chart_.generatedSpec[5], 3);
+  EXPECT_EQ(chart_.generatedSpec[4], 3);
+  EXPECT_EQ(chart_.generatedFlags, kGenerateKeepSelection);
 }
 
 }  // namespace
