@@ -59,6 +59,23 @@ PWStatus Generate(Handle doc, const void* spec, int32_t flags, int16_t* chartId)
   if (chartId) *chartId = PendingChart().chartId;
   return s;
 }
+bool PendingChartOf(LRect* frame, uint8_t* specKind) {
+  const PendingChartState& p = PendingChart();
+  if (!p.pending || !p.options3D) return false;
+  *frame = p.frame;
+  *specKind = p.spec.kind;
+  return true;
+}
+void PlacePendingChart(const LRect* frame) {
+  PendingChart().frame = *frame;
+  if (PendingChart().options3D) Fit3DOptionsToFrame(frame, PendingChart().options3D);
+}
+void EndPendingChart() {
+  PendingChartState& p = PendingChart();
+  if (p.options3D) pwml_DisposeHandle(p.options3D);
+  p.options3D = nullptr;
+  p.pending = 0;
+}
 static_assert(sizeof(ChartSpec) == kChartSpecSize && offsetof(ChartSpec, kind) == kChartSpecKind &&
               offsetof(ChartSpec, specId) == kChartSpecId);
 
@@ -84,6 +101,9 @@ ChartRequestServices MakeServices() {
   s.initDefaultLegend = DefaultLegend;
   s.initChartSpec = DefaultSpec;
   s.generateChart = Generate;
+  s.getPendingChart = PendingChartOf;
+  s.placePendingChart = PlacePendingChart;
+  s.endPendingChart = EndPendingChart;
   return s;
 }
 

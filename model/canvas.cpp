@@ -856,7 +856,6 @@ bool CPWCanvas::GetSelectionArrowheads(Handle, int32_t*, int16_t) { return false
 bool CPWCanvas::SetSelectionArrowheads(Handle, int32_t, int16_t) { return false; }
 bool CPWCanvas::IsCurrentElementPicture() { return false; }
 void CPWCanvas::RescaleObjects(GrafPtr, Handle, int16_t) {}
-int16_t CPWCanvas::CreateChartByDragging(const Point*, int16_t, int16_t, int16_t) { return 0; }
 bool CPWCanvas::HasChartDataRanges(int16_t) { return false; }
 int16_t CPWCanvas::SetChartTitle(int16_t, const char16_t*, bool) { return 0; }
 void CPWCanvas::NudgeSelection(const int16_t*) {}

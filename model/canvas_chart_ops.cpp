@@ -16,6 +16,8 @@
 #include "model/doc_record.h"
 #include "core/core_vars.h"
 #include "objects/selection.h"
+#include "objects/trackers.h"
+#include "draw/page_coords.h"
 #include "model/chart_request_services.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
@@ -512,4 +514,49 @@ int16_t CPWCanvas::CreateChartFromRequest(void* request) {
     ShowSelectionAttributes(port);
   }
   return s >= 0 && s != 900 ? chartId : int16_t(s);
+}
+
+namespace {
+
+PWDataBridge* SheetDataBridge(CPWCanvas* canvas) {
+  const SheetEntry* sheet = GetCurrentSheet(GetCanvasDocRecord(canvas));
+  Handle link = sheet ? pwbytes::FromSlot<char*>(sheet->dataLink) : nullptr;
+  PWDataBridge* bridge = nullptr;
+  if (!link || GetDataLinkBridge(link, &bridge) != 0) return nullptr;
+  return bridge;
+}
+
+}  // namespace
+
+int16_t CPWCanvas::CreateChartByDragging(const Point* point, int16_t a, int16_t b, int16_t flags) {
+  LRect frame{};
+  uint8_t specKind = 0;
+  if (!point || !port || !S().getPendingChart || !S().getPendingChart(&frame, &specKind)) return -1;
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(port);
+  LPoint start{};
+  PtToLPt(port, *point, &start);
+  LRect dragged{};
+  TrackRectangle(port, start, &dragged);
+  if (dragged.right != dragged.left || dragged.bottom != dragged.top) frame = dragged;
+  else OffsetLRect(&frame, start.h - frame.left, start.v - frame.top);
+  NormalizeLRect(&frame);
+  if (frame.right == frame.left) frame.right += 1;
+  if (frame.bottom == frame.top) frame.bottom += 1;
+  if (S().placePendingChart) S().placePendingChart(&frame);
+  ChartCreationRequest request;
+  request.bridge = SheetDataBridge(this);
+  request.chartType = a;
+  request.sheetId = b;
+  request.flags = int16_t((flags | 0x10) & ~0x1);
+  request.specKind = specKind;
+  request.specSource = static_cast<ChartSpecSource*>(specSource);
+  request.specId = specId;
+  int16_t result = CreateChartFromRequest(&request);
+  if (result > 0) result = 0;
+  if (S().endPendingChart) S().endPendingChart();
+  pwml_MacSetPort(saved);
+  InvalidateArea(nullptr);
+  return result;
 }

@@ -48,6 +48,13 @@ struct ChartRequestServices {
   // Generates a chart of the spec on the current canvas; the new chart's id, 0 while it is still
   // to be placed (least: 4000, nothing made).
   PWStatus (*generateChart)(Handle doc, const void* spec, int32_t flags, int16_t* chartId) = nullptr;
+  // The chart waiting for its placement: false when none waits or it has no 3D options (least:
+  // false); its frame and spec kind.
+  bool (*getPendingChart)(LRect* frame, uint8_t* specKind) = nullptr;
+  // Its frame, with the 3D options fitted to it (least: nothing).
+  void (*placePendingChart)(const LRect* frame) = nullptr;
+  // No chart waits any more; its 3D options are disposed (least: nothing).
+  void (*endPendingChart)() = nullptr;
 };
 
 // The answer of a read of the legend records 96 and 116 when the chart has none.

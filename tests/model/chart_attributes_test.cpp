@@ -15,6 +15,9 @@
 #include "tests/fakes/model/fake_data_bridge.h"
 #include "model/chart_request_services.h"
 #include "model/doc_record.h"
+#include "draw/page_coords.h"
+#include "platform/input/input.h"
+#include "platform/win32/keys.h"
 #include "tests/model/canvas_fixture.h"
 
 namespace {
@@ -41,6 +44,8 @@ struct FakeChart {
   std::vector<int> regenerated;  // chart id x 10 + the refresh word
   std::vector<uint8_t> generatedSpec;
   int32_t generatedFlags = 0;
+  bool pending = false;
+  std::vector<LRect> placed;
 };
 
 FakeChart* gChart = nullptr;
@@ -163,6 +168,22 @@ class FakeSpecSource : public ChartSpecSource {
   }
   std::vector<Handle> lists;
 };
+int32_t CursorWindow(int16_t message, GrafPtr, void* data) {
+  if (message != kObjMsgMousePosition) return 0;
+  auto* block = static_cast<int16_t*>(data);
+  const POINT p = pwinput::GetCursorPos();
+  block[2] = int16_t(p.y);
+  block[3] = int16_t(p.x);
+  return 1;
+}
+bool FakePending(LRect* frame, uint8_t* kind) {
+  if (!gChart->pending) return false;
+  *frame = LRect{0, 0, 100, 200};
+  *kind = 1;
+  return true;
+}
+void FakePlace(const LRect* frame) { gChart->placed.push_back(*frame); }
+void FakeEndPending() { gChart->pending = false; }
 int32_t FakeInfo(int16_t chartId, void* info) {
   if (gChart->infoType == 0) return 0;
   auto* b = static_cast<uint8_t*>(info);
@@ -202,6 +223,9 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
     services_.initDefaultLegend = FakeDefaultLegend;
     services_.initChartSpec = FakeInitSpec;
     services_.generateChart = FakeGenerate;
+    services_.getPendingChart = FakePending;
+    services_.placePendingChart = FakePlace;
+    services_.endPendingChart = FakeEndPending;
     SetChartRequestServices(&services_);
     port_ = Attach(canvas_);
     doc_ = AttachDocument(port_);
@@ -734,6 +758,42 @@ TEST_F(ChartOperationsTest, AMatchingSpecIdReplacesTheDefaultSpec) {
   EXPECT_EQ(chart_.generatedSpec[5], 3);
   EXPECT_EQ(chart_.generatedSpec[4], 3);
   EXPECT_EQ(chart_.generatedFlags, kGenerateKeepSelection);
+}
+
+TEST_F(ChartOperationsTest, ThePendingChartIsPlacedByAClickOrADrag) {
+  pwinput::ScriptedInputSource input;
+  pwinput::InstallSource(&input);
+  // The window tells the tracker where the mouse is: the cursor as it stands.
+  Record(port_)->windowProc = WindowProcId(CursorWindow);
+  const Point click{40, 30};
+  const Point far{40, 90};
+  EXPECT_EQ(canvas_.CreateChartByDragging(&click, 3, 1, 0), -1);
+  LPoint start{}, end{};
+  PtToLPt(port_, click, &start);
+  PtToLPt(port_, far, &end);
+  struct Row {
+    std::vector<pwinput::ScriptedInputSource::Frame> frames;
+    LRect expected;
+  };
+  const Row rows[] = {
+      // A click: the default frame's top-left corner moves to the point.
+      {{{{30, 40}, {VK_LBUTTON}, 3}, {{30, 40}, {}, 1}}, LRect{start.v, start.h, start.v + 100, start.h + 200}},
+      // A drag along a line: one unit high.
+      {{{{30, 40}, {VK_LBUTTON}, 3}, {{90, 40}, {VK_LBUTTON}, 6}, {{90, 40}, {}, 1}},
+       LRect{start.v, start.h, start.v + 1, end.h}},
+  };
+  for (const Row& row : rows) {
+    chart_.pending = true;
+    chart_.placed.clear();
+    input.Play(row.frames);
+    EXPECT_EQ(canvas_.CreateChartByDragging(&click, 3, 1, 0), 0);
+    ASSERT_EQ(chart_.placed.size(), 1u);
+    const LRect f = chart_.placed[0];
+    EXPECT_EQ((std::vector<int32_t>{f.top, f.left, f.bottom, f.right}),
+              (std::vector<int32_t>{row.expected.top, row.expected.left, row.expected.bottom, row.expected.right}));
+    EXPECT_FALSE(chart_.pending);
+  }
+  pwinput::InstallSource(nullptr);
 }
 
 }  // namespace
