@@ -13,6 +13,7 @@
 #include "chart/element_defaults.h"
 #include "chart/legend.h"
 #include "core/keyed_store.h"
+#include "chart/engine/overlay_state.h"
 #include "chart/engine/xy_axis_seam.h"
 #include "model/chart_creation_request.h"
 #include "model/chart_request_services.h"
@@ -76,6 +77,10 @@ void EndPendingChart() {
   p.options3D = nullptr;
   p.pending = 0;
 }
+void OverlayPartActive(bool active) {
+  if (active) BeginOverlayPart();
+  else EndOverlayPart();
+}
 static_assert(sizeof(ChartSpec) == kChartSpecSize && offsetof(ChartSpec, kind) == kChartSpecKind &&
               offsetof(ChartSpec, specId) == kChartSpecId);
 
@@ -104,6 +109,8 @@ ChartRequestServices MakeServices() {
   s.getPendingChart = PendingChartOf;
   s.placePendingChart = PlacePendingChart;
   s.endPendingChart = EndPendingChart;
+  s.setOverlayPartActive = OverlayPartActive;
+  s.getOverlayAxis = GetOverlayAxis;
   return s;
 }
 

@@ -885,8 +885,6 @@ int16_t CPWCanvas::GetChartScriptStepPosition(int16_t) { return 0; }
 int16_t CPWCanvas::SetChartScriptStepEnabled(int32_t, int32_t, int16_t, int16_t, Handle, int16_t) { return 0; }
 int16_t CPWCanvas::DeleteChartSubRecords(int16_t, int16_t, int16_t) { return 0; }
 int16_t CPWCanvas::DeleteChartSubRecordsOf(const int16_t*) { return 0; }
-void CPWCanvas::SetOverlayPartActive(bool) {}
-int16_t CPWCanvas::MapOverlayAxis(int16_t axis) { return axis; }
 int16_t CPWCanvas::GetChartFrameRequest(void*) { return 0; }
 int16_t CPWCanvas::SetChartFrameRequest(void*) { return 0; }
 int32_t CPWCanvas::CopySelection() { return 0; }

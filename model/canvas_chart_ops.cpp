@@ -560,3 +560,9 @@ int16_t CPWCanvas::CreateChartByDragging(const Point* point, int16_t a, int16_t 
   InvalidateArea(nullptr);
   return result;
 }
+
+void CPWCanvas::SetOverlayPartActive(bool active) {
+  if (S().setOverlayPartActive) S().setOverlayPartActive(active);
+}
+
+int16_t CPWCanvas::MapOverlayAxis(int16_t axis) { return S().getOverlayAxis ? S().getOverlayAxis(axis) : axis; }

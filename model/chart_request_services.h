@@ -55,6 +55,10 @@ struct ChartRequestServices {
   void (*placePendingChart)(const LRect* frame) = nullptr;
   // No chart waits any more; its 3D options are disposed (least: nothing).
   void (*endPendingChart)() = nullptr;
+  // The overlay part of the current chart: entered or left (least: nothing); the overlay's own
+  // number of an axis (least: the axis itself).
+  void (*setOverlayPartActive)(bool active) = nullptr;
+  int16_t (*getOverlayAxis)(int16_t axis) = nullptr;
 };
 
 // The answer of a read of the legend records 96 and 116 when the chart has none.
