@@ -3,6 +3,7 @@
 #include "chart/chart_build.h"
 #include "chart/chart_list.h"
 #include "chart/chart_regeneration.h"
+#include "chart/chart_request_services.h"
 #include "model/document_services.h"
 
 namespace {
@@ -15,4 +16,5 @@ void InstallDocumentChartServices() {
   SetDocumentServices(services);
   InstallChartRegeneration();
   InstallChartBuildServices();
+  InstallChartRequestServices();
 }

@@ -852,17 +852,12 @@ int32_t CPWCanvas::SetParagraphFormat(int32_t, int32_t) { return 0; }
 void CPWCanvas::RefitObject(int16_t) {}
 void CPWCanvas::RefitSelectedTextObjects() {}
 int32_t CPWCanvas::TextObjectCommand(int16_t, int32_t, int32_t) { return 0; }
-bool CPWCanvas::ApplyAttributesToSelection(uint32_t, const ObjectAttributes*) { return false; }
 bool CPWCanvas::GetSelectionArrowheads(Handle, int32_t*, int16_t) { return false; }
 bool CPWCanvas::SetSelectionArrowheads(Handle, int32_t, int16_t) { return false; }
 bool CPWCanvas::IsCurrentElementPicture() { return false; }
 void CPWCanvas::RescaleObjects(GrafPtr, Handle, int16_t) {}
-int16_t CPWCanvas::CreateChartFromRequest(void*) { return 0; }
-int16_t CPWCanvas::CreateChartByDragging(const Point*, int16_t, int16_t, int16_t) { return 0; }
-bool CPWCanvas::RegenerateChartsOfList(Handle) { return false; }
 bool CPWCanvas::HasChartDataRanges(int16_t) { return false; }
 int16_t CPWCanvas::SetChartTitle(int16_t, const char16_t*, bool) { return 0; }
-bool CPWCanvas::GetChartTitle(int16_t, char16_t*, int32_t) { return false; }
 void CPWCanvas::NudgeSelection(const int16_t*) {}
 int16_t CPWCanvas::GetChartValueCount(int16_t) { return 0; }
 bool CPWCanvas::CanReshapeCurrentObject() { return false; }
@@ -870,7 +865,6 @@ bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
 int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
 bool CPWCanvas::CanAddDataTable() { return false; }
 int16_t CPWCanvas::AddDataTable() { return 0; }
-int16_t CPWCanvas::GetChartTypeClass(int16_t) { return 0; }
 bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false; }
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
 void CPWCanvas::DuplicateSelection() {}
@@ -881,8 +875,6 @@ void CPWCanvas::DeleteSelection(int16_t) {}
 bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
 bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
 int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }
-int16_t CPWCanvas::GetChartAttributes(void*) { return 0; }
-int16_t CPWCanvas::SetChartAttributes(void*) { return 0; }
 int16_t CPWCanvas::SwapChartAxes() { return 0; }
 int16_t CPWCanvas::SetSheetHeaderFooter(const char16_t* const*) { return 0; }
 int16_t CPWCanvas::GetChartDataRequest(void*) { return 0; }
@@ -891,13 +883,8 @@ int16_t CPWCanvas::SetChartAxisAutoScale(int16_t, bool) { return 0; }
 int16_t CPWCanvas::MoveChartScriptStep(int16_t, bool) { return 0; }
 int16_t CPWCanvas::GetChartScriptStepPosition(int16_t) { return 0; }
 int16_t CPWCanvas::SetChartScriptStepEnabled(int32_t, int32_t, int16_t, int16_t, Handle, int16_t) { return 0; }
-int16_t CPWCanvas::SetChartScriptStepEnabledWithOverlay(int32_t, int32_t, int16_t, int16_t) { return 0; }
 int16_t CPWCanvas::DeleteChartSubRecords(int16_t, int16_t, int16_t) { return 0; }
 int16_t CPWCanvas::DeleteChartSubRecordsOf(const int16_t*) { return 0; }
-void CPWCanvas::SetOverlayPartActive(bool) {}
-int16_t CPWCanvas::GetChartXYAxis(const void*, int16_t) { return 0; }
-int16_t CPWCanvas::MapOverlayAxis(int16_t axis) { return axis; }
-int16_t CPWCanvas::GetCurrentOverlayType() { return 0; }
 int16_t CPWCanvas::GetChartFrameRequest(void*) { return 0; }
 int16_t CPWCanvas::SetChartFrameRequest(void*) { return 0; }
 int32_t CPWCanvas::CopySelection() { return 0; }
@@ -919,55 +906,18 @@ int32_t CPWCanvas::SetObjectFrame(int32_t, const Rect*) { return 0; }
 bool CPWCanvas::IsSelectionFillable() { return false; }
 int16_t CPWCanvas::IsCurrentElementText() { return 0; }
 bool CPWCanvas::IsCurrentElementOLE() { return false; }
-int16_t CPWCanvas::GetCurrentChartType(bool) { return 0; }
-int8_t CPWCanvas::GetSelectionLineColor(bool) { return 0; }
-bool CPWCanvas::SetSelectionLineColor(int32_t, bool) { return false; }
-int8_t CPWCanvas::GetSelectionFillColor(bool) { return 0; }
-bool CPWCanvas::SetSelectionFillColor(int32_t, bool) { return false; }
-int8_t CPWCanvas::GetSelectionPattern() { return 0; }
-bool CPWCanvas::SetSelectionPattern(int32_t) { return false; }
-int8_t CPWCanvas::GetSelectionLineWidth() { return 0; }
-bool CPWCanvas::SetSelectionLineWidth(int8_t) { return false; }
-int8_t CPWCanvas::GetSelectionDashStyle() { return 0; }
-bool CPWCanvas::SetSelectionDashStyle(int8_t) { return false; }
 int32_t CPWCanvas::ApplyTextStyle162(int16_t) { return 0; }
 int32_t CPWCanvas::ApplyTextStyle163(int16_t) { return 0; }
 bool CPWCanvas::CanFormatCurrentElement(int32_t) { return false; }
 void CPWCanvas::SetSelectionFont(const char16_t*, uint8_t, uint8_t) {}
-void CPWCanvas::SetSelectionTextSize(int32_t) {}
-void CPWCanvas::SetSelectionTextColor(int32_t) {}
-void CPWCanvas::SetSelectionTextAlignment(int32_t) {}
 void CPWCanvas::SetSelectionTextSpacing(const int32_t*) {}
 void CPWCanvas::SetSelectionTextFace(int32_t, uint8_t, int32_t) {}
 int16_t CPWCanvas::SetSelectionTextOption(int32_t) { return 0; }
-void CPWCanvas::SendSelectionTextMessage(void*) {}
 int16_t CPWCanvas::GetLayoutValue(int16_t) { return 0; }
-void CPWCanvas::CopyOrApplyObjectFormat(int16_t) {}
-void CPWCanvas::ApplyShadowToSelection() {}
-void CPWCanvas::ApplyFillToSelection() {}
-bool CPWCanvas::GetCurrentChartHeader(void*) { return false; }
-bool CPWCanvas::IsCurrentChart3D() { return false; }
-bool CPWCanvas::GetChart3DView(void*) { return false; }
-int16_t CPWCanvas::SetChart3DView(const void*) { return 0; }
-void CPWCanvas::RegenerateOrForget(int32_t, bool) {}
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
-bool CPWCanvas::CurrentChartUsesSymbols() { return false; }
-bool CPWCanvas::ChartTypeUsesSymbols() { return false; }
-bool CPWCanvas::CanShowChartValues() { return false; }
 int16_t CPWCanvas::GetEngineSeriesCount() { return 0; }
 bool CPWCanvas::ApplyToCurrentChart(int16_t, void*, int16_t) { return false; }
-bool CPWCanvas::GetLegendOptions(void*) { return false; }
 int16_t CPWCanvas::HasOverlayValueLabels(int16_t*) { return 0; }
-bool CPWCanvas::ChartTypeHasOverlay(int16_t) { return false; }
-int16_t CPWCanvas::SetLegendOptions(const void*) { return 0; }
-void CPWCanvas::RegenerateOrForget2(int32_t, bool) {}
-int16_t CPWCanvas::GetChartOffset(int32_t out[2]) {
-  if (out) out[0] = out[1] = 0;
-  return 0;
-}
-int16_t CPWCanvas::SetChartOffset(const int32_t*) { return 0; }
 int32_t CPWCanvas::InvalidateArea(const Rect*) { return 0; }
 int32_t CPWCanvas::ValidateArea(const Rect*) { return 0; }
-bool CPWCanvas::SetChartNote(int16_t, const char16_t*) { return false; }
-int32_t CPWCanvas::GetChartNote(int16_t, char16_t*, int32_t) { return 0; }
 int16_t CPWCanvas::ChangeChartType(const void*) { return 0; }

@@ -168,7 +168,7 @@ class CPWCanvas : public CPWGraphic {
   virtual bool SetSelectionBullets(Handle list, int32_t enable, int16_t on); // 105
   virtual int16_t SelectObject(GrafPtr port, Handle list, int16_t index);    // 106
   virtual int16_t GetChartAttributes(void* request);                         // 107
-  virtual int16_t SetChartAttributes(void* request);                         // 108
+  virtual int16_t SetChartAttributes(void* request, bool regenerate);        // 108
   virtual int16_t SwapChartAxes();                                           // 109
   virtual int16_t SetSheetHeaderFooter(const char16_t* const texts[3]);      // 110
   virtual int16_t GetChartDataRequest(void* request);                        // 111
@@ -310,6 +310,9 @@ class CPWCanvas : public CPWGraphic {
   void LinkPagesToBackground(Handle doc);
   void MarkDocumentChartsForUpdate(Handle doc);
 };
+
+// Set once a format has been picked up for applying to other objects.
+bool IsObjectFormatRemembered();
 
 // The process-wide current canvas (the one being drawn or edited), nil when none.
 CPWCanvas* GetCurrentCanvas();

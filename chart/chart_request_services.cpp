@@ -1,0 +1,121 @@
+#include "chart/chart_request_services.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_generation.h"
+#include "chart/chart_list.h"
+#include "chart/chart_object_info.h"
+#include "chart/chart_regeneration.h"
+#include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "chart/element_defaults.h"
+#include "chart/legend.h"
+#include "core/keyed_store.h"
+#include "chart/engine/overlay_state.h"
+#include "chart/engine/xy_axis_seam.h"
+#include "model/chart_creation_request.h"
+#include "model/chart_request_services.h"
+
+namespace {
+
+// The engine's own choice reads the current chart, which the request has just made current.
+int16_t XYAxisOfCurrentChart(const void*, int16_t which) { return GetXYAxis(which); }
+
+Handle RecordHandle(int16_t id) { return GetChartRecordHandle(id); }
+PWStatus PutRecordHandle(Handle data, int16_t id) { return PutChartRecordHandle(data, id); }
+int32_t ChartInfo(int16_t chartId, void* info) {
+  return GetChartObjectInfo(chartId, static_cast<ChartObjectInfo*>(info));
+}
+// A temporary empty store stands in as the current one, so that record 1 reads as the type's
+// default; the current chart's store and type are put back.
+PWStatus TypeDefaultHeader(int16_t chartType, void* header) {
+  CurrentChartState& cc = CurrentChart();
+  Handle temp = NewKeyedStore(kKeyedStoreSparse);
+  if (!temp) return kStatusOutOfMemory;
+  const Handle savedStore = cc.store;
+  const int16_t savedType = cc.chartType;
+  uint8_t savedRecord1[kChartRecord1Size];
+  std::memcpy(savedRecord1, cc.record1, sizeof savedRecord1);
+  cc.store = temp;
+  cc.chartType = chartType;
+  std::memset(cc.record1, 0, sizeof cc.record1);
+  const PWStatus s = GetChartRecord(1, 0, 0, header, kChartRecord1Size);
+  CurrentChartState& back = CurrentChart();
+  back.store = savedStore;
+  back.chartType = savedType;
+  std::memcpy(back.record1, savedRecord1, sizeof savedRecord1);
+  pwml_DisposeHandle(temp);
+  return s;
+}
+
+void DefaultLegend(void* legend) { InitDefaultLegend(static_cast<LegendRecord*>(legend)); }
+static_assert(sizeof(LegendRecord) == 64 && kStatusChartNoGenericDefault == kStatusNoLegendRecord);
+
+PWStatus DefaultSpec(int16_t chartType, void* spec) { return InitChartSpec(chartType, static_cast<ChartSpec*>(spec)); }
+PWStatus Generate(Handle doc, const void* spec, int32_t flags, int16_t* chartId) {
+  PendingChart().chartId = 0;
+  const PWStatus s = GenerateChart(doc, static_cast<const ChartSpec*>(spec), flags, nullptr);
+  if (chartId) *chartId = PendingChart().chartId;
+  return s;
+}
+bool PendingChartOf(LRect* frame, uint8_t* specKind) {
+  const PendingChartState& p = PendingChart();
+  if (!p.pending || !p.options3D) return false;
+  *frame = p.frame;
+  *specKind = p.spec.kind;
+  return true;
+}
+void PlacePendingChart(const LRect* frame) {
+  PendingChart().frame = *frame;
+  if (PendingChart().options3D) Fit3DOptionsToFrame(frame, PendingChart().options3D);
+}
+void EndPendingChart() {
+  PendingChartState& p = PendingChart();
+  if (p.options3D) pwml_DisposeHandle(p.options3D);
+  p.options3D = nullptr;
+  p.pending = 0;
+}
+void OverlayPartActive(bool active) {
+  if (active) BeginOverlayPart();
+  else EndOverlayPart();
+}
+static_assert(sizeof(ChartSpec) == kChartSpecSize && offsetof(ChartSpec, kind) == kChartSpecKind &&
+              offsetof(ChartSpec, specId) == kChartSpecId);
+
+static_assert(sizeof(ChartObjectInfo) == kChartInfoSize && offsetof(ChartObjectInfo, chartType) == kChartInfoType &&
+              offsetof(ChartObjectInfo, title) == kChartInfoTitle);
+
+ChartRequestServices MakeServices() {
+  ChartRequestServices s;
+  s.setCurrentChartOfCanvas = SetCurrentChartOfCanvas;
+  s.getChartRecord = GetChartRecord;
+  s.setChartRecord = SetChartRecord;
+  s.getChartFrame = GetChartFrame;
+  s.setChartFrame = SetChartFrame;
+  s.getXYAxis = XYAxisOfCurrentChart;
+  s.getOverlayChartType = GetOverlayChartType;
+  s.regenerateChartNow = RegenerateChartNow;
+  s.regenerateSelectedChart = RegenerateSelectedChart;
+  s.getChartRecordHandle = RecordHandle;
+  s.putChartRecordHandle = PutRecordHandle;
+  s.getChartInfo = ChartInfo;
+  s.regenerateChart = RegenerateChart;
+  s.getTypeDefaultHeader = TypeDefaultHeader;
+  s.initDefaultLegend = DefaultLegend;
+  s.initChartSpec = DefaultSpec;
+  s.generateChart = Generate;
+  s.getPendingChart = PendingChartOf;
+  s.placePendingChart = PlacePendingChart;
+  s.endPendingChart = EndPendingChart;
+  s.setOverlayPartActive = OverlayPartActive;
+  s.getOverlayAxis = GetOverlayAxis;
+  return s;
+}
+
+const ChartRequestServices kServices = MakeServices();
+
+}  // namespace
+
+void InstallChartRequestServices() { SetChartRequestServices(&kServices); }

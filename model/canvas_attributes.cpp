@@ -1,0 +1,340 @@
+// The canvas's format commands: the selection's colours, pattern, line width and dash, text size,
+// colour and alignment, and the fill and attribute blocks the palettes apply.
+#include <cstring>
+#include <vector>
+
+#include "core/dirty_units.h"
+#include "core/pwmessages.h"
+#include "core/window_records.h"
+#include "model/canvas.h"
+#include "model/canvas_engine_seam.h"
+#include "model/window_record.h"
+#include "objects/canvas_window.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
+#include "platform/bytes.h"
+#include "platform/input/input.h"
+#include "platform/win32/keys.h"
+
+namespace {
+
+constexpr int32_t kColourCount = 122;
+constexpr int32_t kPatternCount = 64;
+
+Handle SelectionHandle(GrafPtr port) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle h = w ? pwbytes::FromSlot<char*>(w->selectionRecord) : nullptr;
+  return h && *h ? h : nullptr;
+}
+
+// A copy: the record moves with its block.
+bool SelectionCopy(GrafPtr port, SelectionRecord* out) {
+  Handle h = SelectionHandle(port);
+  if (!h) return false;
+  std::memcpy(out, *h, sizeof *out);
+  return true;
+}
+
+// One byte of the selection's shared attributes, gathered first; 0 without a selection record.
+int8_t SelectionAttributeByte(GrafPtr port, size_t at) {
+  if (!SelectionHandle(port)) return 0;
+  UpdateSelectionInfo(port);
+  SelectionRecord sel;
+  if (!SelectionCopy(port, &sel)) return 0;
+  uint8_t bytes[sizeof(ObjectAttributes)];
+  std::memcpy(bytes, &sel.selAttributes, sizeof bytes);
+  return int8_t(bytes[at]);
+}
+
+void SendAttributes(GrafPtr port, uint32_t mask, const ObjectAttributes& attributes) {
+  AttributeChangeBlock block{};
+  block.invalidate = 1;
+  block.mask = mask;
+  std::memcpy(block.block, &attributes, sizeof attributes);
+  CanvasWindowProc(kObjMsgSetAttributes, port, &block);
+}
+
+int32_t SendTextStyle(GrafPtr port, uint32_t mask, const TextStyle& style) {
+  AttributeChangeBlock block{};
+  block.invalidate = 1;
+  block.mask = mask;
+  std::memcpy(block.block, &style, sizeof style);
+  return CallWindowProc(port, kObjMsgSetTextStyle, &block);
+}
+
+bool gFormatRemembered = false;
+
+// The object a format is picked up from: in the port's list, or in the sub-list of the chart
+// object at chartIndex; by singleIndex outside a chart, else by elementIndex.
+bool FormatObject(GrafPtr port, const SelectionRecord& sel, uint32_t* flags, uint16_t* kind) {
+  Handle list = GetPortObjectList(port);
+  if (sel.chartIndex >= 0) {
+    const ObjectRecord* chart = list ? ObjectRecordAt(list, sel.chartIndex) : nullptr;
+    list = chart ? pwbytes::FromSlot<char*>(chart->data) : nullptr;
+  }
+  const int16_t index = sel.chartId < 0 ? sel.singleIndex : sel.elementIndex;
+  if (!list || index < 0) return false;
+  const ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!r) return false;
+  *flags = r->flags;
+  *kind = r->kind;
+  return true;
+}
+
+bool IsTextKind(uint16_t kind) { return kind == 34 || kind == 49; }
+
+}  // namespace
+
+bool IsObjectFormatRemembered() { return gFormatRemembered; }
+
+bool CPWCanvas::ApplyAttributesToSelection(uint32_t mask, const ObjectAttributes* attributes) {
+  if (mask == 0 || !attributes || !port) return true;
+  AttributeChangeBlock block{};
+  block.invalidate = 1;
+  block.mask = mask;
+  std::memcpy(block.block, attributes, sizeof *attributes);
+  const bool changed = SendAttributesToObjects(port, GetPortObjectList(port), &block, true) != 0;
+  if (changed) SetDocDirty(1);
+  InstallPalette(1);
+  RefreshSelection();
+  // The palettes take true as "nothing left to do".
+  return !changed;
+}
+
+int8_t CPWCanvas::GetSelectionLineColor(bool first) {
+  return SelectionAttributeByte(port, first ? offsetof(ObjectAttributes, lineColor)
+                                            : offsetof(ObjectAttributes, lineBackColor));
+}
+
+bool CPWCanvas::SetSelectionLineColor(int32_t index, bool second) {
+  if (index < 0 || index >= kColourCount || !port) return false;
+  ObjectAttributes a{};
+  (second ? a.lineBackColor : a.lineColor) = uint8_t(index);
+  SendAttributes(port, second ? 0x20 : 0x8, a);
+  RefreshSelection();
+  return true;
+}
+
+int8_t CPWCanvas::GetSelectionFillColor(bool first) {
+  return SelectionAttributeByte(port, first ? offsetof(ObjectAttributes, fillColor)
+                                            : offsetof(ObjectAttributes, fillBackColor));
+}
+
+bool CPWCanvas::SetSelectionFillColor(int32_t index, bool first) {
+  if (index < 0 || index >= kColourCount || !port) return false;
+  ObjectAttributes a{};
+  (first ? a.fillColor : a.fillBackColor) = uint8_t(index);
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(port);
+  SendAttributes(port, first ? 0x4 : 0x10, a);
+  pwml_MacSetPort(saved);
+  InstallPalette(1);
+  RefreshSelection();
+  return true;
+}
+
+int8_t CPWCanvas::GetSelectionPattern() { return SelectionAttributeByte(port, offsetof(ObjectAttributes, fillPattern)); }
+
+bool CPWCanvas::SetSelectionPattern(int32_t pattern) {
+  if (pattern < 0 || pattern >= kPatternCount || !port) return false;
+  ObjectAttributes a{};
+  a.fillPattern = uint8_t(pattern);
+  SendAttributes(port, 0x1, a);
+  RefreshSelection();
+  return true;
+}
+
+int8_t CPWCanvas::GetSelectionLineWidth() { return SelectionAttributeByte(port, offsetof(ObjectAttributes, lineWidth)); }
+
+bool CPWCanvas::SetSelectionLineWidth(int8_t code) {
+  if (!port) return false;
+  ObjectAttributes a{};
+  a.lineWidth = code;
+  SendAttributes(port, 0x40, a);
+  RefreshSelection();
+  return true;
+}
+
+int8_t CPWCanvas::GetSelectionDashStyle() { return SelectionAttributeByte(port, offsetof(ObjectAttributes, lineStyle)); }
+
+bool CPWCanvas::SetSelectionDashStyle(int8_t style) {
+  if (!port) return false;
+  ObjectAttributes a{};
+  a.lineStyle = uint8_t(style);
+  SendAttributes(port, 0x400000, a);
+  RefreshSelection();
+  return true;
+}
+
+void CPWCanvas::SetSelectionTextSize(int32_t size) {
+  if (!HasSelection()) return;
+  TextStyle s{};
+  s.size = int8_t(size);
+  SendTextStyle(port, 0x40000200, s);
+  RefitSelectedTextObjects();
+}
+
+void CPWCanvas::SetSelectionTextColor(int32_t colour) {
+  if (!HasSelection()) return;
+  TextStyle s{};
+  s.color = uint8_t(colour);
+  SendTextStyle(port, 0x40000400, s);
+  RefreshSelection();
+}
+
+void CPWCanvas::SetSelectionTextAlignment(int32_t alignment) {
+  if (!HasSelection()) return;
+  TextStyle s{};
+  s.align = uint8_t(alignment);
+  SendTextStyle(port, 0x40080000, s);
+}
+
+void CPWCanvas::SendSelectionTextMessage(void* block) {
+  if (block && !HasSelection()) return;
+  CallWindowProc(port, kObjMsgRemeasureText, block);
+}
+
+void CPWCanvas::ApplyFillToSelection() {
+  SelectionRecord sel;
+  if (!SelectionCopy(port, &sel)) return;
+  PrepareUndo(7);
+  ObjectAttributes a{};
+  const ObjectAttributes& s = sel.selAttributes;
+  a.fillColor = s.fillColor < kColourCount ? s.fillColor : 0;
+  a.fillBackColor = s.fillBackColor < kColourCount ? s.fillBackColor : 0;
+  if (s.fillMode == 0 || s.fillParam2 == 0) {
+    a.fillMode = 129;
+    a.fillParam1 = 0;
+    a.fillParam2 = 80;
+  } else {
+    a.fillMode = s.fillMode;
+    a.fillParam1 = s.fillParam1;
+    a.fillParam2 = s.fillParam2;
+  }
+  const bool alt = pwinput::GetAsyncKeyState(VK_MENU) & 0x8000;
+  SendAttributes(port, alt ? 0x200000 : 0x200014, a);
+  InstallPalette(0);
+  RefreshSelection();
+}
+
+void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
+  SelectionRecord sel;
+  if (!SelectionCopy(port, &sel)) return;
+  uint32_t flags = 0;
+  uint16_t kind = 0;
+  if (!FormatObject(port, sel, &flags, &kind)) return;
+  const bool chartText = flags & kObjHasText;
+  ObjectAttributes attributes{};
+  TextStyle style{};
+  GetDefaultAttributes(&attributes, &style);
+  if (!pickUp) {
+    PrepareUndo(7);
+    if (chartText || IsTextKind(kind)) {
+      AttributeChangeBlock block{};
+      block.invalidate = 1;
+      block.mask = 0x53780001;
+      std::memcpy(block.block, &style, sizeof style);
+      ::ApplyTextStyleToSelection(port, &block);
+      SetDocDirty(1);
+    }
+    if (!chartText) {
+      AttributeChangeBlock block{};
+      block.invalidate = 1;
+      block.mask = 0x60187F;
+      std::memcpy(block.block, &attributes, sizeof attributes);
+      ::ApplyAttributesToSelection(port, &block);
+      SetDocDirty(1);
+    }
+    RefreshSelection();
+    return;
+  }
+  if (chartText) {
+    style = sel.selTextStyle;
+    attributes = ObjectAttributes{};
+    attributes.fillPattern = style.styleByte11;
+    attributes.fillColor = attributes.lineColor = style.styleByte10;
+    attributes.fillBackColor = attributes.lineBackColor = style.styleByte25;
+    attributes.linePattern = 1;
+    attributes.lineWidth = 256;
+  } else {
+    style = sel.selTextStyle;
+    style.styleByte10 = sel.selAttributes.fillColor;
+    style.styleByte25 = sel.selAttributes.fillBackColor;
+    style.styleByte11 = sel.selAttributes.fillPattern;
+    attributes = sel.selAttributes;
+  }
+  SetDefaultAttributes(&attributes, &style);
+  gFormatRemembered = true;
+}
+
+void CPWCanvas::ApplyShadowToSelection() {
+  if (!SelectionHandle(port)) return;
+  UpdateSelectionInfo(port);
+  PrepareUndo(7);
+  SelectionRecord sel;
+  if (!SelectionCopy(port, &sel)) return;
+  Handle list = GetCurrentChartType(false) > 0 ? pwbytes::FromSlot<char*>(sel.chartList) : GetPortObjectList(port);
+  ObjectAttributes a = sel.selAttributes;
+  if (a.shadowOn == 0) {
+    if (a.shadowDx != 0 && a.shadowDy != 0) {
+      a.shadowOn = 1;
+      if (a.shadowColor >= kColourCount) a.shadowColor = 1;
+      if (a.shadowBackColor >= kColourCount) a.shadowBackColor = 0;
+    } else {
+      a.shadowColor = 1;
+      a.shadowBackColor = 0;
+      a.shadowOn = 1;
+      a.shadowPattern = 3;
+      a.shadowDx = 5;
+      a.shadowDy = 5;
+    }
+  }
+  if (a.fillMode == 0 || a.fillParam2 == 0) {
+    a.fillMode = 129;
+    a.fillParam1 = 238;
+    a.fillParam2 = 80;
+  }
+  TextStyle textShadow = sel.selTextStyle;
+  textShadow.textShadowColor = a.shadowColor;
+  textShadow.textShadowDx = a.shadowDx;
+  textShadow.textShadowDy = a.shadowDy;
+  textShadow.textShadowOn = a.shadowOn;
+  // The objects are gathered first: each message may move the list's block.
+  struct Target {
+    int16_t index;
+    bool text;
+  };
+  std::vector<Target> targets;
+  ObjectLoopData loop;
+  if (list && BeginObjectLoop(port, list, &loop, 1, kObjLocked)) {
+    do {
+      const ObjectRecord* r = loop.record();
+      if (!(r->flags & kObjSelected)) continue;
+      targets.push_back({loop.index, IsTextKind(r->kind) && r->data != 0});
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  // Locked while the records are handed to their procedures.
+  const int8_t state = list ? pwml_HGetState(list) : 0;
+  if (!targets.empty()) pwml_HLock(list);
+  for (const Target& t : targets) {
+    ObjectRecord* r = ObjectRecordAt(list, t.index);
+    if (!r) continue;
+    AttributeChangeBlock block{};
+    block.invalidate = 1;
+    block.record = r;
+    if (t.text) {
+      block.mask = 0x40800000;
+      std::memcpy(block.block, &textShadow, sizeof textShadow);
+      CallProcIfValid(r->proc, kObjMsgSetTextStyle, port, &block);
+    } else {
+      block.mask = 0x800;
+      std::memcpy(block.block, &a, sizeof a);
+      CallProcIfValid(r->proc, kObjMsgSetAttributes, port, &block);
+    }
+  }
+  if (!targets.empty()) pwml_HSetState(list, state);
+  RefreshSelection();
+}

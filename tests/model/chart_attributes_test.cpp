@@ -1,0 +1,799 @@
+// The chart attribute requests over a fake chart store: where each group lands, what is written
+// back, the success rules and the special groups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/keyed_store.h"
+#include "model/chart_attribute_request.h"
+#include "model/chart_creation_request.h"
+#include "tests/fakes/model/fake_data_bridge.h"
+#include "model/chart_request_services.h"
+#include "model/doc_record.h"
+#include "draw/page_coords.h"
+#include "platform/input/input.h"
+#include "platform/win32/keys.h"
+#include "tests/model/canvas_fixture.h"
+
+namespace {
+
+using namespace chartreq;
+using Key = std::tuple<int16_t, int16_t, int16_t>;
+
+// One chart's records. An absent record reads as its default (bytes 0xDD) and answers -1.
+struct FakeChart {
+  std::map<Key, std::vector<uint8_t>> records;
+  std::map<Key, PWStatus> readStatus;  // forced answers of reads
+  std::vector<std::string> log;        // "G id sub subsub" and "S id sub subsub size"
+  PWStatus currentStatus = 0;
+  int16_t currentChart = 0;
+  bool throwOnRead = false;
+  std::vector<int16_t> xyAsked;
+  int16_t xyAnswer = 2;
+  std::vector<std::string> scriptCalls;
+  int regenerations = 0;
+  LRect frame{10, 20, 30, 40};
+  std::vector<LRect> framesSet;
+  int16_t infoType = 0;  // 0: no chart info
+  int64_t typeFlags = 0;
+  std::vector<int> regenerated;  // chart id x 10 + the refresh word
+  std::vector<uint8_t> generatedSpec;
+  int32_t generatedFlags = 0;
+  bool pending = false;
+  std::vector<LRect> placed;
+};
+
+FakeChart* gChart = nullptr;
+
+std::string K(int16_t id, int16_t sub, int16_t subsub) {
+  return std::to_string(id) + " " + std::to_string(sub) + " " + std::to_string(subsub);
+}
+
+PWStatus FakeGet(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t length) {
+  gChart->log.push_back("G " + K(id, sub, subsub));
+  if (gChart->throwOnRead) throw std::runtime_error("read");
+  const Key k{id, sub, subsub};
+  if (auto f = gChart->readStatus.find(k); f != gChart->readStatus.end()) return f->second;
+  auto it = gChart->records.find(k);
+  if (it == gChart->records.end()) {
+    std::memset(buffer, 0xDD, size_t(length));
+    return -1;
+  }
+  if (int32_t(it->second.size()) > length) return 4021;
+  std::memcpy(buffer, it->second.data(), it->second.size());
+  return 0;
+}
+
+PWStatus FakeSet(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length) {
+  gChart->log.push_back("S " + K(id, sub, subsub) + " " + std::to_string(length));
+  const auto* b = static_cast<const uint8_t*>(buffer);
+  const Key k{id, sub, subsub};
+  const bool existed = gChart->records.count(k) != 0;
+  gChart->records[k] = std::vector<uint8_t>(b, b + length);
+  return existed ? 0 : -1;
+}
+
+PWStatus FakeCurrent(Handle, int16_t chartId) {
+  gChart->currentChart = chartId;
+  return gChart->currentStatus;
+}
+PWStatus FakeGetFrame(Handle, int16_t, LRect* out) {
+  *out = gChart->frame;
+  return 0;
+}
+PWStatus FakeSetFrame(Handle, int16_t, const LRect* frame) {
+  gChart->framesSet.push_back(*frame);
+  return 0;
+}
+int16_t FakeXY(const void*, int16_t which) {
+  gChart->xyAsked.push_back(which);
+  return gChart->xyAnswer;
+}
+int16_t FakeOverlay() { return 7; }
+int16_t FakeScript(int32_t value, int32_t mask, int16_t step, int16_t type, int16_t overlay) {
+  gChart->scriptCalls.push_back(std::to_string(value) + "," + std::to_string(mask) + "," + std::to_string(step) +
+                                "," + std::to_string(type) + "," + std::to_string(overlay));
+  return 0;
+}
+bool FakeRegenerate(GrafPtr, int16_t, bool) {
+  ++gChart->regenerations;
+  return true;
+}
+bool FakeRegenerateSelected(GrafPtr) {
+  ++gChart->regenerations;
+  return true;
+}
+Handle FakeGetHandle(int16_t id) {
+  auto it = gChart->records.find({id, 0, 0});
+  if (it == gChart->records.end()) return nullptr;
+  Handle h = pwml_NewHandle(int32_t(it->second.size()));
+  if (h && !it->second.empty()) std::memcpy(*h, it->second.data(), it->second.size());
+  return h;
+}
+PWStatus FakePutHandle(Handle data, int16_t id) {
+  const int32_t size = pwml_GetHandleSize(data);
+  gChart->records[{id, 0, 0}] = std::vector<uint8_t>(*data, *data + size);
+  return 0;
+}
+PWStatus FakeTypeHeader(int16_t chartType, void* header) {
+  std::memset(header, 0, 80);
+  if (chartType == 99) return 4021;
+  pwbytes::PutU32LE(static_cast<uint8_t*>(header) + 4, uint32_t(gChart->typeFlags));
+  return -1;
+}
+bool FakeRegenerateChart(GrafPtr, int16_t chartId, int16_t refresh) {
+  gChart->regenerated.push_back(chartId * 10 + refresh);
+  return true;
+}
+void FakeDefaultLegend(void* legend) {
+  auto* b = static_cast<uint8_t*>(legend);
+  pwbytes::PutU32LE(b + 56, 10 * 256);
+  pwbytes::PutU32LE(b + 60, 20 * 256);
+  pwbytes::PutU32LE(b + 36, 5 * 256);
+}
+PWStatus FakeInitSpec(int16_t chartType, void* spec) {
+  auto* b = static_cast<uint8_t*>(spec);
+  std::memset(b, 0, kChartSpecSize);
+  b[0] = 60;
+  b[5] = uint8_t(chartType);
+  return 0;
+}
+PWStatus FakeGenerate(Handle, const void* spec, int32_t flags, int16_t* chartId) {
+  const auto* b = static_cast<const uint8_t*>(spec);
+  gChart->generatedSpec.assign(b, b + kChartSpecSize);
+  gChart->generatedFlags = flags;
+  *chartId = 12;
+  return 0;
+}
+class FakeSpecSource : public ChartSpecSource {
+ public:
+  Handle GetSpecList() override {
+    Handle h = pwml_NewHandleClear(kSpecListFirst + 2 * kChartSpecSize);
+    pwbytes::PutU16LE(*h + kSpecListCount, 2);
+    for (int i = 0; i < 2; ++i) {
+      uint8_t* spec = reinterpret_cast<uint8_t*>(*h) + kSpecListFirst + kChartSpecSize * i;
+      spec[5] = uint8_t(30 + i);
+      pwbytes::PutU32LE(spec + kChartSpecId, uint32_t(700 + i));
+    }
+    lists.push_back(h);
+    return h;
+  }
+  ~FakeSpecSource() override {
+    for (Handle h : lists) pwml_DisposeHandle(h);
+  }
+  std::vector<Handle> lists;
+};
+int32_t CursorWindow(int16_t message, GrafPtr, void* data) {
+  if (message != kObjMsgMousePosition) return 0;
+  auto* block = static_cast<int16_t*>(data);
+  const POINT p = pwinput::GetCursorPos();
+  block[2] = int16_t(p.y);
+  block[3] = int16_t(p.x);
+  return 1;
+}
+bool FakePending(LRect* frame, uint8_t* kind) {
+  if (!gChart->pending) return false;
+  *frame = LRect{0, 0, 100, 200};
+  *kind = 1;
+  return true;
+}
+void FakePlace(const LRect* frame) { gChart->placed.push_back(*frame); }
+void FakeEndPending() { gChart->pending = false; }
+int32_t FakeInfo(int16_t chartId, void* info) {
+  if (gChart->infoType == 0) return 0;
+  auto* b = static_cast<uint8_t*>(info);
+  std::memset(b, 0, kChartInfoSize);
+  pwbytes::PutU16LE(b + kChartInfoType, uint16_t(gChart->infoType));
+  const char16_t title[] = u"Sales";
+  for (int i = 0; i < 6; ++i) pwbytes::PutU16LE(b + kChartInfoTitle + 2 * i, title[i]);
+  return chartId;
+}
+
+std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
+  std::vector<uint8_t> v(size);
+  for (size_t i = 0; i < size; ++i) v[i] = uint8_t(seed + i * 7);
+  return v;
+}
+
+class ChartAttributesTest : public pwtest::CanvasFixture {
+ protected:
+  void SetUp() override {
+    CanvasFixture::SetUp();
+    gChart = &chart_;
+    services_.setCurrentChartOfCanvas = FakeCurrent;
+    services_.getChartRecord = FakeGet;
+    services_.setChartRecord = FakeSet;
+    services_.getChartFrame = FakeGetFrame;
+    services_.setChartFrame = FakeSetFrame;
+    services_.getXYAxis = FakeXY;
+    services_.getOverlayChartType = FakeOverlay;
+    services_.setScriptStepEnabledWithOverlay = FakeScript;
+    services_.regenerateChartNow = FakeRegenerate;
+    services_.regenerateSelectedChart = FakeRegenerateSelected;
+    services_.getChartRecordHandle = FakeGetHandle;
+    services_.putChartRecordHandle = FakePutHandle;
+    services_.getChartInfo = FakeInfo;
+    services_.getTypeDefaultHeader = FakeTypeHeader;
+    services_.regenerateChart = FakeRegenerateChart;
+    services_.initDefaultLegend = FakeDefaultLegend;
+    services_.initChartSpec = FakeInitSpec;
+    services_.generateChart = FakeGenerate;
+    services_.getPendingChart = FakePending;
+    services_.placePendingChart = FakePlace;
+    services_.endPendingChart = FakeEndPending;
+    SetChartRequestServices(&services_);
+    port_ = Attach(canvas_);
+    doc_ = AttachDocument(port_);
+    request_.assign(kRequestSize, 0);
+    Put16(kChartId, 5);
+  }
+  void TearDown() override {
+    SetChartRequestServices(nullptr);
+    if (store_) pwml_DisposeHandle(store_);
+    gChart = nullptr;
+    CanvasFixture::TearDown();
+  }
+  void Put16(int32_t at, int16_t v) { pwbytes::PutU16LE(&request_[size_t(at)], uint16_t(v)); }
+  void Put32(int32_t at, uint32_t v) { pwbytes::PutU32LE(&request_[size_t(at)], v); }
+  int16_t Get16(int32_t at) const { return pwbytes::GetI16LE(&request_[size_t(at)]); }
+  uint32_t Get32(int32_t at) const { return pwbytes::GetU32LE(&request_[size_t(at)]); }
+  void Masks(uint32_t low1, uint32_t high1, uint32_t low2) {
+    Put32(kMask1Low, low1);
+    Put32(kMask1High, high1);
+    Put32(kMask2Low, low2);
+  }
+  std::vector<uint8_t> At(int32_t offset, int32_t size) const {
+    return {request_.begin() + offset, request_.begin() + offset + size};
+  }
+  SelectionRecord* Selection() {
+    return reinterpret_cast<SelectionRecord*>(*pwbytes::FromSlot<char*>(Record(port_)->selectionRecord));
+  }
+  void SelectChart(int16_t chartId) {
+    Selection()->chartId = chartId;
+    Selection()->chartList = Record(port_)->objectList;
+    Selection()->singleIndex = -1;
+  }
+  int16_t Read() { return canvas_.GetChartAttributes(request_.data()); }
+  int16_t Write(bool regenerate = false) { return canvas_.SetChartAttributes(request_.data(), regenerate); }
+  std::vector<std::string> Writes() const {
+    std::vector<std::string> w;
+    for (const auto& l : chart_.log)
+      if (l[0] == 'S') w.push_back(l);
+    return w;
+  }
+  // A data-range store with the chart's block holding a data title under the key.
+  void GiveDataTitle(int16_t key, const std::vector<uint8_t>& title) {
+    store_ = NewKeyedStore(kKeyedStoreSparse);
+    ASSERT_NE(store_, nullptr);
+    const int32_t block = KeyedStoreNewBlock(store_, 0, kKeyedStoreSparse, -5);
+    ASSERT_GT(block, 0);
+    ASSERT_EQ(KeyedStorePut(store_, block, key, title.data(), int32_t(title.size())), kStatusOK);
+    DocRecordOf(doc_)->settingsStore = pwbytes::ToSlot(store_);
+  }
+
+  FakeChart chart_;
+  ChartRequestServices services_;
+  pwtest::WindowlessCanvas canvas_;
+  GrafPtr port_ = nullptr;
+  Handle doc_ = nullptr;
+  Handle store_ = nullptr;
+  std::vector<uint8_t> request_;
+};
+
+TEST(ChartAttributeRequest, SomeOffsetsAreTheDialogsContract) {
+  struct Row {
+    Mask mask;
+    uint32_t bit;
+    int16_t record;
+    int32_t offset;
+    int32_t size;
+  };
+  const Row rows[] = {
+      {Mask::k1Low, 0x4000, 1, 32, 80},     {Mask::k1Low, 0x1, -2, 128, 216},
+      {Mask::k1Low, 0x80000, 232, 1184, 32}, {Mask::k1High, 0x400, -221, 1336, 60},
+      {Mask::k1Low, 0x80000000, 138, 1840, 28}, {Mask::k1High, 0x4, -205, 4776, 24},
+      {Mask::k2Low, 0x1, 55, 1904, 200},    {Mask::k2Low, 0x400, -268, 2440, 40},
+      {Mask::k2Low, 0x20000, -271, 3320, 52}, {Mask::k2Low, 0x800000, 127, 3680, 72},
+  };
+  for (const Row& row : rows) {
+    bool found = false;
+    for (const Group& g : kGroups) {
+      if (g.mask != row.mask || g.bit != row.bit) continue;
+      found = true;
+      EXPECT_EQ(g.record, row.record) << row.bit;
+      EXPECT_EQ(g.offset, row.offset) << row.bit;
+      EXPECT_EQ(g.size, row.size) << row.bit;
+    }
+    EXPECT_TRUE(found) << row.bit;
+  }
+}
+
+// Every plain group: its record lands at its offset, and an edit there is written back exactly.
+TEST_F(ChartAttributesTest, PlainGroupsLandAtTheirOffsetsAndWriteBackExactly) {
+  Put16(kIndex, 3);
+  Put16(kSubIndex2, 4);
+  Put16(kSubIndex3, 6);
+  uint8_t seed = 1;
+  for (const Group& g : kGroups) {
+    if (g.kind != Kind::kPlain && g.kind != Kind::kColours) continue;
+    SCOPED_TRACE("record " + std::to_string(g.record));
+    chart_.records.clear();
+    const int16_t sub = g.sub == Sub::kIndex ? 3 : g.sub == Sub::kSubIndex2 ? 4 : g.sub == Sub::kSubIndex3 ? 6 : 0;
+    const int n = g.sub == Sub::kQuad ? 4 : 1;
+    for (int i = 0; i < n; ++i)
+      chart_.records[{g.record, g.sub == Sub::kQuad ? g.subs[i] : sub, 0}] = Pattern(size_t(g.size), uint8_t(seed + i));
+    Masks(g.mask == Mask::k1Low ? g.bit : 0, g.mask == Mask::k1High ? g.bit : 0, g.mask == Mask::k2Low ? g.bit : 0);
+    ASSERT_EQ(Read(), 1);
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(At(g.offset + g.size * i, g.size), Pattern(size_t(g.size), uint8_t(seed + i)));
+    for (int i = 0; i < n; ++i) request_[size_t(g.offset + g.size * i)] ^= 0xFF;
+    chart_.log.clear();
+    ASSERT_EQ(Write(), 1);
+    EXPECT_EQ(Writes().size(), size_t(n));
+    for (int i = 0; i < n; ++i) {
+      const auto& stored = chart_.records[{g.record, g.sub == Sub::kQuad ? g.subs[i] : sub, 0}];
+      EXPECT_EQ(stored, At(g.offset + g.size * i, g.size));
+    }
+    ++seed;
+  }
+}
+
+TEST_F(ChartAttributesTest, BothMasksZeroTouchNothing) {
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(Write(), 1);
+  EXPECT_TRUE(chart_.log.empty());
+  EXPECT_EQ(chart_.currentChart, 5);
+}
+
+TEST_F(ChartAttributesTest, AChartThatCannotBeMadeCurrentAnswersZero) {
+  chart_.currentStatus = 4001;
+  Masks(0x4000, 0, 0x1);
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(Write(), 0);
+  EXPECT_TRUE(chart_.log.empty());
+}
+
+TEST_F(ChartAttributesTest, OnlyTheLastGroupDecidesAndAbsentRecordsCount) {
+  chart_.records[{108, 0, 0}] = Pattern(8, 3);
+  // 1 is absent (-1, its defaults), 108 is found, 74 is too large for its place.
+  chart_.records[{74, 0, 0}] = Pattern(30, 3);
+  Masks(0x4000 | 0x4, 0, 0);
+  EXPECT_EQ(Read(), 1);
+  EXPECT_EQ(request_[32], 0xDD);
+  Masks(0x4000 | 0x4 | 0x8000, 0, 0);
+  EXPECT_EQ(Read(), 0);
+  Masks(0x8000 | 0x10000000, 0, 0);
+  EXPECT_EQ(Read(), 1);
+  chart_.throwOnRead = true;
+  EXPECT_EQ(Read(), 0);
+}
+
+TEST_F(ChartAttributesTest, TheOverlayHeaderIsReadAfterTheChartHeader) {
+  chart_.records[{1, 0, 0}] = Pattern(80, 1);
+  chart_.records[{117, 0, 0}] = Pattern(80, 90);
+  Masks(0x4000, 0x10, 0);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(At(32, 80), Pattern(80, 90));
+  EXPECT_EQ(chart_.log, (std::vector<std::string>{"G 1 0 0", "G 117 0 0"}));
+}
+
+TEST_F(ChartAttributesTest, ReadOnlyGroupsAreNeverWritten) {
+  chart_.records[{-102, 6, 0}] = Pattern(40, 5);
+  chart_.records[{313, 0, 0}] = Pattern(4, 9);
+  Put16(kSubIndex3, 6);
+  std::memset(&request_[3776], 0x77, 1000);
+  Masks(0, 0x2, 0x800);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(At(3776, 40), Pattern(40, 5));
+  EXPECT_EQ(At(3816, 960), std::vector<uint8_t>(960, 0));
+  EXPECT_EQ(At(24, 4), Pattern(4, 9));
+  EXPECT_EQ(Write(), 1);
+  EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(ChartAttributesTest, TheDataTitleNeedsAnOddIndex) {
+  GiveDataTitle(0x6002, Pattern(156, 4));
+  Masks(0x800, 0, 0);
+  struct Row {
+    int16_t index;
+    bool read;
+    std::vector<uint8_t> title;
+  };
+  const Row rows[] = {{2, false, {}}, {1, true, Pattern(156, 4)}, {3, true, std::vector<uint8_t>(156, 0)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.index);
+    Put16(kIndex, row.index);
+    std::memset(&request_[kDataTitle], 0x55, kDataTitleSize);
+    const int16_t answer = Read();
+    if (!row.read) {
+      EXPECT_EQ(answer, 0);
+      EXPECT_EQ(At(kDataTitle, kDataTitleSize), std::vector<uint8_t>(156, 0x55));
+    } else {
+      EXPECT_EQ(answer, row.index == 1 ? 1 : 0);
+      EXPECT_EQ(At(kDataTitle, kDataTitleSize), row.title);
+    }
+  }
+  // Written back to its key, without a say in the answer.
+  Put16(kIndex, 1);
+  request_[kDataTitle] = 0x42;
+  chart_.readStatus[{1, 0, 0}] = 4021;
+  EXPECT_EQ(Write(), 1);
+  uint8_t stored[156];
+  ASSERT_EQ(KeyedStoreGet(store_, KeyedStoreFind(store_, 0, -5), 0x6002, stored, 156), kStatusOK);
+  EXPECT_EQ(stored[0], 0x42);
+  EXPECT_TRUE(chart_.log.empty());
+}
+
+TEST_F(ChartAttributesTest, TheLegendBitOfRecord150MirrorsTheOverlayHeader) {
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    std::vector<uint8_t> overlay(80, 0);
+    pwbytes::PutU32LE(&overlay[4], shown ? 0x2001u : 0x1u);
+    chart_.records[{117, 0, 0}] = overlay;
+    std::vector<uint8_t> r150(64, 0);
+    pwbytes::PutU32LE(&r150[24], shown ? 0x3u : 0x13u);
+    chart_.records[{150, 0, 0}] = r150;
+    Masks(0x10000, 0, 0);
+    ASSERT_EQ(Read(), 1);
+    EXPECT_EQ(Get32(kOverlayLegendWord), shown ? 0x13u : 0x3u);
+    // Flipped in the dialog: the overlay header follows.
+    Put32(kOverlayLegendWord, Get32(kOverlayLegendWord) ^ kOverlayLegendBit);
+    ASSERT_EQ(Write(), 1);
+    const uint32_t flags = pwbytes::GetU32LE(&chart_.records[{117, 0, 0}][4]);
+    EXPECT_EQ(flags, shown ? 0x1u : 0x2001u);
+  }
+}
+
+TEST_F(ChartAttributesTest, FormatBlocksAreNormalisedBothWays) {
+  std::vector<uint8_t> block(60, 0);
+  pwbytes::PutU16LE(&block[34], 0x1234);
+  pwbytes::PutU16LE(&block[52], 0x10);
+  pwbytes::PutU16LE(&block[58], 0x0909);
+  chart_.records[{-216, 1, 0}] = block;
+  std::vector<uint8_t> done = block;
+  pwbytes::PutU16LE(&done[52], 0x11);
+  pwbytes::PutU16LE(&done[58], 0x0BBB);
+  chart_.records[{-217, 1, 0}] = done;
+  Masks(0, 0x300, 0);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(Get16(1216 + 52), 0x11);
+  EXPECT_EQ(Get16(1216 + 58), 0x1234);
+  EXPECT_EQ(Get16(1276 + 58), 0x0BBB);
+  // A block the dialog cleared is normalised again before it is stored.
+  Put16(1216 + 52, 0);
+  Put16(1216 + 34, 0x0777);
+  ASSERT_EQ(Write(), 1);
+  EXPECT_EQ(pwbytes::GetU16LE(&chart_.records[{-216, 1, 0}][58]), 0x0777);
+  EXPECT_EQ(pwbytes::GetU16LE(&chart_.records[{-216, 1, 0}][52]), 1);
+}
+
+TEST_F(ChartAttributesTest, TheValueAxisGroupFindsTheAxisFirst) {
+  struct Row {
+    uint32_t flags;
+    int32_t type;
+    int16_t which;
+  };
+  const Row rows[] = {{0x0, 1, 0}, {0x10000, 1, 1}, {0x0, 62, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    chart_.records.clear();
+    chart_.xyAsked.clear();
+    std::vector<uint8_t> header(80, 0);
+    pwbytes::PutU32LE(&header[0], uint32_t(row.type));
+    pwbytes::PutU32LE(&header[4], row.flags);
+    chart_.records[{1, 0, 0}] = header;
+    chart_.records[{-2, 2, 0}] = std::vector<uint8_t>(216, 0x11);
+    chart_.records[{-115, 2, 0}] = Pattern(328, 8);
+    Put16(kValueAxis, -1);
+    Put16(kSubIndex3, 0);
+    Masks(0, 0x8, 0);
+    ASSERT_EQ(Read(), 1);
+    EXPECT_EQ(chart_.xyAsked, std::vector<int16_t>{row.which});
+    EXPECT_EQ(Get16(kValueAxis), 2);
+    EXPECT_EQ(Get16(kSubIndex3), 1);
+    EXPECT_EQ(At(kValueAxisRecord, 328), Pattern(328, 8));
+    EXPECT_EQ(Get16(kValueAxisAxes + 216 * 2 + 112), 0x1111);
+    EXPECT_EQ(Get16(kValueAxisAxes + 216 * 3 + 112), 0);  // absent
+    EXPECT_EQ(Get16(kValueAxisAxes + 216 * 3 + 110), int16_t(0xDDDD));
+  }
+  // Known axis and sub: only the value-axis record, -110 with minus the axis.
+  chart_.log.clear();
+  chart_.records[{-110, -2, 1}] = Pattern(328, 20);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(chart_.log, std::vector<std::string>{"G -110 -2 1"});
+  EXPECT_EQ(At(kValueAxisRecord, 328), Pattern(328, 20));
+  chart_.log.clear();
+  ASSERT_EQ(Write(), 1);
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"S -110 -2 1 328", "S 1 0 0 80"}));
+  EXPECT_EQ(chart_.scriptCalls, std::vector<std::string>{"0,64,23,62,7"});
+}
+
+// The 3D axis page asks for both tick-format families at once.
+TEST_F(ChartAttributesTest, BothTickFormatFamiliesRoundTripAsFortyByteRecords) {
+  const int16_t subs[4] = {3, 4, 1, 2};
+  uint8_t seed = 1;
+  for (int16_t id : {int16_t(-267), int16_t(-268)})
+    for (int16_t sub : subs) chart_.records[{id, sub, 0}] = Pattern(40, seed++);
+  const auto before = chart_.records;
+  Masks(0, 0, 0x480);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(At(2280 + 120, 40), Pattern(40, 4));
+  EXPECT_EQ(At(2440, 40), Pattern(40, 5));
+  ASSERT_EQ(Write(), 1);
+  EXPECT_EQ(Writes().size(), 8u);
+  EXPECT_EQ(chart_.records, before);
+}
+
+TEST_F(ChartAttributesTest, ColoursAreReinstalledOnlyWithRegeneration) {
+  chart_.records[{232, 0, 0}] = Pattern(32, 1);
+  Masks(0x80000, 0, 0);
+  ASSERT_EQ(Write(false), 1);
+  EXPECT_EQ(chart_.regenerations, 0);
+  EXPECT_TRUE(canvas_.slotCalls.empty());
+  ASSERT_EQ(Write(true), 1);
+  EXPECT_EQ(chart_.regenerations, 1);
+  EXPECT_EQ(canvas_.slotCalls, std::vector<std::string>{"InstallPalette(1)"});
+  Masks(0x4, 0, 0);
+  canvas_.slotCalls.clear();
+  ASSERT_EQ(Write(true), 1);
+  EXPECT_EQ(chart_.regenerations, 2);
+  EXPECT_TRUE(canvas_.slotCalls.empty());
+}
+
+TEST_F(ChartAttributesTest, TheFrameGoesThroughTheChartList) {
+  Masks(0x2000, 0, 0);
+  ASSERT_EQ(Read(), 1);
+  LRect frame;
+  std::memcpy(&frame, &request_[112], sizeof frame);
+  EXPECT_EQ(frame.top, 10);
+  EXPECT_EQ(frame.right, 40);
+  frame.right = 99;
+  std::memcpy(&request_[112], &frame, sizeof frame);
+  ASSERT_EQ(Write(), 1);
+  ASSERT_EQ(chart_.framesSet.size(), 1u);
+  EXPECT_EQ(chart_.framesSet[0].right, 99);
+}
+
+using ChartOperationsTest = ChartAttributesTest;
+
+TEST_F(ChartOperationsTest, WhichChartTypesHaveAnOverlay) {
+  const std::pair<int16_t, bool> rows[] = {{0, true}, {4, true}, {5, false}, {9, true}, {42, false},
+                                           {74, false}, {75, true}, {77, true}};
+  for (auto [type, overlay] : rows) EXPECT_EQ(canvas_.ChartTypeHasOverlay(type), overlay) << type;
+}
+
+TEST_F(ChartOperationsTest, TheNoteIsStoredAsUtf16AndReportsTheSizeItNeeds) {
+  ASSERT_TRUE(canvas_.SetChartNote(5, u"0123456789"));
+  EXPECT_EQ((chart_.records[{-322, 0, 0}].size()), 20u);
+  char16_t small[1] = {u'x'};
+  EXPECT_EQ(canvas_.GetChartNote(5, small, 1), 20);
+  char16_t buffer[16];
+  EXPECT_EQ(canvas_.GetChartNote(5, buffer, sizeof buffer), 0);
+  EXPECT_EQ(std::u16string(buffer), u"0123456789");
+  chart_.records.clear();
+  EXPECT_EQ(canvas_.GetChartNote(5, buffer, sizeof buffer), -1);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(GetCurrentCanvas(), nullptr);
+}
+
+TEST_F(ChartOperationsTest, ATitleWithoutChartInfoLeavesTheBuffer) {
+  char16_t title[8] = u"keep";
+  EXPECT_TRUE(canvas_.GetChartTitle(5, title, 8));
+  EXPECT_EQ(std::u16string(title), u"keep");
+  chart_.infoType = 3;
+  EXPECT_TRUE(canvas_.GetChartTitle(5, title, 8));
+  EXPECT_EQ(std::u16string(title), u"Sales");
+}
+
+TEST_F(ChartOperationsTest, TheCurrentChartTypeSeesAnEmptyPlaceholder) {
+  EXPECT_EQ(canvas_.GetCurrentChartType(false), 0);
+  chart_.infoType = 9;
+  SelectChart(5);
+  EXPECT_EQ(canvas_.GetCurrentChartType(true), 9);
+  const int16_t i = SetObjectKindAndProc(port_, List(port_), 41, ObjectProcId(pwtest::RotationRecordingProc));
+  Selection()->singleIndex = i;
+  EXPECT_EQ(canvas_.GetCurrentChartType(true), -2);
+  EXPECT_EQ(canvas_.GetCurrentChartType(false), 9);
+}
+
+TEST_F(ChartOperationsTest, TheThreeDViewRoundTripsItsCentres) {
+  SelectChart(5);
+  std::vector<uint8_t> record(200, 0);
+  const double centres[3] = {0.5, 0.25, 0.75};
+  const int32_t at[3] = {144, 128, 160};
+  for (int i = 0; i < 3; ++i) pwbytes::PutF64LE(&record[size_t(at[i])], centres[i]);
+  pwbytes::PutU16LE(&record[2], 30);
+  pwbytes::PutU16LE(&record[0], 40);
+  pwbytes::PutU16LE(&record[4], 50);
+  chart_.records[{55, 0, 0}] = record;
+  uint8_t view[18];
+  ASSERT_TRUE(canvas_.GetChart3DView(view));
+  EXPECT_EQ(pwbytes::GetI32LE(view), 50);
+  EXPECT_EQ(pwbytes::GetI32LE(view + 4), 25);
+  EXPECT_EQ(pwbytes::GetI16LE(view + 12), 30);
+  EXPECT_EQ(canvas_.SetChart3DView(view), 1);
+  EXPECT_EQ((chart_.records[{55, 0, 0}]), record);
+  EXPECT_EQ(chart_.regenerations, 1);
+}
+
+TEST_F(ChartOperationsTest, TheHeaderTellsA3DChartAndTheOffsetIsInPoints) {
+  EXPECT_FALSE(canvas_.IsCurrentChart3D());
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  pwbytes::PutU32LE(&header[4], 0x4);
+  chart_.records[{1, 0, 0}] = header;
+  EXPECT_TRUE(canvas_.IsCurrentChart3D());
+  const int32_t in[2] = {3, -2};
+  EXPECT_EQ(canvas_.SetChartOffset(in), 1);
+  EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{1, 0, 0}][4]), 0x804u);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{71, 0, 0}][0]), 768);
+  int32_t out[2] = {9, 9};
+  EXPECT_EQ(canvas_.GetChartOffset(out), 0);
+  EXPECT_EQ(out[0], 3);
+  EXPECT_EQ(out[1], -2);
+}
+
+TEST_F(ChartOperationsTest, TheTypeClassComesFromTheDefaultHeaderFlags) {
+  const std::pair<int64_t, int16_t> rows[] = {{0x0, 1},        {0x80, 2},       {0x180, 3},
+                                              {0x800080, 4},   {0x80000000, 5}, {0x80800180, 5}};
+  for (auto [flags, kind] : rows) {
+    chart_.typeFlags = flags;
+    EXPECT_EQ(canvas_.GetChartTypeClass(3), kind) << flags;
+  }
+  EXPECT_EQ(canvas_.GetChartTypeClass(99), 0);
+}
+
+TEST_F(ChartOperationsTest, EveryChartObjectOfAListIsRegenerated) {
+  EXPECT_FALSE(canvas_.RegenerateChartsOfList(List(port_)));
+  const int16_t rect = SetObjectKindAndProc(port_, List(port_), kKindRect, ObjectProcId(pwtest::RotationRecordingProc));
+  const int16_t chart = SetObjectKindAndProc(port_, List(port_), 10, ObjectProcId(pwtest::RotationRecordingProc));
+  ASSERT_GE(rect, 0);
+  ObjectRecordAt(List(port_), chart)->chartId = 6;
+  EXPECT_TRUE(canvas_.RegenerateChartsOfList(List(port_)));
+  EXPECT_EQ(chart_.regenerated, std::vector<int>{61});
+  EXPECT_EQ(GetCurrentCanvas(), &canvas_);
+}
+
+TEST_F(ChartOperationsTest, AChartWithoutALegendRecordGetsTheNewLegendsOptions) {
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 5;  // no overlay for this type
+  pwbytes::PutU32LE(&header[4], 0x2000 | 0x10000);
+  chart_.records[{1, 0, 0}] = header;
+  chart_.readStatus[{96, 0, 0}] = 4101;
+  int32_t o[17];
+  std::memset(o, 0x7F, sizeof o);
+  ASSERT_TRUE(canvas_.GetLegendOptions(o));
+  EXPECT_EQ((std::vector<int32_t>(o, o + 17)),
+            (std::vector<int32_t>{5, 0x12000, 10, 20, 5, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1}));
+  chart_.readStatus[{96, 0, 0}] = 4021;
+  EXPECT_FALSE(canvas_.GetLegendOptions(o));
+}
+
+TEST_F(ChartOperationsTest, AnOverlayLegendFollowsRecord150ForVariationTypes) {
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 63;
+  chart_.records[{1, 0, 0}] = header;
+  std::vector<uint8_t> overlay(80, 0);
+  overlay[0] = 3;
+  pwbytes::PutU32LE(&overlay[4], 0x400000);
+  chart_.records[{117, 0, 0}] = overlay;
+  std::vector<uint8_t> r150(64, 0);
+  r150[24] = 0x10;
+  chart_.records[{150, 0, 0}] = r150;
+  int32_t o[17];
+  ASSERT_TRUE(canvas_.GetLegendOptions(o));
+  EXPECT_EQ(o[5], 3);
+  EXPECT_EQ(o[6], 0x402000);
+  EXPECT_EQ(o[11], 1);
+  EXPECT_EQ(o[14], 1);
+  EXPECT_EQ(o[15], 1);
+  // No record 116: the overlay legend takes the main one's place (the defaults, 0xDD bytes).
+  EXPECT_EQ(o[7], o[2]);
+}
+
+TEST_F(ChartOperationsTest, SetLegendOptionsWritesTheLegendHeaderAndVariationFlag) {
+  SelectChart(5);
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 63;
+  pwbytes::PutU32LE(&header[4], 0x2000);
+  chart_.records[{1, 0, 0}] = header;
+  chart_.records[{117, 0, 0}] = std::vector<uint8_t>(80, 0);
+  std::vector<uint8_t> r150(64, 0);
+  r150[24] = 0x11;
+  chart_.records[{150, 0, 0}] = r150;
+  int32_t o[17] = {63, 0x2000, 12, 34, 6, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+  EXPECT_EQ(canvas_.SetLegendOptions(o), 0);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{96, 0, 0}][56]), 12 * 256);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{96, 0, 0}][60]), 34 * 256);
+  EXPECT_EQ(pwbytes::GetI32LE(&chart_.records[{96, 0, 0}][36]), 6 * 256);
+  EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{1, 0, 0}][4]), 0x400000u);
+  EXPECT_EQ((chart_.records[{150, 0, 0}][24]), 0x01);
+  EXPECT_EQ(chart_.regenerations, 1);
+}
+
+TEST_F(ChartOperationsTest, ACreationRequestNeedsATypeASheetAndData) {
+  pwfake::FakeSheet sheet;
+  struct Row {
+    int16_t type;
+    int16_t sheetId;
+    bool bridge;
+  };
+  const Row rows[] = {{0, 1, true}, {77, 1, true}, {3, 0, true}, {3, 1, false}};
+  for (const Row& row : rows) {
+    ChartCreationRequest r;
+    r.bridge = row.bridge ? &sheet : nullptr;
+    r.chartType = row.type;
+    r.sheetId = row.sheetId;
+    EXPECT_EQ(canvas_.CreateChartFromRequest(&r), 1005) << row.type;
+  }
+  EXPECT_TRUE(chart_.generatedSpec.empty());
+}
+
+TEST_F(ChartOperationsTest, AMatchingSpecIdReplacesTheDefaultSpec) {
+  pwfake::FakeSheet sheet;
+  FakeSpecSource source;
+  ChartCreationRequest r;
+  r.bridge = &sheet;
+  r.chartType = 3;
+  r.sheetId = 1;
+  r.flags = kGenerateKeepSelection;
+  r.specKind = 3;
+  r.specSource = &source;
+  r.specId = 701;
+  EXPECT_EQ(canvas_.CreateChartFromRequest(&r), 12);
+  ASSERT_EQ(chart_.generatedSpec.size(), size_t(kChartSpecSize));
+  EXPECT_EQ(chart_.generatedSpec[5], 31);
+  EXPECT_EQ(canvas_.specSource, &source);
+  EXPECT_EQ(canvas_.specId, 701);
+  // No match: the default spec with the request's kind.
+  r.specId = 999;
+  EXPECT_EQ(canvas_.CreateChartFromRequest(&r), 12);
+  EXPECT_EQ(chart_.generatedSpec[5], 3);
+  EXPECT_EQ(chart_.generatedSpec[4], 3);
+  EXPECT_EQ(chart_.generatedFlags, kGenerateKeepSelection);
+}
+
+TEST_F(ChartOperationsTest, ThePendingChartIsPlacedByAClickOrADrag) {
+  pwinput::ScriptedInputSource input;
+  pwinput::InstallSource(&input);
+  // The window tells the tracker where the mouse is: the cursor as it stands.
+  Record(port_)->windowProc = WindowProcId(CursorWindow);
+  const Point click{40, 30};
+  const Point far{40, 90};
+  EXPECT_EQ(canvas_.CreateChartByDragging(&click, 3, 1, 0), -1);
+  LPoint start{}, end{};
+  PtToLPt(port_, click, &start);
+  PtToLPt(port_, far, &end);
+  struct Row {
+    std::vector<pwinput::ScriptedInputSource::Frame> frames;
+    LRect expected;
+  };
+  const Row rows[] = {
+      // A click: the default frame's top-left corner moves to the point.
+      {{{{30, 40}, {VK_LBUTTON}, 3}, {{30, 40}, {}, 1}}, LRect{start.v, start.h, start.v + 100, start.h + 200}},
+      // A drag along a line: one unit high.
+      {{{{30, 40}, {VK_LBUTTON}, 3}, {{90, 40}, {VK_LBUTTON}, 6}, {{90, 40}, {}, 1}},
+       LRect{start.v, start.h, start.v + 1, end.h}},
+  };
+  for (const Row& row : rows) {
+    chart_.pending = true;
+    chart_.placed.clear();
+    input.Play(row.frames);
+    EXPECT_EQ(canvas_.CreateChartByDragging(&click, 3, 1, 0), 0);
+    ASSERT_EQ(chart_.placed.size(), 1u);
+    const LRect f = chart_.placed[0];
+    EXPECT_EQ((std::vector<int32_t>{f.top, f.left, f.bottom, f.right}),
+              (std::vector<int32_t>{row.expected.top, row.expected.left, row.expected.bottom, row.expected.right}));
+    EXPECT_FALSE(chart_.pending);
+  }
+  pwinput::InstallSource(nullptr);
+}
+
+}  // namespace
