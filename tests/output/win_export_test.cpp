@@ -648,7 +648,7 @@ TEST_F(ExportEntryTest, TheRequestNamesTheFileAfterTheLastSlash) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(request.file.name + 1), request.file.name[0]), "chart one.eps");
   EXPECT_EQ(request.file.flags & 1, 1);
   EXPECT_EQ(request.useGivenBounds, 1);
-  EXPECT_EQ(request.bounds.right, 4);
+  EXPECT_EQ(int32_t{request.bounds.right}, 4);  // a copy: the record is packed
   ASSERT_TRUE(pwoutput::FillExportRequest(&request, port_, Path("b.eps"), LRect{1, 2, 3, 4}, false, false));
   EXPECT_EQ(request.useGivenBounds, 0);
   EXPECT_EQ(request.selectedOnly, 0);
