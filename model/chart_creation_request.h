@@ -8,7 +8,7 @@
 class PWDataBridge;
 
 // Lists the chart specs a request may pick from by id: a handle with the count (i16) at +2 and
-// the 144-byte specs from +132, each with its id in the i32 at +136 of the spec; nil when none.
+// the 144-byte specs from +132, each with its id in the i32 at +136 of it; nil when none.
 class ChartSpecSource {
  public:
   virtual ~ChartSpecSource() = default;
@@ -26,7 +26,7 @@ struct ChartCreationRequest {
   int16_t chartType = 0;           // 1 to 76
   int16_t sheetId = 0;
   int16_t flags = 0;               // generation flags
-  uint8_t specKind = 0;            // byte 4 of the spec; 3 and 4 pick a spec from the source
+  uint8_t specKind = 0;            // byte 4 of the chart spec; 3 and 4 pick one from the source
   ChartSpecSource* specSource = nullptr;
   int32_t specId = 0;
 };

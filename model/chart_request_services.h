@@ -45,7 +45,7 @@ struct ChartRequestServices {
   void (*initDefaultLegend)(void* legend) = nullptr;
   // The default 144-byte spec of a chart type (least: 4000, none).
   PWStatus (*initChartSpec)(int16_t chartType, void* spec) = nullptr;
-  // Generates a chart of the spec on the current canvas; the new chart's id, 0 while it is still
+  // Generates a chart from a chart spec on the current canvas; the new chart's id, 0 while it is still
   // to be placed (least: 4000, nothing made).
   PWStatus (*generateChart)(Handle doc, const void* spec, int32_t flags, int16_t* chartId) = nullptr;
   // The chart waiting for its placement: false when none waits or it has no 3D options (least:
