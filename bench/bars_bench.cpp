@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/support/chart_bench.h"
 #include "chart/axis_record.h"
 #include "chart/bars.h"
 #include "chart/chart_build.h"
@@ -82,19 +83,6 @@ void MakeChart(int32_t points, bool depth) {
   RestoreGatheredData(lists);
 }
 
-// A new list with its own pool for every build, as a build has.
-Handle NewBarList() {
-  (void)ReleasePointListPool();
-  Handle pool = ResetPointListPool();
-  Handle objects = nullptr;
-  if (!pool || !NewObjectList(&objects)) std::abort();
-  ObjectListHeader* h = ObjectListHeaderOf(objects);
-  h->hasStores = 1;
-  pwbytes::PutSlot(&h->pointPool, pool);
-  CurrentChart().objectList = objects;
-  return objects;
-}
-
 struct Toolbox {
   Toolbox() {
     if (pwml_Initialize(1) != 0) std::abort();
@@ -109,7 +97,7 @@ void BM_MakeBars(benchmark::State& state) {
   int64_t made = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Handle list = NewBarList();
+    Handle list = pwbench::NewChartObjectList(false);
     if (LoadChangeSet(0) != kStatusOK) std::abort();
     state.ResumeTiming();
     if (PWStatus s = MakeBars(0)) {

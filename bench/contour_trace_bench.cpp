@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench/support/chart_bench.h"
 #include "chart/axis_record.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
@@ -61,23 +62,6 @@ struct ContourChart {
 };
 const ContourChart gChart;
 
-// A fresh object list over a fresh point pool.
-void NewObjects() {
-  CurrentChartState& cc = CurrentChart();
-  if (cc.objectList) DisposeObjectList(cc.objectList, nullptr);
-  cc.objectList = nullptr;
-  DisposeHandleChecked(ReleasePointListPool());
-  Handle pool = ResetPointListPool();
-  Handle texts = NewKeyedStore(kKeyedStoreDense);
-  Handle objects = nullptr;
-  if (!pool || !texts || !NewObjectList(&objects)) std::abort();
-  ObjectListHeader* h = ObjectListHeaderOf(objects);
-  h->hasStores = 1;
-  pwbytes::PutSlot(&h->store, texts);
-  pwbytes::PutSlot(&h->pointPool, pool);
-  cc.objectList = objects;
-}
-
 // The grid mesh with the wavy surface's values in its vertices.
 ContourControl NewGrid(int16_t mode, uint32_t options, int16_t columns, int16_t rows, double noise) {
   CurrentChart().seriesCount = columns;
@@ -107,7 +91,7 @@ void Trace(benchmark::State& state, int16_t mode, uint32_t options, double noise
   int64_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    NewObjects();
+    pwbench::NewChartObjectList(true);
     ContourControl c = NewGrid(mode, options, int16_t(state.range(0)), int16_t(state.range(1)), noise);
     state.ResumeTiming();
     const PWStatus s = mode == kContourModeFilled ? TraceContourLevels(&c) : DrawContourLines(&c);

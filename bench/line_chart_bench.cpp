@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/support/chart_bench.h"
 #include "chart/axis_record.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
@@ -82,18 +83,6 @@ void MakeChart(int32_t points) {
   RestoreGatheredData(lists);
 }
 
-Handle NewLineList() {
-  (void)ReleasePointListPool();
-  Handle pool = ResetPointListPool();
-  Handle objects = nullptr;
-  if (!pool || !NewObjectList(&objects)) std::abort();
-  ObjectListHeader* h = ObjectListHeaderOf(objects);
-  h->hasStores = 1;
-  pwbytes::PutSlot(&h->pointPool, pool);
-  CurrentChart().objectList = objects;
-  return objects;
-}
-
 struct Toolbox {
   Toolbox() {
     if (pwml_Initialize(1) != 0) std::abort();
@@ -107,7 +96,7 @@ void BM_LinesAndSymbols(benchmark::State& state) {
   int64_t made = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Handle list = NewLineList();
+    Handle list = pwbench::NewChartObjectList(false);
     state.ResumeTiming();
     PWStatus s = MakeSeriesLines(0);
     if (s == kStatusOK) s = MakeSymbols(0);

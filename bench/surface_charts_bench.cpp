@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/support/chart_bench.h"
 #include "chart/axis_record.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
@@ -116,28 +117,12 @@ void PrepareChart(int16_t type, int16_t side) {
   RestoreGatheredData(slots);
 }
 
-void NewObjects() {
-  CurrentChartState& cc = CurrentChart();
-  if (cc.objectList) DisposeObjectList(cc.objectList, nullptr);
-  cc.objectList = nullptr;
-  DisposeHandleChecked(ReleasePointListPool());
-  Handle pool = ResetPointListPool();
-  Handle texts = NewKeyedStore(kKeyedStoreDense);
-  Handle objects = nullptr;
-  if (!pool || !texts || !NewObjectList(&objects)) std::abort();
-  ObjectListHeader* h = ObjectListHeaderOf(objects);
-  h->hasStores = 1;
-  pwbytes::PutSlot(&h->store, texts);
-  pwbytes::PutSlot(&h->pointPool, pool);
-  cc.objectList = objects;
-}
-
 void Draw(benchmark::State& state, int16_t type) {
   PrepareChart(type, int16_t(state.range(0)));
   int64_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    NewObjects();
+    pwbench::NewChartObjectList(true);
     state.ResumeTiming();
     const PWStatus s = type == kChartTypeFilledSurface ? Draw3DFilledSurface() : Draw3DSurface();
     state.PauseTiming();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/support/chart_bench.h"
 #include "chart/axis_record.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
@@ -96,22 +97,6 @@ struct Toolbox {
 };
 const Toolbox gToolbox;
 
-void NewObjects() {
-  CurrentChartState& cc = CurrentChart();
-  if (cc.objectList) DisposeObjectList(cc.objectList, nullptr);
-  cc.objectList = nullptr;
-  DisposeHandleChecked(ReleasePointListPool());
-  Handle pool = ResetPointListPool();
-  Handle texts = NewKeyedStore(kKeyedStoreDense);
-  Handle objects = nullptr;
-  if (!pool || !texts || !NewObjectList(&objects)) std::abort();
-  ObjectListHeader* h = ObjectListHeaderOf(objects);
-  h->hasStores = 1;
-  pwbytes::PutSlot(&h->store, texts);
-  pwbytes::PutSlot(&h->pointPool, pool);
-  cc.objectList = objects;
-}
-
 ContourControl NewSurface(int16_t mode) {
   ContourControl c;
   std::memset(&c, 0, sizeof c);
@@ -135,7 +120,7 @@ void Draw(benchmark::State& state, int16_t mode) {
   int64_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    NewObjects();
+    pwbench::NewChartObjectList(true);
     ContourControl c = NewSurface(mode);
     state.ResumeTiming();
     const PWStatus s = mode == kContourModeFilledSurface ? DrawFilledSurface(&c) : DrawLineSurface(&c);

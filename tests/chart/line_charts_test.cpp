@@ -32,6 +32,7 @@
 #include "objects/doc_chart_list.h"
 #include "objects/object_drawing.h"
 #include "tests/chart/engine/axis_fixture.h"
+#include "tests/chart/line_chart_fixture.h"
 #include "tests/chart/symbol_dump.h"
 #include "tests/support/object_dump.h"
 
@@ -41,59 +42,23 @@ using pwfake::HarnessChart;
 using pwfake::RecordBytes;
 using pwtest::AxisBytes;
 using pwtest::BreakBytes;
+using pwtest::KeyedDumpLines;
 
 constexpr double kNone = NAN;
-
-// The dump lines of the objects keyed with the record id.
-std::vector<std::string> Lines(Handle list, int16_t id) {
-  std::vector<std::string> out;
-  const std::string all = pwtest::DumpObjectList(list);
-  const std::string key = "key=(" + std::to_string(id) + ",";
-  size_t at = 0;
-  while (at < all.size()) {
-    const size_t end = all.find('\n', at);
-    const std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.find(key) != std::string::npos) out.push_back(line.substr(line.find("kind=")));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return out;
-}
 
 std::string Points(const std::string& line) {
   const size_t at = line.find("points=");
   return at == std::string::npos ? std::string() : line.substr(at + 7);
 }
 
-class LineCharts : public pwfake::ChartHarnessTest {
+class LineCharts : public pwtest::LineChartTest {
  protected:
-  // The sheet "S1": 1, 1, 2 and "S2": 3, 2, 4 unless given, on the plot frame (0, 0, 51200,
-  // 76800), axis 1 fixed at 0 to 10, axis 3 the categories.
-  void Make(uint32_t flags = kChartFlagLines, std::vector<std::vector<double>> values = {{1, 1, 2}, {3, 2, 4}},
-            int16_t type = 3) {
-    HarnessChart chart;
-    chart.id = ++lastId_;
-    chart.type = type;
-    chart.flags = flags;
-    chart.frame = {0, 0, 51200, 76800};
-    chart.seriesCount = int16_t(values.size());
-    chart.pointCount = int16_t(values.empty() ? 0 : values[0].size());
-    chart.values = values;
-    ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
-    Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
-    Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = double(chart.pointCount), .step = 1}));
-  }
-  void Put(int16_t id, int16_t sub, const RecordBytes& r, int16_t subsub = 0) {
-    ASSERT_EQ(harness().PutRecord(id, sub, subsub, r), kStatusOK);
-  }
   PWStatus Build(int16_t horizontal = 0) {
     EXPECT_EQ(ScaleAxes(), kStatusOK);
     return MakeSeriesLines(horizontal);
   }
-  std::vector<std::string> SeriesLines() { return Lines(harness().objectList(), kSeriesLineRecordId); }
+  std::vector<std::string> SeriesLines() { return KeyedDumpLines(harness().objectList(), kSeriesLineRecordId); }
 
- private:
-  int16_t lastId_ = 0;
 };
 
 TEST_F(LineCharts, EachSeriesIsOnePolylineOfSegmentPairs) {
@@ -561,7 +526,8 @@ TEST_F(LineChartBuild, AFailingScriptFallsBackOnTheGenerateOperation) {
   ResetScriptSteps();
   ASSERT_EQ(built, kStatusOK);
   Handle list = harness().objectList();
-  const std::vector<std::string> lines = Lines(list, kSeriesLineRecordId), symbols = Lines(list, kSymbolRecordId);
+  const std::vector<std::string> lines = KeyedDumpLines(list, kSeriesLineRecordId),
+                                 symbols = KeyedDumpLines(list, kSymbolRecordId);
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(symbols.size(), 2u);
   EXPECT_EQ(Points(lines[1]), "4:(35840,12800) (40960,38400) (40960,38400) (30720,64000)");

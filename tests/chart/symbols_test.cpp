@@ -23,68 +23,35 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/chart/engine/axis_fixture.h"
+#include "tests/chart/line_chart_fixture.h"
 #include "tests/chart/symbol_dump.h"
 #include "tests/support/object_dump.h"
 
 namespace {
 
-using pwfake::HarnessChart;
 using pwfake::RecordBytes;
 using pwtest::AxisBytes;
 using pwtest::BreakBytes;
-
-std::vector<std::string> Lines(Handle list, int16_t id) {
-  std::vector<std::string> out;
-  const std::string all = pwtest::DumpObjectList(list);
-  const std::string key = "key=(" + std::to_string(id) + ",";
-  size_t at = 0;
-  while (at < all.size()) {
-    const size_t end = all.find('\n', at);
-    const std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.find(key) != std::string::npos) out.push_back(line.substr(line.find("kind=")));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return out;
-}
+using pwtest::KeyedDumpLines;
 
 std::string Entries(const std::string& line) {
   const size_t at = line.find("entries=");
   return at == std::string::npos ? std::string() : line.substr(at + 8);
 }
 
-class Symbols : public pwfake::ChartHarnessTest {
+class Symbols : public pwtest::LineChartTest {
  protected:
   void SetUp() override {
-    pwfake::ChartHarnessTest::SetUp();
+    pwtest::LineChartTest::SetUp();
     pwtest::InstallSymbolSeriesDump();
-  }
-  void Make(uint32_t flags = kChartFlagLines, std::vector<std::vector<double>> values = {{1, 1, 2}, {3, 2, 4}},
-            int16_t type = 3) {
-    HarnessChart chart;
-    chart.id = ++lastId_;
-    chart.type = type;
-    chart.flags = flags;
-    chart.frame = {0, 0, 51200, 76800};
-    chart.seriesCount = int16_t(values.size());
-    chart.pointCount = int16_t(values.empty() ? 0 : values[0].size());
-    chart.values = values;
-    ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
-    Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
-    Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = double(chart.pointCount), .step = 1}));
-  }
-  void Put(int16_t id, int16_t sub, const RecordBytes& r, int16_t subsub = 0) {
-    ASSERT_EQ(harness().PutRecord(id, sub, subsub, r), kStatusOK);
   }
   // Label settings: the position kind at 32 and the content at 33 (1: the value).
   void Labels(int8_t kind, int8_t content = 1) {
     Put(kSymbolLabelSettingsId, 0, RecordBytes(60).U8(32, uint8_t(kind)).U8(33, uint8_t(content)).I16(52, 1).I16(58, 1));
   }
-  std::vector<std::string> SymbolObjects() { return Lines(harness().objectList(), kSymbolRecordId); }
-  std::vector<std::string> LabelObjects() { return Lines(harness().objectList(), kSymbolLabelFormatId); }
+  std::vector<std::string> SymbolObjects() { return KeyedDumpLines(harness().objectList(), kSymbolRecordId); }
+  std::vector<std::string> LabelObjects() { return KeyedDumpLines(harness().objectList(), kSymbolLabelFormatId); }
 
- private:
-  int16_t lastId_ = 0;
 };
 
 TEST_F(Symbols, OneObjectASeriesWithAnEntryAPoint) {
