@@ -4,10 +4,8 @@
 #include <exception>
 #include <map>
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include "platform/mfc/exceptions.h"
+#include "platform/mfc/wait_cursor.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 
@@ -26,22 +24,6 @@ std::unique_ptr<CPWWinUndoMgr>& Instance() {
   static std::unique_ptr<CPWWinUndoMgr> instance;
   return instance;
 }
-
-// The wait cursor comes back however the action ends.
-class WaitCursor {
- public:
-  WaitCursor() : shown_(QGuiApplication::instance() != nullptr) {
-    if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~WaitCursor() {
-    if (shown_) QGuiApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool shown_;
-};
 
 }  // namespace
 
@@ -250,12 +232,12 @@ bool CPWWinUndoMgr::CreateAction(intptr_t key, const CPWActionParams& params) {
 }
 
 void CPWWinUndoMgr::Undo(intptr_t key, bool keepForRedo) {
-  WaitCursor wait;
+  CWaitCursor wait;
   CPWUndoMgr::Undo(key, keepForRedo);
 }
 
 void CPWWinUndoMgr::Redo(intptr_t key) {
-  WaitCursor wait;
+  CWaitCursor wait;
   CPWUndoMgr::Redo(key);
 }
 
