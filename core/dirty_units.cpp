@@ -28,6 +28,10 @@ double RulerFactor(int16_t index) {
 
 }  // namespace
 
+double PageUnitsPerDisplayUnit(int16_t unit) {
+  return unit >= 0 && unit <= 4 ? kUnitFactors[unit] : 0.0;
+}
+
 double RoundToTenThousandths(double x) {
   const double y = x > 0 ? x * 10000.0 + 0.499999 : x * 10000.0 - 0.499999;
   return RoundReal(y) / 10000.0;

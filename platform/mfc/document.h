@@ -6,20 +6,17 @@
 
 #include <QString>
 
-#include "platform/mfc/object.h"
+#include "platform/mfc/wnd.h"
 
 class CDocument;
 
-class CCmdTarget : public CObject {
- public:
-  DECLARE_DYNAMIC(CCmdTarget)
-};
-
-class CView : public CCmdTarget {
+class CView : public CWnd {
  public:
   DECLARE_DYNAMIC(CView)
   ~CView() override;
   CDocument* GetDocument() const { return m_pDocument; }
+  // The view's own map first, then its document's.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // Called by CDocument::UpdateAllViews for every view but the sender.
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
 

@@ -1,0 +1,5 @@
+#include "app/shell_seam.h"
+
+void ShowAboutBox() {}
+void OpenUserGuide(int) {}
+void OnOpenStyleSet() {}
