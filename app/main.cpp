@@ -31,6 +31,7 @@
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
 #include "output/pdf_fonts.h"
+#include "output/print_record.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   pwoutput::InstallStyledTextOutput();
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();
+  pwoutput::InstallPrintRecordMaker();
   const PWStatus status = CPWQTML::PWCoreInit();
   if (status != kStatusOK) {
     const auto text = pwresources::LoadStringResource(CoreInitMessage(status));

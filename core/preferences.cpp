@@ -42,6 +42,7 @@ constexpr int32_t kSymbolCodes = 684;
 constexpr int32_t kSymbolCodesSize = 44;
 
 NewChartPrefsReader gChartPrefsReader = nullptr;
+PrintRecordMaker gPrintRecordMaker = nullptr;
 
 void Put16(uint8_t* r, int32_t at, int32_t v) { pwbytes::PutU16LE(r + at, uint16_t(v)); }
 void Put32(uint8_t* r, int32_t at, uint32_t v) { pwbytes::PutU32LE(r + at, v); }
@@ -52,16 +53,6 @@ void DefaultTextStyle(uint8_t* style) {
   style[5] = 1;
   style[16] = 1;
   GetFontCharsetAndPitch(style);
-}
-
-void DefaultPrintRecord(uint8_t* print) {
-  const int32_t h = GetScreenLogPixelsX(), v = GetScreenLogPixelsY();
-  Put16(print, 4, h);
-  Put16(print, 6, v);
-  Put16(print, 8, 0);
-  Put16(print, 10, 0);
-  Put16(print, 12, 10 * v + 36);
-  Put16(print, 14, 8 * h);
 }
 
 void DefaultRulerBlock(uint8_t* r, uint32_t flags) {
@@ -138,6 +129,9 @@ void Preferences::InitPrefs(int16_t fill) {
   Handle old = SetPrefsHandle(prefs);
   if (old && old != prefs) DisposeHandleChecked(old);
   if (!prefs || !fill) return;
+  // Made before the record is locked and read through a pointer.
+  Handle print = nullptr;
+  if (gPrintRecordMaker && gPrintRecordMaker(&print) != 0) print = nullptr;
   pwml_HLock(prefs);
   auto* r = reinterpret_cast<uint8_t*>(*prefs);
   Put32(r, 0, kPrefsVersion);
@@ -160,7 +154,9 @@ void Preferences::InitPrefs(int16_t fill) {
   Put16(r, 462, 175);
   static const uint8_t kReserved[8] = {0x00, 0xC0, 0xB4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   std::memcpy(r + 304, kReserved, sizeof kReserved);
-  DefaultPrintRecord(r + 84);
+  if (print && *print && pwml_GetHandleSize(print) >= kPrefsPrintRecordSize)
+    std::memcpy(r + kPrefsPrintRecord, *print, size_t(kPrefsPrintRecordSize));
+  if (print) pwml_DisposeHandle(print);
   DefaultRulerBlock(r, kDefaultFlags);
   pwml_HUnlock(prefs);
   InitPW50ChartPrefs(prefs);
@@ -170,6 +166,12 @@ void Preferences::InitPrefs(int16_t fill) {
 NewChartPrefsReader SetNewChartPrefsReader(NewChartPrefsReader reader) {
   const NewChartPrefsReader previous = gChartPrefsReader;
   gChartPrefsReader = reader;
+  return previous;
+}
+
+PrintRecordMaker SetPrintRecordMaker(PrintRecordMaker maker) {
+  const PrintRecordMaker previous = gPrintRecordMaker;
+  gPrintRecordMaker = maker;
   return previous;
 }
 

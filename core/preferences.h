@@ -21,6 +21,15 @@ using NewChartPrefsReader = bool (*)(uint32_t prefsFlags, uint8_t* chartPart);
 // Returns the reader it replaces; nil removes it.
 NewChartPrefsReader SetNewChartPrefsReader(NewChartPrefsReader reader);
 
+// The default print record (the 120 bytes at 84) comes from the output layer, above the core,
+// which installs its maker at start-up; without one the bytes stay cleared. The maker answers 0
+// and a new handle the caller disposes of.
+inline constexpr int32_t kPrefsPrintRecord = 84;
+inline constexpr Size kPrefsPrintRecordSize = 120;
+using PrintRecordMaker = int16_t (*)(Handle* out);
+// Returns the maker it replaces; nil removes it.
+PrintRecordMaker SetPrintRecordMaker(PrintRecordMaker maker);
+
 namespace WindowUtils {
 // 1 when the stored record was taken over the given one, else 0 (the record keeps its bytes).
 int16_t LoadWinPrefs(Handle record);

@@ -24,6 +24,7 @@
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
 #include "output/pdf_fonts.h"
+#include "output/print_record.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   pwoutput::InstallStyledTextOutput();
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();
+  pwoutput::InstallPrintRecordMaker();
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
