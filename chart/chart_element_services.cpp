@@ -9,6 +9,7 @@
 #include "chart/element_defaults.h"
 #include "chart/threed/threed_labels.h"
 #include "chart/types/element_drag_seam.h"
+#include "chart/types/pie_chart.h"
 #include "core/pwmessages.h"
 #include "objects/chart_elements.h"
 #include "objects/object_list.h"
@@ -64,4 +65,7 @@ const ChartElementServices kServices{
 
 }  // namespace
 
-void InstallChartElementServices() { SetChartElementServices(&kServices); }
+void InstallChartElementServices() {
+  SetChartElementServices(&kServices);
+  InstallPieSliceDrag();
+}

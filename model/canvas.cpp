@@ -14,6 +14,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/canvas_engine_seam.h"
+#include "objects/chart_elements.h"
 #include "objects/mouse_editing.h"
 #include "objects/object_undo.h"
 #include "objects/page_click.h"

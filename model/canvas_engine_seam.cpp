@@ -15,7 +15,6 @@ void AlignSelectedObjects(GrafPtr, int16_t) {}
 void PointEditorClick(GrafPtr, int16_t, Point) {}
 void SelectTextObjectAt(GrafPtr, Point) {}
 void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
-void OpenChartElementAt(GrafPtr, Point) {}
 bool CanPictureFillElement(GrafPtr) { return false; }
 int32_t EditElementPictureFill(GrafPtr) { return 0; }
 int32_t ApplyElementPictureFill(GrafPtr, Handle, int16_t) { return 0; }

@@ -25,10 +25,9 @@ void AlignSelectedObjects(GrafPtr port, int16_t flags);
 void PointEditorClick(GrafPtr port, int16_t mode, Point click);
 
 // Double-clicks: the text object at the point is selected for editing; a layout placeholder
-// opens its service; the chart element under the point (unless locked) opens its dialog.
+// opens its service (the chart element's: OpenChartElementAt, objects/chart_elements.h).
 void SelectTextObjectAt(GrafPtr port, Point local);
 void OpenLayoutPlaceholder(GrafPtr port, int16_t objectIndex);
-void OpenChartElementAt(GrafPtr port, Point local);
 
 // The picture-object services over the current element: whether it can take a picture fill,
 // handing its fill picture out for editing, and applying a fill (answers 1 when applied).

@@ -722,6 +722,33 @@ int16_t ClickInMultiples(GrafPtr port, Handle list, LPoint p) {
   return 0;
 }
 
+void OpenChartElementAt(GrafPtr port, Point local) {
+  if (!SelectionOf(port)) return;
+  const ChartObjectRef chart = CurrentChartObject(port);
+  const ObjectRecord* c = ObjectRecordAt(chart.list, chart.index);
+  if (!c) return;
+  const uint16_t chartKind = c->kind;
+  const bool rotated = c->rotation > kRotatedAbove;
+  LPoint p{};
+  PtToLPt(port, local, &p);
+  Handle pageList = GetPortObjectList(port);
+  S().setCurrentChart(chart.chartId);
+  if (chartKind == kKindChartMultiples) {
+    (void)ClickInMultiples(port, chart.list, p);
+    return;
+  }
+  Handle sub = SubListOf(chart.list, chart.index);
+  const int16_t index = sub ? FindObjectAt(port, sub, p) : int16_t(-1);
+  if (index < 0) {
+    // Beside every element of a chart inside a chart with multiples: another of its charts.
+    if (chart.list != pageList) (void)ClickInMultiples(port, pageList, p);
+    return;
+  }
+  const ObjectRecord* e = ObjectRecordAt(sub, index);
+  if (!e || (e->flags & kObjLocked) || rotated) return;
+  (void)OpenElementDialog(port, sub, index);
+}
+
 // ---- formats ----
 
 void StorePartFormat(GrafPtr, ObjectRecord* element, AttributeChangeBlock* format, int16_t chartId, int16_t chartType,

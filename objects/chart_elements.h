@@ -87,6 +87,10 @@ bool DragChartElement(GrafPtr port, Handle pageList, Handle subList, int16_t ind
 bool DragPartGroup(GrafPtr port, Handle pageList, Handle subList, int16_t index, LPoint p, int16_t chartType,
                    int16_t sameIndexOnly);
 int16_t ClickInMultiples(GrafPtr port, Handle list, LPoint p);
+// The double-click on the current chart at a local point: the element under it opens its options
+// dialog (OpenElementDialog), unless it is locked or the chart object is rotated; a chart with
+// multiples selects the chart under the point as a whole instead.
+void OpenChartElementAt(GrafPtr port, Point local);
 // The block's record is the chart object. Returns 1.
 int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* format, int16_t textOnly);
 void ApplyFormatToFrameParts(GrafPtr port, AttributeChangeBlock* format);

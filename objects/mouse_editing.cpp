@@ -547,9 +547,10 @@ int16_t DragPieSlice(GrafPtr port, Handle list, int16_t index, LPoint click, voi
   }
   td.trackedRect = td.previousRect = td.element.bounds;
   int16_t moved = 0;
-  if (PreparePieDrag(port, &td, request)) {
+  if (PreparePieDrag(port, list, index, &td, request)) {
     moved = TrackShape(port, &td);
     if (moved) ApplyPieDrag(port, &td, request, result);
+    EndPieDrag(&td);
   }
   DisposeElementCopy(&td);
   return moved;

@@ -19,6 +19,8 @@ int16_t MoveObjectByDragging(GrafPtr port, Handle list, int16_t index, LPoint cl
 int16_t MoveSelectionOutlineByDragging(GrafPtr port, Handle list, LRect* bounds, LPoint click, int16_t crossWindow);
 int16_t MoveSelectionPictureByDragging(GrafPtr port, Handle list, LRect* bounds, int16_t selectedOnly, LPoint click,
                                        int16_t crossWindow);
+// request and result pass through to the chart engine's pie drag: there the point-selected flag
+// (int16_t) and the store status (int16_t).
 int16_t DragPieSlice(GrafPtr port, Handle list, int16_t index, LPoint click, void* request, void* result);
 // Undo action 45, then the kind's own point editing (message 47); the kind's answer.
 int16_t ReshapeObjectPoints(GrafPtr port, int16_t index, LPoint click);

@@ -7,6 +7,7 @@
 namespace {
 
 SelectionScrapProcs gScrap;
+PieDragProcs gPie;
 WindowAtPointFinder gFinder = nullptr;
 PlaceholderPromptSetter gPromptSetter = nullptr;
 
@@ -30,8 +31,21 @@ void SelectChartDataRegion(GrafPtr) {}
 int16_t GetCurrentChartId(GrafPtr) { return -1; }
 int16_t ReshapeChartObject(GrafPtr, Handle, int16_t, LPoint) { return 0; }
 void UpdateChartElementBounds(GrafPtr, Handle, int16_t) {}
-int16_t PreparePieDrag(GrafPtr, TrackData*, void*) { return 0; }
-void ApplyPieDrag(GrafPtr, TrackData*, void*, void*) {}
+
+PieDragProcs SetPieDragProcs(const PieDragProcs& procs) {
+  const PieDragProcs before = gPie;
+  gPie = procs;
+  return before;
+}
+int16_t PreparePieDrag(GrafPtr port, Handle list, int16_t index, TrackData* td, void* request) {
+  return gPie.prepare && td ? gPie.prepare(port, list, index, td, request) : int16_t(0);
+}
+void ApplyPieDrag(GrafPtr port, TrackData* td, void* request, void* result) {
+  if (gPie.apply && td) gPie.apply(port, td, request, result);
+}
+void EndPieDrag(TrackData* td) {
+  if (gPie.end && td) gPie.end(td);
+}
 
 void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv) { MoveSelected(port, list, dh, dv); }
 void MoveSelectionBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t) {

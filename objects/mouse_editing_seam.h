@@ -22,10 +22,19 @@ int16_t GetCurrentChartId(GrafPtr port);
 int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click);
 // Brings the stored bounds of a chart element object up to date after a move.
 void UpdateChartElementBounds(GrafPtr port, Handle list, int16_t index);
-// The pie-slice drag of the chart engine: preparing the pie state (0 gives up), the step after
-// every movement and applying the new slice position.
-int16_t PreparePieDrag(GrafPtr port, TrackData* td, void* request);
+// The pie-slice drag of the chart engine, which installs it at start-up: prepare keeps its pie
+// state in the tracking record (kindData) with the step after every movement (afterStep), 0
+// gives up; apply stores the slice's new position; end frees the state, moved or not. Without
+// the procedures the drag gives up.
+struct PieDragProcs {
+  int16_t (*prepare)(GrafPtr port, Handle list, int16_t index, TrackData* td, void* request) = nullptr;
+  void (*apply)(GrafPtr port, TrackData* td, void* request, void* result) = nullptr;
+  void (*end)(TrackData* td) = nullptr;
+};
+PieDragProcs SetPieDragProcs(const PieDragProcs& procs);  // the ones replaced
+int16_t PreparePieDrag(GrafPtr port, Handle list, int16_t index, TrackData* td, void* request);
 void ApplyPieDrag(GrafPtr port, TrackData* td, void* request, void* result);
+void EndPieDrag(TrackData* td);
 
 // ---- moving the selection ----
 // Both move every selected object by the offset (until they exist: the move message to each).
@@ -71,4 +80,5 @@ using PlaceholderPromptSetter = void (*)(GrafPtr port, Handle list, int16_t inde
 void SetPlaceholderPromptSetter(PlaceholderPromptSetter setter);
 void ApplyPlaceholderPrompt(GrafPtr port, Handle list, int16_t index, const char16_t* prompt, bool bulleted);
 
+// The test procedures go; the pie drag, installed at start-up, stays.
 void ResetMouseEditingSeams();

@@ -18,6 +18,8 @@
 #include "chart/series_fill.h"
 #include "chart/tick_labels.h"
 #include "chart/types/later_type_defaults_seam.h"
+#include "chart/types/sphere_chart.h"
+#include "chart/types/vector_chart.h"
 #include "platform/bytes.h"
 
 using namespace pwbytes;
@@ -208,7 +210,7 @@ PWStatus VariationDefaults(ChartRecordRequest* request, Defaults base, int16_t t
     case 1:
       return DerivedDefaults(request, base, type, kChartFlagVariation);
     case 2:
-      return request->sub == kSizeAxis ? VectorChartDefaults(request) : base(request);
+      return request->sub == kSizeAxis ? VectorDefaults(request) : base(request);
     case kSizeKeyOptionsRecordId:
     case kVariationKeyRecordId:
     case kVariationVectorRecordId:
@@ -283,7 +285,7 @@ PWStatus VariationKeyDefaults(ChartRecordRequest* request) {
       return s;
     }
     case kVariationVectorRecordId:
-      return VectorChartDefaults(request);
+      return VectorDefaults(request);
     default:
       return SetDefaultElementAttributes(request);
   }

@@ -3,5 +3,3 @@
 #include "chart/chart_type_tables.h"
 
 PWStatus XYLineChartDefaults(ChartRecordRequest* request) { return SetDefaultElementAttributes(request); }
-PWStatus SphereChartDefaults(ChartRecordRequest* request) { return SetDefaultElementAttributes(request); }
-PWStatus VectorChartDefaults(ChartRecordRequest* request) { return SetDefaultElementAttributes(request); }

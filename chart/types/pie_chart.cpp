@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "chart/chart_type_tables.h"
 #include "chart/chart_text_object.h"
@@ -21,8 +22,11 @@
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/line_shapes.h"
+#include "objects/mouse_editing_seam.h"
 #include "objects/object_list.h"
+#include "objects/track_data.h"
 #include "platform/bytes.h"
+#include "platform/registry/registry.h"
 
 using namespace pwbytes;
 
@@ -474,4 +478,49 @@ PWStatus StoreSliceExplode(const ObjectRecord* wedge, const SliceDrag* drag, int
   const LPoint offset{distance, face.pullOutFirst};
   const PWStatus s = AddPartOffset(&element, &offset);
   return s > kStatusOK ? s : kStatusOK;
+}
+
+namespace {
+
+// The pie state lives in low memory, so that the tracking record's 32-bit slot can hold it.
+SliceDrag* DragOf(const TrackData* td) { return td ? FromSlot<SliceDrag>(td->kindData) : nullptr; }
+
+void FollowSliceDrag(TrackData* td) {
+  if (const SliceDrag* drag = DragOf(td)) ConstrainSliceDrag(drag, td->current, &td->element);
+}
+
+int16_t PrepareSliceDrag(GrafPtr, Handle list, int16_t index, TrackData* td, void*) {
+  void* block = pwml_NewPtrClear(sizeof(SliceDrag));
+  if (!block) return 0;
+  auto* drag = new (block) SliceDrag;
+  if (BeginSliceDrag(list, index, drag, td->anchor) != kStatusOK) {
+    pwml_DisposePtr(static_cast<Ptr>(block));
+    return 0;
+  }
+  td->kindData = ToSlot(drag);
+  td->afterStep = pwregistry::ProcedureIdOf(FollowSliceDrag);
+  return 1;
+}
+
+void ApplySliceDrag(GrafPtr, TrackData* td, void* request, void* result) {
+  const int16_t mode = request ? *static_cast<const int16_t*>(request) : int16_t(0);
+  const SliceDrag* drag = DragOf(td);
+  const PWStatus status = drag ? StoreSliceExplode(&td->element, drag, mode) : kStatusNotFound;
+  if (result) *static_cast<int16_t*>(result) = int16_t(status);
+}
+
+void EndSliceDrag(TrackData* td) {
+  if (void* block = DragOf(td)) pwml_DisposePtr(static_cast<Ptr>(block));
+  td->kindData = 0;
+  td->afterStep = 0;
+}
+
+}  // namespace
+
+void InstallPieSliceDrag() {
+  PieDragProcs procs;
+  procs.prepare = PrepareSliceDrag;
+  procs.apply = ApplySliceDrag;
+  procs.end = EndSliceDrag;
+  SetPieDragProcs(procs);
 }

@@ -128,3 +128,6 @@ LPoint ConstrainSliceDrag(const SliceDrag* drag, LPoint mouse, ObjectRecord* tra
 // Stores the tracked wedge's distance from the pie's centre as its slice's pull-out: in the
 // slice record for a pie or with mode 0, else as a part offset.
 PWStatus StoreSliceExplode(const ObjectRecord* wedge, const SliceDrag* drag, int16_t mode);
+// Gives the object trackers' pie-slice drag these three steps: the request is the point-selected
+// flag (the store's mode), the result the store status (both int16_t).
+void InstallPieSliceDrag();

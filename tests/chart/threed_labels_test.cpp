@@ -16,10 +16,16 @@
 #include "chart/threed/threed_frame.h"
 #include "chart/tick_labels.h"
 #include "core/cell_record.h"
+#include "core/font_list.h"
+#include "core/font_services.h"
+#include "objects/chart_text_record.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/fakes/chart/chart_harness.h"
+#include "text/fonts/font_manager.h"
+#include "text/fonts/label_runs.h"
+#include "toolbox/fonts.h"
 
 using namespace pwbytes;
 using pwfake::HarnessChart;
@@ -228,6 +234,57 @@ TEST_F(Labels3DTest, APlaneFacingNoBoxAxisIsRefused) {
   Labels(-271, kLabelsShown);
   // Ticks along the axis itself leave the labels no plane.
   EXPECT_EQ(Labels3D(5, -271, kPZ), kStatusLabelPlaneNotBoxAxis);
+}
+
+// The test binary's plain measure never wraps: the real font manager does.
+TEST_F(Labels3DTest, AtRotation90LabelsWiderThanTheRoomAreWrappedToIt) {
+  struct RealFonts {
+    FontManagerOps ops = GetFontManagerOps();
+    FontStyleKeyProvider keys = SetFontStyleKeyProvider(nullptr);
+    RealFonts() { InstallFontManager(); }
+    ~RealFonts() {
+      SetFontManagerOps(ops);
+      SetFontStyleKeyProvider(keys);
+    }
+  } realFonts;
+  struct Measure {
+    int32_t width, lines;
+  };
+  auto measure = [&](int16_t tick) {
+    Handle text = GetObjectTextMetrics(Find(-269, tick));
+    EXPECT_NE(text, nullptr);
+    if (!text) return Measure{};
+    const Measure m{GetI32LE(*text + kRunListWidth), GetI16LE(*text + kRunListLines)};
+    pwml_DisposeHandle(text);
+    return m;
+  };
+  Measure flat[3], turned[3];
+  for (int16_t rotation : {0, 90, 270}) {
+    SCOPED_TRACE(rotation);
+    Chart();
+    // The room of one category: 0.8 of its step, less 4 points.
+    const int32_t room = int32_t(DataToPage3D(0.8, 3) - 1024);
+    RecordBytes format(kAxisLabelFormatSize);
+    format.I16(0, kArialFontNumber).U8(2, 12).U32(kLabelFlagsAt, kLabelsShown).I16(kLabelBoxRotationAt, rotation);
+    ASSERT_EQ(harness().PutRecord(-269, 1, 0, format), kStatusOK);
+    ASSERT_EQ(Labels3D(3, -269, kMY), kStatusOK);
+    ASSERT_EQ(Keys(), "(-269,1,2)(-269,1,4)(-269,1,6)");
+    Measure* m = rotation == 0 ? flat : turned;
+    for (int k = 0; k < 3; ++k) m[k] = measure(int16_t(2 + 2 * k));
+    if (rotation == 0) {
+      ASSERT_GT(flat[1].width, room) << "the long category must not fit";
+      ASSERT_LT(flat[0].width, room);
+      EXPECT_EQ(flat[1].lines, 1);
+      continue;
+    }
+    // The long one is wrapped to the room on more lines; the short ones stay as they were.
+    EXPECT_EQ(turned[1].width, room);
+    EXPECT_GT(turned[1].lines, 1);
+    for (int k : {0, 2}) {
+      EXPECT_EQ(turned[k].width, flat[k].width) << k;
+      EXPECT_EQ(turned[k].lines, 1) << k;
+    }
+  }
 }
 
 TEST_F(Labels3DTest, TickLabelTextNamesTheCategoryOfTheTick) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/core_vars.h"
@@ -176,6 +177,96 @@ TEST_F(ElementDialog, NothingHappensUnlessTheDoubleClickPreferenceIsSet) {
   EXPECT_EQ(OpenElementDialog(port_, list_, Element(-3, 1)), 0);
   EXPECT_TRUE(canvas_.calls.empty());
   EXPECT_EQ(gDialog.pendingCleared, 0);
+}
+
+// The double-click on a chart: a chart object holding its elements in a sub-list.
+class ChartDoubleClick : public ElementDialog {
+ protected:
+  void TearDown() override {
+    // The sub-lists go before the page list, which would take them for plain data; the inner
+    // ones first.
+    for (auto it = owners_.rbegin(); it != owners_.rend(); ++it) {
+      auto [list, index] = *it;
+      ObjectRecord* r = ObjectRecordAt(list, index);
+      Handle sub = pwbytes::FromSlot<char*>(r->data);
+      r->data = 0;
+      DisposeObjectList(nullptr, sub, 1);
+    }
+    ElementDialog::TearDown();
+  }
+  // An object of the kind over the pixels, in list, holding a new sub-list; its index.
+  int16_t Holder(Handle list, uint16_t kind, LRect bounds, Handle* sub) {
+    const int16_t i = Add(bounds, kind, RectObjectProc, list);
+    EXPECT_EQ(NewObjectList(sub), 1);
+    ObjectRecordAt(list, i)->data = pwbytes::ToSlot(*sub);
+    owners_.push_back({list, i});
+    return i;
+  }
+  int16_t ElementIn(Handle sub, int16_t part, LRect bounds) {
+    const int16_t i = Add(bounds, kKindRect, RectObjectProc, sub);
+    ObjectRecordAt(sub, i)->elementId = part;
+    ObjectRecordAt(sub, i)->chartId = 3;
+    return i;
+  }
+  void MakeCurrent(Handle list, int16_t index) {
+    SelectionRecord* s = Selection();
+    s->chartId = 1;
+    s->chartIndex = index;
+    s->chartList = pwbytes::ToSlot(list);
+  }
+  std::vector<std::pair<Handle, int16_t>> owners_;
+};
+
+TEST_F(ChartDoubleClick, TheElementUnderThePointOpensItsDialog) {
+  Handle sub = nullptr;
+  const int16_t chart = Holder(list_, kKindChart, pwtest::Px(0, 0, 200, 300), &sub);
+  const int16_t title = ElementIn(sub, -42, pwtest::Px(10, 10, 30, 100));
+  MakeCurrent(list_, chart);
+  struct Case {
+    const char* what;
+    Point at;
+    uint32_t titleFlags;
+    uint16_t rotation;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"on the title", {20, 50}, 0, 0, {"14(3,5)"}},
+      {"beside every element", {150, 250}, 0, 0, {}},
+      {"a locked title", {20, 50}, kObjLocked, 0, {}},
+      {"a rotated chart", {20, 50}, 0, 145, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas_.calls.clear();
+    ObjectRecordAt(sub, title)->flags = c.titleFlags;
+    At(chart)->rotation = c.rotation;
+    OpenChartElementAt(port_, c.at);
+    EXPECT_EQ(canvas_.calls, c.calls);
+  }
+}
+
+TEST_F(ChartDoubleClick, InAChartWithMultiplesTheChartBesideTheElementsIsSelected) {
+  Handle charts = nullptr, first = nullptr, second = nullptr;
+  const int16_t multiples = Holder(list_, kKindChartMultiples, pwtest::Px(0, 0, 200, 300), &charts);
+  const int16_t left = Holder(charts, kKindChart, pwtest::Px(0, 0, 200, 150), &first);
+  const int16_t right = Holder(charts, kKindChart, pwtest::Px(0, 150, 200, 300), &second);
+  ElementIn(first, -42, pwtest::Px(10, 10, 30, 100));
+  ElementIn(second, -42, pwtest::Px(10, 160, 30, 250));
+  // The left chart is current: its title opens the dialog.
+  MakeCurrent(charts, left);
+  OpenChartElementAt(port_, Point{20, 50});
+  EXPECT_EQ(canvas_.calls, std::vector<std::string>{"14(3,5)"});
+  // Over the right chart, beside its title: that chart is selected, no dialog.
+  canvas_.calls.clear();
+  OpenChartElementAt(port_, Point{150, 200});
+  EXPECT_TRUE(canvas_.calls.empty());
+  EXPECT_TRUE(ObjectRecordAt(charts, right)->flags & kObjSelected);
+  EXPECT_FALSE(ObjectRecordAt(charts, left)->flags & kObjSelected);
+  // The chart with multiples itself current: the chart under the point is selected.
+  ObjectRecordAt(charts, right)->flags &= ~kObjSelected;
+  MakeCurrent(list_, multiples);
+  OpenChartElementAt(port_, Point{20, 50});
+  EXPECT_TRUE(canvas_.calls.empty());
+  EXPECT_TRUE(ObjectRecordAt(charts, left)->flags & kObjSelected);
 }
 
 }  // namespace

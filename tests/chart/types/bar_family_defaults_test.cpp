@@ -17,6 +17,8 @@
 #include "chart/current_chart.h"
 #include "chart/series_fill.h"
 #include "chart/types/later_type_defaults_seam.h"
+#include "chart/types/sphere_chart.h"
+#include "chart/types/vector_chart.h"
 #include "core/core_vars.h"
 #include "core/preferences.h"
 #include "platform/bytes.h"
@@ -236,7 +238,7 @@ TEST_F(BarFamilyDefaults, TheVariationTypesTakeTheSizeKeyRecordsFromTheSphereAnd
     const TypeDefaults op = FamilyDefaults().at(type);
     // The size axis and record 280 as the vector chart gives them, record 237 as the sphere chart.
     for (const auto& [id, sub, seam] : std::vector<std::tuple<int16_t, int16_t, TypeDefaults>>{
-             {-2, 5, VectorChartDefaults}, {280, 0, VectorChartDefaults}, {237, 0, SphereChartDefaults}}) {
+             {-2, 5, VectorDefaults}, {280, 0, VectorDefaults}, {237, 0, SphereChartDefaults}}) {
       const Filled own = Fill(op, id, sub, 216);
       const Filled expected = Fill(seam, id, sub, 216);
       EXPECT_EQ(own.status, expected.status) << type << " record " << id;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,14 @@
 #include "chart/chart_list.h"
 #include "objects/doc_chart_list.h"
 #include "objects/kinds/arc_shape.h"
+#include "objects/mouse_editing.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/clock/clock.h"
+#include "platform/gdi/gdi.h"
+#include "platform/input/input.h"
 #include "tests/fakes/chart/chart_harness.h"
+#include "tests/objects/selection_fixture.h"
 #include "tests/support/object_dump.h"
 
 namespace {
@@ -546,6 +552,121 @@ TEST_F(SliceDragging, EachPieOfAMultiplePieDragsOnItsOwnRectangle) {
   EXPECT_EQ(drag.frameCentre.h, 12800);
   // No wedge at the index: nothing to drag.
   EXPECT_EQ(BeginSliceDrag(CurrentChart().objectList, int16_t(w.index + 100), &drag, {0, 0}), kStatusNotFound);
+}
+
+// The object trackers drag a wedge with the mouse through the steps the chart engine installs.
+class SliceMouseDrag : public SliceDragging {
+ protected:
+  void SetUp() override {
+    SliceDragging::SetUp();
+    savedProcs_ = GetStandardWindowProcs();
+    StandardWindowProcs procs = savedProcs_;
+    procs.drawing = pwtest::PageWindow;
+    SetStandardWindowProcs(procs);
+    ports_ = std::make_unique<pwfake::FakePortLayer>();
+    port_ = ports_->NewPort();
+    ports_->Bind(port_, ports_->NewWindow());
+    port_->portRect = Rect{0, 0, 300, 400};
+    image_.fill(Qt::white);
+    dc_ = pwgdi::CreateImageDC(&image_);
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
+    w->windowProc = WindowProcId(pwtest::PageWindow);
+    w->zoomNumerator = w->zoomDenominator = 1;
+    w->pagesDown = w->pagesAcross = 1;
+    w->contentRect = Rect{0, 0, 300, 400};
+    w->flags = kNoMarginFlag;
+    w->currentDC = dc_;
+    pwml_GetPort(&savedPort_);
+    pwml_MacSetPort(port_);
+    pwinput::InstallSource(&input_);
+    pwclock::InstallClock(&clock_);
+  }
+  void TearDown() override {
+    pwclock::InstallClock(nullptr);
+    pwinput::InstallSource(nullptr);
+    pwml_MacSetPort(savedPort_);
+    DeleteDC(dc_);
+    ports_.reset();
+    SetStandardWindowProcs(savedProcs_);
+    SliceDragging::TearDown();
+  }
+  // Presses at the pixel, moves through the others and lets go: the tracker's answer.
+  int16_t MouseDrag(int16_t index, POINT from, const std::vector<POINT>& through, int16_t mode, int16_t* status) {
+    std::vector<pwinput::ScriptedInputSource::Frame> frames{{from, {VK_LBUTTON}, 12}};
+    for (POINT p : through) frames.push_back({p, {VK_LBUTTON}, 12});
+    frames.push_back({through.empty() ? from : through.back(), {}, 1});
+    input_.Play(frames);
+    return DragPieSlice(port_, CurrentChart().objectList, index, pwtest::PxPt(from.y, from.x), &mode, status);
+  }
+
+  std::unique_ptr<pwfake::FakePortLayer> ports_;
+  GrafPtr port_ = nullptr;
+  GrafPtr savedPort_ = nullptr;
+  QImage image_{400, 300, QImage::Format_RGB32};
+  HDC dc_ = 0;
+  StandardWindowProcs savedProcs_{};
+  pwinput::ScriptedInputSource input_;
+  pwclock::ScriptedClock clock_{1000, 17};
+};
+
+TEST_F(SliceMouseDrag, ADraggedWedgeIsPulledOutAndItsDistanceStored) {
+  const int32_t px = pwtest::kPx;
+  struct Case {
+    int16_t type, mode;
+    bool asOffset;
+  } cases[] = {{kPieChartType, 1, false}, {kConcentricPieType, 0, false}, {kConcentricPieType, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.mode));
+    Make({{1, 1, 2}}, 0, kSquare, c.type);
+    ASSERT_EQ(GeneratePieChart(), kStatusOK);
+    const Wedge w = Objects(-33)[2];
+    // Slice 3 (six to twelve o'clock) moves left, 13 pixels; the mouse's height does not count.
+    int16_t status = -99;
+    ASSERT_EQ(MouseDrag(w.index, {52, 133}, {{45, 140}, {39, 120}}, c.mode, &status), 1);
+    EXPECT_EQ(status, kStatusOK);
+    const int16_t ring = Objects(-33)[2].ring;
+    if (c.asOffset) {
+      PartOverrideRecord part{};
+      ASSERT_TRUE(GetPartOverride(CurrentChart().store, -33, 3, ring, &part));
+      EXPECT_EQ(part.offsetV, 13 * px);
+    } else {
+      uint8_t face[44] = {};
+      ASSERT_EQ(GetChartRecord(-33, 3, ring, face, sizeof face), kStatusOK);
+      EXPECT_EQ(GetI32LE(face + 40), 13 * px);
+    }
+    // The wedge in the list stays where it was until the chart is built again.
+    EXPECT_EQ(Objects(-33)[2].centre.h, w.centre.h);
+  }
+}
+
+TEST_F(SliceMouseDrag, APushIntoThePieStoresNoPullOutAndNoMoveStoresNothing) {
+  Make({{1, 1, 2}});
+  PullOut(3, 10 * pwtest::kPx);
+  ASSERT_EQ(GeneratePieChart(), kStatusOK);
+  const Wedge w = Objects(-33)[2];
+  uint8_t face[44] = {};
+  // Pressed and let go where it was: no move, nothing stored.
+  int16_t status = -99;
+  EXPECT_EQ(MouseDrag(w.index, {52, 133}, {}, 0, &status), 0);
+  EXPECT_EQ(status, -99);
+  ASSERT_EQ(GetChartRecord(-33, 3, 0, face, sizeof face), kStatusOK);
+  EXPECT_EQ(GetI32LE(face + 40), 10 * pwtest::kPx);
+  // Pushed past the pie's centre it stops where it sits in the pie.
+  ASSERT_EQ(MouseDrag(w.index, {52, 133}, {{90, 133}}, 0, &status), 1);
+  EXPECT_EQ(status, kStatusOK);
+  ASSERT_EQ(GetChartRecord(-33, 3, 0, face, sizeof face), kStatusOK);
+  EXPECT_EQ(GetI32LE(face + 40), 0);
+}
+
+TEST_F(SliceMouseDrag, TheHoleIsNoWedgeAndTheDragGivesUp) {
+  Make({{1, 1, 2}});
+  Options(0, 0x1);
+  ASSERT_EQ(GeneratePieChart(), kStatusOK);
+  const std::vector<Wedge> holes = Objects(-260);
+  ASSERT_EQ(holes.size(), 1u);
+  int16_t status = -99;
+  EXPECT_EQ(MouseDrag(holes[0].index, {133, 133}, {{100, 133}}, 0, &status), 0);
+  EXPECT_EQ(status, -99);
 }
 
 }  // namespace
