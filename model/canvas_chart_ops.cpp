@@ -653,7 +653,8 @@ int16_t CPWCanvas::AddDataTable() {
 }
 
 int16_t CPWCanvas::SwapChartAxes() {
-  if (!MakeChartCurrent(this, GetCurrentChartId())) return int16_t(kStatusNoChartList);
+  const int16_t chartId = GetCurrentChartId();
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId)) return int16_t(kStatusNoChartList);
   return int16_t(S().swapAxisRecords ? S().swapAxisRecords() : kStatusChartNoBlock);
 }
 
@@ -661,7 +662,8 @@ namespace {
 
 // Without a script of its own the engine works on the current chart's: it must be this one.
 bool ChartForScript(CPWCanvas* canvas, Handle script) {
-  return script || MakeChartCurrent(canvas, canvas->GetCurrentChartId());
+  const int16_t chartId = canvas->GetCurrentChartId();
+  return script || (chartId > 0 && MakeChartCurrent(canvas, chartId));
 }
 constexpr int16_t kMovableStep = 2;
 
@@ -690,8 +692,10 @@ namespace {
 PWStatus DeleteSubRecords(int16_t id, int16_t sub, int16_t subsub) {
   Handle store = S().getCurrentSettingsStore ? S().getCurrentSettingsStore() : nullptr;
   auto inner = [&]() -> int32_t {
+    // Offsets of nested blocks are relative to their parent block.
     const int32_t outer = store ? KeyedStoreFind(store, 0, int16_t(-id)) : 0;
-    return outer ? KeyedStoreFind(store, outer, int16_t(-sub)) : 0;
+    const int32_t at = outer ? KeyedStoreFind(store, outer, int16_t(-sub)) : 0;
+    return at ? outer + at : 0;
   };
   int32_t block = inner();
   if (!block) return kStatusOK;
