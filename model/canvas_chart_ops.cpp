@@ -784,6 +784,7 @@ int16_t CPWCanvas::SetChartAxisAutoScale(void* request, bool automatic) {
   const bool yValues = (headerFlags & 0x10000) || pwbytes::GetI32LE(r + kValueAxisHeader) == 62;
   int16_t axis = GetChartXYAxis(r + kValueAxisHeader, yValues ? 1 : 0);
   if (GetCurrentOverlayType() != 0) axis = MapOverlayAxis(axis);
+  if (axis <= 0) return 0;
   if (!ReadOK(GetRecord(-2, axis, r + kAxisPlace, kAxisRecordSize))) return 0;
   uint8_t* a = r + kAxisPlace;
   uint32_t flags = pwbytes::GetU32LE(r + kHeaderPlace + 4);
@@ -812,7 +813,8 @@ int16_t CPWCanvas::GetChartDataRequest(void* request) {
   auto* r = static_cast<uint8_t*>(request);
   const int16_t chartId = pwbytes::GetI16LE(r + kChartId);
   if (!MakeChartCurrent(this, chartId)) return 0;
-  std::memset(r + kDataRecord80, 0, size_t(kDataRequestEnd - kDataRecord80));
+  for (int32_t at : {kDataRecord80, kFirstSeriesRange305, kFirstSeriesRange304, kSeriesRange305, kSeriesRange304})
+    std::memset(r + at, 0, kRangeRecordSize);
   bool ok = ReadOK(GetRecord(80, 0, r + kDataRecord80, kRangeRecordSize));
   // Series 1 keeps its own records; the other series share one place, left 0 when they differ.
   uint8_t scratch[kRangeRecordSize];

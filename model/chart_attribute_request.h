@@ -174,14 +174,13 @@ static_assert(kValueAxisAxes + kAxisRecordSize * 7 == kValueAxis);
 static_assert(kValueAxisRecord + kValueAxisRecordSize == kRequestSize);
 static_assert(kValueAxisHeader + kValueAxisHeaderSize + kAxisRecordSize == 5096);
 
-// The data request (the same block): record 80 and the range records of the series.
+// The data request: record 80 and the range records of the series, at these offsets of its block.
 inline constexpr int32_t kDataRecord80 = 1804;       // 16 bytes
 inline constexpr int32_t kFirstSeriesRange305 = 2200;  // record 307, series 1
 inline constexpr int32_t kFirstSeriesRange304 = 2216;  // record 306, series 1
 inline constexpr int32_t kSeriesRange305 = 2232;     // -305 (series - 1) of the other series
 inline constexpr int32_t kSeriesRange304 = 2248;     // -304 (series - 1)
 inline constexpr int32_t kRangeRecordSize = 16;
-inline constexpr int32_t kDataRequestEnd = kSeriesRange304 + kRangeRecordSize;
 
 // The axis auto-scale request: record 1 at 32 (flags at 36) and the axis record at 128.
 inline constexpr int32_t kHeaderPlace = 32;

@@ -1082,6 +1082,11 @@ TEST_F(ChartOperationsTest, AutoScaleResetsTheValueAxisAndWritesItBack) {
   EXPECT_EQ(Get32(128 + 32), 0xC01u);
   chart_.readStatus[{-2, 2, 0}] = 4021;
   EXPECT_EQ(canvas_.SetChartAxisAutoScale(request_.data(), true), 0);
+  // A chart without a value axis has nothing to scale.
+  chart_.xyAnswer = 0;
+  chart_.log.clear();
+  EXPECT_EQ(canvas_.SetChartAxisAutoScale(request_.data(), true), 0);
+  EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(ChartOperationsTest, TheFrameRequestReadsAndWritesTheOverlayAndTheSecondaryAxisSides) {
@@ -1148,7 +1153,8 @@ TEST_F(ChartOperationsTest, TheDataRequestSharesTheOtherSeriesRangesOnlyWhenThey
   EXPECT_EQ(At(2216, 16), Pattern(16, 3));
   EXPECT_EQ(At(2232, 16), Pattern(16, 4));
   EXPECT_EQ(At(2248, 16), std::vector<uint8_t>(16, 0));
-  EXPECT_EQ(At(1820, 16), std::vector<uint8_t>(16, 0));
+  // Only the range places are cleared.
+  EXPECT_EQ(At(1820, 16), std::vector<uint8_t>(16, 0x77));
   Put32(2248, 0xABCD);
   chart_.log.clear();
   ASSERT_EQ(canvas_.SetChartDataRequest(request_.data()), 1);
