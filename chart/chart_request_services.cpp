@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "chart/chart_build.h"
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
@@ -187,6 +188,8 @@ PWStatus ChangeType(GrafPtr port, void* specBytes) {
   // The engine reloads the chart with its new store on the next selection.
   SetCurrentChartId(-1);
   MarkChartDirtyByID(chartId);
+  // Every object made again, from changed data.
+  SetChartDirtyWord(chartId, 0x3);
   SetDocDirty(1);
   return RegenerateChartNow(port, chartId, false) ? kStatusOK : 1;
 }

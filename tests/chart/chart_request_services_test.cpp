@@ -101,6 +101,10 @@ TEST_F(ChartTypeChange, TheChartGetsTheNewTypesSettingsAndKeepsItsFrame) {
     ASSERT_EQ(SetCurrentChart(row.chartId), kStatusOK);
     EXPECT_EQ(CurrentChart().chartType, row.to);
     EXPECT_EQ(ScheduleFlagOf(row.chartId), row.carried) << row.to;
+    // The dirty word of the new store: rebuild everything, the data changed.
+    uint8_t dirty[kChartChangeRecordSize] = {};
+    ASSERT_EQ(GetChartRecord(kChartChangeRecordId, 0, 0, dirty, sizeof dirty), kStatusOK);
+    EXPECT_EQ(pwbytes::GetU32LE(dirty + 4 * kChangeWordChart) & 0x3, 0x3u);
   }
   // Without a context chart nothing changes.
   ResetChartContext();
