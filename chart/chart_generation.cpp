@@ -7,6 +7,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_objects.h"
+#include "chart/chart_regeneration.h"
 #include "chart/chart_window_seam.h"
 #include "chart/current_chart.h"
 #include "core/core_vars.h"
@@ -353,6 +354,7 @@ int32_t BuildChartFromSpec(Handle docRecord, const ChartSpec* spec, int16_t* out
   PWStatus status = NewChartIdStatus(docRecord, &chartId);
   if (status == kStatusOK) {
     gPending.chartId = chartId;
+    Regeneration().lastChartId = chartId;
     ChartEntry entry{};
     status = NewChartForSpec(spec, &entry);
     if (status == kStatusOK)

@@ -276,7 +276,10 @@ bool RegenerateOneChart(GrafPtr port, int16_t chartId, int16_t refreshTitles) {
   const PWStatus status = RegenerateChartObject(&info);
   if (status != kStatusOK) ReportError(kReportChartRegeneration, status);
   if (pageId >= 0) SetPortWindow(port, saved);
-  if (status == kStatusOK) SetDocDirty(1);
+  if (status == kStatusOK) {
+    SetDocDirty(1);
+    gState.lastChartId = chartId;
+  }
   return status == kStatusOK;
 }
 

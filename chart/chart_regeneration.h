@@ -42,6 +42,7 @@ struct RegenerationState {
   int32_t savedWindow = 0;
   int16_t selectMode = 0;
   bool ownDrawing = false;  // the chart being rebuilt draws with its type's own operation
+  int16_t lastChartId = -1;  // the chart most recently built or regenerated
 };
 RegenerationState& Regeneration();
 void ResetRegeneration();

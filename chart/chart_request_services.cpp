@@ -3,17 +3,27 @@
 #include <cstddef>
 #include <cstring>
 
+#include "chart/chart_build.h"
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_regeneration.h"
+#include "chart/chart_script_steps.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
 #include "chart/legend.h"
 #include "core/keyed_store.h"
+#include "chart/engine/axis_scale.h"
 #include "chart/engine/overlay_state.h"
+#include "chart/gathered_data.h"
+#include "chart/axis_record.h"
+#include "chart/chart_objects.h"
+#include "core/current_records.h"
+#include "core/dirty_units.h"
+#include "objects/doc_chart_list.h"
+#include "platform/bytes.h"
 #include "chart/engine/xy_axis_seam.h"
 #include "model/chart_creation_request.h"
 #include "model/chart_request_services.h"
@@ -81,6 +91,109 @@ void OverlayPartActive(bool active) {
   if (active) BeginOverlayPart();
   else EndOverlayPart();
 }
+
+Handle CurrentSettingsStore() { return CurrentChart().store; }
+int16_t LastChartId() { return Regeneration().lastChartId; }
+bool InfoTitle(int16_t chartId, const char16_t* text) { return SetChartInfoTitle(chartId, 0, text); }
+PWStatus FirstRange(Handle store, int32_t block, int32_t* first) {
+  SourceRange range{};
+  const PWStatus s = GetFirstRange(store, &range, block);
+  if (s == kStatusOK) *first = range.sheetId;
+  return s;
+}
+bool CanLinkTable(GrafPtr port) {
+  PrepareCurrentChartContext(port);
+  return CanLinkDataTable() != 0;
+}
+int16_t EngineSeriesCount() { return CurrentChart().seriesCount; }
+bool ChartAndAxis(void* block, int16_t chartId) { return GetChartAndAxisRecords(block, chartId); }
+static_assert(kChartAndAxisBlockSize == kChartAndAxisSize);
+
+PWStatus ScaleAxis(void* record, int16_t axis) {
+  AxisRecord copy;
+  std::memcpy(&copy, record, sizeof copy);
+  const PWStatus s = AutoScaleAxis(&copy, axis, 1, nullptr);
+  if (s == kStatusOK) std::memcpy(record, &copy, sizeof copy);
+  return s;
+}
+
+constexpr int16_t kChartTypeSchedule = 21;
+constexpr uint32_t kScheduleAxisFlag = 0x10000;
+constexpr int32_t kAxisFlagsOffset = 32;
+
+// Record (-2, 3) of a store, read and written through the engine with the store made current
+// for the moment.
+class StoreScope {
+ public:
+  explicit StoreScope(Handle store) : saved_(CurrentChart().store) { CurrentChart().store = store; }
+  ~StoreScope() { CurrentChart().store = saved_; }
+  StoreScope(const StoreScope&) = delete;
+  StoreScope& operator=(const StoreScope&) = delete;
+
+ private:
+  Handle saved_;
+};
+
+void CarryScheduleFlag(Handle from, Handle to) {
+  uint8_t axis[kAxisRecordSize];
+  bool has = false;
+  {
+    StoreScope scope(from);
+    has = GetChartRecord(-2, 3, 0, axis, sizeof axis) == kStatusOK &&
+          (pwbytes::GetU32LE(axis + kAxisFlagsOffset) & kScheduleAxisFlag);
+  }
+  if (!has) return;
+  StoreScope scope(to);
+  const PWStatus read = GetChartRecord(-2, 3, 0, axis, sizeof axis);
+  if (read > 0) return;
+  pwbytes::PutU32LE(axis + kAxisFlagsOffset, pwbytes::GetU32LE(axis + kAxisFlagsOffset) | kScheduleAxisFlag);
+  SetChartRecord(-2, 3, 0, axis, sizeof axis);
+}
+
+// The spec's own type is kept when it names one: taking the engine's current type alone would
+// only reset the chart to its own type's defaults.
+PWStatus ChangeType(GrafPtr port, void* specBytes) {
+  const int16_t chartId = GetChartContextId();
+  if (chartId <= 0 || !specBytes) return kStatusNotFound;
+  ChartSpec spec;
+  std::memcpy(&spec, specBytes, sizeof spec);
+  if (spec.chartType < 1 || spec.chartType > kChartTypeCount) spec.chartType = uint8_t(CurrentChart().chartType);
+  std::memcpy(specBytes, &spec, sizeof spec);
+  ChartEntry fresh{};
+  if (PWStatus s = NewChartForSpec(&spec, &fresh)) {
+    if (Handle aux = pwbytes::FromSlot<char*>(fresh.rangeSummary)) pwml_DisposeHandle(aux);
+    if (Handle store = pwbytes::FromSlot<char*>(fresh.store)) pwml_DisposeHandle(store);
+    return s;
+  }
+  Handle newStore = pwbytes::FromSlot<char*>(fresh.store);
+  if (Handle aux = pwbytes::FromSlot<char*>(fresh.rangeSummary)) pwml_DisposeHandle(aux);
+  Handle list = GetDocChartList();
+  ChartEntry old{};
+  PWStatus s = list ? KeyedStoreGet(list, 0, chartId, &old, sizeof old) : kStatusNoChartList;
+  if (s != kStatusOK) {
+    pwml_DisposeHandle(newStore);
+    return s;
+  }
+  Handle oldStore = pwbytes::FromSlot<char*>(old.store);
+  if (spec.chartType == kChartTypeSchedule && oldStore) CarryScheduleFlag(oldStore, newStore);
+  ChartEntry entry = old;
+  entry.store = pwbytes::ToSlot(newStore);
+  s = KeyedStorePut(list, 0, chartId, &entry, sizeof entry);
+  if (s != kStatusOK) {
+    pwml_DisposeHandle(newStore);
+    return s;
+  }
+  if (CurrentChart().store == oldStore) CurrentChart().store = nullptr;
+  if (oldStore) pwml_DisposeHandle(oldStore);
+  // The engine reloads the chart with its new store on the next selection.
+  SetCurrentChartId(-1);
+  MarkChartDirtyByID(chartId);
+  // Every object made again, from changed data.
+  SetChartDirtyWord(chartId, 0x3);
+  SetDocDirty(1);
+  return RegenerateChartNow(port, chartId, false) ? kStatusOK : 1;
+}
+
 static_assert(sizeof(ChartSpec) == kChartSpecSize && offsetof(ChartSpec, kind) == kChartSpecKind &&
               offsetof(ChartSpec, specId) == kChartSpecId);
 
@@ -111,6 +224,20 @@ ChartRequestServices MakeServices() {
   s.endPendingChart = EndPendingChart;
   s.setOverlayPartActive = OverlayPartActive;
   s.getOverlayAxis = GetOverlayAxis;
+  s.setScriptStepEnabledWithOverlay = SetScriptStepEnabledWithOverlay;
+  s.getCurrentSettingsStore = CurrentSettingsStore;
+  s.getLastChartId = LastChartId;
+  s.setChartInfoTitle = InfoTitle;
+  s.getFirstRange = FirstRange;
+  s.canLinkDataTable = CanLinkTable;
+  s.swapAxisRecords = SwapAxisRecords;
+  s.moveScriptStep = MoveScriptStep;
+  s.getScriptStepPosition = GetScriptStepPosition;
+  s.setScriptStepEnabled = SetScriptStepEnabled;
+  s.getEngineSeriesCount = EngineSeriesCount;
+  s.changeChartType = ChangeType;
+  s.getChartAndAxisRecords = ChartAndAxis;
+  s.autoScaleAxis = ScaleAxis;
   return s;
 }
 

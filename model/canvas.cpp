@@ -857,15 +857,10 @@ bool CPWCanvas::GetSelectionArrowheads(Handle, int32_t*, int16_t) { return false
 bool CPWCanvas::SetSelectionArrowheads(Handle, int32_t, int16_t) { return false; }
 bool CPWCanvas::IsCurrentElementPicture() { return false; }
 void CPWCanvas::RescaleObjects(GrafPtr, Handle, int16_t) {}
-bool CPWCanvas::HasChartDataRanges(int16_t) { return false; }
-int16_t CPWCanvas::SetChartTitle(int16_t, const char16_t*, bool) { return 0; }
 void CPWCanvas::NudgeSelection(const int16_t*) {}
-int16_t CPWCanvas::GetChartValueCount(int16_t) { return 0; }
 bool CPWCanvas::CanReshapeCurrentObject() { return false; }
 bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
 int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
-bool CPWCanvas::CanAddDataTable() { return false; }
-int16_t CPWCanvas::AddDataTable() { return 0; }
 bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false; }
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
 void CPWCanvas::DuplicateSelection() {}
@@ -876,18 +871,7 @@ void CPWCanvas::DeleteSelection(int16_t) {}
 bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
 bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
 int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }
-int16_t CPWCanvas::SwapChartAxes() { return 0; }
 int16_t CPWCanvas::SetSheetHeaderFooter(const char16_t* const*) { return 0; }
-int16_t CPWCanvas::GetChartDataRequest(void*) { return 0; }
-int16_t CPWCanvas::SetChartDataRequest(void*) { return 0; }
-int16_t CPWCanvas::SetChartAxisAutoScale(int16_t, bool) { return 0; }
-int16_t CPWCanvas::MoveChartScriptStep(int16_t, bool) { return 0; }
-int16_t CPWCanvas::GetChartScriptStepPosition(int16_t) { return 0; }
-int16_t CPWCanvas::SetChartScriptStepEnabled(int32_t, int32_t, int16_t, int16_t, Handle, int16_t) { return 0; }
-int16_t CPWCanvas::DeleteChartSubRecords(int16_t, int16_t, int16_t) { return 0; }
-int16_t CPWCanvas::DeleteChartSubRecordsOf(const int16_t*) { return 0; }
-int16_t CPWCanvas::GetChartFrameRequest(void*) { return 0; }
-int16_t CPWCanvas::SetChartFrameRequest(void*) { return 0; }
 int32_t CPWCanvas::CopySelection() { return 0; }
 int32_t CPWCanvas::CutSelection() { return 0; }
 bool CPWCanvas::CanPasteAsPictureFill() { return false; }
@@ -914,11 +898,6 @@ void CPWCanvas::SetSelectionFont(const char16_t*, uint8_t, uint8_t) {}
 void CPWCanvas::SetSelectionTextSpacing(const int32_t*) {}
 void CPWCanvas::SetSelectionTextFace(int32_t, uint8_t, int32_t) {}
 int16_t CPWCanvas::SetSelectionTextOption(int32_t) { return 0; }
-int16_t CPWCanvas::GetLayoutValue(int16_t) { return 0; }
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
-int16_t CPWCanvas::GetEngineSeriesCount() { return 0; }
-bool CPWCanvas::ApplyToCurrentChart(int16_t, void*, int16_t) { return false; }
-int16_t CPWCanvas::HasOverlayValueLabels(int16_t*) { return 0; }
 int32_t CPWCanvas::InvalidateArea(const Rect*) { return 0; }
 int32_t CPWCanvas::ValidateArea(const Rect*) { return 0; }
-int16_t CPWCanvas::ChangeChartType(const void*) { return 0; }

@@ -173,7 +173,7 @@ class CPWCanvas : public CPWGraphic {
   virtual int16_t SetSheetHeaderFooter(const char16_t* const texts[3]);      // 110
   virtual int16_t GetChartDataRequest(void* request);                        // 111
   virtual int16_t SetChartDataRequest(void* request);                        // 112
-  virtual int16_t SetChartAxisAutoScale(int16_t axis, bool automatic);       // 113
+  virtual int16_t SetChartAxisAutoScale(void* request, bool automatic);       // 113
   virtual int16_t MoveChartScriptStep(int16_t chartType, bool forward);      // 114
   virtual int16_t GetChartScriptStepPosition(int16_t chartType);             // 115
   virtual int16_t SetChartScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, int16_t part,
@@ -186,8 +186,8 @@ class CPWCanvas : public CPWGraphic {
   virtual int16_t GetChartXYAxis(const void* header, int16_t which);         // 121
   virtual int16_t MapOverlayAxis(int16_t axis);                              // 122
   virtual int16_t GetCurrentOverlayType();                                   // 123
-  virtual int16_t GetChartFrameRequest(void* request);                       // 124
-  virtual int16_t SetChartFrameRequest(void* request);                       // 125
+  virtual int16_t GetChartFrameRequest(int16_t chartId, void* out);           // 124
+  virtual int16_t SetChartFrameRequest(int16_t chartId, const void* in);      // 125
   virtual int32_t CopySelection();                                           // 126
   virtual int32_t CutSelection();                                            // 127
   virtual int32_t Paste() = 0;                                               // 128

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/current_records.h"
 #include "core/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "core/keyed_store.h"
 #include "model/canvas_engine_seam.h"
+#include "model/chart_attribute_request.h"
+#include "model/data_table_seam.h"
 #include "model/canvas.h"
 #include "model/chart_creation_request.h"
 #include "model/data_link.h"
@@ -566,3 +570,358 @@ void CPWCanvas::SetOverlayPartActive(bool active) {
 }
 
 int16_t CPWCanvas::MapOverlayAxis(int16_t axis) { return S().getOverlayAxis ? S().getOverlayAxis(axis) : axis; }
+
+namespace {
+
+Handle DataRangeStore(Handle doc) {
+  const DocRecord* d = doc && *doc ? DocRecordOf(doc) : nullptr;
+  return d ? pwbytes::FromSlot<char*>(d->settingsStore) : nullptr;
+}
+
+// The chart's block (key minus the id) in the document's data-range store; 0 when absent.
+int32_t ChartDataBlock(Handle store, int16_t chartId) {
+  return store ? KeyedStoreFind(store, 0, int16_t(-chartId)) : 0;
+}
+
+constexpr uint8_t kSheetIsDataSheet = 0x40;
+constexpr int16_t kSheetRangeRecord = 8192;
+constexpr int16_t kOtherRangeRecord = 16384;
+constexpr int16_t kUndoTableAddition = 61;
+constexpr int16_t kChartOptionsTitle = 2;
+
+// The secondary axis a frame request names by bit: value 2, category 4.
+constexpr int16_t kSecondaryValueAxis = 2, kSecondaryCategoryAxis = 4;
+constexpr uint32_t kOverlaySecondaryValue = 0x1, kOverlaySecondaryCategory = 0x2, kOverlayValueLabels = 0x8;
+constexpr uint32_t kChartHorizontal = 0x10000, kChartSideFlag = 0x20, kChartOneSeriesOverlayOff = 0x8000;
+constexpr uint32_t kAxisSideLow = 0x4, kAxisSideHigh = 0x8;
+
+int32_t AxisSide(uint32_t flags) { return (flags & kAxisSideLow) ? 1 : (flags & kAxisSideHigh) ? 2 : 0; }
+uint32_t WithAxisSide(uint32_t flags, int32_t side) {
+  flags &= ~(kAxisSideLow | kAxisSideHigh);
+  return side == 1 ? flags | kAxisSideLow : side == 2 ? flags | kAxisSideHigh : flags;
+}
+
+}  // namespace
+
+bool CPWCanvas::HasChartDataRanges(int16_t chartId) {
+  if (!MakeChartCurrent(this, chartId)) return false;
+  std::vector<uint8_t> info(kChartInfoSize, 0);
+  if (!S().getChartInfo || !S().getChartInfo(chartId, info.data())) return false;
+  Handle doc = GetCanvasDocRecord(this);
+  Handle store = DataRangeStore(doc);
+  const int32_t block = ChartDataBlock(store, chartId);
+  if (!block) return false;
+  const SheetEntry* sheet = FindSheet(doc, pwbytes::GetI16LE(&info[kChartInfoSheetId]));
+  const bool dataSheet = sheet && (sheet->sheetFlags & kSheetIsDataSheet);
+  return KeyedStoreFind(store, block, dataSheet ? kSheetRangeRecord : kOtherRangeRecord) != 0;
+}
+
+int16_t CPWCanvas::SetChartTitle(int16_t chartId, const char16_t* text, bool notify) {
+  if (chartId == 0) chartId = S().getLastChartId ? S().getLastChartId() : int16_t(-1);
+  if (!MakeChartCurrent(this, chartId)) return 0;
+  if (!S().setChartInfoTitle || !S().setChartInfoTitle(chartId, text)) return 0;
+  SetDocDirty(1);
+  if (notify) {
+    std::vector<uint8_t> info(kChartInfoSize, 0);
+    const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    if (S().getChartInfo && S().getChartInfo(chartId, info.data()))
+      SetChartEditMode(kChartOptionsTitle, pwbytes::GetI16LE(&info[kChartInfoType]), w ? w->pageId : -1,
+                       pwbytes::GetI16LE(&info[kChartInfoWord44]));
+  }
+  return 1;
+}
+
+// 1 unless the header asks for more values per point (flag 0x80 without 0x20000).
+int16_t CPWCanvas::GetChartValueCount(int16_t chartId) {
+  uint8_t header[80];
+  if (!MakeChartCurrent(this, chartId) || !ReadOK(GetRecord(1, 0, header, sizeof header))) return 0;
+  const uint32_t flags = pwbytes::GetU32LE(header + 4);
+  if (!(flags & 0x80) || (flags & 0x20000)) return pwbytes::GetI16LE(header) == 75 ? 2 : 1;
+  int16_t n = 2;
+  if (flags & 0x100) ++n;
+  if (flags & 0x800000) ++n;
+  if (flags & 0x80000000u) ++n;
+  return n;
+}
+
+bool CPWCanvas::CanAddDataTable() { return port && S().canLinkDataTable && S().canLinkDataTable(port); }
+
+int16_t CPWCanvas::AddDataTable() {
+  if (!CanAddDataTable()) return 0;
+  PrepareUndo(kUndoTableAddition);
+  return int16_t(MakeTableFromElementSeam(port));
+}
+
+int16_t CPWCanvas::SwapChartAxes() {
+  const int16_t chartId = GetCurrentChartId();
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId)) return int16_t(kStatusNoChartList);
+  return int16_t(S().swapAxisRecords ? S().swapAxisRecords() : kStatusChartNoBlock);
+}
+
+namespace {
+
+// Without a script of its own the engine works on the current chart's: it must be this one.
+bool ChartForScript(CPWCanvas* canvas, Handle script) {
+  const int16_t chartId = canvas->GetCurrentChartId();
+  return script || (chartId > 0 && MakeChartCurrent(canvas, chartId));
+}
+constexpr int16_t kMovableStep = 2;
+
+}  // namespace
+
+int16_t CPWCanvas::MoveChartScriptStep(int16_t chartType, bool forward) {
+  if (!ChartForScript(this, nullptr)) return int16_t(kStatusNoChartList);
+  return int16_t(S().moveScriptStep ? S().moveScriptStep(nullptr, chartType, 0, kMovableStep, forward) : 0);
+}
+
+int16_t CPWCanvas::GetChartScriptStepPosition(int16_t chartType) {
+  if (!ChartForScript(this, nullptr) || !S().getScriptStepPosition) return 0;
+  return S().getScriptStepPosition(nullptr, chartType, 0, kMovableStep);
+}
+
+int16_t CPWCanvas::SetChartScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, int16_t part,
+                                             Handle script, int16_t step) {
+  if (!ChartForScript(this, script)) return int16_t(kStatusNoChartList);
+  return int16_t(S().setScriptStepEnabled ? S().setScriptStepEnabled(value, mask, chartType, part, script, step) : 0);
+}
+
+namespace {
+
+// Deletes the keys of block -sub inside block -id of the current chart's store: every key, or
+// only subsub when it is not 0. The last deletion's status; 0 when a block is missing.
+PWStatus DeleteSubRecords(int16_t id, int16_t sub, int16_t subsub) {
+  Handle store = S().getCurrentSettingsStore ? S().getCurrentSettingsStore() : nullptr;
+  auto inner = [&]() -> int32_t {
+    // Offsets of nested blocks are relative to their parent block.
+    const int32_t outer = store ? KeyedStoreFind(store, 0, int16_t(-id)) : 0;
+    const int32_t at = outer ? KeyedStoreFind(store, outer, int16_t(-sub)) : 0;
+    return at ? outer + at : 0;
+  };
+  int32_t block = inner();
+  if (!block) return kStatusOK;
+  if (subsub) return KeyedStoreFind(store, block, subsub) ? KeyedStoreDelete(store, block, subsub) : kStatusOK;
+  PWStatus last = kStatusOK;
+  for (;;) {
+    int16_t key = -32768;
+    if (!KeyedStoreNextKey(store, block, &key)) break;
+    last = KeyedStoreDelete(store, block, key);
+    if (last != kStatusOK) break;
+    // A deletion moves the bytes: the block is found again.
+    block = inner();
+    if (!block) break;
+  }
+  return last;
+}
+
+}  // namespace
+
+int16_t CPWCanvas::DeleteChartSubRecords(int16_t recordId, int16_t subId, int16_t chartId) {
+  const PWStatus s = S().setCurrentChartOfCanvas ? S().setCurrentChartOfCanvas(GetCanvasDocRecord(this), chartId)
+                                                 : kStatusNoChartList;
+  if (s != 0) return int16_t(s);
+  DeleteSubRecords(recordId, subId, 0);
+  if (S().regenerateChartNow) S().regenerateChartNow(port, chartId, true);
+  return 0;
+}
+
+int16_t CPWCanvas::DeleteChartSubRecordsOf(const int16_t block[4]) {
+  if (!block) return int16_t(kStatusNotFound);
+  const PWStatus s = S().setCurrentChartOfCanvas ? S().setCurrentChartOfCanvas(GetCanvasDocRecord(this), block[3])
+                                                 : kStatusNoChartList;
+  if (s != 0) return int16_t(s);
+  return int16_t(DeleteSubRecords(block[0], block[1], block[2]));
+}
+
+// The low word of the first i32 of the chart's first range; 0 when anything is missing.
+int16_t CPWCanvas::GetLayoutValue(int16_t chartId) {
+  Handle store = DataRangeStore(GetCanvasDocRecord(this));
+  const int32_t block = ChartDataBlock(store, chartId);
+  int32_t first = 0;
+  if (!block || !S().getFirstRange || S().getFirstRange(store, block, &first) != 0) return 0;
+  return int16_t(first & 0xFFFF);
+}
+
+int16_t CPWCanvas::GetEngineSeriesCount() { return S().getEngineSeriesCount ? S().getEngineSeriesCount() : 0; }
+
+bool CPWCanvas::ApplyToCurrentChart(int16_t a, void* block, int16_t code) {
+  if (GetCurrentCanvas() != this) MakeCurrent(0);
+  const int16_t type = GetCurrentChartType(false);
+  if (type <= 0 || code <= 255) return false;
+  if (!MakeChartCurrent(this, GetCurrentChartId()) || type == 37) return false;
+  // Nothing applied is not reported as done.
+  if (!S().applyChartRequest) return false;
+  S().applyChartRequest(a, block, code);
+  return true;
+}
+
+// kind: the chart type asked about; types 75 and 76 carry their own value labels.
+int16_t CPWCanvas::HasOverlayValueLabels(int16_t* kind) {
+  if (kind && (*kind == 75 || *kind == 76)) return 1;
+  const int16_t chartId = GetCurrentChartId();
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId)) return 0;
+  if (GetCurrentOverlayType() <= 0) return 0;
+  uint8_t overlay[8];
+  if (!ReadOK(GetRecord(108, 0, overlay, sizeof overlay))) return 0;
+  return (pwbytes::GetU32LE(overlay) & kOverlayValueLabels) ? 1 : 0;
+}
+
+int16_t CPWCanvas::ChangeChartType(const void* spec) {
+  if (!spec || !port) return int16_t(kStatusNotFound);
+  uint8_t copy[kChartSpecSize];
+  std::memcpy(copy, spec, sizeof copy);
+  return int16_t(S().changeChartType ? S().changeChartType(port, copy) : 4004);
+}
+
+int16_t CPWCanvas::SetChartAxisAutoScale(void* request, bool automatic) {
+  using namespace chartreq;
+  if (!request) return 0;
+  auto* r = static_cast<uint8_t*>(request);
+  const int16_t chartId = pwbytes::GetI16LE(r + kChartId);
+  if (!MakeChartCurrent(this, chartId) || !S().getChartAndAxisRecords ||
+      !S().getChartAndAxisRecords(r + kValueAxisHeader, chartId))
+    return 0;
+  const uint32_t headerFlags = pwbytes::GetU32LE(r + kValueAxisHeader + 4);
+  const bool yValues = (headerFlags & 0x10000) || pwbytes::GetI32LE(r + kValueAxisHeader) == 62;
+  int16_t axis = GetChartXYAxis(r + kValueAxisHeader, yValues ? 1 : 0);
+  if (GetCurrentOverlayType() != 0) axis = MapOverlayAxis(axis);
+  if (axis <= 0) return 0;
+  if (!ReadOK(GetRecord(-2, axis, r + kAxisPlace, kAxisRecordSize))) return 0;
+  uint8_t* a = r + kAxisPlace;
+  uint32_t flags = pwbytes::GetU32LE(r + kHeaderPlace + 4);
+  uint32_t axisFlags = pwbytes::GetU32LE(a + kAxisFlagsAt);
+  if (automatic) {
+    flags |= kHeaderAutoScaleFlag;
+    axisFlags &= ~kAxisFixedScaleBits;
+  } else {
+    flags &= ~kHeaderAutoScaleFlag;
+    axisFlags |= kAxisFixedScaleBits;
+  }
+  pwbytes::PutU32LE(r + kHeaderPlace + 4, flags);
+  pwbytes::PutU32LE(a + kAxisFlagsAt, axisFlags);
+  if (automatic) {
+    for (int32_t at : kAxisZeroedValues) pwbytes::PutF64LE(a + at, 0.0);
+    for (int32_t at : kAxisUnitValues) pwbytes::PutF64LE(a + at, 1.0);
+  }
+  if (S().autoScaleAxis) S().autoScaleAxis(a, axis);
+  SetRecord(-2, axis, a, kAxisRecordSize);
+  return 1;
+}
+
+int16_t CPWCanvas::GetChartDataRequest(void* request) {
+  using namespace chartreq;
+  if (!request) return 0;
+  auto* r = static_cast<uint8_t*>(request);
+  const int16_t chartId = pwbytes::GetI16LE(r + kChartId);
+  if (!MakeChartCurrent(this, chartId)) return 0;
+  for (int32_t at : {kDataRecord80, kFirstSeriesRange305, kFirstSeriesRange304, kSeriesRange305, kSeriesRange304})
+    std::memset(r + at, 0, kRangeRecordSize);
+  bool ok = ReadOK(GetRecord(80, 0, r + kDataRecord80, kRangeRecordSize));
+  // Series 1 keeps its own records; the other series share one place, left 0 when they differ.
+  uint8_t scratch[kRangeRecordSize];
+  if (GetRecord(307, 0, scratch, sizeof scratch) == 0) std::memcpy(r + kFirstSeriesRange305, scratch, sizeof scratch);
+  if (GetRecord(306, 0, scratch, sizeof scratch) == 0) std::memcpy(r + kFirstSeriesRange304, scratch, sizeof scratch);
+  const int16_t series = GetEngineSeriesCount();
+  for (int16_t id : {int16_t(-305), int16_t(-304)}) {
+    uint8_t* place = r + (id == -305 ? kSeriesRange305 : kSeriesRange304);
+    uint8_t first[kRangeRecordSize];
+    bool same = true, any = false;
+    for (int16_t s = 2; s <= series && same; ++s) {
+      if (!ReadOK(GetRecord(id, int16_t(s - 1), scratch, sizeof scratch))) {
+        ok = false;
+        same = false;
+        break;
+      }
+      if (!any) std::memcpy(first, scratch, sizeof first);
+      else same = std::memcmp(first, scratch, sizeof first) == 0;
+      any = true;
+    }
+    if (any && same) std::memcpy(place, first, sizeof first);
+  }
+  return ok ? 1 : 0;
+}
+
+int16_t CPWCanvas::SetChartDataRequest(void* request) {
+  using namespace chartreq;
+  if (!request) return 0;
+  const auto* r = static_cast<const uint8_t*>(request);
+  const int16_t chartId = pwbytes::GetI16LE(r + kChartId);
+  if (!MakeChartCurrent(this, chartId)) return 0;
+  bool ok = SetRecord(80, 0, r + kDataRecord80, kRangeRecordSize) <= 0;
+  const int16_t series = GetEngineSeriesCount();
+  for (int16_t s = 1; s <= series; ++s) {
+    if (s == 1) {
+      ok = SetRecord(306, 0, r + kFirstSeriesRange304, kRangeRecordSize) <= 0 && ok;
+      ok = SetRecord(307, 0, r + kFirstSeriesRange305, kRangeRecordSize) <= 0 && ok;
+    } else {
+      ok = SetRecord(-304, int16_t(s - 1), r + kSeriesRange304, kRangeRecordSize) <= 0 && ok;
+      ok = SetRecord(-305, int16_t(s - 1), r + kSeriesRange305, kRangeRecordSize) <= 0 && ok;
+    }
+  }
+  if (S().regenerateChartNow) S().regenerateChartNow(port, chartId, true);
+  return ok ? 1 : 0;
+}
+
+int16_t CPWCanvas::GetChartFrameRequest(int16_t chartId, void* out) {
+  using namespace chartreq;
+  if (!out) return 0;
+  auto* o = static_cast<uint8_t*>(out);
+  std::memset(o, 0, kFrameRequestSize);
+  if (!MakeChartCurrent(this, chartId)) return 0;
+  uint8_t header[80];
+  if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return 0;
+  const uint32_t flags = pwbytes::GetU32LE(header + 4);
+  pwbytes::PutU32LE(o + kFrameChartType, uint32_t(pwbytes::GetI32LE(header)));
+  pwbytes::PutU32LE(o + kFrameHeaderFlags, flags);
+  const PWStatus overlay = GetRecord(108, 0, o + kFrameOverlay, 8);
+  if (overlay > 0) return 0;
+  if (overlay == -1 || (GetEngineSeriesCount() == 1 && (flags & kChartOneSeriesOverlayOff))) {
+    pwbytes::PutU16LE(o + kFrameOverlay + 4, 0);
+    pwbytes::PutU16LE(o + kFrameOverlay + 6, 0);
+  }
+  const uint32_t overlayFlags = pwbytes::GetU32LE(o + kFrameOverlay);
+  if (flags & kChartHorizontal) {
+    const int32_t side = (flags & kChartSideFlag) ? 1 : 0;
+    pwbytes::PutU32LE(o + kFrameValueSide, uint32_t(side));
+    pwbytes::PutU32LE(o + kFrameCategorySide, uint32_t(side));
+  } else {
+    uint8_t axis[kAxisRecordSize];
+    if ((overlayFlags & kOverlaySecondaryValue) && ReadOK(GetRecord(-2, kSecondaryValueAxis, axis, sizeof axis)))
+      pwbytes::PutU32LE(o + kFrameValueSide, uint32_t(AxisSide(pwbytes::GetU32LE(axis + kAxisFlagsAt))));
+    if ((overlayFlags & kOverlaySecondaryCategory) &&
+        ReadOK(GetRecord(-2, kSecondaryCategoryAxis, axis, sizeof axis)))
+      pwbytes::PutU32LE(o + kFrameCategorySide, uint32_t(AxisSide(pwbytes::GetU32LE(axis + kAxisFlagsAt))));
+  }
+  pwbytes::PutU32LE(o + kFrameOverlayValues, (overlayFlags & kOverlayValueLabels) ? 1u : 0u);
+  return 1;
+}
+
+int16_t CPWCanvas::SetChartFrameRequest(int16_t chartId, const void* in) {
+  using namespace chartreq;
+  if (!in) return 0;
+  const auto* b = static_cast<const uint8_t*>(in);
+  if (!MakeChartCurrent(this, chartId)) return 0;
+  uint8_t header[80];
+  if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return 0;
+  const uint32_t flags = pwbytes::GetU32LE(b + kFrameHeaderFlags);
+  pwbytes::PutU32LE(header + 4, flags);
+  bool ok = SetRecord(1, 0, header, sizeof header) <= 0;
+  const uint32_t overlayFlags = pwbytes::GetU32LE(b + kFrameOverlay);
+  if (!(flags & kChartHorizontal)) {
+    const std::pair<int16_t, int32_t> axes[] = {{kSecondaryValueAxis, kFrameValueSide},
+                                                {kSecondaryCategoryAxis, kFrameCategorySide}};
+    const uint32_t bits[] = {kOverlaySecondaryValue, kOverlaySecondaryCategory};
+    for (int i = 0; i < 2; ++i) {
+      if (!(overlayFlags & bits[i])) continue;
+      uint8_t axis[kAxisRecordSize];
+      if (!ReadOK(GetRecord(-2, axes[i].first, axis, sizeof axis))) continue;
+      pwbytes::PutU32LE(axis + kAxisFlagsAt,
+                        WithAxisSide(pwbytes::GetU32LE(axis + kAxisFlagsAt), pwbytes::GetI32LE(b + axes[i].second)));
+      ok = SetRecord(-2, axes[i].first, axis, sizeof axis) <= 0 && ok;
+    }
+  }
+  ok = SetRecord(108, 0, b + kFrameOverlay, 8) <= 0 && ok;
+  // A chart without its data ranges is not rebuilt: it would come out empty.
+  if (ChartDataBlock(DataRangeStore(GetCanvasDocRecord(this)), chartId) && S().regenerateChartNow)
+    S().regenerateChartNow(port, chartId, false);
+  return ok ? 1 : 0;
+}

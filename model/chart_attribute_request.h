@@ -174,4 +174,30 @@ static_assert(kValueAxisAxes + kAxisRecordSize * 7 == kValueAxis);
 static_assert(kValueAxisRecord + kValueAxisRecordSize == kRequestSize);
 static_assert(kValueAxisHeader + kValueAxisHeaderSize + kAxisRecordSize == 5096);
 
+// The data request: record 80 and the range records of the series, at these offsets of its block.
+inline constexpr int32_t kDataRecord80 = 1804;       // 16 bytes
+inline constexpr int32_t kFirstSeriesRange305 = 2200;  // record 307, series 1
+inline constexpr int32_t kFirstSeriesRange304 = 2216;  // record 306, series 1
+inline constexpr int32_t kSeriesRange305 = 2232;     // -305 (series - 1) of the other series
+inline constexpr int32_t kSeriesRange304 = 2248;     // -304 (series - 1)
+inline constexpr int32_t kRangeRecordSize = 16;
+
+// The axis auto-scale request: record 1 at 32 (flags at 36) and the axis record at 128.
+inline constexpr int32_t kHeaderPlace = 32;
+inline constexpr int32_t kAxisPlace = 128;
+inline constexpr uint32_t kHeaderAutoScaleFlag = 0x400;
+inline constexpr uint32_t kAxisFixedScaleBits = 0xC00;
+inline constexpr int32_t kAxisFlagsAt = 32;                                  // in the axis record
+inline constexpr int32_t kAxisZeroedValues[2] = {184, 56};                   // doubles set to 0
+inline constexpr int32_t kAxisUnitValues[2] = {200, 40};                     // doubles set to 1.0
+
+// The frame request (its own 28-byte block).
+inline constexpr int32_t kFrameRequestSize = 28;
+inline constexpr int32_t kFrameOverlay = 0;      // record 108, 8 bytes
+inline constexpr int32_t kFrameChartType = 8;    // i32
+inline constexpr int32_t kFrameValueSide = 12;   // i32
+inline constexpr int32_t kFrameCategorySide = 16;  // i32
+inline constexpr int32_t kFrameOverlayValues = 20; // i32
+inline constexpr int32_t kFrameHeaderFlags = 24;   // u32
+
 }  // namespace chartreq

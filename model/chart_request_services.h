@@ -59,6 +59,37 @@ struct ChartRequestServices {
   // number of an axis (least: the axis itself).
   void (*setOverlayPartActive)(bool active) = nullptr;
   int16_t (*getOverlayAxis)(int16_t axis) = nullptr;
+  // ---- the remaining chart operations of the canvas ----
+  // The current chart's settings store (least: nil).
+  Handle (*getCurrentSettingsStore)() = nullptr;
+  // The chart most recently built or regenerated, -1 before the first (least: -1).
+  int16_t (*getLastChartId)() = nullptr;
+  // Stores the title of the chart's information record (least: false, nothing stored).
+  bool (*setChartInfoTitle)(int16_t chartId, const char16_t* text) = nullptr;
+  // The first i32 of the first range of a chart's block in a data-range store (least: 4003).
+  PWStatus (*getFirstRange)(Handle store, int32_t block, int32_t* first) = nullptr;
+  // Prepares the port's current chart context; true when its element can take a linked data
+  // table (least: false).
+  bool (*canLinkDataTable)(GrafPtr port) = nullptr;
+  // Exchanges axes 1 and 3, 2 and 4 of the current chart (least: 4022).
+  PWStatus (*swapAxisRecords)() = nullptr;
+  // The steps of a chart type's scripts (least: nothing done, 0).
+  PWStatus (*moveScriptStep)(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward) = nullptr;
+  int16_t (*getScriptStepPosition)(Handle script, int16_t chartType, int16_t part, int16_t step) = nullptr;
+  PWStatus (*setScriptStepEnabled)(int32_t value, int32_t mask, int16_t chartType, int16_t part, Handle script,
+                                   int16_t step) = nullptr;
+  // The number of series of the engine's current chart (least: 0).
+  int16_t (*getEngineSeriesCount)() = nullptr;
+  // Applies a request (code above 255) to the current chart (least: nothing).
+  void (*applyChartRequest)(int16_t a, void* block, int16_t code) = nullptr;
+  // Gives the chart of the port's chart context the settings of the spec's chart type; 0, 1
+  // when the chart was not regenerated, or a status (least: 4004).
+  PWStatus (*changeChartType)(GrafPtr port, void* spec) = nullptr;
+  // Record 1 and the axis records 1 to 6 of a chart (kChartAndAxisSize bytes); false when the
+  // chart cannot be made current (least: false).
+  bool (*getChartAndAxisRecords)(void* block, int16_t chartId) = nullptr;
+  // Scales the copy of an axis record again from the chart's data (least: 4004, unchanged).
+  PWStatus (*autoScaleAxis)(void* axisRecord, int16_t axis) = nullptr;
 };
 
 // The answer of a read of the legend records 96 and 116 when the chart has none.
@@ -68,6 +99,11 @@ inline constexpr PWStatus kStatusNoLegendRecord = 4101;
 inline constexpr int32_t kChartInfoSize = 568;
 inline constexpr int32_t kChartInfoType = 0;    // i16
 inline constexpr int32_t kChartInfoTitle = 56;  // 256 UTF-16 characters
+inline constexpr int32_t kChartInfoSheetId = 12;   // i16
+inline constexpr int32_t kChartInfoWord44 = 44;    // i16, the object index
+
+// Record 1 and the axis records 1 to 6: axis a at 80 + 216 x a.
+inline constexpr int32_t kChartAndAxisSize = 1592;
 
 // The table stays the caller's; nil removes it.
 void SetChartRequestServices(const ChartRequestServices* services);

@@ -46,6 +46,14 @@ struct FakeChart {
   int32_t generatedFlags = 0;
   bool pending = false;
   std::vector<LRect> placed;
+  Handle store = nullptr;  // the current chart's settings store
+  int16_t lastChartId = -1;
+  std::vector<std::u16string> titles;
+  int32_t firstRange = 0;
+  bool canLink = false;
+  int16_t seriesCount = 0;
+  std::vector<std::string> calls;  // the engine operations forwarded, with their arguments
+  std::vector<int16_t> scaledAxes;
 };
 
 FakeChart* gChart = nullptr;
@@ -194,11 +202,69 @@ int32_t FakeInfo(int16_t chartId, void* info) {
   return chartId;
 }
 
+Handle FakeStore() { return gChart->store; }
+int16_t FakeLastChart() { return gChart->lastChartId; }
+bool FakeSetTitle(int16_t chartId, const char16_t* text) {
+  gChart->calls.push_back("title " + std::to_string(chartId));
+  gChart->titles.push_back(text);
+  return true;
+}
+PWStatus FakeFirstRange(Handle, int32_t, int32_t* first) {
+  *first = gChart->firstRange;
+  return 0;
+}
+bool FakeCanLink(GrafPtr) { return gChart->canLink; }
+PWStatus FakeSwap() {
+  gChart->calls.push_back("swap");
+  return 0;
+}
+PWStatus FakeMove(Handle script, int16_t type, int16_t part, int16_t step, bool forward) {
+  gChart->calls.push_back("move " + std::to_string(script != nullptr) + " " + std::to_string(type) + " " +
+                          std::to_string(part) + " " + std::to_string(step) + " " + std::to_string(forward));
+  return 0;
+}
+int16_t FakePosition(Handle, int16_t type, int16_t part, int16_t step) {
+  gChart->calls.push_back("position " + std::to_string(type) + " " + std::to_string(part) + " " + std::to_string(step));
+  return 1;
+}
+PWStatus FakeEnable(int32_t value, int32_t mask, int16_t type, int16_t part, Handle, int16_t step) {
+  gChart->calls.push_back("enable " + std::to_string(value) + " " + std::to_string(mask) + " " + std::to_string(type) +
+                          " " + std::to_string(part) + " " + std::to_string(step));
+  return 0;
+}
+int16_t FakeSeriesCount() { return gChart->seriesCount; }
+void FakeApply(int16_t a, void*, int16_t code) {
+  gChart->calls.push_back("apply " + std::to_string(a) + " " + std::to_string(code));
+}
+PWStatus FakeChangeType(GrafPtr, void* spec) {
+  gChart->calls.push_back("change " + std::to_string(static_cast<uint8_t*>(spec)[5]));
+  return 0;
+}
+bool FakeChartAndAxis(void* block, int16_t) {
+  std::memset(block, 0, kChartAndAxisSize);
+  auto it = gChart->records.find({1, 0, 0});
+  if (it != gChart->records.end()) std::memcpy(block, it->second.data(), 80);
+  return true;
+}
+PWStatus FakeScale(void*, int16_t axis) {
+  gChart->scaledAxes.push_back(axis);
+  return 0;
+}
+
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
   std::vector<uint8_t> v(size);
   for (size_t i = 0; i < size; ++i) v[i] = uint8_t(seed + i * 7);
   return v;
 }
+
+// Records what the chart options are told.
+class EditModeCanvas : public pwtest::WindowlessCanvas {
+ public:
+  void SetChartEditMode(int16_t kind, int32_t a, int32_t b, int16_t index) override {
+    editModes.push_back({kind, a, b, index});
+  }
+  std::vector<std::vector<int32_t>> editModes;
+};
 
 class ChartAttributesTest : public pwtest::CanvasFixture {
  protected:
@@ -226,6 +292,20 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
     services_.getPendingChart = FakePending;
     services_.placePendingChart = FakePlace;
     services_.endPendingChart = FakeEndPending;
+    services_.getCurrentSettingsStore = FakeStore;
+    services_.getLastChartId = FakeLastChart;
+    services_.setChartInfoTitle = FakeSetTitle;
+    services_.getFirstRange = FakeFirstRange;
+    services_.canLinkDataTable = FakeCanLink;
+    services_.swapAxisRecords = FakeSwap;
+    services_.moveScriptStep = FakeMove;
+    services_.getScriptStepPosition = FakePosition;
+    services_.setScriptStepEnabled = FakeEnable;
+    services_.getEngineSeriesCount = FakeSeriesCount;
+    services_.applyChartRequest = FakeApply;
+    services_.changeChartType = FakeChangeType;
+    services_.getChartAndAxisRecords = FakeChartAndAxis;
+    services_.autoScaleAxis = FakeScale;
     SetChartRequestServices(&services_);
     port_ = Attach(canvas_);
     doc_ = AttachDocument(port_);
@@ -235,6 +315,7 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
   void TearDown() override {
     SetChartRequestServices(nullptr);
     if (store_) pwml_DisposeHandle(store_);
+    if (chart_.store) pwml_DisposeHandle(chart_.store);
     gChart = nullptr;
     CanvasFixture::TearDown();
   }
@@ -278,7 +359,7 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
 
   FakeChart chart_;
   ChartRequestServices services_;
-  pwtest::WindowlessCanvas canvas_;
+  EditModeCanvas canvas_;
   GrafPtr port_ = nullptr;
   Handle doc_ = nullptr;
   Handle store_ = nullptr;
@@ -794,6 +875,296 @@ TEST_F(ChartOperationsTest, ThePendingChartIsPlacedByAClickOrADrag) {
     EXPECT_FALSE(chart_.pending);
   }
   pwinput::InstallSource(nullptr);
+}
+
+TEST_F(ChartOperationsTest, DataRangesAreLookedForUnderTheSheetsKindOfRecord) {
+  const int16_t sheetId = AddDataSheet(0, doc_, true);
+  ASSERT_GE(sheetId, 0);
+  chart_.infoType = 3;
+  // The fake's info names sheet 0: point it at the sheet through the info's sheet word.
+  services_.getChartInfo = [](int16_t chartId, void* info) -> int32_t {
+    std::memset(info, 0, kChartInfoSize);
+    pwbytes::PutU16LE(static_cast<uint8_t*>(info) + kChartInfoSheetId, uint16_t(gChart->infoType));
+    return chartId;
+  };
+  chart_.infoType = sheetId;
+  struct Row {
+    bool dataSheet;
+    int16_t key;
+    bool expected;
+  };
+  const Row rows[] = {{true, 8192, true}, {true, 16384, false}, {false, 16384, true}, {false, 8192, false}};
+  for (const Row& row : rows) {
+    if (store_) pwml_DisposeHandle(store_);
+    store_ = NewKeyedStore(kKeyedStoreSparse);
+    const int32_t block = KeyedStoreNewBlock(store_, 0, kKeyedStoreSparse, -5);
+    const uint8_t range[16] = {};
+    ASSERT_EQ(KeyedStorePut(store_, block, row.key, range, sizeof range), kStatusOK);
+    DocRecordOf(doc_)->settingsStore = pwbytes::ToSlot(store_);
+    SheetEntry* sheet = FindSheet(doc_, sheetId);
+    ASSERT_NE(sheet, nullptr);
+    sheet->sheetFlags = row.dataSheet ? (sheet->sheetFlags | 0x40) : (sheet->sheetFlags & ~0x40);
+    EXPECT_EQ(canvas_.HasChartDataRanges(5), row.expected) << row.key << " " << row.dataSheet;
+  }
+  // Another chart has no block; a chart that cannot be made current has nothing.
+  EXPECT_FALSE(canvas_.HasChartDataRanges(6));
+  chart_.currentStatus = 4001;
+  EXPECT_FALSE(canvas_.HasChartDataRanges(5));
+}
+
+TEST_F(ChartOperationsTest, ATitleForChartZeroGoesToTheLastChartMadeAndTellsTheOptions) {
+  chart_.lastChartId = 8;
+  chart_.infoType = 3;
+  Record(port_)->pageId = 4;
+  EXPECT_EQ(canvas_.SetChartTitle(0, u"Costs", true), 1);
+  EXPECT_EQ(chart_.currentChart, 8);
+  EXPECT_EQ(chart_.titles, std::vector<std::u16string>{u"Costs"});
+  ASSERT_EQ(canvas_.editModes.size(), 1u);
+  EXPECT_EQ(canvas_.editModes[0], (std::vector<int32_t>{2, 3, 4, 0}));
+  EXPECT_EQ(canvas_.SetChartTitle(5, u"Quiet", false), 1);
+  EXPECT_EQ(canvas_.editModes.size(), 1u);
+  chart_.currentStatus = 4001;
+  EXPECT_EQ(canvas_.SetChartTitle(5, u"None", true), 0);
+  EXPECT_EQ(chart_.titles.size(), 2u);
+}
+
+TEST_F(ChartOperationsTest, TheValueCountFollowsTheHeaderFlags) {
+  struct Row {
+    int16_t type;
+    uint32_t flags;
+    int16_t count;
+  };
+  const Row rows[] = {{3, 0, 1},           {75, 0, 2},          {3, 0x80, 2},         {3, 0x80 | 0x20000, 1},
+                      {3, 0x180, 3},       {3, 0x800180, 4},    {3, 0x80800180, 5},   {75, 0x80 | 0x800000, 3}};
+  for (const Row& row : rows) {
+    std::vector<uint8_t> header(80, 0);
+    pwbytes::PutU16LE(&header[0], uint16_t(row.type));
+    pwbytes::PutU32LE(&header[4], row.flags);
+    chart_.records[{1, 0, 0}] = header;
+    EXPECT_EQ(canvas_.GetChartValueCount(5), row.count) << row.type << " " << row.flags;
+  }
+  chart_.currentStatus = 4001;
+  EXPECT_EQ(canvas_.GetChartValueCount(5), 0);
+}
+
+TEST_F(ChartOperationsTest, ADataTableIsAddedOnlyWhereTheElementCanTakeOne) {
+  EXPECT_FALSE(canvas_.CanAddDataTable());
+  EXPECT_EQ(canvas_.AddDataTable(), 0);
+  EXPECT_TRUE(pwtest::gUndoCodes.empty());
+  chart_.canLink = true;
+  EXPECT_TRUE(canvas_.CanAddDataTable());
+  // The undo state is taken before the table is made (not provided yet: 4004).
+  EXPECT_EQ(canvas_.AddDataTable(), 4004);
+  EXPECT_EQ(pwtest::gUndoCodes, std::vector<int16_t>{61});
+}
+
+TEST_F(ChartOperationsTest, ScriptAndAxisCommandsReachTheEngineForTheCurrentChartOnly) {
+  // Without a current chart nothing is asked: the engine's current chart may be another one.
+  EXPECT_EQ(canvas_.MoveChartScriptStep(3, true), 4001);
+  EXPECT_EQ(canvas_.SwapChartAxes(), 4001);
+  EXPECT_EQ(canvas_.GetChartScriptStepPosition(3), 0);
+  EXPECT_EQ(canvas_.SetChartScriptStepEnabled(1, 2, 3, 1, nullptr, 23), 4001);
+  EXPECT_TRUE(chart_.calls.empty());
+  Handle script = pwml_NewHandleClear(4);
+  EXPECT_EQ(canvas_.SetChartScriptStepEnabled(1, 2, 3, 1, script, 23), 0);
+  pwml_DisposeHandle(script);
+  SelectChart(5);
+  EXPECT_EQ(canvas_.MoveChartScriptStep(3, true), 0);
+  EXPECT_EQ(canvas_.MoveChartScriptStep(9, false), 0);
+  EXPECT_EQ(canvas_.GetChartScriptStepPosition(3), 1);
+  EXPECT_EQ(canvas_.SetChartScriptStepEnabled(64, 64, 3, 0, nullptr, 23), 0);
+  EXPECT_EQ(canvas_.SwapChartAxes(), 0);
+  EXPECT_EQ(chart_.calls, (std::vector<std::string>{"enable 1 2 3 1 23", "move 0 3 0 2 1", "move 0 9 0 2 0",
+                                                    "position 3 0 2", "enable 64 64 3 0 23", "swap"}));
+}
+
+TEST_F(ChartOperationsTest, SubRecordsAreDeletedWholeOrOneKey) {
+  chart_.store = NewKeyedStore(kKeyedStoreSparse);
+  ASSERT_GT(KeyedStoreNewBlock(chart_.store, 0, kKeyedStoreSparse, -216), 0);
+  // Nested blocks lie at offsets relative to their parent.
+  auto member = [&](int16_t key) {
+    const int32_t family = KeyedStoreFind(chart_.store, 0, -216);
+    const int32_t at = KeyedStoreFind(chart_.store, family, key);
+    return at ? family + at : 0;
+  };
+  for (int16_t m : {-3, -4}) {
+    ASSERT_GT(KeyedStoreNewBlock(chart_.store, KeyedStoreFind(chart_.store, 0, -216), kKeyedStoreSparse, m), 0);
+    for (int16_t key = 1; key <= 3; ++key) ASSERT_EQ(KeyedStorePut(chart_.store, member(m), key, &key, 2), kStatusOK);
+  }
+  // The keys a walk finds (a nested block's path record under key 0 is not one).
+  auto count = [&](int16_t m) {
+    int n = 0;
+    int16_t key = -32768;
+    while (member(m) && KeyedStoreNextKey(chart_.store, member(m), &key)) ++n;
+    return n;
+  };
+  ASSERT_EQ(count(-3), 3);
+  const int16_t one[4] = {216, 4, 2, 5};
+  EXPECT_EQ(canvas_.DeleteChartSubRecordsOf(one), 0);
+  EXPECT_EQ(count(-4), 2);
+  EXPECT_EQ(chart_.regenerations, 0);
+  EXPECT_EQ(canvas_.DeleteChartSubRecords(216, 3, 5), 0);
+  EXPECT_EQ(count(-3), 0);
+  EXPECT_EQ(count(-4), 2);
+  EXPECT_EQ(chart_.regenerations, 1);
+  // A missing family or member deletes nothing; a chart that cannot be made current answers its status.
+  const int16_t missing[4] = {217, 4, 0, 5};
+  EXPECT_EQ(canvas_.DeleteChartSubRecordsOf(missing), 0);
+  EXPECT_EQ(count(-4), 2);
+  chart_.currentStatus = 4001;
+  EXPECT_EQ(canvas_.DeleteChartSubRecords(216, 4, 5), 4001);
+  EXPECT_EQ(count(-4), 2);
+}
+
+TEST_F(ChartOperationsTest, TheLayoutValueIsTheLowWordOfTheFirstRange) {
+  EXPECT_EQ(canvas_.GetLayoutValue(5), 0);
+  GiveDataTitle(0x6002, std::vector<uint8_t>(156, 0));
+  chart_.firstRange = 0x12345;
+  EXPECT_EQ(canvas_.GetLayoutValue(5), 0x2345);
+  EXPECT_EQ(canvas_.GetLayoutValue(6), 0);
+}
+
+TEST_F(ChartOperationsTest, RequestsAreAppliedOnlyAboveCode255AndNotToType37) {
+  EXPECT_FALSE(canvas_.ApplyToCurrentChart(1, nullptr, 300));
+  SelectChart(5);
+  chart_.infoType = 3;
+  EXPECT_FALSE(canvas_.ApplyToCurrentChart(1, nullptr, 255));
+  EXPECT_TRUE(canvas_.ApplyToCurrentChart(2, nullptr, 256));
+  chart_.infoType = 37;
+  EXPECT_FALSE(canvas_.ApplyToCurrentChart(3, nullptr, 400));
+  EXPECT_EQ(chart_.calls, std::vector<std::string>{"apply 2 256"});
+  EXPECT_EQ(GetCurrentCanvas(), &canvas_);
+}
+
+TEST_F(ChartOperationsTest, OverlayValueLabelsComeFromRecord108) {
+  int16_t kind = 75;
+  EXPECT_EQ(canvas_.HasOverlayValueLabels(&kind), 1);
+  kind = 3;
+  EXPECT_EQ(canvas_.HasOverlayValueLabels(&kind), 0);
+  SelectChart(5);
+  std::vector<uint8_t> r108(8, 0);
+  r108[0] = 0x8;
+  chart_.records[{108, 0, 0}] = r108;
+  EXPECT_EQ(canvas_.HasOverlayValueLabels(&kind), 1);
+  chart_.records[{108, 0, 0}][0] = 0x1;
+  EXPECT_EQ(canvas_.HasOverlayValueLabels(&kind), 0);
+  chart_.readStatus[{108, 0, 0}] = 4021;
+  EXPECT_EQ(canvas_.HasOverlayValueLabels(&kind), 0);
+}
+
+TEST_F(ChartOperationsTest, ChangingTheTypeHandsTheEngineACopyOfTheSpec) {
+  uint8_t spec[kChartSpecSize] = {};
+  spec[5] = 9;
+  EXPECT_EQ(canvas_.ChangeChartType(spec), 0);
+  EXPECT_EQ(chart_.calls, std::vector<std::string>{"change 9"});
+  services_.changeChartType = nullptr;
+  EXPECT_EQ(canvas_.ChangeChartType(spec), 4004);
+}
+
+TEST_F(ChartOperationsTest, AutoScaleResetsTheValueAxisAndWritesItBack) {
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 3;
+  chart_.records[{1, 0, 0}] = header;
+  chart_.records[{-2, 2, 0}] = Pattern(216, 9);
+  pwbytes::PutU32LE(&chart_.records[{-2, 2, 0}][32], 0xC01);
+  Put32(36, 0x1);
+  EXPECT_EQ(canvas_.SetChartAxisAutoScale(request_.data(), true), 1);
+  // x values for a plain chart: the engine's axis 2 (overlay type 7 keeps it).
+  EXPECT_EQ(chart_.xyAsked, std::vector<int16_t>{0});
+  EXPECT_EQ(Get32(36), 0x401u);
+  EXPECT_EQ(Get32(128 + 32), 0x1u);
+  for (int32_t at : {184, 56}) EXPECT_EQ(pwbytes::GetF64LE(&request_[size_t(128 + at)]), 0.0) << at;
+  for (int32_t at : {200, 40}) EXPECT_EQ(pwbytes::GetF64LE(&request_[size_t(128 + at)]), 1.0) << at;
+  EXPECT_EQ(chart_.scaledAxes, std::vector<int16_t>{2});
+  EXPECT_EQ((chart_.records[{-2, 2, 0}]), At(128, 216));
+  EXPECT_EQ(canvas_.SetChartAxisAutoScale(request_.data(), false), 1);
+  EXPECT_EQ(Get32(36), 0x1u);
+  EXPECT_EQ(Get32(128 + 32), 0xC01u);
+  chart_.readStatus[{-2, 2, 0}] = 4021;
+  EXPECT_EQ(canvas_.SetChartAxisAutoScale(request_.data(), true), 0);
+  // A chart without a value axis has nothing to scale.
+  chart_.xyAnswer = 0;
+  chart_.log.clear();
+  EXPECT_EQ(canvas_.SetChartAxisAutoScale(request_.data(), true), 0);
+  EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(ChartOperationsTest, TheFrameRequestReadsAndWritesTheOverlayAndTheSecondaryAxisSides) {
+  std::vector<uint8_t> header(80, 0);
+  header[0] = 3;
+  pwbytes::PutU32LE(&header[4], 0x40);
+  chart_.records[{1, 0, 0}] = header;
+  std::vector<uint8_t> r108(8, 0);
+  pwbytes::PutU32LE(&r108[0], 0x1 | 0x2 | 0x8);
+  pwbytes::PutU16LE(&r108[4], 9);
+  pwbytes::PutU16LE(&r108[6], 3);
+  chart_.records[{108, 0, 0}] = r108;
+  std::vector<uint8_t> axis2(216, 0), axis4(216, 0);
+  pwbytes::PutU32LE(&axis2[32], 0x4);
+  pwbytes::PutU32LE(&axis4[32], 0x8 | 0x1);
+  chart_.records[{-2, 2, 0}] = axis2;
+  chart_.records[{-2, 4, 0}] = axis4;
+  uint8_t out[28];
+  std::memset(out, 0x55, sizeof out);
+  ASSERT_EQ(canvas_.GetChartFrameRequest(5, out), 1);
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 8), r108);
+  const std::vector<int32_t> words = {pwbytes::GetI32LE(out + 8), pwbytes::GetI32LE(out + 12),
+                                      pwbytes::GetI32LE(out + 16), pwbytes::GetI32LE(out + 20),
+                                      pwbytes::GetI32LE(out + 24)};
+  EXPECT_EQ(words, (std::vector<int32_t>{3, 1, 2, 1, 0x40}));
+  // Sides exchanged and the header changed come back as records; without data ranges no rebuild.
+  pwbytes::PutU32LE(out + 12, 2);
+  pwbytes::PutU32LE(out + 16, 1);
+  pwbytes::PutU32LE(out + 24, 0x48);
+  EXPECT_EQ(canvas_.SetChartFrameRequest(5, out), 1);
+  EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{-2, 2, 0}][32]), 0x8u);
+  EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{-2, 4, 0}][32]), 0x5u);
+  EXPECT_EQ(pwbytes::GetU32LE(&chart_.records[{1, 0, 0}][4]), 0x48u);
+  EXPECT_EQ((chart_.records[{108, 0, 0}]), r108);
+  EXPECT_EQ(chart_.regenerations, 0);
+  GiveDataTitle(0x6002, std::vector<uint8_t>(156, 0));
+  EXPECT_EQ(canvas_.SetChartFrameRequest(5, out), 1);
+  EXPECT_EQ(chart_.regenerations, 1);
+  // No record 108, or one series with header flag 0x8000: no overlay type or first series.
+  chart_.records.erase({108, 0, 0});
+  ASSERT_EQ(canvas_.GetChartFrameRequest(5, out), 1);
+  EXPECT_EQ(pwbytes::GetI32LE(out + 4), 0);
+  chart_.records[{108, 0, 0}] = r108;
+  chart_.seriesCount = 1;
+  pwbytes::PutU32LE(&chart_.records[{1, 0, 0}][4], 0x8000);
+  ASSERT_EQ(canvas_.GetChartFrameRequest(5, out), 1);
+  EXPECT_EQ(pwbytes::GetI32LE(out + 4), 0);
+  EXPECT_EQ(pwbytes::GetI32LE(out), 0xB);
+}
+
+TEST_F(ChartOperationsTest, TheDataRequestSharesTheOtherSeriesRangesOnlyWhenTheyAgree) {
+  chart_.seriesCount = 3;
+  chart_.records[{80, 0, 0}] = Pattern(16, 1);
+  chart_.records[{307, 0, 0}] = Pattern(16, 2);
+  chart_.records[{306, 0, 0}] = Pattern(16, 3);
+  chart_.records[{-305, 1, 0}] = Pattern(16, 4);
+  chart_.records[{-305, 2, 0}] = Pattern(16, 4);
+  chart_.records[{-304, 1, 0}] = Pattern(16, 5);
+  chart_.records[{-304, 2, 0}] = Pattern(16, 6);
+  std::memset(&request_[1804], 0x77, 2264 - 1804);
+  ASSERT_EQ(canvas_.GetChartDataRequest(request_.data()), 1);
+  EXPECT_EQ(At(1804, 16), Pattern(16, 1));
+  EXPECT_EQ(At(2200, 16), Pattern(16, 2));
+  EXPECT_EQ(At(2216, 16), Pattern(16, 3));
+  EXPECT_EQ(At(2232, 16), Pattern(16, 4));
+  EXPECT_EQ(At(2248, 16), std::vector<uint8_t>(16, 0));
+  // Only the range places are cleared.
+  EXPECT_EQ(At(1820, 16), std::vector<uint8_t>(16, 0x77));
+  Put32(2248, 0xABCD);
+  chart_.log.clear();
+  ASSERT_EQ(canvas_.SetChartDataRequest(request_.data()), 1);
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"S 80 0 0 16", "S 306 0 0 16", "S 307 0 0 16", "S -304 1 0 16",
+                                                "S -305 1 0 16", "S -304 2 0 16", "S -305 2 0 16"}));
+  EXPECT_EQ((chart_.records[{-304, 2, 0}]), At(2248, 16));
+  EXPECT_EQ(chart_.regenerations, 1);
+  chart_.currentStatus = 4001;
+  EXPECT_EQ(canvas_.GetChartDataRequest(request_.data()), 0);
+  EXPECT_EQ(canvas_.SetChartDataRequest(request_.data()), 0);
 }
 
 }  // namespace

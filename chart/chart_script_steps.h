@@ -1,0 +1,31 @@
+#pragma once
+// Single steps of a chart's scripts switched on or off or moved against the data steps, and the
+// exchange of a chart's axes, as the canvas's chart commands ask for them. Without a script
+// given, the type's script of the current chart is loaded and, when changed, saved back.
+#include <cstdint>
+
+#include "core/status.h"
+#include "toolbox/mactypes.h"
+
+// The data steps: ids 10 to 22, either sign.
+inline constexpr int32_t kFirstDataStep = 10;
+inline constexpr int32_t kLastDataStep = 22;
+
+// Gives the last step whose id has the absolute value step the positive sign when value & mask
+// is non-zero, else the negative one. part 0 the main script, 1 the overlay's. 0, 1 without a
+// script, or the save's status.
+PWStatus SetScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, int16_t part, Handle script,
+                              int16_t step);
+// The main script's step, and with an overlay type also the flag in record 117 and the step of
+// the overlay's script.
+PWStatus SetScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t step, int16_t chartType,
+                                         int16_t overlayType);
+// Forward: just behind the last data step. Backward: just in front of the first one; step 2
+// never goes in front of step 7. A script without the step or without data steps stays as it is.
+PWStatus MoveScriptStep(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward);
+// 1 when the step stands behind the last data step, else 0.
+int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, int16_t step);
+
+// Exchanges axes 1 and 3 and axes 2 and 4 in every axis-keyed record of the current chart and
+// the overlay's two secondary axis flags; 0, or 4022 when a copy cannot be made.
+PWStatus SwapAxisRecords();

@@ -1,0 +1,3 @@
+#include "model/data_table_seam.h"
+
+PWStatus MakeTableFromElementSeam(GrafPtr) { return 4004; }

@@ -1,0 +1,150 @@
+// Script steps switched and moved in a chart's own script copies, and the exchange of its axes,
+// over a real settings store.
+#include "chart/chart_script_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "chart/chart_list.h"
+#include "chart/chart_scripts.h"
+#include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "chart/engine/overlay_state.h"
+#include "core/keyed_store.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
+
+namespace {
+
+class ChartScriptSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCurrentChart();
+    ResetOverlayState();
+    CurrentChart().store = NewChartStore();
+    CurrentChart().chartType = 3;
+    // A chart's store keeps its change record; writes into existing records note themselves there.
+    const uint8_t changes[kChartChangeRecordSize] = {};
+    ASSERT_EQ(KeyedStorePut(CurrentChart().store, 0, kChartChangeRecordId, changes, sizeof changes), kStatusOK);
+  }
+  void TearDown() override {
+    pwml_DisposeHandle(CurrentChart().store);
+    ResetCurrentChart();
+    ResetOverlayState();
+  }
+  // The opcodes of the chart's own copy of a script, declarations left out.
+  static std::vector<int32_t> Stored(int16_t type, bool overlay = false) {
+    std::vector<int32_t> ops;
+    Handle script = GetChartScript(type, overlay, false);
+    for (int32_t i = 0; i < ChartScriptCount(script); ++i)
+      if (int32_t op = ChartScriptStepAt(script, i).opcode; op != kScriptDeclareOpcode) ops.push_back(op);
+    if (script) pwml_DisposeHandle(script);
+    return ops;
+  }
+  static std::vector<int32_t> SignsOf(const std::vector<int32_t>& ops, int32_t id) {
+    std::vector<int32_t> found;
+    for (int32_t op : ops)
+      if (std::abs(op) == id) found.push_back(op);
+    return found;
+  }
+  static int32_t IndexOf(const std::vector<int32_t>& ops, int32_t id) {
+    for (size_t i = 0; i < ops.size(); ++i)
+      if (std::abs(ops[i]) == id) return int32_t(i);
+    return -1;
+  }
+};
+
+TEST_F(ChartScriptSteps, TheLastStepOfTheIdTakesTheSignAndTheCopyIsSaved) {
+  // Type 3 switches step 28 off six times; only the last one changes.
+  ASSERT_EQ(SignsOf(Stored(3), 28), (std::vector<int32_t>{-28, -28, -28, -28, -28, -28}));
+  EXPECT_EQ(SetScriptStepEnabled(0x40, 0x40, 3, 0, nullptr, 28), kStatusOK);
+  EXPECT_EQ(SignsOf(Stored(3), 28), (std::vector<int32_t>{-28, -28, -28, -28, -28, 28}));
+  EXPECT_EQ(SetScriptStepEnabled(0x40, 0x20, 3, 0, nullptr, -12), kStatusOK);
+  EXPECT_EQ(SignsOf(Stored(3), 12), std::vector<int32_t>{-12});
+  // A script handed in is changed in place and not stored.
+  Handle given = GetChartScript(4, false, false);
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(SetScriptStepEnabled(1, 1, 4, 0, given, 16), kStatusOK);
+  const int32_t family = KeyedStoreFind(CurrentChart().store, 0, kChartScriptFamily);
+  EXPECT_EQ(KeyedStoreFind(CurrentChart().store, family, 4), 0);
+  pwml_DisposeHandle(given);
+  // A type without a script: nothing to switch.
+  EXPECT_EQ(SetScriptStepEnabled(1, 1, 5, 0, nullptr, 16), kStatusNoChartScript);
+}
+
+TEST_F(ChartScriptSteps, WithAnOverlayTheFlagAndTheOverlayScriptFollow) {
+  for (int32_t value : {0x40, 0}) {
+    EXPECT_EQ(SetScriptStepEnabledWithOverlay(value, 0x40, 23, 3, 14), kStatusOK);
+    const int32_t sign = value ? 23 : -23;
+    EXPECT_EQ(SignsOf(Stored(3), 23), std::vector<int32_t>{sign});
+    EXPECT_EQ(SignsOf(Stored(14, true), 23), std::vector<int32_t>{sign});
+    uint8_t overlay[80];
+    ASSERT_EQ(GetChartRecord(kOverlayChartRecordId, 0, 0, overlay, sizeof overlay), kStatusOK);
+    EXPECT_EQ(pwbytes::GetU32LE(overlay + 4) & 0x40, uint32_t(value));
+  }
+  // No overlay type: record 117 is left alone.
+  uint8_t before[80], after[80];
+  GetChartRecord(kOverlayChartRecordId, 0, 0, before, sizeof before);
+  EXPECT_EQ(SetScriptStepEnabledWithOverlay(0x40, 0x40, 23, 3, 0), kStatusOK);
+  GetChartRecord(kOverlayChartRecordId, 0, 0, after, sizeof after);
+  EXPECT_EQ(std::vector<uint8_t>(before, before + 80), std::vector<uint8_t>(after, after + 80));
+}
+
+TEST_F(ChartScriptSteps, StepTwoMovesBehindOrInFrontOfTheDataSteps) {
+  struct Row {
+    int16_t type;
+    // After a move forward: behind the last data step; back: in front of the first one, or
+    // just behind step 7 when that stands later.
+    int32_t forwardAfter, backBefore;
+  };
+  // Type 3: "... 7, 4, -11, 12, -23, -13, 22, ..."; type 49: "... 3, 10, -23, 6, 7, 4, 12".
+  const Row rows[] = {{3, 22, -11}, {49, 12, 4}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 0) << row.type;
+    EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, true), kStatusOK);
+    std::vector<int32_t> ops = Stored(row.type);
+    EXPECT_EQ(IndexOf(ops, 2), IndexOf(ops, std::abs(row.forwardAfter)) + 1) << row.type;
+    EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 1) << row.type;
+    const size_t count = ops.size();
+    EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, false), kStatusOK);
+    ops = Stored(row.type);
+    EXPECT_EQ(ops.size(), count);
+    EXPECT_EQ(IndexOf(ops, 2) + 1, IndexOf(ops, std::abs(row.backBefore))) << row.type;
+    EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 0) << row.type;
+  }
+  // A step the script lacks: unchanged.
+  const std::vector<int32_t> before = Stored(3);
+  EXPECT_EQ(MoveScriptStep(nullptr, 3, 0, 99, true), kStatusOK);
+  EXPECT_EQ(Stored(3), before);
+}
+
+TEST_F(ChartScriptSteps, SwappingExchangesAxisMembersAndTheOverlayAxisFlags) {
+  for (int16_t axis = 1; axis <= 4; ++axis) {
+    std::vector<uint8_t> record(216, uint8_t(axis));
+    ASSERT_LE(SetChartRecord(-2, axis, 0, record.data(), 216), 0);
+  }
+  uint8_t header[80] = {};
+  header[0] = 3;
+  ASSERT_LE(SetChartRecord(1, 0, 0, header, sizeof header), 0);
+  uint8_t overlay[8] = {};
+  pwbytes::PutU32LE(overlay, kOverlaySecondaryValueAxis | 0x100);
+  ASSERT_LE(SetChartRecord(kOverlayRecordId, 0, 0, overlay, sizeof overlay), 0);
+  const Handle store = CurrentChart().store;
+  EXPECT_EQ(SwapAxisRecords(), kStatusOK);
+  EXPECT_EQ(CurrentChart().store, store);
+  const int16_t expected[5] = {0, 3, 4, 1, 2};
+  for (int16_t axis = 1; axis <= 4; ++axis) {
+    uint8_t record[216];
+    ASSERT_EQ(GetChartRecord(-2, axis, 0, record, sizeof record), kStatusOK);
+    EXPECT_EQ(record[100], expected[axis]) << axis;
+  }
+  uint8_t after[80];
+  ASSERT_EQ(GetChartRecord(1, 0, 0, after, sizeof after), kStatusOK);
+  EXPECT_EQ(after[0], 3);
+  ASSERT_EQ(GetChartRecord(kOverlayRecordId, 0, 0, overlay, sizeof overlay), kStatusOK);
+  EXPECT_EQ(pwbytes::GetU32LE(overlay), kOverlaySecondaryCategoryAxis | 0x100);
+}
+
+}  // namespace
