@@ -36,8 +36,8 @@ struct ChartUtilityServices {
   // The settings of a new chart of the spec into the entry, its frame the type's default frame on
   // the port (least: 4000).
   PWStatus (*newChartForSpec)(GrafPtr port, const void* spec, ChartEntry* entry) = nullptr;
-  // Copies a chart's settings, its data-range records included, to another chart (least: 0,
-  // nothing copied).
+  // Copies a chart's block of the document's settings (data-range) store to another chart
+  // (least: 0, nothing copied).
   PWStatus (*copyChartSettings)(int16_t fromId, int16_t toId) = nullptr;
   // Builds the chart's objects into the list (the generate message of the chart object); from
   // the call on the entry's handles belong to the chart list (least: 4000, nothing built).
