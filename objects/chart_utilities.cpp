@@ -113,31 +113,34 @@ int16_t MakeTableFromElement() {
   const int16_t elementIndex = sel.singleIndex;
   const ObjectRecord* element = ObjectRecordAt(elementList, elementIndex);
   if (!element) return 0;
+  const Handle members = H(element->data);
   uint8_t spec[kChartSpecBytes] = {};
   const ChartUtilityServices& s = *gServices;
   PWStatus status = s.initChartSpec ? s.initChartSpec(kTableChartType, spec) : kStatusNoChartType;
   Handle doc = GetCurrentDocRecord();
   if (const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port)); w && w->docRecord) doc = H(w->docRecord);
+  GrafPtr savedPort = nullptr;
+  pwml_GetPort(&savedPort);
+  pwml_MacSetPort(port);
   int16_t newId = 0;
   int16_t placed = -1;
   if (status == kStatusOK) {
     // The element's members are what the table is made of, for the length of the build.
-    SetTemplateObjectList(H(element->data));
+    SetTemplateObjectList(members);
     status = BuildTable(port, doc, sourceId, spec, &newId, &placed);
     SetTemplateObjectList(nullptr);
   }
+  if (status == kStatusOK) {
+    LinkObject(elementList, elementIndex, newId);
+    LinkObject(GetPortObjectList(port), placed, sourceId);
+    InvalObject(port, placed);
+  }
+  pwml_MacSetPort(savedPort);
   if (status != kStatusOK) {
     if (newId && s.removeChart) s.removeChart(doc, newId);
     ReportError(kChartErrorContext, status);
     return 0;
   }
-  GrafPtr savedPort = nullptr;
-  pwml_GetPort(&savedPort);
-  pwml_MacSetPort(port);
-  LinkObject(elementList, elementIndex, newId);
-  LinkObject(GetPortObjectList(port), placed, sourceId);
-  InvalObject(port, placed);
-  pwml_MacSetPort(savedPort);
   return 1;
 }
 
