@@ -1,5 +1,6 @@
-// The canvas's format commands: the selection's colours, pattern, line width and dash, text size,
-// colour and alignment, and the fill and attribute blocks the palettes apply.
+// The canvas's format commands: the selection's colours, pattern, line width and dash, its text's
+// font, size, colour, alignment, spacing, face and option, the fill and attribute blocks the
+// palettes apply, and the format picked up from one object and applied to others.
 #include <cstring>
 #include <vector>
 
@@ -357,8 +358,8 @@ void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
     style.styleByte25 = sel.selAttributes.fillBackColor;
     style.styleByte11 = sel.selAttributes.fillPattern;
     attributes = sel.selAttributes;
-    // A picture fill of the object itself needs the object-list block writer, not built yet:
-    // such an object remembers no picture.
+    // A picture fill of the object itself is kept through WriteObjectListBlocks, which is not
+    // built yet: such an object remembers no picture.
     if (!(object.flags & kObjPictureFill) && sel.chartIndex >= 0 &&
         (object.attributes[offsetof(ObjectAttributes, fillFlags)] & kFillFromChartPicture))
       gRememberedPicture[0] = ChartPicture(doc, sel.chartId, object.attributes[offsetof(ObjectAttributes, fillParam3)]);
