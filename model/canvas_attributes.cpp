@@ -105,11 +105,12 @@ bool FormatObject(GrafPtr port, const SelectionRecord& sel, FormatSource* out) {
   return true;
 }
 
-// A text object's own style, as its window procedure keeps it for the text bar.
-TextStyle TextStyleFromWindow(GrafPtr port) {
+// A text object's own style, as its window procedure keeps it for the text bar; the selection's
+// when the procedure does not answer.
+TextStyle TextStyleFromWindow(GrafPtr port, const TextStyle& selection) {
   CallWindowProc(port, kWindowMsgRememberTextStyle, nullptr);
   AttributeChangeBlock block{};
-  CallWindowProc(port, kObjMsgGetTextStyle, &block);
+  if (!CallWindowProc(port, kObjMsgGetTextStyle, &block)) return selection;
   TextStyle style;
   std::memcpy(&style, block.block, sizeof style);
   return style;
@@ -353,7 +354,7 @@ void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
     attributes.linePattern = 1;
     attributes.lineWidth = 256;
   } else {
-    style = IsTextKind(object.kind) ? TextStyleFromWindow(port) : sel.selTextStyle;
+    style = IsTextKind(object.kind) ? TextStyleFromWindow(port, sel.selTextStyle) : sel.selTextStyle;
     style.styleByte10 = sel.selAttributes.fillColor;
     style.styleByte25 = sel.selAttributes.fillBackColor;
     style.styleByte11 = sel.selAttributes.fillPattern;

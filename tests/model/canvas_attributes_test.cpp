@@ -19,6 +19,7 @@ struct SentStyle {
 };
 std::vector<SentStyle> gStyles;
 TextStyle gObjectStyle{};  // what 28 answers
+bool gAnswersStyle = true;
 constexpr int32_t kStyleAnswer = 7;
 
 std::vector<int16_t> gWindowMessages;
@@ -31,7 +32,10 @@ int32_t RecordingPageProc(int16_t message, GrafPtr, void* data) {
     gStyles.push_back(sent);
     return kStyleAnswer;
   }
-  if (message == kObjMsgGetTextStyle && block) std::memcpy(block->block, &gObjectStyle, sizeof gObjectStyle);
+  if (message == kObjMsgGetTextStyle && block && gAnswersStyle) {
+    std::memcpy(block->block, &gObjectStyle, sizeof gObjectStyle);
+    return 1;
+  }
   return 0;
 }
 
@@ -42,6 +46,7 @@ class CanvasAttributesTest : public pwtest::CanvasFixture {
     gWindowMessages.clear();
     gStyles.clear();
     gObjectStyle = TextStyle{};
+    gAnswersStyle = true;
     port_ = Attach(canvas_);
     AttachDocument(port_);
     Record(port_)->windowProc = WindowProcId(RecordingPageProc);
@@ -233,6 +238,11 @@ TEST_F(CanvasAttributesTest, ATextObjectsFormatIsAskedOfItsWindow) {
   EXPECT_EQ(style.font, 77);
   EXPECT_EQ(style.size, 33);
   EXPECT_EQ(style.styleByte10, 9);
+  // A window that does not answer leaves the selection's style.
+  gAnswersStyle = false;
+  canvas_.CopyOrApplyObjectFormat(1);
+  canvas_.GetDefaultAttributes(&attributes, &style);
+  EXPECT_EQ(style.font, 5);
   // Any other kind takes the selection's style without asking.
   ObjectRecordAt(List(port_), index_)->kind = kKindRect;
   gWindowMessages.clear();
