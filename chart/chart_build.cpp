@@ -385,6 +385,9 @@ PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* li
   if (!cc.dataRangeStore) return kStatusNoDataRangeStore;
   Trace(2);
   SetCurrentChartId(chartId);
+  // The data block found for the chart current before is not this chart's, and the store may
+  // have moved it since: the axis titles find it afresh.
+  cc.rangeBlock = 0;
   cc.chartList = GetDocChartList();
   cc.store = FromSlot<char*>(entry->store);
   gBuild.port = port;

@@ -291,6 +291,8 @@ PWStatus NewChartIdStatus(Handle docRecord, int16_t* outId) {
 
 bool NewChartIdOfDoc(Handle docRecord, int16_t* outId) { return NewChartIdStatus(docRecord, outId) == kStatusOK; }
 
+void RemoveChartOfDoc(Handle docRecord, int16_t chartId) { RemoveNewChart(docRecord, chartId); }
+
 PWStatus NewChartForSpec(const ChartSpec* spec, ChartEntry* entry) {
   if (PWStatus s = NewChart(spec->chartType, entry)) return s;
   if (spec->options & kChartSpecRefused) return kStatusChartSpecRefused;

@@ -83,6 +83,9 @@ void Fit3DOptionsToFrame(const LRect* frame, Handle options);
 int32_t BuildChartFromSpec(Handle docRecord, const ChartSpec* spec, int16_t* outIndex);
 
 bool NewChartIdOfDoc(Handle docRecord, int16_t* outId);
+// Takes what a chart left behind out of the document: its data block, its entry with its stores
+// and its chart object information.
+void RemoveChartOfDoc(Handle docRecord, int16_t chartId);
 PWStatus AddChartEntryOfDoc(Handle docRecord, int16_t chartId);
 PWStatus NewChartForSpec(const ChartSpec* spec, ChartEntry* entry);
 void ApplyPendingChartFrame(ChartEntry* entry);

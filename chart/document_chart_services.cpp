@@ -4,6 +4,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_request_services.h"
+#include "chart/chart_utility_services.h"
 #include "model/document_services.h"
 
 namespace {
@@ -17,4 +18,5 @@ void InstallDocumentChartServices() {
   InstallChartRegeneration();
   InstallChartBuildServices();
   InstallChartRequestServices();
+  InstallChartUtilityServices();
 }

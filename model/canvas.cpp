@@ -324,6 +324,7 @@ void ResetCanvasState() {
   gLastClickPoint = Point{};
   SetDeviceOutputMode(0);
   SetObjectPointEditMode(kPointEditNone);
+  ForgetRememberedFormat();
 }
 
 // ---- becoming current ----
@@ -894,10 +895,6 @@ bool CPWCanvas::IsCurrentElementOLE() { return false; }
 int32_t CPWCanvas::ApplyTextStyle162(int16_t) { return 0; }
 int32_t CPWCanvas::ApplyTextStyle163(int16_t) { return 0; }
 bool CPWCanvas::CanFormatCurrentElement(int32_t) { return false; }
-void CPWCanvas::SetSelectionFont(const char16_t*, uint8_t, uint8_t) {}
-void CPWCanvas::SetSelectionTextSpacing(const int32_t*) {}
-void CPWCanvas::SetSelectionTextFace(int32_t, uint8_t, int32_t) {}
-int16_t CPWCanvas::SetSelectionTextOption(int32_t) { return 0; }
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
 int32_t CPWCanvas::InvalidateArea(const Rect*) { return 0; }
 int32_t CPWCanvas::ValidateArea(const Rect*) { return 0; }

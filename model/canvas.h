@@ -313,6 +313,10 @@ class CPWCanvas : public CPWGraphic {
 
 // Set once a format has been picked up for applying to other objects.
 bool IsObjectFormatRemembered();
+// The remembered format's pictures: 0 the object's own fill, 1 its chart's; nil when none.
+Handle GetRememberedFormatPicture(int16_t which);
+// No format remembered, no pictures (the core starts again).
+void ForgetRememberedFormat();
 
 // The process-wide current canvas (the one being drawn or edited), nil when none.
 CPWCanvas* GetCurrentCanvas();

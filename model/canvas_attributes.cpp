@@ -1,13 +1,17 @@
-// The canvas's format commands: the selection's colours, pattern, line width and dash, text size,
-// colour and alignment, and the fill and attribute blocks the palettes apply.
+// The canvas's format commands: the selection's colours, pattern, line width and dash, its text's
+// font, size, colour, alignment, spacing, face and option, the fill and attribute blocks the
+// palettes apply, and the format picked up from one object and applied to others.
 #include <cstring>
 #include <vector>
 
 #include "core/dirty_units.h"
+#include "core/font_services.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "model/canvas.h"
 #include "model/canvas_engine_seam.h"
+#include "model/canvas_win_seam.h"
+#include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
@@ -15,12 +19,17 @@
 #include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/input/input.h"
+#include "platform/messages/window_dc.h"
 #include "platform/win32/keys.h"
 
 namespace {
 
 constexpr int32_t kColourCount = 122;
 constexpr int32_t kPatternCount = 64;
+constexpr int16_t kWindowMsgRememberTextStyle = 56;
+// The two spacing values travel in the text shadow group's two words.
+constexpr size_t kTextSpacingFirst = 16;
+constexpr size_t kTextSpacingSecond = 20;
 
 Handle SelectionHandle(GrafPtr port) {
   const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
@@ -64,10 +73,23 @@ int32_t SendTextStyle(GrafPtr port, uint32_t mask, const TextStyle& style) {
 }
 
 bool gFormatRemembered = false;
+// The pictures of the remembered format: the object's own (first) and its chart's (second).
+Handle gRememberedPicture[2] = {nullptr, nullptr};
+
+void DisposeRememberedPicture(int which) {
+  if (gRememberedPicture[which]) pwml_DisposeHandle(gRememberedPicture[which]);
+  gRememberedPicture[which] = nullptr;
+}
+
+struct FormatSource {
+  uint32_t flags = 0;
+  uint16_t kind = 0;
+  uint8_t attributes[32] = {};
+};
 
 // The object a format is picked up from: in the port's list, or in the sub-list of the chart
 // object at chartIndex; by singleIndex outside a chart, else by elementIndex.
-bool FormatObject(GrafPtr port, const SelectionRecord& sel, uint32_t* flags, uint16_t* kind) {
+bool FormatObject(GrafPtr port, const SelectionRecord& sel, FormatSource* out) {
   Handle list = GetPortObjectList(port);
   if (sel.chartIndex >= 0) {
     const ObjectRecord* chart = list ? ObjectRecordAt(list, sel.chartIndex) : nullptr;
@@ -77,16 +99,45 @@ bool FormatObject(GrafPtr port, const SelectionRecord& sel, uint32_t* flags, uin
   if (!list || index < 0) return false;
   const ObjectRecord* r = ObjectRecordAt(list, index);
   if (!r) return false;
-  *flags = r->flags;
-  *kind = r->kind;
+  out->flags = r->flags;
+  out->kind = r->kind;
+  std::memcpy(out->attributes, r->attributes, sizeof out->attributes);
   return true;
 }
+
+// A text object's own style, as its window procedure keeps it for the text bar; the selection's
+// when the procedure does not answer.
+TextStyle TextStyleFromWindow(GrafPtr port, const TextStyle& selection) {
+  CallWindowProc(port, kWindowMsgRememberTextStyle, nullptr);
+  AttributeChangeBlock block{};
+  if (!CallWindowProc(port, kObjMsgGetTextStyle, &block)) return selection;
+  TextStyle style;
+  std::memcpy(&style, block.block, sizeof style);
+  return style;
+}
+
+// Picture n of the chart's picture list, the chart made current first; nil when it has none.
+Handle ChartPicture(Handle doc, int16_t chartId, uint8_t n) {
+  if (CanvasSetCurrentChart(doc, chartId) != kStatusOK) return nullptr;
+  return CanvasGetChartPicture(n);
+}
+
+constexpr uint32_t kObjPictureFill = 0x2000000;
+constexpr uint8_t kFillFromChartPicture = 0x20;
 
 bool IsTextKind(uint16_t kind) { return kind == 34 || kind == 49; }
 
 }  // namespace
 
 bool IsObjectFormatRemembered() { return gFormatRemembered; }
+
+Handle GetRememberedFormatPicture(int16_t which) { return which == 0 || which == 1 ? gRememberedPicture[which] : nullptr; }
+
+void ForgetRememberedFormat() {
+  // The Toolbox restarts with the core: the handles are gone with it.
+  gRememberedPicture[0] = gRememberedPicture[1] = nullptr;
+  gFormatRemembered = false;
+}
 
 bool CPWCanvas::ApplyAttributesToSelection(uint32_t mask, const ObjectAttributes* attributes) {
   if (mask == 0 || !attributes || !port) return true;
@@ -191,6 +242,46 @@ void CPWCanvas::SetSelectionTextAlignment(int32_t alignment) {
   SendTextStyle(port, 0x40080000, s);
 }
 
+void CPWCanvas::SetSelectionFont(const char16_t* faceName, uint8_t charSet, uint8_t pitchAndFamily) {
+  if (!faceName || !HasSelection()) return;
+  TextStyle s{};
+  s.font = GetFontNumberForName(faceName);
+  s.styleKey = int16_t(uint16_t(pitchAndFamily) << 8 | charSet);
+  SendTextStyle(port, pitchAndFamily ? 0x40000110 : 0x40000100, s);
+  RefitSelectedTextObjects();
+}
+
+void CPWCanvas::SetSelectionTextSpacing(const int32_t values[2]) {
+  if (!values || !HasSelection()) return;
+  TextStyle s{};
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(&s) + kTextSpacingFirst, uint32_t(values[0]));
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(&s) + kTextSpacingSecond, uint32_t(values[1]));
+  // The text objects measure their new spacing on a surface over the screen.
+  const HDC screen = pwmessages::GetDC(0);
+  PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(screen));
+  SendTextStyle(port, 0x408000C0, s);
+  delete gCurrentGraphics;
+  gCurrentGraphics = nullptr;
+  PopCurrentGraphics();
+  RefreshSelection();
+  if (screen) pwmessages::ReleaseDC(0, screen);
+}
+
+void CPWCanvas::SetSelectionTextFace(int32_t flags, uint8_t face, int32_t extra) {
+  if (!HasSelection()) return;
+  TextStyle s{};
+  s.face = face;
+  s.styleKey = int16_t(extra);
+  SendTextStyle(port, uint32_t(flags) | 0x60000000, s);
+}
+
+int16_t CPWCanvas::SetSelectionTextOption(int32_t value) {
+  if (!HasSelection()) return 0;
+  TextStyle s{};
+  s.styleKey = int16_t(value);
+  return int16_t(SendTextStyle(port, 0x40000010, s));
+}
+
 void CPWCanvas::SendSelectionTextMessage(void* block) {
   if (block && !HasSelection()) return;
   CallWindowProc(port, kObjMsgRemeasureText, block);
@@ -222,16 +313,15 @@ void CPWCanvas::ApplyFillToSelection() {
 void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
   SelectionRecord sel;
   if (!SelectionCopy(port, &sel)) return;
-  uint32_t flags = 0;
-  uint16_t kind = 0;
-  if (!FormatObject(port, sel, &flags, &kind)) return;
-  const bool chartText = flags & kObjHasText;
+  FormatSource object;
+  if (!FormatObject(port, sel, &object)) return;
+  const bool chartText = object.flags & kObjHasText;
   ObjectAttributes attributes{};
   TextStyle style{};
   GetDefaultAttributes(&attributes, &style);
   if (!pickUp) {
     PrepareUndo(7);
-    if (chartText || IsTextKind(kind)) {
+    if (chartText || IsTextKind(object.kind)) {
       AttributeChangeBlock block{};
       block.invalidate = 1;
       block.mask = 0x53780001;
@@ -250,7 +340,12 @@ void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
     RefreshSelection();
     return;
   }
+  Handle doc = GetCanvasDocRecord(this);
+  DisposeRememberedPicture(0);
   if (chartText) {
+    DisposeRememberedPicture(1);
+    if (sel.selAttributes.fillFlags & kFillFromChartPicture)
+      gRememberedPicture[1] = ChartPicture(doc, sel.chartId, sel.selAttributes.fillParam3);
     style = sel.selTextStyle;
     attributes = ObjectAttributes{};
     attributes.fillPattern = style.styleByte11;
@@ -259,11 +354,16 @@ void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
     attributes.linePattern = 1;
     attributes.lineWidth = 256;
   } else {
-    style = sel.selTextStyle;
+    style = IsTextKind(object.kind) ? TextStyleFromWindow(port, sel.selTextStyle) : sel.selTextStyle;
     style.styleByte10 = sel.selAttributes.fillColor;
     style.styleByte25 = sel.selAttributes.fillBackColor;
     style.styleByte11 = sel.selAttributes.fillPattern;
     attributes = sel.selAttributes;
+    // A picture fill of the object itself is kept through WriteObjectListBlocks, which is not
+    // built yet: such an object remembers no picture.
+    if (!(object.flags & kObjPictureFill) && sel.chartIndex >= 0 &&
+        (object.attributes[offsetof(ObjectAttributes, fillFlags)] & kFillFromChartPicture))
+      gRememberedPicture[0] = ChartPicture(doc, sel.chartId, object.attributes[offsetof(ObjectAttributes, fillParam3)]);
   }
   SetDefaultAttributes(&attributes, &style);
   gFormatRemembered = true;

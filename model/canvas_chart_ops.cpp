@@ -13,8 +13,8 @@
 #include "core/keyed_store.h"
 #include "model/canvas_engine_seam.h"
 #include "model/chart_attribute_request.h"
-#include "model/data_table_seam.h"
 #include "model/canvas.h"
+#include "objects/chart_utilities.h"
 #include "model/chart_creation_request.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
@@ -649,7 +649,7 @@ bool CPWCanvas::CanAddDataTable() { return port && S().canLinkDataTable && S().c
 int16_t CPWCanvas::AddDataTable() {
   if (!CanAddDataTable()) return 0;
   PrepareUndo(kUndoTableAddition);
-  return int16_t(MakeTableFromElementSeam(port));
+  return MakeTableFromElement();
 }
 
 int16_t CPWCanvas::SwapChartAxes() {

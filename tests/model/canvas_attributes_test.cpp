@@ -4,13 +4,38 @@
 #include <cstring>
 #include <vector>
 
+#include "core/font_services.h"
+#include "model/canvas_win_seam.h"
+#include "model/current_graphics.h"
 #include "tests/model/canvas_fixture.h"
 
 namespace {
 
+// The text styles the page's window procedure was sent, with their masks; its answer to 27.
+struct SentStyle {
+  uint32_t mask;
+  TextStyle style;
+  bool onASurface;  // a GDI+ surface was current while it was sent
+};
+std::vector<SentStyle> gStyles;
+TextStyle gObjectStyle{};  // what 28 answers
+bool gAnswersStyle = true;
+constexpr int32_t kStyleAnswer = 7;
+
 std::vector<int16_t> gWindowMessages;
-int32_t RecordingPageProc(int16_t message, GrafPtr, void*) {
+int32_t RecordingPageProc(int16_t message, GrafPtr, void* data) {
   gWindowMessages.push_back(message);
+  auto* block = static_cast<AttributeChangeBlock*>(data);
+  if (message == kObjMsgSetTextStyle && block) {
+    SentStyle sent{block->mask, {}, gCurrentGraphics != nullptr};
+    std::memcpy(&sent.style, block->block, sizeof sent.style);
+    gStyles.push_back(sent);
+    return kStyleAnswer;
+  }
+  if (message == kObjMsgGetTextStyle && block && gAnswersStyle) {
+    std::memcpy(block->block, &gObjectStyle, sizeof gObjectStyle);
+    return 1;
+  }
   return 0;
 }
 
@@ -19,6 +44,9 @@ class CanvasAttributesTest : public pwtest::CanvasFixture {
   void SetUp() override {
     CanvasFixture::SetUp();
     gWindowMessages.clear();
+    gStyles.clear();
+    gObjectStyle = TextStyle{};
+    gAnswersStyle = true;
     port_ = Attach(canvas_);
     AttachDocument(port_);
     Record(port_)->windowProc = WindowProcId(RecordingPageProc);
@@ -29,6 +57,9 @@ class CanvasAttributesTest : public pwtest::CanvasFixture {
   void SelectOne() {
     index_ = AddSelected(port_, LRect{10, 10, 50, 50});
     UpdateSelectionInfo(port_);
+  }
+  SelectionRecord* Selection() const {
+    return reinterpret_cast<SelectionRecord*>(*pwbytes::FromSlot<char*>(Record(port_)->selectionRecord));
   }
   std::vector<uint8_t> Attributes() const {
     const ObjectRecord* r = ObjectRecordAt(List(port_), index_);
@@ -152,6 +183,137 @@ TEST_F(CanvasAttributesTest, AShadowWithoutOffsetsGetsTheDefaultOne) {
   canvas_.ApplyShadowToSelection();
   const auto b = Attributes();
   EXPECT_EQ((std::vector<uint8_t>{b[24], b[27], b[28], b[29]}), (std::vector<uint8_t>{1, 2, 3, 1}));
+}
+
+TEST_F(CanvasAttributesTest, TextStyleCommandsPackTheirValuesUnderTheirMasks) {
+  const int32_t spacing[2] = {300, -40};
+  // Without a selection nothing is sent.
+  canvas_.SetSelectionFont(u"Arial", 0x80, 0x22);
+  canvas_.SetSelectionTextSpacing(spacing);
+  canvas_.SetSelectionTextFace(0x1800, 3, 0x1234);
+  EXPECT_EQ(canvas_.SetSelectionTextOption(0x281), 0);
+  EXPECT_TRUE(gStyles.empty());
+
+  SelectOne();
+  canvas_.SetSelectionFont(u"Arial", 0x80, 0);
+  canvas_.SetSelectionFont(u"Arial", 0x80, 0x22);
+  canvas_.SetSelectionTextSpacing(spacing);
+  canvas_.SetSelectionTextFace(0x1800, 3, 0x1234);
+  EXPECT_EQ(canvas_.SetSelectionTextOption(0x281), kStyleAnswer);
+  EXPECT_EQ(gCurrentGraphics, nullptr) << "the spacing's surface is gone again";
+  ASSERT_EQ(gStyles.size(), 5u);
+  struct Row {
+    uint32_t mask;
+    int16_t styleKey;
+  };
+  const Row rows[] = {{0x40000100, 0x0080}, {0x40000110, 0x2280}, {0x408000C0, 0}, {0x60001800, 0x1234},
+                      {0x40000010, 0x0281}};
+  for (size_t i = 0; i < gStyles.size(); ++i) {
+    EXPECT_EQ(gStyles[i].mask, rows[i].mask) << i;
+    EXPECT_EQ(gStyles[i].style.styleKey, rows[i].styleKey) << i;
+    EXPECT_EQ(gStyles[i].onASurface, i == 2) << i;
+  }
+  const int16_t arial = GetFontNumberForName(u"Arial");
+  EXPECT_EQ(gStyles[0].style.font, arial);
+  EXPECT_EQ(gStyles[1].style.font, arial);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&gStyles[2].style);
+  EXPECT_EQ(int32_t(pwbytes::GetU32LE(bytes + 16)), 300);
+  EXPECT_EQ(int32_t(pwbytes::GetU32LE(bytes + 20)), -40);
+  EXPECT_EQ(gStyles[3].style.face, 3);
+}
+
+TEST_F(CanvasAttributesTest, ATextObjectsFormatIsAskedOfItsWindow) {
+  SelectOne();
+  ObjectRecordAt(List(port_), index_)->kind = 34;
+  Selection()->selAttributes.fillColor = 9;
+  Selection()->selTextStyle.font = 5;
+  gObjectStyle.font = 77;
+  gObjectStyle.size = 33;
+  gWindowMessages.clear();
+  canvas_.CopyOrApplyObjectFormat(1);
+  EXPECT_EQ(gWindowMessages, (std::vector<int16_t>{56, kObjMsgGetTextStyle}));
+  ObjectAttributes attributes{};
+  TextStyle style{};
+  canvas_.GetDefaultAttributes(&attributes, &style);
+  EXPECT_EQ(style.font, 77);
+  EXPECT_EQ(style.size, 33);
+  EXPECT_EQ(style.styleByte10, 9);
+  // A window that does not answer leaves the selection's style.
+  gAnswersStyle = false;
+  canvas_.CopyOrApplyObjectFormat(1);
+  canvas_.GetDefaultAttributes(&attributes, &style);
+  EXPECT_EQ(style.font, 5);
+  // Any other kind takes the selection's style without asking.
+  ObjectRecordAt(List(port_), index_)->kind = kKindRect;
+  gWindowMessages.clear();
+  canvas_.CopyOrApplyObjectFormat(1);
+  EXPECT_TRUE(gWindowMessages.empty());
+  canvas_.GetDefaultAttributes(&attributes, &style);
+  EXPECT_EQ(style.font, 5);
+}
+
+std::vector<int16_t> gCurrentCharts;
+PWStatus MakeChartCurrent(Handle, int16_t chartId) {
+  gCurrentCharts.push_back(chartId);
+  return noErr;
+}
+// Picture n is a handle holding n.
+Handle ChartPictureNumbered(int16_t n) {
+  Handle h = pwml_NewHandle(2);
+  if (h) pwbytes::PutU16LE(*h, uint16_t(n));
+  return h;
+}
+
+TEST_F(CanvasAttributesTest, AChartElementFilledWithAChartPictureRemembersThatPicture) {
+  gCurrentCharts.clear();
+  CanvasWinServices services;
+  services.setCurrentChartOfCanvas = MakeChartCurrent;
+  services.getChartPicture = ChartPictureNumbered;
+  SetCanvasWinServices(&services);
+  Handle sub = nullptr;
+  ASSERT_EQ(NewObjectList(&sub), 1);
+  const int16_t element = SetObjectKindAndProc(port_, sub, kKindRect, 0);
+  const int16_t chart = SetObjectKindAndProc(port_, List(port_), kKindChart, 0);
+  ObjectRecordAt(List(port_), chart)->data = pwbytes::ToSlot(sub);
+  Selection()->chartId = 9;
+  Selection()->chartIndex = chart;
+  Selection()->elementIndex = element;
+  auto number = [](int16_t which) {
+    Handle h = GetRememberedFormatPicture(which);
+    return h ? int(pwbytes::GetU16LE(*h)) : -1;
+  };
+  struct Row {
+    uint32_t flags;
+    uint8_t fillFlags;  // the element's own, then the selection's
+    int first;
+    int second;
+    std::vector<int16_t> charts;
+  };
+  const Row rows[] = {
+      {0, 0x20, 5, -1, {9}},                   // the element's picture 5
+      {0, 0, -1, -1, {}},                      // no picture fill: the old one goes
+      {0x2000000, 0x20, -1, -1, {}},           // its own picture fill waits for the block writer
+      {kObjHasText, 0x20, -1, 6, {9}},         // a chart text: the selection's picture 6
+  };
+  for (const Row& row : rows) {
+    gCurrentCharts.clear();
+    ObjectRecord* r = ObjectRecordAt(sub, element);
+    r->flags = row.flags;
+    r->attributes[12] = row.fillFlags;
+    r->attributes[13] = 5;
+    Selection()->selAttributes.fillFlags = row.fillFlags;
+    Selection()->selAttributes.fillParam3 = 6;
+    canvas_.CopyOrApplyObjectFormat(1);
+    EXPECT_EQ(number(0), row.first) << row.flags << " " << int(row.fillFlags);
+    EXPECT_EQ(number(1), row.second) << row.flags << " " << int(row.fillFlags);
+    EXPECT_EQ(gCurrentCharts, row.charts) << row.flags << " " << int(row.fillFlags);
+  }
+  SetCanvasWinServices(nullptr);
+  for (int16_t which : {0, 1})
+    if (Handle h = GetRememberedFormatPicture(which)) pwml_DisposeHandle(h);
+  ForgetRememberedFormat();
+  ObjectRecordAt(List(port_), chart)->data = 0;
+  DisposeObjectList(sub, nullptr);
 }
 
 }  // namespace

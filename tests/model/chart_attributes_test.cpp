@@ -953,8 +953,8 @@ TEST_F(ChartOperationsTest, ADataTableIsAddedOnlyWhereTheElementCanTakeOne) {
   EXPECT_TRUE(pwtest::gUndoCodes.empty());
   chart_.canLink = true;
   EXPECT_TRUE(canvas_.CanAddDataTable());
-  // The undo state is taken before the table is made (not provided yet: 4004).
-  EXPECT_EQ(canvas_.AddDataTable(), 4004);
+  // The undo state is taken before the table is made; with no element selected none is made.
+  EXPECT_EQ(canvas_.AddDataTable(), 0);
   EXPECT_EQ(pwtest::gUndoCodes, std::vector<int16_t>{61});
 }
 
