@@ -1,5 +1,7 @@
 #include "document/doc_windows_seam.h"
 
+#include "platform/file/data_folder.h"
+
 namespace {
 const DocShellSeam kNone{};
 const DocShellSeam* gSeam = &kNone;
@@ -7,3 +9,10 @@ const DocShellSeam* gSeam = &kNone;
 
 void SetDocShellSeam(const DocShellSeam* seam) { gSeam = seam ? seam : &kNone; }
 const DocShellSeam& DocShell() { return *gSeam; }
+
+DocAppFlags& DocApp() {
+  static DocAppFlags flags;
+  return flags;
+}
+
+QString DocProgramFolder() { return pwfile::DataFolder(); }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pwfile {
@@ -43,7 +44,11 @@ void FileLock::Release() {
 }
 
 bool IsFileWritable(const QString& path) {
-  return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0) return false;
+  // A mode without any write bit is the read-only attribute: it holds for the superuser too.
+  return ::access(name.constData(), W_OK) == 0 && (info.st_mode & 0222) != 0;
 }
 
 }  // namespace pwfile

@@ -29,7 +29,8 @@ class FileLock {
   QString path_;
 };
 
-// Whether the file can be written by this process (access W_OK).
+// Whether the file can be written by this process (access W_OK) and its mode has a write bit
+// (a file without one is read-only, as the read-only attribute was, for the superuser too).
 bool IsFileWritable(const QString& path);
 
 }  // namespace pwfile
