@@ -176,3 +176,43 @@ TEST(FileLock, OneHolderAtATimeAndTheLockFollowsAReplacedFile) {
 }
 
 }  // namespace
+
+#include "platform/mfc/user_msg_dlg.h"
+
+namespace {
+
+TEST(UserMsgDlg, TheChoiceIsStoredOnlyOnOkAndOnlyWithASectionAndKey) {
+  pwprofile::DeleteProfileSection("Dlg");
+  const struct {
+    const char* section;
+    const char* key;
+    bool tick;
+    int answer;
+    int stored;  // -1: nothing stored
+  } cases[] = {{"Dlg", "Warn", true, IDOK, 1},   {"Dlg", "Other", true, IDCANCEL, -1},
+               {"Dlg", "Off", false, IDOK, 0},   {"", "Warn2", true, IDOK, -1},
+               {"Dlg", "", true, IDOK, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    CUserMsgDlg dialog(0, "text", "caption", c.section, c.key);
+    EXPECT_FALSE(dialog.GetDontShowAgain());
+    auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+      EXPECT_EQ(r.name, "CUserMsgDlg");
+      EXPECT_EQ(r.resourceId, 444);
+      static_cast<CUserMsgDlg*>(r.dialog)->m_bDontShowAgain = c.tick;
+      return c.answer;
+    });
+    EXPECT_EQ(dialog.DoModal(), c.answer);
+    pwui::SetModalHook(previous);
+    const QString section = c.section[0] ? c.section : "Dlg";
+    const QString key = c.key[0] ? c.key : "Warn2";
+    EXPECT_EQ(pwprofile::GetProfileInt(section, key, -1), c.stored);
+  }
+  // A later dialog reads the stored choice; one without a key reads nothing.
+  EXPECT_TRUE(CUserMsgDlg(0, "t", "c", "Dlg", "Warn").GetDontShowAgain());
+  EXPECT_FALSE(CUserMsgDlg(0, "t", "c", "", "Warn").GetDontShowAgain());
+  EXPECT_FALSE(CUserMsgDlg(0).GetDontShowAgain());
+  pwprofile::DeleteProfileSection("Dlg");
+}
+
+}  // namespace
