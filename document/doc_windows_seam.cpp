@@ -1,5 +1,6 @@
 #include "document/doc_windows_seam.h"
 
+#include "document/pw_doc.h"
 #include "platform/file/data_folder.h"
 
 namespace {
@@ -16,3 +17,7 @@ DocAppFlags& DocApp() {
 }
 
 QString DocProgramFolder() { return pwfile::DataFolder(); }
+
+void InstallDocAppFlags() {
+  CPWDoc::SetOpeningTemplateQuery([] { return DocApp().openingTemplate != 0; });
+}

@@ -107,6 +107,8 @@ struct DocAppFlags {
   int closing = 0;
 };
 DocAppFlags& DocApp();
+// Lets the document's loading ask DocApp's openingTemplate; installed at start-up.
+void InstallDocAppFlags();
 // The program folder: the installation data folder.
 QString DocProgramFolder();
 

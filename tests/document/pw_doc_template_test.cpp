@@ -195,3 +195,24 @@ TEST_F(DocTemplates, ShellVerbsInTheClassesRootShim) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pwtest;
+
+TEST_F(DocTemplates, TheInstalledTemplateMakesANewDocument) {
+  pwfile::SetDataFolder(QString());
+  ASSERT_TRUE(QFileInfo::exists(DefaultDocumentTemplatePath())) << DefaultDocumentTemplatePath().toStdString();
+  const QByteArray installed = ReadAll(DefaultDocumentTemplatePath());
+  ASSERT_TRUE(template_->NewFromDocumentTemplate(FALSE));
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_TRUE(sink_->boxes.empty());
+  ASSERT_EQ(template_->GetDocumentCount(), 1);
+  auto* doc = static_cast<CPWDoc*>(template_->GetDocument(0));
+  EXPECT_EQ(doc->GetTitle(), "文書 1");
+  EXPECT_NE(doc->GetDocRecord(), nullptr);
+  doc->OnCloseDocument();
+  EXPECT_EQ(ReadAll(DefaultDocumentTemplatePath()), installed) << "the template is left as it was";
+}
+
+}  // namespace
