@@ -266,3 +266,99 @@ TEST_F(DocFileOps, RevertAsksThenReopensThroughTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pwtest;
+
+// A view of the document: its owner window hears the status messages.
+class View : public PWDocViewWindow {
+ public:
+  explicit View(PWDocFrameWindow* frame) : frame_(frame) {
+    pwmessages::WindowSpec ws;
+    ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
+    owner = pwmessages::CreateNativeWindow(ws);
+  }
+  ~View() override { pwmessages::DestroyWindow(owner); }
+  bool IsLiveWindow() override { return true; }
+  int GetCanvasCount() override { return 0; }
+  int GetCurrentCanvasIndex() override { return 0; }
+  LRESULT SendViewMessage(UINT, WPARAM, LPARAM) override { return 0; }
+  void Invalidate(bool) override {}
+  PWDocFrameWindow* GetParentFrame() override { return frame_; }
+  HWND GetOwnerHwnd() override { return owner; }
+  bool RulersShown() override { return true; }
+  void ReleaseCanvases() override { ++released; }
+  HWND owner = 0;
+  int released = 0;
+
+ private:
+  PWDocFrameWindow* frame_;
+};
+
+struct Notice {
+  int code;
+  QString name;
+  bool operator==(const Notice& o) const { return code == o.code && name == o.name; }
+};
+std::vector<Notice> gNotices;
+
+TEST_F(DocFileOps, NoticesAndStatusMessagesOfADocumentWithAView) {
+  MakeFile(P("v.pw7"));
+  WriteAll(P("bad.pw7"), "not a document");
+  gNotices.clear();
+  shell_.navigatorNotice = [](CPWDoc*, int code, const QString& name) { gNotices.push_back({code, name}); };
+
+  CPWDoc* doc = Attach();
+  View view(&FrameOf(doc));
+  doc->AddView(&view);
+  const QString path = P("v.pw7");
+  ASSERT_TRUE(doc->OnOpenDocument(&path));
+  doc->SetPathName(path);
+  MSG msg{};
+  ASSERT_TRUE(pwmessages::PeekMessage(&msg, view.owner, PWM_SHOWUNITS, PWM_SHOWUNITS, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, WPARAM(1));
+  EXPECT_EQ(msg.lParam, LPARAM(4));
+
+  QString same = path;
+  ASSERT_TRUE(doc->DoSave(&same));
+  EXPECT_TRUE(pwmessages::PeekMessage(&msg, FrameOf(doc).hwnd, PWM_REFRESHDATACAPTION,
+                                      PWM_REFRESHDATACAPTION, PM_REMOVE));
+  doc->OnCloseDocument();
+  EXPECT_EQ(view.released, 1);
+  EXPECT_EQ(DocApp().closing, 0);
+
+  CPWDoc* bad = Attach();
+  View badView(&FrameOf(bad));
+  bad->AddView(&badView);
+  const QString badPath = P("bad.pw7");
+  EXPECT_FALSE(bad->OnOpenDocument(&badPath));
+  EXPECT_EQ(badView.released, 1);
+  delete bad;
+
+  const std::vector<Notice> expected = {
+      {4, path}, {2, "v.pw7"}, {3, ""}, {4, badPath}, {3, badPath}};
+  EXPECT_EQ(gNotices, expected);
+
+  // Without a main window, or for an embedded document, no notice is sent.
+  gNotices.clear();
+  gMainWindow = 0;
+  CPWDoc* quiet = Attach();
+  View quietView(&FrameOf(quiet));
+  quiet->AddView(&quietView);
+  ASSERT_TRUE(quiet->OnOpenDocument(&path));
+  quiet->OnCloseDocument();
+  EXPECT_TRUE(gNotices.empty());
+}
+
+TEST_F(DocFileOps, SavingIntoAContainersStorage) {
+  CPWDoc* doc = NewDocument();
+  pwstorage::CompoundStorage storage;
+  doc->OnSaveEmbedding(storage);
+  const QByteArray* contents = storage.FindStream(u"Contents");
+  ASSERT_NE(contents, nullptr);
+  EXPECT_EQ(pwbytes::GetU32LE(contents->constData() + 8), 700u);
+  EXPECT_TRUE(doc->GetPathName().isEmpty());
+}
+
+}  // namespace
