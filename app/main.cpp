@@ -16,6 +16,7 @@
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
+#include "document/doc_windows_seam.h"
 #include "grid/pw_mem.h"
 #include "grid/win_data_bridge.h"
 #include "objects/kinds/point_pool.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   InstallChartTextObjects();
   InstallTranslationTextConverter();
   PWIO::InstallElementListRecords();
+  InstallDocAppFlags();
   InstallDataBridgeServices();
   InstallWinDataBridge();
   InstallPWMemSourceMaker();

@@ -105,3 +105,9 @@ inline constexpr UINT PWM_ACTIVATECANVAS = 39256;    // canvas window: activate 
 // --- The document to its views and frames ---
 inline constexpr UINT PWM_SELECTCANVAS = 33812;      // view: canvas index, 1 = make it current again
 inline constexpr UINT PWM_NAVIGATORNOTICE = 35942;   // navigator bar: item id, {kind, document, name}
+inline constexpr UINT PWM_REFRESHDATACAPTION = 35781; // chart frame: refresh the data window caption
+inline constexpr UINT PWM_READONLYNOTICE = 35782;    // chart frame: kind (1 in use, 0 old document), 0
+inline constexpr UINT PWM_SHOWUNITS = 35799;         // main frame: rulers shown, ruler unit 0 to 4
+inline constexpr UINT PWM_NEWDOCFRAME = 35842;       // child frame after a new document: -1, 0
+inline constexpr UINT PWM_OPENFILE = 35844;          // main window: path characters, 0
+inline constexpr UINT PWM_GRIDSHEETCOUNT = 35177;    // grid: 0, sheet count in the high 16 bits

@@ -1,5 +1,8 @@
 #include "document/doc_windows_seam.h"
 
+#include "document/pw_doc.h"
+#include "platform/file/data_folder.h"
+
 namespace {
 const DocShellSeam kNone{};
 const DocShellSeam* gSeam = &kNone;
@@ -7,3 +10,14 @@ const DocShellSeam* gSeam = &kNone;
 
 void SetDocShellSeam(const DocShellSeam* seam) { gSeam = seam ? seam : &kNone; }
 const DocShellSeam& DocShell() { return *gSeam; }
+
+DocAppFlags& DocApp() {
+  static DocAppFlags flags;
+  return flags;
+}
+
+QString DocProgramFolder() { return pwfile::DataFolder(); }
+
+void InstallDocAppFlags() {
+  CPWDoc::SetOpeningTemplateQuery([] { return DocApp().openingTemplate != 0; });
+}

@@ -5,6 +5,8 @@
 // is installed (tests install fakes).
 #include <cstdint>
 
+#include <QString>
+
 #include "platform/mfc/document.h"
 #include "platform/win32/types.h"
 
@@ -26,6 +28,9 @@ class PWDocGridWindow {
   virtual int Redraw() = 0;
   // What the data manager is given of the grid.
   virtual PWDataMgrGrid* DataMgrGrid() = 0;
+  // The grid's sheet count, and its messages (0 when it has no window).
+  virtual int GetSheetCount() { return 0; }
+  virtual LRESULT SendGridMessage(UINT, WPARAM, LPARAM) { return 0; }
 };
 
 // A view of the document (the program's chart view).
@@ -37,6 +42,11 @@ class PWDocViewWindow : public CView {
   virtual LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   virtual void Invalidate(bool erase) = 0;
   virtual PWDocFrameWindow* GetParentFrame() = 0;
+  // The window that hears the view's status messages; 0 when none.
+  virtual HWND GetOwnerHwnd() { return 0; }
+  virtual bool RulersShown() { return false; }
+  // At close: rulers off, every drawing window's canvas deleted, the canvas host destroyed.
+  virtual void ReleaseCanvases() {}
 };
 
 // A frame of the document; the child frame keeps the data window.
@@ -57,6 +67,8 @@ class PWDocFrameWindow {
   // The grid of the data window, which is made first when missing; null when none can be had.
   virtual PWDocGridWindow* GetGridWindow() = 0;
   virtual void DestroyDataWindow() = 0;
+  // The frame's window, for posted notices; 0 when it has none.
+  virtual HWND GetSafeHwnd() { return 0; }
 };
 
 struct DocShellSeam {
@@ -72,7 +84,33 @@ struct DocShellSeam {
   void (*setEditingTarget)(PWDocFrameWindow* frame) = nullptr;
   // A new layout document bound to the document's bridge, or null.
   void* (*makeLayoutDoc)(CPWDoc* doc) = nullptr;
+  // The application's main window (0 when there is none) and whether it is visible.
+  HWND (*mainWindow)() = nullptr;
+  // Navigator notice {code, document, name} to the main frame's navigator bar (code 2 renamed,
+  // 3 closing, 4 opened); the caller has checked that the document may have one.
+  void (*navigatorNotice)(CPWDoc* doc, int code, const QString& name) = nullptr;
+  // The layout document of a closing document is closed with it.
+  void (*closeLayoutDoc)(void* layoutDoc) = nullptr;
+  // The layout window shows the first layout document.
+  void (*showFirstLayoutDoc)() = nullptr;
+  void (*hideSplash)() = nullptr;
+  // The document's frames are told its title (a frame's title refresh).
+  void (*updateFrameTitle)(CPWDoc* doc) = nullptr;
 };
+
+// The application object's flags that the document sets and reads, kept here until the
+// application object exists: openingTemplate (a template is being opened; a storage that opens
+// only for reading then does not make the document read-only) and closing (documents are
+// releasing their view canvases).
+struct DocAppFlags {
+  int openingTemplate = 0;
+  int closing = 0;
+};
+DocAppFlags& DocApp();
+// Lets the document's loading ask DocApp's openingTemplate; installed at start-up.
+void InstallDocAppFlags();
+// The program folder: the installation data folder.
+QString DocProgramFolder();
 
 // The table stays the caller's; null puts back the one that answers none.
 void SetDocShellSeam(const DocShellSeam* seam);

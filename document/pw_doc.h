@@ -4,6 +4,7 @@
 // its child frame with the data window, the undo history and the layout document.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <QByteArray>
@@ -114,6 +115,23 @@ class CPWDoc : public COleServerDoc {
   // The application answers whether it is opening a document template; installed at start-up.
   static void SetOpeningTemplateQuery(bool (*query)());
 
+  // Opening, saving and closing the document's file (doc_file_ops.cpp).
+  BOOL OnOpenDocument(const QString* path) override;
+  BOOL OpenDocumentStorage(const QString* path);
+  BOOL OnSaveDocument(const QString* path) override;
+  BOOL DoSave(QString* path, BOOL replace = TRUE) override;
+  BOOL DoFileSave() override;
+  // Writes the document into a container's storage; a failure throws.
+  void OnSaveEmbedding(pwstorage::CompoundStorage& storage);
+  void OnCloseDocument() override;
+  virtual int ReleaseViewCanvases();
+  void PrepareTemplateLoad();
+  void FinishTemplateLoad();
+  void OnRevert();
+  BOOL OnUpdateRevert();
+  // Tests make the close-time rewrite fail (true: fail before the file is replaced).
+  static void SetRewriteFault(bool (*fault)());
+
   int updateLinksOnShow = 1;
   QSize documentSize{800, 1000};
   int16_t nextItemNumber = 1;
@@ -154,6 +172,9 @@ class CPWDoc : public COleServerDoc {
   };
 
   int16_t BindList(GrafPtr port, int16_t page, Handle objectList);
+  // The class library's save of the document into its compound file.
+  BOOL SaveCompoundFile(const QString* path);
+  void NavigatorNotice(int code, const QString& name);
   QString DataWindowEntry() const;
 
   PWWinDocBridge* docBridge = nullptr;
@@ -164,7 +185,7 @@ class CPWDoc : public COleServerDoc {
   int newEmbedding = 0;
   std::vector<void*> gridItems;
   CPWWinUndoMgr* undoManager = nullptr;
-  void* savedRootStorage = nullptr;
+  std::unique_ptr<pwstorage::CompoundFile> savedRootStorage;
   int shown = 0;
   std::map<int16_t, PWPageItemSeam*> pageItems;
   DataMgrSide dataMgrSide{this};

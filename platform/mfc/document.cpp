@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/file/memfile.h"
+#include "platform/file/safe_file.h"
+#include "platform/mfc/archive.h"
+#include "platform/mfc/doc_template.h"
+#include "platform/mfc/file_exceptions.h"
+#include "platform/uisink/uisink.h"
+
 IMPLEMENT_DYNAMIC(CView, CWnd)
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -17,6 +27,7 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
 }
 
 CDocument::~CDocument() {
+  if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
   for (CView* view : m_viewList) view->m_pDocument = nullptr;
   m_viewList.clear();
 }
@@ -53,4 +64,95 @@ void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) 
   const std::vector<CView*> views = m_viewList;
   for (CView* view : views)
     if (view != sender && view->m_pDocument == this) view->OnUpdate(sender, hint, hintObject);
+}
+
+// ---- opening, saving and closing ----
+
+
+void CDocument::SetPathName(const QString& path, BOOL) {
+  const QFileInfo info(path);
+  m_strPathName = info.isRelative() ? info.absoluteFilePath() : path;
+  SetTitle(QFileInfo(m_strPathName).fileName());
+}
+
+BOOL CDocument::OnOpenDocument(const QString* path) {
+  if (!path) return FALSE;
+  try {
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+      AfxThrowFileException(file.exists() ? CFileException::accessDenied : CFileException::fileNotFound,
+                            -1, *path);
+    const QByteArray bytes = file.readAll();
+    DeleteContents();
+    SetModifiedFlag(TRUE);
+    CMemFile memory;
+    if (!bytes.isEmpty()) memory.Write(bytes.constData(), UINT(bytes.size()));
+    memory.SeekToBegin();
+    CArchive ar(&memory, CArchive::load);
+    ar.m_pDocument = this;
+    Serialize(ar);
+    ar.Close();
+  } catch (const std::exception& e) {
+    DeleteContents();
+    ReportSaveLoadException(*path, &e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const QString* path) {
+  if (!path) return FALSE;
+  try {
+    CMemFile memory;
+    CArchive ar(&memory, CArchive::store);
+    ar.m_pDocument = this;
+    Serialize(ar);
+    ar.Close();
+    const QByteArray bytes(reinterpret_cast<const char*>(memory.Data()), qsizetype(memory.GetLength()));
+    if (!pwfile::WriteFileSafely(*path, bytes))
+      AfxThrowFileException(CFileException::accessDenied, -1, *path);
+  } catch (const std::exception& e) {
+    ReportSaveLoadException(*path, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+void CDocument::OnCloseDocument() {
+  const BOOL autoDelete = m_bAutoDelete;
+  DeleteContents();
+  if (autoDelete) delete this;
+}
+
+BOOL CDocument::DoSave(QString* path, BOOL replace) {
+  QString newName = path ? *path : QString();
+  if (newName.isEmpty()) {
+    newName = m_strPathName;
+    if (replace && newName.isEmpty()) newName = m_strTitle;
+    CDocManager* manager = CDocManager::Current();
+    if (!manager || !manager->DoPromptFileName(newName, 0, 0, FALSE, m_pDocTemplate)) return FALSE;
+  }
+  if (!OnSaveDocument(&newName)) {
+    if (!path) QFile::remove(newName);
+    return FALSE;
+  }
+  if (replace) SetPathName(newName);
+  return TRUE;
+}
+
+BOOL CDocument::DoFileSave() {
+  if (m_strPathName.isEmpty() || (QFileInfo::exists(m_strPathName) && !QFileInfo(m_strPathName).isWritable()))
+    return DoSave(nullptr);
+  QString path = m_strPathName;
+  return DoSave(&path);
+}
+
+void CDocument::ReportSaveLoadException(const QString& path, const std::exception* e, BOOL,
+                                        UINT defaultPrompt) {
+  if (dynamic_cast<const CUserException*>(e)) return;
+  QString text = AfxFrameworkString(defaultPrompt);
+  text.replace(QStringLiteral("%1"), path);
+  pwui::MessageBox(0, text, QString(), MB_ICONEXCLAMATION | MB_OK);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The class library's document and the least of its view: a document keeps its views, its
-// modified flag, its title and path, and tells its views of changes. Frames, templates and real
-// views come later; a view here is what a document needs of one.
+// modified flag, its title and path, and tells its views of changes. Frames and real views come
+// later; a view here is what a document needs of one. A document made by a template belongs to it
+// until it is destroyed.
+#include <exception>
 #include <vector>
 
 #include <QString>
@@ -9,6 +11,7 @@
 #include "platform/mfc/wnd.h"
 
 class CDocument;
+class CDocTemplate;
 
 class CView : public CWnd {
  public:
@@ -42,7 +45,25 @@ class CDocument : public CCmdTarget {
   virtual void SetTitle(const QString& title) { m_strTitle = title; }
   const QString& GetTitle() const { return m_strTitle; }
   const QString& GetPathName() const { return m_strPathName; }
-  virtual void SetPathName(const QString& path) { m_strPathName = path; }
+  // The path becomes the document's, and its file name the title.
+  virtual void SetPathName(const QString& path, BOOL addToMRU = TRUE);
+
+  // Opening, saving and closing in the class library's manner; a null path asks for none.
+  virtual BOOL OnOpenDocument(const QString* path);
+  virtual BOOL OnSaveDocument(const QString* path);
+  // Deletes the contents, and the document itself when it deletes itself.
+  virtual void OnCloseDocument();
+  // Save As with a null path (asks for one); with replace the document takes the new path.
+  virtual BOOL DoSave(QString* path, BOOL replace = TRUE);
+  // Save: over the document's file, or Save As when it has none or the file is read-only.
+  virtual BOOL DoFileSave();
+  // The class library's report of a failed open or save: the exception's text, or the default
+  // prompt (a string id of the class library) with the path; a user exception shows nothing.
+  virtual void ReportSaveLoadException(const QString& path, const std::exception* e, BOOL saving,
+                                       UINT defaultPrompt);
+
+  CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+  BOOL m_bAutoDelete = TRUE;
 
   // A view belongs to one document: adding it here takes it from the one before.
   void AddView(CView* view);
@@ -55,7 +76,9 @@ class CDocument : public CCmdTarget {
   // Called after a view was added or removed.
   virtual void OnChangedViewList() {}
 
+  friend class CDocTemplate;
   BOOL m_bModified = FALSE;
+  CDocTemplate* m_pDocTemplate = nullptr;
   QString m_strTitle;
   QString m_strPathName;
   std::vector<CView*> m_viewList;

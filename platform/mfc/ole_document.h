@@ -1,10 +1,15 @@
 #pragma once
 // The class library's OLE document bases as far as the program's document uses them. There is no
 // OLE here: a document is embedded when its container says so, its client site is an object that
-// only answers class identifiers (tests give one), and the application lock is a counter.
+// only answers class identifiers (tests give one), and the application lock is a counter. The
+// root storage is the compound file the document was opened from or saved to (an in-memory one
+// for a scratch storage); a storage opened for writing comes with the lock on its file.
 #include <cstdint>
+#include <memory>
 
+#include "platform/file/file_lock.h"
 #include "platform/mfc/document.h"
+#include "platform/storage/compound_file.h"
 
 struct GUID {
   uint32_t Data1;
@@ -37,8 +42,21 @@ class COleDocument : public CDocument {
   void EnableCompoundFile(BOOL enable = TRUE) { m_bCompoundFile = enable; }
   BOOL IsCompoundFile() const { return m_bCompoundFile; }
 
+  pwstorage::CompoundFile* GetRootStorage() const { return m_lpRootStg.get(); }
+  const pwfile::FileLock& GetFileLock() const { return m_lock; }
+  // Drops the root storage and the lock of its file.
+  void ReleaseRootStorage() {
+    m_lpRootStg.reset();
+    m_lock.Release();
+  }
+
+  BOOL m_bSameAsLoad = TRUE;
+  BOOL m_bRemember = TRUE;
+
  protected:
   BOOL m_bCompoundFile = FALSE;
+  std::unique_ptr<pwstorage::CompoundFile> m_lpRootStg;
+  pwfile::FileLock m_lock;
 };
 
 class COleLinkingDoc : public COleDocument {

@@ -15,6 +15,7 @@
 #include "chart/types/element_overrides.h"
 #include "data/document_data_services.h"
 #include "data/data_bridge_ops.h"
+#include "document/doc_windows_seam.h"
 #include "output/shape_output.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
   if (pwml_Initialize(1) != 0) return 3;
+  InstallDocAppFlags();
   InstallDataBridgeServices();
   const int result = RUN_ALL_TESTS();
   pwml_Terminate();

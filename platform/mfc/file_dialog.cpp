@@ -1,0 +1,49 @@
+#include "platform/mfc/file_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "platform/uisink/uisink.h"
+
+CFileDialog::CFileDialog(BOOL openFileDialog, const QString& defaultExt, const QString& fileName,
+                         DWORD flags, std::vector<CFileFilter> filters)
+    : m_bOpenFileDialog(openFileDialog),
+      m_defaultExt(defaultExt),
+      m_fileName(fileName),
+      m_flags(flags),
+      m_filters(std::move(filters)) {}
+
+int CFileDialog::DoModal() {
+  if (std::optional<int> answer = pwui::AnswerModal({QStringLiteral("CFileDialog"), 0, this}))
+    return *answer == IDOK && !m_fileName.isEmpty() ? IDOK : IDCANCEL;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
+  QFileDialog dialog(nullptr, m_title, m_initialDir);
+  dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(m_bOpenFileDialog && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                       : QFileDialog::AnyFile);
+  if (!(m_flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  QStringList names;
+  for (const CFileFilter& f : m_filters)
+    names << (f.name.contains(f.pattern) ? f.name : f.name + QStringLiteral(" (") + f.pattern + u')');
+  if (!names.isEmpty()) {
+    dialog.setNameFilters(names);
+    if (m_nFilterIndex >= 1 && m_nFilterIndex <= names.size()) dialog.selectNameFilter(names[m_nFilterIndex - 1]);
+  }
+  if (!m_defaultExt.isEmpty()) dialog.setDefaultSuffix(m_defaultExt);
+  if (!m_fileName.isEmpty()) dialog.selectFile(m_fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
+  m_fileName = dialog.selectedFiles().front();
+  m_nFilterIndex = int(names.indexOf(dialog.selectedNameFilter())) + 1;
+  if (m_nFilterIndex < 1) m_nFilterIndex = 1;
+  return IDOK;
+}
+
+std::vector<CFileFilter> ParseFilterString(const QString& text) {
+  std::vector<CFileFilter> filters;
+  const QStringList parts = text.split(u'|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    filters.push_back({parts[i], parts[i + 1]});
+  }
+  return filters;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The class library's file dialog for opening or saving, over QFileDialog. Tests answer it
+// through the modal hook of platform/uisink (name "CFileDialog", the dialog object given): the
+// hook sets m_fileName (and m_nFilterIndex) and answers IDOK or IDCANCEL.
+#include <vector>
+
+#include <QString>
+
+#include "platform/mfc/doc_template.h"
+
+inline constexpr DWORD OFN_READONLY = 0x1;
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
+inline constexpr DWORD OFN_HIDEREADONLY = 0x4;
+inline constexpr DWORD OFN_PATHMUSTEXIST = 0x800;
+inline constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
+inline constexpr DWORD OFN_EXPLORER = 0x80000;
+inline constexpr DWORD OFN_LONGNAMES = 0x200000;
+inline constexpr DWORD OFN_ENABLESIZING = 0x800000;
+
+class CFileDialog {
+ public:
+  CFileDialog(BOOL openFileDialog, const QString& defaultExt, const QString& fileName,
+              DWORD flags, std::vector<CFileFilter> filters = {});
+  // IDOK when a file was chosen, else IDCANCEL.
+  int DoModal();
+  QString GetPathName() const { return m_fileName; }
+
+  BOOL m_bOpenFileDialog;
+  QString m_defaultExt;
+  QString m_title;
+  QString m_initialDir;
+  QString m_fileName;
+  DWORD m_flags;
+  std::vector<CFileFilter> m_filters;
+  // 1 the first filter; the chosen one after DoModal.
+  int m_nFilterIndex = 1;
+  // Filters added after the ones given at construction.
+  int m_nCustomFilters = 0;
+};
+
+// Splits a filter string of the form "name|pattern|name|pattern||".
+std::vector<CFileFilter> ParseFilterString(const QString& text);
