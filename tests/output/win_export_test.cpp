@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "objects/selection.h"
 #include "output/eps_pdf_export.h"
 #include "output/output_flags.h"
+#include "output/picture_conversion.h"
 #include "core/font_services.h"
 #include "core/render_flags_seam.h"
 #include "output/port_dc.h"
@@ -368,6 +370,139 @@ TEST_F(ExportTest, ACanvasDrawnIntoABitmapFitsThePortIntoTheTarget) {
   EXPECT_EQ(qGray(image.pixel(50, 85)), 255);
   EXPECT_EQ(qGray(image.pixel(190, 140)), 255);
   DeleteObject(bitmap);
+}
+
+// ---- the port copy ----
+
+QImage WorldPixels(GWorldPtr world) {
+  GdiFlush();
+  return pwgdi::BitmapToImage(HBITMAP(reinterpret_cast<uintptr_t>(pwml_GetPortHBITMAP(reinterpret_cast<GrafPtr>(world)))));
+}
+
+TEST_F(ExportTest, ThePortCopyDrawsIntoItsWorldAndNamesTheCanvasRecord) {
+  PWWinExport exporter;
+  const Rect r{0, 0, 30, 40};
+  ASSERT_EQ(exporter.NewExportPort(canvas_.get(), r), 0);
+  GWorldPtr world = exporter.exportWorld();
+  Handle copy = exporter.exportPort();
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(pwml_GetHandleSize(copy), 156);
+  EXPECT_EQ(std::memcmp(*copy, world, 108), 0);
+  EXPECT_EQ(std::memcmp(*copy + 108, reinterpret_cast<const char*>(port_) + 108, 48), 0);
+  auto* copyPort = reinterpret_cast<GrafPtr>(*copy);
+  EXPECT_EQ(GetPortWindowRecord(copyPort), GetPortWindowRecord(port_));
+  PixMapHandle pm = pwml_GetGWorldPixMap(world);
+  ASSERT_NE(pm, nullptr);
+  EXPECT_EQ((*pm)->pixelSize, 32);
+  EXPECT_EQ((*pm)->hRes, Fixed(GetScreenLogPixelsX()) << 16);
+  EXPECT_EQ(WorldPixels(world).size(), QSize(40, 30));
+
+  // A second world is refused and the first one kept.
+  EXPECT_EQ(exporter.NewExportPort(canvas_.get(), r), -227);
+  EXPECT_EQ(exporter.exportWorld(), world);
+
+  // Drawing through the copy lands in the world.
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(copyPort);
+  const RGBColor black{0, 0, 0};
+  pwml_RGBForeColor(&black);
+  const Rect square{5, 5, 15, 15};
+  pwml_PaintRect(&square);
+  const QImage pixels = WorldPixels(world);
+  EXPECT_EQ(qGray(pixels.pixel(10, 10)), 0);
+  EXPECT_EQ(pixels.pixel(30, 25), qRgb(255, 255, 255));
+
+  // Only the copy itself disposes it, also while it is the current port.
+  EXPECT_EQ(exporter.DisposeExportPort(port_), -229);
+  EXPECT_EQ(exporter.DisposeExportPort(copyPort), 0);
+  EXPECT_EQ(exporter.exportPort(), nullptr);
+  EXPECT_EQ(exporter.DisposeExportPort(copyPort), -229);
+  pwml_MacSetPort(saved);
+  pwml_PaintRect(&square);  // the manager is left with no stale port
+
+  // Without memory for the copy the world goes as well.
+  GetExportFaults().failPortCopy = true;
+  EXPECT_EQ(exporter.NewExportPort(canvas_.get(), r), -108);
+  EXPECT_EQ(exporter.exportWorld(), nullptr);
+  GetExportFaults().failPortCopy = false;
+  EXPECT_EQ(exporter.NewExportPort(canvas_.get(), r), 0);  // the destructor disposes this one
+}
+
+TEST_F(ExportTest, TheScalePairFollowsTheResolutionAndARasterExportRestoresThePort) {
+  struct Row {
+    int dpi;
+    int16_t denominator;
+  };
+  for (const Row& row : {Row{36, 50}, Row{72, 100}, Row{300, 416}, Row{1200, 1666}}) {
+    PWWinExport exporter;
+    exporter.setResolution(Fixed(uint32_t(row.dpi) << 16));
+    Record()->zoomNumerator = 3;
+    Record()->zoomDenominator = 4;
+    LRect b{256 * 72, 0, 256 * 144, 256 * 36};
+    EXPECT_EQ(exporter.ScaleBoundsToResolution(port_, &b), MakeZoom(3, 4)) << row.dpi;
+    EXPECT_EQ(Record()->zoomNumerator, 100) << row.dpi;
+    EXPECT_EQ(Record()->zoomDenominator, row.denominator) << row.dpi;
+    EXPECT_EQ(b.top, 256 * row.dpi) << row.dpi;
+    EXPECT_EQ(b.right, 256 * row.dpi / 2) << row.dpi;
+  }
+  // Off one to one the bounds move one point down.
+  PWWinExport exporter;
+  const LRect b{0, 0, 256 * 10, 256 * 20};
+  Record()->zoomNumerator = Record()->zoomDenominator = 100;
+  EXPECT_EQ(exporter.BoundsToPort(port_, b).top, 0);
+  Record()->zoomNumerator = 150;
+  const LRect moved = exporter.BoundsToPort(port_, b);
+  EXPECT_EQ(moved.top, 256);
+  EXPECT_EQ(moved.bottom, 256 * 11);
+  EXPECT_EQ(moved.right, 256 * 20);
+
+  // The export puts back the pair, the resolution word, the drawing flag and the current port.
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  Built(&exporter);
+  exporter.setSelectionKind(1);
+  exporter.setResolution(Fixed(300u << 16));
+  Record()->resolution = 0;
+  gDrawEveryObject = 0;
+  GrafPtr before = nullptr;
+  pwml_GetPort(&before);
+  ASSERT_EQ(exporter.ExportRaster(canvas_.get(), Entry(&exporter, "image/png"), Path("z.png"), nullptr, false), 0);
+  EXPECT_EQ(MakeZoom(Record()->zoomNumerator, Record()->zoomDenominator), MakeZoom(150, 100));
+  EXPECT_EQ(Record()->resolution, 0);
+  EXPECT_EQ(gDrawEveryObject, 0);
+  GrafPtr after = nullptr;
+  pwml_GetPort(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(exporter.exportWorld(), nullptr);
+}
+
+TEST_F(ExportTest, ImageDataIsDrawnIntoABitmapThroughAGraphicsExporter) {
+  QImage source(6, 4, QImage::Format_RGB32);
+  source.fill(qRgb(200, 0, 0));
+  QByteArray bmp;
+  {
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "BMP"));
+  }
+  Handle data = pwml_NewHandle(Size(bmp.size()));
+  ASSERT_NE(data, nullptr);
+  std::memcpy(*data, bmp.constData(), size_t(bmp.size()));
+  const HBITMAP bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), 6, 4);
+  ASSERT_NE(bitmap, 0u);
+  PWWinExport exporter;
+  const Rect r{0, 0, 4, 6};
+  EXPECT_EQ(exporter.DrawImageToBitmap(data, 2, 0, &r), 0);
+  EXPECT_EQ(exporter.DrawImageToBitmap(data, 3, bitmap, &r), 0) << "the picture exporter draws nothing";
+  ResetLastImageDescription();
+  EXPECT_EQ(exporter.DrawImageToBitmap(data, 2, bitmap, nullptr), 0) << "no rectangle, no size described";
+  EXPECT_NE(exporter.DrawImageToBitmap(data, 2, bitmap, &r), 0);
+  const QImage drawn = pwgdi::BitmapToImage(bitmap);
+  EXPECT_EQ(drawn.pixel(0, 0), qRgb(200, 0, 0));
+  EXPECT_EQ(drawn.pixel(5, 3), qRgb(200, 0, 0));
+  DeleteObject(bitmap);
+  pwml_DisposeHandle(data);
 }
 
 // ---- the export command ----
