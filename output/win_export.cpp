@@ -22,6 +22,7 @@
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/wait_cursor.h"
 #include "platform/messages/window_dc.h"
 #include "platform/metafile/metafile.h"
 #include "platform/profile/profile.h"
@@ -542,6 +543,10 @@ int32_t RunExportDialogSeam(CExportDlg* dialog) {
 bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
   m_Canvas = canvas;
   gExportBounds = LRect{0, 0, 0, 0};
+  // The dialog's colour-profile line reads these; a canvas without a document keeps the old ones.
+  uint32_t drawFlags = 0, windowFlags = 0, printFlags = 0;
+  if (canvas && GetCanvasDocRecord(canvas) && GetPrefsFlags(&drawFlags, &windowFlags, &printFlags))
+    m_PrefsFlags = drawFlags;
   BuildComponentList();
   QString filter;
   if (!BuildFilterString(&filter)) {
@@ -563,6 +568,7 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
     m_ExportPath = dialog.path;
     const QString path = dialog.path;
     SaveSettings(dialog.filterIndex);
+    CWaitCursor wait;
     const bool selectedOnly = m_SelectionKind == 0;
     ComponentEntry* entry = nullptr;
     if (IsVectorFormat(dialog.filterIndex)) {

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -596,10 +598,15 @@ std::vector<int16_t> gMessages;
 std::vector<int16_t> gSelectedOnlyAtDraw;
 Handle gFontList = nullptr;  // what message 8 leaves (a copy), none when nil
 int16_t gWriteStatus = 0;
+int gCursorAtDraw = -1;
 
 int16_t RecordingDriver(int16_t operation, GrafPtr, pwoutput::PSContext* context) {
   gMessages.push_back(operation);
-  if (operation == pwoutput::kDriverDrawPage) gSelectedOnlyAtDraw.push_back(context->selectedOnly);
+  if (operation == pwoutput::kDriverDrawPage) {
+    gSelectedOnlyAtDraw.push_back(context->selectedOnly);
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    gCursorAtDraw = cursor ? int(cursor->shape()) : -1;
+  }
   if (operation == pwoutput::kDriverCollectFonts && gFontList) {
     Handle copy = gFontList;
     pwml_HandToHand(&copy);
@@ -696,6 +703,35 @@ TEST_F(ExportEntryTest, TheDriversGetTheirMessagesInOrderAndTheFlagsComeBack) {
   entries::gWriteStatus = -36;
   EXPECT_FALSE(Export("b.pdf", 2, 1));
   EXPECT_EQ(entries::gMessages, (std::vector<int16_t>{0, 8, 1, 2, 3, 5, 7, 6}));
+}
+
+TEST_F(ExportEntryTest, TheDocumentsPreferenceFlagsAreTakenAndTheWaitCursorShowsWhileTheFileIsMade) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs_) + 4, 0x100010u);
+  struct Row {
+    bool withDocument;
+    uint32_t flags;
+  };
+  for (const Row& row : {Row{true, 0x100010u}, Row{false, 0u}}) {
+    Record()->docRecord = row.withDocument ? ToSlot(doc_) : 0;
+    pwui::RecordingSink sink;
+    uint32_t seen = 0xDEAD;
+    const pwui::ModalHook previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* d = static_cast<CExportDlg*>(r.dialog);
+      seen = d->exporter->prefsFlags();
+      d->path = Path("cursor.eps");
+      d->filterIndex = 1;
+      d->selectionKind = 1;
+      return IDOK;
+    });
+    entries::gCursorAtDraw = -1;
+    PWWinExport exporter;
+    EXPECT_TRUE(exporter.ExportCanvas(canvas_.get())) << row.withDocument;
+    pwui::SetModalHook(previous);
+    EXPECT_EQ(seen, row.flags) << row.withDocument;
+    EXPECT_EQ(entries::gCursorAtDraw, int(Qt::WaitCursor)) << row.withDocument;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << row.withDocument;
+  }
 }
 
 TEST_F(ExportEntryTest, AnEmptySelectionExportsAllAndNoObjectsNothing) {
