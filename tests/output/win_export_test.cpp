@@ -621,7 +621,6 @@ int16_t RecordingDriver(int16_t operation, GrafPtr, pwoutput::PSContext* context
 }
 
 HWND gMain = 0;
-HWND MainWindow() { return gMain; }
 
 }  // namespace entries
 
@@ -640,14 +639,15 @@ class ExportEntryTest : public ExportTest {
     spec.height = 100;
     spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
     entries::gMain = pwmessages::CreateNativeWindow(spec);
-    savedMain_ = pwoutput::SetExportMainWindowProc(entries::MainWindow);
+    savedMain_ = pwmessages::MainFrameWindow();
+    pwmessages::SetMainFrameWindow(entries::gMain);
     prefs_ = pwml_NewHandleClear(872);
     savedPrefs_ = SetPrefsHandle(prefs_);
   }
   void TearDown() override {
     SetPrefsHandle(savedPrefs_);
     pwml_DisposeHandle(prefs_);
-    pwoutput::SetExportMainWindowProc(savedMain_);
+    pwmessages::SetMainFrameWindow(savedMain_);
     if (pwmessages::IsWindow(entries::gMain)) pwmessages::DestroyWindow(entries::gMain);
     entries::gMain = 0;
     pwoutput::SetEPSExportDriver(savedEPS_);
@@ -673,7 +673,7 @@ class ExportEntryTest : public ExportTest {
   }
 
   pwoutput::DriverProc savedEPS_ = nullptr, savedPDF_ = nullptr;
-  pwoutput::MainWindowProc savedMain_ = nullptr;
+  HWND savedMain_ = 0;
   Handle prefs_ = nullptr, savedPrefs_ = nullptr;
   int32_t lastStatus_ = 0;
 };
@@ -734,6 +734,17 @@ TEST_F(ExportEntryTest, TheDocumentsPreferenceFlagsAreTakenAndTheWaitCursorShows
   }
 }
 
+TEST_F(ExportEntryTest, WithoutTheMainFrameAnEpsIsNotBegunAndAPdfStillIs) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwmessages::SetMainFrameWindow(0);
+  EXPECT_FALSE(Export("none.eps", 1, 1));
+  EXPECT_TRUE(entries::gMessages.empty());
+  EXPECT_EQ(pwoutput::gPSExportingEPS, 0);
+  EXPECT_TRUE(Export("none.pdf", 2, 1));
+  EXPECT_FALSE(entries::gMessages.empty());
+  EXPECT_EQ(gPDFExporting, 0);
+}
+
 TEST_F(ExportEntryTest, AnEmptySelectionExportsAllAndNoObjectsNothing) {
   for (int32_t filterIndex : {1, 2}) {
     entries::gMessages.clear();
@@ -788,6 +799,7 @@ TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothi
     ASSERT_EQ(sink.boxes.size(), 1u);
     EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("\r\r ") + expected + QStringLiteral(" \r")));
     EXPECT_EQ(sink.boxes[0].type, UINT(MB_OKCANCEL | MB_ICONINFORMATION));
+    EXPECT_EQ(sink.boxes[0].owner, entries::gMain);
   }
   // Cancel: the driver closes at once, nothing is reported and no file counts as written.
   entries::gMessages.clear();
