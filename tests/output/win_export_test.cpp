@@ -396,8 +396,10 @@ TEST_F(ExportTest, ThePortCopyDrawsIntoItsWorldAndNamesTheCanvasRecord) {
   EXPECT_EQ(GetPortWindowRecord(copyPort), GetPortWindowRecord(port_));
   PixMapHandle pm = pwml_GetGWorldPixMap(world);
   ASSERT_NE(pm, nullptr);
-  EXPECT_EQ((*pm)->pixelSize, 32);
-  EXPECT_EQ((*pm)->hRes, Fixed(GetScreenLogPixelsX()) << 16);
+  const int16_t pixelSize = (*pm)->pixelSize;
+  const Fixed hRes = (*pm)->hRes;
+  EXPECT_EQ(pixelSize, 32);
+  EXPECT_EQ(hRes, Fixed(GetScreenLogPixelsX()) << 16);
   EXPECT_EQ(WorldPixels(world).size(), QSize(40, 30));
 
   // A second world is refused and the first one kept.
