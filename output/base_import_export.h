@@ -79,6 +79,7 @@ class PWBaseImportExport {
   int32_t pdfFormat() const { return m_PDFFormat; }
   int32_t vectorCount() const { return m_VectorCount; }
   int32_t lastStatus() const { return m_LastStatus; }
+  uint32_t prefsFlags() const { return m_PrefsFlags; }
   const std::vector<std::unique_ptr<ComponentEntry>>& components() const { return m_ComponentList; }
 
  protected:

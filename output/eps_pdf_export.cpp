@@ -18,6 +18,7 @@
 #include "output/pdf_fonts.h"
 #include "output/picture_conversion.h"
 #include "platform/bytes.h"
+#include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 
@@ -30,7 +31,6 @@ constexpr int32_t kStatusCancelled = -128;
 
 DriverProc gEPSDriver = nullptr;
 DriverProc gPDFDriver = nullptr;
-MainWindowProc gMainWindowProc = nullptr;
 int32_t gLastJobStatus = 0;
 
 DriverProc EPSDriver() { return gEPSDriver ? gEPSDriver : EPSDriverProc; }
@@ -141,12 +141,7 @@ DriverProc SetPDFExportDriver(DriverProc proc) {
   gPDFDriver = proc;
   return old;
 }
-MainWindowProc SetExportMainWindowProc(MainWindowProc proc) {
-  MainWindowProc old = gMainWindowProc;
-  gMainWindowProc = proc;
-  return old;
-}
-HWND ExportMainWindow() { return gMainWindowProc ? gMainWindowProc() : HWND(0); }
+HWND ExportMainWindow() { return pwmessages::MainFrameWindow(); }
 int32_t LastExportJobStatus() { return gLastJobStatus; }
 
 bool FillExportRequest(ExportRequest* request, GrafPtr port, const QString& path, const LRect& bounds,

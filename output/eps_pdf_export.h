@@ -35,9 +35,7 @@ inline constexpr int16_t kExportErrorContext = 14;
 DriverProc SetEPSExportDriver(DriverProc proc);
 DriverProc SetPDFExportDriver(DriverProc proc);
 
-// The application's main window, installed at start-up (tests install a platform window).
-using MainWindowProc = HWND (*)();
-MainWindowProc SetExportMainWindowProc(MainWindowProc proc);
+// The program's main frame window; 0 while there is none.
 HWND ExportMainWindow();
 
 // The request for the path (UTF-8 file name after the last '/'), the port and the flags.

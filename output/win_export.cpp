@@ -11,6 +11,7 @@
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
+#include "model/document_bridge.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -23,6 +24,7 @@
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/metafile/metafile.h"
+#include "platform/mfc/wait_cursor.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
@@ -39,6 +41,10 @@ constexpr int32_t kStatusWriteError = -36;
 constexpr int32_t kStatusNoPathOrHandle = -50;
 constexpr int32_t kStatusNoFormat = -3003;
 constexpr int32_t kStatusNoList = -3004;
+constexpr int32_t kStatusWorldExists = -227;
+constexpr int32_t kStatusNoExportPort = -229;
+constexpr size_t kWindowPortBytes = 156;
+constexpr size_t kColourPortBytes = 108;
 constexpr int32_t kResultTitleString = 2236;
 constexpr int32_t kResultTextString = 2238;
 
@@ -125,7 +131,10 @@ int32_t WriteExportFile(const QString& path, const QByteArray& bytes) {
 
 PWWinExport::PWWinExport() : m_Resolution(ScreenResolution()) {}
 
-PWWinExport::~PWWinExport() { CloseComponent(); }
+PWWinExport::~PWWinExport() {
+  CloseComponent();
+  if (m_ExportPort) DisposeExportPort(reinterpret_cast<GrafPtr>(*m_ExportPort));
+}
 
 void PWWinExport::BuildComponentList() { AppendImageEncoders(); }
 
@@ -213,6 +222,100 @@ LRect PWWinExport::ScaleBoundsToResolution(const LRect& b) const {
   return LRect{int32_t(b.top * f), int32_t(b.left * f), int32_t(b.bottom * f), int32_t(b.right * f)};
 }
 
+int32_t PWWinExport::ScaleBoundsToResolution(GrafPtr port, LRect* bounds) const {
+  if (bounds) *bounds = ScaleBoundsToResolution(*bounds);
+  WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  if (!w) return kZoomOneToOne;
+  const int32_t old = MakeZoom(w->zoomNumerator, w->zoomDenominator);
+  w->zoomNumerator = 100;
+  w->zoomDenominator = int16_t(int32_t(double(m_Resolution) / 65536.0 / 72.0 * 100.0));
+  return old;
+}
+
+LRect PWWinExport::BoundsToPort(GrafPtr port, const LRect& bounds) const {
+  LRect out = bounds;
+  const WindowRecord* w = RecordOfPort(port);
+  if (w && w->zoomDenominator != 0 && w->zoomNumerator != w->zoomDenominator) {
+    out.top += 256;
+    out.bottom += 256;
+  }
+  return out;
+}
+
+int32_t PWWinExport::NewExportPort(CPWCanvas* canvas, const Rect& bounds) {
+  if (m_ExportWorld) return kStatusWorldExists;
+  if (!canvas || !canvas->GetPort()) return paramErr;
+  GWorldPtr world = nullptr;
+  const OSErr made = pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0);
+  if (made != noErr || !world) return made != noErr ? made : memFullErr;
+  Handle copy = gFaults.failPortCopy ? nullptr : pwml_NewHandleClear(kWindowPortBytes);
+  if (!copy) {
+    pwml_DisposeGWorld(world);
+    return memFullErr;
+  }
+  pwml_HLock(copy);
+  // Read after the allocation: the canvas port may be a block that it moved.
+  std::memcpy(*copy, canvas->GetPort(), kWindowPortBytes);
+  std::memcpy(*copy, world, kColourPortBytes);
+  m_ExportWorld = world;
+  m_ExportPort = copy;
+  return noErr;
+}
+
+int32_t PWWinExport::DisposeExportPort(GrafPtr port) {
+  if (!m_ExportPort || !m_ExportWorld || !port || port != reinterpret_cast<GrafPtr>(*m_ExportPort))
+    return kStatusNoExportPort;
+  // The manager must not be left with the copy as its current port once the copy is gone; the
+  // world's own disposal takes care of the world being current.
+  GrafPtr current = nullptr;
+  pwml_GetPort(&current);
+  if (current == port) pwml_SetGWorld(m_ExportWorld, nullptr);
+  pwml_HUnlock(m_ExportPort);
+  pwml_DisposeHandle(m_ExportPort);
+  pwml_DisposeGWorld(m_ExportWorld);
+  m_ExportPort = nullptr;
+  m_ExportWorld = nullptr;
+  return noErr;
+}
+
+int32_t PWWinExport::DrawImageToBitmap(Handle image, int16_t fileType, HBITMAP bitmap, const Rect* rect) {
+  if (!image || !bitmap) return 0;
+  const ComponentInstance exporter = OpenGraphicsExporter(fileType);
+  if (!exporter) return 0;
+  const ImageDescription last = GetLastImageDescription();
+  auto description = reinterpret_cast<ImageDescriptionHandle>(pwml_NewHandleClear(sizeof(ImageDescription)));
+  // The emulated exporter draws its input only once it has somewhere to export to.
+  Handle scratch = pwml_NewHandle(0);
+  int32_t copied = 0;
+  if (description && scratch) {
+    std::memcpy(*description, &last, sizeof last);
+    pwml_GraphicsExportSetInputHandle(exporter, image, description);
+    pwml_GraphicsExportSetOutputHandle(exporter, scratch);
+    pwml_GraphicsExportSetDepth(exporter, last.depth);
+    pwml_GraphicsExportSetResolution(exporter, last.hRes, last.vRes);
+    pwml_GraphicsExportSetDontRecompress(exporter, true);
+    const Rect bounds = rect ? *rect : Rect{0, 0, last.height, last.width};
+    GWorldPtr world = nullptr;
+    if (bounds.right > bounds.left && bounds.bottom > bounds.top &&
+        pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0) == noErr && world) {
+      if (pwml_GraphicsExportDrawInputImage(exporter, world, nullptr, nullptr, &bounds) == noErr) {
+        GdiFlush();
+        const HDC from = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world))));
+        const HDC into = CreateCompatibleDC(pwgdi::ScreenDC());
+        const HGDIOBJ previous = SelectObject(into, HGDIOBJ(bitmap));
+        copied = BitBlt(into, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top, from, 0, 0, SRCCOPY);
+        SelectObject(into, previous);
+        DeleteDC(into);
+      }
+      pwml_DisposeGWorld(world);
+    }
+  }
+  if (description) pwml_DisposeHandle(reinterpret_cast<Handle>(description));
+  if (scratch) pwml_DisposeHandle(scratch);
+  pwml_CloseComponent(exporter);
+  return copied;
+}
+
 bool PWWinExport::ExportVector(int32_t formatId, const QString& path, bool selectedOnly) {
   const bool whole = m_SelectionKind == 2;
   if (!m_Canvas || !pwmessages::IsWindow(m_Canvas->GetWindowHandle())) return false;
@@ -254,12 +357,10 @@ bool PWWinExport::ExportVector(int32_t formatId, const QString& path, bool selec
   return done;
 }
 
-bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, bool selectedOnly, QImage* image) {
+bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, const Rect& pixels, bool selectedOnly,
+                                  QImage* image) {
   Rect box{};
   LRectToShortRect(&bounds, &box);
-  const LRect scaled = ScaleBoundsToResolution(bounds);
-  Rect pixels{};
-  LRectToShortRect(&scaled, &pixels);
   const int width = pixels.right - pixels.left;
   const int height = pixels.bottom - pixels.top;
   if (width <= 0 || height <= 0) return false;
@@ -289,9 +390,17 @@ int32_t PWWinExport::ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, cons
                                   bool selectedOnly) {
   gRasterExporting = 1;
   const int32_t formatBefore = gCurrentExportFormat;
+  CGrafPtr savedWorld = nullptr;
+  GDHandle savedDevice = nullptr;
+  pwml_GetGWorld(&savedWorld, &savedDevice);
   struct FlagScope {
-    ~FlagScope() { gRasterExporting = 0; }
-  } clearFlag;
+    CGrafPtr world;
+    GDHandle device;
+    ~FlagScope() {
+      pwml_SetGWorld(world, device);
+      gRasterExporting = 0;
+    }
+  } restore{savedWorld, savedDevice};
   if (!out && path.isEmpty()) return kStatusNoPathOrHandle;
   if (!canvas || !entry || !canvas->GetPort()) return kStatusNoPathOrHandle;
   ComponentEntry* current = nullptr;
@@ -316,14 +425,30 @@ int32_t PWWinExport::ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, cons
     GetObjectsExtent(port, list, &bounds, 0);
   }
   gExportBounds = bounds;
-  if (const WindowRecord* w = RecordOfPort(port); w && w->zoomDenominator != 0 && w->zoomNumerator != w->zoomDenominator) {
-    bounds.top += 256;
-    bounds.bottom += 256;
-  }
+  bounds = BoundsToPort(port, bounds);
+  LRect scaled = bounds;
+  const int32_t oldPair = ScaleBoundsToResolution(port, &scaled);
+  Rect pixels{};
+  LRectToShortRect(&scaled, &pixels);
 
   QImage image;
   int32_t status = 0;
-  if (!DrawRasterImage(canvas, bounds, selectedOnly, &image)) status = kStatusCannotConvertImage;
+  {
+    const int16_t savedDrawFlag = gDrawEveryObject;
+    int16_t savedResolution = 0;
+    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) {
+      savedResolution = w->resolution;
+      w->resolution = int16_t(GetScreenLogPixelsX());
+    }
+    gDrawEveryObject = 1;
+    if (!DrawRasterImage(canvas, bounds, pixels, selectedOnly, &image)) status = kStatusCannotConvertImage;
+    gDrawEveryObject = savedDrawFlag;
+    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) w->resolution = savedResolution;
+  }
+  if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) {
+    w->zoomNumerator = int16_t(uint32_t(oldPair) >> 16);
+    w->zoomDenominator = int16_t(oldPair & 0xFFFF);
+  }
   if (status == 0) {
     QByteArray bytes;
     ULONG quality = 100;
@@ -418,6 +543,10 @@ int32_t RunExportDialogSeam(CExportDlg* dialog) {
 bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
   m_Canvas = canvas;
   gExportBounds = LRect{0, 0, 0, 0};
+  // The dialog's colour-profile line reads these; a canvas without a document keeps the old ones.
+  uint32_t drawFlags = 0, windowFlags = 0, printFlags = 0;
+  if (canvas && GetCanvasDocRecord(canvas) && GetPrefsFlags(&drawFlags, &windowFlags, &printFlags))
+    m_PrefsFlags = drawFlags;
   BuildComponentList();
   QString filter;
   if (!BuildFilterString(&filter)) {
@@ -439,6 +568,7 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
     m_ExportPath = dialog.path;
     const QString path = dialog.path;
     SaveSettings(dialog.filterIndex);
+    CWaitCursor wait;
     const bool selectedOnly = m_SelectionKind == 0;
     ComponentEntry* entry = nullptr;
     if (IsVectorFormat(dialog.filterIndex)) {
@@ -462,7 +592,7 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
       const QString title = pwresources::LoadStringResource(kResultTitleString).value_or(QString());
       QString text = pwresources::LoadStringResource(kResultTextString).value_or(QStringLiteral("%s"));
       text.replace(QStringLiteral("%s"), GetErrorText(m_LastStatus));
-      pwui::MessageBox(0, text, title, MB_OK);
+      pwui::MessageBox(pwoutput::ExportMainWindow(), text, title, MB_OK);
     }
   }
   CloseComponent();

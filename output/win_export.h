@@ -30,6 +30,7 @@ int32_t GetEncoderClsid(const QString& mimeType, pwgdiplus::CLSID* clsid);
 struct ExportFaults {
   bool failWrite = false;
   bool failEncode = false;
+  bool failPortCopy = false;  // the port copy's handle cannot be had
 };
 ExportFaults& GetExportFaults();
 
@@ -78,6 +79,24 @@ class PWWinExport : public PWBaseImportExport {
   bool ExportPDFFile(const QString& path, const LRect& bounds, bool selectedOnly);
   // Each coordinate times resolution / 72, truncated.
   LRect ScaleBoundsToResolution(const LRect& bounds) const;
+  // The same in place; the port's scale pair becomes 100 to the resolution's share of 72 points
+  // times 100. The old pair (numerator high, denominator low).
+  int32_t ScaleBoundsToResolution(GrafPtr port, LRect* bounds) const;
+  // The bounds one point lower when the port's scale pair is not one to one.
+  LRect BoundsToPort(GrafPtr port, const LRect& bounds) const;
+  // An offscreen world of the rectangle (32 bits a pixel, the screen's resolution) and a locked
+  // copy of the canvas port whose colour port is the world's, so that drawing through the copy
+  // lands in the world while its window fields still name the canvas's record. -227 when one is
+  // made already, -108 when the copy's handle cannot be had (the world is disposed).
+  int32_t NewExportPort(CPWCanvas* canvas, const Rect& bounds);
+  // -229 when none was made or the port is not the copy.
+  int32_t DisposeExportPort(GrafPtr port);
+  // The image in the handle, through a graphics exporter of the file type with the description
+  // of the last imported picture, drawn into a world of the rectangle (or of the description's
+  // size) and copied into the bitmap; non-zero when copied.
+  int32_t DrawImageToBitmap(Handle image, int16_t fileType, HBITMAP bitmap, const Rect* rect);
+  GWorldPtr exportWorld() const { return m_ExportWorld; }
+  Handle exportPort() const { return m_ExportPort; }
 
   int32_t epsPreview() const { return m_EPSPreview; }
   int32_t trueTypePaths() const { return m_TrueTypePaths; }
@@ -92,7 +111,7 @@ class PWWinExport : public PWBaseImportExport {
 
  private:
   // The image of the bounds at the resolution, white behind the drawing; null when it cannot be had.
-  bool DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, bool selectedOnly, QImage* image);
+  bool DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, const Rect& pixels, bool selectedOnly, QImage* image);
 
   int32_t m_EPSPreview = 0;
   int32_t m_TrueTypePaths = 0;
@@ -102,4 +121,6 @@ class PWWinExport : public PWBaseImportExport {
   QString m_ExportPath;
   int32_t m_ResolutionMin = 36;
   int32_t m_ResolutionMax = 1200;
+  GWorldPtr m_ExportWorld = nullptr;
+  Handle m_ExportPort = nullptr;  // locked while it lives: the port manager holds its address
 };

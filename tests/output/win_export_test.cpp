@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -26,6 +29,7 @@
 #include "objects/selection.h"
 #include "output/eps_pdf_export.h"
 #include "output/output_flags.h"
+#include "output/picture_conversion.h"
 #include "core/font_services.h"
 #include "core/render_flags_seam.h"
 #include "output/port_dc.h"
@@ -370,6 +374,141 @@ TEST_F(ExportTest, ACanvasDrawnIntoABitmapFitsThePortIntoTheTarget) {
   DeleteObject(bitmap);
 }
 
+// ---- the port copy ----
+
+QImage WorldPixels(GWorldPtr world) {
+  GdiFlush();
+  return pwgdi::BitmapToImage(HBITMAP(reinterpret_cast<uintptr_t>(pwml_GetPortHBITMAP(reinterpret_cast<GrafPtr>(world)))));
+}
+
+TEST_F(ExportTest, ThePortCopyDrawsIntoItsWorldAndNamesTheCanvasRecord) {
+  PWWinExport exporter;
+  const Rect r{0, 0, 30, 40};
+  ASSERT_EQ(exporter.NewExportPort(canvas_.get(), r), 0);
+  GWorldPtr world = exporter.exportWorld();
+  Handle copy = exporter.exportPort();
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(pwml_GetHandleSize(copy), 156);
+  EXPECT_EQ(std::memcmp(*copy, world, 108), 0);
+  EXPECT_EQ(std::memcmp(*copy + 108, reinterpret_cast<const char*>(port_) + 108, 48), 0);
+  auto* copyPort = reinterpret_cast<GrafPtr>(*copy);
+  EXPECT_EQ(GetPortWindowRecord(copyPort), GetPortWindowRecord(port_));
+  PixMapHandle pm = pwml_GetGWorldPixMap(world);
+  ASSERT_NE(pm, nullptr);
+  const int16_t pixelSize = (*pm)->pixelSize;
+  const Fixed hRes = (*pm)->hRes;
+  EXPECT_EQ(pixelSize, 32);
+  EXPECT_EQ(hRes, Fixed(GetScreenLogPixelsX()) << 16);
+  EXPECT_EQ(WorldPixels(world).size(), QSize(40, 30));
+
+  // A second world is refused and the first one kept.
+  EXPECT_EQ(exporter.NewExportPort(canvas_.get(), r), -227);
+  EXPECT_EQ(exporter.exportWorld(), world);
+
+  // Drawing through the copy lands in the world.
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(copyPort);
+  const RGBColor black{0, 0, 0};
+  pwml_RGBForeColor(&black);
+  const Rect square{5, 5, 15, 15};
+  pwml_PaintRect(&square);
+  const QImage pixels = WorldPixels(world);
+  EXPECT_EQ(qGray(pixels.pixel(10, 10)), 0);
+  EXPECT_EQ(pixels.pixel(30, 25), qRgb(255, 255, 255));
+
+  // Only the copy itself disposes it, also while it is the current port.
+  EXPECT_EQ(exporter.DisposeExportPort(port_), -229);
+  EXPECT_EQ(exporter.DisposeExportPort(copyPort), 0);
+  EXPECT_EQ(exporter.exportPort(), nullptr);
+  EXPECT_EQ(exporter.DisposeExportPort(copyPort), -229);
+  pwml_MacSetPort(saved);
+  pwml_PaintRect(&square);  // the manager is left with no stale port
+
+  // Without memory for the copy the world goes as well.
+  GetExportFaults().failPortCopy = true;
+  EXPECT_EQ(exporter.NewExportPort(canvas_.get(), r), -108);
+  EXPECT_EQ(exporter.exportWorld(), nullptr);
+  GetExportFaults().failPortCopy = false;
+  EXPECT_EQ(exporter.NewExportPort(canvas_.get(), r), 0);  // the destructor disposes this one
+}
+
+TEST_F(ExportTest, TheScalePairFollowsTheResolutionAndARasterExportRestoresThePort) {
+  struct Row {
+    int dpi;
+    int16_t denominator;
+  };
+  for (const Row& row : {Row{36, 50}, Row{72, 100}, Row{300, 416}, Row{1200, 1666}}) {
+    PWWinExport exporter;
+    exporter.setResolution(Fixed(uint32_t(row.dpi) << 16));
+    Record()->zoomNumerator = 3;
+    Record()->zoomDenominator = 4;
+    LRect b{256 * 72, 0, 256 * 144, 256 * 36};
+    EXPECT_EQ(exporter.ScaleBoundsToResolution(port_, &b), MakeZoom(3, 4)) << row.dpi;
+    EXPECT_EQ(Record()->zoomNumerator, 100) << row.dpi;
+    EXPECT_EQ(Record()->zoomDenominator, row.denominator) << row.dpi;
+    EXPECT_EQ(b.top, 256 * row.dpi) << row.dpi;
+    EXPECT_EQ(b.right, 256 * row.dpi / 2) << row.dpi;
+  }
+  // Off one to one the bounds move one point down.
+  PWWinExport exporter;
+  const LRect b{0, 0, 256 * 10, 256 * 20};
+  Record()->zoomNumerator = Record()->zoomDenominator = 100;
+  EXPECT_EQ(exporter.BoundsToPort(port_, b).top, 0);
+  Record()->zoomNumerator = 150;
+  const LRect moved = exporter.BoundsToPort(port_, b);
+  EXPECT_EQ(moved.top, 256);
+  EXPECT_EQ(moved.bottom, 256 * 11);
+  EXPECT_EQ(moved.right, 256 * 20);
+
+  // The export puts back the pair, the resolution word, the drawing flag and the current port.
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  Built(&exporter);
+  exporter.setSelectionKind(1);
+  exporter.setResolution(Fixed(300u << 16));
+  Record()->resolution = 0;
+  gDrawEveryObject = 0;
+  GrafPtr before = nullptr;
+  pwml_GetPort(&before);
+  ASSERT_EQ(exporter.ExportRaster(canvas_.get(), Entry(&exporter, "image/png"), Path("z.png"), nullptr, false), 0);
+  EXPECT_EQ(MakeZoom(Record()->zoomNumerator, Record()->zoomDenominator), MakeZoom(150, 100));
+  EXPECT_EQ(Record()->resolution, 0);
+  EXPECT_EQ(gDrawEveryObject, 0);
+  GrafPtr after = nullptr;
+  pwml_GetPort(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(exporter.exportWorld(), nullptr);
+}
+
+TEST_F(ExportTest, ImageDataIsDrawnIntoABitmapThroughAGraphicsExporter) {
+  QImage source(6, 4, QImage::Format_RGB32);
+  source.fill(qRgb(200, 0, 0));
+  QByteArray bmp;
+  {
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "BMP"));
+  }
+  Handle data = pwml_NewHandle(Size(bmp.size()));
+  ASSERT_NE(data, nullptr);
+  std::memcpy(*data, bmp.constData(), size_t(bmp.size()));
+  const HBITMAP bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), 6, 4);
+  ASSERT_NE(bitmap, 0u);
+  PWWinExport exporter;
+  const Rect r{0, 0, 4, 6};
+  EXPECT_EQ(exporter.DrawImageToBitmap(data, 2, 0, &r), 0);
+  EXPECT_EQ(exporter.DrawImageToBitmap(data, 3, bitmap, &r), 0) << "the picture exporter draws nothing";
+  ResetLastImageDescription();
+  EXPECT_EQ(exporter.DrawImageToBitmap(data, 2, bitmap, nullptr), 0) << "no rectangle, no size described";
+  EXPECT_NE(exporter.DrawImageToBitmap(data, 2, bitmap, &r), 0);
+  const QImage drawn = pwgdi::BitmapToImage(bitmap);
+  EXPECT_EQ(drawn.pixel(0, 0), qRgb(200, 0, 0));
+  EXPECT_EQ(drawn.pixel(5, 3), qRgb(200, 0, 0));
+  DeleteObject(bitmap);
+  pwml_DisposeHandle(data);
+}
+
 // ---- the export command ----
 
 TEST_F(ExportTest, ACancelledDialogWritesNothingShowsNothingAndKeepsTheProfile) {
@@ -461,10 +600,15 @@ std::vector<int16_t> gMessages;
 std::vector<int16_t> gSelectedOnlyAtDraw;
 Handle gFontList = nullptr;  // what message 8 leaves (a copy), none when nil
 int16_t gWriteStatus = 0;
+int gCursorAtDraw = -1;
 
 int16_t RecordingDriver(int16_t operation, GrafPtr, pwoutput::PSContext* context) {
   gMessages.push_back(operation);
-  if (operation == pwoutput::kDriverDrawPage) gSelectedOnlyAtDraw.push_back(context->selectedOnly);
+  if (operation == pwoutput::kDriverDrawPage) {
+    gSelectedOnlyAtDraw.push_back(context->selectedOnly);
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    gCursorAtDraw = cursor ? int(cursor->shape()) : -1;
+  }
   if (operation == pwoutput::kDriverCollectFonts && gFontList) {
     Handle copy = gFontList;
     pwml_HandToHand(&copy);
@@ -479,7 +623,6 @@ int16_t RecordingDriver(int16_t operation, GrafPtr, pwoutput::PSContext* context
 }
 
 HWND gMain = 0;
-HWND MainWindow() { return gMain; }
 
 }  // namespace entries
 
@@ -498,14 +641,15 @@ class ExportEntryTest : public ExportTest {
     spec.height = 100;
     spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
     entries::gMain = pwmessages::CreateNativeWindow(spec);
-    savedMain_ = pwoutput::SetExportMainWindowProc(entries::MainWindow);
+    savedMain_ = pwmessages::MainFrameWindow();
+    pwmessages::SetMainFrameWindow(entries::gMain);
     prefs_ = pwml_NewHandleClear(872);
     savedPrefs_ = SetPrefsHandle(prefs_);
   }
   void TearDown() override {
     SetPrefsHandle(savedPrefs_);
     pwml_DisposeHandle(prefs_);
-    pwoutput::SetExportMainWindowProc(savedMain_);
+    pwmessages::SetMainFrameWindow(savedMain_);
     if (pwmessages::IsWindow(entries::gMain)) pwmessages::DestroyWindow(entries::gMain);
     entries::gMain = 0;
     pwoutput::SetEPSExportDriver(savedEPS_);
@@ -531,7 +675,7 @@ class ExportEntryTest : public ExportTest {
   }
 
   pwoutput::DriverProc savedEPS_ = nullptr, savedPDF_ = nullptr;
-  pwoutput::MainWindowProc savedMain_ = nullptr;
+  HWND savedMain_ = 0;
   Handle prefs_ = nullptr, savedPrefs_ = nullptr;
   int32_t lastStatus_ = 0;
 };
@@ -561,6 +705,46 @@ TEST_F(ExportEntryTest, TheDriversGetTheirMessagesInOrderAndTheFlagsComeBack) {
   entries::gWriteStatus = -36;
   EXPECT_FALSE(Export("b.pdf", 2, 1));
   EXPECT_EQ(entries::gMessages, (std::vector<int16_t>{0, 8, 1, 2, 3, 5, 7, 6}));
+}
+
+TEST_F(ExportEntryTest, TheDocumentsPreferenceFlagsAreTakenAndTheWaitCursorShowsWhileTheFileIsMade) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs_) + 4, 0x100010u);
+  struct Row {
+    bool withDocument;
+    uint32_t flags;
+  };
+  for (const Row& row : {Row{true, 0x100010u}, Row{false, 0u}}) {
+    Record()->docRecord = row.withDocument ? ToSlot(doc_) : 0;
+    pwui::RecordingSink sink;
+    uint32_t seen = 0xDEAD;
+    const pwui::ModalHook previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* d = static_cast<CExportDlg*>(r.dialog);
+      seen = d->exporter->prefsFlags();
+      d->path = Path("cursor.eps");
+      d->filterIndex = 1;
+      d->selectionKind = 1;
+      return IDOK;
+    });
+    entries::gCursorAtDraw = -1;
+    PWWinExport exporter;
+    EXPECT_TRUE(exporter.ExportCanvas(canvas_.get())) << row.withDocument;
+    pwui::SetModalHook(previous);
+    EXPECT_EQ(seen, row.flags) << row.withDocument;
+    EXPECT_EQ(entries::gCursorAtDraw, int(Qt::WaitCursor)) << row.withDocument;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << row.withDocument;
+  }
+}
+
+TEST_F(ExportEntryTest, WithoutTheMainFrameAnEpsIsNotBegunAndAPdfStillIs) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwmessages::SetMainFrameWindow(0);
+  EXPECT_FALSE(Export("none.eps", 1, 1));
+  EXPECT_TRUE(entries::gMessages.empty());
+  EXPECT_EQ(pwoutput::gPSExportingEPS, 0);
+  EXPECT_TRUE(Export("none.pdf", 2, 1));
+  EXPECT_FALSE(entries::gMessages.empty());
+  EXPECT_EQ(gPDFExporting, 0);
 }
 
 TEST_F(ExportEntryTest, AnEmptySelectionExportsAllAndNoObjectsNothing) {
@@ -617,6 +801,7 @@ TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothi
     ASSERT_EQ(sink.boxes.size(), 1u);
     EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("\r\r ") + expected + QStringLiteral(" \r")));
     EXPECT_EQ(sink.boxes[0].type, UINT(MB_OKCANCEL | MB_ICONINFORMATION));
+    EXPECT_EQ(sink.boxes[0].owner, entries::gMain);
   }
   // Cancel: the driver closes at once, nothing is reported and no file counts as written.
   entries::gMessages.clear();
