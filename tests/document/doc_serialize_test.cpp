@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstring>
 #include <vector>
@@ -67,7 +69,12 @@ class Frame : public PWDocFrameWindow {
   bool IsLiveWindow() override { return true; }
   bool IsChildFrame() override { return true; }
   PWDocViewWindow* GetActiveView() override { return nullptr; }
-  bool HasDataWindow() override { return true; }
+  bool HasDataWindow() override {
+    // Asked by the data-sheet archive while the translation runs.
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    if (cursor && cursor->shape() == Qt::WaitCursor) ++waitingCalls;
+    return true;
+  }
   bool IsDataWindowShown() override { return shown; }
   bool IsDataWindowVisible() override { return shown; }
   void SetDataWindowVisible(bool v) override { shown = v; }
@@ -76,6 +83,7 @@ class Frame : public PWDocFrameWindow {
   void DestroyDataWindow() override {}
   bool shown = true;
   int toggles = 0;
+  int waitingCalls = 0;
   GridWindow window;
 };
 
@@ -170,6 +178,18 @@ QByteArray ContentsOf(const QString& path) {
   return contents ? *contents : QByteArray();
 }
 
+// Where two streams of one length differ.
+std::vector<int> DifferingBytes(const QByteArray& a, const QByteArray& b) {
+  std::vector<int> at;
+  for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) at.push_back(i);
+  return at;
+}
+
+// The low bytes of the paper codes of the record's two page settings: a new record holds 0,
+// which a load replaces with its paper's code (letter, 1). Nothing else changes on a re-save.
+const std::vector<int> kPaperCodeBytes = {2122, 2142};
+
 int CauseOf(const std::function<void()>& f, LONG* error = nullptr) {
   try {
     f();
@@ -235,6 +255,15 @@ TEST_F(DocSerialize, BothVersionsSaveAndLoadAnEqualDocument) {
     const QByteArray saved = ContentsOf(again);
     EXPECT_EQ(pwbytes::GetU32LE(saved.constData() + 8), c.fileVersion);
     EXPECT_EQ(saved.size(), contents.size());
+    EXPECT_EQ(DifferingBytes(contents, saved), kPaperCodeBytes);
+    EXPECT_EQ(saved[kPaperCodeBytes[0]], 1);
+    // From then on a load and a save give the same bytes.
+    SheetDocument third(parent_);
+    LoadDocumentFile(third.doc, again);
+    const QString thirdPath = dir.filePath(QStringLiteral("third-") + c.name);
+    third.doc.saveAsVersion6 = c.version6;
+    SaveDocumentFile(third.doc, thirdPath);
+    EXPECT_EQ(ContentsOf(thirdPath), saved);
 
     SetCurrentDocRecord(nullptr);
   }
@@ -437,6 +466,89 @@ TEST_F(DocSerialize, AnEmbeddedDocumentReadsItsStreamWhenTheViewAsks) {
   EXPECT_EQ(messages, 1);
   EXPECT_FALSE(bad.doc.HasDeferredData());
   EXPECT_EQ(bad.doc.deferredDataPending, 0);
+  SetCurrentDocRecord(nullptr);
+}
+
+int ColumnWidth(SheetDocument& d, int col) {
+  int width = 0;
+  d.grid->GetColWidth(col, &width);
+  return width;
+}
+
+// A document whose grid has no data window around it (headless) saves, loads into another such
+// document and saves again to the same bytes; a document with its window reads the same file.
+TEST_F(DocSerialize, AWindowlessDocumentSavesLoadsAndSavesAgain) {
+  const QString first = dir.filePath("headless.pw7");
+  const QString second = dir.filePath("headless-again.pw7");
+  std::vector<uint8_t> archive;
+  {
+    SheetDocument from(parent_);
+    from.doc.InPlace().childFrame = nullptr;
+    from.grid->GetGridCell(2, 3)->SetEntryText(u"north");
+    from.grid->GetGridCell(1, 4)->SetEntryText(u"12.5");
+    from.grid->SetColWidth(2, 140);
+    SaveDocumentFile(from.doc, first);
+    archive = SheetArchive(from.doc);
+    SetCurrentDocRecord(nullptr);
+  }
+  {
+    SheetDocument to(parent_);
+    to.doc.InPlace().childFrame = nullptr;
+    LoadDocumentFile(to.doc, first);
+    ASSERT_NE(to.Mem(0)->StoredCell(2, 3), nullptr);
+    EXPECT_EQ(std::u16string(to.Mem(0)->StoredCell(2, 3)->GetText()), u"north");
+    EXPECT_EQ(ColumnWidth(to, 2), 140) << "the layout records travel without a window";
+    EXPECT_EQ(SheetArchive(to.doc), archive);
+    SaveDocumentFile(to.doc, second);
+    EXPECT_EQ(DifferingBytes(ContentsOf(first), ContentsOf(second)), kPaperCodeBytes);
+    EXPECT_EQ(ContentsOf(second).size(), ContentsOf(first).size());
+    SetCurrentDocRecord(nullptr);
+  }
+  {
+    SheetDocument to(parent_);
+    to.doc.InPlace().childFrame = nullptr;
+    LoadDocumentFile(to.doc, second);
+    SaveDocumentFile(to.doc, first);
+    EXPECT_EQ(ContentsOf(first), ContentsOf(second));
+    SetCurrentDocRecord(nullptr);
+  }
+  SheetDocument windowed(parent_);
+  LoadDocumentFile(windowed.doc, first);
+  ASSERT_NE(windowed.Mem(0)->StoredCell(1, 4), nullptr);
+  EXPECT_EQ(windowed.Mem(0)->StoredCell(1, 4)->GetNumber(), 12.5);
+  EXPECT_EQ(ColumnWidth(windowed, 2), 140);
+  SetCurrentDocRecord(nullptr);
+
+  // Sheets the headless grid cannot make are refused, never read as the fields after them.
+  SheetDocument three(parent_);
+  FillSheets(three);
+  const QString many = dir.filePath("three.pw7");
+  SaveDocumentFile(three.doc, many);
+  SheetDocument headless(parent_);
+  headless.doc.InPlace().childFrame = nullptr;
+  EXPECT_EQ(CauseOf([&] { LoadDocumentFile(headless.doc, many); }), 100 + CArchiveException::badIndex);
+  SetCurrentDocRecord(nullptr);
+}
+
+TEST_F(DocSerialize, TheWaitCursorShowsWhileTheDocumentTranslatesAndGoesAfterAFailure) {
+  SheetDocument d(parent_);
+  const QString path = dir.filePath("doc.pw7");
+  SaveDocumentFile(d.doc, path);
+  EXPECT_GT(d.frame.waitingCalls, 0) << "saving";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  d.frame.waitingCalls = 0;
+  LoadDocumentFile(d.doc, path);
+  EXPECT_GT(d.frame.waitingCalls, 0) << "loading";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  const QString cut = dir.filePath("cut.pw7");
+  {
+    auto file = pwstorage::CompoundFile::Open(cut, pwstorage::CompoundFile::kCreate);
+    file->Root().CreateStream("Contents") = ContentsOf(path).left(1200);
+    file->Commit();
+  }
+  EXPECT_EQ(CauseOf([&] { LoadDocumentFile(d.doc, cut); }), CFileException::invalidFile);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   SetCurrentDocRecord(nullptr);
 }
 
