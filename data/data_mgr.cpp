@@ -176,7 +176,9 @@ void PWDataMgr::SerializeSheetGrid(CArchive& ar, int sheetIndex) {
     ar >> views;
   }
   // A document without a data window holds no layout records.
-  if (owner_ && owner_->HasDataWindow() && grid_) grid_->SerializeSheet(ar, sheetIndex);
+  if (!owner_ || !owner_->HasDataWindow() || !grid_) return;
+  // A block for a sheet the grid could not make is refused, never read as the next fields.
+  if (grid_->SerializeSheet(ar, sheetIndex) == 0 && ar.IsLoading()) RefuseForeign(ar);
 }
 
 void PWDataMgr::Serialize(CArchive& ar) {

@@ -19,6 +19,7 @@
 #include "platform/file/memfile.h"
 #include "platform/mfc/archive.h"
 #include "platform/mfc/dock_state.h"
+#include "platform/mfc/wait_cursor.h"
 #include "platform/uisink/uisink.h"
 #include "text/fonts/font_table.h"
 #include "text/formats/text_converter.h"
@@ -217,6 +218,7 @@ void CPWDoc::Serialize(CArchive& ar) {
     const int16_t sheets = I16At(record, kDocSheetCount);
     const int16_t pages = I16At(record, kDocPageCount);
     fileKind = 3;
+    const CWaitCursor wait;
     const BoundTextConverter converter(fileKind);
     CFile* reference = file;
     const int32_t result =
@@ -230,6 +232,7 @@ void CPWDoc::Serialize(CArchive& ar) {
   fileKind = PWIO::IdentifyDocumentFile(file);
   if (fileKind == 0) AfxThrowFileException(CFileException::invalidFile, -1);
   const int16_t fontVersion = FontVersionOf(file, fileKind);
+  const CWaitCursor wait;
   Handle copy = nullptr;
   {
     const BoundTextConverter converter(fileKind);

@@ -240,7 +240,10 @@ int CPWDoc::DestroyDataWindow() {
 
 bool CPWDoc::DataMgrSide::HasDataWindow() {
   PWDocFrameWindow* frame = doc_->GetChildFrame();
-  return frame && frame->HasDataWindow();
+  if (frame && frame->HasDataWindow()) return true;
+  // A headless document's grid stands for its data window: the sheet translator reads the
+  // grid's layout records from every archive.
+  return doc_->dataMgr && doc_->dataMgr->GetGridCtl();
 }
 
 // ---- the data window's visibility ----

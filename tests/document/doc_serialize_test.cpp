@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstring>
 #include <vector>
@@ -16,7 +18,6 @@
 #include "document/undo_mgr.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
 #include "model/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"
@@ -36,151 +37,25 @@
 #include "translate/streams/io_mem_manager.h"
 #include "toolbox/memory.h"
 
+#include "tests/document/doc_fixture.h"
+
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+using namespace pwdoctest;
+
+class DocSerialize : public DocumentFixture {};
+
+// Where two streams of one length differ.
+std::vector<int> DifferingBytes(const QByteArray& a, const QByteArray& b) {
+  std::vector<int> at;
+  for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) at.push_back(i);
+  return at;
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
-
-// The document's data window: a real grid over the document's data manager.
-class GridWindow : public PWDocGridWindow {
- public:
-  bool IsLiveWindow() override { return true; }
-  int EnableUpdate(bool on) override { return grid->EnableUpdate(on ? TRUE : FALSE); }
-  bool SetSheetCount(int count) override { return grid->SetSheetCount(count) != 0; }
-  void AddSheet() override { grid->NewSheet(); }
-  int SelectSheet(int index, bool redraw) override { return grid->SelectSheet(index, redraw ? TRUE : FALSE); }
-  int Redraw() override { return grid->RefreshGrid(TRUE), 1; }
-  PWDataMgrGrid* DataMgrGrid() override { return grid; }
-  PWGridCtl* grid = nullptr;
-};
-
-class Frame : public PWDocFrameWindow {
- public:
-  bool IsLiveWindow() override { return true; }
-  bool IsChildFrame() override { return true; }
-  PWDocViewWindow* GetActiveView() override { return nullptr; }
-  bool HasDataWindow() override { return true; }
-  bool IsDataWindowShown() override { return shown; }
-  bool IsDataWindowVisible() override { return shown; }
-  void SetDataWindowVisible(bool v) override { shown = v; }
-  void ToggleDataWindow() override { shown = !shown, ++toggles; }
-  PWDocGridWindow* GetGridWindow() override { return &window; }
-  void DestroyDataWindow() override {}
-  bool shown = true;
-  int toggles = 0;
-  GridWindow window;
-};
-
-// A document with a data window whose grid is real.
-struct SheetDocument {
-  explicit SheetDocument(HWND parent) {
-    EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_TRUE(doc.CreateDataMgr());
-    grid = std::make_unique<PWGridCtl>(doc.GetDataMgr());
-    EXPECT_TRUE(grid->CreateGridWindow(WS_CHILD, RECT{0, 0, 400, 300}, parent, 1));
-    frame.window.grid = grid.get();
-    doc.InPlace().childFrame = &frame;
-    doc.GetDataMgr()->SetGridCtl(grid.get());
-  }
-  ~SheetDocument() {
-    doc.GetDataMgr()->SetGridCtl(nullptr);
-    doc.InPlace().childFrame = nullptr;
-    for (int i = grid->GetSheetCount() - 1; i >= 0; --i) {
-      auto* gi = static_cast<CPWGridInfo*>(grid->m_GIList[size_t(i)]);
-      if (CPWMem* mem = gi->GetMem()) mem->Empty();
-      gi->ReleaseSheetData();
-    }
-    grid.reset();
-  }
-  CPWMem* Mem(int sheet) { return static_cast<CPWGridInfo*>(grid->m_GIList[size_t(sheet)])->GetMem(); }
-
-  CPWDoc doc;
-  Frame frame;
-  std::unique_ptr<PWGridCtl> grid;
-};
-
-class DocSerialize : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetUndoMgr();
-    pwlocale::SetUserDefaultLCID(0x0411);
-    DisposeIntlDataMgr();
-    pwmessages::ResetThreadQueue();
-    pwmessages::WindowSpec ws;
-    ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
-    parent_ = pwmessages::CreateNativeWindow(ws);
-    conversions_.SetUp();
-    InstallWinDataBridge();
-    previousHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest&) {
-      ++messages;
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    PWIO::IOMemManager().DisposeAll();
-    conversions_.TearDown();
-    InstallDataMgrBridgeProcs({});
-    pwmessages::DestroyWindow(parent_);
-    pwmessages::ResetThreadQueue();
-    DisposeIntlDataMgr();
-    pwui::SetMessageBoxHook(previousHook_);
-    pwstorage::SetStorageWriteFault(nullptr);
-    SetCurrentDocRecord(nullptr);
-    ResetUndoMgr();
-  }
-  struct Conversions : pwtest::TextConversions {
-    void TestBody() override {}
-  } conversions_;
-  HWND parent_ = 0;
-  QTemporaryDir dir;
-  int messages = 0;
-  pwui::MessageBoxHook previousHook_;
-};
-
-// A document with two data sheets and a few cells.
-void FillSheets(SheetDocument& d) {
-  ASSERT_EQ(d.grid->NewSheet(), 1);
-  ASSERT_EQ(d.grid->NewSheet(), 1);
-  d.grid->SelectSheet(0, FALSE);
-  d.grid->GetGridCell(2, 3)->SetEntryText(u"二 三");
-  d.grid->GetGridCell(1, 1)->SetEntryText(u"1.25");
-  d.grid->SelectSheet(1, FALSE);
-  d.grid->GetGridCell(4, 6)->SetEntryText(u"-7");
-}
-
-std::vector<uint8_t> SheetArchive(CPWDoc& doc) {
-  Handle h = pwml_NewHandle(0);
-  EXPECT_EQ(doc.GetDataMgr()->SerializeToHandle(h, 1), 0);
-  std::vector<uint8_t> bytes(*h, *h + pwml_GetHandleSize(h));
-  pwml_DisposeHandle(h);
-  return bytes;
-}
-
-QByteArray ContentsOf(const QString& path) {
-  auto file = pwstorage::CompoundFile::Open(path, pwstorage::CompoundFile::kRead);
-  const QByteArray* contents = file->Root().FindStream(u"Contents");
-  return contents ? *contents : QByteArray();
-}
-
-int CauseOf(const std::function<void()>& f, LONG* error = nullptr) {
-  try {
-    f();
-  } catch (const CFileException& e) {
-    if (error) *error = e.m_lOsError;
-    return e.m_cause;
-  } catch (const CArchiveException& e) {
-    return 100 + e.m_cause;
-  }
-  return -1;
-}
+// The low bytes of the paper codes of the record's two page settings: a new record holds 0,
+// which a load replaces with its paper's code (letter, 1). Nothing else changes on a re-save.
+const std::vector<int> kPaperCodeBytes = {2122, 2142};
 
 TEST_F(DocSerialize, BothVersionsSaveAndLoadAnEqualDocument) {
   struct Case {
@@ -235,6 +110,15 @@ TEST_F(DocSerialize, BothVersionsSaveAndLoadAnEqualDocument) {
     const QByteArray saved = ContentsOf(again);
     EXPECT_EQ(pwbytes::GetU32LE(saved.constData() + 8), c.fileVersion);
     EXPECT_EQ(saved.size(), contents.size());
+    EXPECT_EQ(DifferingBytes(contents, saved), kPaperCodeBytes);
+    EXPECT_EQ(saved[kPaperCodeBytes[0]], 1);
+    // From then on a load and a save give the same bytes.
+    SheetDocument third(parent_);
+    LoadDocumentFile(third.doc, again);
+    const QString thirdPath = dir.filePath(QStringLiteral("third-") + c.name);
+    third.doc.saveAsVersion6 = c.version6;
+    SaveDocumentFile(third.doc, thirdPath);
+    EXPECT_EQ(ContentsOf(thirdPath), saved);
 
     SetCurrentDocRecord(nullptr);
   }
@@ -437,6 +321,89 @@ TEST_F(DocSerialize, AnEmbeddedDocumentReadsItsStreamWhenTheViewAsks) {
   EXPECT_EQ(messages, 1);
   EXPECT_FALSE(bad.doc.HasDeferredData());
   EXPECT_EQ(bad.doc.deferredDataPending, 0);
+  SetCurrentDocRecord(nullptr);
+}
+
+int ColumnWidth(SheetDocument& d, int col) {
+  int width = 0;
+  d.grid->GetColWidth(col, &width);
+  return width;
+}
+
+// A document whose grid has no data window around it (headless) saves, loads into another such
+// document and saves again to the same bytes; a document with its window reads the same file.
+TEST_F(DocSerialize, AWindowlessDocumentSavesLoadsAndSavesAgain) {
+  const QString first = dir.filePath("headless.pw7");
+  const QString second = dir.filePath("headless-again.pw7");
+  std::vector<uint8_t> archive;
+  {
+    SheetDocument from(parent_);
+    from.doc.InPlace().childFrame = nullptr;
+    from.grid->GetGridCell(2, 3)->SetEntryText(u"north");
+    from.grid->GetGridCell(1, 4)->SetEntryText(u"12.5");
+    from.grid->SetColWidth(2, 140);
+    SaveDocumentFile(from.doc, first);
+    archive = SheetArchive(from.doc);
+    SetCurrentDocRecord(nullptr);
+  }
+  {
+    SheetDocument to(parent_);
+    to.doc.InPlace().childFrame = nullptr;
+    LoadDocumentFile(to.doc, first);
+    ASSERT_NE(to.Mem(0)->StoredCell(2, 3), nullptr);
+    EXPECT_EQ(std::u16string(to.Mem(0)->StoredCell(2, 3)->GetText()), u"north");
+    EXPECT_EQ(ColumnWidth(to, 2), 140) << "the layout records travel without a window";
+    EXPECT_EQ(SheetArchive(to.doc), archive);
+    SaveDocumentFile(to.doc, second);
+    EXPECT_EQ(DifferingBytes(ContentsOf(first), ContentsOf(second)), kPaperCodeBytes);
+    EXPECT_EQ(ContentsOf(second).size(), ContentsOf(first).size());
+    SetCurrentDocRecord(nullptr);
+  }
+  {
+    SheetDocument to(parent_);
+    to.doc.InPlace().childFrame = nullptr;
+    LoadDocumentFile(to.doc, second);
+    SaveDocumentFile(to.doc, first);
+    EXPECT_EQ(ContentsOf(first), ContentsOf(second));
+    SetCurrentDocRecord(nullptr);
+  }
+  SheetDocument windowed(parent_);
+  LoadDocumentFile(windowed.doc, first);
+  ASSERT_NE(windowed.Mem(0)->StoredCell(1, 4), nullptr);
+  EXPECT_EQ(windowed.Mem(0)->StoredCell(1, 4)->GetNumber(), 12.5);
+  EXPECT_EQ(ColumnWidth(windowed, 2), 140);
+  SetCurrentDocRecord(nullptr);
+
+  // Sheets the headless grid cannot make are refused, never read as the fields after them.
+  SheetDocument three(parent_);
+  FillSheets(three);
+  const QString many = dir.filePath("three.pw7");
+  SaveDocumentFile(three.doc, many);
+  SheetDocument headless(parent_);
+  headless.doc.InPlace().childFrame = nullptr;
+  EXPECT_EQ(CauseOf([&] { LoadDocumentFile(headless.doc, many); }), 100 + CArchiveException::badIndex);
+  SetCurrentDocRecord(nullptr);
+}
+
+TEST_F(DocSerialize, TheWaitCursorShowsWhileTheDocumentTranslatesAndGoesAfterAFailure) {
+  SheetDocument d(parent_);
+  const QString path = dir.filePath("doc.pw7");
+  SaveDocumentFile(d.doc, path);
+  EXPECT_GT(d.frame.waitingCalls, 0) << "saving";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  d.frame.waitingCalls = 0;
+  LoadDocumentFile(d.doc, path);
+  EXPECT_GT(d.frame.waitingCalls, 0) << "loading";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  const QString cut = dir.filePath("cut.pw7");
+  {
+    auto file = pwstorage::CompoundFile::Open(cut, pwstorage::CompoundFile::kCreate);
+    file->Root().CreateStream("Contents") = ContentsOf(path).left(1200);
+    file->Commit();
+  }
+  EXPECT_EQ(CauseOf([&] { LoadDocumentFile(d.doc, cut); }), CFileException::invalidFile);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   SetCurrentDocRecord(nullptr);
 }
 

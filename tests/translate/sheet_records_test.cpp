@@ -502,6 +502,9 @@ TEST_F(SheetEntryTest, MemoryThroughFilesAndBack) {
     const Bytes memory = EntryBytes(e);
     SheetEntry expected = e;
     expected.headerFooter = 0;
+    // The sheet's data link and range handles name nothing in a file: written as 0.
+    expected.dataLink = 0;
+    expected.sheetData = 0;
     ConvertFromImage(*file);
     const pwtest::RoundTripResult r =
         pwtest::RoundTrip(memory, *file, pwtest::ByClass<PWIO::SheetEntryRecord>());

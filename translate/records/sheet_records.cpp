@@ -303,6 +303,16 @@ const RecordLayout& RectLayout() {
   return layout;
 }
 
+// A handle of the writer's memory: kept between memory images, written to a file as 0. In a file
+// it names nothing, and it would make two saves of one document differ.
+LayoutField MemoryHandle(int32_t SheetEntryData::*m) {
+  return LayoutField(
+      [m](PWStream& s, void* r) { detail::Member(r, m) = s.ReadLong(); },
+      [m](PWStream& s, const void* r) {
+        s.WriteLong(s.GetVPRInfo().IsMemory() ? detail::Member(r, m) : 0);
+      });
+}
+
 }  // namespace
 
 // ---- SheetEntryRecord
@@ -321,7 +331,7 @@ const RecordLayout& SheetEntryRecord::Layout() {
                      static_cast<R*>(r)->columnPositions[i] = i * kSheetColumnStep;
                  }),
              Field(&R::size5),
-             Field(&R::linkValue),
+             MemoryHandle(&R::linkValue),
              Nested(&R::point7, LargePointClass::Layout()),
              Field(&R::value8),
              Field(&R::flag9),
@@ -334,7 +344,7 @@ const RecordLayout& SheetEntryRecord::Layout() {
              Field(&R::macPoint15).In(kImageM),
              Nested(&R::rect16, LargeRectClass::Layout()).In(kImagePC),
              Field(&R::macRect16).In(kImageM),
-             Field(&R::rangeValue),
+             MemoryHandle(&R::rangeValue),
              Nested(&R::rect18, LargeRectClass::Layout()).In(kImagePC),
              Field(&R::macRect18).In(kImageM),
              Field(&R::value19),
