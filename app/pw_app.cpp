@@ -8,11 +8,14 @@
 #include "app/shell_seam.h"
 #include "core/commands.h"
 #include "core/dirty_units.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
 #include "platform/input/input.h"
 #include "platform/locale/locale.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/document.h"
 #include "platform/mfc/frame_wnd.h"
+#include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/keys.h"
 
@@ -86,14 +89,30 @@ void CPWApp::OnFileNew() {
     if (CMDIChildWnd* child = main->MDIGetActive())
       if (CView* view = child->GetActiveView()) view->OnCommand(ID_PW_END_BACKGROUND_EDIT, 0);
   const bool shiftHeld = (pwinput::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
-  (void)shiftHeld;
-  CWinApp::OnFileNew();
+  if (!m_pMainDocTemplate || !m_pMainDocTemplate->NewFromDocumentTemplate(shiftHeld))
+    CWinApp::OnFileNew();
   if (pwprofile::GetProfileInt("Preferences", "Prompt Style Set", 0) != 0) OnOpenStyleSet();
 }
 
 BOOL CPWApp::OnOpenRecentFile(UINT id) {
+  if (auto* manager = dynamic_cast<CDocManagerEx*>(CDocManager::Current())) manager->SetOpenType(6);
   CWinApp::OnOpenRecentFile(id);
   return TRUE;
+}
+
+int CPWApp::CountDocuments() const {
+  return m_pMainDocTemplate ? m_pMainDocTemplate->GetDocumentCount() : 0;
+}
+
+void CPWApp::InvalidateDocumentViews() {
+  CDocManager* manager = CDocManager::Current();
+  if (!manager) return;
+  for (int t = 0; t < manager->GetDocTemplateCount(); ++t) {
+    CDocTemplate* docTemplate = manager->GetDocTemplate(t);
+    for (int d = 0; d < docTemplate->GetDocumentCount(); ++d)
+      if (auto* doc = dynamic_cast<CPWDoc*>(docTemplate->GetDocument(d)))
+        if (PWDocViewWindow* view = doc->GetDocView()) view->Invalidate(true);
+  }
 }
 
 void CPWApp::SetRecentFileCount(int count) {
@@ -138,6 +157,16 @@ double CPWApp::ConvertFromThousandths(double value, int units) {
   if (units == 0) return value * 0.001;
   if (units < 1 || units > 4) return 0;
   return value * 18432.0 / 1000.0 / PageUnitsPerDisplayUnit(int16_t(units));
+}
+
+BOOL CPWApp::ReadRegistryString(RegistryRoot root, const QString& subKey, QString& valueInOut) {
+  if (root != RegistryRoot::ClassesRoot) return FALSE;
+  QString value = pwprofile::GetClassesRootString(subKey, valueInOut);
+  if (value.isNull()) return FALSE;
+  // The value is read into a zero-filled buffer of 1000 bytes; no character is cut in two.
+  while (value.toUtf8().size() > 999) value.chop(1);
+  valueInOut = value;
+  return TRUE;
 }
 
 OfficeDocumentKind::OfficeDocumentKind(const QUuid& classId) {

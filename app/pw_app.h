@@ -9,6 +9,10 @@
 #include "platform/win32/types.h"
 
 class QMenuBar;
+class CPWDocTemplate;
+
+// The only registry root kept (in the profile's classes-root shim).
+enum class RegistryRoot { ClassesRoot, Other };
 
 class CPWApp : public CWinApp {
  public:
@@ -18,6 +22,10 @@ class CPWApp : public CWinApp {
   // The user changed the number of recent files (0 to 10): the File menu keeps at most that
   // many items and the list keeps its first names.
   void SetRecentFileCount(int count);
+  // The documents of the main document template.
+  int CountDocuments() const;
+  // Every document's view is repainted with its background.
+  void InvalidateDocumentViews();
 
   // Page set-up rectangles, in thousandths of an inch; empty until the first page setup.
   void SetPaperRect(const RECT& rect) { paper_ = rect; }
@@ -28,11 +36,16 @@ class CPWApp : public CWinApp {
   // A length in thousandths of an inch in display units: 0 inches, 1 centimetres, 2 points,
   // 3 picas, 4 ciceros; any other unit gives 0.
   static double ConvertFromThousandths(double value, int units);
+  // The string value named by valueInOut under subKey of root replaces it (at most 999 bytes);
+  // false, and valueInOut unchanged, when the key or value cannot be read.
+  static BOOL ReadRegistryString(RegistryRoot root, const QString& subKey, QString& valueInOut);
 
   // The menu bar holding the File menu, given by the main frame when it makes its menus.
   void SetMainMenuBar(QMenuBar* menuBar) { menuBar_ = menuBar; }
   QMenuBar* GetMainMenuBar() const { return menuBar_; }
 
+  // The chart documents' template, owned by the document manager once added.
+  CPWDocTemplate* m_pMainDocTemplate = nullptr;
   // The program runs embedded in another program's document.
   BOOL m_bEmbedded = FALSE;
 

@@ -46,6 +46,10 @@ class CDocManagerEx : public CDocManager {
   BOOL DoPromptFileName(QString& fileName, UINT titleId, DWORD flags, BOOL openDialog,
                         CDocTemplate* docTemplate) override;
   void OnFileNew() override;
+  // The type of the next open: 0 by the file's extension (the frame resets it for a dropped file),
+  // 1 for Revert, 6 for a recent file.
+  void SetOpenType(int type) { m_nOpenType = type; }
+  int m_nOpenType = 0;
 
  protected:
   // The layout documents' templates stay out of the dialogs.

@@ -63,6 +63,8 @@ class CDocument : public CCmdTarget {
                                        UINT defaultPrompt);
 
   CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+  // The document's own map first, then its template's.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL m_bAutoDelete = TRUE;
 
   // A view belongs to one document: adding it here takes it from the one before.

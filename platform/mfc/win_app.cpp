@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "platform/mfc/command_actions.h"
+#include "platform/mfc/doc_template.h"
 #include "platform/mfc/wnd.h"
 #include "platform/uisink/uisink.h"
 
@@ -61,11 +62,18 @@ void CWinApp::AddToRecentFileList(const QString& path) {
   if (m_pRecentFileList) m_pRecentFileList->Add(path);
 }
 
-// No document manager is attached yet: nothing opens.
-CDocument* CWinApp::OpenDocumentFile(const QString&) { return nullptr; }
+CDocument* CWinApp::OpenDocumentFile(const QString& path) {
+  CDocManager* manager = CDocManager::Current();
+  return manager ? manager->OpenDocumentFile(path) : nullptr;
+}
 
-void CWinApp::OnFileNew() {}
-void CWinApp::OnFileOpen() {}
+void CWinApp::OnFileNew() {
+  if (CDocManager* manager = CDocManager::Current()) manager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen() {
+  if (CDocManager* manager = CDocManager::Current()) manager->OnFileOpen();
+}
 
 void CWinApp::OnFilePrintSetup() {
   QPrinter printer;

@@ -35,7 +35,7 @@ class CWinApp : public CCmdTarget {
   void SaveStdProfileSettings();
   virtual void AddToRecentFileList(const QString& path);
 
-  // Opens a document by its path; null when it cannot be opened.
+  // Opens a document by its path through the document manager; null when it cannot be opened.
   virtual CDocument* OpenDocumentFile(const QString& path);
 
   CWnd* m_pMainWnd = nullptr;
@@ -44,7 +44,8 @@ class CWinApp : public CCmdTarget {
   QPageLayout m_pageLayout;
 
  protected:
-  // The standard handlers; the application's map binds them to their command ids.
+  // The standard handlers; the application's map binds them to their command ids. New and
+  // Open go to the document manager.
   virtual void OnFileNew();
   virtual void OnFileOpen();
   // The page set-up dialog (the modal hook may answer it); OK keeps the page chosen.

@@ -7,6 +7,12 @@
 #include <QMenuBar>
 
 #include "app/command_locks.h"
+#include "document/pw_doc_template.h"
+#include "platform/input/input.h"
+#include "platform/mfc/document.h"
+#include "platform/profile/classes_root.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/keys.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "platform/locale/locale.h"
@@ -222,6 +228,144 @@ TEST(RecentFiles, DisplayNamesAreShortened) {
   EXPECT_TRUE(shortName.startsWith("/home/...")) << shortName.toStdString();
   // The name is kept whole even when it alone is too long.
   EXPECT_EQ(AbbreviateFileName("/x/" + QString(40, 'n') + ".pw7", 30), QString(40, 'n') + ".pw7");
+}
+
+// A template that records how File New asked it and answers as told.
+class RecordingTemplate : public CPWDocTemplate {
+ public:
+  BOOL NewFromDocumentTemplate(BOOL plain) override {
+    asked.push_back(plain != FALSE);
+    return answer;
+  }
+  std::vector<bool> asked;
+  BOOL answer = TRUE;
+};
+
+// A manager that records the plain new document and the open type of each open.
+class RecordingManager : public CDocManagerEx {
+ public:
+  void OnFileNew() override { ++plainNew; }
+  CDocument* OpenDocumentFile(const QString& path) override {
+    opens.push_back({path, m_nOpenType});
+    return nullptr;
+  }
+  int plainNew = 0;
+  std::vector<std::pair<QString, int>> opens;
+};
+
+// A view that notes the end of background editing.
+class BackgroundView : public CView {
+ public:
+  int ended = 0;
+  void OnEndBackground() { ++ended; }
+
+ protected:
+  const CommandMap* GetCommandMap() const override {
+    static const CommandMap map = [] {
+      CommandMap m;
+      m.OnCommand(ID_PW_END_BACKGROUND_EDIT, &BackgroundView::OnEndBackground);
+      return m;
+    }();
+    return &map;
+  }
+};
+
+TEST(ApplicationCommands, NewPassesTheShiftStateToTheTemplate) {
+  pwinput::ScriptedInputSource keys;
+  pwinput::InstallSource(&keys);
+  CPWApp app;
+  RecordingManager manager;
+  auto* main = new RecordingTemplate;
+  manager.AddDocTemplate(main);
+  app.m_pMainDocTemplate = main;
+  CMDIFrameWnd frame;
+  CMDIChildWnd child(&frame);
+  BackgroundView view;
+  child.SetActiveView(&view);
+  frame.MDIActivate(&child);
+  app.m_pMainWnd = &frame;
+
+  frame.OnCommand(ID_FILE_NEW, 0);
+  keys.Press(VK_SHIFT);
+  frame.OnCommand(ID_FILE_NEW, 0);
+  EXPECT_EQ(main->asked, (std::vector<bool>{false, true}));
+  EXPECT_EQ(view.ended, 2);  // the active child's view leaves background editing first
+  EXPECT_EQ(manager.plainNew, 0);
+
+  // A template that makes nothing leaves it to the class library's plain new document.
+  main->answer = FALSE;
+  frame.OnCommand(ID_FILE_NEW, 0);
+  EXPECT_EQ(manager.plainNew, 1);
+
+  // Embedded, New does nothing.
+  app.m_bEmbedded = TRUE;
+  frame.OnCommand(ID_FILE_NEW, 0);
+  EXPECT_EQ(main->asked.size(), 3u);
+  pwinput::InstallSource(nullptr);
+}
+
+TEST(ApplicationCommands, PrintSetupAsksThePageDialog) {
+  CPWApp app;
+  CMDIFrameWnd frame;
+  app.m_pMainWnd = &frame;
+  pwui::RecordingSink sink;
+  EXPECT_TRUE(frame.OnCommand(ID_FILE_PRINT_SETUP, 0));
+  ASSERT_EQ(sink.modals.size(), 1u);
+  EXPECT_EQ(sink.modals[0].name, "CPrintDialog");
+  // Cancelled: the page stays as it was.
+  EXPECT_FALSE(app.m_pageLayout.isValid());
+  // About and help are handled (their windows come later).
+  EXPECT_TRUE(frame.OnCommand(ID_APP_ABOUT, 0));
+  EXPECT_TRUE(frame.OnCommand(ID_HELP, 0));
+}
+
+TEST(ApplicationCommands, RecentFilesOpenWithTheirOwnOpenType) {
+  SeedRecentFiles(2);
+  CPWApp app;
+  RecordingManager manager;
+  CMDIFrameWnd frame;
+  app.m_pMainWnd = &frame;
+  app.LoadStdProfileSettings(4);
+  EXPECT_TRUE(frame.OnCommand(ID_FILE_MRU_FILE1 + 1, 0));
+  ASSERT_EQ(manager.opens.size(), 1u);
+  EXPECT_EQ(manager.opens[0], (std::pair<QString, int>{"/docs/chart2.pw7", 6}));
+  // Not opened: the entry is gone.
+  EXPECT_EQ(app.m_pRecentFileList->operator[](1), QString());
+}
+
+TEST(ApplicationServices, CountDocumentsOfTheMainTemplate) {
+  CPWApp app;
+  EXPECT_EQ(app.CountDocuments(), 0);
+  RecordingTemplate main;
+  app.m_pMainDocTemplate = &main;
+  CDocument a, b;
+  main.AddDocument(&a);
+  main.AddDocument(&b);
+  EXPECT_EQ(app.CountDocuments(), 2);
+  main.RemoveDocument(&b);
+  EXPECT_EQ(app.CountDocuments(), 1);
+  main.RemoveDocument(&a);
+}
+
+TEST(ApplicationServices, ReadRegistryStringFromTheClassesRoot) {
+  pwprofile::SetClassesRootString("PW7.Document\\shell\\open\\command", "pw7 \"%1\"");
+  pwprofile::SetClassesRootString("PW7.Document", "named", "FriendlyTypeName");
+  QString value;
+  EXPECT_TRUE(CPWApp::ReadRegistryString(RegistryRoot::ClassesRoot, "PW7.Document\\shell\\open\\command", value));
+  EXPECT_EQ(value, "pw7 \"%1\"");
+  value = "FriendlyTypeName";
+  EXPECT_TRUE(CPWApp::ReadRegistryString(RegistryRoot::ClassesRoot, "PW7.Document", value));
+  EXPECT_EQ(value, "named");
+  // Missing keys, values and other roots leave the value as it was.
+  value = "kept";
+  EXPECT_FALSE(CPWApp::ReadRegistryString(RegistryRoot::ClassesRoot, "PW7.Missing", value));
+  EXPECT_FALSE(CPWApp::ReadRegistryString(RegistryRoot::Other, "PW7.Document", value));
+  EXPECT_EQ(value, "kept");
+  // A long value is cut to 999 bytes without splitting a character.
+  pwprofile::SetClassesRootString("PW7.Long", QString(400, QChar(0x6587)));
+  value.clear();
+  EXPECT_TRUE(CPWApp::ReadRegistryString(RegistryRoot::ClassesRoot, "PW7.Long", value));
+  EXPECT_EQ(value, QString(333, QChar(0x6587)));
 }
 
 }  // namespace
