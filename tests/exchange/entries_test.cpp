@@ -22,6 +22,7 @@
 #include "exchange/java_runtime_seam.h"
 #include "exchange/open_exchange.h"
 #include "exchange/workbook_storage.h"
+#include "platform/resources/string_table.h"
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
@@ -168,6 +169,25 @@ class EntriesTest : public ::testing::Test {
     return U16(path);
   }
 
+  // Writes a modified time straight into the directory entry of the named stream (bytes 108 to
+  // 115 of its 128-byte entry), as other writers of compound files leave it.
+  void PatchEntryTime(const std::u16string& path, const char16_t* name, uint64_t fileTime) {
+    QFile f(QString::fromStdU16String(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const QByteArray entryName(reinterpret_cast<const char*>(name),
+                               qsizetype(std::char_traits<char16_t>::length(name) + 1) * 2);
+    qsizetype at = -1;
+    for (qsizetype i = 512; i + 128 <= bytes.size(); i += 128)
+      if (bytes.mid(i, entryName.size()) == entryName &&
+          uint8_t(bytes[i + 64]) == uint8_t(entryName.size()))
+        at = i;
+    ASSERT_GE(at, 0);
+    for (int k = 0; k < 8; ++k) bytes[at + 108 + k] = char((fileTime >> (8 * k)) & 0xFF);
+    f.seek(0);
+    f.write(bytes);
+  }
+
   QString dir_;
   FakeOpenExchange oex_;
   std::vector<FilterCall> calls_;
@@ -246,6 +266,13 @@ TEST_F(EntriesTest, WorkbookProbeByStreamsAndTheirTimes) {
     }
   }
 
+  // Times another writer put into the directory entries.
+  const std::u16string patched = Compound("patched.xls", {{"Book", 0}, {"Workbook", 0}});
+  PatchEntryTime(patched, u"Book", 132000000000000000ull);
+  EXPECT_EQ(ProbeImportFileType(patched.c_str(), 9), 8) << "Book newer";
+  PatchEntryTime(patched, u"Workbook", 132000000000000000ull);
+  EXPECT_EQ(ProbeImportFileType(patched.c_str(), 8), 9) << "equally new";
+
   pwui::RecordingSink sink;
   const std::u16string flat = Flat("flat.xls", "ID\tValue\n");
   oex_.opens = {};
@@ -310,10 +337,19 @@ TEST_F(EntriesTest, WorkbooksNeedTheJavaRuntime) {
     pwui::RecordingSink sink;
     EXPECT_EQ(ImportDataFile(code, nullptr, file.c_str(), 0, 0), -18);
     ASSERT_EQ(sink.boxes.size(), 1u) << "the one message, and nothing for the cancel";
+    EXPECT_EQ(sink.boxes[0].text, pwresources::LoadStringResource(5116).value_or(QString()));
     EXPECT_TRUE(sink.boxes[0].text.contains(u"Java"));
     EXPECT_EQ(sink.boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
   }
   EXPECT_TRUE(calls_.empty());
+  {
+    pwui::RecordingSink sink;
+    pwresources::SetAbsentStrings({5116});
+    EXPECT_EQ(ImportDataFile(16, nullptr, file.c_str(), 0, 0), -18);
+    pwresources::SetAbsentStrings({});
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_TRUE(sink.boxes[0].text.startsWith(u"Importing spreadsheet files needs the 32-bit Java VM"));
+  }
 
   // With a runtime the converter's filter imports, when it is there.
   SetJavaRuntimeProbe([] { return true; });
