@@ -56,7 +56,8 @@ int32_t StorageErrorMessageId(int32_t status) {
 }
 
 void ShowStorageError(int32_t status) {
-  const QString text = pwresources::LoadStringResource(StorageErrorMessageId(status)).value_or(QString());
+  const QString text =
+      pwresources::LoadStringResource(StorageErrorMessageId(status)).value_or(QString());
   const QString caption = pwresources::LoadStringResource(kDXStrWorkbookRead).value_or(QString());
   pwui::MessageBox(0, text, caption, MB_OK | MB_ICONERROR);
 }

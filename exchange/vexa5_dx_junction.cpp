@@ -255,7 +255,8 @@ int Vexa5_DX_Junction::PutCellText(int32_t row, int32_t column, const char* text
 
 int Vexa5_DX_Junction::PutHeading(int32_t index, const char16_t* text, int isColumn) {
   if (!m_grid) return 0;
-  const int rc = isColumn ? m_grid->SetHeadingText(index, -1, text) : m_grid->SetHeadingText(-1, index, text);
+  const int rc = isColumn ? m_grid->SetHeadingText(index, -1, text)
+                          : m_grid->SetHeadingText(-1, index, text);
   return rc == 0 ? 1 : 0;
 }
 

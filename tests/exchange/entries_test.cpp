@@ -348,7 +348,7 @@ TEST_F(EntriesTest, WorkbooksNeedTheJavaRuntime) {
     EXPECT_EQ(ImportDataFile(16, nullptr, file.c_str(), 0, 0), -18);
     pwresources::SetAbsentStrings({});
     ASSERT_EQ(sink.boxes.size(), 1u);
-    EXPECT_TRUE(sink.boxes[0].text.startsWith(u"Importing spreadsheet files needs the 32-bit Java VM"));
+    EXPECT_TRUE(sink.boxes[0].text.startsWith(u"Importing spreadsheet files needs the 32-bit"));
   }
 
   // With a runtime the converter's filter imports, when it is there.

@@ -194,7 +194,8 @@ TEST(TextLines, CarriageReturnLinesKeepTheirEnd) {
   char buffer[4];
   int noError = -1;
   std::vector<std::string> lines;
-  while (DXReadTextLine(buffer, sizeof buffer, file, &noError, kDXLineEndCR)) lines.push_back(buffer);
+  while (DXReadTextLine(buffer, sizeof buffer, file, &noError, kDXLineEndCR))
+    lines.push_back(buffer);
   EXPECT_EQ(noError, 1);
   EXPECT_EQ(buffer[0], '\0');
   std::fclose(file);

@@ -18,7 +18,8 @@ using pwtest::SheetFixture;
 
 class JunctionTest : public SheetFixture {
  protected:
-  int Put(int row, int col, double value, DXCellType type, uint16_t decimals = kDXDecimalsNotGiven) {
+  int Put(int row, int col, double value, DXCellType type,
+          uint16_t decimals = kDXDecimalsNotGiven) {
     Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
     DXCellInfo info;
     info.textLength = 8;
@@ -404,7 +405,7 @@ TEST(ReadJunction, TellsWhetherTheAnchorRowAndColumnReceivedText) {
       {"text at the anchor itself", {{3, 2, kDXCellText}}, 0, 0},
       {"text below the anchor", {{7, 2, kDXCellText}}, 0, 1},
       {"text left of and above the anchor", {{3, 1, kDXCellText}, {2, 2, kDXCellText}}, 0, 0},
-      {"a number after the text keeps the flag", {{3, 4, kDXCellText}, {3, 5, kDXCellNumber}}, 1, 0},
+      {"a number after the text keeps it", {{3, 4, kDXCellText}, {3, 5, kDXCellNumber}}, 1, 0},
       {"a number first, a text later", {{5, 2, kDXCellNumber}, {6, 2, kDXCellText}}, 0, 1},
   };
   for (const Row& r : rows) {

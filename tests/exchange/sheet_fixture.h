@@ -34,7 +34,9 @@ class SheetFixture : public ::testing::Test {
     pwlocale::SetUserDefaultLCID(0x0411);
     DisposeIntlDataMgr();
     pwmessages::WindowSpec ws;
-    ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
+    ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) {
+      return pwmessages::DefWindowProc(h, m, w, l);
+    };
     parent_ = pwmessages::CreateNativeWindow(ws);
     ASSERT_NE(parent_, HWND(0));
     MakeGrid(std::make_unique<PWGridCtl>(&mgr_));
