@@ -280,6 +280,15 @@ TEST_F(JunctionTest, CurrentCellSelectionAndOwnerAreInJunctionTerms) {
   EXPECT_EQ(selection.bottom, 8);
   EXPECT_EQ(j.GetOwnerWindow(), parent_);
 
+  // The frame answers whether a chart uses the range, given as the filter computed it.
+  const RECT asked{1, 2, 3, 4};
+  EXPECT_FALSE(j.IsRangeUsedByChart(&asked));
+  chartUse_ = 1;
+  EXPECT_TRUE(j.IsRangeUsedByChart(&asked));
+  ASSERT_EQ(chartQueries_.size(), 2u);
+  EXPECT_EQ(chartQueries_[1].left, 1);
+  EXPECT_EQ(chartQueries_[1].bottom, 4);
+
   // The target range grows the sheet and leaves the current cell where it was.
   grid_->GotoCell(1, 1);
   const RECT target{0, 0, 3, 700};

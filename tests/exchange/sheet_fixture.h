@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/intl_data_mgr.h"
 #include "exchange/app_progress_seam.h"
@@ -34,7 +35,11 @@ class SheetFixture : public ::testing::Test {
     pwlocale::SetUserDefaultLCID(0x0411);
     DisposeIntlDataMgr();
     pwmessages::WindowSpec ws;
-    ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) {
+    ws.proc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == kGridMsgQueryChartUse) {
+        chartQueries_.push_back(*reinterpret_cast<const RECT*>(l));
+        return chartUse_;
+      }
       return pwmessages::DefWindowProc(h, m, w, l);
     };
     parent_ = pwmessages::CreateNativeWindow(ws);
@@ -79,6 +84,9 @@ class SheetFixture : public ::testing::Test {
   HWND parent_ = 0;
   std::unique_ptr<PWGridCtl> grid_;
   CProgressWindow progress_;
+  // What the parent frame answers when asked whether a chart uses a range, and what it was asked.
+  LRESULT chartUse_ = 0;
+  std::vector<RECT> chartQueries_;
 };
 
 }  // namespace pwtest
