@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "exchange/app_progress_seam.h"
+#include "exchange/dx_file_types.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_cell.h"
 #include "grid/win_cell.h"
@@ -98,8 +99,6 @@ std::u16string NarrowText(const char* bytes, int16_t length) {
   // Both branches of the narrow-text rule read code page 932, the ANSI code page here.
   return pwcodepage::ToUnicode(932, QByteArrayView(bytes, qsizetype(n))).toStdU16String();
 }
-
-bool IsTextFileType(int32_t type) { return type == 18 || type == 19; }
 
 }  // namespace
 
