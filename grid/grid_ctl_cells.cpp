@@ -152,15 +152,15 @@ int PWGridCtl::GotoSheetCell(int col, int32_t row, int sheet) {
 }
 
 int PWGridCtl::SetHeadingText(int col, int32_t row, const char16_t* text) {
-  // Only the label row's and label column's heading cells take a text.
-  const int gridCol = col < 0 ? col : col + FirstDataColumn;
-  const int32_t gridRow = row < 0 ? row : row + FirstDataRow;
-  if (!((col == -1 && gridRow == 0) || (row == -1 && gridCol == 0))) return 1;
-  PWWinCell* cell = GetGridCell(gridCol < 0 ? 0 : gridCol, gridRow < 0 ? 0 : gridRow);
+  // Only the label row's and label column's cells take a text: data row -1 or data column -1.
+  const int gridCol = col + FirstDataColumn;
+  const int32_t gridRow = row + FirstDataRow;
+  if (gridCol != 0 && gridRow != 0) return 1;
+  if (!InsideSheet(m_GI, gridCol, gridRow)) return 1;
+  PWWinCell* cell = GetGridCell(gridCol, gridRow);
   if (!cell) return 1;
   cell->SetText(text ? text : u"");
-  RedrawRange(gridCol < 0 ? 0 : gridCol, gridRow < 0 ? 0 : gridRow, gridCol < 0 ? 0 : gridCol,
-              gridRow < 0 ? 0 : gridRow);
+  RedrawRange(gridCol, gridRow, gridCol, gridRow);
   return 0;
 }
 

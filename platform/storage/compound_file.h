@@ -114,3 +114,23 @@ using StorageWriteFault = std::function<bool(const QString& streamName)>;
 void SetStorageWriteFault(StorageWriteFault fault);
 
 }  // namespace pwstorage
+
+// The statuses of structured storage as its callers report them (HRESULT values).
+namespace pwstorage {
+
+inline constexpr int32_t S_OK = 0;
+inline constexpr int32_t E_PENDING = int32_t(0x8000000Au);
+inline constexpr int32_t E_ACCESSDENIED = int32_t(0x80070005u);
+inline constexpr int32_t E_OUTOFMEMORY = int32_t(0x8007000Eu);
+inline constexpr int32_t E_INVALIDARG = int32_t(0x80070057u);
+inline constexpr int32_t OLE_E_CANT_GETMONIKER = int32_t(0x80040009u);
+inline constexpr int32_t STG_E_FILENOTFOUND = int32_t(0x80030002u);
+inline constexpr int32_t STG_E_PATHNOTFOUND = int32_t(0x80030003u);
+inline constexpr int32_t STG_E_ACCESSDENIED = int32_t(0x80030005u);
+inline constexpr int32_t STG_E_INSUFFICIENTMEMORY = int32_t(0x80030008u);
+inline constexpr int32_t STG_E_SHAREVIOLATION = int32_t(0x80030020u);
+inline constexpr int32_t STG_E_FILEALREADYEXISTS = int32_t(0x80030050u);  // also: no compound file
+inline constexpr int32_t STG_E_INVALIDHEADER = int32_t(0x800300FBu);
+inline constexpr int32_t STG_E_DOCFILECORRUPT = int32_t(0x80030109u);
+
+}  // namespace pwstorage

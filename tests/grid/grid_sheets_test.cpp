@@ -265,3 +265,21 @@ TEST_F(GridSheetsTest, EditVerifyPostsAllButMovingKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridSheetsTest, HeadingTextsGoOnlyToTheLabelRowAndColumn) {
+  EXPECT_EQ(grid_->SetHeadingText(2, -1, u"Weight"), 0);
+  EXPECT_EQ(grid_->SetHeadingText(-1, 4, u"May"), 0);
+  CUGCell cell;
+  ASSERT_EQ(grid_->GetCell(3, 0, &cell), UG_SUCCESS);
+  EXPECT_EQ(cell.GetText(), u"Weight");
+  ASSERT_EQ(grid_->GetCell(0, 5, &cell), UG_SUCCESS);
+  EXPECT_EQ(cell.GetText(), u"May");
+  EXPECT_EQ(grid_->SetHeadingText(2, 3, u"x"), 1) << "a data cell";
+  EXPECT_EQ(grid_->SetHeadingText(-1, 600, u"x"), 1) << "past the sheet";
+  EXPECT_EQ(grid_->GetNumberRows(), 500);
+  static_cast<CPWGridInfo*>(grid_->m_GIList[0])->GetMem()->Empty();
+}
+
+}  // namespace

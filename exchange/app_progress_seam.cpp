@@ -1,0 +1,43 @@
+#include "exchange/app_progress_seam.h"
+
+#include <memory>
+
+#include "platform/messages/window.h"
+
+namespace {
+
+struct AppProgress {
+  std::unique_ptr<CProgressWindow> kept;
+  bool replaced = false;
+  CProgressWindow* replacement = nullptr;
+};
+
+AppProgress& State() {
+  static AppProgress state;
+  return state;
+}
+
+}  // namespace
+
+CProgressWindow* GetAppProgressWindow() {
+  AppProgress& s = State();
+  if (s.replaced) return s.replacement;
+  if (!s.kept) {
+    try {
+      s.kept.reset(MakeProgressWindow(pwmessages::MainFrameWindow()));
+    } catch (...) {
+      s.kept.reset();
+    }
+  }
+  return s.kept.get();
+}
+
+void SetAppProgressWindow(CProgressWindow* window) {
+  State().replaced = true;
+  State().replacement = window;
+}
+
+void ResetAppProgressWindow() {
+  State().replaced = false;
+  State().replacement = nullptr;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The application's shared progress window, as the data exchange reaches it. The shell keeps one
+// window for the run and hands it out; until it does, the first request makes one with the
+// progress window maker and keeps it. Tests put a window of their own in place, or none.
+#include "output/progress_window_seam.h"
+
+// Null when there is none.
+CProgressWindow* GetAppProgressWindow();
+// Puts a window (not owned; null for none) in place of the kept one.
+void SetAppProgressWindow(CProgressWindow* window);
+// Back to the kept window.
+void ResetAppProgressWindow();
