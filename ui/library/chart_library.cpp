@@ -185,7 +185,8 @@ bool CPWWinLibrary::OpenStream(const QString& path, bool create) {
   PWLibStream* stream = nullptr;
   try {
     stream = create ? MakeLibStreamForExtension(path) : MakeLibStreamForFile(path);
-    if (!stream) return false;
+    // A file that cannot be read is opened by name, so that its cause is told as the open's.
+    if (!stream) stream = MakeLibStreamForExtension(path);
     if (!stream->Open(path, create)) {
       delete stream;
       return false;
