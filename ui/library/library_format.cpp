@@ -136,7 +136,8 @@ int32_t IdentifyLibraryFile(const QString& path) {
   } catch (const CFileException&) {
     return -1;
   }
-  if (got >= 16 && GetU32LE(head + 4) == kLibraryMagic) return GetI32LE(head + 8);
+  // A code of 0 or below names no layout: such a file is no library this system reads.
+  if (got >= 16 && GetU32LE(head + 4) == kLibraryMagic) return std::max(GetI32LE(head + 8), 0);
   LibraryFileHeader h{};
   if (CommonHeaderToHeader(head, got, &h)) return kLibraryCode70;
   return 0;

@@ -388,7 +388,7 @@ bool PWLibStream::ReadLibraryHeader(CFile* file, CPWLibrary* library) {
   };
   StreamHeader h;
   if (!ReadHeader(&h)) return fail(kErrRead);
-  if (h.magic != kLibraryMagic || !CheckByteOrder(h)) return fail(kErrHeader);
+  if (h.magic != kLibraryMagic || !CheckByteOrder(h) || h.version <= 0) return fail(kErrHeader);
   // Files of the other byte order are not read beyond their header.
   if (Swapped()) return fail(kErrHeader);
   header_ = h;
@@ -729,6 +729,8 @@ bool PWWinLibStream::OpenNew(const QString& path) {
     const int e = LockFile(path, &fd);
     CloseLock(&fd);
     if (e == EWOULDBLOCK) throw CFileException(CFileException::sharingViolation, e, path);
+    if (::access(Encoded(path).constData(), W_OK) != 0)
+      throw CFileException(CFileException::accessDenied, errno, path);
   }
   const QFileInfo info(path);
   const QString temp = pwfile::CreateTempFile(info.absolutePath(), kTempPrefix);

@@ -50,6 +50,14 @@ int32_t ReadWhole(const QString& path) {
   return 0;
 }
 
+Writer CommonHead() {
+  uint8_t head[pwlibrary::kCommonHeaderSize];
+  pwlibrary::EncodeCommonHeader(0, head);
+  Writer w;
+  w.add(Bytes(head, head + sizeof head));
+  return w;
+}
+
 using LibraryFormat = LibraryTest;
 
 TEST_F(LibraryFormat, NewFilesStartByteExact) {
@@ -113,6 +121,8 @@ TEST_F(LibraryFormat, IdentificationTable) {
       {"50", Header60(50, 1, 0, 268).zeros(268).v, 50, false},
       {"40", Header60(40, 1, 0, 528).zeros(528).v, 40, false},
       {"36", Header60(36, 1, 0, 0).v, 36, false},
+      {"code 0", Header60(0, 1, 0, 528).zeros(528).v, 0, true},
+      {"negative code", Header60(-5, 1, 0, 528).zeros(528).v, 0, true},
       {"other byte order", Writer().u32(0x10000000).u32(0xEBFEEFBEu).zeros(8).v, 0, true},
       {"version 600", common600, 70, false},
       {"no library", Bytes(64, 0x41), 0, true},
@@ -199,6 +209,8 @@ TEST_F(LibraryFormat, DamagedFilesFailWithTheirNumbers) {
   const Row rows[] = {
       {"record length past the file", patched(16, 0x7FFFFFF0u), 7004},
       {"count past the record", Header60(60, 1, 1, 528).u16(0).u16(1).zeros(524).v, 7001},
+      {"count past a code-70 record", CommonHead().u32(6).add({0, 0, 0xE8, 0x03, 0, 0xBB}).v,
+       7001},
       {"table count 1000", patched(size_t(table), 1000), 7004},
       {"a block past the end", patched(size_t(table) + 8 + 12 + 4, uint32_t(good.size())), 7004},
       {"a negative block offset", patched(size_t(table) + 8 + 12 + 4, 0xFFFFFFF0u), 7004},
