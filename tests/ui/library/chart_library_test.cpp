@@ -1,0 +1,369 @@
+#include "ui/library/chart_library.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/file/cfile.h"
+#include "tests/ui/library/library_fixture.h"
+#include "translate/document/library_conversion.h"
+
+namespace {
+
+using namespace pwlibtest;
+
+using ChartLibrary = LibraryTest;
+
+struct Opened {
+  CPWWinLibrary lib;
+  bool ok = false;
+  int32_t code = 0;
+  Opened(const QString& path, bool create) { ok = lib.Open(path, &code, create); }
+};
+
+void AddSamples(CPWLibrary* lib, int count, int seed = 0) {
+  for (int i = 0; i < count; ++i) {
+    SampleItem item(seed + i * 16);
+    LibraryTemplate t = NewTemplate(QString("item %1").arg(i));
+    ASSERT_TRUE(lib->AddItem(&t, &item.data));
+  }
+}
+
+struct stat StatOf(const QString& path) {
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st;
+}
+
+TEST_F(ChartLibrary, ItemsReopenByteEqualAndPictureAlone) {
+  for (const char* name : {"two.lb6", "two.lb7"}) {
+    SCOPED_TRACE(name);
+    {
+      Opened o(Path(name), true);
+      ASSERT_TRUE(o.ok);
+      AddSamples(&o.lib, 2, 5);
+      ASSERT_TRUE(o.lib.Close(true));
+    }
+    Opened o(Path(name), false);
+    ASSERT_TRUE(o.ok);
+    EXPECT_FALSE(o.lib.IsReadOnly());
+    EXPECT_EQ(o.lib.CountItems(3), 2);
+    for (int i = 0; i < 2; ++i) {
+      SampleItem expected(5 + i * 16);
+      LibraryTemplate t;
+      ASSERT_TRUE(o.lib.FindItem(8192 + i, &t));
+      EXPECT_EQ(pwlibrary::TemplateName(t), QString("item %1").arg(i));
+      LibraryItemData data;
+      ASSERT_TRUE(o.lib.ReadItem(&t, &data));
+      for (int32_t id = 1; id <= 10; ++id) {
+        if (id == 3) continue;
+        EXPECT_EQ(BytesOf(*data.Block(id)), BytesOf(*expected.data.Block(id))) << id;
+      }
+      // The drawing is what the converters make of it for the code, and no more.
+      Handle stored = PWIO::LibraryElementsToFileVersion(expected.data.elements, o.code);
+      Handle converted = PWIO::LibraryElementsFromFileVersion(stored, o.code, false);
+      EXPECT_EQ(BytesOf(data.elements), BytesOf(converted));
+      if (o.code == 70) {
+        EXPECT_EQ(BytesOf(data.elements), BytesOf(expected.data.elements));
+      }
+      pwml_DisposeHandle(converted);
+      pwml_DisposeHandle(stored);
+      data.DisposeBlocks();
+    }
+    // The picture comes alone: a drawing block that no longer converts does not stop it.
+    LibraryTemplate t;
+    ASSERT_TRUE(o.lib.FindItem(8193, &t));
+    ASSERT_TRUE(o.lib.Close(false));
+    Bytes file = ReadAll(Path(name));
+    const int32_t elementsAt = pwbytes::GetI32LE(file.data() + t.blockTableOffset + 8 + 24 + 4);
+    file[size_t(elementsAt)] ^= 0x5A;
+    file[size_t(elementsAt) + 1] ^= 0x5A;
+    WriteAll(Path(name), file);
+    Opened again(Path(name), false);
+    ASSERT_TRUE(again.ok);
+    Handle picture = nullptr;
+    ASSERT_TRUE(again.lib.ReadItemPicture(&t, &picture));
+    SampleItem expected(5 + 16);
+    EXPECT_EQ(BytesOf(picture), BytesOf(expected.data.picture));
+    pwml_DisposeHandle(picture);
+  }
+}
+
+TEST_F(ChartLibrary, IdsOfLibrariesAndItems) {
+  Opened a(Path("a.lb6"), true);
+  Opened b(Path("b.lb7"), true);
+  ASSERT_TRUE(a.ok && b.ok);
+  EXPECT_EQ(a.lib.GetLibraryId(), 16384);
+  EXPECT_EQ(b.lib.GetLibraryId(), 16385);
+  AddSamples(&a.lib, 2);
+  LibraryTemplate t;
+  EXPECT_TRUE(a.lib.FindItem(8192, &t));
+  EXPECT_TRUE(a.lib.FindItem(8193, &t));
+  ASSERT_TRUE(a.lib.Save());
+  const int64_t full = StatOf(Path("a.lb6")).st_size;
+
+  ASSERT_TRUE(a.lib.DeleteItem(8193));
+  EXPECT_FALSE(a.lib.DeleteItem(9999));
+  // Deleted, yet counted and found until the save.
+  EXPECT_EQ(a.lib.CountItems(3), 2);
+  EXPECT_EQ(a.lib.CountItems(1), 1);
+  EXPECT_TRUE(a.lib.FindItem(8193, &t));
+  ASSERT_TRUE(a.lib.Save());
+  EXPECT_EQ(a.lib.CountItems(3), 1);
+  EXPECT_FALSE(a.lib.FindItem(8193, &t));
+  EXPECT_LT(StatOf(Path("a.lb6")).st_size, full);
+  AddSamples(&a.lib, 1);
+  EXPECT_TRUE(a.lib.FindItem(8193, &t));
+  ASSERT_TRUE(a.lib.Close(true));
+
+  Opened again(Path("a.lb6"), false);
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.lib.GetLibraryId(), 16386);
+  EXPECT_EQ(pwlibrary::RecordLibraryId(again.lib.GetRecord()), 16386);
+  EXPECT_EQ(again.lib.CountItems(3), 2);
+}
+
+TEST_F(ChartLibrary, SaveRewritesOnlyAChangedLibrary) {
+  Opened o(Path("s.lb6"), true);
+  ASSERT_TRUE(o.ok);
+  AddSamples(&o.lib, 1);
+  ASSERT_TRUE(o.lib.Save());
+  const struct stat before = StatOf(Path("s.lb6"));
+  ASSERT_TRUE(o.lib.Save());
+  const struct stat same = StatOf(Path("s.lb6"));
+  EXPECT_EQ(same.st_ino, before.st_ino);
+  EXPECT_EQ(same.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  o.lib.SetViewFlags(1);
+  ASSERT_TRUE(o.lib.Save());
+  EXPECT_NE(StatOf(Path("s.lb6")).st_ino, before.st_ino);
+  EXPECT_EQ(TempFiles(), 0);
+  ASSERT_TRUE(o.lib.Close(false));
+  Opened back(Path("s.lb6"), false);
+  EXPECT_EQ(back.lib.GetViewFlags(), 1);
+}
+
+// A file whose writes fail once the temporary file of a save is written.
+class FailingFile : public CFile {
+ public:
+  void Write(const void* buffer, UINT count) override {
+    if (GetFilePath().contains("/_pw")) AfxThrowFileException(CFileException::diskFull, 28, GetFilePath());
+    CFile::Write(buffer, count);
+  }
+};
+
+TEST_F(ChartLibrary, AFailedSaveLeavesTheLibrary) {
+  Opened o(Path("f.lb7"), true);
+  ASSERT_TRUE(o.ok);
+  AddSamples(&o.lib, 2);
+  ASSERT_TRUE(o.lib.Save());
+  ASSERT_TRUE(o.lib.RenameItem(8192, QString::fromUtf8("改名")));
+  ASSERT_TRUE(o.lib.DeleteItem(8193));
+  const Bytes before = ReadAll(Path("f.lb7"));
+  LibraryTemplate t;
+  ASSERT_TRUE(o.lib.FindItem(8192, &t));
+  const int32_t offset = t.blockTableOffset;
+
+  // Set after the library's own file is open: only the save's files fail.
+  const LibraryFileFactory old = SetLibraryFileFactory([] { return new FailingFile; });
+  boxes_ = 0;
+  EXPECT_FALSE(o.lib.Save());
+  SetLibraryFileFactory(old);
+  EXPECT_EQ(ReadAll(Path("f.lb7")), before);
+  EXPECT_TRUE(o.lib.stream()->IsModified());
+  EXPECT_EQ(o.lib.stream()->GetError(), CFileException::diskFull);
+  EXPECT_EQ(boxes_, 1);
+  EXPECT_EQ(TempFiles(), 0);
+  ASSERT_TRUE(o.lib.FindItem(8192, &t));
+  EXPECT_EQ(t.blockTableOffset, offset);
+  // The item still reads from the old file, and the next save goes through.
+  LibraryItemData data;
+  EXPECT_TRUE(o.lib.ReadItem(&t, &data));
+  data.DisposeBlocks();
+  ASSERT_TRUE(o.lib.Save());
+  EXPECT_FALSE(o.lib.stream()->IsModified());
+  EXPECT_EQ(o.lib.CountItems(3), 1);
+  ASSERT_TRUE(o.lib.Close(false));
+  Opened back(Path("f.lb7"), false);
+  ASSERT_TRUE(back.lib.FindItem(8192, &t));
+  EXPECT_EQ(pwlibrary::TemplateName(t), QString::fromUtf8("改名"));
+  LibraryItemData again;
+  EXPECT_TRUE(back.lib.ReadItem(&t, &again));
+  again.DisposeBlocks();
+}
+
+TEST_F(ChartLibrary, LockedFileOpensReadOnly) {
+  {
+    Opened o(Path("l.lb6"), true);
+    ASSERT_TRUE(o.ok);
+    AddSamples(&o.lib, 1);
+    ASSERT_TRUE(o.lib.Close(true));
+  }
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const QByteArray path = QFile::encodeName(Path("l.lb6"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(path.constData(), O_RDWR);
+    const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &ok, 1);
+    char c;
+    (void)!::read(done[0], &c, 1);
+    ::_exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  {
+    Opened o(Path("l.lb6"), false);
+    EXPECT_TRUE(o.ok);
+    EXPECT_TRUE(o.lib.IsReadOnly());
+    EXPECT_EQ(o.lib.stream(), nullptr);
+    LibraryTemplate t;
+    ASSERT_TRUE(o.lib.FindItem(8192, &t));
+    EXPECT_FALSE(o.lib.RenameItem(8192, "x"));
+    EXPECT_FALSE(o.lib.DeleteItem(8192));
+    SampleItem no(0);
+    LibraryTemplate added = NewTemplate("n");
+    EXPECT_FALSE(o.lib.AddItem(&added, &no.data));
+    // Reading opens the file for the read alone.
+    LibraryItemData data;
+    EXPECT_TRUE(o.lib.ReadItem(&t, &data));
+    EXPECT_EQ(o.lib.stream(), nullptr);
+    EXPECT_TRUE(o.lib.IsReadOnly());
+    data.DisposeBlocks();
+    // A new file is not made over a held one.
+    Opened over(Path("l.lb6"), true);
+    EXPECT_FALSE(over.ok);
+  }
+  (void)!::write(done[1], "x", 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  Opened free(Path("l.lb6"), false);
+  EXPECT_TRUE(free.ok);
+  EXPECT_FALSE(free.lib.IsReadOnly());
+  EXPECT_NE(free.lib.stream(), nullptr);
+}
+
+TEST_F(ChartLibrary, OpenFailures) {
+  struct Row {
+    QString path;
+    bool create;
+    int boxes;
+  };
+  const Row rows[] = {
+      {Path("missing.lb6"), false, 0},
+      {Path("no/such/folder/x.lb6"), false, 1},
+      {Path("no/such/folder/x.lb6"), true, 1},
+      {Path(QString(300, QLatin1Char('a')) + ".lb6"), true, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path.toStdString());
+    boxes_ = 0;
+    Opened o(r.path, r.create);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.lib.stream(), nullptr);
+    EXPECT_EQ(boxes_, r.boxes);
+    EXPECT_FALSE(o.lib.Close(false));
+  }
+  EXPECT_EQ(TempFiles(), 0);
+}
+
+TEST_F(ChartLibrary, CommonLibraryUnderAnotherNameSavesWhole) {
+  {
+    Opened o(Path("y.lb7"), true);
+    ASSERT_TRUE(o.ok);
+    AddSamples(&o.lib, 2, 9);
+    ASSERT_TRUE(o.lib.Close(true));
+  }
+  ASSERT_TRUE(QFile::rename(Path("y.lb7"), Path("y.dat")));
+  {
+    Opened o(Path("y.dat"), false);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.code, 70);
+    ASSERT_TRUE(o.lib.RenameItem(8193, "second"));
+    ASSERT_TRUE(o.lib.Close(true));
+  }
+  EXPECT_EQ(ReadAll(Path("y.dat"))[0], 0xFF);
+  Opened o(Path("y.dat"), false);
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.code, 70);
+  for (int i = 0; i < 2; ++i) {
+    LibraryTemplate t;
+    ASSERT_TRUE(o.lib.FindItem(8192 + i, &t));
+    EXPECT_EQ(pwlibrary::TemplateName(t), i == 0 ? QString("item 0") : QString("second"));
+    LibraryItemData data;
+    ASSERT_TRUE(o.lib.ReadItem(&t, &data));
+    SampleItem expected(9 + i * 16);
+    for (int32_t id = 1; id <= 10; ++id)
+      EXPECT_EQ(BytesOf(*data.Block(id)), BytesOf(*expected.data.Block(id))) << id;
+    data.DisposeBlocks();
+  }
+}
+
+// A code-60 library of one item whose drawing block is not a drawing.
+Bytes OneItemFile(int32_t code, const Bytes& elements) {
+  Writer t;
+  t.u8(code).u8(1).u8(kTemplateElements).u8(0).u8(kTemplateKindPicture).u8(0).u16(0);
+  t.zeros(128).u32(8192).u32(16 + 4 + 528 + 144);
+  Writer w = Header60(code, 1, 1, 528 + 144);
+  w.u16(0).u16(1).u32(0).zeros(520).add(t.v);
+  const uint32_t blocks = uint32_t(w.v.size()) + 128;
+  w.u32(10).u32(0);
+  for (uint32_t id = 1; id <= 10; ++id)
+    w.u32(id).u32(blocks).u32(id == 3 ? uint32_t(elements.size()) : 0);
+  return w.add(elements).v;
+}
+
+TEST_F(ChartLibrary, CodeSixtyDrawingThatDoesNotConvertComesBackAsStored) {
+  const Bytes junk = {1, 2, 3, 4, 5, 6, 7};
+  WriteAll(Path("e.lb6"), OneItemFile(60, junk));
+  Opened o(Path("e.lb6"), false);
+  ASSERT_TRUE(o.ok);
+  LibraryTemplate t;
+  ASSERT_TRUE(o.lib.FindItem(8192, &t));
+  LibraryItemData data;
+  ASSERT_TRUE(o.lib.ReadItem(&t, &data));
+  EXPECT_EQ(BytesOf(data.elements), junk);
+  data.DisposeBlocks();
+  // Under another code the same block fails the item.
+  WriteAll(Path("e.lib"), OneItemFile(40, junk));
+  Opened forty(Path("e.lib"), false);
+  ASSERT_TRUE(forty.ok);
+  ASSERT_TRUE(forty.lib.FindItem(8192, &t));
+  EXPECT_FALSE(forty.lib.ReadItem(&t, &data));
+  EXPECT_EQ(data.elements, nullptr);
+  EXPECT_EQ(forty.lib.stream()->GetError(), 7003);
+}
+
+TEST_F(ChartLibrary, ReadOnlyMarkKeepsTheLibraryUnchanged) {
+  Opened o(Path("r.lb6"), true);
+  ASSERT_TRUE(o.ok);
+  AddSamples(&o.lib, 1);
+  ASSERT_TRUE(o.lib.Save());
+  const Bytes before = ReadAll(Path("r.lb6"));
+  o.lib.SetReadOnly(true);
+  EXPECT_TRUE(o.lib.IsReadOnly());
+  EXPECT_FALSE(o.lib.RenameItem(8192, "x"));
+  EXPECT_FALSE(o.lib.DeleteItem(8192));
+  o.lib.SetViewFlags(1);
+  EXPECT_TRUE(o.lib.Close(true));
+  EXPECT_EQ(ReadAll(Path("r.lb6")), before);
+  EXPECT_TRUE(o.lib.IsReadOnly());
+  LibraryTemplate t;
+  ASSERT_TRUE(o.lib.FindItem(8192, &t));
+  LibraryItemData data;
+  EXPECT_TRUE(o.lib.ReadItem(&t, &data));
+  EXPECT_TRUE(o.lib.IsReadOnly());
+  data.DisposeBlocks();
+}
+
+}  // namespace
