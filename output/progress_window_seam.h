@@ -14,6 +14,8 @@ class CProgressWindow {
   virtual void Show(bool show, HWND parent, const QString& text);
   // The bar at percent; the shell's dialog lets pending events run here and notes a cancel.
   virtual void SetProgress(int32_t percent);
+  // The line of text, as Show gives it.
+  virtual void SetText(const QString& text) { text_ = text; }
   virtual bool IsCancelled() const { return cancelled_; }
   virtual bool IsWindow() const { return !destroyed_; }
   virtual void DestroyWindow() { destroyed_ = true; }

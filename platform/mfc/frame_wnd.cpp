@@ -10,8 +10,34 @@ IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-  return OnCmdMsg(UINT(wParam & 0xFFFF), CN_COMMAND, nullptr, nullptr);
+namespace {
+
+// Only notes whether an update handler disabled the command.
+class TestCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetRadio(BOOL) override {}
+  void SetText(const QString&) override {}
+  BOOL enabled = TRUE;
+};
+
+}  // namespace
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = UINT(wParam & 0xFFFF);
+  // A command from a menu, a key or a bar may have been disabled since its item was last
+  // updated (the command locks, say): it is dropped.
+  if (lParam == 0) {
+    TestCmdUI state;
+    state.m_nID = id;
+    OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    if (!state.enabled) return TRUE;
+  }
+  return OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -8,7 +8,8 @@ class CWnd : public CCmdTarget {
   DECLARE_DYNAMIC(CWnd)
 
   // WM_COMMAND: the id in the low 16 bits of wParam, lParam the control or 0. Routes the command
-  // through OnCmdMsg; TRUE when it was handled.
+  // through OnCmdMsg; TRUE when it was handled. Without a control, a command that its update
+  // handler disables is dropped (TRUE).
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
   HWND m_hWnd = 0;

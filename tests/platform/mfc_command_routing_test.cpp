@@ -102,6 +102,38 @@ TEST(CommandRouting, EveryTargetOnTheRouteInOrder) {
   EXPECT_FALSE(r.main.OnCommand(13, 0));  // the view's own command is off the route now
 }
 
+// A frame whose one command is disabled while it is locked.
+class LockedFrame : public CMDIFrameWnd {
+ public:
+  bool locked = false;
+  int ran = 0;
+  void Run() { ++ran; }
+  void Update(CCmdUI* ui) { ui->Enable(!locked); }
+
+ protected:
+  const CommandMap* GetCommandMap() const override {
+    static const CommandMap map = [] {
+      CommandMap m;
+      m.OnCommand(70, &LockedFrame::Run).OnUpdate(70, &LockedFrame::Update);
+      return m;
+    }();
+    return &map;
+  }
+};
+
+TEST(CommandRouting, ADisabledCommandIsNotCarriedOut) {
+  LockedFrame frame;
+  EXPECT_TRUE(frame.OnCommand(70, 0));
+  EXPECT_EQ(frame.ran, 1);
+  // Disabled since its item was last shown: dropped, and counted as handled.
+  frame.locked = true;
+  EXPECT_TRUE(frame.OnCommand(70, 0));
+  EXPECT_EQ(frame.ran, 1);
+  // A control's own notification is not a menu command.
+  EXPECT_TRUE(frame.OnCommand(70, 1));
+  EXPECT_EQ(frame.ran, 2);
+}
+
 TEST(CommandRouting, AFrameMayOfferCommandsElsewhereFirst) {
   Route r;
   TextTarget text;

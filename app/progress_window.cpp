@@ -1,0 +1,147 @@
+#include "app/progress_window.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/command_locks.h"
+#include "platform/input/input.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/win_app.h"
+#include "platform/win32/keys.h"
+
+namespace {
+
+// Dialog units of the template's font in pixels.
+struct DialogUnits {
+  explicit DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    x = std::max(1, metrics.averageCharWidth());
+    y = std::max(1, metrics.height());
+  }
+  QRect Rect(int left, int top, int width, int height) const {
+    return QRect(left * x / 4, top * y / 8, width * x / 4, height * y / 8);
+  }
+  int x, y;
+};
+
+CProgressWindow* MakeShellProgressWindow(HWND parent) {
+  auto* window = new CProgressWindowDlg(parent);
+  if (!window->Create(kProgressTemplate, parent)) {
+    delete window;
+    return nullptr;
+  }
+  return window;
+}
+
+}  // namespace
+
+CProgressWindowDlg::CProgressWindowDlg(HWND parent) : parent_(parent) {}
+
+CProgressWindowDlg::~CProgressWindowDlg() { DestroyWindow(); }
+
+BOOL CProgressWindowDlg::Create(UINT templateId, HWND parent) {
+  cancelled_ = false;
+  if (templateId != kProgressTemplate) return FALSE;
+  DestroyWindow();
+  parent_ = parent;
+  QWidget* owner = parent ? pwmessages::WindowWidget(parent) : nullptr;
+  auto* dialog = new QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+  dialog->setModal(false);
+  dialog->setFont(QFont("Segoe UI", 9));
+  const DialogUnits units(dialog->font());
+  dialog->setFixedSize(units.Rect(0, 0, 226, 49).size());
+  textControl_ = new QLabel(QStringLiteral("(アイドル)"), dialog);
+  textControl_->setObjectName("295");
+  textControl_->setGeometry(units.Rect(7, 6, 212, 19));
+  textControl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  bar_ = new QProgressBar(dialog);
+  bar_->setObjectName("321");
+  bar_->setGeometry(units.Rect(7, 29, 159, 14));
+  bar_->setTextVisible(false);
+  bar_->setRange(0, 100);
+  bar_->setValue(0);
+  cancel_ = new QPushButton(QStringLiteral("キャンセル"), dialog);
+  cancel_->setObjectName("386");
+  cancel_->setGeometry(units.Rect(175, 29, 44, 14));
+  QObject::connect(cancel_, &QPushButton::clicked, dialog, [this] { OnCancel(); });
+  // Escape rejects the dialog.
+  QObject::connect(dialog, &QDialog::rejected, dialog, [this] { OnCancel(); });
+  dialog_ = dialog;
+  return TRUE;
+}
+
+void CProgressWindowDlg::Show(bool show, HWND centreOn, const QString& text) {
+  CProgressWindow::Show(show, centreOn, text);
+  if (!dialog_) return;
+  if (!show) {
+    Hide();
+    return;
+  }
+  // Setting the same range keeps the position.
+  if (bar_) bar_->setRange(0, 100);
+  SetText(text);
+  QRect area;
+  if (QWidget* centre = centreOn ? pwmessages::WindowWidget(centreOn) : nullptr)
+    area = QRect(centre->mapToGlobal(QPoint(0, 0)), centre->size());
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isValid()) dialog_->move(area.center() - QPoint(dialog_->width() / 2, dialog_->height() / 2));
+  if (!locked_) {
+    previousLocks_ = GetDisabledUIFeatures();
+    LockCommands(0xFFFFFFFF);
+    locked_ = true;
+  }
+  dialog_->show();
+  dialog_->raise();
+}
+
+void CProgressWindowDlg::SetText(const QString& text) {
+  CProgressWindow::SetText(text);
+  if (dialog_ && textControl_) textControl_->setText(text);
+}
+
+void CProgressWindowDlg::SetProgress(int32_t percent) {
+  CProgressWindow::SetProgress(percent);
+  if (!dialog_ || !bar_) return;
+  bar_->setValue(percent);
+  dialog_->repaint();
+  if (cancel_ && (pwinput::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
+    const POINT cursor = pwinput::GetCursorPos();
+    const QRect button(cancel_->mapToGlobal(QPoint(0, 0)), cancel_->size());
+    if (button.contains(QPoint(cursor.x, cursor.y))) OnCancel();
+  }
+  // Every command is locked while the window shows, so the events that run here cannot start
+  // another operation; a quit is not taken: it reaches the main loop.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CProgressWindowDlg::DestroyWindow() {
+  Hide();
+  delete dialog_.data();
+  dialog_ = nullptr;
+  textControl_ = nullptr;
+  bar_ = nullptr;
+  cancel_ = nullptr;
+}
+
+void CProgressWindowDlg::OnCancel() {
+  Hide();
+  cancelled_ = true;
+}
+
+void CProgressWindowDlg::Hide() {
+  if (dialog_) dialog_->hide();
+  if (locked_) {
+    UnlockCommands(0xFFFFFFFF);
+    LockCommands(previousLocks_);
+    locked_ = false;
+  }
+}
+
+void InstallProgressWindowMaker() { SetProgressWindowMaker(&MakeShellProgressWindow); }
