@@ -35,28 +35,12 @@
 #include "platform/mfc/file_dialog.h"
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
+#include "tests/document/doc_file_bytes.h"
 #include "tests/translate/text_conversions.h"
 #include "toolbox/memory.h"
 #include "translate/streams/io_mem_manager.h"
 
 namespace pwtest {
-
-inline QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
-
-inline QByteArray ContentsOf(const QString& path) {
-  auto file = pwstorage::CompoundFile::Open(path, pwstorage::CompoundFile::kRead);
-  const QByteArray* contents = file->Root().FindStream(u"Contents");
-  return contents ? *contents : QByteArray();
-}
 
 inline uint32_t VersionOf(const QString& path) {
   const QByteArray contents = ContentsOf(path);

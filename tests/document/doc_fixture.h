@@ -28,22 +28,16 @@
 #include "platform/mfc/archive.h"
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
+#include "tests/document/doc_file_bytes.h"
 #include "tests/translate/text_conversions.h"
 #include "toolbox/memory.h"
 #include "translate/streams/io_mem_manager.h"
 
 namespace pwdoctest {
 
-inline QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
+using pwtest::ContentsOf;
+using pwtest::ReadAll;
+using pwtest::WriteAll;
 
 // The document's data window: a real grid over the document's data manager.
 class GridWindow : public PWDocGridWindow {
@@ -164,12 +158,6 @@ inline std::vector<uint8_t> SheetArchive(CPWDoc& doc) {
   std::vector<uint8_t> bytes(*h, *h + pwml_GetHandleSize(h));
   pwml_DisposeHandle(h);
   return bytes;
-}
-
-inline QByteArray ContentsOf(const QString& path) {
-  auto file = pwstorage::CompoundFile::Open(path, pwstorage::CompoundFile::kRead);
-  const QByteArray* contents = file->Root().FindStream(u"Contents");
-  return contents ? *contents : QByteArray();
 }
 
 inline int CauseOf(const std::function<void()>& f, LONG* error = nullptr) {
