@@ -251,6 +251,29 @@ TEST(LibraryConversion, ElementListsRetryAsTheFileLayout) {
   for (Handle x : {h, file, back, extra, retried}) pwml_DisposeHandle(x);
 }
 
+// A version-6 memory image has no extra rectangle of its own: reading one rebuilds it from the
+// geometry with each corner's words exchanged, so only a drawing that keeps that rule comes back
+// byte for byte through code 60.
+TEST(LibraryConversion, CodeSixtyDrawingRebuildsTheExtraRectangle) {
+  const Bytes memory = pwtest::drawing::PackedPicture();
+  constexpr size_t kRecord = 28, kGeometry = kRecord + 32, kExtra = kRecord + 116;
+  Bytes rebuilt = memory;
+  for (size_t corner = 0; corner < 2; ++corner) {
+    const size_t from = kGeometry + 8 * corner, to = kExtra + 8 * corner;
+    std::memcpy(rebuilt.data() + to, memory.data() + from + 4, 4);
+    std::memcpy(rebuilt.data() + to + 4, memory.data() + from, 4);
+  }
+  ASSERT_NE(rebuilt, memory);
+  for (const Bytes& drawing : {memory, rebuilt}) {
+    Handle h = HandleOf(drawing);
+    Handle stored = LibraryElementsToFileVersion(h, 60);
+    ASSERT_NE(stored, nullptr);
+    Handle back = LibraryElementsFromFileVersion(stored, 60, false);
+    EXPECT_EQ(BytesOf(back), rebuilt);
+    for (Handle x : {h, stored, back}) pwml_DisposeHandle(x);
+  }
+}
+
 TEST(LibraryConversion, HeaderToCommonHeaderAndBack) {
   Writer w;
   w.u32(16).u32(0xBEEFFEEBu).u32(70).u16(1).u16(0xFFFE);
