@@ -161,6 +161,38 @@ TEST(LibraryConversion, RecordInEveryLayout) {
   pwml_DisposeHandle(s6);
 }
 
+// A code-70 record has no filler between a template's six bytes and its longs; the head ends
+// on an even length and every template on a multiple of 4, the padding 0xBB.
+TEST(LibraryConversion, CodeSeventyRecordBytes) {
+  const Bytes memory = MemoryRecord(
+      0x0102, 99, u"ab",
+      {{{1, 2, 3, 4, 5, 6}, 7, u"棒", 8192, 0x11223344u}, {{9, 8, 7, 6, 5, 4}, 0, u"b", -1, 5}});
+  Writer w;
+  w.u16(0x0102).u16(2).u8('a').u8('b').u8(0).u8(0xBB);
+  w.u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u32(8192).u32(0x11223344u);
+  w.u8(0xE6).u8(0xA3).u8(0x92).u8(0).u8(0xBB).u8(0xBB);
+  w.u8(9).u8(8).u8(7).u8(6).u8(5).u8(4).u32(0xFFFFFFFFu).u32(5).u8('b').u8(0);
+  Handle h = HandleOf(memory);
+  Handle stored = LibraryRecordToFileVersion(h, 70);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(BytesOf(stored), w.v);
+  pwml_DisposeHandle(stored);
+  pwml_DisposeHandle(h);
+
+  Handle file = HandleOf(w.v);
+  Handle back = LibraryRecordFromFileVersion(file, 70, false);
+  ASSERT_NE(back, nullptr);
+  Bytes expected = memory;
+  pwbytes::PutU32LE(expected.data() + 4, 0);
+  pwbytes::PutU16LE(expected.data() + kHead + 6, 0);
+  EXPECT_EQ(BytesOf(back), expected);
+  pwml_DisposeHandle(back);
+  // A template cut inside its longs gives nothing.
+  pwml_SetHandleSize(file, 8 + 6 + 6);
+  EXPECT_EQ(LibraryRecordFromFileVersion(file, 70, false), nullptr);
+  pwml_DisposeHandle(file);
+}
+
 TEST(LibraryConversion, VersionFiveNamesAreEightBit) {
   Writer w;
   w.u16(3).u16(1).u32(5).text8("Chart", 260);
@@ -219,22 +251,56 @@ TEST(LibraryConversion, ElementListsRetryAsTheFileLayout) {
   for (Handle x : {h, file, back, extra, retried}) pwml_DisposeHandle(x);
 }
 
+// A version-6 memory image has no extra rectangle of its own: reading one rebuilds it from the
+// geometry with each corner's words exchanged, so only a drawing that keeps that rule comes back
+// byte for byte through code 60.
+TEST(LibraryConversion, CodeSixtyDrawingRebuildsTheExtraRectangle) {
+  const Bytes memory = pwtest::drawing::PackedPicture();
+  constexpr size_t kRecord = 28, kGeometry = kRecord + 32, kExtra = kRecord + 116;
+  Bytes rebuilt = memory;
+  for (size_t corner = 0; corner < 2; ++corner) {
+    const size_t from = kGeometry + 8 * corner, to = kExtra + 8 * corner;
+    std::memcpy(rebuilt.data() + to, memory.data() + from + 4, 4);
+    std::memcpy(rebuilt.data() + to + 4, memory.data() + from, 4);
+  }
+  ASSERT_NE(rebuilt, memory);
+  for (const Bytes& drawing : {memory, rebuilt}) {
+    Handle h = HandleOf(drawing);
+    Handle stored = LibraryElementsToFileVersion(h, 60);
+    ASSERT_NE(stored, nullptr);
+    Handle back = LibraryElementsFromFileVersion(stored, 60, false);
+    EXPECT_EQ(BytesOf(back), rebuilt);
+    for (Handle x : {h, stored, back}) pwml_DisposeHandle(x);
+  }
+}
+
 TEST(LibraryConversion, HeaderToCommonHeaderAndBack) {
   Writer w;
   w.u32(16).u32(0xBEEFFEEBu).u32(70).u16(1).u16(0xFFFE);
   Handle header = HandleOf(w.v);
   Handle common = LibraryHeaderToCommonHeader(header, 70);
   ASSERT_NE(common, nullptr);
-  ASSERT_EQ(pwml_GetHandleSize(common), 44);
-  EXPECT_EQ(uint8_t((*common)[1]), 44);
-  EXPECT_EQ(pwbytes::GetI32LE(*common + 20), -2);
+  // The library file's 42 bytes, ending with the identifier: no closing filler.
+  Writer c;
+  c.u8(255).u8(42).u8(0).u8(0).u32(100).u32(700).u32(7).u8(1).u8(255).u8(0).u8(0);
+  c.u32(0xFFFFFFFEu).u16(0);
+  for (int b : {0xB0, 0x01, 0x55, 0x20, 0x06, 0x94, 0x11, 0xE2, 0x89, 0x2E, 0x2E, 0x00, 0x20,
+                0x0C, 0x9A, 0x66})
+    c.u8(b);
+  EXPECT_EQ(BytesOf(common), c.v);
   Handle back = CommonHeaderToLibraryHeader(common, 70);
   ASSERT_NE(back, nullptr);
-  ASSERT_EQ(pwml_GetHandleSize(back), 44);
   Bytes expected = w.v;
-  pwbytes::PutU32LE(expected.data(), 44);
-  expected.resize(44, 0);
+  pwbytes::PutU32LE(expected.data(), 42);
+  expected.resize(42, 0);
   EXPECT_EQ(BytesOf(back), expected);
+  // A header followed by its document form's two fillers reads the same.
+  Bytes padded = c.v;
+  padded.push_back(0xBB);
+  padded.push_back(0xBB);
+  Handle longer = HandleOf(padded);
+  Handle fromLonger = CommonHeaderToLibraryHeader(longer, 70);
+  EXPECT_EQ(BytesOf(fromLonger), expected);
   // Below 70: a copy one way, nothing the other; a damaged header gives nothing.
   Handle copy = LibraryHeaderToCommonHeader(header, 65);
   EXPECT_EQ(BytesOf(copy), w.v);
@@ -242,7 +308,7 @@ TEST(LibraryConversion, HeaderToCommonHeaderAndBack) {
   EXPECT_EQ(CommonHeaderToLibraryHeader(common, 70), nullptr);
   pwml_SetHandleSize(common, 20);
   EXPECT_EQ(CommonHeaderToLibraryHeader(common, 70), nullptr);
-  for (Handle x : {header, common, back, copy}) pwml_DisposeHandle(x);
+  for (Handle x : {header, common, back, copy, longer, fromLonger}) pwml_DisposeHandle(x);
 }
 
 }  // namespace

@@ -232,11 +232,14 @@ Handle LibraryHeaderToCommonHeader(Handle handle, int32_t code) {
                          VPRInfo(7, VPRInfo::kPlatformPC, VPRInfo::kRevisionFile));
     CommonFileHeader header;
     header.Init(700, 7, 1, 1, 0, value, 0);
-    header.Write(*stream);
-    header.SetHeaderLength(uint8_t(stream->GetPosition()));
-    stream->Seek(0, kSeekAbsolute);
+    header.SetHeaderLength(uint8_t(kLibraryCommonHeaderSize));
     header.Write(*stream);
     result = stream->DetachHandle();
+    IOSetHandleSize(result, kLibraryCommonHeaderSize);
+    if (pwml_GetHandleSize(result) != kLibraryCommonHeaderSize) {
+      pwml_DisposeHandle(result);
+      result = nullptr;
+    }
   } catch (...) {
     result = nullptr;
   }
@@ -256,12 +259,12 @@ Handle CommonHeaderToLibraryHeader(Handle handle, int32_t code) {
                                 VPRInfo(7, VPRInfo::kPlatformPC, VPRInfo::kRevisionFile));
     CommonFileHeader header;
     const int32_t status = header.Read(*stream);
-    const int32_t size = stream->GetPosition();
-    if (status == 0 && header.IsValid() && size >= kLibraryHeaderSize) {
-      result = IONewHandleClear(size);
+    // A 42-byte header reads cleanly: the closing filler is skipped only as far as the handle goes.
+    if (status == 0 && header.IsValid() && stream->GetPosition() >= kLibraryCommonHeaderSize) {
+      result = IONewHandleClear(kLibraryCommonHeaderSize);
       if (result) {
         uint8_t* p = reinterpret_cast<uint8_t*>(*result);
-        pwbytes::PutU32LE(p, uint32_t(size));
+        pwbytes::PutU32LE(p, uint32_t(kLibraryCommonHeaderSize));
         pwbytes::PutU32LE(p + 4, 0xBEEFFEEBu);
         pwbytes::PutU32LE(p + 8, 70);
         pwbytes::PutU16LE(p + 12, 1);

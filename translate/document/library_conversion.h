@@ -17,6 +17,9 @@ inline constexpr int32_t kLibraryCodeV6 = 60;
 inline constexpr int32_t kLibraryCodeV7 = 70;
 inline constexpr int32_t kLibrarySizeMismatch = -31117;
 inline constexpr int32_t kLibraryHeaderSize = 16;
+// A library file's common header ends with its format identifier: the structure's closing
+// filler of a document header is no part of it.
+inline constexpr int32_t kLibraryCommonHeaderSize = 42;
 
 // Two new streams the caller releases; the destination is over a new empty handle.
 void MakeToFileVersionStreams(PWHandleStream** source, PWHandleStream** destination,

@@ -1,5 +1,7 @@
 #include "translate/records/library_records.h"
 
+#include "translate/streams/lexception.h"
+
 namespace PWIO {
 
 namespace {
@@ -17,6 +19,17 @@ void DescribeNameDestination(StringArrayClass& f, const VPRInfo& info, int32_t b
                              int32_t layout) {
   if (FileLayout(info)) f.SetCommonFileDestination();
   else f.SetDestination(true, bytes, 2, layout);
+}
+
+// A library file stores a template's two longs straight after its six bytes, with no filler
+// before them; only the template's end is padded.
+int32_t ReadPackedLong(PWStream& source) {
+  uint32_t value = 0;
+  if (const int32_t code = source.ReadULongRaw(value)) ThrowLException(code);
+  return int32_t(value);
+}
+void WritePackedLong(PWStream& destination, int32_t value) {
+  if (const int32_t code = destination.WriteLongRaw(value)) ThrowLException(code);
 }
 
 }  // namespace
@@ -55,8 +68,8 @@ void PWCommonLibraryRecordClass::PWCommonLibraryTemplateClass::Translate(
   for (int8_t& v : value) v = source.ReadChar();
   DescribeNameSource(name, in, kNameBytes, kNameBytesV5, kStringWholeField);
   if (FileLayout(in)) {
-    value8 = source.ReadLong();
-    value9 = source.ReadULong();
+    value8 = ReadPackedLong(source);
+    value9 = uint32_t(ReadPackedLong(source));
     ReadStringField(source, name);
   } else {
     value7 = source.ReadUShort();
@@ -72,8 +85,8 @@ void PWCommonLibraryRecordClass::PWCommonLibraryTemplateClass::Translate(
   for (int8_t v : value) destination.WriteChar(v);
   DescribeNameDestination(name, out, kNameBytes, kStringWholeField);
   if (FileLayout(out)) {
-    destination.WriteLong(value8);
-    destination.WriteULong(value9);
+    WritePackedLong(destination, value8);
+    WritePackedLong(destination, int32_t(value9));
     WriteStringField(destination, name);
   } else {
     // The memory-only word is never carried over.

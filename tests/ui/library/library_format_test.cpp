@@ -252,6 +252,7 @@ TEST_F(LibraryFormat, CodeSeventyTemplatesPadAndReadBack) {
   for (size_t i = head; i < headPadded; ++i) EXPECT_EQ(rec[i], 0xBB);
   const uint8_t* tp = rec + headPadded;
   EXPECT_EQ(Bytes(tp, tp + 6), (Bytes{70, 1, kTemplatePicture | kTemplateElements, 9, 3, 11}));
+  EXPECT_EQ(pwbytes::GetI32LE(tp + 6), 8192);
   const size_t templateBytes = length - headPadded;
   EXPECT_EQ(templateBytes % 4, 0u);
   const QByteArray utf8 = QString::fromUtf8("グラフ").toUtf8();
