@@ -14,6 +14,7 @@
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
 #include "data/document_data_services.h"
+#include "data/column_formulas.h"
 #include "data/data_bridge_ops.h"
 #include "document/doc_windows_seam.h"
 #include "output/shape_output.h"
@@ -38,6 +39,8 @@ QString TempRoot() { return gTempRoot ? gTempRoot->path() : QString(); }
 
 void RestartToolbox() {
   pwml_Terminate();
+  // What lived in the old heap is gone with it.
+  ForgetCanonicalWords();
   if (pwml_Initialize(1) != 0) std::abort();
 }
 
