@@ -17,6 +17,7 @@
 #include "data/column_formulas.h"
 #include "data/data_bridge_ops.h"
 #include "document/doc_windows_seam.h"
+#include "objects/kinds/point_pool.h"
 #include "output/shape_output.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallRotatedFrameServices();
+  InstallPointPoolKindProcs();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();
