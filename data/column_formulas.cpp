@@ -89,4 +89,6 @@ void DisposeCanonicalWords() {
   gCanonicalWords = nullptr;
 }
 
+void ForgetCanonicalWords() { gCanonicalWords = nullptr; }
+
 Handle CanonicalWords() { return gCanonicalWords; }

@@ -23,5 +23,7 @@ PWStatus RecalculateColumnFormulas(int16_t sheetId);
 // 0, or 1 when the list cannot be made.
 PWStatus LoadCanonicalWords();
 void DisposeCanonicalWords();
+// Forgets the list without disposing it: the Toolbox is being restarted and its heap goes.
+void ForgetCanonicalWords();
 // The list: a keyed store of the canonical forms under keys 1, 2, ...; nil before it is loaded.
 Handle CanonicalWords();

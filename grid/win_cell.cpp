@@ -899,10 +899,10 @@ int PWWinCell::ConvertValueKind(uint16_t kind, bool force) {
     case kCellKindCurrency:
       if (old == kCellKindText || old == kCellKindNone) {
         if (value_ != 0) {
+          // The cell took the kind, so the caller goes on to its decimals.
           m_string.clear();
           SetValueKind(kind);
           SetValue(value_);
-          answer = 0;
         } else if (!m_string.empty()) {
           double amount = 0;
           int32_t decimals = 0;

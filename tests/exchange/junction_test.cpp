@@ -48,8 +48,7 @@ TEST_F(JunctionTest, PutCellStoresEachCodeAsItsKindFormatDecimalsAndAlignment) {
       {kDXCellNumber, kDXDecimalsNotGiven, kCellKindNumber, 0, -2, 12},
       {kDXCellNumberFormat12, 5, kCellKindNumber, 12, 0, 12},
       {kDXCellBoolean, kDXDecimalsNotGiven, kCellKindFormat5, 5, -2, 12},
-      // The grid's conversion to currency keeps its own decimals.
-      {kDXCellCurrency, 3, kCellKindCurrency, 1, -2, 12},
+      {kDXCellCurrency, 3, kCellKindCurrency, 1, 3, 12},
       {kDXCellNumberFormat2, kDXDecimalsNotGiven, kCellKindNumber, 2, 2, 12},
       {kDXCellNumberFormat3, 4, kCellKindNumber, 3, 4, 12},
       {4, kDXDecimalsNotGiven, kCellKindFormatted, 1, -2, 12},

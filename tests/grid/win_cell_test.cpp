@@ -168,6 +168,27 @@ TEST_F(WinCellTest, CurrencyTakesAndLeavesALocale) {
   EXPECT_EQ(cell->GetSetFlags() & kWinCellLocale, 0u);
 }
 
+TEST_F(WinCellTest, ACurrencyValueKeepsItsDecimals) {
+  // A text cell holding a value becomes currency and answers that it took the kind.
+  PWWinCell* held = Cell(2, 1);
+  held->SetValueKind(kCellKindText);
+  held->SetNumber(300);
+  EXPECT_EQ(held->ConvertValueKind(kCellKindCurrency, false), 1);
+  EXPECT_EQ(held->GetValueKind(), kCellKindCurrency);
+  EXPECT_EQ(Q(held->GetText()), u"\u00A5300"_qs);
+
+  // A currency value given with its decimals, as a file's import gives it.
+  PWWinValueCell value;
+  value.SetValueKind(kCellKindCurrency);
+  value.SetDecimals(2);
+  value.SetValue(1234.5);
+  PWWinCell* cell = Cell(2, 2);
+  *cell = value;
+  EXPECT_EQ(cell->GetValueKind(), kCellKindCurrency);
+  EXPECT_EQ(cell->GetDecimals(), 2);
+  EXPECT_EQ(Q(cell->GetText()), u"\u00A51,234.50"_qs);
+}
+
 TEST_F(WinCellTest, TextConvertsToNumbersDatesAndCurrency) {
   struct Case {
     const char16_t* text;

@@ -14,8 +14,10 @@
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
 #include "data/document_data_services.h"
+#include "data/column_formulas.h"
 #include "data/data_bridge_ops.h"
 #include "document/doc_windows_seam.h"
+#include "objects/kinds/point_pool.h"
 #include "output/shape_output.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
@@ -38,6 +40,8 @@ QString TempRoot() { return gTempRoot ? gTempRoot->path() : QString(); }
 
 void RestartToolbox() {
   pwml_Terminate();
+  // What lived in the old heap is gone with it.
+  ForgetCanonicalWords();
   if (pwml_Initialize(1) != 0) std::abort();
 }
 
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallRotatedFrameServices();
+  InstallPointPoolKindProcs();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

@@ -266,4 +266,25 @@ TEST_F(LabelMeasureTest, AnUnknownFaceIsMeasuredByItsOutlines) {
   EXPECT_GT(runs[0].height, 5.0f);
 }
 
+TEST_F(LabelMeasureTest, AnOutlineLabelWrapsAtEverySize) {
+  // A size of 0 leaves the outlines at the face's default size; the characters go with them.
+  const std::u16string label = u"one two six ten one two six ten one two six ten";
+  for (int8_t size : {int8_t(0), int8_t(12)}) {
+    SCOPED_TRACE(int(size));
+    TextStyle style = Style(size);
+    style.font = 30000;  // no such font
+    const int32_t wrap = 100;
+    ASSERT_EQ(MeasureTextRuns(label.c_str(), &style, out_, wrap << 8), 0);
+    const std::vector<Stored> runs = Runs();
+    ASSERT_GT(runs.size(), 1u);
+    EXPECT_EQ(Lines(), int32_t(runs.size()));
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_LE(runs[i].width * 96.0 / 72.0, wrap + 2.0) << i;
+      if (i + 1 < runs.size()) {
+        EXPECT_EQ(label[runs[i].start + runs[i].length - 1], u' ') << i;
+      }
+    }
+  }
+}
+
 }  // namespace

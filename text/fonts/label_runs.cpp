@@ -111,11 +111,15 @@ bool MakeFonts(const TextStyle& style, LabelFonts* fonts) {
     fonts->normalOutline = StyledQFont(OutlineFont(style, style.size), style.face);
     fonts->scriptOutline = StyledQFont(OutlineFont(style, int32_t(scriptSize)), style.face);
     base = fonts->normalOutline;
+    // Characters are measured at the size of the outlines they split, which for a size of 0 is
+    // the face's default size.
+    fonts->normal = RawAt(base, fonts->normalOutline.pixelSize() * fonts->dpi / 72.0);
+    fonts->script = RawAt(fonts->scriptOutline, fonts->scriptOutline.pixelSize() * fonts->dpi / 72.0);
   } else {
     base = StyledQFont(QFont(family), style.face);
+    fonts->normal = RawAt(base, size * fonts->dpi / 72.0);
+    fonts->script = RawAt(base, scriptSize * fonts->dpi / 72.0);
   }
-  fonts->normal = RawAt(base, size * fonts->dpi / 72.0);
-  fonts->script = RawAt(base, scriptSize * fonts->dpi / 72.0);
   QRawFont design = QRawFont::fromFont(base);
   if (!design.isValid() || !fonts->normal.isValid()) return false;
   design.setPixelSize(design.unitsPerEm());
