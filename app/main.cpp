@@ -17,6 +17,7 @@
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
 #include "document/doc_windows_seam.h"
+#include "document/object_block_services.h"
 #include "grid/pw_mem.h"
 #include "grid/win_data_bridge.h"
 #include "objects/kinds/point_pool.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   InstallWinDataBridge();
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
+  InstallObjectBlockServices();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

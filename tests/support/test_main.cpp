@@ -16,6 +16,7 @@
 #include "data/document_data_services.h"
 #include "data/data_bridge_ops.h"
 #include "document/doc_windows_seam.h"
+#include "document/object_block_services.h"
 #include "output/shape_output.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   InstallShapeKindServices();
   InstallStyledTextServices();
   InstallTextElementProc();
+  InstallObjectBlockServices();
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallRotatedFrameServices();
