@@ -38,6 +38,7 @@
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
+#include "ui/library/library_window.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
   InstallObjectBlockServices();
+  InstallLibraryWindowProc();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

@@ -31,6 +31,7 @@
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
+#include "ui/library/library_window.h"
 
 namespace pwtest {
 QTemporaryDir* gTempRoot = nullptr;
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   InstallStyledTextServices();
   InstallTextElementProc();
   InstallObjectBlockServices();
+  InstallLibraryWindowProc();
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallRotatedFrameServices();

@@ -1,0 +1,167 @@
+#include "ui/library/library_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/cell_record.h"
+#include "core/keyed_store.h"
+#include "core/window_records.h"
+#include "data/cell_table.h"
+#include "objects/doc_chart_list.h"
+#include "platform/bytes.h"
+#include "tests/chart/chart_objects_fixture.h"
+#include "ui/library/library_format.h"
+#include "ui/library/library_window.h"
+
+namespace pwtest {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes RecordOf(Handle store, int32_t block, int16_t key) {
+  const int32_t size = KeyedStoreSize(store, block, key);
+  Bytes b(size_t(std::max(size, 0)));
+  if (size > 0) KeyedStoreGet(store, block, key, b.data(), size);
+  return b;
+}
+
+class LibraryPlacement : public ChartPage {};
+
+TEST_F(LibraryPlacement, DataLinksMoveToTheNewChartIdAndStayInsideTheirRecords) {
+  Handle links = NewKeyedStore(kKeyedStoreSparse);
+  const int32_t block = KeyedStoreNewBlock(links, 0, kKeyedStoreSparse, -3);
+  ASSERT_NE(block, 0);
+  Bytes header(32, 0);
+  pwbytes::PutU16LE(&header[2], 0x10);
+  KeyedStorePut(links, block, 1, header.data(), 32);
+  // Claims three 24-byte entries but holds room for the sheet of two only.
+  Bytes ranges(34, 0xEE);
+  pwbytes::PutU16LE(&ranges[0], 3);
+  KeyedStorePut(links, KeyedStoreFind(links, 0, -3), 2, ranges.data(), int32_t(ranges.size()));
+  Bytes tiny = {5, 0};  // counts five, holds none
+  KeyedStorePut(links, KeyedStoreFind(links, 0, -3), 3, tiny.data(), 2);
+
+  ASSERT_EQ(CopyDataLinksToDocument(3, 8, 6, 0, 1, links), 1);
+  Handle doc = GetDocSettingsStore();
+  const int32_t placed = KeyedStoreFind(doc, 0, -8);
+  ASSERT_NE(placed, 0);
+  const Bytes h = RecordOf(doc, placed, 1);
+  ASSERT_EQ(h.size(), 32u);
+  EXPECT_EQ(pwbytes::GetI16LE(&h[10]), 6);
+  EXPECT_EQ(pwbytes::GetU16LE(&h[2]), 0x11);
+  const Bytes r = RecordOf(doc, placed, 2);
+  ASSERT_EQ(r.size(), 34u);
+  EXPECT_EQ(pwbytes::GetI16LE(&r[8]), 6);
+  EXPECT_EQ(pwbytes::GetI16LE(&r[32]), 6);
+  EXPECT_EQ(r[10], 0xEE);
+  EXPECT_EQ(RecordOf(doc, placed, 3), tiny);
+
+  // A paired chart: the record's own sheet is the port's, flagged, with the pair number.
+  ASSERT_EQ(CopyDataLinksToDocument(3, 9, 6, 2, 4, links), 1);
+  const Bytes p = RecordOf(doc, KeyedStoreFind(doc, 0, -9), 2);
+  EXPECT_EQ(pwbytes::GetI16LE(&p[8]), 4);
+  EXPECT_EQ(pwbytes::GetU16LE(&p[2]) & 0x8000, 0x8000);
+  EXPECT_EQ(pwbytes::GetI16LE(&p[16]), 2);
+  EXPECT_EQ(pwbytes::GetI16LE(&p[32]), 6);
+
+  EXPECT_EQ(CopyDataLinksToDocument(77, 10, 6, 0, 1, links), 0) << "no block for the chart";
+  pwml_DisposeHandle(links);
+}
+
+TEST(LibraryPlacementTable, UsedRectangleOfACellTable) {
+  Handle table = NewCellTable();
+  ASSERT_NE(table, nullptr);
+  CellRangeRect u{};
+  EXPECT_FALSE(CellTableUsedRect(table, &u));
+  CellRecord cell;
+  cell.SetNumber(1.5);
+  ASSERT_EQ(SetCellGrowing(table, &cell, 0, 2), kStatusOK);
+  ASSERT_EQ(SetCellGrowing(table, &cell, 3, 4), kStatusOK);
+  ASSERT_TRUE(CellTableUsedRect(table, &u));
+  // Starts in row 0 without a heading mark: one row down.
+  EXPECT_EQ(u.left, 2);
+  EXPECT_EQ(u.right, 4);
+  EXPECT_EQ(u.top, 1);
+  EXPECT_EQ(u.bottom, 4);
+  pwml_DisposeHandle(table);
+}
+
+class LibraryWindow : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    saved_ = Record()->objectList;
+    library_ = pwml_NewHandleClear(sizeof(LibraryRecord) + 3 * 144);
+    reinterpret_cast<LibraryRecord*>(*library_)->templateCount = 3;
+    for (int i = 0; i < 3; ++i) (*library_)[sizeof(LibraryRecord) + 144 * i + 8] = char('A' + i);
+    Record()->objectList = pwbytes::ToSlot(library_);
+  }
+  void TearDown() override {
+    Record()->objectList = saved_;
+    pwml_DisposeHandle(library_);
+    PageFixture::TearDown();
+  }
+  std::string Names() {
+    std::string s;
+    const int16_t n = reinterpret_cast<LibraryRecord*>(*library_)->templateCount;
+    for (int i = 0; i < n; ++i) s += (*library_)[sizeof(LibraryRecord) + 144 * i + 8];
+    return s;
+  }
+  uint32_t saved_ = 0;
+  Handle library_ = nullptr;
+};
+
+TEST_F(LibraryWindow, AnswersAndTheFileType) {
+  struct Case {
+    int16_t message;
+    int32_t answer;
+  } cases[] = {{0, -4}, {1, 1}, {2, 0}, {4, 0}, {6, 0}, {14, 1}, {16, 0}, {17, 1}, {23, 1}, {63, 1}, {95, 1}, {200, 0}};
+  for (const Case& c : cases) EXPECT_EQ(LibraryWindowProc(c.message, port_, nullptr), c.answer) << c.message;
+  WindowFileInfo info;
+  EXPECT_EQ(LibraryWindowProc(44, port_, &info), 1);
+  EXPECT_EQ(info.creator, FourCC('P', 'W', 'R', 'H'));
+  EXPECT_EQ(info.fileKind, FourCC('L', 'B', 'R', '2'));
+  EXPECT_EQ(info.documentKind, FourCC('T', 'C', 'H', 'T'));
+  EXPECT_EQ(info.version, 1);
+  EXPECT_EQ(info.type, FourCC('L', 'B', 'R', '2'));
+}
+
+TEST_F(LibraryWindow, DeleteAndMoveTemplates) {
+  int16_t index = 1;
+  EXPECT_EQ(LibraryWindowProc(48, port_, &index), 2);
+  EXPECT_EQ(Names(), "AC");
+  EXPECT_EQ(pwml_GetHandleSize(library_), Size(sizeof(LibraryRecord) + 2 * 144));
+  index = 5;
+  EXPECT_EQ(LibraryWindowProc(48, port_, &index), 2) << "no such template";
+  index = 0;
+  EXPECT_EQ(LibraryWindowProc(48, port_, &index), 1);
+  EXPECT_EQ(Names(), "C");
+}
+
+TEST_F(LibraryWindow, MovingATemplate) {
+  struct Case {
+    int16_t from, to;
+    const char* names;
+  } cases[] = {{0, 3, "BCA"}, {2, 0, "CAB"}, {0, 2, "BAC"}, {1, 1, "ABC"}, {0, 9, "ABC"}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) (*library_)[sizeof(LibraryRecord) + 144 * i + 8] = char('A' + i);
+    MoveLibraryWindowItem(port_, c.from, c.to);
+    EXPECT_EQ(Names(), c.names) << c.from << "->" << c.to;
+  }
+}
+
+TEST(LibraryWindowInstall, KindThreeGetsTheLibraryProcedure) {
+  const StandardWindowProcs saved = GetStandardWindowProcs();
+  InstallLibraryWindowProc();
+  EXPECT_EQ(GetStandardWindowProcs().library, &LibraryWindowProc);
+  Handle record = pwml_NewHandleClear(sizeof(WindowRecord));
+  SetWindowProcType(record, 3);
+  EXPECT_EQ(WindowProcOf(reinterpret_cast<WindowRecord*>(*record)), &LibraryWindowProc);
+  pwml_DisposeHandle(record);
+  SetStandardWindowProcs(saved);
+}
+
+}  // namespace
+}  // namespace pwtest
