@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/alerts.h"
 #include "core/cell_record.h"
 #include "core/keyed_store.h"
+#include "core/shared_routines.h"
 #include "data/cell_table.h"
+#include "objects/canvas_window_seam.h"
 #include "objects/doc_chart_list.h"
+#include "objects/object_list.h"
 #include "platform/bytes.h"
 
 using pwbytes::GetI16LE;
@@ -95,4 +99,46 @@ int16_t CopyDataLinksToDocument(int16_t oldChartId, int16_t newChartId, int16_t 
     if (!to || KeyedStorePut(doc, to, k, r.data(), int32_t(r.size())) != kStatusOK) return 0;
   }
   return 1;
+}
+
+int32_t ItemChartCount(const LibraryItemData& item) {
+  if (!item.charts || !*item.charts || pwml_GetHandleSize(item.charts) == 0) return 0;
+  if (ValidateKeyedStore(item.charts, 0, true) != kStatusOK) return -1;
+  return KeyedStoreCount(item.charts, 0);
+}
+
+bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port) {
+  if (!item || !port) return false;
+  const int32_t charts = ItemChartCount(*item);
+  // The pair list holds 15 charts: a file item with more is refused before anything is placed.
+  if (charts < 0 || charts > kMaxScrapCharts) return false;
+  const bool plain = IsPlainDrawingWindow(port);
+  if (!plain && charts > 0) {
+    ErrorAlert(kChartIntoBackgroundAlert);
+    return false;
+  }
+  if (!plain)
+    for (int32_t id = 7; id <= 10; ++id)
+      if (Handle* block = item->Block(id); block && *block) {
+        pwml_DisposeHandle(*block);
+        *block = nullptr;
+      }
+  return true;
+}
+
+void SelectPlacedChart(GrafPtr port) {
+  Handle list = GetPortObjectList(port);
+  int16_t only = -1, selected = 0;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    if (loop.record()->flags & kObjSelected) {
+      ++selected;
+      only = loop.index;
+    }
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  const ObjectRecord* r = selected == 1 ? ObjectRecordAt(list, only) : nullptr;
+  if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
+    SetCurrentElement(port, only);
 }

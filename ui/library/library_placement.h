@@ -19,3 +19,14 @@ bool CellTableUsedRect(Handle table, CellRangeRect* out);
 // left out. 1 done, 0 when the block is missing or a write fails.
 int16_t CopyDataLinksToDocument(int16_t oldChartId, int16_t newChartId, int16_t sheetId, int16_t pairNumber,
                                 int16_t portSheetId, Handle itemDataLinks);
+
+inline constexpr int16_t kChartIntoBackgroundAlert = 94;
+
+// Whether the item may go into the port: charts only into a plain drawing window (alert 94
+// otherwise), and no more charts than the pair list holds. Blocks 7 to 10 are freed for other
+// windows.
+bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port);
+// The charts of an item's charts block; -1 for a block that fails its check.
+int32_t ItemChartCount(const LibraryItemData& item);
+// Makes the only selected object the current element when it is a chart object.
+void SelectPlacedChart(GrafPtr port);

@@ -11,6 +11,7 @@
 #include "data/cell_table.h"
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
+#include "platform/uisink/uisink.h"
 #include "tests/chart/chart_objects_fixture.h"
 #include "ui/library/library_format.h"
 #include "ui/library/library_window.h"
@@ -68,6 +69,52 @@ TEST_F(LibraryPlacement, DataLinksMoveToTheNewChartIdAndStayInsideTheirRecords) 
 
   EXPECT_EQ(CopyDataLinksToDocument(77, 10, 6, 0, 1, links), 0) << "no block for the chart";
   pwml_DisposeHandle(links);
+}
+
+Handle ChartsStore(int n) {
+  Handle charts = NewKeyedStore(kKeyedStoreSparse);
+  const int16_t type = 1;
+  for (int16_t id = 1; id <= n; ++id) {
+    Handle settings = NewKeyedStore(kKeyedStoreSparse);
+    KeyedStorePut(settings, 0, 1, &type, 2);
+    KeyedStorePutHandle(charts, 0, id, settings);
+    pwml_DisposeHandle(settings);
+  }
+  return charts;
+}
+
+int gAlertCount = 0;
+
+TEST_F(LibraryPlacement, ChartsGoOnlyIntoPlainDrawingWindowsAndAtMostFifteen) {
+  pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) {
+    ++gAlertCount;
+    return pwui::DefaultMessageBoxAnswer(r.type);
+  });
+  gAlertCount = 0;
+  Add(Pt(0, 0, 10, 10));
+  const std::string before = DumpList(list_);
+  struct Case {
+    int charts;
+    bool plain;
+    bool allowed;
+    int alerts;
+  } cases[] = {{2, true, true, 0}, {15, true, true, 0}, {16, true, false, 0}, {2, false, false, 1}, {0, false, true, 0}};
+  for (const Case& c : cases) {
+    gAlertCount = 0;
+    Record()->windowProc = c.plain ? WindowProcId(PageWindow) : WindowProcId(LibraryWindowProc);
+    LibraryItemData item;
+    item.charts = c.charts ? ChartsStore(c.charts) : nullptr;
+    item.block7 = pwml_NewHandle(4);
+    EXPECT_EQ(PrepareItemPlacement(&item, port_), c.allowed) << c.charts << " " << c.plain;
+    EXPECT_EQ(gAlertCount, c.alerts) << c.charts << " " << c.plain;
+    if (c.allowed && !c.plain) {
+      EXPECT_EQ(item.block7, nullptr) << "blocks 7 to 10 go for other windows";
+    }
+    EXPECT_EQ(DumpList(list_), before);
+    item.DisposeBlocks();
+  }
+  Record()->windowProc = WindowProcId(PageWindow);
+  pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
 }
 
 TEST(LibraryPlacementTable, UsedRectangleOfACellTable) {
