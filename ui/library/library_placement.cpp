@@ -1,17 +1,33 @@
 #include "ui/library/library_placement.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "core/alerts.h"
 #include "core/cell_record.h"
+#include "core/core_vars.h"
+#include "core/memory_reserves.h"
+#include "core/utilities.h"
 #include "core/keyed_store.h"
 #include "core/shared_routines.h"
+#include "chart/chart_object_seam.h"
+#include "chart/chart_regeneration.h"
 #include "data/cell_table.h"
+#include "data/range_commands.h"
+#include "model/canvas_win_seam.h"
+#include "model/data_link.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/doc_chart_list.h"
+#include "objects/object_blocks.h"
 #include "objects/object_list.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
+#include "text/fonts/font_table.h"
+#include "ui/library/pictograph_seam.h"
 
 using pwbytes::GetI16LE;
 using pwbytes::GetU16LE;
@@ -141,4 +157,314 @@ void SelectPlacedChart(GrafPtr port) {
   const ObjectRecord* r = selected == 1 ? ObjectRecordAt(list, only) : nullptr;
   if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
     SetCurrentElement(port, only);
+}
+
+// ---- placing ----
+
+namespace {
+
+constexpr uint8_t kPictographModeDefault = 179;
+constexpr uint8_t kPictographModeUnstacked = 183;
+constexpr int32_t kPictographModeByte = 8;
+constexpr uint16_t kChartDataRangesFixed = 0x10;
+constexpr uint16_t kUsedCellMask = 248;
+constexpr int16_t kPairedChartType = 31;
+constexpr int16_t kSkipTableOffset = 10000;
+constexpr int16_t kKeepPlacementOffset = 20000;
+
+struct ChartPair {
+  int16_t oldId = 0;
+  int16_t newId = 0;
+  int16_t sheetId = 0;
+  int16_t pairNumber = 0;
+};
+
+Handle Slot(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
+
+void DisposeIf(Handle* h) {
+  if (*h) pwml_DisposeHandle(*h);
+  *h = nullptr;
+}
+
+bool IsChartKindToRemap(uint16_t kind) {
+  return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples || kind == kKindEmptyChart ||
+         kind == kKindEmptyChart3D || kind == kKindEmptyChartMultiples;
+}
+
+// The item's elements as a new list; the item keeps its block.
+Handle UnpackElements(const LibraryItemData& item, GrafPtr port) {
+  if (!item.elements) return nullptr;
+  Handle copy = CopyHandle(item.elements);
+  if (!copy) return nullptr;
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  Handle list = ReadObjectListBlocks(copy, port, w ? w->pageId : 0);
+  pwml_DisposeHandle(copy);
+  if (list && item.fonts) CollectObjectFonts(port, list);
+  return list;
+}
+
+// Gives the new objects (the selection, and empty charts) the new ids of the item's charts.
+void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* lastChanged, bool* linked, int depth) {
+  if (!ObjectListHeaderOf(list) || depth > 64) return;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(nullptr, list, &loop, 1, 0)) return;
+  do {
+    ObjectRecord* r = loop.record();
+    const bool taken = (r->flags & kObjSelected) || r->kind == kKindEmptyChart;
+    if (!taken) continue;
+    if ((r->flags & kObjHasSubList) && r->kind == kKindGroup) {
+      const Handle sub = Slot(r->data);
+      RemapChartIds(sub, pairs, lastChanged, linked, depth + 1);
+      continue;
+    }
+    if (!IsChartKindToRemap(r->kind)) continue;
+    int16_t id = 0;
+    for (const ChartPair& p : pairs)
+      if (p.oldId == r->chartId) id = p.newId;
+    loop.record()->chartId = id;
+    if (depth == 0) {
+      *lastChanged = loop.index;
+      *linked = (loop.record()->flags & kObjLinkedToChart) != 0;
+    }
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+}
+
+bool RangesFixed(Handle links, int16_t chartId) {
+  if (!links) return false;
+  const int32_t block = KeyedStoreFind(links, 0, int16_t(-chartId));
+  uint8_t head[4] = {};
+  if (!block || KeyedStoreGet(links, block, 1, head, sizeof head) != kStatusOK) return false;
+  return (GetU16LE(head + kLinkFlags) & kChartDataRangesFixed) != 0;
+}
+
+// Puts one chart's cell table into a data sheet of the document; false when refused.
+bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, ChartPair* pair, size_t n,
+                    int16_t firstType, bool tellChartType) {
+  (void)tellChartType;
+  (void)firstType;
+  const int16_t sheetId = FindOrCreateDataSheet(port, doc, false);
+  SheetEntry* sheet = sheetId > 0 ? FindSheet(doc, sheetId) : nullptr;
+  if (!sheet) return false;
+  pair->sheetId = sheetId;
+  Handle link = Slot(sheet->dataLink);
+  Handle table = KeyedStoreGetHandle(item.cellTables, 0, pair->oldId);
+  if (!table || !link) {
+    if (table) pwml_DisposeHandle(table);
+    return false;
+  }
+  CellRangeRect used{};
+  const bool anyUsed = CellTableUsedRect(table, &used);
+  Handle ranges = nullptr;
+  if (RangesFixed(item.dataLinks, pair->oldId) && item.rangesValid && anyUsed) {
+    ranges = pwml_NewHandle(16);
+    if (ranges) std::memcpy(*ranges, &used, 16);
+  } else if (item.dataLinks) {
+    ranges = CanvasGetChartDataRanges(item.dataLinks, pair->oldId, sheetId);
+  }
+  const int32_t count = ranges ? int32_t(pwml_GetHandleSize(ranges) / 16) : 0;
+  auto rangeAt = [&](int32_t i) {
+    CellRangeRect r{};
+    std::memcpy(&r, *ranges + 16 * i, 16);
+    return r;
+  };
+  CellRangeRect all{};
+  const bool allValid = item.rangesValid && item.allRanges &&
+                        pwml_GetHandleSize(item.allRanges) >= Size(16 * (n + 1));
+  CellRect source{};
+  int32_t destColumn = 0, destRow = 0;
+  if (allValid) {
+    std::memcpy(&all, *item.allRanges + 16 * n, 16);
+    destColumn = std::max(0, all.left);
+    destRow = std::max(0, all.top);
+    source = CellRect{0, 0, std::max(0, all.bottom - all.top), std::max(0, all.right - all.left)};
+  } else {
+    int32_t lastRow = 0, lastColumn = 0;
+    GetCellTableSize(table, &lastRow, &lastColumn);
+    source = CellRect{0, 0, lastRow, lastColumn};
+    GetUsedCellRange(table, kUsedCellMask, &source);
+    int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxBottom = -1, maxRight = -1;
+    for (int32_t i = 0; i < count; ++i) {
+      const CellRangeRect r = rangeAt(i);
+      minLeft = std::min(minLeft, r.left);
+      minTop = std::min(minTop, r.top);
+      maxBottom = std::max(maxBottom, r.bottom);
+      maxRight = std::max(maxRight, r.right);
+    }
+    if (count > 0 && minLeft > 0 && source.left == 0) destColumn = minLeft;
+    if (count > 0 && minTop > 0 && source.top == 0) destRow = minTop;
+    bool down = anyUsed && destRow < used.top && source.bottom < maxBottom;
+    bool right = anyUsed && destColumn < used.left && source.right < maxRight;
+    for (int32_t i = 0; (down || right) && i < count; ++i) {
+      CellRangeRect r = rangeAt(i);
+      if (down) ++r.top, ++r.bottom;
+      if (right) ++r.left, ++r.right;
+      std::memcpy(*ranges + 16 * i, &r, 16);
+    }
+    if (down) ++destRow;
+    if (right) ++destColumn;
+  }
+  const bool copied = CopyCellRange(table, link, source, destRow, destColumn) == 1;
+  pwml_DisposeHandle(table);
+  if (copied && ranges) DataLinkPutValues(link, ranges);
+  if (ranges) pwml_DisposeHandle(ranges);
+  if (copied) {
+    if (DocRecord* d = DocRecordOf(doc)) d->currentSheetId = sheetId;
+    (void)kKeepPlacementOffset;
+  }
+  return copied;
+}
+
+}  // namespace
+
+int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t v, int16_t* placedIndex,
+                         int16_t* firstChartId, bool placeData, bool tellChartType) {
+  if (placedIndex) *placedIndex = -1;
+  if (firstChartId) *firstChartId = 0;
+  if (!item || !port || MemoryIsLow()) return 0;
+  const int32_t chartCount = ItemChartCount(*item);
+  if (chartCount < 0 || chartCount > kMaxScrapCharts) return 0;
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w) return 0;
+  Handle doc = Slot(w->docRecord);
+  Handle page = GetPortObjectList(port);
+  if (!page) return 0;
+  const Handle savedDoc = SetCurrentDocRecord(doc);
+  const GrafPtr savedCanvas = SetCurrentCanvasPort(port);
+  auto finish = [&](int16_t result) {
+    SetCurrentCanvasPort(savedCanvas);
+    SetCurrentDocRecord(savedDoc);
+    return result;
+  };
+  if (item->fonts) RemapFontTable(item->fonts);
+
+  if (item->elements) {
+    Handle temp = UnpackElements(*item, port);
+    if (!temp) return finish(0);
+    DeselectAllObjects(port, page);
+    std::vector<int16_t> ids(size_t(std::max<int16_t>(ObjectListHeaderOf(temp)->capacity, 0)) + 1, -1);
+    LRect bounds{};
+    const int16_t merged = CopySelectableObjectsIds(port, temp, page, &bounds, ids.data());
+    DisposeObjectList(temp, nullptr);
+    if (merged < 0) return finish(0);
+    if (h == 0 && v == 0) PositionPastedSelection(port, page);
+    else if (h >= 0 && v >= 0) TrackMoveSelection(port, h - bounds.left, v - bounds.top);
+  }
+
+  std::vector<ChartPair> pairs;
+  int16_t firstType = 0, pairNumber = 0;
+  for (int32_t n = 1; n <= chartCount; ++n) {
+    int16_t key = 0;
+    if (!KeyedStoreNthKey(item->charts, 0, n, &key)) break;
+    Handle settings = KeyedStoreGetHandle(item->charts, 0, key);
+    int16_t newId = 0;
+    if (!settings || !NewChartId(&newId)) {
+      if (settings) pwml_DisposeHandle(settings);
+      return finish(0);
+    }
+    Handle chartList = GetDocChartList();
+    ChartEntry entry{};
+    if (!chartList || KeyedStoreGet(chartList, 0, newId, &entry, sizeof entry) != kStatusOK) {
+      pwml_DisposeHandle(settings);
+      return finish(0);
+    }
+    entry.store = pwbytes::ToSlot(settings);
+    KeyedStorePut(chartList, 0, newId, &entry, sizeof entry);
+    const int16_t type = GetChartTypeOfSettings(settings);
+    if (!firstType) firstType = type;
+    ChartPair pair;
+    pair.oldId = key;
+    pair.newId = newId;
+    pair.pairNumber = type == kPairedChartType ? ++pairNumber : int16_t(0);
+    pairs.push_back(pair);
+  }
+  if (!pairs.empty()) {
+    int16_t last = -1;
+    bool linked = false;
+    RemapChartIds(page, pairs, &last, &linked, 0);
+    if (firstChartId) *firstChartId = pairs.front().newId;
+    if (placedIndex && (pairs.size() == 1 || linked)) *placedIndex = last;
+  }
+
+  if (!MemoryIsLow() && !pairs.empty() && placeData) {
+    if (item->cellTables) {
+      for (size_t n = 0; n < pairs.size(); ++n) {
+        if (KeyedStoreFind(item->cellTables, 0, int16_t(pairs[n].oldId + kSkipTableOffset))) continue;
+        if (!PlaceChartData(*item, port, doc, &pairs[n], n, firstType, tellChartType)) return finish(0);
+      }
+      DisposeIf(&item->allRanges);
+    }
+    if (!MemoryIsLow() && item->dataLinks) {
+      const DocRecord* d = DocRecordOf(doc);
+      const int16_t portSheet = d ? d->currentSheetId : int16_t(0);
+      for (const ChartPair& p : pairs)
+        CopyDataLinksToDocument(p.oldId, p.newId, p.sheetId, p.pairNumber, portSheet, item->dataLinks);
+    }
+    if (!MemoryIsLow()) {
+      RegenerateAllCharts(true, false);
+      SelectPlacedChart(port);
+    }
+  }
+  UpdateSelectionInfo(port);
+  GrafPtr savedPort = nullptr;
+  pwml_GetPort(&savedPort);
+  pwml_MacSetPort(port);
+  pwml_InvalRect(&port->portRect);
+  pwml_MacSetPort(savedPort);
+  return finish(1);
+}
+
+int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port) {
+  const PictographProcs& p = GetPictographProcs_seam();
+  if (!item || !port || !p.getOptions) return 0;
+  uint8_t options[kPictographOptionsSize] = {};
+  int16_t optionFlags = 0;
+  if (!p.getOptions(port, options, &optionFlags)) return 0;
+  bool stacked = true;
+  const int16_t chart = p.currentChart ? p.currentChart(port, &stacked) : int16_t(-1);
+  if (options[kPictographModeByte] == 0)
+    options[kPictographModeByte] = chart >= 0 && !stacked ? kPictographModeUnstacked : kPictographModeDefault;
+  const bool target = chart >= 0 || (p.selectionTakesPictograph && p.selectionTakesPictograph(port));
+  if (!target || ItemChartCount(*item) != 0 || !item->elements) return 0;
+  if (item->fonts) RemapFontTable(item->fonts);
+  Handle temp = UnpackElements(*item, port);
+  if (!temp) return 0;
+  if (chart >= 0) {
+    int16_t mode = 0;
+    if (p.modeOfSelection && p.modeOfSelection(port, options, &mode) == 1) {
+      if (p.applyToElement) p.applyToElement(port, temp, options, mode);
+    } else {
+      const int16_t chartMode = p.elementField && p.elementField(port) > 2 ? 3 : 1;
+      if (p.applyToChart && p.applyToChart(port, chart, temp, options, chartMode)) RegenerateChart(port, chart, 0);
+    }
+  } else if (p.applyToSelection) {
+    p.applyToSelection(port, temp, options);
+  }
+  DisposeObjectList(temp, nullptr);
+  UpdateSelectionInfo(port);
+  return 1;
+}
+
+int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_t flags) {
+  if (!item || !port) return 0;
+  item->placedChart = -1;
+  const GrafPtr savedCanvas = SetCurrentCanvasPort(port);
+  GrafPtr savedPort = nullptr;
+  pwml_GetPort(&savedPort);
+  pwml_MacSetPort(port);
+  int16_t result = 0;
+  if (UseItemAsPictograph(item, port) == 1) {
+    result = 1;
+  } else {
+    DeselectAllObjects(port, GetPortObjectList(port));
+    if (PrepareItemPlacement(item, port)) {
+      int16_t placed = -1, chartId = 0;
+      result = PlaceLibraryItem(item, port, at.h, at.v, &placed, &chartId, (flags & kApplyPlaceData) != 0,
+                                (flags & kApplyTellChartType) != 0);
+      if (result && placed >= 0 && chartId > 0) item->placedChart = placed;
+    }
+  }
+  pwml_MacSetPort(savedPort);
+  SetCurrentCanvasPort(savedCanvas);
+  return result;
 }

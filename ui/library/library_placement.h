@@ -3,6 +3,7 @@
 // table and the copy of a chart's data links into the document under its new chart id.
 #include <cstdint>
 
+#include "model/page_coords.h"
 #include "toolbox/pwml.h"
 #include "ui/library/library_scrap.h"
 
@@ -30,3 +31,19 @@ bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port);
 int32_t ItemChartCount(const LibraryItemData& item);
 // Makes the only selected object the current element when it is a chart object.
 void SelectPlacedChart(GrafPtr port);
+
+// ApplyLibraryItem flags.
+inline constexpr uint32_t kApplyPlaceData = 0x8;
+inline constexpr uint32_t kApplyRegenerateMode = 0x20;
+inline constexpr uint32_t kApplyTellChartType = 0x40;
+
+// Puts the item's elements, charts and (with placeData) their data into the port's page. A point
+// with a negative coordinate places without moving, (0, 0) at the paste position, any other
+// moves the new objects' top left there. 1 done; 0 when nothing could be placed.
+int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t v, int16_t* placedIndex,
+                         int16_t* firstChartId, bool placeData, bool tellChartType);
+// The library manager's entry: the pictograph path first, then the checks and the placement.
+// Non-zero when something was placed; sets the item's placed-chart index.
+int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_t flags);
+// 1 when the item, elements only, became the pictograph of the current chart or selection.
+int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port);

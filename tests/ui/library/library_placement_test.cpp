@@ -15,6 +15,7 @@
 #include "tests/chart/chart_objects_fixture.h"
 #include "ui/library/library_format.h"
 #include "ui/library/library_window.h"
+#include "ui/library/pictograph_seam.h"
 
 namespace pwtest {
 namespace {
@@ -208,6 +209,167 @@ TEST(LibraryWindowInstall, KindThreeGetsTheLibraryProcedure) {
   EXPECT_EQ(WindowProcOf(reinterpret_cast<WindowRecord*>(*record)), &LibraryWindowProc);
   pwml_DisposeHandle(record);
   SetStandardWindowProcs(saved);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+struct PictographLog {
+  int16_t chart = -1;
+  int16_t mode = -1;
+  int objects = -1;
+  int16_t elementField = 0;
+};
+PictographLog gPicto;
+
+class LibraryItemPlacement : public ChartPage {
+ protected:
+  void SetUp() override {
+    ChartPage::SetUp();
+    pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) {
+      ++gAlertCount;
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+    gAlertCount = 0;
+  }
+  void TearDown() override {
+    pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
+    DisposeSelectionScrap(&scrap_);
+    ChartPage::TearDown();
+  }
+  int16_t AddChartObject(int16_t chartId, int16_t type) {
+    engine_->AddChart(chartId, type, 0, Pt(0, 0, 50, 50));
+    const int16_t i = Add(Pt(10, 20, 60, 70), kKindChart);
+    At(i)->chartId = chartId;
+    At(i)->flags |= kObjSelected;
+    return i;
+  }
+  // The page's rectangle and two charts (types 5 and 30) packed as an item.
+  LibraryItemData TwoChartItem() {
+    AddChartObject(1, 5);
+    AddChartObject(2, 30);
+    const int16_t rect = Add(Pt(100, 100, 110, 120));
+    At(rect)->flags |= kObjSelected;
+    // As a drag onto another plain drawing window packs it: charts travel as empty charts.
+    EXPECT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    item.name = u"Two";
+    return item;
+  }
+  std::vector<ObjectRecord> Selected() {
+    std::vector<ObjectRecord> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(list_);
+    for (int16_t i = h->head; i >= 0; i = At(i)->next)
+      if (At(i)->flags & kObjSelected) out.push_back(*At(i));
+    return out;
+  }
+  SelectionScrap scrap_;
+};
+
+TEST_F(LibraryItemPlacement, ChartsGetNewIdsAndTheirObjectsFollow) {
+  LibraryItemData item = TwoChartItem();
+  const std::string before = DumpList(list_);
+  EXPECT_EQ(before, "10 0 1 0 10,20,60,70\n10 0 2 0 10,20,60,70\n5 0 0 0 100,100,110,120\n");
+  int16_t placed = 7, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, false, false), 1);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 3u) << DumpList(list_);
+  EXPECT_EQ(DumpList(list_).substr(0, before.size()), before) << "the page's own objects stay";
+  EXPECT_NE(fresh[0].chartId, 1);
+  EXPECT_NE(fresh[1].chartId, 2);
+  EXPECT_NE(fresh[0].chartId, fresh[1].chartId);
+  EXPECT_EQ(first, fresh[0].chartId);
+  EXPECT_EQ(placed, -1) << "two charts: none is the placed one";
+  EXPECT_EQ(RectText(fresh[0].bounds), "10,20,60,70") << "a negative point does not move";
+  EXPECT_EQ(RectText(fresh[2].bounds), "100,100,110,120");
+  EXPECT_EQ(GetChartTypeOfSettings(GetChartSettingsHandle(fresh[0].chartId)), 5);
+  EXPECT_EQ(GetChartTypeOfSettings(GetChartSettingsHandle(fresh[1].chartId)), 30);
+  EXPECT_NE(GetChartSettingsHandle(fresh[0].chartId), GetChartSettingsHandle(1));
+}
+
+TEST_F(LibraryItemPlacement, APointMovesTheNewObjectsTopLeftThere) {
+  LibraryItemData item = TwoChartItem();
+  int16_t placed = 0, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, 300 * P, 200 * P, &placed, &first, false, false), 1);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 3u);
+  EXPECT_EQ(RectText(fresh[0].bounds), "200,300,250,350");
+  EXPECT_EQ(RectText(fresh[2].bounds), "290,380,300,400");
+}
+
+TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {
+  LibraryItemData item = TwoChartItem();
+  const std::string before = DumpList(list_);
+  // Into a window that is not a plain drawing window.
+  Record()->windowProc = WindowProcId(LibraryWindowProc);
+  EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 0);
+  EXPECT_EQ(gAlertCount, 1);
+  Record()->windowProc = WindowProcId(PageWindow);
+  for (const ObjectRecord& r : Selected()) (void)r;
+  // Sixteen charts: more than the pair list holds.
+  Handle many = ChartsStore(16);
+  LibraryItemData big;
+  big.charts = many;
+  big.elements = item.elements;
+  int16_t placed = 0, first = 0;
+  EXPECT_EQ(PlaceLibraryItem(&big, port_, -1, -1, &placed, &first, false, false), 0);
+  EXPECT_EQ(ApplyLibraryItem(&big, LPoint{-1, -1}, port_, 0), 0);
+  EXPECT_EQ(gAlertCount, 1);
+  // Deselection aside, nothing changed.
+  const std::string after = DumpList(list_);
+  EXPECT_EQ(after, before);
+  pwml_DisposeHandle(many);
+}
+
+TEST_F(LibraryItemPlacement, ElementsOnlyWithACurrentChartBecomeItsPictograph) {
+  const int16_t rect = Add(Pt(0, 0, 10, 10));
+  At(rect)->flags |= kObjSelected;
+  ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, kScrapNoPicture), 1);
+  PictographProcs procs;
+  procs.getOptions = [](GrafPtr, uint8_t*, int16_t*) { return int16_t(1); };
+  procs.currentChart = [](GrafPtr, bool* stacked) {
+    *stacked = true;
+    return int16_t(7);
+  };
+  procs.elementField = [](GrafPtr) { return gPicto.elementField; };
+  procs.applyToChart = [](GrafPtr, int16_t chart, Handle list, const uint8_t*, int16_t mode) {
+    gPicto.chart = chart;
+    gPicto.mode = mode;
+    gPicto.objects = ObjectListHeaderOf(list)->count;
+    return int16_t(0);
+  };
+  const PictographProcs before = SetPictographProcs_seam(procs);
+  const std::string page = DumpList(list_);
+  struct Case {
+    int16_t field;
+    int16_t mode;
+  } cases[] = {{2, 1}, {3, 3}};
+  for (const Case& c : cases) {
+    gPicto = PictographLog{};
+    gPicto.elementField = c.field;
+    LibraryItemData item;
+    item.elements = scrap_.elements;
+    EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 1);
+    EXPECT_EQ(gPicto.chart, 7);
+    EXPECT_EQ(gPicto.mode, c.mode);
+    EXPECT_EQ(gPicto.objects, 1);
+    EXPECT_EQ(DumpList(list_), page) << "no new objects";
+  }
+  // With charts in the item the pictograph path does not apply.
+  gPicto = PictographLog{};
+  LibraryItemData withCharts;
+  Handle charts = ChartsStore(1);
+  withCharts.charts = charts;
+  withCharts.elements = scrap_.elements;
+  EXPECT_EQ(UseItemAsPictograph(&withCharts, port_), 0);
+  EXPECT_EQ(gPicto.chart, -1);
+  pwml_DisposeHandle(charts);
+  SetPictographProcs_seam(before);
 }
 
 }  // namespace
