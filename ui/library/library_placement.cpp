@@ -210,8 +210,8 @@ void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* la
   if (!BeginObjectLoop(nullptr, list, &loop, 1, 0)) return;
   do {
     ObjectRecord* r = loop.record();
-    const bool taken = (r->flags & kObjSelected) || r->kind == kKindEmptyChart;
-    if (!taken) continue;
+    // Only the new objects (the selection): an empty chart the page held before keeps its id.
+    if (!(r->flags & kObjSelected)) continue;
     if ((r->flags & kObjHasSubList) && r->kind == kKindGroup) {
       const Handle sub = Slot(r->data);
       RemapChartIds(sub, pairs, lastChanged, linked, depth + 1);
@@ -338,15 +338,17 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   };
   if (item->fonts) RemapFontTable(item->fonts);
 
+  bool merged = false;
   if (item->elements) {
     Handle temp = UnpackElements(*item, port);
     if (!temp) return finish(0);
     DeselectAllObjects(port, page);
     std::vector<int16_t> ids(size_t(std::max<int16_t>(ObjectListHeaderOf(temp)->capacity, 0)) + 1, -1);
     LRect bounds{};
-    const int16_t merged = CopySelectableObjectsIds(port, temp, page, &bounds, ids.data());
+    const int16_t count = CopySelectableObjectsIds(port, temp, page, &bounds, ids.data());
     DisposeObjectList(temp, nullptr);
-    if (merged < 0) return finish(0);
+    if (count < 0) return finish(0);
+    merged = true;
     if (h == 0 && v == 0) PositionPastedSelection(port, page);
     else if (h >= 0 && v >= 0) TrackMoveSelection(port, h - bounds.left, v - bounds.top);
   }
@@ -378,11 +380,11 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
     pair.pairNumber = type == kPairedChartType ? ++pairNumber : int16_t(0);
     pairs.push_back(pair);
   }
-  if (!pairs.empty()) {
+  if (!pairs.empty() && firstChartId) *firstChartId = pairs.front().newId;
+  if (!pairs.empty() && merged) {
     int16_t last = -1;
     bool linked = false;
     RemapChartIds(page, pairs, &last, &linked, 0);
-    if (firstChartId) *firstChartId = pairs.front().newId;
     if (placedIndex && (pairs.size() == 1 || linked)) *placedIndex = last;
   }
 

@@ -273,8 +273,11 @@ class LibraryItemPlacement : public ChartPage {
 
 TEST_F(LibraryItemPlacement, ChartsGetNewIdsAndTheirObjectsFollow) {
   LibraryItemData item = TwoChartItem();
+  // An empty chart the page held before, naming an id the item's charts also had.
+  const int16_t empty = Add(Pt(0, 0, 5, 5), kKindEmptyChart);
+  At(empty)->chartId = 1;
   const std::string before = DumpList(list_);
-  EXPECT_EQ(before, "10 0 1 0 10,20,60,70\n10 0 2 0 10,20,60,70\n5 0 0 0 100,100,110,120\n");
+  EXPECT_EQ(before, "10 0 1 0 10,20,60,70\n10 0 2 0 10,20,60,70\n5 0 0 0 100,100,110,120\n41 0 1 0 0,0,5,5\n");
   int16_t placed = 7, first = 0;
   ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, false, false), 1);
   const std::vector<ObjectRecord> fresh = Selected();
