@@ -9,10 +9,12 @@
 #include "core/keyed_store.h"
 #include "core/window_records.h"
 #include "data/cell_table.h"
+#include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
 #include "platform/uisink/uisink.h"
 #include "tests/chart/chart_objects_fixture.h"
+#include "tests/fakes/model/fake_data_bridge.h"
 #include "ui/library/library_format.h"
 #include "ui/library/library_window.h"
 #include "ui/library/pictograph_seam.h"
@@ -303,6 +305,58 @@ TEST_F(LibraryItemPlacement, APointMovesTheNewObjectsTopLeftThere) {
   ASSERT_EQ(fresh.size(), 3u);
   EXPECT_EQ(RectText(fresh[0].bounds), "200,300,250,350");
   EXPECT_EQ(RectText(fresh[2].bounds), "290,380,300,400");
+}
+
+TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) {
+  pwfake::FakeSheet sheet(1);
+  pwml_SetHandleSize(engine_->doc, kDocSheets + Size(sizeof(SheetEntry)));
+  ASSERT_EQ(pwml_MemError(), noErr);
+  std::memset(*engine_->doc + kDocSheets, 0, sizeof(SheetEntry));
+  DocRecordOf(engine_->doc)->sheetCount = 1;
+  SheetEntriesOf(engine_->doc)[0].sheetId = 1;
+  SheetEntriesOf(engine_->doc)[0].dataLink = pwbytes::ToSlot(sheet.link());
+
+  LibraryItemData item = TwoChartItem();
+  // Chart 1 carries a 2 x 2 table and fixed ranges; chart 2's table is skipped by its marker.
+  Handle table = NewCellTable();
+  CellRecord cell;
+  for (int32_t r = 0; r < 2; ++r)
+    for (int32_t c = 0; c < 2; ++c) {
+      cell.SetNumber(10 * r + c + 1);
+      ASSERT_EQ(SetCellGrowing(table, &cell, r, c), kStatusOK);
+    }
+  Handle tables = NewKeyedStore(kKeyedStoreSparse);
+  KeyedStorePutHandle(tables, 0, 1, table);
+  const uint8_t marker = 1;
+  KeyedStorePut(tables, 0, 2 + 10000, &marker, 1);
+  pwml_DisposeHandle(table);
+  Handle links = NewKeyedStore(kKeyedStoreSparse);
+  KeyedStoreNewBlock(links, 0, kKeyedStoreSparse, -1);
+  uint8_t header[32] = {};
+  pwbytes::PutU16LE(header + 2, 0x10);
+  KeyedStorePut(links, KeyedStoreFind(links, 0, -1), 1, header, sizeof header);
+  item.cellTables = tables;
+  item.dataLinks = links;
+  item.rangesValid = 1;
+
+  int16_t placed = 0, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, false), 1);
+  // The used rectangle moves one row and column in (no heading marks): the cells land at 1, 1.
+  EXPECT_FALSE(sheet.Has(0, 0));
+  ASSERT_TRUE(sheet.Has(1, 1));
+  EXPECT_EQ(sheet.NumberAt(1, 1), 1);
+  EXPECT_EQ(sheet.NumberAt(2, 2), 12);
+  Handle doc = GetDocSettingsStore();
+  const int32_t block = KeyedStoreFind(doc, 0, int16_t(-first));
+  ASSERT_NE(block, 0);
+  const Bytes h = RecordOf(doc, block, 1);
+  ASSERT_EQ(h.size(), 32u);
+  EXPECT_EQ(pwbytes::GetI16LE(&h[10]), 1);
+  EXPECT_EQ(pwbytes::GetU16LE(&h[2]) & 1, 1);
+  SheetEntriesOf(engine_->doc)[0].dataLink = 0;
+  DocRecordOf(engine_->doc)->sheetCount = 0;
+  pwml_DisposeHandle(tables);
+  pwml_DisposeHandle(links);
 }
 
 TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {
