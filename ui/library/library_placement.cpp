@@ -24,7 +24,10 @@
 #include "objects/doc_chart_list.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
+#include "objects/object_procs.h"
 #include "objects/selection.h"
+#include "objects/track_data.h"
+#include "objects/track_shape.h"
 #include "platform/bytes.h"
 #include "text/fonts/font_table.h"
 #include "ui/library/pictograph_seam.h"
@@ -469,4 +472,21 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
   pwml_MacSetPort(savedPort);
   SetCurrentCanvasPort(savedCanvas);
   return result;
+}
+
+int16_t TrackItemPlacement(GrafPtr port, LPoint at, int16_t* out) {
+  if (!port) return 0;
+  constexpr int32_t kHalfSquare = 36 * 256;
+  TrackData td;
+  InitTrackData(&td);
+  td.moving = 1;
+  td.anchor = at;
+  td.element.kind = kKindRect;
+  td.element.proc = ObjectProcId(RectObjectProc);
+  const LRect square{at.v - kHalfSquare, at.h - kHalfSquare, at.v + kHalfSquare, at.h + kHalfSquare};
+  td.element.geometry = td.element.bounds = td.trackedRect = td.previousRect = square;
+  td.recordAtStart.bounds = square;
+  const int16_t result = TrackShape(port, &td);
+  if (result == 1 && out) *out = -1;
+  return result == 1 ? 1 : 0;
 }

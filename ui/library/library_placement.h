@@ -47,3 +47,6 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
 int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_t flags);
 // 1 when the item, elements only, became the pictograph of the current chart or selection.
 int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port);
+// While a selection is dropped on a library window: drags the outline of a 72-point square
+// centred on the point; 1 (out -1) when the drag ended away from it.
+int16_t TrackItemPlacement(GrafPtr port, LPoint at, int16_t* out);

@@ -359,6 +359,13 @@ TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) 
   pwml_DisposeHandle(links);
 }
 
+TEST_F(LibraryItemPlacement, ADropTrackedWithoutMovingAddsNothing) {
+  int16_t out = 5;
+  EXPECT_EQ(TrackItemPlacement(port_, LPoint{100 * P, 100 * P}, &out), 0);
+  EXPECT_EQ(out, 5);
+  EXPECT_EQ(TrackItemPlacement(nullptr, LPoint{0, 0}, &out), 0);
+}
+
 TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {
   LibraryItemData item = TwoChartItem();
   const std::string before = DumpList(list_);
