@@ -466,7 +466,14 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
       int16_t placed = -1, chartId = 0;
       result = PlaceLibraryItem(item, port, at.h, at.v, &placed, &chartId, (flags & kApplyPlaceData) != 0,
                                 (flags & kApplyTellChartType) != 0);
-      if (result && placed >= 0 && chartId > 0) item->placedChart = placed;
+      if (result && placed >= 0 && chartId > 0) {
+        item->placedChart = placed;
+        // Without its own data the chart is connected to the document's and regenerated.
+        if (!(flags & kApplyPlaceData)) {
+          const bool mode = (flags & kApplyRegenerateMode) != 0;
+          if (CanvasSelectChartDataInSheet(chartId, port, 1, mode ? 0 : 1, mode ? 1 : 0)) SelectPlacedChart(port);
+        }
+      }
     }
   }
   pwml_MacSetPort(savedPort);

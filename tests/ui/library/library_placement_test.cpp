@@ -9,6 +9,7 @@
 #include "core/keyed_store.h"
 #include "core/window_records.h"
 #include "data/cell_table.h"
+#include "model/canvas_win_seam.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
@@ -364,6 +365,39 @@ TEST_F(LibraryItemPlacement, ADropTrackedWithoutMovingAddsNothing) {
   EXPECT_EQ(TrackItemPlacement(port_, LPoint{100 * P, 100 * P}, &out), 0);
   EXPECT_EQ(out, 5);
   EXPECT_EQ(TrackItemPlacement(nullptr, LPoint{0, 0}, &out), 0);
+}
+
+struct DataSelection {
+  int16_t chartId = 0, a = 0, flag = 0, b = 0;
+  int calls = 0;
+};
+DataSelection gSelection;
+
+TEST_F(LibraryItemPlacement, AOneChartItemIsThePlacedChartAndMeetsTheDocumentsData) {
+  AddChartObject(4, 5);
+  ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+  LibraryItemData item;
+  item.charts = scrap_.charts;
+  item.elements = scrap_.elements;
+  CanvasWinServices services;
+  services.selectChartDataInSheet = [](int16_t chartId, GrafPtr, int16_t a, int16_t flag, int16_t b) {
+    gSelection = DataSelection{chartId, a, flag, b, gSelection.calls + 1};
+    return int16_t(1);
+  };
+  SetCanvasWinServices(&services);
+  gSelection = DataSelection{};
+  EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, kApplyRegenerateMode), 1);
+  SetCanvasWinServices(nullptr);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 1u);
+  ASSERT_GE(item.placedChart, 0);
+  EXPECT_EQ(At(item.placedChart)->chartId, fresh[0].chartId);
+  EXPECT_NE(fresh[0].chartId, 4);
+  EXPECT_EQ(gSelection.calls, 1);
+  EXPECT_EQ(gSelection.chartId, fresh[0].chartId);
+  EXPECT_EQ(gSelection.a, 1);
+  EXPECT_EQ(gSelection.flag, 0);
+  EXPECT_EQ(gSelection.b, 1);
 }
 
 TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {
