@@ -1,6 +1,7 @@
 #pragma once
-// Pieces of putting a library item into a drawing window: the used rectangle of an item's cell
-// table and the copy of a chart's data links into the document under its new chart id.
+// Putting a library item into a drawing window: its elements, its charts under new ids, their
+// cell tables into a data sheet and their data links into the document; or, elements alone, the
+// pictograph of the current chart or selection.
 #include <cstdint>
 
 #include "model/page_coords.h"
