@@ -17,6 +17,7 @@
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
 #include "document/doc_windows_seam.h"
+#include "document/object_block_services.h"
 #include "grid/pw_mem.h"
 #include "grid/win_data_bridge.h"
 #include "objects/kinds/point_pool.h"
@@ -37,6 +38,7 @@
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
+#include "ui/library/library_window.h"
 
 namespace {
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
   InstallWinDataBridge();
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
+  InstallObjectBlockServices();
+  InstallLibraryWindowProc();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

@@ -17,6 +17,7 @@
 #include "data/column_formulas.h"
 #include "data/data_bridge_ops.h"
 #include "document/doc_windows_seam.h"
+#include "document/object_block_services.h"
 #include "objects/kinds/point_pool.h"
 #include "output/shape_output.h"
 #include "platform/locale/locale.h"
@@ -32,6 +33,7 @@
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
+#include "ui/library/library_window.h"
 
 namespace pwtest {
 QTemporaryDir* gTempRoot = nullptr;
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
   InstallShapeKindServices();
   InstallStyledTextServices();
   InstallTextElementProc();
+  InstallObjectBlockServices();
+  InstallLibraryWindowProc();
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallRotatedFrameServices();

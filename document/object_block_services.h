@@ -1,0 +1,4 @@
+#pragma once
+// Gives the object-list block stream the byte-order service, the restoring of a read list and
+// the symbol font code of stored texts. Called once at start-up.
+void InstallObjectBlockServices();

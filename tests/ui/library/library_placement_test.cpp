@@ -1,0 +1,474 @@
+#include "ui/library/library_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/cell_record.h"
+#include "core/keyed_store.h"
+#include "core/window_records.h"
+#include "data/cell_table.h"
+#include "model/canvas_win_seam.h"
+#include "model/doc_record.h"
+#include "objects/doc_chart_list.h"
+#include "platform/bytes.h"
+#include "platform/uisink/uisink.h"
+#include "tests/chart/chart_objects_fixture.h"
+#include "tests/fakes/model/fake_data_bridge.h"
+#include "ui/library/library_format.h"
+#include "ui/library/library_window.h"
+#include "ui/library/pictograph_seam.h"
+
+namespace pwtest {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes RecordOf(Handle store, int32_t block, int16_t key) {
+  const int32_t size = KeyedStoreSize(store, block, key);
+  Bytes b(size_t(std::max(size, 0)));
+  if (size > 0) KeyedStoreGet(store, block, key, b.data(), size);
+  return b;
+}
+
+class LibraryPlacement : public ChartPage {};
+
+TEST_F(LibraryPlacement, DataLinksMoveToTheNewChartIdAndStayInsideTheirRecords) {
+  Handle links = NewKeyedStore(kKeyedStoreSparse);
+  const int32_t block = KeyedStoreNewBlock(links, 0, kKeyedStoreSparse, -3);
+  ASSERT_NE(block, 0);
+  Bytes header(32, 0);
+  pwbytes::PutU16LE(&header[2], 0x10);
+  KeyedStorePut(links, block, 1, header.data(), 32);
+  // Claims three 24-byte entries but holds room for the sheet of two only.
+  Bytes ranges(34, 0xEE);
+  pwbytes::PutU16LE(&ranges[0], 3);
+  KeyedStorePut(links, KeyedStoreFind(links, 0, -3), 2, ranges.data(), int32_t(ranges.size()));
+  Bytes tiny = {5, 0};  // counts five, holds none
+  KeyedStorePut(links, KeyedStoreFind(links, 0, -3), 3, tiny.data(), 2);
+
+  ASSERT_EQ(CopyDataLinksToDocument(3, 8, 6, 0, 1, links), 1);
+  Handle doc = GetDocSettingsStore();
+  const int32_t placed = KeyedStoreFind(doc, 0, -8);
+  ASSERT_NE(placed, 0);
+  const Bytes h = RecordOf(doc, placed, 1);
+  ASSERT_EQ(h.size(), 32u);
+  EXPECT_EQ(pwbytes::GetI16LE(&h[10]), 6);
+  EXPECT_EQ(pwbytes::GetU16LE(&h[2]), 0x11);
+  const Bytes r = RecordOf(doc, placed, 2);
+  ASSERT_EQ(r.size(), 34u);
+  EXPECT_EQ(pwbytes::GetI16LE(&r[8]), 6);
+  EXPECT_EQ(pwbytes::GetI16LE(&r[32]), 6);
+  EXPECT_EQ(r[10], 0xEE);
+  EXPECT_EQ(RecordOf(doc, placed, 3), tiny);
+
+  // A paired chart: the record's own sheet is the port's, flagged, with the pair number.
+  ASSERT_EQ(CopyDataLinksToDocument(3, 9, 6, 2, 4, links), 1);
+  const Bytes p = RecordOf(doc, KeyedStoreFind(doc, 0, -9), 2);
+  EXPECT_EQ(pwbytes::GetI16LE(&p[8]), 4);
+  EXPECT_EQ(pwbytes::GetU16LE(&p[2]) & 0x8000, 0x8000);
+  EXPECT_EQ(pwbytes::GetI16LE(&p[16]), 2);
+  EXPECT_EQ(pwbytes::GetI16LE(&p[32]), 6);
+
+  EXPECT_EQ(CopyDataLinksToDocument(77, 10, 6, 0, 1, links), 0) << "no block for the chart";
+  pwml_DisposeHandle(links);
+}
+
+Handle ChartsStore(int n) {
+  Handle charts = NewKeyedStore(kKeyedStoreSparse);
+  const int16_t type = 1;
+  for (int16_t id = 1; id <= n; ++id) {
+    Handle settings = NewKeyedStore(kKeyedStoreSparse);
+    KeyedStorePut(settings, 0, 1, &type, 2);
+    KeyedStorePutHandle(charts, 0, id, settings);
+    pwml_DisposeHandle(settings);
+  }
+  return charts;
+}
+
+int gAlertCount = 0;
+
+TEST_F(LibraryPlacement, ChartsGoOnlyIntoPlainDrawingWindowsAndAtMostFifteen) {
+  pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) {
+    ++gAlertCount;
+    return pwui::DefaultMessageBoxAnswer(r.type);
+  });
+  gAlertCount = 0;
+  Add(Pt(0, 0, 10, 10));
+  const std::string before = DumpList(list_);
+  struct Case {
+    int charts;
+    bool plain;
+    bool allowed;
+    int alerts;
+  } cases[] = {{2, true, true, 0}, {15, true, true, 0}, {16, true, false, 0}, {2, false, false, 1}, {0, false, true, 0}};
+  for (const Case& c : cases) {
+    gAlertCount = 0;
+    Record()->windowProc = c.plain ? WindowProcId(PageWindow) : WindowProcId(LibraryWindowProc);
+    LibraryItemData item;
+    item.charts = c.charts ? ChartsStore(c.charts) : nullptr;
+    item.block7 = pwml_NewHandle(4);
+    EXPECT_EQ(PrepareItemPlacement(&item, port_), c.allowed) << c.charts << " " << c.plain;
+    EXPECT_EQ(gAlertCount, c.alerts) << c.charts << " " << c.plain;
+    if (c.allowed && !c.plain) {
+      EXPECT_EQ(item.block7, nullptr) << "blocks 7 to 10 go for other windows";
+    }
+    EXPECT_EQ(DumpList(list_), before);
+    item.DisposeBlocks();
+  }
+  Record()->windowProc = WindowProcId(PageWindow);
+  pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
+}
+
+TEST(LibraryPlacementTable, UsedRectangleOfACellTable) {
+  Handle table = NewCellTable();
+  ASSERT_NE(table, nullptr);
+  CellRangeRect u{};
+  EXPECT_FALSE(CellTableUsedRect(table, &u));
+  CellRecord cell;
+  cell.SetNumber(1.5);
+  ASSERT_EQ(SetCellGrowing(table, &cell, 0, 2), kStatusOK);
+  ASSERT_EQ(SetCellGrowing(table, &cell, 3, 4), kStatusOK);
+  ASSERT_TRUE(CellTableUsedRect(table, &u));
+  // Starts in row 0 without a heading mark: one row down.
+  EXPECT_EQ(u.left, 2);
+  EXPECT_EQ(u.right, 4);
+  EXPECT_EQ(u.top, 1);
+  EXPECT_EQ(u.bottom, 4);
+  pwml_DisposeHandle(table);
+}
+
+class LibraryWindow : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    saved_ = Record()->objectList;
+    library_ = pwml_NewHandleClear(sizeof(LibraryRecord) + 3 * 144);
+    reinterpret_cast<LibraryRecord*>(*library_)->templateCount = 3;
+    for (int i = 0; i < 3; ++i) (*library_)[sizeof(LibraryRecord) + 144 * i + 8] = char('A' + i);
+    Record()->objectList = pwbytes::ToSlot(library_);
+  }
+  void TearDown() override {
+    Record()->objectList = saved_;
+    pwml_DisposeHandle(library_);
+    PageFixture::TearDown();
+  }
+  std::string Names() {
+    std::string s;
+    const int16_t n = reinterpret_cast<LibraryRecord*>(*library_)->templateCount;
+    for (int i = 0; i < n; ++i) s += (*library_)[sizeof(LibraryRecord) + 144 * i + 8];
+    return s;
+  }
+  uint32_t saved_ = 0;
+  Handle library_ = nullptr;
+};
+
+TEST_F(LibraryWindow, AnswersAndTheFileType) {
+  struct Case {
+    int16_t message;
+    int32_t answer;
+  } cases[] = {{0, -4}, {1, 1}, {2, 0}, {4, 0}, {6, 0}, {14, 1}, {16, 0}, {17, 1}, {23, 1}, {63, 1}, {95, 1}, {200, 0}};
+  for (const Case& c : cases) EXPECT_EQ(LibraryWindowProc(c.message, port_, nullptr), c.answer) << c.message;
+  WindowFileInfo info;
+  EXPECT_EQ(LibraryWindowProc(44, port_, &info), 1);
+  EXPECT_EQ(info.creator, FourCC('P', 'W', 'R', 'H'));
+  EXPECT_EQ(info.fileKind, FourCC('L', 'B', 'R', '2'));
+  EXPECT_EQ(info.documentKind, FourCC('T', 'C', 'H', 'T'));
+  EXPECT_EQ(info.version, 1);
+  EXPECT_EQ(info.type, FourCC('L', 'B', 'R', '2'));
+}
+
+TEST_F(LibraryWindow, DeleteAndMoveTemplates) {
+  int16_t index = 1;
+  EXPECT_EQ(LibraryWindowProc(48, port_, &index), 2);
+  EXPECT_EQ(Names(), "AC");
+  EXPECT_EQ(pwml_GetHandleSize(library_), Size(sizeof(LibraryRecord) + 2 * 144));
+  index = 5;
+  EXPECT_EQ(LibraryWindowProc(48, port_, &index), 2) << "no such template";
+  index = 0;
+  EXPECT_EQ(LibraryWindowProc(48, port_, &index), 1);
+  EXPECT_EQ(Names(), "C");
+}
+
+TEST_F(LibraryWindow, MovingATemplate) {
+  struct Case {
+    int16_t from, to;
+    const char* names;
+  } cases[] = {{0, 3, "BCA"}, {2, 0, "CAB"}, {0, 2, "BAC"}, {1, 1, "ABC"}, {0, 9, "ABC"}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) (*library_)[sizeof(LibraryRecord) + 144 * i + 8] = char('A' + i);
+    MoveLibraryWindowItem(port_, c.from, c.to);
+    EXPECT_EQ(Names(), c.names) << c.from << "->" << c.to;
+  }
+}
+
+TEST(LibraryWindowInstall, KindThreeGetsTheLibraryProcedure) {
+  const StandardWindowProcs saved = GetStandardWindowProcs();
+  InstallLibraryWindowProc();
+  EXPECT_EQ(GetStandardWindowProcs().library, &LibraryWindowProc);
+  Handle record = pwml_NewHandleClear(sizeof(WindowRecord));
+  SetWindowProcType(record, 3);
+  EXPECT_EQ(WindowProcOf(reinterpret_cast<WindowRecord*>(*record)), &LibraryWindowProc);
+  pwml_DisposeHandle(record);
+  SetStandardWindowProcs(saved);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+struct PictographLog {
+  int16_t chart = -1;
+  int16_t mode = -1;
+  int objects = -1;
+  int16_t elementField = 0;
+};
+PictographLog gPicto;
+
+class LibraryItemPlacement : public ChartPage {
+ protected:
+  void SetUp() override {
+    ChartPage::SetUp();
+    pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) {
+      ++gAlertCount;
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+    gAlertCount = 0;
+  }
+  void TearDown() override {
+    pwui::SetMessageBoxHook([](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
+    DisposeSelectionScrap(&scrap_);
+    ChartPage::TearDown();
+  }
+  int16_t AddChartObject(int16_t chartId, int16_t type) {
+    engine_->AddChart(chartId, type, 0, Pt(0, 0, 50, 50));
+    const int16_t i = Add(Pt(10, 20, 60, 70), kKindChart);
+    At(i)->chartId = chartId;
+    At(i)->flags |= kObjSelected;
+    return i;
+  }
+  // The page's rectangle and two charts (types 5 and 30) packed as an item.
+  LibraryItemData TwoChartItem() {
+    AddChartObject(1, 5);
+    AddChartObject(2, 30);
+    const int16_t rect = Add(Pt(100, 100, 110, 120));
+    At(rect)->flags |= kObjSelected;
+    // As a drag onto another plain drawing window packs it: charts travel as empty charts.
+    EXPECT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    item.name = u"Two";
+    return item;
+  }
+  std::vector<ObjectRecord> Selected() {
+    std::vector<ObjectRecord> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(list_);
+    for (int16_t i = h->head; i >= 0; i = At(i)->next)
+      if (At(i)->flags & kObjSelected) out.push_back(*At(i));
+    return out;
+  }
+  SelectionScrap scrap_;
+};
+
+TEST_F(LibraryItemPlacement, ChartsGetNewIdsAndTheirObjectsFollow) {
+  LibraryItemData item = TwoChartItem();
+  // An empty chart the page held before, naming an id the item's charts also had.
+  const int16_t empty = Add(Pt(0, 0, 5, 5), kKindEmptyChart);
+  At(empty)->chartId = 1;
+  const std::string before = DumpList(list_);
+  EXPECT_EQ(before, "10 0 1 0 10,20,60,70\n10 0 2 0 10,20,60,70\n5 0 0 0 100,100,110,120\n41 0 1 0 0,0,5,5\n");
+  int16_t placed = 7, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, false, false), 1);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 3u) << DumpList(list_);
+  EXPECT_EQ(DumpList(list_).substr(0, before.size()), before) << "the page's own objects stay";
+  EXPECT_NE(fresh[0].chartId, 1);
+  EXPECT_NE(fresh[1].chartId, 2);
+  EXPECT_NE(fresh[0].chartId, fresh[1].chartId);
+  EXPECT_EQ(first, fresh[0].chartId);
+  EXPECT_EQ(placed, -1) << "two charts: none is the placed one";
+  EXPECT_EQ(RectText(fresh[0].bounds), "10,20,60,70") << "a negative point does not move";
+  EXPECT_EQ(RectText(fresh[2].bounds), "100,100,110,120");
+  EXPECT_EQ(GetChartTypeOfSettings(GetChartSettingsHandle(fresh[0].chartId)), 5);
+  EXPECT_EQ(GetChartTypeOfSettings(GetChartSettingsHandle(fresh[1].chartId)), 30);
+  EXPECT_NE(GetChartSettingsHandle(fresh[0].chartId), GetChartSettingsHandle(1));
+}
+
+TEST_F(LibraryItemPlacement, APointMovesTheNewObjectsTopLeftThere) {
+  LibraryItemData item = TwoChartItem();
+  int16_t placed = 0, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, 300 * P, 200 * P, &placed, &first, false, false), 1);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 3u);
+  EXPECT_EQ(RectText(fresh[0].bounds), "200,300,250,350");
+  EXPECT_EQ(RectText(fresh[2].bounds), "290,380,300,400");
+}
+
+TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) {
+  pwfake::FakeSheet sheet(1);
+  pwml_SetHandleSize(engine_->doc, kDocSheets + Size(sizeof(SheetEntry)));
+  ASSERT_EQ(pwml_MemError(), noErr);
+  std::memset(*engine_->doc + kDocSheets, 0, sizeof(SheetEntry));
+  DocRecordOf(engine_->doc)->sheetCount = 1;
+  SheetEntriesOf(engine_->doc)[0].sheetId = 1;
+  SheetEntriesOf(engine_->doc)[0].dataLink = pwbytes::ToSlot(sheet.link());
+
+  LibraryItemData item = TwoChartItem();
+  // Chart 1 carries a 2 x 2 table and fixed ranges; chart 2's table is skipped by its marker.
+  Handle table = NewCellTable();
+  CellRecord cell;
+  for (int32_t r = 0; r < 2; ++r)
+    for (int32_t c = 0; c < 2; ++c) {
+      cell.SetNumber(10 * r + c + 1);
+      ASSERT_EQ(SetCellGrowing(table, &cell, r, c), kStatusOK);
+    }
+  Handle tables = NewKeyedStore(kKeyedStoreSparse);
+  KeyedStorePutHandle(tables, 0, 1, table);
+  const uint8_t marker = 1;
+  KeyedStorePut(tables, 0, 2 + 10000, &marker, 1);
+  pwml_DisposeHandle(table);
+  Handle links = NewKeyedStore(kKeyedStoreSparse);
+  KeyedStoreNewBlock(links, 0, kKeyedStoreSparse, -1);
+  uint8_t header[32] = {};
+  pwbytes::PutU16LE(header + 2, 0x10);
+  KeyedStorePut(links, KeyedStoreFind(links, 0, -1), 1, header, sizeof header);
+  item.cellTables = tables;
+  item.dataLinks = links;
+  item.rangesValid = 1;
+
+  int16_t placed = 0, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, false), 1);
+  // The used rectangle moves one row and column in (no heading marks): the cells land at 1, 1.
+  EXPECT_FALSE(sheet.Has(0, 0));
+  ASSERT_TRUE(sheet.Has(1, 1));
+  EXPECT_EQ(sheet.NumberAt(1, 1), 1);
+  EXPECT_EQ(sheet.NumberAt(2, 2), 12);
+  Handle doc = GetDocSettingsStore();
+  const int32_t block = KeyedStoreFind(doc, 0, int16_t(-first));
+  ASSERT_NE(block, 0);
+  const Bytes h = RecordOf(doc, block, 1);
+  ASSERT_EQ(h.size(), 32u);
+  EXPECT_EQ(pwbytes::GetI16LE(&h[10]), 1);
+  EXPECT_EQ(pwbytes::GetU16LE(&h[2]) & 1, 1);
+  SheetEntriesOf(engine_->doc)[0].dataLink = 0;
+  DocRecordOf(engine_->doc)->sheetCount = 0;
+  pwml_DisposeHandle(tables);
+  pwml_DisposeHandle(links);
+}
+
+TEST_F(LibraryItemPlacement, ADropTrackedWithoutMovingAddsNothing) {
+  int16_t out = 5;
+  EXPECT_EQ(TrackItemPlacement(port_, LPoint{100 * P, 100 * P}, &out), 0);
+  EXPECT_EQ(out, 5);
+  EXPECT_EQ(TrackItemPlacement(nullptr, LPoint{0, 0}, &out), 0);
+}
+
+struct DataSelection {
+  int16_t chartId = 0, a = 0, flag = 0, b = 0;
+  int calls = 0;
+};
+DataSelection gSelection;
+
+TEST_F(LibraryItemPlacement, AOneChartItemIsThePlacedChartAndMeetsTheDocumentsData) {
+  AddChartObject(4, 5);
+  ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+  LibraryItemData item;
+  item.charts = scrap_.charts;
+  item.elements = scrap_.elements;
+  CanvasWinServices services;
+  services.selectChartDataInSheet = [](int16_t chartId, GrafPtr, int16_t a, int16_t flag, int16_t b) {
+    gSelection = DataSelection{chartId, a, flag, b, gSelection.calls + 1};
+    return int16_t(1);
+  };
+  SetCanvasWinServices(&services);
+  gSelection = DataSelection{};
+  EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, kApplyRegenerateMode), 1);
+  SetCanvasWinServices(nullptr);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 1u);
+  ASSERT_GE(item.placedChart, 0);
+  EXPECT_EQ(At(item.placedChart)->chartId, fresh[0].chartId);
+  EXPECT_NE(fresh[0].chartId, 4);
+  EXPECT_EQ(gSelection.calls, 1);
+  EXPECT_EQ(gSelection.chartId, fresh[0].chartId);
+  EXPECT_EQ(gSelection.a, 1);
+  EXPECT_EQ(gSelection.flag, 0);
+  EXPECT_EQ(gSelection.b, 1);
+}
+
+TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {
+  LibraryItemData item = TwoChartItem();
+  const std::string before = DumpList(list_);
+  // Into a window that is not a plain drawing window.
+  Record()->windowProc = WindowProcId(LibraryWindowProc);
+  EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 0);
+  EXPECT_EQ(gAlertCount, 1);
+  Record()->windowProc = WindowProcId(PageWindow);
+  for (const ObjectRecord& r : Selected()) (void)r;
+  // Sixteen charts: more than the pair list holds.
+  Handle many = ChartsStore(16);
+  LibraryItemData big;
+  big.charts = many;
+  big.elements = item.elements;
+  int16_t placed = 0, first = 0;
+  EXPECT_EQ(PlaceLibraryItem(&big, port_, -1, -1, &placed, &first, false, false), 0);
+  EXPECT_EQ(ApplyLibraryItem(&big, LPoint{-1, -1}, port_, 0), 0);
+  EXPECT_EQ(gAlertCount, 1);
+  // Deselection aside, nothing changed.
+  const std::string after = DumpList(list_);
+  EXPECT_EQ(after, before);
+  pwml_DisposeHandle(many);
+}
+
+TEST_F(LibraryItemPlacement, ElementsOnlyWithACurrentChartBecomeItsPictograph) {
+  const int16_t rect = Add(Pt(0, 0, 10, 10));
+  At(rect)->flags |= kObjSelected;
+  ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, kScrapNoPicture), 1);
+  PictographProcs procs;
+  procs.getOptions = [](GrafPtr, uint8_t*, int16_t*) { return int16_t(1); };
+  procs.currentChart = [](GrafPtr, bool* stacked) {
+    *stacked = true;
+    return int16_t(7);
+  };
+  procs.elementField = [](GrafPtr) { return gPicto.elementField; };
+  procs.applyToChart = [](GrafPtr, int16_t chart, Handle list, const uint8_t*, int16_t mode) {
+    gPicto.chart = chart;
+    gPicto.mode = mode;
+    gPicto.objects = ObjectListHeaderOf(list)->count;
+    return int16_t(0);
+  };
+  const PictographProcs before = SetPictographProcs_seam(procs);
+  const std::string page = DumpList(list_);
+  struct Case {
+    int16_t field;
+    int16_t mode;
+  } cases[] = {{2, 1}, {3, 3}};
+  for (const Case& c : cases) {
+    gPicto = PictographLog{};
+    gPicto.elementField = c.field;
+    LibraryItemData item;
+    item.elements = scrap_.elements;
+    EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 1);
+    EXPECT_EQ(gPicto.chart, 7);
+    EXPECT_EQ(gPicto.mode, c.mode);
+    EXPECT_EQ(gPicto.objects, 1);
+    EXPECT_EQ(DumpList(list_), page) << "no new objects";
+  }
+  // With charts in the item the pictograph path does not apply.
+  gPicto = PictographLog{};
+  LibraryItemData withCharts;
+  Handle charts = ChartsStore(1);
+  withCharts.charts = charts;
+  withCharts.elements = scrap_.elements;
+  EXPECT_EQ(UseItemAsPictograph(&withCharts, port_), 0);
+  EXPECT_EQ(gPicto.chart, -1);
+  pwml_DisposeHandle(charts);
+  SetPictographProcs_seam(before);
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -1,0 +1,499 @@
+#include "ui/library/library_placement.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "core/alerts.h"
+#include "core/cell_record.h"
+#include "core/core_vars.h"
+#include "core/memory_reserves.h"
+#include "core/utilities.h"
+#include "core/keyed_store.h"
+#include "core/shared_routines.h"
+#include "chart/chart_object_seam.h"
+#include "chart/chart_regeneration.h"
+#include "data/cell_table.h"
+#include "data/range_commands.h"
+#include "model/canvas_win_seam.h"
+#include "model/data_link.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/canvas_window_seam.h"
+#include "objects/doc_chart_list.h"
+#include "objects/object_blocks.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "objects/selection.h"
+#include "objects/track_data.h"
+#include "objects/track_shape.h"
+#include "platform/bytes.h"
+#include "text/fonts/font_table.h"
+#include "ui/library/pictograph_seam.h"
+
+using pwbytes::GetI16LE;
+using pwbytes::GetU16LE;
+using pwbytes::PutU16LE;
+
+namespace {
+
+constexpr int32_t kLinkFlags = 2;
+constexpr int32_t kLinkHeaderSheet = 10;
+constexpr int32_t kLinkSheet = 8;
+constexpr int32_t kLinkPair = 16;
+constexpr int32_t kLinkEntryBytes = 24;
+
+bool HeadingMarked(const CellRecord& cell) {
+  return (reinterpret_cast<const uint8_t*>(&cell.v)[3] & kCellHeadingMark) != 0;
+}
+
+void Put16(std::vector<uint8_t>& r, int32_t at, uint16_t v) {
+  if (at >= 0 && at + 2 <= int32_t(r.size())) PutU16LE(r.data() + at, v);
+}
+
+}  // namespace
+
+bool CellTableUsedRect(Handle table, CellRangeRect* out) {
+  int32_t lastRow = -1, lastColumn = -1;
+  GetCellTableSize(table, &lastRow, &lastColumn);
+  CellRangeRect u{kNoCellRangeLow, kNoCellRangeLow, -1, -1};
+  bool markInColumn0 = false, markInRow0 = false;
+  const bool single = lastRow == 0 || lastColumn == 0;
+  CellRecord cell;
+  for (int32_t row = 0; row <= lastRow; ++row) {
+    for (int32_t column = 0; column <= lastColumn; ++column) {
+      if (GetCell(table, &cell, row, column) != kStatusOK || cell.flags == 0) continue;
+      u.left = std::min(u.left, column);
+      u.top = std::min(u.top, row);
+      u.right = std::max(u.right, column);
+      u.bottom = std::max(u.bottom, row);
+      if (row == 0 && column == 0 && !single) continue;
+      if (column == 0 && HeadingMarked(cell)) markInColumn0 = true;
+      if (row == 0 && HeadingMarked(cell)) markInRow0 = true;
+    }
+  }
+  if (u.right < 0) return false;
+  if (!markInColumn0 && u.left == 0) ++u.left, ++u.right;
+  if (!markInRow0 && u.top == 0) ++u.top, ++u.bottom;
+  if (out) *out = u;
+  return true;
+}
+
+int16_t CopyDataLinksToDocument(int16_t oldChartId, int16_t newChartId, int16_t sheetId, int16_t pairNumber,
+                                int16_t portSheetId, Handle links) {
+  Handle doc = GetDocSettingsStore();
+  if (!links || !doc) return 0;
+  const int32_t from = KeyedStoreFind(links, 0, int16_t(-oldChartId));
+  if (!from || KeyedStoreKind(links, 0, int16_t(-oldChartId)) <= 0) return 0;
+  int32_t to = KeyedStoreKind(doc, 0, int16_t(-newChartId)) > 0 ? KeyedStoreFind(doc, 0, int16_t(-newChartId)) : 0;
+  if (!to) to = KeyedStoreNewBlock(doc, 0, kKeyedStoreSparse, int16_t(-newChartId));
+  if (!to) return 0;
+  // The keys first: the walk reads the item's store while the document's grows.
+  std::vector<int16_t> keys;
+  int16_t key = INT16_MIN;
+  if (KeyedStoreFind(links, from, key)) keys.push_back(key);
+  while (KeyedStoreNextKey(links, from, &key)) keys.push_back(key);
+  for (int16_t k : keys) {
+    const int32_t size = KeyedStoreSize(links, from, k);
+    std::vector<uint8_t> r(size_t(std::max<int32_t>(size, 0)));
+    if (size > 0 && KeyedStoreGet(links, from, k, r.data(), size) != kStatusOK) return 0;
+    if (k == 1) {
+      Put16(r, kLinkHeaderSheet, uint16_t(sheetId));
+      if (r.size() >= 4) Put16(r, kLinkFlags, uint16_t(GetU16LE(r.data() + kLinkFlags) | kDataLinkPlaced));
+    } else if (r.size() >= 2) {
+      const int16_t n = GetI16LE(r.data());
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t at = kLinkEntryBytes * i + kLinkSheet;
+        if (at + 2 > int32_t(r.size())) break;
+        Put16(r, at, uint16_t(sheetId));
+      }
+      if (pairNumber != 0) {
+        Put16(r, kLinkSheet, uint16_t(portSheetId));
+        if (r.size() >= 4) Put16(r, kLinkFlags, uint16_t(GetU16LE(r.data() + kLinkFlags) | kDataLinkPaired));
+        Put16(r, kLinkPair, uint16_t(pairNumber));
+      }
+    }
+    to = KeyedStoreFind(doc, 0, int16_t(-newChartId));  // the store may have moved its blocks
+    if (!to || KeyedStorePut(doc, to, k, r.data(), int32_t(r.size())) != kStatusOK) return 0;
+  }
+  return 1;
+}
+
+int32_t ItemChartCount(const LibraryItemData& item) {
+  if (!item.charts || !*item.charts || pwml_GetHandleSize(item.charts) == 0) return 0;
+  if (ValidateKeyedStore(item.charts, 0, true) != kStatusOK) return -1;
+  return KeyedStoreCount(item.charts, 0);
+}
+
+bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port) {
+  if (!item || !port) return false;
+  const int32_t charts = ItemChartCount(*item);
+  // The pair list holds 15 charts: a file item with more is refused before anything is placed.
+  if (charts < 0 || charts > kMaxScrapCharts) return false;
+  const bool plain = IsPlainDrawingWindow(port);
+  if (!plain && charts > 0) {
+    ErrorAlert(kChartIntoBackgroundAlert);
+    return false;
+  }
+  if (!plain)
+    for (int32_t id = 7; id <= 10; ++id)
+      if (Handle* block = item->Block(id); block && *block) {
+        pwml_DisposeHandle(*block);
+        *block = nullptr;
+      }
+  return true;
+}
+
+void SelectPlacedChart(GrafPtr port) {
+  Handle list = GetPortObjectList(port);
+  int16_t only = -1, selected = 0;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    if (loop.record()->flags & kObjSelected) {
+      ++selected;
+      only = loop.index;
+    }
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  const ObjectRecord* r = selected == 1 ? ObjectRecordAt(list, only) : nullptr;
+  if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
+    SetCurrentElement(port, only);
+}
+
+// ---- placing ----
+
+namespace {
+
+constexpr uint8_t kPictographModeDefault = 179;
+constexpr uint8_t kPictographModeUnstacked = 183;
+constexpr int32_t kPictographModeByte = 8;
+constexpr uint16_t kChartDataRangesFixed = 0x10;
+constexpr uint16_t kUsedCellMask = 248;
+constexpr int16_t kPairedChartType = 31;
+constexpr int16_t kSkipTableOffset = 10000;
+constexpr int16_t kKeepPlacementOffset = 20000;
+
+struct ChartPair {
+  int16_t oldId = 0;
+  int16_t newId = 0;
+  int16_t sheetId = 0;
+  int16_t pairNumber = 0;
+};
+
+Handle Slot(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
+
+void DisposeIf(Handle* h) {
+  if (*h) pwml_DisposeHandle(*h);
+  *h = nullptr;
+}
+
+bool IsChartKindToRemap(uint16_t kind) {
+  return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples || kind == kKindEmptyChart ||
+         kind == kKindEmptyChart3D || kind == kKindEmptyChartMultiples;
+}
+
+// The item's elements as a new list; the item keeps its block.
+Handle UnpackElements(const LibraryItemData& item, GrafPtr port) {
+  if (!item.elements) return nullptr;
+  Handle copy = CopyHandle(item.elements);
+  if (!copy) return nullptr;
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  Handle list = ReadObjectListBlocks(copy, port, w ? w->pageId : 0);
+  pwml_DisposeHandle(copy);
+  if (list && item.fonts) CollectObjectFonts(port, list);
+  return list;
+}
+
+// Gives the new objects (the selection, and empty charts) the new ids of the item's charts.
+void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* lastChanged, bool* linked, int depth) {
+  if (!ObjectListHeaderOf(list) || depth > 64) return;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(nullptr, list, &loop, 1, 0)) return;
+  do {
+    ObjectRecord* r = loop.record();
+    // Only the new objects (the selection): an empty chart the page held before keeps its id.
+    if (!(r->flags & kObjSelected)) continue;
+    if ((r->flags & kObjHasSubList) && r->kind == kKindGroup) {
+      const Handle sub = Slot(r->data);
+      RemapChartIds(sub, pairs, lastChanged, linked, depth + 1);
+      continue;
+    }
+    if (!IsChartKindToRemap(r->kind)) continue;
+    int16_t id = 0;
+    for (const ChartPair& p : pairs)
+      if (p.oldId == r->chartId) id = p.newId;
+    loop.record()->chartId = id;
+    if (depth == 0) {
+      *lastChanged = loop.index;
+      *linked = (loop.record()->flags & kObjLinkedToChart) != 0;
+    }
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+}
+
+bool RangesFixed(Handle links, int16_t chartId) {
+  if (!links) return false;
+  const int32_t block = KeyedStoreFind(links, 0, int16_t(-chartId));
+  uint8_t head[4] = {};
+  if (!block || KeyedStoreGet(links, block, 1, head, sizeof head) != kStatusOK) return false;
+  return (GetU16LE(head + kLinkFlags) & kChartDataRangesFixed) != 0;
+}
+
+// Puts one chart's cell table into a data sheet of the document; false when refused.
+bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, ChartPair* pair, size_t n,
+                    int16_t firstType, bool tellChartType) {
+  (void)tellChartType;
+  (void)firstType;
+  const int16_t sheetId = FindOrCreateDataSheet(port, doc, false);
+  SheetEntry* sheet = sheetId > 0 ? FindSheet(doc, sheetId) : nullptr;
+  if (!sheet) return false;
+  pair->sheetId = sheetId;
+  Handle link = Slot(sheet->dataLink);
+  Handle table = KeyedStoreGetHandle(item.cellTables, 0, pair->oldId);
+  if (!table || !link) {
+    if (table) pwml_DisposeHandle(table);
+    return false;
+  }
+  CellRangeRect used{};
+  const bool anyUsed = CellTableUsedRect(table, &used);
+  Handle ranges = nullptr;
+  if (RangesFixed(item.dataLinks, pair->oldId) && item.rangesValid && anyUsed) {
+    ranges = pwml_NewHandle(16);
+    if (ranges) std::memcpy(*ranges, &used, 16);
+  } else if (item.dataLinks) {
+    ranges = CanvasGetChartDataRanges(item.dataLinks, pair->oldId, sheetId);
+  }
+  const int32_t count = ranges ? int32_t(pwml_GetHandleSize(ranges) / 16) : 0;
+  auto rangeAt = [&](int32_t i) {
+    CellRangeRect r{};
+    std::memcpy(&r, *ranges + 16 * i, 16);
+    return r;
+  };
+  CellRangeRect all{};
+  const bool allValid = item.rangesValid && item.allRanges &&
+                        pwml_GetHandleSize(item.allRanges) >= Size(16 * (n + 1));
+  CellRect source{};
+  int32_t destColumn = 0, destRow = 0;
+  if (allValid) {
+    std::memcpy(&all, *item.allRanges + 16 * n, 16);
+    destColumn = std::max(0, all.left);
+    destRow = std::max(0, all.top);
+    source = CellRect{0, 0, std::max(0, all.bottom - all.top), std::max(0, all.right - all.left)};
+  } else {
+    int32_t lastRow = 0, lastColumn = 0;
+    GetCellTableSize(table, &lastRow, &lastColumn);
+    source = CellRect{0, 0, lastRow, lastColumn};
+    GetUsedCellRange(table, kUsedCellMask, &source);
+    int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxBottom = -1, maxRight = -1;
+    for (int32_t i = 0; i < count; ++i) {
+      const CellRangeRect r = rangeAt(i);
+      minLeft = std::min(minLeft, r.left);
+      minTop = std::min(minTop, r.top);
+      maxBottom = std::max(maxBottom, r.bottom);
+      maxRight = std::max(maxRight, r.right);
+    }
+    if (count > 0 && minLeft > 0 && source.left == 0) destColumn = minLeft;
+    if (count > 0 && minTop > 0 && source.top == 0) destRow = minTop;
+    bool down = anyUsed && destRow < used.top && source.bottom < maxBottom;
+    bool right = anyUsed && destColumn < used.left && source.right < maxRight;
+    for (int32_t i = 0; (down || right) && i < count; ++i) {
+      CellRangeRect r = rangeAt(i);
+      if (down) ++r.top, ++r.bottom;
+      if (right) ++r.left, ++r.right;
+      std::memcpy(*ranges + 16 * i, &r, 16);
+    }
+    if (down) ++destRow;
+    if (right) ++destColumn;
+  }
+  const bool copied = CopyCellRange(table, link, source, destRow, destColumn) == 1;
+  pwml_DisposeHandle(table);
+  if (copied && ranges) DataLinkPutValues(link, ranges);
+  if (ranges) pwml_DisposeHandle(ranges);
+  if (copied) {
+    if (DocRecord* d = DocRecordOf(doc)) d->currentSheetId = sheetId;
+    (void)kKeepPlacementOffset;
+  }
+  return copied;
+}
+
+}  // namespace
+
+int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t v, int16_t* placedIndex,
+                         int16_t* firstChartId, bool placeData, bool tellChartType) {
+  if (placedIndex) *placedIndex = -1;
+  if (firstChartId) *firstChartId = 0;
+  if (!item || !port || MemoryIsLow()) return 0;
+  const int32_t chartCount = ItemChartCount(*item);
+  if (chartCount < 0 || chartCount > kMaxScrapCharts) return 0;
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w) return 0;
+  Handle doc = Slot(w->docRecord);
+  Handle page = GetPortObjectList(port);
+  if (!page) return 0;
+  const Handle savedDoc = SetCurrentDocRecord(doc);
+  const GrafPtr savedCanvas = SetCurrentCanvasPort(port);
+  auto finish = [&](int16_t result) {
+    SetCurrentCanvasPort(savedCanvas);
+    SetCurrentDocRecord(savedDoc);
+    return result;
+  };
+  if (item->fonts) RemapFontTable(item->fonts);
+
+  bool merged = false;
+  if (item->elements) {
+    Handle temp = UnpackElements(*item, port);
+    if (!temp) return finish(0);
+    DeselectAllObjects(port, page);
+    std::vector<int16_t> ids(size_t(std::max<int16_t>(ObjectListHeaderOf(temp)->capacity, 0)) + 1, -1);
+    LRect bounds{};
+    const int16_t count = CopySelectableObjectsIds(port, temp, page, &bounds, ids.data());
+    DisposeObjectList(temp, nullptr);
+    if (count < 0) return finish(0);
+    merged = true;
+    if (h == 0 && v == 0) PositionPastedSelection(port, page);
+    else if (h >= 0 && v >= 0) TrackMoveSelection(port, h - bounds.left, v - bounds.top);
+  }
+
+  std::vector<ChartPair> pairs;
+  int16_t firstType = 0, pairNumber = 0;
+  for (int32_t n = 1; n <= chartCount; ++n) {
+    int16_t key = 0;
+    if (!KeyedStoreNthKey(item->charts, 0, n, &key)) break;
+    Handle settings = KeyedStoreGetHandle(item->charts, 0, key);
+    int16_t newId = 0;
+    if (!settings || !NewChartId(&newId)) {
+      if (settings) pwml_DisposeHandle(settings);
+      return finish(0);
+    }
+    Handle chartList = GetDocChartList();
+    ChartEntry entry{};
+    if (!chartList || KeyedStoreGet(chartList, 0, newId, &entry, sizeof entry) != kStatusOK) {
+      pwml_DisposeHandle(settings);
+      return finish(0);
+    }
+    entry.store = pwbytes::ToSlot(settings);
+    KeyedStorePut(chartList, 0, newId, &entry, sizeof entry);
+    const int16_t type = GetChartTypeOfSettings(settings);
+    if (!firstType) firstType = type;
+    ChartPair pair;
+    pair.oldId = key;
+    pair.newId = newId;
+    pair.pairNumber = type == kPairedChartType ? ++pairNumber : int16_t(0);
+    pairs.push_back(pair);
+  }
+  if (!pairs.empty() && firstChartId) *firstChartId = pairs.front().newId;
+  if (!pairs.empty() && merged) {
+    int16_t last = -1;
+    bool linked = false;
+    RemapChartIds(page, pairs, &last, &linked, 0);
+    if (placedIndex && (pairs.size() == 1 || linked)) *placedIndex = last;
+  }
+
+  if (!MemoryIsLow() && !pairs.empty() && placeData) {
+    if (item->cellTables) {
+      for (size_t n = 0; n < pairs.size(); ++n) {
+        if (KeyedStoreFind(item->cellTables, 0, int16_t(pairs[n].oldId + kSkipTableOffset))) continue;
+        if (!PlaceChartData(*item, port, doc, &pairs[n], n, firstType, tellChartType)) return finish(0);
+      }
+      DisposeIf(&item->allRanges);
+    }
+    if (!MemoryIsLow() && item->dataLinks) {
+      const DocRecord* d = DocRecordOf(doc);
+      const int16_t portSheet = d ? d->currentSheetId : int16_t(0);
+      for (const ChartPair& p : pairs)
+        CopyDataLinksToDocument(p.oldId, p.newId, p.sheetId, p.pairNumber, portSheet, item->dataLinks);
+    }
+    if (!MemoryIsLow()) {
+      RegenerateAllCharts(true, false);
+      SelectPlacedChart(port);
+    }
+  }
+  UpdateSelectionInfo(port);
+  GrafPtr savedPort = nullptr;
+  pwml_GetPort(&savedPort);
+  pwml_MacSetPort(port);
+  pwml_InvalRect(&port->portRect);
+  pwml_MacSetPort(savedPort);
+  return finish(1);
+}
+
+int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port) {
+  const PictographProcs& p = GetPictographProcs_seam();
+  if (!item || !port || !p.getOptions) return 0;
+  uint8_t options[kPictographOptionsSize] = {};
+  int16_t optionFlags = 0;
+  if (!p.getOptions(port, options, &optionFlags)) return 0;
+  bool stacked = true;
+  const int16_t chart = p.currentChart ? p.currentChart(port, &stacked) : int16_t(-1);
+  if (options[kPictographModeByte] == 0)
+    options[kPictographModeByte] = chart >= 0 && !stacked ? kPictographModeUnstacked : kPictographModeDefault;
+  const bool target = chart >= 0 || (p.selectionTakesPictograph && p.selectionTakesPictograph(port));
+  if (!target || ItemChartCount(*item) != 0 || !item->elements) return 0;
+  if (item->fonts) RemapFontTable(item->fonts);
+  Handle temp = UnpackElements(*item, port);
+  if (!temp) return 0;
+  if (chart >= 0) {
+    int16_t mode = 0;
+    if (p.modeOfSelection && p.modeOfSelection(port, options, &mode) == 1) {
+      if (p.applyToElement) p.applyToElement(port, temp, options, mode);
+    } else {
+      const int16_t chartMode = p.elementField && p.elementField(port) > 2 ? 3 : 1;
+      if (p.applyToChart && p.applyToChart(port, chart, temp, options, chartMode)) RegenerateChart(port, chart, 0);
+    }
+  } else if (p.applyToSelection) {
+    p.applyToSelection(port, temp, options);
+  }
+  DisposeObjectList(temp, nullptr);
+  UpdateSelectionInfo(port);
+  return 1;
+}
+
+int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_t flags) {
+  if (!item || !port) return 0;
+  item->placedChart = -1;
+  const GrafPtr savedCanvas = SetCurrentCanvasPort(port);
+  GrafPtr savedPort = nullptr;
+  pwml_GetPort(&savedPort);
+  pwml_MacSetPort(port);
+  int16_t result = 0;
+  if (UseItemAsPictograph(item, port) == 1) {
+    result = 1;
+  } else {
+    DeselectAllObjects(port, GetPortObjectList(port));
+    if (PrepareItemPlacement(item, port)) {
+      int16_t placed = -1, chartId = 0;
+      result = PlaceLibraryItem(item, port, at.h, at.v, &placed, &chartId, (flags & kApplyPlaceData) != 0,
+                                (flags & kApplyTellChartType) != 0);
+      if (result && placed >= 0 && chartId > 0) {
+        item->placedChart = placed;
+        // Without its own data the chart is connected to the document's and regenerated.
+        if (!(flags & kApplyPlaceData)) {
+          const bool mode = (flags & kApplyRegenerateMode) != 0;
+          if (CanvasSelectChartDataInSheet(chartId, port, 1, mode ? 0 : 1, mode ? 1 : 0)) SelectPlacedChart(port);
+        }
+      }
+    }
+  }
+  pwml_MacSetPort(savedPort);
+  SetCurrentCanvasPort(savedCanvas);
+  return result;
+}
+
+int16_t TrackItemPlacement(GrafPtr port, LPoint at, int16_t* out) {
+  if (!port) return 0;
+  constexpr int32_t kHalfSquare = 36 * 256;
+  TrackData td;
+  InitTrackData(&td);
+  td.moving = 1;
+  td.anchor = at;
+  td.element.kind = kKindRect;
+  td.element.proc = ObjectProcId(RectObjectProc);
+  const LRect square{at.v - kHalfSquare, at.h - kHalfSquare, at.v + kHalfSquare, at.h + kHalfSquare};
+  td.element.geometry = td.element.bounds = td.trackedRect = td.previousRect = square;
+  td.recordAtStart.bounds = square;
+  const int16_t result = TrackShape(port, &td);
+  if (result == 1 && out) *out = -1;
+  return result == 1 ? 1 : 0;
+}
