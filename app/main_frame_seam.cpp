@@ -1,6 +1,8 @@
 #include "app/main_frame_seam.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -79,8 +81,13 @@ QString FormatMainWindowPlacement(const MainWindowPlacement& p) {
 }
 
 bool PlacementMeetsPrimaryScreen(const RECT& r) {
-  const int cx = pwscreen::GetSystemMetrics(SM_CXSCREEN);
-  const int cy = pwscreen::GetSystemMetrics(SM_CYSCREEN);
+  // The real screen where there is one: the virtual screen's fixed size may be smaller.
+  int cx = pwscreen::GetSystemMetrics(SM_CXSCREEN);
+  int cy = pwscreen::GetSystemMetrics(SM_CYSCREEN);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    cx = screen->geometry().width();
+    cy = screen->geometry().height();
+  }
   return r.left < cx && r.right > 0 && r.top < cy && r.bottom > 0 && r.left < r.right &&
          r.top < r.bottom;
 }

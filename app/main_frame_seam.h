@@ -28,7 +28,8 @@ struct MainWindowPlacement {
 // and y, normal left, right, top, bottom; none when they are not exactly ten integers.
 std::optional<MainWindowPlacement> ParseMainWindowPlacement(const QString& text);
 QString FormatMainWindowPlacement(const MainWindowPlacement& placement);
-// Whether the rectangle meets the primary screen (0, 0, screen width, screen height).
+// Whether the rectangle meets the primary screen (0, 0, screen width, screen height), the
+// window system's own when there is one.
 bool PlacementMeetsPrimaryScreen(const RECT& normal);
 
 class PWMainFrameSeam : public CMDIFrameWnd {
