@@ -1,9 +1,8 @@
-// The program. Until the application shell exists it starts what is built of the system, says
-// what it started and exits with the status.
+// The program: the application object starts the system, shows the main frame and runs the
+// event loop until the frame closes.
 #include <clocale>
-#include <cstdio>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "chart/chart_element_services.h"
 #include "chart/chart_objects.h"
@@ -12,7 +11,9 @@
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
+#include "app/pw_app.h"
 #include "core/core_startup.h"
+#include "core/core_vars.h"
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
@@ -42,38 +43,26 @@
 
 namespace {
 
-// The message the application shows for a failed core start-up.
-int32_t CoreInitMessage(PWStatus status) {
-  switch (status) {
-    case kStatusCoreInitMemory: return 3862;
-    case kStatusCoreInitUserException: return 3861;
-    case kStatusCoreInitSKey: return 3865;
-    default: return 3863;
+// Exceptions that leave an event handler reach the application once, as a window procedure's do.
+class PWApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      if (CPWApp* app = GetPWApp()) {
+        const MSG none{};
+        app->ProcessWndProcException(std::current_exception(), &none);
+        return false;
+      }
+      throw;
+    }
   }
-}
+};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The font list needs the GUI application; with no display the status run stays headless.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");  // PostScript and stored numbers need a decimal point
-  std::printf("Plotwell %s\n", PW_VERSION_STRING);
-  try {
-    CPWQTML::Initialize();
-  } catch (const CUserException&) {
-    const auto text = pwresources::LoadStringResource(3861);
-    std::printf("Toolbox emulation: failed\n%s\n", text ? text->toUtf8().constData() : "");
-    return 1;
-  }
-  std::printf("Toolbox emulation: started\n");
-  Handle probe = pwml_NewHandle(64);
-  std::printf("Memory Manager: %s, %d KiB committed\n", probe ? "ready" : "failed",
-              pwml_CurrentHeapSize() / 1024);
-  pwml_DisposeHandle(probe);
+// The upward procedures of the lower layers, installed before the core starts.
+void InstallProcedures() {
   InstallFontManager();
   InstallStyledTextServices();
   InstallTextElementProc();
@@ -103,17 +92,30 @@ int main(int argc, char** argv) {
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
-  const PWStatus status = CPWQTML::PWCoreInit();
-  if (status != kStatusOK) {
-    const auto text = pwresources::LoadStringResource(CoreInitMessage(status));
-    std::printf("Core start-up: failed (status %d)\n%s\n", status,
-                text ? text->toUtf8().constData() : "");
-  } else {
-    std::printf("Core start-up: done (status 0)\n");
-    InitTextContext();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Without a display the program runs on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  PWApplication qtApp(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // PostScript and stored numbers need a decimal point
+  InstallProcedures();
+
+  CPWApp app;
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  app.SetCommandLine(arguments);
+  if (!app.InitInstance()) {
+    const int code = app.StartupExitCode();
+    // A start that got as far as the core takes it down again.
+    if (GetPWVars()) app.ExitInstance();
+    return code;
   }
-  DisposeTextContext();
-  PWCoreExit();
-  ToolboxShutdown();
-  return status == kStatusOK && probe ? 0 : 1;
+  app.InstallIdleHook();
+  qtApp.exec();
+  return app.ExitInstance();
 }

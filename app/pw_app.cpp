@@ -5,7 +5,20 @@
 #include <QMenuBar>
 
 #include "app/command_locks.h"
+#include "app/main_frame_seam.h"
 #include "app/shell_seam.h"
+#include "app/single_instance.h"
+#include "app/startup_services_seam.h"
+#include "core/core_startup.h"
+#include "core/pwmessages.h"
+#include "document/doc_windows_seam.h"
+#include "output/progress_window_seam.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
 #include "core/commands.h"
 #include "core/dirty_units.h"
 #include "document/pw_doc.h"
@@ -31,6 +44,54 @@ constexpr int kLimitedLanguages[] = {1,  4,  13, 17, 18, 30, 32, 33, 42, 57, 65,
 
 constexpr int kUserGuideTopic = 2524;
 
+constexpr uint32_t kLockAllCommands = 0xFFFFFFFFu;
+// How long a later start waits for the running instance to take its file.
+constexpr int kForwardTimeoutMs = 3000;
+
+constexpr int kStringOleInit = 15;
+constexpr int kStringNoToolbox = 3861;
+constexpr int kStringCoreMemory = 3862;
+constexpr int kStringCoreUnknown = 3863;
+constexpr int kStringCoreResources = 3865;
+constexpr int kStringUnknownError = 3498;
+constexpr int kStringErrorReport = 3499;
+
+void Trace(const char* suffix) {
+  DebugLog(("CPWApp::InitInstance() : " + std::string(suffix) + "\n").c_str());
+}
+
+QString LoadText(int id) {
+  const auto text = pwresources::LoadStringResource(id);
+  return text ? *text : QString();
+}
+
+void StartupMessage(int stringId) {
+  pwui::MessageBox(0, LoadText(stringId), QString(), MB_OK);
+}
+
+int CoreInitMessage(PWStatus status) {
+  switch (status) {
+    case kStatusCoreInitUserException: return kStringNoToolbox;
+    case kStatusCoreInitMemory: return kStringCoreMemory;
+    case kStatusCoreInitSKey: return kStringCoreResources;
+    default: return kStringCoreUnknown;
+  }
+}
+
+// What the document side asks of the application.
+bool HasMainFrame() {
+  CPWApp* app = GetPWApp();
+  return app && app->GetMainFrame() && app->m_pMainWnd == app->GetMainFrame();
+}
+bool StartedEmbedded() { return GetPWApp() && GetPWApp()->IsRunEmbedded(); }
+HWND MainWindowHandle() {
+  CPWApp* app = GetPWApp();
+  return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : 0;
+}
+void HideSplash() {
+  if (CPWApp* app = GetPWApp()) app->CloseSplash();
+}
+
 }  // namespace
 
 CPWApp* GetPWApp() { return gPWApp; }
@@ -38,6 +99,265 @@ CPWApp* GetPWApp() { return gPWApp; }
 CPWApp::CPWApp() {
   gPWApp = this;
   m_firstRecentFileCommand = ID_FILE_MRU_FILE1;
+  DebugLog("CPWApp::CPWApp()\n");
+  DebugLog("CPWApp::CPWApp() after GetDLLInstanceHandle\n");
+}
+
+CPWApp::~CPWApp() {
+  if (m_pMainWnd == mainFrame_.get()) m_pMainWnd = nullptr;
+  mainFrame_.reset();
+  instance_.reset();
+  docManager_.reset();
+  if (gPWApp == this) gPWApp = nullptr;
+}
+
+PWMainFrameSeam* CPWApp::GetMainFrame() const { return mainFrame_.get(); }
+
+int32_t CPWApp::StartToolbox() { return CPWQTML::Initialize(); }
+
+PWStatus CPWApp::StartCore() { return CPWQTML::PWCoreInit(); }
+
+PWMainFrameSeam* CPWApp::MakeMainFrame() { return new PWMainFrameSeam; }
+
+void CPWApp::StartFontLoading() {
+  if (mainFrame_) mainFrame_->StartFontLoading();
+}
+
+BOOL CPWApp::InitInstance() {
+  inStartup_ = true;
+  struct EndOfStartup {
+    bool& flag;
+    ~EndOfStartup() { flag = false; }
+  } endOfStartup{inStartup_};
+  exitCode_ = 1;
+
+  // 1. A running instance takes the file of a later start.
+  if (instanceName_.isEmpty()) instanceName_ = SingleInstance::DefaultName();
+  if (!arguments_.isEmpty() &&
+      SingleInstance::Forward(instanceName_, ForwardedCommandLine(arguments_), kForwardTimeoutMs)) {
+    exitCode_ = 0;
+    return FALSE;
+  }
+
+  // 2 and 3. The profile key is the organisation's; no OLE library needs starting.
+  DebugLog("CPWApp::InitInstance()\n");
+  Trace("AfxOleInit succeeded.");
+
+  // 4 and 5. The Toolbox emulation and the core.
+  try {
+    StartToolbox();
+  } catch (const CUserException&) {
+    Trace("CPWQTML::Initialize failed.");
+    StartupMessage(kStringNoToolbox);
+    return FALSE;
+  }
+  Trace("CPWQTML::Initialize succeeded.");
+  const PWStatus status = StartCore();
+  if (status != kStatusOK) {
+    Trace("CPWQTML::PWCoreInit failed.");
+    StartupMessage(CoreInitMessage(status));
+    return FALSE;
+  }
+  Trace("CPWQTML::PWCoreInit succeeded.");
+  InstallDocAppFlags();
+  static const DocShellSeam kShell = [] {
+    DocShellSeam shell;
+    shell.hasMainFrame = &HasMainFrame;
+    shell.startedEmbedded = &StartedEmbedded;
+    shell.mainWindow = &MainWindowHandle;
+    shell.hideSplash = &HideSplash;
+    return shell;
+  }();
+  SetDocShellSeam(&kShell);
+
+  // 6 to 8. The document manager and the templates.
+  docManager_ = std::make_unique<CDocManagerEx>();
+  Trace("m_pDocManager created.");
+  m_pMainDocTemplate = new CPWDocTemplate(34);
+  Trace("m_pMainDocTemplate created.");
+  docManager_->AddDocTemplate(m_pMainDocTemplate);
+  AddLayoutDocTemplates();
+  Trace("AddLayoutDocTemplates succeeded.");
+
+  // 10. The command line. Without an OLE server the embedding and automation switches start the
+  // program as a plain start.
+  m_cmdInfo = CCommandLineInfo();
+  ParseCommandLine(arguments_, m_cmdInfo);
+  if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
+    m_cmdInfo.m_bRunEmbedded = m_cmdInfo.m_bRunAutomated = false;
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileNothing)
+      m_cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
+  }
+  m_bEmbedded = m_cmdInfo.m_bRunEmbedded;
+  m_bRunAutomated = m_cmdInfo.m_bRunAutomated;
+
+  // 11. The recent-file list.
+  int entries = pwprofile::GetProfileInt("Preferences", "Recent File List Entries", 0);
+  if (entries <= 0 || entries > 10) entries = 5;
+  LoadStdProfileSettings(m_bEmbedded ? 0 : UINT(entries));
+
+  // 12. No splash window is made.
+  if (!m_bEmbedded && !(pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000)) Trace("splash created.");
+
+  // 13. The main frame.
+  try {
+    mainFrame_.reset(MakeMainFrame());
+    if (!mainFrame_ || !mainFrame_->LoadFrame()) {
+      mainFrame_.reset();
+      Trace("pMainFrame->LoadFrame failed.");
+      return FALSE;
+    }
+    m_pMainWnd = mainFrame_.get();
+    Trace("pMainFrame->LoadFrame succeeded.");
+  } catch (const CException&) {
+    Trace("pMainFrame->LoadFrame failed.");
+    const MSG none{};
+    ProcessWndProcException(std::current_exception(), &none);
+  }
+
+  // 14 to 17. Without a frame, or after a cancelled operation, start-up gives up.
+  const auto aborting = [this] {
+    if (!m_pMainWnd) Trace("m_pMainWnd was NULL, aborting!");
+    if (m_bDocShutdown) Trace("m_bDocShutdown was TRUE, aborting!");
+    return !m_pMainWnd || m_bDocShutdown;
+  };
+  if (aborting()) return FALSE;
+  docManager_->RegisterShellFileTypes(TRUE);
+  Trace("Registering stuff worked.");
+  AdjustLytDocRegSettings();
+  Trace("AdjustLytDocRegSettings succeeded.");
+  if (aborting()) return FALSE;
+
+  // 18. Every command waits for the fonts.
+  LockCommands(kLockAllCommands);
+  Trace("Disabled all UI features.");
+
+  // 19. The progress window; start-up goes on without it.
+  try {
+    m_pProgressWindow = MakeProgressWindow(m_pMainWnd->m_hWnd);
+  } catch (...) {
+    m_pProgressWindow = nullptr;
+  }
+  Trace(m_pProgressWindow ? "Progress window created." : "Failed to create Progress window.");
+
+  // 21. The fonts load in the background.
+  StartFontLoading();
+  Trace("Background worker thread for fonts started.");
+
+  // 22 and 23. The start-up dialog, or the shell command.
+  bool showStartupDialog =
+      pwprofile::GetProfileInt("Preferences", "Display Startup Dialog", 1) != 0;
+  Trace("After GetProfileInt for bShowStartupDialog.");
+  bool runShellCommand = true;
+  if (showStartupDialog) {
+    Trace("bShowStartupDialog = True.");
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew) {
+      showStartupDialog = false;
+      Trace("Before ProcessShellCommand.");
+    } else {
+      Trace("Not doing ProcessShellCommand.");
+      runShellCommand = false;
+    }
+  } else {
+    Trace("Not showing StartUP dialog, before ProcessShellCommand.");
+  }
+  if (runShellCommand && !ProcessShellCommand(m_cmdInfo)) {
+    Trace("ProcessShellCommand failed.");
+    return FALSE;
+  }
+
+  // 24. The placement of the last run.
+  Trace("Before ShowWindow.");
+  mainFrame_->ShowFromProfile(m_nCmdShow);
+  Trace("Before UpdateWindow.");
+  mainFrame_->UpdateWindow();
+  Trace("Past previous error.");
+  Trace("MainWindow updated and shown.");
+
+  // 26. The start-up dialog opens once the loop runs.
+  if (showStartupDialog) pwmessages::PostMessage(m_pMainWnd->m_hWnd, PWM_STARTUPDIALOG, 0, 0);
+
+  // 27. The first instance takes the files of later starts.
+  instance_ = std::make_unique<SingleInstance>();
+  if (instance_->Listen(instanceName_))
+    instance_->SetTarget(m_pMainWnd->m_hWnd);
+  else
+    instance_.reset();
+
+  // 28.
+  CreateAutoUpdateChecker();
+  Trace("succeeded.");
+  exitCode_ = 0;
+  return TRUE;
+}
+
+BOOL CPWApp::ProcessShellCommand(const CCommandLineInfo& info) {
+  switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew: OnFileNew(); return TRUE;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::AppUnregister:
+      // Nothing is registered with the desktop; the start ends as a registration run does.
+      exitCode_ = 0;
+      return FALSE;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+      // Printing from the command line waits for the print commands.
+    case CCommandLineInfo::FileDDE:
+    case CCommandLineInfo::FileNothing: return TRUE;
+  }
+  return TRUE;
+}
+
+BOOL CPWApp::OnIdle(LONG count) {
+  CWinApp::OnIdle(count);
+  RunAutoUpdateCheck();
+  return FALSE;
+}
+
+LRESULT CPWApp::ProcessWndProcException(std::exception_ptr e, const MSG* msg) {
+  const LRESULT result = msg && msg->message == WM_COMMAND ? TRUE : FALSE;
+  QString text;
+  try {
+    if (e) std::rethrow_exception(e);
+    return result;
+  } catch (const CUserException&) {
+    // Cancelled after the user was told. Only start-up gives up for it.
+    if (inStartup_) m_bDocShutdown = TRUE;
+    return result;
+  } catch (const CException&) {
+  } catch (const std::exception& other) {
+    text = QString::fromUtf8(other.what());
+  } catch (...) {
+  }
+  if (text.isEmpty()) text = LoadText(kStringUnknownError);
+  const QString report = LoadText(kStringErrorReport);
+  const QString shown = report.isEmpty() ? text : QString(report).replace(QStringLiteral("%s"), text);
+  pwui::MessageBox(m_pMainWnd ? m_pMainWnd->m_hWnd : 0, shown, QString(), MB_OK | MB_ICONERROR);
+  return result;
+}
+
+void CPWApp::OnForwardedCommandLine(const QString& line) {
+  if (!line.isEmpty()) OpenDocumentFile(line);
+}
+
+int CPWApp::ExitInstance() {
+  try {
+    DeleteAutoUpdateChecker();
+    if (m_pProgressWindow) {
+      if (m_pProgressWindow->IsWindow()) m_pProgressWindow->DestroyWindow();
+      delete m_pProgressWindow;
+      m_pProgressWindow = nullptr;
+    }
+    PWCoreExit();
+    ToolboxShutdown();
+  } catch (const CException&) {
+    // The class library's own report of the failure.
+    pwui::MessageBox(0, LoadText(kStringUnknownError), QString(), MB_OK | MB_ICONERROR);
+  } catch (...) {
+  }
+  if (!m_bEmbedded && !m_bRunAutomated) SaveStdProfileSettings();
+  return 0;
 }
 
 const CommandMap* CPWApp::GetCommandMap() const {

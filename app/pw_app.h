@@ -2,14 +2,25 @@
 // The application object: the commands that need no document (new, open, recent files, print
 // setup, About, help), the recent-file list at the user's length, and small services for the rest
 // of the program.
+#include <exception>
+#include <memory>
+
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
+#include "app/command_line.h"
+#include "core/status.h"
 #include "platform/mfc/win_app.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/types.h"
 
 class QMenuBar;
+class CDocManager;
 class CPWDocTemplate;
+class CProgressWindow;
+class PWMainFrameSeam;
+class SingleInstance;
 
 // The only registry root kept (in the profile's classes-root shim).
 enum class RegistryRoot { ClassesRoot, Other };
@@ -18,6 +29,35 @@ class CPWApp : public CWinApp {
  public:
   DECLARE_DYNAMIC(CPWApp)
   CPWApp();
+  ~CPWApp() override;
+
+  // The arguments after the program name; main gives them before InitInstance.
+  void SetCommandLine(const QStringList& arguments) { arguments_ = arguments; }
+  // Start-up from the running instance check to the shown main frame: TRUE runs the event loop,
+  // FALSE ends the process with StartupExitCode.
+  virtual BOOL InitInstance();
+  // 0 when a later start handed its file over or a registration switch ended it, else 1.
+  int StartupExitCode() const { return exitCode_; }
+  // The idle work, then the update check; never asks for more.
+  BOOL OnIdle(LONG count) override;
+  // The application's teardown; the process exit code.
+  virtual int ExitInstance();
+  // An exception that left a window procedure or a command handler, with the message being
+  // handled (all zero when there was none): TRUE for WM_COMMAND. A user exception is silent;
+  // any other is reported once.
+  virtual LRESULT ProcessWndProcException(std::exception_ptr e, const MSG* msg);
+  // A line a later start handed over: the path is opened.
+  virtual void OnForwardedCommandLine(const QString& line);
+
+  BOOL IsRunEmbedded() const { return m_bEmbedded; }
+  // No splash window is ever made.
+  void CloseSplash() {}
+  // Null when it was not made.
+  CProgressWindow* GetProgressWindow() const { return m_pProgressWindow; }
+  PWMainFrameSeam* GetMainFrame() const;
+  // The local socket of the running instance check ("PW7-" and the user id unless set).
+  void SetInstanceName(const QString& name) { instanceName_ = name; }
+  SingleInstance* GetSingleInstance() const { return instance_.get(); }
 
   // The user changed the number of recent files (0 to 10): the File menu keeps at most that
   // many items and the list keeps its first names.
@@ -46,10 +86,26 @@ class CPWApp : public CWinApp {
 
   // The chart documents' template, owned by the document manager once added.
   CPWDocTemplate* m_pMainDocTemplate = nullptr;
-  // The program runs embedded in another program's document.
+  // The program runs embedded in another program's document, or automated.
   BOOL m_bEmbedded = FALSE;
+  BOOL m_bRunAutomated = FALSE;
+  CProgressWindow* m_pProgressWindow = nullptr;
+  // Set by a user exception while start-up runs: start-up then gives up.
+  BOOL m_bDocShutdown = FALSE;
+  // The ruler preferences are applied once a loaded document is finished.
+  BOOL m_bRulerPrefs = FALSE;
+  int m_nCmdShow = SW_SHOWNORMAL;
+  CCommandLineInfo m_cmdInfo;
 
  protected:
+  // The steps that reach the emulation, the core and the window system; tests replace them.
+  virtual int32_t StartToolbox();
+  virtual PWStatus StartCore();
+  virtual PWMainFrameSeam* MakeMainFrame();
+  virtual void StartFontLoading();
+  // Runs the parsed shell command; FALSE ends start-up.
+  virtual BOOL ProcessShellCommand(const CCommandLineInfo& info);
+
   const CommandMap* GetCommandMap() const override;
   void OnFileNew() override;
   BOOL OnOpenRecentFile(UINT id) override;
@@ -66,6 +122,13 @@ class CPWApp : public CWinApp {
   RECT margins_{};
   RECT minMargins_{};
   QMenuBar* menuBar_ = nullptr;
+  QStringList arguments_;
+  QString instanceName_;
+  std::unique_ptr<SingleInstance> instance_;
+  std::unique_ptr<CDocManager> docManager_;
+  std::unique_ptr<PWMainFrameSeam> mainFrame_;
+  int exitCode_ = 1;
+  bool inStartup_ = false;
 };
 
 // The application object, null before it is made.

@@ -37,11 +37,17 @@ bool ReadNewChartPrefs(uint32_t prefsFlags, uint8_t* chartPart) {
     flags &= ~kChartFlagAlternate;
   pwbytes::PutU32LE(cc.record1 + 4, flags);
 
+  // Each record lands in the part only when its read succeeded.
+  const auto read = [chartPart](int16_t id, int32_t at, int32_t size) {
+    uint8_t bytes[kAxisFormatSize] = {};
+    if (GetChartRecord(id, 0, 0, bytes, size) > kStatusOK) return false;
+    std::memcpy(chartPart + at, bytes, size_t(size));
+    return true;
+  };
   bool ok = true;
   int32_t at = 0;
-  for (int16_t id = -3; id >= -6 && ok; --id, at += kAxisFormatSize)
-    ok = GetChartRecord(id, 0, 0, chartPart + at, kAxisFormatSize) <= kStatusOK;
-  if (ok) ok = GetChartRecord(-62, 0, 0, chartPart + at, kPlacementSize) <= kStatusOK;
+  for (int16_t id = -3; id >= -6 && ok; --id, at += kAxisFormatSize) ok = read(id, at, kAxisFormatSize);
+  if (ok) ok = read(-62, at, kPlacementSize);
 
   // The store was this call's own; whatever chart was current stays so.
   DisposeHandleChecked(store);

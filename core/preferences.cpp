@@ -179,14 +179,17 @@ int16_t Preferences::InitPW50ChartPrefs(Handle record) {
   DebugLog("Preferences::InitPW50ChartPrefs() : Entering.\n");
   if (!record || !*record || pwml_GetHandleSize(record) < kPrefsRecordSize) return 0;
   if (gChartPrefsReader) {
-    // Read into a buffer of its own: the reader makes and disposes of blocks.
-    uint8_t part[kPrefsChartPartSize] = {};
+    // Read into a buffer of its own (the reader makes and disposes of blocks) that starts as the
+    // record's part, so that a failed read leaves in the record what was read before it.
+    uint8_t part[kPrefsChartPartSize];
+    std::memcpy(part, *record + kPrefsChartPart, sizeof part);
     const uint32_t flags = pwbytes::GetU32LE(*record + 4);
-    if (!gChartPrefsReader(flags, part)) {
+    const bool ok = gChartPrefsReader(flags, part);
+    std::memcpy(*record + kPrefsChartPart, part, sizeof part);
+    if (!ok) {
       DebugLog("Preferences::InitPW50ChartPrefs() : Leaving - failure.\n");
       return 0;
     }
-    std::memcpy(*record + kPrefsChartPart, part, sizeof part);
   }
   pwml_HLock(record);
   auto* r = reinterpret_cast<uint8_t*>(*record);

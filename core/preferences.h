@@ -14,7 +14,8 @@ inline constexpr int32_t kPrefsTextBoxStyle = 48;
 // The chart part of a new record (offsets 464 to 639: the axis formats of records -3 to -6 and the
 // placement words of record -62 as a new chart of type 2 reads them) comes from the chart engine,
 // which lies above the core and installs this reader at start-up. It fills 176 bytes and answers
-// false when it cannot; without a reader the part stays cleared.
+// false when it cannot: the records it read before a failed read stay in the record. Without a
+// reader the part stays cleared.
 inline constexpr int32_t kPrefsChartPart = 464;
 inline constexpr int32_t kPrefsChartPartSize = 176;
 using NewChartPrefsReader = bool (*)(uint32_t prefsFlags, uint8_t* chartPart);

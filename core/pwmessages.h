@@ -110,4 +110,5 @@ inline constexpr UINT PWM_READONLYNOTICE = 35782;    // chart frame: kind (1 in 
 inline constexpr UINT PWM_SHOWUNITS = 35799;         // main frame: rulers shown, ruler unit 0 to 4
 inline constexpr UINT PWM_NEWDOCFRAME = 35842;       // child frame after a new document: -1, 0
 inline constexpr UINT PWM_OPENFILE = 35844;          // main window: path characters, 0
+inline constexpr UINT PWM_STARTUPDIALOG = 36171;     // main frame: 0, 0 (open the start-up dialog)
 inline constexpr UINT PWM_GRIDSHEETCOUNT = 35177;    // grid: 0, sheet count in the high 16 bits

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/pw_app.h"
 #include "platform/messages/window.h"
 
 namespace {
@@ -22,6 +23,8 @@ AppProgress& State() {
 CProgressWindow* GetAppProgressWindow() {
   AppProgress& s = State();
   if (s.replaced) return s.replacement;
+  // The application's own window, made at start-up (null when it could not be made).
+  if (CPWApp* app = GetPWApp()) return app->GetProgressWindow();
   if (!s.kept) {
     try {
       s.kept.reset(MakeProgressWindow(pwmessages::MainFrameWindow()));

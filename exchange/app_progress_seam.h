@@ -1,7 +1,7 @@
 #pragma once
-// The application's shared progress window, as the data exchange reaches it. The shell keeps one
-// window for the run and hands it out; until it does, the first request makes one with the
-// progress window maker and keeps it. Tests put a window of their own in place, or none.
+// The application's shared progress window, as the data exchange reaches it: the one the
+// application object made at start-up; without an application object the first request makes one
+// with the progress window maker and keeps it. Tests put a window of their own in place, or none.
 #include "output/progress_window_seam.h"
 
 // Null when there is none.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "chart/current_chart.h"
@@ -94,6 +95,21 @@ TEST_F(NewChartPrefs, AFailingReaderFailsTheChartPart) {
   EXPECT_EQ(Preferences::InitPW50ChartPrefs(prefs), 1);  // without a reader the part stays clear
   EXPECT_EQ(GetU32LE(*prefs + 624), 0u);
   EXPECT_EQ(GetI16LE(*prefs + 258), 96);
+  SetNewChartPrefsReader(installed);
+}
+
+TEST_F(NewChartPrefs, AFailedReadKeepsWhatWasReadBeforeIt) {
+  // The first two axis formats were read, then a read failed.
+  const NewChartPrefsReader installed = SetNewChartPrefsReader([](uint32_t, uint8_t* part) {
+    std::memset(part, 0x5A, 80);
+    return false;
+  });
+  Handle prefs = pwml_NewHandleClear(kPrefsRecordSize);
+  SetPrefsHandle(prefs);
+  EXPECT_EQ(Preferences::InitPW50ChartPrefs(prefs), 0);
+  for (int32_t at : {464, 543}) EXPECT_EQ(uint8_t((*prefs)[at]), 0x5A) << at;
+  for (int32_t at : {544, 639}) EXPECT_EQ(uint8_t((*prefs)[at]), 0) << at;
+  EXPECT_EQ(GetI16LE(*prefs + 258), 0);
   SetNewChartPrefsReader(installed);
 }
 

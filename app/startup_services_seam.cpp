@@ -1,0 +1,7 @@
+#include "app/startup_services_seam.h"
+
+void AddLayoutDocTemplates() {}
+void AdjustLytDocRegSettings() {}
+void CreateAutoUpdateChecker() {}
+void RunAutoUpdateCheck() {}
+void DeleteAutoUpdateChecker() {}

@@ -1,0 +1,539 @@
+// Start-up and exit of the application object: the steps in order, the start-up failures and
+// their messages, the command line, the recent-file count, the main window's placement, the
+// hand-over of a later start's file, exceptions that leave a handler, and the teardown.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+
+#include "app/command_line.h"
+#include "app/command_locks.h"
+#include "app/main_frame_seam.h"
+#include "app/pw_app.h"
+#include "app/single_instance.h"
+#include "core/core_startup.h"
+#include "core/core_vars.h"
+#include "core/current_records.h"
+#include "core/font_services.h"
+#include "core/pwmessages.h"
+#include "document/doc_windows_seam.h"
+#include "exchange/app_progress_seam.h"
+#include "output/progress_window_seam.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr UINT kThrowingCommand = 40999;
+constexpr UINT kCancelledCommand = 40998;
+
+class TestApp : public CPWApp {
+ public:
+  std::optional<PWStatus> coreStatus;
+  bool toolboxFails = false;
+  bool frameCancelled = false;
+  int fontStarts = 0;
+  std::vector<QString> forwarded;
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override {
+    if (nCode == CN_COMMAND && nID == kThrowingCommand) throw std::runtime_error("disk on fire");
+    if (nCode == CN_COMMAND && nID == kCancelledCommand) AfxThrowUserException();
+    return CPWApp::OnCmdMsg(nID, nCode, pExtra, info);
+  }
+  void OnForwardedCommandLine(const QString& line) override { forwarded.push_back(line); }
+
+ protected:
+  int32_t StartToolbox() override {
+    if (toolboxFails) AfxThrowUserException();
+    return CPWApp::StartToolbox();
+  }
+  PWStatus StartCore() override { return coreStatus ? *coreStatus : CPWApp::StartCore(); }
+  PWMainFrameSeam* MakeMainFrame() override {
+    if (frameCancelled) AfxThrowUserException();
+    return CPWApp::MakeMainFrame();
+  }
+  void StartFontLoading() override { ++fontStarts; }
+};
+
+void NoCleanUp() {}
+
+QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+
+int gNameCounter = 0;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pwcore::SetToolboxStartCount(0);
+    pwcore::SetToolboxStarter([] { return int16_t(0); });
+    pwcore::SetDebugLogSink([this](const char* text) { log_.emplace_back(text); });
+    oldOps_ = GetFontManagerOps();
+    FontManagerOps ops = oldOps_;
+    ops.cleanUp = &NoCleanUp;
+    SetFontManagerOps(ops);
+    for (const char* section : {"Preferences", "Settings", "Recent File List"})
+      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r);
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+    name_ = pwtest::TempRoot() + QStringLiteral("/PW7-test-%1").arg(++gNameCounter);
+    app_ = std::make_unique<TestApp>();
+    app_->SetInstanceName(name_);
+  }
+  void TearDown() override {
+    if (GetPWVars()) app_->ExitInstance();
+    app_.reset();
+    pwcore::SetToolboxStarter(nullptr);
+    pwcore::SetDebugLogSink(nullptr);
+    pwcore::SetToolboxStartCount(0);
+    SetFontManagerOps(oldOps_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    SetDocShellSeam(nullptr);
+    UnlockCommands(0xFFFFFFFFu);
+    ResetCurrentRecords();
+    pwmessages::ResetThreadQueue();
+    for (const char* section : {"Preferences", "Settings", "Recent File List"})
+      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
+  }
+
+  // The start-up lines of the log without their common beginning ("" for the first).
+  std::vector<std::string> Steps() const {
+    static const std::string kFirst = "CPWApp::InitInstance()\n";
+    static const std::string kPrefix = "CPWApp::InitInstance() : ";
+    std::vector<std::string> steps;
+    for (const std::string& line : log_) {
+      if (line == kFirst) steps.emplace_back();
+      else if (line.rfind(kPrefix, 0) == 0)
+        steps.push_back(line.substr(kPrefix.size(), line.size() - kPrefix.size() - 1));
+    }
+    return steps;
+  }
+
+  std::unique_ptr<TestApp> app_;
+  QString name_;
+  std::vector<std::string> log_;
+  std::vector<pwui::MessageBoxRequest> boxes_;
+  FontManagerOps oldOps_;
+  pwui::MessageBoxHook oldBoxHook_;
+};
+
+TEST_F(StartupTest, AStartRunsItsStepsInOrderAndShowsTheMainWindow) {
+  ASSERT_TRUE(app_->InitInstance());
+  EXPECT_EQ(Steps(), (std::vector<std::string>{
+                         "", "AfxOleInit succeeded.", "CPWQTML::Initialize succeeded.",
+                         "CPWQTML::PWCoreInit succeeded.", "m_pDocManager created.",
+                         "m_pMainDocTemplate created.", "AddLayoutDocTemplates succeeded.",
+                         "splash created.", "pMainFrame->LoadFrame succeeded.",
+                         "Registering stuff worked.", "AdjustLytDocRegSettings succeeded.",
+                         "Disabled all UI features.", "Progress window created.",
+                         "Background worker thread for fonts started.",
+                         "After GetProfileInt for bShowStartupDialog.",
+                         "bShowStartupDialog = True.", "Not doing ProcessShellCommand.",
+                         "Before ShowWindow.", "Before UpdateWindow.", "Past previous error.",
+                         "MainWindow updated and shown.", "succeeded."}));
+  EXPECT_TRUE(boxes_.empty());
+  PWMainFrameSeam* frame = app_->GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(app_->m_pMainWnd, frame);
+  EXPECT_EQ(frame->Window()->windowTitle(), QStringLiteral("Plotwell 7"));
+  EXPECT_TRUE(frame->Window()->isVisible());
+  EXPECT_EQ(pwmessages::MainFrameWindow(), frame->m_hWnd);
+  EXPECT_EQ(DocShell().mainWindow(), frame->m_hWnd);
+  // Made hidden, and the one the data exchange gets.
+  ASSERT_NE(app_->GetProgressWindow(), nullptr);
+  EXPECT_FALSE(app_->GetProgressWindow()->shown());
+  EXPECT_EQ(GetAppProgressWindow(), app_->GetProgressWindow());
+  // Every command waits for the fonts, which are being loaded.
+  EXPECT_EQ(GetDisabledUIFeatures(), 0xFFFFFFFFu);
+  EXPECT_EQ(app_->fontStarts, 1);
+  // No file was named: the start-up dialog is asked for, no document made.
+  MSG msg{};
+  EXPECT_TRUE(pwmessages::PeekMessage(&msg, frame->m_hWnd, PWM_STARTUPDIALOG, PWM_STARTUPDIALOG,
+                                      PM_REMOVE));
+  EXPECT_EQ(app_->CountDocuments(), 0);
+  ASSERT_NE(app_->GetSingleInstance(), nullptr);
+  EXPECT_TRUE(app_->GetSingleInstance()->IsListening());
+  EXPECT_FALSE(app_->OnIdle(0));
+}
+
+TEST_F(StartupTest, FailedStartsShowTheirMessageAndEnd) {
+  struct Case {
+    bool toolboxFails;
+    PWStatus status;
+    int stringId;
+    const char* lastStep;
+  } cases[] = {
+      {true, kStatusOK, 3861, "CPWQTML::Initialize failed."},
+      {false, kStatusCoreInitUserException, 3861, "CPWQTML::PWCoreInit failed."},
+      {false, kStatusCoreInitMemory, 3862, "CPWQTML::PWCoreInit failed."},
+      {false, kStatusCoreInitSKey, 3865, "CPWQTML::PWCoreInit failed."},
+      {false, kStatusCoreInitUnknown, 3863, "CPWQTML::PWCoreInit failed."},
+  };
+  for (const Case& c : cases) {
+    TestApp app;
+    app.SetInstanceName(name_);
+    app.toolboxFails = c.toolboxFails;
+    app.coreStatus = c.status;
+    log_.clear();
+    boxes_.clear();
+    EXPECT_FALSE(app.InitInstance()) << c.stringId;
+    EXPECT_EQ(app.StartupExitCode(), 1);
+    ASSERT_EQ(boxes_.size(), 1u) << c.stringId;
+    EXPECT_EQ(boxes_[0].text, Text(c.stringId));
+    EXPECT_FALSE(boxes_[0].text.isEmpty());
+    ASSERT_FALSE(Steps().empty());
+    EXPECT_EQ(Steps().back(), c.lastStep);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+  }
+}
+
+TEST_F(StartupTest, ACancelledFrameEndsStartUpButNotALaterOperation) {
+  app_->frameCancelled = true;
+  EXPECT_FALSE(app_->InitInstance());
+  const std::vector<std::string> steps = Steps();
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(steps.end() - 3, steps.end()),
+            (std::vector<std::string>{"pMainFrame->LoadFrame failed.",
+                                      "m_pMainWnd was NULL, aborting!",
+                                      "m_bDocShutdown was TRUE, aborting!"}));
+  EXPECT_TRUE(boxes_.empty());  // a user exception is silent
+
+  // After start-up a cancelled command is silent and leaves the flag alone.
+  TestApp later;
+  later.SetInstanceName(name_ + "-later");
+  app_->ExitInstance();
+  app_.reset();
+  ASSERT_TRUE(later.InitInstance());
+  EXPECT_TRUE(later.m_pMainWnd->OnCommand(kCancelledCommand, 0));
+  EXPECT_FALSE(later.m_bDocShutdown);
+  EXPECT_TRUE(boxes_.empty());
+  later.ExitInstance();
+}
+
+TEST_F(StartupTest, ExceptionsLeavingAHandlerAreReportedOnce) {
+  ASSERT_TRUE(app_->InitInstance());
+  // A command handler that throws: one box with the error's text, the command counts as handled.
+  EXPECT_TRUE(app_->m_pMainWnd->OnCommand(kThrowingCommand, 0));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, Text(3499).replace(QStringLiteral("%s"), QStringLiteral("disk on fire")));
+  EXPECT_EQ(boxes_[0].type & MB_ICONERROR, MB_ICONERROR);
+
+  struct Case {
+    UINT message;
+    std::exception_ptr error;
+    LRESULT result;
+    std::optional<QString> shown;
+  } cases[] = {
+      {WM_COMMAND, std::make_exception_ptr(CUserException()), TRUE, std::nullopt},
+      {WM_PAINT, std::make_exception_ptr(CUserException()), FALSE, std::nullopt},
+      {WM_PAINT, std::make_exception_ptr(CMemoryException()), FALSE,
+       Text(3499).replace(QStringLiteral("%s"), Text(3498))},
+      {WM_COMMAND, std::make_exception_ptr(std::logic_error("bad state")), TRUE,
+       Text(3499).replace(QStringLiteral("%s"), QStringLiteral("bad state"))},
+  };
+  for (const Case& c : cases) {
+    boxes_.clear();
+    MSG msg{};
+    msg.message = c.message;
+    EXPECT_EQ(app_->ProcessWndProcException(c.error, &msg), c.result);
+    ASSERT_EQ(boxes_.size(), c.shown ? 1u : 0u);
+    if (c.shown) {
+      EXPECT_EQ(boxes_[0].text, *c.shown);
+    }
+  }
+  EXPECT_FALSE(app_->m_bDocShutdown);
+  EXPECT_TRUE(Text(3499).contains(QStringLiteral("%s")));
+  EXPECT_FALSE(Text(3498).isEmpty());
+}
+
+TEST_F(StartupTest, RecentFileCountComesFromThePreferences) {
+  const std::optional<int> stored[] = {std::nullopt, 0, 11, -3, 1, 7, 10};
+  const int expected[] = {5, 5, 5, 5, 1, 7, 10};
+  for (size_t i = 0; i < std::size(stored); ++i) {
+    TestApp app;
+    app.SetInstanceName(name_);
+    pwprofile::DeleteProfileEntry("Preferences", "Recent File List Entries");
+    if (stored[i]) pwprofile::WriteProfileInt("Preferences", "Recent File List Entries", *stored[i]);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.m_pRecentFileList, nullptr);
+    EXPECT_EQ(app.m_pRecentFileList->GetSize(), expected[i]) << i;
+    app.ExitInstance();
+  }
+}
+
+TEST_F(StartupTest, ExitWritesThePreferencesAlsoWithoutAProgressWindow) {
+  SetProgressWindowMaker([](HWND) -> CProgressWindow* { return nullptr; });
+  ASSERT_TRUE(app_->InitInstance());
+  SetProgressWindowMaker(nullptr);
+  EXPECT_EQ(app_->GetProgressWindow(), nullptr);
+  EXPECT_EQ(GetAppProgressWindow(), nullptr);
+  pwprofile::DeleteProfileEntry("Preferences", "Pref_Data");
+  EXPECT_EQ(app_->ExitInstance(), 0);
+  QByteArray stored;
+  ASSERT_TRUE(pwprofile::GetProfileBinary("Preferences", "Pref_Data", &stored));
+  EXPECT_EQ(stored.size(), 872);
+  EXPECT_EQ(GetPWVars(), nullptr);
+}
+
+TEST(CommandLine, SwitchesAndFiles) {
+  using C = CCommandLineInfo;
+  struct Case {
+    QStringList arguments;
+    C::ShellCommand command;
+    QString file;
+    bool embedded;
+    bool automated;
+  } cases[] = {
+      {{}, C::FileNew, {}, false, false},
+      {{"/home/u/a.pw7"}, C::FileOpen, "/home/u/a.pw7", false, false},
+      {{"-Embedding"}, C::FileNothing, {}, true, false},
+      {{"/AUTOMATION"}, C::FileNothing, {}, false, true},
+      {{"/Register"}, C::AppRegister, {}, false, false},
+      {{"/unregserver"}, C::AppUnregister, {}, false, false},
+      {{"/dde"}, C::FileDDE, {}, false, false},
+      {{"/p", "b.pw7"}, C::FilePrint, "b.pw7", false, false},
+      {{"/pt", "b.pw7", "Printer", "Driver", "Port"}, C::FilePrintTo, "b.pw7", false, false},
+      // A path that begins like a switch is still a path.
+      {{"/pdfs/c.pw7"}, C::FileOpen, "/pdfs/c.pw7", false, false},
+  };
+  for (const Case& c : cases) {
+    C info;
+    ParseCommandLine(c.arguments, info);
+    EXPECT_EQ(info.m_nShellCommand, c.command) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(info.m_strFileName, c.file);
+    EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
+    EXPECT_EQ(info.m_bRunAutomated, c.automated);
+  }
+  C printTo;
+  ParseCommandLine({"/pt", "b.pw7", "Printer", "Driver", "Port"}, printTo);
+  EXPECT_EQ(printTo.m_strPrinterName, "Printer");
+  EXPECT_EQ(printTo.m_strPortName, "Port");
+  // A later start hands over the absolute path.
+  EXPECT_EQ(ForwardedCommandLine({"/abs/x.pw7"}), "/abs/x.pw7");
+  EXPECT_TRUE(ForwardedCommandLine({"x.pw7"}).startsWith('/'));
+}
+
+TEST_F(StartupTest, SwitchesThatNeedAnOleServerStartPlainlyAndRegistrationEnds) {
+  app_->SetCommandLine({"/Embedding"});
+  ASSERT_TRUE(app_->InitInstance());
+  EXPECT_FALSE(app_->IsRunEmbedded());
+  EXPECT_TRUE(app_->GetMainFrame()->Window()->isVisible());
+  ASSERT_NE(app_->m_pRecentFileList, nullptr);
+  app_->ExitInstance();
+
+  for (const char* sw : {"/Register", "/Unregister"}) {
+    TestApp app;
+    app.SetInstanceName(name_ + "-reg");
+    app.SetCommandLine({QString::fromLatin1(sw)});
+    EXPECT_FALSE(app.InitInstance()) << sw;
+    EXPECT_EQ(app.StartupExitCode(), 0) << sw;
+    app.ExitInstance();
+  }
+}
+
+TEST(MainWindowPlacement, OnlyTenNumbersMeetingTheScreenAreApplied) {
+  struct Case {
+    const char* text;
+    bool applied;
+  } cases[] = {
+      {"1,0,-1,-1,-1,-1,100,900,50,700", true},
+      {"3,2,-1,-1,-8,-8,0,10,0,10", true},
+      {"1,0,-1,-1,-1,-1,100,900,50", false},          // nine
+      {"1,0,-1,-1,-1,-1,100,900,50,700,4", false},    // eleven
+      {"1,0,a,-1,-1,-1,100,900,50,700", false},       // text
+      {"", false},
+      {"1,0,-1,-1,-1,-1,5000,5800,50,700", false},    // right of the screen
+      {"1,0,-1,-1,-1,-1,-900,-100,50,700", false},    // left of it
+      {"1,0,-1,-1,-1,-1,100,900,-700,-50", false},    // above it
+  };
+  for (const Case& c : cases) {
+    const auto p = ParseMainWindowPlacement(QString::fromLatin1(c.text));
+    EXPECT_EQ(p.has_value() && PlacementMeetsPrimaryScreen(p->normal), c.applied) << c.text;
+  }
+  const auto p = ParseMainWindowPlacement("3,2,-1,-2,-8,-9,100,900,50,700");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->showCmd, 3);
+  EXPECT_EQ(p->minPosition.y, -2);
+  EXPECT_EQ(p->maxPosition.x, -8);
+  EXPECT_EQ((std::vector<int>{p->normal.left, p->normal.top, p->normal.right, p->normal.bottom}),
+            (std::vector<int>{100, 50, 900, 700}));
+  EXPECT_EQ(FormatMainWindowPlacement(*p), "3,2,-1,-2,-8,-9,100,900,50,700");
+}
+
+TEST_F(StartupTest, TheWindowOpensWhereItWasClosed) {
+  pwprofile::WriteProfileString("Settings", "PWMainWnd", "1,0,-1,-1,-1,-1,120,820,40,640");
+  ASSERT_TRUE(app_->InitInstance());
+  QMainWindow* window = app_->GetMainFrame()->Window();
+  EXPECT_EQ(window->geometry(), QRect(120, 40, 700, 600));
+  window->setGeometry(60, 30, 640, 480);
+  // Closing the window keeps its place.
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(pwprofile::GetProfileString("Settings", "PWMainWnd", QString()),
+            "1,0,-1,-1,-1,-1,60,700,30,510");
+  app_->ExitInstance();
+
+  TestApp again;
+  again.SetInstanceName(name_ + "-again");
+  pwprofile::WriteProfileString("Settings", "PWMainWnd", "1,0,-1,-1,-1,-1,9000,9700,40,640");
+  ASSERT_TRUE(again.InitInstance());
+  EXPECT_NE(again.GetMainFrame()->Window()->geometry().left(), 9000);
+  EXPECT_TRUE(again.GetMainFrame()->Window()->isVisible());
+  again.ExitInstance();
+}
+
+// A unix socket bound at path; listening when asked.
+int BoundSocket(const QString& path, bool listening) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray bytes = QFile::encodeName(path);
+  std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+  ::unlink(bytes.constData());
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  if (listening && listen(fd, 4) != 0) return -1;
+  return fd;
+}
+
+// Reads n bytes within two seconds.
+bool ReadAll(int fd, char* out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 2000) <= 0) return false;
+    const ssize_t r = read(fd, out + got, n - got);
+    if (r <= 0) return false;
+    got += size_t(r);
+  }
+  return true;
+}
+
+// A running first instance in another process: takes one line, answers when asked, and exits
+// 0 when the line was expected.
+pid_t FirstInstanceProcess(const QString& path, const QByteArray& expected, bool answers) {
+  const int fd = BoundSocket(path, true);
+  if (fd < 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int c = accept(fd, nullptr, nullptr);
+    char length[4];
+    bool ok = c >= 0 && ReadAll(c, length, 4);
+    uint32_t n = 0;
+    if (ok) std::memcpy(&n, length, 4);
+    std::string line(n, '\0');
+    ok = ok && ReadAll(c, line.data(), n) && line == expected.toStdString();
+    if (answers) (void)!write(c, "A", 1);
+    else usleep(1500 * 1000);
+    _exit(ok ? 0 : 3);
+  }
+  close(fd);
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(StartupTest, ALaterStartWithAFileHandsItOverAndEnds) {
+  const pid_t first = FirstInstanceProcess(name_, "/docs/x.pw7", true);
+  ASSERT_GT(first, 0);
+  app_->SetCommandLine({"/docs/x.pw7"});
+  EXPECT_FALSE(app_->InitInstance());
+  EXPECT_EQ(app_->StartupExitCode(), 0);
+  EXPECT_EQ(app_->m_pMainWnd, nullptr);
+  EXPECT_TRUE(Steps().empty());
+  EXPECT_EQ(Wait(first), 0);
+  EXPECT_EQ(GetPWVars(), nullptr);
+}
+
+TEST_F(StartupTest, AFirstInstanceThatDoesNotAnswerIsReplaced) {
+  // It takes the line but never acknowledges it: the later start becomes the first.
+  const pid_t silent = FirstInstanceProcess(name_, "/docs/y.pw7", false);
+  ASSERT_GT(silent, 0);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(SingleInstance::Forward(name_, "/docs/y.pw7", 500));
+  EXPECT_LT(clock.elapsed(), 1400);
+  EXPECT_EQ(Wait(silent), 0);
+  EXPECT_FALSE(QFile::exists(name_));
+
+  // A socket left by an instance that was killed: nobody answers, the start becomes the first.
+  const int stale = BoundSocket(name_, false);
+  ASSERT_GE(stale, 0);
+  close(stale);
+  ASSERT_TRUE(QFile::exists(name_));
+  app_->SetCommandLine({"/docs/z.pw7"});
+  EXPECT_FALSE(app_->InitInstance());  // the file does not exist, but the start was its own
+  EXPECT_FALSE(Steps().empty());
+}
+
+TEST_F(StartupTest, TheFirstInstanceGetsTheLineAsItsOwnString) {
+  SingleInstance first;
+  ASSERT_TRUE(first.Listen(name_));
+  pwmessages::WindowSpec spec;
+  std::vector<QString> opened;
+  spec.proc = [&opened](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message != PWM_OPENFILE) return 0;
+    opened.push_back(QString::fromUtf16(reinterpret_cast<const char16_t*>(wParam)));
+    return 1;
+  };
+  const HWND target = pwmessages::CreateNativeWindow(spec);
+  first.SetTarget(target);
+
+  const std::string lines[] = {"/docs/first.pw7", "/docs/second.pw7"};
+  for (const std::string& line : lines) {
+    const pid_t later = fork();
+    if (later == 0) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const QByteArray path = QFile::encodeName(name_);
+      std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+      bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      const uint32_t n = uint32_t(line.size());
+      ok = ok && write(fd, &n, 4) == 4 && write(fd, line.data(), n) == ssize_t(n);
+      char answer = 0;
+      ok = ok && ReadAll(fd, &answer, 1) && answer == 'A';
+      _exit(ok ? 0 : 3);
+    }
+    ASSERT_GT(later, 0);
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (waitpid(later, &status, WNOHANG) == 0 && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(first.Received().size(), 2u);
+  EXPECT_EQ(opened, (std::vector<QString>{"/docs/first.pw7", "/docs/second.pw7"}));
+  // A start without a file while this one runs goes on alone, without the socket.
+  ASSERT_TRUE(app_->InitInstance());
+  EXPECT_EQ(app_->GetSingleInstance(), nullptr);
+  EXPECT_TRUE(first.IsListening());
+  pwmessages::DestroyWindow(target);
+}
+
+}  // namespace
