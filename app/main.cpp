@@ -11,6 +11,7 @@
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
+#include "app/progress_window.h"
 #include "app/pw_app.h"
 #include "core/core_startup.h"
 #include "core/core_vars.h"
@@ -92,6 +93,7 @@ void InstallProcedures() {
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
+  InstallProgressWindowMaker();
 }
 
 }  // namespace

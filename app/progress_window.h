@@ -5,13 +5,13 @@
 // locked so that nothing (a document closing, say) can run under the operation.
 #include <cstdint>
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 
 #include "output/progress_window_seam.h"
 #include "platform/win32/types.h"
 
-class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
