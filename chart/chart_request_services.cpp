@@ -150,7 +150,7 @@ void CarryScheduleFlag(Handle from, Handle to) {
   SetChartRecord(-2, 3, 0, axis, sizeof axis);
 }
 
-// The spec's own type is kept when it names one: taking the engine's current type alone would
+// The request's own chart type is kept when it names one: taking the engine's current type alone would
 // only reset the chart to its own type's defaults.
 PWStatus ChangeType(GrafPtr port, void* specBytes) {
   const int16_t chartId = GetChartContextId();

@@ -82,7 +82,7 @@ struct ChartRequestServices {
   int16_t (*getEngineSeriesCount)() = nullptr;
   // Applies a request (code above 255) to the current chart (least: nothing).
   void (*applyChartRequest)(int16_t a, void* block, int16_t code) = nullptr;
-  // Gives the chart of the port's chart context the settings of the spec's chart type; 0, 1
+  // Gives the chart of the port's chart context the settings of the chart request's type; 0, 1
   // when the chart was not regenerated, or a status (least: 4004).
   PWStatus (*changeChartType)(GrafPtr port, void* spec) = nullptr;
   // Record 1 and the axis records 1 to 6 of a chart (kChartAndAxisSize bytes); false when the

@@ -33,7 +33,7 @@ struct ChartUtilityServices {
   PWStatus (*initChartSpec)(int16_t chartType, void* spec) = nullptr;
   // A new chart id of the document with its entry in the chart list (least: false).
   bool (*newChartId)(Handle doc, int16_t* chartId) = nullptr;
-  // The settings of a new chart of the spec into the entry, its frame the type's default frame on
+  // The settings of a new chart of the chart request into the entry, its frame the type's default frame on
   // the port (least: 4000).
   PWStatus (*newChartForSpec)(GrafPtr port, const void* spec, ChartEntry* entry) = nullptr;
   // Copies a chart's block of the document's settings (data-range) store to another chart
