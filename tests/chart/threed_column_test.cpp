@@ -17,28 +17,16 @@
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "tests/chart/threed_test_records.h"
 #include "tests/fakes/chart/chart_harness.h"
 
 using namespace pwbytes;
 using pwfake::HarnessChart;
 using pwfake::RecordBytes;
+using pwtest::AxisRange;
+using pwtest::Defaults55;
 
 namespace {
-
-RecordBytes AxisRecord(double mn, double mx) {
-  RecordBytes r(216);
-  r.F64(40, mx).F64(56, mn);
-  return r;
-}
-
-RecordBytes Defaults55() {
-  std::vector<uint8_t> b(200, 0);
-  ChartRecordRequest request{55, 0, 0, b.data(), 200, 0, 0, 0};
-  EXPECT_EQ(Default3DChartRecord(&request), kStatusOK);
-  RecordBytes r(200);
-  r.Bytes(0, b.data(), 200);
-  return r;
-}
 
 RecordBytes Options(int16_t shape, double width = 0.5, double depth = 0.5, int32_t cap = 4608) {
   RecordBytes r(kColumnOptionsSize);
@@ -71,9 +59,9 @@ class Column3DTest : public pwfake::ChartHarnessTest {
     c.values = values;
     ASSERT_LE(harness().MakeChart(c), 0);
     SetTypeDefaults(kColumnChartType, Default3DColumnRecord);
-    ASSERT_EQ(harness().PutRecord(-2, 3, 0, AxisRecord(0, c.pointCount)), kStatusOK);
-    ASSERT_EQ(harness().PutRecord(-2, 1, 0, AxisRecord(0, c.seriesCount)), kStatusOK);
-    ASSERT_EQ(harness().PutRecord(-2, 5, 0, AxisRecord(zmin, zmax)), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(-2, 3, 0, AxisRange(0, c.pointCount)), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(-2, 1, 0, AxisRange(0, c.seriesCount)), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(-2, 5, 0, AxisRange(zmin, zmax)), kStatusOK);
     ASSERT_EQ(harness().PutTickList(3, {{0}, {double(c.pointCount)}}), kStatusOK);
     ASSERT_EQ(harness().PutTickList(1, {{0}, {double(c.seriesCount)}}), kStatusOK);
     ASSERT_EQ(harness().PutTickList(5, {{zmin}, {(zmin + zmax) / 2, false}, {zmax}}), kStatusOK);

@@ -17,6 +17,7 @@
 #include "platform/bytes.h"
 #include "toolbox/pwml.h"
 #include "platform/input/input.h"
+#include "tests/chart/threed_test_records.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/support/object_dump.h"
 
@@ -24,23 +25,10 @@ using namespace pwbytes;
 using pwfake::ChartHarnessTest;
 using pwfake::HarnessChart;
 using pwfake::RecordBytes;
+using pwtest::AxisRange;
+using pwtest::Defaults55;
 
 namespace {
-
-RecordBytes Axis(double mn, double mx) {
-  RecordBytes r(216);
-  r.F64(40, mx).F64(56, mn);
-  return r;
-}
-
-RecordBytes Defaults55() {
-  std::vector<uint8_t> b(200, 0);
-  ChartRecordRequest request{55, 0, 0, b.data(), 200, 0, 0, 0};
-  EXPECT_EQ(Default3DChartRecord(&request), kStatusOK);
-  RecordBytes r(200);
-  r.Bytes(0, b.data(), 200);
-  return r;
-}
 
 RecordBytes Grid(int16_t faces) {
   RecordBytes r(48);
@@ -57,7 +45,7 @@ class Frame3DTest : public ChartHarnessTest {
     c.flags = 0x4;
     ASSERT_LE(harness().MakeChart(c), 0);
     for (int16_t a : {1, 3, 5}) {
-      ASSERT_EQ(harness().PutRecord(-2, a, 0, Axis(0, 10)), kStatusOK);
+      ASSERT_EQ(harness().PutRecord(-2, a, 0, AxisRange(0, 10)), kStatusOK);
       ASSERT_EQ(harness().PutTickList(a, {{0}, {5}, {10}}), kStatusOK);
     }
     ASSERT_NE(ResetPointListPool(), nullptr);
@@ -188,9 +176,9 @@ TEST_F(Frame3DXYZTest, XYZTypesMakeEveryAxisLineWithTheWalls) {
 // An XYZ type carries axis 1 along the box's X: its wall grid and its tick walk both take axis 1's
 // list for box axis 3, once exchanged, so the grid lies at axis 1's ticks inside the box.
 TEST_F(Frame3DXYZTest, TheBoxXGridAndTickWalkReadTheListOfTheAxisAlongX) {
-  ASSERT_EQ(harness().PutRecord(-2, 1, 0, Axis(0, 2)), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(-2, 1, 0, AxisRange(0, 2)), kStatusOK);
   ASSERT_EQ(harness().PutTickList(1, {{0}, {1}, {2}}), kStatusOK);
-  ASSERT_EQ(harness().PutRecord(-2, 3, 0, Axis(0, 40)), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(-2, 3, 0, AxisRange(0, 40)), kStatusOK);
   ASSERT_EQ(harness().PutTickList(3, {{0}, {20}, {40}}), kStatusOK);
   ASSERT_EQ(harness().PutRecord(55, 0, 0, Defaults55()), kStatusOK);
   ASSERT_EQ(Setup3DChartAxes(), kStatusOK);
