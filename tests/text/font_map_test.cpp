@@ -192,15 +192,17 @@ class TestMainFrame {
     parameter.frame = window;
     thread = StartFontEnumeration(&parameter);
   }
-  // Delivers messages until the waiting ends and the worker is gone; false on time-out.
+  // Delivers messages until the waiting ends and the worker is gone; false on time-out. The
+  // limit is generous: sanitized runs share the machine with many other test processes.
   bool Wait() {
     QElapsedTimer timer;
     timer.start();
-    while ((waiting || (thread && !thread->isFinished())) && timer.elapsed() < 20000) {
+    while ((waiting || (thread && !thread->isFinished())) && timer.elapsed() < 120000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       MSG msg{};
       while (pwmessages::PeekMessage(&msg, window, 0, 0, PM_REMOVE)) pwmessages::DispatchMessage(&msg);
     }
+    waited = timer.elapsed();
     return !waiting;
   }
 
@@ -209,6 +211,7 @@ class TestMainFrame {
   QPointer<QThread> thread;
   bool waiting = false, locked = false, received = false;
   int readyMessages = 0;
+  qint64 waited = 0;
 };
 
 TEST_F(FontTest, WorkerRoadWhenTheFirstBuildFindsNothing) {
@@ -219,10 +222,18 @@ TEST_F(FontTest, WorkerRoadWhenTheFirstBuildFindsNothing) {
   frame.Start(nothing);
   ASSERT_TRUE(frame.thread);
   EXPECT_TRUE(frame.locked);
-  ASSERT_TRUE(frame.Wait());
+  const bool ended = frame.Wait();
+  SCOPED_TRACE(testing::Message() << "waited " << frame.waited << " ms, " << frame.readyMessages
+                                  << " ready messages, worker "
+                                  << (frame.thread ? (frame.thread->isFinished() ? "finished" : "running") : "gone"));
+  ASSERT_TRUE(ended);
   EXPECT_FALSE(frame.locked);
   EXPECT_TRUE(frame.received);
   EXPECT_EQ(frame.readyMessages, 1);
+  for (const auto& [number, holder] : expected)
+    EXPECT_TRUE(ProcessFontMap().count(number)) << number << " " << holder->name.toStdString();
+  for (const auto& [number, holder] : ProcessFontMap())
+    EXPECT_TRUE(expected.count(number)) << number << " " << holder->name.toStdString();
   ASSERT_EQ(ProcessFontMap().size(), expected.size());
   for (const auto& [number, holder] : expected) {
     const CPWFontHolder& h = *ProcessFontMap().at(number);
