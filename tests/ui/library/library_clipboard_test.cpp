@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_object_info.h"
 #include "core/keyed_store.h"
 #include "draw/clipboard_formats.h"
 #include "model/canvas_win_seam.h"
@@ -157,6 +158,10 @@ TEST_F(LibraryClipboard, CopyAndPasteIntoAnotherPageBringsTheObjectsTheChartAndI
   ASSERT_EQ(KeyedStoreGet(doc, links, 1, header, sizeof header), kStatusOK);
   EXPECT_EQ(pwbytes::GetI16LE(header + 10), 2);
   EXPECT_TRUE(gLinked.empty()) << "its own data came with it";
+  ChartObjectInfo info{};
+  ASSERT_NE(ReadStoredChartObjectInfo(id, &info), 0) << "the chart's information follows its object";
+  EXPECT_EQ(info.index, ObjectListHeaderOf(targetList_)->head);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(info.list), targetList_);
 }
 
 TEST_F(LibraryClipboard, WithoutItsDataThePastedChartMeetsTheDocumentsData) {

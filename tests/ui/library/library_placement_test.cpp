@@ -19,6 +19,7 @@
 #include "ui/library/library_format.h"
 #include "ui/library/library_window.h"
 #include "ui/library/pictograph_seam.h"
+#include "ui/library/placement_canvas_seam.h"
 
 namespace pwtest {
 namespace {
@@ -220,6 +221,24 @@ TEST(LibraryWindowInstall, KindThreeGetsTheLibraryProcedure) {
 namespace pwtest {
 namespace {
 
+struct Notice {
+  int16_t notice, objectId, sheetId, index;
+  bool operator==(const Notice&) const = default;
+};
+std::vector<Notice> gNotices;
+std::vector<std::pair<int16_t, int16_t>> gSheetTypes;  // type, sheet
+
+PlacementCanvasProcs RecordingCanvas() {
+  gNotices.clear();
+  gSheetTypes.clear();
+  PlacementCanvasProcs procs;
+  procs.notifyCanvas = [](GrafPtr, int16_t n, int16_t id, int16_t sheet, int16_t index) {
+    gNotices.push_back(Notice{n, id, sheet, index});
+  };
+  procs.setSheetChartType = [](GrafPtr, int16_t type, int16_t sheet) { gSheetTypes.emplace_back(type, sheet); };
+  return SetPlacementCanvasProcs_seam(procs);
+}
+
 struct PictographLog {
   int16_t chart = -1;
   int16_t mode = -1;
@@ -341,7 +360,15 @@ TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) 
   item.rangesValid = 1;
 
   int16_t placed = 0, first = 0;
-  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, false), 1);
+  const PlacementCanvasProcs canvas = RecordingCanvas();
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, true), 1);
+  SetPlacementCanvasProcs_seam(canvas);
+  // Only the first chart's cells are placed: the sheet hears of its type once.
+  EXPECT_EQ(gSheetTypes, (std::vector<std::pair<int16_t, int16_t>>{{5, 1}}));
+  // Of the new objects only the rectangle is told: the charts arrive as empty charts.
+  ASSERT_EQ(gNotices.size(), 1u);
+  EXPECT_EQ(gNotices[0].notice, 0);
+  EXPECT_EQ(At(gNotices[0].index)->kind, kKindRect);
   // The used rectangle moves one row and column in (no heading marks): the cells land at 1, 1.
   EXPECT_FALSE(sheet.Has(0, 0));
   ASSERT_TRUE(sheet.Has(1, 1));
@@ -468,6 +495,69 @@ TEST_F(LibraryItemPlacement, ElementsOnlyWithACurrentChartBecomeItsPictograph) {
   EXPECT_EQ(gPicto.chart, -1);
   pwml_DisposeHandle(charts);
   SetPictographProcs_seam(before);
+}
+
+TEST_F(LibraryItemPlacement, AConnectedChartTakesTheItemsNameBetweenTheCanvasNotices) {
+  struct Case {
+    int16_t connects;
+    std::vector<int16_t> notices;
+    std::u16string name;
+  } cases[] = {{1, {0, 1, 2}, u"Sales by region"}, {0, {}, u""}};
+  for (const Case& c : cases) {
+    DeselectAllObjects(port_, list_);
+    const int16_t source = AddChartObject(4, 5);
+    At(source)->elementId = 33;
+    DisposeSelectionScrap(&scrap_);
+    ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    item.name = u"Sales by region";
+    CanvasWinServices services;
+    services.selectChartDataInSheet = c.connects
+                                          ? [](int16_t, GrafPtr, int16_t, int16_t, int16_t) { return int16_t(1); }
+                                          : [](int16_t, GrafPtr, int16_t, int16_t, int16_t) { return int16_t(0); };
+    SetCanvasWinServices(&services);
+    const PlacementCanvasProcs before = RecordingCanvas();
+    EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 1);
+    SetCanvasWinServices(nullptr);
+    SetPlacementCanvasProcs_seam(before);
+    ASSERT_GE(item.placedChart, 0);
+    const int16_t id = At(item.placedChart)->chartId;
+    std::vector<int16_t> seen;
+    for (const Notice& n : gNotices) {
+      seen.push_back(n.notice);
+      EXPECT_EQ(n.index, item.placedChart);
+      EXPECT_EQ(n.objectId, At(item.placedChart)->elementId);
+    }
+    EXPECT_EQ(seen, c.notices) << c.connects;
+    char16_t title[256] = {};
+    KeyedStoreGet(GetChartSettingsHandle(id), 0, 99, title, sizeof title);
+    EXPECT_EQ(std::u16string(title), c.name) << c.connects;
+  }
+}
+
+TEST_F(LibraryItemPlacement, ALinkedSecondChartFollowsToItsNewIdOrLetsGo) {
+  AddChartObject(1, 5);
+  AddChartObject(2, 30);
+  const int16_t follows = AddChartObject(1, 5);
+  At(follows)->flags |= kObjLinkedToChart;
+  At(follows)->elementId = 2;
+  const int16_t stranger = AddChartObject(2, 30);
+  At(stranger)->flags |= kObjLinkedToChart;
+  At(stranger)->elementId = 9;
+  ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+  LibraryItemData item;
+  item.charts = scrap_.charts;
+  item.elements = scrap_.elements;
+  int16_t placed = 0, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, false, false), 1);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 4u);
+  EXPECT_TRUE(fresh[2].flags & kObjLinkedToChart);
+  EXPECT_EQ(fresh[2].elementId, fresh[1].chartId) << "linked to the new chart 2";
+  EXPECT_FALSE(fresh[3].flags & kObjLinkedToChart) << "chart 9 is not the item's";
+  EXPECT_EQ(fresh[3].elementId, 0);
 }
 
 }  // namespace
