@@ -15,8 +15,11 @@
 #include "core/shared_routines.h"
 #include "chart/chart_build.h"
 #include "chart/chart_engine_seam.h"
+#include "chart/chart_generation.h"
+#include "chart/chart_list.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_object_seam.h"
+#include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
 #include "data/cell_table.h"
 #include "data/chart_store_services.h"
@@ -27,6 +30,8 @@
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/doc_chart_list.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -49,6 +54,7 @@ constexpr int32_t kLinkHeaderSheet = 10;
 constexpr int32_t kLinkSheet = 8;
 constexpr int32_t kLinkPair = 16;
 constexpr int32_t kLinkEntryBytes = 24;
+constexpr uint16_t kKindChartPlaceholder = 123;
 
 bool HeadingMarked(const CellRecord& cell) {
   return (reinterpret_cast<const uint8_t*>(&cell.v)[3] & kCellHeadingMark) != 0;
@@ -132,7 +138,66 @@ int32_t ItemChartCount(const LibraryItemData& item) {
   return KeyedStoreCount(item.charts, 0);
 }
 
-bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port) {
+int16_t PlaceholderBeingFilled(GrafPtr port) {
+  if (!port || !IsPlainDrawingWindow(port)) return -1;
+  Handle selection = GetPortSelectionRecord(port);
+  if (!selection || !*selection || reinterpret_cast<const SelectionRecord*>(*selection)->placeholderMode == 0)
+    return -1;
+  const int16_t held = PendingChart().placementIndex;
+  int16_t found = -1;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, GetPortObjectList(port), &loop, 1, 0)) return -1;
+  do {
+    if (loop.index == held || (held == -1 && loop.record()->kind == kKindChartPlaceholder)) {
+      found = loop.index;
+      break;
+    }
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  return found;
+}
+
+void FillChartPlaceholder(GrafPtr port, int16_t chartId) {
+  const int16_t holder = PlaceholderBeingFilled(port);
+  Handle list = GetPortObjectList(port);
+  const ObjectRecord* h = holder >= 0 && chartId > 0 ? ObjectRecordAt(list, holder) : nullptr;
+  if (!h) return;
+  const LRect frame = h->bounds;
+  int16_t chart = -1;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    const ObjectRecord* r = loop.record();
+    const bool chartKind = r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples ||
+                           r->kind == kKindEmptyChart || r->kind == kKindEmptyChart3D ||
+                           r->kind == kKindEmptyChartMultiples;
+    if ((r->flags & kObjSelected) && r->chartId == chartId && chartKind) chart = loop.index;
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  if (chart < 0) return;
+  uint8_t record1[8] = {};
+  Handle settings = GetChartSettingsHandle(chartId);
+  const bool threeD = settings && KeyedStoreGet(settings, 0, 1, record1, sizeof record1) == kStatusOK &&
+                      (pwbytes::GetU32LE(record1 + 4) & kChartFlagThreeD);
+  if (threeD) {
+    // A 3D chart keeps its frame: its box is fitted to the placeholder instead.
+    Handle options = pwml_NewHandleClear(kChartOptionsSize);
+    if (options && GetChartOptions(chartId, *options) == kStatusOK) {
+      Fit3DOptionsToFrame(&frame, options);
+      SetChartOptions(chartId, *options);
+    }
+    if (options) pwml_DisposeHandle(options);
+  } else if (SetCurrentChart(chartId) == kStatusOK) {
+    ResizeChartObject(port, list, chart, &frame);
+  }
+  UnlinkObject(list, chart);
+  InsertObjectAfter(list, chart, holder);
+  InvalObject(port, holder);
+  FreeObjectRecord(list, holder);
+  PendingChart().placementIndex = -1;
+}
+
+bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port, LPoint* point) {
   if (!item || !port) return false;
   const int32_t charts = ItemChartCount(*item);
   // The pair list holds 15 charts: a file item with more is refused before anything is placed.
@@ -148,6 +213,14 @@ bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port) {
         pwml_DisposeHandle(*block);
         *block = nullptr;
       }
+  const int16_t holder = PlaceholderBeingFilled(port);
+  if (const ObjectRecord* h = holder >= 0 ? ObjectRecordAt(GetPortObjectList(port), holder) : nullptr; h && point)
+    *point = LPoint{h->bounds.top, h->bounds.left};
+  if (ChartInfoDocPlace().windowKind < 0) {
+    int16_t place[2] = {-1, -1};
+    GetPortWindowKind(port, place);
+    ChartInfoDocPlace().windowKind = place[1];
+  }
   return true;
 }
 
@@ -476,7 +549,9 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
       for (int16_t id : kChartCacheRecords) KeyedStoreDelete(store, 0, id);
   }
 
-  if (!MemoryIsLow() && !pairs.empty() && placeData) {
+  if (!MemoryIsLow() && (pairs.empty() || !placeData)) {
+    if (!pairs.empty()) FillChartPlaceholder(port, pairs.front().newId);
+  } else if (!MemoryIsLow()) {
     if (item->cellTables) {
       for (size_t n = 0; n < pairs.size(); ++n) {
         if (KeyedStoreFind(item->cellTables, 0, int16_t(pairs[n].oldId + kSkipTableOffset))) continue;
@@ -491,6 +566,7 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
         CopyDataLinksToDocument(p.oldId, p.newId, p.sheetId, p.pairNumber, portSheet, item->dataLinks);
     }
     if (!MemoryIsLow()) {
+      FillChartPlaceholder(port, pairs.front().newId);
       RefreshChartInfos(changed);
       RegenerateAllCharts(true, false);
       NotifyNewObjects(port, page, DocRecordOf(doc) ? DocRecordOf(doc)->currentSheetId : int16_t(0));
@@ -549,7 +625,7 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
     result = 1;
   } else {
     DeselectAllObjects(port, GetPortObjectList(port));
-    if (PrepareItemPlacement(item, port)) {
+    if (PrepareItemPlacement(item, port, &at)) {
       int16_t placed = -1, chartId = 0;
       result = PlaceLibraryItem(item, port, at.h, at.v, &placed, &chartId, (flags & kApplyPlaceData) != 0,
                                 (flags & kApplyTellChartType) != 0);

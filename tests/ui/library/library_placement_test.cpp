@@ -7,6 +7,7 @@
 
 #include "core/cell_record.h"
 #include "core/keyed_store.h"
+#include "chart/chart_generation.h"
 #include "core/window_records.h"
 #include "data/cell_table.h"
 #include "model/canvas_win_seam.h"
@@ -558,6 +559,41 @@ TEST_F(LibraryItemPlacement, ALinkedSecondChartFollowsToItsNewIdOrLetsGo) {
   EXPECT_EQ(fresh[2].elementId, fresh[1].chartId) << "linked to the new chart 2";
   EXPECT_FALSE(fresh[3].flags & kObjLinkedToChart) << "chart 9 is not the item's";
   EXPECT_EQ(fresh[3].elementId, 0);
+}
+
+TEST_F(LibraryItemPlacement, AChartFillsTheLayoutPlaceholderBeingFilled) {
+  struct Case {
+    int32_t mode;
+    const char* order;  // kinds in drawing order after the placement
+    const char* placed;
+  } cases[] = {{1, "10 41 5", "200,210,250,260"}, {0, "10 123 5 41", "10,20,60,70"}};
+  for (const Case& c : cases) {
+    ResetPendingChart();
+    DeselectAllObjects(port_, list_);
+    const int16_t source = AddChartObject(4, 5);
+    const int16_t holder = Add(Pt(200, 210, 260, 300), 123);
+    Add(Pt(0, 0, 5, 5));
+    DisposeSelectionScrap(&scrap_);
+    ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    At(source)->flags &= ~kObjSelected;
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    Selection()->placeholderMode = c.mode;
+    EXPECT_EQ(PlaceholderBeingFilled(port_), c.mode ? holder : -1);
+    EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, kApplyPlaceData), 1);
+    Selection()->placeholderMode = 0;
+    std::string order;
+    for (int16_t i = ObjectListHeaderOf(list_)->head; i >= 0; i = At(i)->next)
+      order += (order.empty() ? "" : " ") + std::to_string(At(i)->kind);
+    EXPECT_EQ(order, c.order) << c.mode;
+    const std::vector<ObjectRecord> fresh = Selected();
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(RectText(fresh[0].bounds), c.placed) << "at the placeholder's top left";
+    EXPECT_EQ(PendingChart().placementIndex, -1);
+    // The next case starts on an empty page.
+    while (ObjectListHeaderOf(list_)->head >= 0) FreeObjectRecord(list_, ObjectListHeaderOf(list_)->head);
+  }
 }
 
 }  // namespace
