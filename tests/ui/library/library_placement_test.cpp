@@ -9,6 +9,7 @@
 #include "core/keyed_store.h"
 #include "chart/chart_generation.h"
 #include "core/window_records.h"
+#include "chart/chart_settings_store.h"
 #include "data/cell_table.h"
 #include "model/canvas_win_seam.h"
 #include "model/doc_record.h"
@@ -555,6 +556,13 @@ TEST_F(LibraryItemPlacement, ALinkedSecondChartFollowsToItsNewIdOrLetsGo) {
   ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, false, false), 1);
   const std::vector<ObjectRecord> fresh = Selected();
   ASSERT_EQ(fresh.size(), 4u);
+  auto rebuilds = [](int16_t chartId) {
+    const Bytes changes = RecordOf(GetChartSettingsHandle(chartId), 0, kChartChangeRecordId);
+    return changes.size() >= 20 && (pwbytes::GetU32LE(&changes[16]) & kChangeRebuildChart);
+  };
+  EXPECT_FALSE(rebuilds(1));
+  EXPECT_TRUE(rebuilds(fresh[0].chartId)) << "each new chart is to be built again";
+  EXPECT_TRUE(rebuilds(fresh[1].chartId));
   EXPECT_TRUE(fresh[2].flags & kObjLinkedToChart);
   EXPECT_EQ(fresh[2].elementId, fresh[1].chartId) << "linked to the new chart 2";
   EXPECT_FALSE(fresh[3].flags & kObjLinkedToChart) << "chart 9 is not the item's";
