@@ -15,6 +15,7 @@
 #include "platform/bytes.h"
 #include "tests/chart/chart_objects_fixture.h"
 #include "tests/fakes/model/fake_data_bridge.h"
+#include "ui/library/pictograph_seam.h"
 
 namespace pwtest {
 namespace {
@@ -190,6 +191,33 @@ TEST_F(LibraryClipboard, ADragPacksTheSelectionAndPastesItsTopLeftAtThePoint) {
   EXPECT_EQ(PasteScrapAtPoint(target_, bad, at), 0);
   pwml_DisposeHandle(bad);
   EXPECT_EQ(Objects(targetList_).size(), 2u);
+}
+
+TEST_F(LibraryClipboard, APasteOntoATargetFirstOffersTheItemAsAPictograph) {
+  At(chart_)->flags &= ~kObjSelected;
+  const std::vector<char> block = CopyBlock(1);
+  ASSERT_FALSE(block.empty());
+  static int applied = 0;
+  applied = 0;
+  PictographProcs procs;
+  procs.getOptions = [](GrafPtr, uint8_t*, int16_t*) { return int16_t(1); };
+  procs.currentChart = [](GrafPtr, bool* stacked) {
+    *stacked = true;
+    return int16_t(7);
+  };
+  procs.applyToChart = [](GrafPtr, int16_t, Handle, const uint8_t*, int16_t) {
+    ++applied;
+    return int16_t(1);
+  };
+  const PictographProcs before = SetPictographProcs_seam(procs);
+  EXPECT_EQ(PasteLibraryBlock(target_, block.data(), block.size(), 1), 1);
+  EXPECT_EQ(applied, 1);
+  EXPECT_TRUE(Objects(targetList_).empty()) << "a pictograph, not new objects";
+  // Without a target the same block is placed as objects.
+  EXPECT_EQ(PasteLibraryBlock(target_, block.data(), block.size(), 0), 1);
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(Objects(targetList_).size(), 1u);
+  SetPictographProcs_seam(before);
 }
 
 }  // namespace
