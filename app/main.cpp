@@ -40,6 +40,7 @@
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
+#include "ui/library/library_scrap_adapters.h"
 #include "ui/library/library_window.h"
 
 namespace {
@@ -86,6 +87,7 @@ void InstallProcedures() {
   InstallPointPoolKindProcs();
   InstallObjectBlockServices();
   InstallLibraryWindowProc();
+  InstallLibraryScrapAdapters();
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();

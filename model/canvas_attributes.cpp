@@ -14,6 +14,7 @@
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
+#include "objects/object_blocks.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -85,6 +86,7 @@ struct FormatSource {
   uint32_t flags = 0;
   uint16_t kind = 0;
   uint8_t attributes[32] = {};
+  uint32_t link = 0;  // the attached list of a picture fill
 };
 
 // The object a format is picked up from: in the port's list, or in the sub-list of the chart
@@ -101,6 +103,7 @@ bool FormatObject(GrafPtr port, const SelectionRecord& sel, FormatSource* out) {
   if (!r) return false;
   out->flags = r->flags;
   out->kind = r->kind;
+  out->link = r->link;
   std::memcpy(out->attributes, r->attributes, sizeof out->attributes);
   return true;
 }
@@ -359,10 +362,13 @@ void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
     style.styleByte25 = sel.selAttributes.fillBackColor;
     style.styleByte11 = sel.selAttributes.fillPattern;
     attributes = sel.selAttributes;
-    // A picture fill of the object itself is kept through WriteObjectListBlocks, which is not
-    // built yet: such an object remembers no picture.
-    if (!(object.flags & kObjPictureFill) && sel.chartIndex >= 0 &&
-        (object.attributes[offsetof(ObjectAttributes, fillFlags)] & kFillFromChartPicture))
+    // The object's own picture fill is remembered as a stream of a copy: writing stores the
+    // symbol font of texts as -3, which the live list must keep.
+    if (object.flags & kObjPictureFill) {
+      if (Handle fill = pwbytes::FromSlot<char*>(object.link))
+        gRememberedPicture[0] = FlattenObjectListCopy(port, fill, false, kCopyChartsAsEmpty | kCopyLayoutObjects);
+    } else if (sel.chartIndex >= 0 &&
+               (object.attributes[offsetof(ObjectAttributes, fillFlags)] & kFillFromChartPicture))
       gRememberedPicture[0] = ChartPicture(doc, sel.chartId, object.attributes[offsetof(ObjectAttributes, fillParam3)]);
   }
   SetDefaultAttributes(&attributes, &style);

@@ -7,6 +7,7 @@
 #include "core/font_services.h"
 #include "model/canvas_win_seam.h"
 #include "model/current_graphics.h"
+#include "objects/object_blocks.h"
 #include "tests/model/canvas_fixture.h"
 
 namespace {
@@ -292,7 +293,7 @@ TEST_F(CanvasAttributesTest, AChartElementFilledWithAChartPictureRemembersThatPi
   const Row rows[] = {
       {0, 0x20, 5, -1, {9}},                   // the element's picture 5
       {0, 0, -1, -1, {}},                      // no picture fill: the old one goes
-      {0x2000000, 0x20, -1, -1, {}},           // its own picture fill waits for the block writer
+      {0x2000000, 0x20, -1, -1, {}},           // a picture fill without its list: none
       {kObjHasText, 0x20, -1, 6, {9}},         // a chart text: the selection's picture 6
   };
   for (const Row& row : rows) {
@@ -314,6 +315,40 @@ TEST_F(CanvasAttributesTest, AChartElementFilledWithAChartPictureRemembersThatPi
   ForgetRememberedFormat();
   ObjectRecordAt(List(port_), chart)->data = 0;
   DisposeObjectList(sub, nullptr);
+}
+
+TEST_F(CanvasAttributesTest, AnObjectsOwnPictureFillIsRememberedAsAStreamOfACopy) {
+  Handle fill = nullptr;
+  ASSERT_EQ(NewObjectList(&fill), 1);
+  SetObjectKindAndProc(port_, fill, kKindRect, 0);
+  SetObjectKindAndProc(port_, fill, kKindOval, 0);
+  const int16_t object = SetObjectKindAndProc(port_, List(port_), kKindRect, 0);
+  ObjectRecordAt(List(port_), object)->flags |= kObjAttachedList;
+  ObjectRecordAt(List(port_), object)->link = pwbytes::ToSlot(fill);
+  Selection()->chartId = -1;
+  Selection()->chartIndex = -1;
+  Selection()->singleIndex = object;
+  const uint8_t liveFlags = ObjectListHeaderOf(fill)->listFlags;
+  canvas_.CopyOrApplyObjectFormat(1);
+  Handle stream = GetRememberedFormatPicture(0);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(uint8_t((*stream)[8]), 0x11);
+  EXPECT_EQ(ObjectListHeaderOf(fill)->listFlags, liveFlags) << "a copy is written, the live list is left alone";
+  Handle copy = pwml_NewHandle(pwml_GetHandleSize(stream));
+  std::memcpy(*copy, *stream, size_t(pwml_GetHandleSize(stream)));
+  Handle back = ReadObjectListBlocks(copy, port_, 0);
+  pwml_DisposeHandle(copy);
+  ASSERT_NE(back, nullptr);
+  std::vector<uint16_t> kinds;
+  for (int16_t i = ObjectListHeaderOf(back)->head; i >= 0; i = ObjectRecordAt(back, i)->next)
+    kinds.push_back(ObjectRecordAt(back, i)->kind);
+  EXPECT_EQ(kinds, (std::vector<uint16_t>{kKindRect, kKindOval}));
+  DisposeObjectList(back, nullptr);
+  pwml_DisposeHandle(stream);
+  ForgetRememberedFormat();
+  ObjectRecordAt(List(port_), object)->flags &= ~kObjAttachedList;
+  ObjectRecordAt(List(port_), object)->link = 0;
+  DisposeObjectList(fill, nullptr);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
+#include "ui/library/library_scrap_adapters.h"
 #include "ui/library/library_window.h"
 
 namespace pwtest {
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   InstallTextElementProc();
   InstallObjectBlockServices();
   InstallLibraryWindowProc();
+  InstallLibraryScrapAdapters();
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallRotatedFrameServices();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/alerts.h"
@@ -12,9 +13,16 @@
 #include "core/utilities.h"
 #include "core/keyed_store.h"
 #include "core/shared_routines.h"
+#include "chart/chart_build.h"
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_generation.h"
+#include "chart/chart_list.h"
+#include "chart/chart_object_info.h"
 #include "chart/chart_object_seam.h"
+#include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
 #include "data/cell_table.h"
+#include "data/chart_store_services.h"
 #include "data/range_commands.h"
 #include "model/canvas_win_seam.h"
 #include "model/data_link.h"
@@ -22,6 +30,8 @@
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/doc_chart_list.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -31,6 +41,7 @@
 #include "platform/bytes.h"
 #include "text/fonts/font_table.h"
 #include "ui/library/pictograph_seam.h"
+#include "ui/library/placement_canvas_seam.h"
 
 using pwbytes::GetI16LE;
 using pwbytes::GetU16LE;
@@ -43,6 +54,7 @@ constexpr int32_t kLinkHeaderSheet = 10;
 constexpr int32_t kLinkSheet = 8;
 constexpr int32_t kLinkPair = 16;
 constexpr int32_t kLinkEntryBytes = 24;
+constexpr uint16_t kKindChartPlaceholder = 123;
 
 bool HeadingMarked(const CellRecord& cell) {
   return (reinterpret_cast<const uint8_t*>(&cell.v)[3] & kCellHeadingMark) != 0;
@@ -126,7 +138,66 @@ int32_t ItemChartCount(const LibraryItemData& item) {
   return KeyedStoreCount(item.charts, 0);
 }
 
-bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port) {
+int16_t PlaceholderBeingFilled(GrafPtr port) {
+  if (!port || !IsPlainDrawingWindow(port)) return -1;
+  Handle selection = GetPortSelectionRecord(port);
+  if (!selection || !*selection || reinterpret_cast<const SelectionRecord*>(*selection)->placeholderMode == 0)
+    return -1;
+  const int16_t held = PendingChart().placementIndex;
+  int16_t found = -1;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, GetPortObjectList(port), &loop, 1, 0)) return -1;
+  do {
+    if (loop.index == held || (held == -1 && loop.record()->kind == kKindChartPlaceholder)) {
+      found = loop.index;
+      break;
+    }
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  return found;
+}
+
+void FillChartPlaceholder(GrafPtr port, int16_t chartId) {
+  const int16_t holder = PlaceholderBeingFilled(port);
+  Handle list = GetPortObjectList(port);
+  const ObjectRecord* h = holder >= 0 && chartId > 0 ? ObjectRecordAt(list, holder) : nullptr;
+  if (!h) return;
+  const LRect frame = h->bounds;
+  int16_t chart = -1;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    const ObjectRecord* r = loop.record();
+    const bool chartKind = r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples ||
+                           r->kind == kKindEmptyChart || r->kind == kKindEmptyChart3D ||
+                           r->kind == kKindEmptyChartMultiples;
+    if ((r->flags & kObjSelected) && r->chartId == chartId && chartKind) chart = loop.index;
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  if (chart < 0) return;
+  uint8_t record1[8] = {};
+  Handle settings = GetChartSettingsHandle(chartId);
+  const bool threeD = settings && KeyedStoreGet(settings, 0, 1, record1, sizeof record1) == kStatusOK &&
+                      (pwbytes::GetU32LE(record1 + 4) & kChartFlagThreeD);
+  if (threeD) {
+    // A 3D chart keeps its frame: its box is fitted to the placeholder instead.
+    Handle options = pwml_NewHandleClear(kChartOptionsSize);
+    if (options && GetChartOptions(chartId, *options) == kStatusOK) {
+      Fit3DOptionsToFrame(&frame, options);
+      SetChartOptions(chartId, *options);
+    }
+    if (options) pwml_DisposeHandle(options);
+  } else if (SetCurrentChart(chartId) == kStatusOK) {
+    ResizeChartObject(port, list, chart, &frame);
+  }
+  UnlinkObject(list, chart);
+  InsertObjectAfter(list, chart, holder);
+  InvalObject(port, holder);
+  FreeObjectRecord(list, holder);
+  PendingChart().placementIndex = -1;
+}
+
+bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port, LPoint* point) {
   if (!item || !port) return false;
   const int32_t charts = ItemChartCount(*item);
   // The pair list holds 15 charts: a file item with more is refused before anything is placed.
@@ -142,6 +213,14 @@ bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port) {
         pwml_DisposeHandle(*block);
         *block = nullptr;
       }
+  const int16_t holder = PlaceholderBeingFilled(port);
+  if (const ObjectRecord* h = holder >= 0 ? ObjectRecordAt(GetPortObjectList(port), holder) : nullptr; h && point)
+    *point = LPoint{h->bounds.top, h->bounds.left};
+  if (ChartInfoDocPlace().windowKind < 0) {
+    int16_t place[2] = {-1, -1};
+    GetPortWindowKind(port, place);
+    ChartInfoDocPlace().windowKind = place[1];
+  }
   return true;
 }
 
@@ -174,6 +253,9 @@ constexpr uint16_t kUsedCellMask = 248;
 constexpr int16_t kPairedChartType = 31;
 constexpr int16_t kSkipTableOffset = 10000;
 constexpr int16_t kKeepPlacementOffset = 20000;
+constexpr int16_t kChartRecordKeepsCache = 124;
+constexpr int16_t kChartCacheRecords[] = {125, 126};
+constexpr int16_t kNoticeBefore = 0, kNoticeAfter = 1, kNoticeNamed = 2;
 
 struct ChartPair {
   int16_t oldId = 0;
@@ -206,8 +288,22 @@ Handle UnpackElements(const LibraryItemData& item, GrafPtr port) {
   return list;
 }
 
-// Gives the new objects (the selection, and empty charts) the new ids of the item's charts.
-void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* lastChanged, bool* linked, int depth) {
+struct RemappedObject {
+  Handle list;
+  int16_t index;
+};
+
+int16_t NewIdOf(const std::vector<ChartPair>& pairs, int16_t oldId) {
+  int16_t id = 0;
+  for (const ChartPair& p : pairs)
+    if (p.oldId == oldId) id = p.newId;
+  return id;
+}
+
+// Gives the new objects (the selection, and empty charts) the new ids of the item's charts, and
+// a linked second chart its new id too (the link dropped when that chart is not the item's).
+void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* lastChanged, bool* linked, int depth,
+                   std::vector<RemappedObject>* changed) {
   if (!ObjectListHeaderOf(list) || depth > 64) return;
   ObjectLoopData loop;
   if (!BeginObjectLoop(nullptr, list, &loop, 1, 0)) return;
@@ -217,14 +313,17 @@ void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* la
     if (!(r->flags & kObjSelected)) continue;
     if ((r->flags & kObjHasSubList) && r->kind == kKindGroup) {
       const Handle sub = Slot(r->data);
-      RemapChartIds(sub, pairs, lastChanged, linked, depth + 1);
+      RemapChartIds(sub, pairs, lastChanged, linked, depth + 1, changed);
       continue;
     }
     if (!IsChartKindToRemap(r->kind)) continue;
-    int16_t id = 0;
-    for (const ChartPair& p : pairs)
-      if (p.oldId == r->chartId) id = p.newId;
-    loop.record()->chartId = id;
+    r = loop.record();
+    r->chartId = NewIdOf(pairs, r->chartId);
+    if (r->flags & kObjLinkedToChart) {
+      r->elementId = NewIdOf(pairs, r->elementId);
+      if (r->elementId == 0) r->flags &= ~kObjLinkedToChart;
+    }
+    changed->push_back(RemappedObject{list, loop.index});
     if (depth == 0) {
       *lastChanged = loop.index;
       *linked = (loop.record()->flags & kObjLinkedToChart) != 0;
@@ -244,8 +343,6 @@ bool RangesFixed(Handle links, int16_t chartId) {
 // Puts one chart's cell table into a data sheet of the document; false when refused.
 bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, ChartPair* pair, size_t n,
                     int16_t firstType, bool tellChartType) {
-  (void)tellChartType;
-  (void)firstType;
   const int16_t sheetId = FindOrCreateDataSheet(port, doc, false);
   SheetEntry* sheet = sheetId > 0 ? FindSheet(doc, sheetId) : nullptr;
   if (!sheet) return false;
@@ -309,6 +406,7 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
   }
   const bool copied = CopyCellRange(table, link, source, destRow, destColumn) == 1;
   pwml_DisposeHandle(table);
+  if (copied && tellChartType) SetSheetChartType_seam(port, firstType, sheetId);
   if (copied && ranges) DataLinkPutValues(link, ranges);
   if (ranges) pwml_DisposeHandle(ranges);
   if (copied) {
@@ -316,6 +414,51 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
     (void)kKeepPlacementOffset;
   }
   return copied;
+}
+
+int16_t PortSheetId(GrafPtr port) {
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  const DocRecord* d = w ? DocRecordOf(Slot(w->docRecord)) : nullptr;
+  return d ? d->currentSheetId : int16_t(0);
+}
+
+// The chart's name: its name record and the title of its object information. Without a name
+// the chart keeps the one it has.
+void NamePlacedChart(int16_t chartId, const char16_t* name) {
+  Handle store = chartId > 0 && name ? GetChartSettingsHandle(chartId) : nullptr;
+  if (!store) return;
+  char16_t title[kChartTitleSize / 2] = {};
+  for (size_t i = 0; i + 1 < std::size(title) && name[i]; ++i) title[i] = name[i];
+  if (KeyedStorePut(store, 0, kChartTitleRecord, title, sizeof title) != kStatusOK) return;
+  ChartObjectInfo info{};
+  if (ReadStoredChartObjectInfo(chartId, &info)) {
+    std::memcpy(info.title, title, sizeof title);
+    WriteChartObjectInfo(info);
+  }
+}
+
+// The stored information of the remapped chart objects. A chart is made current for it, which
+// needs its data links: it runs once they are in the document.
+void RefreshChartInfos(const std::vector<RemappedObject>& changed) {
+  for (const RemappedObject& o : changed) {
+    const ObjectRecord* r = ObjectRecordAt(o.list, o.index);
+    if (r && r->chartId > 0) UpdateChartObjectInfo(r->chartId, o.index, o.list, Slot(r->data));
+  }
+}
+
+// Notice 0 for each new object that is not an empty chart.
+void NotifyNewObjects(GrafPtr port, Handle page, int16_t sheetId) {
+  std::vector<std::pair<int16_t, int16_t>> fresh;  // object id, index
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, page, &loop, 1, 0)) return;
+  do {
+    const ObjectRecord* r = loop.record();
+    if (!(r->flags & kObjSelected)) continue;
+    if (r->kind == kKindEmptyChart || r->kind == kKindEmptyChart3D || r->kind == kKindEmptyChartMultiples) continue;
+    fresh.emplace_back(r->elementId, loop.index);
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  for (const auto& [id, index] : fresh) NotifyCanvas_seam(port, kNoticeBefore, id, sheetId, index);
 }
 
 }  // namespace
@@ -334,7 +477,12 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   if (!page) return 0;
   const Handle savedDoc = SetCurrentDocRecord(doc);
   const GrafPtr savedCanvas = SetCurrentCanvasPort(port);
+  int16_t place[2] = {-1, -1};  // the port's window id and kind
+  GetPortWindowKind(port, place);
   auto finish = [&](int16_t result) {
+    int16_t now[2] = {-1, -1};
+    GetPortWindowKind(port, now);
+    if (now[0] != place[0] || now[1] != place[1]) SetPortWindow(port, int32_t(place[1]) << 16 | uint16_t(place[0]));
     SetCurrentCanvasPort(savedCanvas);
     SetCurrentDocRecord(savedDoc);
     return result;
@@ -357,6 +505,7 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   }
 
   std::vector<ChartPair> pairs;
+  std::vector<RemappedObject> changed;
   int16_t firstType = 0, pairNumber = 0;
   for (int32_t n = 1; n <= chartCount; ++n) {
     int16_t key = 0;
@@ -375,6 +524,9 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
     }
     entry.store = pwbytes::ToSlot(settings);
     KeyedStorePut(chartList, 0, newId, &entry, sizeof entry);
+    MarkChartDirty(settings);
+    ChartInfoDocPlace().windowId = place[0];
+    ChartInfoDocPlace().windowKind = place[1];
     const int16_t type = GetChartTypeOfSettings(settings);
     if (!firstType) firstType = type;
     ChartPair pair;
@@ -387,11 +539,19 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   if (!pairs.empty() && merged) {
     int16_t last = -1;
     bool linked = false;
-    RemapChartIds(page, pairs, &last, &linked, 0);
+    RemapChartIds(page, pairs, &last, &linked, 0, &changed);
     if (placedIndex && (pairs.size() == 1 || linked)) *placedIndex = last;
   }
+  // A chart whose data is as it was keeps no cached parts, unless it says it keeps them.
+  if (!pairs.empty() && ChartDataChanged(pairs.front().newId) == 0) {
+    Handle store = GetChartSettingsHandle(pairs.front().newId);
+    if (store && KeyedStoreFind(store, 0, kChartRecordKeepsCache))
+      for (int16_t id : kChartCacheRecords) KeyedStoreDelete(store, 0, id);
+  }
 
-  if (!MemoryIsLow() && !pairs.empty() && placeData) {
+  if (!MemoryIsLow() && (pairs.empty() || !placeData)) {
+    if (!pairs.empty()) FillChartPlaceholder(port, pairs.front().newId);
+  } else if (!MemoryIsLow()) {
     if (item->cellTables) {
       for (size_t n = 0; n < pairs.size(); ++n) {
         if (KeyedStoreFind(item->cellTables, 0, int16_t(pairs[n].oldId + kSkipTableOffset))) continue;
@@ -406,7 +566,10 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
         CopyDataLinksToDocument(p.oldId, p.newId, p.sheetId, p.pairNumber, portSheet, item->dataLinks);
     }
     if (!MemoryIsLow()) {
+      FillChartPlaceholder(port, pairs.front().newId);
+      RefreshChartInfos(changed);
       RegenerateAllCharts(true, false);
+      NotifyNewObjects(port, page, DocRecordOf(doc) ? DocRecordOf(doc)->currentSheetId : int16_t(0));
       SelectPlacedChart(port);
     }
   }
@@ -462,16 +625,29 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
     result = 1;
   } else {
     DeselectAllObjects(port, GetPortObjectList(port));
-    if (PrepareItemPlacement(item, port)) {
+    if (PrepareItemPlacement(item, port, &at)) {
       int16_t placed = -1, chartId = 0;
       result = PlaceLibraryItem(item, port, at.h, at.v, &placed, &chartId, (flags & kApplyPlaceData) != 0,
                                 (flags & kApplyTellChartType) != 0);
       if (result && placed >= 0 && chartId > 0) {
         item->placedChart = placed;
+        const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), placed);
+        const int16_t objectId = r ? r->elementId : int16_t(0);
+        const int16_t sheetId = PortSheetId(port);
+        bool connected = (flags & kApplyPlaceData) != 0;
         // Without its own data the chart is connected to the document's and regenerated.
-        if (!(flags & kApplyPlaceData)) {
+        if (!connected) {
           const bool mode = (flags & kApplyRegenerateMode) != 0;
-          if (CanvasSelectChartDataInSheet(chartId, port, 1, mode ? 0 : 1, mode ? 1 : 0)) SelectPlacedChart(port);
+          connected = CanvasSelectChartDataInSheet(chartId, port, 1, mode ? 0 : 1, mode ? 1 : 0) != 0;
+          if (connected) {
+            NotifyCanvas_seam(port, kNoticeBefore, objectId, sheetId, placed);
+            SelectPlacedChart(port);
+            NotifyCanvas_seam(port, kNoticeAfter, objectId, sheetId, placed);
+          }
+        }
+        if (connected) {
+          NamePlacedChart(chartId, item->name);
+          NotifyCanvas_seam(port, kNoticeNamed, objectId, sheetId, placed);
         }
       }
     }

@@ -26,8 +26,14 @@ inline constexpr int16_t kChartIntoBackgroundAlert = 94;
 
 // Whether the item may go into the port: charts only into a plain drawing window (alert 94
 // otherwise), and no more charts than the pair list holds. Blocks 7 to 10 are freed for other
-// windows.
-bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port);
+// windows; while a chart placeholder is being filled the point becomes its top left.
+bool PrepareItemPlacement(LibraryItemData* item, GrafPtr port, LPoint* point = nullptr);
+// The layout chart placeholder being filled: while the port's selection fills placeholders, the
+// one the chart generation holds, else the page's first; -1 for none.
+int16_t PlaceholderBeingFilled(GrafPtr port);
+// Puts the new chart's object in the placeholder's place (its frame, or a 3D chart's box fitted
+// to it, and its drawing position) and frees the placeholder.
+void FillChartPlaceholder(GrafPtr port, int16_t chartId);
 // The charts of an item's charts block; -1 for a block that fails its check.
 int32_t ItemChartCount(const LibraryItemData& item);
 // Makes the only selected object the current element when it is a chart object.

@@ -7,7 +7,9 @@
 
 #include "core/cell_record.h"
 #include "core/keyed_store.h"
+#include "chart/chart_generation.h"
 #include "core/window_records.h"
+#include "chart/chart_settings_store.h"
 #include "data/cell_table.h"
 #include "model/canvas_win_seam.h"
 #include "model/doc_record.h"
@@ -19,6 +21,7 @@
 #include "ui/library/library_format.h"
 #include "ui/library/library_window.h"
 #include "ui/library/pictograph_seam.h"
+#include "ui/library/placement_canvas_seam.h"
 
 namespace pwtest {
 namespace {
@@ -220,6 +223,24 @@ TEST(LibraryWindowInstall, KindThreeGetsTheLibraryProcedure) {
 namespace pwtest {
 namespace {
 
+struct Notice {
+  int16_t notice, objectId, sheetId, index;
+  bool operator==(const Notice&) const = default;
+};
+std::vector<Notice> gNotices;
+std::vector<std::pair<int16_t, int16_t>> gSheetTypes;  // type, sheet
+
+PlacementCanvasProcs RecordingCanvas() {
+  gNotices.clear();
+  gSheetTypes.clear();
+  PlacementCanvasProcs procs;
+  procs.notifyCanvas = [](GrafPtr, int16_t n, int16_t id, int16_t sheet, int16_t index) {
+    gNotices.push_back(Notice{n, id, sheet, index});
+  };
+  procs.setSheetChartType = [](GrafPtr, int16_t type, int16_t sheet) { gSheetTypes.emplace_back(type, sheet); };
+  return SetPlacementCanvasProcs_seam(procs);
+}
+
 struct PictographLog {
   int16_t chart = -1;
   int16_t mode = -1;
@@ -341,7 +362,15 @@ TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) 
   item.rangesValid = 1;
 
   int16_t placed = 0, first = 0;
-  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, false), 1);
+  const PlacementCanvasProcs canvas = RecordingCanvas();
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, true), 1);
+  SetPlacementCanvasProcs_seam(canvas);
+  // Only the first chart's cells are placed: the sheet hears of its type once.
+  EXPECT_EQ(gSheetTypes, (std::vector<std::pair<int16_t, int16_t>>{{5, 1}}));
+  // Of the new objects only the rectangle is told: the charts arrive as empty charts.
+  ASSERT_EQ(gNotices.size(), 1u);
+  EXPECT_EQ(gNotices[0].notice, 0);
+  EXPECT_EQ(At(gNotices[0].index)->kind, kKindRect);
   // The used rectangle moves one row and column in (no heading marks): the cells land at 1, 1.
   EXPECT_FALSE(sheet.Has(0, 0));
   ASSERT_TRUE(sheet.Has(1, 1));
@@ -468,6 +497,111 @@ TEST_F(LibraryItemPlacement, ElementsOnlyWithACurrentChartBecomeItsPictograph) {
   EXPECT_EQ(gPicto.chart, -1);
   pwml_DisposeHandle(charts);
   SetPictographProcs_seam(before);
+}
+
+TEST_F(LibraryItemPlacement, AConnectedChartTakesTheItemsNameBetweenTheCanvasNotices) {
+  struct Case {
+    int16_t connects;
+    std::vector<int16_t> notices;
+    std::u16string name;
+  } cases[] = {{1, {0, 1, 2}, u"Sales by region"}, {0, {}, u""}};
+  for (const Case& c : cases) {
+    DeselectAllObjects(port_, list_);
+    const int16_t source = AddChartObject(4, 5);
+    At(source)->elementId = 33;
+    DisposeSelectionScrap(&scrap_);
+    ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    item.name = u"Sales by region";
+    CanvasWinServices services;
+    services.selectChartDataInSheet = c.connects
+                                          ? [](int16_t, GrafPtr, int16_t, int16_t, int16_t) { return int16_t(1); }
+                                          : [](int16_t, GrafPtr, int16_t, int16_t, int16_t) { return int16_t(0); };
+    SetCanvasWinServices(&services);
+    const PlacementCanvasProcs before = RecordingCanvas();
+    EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 1);
+    SetCanvasWinServices(nullptr);
+    SetPlacementCanvasProcs_seam(before);
+    ASSERT_GE(item.placedChart, 0);
+    const int16_t id = At(item.placedChart)->chartId;
+    std::vector<int16_t> seen;
+    for (const Notice& n : gNotices) {
+      seen.push_back(n.notice);
+      EXPECT_EQ(n.index, item.placedChart);
+      EXPECT_EQ(n.objectId, At(item.placedChart)->elementId);
+    }
+    EXPECT_EQ(seen, c.notices) << c.connects;
+    char16_t title[256] = {};
+    KeyedStoreGet(GetChartSettingsHandle(id), 0, 99, title, sizeof title);
+    EXPECT_EQ(std::u16string(title), c.name) << c.connects;
+  }
+}
+
+TEST_F(LibraryItemPlacement, ALinkedSecondChartFollowsToItsNewIdOrLetsGo) {
+  AddChartObject(1, 5);
+  AddChartObject(2, 30);
+  const int16_t follows = AddChartObject(1, 5);
+  At(follows)->flags |= kObjLinkedToChart;
+  At(follows)->elementId = 2;
+  const int16_t stranger = AddChartObject(2, 30);
+  At(stranger)->flags |= kObjLinkedToChart;
+  At(stranger)->elementId = 9;
+  ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+  LibraryItemData item;
+  item.charts = scrap_.charts;
+  item.elements = scrap_.elements;
+  int16_t placed = 0, first = 0;
+  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, false, false), 1);
+  const std::vector<ObjectRecord> fresh = Selected();
+  ASSERT_EQ(fresh.size(), 4u);
+  auto rebuilds = [](int16_t chartId) {
+    const Bytes changes = RecordOf(GetChartSettingsHandle(chartId), 0, kChartChangeRecordId);
+    return changes.size() >= 20 && (pwbytes::GetU32LE(&changes[16]) & kChangeRebuildChart);
+  };
+  EXPECT_FALSE(rebuilds(1));
+  EXPECT_TRUE(rebuilds(fresh[0].chartId)) << "each new chart is to be built again";
+  EXPECT_TRUE(rebuilds(fresh[1].chartId));
+  EXPECT_TRUE(fresh[2].flags & kObjLinkedToChart);
+  EXPECT_EQ(fresh[2].elementId, fresh[1].chartId) << "linked to the new chart 2";
+  EXPECT_FALSE(fresh[3].flags & kObjLinkedToChart) << "chart 9 is not the item's";
+  EXPECT_EQ(fresh[3].elementId, 0);
+}
+
+TEST_F(LibraryItemPlacement, AChartFillsTheLayoutPlaceholderBeingFilled) {
+  struct Case {
+    int32_t mode;
+    const char* order;  // kinds in drawing order after the placement
+    const char* placed;
+  } cases[] = {{1, "10 41 5", "200,210,250,260"}, {0, "10 123 5 41", "10,20,60,70"}};
+  for (const Case& c : cases) {
+    ResetPendingChart();
+    DeselectAllObjects(port_, list_);
+    const int16_t source = AddChartObject(4, 5);
+    const int16_t holder = Add(Pt(200, 210, 260, 300), 123);
+    Add(Pt(0, 0, 5, 5));
+    DisposeSelectionScrap(&scrap_);
+    ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    At(source)->flags &= ~kObjSelected;
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    Selection()->placeholderMode = c.mode;
+    EXPECT_EQ(PlaceholderBeingFilled(port_), c.mode ? holder : -1);
+    EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, kApplyPlaceData), 1);
+    Selection()->placeholderMode = 0;
+    std::string order;
+    for (int16_t i = ObjectListHeaderOf(list_)->head; i >= 0; i = At(i)->next)
+      order += (order.empty() ? "" : " ") + std::to_string(At(i)->kind);
+    EXPECT_EQ(order, c.order) << c.mode;
+    const std::vector<ObjectRecord> fresh = Selected();
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(RectText(fresh[0].bounds), c.placed) << "at the placeholder's top left";
+    EXPECT_EQ(PendingChart().placementIndex, -1);
+    // The next case starts on an empty page.
+    while (ObjectListHeaderOf(list_)->head >= 0) FreeObjectRecord(list_, ObjectListHeaderOf(list_)->head);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "ui/library/library_scrap_adapters.h"
+
+#include <vector>
+
+#include "core/shared_routines.h"
+#include "draw/clipboard_formats.h"
+#include "model/canvas_win_seam.h"
+#include "objects/mouse_editing_seam.h"
+#include "objects/object_blocks.h"
+#include "objects/object_list.h"
+#include "ui/library/library_placement.h"
+
+namespace {
+
+constexpr int32_t kDragFormatCode = 60;
+
+// Whether the last insertion placed the charts' own cell tables and data links.
+bool gInsertedOwnData = false;
+
+bool Present(Handle h) { return h && *h && pwml_GetHandleSize(h) > 0; }
+
+// Copies carry charts as empty charts, built again from their records.
+bool IsChartObject(uint16_t kind) {
+  return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples || kind == kKindEmptyChart ||
+         kind == kKindEmptyChart3D || kind == kKindEmptyChartMultiples;
+}
+
+// The first selected object in drawing order and the number selected.
+void SelectedRun(GrafPtr port, int16_t* first, int16_t* count) {
+  *first = -1;
+  *count = 0;
+  Handle list = GetPortObjectList(port);
+  ObjectLoopData loop;
+  if (!list || !BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    if (!(loop.record()->flags & kObjSelected)) continue;
+    if (*first < 0) *first = loop.index;
+    ++*count;
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+}
+
+void LinkSelectedCharts(GrafPtr port) {
+  Handle list = GetPortObjectList(port);
+  if (!list) return;
+  // The ids first: connecting a chart regenerates it, which may move the list.
+  std::vector<int16_t> ids;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
+  do {
+    const ObjectRecord* r = loop.record();
+    if ((r->flags & kObjSelected) && IsChartObject(r->kind) && r->chartId > 0) ids.push_back(r->chartId);
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  for (int16_t id : ids) CanvasSelectChartDataInSheet(id, port, 1, 1, 0);
+  if (!ids.empty()) SelectPlacedChart(port);
+}
+
+// Places an item that the caller still owns; the point as PlaceLibraryItem takes it.
+int16_t PlaceItem(LibraryItemData* data, GrafPtr port, int32_t h, int32_t v, bool placeData) {
+  gInsertedOwnData = false;
+  if (!PrepareItemPlacement(data, port)) return 0;
+  int16_t placed = -1, chartId = 0;
+  const int16_t done = PlaceLibraryItem(data, port, h, v, &placed, &chartId, placeData, false);
+  gInsertedOwnData = done && placeData && chartId > 0 && Present(data->cellTables) && Present(data->dataLinks);
+  return done;
+}
+
+}  // namespace
+
+void ScrapToClipboardHandles(SelectionScrap* scrap, Handle out[kScrapHandleCount]) {
+  out[kClipElements] = scrap->elements;
+  out[kClipPicture] = scrap->picture;
+  out[kClipCharts] = scrap->charts;
+  out[kClipCellTables] = scrap->cellTables;
+  out[kClipFonts] = scrap->fonts;
+  out[kClipDataLinks] = scrap->dataLinks;
+  *scrap = SelectionScrap{};
+}
+
+LibraryItemData ItemDataOfRecord(const LibraryItemRecord& record) {
+  LibraryItemData data;
+  data.elements = record.handles[kClipElements];
+  data.picture = record.handles[kClipPicture];
+  data.charts = record.handles[kClipCharts];
+  data.cellTables = record.handles[kClipCellTables];
+  data.fonts = record.handles[kClipFonts];
+  data.dataLinks = record.handles[kClipDataLinks];
+  // Empty handles stand for absent blocks.
+  for (int32_t id = 1; id <= 6; ++id)
+    if (Handle* slot = data.Block(id); *slot && !Present(*slot)) *slot = nullptr;
+  data.itemOptions[0] = data.charts ? 1 : 0;
+  return data;
+}
+
+int16_t BuildClipboardScrap(GrafPtr port, Handle scrap[kScrapHandleCount], int16_t withoutData, int32_t* styleFlag,
+                            int16_t flags) {
+  if (!scrap) return 0;
+  SelectionScrap s;
+  int16_t style = 0;
+  if (BuildSelectionScrap(port, &s, withoutData, &style, uint32_t(uint16_t(flags))) != 1) return 0;
+  ScrapToClipboardHandles(&s, scrap);
+  if (styleFlag) *styleFlag = style;
+  return 1;
+}
+
+Handle ReadClipboardObjectList(Handle flat, GrafPtr port, int16_t pageId) {
+  return ReadObjectListBlocks(flat, port, pageId);
+}
+
+int16_t OfferLibraryItem(LibraryItemRecord* item, GrafPtr port) {
+  if (!item || !port) return 0;
+  LibraryItemData data = ItemDataOfRecord(*item);
+  return UseItemAsPictograph(&data, port);
+}
+
+int16_t InsertLibraryItem(LibraryItemRecord* item, GrafPtr port, int32_t h, int32_t v, int16_t* first,
+                          int16_t* count, int16_t noData) {
+  if (first) *first = -1;
+  if (count) *count = 0;
+  if (!item || !port) return 0;
+  LibraryItemData data = ItemDataOfRecord(*item);
+  const int16_t done = PlaceItem(&data, port, h, v, noData == 0);
+  if (done) {
+    int16_t f = -1, n = 0;
+    SelectedRun(port, &f, &n);
+    if (first) *first = f;
+    if (count) *count = n;
+  }
+  return done;
+}
+
+void LinkInsertedCharts(GrafPtr port, int16_t, int16_t count) {
+  if (!port || count <= 0 || gInsertedOwnData) return;
+  LinkSelectedCharts(port);
+}
+
+int16_t AddItemToOpenLibrary(LibraryItemRecord* item) {
+  if (!item) return 0;
+  LibraryItemData data = ItemDataOfRecord(*item);
+  return int16_t(AddScrapToLibrary(&data));
+}
+
+Handle BuildDragScrap(GrafPtr port, int16_t mode) {
+  Handle handles[kScrapHandleCount] = {};
+  // With the charts' data, so that a drop into another document keeps it; a chart whose sheet is
+  // gone still travels, without data.
+  if (!BuildClipboardScrap(port, handles, 0, nullptr, mode) && !BuildClipboardScrap(port, handles, 1, nullptr, mode))
+    return nullptr;
+  Handle block = BuildLibraryBlock(handles);
+  DisposeScrapHandles(handles);
+  return block;
+}
+
+int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at) {
+  if (!port || !scrap || !*scrap) return 0;
+  LibraryItemRecord record;
+  const int8_t state = pwml_HGetState(scrap);
+  pwml_HLock(scrap);
+  const bool split = SplitLibraryBlock(*scrap, size_t(pwml_GetHandleSize(scrap)), record.handles);
+  pwml_HSetState(scrap, state);
+  if (!split) return 0;
+  LibraryItemData data = ItemDataOfRecord(record);
+  data.formatCode = kDragFormatCode;
+  const int16_t done = PlaceItem(&data, port, at.h, at.v, true);
+  if (done && !gInsertedOwnData) LinkSelectedCharts(port);
+  DisposeScrapHandles(record.handles);
+  return done;
+}
+
+void InstallLibraryScrapAdapters() {
+  static ClipboardPasteServices table;
+  table = GetClipboardPasteServices();
+  table.buildSelectionScrap = BuildClipboardScrap;
+  table.readObjectListBlocks = ReadClipboardObjectList;
+  table.offerLibraryItemToTarget = OfferLibraryItem;
+  table.insertLibraryItem = InsertLibraryItem;
+  table.linkInsertedCharts = LinkInsertedCharts;
+  table.addItemToOpenLibrary = AddItemToOpenLibrary;
+  SetClipboardPasteServices(&table);
+  SelectionScrapProcs procs;
+  procs.build = BuildDragScrap;
+  procs.paste = PasteDragScrap;
+  SetSelectionScrapProcs(procs);
+}
