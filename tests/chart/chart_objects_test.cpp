@@ -165,6 +165,31 @@ TEST_F(ChartObjects, AFailedGenerationDisposesTheChartAndAFailedRebuildKeepsIt) 
   EXPECT_EQ(engine_->builds.size(), builds);
 }
 
+TEST_F(ChartObjects, AFailedGenerationOverAChartWithItsOwnSettingsKeepsThatChart) {
+  const Handle old = engine_->AddChart(1, 2, 0, Pt(100, 100, 200, 200));
+  const LRect oldFrame = Frame(1);
+  ChartEntry fresh{};
+  ASSERT_EQ(NewChart(2, &fresh), kStatusOK);
+  fresh.frame = Pt(10, 10, 50, 50);
+  engine_->failing = {1};
+  ElementData e{};
+  e.word = 1;
+  SetChartEntryOf(&e, &fresh);
+  EXPECT_EQ(ChartObjectProc(kObjMsgGenerate, port_, &e), engine_->failStatus);
+  ASSERT_TRUE(engine_->HasEntry(1));
+  EXPECT_EQ(FromSlot<char*>(engine_->Entry(1).store), old);
+  EXPECT_EQ(RectText(Frame(1)), RectText(oldFrame));
+  uint8_t record1[kChartRecord1Size] = {};
+  EXPECT_EQ(KeyedStoreGet(old, 0, 1, record1, sizeof record1), kStatusOK);
+  EXPECT_EQ(GetI16LE(record1), 2);
+  // The kept chart builds again once its build can succeed.
+  engine_->failing.clear();
+  ElementData again{};
+  again.word = 1;
+  EXPECT_EQ(ChartObjectProc(kObjMsgRegenerate, port_, &again), 0);
+  if (again.list) DisposeObjectList(again.list, port_);
+}
+
 TEST_F(ChartObjects, GenerationEntryDispatchesByTheChartFlags) {
   engine_->AddChart(1, 2, 0, Pt(100, 100, 200, 200));
   engine_->AddChart(2, 2, k3D, Pt(100, 100, 200, 200));
