@@ -174,6 +174,28 @@ bool FrameHandleCorners(GrafPtr port, const ObjectRecord* r, int16_t type, LPoin
 
 // ---- generation ----
 
+// A failed generation over a chart that has settings of its own: the handles the failed entry
+// brought go (the caller gave them to the list), and the chart stored before is put back.
+void RestoreStoredChart(Handle list, int16_t chartId, const ChartEntry& before, const ChartEntry& given,
+                        bool givenStored) {
+  ChartEntry now = before;
+  if (givenStored && KeyedStoreGet(list, 0, chartId, &now, sizeof now) != kStatusOK) now = given;
+  ChartEntry kept = before;
+  // A build that replaced a summary shared with the old chart has disposed the shared one.
+  if (givenStored && before.rangeSummary == given.rangeSummary) kept.rangeSummary = now.rangeSummary;
+  const ChartEntry& dropped = givenStored ? now : given;
+  CurrentChartState& cc = CurrentChart();
+  for (uint32_t slot : {dropped.store, dropped.rangeSummary}) {
+    if (!slot || slot == kept.store || slot == kept.rangeSummary) continue;
+    Handle h = FromSlot<char*>(slot);
+    if (cc.store == h) cc.store = nullptr;
+    if (cc.rangeSummary == h) cc.rangeSummary = nullptr;
+    if (IsValidHandle(h)) pwml_DisposeHandle(h);
+  }
+  if (givenStored) KeyedStorePut(list, 0, chartId, &kept, sizeof kept);
+  if (GetCurrentChartId() == chartId) SetCurrentChartId(-1);
+}
+
 int16_t Generate(GrafPtr port, ElementData* e) {
   const int16_t chartId = e->word;
   ChartEntry* entry = ChartEntryOf(e);
@@ -182,10 +204,20 @@ int16_t Generate(GrafPtr port, ElementData* e) {
   if (!entry) return kStatusNotFound;
   ChartEntry stored{};
   PWStatus status = KeyedStoreGet(list, 0, chartId, &stored, sizeof stored);
-  if (status == kStatusOK) status = KeyedStorePut(list, 0, chartId, entry, sizeof *entry);
+  // A chart with settings of its own under this id outlives a failed build of other settings;
+  // a new chart's placeholder entry goes with its failed build.
+  const bool keepStored = status == kStatusOK && stored.store != entry->store &&
+                          IsValidHandle(FromSlot<char*>(stored.store));
+  const ChartEntry given = *entry;
+  bool givenStored = false;
+  if (status == kStatusOK) {
+    status = KeyedStorePut(list, 0, chartId, entry, sizeof *entry);
+    givenStored = status == kStatusOK;
+  }
   if (status == kStatusOK) status = BuildChart(chartId, port, entry, &e->list, 0);
   if (status != kStatusOK) {
-    if (PWStatus s = DisposeChart(chartId)) status = s;
+    if (keepStored) RestoreStoredChart(list, chartId, stored, given, givenStored);
+    else if (PWStatus s = DisposeChart(chartId)) status = s;
   }
   return status;
 }

@@ -13,10 +13,10 @@ inline constexpr int32_t kPatternEntrySize = 10;
 extern int16_t gPenHasPattern;
 // gDashTable: the DASHES_TABLE 503 bytes: a 16-bit count, then 7-byte entries (count, six lengths).
 
-// Once per run (nothing when the table exists): entries 1 to 33 from PATTERN_TABLE 383, 34 to 63
+// Once per Toolbox start (nothing when the table exists): entries 1 to 33 from PATTERN_TABLE 383, 34 to 63
 // from patterns 2 to 31 of PATTERN_TABLE 399; a missing resource leaves its entries zero.
 void LoadPatternTable();
-// Once per run; false when the resource is missing or memory runs out.
+// Once per Toolbox start; false when the resource is missing or memory runs out.
 bool LoadDashTable();
 
 // Pattern n (1 to 64); any other number, or no table, gives pattern 3 (solid).

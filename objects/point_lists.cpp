@@ -58,9 +58,9 @@ bool SwapSymbolSeriesRecord(Handle record) {
   const int32_t size = pwml_GetHandleSize(record);
   if (size < 4) return false;
   uint8_t* p = reinterpret_cast<uint8_t*>(*record);
+  // The header is the flags word; the entries fill the rest of the handle.
   Reverse(p, 4);
-  const int32_t count = pwbytes::GetI32LE(p);
-  if (count < 0 || int64_t(count) * 20 > size - 4) return false;
+  const int32_t count = (size - 4) / 20;
   for (int32_t i = 0; i < count; ++i) {
     uint8_t* e = p + 4 + 20 * i;
     for (int k = 0; k < 4; ++k) Reverse(e + 2 * k, 2);

@@ -15,6 +15,6 @@ inline constexpr int32_t kPolygonV4PointsOffset = 2;  // count, then the points
 int16_t ThinPointList(uint8_t* polygon);
 int16_t ThinPointListV4(uint8_t* polygon);
 
-// The 32-bit count at 0, then 20-byte entries from 4: four 16-bit values and the 32-bit values at
-// 12 and 16. False when the count does not fit the handle.
+// The 32-bit flags word at 0, then (size - 4) / 20 entries of 20 bytes from 4: four 16-bit
+// values and the 32-bit values at 12 and 16. False when the handle has no flags word.
 bool SwapSymbolSeriesRecord(Handle record);

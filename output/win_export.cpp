@@ -9,6 +9,7 @@
 
 #include "core/core_vars.h"
 #include "core/window_records.h"
+#include "core/status.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
@@ -642,7 +643,12 @@ bool PWWinExport::ExportEPSFile(const QString& path, const LRect& bounds, bool s
     return false;
   }
   const HWND main = pwoutput::ExportMainWindow();
-  if (!main) return false;
+  if (!main) {
+    // The writer draws through the main window's context: without it nothing is written, and the
+    // export road must say so rather than end in silence.
+    m_LastStatus = kStatusNoDeviceOrBitmap;
+    return false;
+  }
   pwoutput::gPSExportingEPS = 1;
   int16_t answer = 0;
   {

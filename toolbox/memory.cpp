@@ -21,6 +21,7 @@ namespace {
 
 bool gMemoryUsesQuickTime = false;
 bool gHeapScramble = false;
+int32_t gHeapGeneration = 0;
 
 PWML_FORWARDING_TABLE(QuickTimeMemory, kMemoryNames, PWML_MEMORY_CALLS);
 QuickTimeMemory gQT{};
@@ -540,6 +541,7 @@ void PWMLMemMgr::EmptyHandle(Handle h) {
 // --- start and end ---
 
 OSErr PWMLInitMemory(void* quickTimeModule) {
+  ++gHeapGeneration;
   if (quickTimeModule) {
     gMemoryUsesQuickTime = true;
     return PWMLBindMemoryQT(quickTimeModule);
@@ -844,6 +846,8 @@ int32_t pwml_SetMemReclaimScheme(int32_t n) {
 }
 
 Boolean pwml_UsingQuickTime() { return gMemoryUsesQuickTime; }
+
+int32_t pwml_HeapGeneration() { return gHeapGeneration; }
 
 void PWML_SetHeapScramble(Boolean on) {
   gHeapScramble = on != 0;

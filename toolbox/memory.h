@@ -39,6 +39,9 @@ PWML_API int32_t pwml_CurrentHeapSize();
 PWML_API int32_t pwml_GetMemReclaimScheme();
 PWML_API int32_t pwml_SetMemReclaimScheme(int32_t n);
 PWML_API Boolean pwml_UsingQuickTime();
+// Counts the starts of the Memory Manager in this process: a handle kept from an earlier start
+// belongs to a heap that is gone, however valid its address looks in the new one.
+PWML_API int32_t pwml_HeapGeneration();
 
 // For tests only: every allocation, resize and disposal then moves every unlocked block and
 // poisons what it leaves (see PWMLMemMgr::SetScramble). Off at start; kept across restarts.

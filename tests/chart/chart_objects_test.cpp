@@ -165,6 +165,42 @@ TEST_F(ChartObjects, AFailedGenerationDisposesTheChartAndAFailedRebuildKeepsIt) 
   EXPECT_EQ(engine_->builds.size(), builds);
 }
 
+TEST_F(ChartObjects, AFailedGenerationOverAChartWithItsOwnSettingsKeepsThatChart) {
+  const Handle old = engine_->AddChart(1, 2, 0, Pt(100, 100, 200, 200));
+  const LRect oldFrame = Frame(1);
+  // The old chart's range summary, shared with the failed entry: it stays with the old chart.
+  Handle summary = pwml_NewHandleClear(96);
+  ChartEntry oldEntry = engine_->Entry(1);
+  oldEntry.rangeSummary = ToSlot(summary);
+  ASSERT_EQ(KeyedStorePut(GetDocChartList(), 0, 1, &oldEntry, sizeof oldEntry), kStatusOK);
+  const int32_t handles = pwml_AllocatedHandleCount();
+  ChartEntry fresh{};
+  ASSERT_EQ(NewChart(2, &fresh), kStatusOK);
+  fresh.frame = Pt(10, 10, 50, 50);
+  fresh.rangeSummary = ToSlot(summary);
+  engine_->failing = {1};
+  ElementData e{};
+  e.word = 1;
+  SetChartEntryOf(&e, &fresh);
+  EXPECT_EQ(ChartObjectProc(kObjMsgGenerate, port_, &e), engine_->failStatus);
+  ASSERT_TRUE(engine_->HasEntry(1));
+  EXPECT_EQ(FromSlot<char*>(engine_->Entry(1).store), old);
+  EXPECT_EQ(FromSlot<char*>(engine_->Entry(1).rangeSummary), summary);
+  EXPECT_EQ(pwml_GetHandleSize(summary), 96);
+  EXPECT_EQ(RectText(Frame(1)), RectText(oldFrame));
+  // The failed entry's own settings went with it.
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
+  uint8_t record1[kChartRecord1Size] = {};
+  EXPECT_EQ(KeyedStoreGet(old, 0, 1, record1, sizeof record1), kStatusOK);
+  EXPECT_EQ(GetI16LE(record1), 2);
+  // The kept chart builds again once its build can succeed.
+  engine_->failing.clear();
+  ElementData again{};
+  again.word = 1;
+  EXPECT_EQ(ChartObjectProc(kObjMsgRegenerate, port_, &again), 0);
+  if (again.list) DisposeObjectList(again.list, port_);
+}
+
 TEST_F(ChartObjects, GenerationEntryDispatchesByTheChartFlags) {
   engine_->AddChart(1, 2, 0, Pt(100, 100, 200, 200));
   engine_->AddChart(2, 2, k3D, Pt(100, 100, 200, 200));

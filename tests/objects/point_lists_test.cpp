@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "toolbox/memory.h"
 
 namespace {
 
@@ -57,6 +58,43 @@ TEST(PointLists, Thinning) {
     ThinPointListV4(v4.data());
     EXPECT_EQ(Points(v4, kPolygonV4PointsOffset), c.out) << c.name;
   }
+}
+
+// A symbol-series record as stored on a big-endian machine and as its little-endian twin: the
+// header is a flags word, the entries fill the rest of the handle.
+std::vector<uint8_t> SymbolSeries(uint32_t flags, int entries, bool bigEndian) {
+  std::vector<uint8_t> b(4 + 20 * size_t(entries) + 3, 0);
+  auto put16 = bigEndian ? pwbytes::PutU16BE : pwbytes::PutU16LE;
+  auto put32 = bigEndian ? pwbytes::PutU32BE : pwbytes::PutU32LE;
+  put32(b.data(), flags);
+  for (int i = 0; i < entries; ++i) {
+    uint8_t* e = b.data() + 4 + 20 * i;
+    for (int k = 0; k < 4; ++k) put16(e + 2 * k, uint16_t(0x0100 * (i + 1) + k));
+    for (int k = 0; k < 4; ++k) e[8 + k] = uint8_t(0xA0 + k);  // not converted
+    put32(e + 12, uint32_t(-0x12345 * (i + 1)));
+    put32(e + 16, uint32_t(0x01020304 + i));
+  }
+  b[b.size() - 3] = 0x5A;  // bytes short of an entry stay as they are
+  return b;
+}
+
+TEST(PointLists, ABigEndianSymbolSeriesReadsAsItsLittleEndianTwin) {
+  struct Case {
+    uint32_t flags;
+    int entries;
+  };
+  for (const Case c : {Case{0, 3}, Case{2, 2}, Case{3, 1}, Case{0, 0}}) {
+    const auto stored = SymbolSeries(c.flags, c.entries, true);
+    Handle h = nullptr;
+    ASSERT_EQ(pwml_PtrToHand(stored.data(), &h, Size(stored.size())), 0);
+    EXPECT_TRUE(SwapSymbolSeriesRecord(h)) << c.flags << " " << c.entries;
+    const std::vector<uint8_t> got(*h, *h + stored.size());
+    EXPECT_EQ(got, SymbolSeries(c.flags, c.entries, false)) << c.flags << " " << c.entries;
+    pwml_DisposeHandle(h);
+  }
+  Handle tiny = pwml_NewHandleClear(3);
+  EXPECT_FALSE(SwapSymbolSeriesRecord(tiny));
+  pwml_DisposeHandle(tiny);
 }
 
 }  // namespace

@@ -747,6 +747,20 @@ TEST_F(ExportEntryTest, WithoutTheMainFrameAnEpsIsNotBegunAndAPdfStillIs) {
   EXPECT_EQ(gPDFExporting, 0);
 }
 
+TEST_F(ExportEntryTest, AnEpsWithoutTheMainFrameFailsWithAStatusTheUserIsShown) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwmessages::SetMainFrameWindow(0);
+  pwui::RecordingSink sink;
+  EXPECT_FALSE(Export("none.eps", 1, 1, &sink));
+  EXPECT_TRUE(entries::gMessages.empty());
+  EXPECT_NE(lastStatus_, 0);
+  EXPECT_NE(lastStatus_, kStatusCancelled);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  PWWinExport exporter;
+  EXPECT_EQ(sink.boxes[0].text, QStringLiteral("イメージのエクスポートエラー : ") + exporter.GetErrorText(lastStatus_));
+  EXPECT_FALSE(QFile::exists(Path("none.eps")));
+}
+
 TEST_F(ExportEntryTest, AnEmptySelectionExportsAllAndNoObjectsNothing) {
   for (int32_t filterIndex : {1, 2}) {
     entries::gMessages.clear();
