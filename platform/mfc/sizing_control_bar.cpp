@@ -63,6 +63,9 @@ BOOL CSizingControlBar::Create(const QString& title, CWnd* parent, QSize default
     none->setFixedSize(0, 0);
     dock->setTitleBarWidget(none);
   }
+  auto* placeholder = new QWidget(dock);  // until the content comes
+  placeholder->setMinimumSize(1, 1);
+  dock->setWidget(placeholder);
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   dock->setAllowedAreas(Qt::NoDockWidgetArea);
   sizeHorz_ = sizeVert_ = sizeFloat_ = defaultSize;
