@@ -58,6 +58,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 }
 
 CMDIFrameWnd::~CMDIFrameWnd() {
+  // While this is still an MDI frame: its client's window goes with the frame's.
+  CFrameWnd::DestroyWindow();
   for (CMDIChildWnd* child : m_children) child->m_pMDIFrame = nullptr;
 }
 
@@ -264,14 +266,8 @@ void CFrameWnd::EnableDocking(DWORD align) {
   for (int i = 0; i < 4; ++i)
     if ((align & kDockBarStyles[i] & CBRS_ALIGN_ANY) && m_dockBarStyles[i] == 0)
       m_dockBarStyles[i] = kDockBarStyles[i];
-  if (!m_pMainWindow) return;
-  Qt::DockWidgetAreas areas;
-  if (m_dwDockSides & CBRS_ALIGN_TOP) areas |= Qt::TopDockWidgetArea;
-  if (m_dwDockSides & CBRS_ALIGN_BOTTOM) areas |= Qt::BottomDockWidgetArea;
-  if (m_dwDockSides & CBRS_ALIGN_LEFT) areas |= Qt::LeftDockWidgetArea;
-  if (m_dwDockSides & CBRS_ALIGN_RIGHT) areas |= Qt::RightDockWidgetArea;
-  m_pMainWindow->setDockOptions(m_pMainWindow->dockOptions() | QMainWindow::AllowNestedDocks);
-  (void)areas;
+  if (m_pMainWindow)
+    m_pMainWindow->setDockOptions(m_pMainWindow->dockOptions() | QMainWindow::AllowNestedDocks);
 }
 
 BOOL CFrameWnd::HasDockBar(UINT dockBarId) const {

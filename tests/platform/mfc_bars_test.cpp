@@ -168,6 +168,43 @@ TEST_F(Bars, ToolBarTakesButtonsAndImagesFromItsResources) {
   EXPECT_EQ(missing.GetCount(), 0);
 }
 
+// A window that handles command 101 and disables 102.
+class Owner : public CMDIFrameWnd {
+ public:
+  int handled = 0;
+  void On101() { ++handled; }
+  void Off102(CCmdUI* ui) { ui->Enable(FALSE); }
+
+ protected:
+  const CommandMap* GetCommandMap() const override {
+    static const CommandMap map = [] {
+      CommandMap m;
+      m.OnCommand(101, &Owner::On101).OnCommand(102, &Owner::On101).OnUpdate(102, &Owner::Off102);
+      return m;
+    }();
+    return &map;
+  }
+};
+
+TEST_F(Bars, ButtonsReachTheOwnerAndItsUpdateHandlers) {
+  CToolBar bar;
+  MakeBar(bar, 701);
+  Owner owner;
+  bar.SetOwner(&owner);
+  bar.GetButtonAction(0)->trigger();
+  EXPECT_EQ(owner.handled, 1);
+  pwmfc::UpdateRegisteredBars();
+  EXPECT_TRUE(bar.GetButtonAction(0)->isEnabled());
+  EXPECT_FALSE(bar.GetButtonAction(1)->isEnabled());  // its handler disables it
+  EXPECT_FALSE(bar.GetButtonAction(3)->isEnabled());  // nobody handles 103
+  // The command's shared action is not the bar's: menus keep their own state.
+  EXPECT_NE(bar.GetButtonAction(1), pwmfc::CommandAction(102));
+  // Without its own owner the bar asks its frame, which handles none of them.
+  bar.SetOwner(nullptr);
+  pwmfc::UpdateRegisteredBars();
+  EXPECT_FALSE(bar.GetButtonAction(0)->isEnabled());
+}
+
 TEST_F(Bars, SizesGiveButtonRectanglesAndTheBarHeight) {
   CToolBar bar;
   MakeBar(bar, 701);
