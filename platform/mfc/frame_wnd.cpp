@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -96,7 +97,7 @@ CMDIChildWnd::~CMDIChildWnd() {
 
 namespace {
 
-// Closing the window asks the frame, as WM_CLOSE does.
+// Closing the window asks the frame, as WM_CLOSE does; a new size reaches it as WM_SIZE.
 class FrameMainWindow : public QMainWindow {
  public:
   explicit FrameMainWindow(CFrameWnd* frame) : frame_(frame) {}
@@ -110,6 +111,12 @@ class FrameMainWindow : public QMainWindow {
     closing = true;
     pwmessages::SendMessage(frame_->m_hWnd, WM_CLOSE, 0, 0);
     closing = false;
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QMainWindow::resizeEvent(event);
+    if (!frame_ || !frame_->m_hWnd) return;
+    const WPARAM type = isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    pwmessages::SendMessage(frame_->m_hWnd, WM_SIZE, type, MAKELPARAM(width(), height()));
   }
 
  private:

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -62,6 +63,13 @@ class TestFrame : public CMDIFrameWnd {
     return failCreate ? -1 : 0;
   }
   void OnDestroy() override { ++destroyed; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SIZE) sizes.push_back({wParam, lParam});
+    if (message == WM_CLOSE) ++closes;
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<WPARAM, LPARAM>> sizes;
+  int closes = 0;
   bool failCreate = false;
   bool clientAtCreate = false;
 };
@@ -126,12 +134,23 @@ TEST_F(Bars, FrameWindowHasANativeWindowAndAnMdiClient) {
   EXPECT_FALSE(refused.IsWindow());
   EXPECT_EQ(refused.GetMainWindow(), nullptr);
 
+  // The window's size and its closing reach the frame's procedure.
+  frame_.sizes.clear();
+  frame_.GetMainWindow()->resize(640, 480);
+  ASSERT_FALSE(frame_.sizes.empty());
+  EXPECT_EQ(frame_.sizes.back().first, SIZE_RESTORED);
+  EXPECT_EQ(frame_.sizes.back().second, MAKELPARAM(640, 480));
   const HWND hwnd = frame_.m_hWnd;
-  frame_.DestroyWindow();
+  QPointer<QMainWindow> window = frame_.GetMainWindow();
+  frame_.GetMainWindow()->close();  // the default closing destroys the frame's window
+  EXPECT_EQ(frame_.closes, 1);
   EXPECT_EQ(frame_.destroyed, 1);
   EXPECT_FALSE(pwmessages::IsWindow(hwnd));
   EXPECT_EQ(frame_.m_hWnd, 0u);
   EXPECT_EQ(frame_.GetMainWindow(), nullptr);
+  // Closed from its own close event, the window goes once that event is over.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(Bars, ToolBarTakesButtonsAndImagesFromItsResources) {
