@@ -112,3 +112,14 @@ inline constexpr UINT PWM_NEWDOCFRAME = 35842;       // child frame after a new 
 inline constexpr UINT PWM_OPENFILE = 35844;          // main window: path characters, 0
 inline constexpr UINT PWM_STARTUPDIALOG = 36171;     // main frame: 0, 0 (open the start-up dialog)
 inline constexpr UINT PWM_GRIDSHEETCOUNT = 35177;    // grid: 0, sheet count in the high 16 bits
+
+// --- The bars of the main frame ---
+inline constexpr UINT PWM_RELAYOUTBAR = 33244;       // bar's owner (posted): the bar whose docking changed, its parent
+inline constexpr UINT PWM_BARFLOATING = 33245;       // bar's owner (posted): the bar that began to float, its parent
+inline constexpr UINT PWM_UPDATETEXTCMD = 35838;     // text target's view: the button's CCmdUI, its number
+inline constexpr UINT PWM_TOOLCHANGED = 35868;       // main window (posted): the new tool number, 0
+inline constexpr UINT PWM_KEEPTOOL = 35871;          // palette bar (posted): keep the current tool after use
+inline constexpr UINT PWM_REBUILDFONTS = 35899;      // font bar: reload the font list; 1 when the map was there
+inline constexpr UINT PWM_NAVIGATORREMOVEITEM = 35947;  // navigator bar: item id
+inline constexpr UINT PWM_NAVIGATORNOTIFY = 35954;   // navigator bar: item id or window, notification code
+inline constexpr UINT PWM_GETCANVASNAME = 33809;     // view: canvas index, 256-character buffer; 1 when it exists

@@ -1,0 +1,68 @@
+#pragma once
+// The chart tool bar until the controls subsystem's own exists: a flat tool bar filled from its
+// resource whose placeholders carry the canvas list (32897), the blank filler (32844), the zoom
+// field (32882) and its up-down control (32883). The same class serves as the backgrounds bar.
+#include <QString>
+
+#include "platform/mfc/tool_bar.h"
+
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+
+inline constexpr UINT kChartBarData = 32858;
+inline constexpr UINT kChartBarZoom = 32835;
+inline constexpr UINT kChartBarCanvasList = 32897;
+inline constexpr UINT kChartBarFiller = 32844;
+inline constexpr UINT kChartBarZoomField = 32882;
+inline constexpr UINT kChartBarZoomSpin = 32883;
+// The bar's images with the Data button drawn on and off.
+inline constexpr UINT kChartBarDataShownBitmap = 5113;
+inline constexpr UINT kChartBarDataHiddenBitmap = 2875;
+
+class CChartToolBar : public CFlatToolBar {
+ public:
+  DECLARE_DYNAMIC(CChartToolBar)
+  CChartToolBar();
+  ~CChartToolBar() override;
+
+  // Marks the bar as the backgrounds bar (before its window is made); the bar.
+  CChartToolBar* SetBackgroundsVariant(BOOL backgrounds);
+  BOOL IsBackgroundsVariant() const { return backgrounds_; }
+
+  // The Data button (32858) pressed when shown, with the images of bitmap 5113 (shown) or 2875;
+  // nothing when the state is the one shown already, unless forced.
+  void SetDataButtonState(BOOL shown, BOOL force);
+  BOOL GetDataButtonState() const { return dataShown_; }
+  // The zoom button (32835) as a check box, pressed or released.
+  void SetZoomButtonPressed(BOOL pressed);
+  // The zoom factor (1.0 = 100 %) as a whole percentage in the zoom field.
+  void SetZoomPercentage(double factor);
+  // When the canvas list exists: repaints it and shows the factor.
+  void UpdateZoomDisplay(int unused, double factor);
+  // The percentage shown (or to be shown once the field exists).
+  QString GetZoomText() const { return zoomText_; }
+
+  // Stores the size offered and puts the embedded controls over their placeholders (making them
+  // first), then lays the parent frame out. view is asked for the canvas name (0 for none).
+  void LayoutEmbeddedControls(HWND view, SIZE size);
+  SIZE GetAvailableSize() const { return available_; }
+  // Reloads the canvas name from the view (its first canvas's name), and repaints the list.
+  void RefreshCanvasList();
+  void InvalidateCanvasList();
+
+  QToolButton* GetCanvasList() const { return canvasList_; }
+  QLineEdit* GetZoomField() const { return zoomField_; }
+
+ private:
+  BOOL backgrounds_ = FALSE;
+  BOOL dataShown_ = FALSE;
+  bool dataStateShown_ = false;  // a state was shown at least once
+  SIZE available_{0, 0};
+  HWND view_ = 0;
+  QString zoomText_;
+  QToolButton* canvasList_ = nullptr;  // children of the bar's tool bar
+  QWidget* filler_ = nullptr;
+  QLineEdit* zoomField_ = nullptr;
+  QSpinBox* zoomSpin_ = nullptr;
+};

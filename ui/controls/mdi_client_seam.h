@@ -1,0 +1,86 @@
+#pragma once
+// The main frame's MDI client until the controls subsystem's own exists: it takes over the
+// frame's MDI client window, shows the bars menu (menu 103) on a right click and carries the
+// commands that show or hide the application's bars. It finds the bars through the frame (by
+// their window ids) and the application's tool bar slots; the frame offers it every command
+// first (OnCmdMsg).
+#include <QPoint>
+
+#include "platform/mfc/wnd.h"
+
+class CControlBar;
+class CMDIFrameWnd;
+class QMenu;
+
+// The bars and windows of the bars menu.
+inline constexpr UINT kToggleDocManager = 32826;
+inline constexpr UINT kToggleMenuBar = 32836;
+inline constexpr UINT kToggleStandardBar = 32839;
+inline constexpr UINT kToggleDocumentBar = 32846;
+inline constexpr UINT kToggleStatusBar = 32847;
+inline constexpr UINT kToggleDataBar = 32850;
+inline constexpr UINT kToggleDataWindow = 32851;
+inline constexpr UINT kToggleTextBar = 32914;
+inline constexpr UINT kToggleDrawingTools = 32915;
+inline constexpr UINT kToggleChartBar = 33036;
+inline constexpr UINT kToggleLayoutBar = 33052;
+inline constexpr UINT kBarsMenuResource = 103;
+
+// Window ids of the main frame's bars.
+inline constexpr UINT kMenuBarId = 48815;
+inline constexpr UINT kFontBarId = 42;
+inline constexpr UINT kTextBoxBarId = 92;
+inline constexpr UINT kPaletteBarId = 51;
+inline constexpr UINT kNavigatorBarId = 193;
+inline constexpr UINT kLibraryMgrBarId = 326;
+
+// The item states of the bars menu.
+inline constexpr UINT kBarItemShown = 8;  // checked
+inline constexpr UINT kBarItemGrey = 1;
+
+class CPWMDIClient : public CWnd {
+ public:
+  DECLARE_DYNAMIC(CPWMDIClient)
+  CPWMDIClient();
+  ~CPWMDIClient() override;
+  CPWMDIClient(const CPWMDIClient&) = delete;
+  CPWMDIClient& operator=(const CPWMDIClient&) = delete;
+
+  // Takes over the frame's MDI client window (its messages, and the right click of its area);
+  // FALSE when the frame has no MDI client. Undone by the destructor.
+  BOOL SubclassWindow(CMDIFrameWnd* frame);
+  void UnsubclassWindow();
+  CMDIFrameWnd* GetFrame() const { return frame_; }
+
+  // The state word of an item of the bars menu: 0 shown enabled and unchecked, kBarItemGrey,
+  // kBarItemShown. The standard and chart bars are made on the frame when they are missing.
+  UINT BarMenuState(UINT id);
+  // Menu 103's first popup at a screen point, items checked and greyed by their state; nothing
+  // when the menu resource is missing.
+  void ShowBarsContextMenu(QPoint screen);
+  // Checks and greys the command items of a bars menu by their state.
+  void ApplyBarStates(QMenu* menu);
+
+  // The toggle of the text bar: nothing while active in place.
+  void ToggleTextBar(BOOL inPlace);
+  // A bar shown is hidden, a hidden one shown (delayed, through its dock site); FALSE without a
+  // window. Whether it was shown.
+  static BOOL ToggleBar(CControlBar* bar);
+
+ protected:
+  const CommandMap* GetCommandMap() const override;
+
+ private:
+  void OnViewStandardBar();
+  void OnViewChartBar();
+  void OnViewMenuBar();
+  void OnViewStatusBar();
+  void OnViewTextBar();
+  void OnViewDrawingTools();
+  void OnViewDocManager();
+  void OnViewNothing();
+  void OnUpdateBarItem(CCmdUI* cmdUI);
+  CControlBar* FrameBar(UINT id) const;
+
+  CMDIFrameWnd* frame_ = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "ui/controls/text_bar_seam.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolBar>
+
+#include "core/pwmessages.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/cmd_target.h"
+#include "platform/mfc/frame_wnd.h"
+#include "text/fonts/font_map.h"
+
+IMPLEMENT_DYNAMIC(CTextBar, CFlatToolBar)
+IMPLEMENT_DYNAMIC(CTextEditBar, CFlatToolBar)
+
+namespace {
+
+constexpr int kFontNameWidth = 180;
+constexpr int kFontSizeWidth = 45;
+constexpr int kSizes[] = {8, 9, 10, 12, 14, 16, 20, 24, 30, 45};
+constexpr int kDefaultSize = 12;
+constexpr UINT kCheckButtons[] = {32899, 32902, 32903, 32904, 32905, 32906};
+
+// The list over the placeholder button id; null when the bar has no such button.
+QComboBox* MakeList(CToolBar* bar, UINT id, int width) {
+  const int index = bar->CommandToIndex(id);
+  QAction* placeholder = bar->GetButtonAction(index);
+  if (!placeholder) return nullptr;
+  auto* list = new QComboBox;
+  list->setObjectName(QStringLiteral("pwList%1").arg(id));
+  list->setFixedWidth(width);
+  list->setEditable(false);
+  list->setProperty("pwCommandId", id);
+  bar->GetToolBar()->insertWidget(placeholder, list);
+  placeholder->setVisible(false);
+  return list;
+}
+
+}  // namespace
+
+CTextBar::CTextBar() = default;
+
+CTextBar::~CTextBar() = default;
+
+void CTextBar::LayoutCombos() {
+  if (!GetToolBar() || CommandToIndex(kFontBarFontName) < 0 || CommandToIndex(kFontBarFontSize) < 0) return;
+  if (!fontNames_) {
+    fontNames_ = MakeList(this, kFontBarFontName, kFontNameWidth);
+    if (!fontNames_) return;
+    FillFontList(false);
+  }
+  if (!fontSizes_) {
+    fontSizes_ = MakeList(this, kFontBarFontSize, kFontSizeWidth);
+    if (!fontSizes_) return;
+    for (int size : kSizes) fontSizes_->addItem(QString::number(size), size);
+    fontSizes_->setCurrentIndex(fontSizes_->findData(kDefaultSize));
+    for (UINT id : kCheckButtons) {
+      const int index = CommandToIndex(id);
+      if (index >= 0) SetButtonStyle(index, TBBS_CHECKBOX);
+    }
+  }
+  if (m_pDockSite) m_pDockSite->RecalcLayout(FALSE);
+}
+
+BOOL CTextBar::FillFontList(bool build) {
+  if (!fontNames_) return FALSE;
+  FontHolderMap* map = nullptr;
+  if (!GetFontMap(&map, build) || !map || map->empty()) return FALSE;
+  struct Face {
+    QString name;
+    int data;
+  };
+  std::vector<Face> faces;
+  for (const auto& [number, holder] : *map) {
+    if (!holder || holder->name.isEmpty() || holder->name.startsWith(QLatin1Char('@'))) continue;
+    const bool known = std::any_of(faces.begin(), faces.end(), [&](const Face& f) { return f.name == holder->name; });
+    if (known) continue;
+    faces.push_back({holder->name, int(holder->charSet) | int(holder->pitchAndFamily) << 16});
+  }
+  // Equal names cannot occur; the order is the case-sensitive one of the names.
+  std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.name < b.name; });
+  const QString current = fontNames_->currentText();
+  fontNames_->clear();
+  for (const Face& face : faces) fontNames_->addItem(face.name, face.data);
+  const int keep = fontNames_->findText(current);
+  fontNames_->setCurrentIndex(keep >= 0 ? keep : (fontNames_->count() ? 0 : -1));
+  return TRUE;
+}
+
+void CTextBar::UpdateCommand(CCmdUI* cmdUI, int number) {
+  if (!cmdUI) return;
+  const HWND target = targetLookup_ ? targetLookup_() : 0;
+  if (target && pwmessages::IsWindow(target) &&
+      pwmessages::SendMessage(target, PWM_UPDATETEXTCMD, reinterpret_cast<WPARAM>(cmdUI), LPARAM(number)) != 0) {
+    return;
+  }
+  cmdUI->Enable(FALSE);
+  const int index = CommandToIndex(cmdUI->m_nID);
+  if (index >= 0 && (GetButtonStyle(index) & TBBS_CHECKBOX)) {
+    if (QAction* action = GetButtonAction(index)) action->setChecked(false);
+  }
+}
+
+void CTextBar::RefreshSelectionAttributes(const void* /*record*/) {}
+
+LRESULT CTextBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PWM_REBUILDFONTS) {
+    FontHolderMap* map = nullptr;
+    if (!GetFontMap(&map, true) || !map || map->empty()) return 0;
+    FillFontList(false);
+    return 1;
+  }
+  return CFlatToolBar::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The font bar and the text-box bar until the controls subsystem's own bars exist. The font bar
+// is a flat tool bar whose font-name (32901) and size (32824) buttons are covered by two lists:
+// the faces of the font map and the sizes 8 to 45. It reloads the faces on PWM_REBUILDFONTS and
+// asks the text target's view for the state of its items.
+#include <functional>
+
+#include "platform/mfc/tool_bar.h"
+
+class QComboBox;
+class CCmdUI;
+
+inline constexpr UINT kFontBarFontName = 32901;
+inline constexpr UINT kFontBarFontSize = 32824;
+
+class CTextBar : public CFlatToolBar {
+ public:
+  DECLARE_DYNAMIC(CTextBar)
+  CTextBar();
+  ~CTextBar() override;
+
+  // Makes the two lists over their buttons on first call (the font list filled from the font
+  // map as it is, the size list with 8, 9, 10, 12, 14, 16, 20, 24, 30, 45 and 12 selected, the
+  // style and alignment buttons checkable), then lays the bar's frame out. Nothing when either
+  // button is missing.
+  void LayoutCombos();
+  QComboBox* GetFontNameList() const { return fontNames_; }
+  QComboBox* GetFontSizeList() const { return fontSizes_; }
+
+  // The font list from the process font map: one item per face (sorted, a face once, vertical
+  // "@" faces left out), item data character set | pitch and family << 16. With build, an empty
+  // map is built first. FALSE (list unchanged) when the map has no font or the list is missing.
+  BOOL FillFontList(bool build = false);
+
+  // The window that answers PWM_UPDATETEXTCMD for an item: the text target's active view, or
+  // the target when it has none; 0 when there is no target. The main frame installs it.
+  using TargetLookup = std::function<HWND()>;
+  void SetTargetLookup(TargetLookup lookup) { targetLookup_ = std::move(lookup); }
+  // The state of item number (0 font name, 1 size, 2 colour, 3 bold, 4 italic, 5 underline,
+  // 6 left, 7 centre, 8 right): the target decides; when none answers the item is disabled and
+  // its button unchecked.
+  void UpdateCommand(CCmdUI* cmdUI, int number);
+
+  // The selection's attributes from a drawing window; the format display is the controls
+  // subsystem's, so nothing is shown yet.
+  void RefreshSelectionAttributes(const void* record);
+
+  // PWM_REBUILDFONTS: 1 when the font map could be had (the list reloaded), else 0.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  QComboBox* fontNames_ = nullptr;  // children of the bar's tool bar
+  QComboBox* fontSizes_ = nullptr;
+  TargetLookup targetLookup_;
+};
+
+// The text-box bar: a flat tool bar filled from its resource.
+class CTextEditBar : public CFlatToolBar {
+ public:
+  DECLARE_DYNAMIC(CTextEditBar)
+};

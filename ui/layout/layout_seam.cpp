@@ -1,0 +1,50 @@
+#include "ui/layout/layout_seam.h"
+
+#include <QWidget>
+
+#include "app/pw_app.h"
+#include "platform/profile/profile.h"
+
+namespace {
+CLayoutWindow* gLayoutWindow = nullptr;
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CLayoutWindow, CWnd)
+
+CDocument* GetLayoutDocument() { return nullptr; }
+
+CLayoutWindow::CLayoutWindow() : widget_(std::make_unique<QWidget>(nullptr, Qt::Tool)) {}
+
+CLayoutWindow::~CLayoutWindow() {
+  if (gLayoutWindow == this) gLayoutWindow = nullptr;
+}
+
+void CLayoutWindow::SavePlacement(BOOL edit, BOOL saveVisibility) {
+  const CPWApp* app = GetPWApp();
+  const bool embedded = app && app->IsRunEmbedded();
+  const QRect r = widget_->frameGeometry();
+  const QString text = QStringLiteral("%1,%2,%3,%4")
+                           .arg(r.left())
+                           .arg(r.top())
+                           .arg(r.left() + r.width())
+                           .arg(r.top() + r.height());
+  QString key = edit ? QStringLiteral("Edit Position") : QStringLiteral("Position");
+  if (embedded) key = QStringLiteral("Embedded ") + key;
+  const QString section = QStringLiteral("Layout Window");
+  pwprofile::WriteProfileString(section, key, text);
+  if (saveVisibility) {
+    pwprofile::WriteProfileInt(section, embedded ? QStringLiteral("Embedded Visible") : QStringLiteral("Visible"),
+                               widget_->isVisible() ? 1 : 0);
+  }
+  widget_->hide();
+}
+
+CLayoutWindow* GetLayoutWindow() { return gLayoutWindow; }
+
+BOOL IsLayoutWindowVisible() { return gLayoutWindow && gLayoutWindow->Widget()->isVisible(); }
+
+CLayoutWindow* SetLayoutWindow_seam(CLayoutWindow* window) {
+  CLayoutWindow* old = gLayoutWindow;
+  gLayoutWindow = window;
+  return old;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the shell uses of the layouts subsystem before that subsystem exists: no layout template
+// is registered yet, so there is no layout document and no layout window. A layout window made by
+// a caller (tests, the subsystem later) can be registered and keeps its placement in the profile.
+#include <memory>
+
+#include "platform/mfc/wnd.h"
+
+class QWidget;
+class CDocument;
+
+// The layout document: the first document of the layout template, or a new one opened through
+// it. Null: no layout template exists yet.
+CDocument* GetLayoutDocument();
+
+// The layout window and its tool bar.
+class CLayoutWindow : public CWnd {
+ public:
+  DECLARE_DYNAMIC(CLayoutWindow)
+  CLayoutWindow();
+  ~CLayoutWindow() override;
+  CLayoutWindow(const CLayoutWindow&) = delete;
+  CLayoutWindow& operator=(const CLayoutWindow&) = delete;
+
+  QWidget* Widget() const { return widget_.get(); }
+  // Non-zero while the window edits a layout (its edit-state member).
+  int m_nEditState = 0;
+
+  // Writes the window rectangle "%d,%d,%d,%d" (left, top, right, bottom) to section "Layout
+  // Window" under "Position", "Edit Position", "Embedded Position" or "Embedded Edit Position"
+  // (embedded run, edit flag), with the visibility flag "Visible" or "Embedded Visible" (0 or 1),
+  // then hides the window.
+  void SavePlacement(BOOL edit, BOOL saveVisibility);
+
+  // The layout tool bar; none yet.
+  CWnd* GetLayoutBar() const { return nullptr; }
+
+ private:
+  std::unique_ptr<QWidget> widget_;
+};
+
+// The layout window when one exists; null until the layouts subsystem makes one.
+CLayoutWindow* GetLayoutWindow();
+BOOL IsLayoutWindowVisible();
+// Tests and the layouts subsystem register the window (null forgets it); returns the previous one.
+CLayoutWindow* SetLayoutWindow_seam(CLayoutWindow* window);
