@@ -104,6 +104,7 @@ CPWApp::CPWApp() {
 }
 
 CPWApp::~CPWApp() {
+  DestroyFrameToolBars();
   if (m_pMainWnd == mainFrame_.get()) m_pMainWnd = nullptr;
   mainFrame_.reset();
   instance_.reset();
@@ -344,6 +345,7 @@ void CPWApp::OnForwardedCommandLine(const QString& line) {
 int CPWApp::ExitInstance() {
   try {
     DeleteAutoUpdateChecker();
+    DestroyFrameToolBars();
     if (m_pProgressWindow) {
       if (m_pProgressWindow->IsWindow()) m_pProgressWindow->DestroyWindow();
       delete m_pProgressWindow;

@@ -16,11 +16,25 @@
 #include "platform/win32/types.h"
 
 class QMenuBar;
+class CControlBar;
 class CDocManager;
+class CFlatToolBar;
+class CFrameWnd;
+class CImageList;
+class CWnd;
 class CPWDocTemplate;
 class CProgressWindow;
 class PWMainFrameSeam;
 class SingleInstance;
+
+// One of the application's four tool bars, made on whichever frame needs it.
+struct FrameToolBarSlot {
+  CFlatToolBar* toolbar = nullptr;   // owned; null until made
+  CImageList* imageList = nullptr;   // owned; made and deleted with the bar
+  UINT toolbarResource = 0;          // the buttons, and the bar's window id
+  UINT imageBitmap = 0;              // non-zero: the bar gets its own 24-pixel image lists
+};
+inline constexpr int kFrameToolBarSlots = 4;
 
 // The only registry root kept (in the profile's classes-root shim).
 enum class RegistryRoot { ClassesRoot, Other };
@@ -80,6 +94,25 @@ class CPWApp : public CWinApp {
   // false, and valueInOut unchanged, when the key or value cannot be read.
   static BOOL ReadRegistryString(RegistryRoot root, const QString& subKey, QString& valueInOut);
 
+  // The tool bar of slot 0 to 3 (re)made on frame, owned by owner when that is a window; null
+  // for slot -1 or a slot out of range, or when the bar cannot be made. Not docked.
+  CFlatToolBar* CreateFrameToolBar(CFrameWnd* frame, int slot, CWnd* owner);
+  // Deletes the slot's image list and tool bar; slot -1 does nothing.
+  void DestroyFrameToolBar(int slot);
+  // The slot's tool bar; null outside 0 to 3.
+  CFlatToolBar* GetFloatingBar(int slot) const;
+  const FrameToolBarSlot& GetFrameToolBarSlot(int slot) const { return toolBarSlots_[slot]; }
+  // frame becomes the bar's parent and dock site (the previous site forgets it); FALSE when
+  // frame is not a window.
+  BOOL AttachBarToFrame(CControlBar* bar, CFrameWnd* frame, CWnd* owner);
+  // Attaches the bar and docks it in frame, in the dock bar of besideBar just after it when one
+  // is given; FALSE when the bar has no window or cannot be attached.
+  BOOL DockFrameToolBar(CControlBar* bar, CFrameWnd* frame, CWnd* owner, CControlBar* besideBar);
+  // Shows or hides the bar through its dock site.
+  void ShowFrameBar(CFrameWnd* frame, CControlBar* bar, BOOL show, BOOL delay);
+  // The client rectangle of frame less the room its bars take; always TRUE.
+  BOOL GetInnerClientRect(CFrameWnd* frame, RECT* out);
+
   // The menu bar holding the File menu, given by the main frame when it makes its menus.
   void SetMainMenuBar(QMenuBar* menuBar) { menuBar_ = menuBar; }
   QMenuBar* GetMainMenuBar() const { return menuBar_; }
@@ -117,6 +150,11 @@ class CPWApp : public CWinApp {
   void OnHelp();
 
  private:
+  // Each slot's bar and image list deleted (its dock site forgets the bar first).
+  void DestroyFrameToolBars();
+  FrameToolBarSlot toolBarSlots_[kFrameToolBarSlots] = {
+      {nullptr, nullptr, 37, 98}, {nullptr, nullptr, 96, 2915},
+      {nullptr, nullptr, 37, 98}, {nullptr, nullptr, 96, 2915}};
   int languageLimited_ = -1;  // worked out once per run
   RECT paper_{};
   RECT margins_{};

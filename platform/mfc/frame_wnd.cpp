@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+
+#include "platform/messages/window.h"
 #include "platform/mfc/document.h"
+#include "platform/mfc/menu.h"
+#include "platform/profile/profile.h"
 #include "platform/mfc/win_app.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -80,4 +88,332 @@ CMDIChildWnd::CMDIChildWnd(CMDIFrameWnd* mdiFrame) : m_pMDIFrame(mdiFrame) {
 
 CMDIChildWnd::~CMDIChildWnd() {
   if (m_pMDIFrame) m_pMDIFrame->RemoveChild(this);
+}
+
+// ---- Top-level frame windows and their bars ----
+
+namespace {
+
+// Closing the window asks the frame, as WM_CLOSE does.
+class FrameMainWindow : public QMainWindow {
+ public:
+  explicit FrameMainWindow(CFrameWnd* frame) : frame_(frame) {}
+  void Forget() { frame_ = nullptr; }
+  bool closing = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    if (!frame_ || !frame_->m_hWnd) return;
+    closing = true;
+    pwmessages::SendMessage(frame_->m_hWnd, WM_CLOSE, 0, 0);
+    closing = false;
+  }
+
+ private:
+  CFrameWnd* frame_;
+};
+
+int DockBarIndex(UINT dockBarId) {
+  switch (dockBarId) {
+    case AFX_IDW_DOCKBAR_TOP: return 0;
+    case AFX_IDW_DOCKBAR_LEFT: return 1;
+    case AFX_IDW_DOCKBAR_RIGHT: return 2;
+    case AFX_IDW_DOCKBAR_BOTTOM: return 3;
+    default: return -1;
+  }
+}
+
+// The dock bars' own styles: the side, with the border facing the client area.
+constexpr DWORD kDockBarStyles[4] = {CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM,
+                                     CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT,
+                                     CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT,
+                                     CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP};
+constexpr UINT kDockBarIds[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT,
+                                 AFX_IDW_DOCKBAR_BOTTOM};
+
+}  // namespace
+
+void CFrameWnd::MainWindowDeleter::operator()(QMainWindow* window) const { delete window; }
+
+CFrameWnd::~CFrameWnd() {
+  for (CControlBar* bar : m_listControlBars)
+    if (bar->m_pDockSite == this) bar->m_pDockSite = nullptr;
+  m_listControlBars.clear();
+  CFrameWnd::DestroyWindow();
+}
+
+QMainWindow* CFrameWnd::GetMainWindow() const { return m_pMainWindow.get(); }
+
+BOOL CFrameWnd::IsWindow() const { return m_hWnd && pwmessages::IsWindow(m_hWnd); }
+
+BOOL CFrameWnd::CreateFrameWindow(const QString& title, DWORD style, const RECT* rect) {
+  if (m_hWnd || m_pMainWindow) return FALSE;
+  m_pMainWindow.reset(new FrameMainWindow(this));
+  m_pMainWindow->setWindowTitle(title);
+  if (rect)
+    m_pMainWindow->setGeometry(rect->left, rect->top, rect->right - rect->left,
+                               rect->bottom - rect->top);
+  pwmessages::WindowSpec spec;
+  spec.title = title;
+  spec.style = style & ~WS_VISIBLE;
+  spec.x = m_pMainWindow->x();
+  spec.y = m_pMainWindow->y();
+  spec.width = m_pMainWindow->width();
+  spec.height = m_pMainWindow->height();
+  spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (!m_hWnd) m_hWnd = hwnd;
+    if (hwnd != m_hWnd) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    return WindowProc(message, wParam, lParam);
+  };
+  const HWND hwnd = pwmessages::CreateNativeWindow(spec);
+  if (!hwnd) {
+    m_hWnd = 0;
+    static_cast<FrameMainWindow*>(m_pMainWindow.get())->Forget();
+    m_pMainWindow.reset();
+    return FALSE;
+  }
+  m_hWnd = hwnd;
+  if (style & WS_VISIBLE) m_pMainWindow->show();
+  return TRUE;
+}
+
+BOOL CFrameWnd::DestroyWindow() {
+  const bool had = IsWindow();
+  if (m_hWnd) pwmessages::DestroyWindow(m_hWnd);
+  m_hWnd = 0;
+  if (m_pMainWindow) {
+    auto* window = static_cast<FrameMainWindow*>(m_pMainWindow.release());
+    window->Forget();
+    // Never deleted from inside its own close event.
+    if (window->closing) window->deleteLater();
+    else delete window;
+  }
+  return had ? TRUE : FALSE;
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate();
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow();
+      return 0;
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
+    case WM_NCDESTROY: {
+      const HWND hwnd = m_hWnd;
+      m_hWnd = 0;
+      return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    default:
+      return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
+  }
+}
+
+QPoint CFrameWnd::ClientOrigin() const {
+  if (!m_pMainWindow) return QPoint(0, 0);
+  QWidget* menu = m_pMainWindow->menuWidget();
+  if (!menu || menu->isHidden()) return QPoint(0, 0);
+  for (CControlBar* bar : m_listControlBars)
+    if (bar->GetWidget() == menu) return QPoint(0, 0);
+  return QPoint(0, menu->geometry().bottom() + 1);
+}
+
+void CFrameWnd::GetClientRect(RECT* rect) const {
+  if (!rect) return;
+  *rect = RECT{};
+  if (!m_pMainWindow) return;
+  const QPoint origin = ClientOrigin();
+  *rect = RECT{0, 0, m_pMainWindow->width(), std::max(0, m_pMainWindow->height() - origin.y())};
+}
+
+void CFrameWnd::GetWindowRect(RECT* rect) const {
+  if (!rect) return;
+  *rect = RECT{};
+  if (!m_pMainWindow) return;
+  const QRect g = m_pMainWindow->frameGeometry();
+  *rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CFrameWnd::SetWindowText(const QString& title) {
+  if (m_pMainWindow) m_pMainWindow->setWindowTitle(title);
+  if (m_hWnd) pwmessages::SetWindowText(m_hWnd, title);
+}
+
+QString CFrameWnd::GetWindowText() const {
+  return m_pMainWindow ? m_pMainWindow->windowTitle() : QString();
+}
+
+void CFrameWnd::ShowWindow(int command) {
+  if (!m_pMainWindow) return;
+  switch (command) {
+    case SW_HIDE: m_pMainWindow->hide(); break;
+    case SW_SHOWMINIMIZED: m_pMainWindow->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: m_pMainWindow->showMaximized(); break;
+    default: m_pMainWindow->show(); break;
+  }
+  if (m_hWnd) pwmessages::ShowWindow(m_hWnd, command);
+}
+
+void CFrameWnd::EnableDocking(DWORD align) {
+  m_dwDockSides |= align & CBRS_ALIGN_ANY;
+  for (int i = 0; i < 4; ++i)
+    if ((align & kDockBarStyles[i] & CBRS_ALIGN_ANY) && m_dockBarStyles[i] == 0)
+      m_dockBarStyles[i] = kDockBarStyles[i];
+  if (!m_pMainWindow) return;
+  Qt::DockWidgetAreas areas;
+  if (m_dwDockSides & CBRS_ALIGN_TOP) areas |= Qt::TopDockWidgetArea;
+  if (m_dwDockSides & CBRS_ALIGN_BOTTOM) areas |= Qt::BottomDockWidgetArea;
+  if (m_dwDockSides & CBRS_ALIGN_LEFT) areas |= Qt::LeftDockWidgetArea;
+  if (m_dwDockSides & CBRS_ALIGN_RIGHT) areas |= Qt::RightDockWidgetArea;
+  m_pMainWindow->setDockOptions(m_pMainWindow->dockOptions() | QMainWindow::AllowNestedDocks);
+  (void)areas;
+}
+
+BOOL CFrameWnd::HasDockBar(UINT dockBarId) const {
+  const int i = DockBarIndex(dockBarId);
+  return i >= 0 && m_dockBarStyles[i] != 0;
+}
+
+DWORD CFrameWnd::GetDockBarStyle(UINT dockBarId) const {
+  const int i = DockBarIndex(dockBarId);
+  return i >= 0 ? m_dockBarStyles[i] : 0;
+}
+
+void CFrameWnd::SetDockBarStyle(UINT dockBarId, DWORD style) {
+  const int i = DockBarIndex(dockBarId);
+  if (i >= 0 && m_dockBarStyles[i] != 0) m_dockBarStyles[i] = style | (kDockBarStyles[i] & CBRS_ALIGN_ANY);
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rect) {
+  if (!bar || !bar->GetWidget() || !m_pMainWindow) return;
+  if (DockBarIndex(dockBarId) < 0) {
+    // The first side both allow, in the class library's order.
+    const DWORD allowed = bar->GetDockingStyle() & (m_dwDockSides ? m_dwDockSides : CBRS_ALIGN_ANY);
+    dockBarId = DockBarIdOfAlign(allowed ? allowed : CBRS_ALIGN_TOP);
+  }
+  AddControlBar(bar);
+  bar->m_pDockSite = this;
+  RecalcLayout();
+  bar->PlaceInFrame(m_pMainWindow.get(), dockBarId, rect);
+  bar->dockBarId_ = dockBarId;
+  RecalcLayout();
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* bar, POINT point, DWORD align) {
+  if (!bar || !bar->GetWidget() || !m_pMainWindow) return;
+  AddControlBar(bar);
+  bar->m_pDockSite = this;
+  bar->FloatInFrame(m_pMainWindow.get(), point, align);
+  bar->dockBarId_ = 0;
+  RecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
+  (void)delay;  // Qt lays the frame out when it next paints; there is nothing to defer
+  if (!bar || !bar->GetWidget()) return;
+  bar->GetWidget()->setVisible(show != FALSE);
+  RecalcLayout();
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+  if (!m_pMainWindow) return;
+  if (QLayout* layout = m_pMainWindow->layout()) {
+    layout->invalidate();
+    layout->activate();
+  }
+}
+
+void CFrameWnd::AddControlBar(CControlBar* bar) {
+  if (bar && std::find(m_listControlBars.begin(), m_listControlBars.end(), bar) ==
+                 m_listControlBars.end())
+    m_listControlBars.push_back(bar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* bar) {
+  if (!bar) return;
+  ForgetControlBar(bar);
+  if (m_pMainWindow && bar->GetWidget()) bar->RemoveFromFrame(m_pMainWindow.get());
+  bar->dockBarId_ = 0;
+}
+
+void CFrameWnd::ForgetControlBar(CControlBar* bar) {
+  m_listControlBars.erase(std::remove(m_listControlBars.begin(), m_listControlBars.end(), bar),
+                          m_listControlBars.end());
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT id) const {
+  for (CControlBar* bar : m_listControlBars)
+    if (bar->GetDlgCtrlID() == id) return bar;
+  return nullptr;
+}
+
+void CFrameWnd::SaveBarState(const QString& profileName) const {
+  if (!m_pMainWindow || profileName.isEmpty()) return;
+  pwprofile::WriteProfileBinary(profileName + QStringLiteral("-Summary"), QStringLiteral("State"),
+                                m_pMainWindow->saveState());
+}
+
+BOOL CFrameWnd::LoadBarState(const QString& profileName) {
+  if (!m_pMainWindow || profileName.isEmpty()) return FALSE;
+  QByteArray state;
+  if (!pwprofile::GetProfileBinary(profileName + QStringLiteral("-Summary"), QStringLiteral("State"),
+                                   &state) ||
+      state.isEmpty())
+    return FALSE;
+  const bool ok = m_pMainWindow->restoreState(state);
+  RecalcLayout();
+  return ok ? TRUE : FALSE;
+}
+
+HMENU CFrameWnd::SetMenuHandle(HMENU menu) {
+  const HMENU previous = m_hMenu;
+  m_hMenu = menu;
+  return previous;
+}
+
+LRESULT CMDIFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE && m_pMainWindow) {
+    auto* area = new QMdiArea;
+    m_pMainWindow->setCentralWidget(area);
+    pwmessages::WindowSpec spec;
+    spec.className = QStringLiteral("MDIClient");
+    spec.style = WS_CHILD | WS_VISIBLE;
+    spec.parent = m_hWnd;
+    spec.proc = [this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+      if (msg == WM_NCDESTROY && hwnd == m_hWndMDIClient) m_hWndMDIClient = 0;
+      return pwmessages::DefWindowProc(hwnd, msg, w, l);
+    };
+    m_hWndMDIClient = pwmessages::CreateNativeWindow(spec);
+  }
+  return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+QMdiArea* CMDIFrameWnd::GetMdiArea() const {
+  return m_pMainWindow ? qobject_cast<QMdiArea*>(m_pMainWindow->centralWidget()) : nullptr;
+}
+
+// Arrange, cascade, tile horizontally and tile vertically.
+constexpr UINT kFirstWindowCommand = 57649;
+constexpr UINT kLastWindowCommand = 57652;
+
+HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU menuBar) {
+  CMenu* bar = CMenu::FromHandle(menuBar);
+  if (!bar) return 0;
+  const int count = bar->GetMenuItemCount();
+  // The last popups first, where the window menu usually is.
+  for (int pos = count - 1; pos >= 0; --pos) {
+    CMenu* popup = bar->GetSubMenu(pos);
+    if (!popup) continue;
+    const int items = popup->GetMenuItemCount();
+    for (int i = 0; i < items; ++i) {
+      const UINT id = popup->GetMenuItemID(i);
+      if (id >= kFirstWindowCommand && id <= kLastWindowCommand) return popup->m_hMenu;
+    }
+  }
+  return 0;
 }

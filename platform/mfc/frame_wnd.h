@@ -3,12 +3,24 @@
 // command goes to the active child frame, which offers it to its active view (and so the view's
 // document) and then to itself; then to the main frame and last to the application. The shell's
 // real frames derive from these and keep the route.
+#include <memory>
 #include <vector>
 
-#include "platform/mfc/wnd.h"
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
 
+#include "platform/mfc/control_bar.h"
+#include "platform/mfc/wnd.h"
+#include "platform/win32/messages.h"
+
+class QMainWindow;
+class QMdiArea;
 class CView;
 class CMDIChildWnd;
+
+// The style of a top-level frame window.
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 
 class CFrameWnd : public CWnd {
  public:
@@ -24,8 +36,89 @@ class CFrameWnd : public CWnd {
   // The active view, the frame's own map, and for a top-level frame the application.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+  ~CFrameWnd() override;
+
+  // The window of a top-level frame: a QMainWindow (hidden until shown) and a native window of
+  // the registry whose messages go to WindowProc (WM_CREATE, sent while it is made, reaches
+  // OnCreate). rect is the window's place on the screen; FALSE when the frame has a window
+  // already or OnCreate answers -1 (the window is then destroyed).
+  virtual BOOL CreateFrameWindow(const QString& title, DWORD style = WS_OVERLAPPEDWINDOW,
+                                 const RECT* rect = nullptr);
+  QMainWindow* GetMainWindow() const;
+  BOOL IsWindow() const;
+  // Destroys the native window (WM_DESTROY reaches OnDestroy; the bars' windows go with it) and
+  // the QMainWindow.
+  virtual BOOL DestroyWindow();
+  // The frame's messages: WM_CREATE, WM_DESTROY, WM_COMMAND, else DefWindowProc.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual int OnCreate() { return 0; }
+  virtual void OnDestroy() {}
+
+  // The client area of the frame's window (its QMainWindow), origin (0, 0); and the window's
+  // rectangle on the screen. All zero without a window.
+  void GetClientRect(RECT* rect) const;
+  void GetWindowRect(RECT* rect) const;
+  // Where the client area starts in the QMainWindow: below its menu widget when that is no bar.
+  QPoint ClientOrigin() const;
+  void ShowWindow(int command);
+  void SetWindowText(const QString& title);
+  QString GetWindowText() const;
+
+  // The sides (CBRS_ALIGN_*) at which bars may dock; each side enabled gets its dock bar.
+  void EnableDocking(DWORD align);
+  DWORD GetDockingSides() const { return m_dwDockSides; }
+  // Whether the frame has the dock bar (AFX_IDW_DOCKBAR_*), and its style (the dock bar's
+  // alignment with the border facing the client area, as the class library makes them).
+  BOOL HasDockBar(UINT dockBarId) const;
+  DWORD GetDockBarStyle(UINT dockBarId) const;
+  void SetDockBarStyle(UINT dockBarId, DWORD style);
+
+  // Docks the bar in the dock bar dockBarId (0: the first side of the bar's docking style that
+  // the frame allows, in the order top, bottom, left, right). With a rectangle (screen
+  // coordinates) the bar goes into the row of the dock bar that the rectangle's top (left for a
+  // vertical side) falls in, after the bars whose left (top) edge is before the rectangle's; a
+  // rectangle past every row starts a new row. The bar joins the frame's list.
+  virtual void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const RECT* rect = nullptr);
+  // Floats the bar with its top-left at the screen point, laid out by align (CBRS_ALIGN_TOP or
+  // BOTTOM horizontal, LEFT or RIGHT vertical).
+  virtual void FloatControlBar(CControlBar* bar, POINT point, DWORD align = CBRS_ALIGN_TOP);
+  // Shows or hides the bar; its docking and size are kept. The layout is done at once whether or
+  // not delay is asked.
+  virtual void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+  // Lays the frame out now (the QMainWindow's layout).
+  virtual void RecalcLayout(BOOL notify = TRUE);
+  // The bars of this frame, in the order they joined.
+  const std::vector<CControlBar*>& GetControlBars() const { return m_listControlBars; }
+  void AddControlBar(CControlBar* bar);
+  // The bar leaves the frame's list and its dock area (it stays a child of the frame's window).
+  void RemoveControlBar(CControlBar* bar);
+  CControlBar* GetControlBar(UINT id) const;
+
+  // The places and visibility of the frame's bars (the QMainWindow state) in the profile section
+  // "<profile name>-Summary"; LoadBarState is FALSE when nothing is stored or it does not apply.
+  void SaveBarState(const QString& profileName) const;
+  BOOL LoadBarState(const QString& profileName);
+
+  // The frame's menu (the window menu) by handle; the previous one is given back.
+  HMENU GetMenuHandle() const { return m_hMenu; }
+  HMENU SetMenuHandle(HMENU menu);
+  HMENU m_hMenuDefault = 0;
+
  protected:
   CView* m_pViewActive = nullptr;
+  struct MainWindowDeleter {
+    void operator()(QMainWindow* window) const;
+  };
+  std::unique_ptr<QMainWindow, MainWindowDeleter> m_pMainWindow;
+  std::vector<CControlBar*> m_listControlBars;
+  DWORD m_dwDockSides = 0;
+  DWORD m_dockBarStyles[4] = {0, 0, 0, 0};  // top, left, right, bottom
+  HMENU m_hMenu = 0;
+
+ private:
+  friend class CControlBar;
+  // A bar that goes away leaves the frame.
+  void ForgetControlBar(CControlBar* bar);
 };
 
 class CMDIFrameWnd : public CFrameWnd {
@@ -41,6 +134,14 @@ class CMDIFrameWnd : public CFrameWnd {
 
   // The active child frame first.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+  // WM_CREATE first makes the MDI client (a QMdiArea as the central widget, with a native child
+  // window of its own), then runs OnCreate.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  QMdiArea* GetMdiArea() const;
+  HWND m_hWndMDIClient = 0;
+  // In a menu bar's menu, the popup that holds the window commands (57649 to 57652); 0 when none.
+  static HMENU GetWindowMenuPopup(HMENU menuBar);
 
  private:
   friend class CMDIChildWnd;
