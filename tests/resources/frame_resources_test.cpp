@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 
+#include "platform/mfc/frame_wnd.h"
+#include "platform/mfc/menu.h"
 #include "platform/resources/bitmap_resource.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
@@ -192,6 +194,25 @@ TEST(FrameResources, MainMenuHoldsTheBlocksTheApplicationLooksFor) {
   for (UINT id : {32839u, 33036u, 32846u, 32850u, 33052u, 32915u, 32847u, 33050u, 33053u, 33025u, 34800u,
                   33027u, 33078u, 34804u, 33080u, 57664u, 57606u})
     EXPECT_TRUE(all.count(id)) << id;
+}
+
+TEST(FrameResources, MainMenuLoadsAsTheFramesMenuWithItsWindowPopup) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(34));
+  const HMENU window = CMDIFrameWnd::GetWindowMenuPopup(menu.m_hMenu);
+  ASSERT_NE(window, HMENU(0));
+  bool found = false;
+  for (int pos = 0; pos < menu.GetMenuItemCount(); ++pos)
+    if (CMenu* popup = menu.GetSubMenu(pos); popup && popup->m_hMenu == window) {
+      found = true;
+      EXPECT_EQ(menu.GetMenuString(UINT(pos), MF_BYPOSITION), "ウィンドウ(&W)");
+    }
+  EXPECT_TRUE(found);
+  // The accelerator text follows a real TAB.
+  CMenu* file = menu.GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetMenuString(57600, MF_BYCOMMAND), "新規作成(&N)\tCtrl+N");
+  menu.DestroyMenu();
 }
 
 TEST(FrameResources, LibraryDropDownsFirstPopupHoldsNewAndOpenLibrary) {
