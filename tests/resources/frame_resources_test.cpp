@@ -131,7 +131,7 @@ const MenuResourceItem* FindPopup(const std::vector<MenuResourceItem>& items, UI
   return nullptr;
 }
 
-// Every popup has entries and every item an id and a text.
+// Every popup has entries and every item an id, a text and a prompt for the status bar.
 void ExpectWellFormed(const std::vector<MenuResourceItem>& items, int* commands) {
   for (const MenuResourceItem& item : items) {
     if (item.kind == MenuResourceItem::Popup) {
@@ -141,6 +141,8 @@ void ExpectWellFormed(const std::vector<MenuResourceItem>& items, int* commands)
     } else if (item.kind == MenuResourceItem::Item) {
       EXPECT_NE(item.id, 0u);
       EXPECT_FALSE(item.text.isEmpty()) << item.id;
+      const auto prompt = pwresources::LoadStringResource(int32_t(item.id));
+      EXPECT_TRUE(prompt && !prompt->section(u'\n', 0, 0).isEmpty()) << item.id;
       ++*commands;
     }
   }
