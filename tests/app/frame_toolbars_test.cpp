@@ -22,6 +22,14 @@
 
 namespace {
 
+// An empty answer stands for a resource the program does not hold.
+std::optional<QByteArray> HiddenResource(const QString& type) {
+  if (type == QStringLiteral("TOOLBAR") || type == QStringLiteral("BITMAP") ||
+      type == QStringLiteral("MENU"))
+    return QByteArray();
+  return std::nullopt;
+}
+
 QByteArray Png(const QImage& image) {
   QByteArray png;
   QBuffer buffer(&png);
@@ -54,7 +62,8 @@ class FrameToolBars : public ::testing::Test {
     Put("BITMAP", 2879, Strip(8, 150));
     pwresources::SetResourceHook([this](const QString& type, int32_t n) -> std::optional<QByteArray> {
       auto it = resources_.find({type.toStdString(), n});
-      if (it == resources_.end()) return std::nullopt;
+      // Only the test's own bars and bitmaps exist: the program's compiled ones are hidden.
+      if (it == resources_.end()) return HiddenResource(type);
       return it->second;
     });
     const RECT place{50, 50, 850, 650};
@@ -332,7 +341,7 @@ TEST_F(FrameToolBars, LoadImageListRemakesTheListFromTheBitmap) {
 TEST(FrameToolBarSlots, TheApplicationDeletesItsBarsWhenItGoes) {
   pwresources::SetResourceHook([](const QString& type, int32_t n) -> std::optional<QByteArray> {
     if (type == QStringLiteral("TOOLBAR") && n == 37) return QByteArray("24 23\n57600\n");
-    return std::nullopt;
+    return HiddenResource(type);
   });
   TestFrame frame;
   ASSERT_TRUE(frame.CreateFrameWindow(QStringLiteral("Frame")));
