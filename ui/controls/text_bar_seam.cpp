@@ -13,6 +13,7 @@
 #include "platform/mfc/frame_wnd.h"
 #include "text/fonts/font_map.h"
 #include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/bar_tips_seam.h"
 
 IMPLEMENT_DYNAMIC(CTextBar, CFlatToolBar)
 IMPLEMENT_DYNAMIC(CTextEditBar, CFlatToolBar)
@@ -49,6 +50,18 @@ CTextBar::~CTextBar() = default;
 BOOL CTextBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id) {
   if (!CFlatToolBar::CreateEx(parent, ctrlStyle, style, borders, id)) return FALSE;
   PostDockingNotices(this);
+  return TRUE;
+}
+
+BOOL CTextBar::LoadToolBar(UINT resourceId) {
+  if (!CFlatToolBar::LoadToolBar(resourceId)) return FALSE;
+  SetButtonTipsFromStrings(this);
+  return TRUE;
+}
+
+BOOL CTextEditBar::LoadToolBar(UINT resourceId) {
+  if (!CFlatToolBar::LoadToolBar(resourceId)) return FALSE;
+  SetButtonTipsFromStrings(this);
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/win_app.h"
 #include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/bar_tips_seam.h"
 
 IMPLEMENT_DYNAMIC(CPaletteBar, CToolBar)
 
@@ -40,6 +41,7 @@ UINT CPaletteBar::ToolToCommand(int tool) {
 
 BOOL CPaletteBar::LoadToolBar(UINT resourceId) {
   if (!CToolBar::LoadToolBar(resourceId)) return FALSE;
+  SetButtonTipsFromStrings(this);
   for (int tool = 1; tool <= kPaletteToolCount; ++tool) {
     const int index = CommandToIndex(ToolToCommand(tool));
     if (index < 0) continue;

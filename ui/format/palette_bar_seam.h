@@ -30,7 +30,8 @@ class CPaletteBar : public CToolBar {
 
   // The command of tool 1 to 16 (2082, 2104, ...); 0 for any other number.
   static UINT ToolToCommand(int tool);
-  // The buttons of the resource, the tools among them made check buttons.
+  // The buttons of the resource with their prompts and tool tips from the string table, the tools
+  // among them made check buttons.
   BOOL LoadToolBar(UINT resourceId);
 
   // The current tool, 0 until the first SetCurrentTool.
