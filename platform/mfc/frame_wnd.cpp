@@ -301,6 +301,9 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
   RecalcLayout();
   bar->PlaceInFrame(m_pMainWindow.get(), dockBarId, rect);
   bar->dockBarId_ = dockBarId;
+  // A docked bar's alignment is its dock bar's side.
+  bar->SetBarStyle((bar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) |
+                   AlignOfDockBarId(dockBarId));
   RecalcLayout();
 }
 
@@ -310,6 +313,7 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, POINT point, DWORD align) {
   bar->m_pDockSite = this;
   bar->FloatInFrame(m_pMainWindow.get(), point, align);
   bar->dockBarId_ = 0;
+  bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | (align & CBRS_ALIGN_ANY) | CBRS_FLOATING);
   RecalcLayout();
 }
 
