@@ -37,30 +37,32 @@ BOOL CPWMDIClient::SubclassWindow(CMDIFrameWnd* frame) {
   if (!frame || !frame->m_hWndMDIClient || !pwmessages::IsWindow(frame->m_hWndMDIClient)) return FALSE;
   frame_ = frame;
   m_hWnd = frame->m_hWndMDIClient;
-  auto old = std::make_shared<pwmessages::WindowProc>();
-  *old = pwmessages::SetWindowProc(m_hWnd, [this, old](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  oldProc_ = pwmessages::SetWindowProc(m_hWnd, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
     if (message == kWmContextMenu) {
       ShowBarsContextMenu(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       return 0;
     }
-    return *old ? (*old)(hwnd, message, wParam, lParam) : pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    return oldProc_ ? oldProc_(hwnd, message, wParam, lParam) : pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
   });
-  if (QMdiArea* area = frame->GetMdiArea()) {
-    area->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(area, &QWidget::customContextMenuRequested, area,
-                     [this, area](const QPoint& pos) { ShowBarsContextMenu(area->mapToGlobal(pos)); });
+  area_ = frame->GetMdiArea();
+  if (area_) {
+    area_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(area_, &QWidget::customContextMenuRequested, area_,
+                     [this](const QPoint& pos) { ShowBarsContextMenu(area_->mapToGlobal(pos)); });
   }
   return TRUE;
 }
 
 void CPWMDIClient::UnsubclassWindow() {
   if (!frame_) return;
-  if (QMdiArea* area = frame_->GetMdiArea()) {
-    QObject::disconnect(area, &QWidget::customContextMenuRequested, area, nullptr);
-    area->setContextMenuPolicy(Qt::DefaultContextMenu);
+  if (area_) {
+    QObject::disconnect(area_, &QWidget::customContextMenuRequested, area_, nullptr);
+    area_->setContextMenuPolicy(Qt::DefaultContextMenu);
   }
-  // The window keeps our procedure until it goes; it then only passes messages on.
+  if (pwmessages::IsWindow(m_hWnd)) pwmessages::SetWindowProc(m_hWnd, oldProc_);
+  oldProc_ = nullptr;
+  area_ = nullptr;
   frame_ = nullptr;
   m_hWnd = 0;
 }
