@@ -1,5 +1,8 @@
 #include "ui/controls/mdi_client_seam.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -20,6 +23,11 @@ IMPLEMENT_DYNAMIC(CPWMDIClient, CWnd)
 namespace {
 
 constexpr UINT kWmContextMenu = 0x007B;
+
+std::vector<CPWMDIClient*>& Clients() {
+  static std::vector<CPWMDIClient*> clients;
+  return clients;
+}
 
 bool Shown(const CControlBar* bar) { return bar && bar->IsWindow() && bar->IsWindowVisible(); }
 
@@ -45,6 +53,7 @@ BOOL CPWMDIClient::SubclassWindow(CMDIFrameWnd* frame) {
     }
     return oldProc_ ? oldProc_(hwnd, message, wParam, lParam) : pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
   });
+  Clients().push_back(this);
   area_ = frame->GetMdiArea();
   if (area_) {
     area_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -62,9 +71,18 @@ void CPWMDIClient::UnsubclassWindow() {
   }
   if (pwmessages::IsWindow(m_hWnd)) pwmessages::SetWindowProc(m_hWnd, oldProc_);
   oldProc_ = nullptr;
+  Clients().erase(std::remove(Clients().begin(), Clients().end(), this), Clients().end());
   area_ = nullptr;
   frame_ = nullptr;
   m_hWnd = 0;
+}
+
+CPWMDIClient* CPWMDIClient::FromFrame(const CFrameWnd* frame) {
+  // The latest client of the frame is the one its window's messages reach first.
+  for (auto it = Clients().rbegin(); it != Clients().rend(); ++it) {
+    if ((*it)->frame_ == frame) return *it;
+  }
+  return nullptr;
 }
 
 CControlBar* CPWMDIClient::FrameBar(UINT id) const { return frame_ ? frame_->GetControlBar(id) : nullptr; }

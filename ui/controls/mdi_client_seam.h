@@ -14,6 +14,7 @@
 #include "platform/mfc/wnd.h"
 
 class CControlBar;
+class CFrameWnd;
 class CMDIFrameWnd;
 class QMdiArea;
 class QMenu;
@@ -58,6 +59,8 @@ class CPWMDIClient : public CWnd {
   BOOL SubclassWindow(CMDIFrameWnd* frame);
   void UnsubclassWindow();
   CMDIFrameWnd* GetFrame() const { return frame_; }
+  // The client that took over the frame's MDI client window; null when none did.
+  static CPWMDIClient* FromFrame(const CFrameWnd* frame);
 
   // The state word of an item of the bars menu: 0 shown enabled and unchecked, kBarItemGrey,
   // kBarItemShown. The standard and chart bars are made on the frame when they are missing.

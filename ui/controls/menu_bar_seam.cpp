@@ -11,6 +11,7 @@
 #include "platform/mfc/menu.h"
 #include "platform/win32/keys.h"
 #include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/mdi_client_seam.h"
 
 IMPLEMENT_DYNAMIC(CPWMenuBar, CFlatToolBar)
 
@@ -45,6 +46,13 @@ BOOL CPWMenuBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT
   auto* menuBar = new QMenuBar;
   menuBar->setNativeMenuBar(false);
   menuBar->setObjectName(QStringLiteral("pwMenuBar"));
+  // A right click shows the bars menu of the frame's MDI client.
+  menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(menuBar, &QWidget::customContextMenuRequested, menuBar, [this, menuBar](const QPoint& pos) {
+    if (CPWMDIClient* client = CPWMDIClient::FromFrame(dynamic_cast<CFrameWnd*>(GetParent()))) {
+      client->ShowBarsContextMenu(menuBar->mapToGlobal(pos));
+    }
+  });
   GetToolBar()->addWidget(menuBar);
   return TRUE;
 }

@@ -52,11 +52,14 @@ TEST_F(MDIClientSeam, TheTextBarCommandTogglesTheFontBar) {
 }
 
 TEST_F(MDIClientSeam, AClientThatGoesGivesTheWindowItsProcedureBack) {
+  EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), &client_);
   {
     CPWMDIClient second;
     ASSERT_TRUE(second.SubclassWindow(&frame_));
     EXPECT_EQ(second.m_hWnd, frame_.m_hWndMDIClient);
+    EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), &second);
   }
+  EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), &client_);
   // The first client still takes the commands.
   Command(kToggleTextBar);
   EXPECT_FALSE(fontBar_.IsWindowVisible());
@@ -64,6 +67,7 @@ TEST_F(MDIClientSeam, AClientThatGoesGivesTheWindowItsProcedureBack) {
   Command(kToggleTextBar);
   EXPECT_FALSE(fontBar_.IsWindowVisible());
   EXPECT_EQ(client_.GetFrame(), nullptr);
+  EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), nullptr);
 }
 
 TEST_F(MDIClientSeam, BarsThatDoNotExistAreGrey) {
