@@ -77,7 +77,8 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT&,
   }
   bar->setVisible((style & WS_VISIBLE) != 0);
   QObject::connect(bar, &QToolBar::orientationChanged, bar, [this] { ApplyGeometry(); });
-  if (CWnd* target = GetOwner()) pwmfc::RegisterCommandBar(bar, target);
+  updatesThroughOwner_ = true;
+  RefreshCommandTarget();
   ApplyGeometry();
   return TRUE;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/pw_app.h"
+#include "core/image_list.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/image_list.h"
@@ -302,6 +303,30 @@ TEST_F(FrameToolBars, TheChartToolBarTakesItsBordersWhenDocked) {
   ASSERT_TRUE(app_.DockFrameToolBar(plain, &frame_, &frame_, nullptr));
   EXPECT_EQ(frame_.GetDockBarStyle(AFX_IDW_DOCKBAR_TOP) & CBRS_BORDER_ANY, CBRS_BORDER_ANY);
   chart.DestroyWindow();
+}
+
+TEST_F(FrameToolBars, LoadImageListRemakesTheListFromTheBitmap) {
+  Put("BITMAP", 237, Strip(3));
+  CImageList list;
+  list.Create(16, 16, ILC_COLOR32, 0, 2);
+  list.Add(QImage(32, 16, QImage::Format_RGB32));
+  ASSERT_TRUE(LoadImageList(&list, 24, 98, LR_LOADMAP3DCOLORS));
+  EXPECT_EQ(list.GetImageCount(), 8);  // what it held before is gone
+  EXPECT_EQ(list.GetImageSize(), QSize(24, 23));
+  EXPECT_EQ(list.GetFlags(), ILC_COLOR32 | ILC_MASK);
+  // Images narrower than the bitmap's: more of them, as high as the bitmap.
+  ASSERT_TRUE(LoadImageList(&list, 12, 2915, 0));
+  EXPECT_EQ(list.GetImageCount(), 8);
+  EXPECT_EQ(list.GetImageSize(), QSize(12, 23));
+  // The three bitmaps of device colour.
+  ASSERT_TRUE(LoadImageList(&list, 24, 237, 0));
+  EXPECT_EQ(list.GetFlags(), ILC_COLORDDB | ILC_MASK);
+  // A missing bitmap leaves an empty list and FALSE.
+  EXPECT_FALSE(LoadImageList(&list, 24, 2964, 0));
+  EXPECT_FALSE(list.IsCreated());
+  EXPECT_EQ(list.GetImageCount(), 0);
+  EXPECT_FALSE(LoadImageList(nullptr, 24, 98, 0));
+  EXPECT_FALSE(LoadImageList(&list, 0, 98, 0));
 }
 
 TEST(FrameToolBarSlots, TheApplicationDeletesItsBarsWhenItGoes) {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -62,6 +63,13 @@ class TestFrame : public CMDIFrameWnd {
     return failCreate ? -1 : 0;
   }
   void OnDestroy() override { ++destroyed; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SIZE) sizes.push_back({wParam, lParam});
+    if (message == WM_CLOSE) ++closes;
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<WPARAM, LPARAM>> sizes;
+  int closes = 0;
   bool failCreate = false;
   bool clientAtCreate = false;
 };
@@ -126,12 +134,23 @@ TEST_F(Bars, FrameWindowHasANativeWindowAndAnMdiClient) {
   EXPECT_FALSE(refused.IsWindow());
   EXPECT_EQ(refused.GetMainWindow(), nullptr);
 
+  // The window's size and its closing reach the frame's procedure.
+  frame_.sizes.clear();
+  frame_.GetMainWindow()->resize(640, 480);
+  ASSERT_FALSE(frame_.sizes.empty());
+  EXPECT_EQ(frame_.sizes.back().first, SIZE_RESTORED);
+  EXPECT_EQ(frame_.sizes.back().second, MAKELPARAM(640, 480));
   const HWND hwnd = frame_.m_hWnd;
-  frame_.DestroyWindow();
+  QPointer<QMainWindow> window = frame_.GetMainWindow();
+  frame_.GetMainWindow()->close();  // the default closing destroys the frame's window
+  EXPECT_EQ(frame_.closes, 1);
   EXPECT_EQ(frame_.destroyed, 1);
   EXPECT_FALSE(pwmessages::IsWindow(hwnd));
   EXPECT_EQ(frame_.m_hWnd, 0u);
   EXPECT_EQ(frame_.GetMainWindow(), nullptr);
+  // Closed from its own close event, the window goes once that event is over.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(Bars, ToolBarTakesButtonsAndImagesFromItsResources) {
@@ -166,6 +185,43 @@ TEST_F(Bars, ToolBarTakesButtonsAndImagesFromItsResources) {
   ASSERT_TRUE(missing.Create(&frame_));
   EXPECT_FALSE(missing.LoadToolBar(799));
   EXPECT_EQ(missing.GetCount(), 0);
+}
+
+// A window that handles command 101 and disables 102.
+class Owner : public CMDIFrameWnd {
+ public:
+  int handled = 0;
+  void On101() { ++handled; }
+  void Off102(CCmdUI* ui) { ui->Enable(FALSE); }
+
+ protected:
+  const CommandMap* GetCommandMap() const override {
+    static const CommandMap map = [] {
+      CommandMap m;
+      m.OnCommand(101, &Owner::On101).OnCommand(102, &Owner::On101).OnUpdate(102, &Owner::Off102);
+      return m;
+    }();
+    return &map;
+  }
+};
+
+TEST_F(Bars, ButtonsReachTheOwnerAndItsUpdateHandlers) {
+  CToolBar bar;
+  MakeBar(bar, 701);
+  Owner owner;
+  bar.SetOwner(&owner);
+  bar.GetButtonAction(0)->trigger();
+  EXPECT_EQ(owner.handled, 1);
+  pwmfc::UpdateRegisteredBars();
+  EXPECT_TRUE(bar.GetButtonAction(0)->isEnabled());
+  EXPECT_FALSE(bar.GetButtonAction(1)->isEnabled());  // its handler disables it
+  EXPECT_FALSE(bar.GetButtonAction(3)->isEnabled());  // nobody handles 103
+  // The command's shared action is not the bar's: menus keep their own state.
+  EXPECT_NE(bar.GetButtonAction(1), pwmfc::CommandAction(102));
+  // Without its own owner the bar asks its frame, which handles none of them.
+  bar.SetOwner(nullptr);
+  pwmfc::UpdateRegisteredBars();
+  EXPECT_FALSE(bar.GetButtonAction(0)->isEnabled());
 }
 
 TEST_F(Bars, SizesGiveButtonRectanglesAndTheBarHeight) {
