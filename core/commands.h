@@ -61,3 +61,67 @@ inline constexpr UINT ID_VIEW_STATUS_BAR = 59393;
 // --- The application's commands ---
 inline constexpr UINT ID_PW_LANGUAGE_LIMITED = 32917;  // disabled for some user languages
 inline constexpr UINT ID_PW_END_BACKGROUND_EDIT = 33068;  // leave background editing
+
+// --- The main frame's commands, its bars' and the drawing palette's ---
+inline constexpr UINT ID_PW_OPEN_LIBRARY = 32837;
+inline constexpr UINT ID_PW_CHART_WIZARD = 32845;
+inline constexpr UINT ID_PW_DATA_WINDOW = 32858;
+inline constexpr UINT ID_PW_CHART_GALLERY = 32862;
+inline constexpr UINT ID_PW_PREFERENCES = 32918;
+inline constexpr UINT ID_PW_NEW_LIBRARY = 32931;
+inline constexpr UINT ID_PW_TUTORIAL = 33025;
+inline constexpr UINT ID_PW_HOME_PAGE = 33027;
+inline constexpr UINT ID_PW_LAYOUT_WINDOW = 33050;
+inline constexpr UINT ID_PW_LIBRARY_WINDOW = 33053;
+inline constexpr UINT ID_PW_SUPPORT_PAGE = 33078;
+inline constexpr UINT ID_PW_CHECK_FOR_UPDATES = 33080;
+inline constexpr UINT ID_PW_CHART_GUIDE = 34800;
+inline constexpr UINT ID_PW_RELEASE_NOTES = 34804;
+// Bar toggles that the MDI client handles.
+inline constexpr UINT ID_PW_TOGGLE_STANDARD_BAR = 32839;
+inline constexpr UINT ID_PW_TOGGLE_DOCUMENT_BAR = 32846;
+inline constexpr UINT ID_PW_TOGGLE_STATUS_BAR = 32847;
+inline constexpr UINT ID_PW_TOGGLE_DATA_BAR = 32850;
+inline constexpr UINT ID_PW_TOGGLE_PALETTE_BAR = 32915;
+inline constexpr UINT ID_PW_TOGGLE_CHART_BAR = 33036;
+inline constexpr UINT ID_PW_TOGGLE_LAYOUT_BAR = 33052;
+// Font bar and text-box bar items.
+inline constexpr UINT ID_PW_FONT_SIZE = 32824;
+inline constexpr UINT ID_PW_TEXT_BOLD = 32899;
+inline constexpr UINT ID_PW_FONT_NAME = 32901;
+inline constexpr UINT ID_PW_TEXT_ITALIC = 32902;
+inline constexpr UINT ID_PW_TEXT_UNDERLINE = 32903;
+inline constexpr UINT ID_PW_ALIGN_LEFT = 32904;
+inline constexpr UINT ID_PW_ALIGN_CENTER = 32905;
+inline constexpr UINT ID_PW_ALIGN_RIGHT = 32906;
+inline constexpr UINT ID_PW_TEXT_COLOR = 32907;
+inline constexpr UINT ID_PW_WIDER_LINE_SPACING = 32908;
+inline constexpr UINT ID_PW_NARROWER_LINE_SPACING = 32909;
+inline constexpr UINT ID_PW_WIDER_PARAGRAPH_SPACING = 32910;
+inline constexpr UINT ID_PW_NARROWER_PARAGRAPH_SPACING = 32911;
+inline constexpr UINT ID_PW_BULLETS = 32913;
+inline constexpr UINT ID_PW_TEXT_BOX_COMMAND_17 = 33082;
+inline constexpr UINT ID_PW_TEXT_BOX_COMMAND_18 = 33083;
+// Drawing palette: tools 1 to 16, the pickers, the fill colour control.
+inline constexpr UINT ID_PW_TOOL_SELECT = 2082;
+inline constexpr UINT ID_PW_TOOL_ZOOM = 2104;
+inline constexpr UINT ID_PW_TOOL_TEXT = 2105;
+inline constexpr UINT ID_PW_TOOL_ARROW = 2106;
+inline constexpr UINT ID_PW_TOOL_LINE = 2111;
+inline constexpr UINT ID_PW_TOOL_BEZIER = 2112;
+inline constexpr UINT ID_PW_TOOL_CURVE = 2116;
+inline constexpr UINT ID_PW_TOOL_FREEHAND = 2117;
+inline constexpr UINT ID_PW_TOOL_RECTANGLE = 2120;
+inline constexpr UINT ID_PW_TOOL_ROUND_RECTANGLE = 2121;
+inline constexpr UINT ID_PW_TOOL_POLYGON = 2125;
+inline constexpr UINT ID_PW_TOOL_OVAL = 2126;
+inline constexpr UINT ID_PW_COPY_PROPERTIES = 2129;
+inline constexpr UINT ID_PW_APPLY_PROPERTIES = 2088;
+inline constexpr UINT ID_PW_GRADIENT = 2090;
+inline constexpr UINT ID_PW_SHADOW = 2091;
+inline constexpr UINT ID_PW_LINE_COLOR_PALETTE = 2092;
+inline constexpr UINT ID_PW_DASH_PALETTE = 2097;
+inline constexpr UINT ID_PW_LINE_WIDTH_PALETTE = 2098;
+inline constexpr UINT ID_PW_PATTERN_PALETTE = 2099;
+inline constexpr UINT ID_PW_FILL_COLOR_CONTROL = 2103;
+inline constexpr UINT ID_PW_FILL_COLOR_PARTNER = 2130;
