@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
@@ -133,6 +134,26 @@ QString LoadTextOr(int id, const char* fallback) {
   return text ? *text : QString::fromLatin1(fallback);
 }
 
+// The top-level window's resizing reaches the frame as WM_SIZE.
+class FrameResizeFilter : public QObject {
+ public:
+  explicit FrameResizeFilter(HWND frame, QObject* parent) : QObject(parent), frame_(frame) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const auto* window = static_cast<QWidget*>(watched);
+      const WPARAM type = window->isMinimized()   ? SIZE_MINIMIZED
+                          : window->isMaximized() ? SIZE_MAXIMIZED
+                                                  : SIZE_RESTORED;
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      pwmessages::SendMessage(frame_, WM_SIZE, type, MAKELONG(WORD(size.width()), WORD(size.height())));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  HWND frame_;
+};
+
 // Every descendant window of hwnd, deepest last.
 void SendToDescendants(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   QWidget* widget = pwmessages::WindowWidget(hwnd);
@@ -228,7 +249,18 @@ CMainFrame::~CMainFrame() {
 BOOL CMainFrame::LoadFrame() {
   RECT place{0, 0, kDefaultWidth, kDefaultHeight};
   if (!CreateFrameWindow(QStringLiteral("Plotwell 7"), WS_OVERLAPPEDWINDOW, &place)) return FALSE;
-  if (QMainWindow* window = GetMainWindow()) window->resize(kDefaultWidth, kDefaultHeight);
+  if (QMainWindow* window = GetMainWindow()) {
+    window->resize(kDefaultWidth, kDefaultHeight);
+    window->installEventFilter(new FrameResizeFilter(m_hWnd, window));
+    // A change of the screen's size reaches the frame as the display change.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const HWND hwnd = m_hWnd;
+      QObject::connect(screen, &QScreen::geometryChanged, window, [hwnd, screen](const QRect& r) {
+        pwmessages::SendMessage(hwnd, WM_DISPLAYCHANGE, WPARAM(screen->depth()),
+                                MAKELONG(WORD(r.width()), WORD(r.height())));
+      });
+    }
+  }
   pwmessages::SetMainFrameWindow(m_hWnd);
   return TRUE;
 }
@@ -841,6 +873,12 @@ void CMainFrame::OnDestroy() {
   const CPWApp* app = GetPWApp();
   if (app && app->IsRunEmbedded() && layoutDoc_) layoutDoc_->OnCloseDocument();
   layoutDoc_ = nullptr;
+  // The menus the frame installed go with it.
+  const HMENU current = SetMenuHandle(0);
+  if (current && current != defaultMenu_)
+    if (CMenu* menu = CMenu::FromHandle(current)) menu->DestroyMenu();
+  if (CMenu* menu = CMenu::FromHandle(defaultMenu_)) menu->DestroyMenu();
+  defaultMenu_ = m_hMenuDefault = 0;
   // The application's main window gone, its event loop ends.
   if (app && app->m_pMainWnd == this) QCoreApplication::quit();
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include "core/pwmessages.h"
+#include "platform/mfc/menu.h"
 #include "platform/mfc/sizing_control_bar.h"
 #include "platform/mfc/status_bar.h"
 #include "platform/mfc/tool_bar.h"
@@ -169,6 +170,46 @@ TEST_F(MainFrameWindow, MenuBarIsTallerWithASmallDialogUnit) {
   EXPECT_EQ(frame->GetMenuBar()->GetHeight(), tall + 4);
   SetDialogBaseUnitY(0);
   EXPECT_EQ(frame->GetMenuBar()->GetDlgCtrlID(), 48815u);
+}
+
+TEST_F(MainFrameWindow, AGivenMenuReplacesTheDefaultOneAndHandsItBack) {
+  const HMENU original = frame->GetMenuBar()->GetMenu();
+  ASSERT_NE(original, 0u);
+  CMenu other;
+  ASSERT_TRUE(other.LoadMenu(327));
+  const HMENU given = other.Detach();
+  HMENU replaced = 0;
+  EXPECT_TRUE(frame->SetMenuBarMenu(given, &replaced));
+  EXPECT_EQ(replaced, original);
+  EXPECT_EQ(frame->GetMenuBar()->GetMenu(), given);
+  EXPECT_EQ(frame->GetMenuHandle(), given);
+  // The default menu comes back; the frame's menu it replaced is the frame's to destroy.
+  EXPECT_TRUE(frame->SetMenuBarMenu(0));
+  EXPECT_NE(frame->GetMenuBar()->GetMenu(), given);
+  EXPECT_NE(frame->GetMenuBar()->GetMenu(), 0u);
+  if (CMenu* menu = CMenu::FromHandle(given)) menu->DestroyMenu();
+  // A menu given over another given one destroys the first.
+  CMenu first, second;
+  ASSERT_TRUE(first.LoadMenu(327));
+  ASSERT_TRUE(second.LoadMenu(327));
+  const HMENU a = first.Detach(), b = second.Detach();
+  frame->SetMenuBarMenu(a, &replaced);
+  frame->SetMenuBarMenu(b, &replaced);
+  EXPECT_EQ(CMenu::MenuOfHandle(a), nullptr);
+  EXPECT_EQ(replaced, a);
+  EXPECT_EQ(frame->GetMenuBar()->GetMenu(), b);
+}
+
+TEST_F(MainFrameWindow, PaletteBarFloatsAndHidesOnKeyCodeOne) {
+  CPaletteBar* palette = frame->GetPaletteBar();
+  ASSERT_TRUE(palette->IsWindow());
+  EXPECT_EQ(Send(PWM_FLOATPALETTE, 0, 0), 1);
+  EXPECT_TRUE(palette->IsFloating());
+  EXPECT_TRUE(palette->IsWindowVisible());
+  Send(WM_KEYDOWN, 1, 0);
+  EXPECT_FALSE(palette->IsWindowVisible());
+  frame->DestroyPaletteBar();
+  EXPECT_EQ(Send(PWM_FLOATPALETTE, 0, 0), 0);
 }
 
 TEST_F(MainFrameWindow, NoDefaultPrinterGivesLetterPaperAndWarnsOnce) {
