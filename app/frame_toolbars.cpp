@@ -11,6 +11,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "ui/controls/chart_toolbar_seam.h"
 
 namespace {
 
@@ -161,6 +162,15 @@ BOOL CPWApp::DockFrameToolBar(CControlBar* bar, CFrameWnd* frame, CWnd* owner,
   }
   const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
   frame->DockControlBar(bar, dockBarId, empty ? nullptr : &rect);
+  // The chart tool bar draws its own border below and none above.
+  if (auto* chart = dynamic_cast<CChartToolBar*>(bar)) {
+    chart->SetBarStyle(chart->GetBarStyle() | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM);
+    if (const UINT dockBar = chart->GetDockBarId())
+      frame->SetDockBarStyle(dockBar, frame->GetDockBarStyle(dockBar) & ~CBRS_BORDER_TOP);
+    if (frame->HasDockBar(AFX_IDW_DOCKBAR_BOTTOM))
+      frame->SetDockBarStyle(AFX_IDW_DOCKBAR_BOTTOM,
+                             frame->GetDockBarStyle(AFX_IDW_DOCKBAR_BOTTOM) & ~CBRS_BORDER_BOTTOM);
+  }
   return TRUE;
 }
 

@@ -139,6 +139,17 @@ void CControlBar::GetClientRectInFrame(RECT* rect) const {
 
 CWnd* CControlBar::GetOwner() const { return m_pOwner ? m_pOwner : m_pParent; }
 
+void CControlBar::SetOwner(CWnd* owner) {
+  m_pOwner = owner;
+  RefreshCommandTarget();
+}
+
+void CControlBar::RefreshCommandTarget() {
+  if (!updatesThroughOwner_ || !widget_) return;
+  if (CWnd* target = GetOwner()) pwmfc::RegisterCommandBar(widget_, target);
+  else pwmfc::UnregisterCommandBar(widget_);
+}
+
 CWnd* CControlBar::SetParent(CWnd* parent) {
   CWnd* previous = m_pParent;
   m_pParent = parent;
@@ -150,6 +161,7 @@ CWnd* CControlBar::SetParent(CWnd* parent) {
       widget_->setVisible(visible);
     }
   }
+  RefreshCommandTarget();
   return previous;
 }
 
@@ -161,6 +173,7 @@ BOOL CControlBar::DestroyWindow() {
   if (widget_) delete widget_.data();
   widget_ = nullptr;
   dockBarId_ = 0;
+  updatesThroughOwner_ = false;
   return had ? TRUE : FALSE;
 }
 

@@ -104,7 +104,7 @@ class CControlBar : public CWnd {
   void GetClientRectInFrame(RECT* rect) const;
 
   // The window that receives the bar's commands and notifications; the parent frame by default.
-  void SetOwner(CWnd* owner) { m_pOwner = owner; }
+  void SetOwner(CWnd* owner);
   CWnd* GetOwner() const;
   // The window the bar is a child of (a frame, or any window with a widget).
   CWnd* GetParent() const { return m_pParent; }
@@ -142,6 +142,9 @@ class CControlBar : public CWnd {
   CWnd* m_pParent = nullptr;
   QPointer<QWidget> widget_;
   UINT dockBarId_ = 0;  // set by the frame's docking, cleared by floating and detaching
+  // The bar's buttons are updated at idle through its owner (registered with the command layer).
+  bool updatesThroughOwner_ = false;
+  void RefreshCommandTarget();
 
  private:
   friend class CFrameWnd;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -58,6 +59,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 }
 
 CMDIFrameWnd::~CMDIFrameWnd() {
+  // While this is still an MDI frame: its client's window goes with the frame's.
+  CFrameWnd::DestroyWindow();
   for (CMDIChildWnd* child : m_children) child->m_pMDIFrame = nullptr;
 }
 
@@ -94,7 +97,7 @@ CMDIChildWnd::~CMDIChildWnd() {
 
 namespace {
 
-// Closing the window asks the frame, as WM_CLOSE does.
+// Closing the window asks the frame, as WM_CLOSE does; a new size reaches it as WM_SIZE.
 class FrameMainWindow : public QMainWindow {
  public:
   explicit FrameMainWindow(CFrameWnd* frame) : frame_(frame) {}
@@ -108,6 +111,12 @@ class FrameMainWindow : public QMainWindow {
     closing = true;
     pwmessages::SendMessage(frame_->m_hWnd, WM_CLOSE, 0, 0);
     closing = false;
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QMainWindow::resizeEvent(event);
+    if (!frame_ || !frame_->m_hWnd) return;
+    const WPARAM type = isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    pwmessages::SendMessage(frame_->m_hWnd, WM_SIZE, type, MAKELPARAM(width(), height()));
   }
 
  private:
@@ -264,14 +273,8 @@ void CFrameWnd::EnableDocking(DWORD align) {
   for (int i = 0; i < 4; ++i)
     if ((align & kDockBarStyles[i] & CBRS_ALIGN_ANY) && m_dockBarStyles[i] == 0)
       m_dockBarStyles[i] = kDockBarStyles[i];
-  if (!m_pMainWindow) return;
-  Qt::DockWidgetAreas areas;
-  if (m_dwDockSides & CBRS_ALIGN_TOP) areas |= Qt::TopDockWidgetArea;
-  if (m_dwDockSides & CBRS_ALIGN_BOTTOM) areas |= Qt::BottomDockWidgetArea;
-  if (m_dwDockSides & CBRS_ALIGN_LEFT) areas |= Qt::LeftDockWidgetArea;
-  if (m_dwDockSides & CBRS_ALIGN_RIGHT) areas |= Qt::RightDockWidgetArea;
-  m_pMainWindow->setDockOptions(m_pMainWindow->dockOptions() | QMainWindow::AllowNestedDocks);
-  (void)areas;
+  if (m_pMainWindow)
+    m_pMainWindow->setDockOptions(m_pMainWindow->dockOptions() | QMainWindow::AllowNestedDocks);
 }
 
 BOOL CFrameWnd::HasDockBar(UINT dockBarId) const {
@@ -301,6 +304,9 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
   RecalcLayout();
   bar->PlaceInFrame(m_pMainWindow.get(), dockBarId, rect);
   bar->dockBarId_ = dockBarId;
+  // A docked bar's alignment is its dock bar's side.
+  bar->SetBarStyle((bar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) |
+                   AlignOfDockBarId(dockBarId));
   RecalcLayout();
 }
 
@@ -310,6 +316,7 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, POINT point, DWORD align) {
   bar->m_pDockSite = this;
   bar->FloatInFrame(m_pMainWindow.get(), point, align);
   bar->dockBarId_ = 0;
+  bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | (align & CBRS_ALIGN_ANY) | CBRS_FLOATING);
   RecalcLayout();
 }
 

@@ -40,7 +40,8 @@ class CFrameWnd : public CWnd {
 
   // The window of a top-level frame: a QMainWindow (hidden until shown) and a native window of
   // the registry whose messages go to WindowProc (WM_CREATE, sent while it is made, reaches
-  // OnCreate). rect is the window's place on the screen; FALSE when the frame has a window
+  // OnCreate; a resize of the QMainWindow sends WM_SIZE with its state and size, closing it sends
+  // WM_CLOSE). rect is the window's place on the screen; FALSE when the frame has a window
   // already or OnCreate answers -1 (the window is then destroyed).
   virtual BOOL CreateFrameWindow(const QString& title, DWORD style = WS_OVERLAPPEDWINDOW,
                                  const RECT* rect = nullptr);

@@ -17,14 +17,15 @@ struct MenuEntry {
   QPointer<QMenu> menu;
 };
 
-// The object kept for a handle that no CMenu is attached to (FromHandle's answer).
+// The object kept for a handle that no CMenu is attached to (FromHandle's answer). Both maps
+// live to the very end: menus may go after static destruction began.
 std::map<HMENU, std::unique_ptr<CMenu>>& TemporaryMenus() {
-  static std::map<HMENU, std::unique_ptr<CMenu>> menus;
-  return menus;
+  static auto* menus = new std::map<HMENU, std::unique_ptr<CMenu>>;
+  return *menus;
 }
 std::map<HMENU, CMenu*>& AttachedMenus() {
-  static std::map<HMENU, CMenu*> menus;
-  return menus;
+  static auto* menus = new std::map<HMENU, CMenu*>;
+  return *menus;
 }
 
 void ForgetHandle(HMENU handle) {

@@ -57,7 +57,15 @@ BOOL CSizingControlBar::Create(const QString& title, CWnd* parent, QSize default
   QWidget* parentWidget = ParentWidgetOf(parent);
   if (!parentWidget || IsWindow()) return FALSE;
   auto* dock = new QDockWidget(title, parentWidget);
-  if (!gripper) dock->setTitleBarWidget(new QWidget(dock));
+  if (!gripper) {
+    // No title row at all.
+    auto* none = new QWidget(dock);
+    none->setFixedSize(0, 0);
+    dock->setTitleBarWidget(none);
+  }
+  auto* placeholder = new QWidget(dock);  // until the content comes
+  placeholder->setMinimumSize(1, 1);
+  dock->setWidget(placeholder);
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   dock->setAllowedAreas(Qt::NoDockWidgetArea);
   sizeHorz_ = sizeVert_ = sizeFloat_ = defaultSize;

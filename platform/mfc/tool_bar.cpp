@@ -77,7 +77,8 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT&,
   }
   bar->setVisible((style & WS_VISIBLE) != 0);
   QObject::connect(bar, &QToolBar::orientationChanged, bar, [this] { ApplyGeometry(); });
-  if (CWnd* target = GetOwner()) pwmfc::RegisterCommandBar(bar, target);
+  updatesThroughOwner_ = true;
+  RefreshCommandTarget();
   ApplyGeometry();
   return TRUE;
 }
@@ -322,13 +323,25 @@ void CToolBar::PlaceInFrame(QMainWindow* window, UINT dockBarId, const RECT* scr
     bar->setParent(window, Qt::Widget);
   }
 
+  // Bars of the frame made but not docked sit in the area only until they are docked: they
+  // follow the docked rows.
+  std::vector<QToolBar*> undocked;
+  if (m_pDockSite)
+    for (CControlBar* other : m_pDockSite->GetControlBars())
+      if (auto* t = qobject_cast<QToolBar*>(other->GetWidget());
+          t && other != this && !t->isWindow() && window->toolBarArea(t) == area &&
+          other->GetDockBarId() == 0)
+        undocked.push_back(t);
+
   // The rows of the area as they lie now, each in order along the row.
   std::vector<std::vector<QToolBar*>> rows;
   std::vector<std::pair<int, int>> spans;  // each row's extent across the side
   {
     std::vector<QToolBar*> others;
     for (QToolBar* t : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-      if (t != bar && !t->isWindow() && window->toolBarArea(t) == area) others.push_back(t);
+      if (t != bar && !t->isWindow() && window->toolBarArea(t) == area &&
+          std::find(undocked.begin(), undocked.end(), t) == undocked.end())
+        others.push_back(t);
     auto across = [&](QToolBar* t) { return horizontal ? t->geometry().top() : t->geometry().left(); };
     auto along = [&](QToolBar* t) { return horizontal ? t->geometry().left() : t->geometry().top(); };
     std::sort(others.begin(), others.end(), [&](QToolBar* a, QToolBar* b) {
@@ -366,6 +379,7 @@ void CToolBar::PlaceInFrame(QMainWindow* window, UINT dockBarId, const RECT* scr
     }
   }
 
+  for (QToolBar* t : undocked) rows.push_back({t});
   // The area laid out afresh in that order; removing a bar hides it, so visibility is kept.
   std::map<QToolBar*, bool> shown;
   for (const auto& r : rows)
