@@ -12,6 +12,8 @@
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/frame_wnd.h"
+#include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/bar_tips_seam.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
 
@@ -35,6 +37,18 @@ bool Cover(CToolBar* bar, UINT id, QWidget* widget) {
 CChartToolBar::CChartToolBar() = default;
 
 CChartToolBar::~CChartToolBar() = default;
+
+BOOL CChartToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id) {
+  if (!CFlatToolBar::CreateEx(parent, ctrlStyle, style, borders, id)) return FALSE;
+  PostDockingNotices(this);
+  return TRUE;
+}
+
+BOOL CChartToolBar::LoadToolBar(UINT resourceId) {
+  if (!CFlatToolBar::LoadToolBar(resourceId)) return FALSE;
+  SetButtonTipsFromStrings(this);
+  return TRUE;
+}
 
 CChartToolBar* CChartToolBar::SetBackgroundsVariant(BOOL backgrounds) {
   backgrounds_ = backgrounds;

@@ -25,6 +25,12 @@ class CChartToolBar : public CFlatToolBar {
   DECLARE_DYNAMIC(CChartToolBar)
   CChartToolBar();
   ~CChartToolBar() override;
+  // The bar (Create makes it this way too), sending the docking notices to its owner.
+  BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT,
+                DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const RECT& borders = RECT{},
+                UINT id = AFX_IDW_TOOLBAR) override;
+  // The buttons of the resource with their prompts and tool tips from the string table.
+  BOOL LoadToolBar(UINT resourceId);
 
   // Marks the bar as the backgrounds bar (before its window is made); the bar.
   CChartToolBar* SetBackgroundsVariant(BOOL backgrounds);

@@ -1,5 +1,8 @@
 #include "ui/controls/mdi_client_seam.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -21,6 +24,11 @@ namespace {
 
 constexpr UINT kWmContextMenu = 0x007B;
 
+std::vector<CPWMDIClient*>& Clients() {
+  static std::vector<CPWMDIClient*> clients;
+  return clients;
+}
+
 bool Shown(const CControlBar* bar) { return bar && bar->IsWindow() && bar->IsWindowVisible(); }
 
 // The dock site of a bar, else the frame it was found in.
@@ -37,32 +45,44 @@ BOOL CPWMDIClient::SubclassWindow(CMDIFrameWnd* frame) {
   if (!frame || !frame->m_hWndMDIClient || !pwmessages::IsWindow(frame->m_hWndMDIClient)) return FALSE;
   frame_ = frame;
   m_hWnd = frame->m_hWndMDIClient;
-  auto old = std::make_shared<pwmessages::WindowProc>();
-  *old = pwmessages::SetWindowProc(m_hWnd, [this, old](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  oldProc_ = pwmessages::SetWindowProc(m_hWnd, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
     if (message == kWmContextMenu) {
       ShowBarsContextMenu(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       return 0;
     }
-    return *old ? (*old)(hwnd, message, wParam, lParam) : pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    return oldProc_ ? oldProc_(hwnd, message, wParam, lParam) : pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
   });
-  if (QMdiArea* area = frame->GetMdiArea()) {
-    area->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(area, &QWidget::customContextMenuRequested, area,
-                     [this, area](const QPoint& pos) { ShowBarsContextMenu(area->mapToGlobal(pos)); });
+  Clients().push_back(this);
+  area_ = frame->GetMdiArea();
+  if (area_) {
+    area_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(area_, &QWidget::customContextMenuRequested, area_,
+                     [this](const QPoint& pos) { ShowBarsContextMenu(area_->mapToGlobal(pos)); });
   }
   return TRUE;
 }
 
 void CPWMDIClient::UnsubclassWindow() {
   if (!frame_) return;
-  if (QMdiArea* area = frame_->GetMdiArea()) {
-    QObject::disconnect(area, &QWidget::customContextMenuRequested, area, nullptr);
-    area->setContextMenuPolicy(Qt::DefaultContextMenu);
+  if (area_) {
+    QObject::disconnect(area_, &QWidget::customContextMenuRequested, area_, nullptr);
+    area_->setContextMenuPolicy(Qt::DefaultContextMenu);
   }
-  // The window keeps our procedure until it goes; it then only passes messages on.
+  if (pwmessages::IsWindow(m_hWnd)) pwmessages::SetWindowProc(m_hWnd, oldProc_);
+  oldProc_ = nullptr;
+  Clients().erase(std::remove(Clients().begin(), Clients().end(), this), Clients().end());
+  area_ = nullptr;
   frame_ = nullptr;
   m_hWnd = 0;
+}
+
+CPWMDIClient* CPWMDIClient::FromFrame(const CFrameWnd* frame) {
+  // The latest client of the frame is the one its window's messages reach first.
+  for (auto it = Clients().rbegin(); it != Clients().rend(); ++it) {
+    if ((*it)->frame_ == frame) return *it;
+  }
+  return nullptr;
 }
 
 CControlBar* CPWMDIClient::FrameBar(UINT id) const { return frame_ ? frame_->GetControlBar(id) : nullptr; }

@@ -4,12 +4,19 @@
 // commands that show or hide the application's bars. It finds the bars through the frame (by
 // their window ids) and the application's tool bar slots; the frame offers it every command
 // first (OnCmdMsg).
+#include <memory>
+
 #include <QPoint>
+#include <QPointer>
+
+#include "platform/messages/window.h"
 
 #include "platform/mfc/wnd.h"
 
 class CControlBar;
+class CFrameWnd;
 class CMDIFrameWnd;
+class QMdiArea;
 class QMenu;
 
 // The bars and windows of the bars menu.
@@ -47,10 +54,13 @@ class CPWMDIClient : public CWnd {
   CPWMDIClient& operator=(const CPWMDIClient&) = delete;
 
   // Takes over the frame's MDI client window (its messages, and the right click of its area);
-  // FALSE when the frame has no MDI client. Undone by the destructor.
+  // FALSE when the frame has no MDI client. Undone (the window's procedure given back) by
+  // UnsubclassWindow and the destructor.
   BOOL SubclassWindow(CMDIFrameWnd* frame);
   void UnsubclassWindow();
   CMDIFrameWnd* GetFrame() const { return frame_; }
+  // The client that took over the frame's MDI client window; null when none did.
+  static CPWMDIClient* FromFrame(const CFrameWnd* frame);
 
   // The state word of an item of the bars menu: 0 shown enabled and unchecked, kBarItemGrey,
   // kBarItemShown. The standard and chart bars are made on the frame when they are missing.
@@ -83,4 +93,6 @@ class CPWMDIClient : public CWnd {
   CControlBar* FrameBar(UINT id) const;
 
   CMDIFrameWnd* frame_ = nullptr;
+  QPointer<QMdiArea> area_;
+  pwmessages::WindowProc oldProc_;
 };

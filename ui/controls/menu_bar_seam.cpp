@@ -10,6 +10,8 @@
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/menu.h"
 #include "platform/win32/keys.h"
+#include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/mdi_client_seam.h"
 
 IMPLEMENT_DYNAMIC(CPWMenuBar, CFlatToolBar)
 
@@ -38,11 +40,19 @@ CPWMenuBar::CPWMenuBar() = default;
 
 CPWMenuBar::~CPWMenuBar() = default;
 
-BOOL CPWMenuBar::Create(CWnd* parent, DWORD style, UINT id) {
-  if (!CFlatToolBar::Create(parent, style, id)) return FALSE;
+BOOL CPWMenuBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id) {
+  if (!CFlatToolBar::CreateEx(parent, ctrlStyle, style, borders, id)) return FALSE;
+  PostDockingNotices(this);
   auto* menuBar = new QMenuBar;
   menuBar->setNativeMenuBar(false);
   menuBar->setObjectName(QStringLiteral("pwMenuBar"));
+  // A right click shows the bars menu of the frame's MDI client.
+  menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(menuBar, &QWidget::customContextMenuRequested, menuBar, [this, menuBar](const QPoint& pos) {
+    if (CPWMDIClient* client = CPWMDIClient::FromFrame(dynamic_cast<CFrameWnd*>(GetParent()))) {
+      client->ShowBarsContextMenu(menuBar->mapToGlobal(pos));
+    }
+  });
   GetToolBar()->addWidget(menuBar);
   return TRUE;
 }

@@ -13,9 +13,11 @@ class CPWMenuBar : public CFlatToolBar {
   CPWMenuBar();
   ~CPWMenuBar() override;
 
-  // The bar on parent holding an empty menu bar; FALSE when the bar cannot be made.
-  BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-              UINT id = AFX_IDW_TOOLBAR) override;
+  // The bar on parent holding an empty menu bar (Create makes it this way too); FALSE when the
+  // bar cannot be made.
+  BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT,
+                DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const RECT& borders = RECT{},
+                UINT id = AFX_IDW_TOOLBAR) override;
   QMenuBar* GetMenuBar() const;
 
   // Shows the popups of menu in the bar; the MDI frame's open windows are listed at the end of

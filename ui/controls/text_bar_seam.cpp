@@ -12,6 +12,8 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/frame_wnd.h"
 #include "text/fonts/font_map.h"
+#include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/bar_tips_seam.h"
 
 IMPLEMENT_DYNAMIC(CTextBar, CFlatToolBar)
 IMPLEMENT_DYNAMIC(CTextEditBar, CFlatToolBar)
@@ -44,6 +46,30 @@ QComboBox* MakeList(CToolBar* bar, UINT id, int width) {
 CTextBar::CTextBar() = default;
 
 CTextBar::~CTextBar() = default;
+
+BOOL CTextBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id) {
+  if (!CFlatToolBar::CreateEx(parent, ctrlStyle, style, borders, id)) return FALSE;
+  PostDockingNotices(this);
+  return TRUE;
+}
+
+BOOL CTextBar::LoadToolBar(UINT resourceId) {
+  if (!CFlatToolBar::LoadToolBar(resourceId)) return FALSE;
+  SetButtonTipsFromStrings(this);
+  return TRUE;
+}
+
+BOOL CTextEditBar::LoadToolBar(UINT resourceId) {
+  if (!CFlatToolBar::LoadToolBar(resourceId)) return FALSE;
+  SetButtonTipsFromStrings(this);
+  return TRUE;
+}
+
+BOOL CTextEditBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id) {
+  if (!CFlatToolBar::CreateEx(parent, ctrlStyle, style, borders, id)) return FALSE;
+  PostDockingNotices(this);
+  return TRUE;
+}
 
 void CTextBar::LayoutCombos() {
   if (!GetToolBar() || CommandToIndex(kFontBarFontName) < 0 || CommandToIndex(kFontBarFontSize) < 0) return;

@@ -18,6 +18,12 @@ class CTextBar : public CFlatToolBar {
   DECLARE_DYNAMIC(CTextBar)
   CTextBar();
   ~CTextBar() override;
+  // The bar (Create makes it this way too), sending the docking notices to its owner.
+  BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT,
+                DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const RECT& borders = RECT{},
+                UINT id = AFX_IDW_TOOLBAR) override;
+  // The buttons of the resource with their prompts and tool tips from the string table.
+  BOOL LoadToolBar(UINT resourceId);
 
   // Makes the two lists over their buttons on first call (the font list filled from the font
   // map as it is, the size list with 8, 9, 10, 12, 14, 16, 20, 24, 30, 45 and 12 selected, the
@@ -58,4 +64,9 @@ class CTextBar : public CFlatToolBar {
 class CTextEditBar : public CFlatToolBar {
  public:
   DECLARE_DYNAMIC(CTextEditBar)
+  BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT,
+                DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const RECT& borders = RECT{},
+                UINT id = AFX_IDW_TOOLBAR) override;
+  // The buttons of the resource with their prompts and tool tips from the string table.
+  BOOL LoadToolBar(UINT resourceId);
 };

@@ -10,6 +10,8 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/win_app.h"
+#include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/bar_tips_seam.h"
 
 IMPLEMENT_DYNAMIC(CPaletteBar, CToolBar)
 
@@ -25,12 +27,21 @@ CPaletteBar::CPaletteBar() = default;
 
 CPaletteBar::~CPaletteBar() = default;
 
+BOOL CPaletteBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id) {
+  if (!CToolBar::CreateEx(parent, ctrlStyle, style, borders, id)) return FALSE;
+  QObject::connect(GetToolBar(), &QToolBar::topLevelChanged, GetToolBar(), [this] { PlaceEmbeddedControl(); });
+  QObject::connect(GetToolBar(), &QToolBar::orientationChanged, GetToolBar(), [this] { PlaceEmbeddedControl(); });
+  PostDockingNotices(this);
+  return TRUE;
+}
+
 UINT CPaletteBar::ToolToCommand(int tool) {
   return tool >= 1 && tool <= kPaletteToolCount ? kToolCommands[tool - 1] : 0;
 }
 
 BOOL CPaletteBar::LoadToolBar(UINT resourceId) {
   if (!CToolBar::LoadToolBar(resourceId)) return FALSE;
+  SetButtonTipsFromStrings(this);
   for (int tool = 1; tool <= kPaletteToolCount; ++tool) {
     const int index = CommandToIndex(ToolToCommand(tool));
     if (index < 0) continue;
@@ -172,19 +183,4 @@ LRESULT CPaletteBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return CToolBar::WindowProc(message, wParam, lParam);
-}
-
-void CPaletteBar::OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) {
-  CToolBar::OnBarStyleChanged(oldStyle, newStyle);
-  const bool wasFloating = oldStyle & CBRS_FLOATING;
-  const bool floating = newStyle & CBRS_FLOATING;
-  if (wasFloating == floating) return;
-  PlaceEmbeddedControl();
-  CWnd* owner = GetOwner();
-  CWnd* parent = GetParent();
-  if (owner && owner->m_hWnd) {
-    pwmessages::PostMessage(owner->m_hWnd, floating ? PWM_BARFLOATING : PWM_RELAYOUTBAR,
-                            reinterpret_cast<WPARAM>(static_cast<CControlBar*>(this)),
-                            LPARAM(parent ? parent->m_hWnd : 0));
-  }
 }

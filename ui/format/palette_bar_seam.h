@@ -22,10 +22,16 @@ class CPaletteBar : public CToolBar {
   DECLARE_DYNAMIC(CPaletteBar)
   CPaletteBar();
   ~CPaletteBar() override;
+  // The bar (Create makes it this way too). When it is docked or floated the control is placed
+  // and the docking notices go to its owner.
+  BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT,
+                DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const RECT& borders = RECT{},
+                UINT id = AFX_IDW_TOOLBAR) override;
 
   // The command of tool 1 to 16 (2082, 2104, ...); 0 for any other number.
   static UINT ToolToCommand(int tool);
-  // The buttons of the resource, the tools among them made check buttons.
+  // The buttons of the resource with their prompts and tool tips from the string table, the tools
+  // among them made check buttons.
   BOOL LoadToolBar(UINT resourceId);
 
   // The current tool, 0 until the first SetCurrentTool.
@@ -69,11 +75,6 @@ class CPaletteBar : public CToolBar {
 
   // PWM_KEEPTOOL sets the lock.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- protected:
-  // Docking changed: PWM_RELAYOUTBAR (docked) or PWM_BARFLOATING (floating) is posted to the
-  // owner with the bar (a CControlBar*) and its parent's window, and the control placed.
-  void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
 
  private:
   void ShowToolPressed();

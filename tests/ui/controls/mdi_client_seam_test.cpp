@@ -51,6 +51,25 @@ TEST_F(MDIClientSeam, TheTextBarCommandTogglesTheFontBar) {
   EXPECT_TRUE(fontBar_.IsWindowVisible());
 }
 
+TEST_F(MDIClientSeam, AClientThatGoesGivesTheWindowItsProcedureBack) {
+  EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), &client_);
+  {
+    CPWMDIClient second;
+    ASSERT_TRUE(second.SubclassWindow(&frame_));
+    EXPECT_EQ(second.m_hWnd, frame_.m_hWndMDIClient);
+    EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), &second);
+  }
+  EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), &client_);
+  // The first client still takes the commands.
+  Command(kToggleTextBar);
+  EXPECT_FALSE(fontBar_.IsWindowVisible());
+  client_.UnsubclassWindow();
+  Command(kToggleTextBar);
+  EXPECT_FALSE(fontBar_.IsWindowVisible());
+  EXPECT_EQ(client_.GetFrame(), nullptr);
+  EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), nullptr);
+}
+
 TEST_F(MDIClientSeam, BarsThatDoNotExistAreGrey) {
   for (UINT id : {kToggleDrawingTools, kToggleDocumentBar, kToggleDataBar, kToggleDataWindow, kToggleLayoutBar}) {
     EXPECT_EQ(client_.BarMenuState(id), kBarItemGrey) << id;

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include "platform/mfc/menu.h"
 #include "platform/win32/keys.h"
@@ -53,6 +54,19 @@ TEST_F(MenuBarSeam, LoadMenuShowsItsPopupsAndGivesBackTheMenuHeldBefore) {
   // Neither menu was destroyed by the bar.
   EXPECT_NE(first_.GetQMenu(), nullptr);
   EXPECT_NE(second_.GetQMenu(), nullptr);
+}
+
+TEST_F(MenuBarSeam, AFloatingBarLosesItsCloseBox) {
+  bar_.LoadMenu(first_.m_hMenu, 0);
+  // Docked, nothing changes.
+  bar_.HideFloatingCloseBox();
+  bar_.EnableDocking(CBRS_ALIGN_ANY);
+  frame_.FloatControlBar(&bar_, POINT{50, 60}, CBRS_ALIGN_TOP);
+  ASSERT_TRUE(bar_.IsFloating());
+  bar_.HideFloatingCloseBox();
+  EXPECT_FALSE(bar_.GetToolBar()->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(bar_.IsWindowVisible());
+  EXPECT_EQ(Titles(), (QStringList{"&File", "&Edit"}));
 }
 
 TEST_F(MenuBarSeam, TheFirstItemGivesTheBarItsHeight) {

@@ -8,6 +8,7 @@
 
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
+#include "platform/resources/string_table.h"
 #include "tests/ui/controls/bars_fixture.h"
 
 namespace pwtest {
@@ -183,6 +184,32 @@ TEST_F(PaletteBarSeam, SetColumnsWrapsRowsOfThatManyButtons) {
     EXPECT_EQ(rows, c.rows) << c.columns;
   }
   EXPECT_EQ(bar_.GetColumns(), 1);
+}
+
+TEST_F(PaletteBarSeam, ButtonsTakeTheirTipsFromTheStringTable) {
+  pwresources::SetStringHook([](int32_t id) -> std::optional<QString> {
+    switch (id) {
+      case 2082: return QStringLiteral("選択ツール\n選択ツール(S)");
+      case 2120: return QStringLiteral("四角形ツール\n四角形ツール(R)");
+      case 2092: return QStringLiteral("線の色");
+      default: return std::nullopt;
+    }
+  });
+  pwresources::SetAbsentStrings({2104});
+  Make();
+  pwresources::SetStringHook(nullptr);
+  pwresources::SetAbsentStrings({});
+  struct Row {
+    UINT id;
+    const char* tip;
+    const char* prompt;
+  } rows[] = {{2082, "選択ツール(S)", "選択ツール"}, {2120, "四角形ツール(R)", "四角形ツール"}, {2092, "線の色", "線の色"},
+              {2104, "", ""}};
+  for (const Row& r : rows) {
+    QAction* action = bar_.GetButtonAction(bar_.CommandToIndex(r.id));
+    EXPECT_EQ(action->toolTip().isEmpty() ? QString() : action->toolTip(), QString::fromUtf8(r.tip)) << r.id;
+    EXPECT_EQ(action->statusTip(), QString::fromUtf8(r.prompt)) << r.id;
+  }
 }
 
 TEST_F(PaletteBarSeam, ThePickersOpenNothing) {
