@@ -15,7 +15,6 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
@@ -134,26 +133,6 @@ QString LoadTextOr(int id, const char* fallback) {
   return text ? *text : QString::fromLatin1(fallback);
 }
 
-// The top-level window's resizing reaches the frame as WM_SIZE.
-class FrameResizeFilter : public QObject {
- public:
-  explicit FrameResizeFilter(HWND frame, QObject* parent) : QObject(parent), frame_(frame) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) {
-      const auto* window = static_cast<QWidget*>(watched);
-      const WPARAM type = window->isMinimized()   ? SIZE_MINIMIZED
-                          : window->isMaximized() ? SIZE_MAXIMIZED
-                                                  : SIZE_RESTORED;
-      const QSize size = static_cast<QResizeEvent*>(event)->size();
-      pwmessages::SendMessage(frame_, WM_SIZE, type, MAKELONG(WORD(size.width()), WORD(size.height())));
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  HWND frame_;
-};
-
 // Every descendant window of hwnd, deepest last.
 void SendToDescendants(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   QWidget* widget = pwmessages::WindowWidget(hwnd);
@@ -251,7 +230,6 @@ BOOL CMainFrame::LoadFrame() {
   if (!CreateFrameWindow(QStringLiteral("Plotwell 7"), WS_OVERLAPPEDWINDOW, &place)) return FALSE;
   if (QMainWindow* window = GetMainWindow()) {
     window->resize(kDefaultWidth, kDefaultHeight);
-    window->installEventFilter(new FrameResizeFilter(m_hWnd, window));
     // A change of the screen's size reaches the frame as the display change.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       const HWND hwnd = m_hWnd;
