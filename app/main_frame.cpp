@@ -689,17 +689,17 @@ bool CMainFrame::GetDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMarg
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return false;
   QPrinter printer(info);
-  const QPageLayout layout = printer.pageLayout();
-  const QSizeF size = layout.pageSize().size(QPageSize::Inch);
-  const QMarginsF m = layout.margins(QPageLayout::Inch);
+  QPageLayout layout = printer.pageLayout();
+  layout.setUnits(QPageLayout::Inch);
+  const QSizeF size = layout.fullRect().size();
+  const QMarginsF m = layout.margins();
   const QMarginsF minimum = layout.minimumMargins();
-  const double toInch = layout.units() == QPageLayout::Millimeter ? 1.0 / 25.4 : 1.0 / 72.0;
   const auto thousandths = [](double inches) { return LONG(std::lround(inches * 1000)); };
   *paper = RECT{0, 0, thousandths(size.width()), thousandths(size.height())};
   *margins = RECT{thousandths(m.left()), thousandths(m.top()), thousandths(m.right()),
                   thousandths(m.bottom())};
-  *minMargins = RECT{thousandths(minimum.left() * toInch), thousandths(minimum.top() * toInch),
-                     thousandths(minimum.right() * toInch), thousandths(minimum.bottom() * toInch)};
+  *minMargins = RECT{thousandths(minimum.left()), thousandths(minimum.top()),
+                     thousandths(minimum.right()), thousandths(minimum.bottom())};
   return true;
 }
 

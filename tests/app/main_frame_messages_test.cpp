@@ -3,11 +3,17 @@
 // start-up font loading.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
 #include "app/command_locks.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
+#include "platform/mfc/command_actions.h"
 #include "platform/mfc/status_bar.h"
+#include "ui/controls/menu_bar_seam.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/dialogs.h"
 #include "tests/app/main_frame_fixture.h"
@@ -221,6 +227,19 @@ TEST_F(FontLoading, AnEmptyMapWaitsForTheWorker) {
   EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), Text(948));
   for (UINT id : {UINT(0), UINT(100), UINT(57600)}) EXPECT_EQ(frame->GetMessageString(id), Text(948)) << id;
 
+  // Hovering a menu item shows the loading text too.
+  QMenu* file = nullptr;
+  QAction* open = nullptr;
+  ASSERT_NE(frame->GetMenuBar()->GetMenuBar(), nullptr);
+  for (QAction* top : frame->GetMenuBar()->GetMenuBar()->actions())
+    if (QMenu* popup = top->menu())
+      for (QAction* item : popup->actions())
+        if (pwmfc::CommandId(item) == ID_FILE_OPEN) file = popup, open = item;
+  ASSERT_NE(open, nullptr);
+  frame->GetStatusBar()->SetPaneText(0, QString());
+  emit file->hovered(open);
+  EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), Text(948));
+
   EXPECT_EQ(Send(PWM_FONTMAPREADY, 0, 0), 1);
   EXPECT_FALSE(frame->IsLoadingFonts());
   EXPECT_EQ(GetDisabledUIFeatures(), 0u);
@@ -228,6 +247,10 @@ TEST_F(FontLoading, AnEmptyMapWaitsForTheWorker) {
   EXPECT_FALSE(Text(57345).isEmpty());
   for (UINT id : {UINT(1), UINT(256)}) EXPECT_EQ(frame->GetMessageString(id), Text(57345)) << id;
   EXPECT_NE(frame->GetMessageString(257), Text(57345));
+  // Once loaded, an item's prompt is the first line of its string.
+  emit file->hovered(open);
+  EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), Text(ID_FILE_OPEN).section(u'\n', 0, 0));
+  EXPECT_FALSE(frame->GetStatusBar()->GetPaneText(0).isEmpty());
 }
 
 TEST_F(FontLoading, AReadyMapUnlocksAtOnce) {
