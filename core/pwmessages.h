@@ -116,6 +116,7 @@ inline constexpr UINT PWM_GRIDSHEETCOUNT = 35177;    // grid: 0, sheet count in 
 // --- The bars of the main frame ---
 inline constexpr UINT PWM_RELAYOUTBAR = 33244;       // bar's owner (posted): the bar whose docking changed, its parent
 inline constexpr UINT PWM_BARFLOATING = 33245;       // bar's owner (posted): the bar that began to float, its parent
+inline constexpr UINT PWM_APPLYTEXTFORMAT = 35898;   // text target: 0 and a CHARFORMAT2W, or 1 and a PARAFORMAT2
 inline constexpr UINT PWM_UPDATETEXTCMD = 35838;     // text target's view: the button's CCmdUI, its number
 inline constexpr UINT PWM_TOOLCHANGED = 35868;       // main window (posted): the new tool number, 0
 inline constexpr UINT PWM_KEEPTOOL = 35871;          // palette bar (posted): keep the current tool after use

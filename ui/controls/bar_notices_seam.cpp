@@ -5,6 +5,7 @@
 
 #include "core/pwmessages.h"
 #include "platform/messages/queue.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/tool_bar.h"
 
 namespace {
@@ -21,21 +22,12 @@ class DockingWatcher : public QObject {
     const bool floating = static_cast<QToolBar*>(watched)->isWindow();
     if (floating != floating_) {
       floating_ = floating;
-      Notify(floating);
+      if (bar_->m_hWnd) pwmessages::PostMessage(bar_->m_hWnd, floating ? PWM_BARFLOATING : PWM_RELAYOUTBAR, 0, 0);
     }
     return false;
   }
 
  private:
-  void Notify(bool floating) {
-    CWnd* owner = bar_->GetOwner();
-    if (!owner || !owner->m_hWnd) return;
-    CWnd* parent = bar_->GetParent();
-    pwmessages::PostMessage(owner->m_hWnd, floating ? PWM_BARFLOATING : PWM_RELAYOUTBAR,
-                            reinterpret_cast<WPARAM>(static_cast<CControlBar*>(bar_)),
-                            LPARAM(parent ? parent->m_hWnd : 0));
-  }
-
   CToolBar* bar_;
   bool floating_;
 };
@@ -43,5 +35,18 @@ class DockingWatcher : public QObject {
 }  // namespace
 
 void PostDockingNotices(CToolBar* bar) {
-  if (QToolBar* toolBar = bar ? bar->GetToolBar() : nullptr) new DockingWatcher(bar, toolBar);
+  QToolBar* toolBar = bar ? bar->GetToolBar() : nullptr;
+  if (!toolBar || !bar->m_hWnd) return;
+  new DockingWatcher(bar, toolBar);
+  pwmessages::WindowProc old = pwmessages::SetWindowProc(bar->m_hWnd, nullptr);
+  pwmessages::SetWindowProc(bar->m_hWnd, [bar, old](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == PWM_BARFLOATING || message == PWM_RELAYOUTBAR) {
+      CWnd* owner = bar->GetOwner();
+      if (!owner || !owner->m_hWnd) return 0;
+      CWnd* parent = bar->GetParent();
+      return pwmessages::SendMessage(owner->m_hWnd, message, reinterpret_cast<WPARAM>(static_cast<CControlBar*>(bar)),
+                                     LPARAM(parent ? parent->m_hWnd : 0));
+    }
+    return old ? old(hwnd, message, wParam, lParam) : pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+  });
 }

@@ -1,6 +1,7 @@
 #include "ui/controls/text_bar_seam.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <QAction>
@@ -43,7 +44,14 @@ QComboBox* MakeList(CToolBar* bar, UINT id, int width) {
 
 }  // namespace
 
-CTextBar::CTextBar() = default;
+CTextBar::CTextBar() {
+  charFormat_.cbSize = sizeof(CHARFORMAT2W);
+  charFormat_.dwMask = CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+  charFormat_.yHeight = kDefaultSize * 20;
+  charFormat_.crBackColor = 0xFFFFFF;
+  charFormat_.wWeight = 400;
+  charFormat_.bCharSet = 1;
+}
 
 CTextBar::~CTextBar() = default;
 
@@ -76,11 +84,13 @@ void CTextBar::LayoutCombos() {
   if (!fontNames_) {
     fontNames_ = MakeList(this, kFontBarFontName, kFontNameWidth);
     if (!fontNames_) return;
+    QObject::connect(fontNames_, &QComboBox::activated, fontNames_, [this](int index) { ApplyFontName(index); });
     FillFontList(false);
   }
   if (!fontSizes_) {
     fontSizes_ = MakeList(this, kFontBarFontSize, kFontSizeWidth);
     if (!fontSizes_) return;
+    QObject::connect(fontSizes_, &QComboBox::activated, fontSizes_, [this](int index) { ApplyFontSize(index); });
     for (int size : kSizes) fontSizes_->addItem(QString::number(size), size);
     fontSizes_->setCurrentIndex(fontSizes_->findData(kDefaultSize));
     for (UINT id : kCheckButtons) {
@@ -128,6 +138,36 @@ void CTextBar::UpdateCommand(CCmdUI* cmdUI, int number) {
   if (index >= 0 && (GetButtonStyle(index) & TBBS_CHECKBOX)) {
     if (QAction* action = GetButtonAction(index)) action->setChecked(false);
   }
+}
+
+BOOL CTextBar::ApplyFontName(int index) {
+  const HWND target = formatTargetLookup_ ? formatTargetLookup_() : 0;
+  if (!fontNames_ || index < 0 || index >= fontNames_->count() || !target || !pwmessages::IsWindow(target)) return FALSE;
+  QString face = fontNames_->itemText(index);
+  const qsizetype bracket = face.indexOf(QStringLiteral(" ["));
+  if (bracket >= 0) face.truncate(bracket);
+  face.truncate(LF_FACESIZE - 1);
+  const int data = fontNames_->itemData(index).toInt();
+  const DWORD mask = charFormat_.dwMask;
+  charFormat_.dwMask = CFM_FACE | CFM_CHARSET;
+  std::fill(std::begin(charFormat_.szFaceName), std::end(charFormat_.szFaceName), u'\0');
+  for (qsizetype i = 0; i < face.size(); ++i) charFormat_.szFaceName[i] = face.at(i).unicode();
+  charFormat_.bCharSet = BYTE(data & 0xFF);
+  charFormat_.bPitchAndFamily = BYTE((data >> 16) & 0xFF);
+  pwmessages::SendMessage(target, PWM_APPLYTEXTFORMAT, 0, reinterpret_cast<LPARAM>(&charFormat_));
+  charFormat_.dwMask = mask;
+  return TRUE;
+}
+
+BOOL CTextBar::ApplyFontSize(int index) {
+  const HWND target = formatTargetLookup_ ? formatTargetLookup_() : 0;
+  if (!fontSizes_ || index < 0 || index >= fontSizes_->count() || !target || !pwmessages::IsWindow(target)) return FALSE;
+  const DWORD mask = charFormat_.dwMask;
+  charFormat_.dwMask = CFM_SIZE;
+  charFormat_.yHeight = fontSizes_->itemData(index).toInt() * 20;
+  pwmessages::SendMessage(target, PWM_APPLYTEXTFORMAT, 0, reinterpret_cast<LPARAM>(&charFormat_));
+  charFormat_.dwMask = mask;
+  return TRUE;
 }
 
 void CTextBar::RefreshSelectionAttributes(const void* /*record*/) {}

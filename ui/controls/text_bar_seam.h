@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/mfc/tool_bar.h"
+#include "platform/win32/richedit.h"
 
 class QComboBox;
 class CCmdUI;
@@ -47,6 +48,16 @@ class CTextBar : public CFlatToolBar {
   // its button unchecked.
   void UpdateCommand(CCmdUI* cmdUI, int number);
 
+  // The text target's window, which PWM_APPLYTEXTFORMAT reaches; 0 when there is none. The main
+  // frame installs it.
+  void SetFormatTargetLookup(TargetLookup lookup) { formatTargetLookup_ = std::move(lookup); }
+  // The user's choice in the lists: the face (its name up to " [", its character set and pitch
+  // and family from the item) or the size in points goes to the text target as a character
+  // format whose mask names only that attribute. FALSE when there is no target or no item.
+  BOOL ApplyFontName(int index);
+  BOOL ApplyFontSize(int index);
+  const CHARFORMAT2W& GetCharFormat() const { return charFormat_; }
+
   // The selection's attributes from a drawing window; the format display is the controls
   // subsystem's, so nothing is shown yet.
   void RefreshSelectionAttributes(const void* record);
@@ -58,6 +69,8 @@ class CTextBar : public CFlatToolBar {
   QComboBox* fontNames_ = nullptr;  // children of the bar's tool bar
   QComboBox* fontSizes_ = nullptr;
   TargetLookup targetLookup_;
+  TargetLookup formatTargetLookup_;
+  CHARFORMAT2W charFormat_{};
 };
 
 // The text-box bar: a flat tool bar filled from its resource.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/pwmessages.h"
+#include "platform/messages/window.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/controls/chart_toolbar_seam.h"
 #include "ui/controls/menu_bar_seam.h"
@@ -15,10 +16,36 @@
 namespace pwtest {
 namespace {
 
-using BarNoticesSeam = BarsFixture;
+class BarNoticesSeam : public BarsFixture {
+ protected:
+  void SetUp() override {
+    BarsFixture::SetUp();
+    SetResource("TOOLBAR", 60, "16 15\n2082\n2104\n");
+    pwmessages::WindowSpec spec;
+    spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message == PWM_BARFLOATING || message == PWM_RELAYOUTBAR) {
+        heard_.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}});
+        return 1;
+      }
+      return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    };
+    owner_.m_hWnd = pwmessages::CreateNativeWindow(spec);
+    ASSERT_NE(owner_.m_hWnd, 0u);
+  }
+  void TearDown() override {
+    pwmessages::DestroyWindow(owner_.m_hWnd);
+    BarsFixture::TearDown();
+  }
+  // Delivers what the bars posted to themselves.
+  void Deliver() {
+    MSG msg{};
+    while (pwmessages::PeekMessage(&msg, 0, PWM_RELAYOUTBAR, PWM_BARFLOATING, PM_REMOVE)) pwmessages::DispatchMessage(&msg);
+  }
+  CWnd owner_;
+  std::vector<MSG> heard_;
+};
 
 TEST_F(BarNoticesSeam, FloatingAndDockingAreNoticedToTheOwner) {
-  SetResource("TOOLBAR", 60, "16 15\n2082\n2104\n");
   struct Kind {
     const char* name;
     std::function<std::unique_ptr<CToolBar>()> make;
@@ -33,25 +60,44 @@ TEST_F(BarNoticesSeam, FloatingAndDockingAreNoticedToTheOwner) {
     std::unique_ptr<CToolBar> bar = k.make();
     ASSERT_TRUE(bar->Create(&frame_, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 60)) << k.name;
     bar->LoadToolBar(60);
+    bar->SetOwner(&owner_);
     bar->EnableDocking(CBRS_ALIGN_ANY);
     frame_.DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
-    TakePosted(PWM_RELAYOUTBAR);
+    Deliver();
+    heard_.clear();
     const WPARAM self = reinterpret_cast<WPARAM>(static_cast<CControlBar*>(bar.get()));
 
     frame_.FloatControlBar(bar.get(), POINT{100, 100}, CBRS_ALIGN_TOP);
-    std::vector<MSG> floating = TakePosted(PWM_BARFLOATING);
-    ASSERT_EQ(floating.size(), 1u) << k.name;
-    EXPECT_EQ(floating[0].wParam, self) << k.name;
-    EXPECT_EQ(floating[0].lParam, LPARAM(frame_.m_hWnd)) << k.name;
-    EXPECT_TRUE(TakePosted(PWM_RELAYOUTBAR).empty()) << k.name;
+    EXPECT_TRUE(heard_.empty()) << k.name;  // posted, not yet delivered
+    Deliver();
+    ASSERT_EQ(heard_.size(), 1u) << k.name;
+    EXPECT_EQ(heard_[0].message, PWM_BARFLOATING) << k.name;
+    EXPECT_EQ(heard_[0].wParam, self) << k.name;
+    EXPECT_EQ(heard_[0].lParam, LPARAM(frame_.m_hWnd)) << k.name;
 
+    heard_.clear();
     frame_.DockControlBar(bar.get(), AFX_IDW_DOCKBAR_LEFT);
-    std::vector<MSG> docked = TakePosted(PWM_RELAYOUTBAR);
-    ASSERT_EQ(docked.size(), 1u) << k.name;
-    EXPECT_EQ(docked[0].wParam, self) << k.name;
-    EXPECT_TRUE(TakePosted(PWM_BARFLOATING).empty()) << k.name;
+    Deliver();
+    ASSERT_EQ(heard_.size(), 1u) << k.name;
+    EXPECT_EQ(heard_[0].message, PWM_RELAYOUTBAR) << k.name;
+    EXPECT_EQ(heard_[0].wParam, self) << k.name;
+    heard_.clear();
     bar->DestroyWindow();
   }
+}
+
+TEST_F(BarNoticesSeam, ABarDestroyedBeforeDeliveryIsNeverNoticed) {
+  auto bar = std::make_unique<CPaletteBar>();
+  ASSERT_TRUE(bar->Create(&frame_, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 60));
+  bar->SetOwner(&owner_);
+  bar->EnableDocking(CBRS_ALIGN_ANY);
+  frame_.DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+  Deliver();
+  heard_.clear();
+  frame_.FloatControlBar(bar.get(), POINT{100, 100}, CBRS_ALIGN_TOP);
+  bar.reset();
+  Deliver();
+  EXPECT_TRUE(heard_.empty());
 }
 
 }  // namespace

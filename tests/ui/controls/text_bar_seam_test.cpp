@@ -163,5 +163,41 @@ TEST_F(TextBarSeam, ItemStateIsAskedOfTheTargetAndDisabledWithoutAnswer) {
   pwmessages::DestroyWindow(view);
 }
 
+TEST_F(TextBarSeam, AChosenFaceOrSizeGoesToTheTextTargetAlone) {
+  CTextBar bar;
+  Make(bar);
+  bar.LayoutCombos();
+  std::vector<CHARFORMAT2W> sent;
+  pwmessages::WindowSpec spec;
+  spec.proc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != PWM_APPLYTEXTFORMAT) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    EXPECT_EQ(wParam, 0u);
+    sent.push_back(*reinterpret_cast<const CHARFORMAT2W*>(lParam));
+    return 0;
+  };
+  const HWND target = pwmessages::CreateNativeWindow(spec);
+  const DWORD mask = bar.GetCharFormat().dwMask;
+
+  // Without a target nothing is sent.
+  EXPECT_FALSE(bar.ApplyFontSize(9));
+  bar.SetFormatTargetLookup([&] { return target; });
+  EXPECT_FALSE(bar.ApplyFontSize(10));
+
+  emit bar.GetFontSizeList()->activated(8);  // 30 points
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].dwMask, CFM_SIZE);
+  EXPECT_EQ(sent[0].yHeight, 600);
+  EXPECT_EQ(bar.GetCharFormat().dwMask, mask);
+
+  emit bar.GetFontNameList()->activated(1);  // Beta
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].dwMask, CFM_FACE | CFM_CHARSET);
+  EXPECT_EQ(QString::fromUtf16(sent[1].szFaceName), "Beta");
+  EXPECT_EQ(sent[1].bCharSet, 128);
+  EXPECT_EQ(sent[1].bPitchAndFamily, 0x31);
+  EXPECT_EQ(bar.GetCharFormat().dwMask, mask);
+  pwmessages::DestroyWindow(target);
+}
+
 }  // namespace
 }  // namespace pwtest
