@@ -64,7 +64,8 @@ QMenuBar* CPWMenuBar::GetMenuBar() const {
 
 HMENU CPWMenuBar::LoadMenu(HMENU menu, HMENU windowMenu) {
   const HMENU previous = menu_;
-  if (QMenu* oldWindow = CMenu::MenuOfHandle(windowMenu_)) QObject::disconnect(oldWindow, nullptr, GetToolBar(), nullptr);
+  QMenu* oldWindow = CMenu::MenuOfHandle(windowMenu_);
+  if (oldWindow && GetToolBar()) QObject::disconnect(oldWindow, nullptr, GetToolBar(), nullptr);
   menu_ = menu;
   windowMenu_ = windowMenu;
   if (QMenuBar* bar = GetMenuBar()) {
