@@ -5,7 +5,8 @@
 #include <QMenuBar>
 
 #include "app/command_locks.h"
-#include "app/main_frame_seam.h"
+#include "app/main_frame.h"
+#include "app/main_frame_services_seam.h"
 #include "app/shell_seam.h"
 #include "app/single_instance.h"
 #include "app/startup_services_seam.h"
@@ -31,6 +32,7 @@
 #include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/keys.h"
+#include "ui/format/palette_bar_seam.h"
 
 IMPLEMENT_DYNAMIC(CPWApp, CWinApp)
 
@@ -112,13 +114,13 @@ CPWApp::~CPWApp() {
   if (gPWApp == this) gPWApp = nullptr;
 }
 
-PWMainFrameSeam* CPWApp::GetMainFrame() const { return mainFrame_.get(); }
+CMainFrame* CPWApp::GetMainFrame() const { return mainFrame_.get(); }
 
 int32_t CPWApp::StartToolbox() { return CPWQTML::Initialize(); }
 
 PWStatus CPWApp::StartCore() { return CPWQTML::PWCoreInit(); }
 
-PWMainFrameSeam* CPWApp::MakeMainFrame() { return new PWMainFrameSeam; }
+CMainFrame* CPWApp::MakeMainFrame() { return new CMainFrame; }
 
 void CPWApp::StartFontLoading() {
   if (mainFrame_) mainFrame_->StartFontLoading();
@@ -274,6 +276,17 @@ BOOL CPWApp::InitInstance() {
   mainFrame_->UpdateWindow();
   Trace("Past previous error.");
   Trace("MainWindow updated and shown.");
+
+  // 25. The bar layout stored with an opened document, else the palette bar shown. The data
+  // window's grid is repainted once data windows exist.
+  if (m_pMainDocTemplate && m_pMainDocTemplate->GetDocumentCount() > 0) {
+    auto* doc = dynamic_cast<CPWDoc*>(m_pMainDocTemplate->GetDocument(0));
+    if (!RestoreDocDockState(doc, mainFrame_->MDIGetActive())) {
+      CPaletteBar* palette = mainFrame_->GetPaletteBar();
+      if (palette->IsWindow() && palette->m_pDockSite)
+        palette->m_pDockSite->ShowControlBar(palette, TRUE, FALSE);
+    }
+  }
 
   // 26. The start-up dialog opens once the loop runs.
   if (showStartupDialog) pwmessages::PostMessage(m_pMainWnd->m_hWnd, PWM_STARTUPDIALOG, 0, 0);

@@ -24,7 +24,7 @@ class CImageList;
 class CWnd;
 class CPWDocTemplate;
 class CProgressWindow;
-class PWMainFrameSeam;
+class CMainFrame;
 class SingleInstance;
 
 // One of the application's four tool bars, made on whichever frame needs it.
@@ -68,7 +68,7 @@ class CPWApp : public CWinApp {
   void CloseSplash() {}
   // Null when it was not made.
   CProgressWindow* GetProgressWindow() const { return m_pProgressWindow; }
-  PWMainFrameSeam* GetMainFrame() const;
+  CMainFrame* GetMainFrame() const;
   // The local socket of the running instance check ("PW7-" and the user id unless set).
   void SetInstanceName(const QString& name) { instanceName_ = name; }
   SingleInstance* GetSingleInstance() const { return instance_.get(); }
@@ -134,7 +134,7 @@ class CPWApp : public CWinApp {
   // The steps that reach the emulation, the core and the window system; tests replace them.
   virtual int32_t StartToolbox();
   virtual PWStatus StartCore();
-  virtual PWMainFrameSeam* MakeMainFrame();
+  virtual CMainFrame* MakeMainFrame();
   virtual void StartFontLoading();
   // Runs the parsed shell command; FALSE ends start-up.
   virtual BOOL ProcessShellCommand(const CCommandLineInfo& info);
@@ -164,7 +164,7 @@ class CPWApp : public CWinApp {
   QString instanceName_;
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<CDocManager> docManager_;
-  std::unique_ptr<PWMainFrameSeam> mainFrame_;
+  std::unique_ptr<CMainFrame> mainFrame_;
   int exitCode_ = 1;
   bool inStartup_ = false;
 };

@@ -124,3 +124,19 @@ inline constexpr UINT PWM_REBUILDFONTS = 35899;      // font bar: reload the fon
 inline constexpr UINT PWM_NAVIGATORREMOVEITEM = 35947;  // navigator bar: item id
 inline constexpr UINT PWM_NAVIGATORNOTIFY = 35954;   // navigator bar: item id or window, notification code
 inline constexpr UINT PWM_GETCANVASNAME = 33809;     // view: canvas index, 256-character buffer; 1 when it exists
+
+// --- Bars, palettes, documents and the font worker to the main frame ---
+inline constexpr UINT PWM_PALETTEREQUEST = 33789;    // main frame: 0, palette request record
+inline constexpr UINT PWM_SETDOCCOLOR = 33790;       // main frame: colour index, 0x00BBGGRR
+inline constexpr UINT PWM_PICKSPOTCOLOR = 33791;     // main frame: colour index 90-121, colour out
+inline constexpr UINT PWM_COLORNAME = 33792;         // main frame: colour index, string appended to
+inline constexpr UINT PWM_SHOWDATAWINDOW = 35788;    // main frame: show flag, the document's link
+inline constexpr UINT PWM_PLACETOOLBAR = 35789;      // main frame: window, slots (high beside low)
+inline constexpr UINT PWM_PLACETOOLBAR2 = 35790;     // the same on the window's second frame
+inline constexpr UINT PWM_REDRAWFRAME = 35801;       // main frame: repaint everything
+inline constexpr UINT PWM_ISEMBEDDED = 35840;        // main frame: answers the embedded flag
+inline constexpr UINT PWM_FLOATPALETTE = 35841;      // main frame: float the palette bar
+inline constexpr UINT PWM_SETDRAWATTRIBUTE = 35869;  // main frame: selector 1-6, value
+inline constexpr UINT PWM_GETDRAWATTRIBUTE = 35870;  // main frame: selector 1-6, int out
+inline constexpr UINT PWM_RECOMPUTECOLORS = 36069;   // main frame: colour profiles changed
+inline constexpr UINT PWM_FINISHDOCUMENT = 35800;    // view: the document and the fonts are ready

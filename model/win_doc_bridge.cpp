@@ -268,3 +268,8 @@ Handle PWWinDocBridge::LoadResourceHandle(const char16_t* typeName, int16_t id) 
 int16_t PWWinDocBridge::ReleaseResourceHandle(Handle h) {
   return h ? int16_t(DisposeResourceHandle(h) ? 1 : 0) : int16_t(0);
 }
+
+void PWWinDocBridge::RecomputeScreenColors() {
+  RecomputeCMYK();
+  RebuildColorValues();
+}

@@ -27,7 +27,7 @@ class PWWinDocBridge : public PWDocumentBridge {
   void BuildDocumentColors() override;
 
   // The count and the bridge-owned array of the document's palette colour values.
-  void GetColorValues(int32_t* count, const uint32_t** values);
+  virtual void GetColorValues(int32_t* count, const uint32_t** values);
   // A new palette colour table (the caller's) and the first count values from its entries.
   Handle BuildColorValues(Handle colorTable, Handle customList, uint32_t* values, int32_t count);
   // Copies the tables into the record's and rebuilds the palette, then with recompute set the
@@ -39,7 +39,12 @@ class PWWinDocBridge : public PWDocumentBridge {
   void RecomputeCMYK();
   // Document colour index becomes the value (0x00BBGGRR) in the colour values, the palette table
   // and, through the colour manager, the colour table; 1, or 0 for an index out of range.
-  int16_t SetDocumentColor(int32_t index, COLORREF value);
+  virtual int16_t SetDocumentColor(int32_t index, COLORREF value);
+  // The palette's current tool changed (the palette's own tools excepted); the views take the
+  // notice once they exist.
+  virtual void NotifyToolChange(int16_t value) { (void)value; }
+  // The colour profiles changed: the colour values and the CMYK channels are made again.
+  virtual void RecomputeScreenColors();
   Handle LoadResourceHandle(const char16_t* typeName, int16_t id);
   int16_t ReleaseResourceHandle(Handle h);
   CPWDoc* GetDocument() const { return doc; }

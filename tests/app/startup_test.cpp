@@ -22,7 +22,7 @@
 
 #include "app/command_line.h"
 #include "app/command_locks.h"
-#include "app/main_frame_seam.h"
+#include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "app/single_instance.h"
 #include "core/core_startup.h"
@@ -67,7 +67,7 @@ class TestApp : public CPWApp {
     return CPWApp::StartToolbox();
   }
   PWStatus StartCore() override { return coreStatus ? *coreStatus : CPWApp::StartCore(); }
-  PWMainFrameSeam* MakeMainFrame() override {
+  CMainFrame* MakeMainFrame() override {
     if (frameCancelled) AfxThrowUserException();
     return CPWApp::MakeMainFrame();
   }
@@ -152,7 +152,7 @@ TEST_F(StartupTest, AStartRunsItsStepsInOrderAndShowsTheMainWindow) {
                          "Before ShowWindow.", "Before UpdateWindow.", "Past previous error.",
                          "MainWindow updated and shown.", "succeeded."}));
   EXPECT_TRUE(boxes_.empty());
-  PWMainFrameSeam* frame = app_->GetMainFrame();
+  CMainFrame* frame = app_->GetMainFrame();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(app_->m_pMainWnd, frame);
   EXPECT_EQ(frame->Window()->windowTitle(), QStringLiteral("Plotwell 7"));
@@ -385,12 +385,12 @@ TEST_F(StartupTest, TheWindowOpensWhereItWasClosed) {
   ASSERT_TRUE(app_->InitInstance());
   QMainWindow* window = app_->GetMainFrame()->Window();
   EXPECT_EQ(window->geometry(), QRect(120, 40, 700, 600));
-  window->setGeometry(60, 30, 640, 480);
+  window->setGeometry(60, 30, 900, 600);
   // Closing the window keeps its place.
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(pwprofile::GetProfileString("Settings", "PWMainWnd", QString()),
-            "1,0,-1,-1,-1,-1,60,700,30,510");
+            "1,0,-1,-1,-1,-1,60,960,30,630");
   app_->ExitInstance();
 
   TestApp again;

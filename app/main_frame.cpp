@@ -1,0 +1,972 @@
+#include "app/main_frame.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStringList>
+
+#include "app/command_locks.h"
+#include "app/main_frame_services_seam.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "core/core_vars.h"
+#include "core/image_list.h"
+#include "core/intl_data_mgr.h"
+#include "core/pwmessages.h"
+#include "document/pw_doc.h"
+#include "document/undo_mgr.h"
+#include "model/win_doc_bridge.h"
+#include "platform/bytes.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/mfc/doc_template.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/mfc/image_list.h"
+#include "platform/mfc/menu.h"
+#include "platform/mfc/sizing_control_bar.h"
+#include "platform/mfc/status_bar.h"
+#include "platform/mfc/tool_bar.h"
+#include "platform/profile/profile.h"
+#include "platform/resources/bitmap_resource.h"
+#include "platform/resources/string_table.h"
+#include "platform/resources/toolbar_resource.h"
+#include "platform/screen/screen.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/metrics.h"
+#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/menu_bar_seam.h"
+#include "ui/controls/text_bar_seam.h"
+#include "ui/format/palette_bar_seam.h"
+#include "ui/layout/layout_seam.h"
+#include "ui/layout/navigator_bar_seam.h"
+#include "ui/library/lib_mgr_bar_seam.h"
+
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+namespace {
+
+constexpr char kSettingsSection[] = "Settings";
+constexpr char kPlacementEntry[] = "PWMainWnd";
+constexpr char kNavigatorProfile[] = "DocNavigatorBar";
+constexpr char kLibraryProfile[] = "LibraryMgrBar";
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 720;
+
+// Window messages of the frame that the message layer does not name.
+constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+constexpr UINT WM_SETTINGCHANGE = 0x001A;
+constexpr UINT WM_DEVMODECHANGE = 0x001B;
+constexpr UINT WM_ACTIVATEAPP = 0x001C;
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+constexpr UINT WM_PALETTECHANGED = 0x0311;
+constexpr UINT WM_MDIREFRESHMENU = 0x0234;
+
+// Bars, their ids and resources.
+constexpr int kStandardSlot = 0;
+constexpr int kChartSlot = 1;
+constexpr UINT kStandardBitmap = 2891;
+constexpr UINT kChartBitmap = 2911;
+constexpr UINT kChartDropDownButton = 32837;
+constexpr UINT kChartDropDownMenu = 327;
+constexpr UINT kDefaultMenu = 34;
+constexpr UINT kMenuImageBars[] = {37, 45, 42, 48, 89};
+constexpr int kDisplayChangeImageWidth = 16;
+
+constexpr DWORD kStatusBarStyle = 0x50008200;
+constexpr DWORD kTextBarStyle = 0x50002808;
+constexpr DWORD kTextBarExtraStyle = 0x400034;
+constexpr DWORD kPaletteCtrlStyle = 0x8800;
+constexpr DWORD kPaletteBarStyle = 0x4040283A;
+constexpr DWORD kSizingBarStyle = 0x50002800;
+constexpr DWORD kSizingBarExtraStyle = 0x34;
+constexpr DWORD kMenuBarStyle = 0x50002808;
+
+// Strings.
+constexpr int kStringStandardBar = 4458;
+constexpr int kStringChartBar = 4459;
+constexpr int kStringFontBar = 4460;
+constexpr int kStringTextBoxBar = 4461;
+constexpr int kStringFirstUnit = 3633;
+constexpr int kStringNoPrinter = 3489;
+constexpr UINT kStringLoadingFonts = 948;
+constexpr UINT kStringIdlePrompt = 57345;
+constexpr UINT kLastIdlePromptId = 256;
+
+// The preferences' two-digit-year rule: a flag byte and the cutoff year less 1900.
+constexpr int kPrefsCenturyFlag = 261;
+constexpr int kPrefsCenturyCutoff = 262;
+
+// Paper and margins without a default printer, thousandths of an inch.
+constexpr RECT kFallbackPaper{0, 0, 8000, 10000};
+constexpr RECT kFallbackMargins{250, 250, 250, 250};
+
+// Commands of the frame whose handling comes later.
+constexpr UINT kLaterCommands[] = {32837, 32913, 32911, 32910, 32908, 32909, 33082, 33083, 32918,
+                                   33027, 34800, 33078, 33025, 33080, 34804, 33050, 33053, 32931};
+// Font bar items: update handlers only.
+constexpr UINT kLaterUpdates[] = {32905, 32904, 32906, 32899, 32907, 32902, 32824, 32901, 32903};
+
+CMainFrame* gMainFrame = nullptr;
+int gDialogBaseUnitY = 0;  // 0: the system font's
+bool gNoPrinterWarned = false;
+
+QString LoadText(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+QString LoadTextOr(int id, const char* fallback) {
+  const auto text = pwresources::LoadStringResource(id);
+  return text ? *text : QString::fromLatin1(fallback);
+}
+
+// Every descendant window of hwnd, deepest last.
+void SendToDescendants(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  QWidget* widget = pwmessages::WindowWidget(hwnd);
+  if (!widget) return;
+  std::vector<HWND> windows;
+  for (QWidget* child : widget->findChildren<QWidget*>())
+    if (const HWND h = pwmessages::WindowOfWidget(child); h && h != hwnd) windows.push_back(h);
+  for (HWND h : windows)
+    if (pwmessages::IsWindow(h)) pwmessages::SendMessage(h, message, wParam, lParam);
+}
+
+}  // namespace
+
+// --- Placement text ---
+
+std::optional<MainWindowPlacement> ParseMainWindowPlacement(const QString& text) {
+  const QStringList parts = text.split(u',');
+  if (parts.size() != 10) return std::nullopt;
+  int v[10];
+  for (int i = 0; i < 10; ++i) {
+    bool ok = false;
+    v[i] = parts[i].trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+  }
+  MainWindowPlacement p;
+  p.showCmd = v[0];
+  p.flags = v[1];
+  p.minPosition = POINT{v[2], v[3]};
+  p.maxPosition = POINT{v[4], v[5]};
+  p.normal = RECT{v[6], v[8], v[7], v[9]};
+  return p;
+}
+
+QString FormatMainWindowPlacement(const MainWindowPlacement& p) {
+  return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
+      .arg(p.showCmd)
+      .arg(p.flags)
+      .arg(p.minPosition.x)
+      .arg(p.minPosition.y)
+      .arg(p.maxPosition.x)
+      .arg(p.maxPosition.y)
+      .arg(p.normal.left)
+      .arg(p.normal.right)
+      .arg(p.normal.top)
+      .arg(p.normal.bottom);
+}
+
+bool PlacementMeetsPrimaryScreen(const RECT& r) {
+  // The real screen where there is one: the virtual screen's fixed size may be smaller.
+  int cx = pwscreen::GetSystemMetrics(SM_CXSCREEN);
+  int cy = pwscreen::GetSystemMetrics(SM_CYSCREEN);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    cx = screen->geometry().width();
+    cy = screen->geometry().height();
+  }
+  return r.left < cx && r.right > 0 && r.top < cy && r.bottom > 0 && r.left < r.right &&
+         r.top < r.bottom;
+}
+
+int DialogBaseUnitY() {
+  if (gDialogBaseUnitY > 0) return gDialogBaseUnitY;
+  return QFontMetrics(QApplication::font()).height();
+}
+
+void SetDialogBaseUnitY(int units) { gDialogBaseUnitY = units; }
+
+void ResetNoPrinterWarning() { gNoPrinterWarned = false; }
+
+CMainFrame* GetMainFrameWindow() { return gMainFrame; }
+
+// --- Construction ---
+
+CMainFrame::CMainFrame() : mdiClient_(std::make_unique<CPWMDIClient>()),
+                           statusBar_(std::make_unique<CStatusBar>()),
+                           menuBar_(std::make_unique<CPWMenuBar>()) {
+  if (!gMainFrame) gMainFrame = this;
+}
+
+CMainFrame::~CMainFrame() {
+  if (m_hWnd && pwmessages::IsWindow(m_hWnd)) DestroyWindow();
+  delete navigatorBar_;
+  navigatorBar_ = nullptr;
+  delete libraryMgrBar_;
+  libraryMgrBar_ = nullptr;
+  delete paletteBar_;
+  delete textBar_;
+  delete textEditBar_;
+  delete undoManager_;
+  if (pwmessages::MainFrameWindow() == m_hWnd) pwmessages::SetMainFrameWindow(0);
+  if (gMainFrame == this) gMainFrame = nullptr;
+}
+
+BOOL CMainFrame::LoadFrame() {
+  RECT place{0, 0, kDefaultWidth, kDefaultHeight};
+  if (!CreateFrameWindow(QStringLiteral("Plotwell 7"), WS_OVERLAPPEDWINDOW, &place)) return FALSE;
+  if (QMainWindow* window = GetMainWindow()) {
+    window->resize(kDefaultWidth, kDefaultHeight);
+    // A change of the screen's size reaches the frame as the display change.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const HWND hwnd = m_hWnd;
+      QObject::connect(screen, &QScreen::geometryChanged, window, [hwnd, screen](const QRect& r) {
+        pwmessages::SendMessage(hwnd, WM_DISPLAYCHANGE, WPARAM(screen->depth()),
+                                MAKELONG(WORD(r.width()), WORD(r.height())));
+      });
+    }
+  }
+  pwmessages::SetMainFrameWindow(m_hWnd);
+  return TRUE;
+}
+
+QMainWindow* CMainFrame::Window() const { return GetMainWindow(); }
+
+// --- Creation ---
+
+// Window class: the window system gives the frame its own class; the program's icon stands for
+// the group icon resource.
+int CMainFrame::OnCreate() {
+  // 2. The MDI client is subclassed.
+  mdiClient_->SubclassWindow(this);
+
+  // 3. The status bar with its panes.
+  static const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CHARTTYPE, ID_INDICATOR_UNITS,
+                                     ID_INDICATOR_CHARTSIZE, ID_INDICATOR_SPARE};
+  if (!statusBar_->Create(this, kStatusBarStyle, AFX_IDW_STATUS_BAR) ||
+      !statusBar_->SetIndicators(kIndicators, int(std::size(kIndicators))))
+    return -1;
+  const QString texts[] = {QString(), QStringLiteral("<chart type>"), QStringLiteral("<meas type>"),
+                           QStringLiteral("<chart size>"), QString(17, u' ')};
+  for (int i = 1; i < int(std::size(texts)); ++i) {
+    UINT id = 0, style = 0;
+    int width = 0;
+    statusBar_->GetPaneInfo(i, id, style, width);
+    statusBar_->SetPaneText(i, texts[i]);
+    statusBar_->SetPaneInfo(i, id, style, statusBar_->GetTextWidth(texts[i]));
+  }
+
+  // 4. Bars dock on every side.
+  EnableDocking(CBRS_ALIGN_ANY);
+
+  // 5. The default menu.
+  SetMenuBarMenu(0, nullptr);
+
+  // 6. The bars, unless the program runs in another's document.
+  const CPWApp* app = GetPWApp();
+  const bool embedded = app && app->IsRunEmbedded();
+  if (!embedded) CreateBars();
+
+  // 7. The caption painter served one old system only: the window system draws the caption.
+
+  // 8. The menu items show the images of these tool bars.
+  for (UINT bar : kMenuImageBars) LoadMenuImages(bar);
+
+  // 9. The two-digit-year rule.
+  Handle prefs = GetPrefsHandle();
+  if (!prefs || !*prefs) return 0;
+  if (pwml_GetHandleSize(prefs) > kPrefsCenturyCutoff + 1 && (*prefs)[kPrefsCenturyFlag] != 0) {
+    const int16_t cutoff = pwbytes::GetI16LE(*prefs + kPrefsCenturyCutoff);
+    if (InternationalDataMgr* intl = GetIntlDataMgr()) intl->SetCenturyCutoff(cutoff);
+  }
+
+  // 10. The layout document.
+  layoutDoc_ = GetLayoutDocument();
+
+  // 11. The undo manager; creation succeeds without it.
+  try {
+    undoManager_ = new CPWWinUndoMgr;
+  } catch (const CException& e) {
+    pwui::MessageBox(m_hWnd, LoadText(3498), QString(), MB_OK | MB_ICONERROR);
+    undoManager_ = nullptr;
+  } catch (...) {
+    undoManager_ = nullptr;
+  }
+  return 0;
+}
+
+BOOL CMainFrame::CreateBars() {
+  CPWApp* app = GetPWApp();
+  const bool embedded = app && app->IsRunEmbedded();
+  // 1.
+  if (app) {
+    app->DestroyFrameToolBar(kStandardSlot);
+    app->DestroyFrameToolBar(kChartSlot);
+  }
+  DestroyPaletteBar();
+  DestroyTextBars();
+
+  // 2. The standard tool bar; without its bitmap the bars stop here.
+  CFlatToolBar* standard = app ? app->CreateFrameToolBar(this, kStandardSlot, nullptr) : nullptr;
+  if (!standard || !standard->ReplaceBitmap(kStandardBitmap)) return FALSE;
+  standard->SetWindowText(LoadTextOr(kStringStandardBar, "Standard"));
+  app->DockFrameToolBar(standard, this, nullptr, nullptr);
+  ShowControlBar(standard, TRUE, TRUE);
+
+  // 3. The chart tool bar, beside it.
+  CFlatToolBar* chart = app->CreateFrameToolBar(this, kChartSlot, nullptr);
+  if (!chart || !chart->ReplaceBitmap(kChartBitmap)) return FALSE;
+  chart->SetWindowText(LoadTextOr(kStringChartBar, "Charting"));
+  chart->AddDropDownButton(kChartDropDownButton, kChartDropDownMenu, TRUE);
+  app->DockFrameToolBar(chart, this, nullptr, standard);
+  ShowControlBar(chart, TRUE, TRUE);
+
+  // 4. The font bar, a row below the standard bar.
+  CTextBar* font = GetTextBar();
+  if (!font->Create(this, kTextBarStyle, kFontBarId) || !font->LoadToolBar(kFontBarId)) return FALSE;
+  font->SetBarStyle(font->GetBarStyle() | kTextBarExtraStyle);
+  font->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+  {
+    RECT first{};
+    font->GetItemRect(0, &first);
+    int h = first.bottom - first.top;
+    if (font->GetBarStyle() & CBRS_BORDER_TOP) h += 2;
+    if (font->GetBarStyle() & CBRS_BORDER_BOTTOM) h += 2;
+    font->SetHeight(h + 2);
+  }
+  font->LayoutCombos();
+  font->SetWindowText(LoadTextOr(kStringFontBar, "Text"));
+  ShowControlBar(font, TRUE, TRUE);
+  RecalcLayout();
+  RECT below{};
+  standard->GetWindowRect(&below);
+  const int rowHeight = below.bottom - below.top;
+  below.top += rowHeight;
+  below.bottom += rowHeight;
+  DockControlBar(font, AFX_IDW_DOCKBAR_TOP, &below);
+
+  // 5. The text-box bar, floating and hidden.
+  CTextEditBar* textBox = GetTextEditBar();
+  if (!textBox->Create(this, kTextBarStyle, kTextBoxBarId) || !textBox->LoadToolBar(kTextBoxBarId))
+    return FALSE;
+  textBox->SetBarStyle(textBox->GetBarStyle() | kTextBarExtraStyle);
+  textBox->EnableDocking(CBRS_ALIGN_ANY);
+  {
+    RECT first{};
+    textBox->GetItemRect(0, &first);
+    int h = first.bottom - first.top;
+    if (textBox->GetBarStyle() & CBRS_BORDER_TOP) h += 2;
+    if (textBox->GetBarStyle() & CBRS_BORDER_BOTTOM) h += 2;
+    textBox->SetHeight(h + 2);
+  }
+  ShowControlBar(textBox, FALSE, TRUE);
+  textBox->SetWindowText(LoadTextOr(kStringTextBoxBar, "Text Box"));
+  {
+    RECT frame{};
+    GetWindowRect(&frame);
+    FloatControlBar(textBox, POINT{frame.left + 30, frame.top + 40}, CBRS_ALIGN_TOP);
+  }
+
+  // 6. The palette bar at the right.
+  CPaletteBar* palette = GetPaletteBar();
+  if (!palette->CreateEx(this, kPaletteCtrlStyle, kPaletteBarStyle, RECT{}, kPaletteBarId) ||
+      !palette->LoadToolBar(kPaletteBarId))
+    return FALSE;
+  palette->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  DockControlBar(palette, AFX_IDW_DOCKBAR_RIGHT);
+  palette->SetupEmbeddedControl();
+  palette->SetColumns(pwprofile::GetProfileInt("General", "Columns", 2));
+  palette->SetCurrentTool(1);
+  ShowControlBar(palette, TRUE, TRUE);
+
+  // 7. The navigator at the left.
+  if (!embedded) {
+    try {
+      if (!navigatorBar_) navigatorBar_ = new PWNavigatorBar(this);
+      if (!navigatorBar_->IsWindow() &&
+          !navigatorBar_->Create(QString(), this, QSize(200, 200), TRUE, kNavigatorBarId,
+                                 kSizingBarStyle))
+        return FALSE;
+    } catch (const CException&) {
+      pwui::MessageBox(m_hWnd, LoadText(3498), QString(), MB_OK | MB_ICONERROR);
+      delete navigatorBar_;
+      navigatorBar_ = nullptr;
+      return FALSE;
+    }
+    navigatorBar_->SetBarStyle(navigatorBar_->GetBarStyle() | kSizingBarExtraStyle);
+    navigatorBar_->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    navigatorBar_->LoadState(QString::fromLatin1(kNavigatorProfile));
+    DockControlBar(navigatorBar_, AFX_IDW_DOCKBAR_LEFT);
+    if (navigatorBar_->IsCollapsed()) navigatorBar_->Collapse(TRUE);
+  }
+
+  // 8. The library manager, floating and hidden.
+  LibMgrBar* library = GetLibraryMgrBar();
+  try {
+    if (!library->IsWindow() &&
+        !library->Create(QString(), this, QSize(200, 400), TRUE, kLibraryMgrBarId, kSizingBarStyle))
+      return FALSE;
+  } catch (const CException&) {
+    pwui::MessageBox(m_hWnd, LoadText(3498), QString(), MB_OK | MB_ICONERROR);
+    delete libraryMgrBar_;
+    libraryMgrBar_ = nullptr;
+    return FALSE;
+  }
+  library->SetBarStyle(library->GetBarStyle() | kSizingBarExtraStyle);
+  library->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  ShowControlBar(library, FALSE, FALSE);
+  {
+    RECT frame{};
+    GetWindowRect(&frame);
+    FloatControlBar(library, POINT{frame.right - 80, frame.top + 40}, CBRS_ALIGN_RIGHT);
+  }
+  ShowControlBar(library, FALSE, FALSE);
+  library->LoadState(QString::fromLatin1(kLibraryProfile));
+  if (library->IsCollapsed()) library->Collapse(TRUE);
+
+  // 9.
+  return TRUE;
+}
+
+// --- The bars ---
+
+CPaletteBar* CMainFrame::GetPaletteBar() {
+  if (!paletteBar_) paletteBar_ = new CPaletteBar;
+  return paletteBar_;
+}
+
+CTextBar* CMainFrame::GetTextBar() {
+  if (!textBar_) {
+    textBar_ = new CTextBar;
+    // The text target's view answers for the font bar's items.
+    textBar_->SetTargetLookup([this]() -> HWND {
+      CFrameWnd* target = GetTextTarget();
+      if (!target) return 0;
+      CView* view = target->GetActiveView();
+      return view && view->m_hWnd ? view->m_hWnd : target->m_hWnd;
+    });
+  }
+  return textBar_;
+}
+
+CTextEditBar* CMainFrame::GetTextEditBar() {
+  if (!textEditBar_) textEditBar_ = new CTextEditBar;
+  return textEditBar_;
+}
+
+LibMgrBar* CMainFrame::GetLibraryMgrBar() {
+  if (!libraryMgrBar_) libraryMgrBar_ = new LibMgrBar(this);
+  return libraryMgrBar_;
+}
+
+namespace {
+// Hides a bar through its dock site, destroys its window and deletes it; failures are swallowed.
+template <class Bar>
+void DestroyBar(Bar*& bar) {
+  if (!bar) return;
+  try {
+    if (bar->IsWindow()) {
+      if (bar->m_pDockSite) bar->m_pDockSite->ShowControlBar(bar, FALSE, FALSE);
+      bar->DestroyWindow();
+    }
+    delete bar;
+  } catch (...) {
+  }
+  bar = nullptr;
+}
+}  // namespace
+
+void CMainFrame::DestroyPaletteBar() { DestroyBar(paletteBar_); }
+
+void CMainFrame::DestroyTextBars() {
+  DestroyBar(textBar_);
+  DestroyBar(textEditBar_);
+}
+
+void CMainFrame::DestroyLibraryMgrBar() { DestroyBar(libraryMgrBar_); }
+
+void CMainFrame::ShowTextEditBar(BOOL show) {
+  if (textEditBar_ && textEditBar_->IsWindow()) ShowControlBar(textEditBar_, show, FALSE);
+}
+
+BOOL CMainFrame::IsNavigatorBarVisible() const {
+  return navigatorBar_ && navigatorBar_->IsWindow() && navigatorBar_->IsWindowVisible();
+}
+
+void CMainFrame::ToggleNavigatorBar() {
+  const CPWApp* app = GetPWApp();
+  if ((app && app->IsRunEmbedded()) || !navigatorBar_ || !navigatorBar_->IsWindow()) return;
+  ShowControlBar(navigatorBar_, !navigatorBar_->IsWindowVisible(), TRUE);
+}
+
+CFrameWnd* CMainFrame::GetTextTarget() {
+  if (textTarget_ && !textTarget_->IsWindow()) textTarget_ = nullptr;
+  return textTarget_;
+}
+
+CFrameWnd* CMainFrame::SetTextTarget(CFrameWnd* target) {
+  CFrameWnd* previous = textTarget_;
+  textTarget_ = target;
+  // Data windows come with the data sheet frames.
+  textTargetIsDataWindow_ = FALSE;
+  return previous;
+}
+
+void CMainFrame::UpdatePaletteBarControls() {
+  if (paletteBar_ && paletteBar_->IsWindow() && paletteBar_->GetWidget())
+    pwmfc::UpdateBarCommands(paletteBar_->GetWidget(), this);
+}
+
+// --- The menu bar ---
+
+BOOL CMainFrame::SetMenuBarMenu(HMENU menu, HMENU* replaced) {
+  // 1.
+  const HMENU current = GetMenuHandle();
+  if (menu && current && current != menu) {
+    if (CMenu* old = CMenu::FromHandle(current)) old->DestroyMenu();
+    SetMenuHandle(0);
+  }
+  // 2.
+  if (!menu) {
+    if (!defaultMenu_ || !CMenu::MenuOfHandle(defaultMenu_)) {
+      CMenu loaded;
+      if (loaded.LoadMenu(kDefaultMenu)) defaultMenu_ = loaded.Detach();
+    }
+    menu = defaultMenu_;
+    m_hMenuDefault = defaultMenu_;
+    SetMenuHandle(menu);
+  } else {
+    SetMenuHandle(menu);
+  }
+  // 3.
+  if (!menuBar_->IsWindow()) menuBar_->Create(this, kMenuBarStyle, kMenuBarId);
+  // 4.
+  const HMENU before = menuBar_->LoadMenu(menu, GetWindowMenuPopup(menu));
+  if (replaced) {
+    *replaced = before;
+  } else if (before && before != current && before != menu && before != defaultMenu_) {
+    if (CMenu* old = CMenu::FromHandle(before)) old->DestroyMenu();
+  }
+  if (CPWApp* app = GetPWApp()) app->SetMainMenuBar(menuBar_->GetMenuBar());
+  // 5.
+  if (m_hWndMDIClient) pwmessages::SendMessage(m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+  if (QMenuBar* bar = menuBar_->GetMenuBar()) {
+    for (QAction* top : bar->actions())
+      if (QMenu* popup = top->menu()) {
+        pwmfc::ConnectMenuUpdates(popup, this);
+        QObject::connect(popup, &QMenu::hovered, popup, [this](QAction* action) {
+          SetMessageText(GetMessageString(pwmfc::CommandId(action)));
+        });
+        QObject::connect(popup, &QMenu::aboutToHide, popup,
+                         [this] { SetMessageText(GetMessageString(0)); });
+      }
+    bar->update();
+  }
+  // 6.
+  DockMenuBar();
+  return TRUE;
+}
+
+void CMainFrame::LoadMenuImages(UINT toolBarId) {
+  const auto bar = pwresources::LoadToolBarResource(int32_t(toolBarId));
+  const QImage strip = pwresources::LoadBitmapResource(int32_t(toolBarId));
+  if (!bar || strip.isNull() || bar->imageWidth <= 0) return;
+  int image = 0;
+  for (UINT id : bar->items) {
+    if (id == 0) continue;
+    const int x = image++ * bar->imageWidth;
+    if (x + bar->imageWidth > strip.width()) break;
+    QImage picture = strip.copy(x, 0, bar->imageWidth, std::min(bar->imageHeight, strip.height()))
+                         .convertToFormat(QImage::Format_ARGB32);
+    // The 3D face colour is the transparent one.
+    for (int y = 0; y < picture.height(); ++y)
+      for (int px = 0; px < picture.width(); ++px)
+        if ((picture.pixel(px, y) & 0xFFFFFF) == 0xC0C0C0) picture.setPixel(px, y, 0);
+    QAction* action = pwmfc::CommandAction(id);
+    // The first tool bar that shows a command gives its menu image.
+    if (action->icon().isNull()) action->setIcon(QIcon(QPixmap::fromImage(picture)));
+  }
+}
+
+void CMainFrame::DockMenuBar() {
+  menuBar_->SetBarStyle(menuBar_->GetBarStyle() | kTextBarExtraStyle);
+  menuBar_->EnableDocking(CBRS_ALIGN_ANY);
+  RECT first{};
+  menuBar_->GetItemRect(0, &first);
+  int h = first.bottom - first.top;
+  if (menuBar_->GetBarStyle() & CBRS_BORDER_TOP) h += 2;
+  if (menuBar_->GetBarStyle() & CBRS_BORDER_BOTTOM) h += 2;
+  h += 2;
+  if (DialogBaseUnitY() < 19) h += 4;
+  menuBar_->SetHeight(h);
+  DockControlBar(menuBar_.get());
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+  if (msg && menuBar_->TranslateFrameMessage(msg)) return TRUE;
+  return FALSE;
+}
+
+// --- Title and prompts ---
+
+void CMainFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+  // The child frames are not windows of their own yet: none is ever maximised, and a child's
+  // title is its document's.
+  const QString appTitle = QStringLiteral("Plotwell 7");
+  QString documentTitle;
+  if (CMDIChildWnd* child = MDIGetActive()) {
+    CView* view = child->GetActiveView();
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    if (doc && addToTitle) documentTitle = doc->GetTitle();
+  }
+  SetWindowText(documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle);
+}
+
+QString CMainFrame::GetMessageString(UINT id) const {
+  if (fontsLoading_) return LoadText(kStringLoadingFonts);
+  if (id <= kLastIdlePromptId) return LoadText(kStringIdlePrompt);
+  // A command's prompt is its string up to the line break (the tool tip follows it).
+  return LoadText(int(id)).section(u'\n', 0, 0);
+}
+
+void CMainFrame::SetMessageText(const QString& text) {
+  if (statusBar_ && statusBar_->IsWindow() && statusBar_->GetCount() > 0)
+    statusBar_->SetPaneText(0, text);
+}
+
+void CMainFrame::SetMessageText(UINT stringId) { SetMessageText(LoadText(int(stringId))); }
+
+int CMainFrame::TextWidthInStatusBar(const QString& text) const {
+  return statusBar_ ? statusBar_->GetTextWidth(text) : 0;
+}
+
+void CMainFrame::SetUnitsPane(int units) {
+  const auto text = pwresources::LoadStringResource(kStringFirstUnit + units);
+  if (text && statusBar_->IsWindow()) {
+    const int index = statusBar_->CommandToIndex(ID_INDICATOR_UNITS);
+    if (index >= 0) {
+      UINT id = 0, style = 0;
+      int width = 0;
+      statusBar_->GetPaneInfo(index, id, style, width);
+      statusBar_->SetPaneText(index, *text);
+      statusBar_->SetPaneInfo(index, id, style, TextWidthInStatusBar(*text));
+    }
+  }
+  units_ = units;
+}
+
+LRESULT CMainFrame::OnStatusPaneText(WPARAM selector, const QString& text) {
+  static const UINT kPanes[] = {ID_SEPARATOR, ID_INDICATOR_UNITS, ID_INDICATOR_CHARTSIZE,
+                                ID_INDICATOR_SPARE, ID_INDICATOR_CHARTTYPE};
+  const UINT pane = selector < std::size(kPanes) ? kPanes[selector] : ID_SEPARATOR;
+  const int index = statusBar_->IsWindow() ? statusBar_->CommandToIndex(pane) : -1;
+  if (index < 0) return 1;
+  statusPaneText_ = text;
+  UINT id = 0, style = 0;
+  int width = 0;
+  statusBar_->GetPaneInfo(index, id, style, width);
+  statusBar_->SetPaneText(index, statusPaneText_);
+  statusBar_->SetPaneInfo(index, id, style, TextWidthInStatusBar(statusPaneText_) + 2);
+  return 1;
+}
+
+// --- Page set-up ---
+
+bool CMainFrame::GetDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins) {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return false;
+  QPrinter printer(info);
+  QPageLayout layout = printer.pageLayout();
+  layout.setUnits(QPageLayout::Inch);
+  const QSizeF size = layout.fullRect().size();
+  const QMarginsF m = layout.margins();
+  const QMarginsF minimum = layout.minimumMargins();
+  const auto thousandths = [](double inches) { return LONG(std::lround(inches * 1000)); };
+  *paper = RECT{0, 0, thousandths(size.width()), thousandths(size.height())};
+  *margins = RECT{thousandths(m.left()), thousandths(m.top()), thousandths(m.right()),
+                  thousandths(m.bottom())};
+  *minMargins = RECT{thousandths(minimum.left()), thousandths(minimum.top()),
+                     thousandths(minimum.right()), thousandths(minimum.bottom())};
+  return true;
+}
+
+void CMainFrame::UpdatePageSetupDefaults(BOOL force) {
+  CPWApp* app = GetPWApp();
+  // 1.
+  RECT paper{}, margins{};
+  if (PWWinDocBridge* bridge = GetActiveDocBridge())
+    if (CPWDoc* doc = bridge->GetDocument()) {
+      GetDocPaperRect(doc, &paper);
+      GetDocMarginsRect(doc, &margins);
+    }
+  // 2.
+  const bool paperEmpty = paper.right <= paper.left || paper.bottom <= paper.top;
+  if (force || paperEmpty) {
+    RECT minMargins{};
+    if (!GetDefaultPrinterPage(&paper, &margins, &minMargins)) {
+      paper = kFallbackPaper;
+      margins = minMargins = kFallbackMargins;
+      if (!gNoPrinterWarned) {
+        gNoPrinterWarned = true;
+        if (app) app->CloseSplash();
+        pwui::MessageBox(m_hWnd, LoadText(kStringNoPrinter), QString(), MB_OK | MB_ICONWARNING);
+      }
+    }
+    if (app) {
+      app->SetPaperRect(paper);
+      app->GetMarginsRect() = margins;
+      app->GetMinMargins() = minMargins;
+    }
+  }
+  // 3.
+  SendToDescendants(m_hWnd, PWM_NEWDOCFRAME, WPARAM(-1), 1);
+}
+
+// --- System notifications ---
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  const QSize size(cx, cy);
+  if (type == SIZE_RESTORED) {
+    if (size == lastRestoredSize_) pwmessages::PostMessage(m_hWnd, PWM_REDRAWFRAME, 0, 0);
+    lastRestoredSize_ = size;
+  }
+  if (textBar_ && textBar_->IsWindow() && !textBar_->IsFloating() && cx > 0 && cy > 0)
+    textBar_->LayoutCombos();
+}
+
+LRESULT CMainFrame::OnRedrawFrame() {
+  pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+  if (QMainWindow* window = GetMainWindow()) window->update();
+  return 1;
+}
+
+LRESULT CMainFrame::OnDisplayChange(WPARAM wParam, LPARAM lParam) {
+  CPWApp* app = GetPWApp();
+  if (CFlatToolBar* chart = app ? app->GetFloatingBar(kChartSlot) : nullptr; chart && chart->IsWindow()) {
+    auto list = std::make_unique<CImageList>();
+    if (LoadImageList(list.get(), kDisplayChangeImageWidth, kChartBitmap, LR_LOADMAP3DCOLORS))
+      chart->SetImageList(std::move(list));  // the replaced list is destroyed here
+  }
+  SendToDescendants(m_hWnd, WM_DISPLAYCHANGE, wParam, lParam);
+  return 1;
+}
+
+void CMainFrame::OnSettingChange(const QString* section) {
+  // The section names a prefix of "Windows" (case-insensitive), or none.
+  const bool windows = !section || section->isEmpty() ||
+                       QStringLiteral("Windows").startsWith(*section, Qt::CaseInsensitive);
+  if (windows) UpdatePageSetupDefaults(TRUE);
+}
+
+void CMainFrame::OnKeyDown(UINT key) {
+  const CPWApp* app = GetPWApp();
+  if (key == 1 && !(app && app->IsRunEmbedded())) {
+    if (paletteBar_ && paletteBar_->IsWindow()) ShowControlBar(paletteBar_, FALSE, FALSE);
+    if (CPWApp* a = GetPWApp()) a->CloseSplash();
+  }
+}
+
+// --- Closing and teardown ---
+
+void CMainFrame::ShowFromProfile(int showCmd) {
+  QMainWindow* window = GetMainWindow();
+  if (!window) return;
+  const auto placement = ParseMainWindowPlacement(
+      pwprofile::GetProfileString(kSettingsSection, kPlacementEntry, QString()));
+  if (placement && PlacementMeetsPrimaryScreen(placement->normal)) {
+    const RECT& r = placement->normal;
+    window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    showCmd = placement->showCmd;
+  }
+  switch (showCmd) {
+    case SW_HIDE: window->hide(); break;
+    case SW_SHOWMINIMIZED: window->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: window->showMaximized(); break;
+    default: window->show(); break;
+  }
+}
+
+void CMainFrame::SavePlacement() {
+  QMainWindow* window = GetMainWindow();
+  if (!window) return;
+  MainWindowPlacement p;
+  p.showCmd = window->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  p.minPosition = POINT{-1, -1};
+  p.maxPosition = POINT{-1, -1};
+  const QRect g = window->isMaximized() || window->isMinimized() ? window->normalGeometry()
+                                                                  : window->geometry();
+  p.normal = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  pwprofile::WriteProfileString(kSettingsSection, kPlacementEntry, FormatMainWindowPlacement(p));
+}
+
+void CMainFrame::UpdateWindow() {
+  if (m_hWnd) pwmessages::UpdateWindow(m_hWnd);
+}
+
+BOOL CMainFrame::OnClose() {
+  // The documents close first; a save the user cancels keeps the program running.
+  if (CDocManager* manager = CDocManager::Current()) {
+    if (!manager->SaveAllModified()) return FALSE;
+  }
+  SavePlacement();
+  if (CLayoutWindow* layout = GetLayoutWindow()) layout->SavePlacement(layout->m_nEditState != 0, TRUE);
+  if (CDocManager* manager = CDocManager::Current()) manager->CloseAllDocuments(FALSE);
+  SaveSizingBarStates();
+  return TRUE;
+}
+
+void CMainFrame::SaveSizingBarStates() {
+  const CPWApp* app = GetPWApp();
+  if (app && app->IsRunEmbedded()) return;
+  if (navigatorBar_ && navigatorBar_->IsWindow())
+    navigatorBar_->SaveState(QString::fromLatin1(kNavigatorProfile));
+  if (libraryMgrBar_ && libraryMgrBar_->IsWindow())
+    libraryMgrBar_->SaveState(QString::fromLatin1(kLibraryProfile));
+}
+
+BOOL CMainFrame::DestroyWindow() {
+  SaveSizingBarStates();
+  return CMDIFrameWnd::DestroyWindow();
+}
+
+void CMainFrame::OnDestroy() {
+  delete undoManager_;
+  undoManager_ = nullptr;
+  DestroyPaletteBar();
+  DestroyTextBars();
+  DestroyLibraryMgrBar();
+  const CPWApp* app = GetPWApp();
+  if (app && app->IsRunEmbedded() && layoutDoc_) layoutDoc_->OnCloseDocument();
+  layoutDoc_ = nullptr;
+  // The menus the frame installed go with it.
+  const HMENU current = SetMenuHandle(0);
+  if (current && current != defaultMenu_)
+    if (CMenu* menu = CMenu::FromHandle(current)) menu->DestroyMenu();
+  if (CMenu* menu = CMenu::FromHandle(defaultMenu_)) menu->DestroyMenu();
+  defaultMenu_ = m_hMenuDefault = 0;
+  // The application's main window gone, its event loop ends.
+  if (app && app->m_pMainWnd == this) QCoreApplication::quit();
+}
+
+// --- Commands ---
+
+const CommandMap* CMainFrame::GetCommandMap() const {
+  static const CommandMap map = [] {
+    CommandMap m;
+    for (UINT id : kLaterCommands)
+      m.OnCommand(id, &CMainFrame::OnLaterCommand).OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
+    for (UINT id : kLaterUpdates) m.OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
+    return m;
+  }();
+  return &map;
+}
+
+void CMainFrame::OnUpdateLaterCommand(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The MDI client carries the bar toggles.
+  if (mdiClient_ && mdiClient_->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  try {
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
+  } catch (...) {
+    CPWApp* app = GetPWApp();
+    if (!app) throw;
+    MSG msg{};
+    msg.hwnd = m_hWnd;
+    msg.message = WM_COMMAND;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return BOOL(app->ProcessWndProcException(std::current_exception(), &msg));
+  }
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    switch (message) {
+      case WM_SIZE: {
+        const LRESULT r = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+        OnSize(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam)));
+        return r;
+      }
+      case WM_KEYDOWN:
+        OnKeyDown(UINT(wParam));
+        return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
+      case WM_ACTIVATEAPP: return 0;
+      case WM_SYSCOLORCHANGE:
+      case WM_QUERYNEWPALETTE:
+      case WM_PALETTECHANGED:
+        // A true-colour screen has no palette to realise.
+        return message == WM_QUERYNEWPALETTE ? TRUE : 0;
+      case WM_DEVMODECHANGE:
+        ResetPrinterResolution();
+        return 0;
+      case WM_SETTINGCHANGE: {
+        const auto* section = reinterpret_cast<const QString*>(lParam);
+        OnSettingChange(section);
+        return 0;
+      }
+      case WM_DISPLAYCHANGE: return OnDisplayChange(wParam, lParam);
+      case WM_CLOSE:
+        if (!OnClose()) return 0;
+        if (QMainWindow* window = GetMainWindow()) window->hide();
+        DestroyWindow();
+        return 0;
+      case WM_COMMAND: return OnCommand(wParam, lParam);
+      case PWM_STATUSPANE: {
+        const auto* text = reinterpret_cast<const char16_t*>(lParam);
+        return OnStatusPaneText(wParam, text ? QString::fromUtf16(text) : QString());
+      }
+      case PWM_RELAYOUTBAR: return OnBarDocked(wParam);
+      case PWM_BARFLOATING: return OnBarFloating(wParam);
+      case PWM_FRAMECOMMAND: return OnPortAtPoint(wParam, lParam);
+      case PWM_NEWFRAMEWINDOW: return OnNewWindowPort(wParam, lParam);
+      case PWM_PALETTEREQUEST: return OnPaletteRequest(lParam);
+      case PWM_SETDOCCOLOR: return OnSetDocColor(wParam, lParam);
+      case PWM_PICKSPOTCOLOR: return OnPickSpotColor(wParam, lParam);
+      case PWM_COLORNAME: return OnColorName(wParam, lParam);
+      case PWM_FONTMAPREADY: return OnFontsLoaded(wParam);
+      case PWM_SHOWDATAWINDOW: return OnShowDataWindow(wParam, lParam);
+      case PWM_PLACETOOLBAR:
+      case PWM_PLACETOOLBAR2: return OnPlaceToolBar(message, wParam, lParam);
+      case PWM_REDRAWFRAME: return OnRedrawFrame();
+      case PWM_ISEMBEDDED: {
+        const CPWApp* app = GetPWApp();
+        return app && app->IsRunEmbedded();
+      }
+      case PWM_FLOATPALETTE: return OnFloatPalette();
+      case PWM_OPENFILE: return OnOpenRequest(wParam);
+      case PWM_TOOLCHANGED: return OnToolChanged(wParam);
+      case PWM_SETDRAWATTRIBUTE: return OnSetDrawAttribute(wParam, lParam);
+      case PWM_GETDRAWATTRIBUTE: return OnGetDrawAttribute(wParam, lParam);
+      case PWM_RECOMPUTECOLORS: return OnRecomputeColors();
+      case PWM_STARTUPDIALOG: return OnStartupDialog();
+      default: return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+    }
+  } catch (...) {
+    CPWApp* app = GetPWApp();
+    if (!app) throw;
+    MSG msg{};
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return app->ProcessWndProcException(std::current_exception(), &msg);
+  }
+}

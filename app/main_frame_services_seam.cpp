@@ -1,0 +1,35 @@
+#include "app/main_frame_services_seam.h"
+
+#include "platform/win32/dialogs.h"
+
+namespace {
+StartupDialogRunner gStartupDialog;
+SpotColorPickerRunner gSpotColorPicker;
+}  // namespace
+
+void SetStartupDialogRunner(StartupDialogRunner runner) { gStartupDialog = std::move(runner); }
+
+int RunStartupDialog(HWND parent, int* choice, QString* path) {
+  return gStartupDialog ? gStartupDialog(parent, choice, path) : IDCANCEL;
+}
+
+void SetSpotColorPickerRunner(SpotColorPickerRunner runner) { gSpotColorPicker = std::move(runner); }
+
+int RunSpotColorPicker(RGBColor* colour) { return gSpotColorPicker ? gSpotColorPicker(colour) : -1; }
+
+void GetDocPaperRect(CPWDoc*, RECT* rect) {
+  if (rect) *rect = RECT{};
+}
+
+void GetDocMarginsRect(CPWDoc*, RECT* rect) {
+  if (rect) *rect = RECT{};
+}
+
+bool GetDocColorName(CPWDoc*, int, QString* name) {
+  if (name) name->clear();
+  return false;
+}
+
+bool RestoreDocDockState(CPWDoc*, CWnd*) { return false; }
+
+void ResetPrinterResolution() {}

@@ -1,0 +1,39 @@
+#pragma once
+// What the main frame needs of subsystems that come later: the start-up dialog, the spot colour
+// picker, and the document's page rectangles, colour names and stored bar layout. Each answers
+// "none" or "cancelled" until its owner builds it; tests script the two dialogs.
+#include <functional>
+
+#include <QString>
+
+#include "platform/win32/types.h"
+#include "toolbox/pwml.h"
+
+class CPWDoc;
+class CWnd;
+
+// The start-up dialog run modally over parent: IDOK with the choice (0 to 4) and the path, or
+// IDCANCEL. Unset, it is cancelled.
+using StartupDialogRunner = std::function<int(HWND parent, int* choice, QString* path)>;
+void SetStartupDialogRunner(StartupDialogRunner runner);
+int RunStartupDialog(HWND parent, int* choice, QString* path);
+
+// The spot colour picker over the colour loaded for it: 0 with the chosen colour, -1 cancelled.
+// Unset, it is cancelled.
+using SpotColorPickerRunner = std::function<int(RGBColor* colour)>;
+void SetSpotColorPickerRunner(SpotColorPickerRunner runner);
+int RunSpotColorPicker(RGBColor* colour);
+
+// The document's paper and margins rectangles in thousandths of an inch; empty until the
+// document keeps its page set-up.
+void GetDocPaperRect(CPWDoc* doc, RECT* rect);
+void GetDocMarginsRect(CPWDoc* doc, RECT* rect);
+// The name of document colour index (0 to 121) when it is a named spot colour; false until the
+// document keeps its spot colour names.
+bool GetDocColorName(CPWDoc* doc, int index, QString* name);
+// Applies the bar layout stored with the document for the active child; false when it holds none
+// (always, until the document keeps one).
+bool RestoreDocDockState(CPWDoc* doc, CWnd* activeChild);
+// The core keeps no printer resolution of its own yet: nothing to forget when the printer
+// settings change.
+void ResetPrinterResolution();
