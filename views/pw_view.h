@@ -62,6 +62,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   CPWView& operator=(const CPWView&) = delete;
   // The document template's maker.
   static CObject* CreateObject();
+  // The view whose window (client area) that is; null for any other window.
+  static CPWView* FromHandle(HWND hwnd);
 
   // --- The window ---
   // Makes the view's window as a child of parent (a window backed by a widget: the frame's
@@ -185,6 +187,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
  private:
   void CheckScrollBars();
   void UpdateScrollBars();
+  void LayoutParts();
+  friend class CPWViewWidget;
   void PostToOwner(UINT message, WPARAM wParam, LPARAM lParam);
 
   CScrollManager scrollManager_;
@@ -210,6 +214,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   QWidget* widget_ = nullptr;        // the outer widget; deleted with the window
   QWidget* client_ = nullptr;        // its client area, the native window's widget
   QScrollBar* scrollBars_[2] = {nullptr, nullptr};
+  int scrollPos_[2] = {0, 0};
+  bool laying_ = false;   // the parts are being laid out
+  bool settingBar_ = false;  // a bar's value is being set by the view
   HWND owner_ = 0;
   PWDocFrameWindow* parentFrame_ = nullptr;
 };
