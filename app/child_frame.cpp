@@ -307,10 +307,8 @@ BOOL CChildFrame::DestroyWindow() {
   if (m_hWnd) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   TearDownWidgets();
-  if (g_activeFrame == this) {
-    g_activeFrame = nullptr;
-    if (CMDIFrameWnd* mdi = GetMDIFrame(); mdi && mdi->MDIGetActive() == this) mdi->MDIActivate(nullptr);
-  }
+  if (g_activeFrame == this) g_activeFrame = nullptr;
+  if (CMDIFrameWnd* mdi = GetMDIFrame(); mdi && mdi->MDIGetActive() == this) mdi->MDIActivate(nullptr);
   return had;
 }
 
@@ -675,7 +673,8 @@ void CChildFrame::OnToggleDataWindow() {
     // The grid's selection is cleared once the data sheet exists.
     if (m_pDataWindow->IsKeptOpen()) m_pDataWindow->SetKeepOpen(FALSE);
   }
-  m_bDataShown = !m_bDataShown;
+  // Through SetDataShown, so that the bar's Data button follows a live window too.
+  SetDataShown(!m_bDataShown);
   ShowDataWindow(m_bDataShown);
 }
 
@@ -865,7 +864,8 @@ void CChildFrame::OnMDIActivate(BOOL activate, HWND activated, HWND deactivated)
     }
     if (main) main->SetTextTarget(this);
     if (CPWDoc* doc = GetFrameDocument()) doc->MakeCurrent();
-    if (m_bDataShown) RaiseDataWindow();
+    // Raising shows the window: a closing frame leaves it hidden.
+    if (m_bDataShown && !m_bClosing) RaiseDataWindow();
     if (CChartToolBar* bar = GetCurrentToolBar(); bar && bar->IsWindow())
       bar->SetZoomButtonPressed(FALSE);
   }

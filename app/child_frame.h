@@ -113,6 +113,8 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   BOOL IsBackgroundMode() const { return m_bBackgroundMode; }
   const QString& GetCaptionSuffix() const { return m_strCaptionSuffix; }
   BOOL IsClosing() const { return m_bClosing; }
+  // What WM_CLOSE sets until the window goes.
+  void SetClosingFlag(BOOL closing) { m_bClosing = closing; }
 
   // The data window.
   virtual BOOL CreateDataWindow();
