@@ -336,6 +336,12 @@ void CChildFrame::OnUpdateFrameTitle() {
   SetTitleText(doc->GetTitle() + m_strCaptionSuffix);
 }
 
+void UpdateDocumentFrameTitle(CPWDoc* doc) {
+  if (!doc) return;
+  if (auto* frame = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame))
+    frame->OnUpdateFrameTitle();
+}
+
 void CChildFrame::SetTitleText(const QString& title) {
   SetWindowText(title);
   if (subWindow_) subWindow_->setWindowTitle(title);

@@ -238,6 +238,9 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
 void SetMainCaptionSuffix(const QString& suffix);
 const QString& GetMainCaptionSuffix();
 
+// The document's child frame shows the document's title again.
+void UpdateDocumentFrameTitle(CPWDoc* doc);
+
 // The document template's frame: a new child frame of the main frame for the document, with
 // its view; null when it cannot be made.
 CChildFrame* CreateChildFrameFor(CDocument* doc);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/child_frame.h"
 #include "app/child_frame_template.h"
 #include "app/command_locks.h"
 #include "app/main_frame.h"
@@ -170,6 +171,7 @@ BOOL CPWApp::InitInstance() {
     shell.startedEmbedded = &StartedEmbedded;
     shell.mainWindow = &MainWindowHandle;
     shell.hideSplash = &HideSplash;
+    shell.updateFrameTitle = &UpdateDocumentFrameTitle;
     return shell;
   }();
   SetDocShellSeam(&kShell);
