@@ -9,6 +9,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
@@ -83,6 +86,9 @@ CChildFrame* FrameOf(QMdiSubWindow* sub) {
   return sub ? static_cast<CChildFrame*>(sub->property(kFrameProperty).value<void*>()) : nullptr;
 }
 
+// The command of a bar button whose tool tip the frame gives.
+constexpr char kCommandProperty[] = "pwTipCommand";
+
 // The active child frame of the MDI area, for WM_MDIACTIVATE's pair of windows.
 CChildFrame* g_activeFrame = nullptr;
 
@@ -99,6 +105,16 @@ class ChildFrameEvents : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip && frame_) {
+      const QVariant command = watched->property(kCommandProperty);
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (command.isValid() && widget) {
+        const QString tip = frame_->GetToolTipText(command.toUInt());
+        if (tip.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, widget);
+        return true;
+      }
+    }
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (!sub || !frame_) return false;
     if (event->type() == QEvent::Close) {
@@ -163,6 +179,7 @@ BOOL CChildFrame::Create(CDocument* doc) {
     m_pFrameLink->childFrame = this;
   }
   creatingDoc_ = doc;
+  if (!events_) events_ = new ChildFrameEvents(this);
   const QString title = doc ? doc->GetTitle() : QString();
   const BOOL made = CreateFrameWindow(title, WS_CHILD | WS_OVERLAPPEDWINDOW);
   creatingDoc_ = nullptr;
@@ -175,7 +192,6 @@ BOOL CChildFrame::Create(CDocument* doc) {
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWidget(GetMainWindow());
     sub->setProperty(kFrameProperty, QVariant::fromValue<void*>(this));
-    events_ = new ChildFrameEvents(this);
     sub->installEventFilter(events_);
     area->addSubWindow(sub);
     subWindow_ = sub;
@@ -441,6 +457,16 @@ CChartToolBar* CChildFrame::MakeToolBar(CChartToolBar*& member, UINT id, bool ba
   // 7.
   bar->SetWindowText(backgrounds ? StringOr(kStrBackgroundsCaption, "Backgrounds")
                                  : StringOr(kStrChartBarCaption, "Document"));
+  // The buttons' tool tip requests come to the frame.
+  if (QToolBar* tools = bar->GetToolBar(); tools && events_) {
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      QAction* action = bar->GetButtonAction(i);
+      QWidget* button = action ? tools->widgetForAction(action) : nullptr;
+      if (!button) continue;
+      button->setProperty(kCommandProperty, bar->GetItemID(i));
+      button->installEventFilter(events_);
+    }
+  }
   return bar;
 }
 
