@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
@@ -325,12 +324,19 @@ void CPWView::OnPaint() {
 CDrawingWnd* CPWView::NewDrawingWnd() { return new CDrawingWnd; }
 CBkDrawingWnd* CPWView::NewBackgroundWnd() { return new CBkDrawingWnd; }
 
+namespace {
+BOOL (*gFrameBackgroundQuery)(PWDocFrameWindow* frame) = nullptr;
+}
+
+void CPWView::SetFrameBackgroundQuery(BOOL (*query)(PWDocFrameWindow* frame)) {
+  gFrameBackgroundQuery = query;
+}
+
 BOOL CPWView::GetFrameBackgroundFlag() {
   PWDocFrameWindow* frame = parentFrame_;
   if (!frame)
     if (auto* doc = dynamic_cast<CPWDoc*>(GetDocument())) frame = doc->GetInPlaceLink().childFrame;
-  auto* child = dynamic_cast<CChildFrame*>(frame);
-  return child && child->IsBackgroundMode();
+  return frame && gFrameBackgroundQuery && gFrameBackgroundQuery(frame);
 }
 
 BOOL CPWView::IsBackgroundMode() {

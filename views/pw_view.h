@@ -84,6 +84,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // The frame that shows the view.
   void SetParentFrame(PWDocFrameWindow* frame) { parentFrame_ = frame; }
   PWDocFrameWindow* GetParentFrame() override { return parentFrame_; }
+  // How a frame's background-editing flag is read (the frames install it; none: never set).
+  static void SetFrameBackgroundQuery(BOOL (*query)(PWDocFrameWindow* frame));
 
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual int OnCreate();

@@ -55,8 +55,9 @@ CScrollHint::CScrollHint() = default;
 CScrollHint::~CScrollHint() { DestroyWindow(); }
 
 CScrollHint& CScrollHint::Instance() {
-  static CScrollHint hint;
-  return hint;
+  // Lives to the end of the run: its window must not outlast the window system at exit.
+  static CScrollHint* hint = new CScrollHint;
+  return *hint;
 }
 
 BOOL CScrollHint::Create(HWND parent, UINT id) {
