@@ -195,12 +195,9 @@ BOOL CChildFrame::Create(CDocument* doc) {
     sub->installEventFilter(events_);
     area->addSubWindow(sub);
     subWindow_ = sub;
-    if (!areaConnected_) {
-      QObject::connect(area, &QMdiArea::subWindowActivated, events_, [](QMdiSubWindow* w) {
-        OnAreaActivation(w);
-      });
-      areaConnected_ = true;
-    }
+    // Each frame listens while it lives; the second hearing of one activation changes nothing.
+    QObject::connect(area, &QMdiArea::subWindowActivated, events_,
+                     [](QMdiSubWindow* w) { OnAreaActivation(w); });
   }
   return TRUE;
 }
@@ -208,7 +205,9 @@ BOOL CChildFrame::Create(CDocument* doc) {
 void CChildFrame::OnAreaActivation(QMdiSubWindow* activated) {
   CChildFrame* next = FrameOf(activated);
   CChildFrame* previous = g_activeFrame;
-  if (next == previous) return;
+  // The area reports none when another top-level window (a data window) becomes active: the
+  // active document window stays the active one, as MDI activation knows no other windows.
+  if (!next || next == previous) return;
   g_activeFrame = next;
   const LPARAM nextHwnd = next ? LPARAM(next->m_hWnd) : 0;
   const WPARAM previousHwnd = previous ? WPARAM(previous->m_hWnd) : 0;

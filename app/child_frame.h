@@ -231,7 +231,6 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   CDocument* creatingDoc_ = nullptr;
   HWND clientHwnd_ = 0;
   CView* view_ = nullptr;  // made by the frame
-  inline static bool areaConnected_ = false;
 };
 
 // The main window's caption suffix (a maximised frame's background suffix).

@@ -417,3 +417,34 @@ TEST_F(ChildFrameTest, FileNewOpensAChildFrameWithTheView) {
 
 }  // namespace
 }  // namespace pwframetest
+
+namespace pwframetest {
+namespace {
+
+TEST_F(ChildFrameTest, ActivatingAnotherFrameHidesTheFirstOnesDataAndMovesTheTextTarget) {
+  SendChild(WM_COMMAND, kCommandToggleData, 0);
+  Pump();
+  ASSERT_TRUE(DataVisible());
+  EXPECT_EQ(frame->GetTextTarget(), static_cast<CFrameWnd*>(child.get()));
+
+  CPWDoc second;
+  second.SetTitle(QStringLiteral("文書 2"));
+  TestChildFrame other(frame.get());
+  ASSERT_TRUE(other.Create(&second));
+  other.ActivateFrame();
+  EXPECT_EQ(frame->MDIGetActive(), static_cast<CMDIChildWnd*>(&other));
+  EXPECT_EQ(frame->GetTextTarget(), static_cast<CFrameWnd*>(&other));
+  EXPECT_FALSE(DataVisible());
+  EXPECT_TRUE(child->IsDataShown());
+  // The deactivated frame's bar is hidden, the active one's shown.
+  EXPECT_FALSE(child->GetChartToolBarIfAny()->GetWidget()->isVisibleTo(child->GetMainWindow()));
+  EXPECT_TRUE(other.GetChartToolBarIfAny()->GetWidget()->isVisibleTo(other.GetMainWindow()));
+
+  child->ActivateFrame();
+  EXPECT_EQ(frame->MDIGetActive(), static_cast<CMDIChildWnd*>(child.get()));
+  EXPECT_TRUE(DataVisible());
+  other.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace pwframetest
