@@ -32,6 +32,7 @@
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
 #include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/mdi_client_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/library/chart_wizard_seam.h"
 
@@ -1123,7 +1124,10 @@ LRESULT CChildFrame::OnZoomChange(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CChildFrame::OnBarsContextMenu(LPARAM lParam) {
   if (!GetActiveView() || !lParam) return 1;
-  // The bars menu is the MDI client's (the views' own menu comes with their commands).
+  // The bars menu of the main frame's MDI client, until the view's own command shows it.
+  const auto* point = reinterpret_cast<const int32_t*>(lParam);
+  if (CMainFrame* main = MainFrame())
+    if (CPWMDIClient* client = main->GetMDIClient()) client->ShowBarsContextMenu(QPoint(point[0], point[1]));
   return 1;
 }
 

@@ -415,11 +415,6 @@ TEST_F(ChildFrameTest, FileNewOpensAChildFrameWithTheView) {
   delete made_frame;
 }
 
-}  // namespace
-}  // namespace pwframetest
-
-namespace pwframetest {
-namespace {
 
 TEST_F(ChildFrameTest, ActivatingAnotherFrameHidesTheFirstOnesDataAndMovesTheTextTarget) {
   SendChild(WM_COMMAND, kCommandToggleData, 0);
@@ -444,6 +439,44 @@ TEST_F(ChildFrameTest, ActivatingAnotherFrameHidesTheFirstOnesDataAndMovesTheTex
   EXPECT_EQ(frame->MDIGetActive(), static_cast<CMDIChildWnd*>(child.get()));
   EXPECT_TRUE(DataVisible());
   other.DestroyWindow();
+}
+
+
+TEST_F(ChildFrameTest, DataWindowBottomMovesItAndReportsItsRectangle) {
+  RECT out{1, 2, 3, 4};
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, 0, reinterpret_cast<LPARAM>(&out)), 0);
+  EXPECT_EQ(out.right - out.left, 0);  // emptied without a data window
+  child->ShowDataWindow(TRUE);
+  Pump();
+  RECT before{};
+  child->GetDataWindow()->GetWindowRect(&before);
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, 0, reinterpret_cast<LPARAM>(&out)), 0);
+  EXPECT_EQ(out.left, before.left);
+  EXPECT_EQ(out.bottom, before.bottom);
+  const int32_t values[2] = {0, 400};
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, reinterpret_cast<WPARAM>(values), 0), 1);
+  RECT after{};
+  child->GetDataWindow()->GetWindowRect(&after);
+  EXPECT_EQ(after.bottom, 400);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+  EXPECT_EQ(after.left, before.left);
+}
+
+TEST_F(ChildFrameTest, BarsAreDestroyedOnceAndMadeAgainOnUse) {
+  EXPECT_TRUE(child->DestroyChartToolBar());
+  EXPECT_FALSE(child->DestroyChartToolBar());
+  EXPECT_FALSE(child->DestroyBackgroundsToolBar());
+  CChartToolBar* bar = child->GetChartToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsWindow());
+  CChartToolBar* backgrounds = child->GetBackgroundsToolBar();
+  ASSERT_NE(backgrounds, nullptr);
+  EXPECT_TRUE(backgrounds->IsBackgroundsVariant());
+  EXPECT_EQ(backgrounds->GetDlgCtrlID(), kBackgroundsToolBarId);
+  EXPECT_EQ(backgrounds->GetWindowText(), QStringLiteral("背景の編集"));
+  EXPECT_NE(backgrounds->GetDropDownMenu(kChartBarZoom), nullptr);
+  EXPECT_EQ(backgrounds->CommandToIndex(kChartBarData), -1);
+  EXPECT_TRUE(child->DestroyBackgroundsToolBar());
 }
 
 }  // namespace
