@@ -774,6 +774,22 @@ const CommandMap* CChildFrame::GetCommandMap() const {
 // ---- Messages ----
 
 LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Exceptions go to the application's handling, as the main frame's do.
+  try {
+    return FrameMessage(message, wParam, lParam);
+  } catch (...) {
+    CPWApp* app = GetPWApp();
+    if (!app) throw;
+    MSG msg{};
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return app->ProcessWndProcException(std::current_exception(), &msg);
+  }
+}
+
+LRESULT CChildFrame::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       if (CMDIChildWnd::WindowProc(message, wParam, lParam) == -1) return -1;

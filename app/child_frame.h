@@ -196,6 +196,7 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   LRESULT OnDataWindowBottom(WPARAM wParam, LPARAM lParam);
   LRESULT OnMoveDataWindow(WPARAM wParam);
   LRESULT OnBarsContextMenu(LPARAM lParam);
+  LRESULT FrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void SendViewCommand(UINT command);
   void PostViewCommand(UINT command);
   void OnUpdateChartWizard(CCmdUI* cmdUI);

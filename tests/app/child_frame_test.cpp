@@ -18,6 +18,9 @@
 #include "tests/app/main_frame_fixture.h"
 #include "ui/controls/chart_toolbar_seam.h"
 #include "ui/library/chart_wizard_seam.h"
+#include "ui/controls/ruler_seam.h"
+#include "ui/format/tab_button_seam.h"
+#include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
 namespace pwframetest {
@@ -406,8 +409,18 @@ TEST_F(ChildFrameTest, FileNewOpensAChildFrameWithTheView) {
   ASSERT_NE(made_frame, nullptr);
   EXPECT_TRUE(made_frame->IsWindow());
   EXPECT_EQ(made_frame->GetWindowText(), made->GetTitle());
-  EXPECT_NE(dynamic_cast<CPWView*>(made_frame->CFrameWnd::GetActiveView()), nullptr);
+  auto* view = dynamic_cast<CPWView*>(made_frame->CFrameWnd::GetActiveView());
+  ASSERT_NE(view, nullptr);
   EXPECT_NE(made_frame->GetChartToolBarIfAny(), nullptr);
+  // One canvas window at (17, 17), both rulers and the corner button.
+  ASSERT_EQ(view->GetListLength(), 1);
+  CDrawingWnd* canvas = view->GetCanvasWndAt(0);
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->GetWidget(), nullptr);
+  EXPECT_EQ(canvas->GetWidget()->pos(), QPoint(17, 17));
+  EXPECT_TRUE(view->GetVertRuler()->IsWindow());
+  EXPECT_TRUE(view->GetHorzRuler()->IsWindow());
+  EXPECT_TRUE(view->GetCornerButton()->IsWindow());
   // Closing the frame closes its document; the frame goes once the loop runs.
   made_frame->m_bAutoDelete = FALSE;
   pwmessages::SendMessage(made_frame->m_hWnd, WM_CLOSE, 0, 0);
