@@ -25,6 +25,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/mapmodes.h"
+#include "text/fonts/font_map.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/format/tab_button_seam.h"
@@ -471,6 +472,11 @@ int CPWView::AddCanvas(BOOL attaching) {
   }
   // 15.
   if (!attaching) pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
+  // 16. A read document is finished once the fonts are there.
+  const bool embedded = doc && doc->IsEmbedded();
+  FontHolderMap* fonts = nullptr;
+  if (!embedded && GetDocReadFlag() && GetFontMap(&fonts, false) && fonts && !fonts->empty())
+    pwmessages::PostMessage(m_hWnd, PWM_FINISHDOCUMENT, 0, 0);
   // 17.
   return int(bags_.size()) - 1;
 }
