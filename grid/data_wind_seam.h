@@ -18,6 +18,8 @@ inline constexpr char kDataWindowClass[] = "EfxData";
 inline constexpr UINT kDataWindowId = 1066;
 // The data window's always-open button.
 inline constexpr UINT kDataWindowKeepOpen = 32879;
+// Shows a window without activating it.
+inline constexpr int SW_SHOWNA = 8;
 
 class DataWind : public CWnd {
  public:
@@ -29,9 +31,10 @@ class DataWind : public CWnd {
 
   // Registers the window class once; false when it cannot be registered.
   static bool RegisterWindowClass();
-  // The window: a top-level tool window (hidden) at rect (screen), with parent as its owner;
-  // FALSE when the class is missing or the window cannot be made.
-  BOOL CreateEx(const QString& title, const RECT& rect, HWND parent);
+  // The window: a tool window (hidden) at rect (screen, frame included) kept above owner, and
+  // its window of the class above with parent as its parent; FALSE when the class is missing or
+  // the window cannot be made.
+  BOOL CreateEx(const QString& title, const RECT& rect, HWND parent, QWidget* owner = nullptr);
   BOOL IsWindow() const;
   // Destroys the window; the object stays.
   BOOL DestroyWindow();
