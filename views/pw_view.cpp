@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
@@ -337,7 +338,10 @@ BOOL CPWView::GetFrameBackgroundFlag() {
   PWDocFrameWindow* frame = parentFrame_;
   if (!frame)
     if (auto* doc = dynamic_cast<CPWDoc*>(GetDocument())) frame = doc->GetInPlaceLink().childFrame;
-  return frame && gFrameBackgroundQuery && gFrameBackgroundQuery(frame);
+  if (!frame) return FALSE;
+  if (gFrameBackgroundQuery) return gFrameBackgroundQuery(frame);
+  auto* child = dynamic_cast<CChildFrame*>(frame);
+  return child && child->IsBackgroundMode();
 }
 
 BOOL CPWView::IsBackgroundMode() {
