@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
@@ -25,6 +26,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/mapmodes.h"
+#include "text/fonts/font_map.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/format/tab_button_seam.h"
@@ -336,7 +338,10 @@ BOOL CPWView::GetFrameBackgroundFlag() {
   PWDocFrameWindow* frame = parentFrame_;
   if (!frame)
     if (auto* doc = dynamic_cast<CPWDoc*>(GetDocument())) frame = doc->GetInPlaceLink().childFrame;
-  return frame && gFrameBackgroundQuery && gFrameBackgroundQuery(frame);
+  if (!frame) return FALSE;
+  if (gFrameBackgroundQuery) return gFrameBackgroundQuery(frame);
+  auto* child = dynamic_cast<CChildFrame*>(frame);
+  return child && child->IsBackgroundMode();
 }
 
 BOOL CPWView::IsBackgroundMode() {
@@ -471,6 +476,11 @@ int CPWView::AddCanvas(BOOL attaching) {
   }
   // 15.
   if (!attaching) pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
+  // 16. A read document is finished once the fonts are there.
+  const bool embedded = doc && doc->IsEmbedded();
+  FontHolderMap* fonts = nullptr;
+  if (!embedded && GetDocReadFlag() && GetFontMap(&fonts, false) && fonts && !fonts->empty())
+    pwmessages::PostMessage(m_hWnd, PWM_FINISHDOCUMENT, 0, 0);
   // 17.
   return int(bags_.size()) - 1;
 }

@@ -84,7 +84,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // The frame that shows the view.
   void SetParentFrame(PWDocFrameWindow* frame) { parentFrame_ = frame; }
   PWDocFrameWindow* GetParentFrame() override { return parentFrame_; }
-  // How a frame's background-editing flag is read (the frames install it; none: never set).
+  // How a frame's background-editing flag is read; without one the child frame's flag.
   static void SetFrameBackgroundQuery(BOOL (*query)(PWDocFrameWindow* frame));
 
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

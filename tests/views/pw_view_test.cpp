@@ -19,6 +19,7 @@
 #include "toolbox/pwml.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/tab_button_seam.h"
+#include "ui/layout/bk_drawing_wnd_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
@@ -371,6 +372,68 @@ TEST_F(ViewTest, TheViewAnswersItsRulerMessages) {
   EXPECT_EQ(size[0], 0);
   EXPECT_EQ(size[1], 0);
   EXPECT_TRUE(view_->GetVertRuler()->GetWidget()->isHidden());
+}
+
+// A frame whose background-editing flag the test sets.
+class FakeFrame : public PWDocFrameWindow {
+ public:
+  bool IsLiveWindow() override { return true; }
+  bool IsChildFrame() override { return true; }
+  PWDocViewWindow* GetActiveView() override { return nullptr; }
+  bool HasDataWindow() override { return false; }
+  bool IsDataWindowShown() override { return false; }
+  bool IsDataWindowVisible() override { return false; }
+  void SetDataWindowVisible(bool) override {}
+  void ToggleDataWindow() override {}
+  PWDocGridWindow* GetGridWindow() override { return nullptr; }
+  void DestroyDataWindow() override {}
+  bool backgroundMode = false;
+};
+
+BOOL FakeFrameFlag(PWDocFrameWindow* frame) {
+  auto* fake = dynamic_cast<FakeFrame*>(frame);
+  return fake && fake->backgroundMode;
+}
+
+TEST_F(ViewTest, InBackgroundModeTheBackgroundWindowStandsForTheCurrentCanvas) {
+  view_->OnInitialUpdate();
+  ASSERT_EQ(view_->AddCanvas(FALSE), 1);
+  CBkDrawingWnd* background = view_->GetBackgroundWnd();
+  ASSERT_NE(background, nullptr);
+  EXPECT_FALSE(Visible(background));
+  EXPECT_EQ(Place(background).left, 17);
+  EXPECT_EQ(Place(background).top, 17);
+  CDrawingWnd* second = view_->GetCanvasWndAt(1);
+  FakeFrame frame;
+  view_->SetParentFrame(&frame);
+  CPWView::SetFrameBackgroundQuery(FakeFrameFlag);
+  // The frame's flag alone decides; out of the mode the list answers.
+  EXPECT_FALSE(view_->IsBackgroundMode());
+  EXPECT_EQ(view_->GetCanvasCount(), 2);
+  frame.backgroundMode = true;
+  EXPECT_TRUE(view_->IsBackgroundMode());
+  EXPECT_TRUE(view_->IsCurrentCanvasWndValid());
+  EXPECT_EQ(view_->GetCurrentCanvasWnd(), background);
+  EXPECT_EQ(view_->GetCurrentCanvasWnd(TRUE), second);
+  EXPECT_EQ(view_->GetCanvasCount(), 0);
+  EXPECT_EQ(view_->GetCurrentCanvasIndex(), -1);
+  TakeFramePosts();
+  view_->SetCurrentCanvas(4);
+  EXPECT_EQ(background->lastEditedBackground, 4);
+  EXPECT_TRUE(TakeFramePosts().empty());
+  // Scrolling moves the background window only.
+  const RECT canvasBefore = Place(second);
+  view_->SendViewMessage(PWM_VIEWMOVEWINDOWS, WPARAM(int32_t(-5)), LPARAM(int32_t(-7)));
+  EXPECT_EQ(Place(background).left, 12);
+  EXPECT_EQ(Place(background).top, 10);
+  EXPECT_EQ(Place(second).left, canvasBefore.left);
+  frame.backgroundMode = false;
+  EXPECT_EQ(view_->GetCurrentCanvasIndex(), 1);
+  CPWView::SetFrameBackgroundQuery(nullptr);
+  view_->SetParentFrame(nullptr);
+  // Without a background window there is no mode, whatever the frame says.
+  view_->DestroyBackgroundWnd();
+  EXPECT_EQ(view_->GetBackgroundWnd(), nullptr);
 }
 
 TEST(ScrollHint, IsAHiddenTopMostToolWindowShownWhenItsTextIsSet) {
