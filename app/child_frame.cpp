@@ -32,6 +32,7 @@
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
 #include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/mdi_client_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/library/chart_wizard_seam.h"
 
@@ -195,12 +196,9 @@ BOOL CChildFrame::Create(CDocument* doc) {
     sub->installEventFilter(events_);
     area->addSubWindow(sub);
     subWindow_ = sub;
-    if (!areaConnected_) {
-      QObject::connect(area, &QMdiArea::subWindowActivated, events_, [](QMdiSubWindow* w) {
-        OnAreaActivation(w);
-      });
-      areaConnected_ = true;
-    }
+    // Each frame listens while it lives; the second hearing of one activation changes nothing.
+    QObject::connect(area, &QMdiArea::subWindowActivated, events_,
+                     [](QMdiSubWindow* w) { OnAreaActivation(w); });
   }
   return TRUE;
 }
@@ -208,7 +206,9 @@ BOOL CChildFrame::Create(CDocument* doc) {
 void CChildFrame::OnAreaActivation(QMdiSubWindow* activated) {
   CChildFrame* next = FrameOf(activated);
   CChildFrame* previous = g_activeFrame;
-  if (next == previous) return;
+  // The area reports none when another top-level window (a data window) becomes active: the
+  // active document window stays the active one, as MDI activation knows no other windows.
+  if (!next || next == previous) return;
   g_activeFrame = next;
   const LPARAM nextHwnd = next ? LPARAM(next->m_hWnd) : 0;
   const WPARAM previousHwnd = previous ? WPARAM(previous->m_hWnd) : 0;
@@ -774,6 +774,22 @@ const CommandMap* CChildFrame::GetCommandMap() const {
 // ---- Messages ----
 
 LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Exceptions go to the application's handling, as the main frame's do.
+  try {
+    return FrameMessage(message, wParam, lParam);
+  } catch (...) {
+    CPWApp* app = GetPWApp();
+    if (!app) throw;
+    MSG msg{};
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return app->ProcessWndProcException(std::current_exception(), &msg);
+  }
+}
+
+LRESULT CChildFrame::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       if (CMDIChildWnd::WindowProc(message, wParam, lParam) == -1) return -1;
@@ -1124,7 +1140,10 @@ LRESULT CChildFrame::OnZoomChange(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CChildFrame::OnBarsContextMenu(LPARAM lParam) {
   if (!GetActiveView() || !lParam) return 1;
-  // The bars menu is the MDI client's (the views' own menu comes with their commands).
+  // The bars menu of the main frame's MDI client, until the view's own command shows it.
+  const auto* point = reinterpret_cast<const int32_t*>(lParam);
+  if (CMainFrame* main = MainFrame())
+    if (CPWMDIClient* client = main->GetMDIClient()) client->ShowBarsContextMenu(QPoint(point[0], point[1]));
   return 1;
 }
 

@@ -196,6 +196,7 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   LRESULT OnDataWindowBottom(WPARAM wParam, LPARAM lParam);
   LRESULT OnMoveDataWindow(WPARAM wParam);
   LRESULT OnBarsContextMenu(LPARAM lParam);
+  LRESULT FrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void SendViewCommand(UINT command);
   void PostViewCommand(UINT command);
   void OnUpdateChartWizard(CCmdUI* cmdUI);
@@ -231,7 +232,6 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   CDocument* creatingDoc_ = nullptr;
   HWND clientHwnd_ = 0;
   CView* view_ = nullptr;  // made by the frame
-  inline static bool areaConnected_ = false;
 };
 
 // The main window's caption suffix (a maximised frame's background suffix).

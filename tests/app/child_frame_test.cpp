@@ -18,6 +18,9 @@
 #include "tests/app/main_frame_fixture.h"
 #include "ui/controls/chart_toolbar_seam.h"
 #include "ui/library/chart_wizard_seam.h"
+#include "ui/controls/ruler_seam.h"
+#include "ui/format/tab_button_seam.h"
+#include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
 namespace pwframetest {
@@ -406,13 +409,87 @@ TEST_F(ChildFrameTest, FileNewOpensAChildFrameWithTheView) {
   ASSERT_NE(made_frame, nullptr);
   EXPECT_TRUE(made_frame->IsWindow());
   EXPECT_EQ(made_frame->GetWindowText(), made->GetTitle());
-  EXPECT_NE(dynamic_cast<CPWView*>(made_frame->CFrameWnd::GetActiveView()), nullptr);
+  auto* view = dynamic_cast<CPWView*>(made_frame->CFrameWnd::GetActiveView());
+  ASSERT_NE(view, nullptr);
   EXPECT_NE(made_frame->GetChartToolBarIfAny(), nullptr);
+  // One canvas window at (17, 17), both rulers and the corner button.
+  ASSERT_EQ(view->GetListLength(), 1);
+  CDrawingWnd* canvas = view->GetCanvasWndAt(0);
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->GetWidget(), nullptr);
+  EXPECT_EQ(canvas->GetWidget()->pos(), QPoint(17, 17));
+  EXPECT_TRUE(view->GetVertRuler()->IsWindow());
+  EXPECT_TRUE(view->GetHorzRuler()->IsWindow());
+  EXPECT_TRUE(view->GetCornerButton()->IsWindow());
   // Closing the frame closes its document; the frame goes once the loop runs.
   made_frame->m_bAutoDelete = FALSE;
   pwmessages::SendMessage(made_frame->m_hWnd, WM_CLOSE, 0, 0);
   EXPECT_EQ(docTemplate.GetDocumentCount(), 0);
   delete made_frame;
+}
+
+
+TEST_F(ChildFrameTest, ActivatingAnotherFrameHidesTheFirstOnesDataAndMovesTheTextTarget) {
+  SendChild(WM_COMMAND, kCommandToggleData, 0);
+  Pump();
+  ASSERT_TRUE(DataVisible());
+  EXPECT_EQ(frame->GetTextTarget(), static_cast<CFrameWnd*>(child.get()));
+
+  CPWDoc second;
+  second.SetTitle(QStringLiteral("文書 2"));
+  TestChildFrame other(frame.get());
+  ASSERT_TRUE(other.Create(&second));
+  other.ActivateFrame();
+  EXPECT_EQ(frame->MDIGetActive(), static_cast<CMDIChildWnd*>(&other));
+  EXPECT_EQ(frame->GetTextTarget(), static_cast<CFrameWnd*>(&other));
+  EXPECT_FALSE(DataVisible());
+  EXPECT_TRUE(child->IsDataShown());
+  // The deactivated frame's bar is hidden, the active one's shown.
+  EXPECT_FALSE(child->GetChartToolBarIfAny()->GetWidget()->isVisibleTo(child->GetMainWindow()));
+  EXPECT_TRUE(other.GetChartToolBarIfAny()->GetWidget()->isVisibleTo(other.GetMainWindow()));
+
+  child->ActivateFrame();
+  EXPECT_EQ(frame->MDIGetActive(), static_cast<CMDIChildWnd*>(child.get()));
+  EXPECT_TRUE(DataVisible());
+  other.DestroyWindow();
+}
+
+
+TEST_F(ChildFrameTest, DataWindowBottomMovesItAndReportsItsRectangle) {
+  RECT out{1, 2, 3, 4};
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, 0, reinterpret_cast<LPARAM>(&out)), 0);
+  EXPECT_EQ(out.right - out.left, 0);  // emptied without a data window
+  child->ShowDataWindow(TRUE);
+  Pump();
+  RECT before{};
+  child->GetDataWindow()->GetWindowRect(&before);
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, 0, reinterpret_cast<LPARAM>(&out)), 0);
+  EXPECT_EQ(out.left, before.left);
+  EXPECT_EQ(out.bottom, before.bottom);
+  const int32_t values[2] = {0, 400};
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, reinterpret_cast<WPARAM>(values), 0), 1);
+  RECT after{};
+  child->GetDataWindow()->GetWindowRect(&after);
+  EXPECT_EQ(after.bottom, 400);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+  EXPECT_EQ(after.left, before.left);
+}
+
+TEST_F(ChildFrameTest, BarsAreDestroyedOnceAndMadeAgainOnUse) {
+  EXPECT_TRUE(child->DestroyChartToolBar());
+  EXPECT_FALSE(child->DestroyChartToolBar());
+  EXPECT_FALSE(child->DestroyBackgroundsToolBar());
+  CChartToolBar* bar = child->GetChartToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsWindow());
+  CChartToolBar* backgrounds = child->GetBackgroundsToolBar();
+  ASSERT_NE(backgrounds, nullptr);
+  EXPECT_TRUE(backgrounds->IsBackgroundsVariant());
+  EXPECT_EQ(backgrounds->GetDlgCtrlID(), kBackgroundsToolBarId);
+  EXPECT_EQ(backgrounds->GetWindowText(), QStringLiteral("背景の編集"));
+  EXPECT_NE(backgrounds->GetDropDownMenu(kChartBarZoom), nullptr);
+  EXPECT_EQ(backgrounds->CommandToIndex(kChartBarData), -1);
+  EXPECT_TRUE(child->DestroyBackgroundsToolBar());
 }
 
 }  // namespace
