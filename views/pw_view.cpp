@@ -18,6 +18,8 @@
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
+#include "core/dirty_units.h"
+#include "core/utilities.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -222,6 +224,8 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       out[1] = rulerInset_.cy;
       return 1;
     }
+    case PWM_FINISHDOCUMENT:
+      return OnFinishDocument();
     case kViewRedrawCanvas:
       if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow()) {
         pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
@@ -319,6 +323,73 @@ void CPWView::OnPaint() {
   // The backdrop bitmap is not drawn yet; the workspace colour stands in for it.
   QPainter p(image);
   for (const QRect& r : region) p.fillRect(r, QColor(171, 171, 171));
+}
+
+// A read document's canvases take the zoom and ruler settings their pages were saved with, and the
+// current one is shown.
+LRESULT CPWView::OnFinishDocument() {
+  auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  // 1.
+  if (doc) doc->MakeCurrent();
+  finishing_ = true;
+  // 2.
+  CDrawingWnd* current = GetCurrentCanvasWnd(TRUE);
+  if (current && current->GetCanvas()) ::SetCurrentCanvas(current->GetCanvas());
+  CreateBackgroundWnd();
+  // 3. Data an embedded document still keeps waits for its load.
+  if (doc && doc->HasDeferredData() && !doc->IsEmbedded()) {
+    finishing_ = false;
+    return 1;
+  }
+  // 4.
+  if (current && current->GetCanvas()) current->GetCanvas()->FinishDocumentRead();
+  auto applySaved = [](CDrawingWnd* wnd, const WindowRecord& saved) {
+    wnd->SetUnits(saved.displayUnit, FALSE);
+    const uint8_t flags = reinterpret_cast<const uint8_t*>(&saved)[kRulerFlagsOffset];
+    wnd->SetGridShown((flags & 0x06) != 0, FALSE);
+    wnd->SetSnapToGrid((flags & 0x18) != 0, FALSE);
+    double spacing = 0;
+    InternalToUnits(int16_t(saved.displayUnit), saved.gridStepHF, &spacing);
+    wnd->SetGridSpacing(spacing, FALSE);
+  };
+  double lastZoom = 1.0;
+  bool haveFirst = false;
+  WindowRecord first{};
+  for (tagPWCanvasBag* bag : bags_) {
+    CDrawingWnd* wnd = bag->window;
+    const WindowRecord* w = RecordOfWindow(wnd);
+    if (!w) continue;
+    // A copy: setting the zoom and units may move the record.
+    const WindowRecord saved = *w;
+    if (saved.zoomNumerator > 0 && saved.zoomDenominator > 0)
+      lastZoom = double(saved.zoomNumerator) / saved.zoomDenominator;
+    wnd->SetZoom(lastZoom);
+    applySaved(wnd, saved);
+    if (!haveFirst) {
+      first = saved;
+      haveFirst = true;
+    }
+    if (wnd != current && wnd->IsWindow()) pwmessages::ShowWindow(wnd->m_hWnd, SW_HIDE);
+  }
+  // 5.
+  if (background_ && haveFirst) {
+    background_->SetZoom(lastZoom);
+    applySaved(background_, first);
+  }
+  // 7.
+  finishing_ = false;
+  if (current && current->IsWindow()) {
+    SetCurrentCanvas(short(currentCanvasIndex_));
+    pwmessages::ShowWindow(current->m_hWnd, SW_SHOW);
+  }
+  pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
+  ScrollToCanvasTop();
+  // 8.
+  if (doc) doc->SetModifiedFlag(FALSE);
+  if (CPWApp* app = GetPWApp()) app->m_bRulerPrefs = FALSE;
+  // 9. The frame shows the zoom.
+  if (current) PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(current->GetZoom() * 100)), 100);
+  return 1;
 }
 
 // --- Canvases ---
@@ -676,6 +747,8 @@ void CPWView::LayoutParts() {
   }
   const int clientWidth = std::max(0, width - (vert ? extent : 0));
   const int clientHeight = std::max(0, height - (horz ? extent : 0));
+  RECT before{};
+  if (client_) pwmessages::GetClientRect(m_hWnd, &before);
   QScrollBar* h = scrollBars_[kScrollBarHorz];
   QScrollBar* v = scrollBars_[kScrollBarVert];
   if (h) {
@@ -700,6 +773,12 @@ void CPWView::LayoutParts() {
   }
   settingBar_ = false;
   laying_ = false;
+  // The size handler was kept out while the parts moved: it runs once they are in place.
+  if (client_ && (before.right != clientWidth || before.bottom != clientHeight) && sizeDepth_ < 4) {
+    ++sizeDepth_;
+    OnSize(SIZE_RESTORED, clientWidth, clientHeight);
+    --sizeDepth_;
+  }
   // A position beyond the new limits comes back inside them, the windows with it.
   const int x = std::min(scrollPos_[kScrollBarHorz], GetScrollLimit(kScrollBarHorz));
   const int y = std::min(scrollPos_[kScrollBarVert], GetScrollLimit(kScrollBarVert));
@@ -776,6 +855,7 @@ LRESULT CPWView::OnMoveWindows(int dx, int dy) {
 int CPWView::ScrollToPoint(const POINT* point) {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd || !wnd->IsWindow() || !point) return 0;
+  if (finishing_) return RedrawRulers();
   CheckScrollBars();
   int x = point->x, y = point->y;
   if (!scrollBars_[kScrollBarHorz] || scrollBars_[kScrollBarHorz]->isHidden()) x = 0;

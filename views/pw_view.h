@@ -184,6 +184,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
 
   // Message handlers of the scrolling messages.
   LRESULT OnMoveWindows(int dx, int dy);
+  // 35800: a read document is finished.
+  LRESULT OnFinishDocument();
   void OnPaint();
 
  private:
@@ -217,7 +219,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   QWidget* client_ = nullptr;        // its client area, the native window's widget
   QScrollBar* scrollBars_[2] = {nullptr, nullptr};
   int scrollPos_[2] = {0, 0};
-  bool laying_ = false;   // the parts are being laid out
+  bool laying_ = false;
+  bool finishing_ = false;
+  int sizeDepth_ = 0;  // a read document is being finished: no scrolling   // the parts are being laid out
   bool settingBar_ = false;  // a bar's value is being set by the view
   HWND owner_ = 0;
   PWDocFrameWindow* parentFrame_ = nullptr;

@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include "core/core_vars.h"
+#include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "model/window_record.h"
 #include "model/canvas.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
@@ -347,6 +350,54 @@ TEST_F(ViewTest, TheViewsOwnRulersKeepTheirStripAndTheCanvasMovesWithTheScroll) 
   view_->ScrollToCanvasTop();
   EXPECT_EQ(Place(canvas).left, 17);
   EXPECT_EQ(Place(canvas).top, 17);
+}
+
+TEST_F(ViewTest, MovingAScrollBarMovesThePage) {
+  view_->OnInitialUpdate();
+  CDrawingWnd* canvas = view_->GetCurrentCanvasWnd();
+  ASSERT_NE(canvas, nullptr);
+  QScrollBar* vertical = view_->GetScrollBar(kScrollBarVert);
+  ASSERT_FALSE(vertical->isHidden());
+  vertical->setValue(100);
+  EXPECT_EQ(view_->GetScrollPosition(kScrollBarVert), 100);
+  EXPECT_EQ(Place(canvas).top, 17 - 100);
+  // Past its end the bar stops at the limit, the page with it.
+  vertical->setValue(100000);
+  const int limit = view_->GetScrollLimit(kScrollBarVert);
+  EXPECT_EQ(view_->GetScrollPosition(kScrollBarVert), limit);
+  EXPECT_EQ(Place(canvas).top, 17 - limit);
+  // The frame grows: the rulers fit the view again.
+  frame_->resize(500, 400);
+  view_->GetWidget()->resize(500, 400);
+  RECT client{};
+  pwmessages::GetClientRect(view_->m_hWnd, &client);
+  RECT ruler{};
+  pwmessages::GetClientRect(view_->GetVertRuler()->m_hWnd, &ruler);
+  EXPECT_EQ(ruler.bottom, client.bottom - 15);
+}
+
+TEST_F(ViewTest, FinishingAReadDocumentShowsItsCurrentCanvasAtItsSavedZoom) {
+  SetCanvasReadFlag(1);
+  SetDocReadFlag(1);
+  view_->OnInitialUpdate();
+  SetCanvasReadFlag(0);
+  CDrawingWnd* canvas = view_->GetCanvasWndAt(0);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_FALSE(Visible(canvas));
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(canvas->GetCanvas()->GetPort()));
+  ASSERT_NE(w, nullptr);
+  w->zoomNumerator = 50;
+  w->zoomDenominator = 100;
+  TakeFramePosts();
+  EXPECT_EQ(view_->SendViewMessage(PWM_FINISHDOCUMENT, 0, 0), 1);
+  EXPECT_TRUE(Visible(canvas));
+  EXPECT_EQ(canvas->GetZoom(), 0.5);
+  EXPECT_EQ(GetDocReadFlag(), 0);
+  EXPECT_NE(view_->GetBackgroundWnd(), nullptr);
+  bool zoomPosted = false;
+  for (const MSG& m : TakeFramePosts())
+    if (m.message == 33878) zoomPosted = m.wParam == 50 && m.lParam == 100;
+  EXPECT_TRUE(zoomPosted);
 }
 
 TEST_F(ViewTest, WithoutACanvasTheCurrentWindowIsNullAndScrollingDoesNothing) {
