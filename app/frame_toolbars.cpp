@@ -12,6 +12,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/controls/chart_toolbar_seam.h"
+#include "views/pw_view.h"
 
 namespace {
 
@@ -175,8 +176,33 @@ BOOL CPWApp::DockFrameToolBar(CControlBar* bar, CFrameWnd* frame, CWnd* owner,
 }
 
 void CPWApp::ShowFrameBar(CFrameWnd* frame, CControlBar* bar, BOOL show, BOOL delay) {
-  (void)frame;  // its document view keeps its scroll place once views exist
+  // 1. Where the document view is in its canvas: at the top, at the bottom, or between.
+  auto* view = frame ? dynamic_cast<CPWView*>(frame->GetActiveView()) : nullptr;
+  bool atTop = false, atBottom = false;
+  int offset = 0, oldX = 0;
+  if (view) {
+    const int index = view->GetCurrentCanvasIndex();
+    const POINT at = view->GetScrollPos();
+    const int top = view->GetCanvasTop(index);
+    atTop = at.y == top;
+    atBottom = !atTop && at.y == view->GetCanvasBottomScroll(index);
+    offset = at.y - top;
+    oldX = at.x;
+    if (show) view->Invalidate(true);
+  }
+  // 2.
   if (bar && bar->m_pDockSite) bar->m_pDockSite->ShowControlBar(bar, show, delay);
+  // 3. The view keeps its place.
+  if (!view || delay) return;
+  if (atTop) {
+    view->ScrollToCanvasTop();
+  } else if (atBottom) {
+    view->ScrollToCanvasBottom();
+  } else {
+    const POINT to{oldX, view->GetCanvasTop(view->GetCurrentCanvasIndex()) + offset};
+    view->ScrollToPoint(&to);
+  }
+  view->Invalidate(true);
 }
 
 BOOL CPWApp::GetInnerClientRect(CFrameWnd* frame, RECT* out) {

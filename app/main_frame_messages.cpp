@@ -36,6 +36,8 @@
 #include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/library/lib_mgr_bar_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
 
 namespace {
 
@@ -93,8 +95,13 @@ PWWinDocBridge* CMainFrame::GetActiveDocBridge() {
 }
 
 CPWCanvas* CMainFrame::GetActiveCanvas() {
-  // The document view's current drawing window comes first once views exist; until then the
-  // core's current canvas is the one being edited.
+  const CPWApp* app = GetPWApp();
+  if (!app || !app->IsRunEmbedded()) {
+    CMDIChildWnd* child = MDIGetActive();
+    if (auto* view = child ? dynamic_cast<CPWView*>(child->GetActiveView()) : nullptr)
+      if (CDrawingWnd* wnd = view->GetCurrentCanvasWnd())
+        if (CPWCanvas* canvas = wnd->GetCanvas()) return canvas;
+  }
   return GetCurrentCanvas();
 }
 

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
@@ -169,6 +171,7 @@ BOOL CPWApp::InitInstance() {
     shell.startedEmbedded = &StartedEmbedded;
     shell.mainWindow = &MainWindowHandle;
     shell.hideSplash = &HideSplash;
+    shell.updateFrameTitle = &UpdateDocumentFrameTitle;
     return shell;
   }();
   SetDocShellSeam(&kShell);
@@ -176,7 +179,7 @@ BOOL CPWApp::InitInstance() {
   // 6 to 8. The document manager and the templates.
   docManager_ = std::make_unique<CDocManagerEx>();
   Trace("m_pDocManager created.");
-  m_pMainDocTemplate = new CPWDocTemplate(34);
+  m_pMainDocTemplate = new CPWMainDocTemplate(34);
   Trace("m_pMainDocTemplate created.");
   docManager_->AddDocTemplate(m_pMainDocTemplate);
   AddLayoutDocTemplates();

@@ -590,6 +590,31 @@ def icon_snap(p):
     p.rect(4, 4, 10, 10, outline=BLUE)
 
 
+def icon_insert_image(p):
+    p.rect(1, 3, 12, 13, fill=WHITE, outline=BLACK)
+    p.polygon([(2, 12), (6, 7), (9, 10), (11, 8), (11, 12)], fill=GREEN)
+    p.ellipse(8, 4, 10, 6, fill=YELLOW)
+    p.polyline([(11, 0), (14, 0), (14, 3)], BLACK)
+    p.line(10, 4, 14, 0, BLACK)
+
+
+def icon_export_image(p):
+    p.rect(3, 1, 14, 11, fill=WHITE, outline=BLACK)
+    p.polygon([(4, 10), (8, 5), (11, 8), (13, 6), (13, 10)], fill=BLUE)
+    p.polyline([(0, 12), (0, 15), (3, 15)], BLACK)
+    p.line(0, 15, 5, 10, BLACK)
+
+
+def icon_leave_backgrounds(p):
+    page(p, 2, 1, 11, 14, fill=LIGHT)
+    p.line(6, 8, 14, 8, RED)
+    p.polygon([(6, 5), (6, 11), (3, 8)], fill=RED)
+
+
+def blank(p):
+    pass
+
+
 IMAGES = {
     57600: icon_new, 57601: icon_open, 57603: icon_save, 57607: icon_print,
     57635: icon_cut, 57634: icon_copy, 57637: icon_paste, 57643: icon_undo, 57644: icon_redo,
@@ -610,6 +635,10 @@ IMAGES = {
     32870: icon_new_canvas, 32885: triangle(-1), 32884: triangle(1), 32897: icon_canvas_list,
     32835: magnifier, 32858: icon_data, 34525: icon_axis, 32841: icon_chart_options,
     2080: icon_ruler, 2133: icon_grid, 2134: icon_snap,
+    # The backgrounds bar: its image commands, leaving the mode, and the placeholders that its
+    # filler, zoom field and up-down control cover.
+    33002: icon_insert_image, 33004: icon_export_image, 33068: icon_leave_backgrounds,
+    32844: blank, 32882: blank, 32883: blank,
 }
 
 # Drawn in place of the usual image in one strip (the Data button shown pressed).
@@ -666,7 +695,7 @@ def main():
     out.mkdir(exist_ok=True)
     strips = {}
     # Each tool bar's own bitmap, under the bar's number.
-    for number in (37, 96, 42, 92, 51, 45):
+    for number in (37, 96, 42, 92, 51, 45, 141):
         width, height, commands = read_toolbar(number)
         strips[number] = draw_strip(commands, width, height)
     width, height, commands = read_toolbar(45)

@@ -1,0 +1,76 @@
+// The child frame's document view and its template: what the frame asks of the view.
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
+#include "app/main_frame.h"
+#include "platform/messages/window.h"
+#include "views/pw_view.h"
+
+CView* CChildFrame::CreateView(CDocument* doc) {
+  if (!doc || !clientHwnd_) return nullptr;
+  auto* view = new CPWView;
+  doc->AddView(view);
+  view->SetParentFrame(this);
+  view->SetOwnerWindow(m_hWnd);
+  RECT client{};
+  pwmessages::GetClientRect(clientHwnd_, &client);
+  if (!view->Create(clientHwnd_, client, 0xE900)) {
+    doc->RemoveView(view);
+    delete view;
+    return nullptr;
+  }
+  view_ = view;
+  return view;
+}
+
+QWidget* CChildFrame::ViewWidget(CView* view) {
+  auto* pwview = dynamic_cast<CPWView*>(view);
+  return pwview ? pwview->GetWidget() : nullptr;
+}
+
+void CChildFrame::DestroyView() {
+  CView* view = view_;
+  if (!view) return;
+  view_ = nullptr;
+  if (CFrameWnd::GetActiveView() == view) SetActiveView(nullptr);
+  if (auto* pwview = dynamic_cast<CPWView*>(view)) pwview->DestroyWindow();
+  if (CDocument* doc = view->GetDocument()) doc->RemoveView(view);
+  delete view;
+}
+
+bool CChildFrame::ViewInBackgroundMode() {
+  auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView());
+  return view && view->IsBackgroundMode();
+}
+
+void CChildFrame::ApplyViewZoomChange(PWDocViewWindow*, int, int) {
+  // The view's zoom change comes with its zoom commands.
+}
+
+void CChildFrame::SetZoomToolOff() {
+  // The drawing windows' zoom tool comes with their mouse handling.
+}
+
+CChildFrame* CreateChildFrameFor(CDocument* doc) {
+  CMainFrame* main = GetMainFrameWindow();
+  if (!main || !main->IsWindow()) return nullptr;
+  auto* frame = new CChildFrame(main);
+  if (!frame->Create(doc)) {
+    delete frame;
+    return nullptr;
+  }
+  frame->m_bAutoDelete = TRUE;
+  return frame;
+}
+
+void* CPWMainDocTemplate::CreateNewFrame(CDocument* doc, void*) { return CreateChildFrameFor(doc); }
+
+void CPWMainDocTemplate::InitialUpdateFrame(void* frame, CDocument* doc, BOOL makeVisible) {
+  auto* child = static_cast<CChildFrame*>(frame);
+  if (!child) return;
+  if (auto* view = dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView())) view->OnInitialUpdate();
+  child->OnUpdateFrameTitle();
+  if (makeVisible) child->ActivateFrame(SW_SHOWNORMAL);
+  (void)doc;
+}

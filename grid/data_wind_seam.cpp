@@ -1,0 +1,131 @@
+#include "grid/data_wind_seam.h"
+
+#include <QPalette>
+#include <QWidget>
+
+#include "platform/messages/window.h"
+#include "platform/mfc/frame_wnd.h"
+
+IMPLEMENT_DYNAMIC(DataWind, CWnd)
+
+struct DataWind::Window {
+  std::unique_ptr<QWidget> widget;
+};
+
+DataWind::DataWind() = default;
+
+DataWind::~DataWind() { DestroyWindow(); }
+
+bool DataWind::RegisterWindowClass() {
+  const QString name = QString::fromLatin1(kDataWindowClass);
+  if (pwmessages::IsWindowClassRegistered(name)) return true;
+  return pwmessages::RegisterWindowClass(name, [](HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    return pwmessages::DefWindowProc(hwnd, msg, w, l);
+  });
+}
+
+BOOL DataWind::CreateEx(const QString& title, const RECT& rect, HWND parent, QWidget* owner) {
+  if (IsWindow()) return FALSE;
+  const QString name = QString::fromLatin1(kDataWindowClass);
+  if (!pwmessages::IsWindowClassRegistered(name)) return FALSE;
+  pwmessages::WindowSpec spec;
+  spec.className = name;
+  spec.title = title;
+  spec.style = 0;  // a popup, hidden
+  spec.x = rect.left;
+  spec.y = rect.top;
+  spec.width = rect.right - rect.left;
+  spec.height = rect.bottom - rect.top;
+  spec.parent = parent;
+  const HWND hwnd = pwmessages::CreateNativeWindow(spec);
+  if (!hwnd) return FALSE;
+  m_hWnd = hwnd;
+  window_ = std::make_unique<Window>();
+  auto* widget = new QWidget(owner, Qt::Tool);
+  window_->widget.reset(widget);
+  widget->setObjectName(name);
+  widget->setWindowTitle(title);
+  widget->setAutoFillBackground(true);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+  widget->setPalette(palette);
+  MoveWindow(rect);
+  return TRUE;
+}
+
+BOOL DataWind::IsWindow() const { return m_hWnd && pwmessages::IsWindow(m_hWnd) && window_; }
+
+BOOL DataWind::DestroyWindow() {
+  const BOOL had = IsWindow();
+  if (m_hWnd) pwmessages::DestroyWindow(m_hWnd);
+  m_hWnd = 0;
+  window_.reset();
+  return had;
+}
+
+CDocument* DataWind::SetDocument(CDocument* doc) {
+  CDocument* previous = document_;
+  document_ = doc;
+  return previous;
+}
+
+void DataWind::SetTargetFrame(CFrameWnd* frame) {
+  target_ = frame && frame->IsWindow() ? frame : nullptr;
+}
+
+void DataWind::RefreshGrid() {
+  ++refreshes_;
+  if (IsWindowVisible()) window_->widget->update();
+}
+
+int DataWind::SetKeepOpen(BOOL) { return -1; }
+
+void DataWind::SetWindowText(const QString& text) {
+  if (m_hWnd) pwmessages::SetWindowText(m_hWnd, text);
+  if (window_) window_->widget->setWindowTitle(text);
+}
+
+QString DataWind::GetWindowText() const {
+  return window_ ? window_->widget->windowTitle() : QString();
+}
+
+void DataWind::MoveWindow(const RECT& rect) {
+  if (!window_) return;
+  QWidget* w = window_->widget.get();
+  w->setGeometry(rect.left, rect.top, std::max(0, int(rect.right - rect.left)),
+                 std::max(0, int(rect.bottom - rect.top)));
+  if (m_hWnd)
+    pwmessages::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left,
+                           rect.bottom - rect.top, false);
+}
+
+void DataWind::GetWindowRect(RECT* rect) const {
+  if (!rect) return;
+  *rect = RECT{};
+  if (!window_) return;
+  const QRect g = window_->widget->geometry();
+  *rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void DataWind::ShowWindow(int command) {
+  if (!window_) return;
+  QWidget* w = window_->widget.get();
+  if (command == SW_HIDE) {
+    w->hide();
+  } else {
+    if (command == SW_SHOWNA) w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->show();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  if (m_hWnd) pwmessages::ShowWindow(m_hWnd, command == SW_HIDE ? SW_HIDE : SW_SHOW);
+}
+
+BOOL DataWind::IsWindowVisible() const { return window_ && window_->widget->isVisible(); }
+
+void DataWind::Raise(QWidget* below) {
+  if (!window_) return;
+  if (below) window_->widget->stackUnder(below);
+  else window_->widget->raise();
+}
+
+QWidget* DataWind::GetWidget() const { return window_ ? window_->widget.get() : nullptr; }

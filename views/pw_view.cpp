@@ -1,0 +1,929 @@
+#include "views/pw_view.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/pwmessages.h"
+#include "document/pw_doc.h"
+#include "model/canvas.h"
+#include "model/document_bridge.h"
+#include "model/window_record.h"
+#include "core/dirty_units.h"
+#include "core/utilities.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/widget_window.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/mapmodes.h"
+#include "text/fonts/font_map.h"
+#include "ui/controls/ruler_seam.h"
+#include "ui/format/palette_bar_seam.h"
+#include "ui/format/tab_button_seam.h"
+#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "views/drawing_wnd.h"
+
+IMPLEMENT_DYNAMIC(CPWView, CView)
+
+namespace {
+
+constexpr char kViewClass[] = "PWDocView";
+constexpr UINT kViewRedrawCanvas = 35801;  // posted to the view: redraw the current canvas
+constexpr UINT kWindowActivate = WM_ACTIVATE;
+constexpr WPARAM kClickActive = 2;
+constexpr uint32_t kNeedsRedrawFlag = 0x1;
+constexpr uint32_t kWindowStateFlag = 0x400000;
+constexpr uint8_t kPrefsRulersShown = 0x01;
+constexpr int kNewCanvasSound = 75;
+constexpr int16_t kBackgroundWindowKind = 1;
+
+std::unordered_map<HWND, CPWView*>& Views() {
+  static std::unordered_map<HWND, CPWView*> views;
+  return views;
+}
+
+QString LoadText(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+
+WindowRecord* RecordOfWindow(CDrawingWnd* wnd) {
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  if (!canvas || !canvas->GetPort()) return nullptr;
+  return WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
+}
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+// The outer widget: lays out the client area and the two scroll bars when it is resized.
+class CPWViewWidget : public QWidget {
+ public:
+  CPWViewWidget(CPWView* view, QWidget* parent) : QWidget(parent), view_(view) {}
+  void Forget() { view_ = nullptr; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (view_) view_->LayoutParts();
+  }
+
+ private:
+  CPWView* view_;
+};
+
+CPWView::CPWView()
+    : vertRuler_(std::make_unique<CPWRuler>()),
+      horzRuler_(std::make_unique<CPWRuler>()),
+      cornerButton_(std::make_unique<CTabButton>()) {}
+
+CPWView::~CPWView() {
+  for (tagPWCanvasBag* bag : bags_) {
+    if (bag->window) {
+      bag->window->DestroyWindow();
+      delete bag->window;
+    }
+    delete bag;
+  }
+  bags_.clear();
+  if (background_) {
+    background_->DestroyWindow();
+    delete background_;
+    background_ = nullptr;
+  }
+  DestroyWindow();
+}
+
+CObject* CPWView::CreateObject() { return new CPWView; }
+
+CPWView* CPWView::FromHandle(HWND hwnd) {
+  auto it = Views().find(hwnd);
+  return it == Views().end() || !pwmessages::IsWindow(hwnd) ? nullptr : it->second;
+}
+
+// --- The window ---
+
+BOOL CPWView::Create(HWND parent, const RECT& rect, UINT id) {
+  (void)id;
+  if (IsWindow()) return FALSE;
+  QWidget* parentWidget = pwmessages::WindowWidget(parent);
+  if (!pwmessages::IsWindowClassRegistered(kViewClass))
+    pwmessages::RegisterWindowClass(kViewClass, pwmessages::DefWindowProc);
+  auto* outer = new CPWViewWidget(this, parentWidget);
+  outer->setGeometry(rect.left, rect.top, std::max(0, Width(rect)), std::max(0, Height(rect)));
+  widget_ = outer;
+  for (int bar : {kScrollBarHorz, kScrollBarVert}) {
+    auto* sb = new QScrollBar(bar == kScrollBarHorz ? Qt::Horizontal : Qt::Vertical, outer);
+    sb->hide();
+    QObject::connect(sb, &QScrollBar::valueChanged, [this, bar](int value) {
+      if (settingBar_) return;
+      POINT to{scrollPos_[kScrollBarHorz], scrollPos_[kScrollBarVert]};
+      (bar == kScrollBarHorz ? to.x : to.y) = value;
+      if (!ScrollToPoint(&to)) scrollManager_.ScrollToPoint(to.x, to.y, nullptr);
+    });
+    scrollBars_[bar] = sb;
+  }
+  pwmessages::WindowSpec spec;
+  spec.className = kViewClass;
+  spec.style = WS_CHILD | WS_VISIBLE;
+  spec.parent = parent;
+  spec.width = outer->width();
+  spec.height = outer->height();
+  spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_CREATE) {
+      m_hWnd = hwnd;
+      Views()[hwnd] = this;
+    }
+    return WindowProc(message, wParam, lParam);
+  };
+  auto* client = new pwmessages::NativeWindowWidget(spec, outer);
+  if (!client->Hwnd()) {
+    if (m_hWnd) Views().erase(m_hWnd);
+    m_hWnd = 0;
+    outer->Forget();
+    delete outer;
+    widget_ = nullptr;
+    scrollBars_[0] = scrollBars_[1] = nullptr;
+    return FALSE;
+  }
+  client_ = client;
+  LayoutParts();
+  outer->show();
+  return TRUE;
+}
+
+BOOL CPWView::IsWindow() const { return m_hWnd && pwmessages::IsWindow(m_hWnd); }
+
+void CPWView::DestroyWindow() {
+  const HWND hwnd = m_hWnd;
+  if (IsWindow()) pwmessages::DestroyWindow(hwnd);
+  if (hwnd) Views().erase(hwnd);
+  m_hWnd = 0;
+  client_ = nullptr;
+  if (widget_) {
+    auto* outer = static_cast<CPWViewWidget*>(widget_);
+    outer->Forget();
+    widget_ = nullptr;
+    scrollBars_[0] = scrollBars_[1] = nullptr;
+    outer->deleteLater();
+  }
+}
+
+QWidget* CPWView::GetWidget() const { return widget_; }
+QWidget* CPWView::GetClientWidget() const { return IsWindow() ? client_ : nullptr; }
+QScrollBar* CPWView::GetScrollBar(int bar) const {
+  return bar == kScrollBarHorz || bar == kScrollBarVert ? scrollBars_[bar] : nullptr;
+}
+
+HWND CPWView::GetOwnerHwnd() {
+  if (owner_ && pwmessages::IsWindow(owner_)) return owner_;
+  return IsWindow() ? pwmessages::GetParent(m_hWnd) : 0;
+}
+
+void CPWView::PostToOwner(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (HWND owner = GetOwnerHwnd()) pwmessages::PostMessage(owner, message, wParam, lParam);
+}
+
+LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate();
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    case WM_SIZE:
+      OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETFOCUS:
+      OnSetFocus(HWND(wParam));
+      return 0;
+    case PWM_VIEWMOVEWINDOWS:
+      return OnMoveWindows(int(int32_t(wParam)), int(int32_t(lParam)));
+    case PWM_VIEWRULERSSHOWN:
+      return rulersShown_;
+    case PWM_VIEWRULERSIZE: {
+      auto* out = reinterpret_cast<int32_t*>(lParam);
+      if (!out) return 0;
+      out[0] = rulerInset_.cx;
+      out[1] = rulerInset_.cy;
+      return 1;
+    }
+    case PWM_FINISHDOCUMENT:
+      return OnFinishDocument();
+    case kViewRedrawCanvas:
+      if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow()) {
+        pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+        pwmessages::UpdateWindow(wnd->m_hWnd);
+      }
+      return 1;
+    default:
+      return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
+  }
+}
+
+int CPWView::OnCreate() {
+  scrollManager_.SetView(this);
+  const SIZE none{0, 0};
+  ApplyScrollSizes(MM_TEXT, 0, 0, &none, &none);
+  CheckScrollBars();
+  canvasCount_ = 0;
+  currentCanvasIndex_ = 0;
+  CScrollHint& hint = CScrollHint::Instance();
+  if (!hint.IsWindow()) hint.Create(m_hWnd, kScrollHintId);
+  if (!vertRuler_->Create(m_hWnd, kRulerVertical, kViewVertRulerId, rulerThickness_.cx)) return -1;
+  if (!horzRuler_->Create(m_hWnd, kRulerHorizontal, kViewHorzRulerId, rulerThickness_.cy)) return -1;
+  const DWORD cornerStyle = WS_CHILD | (rulersShown_ ? WS_VISIBLE : 0);
+  if (!cornerButton_->Create(m_hWnd, cornerStyle, RECT{0, 0, rulerThickness_.cx, rulerThickness_.cy}, 0))
+    return -1;
+  horzRuler_->SetCornerButton(cornerButton_.get());
+  positionFormat2_ = LoadText(kStrPositionFormat2);
+  positionFormat0_ = LoadText(kStrPositionFormat0);
+  return 0;
+}
+
+void CPWView::OnInitialUpdate() {
+  AddCanvas(GetCanvasReadFlag());
+  if (CDocument* doc = GetDocument()) doc->SetModifiedFlag(FALSE);
+}
+
+void CPWView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  (void)sender;
+  (void)hint;
+  (void)hintObject;
+  if (GetCanvasCount() > 0) {
+    CalcScrollSizes(&totalSize_, &pageSize_, &lineSize_, TRUE);
+    const SIZE page = pageSize_, line = lineSize_;
+    ApplyScrollSizes(MM_TEXT, totalSize_.cx, totalSize_.cy, &page, &line);
+  }
+  CheckScrollBars();
+  if (CDrawingWnd* wnd = GetCanvasCount() > 0 ? GetCurrentCanvasWnd() : nullptr; wnd && wnd->IsWindow())
+    pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+}
+
+void CPWView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  (void)activated;
+  (void)deactivated;
+  if (!activate) return;
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow())
+    pwmessages::PostMessage(wnd->m_hWnd, kWindowActivate, kClickActive,
+                            LPARAM(pwmessages::MainFrameWindow()));
+  if (GetCanvasReadFlag()) return;
+  const CPWApp* app = GetPWApp();
+  auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+  if (CPaletteBar* bar = frame ? frame->GetPaletteBar() : nullptr; bar && bar->IsWindow())
+    bar->RefreshToolState(nullptr);
+}
+
+void CPWView::OnSetFocus(HWND old) {
+  (void)old;
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->GetWidget()) wnd->GetWidget()->setFocus();
+}
+
+void CPWView::OnSize(UINT type, int cx, int cy) {
+  (void)type;
+  (void)cx;
+  (void)cy;
+  if (laying_ || !m_hWnd) return;
+  if (rulersShown_) {
+    if (vertRuler_->IsWindow()) vertRuler_->FitToParent();
+    if (horzRuler_->IsWindow()) horzRuler_->FitToParent();
+  }
+  const int d = scrollPos_[kScrollBarVert];
+  OnUpdate(this, 0, nullptr);
+  if (!IsBackgroundMode() && GetCanvasCount() > 0) {
+    POINT to{scrollPos_[kScrollBarHorz], GetCanvasTop(GetCurrentCanvasIndex()) + d};
+    ScrollToPoint(&to);
+  }
+}
+
+void CPWView::OnDestroy() { DestroyBackgroundWnd(); }
+
+void CPWView::OnPaint() {
+  QRegion region;
+  bool erase = false;
+  pwmessages::BeginPaintRegion(m_hWnd, &region, &erase);
+  QImage* image = pwmessages::WindowBackBuffer(m_hWnd);
+  if (!image || image->isNull()) return;
+  // The backdrop bitmap is not drawn yet; the workspace colour stands in for it.
+  QPainter p(image);
+  for (const QRect& r : region) p.fillRect(r, QColor(171, 171, 171));
+}
+
+// A read document's canvases take the zoom and ruler settings their pages were saved with, and the
+// current one is shown.
+LRESULT CPWView::OnFinishDocument() {
+  auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  // 1.
+  if (doc) doc->MakeCurrent();
+  finishing_ = true;
+  // 2.
+  CDrawingWnd* current = GetCurrentCanvasWnd(TRUE);
+  if (current && current->GetCanvas()) ::SetCurrentCanvas(current->GetCanvas());
+  CreateBackgroundWnd();
+  // 3. Data an embedded document still keeps waits for its load.
+  if (doc && doc->HasDeferredData() && !doc->IsEmbedded()) {
+    finishing_ = false;
+    return 1;
+  }
+  // 4.
+  if (current && current->GetCanvas()) current->GetCanvas()->FinishDocumentRead();
+  auto applySaved = [](CDrawingWnd* wnd, const WindowRecord& saved) {
+    wnd->SetUnits(saved.displayUnit, FALSE);
+    const uint8_t flags = reinterpret_cast<const uint8_t*>(&saved)[kRulerFlagsOffset];
+    wnd->SetGridShown((flags & 0x06) != 0, FALSE);
+    wnd->SetSnapToGrid((flags & 0x18) != 0, FALSE);
+    double spacing = 0;
+    InternalToUnits(int16_t(saved.displayUnit), saved.gridStepHF, &spacing);
+    wnd->SetGridSpacing(spacing, FALSE);
+  };
+  double lastZoom = 1.0;
+  bool haveFirst = false;
+  WindowRecord first{};
+  for (tagPWCanvasBag* bag : bags_) {
+    CDrawingWnd* wnd = bag->window;
+    const WindowRecord* w = RecordOfWindow(wnd);
+    if (!w) continue;
+    // A copy: setting the zoom and units may move the record.
+    const WindowRecord saved = *w;
+    if (saved.zoomNumerator > 0 && saved.zoomDenominator > 0)
+      lastZoom = double(saved.zoomNumerator) / saved.zoomDenominator;
+    wnd->SetZoom(lastZoom);
+    applySaved(wnd, saved);
+    if (!haveFirst) {
+      first = saved;
+      haveFirst = true;
+    }
+    if (wnd != current && wnd->IsWindow()) pwmessages::ShowWindow(wnd->m_hWnd, SW_HIDE);
+  }
+  // 5.
+  if (background_ && haveFirst) {
+    background_->SetZoom(lastZoom);
+    applySaved(background_, first);
+  }
+  // 7.
+  finishing_ = false;
+  if (current && current->IsWindow()) {
+    SetCurrentCanvas(short(currentCanvasIndex_));
+    pwmessages::ShowWindow(current->m_hWnd, SW_SHOW);
+  }
+  pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
+  ScrollToCanvasTop();
+  // 8.
+  if (doc) doc->SetModifiedFlag(FALSE);
+  if (CPWApp* app = GetPWApp()) app->m_bRulerPrefs = FALSE;
+  // 9. The frame shows the zoom.
+  if (current) PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(current->GetZoom() * 100)), 100);
+  return 1;
+}
+
+// --- Canvases ---
+
+CDrawingWnd* CPWView::NewDrawingWnd() { return new CDrawingWnd; }
+CBkDrawingWnd* CPWView::NewBackgroundWnd() { return new CBkDrawingWnd; }
+
+namespace {
+BOOL (*gFrameBackgroundQuery)(PWDocFrameWindow* frame) = nullptr;
+}
+
+void CPWView::SetFrameBackgroundQuery(BOOL (*query)(PWDocFrameWindow* frame)) {
+  gFrameBackgroundQuery = query;
+}
+
+BOOL CPWView::GetFrameBackgroundFlag() {
+  PWDocFrameWindow* frame = parentFrame_;
+  if (!frame)
+    if (auto* doc = dynamic_cast<CPWDoc*>(GetDocument())) frame = doc->GetInPlaceLink().childFrame;
+  if (!frame) return FALSE;
+  if (gFrameBackgroundQuery) return gFrameBackgroundQuery(frame);
+  auto* child = dynamic_cast<CChildFrame*>(frame);
+  return child && child->IsBackgroundMode();
+}
+
+BOOL CPWView::IsBackgroundMode() {
+  return background_ && background_->IsWindow() && GetFrameBackgroundFlag();
+}
+
+BOOL CPWView::IsCurrentCanvasWndValid() { return IsBackgroundMode(); }
+
+CDrawingWnd* CPWView::GetCurrentCanvasWnd(BOOL listOnly) {
+  if (!listOnly && IsBackgroundMode()) return background_;
+  if (currentCanvasIndex_ < 0 || currentCanvasIndex_ >= int(bags_.size())) return nullptr;
+  return bags_[currentCanvasIndex_]->window;
+}
+
+CDrawingWnd* CPWView::GetCanvasWndAt(int index) {
+  if (index < 0 || index >= canvasCount_ || index >= int(bags_.size())) return nullptr;
+  return bags_[index]->window;
+}
+
+tagPWCanvasBag* CPWView::GetCanvasBag(int index) const {
+  return index >= 0 && index < int(bags_.size()) ? bags_[index] : nullptr;
+}
+
+int CPWView::GetCanvasCount() {
+  if (IsBackgroundMode()) return background_->GetBackgroundCount(kViewBackgroundExcludeFlag);
+  return int(bags_.size());
+}
+
+int CPWView::GetCurrentCanvasIndex() {
+  if (IsBackgroundMode()) return background_->GetBackgroundIndex(kViewBackgroundExcludeFlag);
+  return currentCanvasIndex_;
+}
+
+int CPWView::AddCanvas(BOOL attaching) {
+  // 1. Start from the top with no extent.
+  const bool hadCanvases = canvasCount_ > 0;
+  const int newIndex = canvasCount_;
+  const POINT origin{0, 0};
+  ScrollToPoint(&origin);
+  totalSize_ = SIZE{0, 0};
+  if (!bags_.empty()) CalcScrollSizes(&totalSize_, &pageSize_, &lineSize_, TRUE);
+  // 2. Counted before the window exists.
+  ++canvasCount_;
+  auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  CDrawingWnd* wnd = nullptr;
+  tagPWCanvasBag* bag = nullptr;
+  try {
+    // 3. The bag and its window.
+    bag = new tagPWCanvasBag;
+    wnd = NewDrawingWnd();
+    bag->window = wnd;
+    const RECT none{-1, -1, -1, -1};
+    if (!wnd->Create(m_hWnd, WS_CHILD, none, kViewCanvasWndId, doc)) {
+      delete wnd;
+      delete bag;
+      pwui::MessageBox(m_hWnd, LoadText(kStrCanvasCreateError), QString(), MB_OK | MB_ICONERROR);
+      return -1;
+    }
+    // 4. The page id of the new canvas.
+    if (const WindowRecord* w = RecordOfWindow(wnd)) bag->pageId = w->pageId;
+    // 5. A user's canvas takes the finest resolution of the pages there are.
+    if (!attaching) {
+      int16_t resolution = 72;
+      for (tagPWCanvasBag* other : bags_)
+        if (const WindowRecord* w = RecordOfWindow(other->window))
+          resolution = std::max<int16_t>(resolution, w->resolution);
+      if (WindowRecord* w = RecordOfWindow(wnd)) {
+        w->resolution = resolution;
+        w->resolutionV = resolution;
+      }
+    }
+    // 6.
+    bags_.push_back(bag);
+  } catch (const CException& e) {
+    if (bag && (bags_.empty() || bags_.back() != bag)) {
+      delete wnd;
+      delete bag;
+    }
+    pwui::MessageBox(m_hWnd, QString::fromUtf8(e.what()), QString(), MB_OK | MB_ICONERROR);
+    return -1;
+  } catch (...) {
+    pwui::MessageBox(m_hWnd, LoadText(kStrCanvasCreateError), QString(), MB_OK | MB_ICONERROR);
+    throw;
+  }
+  // 8. A further canvas copies the current one's settings.
+  CDrawingWnd* current = GetCurrentCanvasWnd();
+  if (canvasCount_ > 1 && current && current != wnd) {
+    if (!wnd->SetZoom(current->GetZoom())) pwui::MessageBeep(MB_OK);
+    const int units = current->SetUnits(kUnitsInches, FALSE);
+    const DrawingWndUnitsSize inches = current->GetPageSizeInUnits();
+    current->SetUnits(units, FALSE);
+    wnd->SetPageSize(int32_t(inches.width * 1000), int32_t(inches.height * 1000), TRUE);
+    wnd->SetUnits(current->GetUnits(), TRUE);
+    wnd->SetGridShown(current->IsGridShown(), TRUE);
+    wnd->SetGridSpacing(current->GetGridSpacing(), TRUE);
+    wnd->SetSnapToGrid(current->IsSnapToGrid(), TRUE);
+  }
+  // 9. The window state, its place, and shown unless attaching.
+  if (WindowRecord* w = RecordOfWindow(wnd)) w->flags &= ~kWindowStateFlag;
+  const RECT at = wnd->GetWindowRectInParent();
+  pwmessages::MoveWindow(wnd->m_hWnd, canvasOrigin_.x, canvasOrigin_.y, Width(at), Height(at), false);
+  if (attaching) {
+    pwmessages::ShowWindow(wnd->m_hWnd, SW_HIDE);
+  } else {
+    if (WindowRecord* w = RecordOfWindow(wnd)) w->flags |= kNeedsRedrawFlag;
+    pwmessages::ShowWindow(wnd->m_hWnd, SW_SHOW);
+  }
+  // The rulers stay above the canvases.
+  for (QWidget* part : {vertRuler_->GetWidget(), horzRuler_->GetWidget(), cornerButton_->GetWidget()})
+    if (part) part->raise();
+  // 11.
+  OnUpdate(this, 0, nullptr);
+  // 12.
+  if (!attaching) {
+    SetCurrentCanvas(short(newIndex));
+    ScrollToCanvasTop();
+    if (hadCanvases)
+      if (std::optional<QByteArray> sound = pwresources::LoadResourceBytes("RCDATA", kNewCanvasSound))
+        pwui::PlayWaveData(*sound, false);
+    pwmessages::ShowWindow(wnd->m_hWnd, SW_SHOW);
+  }
+  // 13.
+  if (rulersShown_) {
+    if (vertRuler_->IsWindow()) pwmessages::InvalidateRect(vertRuler_->m_hWnd, nullptr, true);
+    if (horzRuler_->IsWindow()) pwmessages::InvalidateRect(horzRuler_->m_hWnd, nullptr, true);
+  }
+  // 14. A new document's first canvas gets the background window.
+  if (newIndex == 0 && !GetDocReadFlag()) {
+    CreateBackgroundWnd();
+    if (wnd->GetCanvas()) wnd->GetCanvas()->MakeCurrent(0);
+    pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+  }
+  // 15.
+  if (!attaching) pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
+  // 16. A read document is finished once the fonts are there.
+  const bool embedded = doc && doc->IsEmbedded();
+  FontHolderMap* fonts = nullptr;
+  if (!embedded && GetDocReadFlag() && GetFontMap(&fonts, false) && fonts && !fonts->empty())
+    pwmessages::PostMessage(m_hWnd, PWM_FINISHDOCUMENT, 0, 0);
+  // 17.
+  return int(bags_.size()) - 1;
+}
+
+void CPWView::SetCurrentCanvas(short index) {
+  // 1.
+  if (IsBackgroundMode()) {
+    background_->EditBackground(index);
+    return;
+  }
+  // 2.
+  const int old = currentCanvasIndex_;
+  currentCanvasIndex_ = index;
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!wnd || !wnd->IsWindow()) {
+    currentCanvasIndex_ = old;
+    return;
+  }
+  // 3.
+  if (CPWCanvas* canvas = wnd->GetCanvas()) {
+    ::SetCurrentCanvas(canvas);
+    canvas->MakeCurrent(1);
+  }
+  if (WindowRecord* w = RecordOfWindow(wnd)) w->flags |= kNeedsRedrawFlag;
+  // 4. The old window goes without the view flickering.
+  if (index != old && old < canvasCount_) {
+    if (CDrawingWnd* previous = GetCanvasWndAt(old); previous && previous->IsWindow()) {
+      if (client_) client_->setUpdatesEnabled(false);
+      pwmessages::ShowWindow(previous->m_hWnd, SW_HIDE);
+      if (client_) client_->setUpdatesEnabled(true);
+    }
+  }
+  // 5.
+  shownCanvasIndex_ = index;
+  pwmessages::ShowWindow(wnd->m_hWnd, SW_SHOW);
+  if (QWidget* w = wnd->GetWidget()) {
+    w->setUpdatesEnabled(true);
+    w->raise();
+  }
+  for (QWidget* part : {vertRuler_->GetWidget(), horzRuler_->GetWidget(), cornerButton_->GetWidget()})
+    if (part) part->raise();
+  // 6.
+  if (index != old) {
+    if (CDocument* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+    if (CPWCanvas* canvas = wnd->GetCanvas()) canvas->InvalidateArea(nullptr);
+  }
+  // 7. The frame shows the zoom and the units.
+  static double shownZoom = 1.0;
+  shownZoom = wnd->GetZoom();
+  PostToOwner(PWM_VIEWZOOMSHOWN, WPARAM(currentCanvasIndex_), reinterpret_cast<LPARAM>(&shownZoom));
+  PostToOwner(PWM_VIEWUNITSSHOWN, WPARAM(rulersShown_), LPARAM(wnd->GetUnits()));
+  // 8.
+  Invalidate(true);
+  if (IsWindow()) pwmessages::UpdateWindow(m_hWnd);
+}
+
+BOOL CPWView::CreateBackgroundWnd() {
+  if (background_) return FALSE;
+  RECT rect{0, 0, 1, 1};
+  if (CDrawingWnd* current = GetCurrentCanvasWnd(); current && current->IsWindow())
+    rect = current->GetWindowRectInParent();
+  CBkDrawingWnd* bk = nullptr;
+  try {
+    bk = NewBackgroundWnd();
+    background_ = bk;
+    const int16_t kind = SetNextWindowKind(kBackgroundWindowKind);
+    const BOOL made = bk->Create(m_hWnd, WS_CHILD, rect, kViewBackgroundWndId,
+                                 dynamic_cast<CPWDoc*>(GetDocument()));
+    SetNextWindowKind(kind);
+    if (!made) {
+      background_ = nullptr;
+      delete bk;
+      pwui::MessageBox(m_hWnd, LoadText(kStrBackgroundCreateError), QString(), MB_OK | MB_ICONERROR);
+      return FALSE;
+    }
+    uint8_t prefs[48] = {};
+    if (GetRulerPrefs(prefs) && !(prefs[1] & kPrefsRulersShown)) ToggleRulers();
+  } catch (const CException& e) {
+    pwui::MessageBox(m_hWnd, QString::fromUtf8(e.what()), QString(), MB_OK | MB_ICONERROR);
+    return FALSE;
+  } catch (...) {
+    pwui::MessageBox(m_hWnd, LoadText(kStrBackgroundCreateError), QString(), MB_OK | MB_ICONERROR);
+    throw;
+  }
+  CDrawingWnd* current = GetCurrentCanvasWnd(TRUE);
+  if (GetCanvasCount() > 1 && current) {
+    if (!bk->SetZoom(current->GetZoom())) pwui::MessageBeep(MB_OK);
+    bk->SetUnits(current->GetUnits(), TRUE);
+    bk->SetGridShown(current->IsGridShown(), TRUE);
+    bk->SetGridSpacing(current->GetGridSpacing(), TRUE);
+    bk->SetSnapToGrid(current->IsSnapToGrid(), TRUE);
+  }
+  const RECT size = bk->GetWindowRectInParent();
+  pwmessages::MoveWindow(bk->m_hWnd, rect.left, rect.top, Width(size), Height(size), false);
+  pwmessages::ShowWindow(bk->m_hWnd, SW_HIDE);
+  return TRUE;
+}
+
+void CPWView::DestroyBackgroundWnd() {
+  if (!background_) return;
+  try {
+    background_->DestroyWindow();
+    delete background_;
+  } catch (const CException& e) {
+    pwui::MessageBox(m_hWnd, QString::fromUtf8(e.what()), QString(), MB_OK | MB_ICONERROR);
+    return;
+  } catch (...) {
+    pwui::MessageBox(m_hWnd, LoadText(kStrCanvasDeleteError), QString(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  background_ = nullptr;
+}
+
+CDrawingWnd* CPWView::FindCanvasByName(const QString& name, const tagPWCanvasBag* skip) {
+  QString wanted = name;
+  while (!wanted.isEmpty() && wanted.back().isSpace()) wanted.chop(1);
+  for (tagPWCanvasBag* bag : bags_)
+    if (bag != skip && bag->name == wanted) return bag->window;
+  return nullptr;
+}
+
+void CPWView::ApplyRulerPrefs() {
+  if (CPWApp* app = GetPWApp()) app->m_bRulerPrefs = TRUE;
+}
+
+void CPWView::ReleaseCanvases() {
+  if (rulersShown_) ToggleRulers();
+  for (tagPWCanvasBag* bag : bags_)
+    if (bag->window) bag->window->DestroyCanvas();
+  DestroyBackgroundWnd();
+}
+
+// --- Rulers ---
+
+void CPWView::ToggleRulers() {
+  rulersShown_ = !rulersShown_;
+  rulerInset_ = rulersShown_ ? rulerThickness_ : SIZE{0, 0};
+  const int show = rulersShown_ ? SW_SHOW : SW_HIDE;
+  for (CWnd* part : {static_cast<CWnd*>(vertRuler_.get()), static_cast<CWnd*>(horzRuler_.get()),
+                     static_cast<CWnd*>(cornerButton_.get())})
+    if (part->m_hWnd && pwmessages::IsWindow(part->m_hWnd)) pwmessages::ShowWindow(part->m_hWnd, show);
+}
+
+int CPWView::RedrawRulers() {
+  if (!rulersShown_) return 0;
+  vertRuler_->Redraw(TRUE);
+  horzRuler_->Redraw(TRUE);
+  cornerButton_->Redraw();
+  return 1;
+}
+
+// --- Scrolling ---
+
+void CPWView::CalcScrollSizes(SIZE* total, SIZE* page, SIZE* line, BOOL single) {
+  (void)single;
+  *total = *page = *line = SIZE{0, 0};
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (wnd && wnd->IsWindow()) {
+    const RECT r = wnd->GetWindowRectInParent();
+    *total = SIZE{Width(r) + 2 * rulerThickness_.cx, Height(r) + 2 * rulerThickness_.cy};
+  }
+  RECT client{};
+  if (IsWindow()) pwmessages::GetClientRect(m_hWnd, &client);
+  *page = SIZE{client.right, client.bottom};
+  const QFontMetrics metrics{QFont()};
+  *line = SIZE{metrics.horizontalAdvance(QStringLiteral("Wg")), 2 * metrics.height()};
+}
+
+void CPWView::ApplyScrollSizes(int mapMode, int cx, int cy, const SIZE* page, const SIZE* line) {
+  (void)mapMode;  // always text mode: device units
+  totalSize_ = SIZE{cx, std::abs(cy)};
+  pageSize_ = page ? SIZE{page->cx, std::abs(page->cy)} : SIZE{0, 0};
+  lineSize_ = line ? SIZE{line->cx, std::abs(line->cy)} : SIZE{0, 0};
+  if (pageSize_.cx == 0) pageSize_.cx = totalSize_.cx / 10;
+  if (pageSize_.cy == 0) pageSize_.cy = totalSize_.cy / 10;
+  if (lineSize_.cx == 0) lineSize_.cx = pageSize_.cx / 10;
+  if (lineSize_.cy == 0) lineSize_.cy = pageSize_.cy / 10;
+  if (IsWindow()) UpdateScrollBars();
+}
+
+void CPWView::CheckScrollBars() { UpdateScrollBars(); }
+
+void CPWView::LayoutParts() {
+  if (!widget_ || laying_) return;
+  laying_ = true;
+  const int width = widget_->width(), height = widget_->height();
+  const int extent = widget_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget_);
+  // A bar is shown when the extent does not fit; one bar may make the other needed.
+  bool horz = totalSize_.cx > width, vert = totalSize_.cy > height;
+  for (int i = 0; i < 2; ++i) {
+    horz = totalSize_.cx > width - (vert ? extent : 0);
+    vert = totalSize_.cy > height - (horz ? extent : 0);
+  }
+  const int clientWidth = std::max(0, width - (vert ? extent : 0));
+  const int clientHeight = std::max(0, height - (horz ? extent : 0));
+  RECT before{};
+  if (client_) pwmessages::GetClientRect(m_hWnd, &before);
+  QScrollBar* h = scrollBars_[kScrollBarHorz];
+  QScrollBar* v = scrollBars_[kScrollBarVert];
+  if (h) {
+    h->setGeometry(0, clientHeight, clientWidth, extent);
+    h->setVisible(horz);
+  }
+  if (v) {
+    v->setGeometry(clientWidth, 0, extent, clientHeight);
+    v->setVisible(vert);
+  }
+  if (client_) pwmessages::MoveWindow(m_hWnd, 0, 0, clientWidth, clientHeight, false);
+  settingBar_ = true;
+  if (h) {
+    h->setRange(0, horz ? std::max(0, totalSize_.cx - clientWidth) : 0);
+    h->setPageStep(std::max(1, clientWidth));
+    h->setSingleStep(std::max(1, int(lineSize_.cx)));
+  }
+  if (v) {
+    v->setRange(0, vert ? std::max(0, totalSize_.cy - clientHeight) : 0);
+    v->setPageStep(std::max(1, clientHeight));
+    v->setSingleStep(std::max(1, int(lineSize_.cy)));
+  }
+  settingBar_ = false;
+  laying_ = false;
+  // The size handler was kept out while the parts moved: it runs once they are in place.
+  if (client_ && (before.right != clientWidth || before.bottom != clientHeight) && sizeDepth_ < 4) {
+    ++sizeDepth_;
+    OnSize(SIZE_RESTORED, clientWidth, clientHeight);
+    --sizeDepth_;
+  }
+  // A position beyond the new limits comes back inside them, the windows with it.
+  const int x = std::min(scrollPos_[kScrollBarHorz], GetScrollLimit(kScrollBarHorz));
+  const int y = std::min(scrollPos_[kScrollBarVert], GetScrollLimit(kScrollBarVert));
+  if (x != scrollPos_[kScrollBarHorz] || y != scrollPos_[kScrollBarVert])
+    scrollManager_.ScrollToDevicePosition(x, y, TRUE, nullptr);
+  else
+    SetScrollPosition(kScrollBarHorz, x, TRUE), SetScrollPosition(kScrollBarVert, y, TRUE);
+}
+
+void CPWView::UpdateScrollBars() { LayoutParts(); }
+
+int CPWView::GetScrollPosition(int bar) const {
+  return bar == kScrollBarHorz || bar == kScrollBarVert ? scrollPos_[bar] : 0;
+}
+
+void CPWView::SetScrollPosition(int bar, int position, BOOL redraw) {
+  if (bar != kScrollBarHorz && bar != kScrollBarVert) return;
+  scrollPos_[bar] = position;
+  if (QScrollBar* sb = scrollBars_[bar]) {
+    settingBar_ = true;
+    sb->setValue(position);
+    settingBar_ = false;
+    if (redraw) sb->update();
+  }
+}
+
+int CPWView::GetScrollLimit(int bar) const {
+  QScrollBar* sb = GetScrollBar(bar);
+  if (!sb || sb->isHidden()) return 0;
+  return sb->maximum();
+}
+
+void CPWView::ScrollClientArea(int dx, int dy, const RECT& clip, RECT* outRect) {
+  if (outRect) *outRect = RECT{};
+  QImage* image = IsWindow() ? pwmessages::WindowBackBuffer(m_hWnd) : nullptr;
+  if (!image || (dx == 0 && dy == 0)) return;
+  const QRect area = QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)) & image->rect();
+  if (area.isEmpty()) return;
+  {
+    const QImage moved = image->copy(area);
+    QPainter p(image);
+    p.setClipRect(area);
+    p.drawImage(area.topLeft() + QPoint(dx, dy), moved);
+  }
+  const QRegion uncovered = QRegion(area) - QRegion(area.translated(dx, dy));
+  // What was pending moves with the pixels.
+  const QRegion pending = pwmessages::UpdateRegion(m_hWnd);
+  if (!pending.isEmpty()) {
+    pwmessages::ValidateRegion(m_hWnd, pending & QRegion(area));
+    pwmessages::InvalidateRegion(m_hWnd, (pending & QRegion(area)).translated(dx, dy) & QRegion(area), true);
+  }
+  pwmessages::InvalidateRegion(m_hWnd, uncovered, true);
+  if (client_) client_->scroll(dx, dy, area);
+  if (outRect && !uncovered.isEmpty()) {
+    const QRect b = uncovered.boundingRect();
+    *outRect = RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+  }
+}
+
+LRESULT CPWView::OnMoveWindows(int dx, int dy) {
+  auto move = [dx, dy](CDrawingWnd* wnd) {
+    if (!wnd || !wnd->IsWindow()) return;
+    const RECT r = wnd->GetWindowRectInParent();
+    pwmessages::MoveWindow(wnd->m_hWnd, r.left + dx, r.top + dy, Width(r), Height(r), false);
+  };
+  if (IsBackgroundMode()) {
+    move(background_);
+    return 1;
+  }
+  for (tagPWCanvasBag* bag : bags_) move(bag->window);
+  return 1;
+}
+
+int CPWView::ScrollToPoint(const POINT* point) {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!wnd || !wnd->IsWindow() || !point) return 0;
+  if (finishing_) return RedrawRulers();
+  CheckScrollBars();
+  int x = point->x, y = point->y;
+  if (!scrollBars_[kScrollBarHorz] || scrollBars_[kScrollBarHorz]->isHidden()) x = 0;
+  if (!scrollBars_[kScrollBarVert] || scrollBars_[kScrollBarVert]->isHidden()) y = 0;
+  QWidget* canvasWidget = wnd->GetWidget();
+  if (canvasWidget) canvasWidget->setUpdatesEnabled(false);
+  RECT exposed{};
+  scrollManager_.ScrollToPoint(x, y, &exposed);
+  if (canvasWidget) canvasWidget->setUpdatesEnabled(true);
+  if (exposed.right > exposed.left && exposed.bottom > exposed.top) {
+    const RECT at = wnd->GetWindowRectInParent();
+    const RECT local{exposed.left - at.left, exposed.top - at.top, exposed.right - at.left,
+                     exposed.bottom - at.top};
+    pwmessages::InvalidateRect(wnd->m_hWnd, &local, true);
+    wnd->SetPendingUpdateRect(local);
+    pwmessages::UpdateWindow(wnd->m_hWnd);
+  }
+  for (CWnd* part : {static_cast<CWnd*>(vertRuler_.get()), static_cast<CWnd*>(horzRuler_.get()),
+                     static_cast<CWnd*>(cornerButton_.get())})
+    if (part->m_hWnd && pwmessages::IsWindow(part->m_hWnd))
+      pwmessages::InvalidateRect(part->m_hWnd, nullptr, true);
+  return RedrawRulers();
+}
+
+void CPWView::CenterOnPoint(const POINT* point) {
+  if (!point || !GetCurrentCanvasWnd()) return;
+  RECT client{};
+  pwmessages::GetClientRect(m_hWnd, &client);
+  POINT to{point->x - client.right / 2, point->y - client.bottom / 2};
+  ScrollToPoint(&to);
+}
+
+void CPWView::ScrollToCanvasTop() {
+  const POINT top{0, GetCanvasTop(GetCurrentCanvasIndex())};
+  ScrollToPoint(&top);
+}
+
+int CPWView::GetCanvasBottomScroll(int index) {
+  if (index < 0 || index >= GetCanvasCount()) return 0;
+  CDrawingWnd* wnd = IsBackgroundMode() ? background_ : GetCanvasWndAt(index);
+  if (!wnd || !wnd->IsWindow()) return 0;
+  const RECT r = wnd->GetWindowRectInParent();
+  RECT client{};
+  pwmessages::GetClientRect(m_hWnd, &client);
+  if (Height(r) < client.bottom) return GetCanvasTop(index);
+  return GetCanvasTop(index) + 2 * rulerThickness_.cy + Height(r) - client.bottom;
+}
+
+void CPWView::ScrollToCanvasBottom() {
+  const int y = GetCanvasBottomScroll(GetCurrentCanvasIndex());
+  if (y == scrollPos_[kScrollBarVert]) return;
+  const POINT to{scrollPos_[kScrollBarHorz], y};
+  ScrollToPoint(&to);
+}
+
+POINT CPWView::GetScrollPos() const { return POINT{scrollPos_[kScrollBarHorz], scrollPos_[kScrollBarVert]}; }
+
+double CPWView::GetCurrentZoom() {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  return wnd ? wnd->GetZoom() : 0;
+}
+
+// --- The document's view ---
+
+LRESULT CPWView::SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return IsWindow() ? pwmessages::SendMessage(m_hWnd, message, wParam, lParam) : 0;
+}
+
+void CPWView::Invalidate(bool erase) {
+  if (IsWindow()) pwmessages::InvalidateRect(m_hWnd, nullptr, erase);
+}

@@ -1,0 +1,228 @@
+#pragma once
+// The document view: the one view of a chart document window. It hosts a drawing window for
+// every canvas (page) of the document, of which one is shown at a time, and at most one
+// background drawing window; around the shown canvas it keeps two rulers and a corner button.
+// Everything that acts on the current canvas goes through GetCurrentCanvasWnd.
+//
+// Its window is a widget with two scroll bars of its own around a client area (a native window
+// of the registry, which gets the view's messages); the canvas windows, rulers and corner button
+// are children of the client area.
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "document/doc_windows_seam.h"
+#include "platform/win32/types.h"
+#include "views/scroll_manager.h"
+
+class QScrollBar;
+class QWidget;
+class CDrawingWnd;
+class CBkDrawingWnd;
+class CPWRuler;
+class CTabButton;
+
+// The view to its frame (posted): the current canvas index and the address of its zoom (a
+// double), then the rulers-shown flag and the current units.
+inline constexpr UINT PWM_VIEWZOOMSHOWN = 35798;
+inline constexpr UINT PWM_VIEWUNITSSHOWN = 35799;
+
+// Control ids of the view's children.
+inline constexpr UINT kViewCanvasWndId = 8476;
+inline constexpr UINT kViewBackgroundWndId = 8477;
+inline constexpr UINT kViewVertRulerId = 8478;
+inline constexpr UINT kViewHorzRulerId = 8479;
+// The view's strings.
+inline constexpr int kStrCanvasCreateError = 3509;
+inline constexpr int kStrBackgroundCreateError = 3508;
+inline constexpr int kStrCanvasDeleteError = 3510;
+inline constexpr int kStrPositionFormat2 = 2832;
+inline constexpr int kStrPositionFormat0 = 2833;
+// Ruler thickness, and the client position of every canvas window at scroll position (0, 0).
+inline constexpr int kViewRulerThickness = 17;
+inline constexpr int kViewCanvasOrigin = 17;
+// A page whose window record carries it is no background the views count.
+inline constexpr uint32_t kViewBackgroundExcludeFlag = 0x200000;
+
+// One canvas window of the list.
+struct tagPWCanvasBag {
+  CDrawingWnd* window = nullptr;  // owned
+  QString name;                   // empty until named
+  int32_t top = 0;                // always 0: one canvas is shown at a time
+  int32_t pageId = 0;             // the page number of the canvas in the document record
+};
+
+class CPWView : public PWDocViewWindow, public CScrollTarget {
+ public:
+  DECLARE_DYNAMIC(CPWView)
+  CPWView();
+  ~CPWView() override;
+  CPWView(const CPWView&) = delete;
+  CPWView& operator=(const CPWView&) = delete;
+  // The document template's maker.
+  static CObject* CreateObject();
+  // The view whose window (client area) that is; null for any other window.
+  static CPWView* FromHandle(HWND hwnd);
+
+  // --- The window ---
+  // Makes the view's window as a child of parent (a window backed by a widget: the frame's
+  // client) at rect; WM_CREATE reaches OnCreate. FALSE when OnCreate answers -1 or the view has a
+  // window already. The document is the one the view was added to (CDocument::AddView) before.
+  virtual BOOL Create(HWND parent, const RECT& rect, UINT id);
+  BOOL IsWindow() const;
+  // Destroys the window (WM_DESTROY reaches OnDestroy) with its children.
+  virtual void DestroyWindow();
+  // The outer widget (client area and scroll bars), null without a window.
+  QWidget* GetWidget() const;
+  // The client area's widget.
+  QWidget* GetClientWidget() const;
+  QScrollBar* GetScrollBar(int bar) const;
+  // The window that gets 35798 and 35799 (the frame); the parent window unless one is set.
+  void SetOwnerWindow(HWND owner) { owner_ = owner; }
+  HWND GetOwnerHwnd() override;
+  // The frame that shows the view.
+  void SetParentFrame(PWDocFrameWindow* frame) { parentFrame_ = frame; }
+  PWDocFrameWindow* GetParentFrame() override { return parentFrame_; }
+  // How a frame's background-editing flag is read; without one the child frame's flag.
+  static void SetFrameBackgroundQuery(BOOL (*query)(PWDocFrameWindow* frame));
+
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual int OnCreate();
+  virtual void OnInitialUpdate();
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
+  virtual void OnSetFocus(HWND old);
+  virtual void OnSize(UINT type, int cx, int cy);
+  virtual void OnDestroy();
+
+  // --- Canvases ---
+  // Unless listOnly, the background window in background editing mode; else the window of the
+  // bag at the current index (null past the list).
+  CDrawingWnd* GetCurrentCanvasWnd(BOOL listOnly = FALSE);
+  // Null when index is not below the canvas count or the list has no bag there.
+  CDrawingWnd* GetCanvasWndAt(int index);
+  // True in background editing mode.
+  BOOL IsCurrentCanvasWndValid();
+  BOOL IsBackgroundMode();
+  // The backgrounds in background editing mode, else the list.
+  int GetCanvasCount() override;
+  int GetCurrentCanvasIndex() override;
+  int GetCanvasTop(int) const { return 0; }
+  // Windows made so far: one above the list while AddCanvas runs or after it failed.
+  int GetMadeCanvasCount() const { return canvasCount_; }
+  int GetListLength() const { return int(bags_.size()); }
+  tagPWCanvasBag* GetCanvasBag(int index) const;
+  int GetShownCanvasIndex() const { return shownCanvasIndex_; }
+
+  // A new canvas window and bag at the end of the list; its index, or -1 (string 3509).
+  virtual int AddCanvas(BOOL attaching);
+  virtual void SetCurrentCanvas(short index);
+  // 1 when made, 0 when it existed or failed (string 3508).
+  virtual BOOL CreateBackgroundWnd();
+  virtual void DestroyBackgroundWnd();
+  CBkDrawingWnd* GetBackgroundWnd() const { return background_; }
+  // The window of the first bag other than skip whose name equals name without its trailing
+  // white space (case kept); null when none.
+  CDrawingWnd* FindCanvasByName(const QString& name, const tagPWCanvasBag* skip = nullptr);
+  // Sets the application's ruler-preferences flag.
+  void ApplyRulerPrefs();
+
+  // --- Rulers ---
+  BOOL GetRulersShown() const { return rulersShown_; }
+  SIZE GetRulerInset() const { return rulerInset_; }
+  SIZE GetRulerThickness() const { return rulerThickness_; }
+  CPWRuler* GetVertRuler() const { return vertRuler_.get(); }
+  CPWRuler* GetHorzRuler() const { return horzRuler_.get(); }
+  CTabButton* GetCornerButton() const { return cornerButton_.get(); }
+  // Shows or hides the rulers and the corner button; the inset follows.
+  void ToggleRulers();
+  int RedrawRulers();
+
+  // --- Scrolling ---
+  void CalcScrollSizes(SIZE* total, SIZE* page, SIZE* line, BOOL single);
+  void ApplyScrollSizes(int mapMode, int cx, int cy, const SIZE* page, const SIZE* line);
+  SIZE GetTotalSize() const { return totalSize_; }
+  SIZE GetPageScrollSize() const { return pageSize_; }
+  SIZE GetLineScrollSize() const { return lineSize_; }
+  // Scrolls so that point (scroll coordinates) is the top left of the visible area; 0 without a
+  // current canvas window.
+  int ScrollToPoint(const POINT* point);
+  void CenterOnPoint(const POINT* point);
+  void ScrollToCanvasTop();
+  // The vertical position that shows the bottom of canvas index; 0 for an invalid index.
+  int GetCanvasBottomScroll(int index);
+  void ScrollToCanvasBottom();
+  POINT GetScrollPos() const;
+  double GetCurrentZoom();
+  CScrollManager& GetScrollManager() { return scrollManager_; }
+
+  // CScrollTarget
+  HWND GetScrollWindow() const override { return m_hWnd; }
+  int GetScrollPosition(int bar) const override;
+  void SetScrollPosition(int bar, int position, BOOL redraw) override;
+  int GetScrollLimit(int bar) const override;
+  void ScrollClientArea(int dx, int dy, const RECT& clip, RECT* outRect) override;
+
+  // PWDocViewWindow
+  bool IsLiveWindow() override { return IsWindow(); }
+  LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Invalidate(bool erase) override;
+  bool RulersShown() override { return rulersShown_ != 0; }
+  void ReleaseCanvases() override;
+
+  const QString& GetPositionFormat(bool twoDecimals) const {
+    return twoDecimals ? positionFormat2_ : positionFormat0_;
+  }
+
+ protected:
+  // The windows the view makes (tests give others).
+  virtual CDrawingWnd* NewDrawingWnd();
+  virtual CBkDrawingWnd* NewBackgroundWnd();
+  // The background-editing flag of the frame that shows the view.
+  virtual BOOL GetFrameBackgroundFlag();
+
+  // Message handlers of the scrolling messages.
+  LRESULT OnMoveWindows(int dx, int dy);
+  // 35800: a read document is finished.
+  LRESULT OnFinishDocument();
+  void OnPaint();
+
+ private:
+  void CheckScrollBars();
+  void UpdateScrollBars();
+  void LayoutParts();
+  friend class CPWViewWidget;
+  void PostToOwner(UINT message, WPARAM wParam, LPARAM lParam);
+
+  CScrollManager scrollManager_;
+  std::unique_ptr<CPWRuler> vertRuler_;
+  std::unique_ptr<CPWRuler> horzRuler_;
+  std::unique_ptr<CTabButton> cornerButton_;
+  BOOL rulersShown_ = 1;
+  SIZE rulerInset_{kViewRulerThickness, kViewRulerThickness};
+  int canvasCount_ = 0;
+  int shownCanvasIndex_ = 0;
+  int currentCanvasIndex_ = 0;
+  std::vector<tagPWCanvasBag*> bags_;  // owned
+  CBkDrawingWnd* background_ = nullptr;  // owned
+  SIZE totalSize_{0, 0};
+  SIZE pageSize_{0, 0};
+  SIZE lineSize_{0, 0};
+  QString positionFormat2_;
+  QString positionFormat0_;
+  SIZE rulerThickness_{kViewRulerThickness, kViewRulerThickness};
+  POINT canvasOrigin_{kViewCanvasOrigin, kViewCanvasOrigin};
+  int16_t printStatus_ = 0;
+
+  QWidget* widget_ = nullptr;        // the outer widget; deleted with the window
+  QWidget* client_ = nullptr;        // its client area, the native window's widget
+  QScrollBar* scrollBars_[2] = {nullptr, nullptr};
+  int scrollPos_[2] = {0, 0};
+  bool laying_ = false;
+  bool finishing_ = false;
+  int sizeDepth_ = 0;  // a read document is being finished: no scrolling   // the parts are being laid out
+  bool settingBar_ = false;  // a bar's value is being set by the view
+  HWND owner_ = 0;
+  PWDocFrameWindow* parentFrame_ = nullptr;
+};
