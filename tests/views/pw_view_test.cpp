@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/core_vars.h"
 #include "platform/mfc/control_bar.h"
@@ -440,6 +441,30 @@ TEST_F(ViewTest, ShowingAFramesBarKeepsTheViewsPlaceInItsCanvas) {
     app.ShowFrameBar(&frame, &bar, FALSE, TRUE);
   }
   frame.SetActiveView(nullptr);
+}
+
+TEST_F(ViewTest, TheMainFramesActiveCanvasIsTheActiveViewsCurrentCanvas) {
+  view_->OnInitialUpdate();
+  ASSERT_EQ(view_->AddCanvas(FALSE), 1);
+  view_->SetCurrentCanvas(0);
+  CPWApp app;
+  CMainFrame main;
+  CPWCanvas* first = view_->GetCanvasWndAt(0)->GetCanvas();
+  CPWCanvas* second = view_->GetCanvasWndAt(1)->GetCanvas();
+  // Without an active view the core's current canvas answers.
+  ::SetCurrentCanvas(second);
+  EXPECT_EQ(main.GetActiveCanvas(), second);
+  {
+    CMDIChildWnd child(&main);
+    main.MDIActivate(&child);
+    child.SetActiveView(view_.get());
+    EXPECT_EQ(main.GetActiveCanvas(), first);
+    view_->SetCurrentCanvas(1);
+    ::SetCurrentCanvas(first);
+    EXPECT_EQ(main.GetActiveCanvas(), second);
+    child.SetActiveView(nullptr);
+    main.MDIActivate(nullptr);
+  }
 }
 
 TEST_F(ViewTest, WithoutACanvasTheCurrentWindowIsNullAndScrollingDoesNothing) {
