@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QVBoxLayout>
@@ -440,8 +441,12 @@ CChartToolBar* CChildFrame::MakeToolBar(CChartToolBar*& member, UINT id, bool ba
     for (UINT command : {kChartBarAxes, kChartBarOptions}) {
       bar->AddDropDownButton(command, kChartToolBarMenu, TRUE);
       const int index = bar->CommandToIndex(command);
-      if (index >= 0)
-        bar->SetButtonStyle(index, (bar->GetButtonStyle(index) & ~TBSTYLE_DROPDOWN) | kWholeDropDown);
+      if (index < 0) continue;
+      bar->SetButtonStyle(index, (bar->GetButtonStyle(index) & ~TBSTYLE_DROPDOWN) | kWholeDropDown);
+      // The whole button opens the menu.
+      if (QToolBar* tools = bar->GetToolBar())
+        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(bar->GetButtonAction(index))))
+          button->setPopupMode(QToolButton::InstantPopup);
     }
   }
   // 5.

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "app/child_frame.h"
 #include "app/child_frame_template.h"
@@ -96,6 +98,15 @@ TEST_F(ChildFrameTest, LinkNamesDocumentAndFrameAndIsClearedWhenTheFrameGoes) {
   EXPECT_EQ(bar->GetDockingStyle(), CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
   EXPECT_NE(bar->GetDropDownMenu(kChartBarZoom), nullptr);
   EXPECT_NE(bar->GetDropDownMenu(kChartBarAxes), nullptr);
+  // Axis settings and chart options open their menus from the whole button, zoom from its arrow.
+  auto popupMode = [bar](UINT id) {
+    auto* button = qobject_cast<QToolButton*>(
+        bar->GetToolBar()->widgetForAction(bar->GetButtonAction(bar->CommandToIndex(id))));
+    return button ? int(button->popupMode()) : -1;
+  };
+  EXPECT_EQ(popupMode(kChartBarZoom), int(QToolButton::MenuButtonPopup));
+  EXPECT_EQ(popupMode(kChartBarAxes), int(QToolButton::InstantPopup));
+  EXPECT_EQ(popupMode(kChartBarOptions), int(QToolButton::InstantPopup));
   EXPECT_EQ(frame->MDIGetActive(), static_cast<CMDIChildWnd*>(child.get()));
 
   child->DestroyWindow();
