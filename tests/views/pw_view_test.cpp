@@ -9,7 +9,11 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "app/main_frame.h"
+#include "app/pw_app.h"
 #include "core/core_vars.h"
+#include "platform/mfc/control_bar.h"
+#include "platform/mfc/frame_wnd.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "model/window_record.h"
@@ -398,6 +402,69 @@ TEST_F(ViewTest, FinishingAReadDocumentShowsItsCurrentCanvasAtItsSavedZoom) {
   for (const MSG& m : TakeFramePosts())
     if (m.message == 33878) zoomPosted = m.wParam == 50 && m.lParam == 100;
   EXPECT_TRUE(zoomPosted);
+}
+
+// A frame whose bar takes 50 pixels of the view's height while it is shown.
+class ShrinkingFrame : public CFrameWnd {
+ public:
+  void ShowControlBar(CControlBar*, BOOL show, BOOL) override {
+    if (view) view->GetWidget()->resize(400, show ? 250 : 300);
+  }
+  CPWView* view = nullptr;
+};
+
+TEST_F(ViewTest, ShowingAFramesBarKeepsTheViewsPlaceInItsCanvas) {
+  view_->OnInitialUpdate();
+  CPWApp app;
+  ShrinkingFrame frame;
+  frame.view = view_.get();
+  frame.SetActiveView(view_.get());
+  CControlBar bar;
+  bar.m_pDockSite = &frame;
+  enum Where { Top, Bottom, Middle };
+  struct Case {
+    Where where;
+    BOOL delay;
+  };
+  for (const Case c : {Case{Top, FALSE}, Case{Bottom, FALSE}, Case{Middle, FALSE}, Case{Bottom, TRUE}}) {
+    view_->GetWidget()->resize(400, 300);
+    const int bottom = view_->GetCanvasBottomScroll(0);
+    const POINT start{0, c.where == Top ? 0 : c.where == Bottom ? bottom : 100};
+    view_->ScrollToPoint(&start);
+    ASSERT_EQ(view_->GetScrollPosition(kScrollBarVert), start.y);
+    app.ShowFrameBar(&frame, &bar, TRUE, c.delay);
+    const int expected = c.delay ? start.y : c.where == Bottom ? view_->GetCanvasBottomScroll(0) : start.y;
+    EXPECT_EQ(view_->GetScrollPosition(kScrollBarVert), expected) << int(c.where) << " " << c.delay;
+    if (c.where == Bottom && !c.delay) {
+      EXPECT_EQ(expected, bottom + 50);
+    }
+    app.ShowFrameBar(&frame, &bar, FALSE, TRUE);
+  }
+  frame.SetActiveView(nullptr);
+}
+
+TEST_F(ViewTest, TheMainFramesActiveCanvasIsTheActiveViewsCurrentCanvas) {
+  view_->OnInitialUpdate();
+  ASSERT_EQ(view_->AddCanvas(FALSE), 1);
+  view_->SetCurrentCanvas(0);
+  CPWApp app;
+  CMainFrame main;
+  CPWCanvas* first = view_->GetCanvasWndAt(0)->GetCanvas();
+  CPWCanvas* second = view_->GetCanvasWndAt(1)->GetCanvas();
+  // Without an active view the core's current canvas answers.
+  ::SetCurrentCanvas(second);
+  EXPECT_EQ(main.GetActiveCanvas(), second);
+  {
+    CMDIChildWnd child(&main);
+    main.MDIActivate(&child);
+    child.SetActiveView(view_.get());
+    EXPECT_EQ(main.GetActiveCanvas(), first);
+    view_->SetCurrentCanvas(1);
+    ::SetCurrentCanvas(first);
+    EXPECT_EQ(main.GetActiveCanvas(), second);
+    child.SetActiveView(nullptr);
+    main.MDIActivate(nullptr);
+  }
 }
 
 TEST_F(ViewTest, WithoutACanvasTheCurrentWindowIsNullAndScrollingDoesNothing) {
