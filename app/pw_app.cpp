@@ -22,6 +22,7 @@
 #include "platform/win32/dialogs.h"
 #include "core/commands.h"
 #include "core/dirty_units.h"
+#include "core/intl_data_mgr.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "platform/input/input.h"
@@ -111,6 +112,7 @@ CPWApp::~CPWApp() {
   mainFrame_.reset();
   instance_.reset();
   docManager_.reset();
+  FreeIntlDataMgr();
   if (gPWApp == this) gPWApp = nullptr;
 }
 
