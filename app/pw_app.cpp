@@ -24,6 +24,7 @@
 #include "platform/win32/dialogs.h"
 #include "core/commands.h"
 #include "core/dirty_units.h"
+#include "core/intl_data_mgr.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "platform/input/input.h"
@@ -113,6 +114,7 @@ CPWApp::~CPWApp() {
   mainFrame_.reset();
   instance_.reset();
   docManager_.reset();
+  FreeIntlDataMgr();
   if (gPWApp == this) gPWApp = nullptr;
 }
 

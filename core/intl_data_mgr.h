@@ -255,3 +255,5 @@ void ResetLoadedLocale();
 
 InternationalDataMgr* GetIntlDataMgr();
 void DisposeIntlDataMgr();
+// The application's name for it at exit: a later GetIntlDataMgr makes a new manager.
+inline void FreeIntlDataMgr() { DisposeIntlDataMgr(); }
