@@ -19,7 +19,10 @@ class DockingWatcher : public QObject {
 
   // Flags change without an event of their own, so every event of the bar looks at the state.
   bool eventFilter(QObject* watched, QEvent*) override {
-    const bool floating = static_cast<QToolBar*>(watched)->isWindow();
+    // A bar being destroyed is a tool bar no more: its last events change nothing.
+    const auto* toolBar = qobject_cast<QToolBar*>(watched);
+    if (!toolBar) return false;
+    const bool floating = toolBar->isWindow();
     if (floating != floating_) {
       floating_ = floating;
       if (bar_->m_hWnd) pwmessages::PostMessage(bar_->m_hWnd, floating ? PWM_BARFLOATING : PWM_RELAYOUTBAR, 0, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "core/pwmessages.h"
@@ -40,8 +41,11 @@ TEST_F(SizingBarSeams, TheLibraryManagerHasNoLibraryAndRefuses) {
   frame_.ShowControlBar(&bar, FALSE, FALSE);
   EXPECT_FALSE(bar.OnNewLibrary());
   EXPECT_TRUE(bar.IsWindowVisible());
+  // The list goes with the bar's window and is no longer found.
+  const QPointer<QListWidget> kept(list);
   bar.DestroyWindow();
-  EXPECT_EQ(CLibListCtrl::FromWidget(list), nullptr);
+  EXPECT_TRUE(kept.isNull());
+  EXPECT_EQ(CLibListCtrl::FromWidget(kept.data()), nullptr);
 }
 
 TEST_F(SizingBarSeams, TheNavigatorShowsAnEmptyTreeAndIgnoresItsNotices) {
