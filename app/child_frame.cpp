@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -40,6 +42,26 @@
 IMPLEMENT_DYNAMIC(CChildFrame, CMDIChildWnd)
 
 namespace {
+
+// Frames waiting for their deletion, each with the number of its wait, so that a late timer never
+// takes a frame made since at the same address.
+std::vector<std::pair<CChildFrame*, uint64_t>>& PendingFrames() {
+  static std::vector<std::pair<CChildFrame*, uint64_t>> frames;
+  return frames;
+}
+
+void DeleteLater(CChildFrame* frame) {
+  static uint64_t serial = 0;
+  const uint64_t mine = ++serial;
+  PendingFrames().emplace_back(frame, mine);
+  QTimer::singleShot(0, QCoreApplication::instance(), [frame, mine] {
+    auto& pending = PendingFrames();
+    const auto it = std::find(pending.begin(), pending.end(), std::make_pair(frame, mine));
+    if (it == pending.end()) return;
+    pending.erase(it);
+    delete frame;
+  });
+}
 
 constexpr int kStrChartBarCaption = 4464;
 constexpr int kStrBackgroundsCaption = 4463;
@@ -810,7 +832,7 @@ LRESULT CChildFrame::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       TearDownWidgets();
       if (m_bAutoDelete) {
         m_bAutoDelete = FALSE;
-        QTimer::singleShot(0, QCoreApplication::instance(), [this] { delete this; });
+        DeleteLater(this);
       }
       return result;
     }
@@ -1183,4 +1205,10 @@ void CChildFrame::SendViewCommand(UINT command) {
 void CChildFrame::PostViewCommand(UINT command) {
   if (CView* view = CFrameWnd::GetActiveView(); view && view->m_hWnd)
     pwmessages::PostMessage(view->m_hWnd, WM_COMMAND, command, 0);
+}
+
+void DeletePendingChildFrames() {
+  auto frames = std::move(PendingFrames());
+  PendingFrames().clear();
+  for (const auto& [frame, serial] : frames) delete frame;
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/pwmessages.h"
 #include "document/doc_windows_seam.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/mfc/frame_wnd.h"
@@ -40,24 +41,8 @@ inline constexpr UINT kChartBarOptions = 32841;
 inline constexpr UINT kChartBarImages = 5113;
 inline constexpr UINT kChartBarHotImages = 86;
 inline constexpr UINT kChartBarDisabledImages = 2897;
-// Private messages of the frame.
-inline constexpr UINT PWM_GETFRAMELINK = 35778;
-inline constexpr UINT PWM_DATAWINDOWBOTTOM = 35779;
-inline constexpr UINT PWM_MOVEDATAWINDOW = 35780;
-inline constexpr UINT PWM_FIRSTFILL = 36170;
-inline constexpr UINT PWM_BARSCONTEXTMENU = 36169;
-inline constexpr UINT PWM_ZOOMCHANGE = 33878;
-inline constexpr UINT PWM_ZOOMSHOWN = 35798;
 // The view's command that leaves background mode.
 inline constexpr UINT kCommandLeaveBackgroundMode = 33068;
-// Window messages and system commands of the frame.
-inline constexpr UINT WM_MDIACTIVATE = 0x0222;
-inline constexpr UINT WM_SYSCOMMAND = 0x0112;
-inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
-inline constexpr UINT SC_MINIMIZE = 0xF020;
-inline constexpr UINT SC_MAXIMIZE = 0xF030;
-inline constexpr UINT SC_CLOSE = 0xF060;
-inline constexpr UINT SC_RESTORE = 0xF120;
 
 // A window or bar that could not be made.
 class CResourceException : public CException {
@@ -244,3 +229,6 @@ void UpdateDocumentFrameTitle(CPWDoc* doc);
 // The document template's frame: a new child frame of the main frame for the document, with
 // its view; null when it cannot be made.
 CChildFrame* CreateChildFrameFor(CDocument* doc);
+// Deletes the frames whose windows are gone and whose own deletion waits for the event loop: at
+// exit the loop does not run again.
+void DeletePendingChildFrames();

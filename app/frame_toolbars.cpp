@@ -118,7 +118,7 @@ void CPWApp::DestroyFrameToolBars() {
   for (FrameToolBarSlot& s : toolBarSlots_) {
     if (CFlatToolBar* bar = s.toolbar) {
       if (bar->m_pDockSite && bar->m_pDockSite->IsWindow()) bar->m_pDockSite->RemoveControlBar(bar);
-      bar->m_pDockSite = nullptr;
+      // The bar's destructor takes it off its frame's list, also of a frame whose window is gone.
       delete bar;
       s.toolbar = nullptr;
     }

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QStringList>
 
+#include "app/child_frame.h"
 #include "app/command_locks.h"
 #include "app/main_frame_services_seam.h"
 #include "app/pw_app.h"
@@ -67,16 +68,6 @@ constexpr char kNavigatorProfile[] = "DocNavigatorBar";
 constexpr char kLibraryProfile[] = "LibraryMgrBar";
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 720;
-
-// Window messages of the frame that the message layer does not name.
-constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
-constexpr UINT WM_SETTINGCHANGE = 0x001A;
-constexpr UINT WM_DEVMODECHANGE = 0x001B;
-constexpr UINT WM_ACTIVATEAPP = 0x001C;
-constexpr UINT WM_DISPLAYCHANGE = 0x007E;
-constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
-constexpr UINT WM_PALETTECHANGED = 0x0311;
-constexpr UINT WM_MDIREFRESHMENU = 0x0234;
 
 // Bars, their ids and resources.
 constexpr int kStandardSlot = 0;
@@ -213,6 +204,7 @@ CMainFrame::CMainFrame() : mdiClient_(std::make_unique<CPWMDIClient>()),
 
 CMainFrame::~CMainFrame() {
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) DestroyWindow();
+  DeletePendingChildFrames();
   delete navigatorBar_;
   navigatorBar_ = nullptr;
   delete libraryMgrBar_;

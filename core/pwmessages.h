@@ -140,3 +140,15 @@ inline constexpr UINT PWM_SETDRAWATTRIBUTE = 35869;  // main frame: selector 1-6
 inline constexpr UINT PWM_GETDRAWATTRIBUTE = 35870;  // main frame: selector 1-6, int out
 inline constexpr UINT PWM_RECOMPUTECOLORS = 36069;   // main frame: colour profiles changed
 inline constexpr UINT PWM_FINISHDOCUMENT = 35800;    // view: the document and the fonts are ready
+
+// --- The document window's frame and view ---
+inline constexpr UINT PWM_GETFRAMELINK = 35778;      // child frame: 0, the frame link out
+inline constexpr UINT PWM_DATAWINDOWBOTTOM = 35779;  // child frame: put the data window behind
+inline constexpr UINT PWM_MOVEDATAWINDOW = 35780;    // child frame: place the data window again
+inline constexpr UINT PWM_ZOOMSHOWN = 35798;         // view to its frame: canvas index, the zoom's address
+inline constexpr UINT PWM_ZOOMCHANGE = 33878;        // frame: new and old percentage
+inline constexpr UINT PWM_BARSCONTEXTMENU = 36169;   // child frame: the bars menu at a screen point
+inline constexpr UINT PWM_FIRSTFILL = 36170;         // child frame: the first fill of a new document
+inline constexpr UINT PWM_VIEWMOVEWINDOWS = 33838;   // view: dx, dy: move the shown windows
+inline constexpr UINT PWM_VIEWRULERSSHOWN = 33840;   // view: the rulers-shown flag
+inline constexpr UINT PWM_VIEWRULERSIZE = 33841;     // view: 0, two 32-bit values out; 1 when filled

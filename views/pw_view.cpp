@@ -601,8 +601,8 @@ void CPWView::SetCurrentCanvas(short index) {
   // 7. The frame shows the zoom and the units.
   static double shownZoom = 1.0;
   shownZoom = wnd->GetZoom();
-  PostToOwner(PWM_VIEWZOOMSHOWN, WPARAM(currentCanvasIndex_), reinterpret_cast<LPARAM>(&shownZoom));
-  PostToOwner(PWM_VIEWUNITSSHOWN, WPARAM(rulersShown_), LPARAM(wnd->GetUnits()));
+  PostToOwner(PWM_ZOOMSHOWN, WPARAM(currentCanvasIndex_), reinterpret_cast<LPARAM>(&shownZoom));
+  PostToOwner(PWM_SHOWUNITS, WPARAM(rulersShown_), LPARAM(wnd->GetUnits()));
   // 8.
   Invalidate(true);
   if (IsWindow()) pwmessages::UpdateWindow(m_hWnd);

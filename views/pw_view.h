@@ -23,11 +23,6 @@ class CBkDrawingWnd;
 class CPWRuler;
 class CTabButton;
 
-// The view to its frame (posted): the current canvas index and the address of its zoom (a
-// double), then the rulers-shown flag and the current units.
-inline constexpr UINT PWM_VIEWZOOMSHOWN = 35798;
-inline constexpr UINT PWM_VIEWUNITSSHOWN = 35799;
-
 // Control ids of the view's children.
 inline constexpr UINT kViewCanvasWndId = 8476;
 inline constexpr UINT kViewBackgroundWndId = 8477;

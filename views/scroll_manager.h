@@ -7,14 +7,10 @@
 
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/wnd.h"
+#include "core/pwmessages.h"
 #include "platform/win32/types.h"
 
 class QWidget;
-
-// Messages the manager sends to its view.
-inline constexpr UINT PWM_VIEWMOVEWINDOWS = 33838;  // dx, dy: move the shown windows
-inline constexpr UINT PWM_VIEWRULERSSHOWN = 33840;  // the rulers-shown flag
-inline constexpr UINT PWM_VIEWRULERSIZE = 33841;    // 0, two 32-bit values out; 1 when filled
 
 inline constexpr int kScrollBarHorz = 0;
 inline constexpr int kScrollBarVert = 1;

@@ -22,7 +22,6 @@
 namespace pwframetest {
 namespace {
 
-constexpr UINT WM_SETTINGCHANGE = 0x001A;
 
 QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
 

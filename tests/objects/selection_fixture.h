@@ -51,20 +51,8 @@ class PageFixture : public ::testing::Test {
     SetStandardWindowProcs(procs);
     image_.fill(Qt::white);
     dc_ = pwgdi::CreateImageDC(&image_);
-    port_ = layer_.NewPort();
-    window_ = layer_.NewWindow();
-    layer_.Bind(port_, window_);
-    port_->portRect = Rect{0, 0, 300, 400};
-    WindowRecord* w = Record();
-    w->windowProc = WindowProcId(PageWindow);
-    w->zoomNumerator = w->zoomDenominator = 1;
-    w->pagesDown = w->pagesAcross = 1;
-    w->contentRect = Rect{0, 0, 300, 400};
-    w->flags = kNoMarginFlag;
-    w->currentDC = dc_;
-    ASSERT_EQ(NewObjectList(&list_), 1);
-    Record()->objectList = pwbytes::ToSlot(list_);
-    ASSERT_NE(NewSelectionRecord(port_, true), nullptr);
+    port_ = NewPageWindow(&window_, &list_);
+    ASSERT_NE(port_, nullptr);
     pwml_GetPort(&savedPort_);
     pwml_MacSetPort(port_);
   }
@@ -82,6 +70,27 @@ class PageFixture : public ::testing::Test {
     SetRotationCentre(LPoint{0, 0});
     ResetSelectionState();
     ResetCanvasWindowSeams();
+  }
+
+  // A 300 x 400 page window at 1:1 drawing into the fixture's context, with an empty object list
+  // and a selection; none when either cannot be made.
+  GrafPtr NewPageWindow(HWND* window, Handle* list) {
+    GrafPtr port = layer_.NewPort();
+    *window = layer_.NewWindow();
+    layer_.Bind(port, *window);
+    port->portRect = Rect{0, 0, 300, 400};
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    w->windowProc = WindowProcId(PageWindow);
+    w->zoomNumerator = w->zoomDenominator = 1;
+    w->pagesDown = w->pagesAcross = 1;
+    w->contentRect = Rect{0, 0, 300, 400};
+    w->flags = kNoMarginFlag;
+    w->currentDC = dc_;
+    if (NewObjectList(list) != 1) return nullptr;
+    // The list's allocation may have moved the record.
+    WindowRecordOf(GetPortWindowRecord(port))->objectList = pwbytes::ToSlot(*list);
+    if (!NewSelectionRecord(port, true)) return nullptr;
+    return port;
   }
 
   WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(port_)); }

@@ -224,10 +224,10 @@ TEST_F(ViewTest, SelectingACanvasShowsItAndTellsTheFrameItsZoomAndUnits) {
   EXPECT_EQ(GetCurrentCanvas(), first->GetCanvas());
   const std::vector<MSG> posts = TakeFramePosts();
   ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[0].message, PWM_VIEWZOOMSHOWN);
+  EXPECT_EQ(posts[0].message, PWM_ZOOMSHOWN);
   EXPECT_EQ(posts[0].wParam, 0u);
   EXPECT_EQ(*reinterpret_cast<const double*>(posts[0].lParam), 2.0);
-  EXPECT_EQ(posts[1].message, PWM_VIEWUNITSSHOWN);
+  EXPECT_EQ(posts[1].message, PWM_SHOWUNITS);
   EXPECT_EQ(posts[1].wParam, 1u);
   EXPECT_EQ(posts[1].lParam, LPARAM(kUnitsPoints));
 }

@@ -29,20 +29,8 @@ class LibraryClipboard : public ChartPage {
  protected:
   void SetUp() override {
     ChartPage::SetUp();
-    target_ = layer_.NewPort();
-    targetWindow_ = layer_.NewWindow();
-    layer_.Bind(target_, targetWindow_);
-    target_->portRect = Rect{0, 0, 300, 400};
-    WindowRecord* w = Target();
-    w->windowProc = WindowProcId(PageWindow);
-    w->zoomNumerator = w->zoomDenominator = 1;
-    w->pagesDown = w->pagesAcross = 1;
-    w->contentRect = Rect{0, 0, 300, 400};
-    w->flags = kNoMarginFlag;
-    w->currentDC = dc_;
-    ASSERT_EQ(NewObjectList(&targetList_), 1);
-    Target()->objectList = pwbytes::ToSlot(targetList_);
-    ASSERT_NE(NewSelectionRecord(target_, true), nullptr);
+    target_ = NewPageWindow(&targetWindow_, &targetList_);
+    ASSERT_NE(target_, nullptr);
     Target()->docRecord = pwbytes::ToSlot(engine_->doc);
     Target()->pageId = 2;
 
