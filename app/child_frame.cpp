@@ -805,14 +805,7 @@ LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   try {
     return FrameMessage(message, wParam, lParam);
   } catch (...) {
-    CPWApp* app = GetPWApp();
-    if (!app) throw;
-    MSG msg{};
-    msg.hwnd = m_hWnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    return app->ProcessWndProcException(std::current_exception(), &msg);
+    return HandleWindowException(m_hWnd, message, wParam, lParam);
   }
 }
 

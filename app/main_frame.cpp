@@ -878,14 +878,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   try {
     return CMDIFrameWnd::OnCommand(wParam, lParam);
   } catch (...) {
-    CPWApp* app = GetPWApp();
-    if (!app) throw;
-    MSG msg{};
-    msg.hwnd = m_hWnd;
-    msg.message = WM_COMMAND;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    return BOOL(app->ProcessWndProcException(std::current_exception(), &msg));
+    return BOOL(HandleWindowException(m_hWnd, WM_COMMAND, wParam, lParam));
   }
 }
 
@@ -952,13 +945,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       default: return CMDIFrameWnd::WindowProc(message, wParam, lParam);
     }
   } catch (...) {
-    CPWApp* app = GetPWApp();
-    if (!app) throw;
-    MSG msg{};
-    msg.hwnd = m_hWnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    return app->ProcessWndProcException(std::current_exception(), &msg);
+    return HandleWindowException(m_hWnd, message, wParam, lParam);
   }
 }

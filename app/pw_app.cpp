@@ -334,6 +334,17 @@ BOOL CPWApp::OnIdle(LONG count) {
   return FALSE;
 }
 
+LRESULT HandleWindowException(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CPWApp* app = GetPWApp();
+  if (!app) throw;
+  MSG msg{};
+  msg.hwnd = hwnd;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  return app->ProcessWndProcException(std::current_exception(), &msg);
+}
+
 LRESULT CPWApp::ProcessWndProcException(std::exception_ptr e, const MSG* msg) {
   const LRESULT result = msg && msg->message == WM_COMMAND ? TRUE : FALSE;
   QString text;

@@ -171,6 +171,9 @@ class CPWApp : public CWinApp {
 
 // The application object, null before it is made.
 CPWApp* GetPWApp();
+// Gives the exception being handled in a window's handler, with the message, to the
+// application's handling; rethrows it when there is no application.
+LRESULT HandleWindowException(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Which office program's document an embedded item is, by its class id: 1 a word-processor
 // document, 2 a worksheet, 3 a presentation, 0 anything else.
