@@ -760,7 +760,8 @@ int32_t CPWCanvas::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) 
   const uint16_t modifiers = uint16_t(GetModifierKeys());
   const bool selecting = tool == kToolSelect || (tool >= kToolSelectFirst && tool <= kToolSelectLast);
   if (selecting) {
-    if (!noSelect && !ClickInPage(port, point, modifiers)) SelectByRubberBand(port, point);
+    // A right click (noSelect) selects what it hits but tracks no selection rectangle.
+    if (!ClickInPage(port, point, modifiers) && !noSelect) SelectByRubberBand(port, point);
   } else if (tool != kToolText || !ClickInPage(port, point, modifiers)) {
     DeselectAllObjects(port, GetPortObjectList(port));
     SetDocDirty(1);
