@@ -869,7 +869,6 @@ bool CPWCanvas::GetSelectionArrowheads(Handle, int32_t*, int16_t) { return false
 bool CPWCanvas::SetSelectionArrowheads(Handle, int32_t, int16_t) { return false; }
 bool CPWCanvas::IsCurrentElementPicture() { return false; }
 void CPWCanvas::RescaleObjects(GrafPtr, Handle, int16_t) {}
-void CPWCanvas::NudgeSelection(const int16_t*) {}
 bool CPWCanvas::CanReshapeCurrentObject() { return false; }
 bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
 int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
@@ -879,7 +878,6 @@ void CPWCanvas::DuplicateSelection() {}
 int32_t CPWCanvas::FillRegionWithPictograph(void*, const void*) { return 0; }
 int32_t CPWCanvas::SelectObjectIndex(int16_t) { return 0; }
 void CPWCanvas::SelectAllObjects() {}
-void CPWCanvas::DeleteSelection(int16_t) {}
 bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
 bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
 int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }
