@@ -27,6 +27,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
+#include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CDrawingWnd, CWnd)
@@ -179,7 +180,7 @@ HWND CDrawingWnd::GetParentFrameHwnd() const {
 }
 
 LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // input: mouse, keys, cursor and the canvas's 39240-39243 (drawing_wnd_input.cpp)
+  if (LRESULT r; DrawingWndInputMessage(this, message, wParam, lParam, &r)) return r;
   switch (message) {
     case WM_CREATE:
       return OnCreate();

@@ -13,9 +13,11 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
+#include "model/window_record.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
+#include "platform/messages/window_dc.h"
 #include "platform/mfc/win_app.h"
 #include "platform/resources/cursor_resource.h"
 #include "platform/win32/keys.h"
@@ -47,9 +49,6 @@ struct ProgramState {
   const CPWDoc* lastDoc = nullptr;
   const CPWCanvas* lastCanvas = nullptr;
   void* lastElement = nullptr;
-  // Per window until the window keeps them itself.
-  std::map<const CDrawingWnd*, BOOL> overHandle;
-  std::map<const CDrawingWnd*, ShowValuesWindow_seam*> showValues;
 };
 
 ProgramState& State() {
@@ -61,29 +60,20 @@ constexpr std::array<int16_t, kToolLast> kToolCodes{0, 255, 77, 29, 3, 2, 6, 39,
 constexpr std::array<int, kToolLast> kToolCursors{0, 0, 122, 126, 123, 247, 125, 127, 124, 128, 130, 129, 117, 120, 119, 131};
 constexpr std::array<int, 9> kZoomSteps{25, 33, 50, 66, 75, 100, 150, 200, 400};
 
-BOOL& OverHandle(const CDrawingWnd* wnd) { return State().overHandle[wnd]; }
-
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 // A document shown inside another program's window: the in-place frame's bars would serve it,
 // and no in-place frame exists here.
 bool ShownInPlace(CPWDoc* doc) { return doc && doc->IsEmbedded() && !doc->IsOpenInOwnWindow(); }
 
-CPWView* ParentView(const CDrawingWnd* wnd) {
-  return wnd && wnd->m_hWnd ? CPWView::FromHandle(pwmessages::GetParent(wnd->m_hWnd)) : nullptr;
-}
+CPWView* ParentView(const CDrawingWnd* wnd) { return wnd ? wnd->GetParentView() : nullptr; }
 
 CChildFrame* ParentChildFrame(const CDrawingWnd* wnd) {
   CPWView* view = ParentView(wnd);
   return view ? dynamic_cast<CChildFrame*>(view->GetParentFrame()) : nullptr;
 }
 
-// The frame that shows the view: the child frame, else the view's owner.
-HWND ParentFrameHwnd(const CDrawingWnd* wnd) {
-  if (CChildFrame* frame = ParentChildFrame(wnd)) return frame->m_hWnd;
-  CPWView* view = ParentView(wnd);
-  return view ? view->GetOwnerHwnd() : 0;
-}
+HWND ParentFrameHwnd(const CDrawingWnd* wnd) { return wnd ? wnd->GetParentFrameHwnd() : 0; }
 
 HWND ParentViewHwnd(const CDrawingWnd* wnd) { return wnd->m_hWnd ? pwmessages::GetParent(wnd->m_hWnd) : 0; }
 
@@ -187,27 +177,41 @@ LRESULT OnRButtonDown(CDrawingWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
   return pwmessages::DefWindowProc(wnd->m_hWnd, message, wParam, lParam);
 }
 
-ShowValuesWindow_seam* ShowValuesWindow(CDrawingWnd* wnd) {
-  ShowValuesWindow_seam*& slot = State().showValues[wnd];
-  if (!slot && wnd->GetWidget()) slot = new ShowValuesWindow_seam(wnd->GetWidget());
-  return slot;
+ShowValuesWindow_seam* ShowValuesWindow(CDrawingWnd* wnd, bool make) {
+  if (!wnd->showValuesWnd_ && make && wnd->GetWidget())
+    wnd->showValuesWnd_ = new ShowValuesWindow_seam(wnd->GetWidget());
+  return static_cast<ShowValuesWindow_seam*>(wnd->showValuesWnd_);
 }
 
 void HideShowValues(CDrawingWnd* wnd) {
   State().lastElement = nullptr;
-  auto it = State().showValues.find(wnd);
-  if (it != State().showValues.end() && it->second) it->second->HideValues();
+  if (ShowValuesWindow_seam* window = ShowValuesWindow(wnd, false)) window->HideValues();
 }
 
 void ShowValuesOf(CDrawingWnd* wnd, void* element, const POINT& at) {
-  ShowValuesWindow_seam* window = ShowValuesWindow(wnd);
+  ShowValuesWindow_seam* window = ShowValuesWindow(wnd, true);
   if (!window) return;
   ProgramState& s = State();
   if (element != s.lastElement) {
     ShowValuesRequest request;
     request.element = element;
     request.path = new pwgdiplus::GraphicsPath;
-    if (CPWCanvas* canvas = wnd->GetCanvas()) HiddenChartTextObjectProc(kObjMsgShowValues, canvas->GetPort(), &request);
+    if (CPWCanvas* canvas = wnd->GetCanvas()) {
+      // The outline is made with a client context of the canvas's window in the port's record
+      // for the call (the stand-in window has no context of its own).
+      const HDC dc = pwmessages::GetDC(wnd->m_hWnd);
+      PushDrawingSurface(dc);
+      GrafPtr port = canvas->GetPort();
+      uint32_t savedDC = 0;
+      if (WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr) {
+        savedDC = w->currentDC;
+        w->currentDC = uint32_t(dc);
+      }
+      HiddenChartTextObjectProc(kObjMsgShowValues, port, &request);
+      if (WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr) w->currentDC = savedDC;
+      PopDrawingSurface();
+      pwmessages::ReleaseDC(wnd->m_hWnd, dc);
+    }
     window->SetRequest(request);
   }
   POINT screen = at;
@@ -223,11 +227,11 @@ LRESULT OnMouseMove(CDrawingWnd* wnd, UINT message, WPARAM flags, LPARAM lParam)
   pwmessages::SendMessage(wnd->m_hWnd, WM_SETCURSOR, WPARAM(wnd->m_hWnd), MAKELPARAM(kHitClient, message));
   CPWCanvas* canvas = wnd->GetCanvas();
   if (flags == 0 && canvas) {
-    OverHandle(wnd) = FALSE;
+    wnd->overHandle_ = FALSE;
     void* element = nullptr;
     const int16_t code = CanvasHoverTest_seam(canvas, ToolboxPoint(at), &element);
     if (code == kHoverHandle) {
-      OverHandle(wnd) = TRUE;
+      wnd->overHandle_ = TRUE;
       SetWindowCursor(wnd, CursorOfResource(kCursorOverHandle));
       return 0;
     }
@@ -253,7 +257,7 @@ LRESULT OnSetCursor(CDrawingWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam
         SetWindowCursor(wnd, GetToolCursor(tool));
         return 1;
       }
-      if (OverHandle(wnd)) {
+      if (wnd->overHandle_) {
         SetWindowCursor(wnd, CursorOfResource(kCursorOverHandle));
         return 1;
       }
@@ -447,10 +451,8 @@ void UpdateCanvasVisibleRect(CDrawingWnd* wnd) {
                std::min(client.right, frame.right), std::min(client.bottom, frame.bottom)};
   if (visible.right < visible.left) visible.right = visible.left;
   if (visible.bottom < visible.top) visible.bottom = visible.top;
-  // The page ends before the shadow.
-  const LONG right = std::min(visible.right, client.right - kDrawingWndShadow);
-  const LONG bottom = std::min(visible.bottom, client.bottom - kDrawingWndShadow);
-  const Rect r{int16_t(visible.top), int16_t(visible.left), int16_t(bottom), int16_t(right)};
+  Rect r{};
+  wnd->ClipToPage(visible, r);
   SetCanvasVisibleRect_seam(canvas, r);
 }
 
@@ -484,11 +486,6 @@ bool DrawingWndInputMessage(CDrawingWnd* wnd, UINT message, WPARAM wParam, LPARA
       SetWindowCursor(wnd, QCursor(StandardCursor(lParam)));
       r = 1;
       break;
-    case WM_DESTROY:
-      // The window's own state goes with it; the show-values window goes with the widget.
-      State().overHandle.erase(wnd);
-      State().showValues.erase(wnd);
-      return false;
     default:
       return false;
   }
