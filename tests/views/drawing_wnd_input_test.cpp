@@ -26,6 +26,7 @@
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/input/input.h"
 #include "platform/messages/dispatch.h"
@@ -140,6 +141,8 @@ class DrawingWndInputTest : public ::testing::Test {
   void SetUp() override {
     ResetCanvasState();
     ResetDrawingWndInputState();
+    savedProcs_ = GetStandardWindowProcs();
+    InstallCanvasWindowProcs();
     pwinput::InstallSource(&input_);
     app_ = std::make_unique<CPWApp>();
     main_ = std::make_unique<CMainFrame>();
@@ -173,11 +176,11 @@ class DrawingWndInputTest : public ::testing::Test {
     w->contentRect = Rect{0, 0, 792, 612};
     w->subViewRect = Rect{0, 0, 792, 612};
     Wnd()->SetSnapToGrid(FALSE, FALSE);
-    savedServices_ = GetChartRequestServices();
+    savedServices_ = &GetChartRequestServices();
     gPlaced = PlacedChart{};
   }
   void TearDown() override {
-    SetChartRequestServices(&savedServices_);
+    SetChartRequestServices(savedServices_);
     if (WindowRecord* w = Wnd() && Wnd()->GetCanvas() ? WindowRecordOf(GetPortWindowRecord(Port())) : nullptr) {
       w->objectList = 0;
       w->selectionRecord = 0;
@@ -195,6 +198,7 @@ class DrawingWndInputTest : public ::testing::Test {
     ResetCanvasState();
     ResetDrawingWndInputState();
     pwinput::InstallSource(nullptr);
+    SetStandardWindowProcs(savedProcs_);
   }
 
   CPaletteBar* Palette() { return main_->GetPaletteBar(); }
@@ -248,6 +252,29 @@ class DrawingWndInputTest : public ::testing::Test {
   static QImage ImageOf(int id) { return CursorOfResource(id).pixmap().toImage().convertToFormat(QImage::Format_ARGB32); }
   void SetCursorNow() { Send(WM_SETCURSOR, WPARAM(Wnd()->m_hWnd), MAKELPARAM(1, WM_MOUSEMOVE)); }
 
+  // Records the view's messages of the given codes while the watch lives.
+  struct ViewWatch {
+    ViewWatch(HWND view, std::vector<UINT> codes) : hwnd(view) {
+      old = pwmessages::SetWindowProc(hwnd, [this, codes](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        for (UINT c : codes)
+          if (c == m) {
+            seen.push_back({m, w, l});
+            return answer;
+          }
+        return old(h, m, w, l);
+      });
+    }
+    ~ViewWatch() { pwmessages::SetWindowProc(hwnd, old); }
+    HWND hwnd;
+    pwmessages::WindowProc old;
+    std::vector<Message> seen;
+    LRESULT answer = 7;
+  };
+  bool Selected(int16_t index) {
+    const ObjectRecord* r = ObjectRecordAt(List(), index);
+    return r && (r->flags & kObjSelected);
+  }
+
   pwinput::ScriptedInputSource input_;
   Handle list_ = nullptr;
   Handle selection_ = nullptr;
@@ -257,7 +284,9 @@ class DrawingWndInputTest : public ::testing::Test {
   std::unique_ptr<pwmessages::NativeWindowWidget> frame_;
   std::unique_ptr<CPWView> view_;
   std::vector<Message> zooms_;
-  ChartRequestServices savedServices_;
+  const ChartRequestServices* savedServices_ = nullptr;  // kept by pointer
+  ChartRequestServices services_;
+  StandardWindowProcs savedProcs_;
 };
 
 TEST_F(DrawingWndInputTest, TheZoomToolStepsThroughTheFrameAndCtrlReverses) {
@@ -382,7 +411,8 @@ TEST_F(DrawingWndInputTest, OtherKeysGoToTheViewWithTheirFlagsAndCount) {
 }
 
 TEST_F(DrawingWndInputTest, APendingChartIsPlacedByTheNextClickWithItsCursorBefore) {
-  ChartRequestServices services = savedServices_;
+  ChartRequestServices& services = services_;
+  services = *savedServices_;
   services.getPendingChart = [](LRect* frame, uint8_t* kind) {
     *frame = LRect{0, 0, 100, 200};
     *kind = 1;
@@ -466,6 +496,86 @@ TEST_F(DrawingWndInputTest, QtInputOnTheWindowDrawsOneRectangle) {
   EXPECT_NE(objects[0].find("kind=5 "), std::string::npos) << objects[0];
   EXPECT_NE(objects[0].find(Bounds(Port(), Point{40, 30}, Point{110, 130})), std::string::npos) << objects[0];
   EXPECT_EQ(Palette()->GetCurrentTool(), kToolSelection);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawingWndInputTest, MovesShowThePositionAndTheCanvasRequestsReachTheView) {
+  ViewWatch watch(view_->m_hWnd, {40255, 40256, WM_LBUTTONUP});
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(33, 44));
+  Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(35, 46));
+  Send(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(35, 46));
+  int32_t pair[2] = {1, 2};
+  EXPECT_EQ(Send(PWM_CENTERPOINT, 5, 6), 7);
+  EXPECT_EQ(Send(PWM_CENTERPAIR, WPARAM(&pair[0]), LPARAM(&pair[1])), 7);
+  ASSERT_EQ(watch.seen.size(), 5u);
+  const Message expected[] = {{40255, 33, 44},
+                              {40255, 35, 46},
+                              {WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(35, 46)},
+                              {40255, 5, 6},
+                              {40256, WPARAM(&pair[0]), LPARAM(&pair[1])}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(watch.seen[i].message, expected[i].message) << i;
+    EXPECT_EQ(watch.seen[i].wParam, expected[i].wParam) << i;
+    EXPECT_EQ(watch.seen[i].lParam, expected[i].lParam) << i;
+  }
+  // Resting without buttons clears the handle state; a move also asks for the cursor.
+  Wnd()->overHandle_ = TRUE;
+  Palette()->SetCurrentTool(kToolRectangle);
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(33, 44));
+  EXPECT_FALSE(Wnd()->overHandle_);
+  EXPECT_EQ(CursorImage(), ImageOf(124));
+  EXPECT_EQ(Send(PWM_APPLYTEXTSTYLE, 0, 0x10000), 1);
+}
+
+TEST_F(DrawingWndInputTest, ARightClickSelectsWhatItHitsAndGivesBackTheSelectionTool) {
+  Prime();
+  ASSERT_NE(DrawRectangle(POINT{50, 50}, POINT{150, 120}), "");
+  input_.Play({});
+  input_.ReleaseAll();
+  DeselectAllObjects(Port(), List());
+  ASSERT_FALSE(Selected(0));
+  Palette()->SetCurrentTool(kToolOval);
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 80));
+  EXPECT_TRUE(Selected(0));
+  EXPECT_EQ(Palette()->GetCurrentTool(), kToolSelection);
+  // With the zoom tool on, the tool stays; a right click on nothing clears the selection.
+  SetZoomToolMode(kZoomToolIn);
+  Palette()->SetCurrentTool(kToolZoom);
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(400, 500));
+  EXPECT_EQ(Palette()->GetCurrentTool(), kToolZoom);
+  EXPECT_FALSE(Selected(0));
+}
+
+TEST_F(DrawingWndInputTest, ADoubleClickKeepsItsToolRules) {
+  struct Case {
+    int tool;
+    BOOL lock;
+    int after;
+  } cases[] = {{13, FALSE, 14}, {14, FALSE, 14}, {kToolSelection, FALSE, kToolSelection},
+               {kToolRectangle, FALSE, kToolRectangle}, {13, TRUE, 14}};
+  for (const Case& c : cases) {
+    Palette()->SetToolLock(c.lock);
+    Palette()->SetCurrentTool(c.tool);
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(300, 300));
+    EXPECT_EQ(Palette()->GetCurrentTool(), c.after) << c.tool;
+  }
+  Palette()->SetToolLock(FALSE);
+}
+
+TEST_F(DrawingWndInputTest, AWindowWithoutACanvasIgnoresClicksAndKeys) {
+  Palette()->SetCurrentTool(kToolRectangle);
+  Wnd()->DestroyCanvas();
+  SetPaletteChartContext(3, 1, 0);
+  Palette()->SetCurrentTool(kToolRectangle);
+  Click(20, 20);
+  Send(WM_KEYDOWN, VK_DELETE, 1);
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  // The placement waits for a window that has a canvas.
+  EXPECT_TRUE(GetPendingChartPlacement().pending);
+  EXPECT_EQ(Palette()->GetCurrentTool(), kToolSelection);  // the right click's reset
 }
 
 }  // namespace
