@@ -9,7 +9,6 @@
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
-#include "chart/chart_text_object.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
@@ -35,9 +34,8 @@ namespace {
 // The view's messages for the rulers and the position pane.
 constexpr UINT kViewPointerPosition = 40255;
 constexpr UINT kViewMarkRange = 40256;
-// The hit-test code of the client area, and the object message that fills a show-values request.
+// The hit-test code of the client area.
 constexpr WORD kHitClient = 1;
-constexpr int16_t kObjMsgShowValues = 129;
 constexpr int kHoverHandle = 4;
 constexpr int kHoverChartPart = 5;
 constexpr int16_t kLastChartType = 76;
@@ -207,7 +205,7 @@ void ShowValuesOf(CDrawingWnd* wnd, void* element, const POINT& at) {
         savedDC = w->currentDC;
         w->currentDC = uint32_t(dc);
       }
-      HiddenChartTextObjectProc(kObjMsgShowValues, port, &request);
+      FillShowValuesRequest_seam(port, &request);
       if (WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr) w->currentDC = savedDC;
       PopDrawingSurface();
       pwmessages::ReleaseDC(wnd->m_hWnd, dc);

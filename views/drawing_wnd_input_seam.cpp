@@ -13,10 +13,15 @@ std::map<const CPWCanvas*, Rect>& VisibleRects() {
   return rects;
 }
 
+CanvasHoverTestProc gHoverTest = nullptr;
+
 }  // namespace
+
+void SetCanvasHoverTest_seam(CanvasHoverTestProc proc) { gHoverTest = proc; }
 
 int16_t CanvasHoverTest_seam(CPWCanvas* canvas, Point point, void** element) {
   if (element) *element = nullptr;
+  if (gHoverTest) return gHoverTest(canvas, point, element);
   auto* win = dynamic_cast<CPWCanvasWin*>(canvas);
   if (!win || !IsCanvasValid(win)) return 0;
   LPoint page{};

@@ -11,6 +11,9 @@ class CPWCanvas;
 // text objects (2 to 4) and chart parts (5, with the element) wait for the canvas's own test;
 // element is cleared.
 int16_t CanvasHoverTest_seam(CPWCanvas* canvas, Point point, void** element);
+// Tests answer the hover test themselves; nil restores the one above.
+using CanvasHoverTestProc = int16_t (*)(CPWCanvas* canvas, Point point, void** element);
+void SetCanvasHoverTest_seam(CanvasHoverTestProc proc);
 // Keeps the visible rectangle of the canvas's port and clips the port to it when it is the
 // current port.
 void SetCanvasVisibleRect_seam(CPWCanvas* canvas, const Rect& rect);

@@ -16,3 +16,9 @@ void ShowValuesWindow_seam::ShowAt(const QPoint& screen) {
   at_ = screen;
   shown_ = true;
 }
+
+bool FillShowValuesRequest_seam(GrafPort* port, ShowValuesRequest* request) {
+  (void)port;
+  (void)request;
+  return false;
+}

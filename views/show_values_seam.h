@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QWidget>
 
+struct GrafPort;
+
 namespace pwgdiplus {
 class GraphicsPath;
 }
@@ -17,6 +19,11 @@ struct ShowValuesRequest {
   pwgdiplus::GraphicsPath* path = nullptr;  // owned by the window once handed over
   int32_t reserved = 0;
 };
+
+// Fills the request's outline from the element. The chart text procedure's message 129 draws
+// an element block to a device here, so the request is not sent to it: the outline stays empty
+// until the procedure takes the request. False when nothing was filled.
+bool FillShowValuesRequest_seam(GrafPort* port, ShowValuesRequest* request);
 
 class ShowValuesWindow_seam : public QWidget {
  public:

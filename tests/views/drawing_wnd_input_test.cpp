@@ -42,6 +42,8 @@
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
+#include "views/drawing_wnd_input_seam.h"
+#include "views/show_values_seam.h"
 #include "views/pw_view.h"
 
 namespace {
@@ -576,6 +578,54 @@ TEST_F(DrawingWndInputTest, AWindowWithoutACanvasIgnoresClicksAndKeys) {
   // The placement waits for a window that has a canvas.
   EXPECT_TRUE(GetPendingChartPlacement().pending);
   EXPECT_EQ(Palette()->GetCurrentTool(), kToolSelection);  // the right click's reset
+}
+
+}  // namespace
+
+namespace {
+
+// The hover answers the canvas's own test will give: the handle spot, two chart elements, an object.
+int gElementA = 1, gElementB = 2;
+int16_t ScriptedHover(CPWCanvas*, Point point, void** element) {
+  switch (point.h) {
+    case 10: return 4;
+    case 20: *element = &gElementA; return 5;
+    case 30: *element = &gElementB; return 5;
+    default: return 1;
+  }
+}
+
+TEST_F(DrawingWndInputTest, HoveringShowsTheHandleCursorAndTheValuesOfAChartPart) {
+  SetCanvasHoverTest_seam(ScriptedHover);
+  Palette()->SetCurrentTool(kToolSelection);
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(10, 50));
+  EXPECT_TRUE(Wnd()->overHandle_);
+  EXPECT_EQ(CursorImage(), ImageOf(kCursorOverHandle));
+  SetCursorNow();  // the rule keeps the handle cursor while over it
+  EXPECT_EQ(CursorImage(), ImageOf(kCursorOverHandle));
+  EXPECT_EQ(Wnd()->showValuesWnd_, nullptr);
+  // The same element twice builds its outline once; the window follows the cursor.
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(20, 50));
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(20, 60));
+  auto* values = static_cast<ShowValuesWindow_seam*>(Wnd()->showValuesWnd_);
+  ASSERT_NE(values, nullptr);
+  EXPECT_FALSE(Wnd()->overHandle_);
+  EXPECT_EQ(values->RequestCount(), 1);
+  EXPECT_EQ(values->GetRequest().element, &gElementA);
+  EXPECT_TRUE(values->IsShown());
+  POINT at{20, 60};
+  pwmessages::ClientToScreen(Wnd()->m_hWnd, &at);
+  EXPECT_EQ(values->GetShownAt(), QPoint(at.x, at.y));
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 60));
+  EXPECT_EQ(values->RequestCount(), 2);
+  // Anything else hides it and forgets the element; a drag does not hover.
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(40, 60));
+  EXPECT_FALSE(values->IsShown());
+  Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 60));
+  EXPECT_FALSE(values->IsShown());
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 60));
+  EXPECT_EQ(values->RequestCount(), 3);
+  SetCanvasHoverTest_seam(nullptr);
 }
 
 }  // namespace
