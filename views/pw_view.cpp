@@ -686,13 +686,18 @@ void CPWView::ReleaseCanvases() {
 
 // --- Rulers ---
 
-void CPWView::ToggleRulers() {
+BOOL CPWView::ToggleRulers() {
   rulersShown_ = !rulersShown_;
   rulerInset_ = rulersShown_ ? rulerThickness_ : SIZE{0, 0};
+  if (rulersShown_) {
+    if (vertRuler_->IsWindow()) vertRuler_->FitToParent();
+    if (horzRuler_->IsWindow()) horzRuler_->FitToParent();
+  }
   const int show = rulersShown_ ? SW_SHOW : SW_HIDE;
   for (CWnd* part : {static_cast<CWnd*>(vertRuler_.get()), static_cast<CWnd*>(horzRuler_.get()),
                      static_cast<CWnd*>(cornerButton_.get())})
     if (part->m_hWnd && pwmessages::IsWindow(part->m_hWnd)) pwmessages::ShowWindow(part->m_hWnd, show);
+  return rulersShown_;
 }
 
 int CPWView::RedrawRulers() {
