@@ -64,6 +64,10 @@ class CPWDoc : public COleServerDoc {
   BOOL IsOpenInOwnWindow();
 
   BOOL MakeCurrent();
+  // Once the view of a document just read had its first update: every page of the live record,
+  // in page-list order, is attached to the view's canvases (the first made current); the pages
+  // sent.
+  int AttachReadPages();
   void UpdateAfterDataChange(int16_t sheet, BOOL full);
   void RefreshDocColors();
 
