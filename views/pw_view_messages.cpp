@@ -112,7 +112,7 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case PWM_VIEWCANVASEXTENT: {
       auto* out = reinterpret_cast<int32_t*>(lParam);
       CDrawingWnd* wnd = GetCurrentCanvasWnd();
-      const SIZE extent = wnd ? SIZE{0, 0} : SIZE{0, 0};  // DRAW79
+      const SIZE extent = wnd ? wnd->GetExtent(BOOL(wParam)) : SIZE{0, 0};
       if (out) {
         out[0] = extent.cx;
         out[1] = extent.cy;
@@ -167,7 +167,7 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       r = OnUpdateThroughCanvas(reinterpret_cast<void*>(wParam), lParam);
       break;
     case PWM_APPLYTEXTFORMAT:
-      (void)0;  // DRAW79
+      if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->ApplyTextStyle(LPARAM(wParam), reinterpret_cast<void*>(lParam));
       r = 1;
       break;
     case PWM_VIEWCOLOREDITOR: {
@@ -241,7 +241,7 @@ LRESULT CPWView::OnRenameCanvas(int index, const char16_t* text) {
   if (index < 0 || index >= GetCanvasCount()) return 0;
   tagPWCanvasBag* bag = GetCanvasBag(index);
   if (!bag) return 0;
-  if (FindCanvasByName(name)) {
+  if (FindCanvasByName(name, bag)) {
     const QString format = LoadText(kStrCanvasNameTaken);
     if (format.isEmpty()) pwui::MessageBeep(MB_OK);
     else pwui::MessageBox(m_hWnd, QString(format).replace(QStringLiteral("%s"), name), QString(), MB_OK | MB_ICONERROR);
@@ -362,7 +362,7 @@ LRESULT CPWView::OnUpdateThroughCanvas(void* cmdUIPointer, LPARAM command) {
   const bool disabled = (features & 0xFF) != 0 && (features & 0xFF0000) != 0;
   int32_t answer = 0;
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
-  (void)wnd; (void)command; // DRAW79
+  if (!disabled && wnd) answer = wnd->QuerySelection(reinterpret_cast<void*>(command));
   cmdUI->Enable(answer != 0 && !disabled);
   // A bar button also loses its pressed look.
   if (answer == 0 && !cmdUI->m_pMenu && cmdUI->m_pOther) cmdUI->SetCheck(0);
