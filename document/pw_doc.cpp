@@ -191,8 +191,10 @@ int CPWDoc::AttachReadPages() {
   PWDocViewWindow* view = GetDocView();
   Handle record = docBridge ? docBridge->GetDocRecord() : nullptr;
   if (!view || !view->IsLiveWindow() || !record || !*record ||
-      pwml_GetHandleSize(record) < kDocRecordHeaderSize)
+      pwml_GetHandleSize(record) < kDocRecordHeaderSize) {
+    readPagesPending = 0;
     return 0;
+  }
   // The ids and kinds first: attaching a page moves blocks.
   struct Page {
     int16_t id;
@@ -208,6 +210,8 @@ int CPWDoc::AttachReadPages() {
   }
   int32_t ordinary = 0;
   int sent = 0;
+  readPagesPending = 0;
+  attachingPages = 1;
   for (const Page& page : pages) {
     uint8_t block[16] = {};
     uint32_t flags = 0;
@@ -220,6 +224,12 @@ int CPWDoc::AttachReadPages() {
     view->SendViewMessage(PWM_CELLMESSAGE, sent == 0 ? 1 : 0, reinterpret_cast<LPARAM>(block));
     if (flags == 0) ++ordinary;
     ++sent;
+  }
+  attachingPages = 0;
+  // Making a canvas may have run the finish posted by the view's first canvas.
+  if (finishDeferred) {
+    finishDeferred = 0;
+    if (view->IsLiveWindow()) view->SendViewMessage(PWM_FINISHDOCUMENT, 0, 0);
   }
   return sent;
 }

@@ -336,8 +336,15 @@ void CPWView::OnPaint() {
 // A read document's canvases take the zoom and ruler settings their pages were saved with, and the
 // current one is shown.
 LRESULT CPWView::OnFinishDocument() {
-  const CWaitCursor wait;
   auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  // Every canvas made while reading posts a finish: only the first one after the pages are
+  // attached acts.
+  if (!GetDocReadFlag()) return 1;
+  if (doc && doc->ArePagesPending()) {
+    doc->DeferFinish();
+    return 1;
+  }
+  const CWaitCursor wait;
   CPWApp* app = GetPWApp();
   const bool runEmbedded = app && app->IsRunEmbedded();
   // 1.
