@@ -182,6 +182,7 @@ HWND CDrawingWnd::GetParentFrameHwnd() const {
 LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT r; DrawingWndInputMessage(this, message, wParam, lParam, &r)) return r;
   switch (message) {
+    case PWM_CELLMESSAGE: return GetParentView() ? GetParentView()->SendViewMessage(message, wParam, lParam) : -1;
     case WM_CREATE:
       return OnCreate();
     case WM_DESTROY:
