@@ -370,6 +370,16 @@ void CPWCanvas::RefreshAfterActivate() {
 }
 
 GrafPtr CPWCanvas::GetPort() { return port; }
+
+int16_t CPWCanvas::SetDrawingTool(int16_t tool) {
+  WindowRecord* w = RecordOf(port);
+  if (!w) return 0;
+  const int16_t before = w->currentTool;
+  w->currentTool = tool;
+  return before;
+}
+
+void CPWCanvas::SetTextColor(uint8_t, uint8_t, uint8_t, uint8_t) {}
 Handle CPWCanvas::GetPalette() { return palette; }
 
 // ---- after a document was read ----
@@ -760,7 +770,8 @@ int32_t CPWCanvas::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) 
   const uint16_t modifiers = uint16_t(GetModifierKeys());
   const bool selecting = tool == kToolSelect || (tool >= kToolSelectFirst && tool <= kToolSelectLast);
   if (selecting) {
-    if (!noSelect && !ClickInPage(port, point, modifiers)) SelectByRubberBand(port, point);
+    // A right click (noSelect) selects what it hits but tracks no selection rectangle.
+    if (!ClickInPage(port, point, modifiers) && !noSelect) SelectByRubberBand(port, point);
   } else if (tool != kToolText || !ClickInPage(port, point, modifiers)) {
     DeselectAllObjects(port, GetPortObjectList(port));
     SetDocDirty(1);
@@ -858,7 +869,6 @@ bool CPWCanvas::GetSelectionArrowheads(Handle, int32_t*, int16_t) { return false
 bool CPWCanvas::SetSelectionArrowheads(Handle, int32_t, int16_t) { return false; }
 bool CPWCanvas::IsCurrentElementPicture() { return false; }
 void CPWCanvas::RescaleObjects(GrafPtr, Handle, int16_t) {}
-void CPWCanvas::NudgeSelection(const int16_t*) {}
 bool CPWCanvas::CanReshapeCurrentObject() { return false; }
 bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
 int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
@@ -868,7 +878,6 @@ void CPWCanvas::DuplicateSelection() {}
 int32_t CPWCanvas::FillRegionWithPictograph(void*, const void*) { return 0; }
 int32_t CPWCanvas::SelectObjectIndex(int16_t) { return 0; }
 void CPWCanvas::SelectAllObjects() {}
-void CPWCanvas::DeleteSelection(int16_t) {}
 bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
 bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
 int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }

@@ -21,6 +21,13 @@ uint64_t NowMs() {
 
 constexpr uint64_t kPumpIntervalMs = 5;
 
+// The offscreen platform has no pointer device to ask: its cursor moves only when set, and input
+// made by a program (tests) reaches the widgets as events alone.
+bool PointerFromEvents() {
+  static const bool fromEvents = QGuiApplication::platformName() == QLatin1String("offscreen");
+  return fromEvents;
+}
+
 int ButtonKey(Qt::MouseButton b) {
   switch (b) {
     case Qt::LeftButton: return VK_LBUTTON;
@@ -108,10 +115,15 @@ bool QtInputSource::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease: {
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
       const auto* m = static_cast<QMouseEvent*>(event);
-      if (int vk = ButtonKey(m->button()))
+      if (int vk = ButtonKey(m->button()); vk && event->type() != QEvent::MouseMove)
         keys_.set(size_t(vk), event->type() != QEvent::MouseButtonRelease);
+      const QPointF global = m->globalPosition();
+      eventCursor_ = POINT{LONG(global.x()), LONG(global.y())};
+      eventCursorSeen_ = true;
+      if (PointerFromEvents()) cursorAtEvent_ = QCursor::pos();
       break;
     }
     case QEvent::ApplicationDeactivate:
@@ -146,12 +158,19 @@ InputState QtInputSource::Peek() {
     s.keys.set(VK_SHIFT, mods.testFlag(Qt::ShiftModifier));
     s.keys.set(VK_CONTROL, mods.testFlag(Qt::ControlModifier));
     s.keys.set(VK_MENU, mods.testFlag(Qt::AltModifier));
-    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-    s.keys.set(VK_LBUTTON, buttons.testFlag(Qt::LeftButton));
-    s.keys.set(VK_RBUTTON, buttons.testFlag(Qt::RightButton));
-    s.keys.set(VK_MBUTTON, buttons.testFlag(Qt::MiddleButton));
-    const QPoint p = QCursor::pos();
-    s.cursor = POINT{p.x(), p.y()};
+    if (PointerFromEvents()) {
+      // Buttons and pointer as the events gave them.
+      // A cursor set after the last event wins.
+      const QPoint p = QCursor::pos();
+      s.cursor = eventCursorSeen_ && p == cursorAtEvent_ ? eventCursor_ : POINT{p.x(), p.y()};
+    } else {
+      const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+      s.keys.set(VK_LBUTTON, buttons.testFlag(Qt::LeftButton));
+      s.keys.set(VK_RBUTTON, buttons.testFlag(Qt::RightButton));
+      s.keys.set(VK_MBUTTON, buttons.testFlag(Qt::MiddleButton));
+      const QPoint p = QCursor::pos();
+      s.cursor = POINT{p.x(), p.y()};
+    }
   }
   // The window system applies any swapping before Qt sees the buttons.
   s.buttonsSwapped = false;

@@ -2,6 +2,7 @@
 // The input source of the program: key and button states kept from the Qt events of the whole
 // application, the cursor from QCursor, modifiers asked of the window system.
 #include <QObject>
+#include <QPoint>
 
 #include "platform/input/input.h"
 
@@ -25,6 +26,11 @@ class QtInputSource : public QObject, public InputSource {
 
  private:
   std::bitset<256> keys_;
+  // What the mouse events said last: the platforms without a pointer of their own (offscreen)
+  // know the pointer only from them.
+  POINT eventCursor_{0, 0};
+  bool eventCursorSeen_ = false;
+  QPoint cursorAtEvent_;
   bool filtering_ = false;
   bool reading_ = false;
   uint64_t lastPumpMs_ = 0;

@@ -1,0 +1,82 @@
+// The canvas's edits of its selection from the keys: nudging and deleting.
+#include "model/canvas.h"
+
+#include "core/dirty_units.h"
+#include "core/utilities.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "model/window_record.h"
+#include "objects/canvas_window_seam.h"
+#include "objects/mouse_editing_seam.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_undo.h"
+#include "objects/selection.h"
+#include "platform/bytes.h"
+
+namespace {
+
+constexpr int32_t kOnePoint = 256;
+constexpr int16_t kUndoCut = 3;
+constexpr int16_t kUndoClear = 5;
+
+// The selection summary's fields read at once (the record may move afterwards).
+struct SelectionState {
+  bool present = false;
+  bool selected = false;
+  int16_t chartId = -1;
+};
+
+SelectionState ReadSelectionState(GrafPtr port) {
+  SelectionState out;
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle h = w ? pwbytes::FromSlot<char*>(w->selectionRecord) : nullptr;
+  if (!h || !*h) return out;
+  const auto* s = reinterpret_cast<const SelectionRecord*>(*h);
+  out.present = true;
+  out.selected = s->oneSelected || s->summaryFlag;
+  out.chartId = s->chartId;
+  return out;
+}
+
+}  // namespace
+
+void CPWCanvas::NudgeSelection(const int16_t steps[2]) {
+  if (!port || !steps || !ReadSelectionState(port).selected) return;
+  UpdateEventModifiers();
+  Handle list = GetPortObjectList(port);
+  LRect bounds{};
+  int16_t first = -1;
+  if (GetSelectionBounds(port, list, &bounds, 1, &first) < 0) return;
+  int32_t stepV = kOnePoint, stepH = kOnePoint;
+  if (GetModifierKeys() & kModifierShift) {
+    if (const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) {
+      stepV = w->gridStepV;
+      stepH = w->gridStepH;
+    }
+  }
+  const int32_t dv = steps[0] * stepV, dh = steps[1] * stepH;
+  MoveSelectionBy(port, list, dh, dv, 1);
+  InvalLRectMargin(port, &bounds);
+  bounds.top += dv;
+  bounds.bottom += dv;
+  bounds.left += dh;
+  bounds.right += dh;
+  InvalLRectMargin(port, &bounds);
+  SetDocDirty(1);
+}
+
+void CPWCanvas::DeleteSelection(int16_t cut) {
+  if (!port) return;
+  if (GetCurrentCanvas() != this) MakeCurrent(1);
+  Rect page{};
+  GetSubViewRect(port, &page, false);
+  const Rect whole = port->portRect;
+  SetUpdateClip(&whole);
+  if (ReadSelectionState(port).chartId != -1) ClearCurrentElement(port);
+  PrepareUndo(cut ? kUndoCut : kUndoClear);
+  const int16_t deleted = CutSelectionForUndo(port, GetPortObjectList(port));
+  SetPendingUndoCutResult(port, deleted);
+  SetUpdateClip(&page);
+  RefreshSelection();
+}

@@ -1,0 +1,438 @@
+#include "tests/support/sample_document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_generation.h"
+#include "chart/chart_list.h"
+#include "chart/gathered_data.h"
+#include "core/keyed_store.h"
+#include "objects/doc_chart_list.h"
+#include "core/core_vars.h"
+#include "core/font_services.h"
+#include "document/pw_doc.h"
+#include "draw/patterns.h"
+#include "grid/grid_ctl.h"
+#include "grid/pw_mem.h"
+#include "grid/win_data_bridge.h"
+#include "data/data_mgr.h"
+#include "grid/win_cell.h"
+#include "model/canvas_win.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "platform/messages/window.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
+#include "toolbox/memory.h"
+
+namespace pwtest {
+
+namespace {
+
+using pwbytes::FromSlot;
+using pwbytes::ToSlot;
+
+constexpr uint16_t kFreeTextKind = 34;
+
+class SampleGridWindow : public PWDocGridWindow {
+ public:
+  bool IsLiveWindow() override { return true; }
+  int EnableUpdate(bool on) override { return grid->EnableUpdate(on ? TRUE : FALSE); }
+  bool SetSheetCount(int count) override { return grid->SetSheetCount(count) != 0; }
+  void AddSheet() override { grid->NewSheet(); }
+  int SelectSheet(int index, bool redraw) override { return grid->SelectSheet(index, redraw ? TRUE : FALSE); }
+  int Redraw() override { return grid->RefreshGrid(TRUE), 1; }
+  PWDataMgrGrid* DataMgrGrid() override { return grid; }
+  PWGridCtl* grid = nullptr;
+};
+
+class SampleFrame : public PWDocFrameWindow {
+ public:
+  bool IsLiveWindow() override { return true; }
+  bool IsChildFrame() override { return true; }
+  PWDocViewWindow* GetActiveView() override { return nullptr; }
+  bool HasDataWindow() override { return true; }
+  bool IsDataWindowShown() override { return false; }
+  bool IsDataWindowVisible() override { return false; }
+  void SetDataWindowVisible(bool) override {}
+  void ToggleDataWindow() override {}
+  PWDocGridWindow* GetGridWindow() override { return &window; }
+  void DestroyDataWindow() override {}
+  SampleGridWindow window;
+};
+
+}  // namespace
+
+struct SampleDocument::Parts {
+  HWND parent = 0;
+  CPWDoc doc;
+  SampleFrame frame;
+  std::unique_ptr<PWGridCtl> grid;
+  std::map<int16_t, std::unique_ptr<CPWCanvasWin>> canvases;
+  std::map<int16_t, HWND> canvasWindows;
+};
+
+SampleDocument::SampleDocument() : parts_(std::make_unique<Parts>()) {
+  pwmessages::WindowSpec ws;
+  ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
+  parts_->parent = pwmessages::CreateNativeWindow(ws);
+  // The program installs these at start-up; a test binary that has not gets them here.
+  InstallWinDataBridge();
+  InstallPWMemSourceMaker();
+  CPWDoc& doc = parts_->doc;
+  EXPECT_TRUE(doc.OnNewDocument());
+  EXPECT_TRUE(doc.CreateDataMgr());
+  parts_->grid = std::make_unique<PWGridCtl>(doc.GetDataMgr());
+  EXPECT_TRUE(parts_->grid->CreateGridWindow(WS_CHILD, RECT{0, 0, 400, 300}, parts_->parent, 1));
+  parts_->frame.window.grid = parts_->grid.get();
+  doc.InPlace().childFrame = &parts_->frame;
+  doc.GetDataMgr()->SetGridCtl(parts_->grid.get());
+}
+
+SampleDocument::~SampleDocument() {
+  for (auto& [page, canvas] : parts_->canvases) {
+    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(canvas->GetPort()))) {
+      // The lists are the document's: the canvas only shows them.
+      w->objectList = 0;
+      w->selectionRecord = 0;
+      w->docRecord = 0;
+    }
+    canvas.reset();
+  }
+  for (auto& [page, window] : parts_->canvasWindows)
+    if (pwmessages::IsWindow(window)) pwmessages::DestroyWindow(window);
+  if (GetCurrentCanvasPort()) SetCurrentCanvasPort(nullptr);
+  CPWDoc& doc = parts_->doc;
+  doc.GetDataMgr()->SetGridCtl(nullptr);
+  doc.InPlace().childFrame = nullptr;
+  for (int i = parts_->grid->GetSheetCount() - 1; i >= 0; --i) {
+    auto* gi = static_cast<CPWGridInfo*>(parts_->grid->m_GIList[size_t(i)]);
+    if (CPWMem* mem = gi->GetMem()) mem->Empty();
+    gi->ReleaseSheetData();
+  }
+  parts_->grid.reset();
+  if (pwmessages::IsWindow(parts_->parent)) pwmessages::DestroyWindow(parts_->parent);
+  SetCurrentDocRecord(nullptr);
+}
+
+CPWDoc& SampleDocument::doc() { return parts_->doc; }
+PWGridCtl& SampleDocument::grid() { return *parts_->grid; }
+Handle SampleDocument::docRecord() { return parts_->doc.GetDocRecord(); }
+
+int16_t SampleDocument::pageCount() {
+  Handle record = docRecord();
+  return record ? pwbytes::GetI16LE(*record + kDocPageCount) : int16_t(0);
+}
+
+namespace {
+char* PageEntryAt(Handle record, int16_t page) {
+  Handle pages = FromSlot<char*>(pwbytes::GetU32LE(*record + kDocPageList));
+  return pages ? *pages + page * kPageEntrySize : nullptr;
+}
+}  // namespace
+
+Handle SampleDocument::pageList(int16_t page) {
+  Handle record = docRecord();
+  if (!record || page < 0 || page >= pageCount()) return nullptr;
+  char* entry = PageEntryAt(record, page);
+  return entry ? FromSlot<char*>(pwbytes::GetU32LE(entry + kPageObjectList)) : nullptr;
+}
+
+int16_t SampleDocument::pageId(int16_t page) {
+  Handle record = docRecord();
+  if (!record || page < 0 || page >= pageCount()) return 0;
+  char* entry = PageEntryAt(record, page);
+  return entry ? pwbytes::GetI16LE(entry + kPageId) : int16_t(0);
+}
+
+std::vector<Handle> SampleDocument::chartLists() {
+  std::vector<Handle> lists;
+  Handle list = pageList(0);
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h) return lists;
+  for (int16_t i = h->head, n = 0; i >= 0 && n < h->capacity; ++n) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r) break;
+    if (IsChartObjectKind(int16_t(r->kind))) lists.push_back(FromSlot<char*>(r->data));
+    i = r->next;
+  }
+  return lists;
+}
+
+CPWCanvasWin* SampleDocument::canvas(int16_t page) {
+  auto found = parts_->canvases.find(page);
+  if (found != parts_->canvases.end()) return found->second.get();
+  Handle list = pageList(page);
+  if (!list) return nullptr;
+  pwmessages::WindowSpec spec;
+  spec.width = 816;
+  spec.height = 1056;
+  spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
+  const HWND window = pwmessages::CreateNativeWindow(spec);
+  auto canvas = std::make_unique<CPWCanvasWin>(window);
+  GrafPtr port = canvas->GetPort();
+  WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w) return nullptr;
+  Handle record = docRecord();
+  char* entry = PageEntryAt(record, page);
+  Handle selection = FromSlot<char*>(pwbytes::GetU32LE(entry + 20));
+  if (!selection) {
+    selection = pwml_NewHandleClear(kSelectionRecordSize);
+    entry = PageEntryAt(record, page);
+    pwbytes::PutU32LE(entry + 20, ToSlot(selection));
+  }
+  w = WindowRecordOf(GetPortWindowRecord(port));
+  w->objectList = ToSlot(list);
+  w->selectionRecord = ToSlot(selection);
+  w->docRecord = ToSlot(record);
+  w->pageId = pageId(page);
+  w->pageHeight = 792 * 256;
+  w->pageWidth = 612 * 256;
+  CPWCanvasWin* made = canvas.get();
+  parts_->canvasWindows[page] = window;
+  parts_->canvases[page] = std::move(canvas);
+  return made;
+}
+
+namespace {
+
+bool AddPageTo(SampleDocument& sample) {
+  Handle record = sample.docRecord();
+  const int16_t page = AppendPageEntry(record);
+  if (page < 0) {
+    ADD_FAILURE() << "AppendPageEntry: " << page;
+    return false;
+  }
+  Handle list = nullptr;
+  if (NewObjectList(&list) != 1) {
+    ADD_FAILURE() << "NewObjectList";
+    return false;
+  }
+  char* entry = PageEntryAt(record, page);
+  pwbytes::PutU32LE(entry + kPageObjectList, ToSlot(list));
+  pwbytes::PutU16LE(entry + kPageId, uint16_t(page + 1));
+  return true;
+}
+
+bool FillSheet(SampleDocument& sample) {
+  PWGridCtl& grid = sample.grid();
+  if (FirstDataSheetId(sample.docRecord()) <= 0 && grid.NewSheet() != 1) {
+    ADD_FAILURE() << "no data sheet";
+    return false;
+  }
+  const int16_t sheetId = FirstDataSheetId(sample.docRecord());
+  if (sheetId <= 0) {
+    ADD_FAILURE() << "the data sheet has no entry in the document";
+    return false;
+  }
+  SetCurrentSheet(sample.docRecord(), sheetId);
+  grid.SelectSheet(grid.GetSheetCount() - 1, FALSE);
+  const SampleData data;
+  // Row 0 the categories, then a series a row, its name in column 0.
+  for (int s = 0; s < 2; ++s) grid.GetGridCell(0, s + 1)->SetEntryText(data.seriesNames[s]);
+  for (int p = 0; p < SampleData::kPoints; ++p) {
+    grid.GetGridCell(p + 1, 0)->SetEntryText(data.categories[p]);
+    for (int s = 0; s < 2; ++s) {
+      const std::u16string text = QString::number(data.values[s][p]).toStdU16String();
+      grid.GetGridCell(p + 1, s + 1)->SetEntryText(text.c_str());
+    }
+  }
+  return true;
+}
+
+// The first rect of the sheet's selection, as the chart generation reads it: row 0 and the
+// series rows 1 to lastRow, columns 0 to the last point.
+bool SelectRows(SampleDocument& sample, int lastRow) {
+  sample.grid().SelectRange(0, 0, SampleData::kPoints, lastRow, TRUE);
+  SheetEntry* sheet = GetCurrentSheet(sample.docRecord());
+  if (!sheet) {
+    ADD_FAILURE() << "no current sheet";
+    return false;
+  }
+  const int32_t rect[4] = {0, 0, lastRow, SampleData::kPoints};
+  std::memcpy(sheet->firstSelection, rect, sizeof rect);
+  return true;
+}
+
+void PutRanges(Handle store, int32_t block, int16_t key, int16_t sheetId, const CellRect& r) {
+  uint8_t bytes[kRangeListHeaderSize + kRangeListEntrySize24] = {};
+  pwbytes::PutU16LE(bytes, 1);
+  uint8_t* e = bytes + kRangeListHeaderSize;
+  pwbytes::PutU32LE(e, uint32_t(sheetId));
+  pwbytes::PutU32LE(e + 8, uint32_t(r.top));
+  pwbytes::PutU32LE(e + 12, uint32_t(r.left));
+  pwbytes::PutU32LE(e + 16, uint32_t(r.bottom));
+  pwbytes::PutU32LE(e + 20, uint32_t(r.right));
+  KeyedStorePut(store, block, key, bytes, sizeof bytes);
+}
+
+// The engine's reading of a selection into range lists is not built yet: this stand-in makes
+// the lists a selection of series rows under a category row gives (the names in column 0).
+PWStatus SampleChartDataSeam(Handle doc, int16_t chartId, int16_t, int16_t) {
+  Handle settings = GetDocSettingsStore();
+  const SheetEntry* sheet = doc ? GetCurrentSheet(doc) : nullptr;
+  if (!settings || !sheet) return kStatusChartRangeUnusable;
+  const int16_t sheetId = sheet->sheetId;
+  int32_t rect[4];
+  std::memcpy(rect, sheet->firstSelection, sizeof rect);
+  const int32_t lastRow = rect[2], lastColumn = rect[3];
+  const int16_t series = int16_t(lastRow - rect[0]);
+  uint8_t record1[kChartDataRecord1Size] = {};
+  pwbytes::PutU16LE(record1, uint16_t(series));
+  pwbytes::PutU16LE(record1 + kChartDataSheetId, uint16_t(sheetId));
+  pwbytes::PutU16LE(record1 + kChartDataRectCount, 1);
+  for (int i = 0; i < 4; ++i) pwbytes::PutU32LE(record1 + kChartDataFirstRect + 4 * i, uint32_t(rect[i]));
+  int32_t block = KeyedStoreFind(settings, 0, int16_t(-chartId));
+  if (!block) block = KeyedStoreNewBlock(settings, 0, kKeyedStoreSparse, int16_t(-chartId));
+  if (!block) return KeyedStoreError ? KeyedStoreError : kStatusOutOfMemory;
+  if (PWStatus st = KeyedStorePut(settings, block, 1, record1, sizeof record1)) return st;
+  for (int16_t s = 1; s <= series; ++s) {
+    block = KeyedStoreFind(settings, 0, int16_t(-chartId));
+    PutRanges(settings, block, int16_t(kRoleSeriesValues + s), sheetId, CellRect{rect[0] + s, 1, rect[0] + s, lastColumn});
+  }
+  block = KeyedStoreFind(settings, 0, int16_t(-chartId));
+  PutRanges(settings, block, kRoleCategories, sheetId, CellRect{rect[0], 1, rect[0], lastColumn});
+  block = KeyedStoreFind(settings, 0, int16_t(-chartId));
+  PutRanges(settings, block, kListNames, sheetId, CellRect{rect[0] + 1, 0, lastRow, 0});
+  return kStatusOK;
+}
+
+const ChartEngineOps kSampleEngineOps = {nullptr, nullptr, SampleChartDataSeam, nullptr, nullptr, nullptr};
+
+bool Generate(SampleDocument& sample, int16_t chartType, const LRect& frame) {
+  ChartSpec spec{};
+  if (InitChartSpec(chartType, &spec) != kStatusOK) {
+    ADD_FAILURE() << "InitChartSpec " << chartType;
+    return false;
+  }
+  PendingChart().frame = frame;
+  int16_t index = -1;
+  const PWStatus s = GenerateChart(sample.docRecord(), &spec, kGenerateAtPendingFrame, &index);
+  if (s != kStatusOK || index < 0) {
+    ADD_FAILURE() << "GenerateChart " << chartType << ": " << s;
+    return false;
+  }
+  return true;
+}
+
+bool AddTitle(SampleDocument& sample, const LRect& chartFrame, const char16_t* text, const char16_t* font,
+              int16_t size) {
+  const SampleLayout layout;
+  GrafPtr port = sample.canvas(0)->GetPort();
+  Handle list = sample.pageList(0);
+  const LRect box{chartFrame.top - layout.titleHeight, chartFrame.left, chartFrame.top,
+                  chartFrame.right};
+  StyleRun run = DefaultStyleRun();
+  run.font = GetFontNumberForName(font);
+  run.size = size;
+  run.face = 1;
+  LRect rect{0, 1024, box.bottom - box.top, box.right - box.left - 1024};
+  const LRect rects[2] = {rect, rect};
+  Handle styled = NewStyledText(port, rects, &run, nullptr);
+  if (!styled) {
+    ADD_FAILURE() << "NewStyledText";
+    return false;
+  }
+  SetStyledTextWide(styled, text, int32_t(std::char_traits<char16_t>::length(text)));
+  Handle flat = FlattenStyledText(styled);
+  DisposeStyledText(styled);
+  if (!flat) {
+    ADD_FAILURE() << "FlattenStyledText";
+    return false;
+  }
+  const int16_t i = SetObjectKindAndProc(port, list, kFreeTextKind, ObjectProcId(TextElementProc));
+  if (i < 0) {
+    pwml_DisposeHandle(flat);
+    ADD_FAILURE() << "SetObjectKindAndProc";
+    return false;
+  }
+  ObjectRecord* r = ObjectRecordAt(list, i);
+  r->bounds = r->geometry = box;
+  r->data = ToSlot(flat);
+  return true;
+}
+
+}  // namespace
+
+bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
+  Handle record = sample.docRecord();
+  if (!record) {
+    ADD_FAILURE() << "no document record";
+    return false;
+  }
+  SetCurrentDocRecord(record);
+  LoadPatternTable();
+  if (!FillSheet(sample)) return false;
+  if (!AddPageTo(sample)) return false;
+  CPWCanvasWin* canvas = sample.canvas(0);
+  if (!canvas) {
+    ADD_FAILURE() << "no canvas";
+    return false;
+  }
+  SetCurrentCanvasPort(canvas->GetPort());
+  const ChartEngineOps* previousOps = GetChartEngineOps();
+  SetChartEngineOps(&kSampleEngineOps);
+  struct Restore {
+    const ChartEngineOps* ops;
+    ~Restore() { SetChartEngineOps(ops); }
+  } restore{previousOps};
+  const SampleLayout layout;
+  if (!SelectRows(sample, 2) || !Generate(sample, kSampleBarType, layout.barFrame)) return false;
+  if (options.lineChart && (!SelectRows(sample, 2) || !Generate(sample, kSampleLineType, layout.lineFrame)))
+    return false;
+  if (options.pieChart && (!SelectRows(sample, 1) || !Generate(sample, kSamplePieType, layout.pieFrame)))
+    return false;
+  if (options.titles) {
+    if (!AddTitle(sample, layout.barFrame, kSampleBarTitle, kSampleTitleFont, 14)) return false;
+    if (options.lineChart && !AddTitle(sample, layout.lineFrame, kSampleLineTitle, kSampleTitleFont, 14)) return false;
+    if (options.pieChart && !AddTitle(sample, layout.pieFrame, kSamplePieTitle, kSamplePieTitleFont, 16)) return false;
+  }
+  if (options.rectanglePage) {
+    if (!AddPageTo(sample)) return false;
+    CPWCanvasWin* second = sample.canvas(1);
+    if (!second) {
+      ADD_FAILURE() << "no canvas of page 2";
+      return false;
+    }
+    Handle list = sample.pageList(1);
+    const int16_t i = SetObjectKindAndProc(second->GetPort(), list, kKindRect, ObjectProcId(RectObjectProc));
+    if (i < 0) {
+      ADD_FAILURE() << "no rectangle";
+      return false;
+    }
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    r->bounds = r->geometry = layout.rectangle;
+    auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+    a->fillPattern = 3;  // solid
+    a->fillColor = 0;
+  }
+  SetCurrentCanvasPort(canvas->GetPort());
+  return true;
+}
+
+bool SaveSampleDocument(SampleDocument& sample, const QString& path) {
+  const QString target = path;
+  if (!sample.doc().OnSaveDocument(&target)) {
+    ADD_FAILURE() << "saving " << path.toStdString();
+    return false;
+  }
+  return true;
+}
+
+bool OpenSampleDocument(SampleDocument& sample, const QString& path) {
+  const QString source = path;
+  if (!sample.doc().OnOpenDocument(&source)) {
+    ADD_FAILURE() << "opening " << path.toStdString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pwtest

@@ -1,0 +1,91 @@
+#pragma once
+// A small document made through the program's own code, shared by the tests that need a real
+// one: a data sheet with the categories "Q1" to "Q4" in column 0 and two numeric series beside
+// them, a page with a column chart (both series), a line chart and a pie chart (the first
+// series) built from that sheet by the chart engine, each under a title, and optionally a second
+// page with a filled rectangle.
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/page_coords.h"
+#include "toolbox/mactypes.h"
+
+class CPWDoc;
+class CPWCanvasWin;
+class PWGridCtl;
+
+namespace pwtest {
+
+struct SampleOptions {
+  bool lineChart = true;
+  bool pieChart = true;
+  bool titles = true;
+  bool rectanglePage = false;  // a second page holding one rectangle
+};
+
+// The values of the sheet, for tests that check what was drawn.
+struct SampleData {
+  static constexpr int kPoints = 4;
+  const char16_t* categories[kPoints] = {u"Q1", u"Q2", u"Q3", u"Q4"};
+  const char16_t* seriesNames[2] = {u"Sales", u"Costs"};
+  double values[2][kPoints] = {{40, 55, 70, 50}, {25, 30, 45, 35}};
+};
+
+// Where the sample page puts its pieces, in 1/256 point.
+struct SampleLayout {
+  // Plot frames: each legend stands to the right of its frame.
+  LRect barFrame{72 * 256, 36 * 256, 300 * 256, 226 * 256};
+  LRect lineFrame{72 * 256, 320 * 256, 300 * 256, 510 * 256};
+  LRect pieFrame{372 * 256, 156 * 256, 600 * 256, 456 * 256};
+  LRect rectangle{144 * 256, 144 * 256, 288 * 256, 360 * 256};  // on page 2
+  int32_t titleHeight = 24 * 256;                                // the title stands above its chart
+};
+
+inline constexpr int16_t kSampleBarType = 2;   // columns
+inline constexpr int16_t kSampleLineType = 3;
+inline constexpr int16_t kSamplePieType = 11;
+
+inline const char16_t kSampleBarTitle[] = u"Quarterly Sales";
+inline const char16_t kSampleLineTitle[] = u"Trend";
+inline const char16_t kSamplePieTitle[] = u"売上";
+inline const char16_t kSampleTitleFont[] = u"Arial";
+inline const char16_t kSamplePieTitleFont[] = u"ＭＳ Ｐゴシック";
+
+// A document with a live data grid (so that its sheets save and load) over a hidden parent
+// window. Made empty; MakeSampleDocument fills it.
+class SampleDocument {
+ public:
+  SampleDocument();
+  ~SampleDocument();
+  SampleDocument(const SampleDocument&) = delete;
+  SampleDocument& operator=(const SampleDocument&) = delete;
+
+  CPWDoc& doc();
+  PWGridCtl& grid();
+  Handle docRecord();
+  int16_t pageCount();
+  // The object list of page number (0-based) in the document's page list, or nil.
+  Handle pageList(int16_t page);
+  int16_t pageId(int16_t page);
+  // The object lists of the charts on page 0 in page order (bar, line, pie when made).
+  std::vector<Handle> chartLists();
+  // A canvas over page (0-based), made on first use; its port draws into its window.
+  CPWCanvasWin* canvas(int16_t page);
+
+  struct Parts;
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
+// The sheet filled, the charts generated and the titles placed; false (with a gtest failure
+// naming the step) when a step fails.
+bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options = {});
+// The document saved as a version 700 file through the document's own save.
+bool SaveSampleDocument(SampleDocument& sample, const QString& path);
+// A file read into an empty sample document through the document's own open.
+bool OpenSampleDocument(SampleDocument& sample, const QString& path);
+
+}  // namespace pwtest

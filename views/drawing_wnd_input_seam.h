@@ -1,0 +1,21 @@
+#pragma once
+// Canvas operations the drawing window's input needs before the canvas has them: the hover
+// test, and the visible rectangle of the canvas's port.
+#include <cstdint>
+
+#include "toolbox/mactypes.h"
+
+class CPWCanvas;
+
+// The hover code of the point: 0 nothing, 1 an object (the object near the point). The codes of
+// text objects (2 to 4) and chart parts (5, with the element) wait for the canvas's own test;
+// element is cleared.
+int16_t CanvasHoverTest_seam(CPWCanvas* canvas, Point point, void** element);
+// Tests answer the hover test themselves; nil restores the one above.
+using CanvasHoverTestProc = int16_t (*)(CPWCanvas* canvas, Point point, void** element);
+void SetCanvasHoverTest_seam(CanvasHoverTestProc proc);
+// Keeps the visible rectangle of the canvas's port and clips the port to it when it is the
+// current port.
+void SetCanvasVisibleRect_seam(CPWCanvas* canvas, const Rect& rect);
+// The rectangle last given for the canvas; empty when none.
+Rect GetCanvasVisibleRect_seam(const CPWCanvas* canvas);
