@@ -5,6 +5,7 @@
 #include "app/child_frame_template.h"
 #include "app/main_frame.h"
 #include "platform/messages/window.h"
+#include "ui/format/palette_bar_seam.h"
 #include "views/pw_view.h"
 
 CView* CChildFrame::CreateView(CDocument* doc) {
@@ -50,6 +51,27 @@ void CChildFrame::ApplyViewZoomChange(PWDocViewWindow*, int, int) {
 
 void CChildFrame::SetZoomToolOff() {
   // The drawing windows' zoom tool comes with their mouse handling.
+}
+
+BOOL CChildFrame::IsZoomToolOn() { return FALSE; }
+
+void CChildFrame::ActivateView(BOOL activate) {
+  if (auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView()); view && view->IsWindow())
+    view->OnActivateView(activate, view, view);
+}
+
+BOOL CChildFrame::ShowViewBarsMenu(int x, int y) {
+  auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView());
+  if (!view) return FALSE;
+  view->ShowBarsContextMenu(x, y);
+  return TRUE;
+}
+
+void CChildFrame::HideViewToolPalette() {
+  if (!dynamic_cast<CPWView*>(CFrameWnd::GetActiveView())) return;
+  CMainFrame* main = GetMainFrameWindow();
+  if (CPaletteBar* palette = main ? main->GetPaletteBar() : nullptr; palette && palette->IsWindow())
+    palette->SyncFloatingState(0);
 }
 
 CChildFrame* CreateChildFrameFor(CDocument* doc) {

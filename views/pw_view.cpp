@@ -4,6 +4,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,11 +16,15 @@
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
+#include "grid/data_wind_seam.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
 #include "core/dirty_units.h"
 #include "core/utilities.h"
+#include "core/window_records.h"
+#include "output/print_strategy_seam.h"
+#include "platform/bytes.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -28,11 +33,15 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/mapmodes.h"
+#include "platform/win32/muldiv.h"
 #include "text/fonts/font_map.h"
+#include "ui/controls/mdi_client_seam.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/format/tab_button_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/layout_seam.h"
+#include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
@@ -48,6 +57,7 @@ constexpr uint32_t kWindowStateFlag = 0x400000;
 constexpr uint8_t kPrefsRulersShown = 0x01;
 constexpr int kNewCanvasSound = 75;
 constexpr int16_t kBackgroundWindowKind = 1;
+constexpr UINT kNavigatorCanvasItem = 35946;  // sent to the navigator bar: a canvas item id
 
 std::unordered_map<HWND, CPWView*>& Views() {
   static std::unordered_map<HWND, CPWView*> views;
@@ -97,6 +107,7 @@ CPWView::~CPWView() {
     delete bag;
   }
   bags_.clear();
+  printStrategy_.reset();
   if (background_) {
     background_->DestroyWindow();
     delete background_;
@@ -257,29 +268,72 @@ int CPWView::OnCreate() {
   return 0;
 }
 
+SIZE CPWView::InitialViewPixels(int width100, int height100, int dpiX, int dpiY) {
+  return SIZE{MulDiv(width100, dpiX, 100), MulDiv(height100, dpiY, 100)};
+}
+
 void CPWView::OnInitialUpdate() {
+  auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  if (doc) {
+    const SIZE pixels = InitialViewPixels(doc->documentSize.width(), doc->documentSize.height(),
+                                          GetScreenLogPixelsX(), GetScreenLogPixelsY());
+    ApplyScrollSizes(MM_TEXT, pixels.cx, pixels.cy, nullptr, nullptr);
+  }
   AddCanvas(GetCanvasReadFlag());
-  if (CDocument* doc = GetDocument()) doc->SetModifiedFlag(FALSE);
+  if (doc && !GetCanvasReadFlag())
+    if (void* layoutDoc = doc->GetDocLayoutDoc()) RefreshLayoutViews(layoutDoc, 0);
+  if (doc) doc->SetModifiedFlag(FALSE);
+  if (!doc || doc->IsEmbedded()) return;
+  // The captions are drawn active though neither frame takes the activation from here.
+  const CPWApp* app = GetPWApp();
+  auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+  auto* child = dynamic_cast<CChildFrame*>(parentFrame_);
+  if (main && main->IsWindow()) {
+    main->ActivateFrame(SW_SHOWNA);
+    main->SetStayActive(TRUE);
+    pwmessages::PostMessage(main->m_hWnd, WM_NCACTIVATE, TRUE, 0);
+    pwmessages::PostMessage(main->m_hWnd, WM_NCPAINT, 1, 0);
+  }
+  if (child && child->IsWindow() && static_cast<CFrameWnd*>(child) != main) {
+    child->SetStayActive(TRUE);
+    pwmessages::PostMessage(child->m_hWnd, WM_NCACTIVATE, TRUE, 0);
+    pwmessages::PostMessage(child->m_hWnd, WM_NCPAINT, 1, 0);
+  }
 }
 
 void CPWView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
   (void)sender;
-  (void)hint;
-  (void)hintObject;
   if (GetCanvasCount() > 0) {
     CalcScrollSizes(&totalSize_, &pageSize_, &lineSize_, TRUE);
     const SIZE page = pageSize_, line = lineSize_;
     ApplyScrollSizes(MM_TEXT, totalSize_.cx, totalSize_.cy, &page, &line);
   }
   CheckScrollBars();
-  if (CDrawingWnd* wnd = GetCanvasCount() > 0 ? GetCurrentCanvasWnd() : nullptr; wnd && wnd->IsWindow())
+  CDrawingWnd* wnd = GetCanvasCount() > 0 ? GetCurrentCanvasWnd() : nullptr;
+  if (!wnd || !wnd->IsWindow()) return;
+  if (hintObject) {
+    // A document item: no container items exist yet, so its place is not known and the whole
+    // window is redrawn.
     pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+    return;
+  }
+  // Any other hint is a rectangle of the window; 1 names an item that is not given.
+  if (hint != 0 && hint != 1)
+    pwmessages::InvalidateRect(wnd->m_hWnd, reinterpret_cast<const RECT*>(hint), true);
 }
 
 void CPWView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   (void)activated;
   (void)deactivated;
-  if (!activate) return;
+  if (!activate) {
+    if (!dataPicker_) return;
+    auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+    if (doc && doc->IsEmbedded() && !doc->IsOpenInOwnWindow()) return;
+    CWnd* picker = dataPicker_;
+    dataPicker_ = nullptr;
+    if (picker->m_hWnd && pwmessages::IsWindow(picker->m_hWnd)) pwmessages::DestroyWindow(picker->m_hWnd);
+    return;
+  }
   if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow())
     pwmessages::PostMessage(wnd->m_hWnd, kWindowActivate, kClickActive,
                             LPARAM(pwmessages::MainFrameWindow()));
@@ -312,7 +366,65 @@ void CPWView::OnSize(UINT type, int cx, int cy) {
   }
 }
 
-void CPWView::OnDestroy() { DestroyBackgroundWnd(); }
+void CPWView::OnDestroy() {
+  DestroyBackgroundWnd();
+  // A document's item active in place goes with its view; no item is active in place on Linux.
+}
+
+BOOL CPWView::IsSelected(const CObject* item) {
+  // The drawing windows get active items with the container items.
+  (void)item;
+  return FALSE;
+}
+
+namespace {
+QAccessibleInterface* ViewAccessible(QWidget* widget) {
+  return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+}  // namespace
+
+int CPWView::get_accChildCount() {
+  QAccessibleInterface* self = ViewAccessible(widget_);
+  return self ? self->childCount() : 0;
+}
+
+QAccessibleInterface* CPWView::get_accChild(int child) {
+  QAccessibleInterface* self = ViewAccessible(widget_);
+  if (!self) return nullptr;
+  if (child == 0) return self;
+  return child > 0 && child <= self->childCount() ? self->child(child - 1) : nullptr;
+}
+
+QString CPWView::get_accName(int child) {
+  QAccessibleInterface* item = get_accChild(child);
+  return item ? item->text(QAccessible::Name) : QString();
+}
+
+BOOL CPWView::accLocation(int* left, int* top, int* width, int* height, int child) {
+  QAccessibleInterface* item = get_accChild(child);
+  if (!item || !left || !top || !width || !height) return FALSE;
+  const QRect r = item->rect();
+  *left = r.left();
+  *top = r.top();
+  *width = r.width();
+  *height = r.height();
+  return TRUE;
+}
+
+int CPWView::accHitTest(int x, int y) {
+  QAccessibleInterface* self = ViewAccessible(widget_);
+  if (!self || !self->rect().contains(x, y)) return -1;
+  QAccessibleInterface* hit = self->childAt(x, y);
+  return hit ? self->indexOfChild(hit) + 1 : 0;
+}
+
+void CPWView::SetPrintStrategy(std::unique_ptr<CPrintStrategy> strategy) { printStrategy_ = std::move(strategy); }
+
+void CPWView::ShowBarsContextMenu(int x, int y) {
+  const CPWApp* app = GetPWApp();
+  auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+  if (CPWMDIClient* client = main ? main->GetMDIClient() : nullptr) client->ShowBarsContextMenu(QPoint(x, y));
+}
 
 void CPWView::OnPaint() {
   QRegion region;
@@ -523,6 +635,21 @@ int CPWView::AddCanvas(BOOL attaching) {
   // The rulers stay above the canvases.
   for (QWidget* part : {vertRuler_->GetWidget(), horzRuler_->GetWidget(), cornerButton_->GetWidget()})
     if (part) part->raise();
+  // 10. The navigator learns of the canvas.
+  if (doc && !doc->IsEmbedded() && !doc->IsOpenInOwnWindow()) {
+    char16_t name[256] = {};
+    if (IsWindow()) pwmessages::SendMessage(m_hWnd, PWM_GETCANVASNAME, WPARAM(newIndex), reinterpret_cast<LPARAM>(name));
+    const CPWApp* app = GetPWApp();
+    auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (main && main->IsWindow()) {
+      uint8_t record[kNavRecordSize] = {};
+      pwbytes::PutU16LE(record + kNavRecordIndexOffset, uint16_t(newIndex));
+      const int32_t item = GetNavItemId(kNavItemCanvas, doc, this, bag, record, 0);
+      PWNavigatorBar* navigator = main->GetNavigatorBar();
+      if (navigator && navigator->m_hWnd && pwmessages::IsWindow(navigator->m_hWnd))
+        pwmessages::SendMessage(navigator->m_hWnd, kNavigatorCanvasItem, WPARAM(item), 0);
+    }
+  }
   // 11.
   OnUpdate(this, 0, nullptr);
   // 12.

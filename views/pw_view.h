@@ -16,9 +16,11 @@
 #include "platform/win32/types.h"
 #include "views/scroll_manager.h"
 
+class QAccessibleInterface;
 class QScrollBar;
 class QWidget;
 class CDrawingWnd;
+class CPrintStrategy;
 class CBkDrawingWnd;
 class CPWRuler;
 class CTabButton;
@@ -90,6 +92,32 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   virtual void OnSetFocus(HWND old);
   virtual void OnSize(UINT type, int cx, int cy);
   virtual void OnDestroy();
+
+  // --- Life cycle (frame78) ---
+  // The modeless data picker open on the view, null when none. The view does not own it: a
+  // deactivation destroys its window (the dialog deletes itself) unless the document is shown in
+  // place.
+  void SetDataPicker(CWnd* picker) { dataPicker_ = picker; }
+  CWnd* GetDataPicker() const { return dataPicker_; }
+  // The item is the active OLE item of the current canvas window; without container items (none
+  // exist yet) or without a window, false.
+  virtual BOOL IsSelected(const CObject* item);
+  // The window's own accessibility (the view adds nothing): child ids are 1-based, 0 is the view
+  // itself; points and locations are on the screen. A child that does not exist answers null, an
+  // empty name or FALSE; a point outside the view answers -1.
+  int get_accChildCount();
+  QAccessibleInterface* get_accChild(int child);
+  QString get_accName(int child);
+  BOOL accLocation(int* left, int* top, int* width, int* height, int child);
+  int accHitTest(int x, int y);
+  // The strategy of the running print job, owned; deleted with the view or when replaced.
+  CPrintStrategy* GetPrintStrategy() const { return printStrategy_.get(); }
+  void SetPrintStrategy(std::unique_ptr<CPrintStrategy> strategy);
+  // The main frame's bars context menu at a screen point.
+  void ShowBarsContextMenu(int x, int y);
+  // The initial scroll extent: the document's initial view size (hundredths of an inch) in
+  // pixels at the screen's resolution.
+  static SIZE InitialViewPixels(int width100, int height100, int dpiX, int dpiY);
 
   // --- Canvases ---
   // Unless listOnly, the background window in background editing mode; else the window of the
@@ -209,6 +237,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   SIZE rulerThickness_{kViewRulerThickness, kViewRulerThickness};
   POINT canvasOrigin_{kViewCanvasOrigin, kViewCanvasOrigin};
   int16_t printStatus_ = 0;
+  CWnd* dataPicker_ = nullptr;                     // not owned
+  std::unique_ptr<CPrintStrategy> printStrategy_;  // frame78
 
   QWidget* widget_ = nullptr;        // the outer widget; deleted with the window
   QWidget* client_ = nullptr;        // its client area, the native window's widget

@@ -56,6 +56,10 @@ constexpr UINT WM_MDIACTIVATE = 0x0222;
 constexpr UINT WM_MDIREFRESHMENU = 0x0234;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
+// The frames' non-client area: caption drawn active or not, its repaint, a click on it.
+constexpr UINT WM_NCPAINT = 0x0085;
+constexpr UINT WM_NCACTIVATE = 0x0086;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 // System commands of WM_SYSCOMMAND.
 constexpr UINT SC_MINIMIZE = 0xF020;
 constexpr UINT SC_MAXIMIZE = 0xF030;
