@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "platform/messages/window.h"
 #include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
 CView* CChildFrame::CreateView(CDocument* doc) {
@@ -49,11 +50,9 @@ void CChildFrame::ApplyViewZoomChange(PWDocViewWindow*, int, int) {
   // The view's zoom change comes with its zoom commands.
 }
 
-void CChildFrame::SetZoomToolOff() {
-  // The drawing windows' zoom tool comes with their mouse handling.
-}
+void CChildFrame::SetZoomToolOff() { SetZoomToolMode(kZoomToolOff); }
 
-BOOL CChildFrame::IsZoomToolOn() { return FALSE; }
+BOOL CChildFrame::IsZoomToolOn() { return GetZoomToolMode() != kZoomToolOff; }
 
 void CChildFrame::ActivateView(BOOL activate) {
   if (auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView()); view && view->IsWindow())

@@ -21,6 +21,7 @@
 #include "ui/controls/chart_toolbar_seam.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
+#include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
 namespace pwframetest {
@@ -101,6 +102,23 @@ TEST_F(ChildFrameLifeTest, ActivationFromTheDataWindowKeepsTheCaptionActiveUntil
   EXPECT_FALSE(child->IsStayActive());
   SendChild(WM_NCACTIVATE, FALSE);
   EXPECT_FALSE(child->IsCaptionActive());
+}
+
+TEST_F(ChildFrameLifeTest, AnotherFramesActivationSwitchesTheZoomToolOffAndReleasesItsButton) {
+  CChartToolBar* bar = child->GetChartToolBarIfAny();
+  ASSERT_NE(bar, nullptr);
+  QAction* zoom = bar->GetButtonAction(bar->CommandToIndex(kChartBarZoom));
+  ASSERT_NE(zoom, nullptr);
+  // Activated again from itself: the tool stays on and the button shows it.
+  SetZoomToolMode(kZoomToolIn);
+  SendChild(WM_MDIACTIVATE, WPARAM(child->m_hWnd), LPARAM(child->m_hWnd));
+  EXPECT_EQ(GetZoomToolMode(), kZoomToolIn);
+  EXPECT_TRUE(zoom->isChecked());
+  // Activated from another window: the tool goes off, the button is released.
+  SendChild(WM_MDIACTIVATE, 0, LPARAM(child->m_hWnd));
+  EXPECT_EQ(GetZoomToolMode(), kZoomToolOff);
+  EXPECT_FALSE(zoom->isChecked());
+  SetZoomToolMode(kZoomToolOff);
 }
 
 TEST_F(ChildFrameLifeTest, ACaptionClickTakesTheTextBackFromTheDataWindowOnly) {
