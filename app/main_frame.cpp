@@ -925,7 +925,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case WM_KEYDOWN:
         OnKeyDown(UINT(wParam));
         return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
-      case WM_ACTIVATEAPP: return 0;
+      case WM_ACTIVATEAPP:
+        // Another program's window takes the activation: the caption is drawn inactive again.
+        if (!wParam) stayActive_ = FALSE;
+        return 0;
       case WM_NCACTIVATE:
         captionActive_ = stayActive_ || wParam != 0;
         return TRUE;

@@ -116,7 +116,7 @@ class CMainFrame : public CMDIFrameWnd {
   // Shows the frame; SW_SHOWNA shows it without taking the activation, the others activate it.
   void ActivateFrame(int command);
   // The class library's stay-active flag: while it is set the caption stays drawn active
-  // (WM_NCACTIVATE).
+  // (WM_NCACTIVATE); another program's activation (WM_ACTIVATEAPP) clears it.
   void SetStayActive(BOOL on) { stayActive_ = on; }
   BOOL IsStayActive() const { return stayActive_; }
   BOOL IsCaptionActive() const { return captionActive_; }

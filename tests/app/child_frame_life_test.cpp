@@ -162,6 +162,11 @@ TEST_F(ChildFrameLifeTest, TheViewsFirstUpdateShowsTheMainFrameAndDrawsBothCapti
   EXPECT_TRUE(child->IsCaptionActive());
   ASSERT_NE(frame->GetMainWindow(), nullptr);
   EXPECT_TRUE(frame->GetMainWindow()->isVisible());
+  // Another program's activation lets the main caption go inactive.
+  Send(WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(frame->IsStayActive());
+  Send(WM_NCACTIVATE, FALSE, 0);
+  EXPECT_FALSE(frame->IsCaptionActive());
 }
 
 TEST_F(ChildFrameLifeTest, AnEmbeddedDocumentsFirstUpdateLeavesTheCaptionsAlone) {
