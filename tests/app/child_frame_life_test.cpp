@@ -19,6 +19,8 @@
 #include "platform/win32/dialogs.h"
 #include "tests/app/main_frame_fixture.h"
 #include "ui/controls/chart_toolbar_seam.h"
+#include "app/command_locks.h"
+#include "ui/format/palette_bar_seam.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd_input.h"
@@ -245,6 +247,24 @@ TEST_F(ChildFrameLifeTest, TheLayoutWindowFollowsTheActiveDocumentAndItsViewsAre
 
   SetLayoutWindow_seam(previous);
   SetDocShellSeam(nullptr);
+}
+
+TEST_F(ChildFrameLifeTest, MovingTheDataWindowsBottomPutsTheFloatingToolPaletteAside) {
+  CPaletteBar* palette = frame->GetPaletteBar();
+  ASSERT_TRUE(palette && palette->IsWindow());
+  ASSERT_EQ(Send(PWM_FLOATPALETTE, 0, 0), 1);
+  ASSERT_TRUE(palette->IsFloating());
+  SetToolsEnabled(TRUE);
+  child->ShowDataWindow(TRUE);
+  Pump();
+  // Only reporting the rectangle leaves the palette alone: nothing to show again.
+  RECT out{};
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, 0, reinterpret_cast<LPARAM>(&out)), 0);
+  EXPECT_FALSE(palette->SyncFloatingState(1));
+  // A move marks it hidden for the data window, so that the view's activation shows it again.
+  const int32_t values[2] = {0, 500};
+  EXPECT_EQ(SendChild(PWM_DATAWINDOWBOTTOM, reinterpret_cast<WPARAM>(values), 0), 1);
+  EXPECT_TRUE(palette->SyncFloatingState(1));
 }
 
 TEST_F(ChildFrameLifeTest, TheChartBarHasHotImages) {
