@@ -149,8 +149,35 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   int GetCanvasBottomScroll(int index);
   void ScrollToCanvasBottom();
   POINT GetScrollPos() const;
+  // The current canvas window's zoom; 0 without one.
   double GetCurrentZoom();
   CScrollManager& GetScrollManager() { return scrollManager_; }
+  // Zooms every canvas (the background window in background editing mode) from oldPercent to
+  // newPercent, keeping the visible part of the page in place; 1.
+  int ApplyZoomChange(int newPercent, int oldPercent);
+  // The view's own scroll bars and the wheel come here as WM_VSCROLL, WM_HSCROLL and
+  // WM_MOUSEWHEEL with the system's codes.
+  void OnVScroll(UINT code, UINT pos, HWND bar);
+  void OnHScroll(UINT code, UINT pos, HWND bar);
+  BOOL OnMouseWheel(UINT flags, short delta, POINT point);
+  // The backdrop around the shown canvas; the canvas window's area is excluded first. TRUE.
+  BOOL OnEraseBkgnd(HDC dc);
+  // Bitmap 5165 tiled over area (less the ruler inset); the result of the final copy, 0 when the
+  // bitmap is missing or the area empty. The workspace colour when a memory context fails.
+  int PaintBackground(HDC dc, const RECT* area);
+  // Loads the process-wide backdrop bitmap (any previous one deleted); FALSE when it is missing.
+  static BOOL LoadBackgroundBitmap();
+  static HBITMAP GetBackgroundBitmap();
+  // The view uses its own window scroll bars, never a sibling's: null.
+  HWND GetScrollBarCtrl(int bar) const;
+  // Drag-and-drop scrolling does not move the view: FALSE, nothing scrolled.
+  BOOL OnScrollBy(SIZE size, BOOL doScroll);
+  // The last view rectangle OnSize compared (screen coordinates).
+  static RECT GetLastViewRect();
+  static void SetLastViewRect(const RECT& rect);
+  // Set while a read document is being finished: scrolling does nothing then.
+  bool IsFinishingDocument() const { return finishing_; }
+  void SetFinishingDocument(bool on) { finishing_ = on; }
 
   // CScrollTarget
   HWND GetScrollWindow() const override { return m_hWnd; }
