@@ -175,6 +175,10 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // The last view rectangle OnSize compared (screen coordinates).
   static RECT GetLastViewRect();
   static void SetLastViewRect(const RECT& rect);
+  // How the state of the frame that shows the view is read (SIZE_MAXIMIZED, SIZE_MINIMIZED or
+  // SIZE_RESTORED); without one the child frame's.
+  static void SetFrameStateQuery(int (*query)(CPWView* view));
+  int GetFrameSizeType();
   // Set while a read document is being finished: scrolling does nothing then.
   bool IsFinishingDocument() const { return finishing_; }
   void SetFinishingDocument(bool on) { finishing_ = on; }
@@ -212,6 +216,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
 
  private:
   void CheckScrollBars();
+  // Scrolls through the manager with the canvas window's redrawing suspended, and repaints what
+  // became visible of it (as its pending rectangle, at once, when storePending).
+  void ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending);
   void UpdateScrollBars();
   void LayoutParts();
   friend class CPWViewWidget;
@@ -231,6 +238,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   SIZE totalSize_{0, 0};
   SIZE pageSize_{0, 0};
   SIZE lineSize_{0, 0};
+  int mapMode_ = 0;  // none until the first scroll sizes
   QString positionFormat2_;
   QString positionFormat0_;
   SIZE rulerThickness_{kViewRulerThickness, kViewRulerThickness};
