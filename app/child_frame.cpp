@@ -43,6 +43,7 @@
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/library/chart_wizard_seam.h"
+#include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CChildFrame, CMDIChildWnd)
 
@@ -1227,8 +1228,12 @@ LRESULT CChildFrame::OnReadOnlyNotice(WPARAM inUse) {
 LRESULT CChildFrame::OnZoomChange(WPARAM wParam, LPARAM lParam) {
   PWDocViewWindow* view = GetActiveView();
   if (!view) return 0;
-  if (CChartToolBar* bar = GetCurrentToolBar()) bar->SetZoomPercentage(double(wParam) / 10000.0);
-  ApplyViewZoomChange(view, int(lParam), int(wParam));
+  // The percentages come as whole numbers: 150 shows 150 %.
+  if (CChartToolBar* bar = GetCurrentToolBar()) bar->SetZoomPercentage(double(wParam) / 100.0);
+  if (auto* pwview = dynamic_cast<CPWView*>(view))
+    pwview->ApplyZoomChange(int(wParam), int(lParam));
+  else
+    ApplyViewZoomChange(view, int(lParam), int(wParam));
   return 0;
 }
 

@@ -177,8 +177,39 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   int GetCanvasBottomScroll(int index);
   void ScrollToCanvasBottom();
   POINT GetScrollPos() const;
+  // The current canvas window's zoom; 0 without one.
   double GetCurrentZoom();
   CScrollManager& GetScrollManager() { return scrollManager_; }
+  // Zooms every canvas (the background window in background editing mode) from oldPercent to
+  // newPercent, keeping the visible part of the page in place; 1.
+  int ApplyZoomChange(int newPercent, int oldPercent);
+  // The view's own scroll bars and the wheel come here as WM_VSCROLL, WM_HSCROLL and
+  // WM_MOUSEWHEEL with the system's codes.
+  void OnVScroll(UINT code, UINT pos, HWND bar);
+  void OnHScroll(UINT code, UINT pos, HWND bar);
+  BOOL OnMouseWheel(UINT flags, short delta, POINT point);
+  // The backdrop around the shown canvas; the canvas window's area is excluded first. TRUE.
+  BOOL OnEraseBkgnd(HDC dc);
+  // Bitmap 5165 tiled over area (less the ruler inset); the result of the final copy, 0 when the
+  // bitmap is missing or the area empty. The workspace colour when a memory context fails.
+  int PaintBackground(HDC dc, const RECT* area);
+  // Loads the process-wide backdrop bitmap (any previous one deleted); FALSE when it is missing.
+  static BOOL LoadBackgroundBitmap();
+  static HBITMAP GetBackgroundBitmap();
+  // The view uses its own window scroll bars, never a sibling's: null.
+  HWND GetScrollBarCtrl(int bar) const;
+  // Drag-and-drop scrolling does not move the view: FALSE, nothing scrolled.
+  BOOL OnScrollBy(SIZE size, BOOL doScroll);
+  // The last view rectangle OnSize compared (screen coordinates).
+  static RECT GetLastViewRect();
+  static void SetLastViewRect(const RECT& rect);
+  // How the state of the frame that shows the view is read (SIZE_MAXIMIZED, SIZE_MINIMIZED or
+  // SIZE_RESTORED); without one the child frame's.
+  static void SetFrameStateQuery(int (*query)(CPWView* view));
+  int GetFrameSizeType();
+  // Set while a read document is being finished: scrolling does nothing then.
+  bool IsFinishingDocument() const { return finishing_; }
+  void SetFinishingDocument(bool on) { finishing_ = on; }
 
   // CScrollTarget
   HWND GetScrollWindow() const override { return m_hWnd; }
@@ -213,6 +244,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
 
  private:
   void CheckScrollBars();
+  // Scrolls through the manager with the canvas window's redrawing suspended, and repaints what
+  // became visible of it (as its pending rectangle, at once, when storePending).
+  void ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending);
   void UpdateScrollBars();
   void LayoutParts();
   friend class CPWViewWidget;
@@ -232,6 +266,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   SIZE totalSize_{0, 0};
   SIZE pageSize_{0, 0};
   SIZE lineSize_{0, 0};
+  int mapMode_ = 0;  // none until the first scroll sizes
   QString positionFormat2_;
   QString positionFormat0_;
   SIZE rulerThickness_{kViewRulerThickness, kViewRulerThickness};
