@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +28,9 @@
 #include "document/pw_doc.h"
 #include "draw/screen_dpi.h"
 #include "grid/data_wind_seam.h"
+#include "grid/grid_ctl.h"
+#include "platform/mfc/doc_template.h"
+#include "ui/layout/layout_seam.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -38,6 +43,7 @@
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/library/chart_wizard_seam.h"
+#include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CChildFrame, CMDIChildWnd)
 
@@ -88,6 +94,8 @@ constexpr UINT kCommandBackgroundList = 32881;
 constexpr int kStrNextBackground = 32887;
 constexpr int kStrPreviousBackground = 32888;
 constexpr int kStrAddBackground = 3625;
+// WM_NCLBUTTONDOWN's hit: the caption.
+constexpr WPARAM kHitCaption = 2;
 
 QString StringOr(int id, const char* fallback) {
   const auto text = pwresources::LoadStringResource(id);
@@ -149,6 +157,13 @@ class ChildFrameEvents : public QObject {
         closing = false;
       }
       return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && frame_->m_hWnd &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !(sub->widget() && sub->widget()->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))) {
+      // A press on the sub window's own part (its caption and border), not on the frame's window.
+      pwmessages::SendMessage(frame_->m_hWnd, WM_NCLBUTTONDOWN, kHitCaption, 0);
+      return false;
     }
     if (event->type() == QEvent::WindowStateChange && !inSysCommand && frame_->m_hWnd) {
       const Qt::WindowStates now = sub->windowState();
@@ -504,7 +519,8 @@ void CChildFrame::LoadChartToolBarImages() {
   auto normal = std::make_unique<CImageList>();
   if (LoadImageList(normal.get(), kImageWidth, kChartBarImages, flags))
     bar->SetImageList(std::move(normal));  // the list given back goes with it
-  // The bars draw no hot images of their own: bitmap 86 waits for them.
+  auto hot = std::make_unique<CImageList>();
+  if (LoadImageList(hot.get(), kImageWidth, kChartBarHotImages, flags)) bar->SetHotImageList(std::move(hot));
   if (!m_imageListB.IsCreated()) {
     auto disabled = std::make_unique<CImageList>();
     if (LoadImageList(disabled.get(), kImageWidth, kChartBarDisabledImages, flags))
@@ -729,7 +745,7 @@ PWGridCtl* CChildFrame::GetDataGrid() {
 
 void CChildFrame::OnToggleDataWindow() {
   if (m_bDataShown && m_pDataWindow) {
-    // The grid's selection is cleared once the data sheet exists.
+    if (PWGridCtl* grid = m_pDataWindow->GetGridCtl()) grid->ClearSelection();
     if (m_pDataWindow->IsKeptOpen()) m_pDataWindow->SetKeepOpen(FALSE);
   }
   // Through SetDataShown, so that the bar's Data button follows a live window too.
@@ -846,6 +862,14 @@ LRESULT CChildFrame::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
+    case WM_NCACTIVATE:
+      return OnNcActivate(BOOL(wParam));
+    case WM_NCPAINT:
+      if (QMdiSubWindow* sub = subWindow_.data()) sub->update();
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      OnNcLButtonDown();
+      return CMDIChildWnd::WindowProc(message, wParam, lParam);
     case WM_DISPLAYCHANGE:
       return OnDisplayChange();
     case PWM_RELAYOUTBAR:
@@ -890,17 +914,37 @@ LRESULT CChildFrame::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CChildFrame::OnClose() {
   if (m_bBackgroundMode) SendViewCommand(kCommandLeaveBackgroundMode);
-  if (CMainFrame* main = MainFrame()) {
-    if (main->GetTextTarget() == this) main->SetTextTarget(nullptr);
-  }
+  const bool wasTarget = MainFrame() && MainFrame()->GetTextTarget() == this;
+  if (wasTarget) MainFrame()->SetTextTarget(nullptr);
   m_bClosing = TRUE;
   // The class library closes the frame: its document closes with its last frame, once the
   // frame's window and view are gone.
   CDocument* doc = GetFrameDocument();
   if (!doc && CFrameWnd::GetActiveView()) doc = CFrameWnd::GetActiveView()->GetDocument();
+  if (doc && !CanCloseFrame(doc)) {
+    // The frame stays: it is no longer closing and takes the text back.
+    m_bClosing = FALSE;
+    if (wasTarget && MainFrame()) MainFrame()->SetTextTarget(this);
+    return;
+  }
   const bool last = doc && doc->GetViewCount() <= 1;
   DestroyWindow();
   if (last) doc->OnCloseDocument();
+}
+
+BOOL CChildFrame::CanCloseFrame(CDocument* doc) {
+  if (!doc || doc->GetViewCount() > 1 || !doc->IsModified()) return TRUE;
+  QString name = doc->GetTitle();
+  if (!doc->GetPathName().isEmpty()) name = QFileInfo(doc->GetPathName()).fileName();
+  const QString prompt = AfxFrameworkString(AFX_IDP_ASK_TO_SAVE).arg(name);
+  switch (pwui::MessageBox(MainHwnd(), prompt, QString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+      return FALSE;
+    case IDYES:
+      return doc->DoFileSave();
+    default:
+      return TRUE;
+  }
 }
 
 void CChildFrame::OnDestroy() {
@@ -930,12 +974,21 @@ void CChildFrame::OnMDIActivate(BOOL activate, HWND activated, HWND deactivated)
       if (palette && palette->IsWindow()) palette->SetCurrentTool(1);
       SetZoomToolOff();
     }
+    const bool fromDataWindow = main && main->IsTextTargetDataWindow();
     if (main) main->SetTextTarget(this);
+    // The caption stays drawn active while the data window had the activation.
+    if (fromDataWindow && m_hWnd) {
+      SetStayActive(TRUE);
+      pwmessages::SendMessage(m_hWnd, WM_NCACTIVATE, TRUE, 0);
+      pwmessages::SendMessage(m_hWnd, WM_NCPAINT, 1, 0);
+    }
     if (CPWDoc* doc = GetFrameDocument()) doc->MakeCurrent();
     // Raising shows the window: a closing frame leaves it hidden.
     if (m_bDataShown && !m_bClosing) RaiseDataWindow();
     if (CChartToolBar* bar = GetCurrentToolBar(); bar && bar->IsWindow())
-      bar->SetZoomButtonPressed(FALSE);
+      bar->SetZoomButtonPressed(IsZoomToolOn());
+  } else {
+    SetStayActive(FALSE);
   }
   // 3.
   if (CChartToolBar* bar = GetCurrentToolBar(); bar && bar->IsWindow()) {
@@ -949,14 +1002,36 @@ void CChildFrame::OnMDIActivate(BOOL activate, HWND activated, HWND deactivated)
     if (activate) mdi->MDIActivate(this);
     else if (mdi->MDIGetActive() == this) mdi->MDIActivate(nullptr);
   }
+  ActivateView(activate);
   // 5.
   if (GetFrameLink() && GetFrameLink()->document && !m_bClosing && m_pDataWindow &&
       m_pDataWindow->IsWindow())
     ShowDataWindow(activate && m_bDataShown && !IsMinimized());
-  // 6. The layout window comes with the layouts subsystem.
-  if (!activate && ViewInBackgroundMode()) PostViewCommand(kCommandLeaveBackgroundMode);
+  // 6.
+  if (activate) {
+    CView* view = CFrameWnd::GetActiveView();
+    auto* viewDoc = view ? dynamic_cast<CPWDoc*>(view->GetDocument()) : nullptr;
+    if (viewDoc) ShowLayoutDocView(viewDoc->GetDocLayoutDoc());
+  } else if (ViewInBackgroundMode()) {
+    PostViewCommand(kCommandLeaveBackgroundMode);
+  }
   // 7.
   if (main) main->UpdatePaletteBarControls();
+}
+
+BOOL CChildFrame::OnNcActivate(BOOL active) {
+  m_bCaptionActive = m_bStayActive || active;
+  return TRUE;
+}
+
+void CChildFrame::OnNcLButtonDown() {
+  CMainFrame* main = MainFrame();
+  CWnd* data = main && main->IsTextTargetDataWindow() ? main->GetTextTargetDataWindow() : nullptr;
+  if (!data || !m_hWnd) return;
+  // The click on the caption takes the text target back from the data window.
+  OnMDIActivate(TRUE, m_hWnd, data->m_hWnd);
+  pwmessages::SendMessage(data->m_hWnd, WM_NCACTIVATE, FALSE, 0);
+  pwmessages::SendMessage(data->m_hWnd, WM_NCPAINT, 1, 0);
 }
 
 void CChildFrame::OnSysCommand(UINT command) {
@@ -1105,7 +1180,7 @@ LRESULT CChildFrame::OnDataWindowBottom(WPARAM wParam, LPARAM lParam) {
   const int bottom = values[1];
   const int height = rect.bottom - rect.top;
   m_pDataWindow->MoveWindow(RECT{rect.left, bottom - height, rect.right, bottom});
-  // The view's floating tool palette goes behind once the view has one.
+  HideViewToolPalette();
   return 1;
 }
 
@@ -1153,17 +1228,19 @@ LRESULT CChildFrame::OnReadOnlyNotice(WPARAM inUse) {
 LRESULT CChildFrame::OnZoomChange(WPARAM wParam, LPARAM lParam) {
   PWDocViewWindow* view = GetActiveView();
   if (!view) return 0;
-  if (CChartToolBar* bar = GetCurrentToolBar()) bar->SetZoomPercentage(double(wParam) / 10000.0);
-  ApplyViewZoomChange(view, int(lParam), int(wParam));
+  // The percentages come as whole numbers: 150 shows 150 %.
+  if (CChartToolBar* bar = GetCurrentToolBar()) bar->SetZoomPercentage(double(wParam) / 100.0);
+  if (auto* pwview = dynamic_cast<CPWView*>(view))
+    pwview->ApplyZoomChange(int(wParam), int(lParam));
+  else
+    ApplyViewZoomChange(view, int(lParam), int(wParam));
   return 0;
 }
 
 LRESULT CChildFrame::OnBarsContextMenu(LPARAM lParam) {
   if (!GetActiveView() || !lParam) return 1;
-  // The bars menu of the main frame's MDI client, until the view's own command shows it.
   const auto* point = reinterpret_cast<const int32_t*>(lParam);
-  if (CMainFrame* main = MainFrame())
-    if (CPWMDIClient* client = main->GetMDIClient()) client->ShowBarsContextMenu(QPoint(point[0], point[1]));
+  ShowViewBarsMenu(point[0], point[1]);
   return 1;
 }
 

@@ -134,6 +134,12 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   // A tool tip's text for the bar button id (empty: none).
   QString GetToolTipText(UINT id);
 
+  // The class library's stay-active flag: while it is set the caption stays drawn active
+  // (WM_NCACTIVATE); a deactivation of the frame clears it.
+  void SetStayActive(BOOL on) { m_bStayActive = on; }
+  BOOL IsStayActive() const { return m_bStayActive; }
+  BOOL IsCaptionActive() const { return m_bCaptionActive; }
+
   // The document frame seen from the document.
   bool IsLiveWindow() override;
   bool IsChildFrame() override { return true; }
@@ -159,12 +165,26 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   virtual void ApplyViewZoomChange(PWDocViewWindow* view, int oldZoom, int newZoom);
   // The drawing windows' zoom tool goes off when another frame becomes active.
   virtual void SetZoomToolOff();
+  // The drawing windows' zoom tool is on.
+  virtual BOOL IsZoomToolOn();
+  // The class library's activation of the active view.
+  virtual void ActivateView(BOOL activate);
+  // The active view's bars context menu at a screen point; FALSE without a document view.
+  virtual BOOL ShowViewBarsMenu(int x, int y);
+  // The active document view's floating tool palette is put behind and marked hidden for the
+  // data window.
+  virtual void HideViewToolPalette();
+  // The class library's close: the last frame of a modified document asks to save it (Yes saves,
+  // No discards, Cancel keeps the frame); FALSE keeps the frame.
+  virtual BOOL CanCloseFrame(CDocument* doc);
   BOOL OnCreateClient(CDocument* doc);
 
   int OnCreate() override;
   void OnDestroy() override;
   void OnClose();
   void OnMDIActivate(BOOL activate, HWND activated, HWND deactivated);
+  BOOL OnNcActivate(BOOL active);
+  void OnNcLButtonDown();
   void OnSize(UINT type, int cx, int cy);
   // Runs the system command on the sub window, then AfterSysCommand.
   void OnSysCommand(UINT command);
@@ -211,6 +231,8 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   QString m_strCaptionSuffix;
   PWChartWizard* m_pChartWizard = nullptr;
   uint8_t m_bSizedOnce = 0;
+  BOOL m_bStayActive = FALSE;
+  BOOL m_bCaptionActive = FALSE;
 
   QPointer<QMdiSubWindow> subWindow_;
   ChildFrameEvents* events_ = nullptr;

@@ -5,6 +5,8 @@
 #include "app/child_frame_template.h"
 #include "app/main_frame.h"
 #include "platform/messages/window.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
 CView* CChildFrame::CreateView(CDocument* doc) {
@@ -48,8 +50,27 @@ void CChildFrame::ApplyViewZoomChange(PWDocViewWindow*, int, int) {
   // The view's zoom change comes with its zoom commands.
 }
 
-void CChildFrame::SetZoomToolOff() {
-  // The drawing windows' zoom tool comes with their mouse handling.
+void CChildFrame::SetZoomToolOff() { SetZoomToolMode(kZoomToolOff); }
+
+BOOL CChildFrame::IsZoomToolOn() { return GetZoomToolMode() != kZoomToolOff; }
+
+void CChildFrame::ActivateView(BOOL activate) {
+  if (auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView()); view && view->IsWindow())
+    view->OnActivateView(activate, view, view);
+}
+
+BOOL CChildFrame::ShowViewBarsMenu(int x, int y) {
+  auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView());
+  if (!view) return FALSE;
+  view->ShowBarsContextMenu(x, y);
+  return TRUE;
+}
+
+void CChildFrame::HideViewToolPalette() {
+  if (!dynamic_cast<CPWView*>(CFrameWnd::GetActiveView())) return;
+  CMainFrame* main = GetMainFrameWindow();
+  if (CPaletteBar* palette = main ? main->GetPaletteBar() : nullptr; palette && palette->IsWindow())
+    palette->SyncFloatingState(0);
 }
 
 CChildFrame* CreateChildFrameFor(CDocument* doc) {

@@ -30,6 +30,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
+#include "grid/data_wind_seam.h"
 #include "model/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"
@@ -512,9 +513,40 @@ CFrameWnd* CMainFrame::GetTextTarget() {
 CFrameWnd* CMainFrame::SetTextTarget(CFrameWnd* target) {
   CFrameWnd* previous = textTarget_;
   textTarget_ = target;
-  // Data windows come with the data sheet frames.
   textTargetIsDataWindow_ = FALSE;
+  dataTarget_ = nullptr;
   return previous;
+}
+
+void CMainFrame::SetTextTargetDataWindow(CWnd* dataWindow) {
+  textTarget_ = nullptr;
+  dataTarget_ = dataWindow;
+  textTargetIsDataWindow_ = dataWindow != nullptr;
+}
+
+CWnd* CMainFrame::GetTextTargetDataWindow() const {
+  // A data window whose window went is no target.
+  return dataTarget_ && dataTarget_->m_hWnd && pwmessages::IsWindow(dataTarget_->m_hWnd) ? dataTarget_ : nullptr;
+}
+
+BOOL CMainFrame::IsTextTargetDataWindow() const {
+  return textTargetIsDataWindow_ && GetTextTargetDataWindow() != nullptr;
+}
+
+void CMainFrame::ActivateFrame(int command) {
+  QMainWindow* window = GetMainWindow();
+  if (!window) return;
+  if (command == SW_SHOWNA) {
+    if (!window->isVisible()) {
+      window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      window->show();
+      window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    return;
+  }
+  ShowWindow(command);
+  window->raise();
+  window->activateWindow();
 }
 
 void CMainFrame::UpdatePaletteBarControls() {
@@ -893,7 +925,16 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case WM_KEYDOWN:
         OnKeyDown(UINT(wParam));
         return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
-      case WM_ACTIVATEAPP: return 0;
+      case WM_ACTIVATEAPP:
+        // Another program's window takes the activation: the caption is drawn inactive again.
+        if (!wParam) stayActive_ = FALSE;
+        return 0;
+      case WM_NCACTIVATE:
+        captionActive_ = stayActive_ || wParam != 0;
+        return TRUE;
+      case WM_NCPAINT:
+        if (QMainWindow* window = GetMainWindow()) window->update();
+        return 0;
       case WM_SYSCOLORCHANGE:
       case WM_QUERYNEWPALETTE:
       case WM_PALETTECHANGED:

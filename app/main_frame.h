@@ -107,7 +107,19 @@ class CMainFrame : public CMDIFrameWnd {
   CFrameWnd* GetTextTarget();
   // Returns the previous target.
   CFrameWnd* SetTextTarget(CFrameWnd* target);
-  BOOL IsTextTargetDataWindow() const { return textTargetIsDataWindow_; }
+  BOOL IsTextTargetDataWindow() const;
+  // A data window that is activated becomes the text target; the window, null when the target
+  // is none or a frame.
+  void SetTextTargetDataWindow(CWnd* dataWindow);
+  CWnd* GetTextTargetDataWindow() const;
+
+  // Shows the frame; SW_SHOWNA shows it without taking the activation, the others activate it.
+  void ActivateFrame(int command);
+  // The class library's stay-active flag: while it is set the caption stays drawn active
+  // (WM_NCACTIVATE); another program's activation (WM_ACTIVATEAPP) clears it.
+  void SetStayActive(BOOL on) { stayActive_ = on; }
+  BOOL IsStayActive() const { return stayActive_; }
+  BOOL IsCaptionActive() const { return captionActive_; }
   void UpdatePaletteBarControls();
 
   // Installs menu (null: the frame's default menu) in the menu bar; the menu it replaced goes to
@@ -214,6 +226,9 @@ class CMainFrame : public CMDIFrameWnd {
   int units_ = 0;
   CFrameWnd* textTarget_ = nullptr;
   BOOL textTargetIsDataWindow_ = FALSE;
+  CWnd* dataTarget_ = nullptr;  // the data window that is the text target
+  BOOL stayActive_ = FALSE;
+  BOOL captionActive_ = FALSE;
   FontThreadParameter fontRequest_;
   BOOL fontsLoading_ = FALSE;
   CPWWinUndoMgr* undoManager_ = nullptr;

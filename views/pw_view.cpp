@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,24 +22,36 @@
 #include "model/doc_record.h"
 #include "core/core_vars.h"
 #include "document/pw_doc.h"
+#include "grid/data_wind_seam.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
 #include "core/dirty_units.h"
 #include "core/utilities.h"
+#include "core/window_records.h"
+#include "output/print_strategy_seam.h"
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
+#include "platform/messages/window_dc.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/mapmodes.h"
+#include "platform/win32/muldiv.h"
 #include "text/fonts/font_map.h"
+#include "ui/controls/mdi_client_seam.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/format/tab_button_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/layout_seam.h"
+#include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
@@ -55,6 +68,7 @@ constexpr uint8_t kPrefsRulersShown = 0x01;
 constexpr int kNewCanvasSound = 75;
 constexpr int16_t kBackgroundWindowKind = 1;
 constexpr int32_t kPrefsReadPending = 284;  // the preferences' word cleared once a read document is shown
+constexpr UINT kNavigatorCanvasItem = 35946;  // sent to the navigator bar: a canvas item id
 
 std::unordered_map<HWND, CPWView*>& Views() {
   static std::unordered_map<HWND, CPWView*> views;
@@ -104,6 +118,7 @@ CPWView::~CPWView() {
     delete bag;
   }
   bags_.clear();
+  printStrategy_.reset();
   if (background_) {
     background_->DestroyWindow();
     delete background_;
@@ -133,11 +148,34 @@ BOOL CPWView::Create(HWND parent, const RECT& rect, UINT id) {
   for (int bar : {kScrollBarHorz, kScrollBarVert}) {
     auto* sb = new QScrollBar(bar == kScrollBarHorz ? Qt::Horizontal : Qt::Vertical, outer);
     sb->hide();
-    QObject::connect(sb, &QScrollBar::valueChanged, [this, bar](int value) {
-      if (settingBar_) return;
+    const UINT message = bar == kScrollBarHorz ? WM_HSCROLL : WM_VSCROLL;
+    // The bar's steps come to the view as the system's scroll codes; the view then sets the
+    // bar where it scrolled to, in place of the bar's own step.
+    QObject::connect(sb, &QScrollBar::actionTriggered, [this, sb, bar, message](int action) {
+      if (settingBar_ || !IsWindow()) return;
+      UINT code = SB_ENDSCROLL;
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+        default: return;
+      }
+      const int pos = code == SB_THUMBTRACK ? sb->sliderPosition() : 0;
+      pwmessages::SendMessage(m_hWnd, message, WPARAM(MAKELONG(WORD(code), WORD(pos))), 0);
+      if (scrollBars_[bar] == sb) sb->setSliderPosition(scrollPos_[bar]);
+    });
+    // A value set from outside the bar's own actions moves the page as its thumb would.
+    QObject::connect(sb, &QScrollBar::valueChanged, [this, bar, message](int value) {
+      if (settingBar_ || value == scrollPos_[bar] || !IsWindow()) return;
+      pwmessages::SendMessage(m_hWnd, message, WPARAM(MAKELONG(WORD(SB_THUMBPOSITION), WORD(value))), 0);
+      if (value == scrollPos_[bar] || GetCurrentCanvasWnd()) return;
       POINT to{scrollPos_[kScrollBarHorz], scrollPos_[kScrollBarVert]};
       (bar == kScrollBarHorz ? to.x : to.y) = value;
-      if (!ScrollToPoint(&to)) scrollManager_.ScrollToPoint(to.x, to.y, nullptr);
+      scrollManager_.ScrollToPoint(to.x, to.y, nullptr);
     });
     scrollBars_[bar] = sb;
   }
@@ -216,7 +254,25 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnPaint();
       return 0;
     case WM_ERASEBKGND:
-      return 1;
+      return OnEraseBkgnd(HDC(wParam));
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      const UINT code = LOWORD(wParam);
+      UINT pos = HIWORD(wParam);
+      // The message carries 16 bits of the thumb; the view's own bar has all of them.
+      if (QScrollBar* sb = GetScrollBar(message == WM_VSCROLL ? kScrollBarVert : kScrollBarHorz);
+          sb && !lParam && (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) &&
+          (UINT(sb->sliderPosition()) & 0xFFFF) == pos)
+        pos = UINT(sb->sliderPosition());
+      if (message == WM_VSCROLL)
+        OnVScroll(code, pos, HWND(lParam));
+      else
+        OnHScroll(code, pos, HWND(lParam));
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      return OnMouseWheel(LOWORD(wParam), short(HIWORD(wParam)),
+                          POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_SETFOCUS:
       OnSetFocus(HWND(wParam));
       return 0;
@@ -265,29 +321,73 @@ int CPWView::OnCreate() {
   return 0;
 }
 
+SIZE CPWView::InitialViewPixels(int width100, int height100, int dpiX, int dpiY) {
+  return SIZE{MulDiv(width100, dpiX, 100), MulDiv(height100, dpiY, 100)};
+}
+
 void CPWView::OnInitialUpdate() {
+  auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  if (doc) {
+    const SIZE pixels = InitialViewPixels(doc->documentSize.width(), doc->documentSize.height(),
+                                          GetScreenLogPixelsX(), GetScreenLogPixelsY());
+    ApplyScrollSizes(MM_TEXT, pixels.cx, pixels.cy, nullptr, nullptr);
+  }
   AddCanvas(GetCanvasReadFlag());
-  if (CDocument* doc = GetDocument()) doc->SetModifiedFlag(FALSE);
+  if (doc && !GetCanvasReadFlag())
+    if (void* layoutDoc = doc->GetDocLayoutDoc()) RefreshLayoutViews(layoutDoc, 0);
+  if (!GetBackgroundBitmap()) LoadBackgroundBitmap();
+  if (doc) doc->SetModifiedFlag(FALSE);
+  if (!doc || doc->IsEmbedded()) return;
+  // The captions are drawn active though neither frame takes the activation from here.
+  const CPWApp* app = GetPWApp();
+  auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+  auto* child = dynamic_cast<CChildFrame*>(parentFrame_);
+  if (main && main->IsWindow()) {
+    main->ActivateFrame(SW_SHOWNA);
+    main->SetStayActive(TRUE);
+    pwmessages::PostMessage(main->m_hWnd, WM_NCACTIVATE, TRUE, 0);
+    pwmessages::PostMessage(main->m_hWnd, WM_NCPAINT, 1, 0);
+  }
+  if (child && child->IsWindow() && static_cast<CFrameWnd*>(child) != main) {
+    child->SetStayActive(TRUE);
+    pwmessages::PostMessage(child->m_hWnd, WM_NCACTIVATE, TRUE, 0);
+    pwmessages::PostMessage(child->m_hWnd, WM_NCPAINT, 1, 0);
+  }
 }
 
 void CPWView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
   (void)sender;
-  (void)hint;
-  (void)hintObject;
   if (GetCanvasCount() > 0) {
     CalcScrollSizes(&totalSize_, &pageSize_, &lineSize_, TRUE);
     const SIZE page = pageSize_, line = lineSize_;
     ApplyScrollSizes(MM_TEXT, totalSize_.cx, totalSize_.cy, &page, &line);
   }
   CheckScrollBars();
-  if (CDrawingWnd* wnd = GetCanvasCount() > 0 ? GetCurrentCanvasWnd() : nullptr; wnd && wnd->IsWindow())
+  CDrawingWnd* wnd = GetCanvasCount() > 0 ? GetCurrentCanvasWnd() : nullptr;
+  if (!wnd || !wnd->IsWindow()) return;
+  if (hintObject) {
+    // A document item: no container items exist yet, so its place is not known and the whole
+    // window is redrawn.
     pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+    return;
+  }
+  // Any other hint is a rectangle of the window; 1 names an item that is not given.
+  if (hint != 0 && hint != 1)
+    pwmessages::InvalidateRect(wnd->m_hWnd, reinterpret_cast<const RECT*>(hint), true);
 }
 
 void CPWView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   (void)activated;
   (void)deactivated;
-  if (!activate) return;
+  if (!activate) {
+    if (!dataPicker_) return;
+    auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+    if (doc && doc->IsEmbedded() && !doc->IsOpenInOwnWindow()) return;
+    CWnd* picker = dataPicker_;
+    dataPicker_ = nullptr;
+    if (picker->m_hWnd && pwmessages::IsWindow(picker->m_hWnd)) pwmessages::DestroyWindow(picker->m_hWnd);
+    return;
+  }
   if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow())
     pwmessages::PostMessage(wnd->m_hWnd, kWindowActivate, kClickActive,
                             LPARAM(pwmessages::MainFrameWindow()));
@@ -305,32 +405,99 @@ void CPWView::OnSetFocus(HWND old) {
 
 void CPWView::OnSize(UINT type, int cx, int cy) {
   (void)type;
-  (void)cx;
-  (void)cy;
   if (laying_ || !m_hWnd) return;
+  // 1.
   if (rulersShown_) {
     if (vertRuler_->IsWindow()) vertRuler_->FitToParent();
     if (horzRuler_->IsWindow()) horzRuler_->FitToParent();
   }
-  const int d = scrollPos_[kScrollBarVert];
+  // 2.
+  const bool canvases = GetCanvasCount() > 0;
+  const int d = canvases ? scrollPos_[kScrollBarVert] - GetCanvasTop(GetCurrentCanvasIndex()) : 0;
+  // 3.
   OnUpdate(this, 0, nullptr);
-  if (!IsBackgroundMode() && GetCanvasCount() > 0) {
-    POINT to{scrollPos_[kScrollBarHorz], GetCanvasTop(GetCurrentCanvasIndex()) + d};
-    ScrollToPoint(&to);
-  }
+  // 4. A maximised frame's view keeps its place and its canvas.
+  if (IsBackgroundMode() || GetCanvasCount() <= 0 || GetFrameSizeType() == int(SIZE_MAXIMIZED)) return;
+  const POINT to{scrollPos_[kScrollBarHorz], GetCanvasTop(GetCurrentCanvasIndex()) + d};
+  ScrollToPoint(&to);
+  POINT topLeft{0, 0};
+  pwmessages::ClientToScreen(m_hWnd, &topLeft);
+  const RECT rect{topLeft.x, topLeft.y, topLeft.x + cx, topLeft.y + cy};
+  const RECT last = GetLastViewRect();
+  if (rect.left != last.left || rect.top != last.top || Width(last) < cx || Height(last) < cy)
+    if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow())
+      pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+  // No item of another program is ever active in place here: no in-place rectangles to update.
+  SetLastViewRect(rect);
 }
 
-void CPWView::OnDestroy() { DestroyBackgroundWnd(); }
+void CPWView::OnDestroy() {
+  DestroyBackgroundWnd();
+  // A document's item active in place goes with its view; no item is active in place on Linux.
+}
+
+BOOL CPWView::IsSelected(const CObject* item) {
+  // The drawing windows get active items with the container items.
+  (void)item;
+  return FALSE;
+}
+
+namespace {
+QAccessibleInterface* ViewAccessible(QWidget* widget) {
+  return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+}  // namespace
+
+int CPWView::get_accChildCount() {
+  QAccessibleInterface* self = ViewAccessible(widget_);
+  return self ? self->childCount() : 0;
+}
+
+QAccessibleInterface* CPWView::get_accChild(int child) {
+  QAccessibleInterface* self = ViewAccessible(widget_);
+  if (!self) return nullptr;
+  if (child == 0) return self;
+  return child > 0 && child <= self->childCount() ? self->child(child - 1) : nullptr;
+}
+
+QString CPWView::get_accName(int child) {
+  QAccessibleInterface* item = get_accChild(child);
+  return item ? item->text(QAccessible::Name) : QString();
+}
+
+BOOL CPWView::accLocation(int* left, int* top, int* width, int* height, int child) {
+  QAccessibleInterface* item = get_accChild(child);
+  if (!item || !left || !top || !width || !height) return FALSE;
+  const QRect r = item->rect();
+  *left = r.left();
+  *top = r.top();
+  *width = r.width();
+  *height = r.height();
+  return TRUE;
+}
+
+int CPWView::accHitTest(int x, int y) {
+  QAccessibleInterface* self = ViewAccessible(widget_);
+  if (!self || !self->rect().contains(x, y)) return -1;
+  QAccessibleInterface* hit = self->childAt(x, y);
+  return hit ? self->indexOfChild(hit) + 1 : 0;
+}
+
+void CPWView::SetPrintStrategy(std::unique_ptr<CPrintStrategy> strategy) { printStrategy_ = std::move(strategy); }
+
+void CPWView::ShowBarsContextMenu(int x, int y) {
+  const CPWApp* app = GetPWApp();
+  auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+  if (CPWMDIClient* client = main ? main->GetMDIClient() : nullptr) client->ShowBarsContextMenu(QPoint(x, y));
+}
 
 void CPWView::OnPaint() {
-  QRegion region;
-  bool erase = false;
-  pwmessages::BeginPaintRegion(m_hWnd, &region, &erase);
-  QImage* image = pwmessages::WindowBackBuffer(m_hWnd);
-  if (!image || image->isNull()) return;
-  // The backdrop bitmap is not drawn yet; the workspace colour stands in for it.
-  QPainter p(image);
-  for (const QRect& r : region) p.fillRect(r, QColor(171, 171, 171));
+  // The view draws nothing but its backdrop: a paint without erasing gets it all the same.
+  const bool erasing = pwmessages::UpdateErasePending(m_hWnd);
+  PAINTSTRUCT ps{};
+  const HDC dc = pwmessages::BeginPaint(m_hWnd, &ps);
+  if (dc && !erasing) OnEraseBkgnd(dc);
+  pwmessages::EndPaint(m_hWnd, &ps);
 }
 
 // A read document's canvases take the zoom and ruler settings their pages were saved with, and the
@@ -571,6 +738,21 @@ int CPWView::AddCanvas(BOOL attaching) {
   // The rulers stay above the canvases.
   for (QWidget* part : {vertRuler_->GetWidget(), horzRuler_->GetWidget(), cornerButton_->GetWidget()})
     if (part) part->raise();
+  // 10. The navigator learns of the canvas.
+  if (doc && !doc->IsEmbedded() && !doc->IsOpenInOwnWindow()) {
+    char16_t name[256] = {};
+    if (IsWindow()) pwmessages::SendMessage(m_hWnd, PWM_GETCANVASNAME, WPARAM(newIndex), reinterpret_cast<LPARAM>(name));
+    const CPWApp* app = GetPWApp();
+    auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (main && main->IsWindow()) {
+      uint8_t record[kNavRecordSize] = {};
+      pwbytes::PutU16LE(record + kNavRecordIndexOffset, uint16_t(newIndex));
+      const int32_t item = GetNavItemId(kNavItemCanvas, doc, this, bag, record, 0);
+      PWNavigatorBar* navigator = main->GetNavigatorBar();
+      if (navigator && navigator->m_hWnd && pwmessages::IsWindow(navigator->m_hWnd))
+        pwmessages::SendMessage(navigator->m_hWnd, kNavigatorCanvasItem, WPARAM(item), 0);
+    }
+  }
   // 11.
   OnUpdate(this, 0, nullptr);
   // 12.
@@ -769,20 +951,45 @@ void CPWView::CalcScrollSizes(SIZE* total, SIZE* page, SIZE* line, BOOL single) 
   RECT client{};
   if (IsWindow()) pwmessages::GetClientRect(m_hWnd, &client);
   *page = SIZE{client.right, client.bottom};
-  const QFontMetrics metrics{QFont()};
-  *line = SIZE{metrics.horizontalAdvance(QStringLiteral("Wg")), 2 * metrics.height()};
+  // A line is the "Wg" of the stock variable-pitch font, twice its height.
+  const HDC dc = IsWindow() ? pwmessages::GetDC(m_hWnd) : 0;
+  if (!dc) return;
+  const HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+  SIZE extent{0, 0};
+  if (GetTextExtentPoint32W(dc, u"Wg", 2, &extent)) *line = SIZE{extent.cx, 2 * extent.cy};
+  if (old) SelectObject(dc, old);
+  pwmessages::ReleaseDC(m_hWnd, dc);
 }
 
 void CPWView::ApplyScrollSizes(int mapMode, int cx, int cy, const SIZE* page, const SIZE* line) {
-  (void)mapMode;  // always text mode: device units
-  totalSize_ = SIZE{cx, std::abs(cy)};
-  pageSize_ = page ? SIZE{page->cx, std::abs(page->cy)} : SIZE{0, 0};
-  lineSize_ = line ? SIZE{line->cx, std::abs(line->cy)} : SIZE{0, 0};
+  const int oldMapMode = mapMode_;
+  mapMode_ = mapMode;
+  SIZE total{cx, cy};
+  SIZE pageSize = page ? *page : SIZE{0, 0};
+  SIZE lineSize = line ? *line : SIZE{0, 0};
+  // Device units, as a screen context with that mapping mode gives them.
+  if (mapMode != MM_TEXT) {
+    if (const HDC dc = pwmessages::GetDC(0)) {
+      SetMapMode(dc, mapMode);
+      for (SIZE* size : {&total, &pageSize, &lineSize}) {
+        POINT points[2] = {{0, 0}, {size->cx, size->cy}};
+        LPtoDP(dc, points, 2);
+        *size = SIZE{points[1].x - points[0].x, points[1].y - points[0].y};
+      }
+      pwmessages::ReleaseDC(0, dc);
+    }
+  }
+  totalSize_ = SIZE{total.cx, std::abs(total.cy)};
+  pageSize_ = SIZE{pageSize.cx, std::abs(pageSize.cy)};
+  lineSize_ = SIZE{lineSize.cx, std::abs(lineSize.cy)};
   if (pageSize_.cx == 0) pageSize_.cx = totalSize_.cx / 10;
   if (pageSize_.cy == 0) pageSize_.cy = totalSize_.cy / 10;
   if (lineSize_.cx == 0) lineSize_.cx = pageSize_.cx / 10;
   if (lineSize_.cy == 0) lineSize_.cy = pageSize_.cy / 10;
-  if (IsWindow()) UpdateScrollBars();
+  if (IsWindow()) {
+    UpdateScrollBars();
+    if (oldMapMode != mapMode) Invalidate(true);
+  }
 }
 
 void CPWView::CheckScrollBars() { UpdateScrollBars(); }
@@ -908,24 +1115,9 @@ LRESULT CPWView::OnMoveWindows(int dx, int dy) {
 int CPWView::ScrollToPoint(const POINT* point) {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd || !wnd->IsWindow() || !point) return 0;
-  if (finishing_) return RedrawRulers();
-  CheckScrollBars();
-  int x = point->x, y = point->y;
-  if (!scrollBars_[kScrollBarHorz] || scrollBars_[kScrollBarHorz]->isHidden()) x = 0;
-  if (!scrollBars_[kScrollBarVert] || scrollBars_[kScrollBarVert]->isHidden()) y = 0;
-  QWidget* canvasWidget = wnd->GetWidget();
-  if (canvasWidget) canvasWidget->setUpdatesEnabled(false);
-  RECT exposed{};
-  scrollManager_.ScrollToPoint(x, y, &exposed);
-  if (canvasWidget) canvasWidget->setUpdatesEnabled(true);
-  if (exposed.right > exposed.left && exposed.bottom > exposed.top) {
-    const RECT at = wnd->GetWindowRectInParent();
-    const RECT local{exposed.left - at.left, exposed.top - at.top, exposed.right - at.left,
-                     exposed.bottom - at.top};
-    pwmessages::InvalidateRect(wnd->m_hWnd, &local, true);
-    wnd->SetPendingUpdateRect(local);
-    pwmessages::UpdateWindow(wnd->m_hWnd);
-  }
+  // 2. Nothing scrolls while a read document is being finished.
+  if (!finishing_) ScrollCanvasTo(wnd, *point, true);
+  // 3.
   for (CWnd* part : {static_cast<CWnd*>(vertRuler_.get()), static_cast<CWnd*>(horzRuler_.get()),
                      static_cast<CWnd*>(cornerButton_.get())})
     if (part->m_hWnd && pwmessages::IsWindow(part->m_hWnd))
@@ -933,12 +1125,39 @@ int CPWView::ScrollToPoint(const POINT* point) {
   return RedrawRulers();
 }
 
+void CPWView::ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending) {
+  CheckScrollBars();
+  if (!scrollBars_[kScrollBarHorz] || scrollBars_[kScrollBarHorz]->isHidden()) to.x = 0;
+  if (!scrollBars_[kScrollBarVert] || scrollBars_[kScrollBarVert]->isHidden()) to.y = 0;
+  RECT exposed{};
+  {
+    QWidget* canvasWidget = wnd->GetWidget();
+    const bool wasEnabled = canvasWidget && canvasWidget->updatesEnabled();
+    if (wasEnabled) canvasWidget->setUpdatesEnabled(false);
+    scrollManager_.ScrollToPoint(to.x, to.y, &exposed);
+    if (wasEnabled && wnd->GetWidget() == canvasWidget) canvasWidget->setUpdatesEnabled(true);
+  }
+  if (!wnd->IsWindow() || exposed.right <= exposed.left || exposed.bottom <= exposed.top) return;
+  const RECT at = wnd->GetWindowRectInParent();
+  const RECT local{exposed.left - at.left, exposed.top - at.top, exposed.right - at.left,
+                   exposed.bottom - at.top};
+  pwmessages::InvalidateRect(wnd->m_hWnd, &local, true);
+  if (!storePending) return;
+  wnd->SetPendingUpdateRect(local);
+  pwmessages::UpdateWindow(wnd->m_hWnd);
+}
+
 void CPWView::CenterOnPoint(const POINT* point) {
-  if (!point || !GetCurrentCanvasWnd()) return;
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!point || !wnd || !wnd->IsWindow() || finishing_) return;
   RECT client{};
   pwmessages::GetClientRect(m_hWnd, &client);
-  POINT to{point->x - client.right / 2, point->y - client.bottom / 2};
-  ScrollToPoint(&to);
+  // The visible area as it would be with both bars.
+  const bool vert = scrollBars_[kScrollBarVert] && !scrollBars_[kScrollBarVert]->isHidden();
+  const bool horz = scrollBars_[kScrollBarHorz] && !scrollBars_[kScrollBarHorz]->isHidden();
+  const int width = client.right - (vert ? 0 : pwscreen::GetSystemMetrics(SM_CXVSCROLL));
+  const int height = client.bottom - (horz ? 0 : pwscreen::GetSystemMetrics(SM_CYHSCROLL));
+  ScrollCanvasTo(wnd, POINT{point->x - width / 2, point->y - height / 2}, false);
 }
 
 void CPWView::ScrollToCanvasTop() {

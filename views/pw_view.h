@@ -16,9 +16,11 @@
 #include "platform/win32/types.h"
 #include "views/scroll_manager.h"
 
+class QAccessibleInterface;
 class QScrollBar;
 class QWidget;
 class CDrawingWnd;
+class CPrintStrategy;
 class CBkDrawingWnd;
 class CPWRuler;
 class CTabButton;
@@ -91,6 +93,32 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   virtual void OnSize(UINT type, int cx, int cy);
   virtual void OnDestroy();
 
+  // --- Life cycle ---
+  // The modeless data picker open on the view, null when none. The view does not own it: a
+  // deactivation destroys its window (the dialog deletes itself) unless the document is shown in
+  // place.
+  void SetDataPicker(CWnd* picker) { dataPicker_ = picker; }
+  CWnd* GetDataPicker() const { return dataPicker_; }
+  // The item is the active OLE item of the current canvas window; without container items (none
+  // exist yet) or without a window, false.
+  virtual BOOL IsSelected(const CObject* item);
+  // The window's own accessibility (the view adds nothing): child ids are 1-based, 0 is the view
+  // itself; points and locations are on the screen. A child that does not exist answers null, an
+  // empty name or FALSE; a point outside the view answers -1.
+  int get_accChildCount();
+  QAccessibleInterface* get_accChild(int child);
+  QString get_accName(int child);
+  BOOL accLocation(int* left, int* top, int* width, int* height, int child);
+  int accHitTest(int x, int y);
+  // The strategy of the running print job, owned; deleted with the view or when replaced.
+  CPrintStrategy* GetPrintStrategy() const { return printStrategy_.get(); }
+  void SetPrintStrategy(std::unique_ptr<CPrintStrategy> strategy);
+  // The main frame's bars context menu at a screen point.
+  void ShowBarsContextMenu(int x, int y);
+  // The initial scroll extent: the document's initial view size (hundredths of an inch) in
+  // pixels at the screen's resolution.
+  static SIZE InitialViewPixels(int width100, int height100, int dpiX, int dpiY);
+
   // --- Canvases ---
   // Unless listOnly, the background window in background editing mode; else the window of the
   // bag at the current index (null past the list).
@@ -149,8 +177,39 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   int GetCanvasBottomScroll(int index);
   void ScrollToCanvasBottom();
   POINT GetScrollPos() const;
+  // The current canvas window's zoom; 0 without one.
   double GetCurrentZoom();
   CScrollManager& GetScrollManager() { return scrollManager_; }
+  // Zooms every canvas (the background window in background editing mode) from oldPercent to
+  // newPercent, keeping the visible part of the page in place; 1.
+  int ApplyZoomChange(int newPercent, int oldPercent);
+  // The view's own scroll bars and the wheel come here as WM_VSCROLL, WM_HSCROLL and
+  // WM_MOUSEWHEEL with the system's codes.
+  void OnVScroll(UINT code, UINT pos, HWND bar);
+  void OnHScroll(UINT code, UINT pos, HWND bar);
+  BOOL OnMouseWheel(UINT flags, short delta, POINT point);
+  // The backdrop around the shown canvas; the canvas window's area is excluded first. TRUE.
+  BOOL OnEraseBkgnd(HDC dc);
+  // Bitmap 5165 tiled over area (less the ruler inset); the result of the final copy, 0 when the
+  // bitmap is missing or the area empty. The workspace colour when a memory context fails.
+  int PaintBackground(HDC dc, const RECT* area);
+  // Loads the process-wide backdrop bitmap (any previous one deleted); FALSE when it is missing.
+  static BOOL LoadBackgroundBitmap();
+  static HBITMAP GetBackgroundBitmap();
+  // The view uses its own window scroll bars, never a sibling's: null.
+  HWND GetScrollBarCtrl(int bar) const;
+  // Drag-and-drop scrolling does not move the view: FALSE, nothing scrolled.
+  BOOL OnScrollBy(SIZE size, BOOL doScroll);
+  // The last view rectangle OnSize compared (screen coordinates).
+  static RECT GetLastViewRect();
+  static void SetLastViewRect(const RECT& rect);
+  // How the state of the frame that shows the view is read (SIZE_MAXIMIZED, SIZE_MINIMIZED or
+  // SIZE_RESTORED); without one the child frame's.
+  static void SetFrameStateQuery(int (*query)(CPWView* view));
+  int GetFrameSizeType();
+  // Set while a read document is being finished: scrolling does nothing then.
+  bool IsFinishingDocument() const { return finishing_; }
+  void SetFinishingDocument(bool on) { finishing_ = on; }
 
   // CScrollTarget
   HWND GetScrollWindow() const override { return m_hWnd; }
@@ -219,6 +278,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
 
  private:
   void CheckScrollBars();
+  // Scrolls through the manager with the canvas window's redrawing suspended, and repaints what
+  // became visible of it (as its pending rectangle, at once, when storePending).
+  void ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending);
   void UpdateScrollBars();
   void LayoutParts();
   friend class CPWViewWidget;
@@ -238,12 +300,15 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   SIZE totalSize_{0, 0};
   SIZE pageSize_{0, 0};
   SIZE lineSize_{0, 0};
+  int mapMode_ = 0;  // none until the first scroll sizes
   QString positionFormat2_;
   QString positionFormat0_;
   SIZE rulerThickness_{kViewRulerThickness, kViewRulerThickness};
   POINT canvasOrigin_{kViewCanvasOrigin, kViewCanvasOrigin};
   int16_t printStatus_ = 0;
   QString positionText_;  // kept while the status bar reads it
+  CWnd* dataPicker_ = nullptr;                     // not owned
+  std::unique_ptr<CPrintStrategy> printStrategy_;
 
   QWidget* widget_ = nullptr;        // the outer widget; deleted with the window
   QWidget* client_ = nullptr;        // its client area, the native window's widget

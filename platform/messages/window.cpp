@@ -238,9 +238,13 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    // The wheel goes up to the parent, as the system passes it on.
+    case WM_MOUSEWHEEL:
+      if (HWND parent = GetParent(hwnd)) return SendMessage(parent, message, wParam, lParam);
+      return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_ERASEBKGND:
       // The window background is white: the area being painted is cleared in the back buffer.

@@ -25,6 +25,8 @@ QString AfxFrameworkString(UINT id) {
       return QStringLiteral("文書 %1 を保存できませんでした。");
     case AFX_IDP_FAILED_TO_CREATE_DOC:
       return QStringLiteral("新しい文書を作成できませんでした。");
+    case AFX_IDP_ASK_TO_SAVE:
+      return QStringLiteral("%1 への変更を保存しますか?");
     default:
       return QString();
   }

@@ -14,6 +14,7 @@
 inline constexpr UINT AFX_IDS_ALLFILTER = 0xF006;
 inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
 inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102;
+inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF103;
 inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;
 // The text of one of the ids above; empty for any other.
 QString AfxFrameworkString(UINT id);

@@ -235,6 +235,12 @@ std::unique_ptr<CImageList> CToolBar::SetDisabledImageList(std::unique_ptr<CImag
   return list;
 }
 
+std::unique_ptr<CImageList> CToolBar::SetHotImageList(std::unique_ptr<CImageList> list) {
+  std::swap(list, hotImages_);
+  RefreshButtonImages();
+  return list;
+}
+
 BOOL CToolBar::SetBitmap(const QImage& bitmap) {
   if (bitmap.isNull() || !imageSize_.isValid()) return FALSE;
   auto list = std::make_unique<CImageList>();
@@ -274,6 +280,10 @@ void CToolBar::RefreshButtonImages() {
     if (disabledImages_) {
       const QImage disabled = disabledImages_->GetImage(b.image);
       if (!disabled.isNull()) icon.addPixmap(QPixmap::fromImage(disabled), QIcon::Disabled);
+    }
+    if (hotImages_) {
+      const QImage hot = hotImages_->GetImage(b.image);
+      if (!hot.isNull()) icon.addPixmap(QPixmap::fromImage(hot), QIcon::Active);
     }
     b.action->setIcon(icon);
   }

@@ -80,6 +80,9 @@ class CToolBar : public CControlBar {
   // (the caller destroys it). The bar owns what it holds.
   std::unique_ptr<CImageList> SetImageList(std::unique_ptr<CImageList> list);
   std::unique_ptr<CImageList> SetDisabledImageList(std::unique_ptr<CImageList> list);
+  // The images shown while the pointer is over a button.
+  std::unique_ptr<CImageList> SetHotImageList(std::unique_ptr<CImageList> list);
+  CImageList* GetHotImageList() const { return hotImages_.get(); }
   CImageList* GetImageList() const { return images_.get(); }
   CImageList* GetDisabledImageList() const { return disabledImages_.get(); }
   // The images of a bitmap resource added to the bar's images (a list of the image size is made
@@ -127,6 +130,7 @@ class CToolBar : public CControlBar {
   std::vector<Button> buttons_;
   std::unique_ptr<CImageList> images_;
   std::unique_ptr<CImageList> disabledImages_;
+  std::unique_ptr<CImageList> hotImages_;
 };
 
 // The flat tool bar of the tool-bar kit: a tool bar made flat (TBSTYLE_FLAT) with a gripper.

@@ -690,6 +690,25 @@ def monochrome(strip):
     return out
 
 
+# The document view's backdrop around the page: a quiet slate weave, tiled from its top left.
+BACKDROP = (118, 124, 136)
+BACKDROP_LINE = (128, 134, 146)
+BACKDROP_DOT = (108, 114, 126)
+
+
+def backdrop_tile(size=16):
+    tile = Strip(size, size)
+    for y in range(size):
+        for x in range(size):
+            c = BACKDROP
+            if (x + y) % 8 == 0:
+                c = BACKDROP_LINE
+            elif (x - y) % 8 == 4:
+                c = BACKDROP_DOT
+            tile.set(x, y, c)
+    return tile
+
+
 def main():
     out = root / "BITMAP"
     out.mkdir(exist_ok=True)
@@ -707,6 +726,7 @@ def main():
         5113: strips[45], 86: strips[45], 2897: greyed(strips[45]), 2875: pressed,
         # The images of the library drop-down's items (menu 327): new library, open library.
         275: draw_strip([32931, 32837], 16, 15),
+        5165: backdrop_tile(),
     })
     for number, strip in sorted(strips.items()):
         (out / str(number)).write_bytes(strip.png())

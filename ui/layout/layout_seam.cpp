@@ -48,3 +48,19 @@ CLayoutWindow* SetLayoutWindow_seam(CLayoutWindow* window) {
   gLayoutWindow = window;
   return old;
 }
+
+void ShowLayoutDocView(void* layoutDoc) {
+  if (gLayoutWindow) gLayoutWindow->SetShownLayoutDoc(layoutDoc);
+}
+
+LayoutRefreshRecord_seam& LayoutRefreshes_seam() {
+  static LayoutRefreshRecord_seam record;
+  return record;
+}
+
+void RefreshLayoutViews(void* layoutDoc, int arg) {
+  LayoutRefreshRecord_seam& record = LayoutRefreshes_seam();
+  ++record.count;
+  record.layoutDoc = layoutDoc;
+  record.arg = arg;
+}

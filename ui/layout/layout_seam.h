@@ -35,8 +35,13 @@ class CLayoutWindow : public CWnd {
   // The layout tool bar; none yet.
   CWnd* GetLayoutBar() const { return nullptr; }
 
+  // The layout document whose view the window shows (null: the first one's).
+  void* GetShownLayoutDoc() const { return shownLayoutDoc_; }
+  void SetShownLayoutDoc(void* layoutDoc) { shownLayoutDoc_ = layoutDoc; }
+
  private:
   std::unique_ptr<QWidget> widget_;
+  void* shownLayoutDoc_ = nullptr;
 };
 
 // The layout window when one exists; null until the layouts subsystem makes one.
@@ -44,3 +49,16 @@ CLayoutWindow* GetLayoutWindow();
 BOOL IsLayoutWindowVisible();
 // Tests and the layouts subsystem register the window (null forgets it); returns the previous one.
 CLayoutWindow* SetLayoutWindow_seam(CLayoutWindow* window);
+
+// The layout window (when there is one) shows the view of the layout document (null: of the first
+// layout document).
+void ShowLayoutDocView(void* layoutDoc);
+// The layout document refreshes its views; no layout document has views yet, so the calls are
+// only counted (the last document and argument kept).
+void RefreshLayoutViews(void* layoutDoc, int arg);
+struct LayoutRefreshRecord_seam {
+  int count = 0;
+  void* layoutDoc = nullptr;
+  int arg = -1;
+};
+LayoutRefreshRecord_seam& LayoutRefreshes_seam();

@@ -1,6 +1,11 @@
 #include "ui/layout/navigator_bar_seam.h"
 
+#include <map>
+#include <tuple>
+
 #include <QTreeWidget>
+
+#include "platform/bytes.h"
 
 #include "core/pwmessages.h"
 
@@ -29,7 +34,28 @@ QTreeWidget* PWNavigatorBar::GetTree() const { return qobject_cast<QTreeWidget*>
 
 LRESULT PWNavigatorBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   for (UINT notice : kNavigatorNotices) {
-    if (message == notice) return 0;
+    if (message == notice) {
+      lastNotice_ = message;
+      lastNoticeItem_ = wParam;
+      return 0;
+    }
   }
   return CSizingControlBar::WindowProc(message, wParam, lParam);
+}
+
+int32_t GetNavItemId(int kind, CDocument* doc, CView* view, const void* bag, const uint8_t* record,
+                     int flags) {
+  (void)flags;
+  using Key = std::tuple<int, const void*, const void*, const void*, int, int>;
+  static std::map<Key, int32_t> ids;
+  static int32_t next = 0;
+  int canvas = 0, sheet = 0;
+  if (kind != kNavItemCanvas && kind != kNavItemBackground && record) {
+    canvas = pwbytes::GetI16LE(record + kNavRecordIndexOffset);
+    sheet = pwbytes::GetI16LE(record + kNavRecordSheetOffset);
+  }
+  const Key key{kind, doc, view, bag, canvas, sheet};
+  auto [it, made] = ids.try_emplace(key, 0);
+  if (made) it->second = ++next;
+  return it->second;
 }
