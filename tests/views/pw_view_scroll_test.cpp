@@ -11,9 +11,12 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
+#include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/queue.h"
@@ -23,8 +26,10 @@
 #include "platform/resources/resources.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
+#include "tests/app/main_frame_fixture.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "toolbox/pwml.h"
+#include "ui/controls/chart_toolbar_seam.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "views/canvas_text_edit_seam.h"
@@ -472,6 +477,31 @@ TEST_F(ViewScrollTest, CenteringPutsThePointInTheMiddleOfTheView) {
   const POINT before = Pos();
   EXPECT_FALSE(view_->OnScrollBy(by, TRUE));
   EXPECT_EQ(Pos().y, before.y);
+}
+
+}  // namespace
+
+namespace {
+
+// The zoom controls reach the active view through its child frame.
+class FrameZoomTest : public pwframetest::MainFrameTest {};
+
+TEST_F(FrameZoomTest, TheFramesZoomMessageShowsThePercentageAndZoomsTheView) {
+  CPWMainDocTemplate docTemplate(34);
+  auto* doc = dynamic_cast<CPWDoc*>(docTemplate.OpenDocumentFile(nullptr, TRUE));
+  ASSERT_NE(doc, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetCurrentZoom(), 1.0);
+  EXPECT_EQ(pwmessages::SendMessage(child->m_hWnd, PWM_ZOOMCHANGE, 150, 100), 0);
+  EXPECT_EQ(view->GetCurrentZoom(), 1.5);
+  ASSERT_NE(child->GetCurrentToolBar(), nullptr);
+  EXPECT_EQ(child->GetCurrentToolBar()->GetZoomText(), QStringLiteral("150%"));
+  child->m_bAutoDelete = FALSE;
+  pwmessages::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
+  delete child;
 }
 
 }  // namespace
