@@ -361,10 +361,12 @@ void CPWView::OnSize(UINT type, int cx, int cy) {
   pwmessages::ClientToScreen(m_hWnd, &topLeft);
   const RECT rect{topLeft.x, topLeft.y, topLeft.x + cx, topLeft.y + cy};
   const RECT last = GetLastViewRect();
-  if (rect.left != last.left || rect.top != last.top || Width(last) < cx || Height(last) < cy)
-    if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow())
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (wnd && wnd->IsWindow()) {
+    if (rect.left != last.left || rect.top != last.top || Width(last) < cx || Height(last) < cy)
       pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
-  // No item of another program is ever active in place here: no in-place rectangles to update.
+    wnd->UpdateInPlaceRects(dynamic_cast<CPWDoc*>(GetDocument()));
+  }
   SetLastViewRect(rect);
 }
 
