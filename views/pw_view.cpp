@@ -154,7 +154,12 @@ BOOL CPWView::Create(HWND parent, const RECT& rect, UINT id) {
     QObject::connect(sb, &QScrollBar::valueChanged, [this, bar, message](int value) {
       if (settingBar_ || value == scrollPos_[bar] || !IsWindow()) return;
       pwmessages::SendMessage(m_hWnd, message, WPARAM(MAKELONG(WORD(SB_THUMBPOSITION), WORD(value))), 0);
-      if (value == scrollPos_[bar] || GetCurrentCanvasWnd()) return;
+      if (value == scrollPos_[bar] || !scrollBars_[bar]) return;
+      // The view kept another place (a canvas that fits): the bar shows it.
+      if (GetCurrentCanvasWnd()) {
+        SetScrollPosition(bar, scrollPos_[bar], TRUE);
+        return;
+      }
       POINT to{scrollPos_[kScrollBarHorz], scrollPos_[kScrollBarVert]};
       (bar == kScrollBarHorz ? to.x : to.y) = value;
       scrollManager_.ScrollToPoint(to.x, to.y, nullptr);
