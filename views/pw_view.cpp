@@ -958,7 +958,8 @@ void CPWView::ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending) {
   RECT exposed{};
   {
     QWidget* canvasWidget = wnd->GetWidget();
-    const bool wasEnabled = canvasWidget && canvasWidget->updatesEnabled();
+    // Only a widget switched off on its own stays off (one off through its parent follows it).
+    const bool wasEnabled = canvasWidget && !canvasWidget->testAttribute(Qt::WA_ForceUpdatesDisabled);
     if (wasEnabled) canvasWidget->setUpdatesEnabled(false);
     scrollManager_.ScrollToPoint(to.x, to.y, &exposed);
     if (wasEnabled && wnd->GetWidget() == canvasWidget) canvasWidget->setUpdatesEnabled(true);

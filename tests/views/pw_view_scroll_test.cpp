@@ -2,6 +2,8 @@
 // page in place, its resizing rules and the tiled backdrop around the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -417,6 +419,46 @@ TEST_F(ViewScrollTest, TheBackdropTilesBitmap5165AroundThePageFromTheRulersCorne
   // The page itself and the rulers' strip are not painted by the view.
   for (const POINT p : {POINT{40, 40}, POINT{page.right - 6, page.bottom - 6}, POINT{5, 100}, POINT{100, 5}})
     EXPECT_EQ(image->pixel(p.x, p.y), marker) << p.x << "," << p.y;
+}
+
+TEST_F(ViewScrollTest, ThePageMeetsTheBackdropAtItsWindowsEdgesAtEveryZoom) {
+  ASSERT_TRUE(CPWView::LoadBackgroundBitmap());
+  const QImage tile = pwgdi::BitmapToImage(CPWView::GetBackgroundBitmap());
+  ASSERT_FALSE(tile.isNull());
+  auto tileAt = [&](int x, int y) { return tile.pixel((x - 17) % tile.width(), (y - 17) % tile.height()) & 0xFFFFFF; };
+  for (const int percent : {100, 50, 200}) {
+    view_->ApplyZoomChange(percent, int(std::lround(Canvas()->GetZoom() * 100)));
+    // At the far corner the page's right and bottom edges are in sight at every zoom.
+    Send(WM_VSCROLL, SB_BOTTOM);
+    Send(WM_HSCROLL, SB_RIGHT);
+    view_->Invalidate(true);
+    pwmessages::InvalidateRect(Canvas()->m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(view_->m_hWnd);
+    pwmessages::UpdateWindow(Canvas()->m_hWnd);
+    const QImage shot = view_->GetWidget()->grab().toImage();
+    const RECT page = Canvas()->GetWindowRectInParent();
+    const RECT client = Client();
+    ASSERT_LT(page.right, client.right) << percent;
+    ASSERT_LT(page.bottom, client.bottom) << percent;
+    // Whatever is not the tile, right of and below the rulers, is the page's window.
+    int left = client.right, top = client.bottom, right = 0, bottom = 0;
+    for (int y = 17; y < client.bottom; ++y)
+      for (int x = 17; x < client.right; ++x)
+        if ((shot.pixel(x, y) & 0xFFFFFF) != tileAt(x, y)) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+          right = std::max(right, x + 1);
+          bottom = std::max(bottom, y + 1);
+        }
+    EXPECT_EQ(left, std::max<int>(page.left, 17)) << percent;
+    EXPECT_EQ(top, std::max<int>(page.top, 17)) << percent;
+    EXPECT_EQ(right, page.right) << percent;
+    EXPECT_EQ(bottom, page.bottom) << percent;
+    // The page white, its shadow black.
+    EXPECT_EQ(shot.pixel(page.right - 20, page.bottom - 20) & 0xFFFFFF, 0xFFFFFFu) << percent;
+    EXPECT_EQ(shot.pixel(page.right - 3, page.bottom - 20) & 0xFFFFFF, 0u) << percent;
+    EXPECT_EQ(shot.pixel(page.right - 20, page.bottom - 3) & 0xFFFFFF, 0u) << percent;
+  }
 }
 
 TEST_F(ViewScrollTest, AMissingBackdropPaintsNothingAndAFailedMemoryBitmapTheWorkspaceColour) {
