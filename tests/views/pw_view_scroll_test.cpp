@@ -519,6 +519,16 @@ TEST_F(ViewScrollTest, CenteringPutsThePointInTheMiddleOfTheView) {
   const POINT before = Pos();
   EXPECT_FALSE(view_->OnScrollBy(by, TRUE));
   EXPECT_EQ(Pos().y, before.y);
+  // At half size the page fits across: without a horizontal bar the visible height still counts
+  // one bar off, and the horizontal position is 0.
+  view_->ApplyZoomChange(50, 100);
+  ASSERT_TRUE(view_->GetScrollBar(kScrollBarHorz)->isHidden());
+  ASSERT_FALSE(view_->GetScrollBar(kScrollBarVert)->isHidden());
+  const RECT half = Client();
+  const POINT lower{100, 200};
+  view_->CenterOnPoint(&lower);
+  EXPECT_EQ(Pos().x, 0);
+  EXPECT_EQ(Pos().y, 200 - (half.bottom - pwscreen::GetSystemMetrics(SM_CYHSCROLL)) / 2);
 }
 
 }  // namespace
