@@ -172,7 +172,12 @@ BOOL CPWView::Create(HWND parent, const RECT& rect, UINT id) {
     QObject::connect(sb, &QScrollBar::valueChanged, [this, bar, message](int value) {
       if (settingBar_ || value == scrollPos_[bar] || !IsWindow()) return;
       pwmessages::SendMessage(m_hWnd, message, WPARAM(MAKELONG(WORD(SB_THUMBPOSITION), WORD(value))), 0);
-      if (value == scrollPos_[bar] || GetCurrentCanvasWnd()) return;
+      if (value == scrollPos_[bar] || !scrollBars_[bar]) return;
+      // The view kept another place (a canvas that fits): the bar shows it.
+      if (GetCurrentCanvasWnd()) {
+        SetScrollPosition(bar, scrollPos_[bar], TRUE);
+        return;
+      }
       POINT to{scrollPos_[kScrollBarHorz], scrollPos_[kScrollBarVert]};
       (bar == kScrollBarHorz ? to.x : to.y) = value;
       scrollManager_.ScrollToPoint(to.x, to.y, nullptr);
@@ -424,10 +429,12 @@ void CPWView::OnSize(UINT type, int cx, int cy) {
   pwmessages::ClientToScreen(m_hWnd, &topLeft);
   const RECT rect{topLeft.x, topLeft.y, topLeft.x + cx, topLeft.y + cy};
   const RECT last = GetLastViewRect();
-  if (rect.left != last.left || rect.top != last.top || Width(last) < cx || Height(last) < cy)
-    if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow())
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (wnd && wnd->IsWindow()) {
+    if (rect.left != last.left || rect.top != last.top || Width(last) < cx || Height(last) < cy)
       pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
-  // No item of another program is ever active in place here: no in-place rectangles to update.
+    wnd->UpdateInPlaceRects(dynamic_cast<CPWDoc*>(GetDocument()));
+  }
   SetLastViewRect(rect);
 }
 
@@ -1132,7 +1139,8 @@ void CPWView::ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending) {
   RECT exposed{};
   {
     QWidget* canvasWidget = wnd->GetWidget();
-    const bool wasEnabled = canvasWidget && canvasWidget->updatesEnabled();
+    // Only a widget switched off on its own stays off (one off through its parent follows it).
+    const bool wasEnabled = canvasWidget && !canvasWidget->testAttribute(Qt::WA_ForceUpdatesDisabled);
     if (wasEnabled) canvasWidget->setUpdatesEnabled(false);
     scrollManager_.ScrollToPoint(to.x, to.y, &exposed);
     if (wasEnabled && wnd->GetWidget() == canvasWidget) canvasWidget->setUpdatesEnabled(true);

@@ -37,12 +37,13 @@ void FillWorkspace(HDC dc, const RECT& area) {
   DeleteObject(brush);
 }
 
-// Redrawing of a window's widget switched off and back on around a change.
+// Redrawing of a window's widget switched off and back on around a change. Only a widget switched
+// off on its own stays off: one that is off through its parent comes back with the parent.
 class SuspendedRedraw {
  public:
   explicit SuspendedRedraw(QWidget* widget) : widget_(widget) {
     if (widget_) {
-      was_ = widget_->updatesEnabled();
+      was_ = !widget_->testAttribute(Qt::WA_ForceUpdatesDisabled);
       widget_->setUpdatesEnabled(false);
     }
   }
