@@ -933,18 +933,8 @@ void CChildFrame::OnClose() {
 }
 
 BOOL CChildFrame::CanCloseFrame(CDocument* doc) {
-  if (!doc || doc->GetViewCount() > 1 || !doc->IsModified()) return TRUE;
-  QString name = doc->GetTitle();
-  if (!doc->GetPathName().isEmpty()) name = QFileInfo(doc->GetPathName()).fileName();
-  const QString prompt = AfxFrameworkString(AFX_IDP_ASK_TO_SAVE).arg(name);
-  switch (pwui::MessageBox(MainHwnd(), prompt, QString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDCANCEL:
-      return FALSE;
-    case IDYES:
-      return doc->DoFileSave();
-    default:
-      return TRUE;
-  }
+  if (!doc || doc->GetViewCount() > 1) return TRUE;
+  return doc->SaveModified();
 }
 
 void CChildFrame::OnDestroy() {

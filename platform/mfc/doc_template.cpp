@@ -78,7 +78,7 @@ void CDocTemplate::CloseAllDocuments(BOOL) {
 
 BOOL CDocTemplate::SaveAllModified() {
   for (CDocument* doc : std::vector<CDocument*>(m_docList))
-    if (doc->IsModified() && !doc->DoFileSave()) return FALSE;
+    if (!doc->SaveModified()) return FALSE;
   return TRUE;
 }
 

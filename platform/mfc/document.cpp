@@ -10,6 +10,7 @@
 #include "platform/mfc/archive.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/file_exceptions.h"
+#include "platform/mfc/win_app.h"
 #include "platform/uisink/uisink.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -152,6 +153,22 @@ BOOL CDocument::DoFileSave() {
     return DoSave(nullptr);
   QString path = m_strPathName;
   return DoSave(&path);
+}
+
+BOOL CDocument::SaveModified() {
+  if (!IsModified()) return TRUE;
+  QString name = m_strTitle;
+  if (!m_strPathName.isEmpty()) name = QFileInfo(m_strPathName).fileName();
+  const QString prompt = AfxFrameworkString(AFX_IDP_ASK_TO_SAVE).arg(name);
+  CWnd* main = AfxGetMainWnd();
+  switch (pwui::MessageBox(main ? main->m_hWnd : 0, prompt, QString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+      return FALSE;
+    case IDYES:
+      return DoFileSave();
+    default:
+      return TRUE;
+  }
 }
 
 void CDocument::ReportSaveLoadException(const QString& path, const std::exception* e, BOOL,

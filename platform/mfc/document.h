@@ -57,6 +57,9 @@ class CDocument : public CCmdTarget {
   virtual BOOL DoSave(QString* path, BOOL replace = TRUE);
   // Save: over the document's file, or Save As when it has none or the file is read-only.
   virtual BOOL DoFileSave();
+  // Asks whether a modified document is saved (Yes saves, No drops the changes); FALSE when the
+  // user cancels or the save fails, so whatever was closing stops.
+  virtual BOOL SaveModified();
   // The class library's report of a failed open or save: the exception's text, or the default
   // prompt (a string id of the class library) with the path; a user exception shows nothing.
   virtual void ReportSaveLoadException(const QString& path, const std::exception* e, BOOL saving,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QCoreApplication>
 
 #include "platform/profile/classes_root.h"
@@ -79,6 +81,50 @@ TEST(MfcDocTemplate, NewDocumentsAreNumberedAndFailedOpensLeaveNothing) {
     delete last;
   }
   EXPECT_EQ(ProbeDocument::alive, 0);
+}
+
+// A document whose save only counts.
+class SavingDocument : public CDocument {
+ public:
+  BOOL DoFileSave() override {
+    ++saves;
+    return TRUE;
+  }
+  static CDocument* Make() { return new SavingDocument; }
+  int saves = 0;
+};
+
+TEST(MfcDocTemplate, SavingAllModifiedAsksForEachChangedDocumentAndACancelStops) {
+  const struct {
+    std::vector<int> answers;  // one per changed document, in order
+    BOOL result;
+    std::vector<int> saves;    // of the three documents
+    int asked;
+  } cases[] = {
+      {{IDYES, IDNO}, TRUE, {0, 1, 0}, 2},
+      {{IDNO, IDYES}, TRUE, {0, 0, 1}, 2},
+      {{IDCANCEL}, FALSE, {0, 0, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    CMultiDocTemplate t(34, &SavingDocument::Make, kDocString);
+    std::vector<SavingDocument*> docs;
+    for (int i = 0; i < 3; ++i) docs.push_back(static_cast<SavingDocument*>(t.OpenDocumentFile(nullptr)));
+    docs[1]->SetModifiedFlag(TRUE);
+    docs[2]->SetModifiedFlag(TRUE);
+    int asked = 0;
+    QStringList prompts;
+    auto previous = pwui::SetMessageBoxHook([&](const pwui::MessageBoxRequest& r) {
+      prompts << r.text;
+      return asked < int(c.answers.size()) ? c.answers[size_t(asked++)] : IDCANCEL;
+    });
+    EXPECT_EQ(t.SaveAllModified(), c.result);
+    pwui::SetMessageBoxHook(previous);
+    EXPECT_EQ(asked, c.asked);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(docs[size_t(i)]->saves, c.saves[size_t(i)]) << i;
+    ASSERT_FALSE(prompts.isEmpty());
+    EXPECT_EQ(prompts[0], "文書 2 への変更を保存しますか?");
+    t.CloseAllDocuments(FALSE);
+  }
 }
 
 TEST(MfcDocManager, FileNewOpenAndTheFileDialog) {
