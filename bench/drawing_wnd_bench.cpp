@@ -13,6 +13,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/canvas_window.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -34,6 +35,8 @@ void EnsureApplication() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(argc, argv);
 }
+// Widgets need the widget application before the shared start makes a plain one.
+const bool kApplicationMade = (EnsureApplication(), true);
 
 constexpr int kObjects = 5000;
 
@@ -62,6 +65,7 @@ void RepaintAtZoom(benchmark::State& state) {
   EnsureApplication();
   pwml_Initialize(1);
   pwcore::SetToolboxStartCount(1);
+  InstallCanvasWindowProcs();
   Handle doc = pwml_NewHandleClear(sizeof(DocRecord));
   SetCurrentDocRecord(doc);
   pwmessages::WindowSpec spec;

@@ -459,15 +459,19 @@ void CDrawingWnd::ClipToPage(const RECT& window, Rect& out) {
 }
 
 SIZE CDrawingWnd::GetPagePixelSize() {
-  int resolution = kStandardDpi;
-  double ratio = zoom_;
-  if (const WindowRecord* w = RecordOfCanvas(canvas_)) {
-    if (w->resolution > 0) resolution = w->resolution;
-    const int16_t numerator = w->zoomNumerator;
-    const int16_t denominator = w->zoomDenominator;
-    if (numerator > 0 && denominator > 0) ratio = double(numerator) / denominator;
+  // Page units to pixels as the core maps them (screen resolution, the record's zoom ratio), so
+  // that the window is as large as the page the canvas draws.
+  const double toUnits = kInternalPerInch / 1000;
+  const int32_t width = int32_t(std::clamp(pageSize_.cx * toUnits, -2.0e9, 2.0e9));
+  const int32_t height = int32_t(std::clamp(pageSize_.cy * toUnits, -2.0e9, 2.0e9));
+  if (canvas_ && RecordOfCanvas(canvas_)) {
+    GrafPtr port = canvas_->GetPort();
+    return SIZE{LToPix(port, width), LToPix(port, height)};
   }
-  const double scale = resolution * ratio / 1000.0;
+  const HDC screen = pwmessages::GetDC(0);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kStandardDpi;
+  if (screen) pwmessages::ReleaseDC(0, screen);
+  const double scale = dpi * zoom_ / 1000.0;
   return SIZE{LONG(std::lround(pageSize_.cx * scale)), LONG(std::lround(pageSize_.cy * scale))};
 }
 

@@ -14,9 +14,12 @@
 
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
+#include "core/window_records.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -94,7 +97,14 @@ class DrawingWndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetCanvasState();
+    savedProcs_ = GetStandardWindowProcs();
+    InstallCanvasWindowProcs();
     doc_ = pwfake::NewFakeDocRecord(nullptr);
+    // Two colours: 0 black, 1 red.
+    palette_ = pwml_NewHandleClear(8 + 2 * 8);
+    pwbytes::PutU16LE(*palette_ + 6, 1);
+    pwbytes::PutU16LE(*palette_ + 8 + 8 + 2, 0xFFFF);
+    DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette_);
     SetCurrentDocRecord(doc_);
     pwmessages::WindowSpec spec;
     spec.width = 1200;
@@ -110,16 +120,20 @@ class DrawingWndTest : public ::testing::Test {
     pwmessages::ResetThreadQueue();
     pwresources::SetStringHook(nullptr);
     SetCurrentDocRecord(nullptr);
+    DocRecordOf(doc_)->paletteTable = 0;
+    pwml_DisposeHandle(palette_);
     pwml_DisposeHandle(doc_);
+    SetStandardWindowProcs(savedProcs_);
     ResetCanvasState();
   }
 
-  // A window of 2 x 1 inch pages (144 x 72 pixels at 100 %), its canvas current.
+  // A window of 1.5 x 0.75 inch pages (144 x 72 pixels at 100 % on the 96 dpi screen), its
+  // canvas current.
   RecordingWnd* Make() {
     wnd_ = std::make_unique<RecordingWnd>();
     EXPECT_TRUE(wnd_->Create(parent_->Hwnd(), WS_CHILD | WS_VISIBLE, RECT{10, 10, 20, 20}, 8476, nullptr));
     Attach(wnd_.get());
-    wnd_->SetPageSize(2000, 1000, FALSE);
+    wnd_->SetPageSize(1501, 751, FALSE);
     if (wnd_->GetCanvas()) wnd_->GetCanvas()->MakeCurrent(0);
     return wnd_.get();
   }
@@ -161,9 +175,14 @@ class DrawingWndTest : public ::testing::Test {
     ASSERT_GE(i, 0);
     ObjectRecord* r = ObjectRecordAt(list, i);
     r->bounds = r->geometry = LRect{top * 256, left * 256, bottom * 256, right * 256};
+    auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+    a->fillPattern = 3;
+    a->fillColor = 1;
   }
 
   Handle doc_ = nullptr;
+  Handle palette_ = nullptr;
+  StandardWindowProcs savedProcs_{};
   std::unique_ptr<pwmessages::NativeWindowWidget> parent_;
   std::unique_ptr<RecordingWnd> wnd_;
   std::unique_ptr<RulerView> view_;
@@ -208,6 +227,15 @@ TEST_F(DrawingWndTest, PaintDrawsPageFrameAndShadowAtEveryZoom) {
     EXPECT_EQ(area.right, size.cx - 5) << c.zoom;
     EXPECT_EQ(area.bottom, size.cy - 5) << c.zoom;
   }
+}
+
+TEST_F(DrawingWndTest, ThePagesObjectsAreDrawnOnTheWhitePage) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 36, 9, 72, 36);  // points: pixels 48 to 96 across, 12 to 48 down
+  const QImage image = Paint(wnd);
+  EXPECT_FALSE(IsWhite(image, 72, 30)) << "inside the rectangle";
+  EXPECT_TRUE(IsWhite(image, 120, 30)) << "beside it";
+  EXPECT_TRUE(IsWhite(image, 20, 60)) << "below it";
 }
 
 TEST_F(DrawingWndTest, OnlyTheCurrentCanvasPaintsAndAWindowWithoutOneDrawsFrameAndShadow) {
@@ -297,14 +325,14 @@ TEST_F(DrawingWndTest, ThreeDimensionalChartTypes) {
 
 TEST_F(DrawingWndTest, PageGridSizesTheWindowAndRefusesBadOrUnchangedGrids) {
   RecordingWnd* wnd = Make();
-  // 500 x 400 pixels at 72 pixels an inch.
-  wnd->SetPageSize(6944, 5556, FALSE);
+  // 500 x 400 pixels at 96 pixels an inch.
+  wnd->SetPageSize(5209, 4167, FALSE);
   SIZE before = wnd->SetPageGrid(2, 1);
   EXPECT_EQ(before.cx, 1);
   EXPECT_EQ(ClientSize(wnd).cx, 1005);
   EXPECT_EQ(ClientSize(wnd).cy, 405);
   EXPECT_EQ(wnd->GetPageGrid().cx, 2);
-  EXPECT_EQ(wnd->GetTotalSize().cx, 2 * 6944);
+  EXPECT_EQ(wnd->GetTotalSize().cx, 2 * 5209);
   const struct {
     int columns, rows;
   } refused[] = {{11, 1}, {1, 11}, {0, 1}, {1, 0}, {2, 1}};
@@ -324,7 +352,7 @@ TEST_F(DrawingWndTest, FitGrowsTheGridToTheObjectsAtMostTenAndEndsForAnEmptyPage
   wnd->SetPageSize(2000, 1000, TRUE);
   EXPECT_EQ(wnd->GetPageGrid().cx, 3);
   EXPECT_EQ(wnd->GetPageGrid().cy, 3);
-  EXPECT_EQ(ClientSize(wnd).cx, 3 * 144 + 5);
+  EXPECT_EQ(ClientSize(wnd).cx, 3 * 192 + 5);
 
   // Pages so small that eleven would be needed: the grid stays as it was.
   wnd->SetPageSize(500, 200, TRUE);
