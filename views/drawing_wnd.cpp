@@ -716,14 +716,21 @@ void CDrawingWnd::OnPaint() {
       if (gCanvasPaintSwitch) canvas_->PaintBackground(dc, &area);
       PopDrawingSurface();
       if (SelectionMarksAllowed() && IsCanvasValid(canvas_)) {
+        // The marks of the objects in the painted area, on the paint context.
         GrafPtr port = canvas_->GetPort();
         uint32_t savedDC = 0;
+        Rect savedContent{};
         if (WindowRecord* w = RecordOfCanvas(canvas_)) {
           savedDC = w->currentDC;
+          savedContent = w->contentRect;
           w->currentDC = dc;
+          w->contentRect = area;
         }
         HiliteSelectedObjects(port, ObjectListOf(canvas_));
-        if (WindowRecord* w = RecordOfCanvas(canvas_)) w->currentDC = savedDC;
+        if (WindowRecord* w = RecordOfCanvas(canvas_)) {
+          w->currentDC = savedDC;
+          w->contentRect = savedContent;
+        }
       }
     }
   }

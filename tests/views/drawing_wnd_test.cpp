@@ -18,6 +18,7 @@
 #include "model/canvas.h"
 #include "model/canvas_win.h"
 #include "model/doc_record.h"
+#include "model/selection_drawing.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
@@ -236,6 +237,27 @@ TEST_F(DrawingWndTest, ThePagesObjectsAreDrawnOnTheWhitePage) {
   EXPECT_FALSE(IsWhite(image, 72, 30)) << "inside the rectangle";
   EXPECT_TRUE(IsWhite(image, 120, 30)) << "beside it";
   EXPECT_TRUE(IsWhite(image, 20, 60)) << "below it";
+}
+
+// The handles of a selected object show once the window has painted, unless selection marks
+// are suppressed.
+TEST_F(DrawingWndTest, TheSelectionIsDrawnOverThePageUnlessSuppressed) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 36, 9, 72, 36);
+  const QImage plain = Paint(wnd);
+  Handle list = GetPortObjectList(wnd->GetCanvas()->GetPort());
+  ObjectRecordAt(list, 0)->flags |= kObjSelected;
+  auto changed = [&plain](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) n += plain.pixel(x, y) != image.pixel(x, y);
+    return n;
+  };
+  const QImage selected = Paint(wnd);
+  EXPECT_GT(changed(selected), 8);
+  GetSelectionDrawingFlags().suppressMarks = true;
+  EXPECT_EQ(changed(Paint(wnd)), 0);
+  GetSelectionDrawingFlags().suppressMarks = false;
 }
 
 TEST_F(DrawingWndTest, OnlyTheCurrentCanvasPaintsAndAWindowWithoutOneDrawsFrameAndShadow) {
