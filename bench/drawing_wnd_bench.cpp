@@ -6,6 +6,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 
 #include "core/core_startup.h"
 #include "core/core_vars.h"
@@ -67,6 +69,12 @@ void RepaintAtZoom(benchmark::State& state) {
   pwcore::SetToolboxStartCount(1);
   InstallCanvasWindowProcs();
   Handle doc = pwml_NewHandleClear(sizeof(DocRecord));
+  // Seven colours: black, white, then five fills.
+  Handle palette = pwml_NewHandleClear(8 + 7 * 8);
+  pwbytes::PutU16LE(*palette + 6, 6);
+  for (int i = 1; i < 7; ++i)
+    for (int c = 0; c < 3; ++c) pwbytes::PutU16LE(*palette + 8 + 8 * i + 2 + 2 * c, uint16_t((i * 9001 + c * 17000) & 0xFFFF));
+  DocRecordOf(doc)->paletteTable = pwbytes::ToSlot(palette);
   SetCurrentDocRecord(doc);
   pwmessages::WindowSpec spec;
   spec.width = 3600;
@@ -91,6 +99,13 @@ void RepaintAtZoom(benchmark::State& state) {
     wnd.SetPageSize(8500, 11000, FALSE);
     wnd.SetZoom(double(state.range(0)) / 100);
     wnd.GetCanvas()->MakeCurrent(0);
+    pwmessages::InvalidateRect(wnd.m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(wnd.m_hWnd);
+    if (const QImage* image = pwmessages::WindowBackBuffer(wnd.m_hWnd)) {
+      // A fill in the middle of the first object: the page really is drawn.
+      const int x = int(40 * 96 / 72 * state.range(0) / 100), y = int(38 * 96 / 72 * state.range(0) / 100);
+      if (image->pixelColor(x, y) == QColor(Qt::white)) state.SkipWithError("the objects were not drawn");
+    }
     for (auto _ : state) {
       pwmessages::InvalidateRect(wnd.m_hWnd, nullptr, true);
       pwmessages::UpdateWindow(wnd.m_hWnd);
@@ -100,6 +115,8 @@ void RepaintAtZoom(benchmark::State& state) {
   }
   parent.reset();
   SetCurrentDocRecord(nullptr);
+  DocRecordOf(doc)->paletteTable = 0;
+  pwml_DisposeHandle(palette);
   pwml_DisposeHandle(doc);
   pwml_Terminate();
 }
