@@ -5,6 +5,8 @@
 #include <cstring>
 #include <exception>
 
+#include "app/main_frame.h"
+#include "app/main_frame_services_seam.h"
 #include "core/core_vars.h"
 #include "core/dirty_units.h"
 #include "core/pwmessages.h"
@@ -244,7 +246,20 @@ int CDrawingWnd::OnCreate() {
     }
   }
   ApplyRulerPrefs();
-  // The document's paper is not read here: the page keeps the size it has.
+  RECT paper{};
+  GetDocPaperRect(document_, &paper);
+  if (IsEmpty(paper)) {
+    canvas_->MakeCurrent(0);
+    if (CMainFrame* frame = GetMainFrameWindow()) frame->UpdatePageSetupDefaults(FALSE);
+    GetDocPaperRect(document_, &paper);
+  }
+  // Without a paper the page keeps the size it has.
+  if (!IsEmpty(paper)) {
+    RECT margins{};
+    GetDocMarginsRect(document_, &margins);
+    pageSize_ = SIZE{(paper.right - paper.left) - margins.left - margins.right,
+                     (paper.bottom - paper.top) - margins.top - margins.bottom};
+  }
   SetPageSize(pageSize_.cx, pageSize_.cy, !GetCanvasReadFlag());
   return 0;
 }

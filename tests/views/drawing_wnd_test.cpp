@@ -136,6 +136,7 @@ class DrawingWndTest : public ::testing::Test {
     Attach(wnd_.get());
     wnd_->SetPageSize(1501, 751, FALSE);
     if (wnd_->GetCanvas()) wnd_->GetCanvas()->MakeCurrent(0);
+    wnd_->Recorder()->painted.clear();
     return wnd_.get();
   }
   // The page's records, as a document gives them: an empty object list, a selection record and
