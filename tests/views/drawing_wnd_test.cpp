@@ -25,6 +25,7 @@
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -32,6 +33,7 @@
 #include "tests/fakes/core/fake_ports.h"
 #include "toolbox/pwml.h"
 #include "views/drawing_wnd.h"
+#include "views/mem_dc.h"
 #include "views/pw_view.h"
 
 namespace {
@@ -531,6 +533,38 @@ TEST_F(DrawingWndTest, NavigatorTitleFromTheChartTypeNameAndOnToTheView) {
   pwmessages::SendMessage(wnd->m_hWnd, PWM_CHARTOPTIONS, 0, LPARAM(&record));
   EXPECT_EQ(QString::fromUtf16(record.title), QStringLiteral("Q"));
   EXPECT_EQ(record.titleChanged, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The offscreen context draws nothing on its target until it goes; then its area, which started
+// in the target's background colour, lands where it belongs and nothing beyond it.
+TEST(MemDCTest, DrawsOffscreenAndCopiesItsAreaBackOnce) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  const HDC dc = pwgdi::CreateImageDC(&image);
+  SetBkColor(dc, RGB(255, 255, 255));
+  CDC target;
+  target.m_hDC = target.m_hAttribDC = dc;
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  {
+    const RECT area{5, 5, 25, 20};
+    CMemDC mem(&target, &area);
+    ASSERT_TRUE(mem.IsOffscreen());
+    EXPECT_NE(mem.m_hDC, dc);
+    const RECT part{5, 5, 15, 20};
+    FillRect(mem.m_hDC, &part, red);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::black)) << "nothing on the target yet";
+  }
+  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::white)) << "the background colour";
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(30, 25), QColor(Qt::black));
+  EXPECT_EQ(target.m_hDC, dc);
+  DeleteObject(red);
+  DeleteDC(dc);
 }
 
 }  // namespace
