@@ -10,6 +10,7 @@
 #include "core/core_vars.h"
 #include "core/dirty_units.h"
 #include "core/pwmessages.h"
+#include "core/shared_routines.h"
 #include "document/pw_doc.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
@@ -357,6 +358,7 @@ int32_t CDrawingWnd::UpdateChartData() { return 0; }
 int32_t CDrawingWnd::PropertiesCommand(BOOL copy) {
   if (!canvas_ || !canvas_->HasSelection()) return 0;
   canvas_->CopyOrApplyObjectFormat(copy ? 1 : 0);
+  if (copy) PlayCachedSound303();  // the pick sound
   return 1;
 }
 

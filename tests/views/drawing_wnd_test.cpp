@@ -71,6 +71,18 @@ class RecordingCanvas : public CPWCanvasWin {
     calls.push_back("align " + std::to_string(alignment));
   }
 
+  void RefreshAfterActivate() override { calls.push_back("activate"); }
+  void SelectAllObjects() override { calls.push_back("select all"); }
+  int32_t ExportCanvas() override {
+    calls.push_back("export");
+    return 1;
+  }
+  int32_t ImportIntoCanvas() override {
+    calls.push_back("import");
+    return 1;
+  }
+  void EndEmptyTextEdit() override { calls.push_back("end text"); }
+
   std::vector<Rect> painted;
   std::vector<std::string> calls;
 };
@@ -508,6 +520,44 @@ TEST_F(DrawingWndTest, WithoutACanvasTheOperationsAnswerTheirDefaults) {
     EXPECT_EQ(pwmessages::SendMessage(wnd->m_hWnd, m, 1, 0), 0) << m;
   EXPECT_EQ(pwmessages::SendMessage(wnd->m_hWnd, WM_ERASEBKGND, 0, 0), 0);
   EXPECT_EQ(pwmessages::SendMessage(wnd->m_hWnd, WM_DISPLAYCHANGE, 0, 0), 1);
+}
+
+TEST_F(DrawingWndTest, WindowMessagesAndCommandsReachTheCanvas) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 36, 9, 72, 36);
+  Handle list = GetPortObjectList(wnd->GetCanvas()->GetPort());
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    std::vector<std::string> calls;
+    bool deselected;
+  } cases[] = {
+      {WM_ACTIVATE, WA_ACTIVE, {"activate"}, false},
+      {WM_ACTIVATE, WA_CLICKACTIVE, {"activate"}, false},
+      {WM_ACTIVATE, WA_INACTIVE, {}, true},
+      {WM_COMMAND, kCmdSelectAll, {"select all"}, false},
+      {WM_COMMAND, kCmdExportCanvasImage, {"export"}, false},
+      {WM_COMMAND, kCmdImportImage, {"import"}, true},
+      {WM_SHOWWINDOW, FALSE, {"end text"}, false},
+  };
+  for (const auto& c : cases) {
+    wnd->Recorder()->calls.clear();
+    ObjectRecordAt(list, 0)->flags |= kObjSelected;
+    pwmessages::SendMessage(wnd->m_hWnd, c.message, c.wParam, 0);
+    EXPECT_EQ(wnd->Recorder()->calls, c.calls) << c.message << " " << c.wParam;
+    EXPECT_EQ((ObjectRecordAt(list, 0)->flags & kObjSelected) == 0, c.deselected) << c.message << " " << c.wParam;
+  }
+  // After the application recorded a failure in a window procedure, activation is left alone.
+  static BOOL failed = FALSE;
+  CDrawingWnd::SetFailureQuery([]() -> BOOL { return failed; });
+  failed = TRUE;
+  wnd->Recorder()->calls.clear();
+  pwmessages::SendMessage(wnd->m_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+  pwmessages::SendMessage(wnd->m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_TRUE(wnd->Recorder()->calls.empty());
+  EXPECT_NE(ObjectRecordAt(list, 0)->flags & kObjSelected, 0u);
+  failed = FALSE;
+  CDrawingWnd::SetFailureQuery(nullptr);
 }
 
 TEST_F(DrawingWndTest, NavigatorTitleFromTheChartTypeNameAndOnToTheView) {
