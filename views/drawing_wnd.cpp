@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -836,7 +837,9 @@ LRESULT CDrawingWnd::OnPaletteChanged(HWND sender) {
 LRESULT CDrawingWnd::OnChartOptions(ChartOptionsRequest* record) {
   if (!record) return 0;
   if (record->title[0] == 0) {
-    const QString name = LoadText(kChartTypeNameBase + record->value).left(255);
+    // A type far out of range names nothing (and must not overflow the string id).
+    const int64_t id = int64_t(kChartTypeNameBase) + record->value;
+    const QString name = id >= 0 && id <= INT32_MAX ? LoadText(int(id)).left(255) : QString();
     std::memcpy(record->title, name.utf16(), size_t(name.size()) * sizeof(char16_t));
     record->title[name.size()] = 0;
     record->titleChanged = 0;
