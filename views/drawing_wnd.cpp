@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
 #include "core/core_vars.h"
@@ -31,6 +32,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
+#include "ui/format/palette_bar_seam.h"
 #include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CDrawingWnd, CWnd)
@@ -803,6 +805,16 @@ void CDrawingWnd::OnActivate(UINT state) {
   if (!canvas_ || (gFailureQuery && gFailureQuery())) return;
   if (LOWORD(state) != WA_INACTIVE) {
     canvas_->RefreshAfterActivate();
+    // The drawing tools of the main frame's palette bar serve this page now, unless the text
+    // goes to a data window.
+    CMainFrame* frame = GetMainFrameWindow();
+    if (CPaletteBar* bar = frame ? frame->GetPaletteBar() : nullptr; bar && bar->IsWindow()) {
+      SetToolsEnabled(TRUE);
+      if (frame->IsTextTargetDataWindow())
+        SetToolsEnabled(FALSE);
+      else
+        bar->SyncFloatingState(1);
+    }
   } else if (canvas_->GetPort()) {
     DeselectAllObjects(canvas_->GetPort(), ObjectListOf(canvas_));
   }
