@@ -6,6 +6,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 
 #include "core/core_startup.h"
 #include "core/core_vars.h"
@@ -13,6 +15,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/canvas_window.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -34,6 +37,8 @@ void EnsureApplication() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(argc, argv);
 }
+// Widgets need the widget application before the shared start makes a plain one.
+const bool kApplicationMade = (EnsureApplication(), true);
 
 constexpr int kObjects = 5000;
 
@@ -62,7 +67,14 @@ void RepaintAtZoom(benchmark::State& state) {
   EnsureApplication();
   pwml_Initialize(1);
   pwcore::SetToolboxStartCount(1);
+  InstallCanvasWindowProcs();
   Handle doc = pwml_NewHandleClear(sizeof(DocRecord));
+  // Seven colours: black, white, then five fills.
+  Handle palette = pwml_NewHandleClear(8 + 7 * 8);
+  pwbytes::PutU16LE(*palette + 6, 6);
+  for (int i = 1; i < 7; ++i)
+    for (int c = 0; c < 3; ++c) pwbytes::PutU16LE(*palette + 8 + 8 * i + 2 + 2 * c, uint16_t((i * 9001 + c * 17000) & 0xFFFF));
+  DocRecordOf(doc)->paletteTable = pwbytes::ToSlot(palette);
   SetCurrentDocRecord(doc);
   pwmessages::WindowSpec spec;
   spec.width = 3600;
@@ -87,6 +99,13 @@ void RepaintAtZoom(benchmark::State& state) {
     wnd.SetPageSize(8500, 11000, FALSE);
     wnd.SetZoom(double(state.range(0)) / 100);
     wnd.GetCanvas()->MakeCurrent(0);
+    pwmessages::InvalidateRect(wnd.m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(wnd.m_hWnd);
+    if (const QImage* image = pwmessages::WindowBackBuffer(wnd.m_hWnd)) {
+      // A fill in the middle of the first object: the page really is drawn.
+      const int x = int(40 * 96 / 72 * state.range(0) / 100), y = int(38 * 96 / 72 * state.range(0) / 100);
+      if (image->pixelColor(x, y) == QColor(Qt::white)) state.SkipWithError("the objects were not drawn");
+    }
     for (auto _ : state) {
       pwmessages::InvalidateRect(wnd.m_hWnd, nullptr, true);
       pwmessages::UpdateWindow(wnd.m_hWnd);
@@ -96,6 +115,8 @@ void RepaintAtZoom(benchmark::State& state) {
   }
   parent.reset();
   SetCurrentDocRecord(nullptr);
+  DocRecordOf(doc)->paletteTable = 0;
+  pwml_DisposeHandle(palette);
   pwml_DisposeHandle(doc);
   pwml_Terminate();
 }

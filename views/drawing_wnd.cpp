@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
+#include "app/command_locks.h"
+#include "app/main_frame.h"
+#include "app/main_frame_services_seam.h"
 #include "core/core_vars.h"
 #include "core/dirty_units.h"
 #include "core/pwmessages.h"
+#include "core/shared_routines.h"
 #include "document/pw_doc.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
@@ -27,6 +32,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
+#include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
@@ -246,7 +252,20 @@ int CDrawingWnd::OnCreate() {
     }
   }
   ApplyRulerPrefs();
-  // The document's paper is not read here: the page keeps the size it has.
+  RECT paper{};
+  GetDocPaperRect(document_, &paper);
+  if (IsEmpty(paper)) {
+    canvas_->MakeCurrent(0);
+    if (CMainFrame* frame = GetMainFrameWindow()) frame->UpdatePageSetupDefaults(FALSE);
+    GetDocPaperRect(document_, &paper);
+  }
+  // Without a paper the page keeps the size it has.
+  if (!IsEmpty(paper)) {
+    RECT margins{};
+    GetDocMarginsRect(document_, &margins);
+    pageSize_ = SIZE{(paper.right - paper.left) - margins.left - margins.right,
+                     (paper.bottom - paper.top) - margins.top - margins.bottom};
+  }
   SetPageSize(pageSize_.cx, pageSize_.cy, !GetCanvasReadFlag());
   return 0;
 }
@@ -344,6 +363,7 @@ int32_t CDrawingWnd::UpdateChartData() { return 0; }
 int32_t CDrawingWnd::PropertiesCommand(BOOL copy) {
   if (!canvas_ || !canvas_->HasSelection()) return 0;
   canvas_->CopyOrApplyObjectFormat(copy ? 1 : 0);
+  if (copy) PlayCachedSound303();  // the pick sound
   return 1;
 }
 
@@ -461,15 +481,19 @@ void CDrawingWnd::ClipToPage(const RECT& window, Rect& out) {
 }
 
 SIZE CDrawingWnd::GetPagePixelSize() {
-  int resolution = kStandardDpi;
-  double ratio = zoom_;
-  if (const WindowRecord* w = RecordOfCanvas(canvas_)) {
-    if (w->resolution > 0) resolution = w->resolution;
-    const int16_t numerator = w->zoomNumerator;
-    const int16_t denominator = w->zoomDenominator;
-    if (numerator > 0 && denominator > 0) ratio = double(numerator) / denominator;
+  // Page units to pixels as the core maps them (screen resolution, the record's zoom ratio), so
+  // that the window is as large as the page the canvas draws.
+  const double toUnits = kInternalPerInch / 1000;
+  const int32_t width = int32_t(std::clamp(pageSize_.cx * toUnits, -2.0e9, 2.0e9));
+  const int32_t height = int32_t(std::clamp(pageSize_.cy * toUnits, -2.0e9, 2.0e9));
+  if (canvas_ && RecordOfCanvas(canvas_)) {
+    GrafPtr port = canvas_->GetPort();
+    return SIZE{LToPix(port, width), LToPix(port, height)};
   }
-  const double scale = resolution * ratio / 1000.0;
+  const HDC screen = pwmessages::GetDC(0);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kStandardDpi;
+  if (screen) pwmessages::ReleaseDC(0, screen);
+  const double scale = dpi * zoom_ / 1000.0;
   return SIZE{LONG(std::lround(pageSize_.cx * scale)), LONG(std::lround(pageSize_.cy * scale))};
 }
 
@@ -714,14 +738,21 @@ void CDrawingWnd::OnPaint() {
       if (gCanvasPaintSwitch) canvas_->PaintBackground(dc, &area);
       PopDrawingSurface();
       if (SelectionMarksAllowed() && IsCanvasValid(canvas_)) {
+        // The marks of the objects in the painted area, on the paint context.
         GrafPtr port = canvas_->GetPort();
         uint32_t savedDC = 0;
+        Rect savedContent{};
         if (WindowRecord* w = RecordOfCanvas(canvas_)) {
           savedDC = w->currentDC;
+          savedContent = w->contentRect;
           w->currentDC = dc;
+          w->contentRect = area;
         }
         HiliteSelectedObjects(port, ObjectListOf(canvas_));
-        if (WindowRecord* w = RecordOfCanvas(canvas_)) w->currentDC = savedDC;
+        if (WindowRecord* w = RecordOfCanvas(canvas_)) {
+          w->currentDC = savedDC;
+          w->contentRect = savedContent;
+        }
       }
     }
   }
@@ -776,6 +807,16 @@ void CDrawingWnd::OnActivate(UINT state) {
   if (!canvas_ || (gFailureQuery && gFailureQuery())) return;
   if (LOWORD(state) != WA_INACTIVE) {
     canvas_->RefreshAfterActivate();
+    // The drawing tools of the main frame's palette bar serve this page now, unless the text
+    // goes to a data window.
+    CMainFrame* frame = GetMainFrameWindow();
+    if (CPaletteBar* bar = frame ? frame->GetPaletteBar() : nullptr; bar && bar->IsWindow()) {
+      SetToolsEnabled(TRUE);
+      if (frame->IsTextTargetDataWindow())
+        SetToolsEnabled(FALSE);
+      else
+        bar->SyncFloatingState(1);
+    }
   } else if (canvas_->GetPort()) {
     DeselectAllObjects(canvas_->GetPort(), ObjectListOf(canvas_));
   }
@@ -810,7 +851,9 @@ LRESULT CDrawingWnd::OnPaletteChanged(HWND sender) {
 LRESULT CDrawingWnd::OnChartOptions(ChartOptionsRequest* record) {
   if (!record) return 0;
   if (record->title[0] == 0) {
-    const QString name = LoadText(kChartTypeNameBase + record->value).left(255);
+    // A type far out of range names nothing (and must not overflow the string id).
+    const int64_t id = int64_t(kChartTypeNameBase) + record->value;
+    const QString name = id >= 0 && id <= INT32_MAX ? LoadText(int(id)).left(255) : QString();
     std::memcpy(record->title, name.utf16(), size_t(name.size()) * sizeof(char16_t));
     record->title[name.size()] = 0;
     record->titleChanged = 0;

@@ -14,13 +14,18 @@
 
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
+#include "core/window_records.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"
+#include "model/doc_record.h"
+#include "model/selection_drawing.h"
 #include "model/window_record.h"
+#include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -28,6 +33,7 @@
 #include "tests/fakes/core/fake_ports.h"
 #include "toolbox/pwml.h"
 #include "views/drawing_wnd.h"
+#include "views/mem_dc.h"
 #include "views/pw_view.h"
 
 namespace {
@@ -65,6 +71,18 @@ class RecordingCanvas : public CPWCanvasWin {
     calls.push_back("align " + std::to_string(alignment));
   }
 
+  void RefreshAfterActivate() override { calls.push_back("activate"); }
+  void SelectAllObjects() override { calls.push_back("select all"); }
+  int32_t ExportCanvas() override {
+    calls.push_back("export");
+    return 1;
+  }
+  int32_t ImportIntoCanvas() override {
+    calls.push_back("import");
+    return 1;
+  }
+  void EndEmptyTextEdit() override { calls.push_back("end text"); }
+
   std::vector<Rect> painted;
   std::vector<std::string> calls;
 };
@@ -94,7 +112,14 @@ class DrawingWndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetCanvasState();
+    savedProcs_ = GetStandardWindowProcs();
+    InstallCanvasWindowProcs();
     doc_ = pwfake::NewFakeDocRecord(nullptr);
+    // Two colours: 0 black, 1 red.
+    palette_ = pwml_NewHandleClear(8 + 2 * 8);
+    pwbytes::PutU16LE(*palette_ + 6, 1);
+    pwbytes::PutU16LE(*palette_ + 8 + 8 + 2, 0xFFFF);
+    DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette_);
     SetCurrentDocRecord(doc_);
     pwmessages::WindowSpec spec;
     spec.width = 1200;
@@ -110,17 +135,22 @@ class DrawingWndTest : public ::testing::Test {
     pwmessages::ResetThreadQueue();
     pwresources::SetStringHook(nullptr);
     SetCurrentDocRecord(nullptr);
+    DocRecordOf(doc_)->paletteTable = 0;
+    pwml_DisposeHandle(palette_);
     pwml_DisposeHandle(doc_);
+    SetStandardWindowProcs(savedProcs_);
     ResetCanvasState();
   }
 
-  // A window of 2 x 1 inch pages (144 x 72 pixels at 100 %), its canvas current.
+  // A window of 1.5 x 0.75 inch pages (144 x 72 pixels at 100 % on the 96 dpi screen), its
+  // canvas current.
   RecordingWnd* Make() {
     wnd_ = std::make_unique<RecordingWnd>();
     EXPECT_TRUE(wnd_->Create(parent_->Hwnd(), WS_CHILD | WS_VISIBLE, RECT{10, 10, 20, 20}, 8476, nullptr));
     Attach(wnd_.get());
-    wnd_->SetPageSize(2000, 1000, FALSE);
+    wnd_->SetPageSize(1501, 751, FALSE);
     if (wnd_->GetCanvas()) wnd_->GetCanvas()->MakeCurrent(0);
+    wnd_->Recorder()->painted.clear();
     return wnd_.get();
   }
   // The page's records, as a document gives them: an empty object list, a selection record and
@@ -161,9 +191,14 @@ class DrawingWndTest : public ::testing::Test {
     ASSERT_GE(i, 0);
     ObjectRecord* r = ObjectRecordAt(list, i);
     r->bounds = r->geometry = LRect{top * 256, left * 256, bottom * 256, right * 256};
+    auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+    a->fillPattern = 3;
+    a->fillColor = 1;
   }
 
   Handle doc_ = nullptr;
+  Handle palette_ = nullptr;
+  StandardWindowProcs savedProcs_{};
   std::unique_ptr<pwmessages::NativeWindowWidget> parent_;
   std::unique_ptr<RecordingWnd> wnd_;
   std::unique_ptr<RulerView> view_;
@@ -208,6 +243,36 @@ TEST_F(DrawingWndTest, PaintDrawsPageFrameAndShadowAtEveryZoom) {
     EXPECT_EQ(area.right, size.cx - 5) << c.zoom;
     EXPECT_EQ(area.bottom, size.cy - 5) << c.zoom;
   }
+}
+
+TEST_F(DrawingWndTest, ThePagesObjectsAreDrawnOnTheWhitePage) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 36, 9, 72, 36);  // points: pixels 48 to 96 across, 12 to 48 down
+  const QImage image = Paint(wnd);
+  EXPECT_FALSE(IsWhite(image, 72, 30)) << "inside the rectangle";
+  EXPECT_TRUE(IsWhite(image, 120, 30)) << "beside it";
+  EXPECT_TRUE(IsWhite(image, 20, 60)) << "below it";
+}
+
+// The handles of a selected object show once the window has painted, unless selection marks
+// are suppressed.
+TEST_F(DrawingWndTest, TheSelectionIsDrawnOverThePageUnlessSuppressed) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 36, 9, 72, 36);
+  const QImage plain = Paint(wnd);
+  Handle list = GetPortObjectList(wnd->GetCanvas()->GetPort());
+  ObjectRecordAt(list, 0)->flags |= kObjSelected;
+  auto changed = [&plain](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) n += plain.pixel(x, y) != image.pixel(x, y);
+    return n;
+  };
+  const QImage selected = Paint(wnd);
+  EXPECT_GT(changed(selected), 8);
+  GetSelectionDrawingFlags().suppressMarks = true;
+  EXPECT_EQ(changed(Paint(wnd)), 0);
+  GetSelectionDrawingFlags().suppressMarks = false;
 }
 
 TEST_F(DrawingWndTest, OnlyTheCurrentCanvasPaintsAndAWindowWithoutOneDrawsFrameAndShadow) {
@@ -297,14 +362,14 @@ TEST_F(DrawingWndTest, ThreeDimensionalChartTypes) {
 
 TEST_F(DrawingWndTest, PageGridSizesTheWindowAndRefusesBadOrUnchangedGrids) {
   RecordingWnd* wnd = Make();
-  // 500 x 400 pixels at 72 pixels an inch.
-  wnd->SetPageSize(6944, 5556, FALSE);
+  // 500 x 400 pixels at 96 pixels an inch.
+  wnd->SetPageSize(5209, 4167, FALSE);
   SIZE before = wnd->SetPageGrid(2, 1);
   EXPECT_EQ(before.cx, 1);
   EXPECT_EQ(ClientSize(wnd).cx, 1005);
   EXPECT_EQ(ClientSize(wnd).cy, 405);
   EXPECT_EQ(wnd->GetPageGrid().cx, 2);
-  EXPECT_EQ(wnd->GetTotalSize().cx, 2 * 6944);
+  EXPECT_EQ(wnd->GetTotalSize().cx, 2 * 5209);
   const struct {
     int columns, rows;
   } refused[] = {{11, 1}, {1, 11}, {0, 1}, {1, 0}, {2, 1}};
@@ -324,7 +389,7 @@ TEST_F(DrawingWndTest, FitGrowsTheGridToTheObjectsAtMostTenAndEndsForAnEmptyPage
   wnd->SetPageSize(2000, 1000, TRUE);
   EXPECT_EQ(wnd->GetPageGrid().cx, 3);
   EXPECT_EQ(wnd->GetPageGrid().cy, 3);
-  EXPECT_EQ(ClientSize(wnd).cx, 3 * 144 + 5);
+  EXPECT_EQ(ClientSize(wnd).cx, 3 * 192 + 5);
 
   // Pages so small that eleven would be needed: the grid stays as it was.
   wnd->SetPageSize(500, 200, TRUE);
@@ -457,6 +522,44 @@ TEST_F(DrawingWndTest, WithoutACanvasTheOperationsAnswerTheirDefaults) {
   EXPECT_EQ(pwmessages::SendMessage(wnd->m_hWnd, WM_DISPLAYCHANGE, 0, 0), 1);
 }
 
+TEST_F(DrawingWndTest, WindowMessagesAndCommandsReachTheCanvas) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 36, 9, 72, 36);
+  Handle list = GetPortObjectList(wnd->GetCanvas()->GetPort());
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    std::vector<std::string> calls;
+    bool deselected;
+  } cases[] = {
+      {WM_ACTIVATE, WA_ACTIVE, {"activate"}, false},
+      {WM_ACTIVATE, WA_CLICKACTIVE, {"activate"}, false},
+      {WM_ACTIVATE, WA_INACTIVE, {}, true},
+      {WM_COMMAND, kCmdSelectAll, {"select all"}, false},
+      {WM_COMMAND, kCmdExportCanvasImage, {"export"}, false},
+      {WM_COMMAND, kCmdImportImage, {"import"}, true},
+      {WM_SHOWWINDOW, FALSE, {"end text"}, false},
+  };
+  for (const auto& c : cases) {
+    wnd->Recorder()->calls.clear();
+    ObjectRecordAt(list, 0)->flags |= kObjSelected;
+    pwmessages::SendMessage(wnd->m_hWnd, c.message, c.wParam, 0);
+    EXPECT_EQ(wnd->Recorder()->calls, c.calls) << c.message << " " << c.wParam;
+    EXPECT_EQ((ObjectRecordAt(list, 0)->flags & kObjSelected) == 0, c.deselected) << c.message << " " << c.wParam;
+  }
+  // After the application recorded a failure in a window procedure, activation is left alone.
+  static BOOL failed = FALSE;
+  CDrawingWnd::SetFailureQuery([]() -> BOOL { return failed; });
+  failed = TRUE;
+  wnd->Recorder()->calls.clear();
+  pwmessages::SendMessage(wnd->m_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+  pwmessages::SendMessage(wnd->m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_TRUE(wnd->Recorder()->calls.empty());
+  EXPECT_NE(ObjectRecordAt(list, 0)->flags & kObjSelected, 0u);
+  failed = FALSE;
+  CDrawingWnd::SetFailureQuery(nullptr);
+}
+
 TEST_F(DrawingWndTest, NavigatorTitleFromTheChartTypeNameAndOnToTheView) {
   view_ = std::make_unique<RulerView>();
   view_->Create(parent_->Hwnd(), RECT{0, 0, 300, 200}, 59648);
@@ -480,6 +583,38 @@ TEST_F(DrawingWndTest, NavigatorTitleFromTheChartTypeNameAndOnToTheView) {
   pwmessages::SendMessage(wnd->m_hWnd, PWM_CHARTOPTIONS, 0, LPARAM(&record));
   EXPECT_EQ(QString::fromUtf16(record.title), QStringLiteral("Q"));
   EXPECT_EQ(record.titleChanged, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The offscreen context draws nothing on its target until it goes; then its area, which started
+// in the target's background colour, lands where it belongs and nothing beyond it.
+TEST(MemDCTest, DrawsOffscreenAndCopiesItsAreaBackOnce) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  const HDC dc = pwgdi::CreateImageDC(&image);
+  SetBkColor(dc, RGB(255, 255, 255));
+  CDC target;
+  target.m_hDC = target.m_hAttribDC = dc;
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  {
+    const RECT area{5, 5, 25, 20};
+    CMemDC mem(&target, &area);
+    ASSERT_TRUE(mem.IsOffscreen());
+    EXPECT_NE(mem.m_hDC, dc);
+    const RECT part{5, 5, 15, 20};
+    FillRect(mem.m_hDC, &part, red);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::black)) << "nothing on the target yet";
+  }
+  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::white)) << "the background colour";
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(30, 25), QColor(Qt::black));
+  EXPECT_EQ(target.m_hDC, dc);
+  DeleteObject(red);
+  DeleteDC(dc);
 }
 
 }  // namespace
