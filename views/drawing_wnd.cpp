@@ -661,7 +661,7 @@ bool CDrawingWnd::GetObjectsExtentInUnits(double* right, double* bottom) {
   Handle list = ObjectListOf(canvas_);
   if (!list) return false;
   LRect bounds{};
-  if (GetSelectionBounds(canvas_->GetPort(), list, &bounds, 0, nullptr) <= 0) return false;
+  if (GetSelectionBounds(canvas_->GetPort(), list, &bounds, 0, nullptr) < 0) return false;  // -1: no objects
   InternalToUnits(int16_t(units_), double(bounds.right), right);
   InternalToUnits(int16_t(units_), double(bounds.bottom), bottom);
   return true;
