@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -55,6 +57,11 @@ class ReadDocumentTest : public MainFrameTest {
       ASSERT_EQ(sample.pageCount(), 2);
       pageIds_ = {sample.pageId(0), sample.pageId(1)};
       ASSERT_TRUE(pwtest::SaveSampleDocument(sample, path_));
+    }
+    // A copy to look at in the program, when asked for.
+    if (const QString keep = qEnvironmentVariable("PW_READ_DOCUMENT_OUT"); !keep.isEmpty()) {
+      QFile::remove(QDir(keep).filePath(QStringLiteral("sample.pw7")));
+      QFile::copy(path_, QDir(keep).filePath(QStringLiteral("sample.pw7")));
     }
     SetCurrentDocRecord(nullptr);
     // The objects read get their procedures back, as the program's start-up has them.
