@@ -69,6 +69,7 @@ constexpr int kNewCanvasSound = 75;
 constexpr int16_t kBackgroundWindowKind = 1;
 constexpr int32_t kPrefsReadPending = 284;  // the preferences' word cleared once a read document is shown
 constexpr UINT kNavigatorCanvasItem = 35946;  // sent to the navigator bar: a canvas item id
+constexpr LPARAM kNavigatorDocumentFinished = 8;  // with 35954: a read document is shown
 
 std::unordered_map<HWND, CPWView*>& Views() {
   static std::unordered_map<HWND, CPWView*> views;
@@ -598,7 +599,12 @@ LRESULT CPWView::OnFinishDocument() {
   if (app) app->m_bRulerPrefs = FALSE;
   // 9. The frame shows the zoom.
   if (now) PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(now->GetZoom() * 100)), 100);
-  // 10. No navigator gets notices yet.
+  // 10. The navigator hears of the finished document.
+  if (!runEmbedded) {
+    auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (PWNavigatorBar* bar = main ? main->GetNavigatorBar() : nullptr; bar && bar->m_hWnd && pwmessages::IsWindow(bar->m_hWnd))
+      pwmessages::SendMessage(bar->m_hWnd, PWM_NAVIGATORNOTIFY, reinterpret_cast<WPARAM>(this), kNavigatorDocumentFinished);
+  }
   // 11.
   if (Handle prefs = GetPrefsHandle(); prefs && *prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
     pwbytes::PutU32LE(*prefs + kPrefsReadPending, 0);

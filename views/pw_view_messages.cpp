@@ -455,6 +455,11 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
     }
     entry->port = pwbytes::ToSlot(port);
     entry->windowRecord = pwbytes::ToSlot(own);
+    // The canvas shows the page's objects, as a page made on a canvas shares them.
+    w->objectList = entry->objectList;
+    w->selectionRecord = entry->selectionRecord;
+    w->docRecord = pwbytes::ToSlot(docRecord);
+    w->printRecord = DocRecordOf(docRecord)->printRecord;
     const QString name = PageEntryName(*entry);
     for (tagPWCanvasBag* bag : bags_)
       if (bag->pageId == oldPageId) {

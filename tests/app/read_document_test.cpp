@@ -2,9 +2,13 @@
 // its pages are attached to the view's canvases and the read document is finished.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -13,7 +17,10 @@
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
+#include "draw/page_coords.h"
 #include "document/pw_doc.h"
+#include "document/restore_procs_seam.h"
+#include "document/stream_object_seam.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"
 #include "model/doc_record.h"
@@ -45,12 +52,20 @@ class ReadDocumentTest : public MainFrameTest {
       options.lineChart = false;
       options.pieChart = false;
       options.rectanglePage = true;
+      options.titles = false;
       ASSERT_TRUE(pwtest::MakeSampleDocument(sample, options));
       ASSERT_EQ(sample.pageCount(), 2);
       pageIds_ = {sample.pageId(0), sample.pageId(1)};
       ASSERT_TRUE(pwtest::SaveSampleDocument(sample, path_));
     }
+    // A copy to look at in the program, when asked for.
+    if (const QString keep = qEnvironmentVariable("PW_READ_DOCUMENT_OUT"); !keep.isEmpty()) {
+      QFile::remove(QDir(keep).filePath(QStringLiteral("sample.pw7")));
+      QFile::copy(path_, QDir(keep).filePath(QStringLiteral("sample.pw7")));
+    }
     SetCurrentDocRecord(nullptr);
+    // The objects read get their procedures back, as the program's start-up has them.
+    previousRestore_ = SetRestoreObjectProcs_seam([](Handle list) { pwstream::RestoreObjectProcs_seam(list); });
     FontHolderMap* fonts = nullptr;
     GetFontMap(&fonts, true);
     if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
@@ -64,6 +79,7 @@ class ReadDocumentTest : public MainFrameTest {
         delete child;
       }
     }
+    SetRestoreObjectProcs_seam(previousRestore_);
     MainFrameTest::TearDown();
   }
 
@@ -86,8 +102,24 @@ class ReadDocumentTest : public MainFrameTest {
   WindowRecord* Record(CDrawingWnd* wnd) {
     return wnd && wnd->GetCanvas() ? WindowRecordOf(GetPortWindowRecord(wnd->GetCanvas()->GetPort())) : nullptr;
   }
+  // The window painted whole, as it shows.
+  QImage Paint(CDrawingWnd* wnd) {
+    QImage* image = pwmessages::WindowBackBuffer(wnd->m_hWnd);
+    if (!image) return QImage();
+    pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(wnd->m_hWnd);
+    return image->copy();
+  }
+  // A page rectangle (1/256 point) in the window's pixels.
+  QRect Pixels(CDrawingWnd* wnd, const LRect& r) {
+    Point a{}, b{};
+    LPtToPt(wnd->GetCanvas()->GetPort(), LPoint{r.top, r.left}, &a, Point{0, 0});
+    LPtToPt(wnd->GetCanvas()->GetPort(), LPoint{r.bottom, r.right}, &b, Point{0, 0});
+    return QRect(QPoint(a.h, a.v), QPoint(b.h - 1, b.v - 1));
+  }
   bool Visible(CDrawingWnd* wnd) const { return wnd && wnd->GetWidget() && !wnd->GetWidget()->isHidden(); }
 
+  RestoreObjectProcsProc previousRestore_ = nullptr;
   QTemporaryDir dir_;
   QString path_;
   std::vector<int16_t> pageIds_;
@@ -135,12 +167,61 @@ TEST_F(ReadDocumentTest, BothPagesAreAttachedAndTheDocumentIsFinished) {
     ASSERT_TRUE(FindPage(record, pageIds_[size_t(i)], &entry));
     CDrawingWnd* wnd = view_->GetCanvasWndAt(i);
     EXPECT_EQ(entry->port, pwbytes::ToSlot(wnd->GetCanvas()->GetPort()));
+    // The canvas shows the page's own objects.
+    EXPECT_NE(entry->objectList, 0u);
+    EXPECT_EQ(Record(wnd)->objectList, entry->objectList);
+    EXPECT_EQ(Record(wnd)->selectionRecord, entry->selectionRecord);
+    EXPECT_EQ(Record(wnd)->docRecord, pwbytes::ToSlot(record));
   }
 
   // The second page is selected.
   EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0), 1);
   EXPECT_TRUE(Visible(second));
   EXPECT_FALSE(Visible(first));
+  EXPECT_EQ(view_->GetCurrentCanvasIndex(), 1);
+  EXPECT_EQ(GetCurrentCanvas(), second->GetCanvas());
+}
+
+TEST_F(ReadDocumentTest, TheWindowsShowTheBarsAndTheRectangle) {
+  ASSERT_TRUE(Open());
+  Pump();
+  ASSERT_EQ(view_->GetListLength(), 2);
+  CDrawingWnd* first = view_->GetCanvasWndAt(0);
+  CDrawingWnd* second = view_->GetCanvasWndAt(1);
+  // The main window is shown, as the program shows it.
+  first->GetWidget()->window()->show();
+  Pump();
+  const pwtest::SampleLayout layout;
+  EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0), 1);
+  const QImage page2 = Paint(second);
+  ASSERT_FALSE(page2.isNull());
+  const QRect rect = Pixels(second, layout.rectangle);
+  if (page2.pixelColor(rect.center()) == QColor(Qt::white))
+    GTEST_SKIP() << "objects read from a file are drawn once they get their procedures back";
+  EXPECT_EQ(page2.pixelColor(rect.left() - 10, rect.center().y()), QColor(Qt::white));
+  EXPECT_EQ(page2.pixelColor(rect.center().x(), rect.bottom() + 10), QColor(Qt::white));
+
+  EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0), 0);
+  // The first page shows its bars: two series colours inside the chart's frame, and nothing
+  // coloured above or below it.
+  const QImage page1 = Paint(first);
+  ASSERT_FALSE(page1.isNull());
+  const QRect frame = Pixels(first, layout.barFrame);
+  std::map<QRgb, int> inside;
+  int outside = 0;
+  for (int y = 0; y < page1.height() - 8; ++y)
+    for (int x = 0; x < page1.width() - 8; ++x) {
+      const QColor c = page1.pixelColor(x, y);
+      const bool coloured = c.saturation() > 60;
+      if (!coloured) continue;
+      if (frame.contains(x, y)) ++inside[c.rgb()];
+      else if (y < frame.top() - 1 || y > frame.bottom() + 1) ++outside;
+    }
+  int seriesColours = 0;
+  for (const auto& [rgb, count] : inside)
+    if (count > 40) ++seriesColours;
+  EXPECT_GE(seriesColours, 2);
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

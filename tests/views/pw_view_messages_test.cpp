@@ -19,6 +19,7 @@
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "core/port_links.h"
+#include "core/window_records.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
@@ -342,6 +343,17 @@ TEST_F(ViewMessagesTest, AttachingAPageReusesACanvasBelowTheCountAndMakesOnePast
   DocRecordOf(doc_)->pageCount = 0;
   pwml_DisposeHandle(pages);
   pwml_DisposeHandle(saved);
+}
+
+TEST_F(ViewMessagesTest, TheCoresAttachThroughACanvasPortReachesTheView) {
+  CDrawingWnd* first = view_->GetCanvasWndAt(0);
+  ASSERT_NE(first, nullptr);
+  // The core sends to the page's window, which hands it to its view: a new hidden canvas.
+  EXPECT_EQ(SendCellMessage(first->GetCanvas()->GetPort(), 1, 12, 0), 12);
+  ASSERT_EQ(view_->GetListLength(), 2);
+  EXPECT_EQ(Record(view_->GetCanvasWndAt(1))->pageId, 12);
+  EXPECT_FALSE(Visible(view_->GetCanvasWndAt(1)));
+  EXPECT_EQ(pwmessages::SendMessage(first->m_hWnd, PWM_CELLMESSAGE, 0, 0), -1);
 }
 
 TEST_F(ViewMessagesTest, CommandUpdatesAskTheCanvasUnlessTheLocksDisableThem) {
