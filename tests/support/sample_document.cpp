@@ -70,6 +70,14 @@ class SampleFrame : public PWDocFrameWindow {
 
 }  // namespace
 
+namespace {
+
+char* PageEntryAt(Handle record, int16_t page) {
+  Handle pages = FromSlot<char*>(pwbytes::GetU32LE(*record + kDocPageList));
+  return pages ? *pages + page * kPageEntrySize : nullptr;
+}
+}  // namespace
+
 struct SampleDocument::Parts {
   HWND parent = 0;
   CPWDoc doc;
@@ -104,6 +112,13 @@ SampleDocument::~SampleDocument() {
       w->selectionRecord = 0;
       w->docRecord = 0;
     }
+    Handle record = docRecord();
+    if (record && page < pageCount())
+      if (char* entry = PageEntryAt(record, page); entry && pwbytes::GetU32LE(entry + kPagePort) == ToSlot(canvas->GetPort())) {
+        pwbytes::PutU32LE(entry + kPagePort, 0);
+        if (pwbytes::GetU32LE(entry + kPageWindowRecord) == ToSlot(GetPortWindowRecord(canvas->GetPort())))
+          pwbytes::PutU32LE(entry + kPageWindowRecord, 0);
+      }
     canvas.reset();
   }
   for (auto& [page, window] : parts_->canvasWindows)
@@ -131,12 +146,6 @@ int16_t SampleDocument::pageCount() {
   return record ? pwbytes::GetI16LE(*record + kDocPageCount) : int16_t(0);
 }
 
-namespace {
-char* PageEntryAt(Handle record, int16_t page) {
-  Handle pages = FromSlot<char*>(pwbytes::GetU32LE(*record + kDocPageList));
-  return pages ? *pages + page * kPageEntrySize : nullptr;
-}
-}  // namespace
 
 Handle SampleDocument::pageList(int16_t page) {
   Handle record = docRecord();
@@ -188,6 +197,12 @@ CPWCanvasWin* SampleDocument::canvas(int16_t page) {
     entry = PageEntryAt(record, page);
     pwbytes::PutU32LE(entry + 20, ToSlot(selection));
   }
+  // The page is shown in the canvas's window, as a page open in a view is.
+  entry = PageEntryAt(record, page);
+  pwbytes::PutU32LE(entry + kPagePort, ToSlot(port));
+  const uint32_t held = pwbytes::GetU32LE(entry + kPageWindowRecord);
+  if (held == 0 || held == kClosedWindowRecord)
+    pwbytes::PutU32LE(entry + kPageWindowRecord, ToSlot(GetPortWindowRecord(port)));
   w = WindowRecordOf(GetPortWindowRecord(port));
   w->objectList = ToSlot(list);
   w->selectionRecord = ToSlot(selection);
@@ -195,6 +210,8 @@ CPWCanvasWin* SampleDocument::canvas(int16_t page) {
   w->pageId = pageId(page);
   w->pageHeight = 792 * 256;
   w->pageWidth = 612 * 256;
+  // Shown at 100 %, as a view shows a page it opens.
+  if (w->zoomNumerator == 0 || w->zoomDenominator == 0) w->zoomNumerator = w->zoomDenominator = 1;
   CPWCanvasWin* made = canvas.get();
   parts_->canvasWindows[page] = window;
   parts_->canvases[page] = std::move(canvas);
@@ -389,6 +406,9 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     return false;
   if (options.pieChart && (!SelectRows(sample, 1) || !Generate(sample, kSamplePieType, layout.pieFrame)))
     return false;
+  // The selection rectangle was the stand-in's input: the grid keeps the user's own.
+  if (SheetEntry* sheet = GetCurrentSheet(sample.docRecord()))
+    std::memset(sheet->firstSelection, 0, sizeof sheet->firstSelection);
   if (options.titles) {
     if (!AddTitle(sample, layout.barFrame, kSampleBarTitle, kSampleTitleFont, 14)) return false;
     if (options.lineChart && !AddTitle(sample, layout.lineFrame, kSampleLineTitle, kSampleTitleFont, 14)) return false;
@@ -409,9 +429,11 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     }
     ObjectRecord* r = ObjectRecordAt(list, i);
     r->bounds = r->geometry = layout.rectangle;
-    auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
-    a->fillPattern = 3;  // solid
-    a->fillColor = 0;
+    ObjectAttributes a{};
+    TextStyle style{};
+    InitDefaultObjectAttributes(&a, &style);
+    a.fillColor = 4;  // blue
+    std::memcpy(r->attributes, &a, sizeof a);
   }
   SetCurrentCanvasPort(canvas->GetPort());
   return true;
