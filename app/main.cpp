@@ -42,6 +42,7 @@
 #include "ui/colour/color_install.h"
 #include "ui/library/library_scrap_adapters.h"
 #include "ui/library/library_window.h"
+#include "views/drawing_wnd.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ void InstallProcedures() {
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
   InstallProgressWindowMaker();
+  CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
 }
 
 }  // namespace

@@ -370,6 +370,16 @@ void CPWCanvas::RefreshAfterActivate() {
 }
 
 GrafPtr CPWCanvas::GetPort() { return port; }
+
+int16_t CPWCanvas::SetDrawingTool(int16_t tool) {
+  WindowRecord* w = RecordOf(port);
+  if (!w) return 0;
+  const int16_t before = w->currentTool;
+  w->currentTool = tool;
+  return before;
+}
+
+void CPWCanvas::SetTextColor(uint8_t, uint8_t, uint8_t, uint8_t) {}
 Handle CPWCanvas::GetPalette() { return palette; }
 
 // ---- after a document was read ----

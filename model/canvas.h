@@ -287,6 +287,10 @@ class CPWCanvas : public CPWGraphic {
   // Not a slot of the table: the sheet id of the first sheet of the canvas's document with that
   // name; 0xFFFF for none.
   virtual uint16_t FindSheetByName(const char16_t* name) = 0;
+  // Not slots either: the current drawing tool of the port (the tool code; the one before), and
+  // a text colour as four bytes, which only the in-place text editor takes (none here yet).
+  virtual int16_t SetDrawingTool(int16_t tool);
+  virtual void SetTextColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }

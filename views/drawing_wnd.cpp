@@ -5,18 +5,31 @@
 #include <cstring>
 #include <exception>
 
-#include <QPainter>
-
+#include "app/main_frame.h"
+#include "app/main_frame_services_seam.h"
+#include "core/core_vars.h"
 #include "core/dirty_units.h"
+#include "core/pwmessages.h"
+#include "core/shared_routines.h"
 #include "document/pw_doc.h"
+#include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"
+#include "model/current_graphics.h"
 #include "model/document_bridge.h"
+#include "model/selection_drawing.h"
 #include "model/window_record.h"
+#include "objects/selection.h"
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
+#include "platform/messages/window_dc.h"
 #include "platform/mfc/exceptions.h"
+#include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "platform/win32/keys.h"
 #include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CDrawingWnd, CWnd)
@@ -27,15 +40,87 @@ namespace {
 constexpr int kRulerPrefsSize = 48;
 constexpr uint8_t kPrefsGridBits = 0x06;
 constexpr uint8_t kPrefsSnapBits = 0x18;
-constexpr uint32_t kWindowStateFlag = 0x400000;
 constexpr double kInternalPerInch = 18432.0;
+constexpr int kStandardDpi = 72;
+// The largest grid the fit counts to: one past what SetPageGrid accepts.
+constexpr int kFitCountLimit = kDrawingWndMaxPages + 1;
+
+// Character style requests of the canvas.
+constexpr DWORD kStyleEffectsMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SUBSCRIPT;
+constexpr uint32_t kStyleRequest = 0x40000000;
+constexpr uint32_t kStyleRequestScriptOnly = 0x40040000;
+constexpr uint32_t kStyleBold = 0x800;
+constexpr uint32_t kStyleItalic = 0x1000;
+constexpr uint32_t kStyleUnderline = 0x2000;
+constexpr uint32_t kStyleStrikeOut = 0x20000;
+constexpr uint32_t kValueBold = 1;
+constexpr uint32_t kValueItalic = 2;
+constexpr uint32_t kValueUnderline = 4;
+constexpr uint32_t kValueStrikeOut = 64;
+constexpr uint8_t kDefaultCharSet = 1;
+
+// The keys the in-place editor handles itself: page up, page down, end, home, the four arrows.
+constexpr WPARAM kFirstEditorKey = 33;
+constexpr WPARAM kLastEditorKey = 40;
+
+pwgdiplus::Graphics* gSurfaceOfPaint = nullptr;
+bool gCanvasPaintSwitch = true;
+CDrawingWnd::FailureQuery gFailureQuery = nullptr;
 
 WindowRecord* RecordOfCanvas(CPWCanvas* canvas) {
   if (!canvas || !canvas->GetPort()) return nullptr;
   return WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
 }
 
+Handle ObjectListOf(CPWCanvas* canvas) {
+  const WindowRecord* w = RecordOfCanvas(canvas);
+  return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+}
+
+QString LoadText(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+int16_t ClampToToolbox(LONG v) { return int16_t(std::clamp<LONG>(v, -32768, 32767)); }
+
 }  // namespace
+
+// ---- shared state ----
+
+void PushDrawingSurface(HDC dc) {
+  PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(dc));
+  gSurfaceOfPaint = gCurrentGraphics;
+}
+
+void PopDrawingSurface() {
+  if (gCurrentGraphics) {
+    gCurrentGraphics->Flush();
+    delete gCurrentGraphics;
+    gCurrentGraphics = nullptr;
+  }
+  gSurfaceOfPaint = PopCurrentGraphics();
+}
+
+bool GetCanvasPaintSwitch() { return gCanvasPaintSwitch; }
+
+bool SetCanvasPaintSwitch(bool on) {
+  const bool before = gCanvasPaintSwitch;
+  gCanvasPaintSwitch = on;
+  return before;
+}
+
+bool IsThreeDChartType(int32_t type) {
+  switch (type) {
+    case 5: case 6: case 7: case 8: case 16: case 23: case 25: case 29: case 34: case 35:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CDrawingWnd::SetFailureQuery(FailureQuery query) { gFailureQuery = query; }
+
+// ---- the window ----
 
 CDrawingWnd::CDrawingWnd() = default;
 
@@ -48,6 +133,7 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   (void)id;
   if (IsWindow() || !pwmessages::IsWindow(parent) || !pwmessages::WindowWidget(parent)) return FALSE;
   document_ = doc;
+  // A failed registration leaves the class unregistered: the next creation tries again.
   if (!pwmessages::IsWindowClassRegistered(kDrawingWndClass))
     pwmessages::RegisterWindowClass(kDrawingWndClass, pwmessages::DefWindowProc);
   pwmessages::WindowSpec spec;
@@ -79,23 +165,69 @@ void CDrawingWnd::DestroyWindow() {
   if (IsWindow()) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   widget_ = nullptr;
+  showValuesWnd_ = nullptr;  // a child of the widget, gone with it
 }
 
 QWidget* CDrawingWnd::GetWidget() const { return IsWindow() ? widget_ : nullptr; }
 
+CPWView* CDrawingWnd::GetParentView() const {
+  return IsWindow() ? CPWView::FromHandle(pwmessages::GetParent(m_hWnd)) : nullptr;
+}
+
+HWND CDrawingWnd::GetParentFrameHwnd() const {
+  CPWView* view = GetParentView();
+  if (!view) return 0;
+  if (PWDocFrameWindow* frame = view->GetParentFrame()) if (HWND hwnd = frame->GetSafeHwnd()) return hwnd;
+  return view->GetOwnerHwnd();
+}
+
 LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // input: mouse, keys, cursor and the canvas's 39240-39243 (drawing_wnd_input.cpp)
   switch (message) {
     case WM_CREATE:
       return OnCreate();
     case WM_DESTROY:
       DestroyCanvas();
-      return 0;
+      return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_PAINT:
       OnPaint();
       return 0;
     case WM_ERASEBKGND:
-      return 0;  // the paint covers the whole window
+      return 0;  // the paint covers the page
+    case WM_SHOWWINDOW:
+      OnShowWindow(BOOL(wParam));
+      return 0;
+    case WM_SIZE: {
+      const LRESULT r = pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
+      OnSize();
+      return r;
+    }
+    case WM_ACTIVATE:
+      OnActivate(UINT(wParam));
+      return 0;
+    case WM_SETFOCUS:
+      OnSetFocus();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      if (IsWindow()) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+      return 1;
+    case WM_QUERYNEWPALETTE:
+      RealizeCanvasPalette(TRUE);
+      return 1;
+    case WM_PALETTECHANGED:
+      return OnPaletteChanged(HWND(wParam));
+    case WM_NOTIFY:
+      return OnNotify(wParam, lParam);
+    case WM_COMMAND:
+      if (lParam == 0 && OnCommandId(LOWORD(wParam))) return 0;
+      return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case PWM_CHARTOPTIONS:
+      return OnChartOptions(reinterpret_cast<ChartOptionsRequest*>(lParam));
+    case PWM_SHOWCOORDINATES:
+      return OnChartTypeName(wParam, reinterpret_cast<char16_t*>(lParam));
     default:
+      // No OLE item is ever active here: the item requests find no item.
+      if (message >= PWM_DATAREQUEST_FIRST && message <= PWM_DATAREQUEST_LAST) return 0;
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
   }
 }
@@ -104,7 +236,7 @@ int CDrawingWnd::OnCreate() {
   if (!canvas_) {
     try {
       canvas_ = new CPWCanvasWin(m_hWnd);
-      if (WindowRecord* w = RecordOfCanvas(canvas_)) w->flags |= kWindowStateFlag;
+      canvas_->SetDrawMode(0);
       canvas_->SetZoom(zoom_);
     } catch (const CException& e) {
       pwui::MessageBox(m_hWnd, QString::fromUtf8(e.what()), QString(), MB_OK | MB_ICONERROR);
@@ -115,10 +247,25 @@ int CDrawingWnd::OnCreate() {
     }
   }
   ApplyRulerPrefs();
-  // The paper of the document is not read here yet: the page keeps its default size.
+  RECT paper{};
+  GetDocPaperRect(document_, &paper);
+  if (IsEmpty(paper)) {
+    canvas_->MakeCurrent(0);
+    if (CMainFrame* frame = GetMainFrameWindow()) frame->UpdatePageSetupDefaults(FALSE);
+    GetDocPaperRect(document_, &paper);
+  }
+  // Without a paper the page keeps the size it has.
+  if (!IsEmpty(paper)) {
+    RECT margins{};
+    GetDocMarginsRect(document_, &margins);
+    pageSize_ = SIZE{(paper.right - paper.left) - margins.left - margins.right,
+                     (paper.bottom - paper.top) - margins.top - margins.bottom};
+  }
   SetPageSize(pageSize_.cx, pageSize_.cy, !GetCanvasReadFlag());
   return 0;
 }
+
+// ---- 1 to 20 ----
 
 void CDrawingWnd::DestroyCanvas() {
   if (!canvas_) return;
@@ -143,14 +290,148 @@ void CDrawingWnd::ApplyRulerPrefs() {
   SetSnapToGrid((prefs[1] & kPrefsSnapBits) != 0, FALSE);
 }
 
+int32_t CDrawingWnd::GetMinimumDataCount(int32_t) { return 0; }
+int32_t CDrawingWnd::HasEnoughData(int32_t) { return 0; }
+
+int32_t CDrawingWnd::ReorderSelection(int32_t how) {
+  if (!IsCanvasValid(canvas_) || how < 0 || how > 3) return 0;
+  canvas_->ArrangeSelection(int16_t(how));
+  return 1;
+}
+
+int32_t CDrawingWnd::GroupSelection() {
+  if (!IsCanvasValid(canvas_)) return 0;
+  canvas_->GroupSelection();
+  return 1;
+}
+
+int32_t CDrawingWnd::UngroupSelection() {
+  if (!IsCanvasValid(canvas_)) return 0;
+  canvas_->UngroupSelectedGroups();
+  return 1;
+}
+
+int32_t CDrawingWnd::AlignSelection(int32_t mask) {
+  if (!IsCanvasValid(canvas_)) return 0;
+  canvas_->AlignSelection(int16_t(mask));
+  return 1;
+}
+
+int32_t CDrawingWnd::FlipSelection(BOOL vertical) {
+  if (!IsCanvasValid(canvas_)) return 0;
+  canvas_->FlipSelection(vertical != 0);
+  return 1;
+}
+
+int32_t CDrawingWnd::RotateSelection(int32_t angle, BOOL clockwise) {
+  if (!IsCanvasValid(canvas_)) return 0;
+  canvas_->RotateSelectionBy(int16_t(angle), clockwise != 0);
+  return 1;
+}
+
+BOOL CDrawingWnd::CanTransformSelection(BOOL rotate) {
+  if (!IsCanvasValid(canvas_)) return FALSE;
+  if (rotate) {
+    int16_t cannotRotate = 0;
+    if (!canvas_->HasSelection()) return FALSE;
+    GatherSelectionAttributes(canvas_->GetPort(), ObjectListOf(canvas_), 1, nullptr, nullptr, nullptr, 0,
+                              &cannotRotate);
+    return cannotRotate ? FALSE : TRUE;
+  }
+  if (!canvas_->HasSelection() || canvas_->GetCurrentChartType(false) != 0) return FALSE;
+  return canvas_->IsCurrentElementPicture() || canvas_->IsCurrentElementOLE() ? FALSE : TRUE;
+}
+
+BOOL CDrawingWnd::CanReshapeSelection() {
+  return IsCanvasValid(canvas_) && canvas_->CanReshapeCurrentObject() ? TRUE : FALSE;
+}
+
+int32_t CDrawingWnd::ReshapeSelection() {
+  return IsCanvasValid(canvas_) && canvas_->BeginReshapeCurrentObject() ? 1 : 0;
+}
+
+BOOL CDrawingWnd::LockSelection(int32_t) { return FALSE; }
+BOOL CDrawingWnd::CanAddDataTable() { return FALSE; }
+int32_t CDrawingWnd::AddDataTable() { return 0; }
+int32_t CDrawingWnd::UpdateChartData() { return 0; }
+
+int32_t CDrawingWnd::PropertiesCommand(BOOL copy) {
+  if (!canvas_ || !canvas_->HasSelection()) return 0;
+  canvas_->CopyOrApplyObjectFormat(copy ? 1 : 0);
+  if (copy) PlayCachedSound303();  // the pick sound
+  return 1;
+}
+
+int32_t CDrawingWnd::ShadowCommand() {
+  if (!canvas_) return 0;
+  canvas_->ApplyShadowToSelection();
+  return 1;
+}
+
+int32_t CDrawingWnd::GradientCommand() {
+  if (!canvas_) return 0;
+  canvas_->ApplyFillToSelection();
+  return 1;
+}
+
+// ---- 21 to 47: the object-editing operations come with their own work ----
+
+int32_t CDrawingWnd::DuplicateSelection() { return 0; }
+int32_t CDrawingWnd::GetDefaultObjectAttributes(void*, void*) { return 0; }
+int32_t CDrawingWnd::SetDefaultObjectAttributes(const void*, const void*) { return 0; }
+BOOL CDrawingWnd::IsThreeDChart() { return FALSE; }
+int32_t CDrawingWnd::GetChartRecord55(void*) { return 0; }
+int32_t CDrawingWnd::SetChartRecord55(const void*) { return 0; }
+int32_t CDrawingWnd::SelectCurrentChart(BOOL) { return 0; }
+int32_t CDrawingWnd::ApplyChartPosition(void*) { return 0; }
+BOOL CDrawingWnd::IsLineFamilyChart() { return FALSE; }
+BOOL CDrawingWnd::IsSeriesChart() { return FALSE; }
+int32_t CDrawingWnd::GetChartType(int32_t) { return 0; }
+int32_t CDrawingWnd::GetCurrentSeries() { return 0; }
+int32_t CDrawingWnd::GetSeriesEntries(int32_t, void*, int32_t, int32_t) { return 0; }
+int32_t CDrawingWnd::GetSeriesStyle(int32_t, void*, int32_t) { return 0; }
+int32_t CDrawingWnd::GetSeriesKind(int32_t, int32_t, void*) { return 0; }
+int32_t CDrawingWnd::GetChartStyle(void*) { return 0; }
+int32_t CDrawingWnd::SetChartStyle(const void*) { return 0; }
+int32_t CDrawingWnd::HiliteCurrentChart(BOOL) { return 0; }
+
+int32_t CDrawingWnd::SetAxisTitles(const QString*) {
+  // The canvas keeps no titles for the chart being made yet.
+  return IsCanvasValid(canvas_) ? 1 : 0;
+}
+
+int32_t CDrawingWnd::GetChartState(void*) { return 0; }
+int32_t CDrawingWnd::SetChartState(const void*, int32_t) { return 0; }
+int32_t CDrawingWnd::FillAxisMenu(int32_t, void*) { return 0; }
+int32_t CDrawingWnd::GetAxisKind(int32_t, int32_t) { return 0; }
+int32_t CDrawingWnd::GetAxisStringId(int32_t) { return 0; }
+int32_t CDrawingWnd::GetValueLabels(void*) { return 0; }
+int32_t CDrawingWnd::SetValueLabels(const void*, int32_t) { return 0; }
+int32_t CDrawingWnd::AdjustChartMenu(int32_t, void*) { return 0; }
+
+// ---- 48 to 58: page, grid and zoom ----
+
 void CDrawingWnd::SetPageSize(int32_t width, int32_t height, BOOL fit) {
+  if (!IsCanvasValid(canvas_)) {
+    pageSize_ = SIZE{width, height};
+    return;
+  }
   pageSize_ = SIZE{width, height};
   SIZE grid = GetPageGrid();
-  // Fitting the grid to the page's objects waits for the object engine's bounds here; the grid
-  // is set as it stands.
+  const DrawingWndUnitsSize page = GetPageSizeInUnits();
+  if (fit) {
+    double right = 0, bottom = 0;
+    if (GetObjectsExtentInUnits(&right, &bottom)) {
+      // A page of no width or height (margins as wide as the paper) never covers the objects.
+      if (page.width > 0)
+        while (grid.cx < kFitCountLimit && grid.cx * page.width < right) ++grid.cx;
+      if (page.height > 0)
+        while (grid.cy < kFitCountLimit && grid.cy * page.height < bottom) ++grid.cy;
+    }
+  }
   SetPageGrid(grid.cx, grid.cy);
-  grid = GetPageGrid();
   const SIZE pixels = GetPagePixelSize();
+  grid = GetPageGrid();
   if (IsWindow()) {
     const RECT at = GetWindowRectInParent();
     pwmessages::MoveWindow(m_hWnd, at.left, at.top, grid.cx * pixels.cx + kDrawingWndShadow,
@@ -158,10 +439,19 @@ void CDrawingWnd::SetPageSize(int32_t width, int32_t height, BOOL fit) {
   }
   if (fit && IsCanvasValid(canvas_)) {
     Point extent{};
-    extent.v = int16_t(pixels.cy);
-    extent.h = int16_t(pixels.cx);
+    extent.v = ClampToToolbox(pixels.cy);
+    extent.h = ClampToToolbox(pixels.cx);
     canvas_->SetPageSize(extent);
   }
+}
+
+SIZE CDrawingWnd::GetExtent(BOOL inPixels) {
+  if (inPixels) return GetPagePixelSize();
+  const HDC screen = pwmessages::GetDC(0);
+  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) pwmessages::ReleaseDC(0, screen);
+  return SIZE{LONG(int64_t(pageSize_.cx) * dpiX / 1000), LONG(int64_t(pageSize_.cy) * dpiY / 1000)};
 }
 
 DrawingWndUnitsSize CDrawingWnd::GetPageSizeInUnits() {
@@ -171,11 +461,34 @@ DrawingWndUnitsSize CDrawingWnd::GetPageSizeInUnits() {
   return out;
 }
 
+SIZE CDrawingWnd::GetTotalSize() {
+  const SIZE grid = GetPageGrid();
+  return SIZE{grid.cx * pageSize_.cx, grid.cy * pageSize_.cy};
+}
+
+void CDrawingWnd::ClipToPage(const RECT& window, Rect& out) {
+  RECT client{};
+  if (IsWindow()) pwmessages::GetClientRect(m_hWnd, &client);
+  out.top = ClampToToolbox(window.top);
+  out.left = ClampToToolbox(window.left);
+  out.bottom = ClampToToolbox(std::min<LONG>(window.bottom, client.bottom - kDrawingWndShadow));
+  out.right = ClampToToolbox(std::min<LONG>(window.right, client.right - kDrawingWndShadow));
+}
+
 SIZE CDrawingWnd::GetPagePixelSize() {
-  int resolution = 72;
-  if (const WindowRecord* w = RecordOfCanvas(canvas_))
-    if (w->resolution > 0) resolution = w->resolution;
-  const double scale = resolution * zoom_ / 1000.0;
+  // Page units to pixels as the core maps them (screen resolution, the record's zoom ratio), so
+  // that the window is as large as the page the canvas draws.
+  const double toUnits = kInternalPerInch / 1000;
+  const int32_t width = int32_t(std::clamp(pageSize_.cx * toUnits, -2.0e9, 2.0e9));
+  const int32_t height = int32_t(std::clamp(pageSize_.cy * toUnits, -2.0e9, 2.0e9));
+  if (canvas_ && RecordOfCanvas(canvas_)) {
+    GrafPtr port = canvas_->GetPort();
+    return SIZE{LToPix(port, width), LToPix(port, height)};
+  }
+  const HDC screen = pwmessages::GetDC(0);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kStandardDpi;
+  if (screen) pwmessages::ReleaseDC(0, screen);
+  const double scale = dpi * zoom_ / 1000.0;
   return SIZE{LONG(std::lround(pageSize_.cx * scale)), LONG(std::lround(pageSize_.cy * scale))};
 }
 
@@ -188,10 +501,10 @@ SIZE CDrawingWnd::GetPageGrid() {
 
 SIZE CDrawingWnd::SetPageGrid(int columns, int rows) {
   const SIZE before = GetPageGrid();
-  if (columns < 1 || columns > 10 || rows < 1 || rows > 10) return before;
-  if (columns == before.cx && rows == before.cy) return before;
   if (!IsCanvasValid(canvas_)) return before;
-  if (CPWView* view = CPWView::FromHandle(pwmessages::GetParent(m_hWnd))) view->ScrollToCanvasTop();
+  if (columns < 1 || columns > kDrawingWndMaxPages || rows < 1 || rows > kDrawingWndMaxPages) return before;
+  if (columns == before.cx && rows == before.cy) return before;
+  if (CPWView* view = GetParentView()) view->ScrollToCanvasTop();
   const SIZE pixels = GetPagePixelSize();
   const RECT at = GetWindowRectInParent();
   pwmessages::MoveWindow(m_hWnd, at.left, at.top, columns * pixels.cx + kDrawingWndShadow,
@@ -202,6 +515,10 @@ SIZE CDrawingWnd::SetPageGrid(int columns, int rows) {
   return before;
 }
 
+void CDrawingWnd::SetOrigin(POINT) {
+  // The canvas's origin operation does nothing.
+}
+
 int CDrawingWnd::SetZoom(double zoom) {
   zoom_ = std::clamp(zoom, kDrawingWndMinZoom, kDrawingWndMaxZoom);
   ApplyZoom(zoom_);
@@ -210,9 +527,25 @@ int CDrawingWnd::SetZoom(double zoom) {
 
 void CDrawingWnd::ApplyZoom(double zoom) {
   if (!canvas_) return;
+  int16_t savedNumerator = 0, savedDenominator = 0;
+  bool saved = false;
+  if (WindowRecord* w = RecordOfCanvas(canvas_)) {
+    savedNumerator = w->zoomNumerator;
+    savedDenominator = w->zoomDenominator;
+    w->zoomNumerator = int16_t(std::lround(zoom * 100));
+    w->zoomDenominator = 100;
+    saved = true;
+  }
   SetPageSize(pageSize_.cx, pageSize_.cy, FALSE);
-  canvas_->SetZoom(zoom);
+  if (saved)
+    if (WindowRecord* w = RecordOfCanvas(canvas_)) {
+      w->zoomNumerator = savedNumerator;
+      w->zoomDenominator = savedDenominator;
+    }
+  if (canvas_) canvas_->SetZoom(zoom);
 }
+
+// ---- 59 to 68: units, grid, coordinates ----
 
 int CDrawingWnd::SetUnits(int units, BOOL redraw) {
   const int previous = units_;
@@ -247,6 +580,118 @@ BOOL CDrawingWnd::SetSnapToGrid(BOOL on, BOOL redraw) {
 
 BOOL CDrawingWnd::IsSnapToGrid() { return canvas_ && canvas_->IsSnapToGrid() ? TRUE : FALSE; }
 
+BOOL CDrawingWnd::PageToWindow(const LPoint& point, POINT* out) {
+  if (!canvas_ || !out || !canvas_->GetPort()) return FALSE;
+  // The point comes in the other order: h first.
+  const LPoint page{point.h, point.v};
+  Point local{};
+  LPtToPt(canvas_->GetPort(), page, &local, Point{0, 0});
+  *out = POINT{local.h, local.v};
+  return TRUE;
+}
+
+int32_t CDrawingWnd::QuerySelection(void*) {
+  // The canvas has no selection query yet.
+  return 0;
+}
+
+// ---- 69 to 72: text attributes ----
+
+int32_t CDrawingWnd::ApplyTextStyle(LPARAM selector, void* record) {
+  if (LOWORD(uintptr_t(selector)))
+    return ApplyParagraphAlignment(static_cast<const DrawingWndParagraphRequest*>(record));
+  return ApplyCharacterStyle(static_cast<const CHARFORMAT2W*>(record), int32_t(HIWORD(uintptr_t(selector))));
+}
+
+int32_t CDrawingWnd::ApplyCharacterStyle(const CHARFORMAT2W* format, int32_t colourIndex) {
+  if (!canvas_ || !format) return 0;
+  canvas_->SetDrawingTool(kTextAttributeTool);
+  const DWORD mask = format->dwMask;
+  if (mask & CFM_FACE) {
+    char16_t face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, format->szFaceName, sizeof format->szFaceName);
+    if (mask & CFM_CHARSET)
+      canvas_->SetSelectionFont(face, format->bCharSet, format->bPitchAndFamily);
+    else
+      canvas_->SetSelectionFont(face, kDefaultCharSet, 0);
+  }
+  if (mask & CFM_SIZE) canvas_->SetSelectionTextSize(std::abs(format->yHeight / 20));
+  if (mask & kStyleEffectsMask) {
+    uint32_t request = kStyleRequest;
+    uint32_t values = 0;
+    const DWORD effects = format->dwEffects;
+    if (mask & CFM_BOLD) request |= kStyleBold;
+    if (mask & CFM_ITALIC) request |= kStyleItalic;
+    if (mask & CFM_UNDERLINE) request |= kStyleUnderline;
+    if (mask & CFM_STRIKEOUT) request |= kStyleStrikeOut;
+    if (effects & CFE_BOLD) values |= kValueBold;
+    if (effects & CFE_ITALIC) values |= kValueItalic;
+    if (effects & CFE_UNDERLINE) values |= kValueUnderline;
+    if (effects & CFE_STRIKEOUT) values |= kValueStrikeOut;
+    int32_t third = 0;
+    if (!(mask & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT))) {
+      request = kStyleRequestScriptOnly;
+      third = int32_t(request);
+    }
+    canvas_->SetSelectionTextFace(int32_t(request), uint8_t((mask & CFM_SUBSCRIPT) | values), third);
+  }
+  if (mask & CFM_COLOR) canvas_->SetSelectionTextColor(colourIndex & 0xFF);
+  if (mask & kCharFormatCookieColour) {
+    uint8_t b[4];
+    std::memcpy(b, reinterpret_cast<const uint8_t*>(format) + kCharFormatCookieOffset, sizeof b);
+    canvas_->SetTextColor(b[2], b[0], b[1], b[3]);
+  }
+  return 1;
+}
+
+int32_t CDrawingWnd::ApplyParagraphAlignment(const DrawingWndParagraphRequest* request) {
+  if (!canvas_ || !request) return 0;
+  canvas_->SetDrawingTool(kTextAttributeTool);
+  if (!(request->dwMask & PFM_ALIGNMENT)) return 1;
+  int32_t code = 0;
+  switch (request->wAlignment) {
+    case 1: code = 1; break;
+    case 2: code = 4; break;
+    case 3: code = 2; break;
+    case 4: code = 128; break;
+    default: code = 0; break;
+  }
+  canvas_->SetSelectionTextAlignment(code);
+  return 1;
+}
+
+int32_t CDrawingWnd::InsertTextBox(const int16_t*) { return 0; }
+
+// ---- 73 to 79: items and drops ----
+
+BOOL CDrawingWnd::IsActiveItem(COleClientItem* item) { return item == activeItem_ ? TRUE : FALSE; }
+void CDrawingWnd::UpdateInPlaceRects(CPWDoc*) {
+  // No item is ever active in place on Linux.
+}
+COleClientItem* CDrawingWnd::SelectItem(COleClientItem*, BOOL) { return nullptr; }
+int32_t CDrawingWnd::OnDrop(void*, int32_t, POINT) { return 0; }
+int32_t CDrawingWnd::OnDragEnter(void*, DWORD, POINT) { return 0; }
+int32_t CDrawingWnd::OnDragOver(void*, DWORD, POINT) { return 0; }
+void CDrawingWnd::OnDragLeave() {}
+
+// ---- helpers ----
+
+bool CDrawingWnd::GetObjectsExtentInUnits(double* right, double* bottom) {
+  if (!IsCanvasValid(canvas_) || !right || !bottom) return false;
+  Handle list = ObjectListOf(canvas_);
+  if (!list) return false;
+  LRect bounds{};
+  if (GetSelectionBounds(canvas_->GetPort(), list, &bounds, 0, nullptr) < 0) return false;  // -1: no objects
+  InternalToUnits(int16_t(units_), double(bounds.right), right);
+  InternalToUnits(int16_t(units_), double(bounds.bottom), bottom);
+  return true;
+}
+
+int CDrawingWnd::RealizeCanvasPalette(BOOL) {
+  // A true-colour screen realises no palette: no entries change.
+  return 0;
+}
+
 RECT CDrawingWnd::GetWindowRectInParent() const {
   RECT out{};
   if (!IsWindow()) return out;
@@ -258,24 +703,177 @@ RECT CDrawingWnd::GetWindowRectInParent() const {
   return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
 }
 
+// ---- paint ----
+
 void CDrawingWnd::OnPaint() {
-  QRegion region;
-  bool erase = false;
-  pwmessages::BeginPaintRegion(m_hWnd, &region, &erase);
-  pendingUpdate_ = RECT{};
-  QImage* image = pwmessages::WindowBackBuffer(m_hWnd);
-  if (!image || image->isNull()) return;
-  QPainter p(image);
-  // The page white, its frame, and the shadow along the right and bottom.
-  const QRect client = image->rect();
-  const int right = client.right() - (kDrawingWndShadow - 1);
-  const int bottom = client.bottom() - (kDrawingWndShadow - 1);
-  p.fillRect(client, Qt::white);
-  p.setPen(Qt::black);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRect(QPoint(0, 0), QPoint(right - 1, bottom - 1)));
+  PAINTSTRUCT ps{};
+  const HDC dc = pwmessages::BeginPaint(m_hWnd, &ps);
+  if (canvas_) {
+    if (GetCurrentCanvas() != canvas_) {
+      pwmessages::EndPaint(m_hWnd, &ps);
+      return;
+    }
+    RECT update = ps.rcPaint;
+    if (!IsEmpty(pendingUpdate_)) update = pendingUpdate_;
+    pendingUpdate_ = RECT{};
+    Rect area{};
+    ClipToPage(update, area);
+    if (CPWView* view = GetParentView(); view && view->IsWindow()) {
+      if (pwmessages::SendMessage(view->m_hWnd, PWM_VIEWRULERSSHOWN, 0, 0)) {
+        const POINT scroll = view->GetScrollPos();
+        area.top = std::max<int16_t>(area.top, ClampToToolbox(scroll.y));
+        area.left = std::max<int16_t>(area.left, ClampToToolbox(scroll.x));
+      }
+    }
+    if (dc) {
+      const HRGN clip = CreateRectRgn(area.left, area.top, area.right, area.bottom);
+      SelectClipRgn(dc, clip);
+      DeleteObject(clip);
+      PushDrawingSurface(dc);
+      if (gCanvasPaintSwitch) canvas_->PaintBackground(dc, &area);
+      PopDrawingSurface();
+      if (SelectionMarksAllowed() && IsCanvasValid(canvas_)) {
+        // The marks of the objects in the painted area, on the paint context.
+        GrafPtr port = canvas_->GetPort();
+        uint32_t savedDC = 0;
+        Rect savedContent{};
+        if (WindowRecord* w = RecordOfCanvas(canvas_)) {
+          savedDC = w->currentDC;
+          savedContent = w->contentRect;
+          w->currentDC = dc;
+          w->contentRect = area;
+        }
+        HiliteSelectedObjects(port, ObjectListOf(canvas_));
+        if (WindowRecord* w = RecordOfCanvas(canvas_)) {
+          w->currentDC = savedDC;
+          w->contentRect = savedContent;
+        }
+      }
+    }
+  }
+  if (dc) DrawPageFrame(dc);
+  pwmessages::EndPaint(m_hWnd, &ps);
+}
+
+void CDrawingWnd::DrawPageFrame(HDC dc) {
+  RECT client{};
+  pwmessages::GetClientRect(m_hWnd, &client);
+  RECT frame = client;
+  frame.right -= kDrawingWndShadow - 1;
+  frame.bottom -= kDrawingWndShadow - 1;
+  const HRGN whole = CreateRectRgn(client.left, client.top, client.right, client.bottom);
+  SelectClipRgn(dc, whole);
+  DeleteObject(whole);
+  // The frame's inside is the page's: only its outline is drawn.
+  ExcludeClipRect(dc, frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1);
+  Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
+  static const HPEN black = CreatePen(PS_SOLID, 0, PALETTEINDEX(0));
+  const HGDIOBJ oldPen = SelectObject(dc, black);
+  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   for (int i = 0; i < kDrawingWndShadow; ++i) {
-    p.drawLine(right + i, kDrawingWndShadow, right + i, bottom + i);
-    p.drawLine(kDrawingWndShadow, bottom + i, right + i, bottom + i);
+    MoveToEx(dc, frame.right + i, frame.top + kDrawingWndShadow, nullptr);
+    LineTo(dc, frame.right + i, frame.bottom + i + 1);
+    MoveToEx(dc, frame.left + kDrawingWndShadow, frame.bottom + i, nullptr);
+    LineTo(dc, frame.right + i, frame.bottom + i);
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}
+
+// ---- other messages ----
+
+void CDrawingWnd::OnShowWindow(BOOL show) {
+  if (canvas_) {
+    if (!show) {
+      canvas_->EndEmptyTextEdit();
+    } else if (canvas_->GetDrawMode() == 1 && GetCurrentCanvas() == canvas_) {
+      RECT client{};
+      pwmessages::GetClientRect(m_hWnd, &client);
+      Rect page{};
+      ClipToPage(client, page);
+      canvas_->ValidateArea(&page);
+    }
+  }
+}
+
+void CDrawingWnd::OnSize() { UpdateInPlaceRects(document_); }
+
+void CDrawingWnd::OnActivate(UINT state) {
+  if (!canvas_ || (gFailureQuery && gFailureQuery())) return;
+  if (LOWORD(state) != WA_INACTIVE) {
+    canvas_->RefreshAfterActivate();
+  } else if (canvas_->GetPort()) {
+    DeselectAllObjects(canvas_->GetPort(), ObjectListOf(canvas_));
+  }
+}
+
+void CDrawingWnd::OnSetFocus() {
+  if (!canvas_) return;
+  const Handle doc = GetCanvasDocRecord(canvas_);
+  RealizeCanvasPalette(doc && doc == GetCurrentDocRecord() ? TRUE : FALSE);
+}
+
+LRESULT CDrawingWnd::OnNotify(WPARAM wParam, LPARAM lParam) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == kTextEditorId) {
+    if (header->code == EN_MSGFILTER) {
+      const auto* filter = reinterpret_cast<const MSGFILTER*>(lParam);
+      if ((filter->wParam >= kFirstEditorKey && filter->wParam <= kLastEditorKey) ||
+          (filter->msg == WM_KEYDOWN && filter->wParam == WPARAM(VK_BACK)))
+        return 0;
+    }
+    // A resize request waits for the in-place editor.
+  }
+  return pwmessages::DefWindowProc(m_hWnd, WM_NOTIFY, wParam, lParam);
+}
+
+LRESULT CDrawingWnd::OnPaletteChanged(HWND sender) {
+  if (!IsWindow() || sender == m_hWnd || !pwmessages::IsWindowVisible(m_hWnd)) return 0;
+  if (RealizeCanvasPalette(FALSE) > 0) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+  return 0;
+}
+
+LRESULT CDrawingWnd::OnChartOptions(ChartOptionsRequest* record) {
+  if (!record) return 0;
+  if (record->title[0] == 0) {
+    const QString name = LoadText(kChartTypeNameBase + record->value).left(255);
+    std::memcpy(record->title, name.utf16(), size_t(name.size()) * sizeof(char16_t));
+    record->title[name.size()] = 0;
+    record->titleChanged = 0;
+  }
+  CPWView* view = GetParentView();
+  if (!view || !view->IsWindow()) return 0;
+  return pwmessages::SendMessage(view->m_hWnd, PWM_CHARTOPTIONS, 0, LPARAM(record));
+}
+
+LRESULT CDrawingWnd::OnChartTypeName(WPARAM wParam, char16_t* buffer) {
+  const int length = HIWORD(wParam);
+  // The coordinate display sends a packed point and no buffer: nothing to write.
+  if (!buffer || length <= 0) return 0;
+  const auto name = pwresources::LoadStringResource(kChartTypeNameBase + int16_t(LOWORD(wParam)));
+  if (!name) return 0;
+  const int copied = std::min<int>(int(name->size()), length - 1);
+  std::memcpy(buffer, name->utf16(), size_t(copied) * sizeof(char16_t));
+  buffer[length - 1] = 0;
+  if (copied < length - 1) buffer[copied] = 0;
+  return 1;
+}
+
+BOOL CDrawingWnd::OnCommandId(UINT id) {
+  switch (id) {
+    case kCmdExportCanvasImage:
+      if (canvas_) canvas_->ExportCanvas();
+      return TRUE;
+    case kCmdImportImage:
+      if (canvas_) {
+        if (canvas_->GetPort()) DeselectAllObjects(canvas_->GetPort(), ObjectListOf(canvas_));
+        canvas_->ImportIntoCanvas();
+      }
+      return TRUE;
+    case kCmdSelectAll:
+      if (canvas_) canvas_->SelectAllObjects();
+      return TRUE;
+    default:
+      return FALSE;
   }
 }

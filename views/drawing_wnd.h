@@ -1,35 +1,71 @@
 #pragma once
 // The drawing window: the child window of a document view that shows one canvas (one page). It
 // owns the canvas (a CPWCanvasWin bound to its window), sizes itself to the page grid at its
-// zoom plus the 5-pixel page shadow, and keeps the display units, grid and snap settings that a
-// view copies from one canvas window to the next. This form paints its page white and leaves
-// input, painting the page's objects and the canvas's requests to the full window.
+// zoom plus the 5-pixel page shadow, paints the canvas with the selection, the page frame and
+// its shadow, and answers the private messages through which the canvas asks for Windows
+// services. Nearly every operation needs the canvas ("present") and most also that it is still
+// valid ("valid"); without it they do nothing and answer 0.
 #include <QString>
 
 #include "platform/mfc/wnd.h"
+#include "platform/win32/richedit.h"
 #include "platform/win32/types.h"
+#include "model/page_coords.h"
+#include "toolbox/mactypes.h"
 
 class QWidget;
 class CPWCanvas;
 class CPWDoc;
+class CPWView;
+class COleClientItem;
+struct ChartOptionsRequest;
 
 // The drawing windows' class, and the constants every window shares.
 inline constexpr char kDrawingWndClass[] = "EfxCanvas";
 inline constexpr int kDrawingWndShadow = 5;
 inline constexpr double kDrawingWndMinZoom = 0.25;
 inline constexpr double kDrawingWndMaxZoom = 4.0;
+inline constexpr int kDrawingWndMaxPages = 10;
 // Display units.
 inline constexpr int kUnitsInches = 0;
 inline constexpr int kUnitsCentimetres = 1;
 inline constexpr int kUnitsPoints = 2;
 inline constexpr int kUnitsPicas = 3;
 inline constexpr int kUnitsCiceros = 4;
+// The tool the window sets before it applies text attributes.
+inline constexpr int16_t kTextAttributeTool = 17;
+// The in-place text editor's control id and its notifications.
+inline constexpr UINT kTextEditorId = 9038;
+// The first of the chart type names: the name of type t is string kChartTypeNameBase + t.
+inline constexpr int kChartTypeNameBase = 11000;
+// The text bar's colour kept in the character format's cookie field.
+inline constexpr DWORD kCharFormatCookieColour = 0x400;
+inline constexpr size_t kCharFormatCookieOffset = 104;
+// The commands the window handles itself.
+inline constexpr UINT kCmdExportCanvasImage = 33004;
+inline constexpr UINT kCmdImportImage = 33002;
+inline constexpr UINT kCmdSelectAll = 57642;
 
 // A size in display units.
 struct DrawingWndUnitsSize {
   double width = 0;
   double height = 0;
 };
+
+// The paragraph request of the text bar: its mask word (PFM_ALIGNMENT, 0x08, asks for the
+// alignment) and the alignment 1 left, 2 right, 3 centre, 4 justified.
+using DrawingWndParagraphRequest = PARAFORMAT2;
+
+// Shared by the paint handler and the show-values window: the current drawing surface.
+void PushDrawingSurface(HDC dc);  // pushes the current GDI+ surface and makes one on dc
+void PopDrawingSurface();         // flushes, deletes, pops back
+
+// The canvas paint switch: while it is off the paint handler does not let the canvas draw.
+bool GetCanvasPaintSwitch();
+bool SetCanvasPaintSwitch(bool on);  // the switch before
+
+// True for the chart types drawn in three dimensions.
+bool IsThreeDChartType(int32_t type);
 
 class CDrawingWnd : public CWnd {
  public:
@@ -38,6 +74,10 @@ class CDrawingWnd : public CWnd {
   ~CDrawingWnd() override;
   CDrawingWnd(const CDrawingWnd&) = delete;
   CDrawingWnd& operator=(const CDrawingWnd&) = delete;
+
+  // Whether the application recorded a failure in a window procedure; installed at start-up.
+  using FailureQuery = BOOL (*)();
+  static void SetFailureQuery(FailureQuery query);
 
   // A child window of parent (a window backed by a widget, normally the view's) at rect in the
   // parent's client coordinates; a rectangle of (-1, -1, -1, -1) makes an empty window there.
@@ -48,6 +88,8 @@ class CDrawingWnd : public CWnd {
   virtual void DestroyWindow();
   QWidget* GetWidget() const;
   CPWDoc* GetDocument() const { return document_; }
+  CPWView* GetParentView() const;   // the view whose client the window lives in, or null
+  HWND GetParentFrameHwnd() const;  // the frame that shows the view (33878 goes there)
 
   // The create handler: the canvas for the window, its ruler settings and page size; -1 fails
   // the creation.
@@ -55,38 +97,95 @@ class CDrawingWnd : public CWnd {
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   CPWCanvas* GetCanvas() const { return canvas_; }
-  // Deletes the canvas (any exception of its destructor is dropped).
-  virtual void DestroyCanvas();
-  // Units, grid spacing, grid display and snapping from the ruler preferences.
-  virtual void ApplyRulerPrefs();
 
-  // The page (thousandths of an inch) and its grid; the window takes columns x page pixels + 5
-  // by rows x page pixels + 5. fit adds columns and rows until the page's objects fit.
-  virtual void SetPageSize(int32_t width, int32_t height, BOOL fit);
-  SIZE GetPageSize() const { return pageSize_; }
-  virtual DrawingWndUnitsSize GetPageSizeInUnits();
-  // The page at the current zoom in pixels.
+  // --- The operations in their slot order ---
+  virtual void DestroyCanvas();                                   // 1
+  virtual void ApplyRulerPrefs();                                 // 2
+  virtual int32_t GetMinimumDataCount(int32_t type);              // 3
+  virtual int32_t HasEnoughData(int32_t type);                    // 4
+  virtual int32_t ReorderSelection(int32_t how);                  // 5: 0 front, 1 forward, 2 back, 3 backward
+  virtual int32_t GroupSelection();                               // 6
+  virtual int32_t UngroupSelection();                             // 7
+  virtual int32_t AlignSelection(int32_t mask);                   // 8
+  virtual int32_t FlipSelection(BOOL vertical);                   // 9
+  virtual int32_t RotateSelection(int32_t angle, BOOL clockwise);  // 10
+  virtual BOOL CanTransformSelection(BOOL rotate);                // 11
+  virtual BOOL CanReshapeSelection();                             // 12
+  virtual int32_t ReshapeSelection();                             // 13
+  virtual BOOL LockSelection(int32_t lock);                       // 14
+  virtual BOOL CanAddDataTable();                                 // 15
+  virtual int32_t AddDataTable();                                 // 16
+  virtual int32_t UpdateChartData();                              // 17
+  virtual int32_t PropertiesCommand(BOOL copy);                   // 18
+  virtual int32_t ShadowCommand();                                // 19
+  virtual int32_t GradientCommand();                              // 20
+  virtual int32_t DuplicateSelection();                           // 21
+  virtual int32_t GetDefaultObjectAttributes(void* fill, void* line);        // 22
+  virtual int32_t SetDefaultObjectAttributes(const void* fill, const void* line);  // 23
+  virtual BOOL IsThreeDChart();                                   // 24
+  virtual int32_t GetChartRecord55(void* out);                    // 25
+  virtual int32_t SetChartRecord55(const void* in);               // 26
+  virtual int32_t SelectCurrentChart(BOOL select);                // 27
+  virtual int32_t ApplyChartPosition(void* record);               // 28
+  virtual BOOL IsLineFamilyChart();                               // 29
+  virtual BOOL IsSeriesChart();                                   // 30
+  virtual int32_t GetChartType(int32_t flag);                     // 31
+  virtual int32_t GetCurrentSeries();                             // 32
+  virtual int32_t GetSeriesEntries(int32_t chart, void* entries, int32_t first, int32_t count);  // 33
+  virtual int32_t GetSeriesStyle(int32_t series, void* record, int32_t size);  // 34
+  virtual int32_t GetSeriesKind(int32_t series, int32_t index, void* out);     // 35
+  virtual int32_t GetChartStyle(void* record);                    // 36
+  virtual int32_t SetChartStyle(const void* record);              // 37
+  virtual int32_t HiliteCurrentChart(BOOL on);                    // 38
+  virtual int32_t SetAxisTitles(const QString* titles);           // 39: three titles
+  virtual int32_t GetChartState(void* record);                    // 40
+  virtual int32_t SetChartState(const void* record, int32_t flag);  // 41
+  virtual int32_t FillAxisMenu(int32_t a, void* menu);            // 42
+  virtual int32_t GetAxisKind(int32_t type, int32_t part);        // 43
+  virtual int32_t GetAxisStringId(int32_t kind);                  // 44
+  virtual int32_t GetValueLabels(void* record);                   // 45
+  virtual int32_t SetValueLabels(const void* record, int32_t flag);  // 46
+  virtual int32_t AdjustChartMenu(int32_t a, void* menu);         // 47
+  virtual void SetPageSize(int32_t width, int32_t height, BOOL fit);  // 48
+  virtual SIZE GetExtent(BOOL inPixels);                          // 49
+  virtual DrawingWndUnitsSize GetPageSizeInUnits();               // 50
+  virtual SIZE GetTotalSize();                                    // 51
+  virtual void ClipToPage(const RECT& window, Rect& out);         // 52
+  virtual SIZE GetPageGrid();                                     // 53: columns, rows
+  virtual SIZE SetPageGrid(int columns, int rows);                // 54: the grid before
+  virtual void SetOrigin(POINT point);                            // 55
+  virtual double GetZoom() const { return zoom_; }                // 56
+  virtual int SetZoom(double zoom);                               // 57
+  virtual void ApplyZoom(double zoom);                            // 58
+  virtual int GetUnits() const { return units_; }                 // 59
+  virtual int SetUnits(int units, BOOL redraw);                   // 60: the previous units
+  virtual BOOL SetGridSpacing(double value, BOOL redraw);         // 61
+  virtual double GetGridSpacing();                                // 62: 1.0 without a canvas
+  virtual BOOL SetGridShown(BOOL on, BOOL redraw);                // 63
+  virtual BOOL IsGridShown();                                     // 64
+  virtual BOOL SetSnapToGrid(BOOL on, BOOL redraw);               // 65
+  virtual BOOL IsSnapToGrid();                                    // 66
+  virtual BOOL PageToWindow(const LPoint& point, POINT* out);     // 67
+  virtual int32_t QuerySelection(void* a);                        // 68
+  virtual int32_t ApplyTextStyle(LPARAM selector, void* record);  // 69
+  virtual int32_t ApplyCharacterStyle(const CHARFORMAT2W* format, int32_t colourIndex);  // 70
+  virtual int32_t ApplyParagraphAlignment(const DrawingWndParagraphRequest* request);    // 71
+  virtual int32_t InsertTextBox(const int16_t* point);            // 72
+  virtual BOOL IsActiveItem(COleClientItem* item);                // 73
+  virtual void UpdateInPlaceRects(CPWDoc* document);              // 74
+  virtual COleClientItem* SelectItem(COleClientItem* item, BOOL keep);  // 75
+  virtual int32_t OnDrop(void* data, int32_t effect, POINT point);      // 76
+  virtual int32_t OnDragEnter(void* data, DWORD keys, POINT point);     // 77
+  virtual int32_t OnDragOver(void* data, DWORD keys, POINT point);      // 78
+  virtual void OnDragLeave();                                     // 79
+
+  // The page at the current zoom in pixels (the canvas's page pixel size).
   virtual SIZE GetPagePixelSize();
-  // Columns and rows, each at least 1.
-  virtual SIZE GetPageGrid();
-  // Accepted for 1 to 10 each when they differ from the grid; the grid before the call.
-  virtual SIZE SetPageGrid(int columns, int rows);
-
-  virtual double GetZoom() const { return zoom_; }
-  // Clamped to 0.25 .. 4.0; 1.
-  virtual int SetZoom(double zoom);
-  virtual void ApplyZoom(double zoom);
-
-  virtual int GetUnits() const { return units_; }
-  // The previous units; redraw marks the document changed.
-  virtual int SetUnits(int units, BOOL redraw);
-  virtual BOOL SetGridSpacing(double value, BOOL redraw);
-  // In display units; 1.0 without a canvas.
-  virtual double GetGridSpacing();
-  virtual BOOL SetGridShown(BOOL on, BOOL redraw);
-  virtual BOOL IsGridShown();
-  virtual BOOL SetSnapToGrid(BOOL on, BOOL redraw);
-  virtual BOOL IsSnapToGrid();
+  SIZE GetPageSize() const { return pageSize_; }
+  // The right and bottom edges of the page's objects in display units; false without objects.
+  virtual bool GetObjectsExtentInUnits(double* right, double* bottom);
+  // The canvas document's palette realised in a client context; the count of entries changed.
+  virtual int RealizeCanvasPalette(BOOL foreground);
 
   // The rectangle the next paint uses in place of the update region; emptied by every paint.
   void SetPendingUpdateRect(const RECT& rect) { pendingUpdate_ = rect; }
@@ -95,13 +194,33 @@ class CDrawingWnd : public CWnd {
   // The window's place in its parent's client area and its size.
   RECT GetWindowRectInParent() const;
 
+  BOOL overHandle_ = 0;               // input80 sets and reads it
+  QWidget* showValuesWnd_ = nullptr;  // input80's show-values window, a child of the window's
+                                      // widget: deleted with it
+
  protected:
   virtual void OnPaint();
+  virtual void OnShowWindow(BOOL show);
+  virtual void OnSize();
+  virtual void OnActivate(UINT state);
+  virtual void OnSetFocus();
+  virtual LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnPaletteChanged(HWND sender);
+  virtual LRESULT OnChartOptions(ChartOptionsRequest* record);         // 33321
+  virtual LRESULT OnChartTypeName(WPARAM wParam, char16_t* buffer);    // 33322
+  virtual BOOL OnCommandId(UINT id);
+
+  // The frame and shadow over the whole client area on dc.
+  void DrawPageFrame(HDC dc);
 
   CPWCanvas* canvas_ = nullptr;
   int units_ = kUnitsInches;
   SIZE pageSize_{8500, 11000};
   double zoom_ = 1.0;
+  COleClientItem* activeItem_ = nullptr;  // never set on Linux: no item is active in place
+  POINT dragOffset_{0, 0};
+  SIZE dragItemSize_{0, 0};
+  SIZE dragItemExtent_{0, 0};
   RECT pendingUpdate_{};
   CPWDoc* document_ = nullptr;
   QWidget* widget_ = nullptr;  // deleted with its window

@@ -112,3 +112,23 @@ static_assert(offsetof(PARAFORMAT2, wNumbering) == 8 && offsetof(PARAFORMAT2, dx
               offsetof(PARAFORMAT2, bLineSpacingRule) == 170 && offsetof(PARAFORMAT2, bOutlineLevel) == 171 &&
               offsetof(PARAFORMAT2, wShadingWeight) == 172 && offsetof(PARAFORMAT2, wNumberingStart) == 176 &&
               offsetof(PARAFORMAT2, wBorders) == 186);
+
+// The notification header of a child control (WM_NOTIFY's lParam), and the two notifications of
+// the rich edit control that its parent answers.
+struct NMHDR {
+  HWND hwndFrom;
+  uintptr_t idFrom;
+  UINT code;
+};
+constexpr UINT EN_MSGFILTER = 0x0700;
+constexpr UINT EN_REQUESTRESIZE = 0x0701;
+struct MSGFILTER {
+  NMHDR nmhdr;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+struct REQRESIZE {
+  NMHDR nmhdr;
+  RECT rc;
+};

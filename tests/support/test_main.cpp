@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/pw_app.h"
 #include "chart/chart_element_services.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
@@ -35,6 +36,7 @@
 #include "ui/colour/color_install.h"
 #include "ui/library/library_scrap_adapters.h"
 #include "ui/library/library_window.h"
+#include "views/drawing_wnd.h"
 
 namespace pwtest {
 QTemporaryDir* gTempRoot = nullptr;
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
+  CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.
   if (qgetenv("PW_HEAP_SCRAMBLE") == "1") PWML_SetHeapScramble(true);
