@@ -547,6 +547,7 @@ LRESULT SendCellMessage(GrafPtr port, int32_t value, int16_t kind, int32_t extra
   if (!doc) doc = GetCurrentDocRecord();
   if (doc && *doc && pwml_GetHandleSize(doc) >= kDocRecordHeaderSize)
     matches = pwbytes::GetI16LE(*doc + kDocCurrentSheetId) == kind;
-  return pwmessages::SendMessage(window, PWM_CELLMESSAGE, reinterpret_cast<WPARAM>(&block),
-                                 matches ? 1 : 0);
+  // The flag goes in wParam and the block in lParam, as the view that reads it takes them.
+  return pwmessages::SendMessage(window, PWM_CELLMESSAGE, matches ? 1 : 0,
+                                 reinterpret_cast<LPARAM>(&block));
 }

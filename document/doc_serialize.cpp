@@ -279,6 +279,7 @@ void CPWDoc::Serialize(CArchive& ar) {
   }
   SetDocReadFlag(1);
   SetCanvasReadFlag(1);
+  readPagesPending = 1;
 }
 
 BOOL CPWDoc::LoadDeferredData() {

@@ -1,10 +1,12 @@
 #include "document/pw_doc.h"
 
 #include <exception>
+#include <vector>
 
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "document/undo_mgr.h"
+#include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/document_services.h"
 #include "model/front_sheet.h"
@@ -183,6 +185,53 @@ BOOL CPWDoc::MakeCurrent() {
   if (view && view->IsLiveWindow() && view->GetCanvasCount() > 0)
     view->SendViewMessage(PWM_SELECTCANVAS, WPARAM(view->GetCurrentCanvasIndex()), 1);
   return TRUE;
+}
+
+int CPWDoc::AttachReadPages() {
+  PWDocViewWindow* view = GetDocView();
+  Handle record = docBridge ? docBridge->GetDocRecord() : nullptr;
+  if (!view || !view->IsLiveWindow() || !record || !*record ||
+      pwml_GetHandleSize(record) < kDocRecordHeaderSize) {
+    readPagesPending = 0;
+    return 0;
+  }
+  // The ids and kinds first: attaching a page moves blocks.
+  struct Page {
+    int16_t id;
+    int16_t flags;
+  };
+  std::vector<Page> pages;
+  Handle list = pwbytes::FromSlot<char*>(pwbytes::GetU32LE(*record + kDocPageList));
+  const int16_t count = pwbytes::GetI16LE(*record + kDocPageCount);
+  for (int16_t i = 0; i < count; ++i) {
+    if (!list || !*list || pwml_GetHandleSize(list) < (int32_t(i) + 1) * kPageEntrySize) break;
+    const char* entry = *list + int32_t(i) * kPageEntrySize;
+    pages.push_back({pwbytes::GetI16LE(entry + kPageId), pwbytes::GetI16LE(entry)});
+  }
+  int32_t ordinary = 0;
+  int sent = 0;
+  readPagesPending = 0;
+  attachingPages = 1;
+  for (const Page& page : pages) {
+    uint8_t block[16] = {};
+    uint32_t flags = 0;
+    if (page.flags & kPageLayoutTemplate) flags = 0x2000;
+    else if (page.flags & kPageBackground) flags = 0x200;
+    pwbytes::PutU32LE(block, uint32_t(ordinary));
+    pwbytes::PutU32LE(block + 4, uint32_t(int32_t(page.id)));
+    pwbytes::PutU32LE(block + 8, flags);
+    if (!view->IsLiveWindow()) break;
+    view->SendViewMessage(PWM_CELLMESSAGE, sent == 0 ? 1 : 0, reinterpret_cast<LPARAM>(block));
+    if (flags == 0) ++ordinary;
+    ++sent;
+  }
+  attachingPages = 0;
+  // Making a canvas may have run the finish posted by the view's first canvas.
+  if (finishDeferred) {
+    finishDeferred = 0;
+    if (view->IsLiveWindow()) view->SendViewMessage(PWM_FINISHDOCUMENT, 0, 0);
+  }
+  return sent;
 }
 
 void CPWDoc::UpdateAfterDataChange(int16_t sheet, BOOL full) {

@@ -64,6 +64,14 @@ class CPWDoc : public COleServerDoc {
   BOOL IsOpenInOwnWindow();
 
   BOOL MakeCurrent();
+  // Once the view of a document just read had its first update: every page of the live record,
+  // in page-list order, is attached to the view's canvases (the first made current); the pages
+  // sent.
+  int AttachReadPages();
+  // The pages just read wait for AttachReadPages; a finish asked for meanwhile is put off until
+  // they are attached (the view is sent it then).
+  bool ArePagesPending() const { return readPagesPending != 0 || attachingPages != 0; }
+  void DeferFinish() { finishDeferred = 1; }
   void UpdateAfterDataChange(int16_t sheet, BOOL full);
   void RefreshDocColors();
 
@@ -136,6 +144,9 @@ class CPWDoc : public COleServerDoc {
   QSize documentSize{800, 1000};
   int16_t nextItemNumber = 1;
   int deferredDataPending = 0;
+  int readPagesPending = 0;
+  int attachingPages = 0;
+  int finishDeferred = 0;
   int readOnly = 0;
   QString currentFilePath;
   QStringList libraryPaths;

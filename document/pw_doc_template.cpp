@@ -10,6 +10,7 @@
 #include "core/pwmessages.h"
 #include "document/doc_file_ops.h"
 #include "document/pw_doc.h"
+#include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/file_dialog.h"
@@ -128,9 +129,13 @@ CDocument* CPWDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVisibl
       return nullptr;
     }
     InitialUpdateFrame(frame, doc, makeVisible);
+    if (auto* read = dynamic_cast<CPWDoc*>(doc); read && GetCanvasReadFlag()) read->AttachReadPages();
     return doc;
   }
   CDocument* result = CMultiDocTemplate::OpenDocumentFile(path, makeVisible);
+  // The view has had its first update: the pages just read go to its canvases.
+  if (auto* read = dynamic_cast<CPWDoc*>(result); read && path && GetCanvasReadFlag())
+    read->AttachReadPages();
   if (auto* doc = dynamic_cast<CPWDoc*>(result); doc && !path && !doc->IsEmbedded())
     if (PWDocViewWindow* view = doc->GetDocView())
       if (PWDocFrameWindow* frame = view->GetParentFrame())

@@ -184,6 +184,7 @@ HWND CDrawingWnd::GetParentFrameHwnd() const {
 LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // input: mouse, keys, cursor and the canvas's 39240-39243 (drawing_wnd_input.cpp)
   switch (message) {
+    case PWM_CELLMESSAGE: return GetParentView() ? GetParentView()->SendViewMessage(message, wParam, lParam) : -1;
     case WM_CREATE:
       return OnCreate();
     case WM_DESTROY:

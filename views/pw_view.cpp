@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <cstring>
 #include <unordered_map>
 
 #include <QFontMetrics>
@@ -14,6 +15,11 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
+#include "platform/mfc/wait_cursor.h"
+#include "platform/bytes.h"
+#include "objects/selection.h"
+#include "model/doc_record.h"
+#include "core/core_vars.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
@@ -33,6 +39,7 @@
 #include "ui/format/palette_bar_seam.h"
 #include "ui/format/tab_button_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
@@ -48,6 +55,8 @@ constexpr uint32_t kWindowStateFlag = 0x400000;
 constexpr uint8_t kPrefsRulersShown = 0x01;
 constexpr int kNewCanvasSound = 75;
 constexpr int16_t kBackgroundWindowKind = 1;
+constexpr int32_t kPrefsReadPending = 284;
+constexpr LPARAM kNavigatorDocumentFinished = 8;  // the preferences' word cleared once a read document is shown
 
 std::unordered_map<HWND, CPWView*>& Views() {
   static std::unordered_map<HWND, CPWView*> views;
@@ -233,6 +242,7 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 1;
     default:
+      if (LRESULT r = 0; OnPrivateMessage(message, wParam, lParam, &r)) return r;
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
   }
 }
@@ -329,16 +339,31 @@ void CPWView::OnPaint() {
 // current one is shown.
 LRESULT CPWView::OnFinishDocument() {
   auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  // Every canvas made while reading posts a finish: only the first one after the pages are
+  // attached acts.
+  if (!GetDocReadFlag()) return 1;
+  if (doc && doc->ArePagesPending()) {
+    doc->DeferFinish();
+    return 1;
+  }
+  const CWaitCursor wait;
+  CPWApp* app = GetPWApp();
+  const bool runEmbedded = app && app->IsRunEmbedded();
   // 1.
   if (doc) doc->MakeCurrent();
   finishing_ = true;
   // 2.
   CDrawingWnd* current = GetCurrentCanvasWnd(TRUE);
+  if (current && current->GetWidget()) current->GetWidget()->setUpdatesEnabled(false);
   if (current && current->GetCanvas()) ::SetCurrentCanvas(current->GetCanvas());
   CreateBackgroundWnd();
-  // 3. Data an embedded document still keeps waits for its load.
-  if (doc && doc->HasDeferredData() && !doc->IsEmbedded()) {
+  // 3. Data an embedded document keeps from its load is read now; a document still waiting for
+  // it is finished later.
+  if (doc && (runEmbedded || doc->IsEmbedded())) {
+    if (doc->HasDeferredData()) doc->LoadDeferredData();
+  } else if (doc && doc->HasDeferredData()) {
     finishing_ = false;
+    if (current && current->GetWidget()) current->GetWidget()->setUpdatesEnabled(true);
     return 1;
   }
   // 4.
@@ -355,6 +380,7 @@ LRESULT CPWView::OnFinishDocument() {
   double lastZoom = 1.0;
   bool haveFirst = false;
   WindowRecord first{};
+  CDrawingWnd* last = nullptr;
   for (tagPWCanvasBag* bag : bags_) {
     CDrawingWnd* wnd = bag->window;
     const WindowRecord* w = RecordOfWindow(wnd);
@@ -369,26 +395,55 @@ LRESULT CPWView::OnFinishDocument() {
       first = saved;
       haveFirst = true;
     }
+    last = wnd;
     if (wnd != current && wnd->IsWindow()) pwmessages::ShowWindow(wnd->m_hWnd, SW_HIDE);
   }
-  // 5.
+  // 5. The background window takes the last canvas's zoom and the first one's ruler settings.
   if (background_ && haveFirst) {
     background_->SetZoom(lastZoom);
+    if (!(app && app->m_bRulerPrefs))
+      if (WindowRecord* bw = RecordOfWindow(background_))
+        std::memcpy(reinterpret_cast<uint8_t*>(bw) + offsetof(WindowRecord, displayUnit),
+                    reinterpret_cast<const uint8_t*>(&first) + offsetof(WindowRecord, displayUnit), 48);
     applySaved(background_, first);
   }
+  // 6. No page binds OLE objects yet.
   // 7.
   finishing_ = false;
-  if (current && current->IsWindow()) {
-    SetCurrentCanvas(short(currentCanvasIndex_));
-    pwmessages::ShowWindow(current->m_hWnd, SW_SHOW);
-  }
+  if (current && current->GetWidget()) current->GetWidget()->setUpdatesEnabled(true);
+  CDrawingWnd* now = GetCurrentCanvasWnd(TRUE);
+  if (current && current != now && current->IsWindow()) pwmessages::ShowWindow(current->m_hWnd, SW_HIDE);
+  if (now && now->GetCanvas()) ::SetCurrentCanvas(now->GetCanvas());
+  if (now && now->IsWindow()) pwmessages::ShowWindow(now->m_hWnd, SW_SHOW);
   pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
   ScrollToCanvasTop();
-  // 8.
+  // The document is read: later canvases are the user's.
+  SetDocReadFlag(0);
+  SetCanvasReadFlag(0);
+  // 8. Neither the document's own change flag nor the export module's exists yet: nothing was
+  // changed by the reading.
   if (doc) doc->SetModifiedFlag(FALSE);
-  if (CPWApp* app = GetPWApp()) app->m_bRulerPrefs = FALSE;
+  if (app) app->m_bRulerPrefs = FALSE;
   // 9. The frame shows the zoom.
-  if (current) PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(current->GetZoom() * 100)), 100);
+  if (now) PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(now->GetZoom() * 100)), 100);
+  // 10. The navigator hears of the finished document.
+  if (!runEmbedded) {
+    auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (PWNavigatorBar* bar = main ? main->GetNavigatorBar() : nullptr; bar && bar->m_hWnd && pwmessages::IsWindow(bar->m_hWnd))
+      pwmessages::SendMessage(bar->m_hWnd, PWM_NAVIGATORNOTIFY, reinterpret_cast<WPARAM>(this), kNavigatorDocumentFinished);
+  }
+  // 11.
+  if (Handle prefs = GetPrefsHandle(); prefs && *prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
+    pwbytes::PutU32LE(*prefs + kPrefsReadPending, 0);
+  if (CPWCanvas* canvas = last ? last->GetCanvas() : nullptr) {
+    GrafPtr port = canvas->GetPort();
+    const WindowRecord* w = RecordOfWindow(last);
+    Handle docRecord = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
+    if (!docRecord) docRecord = GetCurrentDocRecord();
+    PageEntry* entry = nullptr;
+    if (w && docRecord && *docRecord && FindPage(docRecord, w->pageId, &entry) && entry)
+      if (Handle list = pwbytes::FromSlot<char*>(entry->objectList)) DeselectAllObjects(port, list);
+  }
   return 1;
 }
 
@@ -686,13 +741,18 @@ void CPWView::ReleaseCanvases() {
 
 // --- Rulers ---
 
-void CPWView::ToggleRulers() {
+BOOL CPWView::ToggleRulers() {
   rulersShown_ = !rulersShown_;
   rulerInset_ = rulersShown_ ? rulerThickness_ : SIZE{0, 0};
+  if (rulersShown_) {
+    if (vertRuler_->IsWindow()) vertRuler_->FitToParent();
+    if (horzRuler_->IsWindow()) horzRuler_->FitToParent();
+  }
   const int show = rulersShown_ ? SW_SHOW : SW_HIDE;
   for (CWnd* part : {static_cast<CWnd*>(vertRuler_.get()), static_cast<CWnd*>(horzRuler_.get()),
                      static_cast<CWnd*>(cornerButton_.get())})
     if (part->m_hWnd && pwmessages::IsWindow(part->m_hWnd)) pwmessages::ShowWindow(part->m_hWnd, show);
+  return rulersShown_;
 }
 
 int CPWView::RedrawRulers() {

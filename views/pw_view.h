@@ -130,8 +130,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   CPWRuler* GetVertRuler() const { return vertRuler_.get(); }
   CPWRuler* GetHorzRuler() const { return horzRuler_.get(); }
   CTabButton* GetCornerButton() const { return cornerButton_.get(); }
-  // Shows or hides the rulers and the corner button; the inset follows.
-  void ToggleRulers();
+  // Shows or hides the rulers and the corner button; the inset follows. The new flag.
+  BOOL ToggleRulers();
   int RedrawRulers();
 
   // --- Scrolling ---
@@ -169,6 +169,40 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   const QString& GetPositionFormat(bool twoDecimals) const {
     return twoDecimals ? positionFormat2_ : positionFormat0_;
   }
+
+  // --- Private messages ---
+  // The messages of the view's own table that WindowProc does not answer itself: TRUE with
+  // *result set when message is one of them.
+  BOOL OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // The current canvas window's units (inches without one).
+  int GetCurrentUnits();
+  // Sets the current canvas window's units and invalidates both rulers; the previous units.
+  int SetCurrentUnits(int units, BOOL redraw);
+  // The pointer over the view (view client coordinates) moves the rulers' pointer lines; the
+  // button going up clears their tracking rectangles.
+  void OnMouseMove(UINT flags, POINT point);
+  void OnLButtonUp(UINT flags, POINT point);
+  // 33809: the canvas name into a 256-character buffer (a default one is given); 0 without it.
+  LRESULT OnGetCanvasName(int index, char16_t* buffer);
+  // 33810: 0 when the index is out of range or the name is taken (string 3452 shown).
+  LRESULT OnRenameCanvas(int index, const char16_t* name);
+  // 33812: the current index, 0 for an index out of range.
+  LRESULT OnSelectCanvas(int index, LPARAM endBackgroundEdit);
+  // 33839: 0 previous, 1 next; 1 when moved.
+  LRESULT OnStepCanvas(WPARAM next, LPARAM reserved);
+  // 39253: the page of record (index at 0, page id at 4, flags at 8) attached to a canvas
+  // window; the page id, or -1.
+  LRESULT OnAttachPage(WPARAM makeCurrent, const void* record);
+  // 40255: the pointer at (x, y) of the canvas window shown to the rulers and the status bar.
+  LRESULT OnPointerPosition(int x, int y);
+  // 40256: the rulers' tracking rectangle from two core points (v before h).
+  LRESULT OnTrackingRect(const void* start, const void* end);
+  // 35838: a command's update object (a CCmdUI) through the current canvas window.
+  LRESULT OnUpdateThroughCanvas(void* cmdUI, LPARAM command);
+  // 33321: a navigator record (536 bytes) from a canvas.
+  LRESULT OnNavigatorRecord(const void* record);
+  // The text last sent to the status bar with 40257 (pane 3).
+  const QString& GetPositionText() const { return positionText_; }
 
  protected:
   // The windows the view makes (tests give others).
@@ -209,6 +243,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   SIZE rulerThickness_{kViewRulerThickness, kViewRulerThickness};
   POINT canvasOrigin_{kViewCanvasOrigin, kViewCanvasOrigin};
   int16_t printStatus_ = 0;
+  QString positionText_;  // kept while the status bar reads it
 
   QWidget* widget_ = nullptr;        // the outer widget; deleted with the window
   QWidget* client_ = nullptr;        // its client area, the native window's widget

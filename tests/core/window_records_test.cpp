@@ -444,8 +444,8 @@ TEST_F(WindowRecordsTest, CellMessageCarriesTheBlockAndTheSheetMatch) {
   pwmessages::WindowSpec made;
   made.proc = [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m != PWM_CELLMESSAGE) return 0;
-    std::memcpy(&seen, reinterpret_cast<const void*>(wp), sizeof seen);
-    match = lp;
+    std::memcpy(&seen, reinterpret_cast<const void*>(lp), sizeof seen);
+    match = LPARAM(wp);
     return 1;
   };
   const HWND w = pwmessages::CreateNativeWindow(made);

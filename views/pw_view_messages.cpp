@@ -1,0 +1,476 @@
+// The document view's private messages: the canvases' names and navigation, the pages of a
+// document being read, the pointer position and the rulers, and the requests passed on to the
+// current canvas window.
+#include <algorithm>
+#include <cstring>
+
+#include <QString>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/command_locks.h"
+#include "app/pw_app.h"
+#include "core/core_vars.h"
+#include "core/pwmessages.h"
+#include "core/port_links.h"
+#include "core/utilities.h"
+#include "document/pw_doc.h"
+#include "model/canvas.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "platform/bytes.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/cmd_target.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "ui/colour/color_edit_dlg_seam.h"
+#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/ruler_seam.h"
+#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/layout_pages_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+#include "views/pw_view_messages.h"
+
+namespace {
+
+constexpr int kNameBufferLength = 256;
+constexpr int kNameMaxCopied = 254;
+constexpr int kPageNameMax = 63;
+constexpr int kPositionTextMax = 128;
+constexpr int kPagePixelsPerInch = 72;
+constexpr size_t kRulerSettingsSize = 48;
+
+QString LoadText(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+
+WindowRecord* RecordOf(CDrawingWnd* wnd) {
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  if (!canvas || !canvas->GetPort()) return nullptr;
+  return WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
+}
+
+QString WithoutTrailingBlanks(QString name) {
+  while (!name.isEmpty() && name.back().isSpace()) name.chop(1);
+  return name;
+}
+
+// A page entry's name: a length byte and at most 63 bytes of UTF-8.
+QString PageEntryName(const PageEntry& entry) {
+  const int length = std::min<int>(entry.title[0], kPageNameMax);
+  return QString::fromUtf8(reinterpret_cast<const char*>(entry.title + 1), length);
+}
+
+void SetPageEntryName(PageEntry* entry, const QString& name) {
+  QByteArray bytes = name.left(kPageNameMax).toUtf8();
+  // Cut at a character boundary.
+  while (bytes.size() > kPageNameMax) {
+    bytes.chop(1);
+    while (!bytes.isEmpty() && (uint8_t(bytes.back()) & 0xC0) == 0x80) bytes.chop(1);
+    if (!bytes.isEmpty() && uint8_t(bytes.back()) >= 0xC0) bytes.chop(1);
+  }
+  std::memset(entry->title, 0, sizeof entry->title);
+  entry->title[0] = uint8_t(bytes.size());
+  std::memcpy(entry->title + 1, bytes.constData(), size_t(bytes.size()));
+}
+
+Handle DocRecordOfWindow(const WindowRecord* w) {
+  Handle doc = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
+  if (!doc) doc = GetCurrentDocRecord();
+  return doc && *doc && pwml_GetHandleSize(doc) >= kDocRecordHeaderSize ? doc : nullptr;
+}
+
+}  // namespace
+
+BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  LRESULT r = 0;
+  switch (message) {
+    case PWM_VIEWSTEPTIP: {
+      const bool bk = IsBackgroundMode();
+      if (wParam == 0) r = bk ? kStrPreviousBackground : kStrPreviousCanvas;
+      else if (wParam == 1) r = bk ? kStrNextBackground : kStrNextCanvas;
+      break;
+    }
+    case PWM_VIEWCANVASCOUNT:
+      r = IsBackgroundMode() ? GetCanvasCount() : canvasCount_;
+      break;
+    case PWM_GETCANVASNAME:
+      r = OnGetCanvasName(int(int32_t(wParam)), reinterpret_cast<char16_t*>(lParam));
+      break;
+    case PWM_VIEWRENAMECANVAS:
+      r = OnRenameCanvas(int(int32_t(wParam)), reinterpret_cast<const char16_t*>(lParam));
+      break;
+    case PWM_VIEWCURRENTINDEX:
+      r = GetCurrentCanvasIndex();
+      break;
+    case PWM_SELECTCANVAS:
+      r = OnSelectCanvas(int(int32_t(wParam)), lParam);
+      break;
+    case PWM_VIEWADDCANVAS:
+      // A new background waits for the background commands.
+      r = IsBackgroundMode() ? GetCurrentCanvasIndex() : AddCanvas(FALSE);
+      break;
+    case PWM_VIEWCANVASEXTENT: {
+      auto* out = reinterpret_cast<int32_t*>(lParam);
+      CDrawingWnd* wnd = GetCurrentCanvasWnd();
+      const SIZE extent = wnd ? wnd->GetExtent(BOOL(wParam)) : SIZE{0, 0};
+      if (out) {
+        out[0] = extent.cx;
+        out[1] = extent.cy;
+      }
+      r = GetCurrentCanvasIndex();
+      break;
+    }
+    case PWM_VIEWCANVASTOP:
+      r = IsBackgroundMode() ? 0 : GetCanvasTop(int(wParam));
+      break;
+    case PWM_VIEWBACKGROUNDMODE:
+      r = IsBackgroundMode() ? 1 : 0;
+      break;
+    case PWM_VIEWFINDPAGE: {
+      r = -1;
+      for (size_t i = 0; i < bags_.size(); ++i)
+        if (bags_[i]->pageId == int32_t(wParam)) {
+          r = LRESULT(i);
+          break;
+        }
+      break;
+    }
+    case PWM_VIEWSTEPCANVAS:
+      r = OnStepCanvas(wParam, lParam);
+      break;
+    case PWM_VIEWCLEARVALUE:
+      if (auto* out = reinterpret_cast<int32_t*>(lParam)) {
+        *out = 0;
+        r = 1;
+      }
+      break;
+    case PWM_VIEWUNITS:
+      r = GetCurrentUnits();
+      break;
+    case PWM_VIEWZOOM:
+      if (auto* out = reinterpret_cast<double*>(lParam)) {
+        *out = GetCurrentZoom();
+        r = 1;
+      }
+      break;
+    case PWM_VIEWDATACOLUMNSHOWN:
+      // No grid shows the data yet: only the empty test passes.
+      r = wParam == 0 ? 1 : 0;
+      break;
+    case PWM_CHARTOPTIONS:
+      r = OnNavigatorRecord(reinterpret_cast<const void*>(lParam));
+      break;
+    case PWM_VIEWUSEDDATARECT:
+      r = 0;  // no grid
+      break;
+    case PWM_UPDATETEXTCMD:
+      r = OnUpdateThroughCanvas(reinterpret_cast<void*>(wParam), lParam);
+      break;
+    case PWM_APPLYTEXTFORMAT:
+      if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->ApplyTextStyle(LPARAM(wParam), reinterpret_cast<void*>(lParam));
+      r = 1;
+      break;
+    case PWM_VIEWCOLOREDITOR: {
+      if (wParam > 2) break;
+      CColorEditDlg dialog(pwmessages::MainFrameWindow(), GetDocument(), int(wParam), -1);
+      const int answer = dialog.DoModal();
+      if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow())
+        pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, false);
+      r = answer == IDOK ? 1 : 0;
+      break;
+    }
+    case PWM_CELLMESSAGE:
+      r = OnAttachPage(wParam, reinterpret_cast<const void*>(lParam));
+      break;
+    case PWM_VIEWRULERTEXTMODE:
+      if (rulersShown_) {
+        const void* layout = wParam ? reinterpret_cast<const void*>(lParam) : nullptr;
+        vertRuler_->SetTextMode(wParam ? 1 : 0, layout);
+        horzRuler_->SetTextMode(wParam ? 1 : 0, layout);
+      }
+      r = 1;
+      break;
+    case PWM_VIEWPOINTER:
+      r = OnPointerPosition(int(int32_t(wParam)), int(int32_t(lParam)));
+      break;
+    case PWM_VIEWTRACKRECT:
+      r = OnTrackingRect(reinterpret_cast<const void*>(wParam), reinterpret_cast<const void*>(lParam));
+      break;
+    case WM_MOUSEMOVE:
+      OnMouseMove(UINT(wParam), POINT{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))});
+      r = 0;
+      break;
+    case WM_LBUTTONUP:
+      OnLButtonUp(UINT(wParam), POINT{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))});
+      r = pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
+      break;
+    default:
+      return FALSE;
+  }
+  if (result) *result = r;
+  return TRUE;
+}
+
+// --- Names and navigation ---
+
+LRESULT CPWView::OnGetCanvasName(int index, char16_t* buffer) {
+  if (IsBackgroundMode()) return BackgroundName_seam(background_, index, buffer);
+  if (index < 0 || index >= GetCanvasCount()) {
+    if (buffer) buffer[0] = 0;
+    return 0;
+  }
+  tagPWCanvasBag* bag = GetCanvasBag(index);
+  if (!bag) return 0;
+  if (bag->name.isEmpty()) {
+    const QString base = LoadText(kStrCanvasDefaultName).replace(QStringLiteral("%d"), QString::number(index + 1));
+    QString name = base;
+    for (int n = 1; FindCanvasByName(name, bag); ++n) name = base + QStringLiteral(".%1").arg(n);
+    bag->name = name;
+  }
+  if (!buffer) return 1;
+  const QString copied = bag->name.left(kNameMaxCopied);
+  std::memcpy(buffer, copied.utf16(), size_t(copied.size()) * sizeof(char16_t));
+  buffer[copied.size()] = 0;
+  buffer[kNameMaxCopied] = 0;
+  return 1;
+}
+
+LRESULT CPWView::OnRenameCanvas(int index, const char16_t* text) {
+  const QString name = text ? QString::fromUtf16(text) : QString();
+  if (IsBackgroundMode()) return RenameBackground_seam(background_, index, name);
+  if (index < 0 || index >= GetCanvasCount()) return 0;
+  tagPWCanvasBag* bag = GetCanvasBag(index);
+  if (!bag) return 0;
+  if (FindCanvasByName(name, bag)) {
+    const QString format = LoadText(kStrCanvasNameTaken);
+    if (format.isEmpty()) pwui::MessageBeep(MB_OK);
+    else pwui::MessageBox(m_hWnd, QString(format).replace(QStringLiteral("%s"), name), QString(), MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  bag->name = WithoutTrailingBlanks(name);
+  CDrawingWnd* wnd = bag->window;
+  if (const WindowRecord* w = RecordOf(wnd)) {
+    PageEntry* entry = nullptr;
+    const int16_t pageId = w->pageId;
+    if (Handle doc = DocRecordOfWindow(w); doc && FindPage(doc, pageId, &entry) && entry)
+      SetPageEntryName(entry, bag->name);
+  }
+  if (auto* frame = dynamic_cast<CChildFrame*>(parentFrame_))
+    if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->RefreshCanvasList();
+  if (CDocument* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+  // The navigator is told nothing until it has items of its own.
+  return 1;
+}
+
+LRESULT CPWView::OnSelectCanvas(int index, LPARAM endBackgroundEdit) {
+  if (IsBackgroundMode()) {
+    if (!endBackgroundEdit) return SelectBackground_seam(background_, index);
+    background_->EndBackgroundEdit();
+  }
+  if (index < 0 || index >= GetCanvasCount()) return 0;
+  SetCurrentCanvas(short(index));
+  ScrollToCanvasTop();
+  if (rulersShown_) {
+    if (vertRuler_->IsWindow()) pwmessages::InvalidateRect(vertRuler_->m_hWnd, nullptr, true);
+    if (horzRuler_->IsWindow()) pwmessages::InvalidateRect(horzRuler_->m_hWnd, nullptr, true);
+  }
+  return GetCurrentCanvasIndex();
+}
+
+LRESULT CPWView::OnStepCanvas(WPARAM next, LPARAM reserved) {
+  if (reserved != 0 || next > 1) return 0;
+  const int current = GetCurrentCanvasIndex();
+  const int to = next ? current + 1 : current - 1;
+  if (to < 0 || to >= GetCanvasCount()) return 0;
+  pwmessages::SendMessage(m_hWnd, PWM_SELECTCANVAS, WPARAM(to), 0);
+  return 1;
+}
+
+// --- Units and the pointer ---
+
+int CPWView::GetCurrentUnits() {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  return wnd ? wnd->GetUnits() : kUnitsInches;
+}
+
+int CPWView::SetCurrentUnits(int units, BOOL redraw) {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  const int previous = wnd ? wnd->SetUnits(units, redraw) : kUnitsInches;
+  for (CPWRuler* ruler : {vertRuler_.get(), horzRuler_.get()})
+    if (ruler->IsWindow()) pwmessages::InvalidateRect(ruler->m_hWnd, nullptr, true);
+  return previous;
+}
+
+void CPWView::OnMouseMove(UINT flags, POINT point) {
+  (void)flags;
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!wnd || !wnd->IsWindow()) return;
+  const RECT at = wnd->GetWindowRectInParent();
+  pwmessages::SendMessage(m_hWnd, PWM_VIEWPOINTER, WPARAM(point.x - at.left), LPARAM(point.y - at.top));
+}
+
+void CPWView::OnLButtonUp(UINT flags, POINT point) {
+  (void)flags;
+  (void)point;
+  if (!rulersShown_) return;
+  vertRuler_->SetTrackingRect(nullptr);
+  horzRuler_->SetTrackingRect(nullptr);
+}
+
+LRESULT CPWView::OnPointerPosition(int x, int y) {
+  const POINT scroll = GetScrollPos();
+  const int top = GetCanvasTop(GetCurrentCanvasIndex());
+  if (rulersShown_) {
+    horzRuler_->SetMousePosition(x - scroll.x);
+    vertRuler_->SetMousePosition(y - (scroll.y - top));
+  }
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  if (!canvas) return 0;
+  double h = 0, v = 0;
+  canvas->WindowPointToUnits(Point{int16_t(y), int16_t(x)}, &h, &v);
+  const int units = GetCurrentUnits();
+  const QString& format = GetPositionFormat(units == kUnitsInches || units == kUnitsPicas);
+  if (!format.isEmpty()) {
+    positionText_ = QString::asprintf(format.toUtf8().constData(), h, v).left(kPositionTextMax);
+    if (HWND main = pwmessages::MainFrameWindow())
+      pwmessages::SendMessage(main, PWM_STATUSPANE, kPositionPane, reinterpret_cast<LPARAM>(positionText_.utf16()));
+  }
+  return 1;
+}
+
+LRESULT CPWView::OnTrackingRect(const void* start, const void* end) {
+  if (!rulersShown_) return 1;
+  if (!start || !end) return 0;
+  Point a{}, b{};
+  std::memcpy(&a, start, sizeof a);
+  std::memcpy(&b, end, sizeof b);
+  const POINT scroll = GetScrollPos();
+  const int dy = scroll.y - GetCanvasTop(GetCurrentCanvasIndex());
+  const RECT rect{a.h - scroll.x, a.v - dy, b.h - scroll.x, b.v - dy};
+  vertRuler_->SetTrackingRect(&rect);
+  horzRuler_->SetTrackingRect(&rect);
+  return 1;
+}
+
+// --- Requests passed to the canvas window ---
+
+LRESULT CPWView::OnUpdateThroughCanvas(void* cmdUIPointer, LPARAM command) {
+  auto* cmdUI = static_cast<CCmdUI*>(cmdUIPointer);
+  if (!cmdUI) return 0;
+  const uint32_t features = GetDisabledUIFeatures();
+  const bool disabled = (features & 0xFF) != 0 && (features & 0xFF0000) != 0;
+  int32_t answer = 0;
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!disabled && wnd) answer = wnd->QuerySelection(reinterpret_cast<void*>(command));
+  cmdUI->Enable(answer != 0 && !disabled);
+  // A bar button also loses its pressed look.
+  if (answer == 0 && !cmdUI->m_pMenu && cmdUI->m_pOther) cmdUI->SetCheck(0);
+  return 1;
+}
+
+LRESULT CPWView::OnNavigatorRecord(const void* record) {
+  if (!pwmessages::MainFrameWindow()) return 1;
+  if (!record) return 0;
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  const int32_t kind = pwbytes::GetI32LE(bytes);
+  const int16_t canvasNumber = pwbytes::GetI16LE(bytes + 10);
+  int index = -1;
+  for (size_t i = 0; i < bags_.size(); ++i)
+    if (const WindowRecord* w = RecordOf(bags_[i]->window); w && w->pageId == canvasNumber) {
+      index = int(i);
+      break;
+    }
+  if (index < 0) return 0;
+  // Kinds 0 to 5 and 7 have an answer; the navigator has no items to answer with yet, and no
+  // grid shows a sheet tab for kind 1.
+  if (kind < 0 || kind == 6 || kind > 7) return 0;
+  return 1;
+}
+
+// --- Pages of a document being read ---
+
+LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
+  if (!record) return -1;
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  const int32_t index = pwbytes::GetI32LE(bytes);
+  const int16_t pageId = int16_t(pwbytes::GetI32LE(bytes + 4));
+  const uint32_t flags = pwbytes::GetU32LE(bytes + 8);
+  if (index < 0) return -1;
+  auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  void* layoutDoc = doc ? doc->GetDocLayoutDoc() : nullptr;
+  if (flags & kAttachLayoutPage) return AttachLayoutPage_seam(layoutDoc, index, pageId, false);
+  if (flags & kAttachBackgroundPage) {
+    const int16_t answer = AttachLayoutPage_seam(layoutDoc, index, pageId, true);
+    if (background_ && background_->GetCanvas()) {
+      PageEntry* entry = nullptr;
+      Handle current = GetCurrentDocRecord();
+      if (current && *current && FindPage(current, pageId, &entry) && entry)
+        entry->port = pwbytes::ToSlot(background_->GetCanvas()->GetPort());
+    }
+    return answer;
+  }
+  int at = index;
+  if (!GetCanvasWndAt(index)) {
+    at = AddCanvas(TRUE);
+    if (at < 0) return -1;
+  }
+  CDrawingWnd* wnd = GetCanvasBag(at) ? GetCanvasBag(at)->window : nullptr;
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  WindowRecord* w = RecordOf(wnd);
+  if (!canvas || !w) return -1;
+  const int16_t oldPageId = w->pageId;
+  w->pageId = pageId;
+  // The page size of the document: points (24.8) to thousandths of an inch.
+  if (Handle docRecord = DocRecordOfWindow(w)) {
+    const int32_t height = pwbytes::GetI32LE(*docRecord + kDocPageLayout + 8) >> 8;
+    const int32_t width = pwbytes::GetI32LE(*docRecord + kDocPageLayout + 12) >> 8;
+    if (width > 0 && height > 0)
+      wnd->SetPageSize(int32_t(int64_t(width) * 1000 / kPagePixelsPerInch),
+                       int32_t(int64_t(height) * 1000 / kPagePixelsPerInch), TRUE);
+  }
+  // The record may have moved while the page was sized.
+  w = RecordOf(wnd);
+  Handle docRecord = DocRecordOfWindow(w);
+  PageEntry* entry = nullptr;
+  if (w && docRecord && FindPage(docRecord, pageId, &entry) && entry) {
+    GrafPtr port = canvas->GetPort();
+    Handle own = GetPortWindowRecord(port);
+    // The settings the page was saved with go to the canvas's own record.
+    const uint32_t stored = entry->windowRecord;
+    Handle saved = pwbytes::FromSlot<char*>(stored);
+    if (saved && saved != own && stored != kClosedWindowRecord && *saved &&
+        pwml_GetHandleSize(saved) >= int32_t(sizeof(WindowRecord))) {
+      const WindowRecord* s = WindowRecordOf(saved);
+      if (s->zoomNumerator > 0 && s->zoomDenominator > 0) {
+        w->zoomNumerator = s->zoomNumerator;
+        w->zoomDenominator = s->zoomDenominator;
+      }
+      std::memcpy(reinterpret_cast<uint8_t*>(w) + offsetof(WindowRecord, displayUnit),
+                  reinterpret_cast<const uint8_t*>(s) + offsetof(WindowRecord, displayUnit), kRulerSettingsSize);
+      if (s->resolution > 0) {
+        w->resolution = s->resolution;
+        w->resolutionV = s->resolutionV;
+      }
+    }
+    entry->port = pwbytes::ToSlot(port);
+    entry->windowRecord = pwbytes::ToSlot(own);
+    // The canvas shows the page's objects, as a page made on a canvas shares them.
+    w->objectList = entry->objectList;
+    w->selectionRecord = entry->selectionRecord;
+    w->docRecord = pwbytes::ToSlot(docRecord);
+    w->printRecord = DocRecordOf(docRecord)->printRecord;
+    const QString name = PageEntryName(*entry);
+    for (tagPWCanvasBag* bag : bags_)
+      if (bag->pageId == oldPageId) {
+        bag->pageId = pageId;
+        if (!name.isEmpty()) bag->name = name;
+        break;
+      }
+    if (auto* frame = dynamic_cast<CChildFrame*>(parentFrame_))
+      if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->RefreshCanvasList();
+  }
+  if (makeCurrent) SetCurrentCanvas(short(at));
+  else if (wnd->IsWindow()) pwmessages::ShowWindow(wnd->m_hWnd, SW_HIDE);
+  return pageId;
+}
