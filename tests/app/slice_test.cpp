@@ -38,10 +38,17 @@
 #include "platform/messages/window.h"
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
+#include "document/pw_doc.h"
+#include "text/fonts/font_map.h"
+#include "platform/messages/queue.h"
+#include "tests/app/main_frame_fixture.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "toolbox/memory.h"
 #include "views/drawing_wnd.h"
+#include "views/pw_view.h"
 
 namespace {
 
@@ -282,6 +289,22 @@ class Slice : public ::testing::Test {
   QString out_;
 };
 
+// The average colour of the 7 x 7 pixels around p: a patterned fill (the window draws some
+// series in patterns where the exports tint) shows as its mean.
+QRgb Mean(const QImage& image, QPoint p) {
+  int sum[3] = {}, n = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const QRgb c = At(image, p + QPoint(dx, dy));
+      sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), ++n;
+    }
+  return qRgb(sum[0] / n, sum[1] / n, sum[2] / n);
+}
+
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
 // What a render of the page must show, from the page's own objects: each bar, line marker and
 // axis line drawn where its object is, the bars of a series in one colour and the series apart,
 // each pie wedge its own colour, and ink in the given title areas.
@@ -291,25 +314,29 @@ void ExpectThePage(const QImage& render, const std::vector<Sample>& samples, con
   // The PDF's page is a point larger each way than the page (its media box is 613 x 793).
   ASSERT_LE(std::abs(render.width() - kPageWidthPx), 1);
   ASSERT_LE(std::abs(render.height() - kPageHeightPx), 1);
-  std::map<std::string, std::set<QRgb>> seriesColours;
+  std::map<std::string, std::vector<QRgb>> seriesColours;
   for (const Sample& s : samples) {
-    const QRgb c = At(render, s.at);
-    EXPECT_FALSE(IsWhite(c)) << s.what << " at " << s.at.x() << "," << s.at.y();
-    if (s.what.rfind("bar ", 0) == 0) seriesColours[s.what.substr(0, s.what.rfind(','))].insert(c);
+    const bool bar = s.what.rfind("bar ", 0) == 0;
+    // Bars are sampled in their middle; lines and markers are thin: any ink near the point.
+    const QRgb c = bar ? Mean(render, s.at) : At(render, s.at);
+    EXPECT_TRUE(bar ? !IsWhite(c) : HasInk(render, QRect(s.at - QPoint(2, 2), QSize(5, 5))))
+        << s.what << " at " << s.at.x() << "," << s.at.y();
+    if (bar) seriesColours[s.what.substr(0, s.what.rfind(','))].push_back(c);
   }
   ASSERT_EQ(seriesColours.size(), 2u);
-  std::set<QRgb> firsts;
+  std::vector<QRgb> firsts;
   for (const auto& [series, colours] : seriesColours) {
-    EXPECT_EQ(colours.size(), 1u) << series << ": one colour";
-    firsts.insert(*colours.begin());
+    for (QRgb c : colours) EXPECT_LE(ChannelDistance(c, colours.front()), 8) << series << ": one colour";
+    firsts.push_back(colours.front());
   }
-  EXPECT_EQ(firsts.size(), 2u) << "the two series apart";
-  std::set<QRgb> wedgeColours;
+  EXPECT_GT(ChannelDistance(firsts[0], firsts[1]), 16) << "the two series apart";
+  std::vector<QRgb> wedgeColours;
   for (const Wedge& w : wedges) {
-    EXPECT_FALSE(IsWhite(At(render, w.at))) << w.what;
-    wedgeColours.insert(At(render, w.at));
+    const QRgb c = Mean(render, w.at);
+    EXPECT_FALSE(IsWhite(c)) << w.what;
+    for (QRgb other : wedgeColours) EXPECT_GT(ChannelDistance(c, other), 16) << w.what << ": its own colour";
+    wedgeColours.push_back(c);
   }
-  EXPECT_EQ(wedgeColours.size(), wedges.size()) << "each wedge its own colour";
   for (const QRect& t : titles) EXPECT_TRUE(HasInk(render, t)) << "the title at " << t.x() << "," << t.y();
 }
 
@@ -437,6 +464,97 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
     EXPECT_TRUE(failing.boxes[0].text.contains("[-36]")) << failing.boxes[0].text.toStdString();
     EXPECT_TRUE(Files(folder).isEmpty()) << Files(folder).join(' ').toStdString();
   }
+}
+
+constexpr int32_t kPrefsReadPending = 284;
+
+// 4. The document opened as the program opens a file: through the chart template into a child
+// frame, its view and drawing window, with the posted attach and finish run; the drawing window's
+// image of the page at 100 % against the page's objects and against the PDF's render.
+class SliceWindow : public pwframetest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    pwframetest::MainFrameTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    savedProcs_ = GetStandardWindowProcs();
+    InstallCanvasWindowProcs();
+    out_ = qEnvironmentVariable("PW_SLICE_OUT");
+  }
+  void TearDown() override {
+    if (doc_)
+      if (auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame)) {
+        child->m_bAutoDelete = FALSE;
+        pwmessages::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
+        delete child;
+      }
+    SetStandardWindowProcs(savedProcs_);
+    pwframetest::MainFrameTest::TearDown();
+  }
+  void Pump() {
+    MSG msg{};
+    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
+      pwmessages::DispatchMessage(&msg);
+  }
+
+  QTemporaryDir dir_;
+  StandardWindowProcs savedProcs_{};
+  QString out_;
+  CPWMainDocTemplate template_{34};
+  CPWDoc* doc_ = nullptr;
+};
+
+TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
+  const QString path = dir_.filePath("sample.pw7");
+  std::vector<Sample> samples;
+  std::vector<Wedge> wedges;
+  std::vector<QRect> titles;
+  {
+    pwtest::SampleDocument made;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+    samples = DataSamples(made);
+    wedges = WedgeSamples(made);
+    for (const ObjectRecord& r : Records(made.pageList(0)))
+      if (r.kind == 34) titles.push_back(ToPixels(r.bounds));
+    ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
+  }
+  SetCurrentDocRecord(nullptr);
+  // As the program's start leaves them: the font map made, the preferences' read-pending word.
+  FontHolderMap* fonts = nullptr;
+  GetFontMap(&fonts, true);
+  if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
+    pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
+  CDocument* opened = template_.OpenDocumentFile(&path, TRUE);
+  doc_ = dynamic_cast<CPWDoc*>(opened);
+  ASSERT_NE(doc_, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView());
+  ASSERT_NE(view, nullptr);
+  Pump();
+  EXPECT_FALSE(GetDocReadFlag());
+  EXPECT_FALSE(GetCanvasReadFlag());
+  CDrawingWnd* wnd = view->GetCanvasWndAt(0);
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_NE(wnd->GetCanvas(), nullptr);
+  // The main window is shown, as the program shows it.
+  wnd->GetWidget()->window()->show();
+  Pump();
+  wnd->GetCanvas()->MakeCurrent(0);
+  QImage* back = pwmessages::WindowBackBuffer(wnd->m_hWnd);
+  ASSERT_NE(back, nullptr);
+  pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(wnd->m_hWnd);
+  ASSERT_GE(back->width(), kPageWidthPx);
+  ASSERT_GE(back->height(), kPageHeightPx);
+  QImage window = back->copy(0, 0, kPageWidthPx, kPageHeightPx).convertToFormat(QImage::Format_RGB32);
+  if (!out_.isEmpty()) window.save(QDir(out_).filePath("window.png"));
+  {
+    // The page's frame is the window's own: it is not part of the page.
+    QPainter p(&window);
+    p.setPen(Qt::white);
+    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
+  }
+  ExpectThePage(window, samples, wedges, titles, "the window");
 }
 
 // The PDF should carry the labels as text in an embedded font. It does not yet: the chart texts
