@@ -555,6 +555,41 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
     p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
   }
   ExpectThePage(window, samples, wedges, titles, "the window");
+
+  // The PDF of the same canvas shows the same colours where the data are.
+  const QString pdf = dir_.filePath("window.pdf");
+  {
+    pwui::RecordingSink sink;
+    for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+    const pwui::ModalHook previous = pwui::SetModalHook(Answering(pdf, 2, 2));
+    PWWinExport exporter;
+    EXPECT_TRUE(exporter.ExportCanvas(wnd->GetCanvas())) << exporter.lastStatus();
+    pwui::SetModalHook(previous);
+  }
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+  ASSERT_TRUE(document);
+  std::unique_ptr<Poppler::Page> page = document->page(0);
+  ASSERT_TRUE(page);
+  const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  // Where the window fills solidly, the PDF has the same colour within 8 a channel. Patterned
+  // fills are left out: the PDF paints a pattern as a tint that is not the pattern's mean.
+  auto solid = [&](QPoint p) {
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (At(window, p + QPoint(dx, dy)) != At(window, p)) return false;
+    return true;
+  };
+  int compared = 0;
+  std::vector<std::pair<std::string, QPoint>> points;
+  for (const Sample& s : samples)
+    if (s.what.rfind("bar ", 0) == 0) points.push_back({s.what, s.at});
+  for (const Wedge& w : wedges) points.push_back({w.what, w.at});
+  for (const auto& [name, at] : points) {
+    if (!solid(at)) continue;
+    ++compared;
+    EXPECT_LE(ChannelDistance(At(window, at), Mean(pdfImage, at)), 8) << name;
+  }
+  EXPECT_GE(compared, 5) << "the first series' bars and its wedge at least";
 }
 
 // The PDF should carry the labels as text in an embedded font. It does not yet: the chart texts
