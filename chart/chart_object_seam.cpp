@@ -221,8 +221,8 @@ void PdfEmitComment(uint32_t outputContext, const char* text) {
   if (gOutput && gOutput->pdfEmitComment) gOutput->pdfEmitComment(outputContext, text);
 }
 
-int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
-                            int16_t w2) {
+int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int32_t w1,
+                                  int32_t w2) {
   int16_t result = 1;
   for (int16_t i : CollectIndices(port, list, false)) {
     const SInt8 state = pwml_HGetState(list);

@@ -73,7 +73,7 @@ struct ChartOutputOps {
 void SetChartOutputOps(const ChartOutputOps* ops);
 void PSEmitComment(const char* text);
 void PdfEmitComment(uint32_t outputContext, const char* text);
-int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t w1,
-                            int16_t w2);
+int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int32_t w1,
+                                  int32_t w2);
 
 void ResetChartObjectSeam();

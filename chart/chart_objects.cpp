@@ -353,8 +353,11 @@ int16_t Emit(GrafPtr port, ElementData* e, bool pdf) {
   if (ObjectListHeader* h = ObjectListHeaderOf(sub)) h->outputContext = context;
   SaveChartContext();
   // The page's output rectangle belongs to the output pass: every shown object is sent.
+  // The elements find the PDF page through the output context in their first word, as the
+  // page's own objects do.
   const int16_t result = SendOutputToObjectsInRect(port, pdf ? &bounds : nullptr, sub,
-                                             pdf ? kObjMsgPDF : kObjMsgPostScript, 0, 0);
+                                                   pdf ? kObjMsgPDF : kObjMsgPostScript,
+                                                   pdf ? int32_t(context) : 0, 0);
   RestoreChartContext();
   return result;
 }

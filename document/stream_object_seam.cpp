@@ -17,6 +17,9 @@ void Restore(Handle list, int depth) {
     ObjectRecord* r = loop.record();
     ObjectProc proc = nullptr;
     r->proc = ProcFromCode(int16_t(r->kind), &proc) ? ObjectProcId(proc) : 0;
+    // A chart text finds its metrics through the list that holds it; a file keeps no address.
+    if (r->flags & kObjOwnerLink)
+      pwbytes::PutU32LE(reinterpret_cast<char*>(r) + kChartTextOwnerOffset, pwbytes::ToSlot(list));
     if (r->flags & kObjHasSubList) Restore(pwbytes::FromSlot<char*>(r->data), depth + 1);
     if (r->flags & kObjAttachedList) Restore(pwbytes::FromSlot<char*>(r->link), depth + 1);
   } while (NextObjectInLoop(&loop));

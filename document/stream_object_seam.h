@@ -7,8 +7,8 @@
 
 namespace pwstream {
 
-// After a list is read: each object's procedure from its kind, recursing into groups and
-// attached lists (owner links are the stream's own work). Obsolete kinds are not mapped yet.
+// After a list is read: each object's procedure from its kind and each chart text's owner
+// link, recursing into groups and attached lists. Obsolete kinds are not mapped yet.
 void RestoreObjectProcs_seam(Handle list);
 // The object-kind check of an object's data record; accepts every record for now.
 bool CheckObjectKindData_seam(int16_t objectKind, Handle data);

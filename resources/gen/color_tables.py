@@ -2,7 +2,9 @@
 """Builds the colour-table resources into ACOLORTABLE/<number>, little-endian:
 - 304.txt (value, red, green, blue high bytes a line) becomes a colour table: seed 0, flags 0,
   size = entries - 1, then 8-byte colour specs whose channels repeat their byte (255 -> 0xFFFF);
-- 478.txt (colour indexes) becomes a 16-bit count followed by the 16-bit indexes."""
+- 478.txt (colour indexes) becomes a 16-bit count followed by the 16-bit indexes;
+- 291.txt (red, green, blue 0-255 a line) becomes the document colour table: 16-byte colours of
+  red, green, blue, cyan, magenta, yellow and black in hundredths of a percent, then a zero word."""
 import pathlib
 import struct
 
@@ -27,3 +29,11 @@ for value, *channels in specs:
 
 indexes = [v for row in rows("478.txt") for v in row]
 (out_dir / "478").write_bytes(struct.pack("<h", len(indexes)) + struct.pack(f"<{len(indexes)}h", *indexes))
+
+colours = bytearray()
+for red, green, blue in rows("291.txt"):
+    rgb = [round(c * 10000 / 255) for c in (red, green, blue)]
+    k = 10000 - max(rgb)
+    cmy = [0, 0, 0] if k == 10000 else [round((10000 - c - k) * 10000 / (10000 - k)) for c in rgb]
+    colours += struct.pack("<8H", *rgb, *cmy, k, 0)
+(out_dir / "291").write_bytes(bytes(colours))

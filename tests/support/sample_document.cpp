@@ -70,6 +70,16 @@ class SampleFrame : public PWDocFrameWindow {
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kPageSelection = 20;  // handle
+
+char* PageEntryAt(Handle record, int16_t page) {
+  Handle pages = FromSlot<char*>(pwbytes::GetU32LE(*record + kDocPageList));
+  return pages ? *pages + page * kPageEntrySize : nullptr;
+}
+}  // namespace
+
 struct SampleDocument::Parts {
   HWND parent = 0;
   CPWDoc doc;
@@ -98,12 +108,7 @@ SampleDocument::SampleDocument() : parts_(std::make_unique<Parts>()) {
 
 SampleDocument::~SampleDocument() {
   for (auto& [page, canvas] : parts_->canvases) {
-    if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(canvas->GetPort()))) {
-      // The lists are the document's: the canvas only shows them.
-      w->objectList = 0;
-      w->selectionRecord = 0;
-      w->docRecord = 0;
-    }
+    HidePage(page, canvas->GetPort());
     canvas.reset();
   }
   for (auto& [page, window] : parts_->canvasWindows)
@@ -119,7 +124,8 @@ SampleDocument::~SampleDocument() {
   }
   parts_->grid.reset();
   if (pwmessages::IsWindow(parts_->parent)) pwmessages::DestroyWindow(parts_->parent);
-  SetCurrentDocRecord(nullptr);
+  // Another document may be the current one by now.
+  if (GetCurrentDocRecord() == doc.GetDocRecord()) SetCurrentDocRecord(nullptr);
 }
 
 CPWDoc& SampleDocument::doc() { return parts_->doc; }
@@ -131,12 +137,6 @@ int16_t SampleDocument::pageCount() {
   return record ? pwbytes::GetI16LE(*record + kDocPageCount) : int16_t(0);
 }
 
-namespace {
-char* PageEntryAt(Handle record, int16_t page) {
-  Handle pages = FromSlot<char*>(pwbytes::GetU32LE(*record + kDocPageList));
-  return pages ? *pages + page * kPageEntrySize : nullptr;
-}
-}  // namespace
 
 Handle SampleDocument::pageList(int16_t page) {
   Handle record = docRecord();
@@ -177,17 +177,31 @@ CPWCanvasWin* SampleDocument::canvas(int16_t page) {
   spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
   const HWND window = pwmessages::CreateNativeWindow(spec);
   auto canvas = std::make_unique<CPWCanvasWin>(window);
-  GrafPtr port = canvas->GetPort();
+  if (!ShowPage(page, canvas->GetPort())) return nullptr;
+  CPWCanvasWin* made = canvas.get();
+  parts_->canvasWindows[page] = window;
+  parts_->canvases[page] = std::move(canvas);
+  return made;
+}
+
+bool SampleDocument::ShowPage(int16_t page, GrafPtr port) {
+  Handle list = pageList(page);
   WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w) return nullptr;
+  if (!list || !w) return false;
   Handle record = docRecord();
   char* entry = PageEntryAt(record, page);
-  Handle selection = FromSlot<char*>(pwbytes::GetU32LE(entry + 20));
+  Handle selection = FromSlot<char*>(pwbytes::GetU32LE(entry + kPageSelection));
   if (!selection) {
     selection = pwml_NewHandleClear(kSelectionRecordSize);
     entry = PageEntryAt(record, page);
-    pwbytes::PutU32LE(entry + 20, ToSlot(selection));
+    pwbytes::PutU32LE(entry + kPageSelection, ToSlot(selection));
   }
+  // The page is shown in the port's window, as a page open in a view is.
+  entry = PageEntryAt(record, page);
+  pwbytes::PutU32LE(entry + kPagePort, ToSlot(port));
+  const uint32_t held = pwbytes::GetU32LE(entry + kPageWindowRecord);
+  if (held == 0 || held == kClosedWindowRecord)
+    pwbytes::PutU32LE(entry + kPageWindowRecord, ToSlot(GetPortWindowRecord(port)));
   w = WindowRecordOf(GetPortWindowRecord(port));
   w->objectList = ToSlot(list);
   w->selectionRecord = ToSlot(selection);
@@ -195,10 +209,26 @@ CPWCanvasWin* SampleDocument::canvas(int16_t page) {
   w->pageId = pageId(page);
   w->pageHeight = 792 * 256;
   w->pageWidth = 612 * 256;
-  CPWCanvasWin* made = canvas.get();
-  parts_->canvasWindows[page] = window;
-  parts_->canvases[page] = std::move(canvas);
-  return made;
+  // Shown at 100 %, as a view shows a page it opens.
+  if (w->zoomNumerator == 0 || w->zoomDenominator == 0) w->zoomNumerator = w->zoomDenominator = 1;
+  return true;
+}
+
+void SampleDocument::HidePage(int16_t page, GrafPtr port) {
+  if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) {
+    // The lists are the document's: the window only shows them.
+    w->objectList = 0;
+    w->selectionRecord = 0;
+    w->docRecord = 0;
+  }
+  Handle record = docRecord();
+  if (!record || page >= pageCount()) return;
+  char* entry = PageEntryAt(record, page);
+  if (!entry || pwbytes::GetU32LE(entry + kPagePort) != ToSlot(port)) return;
+  pwbytes::PutU32LE(entry + kPagePort, 0);
+  if (pwbytes::GetU32LE(entry + kPageWindowRecord) == ToSlot(GetPortWindowRecord(port)))
+    pwbytes::PutU32LE(entry + kPageWindowRecord, 0);
+  if (GetCurrentCanvasPort() == port) SetCurrentCanvasPort(nullptr);
 }
 
 namespace {
@@ -389,6 +419,9 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     return false;
   if (options.pieChart && (!SelectRows(sample, 1) || !Generate(sample, kSamplePieType, layout.pieFrame)))
     return false;
+  // The selection rectangle was the stand-in's input: the grid keeps the user's own.
+  if (SheetEntry* sheet = GetCurrentSheet(sample.docRecord()))
+    std::memset(sheet->firstSelection, 0, sizeof sheet->firstSelection);
   if (options.titles) {
     if (!AddTitle(sample, layout.barFrame, kSampleBarTitle, kSampleTitleFont, 14)) return false;
     if (options.lineChart && !AddTitle(sample, layout.lineFrame, kSampleLineTitle, kSampleTitleFont, 14)) return false;
@@ -409,9 +442,11 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     }
     ObjectRecord* r = ObjectRecordAt(list, i);
     r->bounds = r->geometry = layout.rectangle;
-    auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
-    a->fillPattern = 3;  // solid
-    a->fillColor = 0;
+    ObjectAttributes a{};
+    TextStyle style{};
+    InitDefaultObjectAttributes(&a, &style);
+    a.fillColor = 4;  // blue
+    std::memcpy(r->attributes, &a, sizeof a);
   }
   SetCurrentCanvasPort(canvas->GetPort());
   return true;

@@ -11,6 +11,7 @@
 
 #include "model/page_coords.h"
 #include "toolbox/mactypes.h"
+#include "toolbox/quickdraw.h"
 
 class CPWDoc;
 class CPWCanvasWin;
@@ -73,6 +74,10 @@ class SampleDocument {
   std::vector<Handle> chartLists();
   // A canvas over page (0-based), made on first use; its port draws into its window.
   CPWCanvasWin* canvas(int16_t page);
+  // Shows page (0-based) in a port's window, or takes it out again: the window record gets the
+  // page's lists and the page entry the port. Hide before the port goes.
+  bool ShowPage(int16_t page, GrafPtr port);
+  void HidePage(int16_t page, GrafPtr port);
 
   struct Parts;
 

@@ -466,6 +466,9 @@ void ElementHeadClass::Translate(PWStream& s, PWStream& d, TranslationContext* c
   if (head_.dataPool != 0) {
     BlockPair pool(s, d, head_.dataPool, head_.poolState, kElementPoolBlockType, context);
     if (pool.SourceEmpty()) {
+      // A list with stores keeps its pool when it is empty: without one the list cannot be
+      // copied, and saved again it would lose the pool's block.
+      if (!d.IsFileStream()) pool.Destination().SetLength(0);
       pool.Close(kEmptyBlockType);
     } else {
       PWStream& bs = pool.Source();

@@ -1,0 +1,652 @@
+// One document through the whole program: made from a data sheet by the chart engine, saved,
+// opened again, drawn, and exported as PDF and EPS, whose renders must show what the program
+// draws.
+#include <gtest/gtest.h>
+
+#include <poppler-qt6.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/core_vars.h"
+#include "core/preferences.h"
+#include "model/doc_record.h"
+#include "model/doc_record.h"
+#include "core/window_records.h"
+#include "objects/canvas_window.h"
+#include "document/file_command_seam.h"
+#include "model/canvas.h"
+#include "model/canvas_win.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "output/win_export.h"
+#include "platform/bytes.h"
+#include "platform/clock/clock.h"
+#include "platform/gdi/gdi.h"
+#include "platform/messages/widget_window.h"
+#include "platform/messages/window.h"
+#include "platform/storage/compound_file.h"
+#include "platform/uisink/uisink.h"
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
+#include "document/pw_doc.h"
+#include "text/fonts/font_map.h"
+#include "platform/messages/queue.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/support/object_dump.h"
+#include "tests/support/sample_document.h"
+#include "toolbox/memory.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+
+namespace {
+
+using pwbytes::FromSlot;
+
+// The page at 100 % on the 96 dpi screen.
+constexpr int kPageWidthPx = 816, kPageHeightPx = 1056;
+constexpr double kPxPerUnit = 96.0 / 72.0 / 256.0;
+
+std::vector<std::string> ChartDumps(pwtest::SampleDocument& sample) {
+  std::vector<std::string> dumps;
+  for (Handle list : sample.chartLists()) dumps.push_back(pwtest::DumpObjectList(list));
+  return dumps;
+}
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The offsets at which two streams of the same size differ, or "size" when the sizes differ.
+std::vector<qsizetype> Differences(const QByteArray& a, const QByteArray& b) {
+  if (a.size() != b.size()) return {-1};
+  std::vector<qsizetype> at;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) at.push_back(i);
+  return at;
+}
+
+// The streams of two compound files that differ, each with the offsets where it does.
+std::map<QString, std::vector<qsizetype>> StreamDifferences(const QString& a, const QString& b) {
+  std::map<QString, std::vector<qsizetype>> out;
+  auto fa = pwstorage::CompoundFile::Open(a, pwstorage::CompoundFile::kRead);
+  auto fb = pwstorage::CompoundFile::Open(b, pwstorage::CompoundFile::kRead);
+  for (const QString& name : fa->Root().StreamNames()) {
+    const QByteArray* y = fb->Root().FindStream(name);
+    if (!y) {
+      out[name] = {-1};
+      continue;
+    }
+    if (auto d = Differences(*fa->Root().FindStream(name), *y); !d.empty()) out[name] = d;
+  }
+  for (const QString& name : fb->Root().StreamNames())
+    if (!fa->Root().FindStream(name)) out[name] = {-1};
+  return out;
+}
+
+QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+struct ToolRun {
+  int exitCode = -1;
+  QString output;
+};
+ToolRun RunTool(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  p.start(program, arguments);
+  p.waitForFinished(60000);
+  ToolRun r;
+  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return r;
+}
+
+// ---- pictures ----
+
+QPoint ToPixel(int32_t v, int32_t h) {
+  return QPoint(int(std::lround(h * kPxPerUnit)), int(std::lround(v * kPxPerUnit)));
+}
+QRect ToPixels(const LRect& r) {
+  const QPoint tl = ToPixel(r.top, r.left), br = ToPixel(r.bottom, r.right);
+  return QRect(tl, br - QPoint(1, 1)).normalized();
+}
+
+bool IsWhite(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }
+
+
+
+bool HasInk(const QImage& image, const QRect& area) {
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (!IsWhite(image.pixel(x, y))) return true;
+  return false;
+}
+
+
+// ---- what the page holds ----
+
+struct Sample {
+  std::string what;
+  QPoint at;
+};
+
+// The object records of a list in drawing order.
+std::vector<ObjectRecord> Records(Handle list) {
+  std::vector<ObjectRecord> out;
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h) return out;
+  for (int16_t i = h->head, n = 0; i >= 0 && n < h->capacity; ++n) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r) break;
+    out.push_back(*r);
+    i = r->next;
+  }
+  return out;
+}
+
+// Where the charts show their data, from their object lists: each bar's centre, each line
+// point's marker, a point inside each pie wedge (half way out along its middle), and the middle
+// of each axis line.
+std::vector<Sample> DataSamples(pwtest::SampleDocument& sample) {
+  std::vector<Sample> out;
+  const std::vector<Handle> charts = sample.chartLists();
+  for (size_t c = 0; c < charts.size(); ++c) {
+    for (const ObjectRecord& r : Records(charts[c])) {
+      const std::string key = std::to_string(r.elementId) + "," + std::to_string(r.chartId) + "," +
+                              std::to_string(r.chartPart);
+      const QRect box = ToPixels(r.bounds);
+      if (r.elementId == -11 && r.kind == kKindRect) {
+        out.push_back({"bar " + key, box.center()});
+      } else if (r.elementId == -21) {
+        out.push_back({"line marker " + key, ToPixel(r.origin.v, r.origin.h)});
+      } else if (r.elementId == -2 && r.kind == 3) {
+        out.push_back({"axis " + key, box.center()});
+      }
+    }
+  }
+  return out;
+}
+
+struct Wedge {
+  std::string what;
+  QPoint at;
+};
+
+// A point in each pie wedge, from the wedges' arcs: the pie's centre is the origin of the
+// arcs; the angles are the arcs' own (start and sweep in tenths of a degree are not needed: the
+// wedges' bounds each hold most of their wedge, so the middle between the centre and the far
+// corner of a wedge's bounds lies inside it).
+std::vector<Wedge> WedgeSamples(pwtest::SampleDocument& sample) {
+  std::vector<Wedge> out;
+  const std::vector<Handle> charts = sample.chartLists();
+  if (charts.size() < 3) return out;
+  for (const ObjectRecord& r : Records(charts[2])) {
+    if (r.elementId != -33 || r.kind != kKindArc) continue;
+    const QPoint centre = ToPixel(r.origin.v, r.origin.h);
+    const QRect box = ToPixels(r.bounds);
+    // The corner of the bounds farthest from the centre.
+    QPoint far = box.topLeft();
+    for (QPoint p : {box.topRight(), box.bottomLeft(), box.bottomRight()})
+      if ((p - centre).manhattanLength() > (far - centre).manhattanLength()) far = p;
+    const QPoint towards = box.center();
+    out.push_back({"wedge " + std::to_string(r.chartId) + "," + std::to_string(r.chartPart) +
+                       " of element " + std::to_string(r.elementId),
+                   centre + (towards - centre) * 0.8});
+    (void)far;
+  }
+  return out;
+}
+
+QRgb At(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
+
+
+// ---- the export command ----
+
+pwui::ModalHook Answering(const QString& path, int32_t filterIndex, int32_t kind) {
+  return [=](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CExportDlg")) return IDOK;
+    auto* d = static_cast<CExportDlg*>(r.dialog);
+    d->path = path;
+    d->filterIndex = filterIndex;
+    d->selectionKind = kind;
+    return IDOK;
+  };
+}
+
+class Slice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    // The page windows' procedures, as the core's start installs them.
+    savedProcs_ = GetStandardWindowProcs();
+    InstallCanvasWindowProcs();
+    clock_.SetStepPerRead(1);
+    pwclock::InstallClock(&clock_);
+    pwmessages::WindowSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
+    main_ = pwmessages::CreateNativeWindow(spec);
+    savedMain_ = pwmessages::MainFrameWindow();
+    pwmessages::SetMainFrameWindow(main_);
+    if (!GetPrefsHandle()) {
+      prefs_ = pwml_NewHandleClear(872);
+      savedPrefs_ = SetPrefsHandle(prefs_);
+    }
+    out_ = qEnvironmentVariable("PW_SLICE_OUT");
+    if (!out_.isEmpty()) QDir().mkpath(out_);
+  }
+  void TearDown() override {
+    SetFileCommandFault(0, 0);
+    if (prefs_) {
+      SetPrefsHandle(savedPrefs_);
+      pwml_DisposeHandle(prefs_);
+    }
+    pwmessages::SetMainFrameWindow(savedMain_);
+    if (pwmessages::IsWindow(main_)) pwmessages::DestroyWindow(main_);
+    pwclock::InstallClock(nullptr);
+    SetStandardWindowProcs(savedProcs_);
+  }
+  QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  QStringList Files(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+  // A copy for a person to look at, with PW_SLICE_OUT set.
+  void Keep(const QString& path, const char* name) const {
+    if (out_.isEmpty()) return;
+    QFile::remove(QDir(out_).filePath(name));
+    QFile::copy(path, QDir(out_).filePath(name));
+  }
+  void Keep(const QImage& image, const char* name) const {
+    if (!out_.isEmpty()) image.save(QDir(out_).filePath(name));
+  }
+  bool Export(CPWCanvasWin* canvas, const QString& path, int32_t filterIndex, pwui::RecordingSink& sink,
+              int32_t* status) {
+    const pwui::ModalHook previous = pwui::SetModalHook(Answering(path, filterIndex, 2));
+    PWWinExport exporter;
+    const bool done = exporter.ExportCanvas(canvas);
+    pwui::SetModalHook(previous);
+    (void)sink;
+    if (status) *status = exporter.lastStatus();
+    return done;
+  }
+
+  QTemporaryDir dir_;
+  StandardWindowProcs savedProcs_{};
+  pwclock::ScriptedClock clock_;
+  HWND main_ = 0, savedMain_ = 0;
+  Handle prefs_ = nullptr, savedPrefs_ = nullptr;
+  QString out_;
+};
+
+// The average colour of the 7 x 7 pixels around p: a patterned fill (the window draws some
+// series in patterns where the exports tint) shows as its mean.
+QRgb Mean(const QImage& image, QPoint p) {
+  int sum[3] = {}, n = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const QRgb c = At(image, p + QPoint(dx, dy));
+      sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), ++n;
+    }
+  return qRgb(sum[0] / n, sum[1] / n, sum[2] / n);
+}
+
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// What a render of the page must show, from the page's own objects: each bar, line marker and
+// axis line drawn where its object is, the bars of a series in one colour and the series apart,
+// each pie wedge its own colour, and ink in the given title areas.
+void ExpectThePage(const QImage& render, const std::vector<Sample>& samples, const std::vector<Wedge>& wedges,
+                   const std::vector<QRect>& titles, const char* what) {
+  SCOPED_TRACE(what);
+  // The PDF's page is a point larger each way than the page (its media box is 613 x 793).
+  ASSERT_LE(std::abs(render.width() - kPageWidthPx), 1);
+  ASSERT_LE(std::abs(render.height() - kPageHeightPx), 1);
+  std::map<std::string, std::vector<QRgb>> seriesColours;
+  for (const Sample& s : samples) {
+    const bool bar = s.what.rfind("bar ", 0) == 0;
+    // Bars are sampled in their middle; lines and markers are thin: any ink near the point.
+    const QRgb c = bar ? Mean(render, s.at) : At(render, s.at);
+    EXPECT_TRUE(bar ? !IsWhite(c) : HasInk(render, QRect(s.at - QPoint(2, 2), QSize(5, 5))))
+        << s.what << " at " << s.at.x() << "," << s.at.y();
+    if (bar) seriesColours[s.what.substr(0, s.what.rfind(','))].push_back(c);
+  }
+  ASSERT_EQ(seriesColours.size(), 2u);
+  std::vector<QRgb> firsts;
+  for (const auto& [series, colours] : seriesColours) {
+    for (QRgb c : colours) EXPECT_LE(ChannelDistance(c, colours.front()), 8) << series << ": one colour";
+    firsts.push_back(colours.front());
+  }
+  EXPECT_GT(ChannelDistance(firsts[0], firsts[1]), 16) << "the two series apart";
+  std::vector<QRgb> wedgeColours;
+  for (const Wedge& w : wedges) {
+    const QRgb c = Mean(render, w.at);
+    EXPECT_FALSE(IsWhite(c)) << w.what;
+    for (QRgb other : wedgeColours) EXPECT_GT(ChannelDistance(c, other), 16) << w.what << ": its own colour";
+    wedgeColours.push_back(c);
+  }
+  for (const QRect& t : titles) EXPECT_TRUE(HasInk(render, t)) << "the title at " << t.x() << "," << t.y();
+}
+
+TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
+  // 1 and 2. Made, dumped, saved, closed.
+  const QString first = Path("sample.pw7");
+  std::vector<std::string> dumps;
+  {
+    pwtest::SampleDocument made;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+    dumps = ChartDumps(made);
+    ASSERT_EQ(dumps.size(), 3u);
+    for (const char* label : {"text=\"Q1\"", "text=\"Q4\"", "text=\"Sales\"", "text=\"Costs\""})
+      EXPECT_NE(dumps[0].find(label), std::string::npos) << label;
+    ASSERT_TRUE(pwtest::SaveSampleDocument(made, first));
+  }
+  Keep(first, "sample.pw7");
+
+  // 3. Opened again: the same objects, and charts that can be copied.
+  pwtest::SampleDocument doc;
+  ASSERT_TRUE(pwtest::OpenSampleDocument(doc, first));
+  const std::vector<std::string> again = ChartDumps(doc);
+  ASSERT_EQ(again.size(), dumps.size());
+  for (size_t i = 0; i < dumps.size(); ++i) pwtest::ExpectDump(again[i], dumps[i]);
+  for (Handle list : doc.chartLists()) {
+    Handle copy = nullptr;
+    EXPECT_GT(CopyObjectList(nullptr, list, &copy, false, 0), 0) << "a chart read back can be copied";
+    if (copy) DisposeObjectList(copy, nullptr);
+  }
+  CPWCanvasWin* canvas = doc.canvas(0);
+  ASSERT_NE(canvas, nullptr);
+  canvas->MakeCurrent(0);
+
+  const std::vector<Sample> samples = DataSamples(doc);
+  const std::vector<Wedge> wedges = WedgeSamples(doc);
+  ASSERT_EQ(wedges.size(), 4u);
+  std::vector<QRect> titles;
+  for (const ObjectRecord& r : Records(doc.pageList(0)))
+    if (r.kind == 34) titles.push_back(ToPixels(r.bounds));
+  ASSERT_EQ(titles.size(), 3u);
+
+  // 5. The page exported whole, as PDF and as EPS.
+  pwui::RecordingSink sink;
+  for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+  const QString pdf = Path("slice.pdf"), eps = Path("slice.eps");
+  int32_t status = 0;
+  ASSERT_TRUE(Export(canvas, pdf, 2, sink, &status)) << status;
+  ASSERT_TRUE(Export(canvas, eps, 1, sink, &status)) << status;
+  Keep(pdf, "slice.pdf");
+  Keep(eps, "slice.eps");
+
+  // PDF structure, text and fonts.
+  const ToolRun check = RunTool(Tool("qpdf"), {"--check", pdf});
+  EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+  EXPECT_FALSE(check.output.contains("WARNING", Qt::CaseInsensitive)) << check.output.toStdString();
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+  ASSERT_TRUE(document) << "poppler reads the PDF";
+  std::unique_ptr<Poppler::Page> page = document->page(0);
+  ASSERT_TRUE(page);
+  // PDF pixels. The titles are old-style text, which a PDF leaves out (with its notice) until
+  // rich text objects exist: only the EPS is asked for them.
+  const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  Keep(pdfImage, "pdf.png");
+  ExpectThePage(pdfImage, samples, wedges, {}, "the PDF");
+
+  // EPS structure.
+  const QByteArray epsBytes = Contents(eps);
+  const QList<QByteArray> epsLines = epsBytes.trimmed().split('\r');
+  ASSERT_GT(epsLines.size(), 2);
+  EXPECT_EQ(epsLines.front().trimmed(), "%!PS-Adobe-3.0 EPSF-3.0");
+  EXPECT_EQ(epsLines.back().trimmed(), "%%EOF");
+  const QRegularExpression boxLine("^%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\\s*$",
+                                   QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch box = boxLine.match(QString::fromLatin1(epsBytes).replace('\r', '\n'));
+  ASSERT_TRUE(box.hasMatch()) << "an integer bounding box";
+  const int llx = box.captured(1).toInt(), lly = box.captured(2).toInt(), urx = box.captured(3).toInt(),
+            ury = box.captured(4).toInt();
+  // The box holds the drawing: every chart and title. The EPS turns the page over its height H
+  // (the window record's page height x 72 / the screen's resolution), and the whole canvas starts
+  // at the page's top: ury is H.
+  QRect drawing;
+  for (const ObjectRecord& r : Records(doc.pageList(0))) drawing |= ToPixels(r.bounds);
+  EXPECT_LE(llx, int(std::floor(drawing.left() * 0.75)));
+  EXPECT_GE(urx, int(std::ceil((drawing.right() + 1) * 0.75)));
+  EXPECT_LE(lly, ury - int(std::ceil((drawing.bottom() + 1) * 0.75)));
+  if (const QString epstool = Tool("epstool"); epstool.isEmpty()) {
+    std::printf("epstool is not installed: the EPS is not tested by it\n");
+  } else {
+    const ToolRun test = RunTool(epstool, {"--test-eps", eps});
+    EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+    EXPECT_TRUE(test.output.contains("PASS")) << test.output.toStdString();
+  }
+
+  // EPS pixels: Ghostscript crops to the bounding box; the render goes back on its page.
+  if (const QString gs = Tool("gs"); gs.isEmpty()) {
+    std::printf("gs (Ghostscript) is not installed: the EPS is not rendered\n");
+  } else {
+    const QString png = Path("eps.png");
+    const ToolRun render = RunTool(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96",
+                                        "-sDEVICE=png16m", "-sOutputFile=" + png, eps});
+    ASSERT_EQ(render.exitCode, 0) << render.output.toStdString();
+    const QImage cropped(png);
+    ASSERT_FALSE(cropped.isNull());
+    QImage epsImage(QSize(kPageWidthPx, kPageHeightPx), QImage::Format_RGB32);
+    epsImage.fill(Qt::white);
+    {
+      QPainter p(&epsImage);
+      p.drawImage(QPoint(int(std::lround(llx / 0.75)), 0), cropped);
+    }
+    Keep(epsImage, "eps.png");
+    ExpectThePage(epsImage, samples, wedges, titles, "the EPS");
+  }
+
+  // A write that fails: the status's message, no file and no temporary file.
+  {
+    QDir(dir_.path()).mkdir("failed");
+    const QString folder = Path("failed");
+    pwui::RecordingSink failing;
+    SetFileCommandFault(kFileWrite, -36);
+    int32_t failure = 0;
+    EXPECT_FALSE(Export(canvas, folder + "/slice.eps", 1, failing, &failure));
+    SetFileCommandFault(0, 0);
+    ASSERT_EQ(failing.boxes.size(), 1u);
+    // The EPS entry shows the write's status; the command then reports nothing more.
+    EXPECT_TRUE(failing.boxes[0].text.contains("[-36]")) << failing.boxes[0].text.toStdString();
+    EXPECT_TRUE(Files(folder).isEmpty()) << Files(folder).join(' ').toStdString();
+  }
+}
+
+constexpr int32_t kPrefsReadPending = 284;
+
+// 4. The document opened as the program opens a file: through the chart template into a child
+// frame, its view and drawing window, with the posted attach and finish run; the drawing window's
+// image of the page at 100 % against the page's objects and against the PDF's render.
+class SliceWindow : public pwframetest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    pwframetest::MainFrameTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    savedProcs_ = GetStandardWindowProcs();
+    InstallCanvasWindowProcs();
+    out_ = qEnvironmentVariable("PW_SLICE_OUT");
+  }
+  void TearDown() override {
+    if (doc_)
+      if (auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame)) {
+        child->m_bAutoDelete = FALSE;
+        pwmessages::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
+        delete child;
+      }
+    SetStandardWindowProcs(savedProcs_);
+    pwframetest::MainFrameTest::TearDown();
+  }
+  void Pump() {
+    MSG msg{};
+    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
+      pwmessages::DispatchMessage(&msg);
+  }
+
+  QTemporaryDir dir_;
+  StandardWindowProcs savedProcs_{};
+  QString out_;
+  CPWMainDocTemplate template_{34};
+  CPWDoc* doc_ = nullptr;
+};
+
+TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
+  const QString path = dir_.filePath("sample.pw7");
+  std::vector<Sample> samples;
+  std::vector<Wedge> wedges;
+  std::vector<QRect> titles;
+  {
+    pwtest::SampleDocument made;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+    samples = DataSamples(made);
+    wedges = WedgeSamples(made);
+    for (const ObjectRecord& r : Records(made.pageList(0)))
+      if (r.kind == 34) titles.push_back(ToPixels(r.bounds));
+    ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
+  }
+  SetCurrentDocRecord(nullptr);
+  // As the program's start leaves them: the font map made, the preferences' read-pending word.
+  FontHolderMap* fonts = nullptr;
+  GetFontMap(&fonts, true);
+  if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
+    pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
+  CDocument* opened = template_.OpenDocumentFile(&path, TRUE);
+  doc_ = dynamic_cast<CPWDoc*>(opened);
+  ASSERT_NE(doc_, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView());
+  ASSERT_NE(view, nullptr);
+  Pump();
+  EXPECT_FALSE(GetDocReadFlag());
+  EXPECT_FALSE(GetCanvasReadFlag());
+  CDrawingWnd* wnd = view->GetCanvasWndAt(0);
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_NE(wnd->GetCanvas(), nullptr);
+  // The main window is shown, as the program shows it.
+  wnd->GetWidget()->window()->show();
+  Pump();
+  wnd->GetCanvas()->MakeCurrent(0);
+  QImage* back = pwmessages::WindowBackBuffer(wnd->m_hWnd);
+  ASSERT_NE(back, nullptr);
+  pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(wnd->m_hWnd);
+  ASSERT_GE(back->width(), kPageWidthPx);
+  ASSERT_GE(back->height(), kPageHeightPx);
+  QImage window = back->copy(0, 0, kPageWidthPx, kPageHeightPx).convertToFormat(QImage::Format_RGB32);
+  if (!out_.isEmpty()) window.save(QDir(out_).filePath("window.png"));
+  {
+    // The page's frame is the window's own: it is not part of the page.
+    QPainter p(&window);
+    p.setPen(Qt::white);
+    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
+  }
+  ExpectThePage(window, samples, wedges, titles, "the window");
+
+  // The PDF of the same canvas shows the same colours where the data are.
+  const QString pdf = dir_.filePath("window.pdf");
+  {
+    pwui::RecordingSink sink;
+    for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+    const pwui::ModalHook previous = pwui::SetModalHook(Answering(pdf, 2, 2));
+    PWWinExport exporter;
+    EXPECT_TRUE(exporter.ExportCanvas(wnd->GetCanvas())) << exporter.lastStatus();
+    pwui::SetModalHook(previous);
+  }
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+  ASSERT_TRUE(document);
+  std::unique_ptr<Poppler::Page> page = document->page(0);
+  ASSERT_TRUE(page);
+  const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  // Where the window fills solidly, the PDF has the same colour within 8 a channel. Patterned
+  // fills are left out: the PDF paints a pattern as a tint that is not the pattern's mean.
+  auto solid = [&](QPoint p) {
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (At(window, p + QPoint(dx, dy)) != At(window, p)) return false;
+    return true;
+  };
+  int compared = 0;
+  std::vector<std::pair<std::string, QPoint>> points;
+  for (const Sample& s : samples)
+    if (s.what.rfind("bar ", 0) == 0) points.push_back({s.what, s.at});
+  for (const Wedge& w : wedges) points.push_back({w.what, w.at});
+  for (const auto& [name, at] : points) {
+    if (!solid(at)) continue;
+    ++compared;
+    EXPECT_LE(ChannelDistance(At(window, at), Mean(pdfImage, at)), 8) << name;
+  }
+  EXPECT_GE(compared, 5) << "the first series' bars and its wedge at least";
+}
+
+// The PDF should carry the labels as text in an embedded font. It does not yet: the chart texts
+// reach the PDF without text, and the titles are old-style text, which a PDF leaves out.
+TEST_F(Slice, DISABLED_ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
+  pwtest::SampleDocument doc;
+  ASSERT_TRUE(pwtest::MakeSampleDocument(doc));
+  CPWCanvasWin* canvas = doc.canvas(0);
+  ASSERT_NE(canvas, nullptr);
+  canvas->MakeCurrent(0);
+  pwui::RecordingSink sink;
+  for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+  const QString pdf = Path("labels.pdf");
+  int32_t status = 0;
+  ASSERT_TRUE(Export(canvas, pdf, 2, sink, &status)) << status;
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+  ASSERT_TRUE(document);
+  std::unique_ptr<Poppler::Page> page = document->page(0);
+  ASSERT_TRUE(page);
+  const QString text = page->text(QRectF());
+  for (const char* word : {"Q1", "Q2", "Q3", "Q4", "Sales", "Costs", "Quarterly Sales", "Trend"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << " in " << text.toStdString();
+  if (const QString pdffonts = Tool("pdffonts"); pdffonts.isEmpty()) {
+    std::printf("pdffonts is not installed: the PDF's fonts are not listed\n");
+  } else {
+    const ToolRun fonts = RunTool(pdffonts, {pdf});
+    const QStringList lines = fonts.output.split('\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_FALSE(lines.isEmpty()) << fonts.output.toStdString();
+    for (const QString& line : lines) {
+      // name, type (one or two words), encoding, emb, sub, uni, object, id
+      const QStringList columns = line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+      ASSERT_GE(columns.size(), 7) << line.toStdString();
+      EXPECT_EQ(columns[columns.size() - 5], "yes") << "embedded: " << line.toStdString();
+    }
+  }
+
+}
+
+// Saved again after opening, a document should give the same bytes. It does not yet: reading
+// gives a new document's paper code 0 its paper's code, and the fonts of the page's texts come
+// back under other numbers, so the font list and the texts change with the first save after
+// opening. Enable once reading leaves both as they were saved.
+TEST_F(Slice, DISABLED_ADocumentSavedAgainAfterOpeningKeepsItsBytes) {
+  const QString first = Path("sample.pw7");
+  {
+    pwtest::SampleDocument made;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+    ASSERT_TRUE(pwtest::SaveSampleDocument(made, first));
+  }
+  // The file keeps its own name: the second copy has the same one in another folder.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("again"));
+  const QString second = Path("again/sample.pw7");
+  pwtest::SampleDocument doc;
+  ASSERT_TRUE(pwtest::OpenSampleDocument(doc, first));
+  ASSERT_NE(doc.canvas(0), nullptr);
+  ASSERT_TRUE(pwtest::SaveSampleDocument(doc, second));
+  EXPECT_TRUE(StreamDifferences(first, second).empty());
+}
+
+}  // namespace
