@@ -18,6 +18,7 @@
 #include "core/pwmessages.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/bytes.h"
+#include "objects/canvas_window.h"
 #include "objects/selection.h"
 #include "model/doc_record.h"
 #include "core/core_vars.h"
@@ -82,6 +83,17 @@ WindowRecord* RecordOfWindow(CDrawingWnd* wnd) {
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas || !canvas->GetPort()) return nullptr;
   return WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
+}
+
+// A new page of the document on the window's canvas: its object list, selection and page entry.
+// Without a document record (a view on its own) the canvas keeps none.
+bool MakeCanvasPage(CDrawingWnd* wnd, CPWDoc* doc) {
+  Handle record = doc ? doc->GetDocRecord() : nullptr;
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  WindowRecord* w = RecordOfWindow(wnd);
+  if (!record || !canvas || !w || w->objectList) return true;
+  w->docRecord = pwbytes::ToSlot(record);
+  return NewWindowObjectList(canvas->GetPort(), 0, -1) == kStatusOK;
 }
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -694,6 +706,14 @@ int CPWView::AddCanvas(BOOL attaching) {
     bag->window = wnd;
     const RECT none{-1, -1, -1, -1};
     if (!wnd->Create(m_hWnd, WS_CHILD, none, kViewCanvasWndId, doc)) {
+      delete wnd;
+      delete bag;
+      pwui::MessageBox(m_hWnd, LoadText(kStrCanvasCreateError), QString(), MB_OK | MB_ICONERROR);
+      return -1;
+    }
+    // A canvas the user gets, not one made for a page being read, shows a new page of its own:
+    // without one it has nothing to draw into.
+    if (!attaching && !MakeCanvasPage(wnd, doc)) {
       delete wnd;
       delete bag;
       pwui::MessageBox(m_hWnd, LoadText(kStrCanvasCreateError), QString(), MB_OK | MB_ICONERROR);
