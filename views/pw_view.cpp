@@ -33,6 +33,9 @@
 #include "output/print_strategy_seam.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
+#include "platform/input/input.h"
+#include "platform/win32/keys.h"
+#include "ui/controls/chart_toolbar_seam.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -54,6 +57,7 @@
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -414,6 +418,70 @@ void CPWView::OnActivateView(BOOL activate, CView* activated, CView* deactivated
   auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
   if (CPaletteBar* bar = frame ? frame->GetPaletteBar() : nullptr; bar && bar->IsWindow())
     bar->RefreshToolState(nullptr);
+}
+
+// ---- drawing tools ----
+
+namespace {
+
+constexpr UINT kCmdZoomTool = 32835;
+constexpr UINT kCmdZoomToolButton = 2104;
+constexpr UINT kCmdCancelZoomTool = 1765;
+constexpr int kToolZoomTool = 2;
+// The tool commands and their tools.
+constexpr std::pair<UINT, int> kToolCommands[] = {{2082, 1},  {2105, 3},  {2106, 4},  {2111, 5},
+                                                  {2112, 6},  {2116, 7},  {2117, 8},  {2120, 9},
+                                                  {2121, 10}, {2125, 11}, {2126, 12}};
+
+CMainFrame* MainFrameOfApp() {
+  const CPWApp* app = GetPWApp();
+  return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+}  // namespace
+
+const CommandMap* CPWView::GetCommandMap() const {
+  static const CommandMap map = [base = PWDocViewWindow::GetCommandMap()] {
+    CommandMap m(base);
+    m.OnCommand(kCmdZoomTool, &CPWView::OnZoomTool).OnCommand(kCmdZoomToolButton, &CPWView::OnZoomTool);
+    for (const auto& [id, tool] : kToolCommands) m.OnCommandRange(id, id, &CPWView::OnToolCommand);
+    m.OnCommand(kCmdCancelZoomTool, &CPWView::OnCancelZoomTool);
+    return m;
+  }();
+  return &map;
+}
+
+int CPWView::SelectTool(int tool) {
+  CMainFrame* main = MainFrameOfApp();
+  if (!main) return 1;
+  CPaletteBar* palette = main->GetPaletteBar();
+  const int previous = palette && palette->IsWindow() ? palette->SetCurrentTool(tool) : 1;
+  if ((tool == kToolZoomTool) != (previous == kToolZoomTool)) {
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+      if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->SetZoomButtonPressed(tool == kToolZoomTool);
+    if (tool != kToolZoomTool) SetZoomToolMode(kZoomToolOff);
+  }
+  return previous;
+}
+
+void CPWView::OnZoomTool() {
+  int32_t mode = kZoomToolOff;
+  if (GetZoomToolMode() == kZoomToolOff) mode = pwinput::GetAsyncKeyState(VK_CONTROL) ? kZoomToolOut : kZoomToolIn;
+  SetZoomToolMode(mode);
+  SelectTool(mode != kZoomToolOff ? kToolZoomTool : 1);
+}
+
+void CPWView::OnToolCommand(UINT id) {
+  for (const auto& [command, tool] : kToolCommands)
+    if (command == id) SelectTool(tool);
+}
+
+void CPWView::OnCancelZoomTool() {
+  if (GetCurrentCanvasWnd()) SetZoomToolMode(kZoomToolOff);
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+    if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->SetZoomButtonPressed(FALSE);
+  if (CMainFrame* main = MainFrameOfApp())
+    if (CPaletteBar* palette = main->GetPaletteBar()) palette->SetCurrentTool(1);
 }
 
 void CPWView::OnSetFocus(HWND old) {

@@ -55,8 +55,10 @@ class LiveDrawingTest : public MainFrameTest, public ::testing::WithParamInterfa
     FontHolderMap* fonts = nullptr;
     GetFontMap(&fonts, true);
     SetCurrentDocRecord(nullptr);
+    ResetDrawingWndInputState();
   }
   void TearDown() override {
+    ResetDrawingWndInputState();
     if (doc_)
       if (auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame)) {
         child->m_bAutoDelete = FALSE;
@@ -220,6 +222,41 @@ TEST_P(LiveDrawingTest, TheRectangleToolDrawsArrowsNudgeDeleteRemovesAndMovesSho
   const int units = Wnd()->GetUnits();
   const char* format = units == 0 || units == 3 ? "X:%0.2f, Y:%0.2f" : "X:%.0f, Y:%.0f";
   EXPECT_EQ(PositionPane(), QString::asprintf(format, h, v)) << units;
+}
+
+TEST_P(LiveDrawingTest, ThePalettesCommandsSelectTheToolsAndTheZoomToolSteps) {
+  ASSERT_TRUE(Open(GetParam()));
+  CPaletteBar* palette = frame->GetPaletteBar();
+  ASSERT_NE(palette, nullptr);
+  auto command = [&](UINT id) { return view_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); };
+  const struct {
+    UINT id;
+    int tool;
+  } tools[] = {{2120, 9}, {2125, 11}, {2105, 3}, {2126, 12}, {2082, 1}};
+  for (const auto& t : tools) {
+    EXPECT_TRUE(command(t.id)) << t.id;
+    EXPECT_EQ(palette->GetCurrentTool(), t.tool) << t.id;
+  }
+
+  // The zoom tool stays after a click: in to 150 %, and back with Ctrl.
+  EXPECT_TRUE(command(2104));
+  EXPECT_EQ(palette->GetCurrentTool(), 2);
+  EXPECT_EQ(GetZoomToolMode(), kZoomToolIn);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+  pwmessages::DispatchWaiting();
+  Pump();
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
+  EXPECT_EQ(palette->GetCurrentTool(), 2);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::ControlModifier, QPoint(300, 300));
+  pwmessages::DispatchWaiting();
+  Pump();
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
+  QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Control);
+  pwmessages::DispatchWaiting();
+  // The command again turns the tool off.
+  EXPECT_TRUE(command(32835));
+  EXPECT_EQ(GetZoomToolMode(), kZoomToolOff);
+  EXPECT_EQ(palette->GetCurrentTool(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndOpened, LiveDrawingTest, ::testing::Values(false, true),
