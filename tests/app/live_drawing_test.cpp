@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -251,6 +252,15 @@ TEST_P(LiveDrawingTest, ThePalettesCommandsSelectTheToolsAndTheZoomToolSteps) {
   pwmessages::DispatchWaiting();
   Pump();
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
+  // The smaller page is painted whole again, as a full repaint paints it.
+  QTest::qWait(20);
+  pwmessages::DispatchWaiting();
+  QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  ASSERT_NE(back, nullptr);
+  const QImage shown = back->copy();
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  EXPECT_TRUE(shown == *back);
   QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Control);
   pwmessages::DispatchWaiting();
   // The command again turns the tool off.
