@@ -104,6 +104,8 @@ void ZoomStep(CDrawingWnd* wnd, const POINT& at, bool zoomIn) {
   POINT after{LONG(int64_t(at.x) * next / old), LONG(int64_t(at.y) * next / old + top)};
   if (view) view->CenterOnPoint(&after);
   if (widget) widget->setUpdatesEnabled(true);
+  // The page was repainted nowhere while the updates were off: a smaller page shows no new area.
+  if (wnd->IsWindow()) pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
   if (view && view->IsWindow()) view->Invalidate(false);
 }
 

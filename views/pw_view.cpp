@@ -18,6 +18,7 @@
 #include "core/pwmessages.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/bytes.h"
+#include "objects/canvas_window.h"
 #include "objects/selection.h"
 #include "model/doc_record.h"
 #include "core/core_vars.h"
@@ -32,6 +33,9 @@
 #include "output/print_strategy_seam.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
+#include "platform/input/input.h"
+#include "platform/win32/keys.h"
+#include "ui/controls/chart_toolbar_seam.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -53,6 +57,7 @@
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -82,6 +87,17 @@ WindowRecord* RecordOfWindow(CDrawingWnd* wnd) {
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas || !canvas->GetPort()) return nullptr;
   return WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
+}
+
+// A new page of the document on the window's canvas: its object list, selection and page entry.
+// Without a document record (a view on its own) the canvas keeps none.
+bool MakeCanvasPage(CDrawingWnd* wnd, CPWDoc* doc) {
+  Handle record = doc ? doc->GetDocRecord() : nullptr;
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  WindowRecord* w = RecordOfWindow(wnd);
+  if (!record || !canvas || !w || w->objectList) return true;
+  w->docRecord = pwbytes::ToSlot(record);
+  return NewWindowObjectList(canvas->GetPort(), 0, -1) == kStatusOK;
 }
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -404,6 +420,70 @@ void CPWView::OnActivateView(BOOL activate, CView* activated, CView* deactivated
     bar->RefreshToolState(nullptr);
 }
 
+// ---- drawing tools ----
+
+namespace {
+
+constexpr UINT kCmdZoomTool = 32835;
+constexpr UINT kCmdZoomToolButton = 2104;
+constexpr UINT kCmdCancelZoomTool = 1765;
+constexpr int kToolZoomTool = 2;
+// The tool commands and their tools.
+constexpr std::pair<UINT, int> kToolCommands[] = {{2082, 1},  {2105, 3},  {2106, 4},  {2111, 5},
+                                                  {2112, 6},  {2116, 7},  {2117, 8},  {2120, 9},
+                                                  {2121, 10}, {2125, 11}, {2126, 12}};
+
+CMainFrame* MainFrameOfApp() {
+  const CPWApp* app = GetPWApp();
+  return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+}  // namespace
+
+const CommandMap* CPWView::GetCommandMap() const {
+  static const CommandMap map = [base = PWDocViewWindow::GetCommandMap()] {
+    CommandMap m(base);
+    m.OnCommand(kCmdZoomTool, &CPWView::OnZoomTool).OnCommand(kCmdZoomToolButton, &CPWView::OnZoomTool);
+    for (const auto& [id, tool] : kToolCommands) m.OnCommandRange(id, id, &CPWView::OnToolCommand);
+    m.OnCommand(kCmdCancelZoomTool, &CPWView::OnCancelZoomTool);
+    return m;
+  }();
+  return &map;
+}
+
+int CPWView::SelectTool(int tool) {
+  CMainFrame* main = MainFrameOfApp();
+  if (!main) return 1;
+  CPaletteBar* palette = main->GetPaletteBar();
+  const int previous = palette && palette->IsWindow() ? palette->SetCurrentTool(tool) : 1;
+  if ((tool == kToolZoomTool) != (previous == kToolZoomTool)) {
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+      if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->SetZoomButtonPressed(tool == kToolZoomTool);
+    if (tool != kToolZoomTool) SetZoomToolMode(kZoomToolOff);
+  }
+  return previous;
+}
+
+void CPWView::OnZoomTool() {
+  int32_t mode = kZoomToolOff;
+  if (GetZoomToolMode() == kZoomToolOff) mode = pwinput::GetAsyncKeyState(VK_CONTROL) ? kZoomToolOut : kZoomToolIn;
+  SetZoomToolMode(mode);
+  SelectTool(mode != kZoomToolOff ? kToolZoomTool : 1);
+}
+
+void CPWView::OnToolCommand(UINT id) {
+  for (const auto& [command, tool] : kToolCommands)
+    if (command == id) SelectTool(tool);
+}
+
+void CPWView::OnCancelZoomTool() {
+  if (GetCurrentCanvasWnd()) SetZoomToolMode(kZoomToolOff);
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+    if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->SetZoomButtonPressed(FALSE);
+  if (CMainFrame* main = MainFrameOfApp())
+    if (CPaletteBar* palette = main->GetPaletteBar()) palette->SetCurrentTool(1);
+}
+
 void CPWView::OnSetFocus(HWND old) {
   (void)old;
   if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->GetWidget()) wnd->GetWidget()->setFocus();
@@ -694,6 +774,14 @@ int CPWView::AddCanvas(BOOL attaching) {
     bag->window = wnd;
     const RECT none{-1, -1, -1, -1};
     if (!wnd->Create(m_hWnd, WS_CHILD, none, kViewCanvasWndId, doc)) {
+      delete wnd;
+      delete bag;
+      pwui::MessageBox(m_hWnd, LoadText(kStrCanvasCreateError), QString(), MB_OK | MB_ICONERROR);
+      return -1;
+    }
+    // A canvas the user gets, not one made for a page being read, shows a new page of its own:
+    // without one it has nothing to draw into.
+    if (!attaching && !MakeCanvasPage(wnd, doc)) {
       delete wnd;
       delete bag;
       pwui::MessageBox(m_hWnd, LoadText(kStrCanvasCreateError), QString(), MB_OK | MB_ICONERROR);

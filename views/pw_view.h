@@ -263,7 +263,19 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // The text last sent to the status bar with 40257 (pane 3).
   const QString& GetPositionText() const { return positionText_; }
 
+  // --- Drawing tools ---
+  // Makes tool current on the main frame's palette bar, the chart tool bar's zoom button and the
+  // zoom tool mode kept in step; the previous tool (1 without a palette bar window).
+  int SelectTool(int tool);
+  // 32835 and 2104: the zoom tool on (in, or out with Ctrl down) or off again.
+  void OnZoomTool();
+  // 2082, 2105, 2106, 2111, 2112, 2116, 2117, 2120, 2121, 2125, 2126: the tool of the command.
+  void OnToolCommand(UINT id);
+  // 1765: the zoom tool cancelled.
+  void OnCancelZoomTool();
+
  protected:
+  const CommandMap* GetCommandMap() const override;
   // The windows the view makes (tests give others).
   virtual CDrawingWnd* NewDrawingWnd();
   virtual CBkDrawingWnd* NewBackgroundWnd();

@@ -25,6 +25,7 @@
 #include "model/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/canvas_window.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
@@ -64,6 +65,9 @@ class ReadDocumentTest : public MainFrameTest {
       QFile::copy(path_, QDir(keep).filePath(QStringLiteral("sample.pw7")));
     }
     SetCurrentDocRecord(nullptr);
+    // The canvases' window procedures, as the core's start-up installs them.
+    savedProcs_ = GetStandardWindowProcs();
+    InstallCanvasWindowProcs();
     // The objects read get their procedures back, as the program's start-up has them.
     previousRestore_ = SetRestoreObjectProcs_seam([](Handle list) { pwstream::RestoreObjectProcs_seam(list); });
     FontHolderMap* fonts = nullptr;
@@ -80,6 +84,7 @@ class ReadDocumentTest : public MainFrameTest {
       }
     }
     SetRestoreObjectProcs_seam(previousRestore_);
+    SetStandardWindowProcs(savedProcs_);
     MainFrameTest::TearDown();
   }
 
@@ -120,6 +125,7 @@ class ReadDocumentTest : public MainFrameTest {
   bool Visible(CDrawingWnd* wnd) const { return wnd && wnd->GetWidget() && !wnd->GetWidget()->isHidden(); }
 
   RestoreObjectProcsProc previousRestore_ = nullptr;
+  StandardWindowProcs savedProcs_{};
   QTemporaryDir dir_;
   QString path_;
   std::vector<int16_t> pageIds_;
@@ -196,8 +202,7 @@ TEST_F(ReadDocumentTest, TheWindowsShowTheBarsAndTheRectangle) {
   const QImage page2 = Paint(second);
   ASSERT_FALSE(page2.isNull());
   const QRect rect = Pixels(second, layout.rectangle);
-  if (page2.pixelColor(rect.center()) == QColor(Qt::white))
-    GTEST_SKIP() << "objects read from a file are drawn once they get their procedures back";
+  EXPECT_NE(page2.pixelColor(rect.center()), QColor(Qt::white));
   EXPECT_EQ(page2.pixelColor(rect.left() - 10, rect.center().y()), QColor(Qt::white));
   EXPECT_EQ(page2.pixelColor(rect.center().x(), rect.bottom() + 10), QColor(Qt::white));
 
