@@ -18,6 +18,7 @@
 #include "model/canvas_engine_seam.h"
 #include "model/canvas_win_seam.h"
 #include "model/data_link.h"
+#include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/text_object.h"
@@ -31,6 +32,7 @@
 #include "platform/globalmem/globalmem.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
+#include "platform/messages/window_dc.h"
 #include "platform/uisink/uisink.h"
 
 namespace {
@@ -816,6 +818,25 @@ PWStatus CPWCanvasWin::MakeChartCurrent(int16_t chartId) {
 }
 
 bool CPWCanvasWin::IsSelectionLocked() { return port && AnySelectedObjectLocked(port) != 0; }
+
+// ---- mouse ----
+
+int32_t CPWCanvasWin::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) {
+  // Without an editor there is no click it consumes and no text link it opens yet.
+  const HDC dc = WindowAlive() ? pwmessages::GetDC(hwnd) : HDC(0);
+  WindowRecord* w = port ? RecordOf(port) : nullptr;
+  if (!dc || !w) return CPWCanvas::HandleMouseDown(point, tool, noSelect);
+  const uint32_t savedDC = w->currentDC;
+  w->currentDC = uint32_t(dc);
+  PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(dc));
+  const int32_t result = CPWCanvas::HandleMouseDown(point, tool, noSelect);
+  delete gCurrentGraphics;
+  gCurrentGraphics = nullptr;
+  PopCurrentGraphics();
+  if (WindowRecord* again = port ? RecordOf(port) : nullptr) again->currentDC = savedDC;
+  pwmessages::ReleaseDC(hwnd, dc);
+  return result;
+}
 
 // ---- in-place editing and the clipboard: the least until that work lands ----
 

@@ -164,6 +164,9 @@ class CPWCanvasWin : public CPWCanvas {
 
   int32_t CreateTextAtPoint(const LPoint* point) override;
 
+  // The click is tracked with the window's own device context, so outlines show while dragging.
+  int32_t HandleMouseDown(Point point, int16_t tool, int16_t noSelect) override;
+
   // In-place text editing and the clipboard: their least until the editing work lands.
   int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) override;
   void EndEmptyTextEdit() override;

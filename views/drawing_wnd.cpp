@@ -734,9 +734,14 @@ void CDrawingWnd::OnPaint() {
       const HRGN clip = CreateRectRgn(area.left, area.top, area.right, area.bottom);
       SelectClipRgn(dc, clip);
       DeleteObject(clip);
+      // The canvas leaves the paint's context in its window record, which EndPaint releases: a
+      // drag tracked later would draw its outline there.
+      const WindowRecord* before = RecordOfCanvas(canvas_);
+      const uint32_t heldDC = before ? before->currentDC : 0;
       PushDrawingSurface(dc);
       if (gCanvasPaintSwitch) canvas_->PaintBackground(dc, &area);
       PopDrawingSurface();
+      if (WindowRecord* w = RecordOfCanvas(canvas_)) w->currentDC = heldDC;
       if (SelectionMarksAllowed() && IsCanvasValid(canvas_)) {
         // The marks of the objects in the painted area, on the paint context.
         GrafPtr port = canvas_->GetPort();

@@ -475,6 +475,48 @@ TEST_F(DrawingWndInputTest, CursorRulesInTheirOrder) {
   }
 }
 
+// Scripted input that takes a picture of the window at one read, in the middle of a drag.
+class SnappingInput : public pwinput::ScriptedInputSource {
+ public:
+  pwinput::InputState Read() override {
+    const pwinput::InputState state = ScriptedInputSource::Read();
+    if (Reads() == snapAt && widget) snap = widget->grab().toImage();
+    return state;
+  }
+  uint32_t snapAt = 0;
+  QWidget* widget = nullptr;
+  QImage snap;
+};
+
+TEST_F(DrawingWndInputTest, TheOutlineOfARectangleShowsWhileItIsDragged) {
+  Prime();
+  // A paint first: it must not leave its released context behind for the drag.
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, false);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  SnappingInput input;
+  input.widget = Wnd()->GetWidget();
+  input.snapAt = 30;  // the pointer rests at the far corner with the button held
+  pwinput::InstallSource(&input);
+  POINT a{40, 50}, b{160, 130};
+  pwmessages::ClientToScreen(Wnd()->m_hWnd, &a);
+  pwmessages::ClientToScreen(Wnd()->m_hWnd, &b);
+  input.Play({{a, {VK_LBUTTON}, 12}, {POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}, {VK_LBUTTON}, 12},
+              {b, {VK_LBUTTON}, 12}, {b, {}, 1}});
+  Palette()->SetCurrentTool(kToolRectangle);
+  Click(40, 50);
+  pwinput::InstallSource(&input_);
+  ASSERT_FALSE(input.snap.isNull());
+  const QImage image = input.snap.convertToFormat(QImage::Format_RGB32);
+  // Some dark pixels along the outline's top edge, none inside it.
+  int dark = 0;
+  for (int x = 60; x < 140; ++x)
+    for (int y = 48; y <= 52; ++y)
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+  EXPECT_GT(dark, 40);
+  EXPECT_GT(qGray(image.pixel(100, 90)), 200);
+  EXPECT_EQ(Objects().size(), 1u);
+}
+
 TEST_F(DrawingWndInputTest, QtInputOnTheWindowDrawsOneRectangle) {
   pwinput::InstallSource(nullptr);
   Palette()->SetCurrentTool(kToolSelection);
