@@ -35,6 +35,7 @@
 #include "views/drawing_wnd.h"
 #include "views/mem_dc.h"
 #include "views/pw_view.h"
+#include "tests/views/view_fixture.h"
 
 namespace {
 
@@ -121,12 +122,7 @@ class DrawingWndTest : public ::testing::Test {
     pwbytes::PutU16LE(*palette_ + 8 + 8 + 2, 0xFFFF);
     DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette_);
     SetCurrentDocRecord(doc_);
-    pwmessages::WindowSpec spec;
-    spec.width = 1200;
-    spec.height = 900;
-    spec.proc = pwmessages::DefWindowProc;
-    parent_ = std::make_unique<pwmessages::NativeWindowWidget>(spec);
-    parent_->show();
+    parent_ = pwtest::NewViewHost(1200, 900);
   }
   void TearDown() override {
     wnd_.reset();

@@ -22,6 +22,7 @@
 #include "toolbox/pwml.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "tests/views/view_fixture.h"
 
 namespace {
 
@@ -76,12 +77,7 @@ class ViewLifeTest : public ::testing::Test {
     ResetCanvasState();
     record_ = pwfake::NewFakeDocRecord(nullptr);
     SetCurrentDocRecord(record_);
-    pwmessages::WindowSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.proc = pwmessages::DefWindowProc;
-    frame_ = std::make_unique<pwmessages::NativeWindowWidget>(spec);
-    frame_->show();
+    frame_ = pwtest::NewViewHost(400, 300);
     doc_ = std::make_unique<CPWDoc>();
     view_ = std::make_unique<LifeView>();
     doc_->AddView(view_.get());

@@ -32,6 +32,7 @@
 #include "ui/format/tab_button_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "tests/views/view_fixture.h"
 #include "views/pw_view_messages.h"
 
 namespace {
@@ -67,12 +68,7 @@ class ViewMessagesTest : public ::testing::Test {
     ResetCanvasState();
     doc_ = pwfake::NewFakeDocRecord(nullptr);
     SetCurrentDocRecord(doc_);
-    pwmessages::WindowSpec spec;
-    spec.width = 500;
-    spec.height = 400;
-    spec.proc = pwmessages::DefWindowProc;
-    frame_ = std::make_unique<pwmessages::NativeWindowWidget>(spec);
-    frame_->show();
+    frame_ = pwtest::NewViewHost(500, 400);
     pwmessages::WindowSpec mainSpec;
     mainSpec.proc = [this](HWND hwnd, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
       if (m == PWM_STATUSPANE) {

@@ -29,6 +29,7 @@
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "tests/views/view_fixture.h"
 
 namespace {
 
@@ -73,12 +74,7 @@ class ViewTest : public ::testing::Test {
     ResetCanvasState();
     doc_ = pwfake::NewFakeDocRecord(nullptr);
     SetCurrentDocRecord(doc_);
-    pwmessages::WindowSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.proc = pwmessages::DefWindowProc;
-    frame_ = std::make_unique<pwmessages::NativeWindowWidget>(spec);
-    frame_->show();
+    frame_ = pwtest::NewViewHost(400, 300);
     view_ = std::make_unique<TestView>();
     ASSERT_TRUE(view_->Create(frame_->Hwnd(), RECT{0, 0, 400, 300}, 59648));
   }
@@ -493,26 +489,8 @@ TEST_F(ViewTest, TheViewAnswersItsRulerMessages) {
   EXPECT_TRUE(view_->GetVertRuler()->GetWidget()->isHidden());
 }
 
-// A frame whose background-editing flag the test sets.
-class FakeFrame : public PWDocFrameWindow {
- public:
-  bool IsLiveWindow() override { return true; }
-  bool IsChildFrame() override { return true; }
-  PWDocViewWindow* GetActiveView() override { return nullptr; }
-  bool HasDataWindow() override { return false; }
-  bool IsDataWindowShown() override { return false; }
-  bool IsDataWindowVisible() override { return false; }
-  void SetDataWindowVisible(bool) override {}
-  void ToggleDataWindow() override {}
-  PWDocGridWindow* GetGridWindow() override { return nullptr; }
-  void DestroyDataWindow() override {}
-  bool backgroundMode = false;
-};
-
-BOOL FakeFrameFlag(PWDocFrameWindow* frame) {
-  auto* fake = dynamic_cast<FakeFrame*>(frame);
-  return fake && fake->backgroundMode;
-}
+using pwtest::FakeFrame;
+using pwtest::FakeFrameFlag;
 
 TEST_F(ViewTest, InBackgroundModeTheBackgroundWindowStandsForTheCurrentCanvas) {
   view_->OnInitialUpdate();
