@@ -241,19 +241,17 @@ class Slice : public ::testing::Test {
     main_ = pwmessages::CreateNativeWindow(spec);
     savedMain_ = pwmessages::MainFrameWindow();
     pwmessages::SetMainFrameWindow(main_);
-    if (!GetPrefsHandle()) {
-      prefs_ = pwml_NewHandleClear(872);
-      savedPrefs_ = SetPrefsHandle(prefs_);
-    }
+    // The program's own preferences, as its start makes them: the chart texts take their font,
+    // size and colour from them.
+    savedPrefs_ = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
+    prefs_ = GetPrefsHandle();
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
     if (!out_.isEmpty()) QDir().mkpath(out_);
   }
   void TearDown() override {
     SetFileCommandFault(0, 0);
-    if (prefs_) {
-      SetPrefsHandle(savedPrefs_);
-      pwml_DisposeHandle(prefs_);
-    }
+    if (Handle current = SetPrefsHandle(savedPrefs_); current && current != savedPrefs_) pwml_DisposeHandle(current);
     pwmessages::SetMainFrameWindow(savedMain_);
     if (pwmessages::IsWindow(main_)) pwmessages::DestroyWindow(main_);
     pwclock::InstallClock(nullptr);
@@ -605,6 +603,7 @@ TEST_F(Slice, DISABLED_ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
   const QString pdf = Path("labels.pdf");
   int32_t status = 0;
   ASSERT_TRUE(Export(canvas, pdf, 2, sink, &status)) << status;
+  Keep(pdf, "labels.pdf");
   std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
   ASSERT_TRUE(document);
   std::unique_ptr<Poppler::Page> page = document->page(0);
