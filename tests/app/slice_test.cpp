@@ -627,25 +627,36 @@ TEST_F(Slice, DISABLED_ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
 
 }
 
-// Saved again after opening, a document should give the same bytes. It does not yet: reading
-// gives a new document's paper code 0 its paper's code, and the fonts of the page's texts come
-// back under other numbers, so the font list and the texts change with the first save after
-// opening. Enable once reading leaves both as they were saved.
-TEST_F(Slice, DISABLED_ADocumentSavedAgainAfterOpeningKeepsItsBytes) {
+// Saved again after opening, a document gives the same bytes, and so does its copy saved again.
+// The line chart is left out: its symbol series have no procedure after a read yet (no procedure
+// is installed for their kind), so their records change with the first save after opening.
+TEST_F(Slice, ADocumentSavedAgainAfterOpeningKeepsItsBytes) {
   const QString first = Path("sample.pw7");
   {
     pwtest::SampleDocument made;
-    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(made, options));
     ASSERT_TRUE(pwtest::SaveSampleDocument(made, first));
   }
-  // The file keeps its own name: the second copy has the same one in another folder.
-  ASSERT_TRUE(QDir(dir_.path()).mkdir("again"));
-  const QString second = Path("again/sample.pw7");
-  pwtest::SampleDocument doc;
-  ASSERT_TRUE(pwtest::OpenSampleDocument(doc, first));
-  ASSERT_NE(doc.canvas(0), nullptr);
-  ASSERT_TRUE(pwtest::SaveSampleDocument(doc, second));
-  EXPECT_TRUE(StreamDifferences(first, second).empty());
+  Keep(first, "saved.pw7");
+  // The file keeps its own name: each copy has the same one in another folder.
+  QString from = first;
+  for (const char* folder : {"again", "third"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(folder));
+    const QString to = Path(folder) + "/sample.pw7";
+    pwtest::SampleDocument doc;
+    ASSERT_TRUE(pwtest::OpenSampleDocument(doc, from));
+    ASSERT_NE(doc.canvas(0), nullptr);
+    ASSERT_TRUE(pwtest::SaveSampleDocument(doc, to));
+    for (const auto& [name, at] : StreamDifferences(from, to)) {
+      std::string where;
+      for (size_t i = 0; i < at.size() && i < 12; ++i) where += " " + std::to_string(at[i]);
+      ADD_FAILURE() << name.toStdString() << " differs at" << where << (at.size() > 12 ? " ..." : "");
+    }
+    from = to;
+  }
 }
 
 }  // namespace
