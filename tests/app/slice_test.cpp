@@ -56,6 +56,7 @@ using pwbytes::FromSlot;
 
 // The page at 100 % on the 96 dpi screen.
 constexpr int kPageWidthPx = 816, kPageHeightPx = 1056;
+constexpr uint16_t kChartTextKind = 17;
 constexpr double kPxPerUnit = 96.0 / 72.0 / 256.0;
 
 std::vector<std::string> ChartDumps(pwtest::SampleDocument& sample) {
@@ -100,7 +101,8 @@ QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::
 
 struct ToolRun {
   int exitCode = -1;
-  QString output;
+  QString output;          // both streams
+  QString standardOutput;  // the standard output alone
 };
 ToolRun RunTool(const QString& program, const QStringList& arguments) {
   QProcess p;
@@ -108,7 +110,9 @@ ToolRun RunTool(const QString& program, const QStringList& arguments) {
   p.waitForFinished(60000);
   ToolRun r;
   r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  const QByteArray out = p.readAllStandardOutput();
+  r.standardOutput = QString::fromUtf8(out);
+  r.output = QString::fromUtf8(out + p.readAllStandardError());
   return r;
 }
 
@@ -277,6 +281,31 @@ class Slice : public ::testing::Test {
     (void)sink;
     if (status) *status = exporter.lastStatus();
     return done;
+  }
+
+  // The sample page exported as a PDF under the name, and Poppler's text of its page; with
+  // labels, its render at 96 dpi and the areas of the chart texts.
+  QString ExportedText(const char* name, QImage* render = nullptr, std::vector<QRect>* labels = nullptr) {
+    pwtest::SampleDocument doc;
+    if (!pwtest::MakeSampleDocument(doc)) return {};
+    if (labels)
+      for (Handle list : doc.chartLists())
+        for (const ObjectRecord& r : Records(list))
+          if (r.kind == kChartTextKind) labels->push_back(ToPixels(r.bounds));
+    CPWCanvasWin* canvas = doc.canvas(0);
+    if (!canvas) return {};
+    canvas->MakeCurrent(0);
+    pwui::RecordingSink sink;
+    for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+    const QString pdf = Path(name);
+    int32_t status = 0;
+    EXPECT_TRUE(Export(canvas, pdf, 2, sink, &status)) << status;
+    Keep(pdf, name);
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+    std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+    EXPECT_TRUE(page) << "no page in " << name;
+    if (page && render) *render = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+    return page ? page->text(QRectF()) : QString();
   }
 
   QTemporaryDir dir_;
@@ -590,32 +619,23 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   EXPECT_GE(compared, 5) << "the first series' bars and its wedge at least";
 }
 
-// The PDF should carry the labels as text in an embedded font. It does not yet: the chart texts
-// reach the PDF without text, and the titles are old-style text, which a PDF leaves out.
-TEST_F(Slice, DISABLED_ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
-  pwtest::SampleDocument doc;
-  ASSERT_TRUE(pwtest::MakeSampleDocument(doc));
-  CPWCanvasWin* canvas = doc.canvas(0);
-  ASSERT_NE(canvas, nullptr);
-  canvas->MakeCurrent(0);
-  pwui::RecordingSink sink;
-  for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
-  const QString pdf = Path("labels.pdf");
-  int32_t status = 0;
-  ASSERT_TRUE(Export(canvas, pdf, 2, sink, &status)) << status;
-  Keep(pdf, "labels.pdf");
-  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
-  ASSERT_TRUE(document);
-  std::unique_ptr<Poppler::Page> page = document->page(0);
-  ASSERT_TRUE(page);
-  const QString text = page->text(QRectF());
-  for (const char* word : {"Q1", "Q2", "Q3", "Q4", "Sales", "Costs", "Quarterly Sales", "Trend"})
+// The PDF carries the chart labels as text in an embedded font.
+TEST_F(Slice, ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
+  QImage render;
+  std::vector<QRect> labels;
+  const QString text = ExportedText("labels.pdf", &render, &labels);
+  for (const char* word : {"Q1", "Q2", "Q3", "Q4", "Sales", "Costs", "70"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << " in " << text.toStdString();
+  // Drawn where they stand, in ink that shows on their background.
+  EXPECT_GE(labels.size(), 20u);
+  for (const QRect& r : labels) EXPECT_TRUE(HasInk(render, r)) << "the label at " << r.x() << "," << r.y();
   if (const QString pdffonts = Tool("pdffonts"); pdffonts.isEmpty()) {
     std::printf("pdffonts is not installed: the PDF's fonts are not listed\n");
   } else {
-    const ToolRun fonts = RunTool(pdffonts, {pdf});
-    const QStringList lines = fonts.output.split('\n', Qt::SkipEmptyParts).mid(2);
+    const ToolRun fonts = RunTool(pdffonts, {Path("labels.pdf")});
+    EXPECT_EQ(fonts.exitCode, 0) << fonts.output.toStdString();
+    // Its warnings go to the error stream: the table is the standard output.
+    const QStringList lines = fonts.standardOutput.split('\n', Qt::SkipEmptyParts).mid(2);
     EXPECT_FALSE(lines.isEmpty()) << fonts.output.toStdString();
     for (const QString& line : lines) {
       // name, type (one or two words), encoding, emb, sub, uni, object, id
@@ -624,7 +644,14 @@ TEST_F(Slice, DISABLED_ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
       EXPECT_EQ(columns[columns.size() - 5], "yes") << "embedded: " << line.toStdString();
     }
   }
+}
 
+// The titles should reach the PDF as text too. They do not yet: they are old-style text, which a
+// PDF leaves out until rich text objects exist.
+TEST_F(Slice, DISABLED_ThePdfCarriesTheTitlesAsText) {
+  const QString text = ExportedText("titles.pdf");
+  for (const char* word : {"Quarterly Sales", "Trend"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << " in " << text.toStdString();
 }
 
 // Saved again after opening, a document gives the same bytes, and so does its copy saved again.
