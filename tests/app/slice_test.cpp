@@ -503,6 +503,9 @@ class SliceWindow : public pwframetest::MainFrameTest {
   void SetUp() override {
     pwframetest::MainFrameTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
+    // The program's own preferences, which the chart texts' font, size and colour come from.
+    savedPrefs_ = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
     savedProcs_ = GetStandardWindowProcs();
     InstallCanvasWindowProcs();
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
@@ -515,6 +518,7 @@ class SliceWindow : public pwframetest::MainFrameTest {
         delete child;
       }
     SetStandardWindowProcs(savedProcs_);
+    if (Handle current = SetPrefsHandle(savedPrefs_); current && current != savedPrefs_) pwml_DisposeHandle(current);
     pwframetest::MainFrameTest::TearDown();
   }
   void Pump() {
@@ -528,6 +532,7 @@ class SliceWindow : public pwframetest::MainFrameTest {
   QString out_;
   CPWMainDocTemplate template_{34};
   CPWDoc* doc_ = nullptr;
+  Handle savedPrefs_ = nullptr;
 };
 
 TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
@@ -542,6 +547,10 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
     wedges = WedgeSamples(made);
     for (const ObjectRecord& r : Records(made.pageList(0)))
       if (r.kind == 34) titles.push_back(ToPixels(r.bounds));
+    // The chart texts show as the titles do.
+    for (Handle list : made.chartLists())
+      for (const ObjectRecord& r : Records(list))
+        if (r.kind == kChartTextKind) titles.push_back(ToPixels(r.bounds));
     ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
   }
   SetCurrentDocRecord(nullptr);
