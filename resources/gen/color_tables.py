@@ -4,7 +4,17 @@
   size = entries - 1, then 8-byte colour specs whose channels repeat their byte (255 -> 0xFFFF);
 - 478.txt (colour indexes) becomes a 16-bit count followed by the 16-bit indexes;
 - 291.txt (red, green, blue 0-255 a line) becomes the document colour table: 16-byte colours of
-  red, green, blue, cyan, magenta, yellow and black in hundredths of a percent, then a zero word."""
+  red, green, blue, cyan, magenta, yellow and black in hundredths of a percent, then a zero word.
+
+No source gives the document colours; what fixes them is how the indexes are used:
+- new objects fill with 0 and draw and write with 1, so 0 is white and 1 black;
+- the chart style (chart flag 0x1000000, which the default preference flags turn on for new
+  charts) paints backgrounds (plot area, legend boxes) with 106, writes titles with 108, axis and
+  legend texts with 110 and data labels with 121, draws axis and frame lines with 112 and takes
+  the series colours from 114 to 119: backgrounds must be white, texts and lines black, and the six
+  series colours apart from each other and from both;
+- loading the table replaces 111 and 113 by entry 4, 107 and 109 by 114 and 120 by 116, so the
+  file holds those same colours there and reads as it is used."""
 import pathlib
 import struct
 

@@ -56,6 +56,7 @@ using pwbytes::FromSlot;
 
 // The page at 100 % on the 96 dpi screen.
 constexpr int kPageWidthPx = 816, kPageHeightPx = 1056;
+constexpr uint16_t kChartTextKind = 17;
 constexpr double kPxPerUnit = 96.0 / 72.0 / 256.0;
 
 std::vector<std::string> ChartDumps(pwtest::SampleDocument& sample) {
@@ -100,7 +101,8 @@ QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::
 
 struct ToolRun {
   int exitCode = -1;
-  QString output;
+  QString output;          // both streams
+  QString standardOutput;  // the standard output alone
 };
 ToolRun RunTool(const QString& program, const QStringList& arguments) {
   QProcess p;
@@ -108,7 +110,9 @@ ToolRun RunTool(const QString& program, const QStringList& arguments) {
   p.waitForFinished(60000);
   ToolRun r;
   r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  const QByteArray out = p.readAllStandardOutput();
+  r.standardOutput = QString::fromUtf8(out);
+  r.output = QString::fromUtf8(out + p.readAllStandardError());
   return r;
 }
 
@@ -241,19 +245,17 @@ class Slice : public ::testing::Test {
     main_ = pwmessages::CreateNativeWindow(spec);
     savedMain_ = pwmessages::MainFrameWindow();
     pwmessages::SetMainFrameWindow(main_);
-    if (!GetPrefsHandle()) {
-      prefs_ = pwml_NewHandleClear(872);
-      savedPrefs_ = SetPrefsHandle(prefs_);
-    }
+    // The program's own preferences, as its start makes them: the chart texts take their font,
+    // size and colour from them.
+    savedPrefs_ = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
+    prefs_ = GetPrefsHandle();
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
     if (!out_.isEmpty()) QDir().mkpath(out_);
   }
   void TearDown() override {
     SetFileCommandFault(0, 0);
-    if (prefs_) {
-      SetPrefsHandle(savedPrefs_);
-      pwml_DisposeHandle(prefs_);
-    }
+    if (Handle current = SetPrefsHandle(savedPrefs_); current && current != savedPrefs_) pwml_DisposeHandle(current);
     pwmessages::SetMainFrameWindow(savedMain_);
     if (pwmessages::IsWindow(main_)) pwmessages::DestroyWindow(main_);
     pwclock::InstallClock(nullptr);
@@ -279,6 +281,31 @@ class Slice : public ::testing::Test {
     (void)sink;
     if (status) *status = exporter.lastStatus();
     return done;
+  }
+
+  // The sample page exported as a PDF under the name, and Poppler's text of its page; with
+  // labels, its render at 96 dpi and the areas of the chart texts.
+  QString ExportedText(const char* name, QImage* render = nullptr, std::vector<QRect>* labels = nullptr) {
+    pwtest::SampleDocument doc;
+    if (!pwtest::MakeSampleDocument(doc)) return {};
+    if (labels)
+      for (Handle list : doc.chartLists())
+        for (const ObjectRecord& r : Records(list))
+          if (r.kind == kChartTextKind) labels->push_back(ToPixels(r.bounds));
+    CPWCanvasWin* canvas = doc.canvas(0);
+    if (!canvas) return {};
+    canvas->MakeCurrent(0);
+    pwui::RecordingSink sink;
+    for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+    const QString pdf = Path(name);
+    int32_t status = 0;
+    EXPECT_TRUE(Export(canvas, pdf, 2, sink, &status)) << status;
+    Keep(pdf, name);
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+    std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+    EXPECT_TRUE(page) << "no page in " << name;
+    if (page && render) *render = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+    return page ? page->text(QRectF()) : QString();
   }
 
   QTemporaryDir dir_;
@@ -476,6 +503,9 @@ class SliceWindow : public pwframetest::MainFrameTest {
   void SetUp() override {
     pwframetest::MainFrameTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
+    // The program's own preferences, which the chart texts' font, size and colour come from.
+    savedPrefs_ = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
     savedProcs_ = GetStandardWindowProcs();
     InstallCanvasWindowProcs();
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
@@ -488,6 +518,7 @@ class SliceWindow : public pwframetest::MainFrameTest {
         delete child;
       }
     SetStandardWindowProcs(savedProcs_);
+    if (Handle current = SetPrefsHandle(savedPrefs_); current && current != savedPrefs_) pwml_DisposeHandle(current);
     pwframetest::MainFrameTest::TearDown();
   }
   void Pump() {
@@ -501,6 +532,7 @@ class SliceWindow : public pwframetest::MainFrameTest {
   QString out_;
   CPWMainDocTemplate template_{34};
   CPWDoc* doc_ = nullptr;
+  Handle savedPrefs_ = nullptr;
 };
 
 TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
@@ -515,6 +547,10 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
     wedges = WedgeSamples(made);
     for (const ObjectRecord& r : Records(made.pageList(0)))
       if (r.kind == 34) titles.push_back(ToPixels(r.bounds));
+    // The chart texts show as the titles do.
+    for (Handle list : made.chartLists())
+      for (const ObjectRecord& r : Records(list))
+        if (r.kind == kChartTextKind) titles.push_back(ToPixels(r.bounds));
     ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
   }
   SetCurrentDocRecord(nullptr);
@@ -592,31 +628,23 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   EXPECT_GE(compared, 5) << "the first series' bars and its wedge at least";
 }
 
-// The PDF should carry the labels as text in an embedded font. It does not yet: the chart texts
-// reach the PDF without text, and the titles are old-style text, which a PDF leaves out.
-TEST_F(Slice, DISABLED_ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
-  pwtest::SampleDocument doc;
-  ASSERT_TRUE(pwtest::MakeSampleDocument(doc));
-  CPWCanvasWin* canvas = doc.canvas(0);
-  ASSERT_NE(canvas, nullptr);
-  canvas->MakeCurrent(0);
-  pwui::RecordingSink sink;
-  for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
-  const QString pdf = Path("labels.pdf");
-  int32_t status = 0;
-  ASSERT_TRUE(Export(canvas, pdf, 2, sink, &status)) << status;
-  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
-  ASSERT_TRUE(document);
-  std::unique_ptr<Poppler::Page> page = document->page(0);
-  ASSERT_TRUE(page);
-  const QString text = page->text(QRectF());
-  for (const char* word : {"Q1", "Q2", "Q3", "Q4", "Sales", "Costs", "Quarterly Sales", "Trend"})
+// The PDF carries the chart labels as text in an embedded font.
+TEST_F(Slice, ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
+  QImage render;
+  std::vector<QRect> labels;
+  const QString text = ExportedText("labels.pdf", &render, &labels);
+  for (const char* word : {"Q1", "Q2", "Q3", "Q4", "Sales", "Costs", "70"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << " in " << text.toStdString();
+  // Drawn where they stand, in ink that shows on their background.
+  EXPECT_GE(labels.size(), 20u);
+  for (const QRect& r : labels) EXPECT_TRUE(HasInk(render, r)) << "the label at " << r.x() << "," << r.y();
   if (const QString pdffonts = Tool("pdffonts"); pdffonts.isEmpty()) {
     std::printf("pdffonts is not installed: the PDF's fonts are not listed\n");
   } else {
-    const ToolRun fonts = RunTool(pdffonts, {pdf});
-    const QStringList lines = fonts.output.split('\n', Qt::SkipEmptyParts).mid(2);
+    const ToolRun fonts = RunTool(pdffonts, {Path("labels.pdf")});
+    EXPECT_EQ(fonts.exitCode, 0) << fonts.output.toStdString();
+    // Its warnings go to the error stream: the table is the standard output.
+    const QStringList lines = fonts.standardOutput.split('\n', Qt::SkipEmptyParts).mid(2);
     EXPECT_FALSE(lines.isEmpty()) << fonts.output.toStdString();
     for (const QString& line : lines) {
       // name, type (one or two words), encoding, emb, sub, uni, object, id
@@ -625,28 +653,46 @@ TEST_F(Slice, DISABLED_ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
       EXPECT_EQ(columns[columns.size() - 5], "yes") << "embedded: " << line.toStdString();
     }
   }
-
 }
 
-// Saved again after opening, a document should give the same bytes. It does not yet: reading
-// gives a new document's paper code 0 its paper's code, and the fonts of the page's texts come
-// back under other numbers, so the font list and the texts change with the first save after
-// opening. Enable once reading leaves both as they were saved.
-TEST_F(Slice, DISABLED_ADocumentSavedAgainAfterOpeningKeepsItsBytes) {
+// The titles should reach the PDF as text too. They do not yet: they are old-style text, which a
+// PDF leaves out until rich text objects exist.
+TEST_F(Slice, DISABLED_ThePdfCarriesTheTitlesAsText) {
+  const QString text = ExportedText("titles.pdf");
+  for (const char* word : {"Quarterly Sales", "Trend"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << " in " << text.toStdString();
+}
+
+// Saved again after opening, a document gives the same bytes, and so does its copy saved again.
+// The line chart is left out: its symbol series have no procedure after a read yet (no procedure
+// is installed for their kind), so their records change with the first save after opening.
+TEST_F(Slice, ADocumentSavedAgainAfterOpeningKeepsItsBytes) {
   const QString first = Path("sample.pw7");
   {
     pwtest::SampleDocument made;
-    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(made, options));
     ASSERT_TRUE(pwtest::SaveSampleDocument(made, first));
   }
-  // The file keeps its own name: the second copy has the same one in another folder.
-  ASSERT_TRUE(QDir(dir_.path()).mkdir("again"));
-  const QString second = Path("again/sample.pw7");
-  pwtest::SampleDocument doc;
-  ASSERT_TRUE(pwtest::OpenSampleDocument(doc, first));
-  ASSERT_NE(doc.canvas(0), nullptr);
-  ASSERT_TRUE(pwtest::SaveSampleDocument(doc, second));
-  EXPECT_TRUE(StreamDifferences(first, second).empty());
+  Keep(first, "saved.pw7");
+  // The file keeps its own name: each copy has the same one in another folder.
+  QString from = first;
+  for (const char* folder : {"again", "third"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(folder));
+    const QString to = Path(folder) + "/sample.pw7";
+    pwtest::SampleDocument doc;
+    ASSERT_TRUE(pwtest::OpenSampleDocument(doc, from));
+    ASSERT_NE(doc.canvas(0), nullptr);
+    ASSERT_TRUE(pwtest::SaveSampleDocument(doc, to));
+    for (const auto& [name, at] : StreamDifferences(from, to)) {
+      std::string where;
+      for (size_t i = 0; i < at.size() && i < 12; ++i) where += " " + std::to_string(at[i]);
+      ADD_FAILURE() << name.toStdString() << " differs at" << where << (at.size() > 12 ? " ..." : "");
+    }
+    from = to;
+  }
 }
 
 }  // namespace

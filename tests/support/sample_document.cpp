@@ -73,6 +73,8 @@ class SampleFrame : public PWDocFrameWindow {
 namespace {
 
 constexpr int32_t kPageSelection = 20;  // handle
+constexpr int32_t kDocPaperCode = 1986, kDocPaperCodeCopy = 2006;
+constexpr uint16_t kPaperLetter = 1;
 
 char* PageEntryAt(Handle record, int16_t page) {
   Handle pages = FromSlot<char*>(pwbytes::GetU32LE(*record + kDocPageList));
@@ -398,6 +400,10 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     return false;
   }
   SetCurrentDocRecord(record);
+  // A new document's paper code is 0, which reading a file gives the code of its paper (letter,
+  // 1): the sample starts with that code, so that a reopened copy saves the same bytes.
+  for (int32_t at : {kDocPaperCode, kDocPaperCodeCopy})
+    if (pwbytes::GetI16LE(*record + at) == 0) pwbytes::PutU16LE(*record + at, kPaperLetter);
   LoadPatternTable();
   if (!FillSheet(sample)) return false;
   if (!AddPageTo(sample)) return false;

@@ -36,9 +36,9 @@ struct SampleData {
 
 // Where the sample page puts its pieces, in 1/256 point.
 struct SampleLayout {
-  // Plot frames: each legend stands to the right of its frame.
-  LRect barFrame{72 * 256, 36 * 256, 300 * 256, 226 * 256};
-  LRect lineFrame{72 * 256, 320 * 256, 300 * 256, 510 * 256};
+  // Each legend stands 36 points right of its chart: both fit between the charts and the page's edge.
+  LRect barFrame{72 * 256, 36 * 256, 300 * 256, 186 * 256};
+  LRect lineFrame{72 * 256, 336 * 256, 300 * 256, 466 * 256};
   LRect pieFrame{372 * 256, 156 * 256, 600 * 256, 456 * 256};
   LRect rectangle{144 * 256, 144 * 256, 288 * 256, 360 * 256};  // on page 2
   int32_t titleHeight = 24 * 256;                                // the title stands above its chart

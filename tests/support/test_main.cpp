@@ -11,6 +11,7 @@
 #include "chart/chart_element_services.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
+#include "chart/chart_text_object.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   InstallDocumentChartServices();
   InstallNewChartPrefs();
   InstallChartObjectProcs();
+  InstallChartTextObjects();
   InstallChartElementServices();
   InstallShapeKindServices();
   InstallStyledTextServices();

@@ -278,10 +278,15 @@ void ElementTypeClass::Write(PWStream& d, const ElementTypeRecord& r) {
   else
     WriteLargeRect(d, r.geometry);
   WriteLargePoint(d, r.origin);
-  if (r.flags & kElementHasText)
-    WriteTextElement(d, r.text);
-  else
+  if (r.flags & kElementHasText) {
+    // A chart text's owner is the address of its list, which reading sets again: a file holds 0,
+    // so that a reopened document saves the bytes it was read from.
+    TextElementRecord text = r.text;
+    if ((r.flags & kElementOwnerLink) && !info.IsMemory()) text.long1 = 0;
+    WriteTextElement(d, text);
+  } else {
     WriteGraphicElement(d, r.graphic);
+  }
   ObjectIdsLayout().Write(d, &r.ids);
   WritePlaceholder(d, r.dataState, r.data != 0);
   r.dataOffsetAt = d.AlignedPosition(4);

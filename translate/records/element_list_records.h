@@ -87,6 +87,7 @@ struct ElementTypeRecord {
 };
 
 inline constexpr uint32_t kElementHasText = 0x20;
+inline constexpr uint32_t kElementOwnerLink = 0x400;  // a chart text: the text's long1 is its list
 inline constexpr uint32_t kElementDataIsList = 0x10;
 inline constexpr uint32_t kElementPooled = 0x2000;
 inline constexpr uint32_t kElementOwnsList = 0x2000000;
