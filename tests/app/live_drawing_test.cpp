@@ -60,12 +60,7 @@ class LiveDrawingTest : public MainFrameTest, public ::testing::WithParamInterfa
   }
   void TearDown() override {
     ResetDrawingWndInputState();
-    if (doc_)
-      if (auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame)) {
-        child->m_bAutoDelete = FALSE;
-        pwmessages::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
-        delete child;
-      }
+    pwtest::CloseDocumentFrame(doc_);
     SetRestoreObjectProcs_seam(previousRestore_);
     SetStandardWindowProcs(savedProcs_);
     MainFrameTest::TearDown();

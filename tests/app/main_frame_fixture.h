@@ -20,6 +20,21 @@
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/model/windowless_canvas.h"
+#include "app/child_frame.h"
+#include "document/pw_doc.h"
+
+namespace pwtest {
+// Closes the document's window as its close box does and deletes the frame at once (the test's
+// loop would not run the deferred deletion).
+inline void CloseDocumentFrame(CPWDoc* doc) {
+  if (!doc) return;
+  if (auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame)) {
+    child->m_bAutoDelete = FALSE;
+    pwmessages::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
+    delete child;
+  }
+}
+}  // namespace pwtest
 
 namespace pwframetest {
 

@@ -76,13 +76,7 @@ class ReadDocumentTest : public MainFrameTest {
       pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
   }
   void TearDown() override {
-    if (doc_) {
-      if (auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame)) {
-        child->m_bAutoDelete = FALSE;
-        pwmessages::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
-        delete child;
-      }
-    }
+    pwtest::CloseDocumentFrame(doc_);
     SetRestoreObjectProcs_seam(previousRestore_);
     SetStandardWindowProcs(savedProcs_);
     MainFrameTest::TearDown();

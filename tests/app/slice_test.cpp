@@ -511,12 +511,7 @@ class SliceWindow : public pwframetest::MainFrameTest {
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
   }
   void TearDown() override {
-    if (doc_)
-      if (auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame)) {
-        child->m_bAutoDelete = FALSE;
-        pwmessages::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
-        delete child;
-      }
+    pwtest::CloseDocumentFrame(doc_);
     SetStandardWindowProcs(savedProcs_);
     if (Handle current = SetPrefsHandle(savedPrefs_); current && current != savedPrefs_) pwml_DisposeHandle(current);
     pwframetest::MainFrameTest::TearDown();
