@@ -28,17 +28,6 @@
 
 namespace {
 
-// Native windows need a widget application; no display is used.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_drawing_wnd";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-}
-// Widgets need the widget application before the shared start makes a plain one.
-const bool kApplicationMade = (EnsureApplication(), true);
 
 constexpr int kObjects = 5000;
 
@@ -64,7 +53,6 @@ void FillPage(GrafPtr port, Handle list) {
 }
 
 void RepaintAtZoom(benchmark::State& state) {
-  EnsureApplication();
   pwml_Initialize(1);
   pwcore::SetToolboxStartCount(1);
   InstallCanvasWindowProcs();
@@ -99,6 +87,8 @@ void RepaintAtZoom(benchmark::State& state) {
     wnd.SetPageSize(8500, 11000, FALSE);
     wnd.SetZoom(double(state.range(0)) / 100);
     wnd.GetCanvas()->MakeCurrent(0);
+    // The port takes the window's new size when it is made current, as activating the window does.
+    pwml_MacSetPort(port);
     pwmessages::InvalidateRect(wnd.m_hWnd, nullptr, true);
     pwmessages::UpdateWindow(wnd.m_hWnd);
     if (const QImage* image = pwmessages::WindowBackBuffer(wnd.m_hWnd)) {

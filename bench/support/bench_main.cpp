@@ -1,16 +1,17 @@
-// The start every benchmark program shares: an offscreen Qt application (the Toolbox builds its
-// font list from the font database) unless a benchmark started the Toolbox before main, which
-// then made its own, and C-locale numbers; then the benchmarks.
+// The start every benchmark program shares: an offscreen widget application (the Toolbox builds
+// its font list from the font database, and native windows are widgets) unless a benchmark
+// started the Toolbox before main, which then made its own, and C-locale numbers; then the
+// benchmarks. The application goes before the process's exit handlers run.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
 #include <optional>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  std::optional<QGuiApplication> app;
+  std::optional<QApplication> app;
   if (!QCoreApplication::instance()) app.emplace(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   benchmark::Initialize(&argc, argv);
