@@ -87,8 +87,6 @@ void RepaintAtZoom(benchmark::State& state) {
     wnd.SetPageSize(8500, 11000, FALSE);
     wnd.SetZoom(double(state.range(0)) / 100);
     wnd.GetCanvas()->MakeCurrent(0);
-    // The port takes the window's new size when it is made current, as activating the window does.
-    pwml_MacSetPort(port);
     pwmessages::InvalidateRect(wnd.m_hWnd, nullptr, true);
     pwmessages::UpdateWindow(wnd.m_hWnd);
     if (const QImage* image = pwmessages::WindowBackBuffer(wnd.m_hWnd)) {

@@ -32,6 +32,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
+#include "toolbox/pwml.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
@@ -806,7 +807,12 @@ void CDrawingWnd::OnShowWindow(BOOL show) {
   }
 }
 
-void CDrawingWnd::OnSize() { UpdateInPlaceRects(document_); }
+void CDrawingWnd::OnSize() {
+  // The port's visible area follows the window only when asked: a page grown by a zoom would
+  // otherwise draw nothing beyond its old size.
+  if (canvas_ && canvas_->GetPort()) pwml_UpdatePort(canvas_->GetPort());
+  UpdateInPlaceRects(document_);
+}
 
 void CDrawingWnd::OnActivate(UINT state) {
   if (!canvas_ || (gFailureQuery && gFailureQuery())) return;

@@ -250,6 +250,17 @@ TEST_F(DrawingWndTest, ThePagesObjectsAreDrawnOnTheWhitePage) {
   EXPECT_TRUE(IsWhite(image, 20, 60)) << "below it";
 }
 
+TEST_F(DrawingWndTest, AWindowGrownByAZoomDrawsItsObjectsBeyondItsOldSize) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 80, 40, 100, 50);  // beyond the window's 149 x 77 pixels at 100 %
+  Paint(wnd);
+  ASSERT_EQ(wnd->SetZoom(3.0), 1);
+  const QImage image = Paint(wnd);
+  // Points 90, 45 at 300 % on the 96-dpi screen.
+  EXPECT_FALSE(IsWhite(image, 360, 180)) << "inside the rectangle";
+  EXPECT_TRUE(IsWhite(image, 250, 180)) << "beside it";
+}
+
 // The handles of a selected object show once the window has painted, unless selection marks
 // are suppressed.
 TEST_F(DrawingWndTest, TheSelectionIsDrawnOverThePageUnlessSuppressed) {
