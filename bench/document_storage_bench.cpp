@@ -32,6 +32,7 @@
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
 #include "grid/win_data_bridge.h"
+#include "tests/support/doc_grid_window.h"
 #include "model/canvas.h"
 #include "toolbox/pwml.h"
 
@@ -72,17 +73,10 @@ HWND Parent() {
   return parent;
 }
 
-// The document's data window: the grid, found through the child frame.
-class GridWindow : public PWDocGridWindow {
+// The document's data window, which does not repaint while it is measured.
+class GridWindow : public pwtest::DocGridWindow {
  public:
-  bool IsLiveWindow() override { return true; }
-  int EnableUpdate(bool on) override { return grid->EnableUpdate(on ? TRUE : FALSE); }
-  bool SetSheetCount(int count) override { return grid->SetSheetCount(count) != 0; }
-  void AddSheet() override { grid->NewSheet(); }
-  int SelectSheet(int index, bool redraw) override { return grid->SelectSheet(index, redraw ? TRUE : FALSE); }
   int Redraw() override { return 1; }
-  PWDataMgrGrid* DataMgrGrid() override { return grid; }
-  PWGridCtl* grid = nullptr;
 };
 
 class Frame : public PWDocFrameWindow {

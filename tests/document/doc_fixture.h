@@ -29,6 +29,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
 #include "tests/document/doc_file_bytes.h"
+#include "tests/support/doc_grid_window.h"
 #include "tests/translate/text_conversions.h"
 #include "toolbox/memory.h"
 #include "translate/streams/io_mem_manager.h"
@@ -39,18 +40,7 @@ using pwtest::ContentsOf;
 using pwtest::ReadAll;
 using pwtest::WriteAll;
 
-// The document's data window: a real grid over the document's data manager.
-class GridWindow : public PWDocGridWindow {
- public:
-  bool IsLiveWindow() override { return true; }
-  int EnableUpdate(bool on) override { return grid->EnableUpdate(on ? TRUE : FALSE); }
-  bool SetSheetCount(int count) override { return grid->SetSheetCount(count) != 0; }
-  void AddSheet() override { grid->NewSheet(); }
-  int SelectSheet(int index, bool redraw) override { return grid->SelectSheet(index, redraw ? TRUE : FALSE); }
-  int Redraw() override { return grid->RefreshGrid(TRUE), 1; }
-  PWDataMgrGrid* DataMgrGrid() override { return grid; }
-  PWGridCtl* grid = nullptr;
-};
+using GridWindow = pwtest::DocGridWindow;
 
 class Frame : public PWDocFrameWindow {
  public:

@@ -20,6 +20,7 @@
 #include "grid/win_data_bridge.h"
 #include "data/data_mgr.h"
 #include "grid/win_cell.h"
+#include "tests/support/doc_grid_window.h"
 #include "model/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -41,18 +42,6 @@ using pwbytes::ToSlot;
 
 constexpr uint16_t kFreeTextKind = 34;
 
-class SampleGridWindow : public PWDocGridWindow {
- public:
-  bool IsLiveWindow() override { return true; }
-  int EnableUpdate(bool on) override { return grid->EnableUpdate(on ? TRUE : FALSE); }
-  bool SetSheetCount(int count) override { return grid->SetSheetCount(count) != 0; }
-  void AddSheet() override { grid->NewSheet(); }
-  int SelectSheet(int index, bool redraw) override { return grid->SelectSheet(index, redraw ? TRUE : FALSE); }
-  int Redraw() override { return grid->RefreshGrid(TRUE), 1; }
-  PWDataMgrGrid* DataMgrGrid() override { return grid; }
-  PWGridCtl* grid = nullptr;
-};
-
 class SampleFrame : public PWDocFrameWindow {
  public:
   bool IsLiveWindow() override { return true; }
@@ -65,7 +54,7 @@ class SampleFrame : public PWDocFrameWindow {
   void ToggleDataWindow() override {}
   PWDocGridWindow* GetGridWindow() override { return &window; }
   void DestroyDataWindow() override {}
-  SampleGridWindow window;
+  DocGridWindow window;
 };
 
 }  // namespace
