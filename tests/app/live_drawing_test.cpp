@@ -3,6 +3,7 @@
 // shows the pointer's position in the status bar.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/status_bar.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/read_procs_fixture.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
@@ -49,20 +51,15 @@ class LiveDrawingTest : public MainFrameTest, public ::testing::WithParamInterfa
   void SetUp() override {
     MainFrameTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
-    // As the core's start-up leaves them.
-    savedProcs_ = GetStandardWindowProcs();
-    InstallCanvasWindowProcs();
-    previousRestore_ = SetRestoreObjectProcs_seam([](Handle list) { pwstream::RestoreObjectProcs_seam(list); });
-    FontHolderMap* fonts = nullptr;
-    GetFontMap(&fonts, true);
+    // As the core's start-up leaves them for documents read from files.
+    procs_.emplace();
     SetCurrentDocRecord(nullptr);
     ResetDrawingWndInputState();
   }
   void TearDown() override {
     ResetDrawingWndInputState();
     pwtest::CloseDocumentFrame(doc_);
-    SetRestoreObjectProcs_seam(previousRestore_);
-    SetStandardWindowProcs(savedProcs_);
+    procs_.reset();
     MainFrameTest::TearDown();
   }
 
@@ -159,8 +156,7 @@ class LiveDrawingTest : public MainFrameTest, public ::testing::WithParamInterfa
   }
 
   QTemporaryDir dir_;
-  StandardWindowProcs savedProcs_{};
-  RestoreObjectProcsProc previousRestore_ = nullptr;
+  std::optional<pwtest::ReadDocumentProcs> procs_;
   CPWMainDocTemplate template_{34};
   CPWDoc* doc_ = nullptr;
   CPWView* view_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -30,6 +31,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
@@ -65,20 +67,14 @@ class ReadDocumentTest : public MainFrameTest {
       QFile::copy(path_, QDir(keep).filePath(QStringLiteral("sample.pw7")));
     }
     SetCurrentDocRecord(nullptr);
-    // The canvases' window procedures, as the core's start-up installs them.
-    savedProcs_ = GetStandardWindowProcs();
-    InstallCanvasWindowProcs();
-    // The objects read get their procedures back, as the program's start-up has them.
-    previousRestore_ = SetRestoreObjectProcs_seam([](Handle list) { pwstream::RestoreObjectProcs_seam(list); });
-    FontHolderMap* fonts = nullptr;
-    GetFontMap(&fonts, true);
+    // As the core's start-up leaves them for documents read from files.
+    procs_.emplace();
     if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
       pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
   }
   void TearDown() override {
     pwtest::CloseDocumentFrame(doc_);
-    SetRestoreObjectProcs_seam(previousRestore_);
-    SetStandardWindowProcs(savedProcs_);
+    procs_.reset();
     MainFrameTest::TearDown();
   }
 
@@ -118,8 +114,7 @@ class ReadDocumentTest : public MainFrameTest {
   }
   bool Visible(CDrawingWnd* wnd) const { return wnd && wnd->GetWidget() && !wnd->GetWidget()->isHidden(); }
 
-  RestoreObjectProcsProc previousRestore_ = nullptr;
-  StandardWindowProcs savedProcs_{};
+  std::optional<pwtest::ReadDocumentProcs> procs_;
   QTemporaryDir dir_;
   QString path_;
   std::vector<int16_t> pageIds_;
