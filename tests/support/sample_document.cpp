@@ -36,8 +36,6 @@
 #include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
-#include "text/styled/flattened_text.h"
-#include "text/styled/styled_text.h"
 #include "toolbox/memory.h"
 
 namespace pwtest {
