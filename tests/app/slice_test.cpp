@@ -213,6 +213,17 @@ std::vector<Wedge> WedgeSamples(pwtest::SampleDocument& sample) {
   return out;
 }
 
+// The areas of the charts' titles (chart texts tagged as axis titles), in chart order: the
+// column chart's, the line chart's, then the pie's.
+constexpr int16_t kTitleTag = -42;
+std::vector<QRect> TitleAreas(pwtest::SampleDocument& sample) {
+  std::vector<QRect> out;
+  for (Handle list : sample.chartLists())
+    for (const ObjectRecord& r : Records(list))
+      if (r.kind == kChartTextKind && r.elementId == kTitleTag) out.push_back(ToPixels(r.bounds));
+  return out;
+}
+
 QRgb At(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
 
 
@@ -400,10 +411,18 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
   const std::vector<Sample> samples = DataSamples(doc);
   const std::vector<Wedge> wedges = WedgeSamples(doc);
   ASSERT_EQ(wedges.size(), 4u);
-  std::vector<QRect> titles;
-  for (const ObjectRecord& r : Records(doc.pageList(0)))
-    if (r.kind == 34) titles.push_back(ToPixels(r.bounds));
+  const std::vector<QRect> titles = TitleAreas(doc);
   ASSERT_EQ(titles.size(), 3u);
+  {
+    // The category axes' titles under their charts, the pie's just above the pie.
+    const pwtest::SampleLayout layout;
+    EXPECT_GE(titles[0].top(), ToPixels(layout.barFrame).bottom());
+    EXPECT_GE(titles[1].top(), ToPixels(layout.lineFrame).bottom());
+    const QRect pie = ToPixels(layout.pieFrame);
+    EXPECT_LE(titles[2].bottom(), pie.top());
+    EXPECT_GE(titles[2].top(), pie.top() - int(layout.titleHeight * kPxPerUnit));
+    EXPECT_TRUE(pie.left() <= titles[2].left() && titles[2].right() <= pie.right());
+  }
 
   // 5. The page exported whole, as PDF and as EPS.
   pwui::RecordingSink sink;
@@ -423,11 +442,20 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
   ASSERT_TRUE(document) << "poppler reads the PDF";
   std::unique_ptr<Poppler::Page> page = document->page(0);
   ASSERT_TRUE(page);
-  // PDF pixels. The titles are old-style text, which a PDF leaves out (with its notice) until
-  // rich text objects exist: only the EPS is asked for them.
+  // PDF pixels.
   const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
   Keep(pdfImage, "pdf.png");
-  ExpectThePage(pdfImage, samples, wedges, {}, "the PDF");
+  ExpectThePage(pdfImage, samples, wedges, titles, "the PDF");
+  // Chart texts are no old-style text: the one message of the exports names the font a PDF
+  // cannot embed.
+  for (const pwui::MessageBoxRequest& b : sink.boxes)
+    EXPECT_TRUE(b.text.contains(QString::fromUtf16(pwtest::kSamplePieTitleFont))) << b.text.toStdString();
+  // The outline road: "売上" has no font a PDF can embed here, so it is drawn as its outline and
+  // is no text of the page.
+  const QString pieTitle = QString::fromUtf16(pwtest::kSamplePieTitle);
+  const QRect pieTitleArea = titles.back();
+  EXPECT_TRUE(HasInk(pdfImage, pieTitleArea)) << "the pie's title in the PDF";
+  EXPECT_FALSE(page->text(QRectF()).contains(pieTitle)) << page->text(QRectF()).toStdString();
 
   // EPS structure.
   const QByteArray epsBytes = Contents(eps);
@@ -449,6 +477,10 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
   EXPECT_LE(llx, int(std::floor(drawing.left() * 0.75)));
   EXPECT_GE(urx, int(std::ceil((drawing.right() + 1) * 0.75)));
   EXPECT_LE(lly, ury - int(std::ceil((drawing.bottom() + 1) * 0.75)));
+  // The Latin titles are shown as text; "売上" goes as glyph outlines.
+  for (const char* shown : {"(Quarterly Sales) show", "(Trend) show"})
+    EXPECT_TRUE(epsBytes.contains(shown)) << shown;
+  EXPECT_FALSE(epsBytes.contains(pieTitle.toUtf8())) << "the pie's title as a string";
   if (const QString epstool = Tool("epstool"); epstool.isEmpty()) {
     std::printf("epstool is not installed: the EPS is not tested by it\n");
   } else {
@@ -475,6 +507,7 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
     }
     Keep(epsImage, "eps.png");
     ExpectThePage(epsImage, samples, wedges, titles, "the EPS");
+    EXPECT_TRUE(HasInk(epsImage, pieTitleArea)) << "the pie's title in the EPS";
   }
 
   // A write that fails: the status's message, no file and no temporary file.
@@ -540,8 +573,6 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
     ASSERT_TRUE(pwtest::MakeSampleDocument(made));
     samples = DataSamples(made);
     wedges = WedgeSamples(made);
-    for (const ObjectRecord& r : Records(made.pageList(0)))
-      if (r.kind == 34) titles.push_back(ToPixels(r.bounds));
     // The chart texts show as the titles do.
     for (Handle list : made.chartLists())
       for (const ObjectRecord& r : Records(list))
@@ -650,9 +681,8 @@ TEST_F(Slice, ThePdfCarriesTheLabelsAsTextInAnEmbeddedFont) {
   }
 }
 
-// The titles should reach the PDF as text too. They do not yet: they are old-style text, which a
-// PDF leaves out until rich text objects exist.
-TEST_F(Slice, DISABLED_ThePdfCarriesTheTitlesAsText) {
+// The Latin titles reach the PDF as text.
+TEST_F(Slice, ThePdfCarriesTheLatinTitlesAsText) {
   const QString text = ExportedText("titles.pdf");
   for (const char* word : {"Quarterly Sales", "Trend"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << " in " << text.toStdString();

@@ -5,7 +5,12 @@
 #include <cstring>
 #include <map>
 
+#include "chart/axis_titles.h"
 #include "chart/chart_engine_seam.h"
+#include "chart/chart_regeneration.h"
+#include "chart/chart_settings_store.h"
+#include "chart/current_chart.h"
+#include "chart/element_labels.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "chart/gathered_data.h"
@@ -14,6 +19,7 @@
 #include "core/core_vars.h"
 #include "core/font_services.h"
 #include "document/pw_doc.h"
+#include "draw/page_coords.h"
 #include "draw/patterns.h"
 #include "grid/grid_ctl.h"
 #include "grid/pw_mem.h"
@@ -27,10 +33,9 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
-#include "text/styled/flattened_text.h"
-#include "text/styled/styled_text.h"
 #include "toolbox/memory.h"
 
 namespace pwtest {
@@ -39,8 +44,6 @@ namespace {
 
 using pwbytes::FromSlot;
 using pwbytes::ToSlot;
-
-constexpr uint16_t kFreeTextKind = 34;
 
 class SampleFrame : public PWDocFrameWindow {
  public:
@@ -327,7 +330,7 @@ PWStatus SampleChartDataSeam(Handle doc, int16_t chartId, int16_t, int16_t) {
 
 const ChartEngineOps kSampleEngineOps = {nullptr, nullptr, SampleChartDataSeam, nullptr, nullptr, nullptr};
 
-bool Generate(SampleDocument& sample, int16_t chartType, const LRect& frame) {
+bool Generate(SampleDocument& sample, int16_t chartType, const LRect& frame, int16_t* chartId) {
   ChartSpec spec{};
   if (InitChartSpec(chartType, &spec) != kStatusOK) {
     ADD_FAILURE() << "InitChartSpec " << chartType;
@@ -340,44 +343,102 @@ bool Generate(SampleDocument& sample, int16_t chartType, const LRect& frame) {
     ADD_FAILURE() << "GenerateChart " << chartType << ": " << s;
     return false;
   }
+  *chartId = PendingChart().chartId;
   return true;
 }
 
-bool AddTitle(SampleDocument& sample, const LRect& chartFrame, const char16_t* text, const char16_t* font,
-              int16_t size) {
-  const SampleLayout layout;
-  GrafPtr port = sample.canvas(0)->GetPort();
-  Handle list = sample.pageList(0);
-  const LRect box{chartFrame.top - layout.titleHeight, chartFrame.left, chartFrame.top,
-                  chartFrame.right};
-  StyleRun run = DefaultStyleRun();
-  run.font = GetFontNumberForName(font);
-  run.size = size;
-  run.face = 1;
-  LRect rect{0, 1024, box.bottom - box.top, box.right - box.left - 1024};
-  const LRect rects[2] = {rect, rect};
-  Handle styled = NewStyledText(port, rects, &run, nullptr);
-  if (!styled) {
-    ADD_FAILURE() << "NewStyledText";
+// The face of the titles' text format: bold.
+constexpr uint8_t kTitleFace = 1;
+
+void SetTitleFormat(AxisTitleRecord* title, const char16_t* text, const char16_t* font, int16_t size) {
+  std::memset(title->text, 0, sizeof title->text);
+  for (size_t n = 0; n < 63 && text[n]; ++n) title->text[n] = text[n];
+  pwbytes::PutU16LE(title->textFormat, uint16_t(GetFontNumberForName(font)));
+  title->textFormat[2] = uint8_t(size);
+  title->textFormat[3] = kTitleFace;
+}
+
+// The title of the chart's category axis, written into its settings as the axis titles dialog
+// writes it, and the chart built again from them: the engine makes the title.
+bool AddCategoryAxisTitle(SampleDocument& sample, int16_t chartId, const char16_t* text, const char16_t* font,
+                          int16_t size) {
+  if (SetCurrentChartOfCanvas(sample.docRecord(), chartId) != kStatusOK) {
+    ADD_FAILURE() << "SetCurrentChartOfCanvas " << chartId;
     return false;
   }
-  SetStyledTextWide(styled, text, int32_t(std::char_traits<char16_t>::length(text)));
-  Handle flat = FlattenStyledText(styled);
-  DisposeStyledText(styled);
-  if (!flat) {
-    ADD_FAILURE() << "FlattenStyledText";
+  uint8_t block[kChartAndAxisBlockSize] = {};
+  if (!GetChartAndAxisRecords(block, chartId)) {
+    ADD_FAILURE() << "GetChartAndAxisRecords " << chartId;
     return false;
   }
-  const int16_t i = SetObjectKindAndProc(port, list, kFreeTextKind, ObjectProcId(TextElementProc));
-  if (i < 0) {
-    pwml_DisposeHandle(flat);
-    ADD_FAILURE() << "SetObjectKindAndProc";
+  const int16_t axis = GetTitleAxis(block, 0);
+  AxisTitleRecord title{};
+  const PWStatus read = GetChartRecord(kAxisTitleRecordId, axis, 0, &title, sizeof title);
+  if (read > 0) {
+    ADD_FAILURE() << "GetChartRecord -42: " << read;
     return false;
   }
-  ObjectRecord* r = ObjectRecordAt(list, i);
-  r->bounds = r->geometry = box;
-  r->data = ToSlot(flat);
+  SetTitleFormat(&title, text, font, size);
+  if (const PWStatus s = SetChartRecord(kAxisTitleRecordId, axis, 0, &title, sizeof title); s > 0) {
+    ADD_FAILURE() << "SetChartRecord -42: " << s;
+    return false;
+  }
+  if (!RegenerateChart(sample.canvas(0)->GetPort(), chartId, 0)) {
+    ADD_FAILURE() << "RegenerateChart " << chartId;
+    return false;
+  }
   return true;
+}
+
+// A pie has no axis to title: its title is a chart text made as the engine makes an axis title,
+// in the pie's own list, placed above the pie and tagged as a title.
+bool AddPieTitle(SampleDocument& sample, int16_t chartId, Handle pieList, const LRect& frame, const char16_t* text,
+                 const char16_t* font, int16_t size) {
+  if (SetCurrentChartOfCanvas(sample.docRecord(), chartId) != kStatusOK) {
+    ADD_FAILURE() << "SetCurrentChartOfCanvas " << chartId;
+    return false;
+  }
+  AxisTitleRecord title{};
+  if (const PWStatus s = GetChartRecord(kAxisTitleRecordId, 1, 0, &title, sizeof title); s > 0) {
+    ADD_FAILURE() << "GetChartRecord -42: " << s;
+    return false;
+  }
+  SetTitleFormat(&title, text, font, size);
+  AxisLabelInfo info{};
+  info.titleOrientation = 1;
+  CurrentChartState& chart = CurrentChart();
+  const Handle saved = chart.objectList;
+  chart.objectList = pieList;
+  int16_t index = -1;
+  PWStatus s = CreateAxisTitleObject(&title, 0, &info, &index);
+  if (s == kStatusOK) {
+    LabelRecord label{};
+    TitleLabelRecord(&title, 0, &info, &label);
+    s = MakeElementLabel(index, &frame, kElementEndTop, &label);
+  }
+  CurrentChart().objectList = saved;
+  if (s != kStatusOK) {
+    ADD_FAILURE() << "the pie's title: " << s;
+    return false;
+  }
+  // The chart object holds its list, as its creation makes it hold what the engine made: the
+  // outputs send it only what lies within.
+  LRect bounds{};
+  if (GetSelectionBounds(sample.canvas(0)->GetPort(), pieList, &bounds, 0, nullptr) < 0) bounds = frame;
+  UnionLRect(&frame, &bounds);
+  Handle page = sample.pageList(0);
+  const ObjectListHeader* h = ObjectListHeaderOf(page);
+  for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
+    ObjectRecord* r = ObjectRecordAt(page, i);
+    if (!r) break;
+    if (IsChartObjectKind(int16_t(r->kind)) && FromSlot<char*>(r->data) == pieList) {
+      r->bounds = r->geometry = bounds;
+      return true;
+    }
+    i = r->next;
+  }
+  ADD_FAILURE() << "no pie chart object";
+  return false;
 }
 
 }  // namespace
@@ -409,18 +470,28 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     ~Restore() { SetChartEngineOps(ops); }
   } restore{previousOps};
   const SampleLayout layout;
-  if (!SelectRows(sample, 2) || !Generate(sample, kSampleBarType, layout.barFrame)) return false;
-  if (options.lineChart && (!SelectRows(sample, 2) || !Generate(sample, kSampleLineType, layout.lineFrame)))
+  int16_t barId = 0, lineId = 0, pieId = 0;
+  if (!SelectRows(sample, 2) || !Generate(sample, kSampleBarType, layout.barFrame, &barId)) return false;
+  if (options.lineChart &&
+      (!SelectRows(sample, 2) || !Generate(sample, kSampleLineType, layout.lineFrame, &lineId)))
     return false;
-  if (options.pieChart && (!SelectRows(sample, 1) || !Generate(sample, kSamplePieType, layout.pieFrame)))
+  if (options.pieChart && (!SelectRows(sample, 1) || !Generate(sample, kSamplePieType, layout.pieFrame, &pieId)))
     return false;
   // The selection rectangle was the stand-in's input: the grid keeps the user's own.
   if (SheetEntry* sheet = GetCurrentSheet(sample.docRecord()))
     std::memset(sheet->firstSelection, 0, sizeof sheet->firstSelection);
   if (options.titles) {
-    if (!AddTitle(sample, layout.barFrame, kSampleBarTitle, kSampleTitleFont, 14)) return false;
-    if (options.lineChart && !AddTitle(sample, layout.lineFrame, kSampleLineTitle, kSampleTitleFont, 14)) return false;
-    if (options.pieChart && !AddTitle(sample, layout.pieFrame, kSamplePieTitle, kSamplePieTitleFont, 16)) return false;
+    if (!AddCategoryAxisTitle(sample, barId, kSampleBarTitle, kSampleTitleFont, kSampleTitleSize)) return false;
+    if (options.lineChart &&
+        !AddCategoryAxisTitle(sample, lineId, kSampleLineTitle, kSampleTitleFont, kSampleTitleSize))
+      return false;
+    if (options.pieChart) {
+      const std::vector<Handle> charts = sample.chartLists();
+      if (charts.empty() ||
+          !AddPieTitle(sample, pieId, charts.back(), layout.pieFrame, kSamplePieTitle, kSamplePieTitleFont,
+                       kSamplePieTitleSize))
+        return false;
+    }
   }
   if (options.rectanglePage) {
     if (!AddPageTo(sample)) return false;

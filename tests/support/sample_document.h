@@ -2,7 +2,7 @@
 // A small document made through the program's own code, shared by the tests that need a real
 // one: a data sheet with the categories "Q1" to "Q4" in column 0 and two numeric series beside
 // them, a page with a column chart (both series), a line chart and a pie chart (the first
-// series) built from that sheet by the chart engine, each under a title, and optionally a second
+// series) built from that sheet by the chart engine, each with a title, and optionally a second
 // page with a filled rectangle.
 #include <QString>
 #include <memory>
@@ -41,7 +41,9 @@ struct SampleLayout {
   LRect lineFrame{72 * 256, 336 * 256, 300 * 256, 466 * 256};
   LRect pieFrame{372 * 256, 156 * 256, 600 * 256, 456 * 256};
   LRect rectangle{144 * 256, 144 * 256, 288 * 256, 360 * 256};  // on page 2
-  int32_t titleHeight = 24 * 256;                                // the title stands above its chart
+  // The column and line charts' titles stand under their category axes; the pie's stands within
+  // this height above the pie's frame.
+  int32_t titleHeight = 28 * 256;
 };
 
 inline constexpr int16_t kSampleBarType = 2;   // columns
@@ -53,6 +55,8 @@ inline const char16_t kSampleLineTitle[] = u"Trend";
 inline const char16_t kSamplePieTitle[] = u"売上";
 inline const char16_t kSampleTitleFont[] = u"Arial";
 inline const char16_t kSamplePieTitleFont[] = u"ＭＳ Ｐゴシック";
+inline constexpr int16_t kSampleTitleSize = 14;  // bold
+inline constexpr int16_t kSamplePieTitleSize = 16;
 
 // A document with a live data grid (so that its sheets save and load) over a hidden parent
 // window. Made empty; MakeSampleDocument fills it.
