@@ -16,9 +16,11 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QMdiArea>
 
 #include "app/command_line.h"
 #include "app/command_locks.h"
@@ -34,6 +36,7 @@
 #include "exchange/app_progress_seam.h"
 #include "output/progress_window_seam.h"
 #include "platform/messages/queue.h"
+#include "platform/mfc/doc_template.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/profile/profile.h"
@@ -348,6 +351,49 @@ TEST_F(StartupTest, SwitchesThatNeedAnOleServerStartPlainlyAndRegistrationEnds) 
     EXPECT_FALSE(app.InitInstance()) << sw;
     EXPECT_EQ(app.StartupExitCode(), 0) << sw;
     app.ExitInstance();
+  }
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStartWithItsMessage) {
+  const QString folder = pwtest::TempRoot() + QStringLiteral("/unopenable");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString missing = folder + QStringLiteral("/missing.pw7");
+  const QString garbage = folder + QStringLiteral("/garbage.pw7");
+  {
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a document at all");
+  }
+  // Each says that the file could not be opened; a file that is not a document says so too.
+  struct Case {
+    QString path;
+    bool notADocument;
+  } cases[] = {{missing, false}, {garbage, true}, {folder, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    TestApp app;
+    app.SetInstanceName(name_ + "-open");
+    app.SetCommandLine({c.path});
+    log_.clear();
+    boxes_.clear();
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.StartupExitCode(), 1);
+    ASSERT_FALSE(Steps().empty());
+    EXPECT_EQ(Steps().back(), "ProcessShellCommand failed.");
+    ASSERT_EQ(boxes_.size(), c.notADocument ? 2u : 1u);
+    EXPECT_EQ(boxes_[0].text, AfxFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC).replace("%1", c.path));
+    if (c.notADocument) {
+      EXPECT_EQ(boxes_[1].text, Text(2495).replace("%s", c.path));
+    }
+    EXPECT_EQ(app.CountDocuments(), 0);
+    // The frame made for the document goes with it.
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.GetMainFrame()->MDIGetActive(), nullptr);
+    ASSERT_NE(app.GetMainFrame()->GetMdiArea(), nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->GetMdiArea()->subWindowList().isEmpty());
+    // As the program then ends.
+    app.ExitInstance();
+    EXPECT_EQ(GetPWVars(), nullptr);
   }
 }
 
