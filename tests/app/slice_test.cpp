@@ -273,7 +273,10 @@ class Slice : public ::testing::Test {
     SetStandardWindowProcs(savedProcs_);
   }
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-  QStringList Files(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+  // The temporary files of a write are hidden ones.
+  QStringList Files(const QString& folder) const {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
   // A copy for a person to look at, with PW_SLICE_OUT set.
   void Keep(const QString& path, const char* name) const {
     if (out_.isEmpty()) return;
@@ -488,18 +491,23 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
     ExpectThePage(epsImage, samples, wedges, titles, "the EPS");
   }
 
-  // A write that fails: the status's message, no file and no temporary file.
-  {
-    QDir(dir_.path()).mkdir("failed");
-    const QString folder = Path("failed");
+  // A write that fails in the file layer: the status's message, no file and no temporary file.
+  QDir(dir_.path()).mkdir("failed");
+  const QString folder = Path("failed");
+  for (const auto& [name, filterIndex] : {std::pair<const char*, int32_t>{"slice.pdf", 2}, {"slice.eps", 1}}) {
+    SCOPED_TRACE(name);
     pwui::RecordingSink failing;
     SetFileCommandFault(kFileWrite, -36);
     int32_t failure = 0;
-    EXPECT_FALSE(Export(canvas, folder + "/slice.eps", 1, failing, &failure));
+    EXPECT_FALSE(Export(canvas, folder + "/" + name, filterIndex, failing, &failure));
     SetFileCommandFault(0, 0);
-    ASSERT_EQ(failing.boxes.size(), 1u);
-    // The EPS entry shows the write's status; the command then reports nothing more.
-    EXPECT_TRUE(failing.boxes[0].text.contains("[-36]")) << failing.boxes[0].text.toStdString();
+    // The entry shows the write's status once, after the PDF's notices about its fonts and
+    // texts; the command then reports nothing more.
+    ASSERT_FALSE(failing.boxes.empty());
+    EXPECT_EQ(std::count_if(failing.boxes.begin(), failing.boxes.end(),
+                            [](const pwui::MessageBoxRequest& b) { return b.text.contains("[-36]"); }),
+              1);
+    EXPECT_TRUE(failing.boxes.back().text.contains("[-36]")) << failing.boxes.back().text.toStdString();
     EXPECT_TRUE(Files(folder).isEmpty()) << Files(folder).join(' ').toStdString();
   }
 }
