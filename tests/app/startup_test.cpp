@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
+#include "app/child_frame.h"
 #include "app/command_line.h"
 #include "app/command_locks.h"
 #include "app/main_frame.h"
@@ -31,7 +33,10 @@
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/font_services.h"
+#include "core/preferences.h"
 #include "core/pwmessages.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
 #include "document/doc_windows_seam.h"
 #include "exchange/app_progress_seam.h"
 #include "output/progress_window_seam.h"
@@ -42,6 +47,7 @@
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -352,6 +358,46 @@ TEST_F(StartupTest, SwitchesThatNeedAnOleServerStartPlainlyAndRegistrationEnds) 
     EXPECT_EQ(app.StartupExitCode(), 0) << sw;
     app.ExitInstance();
   }
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineOpensInAShownWindowWithoutTheStartupDialog) {
+  const QString path = pwtest::TempRoot() + QStringLiteral("/opened.pw7");
+  {
+    // Made under preferences of its own, as another run of the program made it.
+    Handle saved = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
+    {
+      pwtest::SampleDocument made;
+      pwtest::SampleOptions options;
+      options.lineChart = options.pieChart = options.titles = false;
+      ASSERT_TRUE(pwtest::MakeSampleDocument(made, options));
+      ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
+    }
+    if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
+    SetCurrentDocRecord(nullptr);
+  }
+  app_->SetCommandLine({path});
+  ASSERT_TRUE(app_->InitInstance());
+  const std::vector<std::string> steps = Steps();
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Before ProcessShellCommand."), steps.end());
+  EXPECT_EQ(app_->CountDocuments(), 1);
+  CMainFrame* frame = app_->GetMainFrame();
+  EXPECT_TRUE(frame->Window()->isVisible());
+  ASSERT_NE(frame->GetMdiArea(), nullptr);
+  EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetPathName(), path);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(frame->MDIGetActive(), child);
+  MSG msg{};
+  EXPECT_FALSE(pwmessages::PeekMessage(&msg, frame->m_hWnd, PWM_STARTUPDIALOG, PWM_STARTUPDIALOG, PM_REMOVE));
+  // The close box closes the document with the frame.
+  pwmessages::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app_->CountDocuments(), 0);
+  EXPECT_EQ(app_->ExitInstance(), 0);
 }
 
 TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStartWithItsMessage) {
