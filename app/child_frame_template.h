@@ -10,4 +10,6 @@ class CPWMainDocTemplate : public CPWDocTemplate {
   void* CreateNewFrame(CDocument* doc, void* other) override;
   // The view's first update, the frame's title, and the frame shown when asked.
   void InitialUpdateFrame(void* frame, CDocument* doc, BOOL makeVisible = TRUE) override;
+  // The frame and its view go at once: the loop that would delete it later may not run again.
+  void DestroyNewFrame(void* frame) override;
 };

@@ -87,6 +87,14 @@ CChildFrame* CreateChildFrameFor(CDocument* doc) {
 
 void* CPWMainDocTemplate::CreateNewFrame(CDocument* doc, void*) { return CreateChildFrameFor(doc); }
 
+void CPWMainDocTemplate::DestroyNewFrame(void* frame) {
+  auto* child = static_cast<CChildFrame*>(frame);
+  if (!child) return;
+  child->m_bAutoDelete = FALSE;
+  child->DestroyWindow();
+  delete child;
+}
+
 void CPWMainDocTemplate::InitialUpdateFrame(void* frame, CDocument* doc, BOOL makeVisible) {
   auto* child = static_cast<CChildFrame*>(frame);
   if (!child) return;

@@ -2,9 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+
+#include "platform/file/tempfile.h"
 
 int16_t LastFileError = 0;
 
@@ -106,4 +113,62 @@ int16_t FileCommand(int16_t command, int32_t, FileControlRecord* record) {
     default:
       return 0;
   }
+}
+
+namespace {
+
+// A record for a new file in the target's folder, made on disk so that no one else takes its
+// name; false when the folder takes no new file or the path does not fit a record.
+bool MakeTemporaryRecord(const FileControlRecord* target, const char* prefix, FileControlRecord* temp) {
+  *temp = *target;
+  char path[256];
+  if (!PathOf(target, path)) return false;
+  const QString folder = QFileInfo(QString::fromUtf8(path)).absolutePath();
+  const QByteArray made = pwfile::CreateTempFile(folder, QString::fromLatin1(prefix)).toUtf8();
+  if (made.isEmpty()) return false;
+  if (made.size() > 255) {
+    std::remove(made.constData());
+    return false;
+  }
+  temp->spec.name[0] = uint8_t(made.size());
+  std::memcpy(temp->spec.name + 1, made.constData(), size_t(made.size()));
+  std::memcpy(temp->name, temp->spec.name, sizeof temp->name);
+  std::memset(temp->nativePath, 0, sizeof temp->nativePath);
+  std::memcpy(temp->nativePath, made.constData(), size_t(made.size()));
+  temp->refNum = 0;
+  return true;
+}
+
+}  // namespace
+
+int16_t FileWriteReplacing(FileControlRecord* target, void* buffer, bool bufferIsHandle, int32_t count,
+                           const char* prefix) {
+  FileControlRecord temp;
+  if (!target || !MakeTemporaryRecord(target, prefix ? prefix : "", &temp)) {
+    const OSErr status = target ? ioErr : fnfErr;
+    Answer(status);
+    return status;
+  }
+  int16_t status = 0;
+  if (FileCommand(kFileCreate, 0, &temp) && FileCommand(kFileOpen, 0, &temp)) {
+    temp.position = 0;
+    temp.bufferIsHandle = bufferIsHandle ? 1 : 0;
+    temp.buffer = buffer;
+    temp.count = std::max<int32_t>(count, 0);
+    if (temp.count > 0 && FileCommand(kFileWrite, 0, &temp)) temp.position += temp.count;
+    status = LastFileError;
+    temp.length = temp.position;
+    // A length or close that fails has lost bytes too: the write is not a success then.
+    if (!FileCommand(kFileSetLength, 0, &temp) && status == 0) status = LastFileError;
+    if (!FileCommand(kFileClose, 0, &temp) && status == 0) status = LastFileError;
+  } else {
+    status = LastFileError;
+  }
+  if (status == 0 && !FileReplace(&temp, target)) status = LastFileError;
+  if (status != 0) {
+    FileCommand(kFileDelete, 0, &temp);
+    LastFileError = status;
+  }
+  target->position = temp.position;
+  return status;
 }

@@ -50,6 +50,15 @@ int16_t FileCommand(int16_t command, int32_t ignored, FileControlRecord* record)
 // LastFileError.
 int16_t FileReplace(const FileControlRecord* source, const FileControlRecord* target);
 
+// Writes count bytes of buffer (a handle when bufferIsHandle) into a new file made in the folder
+// of target's spec (named with prefix), then moves it over target's file: create, open, write,
+// set the end, close, replace, each through FileCommand and FileReplace. Any failure removes the
+// new file and leaves target's file as it was. target's position gets the bytes written. 0 on
+// success, else the first failing status (ioErr when no new file can be made there), which then
+// stands in LastFileError.
+int16_t FileWriteReplacing(FileControlRecord* target, void* buffer, bool bufferIsHandle, int32_t count,
+                           const char* prefix);
+
 // Tests: the next run of command fails with error (a File Manager status) before it touches the
 // file. Command 0 clears it.
 void SetFileCommandFault(int16_t command, OSErr error);

@@ -125,6 +125,7 @@ CDocument* CPWDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVisibl
       opened = doc->OnOpenDocument(path);
     }
     if (!opened) {
+      DestroyNewFrame(frame);
       delete doc;
       return nullptr;
     }

@@ -1,11 +1,8 @@
 #include "output/pdf_driver.h"
 
 #include <hpdf.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <QByteArray>
 
 #include "core/fill_handle.h"
 #include "core/utilities.h"
@@ -20,19 +17,36 @@ namespace {
 
 HPDF_Doc DocOf(const PSContext* c) { return static_cast<HPDF_Doc>(c->pdfDoc); }
 
-// libharu writes in place, so a failed save would leave a broken file where the old one was: it
-// writes beside it and the file is replaced only when the save succeeds.
-HPDF_STATUS SaveReplacing(HPDF_Doc doc, const char* path) {
+// The whole document from libharu's memory stream; the library's status.
+HPDF_STATUS SaveToMemory(HPDF_Doc doc, QByteArray* out) {
   if (!doc) return HPDF_INVALID_DOCUMENT;
-  if (!path || !*path) return HPDF_FILE_OPEN_ERROR;
-  std::string temporary = std::string(path) + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return HPDF_FILE_OPEN_ERROR;
-  close(fd);
-  HPDF_STATUS status = HPDF_SaveToFile(doc, temporary.c_str());
-  if (status == HPDF_OK && std::rename(temporary.c_str(), path) != 0) status = HPDF_FILE_IO_ERROR;
-  if (status != HPDF_OK) std::remove(temporary.c_str());
+  HPDF_STATUS status = HPDF_SaveToStream(doc);
+  if (status != HPDF_OK) return status;
+  const HPDF_UINT32 size = HPDF_GetStreamSize(doc);
+  out->resize(qsizetype(size));
+  HPDF_UINT32 read = size;
+  // A stream read before keeps its place: the read starts at the beginning.
+  if (size && (status = HPDF_ResetStream(doc)) != HPDF_OK) return status;
+  status = size ? HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(out->data()), &read) : HPDF_OK;
+  // Reading up to the end may answer the end of the stream.
+  if (status == HPDF_STREAM_EOF) {
+    HPDF_ResetError(doc);
+    status = HPDF_OK;
+  }
+  if (status == HPDF_OK && read != size) status = HPDF_FILE_IO_ERROR;
   return status;
+}
+
+// The bytes go to the file through the program's file layer, into a new file beside the target
+// that replaces it only when written whole: a failed write leaves neither a broken file nor the
+// new one.
+int16_t WritePDFFile(PSContext* context) {
+  auto* target = static_cast<FileControlRecord*>(context->fileControl);
+  QByteArray bytes;
+  const HPDF_STATUS saved = SaveToMemory(DocOf(context), &bytes);
+  if (saved != HPDF_OK) return int16_t(saved);
+  if (!target) return fnfErr;
+  return FileWriteReplacing(target, bytes.data(), false, int32_t(bytes.size()), ".pw-pdf-");
 }
 
 }  // namespace
@@ -82,8 +96,7 @@ int16_t PDFDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
       context->pdfPage = nullptr;
       return 1;
     case kDriverWrite: {
-      const auto* file = static_cast<const FileControlRecord*>(context->fileControl);
-      context->status = int16_t(SaveReplacing(DocOf(context), file ? file->nativePath : nullptr));
+      context->status = WritePDFFile(context);
       return context->status == 0 ? 1 : 0;
     }
     case kDriverCollectFonts:

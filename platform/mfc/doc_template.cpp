@@ -69,6 +69,8 @@ void* CDocTemplate::CreateNewFrame(CDocument*, void*) { return nullptr; }
 
 void CDocTemplate::InitialUpdateFrame(void*, CDocument*, BOOL) {}
 
+void CDocTemplate::DestroyNewFrame(void*) {}
+
 void CDocTemplate::CloseAllDocuments(BOOL) {
   // Each close takes the document out of the list.
   const std::vector<CDocument*> docs = m_docList;
@@ -119,6 +121,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVis
   if (!path) {
     SetDefaultTitle(doc);
     if (!doc->OnNewDocument()) {
+      DestroyNewFrame(frame);
       delete doc;
       return nullptr;
     }
@@ -126,6 +129,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVis
   } else {
     CWaitCursor wait;
     if (!doc->OnOpenDocument(path)) {
+      DestroyNewFrame(frame);
       delete doc;
       return nullptr;
     }

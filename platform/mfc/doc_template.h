@@ -52,6 +52,9 @@ class CDocTemplate : public CCmdTarget {
   // The document's frame: none without frame classes.
   virtual void* CreateNewFrame(CDocument* doc, void* other);
   virtual void InitialUpdateFrame(void* frame, CDocument* doc, BOOL makeVisible = TRUE);
+  // A frame made for a document that then failed to open or to start: it goes at once, before
+  // its document, so that no view is left over a deleted document.
+  virtual void DestroyNewFrame(void* frame);
   virtual void SetDefaultTitle(CDocument* doc) = 0;
   // A null path makes a new untitled document.
   virtual CDocument* OpenDocumentFile(const QString* path, BOOL makeVisible = TRUE) = 0;

@@ -5,7 +5,10 @@
 
 #include <poppler-qt6.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QMainWindow>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -44,6 +48,13 @@
 #include "text/fonts/font_map.h"
 #include "platform/messages/queue.h"
 #include "tests/app/main_frame_fixture.h"
+#include "app/command_locks.h"
+#include "core/core_startup.h"
+#include "core/current_records.h"
+#include "core/font_services.h"
+#include "document/doc_windows_seam.h"
+#include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "toolbox/memory.h"
@@ -273,7 +284,10 @@ class Slice : public ::testing::Test {
     SetStandardWindowProcs(savedProcs_);
   }
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-  QStringList Files(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+  // The temporary files of a write are hidden ones.
+  QStringList Files(const QString& folder) const {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
   // A copy for a person to look at, with PW_SLICE_OUT set.
   void Keep(const QString& path, const char* name) const {
     if (out_.isEmpty()) return;
@@ -510,57 +524,113 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
     EXPECT_TRUE(HasInk(epsImage, pieTitleArea)) << "the pie's title in the EPS";
   }
 
-  // A write that fails: the status's message, no file and no temporary file.
-  {
-    QDir(dir_.path()).mkdir("failed");
-    const QString folder = Path("failed");
+  // A write that fails in the file layer: the status's message, no file and no temporary file.
+  QDir(dir_.path()).mkdir("failed");
+  const QString folder = Path("failed");
+  for (const auto& [name, filterIndex] : {std::pair<const char*, int32_t>{"slice.pdf", 2}, {"slice.eps", 1}}) {
+    SCOPED_TRACE(name);
     pwui::RecordingSink failing;
     SetFileCommandFault(kFileWrite, -36);
     int32_t failure = 0;
-    EXPECT_FALSE(Export(canvas, folder + "/slice.eps", 1, failing, &failure));
+    EXPECT_FALSE(Export(canvas, folder + "/" + name, filterIndex, failing, &failure));
     SetFileCommandFault(0, 0);
-    ASSERT_EQ(failing.boxes.size(), 1u);
-    // The EPS entry shows the write's status; the command then reports nothing more.
-    EXPECT_TRUE(failing.boxes[0].text.contains("[-36]")) << failing.boxes[0].text.toStdString();
+    // The entry shows the write's status once, after the PDF's notices about its fonts and
+    // texts; the command then reports nothing more.
+    ASSERT_FALSE(failing.boxes.empty());
+    EXPECT_EQ(std::count_if(failing.boxes.begin(), failing.boxes.end(),
+                            [](const pwui::MessageBoxRequest& b) { return b.text.contains("[-36]"); }),
+              1);
+    EXPECT_TRUE(failing.boxes.back().text.contains("[-36]")) << failing.boxes.back().text.toStdString();
     EXPECT_TRUE(Files(folder).isEmpty()) << Files(folder).join(' ').toStdString();
   }
 }
 
-constexpr int32_t kPrefsReadPending = 284;
+// 4. The program started as "pw7 <file>": its own start-up with the command line opens the file
+// into a child frame, its view and drawing window, and the posted attach and finish run; the
+// drawing window's image of the page at 100 % against the page's objects and against the PDF's
+// render; then the program exits as its frame's close box ends it.
+constexpr int kStringNoPrinter = 3489;
 
-// 4. The document opened as the program opens a file: through the chart template into a child
-// frame, its view and drawing window, with the posted attach and finish run; the drawing window's
-// image of the page at 100 % against the page's objects and against the PDF's render.
-class SliceWindow : public pwframetest::MainFrameTest {
+class SliceWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    pwframetest::MainFrameTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
-    // The program's own preferences, which the chart texts' font, size and colour come from.
-    savedPrefs_ = SetPrefsHandle(nullptr);
-    Preferences::InitPrefs(1);
-    savedProcs_ = GetStandardWindowProcs();
-    InstallCanvasWindowProcs();
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r);
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+    // The test's own Toolbox runs already: the start counts it without starting it again, and
+    // the exit keeps the font manager for the tests after this one.
+    pwcore::SetToolboxStartCount(0);
+    pwcore::SetToolboxStarter([] { return int16_t(0); });
+    oldFontOps_ = GetFontManagerOps();
+    FontManagerOps ops = oldFontOps_;
+    ops.cleanUp = [] {};
+    SetFontManagerOps(ops);
+    for (const char* section : {"Preferences", "Settings", "Recent File List"})
+      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
   }
   void TearDown() override {
-    pwtest::CloseDocumentFrame(doc_);
-    SetStandardWindowProcs(savedProcs_);
-    if (Handle current = SetPrefsHandle(savedPrefs_); current && current != savedPrefs_) pwml_DisposeHandle(current);
-    pwframetest::MainFrameTest::TearDown();
+    Exit();
+    pwcore::SetToolboxStarter(nullptr);
+    pwcore::SetToolboxStartCount(0);
+    SetFontManagerOps(oldFontOps_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    SetDocShellSeam(nullptr);
+    UnlockCommands(0xFFFFFFFFu);
+    ResetCurrentRecords();
+    pwmessages::ResetThreadQueue();
+    for (const char* section : {"Preferences", "Settings", "Recent File List"})
+      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
   }
+  // The document made by the program's code under preferences of its own, and saved.
+  void MakeFile(const QString& path, const std::function<void(pwtest::SampleDocument&)>& look) {
+    Handle saved = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
+    {
+      pwtest::SampleDocument made;
+      ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+      look(made);
+      ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
+    }
+    if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
+    SetCurrentDocRecord(nullptr);
+  }
+  // main() with the arguments {program, file}: the start-up, then the loop's first turns.
+  bool Start(const QString& file) {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath("instance"));
+    app_->SetCommandLine({file});
+    if (!app_->InitInstance()) return false;
+    Pump();
+    return true;
+  }
+  // The main frame closed as its close box closes it, then the exit.
+  void Exit() {
+    if (!app_) return;
+    if (app_->m_pMainWnd && pwmessages::IsWindow(app_->m_pMainWnd->m_hWnd)) {
+      pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+      Pump();
+    }
+    if (GetPWVars()) app_->ExitInstance();
+    app_.reset();
+  }
+  // The loop's turns: the posted messages, the frames' deferred deletions.
   void Pump() {
     MSG msg{};
     for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
       pwmessages::DispatchMessage(&msg);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   QTemporaryDir dir_;
-  StandardWindowProcs savedProcs_{};
   QString out_;
-  CPWMainDocTemplate template_{34};
-  CPWDoc* doc_ = nullptr;
-  Handle savedPrefs_ = nullptr;
+  std::unique_ptr<CPWApp> app_;
+  std::vector<pwui::MessageBoxRequest> boxes_;
+  pwui::MessageBoxHook oldBoxHook_;
+  FontManagerOps oldFontOps_;
 };
 
 TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
@@ -568,39 +638,35 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   std::vector<Sample> samples;
   std::vector<Wedge> wedges;
   std::vector<QRect> titles;
-  {
-    pwtest::SampleDocument made;
-    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
+  MakeFile(path, [&](pwtest::SampleDocument& made) {
     samples = DataSamples(made);
     wedges = WedgeSamples(made);
     // The chart texts show as the titles do.
     for (Handle list : made.chartLists())
       for (const ObjectRecord& r : Records(list))
         if (r.kind == kChartTextKind) titles.push_back(ToPixels(r.bounds));
-    ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
-  }
-  SetCurrentDocRecord(nullptr);
-  // As the program's start leaves them: the font map made, the preferences' read-pending word.
-  FontHolderMap* fonts = nullptr;
-  GetFontMap(&fonts, true);
-  if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
-    pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
-  CDocument* opened = template_.OpenDocumentFile(&path, TRUE);
-  doc_ = dynamic_cast<CPWDoc*>(opened);
-  ASSERT_NE(doc_, nullptr);
-  auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Start(path)) << "the start with the file on its command line";
+  // The one message a machine without a printer shows at every start.
+  const QString noPrinter = pwresources::LoadStringResource(kStringNoPrinter).value_or(QString());
+  for (const pwui::MessageBoxRequest& box : boxes_)
+    if (box.text != noPrinter) ADD_FAILURE() << box.text.toStdString();
+  ASSERT_EQ(app_->CountDocuments(), 1);
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetPathName(), path);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
   ASSERT_NE(child, nullptr);
   auto* view = dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView());
   ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(app_->GetMainFrame()->Window()->isVisible());
   Pump();
   EXPECT_FALSE(GetDocReadFlag());
   EXPECT_FALSE(GetCanvasReadFlag());
   CDrawingWnd* wnd = view->GetCanvasWndAt(0);
   ASSERT_NE(wnd, nullptr);
   ASSERT_NE(wnd->GetCanvas(), nullptr);
-  // The main window is shown, as the program shows it.
-  wnd->GetWidget()->window()->show();
-  Pump();
   wnd->GetCanvas()->MakeCurrent(0);
   QImage* back = pwmessages::WindowBackBuffer(wnd->m_hWnd);
   ASSERT_NE(back, nullptr);
@@ -652,6 +718,16 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
     EXPECT_LE(ChannelDistance(At(window, at), Mean(pdfImage, at)), 8) << name;
   }
   EXPECT_GE(compared, 5) << "the first series' bars and its wedge at least";
+
+  // The program ends as its close box ends it: the document and its frame closed, then the exit.
+  const HWND main = app_->m_pMainWnd->m_hWnd;
+  pwmessages::SendMessage(main, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(pwmessages::IsWindow(main));
+  EXPECT_EQ(app_->CountDocuments(), 0);
+  EXPECT_EQ(app_->ExitInstance(), 0);
+  EXPECT_EQ(GetPWVars(), nullptr);
+  app_.reset();
 }
 
 // The PDF carries the chart labels as text in an embedded font.

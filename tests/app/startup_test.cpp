@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -16,10 +17,13 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QMdiArea>
 
+#include "app/child_frame.h"
 #include "app/command_line.h"
 #include "app/command_locks.h"
 #include "app/main_frame.h"
@@ -29,16 +33,21 @@
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/font_services.h"
+#include "core/preferences.h"
 #include "core/pwmessages.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
 #include "document/doc_windows_seam.h"
 #include "exchange/app_progress_seam.h"
 #include "output/progress_window_seam.h"
 #include "platform/messages/queue.h"
+#include "platform/mfc/doc_template.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -348,6 +357,89 @@ TEST_F(StartupTest, SwitchesThatNeedAnOleServerStartPlainlyAndRegistrationEnds) 
     EXPECT_FALSE(app.InitInstance()) << sw;
     EXPECT_EQ(app.StartupExitCode(), 0) << sw;
     app.ExitInstance();
+  }
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineOpensInAShownWindowWithoutTheStartupDialog) {
+  const QString path = pwtest::TempRoot() + QStringLiteral("/opened.pw7");
+  {
+    // Made under preferences of its own, as another run of the program made it.
+    Handle saved = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
+    {
+      pwtest::SampleDocument made;
+      pwtest::SampleOptions options;
+      options.lineChart = options.pieChart = options.titles = false;
+      ASSERT_TRUE(pwtest::MakeSampleDocument(made, options));
+      ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
+    }
+    if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
+    SetCurrentDocRecord(nullptr);
+  }
+  app_->SetCommandLine({path});
+  ASSERT_TRUE(app_->InitInstance());
+  const std::vector<std::string> steps = Steps();
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Before ProcessShellCommand."), steps.end());
+  EXPECT_EQ(app_->CountDocuments(), 1);
+  CMainFrame* frame = app_->GetMainFrame();
+  EXPECT_TRUE(frame->Window()->isVisible());
+  ASSERT_NE(frame->GetMdiArea(), nullptr);
+  EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetPathName(), path);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(frame->MDIGetActive(), child);
+  MSG msg{};
+  EXPECT_FALSE(pwmessages::PeekMessage(&msg, frame->m_hWnd, PWM_STARTUPDIALOG, PWM_STARTUPDIALOG, PM_REMOVE));
+  // The close box closes the document with the frame.
+  pwmessages::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app_->CountDocuments(), 0);
+  EXPECT_EQ(app_->ExitInstance(), 0);
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStartWithItsMessage) {
+  const QString folder = pwtest::TempRoot() + QStringLiteral("/unopenable");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString missing = folder + QStringLiteral("/missing.pw7");
+  const QString garbage = folder + QStringLiteral("/garbage.pw7");
+  {
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a document at all");
+  }
+  // Each says that the file could not be opened; a file that is not a document says so too.
+  struct Case {
+    QString path;
+    bool notADocument;
+  } cases[] = {{missing, false}, {garbage, true}, {folder, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    TestApp app;
+    app.SetInstanceName(name_ + "-open");
+    app.SetCommandLine({c.path});
+    log_.clear();
+    boxes_.clear();
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.StartupExitCode(), 1);
+    ASSERT_FALSE(Steps().empty());
+    EXPECT_EQ(Steps().back(), "ProcessShellCommand failed.");
+    ASSERT_EQ(boxes_.size(), c.notADocument ? 2u : 1u);
+    EXPECT_EQ(boxes_[0].text, AfxFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC).replace("%1", c.path));
+    if (c.notADocument) {
+      EXPECT_EQ(boxes_[1].text, Text(2495).replace("%s", c.path));
+    }
+    EXPECT_EQ(app.CountDocuments(), 0);
+    // The frame made for the document goes with it.
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.GetMainFrame()->MDIGetActive(), nullptr);
+    ASSERT_NE(app.GetMainFrame()->GetMdiArea(), nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->GetMdiArea()->subWindowList().isEmpty());
+    // As the program then ends.
+    app.ExitInstance();
+    EXPECT_EQ(GetPWVars(), nullptr);
   }
 }
 

@@ -124,9 +124,48 @@ TEST_F(PdfDriver, WritingAnswersOneExactlyWhenTheSaveSucceedsAndAFailureKeepsThe
   EXPECT_TRUE(FileBytes().startsWith("%PDF-"));
   ExpectQpdfCheckPasses();
 
-  std::snprintf(file_.nativePath, sizeof file_.nativePath, "%s", "/nonexistent-folder/page.pdf");
+  SetFile("/nonexistent-folder/page.pdf");
   EXPECT_EQ(Write(), 0) << "a folder that is not there";
   EXPECT_NE(context_.status, 0);
+}
+
+// The write goes through the file layer: a failing file command leaves its status, the old file
+// as it was and no temporary file.
+TEST_F(PdfDriver, AFailingFileCommandKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  struct Case {
+    int16_t command;
+    OSErr error;
+  } cases[] = {{kFileCreate, -34}, {kFileOpen, -36}, {kFileWrite, -34}, {kFileSetLength, -40}, {kFileClose, -36}};
+  Begin();
+  for (const Case& c : cases) {
+    {
+      QFile old(QString::fromStdString(path_));
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("the old file");
+    }
+    context_.status = 0;
+    SetFileCommandFault(c.command, c.error);
+    EXPECT_EQ(Write(), 0) << c.command;
+    SetFileCommandFault(0, 0);
+    EXPECT_EQ(context_.status, c.error) << c.command;
+    EXPECT_EQ(FileBytes(), QByteArray("the old file")) << c.command;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")})
+        << c.command;
+  }
+  // Without an old file a failed write makes none.
+  QFile::remove(QString::fromStdString(path_));
+  SetFile(path_);
+  SetFileCommandFault(kFileWrite, -36);
+  EXPECT_EQ(Write(), 0);
+  SetFileCommandFault(0, 0);
+  EXPECT_EQ(context_.status, -36);
+  EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  // The write after them is whole.
+  context_.status = 0;
+  EXPECT_EQ(Write(), 1);
+  EXPECT_TRUE(FileBytes().startsWith("%PDF-"));
+  EXPECT_TRUE(FileBytes().trimmed().endsWith("%%EOF"));
+  ExpectQpdfCheckPasses();
 }
 
 TEST_F(PdfDriver, OperationsOutsideTheDriversAnswerZeroAndCloseFreesTheDocument) {

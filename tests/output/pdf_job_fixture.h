@@ -17,6 +17,7 @@
 #include <poppler-qt6.h>
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "output/pdf_driver.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
+#include "output/picture_conversion.h"
 #include "platform/registry/registry.h"
 #include "tests/objects/selection_fixture.h"
 
@@ -104,8 +106,7 @@ class PdfJobFixture : public PageFixture {
     SetCurrentCanvasPort(port_);
     ASSERT_TRUE(dir_.isValid());
     path_ = dir_.filePath(QStringLiteral("page.pdf")).toStdString();
-    std::memset(&file_, 0, sizeof file_);
-    std::snprintf(file_.nativePath, sizeof file_.nativePath, "%s", path_.c_str());
+    SetFile(path_);
   }
   void TearDown() override {
     if (open_) pwoutput::PDFDriverProc(pwoutput::kDriverClose, port_, &context_);
@@ -126,6 +127,11 @@ class PdfJobFixture : public PageFixture {
     pwbytes::PutU16LE(entry, uint16_t(r));
     pwbytes::PutU16LE(entry + 2, uint16_t(g));
     pwbytes::PutU16LE(entry + 4, uint16_t(b));
+  }
+  // The output file's record as the export makes it for the path.
+  void SetFile(const std::string& path) {
+    std::memset(&file_, 0, sizeof file_);
+    ASSERT_TRUE(PathToFSSpec(QString::fromStdString(path).toStdU16String().c_str(), &file_));
   }
   // Operations 0, 8, 1 and 2 of the driver over the area.
   void Begin(Rect area = Rect{0, 0, 200, 300}) {

@@ -18,6 +18,7 @@
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
+#include "document/file_command_seam.h"
 #include "draw/page_coords.h"
 #include "model/canvas_win.h"
 #include "model/canvas_win_seam.h"
@@ -38,6 +39,7 @@
 #include "platform/messages/window.h"
 #include "platform/metafile/metafile.h"
 #include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/support/test_support.h"
@@ -871,6 +873,37 @@ int RunTool(const QString& program, const QStringList& args, QString* output = n
   p.waitForFinished(60000);
   if (output) *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// A write that fails in the file layer: the status's message, the old file kept, no temporary file.
+TEST_F(RealExportTest, AFailedWriteOfAnEpsOrPdfShowsItsStatusAndKeepsTheOldFile) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  for (const char* name : {"old.eps", "old.pdf"}) {
+    SCOPED_TRACE(name);
+    {
+      QFile old(Path(name));
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("kept");
+    }
+    pwui::RecordingSink sink;
+    SetFileCommandFault(kFileWrite, -36);
+    EXPECT_FALSE(Export(name, QByteArray(name).endsWith(".eps") ? 1 : 2, 1, &sink));
+    SetFileCommandFault(0, 0);
+    // The entry reports the job's status (no message of its own names a write error); the
+    // command then ends as cancelled, showing nothing more.
+    EXPECT_EQ(pwoutput::LastExportJobStatus(), -36);
+    EXPECT_EQ(lastStatus_, kStatusCancelled);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    const QString unknown = pwresources::LoadStringResource(3721).value_or(QString());
+    EXPECT_EQ(sink.boxes[0].text, QString(unknown).replace("%d", "-36") + "\n\n[-36]");
+    EXPECT_EQ(sink.boxes[0].type & MB_ICONWARNING, UINT(MB_ICONWARNING));
+    QFile old(Path(name));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("kept"));
+    // The temporary files are hidden ones.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+    QFile::remove(Path(name));
+  }
 }
 
 TEST_F(RealExportTest, TheEpsAndPdfOfAFixtureCanvasPassTheirCheckersAndRender) {
