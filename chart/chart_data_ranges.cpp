@@ -107,10 +107,10 @@ CellRect DataArea(const BuildContext& c) {
   return d;
 }
 
+// A selection of labels only still has its lines (of no cells), which the table chart shows.
 int16_t CountSeriesLines(const BuildContext& c) {
   const CellRect d = DataArea(c);
-  if (d.top > d.bottom || d.left > d.right) return 0;
-  return int16_t(c.downColumns() ? d.right - d.left + 1 : d.bottom - d.top + 1);
+  return int16_t(std::max(0, c.downColumns() ? d.right - d.left + 1 : d.bottom - d.top + 1));
 }
 
 bool WriteLabelRanges(BuildContext& c) {
@@ -163,7 +163,8 @@ bool WriteSeriesRanges(BuildContext& c) {
 }
 
 bool WriteRangeHeader(BuildContext& c) {
-  const size_t extra = c.separate.size();
+  // The first range is the selection rectangle; the others follow the header.
+  const size_t extra = c.separate.empty() ? 0 : c.separate.size() - 1;
   std::vector<uint8_t> header(size_t(kChartRangeHeaderSize) + extra * kSeparateRangeSize, 0);
   PutU16LE(header.data(), uint16_t(c.seriesCount));
   PutU16LE(header.data() + kHeaderStateFlags, 0);
@@ -177,7 +178,7 @@ bool WriteRangeHeader(BuildContext& c) {
   for (int i = 0; i < 4; ++i) PutU32LE(header.data() + kHeaderRect + 4 * i, uint32_t(four[i]));
   for (size_t i = 0; i < extra; ++i) {
     uint8_t* at = header.data() + kChartRangeHeaderSize + i * kSeparateRangeSize;
-    const CellRect& s = c.separate[i];
+    const CellRect& s = c.separate[i + 1];
     PutU32LE(at, uint32_t(s.top));
     PutU32LE(at + 4, uint32_t(s.left));
     PutU32LE(at + 8, uint32_t(s.bottom));
