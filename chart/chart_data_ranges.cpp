@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chart/chart_engine_seam.h"
-#include "chart/chart_list.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -441,7 +440,7 @@ Handle GetSeriesRangeRecord(int16_t chartId, Handle store, int16_t key) {
   return CopyOfRecord(store, int16_t(-chartId), key);
 }
 
-Handle GetSeriesRanges(Handle doc, int16_t chartId, int16_t series, int16_t withLabels) {
+Handle GetSeriesRanges(Handle, int16_t chartId, int16_t series, int16_t withLabels) {
   Handle store = GetDocSettingsStore();
   if (!store || series < 1) return nullptr;
   const int16_t negatedId = int16_t(-chartId);
@@ -461,7 +460,6 @@ Handle GetSeriesRanges(Handle doc, int16_t chartId, int16_t series, int16_t with
   if (withLabels && KeyedStoreFind(store, KeyedStoreFind(store, 0, negatedId),
                                    downColumns ? kRangeKeyNames : kRangeKeyCategories))
     kind = downColumns ? 5 : 4;
-  (void)doc;
   Handle out = pwml_NewHandleClear(kSeriesRangesHeaderSize + int32_t(columns) * kSeriesRangeEntrySize);
   if (!out) return nullptr;
   PutU16LE(*out, uint16_t(columns));

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 
-#include "chart/chart_engine_seam.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "objects/doc_chart_list.h"
