@@ -54,32 +54,6 @@ void SetChartEngineOps(const ChartEngineOps* ops) { gOps = ops; }
 
 const ChartEngineOps* GetChartEngineOps() { return gOps; }
 
-PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartType, int16_t wholeSheet) {
-  if (gOps && gOps->buildChartData) return gOps->buildChartData(doc, chartId, chartType, wholeSheet);
-  Handle settings = GetDocSettingsStore();
-  const SheetEntry* sheet = doc ? GetCurrentSheet(doc) : nullptr;
-  if (!settings || !sheet) return kStatusChartRangeUnusable;
-  uint8_t record1[kChartDataRecord1Size] = {};
-  PutU16LE(record1 + kChartDataRangeFlags, wholeSheet ? uint16_t(kChartDataWholeSheet) : uint16_t(0));
-  PutU16LE(record1 + kChartDataSheetId, uint16_t(sheet->sheetId));
-  PutU16LE(record1 + kChartDataRectCount, uint16_t(1));
-  int32_t rect[4];
-  if (wholeSheet) {
-    rect[0] = 0, rect[1] = 0, rect[2] = 32000, rect[3] = 255;
-  } else {
-    std::memcpy(rect, sheet->firstSelection, sizeof rect);
-  }
-  for (int i = 0; i < 4; ++i) PutU32LE(record1 + kChartDataFirstRect + 4 * i, uint32_t(rect[i]));
-  int32_t block = KeyedStoreFind(settings, 0, int16_t(-chartId));
-  if (!block) block = KeyedStoreNewBlock(settings, 0, kKeyedStoreSparse, int16_t(-chartId));
-  if (!block) return KeyedStoreError ? KeyedStoreError : kStatusOutOfMemory;
-  return KeyedStorePut(settings, block, 1, record1, sizeof record1);
-}
-
-PWStatus CopyChartSettings(int16_t fromId, int16_t toId) {
-  return gOps && gOps->copyChartSettings ? gOps->copyChartSettings(fromId, toId) : kStatusOK;
-}
-
 bool GetDataTitle(const ChartObjectInfo* info, int16_t index, bool threeD, char16_t* text256) {
   return gOps && gOps->getDataTitle && gOps->getDataTitle(info, index, threeD, text256);
 }
@@ -163,9 +137,6 @@ PWStatus ResizeQCChart(GrafPtr, int16_t) { return kStatusOK; }
 PWStatus ResizeChartObject(GrafPtr, Handle, int16_t, const LRect*) { return kStatusOK; }
 
 // ---- settings ----
-
-// The copy of a chart's settings block comes with the settings records of the engine.
-PWStatus CopyChartSettingsExceptData(int16_t, int16_t) { return kStatusOK; }
 
 void MarkChartDirtyByID(int16_t chartId) {
   if (Handle store = GetChartSettingsHandle(chartId)) MarkChartDirty(store);

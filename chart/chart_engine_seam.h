@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "chart/chart_data_ranges.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_object_kinds.h"
 #include "core/status.h"
@@ -65,11 +66,8 @@ const ChartEngineOps* GetChartEngineOps();
 PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* listSlot,
                     int16_t rebuild);
 PWStatus NewChart(int16_t chartType, ChartEntry* entry);
-// Without the engine: a data block whose record 1 names the current sheet and its first
-// selection (the whole sheet with the flag); 900 without a sheet.
-PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartType, int16_t wholeSheet);
-// Without the engine these do nothing: 0, no title.
-PWStatus CopyChartSettings(int16_t fromId, int16_t toId);
+// BuildChartDataFromSelection and the settings copies: chart/chart_data_ranges.h.
+// Without the engine these do nothing: no title.
 bool GetDataTitle(const struct ChartObjectInfo* info, int16_t index, bool threeD, char16_t* text256);
 PWStatus SetDataTitle(const struct ChartObjectInfo* info, int16_t index, const char16_t* text);
 
@@ -97,7 +95,6 @@ PWStatus ResizeQCChart(GrafPtr port, int16_t replacedIndex);
 PWStatus ResizeChartObject(GrafPtr port, Handle list, int16_t index, const LRect* rect);
 
 // ---- settings ----
-PWStatus CopyChartSettingsExceptData(int16_t fromId, int16_t toId);
 void MarkChartDirtyByID(int16_t chartId);
 // Kept by the overlay state of the engine.
 int16_t GetOverlayChartType();

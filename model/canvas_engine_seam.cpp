@@ -28,14 +28,14 @@ void RebuildChartInfos(Handle doc) {
 void UpgradeOldDocument(GrafPtr) {}
 void FixUpChartsAfterRead(GrafPtr, Handle) {}
 // Bit 0 of the flags word (offset 2) of record 1 of the chart's data block.
-void SetChartNeedsUpdate(int16_t chartId) {
+int16_t SetChartNeedsUpdate(int16_t chartId) {
   Handle settings = GetDocSettingsStore();
   const int32_t block = settings ? KeyedStoreFind(settings, 0, int16_t(-chartId)) : 0;
   const int32_t size = block ? KeyedStoreSize(settings, block, 1) : 0;
-  if (size < 4) return;
+  if (size < 4) return 0;
   std::vector<uint8_t> record(static_cast<size_t>(size));
-  if (KeyedStoreGet(settings, block, 1, record.data(), size) != kStatusOK) return;
+  if (KeyedStoreGet(settings, block, 1, record.data(), size) != kStatusOK) return 0;
   pwbytes::PutU16LE(record.data() + 2, uint16_t(pwbytes::GetU16LE(record.data() + 2) | 1u));
-  KeyedStorePut(settings, block, 1, record.data(), size);
+  return KeyedStorePut(settings, block, 1, record.data(), size) == kStatusOK ? 1 : 0;
 }
 void ClearCachedPrinterValues() {}

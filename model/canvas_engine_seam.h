@@ -42,8 +42,8 @@ using ChartInfoRebuilder = void (*)(Handle doc);
 void SetChartInfoRebuilder(ChartInfoRebuilder rebuilder);
 void UpgradeOldDocument(GrafPtr port);
 void FixUpChartsAfterRead(GrafPtr port, Handle list);
-// Flags the chart's data for regeneration.
-void SetChartNeedsUpdate(int16_t chartId);
+// Flags the chart's data for regeneration: 1, or 0 when the chart has no range header.
+int16_t SetChartNeedsUpdate(int16_t chartId);
 
 // The core's two cached printer values.
 void ClearCachedPrinterValues();

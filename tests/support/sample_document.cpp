@@ -13,8 +13,6 @@
 #include "chart/element_labels.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
-#include "chart/gathered_data.h"
-#include "core/keyed_store.h"
 #include "objects/doc_chart_list.h"
 #include "core/core_vars.h"
 #include "core/font_services.h"
@@ -271,8 +269,9 @@ bool FillSheet(SampleDocument& sample) {
   return true;
 }
 
-// The first rect of the sheet's selection, as the chart generation reads it: row 0 and the
-// series rows 1 to lastRow, columns 0 to the last point.
+// The sheet's selection, which the chart's data ranges are made from: row 0 (the categories) and
+// the series rows 1 to lastRow, their names in column 0, columns 0 to the last point. The sheet
+// runs its series along the rows.
 bool SelectRows(SampleDocument& sample, int lastRow) {
   sample.grid().SelectRange(0, 0, SampleData::kPoints, lastRow, TRUE);
   SheetEntry* sheet = GetCurrentSheet(sample.docRecord());
@@ -280,55 +279,11 @@ bool SelectRows(SampleDocument& sample, int lastRow) {
     ADD_FAILURE() << "no current sheet";
     return false;
   }
+  sheet->sheetFlags &= ~kSheetSeriesInColumns;
   const int32_t rect[4] = {0, 0, lastRow, SampleData::kPoints};
   std::memcpy(sheet->firstSelection, rect, sizeof rect);
   return true;
 }
-
-void PutRanges(Handle store, int32_t block, int16_t key, int16_t sheetId, const CellRect& r) {
-  uint8_t bytes[kRangeListHeaderSize + kRangeListEntrySize24] = {};
-  pwbytes::PutU16LE(bytes, 1);
-  uint8_t* e = bytes + kRangeListHeaderSize;
-  pwbytes::PutU32LE(e, uint32_t(sheetId));
-  pwbytes::PutU32LE(e + 8, uint32_t(r.top));
-  pwbytes::PutU32LE(e + 12, uint32_t(r.left));
-  pwbytes::PutU32LE(e + 16, uint32_t(r.bottom));
-  pwbytes::PutU32LE(e + 20, uint32_t(r.right));
-  KeyedStorePut(store, block, key, bytes, sizeof bytes);
-}
-
-// The engine's reading of a selection into range lists is not built yet: this stand-in makes
-// the lists a selection of series rows under a category row gives (the names in column 0).
-PWStatus SampleChartDataSeam(Handle doc, int16_t chartId, int16_t, int16_t) {
-  Handle settings = GetDocSettingsStore();
-  const SheetEntry* sheet = doc ? GetCurrentSheet(doc) : nullptr;
-  if (!settings || !sheet) return kStatusChartRangeUnusable;
-  const int16_t sheetId = sheet->sheetId;
-  int32_t rect[4];
-  std::memcpy(rect, sheet->firstSelection, sizeof rect);
-  const int32_t lastRow = rect[2], lastColumn = rect[3];
-  const int16_t series = int16_t(lastRow - rect[0]);
-  uint8_t record1[kChartDataRecord1Size] = {};
-  pwbytes::PutU16LE(record1, uint16_t(series));
-  pwbytes::PutU16LE(record1 + kChartDataSheetId, uint16_t(sheetId));
-  pwbytes::PutU16LE(record1 + kChartDataRectCount, 1);
-  for (int i = 0; i < 4; ++i) pwbytes::PutU32LE(record1 + kChartDataFirstRect + 4 * i, uint32_t(rect[i]));
-  int32_t block = KeyedStoreFind(settings, 0, int16_t(-chartId));
-  if (!block) block = KeyedStoreNewBlock(settings, 0, kKeyedStoreSparse, int16_t(-chartId));
-  if (!block) return KeyedStoreError ? KeyedStoreError : kStatusOutOfMemory;
-  if (PWStatus st = KeyedStorePut(settings, block, 1, record1, sizeof record1)) return st;
-  for (int16_t s = 1; s <= series; ++s) {
-    block = KeyedStoreFind(settings, 0, int16_t(-chartId));
-    PutRanges(settings, block, int16_t(kRoleSeriesValues + s), sheetId, CellRect{rect[0] + s, 1, rect[0] + s, lastColumn});
-  }
-  block = KeyedStoreFind(settings, 0, int16_t(-chartId));
-  PutRanges(settings, block, kRoleCategories, sheetId, CellRect{rect[0], 1, rect[0], lastColumn});
-  block = KeyedStoreFind(settings, 0, int16_t(-chartId));
-  PutRanges(settings, block, kListNames, sheetId, CellRect{rect[0] + 1, 0, lastRow, 0});
-  return kStatusOK;
-}
-
-const ChartEngineOps kSampleEngineOps = {nullptr, nullptr, SampleChartDataSeam, nullptr, nullptr, nullptr};
 
 bool Generate(SampleDocument& sample, int16_t chartType, const LRect& frame, int16_t* chartId) {
   ChartSpec spec{};
@@ -463,12 +418,6 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     return false;
   }
   SetCurrentCanvasPort(canvas->GetPort());
-  const ChartEngineOps* previousOps = GetChartEngineOps();
-  SetChartEngineOps(&kSampleEngineOps);
-  struct Restore {
-    const ChartEngineOps* ops;
-    ~Restore() { SetChartEngineOps(ops); }
-  } restore{previousOps};
   const SampleLayout layout;
   int16_t barId = 0, lineId = 0, pieId = 0;
   if (!SelectRows(sample, 2) || !Generate(sample, kSampleBarType, layout.barFrame, &barId)) return false;
@@ -477,7 +426,7 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
     return false;
   if (options.pieChart && (!SelectRows(sample, 1) || !Generate(sample, kSamplePieType, layout.pieFrame, &pieId)))
     return false;
-  // The selection rectangle was the stand-in's input: the grid keeps the user's own.
+  // A stored selection does not come back the same from the file yet: the sample keeps none.
   if (SheetEntry* sheet = GetCurrentSheet(sample.docRecord()))
     std::memset(sheet->firstSelection, 0, sizeof sheet->firstSelection);
   if (options.titles) {

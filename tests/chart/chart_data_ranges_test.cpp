@@ -1,0 +1,394 @@
+#include "chart/chart_data_ranges.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_list.h"
+#include "chart/current_chart.h"
+#include "chart/engine/data_params.h"
+#include "chart/series_names.h"
+#include "core/current_records.h"
+#include "core/keyed_store.h"
+#include "grid/grid_ctl.h"
+#include "grid/win_cell.h"
+#include "model/canvas_engine_seam.h"
+#include "model/data_link.h"
+#include "model/doc_record.h"
+#include "objects/doc_chart_list.h"
+#include "platform/bytes.h"
+#include "tests/support/sample_document.h"
+#include "toolbox/memory.h"
+
+namespace {
+
+using pwbytes::GetI16LE;
+using pwbytes::GetI32LE;
+using pwbytes::GetU16LE;
+
+constexpr int16_t kChart = 7;
+constexpr int16_t kOther = 8;
+
+struct Rect {
+  int32_t top, left, bottom, right;
+  bool operator==(const Rect&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << "{" << r.top << "," << r.left << "," << r.bottom << "," << r.right << "}";
+}
+
+// A live document with one data sheet; cells are put by (row, column).
+class ChartDataRanges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCurrentChart();
+    SetCurrentDocRecord(sample_.docRecord());
+    PWGridCtl& grid = sample_.grid();
+    if (FirstDataSheetId(doc()) <= 0) {
+      ASSERT_EQ(grid.NewSheet(), 1);
+    }
+    sheetId_ = FirstDataSheetId(doc());
+    SetCurrentSheet(doc(), sheetId_);
+    grid.SelectSheet(grid.GetSheetCount() - 1, FALSE);
+    ASSERT_NE(store(), nullptr);
+  }
+  void TearDown() override { ResetCurrentChart(); }
+
+  Handle doc() { return sample_.docRecord(); }
+  Handle store() { return GetDocSettingsStore(); }
+
+  void Put(int32_t row, int32_t column, const char16_t* text) {
+    sample_.grid().GetGridCell(column, row)->SetEntryText(text);
+  }
+  void Select(int32_t top, int32_t left, int32_t bottom, int32_t right) {
+    SheetEntry* s = GetCurrentSheet(doc());
+    const int32_t r[4] = {top, left, bottom, right};
+    std::memcpy(s->firstSelection, r, sizeof r);
+  }
+  void SeriesInColumns(bool on) {
+    SheetEntry* s = GetCurrentSheet(doc());
+    if (on)
+      s->sheetFlags |= kSheetSeriesInColumns;
+    else
+      s->sheetFlags &= ~kSheetSeriesInColumns;
+  }
+  // A 3 x 4 block at rows 3..5, columns 2..5: corner empty, names in column 2, categories in
+  // row 3, numbers inside.
+  void PutLabelledBlock() {
+    Put(3, 3, u"A"), Put(3, 4, u"B"), Put(3, 5, u"C");
+    Put(4, 2, u"North"), Put(5, 2, u"South");
+    Put(4, 3, u"1"), Put(4, 4, u"2"), Put(4, 5, u"3");
+    Put(5, 3, u"4"), Put(5, 4, u"5"), Put(5, 5, u"6");
+  }
+
+  PWStatus Build(int16_t type, int16_t keep = 0, int16_t chartId = kChart) {
+    return BuildChartDataFromSelection(doc(), chartId, type, keep);
+  }
+  bool Has(int16_t key, int16_t chartId = kChart) {
+    const int32_t block = KeyedStoreFind(store(), 0, int16_t(-chartId));
+    return block && KeyedStoreFind(store(), block, key) != 0;
+  }
+  std::vector<uint8_t> Record(int16_t key, int16_t chartId = kChart) {
+    std::vector<uint8_t> bytes;
+    Handle h = GetSeriesRangeRecord(chartId, store(), key);
+    if (!h) return bytes;
+    bytes.assign(*h, *h + pwml_GetHandleSize(h));
+    pwml_DisposeHandle(h);
+    return bytes;
+  }
+  Rect RangeOf(int16_t key, int16_t chartId = kChart) {
+    const std::vector<uint8_t> r = Record(key, chartId);
+    if (r.size() < size_t(kChartRangeRecordSize)) return Rect{-1, -1, -1, -1};
+    EXPECT_EQ(GetI16LE(r.data()), 1);
+    EXPECT_EQ(GetI16LE(r.data() + 8), sheetId_);
+    return Rect{GetI32LE(r.data() + 16), GetI32LE(r.data() + 20), GetI32LE(r.data() + 24), GetI32LE(r.data() + 28)};
+  }
+  std::vector<int16_t> Keys(int16_t chartId = kChart) {
+    std::vector<int16_t> keys;
+    const int32_t block = KeyedStoreFind(store(), 0, int16_t(-chartId));
+    int16_t key = -32768;
+    while (block && KeyedStoreNextKey(store(), block, &key)) keys.push_back(key);
+    return keys;
+  }
+
+  pwtest::SampleDocument sample_;
+  int16_t sheetId_ = 0;
+};
+
+TEST_F(ChartDataRanges, TextsInTheFirstRowAndColumnGiveBothLabelRangesAndTheCorner) {
+  PutLabelledBlock();
+  Select(3, 2, 5, 5);
+  SeriesInColumns(false);
+  ASSERT_EQ(Build(2), kStatusOK);
+  EXPECT_EQ(LabelCellsPresent(GetSheetDataLink(doc(), sheetId_), CellRect{3, 2, 5, 5}),
+            kLabelsInFirstRow | kLabelsInFirstColumn);
+  EXPECT_EQ(RangeOf(kRangeKeyCorner), (Rect{3, 2, 3, 2}));
+  EXPECT_EQ(RangeOf(kRangeKeyCategories), (Rect{3, 3, 3, 5}));  // along the rows: the first row
+  EXPECT_EQ(RangeOf(kRangeKeyNames), (Rect{4, 2, 5, 2}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 1), (Rect{4, 3, 4, 5}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 2), (Rect{5, 3, 5, 5}));
+  EXPECT_FALSE(Has(kRangeKeySeries + 3));
+
+  const std::vector<uint8_t> h = Record(1);
+  ASSERT_EQ(h.size(), size_t(kChartRangeHeaderSize));
+  EXPECT_EQ(GetI16LE(h.data()), 2);       // series
+  EXPECT_EQ(GetU16LE(h.data() + 2), 0);   // no regeneration asked
+  EXPECT_EQ(GetI16LE(h.data() + 8), kRangeLayoutRows);
+  EXPECT_EQ(GetI16LE(h.data() + 10), sheetId_);
+  EXPECT_EQ(GetI16LE(h.data() + 12), 1);
+  EXPECT_EQ((Rect{GetI32LE(h.data() + 16), GetI32LE(h.data() + 20), GetI32LE(h.data() + 24), GetI32LE(h.data() + 28)}),
+            (Rect{3, 2, 5, 5}));
+}
+
+TEST_F(ChartDataRanges, SeriesDownTheColumnsTakeTheirNamesFromTheFirstRow) {
+  PutLabelledBlock();
+  Select(3, 2, 5, 5);
+  SeriesInColumns(true);
+  ASSERT_EQ(Build(2), kStatusOK);
+  EXPECT_EQ(RangeOf(kRangeKeyNames), (Rect{3, 3, 3, 5}));
+  EXPECT_EQ(RangeOf(kRangeKeyCategories), (Rect{4, 2, 5, 2}));
+  for (int16_t s = 1; s <= 3; ++s) EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + s)), (Rect{4, 2 + s, 5, 2 + s}));
+  EXPECT_EQ(GetI16LE(Record(1).data() + 8), kRangeLayoutColumns);
+}
+
+// Numbers only, away from row 0 and column 0: no labels; a selection reaching beyond the cells
+// in use ends with them.
+TEST_F(ChartDataRanges, PlainNumbersHaveNoLabelsAndTheSelectionIsTrimmed) {
+  Put(4, 3, u"1"), Put(4, 4, u"2"), Put(5, 3, u"3"), Put(5, 4, u"4");
+  Select(4, 3, 9, 9);
+  SeriesInColumns(false);
+  ASSERT_EQ(Build(2), kStatusOK);
+  EXPECT_EQ(Keys(), (std::vector<int16_t>{1, kRangeKeySeries + 1, kRangeKeySeries + 2}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 1), (Rect{4, 3, 4, 4}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 2), (Rect{5, 3, 5, 4}));
+}
+
+// Row 0 and column 0 are the heading cells: they always count as labels, and a selection of
+// them alone has nothing to chart.
+TEST_F(ChartDataRanges, HeadingCellsAloneAreRefusedExceptByTheTableChart) {
+  Put(0, 1, u"A"), Put(0, 2, u"B"), Put(0, 3, u"C");
+  Select(0, 1, 0, 3);
+  EXPECT_FALSE(SelectionHasData(CellRect{0, 1, 0, 3}));
+  EXPECT_FALSE(SelectionHasData(CellRect{1, 0, 7, 0}));
+  EXPECT_TRUE(SelectionHasData(CellRect{0, 0, 1, 1}));
+  for (bool columns : {false, true}) {
+    SeriesInColumns(columns);
+    for (int16_t type : {2, 3, 11, 53}) EXPECT_EQ(Build(type), kStatusChartRangeUnusable) << type << " " << columns;
+  }
+  SeriesInColumns(true);
+  EXPECT_EQ(Build(40), kStatusOK);
+  EXPECT_EQ(GetI16LE(Record(1).data()), 3);
+}
+
+TEST_F(ChartDataRanges, ChartTypesNeedTheirSeries) {
+  struct Case {
+    int16_t type;
+    int32_t series;
+    bool enough;
+  };
+  for (const Case& c : {Case{2, 0, false}, Case{2, 1, true}, Case{53, 1, false}, Case{53, 2, true},
+                        Case{8, 1, false}, Case{56, 1, false}, Case{59, 1, false}, Case{60, 2, true},
+                        Case{11, 1, true}})
+    EXPECT_EQ(EnoughSeriesForType(c.type, c.series), c.enough) << c.type << " " << c.series;
+
+  Put(4, 3, u"1"), Put(4, 4, u"2"), Put(5, 3, u"3"), Put(5, 4, u"4");
+  SeriesInColumns(false);
+  Select(4, 3, 4, 4);
+  EXPECT_EQ(Build(53), kStatusChartRangeUnusable);
+  EXPECT_EQ(Build(2), kStatusOK);
+  Select(4, 3, 5, 4);
+  EXPECT_EQ(Build(53), kStatusOK);
+}
+
+TEST_F(ChartDataRanges, OneEmptyCellIsNoSelection) {
+  Put(4, 3, u"1");
+  SeriesInColumns(false);
+  Select(6, 6, 6, 6);
+  EXPECT_TRUE(SelectionIsEmptyCell(doc(), GetCurrentSheet(doc())));
+  EXPECT_EQ(Build(2), kStatusNoSelection);
+  EXPECT_FALSE(Has(1));
+  // The whole sheet is taken however little is selected.
+  EXPECT_EQ(Build(2, 1), kStatusOK);
+  const std::vector<uint8_t> h = Record(1);
+  EXPECT_EQ(GetI16LE(h.data() + 8), kRangeLayoutRows | kRangeLayoutKept);
+  // From row 0 and column 0, which are labels, to the last cell in use.
+  EXPECT_EQ(RangeOf(kRangeKeyCorner), (Rect{0, 0, 0, 0}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 4), (Rect{4, 1, 4, 3}));
+  EXPECT_FALSE(Has(kRangeKeySeries + 5));
+  // A cell that holds something is a selection, and one cell has no labels.
+  KeyedStoreDelete(store(), 0, -kChart);
+  Select(4, 3, 4, 3);
+  EXPECT_FALSE(SelectionIsEmptyCell(doc(), GetCurrentSheet(doc())));
+  EXPECT_EQ(Build(2), kStatusOK);
+  EXPECT_FALSE(Has(kRangeKeyNames));
+}
+
+TEST_F(ChartDataRanges, DataColumnsFollowTheChartFlags) {
+  struct Case {
+    uint32_t flags;
+    int16_t type;
+    int16_t columns;
+  };
+  for (const Case& c : {Case{0, 2, 1}, Case{0x80, 2, 2}, Case{0x180, 2, 3}, Case{0x800180, 2, 4},
+                        Case{0x80800180u, 2, 5}, Case{0x20080, 2, 1}, Case{0, 75, 2}, Case{0x180, 75, 3}})
+    EXPECT_EQ(DataColumnCountForFlags(c.flags, c.type), c.columns) << std::hex << c.flags << " " << c.type;
+  EXPECT_EQ(SeriesColumnOffset(1), 0);
+  EXPECT_EQ(SeriesColumnOffset(2), 0x300);
+  EXPECT_EQ(SeriesColumnOffset(5), 0x200);
+}
+
+// A chart being made (current, without an id yet) gives its flags: two data columns a series,
+// then a first line shared by every series.
+TEST_F(ChartDataRanges, SeriesLinesBecomeTheColumnsOfTheirSeries) {
+  for (int32_t row = 4; row <= 7; ++row) Put(row, 3, u"1"), Put(row, 4, u"2");
+  Select(4, 3, 7, 4);
+  SeriesInColumns(false);
+  Handle made = NewKeyedStore(kKeyedStoreSparse);
+  ASSERT_NE(made, nullptr);
+  CurrentChartState& cc = CurrentChart();
+  cc.store = made;
+  cc.chartType = 9;
+  SetCurrentChartId(-1);
+
+  pwbytes::PutU32LE(cc.record1 + 4, 0x80);
+  ASSERT_EQ(Build(9), kStatusOK);
+  EXPECT_EQ(GetI16LE(Record(1).data()), 2);
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 1), (Rect{4, 3, 4, 4}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 0x300 + 1), (Rect{5, 3, 5, 4}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 2), (Rect{6, 3, 6, 4}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 0x300 + 2), (Rect{7, 3, 7, 4}));
+
+  KeyedStoreDelete(store(), 0, -kChart);
+  pwbytes::PutU32LE(cc.record1 + 4, 0x20080);
+  ASSERT_EQ(Build(9), kStatusOK);
+  EXPECT_EQ(GetI16LE(Record(1).data()), 3);
+  for (int16_t s = 1; s <= 3; ++s) {
+    EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + s)), (Rect{4, 3, 4, 4})) << s;
+    EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + 0x300 + s)), (Rect{4 + s, 3, 4 + s, 4})) << s;
+  }
+  cc.store = nullptr;
+  pwml_DisposeHandle(made);
+}
+
+TEST_F(ChartDataRanges, CopiesReplaceTheBlockOrKeepTheTargetsTitleRanges) {
+  PutLabelledBlock();
+  Select(3, 2, 5, 5);
+  SeriesInColumns(false);
+  ASSERT_EQ(Build(2, 0, kChart), kStatusOK);
+  const uint8_t sourceTitle[kChartDataTitleSize] = {0, 0, 1};
+  ASSERT_EQ(KeyedStorePut(store(), KeyedStoreFind(store(), 0, -kChart), 0x6001, sourceTitle, sizeof sourceTitle), kStatusOK);
+  Select(4, 3, 4, 5);
+  ASSERT_EQ(Build(2, 0, kOther), kStatusOK);
+  uint8_t targetTitle[kChartDataTitleSize] = {0, 0, 2};
+  ASSERT_EQ(KeyedStorePut(store(), KeyedStoreFind(store(), 0, -kOther), 0x6002, targetTitle, sizeof targetTitle), kStatusOK);
+
+  EXPECT_EQ(CopyChartSettingsExceptData(kChart, kOther), 1);
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 2, kOther), (Rect{5, 3, 5, 5}));
+  EXPECT_EQ(RangeOf(kRangeKeyNames, kOther), (Rect{4, 2, 5, 2}));
+  EXPECT_FALSE(Has(0x6001, kOther));
+  const std::vector<uint8_t> kept = Record(0x6002, kOther);
+  ASSERT_EQ(kept.size(), sizeof targetTitle);
+  EXPECT_EQ(kept[2], 2);
+
+  EXPECT_EQ(CopyChartSettings(kChart, kOther), 1);
+  EXPECT_EQ(Keys(kOther), Keys(kChart));
+  EXPECT_EQ(Record(0x6001, kOther), Record(0x6001, kChart));
+  EXPECT_EQ(CopyChartSettings(99, kOther), 0);
+  EXPECT_EQ(CopyChartSettingsExceptData(99, kOther), 0);
+}
+
+TEST_F(ChartDataRanges, RegenerationIsAskedThroughTheHeader) {
+  EXPECT_EQ(SetChartNeedsUpdate(kChart), 0);
+  Put(4, 3, u"1");
+  Select(4, 3, 4, 3);
+  ASSERT_EQ(Build(2), kStatusOK);
+  EXPECT_EQ(SetChartNeedsUpdate(kChart), 1);
+  EXPECT_EQ(GetU16LE(Record(1).data() + 2) & 1, 1);
+}
+
+TEST_F(ChartDataRanges, SeriesRangesListTheColumnsOfASeries) {
+  PutLabelledBlock();
+  Select(3, 2, 5, 5);
+  SeriesInColumns(false);
+  ASSERT_EQ(Build(2), kStatusOK);
+  EXPECT_EQ(GetSeriesRanges(doc(), kChart, 3, 0), nullptr);
+  for (int16_t labels : {0, 1}) {
+    Handle h = GetSeriesRanges(doc(), kChart, 2, labels);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(pwml_GetHandleSize(h), kSeriesRangesHeaderSize + kSeriesRangeEntrySize);
+    EXPECT_EQ(GetI16LE(*h), 1);
+    const char* e = *h + kSeriesRangesHeaderSize;
+    EXPECT_EQ(GetI16LE(e), labels ? 4 : 0);
+    EXPECT_EQ(GetI16LE(e + 2), sheetId_);
+    EXPECT_EQ((Rect{GetI32LE(e + 4), GetI32LE(e + 8), GetI32LE(e + 12), GetI32LE(e + 16)}), (Rect{5, 3, 5, 5}));
+    pwml_DisposeHandle(h);
+  }
+}
+
+TEST_F(ChartDataRanges, SeparateRangesSpanTheLabelRowAndColumn) {
+  PutLabelledBlock();
+  SeriesInColumns(false);
+  // The label row, the label column and the numbers picked one by one.
+  Select(3, 3, 3, 5);
+  SheetEntry* s = GetCurrentSheet(doc());
+  Handle list = pwbytes::FromSlot<char*>(s->sheetData);
+  ASSERT_NE(list, nullptr);
+  const int32_t more[2][4] = {{4, 2, 5, 2}, {4, 3, 5, 5}};
+  pwml_SetHandleSize(list, sizeof more);
+  ASSERT_EQ(pwml_MemError(), 0);
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 4; ++k) pwbytes::PutU32LE(*list + 16 * i + 4 * k, uint32_t(more[i][k]));
+  ASSERT_EQ(Build(2), kStatusOK);
+  EXPECT_EQ(RangeOf(kRangeKeyCorner), (Rect{3, 2, 3, 2}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 2), (Rect{5, 3, 5, 5}));
+  const std::vector<uint8_t> h = Record(1);
+  ASSERT_EQ(h.size(), size_t(kChartRangeHeaderSize + 2 * kSeparateRangeSize));
+  EXPECT_EQ(GetI16LE(h.data() + 12), 3);
+  EXPECT_EQ(GetI32LE(h.data() + 16 + 4), 3);                           // the first range's left
+  EXPECT_EQ(GetI32LE(h.data() + kChartRangeHeaderSize + 4), 2);        // the second's
+  pwml_SetHandleSize(pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData), 0);
+}
+
+// The sample document's charts come from its sheet's selection through the real code: the bar
+// chart's series hold the sheet's numbers, its categories and names the sheet's texts.
+TEST(ChartDataRangesFromSheet, AGeneratedChartHasTheSheetsValuesAndNames) {
+  pwtest::SampleDocument sample;
+  pwtest::SampleOptions options;
+  options.titles = false;
+  ASSERT_TRUE(pwtest::MakeSampleDocument(sample, options));
+  Handle charts = GetDocChartList();
+  ASSERT_NE(charts, nullptr);
+  int16_t first = -32768;
+  ASSERT_TRUE(KeyedStoreNextKey(charts, 0, &first));
+  SetCurrentChartId(-1);
+  ASSERT_EQ(SetCurrentChart(first), kStatusOK);
+  ASSERT_EQ(CurrentChart().chartType, pwtest::kSampleBarType);
+  const pwtest::SampleData data;
+  for (int16_t s = 1; s <= 2; ++s) {
+    DataParam p{};
+    ASSERT_EQ(OpenDataParam(&p, kRoleSeriesValues, s), kStatusOK) << s;
+    ASSERT_EQ(p.range.count, pwtest::SampleData::kPoints);
+    for (int32_t point = 1; point <= pwtest::SampleData::kPoints; ++point) {
+      CellRecord cell;
+      ASSERT_EQ(ReadDataParamValue(&p, point, &cell), kStatusOK);
+      ASSERT_TRUE(HasFiniteValue(&cell));
+      EXPECT_EQ(cell.v.number.value, data.values[s - 1][point - 1]) << s << " " << point;
+    }
+    char16_t name[256] = {};
+    GetSeriesName(s, name, 256);
+    EXPECT_EQ(std::u16string(name), std::u16string(data.seriesNames[s - 1]));
+  }
+  DataParam categories{};
+  ASSERT_EQ(OpenDataParam(&categories, kRoleCategories, 0), kStatusOK);
+  for (int32_t point = 1; point <= pwtest::SampleData::kPoints; ++point) {
+    CellRecord cell;
+    ASSERT_EQ(ReadDataParamValue(&categories, point, &cell), kStatusOK);
+    EXPECT_EQ(std::u16string(cell.v.text, size_t(cell.TextLength())), std::u16string(data.categories[point - 1]));
+  }
+}
+
+}  // namespace
