@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -44,6 +45,7 @@
 #include "text/fonts/font_map.h"
 #include "platform/messages/queue.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/slice_images.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "toolbox/memory.h"
@@ -338,9 +340,7 @@ int ChannelDistance(QRgb a, QRgb b) {
 void ExpectThePage(const QImage& render, const std::vector<Sample>& samples, const std::vector<Wedge>& wedges,
                    const std::vector<QRect>& titles, const char* what) {
   SCOPED_TRACE(what);
-  // The PDF's page is a point larger each way than the page (its media box is 613 x 793).
-  ASSERT_LE(std::abs(render.width() - kPageWidthPx), 1);
-  ASSERT_LE(std::abs(render.height() - kPageHeightPx), 1);
+  ASSERT_TRUE(pwtest::IsThePageArea(render, QSize(kPageWidthPx, kPageHeightPx)));
   std::map<std::string, std::vector<QRgb>> seriesColours;
   for (const Sample& s : samples) {
     const bool bar = s.what.rfind("bar ", 0) == 0;
@@ -467,6 +467,8 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
     ASSERT_EQ(render.exitCode, 0) << render.output.toStdString();
     const QImage cropped(png);
     ASSERT_FALSE(cropped.isNull());
+    // The box is the whole page: cropped to it, the render is the page area.
+    EXPECT_TRUE(pwtest::IsThePageArea(cropped));
     QImage epsImage(QSize(kPageWidthPx, kPageHeightPx), QImage::Format_RGB32);
     epsImage.fill(Qt::white);
     {
@@ -578,6 +580,7 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   ASSERT_GE(back->width(), kPageWidthPx);
   ASSERT_GE(back->height(), kPageHeightPx);
   QImage window = back->copy(0, 0, kPageWidthPx, kPageHeightPx).convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(pwtest::IsThePageArea(window));
   if (!out_.isEmpty()) window.save(QDir(out_).filePath("window.png"));
   {
     // The page's frame is the window's own: it is not part of the page.
@@ -602,6 +605,7 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   std::unique_ptr<Poppler::Page> page = document->page(0);
   ASSERT_TRUE(page);
   const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  pwtest::ExpectLikeTheWindow(window, pdfImage, "the PDF");
   // Where the window fills solidly, the PDF has the same colour within 8 a channel. Patterned
   // fills are left out: the PDF paints a pattern as a tint that is not the pattern's mean.
   auto solid = [&](QPoint p) {
@@ -621,6 +625,31 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
     EXPECT_LE(ChannelDistance(At(window, at), Mean(pdfImage, at)), 8) << name;
   }
   EXPECT_GE(compared, 5) << "the first series' bars and its wedge at least";
+
+  // The EPS of the same canvas, cropped to its box by Ghostscript, looks the same.
+  if (const QString gs = Tool("gs"); gs.isEmpty()) {
+    std::printf("gs (Ghostscript) is not installed: the EPS is not rendered\n");
+  } else {
+    const QString eps = dir_.filePath("window.eps"), png = dir_.filePath("window-eps.png");
+    {
+      pwui::RecordingSink sink;
+      for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+      const pwui::ModalHook previous = pwui::SetModalHook(Answering(eps, 1, 2));
+      PWWinExport exporter;
+      EXPECT_TRUE(exporter.ExportCanvas(wnd->GetCanvas())) << exporter.lastStatus();
+      pwui::SetModalHook(previous);
+    }
+    const ToolRun render = RunTool(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96",
+                                        "-sDEVICE=png16m", "-sOutputFile=" + png, eps});
+    ASSERT_EQ(render.exitCode, 0) << render.output.toStdString();
+    if (!out_.isEmpty())
+      for (const QString& kept : {eps, png}) {
+        const QString to = QDir(out_).filePath(QFileInfo(kept).fileName());
+        QFile::remove(to);
+        QFile::copy(kept, to);
+      }
+    pwtest::ExpectLikeTheWindow(window, QImage(png).convertToFormat(QImage::Format_RGB32), "the EPS");
+  }
 }
 
 // The PDF carries the chart labels as text in an embedded font.
