@@ -21,6 +21,8 @@
 #include <set>
 
 #include "core/core_vars.h"
+#include "core/font_list.h"
+#include "core/font_services.h"
 #include "core/preferences.h"
 #include "model/doc_record.h"
 #include "model/doc_record.h"
@@ -42,6 +44,7 @@
 #include "app/child_frame.h"
 #include "app/child_frame_template.h"
 #include "document/pw_doc.h"
+#include "text/fonts/font_manager.h"
 #include "text/fonts/font_map.h"
 #include "platform/messages/queue.h"
 #include "tests/app/main_frame_fixture.h"
@@ -218,6 +221,20 @@ std::vector<Wedge> WedgeSamples(pwtest::SampleDocument& sample) {
 QRgb At(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
 
 
+// The font manager, as the program's start installs it: text lays its lines out with the fonts'
+// ascents, which the exports place their baselines by.
+struct ProgramFonts {
+  ProgramFonts() : ops(GetFontManagerOps()), styleKeys(SetFontStyleKeyProvider(nullptr)) { InstallFontManager(); }
+  ~ProgramFonts() {
+    SetFontManagerOps(ops);
+    SetFontStyleKeyProvider(styleKeys);
+  }
+  ProgramFonts(const ProgramFonts&) = delete;
+  ProgramFonts& operator=(const ProgramFonts&) = delete;
+  FontManagerOps ops;
+  FontStyleKeyProvider styleKeys;
+};
+
 // ---- the export command ----
 
 pwui::ModalHook Answering(const QString& path, int32_t filterIndex, int32_t kind) {
@@ -310,6 +327,7 @@ class Slice : public ::testing::Test {
     return page ? page->text(QRectF()) : QString();
   }
 
+  ProgramFonts fonts_;
   QTemporaryDir dir_;
   StandardWindowProcs savedProcs_{};
   pwclock::ScriptedClock clock_;
@@ -524,6 +542,7 @@ class SliceWindow : public pwframetest::MainFrameTest {
       pwmessages::DispatchMessage(&msg);
   }
 
+  ProgramFonts fonts_;
   QTemporaryDir dir_;
   StandardWindowProcs savedProcs_{};
   QString out_;
