@@ -46,10 +46,10 @@ Likeness Measure(const QImage& window, const QImage& render);
 // A render against the window's image: the page area's size, and the non-white box's left, right
 // and bottom within 2 pixels of the window's. The figures are printed under what, and, with
 // PW_SLICE_OUT set, where the averaged pixels differ is written there as "<what>-differs.png".
-// Not asked yet, since they do not hold: the box's top (the titles are left out of the PDF and
-// stand higher in the EPS) and at most 2 % of averaged pixels apart (the window draws the
-// patterned series as patterns where both exports paint tints of another depth, and Ghostscript
-// turns the EPS's CMYK colours to other RGB values); AllRowsHold tells.
+// Not asked here, since they do not hold for every render: the box's top (the PDF leaves the
+// titles out) and at most 2 % of averaged pixels apart (the window draws the patterned series as
+// patterns where both exports paint tints of another depth, and Ghostscript turns the EPS's CMYK
+// colours to other RGB values); AllRowsHold tells.
 Likeness ExpectLikeTheWindow(const QImage& window, const QImage& render, const char* what);
 bool AllRowsHold(const Likeness& likeness);
 

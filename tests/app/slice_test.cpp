@@ -667,7 +667,10 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
         QFile::remove(to);
         QFile::copy(kept, to);
       }
-    pwtest::ExpectLikeTheWindow(window, QImage(png).convertToFormat(QImage::Format_RGB32), "the EPS");
+    const pwtest::Likeness epsLikeness =
+        pwtest::ExpectLikeTheWindow(window, QImage(png).convertToFormat(QImage::Format_RGB32), "the EPS");
+    // Its titles stand where the window's do.
+    EXPECT_LE(epsLikeness.top, 2) << "the top of the EPS's non-white box";
   }
 }
 
