@@ -18,7 +18,6 @@
 #include "core/utilities.h"
 #include "document/file_command_seam.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
 #include "core/pwmessages.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
@@ -236,9 +235,9 @@ int16_t WriteEPSFile(PSContext* context) {
 }  // namespace
 
 float EPSPageHeight(const PSContext* context) {
-  const int32_t dpi = GetScreenDpiY();
-  const float height = float(context ? context->pageHeight : 0) * 72.0f / float(dpi > 0 ? dpi : 96);
-  return height / 256.0f;
+  // The page height is in page units already, 256 to the point: taken again from screen pixels to
+  // points it shrank by 72 / 96, and the page came out of the box's frame by a quarter of its height.
+  return float(context ? context->pageHeight : 0) / 256.0f;
 }
 
 void WriteEPSHeader(PSContext* context) {

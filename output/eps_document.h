@@ -30,8 +30,7 @@ void EmitCustomColorComments(GrafPtr port, uint32_t mask);
 void EmitFontDefinitions(PSContext* context);
 void EmitTrailer();
 
-// H / 256 of the flip and the box: the page height in points at the screen's vertical
-// resolution, in single precision.
+// H / 256 of the flip and the box: the page height in points, in single precision.
 float EPSPageHeight(const PSContext* context);
 
 }  // namespace pwoutput

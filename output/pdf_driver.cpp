@@ -49,6 +49,17 @@ int16_t WritePDFFile(PSContext* context) {
   return FileWriteReplacing(target, bytes.data(), false, int32_t(bytes.size()), ".pw-pdf-");
 }
 
+// The page: the area in whole points, rounded outwards. The port-local area is grown by one point
+// at its right and bottom to hold a drawing on half points, which makes a page of whole points
+// (the whole canvas) a point too large; the exact area gives the same box without that point.
+Rect PageBox(const PSContext* c) {
+  const LRect& a = c->areaLRect;
+  if (a.right <= a.left || a.bottom <= a.top) return c->areaRect;
+  auto down = [](int32_t v) { return int16_t(v >> 8); };
+  auto up = [](int32_t v) { return int16_t((v + 255) >> 8); };
+  return Rect{down(a.top), down(a.left), up(a.bottom), up(a.right)};
+}
+
 }  // namespace
 
 int16_t PDFDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
@@ -77,7 +88,7 @@ int16_t PDFDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
         context->status = int16_t(doc ? HPDF_GetError(doc) : HPDF_INVALID_DOCUMENT);
         return 0;
       }
-      const Rect a = context->areaRect;
+      const Rect a = PageBox(context);
       HPDF_Page_SetWidth(page, HPDF_REAL(a.right - a.left));
       HPDF_Page_SetHeight(page, HPDF_REAL(a.bottom - a.top));
       HPDF_Page_Concat(page, 1, 0, 0, -1, HPDF_REAL(-a.left), HPDF_REAL(a.bottom));

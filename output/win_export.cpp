@@ -11,6 +11,7 @@
 #include "core/window_records.h"
 #include "core/status.h"
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
@@ -519,7 +520,9 @@ bool PWWinExport::DrawCanvasToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Re
   if (pw <= 0 || ph <= 0) return false;
   const double scale = std::min(double(target->right - target->left) / pw, double(target->bottom - target->top) / ph);
   const HDC reference = pwmessages::GetDC(0);
-  void* made = canvas->RenderToMetafile(reference, &portRect, 0, 1, 72);
+  // At the screen's resolution the page's points fill the metafile's frame; at 72 the page was
+  // drawn at the screen's scale into a frame of points, a third too large.
+  void* made = canvas->RenderToMetafile(reference, &portRect, 0, 1, int16_t(GetScreenDpiX()));
   pwmessages::ReleaseDC(0, reference);
   if (!made) return false;
   const HDC dc = CreateCompatibleDC(pwgdi::ScreenDC());

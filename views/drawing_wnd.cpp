@@ -484,9 +484,10 @@ void CDrawingWnd::ClipToPage(const RECT& window, Rect& out) {
 SIZE CDrawingWnd::GetPagePixelSize() {
   // Page units to pixels as the core maps them (screen resolution, the record's zoom ratio), so
   // that the window is as large as the page the canvas draws.
-  const double toUnits = kInternalPerInch / 1000;
-  const int32_t width = int32_t(std::clamp(pageSize_.cx * toUnits, -2.0e9, 2.0e9));
-  const int32_t height = int32_t(std::clamp(pageSize_.cy * toUnits, -2.0e9, 2.0e9));
+  // Multiplied before dividing, so that whole points stay whole: 11000 x 18.432 truncates to a
+  // unit short of 792 points, a pixel short of the page.
+  const int32_t width = int32_t(std::clamp(pageSize_.cx * kInternalPerInch / 1000, -2.0e9, 2.0e9));
+  const int32_t height = int32_t(std::clamp(pageSize_.cy * kInternalPerInch / 1000, -2.0e9, 2.0e9));
   if (canvas_ && RecordOfCanvas(canvas_)) {
     GrafPtr port = canvas_->GetPort();
     return SIZE{LToPix(port, width), LToPix(port, height)};

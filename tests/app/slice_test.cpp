@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -24,6 +25,8 @@
 #include <set>
 
 #include "core/core_vars.h"
+#include "core/font_list.h"
+#include "core/font_services.h"
 #include "core/preferences.h"
 #include "model/doc_record.h"
 #include "model/doc_record.h"
@@ -45,6 +48,7 @@
 #include "app/child_frame.h"
 #include "app/child_frame_template.h"
 #include "document/pw_doc.h"
+#include "text/fonts/font_manager.h"
 #include "text/fonts/font_map.h"
 #include "platform/messages/queue.h"
 #include "tests/app/main_frame_fixture.h"
@@ -55,6 +59,7 @@
 #include "document/doc_windows_seam.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
+#include "tests/app/slice_images.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "toolbox/memory.h"
@@ -238,6 +243,20 @@ std::vector<QRect> TitleAreas(pwtest::SampleDocument& sample) {
 QRgb At(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
 
 
+// The font manager, as the program's start installs it: text lays its lines out with the fonts'
+// ascents, which the exports place their baselines by.
+struct ProgramFonts {
+  ProgramFonts() : ops(GetFontManagerOps()), styleKeys(SetFontStyleKeyProvider(nullptr)) { InstallFontManager(); }
+  ~ProgramFonts() {
+    SetFontManagerOps(ops);
+    SetFontStyleKeyProvider(styleKeys);
+  }
+  ProgramFonts(const ProgramFonts&) = delete;
+  ProgramFonts& operator=(const ProgramFonts&) = delete;
+  FontManagerOps ops;
+  FontStyleKeyProvider styleKeys;
+};
+
 // ---- the export command ----
 
 pwui::ModalHook Answering(const QString& path, int32_t filterIndex, int32_t kind) {
@@ -333,6 +352,7 @@ class Slice : public ::testing::Test {
     return page ? page->text(QRectF()) : QString();
   }
 
+  ProgramFonts fonts_;
   QTemporaryDir dir_;
   StandardWindowProcs savedProcs_{};
   pwclock::ScriptedClock clock_;
@@ -363,9 +383,7 @@ int ChannelDistance(QRgb a, QRgb b) {
 void ExpectThePage(const QImage& render, const std::vector<Sample>& samples, const std::vector<Wedge>& wedges,
                    const std::vector<QRect>& titles, const char* what) {
   SCOPED_TRACE(what);
-  // The PDF's page is a point larger each way than the page (its media box is 613 x 793).
-  ASSERT_LE(std::abs(render.width() - kPageWidthPx), 1);
-  ASSERT_LE(std::abs(render.height() - kPageHeightPx), 1);
+  ASSERT_TRUE(pwtest::IsThePageArea(render, QSize(kPageWidthPx, kPageHeightPx)));
   std::map<std::string, std::vector<QRgb>> seriesColours;
   for (const Sample& s : samples) {
     const bool bar = s.what.rfind("bar ", 0) == 0;
@@ -513,6 +531,8 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
     ASSERT_EQ(render.exitCode, 0) << render.output.toStdString();
     const QImage cropped(png);
     ASSERT_FALSE(cropped.isNull());
+    // The box is the whole page: cropped to it, the render is the page area.
+    EXPECT_TRUE(pwtest::IsThePageArea(cropped));
     QImage epsImage(QSize(kPageWidthPx, kPageHeightPx), QImage::Format_RGB32);
     epsImage.fill(Qt::white);
     {
@@ -625,6 +645,7 @@ class SliceWindow : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  ProgramFonts fonts_;
   QTemporaryDir dir_;
   QString out_;
   std::unique_ptr<CPWApp> app_;
@@ -675,6 +696,7 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   ASSERT_GE(back->width(), kPageWidthPx);
   ASSERT_GE(back->height(), kPageHeightPx);
   QImage window = back->copy(0, 0, kPageWidthPx, kPageHeightPx).convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(pwtest::IsThePageArea(window));
   if (!out_.isEmpty()) window.save(QDir(out_).filePath("window.png"));
   {
     // The page's frame is the window's own: it is not part of the page.
@@ -699,6 +721,7 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   std::unique_ptr<Poppler::Page> page = document->page(0);
   ASSERT_TRUE(page);
   const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  pwtest::ExpectLikeTheWindow(window, pdfImage, "the PDF");
   // Where the window fills solidly, the PDF has the same colour within 8 a channel. Patterned
   // fills are left out: the PDF paints a pattern as a tint that is not the pattern's mean.
   auto solid = [&](QPoint p) {
@@ -718,6 +741,34 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
     EXPECT_LE(ChannelDistance(At(window, at), Mean(pdfImage, at)), 8) << name;
   }
   EXPECT_GE(compared, 5) << "the first series' bars and its wedge at least";
+
+  // The EPS of the same canvas, cropped to its box by Ghostscript, looks the same.
+  if (const QString gs = Tool("gs"); gs.isEmpty()) {
+    std::printf("gs (Ghostscript) is not installed: the EPS is not rendered\n");
+  } else {
+    const QString eps = dir_.filePath("window.eps"), png = dir_.filePath("window-eps.png");
+    {
+      pwui::RecordingSink sink;
+      for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
+      const pwui::ModalHook previous = pwui::SetModalHook(Answering(eps, 1, 2));
+      PWWinExport exporter;
+      EXPECT_TRUE(exporter.ExportCanvas(wnd->GetCanvas())) << exporter.lastStatus();
+      pwui::SetModalHook(previous);
+    }
+    const ToolRun render = RunTool(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96",
+                                        "-sDEVICE=png16m", "-sOutputFile=" + png, eps});
+    ASSERT_EQ(render.exitCode, 0) << render.output.toStdString();
+    if (!out_.isEmpty())
+      for (const QString& kept : {eps, png}) {
+        const QString to = QDir(out_).filePath(QFileInfo(kept).fileName());
+        QFile::remove(to);
+        QFile::copy(kept, to);
+      }
+    const pwtest::Likeness epsLikeness =
+        pwtest::ExpectLikeTheWindow(window, QImage(png).convertToFormat(QImage::Format_RGB32), "the EPS");
+    // Its titles stand where the window's do.
+    EXPECT_LE(epsLikeness.top, 2) << "the top of the EPS's non-white box";
+  }
 
   // The program ends as its close box ends it: the document and its frame closed, then the exit.
   const HWND main = app_->m_pMainWnd->m_hWnd;

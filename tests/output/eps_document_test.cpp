@@ -309,8 +309,8 @@ TEST_F(EPSDocument, TheHeaderInOrderWithBothBoxes) {
             "%%APL_DSC_Encoding: UTF8\r"
             "%%Title: (Chart 1.eps)\r"
             "%%CreationDate: (7/3/2026) (9:5 AM)\r"
-            "%%BoundingBox: 36 449 101 522\r"
-            "%%HiResBoundingBox: 36.500000 449.750000 100.250000 521.500000\r"
+            "%%BoundingBox: 36 647 101 720\r"
+            "%%HiResBoundingBox: 36.500000 647.750000 100.250000 719.500000\r"
             "%%DocumentProcSets: PlotwellPro\r"
             "%%DocumentSuppliedProcSets: PlotwellPro\r"
             "%%DocumentProcessColors: Cyan Magenta Yellow Black\r"
@@ -337,8 +337,8 @@ TEST_F(EPSDocument, TheFlipAndTheBoxTakeAPeriodInAnyLocale) {
   std::setlocale(LC_NUMERIC, "C");
   unsetenv("LOCPATH");
   EXPECT_STREQ(probe, "12,5") << "the locale was not in effect";
-  EXPECT_EQ(Line("1 -1 scale"), "1 -1 scale 0.5 -594.000000 translate\r");
-  EXPECT_EQ(Line("%%HiResBoundingBox:"), "%%HiResBoundingBox: 0.250000 593.000000 2.000000 594.000000\r");
+  EXPECT_EQ(Line("1 -1 scale"), "1 -1 scale 0.5 -792.000000 translate\r");
+  EXPECT_EQ(Line("%%HiResBoundingBox:"), "%%HiResBoundingBox: 0.250000 791.000000 2.000000 792.000000\r");
 }
 
 TEST_F(EPSDocument, FontsWithoutAListAreTheSymbolFontAndTheDefault) {
@@ -423,7 +423,7 @@ TEST_F(EPSDocument, TheDocumentRunsInItsOrder) {
                          "%%EndComments\r%%BeginProlog\r\n%%BeginResource: procset sep_ops 1.03 0\r\n",
                          "%%EndProlog\r\n%%BeginProcSet: PlotwellPro 3.0 13\r\n",
                          "%%EndProcSet\r\n%%BeginSetup\rsep_ops begin\rPlotwellPro begin 2 setmiterlimit n\r"
-                         "1 -1 scale 0.5 -594.000000 translate\r/fnt__0 dup /ArialMT true buildfont\r%%EndSetup\r",
+                         "1 -1 scale 0.5 -792.000000 translate\r/fnt__0 dup /ArialMT true buildfont\r%%EndSetup\r",
                          "m\r",
                          "%%Trailer\rend\rend % sep_ops dict\r%%EOF\r"};
   size_t at = 0;

@@ -21,7 +21,7 @@ namespace {
 using namespace pwoutput;
 
 // 72 points square: at 96 dpi the page is 96 pixels square.
-constexpr int32_t kPageHeight = 72 * 256 * 96 / 72;
+constexpr int32_t kPageHeight = 72 * 256;
 
 class EPSGhostscript : public PSJobFixture {
  protected:
@@ -35,9 +35,10 @@ class EPSGhostscript : public PSJobFixture {
     QDir().mkpath(folder_);
   }
   // The body between the setup and the trailer, rendered; out holds what the page printed.
-  QImage Render(const std::string& body, const char* device = "png16m", QString* out = nullptr) {
+  QImage Render(const std::string& body, const char* device = "png16m", QString* out = nullptr,
+               LRect area = LRect{0, 0, 72 * 256, 72 * 256}) {
     PSOutputProc(kDriverOpen, port_, &context_);
-    context_.areaLRect = LRect{0, 0, 72 * 256, 72 * 256};
+    context_.areaLRect = area;
     EPSDriverProc(kDriverBeginDocument, port_, &context_);
     PSEmit(body.c_str());
     EPSDriverProc(kDriverFinish, port_, &context_);
@@ -72,6 +73,22 @@ TEST_F(EPSGhostscript, BlackFillsBlack) {
   EXPECT_LT(Gray(At(page, 36, 36)), 64);
   EXPECT_EQ(Gray(At(page, 2, 2)), 255);
   EXPECT_EQ(Gray(At(page, 70, 70)), 255);
+}
+
+// A whole letter page: its box is the page, and cropped to it the render is the page at 96 dpi
+// with the page's corners at the image's corners.
+TEST_F(EPSGhostscript, AWholePageIsBoxedAsThePageAndRendersAsIt) {
+  Record()->pageHeight = 792 * 256;
+  Record()->pageWidth = 612 * 256;
+  const std::string corners = "0 g\r0 0 0 1 cmyk\r0 0 m 6 0 L 6 6 L 0 6 L\rF\r606 786 m 612 786 L 612 792 L 606 792 L\rF\r";
+  const QImage page = Render(corners, "png16m", nullptr, LRect{0, 0, 792 * 256, 612 * 256});
+  const std::string text = Out();
+  EXPECT_NE(text.find("\r%%BoundingBox: 0 0 612 792\r"), std::string::npos);
+  EXPECT_NE(text.find("\r1 -1 scale 0.5 -792.000000 translate\r"), std::string::npos);
+  ASSERT_EQ(page.size(), QSize(816, 1056));
+  EXPECT_LT(Gray(At(page, 3, 3)), 64) << "the top-left corner";
+  EXPECT_LT(Gray(At(page, 609, 789)), 64) << "the bottom-right corner";
+  EXPECT_EQ(Gray(At(page, 306, 396)), 255);
 }
 
 TEST_F(EPSGhostscript, ALinearBlendOfFourStepsGivesFourBandsInOrder) {

@@ -102,6 +102,36 @@ TEST_F(PdfDriver, TheMediaBoxIsTheAreaAndItsTopLeftIsThePagesTopLeft) {
   EXPECT_EQ(qGray(page.pixel(149, 99)), 255);
 }
 
+// The export hands the driver its area twice: exact, and in whole points grown by one at the right
+// and bottom. The page is the exact area rounded outwards: a letter page stays 612 x 792.
+TEST_F(PdfDriver, ThePageIsTheExactAreaRoundedOutwardsToWholePoints) {
+  struct Case {
+    LRect area;
+    const char* mediaBox;
+    const char* matrix;
+  } cases[] = {
+      {LRect{0, 0, 792 * 256, 612 * 256}, "/MediaBox [ 0 0 612 792 ]", "1 0 0 -1 0 792 cm"},
+      {LRect{10 * 256 + 128, 20 * 256 + 64, 110 * 256 + 128, 170 * 256 + 1}, "/MediaBox [ 0 0 151 101 ]",
+       "1 0 0 -1 -20 111 cm"},
+      {LRect{-256, -512, 100 * 256, 50 * 256}, "/MediaBox [ 0 0 52 101 ]", "1 0 0 -1 2 100 cm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mediaBox);
+    ASSERT_EQ(PDFDriverProc(kDriverOpen, port_, &context_), 1);
+    open_ = true;
+    context_.fileControl = &file_;
+    context_.areaLRect = c.area;
+    context_.areaRect = Rect{int16_t(c.area.top >> 8), int16_t(c.area.left >> 8), int16_t((c.area.bottom >> 8) + 1),
+                             int16_t((c.area.right >> 8) + 1)};
+    ASSERT_EQ(PDFDriverProc(kDriverBeginDocument, port_, &context_), 1);
+    ASSERT_EQ(PDFDriverProc(kDriverBeginPage, port_, &context_), 1);
+    EXPECT_EQ(pwtest::ContentOperators(Content()).front(), c.matrix);
+    ASSERT_EQ(Write(), 1);
+    EXPECT_NE(FileBytes().toStdString().find(c.mediaBox), std::string::npos);
+    CloseJob();
+  }
+}
+
 TEST_F(PdfDriver, WritingAnswersOneExactlyWhenTheSaveSucceedsAndAFailureKeepsTheOldFile) {
   {
     QFile old(QString::fromStdString(path_));

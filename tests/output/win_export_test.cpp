@@ -20,6 +20,7 @@
 #include "core/window_records.h"
 #include "document/file_command_seam.h"
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "model/canvas_win.h"
 #include "model/canvas_win_seam.h"
 #include "model/doc_record.h"
@@ -59,6 +60,21 @@ int16_t PaintingProc(int16_t message, GrafPtr port, void* data) {
   const auto* r = static_cast<const ObjectRecord*>(data);
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
   const RECT fill{r->bounds.left >> 8, r->bounds.top >> 8, r->bounds.right >> 8, r->bounds.bottom >> 8};
+  const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+  FillRect(HDC(w->currentDC), &fill, black);
+  DeleteObject(black);
+  return 1;
+}
+
+// Paints its bounds black through the port's page mapping, as the object renderers map them.
+int16_t MappedPaintingProc(int16_t message, GrafPtr port, void* data) {
+  if (message != kObjMsgDraw) return BaseObjectProc(message, port, data);
+  const auto* r = static_cast<const ObjectRecord*>(data);
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  LRect bounds = r->bounds;
+  Rect mapped{};
+  LRectToRect(port, &bounds, &mapped, Point{0, 0});
+  const RECT fill{mapped.left, mapped.top, mapped.right, mapped.bottom};
   const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
   FillRect(HDC(w->currentDC), &fill, black);
   DeleteObject(black);
@@ -374,6 +390,32 @@ TEST_F(ExportTest, ACanvasDrawnIntoABitmapFitsThePortIntoTheTarget) {
   EXPECT_EQ(qGray(image.pixel(50, 85)), 255);
   EXPECT_EQ(qGray(image.pixel(190, 140)), 255);
   DeleteObject(bitmap);
+}
+
+// A thumbnail keeps the page's scale: on a 96 dpi screen a page of 8 x 6 inches fitted into half
+// its pixels shows an object of its top-left quarter as the bitmap's top-left quarter.
+TEST_F(ExportTest, ACanvasDrawnIntoABitmapOnAScreenOf96DpiKeepsItsScale) {
+  SetScreenDpiX(96);
+  const int16_t savedResolution = Record()->resolution;
+  Record()->resolution = 72;
+  port_->portRect = Rect{0, 0, 576, 768};
+  const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(MappedPaintingProc));
+  ObjectRecord* r = ObjectRecordAt(List(), i);
+  r->bounds = r->geometry = LRect{0, 0, 256 * 216, 256 * 288};
+  PWWinExport exporter;
+  const HBITMAP bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), 384, 288);
+  ASSERT_NE(bitmap, 0u);
+  const Rect target{0, 0, 288, 384};
+  const bool drawn = exporter.DrawCanvasToBitmap(canvas_.get(), bitmap, &target);
+  const QImage image = pwgdi::BitmapToImage(bitmap);
+  DeleteObject(bitmap);
+  Record()->resolution = savedResolution;
+  SetScreenDpiX(0);
+  ASSERT_TRUE(drawn);
+  for (const QPoint& inside : {QPoint(4, 4), QPoint(186, 4), QPoint(4, 138), QPoint(186, 138)})
+    EXPECT_EQ(qGray(image.pixel(inside)), 0) << inside.x() << "," << inside.y();
+  for (const QPoint& outside : {QPoint(198, 70), QPoint(90, 150), QPoint(250, 200)})
+    EXPECT_EQ(qGray(image.pixel(outside)), 255) << outside.x() << "," << outside.y();
 }
 
 // ---- the port copy ----

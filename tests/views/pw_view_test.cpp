@@ -111,10 +111,9 @@ TEST_F(ViewTest, TheFirstCanvasIsShownAtTheOriginWithRulersAndCornerButton) {
   EXPECT_TRUE(Visible(first));
   EXPECT_EQ(Place(first).left, 17);
   EXPECT_EQ(Place(first).top, 17);
-  // A letter page at the screen's 96 pixels an inch, as the core maps page units (which
-  // truncates 1056 to 1055), and the shadow.
+  // A letter page at the screen's 96 pixels an inch, as the core maps page units, and the shadow.
   EXPECT_EQ(Place(first).right - Place(first).left, 816 + 5);
-  EXPECT_EQ(Place(first).bottom - Place(first).top, 1055 + 5);
+  EXPECT_EQ(Place(first).bottom - Place(first).top, 1056 + 5);
   EXPECT_EQ(first->GetZoom(), 1.0);
   EXPECT_TRUE(view_->GetVertRuler()->IsWindow());
   EXPECT_TRUE(view_->GetHorzRuler()->IsWindow());
@@ -151,7 +150,7 @@ TEST_F(ViewTest, TheSecondCanvasCopiesZoomPageUnitsGridSpacingAndSnap) {
   EXPECT_EQ(first->GetUnits(), kUnitsCentimetres);
   // 5 x 7 inches at 96 pixels and 150 % as the core maps them, with the shadow.
   EXPECT_EQ(Place(second).right - Place(second).left, 720 + 5);
-  EXPECT_EQ(Place(second).bottom - Place(second).top, 1007 + 5);
+  EXPECT_EQ(Place(second).bottom - Place(second).top, 1008 + 5);
   EXPECT_TRUE(Visible(second));
   EXPECT_FALSE(Visible(first));
 }
