@@ -48,7 +48,7 @@ constexpr KindEntry kKinds[] = {
     {9, PolygonObjectProc, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, nullptr, 2705},
     {14, nullptr, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
     {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, ArrowObjectProc, 2696},
-    {30, nullptr, 0},     {31, nullptr, 0},     {34, TextElementProc, 2702}, {35, nullptr, 0},
+    {30, nullptr, 0},     {31, SymbolObjectProc, 0}, {34, TextElementProc, 2702}, {35, nullptr, 0},
     {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, nullptr, 0},
     {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, nullptr, 2722},
     {53, SymbolSeriesObjectProc, 0}, {54, nullptr, 2704},  {75, nullptr, 2709},  {76, nullptr, 2706},

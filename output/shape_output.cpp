@@ -122,7 +122,8 @@ int16_t PdfConcat(uint32_t page, const float matrix[6]) {
 void ServicePSLocalToPage(LPoint* point) { PSLocalToPage(point); }
 
 int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t character) {
-  HPDF_Page page = gSink ? nullptr : PdfPageOfContextId(pageId);
+  if (gSink) return gSink->PdfShowSymbol(pageId, element, character);
+  HPDF_Page page = PdfPageOfContextId(pageId);
   if (!page || !element || !gPSContext) return 0;
   HPDF_Font font = GetPdfFont(static_cast<HPDF_Doc>(gPSContext->pdfDoc), page, element);
   if (!font) return 0;

@@ -167,6 +167,12 @@ constexpr int16_t kEntrySelected = 0x1;
 constexpr uint32_t kObjOnlyHitPoint = 0x4;
 constexpr size_t kSettingsRecordSize = 40;
 constexpr char16_t kOwnSymbolFace[] = u"VexaSymbol";
+// Style flags of custom symbols, and the pictograph fill they make.
+constexpr uint8_t kPictureListSymbol = 0x8;
+constexpr uint8_t kOwnPictographSymbol = 0x10;
+constexpr uint8_t kPictoFit = 0xB4;
+constexpr uint8_t kHasPictograph = 0x20;
+constexpr uint8_t kBuiltInPictograph = 0x04;
 
 SymbolFontMapper gFontMapper = nullptr;
 
@@ -282,16 +288,41 @@ void EmitPdf(GrafPtr port, void* data) {
 
 bool IsCustomSymbol(const ObjectRecord* r) { return (StyleOf(r).styleFlags & kCustomSymbol) != 0; }
 
-// A custom symbol: its pictograph in the bounds inset by a point, through the pictograph
-// renderer (nothing while none is installed).
+// A custom symbol's pictograph as the fill of a copy: the chart's picture-list entry, the
+// object's own drawing or the built-in pictograph of the character's number.
+void PictographFillOf(const ObjectRecord* r, ObjectRecord* copy) {
+  std::memcpy(copy, r, sizeof *copy);
+  const TextStyle s = StyleOf(r);
+  ObjectAttributes a;
+  std::memset(&a, 0, sizeof a);
+  a.fillColor = s.color;
+  if (s.styleFlags & kPictureListSymbol) {
+    a.fillMode = uint8_t(uint8_t(s.styleByte28) - 128);
+    a.fillParam2 = uint8_t(s.styleByte27);
+    a.fillFlags = kHasPictograph;
+    a.fillParam3 = s.styleByte26;
+  } else if (s.styleFlags & kOwnPictographSymbol) {
+    a.fillMode = kPictoFit;
+  } else {
+    a.fillMode = kPictoFit;
+    a.fillFlags = kHasPictograph | kBuiltInPictograph;
+    a.fillParam3 = uint8_t(SymbolCharacter(s) & 0xFF);
+  }
+  std::memcpy(copy->attributes, &a, sizeof a);
+}
+
+// A custom symbol on the screen: its pictograph in the bounds inset by a point, through the
+// pictograph renderer (nothing while none is installed).
 void DrawSymbolPicture(GrafPtr port, void* data) {
   const auto* r = static_cast<const ObjectRecord*>(data);
   if (!r) return;
+  ObjectRecord filled;
+  PictographFillOf(r, &filled);
   LRect inner = r->bounds;
   InsetLRect(&inner, kOnePoint, kOnePoint);
   Rect box{};
   LRectToRect(port, &inner, &box, gDrawingOrigin);
-  DrawPictoFill(port, r, &box);
+  DrawPictoFill(port, &filled, &box);
 }
 
 int16_t DrawSymbol(GrafPtr port, ObjectRecord* r) {
