@@ -27,6 +27,7 @@
 #include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/gdiplus/text.h"
+#include "toolbox/drawing.h"
 #include "toolbox/memory.h"
 
 using namespace pwbytes;
@@ -330,6 +331,13 @@ int16_t DrawSymbol(GrafPtr port, ObjectRecord* r) {
   // Drawn from a copy: measuring may move the list the record lies in.
   ObjectRecord copy;
   std::memcpy(&copy, r, sizeof copy);
+  if (copy.flags & kObjFindMode) {
+    // Dragged: the bounds in the pen's pattern, nothing else.
+    Rect box{};
+    LRectToRect(port, &copy.bounds, &box, gDrawingOrigin);
+    pwml_PaintRect(&box);
+    return 1;
+  }
   const EffectDrawRoutine routine = IsCustomSymbol(&copy) ? DrawSymbolPicture : DrawGlyph;
   if (StyleOf(&copy).textShadowOn) DrawObjectShadow(port, &copy, routine, 1);
   routine(port, &copy);
