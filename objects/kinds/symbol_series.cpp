@@ -26,7 +26,9 @@
 #include "objects/picto_fill.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gdiplus/text.h"
+#include "platform/win32/nls.h"
 #include "toolbox/drawing.h"
 #include "toolbox/memory.h"
 
@@ -201,7 +203,9 @@ char16_t ShownCharacter(const TextStyle& s) {
   const uint16_t c = SymbolCharacter(s) & 0xFF;
   if (c >= 112 && IsOwnSymbolFont(s.font)) return u' ';
   const char ansi = char(c);
-  return QString::fromLatin1(&ansi, 1).at(0).unicode();
+  WCHAR wide = 0;
+  if (pwcodepage::MultiByteToWideChar(CP_ACP, 0, &ansi, 1, &wide, 1) != 1) return char16_t(c);
+  return char16_t(wide);
 }
 
 void DrawGlyph(GrafPtr port, void* data) {

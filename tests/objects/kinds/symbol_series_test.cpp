@@ -341,6 +341,31 @@ TEST_F(SymbolSeriesKind, EveryPointNotesItsFontAndAReadDocumentMapsIt) {
   SetSymbolFontMapper(saved);
 }
 
+TEST_F(SymbolSeriesKind, CodesFrom112DrawInFontsOtherThanTheProgramsOwn) {
+  AddSeries({{50, 50}}, {FontSymbol(pwtest::kRed, 'x')});
+  EXPECT_EQ(DrawObjectList(port_, list_), 1);
+  EXPECT_TRUE(InkNear(QPoint(50, 50), kRedInk));
+}
+
+TEST_F(SymbolSeriesKind, ACustomSymbolMeasuresItsSizeAndAFontSymbolItsCharacter) {
+  TextStyle custom = FontSymbol(pwtest::kRed, char(3));
+  custom.styleFlags = 0x4;
+  ObjectRecord r{};
+  std::memcpy(r.attributes, &custom, sizeof custom);
+  LPoint size{};
+  Point pixels{};
+  EXPECT_EQ(MeasureSymbol(&r, port_, &size, &pixels), 3);
+  EXPECT_EQ(size.v, 12 * 256 * 72 / 96);
+  EXPECT_EQ(size.h, 12 * 256 * 72 / 96);
+  EXPECT_EQ(pixels.h, 12);
+
+  const TextStyle font = FontSymbol(pwtest::kRed, 'W');
+  std::memcpy(r.attributes, &font, sizeof font);
+  EXPECT_EQ(MeasureSymbol(&r, port_, &size, nullptr), 'W');
+  EXPECT_GT(size.h, 256) << "its glyph's width";
+  EXPECT_GT(size.v, size.h / 2) << "its line height";
+}
+
 TEST_F(SymbolSeriesKind, TheSymbolKindHitsItsBoundsEdgesIncluded) {
   const int16_t i = Add(Px(100, 100, 120, 130), kKindSymbol, SymbolObjectProc);
   struct Case {
