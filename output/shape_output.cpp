@@ -121,8 +121,8 @@ int16_t PdfConcat(uint32_t page, const float matrix[6]) {
 
 void ServicePSLocalToPage(LPoint* point) { PSLocalToPage(point); }
 
-int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t character) {
-  if (gSink) return gSink->PdfShowSymbol(pageId, element, character);
+int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t character, bool blended) {
+  if (gSink) return gSink->PdfShowSymbol(pageId, element, character, blended);
   HPDF_Page page = PdfPageOfContextId(pageId);
   if (!page || !element || !gPSContext) return 0;
   HPDF_Font font = GetPdfFont(static_cast<HPDF_Doc>(gPSContext->pdfDoc), page, element);
@@ -130,7 +130,10 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
   TextStyle style;
   std::memcpy(&style, element->textStyle, sizeof style);
   float rgb[3];
-  GetColorListRGB(style.color, rgb);
+  if (blended && element->objectRecord)
+    GetBlendStepColor(element->objectRecord, rgb);
+  else
+    GetColorListRGB(style.color, rgb);
   HPDF_Page_SetRGBFill(page, rgb[0], rgb[1], rgb[2]);
   const char ansi = char(character & 0xFF);
   WCHAR wide = 0;

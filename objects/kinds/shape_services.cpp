@@ -78,6 +78,6 @@ void ShapePSLocalToPage(LPoint* point) {
   if (gServices.psLocalToPage && point) gServices.psLocalToPage(point);
 }
 
-int16_t ShapePdfShowSymbol(uint32_t page, const PSElement* element, uint16_t character) {
-  return gServices.pdfShowSymbol ? gServices.pdfShowSymbol(page, element, character) : 0;
+int16_t ShapePdfShowSymbol(uint32_t page, const PSElement* element, uint16_t character, bool blended) {
+  return gServices.pdfShowSymbol ? gServices.pdfShowSymbol(page, element, character, blended) : 0;
 }

@@ -17,6 +17,7 @@
 #include "draw/screen_dpi.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"
+#include "objects/chart_elements.h"
 #include "objects/chart_utilities.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -208,6 +209,22 @@ char16_t ShownCharacter(const TextStyle& s) {
   return char16_t(wide);
 }
 
+// Density charts (types 75 and 76) colour a symbol by the blend step its style names.
+bool Blended(const TextStyle& s) {
+  const ChartElementServices* chart = GetChartElementServices();
+  if (!chart || !chart->chartType || s.styleByte29 == 0) return false;
+  const int16_t type = chart->chartType();
+  return type == 75 || type == 76;
+}
+
+pwgdiplus::Color* NewSymbolColour(GrafPtr port, const TextStyle& s) {
+  if (Blended(s)) {
+    const pwdraw::BlendRecord blend{s.color, s.styleByte25, s.styleByte29, s.styleByte10};
+    return pwdraw::NewBlendStepGdipColor(&blend);
+  }
+  return pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port), s.color, 255);
+}
+
 void DrawGlyph(GrafPtr port, void* data) {
   const auto* r = static_cast<const ObjectRecord*>(data);
   const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
@@ -220,8 +237,7 @@ void DrawGlyph(GrafPtr port, void* data) {
   if (size <= 0) return;
   double x = 0, y = 0;
   LPtToPtF(port, r->origin, &x, &y, gDrawingOrigin);
-  std::unique_ptr<pwgdiplus::Color> colour(
-      pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port), style.color, 255));
+  std::unique_ptr<pwgdiplus::Color> colour(NewSymbolColour(port, style));
   if (!colour) return;
   const pwgdiplus::SolidBrush brush(*colour);
   char16_t face[kFontNameChars + 1] = {};
@@ -288,7 +304,7 @@ void EmitPdf(GrafPtr port, void* data) {
   ShapePdfEmitComment(page, "Symbol");
   PSElement el;
   SymbolElement(port, r, &el);
-  ShapePdfShowSymbol(page, &el, uint16_t(SymbolCharacter(StyleOf(r)) & 0xFF));
+  ShapePdfShowSymbol(page, &el, uint16_t(SymbolCharacter(StyleOf(r)) & 0xFF), Blended(StyleOf(r)));
 }
 
 bool IsCustomSymbol(const ObjectRecord* r) { return (StyleOf(r).styleFlags & kCustomSymbol) != 0; }

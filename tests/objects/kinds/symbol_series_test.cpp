@@ -8,6 +8,7 @@
 
 #include "core/font_list.h"
 #include "core/font_services.h"
+#include "objects/chart_elements.h"
 #include "objects/chart_utilities.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/symbol_series.h"
@@ -72,7 +73,7 @@ class SymbolSink : public pwfake::TranscriptSink {
     lines.push_back(line);
     return 1;
   }
-  int16_t PdfShowSymbol(uint32_t page, const PSElement* e, uint16_t character) override {
+  int16_t PdfShowSymbol(uint32_t page, const PSElement* e, uint16_t character, bool) override {
     lines.push_back("pdf symbol " + std::to_string(page) + " " + std::string(1, char(character)) + " " +
                     std::to_string(e->point1.v) + "," + std::to_string(e->point1.h));
     return 1;
@@ -339,6 +340,37 @@ TEST_F(SymbolSeriesKind, EveryPointNotesItsFontAndAReadDocumentMapsIt) {
   EXPECT_EQ(mapped->font, 42);
   EXPECT_EQ(mapped->styleKey, 0x1234);
   SetSymbolFontMapper(saved);
+}
+
+int16_t gChartType = 0;
+
+TEST_F(SymbolSeriesKind, DensityChartsColourASymbolByItsBlendStep) {
+  const ChartElementServices* saved = GetChartElementServices();
+  ChartElementServices chart = saved ? *saved : ChartElementServices{};
+  chart.chartType = [] { return gChartType; };
+  SetChartElementServices(&chart);
+  TextStyle s = FontSymbol(pwtest::kRed, 'X');
+  s.styleByte25 = pwtest::kBlue;  // red to blue in two steps, the second
+  s.styleByte29 = 2;
+  s.styleByte10 = 2;
+  TextStyle unblended = s;
+  unblended.styleByte29 = 0;
+  struct Case {
+    int16_t type;
+    TextStyle style;
+    QColor ink;
+  } cases[] = {{75, s, kBlueInk}, {76, s, kBlueInk}, {3, s, kRedInk}, {75, unblended, kRedInk}};
+  for (const Case& c : cases) {
+    gChartType = c.type;
+    image_.fill(Qt::white);
+    ObjectRecord r{};
+    r.kind = kKindSymbol;
+    r.origin = PxPt(100, 100);
+    std::memcpy(r.attributes, &c.style, sizeof c.style);
+    EXPECT_EQ(SymbolObjectProc(kObjMsgDraw, port_, &r), 1);
+    EXPECT_TRUE(InkNear(QPoint(100, 100), c.ink)) << "type " << c.type << ", steps " << int(c.style.styleByte29);
+  }
+  SetChartElementServices(saved);
 }
 
 TEST_F(SymbolSeriesKind, CodesFrom112DrawInFontsOtherThanTheProgramsOwn) {
