@@ -268,6 +268,32 @@ void DrawGlyph(GrafPtr port, void* data) {
   g->Restore(state);
 }
 
+bool IsCustomSymbol(const ObjectRecord* r) { return (StyleOf(r).styleFlags & kCustomSymbol) != 0; }
+
+// A custom symbol's pictograph as the fill of a copy: the chart's picture-list entry, the
+// object's own drawing or the built-in pictograph of the character's number.
+void PictographFillOf(const ObjectRecord* r, ObjectRecord* copy) {
+  std::memcpy(copy, r, sizeof *copy);
+  const TextStyle s = StyleOf(r);
+  ObjectAttributes a;
+  std::memset(&a, 0, sizeof a);
+  a.fillPattern = 1;  // the pictograph alone
+  a.fillColor = s.color;
+  if (s.styleFlags & kPictureListSymbol) {
+    a.fillMode = uint8_t(uint8_t(s.styleByte28) - 128);
+    a.fillParam2 = uint8_t(s.styleByte27);
+    a.fillFlags = kHasPictograph;
+    a.fillParam3 = s.styleByte26;
+  } else if (s.styleFlags & kOwnPictographSymbol) {
+    a.fillMode = kPictoFit;
+  } else {
+    a.fillMode = kPictoFit;
+    a.fillFlags = kHasPictograph | kBuiltInPictograph;
+    a.fillParam3 = uint8_t(SymbolCharacter(s) & 0xFF);
+  }
+  std::memcpy(copy->attributes, &a, sizeof a);
+}
+
 // An element for the symbol's own PostScript and PDF: its style, its origin on the page.
 void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
   ShapeInitPSElement(el);
@@ -282,9 +308,32 @@ void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
   el->point1 = origin;
 }
 
+// A custom symbol's pictograph over a rectangle path around its bounds.
+void EmitPicturePostScript(GrafPtr port, const ObjectRecord* r) {
+  ObjectRecord filled;
+  PictographFillOf(r, &filled);
+  PSElement el;
+  ShapeInitPSElement(&el);
+  el.objectRecord = &filled;
+  el.port = port;
+  el.bounds = r->bounds;
+  std::memcpy(el.attributes, filled.attributes, sizeof el.attributes);
+  const LRect b = r->bounds;
+  const LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
+  for (int i = 0; i < 5; ++i) {
+    el.point1 = corners[i];
+    ShapePSOperator(i == 0 ? kPSMoveTo : kPSLineTo, &el);
+  }
+  ShapePSOperator(kPSFill, &el);
+}
+
 void EmitPostScript(GrafPtr port, void* data) {
   const ObjectRecord* r = ElementRecord(data);
   if (!r) return;
+  if (IsCustomSymbol(r)) {
+    EmitPicturePostScript(port, r);
+    return;
+  }
   PSElement el;
   SymbolElement(port, r, &el);
   const char16_t c = char16_t(SymbolCharacter(StyleOf(r)) & 0xFF);
@@ -302,34 +351,11 @@ void EmitPdf(GrafPtr port, void* data) {
   if (!r) return;
   const uint32_t page = uint32_t(e->words[0]);
   ShapePdfEmitComment(page, "Symbol");
+  // A pictograph has no PDF writer yet: a custom symbol stops at its comment.
+  if (IsCustomSymbol(r)) return;
   PSElement el;
   SymbolElement(port, r, &el);
   ShapePdfShowSymbol(page, &el, uint16_t(SymbolCharacter(StyleOf(r)) & 0xFF), Blended(StyleOf(r)));
-}
-
-bool IsCustomSymbol(const ObjectRecord* r) { return (StyleOf(r).styleFlags & kCustomSymbol) != 0; }
-
-// A custom symbol's pictograph as the fill of a copy: the chart's picture-list entry, the
-// object's own drawing or the built-in pictograph of the character's number.
-void PictographFillOf(const ObjectRecord* r, ObjectRecord* copy) {
-  std::memcpy(copy, r, sizeof *copy);
-  const TextStyle s = StyleOf(r);
-  ObjectAttributes a;
-  std::memset(&a, 0, sizeof a);
-  a.fillColor = s.color;
-  if (s.styleFlags & kPictureListSymbol) {
-    a.fillMode = uint8_t(uint8_t(s.styleByte28) - 128);
-    a.fillParam2 = uint8_t(s.styleByte27);
-    a.fillFlags = kHasPictograph;
-    a.fillParam3 = s.styleByte26;
-  } else if (s.styleFlags & kOwnPictographSymbol) {
-    a.fillMode = kPictoFit;
-  } else {
-    a.fillMode = kPictoFit;
-    a.fillFlags = kHasPictograph | kBuiltInPictograph;
-    a.fillParam3 = uint8_t(SymbolCharacter(s) & 0xFF);
-  }
-  std::memcpy(copy->attributes, &a, sizeof a);
 }
 
 // A custom symbol on the screen: its pictograph in the bounds inset by a point, through the
@@ -366,8 +392,6 @@ int16_t DrawSymbol(GrafPtr port, ObjectRecord* r) {
 
 int16_t OutputSymbol(GrafPtr port, ElementData* e, bool pdf) {
   if (!e || !e->record) return 0;
-  // Pictographs have no PostScript or PDF writer yet: a custom symbol writes nothing.
-  if (IsCustomSymbol(e->record)) return 1;
   ObjectRecord copy;
   std::memcpy(&copy, e->record, sizeof copy);
   ElementData local = *e;

@@ -68,11 +68,15 @@ class SymbolSink : public pwfake::TranscriptSink {
   void InitPSElement(PSElement*) override {}
   int16_t PSOperatorProc(int16_t operation, PSElement* e) override {
     std::string line = "op " + std::to_string(operation);
+    if (operation == kPSMoveTo || operation == kPSLineTo) points.push_back(e->point1);
+    if (operation == kPSFill) fillModes.push_back(e->attributes[offsetof(ObjectAttributes, fillMode)]);
     if (operation == kPSShowSymbol)
       line += " (" + std::string(e->text) + ") " + std::to_string(e->point1.v) + "," + std::to_string(e->point1.h);
     lines.push_back(line);
     return 1;
   }
+  std::vector<LPoint> points;
+  std::vector<uint8_t> fillModes;
   int16_t PdfShowSymbol(uint32_t page, const PSElement* e, uint16_t character, bool) override {
     lines.push_back("pdf symbol " + std::to_string(page) + " " + std::string(1, char(character)) + " " +
                     std::to_string(e->point1.v) + "," + std::to_string(e->point1.h));
@@ -308,10 +312,27 @@ TEST_F(SymbolSeriesKind, CustomSymbolsGoToThePictographRendererAndWriteNoText) {
   EXPECT_LE((calls[1].first - QPoint(150, 120)).manhattanLength(), 2);
   EXPECT_EQ(calls[0].second, 7 | (0x24 << 8)) << "the built-in pictograph of the character's number";
 
+  // PostScript: a rectangle path around each symbol filled by the pictograph operation; PDF: the
+  // comment alone (pictographs have no PDF writer yet). No text either way.
   SymbolSink sink;
   EXPECT_EQ(Send(i, kObjMsgPostScript), 1);
+  const std::vector<std::string> picture = {"op 1010", "op 1011", "op 1011", "op 1011", "op 1011", "op 1013"};
+  std::vector<std::string> both = picture;
+  both.insert(both.end(), picture.begin(), picture.end());
+  EXPECT_EQ(sink.lines, both);
+  // The first point's square: half its side half the 12-point custom size.
+  const int32_t half = 12 * 256 * 72 / 96 / 2, centre = 50 * kPx;
+  ASSERT_EQ(sink.points.size(), 10u);
+  EXPECT_EQ(sink.points[0].v, centre - half);
+  EXPECT_EQ(sink.points[0].h, centre - half);
+  EXPECT_EQ(sink.points[2].v, centre + half);
+  EXPECT_EQ(sink.points[2].h, centre + half);
+  EXPECT_EQ(sink.points[4].v, centre - half) << "closed at the start";
+  EXPECT_EQ(sink.points[4].h, centre - half);
+  EXPECT_EQ(sink.fillModes, (std::vector<uint8_t>{0xB4, 0xB4})) << "fitted pictographs";
+  sink.lines.clear();
   EXPECT_EQ(Send(i, kObjMsgPDF), 1);
-  EXPECT_TRUE(sink.lines.empty()) << sink.Joined();
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{"PdfEmitComment Symbol", "PdfEmitComment Symbol"}));
 }
 
 TEST_F(SymbolSeriesKind, EveryPointNotesItsFontAndAReadDocumentMapsIt) {
