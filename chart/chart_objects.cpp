@@ -1,4 +1,5 @@
 #include "chart/chart_objects.h"
+
 #include "chart/chart_regeneration.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "chart/chart_object_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/symbols.h"
 #include "core/current_records.h"
 #include "core/dirty_units.h"
 #include "core/keyed_store.h"
@@ -983,6 +985,7 @@ PWStatus MakeMasterCurrent(int16_t master, Handle store, const ChartEntry& entry
 // ---------------------------------------------------------------------------------------------
 
 void InstallChartObjectProcs() {
+  InstallSymbolFontMapper();
   RegisterObjectKindProc(kKindChart, ChartBaseObjectProc);
   RegisterObjectKindProc(kKindChart3D, Chart3DObjectProc);
   RegisterObjectKindProc(kKindChartMultiples, ChartObjectProc);

@@ -29,6 +29,7 @@
 #include "objects/object_list.h"
 #include "objects/text_object.h"
 #include "platform/bytes.h"
+#include "text/fonts/font_table.h"
 
 using namespace pwbytes;
 
@@ -502,3 +503,19 @@ int16_t CharacterSymbolCentre(int16_t objectIndex, LPoint* offset) {
   *offset = {height / 2 - 128, width / 2 + 128};
   return 1;
 }
+
+namespace {
+
+bool MapSymbolFont(int16_t font, int16_t* mapped, int16_t* word) {
+  Handle table = GetTableBeingApplied();
+  const int32_t i = FindFontEntry(font, 0, table);
+  if (i < 0 || !table || !*table) return false;
+  const char* entry = *table + int64_t(i) * kFontTableEntrySize;
+  *mapped = pwbytes::GetI16LE(entry + offsetof(FontTableEntry, currentNumber));
+  *word = pwbytes::GetI16LE(entry + offsetof(FontTableEntry, word));
+  return true;
+}
+
+}  // namespace
+
+void InstallSymbolFontMapper() { SetSymbolFontMapper(MapSymbolFont); }

@@ -72,3 +72,6 @@ PWStatus ColourDensitySymbol(SymbolContext* context);
 
 // The offset from a symbol object's character box to its centre, 1/256 point; answers 1.
 int16_t CharacterSymbolCentre(int16_t objectIndex, LPoint* offset);
+
+// Symbols read with a document take their fonts through its font table; at start-up.
+void InstallSymbolFontMapper();

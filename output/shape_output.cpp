@@ -1,9 +1,18 @@
 #include "output/shape_output.h"
 
+#include <QByteArray>
+#include <QString>
+#include <cstring>
+
 #include "chart/chart_object_seam.h"
 #include "chart/engine/engine_geometry.h"
 #include "model/canvas_win_seam.h"
+#include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
+#include "output/ps_driver.h"
+#include "output/ps_operator.h"
+#include "objects/object_attributes.h"
+#include "platform/codepage/codepage.h"
 #include "text/styled/rotate_point.h"
 
 namespace pwoutput {
@@ -110,6 +119,42 @@ int16_t PdfConcat(uint32_t page, const float matrix[6]) {
   return p ? int16_t(HPDF_Page_Concat(p, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5])) : int16_t(0);
 }
 
+void ServicePSLocalToPage(LPoint* point) { PSLocalToPage(point); }
+
+int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t character, bool blended) {
+  if (gSink) return gSink->PdfShowSymbol(pageId, element, character, blended);
+  HPDF_Page page = PdfPageOfContextId(pageId);
+  if (!page || !element || !gPSContext) return 0;
+  HPDF_Font font = GetPdfFont(static_cast<HPDF_Doc>(gPSContext->pdfDoc), page, element);
+  if (!font) return 0;
+  TextStyle style;
+  std::memcpy(&style, element->textStyle, sizeof style);
+  float rgb[3];
+  if (blended && element->objectRecord)
+    GetBlendStepColor(element->objectRecord, rgb);
+  else
+    GetColorListRGB(style.color, rgb);
+  HPDF_Page_SetRGBFill(page, rgb[0], rgb[1], rgb[2]);
+  const char ansi = char(character & 0xFF);
+  WCHAR wide = 0;
+  if (pwcodepage::MultiByteToWideChar(CP_ACP, 0, &ansi, 1, &wide, 1) != 1 || wide == 0) return 0;
+  const QByteArray utf8 = QString(QChar(char16_t(wide))).toUtf8();
+  // The element's scale, its point as the translation, set upright in the flipped page.
+  const double a = element->operands[0] / 256.0, b = element->operands[1] / 256.0;
+  const double c = element->operands[2] / 256.0, d = element->operands[3] / 256.0;
+  const double tx = element->point1.h / 256.0, ty = element->point1.v / 256.0;
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetTextMatrix(page, HPDF_REAL(a), HPDF_REAL(b), HPDF_REAL(-c), HPDF_REAL(-d), HPDF_REAL(tx),
+                          HPDF_REAL(ty));
+  const double w = HPDF_Font_GetUnicodeWidth(font, HPDF_UNICODE(wide));
+  const double size = style.size;
+  HPDF_Page_MoveTextPos(page, HPDF_REAL(-(w * size / 2000)), HPDF_REAL(1 - w * size / 2000));
+  HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
+  HPDF_Page_ShowText(page, utf8.constData());
+  HPDF_Page_EndText(page);
+  return 1;
+}
+
 }  // namespace pwoutput
 
 namespace {
@@ -135,6 +180,8 @@ void InstallShapeKindServices() {
   s.pdfConcat = pwoutput::PdfConcat;
   s.makeArcPolygon = ArcPolygon;
   s.rotatePoint = RotatePoint;
+  s.psLocalToPage = pwoutput::ServicePSLocalToPage;
+  s.pdfShowSymbol = pwoutput::PdfShowSymbol;
   SetShapeKindServices(s);
   SetObjectWalkProc(pwoutput::SendToObjectsInRect);
   SetChartOutputOps(&pwoutput::kChartOutput);

@@ -36,6 +36,9 @@ class OutputSink {
   virtual int16_t PdfRestoreState(uint32_t /*page*/) { return 0; }
   virtual int16_t PdfClip(uint32_t /*page*/) { return 0; }
   virtual int16_t PdfConcat(uint32_t /*page*/, const float* /*matrix*/) { return 0; }
+  virtual int16_t PdfShowSymbol(uint32_t /*page*/, const PSElement*, uint16_t /*character*/, bool /*blended*/) {
+    return 0;
+  }
 };
 
 // Returns the sink replaced; nil removes it. The sink stays the caller's.

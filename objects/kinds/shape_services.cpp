@@ -73,3 +73,11 @@ LPoint* ShapeRotatePoint(LPoint* point, LPoint centre, double sine, double cosin
   if (gServices.rotatePoint) return gServices.rotatePoint(point, centre, sine, cosine, angle);
   return point;
 }
+
+void ShapePSLocalToPage(LPoint* point) {
+  if (gServices.psLocalToPage && point) gServices.psLocalToPage(point);
+}
+
+int16_t ShapePdfShowSymbol(uint32_t page, const PSElement* element, uint16_t character, bool blended) {
+  return gServices.pdfShowSymbol ? gServices.pdfShowSymbol(page, element, character, blended) : 0;
+}

@@ -42,6 +42,12 @@ struct ShapeKindServices {
   // A handle of LPoints: an 8-byte header, the start point, three points a piece; nil on failure.
   Handle (*makeArcPolygon)(const LRect* rect, int32_t start, int32_t end, int32_t largestPiece) = nullptr;
   LPoint* (*rotatePoint)(LPoint* point, LPoint centre, double sine, double cosine, int16_t angle) = nullptr;
+  // A point of the output port mapped to the PostScript page.
+  void (*psLocalToPage)(LPoint* point) = nullptr;
+  // One symbol character of the element's text style centred on the element's point1 (page
+  // coordinates) in the element's font and colour, or with blended set in the blend step its
+  // object's style names; 1 written, 0 when there is no page or font.
+  int16_t (*pdfShowSymbol)(uint32_t page, const PSElement* element, uint16_t character, bool blended) = nullptr;
 };
 
 // Returns the services replaced.
@@ -65,3 +71,5 @@ int16_t ShapePdfClip(uint32_t page);          // 0
 int16_t ShapePdfConcat(uint32_t page, const float matrix[6]);  // 0
 Handle ShapeMakeArcPolygon(const LRect* rect, int32_t start, int32_t end, int32_t largestPiece);  // nil
 LPoint* ShapeRotatePoint(LPoint* point, LPoint centre, double sine, double cosine, int16_t angle);
+void ShapePSLocalToPage(LPoint* point);  // unchanged
+int16_t ShapePdfShowSymbol(uint32_t page, const PSElement* element, uint16_t character, bool blended);  // 0

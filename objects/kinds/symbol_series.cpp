@@ -3,12 +3,34 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QImage>
+#include <memory>
+
+#include "core/font_list.h"
+#include "core/font_services.h"
+#include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "draw/gdiplus_objects.h"
+#include "draw/page_coords.h"
+#include "draw/pen_colour.h"
 #include "draw/screen_dpi.h"
+#include "model/current_graphics.h"
+#include "model/window_record.h"
+#include "objects/chart_elements.h"
+#include "objects/chart_utilities.h"
+#include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/picto_fill.h"
+#include "objects/track_data.h"
 #include "platform/bytes.h"
-#include "core/utilities.h"
+#include "platform/codepage/codepage.h"
+#include "platform/gdiplus/text.h"
+#include "platform/win32/nls.h"
+#include "toolbox/drawing.h"
 #include "toolbox/memory.h"
 
 using namespace pwbytes;
@@ -36,9 +58,6 @@ void RemoveObject(Handle list, SymbolEntryList* e) {
 
 }  // namespace
 
-int16_t SymbolSeriesObjectProc(int16_t message, GrafPtr port, void* data) {
-  return BaseObjectProc(message, port, data);
-}
 
 int32_t SymbolHalfSize(const uint8_t* style) {
   const int32_t dpi = ScreenDpi();
@@ -139,4 +158,572 @@ PWStatus FinishSymbolSeries(Handle list, SymbolEntryList* e) {
   e->entries = nullptr;
   e->object = -1;
   return kStatusOK;
+}
+
+// ---- the symbol kind ----
+
+namespace {
+
+constexpr uint32_t kSymbolStyleChanges = 0x40A00730;
+constexpr uint8_t kFaceNotNoted = 0x80;
+constexpr int32_t kShadowHitGrowth = 15 * 256;
+constexpr int16_t kEntrySelected = 0x1;
+constexpr uint32_t kObjOnlyHitPoint = 0x4;
+constexpr size_t kSettingsRecordSize = 40;
+constexpr char16_t kOwnSymbolFace[] = u"VexaSymbol";
+// Style flags of custom symbols, and the pictograph fill they make.
+constexpr uint8_t kPictureListSymbol = 0x8;
+constexpr uint8_t kOwnPictographSymbol = 0x10;
+constexpr uint8_t kPictoFit = 0xB4;
+constexpr uint8_t kHasPictograph = 0x20;
+constexpr uint8_t kBuiltInPictograph = 0x04;
+
+SymbolFontMapper gFontMapper = nullptr;
+
+TextStyle StyleOf(const ObjectRecord* r) {
+  TextStyle s;
+  std::memcpy(&s, r->attributes, sizeof s);
+  return s;
+}
+
+uint16_t SymbolCharacter(const TextStyle& s) { return uint16_t(s.styleWord8); }
+
+ObjectRecord* ElementRecord(void* data) {
+  auto* e = static_cast<ElementData*>(data);
+  return e ? e->record : nullptr;
+}
+
+bool IsOwnSymbolFont(int16_t font) {
+  char16_t face[kFontNameChars + 1] = {};
+  if (!GetFontNameForNumber(font, face)) return false;
+  return QString::fromUtf16(face).compare(QString::fromUtf16(kOwnSymbolFace), Qt::CaseInsensitive) == 0;
+}
+
+// The character as it is shown: the program's own symbol font draws nothing for 112 and above.
+char16_t ShownCharacter(const TextStyle& s) {
+  const uint16_t c = SymbolCharacter(s) & 0xFF;
+  if (c >= 112 && IsOwnSymbolFont(s.font)) return u' ';
+  const char ansi = char(c);
+  WCHAR wide = 0;
+  if (pwcodepage::MultiByteToWideChar(CP_ACP, 0, &ansi, 1, &wide, 1) != 1) return char16_t(c);
+  return char16_t(wide);
+}
+
+// Density charts (types 75 and 76) colour a symbol by the blend step its style names.
+bool Blended(const TextStyle& s) {
+  const ChartElementServices* chart = GetChartElementServices();
+  if (!chart || !chart->chartType || s.styleByte29 == 0) return false;
+  const int16_t type = chart->chartType();
+  return type == 75 || type == 76;
+}
+
+pwgdiplus::Color* NewSymbolColour(GrafPtr port, const TextStyle& s) {
+  if (Blended(s)) {
+    const pwdraw::BlendRecord blend{s.color, s.styleByte25, s.styleByte29, s.styleByte10};
+    return pwdraw::NewBlendStepGdipColor(&blend);
+  }
+  return pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port), s.color, 255);
+}
+
+void DrawGlyph(GrafPtr port, void* data) {
+  const auto* r = static_cast<const ObjectRecord*>(data);
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  if (!r || !w || !w->currentDC) return;
+  pwgdiplus::Graphics* g = gCurrentGraphics;
+  if (!g || g->GetLastStatus() != pwgdiplus::Ok) return;
+  const TextStyle style = StyleOf(r);
+  const double zoom = pwdraw::GetPortZoom(port);
+  const double size = style.size * zoom;
+  if (size <= 0) return;
+  double x = 0, y = 0;
+  LPtToPtF(port, r->origin, &x, &y, gDrawingOrigin);
+  std::unique_ptr<pwgdiplus::Color> colour(NewSymbolColour(port, style));
+  if (!colour) return;
+  const pwgdiplus::SolidBrush brush(*colour);
+  char16_t face[kFontNameChars + 1] = {};
+  GetFontNameForNumber(style.font, face);
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
+  const WCHAR text[2] = {WCHAR(ShownCharacter(style)), 0};
+
+  const pwgdiplus::GraphicsState state = g->Save();
+  g->SetSmoothingMode(pwgdiplus::SmoothingModeAntiAlias);
+  g->SetCompositingQuality(pwgdiplus::CompositingQualityHighQuality);
+  g->SetTextRenderingHint(pwgdiplus::TextRenderingHintAntiAlias);
+  g->TranslateTransform(float(x), float(y));
+  const double resolution = w->resolution ? w->resolution : 72;
+  g->ScaleTransform(float(72 / resolution), float(72 / resolution));
+  pwgdiplus::RectF box;
+  const float layout = float(256 * zoom);
+  g->MeasureString(text, 1, &font, pwgdiplus::RectF(0, 0, layout, layout),
+                   pwgdiplus::StringFormat::GenericTypographic(), &box);
+  box.X = 0;
+  box.Y += box.Height * 0.0025f;
+  box.X -= box.Width / 2;
+  box.Y -= box.Height / 2;
+  box.Y -= box.Height * 0.005f;
+  box.Height += box.Height * 0.01f;
+  g->DrawString(text, 1, &font, pwgdiplus::PointF(box.X, box.Y), pwgdiplus::StringFormat::GenericTypographic(),
+                &brush);
+  g->Restore(state);
+}
+
+bool IsCustomSymbol(const ObjectRecord* r) { return (StyleOf(r).styleFlags & kCustomSymbol) != 0; }
+
+// A custom symbol's pictograph as the fill of a copy: the chart's picture-list entry, the
+// object's own drawing or the built-in pictograph of the character's number.
+void PictographFillOf(const ObjectRecord* r, ObjectRecord* copy) {
+  std::memcpy(copy, r, sizeof *copy);
+  const TextStyle s = StyleOf(r);
+  ObjectAttributes a;
+  std::memset(&a, 0, sizeof a);
+  a.fillPattern = 1;  // the pictograph alone
+  a.fillColor = s.color;
+  if (s.styleFlags & kPictureListSymbol) {
+    a.fillMode = uint8_t(uint8_t(s.styleByte28) - 128);
+    a.fillParam2 = uint8_t(s.styleByte27);
+    a.fillFlags = kHasPictograph;
+    a.fillParam3 = s.styleByte26;
+  } else if (s.styleFlags & kOwnPictographSymbol) {
+    a.fillMode = kPictoFit;
+  } else {
+    a.fillMode = kPictoFit;
+    a.fillFlags = kHasPictograph | kBuiltInPictograph;
+    a.fillParam3 = uint8_t(SymbolCharacter(s) & 0xFF);
+  }
+  std::memcpy(copy->attributes, &a, sizeof a);
+}
+
+// An element for the symbol's own PostScript and PDF: its style, its origin on the page.
+void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = r;
+  el->port = port;
+  el->bounds = r->bounds;
+  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
+  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
+  std::memcpy(el->operands, identity, sizeof identity);
+  LPoint origin = r->origin;
+  ShapePSLocalToPage(&origin);
+  el->point1 = origin;
+}
+
+// A custom symbol's pictograph over a rectangle path around its bounds.
+void EmitPicturePostScript(GrafPtr port, const ObjectRecord* r) {
+  ObjectRecord filled;
+  PictographFillOf(r, &filled);
+  PSElement el;
+  ShapeInitPSElement(&el);
+  el.objectRecord = &filled;
+  el.port = port;
+  el.bounds = r->bounds;
+  std::memcpy(el.attributes, filled.attributes, sizeof el.attributes);
+  const LRect b = r->bounds;
+  const LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
+  for (int i = 0; i < 5; ++i) {
+    el.point1 = corners[i];
+    ShapePSOperator(i == 0 ? kPSMoveTo : kPSLineTo, &el);
+  }
+  ShapePSOperator(kPSFill, &el);
+}
+
+void EmitPostScript(GrafPtr port, void* data) {
+  const ObjectRecord* r = ElementRecord(data);
+  if (!r) return;
+  if (IsCustomSymbol(r)) {
+    EmitPicturePostScript(port, r);
+    return;
+  }
+  PSElement el;
+  SymbolElement(port, r, &el);
+  const char16_t c = char16_t(SymbolCharacter(StyleOf(r)) & 0xFF);
+  const char text[2] = {char(c), 0};
+  SetPSElementText(&el, text);
+  ShapePSOperator(kPSTextFont, &el);
+  ShapePSOperator(kPSBeginPicture, &el);
+  ShapePSOperator(kPSShowSymbol, &el);
+  ShapePSOperator(kPSEndPicture, &el);
+}
+
+void EmitPdf(GrafPtr port, void* data) {
+  auto* e = static_cast<ElementData*>(data);
+  const ObjectRecord* r = e ? e->record : nullptr;
+  if (!r) return;
+  const uint32_t page = uint32_t(e->words[0]);
+  ShapePdfEmitComment(page, "Symbol");
+  // A pictograph has no PDF writer yet: a custom symbol stops at its comment.
+  if (IsCustomSymbol(r)) return;
+  PSElement el;
+  SymbolElement(port, r, &el);
+  ShapePdfShowSymbol(page, &el, uint16_t(SymbolCharacter(StyleOf(r)) & 0xFF), Blended(StyleOf(r)));
+}
+
+// A custom symbol on the screen: its pictograph in the bounds inset by a point, through the
+// pictograph renderer (nothing while none is installed).
+void DrawSymbolPicture(GrafPtr port, void* data) {
+  const auto* r = static_cast<const ObjectRecord*>(data);
+  if (!r) return;
+  ObjectRecord filled;
+  PictographFillOf(r, &filled);
+  LRect inner = r->bounds;
+  InsetLRect(&inner, kOnePoint, kOnePoint);
+  Rect box{};
+  LRectToRect(port, &inner, &box, gDrawingOrigin);
+  DrawPictoFill(port, &filled, &box);
+}
+
+int16_t DrawSymbol(GrafPtr port, ObjectRecord* r) {
+  if (!r) return 1;
+  // Drawn from a copy: measuring may move the list the record lies in.
+  ObjectRecord copy;
+  std::memcpy(&copy, r, sizeof copy);
+  if (copy.flags & kObjFindMode) {
+    // Dragged: the bounds in the pen's pattern, nothing else.
+    Rect box{};
+    LRectToRect(port, &copy.bounds, &box, gDrawingOrigin);
+    pwml_PaintRect(&box);
+    return 1;
+  }
+  const EffectDrawRoutine routine = IsCustomSymbol(&copy) ? DrawSymbolPicture : DrawGlyph;
+  if (StyleOf(&copy).textShadowOn) DrawObjectShadow(port, &copy, routine, 1);
+  routine(port, &copy);
+  return 1;
+}
+
+int16_t OutputSymbol(GrafPtr port, ElementData* e, bool pdf) {
+  if (!e || !e->record) return 0;
+  ObjectRecord copy;
+  std::memcpy(&copy, e->record, sizeof copy);
+  ElementData local = *e;
+  local.record = &copy;
+  const EffectDrawRoutine routine = pdf ? EmitPdf : EmitPostScript;
+  if (StyleOf(&copy).textShadowOn) DrawObjectShadow(port, &local, routine, 0);
+  routine(port, &local);
+  return 1;
+}
+
+// Two handles on the rectangle's vertical centre, 3 pixels outside its left and right edges.
+void DrawSideHandles(GrafPtr port, const LRect& area) {
+  Rect r{};
+  LRectToRect(port, &area, &r, gDrawingOrigin);
+  const int16_t v = int16_t((r.top + r.bottom) / 2);
+  DrawSelectionHandle(port, Point{v, int16_t(r.left - 3)}, 1);
+  DrawSelectionHandle(port, Point{v, int16_t(r.right + 3)}, 1);
+}
+
+int16_t NoteSymbolFont(const ObjectRecord* r) {
+  if (!r) return 0;
+  const TextStyle s = StyleOf(r);
+  NoteFontUsed(s.font, int16_t(s.face & ~kFaceNotNoted), s.size, uint16_t(s.styleKey));
+  return 1;
+}
+
+int16_t RemapSymbolFont(ObjectRecord* r) {
+  if (!r || !gFontMapper) return 1;
+  TextStyle s = StyleOf(r);
+  int16_t font = 0, word = 0;
+  if (!gFontMapper(s.font, &font, &word)) return 1;
+  s.font = font;
+  s.styleKey = word;
+  std::memcpy(r->attributes, &s, sizeof s);
+  return 1;
+}
+
+}  // namespace
+
+SymbolFontMapper SetSymbolFontMapper(SymbolFontMapper mapper) {
+  const SymbolFontMapper previous = gFontMapper;
+  gFontMapper = mapper;
+  return previous;
+}
+
+int16_t SymbolObjectProc(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgSetTextStyle: {
+      auto* b = static_cast<AttributeChangeBlock*>(data);
+      if (!b || !b->record) return 0;
+      TextStyle target = StyleOf(b->record), reference;
+      std::memcpy(&reference, b->block, sizeof reference);
+      ApplyTextStyleChange(&target, &reference, b->mask & kSymbolStyleChanges);
+      std::memcpy(b->record->attributes, &target, sizeof target);
+      return 1;
+    }
+    case kObjMsgDraw:
+      return DrawSymbol(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgHilite: {
+      const ObjectRecord* r = ElementRecord(data);
+      if (!r) return 0;
+      DrawSideHandles(port, r->bounds);
+      return 1;
+    }
+    case kObjMsgPostScript:
+      return OutputSymbol(port, static_cast<ElementData*>(data), false);
+    case kObjMsgPDF:
+      return OutputSymbol(port, static_cast<ElementData*>(data), true);
+    case kObjMsgFontsUsed:
+      return NoteSymbolFont(ElementRecord(data));
+    case kObjMsgRemapFonts:
+      return RemapSymbolFont(ElementRecord(data));
+    case kObjMsgHitTest: {
+      auto* e = static_cast<ElementData*>(data);
+      if (!e || !e->record) return 0;
+      const LRect b = e->record->bounds;
+      const int32_t v = e->words[1], h = e->words[2];
+      return v >= b.top && v <= b.bottom && h >= b.left && h <= b.right ? 2 : 0;
+    }
+    case kObjMsgFontsUsedAll:
+      return 1;
+    default:
+      return BaseObjectProc(message, port, data);
+  }
+}
+
+int16_t MeasureSymbol(const ObjectRecord* record, GrafPtr port, LPoint* size, Point* pixels) {
+  LPoint measured{};
+  if (!record) {
+    if (size) *size = measured;
+    return 0;
+  }
+  const TextStyle s = StyleOf(record);
+  const int32_t dpi = ScreenDpi();
+  if (s.styleFlags & kCustomSymbol) {
+    const int32_t side = int32_t(int64_t(int8_t(s.size)) * 256 * 72 / dpi);
+    measured = LPoint{side, side};
+  } else {
+    char16_t face[kFontNameChars + 1] = {};
+    GetFontNameForNumber(s.font, face);
+    const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+    const pwgdiplus::Font font(&family, float(std::max<int>(s.size, 1)), pwgdiplus::FontStyleRegular,
+                               pwgdiplus::UnitPoint);
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pwgdiplus::Graphics g(&image);
+    const WCHAR text[2] = {WCHAR(ShownCharacter(s)), 0};
+    pwgdiplus::RectF box;
+    g.MeasureString(text, 1, &font, pwgdiplus::RectF(0, 0, 1000, 1000), pwgdiplus::StringFormat::GenericTypographic(),
+                    &box);
+    measured = LPoint{int32_t(int64_t(int32_t(box.Height)) * 256 * 72 / dpi),
+                      int32_t(int64_t(int32_t(box.Width)) * 256 * 72 / dpi)};
+  }
+  if (size) *size = measured;
+  if (pixels) *pixels = Point{int16_t(LToPix(port, measured.v)), int16_t(LToPix(port, measured.h))};
+  return int16_t(SymbolCharacter(s) & 0xFF);
+}
+
+// ---- the symbol series kind ----
+
+uint32_t ReadSymbolEntries(Handle points, std::vector<SymbolEntry>* out) {
+  out->clear();
+  if (!points || !*points) return 0;
+  const Size size = pwml_GetHandleSize(points);
+  if (size < kSymbolSeriesHeaderSize) return 0;
+  const char* p = *points;
+  const uint32_t flags = GetU32LE(p);
+  const int32_t n = int32_t((size - kSymbolSeriesHeaderSize) / kSymbolEntrySize);
+  out->reserve(size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const char* e = p + kSymbolSeriesHeaderSize + int64_t(i) * kSymbolEntrySize;
+    out->push_back(SymbolEntry{GetI16LE(e), GetI16LE(e + kSymbolEntryIdAt), GetI16LE(e + kSymbolEntrySeriesAt),
+                               GetI16LE(e + kSymbolEntryPointAt),
+                               LPoint{GetI32LE(e + kSymbolEntryVAt), GetI32LE(e + kSymbolEntryHAt)}});
+  }
+  return flags;
+}
+
+namespace {
+
+Handle PointsOf(const ObjectRecord* r) { return r ? FromSlot<char*>(r->data) : nullptr; }
+
+LRect PointRect(LPoint at, LPoint size) {
+  const int32_t hv = size.v / 2, hh = size.h / 2;
+  return LRect{at.v - hv, at.h - hh, at.v + hv, at.h + hh};
+}
+
+// The symbol attributes of one point: the series' settings record, or with own settings the
+// point's, keeping the series' font, size, face, alignment and style flags. False when a point's
+// own record cannot be read.
+bool PointAttributes(const SymbolEntry& entry, bool ownSettings, uint8_t attributes[32]) {
+  const auto read = GetChartUtilityServices().getChartRecord;
+  if (!read) return !ownSettings;
+  uint8_t series[kSettingsRecordSize] = {};
+  if (read(entry.id, entry.series, 0, series, int32_t(sizeof series)) <= 0) std::memcpy(attributes, series, 32);
+  if (!ownSettings) return true;
+  uint8_t own[kSettingsRecordSize] = {};
+  if (read(entry.id, entry.series, entry.point, own, int32_t(sizeof own)) > 0) return false;
+  TextStyle mine, master;
+  std::memcpy(&mine, own, sizeof mine);
+  std::memcpy(&master, attributes, sizeof master);
+  mine.font = master.font;
+  mine.size = master.size;
+  mine.face = master.face;
+  mine.align = master.align;
+  mine.styleFlags = master.styleFlags;
+  std::memcpy(attributes, &mine, sizeof mine);
+  return true;
+}
+
+// Each point through the symbol kind with a temporary record. A point whose own settings cannot
+// be read ends the series; the page goes on drawing.
+int16_t DrawSymbolSeries(GrafPtr port, const ObjectRecord* record, int16_t message, const ElementData* caller) {
+  if (!record) return 0;
+  std::vector<SymbolEntry> entries;
+  const uint32_t flags = ReadSymbolEntries(PointsOf(record), &entries);
+  if (entries.empty()) return 1;
+  ObjectRecord temp;
+  std::memcpy(&temp, record, sizeof temp);
+  temp.data = 0;
+  if (message == kObjMsgPostScript) temp.trackState = 0;
+  if (message == kObjMsgPDF && caller) temp.trackState = caller->words[0];
+  LPoint size{};
+  MeasureSymbol(&temp, port, &size, nullptr);
+  const int32_t d = std::max(size.h / 2, size.v / 2);
+  for (const SymbolEntry& entry : entries) {
+    temp.bounds = LRect{entry.position.v - d, entry.position.h - d, entry.position.v + d, entry.position.h + d};
+    temp.geometry = temp.bounds;
+    temp.origin = entry.position;
+    if (!PointAttributes(entry, (flags & kSymbolSeriesOwnSettings) != 0, temp.attributes)) break;
+    if (message == kObjMsgDraw) {
+      SymbolObjectProc(message, port, &temp);
+    } else {
+      ElementData block{};
+      block.record = &temp;
+      if (message == kObjMsgPDF && caller) block.words[0] = caller->words[0];
+      if (message == kObjMsgFontsUsed && caller) block.word = caller->word;
+      SymbolObjectProc(message, port, &block);
+    }
+    ResetForeBackColors();
+  }
+  return 1;
+}
+
+// The first point whose symbol rectangle holds the point: its 1-based number, 0 for none.
+int32_t HitPoint(GrafPtr port, const ObjectRecord* r, LPoint at) {
+  std::vector<SymbolEntry> entries;
+  const uint32_t flags = ReadSymbolEntries(PointsOf(r), &entries);
+  LPoint size{};
+  MeasureSymbol(r, port, &size, nullptr);
+  if (flags & kSymbolSeriesShadow) {
+    size.v += kShadowHitGrowth;
+    size.h += kShadowHitGrowth;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const LRect b = PointRect(entries[i].position, size);
+    if (at.v >= b.top && at.v <= b.bottom && at.h >= b.left && at.h <= b.right) return int32_t(i + 1);
+  }
+  return 0;
+}
+
+int16_t HitTestSeries(GrafPtr port, ElementData* e) {
+  if (!e || !e->record) return 0;
+  const int32_t hit = HitPoint(port, e->record, LPoint{e->words[1], e->words[2]});
+  // Measuring may have moved the list.
+  ObjectRecord* r = e->list && e->index >= 0 ? ObjectRecordAt(e->list, e->index) : e->record;
+  if (r) {
+    e->record = r;
+    r->data2 = uint32_t(hit);
+  }
+  return hit ? 1 : 0;
+}
+
+int16_t HitSelectedPoint(GrafPtr port, ElementData* e) {
+  const int16_t answer = HitTestSeries(port, e);
+  e->word = 0;
+  if (!answer) return 0;
+  std::vector<SymbolEntry> entries;
+  ReadSymbolEntries(PointsOf(e->record), &entries);
+  const uint32_t hit = e->record->data2;
+  if (hit >= 1 && hit <= entries.size() && (entries[hit - 1].flags & kEntrySelected)) e->word = 1;
+  return answer;
+}
+
+void SetEntryFlags(Handle points, size_t index, int16_t flags) {
+  if (!points || !*points) return;
+  const int64_t at = kSymbolSeriesHeaderSize + int64_t(index) * kSymbolEntrySize;
+  if (at + kSymbolEntrySize > pwml_GetHandleSize(points)) return;
+  PutU16LE(*points + at, uint16_t(flags));
+}
+
+// Message 49: the hit point alone with object flag 4, else every point, selected and handled.
+int16_t HiliteSeries(GrafPtr port, ElementData* e, bool select) {
+  if (!e || !e->record) return 0;
+  const ObjectRecord copy = *e->record;
+  std::vector<SymbolEntry> entries;
+  ReadSymbolEntries(PointsOf(&copy), &entries);
+  LPoint size{};
+  MeasureSymbol(&copy, port, &size, nullptr);
+  Handle points = PointsOf(&copy);
+  const uint32_t hit = copy.data2;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (select) {
+      if ((copy.flags & kObjOnlyHitPoint) && hit != i + 1) continue;
+      SetEntryFlags(points, i, int16_t(entries[i].flags | kEntrySelected));
+    } else {
+      if (!(entries[i].flags & kEntrySelected)) continue;
+      SetEntryFlags(points, i, int16_t(entries[i].flags & ~kEntrySelected));
+    }
+    DrawSideHandles(port, PointRect(entries[i].position, size));
+  }
+  return 1;
+}
+
+int16_t MoveSeries(GrafPtr port, ReshapeBlock* b) {
+  const int16_t answer = BaseObjectProc(kObjMsgMove, port, b);
+  if (!b || !b->track || !b->list) return answer;
+  const auto* td = static_cast<const TrackData*>(b->track);
+  const LPoint current = td->current, anchor = td->anchor;
+  const int32_t dv = current.v - anchor.v, dh = current.h - anchor.h;
+  const ObjectRecord* r = ObjectRecordAt(b->list, b->index);
+  Handle points = PointsOf(r);
+  if (!points || !*points) return answer;
+  const Size size = pwml_GetHandleSize(points);
+  for (int64_t at = kSymbolSeriesHeaderSize; at + kSymbolEntrySize <= size; at += kSymbolEntrySize) {
+    char* entry = *points + at;
+    PutU32LE(entry + kSymbolEntryVAt, uint32_t(GetI32LE(entry + kSymbolEntryVAt) + dv));
+    PutU32LE(entry + kSymbolEntryHAt, uint32_t(GetI32LE(entry + kSymbolEntryHAt) + dh));
+  }
+  return answer;
+}
+
+// The record an element names, copied: the list may move while the points are drawn.
+bool CopyOfElement(void* data, ObjectRecord* copy) {
+  const ObjectRecord* r = ElementRecord(data);
+  if (!r) return false;
+  std::memcpy(copy, r, sizeof *copy);
+  return true;
+}
+
+}  // namespace
+
+int16_t SymbolSeriesObjectProc(int16_t message, GrafPtr port, void* data) {
+  auto* e = static_cast<ElementData*>(data);
+  ObjectRecord copy;
+  switch (message) {
+    case kObjMsgSetTextStyle:
+      return SymbolObjectProc(message, port, data);
+    case kObjMsgDraw: {
+      const auto* r = static_cast<const ObjectRecord*>(data);
+      if (!r) return 0;
+      std::memcpy(&copy, r, sizeof copy);
+      return DrawSymbolSeries(port, &copy, message, nullptr);
+    }
+    case kObjMsgHilite:
+      return HiliteSeries(port, e, true);
+    case kObjMsgUnhilite:
+      return HiliteSeries(port, e, false);
+    case kObjMsgPostScript:
+    case kObjMsgPDF:
+    case kObjMsgFontsUsed:
+    case kObjMsgFontsUsedAll:
+      if (!CopyOfElement(data, &copy)) return 0;
+      return DrawSymbolSeries(port, &copy, message, e);
+    case kObjMsgMove:
+      return MoveSeries(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgRemapFonts:
+      return PointsOf(ElementRecord(data)) ? SymbolObjectProc(message, port, data) : 1;
+    case kObjMsgHitTest:
+      return HitTestSeries(port, e);
+    case kObjMsgSymbolSeries:
+      return HitSelectedPoint(port, e);
+    default:
+      return BaseObjectProc(message, port, data);
+  }
 }

@@ -3,12 +3,16 @@
 // value. Its data handle lists the points: a 4-byte flags word, then 20-byte entries, each the
 // entry flags (i16; 1 selected), the part key (record id, series, point), four spare bytes and
 // the symbol's centre (v, h; i32). The chart builder fills it in three calls: start, one entry a
-// point, finish. Drawing the symbols comes with the symbol renderer.
+// point, finish. Each point is drawn by handing a temporary symbol record to the symbol kind.
 #include <cstdint>
+#include <vector>
 
 #include "core/status.h"
 #include "model/page_coords.h"
+#include "toolbox/mactypes.h"
 #include "toolbox/pwml.h"
+
+struct ObjectRecord;
 
 inline constexpr uint16_t kKindSymbolSeries = 53;
 inline constexpr int32_t kSymbolSeriesHeaderSize = 4;
@@ -33,7 +37,26 @@ struct SymbolEntryList {
   LRect extent{};  // the union of the origins
 };
 
+// The symbol kind (31): one character of a symbol font centred on the record's origin.
+int16_t SymbolObjectProc(int16_t message, GrafPtr port, void* data);
 int16_t SymbolSeriesObjectProc(int16_t message, GrafPtr port, void* data);
+
+// A series' point list read out: the flags word and each entry's key, flags and position.
+struct SymbolEntry {
+  int16_t flags;
+  int16_t id, series, point;
+  LPoint position;
+};
+uint32_t ReadSymbolEntries(Handle points, std::vector<SymbolEntry>* out);
+
+// The symbol's measured width and height in page units (and, with a port, in its pixels);
+// answers the symbol character's low byte.
+int16_t MeasureSymbol(const ObjectRecord* record, GrafPtr port, LPoint* size, Point* pixels);
+
+// The font of a symbol as the document font table being applied names it: false when the table
+// lacks the font. Installed by the chart layer; without it fonts stay as they are.
+using SymbolFontMapper = bool (*)(int16_t font, int16_t* mapped, int16_t* word);
+SymbolFontMapper SetSymbolFontMapper(SymbolFontMapper mapper);
 
 // Where a point's symbol goes: 0 with the origin, 1 to leave the point out, else a failure.
 using SymbolPlacer = PWStatus (*)(void* context, LPoint* origin);

@@ -816,15 +816,11 @@ TEST_F(Slice, ThePdfCarriesTheLatinTitlesAsText) {
 }
 
 // Saved again after opening, a document gives the same bytes, and so does its copy saved again.
-// The line chart is left out: its symbol series have no procedure after a read yet (no procedure
-// is installed for their kind), so their records change with the first save after opening.
 TEST_F(Slice, ADocumentSavedAgainAfterOpeningKeepsItsBytes) {
   const QString first = Path("sample.pw7");
   {
     pwtest::SampleDocument made;
-    pwtest::SampleOptions options;
-    options.lineChart = false;
-    ASSERT_TRUE(pwtest::MakeSampleDocument(made, options));
+    ASSERT_TRUE(pwtest::MakeSampleDocument(made));
     ASSERT_TRUE(pwtest::SaveSampleDocument(made, first));
   }
   Keep(first, "saved.pw7");
