@@ -25,3 +25,7 @@ void GetPatternByIndex(int16_t n, Pattern* out);
 int16_t SetPenPatternByIndex(int16_t n);
 // 33 less the tint byte for patterns 34 to 64 that have one, else 0.
 int16_t GetPatternTintIndex(int16_t n);
+// The share of the foreground colour in a tint (t from GetPatternTintIndex): tints run from
+// nearly solid (pattern 34, tint 32) to nearly none (pattern 63, tint 3), as the screen's hatches
+// of those patterns do, so an export paints a tint as dark as the window shows it.
+inline double TintInk(int16_t t) { return (t - 1) / 32.0; }

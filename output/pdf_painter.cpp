@@ -132,11 +132,11 @@ int16_t PdfSetFillColor(HPDF_Page page, const ObjectRecord* object) {
   } else if (a.fillPattern == 3) {
     GetColorListRGB(fore, rgb);
   } else if (const int16_t n = GetPatternTintIndex(a.fillPattern)) {
-    const double t = (n - 1) / 32.0;
+    const double t = TintInk(n);
     int32_t f[3], b[3];
     Channels(fore, f);
     Channels(back, b);
-    for (int i = 0; i < 3; ++i) rgb[i] = float(((1.0 - t) * f[i] + t * b[i]) / 10000.0);
+    for (int i = 0; i < 3; ++i) rgb[i] = float((t * f[i] + (1.0 - t) * b[i]) / 10000.0);
   } else {
     GetColorListRGB(fore, rgb);
   }

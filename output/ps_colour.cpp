@@ -131,7 +131,7 @@ int16_t StrokeGray(PSElement* e) {
     return 1;
   }
   if (const int16_t t = GetPatternTintIndex(a.linePattern)) {
-    Emit(PSReal((t - 1) / 32.0) + "G\r");
+    Emit(PSReal(1 - TintInk(t)) + "G\r");
     return 1;
   }
   BitmapStroke(a.linePattern);
@@ -240,10 +240,10 @@ PSCMYK GetTintCMYK(int16_t pattern, int16_t fg, int16_t bg) {
   if (pattern == 2) return GetColorCMYK(bg);
   const int16_t t = GetPatternTintIndex(pattern);
   if (pattern == 3 || t == 0) return GetColorCMYK(fg);
-  const double w = (t - 1) / 32.0;
+  const double w = TintInk(t);
   const Words f = WordsOf(fg), b = WordsOf(bg);
   PSCMYK out;
-  for (int i = 0; i < 4; ++i) out.c[i] = ((1 - w) * f.w[i] + w * b.w[i]) / 10000.0;
+  for (int i = 0; i < 4; ++i) out.c[i] = (w * f.w[i] + (1 - w) * b.w[i]) / 10000.0;
   return GrayOutput() ? AnyInkIsBlack(out) : out;
 }
 
@@ -310,8 +310,9 @@ int16_t PSWriteSpotColor(int16_t colour, int16_t pattern, int16_t foreground, in
   const int16_t t = GetPatternTintIndex(pattern);
   std::string spot = std::string("(") + name + ") ";
   if (t != 0) {
-    const double part = (t - 1) / 32.0;
-    spot += FormatWithUSLocale("%5.3f", foreground ? part : 1 - part);
+    // The procedure sets one minus this as the ink.
+    const double part = TintInk(t);
+    spot += FormatWithUSLocale("%5.3f", foreground ? 1 - part : part);
   } else {
     spot += "0";
   }

@@ -66,7 +66,7 @@ TEST_F(PdfDriver, APageOfShapesGivesTheOperatorsOfEachObjectAfterItsComment) {
   // Each object: its graphics state, its comment inside q/Q, its outline in points (the rectangle
   // 40 x 30, filled and stroked one after the other), its painting operator.
   const Lines rect{"0 0 m", "40 0 l", "40 30 l", "0 30 l", "0 0 l", "h"};
-  Lines expected{"1 w", "1 0 0 RG", "[24 8 24 8 24 8] 0 d", "0 J", "0.78125 0 0.21875 rg", "q", "% Rect"};
+  Lines expected{"1 w", "1 0 0 RG", "[24 8 24 8 24 8] 0 d", "0 J", "0.21875 0 0.78125 rg", "q", "% Rect"};
   expected.insert(expected.end(), rect.begin(), rect.end());
   expected.push_back("f");
   expected.insert(expected.end(), rect.begin(), rect.end());

@@ -57,7 +57,7 @@ class PdfPainter : public pwtest::PdfJobFixture {
     std::memcpy(r.attributes, &a, sizeof a);
     return r;
   }
-  // The pattern table's tint patterns run from light to dark; the one of tint 17 is the middle.
+  // The pattern table's tint patterns run from dark to light; the one of tint 17 is the middle.
   static uint8_t Tint17() {
     for (int16_t p = 34; p <= 64; ++p)
       if (GetPatternTintIndex(p) == 17) return uint8_t(p);
@@ -110,7 +110,7 @@ TEST_F(PdfPainter, FillColoursOfPatternsTintsBlendsAndOverrides) {
       {"pattern 2: the background", kKindRect, 2, kBlue, kRed, 0, 0, 0, 0, -1, "1 0 0 rg"},
       {"pattern 3: the fill colour", kKindRect, 3, kBlue, kRed, 0, 0, 0, 0, -1, "0 0 1 rg"},
       {"the tint 17 pattern: half and half", kKindRect, Tint17(), kBlue, kRed, 0, 0, 0, 0, -1, "0.5 0 0.5 rg"},
-      {"pattern 40 (tint 26): 25/32 of the background", kKindRect, 40, kBlue, kRed, 0, 0, 0, 0, -1, "0.78125 0 0.21875 rg"},
+      {"pattern 40 (tint 26): 25/32 of the fill colour", kKindRect, 40, kBlue, kRed, 0, 0, 0, 0, -1, "0.21875 0 0.78125 rg"},
       {"a plain pattern: the fill colour", kKindRect, 10, kBlue, kRed, 0, 0, 0, 0, -1, "0 0 1 rg"},
       {"a pattern past 64: the fill colour", kKindRect, 99, kBlue, kRed, 0, 0, 0, 0, -1, "0 0 1 rg"},
       {"blend step 1 of 4: the fill colour", kKindRect, 3, kBlue, kRed, 1, 4, 1, 0, -1, "0 0 1 rg"},

@@ -118,6 +118,25 @@ TEST_F(PSColours, TintsMixAsFillAndWriteTheirGrayAsStroke) {
   EXPECT_EQ(Run(kPSColour), "1 0 0 0 CMYK\r") << "the stroke's tint is its gray";
 }
 
+// A tint is as dark in the export as the screen hatches it: pattern 34 nearly solid, 63 nearly none.
+TEST_F(PSColours, TintsRunFromDarkToLightAsTheScreenShowsThem) {
+  struct Case {
+    int16_t pattern;
+    const char* fill;
+    const char* stroke;
+  } cases[] = {
+      {34, "0.969 0 0 0 cmyk\r", "0.031 G\r"},
+      {40, "0.781 0 0 0 cmyk\r", "0.219 G\r"},
+      {63, "0.062 0 0 0 cmyk\r", "0.938 G\r"},
+  };
+  for (const Case& c : cases) {
+    Fill(c.pattern, kCyan, kWhite);
+    EXPECT_EQ(Run(kPSFillColour), c.fill) << c.pattern;
+    Stroke(c.pattern, kCyan, kWhite);
+    EXPECT_EQ(Run(kPSPenPattern), c.stroke) << c.pattern;
+  }
+}
+
 TEST_F(PSColours, StrokeGrayAndDash) {
   char* entry = *gPatternTable + (20 - 1) * kPatternEntrySize;
   char saved[8];
