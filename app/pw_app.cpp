@@ -12,6 +12,7 @@
 #include "app/shell_seam.h"
 #include "app/single_instance.h"
 #include "app/startup_services_seam.h"
+#include "chart/series_fill.h"
 #include "core/core_startup.h"
 #include "core/pwmessages.h"
 #include "document/doc_windows_seam.h"
@@ -166,6 +167,8 @@ BOOL CPWApp::InitInstance() {
     return FALSE;
   }
   Trace("CPWQTML::PWCoreInit succeeded.");
+  // New charts tell their series apart as the preferences say.
+  ApplySeriesFillPreference();
   InstallDocAppFlags();
   static const DocShellSeam kShell = [] {
     DocShellSeam shell;

@@ -5,6 +5,7 @@
 
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "core/core_vars.h"
 #include "platform/bytes.h"
 #include "toolbox/pwml.h"
 
@@ -44,6 +45,17 @@ int16_t ListEntry(int16_t recordId, int16_t series) {
 
 void SetSeriesFillPreference(int16_t preference) { gSeriesFillPreference = preference; }
 int16_t GetSeriesFillPreference() { return gSeriesFillPreference; }
+
+int16_t SeriesFillPreferenceForFlags(uint32_t prefsFlags) {
+  if (prefsFlags & 0x40) return 2;
+  return prefsFlags & 0x1000 ? 1 : 0;
+}
+
+void ApplySeriesFillPreference() {
+  Handle prefs = GetPrefsHandle();
+  if (!prefs || !*prefs || pwml_GetHandleSize(prefs) < 8) return;
+  SetSeriesFillPreference(SeriesFillPreferenceForFlags(pwbytes::GetU32LE(*prefs + 4)));
+}
 
 int16_t StartingListCount(int16_t recordId, uint32_t chartFlags) {
   if (recordId == kPatternListRecordId) return int16_t(std::size(kStartingPatterns));

@@ -14,6 +14,10 @@ inline constexpr uint32_t kChartFlagAlternateColours = 0x1000000;
 // fill pattern 3, 2 every series gets colour 1.
 void SetSeriesFillPreference(int16_t preference);
 int16_t GetSeriesFillPreference();
+// The preference the preference flags ask for: 2 with flag 0x40, else 1 with flag 0x1000, else 0.
+int16_t SeriesFillPreferenceForFlags(uint32_t prefsFlags);
+// Sets the preference from the preferences record's flags (nothing without a record).
+void ApplySeriesFillPreference();
 
 // Writes the first 12 bytes of a 32-byte attribute block for series n (0: the first entries, as
 // for a chart-wide part).

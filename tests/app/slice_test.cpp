@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 
+#include "chart/series_fill.h"
 #include "core/core_vars.h"
 #include "core/font_list.h"
 #include "core/font_services.h"
@@ -45,6 +46,7 @@
 #include "platform/messages/window.h"
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
+#include "chart/series_fill.h"
 #include "app/child_frame.h"
 #include "app/child_frame_template.h"
 #include "document/pw_doc.h"
@@ -291,11 +293,15 @@ class Slice : public ::testing::Test {
     savedPrefs_ = SetPrefsHandle(nullptr);
     Preferences::InitPrefs(1);
     prefs_ = GetPrefsHandle();
+    // And the series fills they ask for, as the start sets them.
+    savedSeriesFill_ = GetSeriesFillPreference();
+    ApplySeriesFillPreference();
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
     if (!out_.isEmpty()) QDir().mkpath(out_);
   }
   void TearDown() override {
     SetFileCommandFault(0, 0);
+    SetSeriesFillPreference(savedSeriesFill_);
     if (Handle current = SetPrefsHandle(savedPrefs_); current && current != savedPrefs_) pwml_DisposeHandle(current);
     pwmessages::SetMainFrameWindow(savedMain_);
     if (pwmessages::IsWindow(main_)) pwmessages::DestroyWindow(main_);
@@ -358,6 +364,7 @@ class Slice : public ::testing::Test {
   pwclock::ScriptedClock clock_;
   HWND main_ = 0, savedMain_ = 0;
   Handle prefs_ = nullptr, savedPrefs_ = nullptr;
+  int16_t savedSeriesFill_ = 0;
   QString out_;
 };
 
@@ -608,12 +615,15 @@ class SliceWindow : public ::testing::Test {
   void MakeFile(const QString& path, const std::function<void(pwtest::SampleDocument&)>& look) {
     Handle saved = SetPrefsHandle(nullptr);
     Preferences::InitPrefs(1);
+    const int16_t savedSeriesFill = GetSeriesFillPreference();
+    ApplySeriesFillPreference();
     {
       pwtest::SampleDocument made;
       ASSERT_TRUE(pwtest::MakeSampleDocument(made));
       look(made);
       ASSERT_TRUE(pwtest::SaveSampleDocument(made, path));
     }
+    SetSeriesFillPreference(savedSeriesFill);
     if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
     SetCurrentDocRecord(nullptr);
   }

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
+#include "chart/series_fill.h"
 #include "app/child_frame.h"
 #include "app/command_line.h"
 #include "app/command_locks.h"
@@ -147,7 +148,11 @@ class StartupTest : public ::testing::Test {
 };
 
 TEST_F(StartupTest, AStartRunsItsStepsInOrderAndShowsTheMainWindow) {
+  SetSeriesFillPreference(0);
   ASSERT_TRUE(app_->InitInstance());
+  // The program's preferences tell series apart by colour alone: new charts fill them solidly.
+  EXPECT_EQ(GetSeriesFillPreference(), 1);
+  SetSeriesFillPreference(0);
   EXPECT_EQ(Steps(), (std::vector<std::string>{
                          "", "AfxOleInit succeeded.", "CPWQTML::Initialize succeeded.",
                          "CPWQTML::PWCoreInit succeeded.", "m_pDocManager created.",

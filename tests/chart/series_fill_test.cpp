@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "chart/chart_settings_store.h"
+#include "core/core_vars.h"
+#include "toolbox/memory.h"
 #include "platform/bytes.h"
 #include "tests/fakes/chart/chart_harness.h"
 
@@ -108,6 +110,32 @@ TEST_F(SeriesFillTest, TheFillPreferenceOverridesPatternOrColours) {
   EXPECT_EQ(f.fillColour, 1);
   EXPECT_EQ(f.lineColour, 1);
   SetSeriesFillPreference(0);
+}
+
+// The preference comes from the preference flags: 0x40 (black and white) before 0x1000 (colour
+// alone), and a start without a preferences record keeps what was set.
+TEST(SeriesFillPreferenceFromFlags, TheFlagsChooseAndNoRecordKeepsIt) {
+  const struct {
+    uint32_t flags;
+    int16_t preference;
+  } cases[] = {{0, 0}, {0x1000, 1}, {0x40, 2}, {0x1040, 2}, {0xAADA0 | 0x1000, 1}, {0xAADA0 & ~0x1040u, 0}};
+  Handle saved = SetPrefsHandle(nullptr);
+  Handle prefs = pwml_NewHandleClear(872);
+  SetPrefsHandle(prefs);
+  for (const auto& c : cases) {
+    EXPECT_EQ(SeriesFillPreferenceForFlags(c.flags), c.preference) << std::hex << c.flags;
+    pwbytes::PutU32LE(*prefs + 4, c.flags);
+    SetSeriesFillPreference(7);
+    ApplySeriesFillPreference();
+    EXPECT_EQ(GetSeriesFillPreference(), c.preference) << std::hex << c.flags;
+  }
+  SetPrefsHandle(nullptr);
+  SetSeriesFillPreference(1);
+  ApplySeriesFillPreference();
+  EXPECT_EQ(GetSeriesFillPreference(), 1);
+  SetSeriesFillPreference(0);
+  SetPrefsHandle(saved);
+  pwml_DisposeHandle(prefs);
 }
 
 TEST(SeriesFillWithoutChart, NoCurrentChartReadsTheStartingLists) {

@@ -89,8 +89,9 @@ TEST_F(PenColour, ThePatternTableFromTheShippedResources) {
   EXPECT_EQ(Bits(Pat(1)), 0u);
   EXPECT_EQ(Bits(Pat(17)), 0x0102040810204080ull);
   EXPECT_EQ(Bits(Pat(33)), 0x007E7E7E7E7E7E00ull);
-  EXPECT_EQ(Bits(Pat(34)), 0x8000000008000000ull);
-  EXPECT_EQ(Bits(Pat(63)), 0xFFFFFF77FFFFFF77ull);
+  // The tints run from dark to light: 62 of 64 dots set, down to 4.
+  EXPECT_EQ(Bits(Pat(34)), 0x7FFFFFFFF7FFFFFFull);
+  EXPECT_EQ(Bits(Pat(63)), 0x8800000088000000ull);
   const int16_t tints[][2] = {{34, 32}, {49, 17}, {63, 3}, {64, 0}, {33, 0}, {10, 0}, {0, 0}};
   for (const auto& t : tints) EXPECT_EQ(GetPatternTintIndex(t[0]), t[1]) << t[0];
   // The tint bytes of the solid and gray patterns 3 to 10 are there, though not read above.
