@@ -12,6 +12,7 @@
 #include "core/text_run_list.h"
 #include "core/utilities.h"
 #include "draw/glyph_outline_font.h"
+#include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
@@ -150,6 +151,7 @@ void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerByte
   layout->runs = h + kRunListHeaderSize;
   layout->lineCount = GetI16LE(h + kRunListLineCount);
   layout->spacing = pwbytes::GetI32LE(h + kRunListLeading);
+  layout->ascent = pwbytes::GetI32LE(h + kRunListAscent);
   layout->width = pwbytes::GetI32LE(h + kRunListWidth);
   const int32_t textOffset = RunListTextOffset(h);
   if (textOffset > headerBytes) return;  // no text inside the record
@@ -167,6 +169,12 @@ void PSLineHeight(LabelLayout* layout) {
     if (IsScript(run[kRunFlags])) h += 3;
   }
   layout->lineHeight = int32_t(h) * 256;
+  // The shows put the text's baseline on lineTop. The line's bottom (plus a point) put it a
+  // descent and more below where the screen draws it, which is the line's top plus the ascent.
+  if (layout->ascent > 0) {
+    layout->lineTop = layout->total + int32_t(std::lround(LToPixD(GetCurrentCanvasPort(), layout->ascent) * 256));
+    return;
+  }
   const int32_t dpi = GetScreenDpiY() > 0 ? GetScreenDpiY() : 96;
   layout->lineTop = int32_t(layout->total + layout->lineHeight - layout->spacing * (72.0 / dpi) / 2 + 256);
 }

@@ -24,6 +24,7 @@ inline constexpr int32_t kLabelShowBytes = kPSElementTextSize - 1;
 struct LabelLayout {
   int16_t lineCount = 0;
   int32_t spacing = 0;  // the record's leading
+  int32_t ascent = 0;   // the record's font ascent, page units
   int32_t width = 0;    // the text's width
   int32_t left = 0;     // where lines start
   int16_t alignment = 0;
