@@ -1,5 +1,8 @@
 #include "output/ps_chart_labels.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -24,6 +27,7 @@
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
 #include "platform/bytes.h"
+#include "platform/gdiplus/text.h"
 
 namespace pwoutput {
 namespace {
@@ -151,7 +155,8 @@ void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerByte
   layout->runs = h + kRunListHeaderSize;
   layout->lineCount = GetI16LE(h + kRunListLineCount);
   layout->spacing = pwbytes::GetI32LE(h + kRunListLeading);
-  layout->ascent = pwbytes::GetI32LE(h + kRunListAscent);
+  // Page units of the whole-point ascent; the caller puts the font's own in when it can.
+  layout->ascent = int32_t(std::lround(LToPixD(GetCurrentCanvasPort(), pwbytes::GetI32LE(h + kRunListAscent)) * 256));
   layout->width = pwbytes::GetI32LE(h + kRunListWidth);
   const int32_t textOffset = RunListTextOffset(h);
   if (textOffset > headerBytes) return;  // no text inside the record
@@ -172,11 +177,23 @@ void PSLineHeight(LabelLayout* layout) {
   // The shows put the text's baseline on lineTop. The line's bottom (plus a point) put it a
   // descent and more below where the screen draws it, which is the line's top plus the ascent.
   if (layout->ascent > 0) {
-    layout->lineTop = layout->total + int32_t(std::lround(LToPixD(GetCurrentCanvasPort(), layout->ascent) * 256));
+    layout->lineTop = layout->total + layout->ascent;
     return;
   }
   const int32_t dpi = GetScreenDpiY() > 0 ? GetScreenDpiY() : 96;
   layout->lineTop = int32_t(layout->total + layout->lineHeight - layout->spacing * (72.0 / dpi) / 2 + 256);
+}
+
+int32_t LabelFontAscent(const TextStyle& style, int32_t size) {
+  char16_t face[kFontNameChars] = {};
+  if (size <= 0 || !GetFontNameForNumber(style.font, face)) return 0;
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  if (family.GetLastStatus() != pwgdiplus::Ok) return 0;
+  const int fontStyle = (style.face & 1 ? pwgdiplus::FontStyleBold : 0) | (style.face & 2 ? pwgdiplus::FontStyleItalic : 0);
+  const pwgdiplus::Font font(&family, float(size), fontStyle, pwgdiplus::UnitPoint);
+  if (font.GetLastStatus() != pwgdiplus::Ok) return 0;
+  const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  return int32_t(std::lround(QFontMetricsF(font.ToQFont()).ascent() * 72.0 / dpi * 256));
 }
 
 int32_t PSLineWidth(const LabelLayout* layout) {
@@ -323,6 +340,7 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
   InitLabelLayout(&layout, *text, int32_t(pwml_GetHandleSize(text)));
   layout.keepLineHeight = record.flags & kLabelKeepLineHeight;
   layout.alignment = (style.align & 0xC0) == 0x40 ? kLabelCentred : (style.align & 0xC0) == 0x80 ? kLabelRight : 0;
+  if (const int32_t ascent = LabelFontAscent(style, style.size)) layout.ascent = ascent;
   if (layout.runCount > 0) {
     PSSetIdentityMatrix(&element);
     if (record.flags & kLabelChartTransform) {

@@ -161,13 +161,20 @@ TEST_F(PdfLabels, ALabelIsSetAtNinetyFivePercentInItsEmbeddedFontAndKeepsItsSize
 }
 
 TEST_F(PdfLabels, AOneRunLabelOnThePageGivesItsWholeOperatorList) {
-  NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
+  const int16_t i = NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
   Begin();
   ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
   // The text colour, the text object at the label's origin, the line's start, one run in the
   // embedded font (its characters in hex, as libharu codes them) and the underline's stroke colour.
-  EXPECT_EQ(Ops(), (Lines{"1 0 0 rg", "BT", "1 0 0 -1 20 10 Tm", "159.60001 TL", "% Label", "0 -13 Td", "/F1 11 Tf",
-                          "0 0 Td", "0 0 Td", "<00530061006C00650073> Tj", "0 0 Td", "ET", "1 0 0 RG"}));
+  Lines ops = Ops();
+  ASSERT_EQ(ops.size(), 13u) << ::testing::PrintToString(ops);
+  // The line's baseline: the ascent of the full-size font below the top, where the window has it.
+  const std::string start = ops[5];
+  ASSERT_EQ(start.substr(0, 2), "0 ");
+  EXPECT_NEAR(std::stod(start.substr(2)), -LabelFontAscent(*Style(i), 12) / 256.0, 1e-3) << start;
+  ops[5] = "start";
+  EXPECT_EQ(ops, (Lines{"1 0 0 rg", "BT", "1 0 0 -1 20 10 Tm", "159.60001 TL", "% Label", "start", "/F1 11 Tf", "0 0 Td",
+                        "0 0 Td", "<00530061006C00650073> Tj", "0 0 Td", "ET", "1 0 0 RG"}));
 }
 
 TEST_F(PdfLabels, ScriptsAreSmallerAndRaisedAndTheirUnderlinesFollow) {
