@@ -27,6 +27,7 @@
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
 #include "platform/bytes.h"
+#include "platform/fonts/fonts.h"
 #include "platform/gdiplus/text.h"
 
 namespace pwoutput {
@@ -187,13 +188,21 @@ void PSLineHeight(LabelLayout* layout) {
 int32_t LabelFontAscent(const TextStyle& style, int32_t size) {
   char16_t face[kFontNameChars] = {};
   if (size <= 0 || !GetFontNameForNumber(style.font, face)) return 0;
-  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
-  if (family.GetLastStatus() != pwgdiplus::Ok) return 0;
-  const int fontStyle = (style.face & 1 ? pwgdiplus::FontStyleBold : 0) | (style.face & 2 ? pwgdiplus::FontStyleItalic : 0);
-  const pwgdiplus::Font font(&family, float(size), fontStyle, pwgdiplus::UnitPoint);
-  if (font.GetLastStatus() != pwgdiplus::Ok) return 0;
   const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
-  return int32_t(std::lround(QFontMetricsF(font.ToQFont()).ascent() * 72.0 / dpi * 256));
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  double ascent = 0;  // pixels
+  if (family.GetLastStatus() == pwgdiplus::Ok) {
+    const int bold = style.face & 1 ? pwgdiplus::FontStyleBold : 0, italic = style.face & 2 ? pwgdiplus::FontStyleItalic : 0;
+    const pwgdiplus::Font font(&family, float(size), bold | italic, pwgdiplus::UnitPoint);
+    if (font.GetLastStatus() != pwgdiplus::Ok) return 0;
+    ascent = QFontMetricsF(font.ToQFont()).ascent();
+  } else {
+    // The window draws a family it cannot make as the outlines of the font of that name.
+    LOGFONTW lf;
+    TextStyleLogFont(&style, size * dpi / 72.0, &lf);
+    ascent = QFontMetricsF(pwfonts::QFontForLogFont(lf)).ascent();
+  }
+  return int32_t(std::lround(ascent * 72.0 / dpi * 256));
 }
 
 int32_t PSLineWidth(const LabelLayout* layout) {
@@ -378,7 +387,11 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
       attributes->fillPattern = savedPattern;
       attributes->fillColor = savedColour;
       element.operands[4] = origin.h;
-      element.operands[5] = origin.v + (style.size > 0 ? style.size : 12) * 256;
+      // The first baseline one ascent down, as the window draws it: the size put it too high for
+      // fonts that reach above their em.
+      const int32_t size = style.size > 0 ? style.size : 12;
+      const int32_t ascent = LabelFontAscent(style, size);
+      element.operands[5] = origin.v + (ascent > 0 ? ascent : size * 256);
       CallOperator(kPSBeginPicture, &element);
       WriteOutlines(&layout, style, box);
       CallOperator(kPSEndPicture, &element);

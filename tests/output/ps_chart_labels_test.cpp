@@ -37,10 +37,11 @@ struct Call {
   int16_t code;
   std::string text;
   LPoint at;
+  int32_t ty;  // the vertical offset of a transformed picture
 };
 std::vector<Call> gCalls;
 int16_t RecordCall(int16_t code, PSElement* e) {
-  gCalls.push_back({code, e->text, e->point1});
+  gCalls.push_back({code, e->text, e->point1, e->operands[5]});
   return PSOperatorProc(code, e);
 }
 
@@ -367,23 +368,33 @@ TEST_F(ChartLabels, UnderlinedRunsAreUnderlinedAfterTheirShowAndShadowsComeFirst
 }
 
 // The window draws a label's line with its baseline one ascent of the font below the line's top;
-// the shows must put it there too, whatever the size.
+// the shows, and the outlines of text no PostScript font has, must put it there too.
 TEST_F(ChartLabels, TheBaselineLiesOneAscentBelowTheTopAsTheWindowDrawsIt) {
   const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
   if (family.GetLastStatus() != pwgdiplus::Ok) GTEST_SKIP() << "no family stands in for Arial";
   const double pointsPerPixel = 72.0 / std::max<int32_t>(GetScreenDpiX(), 1);
-  for (const int8_t size : {int8_t(9), int8_t(14), int8_t(24)}) {
-    gCalls.clear();
-    const int16_t i = NewLabel(u"70", {}, 1);  // measured when sent
-    Style(i)->size = size;
-    Send(i);
-    const std::vector<Call> shows = Shows();
-    ASSERT_EQ(shows.size(), 1u) << int(size);
-    const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
-    const double ascent = QFontMetricsF(font.ToQFont()).ascent() * pointsPerPixel;
-    // Within a pixel of the window's baseline.
-    EXPECT_NEAR(shows[0].at.v / 256.0, ascent, pointsPerPixel) << int(size);
-  }
+  for (const std::u16string text : {u"70", u"\u58f2\u4e0a"})
+    for (const int8_t size : {int8_t(9), int8_t(14), int8_t(24)}) {
+      gCalls.clear();
+      const int16_t i = NewLabel(text, {}, 1);  // measured when sent
+      Style(i)->size = size;
+      Send(i);
+      const std::vector<Call> shows = Shows();
+      double baseline = 0;  // points below the label's top
+      if (text == u"70") {
+        ASSERT_EQ(shows.size(), 1u) << int(size);
+        baseline = shows[0].at.v / 256.0;
+      } else {
+        ASSERT_TRUE(shows.empty()) << int(size);
+        const auto picture = std::find_if(gCalls.begin(), gCalls.end(), [](const Call& c) { return c.code == kPSBeginPicture; });
+        ASSERT_NE(picture, gCalls.end()) << int(size);
+        baseline = (picture->ty - 2560) / 256.0;  // the outlines' baseline is the picture's origin
+      }
+      const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
+      const double ascent = QFontMetricsF(font.ToQFont()).ascent() * pointsPerPixel;
+      // Within a pixel of the window's baseline.
+      EXPECT_NEAR(baseline, ascent, pointsPerPixel) << int(size) << (text == u"70" ? " shown" : " outlined");
+    }
 }
 
 }  // namespace
