@@ -445,6 +445,7 @@ int16_t PdfPaintChartLabel(GrafPtr port, void* data) {
   element.objectRecord = &record;
   element.port = port;
   element.bounds = record.bounds;
+  const int8_t fullSize = style.size;
   style.size = int8_t(std::lround(style.size * 0.95));
   std::memcpy(record.attributes, &style, sizeof style);
   std::memcpy(element.textStyle, &style, sizeof style);
@@ -460,6 +461,8 @@ int16_t PdfPaintChartLabel(GrafPtr port, void* data) {
   InitLabelLayout(&layout, *call.text, int32_t(pwml_GetHandleSize(call.text)));
   layout.keepLineHeight = record.flags & kLabelKeepLineHeight;
   layout.alignment = (style.align & 0xC0) == 0x40 ? kLabelCentred : (style.align & 0xC0) == 0x80 ? kLabelRight : 0;
+  // The line stands where the window draws it, at the full size.
+  if (const int32_t ascent = LabelFontAscent(style, fullSize)) layout.ascent = ascent;
   TextTransformRecord frame;
   FillTextTransformRecord(port, &record, &frame, call.text);
 

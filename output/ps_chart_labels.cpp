@@ -1,5 +1,8 @@
 #include "output/ps_chart_labels.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +15,7 @@
 #include "core/text_run_list.h"
 #include "core/utilities.h"
 #include "draw/glyph_outline_font.h"
+#include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
@@ -23,6 +27,8 @@
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
 #include "platform/bytes.h"
+#include "platform/fonts/fonts.h"
+#include "platform/gdiplus/text.h"
 
 namespace pwoutput {
 namespace {
@@ -150,6 +156,8 @@ void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerByte
   layout->runs = h + kRunListHeaderSize;
   layout->lineCount = GetI16LE(h + kRunListLineCount);
   layout->spacing = pwbytes::GetI32LE(h + kRunListLeading);
+  // Page units of the whole-point ascent; the caller puts the font's own in when it can.
+  layout->ascent = int32_t(std::lround(LToPixD(GetCurrentCanvasPort(), pwbytes::GetI32LE(h + kRunListAscent)) * 256));
   layout->width = pwbytes::GetI32LE(h + kRunListWidth);
   const int32_t textOffset = RunListTextOffset(h);
   if (textOffset > headerBytes) return;  // no text inside the record
@@ -167,8 +175,34 @@ void PSLineHeight(LabelLayout* layout) {
     if (IsScript(run[kRunFlags])) h += 3;
   }
   layout->lineHeight = int32_t(h) * 256;
+  // The shows put the text's baseline on lineTop. The line's bottom (plus a point) put it a
+  // descent and more below where the screen draws it, which is the line's top plus the ascent.
+  if (layout->ascent > 0) {
+    layout->lineTop = layout->total + layout->ascent;
+    return;
+  }
   const int32_t dpi = GetScreenDpiY() > 0 ? GetScreenDpiY() : 96;
   layout->lineTop = int32_t(layout->total + layout->lineHeight - layout->spacing * (72.0 / dpi) / 2 + 256);
+}
+
+int32_t LabelFontAscent(const TextStyle& style, int32_t size) {
+  char16_t face[kFontNameChars] = {};
+  if (size <= 0 || !GetFontNameForNumber(style.font, face)) return 0;
+  const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  double ascent = 0;  // pixels
+  if (family.GetLastStatus() == pwgdiplus::Ok) {
+    const int bold = style.face & 1 ? pwgdiplus::FontStyleBold : 0, italic = style.face & 2 ? pwgdiplus::FontStyleItalic : 0;
+    const pwgdiplus::Font font(&family, float(size), bold | italic, pwgdiplus::UnitPoint);
+    if (font.GetLastStatus() != pwgdiplus::Ok) return 0;
+    ascent = QFontMetricsF(font.ToQFont()).ascent();
+  } else {
+    // The window draws a family it cannot make as the outlines of the font of that name.
+    LOGFONTW lf;
+    TextStyleLogFont(&style, size * dpi / 72.0, &lf);
+    ascent = QFontMetricsF(pwfonts::QFontForLogFont(lf)).ascent();
+  }
+  return int32_t(std::lround(ascent * 72.0 / dpi * 256));
 }
 
 int32_t PSLineWidth(const LabelLayout* layout) {
@@ -315,6 +349,7 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
   InitLabelLayout(&layout, *text, int32_t(pwml_GetHandleSize(text)));
   layout.keepLineHeight = record.flags & kLabelKeepLineHeight;
   layout.alignment = (style.align & 0xC0) == 0x40 ? kLabelCentred : (style.align & 0xC0) == 0x80 ? kLabelRight : 0;
+  if (const int32_t ascent = LabelFontAscent(style, style.size)) layout.ascent = ascent;
   if (layout.runCount > 0) {
     PSSetIdentityMatrix(&element);
     if (record.flags & kLabelChartTransform) {
@@ -352,7 +387,11 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
       attributes->fillPattern = savedPattern;
       attributes->fillColor = savedColour;
       element.operands[4] = origin.h;
-      element.operands[5] = origin.v + (style.size > 0 ? style.size : 12) * 256;
+      // The first baseline one ascent down, as the window draws it: the size put it too high for
+      // fonts that reach above their em.
+      const int32_t size = style.size > 0 ? style.size : 12;
+      const int32_t ascent = LabelFontAscent(style, size);
+      element.operands[5] = origin.v + (ascent > 0 ? ascent : size * 256);
       CallOperator(kPSBeginPicture, &element);
       WriteOutlines(&layout, style, box);
       CallOperator(kPSEndPicture, &element);

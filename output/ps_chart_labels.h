@@ -9,6 +9,7 @@
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;
+struct TextStyle;
 
 namespace pwoutput {
 
@@ -24,6 +25,7 @@ inline constexpr int32_t kLabelShowBytes = kPSElementTextSize - 1;
 struct LabelLayout {
   int16_t lineCount = 0;
   int32_t spacing = 0;  // the record's leading
+  int32_t ascent = 0;   // the font's ascent, LPoint units; 0 when unknown
   int32_t width = 0;    // the text's width
   int32_t left = 0;     // where lines start
   int16_t alignment = 0;
@@ -49,6 +51,9 @@ struct LabelLayout {
 // bits), at line 0 with no run.
 void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerBytes);
 void PSLineHeight(LabelLayout* layout);
+// The ascent, in LPoint units, of the style's font at size points as the window draws it; 0 when
+// the font cannot be made.
+int32_t LabelFontAscent(const TextStyle& style, int32_t size);
 int32_t PSLineIndent(const LabelLayout* layout);
 int32_t PSRunAdvance(const LabelLayout* layout);
 int32_t PSLineWidth(const LabelLayout* layout);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/fonts/fonts.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/text.h"
 #include "tests/output/pdf_job_fixture.h"
 #include "toolbox/fonts.h"
 
@@ -161,13 +165,54 @@ TEST_F(PdfLabels, ALabelIsSetAtNinetyFivePercentInItsEmbeddedFontAndKeepsItsSize
 }
 
 TEST_F(PdfLabels, AOneRunLabelOnThePageGivesItsWholeOperatorList) {
-  NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
+  const int16_t i = NewLabel(u"Sales", {{0, 0, 5, 1, 30, 12}});
   Begin();
   ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
   // The text colour, the text object at the label's origin, the line's start, one run in the
   // embedded font (its characters in hex, as libharu codes them) and the underline's stroke colour.
-  EXPECT_EQ(Ops(), (Lines{"1 0 0 rg", "BT", "1 0 0 -1 20 10 Tm", "159.60001 TL", "% Label", "0 -13 Td", "/F1 11 Tf",
-                          "0 0 Td", "0 0 Td", "<00530061006C00650073> Tj", "0 0 Td", "ET", "1 0 0 RG"}));
+  Lines ops = Ops();
+  ASSERT_EQ(ops.size(), 13u) << ::testing::PrintToString(ops);
+  // The line's baseline: the ascent of the full-size font below the top, where the window has it.
+  const std::string start = ops[5];
+  ASSERT_EQ(start.substr(0, 2), "0 ");
+  EXPECT_NEAR(std::stod(start.substr(2)), -LabelFontAscent(*Style(i), 12) / 256.0, 1e-3) << start;
+  ops[5] = "start";
+  EXPECT_EQ(ops, (Lines{"1 0 0 rg", "BT", "1 0 0 -1 20 10 Tm", "159.60001 TL", "% Label", "start", "/F1 11 Tf", "0 0 Td",
+                        "0 0 Td", "<00530061006C00650073> Tj", "0 0 Td", "ET", "1 0 0 RG"}));
+}
+
+// The rendered page and the window: a one-label page's ink starts on the same row.
+TEST_F(PdfLabels, ALabelsInkTopIsTheWindowsInTheRenderedPage) {
+  // Nine points: 95 % of it rounds to nine again, so the glyphs are the window's size too.
+  NewLabel(u"70", {}, 9);
+  Begin();
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  ASSERT_EQ(Write(), 1);
+  const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  const QImage page = Render(dpi).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  // The window draws the label's line at its top-left, 10 points down and 20 across.
+  QImage window(page.size(), QImage::Format_RGB32);
+  window.fill(Qt::white);
+  {
+    pwgdiplus::Graphics g(&window);
+    const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
+    const pwgdiplus::Font font(&family, 9, pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
+    const pwgdiplus::SolidBrush black(pwgdiplus::Color(0, 0, 0));
+    ASSERT_EQ(g.DrawString(reinterpret_cast<const WCHAR*>(u"70"), 2, &font,
+                           pwgdiplus::PointF(float(20 * dpi / 72), float(10 * dpi / 72)),
+                           pwgdiplus::StringFormat::GenericTypographic(), &black),
+              pwgdiplus::Ok);
+  }
+  const auto inkTop = [](const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 160) return y;
+    return -1;
+  };
+  const int want = inkTop(window);
+  ASSERT_GT(want, 0);
+  EXPECT_NEAR(inkTop(page), want, 1);
 }
 
 TEST_F(PdfLabels, ScriptsAreSmallerAndRaisedAndTheirUnderlinesFollow) {

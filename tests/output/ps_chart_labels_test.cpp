@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -16,6 +18,7 @@
 #include "objects/object_list.h"
 #include "objects/text_box_seam.h"
 #include "objects/text_object.h"
+#include "platform/gdiplus/text.h"
 #include "tests/output/ps_job_fixture.h"
 #include "toolbox/fonts.h"
 
@@ -34,10 +37,11 @@ struct Call {
   int16_t code;
   std::string text;
   LPoint at;
+  int32_t ty;  // the vertical offset of a transformed picture
 };
 std::vector<Call> gCalls;
 int16_t RecordCall(int16_t code, PSElement* e) {
-  gCalls.push_back({code, e->text, e->point1});
+  gCalls.push_back({code, e->text, e->point1, e->operands[5]});
   return PSOperatorProc(code, e);
 }
 
@@ -132,8 +136,10 @@ TEST_F(ChartLabels, AOneLineLeftLabelWritesItsFrameFontContextAndOneShowPerRun) 
   ASSERT_EQ(shows.size(), 2u);
   EXPECT_EQ(shows[0].text, "Sales ");
   EXPECT_EQ(shows[1].text, "2024");
-  // The line's top: its height plus one point; the second run where the first ends.
-  EXPECT_EQ(shows[0].at.v, 12 * 256 + 256);
+  // The baseline: the font's ascent below the line's top; the second run where the first ends.
+  ASSERT_GT(LabelFontAscent(*Style(i), 12), 6 * 256);
+  EXPECT_EQ(shows[0].at.v, LabelFontAscent(*Style(i), 12));
+  EXPECT_EQ(shows[1].at.v, shows[0].at.v);
   EXPECT_EQ(shows[0].at.h, 0);
   EXPECT_EQ(shows[1].at.h, 30 * 256);
   const std::string out = Out();
@@ -169,16 +175,17 @@ TEST_F(ChartLabels, LinesStartByTheirAlignmentNeverLeftOfTheLeft) {
 }
 
 TEST_F(ChartLabels, ScriptRunsUseTheSmallShowHalfTheSpacingAwayAndRaiseTheLine) {
-  // The leading lifts the line's top by half of it in points.
-  const int16_t i =
-      NewLabel(u"m2x2", {{8, 0, 1, 1, 10, 12}, {1, 1, 1, 1, 5, 8}, {8, 2, 1, 1, 6, 12}, {2, 3, 1, 1, 5, 8}}, 1, 100, 512);
+  // Scripts go half the spacing up or down; they make the next line lower, never their own.
+  const int16_t i = NewLabel(u"m2x2y", {{8, 0, 1, 1, 10, 12}, {1, 1, 1, 1, 5, 8}, {8, 2, 1, 1, 6, 12}, {2, 3, 1, 1, 5, 8},
+                                        {4, 4, 1, 2, 6, 12}},
+                             2, 100, 512);
   Send(i);
   const std::vector<Call> s = Shows();
-  ASSERT_EQ(s.size(), 4u);
-  const int32_t top = int32_t((12 + 3 + 3) * 256 - 512 * (72.0 / GetScreenDpiY()) / 2 + 256);  // 3 per script run
-  const int32_t codes[] = {kPSShowText, kPSShowSmallText, kPSShowText, kPSShowSmallText};
-  const int32_t v[] = {top, top - 256, top, top + 256};
-  for (int k = 0; k < 4; ++k) {
+  ASSERT_EQ(s.size(), 5u);
+  const int32_t top = LabelFontAscent(*Style(i), 12);
+  const int32_t codes[] = {kPSShowText, kPSShowSmallText, kPSShowText, kPSShowSmallText, kPSShowText};
+  const int32_t v[] = {top, top - 256, top, top + 256, (12 + 3 + 3) * 256 + top};  // 3 per script run
+  for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(s[k].code, codes[k]) << k;
     EXPECT_EQ(s[k].at.v, v[k]) << k;
   }
@@ -216,11 +223,12 @@ TEST_F(ChartLabels, RunTablesPastOneByteAreReadWhole) {
     text += char16_t(u'a' + k);
     runs.push_back({8, k, 1, int16_t(k + 1), 7, 12});
   }
-  Send(NewLabel(text, runs, 14));
+  const int16_t i = NewLabel(text, runs, 14);
+  Send(i);
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 14u);
   EXPECT_EQ(s[13].text, "n");
-  EXPECT_EQ(s[13].at.v, 14 * 12 * 256 + 256);
+  EXPECT_EQ(s[13].at.v, 13 * 12 * 256 + LabelFontAscent(*Style(i), 12));
 }
 
 TEST_F(ChartLabels, ALongRunGoesOutAsShowsCutAtCharacterBoundaries) {
@@ -357,6 +365,36 @@ TEST_F(ChartLabels, UnderlinedRunsAreUnderlinedAfterTheirShowAndShadowsComeFirst
                             PSLValue(2560) + "] concat\r";
   EXPECT_NE(out.find(label, first + 1), std::string::npos) << out;
   EXPECT_EQ(out.substr(0, first + 7).find(label), std::string::npos) << out;
+}
+
+// The window draws a label's line with its baseline one ascent of the font below the line's top;
+// the shows, and the outlines of text no PostScript font has, must put it there too.
+TEST_F(ChartLabels, TheBaselineLiesOneAscentBelowTheTopAsTheWindowDrawsIt) {
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
+  if (family.GetLastStatus() != pwgdiplus::Ok) GTEST_SKIP() << "no family stands in for Arial";
+  const double pointsPerPixel = 72.0 / std::max<int32_t>(GetScreenDpiX(), 1);
+  for (const std::u16string text : {u"70", u"\u58f2\u4e0a"})
+    for (const int8_t size : {int8_t(9), int8_t(14), int8_t(24)}) {
+      gCalls.clear();
+      const int16_t i = NewLabel(text, {}, 1);  // measured when sent
+      Style(i)->size = size;
+      Send(i);
+      const std::vector<Call> shows = Shows();
+      double baseline = 0;  // points below the label's top
+      if (text == u"70") {
+        ASSERT_EQ(shows.size(), 1u) << int(size);
+        baseline = shows[0].at.v / 256.0;
+      } else {
+        ASSERT_TRUE(shows.empty()) << int(size);
+        const auto picture = std::find_if(gCalls.begin(), gCalls.end(), [](const Call& c) { return c.code == kPSBeginPicture; });
+        ASSERT_NE(picture, gCalls.end()) << int(size);
+        baseline = (picture->ty - 2560) / 256.0;  // the outlines' baseline is the picture's origin
+      }
+      const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
+      const double ascent = QFontMetricsF(font.ToQFont()).ascent() * pointsPerPixel;
+      // Within a pixel of the window's baseline.
+      EXPECT_NEAR(baseline, ascent, pointsPerPixel) << int(size) << (text == u"70" ? " shown" : " outlined");
+    }
 }
 
 }  // namespace
