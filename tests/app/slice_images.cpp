@@ -111,7 +111,7 @@ Likeness ExpectLikeTheWindow(const QImage& window, const QImage& render, const c
   EXPECT_TRUE(IsThePageArea(render));
   const Likeness l = Measure(window, render);
   EXPECT_FALSE(l.renderBox.isNull()) << "the render is white";
-  EXPECT_LE(std::max({l.left, l.right, l.bottom}), 2)
+  EXPECT_LE(std::max({l.left, l.top, l.right, l.bottom}), 2)
       << "the non-white boxes " << Describe(l.renderBox).toStdString() << " and the window's "
       << Describe(l.windowBox).toStdString();
   const BlockDifference& d = l.averaged;

@@ -43,13 +43,11 @@ struct Likeness {
 };
 Likeness Measure(const QImage& window, const QImage& render);
 
-// A render against the window's image: the page area's size, and the non-white box's left, right
-// and bottom within 2 pixels of the window's. The figures are printed under what, and, with
-// PW_SLICE_OUT set, where the averaged pixels differ is written there as "<what>-differs.png".
-// Not asked here, since they do not hold for every render: the box's top (the PDF leaves the
-// titles out) and at most 2 % of averaged pixels apart (the window draws the patterned series as
-// patterns where both exports paint tints of another depth, and Ghostscript turns the EPS's CMYK
-// colours to other RGB values); AllRowsHold tells.
+// A render against the window's image: the page area's size, and every edge of the non-white box
+// within 2 pixels of the window's. The figures are printed under what, and, with PW_SLICE_OUT set,
+// where the averaged pixels differ is written there as "<what>-differs.png". The share of averaged
+// pixels apart is the caller's to ask (Ghostscript turns an EPS's CMYK colours into other RGB
+// values than the window's, so it does not hold for every render); AllRowsHold tells.
 Likeness ExpectLikeTheWindow(const QImage& window, const QImage& render, const char* what);
 bool AllRowsHold(const Likeness& likeness);
 
