@@ -1,6 +1,5 @@
 #include "output/eps_document.h"
 
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -30,7 +29,6 @@
 #include "output/ps_procsets.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"
-#include "platform/file/tempfile.h"
 
 namespace pwoutput {
 
@@ -164,31 +162,6 @@ uint32_t PrefsOptions() {
   return pwbytes::GetU32LE(*prefs + kPrefsOptionWord);
 }
 
-// A record for a new file in the target's folder, made on disk so that no one else takes its
-// name; false when the folder takes no new file or the path does not fit a record.
-bool MakeTemporaryRecord(const FileControlRecord* target, FileControlRecord* temp) {
-  *temp = *target;
-  char path[256];
-  const uint8_t n = target->spec.name[0];
-  std::memcpy(path, target->spec.name + 1, n);
-  path[n] = 0;
-  if (n == 0 || std::strlen(path) != n) return false;
-  const QString folder = QFileInfo(QString::fromUtf8(path)).absolutePath();
-  const QByteArray made = pwfile::CreateTempFile(folder, QStringLiteral(".pw-eps-")).toUtf8();
-  if (made.isEmpty()) return false;
-  if (made.size() > 255) {
-    std::remove(made.constData());
-    return false;
-  }
-  temp->spec.name[0] = uint8_t(made.size());
-  std::memcpy(temp->spec.name + 1, made.constData(), size_t(made.size()));
-  std::memcpy(temp->name, temp->spec.name, sizeof temp->name);
-  std::memset(temp->nativePath, 0, sizeof temp->nativePath);
-  std::memcpy(temp->nativePath, made.constData(), size_t(made.size()));
-  temp->refNum = 0;
-  return true;
-}
-
 // Operation 7: create, open, write the buffer in handle mode, set the end, close; then the
 // temporary file replaces the target, or it is removed.
 int16_t WriteEPSFile(PSContext* context) {
@@ -198,36 +171,9 @@ int16_t WriteEPSFile(PSContext* context) {
     return 0;
   }
   if (context->outputBuffer.handle && context->outputBuffer.head != 0) TrimFillHandle(&context->outputBuffer);
-  FileControlRecord temp;
-  if (!MakeTemporaryRecord(target, &temp)) {
-    context->status = ioErr;
-    return 0;
-  }
-  int16_t status = 0;
-  if (FileCommand(kFileCreate, 0, &temp) && FileCommand(kFileOpen, 0, &temp)) {
-    temp.position = 0;
-    if (LastFileError == 0) {
-      temp.bufferIsHandle = 1;
-      temp.buffer = context->outputBuffer.handle;
-      temp.count = context->outputBuffer.handle ? context->outputBuffer.used : 0;
-      if (temp.count > 0) FileCommand(kFileWrite, 0, &temp);
-      temp.position += temp.count;
-    }
-    status = LastFileError;
-    temp.length = temp.position;
-    // A length or close that fails has lost bytes too: the write is not a success then.
-    if (!FileCommand(kFileSetLength, 0, &temp) && status == 0) status = LastFileError;
-    if (!FileCommand(kFileClose, 0, &temp) && status == 0) status = LastFileError;
-  } else {
-    status = LastFileError;
-  }
-  if (status == 0 && !FileReplace(&temp, target)) status = LastFileError;
-  if (status != 0) {
-    const int16_t fileError = LastFileError;
-    FileCommand(kFileDelete, 0, &temp);
-    LastFileError = fileError;
-  }
-  target->position = temp.position;
+  const int16_t status = FileWriteReplacing(target, context->outputBuffer.handle, true,
+                                            context->outputBuffer.handle ? context->outputBuffer.used : 0,
+                                            ".pw-eps-");
   context->status = status;
   return status == 0 ? 1 : 0;
 }
