@@ -54,6 +54,7 @@
 #include "text/fonts/font_map.h"
 #include "platform/messages/queue.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/program_start_scope.h"
 #include "app/command_locks.h"
 #include "core/core_startup.h"
 #include "core/current_records.h"
@@ -586,30 +587,12 @@ class SliceWindow : public ::testing::Test {
       boxes_.push_back(r);
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
-    // The test's own Toolbox runs already: the start counts it without starting it again, and
-    // the exit keeps the font manager for the tests after this one.
-    pwcore::SetToolboxStartCount(0);
-    pwcore::SetToolboxStarter([] { return int16_t(0); });
-    oldFontOps_ = GetFontManagerOps();
-    FontManagerOps ops = oldFontOps_;
-    ops.cleanUp = [] {};
-    SetFontManagerOps(ops);
-    for (const char* section : {"Preferences", "Settings", "Recent File List"})
-      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
     out_ = qEnvironmentVariable("PW_SLICE_OUT");
   }
+  // What the start leaves is undone by start_ after this.
   void TearDown() override {
     Exit();
-    pwcore::SetToolboxStarter(nullptr);
-    pwcore::SetToolboxStartCount(0);
-    SetFontManagerOps(oldFontOps_);
     pwui::SetMessageBoxHook(oldBoxHook_);
-    SetDocShellSeam(nullptr);
-    UnlockCommands(0xFFFFFFFFu);
-    ResetCurrentRecords();
-    pwmessages::ResetThreadQueue();
-    for (const char* section : {"Preferences", "Settings", "Recent File List"})
-      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
   }
   // The document made by the program's code under preferences of its own, and saved.
   void MakeFile(const QString& path, const std::function<void(pwtest::SampleDocument&)>& look) {
@@ -656,12 +639,12 @@ class SliceWindow : public ::testing::Test {
   }
 
   ProgramFonts fonts_;
+  pwtest::ProgramStartScope start_;
   QTemporaryDir dir_;
   QString out_;
   std::unique_ptr<CPWApp> app_;
   std::vector<pwui::MessageBoxRequest> boxes_;
   pwui::MessageBoxHook oldBoxHook_;
-  FontManagerOps oldFontOps_;
 };
 
 TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {

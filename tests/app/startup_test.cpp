@@ -48,6 +48,7 @@
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/program_start_scope.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
 
@@ -84,8 +85,6 @@ class TestApp : public CPWApp {
   void StartFontLoading() override { ++fontStarts; }
 };
 
-void NoCleanUp() {}
-
 QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
 
 int gNameCounter = 0;
@@ -93,15 +92,7 @@ int gNameCounter = 0;
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pwcore::SetToolboxStartCount(0);
-    pwcore::SetToolboxStarter([] { return int16_t(0); });
     pwcore::SetDebugLogSink([this](const char* text) { log_.emplace_back(text); });
-    oldOps_ = GetFontManagerOps();
-    FontManagerOps ops = oldOps_;
-    ops.cleanUp = &NoCleanUp;
-    SetFontManagerOps(ops);
-    for (const char* section : {"Preferences", "Settings", "Recent File List"})
-      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
     oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       boxes_.push_back(r);
       return pwui::DefaultMessageBoxAnswer(r.type);
@@ -113,17 +104,9 @@ class StartupTest : public ::testing::Test {
   void TearDown() override {
     if (GetPWVars()) app_->ExitInstance();
     app_.reset();
-    pwcore::SetToolboxStarter(nullptr);
     pwcore::SetDebugLogSink(nullptr);
-    pwcore::SetToolboxStartCount(0);
-    SetFontManagerOps(oldOps_);
     pwui::SetMessageBoxHook(oldBoxHook_);
-    SetDocShellSeam(nullptr);
-    UnlockCommands(0xFFFFFFFFu);
-    ResetCurrentRecords();
-    pwmessages::ResetThreadQueue();
-    for (const char* section : {"Preferences", "Settings", "Recent File List"})
-      pwprofile::DeleteProfileSection(QString::fromLatin1(section));
+    // start_ undoes the rest of what the start left.
   }
 
   // The start-up lines of the log without their common beginning ("" for the first).
@@ -139,11 +122,11 @@ class StartupTest : public ::testing::Test {
     return steps;
   }
 
+  pwtest::ProgramStartScope start_;
   std::unique_ptr<TestApp> app_;
   QString name_;
   std::vector<std::string> log_;
   std::vector<pwui::MessageBoxRequest> boxes_;
-  FontManagerOps oldOps_;
   pwui::MessageBoxHook oldBoxHook_;
 };
 

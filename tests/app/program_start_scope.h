@@ -1,0 +1,49 @@
+#pragma once
+// What a test that runs the program's own start needs around it: the test's Toolbox counted as
+// started, a font manager whose exit keeps the fonts for the tests after this one, and a profile
+// without the program's sections; undone with the records, commands and messages a start leaves.
+#include <QString>
+
+#include "app/command_locks.h"
+#include "core/core_startup.h"
+#include "core/current_records.h"
+#include "core/font_services.h"
+#include "document/doc_windows_seam.h"
+#include "platform/messages/queue.h"
+#include "platform/profile/profile.h"
+
+namespace pwtest {
+
+inline void DeleteProgramProfileSections() {
+  for (const char* section : {"Preferences", "Settings", "Recent File List"})
+    pwprofile::DeleteProfileSection(QString::fromLatin1(section));
+}
+
+class ProgramStartScope {
+ public:
+  ProgramStartScope() : fontOps_(GetFontManagerOps()) {
+    pwcore::SetToolboxStartCount(0);
+    pwcore::SetToolboxStarter([] { return int16_t(0); });
+    FontManagerOps ops = fontOps_;
+    ops.cleanUp = [] {};
+    SetFontManagerOps(ops);
+    DeleteProgramProfileSections();
+  }
+  ~ProgramStartScope() {
+    pwcore::SetToolboxStarter(nullptr);
+    pwcore::SetToolboxStartCount(0);
+    SetFontManagerOps(fontOps_);
+    SetDocShellSeam(nullptr);
+    UnlockCommands(0xFFFFFFFFu);
+    ResetCurrentRecords();
+    pwmessages::ResetThreadQueue();
+    DeleteProgramProfileSections();
+  }
+  ProgramStartScope(const ProgramStartScope&) = delete;
+  ProgramStartScope& operator=(const ProgramStartScope&) = delete;
+
+ private:
+  FontManagerOps fontOps_;
+};
+
+}  // namespace pwtest
