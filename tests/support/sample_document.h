@@ -1,9 +1,9 @@
 #pragma once
 // A small document made through the program's own code, shared by the tests that need a real
-// one: a data sheet with the categories "Q1" to "Q4" in column 0 and two numeric series beside
-// them, a page with a column chart (both series), a line chart and a pie chart (the first
-// series) built from that sheet by the chart engine, each with a title, and optionally a second
-// page with a filled rectangle.
+// one: a data sheet with the categories "Q1" to "Q4" in row 0 and two numeric series in the rows
+// below, their names in column 0; a page with a column chart (both series), a line chart and a
+// pie chart (the first series) built from that sheet by the chart engine, each with a title, and
+// optionally a second page with a filled rectangle.
 #include <QString>
 #include <memory>
 #include <string>
