@@ -1,0 +1,707 @@
+#include "objects/kinds/pictographs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/alerts.h"
+#include "core/current_records.h"
+#include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "core/resource_handles.h"
+#include "core/utilities.h"
+#include "draw/output_flags.h"
+#include "draw/page_coords.h"
+#include "model/canvas_win_seam.h"
+#include "model/current_graphics.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/kinds/shape_services.h"
+#include "objects/object_attributes.h"
+#include "objects/object_blocks.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "objects/picto_fill.h"
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "toolbox/memory.h"
+
+using namespace pwbytes;
+
+namespace {
+
+constexpr uint32_t kFirstObjectClosed = 0x100000;
+constexpr int16_t kClosedBuiltin = 'H';
+constexpr int32_t kChartFlagsAt = 4;
+constexpr uint32_t kChartRecordFlag4 = 0x4;
+constexpr int32_t kAxisRecordsAt = 80;
+constexpr int32_t kAxisRecordSize = 216;
+constexpr int32_t kAxisFlagsAt = 32;
+constexpr uint32_t kAxisOptionBit4 = 0x4;
+constexpr uint32_t kPrefsWarnVectorPictographs = 0x40000;
+constexpr int16_t kCommentPostScriptEnd = 191;
+constexpr int16_t kCommentPostScriptResume = 196;
+// A runaway tiling (a pictograph of a few units over a page) stops here.
+constexpr int32_t kMaxTiles = 200000;
+
+const PictographServices* gServices = nullptr;
+
+int16_t gNesting = 0;
+bool gDrawingInProgress = false;
+bool gVectorWarningShown = false;
+bool gFillInterrupted = false;
+Handle gBuiltin[kPictoCacheSize] = {};
+
+struct PictureEntryCache {
+  int16_t index = 0;
+  Handle list = nullptr;
+  GrafPtr port = nullptr;
+};
+PictureEntryCache gPictureEntry;
+
+struct ChartContext {
+  int16_t chartId = 0;
+  Handle block = nullptr;  // the chart and axis block
+};
+ChartContext gChart;
+std::vector<ChartContext> gChartStack;
+
+WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
+
+int32_t Width(const LRect& r) { return r.right - r.left; }
+int32_t Height(const LRect& r) { return r.bottom - r.top; }
+
+LRect Moved(const LRect& r, LPoint topLeft) {
+  return LRect{topLeft.v, topLeft.h, topLeft.v + Height(r), topLeft.h + Width(r)};
+}
+
+void DisposeList(Handle list) {
+  if (IsValidHandle(list)) DisposeObjectList(nullptr, list, 1);
+}
+
+void ForgetPictureEntry() {
+  DisposeList(gPictureEntry.list);
+  gPictureEntry = PictureEntryCache{};
+}
+
+const ObjectAttributes& AttributesOf(const ObjectRecord* r) {
+  return *reinterpret_cast<const ObjectAttributes*>(r->attributes);
+}
+
+uint32_t ChartFlags() {
+  if (!gChart.block || !*gChart.block) return 0;
+  return GetU32LE(*gChart.block + kChartFlagsAt);
+}
+
+bool AxisHasOptionBit4(int axis) {
+  if (!gChart.block || !*gChart.block) return false;
+  return (GetU32LE(*gChart.block + kAxisRecordsAt + (axis - 1) * kAxisRecordSize + kAxisFlagsAt) & kAxisOptionBit4) != 0;
+}
+
+// ---- drawing state ----
+
+void SaveState(GrafPtr port, PictoSavedState* s) {
+  *s = PictoSavedState{};
+  if (const WindowRecord* w = RecordOf(port)) {
+    s->mapOn = w->mapRectsOn;
+    s->mapSource = w->mapPageRect;
+    s->mapDestination = w->mapDisplayRect;
+    s->zoomNumerator = w->zoomNumerator;
+    s->zoomDenominator = w->zoomDenominator;
+  }
+  s->visible = gDrawingLRect;
+  s->clipRect = gDrawingClipRect;
+  if (port) {
+    s->hasPort = true;
+    GrafPtr current = nullptr;
+    pwml_GetPort(&current);
+    if (current == port) {
+      pwml_GetPenState(&s->pen);
+      s->clip = pwml_NewRgn();
+      if (s->clip) pwml_GetClip(s->clip);
+    }
+  }
+}
+
+void RestoreMapping(GrafPtr port, const PictoSavedState& s) {
+  if (WindowRecord* w = RecordOf(port)) {
+    w->mapRectsOn = s.mapOn;
+    w->mapPageRect = s.mapSource;
+    w->mapDisplayRect = s.mapDestination;
+    w->zoomNumerator = s.zoomNumerator;
+    w->zoomDenominator = s.zoomDenominator;
+  }
+}
+
+void RestoreState(GrafPtr port, PictoSavedState* s, bool vector) {
+  RestoreMapping(port, *s);
+  gDrawingLRect = s->visible;
+  gDrawingClipRect = s->clipRect;
+  if (s->clip) {
+    pwml_SetPenState(&s->pen);
+    if (vector && GetOutputFlags().postScriptPrinter) {
+      ShapePSEmit("grestore\r");
+      ShapePSEmit("gsave\r");
+      pwml_SetClip(s->clip);
+      GdiFlush();
+      ShapePSEmit("grestore\r");
+    } else {
+      pwml_SetClip(s->clip);
+    }
+    pwml_DisposeRgn(s->clip);
+    s->clip = nullptr;
+  }
+}
+
+void SetDestination(GrafPtr port, const LRect& source, const LRect& destination) {
+  if (WindowRecord* w = RecordOf(port)) {
+    w->mapPageRect = source;
+    w->mapDisplayRect = destination;
+  }
+}
+
+bool MeetsVisible(const PictoParams* p, const LRect& r) {
+  if (!p->checkVisible || gDrawEveryObject) return true;
+  return LRectsIntersect(&r, &p->visible);
+}
+
+LRect OuterMapped(const PictoParams* p, LRect r) {
+  if (p->outerMapping) MapLRect(&r, &p->outerSource, &p->outerDestination);
+  return r;
+}
+
+int32_t OuterMappedV(const PictoParams* p, int32_t v) {
+  LPoint pt{v, 0};
+  if (p->outerMapping) MapLPt(&pt, &p->outerSource, &p->outerDestination);
+  return pt.v;
+}
+
+int32_t OuterMappedH(const PictoParams* p, int32_t h) {
+  LPoint pt{0, h};
+  if (p->outerMapping) MapLPt(&pt, &p->outerSource, &p->outerDestination);
+  return pt.h;
+}
+
+int16_t CallTile(PictoParams* p, const LRect& source, const LRect& destination) {
+  SetDestination(p->port, source, destination);
+  return p->tile(p->port, p->pictograph, p->context, p);
+}
+
+int32_t TickCount(Handle ticks) {
+  return IsValidHandle(ticks) && *ticks ? int32_t(pwml_GetHandleSize(ticks) / 4) : 0;
+}
+
+int32_t TickAt(Handle ticks, int32_t i) { return int32_t(GetU32LE(*ticks + 4 * i)); }
+
+// ---- layouts ----
+
+void GeneralLayout(PictoParams* p) {
+  LRect frame{};
+  if (!GetPictographFrame(p, &frame)) return;
+  SetDestination(p->port, frame, frame);
+  const LRect target = (p->options & kPictoInPlotFrame) ? OuterMapped(p, p->plotFrame) : p->bounds;
+  uint8_t mode = p->mode;
+  if (mode == kPictoSingle) {
+    CallTile(p, frame, Moved(frame, AlignRectInRect(&frame, &target, p->options & kPictoAlignMask)));
+    return;
+  }
+  if (mode == kPictoTile) {
+    const int32_t w = Width(frame), h = Height(frame);
+    if (w <= 0 || h <= 0) return;
+    LRect start = Moved(frame, AlignRectInRect(&frame, &target, p->options & kPictoAlignMask));
+    const LRect& b = p->bounds;
+    // Whole steps back to the bounds' left and top edges, so that the anchor stays on the grid.
+    if (start.left > b.left) OffsetLRect(&start, -int32_t((int64_t(start.left - b.left) + w - 1) / w) * w, 0);
+    if (start.top > b.top) OffsetLRect(&start, 0, -int32_t((int64_t(start.top - b.top) + h - 1) / h) * h);
+    int32_t tiles = 0;
+    for (LRect column = start; column.left < b.right; OffsetLRect(&column, w, 0)) {
+      for (LRect tile = column; tile.top < b.bottom; OffsetLRect(&tile, 0, h)) {
+        if (++tiles > kMaxTiles) return;
+        if (!MeetsVisible(p, tile)) continue;
+        CallTile(p, frame, tile);
+      }
+    }
+    return;
+  }
+  if (mode == kPictoStretchPerInterval || mode == kPictoFitPerInterval) {
+    const int32_t firstCount = TickCount(p->ticks[0]), thirdCount = TickCount(p->ticks[1]);
+    if (firstCount > 0 && thirdCount > 0) {
+      const int32_t rows = AxisHasOptionBit4(1) ? firstCount - 1 : 1;
+      const int32_t columns = AxisHasOptionBit4(3) ? thirdCount - 1 : 1;
+      for (int32_t i = 0; i < rows; ++i) {
+        for (int32_t j = 0; j < columns; ++j) {
+          LRect cell = p->bounds;
+          if (rows > 1) {
+            const int32_t a = OuterMappedV(p, TickAt(p->ticks[0], i) + p->plotFrame.top);
+            const int32_t c = OuterMappedV(p, TickAt(p->ticks[0], i + 1) + p->plotFrame.top);
+            cell.top = std::min(a, c);
+            cell.bottom = std::max(a, c);
+          }
+          if (columns > 1) {
+            const int32_t a = OuterMappedH(p, TickAt(p->ticks[1], j) + p->plotFrame.left);
+            const int32_t c = OuterMappedH(p, TickAt(p->ticks[1], j + 1) + p->plotFrame.left);
+            cell.left = std::min(a, c);
+            cell.right = std::max(a, c);
+          }
+          LRect destination = cell;
+          if (mode == kPictoFitPerInterval) {
+            FitRectToAspect(&destination, &frame);
+            destination = Moved(destination, AlignRectInRect(&destination, &cell, p->options & kPictoAlignMask));
+          }
+          if (!LRectsIntersect(&cell, &p->bounds) || !MeetsVisible(p, cell)) continue;
+          CallTile(p, frame, destination);
+        }
+      }
+      return;
+    }
+    mode = mode == kPictoStretchPerInterval ? kPictoStretch : kPictoFit;
+  }
+  // Stretch, fit and anything else: one copy over the target.
+  LRect destination = target;
+  if (mode == kPictoFit) {
+    FitRectToAspect(&destination, &frame);
+    destination = Moved(destination, AlignRectInRect(&destination, &target, p->options & kPictoAlignMask));
+  }
+  CallTile(p, frame, destination);
+}
+
+struct Piece {
+  int16_t index = -1;
+  LRect rect{};
+};
+
+// The list of the pictograph temporarily holding one object.
+void DrawPieceAlone(PictoParams* p, int16_t index, const LRect& rect) {
+  ObjectListHeader* h = ObjectListHeaderOf(p->pictograph);
+  ObjectRecord* r = ObjectRecordAt(p->pictograph, index);
+  if (!h || !r) return;
+  h->head = index;
+  h->tail = index;
+  r->next = -1;
+  r->prev = -1;
+  const LRect savedBounds = p->bounds;
+  const uint8_t savedMode = p->mode, savedOptions = p->options;
+  p->bounds = rect;
+  p->mode = kPictoStretch;
+  p->options &= uint8_t(~kPictoInPlotFrame);
+  GeneralLayout(p);
+  p->bounds = savedBounds;
+  p->mode = savedMode;
+  p->options = savedOptions;
+}
+
+void ThreePartLayout(PictoParams* p) {
+  ObjectListHeader* h = ObjectListHeaderOf(p->pictograph);
+  if (!h) return;
+  std::vector<int16_t> order;
+  for (int16_t i = h->head; i >= 0 && order.size() < 4;) {
+    const ObjectRecord* r = ObjectRecordAt(p->pictograph, i);
+    if (!r) break;
+    order.push_back(i);
+    i = r->next;
+  }
+  if (order.size() < 2 || order.size() > 3) {
+    GeneralLayout(p);
+    return;
+  }
+  LRect frame{};
+  if (!GetPictographFrame(p, &frame) || Width(frame) <= 0 || Height(frame) <= 0) return;
+  const bool three = order.size() == 3;
+  auto boundsOf = [&](int16_t i) { return ObjectRecordAt(p->pictograph, i)->bounds; };
+  const LRect hb = boundsOf(order[0]), sb = boundsOf(order[1]), lb = three ? boundsOf(order[2]) : hb;
+  const LRect& b = p->bounds;
+  const bool horizontal = Width(frame) > Height(frame);
+  LRect s{}, l{}, body{};
+  if (horizontal) {
+    const double k = double(Height(b)) / Height(frame);
+    // Vertically an end piece is centred on its own centre mapped from the frame to the bounds.
+    auto vertical = [&](const LRect& piece, int32_t* centre, int32_t* mappedCentre) {
+      *centre = (piece.top + piece.bottom) / 2;
+      LPoint c{*centre, (piece.left + piece.right) / 2};
+      MapLPt(&c, &frame, &b);
+      *mappedCentre = c.v;
+    };
+    int32_t sc, smc, lc, lmc;
+    vertical(sb, &sc, &smc);
+    vertical(lb, &lc, &lmc);
+    const int32_t sHalf = int32_t(Height(sb) / 2 * k), lHalf = int32_t(Height(lb) / 2 * k);
+    s = LRect{smc - sHalf, b.right - (frame.right - sb.left), smc + sHalf, b.right - (frame.right - sb.right)};
+    l = LRect{lmc - lHalf, b.left + (lb.left - frame.left), lmc + lHalf, b.left + (lb.right - frame.left)};
+    body = LRect{lmc + int32_t((hb.top - lc) * k), b.left + (hb.left - frame.left), smc + int32_t((hb.bottom - sc) * k),
+                 b.right - (frame.right - hb.right)};
+  } else {
+    const double k = double(Width(b)) / Width(frame);
+    auto across = [&](const LRect& piece, int32_t* centre, int32_t* mappedCentre) {
+      *centre = (piece.left + piece.right) / 2;
+      LPoint c{(piece.top + piece.bottom) / 2, *centre};
+      MapLPt(&c, &frame, &b);
+      *mappedCentre = c.h;
+    };
+    int32_t sc, smc, lc, lmc;
+    across(sb, &sc, &smc);
+    across(lb, &lc, &lmc);
+    const int32_t sHalf = int32_t(Width(sb) / 2 * k), lHalf = int32_t(Width(lb) / 2 * k);
+    s = LRect{b.top + (sb.top - frame.top), smc - sHalf, b.top + (sb.bottom - frame.top), smc + sHalf};
+    l = LRect{b.bottom - (frame.bottom - lb.top), lmc - lHalf, b.bottom - (frame.bottom - lb.bottom), lmc + lHalf};
+    body = LRect{b.top + (hb.top - frame.top), smc + int32_t((hb.left - sc) * k), b.bottom - (frame.bottom - hb.bottom),
+                 lmc + int32_t((hb.right - lc) * k)};
+  }
+  if (three) {
+    if (l.top < s.bottom) s.bottom = l.top;
+    else if (s.right < l.left) s.right = l.left;
+  }
+  const int16_t head = h->head, tail = h->tail;
+  if (body.right > body.left && body.bottom > body.top) DrawPieceAlone(p, order[0], body);
+  DrawPieceAlone(p, order[1], s);
+  if (three) DrawPieceAlone(p, order[2], l);
+  // Back to head, tail and the H -> S -> third links.
+  if ((h = ObjectListHeaderOf(p->pictograph))) {
+    h->head = head;
+    h->tail = tail;
+    for (size_t i = 0; i < order.size(); ++i) {
+      ObjectRecord* r = ObjectRecordAt(p->pictograph, order[i]);
+      r->prev = i == 0 ? int16_t(-1) : order[i - 1];
+      r->next = i + 1 < order.size() ? order[i + 1] : int16_t(-1);
+    }
+  }
+}
+
+// The picture-list entry of the current chart rebuilt for the port's page, through the one-entry
+// cache.
+Handle PictureListEntry(GrafPtr port, int16_t index) {
+  if (gPictureEntry.list && gPictureEntry.index == index && gPictureEntry.port == port) return gPictureEntry.list;
+  if (!gServices || index <= 0) return nullptr;
+  Handle stored = gServices->getChartPicture(index);
+  if (!stored) return nullptr;
+  Handle list = ReadObjectListBlocks(stored, port, GetPortPageId(port));
+  pwml_DisposeHandle(stored);
+  if (!list) return nullptr;
+  ForgetPictureEntry();
+  gPictureEntry = PictureEntryCache{index, list, port};
+  return list;
+}
+
+// Step 2 of the renderer: the drawing, the plot frame and the tick lists.
+Handle FindPictograph(PictoParams* p, const ObjectRecord* object) {
+  if (object->flags & kObjAttachedList) return IsValidHandle(FromSlot<char*>(object->link)) ? FromSlot<char*>(object->link) : nullptr;
+  const ObjectAttributes& a = AttributesOf(object);
+  if (!(a.fillFlags & kPictoHasPictograph)) return nullptr;
+  if (PictoChartIsCurrent()) {
+    if (object->elementId == kPictoFitElementId) p->mode = kPictoFit;
+    if (gServices) {
+      gServices->setCurrentChartOfPort(p->port, gChart.chartId);
+      LRect frame{};
+      if (gServices->getChartFrame(p->port, gChart.chartId, &frame)) p->plotFrame = frame;
+    }
+  }
+  Handle list = nullptr;
+  if (a.fillFlags & kPictoBuiltIn) list = GetBuiltinPictograph(p->port, a.fillParam3);
+  else list = PictureListEntry(p->port, a.fillParam3);
+  if (!list) return nullptr;
+  if ((p->mode == kPictoStretchPerInterval || p->mode == kPictoFitPerInterval) && gServices && PictoChartIsCurrent()) {
+    p->ticks[0] = gServices->getTickPositions(1);
+    p->ticks[1] = gServices->getTickPositions(3);
+  }
+  return list;
+}
+
+}  // namespace
+
+void SetPictographServices(const PictographServices* services) { gServices = services; }
+
+bool GetPictoFillInterrupted() { return gFillInterrupted; }
+void SetPictoFillInterrupted(bool interrupted) { gFillInterrupted = interrupted; }
+
+// ---- layout operations ----
+
+LPoint AlignRectInRect(const LRect* size, const LRect* target, int16_t code) {
+  const int32_t w = Width(*size), h = Height(*size);
+  const int32_t centreH = (target->left + target->right) / 2 - w / 2;
+  const int32_t centreV = (target->top + target->bottom) / 2 - h / 2;
+  const int32_t right = target->right - w, bottom = target->bottom - h;
+  switch (code) {
+    case 0: return LPoint{centreV, centreH};
+    case 2: return LPoint{target->top, centreH};
+    case 3: return LPoint{target->top, right};
+    case 4: return LPoint{centreV, target->left};
+    case 5: return LPoint{centreV, right};
+    case 6: return LPoint{bottom, target->left};
+    case 7: return LPoint{bottom, centreH};
+    case 8: return LPoint{bottom, right};
+    default: return LPoint{target->top, target->left};
+  }
+}
+
+void FitRectToAspect(LRect* r, const LRect* frame) {
+  if (!r || !frame) return;
+  const int64_t w = Width(*r), h = Height(*r), g = Width(*frame), l = Height(*frame);
+  if (w <= 0 || h <= 0 || g <= 0 || l <= 0) return;
+  auto heightFirst = [&]() {
+    const int64_t half = (l * w / g) / 2;
+    if (h < 2 * half) return false;
+    const int64_t mid = (int64_t(r->top) + r->bottom) / 2;
+    r->top = int32_t(mid - half);
+    r->bottom = int32_t(mid + half);
+    return true;
+  };
+  auto widthFirst = [&]() {
+    const int64_t half = (g * h / l) / 2;
+    if (w < 2 * half) return false;
+    const int64_t mid = (int64_t(r->left) + r->right) / 2;
+    r->left = int32_t(mid - half);
+    r->right = int32_t(mid + half);
+    return true;
+  };
+  if (l < g) {
+    if (!heightFirst()) widthFirst();
+  } else if (!widthFirst()) {
+    heightFirst();
+  }
+}
+
+bool GetPictographFrame(const PictoParams* p, LRect* out) {
+  if (!p || !out) return false;
+  const ObjectListHeader* h = ObjectListHeaderOf(p->pictograph);
+  if (!h) return false;
+  bool any = false;
+  for (int16_t i = h->head; i >= 0;) {
+    const ObjectRecord* r = ObjectRecordAt(p->pictograph, i);
+    if (!r) break;
+    LRect b = r->bounds;
+    if (p->options & kPictoMeasureShadowed) GetShadowedBounds(&b, r, &r->bounds);
+    if (!any) *out = b;
+    else UnionLRect(&b, out);
+    any = true;
+    i = r->next;
+  }
+  return any;
+}
+
+// ---- the renderer ----
+
+int16_t DrawPictograph(GrafPtr port, const ObjectRecord* object, PictoTileProc tile, void* context, int16_t keep) {
+  ++gNesting;
+  if (!object || !tile) return --gNesting;
+  const bool vector = GetOutputFlags().postScriptPrinter || tile == PictoPostScriptTile;
+  // The record may lie in a list that the drawing moves: work from a copy.
+  ObjectRecord r;
+  std::memcpy(&r, object, sizeof r);
+  PictoParams p;
+  PictoSavedState saved;
+  SaveState(port, &saved);
+  p.port = port;
+  p.tile = tile;
+  p.context = context;
+  p.saved = &saved;
+  p.keep = keep;
+  p.mode = AttributesOf(&r).fillMode & kPictoModeMask;
+  p.options = AttributesOf(&r).fillParam2;
+  p.bounds = r.bounds;
+  p.warn = (GetPrefsWord(1) & kPrefsWarnVectorPictographs) ? 1 : 0;
+  p.visible = saved.visible;
+  p.checkVisible = tile == PictoScreenTile && !vector;
+  if (saved.mapOn) {
+    p.outerMapping = true;
+    p.outerSource = saved.mapSource;
+    p.outerDestination = saved.mapDestination;
+    MapLRect(&p.bounds, &p.outerSource, &p.outerDestination);
+  }
+  bool picSave = false;
+  p.pictograph = FindPictograph(&p, &r);
+  if (p.pictograph) {
+    int16_t firstKind = -1;
+    if (const ObjectListHeader* h = ObjectListHeaderOf(p.pictograph))
+      if (const ObjectRecord* first = ObjectRecordAt(p.pictograph, h->head)) firstKind = int16_t(first->kind);
+    if (tile == PictoScreenTile) {
+      if (vector) {
+        ShapePSEmit("gsave\r");
+      } else if (const Rect* clip = static_cast<const Rect*>(context); clip && saved.clip) {
+        RgnHandle region = pwml_NewRgn();
+        if (region) {
+          pwml_RectRgn(region, clip);
+          pwml_SectRgn(region, saved.clip, region);
+          pwml_SetClip(region);
+          pwml_DisposeRgn(region);
+        }
+      }
+    } else if (tile == PictoPostScriptTile) {
+      gDrawingInProgress = true;
+      if (r.kind == kKindRect && firstKind == kKindImage) {
+        ShapePSEmit("/PICSAVE save def newpath 32000 32000 moveto\r");
+        picSave = true;
+        pwml_PicComment(kCommentPostScriptEnd, 0, nullptr);
+        Rect box{};
+        LRectToRect(port, &r.bounds, &box, gDrawingOrigin);
+        pwml_ClipRect(&box);
+        pwml_PicComment(kCommentPostScriptResume, 0, nullptr);
+      }
+      if (ObjectListHeader* h = ObjectListHeaderOf(p.pictograph)) h->outputContext = 0;
+      p.vectorOutput = 1;
+      if (p.warn && p.mode != kPictoFit && !gVectorWarningShown) {
+        gVectorWarningShown = true;
+        ErrorAlert(kPictoAlertVectorOutput);
+      }
+    } else if (tile == PictoPdfTile) {
+      gDrawingInProgress = true;
+      p.vectorOutput = 1;
+      if (ObjectListHeader* h = ObjectListHeaderOf(p.pictograph)) h->outputContext = uint32_t(r.trackState);
+    }
+    if (p.mode == kPictoThreePart) ThreePartLayout(&p);
+    else GeneralLayout(&p);
+  }
+  if (picSave) ShapePSEmit("PICSAVE restore\r");
+  RestoreState(port, &saved, vector);
+  for (Handle& t : p.ticks) {
+    if (t) pwml_DisposeHandle(t);
+    t = nullptr;
+  }
+  gDrawingInProgress = false;
+  if (tile == PictoPostScriptTile) GdiFlush();
+  return --gNesting;
+}
+
+int16_t ScreenPictoFill(GrafPtr port, const ObjectRecord* object, const Rect* clip) {
+  // The GDI+ road has clipped to the shape's path already; the rectangle clips the QuickDraw road.
+  return DrawPictograph(port, object, PictoScreenTile, const_cast<Rect*>(clip), 0);
+}
+
+void InstallPictographRenderer() { SetPictoFillProc(ScreenPictoFill); }
+
+namespace {
+
+// What every tile does around the drawing: the mapping on, the visible area opened, then all
+// back.
+template <class Draw>
+int16_t AroundTile(GrafPtr port, Draw draw) {
+  WindowRecord* w = RecordOf(port);
+  if (!w) return 0;
+  const int16_t mapOn = w->mapRectsOn;
+  w->mapRectsOn = 1;
+  const LRect visible = gDrawingLRect, walk = gWalkLRect;
+  const LRect wide{-kPictoWideOpen, -kPictoWideOpen, kPictoWideOpen, kPictoWideOpen};
+  gDrawingLRect = wide;
+  const int16_t result = draw(wide);
+  gDrawingLRect = visible;
+  gWalkLRect = walk;
+  if ((w = RecordOf(port))) w->mapRectsOn = mapOn;
+  return result;
+}
+
+}  // namespace
+
+int16_t PictoScreenTile(GrafPtr port, Handle pictograph, void*, PictoParams*) {
+  return AroundTile(port, [&](const LRect&) {
+    const int16_t drawn = DrawObjectList(port, pictograph);
+    if (!drawn) gFillInterrupted = true;
+    return drawn;
+  });
+}
+
+int16_t PictoPostScriptTile(GrafPtr port, Handle pictograph, void*, PictoParams*) {
+  return AroundTile(port, [&](const LRect& wide) {
+    return int16_t(CanvasSendToObjects(port, &wide, pictograph, kObjMsgPostScript, 0, 0) != 0);
+  });
+}
+
+int16_t PictoPdfTile(GrafPtr port, Handle pictograph, void*, PictoParams* params) {
+  if (!params || !params->vectorOutput) return 0;
+  return AroundTile(port, [&](const LRect& wide) {
+    return int16_t(CanvasSendToObjects(port, &wide, pictograph, kObjMsgPDF, 0, 0) != 0);
+  });
+}
+
+void PSPictoFill(PSElement* e) {
+  if (!e || !e->objectRecord) return;
+  ShapePSEmit("% Picto\r");
+  ShapePSEmit("savestate gsave eoclip newpath\r");
+  DrawPictograph(e->port, e->objectRecord, PictoPostScriptTile, e, 0);
+  ShapePSEmit("grestore restorestate\r");
+  ShapePSEmit("false setoverprint\r");
+}
+
+void PSPictoFillNoClip(PSElement* e) {
+  if (!e || !e->objectRecord) return;
+  ShapePSEmit("% Picto\r");
+  DrawPictograph(e->port, e->objectRecord, PictoPostScriptTile, e, 1);
+}
+
+int16_t PdfPictoFill(PSElement* e) {
+  if (!e || !e->objectRecord) return 0;
+  const uint32_t page = uint32_t(e->objectRecord->trackState);
+  ShapePdfEmitComment(page, "Picto");
+  if (int16_t s = ShapePdfSaveState(page)) return s;
+  DrawPictograph(e->port, e->objectRecord, PictoPdfTile, e, 0);
+  return ShapePdfRestoreState(page);
+}
+
+// ---- the built-in cache and the chart context ----
+
+Handle GetBuiltinPictograph(GrafPtr port, int16_t index) {
+  if (index < 0 || index >= kPictoCacheSize) return nullptr;
+  if (IsValidHandle(gBuiltin[index])) return gBuiltin[index];
+  gBuiltin[index] = nullptr;
+  Handle resource = LoadResourceHandle("PICTOS", int16_t(kPictoResourceBase + index));
+  if (!resource) return nullptr;
+  Handle converted = gServices && gServices->elementsFromStored ? gServices->elementsFromStored(resource) : nullptr;
+  DisposeResourceHandle(resource);
+  if (!converted) return nullptr;
+  Handle list = ReadObjectListBlocks(converted, port, GetPortPageId(port));
+  pwml_DisposeHandle(converted);
+  if (!list) return nullptr;
+  if (index == kClosedBuiltin)
+    if (const ObjectListHeader* h = ObjectListHeaderOf(list))
+      if (ObjectRecord* first = ObjectRecordAt(list, h->head)) first->flags |= kFirstObjectClosed;
+  if (PictoChartIsCurrent()) {
+    // Not cached: the caller's one use. The picture-entry cache holds it until the chart ends.
+    ForgetPictureEntry();
+    gPictureEntry = PictureEntryCache{int16_t(-1 - index), list, port};
+    return list;
+  }
+  gBuiltin[index] = list;
+  return list;
+}
+
+void ClearPictoCache() {
+  for (Handle& h : gBuiltin) {
+    DisposeList(h);
+    h = nullptr;
+  }
+}
+
+bool PictoChartIsCurrent() { return gChart.chartId > 0; }
+int16_t PictoCurrentChartId() { return gChart.chartId; }
+
+void SaveChartPictoContext() {
+  gChartStack.push_back(gChart);
+  gChart = ChartContext{};
+  const int16_t chartId = GetCurrentChartId();
+  if (chartId <= 0) return;
+  gChart.chartId = chartId;
+  gChart.block = pwml_NewHandleClear(kChartAndAxisBlockBytes);
+  if (gChart.block && gServices) {
+    pwml_HLock(gChart.block);
+    if (!gServices->getChartAndAxisRecords(*gChart.block, chartId)) std::memset(*gChart.block, 0, kChartAndAxisBlockBytes);
+    pwml_HUnlock(gChart.block);
+  }
+}
+
+void RestoreChartPictoContext() {
+  ForgetPictureEntry();
+  if (gChart.block) pwml_DisposeHandle(gChart.block);
+  gChart = ChartContext{};
+  if (!gChartStack.empty()) {
+    gChart = gChartStack.back();
+    gChartStack.pop_back();
+  }
+}
+
+void ResetPictographs() {
+  ClearPictoCache();
+  ForgetPictureEntry();
+  while (gChart.block || !gChartStack.empty()) RestoreChartPictoContext();
+  gChart = ChartContext{};
+  gNesting = 0;
+  gDrawingInProgress = false;
+  gVectorWarningShown = false;
+  gFillInterrupted = false;
+}

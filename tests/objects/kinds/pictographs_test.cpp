@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/pwmessages.h"
+#include "objects/kinds/pictographs.h"
+#include "objects/object_procs.h"
+#include "objects/picto_fill.h"
+#include "output/ps_driver.h"
+#include "tests/objects/kinds/shape_fixture.h"
+
+namespace {
+
+using pwtest::kPx;
+using pwtest::Px;
+
+TEST(PictographLayout, AlignRectInRectPlacesBySideAndCentre) {
+  const LRect size{0, 0, 10, 20};
+  const LRect target{100, 200, 151, 301};  // odd sizes: both terms are halved apart
+  struct Case {
+    int16_t code;
+    LPoint topLeft;
+  } cases[] = {
+      {0, {125 - 5, 250 - 10}}, {1, {100, 200}}, {2, {100, 240}}, {3, {100, 281}}, {4, {120, 200}},
+      {5, {120, 281}},          {6, {141, 200}}, {7, {141, 240}}, {8, {141, 281}}, {9, {100, 200}},
+      {15, {100, 200}},
+  };
+  for (const Case& c : cases) {
+    const LPoint p = AlignRectInRect(&size, &target, c.code);
+    EXPECT_EQ(p.v, c.topLeft.v) << c.code;
+    EXPECT_EQ(p.h, c.topLeft.h) << c.code;
+  }
+}
+
+TEST(PictographLayout, FitRectToAspectShrinksToTheFramesProportions) {
+  struct Case {
+    const char* name;
+    LRect rect, frame, expected;
+  } cases[] = {
+      {"wide frame in a square: height first", {0, 0, 100, 100}, {0, 0, 10, 20}, {25, 0, 75, 100}},
+      {"tall frame in a square: width first", {0, 0, 100, 100}, {0, 0, 40, 10}, {0, 38, 100, 62}},
+      {"wide frame in a wide rect: height does not fit, width does", {0, 0, 20, 100}, {0, 0, 10, 20}, {0, 30, 20, 70}},
+      {"same proportions: unchanged", {10, 10, 30, 50}, {0, 0, 10, 20}, {10, 10, 30, 50}},
+      {"empty frame: unchanged", {0, 0, 100, 100}, {0, 0, 0, 20}, {0, 0, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    LRect r = c.rect;
+    FitRectToAspect(&r, &c.frame);
+    EXPECT_TRUE(r.top == c.expected.top && r.left == c.expected.left && r.bottom == c.expected.bottom &&
+                r.right == c.expected.right)
+        << c.name << ": " << r.top << " " << r.left << " " << r.bottom << " " << r.right;
+  }
+}
+
+// A page whose rectangle is filled with its own pictograph: by default a 20 x 40 pixel drawing,
+// red in its left half and blue in its right.
+class PictographFill : public pwtest::ShapeFixture {
+ protected:
+  void SetUp() override {
+    ShapeFixture::SetUp();
+    // The visible area of a window drawing the whole image, as the port's drawing bracket sets it.
+    savedVisible_ = gDrawingLRect;
+    gDrawingLRect = Px(0, 0, 300, 400);
+  }
+  void TearDown() override {
+    for (Handle h : lists_) DisposeObjectList(nullptr, h, 1);
+    gDrawingLRect = savedVisible_;
+    ShapeFixture::TearDown();
+  }
+  Handle NewPictograph(const std::vector<std::pair<LRect, uint8_t>>& pieces) {
+    Handle list = nullptr;
+    EXPECT_EQ(NewObjectList(&list), 1);
+    for (const auto& [bounds, colour] : pieces) {
+      const int16_t i = AddShape(kKindRect, RectObjectProc, bounds, colour, kNone, 0);
+      // AddShape puts it on the page: move it over.
+      ObjectRecord copy = *At(i);
+      FreeObjectRecord(list_, i);
+      const int16_t j = SetObjectKindAndProc(port_, list, kKindRect, copy.proc);
+      ObjectRecord* r = ObjectRecordAt(list, j);
+      r->bounds = r->geometry = copy.bounds;
+      std::memcpy(r->attributes, copy.attributes, sizeof r->attributes);
+    }
+    lists_.push_back(list);
+    return list;
+  }
+  Handle HalvesPictograph() { return NewPictograph({{Px(0, 0, 20, 20), pwtest::kRed}, {Px(0, 20, 20, 40), pwtest::kBlue}}); }
+  // A rectangle on the page carrying the list as its pictograph in the mode and options.
+  int16_t AddFilled(LRect bounds, Handle pictograph, uint8_t mode, uint8_t options, uint16_t kind = kKindRect) {
+    const int16_t i = AddShape(kind, RectObjectProc, bounds, kNone, kNone, 0);
+    ObjectAttributes* a = AttributesOf(i);
+    a->fillMode = uint8_t(0x80 | mode);
+    a->fillParam2 = options;
+    ObjectRecord* r = At(i);
+    r->flags |= kObjAttachedList;
+    r->link = pwbytes::ToSlot(pictograph);
+    return i;
+  }
+  char Colour(int x, int y) const {
+    const QColor c = image_.pixelColor(x, y);
+    if (c == QColor(Qt::white)) return 'w';
+    if (c.red() > 200 && c.green() < 60 && c.blue() < 60) return 'r';
+    if (c.blue() > 200 && c.red() < 60 && c.green() < 60) return 'b';
+    return '?';
+  }
+  std::string Row(int y, const std::vector<int>& xs) const {
+    std::string s;
+    for (int x : xs) s += Colour(x, y);
+    return s;
+  }
+  std::vector<Handle> lists_;
+  LRect savedVisible_{};
+};
+
+TEST_F(PictographFill, EachModeLaysItsCopiesOutInTheBounds) {
+  struct Case {
+    const char* name;
+    uint8_t mode, options;
+    LRect bounds;
+    int y;
+    std::vector<int> xs;
+    std::string expected;
+  } cases[] = {
+      // The rectangle spans x 10..210, y 10..110 unless said.
+      {"stretch: one copy over the bounds", '3', 0, Px(10, 10, 110, 210), 60, {5, 15, 105, 115, 205, 215}, "wrrbbw"},
+      {"single, top left", '2', 1, Px(10, 10, 110, 210), 15, {12, 28, 32, 48, 52, 150}, "rrbbww"},
+      {"single, code 9 as top left", '2', 9, Px(10, 10, 110, 210), 15, {12, 28, 32, 48, 52, 150}, "rrbbww"},
+      {"single, centred", '2', 0, Px(10, 10, 110, 210), 60, {85, 92, 108, 112, 128, 135}, "wrrbbw"},
+      {"single, centred, above and below", '2', 0, Px(10, 10, 110, 210), 45, {92, 112}, "ww"},
+      {"fit: the largest copy of its proportions, centred", '4', 0, Px(10, 10, 160, 210), 20, {50, 150}, "ww"},
+      {"fit, centred: its middle", '4', 0, Px(10, 10, 160, 210), 85, {15, 105, 115, 205}, "rrbb"},
+      {"fit, top left: moved up", '4', 1, Px(10, 10, 160, 210), 20, {50, 150}, "rb"},
+      {"fit, top left: nothing below", '4', 1, Px(10, 10, 160, 210), 130, {50, 150}, "ww"},
+      {"tile: copies at natural size from the top left", '5', 1, Px(10, 10, 110, 210), 15,
+       {12, 28, 32, 48, 52, 68, 72, 88, 192, 208, 215}, "rrbbrrbbbbw"},
+      {"tile: the next row", '5', 1, Px(10, 10, 110, 210), 35, {12, 32, 52}, "rbr"},
+      {"tile: partial tiles at the edges when centred", '5', 0, Px(10, 10, 110, 220), 15,
+       {11, 13, 17, 33, 37, 53, 57, 217, 223}, "bbrrbbrrw"},
+      {"fit per interval without tick lists: as fit", '7', 1, Px(10, 10, 160, 210), 20, {50, 150}, "rb"},
+      {"stretch per interval without tick lists: as stretch", '6', 0, Px(10, 10, 110, 210), 60, {15, 205}, "rb"},
+  };
+  for (const Case& c : cases) {
+    image_.fill(Qt::white);
+    Handle pictograph = HalvesPictograph();
+    const int16_t i = AddFilled(c.bounds, pictograph, c.mode, c.options);
+    Draw(i);
+    EXPECT_EQ(Row(c.y, c.xs), c.expected) << c.name;
+    FreeObjectRecord(list_, i);
+  }
+}
+
+TEST_F(PictographFill, TheDrawingStateComesBackAfterTheFill) {
+  Handle pictograph = HalvesPictograph();
+  const int16_t i = AddFilled(Px(10, 10, 110, 210), pictograph, '5', 1);
+  const LRect visible = gDrawingLRect;
+  Draw(i);
+  EXPECT_EQ(Record()->mapRectsOn, 0);
+  EXPECT_TRUE(EqualLRect(&gDrawingLRect, &visible));
+  EXPECT_EQ(Row(60, {15, 35}), "rb");
+}
+
+TEST_F(PictographFill, APictographInsideAPictographIsMappedThroughTheOuter) {
+  // The outer drawing is one small square whose own fill is the halves drawing: the page shows
+  // the halves over the whole rectangle, and the outer mapping is back after the inner fill.
+  Handle inner = HalvesPictograph();
+  Handle outer = nullptr;
+  ASSERT_EQ(NewObjectList(&outer), 1);
+  lists_.push_back(outer);
+  const int16_t square = SetObjectKindAndProc(port_, outer, kKindRect, ObjectProcId(RectObjectProc));
+  ObjectRecord* r = ObjectRecordAt(outer, square);
+  r->bounds = r->geometry = Px(0, 0, 10, 10);
+  auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+  a->fillPattern = 1;
+  a->linePattern = 1;
+  a->fillMode = 0x80 | '3';
+  r->flags |= kObjAttachedList;
+  r->link = pwbytes::ToSlot(inner);
+  // And a green bar over the outer drawing's right edge, drawn after the inner fill: it lands
+  // where the outer mapping puts it only when that mapping was restored.
+  const int16_t bar = SetObjectKindAndProc(port_, outer, kKindRect, ObjectProcId(RectObjectProc));
+  r = ObjectRecordAt(outer, bar);
+  r->bounds = r->geometry = Px(0, 9, 1, 10);
+  a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+  a->fillPattern = 3;
+  a->fillColor = pwtest::kGreen;
+  a->linePattern = 1;
+
+  const int16_t i = AddFilled(Px(10, 10, 110, 210), outer, '3', 0);
+  Draw(i);
+  EXPECT_EQ(Row(60, {5, 15, 105, 115, 185, 215}), "wrrbbw");
+  // The bar: the top tenth of the rectangle's last twentieth.
+  EXPECT_EQ(image_.pixelColor(205, 13), QColor(0, 255, 0));
+  EXPECT_EQ(Row(30, {205}), "b");
+  EXPECT_EQ(Record()->mapRectsOn, 0);
+}
+
+TEST_F(PictographFill, AThreePartPictographOfTwoObjectsKeepsItsEndsAndStretchesItsBody) {
+  // A body (red, 0..40 wide) with an end piece (blue, its last 10): drawn over a 100 x 200 bar the
+  // end keeps its width at the right edge and the body spans the rest from the left edge.
+  Handle pictograph = NewPictograph({{Px(0, 0, 20, 40), pwtest::kRed}, {Px(0, 30, 20, 40), pwtest::kBlue}});
+  const int16_t i = AddFilled(Px(10, 10, 110, 210), pictograph, '8', 0);
+  Draw(i);
+  EXPECT_EQ(Row(60, {5, 15, 150, 198, 202, 208, 215}), "wrrrbbw");
+  EXPECT_EQ(Row(15, {15, 205}), "rb");
+}
+
+TEST_F(PictographFill, NothingIsDrawnWithoutADrawing) {
+  struct Case {
+    const char* name;
+    bool ownFlag;
+    uint8_t source;
+  } cases[] = {
+      {"own flag without a list", true, 0},
+      {"no source bit", false, 0},
+      {"a built-in pictograph without its resource", false, kPictoHasPictograph | kPictoBuiltIn},
+      {"a picture-list entry without a chart", false, kPictoHasPictograph},
+  };
+  for (const Case& c : cases) {
+    image_.fill(Qt::white);
+    const int16_t i = AddShape(kKindRect, RectObjectProc, Px(10, 10, 110, 210), kNone, kNone, 0);
+    ObjectAttributes* a = AttributesOf(i);
+    a->fillMode = 0x80 | '3';
+    a->fillFlags = c.source;
+    a->fillParam3 = 200;
+    if (c.ownFlag) At(i)->flags |= kObjAttachedList;
+    EXPECT_EQ(DrawPictograph(port_, At(i), PictoScreenTile, nullptr, 0), 0) << c.name;
+    Draw(i);
+    EXPECT_EQ(ChangedPixels(), 0) << c.name;
+    FreeObjectRecord(list_, i);
+  }
+}
+
+std::vector<int32_t> gPdfContexts;
+int16_t RecordingProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgPDF) {
+    gPdfContexts.push_back(static_cast<ElementData*>(data)->words[0]);
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+TEST_F(PictographFill, PostScriptWritesEachCopyInsideTheClipOfThePath) {
+  Handle pictograph = HalvesPictograph();
+  const int16_t i = AddFilled(Px(10, 10, 110, 210), pictograph, '3', 0);
+  const GrafPtr savedPort = pwoutput::gPSPort;
+  pwoutput::gPSPort = port_;
+  ObjectRecord host = *At(i);
+  PSElement e;
+  ShapeInitPSElement(&e);
+  e.objectRecord = &host;
+  e.port = port_;
+  sink_.lines.clear();
+  PSPictoFill(&e);
+  pwoutput::gPSPort = savedPort;
+  const std::vector<std::string>& l = sink_.lines;
+  ASSERT_GE(l.size(), 4u);
+  EXPECT_EQ(l[0], "PSEmit % Picto\r");
+  EXPECT_EQ(l[1], "PSEmit savestate gsave eoclip newpath\r");
+  EXPECT_EQ(l[l.size() - 2], "PSEmit grestore restorestate\r");
+  EXPECT_EQ(l.back(), "PSEmit false setoverprint\r");
+  EXPECT_EQ(std::count(l.begin(), l.end(), "PSEmitComment Rect"), 2) << sink_.Joined();
+  EXPECT_EQ(std::count(l.begin(), l.end(), "PSEmit /PICSAVE save def newpath 32000 32000 moveto\r"), 0);
+  EXPECT_EQ(Record()->mapRectsOn, 0);
+}
+
+TEST_F(PictographFill, ARectangleWhosePictographIsAPictureIsBracketedBySaveAndRestore) {
+  Handle pictograph = nullptr;
+  ASSERT_EQ(NewObjectList(&pictograph), 1);
+  lists_.push_back(pictograph);
+  const int16_t picture = SetObjectKindAndProc(port_, pictograph, kKindImage, ObjectProcId(RecordingProc));
+  ObjectRecordAt(pictograph, picture)->bounds = Px(0, 0, 10, 10);
+  const int16_t i = AddFilled(Px(10, 10, 110, 210), pictograph, '3', 0);
+  ObjectRecord host = *At(i);
+  PSElement e;
+  ShapeInitPSElement(&e);
+  e.objectRecord = &host;
+  e.port = port_;
+  sink_.lines.clear();
+  PSPictoFillNoClip(&e);
+  const std::vector<std::string> expected = {"PSEmit % Picto\r", "PSEmit /PICSAVE save def newpath 32000 32000 moveto\r",
+                                             "PSEmit PICSAVE restore\r"};
+  EXPECT_EQ(sink_.lines, expected);
+}
+
+TEST_F(PictographFill, PdfSendsTheCopiesTheContextOfTheObjectInsideItsOwnState) {
+  Handle pictograph = nullptr;
+  ASSERT_EQ(NewObjectList(&pictograph), 1);
+  lists_.push_back(pictograph);
+  for (int k = 0; k < 2; ++k) {
+    const int16_t j = SetObjectKindAndProc(port_, pictograph, kKindRect, ObjectProcId(RecordingProc));
+    ObjectRecordAt(pictograph, j)->bounds = Px(0, 10 * k, 10, 10 * k + 10);
+  }
+  const int16_t i = AddFilled(Px(10, 10, 110, 210), pictograph, '5', 1);
+  ObjectRecord host = *At(i);
+  host.trackState = 77;
+  PSElement e;
+  ShapeInitPSElement(&e);
+  e.objectRecord = &host;
+  e.port = port_;
+  sink_.lines.clear();
+  gPdfContexts.clear();
+  EXPECT_EQ(PdfPictoFill(&e), 0);
+  EXPECT_EQ(sink_.lines, (std::vector<std::string>{"PdfEmitComment Picto", "PdfSaveState", "PdfRestoreState"}));
+  // 200 x 100 pixels of 20 x 10 tiles, two objects each.
+  EXPECT_EQ(gPdfContexts.size(), 10u * 10u * 2u);
+  EXPECT_EQ(std::count(gPdfContexts.begin(), gPdfContexts.end(), 77), int(gPdfContexts.size()));
+}
+
+}  // namespace
