@@ -306,6 +306,16 @@ TEST_F(PictographFill, PdfSendsTheCopiesTheContextOfTheObjectInsideItsOwnState) 
   // 200 x 100 pixels of 20 x 10 tiles, two objects each.
   EXPECT_EQ(gPdfContexts.size(), 10u * 10u * 2u);
   EXPECT_EQ(std::count(gPdfContexts.begin(), gPdfContexts.end(), 77), int(gPdfContexts.size()));
+
+  // Through the rectangle's own PDF: inside its clip, with the page it was sent.
+  AttributesOf(i)->fillMode = 0x80 | '3';
+  sink_.lines.clear();
+  gPdfContexts.clear();
+  EXPECT_EQ(Send(i, kObjMsgPDF, 9), 1);
+  EXPECT_EQ(gPdfContexts, (std::vector<int32_t>{9, 9}));
+  const auto clip = std::find(sink_.lines.begin(), sink_.lines.end(), "PdfClip");
+  ASSERT_NE(clip, sink_.lines.end());
+  EXPECT_EQ(*std::next(clip, 2), "PdfEmitComment Picto") << sink_.Joined();
 }
 
 }  // namespace
