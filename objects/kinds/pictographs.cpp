@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/alerts.h"
+#include "core/bridges.h"
+#include "core/dirty_units.h"
+#include "core/fill_handle.h"
+#include "core/memory_reserves.h"
 #include "core/current_records.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
@@ -16,12 +20,15 @@
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/chart_elements.h"
 #include "objects/kinds/shape_services.h"
+#include "objects/kinds/symbol_series.h"
 #include "objects/object_attributes.h"
 #include "objects/object_blocks.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
+#include "objects/private_scrap.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/memory.h"
@@ -86,11 +93,6 @@ void ForgetPictureEntry() {
 
 const ObjectAttributes& AttributesOf(const ObjectRecord* r) {
   return *reinterpret_cast<const ObjectAttributes*>(r->attributes);
-}
-
-uint32_t ChartFlags() {
-  if (!gChart.block || !*gChart.block) return 0;
-  return GetU32LE(*gChart.block + kChartFlagsAt);
 }
 
 bool AxisHasOptionBit4(int axis) {
@@ -704,4 +706,357 @@ void ResetPictographs() {
   gDrawingInProgress = false;
   gVectorWarningShown = false;
   gFillInterrupted = false;
+}
+
+// ---- commands ----
+
+namespace {
+
+constexpr uint16_t kKindBulletTextCommon = 102;
+constexpr uint16_t kKindLayoutGraphic = 125;
+constexpr int16_t kTargetFrameFlag = 2;    // flags bit 2: a frame placeholder, patterns cleared
+constexpr int16_t kTargetFormatOnly = 1;   // flags bit 1
+constexpr uint32_t kChartPatternMask = 0x20001000, kChartPatternMaskFrame = 0x20001003;
+constexpr uint32_t kChartSecondMask = 0x40200000;
+constexpr uint32_t kChartNoRegenerate = 0x20000000;
+constexpr int32_t kPictureBufferBlock = 2048;
+
+const SelectionRecord* SelectionOf(GrafPtr port) {
+  Handle h = GetPortSelectionRecord(port);
+  return h && *h && pwml_GetHandleSize(h) >= kSelectionRecordSize ? reinterpret_cast<const SelectionRecord*>(*h) : nullptr;
+}
+
+bool ChartElementCurrent(const SelectionRecord* s) { return s && s->chartId != -1 && s->elementIndex != -1; }
+
+bool IsFillableKind(uint16_t kind) { return kind >= kKindBezier && kind <= kKindPolygon && kind != kKindLine && kind != kKindPolyline; }
+
+bool ChartRecordFlag4(int16_t chartId) {
+  if (!gServices) return false;
+  std::vector<uint8_t> block(kChartAndAxisBlockBytes);
+  if (!gServices->getChartAndAxisRecords(block.data(), chartId)) return false;
+  return (GetU32LE(block.data() + kChartFlagsAt) & kChartRecordFlag4) != 0;
+}
+
+// The chart object of the current element and its element record, copied.
+bool CurrentElement(GrafPtr port, const SelectionRecord* s, ObjectRecord* chart, ObjectRecord* element) {
+  if (!ChartElementCurrent(s)) return false;
+  const ObjectRecord* c = ObjectRecordAt(GetPortObjectList(port), s->chartIndex);
+  if (!c) return false;
+  *chart = *c;
+  const ObjectRecord* e = ObjectRecordAt(FromSlot<char*>(c->data), s->elementIndex);
+  if (!e) return false;
+  *element = *e;
+  return true;
+}
+
+std::vector<int16_t> SelectedIndices(GrafPtr port, Handle list) {
+  std::vector<int16_t> out;
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, list, &loop, 1, 0)) {
+    do {
+      if (loop.record()->flags & kObjSelected) out.push_back(loop.index);
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  return out;
+}
+
+bool SameFirstRecord(Handle a, Handle b) {
+  const ObjectListHeader* ha = ObjectListHeaderOf(a);
+  const ObjectListHeader* hb = ObjectListHeaderOf(b);
+  if (!ha || !hb) return false;
+  const ObjectRecord* ra = ObjectRecordAt(a, ha->head);
+  const ObjectRecord* rb = ObjectRecordAt(b, hb->head);
+  return ra && rb && std::memcmp(ra, rb, sizeof *ra) == 0;
+}
+
+}  // namespace
+
+bool GetPictographTarget(GrafPtr port, ObjectAttributes* attributes, int16_t* flags, int16_t* direct) {
+  const SelectionRecord* s = SelectionOf(port);
+  if (!s || !attributes || !flags || !direct) return false;
+  *attributes = s->currentAttributes;
+  *flags = 0;
+  *direct = 0;
+  const bool element = ChartElementCurrent(s);
+  const int16_t chartId = s->chartId;
+  if (attributes->fillMode == 0) {
+    attributes->fillParam2 = 0;
+    attributes->fillMode = !element || ChartRecordFlag4(chartId) ? kPictoDefaultFill : kPictoDefaultChartFill;
+  }
+  bool target = false;
+  Handle list = GetPortObjectList(port);
+  for (int16_t index : SelectedIndices(port, list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, index);
+    if (!r) continue;
+    if (r->kind == kKindBulletTextCommon) {
+      *direct = 1;
+      target = true;
+      break;
+    }
+    if (r->kind == kKindLayoutGraphic || (r->kind == kKindRect && (r->flags & kObjFromLayout))) {
+      *direct = 1;
+      *flags |= kTargetFrameFlag;
+      target = true;
+      break;
+    }
+    if (IsFillableKind(r->kind)) target = true;
+  }
+  ObjectRecord chart{}, current{};
+  if (CurrentElement(port, SelectionOf(port), &chart, &current)) {
+    target = true;
+    if (current.kind == kKindSymbol) {
+      *direct = 1;
+      attributes->fillMode = kPictoDefaultFill;
+      attributes->fillParam2 = 0;
+    }
+  }
+  return target;
+}
+
+bool HasPictographFill(GrafPtr port) {
+  const SelectionRecord* s = SelectionOf(port);
+  if (!s) return false;
+  ObjectRecord chart{}, r{};
+  if (!CurrentElement(port, s, &chart, &r)) {
+    const ObjectRecord* single = ObjectRecordAt(GetPortObjectList(port), s->singleIndex);
+    if (!single) return false;
+    r = *single;
+  }
+  return (AttributesOf(&r).fillMode & kPictoModeMask) > 49 && !(r.flags & kObjHasText);
+}
+
+int16_t ApplyPictographToObjects(GrafPtr port, Handle pictograph, const ObjectAttributes* attributes, int16_t flags) {
+  if (!attributes) return 0;
+  Handle list = GetPortObjectList(port);
+  int16_t changed = 0;
+  for (int16_t index : SelectedIndices(port, list)) {
+    ObjectRecord* r = ObjectRecordAt(list, index);
+    if (!r) continue;
+    if (r->kind == kKindLayoutGraphic) {
+      AttributeChangeBlock block{};
+      block.invalidate = 1;
+      block.record = r;
+      block.mask = kAttrFillGroup;
+      std::memcpy(block.block, attributes, sizeof block.block);
+      CallProcIfValid(r->proc, kObjMsgSetAttributes, port, &block);
+      ++changed;
+      continue;
+    }
+    // A bullet text takes the drawing as its level's bullet in the text layer, which is not
+    // reachable from here: the walk ends as it would.
+    if (r->kind == kKindBulletTextCommon) break;
+    if (!IsFillableKind(r->kind)) continue;
+    auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+    a->fillMode = attributes->fillMode;
+    a->fillParam2 = attributes->fillParam2;
+    if (flags & kTargetFrameFlag) a->linePattern = a->fillPattern = 1;
+    Handle own = (r->flags & kObjAttachedList) ? FromSlot<char*>(r->link) : nullptr;
+    if (pictograph) {
+      if (!own || !SameFirstRecord(own, pictograph)) {
+        Handle copy = nullptr;
+        if (CopyObjectList(port, pictograph, &copy, false, 0) == 1 && copy) {
+          if (own) DisposeList(own);
+          r = ObjectRecordAt(list, index);
+          PutSlot(&r->link, copy);
+          r->flags |= kObjAttachedList;
+        }
+      }
+    } else if (attributes->fillMode == 0 && own) {
+      DisposeList(own);
+      r = ObjectRecordAt(list, index);
+      r->link = 0;
+      r->flags &= ~kObjAttachedList;
+    }
+    r = ObjectRecordAt(list, index);
+    const LRect bounds = r->bounds;
+    InvalLRectMargin(port, &bounds);
+    ++changed;
+  }
+  return changed;
+}
+
+int16_t ApplyPictographToChartElement(GrafPtr port, Handle pictograph, const ObjectAttributes* attributes, int16_t flags) {
+  const SelectionRecord* s = SelectionOf(port);
+  if (!s || !attributes || !gServices) return kPictoAlertNoTarget;
+  const int16_t chartId = s->chartId, chartIndex = s->chartIndex;
+  gServices->setCurrentChartOfPort(port, chartId);
+  ObjectAttributes a = *attributes;
+  if (pictograph) {
+    FillHandleControl fill;
+    int16_t index = 0;
+    if (NewFillHandle(&fill, kPictureBufferBlock) && WriteObjectListBlocks(pictograph, &fill)) {
+      if (Handle stored = TrimFillHandle(&fill)) {
+        index = gServices->addChartPicture(stored);
+        pwml_DisposeHandle(stored);
+      }
+    } else {
+      DisposeFillHandle(&fill);
+    }
+    if (index <= 0) {
+      ErrorAlert(kPictoAlertLowMemory);
+      return kPictoAlertLowMemory;
+    }
+    a.fillParam3 = uint8_t(index);
+  }
+  if (a.fillMode != 0) {
+    a.fillFlags |= kPictoHasPictograph;
+    a.fillPattern = 1;
+  } else {
+    a.fillPattern = 3;
+  }
+  const ObjectRecord* chart = ObjectRecordAt(GetPortObjectList(port), chartIndex);
+  if (!chart) return kPictoAlertNoTarget;
+  ObjectRecord chartCopy = *chart;
+  AttributeChangeBlock block{};
+  block.record = &chartCopy;
+  std::memcpy(block.block, &a, sizeof block.block);
+  block.mask = ((flags & kTargetFrameFlag) ? kChartPatternMaskFrame : kChartPatternMask) |
+               ((flags & kTargetFormatOnly) ? kChartNoRegenerate : 0);
+  ApplyFormatToChartElements(port, &block, 0);
+  block.mask = kChartSecondMask | ((flags & kTargetFormatOnly) ? kChartNoRegenerate : 0);
+  ApplyFormatToChartElements(port, &block, 0);
+  return 0;
+}
+
+namespace {
+
+constexpr Size kPasteMemory = 102400;
+constexpr int16_t kScrapKindDrawing = 3;
+
+// The dialog's mode argument: 1 in a chart, one more with the chart's record flag 4, two more
+// past the chart's first elements.
+int16_t DialogMode(const SelectionRecord* s) {
+  if (!ChartElementCurrent(s)) return 0;
+  return int16_t(1 + (ChartRecordFlag4(s->chartId) ? 1 : 0) + (s->elementIndex > 2 ? 2 : 0));
+}
+
+}  // namespace
+
+bool CanPastePictograph(GrafPtr port) {
+  if (!port || !SelectionOf(port)) return false;
+  ObjectAttributes a{};
+  int16_t flags = 0, direct = 0;
+  return GetPictographTarget(port, &a, &flags, &direct);
+}
+
+void PastePictograph(GrafPtr port, Handle pictures) {
+  if (MemoryIsLow() || pwml_CompactMem(kPasteMemory) < kPasteMemory) {
+    ErrorAlert(kPictoAlertLowMemory);
+    return;
+  }
+  ObjectAttributes a{};
+  int16_t flags = 0, direct = 0;
+  if (!GetPictographTarget(port, &a, &flags, &direct)) {
+    ErrorAlert(kPictoAlertNoTarget);
+    return;
+  }
+  Handle list = pictures;
+  if (!list) {
+    // The program's own drawing on the clipboard; a picture there waits for the picture kind's
+    // scrap reader, and any other kind ends the command.
+    if (GetScrapKind() != kScrapKindDrawing) return;
+    list = GetPrivateScrap().handle;
+    if (!ObjectListHeaderOf(list)) return;
+  }
+  const SelectionRecord* s = SelectionOf(port);
+  const bool element = ChartElementCurrent(s);
+  if (direct) {
+    if (element) ApplyPictographToChartElement(port, list, &a, flags);
+    else ApplyPictographToObjects(port, list, &a, flags);
+  } else {
+    CanvasWindowTrack(port, DialogMode(s), list, &a);
+  }
+  SetDocDirty(1);
+}
+
+void ApplyPictographOptions(GrafPtr port, ObjectAttributes* object, Handle list, const ObjectAttributes* attributes,
+                            bool chart, int16_t flags) {
+  if (!attributes) return;
+  if (chart) {
+    ObjectAttributes a = *attributes;
+    if (a.fillMode == 0) a.fillParam3 = 0;
+    const bool withList = list && CountObjects(list, false) > 0 && !(flags & kTargetFormatOnly);
+    ApplyPictographToChartElement(port, withList ? list : nullptr, &a, flags);
+    return;
+  }
+  ApplyPictographToObjects(port, list, attributes, flags);
+  if (object) *object = *attributes;
+}
+
+int32_t CopyPictographToDialog(GrafPtr port) {
+  const SelectionRecord* s = SelectionOf(port);
+  if (!s) return 0;
+  const int16_t mode = DialogMode(s);
+  ObjectRecord chart{}, r{};
+  Handle list = nullptr;
+  bool owned = false;
+  if (CurrentElement(port, s, &chart, &r)) {
+    const ObjectAttributes& a = AttributesOf(&r);
+    if (gServices && (a.fillFlags & kPictoHasPictograph) && !(a.fillFlags & kPictoBuiltIn)) {
+      gServices->setCurrentChartOfPort(port, chart.chartId);
+      if (Handle stored = gServices->getChartPicture(a.fillParam3)) {
+        list = ReadObjectListBlocks(stored, port, GetPortPageId(port));
+        pwml_DisposeHandle(stored);
+        owned = list != nullptr;
+      }
+    }
+  } else if (const ObjectRecord* single = ObjectRecordAt(GetPortObjectList(port), SelectionOf(port)->singleIndex)) {
+    r = *single;
+    if (r.flags & kObjAttachedList) list = FromSlot<char*>(r.link);
+  } else {
+    return 0;
+  }
+  ObjectAttributes attributes = AttributesOf(&r);
+  const int32_t answer = CanvasWindowTrack(port, mode, list, &attributes);
+  if (owned) DisposeList(list);
+  return answer;
+}
+
+// ---- swatches ----
+
+namespace {
+
+constexpr int16_t kSwatchPictureCode = -2;
+constexpr int16_t kSwatchNumberedCode = -1;
+constexpr uint8_t kSymbolCustom = 0x4, kSymbolOwnPictograph = 0x10;
+
+void DrawSwatch(GrafPtr port, const Rect* rect, Handle pictures, int16_t symbol, int16_t size, const uint8_t colours[2]) {
+  if (!rect) return;
+  ObjectRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.kind = kKindSymbol;
+  RectToLRect(port, rect, &r.bounds);
+  r.geometry = r.bounds;
+  r.origin = LPoint{(r.bounds.top + r.bounds.bottom) / 2, (r.bounds.left + r.bounds.right) / 2};
+  TextStyle style{};
+  style.size = int8_t(size);
+  style.color = colours ? colours[0] : 0;
+  style.styleFlags = kSymbolCustom;
+  if (pictures) {
+    r.elementId = kSwatchPictureCode;
+    style.styleFlags |= kSymbolOwnPictograph;
+    r.flags |= kObjAttachedList;
+    PutSlot(&r.link, pictures);
+  } else {
+    r.elementId = kSwatchNumberedCode;
+    style.styleWord8 = symbol;
+  }
+  std::memcpy(r.attributes, &style, sizeof style);
+  // No chart is current for a swatch.
+  gChartStack.push_back(gChart);
+  gChart = ChartContext{};
+  SymbolObjectProc(kObjMsgDraw, port, &r);
+  gChart = gChartStack.back();
+  gChartStack.pop_back();
+}
+
+}  // namespace
+
+void DrawPictureSymbolSwatch(GrafPtr port, const Rect* rect, Handle pictures, int16_t size, const uint8_t colours[2]) {
+  if (pictures) DrawSwatch(port, rect, pictures, 0, size, colours);
+}
+
+void DrawSymbolSwatch(GrafPtr port, const Rect* rect, int16_t symbol, int16_t size, const uint8_t colours[2]) {
+  DrawSwatch(port, rect, nullptr, symbol, size, colours);
 }

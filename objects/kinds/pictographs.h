@@ -160,6 +160,16 @@ bool HasPictographFill(GrafPtr port);
 int16_t ApplyPictographToObjects(GrafPtr port, Handle list, const ObjectAttributes* attributes, int16_t flags);
 // 0 done, else the alert shown.
 int16_t ApplyPictographToChartElement(GrafPtr port, Handle list, const ObjectAttributes* attributes, int16_t flags);
+// The current port is a drawing window with a selection that can take a pictograph.
+bool CanPastePictograph(GrafPtr port);
+// The menu command with a nil list: the clipboard's drawing, applied at once or through the
+// canvas's pictograph dialog.
+void PastePictograph(GrafPtr port, Handle list);
+// The dialog's OK; object (when given) takes the attributes.
+void ApplyPictographOptions(GrafPtr port, ObjectAttributes* object, Handle list, const ObjectAttributes* attributes,
+                            bool chart, int16_t flags);
+// Opens the canvas's pictograph dialog with the current element's or object's pictograph.
+int32_t CopyPictographToDialog(GrafPtr port);
 
 // ---- symbol swatches ----
 void DrawPictureSymbolSwatch(GrafPtr port, const Rect* rect, Handle pictures, int16_t size, const uint8_t colours[2]);

@@ -319,3 +319,87 @@ TEST_F(PictographFill, PdfSendsTheCopiesTheContextOfTheObjectInsideItsOwnState) 
 }
 
 }  // namespace
+
+namespace {
+
+class PictographCommands : public PictographFill {
+ protected:
+  int16_t AddSelected(uint16_t kind, uint32_t flags = 0) {
+    const int16_t i = Add(Px(10, 10, 50, 50), kind);
+    At(i)->flags |= kObjSelected | flags;
+    return i;
+  }
+};
+
+TEST_F(PictographCommands, TheTargetIsTheFirstFillableOrDirectSelection) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint16_t, uint32_t>> selected;
+    bool target;
+    int16_t flags, direct;
+  } cases[] = {
+      {"nothing selected", {}, false, 0, 0},
+      {"a rectangle", {{kKindRect, 0}}, true, 0, 0},
+      {"an oval and a Bezier curve", {{kKindOval, 0}, {kKindBezier, 0}}, true, 0, 0},
+      {"a line and a polyline are no targets", {{kKindLine, 0}, {kKindPolyline, 0}}, false, 0, 0},
+      {"a text is none either", {{kKindText, 0}}, false, 0, 0},
+      {"a layout graphic placeholder: at once, frame flag", {{kKindLine, 0}, {125, 0}}, true, 2, 1},
+      {"a frame rectangle from a layout", {{kKindRect, kObjFromLayout}}, true, 2, 1},
+      {"a bullet text: at once", {{102, 0}, {kKindRect, kObjFromLayout}}, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<int16_t> made;
+    for (const auto& [kind, flags] : c.selected) made.push_back(AddSelected(kind, flags));
+    Selection()->currentAttributes.fillMode = 0;
+    Selection()->currentAttributes.fillParam2 = 5;
+    ObjectAttributes a{};
+    int16_t flags = -1, direct = -1;
+    EXPECT_EQ(GetPictographTarget(port_, &a, &flags, &direct), c.target) << c.name;
+    EXPECT_EQ(flags, c.flags) << c.name;
+    EXPECT_EQ(direct, c.direct) << c.name;
+    EXPECT_EQ(a.fillMode, kPictoDefaultFill) << c.name;
+    EXPECT_EQ(a.fillParam2, 0) << c.name;
+    EXPECT_EQ(CanPastePictograph(port_), c.target) << c.name;
+    for (int16_t i : made) FreeObjectRecord(list_, i);
+  }
+  // A fill byte already chosen stays.
+  Selection()->currentAttributes.fillMode = 0xB5;
+  ObjectAttributes a{};
+  int16_t flags = 0, direct = 0;
+  GetPictographTarget(port_, &a, &flags, &direct);
+  EXPECT_EQ(a.fillMode, 0xB5);
+}
+
+TEST_F(PictographCommands, TheSelectedShapesGetTheirOwnCopyOfTheDrawing) {
+  Handle pictograph = HalvesPictograph();
+  const int16_t a = AddSelected(kKindRect), b = AddSelected(kKindOval), line = AddSelected(kKindLine);
+  const int16_t unselected = Add(Px(60, 60, 90, 90));
+  ObjectAttributes wanted{};
+  wanted.fillMode = 0xB5;
+  wanted.fillParam2 = 3;
+  EXPECT_EQ(ApplyPictographToObjects(port_, pictograph, &wanted, 0), 2);
+  for (int16_t i : {a, b}) {
+    ASSERT_TRUE(At(i)->flags & kObjAttachedList) << i;
+    Handle own = pwbytes::FromSlot<char*>(At(i)->link);
+    EXPECT_NE(own, pictograph) << "a copy";
+    EXPECT_EQ(CountObjects(own, false), 2);
+    EXPECT_EQ(AttributesOf(i)->fillMode, 0xB5);
+    EXPECT_EQ(AttributesOf(i)->fillParam2, 3);
+    EXPECT_EQ(AttributesOf(i)->fillPattern, 2) << "patterns stay without the frame flag";
+  }
+  EXPECT_FALSE(At(line)->flags & kObjAttachedList);
+  EXPECT_FALSE(At(unselected)->flags & kObjAttachedList);
+  // The same drawing again keeps the copy; the frame flag clears both patterns.
+  Handle kept = pwbytes::FromSlot<char*>(At(a)->link);
+  EXPECT_EQ(ApplyPictographToObjects(port_, pictograph, &wanted, 2), 2);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(At(a)->link), kept);
+  EXPECT_EQ(AttributesOf(a)->fillPattern, 1);
+  EXPECT_EQ(AttributesOf(a)->linePattern, 1);
+  // No drawing and no fill: the own drawing goes.
+  ObjectAttributes none{};
+  EXPECT_EQ(ApplyPictographToObjects(port_, nullptr, &none, 0), 2);
+  EXPECT_FALSE(At(a)->flags & kObjAttachedList);
+  EXPECT_EQ(At(a)->link, 0u);
+}
+
+}  // namespace
