@@ -398,7 +398,8 @@ Handle FindPictograph(PictoParams* p, const ObjectRecord* object) {
   }
   Handle list = nullptr;
   if (a.fillFlags & kPictoBuiltIn) list = GetBuiltinPictograph(p->port, a.fillParam3);
-  else list = PictureListEntry(p->port, a.fillParam3);
+  // A picture list is a chart's: outside a chart's drawing there is none to read.
+  else if (PictoChartIsCurrent()) list = PictureListEntry(p->port, a.fillParam3);
   if (!list) return nullptr;
   if ((p->mode == kPictoStretchPerInterval || p->mode == kPictoFitPerInterval) && gServices && PictoChartIsCurrent()) {
     p->ticks[0] = gServices->getTickPositions(1);

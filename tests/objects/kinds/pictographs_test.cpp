@@ -10,6 +10,7 @@
 #include "objects/object_procs.h"
 #include "objects/picto_fill.h"
 #include "output/ps_driver.h"
+#include "output/ps_pictograph.h"
 #include "tests/objects/kinds/shape_fixture.h"
 
 namespace {
@@ -400,6 +401,225 @@ TEST_F(PictographCommands, TheSelectedShapesGetTheirOwnCopyOfTheDrawing) {
   EXPECT_EQ(ApplyPictographToObjects(port_, nullptr, &none, 0), 2);
   EXPECT_FALSE(At(a)->flags & kObjAttachedList);
   EXPECT_EQ(At(a)->link, 0u);
+}
+
+}  // namespace
+
+#include "core/current_records.h"
+#include "objects/object_blocks.h"
+#include "platform/resources/resources.h"
+#include "translate/document/library_conversion.h"
+
+namespace {
+
+// Built-in pictographs come from resources "PICTOS" 2000 + index in the stored library layout.
+class BuiltinPictographs : public PictographFill {
+ protected:
+  void SetUp() override {
+    PictographFill::SetUp();
+    ResetPictographs();
+    Handle list = HalvesPictograph();
+    Handle blocks = FlattenObjectListCopy(port_, list, false, 0);
+    ASSERT_NE(blocks, nullptr);
+    Handle stored = PWIO::LibraryElementsToFileVersion(blocks, PWIO::kLibraryCodeV7);
+    pwml_DisposeHandle(blocks);
+    ASSERT_NE(stored, nullptr);
+    stored_ = QByteArray(*stored, int(pwml_GetHandleSize(stored)));
+    pwml_DisposeHandle(stored);
+    pwresources::SetResourceHook([this](const QString& type, int32_t number) -> std::optional<QByteArray> {
+      ++loads_;
+      if (type == "PICTOS" && (number == 2049 || number == 2072)) return stored_;
+      return std::nullopt;
+    });
+  }
+  void TearDown() override {
+    pwresources::SetResourceHook(nullptr);
+    ResetPictographs();
+    SetCurrentChartId(-1);
+    PictographFill::TearDown();
+  }
+  QByteArray stored_;
+  int loads_ = 0;
+};
+
+TEST_F(BuiltinPictographs, AreLoadedOnceAndKeptOutsideCharts) {
+  Handle first = GetBuiltinPictograph(port_, 49);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(CountObjects(first, false), 2);
+  EXPECT_EQ(GetBuiltinPictograph(port_, 49), first);
+  EXPECT_EQ(loads_, 1);
+  EXPECT_EQ(GetBuiltinPictograph(port_, 50), nullptr) << "no resource";
+  // Pictograph 'H' is a closed shape.
+  Handle h = GetBuiltinPictograph(port_, 'H');
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(ObjectRecordAt(h, ObjectListHeaderOf(h)->head)->flags & 0x100000);
+  EXPECT_FALSE(ObjectRecordAt(first, ObjectListHeaderOf(first)->head)->flags & 0x100000);
+  EXPECT_EQ(GetBuiltinPictograph(port_, -1), nullptr);
+  EXPECT_EQ(GetBuiltinPictograph(port_, 256), nullptr);
+}
+
+TEST_F(BuiltinPictographs, WhileAChartIsDrawnTheyAreNotCached) {
+  SetCurrentChartId(3);
+  SaveChartPictoContext();
+  EXPECT_TRUE(PictoChartIsCurrent());
+  EXPECT_NE(GetBuiltinPictograph(port_, 49), nullptr);
+  EXPECT_NE(GetBuiltinPictograph(port_, 49), nullptr);
+  EXPECT_EQ(loads_, 2);
+  RestoreChartPictoContext();
+  EXPECT_FALSE(PictoChartIsCurrent());
+  GetBuiltinPictograph(port_, 49);
+  GetBuiltinPictograph(port_, 49);
+  EXPECT_EQ(loads_, 3);
+}
+
+TEST_F(BuiltinPictographs, AFillNamingOneDrawsIt) {
+  // A rectangle naming built-in pictograph 49, stretched.
+  const int16_t i = AddShape(kKindRect, RectObjectProc, Px(10, 10, 110, 210), kNone, kNone, 0);
+  ObjectAttributes* a = AttributesOf(i);
+  a->fillMode = 0x80 | '3';
+  a->fillFlags = kPictoHasPictograph | kPictoBuiltIn;
+  a->fillParam3 = 49;
+  Draw(i);
+  EXPECT_EQ(Row(60, {5, 15, 105, 115, 205, 215}), "wrrbbw");
+}
+
+TEST_F(BuiltinPictographs, ASymbolSwatchIsTheBuiltinPictographOfItsNumberFitted) {
+  const Rect box{100, 100, 140, 180};  // top, left, bottom, right
+  const uint8_t colours[2] = {pwtest::kRed, pwtest::kRed};
+  DrawSymbolSwatch(port_, &box, 49, 12, colours);
+  EXPECT_EQ(Row(120, {95, 110, 130, 150, 170, 185}), "wrrbbw");
+  image_.fill(Qt::white);
+  DrawSymbolSwatch(port_, &box, 50, 12, colours);
+  EXPECT_EQ(ChangedPixels(), 0) << "no such pictograph";
+  // A picture swatch draws its own list.
+  DrawPictureSymbolSwatch(port_, &box, HalvesPictograph(), 12, colours);
+  EXPECT_EQ(Row(120, {95, 110, 170, 185}), "wrbw");
+}
+
+}  // namespace
+
+namespace {
+
+// A chart drawn with a fake engine: its plot frame, a picture list of one entry, the tick
+// positions of the first axis (with option bit 4) and of the third.
+struct FakeChart {
+  Handle picture = nullptr;  // flattened blocks
+  int pictureReads = 0;
+  std::vector<int32_t> first, third;
+  bool firstBit4 = true;
+  LRect frame{};
+};
+FakeChart* gFake = nullptr;
+
+Handle TicksHandle(const std::vector<int32_t>& v) {
+  if (v.empty()) return nullptr;
+  Handle h = pwml_NewHandle(Size(v.size() * 4));
+  for (size_t i = 0; i < v.size(); ++i) pwbytes::PutU32LE(*h + 4 * i, uint32_t(v[i]));
+  return h;
+}
+
+const PictographServices kFakeChartServices{
+    [](GrafPtr, int16_t) -> int16_t { return 0; },
+    [](void* block, int16_t) {
+      std::memset(block, 0, kChartAndAxisBlockBytes);
+      if (gFake->firstBit4) pwbytes::PutU32LE(static_cast<uint8_t*>(block) + 80 + 32, 0x4);
+      return true;
+    },
+    [](GrafPtr, int16_t, LRect* out) {
+      *out = gFake->frame;
+      return true;
+    },
+    [](int16_t index) -> Handle {
+      ++gFake->pictureReads;
+      Handle h = gFake->picture;
+      if (index != 7 || !h) return nullptr;
+      pwml_HandToHand(&h);
+      return h;
+    },
+    [](Handle) -> int16_t { return 0; },
+    [](int16_t sub) { return TicksHandle(sub == 1 ? gFake->first : gFake->third); },
+    [](Handle) -> Handle { return nullptr; },
+};
+
+class ChartPictographs : public PictographFill {
+ protected:
+  void SetUp() override {
+    PictographFill::SetUp();
+    Handle list = HalvesPictograph();
+    fake_.picture = FlattenObjectListCopy(port_, list, false, 0);
+    fake_.frame = Px(10, 10, 110, 210);
+    gFake = &fake_;
+    SetPictographServices(&kFakeChartServices);
+  }
+  void TearDown() override {
+    RestoreChartPictoContext();
+    SetCurrentChartId(-1);
+    pwoutput::InstallPictographs();
+    gFake = nullptr;
+    pwml_DisposeHandle(fake_.picture);
+    PictographFill::TearDown();
+  }
+  void BeginChart() {
+    SetCurrentChartId(3);
+    SaveChartPictoContext();
+  }
+  // A rectangle filling the plot frame with picture-list entry 7.
+  int16_t AddChartFilled(uint8_t mode, uint8_t options) {
+    const int16_t i = AddShape(kKindRect, RectObjectProc, Px(10, 10, 110, 210), kNone, kNone, 0);
+    ObjectAttributes* a = AttributesOf(i);
+    a->fillMode = uint8_t(0x80 | mode);
+    a->fillParam2 = options;
+    a->fillFlags = kPictoHasPictograph;
+    a->fillParam3 = 7;
+    return i;
+  }
+  FakeChart fake_;
+};
+
+TEST_F(ChartPictographs, APictureListEntryIsReadOnceWhileTheChartIsDrawn) {
+  const int16_t i = AddChartFilled('3', 0);
+  Draw(i);
+  EXPECT_EQ(ChangedPixels(), 0) << "no chart current";
+  BeginChart();
+  Draw(i);
+  Draw(i);
+  EXPECT_EQ(Row(60, {5, 15, 205, 215}), "wrbw");
+  EXPECT_EQ(fake_.pictureReads, 1);
+  RestoreChartPictoContext();
+  BeginChart();
+  Draw(i);
+  EXPECT_EQ(fake_.pictureReads, 2) << "the chart's end forgets the entry";
+}
+
+TEST_F(ChartPictographs, PerIntervalModesDrawACopyBetweenTicks) {
+  // Ticks at the frame's top, middle and bottom along the first axis; the third axis's two.
+  fake_.first = {0, 50 * kPx, 100 * kPx};
+  fake_.third = {0, 200 * kPx};
+  struct Case {
+    const char* name;
+    uint8_t mode;
+    bool bit4;
+    int y;
+    std::vector<int> xs;
+    std::string expected;
+  } cases[] = {
+      {"stretch per interval: the upper cell", '6', true, 20, {15, 205}, "rb"},
+      {"stretch per interval: the lower cell", '6', true, 100, {15, 205}, "rb"},
+      {"fit per interval: each cell's fitted copy", '7', true, 35, {55, 65, 155, 165}, "wrbw"},
+      {"fit per interval: and the lower one", '7', true, 85, {55, 65, 155, 165}, "wrbw"},
+      {"without option bit 4 one cell spans the axis", '7', false, 35, {15, 65, 105, 115, 205}, "rrrbb"},
+  };
+  BeginChart();
+  for (const Case& c : cases) {
+    RestoreChartPictoContext();
+    fake_.firstBit4 = c.bit4;
+    BeginChart();
+    image_.fill(Qt::white);
+    const int16_t i = AddChartFilled(c.mode, 0);
+    Draw(i);
+    EXPECT_EQ(Row(c.y, c.xs), c.expected) << c.name;
+    FreeObjectRecord(list_, i);
+  }
 }
 
 }  // namespace
