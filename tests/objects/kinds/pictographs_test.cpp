@@ -623,3 +623,118 @@ TEST_F(ChartPictographs, PerIntervalModesDrawACopyBetweenTicks) {
 }
 
 }  // namespace
+
+#include "objects/chart_elements.h"
+
+namespace {
+
+struct FormatCall {
+  uint32_t mask;
+  ObjectAttributes attributes;
+  int16_t chartId;
+};
+std::vector<FormatCall> gFormats;
+int16_t gNextPicture = 5;
+Handle gStoredPicture = nullptr;
+
+const PictographServices kStoringServices{
+    [](GrafPtr, int16_t) -> int16_t { return 0; },
+    [](void* block, int16_t) {
+      std::memset(block, 0, kChartAndAxisBlockBytes);
+      return true;
+    },
+    [](GrafPtr, int16_t, LRect*) { return false; },
+    [](int16_t) -> Handle { return nullptr; },
+    [](Handle flattened) -> int16_t {
+      if (gNextPicture) {
+        if (gStoredPicture) pwml_DisposeHandle(gStoredPicture);
+        gStoredPicture = flattened;
+        pwml_HandToHand(&gStoredPicture);
+      }
+      return gNextPicture;
+    },
+    [](int16_t) -> Handle { return nullptr; },
+    [](Handle) -> Handle { return nullptr; },
+};
+
+class ChartElementPictographs : public PictographCommands {
+ protected:
+  void SetUp() override {
+    PictographCommands::SetUp();
+    SetPictographServices(&kStoringServices);
+    SetChartFormatHook([](GrafPtr, AttributeChangeBlock* b, int16_t) {
+      FormatCall call{b->mask, {}, b->record ? b->record->chartId : int16_t(0)};
+      std::memcpy(&call.attributes, b->block, sizeof call.attributes);
+      gFormats.push_back(call);
+    });
+    gFormats.clear();
+    gNextPicture = 5;
+    // A chart object at page index 0 with one element, current.
+    chart_ = Add(Px(10, 10, 110, 210), kKindChart, BaseObjectProc);
+    At(chart_)->chartId = 4;
+    Handle sub = nullptr;
+    ASSERT_EQ(NewObjectList(&sub), 1);
+    const int16_t e = SetObjectKindAndProc(port_, sub, kKindChartPolygon, ObjectProcId(BaseObjectProc));
+    At(chart_)->data = pwbytes::ToSlot(sub);
+    lists_.push_back(sub);
+    Selection()->chartId = 4;
+    Selection()->chartIndex = chart_;
+    Selection()->elementIndex = e;
+  }
+  void TearDown() override {
+    At(chart_)->data = 0;
+    Selection()->chartId = Selection()->chartIndex = Selection()->elementIndex = -1;
+    SetChartFormatHook(nullptr);
+    if (gStoredPicture) pwml_DisposeHandle(gStoredPicture);
+    gStoredPicture = nullptr;
+    pwoutput::InstallPictographs();
+    PictographCommands::TearDown();
+  }
+  int16_t chart_ = -1;
+};
+
+TEST_F(ChartElementPictographs, TheDrawingGoesIntoThePictureListAndTheFormatToTheElements) {
+  struct Case {
+    const char* name;
+    bool withList;
+    uint8_t fillMode;
+    int16_t flags;
+    uint32_t first, second;
+    uint8_t index, source, pattern;
+  } cases[] = {
+      {"a new drawing", true, 0xB3, 0, 0x20001000, 0x40200000, 5, 0x20, 1},
+      {"with the frame flag", true, 0xB3, 2, 0x20001003, 0x40200000, 5, 0x20, 1},
+      {"format only", true, 0xB3, 1, 0x20001000, 0x60200000, 5, 0x20, 1},
+      {"no fill: the pattern back", false, 0, 0, 0x20001000, 0x40200000, 9, 0, 3},
+  };
+  for (const Case& c : cases) {
+    gFormats.clear();
+    ObjectAttributes a{};
+    a.fillMode = c.fillMode;
+    a.fillParam3 = 9;
+    EXPECT_EQ(ApplyPictographToChartElement(port_, c.withList ? HalvesPictograph() : nullptr, &a, c.flags), 0) << c.name;
+    ASSERT_EQ(gFormats.size(), 2u) << c.name;
+    EXPECT_EQ(gFormats[0].mask, c.first) << c.name;
+    EXPECT_EQ(gFormats[1].mask, c.second) << c.name;
+    EXPECT_EQ(gFormats[0].chartId, 4) << c.name;
+    EXPECT_EQ(gFormats[0].attributes.fillParam3, c.index) << c.name;
+    EXPECT_EQ(gFormats[0].attributes.fillFlags, c.source) << c.name;
+    EXPECT_EQ(gFormats[0].attributes.fillPattern, c.pattern) << c.name;
+  }
+  // What went into the picture list reads back as the drawing.
+  ASSERT_NE(gStoredPicture, nullptr);
+  Handle back = ReadObjectListBlocks(gStoredPicture, port_, 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(CountObjects(back, false), 2);
+  DisposeObjectList(nullptr, back, 1);
+}
+
+TEST_F(ChartElementPictographs, AFullPictureListIsReportedAndNothingApplied) {
+  gNextPicture = 0;
+  ObjectAttributes a{};
+  a.fillMode = 0xB3;
+  EXPECT_EQ(ApplyPictographToChartElement(port_, HalvesPictograph(), &a, 0), kPictoAlertLowMemory);
+  EXPECT_TRUE(gFormats.empty());
+}
+
+}  // namespace
