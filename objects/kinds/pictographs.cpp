@@ -97,7 +97,8 @@ const ObjectAttributes& AttributesOf(const ObjectRecord* r) {
 
 bool AxisHasOptionBit4(int axis) {
   if (!gChart.block || !*gChart.block) return false;
-  return (GetU32LE(*gChart.block + kAxisRecordsAt + (axis - 1) * kAxisRecordSize + kAxisFlagsAt) & kAxisOptionBit4) != 0;
+  // Axis n's record stands n records after the chart record (the first slot is not an axis).
+  return (GetU32LE(*gChart.block + kAxisRecordsAt + axis * kAxisRecordSize + kAxisFlagsAt) & kAxisOptionBit4) != 0;
 }
 
 // ---- drawing state ----

@@ -522,7 +522,8 @@ const PictographServices kFakeChartServices{
     [](GrafPtr, int16_t) -> int16_t { return 0; },
     [](void* block, int16_t) {
       std::memset(block, 0, kChartAndAxisBlockBytes);
-      if (gFake->firstBit4) pwbytes::PutU32LE(static_cast<uint8_t*>(block) + 80 + 32, 0x4);
+      // The first axis's record follows the chart record and one unused slot.
+      if (gFake->firstBit4) pwbytes::PutU32LE(static_cast<uint8_t*>(block) + 80 + 216 + 32, 0x4);
       return true;
     },
     [](GrafPtr, int16_t, LRect* out) {
