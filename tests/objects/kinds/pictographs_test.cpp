@@ -739,3 +739,72 @@ TEST_F(ChartElementPictographs, AFullPictureListIsReportedAndNothingApplied) {
 }
 
 }  // namespace
+
+#include "core/alerts.h"
+#include "tests/fakes/model/windowless_canvas.h"
+
+namespace {
+
+// The canvas that opens the pictograph dialog: it records the request.
+class DialogCanvas : public pwfake::WindowlessCanvas {
+ public:
+  int32_t WindowService21(GrafPtr port, int16_t mode, Handle list, void* attributes) override {
+    opened = true;
+    openedPort = port;
+    openedMode = mode;
+    openedList = list;
+    std::memcpy(&openedAttributes, attributes, sizeof openedAttributes);
+    return 1;
+  }
+  bool opened = false;
+  GrafPtr openedPort = nullptr;
+  int16_t openedMode = -1;
+  Handle openedList = nullptr;
+  ObjectAttributes openedAttributes{};
+};
+
+std::vector<int16_t> gAlerts;
+
+class PastePictographs : public PictographCommands {
+ protected:
+  void SetUp() override {
+    PictographCommands::SetUp();
+    saved_ = SetCurrentCanvas(&canvas_);
+    gAlerts.clear();
+    SetErrorMessageSink([](int16_t, int32_t message) { gAlerts.push_back(int16_t(message)); });
+  }
+  void TearDown() override {
+    SetErrorMessageSink(nullptr);
+    SetCurrentCanvas(saved_);
+    PictographCommands::TearDown();
+  }
+  DialogCanvas canvas_;
+  CPWCanvas* saved_ = nullptr;
+};
+
+TEST_F(PastePictographs, ASelectedShapeOpensTheDialogWithTheDrawingAndTheDefaults) {
+  Handle pictograph = HalvesPictograph();
+  AddSelected(kKindRect);
+  Selection()->currentAttributes.fillMode = 0;
+  PastePictograph(port_, pictograph);
+  ASSERT_TRUE(canvas_.opened);
+  EXPECT_EQ(canvas_.openedPort, port_);
+  EXPECT_EQ(canvas_.openedMode, 0) << "not in a chart";
+  EXPECT_EQ(canvas_.openedList, pictograph);
+  EXPECT_EQ(canvas_.openedAttributes.fillMode, kPictoDefaultFill);
+  EXPECT_TRUE(gAlerts.empty());
+}
+
+TEST_F(PastePictographs, AFramePlaceholderTakesItAtOnceAndNoTargetIsReported) {
+  Handle pictograph = HalvesPictograph();
+  const int16_t frame = AddSelected(kKindRect, kObjFromLayout);
+  PastePictograph(port_, pictograph);
+  EXPECT_FALSE(canvas_.opened);
+  EXPECT_TRUE(At(frame)->flags & kObjAttachedList);
+  EXPECT_EQ(AttributesOf(frame)->fillPattern, 1) << "the frame flag clears the patterns";
+  At(frame)->flags &= ~kObjSelected;
+  PastePictograph(port_, pictograph);
+  EXPECT_EQ(gAlerts, (std::vector<int16_t>{kPictoAlertNoTarget}));
+}
+
+}  // namespace
