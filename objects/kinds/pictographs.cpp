@@ -268,11 +268,6 @@ void GeneralLayout(PictoParams* p) {
   CallTile(p, frame, destination);
 }
 
-struct Piece {
-  int16_t index = -1;
-  LRect rect{};
-};
-
 // The list of the pictograph temporarily holding one object.
 void DrawPieceAlone(PictoParams* p, int16_t index, const LRect& rect) {
   ObjectListHeader* h = ObjectListHeaderOf(p->pictograph);
@@ -349,14 +344,17 @@ void ThreePartLayout(PictoParams* p) {
     body = LRect{b.top + (hb.top - frame.top), smc + int32_t((hb.left - sc) * k), b.bottom - (frame.bottom - hb.bottom),
                  lmc + int32_t((hb.right - lc) * k)};
   }
+  // The second piece gives way to the third along the pictograph's own axis: across it, pieces
+  // side by side always share rows, and giving way there would leave the second one nothing.
   if (three) {
-    if (l.top < s.bottom) s.bottom = l.top;
-    else if (s.right < l.left) s.right = l.left;
+    if (!horizontal && l.top < s.bottom) s.bottom = l.top;
+    else if (horizontal && s.right < l.left) s.right = l.left;
   }
+  auto notEmpty = [](const LRect& r) { return r.right > r.left && r.bottom > r.top; };
   const int16_t head = h->head, tail = h->tail;
-  if (body.right > body.left && body.bottom > body.top) DrawPieceAlone(p, order[0], body);
-  DrawPieceAlone(p, order[1], s);
-  if (three) DrawPieceAlone(p, order[2], l);
+  if (notEmpty(body)) DrawPieceAlone(p, order[0], body);
+  if (notEmpty(s)) DrawPieceAlone(p, order[1], s);
+  if (three && notEmpty(l)) DrawPieceAlone(p, order[2], l);
   // Back to head, tail and the H -> S -> third links.
   if ((h = ObjectListHeaderOf(p->pictograph))) {
     h->head = head;

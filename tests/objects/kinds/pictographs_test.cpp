@@ -207,6 +207,41 @@ TEST_F(PictographFill, AThreePartPictographOfTwoObjectsKeepsItsEndsAndStretchesI
   EXPECT_EQ(Row(15, {15, 205}), "rb");
 }
 
+TEST_F(PictographFill, AThreePartPictographKeepsBothEnds) {
+  struct Case {
+    const char* name;
+    LRect bounds;
+    std::vector<std::pair<LRect, uint8_t>> pieces;
+    bool rows;  // probe along a row (else down a column)
+    int at;
+    std::vector<int> probes;
+    std::string expected;
+  } cases[] = {
+      // Body red over 0..40, blue end at the right (30..40), green end at the left (0..10).
+      {"horizontal: ends at their sides, the body between",
+       Px(10, 10, 110, 210),
+       {{Px(0, 0, 20, 40), pwtest::kRed}, {Px(0, 30, 20, 40), pwtest::kBlue}, {Px(0, 0, 20, 10), pwtest::kGreen}},
+       true, 60, {5, 12, 18, 22, 150, 198, 202, 208, 215}, "wggrrrbbw"},
+      // Tall: body red over 0..40 down, blue end at the top (0..10), green at the bottom (30..40).
+      {"vertical: ends at the top and bottom",
+       Px(10, 10, 210, 110),
+       {{Px(0, 0, 40, 20), pwtest::kRed}, {Px(0, 0, 10, 20), pwtest::kBlue}, {Px(30, 0, 40, 20), pwtest::kGreen}},
+       false, 60, {5, 12, 18, 22, 150, 198, 202, 208, 215}, "wbbrrrggw"},
+  };
+  for (const Case& c : cases) {
+    image_.fill(Qt::white);
+    const int16_t i = AddFilled(c.bounds, NewPictograph(c.pieces), '8', 0);
+    Draw(i);
+    std::string seen;
+    for (int v : c.probes) {
+      const QColor px = c.rows ? image_.pixelColor(v, c.at) : image_.pixelColor(c.at, v);
+      seen += px == QColor(0, 255, 0) ? 'g' : Colour(c.rows ? v : c.at, c.rows ? c.at : v);
+    }
+    EXPECT_EQ(seen, c.expected) << c.name;
+    FreeObjectRecord(list_, i);
+  }
+}
+
 TEST_F(PictographFill, NothingIsDrawnWithoutADrawing) {
   struct Case {
     const char* name;
