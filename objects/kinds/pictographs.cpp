@@ -509,6 +509,8 @@ int16_t DrawPictograph(GrafPtr port, const ObjectRecord* object, PictoTileProc t
     MapLRect(&p.bounds, &p.outerSource, &p.outerDestination);
   }
   bool picSave = false;
+  // A fill inside a fill leaves the outer one's flag as it found it.
+  const bool wasDrawing = gDrawingInProgress;
   p.pictograph = FindPictograph(&p, &r);
   if (p.pictograph) {
     int16_t firstKind = -1;
@@ -557,7 +559,7 @@ int16_t DrawPictograph(GrafPtr port, const ObjectRecord* object, PictoTileProc t
     if (t) pwml_DisposeHandle(t);
     t = nullptr;
   }
-  gDrawingInProgress = false;
+  gDrawingInProgress = wasDrawing;
   if (tile == PictoPostScriptTile) GdiFlush();
   return --gNesting;
 }
