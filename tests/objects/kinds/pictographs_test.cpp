@@ -843,3 +843,38 @@ TEST_F(PastePictographs, AFramePlaceholderTakesItAtOnceAndNoTargetIsReported) {
 }
 
 }  // namespace
+
+#include "core/core_vars.h"
+
+namespace {
+
+TEST_F(PastePictographs, VectorOutputWarnsOncePerRunWhenThePreferenceAsks) {
+  Handle prefs = pwml_NewHandleClear(16);
+  pwbytes::PutU32LE(*prefs + 4, 0x40000);
+  Handle savedPrefs = SetPrefsHandle(prefs);
+  ResetPictographs();
+  Handle pictograph = HalvesPictograph();
+  const int16_t fit = AddFilled(Px(10, 10, 110, 210), pictograph, '4', 0);
+  const int16_t stretch = AddFilled(Px(10, 10, 110, 210), pictograph, '3', 0);
+  auto writeFill = [&](int16_t i) {
+    ObjectRecord host = *At(i);
+    PSElement e;
+    ShapeInitPSElement(&e);
+    e.objectRecord = &host;
+    e.port = port_;
+    PSPictoFill(&e);
+  };
+  writeFill(fit);
+  EXPECT_TRUE(gAlerts.empty()) << "a fitted copy needs no warning";
+  writeFill(stretch);
+  writeFill(stretch);
+  EXPECT_EQ(gAlerts, (std::vector<int16_t>{kPictoAlertVectorOutput}));
+  pwbytes::PutU32LE(*prefs + 4, 0);
+  ResetPictographs();
+  writeFill(stretch);
+  EXPECT_EQ(gAlerts.size(), 1u) << "not asked for";
+  SetPrefsHandle(savedPrefs);
+  pwml_DisposeHandle(prefs);
+}
+
+}  // namespace
