@@ -528,10 +528,6 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
   }
 }
 
-int16_t EmptyChartObjectProc(int16_t message, GrafPtr port, void* data) {
-  return BaseObjectProc(message, port, data);
-}
-
 namespace {
 ObjectProc gTextElementHandler = nullptr;
 }  // namespace
