@@ -427,12 +427,11 @@ int16_t DrawBezierHandles(GrafPtr port, ElementData* e) {
 }
 
 int16_t RemoveBezierHandles(GrafPtr port, ElementData* e) {
-  const int16_t result = BaseObjectProc(kObjMsgUnhilite, port, e);
   const ObjectRecord* r = ElementRecord(e);
-  if (r && (r->flags & kObjLocked)) {
-    const LRect area = r->geometry;
-    InvalLRect(port, &area);
-  }
+  const bool locked = r && (r->flags & kObjLocked);
+  const LRect area = r ? r->geometry : LRect{};
+  const int16_t result = BaseObjectProc(kObjMsgUnhilite, port, e);
+  if (locked) InvalLRect(port, &area);
   return result;
 }
 

@@ -56,8 +56,14 @@ int16_t Lend(int16_t message, GrafPtr port, void* data, int16_t unlent) {
 
 // The handles of a curve framed by its chart stay inside the chart's frame.
 int16_t DrawHandles(GrafPtr port, ElementData* e) {
-  const ObjectRecord* r = ElementRecord(e);
-  if (!r) return 1;
+  const ObjectRecord* source = ElementRecord(e);
+  if (!source) return 1;
+  // Copied before the regions are made, which may move the list.
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  const ObjectRecord* const r = &self;
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
   const bool clipped = (r->flags & kObjBezierClipped) != 0;
   RgnHandle saved = nullptr;
   LRect frame{};
@@ -85,6 +91,7 @@ int16_t DrawHandles(GrafPtr port, ElementData* e) {
     pwml_DisposeRgn(saved);
   }
   pwml_MacSetPort(before);
+  e->record = kept;
   return 1;
 }
 
