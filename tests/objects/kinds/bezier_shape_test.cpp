@@ -378,6 +378,69 @@ TEST_F(BezierShapes, ResizingMapsThePoints) {
   DisposeHandleChecked(pwbytes::FromSlot<char*>(td.element.data));
 }
 
+// A turned curve's grabbed corner follows the mouse turned back about the rectangle's centre.
+TEST_F(BezierShapes, ResizingATurnedCurve) {
+  struct Case {
+    const char* name;
+    uint8_t corner, moving;
+    LPoint mouse;
+    LRect geometry;
+  } cases[] = {
+      {"the bottom-right corner", 3, 0, PxPt(150, -50), Px(0, 0, 150, 150)},
+      {"never below 8 points a side", 3, 0, PxPt(1, 99), LRect{0, 0, 2048, 2048}},
+      {"the top-left corner", 0, 0, PxPt(-50, 150), Px(-50, -50, 100, 100)},
+      {"the tracker's corner 2 is the bottom-left one", 2, 0, PxPt(-50, -50), Px(0, -50, 150, 100)},
+      {"moved by the mouse step", 3, 1, PxPt(10, 20), Px(10, 20, 110, 120)},
+  };
+  for (const Case& c : cases) {
+    const int16_t i = Curve({PxPt(0, 0), PxPt(0, 0), PxPt(0, 100), PxPt(100, 0), PxPt(100, 100), PxPt(100, 100)},
+                            kNone, kBlue, 1);
+    At(i)->rotation = 190;
+    TrackData td;
+    InitTrackData(&td);
+    td.recordAtStart = *At(i);
+    td.recordAtStart.bounds = Px(0, 0, 100, 100);
+    td.element = td.recordAtStart;
+    td.element.geometry = td.recordAtStart.bounds;
+    td.dataAtStart = At(i)->data;
+    td.element.data = pwbytes::ToSlot(CopyHandle(pwbytes::FromSlot<char*>(At(i)->data)));
+    td.corner = c.corner;
+    td.moving = c.moving;
+    td.anchor = LPoint{0, 0};
+    td.current = c.mouse;
+    ASSERT_EQ(BezierObjectProc(kObjMsgTrackStep, port_, &td), 1) << c.name;
+    EXPECT_TRUE(SameRect(td.element.geometry, c.geometry)) << c.name;
+    const std::vector<LPoint> pts = PointsIn(pwbytes::FromSlot<char*>(td.element.data));
+    if (!c.moving) {
+      EXPECT_EQ(pts[4].v, c.geometry.bottom) << c.name << " the points follow the rectangle";
+      EXPECT_EQ(pts[4].h, c.geometry.right) << c.name;
+    } else {
+      EXPECT_EQ(td.element.origin.v, 10 * kPx) << c.name;
+      EXPECT_EQ(pts[4].h, 100 * kPx) << c.name << " the points ride on the origin";
+    }
+    DisposeHandleChecked(pwbytes::FromSlot<char*>(td.element.data));
+  }
+}
+
+// Flipped as a polygon is, the geometry is still the flattened curve's box.
+TEST_F(BezierShapes, FlippingKeepsTheCurvesGeometry) {
+  const int16_t i = Curve(kDome, kNone, kBlue, 1);
+  ElementData e{};
+  e.port = port_;
+  e.list = list_;
+  e.index = i;
+  e.word = 3;
+  const LRect ref = Px(0, 0, 300, 400);
+  e.words[3] = ref.top;
+  e.words[4] = ref.left;
+  e.words[5] = ref.bottom;
+  e.words[6] = ref.right;
+  ASSERT_EQ(BezierObjectProc(kObjMsgRotate, port_, &e), 1);
+  EXPECT_EQ(PointsOf(i)[1].h, 350 * kPx);
+  EXPECT_TRUE(SameRect(At(i)->geometry, Px(75, 150, 150, 350)));
+  EXPECT_EQ(At(i)->bounds.top, 50 * kPx);
+}
+
 class BezierEditing : public BezierShapes {
  protected:
   void SetUp() override {
