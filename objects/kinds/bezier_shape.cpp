@@ -802,8 +802,8 @@ void FlattenBezierSegment(Point p0, Point p1, Point p2, Point p3, Point* out) {
   out[0] = p0;
   // 16-bit coordinates times 16.16 coefficients, summed in 32 bits as the table's makers did.
   auto mix = [&](int16_t c0, int16_t c1, int16_t c2, int16_t c3, int16_t i) {
-    const uint32_t sum = uint32_t(int32_t(c0) * t->a[i]) + uint32_t(int32_t(c1) * t->b[i]) +
-                         uint32_t(int32_t(c2) * t->b[n - i]) + uint32_t(int32_t(c3) * t->a[n - i]);
+    auto times = [](int16_t c, Fixed f) { return uint32_t(int32_t(c)) * uint32_t(f); };
+    const uint32_t sum = times(c0, t->a[i]) + times(c1, t->b[i]) + times(c2, t->b[n - i]) + times(c3, t->a[n - i]);
     return pwml_FixRound(Fixed(sum));
   };
   for (int16_t i = 1; i < n; ++i) {
