@@ -544,6 +544,30 @@ TEST_F(BezierEditing, AltClickDeletesAnAnchorButKeepsTwo) {
   input_.Release(VK_MENU);
 }
 
+// The current anchor keeps naming the same anchor after a deletion, or none when it went.
+TEST_F(BezierEditing, TheCurrentAnchorAfterADeletion) {
+  struct Case {
+    const char* name;
+    int32_t current;
+    LPoint deleted;
+    bool flag;
+    int32_t after;
+  } cases[] = {
+      {"after the deleted one", 7, PxPt(100, 150), true, 4},
+      {"before it", 1, PxPt(100, 150), true, 1},
+      {"the deleted one", 4, PxPt(100, 150), false, 1},
+  };
+  input_.Press(VK_MENU);
+  for (const Case& c : cases) {
+    const int16_t i = Curve(kRow, kNone, kBlue, 1, kObjPointEditing | kObjBezierAnchorCurrent);
+    SetCurrentBezierAnchor(c.current);
+    ASSERT_EQ(EditAt(i, c.deleted), 1) << c.name;
+    EXPECT_EQ((At(i)->flags & kObjBezierAnchorCurrent) != 0, c.flag) << c.name;
+    EXPECT_EQ(GetCurrentBezierAnchor(), c.after) << c.name;
+  }
+  input_.Release(VK_MENU);
+}
+
 // The tool: the first press and drag place the first anchor and its out-handle; each further one
 // an anchor whose in-handle mirrors the dragged out-handle.
 TEST_F(BezierEditing, TheToolBuildsACurveAnchorByAnchor) {
