@@ -14,6 +14,7 @@
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/arc_shape.h"
+#include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/kinds/polygon_shapes.h"
@@ -43,7 +44,7 @@ struct KindEntry {
 
 // Kinds with a procedure slot; nil until the kind's subsystem registers it.
 constexpr KindEntry kKinds[] = {
-    {1, nullptr, 0},      {2, nullptr, 2697},   {3, LineObjectProc, 2695},  {4, OvalObjectProc, 2701},
+    {1, nullptr, 0},      {2, BezierObjectProc, 2697},   {3, LineObjectProc, 2695},  {4, OvalObjectProc, 2701},
     {5, RectObjectProc, 2693}, {6, ArcObjectProc, 2699}, {7, RoundRectObjectProc, 2694},  {8, PolylineObjectProc, 0},
     {9, PolygonObjectProc, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, nullptr, 2705},
     {14, nullptr, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
