@@ -1,0 +1,83 @@
+#include "output/picture_output.h"
+
+#include <poppler-qt6.h>
+
+#include <QImage>
+#include <QImageWriter>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "chart/chart_object_seam.h"
+#include "objects/kinds/picture_services.h"
+#include "output/pdf_painter.h"
+#include "output/ps_driver.h"
+#include "output/ps_operator.h"
+#include "output/ps_printer.h"
+
+namespace pwoutput {
+
+namespace {
+
+constexpr double kRasterDpi = 96;
+
+bool WriterActive() { return gPSOperatorProc == PSOperatorProc; }
+
+void SetPassThrough(int16_t flag) { PSPicComment(flag ? kPicPostScriptBegin : kPicPostScriptEnd); }
+
+bool Cancelled() { return gPSContext && gPSContext->status != 0; }
+
+void EmitLValues(const int32_t* values, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += PSLValue(values[i]);
+  PSEmit(text.c_str());
+}
+
+int16_t DrawJpeg(uint32_t pageId, const uint8_t* bytes, uint32_t size, float x, float y, float w, float h) {
+  HPDF_Page page = PdfPageOfContextId(pageId);
+  HPDF_Doc doc = gPSContext ? static_cast<HPDF_Doc>(gPSContext->pdfDoc) : nullptr;
+  if (!page || !doc) return 0;
+  HPDF_Image image = HPDF_LoadJpegImageFromMem(doc, bytes, size);
+  if (!image) {
+    const HPDF_STATUS status = HPDF_GetError(doc);
+    HPDF_ResetError(doc);
+    return int16_t(status ? status : 1);
+  }
+  return int16_t(HPDF_Page_DrawImage(page, image, x, y, w, h));
+}
+
+int32_t Rasterise(const char* pdfPath, const char* imagePath) { return RasterisePDFToImageFile(pdfPath, imagePath); }
+
+}  // namespace
+
+int32_t RasterisePDFToImageFile(const char* pdfPath, const char* imagePath) {
+  if (!pdfPath || !imagePath) return -1;
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(QString::fromUtf8(pdfPath));
+  if (!document || document->isLocked() || document->numPages() < 1) return -1;
+  document->setRenderHint(Poppler::Document::Antialiasing, true);
+  document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+  std::unique_ptr<Poppler::Page> page = document->page(0);
+  if (!page) return -2;
+  QImage image = page->renderToImage(kRasterDpi, kRasterDpi);
+  if (image.isNull()) return -2;
+  image = image.convertToFormat(QImage::Format_RGB888);
+  const int dotsPerMetre = int(kRasterDpi / 0.0254 + 0.5);
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  QImageWriter writer(QString::fromUtf8(imagePath), "tiff");
+  return writer.write(image) ? 0 : -3;
+}
+
+}  // namespace pwoutput
+
+void InstallPictureKindServices() {
+  PictureKindServices s;
+  s.psWriterActive = pwoutput::WriterActive;
+  s.setPSPassThrough = pwoutput::SetPassThrough;
+  s.psCancelled = pwoutput::Cancelled;
+  s.psEmitLValues = pwoutput::EmitLValues;
+  s.pdfDrawJpegImage = pwoutput::DrawJpeg;
+  s.staggerPasteRect = StaggerPasteRect;
+  s.rasterisePDF = pwoutput::Rasterise;
+  SetPictureKindServices(s);
+}
