@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/chart_object_seam.h"
+#include "objects/kinds/metafile_object.h"
 #include "objects/kinds/picture_services.h"
 #include "output/pdf_painter.h"
 #include "output/ps_driver.h"
@@ -80,4 +81,5 @@ void InstallPictureKindServices() {
   s.staggerPasteRect = StaggerPasteRect;
   s.rasterisePDF = pwoutput::Rasterise;
   SetPictureKindServices(s);
+  InstallPicturePasteServices();
 }
