@@ -15,6 +15,7 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/epsf.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/kinds/metafile_object.h"
 #include "objects/kinds/picture.h"
@@ -48,7 +49,7 @@ constexpr KindEntry kKinds[] = {
     {1, nullptr, 0},      {2, nullptr, 2697},   {3, LineObjectProc, 2695},  {4, OvalObjectProc, 2701},
     {5, RectObjectProc, 2693}, {6, ArcObjectProc, 2699}, {7, RoundRectObjectProc, 2694},  {8, PolylineObjectProc, 0},
     {9, PolygonObjectProc, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, PictureObjectProc, 2705},
-    {14, nullptr, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
+    {14, EPSFObjectProc, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
     {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, ArrowObjectProc, 2696},
     {30, nullptr, 0},     {31, SymbolObjectProc, 0}, {34, TextElementProc, 2702}, {35, nullptr, 0},
     {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, nullptr, 0},

@@ -15,6 +15,7 @@
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "output/ps_printer.h"
+#include "text/fonts/font_table.h"
 
 namespace pwoutput {
 
@@ -49,6 +50,15 @@ int16_t DrawJpeg(uint32_t pageId, const uint8_t* bytes, uint32_t size, float x, 
 
 int32_t Rasterise(const char* pdfPath, const char* imagePath) { return RasterisePDFToImageFile(pdfPath, imagePath); }
 
+// The table of the families' PostScript names is built for each lookup: kept for the run, it
+// would outlive a core that is shut down and started again in one process.
+bool FindFontByPSName(const uint8_t* name, int16_t* number, uint8_t* face) {
+  Handle table = BuildFondStyleTable();
+  const bool found = table && FindFondStyleEntry(name, table, number, face);
+  if (table) pwml_DisposeHandle(table);
+  return found;
+}
+
 }  // namespace
 
 int32_t RasterisePDFToImageFile(const char* pdfPath, const char* imagePath) {
@@ -80,6 +90,7 @@ void InstallPictureKindServices() {
   s.pdfDrawJpegImage = pwoutput::DrawJpeg;
   s.staggerPasteRect = StaggerPasteRect;
   s.rasterisePDF = pwoutput::Rasterise;
+  s.findFontByPSName = pwoutput::FindFontByPSName;
   SetPictureKindServices(s);
   InstallPicturePasteServices();
 }

@@ -37,3 +37,7 @@ int16_t PictureStaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {
 int32_t PictureRasterisePDF(const char* pdfPath, const char* imagePath) {
   return gServices.rasterisePDF && pdfPath && imagePath ? gServices.rasterisePDF(pdfPath, imagePath) : -1;
 }
+
+bool PictureFindFontByPSName(const uint8_t* name, int16_t* number, uint8_t* face) {
+  return gServices.findFontByPSName && name && number && face && gServices.findFontByPSName(name, number, face);
+}

@@ -29,6 +29,9 @@ struct PictureKindServices {
   // Rasterises the first page of a PDF file into an image file that QImage reads; 0 when the
   // image file was written (least: -1).
   int32_t (*rasterisePDF)(const char* pdfPath, const char* imagePath) = nullptr;
+  // The font number and face of a PostScript name (length-prefixed) among the font families'
+  // names; false when none has it (least: false).
+  bool (*findFontByPSName)(const uint8_t* name, int16_t* number, uint8_t* face) = nullptr;
 };
 
 // Returns the services replaced.
@@ -43,3 +46,4 @@ int16_t PicturePdfDrawJpegImage(uint32_t page, const uint8_t* bytes, uint32_t si
                                 float h);
 int16_t PictureStaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin);
 int32_t PictureRasterisePDF(const char* pdfPath, const char* imagePath);
+bool PictureFindFontByPSName(const uint8_t* name, int16_t* number, uint8_t* face);

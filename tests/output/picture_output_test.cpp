@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "draw/screen_dpi.h"
+#include "objects/kinds/epsf.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
 #include "output/eps_document.h"
@@ -145,6 +146,46 @@ TEST_F(PictureEps, ThePictureIsImageSamplesOverItsRectangle) {
   EXPECT_TRUE(Bluish(page.pixelColor(66, 36)));
   EXPECT_TRUE(White(page.pixelColor(20, 36)) && White(page.pixelColor(76, 36)));
   EXPECT_TRUE(White(page.pixelColor(48, 20)) && White(page.pixelColor(48, 52)));
+}
+
+// An EPS object's file is passed through, scaled from its bounding box onto the object's drawn
+// bounds: the file's box filled red lands on 18 to 54 by 18 to 36 points.
+TEST_F(PictureEps, AnEpsFileIsPlacedOnItsBounds) {
+  const std::string file =
+      "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 10 20 82 56\r%%EndComments\r1 0 0 setrgbcolor 10 20 72 36 rectfill\r";
+  Handle ps = pwml_NewHandle(Size(file.size()));
+  std::memcpy(*ps, file.data(), file.size());
+  ASSERT_EQ(NewEPSFObject(port_, ps, nullptr, 0), 1);
+  const int16_t i = ObjectListHeaderOf(GetPortObjectList(port_))->tail;
+  ObjectRecordAt(GetPortObjectList(port_), i)->bounds = pwtest::Px(24, 24, 48, 72);
+  context_.areaLRect = LRect{0, 0, 72 * 256, 72 * 256};
+  EPSDriverProc(kDriverBeginDocument, port_, &context_);
+  ASSERT_EQ(SendObjectMessage(port_, GetPortObjectList(port_), i, kObjMsgPostScript), 1);
+  EPSDriverProc(kDriverFinish, port_, &context_);
+  const std::string text = Out();
+  const size_t begin = text.find("% EPS\rBeginEPSF\r");
+  ASSERT_NE(begin, std::string::npos);
+  EXPECT_NE(text.find(file, begin), std::string::npos) << "the file as it stands";
+  EXPECT_NE(text.find("EndEPSF\r", begin), std::string::npos);
+  if (gs_.isEmpty()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  const QString folder = pwtest::TempRoot() + "/picture-epsf";
+  QDir().mkpath(folder);
+  const QString eps = folder + "/page.eps", png = folder + "/page.png";
+  QFile f(eps);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.data(), qint64(text.size()));
+  f.close();
+  QFile::remove(png);
+  QProcess gs;
+  gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                 "-sOutputFile=" + png, eps});
+  gs.waitForFinished(60000);
+  ASSERT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString();
+  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(page.size(), QSize(96, 96));
+  EXPECT_TRUE(Reddish(page.pixelColor(26, 26)) && Reddish(page.pixelColor(69, 45)));
+  EXPECT_TRUE(White(page.pixelColor(21, 36)) && White(page.pixelColor(75, 36)));
+  EXPECT_TRUE(White(page.pixelColor(48, 21)) && White(page.pixelColor(48, 51)));
 }
 
 // Poppler stands in for the platform converter: a PDF file becomes a TIFF file that QImage reads;
