@@ -19,6 +19,7 @@
 #include "objects/kinds/line_shapes.h"
 #include "objects/kinds/metafile_object.h"
 #include "objects/kinds/picture.h"
+#include "objects/kinds/placed_pdf.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/symbol_series.h"
 #include "objects/lock_marker_seam.h"
@@ -54,7 +55,7 @@ constexpr KindEntry kKinds[] = {
     {30, nullptr, 0},     {31, SymbolObjectProc, 0}, {34, TextElementProc, 2702}, {35, nullptr, 0},
     {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, nullptr, 0},
     {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, nullptr, 2722},
-    {53, SymbolSeriesObjectProc, 0}, {54, PictureObjectProc, 2704},  {55, MetafileObjectProc, 0},  {75, nullptr, 2709},  {76, MetafileObjectProc, 2706},
+    {53, SymbolSeriesObjectProc, 0}, {54, PictureObjectProc, 2704},  {55, MetafileObjectProc, 0},  {75, PDFObjectProc, 2709},  {76, MetafileObjectProc, 2706},
     {77, nullptr, 0},     {78, nullptr, 0},     {100, nullptr, 2716}, {101, nullptr, 2717},
     {102, nullptr, 2718}, {103, nullptr, 2719}, {104, nullptr, 2719}, {105, nullptr, 2720},
     {120, nullptr, 2711}, {121, nullptr, 2712}, {122, nullptr, 2713}, {123, nullptr, 2714},

@@ -13,7 +13,9 @@
 
 #include "draw/screen_dpi.h"
 #include "objects/kinds/epsf.h"
+#include "model/current_graphics.h"
 #include "objects/kinds/picture.h"
+#include "objects/kinds/placed_pdf.h"
 #include "objects/kinds/picture_services.h"
 #include "output/eps_document.h"
 #include "output/pdf_driver.h"
@@ -50,6 +52,30 @@ int16_t AddPictureObject(pwtest::PageFixture& page, LRect bounds, PicHandle pict
   r->data = pwbytes::ToSlot(reinterpret_cast<Handle>(picture));
   r->attributes[0] = r->attributes[1] = 1;
   return i;
+}
+
+// A 72 x 36 point page with a red square in its left half.
+std::string SmallPdf() {
+  const char* content = "1 0 0 rg 0 0 36 36 re f\n";
+  std::string body = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  auto object = [&](const std::string& text) {
+    offsets.push_back(body.size());
+    body += std::to_string(offsets.size()) + " 0 obj\n" + text + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 72 36] /Contents 4 0 R >>");
+  object("<< /Length " + std::to_string(std::strlen(content)) + " >>\nstream\n" + content + "endstream");
+  const size_t xref = body.size();
+  body += "xref\n0 5\n0000000000 65535 f \n";
+  for (size_t o : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+    body += line;
+  }
+  body += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return body;
 }
 
 bool Reddish(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
@@ -194,26 +220,7 @@ TEST(PictureRaster, APdfFileBecomesAnImageFile) {
   const QString folder = pwtest::TempRoot() + "/picture-raster";
   QDir().mkpath(folder);
   const std::string pdf = (folder + "/in.pdf").toStdString(), tif = (folder + "/out.tif").toStdString();
-  // A 72 x 36 point page with a red square in its left half.
-  const char* content = "1 0 0 rg 0 0 36 36 re f\n";
-  std::string body = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  auto object = [&](const std::string& text) {
-    offsets.push_back(body.size());
-    body += std::to_string(offsets.size()) + " 0 obj\n" + text + "\nendobj\n";
-  };
-  object("<< /Type /Catalog /Pages 2 0 R >>");
-  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 72 36] /Contents 4 0 R >>");
-  object("<< /Length " + std::to_string(std::strlen(content)) + " >>\nstream\n" + content + "endstream");
-  const size_t xref = body.size();
-  body += "xref\n0 5\n0000000000 65535 f \n";
-  for (size_t o : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
-    body += line;
-  }
-  body += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  const std::string body = SmallPdf();
   QFile f(QString::fromStdString(pdf));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(body.data(), qint64(body.size()));
@@ -232,6 +239,41 @@ TEST(PictureRaster, APdfFileBecomesAnImageFile) {
   j.close();
   EXPECT_NE(RasterisePDFToImageFile(junk.c_str(), none.c_str()), 0);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+}
+
+// A placed PDF object draws its first page through Poppler over its rectangle at 96 dpi.
+class PlacedPdfDrawing : public pwtest::PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    SetScreenDpiX(96);
+    gDrawingPort = port_;
+    graphics_ = new pwgdiplus::Graphics(&image_);
+    PushCurrentGraphics(graphics_);
+  }
+  void TearDown() override {
+    PopCurrentGraphics();
+    delete graphics_;
+    gDrawingPort = nullptr;
+    SetScreenDpiX(0);
+    PageFixture::TearDown();
+  }
+  pwgdiplus::Graphics* graphics_ = nullptr;
+};
+
+TEST_F(PlacedPdfDrawing, TheFirstPageIsDrawnOverTheObject) {
+  const std::string pdf = SmallPdf();
+  const int16_t i = Add(pwtest::Px(40, 60, 100, 200), kKindPlacedPDF, PDFObjectProc, nullptr, 1);
+  Handle h = pwml_NewHandle(Size(pdf.size()));
+  std::memcpy(*h, pdf.data(), pdf.size());
+  At(i)->data = pwbytes::ToSlot(h);
+  ObjectRecord copy = *At(i);
+  ASSERT_EQ(CallProcIfValid(copy.proc, kObjMsgDraw, port_, &copy), 1);
+  // 72 x 36 points are 96 x 48 pixels from (60, 40); the left half red.
+  EXPECT_TRUE(Reddish(image_.pixelColor(62, 42)) && Reddish(image_.pixelColor(105, 85)));
+  EXPECT_TRUE(White(image_.pixelColor(115, 60)) && White(image_.pixelColor(150, 80)));
+  EXPECT_TRUE(White(image_.pixelColor(56, 60)) && White(image_.pixelColor(80, 92)));
+  EXPECT_FALSE(QFile::exists(PlacedPDFTempPath()) || QFile::exists(PlacedPDFImagePath()));
 }
 
 }  // namespace
