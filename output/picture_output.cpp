@@ -9,6 +9,15 @@
 #include <string>
 
 #include "chart/chart_object_seam.h"
+#include "core/alerts.h"
+#include "core/shared_routines.h"
+#include "core/utilities.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "objects/kinds/placed_pdf.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
 #include "objects/kinds/metafile_object.h"
 #include "objects/kinds/picture_services.h"
 #include "output/pdf_painter.h"
@@ -22,6 +31,7 @@ namespace pwoutput {
 namespace {
 
 constexpr double kRasterDpi = 96;
+constexpr int16_t kPDFMemoryAlert = 7;
 
 bool WriterActive() { return gPSOperatorProc == PSOperatorProc; }
 
@@ -80,6 +90,55 @@ int32_t RasterisePDFToImageFile(const char* pdfPath, const char* imagePath) {
 }
 
 }  // namespace pwoutput
+
+int16_t NewPDFObject(GrafPtr port, Handle pdf, Handle preview, const Point* at) {
+  if (!port || !IsValidHandle(pdf)) return 0;
+  const QByteArray bytes(*pdf, qsizetype(pwml_GetHandleSize(pdf)));
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
+  std::unique_ptr<Poppler::Page> page = document && !document->isLocked() && document->numPages() > 0
+                                            ? document->page(0)
+                                            : nullptr;
+  if (!page) return 0;
+  const QSizeF points = page->pageSizeF();
+  const int32_t width = int32_t(points.width() * 256), height = int32_t(points.height() * 256);
+  if (width <= 0 || height <= 0) return 0;
+  Handle list = GetPortObjectList(port);
+  if (!list) return 0;
+  LRect rect{0, 0, height, width};
+  if (at) {
+    OffsetLRect(&rect, at->h * 256, at->v * 256);
+  } else {
+    Rect visible{};
+    LRect area{};
+    if (GetSubViewRect(port, &visible, true)) RectToLRect(port, &visible, &area);
+    OffsetLRect(&rect, (area.left + area.right) / 2 - width / 2, (area.top + area.bottom) / 2 - height / 2);
+  }
+  const int16_t index = ObjectRecordAlloc(port, list);
+  if (!ObjectRecordAt(list, index)) return 0;
+  Handle data = pdf;
+  int32_t previewLength = 0;
+  if (preview) {
+    previewLength = int32_t(pwml_GetHandleSize(preview));
+    if (AppendHandleData(preview, pdf) != 0) {
+      FreeObjectRecord(list, index);
+      pwml_DisposeHandle(preview);
+      ErrorAlert(pwoutput::kPDFMemoryAlert);
+      return 0;
+    }
+    pwml_DisposeHandle(pdf);
+    data = preview;
+  }
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  r->kind = kKindPlacedPDF;
+  r->proc = ObjectProcId(PDFObjectProc);
+  r->data = pwbytes::ToSlot(data);
+  r->data2 = uint32_t(previewLength);
+  r->bounds = r->geometry = rect;
+  r->flags = kObjSelected;
+  r->attributes[0] = r->attributes[1] = 1;
+  InvalObject(port, index);
+  return int16_t(index + 1);
+}
 
 void InstallPictureKindServices() {
   PictureKindServices s;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/window_records.h"
+#include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "objects/kinds/epsf.h"
 #include "model/current_graphics.h"
@@ -274,6 +276,45 @@ TEST_F(PlacedPdfDrawing, TheFirstPageIsDrawnOverTheObject) {
   EXPECT_TRUE(White(image_.pixelColor(115, 60)) && White(image_.pixelColor(150, 80)));
   EXPECT_TRUE(White(image_.pixelColor(56, 60)) && White(image_.pixelColor(80, 92)));
   EXPECT_FALSE(QFile::exists(PlacedPDFTempPath()) || QFile::exists(PlacedPDFImagePath()));
+}
+
+// The object takes the first page's size in points, at the point or centred in the window, with
+// a preview's bytes first; bytes that are no PDF make no object.
+TEST_F(PlacedPdfDrawing, NewPDFObjectTakesThePagesSize) {
+  const std::string pdf = SmallPdf();
+  auto bytes = [&pdf](const std::string& text) {
+    Handle h = pwml_NewHandle(Size(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    return h;
+  };
+  const Point at{10, 20};
+  const int16_t placed = NewPDFObject(port_, bytes(pdf), bytes("PREVIEW"), &at);
+  ASSERT_GT(placed, 0);
+  const ObjectRecord* r = At(int16_t(placed - 1));
+  EXPECT_EQ(r->kind, kKindPlacedPDF);
+  EXPECT_EQ(ObjectProcById(r->proc), PDFObjectProc);
+  EXPECT_EQ(r->flags, kObjSelected);
+  const LRect want{10 * 256, 20 * 256, (10 + 36) * 256, (20 + 72) * 256};
+  EXPECT_EQ(std::memcmp(&r->bounds, &want, sizeof want), 0);
+  EXPECT_EQ(r->data2, 7u);
+  Handle data = pwbytes::FromSlot<char*>(r->data);
+  EXPECT_EQ(std::string(*data, size_t(pwml_GetHandleSize(data))), "PREVIEW" + pdf);
+
+  const int16_t centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
+  ASSERT_GT(centred, 0);
+  r = At(int16_t(centred - 1));
+  EXPECT_EQ(r->data2, 0u);
+  Rect visible{};
+  ASSERT_TRUE(GetSubViewRect(port_, &visible, true));
+  LRect area{};
+  RectToLRect(port_, &visible, &area);
+  EXPECT_NEAR((r->bounds.left + r->bounds.right) / 2, (area.left + area.right) / 2, 1);
+  EXPECT_NEAR((r->bounds.top + r->bounds.bottom) / 2, (area.top + area.bottom) / 2, 1);
+
+  Handle junk = bytes("not a pdf");
+  EXPECT_EQ(NewPDFObject(port_, junk, nullptr, nullptr), 0);
+  EXPECT_EQ(CountObjects(GetPortObjectList(port_), false), 2);
+  pwml_DisposeHandle(junk);
 }
 
 }  // namespace
