@@ -342,6 +342,15 @@ int16_t SnapBounds(GrafPtr port, ObjectRecord* r) {
   return 1;
 }
 
+// The drawn bounds are the shape a reshape tracks: the geometry holds the file's box.
+int16_t BeginReshape(GrafPtr port, void* data) {
+  const int16_t result = BeginPictureReshape(port, data);
+  auto* b = static_cast<ReshapeBlock*>(data);
+  auto* td = b ? static_cast<TrackData*>(b->track) : nullptr;
+  if (const ObjectRecord* r = td ? ObjectRecordAt(b->list, b->index) : nullptr) td->element.geometry = r->bounds;
+  return result;
+}
+
 int16_t HitTest(GrafPtr port, ElementData* e) {
   ObjectRecord* r = pwkinds::ElementRecord(e);
   if (!r) return 0;
@@ -489,7 +498,7 @@ int16_t EPSFObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgMove:
       return MoveBounds(static_cast<ReshapeBlock*>(data));
     case kObjMsgBeginReshape:
-      return BeginPictureReshape(port, data);
+      return BeginReshape(port, data);
     case kObjMsgEndReshape:
       return EndResize(port, static_cast<ReshapeBlock*>(data));
     case kObjMsgResize:

@@ -293,6 +293,17 @@ TEST_F(EPSFObjects, TheBoundsMoveAndAreHitAndTheBoxStays) {
   const LRect grown = Px(30, 50, 110, 210);
   EXPECT_EQ(std::memcmp(&At(i)->bounds, &grown, sizeof grown), 0);
   EXPECT_EQ(std::memcmp(&At(i)->geometry, &box, sizeof box), 0);
+  // A reshape tracks the drawn bounds and ends with the tracked rectangle as the new bounds.
+  TrackData reshape;
+  std::memset(&reshape, 0, sizeof reshape);
+  ReshapeBlock r{&reshape, list_, i, LPoint{0, 0}};
+  ASSERT_EQ(EPSFObjectProc(kObjMsgBeginReshape, port_, &r), 1);
+  EXPECT_EQ(std::memcmp(&reshape.element.geometry, &grown, sizeof grown), 0);
+  reshape.element.geometry = Px(110, 210, 30, 50);  // dragged past the far corner
+  ASSERT_EQ(EPSFObjectProc(kObjMsgEndReshape, port_, &r), 1);
+  EXPECT_EQ(std::memcmp(&At(i)->bounds, &grown, sizeof grown), 0) << "normalised";
+  EXPECT_EQ(std::memcmp(&At(i)->geometry, &box, sizeof box), 0);
+  if (Handle copy = pwbytes::FromSlot<char*>(reshape.element.data)) pwml_DisposeHandle(copy);
   At(i)->attributes[0] = 2;  // hit inside as a filled box
   EXPECT_GT(HitAt(i, pwtest::PxPt(60, 100)), 0);
   EXPECT_EQ(HitAt(i, pwtest::PxPt(20, 100)), 0);
