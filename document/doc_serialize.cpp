@@ -230,7 +230,10 @@ void CPWDoc::Serialize(CArchive& ar) {
 
   if (!record || !*record) AfxThrowFileException(CFileException::genericException);
   fileKind = PWIO::IdentifyDocumentFile(file);
-  if (fileKind == 0) AfxThrowFileException(CFileException::invalidFile, -1);
+  if (fileKind == 0) {
+    contentsNotADocument = 1;
+    AfxThrowFileException(CFileException::invalidFile, -1);
+  }
   const int16_t fontVersion = FontVersionOf(file, fileKind);
   const CWaitCursor wait;
   Handle copy = nullptr;
@@ -242,6 +245,7 @@ void CPWDoc::Serialize(CArchive& ar) {
                                                    windowState);
     if (result != 0) {
       PWIO::IOMemManager().DisposeAll();
+      contentsNotADocument = 1;
       AfxThrowFileException(CFileException::invalidFile, result);
     }
   }
