@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "chart/current_chart.h"
 #include "core/font_services.h"
 #include "draw/patterns.h"
 #include "draw/screen_dpi.h"
@@ -25,11 +26,15 @@
 namespace pwoutput {
 
 int16_t gPSTrueTypePaths = 0;
-int16_t gCurrentChartType = 0;
+
+int16_t CurrentOutputChartType() { return CurrentChart().chartType; }
 
 namespace {
 
 constexpr uint8_t kNoTextColour = 255;
+// The chart types whose texts take the colour of the object's blend.
+constexpr int16_t kBlendTextChartA = 75;
+constexpr int16_t kBlendTextChartB = 76;
 constexpr uint8_t kFaceUnderline = 0x04;
 constexpr uint8_t kFaceOutline = 0x08;
 constexpr uint8_t kFaceLineThrough = 0x40;
@@ -100,7 +105,9 @@ int16_t SelectFont(PSElement* e) {
   bool black = false, spot = false;
   std::string colour;
   if (s.color != kNoTextColour) {
-    const PSCMYK c = outline && (gCurrentChartType == 75 || gCurrentChartType == 76) ? PSBlendColor(e) : GetColorCMYK(s.color);
+    const int16_t chartType = CurrentOutputChartType();
+    const PSCMYK c = outline && (chartType == kBlendTextChartA || chartType == kBlendTextChartB) ? PSBlendColor(e)
+                                                                                                : GetColorCMYK(s.color);
     colour = PSColourText(c);
     black = c == PSCMYK{{0, 0, 0, 1}};
     spot = TextSpot(e, s, black, &colour);
