@@ -50,7 +50,9 @@ constexpr uint16_t kOutlineKind = 22;
 constexpr int kFontNameChars = 32;
 constexpr int kPathBytes = 1000;
 
-std::map<int16_t, HPDF_Font> gFontMap;
+// Keyed by font number and face: a bold title must not be set in the plain face loaded first for
+// its number's tick labels.
+std::map<std::pair<int16_t, uint8_t>, HPDF_Font> gFontMap;
 std::set<int16_t> gEmbeddable;
 std::set<int16_t> gRefused;
 
@@ -278,11 +280,12 @@ HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element) {
   if (!element) return nullptr;
   TextStyle style;
   std::memcpy(&style, element->textStyle, sizeof style);
-  if (const auto it = gFontMap.find(style.font); it != gFontMap.end()) return it->second;
+  const std::pair<int16_t, uint8_t> key{style.font, uint8_t(style.face & (kFaceBold | kFaceItalic))};
+  if (const auto it = gFontMap.find(key); it != gFontMap.end()) return it->second;
   char16_t name[kFontNameChars] = {};
   if (!GetFontNameForNumber(style.font, name)) return nullptr;
   HPDF_Font font = LoadPdfFont(doc, page, name, style.face & kFaceItalic, style.face & kFaceBold);
-  if (font) gFontMap[style.font] = font;
+  if (font) gFontMap[key] = font;
   return font;
 }
 

@@ -264,17 +264,29 @@ TEST_F(PdfLabels, AHiddenLabelAnswersOneAndWritesNothing) {
   EXPECT_EQ(Content().size(), before);
 }
 
-TEST_F(PdfLabels, TheFirstStyleLoadedForAFontNumberServesTheLaterLabels) {
+TEST_F(PdfLabels, EachFaceOfAFontNumberHasItsOwnFontLoadedOnce) {
   const int16_t bold = NewLabel(u"Bold", {{0, 0, 4, 1, 30, 12}});
   Style(bold)->face = 1;
   const int16_t plain = NewLabel(u"Plain", {{0, 0, 5, 1, 30, 12}});
   At(plain)->geometry.top += 20 * 256;
   At(plain)->bounds = At(plain)->geometry;
+  const int16_t again = NewLabel(u"Again", {{0, 0, 5, 1, 30, 12}});
+  Style(again)->face = 1 | 4;  // bold again, underlined: the same font
+  At(again)->geometry.top += 40 * 256;
+  At(again)->bounds = At(again)->geometry;
   Begin();
   ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
   ASSERT_EQ(Write(), 1);
   const QByteArray bytes = FileBytes();
-  EXPECT_EQ(bytes.count("/FontFile2"), 1) << "one font embedded";
+  EXPECT_EQ(bytes.count("/FontFile2"), 2) << "the plain face and the bold one";
+  const QRegularExpression baseFont(QStringLiteral("/BaseFont /[A-Z]{6}\\+([A-Za-z-]+)"));
+  QStringList names;
+  for (auto m = baseFont.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) names << m.next().captured(1);
+  names.removeDuplicates();
+  names.sort();
+  ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+  EXPECT_FALSE(names[0].contains(u"Bold")) << names[0].toStdString();
+  EXPECT_TRUE(names[1].endsWith(u"-Bold")) << names[1].toStdString();
   ExpectQpdfCheckPasses();
   if (const QString tool = pwtest::Tool("pdftotext"); !tool.isEmpty()) {
     const QString text = pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")});
