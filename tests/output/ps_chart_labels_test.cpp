@@ -174,20 +174,37 @@ TEST_F(ChartLabels, LinesStartByTheirAlignmentNeverLeftOfTheLeft) {
   }
 }
 
-TEST_F(ChartLabels, ScriptRunsUseTheSmallShowHalfTheSpacingAwayAndRaiseTheLine) {
-  // Scripts go half the spacing up or down; they make the next line lower, never their own.
+// The window's metrics of the label font (Arial) at a size in points, in LPoint units: its ascent
+// and its step from one line to the next, the cell ascent.
+struct WindowFont {
+  double ascent = 0, step = 0;
+};
+WindowFont WindowMetrics(double size) {
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
+  const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
+  const double pointsPerPixel = 72.0 / std::max<int32_t>(GetScreenDpiX(), 1);
+  WindowFont w;
+  w.ascent = QFontMetricsF(font.ToQFont()).ascent() * pointsPerPixel * 256;
+  w.step = (size / family.GetEmHeight(0) * family.GetCellAscent(0) + 0.005) * 256;
+  return w;
+}
+
+TEST_F(ChartLabels, ScriptRunsStandWhereTheWindowDrawsThemAndWidenTheLinesAfter) {
+  // The window puts a superscript's top 3 points up and a subscript's 6 down, in a font of 80 %;
+  // each of them widens the steps to the lines after by 6 points, never its own line.
   const int16_t i = NewLabel(u"m2x2y", {{8, 0, 1, 1, 10, 12}, {1, 1, 1, 1, 5, 8}, {8, 2, 1, 1, 6, 12}, {2, 3, 1, 1, 5, 8},
                                         {4, 4, 1, 2, 6, 12}},
                              2, 100, 512);
   Send(i);
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 5u);
-  const int32_t top = LabelFontAscent(*Style(i), 12);
+  const WindowFont normal = WindowMetrics(12), script = WindowMetrics(12 * 0.8);
+  const double top = normal.ascent;
+  const double v[] = {top, script.ascent - 3 * 256, top, script.ascent + 6 * 256, normal.step + 2 * 6 * 256 + top};
   const int32_t codes[] = {kPSShowText, kPSShowSmallText, kPSShowText, kPSShowSmallText, kPSShowText};
-  const int32_t v[] = {top, top - 256, top, top + 256, (12 + 3 + 3) * 256 + top};  // 3 per script run
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(s[k].code, codes[k]) << k;
-    EXPECT_EQ(s[k].at.v, v[k]) << k;
+    EXPECT_NEAR(s[k].at.v, v[k], 2) << k;
   }
   EXPECT_EQ(s[3].at.h, (10 + 5 + 6) * 256);
 }
@@ -228,7 +245,9 @@ TEST_F(ChartLabels, RunTablesPastOneByteAreReadWhole) {
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 14u);
   EXPECT_EQ(s[13].text, "n");
-  EXPECT_EQ(s[13].at.v, 13 * 12 * 256 + LabelFontAscent(*Style(i), 12));
+  // Lines step by the font's cell ascent, as the window steps them.
+  const WindowFont window = WindowMetrics(12);
+  for (int k = 0; k < 14; ++k) EXPECT_NEAR(s[k].at.v, k * window.step + window.ascent, 8) << k;
 }
 
 TEST_F(ChartLabels, ALongRunGoesOutAsShowsCutAtCharacterBoundaries) {
