@@ -221,6 +221,7 @@ int32_t LabelLineStep(const TextStyle& style, int32_t size) {
 }
 
 void SetLabelFontMetrics(LabelLayout* layout, const TextStyle& style, int32_t size) {
+  layout->fullSize = size;
   const int32_t ascent = LabelFontAscent(style, size);
   if (ascent <= 0) return;
   layout->ascent = ascent;
@@ -240,6 +241,7 @@ int32_t LabelRunShift(const LabelLayout* layout, uint8_t kind) {
 }
 
 double LabelOutlineLineTop(const LabelLayout* layout, int16_t line, double size) {
+  if (layout->fullSize > 0) size = layout->fullSize;
   return (line - 1) * (1.1 * size + kScriptLineGrowth / 256.0 * ScriptRunsThrough(layout, line - 1));
 }
 

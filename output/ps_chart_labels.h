@@ -28,6 +28,7 @@ struct LabelLayout {
   int32_t ascent = 0;   // the font's ascent, LPoint units; 0 when unknown
   int32_t scriptAscent = 0;  // the ascent of the superscripts' and subscripts' smaller font
   int32_t lineStep = 0;  // from a line to the next as the window steps them; 0 when unknown
+  int32_t fullSize = 0;  // points: the size the window draws the label at; 0 when unknown
   int32_t width = 0;    // the text's width
   int32_t left = 0;     // where lines start
   int16_t alignment = 0;
@@ -66,7 +67,8 @@ void SetLabelFontMetrics(LabelLayout* layout, const TextStyle& style, int32_t si
 // LPoint units.
 int32_t LabelRunShift(const LabelLayout* layout, uint8_t runKind);
 // The top of a line of the label drawn as outlines, in points from the label's top, as the window
-// places it: lines 1.1 of the size apart, 6 points more for each superscript or subscript before.
+// places it: lines 1.1 of the size apart (the full size when the layout knows it), 6 points more
+// for each superscript or subscript before.
 double LabelOutlineLineTop(const LabelLayout* layout, int16_t line, double size);
 // The percentage of the size that superscripts and subscripts take.
 int32_t LabelScriptSizePercent();

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "chart/chart_text_object.h"
 #include "core/font_services.h"
 #include "core/keyed_store.h"
+#include "core/plain_label_measure.h"
 #include "core/text_run_list.h"
 #include "draw/screen_dpi.h"
 #include "objects/chart_text_record.h"
@@ -284,6 +287,51 @@ TEST_F(PdfLabels, LaterLinesAndTheirUnderlinesStandWhereTheWindowDrawsThem) {
     EXPECT_NEAR(gotLines[n].second, wantLines[n].second, 1) << "its baseline";
     EXPECT_NEAR(gotUnder[n].first, wantUnder[n].first, 2) << "its underline";
   }
+}
+
+TEST_F(PdfLabels, TheLinesOfAnOutlinedLabelStandWhereTheWindowDrawsThem) {
+  // Text Arial cannot show goes as outlines; the window's lines of outlines are 1.1 of the size
+  // apart, the full size, though the glyphs are written at 95 % of it.
+  const int16_t i = NewLabel(u"\u58f2\u4e0a\u58f2\u4e0a\u58f2\u4e0a",
+                             {{0, 0, 2, 1, 40, 20}, {0, 2, 2, 2, 40, 20}, {0, 4, 2, 3, 40, 20}}, 20, 3);
+  At(i)->geometry = LRect{10 * 256, 20 * 256, 90 * 256, 120 * 256};
+  At(i)->bounds = At(i)->geometry;
+  Begin();
+  EXPECT_EQ(Send(i), 0);
+  ASSERT_FALSE(From("% Outline Label").empty());
+  ASSERT_EQ(Write(), 1);
+  const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  const QImage page = Render(dpi).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  QImage window(page.size(), QImage::Format_RGB32);
+  window.fill(Qt::white);
+  {
+    LOGFONTW lf{};
+    TextStyleLogFont(Style(i), 20 * dpi / 72, &lf);
+    const QFont font = pwfonts::QFontForLogFont(lf);
+    QPainterPath path;
+    for (int n = 0; n < 3; ++n)
+      path.addText(QPointF(20 * dpi / 72, (10 + n * 1.1 * 20) * dpi / 72 + QFontMetricsF(font).ascent()), font,
+                   QStringLiteral("\u58f2\u4e0a"));
+    QPainter p(&window);
+    p.fillPath(path, Qt::black);
+  }
+  const auto bands = [](const QImage& image) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < image.height(); ++y) {
+      bool ink = false;
+      for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 160;
+      if (!ink) continue;
+      if (!out.empty() && out.back().second >= y - 2) out.back().second = y;
+      else out.push_back({y, y});
+    }
+    return out;
+  };
+  const auto want = bands(window), got = bands(page);
+  ASSERT_EQ(want.size(), 3u);
+  ASSERT_EQ(got.size(), 3u);
+  for (size_t n = 0; n < 3; ++n)
+    EXPECT_NEAR((got[n].first + got[n].second) / 2.0, (want[n].first + want[n].second) / 2.0, 1.5) << "line " << n + 1;
 }
 
 TEST_F(PdfLabels, ScriptsAreSmallerAndRaisedAndTheirUnderlinesFollow) {
