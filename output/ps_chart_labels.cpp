@@ -189,10 +189,11 @@ void PSLineHeight(LabelLayout* layout) {
     if (layout->lineStep > 0) {
       // The window puts line n at (n - 1) steps, each step widened by every superscript and
       // subscript of the lines before: this line's height is the difference to the next one's.
-      const int64_t line = layout->line;
-      const int64_t here = (line - 1) * (layout->lineStep + int64_t(kScriptLineGrowth) * ScriptRunsThrough(layout, layout->line - 1));
-      const int64_t next = line * (layout->lineStep + int64_t(kScriptLineGrowth) * ScriptRunsThrough(layout, layout->line));
-      layout->lineHeight = int32_t(next - here);
+      const int32_t line = layout->line;
+      const auto topOf = [layout](int32_t n) {
+        return int64_t(n - 1) * (layout->lineStep + int64_t(kScriptLineGrowth) * ScriptRunsThrough(layout, n - 1));
+      };
+      layout->lineHeight = int32_t(topOf(line + 1) - topOf(line));
     }
     layout->lineTop = layout->total + layout->ascent;
     return;
