@@ -28,6 +28,7 @@
 #include "core/intl_data_mgr.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
+#include "model/document_bridge.h"
 #include "platform/input/input.h"
 #include "platform/locale/locale.h"
 #include "platform/mfc/command_actions.h"
@@ -167,8 +168,10 @@ BOOL CPWApp::InitInstance() {
     return FALSE;
   }
   Trace("CPWQTML::PWCoreInit succeeded.");
-  // New charts tell their series apart as the preferences say.
+  // New charts tell their series apart as the preferences say, also after a later change of the
+  // preference flags.
   ApplySeriesFillPreference();
+  SetPrefsFlagsRefreshProc([](uint32_t flags) { SetSeriesFillPreference(SeriesFillPreferenceForFlags(flags)); });
   InstallDocAppFlags();
   static const DocShellSeam kShell = [] {
     DocShellSeam shell;
@@ -384,6 +387,7 @@ int CPWApp::ExitInstance() {
       m_pProgressWindow = nullptr;
     }
     PWCoreExit();
+    SetPrefsFlagsRefreshProc(nullptr);
     ToolboxShutdown();
   } catch (const CException&) {
     // The class library's own report of the failure.

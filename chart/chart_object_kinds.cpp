@@ -15,6 +15,7 @@
 #include "core/keyed_store.h"
 #include "core/pwmessages.h"
 #include "model/doc_record.h"
+#include "objects/kinds/empty_chart.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"
 #include "objects/object_procs.h"
@@ -133,6 +134,13 @@ void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t varia
   }
   record->proc = ObjectProcId(proc);
   record->flags |= kObjChartKindFromChart;
+}
+
+void InstallEmptyChartServices() {
+  EmptyChartServices services;
+  services.chartBase = ChartBaseObjectProc;
+  services.unlinkCharts = UnlinkChartObjects;
+  SetEmptyChartServices(services);
 }
 
 int16_t NewChartObjectList(Handle* listOut, int16_t) {

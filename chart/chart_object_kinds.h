@@ -13,6 +13,10 @@
 // placeholder and changes nothing else.
 void SetChartObjectKind(ObjectRecord* record, uint32_t chartFlags, int16_t variant);
 
+// Gives the chart placeholders of the object layer the chart kinds' procedure and the
+// unlinking of linked charts.
+void InstallEmptyChartServices();
+
 // A new chart object list in *listOut: 0, or -1 (nothing left behind, the pending regenerations
 // forgotten) on failure.
 int16_t NewChartObjectList(Handle* listOut, int16_t chartId);

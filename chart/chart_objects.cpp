@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/chart_list.h"
+#include "chart/chart_object_kinds.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
@@ -994,6 +995,7 @@ void InstallChartObjectProcs() {
   RegisterObjectKindProc(kKindChart, ChartBaseObjectProc);
   RegisterObjectKindProc(kKindChart3D, Chart3DObjectProc);
   RegisterObjectKindProc(kKindChartMultiples, ChartObjectProc);
+  InstallEmptyChartServices();
   SetChartInfoRebuilder([](Handle doc) { (void)RebuildChartObjectInfos(doc); });
 }
 

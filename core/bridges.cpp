@@ -5,6 +5,7 @@
 
 #include "core/current_records.h"
 #include "core/date_fields.h"
+#include "core/export_status.h"
 #include "core/pwmessages.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -49,6 +50,8 @@ int16_t ErrorStringId(int16_t messageNumber, int32_t code) {
   if (messageNumber >= 4027 && messageNumber <= 4043) return int16_t(3833 + (messageNumber - 4027));
   if (messageNumber == 4026) return 3832;
   if (messageNumber == 2102) return 3704;
+  // The exports' writers report file and library statuses, which have messages of their own.
+  if (messageNumber == kErrorContextGraphicsExport) return GraphicsExportStatusString(code);
   if (messageNumber == 1000) {
     if (code == 94) return 3851;
     if (code == 8012) return 3706;

@@ -161,13 +161,18 @@ BOOL CPWDoc::OnOpenDocument(const QString* path) {
   delete docBridge;
   docBridge = nullptr;
   NavigatorNotice(3, name);
-  QString text = StringOr(2495, u"%s は、有効なPlotwell文書ではありません。");
-  text.replace(QStringLiteral("%s"), name);
-  AfxMessageBox(text, MB_ICONERROR);
+  // A file read and found to hold no document was told once already: the load's report is its
+  // only message, and the document does not open empty over it.
+  if (!contentsNotADocument) {
+    QString text = StringOr(2495, u"%s は、有効なPlotwell文書ではありません。");
+    text.replace(QStringLiteral("%s"), name);
+    AfxMessageBox(text, MB_ICONERROR);
+  }
   return FALSE;
 }
 
 BOOL CPWDoc::OpenDocumentStorage(const QString* path) {
+  contentsNotADocument = 0;
   if (!m_bCompoundFile && !m_lpRootStg) return CDocument::OnOpenDocument(path);
   if (path) {
     if (!savedRootStorage) DeleteContents();

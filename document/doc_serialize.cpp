@@ -27,6 +27,7 @@
 #include "translate/document/document_bytes.h"
 #include "translate/document/text_converter.h"
 #include "translate/document/translate_document.h"
+#include "translate/records/window_block.h"
 #include "translate/streams/io_mem_manager.h"
 
 namespace {
@@ -123,6 +124,31 @@ void CPWDoc::SetOpeningTemplateQuery(bool (*query)()) { gOpeningTemplate = query
 
 void CPWDoc::SerializeOleItemsBlock(Handle block, uint16_t storing) {
   RunBlock(block, storing != 0, this, [this](CArchive& ar) { SerializeOleItems(ar); }, true);
+}
+
+void CPWDoc::SerializePageWindowBlock(Handle block, uint16_t storing) {
+  if (storing) return;
+  SavedPageWindow saved;
+  PWIO::WindowBlockRecord r;
+  if (PWIO::ReadLoadedWindowBlock(block, r)) {
+    saved.present = true;
+    saved.zoomNumerator = int16_t(r.pageValue & 0xFFFF);
+    saved.zoomDenominator = int16_t(r.pageValue >> 16);
+    saved.units = r.pointScale.byte1;
+    saved.rulerFlags = r.pointScale.byte2;
+    saved.gridStepH = r.pointScale.point.v;
+    saved.gridStepV = r.pointScale.point.h;
+    // In memory an extended field holds its double in its first eight bytes.
+    std::memcpy(&saved.gridStepHF, r.pointScale.real1, sizeof(double));
+    std::memcpy(&saved.gridStepVF, r.pointScale.real2, sizeof(double));
+  }
+  savedPageWindows.push_back(saved);
+}
+
+const CPWDoc::SavedPageWindow* CPWDoc::SavedPageWindowAt(int32_t position) const {
+  if (position < 0 || size_t(position) >= savedPageWindows.size()) return nullptr;
+  const SavedPageWindow& saved = savedPageWindows[size_t(position)];
+  return saved.present ? &saved : nullptr;
 }
 
 void CPWDoc::SerializeWindowStateBlock(Handle block, uint16_t storing) {
@@ -230,18 +256,25 @@ void CPWDoc::Serialize(CArchive& ar) {
 
   if (!record || !*record) AfxThrowFileException(CFileException::genericException);
   fileKind = PWIO::IdentifyDocumentFile(file);
-  if (fileKind == 0) AfxThrowFileException(CFileException::invalidFile, -1);
+  if (fileKind == 0) {
+    contentsNotADocument = 1;
+    AfxThrowFileException(CFileException::invalidFile, -1);
+  }
   const int16_t fontVersion = FontVersionOf(file, fileKind);
   const CWaitCursor wait;
   Handle copy = nullptr;
+  savedPageWindows.clear();
   {
     const BoundTextConverter converter(fileKind);
     CFile* reference = file;
+    const PWIO::DocumentCallback pageWindows(this, &CPWDoc::SerializePageWindowBlock);
     const int32_t result = PWIO::TranslateDocument(false, false, &reference, &copy, nullptr,
                                                    nullptr, nullptr, sheetData, oleItems,
-                                                   windowState);
+                                                   windowState, pageWindows);
     if (result != 0) {
+      savedPageWindows.clear();
       PWIO::IOMemManager().DisposeAll();
+      contentsNotADocument = 1;
       AfxThrowFileException(CFileException::invalidFile, result);
     }
   }

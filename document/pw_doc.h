@@ -153,9 +153,31 @@ class CPWDoc : public COleServerDoc {
   int mailing = 0;
   int saveAsVersion6 = 0;
   int fileKind = 0;
+  // The last load read the file and found no document in it, or could not translate it; its
+  // report was the only message that load shows.
+  int contentsNotADocument = 0;
   QString savedTitle;
   // The version (60 or 70) the font names of the last load were matched for; 0 before a load.
   int16_t loadedFontVersion = 0;
+
+  // What each page's window was saved with, by its position in the page list of the last load;
+  // the page's canvas takes it when the page is attached to it.
+  struct SavedPageWindow {
+    bool present = false;
+    int16_t zoomNumerator = 1;
+    int16_t zoomDenominator = 1;
+    uint8_t units = 0;
+    uint8_t rulerFlags = 0;
+    int32_t gridStepH = 0;
+    int32_t gridStepV = 0;
+    double gridStepHF = 0;
+    double gridStepVF = 0;
+  };
+  std::vector<SavedPageWindow> savedPageWindows;
+  // The block callback through which a load hands over each page's window record.
+  void SerializePageWindowBlock(Handle block, uint16_t storing);
+  // Null for a position the last load gave no window record for.
+  const SavedPageWindow* SavedPageWindowAt(int32_t position) const;
 
  protected:
   // The bridge CreateDocBridge opens the record in.

@@ -643,12 +643,19 @@ int16_t GetPrefsFlags(uint32_t* flags, uint32_t* optionA, uint32_t* optionB) {
   return 1;
 }
 
+namespace {
+PrefsFlagsRefreshProc gPrefsFlagsRefresh = nullptr;
+}  // namespace
+
+void SetPrefsFlagsRefreshProc(PrefsFlagsRefreshProc proc) { gPrefsFlagsRefresh = proc; }
+
 int16_t SetPrefsFlags(uint32_t flags, uint32_t optionA, uint32_t optionB) {
   char* p = Prefs();
   if (!p) return 0;
   pwbytes::PutU32LE(p + kPrefsFlags, flags);
   pwbytes::PutU32LE(p + kPrefsOptionA, optionA);
   pwbytes::PutU32LE(p + kPrefsOptionB, optionB);
+  if (gPrefsFlagsRefresh) gPrefsFlagsRefresh(flags);
   return 1;
 }
 

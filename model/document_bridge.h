@@ -127,8 +127,13 @@ PWStatus DecodePaletteFile(const QByteArray& bytes, int16_t bank, Handle colorTa
 // The preference accessors that live with the bridge; each answers 0 (or 72 for the resolution)
 // when an argument is nil or there is no preferences record.
 int16_t GetPrefsFlags(uint32_t* flags, uint32_t* optionA, uint32_t* optionB);
-// Stores the three words; the chart engine's settings derived from them are not refreshed here.
+// Stores the three words and hands the flags to the refresh procedure, which keeps the chart
+// engine's settings derived from them in step.
 int16_t SetPrefsFlags(uint32_t flags, uint32_t optionA, uint32_t optionB);
+// The chart engine lies above this layer: the application installs the refresh at start-up.
+// Null removes it.
+using PrefsFlagsRefreshProc = void (*)(uint32_t flags);
+void SetPrefsFlagsRefreshProc(PrefsFlagsRefreshProc proc);
 // 48 bytes; a record whose grid step was never set gets the defaults of the metric setting first.
 int16_t GetRulerPrefs(void* buffer);
 int16_t SetRulerPrefs(const void* buffer);

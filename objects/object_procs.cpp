@@ -14,8 +14,13 @@
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/arc_shape.h"
+#include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/epsf.h"
 #include "objects/kinds/line_shapes.h"
+#include "objects/kinds/metafile_object.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/placed_pdf.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/symbol_series.h"
 #include "objects/lock_marker_seam.h"
@@ -43,15 +48,15 @@ struct KindEntry {
 
 // Kinds with a procedure slot; nil until the kind's subsystem registers it.
 constexpr KindEntry kKinds[] = {
-    {1, nullptr, 0},      {2, nullptr, 2697},   {3, LineObjectProc, 2695},  {4, OvalObjectProc, 2701},
+    {1, nullptr, 0},      {2, BezierObjectProc, 2697},   {3, LineObjectProc, 2695},  {4, OvalObjectProc, 2701},
     {5, RectObjectProc, 2693}, {6, ArcObjectProc, 2699}, {7, RoundRectObjectProc, 2694},  {8, PolylineObjectProc, 0},
-    {9, PolygonObjectProc, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, nullptr, 2705},
-    {14, nullptr, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
+    {9, PolygonObjectProc, 2698},   {10, nullptr, 0},     {11, nullptr, 0},     {13, PictureObjectProc, 2705},
+    {14, EPSFObjectProc, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
     {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, ArrowObjectProc, 2696},
     {30, nullptr, 0},     {31, SymbolObjectProc, 0}, {34, TextElementProc, 2702}, {35, nullptr, 0},
     {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, nullptr, 0},
     {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, nullptr, 2722},
-    {53, SymbolSeriesObjectProc, 0}, {54, nullptr, 2704},  {75, nullptr, 2709},  {76, nullptr, 2706},
+    {53, SymbolSeriesObjectProc, 0}, {54, PictureObjectProc, 2704},  {55, MetafileObjectProc, 0},  {75, PDFObjectProc, 2709},  {76, MetafileObjectProc, 2706},
     {77, nullptr, 0},     {78, nullptr, 0},     {100, nullptr, 2716}, {101, nullptr, 2717},
     {102, nullptr, 2718}, {103, nullptr, 2719}, {104, nullptr, 2719}, {105, nullptr, 2720},
     {120, nullptr, 2711}, {121, nullptr, 2712}, {122, nullptr, 2713}, {123, nullptr, 2714},
@@ -526,10 +531,6 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
     default:
       return 0;
   }
-}
-
-int16_t EmptyChartObjectProc(int16_t message, GrafPtr port, void* data) {
-  return BaseObjectProc(message, port, data);
 }
 
 namespace {

@@ -63,6 +63,7 @@ int16_t TextElementProc(int16_t message, GrafPtr port, void* data);
 // The text layer's handling of text objects, installed at start-up; TextElementProc hands every
 // message to it. Nil keeps the font walk of the first run's style only. The previous one.
 ObjectProc SetTextElementHandler(ObjectProc handler);
+// The chart placeholder's, in objects/kinds/empty_chart.cpp.
 int16_t EmptyChartObjectProc(int16_t message, GrafPtr port, void* data);
 
 // The procedure of a stored kind code; nil for 1, 30, codes outside the table and kinds whose

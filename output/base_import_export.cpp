@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/export_status.h"
 #include "platform/bytes.h"
 #include "platform/resources/string_table.h"
 
@@ -14,25 +15,6 @@ Handle gImportedColorProfile = nullptr;
 
 QString FromWide(const WCHAR* text) {
   return text ? QString::fromUtf16(text) : QString();
-}
-
-int32_t ErrorStringOf(int32_t status) {
-  struct Row {
-    int32_t status;
-    int32_t string;
-  };
-  static constexpr Row kRows[] = {
-      {-3000, 3710}, {-3003, 3712}, {-3004, 3711}, {kStatusOutOfMemoryHResult, 3703},
-      {-50, 3713},   {-43, 3679},   {2, 3679},     {-36, 3714},
-      {3, 3680},     {5, 3682},     {6, 3720},     {8, 3689},
-      {14, 3689},    {15, 3695},    {19, 3694},    {29, 3696},
-      {32, 3690},    {33, 3692},    {39, 3693},    {53, 3697},
-      {54, 3699},    {55, 3700},    {59, 3701},    {64, 3698},
-      {65, 3702},    {kStatusCannotConvertImage, 3722}, {kStatusNoSlideSelected, 3719},
-  };
-  for (const Row& row : kRows)
-    if (row.status == status) return row.string;
-  return kUnknownErrorString;
 }
 
 }  // namespace
@@ -101,7 +83,7 @@ QString PWBaseImportExport::GetVectorExtension(int32_t formatId) {
 
 QString PWBaseImportExport::GetErrorText(int32_t status) {
   if (status == kStatusCancelled) return QString();
-  const int32_t id = ErrorStringOf(status);
+  const int32_t id = GraphicsExportStatusString(status);
   const std::optional<QString> text = pwresources::LoadStringResource(id);
   if (!text) return QStringLiteral("(Cannot load error msg)");
   if (id != kUnknownErrorString) return *text;

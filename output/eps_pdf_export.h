@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/export_status.h"
 #include "document/file_command_seam.h"
 #include "model/page_coords.h"
 #include "output/ps_driver.h"
@@ -28,7 +29,7 @@ struct ExportRequest {
 inline constexpr uint32_t kPrefsWholeCanvas = 0x200;
 inline constexpr uint32_t kPrefsPostScriptPicture = 0x10;
 inline constexpr int32_t kPdfFontWarningString = 5100;
-inline constexpr int16_t kExportErrorContext = 14;
+inline constexpr int16_t kExportErrorContext = kErrorContextGraphicsExport;
 
 // The drivers the entries use; nil puts the EPS and PDF file drivers back. Returns the one
 // replaced.

@@ -50,7 +50,9 @@ constexpr uint16_t kOutlineKind = 22;
 constexpr int kFontNameChars = 32;
 constexpr int kPathBytes = 1000;
 
-std::map<int16_t, HPDF_Font> gFontMap;
+// Keyed by font number and face: a bold title must not be set in the plain face loaded first for
+// its number's tick labels.
+std::map<std::pair<int16_t, uint8_t>, HPDF_Font> gFontMap;
 std::set<int16_t> gEmbeddable;
 std::set<int16_t> gRefused;
 
@@ -98,15 +100,15 @@ std::string StyledFontFile(const char16_t* name, bool italic, bool bold) {
 
 const TextStyle* StyleOf(const ObjectRecord* r) { return reinterpret_cast<const TextStyle*>(r->attributes); }
 
-int32_t ScriptSizePercent() {
-  int32_t percent = 80;
-  if (Handle prefs = GetPrefsHandle(); IsValidHandle(prefs) && pwml_GetHandleSize(prefs) >= 8)
-    if (pwbytes::GetU32LE(*prefs + 4) & 0x8) percent = 100;
-  return percent <= 0 || percent > 100 ? 100 : percent;
+double RunSize(double labelSize, uint8_t kind) {
+  return (kind & (kRunSuperscript | kRunSubscript)) ? labelSize * LabelScriptSizePercent() / 100.0 : labelSize;
 }
 
-double RunSize(double labelSize, uint8_t kind) {
-  return (kind & (kRunSuperscript | kRunSubscript)) ? labelSize * ScriptSizePercent() / 100.0 : labelSize;
+// How far a run's text rises above its line's baseline, in points: where the window draws it when
+// the label's font is known.
+HPDF_REAL RunRise(const LabelLayout& layout, uint8_t kind) {
+  if (layout.scriptAscent > 0) return HPDF_REAL(-LabelRunShift(&layout, kind) / 256.0);
+  return (kind & kRunSuperscript) ? 4 : (kind & kRunSubscript) ? -3 : 0;
 }
 
 std::string Utf8Of(const uint8_t* text, int32_t units) {
@@ -142,10 +144,9 @@ void AddLabelOutlineToPath(const LabelLayout& layout, const TextStyle& style, co
   const int32_t dpi = GetScreenDpiY() > 0 ? GetScreenDpiY() : 96;
   const double k = dpi / 72.0;
   const double size = style.size > 0 ? style.size : 12;
-  double y = 0;
   for (int16_t line = 1; line <= layout.lineCount; ++line) {
+    const double y = LabelOutlineLineTop(&layout, line, size);
     double lineWidth = 0;
-    bool script = false;
     for (int32_t i = 0; i < layout.runCount; ++i) {
       const uint8_t* run = layout.runs + i * kTextRunSize;
       if (GetI16LE(run + kRunLine) == line) lineWidth += RunFloat(run, kRunWidth);
@@ -165,14 +166,13 @@ void AddLabelOutlineToPath(const LabelLayout& layout, const TextStyle& style, co
       TextStyleLogFont(&runStyle, RunSize(size, kind) * k, &lf);
       GlyphOutlineFont font;
       font.SetFont(&lf, true);
-      const double shift = (kind & kRunSuperscript) ? -3 : (kind & kRunSubscript) ? 3 : 0;
+      // Placed by its top, as the window places it: 3 points up, or 6 down.
+      const double shift = (kind & kRunSuperscript) ? -3 : (kind & kRunSubscript) ? 6 : 0;
       std::wstring text;
       for (int32_t c = 0; c < length; ++c) text += wchar_t(GetU16LE(layout.text + 2 * (start + c)));
       font.AddTextToPath(path, text.c_str(), float(x * k), float((y + shift) * k));
       x += RunFloat(run, kRunWidth);
-      script = script || (kind & (kRunSuperscript | kRunSubscript));
     }
-    y += 1.1 * size + (script ? 6 : 0);
   }
 }
 
@@ -278,11 +278,12 @@ HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element) {
   if (!element) return nullptr;
   TextStyle style;
   std::memcpy(&style, element->textStyle, sizeof style);
-  if (const auto it = gFontMap.find(style.font); it != gFontMap.end()) return it->second;
+  const std::pair<int16_t, uint8_t> key{style.font, uint8_t(style.face & (kFaceBold | kFaceItalic))};
+  if (const auto it = gFontMap.find(key); it != gFontMap.end()) return it->second;
   char16_t name[kFontNameChars] = {};
   if (!GetFontNameForNumber(style.font, name)) return nullptr;
   HPDF_Font font = LoadPdfFont(doc, page, name, style.face & kFaceItalic, style.face & kFaceBold);
-  if (font) gFontMap[style.font] = font;
+  if (font) gFontMap[key] = font;
   return font;
 }
 
@@ -358,6 +359,9 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
   const double labelSize = style.size;
   PdfEmitComment(page, "Label");
   HPDF_REAL x0 = 0, y0 = 0, w = 0, previous = 0;
+  // Every line after the first is first moved down by the leading: its own move takes that back,
+  // so that it stands on its line's top as the others do.
+  const HPDF_REAL leading = HPDF_Page_GetTextLeading(page);
   layout->total = 0;
   for (layout->line = 1; layout->line <= layout->lineCount; ++layout->line) {
     layout->runIndex = 0;
@@ -369,7 +373,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
     PSLineHeight(layout);
     const int32_t left = layout->left + PSLineIndent(layout);
     x0 = HPDF_REAL(left / 256.0);
-    y0 = HPDF_REAL(-(layout->lineTop / 256.0));
+    y0 = HPDF_REAL(-(layout->lineTop / 256.0) + (layout->line - 1) * leading);
     element->point1 = element->point2 = LPoint{layout->lineTop, left};
     HPDF_Page_MoveTextPos(page, x0, y0);
     bool more;
@@ -378,7 +382,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
       const uint8_t kind = layout->runKind;
       const std::string utf8 = Utf8Of(layout->runText, layout->runLength);
       if (utf8.empty()) continue;
-      const HPDF_REAL rise = (kind & kRunSuperscript) ? 4 : (kind & kRunSubscript) ? -3 : 0;
+      const HPDF_REAL rise = RunRise(*layout, kind);
       HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(RunSize(labelSize, kind)));
       HPDF_Page_MoveTextPos(page, previous, 0);
       HPDF_Page_MoveTextPos(page, 0, rise);
@@ -407,7 +411,8 @@ void PdfUnderlineLabel(HPDF_Page page, LabelLayout* layout, const void*, PSEleme
     layout->runIndex = 0;
     PSLineHeight(layout);
     HPDF_REAL x = HPDF_REAL((layout->left + PSLineIndent(layout)) / 256.0);
-    const HPDF_REAL y = HPDF_REAL(layout->line * (layout->lineTop / 256.0) + 1);
+    // A point below the line's own baseline: the line number times it was right for the first only.
+    const HPDF_REAL y = HPDF_REAL(layout->lineTop / 256.0 + 1);
     bool more;
     do {
       more = PSNextRun(layout);
@@ -415,7 +420,7 @@ void PdfUnderlineLabel(HPDF_Page page, LabelLayout* layout, const void*, PSEleme
       const std::string utf8 = Utf8Of(layout->runText, layout->runLength);
       if (utf8.empty()) continue;
       HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(RunSize(style.size, kind)));
-      const HPDF_REAL rise = (kind & kRunSuperscript) ? -4 : (kind & kRunSubscript) ? 3 : 0;
+      const HPDF_REAL rise = -RunRise(*layout, kind);
       HPDF_Page_MoveTo(page, x, y + rise);
       x += HPDF_Page_TextWidth(page, utf8.c_str());
       HPDF_Page_LineTo(page, x, y + rise);
@@ -461,8 +466,8 @@ int16_t PdfPaintChartLabel(GrafPtr port, void* data) {
   InitLabelLayout(&layout, *call.text, int32_t(pwml_GetHandleSize(call.text)));
   layout.keepLineHeight = record.flags & kLabelKeepLineHeight;
   layout.alignment = (style.align & 0xC0) == 0x40 ? kLabelCentred : (style.align & 0xC0) == 0x80 ? kLabelRight : 0;
-  // The line stands where the window draws it, at the full size.
-  if (const int32_t ascent = LabelFontAscent(style, fullSize)) layout.ascent = ascent;
+  // The lines stand where the window draws them, at the full size.
+  SetLabelFontMetrics(&layout, style, fullSize);
   TextTransformRecord frame;
   FillTextTransformRecord(port, &record, &frame, call.text);
 

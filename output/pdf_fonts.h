@@ -26,8 +26,8 @@ bool HasPdfFontFile(const char16_t* name, bool italic, bool bold);
 // The styled font's file loaded and embedded, with the "UTF-8" encoding; null when there is no
 // loadable file.
 HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold);
-// The font of the element's text style (font number, face byte); the first style loaded for a
-// font number serves every later label of that number.
+// The font of the element's text style (font number, face byte): one font per font number and
+// bold and italic face, loaded by the first label that asks for it.
 HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element);
 // Whether the font can be embedded and has a glyph for every character of text (face bit 0 bold,
 // bit 1 italic); decided once per font number and export.

@@ -36,14 +36,11 @@ namespace {
 using pwbytes::GetI16LE;
 using pwbytes::GetU16LE;
 
-// The percentage of the size that superscripts and subscripts take: full size when the
-// preferences' second long asks for it.
-int32_t ScriptSizePercent() {
-  int32_t percent = 80;
-  if (Handle prefs = GetPrefsHandle(); IsValidHandle(prefs) && pwml_GetHandleSize(prefs) >= 8)
-    if (pwbytes::GetU32LE(*prefs + 4) & 0x8) percent = 100;
-  return percent <= 0 || percent > 100 ? 100 : percent;
-}
+// A superscript or subscript widens the window's steps between the label's lines by this much.
+constexpr int32_t kScriptLineGrowth = 6 * 256;
+// The window raises a superscript's top by 3 points and drops a subscript's by 6.
+constexpr int32_t kSuperscriptRise = 3 * 256;
+constexpr int32_t kSubscriptDrop = 6 * 256;
 // The record's flag for a label drawn in the chart's own transform.
 constexpr uint32_t kLabelChartTransform = 0x40;
 
@@ -55,6 +52,16 @@ float RunFloat(const uint8_t* run, int32_t offset) {
 const uint8_t* RunAt(const LabelLayout* l, int32_t i) { return l->runs + i * kTextRunSize; }
 int16_t RunLine(const uint8_t* run) { return GetI16LE(run + kRunLine); }
 bool IsScript(uint8_t kind) { return kind & (kRunSuperscript | kRunSubscript); }
+
+// The superscript and subscript runs with text on the lines up to the line given.
+int32_t ScriptRunsThrough(const LabelLayout* l, int32_t line) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < l->runCount; ++i) {
+    const uint8_t* run = RunAt(l, i);
+    n += RunLine(run) <= line && IsScript(run[kRunFlags]) && GetI16LE(run + kRunLength) >= 1;
+  }
+  return n;
+}
 
 int16_t CallOperator(int16_t code, PSElement* e) { return gPSOperatorProc ? gPSOperatorProc(code, e) : int16_t(1); }
 
@@ -111,10 +118,9 @@ void ShadowCopy(GrafPtr port, void* data) { PSWriteChartLabel(port, data); }
 // Every run of every line as glyph outlines, in points from the label's top-left.
 void WriteOutlines(LabelLayout* layout, const TextStyle& style, const pwgdiplus::RectF& box) {
   const double size = style.size > 0 ? style.size : 12;
-  double y = 0;
   for (int16_t line = 1; line <= layout->lineCount; ++line) {
+    const double y = LabelOutlineLineTop(layout, line, size);
     double lineWidth = 0;
-    bool script = false;
     for (int32_t i = 0; i < layout->runCount; ++i)
       if (RunLine(RunAt(layout, i)) == line) lineWidth += RunFloat(RunAt(layout, i), kRunWidth);
     double x = 0;
@@ -127,20 +133,22 @@ void WriteOutlines(LabelLayout* layout, const TextStyle& style, const pwgdiplus:
       const uint8_t kind = run[kRunFlags];
       const int32_t start = GetI16LE(run + kRunStart), length = GetI16LE(run + kRunLength);
       if (start < 0 || length <= 0 || start + length > layout->textLength) continue;
-      const double runSize = IsScript(kind) ? size * ScriptSizePercent() / 100 : size;
+      const double runSize = IsScript(kind) ? size * LabelScriptSizePercent() / 100 : size;
       TextStyle runStyle = style;
       LOGFONTW lf{};
       TextStyleLogFont(&runStyle, runSize, &lf);
       GlyphOutlineFont font;
       font.SetFont(&lf, true);
-      double shift = (kind & kRunSuperscript) ? -3 : (kind & kRunSubscript) ? 6 : 0;
+      // The position is the baseline: the smaller font's lower ascent is in the shift.
+      const double shift = layout->scriptAscent > 0 ? LabelRunShift(layout, kind) / 256.0
+                           : (kind & kRunSuperscript)  ? -kSuperscriptRise / 256.0
+                           : (kind & kRunSubscript)    ? kSubscriptDrop / 256.0
+                                                       : 0.0;
       pwgdiplus::PointF at(float(x + style.styleByte27), float(y + shift + style.styleByte28));
       const std::wstring text = WideOf(layout->text + 2 * start, length);
       font.WriteTextAsPostScript(text.c_str(), &at, 0);
       x += RunFloat(run, kRunWidth);
-      script = script || IsScript(kind);
     }
-    y += 1.1 * size + (script ? 6 : 0);
   }
 }
 
@@ -178,6 +186,15 @@ void PSLineHeight(LabelLayout* layout) {
   // The shows put the text's baseline on lineTop. The line's bottom (plus a point) put it a
   // descent and more below where the screen draws it, which is the line's top plus the ascent.
   if (layout->ascent > 0) {
+    if (layout->lineStep > 0) {
+      // The window puts line n at (n - 1) steps, each step widened by every superscript and
+      // subscript of the lines before: this line's height is the difference to the next one's.
+      const int32_t line = layout->line;
+      const auto topOf = [layout](int32_t n) {
+        return int64_t(n - 1) * (layout->lineStep + int64_t(kScriptLineGrowth) * ScriptRunsThrough(layout, n - 1));
+      };
+      layout->lineHeight = int32_t(topOf(line + 1) - topOf(line));
+    }
     layout->lineTop = layout->total + layout->ascent;
     return;
   }
@@ -185,7 +202,51 @@ void PSLineHeight(LabelLayout* layout) {
   layout->lineTop = int32_t(layout->total + layout->lineHeight - layout->spacing * (72.0 / dpi) / 2 + 256);
 }
 
-int32_t LabelFontAscent(const TextStyle& style, int32_t size) {
+int32_t LabelScriptSizePercent() {
+  // Full size when the preferences' second long asks for it.
+  int32_t percent = 80;
+  if (Handle prefs = GetPrefsHandle(); IsValidHandle(prefs) && pwml_GetHandleSize(prefs) >= 8)
+    if (pwbytes::GetU32LE(*prefs + 4) & 0x8) percent = 100;
+  return percent <= 0 || percent > 100 ? 100 : percent;
+}
+
+int32_t LabelLineStep(const TextStyle& style, int32_t size) {
+  char16_t face[kFontNameChars] = {};
+  if (size <= 0 || !GetFontNameForNumber(style.font, face)) return 0;
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  if (family.GetLastStatus() != pwgdiplus::Ok) return int32_t(std::lround(1.1 * size * 256));
+  const int fontStyle = (style.face & 1 ? pwgdiplus::FontStyleBold : 0) | (style.face & 2 ? pwgdiplus::FontStyleItalic : 0) |
+                        (style.face & 4 ? pwgdiplus::FontStyleUnderline : 0);
+  const double em = std::max<int>(family.GetEmHeight(fontStyle), 1);
+  return int32_t(std::lround((size / em * family.GetCellAscent(fontStyle) + 0.005) * 256));
+}
+
+void SetLabelFontMetrics(LabelLayout* layout, const TextStyle& style, int32_t size) {
+  layout->fullSize = size;
+  const int32_t ascent = LabelFontAscent(style, size);
+  if (ascent <= 0) return;
+  layout->ascent = ascent;
+  layout->scriptAscent = LabelFontAscent(style, size * LabelScriptSizePercent() / 100.0);
+  layout->lineStep = LabelLineStep(style, size);
+}
+
+int32_t LabelRunShift(const LabelLayout* layout, uint8_t kind) {
+  if (!IsScript(kind)) return 0;
+  if (layout->ascent > 0 && layout->scriptAscent > 0) {
+    // The window places a run by its top: the smaller font's baseline is its ascent less high.
+    const int32_t smaller = layout->ascent - layout->scriptAscent;
+    return (kind & kRunSuperscript) ? -kSuperscriptRise - smaller : kSubscriptDrop - smaller;
+  }
+  const int32_t half = layout->spacing / 2;
+  return (kind & kRunSuperscript) ? -half : half;
+}
+
+double LabelOutlineLineTop(const LabelLayout* layout, int16_t line, double size) {
+  if (layout->fullSize > 0) size = layout->fullSize;
+  return (line - 1) * (1.1 * size + kScriptLineGrowth / 256.0 * ScriptRunsThrough(layout, line - 1));
+}
+
+int32_t LabelFontAscent(const TextStyle& style, double size) {
   char16_t face[kFontNameChars] = {};
   if (size <= 0 || !GetFontNameForNumber(style.font, face)) return 0;
   const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
@@ -263,8 +324,7 @@ void PSWriteLabelLines(LabelLayout* layout, const void*, PSElement* element) {
     do {
       more = PSNextRun(layout);
       const uint8_t kind = layout->runKind;
-      const int32_t half = layout->spacing / 2;
-      const int32_t shift = (kind & kRunSuperscript) ? -half : (kind & kRunSubscript) ? half : 0;
+      const int32_t shift = LabelRunShift(layout, kind);
       const int32_t advance = PSRunAdvance(layout);
       const std::vector<Piece> pieces = Utf8Pieces(layout->runText, layout->runText ? layout->runLength : 0);
       // A long run goes out as several shows, each advanced by its share of the run's width.
@@ -349,7 +409,7 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
   InitLabelLayout(&layout, *text, int32_t(pwml_GetHandleSize(text)));
   layout.keepLineHeight = record.flags & kLabelKeepLineHeight;
   layout.alignment = (style.align & 0xC0) == 0x40 ? kLabelCentred : (style.align & 0xC0) == 0x80 ? kLabelRight : 0;
-  if (const int32_t ascent = LabelFontAscent(style, style.size)) layout.ascent = ascent;
+  SetLabelFontMetrics(&layout, style, style.size);
   if (layout.runCount > 0) {
     PSSetIdentityMatrix(&element);
     if (record.flags & kLabelChartTransform) {

@@ -26,6 +26,9 @@ struct LabelLayout {
   int16_t lineCount = 0;
   int32_t spacing = 0;  // the record's leading
   int32_t ascent = 0;   // the font's ascent, LPoint units; 0 when unknown
+  int32_t scriptAscent = 0;  // the ascent of the superscripts' and subscripts' smaller font
+  int32_t lineStep = 0;  // from a line to the next as the window steps them; 0 when unknown
+  int32_t fullSize = 0;  // points: the size the window draws the label at; 0 when unknown
   int32_t width = 0;    // the text's width
   int32_t left = 0;     // where lines start
   int16_t alignment = 0;
@@ -53,7 +56,22 @@ void InitLabelLayout(LabelLayout* layout, const void* header, int32_t headerByte
 void PSLineHeight(LabelLayout* layout);
 // The ascent, in LPoint units, of the style's font at size points as the window draws it; 0 when
 // the font cannot be made.
-int32_t LabelFontAscent(const TextStyle& style, int32_t size);
+int32_t LabelFontAscent(const TextStyle& style, double size);
+// The window's step from one line of the label's text to the next at size points, before
+// superscripts and subscripts add to it: the font's cell ascent, or 1.1 of the size for a family
+// it draws as outlines. LPoint units.
+int32_t LabelLineStep(const TextStyle& style, int32_t size);
+// The ascents and the line step of the label's font at its full size.
+void SetLabelFontMetrics(LabelLayout* layout, const TextStyle& style, int32_t size);
+// How far a run's baseline lies below the line's (negative: above), where the window draws it.
+// LPoint units.
+int32_t LabelRunShift(const LabelLayout* layout, uint8_t runKind);
+// The top of a line of the label drawn as outlines, in points from the label's top, as the window
+// places it: lines 1.1 of the size apart (the full size when the layout knows it), 6 points more
+// for each superscript or subscript before.
+double LabelOutlineLineTop(const LabelLayout* layout, int16_t line, double size);
+// The percentage of the size that superscripts and subscripts take.
+int32_t LabelScriptSizePercent();
 int32_t PSLineIndent(const LabelLayout* layout);
 int32_t PSRunAdvance(const LabelLayout* layout);
 int32_t PSLineWidth(const LabelLayout* layout);

@@ -70,6 +70,14 @@ std::string GlyphOutlinePath(const void* buffer, size_t size) {
           out += Coordinates(c1x, c1y) + Coordinates(c2x, c2y) + Coordinates(int32_t(ex), int32_t(ey)) + "curveto\n";
           cx = int32_t(ex), cy = int32_t(ey);
         }
+      } else if (type == TT_PRIM_CSPLINE) {
+        // The cubic splines of a CFF font: skipped, they would leave holes in its glyphs.
+        for (size_t k = 0; k + 2 < pts.size(); k += 3) {
+          out += Coordinates(FixedOf(pts[k], false), FixedOf(pts[k], true)) +
+                 Coordinates(FixedOf(pts[k + 1], false), FixedOf(pts[k + 1], true)) +
+                 Coordinates(FixedOf(pts[k + 2], false), FixedOf(pts[k + 2], true)) + "curveto\n";
+          cx = FixedOf(pts[k + 2], false), cy = FixedOf(pts[k + 2], true);
+        }
       }
     }
     at = end;
@@ -104,7 +112,9 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
   const auto scaled = [](LONG height) { return LONG(-std::abs(int64_t(height)) * 256 * 72 / kScreenDpi); };
   lf.lfHeight = scaled(lf.lfHeight);
   HDC dc = CreateCompatibleDC(0);
-  if (GetLogFontForText(dc, &style, &lf)) lf.lfHeight = scaled(lf.lfHeight);
+  // The text style's font comes back at its size in points, not in screen pixels: scaled as
+  // pixels, its outlines were three quarters of the size the window draws.
+  if (GetLogFontForText(dc, &style, &lf)) lf.lfHeight = LONG(-std::abs(int64_t(lf.lfHeight)) * 256);
   const HFONT font = pwfonts::CreateFontIndirectW(&lf);
   const HGDIOBJ old = SelectObject(dc, font);
   const MAT2 matrix{{0, 1}, {0, 0}, {0, 0}, {0, -1}};

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "chart/current_chart.h"
 #include "core/font_services.h"
 #include "draw/patterns.h"
 #include "draw/screen_dpi.h"
@@ -17,6 +18,7 @@
 #include "output/ps_font_names.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_operator.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -25,11 +27,15 @@
 namespace pwoutput {
 
 int16_t gPSTrueTypePaths = 0;
-int16_t gCurrentChartType = 0;
+
+int16_t CurrentOutputChartType() { return CurrentChart().chartType; }
 
 namespace {
 
 constexpr uint8_t kNoTextColour = 255;
+// The chart types whose texts take the colour of the object's blend.
+constexpr int16_t kBlendTextChartA = 75;
+constexpr int16_t kBlendTextChartB = 76;
 constexpr uint8_t kFaceUnderline = 0x04;
 constexpr uint8_t kFaceOutline = 0x08;
 constexpr uint8_t kFaceLineThrough = 0x40;
@@ -52,6 +58,16 @@ std::string Escaped(const PSElement* e) {
   std::vector<char> out(length * 4 + 1);
   PSEscapeString(source.c_str(), out.data(), 0, 1);
   return out.data();
+}
+
+// Outlines filled with the current colour ("closepath fill"), which the font's text set.
+constexpr int16_t kPaintCurrentColour = 256;
+
+bool HasDoubleByteCharacter(const char* text, int32_t length, uint8_t charset) {
+  const UINT codePage = pwfonts::CodePageOfCharset(charset);
+  for (int32_t i = 0; i + 1 < length; ++i)
+    if (pwcodepage::IsDBCSLeadByteEx(codePage, BYTE(text[i]))) return true;
+  return false;
 }
 
 std::string Point(const LPoint& p) { return PSLValue(p.h) + PSLValue(p.v); }
@@ -100,7 +116,9 @@ int16_t SelectFont(PSElement* e) {
   bool black = false, spot = false;
   std::string colour;
   if (s.color != kNoTextColour) {
-    const PSCMYK c = outline && (gCurrentChartType == 75 || gCurrentChartType == 76) ? PSBlendColor(e) : GetColorCMYK(s.color);
+    const int16_t chartType = CurrentOutputChartType();
+    const PSCMYK c = outline && (chartType == kBlendTextChartA || chartType == kBlendTextChartB) ? PSBlendColor(e)
+                                                                                                : GetColorCMYK(s.color);
     colour = PSColourText(c);
     black = c == PSCMYK{{0, 0, 0, 1}};
     spot = TextSpot(e, s, black, &colour);
@@ -189,6 +207,16 @@ int16_t ShowPositioned(PSElement* e) {
   const int32_t length = int32_t(strnlen(e->text, kPSElementTextMax));
   if (length == 0) return 1;
   const int step = IsDBCSCharset(ScriptOf(s) & 0xFF) ? 2 : 1;
+  if (step == 2 && HasDoubleByteCharacter(e->text, length, uint8_t(ScriptOf(s) & 0xFF))) {
+    // No font of the document is defined for a reader with its double-byte characters: the
+    // glyphs go as outlines, as a chart label's characters beyond 8 bits do, filled in the colour
+    // the font's text took.
+    e->point2 = LPoint{e->baseline, e->positions[0]};
+    EmitGlyphOutlines(e, e->positions, kPaintCurrentColour);
+    if (s.face & kFaceUnderline) PSOperatorProc(kPSUnderline, e);
+    if (s.face & kFaceLineThrough) PSOperatorProc(kPSLineThrough, e);
+    return 1;
+  }
   std::string t = Escaped(e);
   // tx takes one position per character shown: none for the trimmed blanks, or the stack keeps them.
   int32_t shown = length;

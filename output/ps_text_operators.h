@@ -11,8 +11,10 @@ namespace pwoutput {
 
 // The export option of TrueType paths (profile "Import_Export", "TrueType_Paths"); 0 by default.
 extern int16_t gPSTrueTypePaths;
-// The chart type being output; 75 and 76 take their text colour from the object's blend.
-extern int16_t gCurrentChartType;
+// The chart type being output: the chart engine's current chart type, which a chart's output
+// makes its own while its objects are sent. Types 75 and 76 take their outline text colour from
+// the object's blend.
+int16_t CurrentOutputChartType();
 
 // Codes 1017, 1019, 1024, 1025, 1028, 1029, 1030 and 1034; 1.
 int16_t PSTextOperator(int16_t code, PSElement* element);

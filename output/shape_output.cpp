@@ -9,6 +9,7 @@
 #include "model/canvas_win_seam.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
+#include "output/picture_output.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "objects/object_attributes.h"
@@ -185,4 +186,5 @@ void InstallShapeKindServices() {
   SetShapeKindServices(s);
   SetObjectWalkProc(pwoutput::SendToObjectsInRect);
   SetChartOutputOps(&pwoutput::kChartOutput);
+  InstallPictureKindServices();
 }

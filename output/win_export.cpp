@@ -320,7 +320,11 @@ int32_t PWWinExport::DrawImageToBitmap(Handle image, int16_t fileType, HBITMAP b
 
 bool PWWinExport::ExportVector(int32_t formatId, const QString& path, bool selectedOnly) {
   const bool whole = m_SelectionKind == 2;
-  if (!m_Canvas || !pwmessages::IsWindow(m_Canvas->GetWindowHandle())) return false;
+  if (!m_Canvas || !pwmessages::IsWindow(m_Canvas->GetWindowHandle())) {
+    // Nothing is drawn without the canvas's window: the road must tell the user, not end quietly.
+    m_LastStatus = kStatusNoDeviceOrBitmap;
+    return false;
+  }
   Rect box{};
   const LRect bounds = gExportBounds;
   LRectToShortRect(&bounds, &box);

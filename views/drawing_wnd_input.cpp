@@ -453,7 +453,8 @@ void UpdateCanvasVisibleRect(CDrawingWnd* wnd) {
   if (visible.bottom < visible.top) visible.bottom = visible.top;
   Rect r{};
   wnd->ClipToPage(visible, r);
-  SetCanvasVisibleRect_seam(canvas, r);
+  // The port's update area: what a click draws at once (handles, feedback) is clipped to it.
+  canvas->SetUpdateClip(&r);
 }
 
 bool DrawingWndInputMessage(CDrawingWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam,

@@ -1,6 +1,6 @@
 #pragma once
-// Canvas operations the drawing window's input needs before the canvas has them: the hover
-// test, and the visible rectangle of the canvas's port.
+// The canvas operation the drawing window's input needs before the canvas has it: the hover
+// test.
 #include <cstdint>
 
 #include "toolbox/mactypes.h"
@@ -14,8 +14,3 @@ int16_t CanvasHoverTest_seam(CPWCanvas* canvas, Point point, void** element);
 // Tests answer the hover test themselves; nil restores the one above.
 using CanvasHoverTestProc = int16_t (*)(CPWCanvas* canvas, Point point, void** element);
 void SetCanvasHoverTest_seam(CanvasHoverTestProc proc);
-// Keeps the visible rectangle of the canvas's port and clips the port to it when it is the
-// current port.
-void SetCanvasVisibleRect_seam(CPWCanvas* canvas, const Rect& rect);
-// The rectangle last given for the canvas; empty when none.
-Rect GetCanvasVisibleRect_seam(const CPWCanvas* canvas);

@@ -73,6 +73,15 @@ void SetPageEntryName(PageEntry* entry, const QString& name) {
   std::memcpy(entry->title + 1, bytes.constData(), size_t(bytes.size()));
 }
 
+// The entry's place in its document's page list; -1 when it is not one of its entries.
+int32_t PagePosition(Handle docRecord, const PageEntry* entry) {
+  Handle list = docRecord ? pwbytes::FromSlot<char*>(DocRecordOf(docRecord)->pageList) : nullptr;
+  if (!list || !*list || !entry) return -1;
+  const auto* first = reinterpret_cast<const PageEntry*>(*list);
+  const ptrdiff_t at = entry - first;
+  return at >= 0 && at < pwml_GetHandleSize(list) / int32_t(sizeof(PageEntry)) ? int32_t(at) : -1;
+}
+
 Handle DocRecordOfWindow(const WindowRecord* w) {
   Handle doc = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
   if (!doc) doc = GetCurrentDocRecord();
@@ -433,6 +442,7 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
   w = RecordOf(wnd);
   Handle docRecord = DocRecordOfWindow(w);
   PageEntry* entry = nullptr;
+  int restoredUnits = -1;
   if (w && docRecord && FindPage(docRecord, pageId, &entry) && entry) {
     GrafPtr port = canvas->GetPort();
     Handle own = GetPortWindowRecord(port);
@@ -448,9 +458,29 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
       }
       std::memcpy(reinterpret_cast<uint8_t*>(w) + offsetof(WindowRecord, displayUnit),
                   reinterpret_cast<const uint8_t*>(s) + offsetof(WindowRecord, displayUnit), kRulerSettingsSize);
+      restoredUnits = w->displayUnit;
       if (s->resolution > 0) {
         w->resolution = s->resolution;
         w->resolutionV = s->resolutionV;
+      }
+    } else if (const CPWDoc::SavedPageWindow* file = doc ? doc->SavedPageWindowAt(PagePosition(docRecord, entry)) : nullptr) {
+      // A page read from a file: its window comes back with the zoom and the ruler settings it
+      // was saved with.
+      if (file->zoomNumerator > 0 && file->zoomDenominator > 0) {
+        w->zoomNumerator = file->zoomNumerator;
+        w->zoomDenominator = file->zoomDenominator;
+      }
+      // A damaged record keeps the canvas's own units and grid steps.
+      if (file->units <= kUnitsCiceros) {
+        w->displayUnit = file->units;
+        restoredUnits = file->units;
+      }
+      reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset] = file->rulerFlags;
+      if (file->gridStepH > 0 && file->gridStepV > 0 && file->gridStepHF > 0 && file->gridStepVF > 0) {
+        w->gridStepH = file->gridStepH;
+        w->gridStepV = file->gridStepV;
+        w->gridStepHF = file->gridStepHF;
+        w->gridStepVF = file->gridStepVF;
       }
     }
     entry->port = pwbytes::ToSlot(port);
@@ -470,6 +500,8 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
     if (auto* frame = dynamic_cast<CChildFrame*>(parentFrame_))
       if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->RefreshCanvasList();
   }
+  // The window keeps its units beside its record's: a later read of them must find the page's.
+  if (restoredUnits >= 0) wnd->SetUnits(restoredUnits, FALSE);
   if (makeCurrent) SetCurrentCanvas(short(at));
   else if (wnd->IsWindow()) pwmessages::ShowWindow(wnd->m_hWnd, SW_HIDE);
   return pageId;

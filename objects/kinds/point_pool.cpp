@@ -7,6 +7,7 @@
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
+#include "objects/kinds/chart_curve.h"
 #include "objects/kinds/chart_shapes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -255,6 +256,6 @@ void ComputePointListBounds(Handle objectList, int16_t index) {
 void InstallPointPoolKindProcs() {
   RegisterObjectKindProc(kKindChartPolyline, ChartPolylineObjectProc);
   RegisterObjectKindProc(kKindChartPolygon, ChartPolygonObjectProc);
-  RegisterObjectKindProc(kKindChartCurve, BaseObjectProc);
+  RegisterObjectKindProc(kKindChartCurve, ChartCurveObjectProc);
   RegisterObjectKindProc(kKindChartPolygonGroup, ChartPolygonGroupObjectProc);
 }

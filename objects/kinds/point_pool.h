@@ -87,6 +87,5 @@ void OrientPackedPointList(PackedPointList* list);
 using ChartFrameLookup = bool (*)(LRect* frame);
 void SetChartFrameLookup(ChartFrameLookup lookup);
 
-// Installs the procedures of kinds 24, 25 and 35; kind 26 answers with the default procedure
-// until the chart curve's is installed over it.
+// Installs the procedures of kinds 24, 25, 26 and 35.
 void InstallPointPoolKindProcs();

@@ -16,6 +16,10 @@
 
 #include "platform/win32/types.h"
 
+namespace pwgdi {
+struct DC;
+}
+
 namespace pwgdiplus {
 
 enum Status {
@@ -534,6 +538,7 @@ class Graphics {
  private:
   void Begin();
   void ApplyState();
+  void TakeContextClip(pwgdi::DC* d);
   // Fills a shape given in world coordinates with a brush.
   Status Fill(const Brush* brush, const QPainterPath& shape);
 
@@ -550,6 +555,8 @@ class Graphics {
   QTransform world_;
   bool hasClip_ = false;
   QPainterPath clip_;  // device coordinates
+  bool hasContextClip_ = false;
+  QPainterPath contextClip_;  // device coordinates: where the context lets drawing land
   struct Saved {
     GraphicsState id;
     QTransform world;

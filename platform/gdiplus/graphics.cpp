@@ -34,6 +34,7 @@ Graphics::Graphics(QImage* image) : image_(image) {
 Graphics::Graphics(HDC dc) {
   if (QImage* img = pwgdi::ImageOfDC(dc)) {
     image_ = img;
+    TakeContextClip(pwgdi::DCOf(dc));
     Begin();
     return;
   }
@@ -51,7 +52,20 @@ Graphics::Graphics(HDC dc) {
   own_ = QImage(v.width, v.height, QImage::Format_RGB32);
   CopyOut(v, &own_);
   image_ = &own_;
+  TakeContextClip(d);
   Begin();
+}
+
+// A graphics made on a context draws only where the context may: inside a paint's update area
+// and the clip region selected when it was made. Its own clip starts infinite over that.
+void Graphics::TakeContextClip(pwgdi::DC* d) {
+  pwgdi::PixelView v;
+  if (!d || !pwgdi::Surface(d, &v)) return;
+  const QRegion area = pwgdi::DrawableArea(d, v);
+  if (area == QRegion(0, 0, v.width, v.height)) return;
+  contextClip_ = QPainterPath();
+  contextClip_.addRegion(area);
+  hasContextClip_ = true;
 }
 
 Graphics::~Graphics() {
@@ -70,7 +84,9 @@ void Graphics::ApplyState() {
                          smoothing_ == SmoothingModeAntiAlias || smoothing_ == SmoothingModeHighQuality);
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
   painter_.setWorldTransform(QTransform());
-  if (hasClip_) painter_.setClipPath(clip_);
+  if (hasClip_ && hasContextClip_) painter_.setClipPath(clip_.intersected(contextClip_));
+  else if (hasClip_) painter_.setClipPath(clip_);
+  else if (hasContextClip_) painter_.setClipPath(contextClip_);
   else painter_.setClipping(false);
   painter_.setWorldTransform(world_);
 }

@@ -30,7 +30,7 @@
 #include "core/font_services.h"
 #include "core/preferences.h"
 #include "model/doc_record.h"
-#include "model/doc_record.h"
+#include "model/document_bridge.h"
 #include "core/window_records.h"
 #include "objects/canvas_window.h"
 #include "document/file_command_seam.h"
@@ -134,6 +134,37 @@ ToolRun RunTool(const QString& program, const QStringList& arguments) {
   r.output = QString::fromUtf8(out + p.readAllStandardError());
   return r;
 }
+
+// The profile of an EPS's "%%BeginICCProfile" section: hexadecimal comment lines up to its end.
+QByteArray EmbeddedProfile(const QByteArray& eps) {
+  QByteArray hex;
+  bool inside = false;
+  for (const QByteArray& raw : eps.split('\r')) {
+    const QByteArray line = raw.trimmed();
+    if (line.startsWith("%%BeginICCProfile:")) {
+      inside = true;
+    } else if (line.startsWith("%%EndICCProfile")) {
+      break;
+    } else if (inside && line.startsWith('%')) {
+      hex += line.mid(1).trimmed();
+    }
+  }
+  return QByteArray::fromHex(hex);
+}
+
+// The preference flag "embed the colour profile in EPS files" set while it lives.
+class EmbeddedProfileOption {
+ public:
+  EmbeddedProfileOption() {
+    GetPrefsFlags(&flags_, &options_, &more_);
+    SetPrefsFlags(flags_ | kEmbedProfile, options_, more_);
+  }
+  ~EmbeddedProfileOption() { SetPrefsFlags(flags_, options_, more_); }
+
+ private:
+  static constexpr uint32_t kEmbedProfile = 0x100000;
+  uint32_t flags_ = 0, options_ = 0, more_ = 0;
+};
 
 // ---- pictures ----
 
@@ -714,9 +745,7 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   std::unique_ptr<Poppler::Page> page = document->page(0);
   ASSERT_TRUE(page);
   const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
-  const pwtest::Likeness pdfLikeness = pwtest::ExpectLikeTheWindow(window, pdfImage, "the PDF");
-  EXPECT_LE(pdfLikeness.averaged.share(), 0.02) << "the PDF's share of averaged pixels apart from the window's";
-  // Where the window fills solidly, the PDF has the same colour within 8 a channel. Under the
+  // Where the window fills solidly, a render has the same colour within 8 a channel. Under the
   // program's preferences every series fills solidly, so every bar and wedge is compared.
   auto solid = [&](QPoint p) {
     for (int dy = -3; dy <= 3; ++dy)
@@ -724,17 +753,23 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
         if (At(window, p + QPoint(dx, dy)) != At(window, p)) return false;
     return true;
   };
-  int compared = 0;
   std::vector<std::pair<std::string, QPoint>> points;
   for (const Sample& s : samples)
     if (s.what.rfind("bar ", 0) == 0) points.push_back({s.what, s.at});
   for (const Wedge& w : wedges) points.push_back({w.what, w.at});
-  for (const auto& [name, at] : points) {
-    if (!solid(at)) continue;
-    ++compared;
-    EXPECT_LE(ChannelDistance(At(window, at), Mean(pdfImage, at)), 8) << name;
-  }
-  EXPECT_EQ(compared, int(points.size())) << "every bar and wedge filled solidly";
+  auto expectLikeTheWindow = [&](const QImage& render, const char* what) {
+    SCOPED_TRACE(what);
+    const pwtest::Likeness likeness = pwtest::ExpectLikeTheWindow(window, render, what);
+    EXPECT_LE(likeness.averaged.share(), 0.02) << "the share of averaged pixels apart from the window's";
+    int compared = 0;
+    for (const auto& [name, at] : points) {
+      if (!solid(at)) continue;
+      ++compared;
+      EXPECT_LE(ChannelDistance(At(window, at), Mean(render, at)), 8) << name;
+    }
+    EXPECT_EQ(compared, int(points.size())) << "every bar and wedge filled solidly";
+  };
+  expectLikeTheWindow(pdfImage, "the PDF");
 
   // The EPS of the same canvas, cropped to its box by Ghostscript, looks the same.
   if (const QString gs = Tool("gs"); gs.isEmpty()) {
@@ -742,6 +777,8 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   } else {
     const QString eps = dir_.filePath("window.eps"), png = dir_.filePath("window-eps.png");
     {
+      // The EPS carries the CMYK profile its colours are meant in, as the user's option asks.
+      const EmbeddedProfileOption embed;
       pwui::RecordingSink sink;
       for (int i = 0; i < 8; ++i) sink.QueueAnswer(IDOK);
       const pwui::ModalHook previous = pwui::SetModalHook(Answering(eps, 1, 2));
@@ -749,8 +786,20 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
       EXPECT_TRUE(exporter.ExportCanvas(wnd->GetCanvas())) << exporter.lastStatus();
       pwui::SetModalHook(previous);
     }
-    const ToolRun render = RunTool(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96",
-                                        "-sDEVICE=png16m", "-sOutputFile=" + png, eps});
+    // Ghostscript reads no profile from a DSC comment; told the file's own, it renders the
+    // colours as the file means them, where its default press profile shifts them. Anti-aliased,
+    // as the window and the PDF's render are.
+    const QByteArray profile = EmbeddedProfile(Contents(eps));
+    ASSERT_FALSE(profile.isEmpty()) << "the EPS holds its CMYK profile";
+    const QString profileFile = dir_.filePath("window-eps.icc");
+    {
+      QFile f(profileFile);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(profile) == profile.size());
+    }
+    const ToolRun render =
+        RunTool(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                     "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4",
+                     "-sDefaultCMYKProfile=" + profileFile, "-sOutputFile=" + png, eps});
     ASSERT_EQ(render.exitCode, 0) << render.output.toStdString();
     if (!out_.isEmpty())
       for (const QString& kept : {eps, png}) {
@@ -758,9 +807,15 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
         QFile::remove(to);
         QFile::copy(kept, to);
       }
-    // Its share of averaged pixels apart is printed, not asked: Ghostscript's colour management
-    // renders the EPS's CMYK colours (and its black as a dark gray) apart from the window's RGB.
-    pwtest::ExpectLikeTheWindow(window, QImage(png).convertToFormat(QImage::Format_RGB32), "the EPS");
+    expectLikeTheWindow(QImage(png).convertToFormat(QImage::Format_RGB32), "the EPS");
+    // Under Ghostscript's own default profile and without anti-aliasing the figures are printed
+    // only: that profile is a press's, not the one the colours were written for.
+    const QString plain = dir_.filePath("window-eps-default.png");
+    const ToolRun byDefault = RunTool(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96",
+                                           "-sDEVICE=png16m", "-sOutputFile=" + plain, eps});
+    ASSERT_EQ(byDefault.exitCode, 0) << byDefault.output.toStdString();
+    pwtest::ExpectLikeTheWindow(window, QImage(plain).convertToFormat(QImage::Format_RGB32),
+                                "the EPS under the default profile");
   }
 
   // The program ends as its close box ends it: the document and its frame closed, then the exit.

@@ -38,6 +38,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
+#include "model/document_bridge.h"
 #include "document/doc_windows_seam.h"
 #include "exchange/app_progress_seam.h"
 #include "output/progress_window_seam.h"
@@ -47,6 +48,7 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
+#include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/support/sample_document.h"
@@ -202,6 +204,41 @@ TEST_F(StartupTest, FailedStartsShowTheirMessageAndEnd) {
     EXPECT_EQ(Steps().back(), c.lastStep);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
   }
+}
+
+// A change of the preference flags after the start reaches the series fill of new charts at
+// once, and a later start's flags are its own again.
+TEST_F(StartupTest, APreferenceFlagsChangeRefreshesTheSeriesFill) {
+  const int16_t kept = GetSeriesFillPreference();
+  ASSERT_TRUE(app_->InitInstance());
+  uint32_t flags = 0, a = 0, b = 0;
+  ASSERT_EQ(GetPrefsFlags(&flags, &a, &b), 1);
+  const uint32_t others = flags & ~0x1040u;
+  struct Case {
+    uint32_t bits;
+    int16_t preference;
+  } cases[] = {{0x40, 2}, {0x1000, 1}, {0x1040, 2}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    ASSERT_EQ(SetPrefsFlags(others | c.bits, a, b), 1);
+    EXPECT_EQ(GetSeriesFillPreference(), c.preference);
+    // A second series: 1 fills it with pattern 3, 2 colours it with colour 1.
+    uint8_t attributes[32] = {};
+    SetDefaultSeriesFill(attributes, 1);
+    if (c.preference == 1) {
+      EXPECT_EQ(attributes[0], 3);
+    } else if (c.preference == 2) {
+      EXPECT_EQ(attributes[2] + attributes[3] * 256, 0x0101);
+    }
+    // The other words are stored as given.
+    uint32_t f = 0, a2 = 0, b2 = 0;
+    ASSERT_EQ(GetPrefsFlags(&f, &a2, &b2), 1);
+    EXPECT_EQ(f, others | c.bits);
+    EXPECT_EQ(a2, a);
+    EXPECT_EQ(b2, b);
+  }
+  EXPECT_EQ(app_->ExitInstance(), 0);
+  SetSeriesFillPreference(kept);
 }
 
 TEST_F(StartupTest, ACancelledFrameEndsStartUpButNotALaterOperation) {
@@ -398,7 +435,7 @@ TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStartWithItsMe
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a document at all");
   }
-  // Each says that the file could not be opened; a file that is not a document says so too.
+  // Each says once that the file could not be opened.
   struct Case {
     QString path;
     bool notADocument;
@@ -414,11 +451,8 @@ TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStartWithItsMe
     EXPECT_EQ(app.StartupExitCode(), 1);
     ASSERT_FALSE(Steps().empty());
     EXPECT_EQ(Steps().back(), "ProcessShellCommand failed.");
-    ASSERT_EQ(boxes_.size(), c.notADocument ? 2u : 1u);
+    ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, AfxFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC).replace("%1", c.path));
-    if (c.notADocument) {
-      EXPECT_EQ(boxes_[1].text, Text(2495).replace("%s", c.path));
-    }
     EXPECT_EQ(app.CountDocuments(), 0);
     // The frame made for the document goes with it.
     ASSERT_NE(app.GetMainFrame(), nullptr);
@@ -428,6 +462,82 @@ TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStartWithItsMe
     // As the program then ends.
     app.ExitInstance();
     EXPECT_EQ(GetPWVars(), nullptr);
+  }
+}
+
+// A file read and found to hold no document, or a document that does not translate, gets the
+// load's own report and nothing more; a storage that has no document stream in it at all is the
+// storage road, which adds the document's own message.
+TEST_F(StartupTest, AFileThatIsNoDocumentIsToldOnceAndOpensNothing) {
+  const QString folder = pwtest::TempRoot() + QStringLiteral("/nodocument");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString saved = folder + QStringLiteral("/saved.pw7");
+  {
+    Handle keptPrefs = SetPrefsHandle(nullptr);
+    Preferences::InitPrefs(1);
+    {
+      pwtest::SampleDocument made;
+      pwtest::SampleOptions options;
+      options.lineChart = options.pieChart = options.titles = false;
+      ASSERT_TRUE(pwtest::MakeSampleDocument(made, options));
+      ASSERT_TRUE(pwtest::SaveSampleDocument(made, saved));
+    }
+    if (Handle current = SetPrefsHandle(keptPrefs); current && current != keptPrefs)
+      pwml_DisposeHandle(current);
+    SetCurrentDocRecord(nullptr);
+  }
+  QByteArray contents;
+  {
+    auto file = pwstorage::CompoundFile::Open(saved, pwstorage::CompoundFile::kRead);
+    const QByteArray* stream = file->Root().FindStream(QString::fromLatin1(pwstorage::kDocumentStreamName));
+    ASSERT_NE(stream, nullptr);
+    contents = *stream;
+  }
+  ASSERT_GT(contents.size(), 400);
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  const QString text = folder + QStringLiteral("/notes.pw7");
+  const QString other = folder + QStringLiteral("/notes.txt");
+  const QString cut = folder + QStringLiteral("/cut.pw7");
+  const QString empty = folder + QStringLiteral("/nostream.pw7");
+  ASSERT_TRUE(write(text, "not a document at all"));
+  ASSERT_TRUE(write(other, "neither is this one"));
+  // The document's own bytes, cut off after its header and first blocks.
+  ASSERT_TRUE(write(cut, contents.left(contents.size() / 2)));
+  {
+    auto file = pwstorage::CompoundFile::Open(empty, pwstorage::CompoundFile::kCreate);
+    file->Root().CreateStream(QStringLiteral("Other")) = QByteArray("something else");
+    file->Commit();
+  }
+  struct Case {
+    QString path;
+    bool documentMessage;
+  } cases[] = {{text, false}, {other, false}, {cut, false}, {empty, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    const QByteArray before = [&] {
+      QFile f(c.path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    TestApp app;
+    app.SetInstanceName(name_ + "-nodoc");
+    app.SetCommandLine({c.path});
+    boxes_.clear();
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(boxes_.size(), c.documentMessage ? 2u : 1u);
+    EXPECT_EQ(boxes_[0].text, AfxFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC).replace("%1", c.path));
+    if (c.documentMessage) {
+      EXPECT_EQ(boxes_[1].text, Text(2495).replace("%s", c.path));
+    }
+    EXPECT_EQ(app.CountDocuments(), 0);
+    app.ExitInstance();
+    EXPECT_EQ(GetPWVars(), nullptr);
+    // Nothing was written over the file that was tried.
+    QFile f(c.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
   }
 }
 

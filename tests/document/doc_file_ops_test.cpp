@@ -206,23 +206,23 @@ TEST_F(DocFileOps, AFailedSaveKeepsTheGoodBackupAndLeavesNoFile) {
   EXPECT_EQ(sink_->boxes.size(), 2u);
 }
 
-TEST_F(DocFileOps, AJunkFileFailsToOpenWithTwoMessages) {
+// A junk file is read and found to hold no document: the load's report is its one message, and
+// what the open made for it is taken down again.
+TEST_F(DocFileOps, AJunkFileFailsToOpenWithOneMessage) {
   WriteAll(P("junk.pw7"), QByteArray(600, 'j'));
   const struct {
     const char* name;
-    size_t boxes;
-  } cases[] = {{"junk.pw7", 2}, {"missing.pw7", 1}};
+    bool read;
+  } cases[] = {{"junk.pw7", true}, {"missing.pw7", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     sink_->boxes.clear();
     CPWDoc* doc = Attach();
     const QString path = P(c.name);
     EXPECT_FALSE(doc->OnOpenDocument(&path));
-    ASSERT_EQ(sink_->boxes.size(), c.boxes);
+    ASSERT_EQ(sink_->boxes.size(), 1u);
     EXPECT_EQ(sink_->boxes[0].text, QString("文書 %1 を開けませんでした。").arg(path));
-    if (c.boxes == 2) {
-      EXPECT_EQ(sink_->boxes[1].text, path + " は、有効なPlotwell文書ではありません。");
-      EXPECT_EQ(sink_->boxes[1].type & MB_ICONMASK, UINT(MB_ICONERROR));
+    if (c.read) {
       EXPECT_EQ(doc->GetDocBridge(), nullptr);
       EXPECT_EQ(doc->GetDataMgr(), nullptr);
       EXPECT_EQ(FrameOf(doc).grid, nullptr);

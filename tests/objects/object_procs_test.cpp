@@ -8,6 +8,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "model/window_record.h"
+#include "objects/kinds/bezier_shape.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/track_data.h"
@@ -106,7 +107,7 @@ TEST_F(ObjectProcsTest, ProcFromCodeTable) {
                {39, nullptr},
                {43, nullptr},
                {300, nullptr},
-               {2, nullptr},  // the Bezier kind registers its own later
+               {kKindBezier, BezierObjectProc},
                {kKindLine, LineObjectProc},
                {kKindRect, RectObjectProc},
                {kKindGroup, GroupObjectProc},

@@ -2,16 +2,23 @@
 // looked at pixel by pixel. Ghostscript is a test program only; without it the tests skip.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "core/font_services.h"
+#include "objects/object_attributes.h"
 #include "output/eps_document.h"
+#include "output/ps_operator.h"
+#include "platform/fonts/fonts.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -200,6 +207,66 @@ TEST_F(EPSGhostscript, TheDictionariesKeepWithinTheirSizes) {
   EXPECT_LE(sizes[0].toInt(), 200);
   EXPECT_LE(sizes[1].toInt(), 50);
   EXPECT_GT(sizes[0].toInt(), 100) << "the main set's definitions are all there";
+}
+
+// Old-style text in a Shift-JIS font: its double-byte characters are drawn as the window draws
+// them, not as the single-byte glyphs of some substitute font.
+TEST_F(EPSGhostscript, ShiftJisTextDrawsTheWindowsGlyphs) {
+  const QString face = QStringLiteral("ＭＳ Ｐゴシック");
+  LOGFONTW lf{};
+  pwfonts::SetFaceName(lf, face);
+  lf.lfHeight = -32;  // 24 points
+  lf.lfCharSet = 128;
+  const QFont font = pwfonts::QFontForLogFont(lf);
+  const QFontMetricsF metrics(font);
+  const double advance = metrics.horizontalAdvance(QStringLiteral("あ")) * 0.75;  // points
+  PSElement e;
+  InitPSElement(&e);
+  TextStyle style{};
+  style.font = GetFontNumberForName(reinterpret_cast<const char16_t*>(face.utf16()));
+  style.size = 24;
+  style.styleKey = 128;
+  style.color = 255;
+  std::memcpy(e.textStyle, &style, sizeof style);
+  e.port = port_;
+  std::strcpy(e.text, "\x82\xA0\x82\xA2");  // あい
+  e.positions[0] = e.positions[1] = 8 * 256;
+  e.positions[2] = e.positions[3] = int32_t(std::lround((8 + advance) * 256));
+  e.baseline = 44 * 256;
+  ClearOut();
+  PSEmit("0 0 0 1 setcmykcolor\r");
+  PSOperatorProc(kPSTextFont, &e);
+  PSOperatorProc(kPSShowPositioned, &e);
+  const std::string body = Out();
+  EXPECT_EQ(body.find("ktx"), std::string::npos);
+  const QImage page = Render(body);
+  ASSERT_EQ(page.size(), QSize(96, 96));
+  QImage window(page.size(), QImage::Format_RGB32);
+  window.fill(Qt::white);
+  {
+    QPainter p(&window);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(8 * 4.0 / 3, 44 * 4.0 / 3), QStringLiteral("あい"));
+  }
+  // Each glyph's own box, to the left and the right of the line between them.
+  const auto ink = [](const QImage& image, int from, int to) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = from; x < to; ++x)
+        if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const int between = int(std::lround((8 + advance) * 4 / 3));
+  for (const auto& [from, to] : {std::pair<int, int>{0, between}, {between, page.width()}}) {
+    SCOPED_TRACE(from);
+    const QRect want = ink(window, from, to), got = ink(page, from, to);
+    ASSERT_FALSE(want.isEmpty());
+    EXPECT_NEAR(got.left(), want.left(), 2);
+    EXPECT_NEAR(got.top(), want.top(), 2);
+    EXPECT_NEAR(got.right(), want.right(), 2);
+    EXPECT_NEAR(got.bottom(), want.bottom(), 2);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "chart/chart_text_object.h"
 #include "core/font_services.h"
 #include "core/keyed_store.h"
+#include "core/plain_label_measure.h"
 #include "core/text_run_list.h"
 #include "draw/screen_dpi.h"
 #include "objects/chart_text_record.h"
@@ -37,6 +41,13 @@ struct LabelRun {
   int16_t start, length, line;
   float width, height;
 };
+
+// The ascent of Arial at a size in points as the window draws it, in LPoint units.
+double WindowAscent(double size) {
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
+  const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
+  return QFontMetricsF(font.ToQFont()).ascent() * 72.0 / std::max<int32_t>(GetScreenDpiX(), 1) * 256;
+}
 
 bool HasFamily(const char* family) { return !pwfonts::ResolveFontFamily(QString::fromLatin1(family)).isEmpty(); }
 
@@ -64,13 +75,13 @@ class PdfLabels : public pwtest::PdfJobFixture {
     PdfJobFixture::TearDown();
   }
   // A chart text at (v 2560, h 5120), 10 points from the top and 20 from the left.
-  int16_t NewLabel(const std::u16string& text, const std::vector<LabelRun>& runs, int8_t size = 12) {
+  int16_t NewLabel(const std::u16string& text, const std::vector<LabelRun>& runs, int8_t size = 12, int16_t lines = 1) {
     const int32_t runBytes = int32_t(runs.size()) * kTextRunSize;
     std::vector<uint8_t> b(size_t(kRunListHeaderSize + runBytes) + 2 * text.size());
     PutU32LE(&b[kRunListWidth], uint32_t(100 * 256));
     PutU32LE(&b[kRunListHeight], uint32_t(14 * 256));
     PutU16LE(&b[kRunListCharCount], uint16_t(text.size()));
-    PutU16LE(&b[kRunListLineCount], 1);
+    PutU16LE(&b[kRunListLineCount], uint16_t(lines));
     PutU16LE(&b[kRunListRunBytes], uint16_t(runBytes));
     for (size_t i = 0; i < runs.size(); ++i) {
       uint8_t* r = &b[kRunListHeaderSize + i * kTextRunSize];
@@ -215,6 +226,114 @@ TEST_F(PdfLabels, ALabelsInkTopIsTheWindowsInTheRenderedPage) {
   EXPECT_NEAR(inkTop(page), want, 1);
 }
 
+TEST_F(PdfLabels, LaterLinesAndTheirUnderlinesStandWhereTheWindowDrawsThem) {
+  // Nine points, which 95 % keeps: three lines, plain at 20 points across, underlined at 150.
+  const std::vector<LabelRun> runs = {{0, 0, 2, 1, 11, 11}, {0, 2, 2, 2, 11, 11}, {0, 4, 2, 3, 11, 11}};
+  for (const int left : {20, 150}) {
+    const int16_t i = NewLabel(u"AbCdAb", runs, 9, 3);
+    Style(i)->face = left == 150 ? 4 : 0;
+    At(i)->geometry = LRect{10 * 256, left * 256, 50 * 256, (left + 100) * 256};
+    At(i)->bounds = At(i)->geometry;
+  }
+  Begin();
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  ASSERT_EQ(Write(), 1);
+  const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  const QImage page = Render(dpi).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  // The window: line n's top (n - 1) cell ascents below the label's top, 10 points down.
+  QImage window(page.size(), QImage::Format_RGB32);
+  window.fill(Qt::white);
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
+  const double step = 9.0 / family.GetEmHeight(0) * family.GetCellAscent(0) + 0.005;
+  {
+    pwgdiplus::Graphics g(&window);
+    const pwgdiplus::SolidBrush black(pwgdiplus::Color(0, 0, 0));
+    const char16_t* lines[] = {u"Ab", u"Cd", u"Ab"};
+    for (const int left : {20, 150}) {
+      const pwgdiplus::Font font(&family, 9, left == 150 ? pwgdiplus::FontStyleUnderline : 0, pwgdiplus::UnitPoint);
+      for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(g.DrawString(reinterpret_cast<const WCHAR*>(lines[n]), 2, &font,
+                               pwgdiplus::PointF(float(left * dpi / 72), float((10 + n * step) * dpi / 72)),
+                               pwgdiplus::StringFormat::GenericTypographic(), &black),
+                  pwgdiplus::Ok);
+    }
+  }
+  // The rows of ink between two columns, in runs of consecutive rows; with a length, only the
+  // rows whose ink runs at least that far across (the underlines).
+  const auto bands = [](const QImage& image, int from, int to, int across) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < image.height(); ++y) {
+      int n = 0;
+      for (int x = from; x < to; ++x) n += qGray(image.pixel(x, y)) < 160;
+      if (n == 0 || n < across) continue;
+      if (!out.empty() && out.back().second == y - 1) out.back().second = y;
+      else out.push_back({y, y});
+    }
+    return out;
+  };
+  const int split = int(140 * dpi / 72);
+  const auto wantLines = bands(window, 0, split, 0), gotLines = bands(page, 0, split, 0);
+  ASSERT_EQ(wantLines.size(), 3u);
+  ASSERT_EQ(gotLines.size(), 3u) << "three lines, none on another";
+  const int underlineLength = int(9.5 * dpi / 72);  // nearly the lines' width: no glyph row runs so far
+  const auto wantUnder = bands(window, split, page.width(), underlineLength),
+             gotUnder = bands(page, split, page.width(), underlineLength);
+  ASSERT_EQ(wantUnder.size(), 3u);
+  ASSERT_EQ(gotUnder.size(), 3u) << "an underline under each line";
+  for (size_t n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_NEAR(gotLines[n].first, wantLines[n].first, 1) << "the line's ink top";
+    EXPECT_NEAR(gotLines[n].second, wantLines[n].second, 1) << "its baseline";
+    EXPECT_NEAR(gotUnder[n].first, wantUnder[n].first, 2) << "its underline";
+  }
+}
+
+TEST_F(PdfLabels, TheLinesOfAnOutlinedLabelStandWhereTheWindowDrawsThem) {
+  // Text Arial cannot show goes as outlines; the window's lines of outlines are 1.1 of the size
+  // apart, the full size, though the glyphs are written at 95 % of it.
+  const int16_t i = NewLabel(u"\u58f2\u4e0a\u58f2\u4e0a\u58f2\u4e0a",
+                             {{0, 0, 2, 1, 40, 20}, {0, 2, 2, 2, 40, 20}, {0, 4, 2, 3, 40, 20}}, 20, 3);
+  At(i)->geometry = LRect{10 * 256, 20 * 256, 90 * 256, 120 * 256};
+  At(i)->bounds = At(i)->geometry;
+  Begin();
+  EXPECT_EQ(Send(i), 0);
+  ASSERT_FALSE(From("% Outline Label").empty());
+  ASSERT_EQ(Write(), 1);
+  const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  const QImage page = Render(dpi).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  QImage window(page.size(), QImage::Format_RGB32);
+  window.fill(Qt::white);
+  {
+    LOGFONTW lf{};
+    TextStyleLogFont(Style(i), 20 * dpi / 72, &lf);
+    const QFont font = pwfonts::QFontForLogFont(lf);
+    QPainterPath path;
+    for (int n = 0; n < 3; ++n)
+      path.addText(QPointF(20 * dpi / 72, (10 + n * 1.1 * 20) * dpi / 72 + QFontMetricsF(font).ascent()), font,
+                   QStringLiteral("\u58f2\u4e0a"));
+    QPainter p(&window);
+    p.fillPath(path, Qt::black);
+  }
+  const auto bands = [](const QImage& image) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < image.height(); ++y) {
+      bool ink = false;
+      for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 160;
+      if (!ink) continue;
+      if (!out.empty() && out.back().second >= y - 2) out.back().second = y;
+      else out.push_back({y, y});
+    }
+    return out;
+  };
+  const auto want = bands(window), got = bands(page);
+  ASSERT_EQ(want.size(), 3u);
+  ASSERT_EQ(got.size(), 3u);
+  for (size_t n = 0; n < 3; ++n)
+    EXPECT_NEAR((got[n].first + got[n].second) / 2.0, (want[n].first + want[n].second) / 2.0, 1.5) << "line " << n + 1;
+}
+
 TEST_F(PdfLabels, ScriptsAreSmallerAndRaisedAndTheirUnderlinesFollow) {
   const int16_t i = NewLabel(u"x2", {{0, 0, 1, 1, 6, 10}, {1, 1, 1, 1, 5, 8}}, 10);
   Style(i)->face = 4;
@@ -226,15 +345,26 @@ TEST_F(PdfLabels, ScriptsAreSmallerAndRaisedAndTheirUnderlinesFollow) {
   for (const std::string& op : Lines(label.begin(), std::find(label.begin(), label.end(), "ET")))
     if (op.size() > 3 && op.substr(op.size() - 3) == " Tf") sizes.push_back(op.substr(op.rfind(' ', op.size() - 4) + 1));
   EXPECT_EQ(sizes, (std::vector<std::string>{"10 Tf", "8 Tf"})) << "10 points, the superscript at 80 %";
-  EXPECT_TRUE(Has(label, "0 4 Td"));
-  EXPECT_TRUE(Has(label, "0 -4 Td"));
+  // The window puts the superscript's top 3 points above the line's, in its smaller font: its
+  // baseline rises by that and by the difference of the two fonts' ascents.
+  const double rise = 3 + (WindowAscent(10) - WindowAscent(8)) / 256.0;
+  // After the script's font: the move by the first run's width, the rise, the show, the fall.
+  const auto script = std::find_if(label.begin(), label.end(), [](const std::string& op) { return op.find(" 8 Tf") != std::string::npos; });
+  ASSERT_GE(label.end() - script, 5) << ::testing::PrintToString(label);
+  const auto riseOf = [](const std::string& op) {
+    EXPECT_EQ(op.rfind("0 ", 0), 0u) << op;
+    EXPECT_EQ(op.substr(op.size() - 3), " Td") << op;
+    return std::stod(op.substr(2));
+  };
+  EXPECT_NEAR(riseOf(script[2]), rise, 0.01);
+  EXPECT_NEAR(riseOf(script[4]), -rise, 0.01);
   const Lines underline = From("% Underline label");
   ASSERT_FALSE(underline.empty());
   std::vector<double> ys;
   for (const std::string& op : underline)
     if (op.size() > 2 && op.substr(op.size() - 2) == " m") ys.push_back(std::stod(op.substr(op.find(' ') + 1)));
   ASSERT_EQ(ys.size(), 2u);
-  EXPECT_DOUBLE_EQ(ys[0] - ys[1], 4) << "the superscript's underline lies 4 higher";
+  EXPECT_NEAR(ys[0] - ys[1], rise, 0.01) << "the superscript's underline rises with it";
   ASSERT_EQ(Write(), 1);
   ExpectQpdfCheckPasses();
 }
@@ -264,17 +394,29 @@ TEST_F(PdfLabels, AHiddenLabelAnswersOneAndWritesNothing) {
   EXPECT_EQ(Content().size(), before);
 }
 
-TEST_F(PdfLabels, TheFirstStyleLoadedForAFontNumberServesTheLaterLabels) {
+TEST_F(PdfLabels, EachFaceOfAFontNumberHasItsOwnFontLoadedOnce) {
   const int16_t bold = NewLabel(u"Bold", {{0, 0, 4, 1, 30, 12}});
   Style(bold)->face = 1;
   const int16_t plain = NewLabel(u"Plain", {{0, 0, 5, 1, 30, 12}});
   At(plain)->geometry.top += 20 * 256;
   At(plain)->bounds = At(plain)->geometry;
+  const int16_t again = NewLabel(u"Again", {{0, 0, 5, 1, 30, 12}});
+  Style(again)->face = 1 | 4;  // bold again, underlined: the same font
+  At(again)->geometry.top += 40 * 256;
+  At(again)->bounds = At(again)->geometry;
   Begin();
   ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
   ASSERT_EQ(Write(), 1);
   const QByteArray bytes = FileBytes();
-  EXPECT_EQ(bytes.count("/FontFile2"), 1) << "one font embedded";
+  EXPECT_EQ(bytes.count("/FontFile2"), 2) << "the plain face and the bold one";
+  const QRegularExpression baseFont(QStringLiteral("/BaseFont /[A-Z]{6}\\+([A-Za-z-]+)"));
+  QStringList names;
+  for (auto m = baseFont.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) names << m.next().captured(1);
+  names.removeDuplicates();
+  names.sort();
+  ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+  EXPECT_FALSE(names[0].contains(u"Bold")) << names[0].toStdString();
+  EXPECT_TRUE(names[1].endsWith(u"-Bold")) << names[1].toStdString();
   ExpectQpdfCheckPasses();
   if (const QString tool = pwtest::Tool("pdftotext"); !tool.isEmpty()) {
     const QString text = pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")});

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +24,9 @@
 #include "objects/text_box_seam.h"
 #include "objects/text_object.h"
 #include "platform/gdiplus/text.h"
+#include "output/eps_document.h"
 #include "tests/output/ps_job_fixture.h"
+#include "tests/support/test_support.h"
 #include "toolbox/fonts.h"
 
 namespace {
@@ -174,20 +181,37 @@ TEST_F(ChartLabels, LinesStartByTheirAlignmentNeverLeftOfTheLeft) {
   }
 }
 
-TEST_F(ChartLabels, ScriptRunsUseTheSmallShowHalfTheSpacingAwayAndRaiseTheLine) {
-  // Scripts go half the spacing up or down; they make the next line lower, never their own.
+// The window's metrics of the label font (Arial) at a size in points, in LPoint units: its ascent
+// and its step from one line to the next, the cell ascent.
+struct WindowFont {
+  double ascent = 0, step = 0;
+};
+WindowFont WindowMetrics(double size) {
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
+  const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
+  const double pointsPerPixel = 72.0 / std::max<int32_t>(GetScreenDpiX(), 1);
+  WindowFont w;
+  w.ascent = QFontMetricsF(font.ToQFont()).ascent() * pointsPerPixel * 256;
+  w.step = (size / family.GetEmHeight(0) * family.GetCellAscent(0) + 0.005) * 256;
+  return w;
+}
+
+TEST_F(ChartLabels, ScriptRunsStandWhereTheWindowDrawsThemAndWidenTheLinesAfter) {
+  // The window puts a superscript's top 3 points up and a subscript's 6 down, in a font of 80 %;
+  // each of them widens the steps to the lines after by 6 points, never its own line.
   const int16_t i = NewLabel(u"m2x2y", {{8, 0, 1, 1, 10, 12}, {1, 1, 1, 1, 5, 8}, {8, 2, 1, 1, 6, 12}, {2, 3, 1, 1, 5, 8},
                                         {4, 4, 1, 2, 6, 12}},
                              2, 100, 512);
   Send(i);
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 5u);
-  const int32_t top = LabelFontAscent(*Style(i), 12);
+  const WindowFont normal = WindowMetrics(12), script = WindowMetrics(12 * 0.8);
+  const double top = normal.ascent;
+  const double v[] = {top, script.ascent - 3 * 256, top, script.ascent + 6 * 256, normal.step + 2 * 6 * 256 + top};
   const int32_t codes[] = {kPSShowText, kPSShowSmallText, kPSShowText, kPSShowSmallText, kPSShowText};
-  const int32_t v[] = {top, top - 256, top, top + 256, (12 + 3 + 3) * 256 + top};  // 3 per script run
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(s[k].code, codes[k]) << k;
-    EXPECT_EQ(s[k].at.v, v[k]) << k;
+    EXPECT_NEAR(s[k].at.v, v[k], 2) << k;
   }
   EXPECT_EQ(s[3].at.h, (10 + 5 + 6) * 256);
 }
@@ -228,7 +252,9 @@ TEST_F(ChartLabels, RunTablesPastOneByteAreReadWhole) {
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 14u);
   EXPECT_EQ(s[13].text, "n");
-  EXPECT_EQ(s[13].at.v, 13 * 12 * 256 + LabelFontAscent(*Style(i), 12));
+  // Lines step by the font's cell ascent, as the window steps them.
+  const WindowFont window = WindowMetrics(12);
+  for (int k = 0; k < 14; ++k) EXPECT_NEAR(s[k].at.v, k * window.step + window.ascent, 8) << k;
 }
 
 TEST_F(ChartLabels, ALongRunGoesOutAsShowsCutAtCharacterBoundaries) {
@@ -395,6 +421,95 @@ TEST_F(ChartLabels, TheBaselineLiesOneAscentBelowTheTopAsTheWindowDrawsIt) {
       // Within a pixel of the window's baseline.
       EXPECT_NEAR(baseline, ascent, pointsPerPixel) << int(size) << (text == u"70" ? " shown" : " outlined");
     }
+}
+
+// A label of three lines, a superscript on the first, through the EPS driver and Ghostscript:
+// its lines and the superscript where the window draws them.
+TEST_F(ChartLabels, AnEpsLabelsLinesAndSuperscriptRenderWhereTheWindowDrawsThem) {
+  const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+  if (gs.isEmpty()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(u"Arial"));
+  if (family.GetLastStatus() != pwgdiplus::Ok) GTEST_SKIP() << "no family stands in for Arial";
+  const double dpi = std::max<int32_t>(GetScreenDpiX(), 1), px = dpi / 72;
+  const pwgdiplus::Font font(&family, 12, 0, pwgdiplus::UnitPoint), small(&family, 12 * 0.8f, 0, pwgdiplus::UnitPoint);
+  const double ax = QFontMetricsF(font.ToQFont()).horizontalAdvance(QStringLiteral("Ax")) / px;
+  const int16_t i = NewLabel(u"Ax2AbCd", {{8, 0, 2, 1, float(ax), 12}, {1, 2, 1, 1, 5, 8}, {8, 3, 2, 2, 12, 12},
+                                          {8, 5, 2, 3, 12, 12}},
+                             3, 100, 512);
+  Record()->pageHeight = 100 * 256;
+  Record()->pageWidth = 150 * 256;
+  gPSOperatorProc = nullptr;
+  ClearOut();
+  context_.areaLRect = LRect{0, 0, 100 * 256, 150 * 256};
+  EPSDriverProc(kDriverBeginDocument, port_, &context_);
+  Send(i);
+  EPSDriverProc(kDriverFinish, port_, &context_);
+  const QString folder = pwtest::TempRoot() + "/eps-label";
+  QDir().mkpath(folder);
+  const QString eps = folder + "/label.eps", png = folder + "/label.png";
+  {
+    QFile f(eps);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Out().data(), qint64(Out().size()));
+  }
+  QFile::remove(png);
+  QProcess run;
+  run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r" + QString::number(dpi), "-sDEVICE=png16m",
+                 "-sOutputFile=" + png, eps});
+  run.waitForFinished(60000);
+  ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  // The window: line n's top n - 1 steps down, a step the cell ascent and 6 points for the
+  // superscript before; the superscript's top 3 points above its line's.
+  const double step = 12.0 / family.GetEmHeight(0) * family.GetCellAscent(0) + 0.005 + 6;
+  QImage window(page.size(), QImage::Format_RGB32);
+  window.fill(Qt::white);
+  {
+    pwgdiplus::Graphics g(&window);
+    const pwgdiplus::SolidBrush black(pwgdiplus::Color(0, 0, 0));
+    const auto draw = [&](const char16_t* text, const pwgdiplus::Font* f, double x, double y) {
+      ASSERT_EQ(g.DrawString(reinterpret_cast<const WCHAR*>(text), 2 - (text[1] == 0), f, pwgdiplus::PointF(float(x * px), float(y * px)),
+                             pwgdiplus::StringFormat::GenericTypographic(), &black),
+                pwgdiplus::Ok);
+    };
+    draw(u"Ax", &font, 20, 10);
+    draw(u"2", &small, 20 + ax, 10 - 3);
+    draw(u"Ab", &font, 20, 10 + step);
+    draw(u"Cd", &font, 20, 10 + 2 * step);
+  }
+  // Rows of ink between two columns, in runs of consecutive rows.
+  const auto bands = [](const QImage& image, int from, int to) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < image.height(); ++y) {
+      bool ink = false;
+      for (int x = from; x < to && !ink; ++x) ink = qGray(image.pixel(x, y)) < 160;
+      if (!ink) continue;
+      if (!out.empty() && out.back().second == y - 1) out.back().second = y;
+      else out.push_back({y, y});
+    }
+    return out;
+  };
+  const int split = int((20 + ax) * px);
+  const auto wantLines = bands(window, 0, split), gotLines = bands(page, 0, split);
+  ASSERT_EQ(wantLines.size(), 3u);
+  ASSERT_EQ(gotLines.size(), 3u);
+  for (size_t n = 0; n < 3; ++n) {
+    EXPECT_NEAR(gotLines[n].first, wantLines[n].first, 1) << "line " << n + 1;
+    EXPECT_NEAR(gotLines[n].second, wantLines[n].second, 1) << "line " << n + 1;
+  }
+  // The superscript's column, above the second line.
+  auto wantScript = bands(window, split, int((30 + ax) * px)), gotScript = bands(page, split, int((30 + ax) * px));
+  const auto above = [&](std::vector<std::pair<int, int>>* b) {
+    b->erase(std::remove_if(b->begin(), b->end(), [&](const auto& r) { return r.first >= wantLines[1].first - 1; }),
+             b->end());
+  };
+  above(&wantScript);
+  above(&gotScript);
+  ASSERT_EQ(wantScript.size(), 1u);
+  ASSERT_EQ(gotScript.size(), 1u);
+  EXPECT_NEAR(gotScript[0].first, wantScript[0].first, 1) << "the superscript's top";
+  EXPECT_NEAR(gotScript[0].second, wantScript[0].second, 1) << "its baseline";
 }
 
 }  // namespace

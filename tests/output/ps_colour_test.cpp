@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "chart/current_chart.h"
 #include "core/core_vars.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
@@ -12,6 +13,7 @@
 #include "output/ps_colour.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
+#include "output/ps_text_operators.h"
 #include "platform/bytes.h"
 #include "tests/output/ps_job_fixture.h"
 #include "ui/colour/swatch_libraries.h"
@@ -268,6 +270,37 @@ TEST_F(PSColours, ObjectBlendSteps) {
   context_.grayOutput = 1;
   EXPECT_EQ(GetGradientStepCMYK(9, kWhite, 5, 5), (PSCMYK{{0, 0, 0, 1}})) << "the from-colour decides";
   EXPECT_EQ(GetGradientStepCMYK(kWhite, 9, 5, 5), (PSCMYK{{0, 0, 0, 0}}));
+}
+
+TEST_F(PSColours, OutlineTextOfTheBlendChartTypesTakesTheObjectsBlend) {
+  // The object blends from cyan to black; this is its last step, all black. Its text is pale.
+  Fill(3, kCyan, kBlack);
+  A().fillParam2 = 4;
+  A().fillParam3 = 4;
+  TextStyle& s = *reinterpret_cast<TextStyle*>(e_.textStyle);
+  s.color = kPale;
+  s.size = 12;
+  s.styleKey = 0x400;  // a TrueType font, written as outlines
+  gPSTrueTypePaths = 1;
+  const int16_t saved = CurrentChart().chartType;
+  const struct {
+    int16_t chartType;
+    const char* writes;
+  } cases[] = {
+      {75, "true setoverprint\r0 g\n0 0 0 1 cmyk\n"},
+      {76, "true setoverprint\r0 g\n0 0 0 1 cmyk\n"},
+      {3, "false setoverprint\r0 g\n0.01 0 0 0 cmyk\n"},
+      {0, "false setoverprint\r0 g\n0.01 0 0 0 cmyk\n"},
+  };
+  for (const auto& c : cases) {
+    CurrentChart().chartType = c.chartType;
+    EXPECT_EQ(CurrentOutputChartType(), c.chartType);
+    EXPECT_EQ(Run(kPSTextFont), c.writes) << c.chartType;
+  }
+  gPSTrueTypePaths = 0;
+  CurrentChart().chartType = 75;
+  EXPECT_EQ(Run(kPSTextFont).find("0 0 0 1 setcmykcolor"), std::string::npos) << "a font's text keeps its own colour";
+  CurrentChart().chartType = saved;
 }
 
 TEST_F(PSColours, BitmapFillIsTiled) {

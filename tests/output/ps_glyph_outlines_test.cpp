@@ -30,13 +30,16 @@ std::vector<char> Contour(POINTFX start, const std::vector<std::pair<WORD, std::
   return out;
 }
 
-TEST(GlyphOutlinePaths, QuadraticSplinesBecomeCurves) {
+TEST(GlyphOutlinePaths, SplinesBecomeCurves) {
   const std::vector<char> c = Contour(Fx(0, 0), {{TT_PRIM_QSPLINE, {Fx(3, 0), Fx(3, 3), Fx(0, 3)}},
                                                  {TT_PRIM_LINE, {Fx(0, 1)}},
-                                                 {TT_PRIM_CSPLINE, {Fx(9, 9), Fx(9, 9), Fx(9, 9)}}});
-  // The first curve ends midway between points 0 and 1; cubic records are not native and skipped.
+                                                 {TT_PRIM_CSPLINE, {Fx(4, 5), Fx(6, 7), Fx(8, 9), Fx(1, 1), Fx(2, 2), Fx(3, 3)}},
+                                                 {TT_PRIM_LINE, {Fx(0, 0)}}});
+  // The first curve ends midway between points 0 and 1; a CFF font's cubic record is one curve
+  // per three points, each ending where the next begins.
   EXPECT_EQ(GlyphOutlinePath(c.data(), c.size()),
-            "0 0 m\n2 0 3 0.5 3 1.5 curveto\n3 2.5 2 3 0 3 curveto\n0 1 L\n");
+            "0 0 m\n2 0 3 0.5 3 1.5 curveto\n3 2.5 2 3 0 3 curveto\n0 1 L\n"
+            "4 5 6 7 8 9 curveto\n1 1 2 2 3 3 curveto\n0 0 L\n");
   const std::vector<char> two = Contour(Fx(0, 0), {{TT_PRIM_QSPLINE, {Fx(3, 0), Fx(3, 3)}}});
   EXPECT_EQ(GlyphOutlinePath(two.data(), two.size()), "0 0 m\n2 0 3 1 3 3 curveto\n");
 }

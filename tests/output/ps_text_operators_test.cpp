@@ -192,5 +192,30 @@ TEST_F(PSTextCodes, TheSymbolFontIsAlwaysOutlined) {
   EXPECT_EQ(out[0], "20 10  m\r");
 }
 
+TEST_F(PSTextCodes, DoubleByteCharactersOfAShiftJisFontGoAsOutlines) {
+  S().font = GetFontNumberForName(u"ＭＳ Ｐゴシック");
+  S().styleKey = 128;  // Shift-JIS
+  e_.port = port_;
+  e_.baseline = 2560;
+  e_.positions[0] = 5120;
+  e_.positions[1] = 5120;
+  SetPSElementText(&e_, "Ab");
+  EXPECT_EQ(Emits(kPSShowPositioned), Lines{"(Ab) 20 10  0 ktx\r"}) << "single bytes keep the composite font's show";
+  SetPSElementText(&e_, "\x82\xA0" "A");  // the hiragana a, then an A
+  e_.positions[2] = 5120 + 12 * 256;
+  const Lines out = Emits(kPSShowPositioned);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0].rfind("% Text:  ", 0), 0u) << out[0];
+  int glyphs = 0;
+  for (const std::string& line : out) {
+    EXPECT_EQ(line.find("ktx"), std::string::npos) << line;
+    EXPECT_EQ(line.find("show"), std::string::npos) << line;
+    glyphs += line == "closepath fill\n";
+  }
+  EXPECT_EQ(glyphs, 2) << "one glyph for the pair, one for the A, each in the current colour";
+  EXPECT_NE(std::find(out.begin(), out.end(), "20  10  translate\n"), out.end()) << "the pair at its position";
+  EXPECT_NE(std::find(out.begin(), out.end(), "32  10  translate\n"), out.end()) << "the A after it";
+}
+
 }  // namespace
 }  // namespace pwtest

@@ -805,6 +805,25 @@ TEST_F(ExportEntryTest, AnEpsWithoutTheMainFrameFailsWithAStatusTheUserIsShown) 
   EXPECT_FALSE(QFile::exists(Path("none.eps")));
 }
 
+TEST_F(ExportEntryTest, AVectorExportWithoutTheCanvasWindowFailsWithAStatusTheUserIsShown) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwmessages::DestroyWindow(hwnd_);
+  for (const auto& [name, filterIndex] : {std::pair<const char*, int32_t>{"gone.eps", 1}, {"gone.pdf", 2},
+                                          {"gone.emf", 3}, {"gone.wmf", 4}}) {
+    SCOPED_TRACE(name);
+    entries::gMessages.clear();
+    pwui::RecordingSink sink;
+    EXPECT_FALSE(Export(name, filterIndex, 1, &sink));
+    EXPECT_TRUE(entries::gMessages.empty()) << "no writer is begun";
+    EXPECT_NE(lastStatus_, 0);
+    EXPECT_NE(lastStatus_, kStatusCancelled);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    PWWinExport exporter;
+    EXPECT_EQ(sink.boxes[0].text, QStringLiteral("イメージのエクスポートエラー : ") + exporter.GetErrorText(lastStatus_));
+    EXPECT_FALSE(QFile::exists(Path(name)));
+  }
+}
+
 TEST_F(ExportEntryTest, AnEmptySelectionExportsAllAndNoObjectsNothing) {
   for (int32_t filterIndex : {1, 2}) {
     entries::gMessages.clear();
@@ -931,13 +950,12 @@ TEST_F(RealExportTest, AFailedWriteOfAnEpsOrPdfShowsItsStatusAndKeepsTheOldFile)
     SetFileCommandFault(kFileWrite, -36);
     EXPECT_FALSE(Export(name, QByteArray(name).endsWith(".eps") ? 1 : 2, 1, &sink));
     SetFileCommandFault(0, 0);
-    // The entry reports the job's status (no message of its own names a write error); the
-    // command then ends as cancelled, showing nothing more.
+    // The entry reports the job's status with the export's message for it, an input/output
+    // error, not the unknown error; the command then ends as cancelled, showing nothing more.
     EXPECT_EQ(pwoutput::LastExportJobStatus(), -36);
     EXPECT_EQ(lastStatus_, kStatusCancelled);
     ASSERT_EQ(sink.boxes.size(), 1u);
-    const QString unknown = pwresources::LoadStringResource(3721).value_or(QString());
-    EXPECT_EQ(sink.boxes[0].text, QString(unknown).replace("%d", "-36") + "\n\n[-36]");
+    EXPECT_EQ(sink.boxes[0].text, QStringLiteral("入出力エラー。ファイルが使用中の可能性があります。\n\n[-36]"));
     EXPECT_EQ(sink.boxes[0].type & MB_ICONWARNING, UINT(MB_ICONWARNING));
     QFile old(Path(name));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

@@ -345,4 +345,40 @@ TEST(GdiplusGraphics, DrawsOnADeviceContextsBitmap) {
   EXPECT_EQ(none.GetLastStatus(), WrongState);
 }
 
+// A graphics made on a context keeps inside the context's clip region (a paint's update area is
+// one), also under a clip of its own and after ResetClip.
+TEST(GdiplusGraphics, DrawsOnlyInsideItsContextsClipRegion) {
+  struct Case {
+    const char* name;
+    bool imageContext;
+    bool ownClip;  // the graphics clips itself to the left half, then resets when false
+  } cases[] = {{"bitmap", false, false}, {"bitmap, own clip", false, true}, {"image", true, false},
+               {"image, own clip", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gditest::Canvas canvas(8, 8);
+    QImage image = White(8, 8);
+    const HDC dc = c.imageContext ? pwgdi::CreateImageDC(&image) : canvas.dc;
+    ASSERT_NE(dc, HDC(0));
+    const HRGN area = CreateRectRgn(2, 2, 6, 6);
+    SelectClipRgn(dc, area);
+    DeleteObject(area);
+    {
+      Graphics g(dc);
+      ASSERT_EQ(g.GetLastStatus(), Ok);
+      if (c.ownClip) g.SetClip(RectF(0, 0, 4, 8));
+      else g.ResetClip();
+      SolidBrush black(Color(0, 0, 0));
+      g.FillRectangle(&black, 0, 0, 8, 8);
+    }
+    auto at = [&](int x, int y) { return c.imageContext ? At(image, x, y) : canvas.At(x, y); };
+    EXPECT_EQ(at(3, 3), 0u);
+    EXPECT_EQ(at(5, 5), c.ownClip ? 0xFFFFFFu : 0u);
+    EXPECT_EQ(at(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(at(6, 3), 0xFFFFFFu);
+    EXPECT_EQ(at(3, 6), 0xFFFFFFu);
+    if (c.imageContext) DeleteDC(dc);
+  }
+}
+
 }  // namespace

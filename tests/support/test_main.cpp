@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/progress_window.h"
 #include "app/pw_app.h"
 #include "chart/chart_element_services.h"
 #include "chart/chart_objects.h"
@@ -29,6 +30,8 @@
 #include "text/styled/text_element.h"
 #include "tests/support/test_support.h"
 #include "toolbox/pwml.h"
+#include "translate/document/text_converter.h"
+#include "translate/records/element_list_records.h"
 #include "output/pdf_fonts.h"
 #include "output/print_record.h"
 #include "output/ps_chart_labels.h"
@@ -101,6 +104,12 @@ int main(int argc, char** argv) {
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
+  // The document's texts and element lists translate, and a long operation shows its progress
+  // window, as in the program. The font manager, the Windows data bridge and the grid's memory
+  // source stay the program's own: suites test the paths without them.
+  InstallTranslationTextConverter();
+  PWIO::InstallElementListRecords();
+  InstallProgressWindowMaker();
   CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
 
   // The sanitized runs repeat the suite with every unlocked block moving at every allocation.

@@ -193,6 +193,14 @@ void Sequencer::ReadBlocks(PWStream& source, PWStream& destination, TranslationC
     Dispatch(Walk::kRead, source, destination, document, context, sheets, entry, *header);
   }
   ClearUnfilledParts(document, destination);
+  HandOverPageWindows(document);
+}
+
+void Sequencer::HandOverPageWindows(DocumentTranslation& document) const {
+  for (Handle h : document.TakePageWindows()) {
+    if (h && pageWindows_) pageWindows_(h, false);
+    IODisposeHandle(h);
+  }
 }
 
 void Sequencer::TranslateDocumentRecord(PWStream& source, PWStream& destination,
@@ -418,6 +426,7 @@ void MFileToWinMemSequencer::ReadBlocks(PWStream& source, PWStream& destination,
   }
   PWIO::TranslateDocumentRecord(document, source, destination, context);
   ClearUnfilledParts(document, destination);
+  HandOverPageWindows(document);
 }
 
 void ClearUnfilledParts(const DocumentTranslation& document, PWStream& destination) {

@@ -55,6 +55,9 @@ class Sequencer {
                           SheetBlockInfo& sheets);
   virtual void WriteBlocks(PWStream& source, PWStream& destination, TranslationContext* context,
                            Header& header, BlockDirectory& directory);
+  // After a whole load, each page's window record goes to it, in page order (store false); the
+  // handles are the translation's and are disposed of after the call.
+  void SetPageWindowCallback(const DocumentCallback& callback) { pageWindows_ = callback; }
 
   virtual void TranslateDocumentRecord(PWStream& source, PWStream& destination,
                                        DocumentTranslation& document, TranslationContext* context,
@@ -108,8 +111,10 @@ class Sequencer {
  protected:
   // On a file source, to the end of the block; elsewhere nothing.
   static void SkipBlock(PWStream& source, const BlockEntry& entry);
+  void HandOverPageWindows(DocumentTranslation& document) const;
 
  private:
+  DocumentCallback pageWindows_;
   enum class Walk : int8_t { kWrite, kRead };
   void Dispatch(Walk walk, PWStream& source, PWStream& destination, DocumentTranslation& document,
                 TranslationContext* context, SheetBlockInfo& sheets, const BlockEntry& entry,
@@ -121,6 +126,8 @@ struct DocumentCallbacks {
   DocumentCallback sheetData;
   DocumentCallback oleItems;
   DocumentCallback windowState;
+  // Loads only: the window record of each page (Sequencer::SetPageWindowCallback).
+  DocumentCallback pageWindows;
 };
 
 // Loads PC version-5 files.

@@ -85,12 +85,14 @@ int32_t Load(CFile* file, Handle* result, const DocumentCallbacks& callbacks) {
     case kFileKindCommon: {
       CommonFileToWinMemSequencer sequencer;
       sequencer.SetCallbacks(callbacks);
+      sequencer.SetPageWindowCallback(callbacks.pageWindows);
       sequencer.ReadBlocks(*source, destination, &context, sheets);
       break;
     }
     case kFileKindPC5: {
       PFileToWinMemSequencer sequencer;
       sequencer.SetCallbacks(callbacks);
+      sequencer.SetPageWindowCallback(callbacks.pageWindows);
       sequencer.ReadBlocks(*source, destination, &context, sheets);
       break;
     }
@@ -102,6 +104,7 @@ int32_t Load(CFile* file, Handle* result, const DocumentCallbacks& callbacks) {
       block.Read(*source);
       MFileToWinMemSequencer sequencer;
       sequencer.SetSheetDataCallback(callbacks.sheetData);
+      sequencer.SetPageWindowCallback(callbacks.pageWindows);
       sequencer.ReadBlocks(*source, destination, &context, sheets);
       break;
     }
@@ -137,11 +140,12 @@ VPRInfo DocumentVPRInfo(TranslationSide side, bool asVersion600) {
 int32_t TranslateDocument(bool store, bool asVersion600, void* document, void* fileOrResult,
                           GrafPtr currentPort, const int16_t* sheetCount,
                           const int16_t* pageCount, DocumentCallback sheetData,
-                          DocumentCallback oleItems, DocumentCallback windowState) {
+                          DocumentCallback oleItems, DocumentCallback windowState,
+                          DocumentCallback pageWindows) {
   IOMemManager().Reset();
   ClearBlockHeaderMissing();
   const DocumentCallbacks callbacks{std::move(sheetData), std::move(oleItems),
-                                    std::move(windowState)};
+                                    std::move(windowState), std::move(pageWindows)};
   if (store) {
     CFile* file = fileOrResult ? *static_cast<CFile**>(fileOrResult) : nullptr;
     try {

@@ -31,7 +31,8 @@ VPRInfo DocumentVPRInfo(TranslationSide side, bool asVersion600 = false);
 int32_t TranslateDocument(bool store, bool asVersion600, void* document, void* fileOrResult,
                           GrafPtr currentPort, const int16_t* sheetCount,
                           const int16_t* pageCount, DocumentCallback sheetData,
-                          DocumentCallback oleItems, DocumentCallback windowState);
+                          DocumentCallback oleItems, DocumentCallback windowState,
+                          DocumentCallback pageWindows = {});
 
 // 3 common file, 2 PC version-5 file, 1 Mac version-5 file, 0 not identified.
 int32_t IdentifyDocumentFile(CFile* file);

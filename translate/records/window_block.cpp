@@ -234,6 +234,14 @@ WindowBlockRecord ReadStoredWindowRecord(Handle window) {
   return r;
 }
 
+bool ReadLoadedWindowBlock(Handle block, WindowBlockRecord& record) {
+  if (!block || !*block || !IsLoadedWindowBlock(block)) return false;
+  record = WindowBlockRecord{};
+  BorrowedStream in(block, LoadedWindowParams(), LoadedWindowInfo());
+  WindowBlockClass::Layout().Read(in.Get(), &record);
+  return true;
+}
+
 void StoreWindowRecord(Handle window, PWStream& destination) {
   WindowBlockClass::Write(destination, ReadStoredWindowRecord(window));
 }

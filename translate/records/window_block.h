@@ -61,6 +61,9 @@ inline constexpr uint32_t kDefaultPageValue = 0x00010001;
 WindowBlockRecord ReadStoredWindowRecord(Handle window);
 // The same record in the memory layout, into a stream.
 void StoreWindowRecord(Handle window, PWStream& destination);
+// A window record as a load leaves it in memory (a page's, or the document's); false for a
+// handle of another size.
+bool ReadLoadedWindowBlock(Handle block, WindowBlockRecord& record);
 
 // One page record. In files: flags, code, bounds, the two part flags, the name, a pointer, two
 // values, a position, the link (always 0xFFFFFFFF on writing) and six bytes, with a further

@@ -1,5 +1,6 @@
 #include "objects/kinds/point_pool.h"
 
+#include "objects/kinds/chart_curve.h"
 #include "objects/kinds/chart_shapes.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST_F(PointPool, ShapeKindsAreInstalledAtStartUp) {
     ObjectProc proc;
   } cases[] = {{24, ChartPolylineObjectProc},
                {25, ChartPolygonObjectProc},
-               {26, BaseObjectProc},  // the chart curve's own comes with it
+               {26, ChartCurveObjectProc},
                {35, ChartPolygonGroupObjectProc}};
   for (const auto& c : cases) {
     ASSERT_TRUE(ProcFromCode(c.kind, &proc)) << c.kind;

@@ -1,0 +1,98 @@
+#include "objects/kinds/metafile_object.h"
+
+#include <cstring>
+
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "draw/clipboard_paste_seam.h"
+#include "draw/metafile_bits.h"
+#include "draw/page_coords.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/picture_services.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+
+namespace {
+
+constexpr int32_t kPointUnits = 256;
+constexpr int32_t kPastePoint = 72 * kPointUnits;
+
+int16_t DrawMetafile(GrafPtr port, const ObjectRecord* source) {
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  self.geometry = self.bounds;
+  Point local[2];
+  GetObjectLocalRect(&self, local);
+  const Rect rect{local[0].v, local[0].h, local[1].v, local[1].h};
+  Handle bits = pwbytes::FromSlot<char*>(self.data);
+  if (IsValidHandle(bits))
+    PlayMetafileBits(port, bits, int32_t(pwml_GetHandleSize(bits)), &rect, (self.flags & kObjEnhancedMetafile) != 0);
+  return 1;
+}
+
+int16_t PasteNewPicture(GrafPtr port, PicHandle picture, int16_t* index) {
+  const int16_t made = NewPictureObject(port, picture, nullptr);
+  if (index) *index = made;
+  return made;
+}
+
+int16_t PasteNewMetafile(GrafPtr port, Handle bits, const Rect* points, int16_t) {
+  if (!IsValidHandle(bits) || !points) return 0;
+  const bool enhanced = IsEnhancedMetafileBits(*bits, size_t(pwml_GetHandleSize(bits)));
+  return NewMetafileObject(port, bits, points, enhanced);
+}
+
+}  // namespace
+
+int16_t MetafileObjectProc(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgDraw:
+      return DrawMetafile(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgPostScript:
+      return 0;
+    case kObjMsgBeginReshape:
+      return BeginPictureReshape(port, data);
+    default:
+      break;
+  }
+  return BaseObjectProc(message, port, data);
+}
+
+int16_t NewMetafileObject(GrafPtr port, Handle metafile, const Rect* pixels, bool enhanced) {
+  if (!port || !metafile || !pixels) return 0;
+  int16_t index = -1;
+  ObjectRecord* r = TakePlaceholderRecord(port, &index);
+  if (!r) {
+    LRect rect{0, 0, (int32_t(pixels->bottom) - pixels->top) * kPointUnits,
+               (int32_t(pixels->right) - pixels->left) * kPointUnits};
+    OffsetLRect(&rect, kPastePoint, kPastePoint);
+    PictureStaggerPasteRect(port, &rect, 0);
+    Handle list = GetPortObjectList(port);
+    index = list ? ObjectRecordAlloc(port, list) : int16_t(-1);
+    r = ObjectRecordAt(list, index);
+    if (!r) return 0;
+    r->bounds = r->geometry = rect;
+    r->flags = 0;
+  }
+  r->kind = kKindMetafile;
+  r->proc = ObjectProcId(MetafileObjectProc);
+  r->data = pwbytes::ToSlot(metafile);
+  if (enhanced) r->flags |= kObjEnhancedMetafile;
+  auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+  a->fillPattern = 1;
+  a->linePattern = 1;
+  a->lineWidth = 0;
+  InvalObject(port, index);
+  return int16_t(index + 1);
+}
+
+void InstallPicturePasteServices() {
+  static ClipboardPasteServices table;
+  table = GetClipboardPasteServices();
+  table.newPictureObject = PasteNewPicture;
+  table.newMetafilePictureObject = PasteNewMetafile;
+  SetClipboardPasteServices(&table);
+}

@@ -1,0 +1,155 @@
+#include "output/picture_output.h"
+
+#include <poppler-qt6.h>
+
+#include <QImage>
+#include <QImageWriter>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "chart/chart_object_seam.h"
+#include "core/alerts.h"
+#include "core/shared_routines.h"
+#include "core/utilities.h"
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "objects/kinds/placed_pdf.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "objects/kinds/metafile_object.h"
+#include "objects/kinds/picture_services.h"
+#include "output/pdf_painter.h"
+#include "output/ps_driver.h"
+#include "output/ps_operator.h"
+#include "output/ps_printer.h"
+#include "text/fonts/font_table.h"
+
+namespace pwoutput {
+
+namespace {
+
+constexpr double kRasterDpi = 96;
+constexpr int16_t kPDFMemoryAlert = 7;
+
+bool WriterActive() { return gPSOperatorProc == PSOperatorProc; }
+
+void SetPassThrough(int16_t flag) { PSPicComment(flag ? kPicPostScriptBegin : kPicPostScriptEnd); }
+
+bool Cancelled() { return gPSContext && gPSContext->status != 0; }
+
+void EmitLValues(const int32_t* values, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += PSLValue(values[i]);
+  PSEmit(text.c_str());
+}
+
+int16_t DrawJpeg(uint32_t pageId, const uint8_t* bytes, uint32_t size, float x, float y, float w, float h) {
+  HPDF_Page page = PdfPageOfContextId(pageId);
+  HPDF_Doc doc = gPSContext ? static_cast<HPDF_Doc>(gPSContext->pdfDoc) : nullptr;
+  if (!page || !doc) return 0;
+  HPDF_Image image = HPDF_LoadJpegImageFromMem(doc, bytes, size);
+  if (!image) {
+    const HPDF_STATUS status = HPDF_GetError(doc);
+    HPDF_ResetError(doc);
+    return int16_t(status ? status : 1);
+  }
+  return int16_t(HPDF_Page_DrawImage(page, image, x, y, w, h));
+}
+
+int32_t Rasterise(const char* pdfPath, const char* imagePath) { return RasterisePDFToImageFile(pdfPath, imagePath); }
+
+// The table of the families' PostScript names is built for each lookup: kept for the run, it
+// would outlive a core that is shut down and started again in one process.
+bool FindFontByPSName(const uint8_t* name, int16_t* number, uint8_t* face) {
+  Handle table = BuildFondStyleTable();
+  const bool found = table && FindFondStyleEntry(name, table, number, face);
+  if (table) pwml_DisposeHandle(table);
+  return found;
+}
+
+}  // namespace
+
+int32_t RasterisePDFToImageFile(const char* pdfPath, const char* imagePath) {
+  if (!pdfPath || !imagePath) return -1;
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(QString::fromUtf8(pdfPath));
+  if (!document || document->isLocked() || document->numPages() < 1) return -1;
+  document->setRenderHint(Poppler::Document::Antialiasing, true);
+  document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+  std::unique_ptr<Poppler::Page> page = document->page(0);
+  if (!page) return -2;
+  QImage image = page->renderToImage(kRasterDpi, kRasterDpi);
+  if (image.isNull()) return -2;
+  image = image.convertToFormat(QImage::Format_RGB888);
+  const int dotsPerMetre = int(kRasterDpi / 0.0254 + 0.5);
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  QImageWriter writer(QString::fromUtf8(imagePath), "tiff");
+  return writer.write(image) ? 0 : -3;
+}
+
+}  // namespace pwoutput
+
+int16_t NewPDFObject(GrafPtr port, Handle pdf, Handle preview, const Point* at) {
+  if (!port || !IsValidHandle(pdf)) return 0;
+  const QByteArray bytes(*pdf, qsizetype(pwml_GetHandleSize(pdf)));
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
+  std::unique_ptr<Poppler::Page> page = document && !document->isLocked() && document->numPages() > 0
+                                            ? document->page(0)
+                                            : nullptr;
+  if (!page) return 0;
+  const QSizeF points = page->pageSizeF();
+  const int32_t width = int32_t(points.width() * 256), height = int32_t(points.height() * 256);
+  if (width <= 0 || height <= 0) return 0;
+  Handle list = GetPortObjectList(port);
+  if (!list) return 0;
+  LRect rect{0, 0, height, width};
+  if (at) {
+    OffsetLRect(&rect, at->h * 256, at->v * 256);
+  } else {
+    Rect visible{};
+    LRect area{};
+    if (GetSubViewRect(port, &visible, true)) RectToLRect(port, &visible, &area);
+    OffsetLRect(&rect, (area.left + area.right) / 2 - width / 2, (area.top + area.bottom) / 2 - height / 2);
+  }
+  const int16_t index = ObjectRecordAlloc(port, list);
+  if (!ObjectRecordAt(list, index)) return 0;
+  Handle data = pdf;
+  int32_t previewLength = 0;
+  if (preview) {
+    previewLength = int32_t(pwml_GetHandleSize(preview));
+    if (AppendHandleData(preview, pdf) != 0) {
+      FreeObjectRecord(list, index);
+      pwml_DisposeHandle(preview);
+      ErrorAlert(pwoutput::kPDFMemoryAlert);
+      return 0;
+    }
+    pwml_DisposeHandle(pdf);
+    data = preview;
+  }
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  r->kind = kKindPlacedPDF;
+  r->proc = ObjectProcId(PDFObjectProc);
+  r->data = pwbytes::ToSlot(data);
+  r->data2 = uint32_t(previewLength);
+  r->bounds = r->geometry = rect;
+  r->flags = kObjSelected;
+  r->attributes[0] = r->attributes[1] = 1;
+  InvalObject(port, index);
+  return int16_t(index + 1);
+}
+
+void InstallPictureKindServices() {
+  PictureKindServices s;
+  s.psWriterActive = pwoutput::WriterActive;
+  s.setPSPassThrough = pwoutput::SetPassThrough;
+  s.psCancelled = pwoutput::Cancelled;
+  s.psEmitLValues = pwoutput::EmitLValues;
+  s.pdfDrawJpegImage = pwoutput::DrawJpeg;
+  s.staggerPasteRect = StaggerPasteRect;
+  s.rasterisePDF = pwoutput::Rasterise;
+  s.findFontByPSName = pwoutput::FindFontByPSName;
+  SetPictureKindServices(s);
+  InstallPicturePasteServices();
+}

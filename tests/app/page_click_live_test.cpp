@@ -1,0 +1,190 @@
+// The page window of a document opened from a file, taking real Qt input over its column chart:
+// what a click and a drawn rectangle leave on the window's pixels.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
+#include "core/core_vars.h"
+#include "core/port_links.h"
+#include "document/pw_doc.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/canvas_window.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/app/read_procs_fixture.h"
+#include "tests/support/object_dump.h"
+#include "tests/support/sample_document.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
+
+namespace pwframetest {
+namespace {
+
+constexpr int32_t kPrefsReadPending = 284;
+
+class PageClickLiveTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    procs_.emplace();
+    SetCurrentDocRecord(nullptr);
+    ResetDrawingWndInputState();
+  }
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    pwtest::CloseDocumentFrame(doc_);
+    procs_.reset();
+    MainFrameTest::TearDown();
+  }
+  void Pump() {
+    MSG msg{};
+    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
+      pwmessages::DispatchMessage(&msg);
+  }
+  bool Open() {
+    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+    {
+      pwtest::SampleDocument sample;
+      pwtest::SampleOptions options;
+      options.lineChart = false;
+      options.pieChart = false;
+      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
+    }
+    SetCurrentDocRecord(nullptr);
+    if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
+      pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
+    doc_ = dynamic_cast<CPWDoc*>(template_.OpenDocumentFile(&path, TRUE));
+    if (!doc_) return false;
+    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
+    Pump();
+    Wnd()->GetWidget()->window()->show();
+    Pump();
+    return true;
+  }
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
+  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
+  // The window point of a page point (1/256 point).
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Port(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  // The chart object of the page (the first record) and the bounds of one of its elements.
+  const ObjectRecord* Chart() { return ObjectRecordAt(List(), 0); }
+  bool ElementBounds(int16_t elementId, int16_t series, LRect* out) {
+    const ObjectRecord* chart = Chart();
+    if (!chart || chart->kind != 10) return false;
+    Handle sub = pwbytes::FromSlot<char*>(chart->data);
+    const ObjectListHeader* h = ObjectListHeaderOf(sub);
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(sub, i);
+      if (r && r->kind == 5 && r->elementId == elementId && r->chartId == series) {
+        *out = r->bounds;
+        return true;
+      }
+    }
+    return false;
+  }
+  // Lets the posted messages and the paints they cause run.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
+  QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
+
+  QTemporaryDir dir_;
+  std::optional<pwtest::ReadDocumentProcs> procs_;
+  CPWMainDocTemplate template_{34};
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+};
+
+// With the arrow tool a click on a bar selects the chart and shows its handles at once: the
+// window's handles at the corners of the chart's bounds, where the page was white.
+TEST_F(PageClickLiveTest, AClickOnABarSelectsTheChartAndShowsItsHandles) {
+  ASSERT_TRUE(Open());
+  frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  Settle();
+  LRect bar{};
+  ASSERT_TRUE(ElementBounds(-11, 1, &bar));
+  const LRect bounds = Chart()->bounds;
+  const QPoint corners[] = {At(LPoint{bounds.top, bounds.left}), At(LPoint{bounds.bottom, bounds.left}),
+                            At(LPoint{bounds.bottom, bounds.right})};
+  for (const QPoint& c : corners) EXPECT_EQ(Pixel(c), 0xFFFFFFu) << c.x() << "," << c.y();
+
+  const QPoint click = At(LPoint{(bar.top + bar.bottom) / 2, (bar.left + bar.right) / 2});
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, click);
+  Settle();
+  EXPECT_TRUE(Chart()->flags & kObjSelected);
+  for (const QPoint& c : corners) EXPECT_EQ(Pixel(c), 0u) << c.x() << "," << c.y();
+
+  // A click on empty page takes the selection and its handles away again.
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(500, 500));
+  Settle();
+  EXPECT_FALSE(Chart()->flags & kObjSelected);
+  for (const QPoint& c : corners) EXPECT_EQ(Pixel(c), 0xFFFFFFu) << c.x() << "," << c.y();
+}
+
+// A rectangle drawn right of the legend repaints only around itself: the legend's frame lies in
+// that area's margin and is drawn again, but its filling may not cover the swatches outside it.
+TEST_F(PageClickLiveTest, ARectangleDrawnBesideTheLegendLeavesItsSwatches) {
+  ASSERT_TRUE(Open());
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  Settle();
+  LRect swatches[2]{};
+  ASSERT_TRUE(ElementBounds(-38, 1, &swatches[0]));
+  ASSERT_TRUE(ElementBounds(-38, 2, &swatches[1]));
+  QPoint centres[2];
+  QRgb before[2];
+  for (int i = 0; i < 2; ++i) {
+    centres[i] = At(LPoint{(swatches[i].top + swatches[i].bottom) / 2, (swatches[i].left + swatches[i].right) / 2});
+    before[i] = Pixel(centres[i]);
+    EXPECT_NE(before[i], 0xFFFFFFu) << i;
+  }
+
+  frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  const QPoint from = AtPoints(100, 320), to = AtPoints(150, 380);
+  QWidget* widget = Wnd()->GetWidget();
+  QTest::mouseMove(widget, from);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
+  QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
+  QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  pwmessages::DispatchWaiting();
+  Settle();
+  const ObjectRecord* drawn = ObjectRecordAt(List(), 1);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->kind, 5);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Pixel(centres[i]), before[i]) << i;
+}
+
+}  // namespace
+}  // namespace pwframetest

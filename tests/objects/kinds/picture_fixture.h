@@ -1,0 +1,109 @@
+#pragma once
+// The shape page with the picture kinds' services replaced by a recorder that writes into the
+// transcript, and small raster pictures made byte by byte.
+#include <QColor>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw/screen_dpi.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/picture_services.h"
+#include "tests/objects/kinds/shape_fixture.h"
+
+namespace pwtest {
+
+struct PictureServiceLog {
+  std::vector<std::string>* lines = nullptr;
+  bool writerActive = false;
+  int cancelAfterRows = -1;  // rows of image data before the job counts as cancelled
+  int rows = 0;
+  std::vector<uint8_t> jpeg;
+  float place[4] = {};
+  int32_t rasteriseAnswer = -1;
+  std::string rasterisedFrom;
+  std::function<void(const char* imagePath)> writeRaster;
+};
+
+inline PictureServiceLog& PictureLog() {
+  static PictureServiceLog log;
+  return log;
+}
+
+class PictureFixture : public ShapeFixture {
+ protected:
+  void SetUp() override {
+    ShapeFixture::SetUp();
+    SetScreenDpiX(96);
+    PictureLog() = PictureServiceLog{};
+    PictureLog().lines = &sink_.lines;
+    PictureKindServices s = GetPictureKindServices();
+    s.psWriterActive = [] { return PictureLog().writerActive; };
+    s.setPSPassThrough = [](int16_t flag) { PictureLog().lines->push_back("PassThrough " + std::to_string(flag)); };
+    s.psCancelled = [] {
+      PictureLog().rows++;
+      return PictureLog().cancelAfterRows >= 0 && PictureLog().rows > PictureLog().cancelAfterRows;
+    };
+    s.psEmitLValues = [](const int32_t* v, int n) {
+      std::string line = "LValues";
+      for (int i = 0; i < n; ++i) line += " " + std::to_string(v[i]);
+      PictureLog().lines->push_back(line);
+    };
+    s.pdfDrawJpegImage = [](uint32_t, const uint8_t* bytes, uint32_t size, float x, float y, float w, float h) {
+      PictureServiceLog& log = PictureLog();
+      log.jpeg.assign(bytes, bytes + size);
+      log.place[0] = x, log.place[1] = y, log.place[2] = w, log.place[3] = h;
+      log.lines->push_back("DrawJpegImage");
+      return int16_t(0);
+    };
+    s.staggerPasteRect = [](GrafPtr, LRect*, int16_t) { return int16_t(1); };
+    s.rasterisePDF = [](const char* pdf, const char* image) {
+      PictureServiceLog& log = PictureLog();
+      log.rasterisedFrom = pdf;
+      if (log.writeRaster) log.writeRaster(image);
+      return log.rasteriseAnswer;
+    };
+    saved_ = SetPictureKindServices(s);
+  }
+  void TearDown() override {
+    SetPictureKindServices(saved_);
+    SetPlaceholderFillIndex(-1);
+    SetScreenDpiX(0);
+    ShapeFixture::TearDown();
+  }
+
+  // A raster picture of the frame's size whose pixel colours the function gives.
+  static PicHandle MakePicture(Rect frame, const std::function<QColor(int x, int y)>& colour) {
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const QColor c = colour(x, y);
+        uint8_t* p = pixels.data() + (size_t(y) * w + x) * 4;
+        p[0] = uint8_t(c.blue());
+        p[1] = uint8_t(c.green());
+        p[2] = uint8_t(c.red());
+        p[3] = 0xFF;
+      }
+    return reinterpret_cast<PicHandle>(PWML_RasterPicture(&frame, pixels.data(), size_t(w) * 4));
+  }
+  // Left half red, right half blue.
+  static PicHandle Halves(int w, int h) {
+    return MakePicture(Rect{0, 0, int16_t(h), int16_t(w)},
+                       [w](int x, int) { return x < w / 2 ? QColor(Qt::red) : QColor(Qt::blue); });
+  }
+  // A kind 13 object of the picture at the bounds, its data the picture.
+  int16_t AddPicture(LRect bounds, PicHandle picture) {
+    const int16_t i = Add(bounds, kKindImage, PictureObjectProc, nullptr, 1);
+    ObjectRecord* r = At(i);
+    r->data = pwbytes::ToSlot(reinterpret_cast<Handle>(picture));
+    auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+    a->linePattern = 1;
+    a->lineWidth = 0;
+    return i;
+  }
+
+  PictureKindServices saved_;
+};
+
+}  // namespace pwtest

@@ -1,0 +1,320 @@
+// Picture objects through the real output: a PDF page with the picture as a JPEG image, read back
+// by poppler, and an EPS page with the picture as image samples, rendered by Ghostscript.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <string>
+#include <vector>
+
+#include "core/window_records.h"
+#include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
+#include "objects/kinds/epsf.h"
+#include "model/current_graphics.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/placed_pdf.h"
+#include "objects/kinds/picture_services.h"
+#include "output/eps_document.h"
+#include "output/pdf_driver.h"
+#include "output/picture_output.h"
+#include "tests/output/pdf_job_fixture.h"
+#include "tests/output/ps_job_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace pwoutput;
+
+// Left half red, right half blue, w x h pixels.
+PicHandle Halves(int w, int h) {
+  std::vector<uint8_t> pixels(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = pixels.data() + (size_t(y) * w + x) * 4;
+      const bool red = x < w / 2;
+      p[0] = red ? 0 : 0xFF;
+      p[2] = red ? 0xFF : 0;
+      p[3] = 0xFF;
+    }
+  const Rect frame{0, 0, int16_t(h), int16_t(w)};
+  return reinterpret_cast<PicHandle>(PWML_RasterPicture(&frame, pixels.data(), size_t(w) * 4));
+}
+
+int16_t AddPictureObject(pwtest::PageFixture& page, LRect bounds, PicHandle picture) {
+  (void)page;
+  const int16_t i = SetObjectKindAndProc(nullptr, GetPortObjectList(gDrawingPort), kKindImage,
+                                         ObjectProcId(PictureObjectProc));
+  ObjectRecord* r = ObjectRecordAt(GetPortObjectList(gDrawingPort), i);
+  r->bounds = r->geometry = bounds;
+  r->data = pwbytes::ToSlot(reinterpret_cast<Handle>(picture));
+  r->attributes[0] = r->attributes[1] = 1;
+  return i;
+}
+
+// A 72 x 36 point page with a red square in its left half.
+std::string SmallPdf() {
+  const char* content = "1 0 0 rg 0 0 36 36 re f\n";
+  std::string body = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  auto object = [&](const std::string& text) {
+    offsets.push_back(body.size());
+    body += std::to_string(offsets.size()) + " 0 obj\n" + text + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 72 36] /Contents 4 0 R >>");
+  object("<< /Length " + std::to_string(std::strlen(content)) + " >>\nstream\n" + content + "endstream");
+  const size_t xref = body.size();
+  body += "xref\n0 5\n0000000000 65535 f \n";
+  for (size_t o : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+    body += line;
+  }
+  body += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return body;
+}
+
+bool Reddish(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+bool Bluish(QColor c) { return c.blue() > 200 && c.green() < 60 && c.red() < 60; }
+bool White(QColor c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
+
+class PicturePdf : public pwtest::PdfJobFixture {
+ protected:
+  void SetUp() override {
+    PdfJobFixture::SetUp();
+    SetScreenDpiX(96);
+    gDrawingPort = port_;
+  }
+  void TearDown() override {
+    gDrawingPort = nullptr;
+    SetScreenDpiX(0);
+    PdfJobFixture::TearDown();
+  }
+};
+
+// The picture lands on its object's rectangle: 40 to 200 by 40 to 120 pixels are 30 to 150 by 30
+// to 90 points, and back at 96 dpi the same pixels.
+TEST_F(PicturePdf, ThePictureIsAJpegImageOverItsRectangle) {
+  Begin(Rect{0, 0, 200, 300});
+  AddPictureObject(*this, pwtest::Px(40, 40, 120, 200), Halves(32, 16));
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  const std::vector<std::string> ops = Ops();
+  const std::vector<std::string> want{"% Picture", "q", "1 0 0 -1 0 0 cm"};
+  ASSERT_GE(ops.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 3), want);
+  EXPECT_EQ(ops[3], "q") << "the image's own matrix";
+  EXPECT_EQ(ops[4], "120 0 0 60 30 -90 cm");
+  EXPECT_EQ(ops.back(), "Q");
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  EXPECT_NE(FileBytes().indexOf("/DCTDecode"), -1);
+  const QImage page = Render(96);
+  ASSERT_EQ(page.size(), QSize(400, 267));
+  EXPECT_TRUE(Reddish(page.pixelColor(60, 80)));
+  EXPECT_TRUE(Bluish(page.pixelColor(180, 80)));
+  EXPECT_TRUE(Reddish(page.pixelColor(43, 43))) << "the top-left corner";
+  EXPECT_TRUE(Bluish(page.pixelColor(196, 116))) << "the bottom-right corner";
+  EXPECT_TRUE(White(page.pixelColor(36, 80)) && White(page.pixelColor(204, 80)));
+  EXPECT_TRUE(White(page.pixelColor(100, 36)) && White(page.pixelColor(100, 124)));
+}
+
+class PictureEps : public pwtest::PSJobFixture {
+ protected:
+  void SetUp() override {
+    PSJobFixture::SetUp();
+    gs_ = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    SetScreenDpiX(96);
+    gDrawingPort = port_;
+    Record()->pageHeight = 72 * 256;
+    Record()->pageWidth = 72 * 256;
+  }
+  void TearDown() override {
+    gDrawingPort = nullptr;
+    SetScreenDpiX(0);
+    PSJobFixture::TearDown();
+  }
+  QString gs_;
+};
+
+// Through the EPS writer the picture goes out as DoColorImage samples on its rectangle: 24 to 72
+// by 24 to 48 pixels are 18 to 54 by 18 to 36 points.
+TEST_F(PictureEps, ThePictureIsImageSamplesOverItsRectangle) {
+  const int16_t i = AddPictureObject(*this, pwtest::Px(24, 24, 48, 72), Halves(8, 4));
+  context_.areaLRect = LRect{0, 0, 72 * 256, 72 * 256};
+  EPSDriverProc(kDriverBeginDocument, port_, &context_);
+  ASSERT_EQ(SendObjectMessage(port_, GetPortObjectList(port_), i, kObjMsgPostScript), 1);
+  EPSDriverProc(kDriverFinish, port_, &context_);
+  const std::string text = Out();
+  // The rectangle's width, height, left and top in points, then the samples' columns and rows.
+  EXPECT_NE(text.find("% Picture\r/tsave save def\r36 18 18 18 192 96 8 DoColorImage\r"), std::string::npos);
+  EXPECT_NE(text.find("tsave restore\r"), std::string::npos);
+  if (gs_.isEmpty()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  const QString folder = pwtest::TempRoot() + "/picture-eps";
+  QDir().mkpath(folder);
+  const QString eps = folder + "/page.eps", png = folder + "/page.png";
+  QFile f(eps);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.data(), qint64(text.size()));
+  f.close();
+  QFile::remove(png);
+  QProcess gs;
+  gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                 "-sOutputFile=" + png, eps});
+  gs.waitForFinished(60000);
+  ASSERT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString();
+  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(page.size(), QSize(96, 96));
+  EXPECT_TRUE(Reddish(page.pixelColor(30, 36)));
+  EXPECT_TRUE(Bluish(page.pixelColor(66, 36)));
+  EXPECT_TRUE(White(page.pixelColor(20, 36)) && White(page.pixelColor(76, 36)));
+  EXPECT_TRUE(White(page.pixelColor(48, 20)) && White(page.pixelColor(48, 52)));
+}
+
+// An EPS object's file is passed through, scaled from its bounding box onto the object's drawn
+// bounds: the file's box filled red lands on 18 to 54 by 18 to 36 points.
+TEST_F(PictureEps, AnEpsFileIsPlacedOnItsBounds) {
+  const std::string file =
+      "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 10 20 82 56\r%%EndComments\r1 0 0 setrgbcolor 10 20 72 36 rectfill\r";
+  Handle ps = pwml_NewHandle(Size(file.size()));
+  std::memcpy(*ps, file.data(), file.size());
+  ASSERT_EQ(NewEPSFObject(port_, ps, nullptr, 0), 1);
+  const int16_t i = ObjectListHeaderOf(GetPortObjectList(port_))->tail;
+  ObjectRecordAt(GetPortObjectList(port_), i)->bounds = pwtest::Px(24, 24, 48, 72);
+  context_.areaLRect = LRect{0, 0, 72 * 256, 72 * 256};
+  EPSDriverProc(kDriverBeginDocument, port_, &context_);
+  ASSERT_EQ(SendObjectMessage(port_, GetPortObjectList(port_), i, kObjMsgPostScript), 1);
+  EPSDriverProc(kDriverFinish, port_, &context_);
+  const std::string text = Out();
+  const size_t begin = text.find("% EPS\rBeginEPSF\r");
+  ASSERT_NE(begin, std::string::npos);
+  EXPECT_NE(text.find(file, begin), std::string::npos) << "the file as it stands";
+  EXPECT_NE(text.find("EndEPSF\r", begin), std::string::npos);
+  if (gs_.isEmpty()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  const QString folder = pwtest::TempRoot() + "/picture-epsf";
+  QDir().mkpath(folder);
+  const QString eps = folder + "/page.eps", png = folder + "/page.png";
+  QFile f(eps);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.data(), qint64(text.size()));
+  f.close();
+  QFile::remove(png);
+  QProcess gs;
+  gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                 "-sOutputFile=" + png, eps});
+  gs.waitForFinished(60000);
+  ASSERT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString();
+  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(page.size(), QSize(96, 96));
+  EXPECT_TRUE(Reddish(page.pixelColor(26, 26)) && Reddish(page.pixelColor(69, 45)));
+  EXPECT_TRUE(White(page.pixelColor(21, 36)) && White(page.pixelColor(75, 36)));
+  EXPECT_TRUE(White(page.pixelColor(48, 21)) && White(page.pixelColor(48, 51)));
+}
+
+// Poppler stands in for the platform converter: a PDF file becomes a TIFF file that QImage reads;
+// a file that is no PDF gives a non-zero answer and no image.
+TEST(PictureRaster, APdfFileBecomesAnImageFile) {
+  const QString folder = pwtest::TempRoot() + "/picture-raster";
+  QDir().mkpath(folder);
+  const std::string pdf = (folder + "/in.pdf").toStdString(), tif = (folder + "/out.tif").toStdString();
+  const std::string body = SmallPdf();
+  QFile f(QString::fromStdString(pdf));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(body.data(), qint64(body.size()));
+  f.close();
+  QFile::remove(QString::fromStdString(tif));
+  ASSERT_EQ(RasterisePDFToImageFile(pdf.c_str(), tif.c_str()), 0);
+  const QImage image(QString::fromStdString(tif));
+  ASSERT_EQ(image.size(), QSize(96, 48));
+  EXPECT_TRUE(Reddish(image.pixelColor(20, 24)));
+  EXPECT_TRUE(White(image.pixelColor(70, 24)));
+
+  const std::string junk = (folder + "/junk.pdf").toStdString(), none = (folder + "/none.tif").toStdString();
+  QFile j(QString::fromStdString(junk));
+  ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+  j.write("not a pdf");
+  j.close();
+  EXPECT_NE(RasterisePDFToImageFile(junk.c_str(), none.c_str()), 0);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+}
+
+// A placed PDF object draws its first page through Poppler over its rectangle at 96 dpi.
+class PlacedPdfDrawing : public pwtest::PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    SetScreenDpiX(96);
+    gDrawingPort = port_;
+    graphics_ = new pwgdiplus::Graphics(&image_);
+    PushCurrentGraphics(graphics_);
+  }
+  void TearDown() override {
+    PopCurrentGraphics();
+    delete graphics_;
+    gDrawingPort = nullptr;
+    SetScreenDpiX(0);
+    PageFixture::TearDown();
+  }
+  pwgdiplus::Graphics* graphics_ = nullptr;
+};
+
+TEST_F(PlacedPdfDrawing, TheFirstPageIsDrawnOverTheObject) {
+  const std::string pdf = SmallPdf();
+  const int16_t i = Add(pwtest::Px(40, 60, 100, 200), kKindPlacedPDF, PDFObjectProc, nullptr, 1);
+  Handle h = pwml_NewHandle(Size(pdf.size()));
+  std::memcpy(*h, pdf.data(), pdf.size());
+  At(i)->data = pwbytes::ToSlot(h);
+  ObjectRecord copy = *At(i);
+  ASSERT_EQ(CallProcIfValid(copy.proc, kObjMsgDraw, port_, &copy), 1);
+  // 72 x 36 points are 96 x 48 pixels from (60, 40); the left half red.
+  EXPECT_TRUE(Reddish(image_.pixelColor(62, 42)) && Reddish(image_.pixelColor(105, 85)));
+  EXPECT_TRUE(White(image_.pixelColor(115, 60)) && White(image_.pixelColor(150, 80)));
+  EXPECT_TRUE(White(image_.pixelColor(56, 60)) && White(image_.pixelColor(80, 92)));
+  EXPECT_FALSE(QFile::exists(PlacedPDFTempPath()) || QFile::exists(PlacedPDFImagePath()));
+}
+
+// The object takes the first page's size in points, at the point or centred in the window, with
+// a preview's bytes first; bytes that are no PDF make no object.
+TEST_F(PlacedPdfDrawing, NewPDFObjectTakesThePagesSize) {
+  const std::string pdf = SmallPdf();
+  auto bytes = [&pdf](const std::string& text) {
+    Handle h = pwml_NewHandle(Size(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    return h;
+  };
+  const Point at{10, 20};
+  const int16_t placed = NewPDFObject(port_, bytes(pdf), bytes("PREVIEW"), &at);
+  ASSERT_GT(placed, 0);
+  const ObjectRecord* r = At(int16_t(placed - 1));
+  EXPECT_EQ(r->kind, kKindPlacedPDF);
+  EXPECT_EQ(ObjectProcById(r->proc), PDFObjectProc);
+  EXPECT_EQ(r->flags, kObjSelected);
+  const LRect want{10 * 256, 20 * 256, (10 + 36) * 256, (20 + 72) * 256};
+  EXPECT_EQ(std::memcmp(&r->bounds, &want, sizeof want), 0);
+  EXPECT_EQ(r->data2, 7u);
+  Handle data = pwbytes::FromSlot<char*>(r->data);
+  EXPECT_EQ(std::string(*data, size_t(pwml_GetHandleSize(data))), "PREVIEW" + pdf);
+
+  const int16_t centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
+  ASSERT_GT(centred, 0);
+  r = At(int16_t(centred - 1));
+  EXPECT_EQ(r->data2, 0u);
+  Rect visible{};
+  ASSERT_TRUE(GetSubViewRect(port_, &visible, true));
+  LRect area{};
+  RectToLRect(port_, &visible, &area);
+  EXPECT_NEAR((r->bounds.left + r->bounds.right) / 2, (area.left + area.right) / 2, 1);
+  EXPECT_NEAR((r->bounds.top + r->bounds.bottom) / 2, (area.top + area.bottom) / 2, 1);
+
+  Handle junk = bytes("not a pdf");
+  EXPECT_EQ(NewPDFObject(port_, junk, nullptr, nullptr), 0);
+  EXPECT_EQ(CountObjects(GetPortObjectList(port_), false), 2);
+  pwml_DisposeHandle(junk);
+}
+
+}  // namespace
