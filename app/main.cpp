@@ -38,6 +38,7 @@
 #include "output/print_record.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
+#include "output/ps_pictograph.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
 #include "ui/library/library_scrap_adapters.h"
@@ -78,6 +79,7 @@ void InstallProcedures() {
   InstallChartObjectProcs();
   InstallChartElementServices();
   InstallShapeKindServices();
+  pwoutput::InstallPictographs();
   InstallChartTextObjects();
   InstallTranslationTextConverter();
   PWIO::InstallElementListRecords();

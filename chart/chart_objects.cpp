@@ -27,6 +27,7 @@
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/pictographs.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
@@ -325,6 +326,7 @@ int16_t Draw(GrafPtr port, ObjectRecord* r) {
   SetCurrentChartOfCanvas(DocOfPort(port), chartId);
   if (!CurrentChart().store || GetCurrentChartId() != chartId) return 1;
   SaveChartContext();
+  SaveChartPictoContext();
   int16_t result = 0;
   pwgdiplus::Graphics* g = gCurrentGraphics;
   if (g && g->GetLastStatus() == pwgdiplus::Ok) {
@@ -339,6 +341,7 @@ int16_t Draw(GrafPtr port, ObjectRecord* r) {
     result = DrawObjectList(port, sub);
     g->Restore(state);
   }
+  RestoreChartPictoContext();
   RestoreChartContext();
   PenNormalAndColors();
   return result;
@@ -355,12 +358,14 @@ int16_t Emit(GrafPtr port, ElementData* e, bool pdf) {
   SetChartBeingDrawn(r->chartId, &bounds);
   if (ObjectListHeader* h = ObjectListHeaderOf(sub)) h->outputContext = context;
   SaveChartContext();
+  SaveChartPictoContext();
   // The page's output rectangle belongs to the output pass: every shown object is sent.
   // The elements find the PDF page through the output context in their first word, as the
   // page's own objects do.
   const int16_t result = SendOutputToObjectsInRect(port, pdf ? &bounds : nullptr, sub,
                                                    pdf ? kObjMsgPDF : kObjMsgPostScript,
                                                    pdf ? int32_t(context) : 0, 0);
+  RestoreChartPictoContext();
   RestoreChartContext();
   return result;
 }

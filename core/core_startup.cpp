@@ -20,6 +20,7 @@
 #include "objects/canvas_window.h"
 #include "objects/chart_elements.h"
 #include "objects/hit_port.h"
+#include "objects/kinds/pictographs.h"
 #include "objects/object_drawing.h"
 #include "objects/picto_defaults.h"
 #include "platform/bytes.h"
@@ -152,6 +153,7 @@ void PWCoreExit() {
   DisposeSymbolTable();
   DisposeTable(&gDashTable);
   ReleasePictoDefaults();
+  ResetPictographs();
   DisposeIntlStructures();
   gPatternTable = gSettingsTable293 = gSettingsTable294 = gDashTable = nullptr;
   DisposeHitPort();

@@ -14,6 +14,7 @@
 
 struct ObjectAttributes;
 struct TextStyle;
+struct ObjectRecord;
 class PWDocumentBridge;
 
 class CPWGraphic {
@@ -294,6 +295,10 @@ class CPWCanvas : public CPWGraphic {
 
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }
+  // The record's pictograph fill laid out in the rectangle and clipped to it, drawn on the
+  // device context; 0 without drawing when the port is no longer the window's, the record or
+  // rectangle is missing, or the port has no window record.
+  int16_t DrawPictoSample(HDC dc, ObjectRecord* record, const Rect* rect);
   void SetPaletteHandle(Handle h) { palette = h; }
   void* specSource = nullptr;  // the chart spec lister of a creation request
   int32_t specId = 0;

@@ -15,7 +15,7 @@ PictoFillProc SetPictoFillProc(PictoFillProc proc) {
 }
 
 int16_t DrawPictoFill(GrafPtr port, const ObjectRecord* object, const Rect* rect) {
-  if (!object || !rect) return 0;
+  if (!object) return 0;
   GdiFlush();
   return gPictoFillProc ? gPictoFillProc(port, object, rect) : int16_t(0);
 }

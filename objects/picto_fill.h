@@ -1,7 +1,8 @@
 #pragma once
 // The picture-fill renderer of the object kinds, as the drawing layer calls it: the object's
-// pictograph fill drawn into a rectangle of the port. The pictograph renderer installs its
-// procedure; until one is installed nothing is drawn and the answer is 0.
+// pictograph fill drawn in its bounds, clipped to a rectangle of the port (local pixels) when one
+// is given. The pictograph renderer installs its procedure; until one is installed nothing is
+// drawn and the answer is 0.
 #include <cstdint>
 
 #include "toolbox/pwml.h"
@@ -13,7 +14,7 @@ using PictoFillProc = int16_t (*)(GrafPtr port, const ObjectRecord* object, cons
 PictoFillProc SetPictoFillProc(PictoFillProc proc);
 
 // Flushes GDI, then draws through the installed procedure; its answer, 0 without one or for a
-// nil object or rectangle.
+// nil object.
 int16_t DrawPictoFill(GrafPtr port, const ObjectRecord* object, const Rect* rect);
 
 // While a pictograph is drawn into an object, the object's colour index that replaces colour

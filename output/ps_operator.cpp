@@ -13,7 +13,7 @@
 #include "output/ps_driver.h"
 #include "output/ps_colour.h"
 #include "output/ps_images.h"
-#include "output/ps_operator_seam.h"
+#include "output/ps_pictograph.h"
 #include "output/ps_text_operators.h"
 
 namespace pwoutput {

@@ -4,7 +4,6 @@ namespace pwoutput {
 
 int16_t gSuppressColorTableBuild = 0;
 
-void PictoFillPS(PSElement*) {}
 void BuildPortColorTable(GrafPtr) {}
 
 }  // namespace pwoutput

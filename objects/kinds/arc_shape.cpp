@@ -16,6 +16,7 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/shape_helpers.h"
+#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -291,11 +292,12 @@ int16_t EmitPdfBody(GrafPtr port, ElementData* e) {
   int16_t status = ShapePdfSaveState(page);
   if (!status && (mode == kPdfPaintFill || mode == kPdfPaintFillStroke))
     status = ShapePdfGraphicsPaint(page, closed, kPdfPaintFill, 1);
-  if (!status && !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50) {
+  if (!status && HasPictographFillByte(a.fillMode)) {
     ShapePdfEmitComment(page, "Clipping Arc");
     status = ShapePdfSaveState(page);
     if (!status) status = ShapePdfGraphicsPaint(page, closed, kPdfPaintNone, 1);
     if (!status) status = ShapePdfClip(page);
+    if (!status) status = PaintPdfPictograph(page, port, r);
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
   }
   if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))

@@ -67,7 +67,7 @@ bool NothingToEmit(const ObjectAttributes& a) {
   return a.fillPattern == 1 && a.fillMode == 0 && (a.linePattern == 1 || a.lineWidth == 0);
 }
 
-bool PictographFill(const ObjectAttributes& a) { return !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50; }
+bool PictographFill(const ObjectAttributes& a) { return HasPictographFillByte(a.fillMode); }
 
 // The record by its list and index, for handlers that allocate before they write to it.
 ObjectRecord* Fresh(ElementData* e) {
@@ -453,7 +453,8 @@ int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   int16_t status = ShapePdfSaveState(page);
   if (!status) {
     ShapePdfEmitComment(page, kind == Box::Rect ? "Rect" : "Oval");
-    status = PaintPdfShapePath(page, path, mode, PictographFill(a), kind == Box::Rect ? "Clipping Rect" : "Clipping Oval");
+    status = PaintPdfShapePath(page, path, mode, PictographFill(a), kind == Box::Rect ? "Clipping Rect" : "Clipping Oval",
+                               port, r);
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
   }
   delete path;

@@ -228,8 +228,8 @@ int16_t EmitPolygonPdf(GrafPtr port, ElementData* e) {
     GraphicsPath* path = MakePolygonGdipPath(port, r, 0);
     if (!path) return 1;
     int16_t status = ShapePdfSaveState(page);
-    const bool pictograph = !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50;
-    if (!status) status = PaintPdfShapePath(page, path, mode, pictograph, "Polygon Oval");
+    const bool pictograph = HasPictographFillByte(a.fillMode);
+    if (!status) status = PaintPdfShapePath(page, path, mode, pictograph, "Polygon Oval", port, r);
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
     delete path;
     if (status) return status;

@@ -19,6 +19,7 @@
 #include "model/window_record.h"
 #include "objects/chart_elements.h"
 #include "objects/chart_utilities.h"
+#include "objects/kinds/pictographs.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -351,24 +352,35 @@ void EmitPdf(GrafPtr port, void* data) {
   if (!r) return;
   const uint32_t page = uint32_t(e->words[0]);
   ShapePdfEmitComment(page, "Symbol");
-  // A pictograph has no PDF writer yet: a custom symbol stops at its comment.
-  if (IsCustomSymbol(r)) return;
+  if (IsCustomSymbol(r)) {
+    // The pictograph renderer finds the PDF context in the record's output word.
+    ObjectRecord filled;
+    PictographFillOf(r, &filled);
+    filled.trackState = int32_t(page);
+    PSElement el;
+    ShapeInitPSElement(&el);
+    el.objectRecord = &filled;
+    el.port = port;
+    el.bounds = r->bounds;
+    std::memcpy(el.attributes, filled.attributes, sizeof el.attributes);
+    PdfPictoFill(&el);
+    return;
+  }
   PSElement el;
   SymbolElement(port, r, &el);
   ShapePdfShowSymbol(page, &el, uint16_t(SymbolCharacter(StyleOf(r)) & 0xFF), Blended(StyleOf(r)));
 }
 
-// A custom symbol on the screen: its pictograph in the bounds inset by a point, through the
-// pictograph renderer (nothing while none is installed).
+// A custom symbol on the screen: its pictograph in the bounds inset by a point, clipped to the
+// whole bounds, through the pictograph renderer (nothing while none is installed).
 void DrawSymbolPicture(GrafPtr port, void* data) {
   const auto* r = static_cast<const ObjectRecord*>(data);
   if (!r) return;
   ObjectRecord filled;
   PictographFillOf(r, &filled);
-  LRect inner = r->bounds;
-  InsetLRect(&inner, kOnePoint, kOnePoint);
+  InsetLRect(&filled.bounds, kOnePoint, kOnePoint);
   Rect box{};
-  LRectToRect(port, &inner, &box, gDrawingOrigin);
+  LRectToRect(port, &r->bounds, &box, gDrawingOrigin);
   DrawPictoFill(port, &filled, &box);
 }
 

@@ -36,6 +36,7 @@
 #include "output/print_record.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
+#include "output/ps_pictograph.h"
 #include "output/ps_styled_text.h"
 #include "ui/colour/color_install.h"
 #include "ui/library/library_scrap_adapters.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   InstallChartTextObjects();
   InstallChartElementServices();
   InstallShapeKindServices();
+  pwoutput::InstallPictographs();
   InstallStyledTextServices();
   InstallTextElementProc();
   InstallObjectBlockServices();

@@ -203,6 +203,8 @@ TEST_F(BoxShapes, PdfSequence) {
   EXPECT_EQ(sink_.lines, Lines({"PdfSetGraphicsState 1003", "PdfSaveState", "PdfEmitComment Rect",
                                 "PdfGraphicsPaint 1001 closed [0 0 60 30]", "PdfEmitComment Clipping Rect",
                                 "PdfSaveState", "PdfGraphicsPaint 1000 closed [0 0 60 30]", "PdfClip",
+                                // The pictograph inside the clip (it has no drawing here).
+                                "InitPSElement", "PdfEmitComment Picto", "PdfSaveState", "PdfRestoreState",
                                 "PdfRestoreState", "PdfGraphicsPaint 1002 closed [0 0 60 30]", "PdfRestoreState"}));
   // Mode 1000 answers 0; a failing state set-up its status.
   sink_.lines.clear();

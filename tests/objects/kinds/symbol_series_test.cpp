@@ -313,7 +313,7 @@ TEST_F(SymbolSeriesKind, CustomSymbolsGoToThePictographRendererAndWriteNoText) {
   EXPECT_EQ(calls[0].second, 7 | (0x24 << 8)) << "the built-in pictograph of the character's number";
 
   // PostScript: a rectangle path around each symbol filled by the pictograph operation; PDF: the
-  // comment alone (pictographs have no PDF writer yet). No text either way.
+  // comment, then the pictograph fill in its own graphics state. No text either way.
   SymbolSink sink;
   EXPECT_EQ(Send(i, kObjMsgPostScript), 1);
   const std::vector<std::string> picture = {"op 1010", "op 1011", "op 1011", "op 1011", "op 1011", "op 1013"};
@@ -332,7 +332,11 @@ TEST_F(SymbolSeriesKind, CustomSymbolsGoToThePictographRendererAndWriteNoText) {
   EXPECT_EQ(sink.fillModes, (std::vector<uint8_t>{0xB4, 0xB4})) << "fitted pictographs";
   sink.lines.clear();
   EXPECT_EQ(Send(i, kObjMsgPDF), 1);
-  EXPECT_EQ(sink.lines, (std::vector<std::string>{"PdfEmitComment Symbol", "PdfEmitComment Symbol"}));
+  const std::vector<std::string> pdf = {"PdfEmitComment Symbol", "PdfEmitComment Picto", "PdfSaveState",
+                                        "PdfRestoreState"};
+  both = pdf;
+  both.insert(both.end(), pdf.begin(), pdf.end());
+  EXPECT_EQ(sink.lines, both);
 }
 
 TEST_F(SymbolSeriesKind, EveryPointNotesItsFontAndAReadDocumentMapsIt) {
