@@ -15,6 +15,8 @@
 #include "draw/pen_colour.h"
 #include "model/canvas_engine_seam.h"
 #include "objects/chart_elements.h"
+#include "objects/kinds/bezier_shape.h"
+#include "objects/kinds/polygon_shapes.h"
 #include "objects/mouse_editing.h"
 #include "objects/object_undo.h"
 #include "objects/page_click.h"
@@ -764,7 +766,9 @@ int32_t CPWCanvas::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) 
   const int16_t mode = GetObjectPointEditMode();
   if (mode == kPointEditPolygon || mode == kPointEditBezier) {
     if (WindowRecord* w = RecordOf(port)) w->flags |= kWindowChangedFlag;
-    PointEditorClick(port, mode, point);
+    // The further presses of the polygon and Bezier tools: the tool's first press set the mode.
+    if (mode == kPointEditPolygon) AddPolygonObjectPoint(port, point);
+    else AddBezierAnchor(port, point);
     return 0;
   }
   const uint16_t modifiers = uint16_t(GetModifierKeys());

@@ -12,7 +12,6 @@ void BringSelectionToFront(GrafPtr, int16_t) {}
 void MoveSelectionOneStep(GrafPtr, int16_t) {}
 void UngroupSelection(GrafPtr) {}
 void AlignSelectedObjects(GrafPtr, int16_t) {}
-void PointEditorClick(GrafPtr, int16_t, Point) {}
 void SelectTextObjectAt(GrafPtr, Point) {}
 void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
 bool CanPictureFillElement(GrafPtr) { return false; }

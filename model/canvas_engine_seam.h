@@ -21,8 +21,6 @@ void UngroupSelection(GrafPtr port);
 void AlignSelectedObjects(GrafPtr port, int16_t flags);
 
 // Drawing new objects with the mouse: objects/mouse_editing.h; TrackFreehand: objects/freehand.h.
-// The point editors of polygons (mode 1) and Bezier curves (mode 2).
-void PointEditorClick(GrafPtr port, int16_t mode, Point click);
 
 // Double-clicks: the text object at the point is selected for editing; a layout placeholder
 // opens its service (the chart element's: OpenChartElementAt, objects/chart_elements.h).

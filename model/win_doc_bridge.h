@@ -40,9 +40,9 @@ class PWWinDocBridge : public PWDocumentBridge {
   // Document colour index becomes the value (0x00BBGGRR) in the colour values, the palette table
   // and, through the colour manager, the colour table; 1, or 0 for an index out of range.
   virtual int16_t SetDocumentColor(int32_t index, COLORREF value);
-  // The palette's current tool changed (the palette's own tools excepted); the views take the
-  // notice once they exist.
-  virtual void NotifyToolChange(int16_t value) { (void)value; }
+  // The palette's current tool changed to one that builds no shape by clicks: with 0 the pending
+  // building of a polygon or Bezier curve ends.
+  virtual void NotifyToolChange(int16_t value) { PointEditMode(value); }
   // The colour profiles changed: the colour values and the CMYK channels are made again.
   virtual void RecomputeScreenColors();
   Handle LoadResourceHandle(const char16_t* typeName, int16_t id);

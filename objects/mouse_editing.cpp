@@ -16,6 +16,8 @@
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/bezier_shape.h"
+#include "objects/kinds/polygon_shapes.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -282,8 +284,14 @@ bool SnapMovedRectAtClick(GrafPtr port, TrackData* td) {
 int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16_t flag) {
   if (!port || !proc) return 0;
   PrepareObjectUndo(port, kUndoCreate);
-  if (HasOwnCreationLoop(proc)) {
-    RunOwnCreationLoop(port, proc, click);
+  // These two build their shapes press by press: the first press here, the rest through the
+  // canvas while the building mode lasts.
+  if (proc == PolygonObjectProc) {
+    StartPolygonObject(port, click);
+    return 1;
+  }
+  if (proc == BezierObjectProc) {
+    StartBezierCurve(port, click);
     return 1;
   }
   TrackData td;

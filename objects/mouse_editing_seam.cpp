@@ -73,8 +73,6 @@ void AddScrapToLibrary(GrafPtr, Handle) {}
 void SetWindowAtPointFinder(WindowAtPointFinder finder) { gFinder = finder; }
 GrafPtr FindWindowAtPoint(Point global) { return gFinder ? gFinder(global) : nullptr; }
 
-bool HasOwnCreationLoop(ObjectProc) { return false; }
-int16_t RunOwnCreationLoop(GrafPtr, ObjectProc, Point) { return 0; }
 bool IsRichTextObjectProc(ObjectProc) { return false; }
 
 void SetPlaceholderPromptSetter(PlaceholderPromptSetter setter) { gPromptSetter = setter; }

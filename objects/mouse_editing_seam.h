@@ -1,10 +1,9 @@
 #pragma once
 // What the mouse editing of a page asks of neighbours whose own code comes later: the chart
 // engine's own reshaping and pie drags, moving the selection, the selection scrap and pasting it
-// at a point, the library window's drop, the window under the pointer, the creation loops of the
-// polygon and Bezier kinds, and the text services of layout placeholders. Each is called by its
-// name and does its least; the few that are procedures are installed by their owners (or a
-// test). The clicks on chart elements are objects/chart_elements.h.
+// at a point, the library window's drop, the window under the pointer, and the text services of
+// layout placeholders. Each is called by its name and does its least; the few that are procedures
+// are installed by their owners (or a test). The clicks on chart elements are objects/chart_elements.h.
 #include <cstdint>
 
 #include "model/page_coords.h"
@@ -67,9 +66,6 @@ void SetWindowAtPointFinder(WindowAtPointFinder finder);
 GrafPtr FindWindowAtPoint(Point global);
 
 // ---- kinds ----
-// The polygon and Bezier procedures draw new objects with their own loops.
-bool HasOwnCreationLoop(ObjectProc proc);
-int16_t RunOwnCreationLoop(GrafPtr port, ObjectProc proc, Point click);
 bool IsRichTextObjectProc(ObjectProc proc);
 
 // ---- layout placeholders ----

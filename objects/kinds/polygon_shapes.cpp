@@ -27,6 +27,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
+#include "objects/point_edit_mode.h"
 #include "objects/point_list.h"
 #include "objects/polygon_build.h"
 #include "objects/track_data.h"
@@ -53,7 +54,7 @@ constexpr int16_t kStyleChartVertex = 3;
 constexpr int16_t kStyleToolPoint = 6;
 constexpr int32_t kSmallestRotatedSide = 2048;
 
-int16_t gToolState = 0;
+// The building mode itself is the engine's point-editing mode, which the canvas routes clicks by.
 int16_t gToolObject = -1;
 LPoint gLastToolPoint{};
 
@@ -753,17 +754,16 @@ int16_t PolylineObjectProc(int16_t message, GrafPtr port, void* data) {
 
 int16_t SetPolygonToolState(int16_t state) {
   if (state != 0) {
-    gToolState = state;
+    SetObjectPointEditMode(state);
     return 1;
   }
-  const int16_t had = gToolState != 0 ? 1 : 0;
-  gToolState = 0;
+  const int16_t had = SetObjectPointEditMode(kPointEditNone) != kPointEditNone ? 1 : 0;
   gToolObject = -1;
   return had;
 }
 
-int16_t GetPolygonToolState() { return gToolState; }
-int16_t GetPolygonToolObject() { return gToolState == 1 ? gToolObject : int16_t(-1); }
+int16_t GetPolygonToolState() { return GetObjectPointEditMode(); }
+int16_t GetPolygonToolObject() { return GetPolygonToolState() == kPointEditPolygon ? gToolObject : int16_t(-1); }
 
 int16_t StartPolygonObject(GrafPtr port, Point click) {
   Handle list = GetPortObjectList(port);
@@ -794,11 +794,17 @@ int16_t StartPolygonObject(GrafPtr port, Point click) {
 
 int16_t AddPolygonObjectPoint(GrafPtr port, Point click) {
   Handle list = GetPortObjectList(port);
-  if (!port || !list || gToolState != 1 || !ObjectRecordAt(list, gToolObject)) return 0;
+  // Only a polygon takes the point: the index may name an object of another page.
+  const ObjectRecord* building = ObjectRecordAt(list, gToolObject);
+  if (!port || GetPolygonToolState() != kPointEditPolygon || !building || building->kind != kKindPolygon) return 0;
   LPoint at{};
   PtToLPt(port, click, &at);
   LPoint end = at;
-  if (!TrackLineFromPointFree(port, gLastToolPoint, &end, at)) return 0;
+  // A plain click ends the tracker where it began; its point is still the next corner. Only a
+  // corner on the last one is refused.
+  if (!TrackLineFromPointFree(port, gLastToolPoint, &end, at) && end.v == gLastToolPoint.v &&
+      end.h == gLastToolPoint.h)
+    return 0;
   ObjectRecord* r = ObjectRecordAt(list, gToolObject);
   Handle points = FromSlot<char*>(r->data);
   if (!points) return 0;

@@ -183,7 +183,8 @@ bool SampleDocument::ShowPage(int16_t page, GrafPtr port) {
   Handle record = docRecord();
   char* entry = PageEntryAt(record, page);
   Handle selection = FromSlot<char*>(pwbytes::GetU32LE(entry + kPageSelection));
-  if (!selection) {
+  const bool fresh = !selection;
+  if (fresh) {
     selection = pwml_NewHandleClear(kSelectionRecordSize);
     entry = PageEntryAt(record, page);
     pwbytes::PutU32LE(entry + kPageSelection, ToSlot(selection));
@@ -198,6 +199,10 @@ bool SampleDocument::ShowPage(int16_t page, GrafPtr port) {
   w->objectList = ToSlot(list);
   w->selectionRecord = ToSlot(selection);
   w->docRecord = ToSlot(record);
+  // A new page's selection starts as the program's own does: nothing current, the default
+  // attributes for new objects.
+  if (fresh) NewSelectionRecord(port, false);
+  w = WindowRecordOf(GetPortWindowRecord(port));
   w->pageId = pageId(page);
   w->pageHeight = 792 * 256;
   w->pageWidth = 612 * 256;

@@ -348,6 +348,23 @@ TEST_F(PolygonTool, PressesBuildAPolygonPointByPoint) {
   EXPECT_EQ(AddPolygonObjectPoint(port_, Point{40, 80}), 0) << "no polygon being built";
 }
 
+// A click that does not move still places its corner; one on the last corner does not, nor does
+// any click once the tool's index names an object of another kind.
+TEST_F(PolygonTool, APlainClickAddsItsCornerUnlessItIsTheLastOne) {
+  ASSERT_EQ(StartPolygonObject(port_, Point{20, 10}), 1);
+  const int16_t i = GetPolygonToolObject();
+  Drag(POINT{80, 40});
+  EXPECT_EQ(AddPolygonObjectPoint(port_, Point{40, 80}), 1);
+  Drag(POINT{80, 40});
+  EXPECT_EQ(AddPolygonObjectPoint(port_, Point{40, 80}), 0) << "on the last corner";
+  EXPECT_EQ(pwml_GetHandleSize(pwbytes::FromSlot<char*>(At(i)->data)), 16);
+  At(i)->kind = kKindRect;
+  Drag(POINT{90, 60});
+  EXPECT_EQ(AddPolygonObjectPoint(port_, Point{60, 90}), 0) << "not a polygon";
+  At(i)->kind = kKindPolygon;
+  EXPECT_EQ(pwml_GetHandleSize(pwbytes::FromSlot<char*>(At(i)->data)), 16);
+}
+
 TEST_F(PolygonTool, DraggingAVertex) {
   struct Case {
     const char* name;

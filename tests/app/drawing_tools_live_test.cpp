@@ -1,0 +1,291 @@
+// The drawing tools on the page window of a document opened from a file, taking real Qt input:
+// the attributes a new shape takes, and the shapes the polygon and Bezier tools build by clicks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+#include <optional>
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
+#include "core/core_vars.h"
+#include "core/port_links.h"
+#include "document/pw_doc.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/canvas_win.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/kinds/bezier_shape.h"
+#include "objects/kinds/polygon_shapes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/app/read_procs_fixture.h"
+#include "tests/support/sample_document.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
+
+namespace pwframetest {
+namespace {
+
+constexpr int32_t kPrefsReadPending = 284;
+using VH = std::pair<int32_t, int32_t>;
+
+class DrawingToolsLiveTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    procs_.emplace();
+    SetCurrentDocRecord(nullptr);
+    ResetDrawingWndInputState();
+  }
+  void TearDown() override {
+    SetPolygonToolState(0);
+    ResetDrawingWndInputState();
+    pwtest::CloseDocumentFrame(doc_);
+    procs_.reset();
+    MainFrameTest::TearDown();
+  }
+  void Pump() {
+    MSG msg{};
+    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
+      pwmessages::DispatchMessage(&msg);
+  }
+  bool Open() {
+    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+    {
+      pwtest::SampleDocument sample;
+      pwtest::SampleOptions options;
+      options.lineChart = false;
+      options.pieChart = false;
+      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
+    }
+    SetCurrentDocRecord(nullptr);
+    if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
+      pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
+    doc_ = dynamic_cast<CPWDoc*>(template_.OpenDocumentFile(&path, TRUE));
+    if (!doc_) return false;
+    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
+    Pump();
+    Wnd()->GetWidget()->window()->show();
+    Pump();
+    return true;
+  }
+  // A new document through the template, shown in its window.
+  bool OpenNew() {
+    doc_ = dynamic_cast<CPWDoc*>(template_.OpenDocumentFile(nullptr, TRUE));
+    if (!doc_) return false;
+    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
+    Pump();
+    Wnd()->GetWidget()->window()->show();
+    Pump();
+    return true;
+  }
+  // The frame's tool notices reach the document's own bridge; the page has had a click with the
+  // arrow, so that the next tool's first press draws rather than only switching the tool.
+  void UseDocumentBridge() {
+    frame->bridge = doc_->GetDocBridge();
+    Wnd()->SetSnapToGrid(FALSE, FALSE);
+    frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
+    Settle();
+    Click(AtPoints(700, 500));
+  }
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
+  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
+  const SelectionRecord* Selection() {
+    Handle h = pwbytes::FromSlot<char*>(Record()->selectionRecord);
+    return h && *h ? reinterpret_cast<const SelectionRecord*>(*h) : nullptr;
+  }
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Port(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  // The page point (v, h) of a window point.
+  VH L(QPoint p) {
+    LPoint l{};
+    PtToLPt(Port(), Point{int16_t(p.y()), int16_t(p.x())}, &l);
+    return VH(l.v, l.h);
+  }
+  QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
+  bool AllWhite(QRect r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (Pixel(QPoint(x, y)) != 0xFFFFFFu) return false;
+    return true;
+  }
+  // The one selected object of the page's list, -1 when none or several.
+  int16_t TopSelected() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    int16_t found = -1;
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (r && r->kind != kKindFreeSlot && (r->flags & kObjSelected)) {
+        if (found >= 0) return -1;
+        found = i;
+      }
+    }
+    return found;
+  }
+  static std::vector<VH> PointsOf(const ObjectRecord* r) {
+    std::vector<VH> out;
+    Handle h = r ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    for (Size at = 0; h && at + 8 <= pwml_GetHandleSize(h); at += 8)
+      out.emplace_back(int32_t(pwbytes::GetU32LE(*h + at)) + r->origin.v,
+                       int32_t(pwbytes::GetU32LE(*h + at + 4)) + r->origin.h);
+    return out;
+  }
+  // A press and, while whatever it started runs, the release at the same point.
+  void Click(QPoint at) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
+  // A press at from, a move half way and to to, and the release there.
+  void Drag(QPoint from, QPoint to) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
+    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
+    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+
+  QTemporaryDir dir_;
+  std::optional<pwtest::ReadDocumentProcs> procs_;
+  CPWMainDocTemplate template_{34};
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+};
+
+bool Dark(QRgb c) { return qRed(c) < 0x80 && qGreen(c) < 0x80 && qBlue(c) < 0x80; }
+
+ObjectAttributes DefaultAttributes() {
+  ObjectAttributes a{};
+  InitDefaultObjectAttributes(&a, nullptr);
+  return a;
+}
+
+// A rectangle drawn on a page takes the page's current attributes: the defaults, on a page read
+// from a file as on a new document's page, so it shows its black frame.
+TEST_F(DrawingToolsLiveTest, ARectangleTakesThePagesCurrentAttributes) {
+  for (const bool fromFile : {true, false}) {
+    SCOPED_TRACE(fromFile ? "read from a file" : "new document");
+    ASSERT_TRUE(fromFile ? Open() : OpenNew());
+    Wnd()->SetSnapToGrid(FALSE, FALSE);
+    Settle();
+    // The parts a rectangle shows: its fill and frame patterns, colours and width.
+    const ObjectAttributes defaults = DefaultAttributes();
+    const ObjectAttributes current = Selection()->currentAttributes;
+    EXPECT_EQ(std::memcmp(&current, &defaults, 8), 0);
+    frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+    const QPoint from = AtPoints(450, 100), to = AtPoints(520, 200);
+    Drag(from, to);
+    const int16_t index = TopSelected();
+    const ObjectRecord* drawn = ObjectRecordAt(List(), index);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->kind, 5);
+    EXPECT_EQ(std::memcmp(drawn->attributes, &current, sizeof current), 0);
+    EXPECT_TRUE(Dark(Pixel(QPoint(from.x(), (from.y() + to.y()) / 2)))) << "the left side of its frame";
+    pwtest::CloseDocumentFrame(doc_);
+    doc_ = nullptr;
+    SetCurrentDocRecord(nullptr);
+    ResetDrawingWndInputState();
+  }
+}
+
+// The polygon tool: the first press makes a polygon of one corner, each further click adds the
+// corner it ends at, and choosing another tool ends the building, so that the next polygon is a
+// new one.
+TEST_F(DrawingToolsLiveTest, APolygonIsBuiltCornerByCornerUntilAnotherToolIsChosen) {
+  ASSERT_TRUE(Open());
+  UseDocumentBridge();
+  const QPoint corners[] = {AtPoints(450, 100), AtPoints(450, 250), AtPoints(560, 180)};
+  EXPECT_TRUE(AllWhite(QRect(corners[0], corners[2]).normalized().united(QRect(corners[1], corners[2]))));
+  frame->GetPaletteBar()->SetCurrentTool(kToolPolygon);
+  for (const QPoint& c : corners) Click(c);
+  const int16_t index = TopSelected();
+  const ObjectRecord* polygon = ObjectRecordAt(List(), index);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(polygon->kind, 9);
+  EXPECT_EQ(PointsOf(polygon), (std::vector<VH>{L(corners[0]), L(corners[1]), L(corners[2])}));
+  EXPECT_EQ(frame->GetPaletteBar()->GetCurrentTool(), kToolPolygon) << "the tool stays";
+  for (const QPoint& mid : {(corners[0] + corners[1]) / 2, (corners[1] + corners[2]) / 2})
+    EXPECT_NE(Pixel(mid), 0xFFFFFFu) << mid.x() << "," << mid.y();
+
+  frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  Settle();
+  EXPECT_EQ(GetPolygonToolState(), 0);
+  frame->GetPaletteBar()->SetCurrentTool(kToolPolygon);
+  Click(AtPoints(600, 100));
+  EXPECT_EQ(PointsOf(ObjectRecordAt(List(), index)).size(), 3u) << "the finished polygon keeps its corners";
+  const int16_t next = TopSelected();
+  EXPECT_NE(next, index);
+  ASSERT_NE(ObjectRecordAt(List(), next), nullptr);
+  EXPECT_EQ(ObjectRecordAt(List(), next)->kind, 9);
+  EXPECT_EQ(PointsOf(ObjectRecordAt(List(), next)).size(), 1u);
+}
+
+// The Bezier tool: press and drag per anchor. The first drag pulls the first anchor's out-handle;
+// each further one places an anchor and pulls its out-handle, the in-handle mirrored about it.
+TEST_F(DrawingToolsLiveTest, ABezierCurveIsBuiltAnchorByAnchorWithMirroredHandles) {
+  ASSERT_TRUE(Open());
+  UseDocumentBridge();
+  const QPoint a = AtPoints(450, 100), aOut = AtPoints(420, 160);
+  const QPoint b = AtPoints(550, 250), bOut = AtPoints(580, 300);
+  EXPECT_TRUE(AllWhite(QRect(a, b).normalized()));
+  frame->GetPaletteBar()->SetCurrentTool(kToolBezier);
+  Drag(a, aOut);
+  Drag(b, bOut);
+  const int16_t index = TopSelected();
+  const ObjectRecord* curve = ObjectRecordAt(List(), index);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->kind, 2);
+  const VH la = L(a), lb = L(b), lbOut = L(bOut);
+  const VH lbIn{2 * lb.first - lbOut.first, 2 * lb.second - lbOut.second};
+  EXPECT_EQ(PointsOf(curve), (std::vector<VH>{la, la, L(aOut), lbIn, lb, lbOut}));
+  EXPECT_FALSE(AllWhite(QRect(a, b).normalized())) << "the curve is drawn";
+
+  // Another tool ends the curve: a press with the arrow adds no anchor.
+  frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  Settle();
+  EXPECT_EQ(GetBezierToolObject(), -1);
+  Click(AtPoints(600, 400));
+  EXPECT_EQ(PointsOf(ObjectRecordAt(List(), index)).size(), 6u);
+}
+
+}  // namespace
+}  // namespace pwframetest
