@@ -415,7 +415,9 @@ TEST_F(BezierShapes, ResizingATurnedCurve) {
       EXPECT_EQ(pts[4].v, c.geometry.bottom) << c.name << " the points follow the rectangle";
       EXPECT_EQ(pts[4].h, c.geometry.right) << c.name;
     } else {
-      EXPECT_EQ(td.element.origin.v, 10 * kPx) << c.name;
+      // Read aside: the track record is packed, and a reference into it would be misaligned.
+      const LPoint origin = td.element.origin;
+      EXPECT_EQ(origin.v, 10 * kPx) << c.name;
       EXPECT_EQ(pts[4].h, 100 * kPx) << c.name << " the points ride on the origin";
     }
     DisposeHandleChecked(pwbytes::FromSlot<char*>(td.element.data));
