@@ -743,6 +743,10 @@ PWGridCtl* CChildFrame::GetDataGrid() {
   return m_pDataWindow ? m_pDataWindow->GetGridCtl() : nullptr;
 }
 
+PWDocGridWindow* CChildFrame::GetGridWindow() {
+  return GetDataGrid() ? m_pDataWindow->GetDocGridWindow() : nullptr;
+}
+
 void CChildFrame::OnToggleDataWindow() {
   if (m_bDataShown && m_pDataWindow) {
     if (PWGridCtl* grid = m_pDataWindow->GetGridCtl()) grid->ClearSelection();

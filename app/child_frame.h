@@ -149,7 +149,7 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   bool IsDataWindowVisible() override;
   void SetDataWindowVisible(bool visible) override { ShowDataWindow(visible); }
   void ToggleDataWindow() override { OnToggleDataWindow(); }
-  PWDocGridWindow* GetGridWindow() override { return nullptr; }
+  PWDocGridWindow* GetGridWindow() override;
   HWND GetSafeHwnd() override { return m_hWnd; }
 
  protected:

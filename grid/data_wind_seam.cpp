@@ -3,13 +3,44 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "core/current_records.h"
+#include "data/data_mgr.h"
+#include "document/doc_windows_seam.h"
+#include "document/pw_doc.h"
+#include "grid/grid_ctl.h"
+#include "grid/pw_mem.h"
+#include "model/data_link.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/frame_wnd.h"
 
 IMPLEMENT_DYNAMIC(DataWind, CWnd)
 
+namespace {
+constexpr UINT kGridId = 123;
+}  // namespace
+
 struct DataWind::Window {
   std::unique_ptr<QWidget> widget;
+};
+
+// The grid and what the document asks of it.
+struct DataWind::Grid : PWDocGridWindow {
+  explicit Grid(PWDataMgr* dataMgr) : ctl(dataMgr) {}
+  bool IsLiveWindow() override { return ctl.GetSafeHwnd() && pwmessages::IsWindow(ctl.GetSafeHwnd()); }
+  int EnableUpdate(bool on) override { return ctl.EnableUpdate(on ? TRUE : FALSE); }
+  bool SetSheetCount(int count) override { return ctl.SetSheetCount(count) == 0; }
+  void AddSheet() override { ctl.NewSheet(); }
+  int SelectSheet(int index, bool redraw) override { return ctl.SelectSheet(index, redraw ? TRUE : FALSE); }
+  int Redraw() override {
+    ctl.RefreshGrid(TRUE);
+    return 1;
+  }
+  PWDataMgrGrid* DataMgrGrid() override { return &ctl; }
+  int GetSheetCount() override { return ctl.GetSheetCount(); }
+  LRESULT SendGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return IsLiveWindow() ? pwmessages::SendMessage(ctl.GetSafeHwnd(), message, wParam, lParam) : 0;
+  }
+  PWGridCtl ctl;
 };
 
 DataWind::DataWind() = default;
@@ -50,13 +81,56 @@ BOOL DataWind::CreateEx(const QString& title, const RECT& rect, HWND parent, QWi
   palette.setColor(QPalette::Window, palette.color(QPalette::Base));
   widget->setPalette(palette);
   MoveWindow(rect);
+  if (!MakeGrid()) {
+    DestroyWindow();
+    return FALSE;
+  }
   return TRUE;
 }
+
+bool DataWind::MakeGrid() {
+  auto* doc = dynamic_cast<CPWDoc*>(document_);
+  try {
+    auto grid = std::make_unique<Grid>(doc ? doc->GetDataMgr() : nullptr);
+    if (!grid->ctl.CreateGridWindow(WS_CHILD, RECT{0, 0, 0, 0}, m_hWnd, kGridId)) return false;
+    grid_ = std::move(grid);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void DataWind::ReleaseGrid() {
+  if (!grid_) return;
+  PWGridCtl& ctl = grid_->ctl;
+  // The data manager keeps the sheets' sources and their cells, which give their fonts and pens
+  // back through the grid: they go while it is whole. A sheet's removal works on the current
+  // document, which must be this grid's own.
+  PWDataMgr* dataMgr = ctl.GetDataMgr();
+  PWDataBridge* bridge = dataMgr ? dataMgr->GetDataBridge() : nullptr;
+  Handle own = bridge ? bridge->GetDocRecord() : nullptr;
+  Handle previous = GetCurrentDocRecord();
+  if (own) SetCurrentDocRecord(own);
+  if (dataMgr && dataMgr->GetGridCtl() == &ctl) dataMgr->SetGridCtl(nullptr);
+  for (int i = int(ctl.m_GIList.size()) - 1; i >= 0; --i) {
+    auto* gi = dynamic_cast<CPWGridInfo*>(ctl.m_GIList[size_t(i)]);
+    if (!gi) continue;
+    if (CPWMem* mem = gi->GetMem()) mem->Empty();
+    gi->ReleaseSheetData();
+  }
+  if (own) SetCurrentDocRecord(previous);
+  grid_.reset();
+}
+
+PWGridCtl* DataWind::GetGridCtl() const { return grid_ ? &grid_->ctl : nullptr; }
+
+PWDocGridWindow* DataWind::GetDocGridWindow() const { return grid_.get(); }
 
 BOOL DataWind::IsWindow() const { return m_hWnd && pwmessages::IsWindow(m_hWnd) && window_; }
 
 BOOL DataWind::DestroyWindow() {
   const BOOL had = IsWindow();
+  ReleaseGrid();
   if (m_hWnd) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   window_.reset();

@@ -1,7 +1,8 @@
 #pragma once
-// The data window until the data sheet's own exists: an empty tool window of class "EfxData" that
-// a chart frame makes, places, shows, raises and destroys. It has no grid and no always-open
-// button yet, so it is never kept open and its grid is null.
+// The data window until the data sheet's own exists: a tool window of class "EfxData" that a
+// chart frame makes, places, shows, raises and destroys, holding the document's data sheet grid
+// over the document's data manager. The grid's cell area and the window's bars are not shown yet,
+// and it has no always-open button, so it is never kept open.
 #include <memory>
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 class CDocument;
 class CFrameWnd;
+class PWDocGridWindow;
 class PWGridCtl;
 class QWidget;
 
@@ -32,8 +34,8 @@ class DataWind : public CWnd {
   // Registers the window class once; false when it cannot be registered.
   static bool RegisterWindowClass();
   // The window: a tool window (hidden) at rect (screen, frame included) kept above owner, and
-  // its window of the class above with parent as its parent; FALSE when the class is missing or
-  // the window cannot be made.
+  // its window of the class above with parent as its parent, and the grid in it; FALSE when the
+  // class is missing or the window or its grid cannot be made.
   BOOL CreateEx(const QString& title, const RECT& rect, HWND parent, QWidget* owner = nullptr);
   BOOL IsWindow() const;
   // Destroys the window; the object stays.
@@ -45,8 +47,11 @@ class DataWind : public CWnd {
   // The chart frame served: the given one, else none.
   void SetTargetFrame(CFrameWnd* frame);
   CFrameWnd* GetTargetFrame() const { return target_; }
-  // Null until the data sheet exists.
-  PWGridCtl* GetGridCtl() const { return nullptr; }
+  // The grid, made with the window on the document's data manager; null before, or when it could
+  // not be made.
+  PWGridCtl* GetGridCtl() const;
+  // The grid as the document reaches it; null without a grid.
+  PWDocGridWindow* GetDocGridWindow() const;
   // Repaints the window when it is visible.
   void RefreshGrid();
   int RefreshCount() const { return refreshes_; }
@@ -71,7 +76,11 @@ class DataWind : public CWnd {
 
  private:
   struct Window;
+  struct Grid;
+  bool MakeGrid();
+  void ReleaseGrid();
   std::unique_ptr<Window> window_;
+  std::unique_ptr<Grid> grid_;
   CDocument* document_ = nullptr;
   CFrameWnd* target_ = nullptr;
   UINT id_ = 0;

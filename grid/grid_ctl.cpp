@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/main_frame.h"
 #include "core/intl_data_mgr.h"
 #include "grid/data_grid.h"
 #include "grid/grid_ctl_data_grid.h"
@@ -578,11 +579,13 @@ void PWGridCtl::SetGridFocus() {
 int PWGridCtl::RegisterDropTarget(BOOL) { return 0; }
 
 LRESULT PWGridCtl::OnPaletteMessage() {
-  uint8_t record[32] = {};
+  // The main window fills its own request record, whose pointers are native here: a record of
+  // the 32 bytes the fields took with 32-bit pointers would be overrun.
+  PaletteRequest request;
   const HWND main = pwmessages::MainFrameWindow();
-  if (main && pwmessages::SendMessage(main, kGridMsgDocumentColors, 0, LPARAM(record)) != 0) {
+  if (main && pwmessages::SendMessage(main, kGridMsgDocumentColors, 0, LPARAM(&request)) != 0) {
     if (m_palette) DeleteObject(m_palette);
-    m_palette = CreatePaletteFromColors(record);
+    m_palette = CreatePaletteFromColors(reinterpret_cast<const uint8_t*>(&request));
   }
   return m_palette ? 1 : 0;
 }

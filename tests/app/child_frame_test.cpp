@@ -14,6 +14,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "grid/data_wind_seam.h"
+#include "grid/grid_ctl.h"
 #include "platform/messages/queue.h"
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
@@ -148,7 +149,7 @@ TEST(DataWindowPlaceTable, StartsRightAndBelowAndStaysInsideTheWorkAreaAndTheScr
   }
 }
 
-TEST_F(ChildFrameTest, DataWindowIsAnEmptyToolWindowPlacedOverTheFrame) {
+TEST_F(ChildFrameTest, DataWindowIsAToolWindowWithTheGridPlacedOverTheFrame) {
   pwscreen::VirtualScreen screen = pwscreen::MakeScreen(800, 600, 32);
   screen.workArea = RECT{0, 0, 800, 560};
   pwscreen::SetScreen(screen);
@@ -158,8 +159,12 @@ TEST_F(ChildFrameTest, DataWindowIsAnEmptyToolWindowPlacedOverTheFrame) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(pwmessages::GetClassName(data->m_hWnd), QStringLiteral("EfxData"));
   EXPECT_EQ(data->GetDlgCtrlID(), 1066u);
-  EXPECT_EQ(data->GetGridCtl(), nullptr);
-  EXPECT_EQ(child->GetDataGrid(), nullptr);
+  // It holds the document's grid in its window, which the frame hands out.
+  ASSERT_NE(data->GetGridCtl(), nullptr);
+  EXPECT_EQ(pwmessages::GetParent(data->GetGridCtl()->GetSafeHwnd()), data->m_hWnd);
+  EXPECT_EQ(child->GetDataGrid(), data->GetGridCtl());
+  ASSERT_NE(child->GetGridWindow(), nullptr);
+  EXPECT_EQ(child->GetGridWindow()->DataMgrGrid(), static_cast<PWDataMgrGrid*>(data->GetGridCtl()));
   EXPECT_EQ(data->GetTargetFrame(), static_cast<CFrameWnd*>(child.get()));
   EXPECT_TRUE(data->IsWindowVisible());
   EXPECT_TRUE(child->IsDataShown());
