@@ -174,6 +174,11 @@ int16_t PWDocumentBridge::Init(Handle record) {
     gTablesLoaded = gDashTable && gSecondColorTable;
     (void)InitDocChangeList();
     InstallDefaultFontTables(GetPrefsHandle());
+  } else if (Handle prefs = GetPrefsHandle(); prefs && *prefs && pwml_GetHandleSize(prefs) >= kFontTableEnd &&
+                                              pwbytes::GetI16LE(*prefs + kFontTableCharsets) == 0) {
+    // Preferences made by a later start in the same process: their font tables are still unset
+    // until a first document sets them, as the first start's were.
+    InstallDefaultFontTables(prefs);
   }
   int16_t result;
   if (record && pwml_IsHandleValid(record) && pwml_GetHandleSize(record) >= kDocRecordHeaderSize) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/fonts/program_fonts.h"
 #include "platform/win32/fonts.h"
 
 namespace pwfonts {
@@ -100,6 +101,7 @@ QString MatchedFile(const char* generic) {
 }  // namespace
 
 std::map<QString, InstalledFamily> FontconfigFamilies() {
+  AddProgramFonts();
   std::map<QString, InstalledFamily> out;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_SPACING, FC_LANG,
@@ -148,6 +150,7 @@ std::map<QString, InstalledFamily> FontconfigFamilies() {
 }
 
 std::vector<InstalledFace> FontconfigFaces() {
+  AddProgramFonts();
   std::vector<InstalledFace> out;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_FILE, FC_WEIGHT, FC_SLANT, nullptr);
@@ -240,6 +243,7 @@ namespace pwfonts {
 
 QString EnglishFamilyName(const QString& family) {
   if (family.isEmpty()) return {};
+  AddProgramFonts();
   const QByteArray utf8 = family.toUtf8();
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return {};

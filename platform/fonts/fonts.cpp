@@ -19,6 +19,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/fontconfig_families.h"
+#include "platform/fonts/program_fonts.h"
 #include "platform/host/host_application.h"
 #include "platform/registry/registry.h"
 
@@ -147,6 +148,7 @@ void ApplySubstitutions(const QStringList& removed, const std::vector<std::pair<
 }
 
 void Build(FamilyState& s) {
+  AddProgramFonts();
   // Qt's font database needs a QGuiApplication; a host that made a plain one gets fontconfig's.
   const bool qt = pwhost::GuiAvailable();
   s.fontconfig = qt ? std::map<QString, InstalledFamily>() : FontconfigFamilies();

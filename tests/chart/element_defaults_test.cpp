@@ -320,7 +320,8 @@ TEST_F(SeriesSymbols, AMissingSymbolFontIsMarked) {
     bool missing;
   };
   // An alias draws with a substitute that lacks the symbols; no name at all is missing too.
-  for (const Case c : {Case{"DejaVu Sans", false}, Case{"No Such Symbol Font", true},
+  // The program's own symbol font, which it ships, is there.
+  for (const Case c : {Case{"DejaVu Sans", false}, Case{"VexaSymbol", false}, Case{"No Such Symbol Font", true},
                        Case{"Arial", true}, Case{"", true}}) {
     NameSymbolFont(c.name);
     EXPECT_EQ(SymbolFontMissing(), c.missing) << c.name;

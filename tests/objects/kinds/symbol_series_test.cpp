@@ -15,6 +15,7 @@
 #include "objects/object_procs.h"
 #include "objects/picto_fill.h"
 #include "objects/track_data.h"
+#include "platform/resources/string_table.h"
 #include "tests/objects/kinds/shape_fixture.h"
 #include "tests/support/sample_document.h"
 
@@ -442,12 +443,20 @@ TEST(SymbolKinds, BothKindsHaveTheirProcedureForARecordRead) {
 }
 
 // The sample's line chart read back from its file: every point of its series reaches the
-// pictograph renderer where it was saved.
+// pictograph renderer where it was saved. Its symbols are custom ones: the chart was made while
+// the symbol font was missing.
 TEST(SymbolSeriesReadBack, AReadDocumentDrawsItsSymbols) {
   QTemporaryDir dir;
   const QString path = dir.filePath("symbols.pw7");
   std::vector<LPoint> saved;
   {
+    pwresources::SetStringHook([](int32_t id) -> std::optional<QString> {
+      if (id == 585) return QStringLiteral("No Such Symbol Font");
+      return std::nullopt;
+    });
+    struct Unhook {
+      ~Unhook() { pwresources::SetStringHook({}); }
+    } unhook;
     pwtest::SampleDocument made;
     pwtest::SampleOptions options;
     options.pieChart = false;
