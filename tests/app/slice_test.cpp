@@ -29,6 +29,7 @@
 #include "core/font_list.h"
 #include "core/font_services.h"
 #include "core/preferences.h"
+#include "core/symbol_table.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "core/window_records.h"
@@ -323,6 +324,7 @@ class Slice : public ::testing::Test {
     // The program's own preferences, as its start makes them: the chart texts take their font,
     // size and colour from them.
     savedPrefs_ = SetPrefsHandle(nullptr);
+    InitSymbolTable();  // the default series symbols come from it
     Preferences::InitPrefs(1);
     prefs_ = GetPrefsHandle();
     // And the series fills they ask for, as the start sets them.
@@ -628,6 +630,7 @@ class SliceWindow : public ::testing::Test {
   // The document made by the program's code under preferences of its own, and saved.
   void MakeFile(const QString& path, const std::function<void(pwtest::SampleDocument&)>& look) {
     Handle saved = SetPrefsHandle(nullptr);
+    InitSymbolTable();
     Preferences::InitPrefs(1);
     const int16_t savedSeriesFill = GetSeriesFillPreference();
     ApplySeriesFillPreference();
