@@ -412,8 +412,9 @@ TEST_F(BezierShapes, ResizingATurnedCurve) {
     EXPECT_TRUE(SameRect(td.element.geometry, c.geometry)) << c.name;
     const std::vector<LPoint> pts = PointsIn(pwbytes::FromSlot<char*>(td.element.data));
     if (!c.moving) {
-      EXPECT_EQ(pts[4].v, c.geometry.bottom) << c.name << " the points follow the rectangle";
-      EXPECT_EQ(pts[4].h, c.geometry.right) << c.name;
+      const LRect want = c.geometry;  // copied: the case's rectangle is packed
+      EXPECT_EQ(pts[4].v, want.bottom) << c.name << " the points follow the rectangle";
+      EXPECT_EQ(pts[4].h, want.right) << c.name;
     } else {
       // Read aside: the track record is packed, and a reference into it would be misaligned.
       const LPoint origin = td.element.origin;

@@ -31,8 +31,9 @@ TEST(PictographLayout, AlignRectInRectPlacesBySideAndCentre) {
   };
   for (const Case& c : cases) {
     const LPoint p = AlignRectInRect(&size, &target, c.code);
-    EXPECT_EQ(p.v, c.topLeft.v) << c.code;
-    EXPECT_EQ(p.h, c.topLeft.h) << c.code;
+    const LPoint want = c.topLeft;  // copied: the case's point is packed
+    EXPECT_EQ(p.v, want.v) << c.code;
+    EXPECT_EQ(p.h, want.h) << c.code;
   }
 }
 
