@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "app/child_frame.h"
+#include "app/command_locks.h"
 #include "app/pw_app.h"
 #include "chart/series_fill.h"
 #include "core/commands.h"
@@ -254,6 +255,52 @@ TEST_F(SaveCommand, SaveAsAsksForTheNameAndTheDocumentTakesIt) {
     }
     Exit();
   }
+}
+
+TEST_F(SaveCommand, TheDocumentsCommandsFollowTheLocks) {
+  const QString file = Path("sample.pw7");
+  MakeFile(file);
+  CPWDoc* doc = Start(file);
+  ASSERT_NE(doc, nullptr);
+  ChangeCell(doc);
+  // Save needs the low byte and the third byte of the mask; close the second byte as well.
+  struct Case {
+    uint32_t mask;
+    bool save, close;
+  };
+  const Case cases[] = {{0, true, true},
+                        {0x01, true, true},
+                        {0x010000, true, true},
+                        {0x010001, false, true},
+                        {0x000101, true, true},
+                        {0x010101, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    UnlockCommands(0xFFFFFFFFu);
+    LockCommands(c.mask);
+    EXPECT_EQ(Enabled(ID_FILE_SAVE), c.save);
+    EXPECT_EQ(Enabled(ID_FILE_CLOSE), c.close);
+  }
+  UnlockCommands(0xFFFFFFFFu);
+  // Locked, the command sent is dropped.
+  LockCommands(0x010001);
+  const QByteArray before = ReadAll(file);
+  Command(ID_FILE_SAVE);
+  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_TRUE(doc->IsModified());
+  UnlockCommands(0xFFFFFFFFu);
+
+  // Nothing to undo or redo yet; the two reserved chart XML items stay enabled; there is no mail
+  // system to send to.
+  EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+  EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+  EXPECT_TRUE(Enabled(2138));
+  EXPECT_TRUE(Enabled(33076));
+  EXPECT_FALSE(Enabled(ID_FILE_SEND_MAIL));
+  // Revert: modified, with a path.
+  EXPECT_TRUE(Enabled(33001));
+  doc->SetModifiedFlag(FALSE);
+  EXPECT_FALSE(Enabled(33001));
 }
 
 }  // namespace
