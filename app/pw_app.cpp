@@ -180,6 +180,7 @@ BOOL CPWApp::InitInstance() {
     shell.mainWindow = &MainWindowHandle;
     shell.hideSplash = &HideSplash;
     shell.updateFrameTitle = &UpdateDocumentFrameTitle;
+    shell.disabledUIFeatures = &GetDisabledUIFeatures;
     return shell;
   }();
   SetDocShellSeam(&kShell);

@@ -96,6 +96,8 @@ struct DocShellSeam {
   void (*hideSplash)() = nullptr;
   // The document's frames are told its title (a frame's title refresh).
   void (*updateFrameTitle)(CPWDoc* doc) = nullptr;
+  // The application's command-lock mask (0 when none is installed).
+  uint32_t (*disabledUIFeatures)() = nullptr;
 };
 
 // The application object's flags that the document sets and reads, kept here until the

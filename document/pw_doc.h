@@ -137,6 +137,32 @@ class CPWDoc : public COleServerDoc {
   void FinishTemplateLoad();
   void OnRevert();
   BOOL OnUpdateRevert();
+  // The undo and redo history of this document in the undo manager (pw_doc_commands.cpp).
+  virtual void Undo(int count);
+  virtual void ClearUndoHistory();
+  BOOL CanUndo() const;
+  BOOL CanRedo() const;
+  // The label of the next undo (or redo) for the bar's tips; empty without an undo manager.
+  QString GetUndoTipText(BOOL undo) const;
+
+  // Commands of the document's map.
+  void OnDeleteAll();
+  void OnUpdateDeleteAll(CCmdUI* cmdUI);
+  void OnEditRedo();
+  void OnUpdateEditRedo(CCmdUI* cmdUI);
+  void OnEditUndo();
+  void OnUpdateEditUndo(CCmdUI* cmdUI);
+  void OnFileSendMail();
+  void OnUpdateFileSendMail(CCmdUI* cmdUI);
+  void OnUpdateFileSave(CCmdUI* cmdUI);
+  void OnRevertCommand();
+  void OnUpdateRevertCommand(CCmdUI* cmdUI);
+  void OnInsertChartXml();
+  void OnUpdateInsertChartXml(CCmdUI* cmdUI);
+  void OnExportChartXml();
+  void OnUpdateExportChartXml(CCmdUI* cmdUI);
+  void OnUpdateFileClose(CCmdUI* cmdUI);
+
   // Tests make the close-time rewrite fail (true: fail before the file is replaced).
   static void SetRewriteFault(bool (*fault)());
 
@@ -180,6 +206,7 @@ class CPWDoc : public COleServerDoc {
   const SavedPageWindow* SavedPageWindowAt(int32_t position) const;
 
  protected:
+  const CommandMap* GetCommandMap() const override;
   // The bridge CreateDocBridge opens the record in.
   virtual PWWinDocBridge* MakeDocBridge();
 

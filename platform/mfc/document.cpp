@@ -32,6 +32,33 @@ BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
   return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+namespace {
+// The class library's command ids of the file commands a document handles.
+constexpr UINT kFileClose = 57602;
+constexpr UINT kFileSave = 57603;
+constexpr UINT kFileSaveAs = 57604;
+}  // namespace
+
+const CommandMap* CDocument::GetCommandMap() const {
+  static const CommandMap map = [] {
+    CommandMap m;
+    m.OnCommand(kFileClose, &CDocument::OnFileClose)
+        .OnCommand(kFileSave, &CDocument::OnFileSave)
+        .OnCommand(kFileSaveAs, &CDocument::OnFileSaveAs);
+    return m;
+  }();
+  return &map;
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+void CDocument::OnFileSaveAs() { DoSave(nullptr); }
+
+void CDocument::OnFileClose() {
+  if (!SaveModified()) return;
+  OnCloseDocument();
+}
+
 CDocument::~CDocument() {
   if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
   for (CView* view : m_viewList) view->m_pDocument = nullptr;

@@ -77,7 +77,14 @@ class CDocument : public CCmdTarget {
   CView* GetView(int index) const;
   void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
 
+  // The class library's own file commands: Save, Save As (asks for the name) and Close (asks
+  // whether a modified document is saved first).
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnFileClose();
+
  protected:
+  const CommandMap* GetCommandMap() const override;
   // Called after a view was added or removed.
   virtual void OnChangedViewList() {}
 

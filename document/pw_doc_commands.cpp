@@ -1,0 +1,139 @@
+// The document's own commands: undo and redo with their labels, the save and close enabling,
+// revert, delete all, send mail and the two chart XML commands, which do nothing.
+#include <QString>
+
+#include "core/commands.h"
+#include "document/doc_windows_seam.h"
+#include "document/pw_doc.h"
+#include "document/undo_mgr.h"
+#include "platform/mfc/cmd_target.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+constexpr UINT kCommandDeleteAll = 32891;
+constexpr UINT kCommandRevert = 33001;
+constexpr UINT kCommandInsertChartXml = 2138;
+constexpr UINT kCommandExportChartXml = 33076;
+
+uint32_t LockMask() {
+  const auto query = DocShell().disabledUIFeatures;
+  return query ? query() : 0;
+}
+
+// The document commands' lock: bits 0-7 and 16-23 both set.
+bool Locked() {
+  const uint32_t mask = LockMask();
+  return (mask & 0xFF) != 0 && (mask & 0xFF0000) != 0;
+}
+
+// The lock with bits 8-15 set as well.
+bool FullyLocked() { return Locked() && (LockMask() & 0xFF00) != 0; }
+
+}  // namespace
+
+const CommandMap* CPWDoc::GetCommandMap() const {
+  static const CommandMap map = [base = COleServerDoc::GetCommandMap()] {
+    CommandMap m(base);
+    m.OnCommand(kCommandDeleteAll, &CPWDoc::OnDeleteAll)
+        .OnUpdate(kCommandDeleteAll, &CPWDoc::OnUpdateDeleteAll)
+        .OnCommand(ID_EDIT_REDO, &CPWDoc::OnEditRedo)
+        .OnUpdate(ID_EDIT_REDO, &CPWDoc::OnUpdateEditRedo)
+        .OnCommand(ID_EDIT_UNDO, &CPWDoc::OnEditUndo)
+        .OnUpdate(ID_EDIT_UNDO, &CPWDoc::OnUpdateEditUndo)
+        .OnCommand(ID_FILE_SEND_MAIL, &CPWDoc::OnFileSendMail)
+        .OnUpdate(ID_FILE_SEND_MAIL, &CPWDoc::OnUpdateFileSendMail)
+        .OnUpdate(ID_FILE_SAVE, &CPWDoc::OnUpdateFileSave)
+        .OnCommand(kCommandRevert, &CPWDoc::OnRevertCommand)
+        .OnUpdate(kCommandRevert, &CPWDoc::OnUpdateRevertCommand)
+        .OnCommand(kCommandInsertChartXml, &CPWDoc::OnInsertChartXml)
+        .OnUpdate(kCommandInsertChartXml, &CPWDoc::OnUpdateInsertChartXml)
+        .OnCommand(kCommandExportChartXml, &CPWDoc::OnExportChartXml)
+        .OnUpdate(kCommandExportChartXml, &CPWDoc::OnUpdateExportChartXml)
+        .OnUpdate(ID_FILE_CLOSE, &CPWDoc::OnUpdateFileClose);
+    return m;
+  }();
+  return &map;
+}
+
+// ---- Undo and redo ----
+
+void CPWDoc::Undo(int count) {
+  if (undoManager && CanUndo()) undoManager->Undo(reinterpret_cast<intptr_t>(this), count != 0);
+}
+
+void CPWDoc::ClearUndoHistory() {
+  if (undoManager) undoManager->ClearAll(reinterpret_cast<intptr_t>(this));
+}
+
+BOOL CPWDoc::CanUndo() const {
+  return undoManager && undoManager->CanUndo(reinterpret_cast<intptr_t>(this));
+}
+
+BOOL CPWDoc::CanRedo() const {
+  return undoManager && undoManager->CanRedo(reinterpret_cast<intptr_t>(this));
+}
+
+QString CPWDoc::GetUndoTipText(BOOL undo) const {
+  if (!undoManager) return QString();
+  return undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), undo ? kUndoStack : kRedoStack, -1);
+}
+
+void CPWDoc::OnEditUndo() { Undo(1); }
+
+void CPWDoc::OnEditRedo() {
+  if (undoManager && CanRedo()) undoManager->Redo(reinterpret_cast<intptr_t>(this));
+}
+
+void CPWDoc::OnUpdateEditUndo(CCmdUI* cmdUI) {
+  const BOOL can = CanUndo();
+  if (undoManager && cmdUI->m_pMenu) {
+    const auto label = pwresources::LoadStringResource(can ? 41001 : kCannotUndoStringId);
+    if (label)
+      cmdUI->SetText(can ? *label + undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kUndoStack, -1)
+                         : *label);
+  }
+  cmdUI->Enable(can && !Locked());
+}
+
+void CPWDoc::OnUpdateEditRedo(CCmdUI* cmdUI) {
+  const BOOL can = CanRedo();
+  if (undoManager && cmdUI->m_pMenu) {
+    const auto label = pwresources::LoadStringResource(can ? 41002 : kCannotRedoStringId);
+    if (label)
+      cmdUI->SetText(can ? *label + u' ' +
+                               undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kRedoStack, -1)
+                         : *label);
+  }
+  cmdUI->Enable(can && !Locked());
+}
+
+// ---- File commands ----
+
+void CPWDoc::OnUpdateFileSave(CCmdUI* cmdUI) { cmdUI->Enable(!Locked() && IsModified() && !IsEmbedded()); }
+
+void CPWDoc::OnUpdateFileClose(CCmdUI* cmdUI) { cmdUI->Enable(!FullyLocked()); }
+
+void CPWDoc::OnRevertCommand() { OnRevert(); }
+
+void CPWDoc::OnUpdateRevertCommand(CCmdUI* cmdUI) { cmdUI->Enable(OnUpdateRevert()); }
+
+// There is no mail system to hand a document to: the class library's own enabling answers
+// disabled when none is installed, so the command never runs.
+void CPWDoc::OnUpdateFileSendMail(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+
+void CPWDoc::OnFileSendMail() {}
+
+// ---- Container items ----
+
+void CPWDoc::OnUpdateDeleteAll(CCmdUI* cmdUI) { cmdUI->Enable(!pageItems.empty() || !gridItems.empty()); }
+
+// The page and sheet items are not the document's to delete until the container items exist.
+void CPWDoc::OnDeleteAll() {}
+
+// ---- Chart XML: reserved, the items stay enabled ----
+
+void CPWDoc::OnInsertChartXml() {}
+void CPWDoc::OnUpdateInsertChartXml(CCmdUI*) {}
+void CPWDoc::OnExportChartXml() {}
+void CPWDoc::OnUpdateExportChartXml(CCmdUI*) {}
