@@ -79,6 +79,9 @@ void PWVDispose() {
   if (gVars->prefsHandle) DisposeHandleChecked(gVars->prefsHandle);
   delete gVars;
   gVars = nullptr;
+  // The number was the run's font table's; after the exit that table is gone, and the next one
+  // may give the number to another family.
+  gDefaultFontNum = 1;
   ToolboxShutdown();
 }
 

@@ -57,7 +57,8 @@ extern int16_t gDefaultFontNum;
 
 // Creates the record once (taking a Toolbox reference first); later calls return it.
 PWVars* PWVInit();
-// Disposes the preferences handle, deletes the record and gives its Toolbox reference back.
+// Disposes the preferences handle, deletes the record, puts the default font back to 1 and gives
+// its Toolbox reference back.
 void PWVDispose();
 // The record, nil outside start-up.
 PWVars* GetPWVars();
