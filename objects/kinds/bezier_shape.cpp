@@ -40,6 +40,7 @@ namespace {
 
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
+using pwkinds::InitElement;
 using pwkinds::NothingToEmit;
 using pwkinds::OnCopy;
 using pwkinds::Op;
@@ -268,10 +269,7 @@ int16_t EmitBezierPS(GrafPtr port, ElementData* e) {
     if (a.shadowOn == 1) DrawShadowCopy(port, e, PSRoutine, 0);
     PSElement el;
     ShapeInitPSElement(&el);
-    std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-    el.bounds = r->bounds;
-    el.objectRecord = r;
-    el.port = port;
+    InitElement(&el, port, r);
     ShapePSEmitComment("Bezier");
     const int16_t code = ShapePSBeginShape(&el, 1);
     bool clipped = false;
