@@ -209,17 +209,25 @@ int16_t MoveObjectByStep(ReshapeBlock* b) {
   return 1;
 }
 
-int16_t ResizeObjectToTrack(ReshapeBlock* b) {
-  TrackData* td = nullptr;
-  ObjectRecord* r = ReshapeTarget(b, &td);
-  if (!r) return 0;
+}  // namespace
+
+void MapBoundsToTrack(ObjectRecord* r, const TrackData* td) {
   const LRect from = td->previousRect;
   LRect to = td->trackedRect;
   NormalizeLRect(&to);
   LRect bounds = r->bounds;
   MapLRect(&bounds, &from, &to);
   r->bounds = bounds;
-  r->geometry = bounds;
+}
+
+namespace {
+
+int16_t ResizeObjectToTrack(ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  ObjectRecord* r = ReshapeTarget(b, &td);
+  if (!r) return 0;
+  MapBoundsToTrack(r, td);
+  r->geometry = r->bounds;
   return 1;
 }
 

@@ -38,6 +38,10 @@ struct ReshapeBlock {
   LPoint click;
 };
 
+struct TrackData;
+// Maps the record's bounds from the track's previous rectangle onto its tracked one, normalised.
+void MapBoundsToTrack(ObjectRecord* r, const TrackData* td);
+
 // The invalidate block of message 132.
 struct InvalidateBlock {
   ObjectRecord* record;

@@ -32,6 +32,7 @@ namespace {
 
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
+using pwkinds::InitElement;
 using pwkinds::Op;
 
 constexpr int32_t kInvalidateGrowth = 24;
@@ -212,10 +213,7 @@ int16_t EmitPSBody(GrafPtr port, ElementData* e) {
   r = ElementRecord(e);
   PSElement el;
   ShapeInitPSElement(&el);
-  std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-  el.objectRecord = r;
-  el.port = port;
-  el.bounds = r->bounds;
+  InitElement(&el, port, r);
   // Only a wedge's path closes; the open sides stroke as they are.
   if (IsWedge(r)) el.flags |= kPSClosedPath;
   ShapePSEmitComment("Arc");

@@ -14,6 +14,7 @@
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/path_painting.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/shape_helpers.h"
@@ -39,6 +40,7 @@ namespace {
 
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
+using pwkinds::InitElement;
 using pwkinds::NothingToEmit;
 using pwkinds::OnCopy;
 using pwkinds::Op;
@@ -219,29 +221,10 @@ int16_t DrawBezierGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
   }
   CTabHandle table = pwdraw::GetDocColorTableForPort(port);
   const int16_t cls = BoxFillClass(r->attributes, false);
-  if (cls & (2 | 4)) {
-    if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, closed);
-      delete brush;
-    }
-  }
-  if (cls & 16) {
-    const GraphicsState inner = g->Save();
-    g->SetClip(closed, CombineModeIntersect);
-    g->TranslateTransform(-x, -y);
-    Point local[2];
-    GetObjectLocalRect(r, local);
-    const Rect box{local[0].v, local[0].h, local[1].v, local[1].h};
-    DrawPictoFill(port, r, &box);
-    g->Flush();
-    g->Restore(inner);
-  }
-  if (cls & 8) {
-    if (Brush* brush = pwdraw::NewGradientGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, closed);
-      delete brush;
-    }
-  }
+  PathPaint how;
+  how.solidClasses = 2 | 4;
+  how.flushAfterPicto = true;
+  FillShapePath(port, g, r, closed, nullptr, table, rf, x, y, cls, how);
   if (Pen* pen = pwdraw::NewLineGdipPen(table, r, pwdraw::GetPortZoom(port), 0)) {
     pen->SetLineJoin(LineJoinRound);
     g->DrawPath(pen, open);
@@ -286,10 +269,7 @@ int16_t EmitBezierPS(GrafPtr port, ElementData* e) {
     if (a.shadowOn == 1) DrawShadowCopy(port, e, PSRoutine, 0);
     PSElement el;
     ShapeInitPSElement(&el);
-    std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-    el.bounds = r->bounds;
-    el.objectRecord = r;
-    el.port = port;
+    InitElement(&el, port, r);
     ShapePSEmitComment("Bezier");
     const int16_t code = ShapePSBeginShape(&el, 1);
     bool clipped = false;

@@ -320,12 +320,7 @@ int16_t ResizeAsMember(ReshapeBlock* b) {
   auto* td = b ? static_cast<TrackData*>(b->track) : nullptr;
   ObjectRecord* r = td ? ObjectRecordAt(b->list, b->index) : nullptr;
   if (!r) return 0;
-  const LRect from = td->previousRect;
-  LRect to = td->trackedRect;
-  NormalizeLRect(&to);
-  LRect bounds = r->bounds;
-  MapLRect(&bounds, &from, &to);
-  r->bounds = bounds;
+  MapBoundsToTrack(r, td);
   return 1;
 }
 

@@ -33,6 +33,7 @@ namespace {
 
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
+using pwkinds::InitElement;
 using pwkinds::NothingToEmit;
 using pwkinds::OnCopy;
 
@@ -279,10 +280,7 @@ int16_t EmitLinePS(GrafPtr port, ElementData* e) {
     }
     PSElement el;
     ShapeInitPSElement(&el);
-    std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-    el.bounds = r->bounds;
-    el.objectRecord = r;
-    el.port = port;
+    InitElement(&el, port, r);
     if (ShapePSOperator(kPSPenPattern, &el) && ShapePSOperator(kPSLineWidth, &el)) {
       ShapePSOperator(kPSColour, &el);
       el.point1 = start;

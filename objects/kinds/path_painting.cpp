@@ -24,9 +24,8 @@ void PlaceShapeOrigin(Graphics* g, const ObjectRecord* r, RectF* rf, float* x, f
   }
 }
 
-int16_t PaintShapePath(GrafPtr port, Graphics* g, ObjectRecord* r, GraphicsPath* path, Pen* pen, CTabHandle table,
-                       const RectF& rf, float x, float y, int16_t fillClass, GraphicsState state,
-                       const PathPaint& how) {
+void FillShapePath(GrafPtr port, Graphics* g, ObjectRecord* r, GraphicsPath* path, Pen* pen, CTabHandle table,
+                   const RectF& rf, float x, float y, int16_t fillClass, const PathPaint& how) {
   if (fillClass & how.solidClasses) {
     if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &rf, 0)) {
       g->FillPath(brush, path);
@@ -51,6 +50,12 @@ int16_t PaintShapePath(GrafPtr port, Graphics* g, ObjectRecord* r, GraphicsPath*
       delete brush;
     }
   }
+}
+
+int16_t PaintShapePath(GrafPtr port, Graphics* g, ObjectRecord* r, GraphicsPath* path, Pen* pen, CTabHandle table,
+                       const RectF& rf, float x, float y, int16_t fillClass, GraphicsState state,
+                       const PathPaint& how) {
+  FillShapePath(port, g, r, path, pen, table, rf, x, y, fillClass, how);
   if (pen) g->DrawPath(pen, path);
   delete pen;
   g->Restore(state);

@@ -20,6 +20,12 @@ struct PathPaint {
   bool flushAfterPicto = false;
 };
 
+// Fills the path by the fill class: solid (stroked after it by how.strokeSolid), pictograph
+// (clipped to the path), gradient.
+void FillShapePath(GrafPtr port, pwgdiplus::Graphics* g, ObjectRecord* r, pwgdiplus::GraphicsPath* path,
+                   pwgdiplus::Pen* pen, CTabHandle table, const pwgdiplus::RectF& rf, float x, float y,
+                   int16_t fillClass, const PathPaint& how);
+
 // Fills the path by the fill class: solid, pictograph (clipped to the path), gradient; strokes it
 // with the pen; then restores the state and frees the pen and the path. Answers 1.
 int16_t PaintShapePath(GrafPtr port, pwgdiplus::Graphics* g, ObjectRecord* r, pwgdiplus::GraphicsPath* path,

@@ -44,6 +44,7 @@ namespace {
 
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
+using pwkinds::InitElement;
 using pwkinds::NothingToEmit;
 using pwkinds::Op;
 using pwkinds::OnCopy;
@@ -173,13 +174,6 @@ int16_t DrawPolygon(GrafPtr port, ObjectRecord* source) {
 }
 
 // ---- kind 9 in PostScript and PDF ----
-
-void InitElement(PSElement* el, GrafPtr port, const ObjectRecord* r) {
-  std::memcpy(el->attributes, r->attributes, sizeof el->attributes);
-  el->bounds = r->bounds;
-  el->objectRecord = r;
-  el->port = port;
-}
 
 int16_t EmitPolygonPS(GrafPtr port, ElementData* e);
 void PolygonPSRoutine(GrafPtr port, void* data) { EmitPolygonPS(port, static_cast<ElementData*>(data)); }

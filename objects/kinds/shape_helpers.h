@@ -29,6 +29,14 @@ inline bool NothingToEmit(const ObjectAttributes& a) {
 }
 
 // An operator code that takes one point.
+// The element takes the record's attributes, bounds and port for the PostScript and PDF writers.
+inline void InitElement(PSElement* el, GrafPtr port, const ObjectRecord* r) {
+  std::memcpy(el->attributes, r->attributes, sizeof el->attributes);
+  el->bounds = r->bounds;
+  el->objectRecord = r;
+  el->port = port;
+}
+
 inline void Op(int16_t op, PSElement* el, LPoint p) {
   el->point1 = p;
   ShapePSOperator(op, el);
