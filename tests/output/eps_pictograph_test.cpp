@@ -13,6 +13,7 @@
 #include "objects/kinds/pictographs.h"
 #include "objects/object_procs.h"
 #include "output/eps_document.h"
+#include "tests/output/eps_render.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -91,18 +92,8 @@ TEST_F(EpsPictograph, TiledCopiesAreClippedToTheRectangle) {
   const std::string eps = Out();
   EXPECT_NE(eps.find("% Picto"), std::string::npos);
   EXPECT_NE(eps.find("savestate gsave eoclip newpath"), std::string::npos);
-  const QString folder = pwtest::TempRoot() + "/eps-picto";
-  QDir().mkpath(folder);
-  const QString file = folder + "/page.eps", png = folder + "/page.png";
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(eps.data(), qint64(eps.size()));
-  f.close();
-  QProcess gs;
-  gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m", "-sOutputFile=" + png, file});
-  gs.waitForFinished(60000);
-  ASSERT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString();
-  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  QImage page;
+  ASSERT_NO_FATAL_FAILURE(pwtest::RenderEps(gs_, eps, "eps-picto", 72, &page));
   ASSERT_FALSE(page.isNull());
   if (qEnvironmentVariableIsSet("PW_PICTO_OUT")) page.save(qEnvironmentVariable("PW_PICTO_OUT"));
   auto colour = [&](int x, int y) {
