@@ -13,6 +13,7 @@
 #include "objects/kinds/pictographs.h"
 #include "objects/object_procs.h"
 #include "output/eps_document.h"
+#include "tests/objects/kinds/solid_rects.h"
 #include "tests/output/eps_render.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/support/test_support.h"
@@ -41,17 +42,8 @@ class EpsPictograph : public pwtest::PSJobFixture {
     Record()->docRecord = pwbytes::ToSlot(doc_);
     SetCurrentCanvasPort(port_);
     ASSERT_EQ(NewObjectList(&pictograph_), 1);
-    const std::pair<LRect, uint8_t> halves[] = {{LRect{0, 0, 18 * kPt, 18 * kPt}, kRed},
-                                                {LRect{0, 18 * kPt, 18 * kPt, 36 * kPt}, kBlue}};
-    for (const auto& [bounds, colour] : halves) {
-      const int16_t i = SetObjectKindAndProc(port_, pictograph_, kKindRect, ObjectProcId(RectObjectProc));
-      ObjectRecord* r = ObjectRecordAt(pictograph_, i);
-      r->bounds = r->geometry = bounds;
-      auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
-      a->fillPattern = 3;
-      a->fillColor = colour;
-      a->linePattern = 1;
-    }
+    pwtest::AddSolidRects(port_, pictograph_, {{LRect{0, 0, 18 * kPt, 18 * kPt}, kRed},
+                                               {LRect{0, 18 * kPt, 18 * kPt, 36 * kPt}, kBlue}});
   }
   void TearDown() override {
     if (host_ >= 0) {
