@@ -30,6 +30,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
+#include "tests/app/live_page_fixture.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
@@ -41,63 +42,20 @@
 namespace pwframetest {
 namespace {
 
-constexpr int32_t kPrefsReadPending = 284;
 using VH = std::pair<int32_t, int32_t>;
 
-class DrawingToolsLiveTest : public MainFrameTest {
+class DrawingToolsLiveTest : public LivePageTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    ASSERT_TRUE(dir_.isValid());
-    procs_.emplace();
-    SetCurrentDocRecord(nullptr);
-    ResetDrawingWndInputState();
-  }
   void TearDown() override {
     SetPolygonToolState(0);
-    ResetDrawingWndInputState();
-    pwtest::CloseDocumentFrame(doc_);
-    procs_.reset();
-    MainFrameTest::TearDown();
+    LivePageTest::TearDown();
   }
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-  }
+  // The sample with a column chart only, opened from its file.
   bool Open() {
-    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
-    {
-      pwtest::SampleDocument sample;
-      pwtest::SampleOptions options;
-      options.lineChart = false;
-      options.pieChart = false;
-      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
-    }
-    SetCurrentDocRecord(nullptr);
-    if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
-      pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
-    doc_ = dynamic_cast<CPWDoc*>(template_.OpenDocumentFile(&path, TRUE));
-    if (!doc_) return false;
-    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
-    Pump();
-    Wnd()->GetWidget()->window()->show();
-    Pump();
-    return true;
-  }
-  // A new document through the template, shown in its window.
-  bool OpenNew() {
-    doc_ = dynamic_cast<CPWDoc*>(template_.OpenDocumentFile(nullptr, TRUE));
-    if (!doc_) return false;
-    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
-    Pump();
-    Wnd()->GetWidget()->window()->show();
-    Pump();
-    return true;
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    return OpenSample(options);
   }
   // The frame's tool notices reach the document's own bridge; the page has had a click with the
   // arrow, so that the next tool's first press draws rather than only switching the tool.
@@ -108,27 +66,16 @@ class DrawingToolsLiveTest : public MainFrameTest {
     Settle();
     Click(AtPoints(700, 500));
   }
-  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
-  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
   const SelectionRecord* Selection() {
     Handle h = pwbytes::FromSlot<char*>(Record()->selectionRecord);
     return h && *h ? reinterpret_cast<const SelectionRecord*>(*h) : nullptr;
   }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Port(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
-  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
   // The page point (v, h) of a window point.
   VH L(QPoint p) {
     LPoint l{};
     PtToLPt(Port(), Point{int16_t(p.y()), int16_t(p.x())}, &l);
     return VH(l.v, l.h);
   }
-  QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
   bool AllWhite(QRect r) {
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
@@ -165,30 +112,11 @@ class DrawingToolsLiveTest : public MainFrameTest {
     pwmessages::DispatchWaiting();
     Settle();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
   // A press at from, a move half way and to to, and the release there.
   void Drag(QPoint from, QPoint to) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-    pwmessages::DispatchWaiting();
+    StartDrag(from, to);
     Settle();
   }
-
-  QTemporaryDir dir_;
-  std::optional<pwtest::ReadDocumentProcs> procs_;
-  CPWMainDocTemplate template_{34};
-  CPWDoc* doc_ = nullptr;
-  CPWView* view_ = nullptr;
 };
 
 bool Dark(QRgb c) { return qRed(c) < 0x80 && qGreen(c) < 0x80 && qBlue(c) < 0x80; }

@@ -31,6 +31,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/status_bar.h"
+#include "tests/app/live_page_fixture.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/object_dump.h"
@@ -44,64 +45,18 @@
 namespace pwframetest {
 namespace {
 
-constexpr int32_t kPrefsReadPending = 284;
 
-class LiveDrawingTest : public MainFrameTest, public ::testing::WithParamInterface<bool> {
+class LiveDrawingTest : public LivePageTest, public ::testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    ASSERT_TRUE(dir_.isValid());
-    // As the core's start-up leaves them for documents read from files.
-    procs_.emplace();
-    SetCurrentDocRecord(nullptr);
-    ResetDrawingWndInputState();
-  }
-  void TearDown() override {
-    ResetDrawingWndInputState();
-    pwtest::CloseDocumentFrame(doc_);
-    procs_.reset();
-    MainFrameTest::TearDown();
-  }
-
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-  }
   // File > New, or a file of a bar chart opened.
   bool Open(bool fromFile) {
-    CDocument* made = nullptr;
-    if (fromFile) {
-      const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
-      {
-        pwtest::SampleDocument sample;
-        pwtest::SampleOptions options;
-        options.lineChart = false;
-        options.pieChart = false;
-        options.titles = false;
-        if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
-      }
-      SetCurrentDocRecord(nullptr);
-      if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
-        pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
-      made = template_.OpenDocumentFile(&path, TRUE);
-    } else {
-      made = template_.OpenDocumentFile(nullptr, TRUE);
-    }
-    doc_ = dynamic_cast<CPWDoc*>(made);
-    if (!doc_) return false;
-    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
-    Pump();
-    Wnd()->GetWidget()->window()->show();
-    Pump();
-    return true;
+    if (!fromFile) return OpenNew();
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    options.titles = false;
+    return OpenSample(options);
   }
-  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
-  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
   std::vector<std::string> Objects() {
     std::vector<std::string> lines;
     std::istringstream in(pwtest::DumpObjectList(List()));
@@ -134,16 +89,7 @@ class LiveDrawingTest : public MainFrameTest, public ::testing::WithParamInterfa
       Pump();
     }
   }
-  void Drag(QPoint from, QPoint to) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    // The move and the release arrive while the canvas tracks the drag.
-    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-    pwmessages::DispatchWaiting();
-  }
+  void Drag(QPoint from, QPoint to) { StartDrag(from, to); }
   void Key(Qt::Key key) {
     QTest::keyClick(Wnd()->GetWidget(), key);
     pwmessages::DispatchWaiting();
@@ -154,12 +100,6 @@ class LiveDrawingTest : public MainFrameTest, public ::testing::WithParamInterfa
     const int index = bar ? bar->CommandToIndex(ID_INDICATOR_SPARE) : -1;
     return index >= 0 ? bar->GetPaneText(index) : QString();
   }
-
-  QTemporaryDir dir_;
-  std::optional<pwtest::ReadDocumentProcs> procs_;
-  CPWMainDocTemplate template_{34};
-  CPWDoc* doc_ = nullptr;
-  CPWView* view_ = nullptr;
 };
 
 TEST_P(LiveDrawingTest, TheRectangleToolDrawsArrowsNudgeDeleteRemovesAndMovesShowThePosition) {

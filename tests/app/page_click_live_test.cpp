@@ -27,6 +27,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
+#include "tests/app/live_page_fixture.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/object_dump.h"
@@ -39,61 +40,16 @@
 namespace pwframetest {
 namespace {
 
-constexpr int32_t kPrefsReadPending = 284;
 
-class PageClickLiveTest : public MainFrameTest {
+class PageClickLiveTest : public LivePageTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    ASSERT_TRUE(dir_.isValid());
-    procs_.emplace();
-    SetCurrentDocRecord(nullptr);
-    ResetDrawingWndInputState();
-  }
-  void TearDown() override {
-    ResetDrawingWndInputState();
-    pwtest::CloseDocumentFrame(doc_);
-    procs_.reset();
-    MainFrameTest::TearDown();
-  }
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-  }
+  // The sample with a column chart only, opened from its file.
   bool Open() {
-    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
-    {
-      pwtest::SampleDocument sample;
-      pwtest::SampleOptions options;
-      options.lineChart = false;
-      options.pieChart = false;
-      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
-    }
-    SetCurrentDocRecord(nullptr);
-    if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
-      pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
-    doc_ = dynamic_cast<CPWDoc*>(template_.OpenDocumentFile(&path, TRUE));
-    if (!doc_) return false;
-    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
-    Pump();
-    Wnd()->GetWidget()->window()->show();
-    Pump();
-    return true;
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    return OpenSample(options);
   }
-  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
-  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
-  // The window point of a page point (1/256 point).
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Port(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
-  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
   // The chart object of the page (the first record) and the bounds of one of its elements.
   const ObjectRecord* Chart() { return ObjectRecordAt(List(), 0); }
   bool ElementBounds(int16_t elementId, int16_t series, LRect* out) {
@@ -110,21 +66,6 @@ class PageClickLiveTest : public MainFrameTest {
     }
     return false;
   }
-  // Lets the posted messages and the paints they cause run.
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
-  QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
-
-  QTemporaryDir dir_;
-  std::optional<pwtest::ReadDocumentProcs> procs_;
-  CPWMainDocTemplate template_{34};
-  CPWDoc* doc_ = nullptr;
-  CPWView* view_ = nullptr;
 };
 
 // With the arrow tool a click on a bar selects the chart and shows its handles at once: the
@@ -172,13 +113,7 @@ TEST_F(PageClickLiveTest, ARectangleDrawnBesideTheLegendLeavesItsSwatches) {
 
   frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   const QPoint from = AtPoints(100, 320), to = AtPoints(150, 380);
-  QWidget* widget = Wnd()->GetWidget();
-  QTest::mouseMove(widget, from);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-  QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-  QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-  QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-  pwmessages::DispatchWaiting();
+  StartDrag(from, to);
   Settle();
   const ObjectRecord* drawn = ObjectRecordAt(List(), 1);
   ASSERT_NE(drawn, nullptr);

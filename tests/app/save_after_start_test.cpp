@@ -31,6 +31,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
@@ -112,29 +113,11 @@ class SaveAfterStart : public ::testing::Test {
 
   // The program started with the file on its command line, and the loop's first turns.
   CPWDoc* Start(const QString& file) {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(Path("instance"));
-    app_->SetCommandLine({file});
-    if (!app_->InitInstance()) return nullptr;
-    Pump();
-    return dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    if (!pwtest::StartProgramWithFile(app_, Path("instance"), file)) return nullptr;
+    return pwtest::FirstProgramDocument(*app_);
   }
-  void Exit() {
-    if (!app_) return;
-    if (app_->m_pMainWnd && pwmessages::IsWindow(app_->m_pMainWnd->m_hWnd)) {
-      pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-      Pump();
-    }
-    if (GetPWVars()) app_->ExitInstance();
-    app_.reset();
-  }
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void Exit() { pwtest::ExitProgram(app_); }
+  void Pump() { pwtest::PumpProgramLoop(); }
 
   pwtest::ProgramStartScope start_;
   QTemporaryDir dir_;

@@ -34,6 +34,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
 #include "text/fonts/font_map.h"
@@ -122,30 +123,12 @@ class SaveCommand : public ::testing::Test {
 
   // The program started with the file on its command line, after the loop's first turns.
   CPWDoc* Start(const QString& file) {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(Path("instance"));
-    app_->SetCommandLine({file});
-    if (!app_->InitInstance()) return nullptr;
-    Pump();
+    if (!pwtest::StartProgramWithFile(app_, Path("instance"), file)) return nullptr;
     boxes_.clear();
-    return dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    return pwtest::FirstProgramDocument(*app_);
   }
-  void Exit() {
-    if (!app_) return;
-    if (app_->m_pMainWnd && pwmessages::IsWindow(app_->m_pMainWnd->m_hWnd)) {
-      pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-      Pump();
-    }
-    if (GetPWVars()) app_->ExitInstance();
-    app_.reset();
-  }
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void Exit() { pwtest::ExitProgram(app_); }
+  void Pump() { pwtest::PumpProgramLoop(); }
   // What the menu item of the command shows, as the main frame routes its update.
   bool Enabled(UINT id) {
     RecordingCmdUI ui;

@@ -56,6 +56,7 @@
 #include "platform/messages/queue.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
 #include "app/command_locks.h"
 #include "core/core_startup.h"
 #include "core/current_records.h"
@@ -646,31 +647,12 @@ class SliceWindow : public ::testing::Test {
   }
   // main() with the arguments {program, file}: the start-up, then the loop's first turns.
   bool Start(const QString& file) {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath("instance"));
-    app_->SetCommandLine({file});
-    if (!app_->InitInstance()) return false;
-    Pump();
-    return true;
+    return pwtest::StartProgramWithFile(app_, dir_.filePath("instance"), file);
   }
   // The main frame closed as its close box closes it, then the exit.
-  void Exit() {
-    if (!app_) return;
-    if (app_->m_pMainWnd && pwmessages::IsWindow(app_->m_pMainWnd->m_hWnd)) {
-      pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-      Pump();
-    }
-    if (GetPWVars()) app_->ExitInstance();
-    app_.reset();
-  }
+  void Exit() { pwtest::ExitProgram(app_); }
   // The loop's turns: the posted messages, the frames' deferred deletions.
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void Pump() { pwtest::PumpProgramLoop(); }
 
   ProgramFonts fonts_;
   pwtest::ProgramStartScope start_;

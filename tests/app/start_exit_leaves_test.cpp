@@ -28,6 +28,7 @@
 #include "platform/mfc/doc_template.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_manager.h"
 #include "text/fonts/font_map.h"
@@ -67,31 +68,13 @@ class StartAndExit : public ::testing::Test {
       if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
       SetCurrentDocRecord(nullptr);
     }
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath("instance"));
-    app_->SetCommandLine({path});
-    ASSERT_TRUE(app_->InitInstance());
-    Pump();
-    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath("instance"), path));
+    auto* doc = pwtest::FirstProgramDocument(*app_);
     ASSERT_NE(doc, nullptr) << "the file was not opened";
     Exit();
   }
-  void Exit() {
-    if (!app_) return;
-    if (app_->m_pMainWnd && pwmessages::IsWindow(app_->m_pMainWnd->m_hWnd)) {
-      pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-      Pump();
-    }
-    if (GetPWVars()) app_->ExitInstance();
-    app_.reset();
-  }
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void Exit() { pwtest::ExitProgram(app_); }
+  void Pump() { pwtest::PumpProgramLoop(); }
 
   // The sample page exported as a PDF, as the export command does it without a started program,
   // and Poppler's text of the page.

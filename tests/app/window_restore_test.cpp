@@ -27,6 +27,7 @@
 #include "platform/mfc/doc_template.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
 #include "text/fonts/font_map.h"
@@ -96,31 +97,13 @@ class PageWindows : public ::testing::Test {
 
   // The program started with the file on its command line, and the loop's first turns.
   CPWView* Start(const QString& file) {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath("instance"));
-    app_->SetCommandLine({file});
-    if (!app_->InitInstance()) return nullptr;
-    Pump();
-    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    if (!pwtest::StartProgramWithFile(app_, dir_.filePath("instance"), file)) return nullptr;
+    auto* doc = pwtest::FirstProgramDocument(*app_);
     auto* child = doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
     return child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
   }
-  void Exit() {
-    if (!app_) return;
-    if (app_->m_pMainWnd && pwmessages::IsWindow(app_->m_pMainWnd->m_hWnd)) {
-      pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-      Pump();
-    }
-    if (GetPWVars()) app_->ExitInstance();
-    app_.reset();
-  }
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void Exit() { pwtest::ExitProgram(app_); }
+  void Pump() { pwtest::PumpProgramLoop(); }
 
   // Each page's window shows its saved units and grid, and keeps them in its record, which is
   // what a later save writes; the view shows every page at the current page's zoom, as a zoom

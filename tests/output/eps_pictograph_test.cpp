@@ -13,6 +13,8 @@
 #include "objects/kinds/pictographs.h"
 #include "objects/object_procs.h"
 #include "output/eps_document.h"
+#include "tests/objects/kinds/solid_rects.h"
+#include "tests/output/eps_render.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -40,17 +42,8 @@ class EpsPictograph : public pwtest::PSJobFixture {
     Record()->docRecord = pwbytes::ToSlot(doc_);
     SetCurrentCanvasPort(port_);
     ASSERT_EQ(NewObjectList(&pictograph_), 1);
-    const std::pair<LRect, uint8_t> halves[] = {{LRect{0, 0, 18 * kPt, 18 * kPt}, kRed},
-                                                {LRect{0, 18 * kPt, 18 * kPt, 36 * kPt}, kBlue}};
-    for (const auto& [bounds, colour] : halves) {
-      const int16_t i = SetObjectKindAndProc(port_, pictograph_, kKindRect, ObjectProcId(RectObjectProc));
-      ObjectRecord* r = ObjectRecordAt(pictograph_, i);
-      r->bounds = r->geometry = bounds;
-      auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
-      a->fillPattern = 3;
-      a->fillColor = colour;
-      a->linePattern = 1;
-    }
+    pwtest::AddSolidRects(port_, pictograph_, {{LRect{0, 0, 18 * kPt, 18 * kPt}, kRed},
+                                               {LRect{0, 18 * kPt, 18 * kPt, 36 * kPt}, kBlue}});
   }
   void TearDown() override {
     if (host_ >= 0) {
@@ -91,18 +84,8 @@ TEST_F(EpsPictograph, TiledCopiesAreClippedToTheRectangle) {
   const std::string eps = Out();
   EXPECT_NE(eps.find("% Picto"), std::string::npos);
   EXPECT_NE(eps.find("savestate gsave eoclip newpath"), std::string::npos);
-  const QString folder = pwtest::TempRoot() + "/eps-picto";
-  QDir().mkpath(folder);
-  const QString file = folder + "/page.eps", png = folder + "/page.png";
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(eps.data(), qint64(eps.size()));
-  f.close();
-  QProcess gs;
-  gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m", "-sOutputFile=" + png, file});
-  gs.waitForFinished(60000);
-  ASSERT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString();
-  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  QImage page;
+  ASSERT_NO_FATAL_FAILURE(pwtest::RenderEps(gs_, eps, "eps-picto", 72, &page));
   ASSERT_FALSE(page.isNull());
   if (qEnvironmentVariableIsSet("PW_PICTO_OUT")) page.save(qEnvironmentVariable("PW_PICTO_OUT"));
   auto colour = [&](int x, int y) {

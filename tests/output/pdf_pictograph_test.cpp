@@ -7,6 +7,7 @@
 #include "objects/kinds/pictographs.h"
 #include "objects/object_procs.h"
 #include "output/pdf_driver.h"
+#include "tests/objects/kinds/solid_rects.h"
 #include "tests/output/pdf_job_fixture.h"
 
 namespace {
@@ -26,17 +27,8 @@ class PdfPictograph : public pwtest::PdfJobFixture {
     SetScreenDpiX(96);
     ASSERT_EQ(NewObjectList(&pictograph_), 1);
     // 18 x 36 points: red on the left, blue on the right.
-    const std::pair<LRect, uint8_t> halves[] = {{LRect{0, 0, 18 * kPt, 18 * kPt}, kRed},
-                                                {LRect{0, 18 * kPt, 18 * kPt, 36 * kPt}, kBlue}};
-    for (const auto& [bounds, colour] : halves) {
-      const int16_t i = SetObjectKindAndProc(port_, pictograph_, kKindRect, ObjectProcId(RectObjectProc));
-      ObjectRecord* r = ObjectRecordAt(pictograph_, i);
-      r->bounds = r->geometry = bounds;
-      auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
-      a->fillPattern = 3;
-      a->fillColor = colour;
-      a->linePattern = 1;
-    }
+    pwtest::AddSolidRects(port_, pictograph_, {{LRect{0, 0, 18 * kPt, 18 * kPt}, kRed},
+                                               {LRect{0, 18 * kPt, 18 * kPt, 36 * kPt}, kBlue}});
   }
   void TearDown() override {
     // The page's rectangle refers to the drawing: it goes first.

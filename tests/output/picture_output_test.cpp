@@ -23,6 +23,7 @@
 #include "output/pdf_driver.h"
 #include "output/picture_output.h"
 #include "tests/output/pdf_job_fixture.h"
+#include "tests/output/eps_render.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -155,20 +156,8 @@ TEST_F(PictureEps, ThePictureIsImageSamplesOverItsRectangle) {
   EXPECT_NE(text.find("% Picture\r/tsave save def\r36 18 18 18 192 96 8 DoColorImage\r"), std::string::npos);
   EXPECT_NE(text.find("tsave restore\r"), std::string::npos);
   if (gs_.isEmpty()) GTEST_SKIP() << "ghostscript (gs) is not installed";
-  const QString folder = pwtest::TempRoot() + "/picture-eps";
-  QDir().mkpath(folder);
-  const QString eps = folder + "/page.eps", png = folder + "/page.png";
-  QFile f(eps);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text.data(), qint64(text.size()));
-  f.close();
-  QFile::remove(png);
-  QProcess gs;
-  gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
-                 "-sOutputFile=" + png, eps});
-  gs.waitForFinished(60000);
-  ASSERT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString();
-  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  QImage page;
+  ASSERT_NO_FATAL_FAILURE(pwtest::RenderEps(gs_, text, "picture-eps", 96, &page));
   ASSERT_EQ(page.size(), QSize(96, 96));
   EXPECT_TRUE(Reddish(page.pixelColor(30, 36)));
   EXPECT_TRUE(Bluish(page.pixelColor(66, 36)));
@@ -196,20 +185,8 @@ TEST_F(PictureEps, AnEpsFileIsPlacedOnItsBounds) {
   EXPECT_NE(text.find(file, begin), std::string::npos) << "the file as it stands";
   EXPECT_NE(text.find("EndEPSF\r", begin), std::string::npos);
   if (gs_.isEmpty()) GTEST_SKIP() << "ghostscript (gs) is not installed";
-  const QString folder = pwtest::TempRoot() + "/picture-epsf";
-  QDir().mkpath(folder);
-  const QString eps = folder + "/page.eps", png = folder + "/page.png";
-  QFile f(eps);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text.data(), qint64(text.size()));
-  f.close();
-  QFile::remove(png);
-  QProcess gs;
-  gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
-                 "-sOutputFile=" + png, eps});
-  gs.waitForFinished(60000);
-  ASSERT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString();
-  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  QImage page;
+  ASSERT_NO_FATAL_FAILURE(pwtest::RenderEps(gs_, text, "picture-epsf", 96, &page));
   ASSERT_EQ(page.size(), QSize(96, 96));
   EXPECT_TRUE(Reddish(page.pixelColor(26, 26)) && Reddish(page.pixelColor(69, 45)));
   EXPECT_TRUE(White(page.pixelColor(21, 36)) && White(page.pixelColor(75, 36)));

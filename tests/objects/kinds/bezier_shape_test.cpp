@@ -24,14 +24,10 @@ namespace {
 
 using pwtest::kBlue;
 using pwtest::kPx;
+using pwtest::Near;
 using pwtest::kRed;
 using pwtest::Px;
 using pwtest::PxPt;
-
-bool Near(QColor c, QColor want) {
-  return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-         std::abs(c.blue() - want.blue()) < 40;
-}
 
 bool SameRect(const LRect& a, const LRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
@@ -60,14 +56,6 @@ class BezierShapes : public pwtest::ShapeFixture {
     At(i)->flags |= flags;
     ComputeBezierBounds(port_, list_, i);
     return i;
-  }
-  void SetPoints(int16_t i, const std::vector<LPoint>& points) {
-    Handle h = pwml_NewHandle(Size(points.size() * 8));
-    for (size_t k = 0; k < points.size(); ++k) {
-      pwbytes::PutU32LE(*h + 8 * k, uint32_t(points[k].v));
-      pwbytes::PutU32LE(*h + 8 * k + 4, uint32_t(points[k].h));
-    }
-    At(i)->data = pwbytes::ToSlot(h);
   }
   std::vector<LPoint> PointsOf(int16_t i) { return PointsIn(pwbytes::FromSlot<char*>(At(i)->data)); }
   static std::vector<LPoint> PointsIn(Handle h) {

@@ -19,16 +19,12 @@ namespace {
 using pwtest::kBlue;
 using pwtest::kGreen;
 using pwtest::kPx;
+using pwtest::Near;
 using pwtest::kRed;
 using pwtest::Px;
 using pwtest::PxPt;
 
 class BoxShapes : public pwtest::ShapeFixture {};
-
-bool Near(QColor c, QColor want) {
-  return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-         std::abs(c.blue() - want.blue()) < 40;
-}
 
 // Every box kind draws its fill inside and its frame on the edge, on the GDI+ road.
 TEST_F(BoxShapes, FillInsideFrameOnTheEdge) {

@@ -20,29 +20,19 @@ namespace {
 
 using pwtest::kBlue;
 using pwtest::kPx;
+using pwtest::Near;
 using pwtest::Px;
 using pwtest::PxPt;
-
-bool Near(QColor c, QColor want) {
-  return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-         std::abs(c.blue() - want.blue()) < 40;
-}
 
 // The dome of the Bezier tests: anchors at (150, 50) and (150, 250) pixels, its top at (75, 150).
 const std::vector<LPoint> kDome = {PxPt(150, 20), PxPt(150, 50), PxPt(50, 50),
                                    PxPt(50, 250), PxPt(150, 250), PxPt(150, 300)};
 
-class ChartCurves : public pwtest::ShapeFixture {
+class ChartCurves : public pwtest::PooledShapeFixture {
  protected:
-  void SetUp() override {
-    ShapeFixture::SetUp();
-    DisposeHandleChecked(ReleasePointListPool());
-    ASSERT_NE(ResetPointListPool(), nullptr);
-  }
   void TearDown() override {
     SetObjectUndoServices(ObjectUndoServices{});
-    if (Handle pool = ReleasePointListPool()) DisposeHandleChecked(pool);
-    ShapeFixture::TearDown();
+    PooledShapeFixture::TearDown();
   }
   // A curve over a list of the pool, or with no pool at all.
   int16_t Curve(bool withPool, uint32_t flags = 0) {

@@ -17,14 +17,10 @@ namespace {
 
 using pwtest::kBlue;
 using pwtest::kPx;
+using pwtest::Near;
 using pwtest::kRed;
 using pwtest::Px;
 using pwtest::PxPt;
-
-bool Near(QColor c, QColor want) {
-  return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-         std::abs(c.blue() - want.blue()) < 40;
-}
 
 std::vector<uint8_t> ListBytes(const std::vector<LPoint>& points) {
   std::vector<uint8_t> b(8 + points.size() * 8, 0);
@@ -36,18 +32,8 @@ std::vector<uint8_t> ListBytes(const std::vector<LPoint>& points) {
   return b;
 }
 
-class ChartShapes : public pwtest::ShapeFixture {
+class ChartShapes : public pwtest::PooledShapeFixture {
  protected:
-  void SetUp() override {
-    ShapeFixture::SetUp();
-    DisposeHandleChecked(ReleasePointListPool());
-    ASSERT_NE(ResetPointListPool(), nullptr);
-  }
-  void TearDown() override {
-    Handle pool = ReleasePointListPool();
-    if (pool) DisposeHandleChecked(pool);
-    ShapeFixture::TearDown();
-  }
   int32_t List(const std::vector<LPoint>& points) {
     const int32_t at = NewPointList();
     for (LPoint p : points) EXPECT_EQ(AddPointToList(p), 0);

@@ -16,14 +16,10 @@ namespace {
 
 using pwtest::kBlue;
 using pwtest::kPx;
+using pwtest::Near;
 using pwtest::kRed;
 using pwtest::Px;
 using pwtest::PxPt;
-
-bool Near(QColor c, QColor want) {
-  return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-         std::abs(c.blue() - want.blue()) < 40;
-}
 
 std::string Pt(LPoint p) { return "(" + std::to_string(p.v) + ", " + std::to_string(p.h) + ")"; }
 

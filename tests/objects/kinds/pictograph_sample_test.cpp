@@ -9,6 +9,7 @@
 #include "platform/win32/metrics.h"
 #include "tests/fakes/model/windowless_canvas.h"
 #include "tests/objects/kinds/shape_fixture.h"
+#include "tests/objects/kinds/solid_rects.h"
 
 namespace {
 
@@ -22,15 +23,7 @@ class PictographSample : public pwtest::ShapeFixture {
     canvas_.windowHandle = window_;
     canvas_.SetPort(port_);
     ASSERT_EQ(NewObjectList(&pictograph_), 1);
-    for (const auto& [bounds, colour] : {std::pair{Px(0, 0, 20, 20), pwtest::kRed}, std::pair{Px(0, 20, 20, 40), pwtest::kBlue}}) {
-      const int16_t i = SetObjectKindAndProc(port_, pictograph_, kKindRect, ObjectProcId(RectObjectProc));
-      ObjectRecord* r = ObjectRecordAt(pictograph_, i);
-      r->bounds = r->geometry = bounds;
-      auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
-      a->fillPattern = 3;
-      a->fillColor = colour;
-      a->linePattern = 1;
-    }
+    pwtest::AddSolidRects(port_, pictograph_, {{Px(0, 0, 20, 20), pwtest::kRed}, {Px(0, 20, 20, 40), pwtest::kBlue}});
     attributes_.fillMode = 0x80 | '3';
     request_.canvas = &canvas_;
     request_.pictograph = pictograph_;

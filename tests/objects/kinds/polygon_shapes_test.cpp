@@ -21,14 +21,10 @@ namespace {
 
 using pwtest::kBlue;
 using pwtest::kPx;
+using pwtest::Near;
 using pwtest::kRed;
 using pwtest::Px;
 using pwtest::PxPt;
-
-bool Near(QColor c, QColor want) {
-  return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-         std::abs(c.blue() - want.blue()) < 40;
-}
 
 class PolygonShapes : public pwtest::ShapeFixture {
  protected:
@@ -40,14 +36,6 @@ class PolygonShapes : public pwtest::ShapeFixture {
     At(i)->flags |= flags;
     UpdateLPointHandleBounds(list_, i);
     return i;
-  }
-  void SetPoints(int16_t i, const std::vector<LPoint>& points) {
-    Handle h = pwml_NewHandle(Size(points.size() * 8));
-    for (size_t k = 0; k < points.size(); ++k) {
-      pwbytes::PutU32LE(*h + 8 * k, uint32_t(points[k].v));
-      pwbytes::PutU32LE(*h + 8 * k + 4, uint32_t(points[k].h));
-    }
-    At(i)->data = pwbytes::ToSlot(h);
   }
   std::vector<LPoint> PointsOf(int16_t i) {
     Handle h = pwbytes::FromSlot<char*>(At(i)->data);

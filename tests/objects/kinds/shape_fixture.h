@@ -3,11 +3,16 @@
 // 1 white, 2 red, 3 blue, 4 green; the GDI+ graphics of the image current; a transcript sink.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include <QColor>
 
+#include "core/utilities.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "tests/fakes/output/transcript_sink.h"
@@ -16,6 +21,12 @@
 namespace pwtest {
 
 inline constexpr uint8_t kBlack = 0, kWhite = 1, kRed = 2, kBlue = 3, kGreen = 4;
+
+// A drawn pixel near the colour asked for: the edges are blended.
+inline bool Near(QColor c, QColor want) {
+  return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
+         std::abs(c.blue() - want.blue()) < 40;
+}
 
 class ShapeFixture : public PageFixture {
  protected:
@@ -71,6 +82,15 @@ class ShapeFixture : public PageFixture {
     return CallProcIfValid(e.proc, message, port_, &e);
   }
   QColor At(int x, int y) const { return image_.pixelColor(x, y); }
+  // The shape's point data: (v, h) pairs of 32-bit values.
+  void SetPoints(int16_t i, const std::vector<LPoint>& points) {
+    Handle h = pwml_NewHandle(Size(points.size() * 8));
+    for (size_t k = 0; k < points.size(); ++k) {
+      pwbytes::PutU32LE(*h + 8 * k, uint32_t(points[k].v));
+      pwbytes::PutU32LE(*h + 8 * k + 4, uint32_t(points[k].h));
+    }
+    At(i)->data = pwbytes::ToSlot(h);
+  }
   using PageFixture::At;
 
   static constexpr uint8_t kNone = 0xFF;
@@ -79,6 +99,20 @@ class ShapeFixture : public PageFixture {
   pwgdiplus::Graphics* graphics_ = nullptr;
   bool savedSwitch_ = true;
   pwfake::TranscriptSink sink_;
+};
+
+// The same page with a point-list pool of its own, for the chart shapes that draw from one.
+class PooledShapeFixture : public ShapeFixture {
+ protected:
+  void SetUp() override {
+    ShapeFixture::SetUp();
+    DisposeHandleChecked(ReleasePointListPool());
+    ASSERT_NE(ResetPointListPool(), nullptr);
+  }
+  void TearDown() override {
+    if (Handle pool = ReleasePointListPool()) DisposeHandleChecked(pool);
+    ShapeFixture::TearDown();
+  }
 };
 
 }  // namespace pwtest

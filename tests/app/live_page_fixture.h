@@ -1,0 +1,125 @@
+#pragma once
+// A document's page window in a test frame, taking real Qt input: the sample opened from a file or
+// a new document through the chart template, the loop's turns, page points and window pixels.
+#include <optional>
+
+#include <QImage>
+#include <QPoint>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/child_frame_template.h"
+#include "core/core_vars.h"
+#include "core/port_links.h"
+#include "document/pw_doc.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/app/read_procs_fixture.h"
+#include "tests/support/sample_document.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
+
+namespace pwframetest {
+
+class LivePageTest : public MainFrameTest {
+ protected:
+  static constexpr int32_t kPrefsReadPending = 284;
+
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    // As the core's start-up leaves them for documents read from files.
+    procs_.emplace();
+    SetCurrentDocRecord(nullptr);
+    ResetDrawingWndInputState();
+  }
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    pwtest::CloseDocumentFrame(doc_);
+    procs_.reset();
+    MainFrameTest::TearDown();
+  }
+
+  void Pump() {
+    MSG msg{};
+    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
+      pwmessages::DispatchMessage(&msg);
+  }
+  // The sample made with these options, saved and opened through the template, shown.
+  bool OpenSample(const pwtest::SampleOptions& options) {
+    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+    {
+      pwtest::SampleDocument sample;
+      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
+    }
+    SetCurrentDocRecord(nullptr);
+    if (Handle prefs = GetPrefsHandle(); prefs && pwml_GetHandleSize(prefs) >= kPrefsReadPending + 4)
+      pwbytes::PutU32LE(*prefs + kPrefsReadPending, 7);
+    return Show(template_.OpenDocumentFile(&path, TRUE));
+  }
+  // A new document through the template, shown in its window.
+  bool OpenNew() { return Show(template_.OpenDocumentFile(nullptr, TRUE)); }
+
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
+  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
+  // The window point of a page point (1/256 point).
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Port(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
+  // Lets the posted messages and the paints they cause run.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
+  // A press at from; the moves half way and to to and the release there arrive while the canvas
+  // tracks the drag.
+  void StartDrag(QPoint from, QPoint to) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
+    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
+    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+  }
+
+  QTemporaryDir dir_;
+  std::optional<pwtest::ReadDocumentProcs> procs_;
+  CPWMainDocTemplate template_{34};
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+
+ private:
+  bool Show(CDocument* made) {
+    doc_ = dynamic_cast<CPWDoc*>(made);
+    if (!doc_) return false;
+    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
+    Pump();
+    Wnd()->GetWidget()->window()->show();
+    Pump();
+    return true;
+  }
+};
+
+}  // namespace pwframetest
