@@ -319,17 +319,8 @@ int16_t EmitBezierPdf(GrafPtr port, ElementData* e) {
     GraphicsPath* path = MakeBezierGdipPath(port, r, false);
     const int16_t closed = (r->flags & kObjPolygonClosed) ? 1 : 0;
     int16_t status = ShapePdfSaveState(page);
-    if (!status && path && (mode == kPdfPaintFill || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
-    if (!status && path && !(a.fillMode & 0x80) && (a.fillMode & 0x7F) >= 50) {
-      ShapePdfEmitComment(page, "Clipping Bezier");
-      status = ShapePdfSaveState(page);
-      if (!status) status = ShapePdfGraphicsPaint(page, path, kPdfPaintNone, 1);
-      if (!status) status = ShapePdfClip(page);
-      if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-    }
-    if (!status && path && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
-      status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, closed);
+    if (!status && path)
+      status = PaintPdfShapePath(page, path, mode, HasPictographFillByte(a.fillMode), "Clipping Bezier", port, r, closed);
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
     delete path;
     if (status) return status;

@@ -80,7 +80,7 @@ int16_t PaintPdfPictograph(uint32_t page, GrafPtr port, const ObjectRecord* obje
 }
 
 int16_t PaintPdfShapePath(uint32_t page, const GraphicsPath* path, int16_t mode, bool pictograph,
-                          const char* clipComment, GrafPtr port, const ObjectRecord* object) {
+                          const char* clipComment, GrafPtr port, const ObjectRecord* object, int16_t closedStroke) {
   int16_t status = 0;
   if (mode == kPdfPaintFill || mode == kPdfPaintFillStroke) status = ShapePdfGraphicsPaint(page, path, kPdfPaintFill, 1);
   if (!status && pictograph) {
@@ -92,6 +92,6 @@ int16_t PaintPdfShapePath(uint32_t page, const GraphicsPath* path, int16_t mode,
     if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
   }
   if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
-    status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, 1);
+    status = ShapePdfGraphicsPaint(page, path, kPdfPaintStroke, closedStroke);
   return status;
 }

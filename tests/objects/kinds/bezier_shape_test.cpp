@@ -318,10 +318,16 @@ TEST_F(BezierShapes, PdfOfOpenAndClosedCurves) {
       {"closed, framed", kObjPolygonClosed, kNone, kBlue, 0,
        {"PdfSetGraphicsState 1002", "PdfEmitComment Bezier", "PdfSaveState", "PdfGraphicsPaint 1002 closed",
         "PdfRestoreState"}},
-      {"a pictograph fill clips to the curve", 0, kRed, kNone, 50,
+      {"a pictograph fill is drawn inside the curve's clip", 0, kRed, kNone, 50,
        {"PdfSetGraphicsState 1001", "PdfEmitComment Bezier", "PdfSaveState", "PdfGraphicsPaint 1001 closed",
         "PdfEmitComment Clipping Bezier", "PdfSaveState", "PdfGraphicsPaint 1000 closed", "PdfClip",
-        "PdfRestoreState", "PdfRestoreState"}},
+        "InitPSElement", "PdfEmitComment Picto", "PdfSaveState", "PdfRestoreState", "PdfRestoreState",
+        "PdfRestoreState"}},
+      {"the carried high bit of the fill byte is no other fill", 0, kRed, kNone, 0xB3,
+       {"PdfSetGraphicsState 1001", "PdfEmitComment Bezier", "PdfSaveState", "PdfGraphicsPaint 1001 closed",
+        "PdfEmitComment Clipping Bezier", "PdfSaveState", "PdfGraphicsPaint 1000 closed", "PdfClip",
+        "InitPSElement", "PdfEmitComment Picto", "PdfSaveState", "PdfRestoreState", "PdfRestoreState",
+        "PdfRestoreState"}},
       {"neither fill nor line", 0, kNone, kNone, 0, {}},
   };
   for (const Case& c : cases) {
