@@ -76,7 +76,7 @@ DWORD GetGlyphIndicesW(HDC dc, const WCHAR* text, int count, WORD* glyphs, DWORD
   const QRawFont raw = QRawFont::fromFont(*font);
   if (!raw.isValid()) return kError;
   for (int i = 0; i < count; ++i) {
-    const QChar c(char16_t(text[i]));
+    const QChar c{char16_t(text[i])};
     quint32 index = 0;
     int n = 1;
     if (!c.isSurrogate() && raw.supportsCharacter(c) && raw.glyphIndexesForChars(&c, 1, &index, &n) && n == 1)

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "data/data_mgr.h"
 #include "tests/fakes/grid/quiet_data_owner.h"
 #include "data/data_bridge_ops.h"
@@ -14,6 +12,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/document_bytes.h"
 #include "translate/streams/io_mem_manager.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -25,10 +24,7 @@ PWDataMgr* gDataMgr = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
-  InstallDocumentDataServices();
-  if (pwml_Initialize(1) != 0) std::abort();
+  pwfuzz::Start(argc, argv);
   InstallDataBridgeServices();
   gOwner = new QuietOwner;
   gDataMgr = new PWDataMgr(gOwner);

@@ -110,7 +110,8 @@ BOOL CTextBar::FillFontList(bool build) {
     int data;
   };
   std::vector<Face> faces;
-  for (const auto& [number, holder] : *map) {
+  for (const auto& entry : *map) {
+    const auto& holder = entry.second;
     if (!holder || holder->name.isEmpty() || holder->name.startsWith(QLatin1Char('@'))) continue;
     const bool known = std::any_of(faces.begin(), faces.end(), [&](const Face& f) { return f.name == holder->name; });
     if (known) continue;

@@ -1,0 +1,81 @@
+// The program's one start of its upward procedures: pw7, its tests and its tools install through it.
+#include "app/program_install.h"
+
+#include "chart/chart_element_services.h"
+#include "chart/chart_objects.h"
+#include "chart/chart_regeneration.h"
+#include "chart/chart_text_object.h"
+#include "chart/document_chart_services.h"
+#include "chart/new_chart_prefs.h"
+#include "chart/types/element_overrides.h"
+#include "app/progress_window.h"
+#include "app/pw_app.h"
+#include "core/core_startup.h"
+#include "core/core_vars.h"
+#include "core/version.h"
+#include "data/data_bridge_ops.h"
+#include "data/document_data_services.h"
+#include "document/doc_windows_seam.h"
+#include "document/object_block_services.h"
+#include "grid/pw_mem.h"
+#include "grid/win_data_bridge.h"
+#include "objects/kinds/point_pool.h"
+#include "output/shape_output.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/resources/string_table.h"
+#include "text/fonts/font_manager.h"
+#include "text/styled/styled_layout.h"
+#include "text/styled/rotated_frame.h"
+#include "text/styled/text_element.h"
+#include "text/styled/styled_text.h"
+#include "toolbox/pwml.h"
+#include "translate/document/text_converter.h"
+#include "translate/records/element_list_records.h"
+#include "output/pdf_fonts.h"
+#include "output/print_record.h"
+#include "output/ps_chart_labels.h"
+#include "output/ps_glyph_outlines.h"
+#include "output/ps_pictograph.h"
+#include "output/ps_styled_text.h"
+#include "ui/colour/color_install.h"
+#include "ui/library/library_scrap_adapters.h"
+#include "ui/library/library_window.h"
+#include "views/drawing_wnd.h"
+
+// The upward procedures of the lower layers, installed before the core starts.
+void InstallProgramProcedures() {
+  InstallFontManager();
+  InstallStyledTextServices();
+  InstallTextElementProc();
+  // An edited chart text regenerates its chart when its editing ends.
+  SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
+  InstallRotatedFrameServices();
+  InstallDocumentDataServices();
+  InstallDocumentChartServices();
+  InstallNewChartPrefs();
+  InstallChartObjectProcs();
+  InstallChartElementServices();
+  InstallShapeKindServices();
+  pwoutput::InstallPictographs();
+  InstallChartTextObjects();
+  InstallTranslationTextConverter();
+  PWIO::InstallElementListRecords();
+  InstallDocAppFlags();
+  InstallDataBridgeServices();
+  InstallWinDataBridge();
+  InstallPWMemSourceMaker();
+  InstallPointPoolKindProcs();
+  InstallObjectBlockServices();
+  InstallLibraryWindowProc();
+  InstallLibraryScrapAdapters();
+  InstallColorManager();
+  InstallElementOverrides();
+  pwoutput::InstallGlyphPSWriter();
+  pwoutput::InstallStyledTextOutput();
+  pwoutput::InstallChartLabelPostScript();
+  pwoutput::InstallChartLabelPdf();
+  pwoutput::InstallPrintRecordMaker();
+  InstallProgressWindowMaker();
+  CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
+}
+
