@@ -49,6 +49,8 @@
 
 namespace {
 
+using Titles = std::vector<std::string>;
+
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -139,10 +141,11 @@ class FileMenu : public ::testing::Test {
   CChildFrame* FrameOf(CPWDoc* doc) const {
     return doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
   }
-  QStringList SubWindowTitles() const {
-    QStringList titles;
+  // The titles of the MDI area's sub windows, which the Window menu lists.
+  std::vector<std::string> SubWindowTitles() const {
+    std::vector<std::string> titles;
     if (QMdiArea* area = Area())
-      for (QMdiSubWindow* sub : area->subWindowList()) titles << sub->windowTitle();
+      for (QMdiSubWindow* sub : area->subWindowList()) titles.push_back(sub->windowTitle().toStdString());
     return titles;
   }
 
@@ -223,7 +226,7 @@ TEST_F(FileMenu, CloseTakesTheDocumentAndItsWindowsAway) {
   ASSERT_TRUE(Start(first));
   ASSERT_TRUE(OpenWithMenu(second));
   ASSERT_EQ(Documents(), 2);
-  EXPECT_EQ(SubWindowTitles(), QStringList({"first.pw7", "second.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"first.pw7", "second.pw7"}));
   CPWDoc* doc = Document(1);
   CChildFrame* frame = FrameOf(doc);
   ASSERT_NE(frame, nullptr);
@@ -237,7 +240,7 @@ TEST_F(FileMenu, CloseTakesTheDocumentAndItsWindowsAway) {
   EXPECT_EQ(Documents(), 1);
   EXPECT_EQ(Document(0)->GetPathName(), first);
   EXPECT_FALSE(pwmessages::IsWindow(frameHwnd));
-  EXPECT_EQ(SubWindowTitles(), QStringList({"first.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"first.pw7"}));
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible()) continue;
     EXPECT_FALSE(top->windowTitle().contains("second")) << top->windowTitle().toStdString();
@@ -246,7 +249,7 @@ TEST_F(FileMenu, CloseTakesTheDocumentAndItsWindowsAway) {
   // Then the last one: nothing is left to close.
   ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
   EXPECT_EQ(Documents(), 0);
-  EXPECT_EQ(SubWindowTitles(), QStringList());
+  EXPECT_EQ(SubWindowTitles(), (Titles{}));
   EXPECT_FALSE(ChooseFileItem(ID_FILE_CLOSE));
   EXPECT_TRUE(MainFrameLives());
 }
@@ -286,7 +289,7 @@ TEST_F(FileMenu, SaveAsShowsTheNewNameInTheWindows) {
   CChildFrame* frame = FrameOf(doc);
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(frame->GetDataWindow(), nullptr);
-  EXPECT_EQ(SubWindowTitles(), QStringList({"sample.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"sample.pw7"}));
   EXPECT_TRUE(frame->GetDataWindow()->GetWindowText().endsWith("sample"));
 
   answer_ = Path("renamed.pw7");
@@ -294,8 +297,8 @@ TEST_F(FileMenu, SaveAsShowsTheNewNameInTheWindows) {
   EXPECT_EQ(dialogs_, std::vector<std::string>{"CFileDialog"});
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(doc->GetPathName(), Path("renamed.pw7"));
-  EXPECT_EQ(SubWindowTitles(), QStringList({"renamed.pw7"}));
-  EXPECT_EQ(frame->GetWindowText(), "renamed.pw7");
+  EXPECT_EQ(SubWindowTitles(), (Titles{"renamed.pw7"}));
+  EXPECT_EQ(frame->GetWindowText().toStdString(), "renamed.pw7");
   const QString caption = frame->GetDataWindow()->GetWindowText();
   EXPECT_TRUE(caption.endsWith("renamed")) << caption.toStdString();
   EXPECT_FALSE(caption.contains("sample")) << caption.toStdString();
@@ -372,7 +375,7 @@ TEST_F(FileMenu, RecentFilesListWhatWasOpenedAndSavedAndOpenIt) {
   ASSERT_TRUE(ChooseFileItem(ID_FILE_MRU_FILE1));
   ASSERT_EQ(Documents(), 2);
   EXPECT_EQ(Document(1)->GetPathName(), Path("third.pw7"));
-  EXPECT_EQ(SubWindowTitles(), QStringList({"first.pw7", "third.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"first.pw7", "third.pw7"}));
 
   // The list outlives the run: the next start shows it.
   Exit();
@@ -381,6 +384,16 @@ TEST_F(FileMenu, RecentFilesListWhatWasOpenedAndSavedAndOpenIt) {
   items = RecentItems();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_TRUE(items[2].first.endsWith("first.pw7")) << items[2].first.toStdString();
+
+  // An item whose file has gone says so once and leaves the list.
+  ASSERT_TRUE(QFile::remove(second));
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_MRU_FILE1 + 1));
+  EXPECT_EQ(Documents(), 0);
+  EXPECT_EQ(boxes_.size(), 1u);
+  items = RecentItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].first.endsWith("third.pw7")) << items[0].first.toStdString();
+  EXPECT_TRUE(items[1].first.startsWith("&2 ") && items[1].first.endsWith("first.pw7")) << items[1].first.toStdString();
 }
 
 TEST_F(FileMenu, DocumentsNobodyChangedAreNotWrittenAtExit) {
@@ -395,6 +408,8 @@ TEST_F(FileMenu, DocumentsNobodyChangedAreNotWrittenAtExit) {
   // Closing one with the menu, then the program with its close box.
   ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
   Exit();
+  // Nothing asked to save them either.
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(ReadAll(first), bytes[0]);
   EXPECT_EQ(ReadAll(second), bytes[1]);
   EXPECT_TRUE(StampOf(first) == stamps[0]);
