@@ -151,6 +151,7 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   void ToggleDataWindow() override { OnToggleDataWindow(); }
   PWDocGridWindow* GetGridWindow() override;
   HWND GetSafeHwnd() override { return m_hWnd; }
+  void DestroyFrame() override { DestroyWindow(); }
 
  protected:
   const CommandMap* GetCommandMap() const override;

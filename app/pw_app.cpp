@@ -400,8 +400,8 @@ int CPWApp::ExitInstance() {
 }
 
 const CommandMap* CPWApp::GetCommandMap() const {
-  static const CommandMap map = [] {
-    CommandMap m;
+  static const CommandMap map = [base = CWinApp::GetCommandMap()] {
+    CommandMap m(base);
     m.OnCommand(ID_FILE_NEW, &CPWApp::OnFileNew)
         .OnCommand(ID_APP_ABOUT, &CPWApp::OnAppAbout)
         .OnUpdate(ID_PW_LANGUAGE_LIMITED, &CPWApp::OnUpdateLanguageLimited)

@@ -3,6 +3,9 @@
 // the document is open; the read-only try takes none.
 #include "document/doc_file_ops.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -108,6 +111,11 @@ void CPWDoc::NavigatorNotice(int code, const QString& name) {
   if (IsEmbedded() || startedEmbedded || !GetDocView() || !MainWindow() || !shell.navigatorNotice)
     return;
   shell.navigatorNotice(this, code, name);
+}
+
+void CPWDoc::SetTitle(const QString& title) {
+  CDocument::SetTitle(title);
+  if (const DocShellSeam& shell = DocShell(); shell.updateFrameTitle) shell.updateFrameTitle(this);
 }
 
 // ---- opening ----
@@ -283,6 +291,7 @@ BOOL CPWDoc::OnSaveDocument(const QString* path) {
   }
 
   if (result) {
+    if (path) savedFilePath = *path;
     NavigatorNotice(2, m_strTitle);
     PWDocFrameWindow* frame = GetChildFrame();
     if (const HWND h = frame ? frame->GetSafeHwnd() : 0; IsLive(h))
@@ -418,11 +427,18 @@ void CPWDoc::OnCloseDocument() {
   m_bAutoDelete = FALSE;
   const QString docPath = m_strPathName;
   const QString backup = DocBackupPath(docPath);
+  // The class library's close takes down the frames of the document's views first.
+  for (CView* v : std::vector<CView*>(m_viewList)) {
+    if (std::find(m_viewList.begin(), m_viewList.end(), v) == m_viewList.end()) continue;
+    auto* view = dynamic_cast<PWDocViewWindow*>(v);
+    if (PWDocFrameWindow* frame = view ? view->GetParentFrame() : nullptr) frame->DestroyFrame();
+  }
   CDocument::OnCloseDocument();
   // The file is no longer the document's: its lock goes, so that it can be rewritten.
   ReleaseRootStorage();
 
-  if (!backup.isEmpty()) {
+  // A file the person did not save in this opening is left as it is: its bytes and its times.
+  if (!backup.isEmpty() && SamePath(savedFilePath, docPath)) {
     try {
       auto source = pwstorage::CompoundFile::Open(docPath, pwstorage::CompoundFile::kRead);
       auto copy = pwstorage::CompoundFile::Open(backup, pwstorage::CompoundFile::kCreate);

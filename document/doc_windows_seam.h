@@ -69,6 +69,8 @@ class PWDocFrameWindow {
   virtual void DestroyDataWindow() = 0;
   // The frame's window, for posted notices; 0 when it has none.
   virtual HWND GetSafeHwnd() { return 0; }
+  // The frame's window goes, with its view (the document's close takes its frames).
+  virtual void DestroyFrame() {}
 };
 
 struct DocShellSeam {

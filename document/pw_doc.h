@@ -127,6 +127,8 @@ class CPWDoc : public COleServerDoc {
   BOOL OnOpenDocument(const QString* path) override;
   BOOL OpenDocumentStorage(const QString* path);
   BOOL OnSaveDocument(const QString* path) override;
+  // The frames show the new title, as the class library's frame counts update does.
+  void SetTitle(const QString& title) override;
   BOOL DoSave(QString* path, BOOL replace = TRUE) override;
   BOOL DoFileSave() override;
   // Writes the document into a container's storage; a failure throws.
@@ -175,6 +177,8 @@ class CPWDoc : public COleServerDoc {
   int finishDeferred = 0;
   int readOnly = 0;
   QString currentFilePath;
+  // The file the person last saved the document to; the close rewrites no other.
+  QString savedFilePath;
   QStringList libraryPaths;
   int mailing = 0;
   int saveAsVersion6 = 0;

@@ -102,10 +102,11 @@ void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) 
 // ---- opening, saving and closing ----
 
 
-void CDocument::SetPathName(const QString& path, BOOL) {
+void CDocument::SetPathName(const QString& path, BOOL addToMRU) {
   const QFileInfo info(path);
   m_strPathName = info.isRelative() ? info.absoluteFilePath() : path;
   SetTitle(QFileInfo(m_strPathName).fileName());
+  if (CWinApp* app = AfxGetApp(); app && addToMRU) app->AddToRecentFileList(m_strPathName);
 }
 
 BOOL CDocument::OnOpenDocument(const QString* path) {

@@ -45,7 +45,8 @@ class CDocument : public CCmdTarget {
   virtual void SetTitle(const QString& title) { m_strTitle = title; }
   const QString& GetTitle() const { return m_strTitle; }
   const QString& GetPathName() const { return m_strPathName; }
-  // The path becomes the document's, and its file name the title.
+  // The path becomes the document's, and its file name the title; with addToMRU it goes first
+  // in the application's recent-file list.
   virtual void SetPathName(const QString& path, BOOL addToMRU = TRUE);
 
   // Opening, saving and closing in the class library's manner; a null path asks for none.

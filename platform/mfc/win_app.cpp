@@ -8,12 +8,16 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/wnd.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
 CWinApp* gApp = nullptr;
+// The class library's command id of Exit.
+constexpr UINT kAppExit = 57665;
 }  // namespace
 
 CWinApp* AfxGetApp() { return gApp; }
@@ -65,6 +69,20 @@ void CWinApp::AddToRecentFileList(const QString& path) {
 CDocument* CWinApp::OpenDocumentFile(const QString& path) {
   CDocManager* manager = CDocManager::Current();
   return manager ? manager->OpenDocumentFile(path) : nullptr;
+}
+
+const CommandMap* CWinApp::GetCommandMap() const {
+  static const CommandMap map = [] {
+    CommandMap m;
+    m.OnCommand(kAppExit, &CWinApp::OnAppExit);
+    return m;
+  }();
+  return &map;
+}
+
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd && pwmessages::IsWindow(m_pMainWnd->m_hWnd))
+    pwmessages::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
 }
 
 void CWinApp::OnFileNew() {

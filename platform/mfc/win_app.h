@@ -53,6 +53,10 @@ class CWinApp : public CCmdTarget {
   void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
   // Opens the entry of a recent-file command (the first command is entry 0); an entry that does not open is removed.
   virtual BOOL OnOpenRecentFile(UINT id);
+  // Closes the main window as its close box does; posted, so that the menu that sent the command
+  // is done with before the window and its menus go.
+  void OnAppExit();
+  const CommandMap* GetCommandMap() const override;
   // The id of the first recent-file command, whose update handler lists the entries.
   UINT m_firstRecentFileCommand = 0;
 

@@ -135,10 +135,14 @@ TEST_F(DocFileOps, BackupsAndTheRewriteAtClose) {
     bool failRewrite;
     bool rewritten;
     bool backupKept;
-  } cases[] = {{"x.pw7", true, false, true, true},
-               {"y.pw7", false, false, true, false},
-               {"z.pw7", true, true, false, true},
-               {"w.dat", true, false, false, false}};
+    bool openedOnly;  // opened from its file and never saved
+  } cases[] = {{"x.pw7", true, false, true, true, false},
+               {"y.pw7", false, false, true, false, false},
+               {"z.pw7", true, true, false, true, false},
+               {"w.dat", true, false, false, false, true},
+               // A document nobody saved is not written at close, nor copied to a backup.
+               {"v.pw7", true, false, false, false, true},
+               {"u.pw7", false, false, false, false, true}};
   auto inode = [](const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
@@ -151,8 +155,8 @@ TEST_F(DocFileOps, BackupsAndTheRewriteAtClose) {
     // A stale backup of an earlier run goes at close when backups are off.
     if (!c.backups) WriteAll(backup, "stale");
     CPWDoc* doc = nullptr;
-    if (backup.isEmpty()) {
-      // Only an opened file keeps a name of another extension.
+    if (c.openedOnly) {
+      // Opened as it is (only an opened file keeps a name of another extension).
       MakeFile(path);
       doc = Open(path);
       ASSERT_NE(doc, nullptr);

@@ -1,10 +1,13 @@
 #include "platform/mfc/document.h"
 #include "platform/mfc/ole_document.h"
+#include "platform/mfc/win_app.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include <QDir>
 
 namespace {
 
@@ -51,6 +54,28 @@ TEST(MfcDocument, ADocumentGoneLeavesItsViewsWithout) {
     EXPECT_FALSE(doc.IsModified());
   }
   EXPECT_EQ(view.GetDocument(), nullptr);
+}
+
+TEST(MfcDocument, ItsPathGoesFirstInTheRecentFilesUnlessItSaysNot) {
+  CDocument doc;
+  doc.SetPathName("/data/a.pw7");  // no application: only the document takes it
+  EXPECT_EQ(doc.GetTitle(), "a.pw7");
+  CWinApp app;
+  app.m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%1", 4);
+  const CRecentFileList& list = *app.m_pRecentFileList;
+  doc.SetPathName("/data/a.pw7");
+  doc.SetPathName("/data/b.pw7", FALSE);
+  EXPECT_EQ(doc.GetPathName(), "/data/b.pw7");
+  EXPECT_EQ(doc.GetTitle(), "b.pw7");
+  EXPECT_EQ(list[0], "/data/a.pw7");
+  EXPECT_EQ(list[1], QString());
+  // A relative path goes in as the document keeps it, whole.
+  doc.SetPathName("c.pw7");
+  EXPECT_EQ(list[0], QDir::current().absoluteFilePath("c.pw7"));
+  EXPECT_EQ(list[1], "/data/a.pw7");
+  doc.SetPathName("/data/a.pw7");
+  EXPECT_EQ(list[0], "/data/a.pw7");
+  EXPECT_EQ(list[2], QString());
 }
 
 TEST(MfcDocument, OleBases) {
