@@ -243,11 +243,11 @@ TEST_F(OpenAtStart, AChartsStoredTextsShowInItsWindow) {
   ASSERT_NE(chart, nullptr);
   std::vector<std::string> texts;
   for (int16_t i : RecordsOf(chart)) {
-    const ObjectRecord* r = ObjectRecordAt(chart, i);
-    if (r->kind != kChartTextKind) continue;
+    if (ObjectRecordAt(chart, i)->kind != kChartTextKind) continue;
+    const LRect bounds = ObjectRecordAt(chart, i)->bounds;
     const std::string line = pwtest::DumpObjectLine(chart, i, 0);
     texts.push_back(line.substr(line.find("text=")));
-    const QRect box = Pixels(wnd, r->bounds).intersected(image.rect());
+    const QRect box = Pixels(wnd, bounds).intersected(image.rect());
     int ink = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
       for (int x = box.left(); x <= box.right(); ++x) ink += image.pixelColor(x, y).lightness() < 128;
