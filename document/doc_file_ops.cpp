@@ -169,9 +169,8 @@ BOOL CPWDoc::OnOpenDocument(const QString* path) {
   delete docBridge;
   docBridge = nullptr;
   NavigatorNotice(3, name);
-  // A file read and found to hold no document was told once already: the load's report is its
-  // only message, and the document does not open empty over it.
-  if (!contentsNotADocument) {
+  // A load that failed has told why already: its report is the open's only message.
+  if (!loadFailureReported) {
     QString text = StringOr(2495, u"%s は、有効なPlotwell文書ではありません。");
     text.replace(QStringLiteral("%s"), name);
     AfxMessageBox(text, MB_ICONERROR);
@@ -180,8 +179,13 @@ BOOL CPWDoc::OnOpenDocument(const QString* path) {
 }
 
 BOOL CPWDoc::OpenDocumentStorage(const QString* path) {
-  contentsNotADocument = 0;
-  if (!m_bCompoundFile && !m_lpRootStg) return CDocument::OnOpenDocument(path);
+  loadFailureReported = 0;
+  if (!m_bCompoundFile && !m_lpRootStg) {
+    // The class library reports a failure of its own open.
+    const BOOL opened = CDocument::OnOpenDocument(path);
+    if (!opened && path) loadFailureReported = 1;
+    return opened;
+  }
   if (path) {
     if (!savedRootStorage) DeleteContents();
     ReleaseRootStorage();
@@ -218,6 +222,7 @@ BOOL CPWDoc::OpenDocumentStorage(const QString* path) {
       ReportSaveLoadException(*path, &e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     } catch (...) {
     }
+    loadFailureReported = 1;
     return FALSE;
   }
 }

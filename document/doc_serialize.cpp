@@ -105,15 +105,14 @@ void RunBlock(Handle block, bool storing, CPWDoc* doc, Body body, bool oleItems)
   if (oleItems) {
     doc->SetTitle(QStringLiteral("tempFile"));
     ar.m_strFileName = QStringLiteral("tempFileArchive");
-    ar.m_pDocument = doc;
-    try {
-      body(ar);
-    } catch (const CException&) {
-      // The items read before the failure stay.
-    }
-  } else {
-    ar.m_pDocument = doc;
+  }
+  ar.m_pDocument = doc;
+  // Both blocks hold what stands beside the document's pages, so a block that cannot be read
+  // does not cost the document: the items read before the failure stay, and the data window
+  // keeps the placement it had.
+  try {
     body(ar);
+  } catch (const CException&) {
   }
   ar.Abort();
 }
@@ -256,10 +255,7 @@ void CPWDoc::Serialize(CArchive& ar) {
 
   if (!record || !*record) AfxThrowFileException(CFileException::genericException);
   fileKind = PWIO::IdentifyDocumentFile(file);
-  if (fileKind == 0) {
-    contentsNotADocument = 1;
-    AfxThrowFileException(CFileException::invalidFile, -1);
-  }
+  if (fileKind == 0) AfxThrowFileException(CFileException::invalidFile, -1);
   const int16_t fontVersion = FontVersionOf(file, fileKind);
   const CWaitCursor wait;
   Handle copy = nullptr;
@@ -274,7 +270,6 @@ void CPWDoc::Serialize(CArchive& ar) {
     if (result != 0) {
       savedPageWindows.clear();
       PWIO::IOMemManager().DisposeAll();
-      contentsNotADocument = 1;
       AfxThrowFileException(CFileException::invalidFile, result);
     }
   }

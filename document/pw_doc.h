@@ -183,9 +183,9 @@ class CPWDoc : public COleServerDoc {
   int mailing = 0;
   int saveAsVersion6 = 0;
   int fileKind = 0;
-  // The last load read the file and found no document in it, or could not translate it; its
-  // report was the only message that load shows.
-  int contentsNotADocument = 0;
+  // The last open's load failed and reported why: that report is the only message the open
+  // shows.
+  int loadFailureReported = 0;
   QString savedTitle;
   // The version (60 or 70) the font names of the last load were matched for; 0 before a load.
   int16_t loadedFontVersion = 0;

@@ -31,6 +31,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/program_sample_file.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
@@ -50,16 +51,14 @@ class ReadDocumentTest : public MainFrameTest {
     ASSERT_TRUE(dir_.isValid());
     path_ = dir_.filePath(QStringLiteral("sample.pw7"));
     {
-      pwtest::SampleDocument sample;
       pwtest::SampleOptions options;
       options.lineChart = false;
       options.pieChart = false;
       options.rectanglePage = true;
       options.titles = false;
-      ASSERT_TRUE(pwtest::MakeSampleDocument(sample, options));
-      ASSERT_EQ(sample.pageCount(), 2);
-      pageIds_ = {sample.pageId(0), sample.pageId(1)};
-      ASSERT_TRUE(pwtest::SaveSampleDocument(sample, path_));
+      // Made as the program makes it, so that the copy kept below shows its texts too.
+      ASSERT_TRUE(pwtest::MakeProgramSampleFile(path_, options, &pageIds_));
+      ASSERT_EQ(pageIds_.size(), 2u);
     }
     // A copy to look at in the program, when asked for.
     if (const QString keep = qEnvironmentVariable("PW_READ_DOCUMENT_OUT"); !keep.isEmpty()) {

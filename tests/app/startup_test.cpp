@@ -465,9 +465,8 @@ TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStartWithItsMe
   }
 }
 
-// A file read and found to hold no document, or a document that does not translate, gets the
-// load's own report and nothing more; a storage that has no document stream in it at all is the
-// storage road, which adds the document's own message.
+// A file read and found to hold no document, a document that does not translate, and a storage
+// with no document stream in it all get the load's own report and nothing more.
 TEST_F(StartupTest, AFileThatIsNoDocumentIsToldOnceAndOpensNothing) {
   const QString folder = pwtest::TempRoot() + QStringLiteral("/nodocument");
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -511,31 +510,24 @@ TEST_F(StartupTest, AFileThatIsNoDocumentIsToldOnceAndOpensNothing) {
     file->Root().CreateStream(QStringLiteral("Other")) = QByteArray("something else");
     file->Commit();
   }
-  struct Case {
-    QString path;
-    bool documentMessage;
-  } cases[] = {{text, false}, {other, false}, {cut, false}, {empty, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path.toStdString());
+  for (const QString& path : {text, other, cut, empty}) {
+    SCOPED_TRACE(path.toStdString());
     const QByteArray before = [&] {
-      QFile f(c.path);
+      QFile f(path);
       return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     TestApp app;
     app.SetInstanceName(name_ + "-nodoc");
-    app.SetCommandLine({c.path});
+    app.SetCommandLine({path});
     boxes_.clear();
     EXPECT_FALSE(app.InitInstance());
-    ASSERT_EQ(boxes_.size(), c.documentMessage ? 2u : 1u);
-    EXPECT_EQ(boxes_[0].text, AfxFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC).replace("%1", c.path));
-    if (c.documentMessage) {
-      EXPECT_EQ(boxes_[1].text, Text(2495).replace("%s", c.path));
-    }
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, AfxFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC).replace("%1", path));
     EXPECT_EQ(app.CountDocuments(), 0);
     app.ExitInstance();
     EXPECT_EQ(GetPWVars(), nullptr);
     // Nothing was written over the file that was tried.
-    QFile f(c.path);
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
   }

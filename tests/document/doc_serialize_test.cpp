@@ -194,10 +194,13 @@ TEST_F(DocSerialize, StoredWindowEntriesSetTheDataWindowsVisibility) {
   CPWDoc::SetOpeningTemplateQuery(nullptr);
   EXPECT_FALSE(d.frame.shown) << "a template does not toggle the data window";
 
-  // A cut entry throws the archive's end of file.
+  // A cut entry is dropped with the rest of the block: the load goes on, and the data window
+  // stays as it was although the entry would show it.
   pwml_SetHandleSize(shown, pwml_GetHandleSize(shown) - 3);
-  EXPECT_EQ(CauseOf([&] { d.doc.SerializeWindowStateBlock(shown, 0); }),
-            100 + CArchiveException::endOfFile);
+  const int toggles = d.frame.toggles;
+  EXPECT_NO_THROW(d.doc.SerializeWindowStateBlock(shown, 0));
+  EXPECT_EQ(d.frame.toggles, toggles);
+  EXPECT_FALSE(d.frame.shown);
   pwml_DisposeHandle(hidden);
   pwml_DisposeHandle(shown);
   SetCurrentDocRecord(nullptr);

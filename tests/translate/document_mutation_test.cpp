@@ -254,8 +254,14 @@ TEST_F(DocumentMutation, EveryDamagedFileEndsInAStatusAndAFailedLoadLeavesTheBoo
 
 namespace {
 
-// The seed corpus of the fuzz target: the files above, stored under the fixtures. With
-// PW_WRITE_FUZZ_SEEDS=1 the test writes them afresh; either way each must load.
+// The seed corpus of the fuzz target: the files above, stored under the fixtures. They are flat
+// files of the translation library, not the compound files the program saves, made from the
+// byte samples of these tests: v700.pwd and v600.pwd a document of one page of two lines, one
+// chart, two sheets and every part the record names, whose OLE-item and window-state blocks hold
+// a few bytes that are no archive; pc5.pwd the same record without pages as a PC version-5 file;
+// mac5.pwd a Macintosh version-5 file of a record and two sheets, without pages. The program
+// opens each read-only (the name is not .pw6 or .pw7). With PW_WRITE_FUZZ_SEEDS=1 the test
+// writes them afresh; either way each must load.
 TEST_F(DocumentMutation, TheFuzzSeedsLoad) {
   const std::string dir = std::string(PW_TEST_FIXTURES_DIR) + "/document-seeds/";
   struct Seed {
