@@ -894,8 +894,6 @@ void CMainFrame::ShowFromProfile(int showCmd) {
   if (!window) return;
   const auto placement = ParseMainWindowPlacement(
       pwprofile::GetProfileString(kSettingsSection, kPlacementEntry, QString()));
-  // Made now, so that a window system that knows the border at once gives it before the show.
-  window->winId();
   QRect outer;
   if (placement && PlacementMeetsPrimaryScreen(placement->normal)) {
     const RECT& r = placement->normal;

@@ -576,7 +576,9 @@ TEST_F(StartupTest, TheWindowOpensWhereItWasClosed) {
   pwprofile::WriteProfileString("Settings", "PWMainWnd", "1,0,-1,-1,-1,-1,120,820,40,640");
   ASSERT_TRUE(app_->InitInstance());
   QMainWindow* window = app_->GetMainFrame()->Window();
-  // The placement is the outer rectangle, border and title bar included.
+  // The placement is the outer rectangle, border and title bar included; the border is known
+  // once the shown window has been framed.
+  QCoreApplication::processEvents();
   const QMargins border = window->windowHandle()->frameMargins();
   ASSERT_FALSE(border.isNull()) << "the test's window system draws no border";
   EXPECT_EQ(window->frameGeometry(), QRect(120, 40, 700, 600));
