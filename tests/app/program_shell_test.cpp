@@ -211,6 +211,11 @@ TEST_F(ProgramKeys, KeysDoWhatTheirItemsDo) {
   Press(QKeySequence(Qt::CTRL | Qt::Key_N));
   EXPECT_EQ(Documents(), 2);
 
+  // With a document the wizard's item is there, and so is its key.
+  QSignalSpy wizard(pwmfc::CommandAction(ID_PW_CHART_WIZARD), &QAction::triggered);
+  Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+  EXPECT_EQ(wizard.count(), 1);
+
   modals_.clear();
   Press(QKeySequence(Qt::CTRL | Qt::Key_O));
   EXPECT_EQ(modals_, std::vector<QString>{QStringLiteral("CFileDialog")});
