@@ -175,16 +175,17 @@ void ApplyOuterRect(QWidget* window, const QRect& outer) {
 class OuterRectKeeper : public QObject {
  public:
   OuterRectKeeper(QWidget* window, const QRect& outer) : QObject(window), window_(window), outer_(outer) {
+    setObjectName(QStringLiteral("pwOuterRectKeeper"));
     window->installEventFilter(this);
   }
+  const QRect& Outer() const { return outer_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != window_) return false;
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize &&
-        type != QEvent::WindowStateChange)
-      return false;
+    // Not the state change itself: the border it reports then may still be the maximised one.
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
     if (!window_->isVisible() || (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
                                                             Qt::WindowFullScreen)))
       return false;
@@ -203,12 +204,16 @@ class OuterRectKeeper : public QObject {
   QRect outer_;
 };
 
+// The keeper of a window whose asked rectangle is not yet kept (never shown normal since).
+OuterRectKeeper* PendingOuterRect(const QWidget* window) {
+  return static_cast<OuterRectKeeper*>(
+      window->findChild<QObject*>(QStringLiteral("pwOuterRectKeeper"), Qt::FindDirectChildrenOnly));
+}
+
 void PlaceOuterRect(QWidget* window, const QRect& outer) {
-  const QString keeperName = QStringLiteral("pwOuterRectKeeper");
-  for (QObject* old : window->findChildren<QObject*>(keeperName, Qt::FindDirectChildrenOnly)) delete old;
+  delete PendingOuterRect(window);
   ApplyOuterRect(window, outer);
   auto* keeper = new OuterRectKeeper(window, outer);
-  keeper->setObjectName(keeperName);
   // Without a window manager the border never comes; a maximised window waits for its restore.
   QTimer::singleShot(5000, keeper, [keeper, window] {
     if (!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) keeper->deleteLater();
@@ -918,10 +923,13 @@ void CMainFrame::SavePlacement() {
   p.showCmd = window->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   p.minPosition = POINT{-1, -1};
   p.maxPosition = POINT{-1, -1};
-  // The placement is the window's outer rectangle, its border and title bar included.
-  const QRect g = window->isMaximized() || window->isMinimized()
-                      ? window->normalGeometry().marginsAdded(FrameMarginsOf(window))
-                      : window->frameGeometry();
+  // The placement is the window's outer rectangle, its border and title bar included; a window
+  // that has not been shown normal since it was placed keeps the rectangle it was given.
+  QRect g = window->frameGeometry();
+  if (window->isMaximized() || window->isMinimized()) {
+    const OuterRectKeeper* pending = PendingOuterRect(window);
+    g = pending ? pending->Outer() : window->normalGeometry().marginsAdded(FrameMarginsOf(window));
+  }
   p.normal = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
   pwprofile::WriteProfileString(kSettingsSection, kPlacementEntry, FormatMainWindowPlacement(p));
 }

@@ -39,6 +39,7 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/menu_shortcuts.h"
+#include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
 #include "tests/app/program_start_scope.h"
@@ -342,6 +343,22 @@ TEST_F(ProgramPlacement, AFirstStartCentresTheWholeWindowOnTheScreen) {
   ASSERT_TRUE(Start());
   QCoreApplication::processEvents();
   EXPECT_EQ(Window()->frameGeometry(), moved);
+}
+
+}  // namespace
+
+namespace {
+
+// A window stored maximised opens maximised and, closed again without being restored, keeps the
+// rectangle it was stored with rather than one grown by its border.
+TEST_F(ProgramPlacement, AMaximisedWindowKeepsItsStoredRectangle) {
+  const QString stored = QStringLiteral("3,0,-1,-1,-1,-1,100,700,50,500");
+  pwprofile::WriteProfileString("Settings", "PWMainWnd", stored);
+  ASSERT_TRUE(Start());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Window()->isMaximized());
+  pwtest::ExitProgram(app_);
+  EXPECT_EQ(pwprofile::GetProfileString("Settings", "PWMainWnd", QString()).toStdString(), stored.toStdString());
 }
 
 }  // namespace
