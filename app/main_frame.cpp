@@ -140,7 +140,6 @@ void SendToDescendants(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (pwmessages::IsWindow(h)) pwmessages::SendMessage(h, message, wParam, lParam);
 }
 
-
 // The border and title bar the window system draws round a top-level window; none while it
 // is not shown, or without a window manager.
 QMargins FrameMarginsOf(const QWidget* window) {
