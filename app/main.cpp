@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "app/program_install.h"
+#include "app/program_look.h"
 #include "app/pw_app.h"
 #include "core/core_vars.h"
 #include "platform/mfc/exceptions.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   PWApplication qtApp(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // PostScript and stored numbers need a decimal point
+  InstallProgramLook();
   InstallProgramProcedures();
 
   CPWApp app;

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
+#include <QMargins>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/child_frame.h"
 #include "app/command_locks.h"
@@ -40,6 +43,7 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/menu.h"
+#include "platform/mfc/menu_shortcuts.h"
 #include "platform/mfc/sizing_control_bar.h"
 #include "platform/mfc/status_bar.h"
 #include "platform/mfc/tool_bar.h"
@@ -134,6 +138,85 @@ void SendToDescendants(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (const HWND h = pwmessages::WindowOfWidget(child); h && h != hwnd) windows.push_back(h);
   for (HWND h : windows)
     if (pwmessages::IsWindow(h)) pwmessages::SendMessage(h, message, wParam, lParam);
+}
+
+// The border and title bar the window system draws round a top-level window; none while it
+// is not shown, or without a window manager.
+QMargins FrameMarginsOf(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+QSize FrameSize(const QWidget* window) {
+  const QMargins m = FrameMarginsOf(window);
+  return QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+// An outer rectangle of that size centred on the primary screen's free area, cut to fit it.
+QRect CentredOnScreen(QSize outer) {
+  QRect area(0, 0, pwscreen::GetSystemMetrics(SM_CXSCREEN), pwscreen::GetSystemMetrics(SM_CYSCREEN));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  outer = outer.boundedTo(area.size());
+  return QRect(area.x() + (area.width() - outer.width()) / 2,
+               area.y() + (area.height() - outer.height()) / 2, outer.width(), outer.height());
+}
+
+// Sets a top-level window's outer rectangle: its position is its frame's, and its client is
+// the rectangle less the border it has now.
+void ApplyOuterRect(QWidget* window, const QRect& outer) {
+  const QMargins m = FrameMarginsOf(window);
+  window->move(outer.topLeft());
+  window->resize(outer.width() - m.left() - m.right(), outer.height() - m.top() - m.bottom());
+}
+
+// The border is known only once the window manager has framed the shown window: the client is
+// sized again then. A window shown maximised gets its normal rectangle when first restored.
+class OuterRectKeeper : public QObject {
+ public:
+  OuterRectKeeper(QWidget* window, const QRect& outer) : QObject(window), window_(window), outer_(outer) {
+    setObjectName(QStringLiteral("pwOuterRectKeeper"));
+    window->installEventFilter(this);
+  }
+  const QRect& Outer() const { return outer_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    const QEvent::Type type = event->type();
+    // Not the state change itself: the border it reports then may still be the maximised one.
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
+    if (!window_->isVisible() || (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
+                                                            Qt::WindowFullScreen)))
+      return false;
+    if (FrameMarginsOf(window_).isNull()) return false;
+    // After the event that told of the border has been delivered.
+    QTimer::singleShot(0, window_, [window = window_, outer = outer_] {
+      if (window->frameGeometry() != outer) ApplyOuterRect(window, outer);
+    });
+    window_->removeEventFilter(this);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  QRect outer_;
+};
+
+// The keeper of a window whose asked rectangle is not yet kept (never shown normal since).
+OuterRectKeeper* PendingOuterRect(const QWidget* window) {
+  return static_cast<OuterRectKeeper*>(
+      window->findChild<QObject*>(QStringLiteral("pwOuterRectKeeper"), Qt::FindDirectChildrenOnly));
+}
+
+void PlaceOuterRect(QWidget* window, const QRect& outer) {
+  delete PendingOuterRect(window);
+  ApplyOuterRect(window, outer);
+  auto* keeper = new OuterRectKeeper(window, outer);
+  // Without a window manager the border never comes; a maximised window waits for its restore.
+  QTimer::singleShot(5000, keeper, [keeper, window] {
+    if (!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) keeper->deleteLater();
+  });
 }
 
 }  // namespace
@@ -598,6 +681,11 @@ BOOL CMainFrame::SetMenuBarMenu(HMENU menu, HMENU* replaced) {
                          [this] { SetMessageText(GetMessageString(0)); });
       }
     bar->update();
+    // The keys the menu's texts show, and the help key the idle prompt names.
+    QList<QMenu*> menus;
+    for (QAction* top : bar->actions())
+      if (QMenu* popup = top->menu()) menus.append(popup);
+    pwmfc::BindMenuShortcuts(GetMainWindow(), menus, this, {{QKeySequence(Qt::Key_F1), ID_HELP}});
   }
   // 6.
   DockMenuBar();
@@ -810,11 +898,15 @@ void CMainFrame::ShowFromProfile(int showCmd) {
   if (!window) return;
   const auto placement = ParseMainWindowPlacement(
       pwprofile::GetProfileString(kSettingsSection, kPlacementEntry, QString()));
+  QRect outer;
   if (placement && PlacementMeetsPrimaryScreen(placement->normal)) {
     const RECT& r = placement->normal;
-    window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    outer = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     showCmd = placement->showCmd;
+  } else {
+    outer = CentredOnScreen(QSize(kDefaultWidth, kDefaultHeight) + FrameSize(window));
   }
+  PlaceOuterRect(window, outer);
   switch (showCmd) {
     case SW_HIDE: window->hide(); break;
     case SW_SHOWMINIMIZED: window->showMinimized(); break;
@@ -830,8 +922,13 @@ void CMainFrame::SavePlacement() {
   p.showCmd = window->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   p.minPosition = POINT{-1, -1};
   p.maxPosition = POINT{-1, -1};
-  const QRect g = window->isMaximized() || window->isMinimized() ? window->normalGeometry()
-                                                                  : window->geometry();
+  // The placement is the window's outer rectangle, its border and title bar included; a window
+  // that has not been shown normal since it was placed keeps the rectangle it was given.
+  QRect g = window->frameGeometry();
+  if (window->isMaximized() || window->isMinimized()) {
+    const OuterRectKeeper* pending = PendingOuterRect(window);
+    g = pending ? pending->Outer() : window->normalGeometry().marginsAdded(FrameMarginsOf(window));
+  }
   p.normal = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
   pwprofile::WriteProfileString(kSettingsSection, kPlacementEntry, FormatMainWindowPlacement(p));
 }

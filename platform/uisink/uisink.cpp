@@ -73,7 +73,7 @@ int ShowMessageBox(const MessageBoxRequest& r) {
   QMessageBox box(parent);
   box.setIcon(IconOf(r.type));
   box.setText(r.text);
-  box.setWindowTitle(r.caption.isNull() ? QCoreApplication::applicationName() : r.caption);
+  box.setWindowTitle(r.caption.isNull() ? QGuiApplication::applicationDisplayName() : r.caption);
   const std::vector<int> ids = MessageBoxButtons(r.type);
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   const int def = DefaultMessageBoxAnswer(r.type);

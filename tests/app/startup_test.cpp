@@ -21,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMdiArea>
+#include <QWindow>
 
 #include "chart/series_fill.h"
 #include "app/child_frame.h"
@@ -566,13 +568,24 @@ TEST_F(StartupTest, TheWindowOpensWhereItWasClosed) {
   pwprofile::WriteProfileString("Settings", "PWMainWnd", "1,0,-1,-1,-1,-1,120,820,40,640");
   ASSERT_TRUE(app_->InitInstance());
   QMainWindow* window = app_->GetMainFrame()->Window();
-  EXPECT_EQ(window->geometry(), QRect(120, 40, 700, 600));
+  // The placement is the outer rectangle, border and title bar included; the border is known
+  // once the shown window has been framed.
+  QCoreApplication::processEvents();
+  const QMargins border = window->windowHandle()->frameMargins();
+  ASSERT_FALSE(border.isNull()) << "the test's window system draws no border";
+  EXPECT_EQ(window->frameGeometry(), QRect(120, 40, 700, 600));
+  EXPECT_EQ(window->geometry(), QRect(120, 40, 700, 600).marginsRemoved(border));
   window->setGeometry(60, 30, 900, 600);
+  const QRect outer = QRect(60, 30, 900, 600).marginsAdded(border);
   // Closing the window keeps its place.
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(pwprofile::GetProfileString("Settings", "PWMainWnd", QString()),
-            "1,0,-1,-1,-1,-1,60,960,30,630");
+            QStringLiteral("1,0,-1,-1,-1,-1,%1,%2,%3,%4")
+                .arg(outer.left())
+                .arg(outer.left() + outer.width())
+                .arg(outer.top())
+                .arg(outer.top() + outer.height()));
   app_->ExitInstance();
 
   TestApp again;
