@@ -648,7 +648,9 @@ class Store {
       // Only a damaged index can answer a key that is not above; the walk must still end.
       return *outKey > k;
     }
-    const int32_t first = hd.key, last = first + hd.count - 1;
+    // Slots past key 32767 name no key: answering one would wrap to a low key, and a walk that
+    // follows the keys would never end.
+    const int32_t first = hd.key, last = std::min(first + hd.count - 1, 32767);
     if (k >= last) return false;
     for (int32_t j = std::max(k + 1, first); j <= last; ++j) {
       if (int32_t v = Slot(blk, j - first)) {
@@ -676,6 +678,10 @@ class Store {
       if (m >= kKeyedStoreMaxPath) return (*status = kStatusStorePathTooDeep), 0;
       if (m < 1 || len < 2 + 2 * m) return (*status = BadBlock()), 0;
       for (int32_t j = 0; j < m; ++j) path[j] = GetI16LE(At(blk) + off + 2 + 2 * j);
+      // The path bounds the nesting only when it leads here: a block deeper than its path says
+      // would get a child past the deepest level the checks take.
+      int32_t parent, recordEnd;
+      if (!Parent(blk, hd, &parent, &recordEnd)) return (*status = BadBlock()), 0;
     }
     int32_t o, l;
     if (Extent(blk, hd, key, &o, &l)) return (*status = kStatusKeyExists), 0;

@@ -14,6 +14,7 @@
 
 #include "core/keyed_store.h"
 #include "document/keyed_store_conversion.h"
+#include "platform/bytes.h"
 #include "toolbox/memory.h"
 
 namespace {
@@ -140,6 +141,36 @@ TEST(KeyedStoreFoundCases, EditsRefuseAndTheStoreStaysValid) {
   }
 }
 
+// Damaged stores the fuzz target met whose key walk must end: every key answered is above the
+// one before and no step repeats.
+struct WalkCase {
+  const char* file;
+  const char* why;
+};
+const WalkCase kWalkCases[] = {
+    {"dense-slots-past-key-32767.ks",
+     "a dense block of 8 slots from key 32767: the slots past it wrapped to key -32768"},
+};
+
+TEST(KeyedStoreFoundCases, KeyWalksEnd) {
+  for (const WalkCase& c : kWalkCases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.why);
+    const Bytes input = ReadFixture(std::string("keyed_store-cases/") + c.file);
+    StoreInput in;
+    ASSERT_TRUE(ParseStoreInput(input.data(), input.size(), &in));
+    for (const bool packed : {false, true}) {
+      const StoreCalls& k = CallsOf(packed);
+      Owned store(StoreHandle(in.bytes));
+      std::vector<int16_t> keys;
+      int16_t key = INT16_MIN;
+      while (keys.size() < 70000 && k.nextKey(store.h, 0, &key) != 0) keys.push_back(key);
+      EXPECT_EQ(KeyedStoreError, kStatusNotFound);
+      for (size_t i = 1; i < keys.size(); ++i) ASSERT_GT(keys[i], keys[i - 1]);
+      EXPECT_LT(keys.size(), size_t(8));
+    }
+  }
+}
+
 // A little-endian builder for crafted stores.
 struct Image {
   Bytes b;
@@ -226,6 +257,45 @@ TEST(KeyedStoreFoundCases, CraftedShapesInBothLayouts) {
       const EditOutcome e = EditStore(store.h, packed);
       EXPECT_EQ(e.broken, StoreEdit::None) << StoreEditName(e.broken) << " " << e.status;
     }
+  }
+}
+
+// A block five levels down, with room, whose path record says one key: a nested block made there
+// would lie past the deepest level the checks take, so the new block is refused.
+TEST(KeyedStoreFoundCases, NewBlockNeedsThePathToLeadHere) {
+  for (const bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed" : "native");
+    const StoreCalls& k = CallsOf(packed);
+    Owned store(packed ? NewKeyedStoreV4(kKeyedStoreSparse) : NewKeyedStore(kKeyedStoreSparse));
+    std::vector<int16_t> path;
+    auto blockAt = [&] {
+      int32_t at = 0;
+      for (int16_t key : path) at += k.find(store.h, at, key);
+      return at;
+    };
+    for (int16_t key = -1; key >= -5; --key) {
+      const int32_t at = blockAt();
+      ASSERT_GT(packed ? KeyedStoreNewBlockV4(store.h, at, kKeyedStoreSparse, key)
+                       : KeyedStoreNewBlock(store.h, at, kKeyedStoreSparse, key),
+                0);
+      path.push_back(key);
+    }
+    // Room in the deepest block, so that the new block needs no growth through the path.
+    static const uint8_t kRoom[64] = {};
+    ASSERT_EQ(k.put(store.h, blockAt(), 1, kRoom, 64), kStatusOK);
+    ASSERT_EQ(k.remove(store.h, blockAt(), 1), kStatusOK);
+    const int32_t deepest = blockAt();
+    ASSERT_EQ(k.validate(store.h, 0, true), kStatusOK);
+    // Its path record: n = 5, then the five keys; n becomes 1.
+    const int32_t pathAt = deepest + k.find(store.h, deepest, 0);
+    ASSERT_EQ(pwbytes::GetI16LE(*store.h + pathAt), 5);
+    pwbytes::PutU16LE(*store.h + pathAt, 1);
+    ASSERT_EQ(k.validate(store.h, 0, true), kStatusOK);
+    const Bytes before = Contents(store.h);
+    EXPECT_EQ(k.newBlock(store.h, deepest, kKeyedStoreSparse, -6), 0);
+    EXPECT_EQ(KeyedStoreError, kStatusStoreNotABlock);
+    EXPECT_EQ(Contents(store.h), before);
+    EXPECT_EQ(k.validate(store.h, 0, true), kStatusOK);
   }
 }
 

@@ -33,8 +33,10 @@ int16_t CompareNothing(void* userData, Ptr) {
   return int16_t((++*turns % 3) - 1);
 }
 
-// Reads every record of a block and of the blocks nested in it, by every lookup.
-void ReadBlock(Handle store, int32_t block, bool packed, int depth) {
+// Reads every record of a block and of the blocks nested in it, by every lookup. Unchecked
+// nested blocks may overlap, so the blocks read are counted against a budget.
+void ReadBlock(Handle store, int32_t block, bool packed, int depth, int32_t* budget) {
+  if (--*budget < 0) return;
   const int16_t maxKey = packed ? KeyedStoreMaxKeyV4(store, block) : KeyedStoreMaxKey(store, block);
   const int32_t count = packed ? KeyedStoreCountV4(store, block) : KeyedStoreCount(store, block);
   Keep(uint32_t(maxKey) + uint32_t(count));
@@ -62,7 +64,7 @@ void ReadBlock(Handle store, int32_t block, bool packed, int depth) {
     const int32_t at =
         packed ? KeyedStoreFindV4(store, block, key) : KeyedStoreFind(store, block, key);
     if (key < 0 && kind != 0 && at > 0 && depth < kKeyedStoreMaxPath) {
-      ReadBlock(store, block + at, packed, depth + 1);
+      ReadBlock(store, block + at, packed, depth + 1, budget);
     }
     if (key == 32767) break;
   }
@@ -77,6 +79,11 @@ void ReadBlock(Handle store, int32_t block, bool packed, int depth) {
           packed ? KeyedStoreKeyRanksV4(store, block) : KeyedStoreKeyRanks(store, block)) {
     pwml_DisposeHandle(ranks);
   }
+}
+
+void ReadStore(Handle store, bool packed) {
+  int32_t budget = 256;
+  ReadBlock(store, 0, packed, 0, &budget);
 }
 
 void EditOrAbort(Handle store, bool packed, const char* what) {
@@ -116,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Handle store = StoreHandle(in.bytes);
   if (!store) return 0;
-  ReadBlock(store, 0, in.packed, 0);
+  ReadStore(store, in.packed);
   EditOrAbort(store, in.packed, "stored");
   pwml_DisposeHandle(store);
 
@@ -126,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool walked =
       pwbyteorder::WalkKeyedStore(converted, 0, 0, &TouchRecord, 1, in.version) != 0;
   if (walked) {
-    ReadBlock(converted, 0, in.packed, 0);
+    ReadStore(converted, in.packed);
     EditOrAbort(converted, in.packed, "converted");
   }
   pwml_DisposeHandle(converted);
@@ -144,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Handle copy = StoreHandle(in.bytes);
     if (!copy) return 0;
     if (pwbyteorder::ConvertKeyedStoreKind(k.kind, copy, k.count, in.version)) {
-      ReadBlock(copy, 0, in.packed, 0);
+      ReadStore(copy, in.packed);
     }
     pwml_DisposeHandle(copy);
   }
