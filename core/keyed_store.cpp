@@ -75,7 +75,10 @@ struct CheckContext {
   const char* data;
   const Layout& L;
   bool recurse;
-  bool strict;  // walk every sparse entry, not only up to the highest key
+  // What an edit relies on beyond the stored checks: every sparse entry walked (none past the
+  // highest key), every record non-empty and inside the used part, so that no offset is left
+  // behind or pushed out when bytes move and no record reaches into slack that a trim drops.
+  bool strict;
 };
 
 PWStatus CheckBlock(const CheckContext& c, int64_t blk, int64_t limit, int depth);
@@ -109,8 +112,8 @@ PWStatus CheckBlock(const CheckContext& c, int64_t blk, int64_t limit, int depth
         if (i == 0 || i == hd.count - 1) return kStatusStoreDenseEndSlotEmpty;
         continue;
       }
-      if (v < prev) return kStatusStoreDenseSlotDescending;
-      if (v > hd.size) return kStatusStoreDenseSlotBeyondSize;
+      if (v < prev || (c.strict && v == prev)) return kStatusStoreDenseSlotDescending;
+      if (v > hd.size || (c.strict && v >= used)) return kStatusStoreDenseSlotBeyondSize;
       if (v & 1) return kStatusStoreDenseSlotOdd;
       if (v < tableEnd) return kStatusStoreOffsetInIndex;
       prev = v;
@@ -142,8 +145,8 @@ PWStatus CheckBlock(const CheckContext& c, int64_t blk, int64_t limit, int depth
       const int16_t key = GetI16LE(e);
       const int32_t off = GetI32LE(e + c.L.offField);
       if (off <= 0) return kStatusStoreSparseOffsetNotPositive;
-      if (off < prevOff) return kStatusStoreSparseOffsetDescending;
-      if (off > hd.size) return kStatusStoreSparseOffsetBeyondSize;
+      if (off < prevOff || (c.strict && off == prevOff)) return kStatusStoreSparseOffsetDescending;
+      if (off > hd.size || (c.strict && off >= used)) return kStatusStoreSparseOffsetBeyondSize;
       if (off & 1) return kStatusStoreSparseOffsetOdd;
       if (i > 0 && key <= prevKey) return kStatusStoreSparseKeyNotAscending;
       if (key > hd.key) return kStatusStoreSparseKeyAboveHighest;
@@ -330,6 +333,7 @@ class Store {
       } else {
         int32_t parent, recordEnd;
         if (!Parent(blk, hd, &parent, &recordEnd)) return BadBlock();
+        if (PWStatus s = Editable(parent)) return s;
         if (PWStatus s = Shift(parent, recordEnd, need, true)) return s;
       }
       // Fresh bytes are zeroed so that the bytes a store saves repeat from run to run.
@@ -394,12 +398,20 @@ class Store {
     }
   }
 
-  // Mutations refuse a block that does not check, rather than move bytes by a damaged index.
+  // The checks an edit needs of the block whose bytes it moves; nested blocks move whole.
+  PWStatus Editable(int32_t blk) const {
+    CheckContext c{*h_, L_, false, true};
+    return CheckBlock(c, blk, HandleSize(), 0);
+  }
+
+  // Mutations refuse a block that does not check, rather than move bytes by a damaged index. A
+  // store can pass the stored checks and still not be one the calls made (a record in the slack,
+  // an empty record, entries past the highest key); editing such a block would break it, so the
+  // edit answers the check's status and leaves it as it was.
   PWStatus Writable(int32_t blk, Header* hd) const {
     if (!Live()) return (KeyedStoreError = kStatusNotFound);
     if (!Framed(blk, hd)) return (KeyedStoreError = BadBlock());
-    CheckContext c{*h_, L_, false, false};
-    return CheckBlock(c, blk, HandleSize(), 0);
+    return Editable(blk);
   }
 
   int32_t Add(int32_t blk, int16_t key, int32_t size, PWStatus* status) {
@@ -636,7 +648,9 @@ class Store {
       // Only a damaged index can answer a key that is not above; the walk must still end.
       return *outKey > k;
     }
-    const int32_t first = hd.key, last = first + hd.count - 1;
+    // Slots past key 32767 name no key: answering one would wrap to a low key, and a walk that
+    // follows the keys would never end.
+    const int32_t first = hd.key, last = std::min(first + hd.count - 1, 32767);
     if (k >= last) return false;
     for (int32_t j = std::max(k + 1, first); j <= last; ++j) {
       if (int32_t v = Slot(blk, j - first)) {
@@ -664,6 +678,10 @@ class Store {
       if (m >= kKeyedStoreMaxPath) return (*status = kStatusStorePathTooDeep), 0;
       if (m < 1 || len < 2 + 2 * m) return (*status = BadBlock()), 0;
       for (int32_t j = 0; j < m; ++j) path[j] = GetI16LE(At(blk) + off + 2 + 2 * j);
+      // The path bounds the nesting only when it leads here: a block deeper than its path says
+      // would get a child past the deepest level the checks take.
+      int32_t parent, recordEnd;
+      if (!Parent(blk, hd, &parent, &recordEnd)) return (*status = BadBlock()), 0;
     }
     int32_t o, l;
     if (Extent(blk, hd, key, &o, &l)) return (*status = kStatusKeyExists), 0;
@@ -692,6 +710,8 @@ class Store {
     KeyedStoreError = 0;
     Header hd;
     if (!flag || blk != 0 || !Framed(0, &hd) || hd.slack <= 0) return 0;
+    // A record reaching into the slack would be cut off.
+    if (PWStatus s = Editable(0)) return (KeyedStoreError = s), 0;
     const int32_t freed = hd.slack;
     if (MungeHandle(h_, hd.size - freed, nullptr, freed, nullptr, 0) < 0) return 0;
     hd.size -= freed;

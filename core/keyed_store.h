@@ -12,6 +12,11 @@
 // Offsets into the handle stay valid only until the next call that adds, resizes or deletes: those
 // move bytes and may move the handle. The ...V4 calls work on the packed layout of version-4
 // documents and otherwise behave the same.
+//
+// The stored checks take some blocks that no call makes: a record in the slack, an empty record,
+// index entries past the highest key. Such a store reads as its checks allow, but the calls that
+// move bytes (and trim, renumbering and the version-4 compaction) refuse it with the status of the
+// check that fails and leave it as it was, since editing it would break it.
 #include "core/status.h"
 #include "toolbox/mactypes.h"
 
