@@ -367,3 +367,84 @@ TEST_F(ChartLibrary, ReadOnlyMarkKeepsTheLibraryUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pwlibtest;
+
+// A common library (its format identifier damaged past recognition, so read as code 70 by its
+// first bytes) whose first item's drawing holds a movie, and whose second item points past the
+// file. The movie's two data handles hang off the converted drawing by slot: the item holds them,
+// so that reading the item, its picture, and saving the library leave nothing allocated.
+class MovieInDrawing : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    const Bytes fixture =
+        ReadAll(QString(PW_TEST_FIXTURES_DIR) + "/library/mac-layout-leaks-3-handles.bin");
+    ASSERT_EQ(fixture.size(), 998u);
+    WriteAll(Path("movie.lb7"), fixture);
+  }
+};
+
+TEST_F(MovieInDrawing, ItemsReadAndPicturesLeaveNothingAllocated) {
+  const int32_t before = pwml_AllocatedHandleCount();
+  {
+    CPWWinLibrary lib;
+    int32_t code = 0;
+    ASSERT_TRUE(lib.Open(Path("movie.lb7"), &code, false));
+    EXPECT_EQ(code, 70);
+    ASSERT_EQ(lib.CountItems(3), 2);
+    LibraryTemplate first, second;
+    ASSERT_TRUE(pwlibrary::GetTemplate(lib.GetRecord(), 0, &first));
+    ASSERT_TRUE(pwlibrary::GetTemplate(lib.GetRecord(), 1, &second));
+    const int32_t open = pwml_AllocatedHandleCount();
+
+    LibraryItemData data;
+    ASSERT_TRUE(lib.ReadItem(&first, &data));
+    ASSERT_NE(data.elements, nullptr);
+    EXPECT_EQ(data.held.size(), 2u);  // the movie's two data
+    data.DisposeItem();
+    EXPECT_TRUE(data.held.empty());
+
+    EXPECT_FALSE(lib.ReadItem(&second, &data));
+    EXPECT_EQ(lib.stream()->GetError(), 7004);
+    EXPECT_EQ(data.elements, nullptr);
+    EXPECT_TRUE(data.held.empty());
+
+    Handle picture = nullptr;
+    ASSERT_TRUE(lib.ReadItemPicture(&first, &picture));
+    EXPECT_EQ(pwml_GetHandleSize(picture), 40);
+    pwml_DisposeHandle(picture);
+    EXPECT_FALSE(lib.ReadItemPicture(&second, &picture));
+    EXPECT_EQ(picture, nullptr);
+    // The block table read last is the stream's until it closes.
+    EXPECT_LE(pwml_AllocatedHandleCount(), open + 1);
+    lib.Close(false);
+  }
+  EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+}
+
+// The damaged item does not write back: the save fails with the write error and leaves the file
+// and the books as they were, the movie's handles released with the copied item.
+TEST_F(MovieInDrawing, AFailedSaveKeepsNoneOfTheMoviesHandles) {
+  const Bytes original = ReadAll(Path("movie.lb7"));
+  const int32_t before = pwml_AllocatedHandleCount();
+  {
+    CPWWinLibrary lib;
+    int32_t code = 0;
+    ASSERT_TRUE(lib.Open(Path("movie.lb7"), &code, false));
+    LibraryTemplate second;
+    ASSERT_TRUE(pwlibrary::GetTemplate(lib.GetRecord(), 1, &second));
+    // The item past the file goes, so that the save copies the movie's item alone.
+    ASSERT_TRUE(lib.DeleteItem(second.itemId));
+    EXPECT_FALSE(lib.Save());
+    EXPECT_EQ(lib.stream()->GetError(), 7002);
+    lib.Close(false);
+  }
+  EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+  EXPECT_EQ(ReadAll(Path("movie.lb7")), original);
+  EXPECT_EQ(TempFiles(), 0);
+}
+
+}  // namespace
