@@ -223,6 +223,47 @@ TEST_F(SwatchTest, NonNumbersInPalettesAreTokens) {
   }
 }
 
+// The seed corpus of the swatch fuzz target: palettes and colour books of each colour space,
+// stored under the fixtures. With PW_WRITE_FUZZ_SEEDS=1 the test writes them afresh; either way
+// each reads as its book.
+TEST_F(SwatchTest, TheFuzzSeedsRead) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/swatch-seeds/";
+  struct Seed {
+    const char* file;
+    QByteArray bytes;
+    size_t entries;
+  };
+  const auto colours = [](int bytes) {
+    return std::vector<BookColour>{{"Red", QByteArray("\xFF\x00\x00\xFF", bytes)},
+                                   {"$$$/k=Teal", QByteArray("\x00\x80\x80\x10", bytes)}};
+  };
+  const Seed seeds[] = {
+      {"palette.ai",
+       "%!PS-Adobe-3.0\n%AI5_BeginPalette\n0 0 Pb\n(Cyan) 1 0 0 0 k Pc\n0.5 0.25 1 Xa Pc\n"
+       "(Red) 1 0 0 9 1 Xx Pc\n(Spot) 0 1 1 0 7 0 Xx Pc\n0.2 0.3 0.4 0.5 9 x Pc\n"
+       "0.5 g Pc\n(Ink) 0.1 0.2 0.3 0.4 (Ink) 0 1 Xk Pc\n%AI5_EndPalette\n",
+       7},
+      {"rgb.acb", BookBytes("PW ", " C", 0, colours(3)), 3},
+      {"cmyk.acb", BookBytes("PW ", " C", 2, colours(4)), 3},
+      {"lab.pwc", BookBytes("L ", " *", 7, colours(3)), 3},
+  };
+  for (const Seed& s : seeds) {
+    SCOPED_TRACE(s.file);
+    QFile file(dir + s.file);
+    if (qgetenv("PW_WRITE_FUZZ_SEEDS") == "1") {
+      QDir().mkpath(dir);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(file.write(s.bytes), s.bytes.size());
+      file.close();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_EQ(stored, s.bytes);
+    const bool palette = QString(s.file).endsWith(".ai");
+    EXPECT_EQ(Entries(palette ? Palette(stored) : Book(stored)).size(), s.entries);
+  }
+}
+
 TEST_F(SwatchTest, FolderPassesNumberTheBooks) {
   QDir().mkpath(Swatches());
   const QByteArray book = BookBytes("P", "S", 0, {{"A", QByteArray("\x01\x02\x03", 3)}});

@@ -448,3 +448,56 @@ TEST_F(MovieInDrawing, AFailedSaveKeepsNoneOfTheMoviesHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pwlibtest;
+
+// The seed corpus of the library fuzz target: libraries of both written codes made by the
+// library's own writer, stored under the fixtures. With PW_WRITE_FUZZ_SEEDS=1 the test writes
+// them afresh; either way each must open and read whole, leaving nothing allocated.
+TEST_F(ChartLibrary, TheFuzzSeedsOpenAndRead) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/library-seeds/";
+  // A fixed folder, so that the path each record keeps is the same at every writing.
+  const QString scratch = QDir::tempPath() + "/pw-library-seeds";
+  for (const char* name : {"two.lb6", "two.lb7"}) {
+    SCOPED_TRACE(name);
+    if (qgetenv("PW_WRITE_FUZZ_SEEDS") == "1") {
+      ASSERT_TRUE(QDir().mkpath(scratch));
+      const QString made = scratch + "/" + name;
+      QFile::remove(made);
+      {
+        Opened o(made, true);
+        ASSERT_TRUE(o.ok);
+        AddSamples(&o.lib, 2, 3);
+        ASSERT_TRUE(o.lib.Close(true));
+      }
+      ASSERT_TRUE(QDir().mkpath(dir));
+      WriteAll(dir + name, ReadAll(made));
+      QFile::remove(made);
+    }
+    const Bytes seed = ReadAll(dir + name);
+    ASSERT_FALSE(seed.empty());
+    WriteAll(Path(name), seed);
+    const int32_t before = pwml_AllocatedHandleCount();
+    {
+      Opened o(Path(name), false);
+      ASSERT_TRUE(o.ok);
+      ASSERT_EQ(o.lib.CountItems(3), 2);
+      for (int32_t i = 0; i < 2; ++i) {
+        LibraryTemplate t;
+        ASSERT_TRUE(pwlibrary::GetTemplate(o.lib.GetRecord(), i, &t));
+        LibraryItemData data;
+        ASSERT_TRUE(o.lib.ReadItem(&t, &data));
+        EXPECT_NE(data.elements, nullptr);
+        data.DisposeItem();
+        Handle picture = nullptr;
+        ASSERT_TRUE(o.lib.ReadItemPicture(&t, &picture));
+        pwml_DisposeHandle(picture);
+      }
+    }
+    EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+  }
+}
+
+}  // namespace
