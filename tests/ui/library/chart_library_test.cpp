@@ -13,6 +13,7 @@
 #include "platform/file/cfile.h"
 #include "tests/ui/library/library_fixture.h"
 #include "translate/document/library_conversion.h"
+#include "core/keyed_store.h"
 
 namespace {
 
@@ -453,6 +454,30 @@ namespace {
 
 using namespace pwlibtest;
 
+// An item of two charts: their settings stores, a data link of the first, and the sample's
+// picture and drawing.
+void AddChartsItem(CPWLibrary* lib) {
+  SampleItem item(9);
+  LibraryItemData& d = item.data;
+  d.charts = NewKeyedStore(kKeyedStoreSparse);
+  const int16_t type = 1;
+  for (int16_t id = 1; id <= 2; ++id) {
+    Handle settings = NewKeyedStore(kKeyedStoreSparse);
+    KeyedStorePut(settings, 0, 1, &type, 2);
+    KeyedStorePutHandle(d.charts, 0, id, settings);
+    pwml_DisposeHandle(settings);
+  }
+  d.dataLinks = NewKeyedStore(kKeyedStoreSparse);
+  const int32_t block = KeyedStoreNewBlock(d.dataLinks, 0, kKeyedStoreSparse, -1);
+  ASSERT_GT(block, 0);
+  Writer link;
+  link.u32(0).u32(0).u32(17).u16(1).u16(0).u32(0).u32(0).u32(1).u32(2);
+  ASSERT_EQ(KeyedStorePut(d.dataLinks, block, 1, link.v.data(), int32_t(link.v.size())), kStatusOK);
+  LibraryTemplate t = NewTemplate("charts", kTemplateKindChartsAndElements);
+  t.contentFlags |= kTemplateCharts | kTemplateManyCharts;
+  ASSERT_TRUE(lib->AddItem(&t, &d));
+}
+
 // The seed corpus of the library fuzz target: libraries of both written codes made by the
 // library's own writer, stored under the fixtures. With PW_WRITE_FUZZ_SEEDS=1 the test writes
 // them afresh; either way each must open and read whole, leaving nothing allocated.
@@ -469,7 +494,8 @@ TEST_F(ChartLibrary, TheFuzzSeedsOpenAndRead) {
       {
         Opened o(made, true);
         ASSERT_TRUE(o.ok);
-        AddSamples(&o.lib, 2, 3);
+        AddSamples(&o.lib, 1, 3);
+        AddChartsItem(&o.lib);
         ASSERT_TRUE(o.lib.Close(true));
       }
       ASSERT_TRUE(QDir().mkpath(dir));
