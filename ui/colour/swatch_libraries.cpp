@@ -244,7 +244,8 @@ class Tokens {
       ++p;
       const bool down = p < end && *p == '-';
       if (p < end && (*p == '-' || *p == '+')) ++p;
-      for (; p < end && *p >= '0' && *p <= '9'; ++p) exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), 1 << 20);
+      for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), 1 << 20);
       if (down) exponent = -exponent;
     }
     const double magnitude = found && place + exponent > 0 ? HUGE_VAL : 0.0;
