@@ -4,6 +4,7 @@
 // is a finding, and so is a line longer than its buffer or a count the reading disagrees with.
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -19,6 +20,9 @@
 namespace {
 
 std::u16string gPath;
+QByteArray gEncodedPath;  // for the removal at exit, which runs without Qt's help
+
+void RemoveInput() { ::unlink(gEncodedPath.constData()); }
 
 void WriteInput(const uint8_t* data, size_t size) {
   QFile file(QString::fromStdU16String(gPath));
@@ -49,6 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pwfuzz::Start(argc, argv);
   gPath = (QDir::tempPath() + QStringLiteral("/fuzz_delimited-%1.txt").arg(::getpid()))
               .toStdU16String();
+  gEncodedPath = QFile::encodeName(QString::fromStdU16String(gPath));
+  std::atexit(RemoveInput);
   return 0;
 }
 

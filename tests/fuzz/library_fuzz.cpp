@@ -4,6 +4,7 @@
 // picture alone. A crash, a sanitizer report or a handle left allocated is a finding.
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -19,6 +20,9 @@
 namespace {
 
 QString gPath;
+QByteArray gEncodedPath;  // for the removal at exit, which runs without Qt's help
+
+void RemoveInput() { ::unlink(gEncodedPath.constData()); }
 
 void WriteInput(const uint8_t* data, size_t size) {
   QFile file(gPath);
@@ -46,6 +50,8 @@ void ReadEveryItem(CPWLibrary* library) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pwfuzz::Start(argc, argv);
   gPath = QDir::tempPath() + QStringLiteral("/fuzz_library-%1.lb7").arg(::getpid());
+  gEncodedPath = QFile::encodeName(gPath);
+  std::atexit(RemoveInput);
   return 0;
 }
 

@@ -19,6 +19,12 @@
 namespace {
 
 QString gFolder;
+QByteArray gEncodedFolder;  // for the removal at exit, which runs without Qt's help
+
+void RemoveInputs() {
+  for (const char* name : {"/input.ai", "/input.acb"}) ::unlink((gEncodedFolder + name).constData());
+  ::rmdir(gEncodedFolder.constData());
+}
 
 void WriteInput(const QString& name, const QByteArray& bytes) {
   QFile file(gFolder + QLatin1Char('/') + name);
@@ -43,6 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pwfuzz::Start(argc, argv);
   gFolder = QDir::tempPath() + QStringLiteral("/fuzz_swatch-%1").arg(::getpid());
   if (!QDir().mkpath(gFolder)) std::abort();
+  gEncodedFolder = QFile::encodeName(gFolder);
+  std::atexit(RemoveInputs);
   return 0;
 }
 
