@@ -187,6 +187,43 @@ TEST(TextLines, CountSettlesTheLineEndStyle) {
   EXPECT_EQ(CountTextLines(missing.c_str()), -1);
 }
 
+// The seed corpus of the delimited text fuzz target: delimited texts of each line-end style,
+// stored under the fixtures. With PW_WRITE_FUZZ_SEEDS=1 the test writes them afresh; either way
+// each counts its lines in its style.
+TEST(TextLines, TheFuzzSeedsCountInTheirStyles) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/delimited-seeds/";
+  struct Seed {
+    const char* file;
+    QByteArray bytes;
+    int32_t lines;
+    int style;
+  };
+  // Cells of a sheet in the system code page: "系列" and "値" in CP932.
+  const QByteArray series("\x8c\x6e\x97\xf1"), value("\x92\x6c");
+  const Seed seeds[] = {
+      {"comma-lf.csv", "x," + series + " 1," + series + " 2\n1,2.5,-3\n2,\"4,5\",6e3\n", 3, kDXLineEndLF},
+      {"tab-crlf.txt", "\t" + value + "\r\nA\t1\r\nB\t\r\n\r\n", 4, kDXLineEndLF},
+      {"space-cr.prn", "1 2 3\r4  5 6\r  7\r", 3, kDXLineEndCR},
+      {"long-line.txt", QByteArray(1500, '9') + "\n1\n", 3, kDXLineEndLF},
+      {"ff-ends-look.txt", "a\xff\rb\rc", 1, kDXLineEndLF},
+  };
+  for (const Seed& s : seeds) {
+    SCOPED_TRACE(s.file);
+    QFile file(dir + s.file);
+    if (qgetenv("PW_WRITE_FUZZ_SEEDS") == "1") {
+      QDir().mkpath(dir);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(file.write(s.bytes), s.bytes.size());
+      file.close();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), s.bytes);
+    SetDXLineEndStyle(-1);
+    EXPECT_EQ(CountTextLines((dir + s.file).toStdU16String().c_str()), s.lines);
+    EXPECT_EQ(DXLineEndStyle(), s.style);
+  }
+}
+
 TEST(TextLines, CarriageReturnLinesKeepTheirEnd) {
   const std::u16string path = WriteFile("lines.txt", "ab\rcdefg\rh");
   std::FILE* file = DXOpenTextFile(path.c_str());

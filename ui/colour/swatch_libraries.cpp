@@ -74,7 +74,11 @@ void SetCMYK(ColorBookEntry* e, uint16_t c, uint16_t m, uint16_t y, uint16_t k) 
 }
 
 uint16_t ByteTo16(uint8_t b) { return uint16_t(std::trunc(b / 255.0 * 65535)); }
-uint16_t FractionTo16(double v) { return uint16_t(std::trunc(std::clamp(v, 0.0, 1.0) * 65535)); }
+// The reader's numbers are finite; a component outside 0 to 1 is taken at the nearer end.
+uint16_t FractionTo16(double v) {
+  if (!std::isfinite(v)) return 0;
+  return uint16_t(std::trunc(std::clamp(v, 0.0, 1.0) * 65535));
+}
 
 Handle MakeBook(int16_t number, const std::vector<ColorBookEntry>& entries) {
   if (entries.empty()) return nullptr;
@@ -192,17 +196,60 @@ class Tokens {
     at_ = saved;
     return found;
   }
+  // A decimal numeral: "nan", "inf" and "infinity" are words of the text, not numbers, and
+  // take the path of any other token. A numeral beyond the range of a float keeps its sign at
+  // the largest float; one too small for a double is 0.
   bool Number(float* value) {
     SkipBlanks();
     const char* first = text_.constData() + at_;
     const char* last = text_.constData() + text_.size();
     const char* start = first < last && *first == '+' ? first + 1 : first;
+    const char* digits = start < last && *start == '-' ? start + 1 : start;
+    const auto isDigit = [last](const char* p) { return p < last && *p >= '0' && *p <= '9'; };
+    if (!isDigit(digits) && !(digits < last && *digits == '.' && isDigit(digits + 1))) return false;
     double v = 0;
     const auto [end, error] = std::from_chars(start, last, v);
-    if (error != std::errc() || end == start) return false;
+    if (end == start) return false;
+    if (error == std::errc::result_out_of_range) v = OutOfRange(start, end);
+    else if (error != std::errc()) return false;
     *value = float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX)));
     at_ += end - first;
     return true;
+  }
+  // The value of a numeral that from_chars finds out of range: by the decimal exponent of its
+  // first significant digit, too large or too small.
+  static double OutOfRange(const char* start, const char* end) {
+    const bool negative = *start == '-';
+    const char* p = negative ? start + 1 : start;
+    int64_t place = -1;  // the power of ten of the first significant digit
+    int64_t whole = 0;
+    bool found = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+      if (*p != '0') found = true;
+      if (found) ++whole;
+    }
+    if (found) place = whole - 1;
+    if (p < end && *p == '.') {
+      int64_t fraction = 0;
+      for (++p; p < end && *p >= '0' && *p <= '9'; ++p) {
+        ++fraction;
+        if (!found && *p != '0') {
+          found = true;
+          place = -fraction;
+        }
+      }
+    }
+    int64_t exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      const bool down = p < end && *p == '-';
+      if (p < end && (*p == '-' || *p == '+')) ++p;
+      for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), 1 << 20);
+      if (down) exponent = -exponent;
+    }
+    const double magnitude = found && place + exponent > 0 ? HUGE_VAL : 0.0;
+    return negative ? -magnitude : magnitude;
   }
   // After "(": the text up to the next ")".
   QByteArray Name() {

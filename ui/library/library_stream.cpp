@@ -23,6 +23,7 @@
 #include "toolbox/memory.h"
 #include "translate/document/library_conversion.h"
 #include "translate/streams/file_exception_report_seam.h"
+#include "translate/streams/io_mem_manager.h"
 #include "ui/library/chart_library.h"
 
 using pwbytes::GetI16LE;
@@ -120,6 +121,12 @@ void LibraryItemData::DisposeBlocks() {
     if (*slot) pwml_DisposeHandle(*slot);
     *slot = nullptr;
   }
+}
+
+void LibraryItemData::DisposeItem() {
+  DisposeBlocks();
+  for (Handle h : held) PWIO::IODisposeHandle(h);
+  held.clear();
 }
 
 LibraryFileFactory SetLibraryFileFactory(LibraryFileFactory factory) {
@@ -277,13 +284,17 @@ int32_t PWLibStream::SwapBlock(BlockEntry* entry, Handle block) {
   const int32_t code = header_.version > 0 ? header_.version : formatCode_;
   Handle* slot = itemData_ ? itemData_->Block(entry->id) : nullptr;
   if (!slot) return 0;
+  const int32_t madeBefore = PWIO::IOMemManager().HandlesAllocated();
   Handle out = nullptr;
   switch (entry->id) {
     case 1: out = PWIO::LibraryChartsFromFileVersion(block, code, false); break;
     case 3:
       out = PWIO::LibraryElementsFromFileVersion(block, code, false);
       // A code-60 element list that does not convert is kept as stored.
-      if (!out && code == kLibraryCode60) return 1;
+      if (!out && code == kLibraryCode60) {
+        HoldMadeHandles(madeBefore, nullptr);
+        return 1;
+      }
       break;
     case 4: out = PWIO::LibraryCellListFromFileVersion(block, code, false); break;
     case 5: out = PWIO::LibraryGatherFromFileVersion(block, code, false); break;
@@ -295,6 +306,7 @@ int32_t PWLibStream::SwapBlock(BlockEntry* entry, Handle block) {
     case 10: return 1;
     default: return 0;
   }
+  HoldMadeHandles(madeBefore, out);
   pwml_DisposeHandle(block);
   *slot = out;
   if (!out) {
@@ -302,6 +314,19 @@ int32_t PWLibStream::SwapBlock(BlockEntry* entry, Handle block) {
     return 0;
   }
   return 1;
+}
+
+void PWLibStream::HoldMadeHandles(int32_t madeBefore, Handle result) {
+  // Besides its result a conversion leaves only what the result refers to by slot; nothing
+  // else owns those handles, so the item does, and a failed conversion leaves none.
+  std::vector<Handle> made;
+  PWIO::PWIOMemManager& books = PWIO::IOMemManager();
+  for (const auto& [h, order] : books.AllocationOrder())
+    if (order > madeBefore && h != result && books.LiveHandles().count(h)) made.push_back(h);
+  for (Handle h : made) {
+    if (result && itemData_) itemData_->held.push_back(h);
+    else PWIO::IODisposeHandle(h);
+  }
 }
 
 bool PWLibStream::WriteHeaderAndRecord(Handle record, int16_t count) {
@@ -466,6 +491,7 @@ bool PWLibStream::AddItem(LibraryTemplate* t, LibraryItemData* data) {
 bool PWLibStream::ReadItem(const LibraryTemplate* t, LibraryItemData* data) {
   if (data) {
     for (int32_t id = 1; id <= pwlibrary::kBlockCount; ++id) *data->Block(id) = nullptr;
+    data->held.clear();
   }
   if (!t || !data || !io_) {
     Fail(kLibErrMissingArgument);
@@ -485,7 +511,7 @@ bool PWLibStream::ReadItem(const LibraryTemplate* t, LibraryItemData* data) {
   }
   if (!ok) {
     Fail(kErrItem);
-    data->DisposeBlocks();
+    data->DisposeItem();
   }
   itemData_ = nullptr;
   return ok;
@@ -515,7 +541,7 @@ bool PWLibStream::ReadItemPicture(const LibraryTemplate* t, Handle* picture) {
   itemData_ = nullptr;
   *picture = own.picture;
   own.picture = nullptr;
-  own.DisposeBlocks();
+  own.DisposeItem();
   return ok && *picture != nullptr;
 }
 
@@ -822,6 +848,7 @@ bool PWWinLibStream::ReadItem(const LibraryTemplate* t, LibraryItemData* data) {
   if (!file_) {
     if (data) {
       for (int32_t id = 1; id <= pwlibrary::kBlockCount; ++id) *data->Block(id) = nullptr;
+      data->held.clear();
     }
     Fail(kLibErrMissingArgument);
     return false;
@@ -849,7 +876,7 @@ bool PWWinLibStream::CopyItem(LibraryTemplate* t, CFile* destination) {
     startPosition_ = 0;
     return PWLibStream::AddItem(t, &own);
   });
-  own.DisposeBlocks();
+  own.DisposeItem();
   return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/cell_record.h"
 #include "document/stream_base.h"
@@ -38,11 +39,16 @@ struct LibraryItemData {
   Handle allRanges = nullptr;       // per chart: left column, top row, right column, bottom row
   Handle selectedRanges = nullptr;  // same form
   int32_t formatCode = 0;
+  // Handles that blocks read from a file refer to by slot (a movie's data in the drawing): a
+  // list unpacked from the blocks refers to them too.
+  std::vector<Handle> held;
 
   // The slot of block id 1 to 10; nullptr for other ids.
   Handle* Block(int32_t id);
-  // Disposes blocks 1 to 10 and clears their slots.
+  // Disposes blocks 1 to 10 and clears their slots; the held handles stay.
   void DisposeBlocks();
+  // Disposes the blocks and the handles they hold: for an item nothing was unpacked from.
+  void DisposeItem();
 };
 
 // Makes the file object of every library stream. Tests install one whose writes fail.
@@ -99,6 +105,9 @@ class PWLibStream : public pwstream::PWStreamBase {
   void ClearError() { OverwriteError(0); }
   // Header and record of a record handle at the archive's position.
   bool WriteHeaderAndRecord(Handle record, int16_t count);
+  // The handles a block's conversion made since the books counted madeBefore, other than its
+  // result: held by the item with the result, disposed without one.
+  void HoldMadeHandles(int32_t madeBefore, Handle result);
 
   // The file of the operation under way (the class library's archive in the original); reads
   // and writes go straight to it, so that only a finished file is synced.

@@ -186,6 +186,84 @@ TEST_F(SwatchTest, PaletteTokenCycles) {
             std::vector<std::string>({"Registration"}));
 }
 
+// "nan", "inf" and "infinity" are words, not numbers: like any other unknown token they send the
+// reader to the end of the palette, and what was read before stays. Numerals beyond a double's
+// range are held like other large ones. Each input is answered with nothing left allocated.
+TEST_F(SwatchTest, NonNumbersInPalettesAreTokens) {
+  struct Row {
+    const char* name;
+    QByteArray text;
+    std::vector<std::vector<int>> cmyk;  // after the registration entry
+  };
+  const Row rows[] = {
+      // The fuzz case: "nan" read as a number reached the channel conversion.
+      {"nan glued to a number", "%AI5_BeginPalettenan0 0 0k", {}},
+      {"nan after a colour", "%AI5_BeginPalette Pb 1 0 0 0 k nan 0 0 0 k 0 1 0 0 k", {{65535, 0, 0, 0}}},
+      {"signed nan", "%AI5_BeginPalette Pb +nan -nan 0 0 k", {}},
+      {"nan with a payload", "%AI5_BeginPalette Pb nan(7) 0 0 0 k", {}},
+      {"inf", "%AI5_BeginPalette Pb inf 0 0 0 k", {}},
+      {"infinity", "%AI5_BeginPalette Pb 0 -infinity 0 0 k", {}},
+      {"past a double", "%AI5_BeginPalette Pb 1e999 -1e999 0.5 1e-999 k", {{65535, 0, 32767, 0}}},
+      {"long numerals", "%AI5_BeginPalette Pb " + QByteArray(400, '9') + " 0." + QByteArray(400, '0') +
+                            "1 0.000001e400 1" + QByteArray(400, '0') + "e-400 k",
+       {{65535, 0, 65535, 65535}}},
+      {"a point without digits", "%AI5_BeginPalette Pb . 0 0 0 k", {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int32_t before = pwml_AllocatedHandleCount();
+    Handle book = ReadPaletteFile(r.text, 0);
+    ASSERT_NE(book, nullptr);
+    const auto entries = Entries(book);
+    pwml_DisposeHandle(book);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+    ASSERT_EQ(entries.size(), r.cmyk.size() + 1);
+    EXPECT_EQ(entries[0].name, "Registration");
+    for (size_t i = 0; i < r.cmyk.size(); ++i) EXPECT_EQ(entries[i + 1].cmyk, r.cmyk[i]) << i;
+  }
+}
+
+// The seed corpus of the swatch fuzz target: palettes and colour books of each colour space,
+// stored under the fixtures. With PW_WRITE_FUZZ_SEEDS=1 the test writes them afresh; either way
+// each reads as its book.
+TEST_F(SwatchTest, TheFuzzSeedsRead) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/swatch-seeds/";
+  struct Seed {
+    const char* file;
+    QByteArray bytes;
+    size_t entries;
+  };
+  const auto colours = [](int bytes) {
+    return std::vector<BookColour>{{"Red", QByteArray("\xFF\x00\x00\xFF", bytes)},
+                                   {"$$$/k=Teal", QByteArray("\x00\x80\x80\x10", bytes)}};
+  };
+  const Seed seeds[] = {
+      {"palette.ai",
+       "%!PS-Adobe-3.0\n%AI5_BeginPalette\n0 0 Pb\n(Cyan) 1 0 0 0 k Pc\n0.5 0.25 1 Xa Pc\n"
+       "(Red) 1 0 0 9 1 Xx Pc\n(Spot) 0 1 1 0 7 0 Xx Pc\n0.2 0.3 0.4 0.5 9 x Pc\n"
+       "0.5 g Pc\n(Ink) 0.1 0.2 0.3 0.4 (Ink) 0 1 Xk Pc\n%AI5_EndPalette\n",
+       7},
+      {"rgb.acb", BookBytes("PW ", " C", 0, colours(3)), 3},
+      {"cmyk.acb", BookBytes("PW ", " C", 2, colours(4)), 3},
+      {"lab.pwc", BookBytes("L ", " *", 7, colours(3)), 3},
+  };
+  for (const Seed& s : seeds) {
+    SCOPED_TRACE(s.file);
+    QFile file(dir + s.file);
+    if (qgetenv("PW_WRITE_FUZZ_SEEDS") == "1") {
+      QDir().mkpath(dir);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(file.write(s.bytes), s.bytes.size());
+      file.close();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_EQ(stored, s.bytes);
+    const bool palette = QString(s.file).endsWith(".ai");
+    EXPECT_EQ(Entries(palette ? Palette(stored) : Book(stored)).size(), s.entries);
+  }
+}
+
 TEST_F(SwatchTest, FolderPassesNumberTheBooks) {
   QDir().mkpath(Swatches());
   const QByteArray book = BookBytes("P", "S", 0, {{"A", QByteArray("\x01\x02\x03", 3)}});

@@ -13,6 +13,7 @@
 #include "platform/file/cfile.h"
 #include "tests/ui/library/library_fixture.h"
 #include "translate/document/library_conversion.h"
+#include "core/keyed_store.h"
 
 namespace {
 
@@ -364,6 +365,165 @@ TEST_F(ChartLibrary, ReadOnlyMarkKeepsTheLibraryUnchanged) {
   EXPECT_TRUE(o.lib.ReadItem(&t, &data));
   EXPECT_TRUE(o.lib.IsReadOnly());
   data.DisposeBlocks();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pwlibtest;
+
+// A common library (its format identifier damaged past recognition, so read as code 70 by its
+// first bytes) whose first item's drawing holds a movie, and whose second item points past the
+// file. The movie's two data handles hang off the converted drawing by slot: the item holds them,
+// so that reading the item, its picture, and saving the library leave nothing allocated.
+class MovieInDrawing : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    const Bytes fixture =
+        ReadAll(QString(PW_TEST_FIXTURES_DIR) + "/library/mac-layout-leaks-3-handles.bin");
+    ASSERT_EQ(fixture.size(), 998u);
+    WriteAll(Path("movie.lb7"), fixture);
+  }
+};
+
+TEST_F(MovieInDrawing, ItemsReadAndPicturesLeaveNothingAllocated) {
+  const int32_t before = pwml_AllocatedHandleCount();
+  {
+    CPWWinLibrary lib;
+    int32_t code = 0;
+    ASSERT_TRUE(lib.Open(Path("movie.lb7"), &code, false));
+    EXPECT_EQ(code, 70);
+    ASSERT_EQ(lib.CountItems(3), 2);
+    LibraryTemplate first, second;
+    ASSERT_TRUE(pwlibrary::GetTemplate(lib.GetRecord(), 0, &first));
+    ASSERT_TRUE(pwlibrary::GetTemplate(lib.GetRecord(), 1, &second));
+    const int32_t open = pwml_AllocatedHandleCount();
+
+    LibraryItemData data;
+    ASSERT_TRUE(lib.ReadItem(&first, &data));
+    ASSERT_NE(data.elements, nullptr);
+    EXPECT_EQ(data.held.size(), 2u);  // the movie's two data
+    data.DisposeItem();
+    EXPECT_TRUE(data.held.empty());
+
+    EXPECT_FALSE(lib.ReadItem(&second, &data));
+    EXPECT_EQ(lib.stream()->GetError(), 7004);
+    EXPECT_EQ(data.elements, nullptr);
+    EXPECT_TRUE(data.held.empty());
+
+    Handle picture = nullptr;
+    ASSERT_TRUE(lib.ReadItemPicture(&first, &picture));
+    EXPECT_EQ(pwml_GetHandleSize(picture), 40);
+    pwml_DisposeHandle(picture);
+    EXPECT_FALSE(lib.ReadItemPicture(&second, &picture));
+    EXPECT_EQ(picture, nullptr);
+    // The block table read last is the stream's until it closes.
+    EXPECT_LE(pwml_AllocatedHandleCount(), open + 1);
+    lib.Close(false);
+  }
+  EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+}
+
+// The damaged item does not write back: the save fails with the write error and leaves the file
+// and the books as they were, the movie's handles released with the copied item.
+TEST_F(MovieInDrawing, AFailedSaveKeepsNoneOfTheMoviesHandles) {
+  const Bytes original = ReadAll(Path("movie.lb7"));
+  const int32_t before = pwml_AllocatedHandleCount();
+  {
+    CPWWinLibrary lib;
+    int32_t code = 0;
+    ASSERT_TRUE(lib.Open(Path("movie.lb7"), &code, false));
+    LibraryTemplate second;
+    ASSERT_TRUE(pwlibrary::GetTemplate(lib.GetRecord(), 1, &second));
+    // The item past the file goes, so that the save copies the movie's item alone.
+    ASSERT_TRUE(lib.DeleteItem(second.itemId));
+    EXPECT_FALSE(lib.Save());
+    EXPECT_EQ(lib.stream()->GetError(), 7002);
+    lib.Close(false);
+  }
+  EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+  EXPECT_EQ(ReadAll(Path("movie.lb7")), original);
+  EXPECT_EQ(TempFiles(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pwlibtest;
+
+// An item of two charts: their settings stores, a data link of the first, and the sample's
+// picture and drawing.
+void AddChartsItem(CPWLibrary* lib) {
+  SampleItem item(9);
+  LibraryItemData& d = item.data;
+  d.charts = NewKeyedStore(kKeyedStoreSparse);
+  const int16_t type = 1;
+  for (int16_t id = 1; id <= 2; ++id) {
+    Handle settings = NewKeyedStore(kKeyedStoreSparse);
+    KeyedStorePut(settings, 0, 1, &type, 2);
+    KeyedStorePutHandle(d.charts, 0, id, settings);
+    pwml_DisposeHandle(settings);
+  }
+  d.dataLinks = NewKeyedStore(kKeyedStoreSparse);
+  const int32_t block = KeyedStoreNewBlock(d.dataLinks, 0, kKeyedStoreSparse, -1);
+  ASSERT_GT(block, 0);
+  Writer link;
+  link.u32(0).u32(0).u32(17).u16(1).u16(0).u32(0).u32(0).u32(1).u32(2);
+  ASSERT_EQ(KeyedStorePut(d.dataLinks, block, 1, link.v.data(), int32_t(link.v.size())), kStatusOK);
+  LibraryTemplate t = NewTemplate("charts", kTemplateKindChartsAndElements);
+  t.contentFlags |= kTemplateCharts | kTemplateManyCharts;
+  ASSERT_TRUE(lib->AddItem(&t, &d));
+}
+
+// The seed corpus of the library fuzz target: libraries of both written codes made by the
+// library's own writer, stored under the fixtures. With PW_WRITE_FUZZ_SEEDS=1 the test writes
+// them afresh; either way each must open and read whole, leaving nothing allocated.
+TEST_F(ChartLibrary, TheFuzzSeedsOpenAndRead) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/library-seeds/";
+  // A fixed folder, so that the path each record keeps is the same at every writing.
+  const QString scratch = QDir::tempPath() + "/pw-library-seeds";
+  for (const char* name : {"two.lb6", "two.lb7"}) {
+    SCOPED_TRACE(name);
+    if (qgetenv("PW_WRITE_FUZZ_SEEDS") == "1") {
+      ASSERT_TRUE(QDir().mkpath(scratch));
+      const QString made = scratch + "/" + name;
+      QFile::remove(made);
+      {
+        Opened o(made, true);
+        ASSERT_TRUE(o.ok);
+        AddSamples(&o.lib, 1, 3);
+        AddChartsItem(&o.lib);
+        ASSERT_TRUE(o.lib.Close(true));
+      }
+      ASSERT_TRUE(QDir().mkpath(dir));
+      WriteAll(dir + name, ReadAll(made));
+      QFile::remove(made);
+    }
+    const Bytes seed = ReadAll(dir + name);
+    ASSERT_FALSE(seed.empty());
+    WriteAll(Path(name), seed);
+    const int32_t before = pwml_AllocatedHandleCount();
+    {
+      Opened o(Path(name), false);
+      ASSERT_TRUE(o.ok);
+      ASSERT_EQ(o.lib.CountItems(3), 2);
+      for (int32_t i = 0; i < 2; ++i) {
+        LibraryTemplate t;
+        ASSERT_TRUE(pwlibrary::GetTemplate(o.lib.GetRecord(), i, &t));
+        LibraryItemData data;
+        ASSERT_TRUE(o.lib.ReadItem(&t, &data));
+        EXPECT_NE(data.elements, nullptr);
+        data.DisposeItem();
+        Handle picture = nullptr;
+        ASSERT_TRUE(o.lib.ReadItemPicture(&t, &picture));
+        pwml_DisposeHandle(picture);
+      }
+    }
+    EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+  }
 }
 
 }  // namespace
