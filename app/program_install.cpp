@@ -2,6 +2,7 @@
 #include "app/program_install.h"
 
 #include "chart/chart_element_services.h"
+#include "chart/chart_engine_seam.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_settings_store.h"
@@ -13,7 +14,10 @@
 #include "chart/types/element_overrides.h"
 #include "app/progress_window.h"
 #include "app/pw_app.h"
+#include "core/bridges.h"
 #include "core/core_startup.h"
+#include "core/current_records.h"
+#include "core/formula_messages.h"
 #include "core/pwmessages.h"
 #include "core/core_vars.h"
 #include "core/version.h"
@@ -124,6 +128,13 @@ void InstallProgramProcedures() {
   // A chart's line drag starts from the end given, where the click fell.
   SetLineTracker([](GrafPtr port, LPoint anchor, LPoint* end) { return TrackLineFromPoint(port, anchor, end, *end, 0); });
   SetWindowAtPointFinder(PortAtGlobalPoint);  // a drag out of a page finds the window it reaches
+  // Kinds framed by their chart take the current chart's frame.
+  SetChartFrameLookup([](LRect* frame) {
+    const int16_t chartId = GetCurrentChartId();
+    return chartId > 0 && GetChartFrame(nullptr, chartId, frame) == kStatusOK;
+  });
+  // A formula's error shows its text in a warning box of the main window.
+  SetFormulaMessageSink([](PWStatus status, bool show) { ShowFileErrorMessage(status, show ? 1 : 0); });
   CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/program_install.h"
 #include "chart/chart_objects.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
@@ -42,23 +43,8 @@ struct ToolboxStarted {
   ToolboxStarted() {
     pwlocale::SetUserDefaultLCID(0x0411);
     // The document records reach the data and chart layers as in the program.
-    InstallDocumentDataServices();
-    InstallDocumentChartServices();
-    InstallNewChartPrefs();
-    InstallChartObjectProcs();
-    InstallShapeKindServices();
-    InstallStyledTextServices();
-    InstallTextElementProc();
-    InstallRotatedFrameServices();
-    InstallColorManager();
-    InstallElementOverrides();
+    InstallProgramProcedures();
     if (pwml_Initialize(1) != 0) std::abort();
-    InstallDataBridgeServices();
-    InstallWinDataBridge();
-    InstallChartTextObjects();
-    PWIO::InstallElementListRecords();
-    InstallPWMemSourceMaker();
-    InstallPointPoolKindProcs();
     DisposeIntlDataMgr();
   }
 };

@@ -17,7 +17,12 @@
 #include "chart/chart_steps_seam.h"
 #include "chart/chart_window_seam.h"
 #include "chart/engine/level_table_fill_seam.h"
+#include "core/alerts.h"
+#include "core/bridges.h"
+#include "core/core_startup.h"
 #include "core/font_services.h"
+#include "core/formula_messages.h"
+#include "core/intl.h"
 #include "core/object_services_seam.h"
 #include "data/data_mgr.h"
 #include "data/transform_code_seam.h"
@@ -27,12 +32,19 @@
 #include "grid/kit_grid_info.h"
 #include "model/canvas_engine_seam.h"
 #include "model/canvas_win_seam.h"
+#include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/mouse_editing_seam.h"
+#include "objects/object_drawing.h"
+#include "objects/track_step.h"
 #include "objects/text_box_seam.h"
 #include "output/progress_window_seam.h"
+#include "output/shape_output.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/string_table.h"
 #include "text/styled/bullet_levels_seam.h"
 #include "text/styled/styled_edit_seam.h"
 #include "ui/library/chart_wizard_seam.h"
@@ -82,6 +94,8 @@ const Installable kInstallables[] = {
      "app: chart records, current chart, data in the sheet and thumbnails"},
     {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
+    {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
+    {"SetFormulaMessageSink", FormulaMessageSinkInstalled, Owner::kLanded, "core: the formula errors' texts"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
@@ -115,6 +129,9 @@ const Installable kInstallables[] = {
        return r.level != nullptr || r.drawing != nullptr || r.symbolProc != nullptr;
      },
      Owner::kWaiting, "the bullet texts and the symbol objects"},
+    {"SetBezierHandleProc", BezierHandleProcInstalled, Owner::kWaiting, "the Bezier kind's control handles"},
+    {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kWaiting,
+     "the chart and object engines' notify values"},
     {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
      Owner::kWaiting, "the canvas's highlight of an open text"},
 
@@ -126,6 +143,17 @@ const Installable kInstallables[] = {
     {"SetChartEngineOps", [] { return GetChartEngineOps() != nullptr; }, Owner::kHook,
      "tests replacing the chart engine, which runs built in"},
     {"SetJavaRuntimeProbe", JavaRuntimeProbeInstalled, Owner::kHook, "tests replacing the built-in answer"},
+    {"SetAfterObjectDrawCallback", AfterObjectDrawCallbackInstalled, Owner::kHook, "a drawing loop while it runs"},
+    {"SetDocumentSheetServices", DocumentSheetServicesInstalled, Owner::kHook,
+     "tests replacing the current document's sheets"},
+    {"SetErrorMessageSink", ErrorMessageSinkInstalled, Owner::kHook, "tests watching the error boxes"},
+    {"SetIntlLocaleHook", IntlLocaleHookInstalled, Owner::kHook, "tests handing a locale of their own"},
+    {"SetCoreInitStepHook", pwcore::CoreInitStepHookInstalled, Owner::kHook, "tests failing a start-up step"},
+    {"SetDebugLogSink", pwcore::DebugLogSinkInstalled, Owner::kHook, "tests reading the debug log"},
+    {"SetResourceHook", pwresources::ResourceHookInstalled, Owner::kHook, "tests answering resources"},
+    {"SetStringHook", pwresources::StringHookInstalled, Owner::kHook, "tests answering strings"},
+    {"SetOutputSink", [] { return Replaced<pwoutput::OutputSink*>(pwoutput::SetOutputSink) != nullptr; }, Owner::kHook,
+     "an output while it runs"},
 };
 
 TEST(InstallWalk, TheProgramsStartInstallsEveryLandedProcedureAndNoHook) {
