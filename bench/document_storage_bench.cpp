@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/program_install.h"
 #include "chart/chart_objects.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
@@ -42,8 +41,8 @@ namespace {
 struct ToolboxStarted {
   ToolboxStarted() {
     pwlocale::SetUserDefaultLCID(0x0411);
-    // The document records reach the data and chart layers as in the program.
-    InstallProgramProcedures();
+    // The program's procedures come from the benchmarks' main: installed here, before main, the
+    // font manager would be made before the font map it frees at exit.
     if (pwml_Initialize(1) != 0) std::abort();
     DisposeIntlDataMgr();
   }
