@@ -59,6 +59,9 @@
 
 namespace {
 
+// What the canvas's thumbnail answers when nothing could be drawn: the status of no exporter.
+constexpr int32_t kStatusNothingExported = 4004;
+
 // The Windows canvas's services that their owners give so far; the rest stay at their least.
 const CanvasWinServices kCanvasWinServices = [] {
   CanvasWinServices s;
@@ -72,7 +75,7 @@ const CanvasWinServices kCanvasWinServices = [] {
   // The canvas's thumbnail goes through a graphics export made for it, as its export command does.
   s.exportToBitmap = [](CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) -> int32_t {
     PWWinExport exporter;
-    return exporter.DrawCanvasToBitmap(canvas, bitmap, rect) ? 0 : 4004;
+    return exporter.DrawCanvasToBitmap(canvas, bitmap, rect) ? 0 : kStatusNothingExported;
   };
   return s;
 }();
