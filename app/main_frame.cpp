@@ -534,6 +534,11 @@ CTextBar* CMainFrame::GetTextBar() {
       CView* view = target->GetActiveView();
       return view && view->m_hWnd ? view->m_hWnd : target->m_hWnd;
     });
+    // The chosen face or size goes to the text target's frame.
+    textBar_->SetFormatTargetLookup([this]() -> HWND {
+      CFrameWnd* target = GetTextTarget();
+      return target ? target->m_hWnd : 0;
+    });
   }
   return textBar_;
 }

@@ -8,12 +8,14 @@ SpotColorPickerRunner gSpotColorPicker;
 }  // namespace
 
 void SetStartupDialogRunner(StartupDialogRunner runner) { gStartupDialog = std::move(runner); }
+bool StartupDialogRunnerInstalled() { return bool(gStartupDialog); }
 
 int RunStartupDialog(HWND parent, int* choice, QString* path) {
   return gStartupDialog ? gStartupDialog(parent, choice, path) : IDCANCEL;
 }
 
 void SetSpotColorPickerRunner(SpotColorPickerRunner runner) { gSpotColorPicker = std::move(runner); }
+bool SpotColorPickerRunnerInstalled() { return bool(gSpotColorPicker); }
 
 int RunSpotColorPicker(RGBColor* colour) { return gSpotColorPicker ? gSpotColorPicker(colour) : -1; }
 

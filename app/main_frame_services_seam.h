@@ -16,12 +16,14 @@ class CWnd;
 // IDCANCEL. Unset, it is cancelled.
 using StartupDialogRunner = std::function<int(HWND parent, int* choice, QString* path)>;
 void SetStartupDialogRunner(StartupDialogRunner runner);
+bool StartupDialogRunnerInstalled();  // false while the least form stands
 int RunStartupDialog(HWND parent, int* choice, QString* path);
 
 // The spot colour picker over the colour loaded for it: 0 with the chosen colour, -1 cancelled.
 // Unset, it is cancelled.
 using SpotColorPickerRunner = std::function<int(RGBColor* colour)>;
 void SetSpotColorPickerRunner(SpotColorPickerRunner runner);
+bool SpotColorPickerRunnerInstalled();  // false while the least form stands
 int RunSpotColorPicker(RGBColor* colour);
 
 // The document's paper and margins rectangles in thousandths of an inch; empty until the

@@ -2,6 +2,10 @@
 #include "app/program_install.h"
 
 #include "chart/chart_element_services.h"
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_list.h"
+#include "chart/chart_object_seam.h"
+#include "chart/chart_settings_store.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_text_object.h"
@@ -10,7 +14,11 @@
 #include "chart/types/element_overrides.h"
 #include "app/progress_window.h"
 #include "app/pw_app.h"
+#include "core/bridges.h"
 #include "core/core_startup.h"
+#include "core/current_records.h"
+#include "core/formula_messages.h"
+#include "core/pwmessages.h"
 #include "core/core_vars.h"
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
@@ -18,10 +26,16 @@
 #include "document/doc_windows_seam.h"
 #include "document/object_block_services.h"
 #include "grid/pw_mem.h"
+#include "model/canvas_win_seam.h"
+#include "objects/mouse_editing_seam.h"
+#include "objects/trackers.h"
 #include "grid/win_data_bridge.h"
 #include "objects/kinds/point_pool.h"
 #include "output/shape_output.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/exceptions.h"
+#include "platform/mfc/win_app.h"
+#include "platform/mfc/wnd.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
 #include "text/styled/styled_layout.h"
@@ -33,6 +47,7 @@
 #include "translate/records/element_list_records.h"
 #include "output/pdf_fonts.h"
 #include "output/print_record.h"
+#include "output/win_export.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_pictograph.h"
@@ -41,6 +56,42 @@
 #include "ui/library/library_scrap_adapters.h"
 #include "ui/library/library_window.h"
 #include "views/drawing_wnd.h"
+
+namespace {
+
+// What the canvas's thumbnail answers when nothing could be drawn: the status of no exporter.
+constexpr int32_t kStatusNothingExported = 4004;
+
+// The Windows canvas's services that their owners give so far; the rest stay at their least.
+const CanvasWinServices kCanvasWinServices = [] {
+  CanvasWinServices s;
+  s.getChartRecord = GetChartRecord;
+  s.setChartRecord = SetChartRecord;
+  s.setCurrentChartOfCanvas = SetCurrentChartOfCanvas;
+  s.selectChartDataInSheet = [](int16_t chartId, GrafPtr port, int16_t relink, int16_t showSheet,
+                                int16_t relinkNow) {
+    return SelectChartDataInSheet(chartId, port, relink != 0, showSheet != 0, relinkNow != 0);
+  };
+  // The canvas's thumbnail goes through a graphics export made for it, as its export command does.
+  s.exportToBitmap = [](CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) -> int32_t {
+    PWWinExport exporter;
+    return exporter.DrawCanvasToBitmap(canvas, bitmap, rect) ? 0 : kStatusNothingExported;
+  };
+  return s;
+}();
+
+// The drawing port under a global point, as the main frame finds it; nil for none.
+GrafPtr PortAtGlobalPoint(Point global) {
+  CWnd* frame = AfxGetMainWnd();
+  if (!frame || !frame->m_hWnd) return nullptr;
+  POINT point{global.h, global.v};
+  GrafPtr port = nullptr;
+  const LRESULT found = pwmessages::SendMessage(frame->m_hWnd, PWM_FRAMECOMMAND, reinterpret_cast<WPARAM>(&point),
+                                                reinterpret_cast<LPARAM>(&port));
+  return found ? port : nullptr;
+}
+
+}  // namespace
 
 // The upward procedures of the lower layers, installed before the core starts.
 void InstallProgramProcedures() {
@@ -76,6 +127,17 @@ void InstallProgramProcedures() {
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
   InstallProgressWindowMaker();
+  SetCanvasWinServices(&kCanvasWinServices);  // chart records, current chart, sheet, thumbnails
+  // A chart's line drag starts from the end given, where the click fell.
+  SetLineTracker([](GrafPtr port, LPoint anchor, LPoint* end) { return TrackLineFromPoint(port, anchor, end, *end, 0); });
+  SetWindowAtPointFinder(PortAtGlobalPoint);  // a drag out of a page finds the window it reaches
+  // Kinds framed by their chart take the current chart's frame.
+  SetChartFrameLookup([](LRect* frame) {
+    const int16_t chartId = GetCurrentChartId();
+    return chartId > 0 && GetChartFrame(nullptr, chartId, frame) == kStatusOK;
+  });
+  // A formula's error shows its text in a warning box of the main window.
+  SetFormulaMessageSink([](PWStatus status, bool show) { ShowFileErrorMessage(status, show ? 1 : 0); });
   CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
 }
 

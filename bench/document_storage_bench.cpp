@@ -41,24 +41,9 @@ namespace {
 struct ToolboxStarted {
   ToolboxStarted() {
     pwlocale::SetUserDefaultLCID(0x0411);
-    // The document records reach the data and chart layers as in the program.
-    InstallDocumentDataServices();
-    InstallDocumentChartServices();
-    InstallNewChartPrefs();
-    InstallChartObjectProcs();
-    InstallShapeKindServices();
-    InstallStyledTextServices();
-    InstallTextElementProc();
-    InstallRotatedFrameServices();
-    InstallColorManager();
-    InstallElementOverrides();
+    // The program's procedures come from the benchmarks' main: installed here, before main, the
+    // font manager would be made before the font map it frees at exit.
     if (pwml_Initialize(1) != 0) std::abort();
-    InstallDataBridgeServices();
-    InstallWinDataBridge();
-    InstallChartTextObjects();
-    PWIO::InstallElementListRecords();
-    InstallPWMemSourceMaker();
-    InstallPointPoolKindProcs();
     DisposeIntlDataMgr();
   }
 };

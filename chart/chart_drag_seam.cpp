@@ -9,6 +9,7 @@ int32_t KeyWord(const ObjectRecord* r) { return r ? r->elementId : 0; }
 }  // namespace
 
 void SetChartDragRecorder(ChartDragRecorder recorder) { gRecorder = recorder; }
+bool ChartDragRecorderInstalled() { return gRecorder != nullptr; }
 
 int32_t RecordChartDragCall(const char* name, std::initializer_list<int32_t> args) {
   return gRecorder ? gRecorder(name, args) : 0;

@@ -16,6 +16,7 @@ struct ObjectRecord;
 // answer. Nil removes it.
 using ChartDragRecorder = int32_t (*)(const char* name, std::initializer_list<int32_t> args);
 void SetChartDragRecorder(ChartDragRecorder recorder);
+bool ChartDragRecorderInstalled();  // false while the least form stands
 // The recorder's answer, 0 without one.
 int32_t RecordChartDragCall(const char* name, std::initializer_list<int32_t> args);
 

@@ -15,6 +15,7 @@ struct ChartGatherServices {
 
 // The table stays the caller's; nil removes it.
 void SetChartGatherServices(const ChartGatherServices* services);
+bool ChartGatherServicesInstalled();  // false while the least form stands
 
 // The installed table's set-up, else Setup3DChartAxes.
 PWStatus SetUpChart3DAxes();

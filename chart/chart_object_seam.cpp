@@ -202,6 +202,7 @@ int16_t TrackLineFromPoint(GrafPtr port, LPoint anchor, LPoint* end) {
 }
 
 void SetLineTracker(LineTracker tracker) { gLineTracker = tracker; }
+bool LineTrackerInstalled() { return gLineTracker != nullptr; }
 
 void DisposePendingUndo(GrafPtr) {}
 
@@ -212,6 +213,7 @@ void AddChartPictureFonts(GrafPtr, int16_t) {}
 // ---- output ----
 
 void SetChartOutputOps(const ChartOutputOps* ops) { gOutput = ops; }
+bool ChartOutputOpsInstalled() { return gOutput != nullptr; }
 
 void PSEmitComment(const char* text) {
   if (gOutput && gOutput->psEmitComment) gOutput->psEmitComment(text);

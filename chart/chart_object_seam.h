@@ -59,6 +59,7 @@ void ClearElementBeingRegenerated();
 int16_t TrackLineFromPoint(GrafPtr port, LPoint anchor, LPoint* end);
 using LineTracker = int16_t (*)(GrafPtr port, LPoint anchor, LPoint* end);
 void SetLineTracker(LineTracker tracker);
+bool LineTrackerInstalled();  // false while the least form stands
 // Forgets the port's pending undo record after disposing it. Least: nothing.
 void DisposePendingUndo(GrafPtr port);
 
@@ -71,6 +72,7 @@ struct ChartOutputOps {
   void (*pdfEmitComment)(uint32_t outputContext, const char* text);
 };
 void SetChartOutputOps(const ChartOutputOps* ops);
+bool ChartOutputOpsInstalled();  // false while the least form stands
 void PSEmitComment(const char* text);
 void PdfEmitComment(uint32_t outputContext, const char* text);
 int16_t SendOutputToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int32_t w1,

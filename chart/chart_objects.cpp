@@ -1266,7 +1266,8 @@ int16_t Track3DAxisEnd(GrafPtr port, int16_t index, LPoint click) {
     }
   }
   if (hit < 0) return 1;
-  LPoint end{};
+  // The far end was clicked: the drag starts there.
+  LPoint end = ends.farEnd[hit];
   if (!TrackLineFromPoint(port, ends.nearEnd[hit], &end)) return 0;
   const int32_t oldLength = LPtDistance(ends.nearEnd[hit], ends.farEnd[hit]);
   const int32_t newLength = LPtDistance(ends.nearEnd[hit], end);

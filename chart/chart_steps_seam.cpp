@@ -38,6 +38,7 @@ const DerivedDataSteps* gDerivedSteps = nullptr;
 }
 
 void SetDerivedDataSteps(const DerivedDataSteps* steps) { gDerivedSteps = steps; }
+bool DerivedDataStepsInstalled() { return gDerivedSteps != nullptr; }
 
 PWStatus ReadDerivedDataSettings(DerivedDataPass* pass) {
   if (gDerivedSteps && gDerivedSteps->read) return gDerivedSteps->read(pass);

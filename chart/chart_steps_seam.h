@@ -55,3 +55,4 @@ struct DerivedDataSteps {
   PWStatus (*step)(DerivedDataPass* pass, bool* again);
 };
 void SetDerivedDataSteps(const DerivedDataSteps* steps);
+bool DerivedDataStepsInstalled();  // false while the least form stands

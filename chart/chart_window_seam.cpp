@@ -14,6 +14,7 @@ constexpr int32_t kChartTypeNameBase = 11000;
 }  // namespace
 
 void SetChartWindowServices(const ChartWindowServices* services) { gServices = services; }
+bool ChartWindowServicesInstalled() { return gServices != nullptr; }
 
 void RequestChartOptions(GrafPtr port, int16_t code, int16_t chartType, int16_t pageId, int16_t index) {
   if (code != 0 && code != 1) return;

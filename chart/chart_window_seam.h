@@ -22,6 +22,7 @@ struct ChartWindowServices {
 };
 // The table stays the caller's; nil removes it.
 void SetChartWindowServices(const ChartWindowServices* services);
+bool ChartWindowServicesInstalled();  // false while the least form stands
 
 // Codes 0 (a new chart placed) and 1 (a chart selected) reach the canvas of the port's window,
 // else the current canvas; nothing without one.

@@ -26,6 +26,7 @@ void ShowErrorMessageThroughSink(int16_t messageNumber, int32_t code) {
 }  // namespace
 
 void SetErrorMessageSink(ErrorMessageSink sink) { gSink = sink; }
+bool ErrorMessageSinkInstalled() { return gSink != nullptr; }
 
 bool AlertsSuppressed() { return gAlertsSuppressed; }
 

@@ -21,6 +21,7 @@ inline constexpr int32_t kSilentErrorReported = 32765;
 // another sink is set (nil puts it back).
 using ErrorMessageSink = void (*)(int16_t messageNumber, int32_t code);
 void SetErrorMessageSink(ErrorMessageSink sink);
+bool ErrorMessageSinkInstalled();  // false while the least form stands
 
 bool AlertsSuppressed();
 bool SetAlertsSuppressed(bool suppressed);  // returns the old value

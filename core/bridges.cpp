@@ -399,6 +399,7 @@ void SetDocDirtyFlag(int16_t value) {
 }
 
 void SetNotifyValueProvider(NotifyValueProvider provider) { gNotifyValueProvider = provider; }
+bool NotifyValueProviderInstalled() { return gNotifyValueProvider != nullptr; }
 
 int32_t NotifyDocument(GrafPtr port, int32_t flags) {
   const int16_t kind = int16_t(flags & 0xF);

@@ -90,6 +90,7 @@ void SetDocDirtyFlag(int16_t value);
 int32_t NotifyDocument(GrafPtr port, int32_t flags);
 using NotifyValueProvider = int32_t (*)(int16_t kind, int32_t flags);
 void SetNotifyValueProvider(NotifyValueProvider provider);
+bool NotifyValueProviderInstalled();  // false while the least form stands
 
 // --- Resources and strings ---
 // Copies at most length bytes of resource (type, id); false when it is missing.

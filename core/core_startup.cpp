@@ -209,7 +209,9 @@ int32_t ToolboxStartCount() { return gToolboxCount.load(); }
 void SetToolboxStartCount(int32_t count) { gToolboxCount.store(count); }
 void SetToolboxStarter(ToolboxStarter starter) { gStarter = std::move(starter); }
 void SetCoreInitStepHook(CoreInitStepHook hook) { gStepHook = std::move(hook); }
+bool CoreInitStepHookInstalled() { return bool(gStepHook); }
 void SetDebugLogSink(DebugLogSink sink) { gLogSink = std::move(sink); }
+bool DebugLogSinkInstalled() { return bool(gLogSink); }
 bool DebugLogInitialised() { return gLogInitialised; }
 
 }  // namespace pwcore

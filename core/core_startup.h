@@ -62,9 +62,11 @@ void SetToolboxStarter(ToolboxStarter starter);
 // Called before each start-up step with the step's log name; it may throw to fail the step.
 using CoreInitStepHook = std::function<void(const char* step)>;
 void SetCoreInitStepHook(CoreInitStepHook hook);
+bool CoreInitStepHookInstalled();  // false while the least form stands
 
 using DebugLogSink = std::function<void(const char* text)>;
 void SetDebugLogSink(DebugLogSink sink);
+bool DebugLogSinkInstalled();  // false while the least form stands
 // True once DebugLog was first called.
 bool DebugLogInitialised();
 

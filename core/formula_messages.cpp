@@ -5,6 +5,7 @@ FormulaMessageSink gSink = nullptr;
 }
 
 void SetFormulaMessageSink(FormulaMessageSink sink) { gSink = sink; }
+bool FormulaMessageSinkInstalled() { return gSink != nullptr; }
 
 void ShowFormulaErrorMessage(PWStatus status, bool show) {
   if (status < kFormulaMessageFirst || status > kFormulaMessageLast) return;

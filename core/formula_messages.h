@@ -8,6 +8,7 @@
 // Shows the text of a status 2801 to 2872 when show is set.
 using FormulaMessageSink = void (*)(PWStatus status, bool show);
 void SetFormulaMessageSink(FormulaMessageSink sink);
+bool FormulaMessageSinkInstalled();  // false while the least form stands
 
 // Statuses outside 2801 to 2872 show nothing and do not reach the sink.
 void ShowFormulaErrorMessage(PWStatus status, bool show);

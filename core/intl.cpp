@@ -117,6 +117,7 @@ bool ReadIntlLocaleData(uint32_t lcid, IntlLocaleData* d) {
 }
 
 void SetIntlLocaleHook(IntlLocaleHook hook) { gLocaleHook = std::move(hook); }
+bool IntlLocaleHookInstalled() { return bool(gLocaleHook); }
 
 bool IsNegativeCurrencySymbolFirst(int format) {
   switch (format) {

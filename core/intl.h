@@ -72,6 +72,7 @@ bool ReadIntlLocaleData(uint32_t lcid, IntlLocaleData* data);
 // Tests hand the records a locale of their own; nil goes back to the national-language calls.
 using IntlLocaleHook = std::function<bool(uint32_t lcid, IntlLocaleData* data)>;
 void SetIntlLocaleHook(IntlLocaleHook hook);
+bool IntlLocaleHookInstalled();  // false while the least form stands
 
 // The two currency tests of the locale data, both on the negative currency format.
 bool IsNegativeCurrencySymbolFirst(int format);

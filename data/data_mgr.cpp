@@ -43,6 +43,7 @@ struct CellPoint {
 }  // namespace
 
 void InstallDataMgrBridgeProcs(const PWDataMgrBridgeProcs& procs) { gBridgeProcs = procs; }
+bool DataMgrBridgeInstalled() { return gBridgeProcs.make != nullptr; }
 
 PWDataMgr::PWDataMgr(PWDataMgrOwner* owner) : owner_(owner) {
   // Formulas find the built-in functions once a data manager exists.

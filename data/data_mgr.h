@@ -84,6 +84,7 @@ struct PWDataMgrBridgeProcs {
   void (*setGrid)(PWDataBridge* bridge, PWDataMgrGrid* grid) = nullptr;
 };
 void InstallDataMgrBridgeProcs(const PWDataMgrBridgeProcs& procs);
+bool DataMgrBridgeInstalled();  // false while no Windows side makes bridges
 
 class PWDataMgr {
  public:

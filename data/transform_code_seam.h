@@ -9,6 +9,7 @@
 using TransformCodeBuilder = FormulaCode (*)(Handle transformRecord, int16_t sheetId);
 
 void SetTransformCodeBuilder(TransformCodeBuilder builder);
+bool TransformCodeBuilderInstalled();  // false while the least form stands
 
 // New code owned by the caller, or nil when the record cannot be converted.
 FormulaCode BuildTransformCode(Handle transformRecord, int16_t sheetId);

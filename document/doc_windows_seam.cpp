@@ -9,6 +9,7 @@ const DocShellSeam* gSeam = &kNone;
 }  // namespace
 
 void SetDocShellSeam(const DocShellSeam* seam) { gSeam = seam ? seam : &kNone; }
+bool DocShellSeamInstalled() { return gSeam != &kNone; }
 const DocShellSeam& DocShell() { return *gSeam; }
 
 DocAppFlags& DocApp() {

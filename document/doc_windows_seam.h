@@ -118,4 +118,5 @@ QString DocProgramFolder();
 
 // The table stays the caller's; null puts back the one that answers none.
 void SetDocShellSeam(const DocShellSeam* seam);
+bool DocShellSeamInstalled();  // false while the least form stands
 const DocShellSeam& DocShell();

@@ -9,3 +9,4 @@ JavaRuntimeProbe gProbe = nullptr;
 bool IsJavaRuntimeAvailable() { return gProbe ? gProbe() : false; }
 
 void SetJavaRuntimeProbe(JavaRuntimeProbe probe) { gProbe = probe; }
+bool JavaRuntimeProbeInstalled() { return gProbe != nullptr; }

@@ -6,3 +6,4 @@ bool IsJavaRuntimeAvailable();
 // Null puts the built-in answer back.
 using JavaRuntimeProbe = bool (*)();
 void SetJavaRuntimeProbe(JavaRuntimeProbe probe);
+bool JavaRuntimeProbeInstalled();  // false while the least form stands

@@ -32,6 +32,7 @@ void SetDXRangeDialogRunners(DXRangeDialogRunner importDialog, DXRangeDialogRunn
   gImport = importDialog ? importDialog : &StandInImport;
   gExport = exportDialog ? exportDialog : &StandInExport;
 }
+bool DXRangeDialogRunnersInstalled() { return gImport != &StandInImport || gExport != &StandInExport; }
 
 int RunDXImportRangeDialog(DX_BaseFilter* filter) { return gImport(filter); }
 

@@ -11,5 +11,6 @@ inline constexpr int kDXExportRangeDialogId = 19;
 using DXRangeDialogRunner = int (*)(DX_BaseFilter* filter);
 // Nulls put the stand-ins back.
 void SetDXRangeDialogRunners(DXRangeDialogRunner importDialog, DXRangeDialogRunner exportDialog);
+bool DXRangeDialogRunnersInstalled();  // false while the least form stands
 int RunDXImportRangeDialog(DX_BaseFilter* filter);
 int RunDXExportRangeDialog(DX_BaseFilter* filter);

@@ -21,6 +21,7 @@ namespace {
 ChartInfoRebuilder gChartInfoRebuilder = nullptr;
 }
 void SetChartInfoRebuilder(ChartInfoRebuilder rebuilder) { gChartInfoRebuilder = rebuilder; }
+bool ChartInfoRebuilderInstalled() { return gChartInfoRebuilder != nullptr; }
 void RebuildChartInfos(Handle doc) {
   if (gChartInfoRebuilder) gChartInfoRebuilder(doc);
 }

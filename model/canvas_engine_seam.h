@@ -38,6 +38,7 @@ int32_t ApplyElementPictureFill(GrafPtr port, Handle picture, int16_t flags);
 void RebuildChartInfos(Handle doc);
 using ChartInfoRebuilder = void (*)(Handle doc);
 void SetChartInfoRebuilder(ChartInfoRebuilder rebuilder);
+bool ChartInfoRebuilderInstalled();  // false while the least form stands
 void UpgradeOldDocument(GrafPtr port);
 void FixUpChartsAfterRead(GrafPtr port, Handle list);
 // Flags the chart's data for regeneration: 1, or 0 when the chart has no range header.

@@ -19,6 +19,7 @@ constexpr PWStatus kStatusNotProvided = 4004;
 }  // namespace
 
 void SetCanvasWinServices(const CanvasWinServices* services) { gServices = services ? services : &kNone; }
+bool CanvasWinServicesInstalled() { return gServices != &kNone; }
 const CanvasWinServices& GetCanvasWinServices() { return *gServices; }
 
 PWStatus CanvasGetChartRecord(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t length) {

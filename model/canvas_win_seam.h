@@ -46,6 +46,7 @@ struct CanvasWinServices {
 
 // The table stays the caller's; nil removes it.
 void SetCanvasWinServices(const CanvasWinServices* services);
+bool CanvasWinServicesInstalled();  // false while the least form stands
 const CanvasWinServices& GetCanvasWinServices();
 
 PWStatus CanvasGetChartRecord(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t length);

@@ -16,6 +16,7 @@ bool Summarise(const ::SheetEntry* s, SheetSummary* entry) {
 }  // namespace
 
 void SetDocumentSheetServices(const DocumentSheetServices* services) { gServices = services; }
+bool DocumentSheetServicesInstalled() { return gServices != nullptr; }
 
 bool FindSheet(int16_t sheetId, SheetSummary* entry) {
   if (gServices && gServices->findSheet) return gServices->findSheet(sheetId, entry);

@@ -28,6 +28,7 @@ struct DocumentSheetServices {
 
 // The table stays the caller's; nil removes it.
 void SetDocumentSheetServices(const DocumentSheetServices* services);
+bool DocumentSheetServicesInstalled();  // false while the least form stands
 
 bool FindSheet(int16_t sheetId, SheetSummary* entry);
 bool GetFrontSheet(SheetSummary* entry);

@@ -12,5 +12,6 @@ struct FrontWindowServices {
 
 // The table stays the caller's; nil removes it.
 void SetFrontWindowServices(const FrontWindowServices* services);
+bool FrontWindowServicesInstalled();  // false while the least form stands
 
 void UpdatePortSheetDisplay(GrafPtr port);

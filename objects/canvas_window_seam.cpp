@@ -45,6 +45,7 @@ int16_t SetCoreModalFlag(int16_t on) {
 int16_t GetCoreModalFlag() { return gCoreModalFlag; }
 
 void SetLayoutLayerDrawer(LayoutLayerDrawer drawer) { gLayoutLayerDrawer = drawer; }
+bool LayoutLayerDrawerInstalled() { return gLayoutLayerDrawer != nullptr; }
 
 int16_t DrawLayoutLayers(GrafPtr port, int16_t flag) {
   if (gLayoutLayerDrawer) return gLayoutLayerDrawer(port, flag);
@@ -64,6 +65,7 @@ void SetLayoutWindowProcs(LayoutWindowProcedure layout, LayoutWindowProcedure la
   gLayoutProc = layout;
   gLayoutTemplateProc = layoutTemplate;
 }
+bool LayoutWindowProcsInstalled() { return gLayoutProc != nullptr || gLayoutTemplateProc != nullptr; }
 
 int32_t LayoutWindowProc(int16_t message, GrafPtr port, void* data) {
   return gLayoutProc ? gLayoutProc(message, port, data) : CanvasWindowProc(message, port, data);

@@ -51,11 +51,13 @@ int16_t GetCoreModalFlag();
 // list linked from the selection record is drawn once, skipped as the document hides it.
 using LayoutLayerDrawer = int16_t (*)(GrafPtr port, int16_t flag);
 void SetLayoutLayerDrawer(LayoutLayerDrawer drawer);
+bool LayoutLayerDrawerInstalled();  // false while the least form stands
 int16_t DrawLayoutLayers(GrafPtr port, int16_t flag);
 // The window procedures of layout windows (creation flag 0x200) and layout template windows
 // (0x2000); the layouts install theirs, until then they pass everything on.
 using LayoutWindowProcedure = int32_t (*)(int16_t message, GrafPtr port, void* data);
 void SetLayoutWindowProcs(LayoutWindowProcedure layout, LayoutWindowProcedure layoutTemplate);
+bool LayoutWindowProcsInstalled();  // false while the least form stands
 int32_t LayoutWindowProc(int16_t message, GrafPtr port, void* data);
 int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data);
 

@@ -71,11 +71,13 @@ int16_t TrackLibraryDrop(GrafPtr, int16_t) { return 0; }
 void AddScrapToLibrary(GrafPtr, Handle) {}
 
 void SetWindowAtPointFinder(WindowAtPointFinder finder) { gFinder = finder; }
+bool WindowAtPointFinderInstalled() { return gFinder != nullptr; }
 GrafPtr FindWindowAtPoint(Point global) { return gFinder ? gFinder(global) : nullptr; }
 
 bool IsRichTextObjectProc(ObjectProc) { return false; }
 
 void SetPlaceholderPromptSetter(PlaceholderPromptSetter setter) { gPromptSetter = setter; }
+bool PlaceholderPromptSetterInstalled() { return gPromptSetter != nullptr; }
 void ApplyPlaceholderPrompt(GrafPtr port, Handle list, int16_t index, const char16_t* prompt, bool bulleted) {
   if (gPromptSetter) gPromptSetter(port, list, index, prompt, bulleted);
 }

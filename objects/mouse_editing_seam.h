@@ -63,6 +63,7 @@ void AddScrapToLibrary(GrafPtr library, Handle scrap);
 // installs its lookup.
 using WindowAtPointFinder = GrafPtr (*)(Point global);
 void SetWindowAtPointFinder(WindowAtPointFinder finder);
+bool WindowAtPointFinderInstalled();  // false while the least form stands
 GrafPtr FindWindowAtPoint(Point global);
 
 // ---- kinds ----
@@ -74,6 +75,7 @@ bool IsRichTextObjectProc(ObjectProc proc);
 using PlaceholderPromptSetter = void (*)(GrafPtr port, Handle list, int16_t index, const char16_t* prompt,
                                          bool bulleted);
 void SetPlaceholderPromptSetter(PlaceholderPromptSetter setter);
+bool PlaceholderPromptSetterInstalled();  // false while the least form stands
 void ApplyPlaceholderPrompt(GrafPtr port, Handle list, int16_t index, const char16_t* prompt, bool bulleted);
 
 // The test procedures go; the pie drag, installed at start-up, stays.

@@ -127,6 +127,7 @@ void AddListSize(Handle list, int32_t* total) {
 // ---- state ----
 
 void SetAfterObjectDrawCallback(AfterObjectDrawCallback callback) { gAfterObjectDraw = callback; }
+bool AfterObjectDrawCallbackInstalled() { return gAfterObjectDraw != nullptr; }
 AfterObjectDrawCallback GetAfterObjectDrawCallback() { return gAfterObjectDraw; }
 int16_t SetDrawInterruptible(int16_t on) {
   const int16_t old = gInterruptible;

@@ -15,6 +15,7 @@
 // Called after every object drawn; a non-zero answer stops the drawing. Nil: none.
 using AfterObjectDrawCallback = int16_t (*)();
 void SetAfterObjectDrawCallback(AfterObjectDrawCallback callback);
+bool AfterObjectDrawCallbackInstalled();  // false while the least form stands
 AfterObjectDrawCallback GetAfterObjectDrawCallback();
 // While set (the start), the first page drawing can be cut short by the user; both return the
 // value before.

@@ -32,6 +32,7 @@ int16_t QuadrantOfPoint(LPoint p, LRect r) {
 }
 
 void SetBezierHandleProc(ObjectProc proc) { gBezierHandleProc = proc; }
+bool BezierHandleProcInstalled() { return gBezierHandleProc != nullptr; }
 
 void ApplyTrackStep(TrackData* td) {
   const LPoint cur = td->current;

@@ -14,6 +14,7 @@ int16_t QuadrantOfPoint(LPoint p, LRect r);
 // The Bezier control-handle procedure is installed by its owner; a step of its corner 3 or 5 moves
 // the opposite corner the other way so the pair stays symmetric about the anchor.
 void SetBezierHandleProc(ObjectProc proc);
+bool BezierHandleProcInstalled();  // false while the least form stands
 
 // previousRect = trackedRect, then trackedRect follows the step from anchor to current.
 void ApplyTrackStep(TrackData* td);

@@ -15,5 +15,6 @@ void CProgressWindow::Show(bool show, HWND, const QString& text) {
 void CProgressWindow::SetProgress(int32_t percent) { progress_ = percent; }
 
 void SetProgressWindowMaker(ProgressWindowMaker maker) { gMaker = maker ? maker : &MakeHeadless; }
+bool ProgressWindowMakerInstalled() { return gMaker != &MakeHeadless; }
 
 CProgressWindow* MakeProgressWindow(HWND parent) { return gMaker(parent); }

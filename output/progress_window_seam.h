@@ -40,4 +40,5 @@ class CProgressWindow {
 using ProgressWindowMaker = CProgressWindow* (*)(HWND parent);
 // Null puts the headless window back.
 void SetProgressWindowMaker(ProgressWindowMaker maker);
+bool ProgressWindowMakerInstalled();  // false while the least form stands
 CProgressWindow* MakeProgressWindow(HWND parent);

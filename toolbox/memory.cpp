@@ -730,7 +730,10 @@ OSErr pwml_HandToHand(Handle* h) {
   PWML_FORWARD(HandToHand, h);
   if (!gMemMgr) return 0;
   gMemMgr->lastError = noErr;
-  if (!h || !*h) return nilHandleErr;
+  if (!h || !*h) {
+    gMemMgr->lastError = nilHandleErr;
+    return nilHandleErr;
+  }
   const Size size = gMemMgr->GetHandleSize(*h);
   Handle copy = gMemMgr->NewHandle(size);
   if (!copy) return memFullErr;

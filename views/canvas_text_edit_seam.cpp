@@ -5,6 +5,7 @@ const CanvasTextEditSeam* gSeam = nullptr;
 }
 
 void SetCanvasTextEditSeam(const CanvasTextEditSeam* seam) { gSeam = seam; }
+bool CanvasTextEditSeamInstalled() { return gSeam != nullptr; }
 
 int32_t CanvasEndTextEdit(CPWCanvas* canvas) {
   if (!canvas || !gSeam || !gSeam->endTextEdit) return -1;

@@ -15,5 +15,6 @@ struct CanvasTextEditSeam {
 
 // The table stays the caller's; null puts back the one that answers none.
 void SetCanvasTextEditSeam(const CanvasTextEditSeam* seam);
+bool CanvasTextEditSeamInstalled();  // false while the least form stands
 int32_t CanvasEndTextEdit(CPWCanvas* canvas);
 void CanvasResumeTextEdit(CPWCanvas* canvas, int32_t index);

@@ -8,5 +8,6 @@
 // Fills the 32-byte fill of a level from its explicit fill: 0, 21 for none, or a failure.
 using LevelTableFillLookup = PWStatus (*)(void* fill, int16_t level, int16_t kind);
 void SetLevelTableFillLookup(LevelTableFillLookup lookup);
+bool LevelTableFillLookupInstalled();  // false while the least form stands
 
 PWStatus GetLevelTableFill(void* fill, int16_t level, int16_t kind);

@@ -204,6 +204,7 @@ void ClampLPoint(LPoint* point) {
 }
 
 void SetChartFrameLookup(ChartFrameLookup lookup) { gChartFrameLookup = lookup; }
+bool ChartFrameLookupInstalled() { return gChartFrameLookup != nullptr; }
 
 void LinkPointListObject(Handle objectList, int16_t index, int32_t offset, uint32_t flags) {
   ObjectRecord* r = ObjectRecordAt(objectList, index);

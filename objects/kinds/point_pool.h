@@ -86,6 +86,7 @@ void OrientPackedPointList(PackedPointList* list);
 // when there is no chart frame; nil uninstalls.
 using ChartFrameLookup = bool (*)(LRect* frame);
 void SetChartFrameLookup(ChartFrameLookup lookup);
+bool ChartFrameLookupInstalled();  // false while the least form stands
 
 // Installs the procedures of kinds 24, 25, 26 and 35.
 void InstallPointPoolKindProcs();

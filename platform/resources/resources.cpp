@@ -26,5 +26,6 @@ std::optional<QByteArray> LoadResourceBytes(const QString& typeName, int32_t num
 }
 
 void SetResourceHook(ResourceHook hook) { gHook = std::move(hook); }
+bool ResourceHookInstalled() { return bool(gHook); }
 
 }  // namespace pwresources

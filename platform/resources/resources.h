@@ -16,5 +16,6 @@ std::optional<QByteArray> LoadResourceBytes(const QString& typeName, int32_t num
 // replaces the compiled one. Nil restores the compiled resources.
 using ResourceHook = std::function<std::optional<QByteArray>(const QString& typeName, int32_t number)>;
 void SetResourceHook(ResourceHook hook);
+bool ResourceHookInstalled();  // false while the least form stands
 
 }  // namespace pwresources

@@ -64,6 +64,7 @@ std::optional<QString> LoadStringResource(int32_t id) {
 }
 
 void SetStringHook(StringHook hook) { gStringHook = std::move(hook); }
+bool StringHookInstalled() { return bool(gStringHook); }
 
 void SetAbsentStrings(const QList<int32_t>& ids) { gAbsentStrings = ids; }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/program_install.h"
 #include "chart/chart_element_services.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_text_object.h"
@@ -115,25 +116,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: the Toolbox emulation did not start\n", argv[0]);
     return 1;
   }
-  InstallFontManager();
-  InstallStyledTextServices();
-  InstallTextElementProc();
-  InstallRotatedFrameServices();
-  InstallDocumentDataServices();
-  InstallDocumentChartServices();
-  InstallNewChartPrefs();
-  InstallChartObjectProcs();
-  InstallChartElementServices();
-  InstallShapeKindServices();
-  InstallChartTextObjects();
-  InstallTranslationTextConverter();
-  PWIO::InstallElementListRecords();
-  InstallDataBridgeServices();
-  InstallWinDataBridge();
-  InstallPWMemSourceMaker();
-  InstallPointPoolKindProcs();
-  InstallColorManager();
-  InstallElementOverrides();
+  InstallProgramProcedures();
   bool ok = CPWQTML::PWCoreInit() == kStatusOK;
   if (ok) {
     InitTextContext();

@@ -35,6 +35,7 @@
 #include "tests/chart/line_chart_fixture.h"
 #include "tests/chart/symbol_dump.h"
 #include "tests/support/object_dump.h"
+#include "tests/support/least_forms.h"
 
 namespace {
 
@@ -459,6 +460,8 @@ namespace {
 
 class LineChartBuild : public pwfake::ChartHarnessTest {
  protected:
+  // The golden's label boxes are the core's own text estimate, the same on every machine.
+  pwtest::LeastFontManager leastFonts_;
   void SetUp() override {
     pwfake::ChartHarnessTest::SetUp();
     pwtest::InstallSymbolSeriesDump();

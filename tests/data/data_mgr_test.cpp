@@ -16,6 +16,7 @@
 #include "text/formats/display_formats.h"
 #include "text/formats/intl_data_mgr.h"
 #include "text/formats/scanner.h"
+#include "tests/support/least_forms.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ class Source : public PWDataSheetSource {
 // Every data manager installs the built-in functions; the table goes back as it was afterwards.
 class DataMgrTest : public ::testing::Test {
  protected:
+  // A manager without the Windows side: its lists alone.
+  pwtest::NoDataBridge noBridge_;
   void SetUp() override {
     for (int n = 0; n < 256; ++n) saved_[n] = GetFormulaFunction(uint8_t(n));
   }

@@ -342,6 +342,7 @@ TEST_F(MemoryManager, Copies) {
   std::memcpy(*h, "hello", 5);
   Handle copy = h;
   EXPECT_EQ(pwml_HandToHand(&copy), 0);
+  EXPECT_EQ(pwml_MemError(), 0);
   EXPECT_NE(copy, h);
   EXPECT_EQ(pwml_GetHandleSize(copy), 5);
   EXPECT_EQ(std::memcmp(*copy, "hello", 5), 0);
@@ -357,6 +358,21 @@ TEST_F(MemoryManager, Copies) {
   pwml_HLock(made);
   EXPECT_EQ(pwml_PtrAndHand(*made, made, 5), 0);
   EXPECT_EQ(std::memcmp(*made, "abcdeabcde", 10), 0);
+}
+
+// A refused copy leaves its status as the last error, after an earlier call left another one.
+TEST_F(MemoryManager, ACopyOfNoHandleIsTheLastError) {
+  char buf[8];
+  char* notABlock = buf;
+  Handle none = nullptr;
+  Handle* const arguments[] = {nullptr, &none};
+  for (Handle* argument : arguments) {
+    pwml_GetHandleSize(&notABlock);
+    ASSERT_EQ(pwml_MemError(), -110);
+    EXPECT_EQ(pwml_HandToHand(argument), -109);
+    EXPECT_EQ(pwml_MemError(), -109);
+    EXPECT_EQ(none, nullptr);
+  }
 }
 
 TEST_F(MemoryManager, UnreadableMemoryIsReportedNotTouched) {

@@ -9,6 +9,7 @@ PWChartWizard::~PWChartWizard() {
 }
 
 void SetChartWizardMaker(ChartWizardMaker maker) { g_maker = maker; }
+bool ChartWizardMakerInstalled() { return g_maker != nullptr; }
 
 PWChartWizard* MakeChartWizard(const ChartWizardParams& params) {
   return g_maker ? g_maker(params) : nullptr;

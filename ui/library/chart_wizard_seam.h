@@ -35,4 +35,5 @@ class PWChartWizard {
 using ChartWizardMaker = PWChartWizard* (*)(const ChartWizardParams& params);
 // Null puts back the maker that answers none.
 void SetChartWizardMaker(ChartWizardMaker maker);
+bool ChartWizardMakerInstalled();  // false while the least form stands
 PWChartWizard* MakeChartWizard(const ChartWizardParams& params);

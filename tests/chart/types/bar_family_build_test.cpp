@@ -28,6 +28,7 @@
 #include "tests/chart/engine/axis_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/support/object_dump.h"
+#include "tests/support/least_forms.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ PWStatus FailingStep(int32_t, int32_t) { return kStatusChartNoDefault; }
 
 class BarFamilyBuild : public pwfake::ChartHarnessTest {
  protected:
+  // The golden's label boxes are the core's own text estimate, the same on every machine.
+  pwtest::LeastFontManager leastFonts_;
   void TearDown() override {
     ResetScriptSteps();
     pwfake::ChartHarnessTest::TearDown();

@@ -34,6 +34,7 @@
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/objects/selection_fixture.h"
 #include "tests/support/object_dump.h"
+#include "tests/support/least_forms.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ struct Wedge {
 
 class PieChart : public pwfake::ChartHarnessTest {
  protected:
+  // The golden's label boxes are the core's own text estimate, the same on every machine.
+  pwtest::LeastFontManager leastFonts_;
   void Make(const std::vector<std::vector<double>>& values, uint32_t flags = 0, LRect frame = kSquare,
             int16_t type = kPieChartType) {
     HarnessChart chart;

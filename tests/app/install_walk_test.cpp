@@ -1,0 +1,198 @@
+// The program's start leaves no installable procedure at its least form while the owner of the
+// real one has landed. Each row names a setter, how to ask what is installed, and either the
+// owner whose start installs it or, for a stand-in whose owner is still to be built, that owner
+// (waiting): a waiting row fails once something installs it, so that it moves to the landed rows.
+// Hooks that only tests or a running operation set are listed too, and must be empty after the
+// start: their least form is the program's own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/main_frame_services_seam.h"
+#include "app/program_install.h"
+#include "chart/chart_drag_seam.h"
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_gather_seam.h"
+#include "chart/chart_object_seam.h"
+#include "chart/chart_steps_seam.h"
+#include "chart/chart_window_seam.h"
+#include "chart/engine/level_table_fill_seam.h"
+#include "core/alerts.h"
+#include "core/bridges.h"
+#include "core/core_startup.h"
+#include "core/font_services.h"
+#include "core/formula_messages.h"
+#include "core/intl.h"
+#include "core/object_services_seam.h"
+#include "data/data_mgr.h"
+#include "data/transform_code_seam.h"
+#include "draw/clipboard_paste_seam.h"
+#include "exchange/java_runtime_seam.h"
+#include "exchange/range_dialogs_seam.h"
+#include "grid/kit_grid_info.h"
+#include "model/canvas_engine_seam.h"
+#include "model/canvas_win_seam.h"
+#include "model/front_sheet.h"
+#include "model/front_window_seam.h"
+#include "objects/canvas_window_seam.h"
+#include "objects/kinds/point_pool.h"
+#include "objects/kinds/shape_services.h"
+#include "objects/mouse_editing_seam.h"
+#include "objects/object_drawing.h"
+#include "objects/track_step.h"
+#include "objects/text_box_seam.h"
+#include "output/progress_window_seam.h"
+#include "output/shape_output.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/string_table.h"
+#include "text/styled/bullet_levels_seam.h"
+#include "text/styled/styled_edit_seam.h"
+#include "ui/library/chart_wizard_seam.h"
+#include "views/canvas_text_edit_seam.h"
+
+namespace {
+
+enum class Owner { kLanded, kWaiting, kHook };
+
+struct Installable {
+  const char* setter;
+  bool (*installed)();
+  Owner owner;
+  const char* who;  // the owner that installs it, the owner still to build, or who sets the hook
+};
+
+// Setters that answer the procedure they replace are asked by putting it straight back.
+template <typename T, typename Set>
+T Replaced(Set set) {
+  T old = set(T{});
+  set(old);
+  return old;
+}
+
+const Installable kInstallables[] = {
+    // ---- installed by the program's start ----
+    {"InstallFontManager", [] { return GetFontManagerOps().fontInfoForPort != nullptr; }, Owner::kLanded,
+     "text/fonts: the font manager"},
+    {"InstallDataMgrBridgeProcs", DataMgrBridgeInstalled, Owner::kLanded, "grid: the Windows data bridge"},
+    {"CUGGridInfo::SetMemorySourceMaker", [] { return CUGGridInfo::GetMemorySourceMaker() != nullptr; },
+     Owner::kLanded, "grid: the sheet's memory source"},
+    {"SetShapeKindServices", [] { return GetShapeKindServices().psEmit != nullptr; }, Owner::kLanded,
+     "output: the shape kinds' drawing"},
+    {"SetChartOutputOps", ChartOutputOpsInstalled, Owner::kLanded, "output: the charts' output"},
+    {"SetObjectWalkProc", [] { return Replaced<ObjectWalkProc>(SetObjectWalkProc) != nullptr; }, Owner::kLanded,
+     "output: the object walk"},
+    {"SetLevelTableFillLookup", LevelTableFillLookupInstalled, Owner::kLanded, "chart/types: the element overrides"},
+    {"SetChartInfoRebuilder", ChartInfoRebuilderInstalled, Owner::kLanded, "chart: the chart objects"},
+    {"SetPieDragProcs", [] { return Replaced<PieDragProcs>(SetPieDragProcs).prepare != nullptr; }, Owner::kLanded,
+     "chart/types: the pie chart's slice drag"},
+    {"SetSelectionScrapProcs", [] { return Replaced<SelectionScrapProcs>(SetSelectionScrapProcs).build != nullptr; },
+     Owner::kLanded, "ui/library: the scrap adapters"},
+    {"SetClipboardPasteServices", [] { return GetClipboardPasteServices().buildSelectionScrap != nullptr; },
+     Owner::kLanded, "ui/library: the scrap adapters"},
+    {"SetProgressWindowMaker", ProgressWindowMakerInstalled, Owner::kLanded, "app: the progress window"},
+    {"SetCanvasWinServices", CanvasWinServicesInstalled, Owner::kLanded,
+     "app: chart records, current chart, data in the sheet and thumbnails"},
+    {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},
+    {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
+    {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
+    {"SetFormulaMessageSink", FormulaMessageSinkInstalled, Owner::kLanded, "core: the formula errors' texts"},
+
+    // ---- stand-ins whose owners are still to be built ----
+    {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
+    {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
+    {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,
+     "the chart engine's own 3D, spider and ternary axes"},
+    {"SetDerivedDataSteps", DerivedDataStepsInstalled, Owner::kWaiting, "the chart engine's derived-data steps"},
+    {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kWaiting,
+     "the chart windows' glue: library charts and data ranges in the sheet"},
+    {"SetOleItemCopier", OleItemCopierInstalled, Owner::kWaiting, "the OLE items' copy"},
+    {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
+    {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
+    {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
+    {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kWaiting, "the layout placeholders' text"},
+    {"SetTransformCodeBuilder", TransformCodeBuilderInstalled, Owner::kWaiting, "the data transforms"},
+    {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kWaiting, "the data exchange's range dialogs"},
+    {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
+    {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kWaiting, "the chart wizard"},
+    {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kWaiting, "the canvas's text editing"},
+    {"SetTextBoxRoutines",
+     [] {
+       const TextBoxRoutines r = Replaced<TextBoxRoutines>(SetTextBoxRoutines);
+       return r.corners != nullptr || r.transform != nullptr;
+     },
+     Owner::kWaiting, "the chart engine's text box routines"},
+    {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
+     "the output's scale of points"},
+    {"SetBulletLevelRoutines",
+     [] {
+       const BulletLevelRoutines r = Replaced<BulletLevelRoutines>(SetBulletLevelRoutines);
+       return r.level != nullptr || r.drawing != nullptr || r.symbolProc != nullptr;
+     },
+     Owner::kWaiting, "the bullet texts and the symbol objects"},
+    {"SetBezierHandleProc", BezierHandleProcInstalled, Owner::kWaiting, "the Bezier kind's control handles"},
+    {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kWaiting,
+     "the chart and object engines' notify values"},
+    {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
+     Owner::kWaiting, "the canvas's highlight of an open text"},
+
+    // ---- hooks: empty after the start ----
+    {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,
+     "tests watching the handle drawing"},
+    {"SetDrawingHook", [] { return GetDrawingHook() != nullptr; }, Owner::kHook, "a tracking loop while it runs"},
+    {"SetChartDragRecorder", ChartDragRecorderInstalled, Owner::kHook, "tests recording the chart drags"},
+    {"SetChartEngineOps", [] { return GetChartEngineOps() != nullptr; }, Owner::kHook,
+     "tests replacing the chart engine, which runs built in"},
+    {"SetJavaRuntimeProbe", JavaRuntimeProbeInstalled, Owner::kHook, "tests replacing the built-in answer"},
+    {"SetAfterObjectDrawCallback", AfterObjectDrawCallbackInstalled, Owner::kHook, "a drawing loop while it runs"},
+    {"SetDocumentSheetServices", DocumentSheetServicesInstalled, Owner::kHook,
+     "tests replacing the current document's sheets"},
+    {"SetErrorMessageSink", ErrorMessageSinkInstalled, Owner::kHook, "tests watching the error boxes"},
+    {"SetIntlLocaleHook", IntlLocaleHookInstalled, Owner::kHook, "tests handing a locale of their own"},
+    {"SetCoreInitStepHook", pwcore::CoreInitStepHookInstalled, Owner::kHook, "tests failing a start-up step"},
+    {"SetDebugLogSink", pwcore::DebugLogSinkInstalled, Owner::kHook, "tests reading the debug log"},
+    {"SetResourceHook", pwresources::ResourceHookInstalled, Owner::kHook, "tests answering resources"},
+    {"SetStringHook", pwresources::StringHookInstalled, Owner::kHook, "tests answering strings"},
+    {"SetOutputSink", [] { return Replaced<pwoutput::OutputSink*>(pwoutput::SetOutputSink) != nullptr; }, Owner::kHook,
+     "an output while it runs"},
+};
+
+TEST(InstallWalk, TheProgramsStartInstallsEveryLandedProcedureAndNoHook) {
+  InstallProgramProcedures();
+  for (const Installable& i : kInstallables) {
+    switch (i.owner) {
+      case Owner::kLanded:
+        EXPECT_TRUE(i.installed()) << i.setter << " stays at its least form; its owner has landed: " << i.who;
+        break;
+      case Owner::kWaiting:
+        EXPECT_FALSE(i.installed()) << i.setter << " is installed now: move its row to the landed ones (" << i.who
+                                    << ")";
+        break;
+      case Owner::kHook:
+        EXPECT_FALSE(i.installed()) << i.setter << " is left set after the start; only " << i.who << " set it";
+        break;
+    }
+  }
+}
+
+// The walk's queries see an install and its removal, so that a row cannot pass by asking nothing.
+TEST(InstallWalk, TheQueriesSeeAnInstallAndItsRemoval) {
+  InstallProgramProcedures();
+  EXPECT_TRUE(LineTrackerInstalled());
+  SetLineTracker(nullptr);
+  EXPECT_FALSE(LineTrackerInstalled());
+  SetCanvasWinServices(nullptr);
+  EXPECT_FALSE(CanvasWinServicesInstalled());
+  SetWindowAtPointFinder(nullptr);
+  EXPECT_FALSE(WindowAtPointFinderInstalled());
+  const TextHighlightSink sink = [](Handle, int16_t) {};
+  SetTextHighlightSink(sink);
+  bool sawSink = false;
+  for (const Installable& i : kInstallables)
+    if (std::string(i.setter) == "SetTextHighlightSink") sawSink = i.installed();
+  EXPECT_TRUE(sawSink);
+  SetTextHighlightSink(nullptr);
+  InstallProgramProcedures();
+  EXPECT_TRUE(LineTrackerInstalled() && CanvasWinServicesInstalled() && WindowAtPointFinderInstalled());
+}
+
+}  // namespace
