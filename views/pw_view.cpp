@@ -673,6 +673,12 @@ LRESULT CPWView::OnFinishDocument() {
   // The document is read: later canvases are the user's.
   SetDocReadFlag(0);
   SetCanvasReadFlag(0);
+  // A file without a page (the empty document template) left the shown canvas none to draw into:
+  // it gets a new one, as a new document's canvas does.
+  if (now && !MakeCanvasPage(now, doc)) {
+    finishing_ = false;
+    return 0;
+  }
   // 8. Neither the document's own change flag nor the export module's exists yet: nothing was
   // changed by the reading.
   if (doc) doc->SetModifiedFlag(FALSE);

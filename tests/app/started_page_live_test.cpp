@@ -1,0 +1,212 @@
+// The program started as pw7 starts, a person's input to its main frame and its page windows:
+// drawing with the palette's tools on a new document's page.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "core/port_links.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
+
+namespace {
+
+class StartedPageLiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    pwtest::ExitProgram(app_);
+  }
+
+  // The program started as pw7 is, without a file or with one.
+  bool Start(const QString& file = QString()) {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+    app_->SetCommandLine(file.isEmpty() ? QStringList() : QStringList{file});
+    if (!app_->InitInstance()) return false;
+    Settle();
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    if (!frame_) return false;
+    return frame_->Window() && frame_->Window()->isVisible();
+  }
+  // A click on the button of a command in the bar.
+  void ClickButton(CToolBar* bar, UINT command) {
+    QToolBar* toolBar = bar ? bar->GetToolBar() : nullptr;
+    ASSERT_NE(toolBar, nullptr);
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(command));
+    ASSERT_NE(action, nullptr) << command;
+    QWidget* button = toolBar->widgetForAction(action);
+    ASSERT_NE(button, nullptr) << command;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+  }
+  // The button of a command in one of the main frame's bars.
+  QWidget* FrameButton(UINT command) {
+    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
+    return nullptr;
+  }
+  // 新規作成 on the standard bar: the new document's page window.
+  bool NewDocument() {
+    const int before = CountDocuments();
+    QWidget* button = FrameButton(ID_FILE_NEW);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    if (CountDocuments() != before + 1) return false;
+    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before));
+    return Attach();
+  }
+  // The document's page window.
+  bool Attach() {
+    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    return view_ && Wnd() && Wnd()->GetWidget();
+  }
+  int CountDocuments() {
+    int n = 0;
+    while (app_->m_pMainDocTemplate->GetDocument(n)) ++n;
+    return n;
+  }
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Port(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
+  int CountObjects() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    int n = 0;
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind != kKindFreeSlot) ++n;
+    return n;
+  }
+  // The one selected object of the page, -1 when none or several.
+  int16_t TopSelected() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    int16_t found = -1;
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (r && r->kind != kKindFreeSlot && (r->flags & kObjSelected)) {
+        if (found >= 0) return -1;
+        found = i;
+      }
+    }
+    return found;
+  }
+  // The dark pixels of the window inside a page rectangle.
+  int DarkIn(const LRect& b) {
+    const QRect box = QRect(At(LPoint{b.top, b.left}), At(LPoint{b.bottom, b.right})).normalized();
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) n += (Pixel(QPoint(x, y)) & 0x808080) == 0 ? 1 : 0;
+    return n;
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  // A press at from, moves on the way, and the release at to, while the canvas tracks the drag.
+  void Drag(QPoint from, QPoint to) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+
+  pwtest::ProgramStartScope start_;
+  QTemporaryDir dir_;
+  std::unique_ptr<CPWApp> app_;
+  CMainFrame* frame_ = nullptr;
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+};
+
+bool Dark(QRgb c) { return qRed(c) < 0x80 && qGreen(c) < 0x80 && qBlue(c) < 0x80; }
+
+// With each drawing tool a drag on a new document's page shows the tracker's outline while the
+// button is down and leaves the shape on the page.
+TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndStay) {
+  struct Case {
+    const char* name;
+    int tool;
+    uint16_t kind;
+    int32_t top, left;  // page points; each shape 60 by 90
+  };
+  const Case cases[] = {{"rectangle", kToolRectangle, kKindRect, 100, 100},
+                        {"oval", kToolOval, kKindOval, 100, 250},
+                        {"line", kToolLine, kKindLine, 250, 100}};
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  EXPECT_EQ(CountObjects(), 0);
+  std::vector<LRect> drawn;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(c.tool));
+    ASSERT_EQ(frame_->GetPaletteBar()->GetCurrentTool(), c.tool);
+    const QPoint from = AtPoints(c.top, c.left), to = AtPoints(c.top + 60, c.left + 90);
+    // The outline half way: the tracked shape's box from the press to the pointer.
+    const QPoint half = from + (to - from) / 2;
+    int outline = 0;
+    QWidget* widget = Wnd()->GetWidget();
+    QTimer::singleShot(50, widget, [&] {
+      const QRect box = QRect(from, half).normalized().adjusted(-2, -2, 2, 2);
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) outline += Dark(Pixel(QPoint(x, y))) ? 1 : 0;
+    });
+    Drag(from, to);
+    EXPECT_GT(outline, 20) << "the tracker's outline while dragging";
+    const int16_t index = TopSelected();
+    const ObjectRecord* r = ObjectRecordAt(List(), index);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind, c.kind);
+    drawn.push_back(r->bounds);
+    EXPECT_GT(DarkIn(r->bounds), 20) << "the shape on the page";
+  }
+  EXPECT_EQ(CountObjects(), int(std::size(cases)));
+  EXPECT_TRUE(doc_->IsModified());
+}
+
+}  // namespace
