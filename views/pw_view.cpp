@@ -427,6 +427,7 @@ namespace {
 constexpr UINT kCmdZoomTool = 32835;
 constexpr UINT kCmdZoomToolButton = 2104;
 constexpr UINT kCmdCancelZoomTool = 1765;
+constexpr UINT kCmdEditDelete = 32890;
 constexpr int kToolZoomTool = 2;
 // The tool commands and their tools.
 constexpr std::pair<UINT, int> kToolCommands[] = {{2082, 1},  {2105, 3},  {2106, 4},  {2111, 5},
@@ -446,10 +447,15 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(kCmdZoomTool, &CPWView::OnZoomTool).OnCommand(kCmdZoomToolButton, &CPWView::OnZoomTool);
     for (const auto& [id, tool] : kToolCommands) m.OnCommandRange(id, id, &CPWView::OnToolCommand);
     m.OnCommand(kCmdCancelZoomTool, &CPWView::OnCancelZoomTool);
+    m.OnCommand(kCmdEditDelete, &CPWView::OnEditDelete).OnUpdate(kCmdEditDelete, &CPWView::OnUpdateEditDelete);
     return m;
   }();
   return &map;
 }
+
+void CPWView::OnEditDelete() { DeleteWindowSelection(GetCurrentCanvasWnd()); }
+
+void CPWView::OnUpdateEditDelete(CCmdUI* cmdUI) { cmdUI->Enable(CanDeleteSelection(GetCurrentCanvasWnd())); }
 
 int CPWView::SelectTool(int tool) {
   CMainFrame* main = MainFrameOfApp();

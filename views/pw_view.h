@@ -273,6 +273,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnToolCommand(UINT id);
   // 1765: the zoom tool cancelled.
   void OnCancelZoomTool();
+  // 32890 delete: the current drawing window's selection, as the Delete key deletes it.
+  void OnEditDelete();
+  void OnUpdateEditDelete(CCmdUI* cmdUI);
 
  protected:
   const CommandMap* GetCommandMap() const override;

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
+#include "core/current_records.h"
 #include "core/port_links.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
@@ -33,12 +35,15 @@
 #include "platform/mfc/command_actions.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/support/sample_document.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
 namespace {
+
+constexpr UINT kCmdDelete = 32890;  // 編集 › 削除
 
 class StartedPageLiveTest : public ::testing::Test {
  protected:
@@ -137,6 +142,14 @@ class StartedPageLiveTest : public ::testing::Test {
       for (int x = box.left(); x <= box.right(); ++x) n += (Pixel(QPoint(x, y)) & 0x808080) == 0 ? 1 : 0;
     return n;
   }
+  // A menu item's action with the update handlers run as when its menu opens.
+  QAction* MenuAction(UINT command) {
+    QAction* action = pwmfc::CommandAction(command);
+    for (QObject* o : action->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+    return action;
+  }
+  bool MenuEnabled(UINT command) { return MenuAction(command)->isEnabled(); }
   void Settle() {
     for (int i = 0; i < 20; ++i) {
       QTest::qWait(10);
@@ -207,6 +220,50 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndSta
   }
   EXPECT_EQ(CountObjects(), int(std::size(cases)));
   EXPECT_TRUE(doc_->IsModified());
+}
+
+// A chart selected with a click: 編集 › 削除 is offered exactly while the Delete key can delete,
+// and the key and the menu item each delete it.
+TEST_F(StartedPageLiveTest, TheDeleteKeyAndTheEditMenusDeleteAgree) {
+  const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+  {
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    pwtest::SampleDocument sample;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(sample, options));
+    ASSERT_TRUE(pwtest::SaveSampleDocument(sample, path));
+  }
+  SetCurrentDocRecord(nullptr);
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "the Delete key" : "編集 › 削除");
+    ASSERT_TRUE(Start(path));
+    doc_ = pwtest::FirstProgramDocument(*app_);
+    ASSERT_TRUE(Attach());
+    const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->kind, kKindChart);
+    EXPECT_FALSE(MenuEnabled(kCmdDelete)) << "nothing selected";
+    // The key with nothing selected deletes nothing either.
+    QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Delete);
+    Settle();
+    ASSERT_EQ(CountObjects(), 1);
+
+    const LRect b = chart->bounds;
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      At(LPoint{b.top + (b.bottom - b.top) / 3, b.left + (b.right - b.left) / 2}));
+    Settle();
+    ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
+    EXPECT_TRUE(MenuEnabled(kCmdDelete));
+    if (byKey) QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Delete);
+    else MenuAction(kCmdDelete)->trigger();
+    Settle();
+    EXPECT_EQ(CountObjects(), 0);
+    EXPECT_FALSE(MenuEnabled(kCmdDelete)) << "nothing left to delete";
+    // The file stays as it was for the next round.
+    doc_->SetModifiedFlag(FALSE);
+    pwtest::ExitProgram(app_);
+  }
 }
 
 }  // namespace
