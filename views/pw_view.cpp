@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
+#include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
@@ -428,6 +429,10 @@ constexpr UINT kCmdZoomTool = 32835;
 constexpr UINT kCmdZoomToolButton = 2104;
 constexpr UINT kCmdCancelZoomTool = 1765;
 constexpr UINT kCmdEditDelete = 32890;
+// 25 %, 33 %, 50 %, 66 %, 75 %, 100 %, 150 %, 200 %, 400 %; the fit to the window (32944) needs
+// the fitting zoom, which the view does not compute yet.
+constexpr UINT kCmdZoomPresetFirst = 32935, kCmdZoomPresetLast = 32943;
+constexpr double kZoomPresets[] = {0.25, 0.33, 0.5, 0.66, 0.75, 1.0, 1.5, 2.0, 4.0};
 constexpr int kToolZoomTool = 2;
 // The tool commands and their tools.
 constexpr std::pair<UINT, int> kToolCommands[] = {{2082, 1},  {2105, 3},  {2106, 4},  {2111, 5},
@@ -448,6 +453,8 @@ const CommandMap* CPWView::GetCommandMap() const {
     for (const auto& [id, tool] : kToolCommands) m.OnCommandRange(id, id, &CPWView::OnToolCommand);
     m.OnCommand(kCmdCancelZoomTool, &CPWView::OnCancelZoomTool);
     m.OnCommand(kCmdEditDelete, &CPWView::OnEditDelete).OnUpdate(kCmdEditDelete, &CPWView::OnUpdateEditDelete);
+    m.OnCommandRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnZoomPreset)
+        .OnUpdateRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnUpdateZoomPreset);
     return m;
   }();
   return &map;
@@ -456,6 +463,19 @@ const CommandMap* CPWView::GetCommandMap() const {
 void CPWView::OnEditDelete() { DeleteWindowSelection(GetCurrentCanvasWnd()); }
 
 void CPWView::OnUpdateEditDelete(CCmdUI* cmdUI) { cmdUI->Enable(CanDeleteSelection(GetCurrentCanvasWnd())); }
+
+void CPWView::OnZoomPreset(UINT id) {
+  if (id < kCmdZoomPresetFirst || id > kCmdZoomPresetLast) return;
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  const double current = wnd ? wnd->GetZoom() : 1.0;
+  const double zoom = kZoomPresets[id - kCmdZoomPresetFirst];
+  PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(zoom * 100)), LPARAM(int(current * 100)));
+}
+
+void CPWView::OnUpdateZoomPreset(CCmdUI* cmdUI) {
+  const uint32_t locks = GetDisabledUIFeatures();
+  cmdUI->Enable(!((locks & 0xFFu) && (locks & 0xFF0000u)));
+}
 
 int CPWView::SelectTool(int tool) {
   CMainFrame* main = MainFrameOfApp();

@@ -276,6 +276,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // 32890 delete: the current drawing window's selection, as the Delete key deletes it.
   void OnEditDelete();
   void OnUpdateEditDelete(CCmdUI* cmdUI);
+  // 32935-32943: the zoom presets 25 % to 400 %, carried out by the frame as every zoom change.
+  void OnZoomPreset(UINT id);
+  void OnUpdateZoomPreset(CCmdUI* cmdUI);
 
  protected:
   const CommandMap* GetCommandMap() const override;

@@ -266,4 +266,27 @@ TEST_F(StartedPageLiveTest, TheDeleteKeyAndTheEditMenusDeleteAgree) {
   }
 }
 
+// 200 % and 50 % from the view's zoom menu: the page is drawn at that zoom, a page point twice or
+// half as far from the page's corner as at 100 %.
+TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  ASSERT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
+  const QPoint corner = AtPoints(0, 0), at100 = AtPoints(100, 100);
+  const struct {
+    UINT command;
+    double zoom;
+  } cases[] = {{32942, 2.0}, {32937, 0.5}, {32940, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(MenuEnabled(c.command));
+    MenuAction(c.command)->trigger();
+    Settle();
+    EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
+    const QPoint shown = AtPoints(100, 100) - AtPoints(0, 0);
+    EXPECT_NEAR(shown.x(), (at100 - corner).x() * c.zoom, 1.5);
+    EXPECT_NEAR(shown.y(), (at100 - corner).y() * c.zoom, 1.5);
+  }
+}
+
 }  // namespace
