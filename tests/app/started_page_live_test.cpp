@@ -10,7 +10,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMainWindow>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +180,13 @@ class StartedPageLiveTest : public ::testing::Test {
   CPWView* view_ = nullptr;
 };
 
+// What the screen shows of a widget now: its top-level window's backing store.
+QImage OnScreen(QWidget* widget) {
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint(0, 0));
+  return top->screen()->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
 bool Dark(QRgb c) { return qRed(c) < 0x80 && qGreen(c) < 0x80 && qBlue(c) < 0x80; }
 
 // With each drawing tool a drag on a new document's page shows the tracker's outline while the
@@ -202,15 +212,20 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndSta
     const QPoint from = AtPoints(c.top, c.left), to = AtPoints(c.top + 60, c.left + 90);
     // The outline half way: the tracked shape's box from the press to the pointer.
     const QPoint half = from + (to - from) / 2;
-    int outline = 0;
+    int outline = 0, shown = 0;
     QWidget* widget = Wnd()->GetWidget();
     QTimer::singleShot(50, widget, [&] {
       const QRect box = QRect(from, half).normalized().adjusted(-2, -2, 2, 2);
+      const QImage screen = OnScreen(widget);
       for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) outline += Dark(Pixel(QPoint(x, y))) ? 1 : 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+          outline += Dark(Pixel(QPoint(x, y))) ? 1 : 0;
+          shown += Dark(screen.pixel(x, y)) ? 1 : 0;
+        }
     });
     Drag(from, to);
     EXPECT_GT(outline, 20) << "the tracker's outline while dragging";
+    EXPECT_GT(shown, 20) << "the outline on the screen before the release";
     const int16_t index = TopSelected();
     const ObjectRecord* r = ObjectRecordAt(List(), index);
     ASSERT_NE(r, nullptr);
