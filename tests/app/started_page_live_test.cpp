@@ -5,10 +5,13 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QImage>
 #include <QMenu>
@@ -28,6 +31,8 @@
 #include "core/port_links.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
+#include "data/data_mgr.h"
+#include "grid/win_data_bridge.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
@@ -36,6 +41,8 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
+#include "platform/mfc/file_dialog.h"
+#include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
@@ -50,10 +57,28 @@ constexpr UINT kCmdDelete = 32890;  // 編集 › 削除
 
 class StartedPageLiveTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    // The program's own: a document's data manager makes its sheets through the Windows data
+    // bridge, which the tests' start leaves out.
+    InstallWinDataBridge();
+    // The file dialog is answered with the name the test chose.
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFileDialog") || saveAs_.isEmpty()) return IDCANCEL;
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = saveAs_;
+      return IDOK;
+    });
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r.text.toStdString());
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+  }
   void TearDown() override {
     ResetDrawingWndInputState();
     pwtest::ExitProgram(app_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    pwui::SetModalHook(oldModalHook_);
+    InstallDataMgrBridgeProcs({});
   }
 
   // The program started as pw7 is, without a file or with one.
@@ -178,6 +203,10 @@ class StartedPageLiveTest : public ::testing::Test {
   CMainFrame* frame_ = nullptr;
   CPWDoc* doc_ = nullptr;
   CPWView* view_ = nullptr;
+  QString saveAs_;
+  std::vector<std::string> boxes_;
+  pwui::ModalHook oldModalHook_;
+  pwui::MessageBoxHook oldBoxHook_;
 };
 
 // What the screen shows of a widget now: its top-level window's backing store.
@@ -190,8 +219,8 @@ QImage OnScreen(QWidget* widget) {
 bool Dark(QRgb c) { return qRed(c) < 0x80 && qGreen(c) < 0x80 && qBlue(c) < 0x80; }
 
 // With each drawing tool a drag on a new document's page shows the tracker's outline while the
-// button is down and leaves the shape on the page.
-TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndStay) {
+// button is down and leaves the shape on the page; 保存 writes them, and the file opens with them.
+TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndComeBackFromTheFile) {
   struct Case {
     const char* name;
     int tool;
@@ -235,6 +264,32 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndSta
   }
   EXPECT_EQ(CountObjects(), int(std::size(cases)));
   EXPECT_TRUE(doc_->IsModified());
+
+  // 保存: an untitled document asks for its name.
+  const QString path = dir_.filePath(QStringLiteral("drawn.pw7"));
+  saveAs_ = path;
+  QWidget* save = FrameButton(ID_FILE_SAVE);
+  ASSERT_NE(save, nullptr);
+  boxes_.clear();
+  QTest::mouseClick(save, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  ASSERT_TRUE(QFileInfo::exists(path));
+  EXPECT_FALSE(doc_->IsModified());
+  pwtest::ExitProgram(app_);
+
+  ASSERT_TRUE(Start(path));
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  ASSERT_TRUE(Attach());
+  ASSERT_EQ(CountObjects(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const ObjectRecord* r = ObjectRecordAt(List(), int16_t(i));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind, cases[i].kind);
+    EXPECT_EQ(std::memcmp(&r->bounds, &drawn[i], sizeof(LRect)), 0);
+    EXPECT_GT(DarkIn(r->bounds), 20);
+  }
 }
 
 // A chart selected with a click: 編集 › 削除 is offered exactly while the Delete key can delete,
