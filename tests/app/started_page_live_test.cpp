@@ -29,6 +29,8 @@
 #include "core/commands.h"
 #include "core/current_records.h"
 #include "core/port_links.h"
+#include "core/status.h"
+#include "chart/chart_engine_seam.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "data/data_mgr.h"
@@ -119,6 +121,21 @@ class StartedPageLiveTest : public ::testing::Test {
     Settle();
     if (CountDocuments() != before + 1) return false;
     doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before));
+    return Attach();
+  }
+  // The sample document with its column chart, saved and opened as pw7 opens a file.
+  bool OpenSampleFile() {
+    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+    {
+      pwtest::SampleOptions options;
+      options.lineChart = false;
+      options.pieChart = false;
+      pwtest::SampleDocument sample;
+      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
+    }
+    SetCurrentDocRecord(nullptr);
+    if (!Start(path)) return false;
+    doc_ = pwtest::FirstProgramDocument(*app_);
     return Attach();
   }
   // The document's page window.
@@ -357,6 +374,40 @@ TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
     EXPECT_NEAR(shown.x(), (at100 - corner).x() * c.zoom, 1.5);
     EXPECT_NEAR(shown.y(), (at100 - corner).y() * c.zoom, 1.5);
   }
+}
+
+// A chart's bottom-right handle dragged with the arrow: the chart's frame takes the dragged
+// rectangle (its top-left kept) and the chart is made again for it.
+TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
+  ASSERT_TRUE(OpenSampleFile());
+  const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->kind, kKindChart);
+  const int16_t chartId = chart->chartId;
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  const LRect before = chart->bounds;
+  LRect frameBefore{};
+  ASSERT_EQ(GetChartFrame(doc_->GetDocRecord(), chartId, &frameBefore), kStatusOK);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    At(LPoint{before.top + (before.bottom - before.top) / 3, before.left + (before.right - before.left) / 2}));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
+  EXPECT_FALSE(doc_->IsModified());
+
+  // 45 by 30 points at 100 %.
+  const QPoint handle = At(LPoint{before.bottom, before.right});
+  const QPoint to = handle + QPoint(60, 40);
+  Drag(handle, to);
+  const LRect dragged{before.top, before.left, before.bottom + 30 * 256, before.right + 45 * 256};
+  LRect expected = frameBefore;
+  MapLRect(&expected, &before, &dragged);
+  LRect frame{};
+  ASSERT_EQ(GetChartFrame(doc_->GetDocRecord(), chartId, &frame), kStatusOK);
+  EXPECT_EQ(std::memcmp(&frame, &expected, sizeof frame), 0)
+      << frame.top << "," << frame.left << "," << frame.bottom << "," << frame.right;
+  EXPECT_GT(ObjectRecordAt(List(), 0)->bounds.bottom, before.bottom + 20 * 256) << "made again for the frame";
+  EXPECT_TRUE(doc_->IsModified());
+  doc_->SetModifiedFlag(FALSE);
 }
 
 }  // namespace
