@@ -429,9 +429,8 @@ constexpr UINT kCmdZoomTool = 32835;
 constexpr UINT kCmdZoomToolButton = 2104;
 constexpr UINT kCmdCancelZoomTool = 1765;
 constexpr UINT kCmdEditDelete = 32890;
-// 25 %, 33 %, 50 %, 66 %, 75 %, 100 %, 150 %, 200 %, 400 %; the fit to the window (32944) needs
-// the fitting zoom, which the view does not compute yet.
-constexpr UINT kCmdZoomPresetFirst = 32935, kCmdZoomPresetLast = 32943;
+// 25 %, 33 %, 50 %, 66 %, 75 %, 100 %, 150 %, 200 %, 400 %, then the fit to the window.
+constexpr UINT kCmdZoomPresetFirst = 32935, kCmdZoomPresetLast = 32944, kCmdZoomFit = 32944;
 constexpr double kZoomPresets[] = {0.25, 0.33, 0.5, 0.66, 0.75, 1.0, 1.5, 2.0, 4.0};
 constexpr int kToolZoomTool = 2;
 // The tool commands and their tools.
@@ -468,8 +467,27 @@ void CPWView::OnZoomPreset(UINT id) {
   if (id < kCmdZoomPresetFirst || id > kCmdZoomPresetLast) return;
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   const double current = wnd ? wnd->GetZoom() : 1.0;
-  const double zoom = kZoomPresets[id - kCmdZoomPresetFirst];
+  const double zoom = id == kCmdZoomFit ? FitToWindowZoom() : kZoomPresets[id - kCmdZoomPresetFirst];
   PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(zoom * 100)), LPARAM(int(current * 100)));
+}
+
+double CPWView::FitToWindowZoom() {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!wnd) return 1.0;
+  RECT client{};
+  pwmessages::GetClientRect(m_hWnd, &client);
+  int width = client.right - client.left - rulerThickness_.cx;
+  int height = client.bottom - client.top - rulerThickness_.cy;
+  if (scrollBars_[kScrollBarVert] && !scrollBars_[kScrollBarVert]->isHidden())
+    width -= pwscreen::GetSystemMetrics(SM_CXVSCROLL);
+  if (scrollBars_[kScrollBarHorz] && !scrollBars_[kScrollBarHorz]->isHidden())
+    height -= pwscreen::GetSystemMetrics(SM_CYHSCROLL);
+  const SIZE page = wnd->GetPageSize();  // thousandths of an inch
+  const int dpi = GetScreenLogPixelsX();
+  const int pageWidth = int(page.cx / 1000.0 * dpi), pageHeight = int(page.cy / 1000.0 * dpi);
+  if (pageWidth <= 0 || pageHeight <= 0) return 1.0;
+  const double zoom = std::min(double(width) / pageWidth, double(height) / pageHeight);
+  return std::clamp(zoom, 0.25, 4.0);
 }
 
 void CPWView::OnUpdateZoomPreset(CCmdUI* cmdUI) {

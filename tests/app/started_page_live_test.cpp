@@ -2,6 +2,7 @@
 // drawing with the palette's tools on a new document's page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -374,6 +376,25 @@ TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
     EXPECT_NEAR(shown.x(), (at100 - corner).x() * c.zoom, 1.5);
     EXPECT_NEAR(shown.y(), (at100 - corner).y() * c.zoom, 1.5);
   }
+  // ウィンドウに合わせる: the page fills the view's area beside the rulers and the scroll bars it
+  // shows, one way.
+  RECT client{};
+  pwmessages::GetClientRect(view_->m_hWnd, &client);
+  int width = client.right - view_->GetRulerThickness().cx;
+  int height = client.bottom - view_->GetRulerThickness().cy;
+  for (int which : {kScrollBarHorz, kScrollBarVert})
+    if (QScrollBar* bar = view_->GetScrollBar(which); bar && !bar->isHidden()) {
+      if (bar->orientation() == Qt::Vertical) width -= bar->width();
+      else height -= bar->height();
+    }
+  const SIZE page = Wnd()->GetPageSize();  // thousandths of an inch, at 96 pixels an inch
+  const double whole = std::min(double(width) / int(page.cx * 96 / 1000), double(height) / int(page.cy * 96 / 1000));
+  ASSERT_TRUE(MenuEnabled(32944));
+  MenuAction(32944)->trigger();
+  Settle();
+  const double fit = Wnd()->GetZoom();
+  EXPECT_LT(fit, 1.0) << "a letter page is taller than the view";
+  EXPECT_DOUBLE_EQ(fit, int(whole * 100) / 100.0) << "the frame takes whole percents";
 }
 
 // A chart's bottom-right handle dragged with the arrow: the chart's frame takes the dragged
