@@ -1,5 +1,6 @@
 // The program started as pw7 starts, a person's input to its main frame and its page windows:
-// drawing with the palette's tools on a new document's page.
+// the palette's tools on a new document's page, the Delete key against 編集 › 削除, the view's
+// zoom menu and a chart's handle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QImage>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -28,16 +28,16 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "chart/chart_engine_seam.h"
 #include "core/commands.h"
 #include "core/current_records.h"
 #include "core/port_links.h"
 #include "core/status.h"
-#include "chart/chart_engine_seam.h"
+#include "data/data_mgr.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "data/data_mgr.h"
-#include "grid/win_data_bridge.h"
 #include "draw/page_coords.h"
+#include "grid/win_data_bridge.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
