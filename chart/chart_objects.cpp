@@ -30,6 +30,7 @@
 #include "objects/kinds/pictographs.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/lock_marker_seam.h"
+#include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/doc_chart_list.h"
@@ -997,6 +998,7 @@ void InstallChartObjectProcs() {
   RegisterObjectKindProc(kKindChartMultiples, ChartObjectProc);
   InstallEmptyChartServices();
   SetChartInfoRebuilder([](Handle doc) { (void)RebuildChartObjectInfos(doc); });
+  SetChartReshaper(ReshapeChartByItsHandles);
 }
 
 int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {
@@ -1517,6 +1519,17 @@ PWStatus GenerateChartMultiples(int16_t message, GrafPtr port, ElementData* bloc
   }
   if (PWStatus s = MakeMasterCurrent(master, store, masterEntry, masterList)) return s;
   return kStatusOK;
+}
+
+int16_t ReshapeChartByItsHandles(GrafPtr port, Handle list, int16_t index, LPoint click) {
+  const ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!r) return 0;
+  switch (r->kind) {
+    case kKindChart3D: return Track3DAxisEnd(port, index, click);
+    case kKindChartMultiples: return TrackMultiplesHandle(port, index, click);
+    case kKindChart: return TrackPlotFrameHandle(port, list, index, click);
+    default: return 1;
+  }
 }
 
 int16_t TrackMultiplesHandle(GrafPtr port, int16_t index, LPoint click) {

@@ -72,6 +72,9 @@ inline constexpr int16_t kMultiplesMasterRecord = 314;
 inline constexpr int32_t kMultiplesOutset = 2560;
 
 int16_t TrackMultiplesHandle(GrafPtr port, int16_t index, LPoint click);
+// The reshape hook of the chart kinds: the 3D chart's axis ends, the multiples' cell handles or
+// the plot frame's handles; 0 when the click was consumed, else the plain reshape goes on.
+int16_t ReshapeChartByItsHandles(GrafPtr port, Handle list, int16_t index, LPoint click);
 PWStatus GenerateChartMultiples(int16_t message, GrafPtr port, ElementData* block);
 Handle CreateMultiplesCellChart(Handle masterStore, ElementData* block, int16_t key, int16_t masterId,
                                 int16_t cellId, int16_t cellNumber, LRect* frame, int16_t previousId);

@@ -681,7 +681,13 @@ void SaveSheetScroll(GrafPtr port) {
 int16_t AppendPageEntry(Handle doc) {
   if (!UsableDoc(doc)) return -1;
   Handle list = H(DocRecordOf(doc)->pageList);
-  if (!list) return -1;
+  if (!list) {
+    // A record read from a file without pages has no list to grow.
+    list = pwml_NewHandle(0);
+    if (!list) return -1;
+    DocRecordOf(doc)->pageList = S(list);
+    DocRecordOf(doc)->pageCount = 0;
+  }
   const int16_t count = DocRecordOf(doc)->pageCount;
   pwml_SetHandleSize(list, Size(count + 1) * kPageEntrySize);
   if (pwml_MemError() != 0 || pwml_GetHandleSize(list) != Size(count + 1) * kPageEntrySize) return -1;

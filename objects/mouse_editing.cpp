@@ -330,10 +330,10 @@ int16_t ReshapeObjectByDragging(GrafPtr port, int16_t index, LPoint click) {
   const ObjectRecord* r = ObjectRecordAt(list, index);
   if (!r || r->kind == kKindFreeSlot) return 0;
   const uint16_t kind = r->kind;
-  if (kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples) {
-    const int16_t answer = ReshapeChartObject(port, list, index, click);
-    return answer == 0 ? 1 : answer;
-  }
+  // A chart's own handles first; any other click on its frame is the plain reshape.
+  if ((kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples) &&
+      ReshapeChartObject(port, list, index, click) == 0)
+    return 1;
   if (kind >= kKindCommonFirst && !IsLayoutTemplateWindow(port)) return 0;
   TrackData td;
   InitTrackData(&td);

@@ -9,6 +9,7 @@ namespace {
 SelectionScrapProcs gScrap;
 PieDragProcs gPie;
 WindowAtPointFinder gFinder = nullptr;
+ChartReshaper gChartReshaper = nullptr;
 PlaceholderPromptSetter gPromptSetter = nullptr;
 
 void MoveSelected(GrafPtr port, Handle list, int32_t dh, int32_t dv) {
@@ -29,7 +30,10 @@ void MoveSelected(GrafPtr port, Handle list, int32_t dh, int32_t dv) {
 
 void SelectChartDataRegion(GrafPtr) {}
 int16_t GetCurrentChartId(GrafPtr) { return -1; }
-int16_t ReshapeChartObject(GrafPtr, Handle, int16_t, LPoint) { return 0; }
+void SetChartReshaper(ChartReshaper reshaper) { gChartReshaper = reshaper; }
+int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click) {
+  return gChartReshaper ? gChartReshaper(port, list, index, click) : int16_t(1);
+}
 void UpdateChartElementBounds(GrafPtr, Handle, int16_t) {}
 
 PieDragProcs SetPieDragProcs(const PieDragProcs& procs) {

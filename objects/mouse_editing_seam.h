@@ -17,7 +17,11 @@ struct TrackData;
 void SelectChartDataRegion(GrafPtr port);
 // The current chart of the port, -1 for none.
 int16_t GetCurrentChartId(GrafPtr port);
-// The reshape of a chart object by its own handles; 0 when the click was consumed.
+// The reshape of a chart object by its own handles; 0 when the click was consumed, non-zero to go
+// on with the plain reshape (messages 72 and 73), which is all there is until the chart objects
+// install their own.
+using ChartReshaper = int16_t (*)(GrafPtr port, Handle list, int16_t index, LPoint click);
+void SetChartReshaper(ChartReshaper reshaper);
 int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click);
 // Brings the stored bounds of a chart element object up to date after a move.
 void UpdateChartElementBounds(GrafPtr port, Handle list, int16_t index);

@@ -7,6 +7,9 @@
 #include "objects/canvas_window_seam.h"
 #include "objects/object_procs.h"
 #include "objects/track_step.h"
+#include "model/window_record.h"
+#include "platform/gdi/window_dc.h"
+#include "platform/messages/window_dc.h"
 #include "platform/registry/registry.h"
 #include "toolbox/drawing.h"
 
@@ -19,6 +22,14 @@ constexpr int16_t kAxisSquare = 4;
 void DrawElement(GrafPtr port, TrackData* td) {
   CallProcIfValid(td->element.proc, kObjMsgDraw, port, &td->element);
   pwml_SetOrigin(0, 0);
+}
+
+// The window's drawing held through the drag reaches the screen at each step, as a window's
+// device context shows what is drawn on it at once.
+void ShowTrackedDrawing(GrafPtr port) {
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return;
+  if (const HWND hwnd = pwgdi::WindowOfDC(HDC(w->currentDC))) pwmessages::ShowBackBuffer(hwnd);
 }
 
 void OpenClipWide() {
@@ -74,6 +85,7 @@ int16_t TrackShape(GrafPtr port, TrackData* td) {
       }
       DrawElement(port, td);
       if (auto fb = pwregistry::ProcedureByIdAs<void(GrafPtr, TrackData*)>(td->feedback)) fb(port, td);
+      ShowTrackedDrawing(port);
       td->anchor = td->current;
     }
     if (!pwml_StillDown()) {

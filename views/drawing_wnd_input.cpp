@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
+#include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
@@ -274,8 +275,7 @@ LRESULT OnKeyDown(CDrawingWnd* wnd, WPARAM key, LPARAM lParam) {
   switch (key) {
     case VK_BACK:
     case VK_DELETE:
-      canvas->DeleteSelection(0);
-      ResetToolAfterEdit(wnd);
+      DeleteWindowSelection(wnd);
       return 0;
     case VK_LEFT:
     case VK_UP:
@@ -424,6 +424,22 @@ CTextBar* GetTextBar(const CDrawingWnd* wnd) {
   if (!wnd || ShownInPlace(wnd->GetDocument())) return nullptr;
   CMainFrame* main = MainFrame();
   return main && main->IsWindow() ? main->GetTextBar() : nullptr;
+}
+
+bool CanDeleteSelection(CDrawingWnd* wnd) {
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  if (!canvas || !canvas->GetPort()) return false;
+  const uint32_t locks = GetDisabledUIFeatures();
+  if ((locks & 0xFFu) && (locks & 0xFF0000u)) return false;
+  return canvas->HasSelection();
+}
+
+bool DeleteWindowSelection(CDrawingWnd* wnd) {
+  // The key may not destroy what the menu says cannot be deleted.
+  if (!CanDeleteSelection(wnd)) return false;
+  wnd->GetCanvas()->DeleteSelection(0);
+  ResetToolAfterEdit(wnd);
+  return true;
 }
 
 void ResetToolAfterEdit(const CDrawingWnd* wnd) {

@@ -79,6 +79,12 @@ CPaletteBar* GetToolPalette(const CDrawingWnd* wnd);
 CTextBar* GetTextBar(const CDrawingWnd* wnd);
 // Tool 1 becomes current unless the palette's tool is the zoom tool.
 void ResetToolAfterEdit(const CDrawingWnd* wnd);
+// Whether the window's selection may be deleted (the Delete key, 編集 › 削除): a selection, and
+// the disabled-features mask not locking editing.
+bool CanDeleteSelection(CDrawingWnd* wnd);
+// The Delete key and the delete command: the selection deleted with its undo record, the tool
+// reset; false when CanDeleteSelection says no.
+bool DeleteWindowSelection(CDrawingWnd* wnd);
 // Gives the canvas the part of the window its frame shows; nothing without a canvas.
 void UpdateCanvasVisibleRect(CDrawingWnd* wnd);
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
+#include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
@@ -427,6 +428,10 @@ namespace {
 constexpr UINT kCmdZoomTool = 32835;
 constexpr UINT kCmdZoomToolButton = 2104;
 constexpr UINT kCmdCancelZoomTool = 1765;
+constexpr UINT kCmdEditDelete = 32890;
+// 25 %, 33 %, 50 %, 66 %, 75 %, 100 %, 150 %, 200 %, 400 %, then the fit to the window.
+constexpr UINT kCmdZoomPresetFirst = 32935, kCmdZoomPresetLast = 32944, kCmdZoomFit = 32944;
+constexpr double kZoomPresets[] = {0.25, 0.33, 0.5, 0.66, 0.75, 1.0, 1.5, 2.0, 4.0};
 constexpr int kToolZoomTool = 2;
 // The tool commands and their tools.
 constexpr std::pair<UINT, int> kToolCommands[] = {{2082, 1},  {2105, 3},  {2106, 4},  {2111, 5},
@@ -446,9 +451,48 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(kCmdZoomTool, &CPWView::OnZoomTool).OnCommand(kCmdZoomToolButton, &CPWView::OnZoomTool);
     for (const auto& [id, tool] : kToolCommands) m.OnCommandRange(id, id, &CPWView::OnToolCommand);
     m.OnCommand(kCmdCancelZoomTool, &CPWView::OnCancelZoomTool);
+    m.OnCommand(kCmdEditDelete, &CPWView::OnEditDelete).OnUpdate(kCmdEditDelete, &CPWView::OnUpdateEditDelete);
+    m.OnCommandRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnZoomPreset)
+        .OnUpdateRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnUpdateZoomPreset);
     return m;
   }();
   return &map;
+}
+
+void CPWView::OnEditDelete() { DeleteWindowSelection(GetCurrentCanvasWnd()); }
+
+void CPWView::OnUpdateEditDelete(CCmdUI* cmdUI) { cmdUI->Enable(CanDeleteSelection(GetCurrentCanvasWnd())); }
+
+void CPWView::OnZoomPreset(UINT id) {
+  if (id < kCmdZoomPresetFirst || id > kCmdZoomPresetLast) return;
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  const double current = wnd ? wnd->GetZoom() : 1.0;
+  const double zoom = id == kCmdZoomFit ? FitToWindowZoom() : kZoomPresets[id - kCmdZoomPresetFirst];
+  PostToOwner(PWM_ZOOMCHANGE, WPARAM(int(zoom * 100)), LPARAM(int(current * 100)));
+}
+
+double CPWView::FitToWindowZoom() {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!wnd) return 1.0;
+  RECT client{};
+  pwmessages::GetClientRect(m_hWnd, &client);
+  int width = client.right - client.left - rulerThickness_.cx;
+  int height = client.bottom - client.top - rulerThickness_.cy;
+  if (scrollBars_[kScrollBarVert] && !scrollBars_[kScrollBarVert]->isHidden())
+    width -= pwscreen::GetSystemMetrics(SM_CXVSCROLL);
+  if (scrollBars_[kScrollBarHorz] && !scrollBars_[kScrollBarHorz]->isHidden())
+    height -= pwscreen::GetSystemMetrics(SM_CYHSCROLL);
+  const SIZE page = wnd->GetPageSize();  // thousandths of an inch
+  const int dpi = GetScreenLogPixelsX();
+  const int pageWidth = int(page.cx / 1000.0 * dpi), pageHeight = int(page.cy / 1000.0 * dpi);
+  if (pageWidth <= 0 || pageHeight <= 0) return 1.0;
+  const double zoom = std::min(double(width) / pageWidth, double(height) / pageHeight);
+  return std::clamp(zoom, 0.25, 4.0);
+}
+
+void CPWView::OnUpdateZoomPreset(CCmdUI* cmdUI) {
+  const uint32_t locks = GetDisabledUIFeatures();
+  cmdUI->Enable(!((locks & 0xFFu) && (locks & 0xFF0000u)));
 }
 
 int CPWView::SelectTool(int tool) {
@@ -673,6 +717,12 @@ LRESULT CPWView::OnFinishDocument() {
   // The document is read: later canvases are the user's.
   SetDocReadFlag(0);
   SetCanvasReadFlag(0);
+  // A file without a page (the empty document template) left the shown canvas none to draw into:
+  // it gets a new one, as a new document's canvas does.
+  if (now && !MakeCanvasPage(now, doc)) {
+    finishing_ = false;
+    return 0;
+  }
   // 8. Neither the document's own change flag nor the export module's exists yet: nothing was
   // changed by the reading.
   if (doc) doc->SetModifiedFlag(FALSE);

@@ -273,6 +273,16 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnToolCommand(UINT id);
   // 1765: the zoom tool cancelled.
   void OnCancelZoomTool();
+  // 32890 delete: the current drawing window's selection, as the Delete key deletes it.
+  void OnEditDelete();
+  void OnUpdateEditDelete(CCmdUI* cmdUI);
+  // 32935-32944: the zoom presets 25 % to 400 % and the fit to the window, carried out by the
+  // frame as every zoom change.
+  void OnZoomPreset(UINT id);
+  // The zoom at which the current canvas's page fits the view's client area beside the rulers
+  // and the shown scroll bars, 0.25 to 4; 1 without a canvas.
+  double FitToWindowZoom();
+  void OnUpdateZoomPreset(CCmdUI* cmdUI);
 
  protected:
   const CommandMap* GetCommandMap() const override;

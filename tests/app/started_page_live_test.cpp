@@ -1,0 +1,434 @@
+// The program started as pw7 starts, a person's input to its main frame and its page windows:
+// the palette's tools on a new document's page, the Delete key against 編集 › 削除, the view's
+// zoom menu and a chart's handle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "chart/chart_engine_seam.h"
+#include "core/commands.h"
+#include "core/current_records.h"
+#include "core/port_links.h"
+#include "core/status.h"
+#include "data/data_mgr.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "draw/page_coords.h"
+#include "grid/win_data_bridge.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/mfc/file_dialog.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "tests/support/sample_document.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
+
+namespace {
+
+constexpr UINT kCmdDelete = 32890;  // 編集 › 削除
+
+class StartedPageLiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    // The program's own: a document's data manager makes its sheets through the Windows data
+    // bridge, which the tests' start leaves out.
+    InstallWinDataBridge();
+    // The file dialog is answered with the name the test chose.
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFileDialog") || saveAs_.isEmpty()) return IDCANCEL;
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = saveAs_;
+      return IDOK;
+    });
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r.text.toStdString());
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+  }
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    pwtest::ExitProgram(app_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    pwui::SetModalHook(oldModalHook_);
+    InstallDataMgrBridgeProcs({});
+  }
+
+  // The program started as pw7 is, without a file or with one.
+  bool Start(const QString& file = QString()) {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+    app_->SetCommandLine(file.isEmpty() ? QStringList() : QStringList{file});
+    if (!app_->InitInstance()) return false;
+    Settle();
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    if (!frame_) return false;
+    return frame_->Window() && frame_->Window()->isVisible();
+  }
+  // A click on the button of a command in the bar.
+  void ClickButton(CToolBar* bar, UINT command) {
+    QToolBar* toolBar = bar ? bar->GetToolBar() : nullptr;
+    ASSERT_NE(toolBar, nullptr);
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(command));
+    ASSERT_NE(action, nullptr) << command;
+    QWidget* button = toolBar->widgetForAction(action);
+    ASSERT_NE(button, nullptr) << command;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+  }
+  // The button of a command in one of the main frame's bars.
+  QWidget* FrameButton(UINT command) {
+    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
+    return nullptr;
+  }
+  // 新規作成 on the standard bar: the new document's page window.
+  bool NewDocument() {
+    const int before = CountDocuments();
+    QWidget* button = FrameButton(ID_FILE_NEW);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    if (CountDocuments() != before + 1) return false;
+    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before));
+    return Attach();
+  }
+  // The sample document with its column chart, saved and opened as pw7 opens a file.
+  bool OpenSampleFile() {
+    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+    {
+      pwtest::SampleOptions options;
+      options.lineChart = false;
+      options.pieChart = false;
+      pwtest::SampleDocument sample;
+      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
+    }
+    SetCurrentDocRecord(nullptr);
+    if (!Start(path)) return false;
+    doc_ = pwtest::FirstProgramDocument(*app_);
+    return Attach();
+  }
+  // The document's page window.
+  bool Attach() {
+    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    return view_ && Wnd() && Wnd()->GetWidget();
+  }
+  int CountDocuments() {
+    int n = 0;
+    while (app_->m_pMainDocTemplate->GetDocument(n)) ++n;
+    return n;
+  }
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Port(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
+  int CountObjects() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    int n = 0;
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind != kKindFreeSlot) ++n;
+    return n;
+  }
+  // The one selected object of the page, -1 when none or several.
+  int16_t TopSelected() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    int16_t found = -1;
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (r && r->kind != kKindFreeSlot && (r->flags & kObjSelected)) {
+        if (found >= 0) return -1;
+        found = i;
+      }
+    }
+    return found;
+  }
+  // The dark pixels of the window inside a page rectangle.
+  int DarkIn(const LRect& b) {
+    const QRect box = QRect(At(LPoint{b.top, b.left}), At(LPoint{b.bottom, b.right})).normalized();
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) n += (Pixel(QPoint(x, y)) & 0x808080) == 0 ? 1 : 0;
+    return n;
+  }
+  // A menu item's action with the update handlers run as when its menu opens.
+  QAction* MenuAction(UINT command) {
+    QAction* action = pwmfc::CommandAction(command);
+    for (QObject* o : action->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+    return action;
+  }
+  bool MenuEnabled(UINT command) { return MenuAction(command)->isEnabled(); }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  // A press at from, moves on the way, and the release at to, while the canvas tracks the drag.
+  void Drag(QPoint from, QPoint to) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+
+  pwtest::ProgramStartScope start_;
+  QTemporaryDir dir_;
+  std::unique_ptr<CPWApp> app_;
+  CMainFrame* frame_ = nullptr;
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+  QString saveAs_;
+  std::vector<std::string> boxes_;
+  pwui::ModalHook oldModalHook_;
+  pwui::MessageBoxHook oldBoxHook_;
+};
+
+// What the screen shows of a widget now: its top-level window's backing store.
+QImage OnScreen(QWidget* widget) {
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint(0, 0));
+  return top->screen()->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
+bool Dark(QRgb c) { return qRed(c) < 0x80 && qGreen(c) < 0x80 && qBlue(c) < 0x80; }
+
+// With each drawing tool a drag on a new document's page shows the tracker's outline while the
+// button is down and leaves the shape on the page; 保存 writes them, and the file opens with them.
+TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndComeBackFromTheFile) {
+  struct Case {
+    const char* name;
+    int tool;
+    uint16_t kind;
+    int32_t top, left;  // page points; each shape 60 by 90
+  };
+  const Case cases[] = {{"rectangle", kToolRectangle, kKindRect, 100, 100},
+                        {"oval", kToolOval, kKindOval, 100, 250},
+                        {"line", kToolLine, kKindLine, 250, 100}};
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  EXPECT_EQ(CountObjects(), 0);
+  std::vector<LRect> drawn;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(c.tool));
+    ASSERT_EQ(frame_->GetPaletteBar()->GetCurrentTool(), c.tool);
+    const QPoint from = AtPoints(c.top, c.left), to = AtPoints(c.top + 60, c.left + 90);
+    // The outline half way: the tracked shape's box from the press to the pointer.
+    const QPoint half = from + (to - from) / 2;
+    int outline = 0, shown = 0;
+    QWidget* widget = Wnd()->GetWidget();
+    QTimer::singleShot(50, widget, [&] {
+      const QRect box = QRect(from, half).normalized().adjusted(-2, -2, 2, 2);
+      const QImage screen = OnScreen(widget);
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          outline += Dark(Pixel(QPoint(x, y))) ? 1 : 0;
+          shown += Dark(screen.pixel(x, y)) ? 1 : 0;
+        }
+    });
+    Drag(from, to);
+    EXPECT_GT(outline, 20) << "the tracker's outline while dragging";
+    EXPECT_GT(shown, 20) << "the outline on the screen before the release";
+    const int16_t index = TopSelected();
+    const ObjectRecord* r = ObjectRecordAt(List(), index);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind, c.kind);
+    drawn.push_back(r->bounds);
+    EXPECT_GT(DarkIn(r->bounds), 20) << "the shape on the page";
+  }
+  EXPECT_EQ(CountObjects(), int(std::size(cases)));
+  EXPECT_TRUE(doc_->IsModified());
+
+  // 保存: an untitled document asks for its name.
+  const QString path = dir_.filePath(QStringLiteral("drawn.pw7"));
+  saveAs_ = path;
+  QWidget* save = FrameButton(ID_FILE_SAVE);
+  ASSERT_NE(save, nullptr);
+  boxes_.clear();
+  QTest::mouseClick(save, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  ASSERT_TRUE(QFileInfo::exists(path));
+  EXPECT_FALSE(doc_->IsModified());
+  pwtest::ExitProgram(app_);
+
+  ASSERT_TRUE(Start(path));
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  ASSERT_TRUE(Attach());
+  ASSERT_EQ(CountObjects(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const ObjectRecord* r = ObjectRecordAt(List(), int16_t(i));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind, cases[i].kind);
+    EXPECT_EQ(std::memcmp(&r->bounds, &drawn[i], sizeof(LRect)), 0);
+    EXPECT_GT(DarkIn(r->bounds), 20);
+  }
+}
+
+// A chart selected with a click: 編集 › 削除 is offered exactly while the Delete key can delete,
+// and the key and the menu item each delete it.
+TEST_F(StartedPageLiveTest, TheDeleteKeyAndTheEditMenusDeleteAgree) {
+  const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+  {
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    pwtest::SampleDocument sample;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(sample, options));
+    ASSERT_TRUE(pwtest::SaveSampleDocument(sample, path));
+  }
+  SetCurrentDocRecord(nullptr);
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "the Delete key" : "編集 › 削除");
+    ASSERT_TRUE(Start(path));
+    doc_ = pwtest::FirstProgramDocument(*app_);
+    ASSERT_TRUE(Attach());
+    const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->kind, kKindChart);
+    EXPECT_FALSE(MenuEnabled(kCmdDelete)) << "nothing selected";
+    // The key with nothing selected deletes nothing either.
+    QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Delete);
+    Settle();
+    ASSERT_EQ(CountObjects(), 1);
+
+    const LRect b = chart->bounds;
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      At(LPoint{b.top + (b.bottom - b.top) / 3, b.left + (b.right - b.left) / 2}));
+    Settle();
+    ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
+    EXPECT_TRUE(MenuEnabled(kCmdDelete));
+    if (byKey) QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Delete);
+    else MenuAction(kCmdDelete)->trigger();
+    Settle();
+    EXPECT_EQ(CountObjects(), 0);
+    EXPECT_FALSE(MenuEnabled(kCmdDelete)) << "nothing left to delete";
+    // The file stays as it was for the next round.
+    doc_->SetModifiedFlag(FALSE);
+    pwtest::ExitProgram(app_);
+  }
+}
+
+// 200 % and 50 % from the view's zoom menu: the page is drawn at that zoom, a page point twice or
+// half as far from the page's corner as at 100 %.
+TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  ASSERT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
+  const QPoint corner = AtPoints(0, 0), at100 = AtPoints(100, 100);
+  const struct {
+    UINT command;
+    double zoom;
+  } cases[] = {{32942, 2.0}, {32937, 0.5}, {32940, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(MenuEnabled(c.command));
+    MenuAction(c.command)->trigger();
+    Settle();
+    EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
+    const QPoint shown = AtPoints(100, 100) - AtPoints(0, 0);
+    EXPECT_NEAR(shown.x(), (at100 - corner).x() * c.zoom, 1.5);
+    EXPECT_NEAR(shown.y(), (at100 - corner).y() * c.zoom, 1.5);
+  }
+  // ウィンドウに合わせる: the page fills the view's area beside the rulers and the scroll bars it
+  // shows, one way.
+  RECT client{};
+  pwmessages::GetClientRect(view_->m_hWnd, &client);
+  int width = client.right - view_->GetRulerThickness().cx;
+  int height = client.bottom - view_->GetRulerThickness().cy;
+  for (int which : {kScrollBarHorz, kScrollBarVert})
+    if (QScrollBar* bar = view_->GetScrollBar(which); bar && !bar->isHidden()) {
+      if (bar->orientation() == Qt::Vertical) width -= bar->width();
+      else height -= bar->height();
+    }
+  const SIZE page = Wnd()->GetPageSize();  // thousandths of an inch, at 96 pixels an inch
+  const double whole = std::min(double(width) / int(page.cx * 96 / 1000), double(height) / int(page.cy * 96 / 1000));
+  ASSERT_TRUE(MenuEnabled(32944));
+  MenuAction(32944)->trigger();
+  Settle();
+  const double fit = Wnd()->GetZoom();
+  EXPECT_LT(fit, 1.0) << "a letter page is taller than the view";
+  EXPECT_DOUBLE_EQ(fit, int(whole * 100) / 100.0) << "the frame takes whole percents";
+}
+
+// A chart's bottom-right handle dragged with the arrow: the chart's frame takes the dragged
+// rectangle (its top-left kept) and the chart is made again for it.
+TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
+  ASSERT_TRUE(OpenSampleFile());
+  const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->kind, kKindChart);
+  const int16_t chartId = chart->chartId;
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  const LRect before = chart->bounds;
+  LRect frameBefore{};
+  ASSERT_EQ(GetChartFrame(doc_->GetDocRecord(), chartId, &frameBefore), kStatusOK);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    At(LPoint{before.top + (before.bottom - before.top) / 3, before.left + (before.right - before.left) / 2}));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
+  EXPECT_FALSE(doc_->IsModified());
+
+  // 45 by 30 points at 100 %.
+  const QPoint handle = At(LPoint{before.bottom, before.right});
+  const QPoint to = handle + QPoint(60, 40);
+  Drag(handle, to);
+  const LRect dragged{before.top, before.left, before.bottom + 30 * 256, before.right + 45 * 256};
+  LRect expected = frameBefore;
+  MapLRect(&expected, &before, &dragged);
+  LRect frame{};
+  ASSERT_EQ(GetChartFrame(doc_->GetDocRecord(), chartId, &frame), kStatusOK);
+  EXPECT_EQ(std::memcmp(&frame, &expected, sizeof frame), 0)
+      << frame.top << "," << frame.left << "," << frame.bottom << "," << frame.right;
+  EXPECT_GT(ObjectRecordAt(List(), 0)->bounds.bottom, before.bottom + 20 * 256) << "made again for the frame";
+  EXPECT_TRUE(doc_->IsModified());
+  doc_->SetModifiedFlag(FALSE);
+}
+
+}  // namespace
