@@ -1,0 +1,89 @@
+// Run-length BMPs whose declared size has no relation to their data: refused as too large before
+// anything is allocated, with nothing left alive.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <string>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+std::vector<uint8_t> Fixture(const std::string& name) {
+  QFile f(QString::fromStdString(std::string(PW7_TEST_SOURCE_DIR) + "/tests/fixtures/" + name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+  const QByteArray b = f.readAll();
+  return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+// An 8-bit run-length file of the size given, a two-entry table, and the codes.
+std::vector<uint8_t> RunLengthFile(int32_t width, int32_t height, const std::vector<uint8_t>& codes) {
+  std::vector<uint8_t> f(14 + 40 + 8, 0);
+  f[0] = 'B', f[1] = 'M';
+  pwbytes::PutU32LE(&f[10], uint32_t(f.size()));
+  pwbytes::PutU32LE(&f[14], 40);
+  pwbytes::PutU32LE(&f[18], uint32_t(width));
+  pwbytes::PutU32LE(&f[22], uint32_t(height));
+  pwbytes::PutU16LE(&f[26], 1);
+  pwbytes::PutU16LE(&f[28], 8);
+  pwbytes::PutU32LE(&f[30], BI_RLE8);
+  pwbytes::PutU32LE(&f[34], uint32_t(codes.size()));
+  pwbytes::PutU32LE(&f[46], 2);
+  f[58] = f[59] = f[60] = 0xFF;  // entry 1 white
+  f.insert(f.end(), codes.begin(), codes.end());
+  pwbytes::PutU32LE(&f[2], uint32_t(f.size()));
+  return f;
+}
+
+std::vector<uint8_t> EndsOfLine(int n) {
+  std::vector<uint8_t> c;
+  for (int i = 0; i < n; ++i) c.insert(c.end(), {0, 0});
+  c.insert(c.end(), {0, 1});
+  return c;
+}
+
+TEST(GdiBmpDamage, ImagesLargerThanTheirDataOrTheBudgetAreTooLarge) {
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> file;
+    DWORD error;
+  };
+  std::vector<Case> cases = {
+      {"rle-huge-58b.bmp", Fixture("bmp-cases/rle-huge-58b.bmp"), pwgdi::kBmpTooLarge},
+      {"rle4-huge-66b.bmp", Fixture("bmp-cases/rle4-huge-66b.bmp"), pwgdi::kBmpTooLarge},
+      {"rle-slow-draw-108b.bmp", Fixture("bmp-cases/rle-slow-draw-108b.bmp"), pwgdi::kBmpTooLarge},
+      {"rle-slow-draw-245b.bmp", Fixture("bmp-cases/rle-slow-draw-245b.bmp"), pwgdi::kBmpTooLarge},
+      // Two codes reach 511 pixels right and down, no further.
+      {"wider than two codes reach", RunLengthFile(512, 2, EndsOfLine(1)), pwgdi::kBmpTooLarge},
+      {"taller than two codes reach", RunLengthFile(2, 512, EndsOfLine(1)), pwgdi::kBmpTooLarge},
+      {"as wide and tall as two codes reach", RunLengthFile(511, 511, EndsOfLine(1)), 0},
+      // Forty-one codes reach far enough; 64 MiB of pixels is the most a run-length image gets.
+      {"past the budget", RunLengthFile(8193, 8193, EndsOfLine(40)), pwgdi::kBmpTooLarge},
+      {"within the budget", RunLengthFile(8000, 8000, EndsOfLine(40)), 0},
+      {"damaged", RunLengthFile(0, 2, EndsOfLine(1)), pwgdi::kBmpInvalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.file.empty());
+    const uint32_t alive = pwregistry::LiveCount();
+    DWORD error = 99;
+    const HBITMAP bm = pwgdi::CreateDIBSectionFromBMP(c.file.data(), c.file.size(), &error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(bm != 0, c.error == 0);
+    if (bm) {
+      BITMAP info{};
+      ASSERT_TRUE(GetObject(bm, sizeof info, &info));
+      EXPECT_EQ(info.bmWidth, pwbytes::GetI32LE(&c.file[18]));
+      DeleteObject(bm);
+    }
+    EXPECT_EQ(pwregistry::LiveCount(), alive);
+  }
+  DWORD error = 0;
+  EXPECT_EQ(pwgdi::LoadBMPFile("/nonexistent/file.bmp", &error), 0u);
+  EXPECT_EQ(error, pwgdi::kBmpNoFile);
+}
+
+}  // namespace
