@@ -13,7 +13,7 @@
 namespace {
 
 std::vector<uint8_t> Fixture(const std::string& name) {
-  QFile f(QString::fromStdString(std::string(PW7_TEST_SOURCE_DIR) + "/tests/fixtures/" + name));
+  QFile f(QString::fromStdString(std::string(PW_TEST_FIXTURES_DIR) + "/" + name));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
   const QByteArray b = f.readAll();
   return std::vector<uint8_t>(b.begin(), b.end());
