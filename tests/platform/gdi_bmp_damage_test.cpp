@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
+#include "tests/platform/gdi_canvas.h"
 
 namespace {
 
@@ -84,6 +85,31 @@ TEST(GdiBmpDamage, ImagesLargerThanTheirDataOrTheBudgetAreTooLarge) {
   DWORD error = 0;
   EXPECT_EQ(pwgdi::LoadBMPFile("/nonexistent/file.bmp", &error), 0u);
   EXPECT_EQ(error, pwgdi::kBmpNoFile);
+}
+
+// A packed DIB of palette indices holds two bytes an entry: the brush reads that many, from a
+// block exactly that long (a reader of four-byte colours would run past it).
+TEST(GdiBmpDamage, PatternBrushesOfPaletteIndicesReadOnlyTheirIndices) {
+  const int w = 7, h = 5, stride = 8;
+  std::vector<uint8_t> dib(40 + 256 * 2 + size_t(stride) * h, 0);
+  pwbytes::PutU32LE(&dib[0], 40);
+  pwbytes::PutU32LE(&dib[4], uint32_t(w));
+  pwbytes::PutU32LE(&dib[8], uint32_t(h));
+  pwbytes::PutU16LE(&dib[12], 1);
+  pwbytes::PutU16LE(&dib[14], 8);
+  pwbytes::PutU32LE(&dib[32], 256);
+  // Pixel value 1 names palette entry 0 (black); the rest, value 0, entry 19 (white).
+  pwbytes::PutU16LE(&dib[40], 19);
+  pwbytes::PutU16LE(&dib[42], 0);
+  for (int y = 0; y < h; ++y) dib[40 + 512 + size_t(y) * stride + 2] = 1;
+  const HBRUSH brush = CreateDIBPatternBrushPt(dib.data(), DIB_PAL_COLORS);
+  ASSERT_NE(brush, 0u);
+  dib.assign(dib.size(), 0xCC);  // the brush keeps its own copy
+  gditest::Canvas c(7, 2);
+  const RECT all{0, 0, 7, 2};
+  FillRect(c.dc, &all, brush);
+  EXPECT_EQ(c.Dump(), gditest::Rows({"..#....", "..#...."}));
+  DeleteObject(brush);
 }
 
 }  // namespace
