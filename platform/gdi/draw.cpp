@@ -225,16 +225,27 @@ QRegion WedgeRegion(const BoxShape& s, double l, double t, double r, double b, b
   Centre(l, t, r, b, &cx, &cy);
   Sweep(s, cx, cy, &from, &sweep);
   if (!chord && sweep >= 2 * kPi - 1e-9) return QRegion(limit);
-  double far = (r - l) + (b - t) + 16;
+  // The far side of the wedge only has to lie outside the ellipse: sixteen steps round, whose
+  // sides stay at least `far` from the centre, whatever the size.
+  constexpr int kSteps = 16;
+  const double far = ((r - l) + (b - t) + 16) / std::cos(sweep / (2 * kSteps));
+  auto farSide = [&] {
+    QPolygonF arc;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double phi = from + sweep * k / kSteps;
+      arc << QPointF(cx + far * std::cos(phi), cy - far * std::sin(phi));
+    }
+    return arc;
+  };
   QPolygonF poly;
   if (chord) {
     double a = (r - l) / 2, bb = (b - t) / 2;
     poly << QPointF(cx + a * std::cos(from), cy - bb * std::sin(from));
-    poly << EllipsePoints(cx, cy, far, far, from, sweep, 16);
+    poly << farSide();
     poly << QPointF(cx + a * std::cos(from + sweep), cy - bb * std::sin(from + sweep));
   } else {
     poly << QPointF(cx, cy);
-    poly << EllipsePoints(cx, cy, far, far, from, sweep, 16);
+    poly << farSide();
   }
   return PolygonRegion({poly}, true, limit);
 }

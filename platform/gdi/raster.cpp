@@ -130,16 +130,50 @@ QRegion PolygonRegion(const std::vector<QPolygonF>& polygons, bool winding, cons
   if (edges.empty()) return QRegion();
   int y0 = std::max(int(std::ceil(minY - kNudge)), limit.top());
   int y1 = std::min(int(std::ceil(maxY - kNudge)) - 1, limit.bottom());
+  // Each edge's crossing of a row, held to one column either side of limit (what lies further
+  // out adds no pixel and counts the same), or -inf before the edge starts and +inf after it
+  // ends. Along the rows each of these only rises or only falls, so two rows with the same
+  // crossings have the same ones between them: a run of such rows is one band, found by
+  // galloping and halving, and a polygon far taller than limit costs the bands limit sees.
+  const double lo = double(limit.left()) - 1, hi = double(limit.right()) + 1;
+  auto crossings = [&](int y, std::vector<double>* out) {
+    const double sy = y + kNudge;
+    out->resize(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+      const Edge& e = edges[i];
+      if (sy < e.y0) (*out)[i] = -HUGE_VAL;
+      else if (sy >= e.y1) (*out)[i] = HUGE_VAL;
+      else (*out)[i] = std::clamp(e.x0 + (sy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), lo, hi);
+    }
+  };
   RowBuilder rows;
   std::vector<std::pair<double, int>> cross;
-  for (int y = y0; y <= y1; ++y) {
-    double sy = y + kNudge;
-    cross.clear();
-    for (const Edge& e : edges) {
-      if (sy < e.y0 || sy >= e.y1) continue;
-      double x = e.x0 + (sy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
-      cross.push_back({x, e.dir});
+  std::vector<double> here, there;
+  for (int y = y0; y <= y1;) {
+    crossings(y, &here);
+    auto same = [&](int row) {
+      crossings(row, &there);
+      return there == here;
+    };
+    int last = y;
+    for (int step = 1; last < y1;) {
+      const int probe = int(std::min<int64_t>(int64_t(last) + step, y1));
+      if (!same(probe)) {
+        int a = last, b = probe - 1;
+        while (a < b) {
+          const int mid = a + (b - a + 1) / 2;
+          if (same(mid)) a = mid;
+          else b = mid - 1;
+        }
+        last = a;
+        break;
+      }
+      last = probe;
+      step *= 2;
     }
+    cross.clear();
+    for (size_t i = 0; i < edges.size(); ++i)
+      if (std::isfinite(here[i])) cross.push_back({here[i], edges[i].dir});
     std::sort(cross.begin(), cross.end());
     std::vector<Span> spans;
     auto add = [&](double xa, double xb) {
@@ -163,7 +197,8 @@ QRegion PolygonRegion(const std::vector<QPolygonF>& polygons, bool winding, cons
     } else {
       for (size_t i = 0; i + 1 < cross.size(); i += 2) add(cross[i].first, cross[i + 1].first);
     }
-    rows.Add(y, std::move(spans));
+    rows.Add(y, last, std::move(spans));
+    y = last + 1;
   }
   return rows.Finish();
 }

@@ -19,6 +19,14 @@ using pwgdi::LinePixels;
 using pwgdi::LinePixelsWithin;
 using pwgdi::RoundBoxRegion;
 
+// The same pixels, however the two regions were cut into rectangles.
+testing::AssertionResult SamePixels(const QRegion& a, const QRegion& b) {
+  const QRegion diff = a.xored(b);
+  if (diff.isEmpty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "they differ in " << diff.rectCount() << " rectangles, first at "
+                                     << diff.begin()->x() << "," << diff.begin()->y();
+}
+
 TEST(GdiFarShapes, LinePixelsInsideALimitAreTheWholeLinesPixelsThere) {
   const QRect limit(-3, -2, 16, 12);
   const std::pair<QPoint, QPoint> lines[] = {
@@ -52,9 +60,31 @@ TEST(GdiFarShapes, FrameBandInsideALimitIsTheWholeBandThere) {
       const QRegion got = FrameBandWithin(
           [&](const QRect& box) { return RoundBoxRegion(s.l, s.t, s.r, s.b, s.rx, s.ry, box); }, w,
           w, limit);
-      EXPECT_EQ(got, want);
+      EXPECT_TRUE(SamePixels(got, want));
       // A limited shape is the whole one cut to the limit.
-      EXPECT_EQ(RoundBoxRegion(s.l, s.t, s.r, s.b, s.rx, s.ry, limit), whole & limit);
+      EXPECT_TRUE(SamePixels(RoundBoxRegion(s.l, s.t, s.r, s.b, s.rx, s.ry, limit), whole & limit));
+    }
+  }
+}
+
+// A polygon cut to a limit is the whole polygon's pixels there, for even-odd and winding fills,
+// crossing edges, and polygons far taller and wider than the limit.
+TEST(GdiFarShapes, PolygonsInsideALimitAreTheWholePolygonsPixelsThere) {
+  const QRect limit(4, 3, 16, 12);
+  const std::vector<std::vector<QPointF>> polygons = {
+      {{0, 0}, {30, 2}, {12, 25}},
+      {{10, -4000}, {11.5, 4000}, {-3000, 9}},
+      {{0, 0}, {20, 20}, {20, 0}, {0, 20}},                      // crossing edges
+      {{5, 5}, {15, 5}, {15, 15}, {5, 15}, {2, 2}, {18, 2}, {18, 18}, {2, 18}},
+      {{-5000, 7.25}, {5000, 7.75}, {5000, 8.5}, {-5000, 9}},
+      {{8.5, -9000}, {9.5, -9000}, {30, 9000}, {-20, 9000}},
+  };
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    for (const bool winding : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "polygon " << i << (winding ? " winding" : " even-odd"));
+      const std::vector<QPolygonF> poly = {QPolygonF(QList<QPointF>(polygons[i].begin(), polygons[i].end()))};
+      const QRegion whole = pwgdi::PolygonRegion(poly, winding, QRect(-100, -100, 300, 300));
+      EXPECT_TRUE(SamePixels(pwgdi::PolygonRegion(poly, winding, limit), whole & limit));
     }
   }
 }

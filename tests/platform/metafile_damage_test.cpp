@@ -36,6 +36,8 @@ TEST(MetafileDamage, EachCaseAnswersItsStatusWithNothingLeftAlive) {
       {"slow-polygon.emf", MetafileStatus::Ok},
       {"slow-ellipse.emf", MetafileStatus::Ok},
       {"slow-rectangle.emf", MetafileStatus::Ok},
+      // A pie with a pen wider than the canvas by far: the band is looked for near the canvas.
+      {"slow-pie.emf", MetafileStatus::Ok},
   };
   {
     // Stock objects are made when first used; they stay, and are not the cases' to count.
