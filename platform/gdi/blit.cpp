@@ -111,6 +111,11 @@ std::vector<Span> AxisMap(int n, double s0, double extent, bool flip, int size, 
   return out;
 }
 
+// Every source row or column of a span while it has at most kSamples of them; beyond that an
+// even spread of about kSamples.
+constexpr int kSamples = 16;
+int SampleStep(const Span& s) { return std::max(1, (s.last - s.first + kSamples) / kSamples); }
+
 // The core of every blit: destination corners in device pixels (the second may lie left of or
 // above the first, which mirrors), and an optional source view and rectangle.
 BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const SourceMap* map,
@@ -170,10 +175,13 @@ BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const
           const Span& cx = cols[size_t(x - L)];
           if (cx.first > cx.last) continue;
           uint32_t v = sv.Get(cx.first, ry->first);
+          // Shrinking a huge source, each pixel takes a bounded, evenly spread sample of those
+          // that fall together, so the cost follows the destination.
+          const int stepX = SampleStep(cx), stepY = SampleStep(*ry);
           if (average && (cx.last > cx.first || ry->last > ry->first)) {
             uint32_t r = 0, g = 0, b = 0, n = 0;
-            for (int yy = ry->first; yy <= ry->last; ++yy)
-              for (int xx = cx.first; xx <= cx.last; ++xx, ++n) {
+            for (int yy = ry->first; yy <= ry->last; yy += stepY)
+              for (int xx = cx.first; xx <= cx.last; xx += stepX, ++n) {
                 RGBQUAD q = sv.format.ToRgb(sv.Get(xx, yy));
                 r += q.rgbRed;
                 g += q.rgbGreen;
@@ -181,8 +189,8 @@ BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const
               }
             s = dv.format.FromRgb(RGB(BYTE((r + n / 2) / n), BYTE((g + n / 2) / n), BYTE((b + n / 2) / n)));
           } else {
-            for (int yy = ry->first; yy <= ry->last; ++yy)
-              for (int xx = cx.first; xx <= cx.last; ++xx) {
+            for (int yy = ry->first; yy <= ry->last; yy += stepY)
+              for (int xx = cx.first; xx <= cx.last; xx += stepX) {
                 if (yy == ry->first && xx == cx.first) continue;
                 uint32_t w = sv.Get(xx, yy);
                 v = mode == BLACKONWHITE ? (v & w) : (v | w);

@@ -56,7 +56,19 @@ bool DecodeRle(const uint8_t* p, size_t n, int bpp, int w, int h, int stride, ui
 
 }  // namespace
 
-HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size) {
+namespace {
+
+// The most bytes a run-length image may unpack into: such an image of a few bytes can declare
+// any size, and what it declares is allocated before a byte of it is read.
+constexpr uint64_t kRunLengthBudget = uint64_t(64) << 20;
+
+// How far run-length data of n bytes can reach: each two-byte code moves at most 255 pixels
+// right (a run, a literal, a delta) or 255 rows down (a delta), so nothing it says lies past
+// 255 times its codes in either direction.
+uint64_t RunLengthReach(size_t n) { return uint64_t(n / 2) * 255 + 1; }
+
+HBITMAP Read(const uint8_t* data, size_t size, DWORD* error) {
+  *error = kBmpInvalid;
   if (!data || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return 0;
   uint32_t offBits = U32(data + 10);
   const uint8_t* ih = data + 14;
@@ -111,14 +123,29 @@ HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size) {
     h.biClrUsed = n;
   }
   int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (h.biWidth > (1 << 16) || height > (1 << 16)) return 0;
+  if (offBits > size) return 0;
+  if (h.biWidth > (1 << 16) || height > (1 << 16)) {
+    *error = kBmpTooLarge;
+    return 0;
+  }
   size_t image = size_t(DibStride(h.biWidth, bpp)) * size_t(height);
-  if (offBits > size || (!rle && size - offBits < image)) return 0;
+  if (!rle && size - offBits < image) return 0;
+  if (rle) {
+    // Unpacked pixels are bounded by what the data can reach and by the budget.
+    const uint64_t reach = RunLengthReach(size - offBits);
+    if (uint64_t(h.biWidth) > reach || uint64_t(height) > reach || image > kRunLengthBudget) {
+      *error = kBmpTooLarge;
+      return 0;
+    }
+  }
   h.biCompression = rle ? BI_RGB : h.biCompression;
   h.biSizeImage = 0;
   void* bits = nullptr;
   HBITMAP bm = CreateDIBSection(0, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, 0, 0);
-  if (!bm) return 0;
+  if (!bm) {
+    *error = kBmpTooLarge;
+    return 0;
+  }
   if (!rle) {
     std::memcpy(bits, data + offBits, image);
   } else if (!DecodeRle(data + offBits, size - offBits, bpp, h.biWidth, height,
@@ -126,14 +153,28 @@ HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size) {
     DeleteObject(bm);
     return 0;
   }
+  *error = 0;
   return bm;
 }
 
-HBITMAP LoadBMPFile(const QString& path) {
+}  // namespace
+
+HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size, DWORD* error) {
+  DWORD reason = 0;
+  const HBITMAP bm = Read(data, size, &reason);
+  if (error) *error = reason;
+  return bm;
+}
+
+HBITMAP LoadBMPFile(const QString& path, DWORD* error) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return 0;
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = kBmpNoFile;
+    return 0;
+  }
   QByteArray bytes = f.readAll();
-  return CreateDIBSectionFromBMP(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+  return CreateDIBSectionFromBMP(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                 size_t(bytes.size()), error);
 }
 
 }  // namespace pwgdi

@@ -102,18 +102,19 @@ QRegion PixelsRegion(std::vector<QPoint> pts) {
 }
 
 // The pen's pixels along a polyline in device coordinates: on (pen colour) and off (gaps).
-void ThinPolylinePixels(const QPolygonF& poly, bool closed, const PenInfo& pen,
+// Only the pixels inside limit are produced; the style keeps counting along the whole line.
+void ThinPolylinePixels(const QPolygonF& poly, bool closed, const PenInfo& pen, const QRect& limit,
                         std::vector<QPoint>* on, std::vector<QPoint>* off) {
   int n = int(poly.size());
-  double pos = 0, period = 0;
+  double start = 0, period = 0;
   for (double d : pen.dashes) period += d;
   int segs = closed ? n : n - 1;
   for (int i = 0; i < segs; ++i) {
     QPoint a = poly[i].toPoint(), b = poly[(i + 1) % n].toPoint();
-    for (const QPoint& p : LinePixels(a, b)) {
+    LinePixelsWithin(a, b, limit, [&](int step, QPoint p) {
       bool isOn = true;
       if (period > 0) {
-        double m = std::fmod(pos, period);
+        double m = std::fmod(start + step, period);
         size_t k = 0;
         bool state = true;
         while (k < pen.dashes.size() && m >= pen.dashes[k]) {
@@ -124,8 +125,8 @@ void ThinPolylinePixels(const QPolygonF& poly, bool closed, const PenInfo& pen,
         isOn = state;
       }
       (isOn ? on : off)->push_back(p);
-      pos += 1;
-    }
+    });
+    start += std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
   }
 }
 
@@ -162,8 +163,11 @@ QRegion PenCoverage(DC* dc, const std::vector<QPolygonF>& polys, bool closed, co
                     QRegion* off) {
   if (pen.null) return QRegion();
   if (pen.wide) return WideOutline(dc, polys, closed, pen);
+  // Only the surface's pixels can be painted: a far-off outline costs what it crosses of it.
+  PixelView v;
+  const QRect limit = Surface(dc, &v) ? QRect(0, 0, v.width, v.height) : Unlimited();
   std::vector<QPoint> on, gaps;
-  for (const QPolygonF& p : polys) ThinPolylinePixels(p, closed, pen, &on, &gaps);
+  for (const QPolygonF& p : polys) ThinPolylinePixels(p, closed, pen, limit, &on, &gaps);
   if (off) *off = PixelsRegion(gaps);
   return PixelsRegion(on);
 }
@@ -215,23 +219,35 @@ void Centre(double l, double t, double r, double b, double* cx, double* cy) {
   *cy = (t + b) / 2 - 0.5;
 }
 
-QRegion WedgeRegion(const BoxShape& s, double l, double t, double r, double b, bool chord) {
+QRegion WedgeRegion(const BoxShape& s, double l, double t, double r, double b, bool chord,
+                    const QRect& limit) {
   double cx, cy, from, sweep;
   Centre(l, t, r, b, &cx, &cy);
   Sweep(s, cx, cy, &from, &sweep);
-  if (!chord && sweep >= 2 * kPi - 1e-9) return QRegion(Unlimited());
-  double far = (r - l) + (b - t) + 16;
+  if (!chord && sweep >= 2 * kPi - 1e-9) return QRegion(limit);
+  // The far side of the wedge only has to lie outside the ellipse: sixteen steps round, whose
+  // sides stay at least `far` from the centre, whatever the size.
+  constexpr int kSteps = 16;
+  const double far = ((r - l) + (b - t) + 16) / std::cos(sweep / (2 * kSteps));
+  auto farSide = [&] {
+    QPolygonF arc;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double phi = from + sweep * k / kSteps;
+      arc << QPointF(cx + far * std::cos(phi), cy - far * std::sin(phi));
+    }
+    return arc;
+  };
   QPolygonF poly;
   if (chord) {
     double a = (r - l) / 2, bb = (b - t) / 2;
     poly << QPointF(cx + a * std::cos(from), cy - bb * std::sin(from));
-    poly << EllipsePoints(cx, cy, far, far, from, sweep, 16);
+    poly << farSide();
     poly << QPointF(cx + a * std::cos(from + sweep), cy - bb * std::sin(from + sweep));
   } else {
     poly << QPointF(cx, cy);
-    poly << EllipsePoints(cx, cy, far, far, from, sweep, 16);
+    poly << farSide();
   }
-  return PolygonRegion({poly}, true, Unlimited());
+  return PolygonRegion({poly}, true, limit);
 }
 
 QRegion BoxRegion(const BoxShape& s, double l, double t, double r, double b, const QRect& limit) {
@@ -241,8 +257,8 @@ QRegion BoxRegion(const BoxShape& s, double l, double t, double r, double b, con
     default: break;
   }
   QRegion e = RoundBoxRegion(l, t, r, b, (r - l) / 2, (b - t) / 2, limit);
-  if (s.kind == Box::Pie) return e & WedgeRegion(s, l, t, r, b, false);
-  if (s.kind == Box::Chord) return e & WedgeRegion(s, l, t, r, b, true);
+  if (s.kind == Box::Pie) return e & WedgeRegion(s, l, t, r, b, false, limit);
+  if (s.kind == Box::Chord) return e & WedgeRegion(s, l, t, r, b, true, limit);
   return e;
 }
 
@@ -296,8 +312,9 @@ BOOL DrawBox(HDC h, const BoxShape& shape, int l, int t, int r, int b) {
   if (!Surface(dc, &v)) return TRUE;
   if (R == L || B == T) return TRUE;
   PenInfo pen = ResolvePen(dc, v.format);
-  QRect limit = DrawableArea(dc, v).boundingRect().adjusted(-pen.width - 2, -pen.width - 2,
-                                                             pen.width + 2, pen.width + 2);
+  // What can be painted; the pen's band is found from the shape near it, whatever their sizes.
+  const QRect drawable = DrawableArea(dc, v).boundingRect();
+  const QRect limit = drawable.adjusted(-3, -3, 3, 3);
   Brush* brush = shape.kind == Box::Arc ? nullptr : BrushOf(dc->st.brush);
   Source fill = BrushSource(dc, brush, v.format);
   if (pen.null) {
@@ -317,7 +334,7 @@ BOOL DrawBox(HDC h, const BoxShape& shape, int l, int t, int r, int b) {
     QRegion solid = FrameBand(BoxRegion(shape.kind == Box::Arc ? BoxOfKind(Box::Ellipse) : shape,
                                         L, T, R, B, limit),
                               1, 1);
-    if (shape.kind == Box::Arc) solid &= WedgeRegion(shape, L, T, R, B, false);
+    if (shape.kind == Box::Arc) solid &= WedgeRegion(shape, L, T, R, B, false, limit);
     double cx, cy;
     Centre(L, T, R, B, &cx, &cy);
     std::vector<std::pair<double, QPoint>> ring;
@@ -348,10 +365,13 @@ BOOL DrawBox(HDC h, const BoxShape& shape, int l, int t, int r, int b) {
     band = PixelsRegion(on);
     gaps = PixelsRegion(off);
   } else {
-    QRegion outer = BoxRegion(shape.kind == Box::Arc ? BoxOfKind(Box::Ellipse) : shape, L - grow,
-                              T - grow, R + grow, B + grow, limit);
-    band = FrameBand(outer, pen.width, pen.width);
-    if (shape.kind == Box::Arc) band &= WedgeRegion(shape, L, T, R, B, false);
+    const BoxShape outer = shape.kind == Box::Arc ? BoxOfKind(Box::Ellipse) : shape;
+    band = FrameBandWithin(
+        [&](const QRect& box) {
+          return BoxRegion(outer, L - grow, T - grow, R + grow, B + grow, box);
+        },
+        pen.width, pen.width, limit);
+    if (shape.kind == Box::Arc) band &= WedgeRegion(shape, L, T, R, B, false, limit);
   }
   if (brush) {
     QRegion inner = BoxRegion(shape, L, T, R, B, limit) - band - gaps;
@@ -449,7 +469,10 @@ void StrokeFigures(DC* dc, const std::vector<PathFigure>& figures) {
 void FillFigures(DC* dc, const std::vector<PathFigure>& figures, const QRegion* exclude) {
   PixelView v;
   if (!Surface(dc, &v)) return;
-  QRegion area = FiguresRegion(figures, dc->st.polyFillMode == WINDING);
+  // Only the surface's rows are scanned, however far the figures reach.
+  std::vector<QPolygonF> polys;
+  for (const PathFigure& f : figures) polys.push_back(f.points);
+  QRegion area = PolygonRegion(polys, dc->st.polyFillMode == WINDING, QRect(0, 0, v.width, v.height));
   if (exclude) area -= *exclude;
   PaintRegion(dc, v, area, BrushSource(dc, BrushOf(dc->st.brush), v.format), dc->st.rop2);
 }

@@ -248,9 +248,14 @@ BOOL PaintDevicePixels(HDC dc, const QRegion& pixels, COLORREF color);
 QImage BitmapToImage(HBITMAP bitmap);
 // A DIB section from the bytes of a BMP file (or the file itself), in the file's own depth and
 // row order, as loading a bitmap file as a section gives it (run-length images unpacked); 0 for
-// anything malformed.
-HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size);
-HBITMAP LoadBMPFile(const QString& path);
+// anything malformed. error, when given, gets the system's reason as a last error would: 0,
+// kBmpTooLarge for an image larger than its data can describe or than a section may be, or
+// kBmpInvalid for any other damage (kBmpNoFile when LoadBMPFile cannot open the file).
+inline constexpr DWORD kBmpNoFile = 2;    // ERROR_FILE_NOT_FOUND
+inline constexpr DWORD kBmpTooLarge = 8;  // ERROR_NOT_ENOUGH_MEMORY
+inline constexpr DWORD kBmpInvalid = 13;  // ERROR_INVALID_DATA
+HBITMAP CreateDIBSectionFromBMP(const uint8_t* data, size_t size, DWORD* error = nullptr);
+HBITMAP LoadBMPFile(const QString& path, DWORD* error = nullptr);
 
 // Region objects over QRegion, for the window layer's update regions.
 HRGN CreateRegionFrom(const QRegion& region);

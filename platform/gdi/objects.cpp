@@ -408,20 +408,15 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
 HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage) {
   if (!packed) return 0;
   auto* info = static_cast<const BITMAPINFO*>(packed);
+  // Palette indices (two bytes each) name entries of whichever context the brush is used on:
+  // the default palette here. They are read as indices, never as the four-byte colours they
+  // are not.
+  std::vector<RGBQUAD> palette;
+  if (usage == DIB_PAL_COLORS)
+    for (const PALETTEENTRY& e : PaletteOf(GetStockObject(DEFAULT_PALETTE))->entries)
+      palette.push_back(RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0});
   PixelFormat f;
-  if (!PixelFormat::FromInfo(info, DIB_RGB_COLORS, &f, nullptr, 0)) return 0;
-  if (usage == DIB_PAL_COLORS) {
-    // Indices into the palette of whichever context it is used on: the default palette here.
-    Palette* pal = PaletteOf(GetStockObject(DEFAULT_PALETTE));
-    const uint16_t* idx = reinterpret_cast<const uint16_t*>(
-        static_cast<const uint8_t*>(packed) + info->bmiHeader.biSize);
-    for (size_t i = 0; i < f.table.size(); ++i) {
-      uint16_t k;
-      std::memcpy(&k, idx + i, 2);
-      PALETTEENTRY e = k < pal->entries.size() ? pal->entries[k] : PALETTEENTRY{0, 0, 0, 0};
-      f.table[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
-    }
-  }
+  if (!PixelFormat::FromInfo(info, usage, &f, palette.data(), int(palette.size()))) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   size_t tableBytes = InfoBytes(h, f.table.size(), usage) - h.biSize;
   PixelView v;

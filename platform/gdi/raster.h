@@ -14,6 +14,7 @@
 #include <QPolygonF>
 #include <QRect>
 #include <QRegion>
+#include <functional>
 #include <vector>
 
 namespace pwgdi {
@@ -26,8 +27,17 @@ QRegion PolygonRegion(const std::vector<QPolygonF>& polygons, bool winding, cons
 // Pixels within w columns or h rows of the outside of the region: the band a pen of that size
 // draws just inside the edge of a shape.
 QRegion FrameBand(const QRegion& region, int w, int h);
+// The same band inside limit only, at a cost that follows limit rather than the shape: shape(box)
+// gives the shape's pixels inside box, and is asked for the rows of limit widened by w and for
+// its columns heightened by h.
+QRegion FrameBandWithin(const std::function<QRegion(const QRect&)>& shape, int w, int h,
+                        const QRect& limit);
 // The pixels of a one-pixel line from a towards b, b itself left out.
 std::vector<QPoint> LinePixels(QPoint a, QPoint b);
+// The pixels of LinePixels(a, b) that lie inside limit, in order, each with its step from a;
+// the work follows the part of the line inside limit, not the line's length.
+void LinePixelsWithin(QPoint a, QPoint b, const QRect& limit,
+                      const std::function<void(int step, QPoint pixel)>& visit);
 // Everything from huge negative to huge positive coordinates.
 QRect Unlimited();
 

@@ -150,11 +150,16 @@ void RecordText(DC* dc, int x, int y, UINT options, const RECT* rect, const Run&
   }
   const int count = int(text.size());
   std::vector<uint8_t> data(size_t(count) * 6);
-  std::memcpy(data.data(), text.utf16(), size_t(count) * 2);
-  std::memcpy(data.data() + size_t(count) * 2, dx.data(), dx.size() * 4);
+  // No characters (an opaque box alone) leave nothing to copy, and an empty vector no buffer.
+  if (count) {
+    std::memcpy(data.data(), text.utf16(), size_t(count) * 2);
+    std::memcpy(data.data() + size_t(count) * 2, dx.data(), dx.size() * 4);
+  }
   const RECT r = rect ? *rect : RECT{0, 0, 0, 0};
+  // One advance a character is recorded, so the vertical-advance flag does not go with them.
   Record(dc, GdiCall::ExtTextOut,
-         {x, y, int32_t(options), r.left, r.top, r.right, r.bottom, count, run.hasDx ? 1 : 0},
+         {x, y, int32_t(options & ~UINT(ETO_PDY)), r.left, r.top, r.right, r.bottom, count,
+          run.hasDx ? 1 : 0},
          data.data(), data.size());
 }
 

@@ -454,10 +454,11 @@ bool Player::PlayEmf(const EmfRecord& r) {
       const uint32_t chars = r.U32(44), offString = r.U32(48), options = r.U32(52), offDx = r.U32(72);
       std::vector<WCHAR> text(chars);
       for (uint32_t i = 0; i < chars; ++i) text[i] = WCHAR(r.U16(offString + size_t(i) * 2));
+      // Advances come in pairs under ETO_PDY (the reader checked that they fit).
       std::vector<INT> dx;
       if (offDx) {
-        dx.resize(chars);
-        for (uint32_t i = 0; i < chars; ++i) dx[i] = W(r.I32(offDx + size_t(i) * 4));
+        dx.resize(size_t(chars) * ((options & ETO_PDY) ? 2 : 1));
+        for (size_t i = 0; i < dx.size(); ++i) dx[i] = W(r.I32(offDx + i * 4));
       }
       const POINT at = P(i32(36), i32(40));
       const POINT a = P(i32(56), i32(60)), b = P(i32(64), i32(68));

@@ -76,6 +76,8 @@ bool DibFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, bool palInd
 
 namespace {
 
+constexpr uint32_t kEtoPdy = 0x2000;
+
 // A block of `count` items of `item` bytes at `offset` fits in the record.
 bool Fits(const EmfRecord& r, uint64_t offset, uint64_t count, uint64_t item) {
   const uint64_t need = offset + count * item;
@@ -162,7 +164,9 @@ bool RecordSound(const EmfRecord& r) {
       if (!min(76)) return false;
       const uint64_t chars = r.U32(44), offString = r.U32(48), offDx = r.U32(72);
       if (!Fits(r, offString, chars, 2)) return false;
-      return offDx == 0 || Fits(r, offDx, chars, 4);
+      // With ETO_PDY every character has a horizontal and a vertical advance.
+      const uint64_t perChar = (r.U32(52) & kEtoPdy) ? 8 : 4;
+      return offDx == 0 || Fits(r, offDx, chars, perChar);
     }
     default: return true;
   }

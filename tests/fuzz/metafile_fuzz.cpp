@@ -1,0 +1,114 @@
+// libFuzzer over the metafile readers: every input is tried as an enhanced metafile and as a
+// Windows metafile (with or without its placeable header). What reads is played onto a small
+// canvas, enumerated, converted to the other kind, and the conversion read back and played.
+// A crash, a sanitizer report, a conversion that does not read back, or a handle left allocated
+// is a finding.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/metafile/metafile.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/platform/gdi_canvas.h"
+
+namespace {
+
+using namespace pwmetafile;
+
+constexpr int kWidth = 16, kHeight = 12;
+
+void PlayEnh(HDC dc, HENHMETAFILE emf) {
+  const RECT whole{0, 0, kWidth, kHeight};
+  PlayEnhMetaFile(dc, emf, &whole);
+  // Into a part of the canvas, mirrored: the player's mapping with a negative scale.
+  const RECT mirrored{kWidth - 1, kHeight - 1, 2, 3};
+  PlayEnhMetaFile(dc, emf, &mirrored);
+}
+
+void PlayMeta(HDC dc, HMETAFILE mf, const PlaceableHeader* placeable) {
+  const int saved = SaveDC(dc);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  if (placeable && placeable->right != placeable->left && placeable->bottom != placeable->top) {
+    SetWindowOrgEx(dc, placeable->left, placeable->top, nullptr);
+    SetWindowExtEx(dc, placeable->right - placeable->left, placeable->bottom - placeable->top,
+                   nullptr);
+  }
+  SetViewportExtEx(dc, kWidth, kHeight, nullptr);
+  PlayMetaFile(dc, mf);
+  RestoreDC(dc, saved);
+}
+
+void TryEnhanced(HDC dc, const uint8_t* data, size_t size) {
+  const HENHMETAFILE emf = SetEnhMetaFileBits(UINT(size), data);
+  if (!emf) return;
+  PlayEnh(dc, emf);
+  size_t records = 0;
+  EnumEnhRecords(emf, [&](const EmfRecord&) { return ++records < 100000; });
+  ENHMETAHEADER header{};
+  GetEnhMetaFileHeader(emf, sizeof header, &header);
+  const UINT n = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, dc);
+  if (n) {
+    std::vector<BYTE> wmf(n);
+    if (GetWinMetaFileBits(emf, n, wmf.data(), MM_ANISOTROPIC, dc) != n) std::abort();
+    const HMETAFILE mf = SetMetaFileBitsEx(n, wmf.data());
+    if (!mf) std::abort();  // the converter wrote what the reader refuses
+    PlayMeta(dc, mf, nullptr);
+    DeleteMetaFile(mf);
+  }
+  DeleteEnhMetaFile(emf);
+}
+
+void TryWindows(HDC dc, const uint8_t* data, size_t size) {
+  PlaceableHeader placeable;
+  const bool hasPlaceable = ReadPlaceableHeader(data, size, &placeable);
+  const size_t skip = hasPlaceable ? kPlaceableBytes : 0;
+  std::vector<WmfRecord> records;
+  if (ReadPlaceableWmf(data, size, &records) != MetafileStatus::Ok) return;
+  const HMETAFILE mf = SetMetaFileBitsEx(UINT(size - skip), data + skip);
+  if (!mf) std::abort();  // the two entries of the reader disagree
+  PlayMeta(dc, mf, hasPlaceable ? &placeable : nullptr);
+  size_t count = 0;
+  EnumMetaRecords(mf, [&](const WmfRecord&) { return ++count < 100000; });
+  const UINT n = GetMetaFileBitsEx(mf, 0, nullptr);
+  std::vector<BYTE> bytes(n);
+  GetMetaFileBitsEx(mf, n, bytes.data());
+  // The placeable header's frame as a metafile picture record (map mode, extents in 0.01 mm).
+  uint8_t pict[16] = {};
+  const uint8_t* pictArg = nullptr;
+  if (hasPlaceable && placeable.unitsPerInch) {
+    const int32_t cx = (placeable.right - placeable.left) * 2540 / placeable.unitsPerInch;
+    const int32_t cy = (placeable.bottom - placeable.top) * 2540 / placeable.unitsPerInch;
+    const int32_t fields[3] = {MM_ANISOTROPIC, cx, cy};
+    std::memcpy(pict, fields, sizeof fields);
+    pictArg = pict;
+  }
+  if (const HENHMETAFILE emf = SetWinMetaFileBits(n, bytes.data(), dc, pictArg)) {
+    PlayEnh(dc, emf);
+    // The conversion must read back as an enhanced metafile.
+    const UINT m = GetEnhMetaFileBits(emf, 0, nullptr);
+    std::vector<BYTE> emfBytes(m);
+    GetEnhMetaFileBits(emf, m, emfBytes.data());
+    const HENHMETAFILE again = SetEnhMetaFileBits(m, emfBytes.data());
+    if (!again) std::abort();
+    DeleteEnhMetaFile(again);
+    DeleteEnhMetaFile(emf);
+  }
+  DeleteMetaFile(mf);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  pwfuzz::Start(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pwfuzz::HandleBooks books;
+  gditest::Canvas canvas(kWidth, kHeight);
+  TryEnhanced(canvas.dc, data, size);
+  TryWindows(canvas.dc, data, size);
+  return 0;
+}
