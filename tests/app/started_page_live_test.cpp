@@ -37,7 +37,6 @@
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
-#include "grid/win_data_bridge.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
@@ -63,9 +62,6 @@ class StartedPageLiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    // The program's own: a document's data manager makes its sheets through the Windows data
-    // bridge, which the tests' start leaves out.
-    InstallWinDataBridge();
     // The file dialog is answered with the name the test chose.
     oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CFileDialog") || saveAs_.isEmpty()) return IDCANCEL;
@@ -82,7 +78,6 @@ class StartedPageLiveTest : public ::testing::Test {
     pwtest::ExitProgram(app_);
     pwui::SetMessageBoxHook(oldBoxHook_);
     pwui::SetModalHook(oldModalHook_);
-    InstallDataMgrBridgeProcs({});
   }
 
   // The program started as pw7 is, without a file or with one.
