@@ -383,7 +383,10 @@ CPWDoc* CChildFrame::GetFrameDocument() const {
   return link ? link->document : nullptr;
 }
 
-void CChildFrame::OnUpdateFrameTitle() {
+void CChildFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+  // The main frame first: its title follows the active child's document.
+  if (CMainFrame* main = MainFrame()) main->OnUpdateFrameTitle(addToTitle);
+  if (!addToTitle) return;
   CDocument* doc = GetFrameDocument();
   if (!doc) doc = CFrameWnd::GetActiveView() ? CFrameWnd::GetActiveView()->GetDocument() : nullptr;
   if (!doc) return;
@@ -953,6 +956,11 @@ void CChildFrame::OnDestroy() {
   }
   if (CMainFrame* main = MainFrame(); main && main->GetTextTarget() == this)
     main->SetTextTarget(nullptr);
+  // The active one going: another frame's activation brings its title, none leaves no title.
+  if (CMDIFrameWnd* mdi = GetMDIFrame(); mdi && mdi->MDIGetActive() == this) {
+    mdi->MDIActivate(nullptr);
+    if (CMainFrame* main = MainFrame()) main->OnUpdateFrameTitle(FALSE);
+  }
   DestroyView();
   CMDIChildWnd::OnDestroy();
 }
@@ -996,6 +1004,8 @@ void CChildFrame::OnMDIActivate(BOOL activate, HWND activated, HWND deactivated)
     if (activate) mdi->MDIActivate(this);
     else if (mdi->MDIGetActive() == this) mdi->MDIActivate(nullptr);
   }
+  // The last one going inactive leaves the main frame's title without a document.
+  OnUpdateFrameTitle(activate || activated);
   ActivateView(activate);
   // 5.
   if (GetFrameLink() && GetFrameLink()->document && !m_bClosing && m_pDataWindow &&

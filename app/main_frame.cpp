@@ -735,14 +735,15 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
 // --- Title and prompts ---
 
 void CMainFrame::OnUpdateFrameTitle(BOOL addToTitle) {
-  // The child frames are not windows of their own yet: none is ever maximised, and a child's
-  // title is its document's.
+  // A maximised child shows its document in the frame's caption itself (" - [title]"), so the
+  // frame then keeps the program's name alone; child frames have no title of their own.
   const QString appTitle = QStringLiteral("Plotwell 7");
   QString documentTitle;
-  if (CMDIChildWnd* child = MDIGetActive()) {
+  CMDIChildWnd* child = addToTitle ? MDIGetActive() : nullptr;
+  auto* childFrame = dynamic_cast<CChildFrame*>(child);
+  if (child && !(childFrame && childFrame->IsMaximized())) {
     CView* view = child->GetActiveView();
-    CDocument* doc = view ? view->GetDocument() : nullptr;
-    if (doc && addToTitle) documentTitle = doc->GetTitle();
+    if (CDocument* doc = view ? view->GetDocument() : nullptr) documentTitle = doc->GetTitle();
   }
   SetWindowText(documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle);
 }

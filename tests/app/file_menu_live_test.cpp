@@ -197,6 +197,20 @@ class FileMenu : public ::testing::Test {
     CloseMenu(menu);
     return items;
   }
+  // ウィンドウ's item of the sub window with the title, clicked; false when there is none.
+  bool ChooseWindow(const QString& title) {
+    QMenu* menu = OpenMenu(QStringLiteral("ウィンドウ"));
+    if (!menu) return false;
+    for (QAction* item : menu->actions()) {
+      if (!item->text().endsWith(QStringLiteral(" ") + title)) continue;
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      Pump();
+      return true;
+    }
+    CloseMenu(menu);
+    return false;
+  }
+  std::string MainTitle() const { return Main() ? Main()->GetWindowText().toStdString() : std::string(); }
   // A file of the sample, opened with File › Open.
   bool OpenWithMenu(const QString& path) {
     answer_ = path;
@@ -302,6 +316,36 @@ TEST_F(FileMenu, SaveAsShowsTheNewNameInTheWindows) {
   const QString caption = frame->GetDataWindow()->GetWindowText();
   EXPECT_TRUE(caption.endsWith("renamed")) << caption.toStdString();
   EXPECT_FALSE(caption.contains("sample")) << caption.toStdString();
+}
+
+TEST_F(FileMenu, TheMainFrameTitleFollowsTheActiveDocument) {
+  const QString first = Path("first.pw7"), second = Path("second.pw7");
+  MakeFile(first);
+  MakeFile(second);
+  ASSERT_TRUE(Start(first));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - first.pw7");
+  ASSERT_TRUE(OpenWithMenu(second));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - second.pw7");
+  ASSERT_TRUE(ChooseWindow("first.pw7"));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - first.pw7");
+
+  // Save As of the active one renames it in the main frame's title too.
+  answer_ = Path("renamed.pw7");
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_SAVE_AS));
+  answer_.reset();
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - renamed.pw7");
+
+  // Closing the active one brings the other's title; closing the last leaves the program's name.
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - second.pw7");
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
+  ASSERT_EQ(Documents(), 0);
+  EXPECT_EQ(MainTitle(), "Plotwell 7");
+
+  // A new document after that is named again.
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_NEW));
+  ASSERT_EQ(Documents(), 1);
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - " + Document(0)->GetTitle().toStdString());
 }
 
 TEST_F(FileMenu, ExitEndsTheProgramAsTheCloseBoxDoes) {
