@@ -174,6 +174,12 @@ class ChildFrameEvents : public QObject {
       pwmessages::SendMessage(frame_->m_hWnd, WM_SIZE, 0,
                               MAKELPARAM(sub->width(), sub->height()));
     }
+    // Maximised or restored, the active child changes what the main frame's title shows.
+    if (event->type() == QEvent::WindowStateChange && frame_->m_hWnd) {
+      CMDIFrameWnd* mdi = frame_->GetMDIFrame();
+      if (CMainFrame* main = MainFrame(); main && mdi && mdi->MDIGetActive() == frame_)
+        main->OnUpdateFrameTitle(TRUE);
+    }
     return false;
   }
 };

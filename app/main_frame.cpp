@@ -25,6 +25,7 @@
 #include "app/child_frame.h"
 #include "app/command_locks.h"
 #include "app/main_frame_services_seam.h"
+#include "app/program_look.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "core/core_vars.h"
@@ -735,8 +736,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
 // --- Title and prompts ---
 
 void CMainFrame::OnUpdateFrameTitle(BOOL addToTitle) {
-  // A maximised child shows its document in the frame's caption itself (" - [title]"), so the
-  // frame then keeps the program's name alone; child frames have no title of their own.
+  // A maximised child leaves the program's name alone (child frames have no title of their
+  // own); the background suffix a maximised child gives the caption stays at its end.
   const QString appTitle = QStringLiteral("Plotwell 7");
   QString documentTitle;
   CMDIChildWnd* child = addToTitle ? MDIGetActive() : nullptr;
@@ -745,7 +746,9 @@ void CMainFrame::OnUpdateFrameTitle(BOOL addToTitle) {
     CView* view = child->GetActiveView();
     if (CDocument* doc = view ? view->GetDocument() : nullptr) documentTitle = doc->GetTitle();
   }
-  SetWindowText(documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle);
+  ProgramNameLeftOff composedHere;
+  SetWindowText((documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle) +
+                GetMainCaptionSuffix());
 }
 
 QString CMainFrame::GetMessageString(UINT id) const {

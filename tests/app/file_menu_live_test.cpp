@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -345,7 +347,34 @@ TEST_F(FileMenu, TheMainFrameTitleFollowsTheActiveDocument) {
   // A new document after that is named again.
   ASSERT_TRUE(ChooseFileItem(ID_FILE_NEW));
   ASSERT_EQ(Documents(), 1);
-  EXPECT_EQ(MainTitle(), "Plotwell 7 - " + Document(0)->GetTitle().toStdString());
+  const std::string title = Document(0)->GetTitle().toStdString();
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - " + title);
+
+  // Maximised with a double click on its caption, the child leaves the program's name alone
+  // (its own caption still names it); restored, the document's name comes back.
+  QMdiSubWindow* sub = FrameOf(Document(0))->GetSubWindow();
+  ASSERT_NE(sub, nullptr);
+  ASSERT_FALSE(sub->isMaximized());
+  QTest::mouseMove(sub, QPoint(sub->width() / 2, 6));
+  QTest::mouseDClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 6));
+  Pump();
+  ASSERT_TRUE(sub->isMaximized());
+  EXPECT_EQ(MainTitle(), "Plotwell 7");
+  // A maximised sub window does not move, so its caption's double click does nothing: its
+  // restore button then.
+  QStyleOptionTitleBar bar;
+  bar.initFrom(sub);
+  bar.titleBarState = sub->windowState();
+  bar.titleBarFlags = sub->windowFlags();
+  bar.subControls = QStyle::SC_All;
+  bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+  const QPoint restore =
+      sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarNormalButton, sub).center();
+  QTest::mouseMove(sub, restore);
+  QTest::mouseClick(sub, Qt::LeftButton, {}, restore);
+  Pump();
+  ASSERT_FALSE(sub->isMaximized());
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - " + title);
 }
 
 TEST_F(FileMenu, ExitEndsTheProgramAsTheCloseBoxDoes) {
