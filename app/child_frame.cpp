@@ -22,6 +22,7 @@
 
 #include "app/command_locks.h"
 #include "app/main_frame.h"
+#include "app/program_look.h"
 #include "app/pw_app.h"
 #include "core/image_list.h"
 #include "core/pwmessages.h"
@@ -588,6 +589,7 @@ void SetMainCaptionSuffix(const QString& suffix) {
     QString title = window->windowTitle();
     if (!g_mainCaptionSuffix.isEmpty() && title.endsWith(g_mainCaptionSuffix))
       title.chop(g_mainCaptionSuffix.size());
+    ProgramNameLeftOff composedHere;
     window->setWindowTitle(title + suffix);
   }
   g_mainCaptionSuffix = suffix;
