@@ -22,6 +22,7 @@
 
 #include "app/command_locks.h"
 #include "app/main_frame.h"
+#include "app/program_look.h"
 #include "app/pw_app.h"
 #include "core/image_list.h"
 #include "core/pwmessages.h"
@@ -173,6 +174,12 @@ class ChildFrameEvents : public QObject {
       frame_->AfterSysCommand(command);
       pwmessages::SendMessage(frame_->m_hWnd, WM_SIZE, 0,
                               MAKELPARAM(sub->width(), sub->height()));
+    }
+    // Maximised or restored, the active child changes what the main frame's title shows.
+    if (event->type() == QEvent::WindowStateChange && frame_->m_hWnd) {
+      CMDIFrameWnd* mdi = frame_->GetMDIFrame();
+      if (CMainFrame* main = MainFrame(); main && mdi && mdi->MDIGetActive() == frame_)
+        main->OnUpdateFrameTitle(TRUE);
     }
     return false;
   }
@@ -383,7 +390,10 @@ CPWDoc* CChildFrame::GetFrameDocument() const {
   return link ? link->document : nullptr;
 }
 
-void CChildFrame::OnUpdateFrameTitle() {
+void CChildFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+  // The main frame first: its title follows the active child's document.
+  if (CMainFrame* main = MainFrame()) main->OnUpdateFrameTitle(addToTitle);
+  if (!addToTitle) return;
   CDocument* doc = GetFrameDocument();
   if (!doc) doc = CFrameWnd::GetActiveView() ? CFrameWnd::GetActiveView()->GetDocument() : nullptr;
   if (!doc) return;
@@ -579,6 +589,7 @@ void SetMainCaptionSuffix(const QString& suffix) {
     QString title = window->windowTitle();
     if (!g_mainCaptionSuffix.isEmpty() && title.endsWith(g_mainCaptionSuffix))
       title.chop(g_mainCaptionSuffix.size());
+    ProgramNameLeftOff composedHere;
     window->setWindowTitle(title + suffix);
   }
   g_mainCaptionSuffix = suffix;
@@ -953,6 +964,11 @@ void CChildFrame::OnDestroy() {
   }
   if (CMainFrame* main = MainFrame(); main && main->GetTextTarget() == this)
     main->SetTextTarget(nullptr);
+  // The active one going: another frame's activation brings its title, none leaves no title.
+  if (CMDIFrameWnd* mdi = GetMDIFrame(); mdi && mdi->MDIGetActive() == this) {
+    mdi->MDIActivate(nullptr);
+    if (CMainFrame* main = MainFrame()) main->OnUpdateFrameTitle(FALSE);
+  }
   DestroyView();
   CMDIChildWnd::OnDestroy();
 }
@@ -996,6 +1012,8 @@ void CChildFrame::OnMDIActivate(BOOL activate, HWND activated, HWND deactivated)
     if (activate) mdi->MDIActivate(this);
     else if (mdi->MDIGetActive() == this) mdi->MDIActivate(nullptr);
   }
+  // The last one going inactive leaves the main frame's title without a document.
+  OnUpdateFrameTitle(activate || activated);
   ActivateView(activate);
   // 5.
   if (GetFrameLink() && GetFrameLink()->document && !m_bClosing && m_pDataWindow &&

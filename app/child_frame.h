@@ -73,8 +73,9 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   void ActivateFrame(int command = SW_SHOWNORMAL);
   BOOL IsMinimized() const;
   BOOL IsMaximized() const;
-  // The frame's title: its document's title and the background suffix.
-  void OnUpdateFrameTitle();
+  // The frame's title: its document's title and the background suffix; the main frame's title
+  // first, without the document when the flag is off (then the frame keeps its own).
+  void OnUpdateFrameTitle(BOOL addToTitle = TRUE);
   // The client window that holds the view.
   HWND GetClientHwnd() const { return clientHwnd_; }
 

@@ -25,6 +25,7 @@
 #include "app/child_frame.h"
 #include "app/command_locks.h"
 #include "app/main_frame_services_seam.h"
+#include "app/program_look.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "core/core_vars.h"
@@ -740,16 +741,19 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
 // --- Title and prompts ---
 
 void CMainFrame::OnUpdateFrameTitle(BOOL addToTitle) {
-  // The child frames are not windows of their own yet: none is ever maximised, and a child's
-  // title is its document's.
+  // A maximised child leaves the program's name alone (child frames have no title of their
+  // own); the background suffix a maximised child gives the caption stays at its end.
   const QString appTitle = QStringLiteral("Plotwell 7");
   QString documentTitle;
-  if (CMDIChildWnd* child = MDIGetActive()) {
+  CMDIChildWnd* child = addToTitle ? MDIGetActive() : nullptr;
+  auto* childFrame = dynamic_cast<CChildFrame*>(child);
+  if (child && !(childFrame && childFrame->IsMaximized())) {
     CView* view = child->GetActiveView();
-    CDocument* doc = view ? view->GetDocument() : nullptr;
-    if (doc && addToTitle) documentTitle = doc->GetTitle();
+    if (CDocument* doc = view ? view->GetDocument() : nullptr) documentTitle = doc->GetTitle();
   }
-  SetWindowText(documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle);
+  ProgramNameLeftOff composedHere;
+  SetWindowText((documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle) +
+                GetMainCaptionSuffix());
 }
 
 QString CMainFrame::GetMessageString(UINT id) const {

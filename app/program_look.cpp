@@ -35,6 +35,17 @@ bool InstallProgramLook() {
   return true;
 }
 
+// The platform adds the display name to every title that does not end with it; an empty one
+// ends every title.
+ProgramNameLeftOff::ProgramNameLeftOff()
+    : named_(QGuiApplication::applicationDisplayName() == ProgramDisplayName()) {
+  if (named_) QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+}
+
+ProgramNameLeftOff::~ProgramNameLeftOff() {
+  if (named_) QGuiApplication::setApplicationDisplayName(ProgramDisplayName());
+}
+
 void RemoveProgramLook() {
   if (gQtTexts) {
     QCoreApplication::removeTranslator(gQtTexts);

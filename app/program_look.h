@@ -12,3 +12,16 @@ QIcon ProgramIcon();
 bool InstallProgramLook();
 // Takes the texts out again (the tests after one that started the program).
 void RemoveProgramLook();
+
+// While one lives, a window's new title is shown as given: the desktop adds no program name to
+// it (the main frame's title carries the name already).
+class ProgramNameLeftOff {
+ public:
+  ProgramNameLeftOff();
+  ~ProgramNameLeftOff();
+  ProgramNameLeftOff(const ProgramNameLeftOff&) = delete;
+  ProgramNameLeftOff& operator=(const ProgramNameLeftOff&) = delete;
+
+ private:
+  bool named_;
+};

@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -197,6 +199,20 @@ class FileMenu : public ::testing::Test {
     CloseMenu(menu);
     return items;
   }
+  // ウィンドウ's item of the sub window with the title, clicked; false when there is none.
+  bool ChooseWindow(const QString& title) {
+    QMenu* menu = OpenMenu(QStringLiteral("ウィンドウ"));
+    if (!menu) return false;
+    for (QAction* item : menu->actions()) {
+      if (!item->text().endsWith(QStringLiteral(" ") + title)) continue;
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      Pump();
+      return true;
+    }
+    CloseMenu(menu);
+    return false;
+  }
+  std::string MainTitle() const { return Main() ? Main()->GetWindowText().toStdString() : std::string(); }
   // A file of the sample, opened with File › Open.
   bool OpenWithMenu(const QString& path) {
     answer_ = path;
@@ -302,6 +318,63 @@ TEST_F(FileMenu, SaveAsShowsTheNewNameInTheWindows) {
   const QString caption = frame->GetDataWindow()->GetWindowText();
   EXPECT_TRUE(caption.endsWith("renamed")) << caption.toStdString();
   EXPECT_FALSE(caption.contains("sample")) << caption.toStdString();
+}
+
+TEST_F(FileMenu, TheMainFrameTitleFollowsTheActiveDocument) {
+  const QString first = Path("first.pw7"), second = Path("second.pw7");
+  MakeFile(first);
+  MakeFile(second);
+  ASSERT_TRUE(Start(first));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - first.pw7");
+  ASSERT_TRUE(OpenWithMenu(second));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - second.pw7");
+  ASSERT_TRUE(ChooseWindow("first.pw7"));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - first.pw7");
+
+  // Save As of the active one renames it in the main frame's title too.
+  answer_ = Path("renamed.pw7");
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_SAVE_AS));
+  answer_.reset();
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - renamed.pw7");
+
+  // Closing the active one brings the other's title; closing the last leaves the program's name.
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - second.pw7");
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
+  ASSERT_EQ(Documents(), 0);
+  EXPECT_EQ(MainTitle(), "Plotwell 7");
+
+  // A new document after that is named again.
+  ASSERT_TRUE(ChooseFileItem(ID_FILE_NEW));
+  ASSERT_EQ(Documents(), 1);
+  const std::string title = Document(0)->GetTitle().toStdString();
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - " + title);
+
+  // Maximised with a double click on its caption, the child leaves the program's name alone
+  // (its own caption still names it); restored, the document's name comes back.
+  QMdiSubWindow* sub = FrameOf(Document(0))->GetSubWindow();
+  ASSERT_NE(sub, nullptr);
+  ASSERT_FALSE(sub->isMaximized());
+  QTest::mouseMove(sub, QPoint(sub->width() / 2, 6));
+  QTest::mouseDClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 6));
+  Pump();
+  ASSERT_TRUE(sub->isMaximized());
+  EXPECT_EQ(MainTitle(), "Plotwell 7");
+  // A maximised sub window does not move, so its caption's double click does nothing: its
+  // restore button then.
+  QStyleOptionTitleBar bar;
+  bar.initFrom(sub);
+  bar.titleBarState = sub->windowState();
+  bar.titleBarFlags = sub->windowFlags();
+  bar.subControls = QStyle::SC_All;
+  bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+  const QPoint restore =
+      sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarNormalButton, sub).center();
+  QTest::mouseMove(sub, restore);
+  QTest::mouseClick(sub, Qt::LeftButton, {}, restore);
+  Pump();
+  ASSERT_FALSE(sub->isMaximized());
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - " + title);
 }
 
 TEST_F(FileMenu, ExitEndsTheProgramAsTheCloseBoxDoes) {
