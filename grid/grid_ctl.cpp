@@ -1021,8 +1021,17 @@ int PWGridCtl::InsertSheetRow(int32_t row, BOOL redraw, int sheet) {
     gi->m_rowHeights.insert(gi->m_rowHeights.begin() + row, gi->m_defRowHeight);
   SetSheetRowCount(gi->m_numberRows + 1, FALSE, sheet);
   if (row > FirstDataRow) {
+    // Columns share their source: a source without the row above has nothing to copy, so a
+    // sheet grown past its stored rows costs one look a source, not one a column.
+    CUGDataSource* lastSource = nullptr;
+    CPWMem* mem = nullptr;
     for (int col = 0; col + 1 < gi->m_numberCols; ++col) {
-      auto* mem = dynamic_cast<CPWMem*>(gi->ColDataSource(col));
+      CUGDataSource* source = gi->ColDataSource(col);
+      if (source != lastSource || col == 0) {
+        lastSource = source;
+        mem = dynamic_cast<CPWMem*>(source);
+        if (mem && !mem->HasRowNode(row - 1)) mem = nullptr;
+      }
       if (!mem) continue;
       const int t = gi->TranslateCol(col);
       const PWWinCell* above = mem->StoredCell(t, row - 1);
