@@ -35,6 +35,7 @@
 #include "model/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/canvas_window.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -134,8 +135,6 @@ Handle MakeChartObjects(int32_t points) {
   return list;
 }
 
-int32_t PageWindowProc(int16_t, GrafPtr, void*) { return 0; }
-
 enum class Format { EPS, PDF, PNG };
 
 // The program as it starts, once for the process: the Toolbox, the installed procedures, a
@@ -145,10 +144,8 @@ struct Program {
     EnsureApplication();
     if (pwml_Initialize(1) != 0) std::abort();
     pwcore::SetToolboxStartCount(1);
-    StandardWindowProcs procs = GetStandardWindowProcs();
-    procs.drawing = PageWindowProc;
-    SetStandardWindowProcs(procs);
     InstallProgramProcedures();
+    InstallCanvasWindowProcs();
     InstallPointPoolKindProcs();
     doc = pwml_NewHandleClear(sizeof(DocRecord));
     SetCurrentDocRecord(doc);
