@@ -34,6 +34,7 @@
 #include "data/cell_table.h"
 #include "model/canvas_win.h"
 #include "model/doc_record.h"
+#include "model/document_bridge.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/kinds/point_pool.h"
@@ -68,7 +69,7 @@ PWStatus SeriesDefaults(ChartRecordRequest* request) {
   auto* bytes = static_cast<uint8_t*>(request->buffer);
   if (request->id == kSeriesLineRecordId && request->length >= int32_t(sizeof(ObjectAttributes))) {
     ObjectAttributes a{};
-    a.linePattern = 1;
+    a.linePattern = 2;  // 1 draws no line
     a.lineWidth = 256;
     std::memcpy(bytes, &a, sizeof a);
   } else if (request->id == kSymbolRecordId && request->length >= int32_t(sizeof(TextStyle))) {
@@ -148,6 +149,11 @@ struct Program {
     InstallCanvasWindowProcs();
     InstallPointPoolKindProcs();
     doc = pwml_NewHandleClear(sizeof(DocRecord));
+    // A colour table of black entries, so that the pens and the markers have their colour.
+    Handle table = pwml_NewHandleClear(2 + kMinColorCount * kDocColorEntrySize);
+    if (!doc || !table) std::abort();
+    pwbytes::PutU16LE(*table, uint16_t(kMinColorCount));
+    DocRecordOf(doc)->colorTable = pwbytes::ToSlot(table);
     SetCurrentDocRecord(doc);
     pwmessages::WindowSpec spec;
     spec.width = 400;
