@@ -153,6 +153,8 @@ struct Program {
     Handle table = pwml_NewHandleClear(2 + kMinColorCount * kDocColorEntrySize);
     if (!doc || !table) std::abort();
     pwbytes::PutU16LE(*table, uint16_t(kMinColorCount));
+    for (int i = 0; i < kMinColorCount; ++i)  // black: the key at 10,000, the rest 0
+      pwbytes::PutU16LE(*table + 2 + i * kDocColorEntrySize + 12, 10000);
     DocRecordOf(doc)->colorTable = pwbytes::ToSlot(table);
     SetCurrentDocRecord(doc);
     pwmessages::WindowSpec spec;
