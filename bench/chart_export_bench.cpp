@@ -156,6 +156,11 @@ struct Program {
     for (int i = 0; i < kMinColorCount; ++i)  // black: the key at 10,000, the rest 0
       pwbytes::PutU16LE(*table + 2 + i * kDocColorEntrySize + 12, 10000);
     DocRecordOf(doc)->colorTable = pwbytes::ToSlot(table);
+    // And the palette the screen draws with, all black.
+    Handle palette = pwml_NewHandleClear(Size(8 + 8 * kMinColorCount));
+    if (!palette) std::abort();
+    reinterpret_cast<ColorTable*>(*palette)->ctSize = int16_t(kMinColorCount - 1);
+    DocRecordOf(doc)->paletteTable = pwbytes::ToSlot(palette);
     SetCurrentDocRecord(doc);
     pwmessages::WindowSpec spec;
     spec.width = 400;
