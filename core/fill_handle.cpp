@@ -1,5 +1,7 @@
 #include "core/fill_handle.h"
 
+#include <algorithm>
+
 #include "core/utilities.h"
 
 namespace {
@@ -56,9 +58,23 @@ PWStatus AppendFillHandle(FillHandleControl* control, const void* source, int32_
   if (length < 0 || (length > 0 && !source)) return kStatusBadSize;
   const int64_t needed = int64_t(control->used) + length;
   if (needed > control->allocated) {
-    const int64_t size = (needed + control->block - 1) / control->block * control->block;
-    if (size > INT32_MAX || !Resize(control->handle, int32_t(size))) return kStatusOutOfMemory;
-    control->allocated = int32_t(size);
+    const int64_t block = control->block;
+    const int64_t size = (needed + block - 1) / block * block;
+    // A handle that has grown past a few blocks is being filled step by step: it takes half
+    // again, still in whole blocks, so that filling it costs its length and not its square. When
+    // that much cannot be had, the exact size is tried as before.
+    int64_t ample = size;
+    if (control->allocated >= kFillHandleGeometricBlocks * block) {
+      const int64_t half = (int64_t(control->allocated) / 2 + block - 1) / block * block;
+      ample = std::max(size, int64_t(control->allocated) + half);
+    }
+    if (size > INT32_MAX) return kStatusOutOfMemory;
+    if (ample > INT32_MAX) ample = size;
+    if (!(ample > size && Resize(control->handle, int32_t(ample)))) {
+      if (!Resize(control->handle, int32_t(size))) return kStatusOutOfMemory;
+      ample = size;
+    }
+    control->allocated = int32_t(ample);
   }
   if (length > 0) pwml_BlockMove(source, *control->handle + control->used, length);
   control->used += length;

@@ -15,6 +15,9 @@ struct FillHandleControl {
   int32_t count = 0;      // items put in minus items taken out
 };
 
+// From this many blocks on, an append that must grow takes half the handle's size again.
+inline constexpr int32_t kFillHandleGeometricBlocks = 8;
+
 // Status of a pop asking for more bytes than are held.
 inline constexpr PWStatus kFillHandleTooFewBytes = -1;
 

@@ -1020,9 +1020,22 @@ int PWGridCtl::InsertSheetRow(int32_t row, BOOL redraw, int sheet) {
   if (!gi->m_uniformRowHeightFlag && size_t(row) <= gi->m_rowHeights.size())
     gi->m_rowHeights.insert(gi->m_rowHeights.begin() + row, gi->m_defRowHeight);
   SetSheetRowCount(gi->m_numberRows + 1, FALSE, sheet);
-  if (row > FirstDataRow) {
+  bool above = row > FirstDataRow;
+  if (above && m_growingSources)
+    above = std::any_of(m_growingSources->begin(), m_growingSources->end(),
+                        [row](const CPWMem* m) { return m->HasRowNode(row - 1); });
+  if (above) {
+    // Columns share their source: a source without the row above has nothing to copy, so a
+    // sheet grown past its stored rows costs one look a source, not one a column.
+    CUGDataSource* lastSource = nullptr;
+    CPWMem* mem = nullptr;
     for (int col = 0; col + 1 < gi->m_numberCols; ++col) {
-      auto* mem = dynamic_cast<CPWMem*>(gi->ColDataSource(col));
+      CUGDataSource* source = gi->ColDataSource(col);
+      if (source != lastSource || col == 0) {
+        lastSource = source;
+        mem = dynamic_cast<CPWMem*>(source);
+        if (mem && !mem->HasRowNode(row - 1)) mem = nullptr;
+      }
       if (!mem) continue;
       const int t = gi->TranslateCol(col);
       const PWWinCell* above = mem->StoredCell(t, row - 1);
@@ -1118,8 +1131,15 @@ int PWGridCtl::GetSheetGridCell(int sheet, int col, int32_t row, PWWinCell** cel
                       row >= -gi->m_numberTopHdgRows && row < gi->m_numberRows;
   if (!inside) {
     if (row >= gi->m_numberRows && col >= 0 && col < gi->m_numberCols) {
+      std::vector<CPWMem*> sources;
+      for (int c = -1; c < gi->m_numberCols; ++c) {
+        auto* m = dynamic_cast<CPWMem*>(c < 0 ? gi->m_defDataSource : gi->ColDataSource(c));
+        if (m && std::find(sources.begin(), sources.end(), m) == sources.end()) sources.push_back(m);
+      }
+      m_growingSources = &sources;
       while (row >= gi->m_numberRows)
         if (InsertSheetRow(gi->m_numberRows, FALSE, sheet) != UG_SUCCESS) break;
+      m_growingSources = nullptr;
       if (gi == m_GI) Moved();
     } else if (col >= gi->m_numberCols && row >= 0 && row < gi->m_numberRows) {
       while (col >= gi->m_numberCols)

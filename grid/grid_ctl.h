@@ -408,4 +408,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
  private:
   std::unique_ptr<PWDataGrid> m_dataGrid;
   bool m_windowDestroyed = false;
+  // While a sheet grows to a far cell: its sources, so that a row with no row above in any of
+  // them is inserted without a look at every column.
+  const std::vector<CPWMem*>* m_growingSources = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "output/eps_document.h"
 
+#include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "output/ps_procsets.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"
+#include "platform/file/tempfile.h"
 
 namespace pwoutput {
 
@@ -162,6 +165,101 @@ uint32_t PrefsOptions() {
   return pwbytes::GetU32LE(*prefs + kPrefsOptionWord);
 }
 
+// A job written through: the new file beside the target that the buffer goes to whenever it
+// passes its bound, until operation 7 writes the rest and puts the file in the target's place.
+struct WrittenThrough {
+  FileControlRecord file{};
+  bool open = false;
+};
+
+WrittenThrough* WrittenThroughOf(PSContext* context) {
+  return static_cast<WrittenThrough*>(context->writeThroughState);
+}
+
+// Writes the buffer's content to the open file and empties the buffer, keeping its handle's
+// size for the bytes to come. Answers the file status.
+int16_t WriteBufferThrough(PSContext* context, WrittenThrough* w) {
+  FillHandleControl& b = context->outputBuffer;
+  const int32_t n = FillHandleBytes(&b);
+  if (n <= 0) return 0;
+  const SignedByte state = pwml_HGetState(b.handle);
+  pwml_HLock(b.handle);
+  w->file.bufferIsHandle = 0;
+  w->file.buffer = *b.handle + b.head;
+  w->file.count = n;
+  const bool written = FileCommand(kFileWrite, 0, &w->file) != 0;
+  pwml_HSetState(b.handle, state);
+  w->file.buffer = nullptr;
+  if (!written) return LastFileError ? LastFileError : ioErr;
+  w->file.position += n;
+  b.used = b.head = 0;
+  return 0;
+}
+
+void CloseWrittenThrough(PSContext* context, bool keep) {
+  WrittenThrough* w = WrittenThroughOf(context);
+  if (!w) return;
+  if (w->open) FileCommand(kFileClose, 0, &w->file);
+  if (!keep && w->file.spec.name[0]) FileCommand(kFileDelete, 0, &w->file);
+  delete w;
+  context->writeThroughState = nullptr;
+  context->writeThrough = nullptr;
+}
+
+// Makes the new file on the first call: its name in the target's folder, taken on disk.
+void WriteEPSThrough(PSContext* context) {
+  if (context->status != 0) return;  // a job that failed writes no more
+  WrittenThrough* w = WrittenThroughOf(context);
+  if (!w) {
+    const auto* target = static_cast<const FileControlRecord*>(context->fileControl);
+    if (!target) return;
+    const uint8_t n = target->spec.name[0];
+    const QString path = QString::fromUtf8(reinterpret_cast<const char*>(target->spec.name + 1), n);
+    const QByteArray made =
+        n ? pwfile::CreateTempFile(QFileInfo(path).absolutePath(), QStringLiteral(".pw-eps-")).toUtf8()
+          : QByteArray();
+    if (made.isEmpty() || made.size() > 255) {
+      if (!made.isEmpty()) std::remove(made.constData());
+      context->writeThrough = nullptr;  // kept in memory: operation 7 reports what the file system says
+      return;
+    }
+    w = new WrittenThrough;
+    w->file = *target;
+    w->file.spec.name[0] = uint8_t(made.size());
+    std::memcpy(w->file.spec.name + 1, made.constData(), size_t(made.size()));
+    std::memcpy(w->file.name, w->file.spec.name, sizeof w->file.name);
+    std::memset(w->file.nativePath, 0, sizeof w->file.nativePath);
+    std::memcpy(w->file.nativePath, made.constData(), size_t(made.size()));
+    w->file.refNum = 0;
+    w->file.position = 0;
+    context->writeThroughState = w;
+    if (!FileCommand(kFileCreate, 0, &w->file) || !FileCommand(kFileOpen, 0, &w->file)) {
+      context->status = LastFileError ? LastFileError : ioErr;
+      return;
+    }
+    w->open = true;
+  }
+  if (!w->open) return;
+  if (const int16_t status = WriteBufferThrough(context, w)) context->status = status;
+}
+
+// Operation 7 of a job written through: the rest of the buffer, the end, the close, then the
+// new file replaces the target, or it is removed.
+int16_t FinishWrittenThrough(PSContext* context, FileControlRecord* target, WrittenThrough* w) {
+  int16_t status = w->open ? WriteBufferThrough(context, w) : int16_t(ioErr);
+  if (w->open) {
+    w->file.length = w->file.position;
+    if (!FileCommand(kFileSetLength, 0, &w->file) && status == 0) status = LastFileError;
+    if (!FileCommand(kFileClose, 0, &w->file) && status == 0) status = LastFileError;
+    w->open = false;
+  }
+  if (status == 0 && !FileReplace(&w->file, target)) status = LastFileError;
+  target->position = w->file.position;
+  if (status != 0) LastFileError = status;
+  CloseWrittenThrough(context, status == 0);
+  return status;
+}
+
 // Operation 7: create, open, write the buffer in handle mode, set the end, close; then the
 // temporary file replaces the target, or it is removed.
 int16_t WriteEPSFile(PSContext* context) {
@@ -169,6 +267,11 @@ int16_t WriteEPSFile(PSContext* context) {
   if (!target) {
     context->status = fnfErr;
     return 0;
+  }
+  if (WrittenThrough* w = WrittenThroughOf(context)) {
+    const int16_t status = FinishWrittenThrough(context, target, w);
+    context->status = status;
+    return status == 0 ? 1 : 0;
   }
   if (context->outputBuffer.handle && context->outputBuffer.head != 0) TrimFillHandle(&context->outputBuffer);
   const int16_t status = FileWriteReplacing(target, context->outputBuffer.handle, true,
@@ -319,6 +422,7 @@ int16_t EPSDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
     case kDriverBeginDocument: {
       PSOutputProc(kDriverBeginDocument, port, context);
       context->toBuffer = 1;
+      if (context->fileControl) context->writeThrough = WriteEPSThrough;
       context->message = kObjMsgPostScript;
       gPSOperatorProc = EPSOperatorProc;
       context->pageLRect = LRect{-100000, -100000, 8000000, 8000000};
@@ -350,6 +454,12 @@ int16_t EPSDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
     }
     case kDriverWrite:
       return WriteEPSFile(context);
+    case kDriverOpen:
+      CloseWrittenThrough(context, false);
+      return PSOutputProc(operation, port, context);
+    case kDriverClose:
+      CloseWrittenThrough(context, false);  // a job that did not reach its write leaves no file
+      return PSOutputProc(operation, port, context);
     default:
       return PSOutputProc(operation, port, context);
   }

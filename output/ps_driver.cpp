@@ -366,6 +366,15 @@ int16_t AnyObjectInRect(GrafPtr port, const LRect* rect, Handle list, int16_t se
 
 // ---- emits ----
 
+namespace {
+
+void WriteThroughPastBound() {
+  PSContext* c = gPSContext;
+  if (c && c->writeThrough && FillHandleBytes(&c->outputBuffer) >= kOutputWriteThroughBound) c->writeThrough(c);
+}
+
+}  // namespace
+
 int16_t PSEmit(const char* text) { return PSEmitBytes(text, text ? int32_t(std::strlen(text)) : 0); }
 
 int16_t PSEmitBytes(const void* bytes, int32_t count) {
@@ -373,6 +382,7 @@ int16_t PSEmitBytes(const void* bytes, int32_t count) {
   if (gPSContext && gPSContext->toBuffer) {
     const int16_t status = AppendFillHandle(&gPSContext->outputBuffer, bytes, count);
     NoteStatus(status);
+    WriteThroughPastBound();
     return status;
   }
   // Copied first: the block's allocation may move a handle the bytes come from. A line longer
@@ -416,6 +426,7 @@ void PSEmitHandle(Handle h) {
   const int16_t status = AppendFillHandle(&gPSContext->outputBuffer, *h, int32_t(pwml_GetHandleSize(h)));
   NoteStatus(status);
   pwml_HSetState(h, state);
+  WriteThroughPastBound();
 }
 
 void PSEmitComment(const char* text) {

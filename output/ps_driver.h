@@ -42,6 +42,10 @@ struct PSContext {
   int16_t fontSource = 0;     // below 0: the fonts of the output's objects
   void* pdfDoc = nullptr;
   void* pdfPage = nullptr;
+  // When set, the emits hand the buffer to it each time it holds kOutputWriteThroughBound bytes
+  // or more; it writes them out and empties the buffer, so that no job is held whole in memory.
+  void (*writeThrough)(PSContext* context) = nullptr;
+  void* writeThroughState = nullptr;  // the writer's own, released by the driver that set it
 };
 
 using DriverProc = int16_t (*)(int16_t operation, GrafPtr port, PSContext* context);
@@ -57,6 +61,7 @@ inline constexpr int16_t kDriverWrite = 7;
 inline constexpr int16_t kDriverCollectFonts = 8;
 
 inline constexpr int32_t kOutputBufferBlock = 1024;
+inline constexpr int32_t kOutputWriteThroughBound = 256 * 1024;
 inline constexpr int32_t kPassThroughChunk = 10000;
 inline constexpr int32_t kPostScriptPassThrough = 4115;
 

@@ -140,7 +140,7 @@ PWStatus AddGridTickSegments(GridTickLayout* layout, const AxisRecord* axis, int
   if (size < kTickListHeaderSize) return kStatusNoTickList;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (PWStatus s = KeyedStoreGet(store, 0, layout->tickAxis, bytes.data(), size)) return s;
-  int32_t count = GetI16LE(bytes.data());
+  int32_t count = GetU16LE(bytes.data());  // a full sheet's categories pass 32,767 entries
   const int32_t room = (size - kTickListHeaderSize) / int32_t(sizeof(TickListEntry));
   if (count > room) count = room;
 

@@ -16,7 +16,11 @@
 namespace {
 
 constexpr int16_t kLogDecadeMinors = 8;
-constexpr int32_t kMaxEntries = 32767;  // the header's count is 16-bit
+// The header's count is 16 bits, read unsigned by the grid lines: a category axis of a full
+// sheet with a minor tick a category needs two entries a category. The level lists of axis 5
+// keep to the signed count their readers take.
+constexpr int32_t kMaxEntries = 65535;
+constexpr int32_t kMaxLevelEntries = 32767;
 constexpr int32_t kMaxSteps = 1000000;
 
 TickListEntry Entry(double value, int16_t flags) {
@@ -53,12 +57,12 @@ int16_t FirstLogMinorPastStart(double major, double start, bool upward, int16_t 
   return 0;
 }
 
-void Append(std::vector<TickListEntry>& list, const TickListEntry& e) {
-  if (int32_t(list.size()) < kMaxEntries) list.push_back(e);
+void Append(std::vector<TickListEntry>& list, int32_t limit, const TickListEntry& e) {
+  if (int32_t(list.size()) < limit) list.push_back(e);
 }
 
 // The entries of the segment the working copy is narrowed to.
-void BuildSegment(AxisRecord* axis, int16_t segment, std::vector<TickListEntry>& list) {
+void BuildSegment(AxisRecord* axis, int16_t segment, int32_t limit, std::vector<TickListEntry>& list) {
   const uint32_t flags = axis->flags;
   const bool log = flags & kAxisLogarithmic;
   const bool anchored = flags & kAxisAnchoredTicks;
@@ -110,12 +114,12 @@ void BuildSegment(AxisRecord* axis, int16_t segment, std::vector<TickListEntry>&
     } else {
       nextMajor = false;
     }
-    Append(list, e);
+    Append(list, limit, e);
   }
 
   // 3. The stepped entries; a step that cannot move the value makes none.
   if (!(major <= 2147483647.0) || majorStep == 0 || !std::isfinite(majorStep)) return;
-  for (int32_t steps = 0; steps < kMaxSteps && int32_t(list.size()) < kMaxEntries; ++steps) {
+  for (int32_t steps = 0; steps < kMaxSteps && int32_t(list.size()) < limit; ++steps) {
     const double candidate = Snapped(major + offset, majorStep);
     const bool inRange =
         (upward ? candidate <= end : candidate >= end) || NearlyEqual(candidate, end);
@@ -153,17 +157,17 @@ void BuildSegment(AxisRecord* axis, int16_t segment, std::vector<TickListEntry>&
     if (drop) continue;
     e.value = Snapped(e.value, majorStep);
     if (log && (NearlyEqual(e.value, start) || NearlyEqual(e.value, end))) e.flags |= kTickMajor;
-    Append(list, e);
+    Append(list, limit, e);
   }
 
   // 4. The end.
-  if (log && (list.empty() || !NearlyEqual(list.back().value, end))) Append(list, Entry(end, kTickMajor));
+  if (log && (list.empty() || !NearlyEqual(list.back().value, end))) Append(list, limit, Entry(end, kTickMajor));
   if (anchored && axis->majorStep != 0) {
     const double n = std::round((end - grid) / axis->majorStep);
     const bool onGrid = NearlyEqual(grid + n * axis->majorStep, end);
     const bool differs =
         list.empty() || !NearlyEqual(list.back().value, end) || list.back().flags != kTickMajor;
-    if (onGrid && differs) Append(list, Entry(end, kTickMajor));
+    if (onGrid && differs) Append(list, limit, Entry(end, kTickMajor));
   }
 }
 
@@ -173,11 +177,12 @@ PWStatus BuildTickList(AxisRecord* axis, Handle* list) {
   *list = nullptr;
   if (axis->flags & kAxisCustomTicks) return BuildDateTickList(axis, list);
   std::vector<TickListEntry> entries;
+  const int32_t limit = axis->axisId == 5 ? kMaxLevelEntries : kMaxEntries;
   const int16_t breaks = axis->breakCount > 0 ? axis->breakCount : 0;
   for (int16_t i = 0; i <= breaks; ++i) {
     const PWStatus s = SelectAxisSegment(axis, i);
     if (s > 0) return s;
-    BuildSegment(axis, i, entries);
+    BuildSegment(axis, i, limit, entries);
   }
   FillHandleControl fill;
   if (!NewFillHandle(&fill, kTickListBlockSize)) return kStatusOutOfMemory;

@@ -1,5 +1,7 @@
 #include "chart/engine/tick_looper.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "chart/current_chart.h"
@@ -22,8 +24,9 @@ int32_t ListEntries(TickListLooper* looper) {
   const int32_t size = KeyedStoreSize(store, 0, looper->axis);
   if (size < kTickListHeaderSize) return 0;
   const int32_t room = (size - kTickListHeaderSize) / kEntrySize;
-  const int32_t count = pwbytes::GetI16LE(*store + offset);
-  return count < 0 ? 0 : (count < room ? count : room);
+  // The looper's positions are 16-bit: it walks the first 32,767 entries of a longer list.
+  const int32_t count = std::min<int32_t>(pwbytes::GetU16LE(*store + offset), INT16_MAX);
+  return count < room ? count : room;
 }
 
 bool ReadEntry(TickListLooper* looper, int32_t index, TickListEntry* entry) {

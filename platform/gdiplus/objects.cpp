@@ -1,4 +1,5 @@
 // Matrices, paths, brushes and pens of the GDI+ stand-in.
+#include <algorithm>
 #include <QLinearGradient>
 #include <QPainterPathStroker>
 #include <cmath>
@@ -632,6 +633,19 @@ QPainterPath Pen::Outline(const QPainterPath& path) const {
                   : join_ == LineJoinBevel ? Qt::BevelJoin
                                            : Qt::MiterJoin);
   const std::vector<float> dashes = EffectiveDashes();
+  const QList<QPolygonF> figures = path.toSubpathPolygons();
+  if (dashes.empty() && start_ == LineCapRound && end_ == LineCapRound &&
+      std::all_of(figures.begin(), figures.end(), [](const QPolygonF& poly) {
+        return poly.size() < 2 || poly.isClosed() ||
+               (poly[0] != poly[1] && poly[poly.size() - 1] != poly[poly.size() - 2]);
+      })) {
+    // Round at both ends: the stroker's own round caps are the discs the ends would be united
+    // with, and a union for every line of a long polyline costs far more than the line.
+    st.setCapStyle(Qt::RoundCap);
+    QPainterPath out = st.createStroke(path);
+    out.setFillRule(Qt::WindingFill);
+    return out;
+  }
   if (!dashes.empty()) {
     QVector<qreal> d(dashes.begin(), dashes.end());
     if (d.size() % 2) d += d;  // Qt wants dash and gap pairs
@@ -645,7 +659,7 @@ QPainterPath Pen::Outline(const QPainterPath& path) const {
   out.setFillRule(Qt::WindingFill);
   // The start and end caps of every open figure.
   QPainterPath caps;
-  for (const QPolygonF& poly : path.toSubpathPolygons()) {
+  for (const QPolygonF& poly : figures) {
     if (poly.size() < 2 || poly.isClosed()) continue;
     AddCap(&caps, start_, poly.front(), Unit(poly[0] - poly[1]), width_);
     AddCap(&caps, end_, poly.back(), Unit(poly[poly.size() - 1] - poly[poly.size() - 2]), width_);

@@ -139,10 +139,19 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     painter_.restore();
     return last_ = Ok;
   }
-  // Other brushes and metafiles: the glyph outlines filled.
-  QPainterPath q;
-  q.addText(baseline, f, s);
-  return Fill(brush, q);
+  // Other brushes and metafiles: the glyph outlines filled. A chart's markers are one text of one
+  // font at every point: its outline is shaped once and moved to each.
+  thread_local QString lastKey, lastText;
+  thread_local QPainterPath lastOutline;
+  const QString key = f.key();
+  if (key != lastKey || s != lastText) {
+    QPainterPath outline;
+    outline.addText(QPointF(0, 0), f, s);
+    lastKey = key;
+    lastText = s;
+    lastOutline = outline;
+  }
+  return Fill(brush, lastOutline.translated(baseline));
 }
 
 }  // namespace pwgdiplus

@@ -275,4 +275,35 @@ TEST(FillHandle, FailedGrowthChangesNothing) {
   DisposeFillHandle(&c);
 }
 
+// Filled step by step, a handle grows in whole blocks by the size asked for until it has reached
+// a few blocks, then by half again, so that a long fill copies its bytes a bounded number of
+// times; the content and the statuses are those of growing by the exact size.
+TEST(FillHandle, AppendGrowsByHalfAgainOnceGrownPastAFewBlocks) {
+  FillHandleControl c;
+  ASSERT_NE(NewFillHandle(&c, 100), nullptr);
+  std::string all;
+  int growths = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string item(size_t(7 + i % 13), char('a' + i % 26));
+    const int32_t before = c.allocated;
+    ASSERT_EQ(AppendFillHandle(&c, item.data(), int32_t(item.size())), kStatusOK);
+    all += item;
+    if (c.allocated != before) {
+      ++growths;
+      EXPECT_EQ(c.allocated % 100, 0) << "whole blocks";
+      if (before >= kFillHandleGeometricBlocks * 100) EXPECT_GE(c.allocated, before + before / 2);
+      else EXPECT_EQ(c.allocated, (c.used + 99) / 100 * 100) << "the exact blocks below the threshold";
+    }
+    ASSERT_EQ(pwml_GetHandleSize(c.handle), c.allocated);
+  }
+  EXPECT_EQ(Content(c), all);
+  EXPECT_EQ(c.count, 5000);
+  EXPECT_LT(growths, 30) << all.size() << " bytes";
+  Handle h = TrimFillHandle(&c);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(pwml_GetHandleSize(h), Size(all.size()));
+  pwml_DisposeHandle(h);
+}
+
 }  // namespace
+

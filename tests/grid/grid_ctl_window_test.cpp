@@ -252,6 +252,37 @@ TEST_F(GridWindowTest, SheetSizesGrowAndNeverShrink) {
   EXPECT_EQ(grid_->GetCurrentRow(), 49);
 }
 
+// A cell asked for far below the sheet's end grows the sheet row by row: the row under a cell
+// with a value takes its format (without the value, so the row after it has nothing to take),
+// and rows with nothing above make no cells.
+TEST_F(GridWindowTest, AFarCellGrowsTheSheetAndCarriesFormatsDownOnlyUnderValues) {
+  Make();
+  const int32_t last = grid_->GetSheetRowCount(-1) - 1;
+  PWWinCell* above = grid_->GetGridCell(2, last);
+  ASSERT_NE(above, nullptr);
+  above->SetEntryText(u"42");
+  above->CUGCell::SetTextColor(0x00123456);
+  grid_->GetGridCell(4, last - 1)->SetEntryText(u"7");  // not in the last row: nothing to carry
+
+  ASSERT_NE(grid_->GetGridCell(5, last + 700), nullptr);
+  EXPECT_EQ(grid_->GetSheetRowCount(-1), last + 701);
+  const PWWinCell* made = Mem()->StoredCell(2, last + 1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->CUGCell::GetTextColor() & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(Mem()->StoredCell(4, last), nullptr);
+  for (int32_t row = last + 2; row < last + 700; ++row)
+    for (int col : {2, 4, 5}) EXPECT_EQ(Mem()->StoredCell(col, row), nullptr) << col << "," << row;
+  EXPECT_TRUE(Mem()->HasColumnNode(5, last + 700));
+  Mem()->Empty();
+
+  // An empty sheet grown to its far end makes the one cell asked for.
+  const int32_t end = grid_->GetSheetRowCount(-1) + 5000;
+  ASSERT_NE(grid_->GetGridCell(1, end), nullptr);
+  EXPECT_EQ(Mem()->StoredCell(1, end - 1), nullptr);
+  EXPECT_NE(Mem()->StoredCell(1, end), nullptr);
+  Mem()->Empty();
+}
+
 TEST_F(GridWindowTest, NewRowsAndColumnsTakeFormatsNotValues) {
   Make();
   PWWinCell* above = grid_->GetGridCell(2, 5);

@@ -510,5 +510,77 @@ TEST_F(EPSFile, AFailedStepLeavesTheOldFileAndNoTemporaryOne) {
   EXPECT_NE(context_.status, 0);
 }
 
+// A job of about 600 KiB: past the buffer's bound its text goes to the new file as it comes, so
+// the buffer never holds much more than the bound, and the file is the job's text byte for byte.
+class EPSWrittenThrough : public EPSFile {
+ protected:
+  // The job from its beginning, the lines emitted, to its end; the buffer's largest content.
+  // Held whole in the buffer unless through.
+  int32_t Job(bool through, int lines, std::string* held = nullptr) {
+    PSOutputProc(kDriverOpen, port_, &context_);
+    context_.fileControl = &file_;
+    EPSDriverProc(kDriverBeginDocument, port_, &context_);
+    if (!through) context_.writeThrough = nullptr;
+    int32_t most = 0;
+    for (int i = 0; i < lines; ++i) {
+      const std::string line = std::to_string(i) + " 100 200 m 300 400 l " + std::string(size_t(i % 97), 'x') + "\r";
+      PSEmit(line.c_str());
+      most = std::max(most, FillHandleBytes(&context_.outputBuffer));
+    }
+    EPSDriverProc(kDriverFinish, port_, &context_);
+    if (held) *held = Out();
+    return most;
+  }
+};
+
+TEST_F(EPSWrittenThrough, ALongJobGoesToTheFileAsItComesAndTheFileIsItsTextWhole) {
+  std::string whole;
+  Job(false, 8000, &whole);
+  ASSERT_GT(whole.size(), size_t(2 * kOutputWriteThroughBound));
+  PSOutputProc(kDriverClose, port_, &context_);
+  Existing("old text");
+  const int32_t most = Job(true, 8000);
+  EXPECT_LT(most, kOutputWriteThroughBound + 200) << "the buffer is written through at its bound";
+  EXPECT_EQ(Read(), QByteArray("old text")) << "the target stays until the job is written";
+  EXPECT_EQ(Entries().size(), 2) << "the new file beside it";
+  EXPECT_EQ(EPSDriverProc(kDriverWrite, port_, &context_), 1);
+  EXPECT_EQ(context_.status, 0);
+  EXPECT_EQ(EPSDriverProc(kDriverClose, port_, &context_), 1);
+  const QByteArray written = Read();
+  EXPECT_EQ(written.size(), qsizetype(whole.size()));
+  EXPECT_TRUE(written == QByteArray(whole.data(), qsizetype(whole.size()))) << "the same bytes";
+  EXPECT_EQ(file_.position, int32_t(whole.size()));
+  EXPECT_EQ(Entries(), QStringList{"page.eps"}) << "no temporary file is left";
+}
+
+TEST_F(EPSWrittenThrough, AJobThatFailsOrIsNotWrittenLeavesTheOldFileAndNoNewOne) {
+  struct Case {
+    const char* what;
+    int16_t command;
+    OSErr error;
+    bool write;
+  } cases[] = {
+      {"a write through fails", kFileWrite, -34, false},
+      {"the new file cannot be made", kFileCreate, -34, false},
+      {"the job ends before its write", 0, 0, false},
+      {"the last step fails", kFileSetLength, -40, true},
+  };
+  for (const Case& c : cases) {
+    Existing("old text");
+    if (c.command != kFileSetLength) SetFileCommandFault(c.command, c.error);
+    Job(true, 8000);
+    EXPECT_EQ(context_.status, c.command == kFileSetLength ? 0 : c.error) << c.what;
+    if (c.write) {
+      SetFileCommandFault(c.command, c.error);
+      EXPECT_EQ(EPSDriverProc(kDriverWrite, port_, &context_), 0) << c.what;
+      EXPECT_EQ(context_.status, c.error) << c.what;
+    }
+    EPSDriverProc(kDriverClose, port_, &context_);
+    SetFileCommandFault(0, 0);
+    EXPECT_EQ(Read(), QByteArray("old text")) << c.what;
+    EXPECT_EQ(Entries(), QStringList{"page.eps"}) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace pwtest

@@ -194,4 +194,22 @@ TEST_F(GridLines, ScriptStepMakesOneObjectPerSegmentOfTheCrossingAxis) {
              "(0,51200)\n");
 }
 
+// A full sheet's 32,000 categories with a minor tick a category: 64,001 tick entries, past what
+// a signed 16-bit count holds; every major grid line is made, the last at the axis's end.
+TEST_F(GridLines, EveryCategoryOfAFullSheetGetsItsGridLine) {
+  Make();
+  Axes({.start = 0, .end = 10, .step = 5}, {.start = 0, .end = 32000, .step = 1, .minors = 2});
+  Put(-3, 3, Line(kGridTickGridOn));
+  Build();
+  ASSERT_EQ(MakeGridLines(kGridPass), kStatusOK);
+  const std::string dump = Dump();
+  ASSERT_NE(dump.find("key=(-3,3,0)"), std::string::npos) << dump.substr(0, 300);
+  EXPECT_NE(dump.find("points=64002:"), std::string::npos) << "two points a major line: " << dump.substr(0, 300);
+  // The frame is 51,200 wide: category 16,001 lies at 25,601.6, the last at the right edge.
+  EXPECT_NE(dump.find("bounds=(0,0,25600,51200)"), std::string::npos) << dump.substr(0, 300);
+  const size_t mid = dump.find(",25601)");
+  EXPECT_NE(mid, std::string::npos) << "the line of category 16,001: " << dump.substr(dump.find("(25600,256"), 60);
+  EXPECT_NE(dump.find("(25600,51200) (0,51200)\n"), std::string::npos) << "the line of the last category";
+}
+
 }  // namespace
