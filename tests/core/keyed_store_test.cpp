@@ -907,3 +907,52 @@ TEST(MungeHandle, Modes) {
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t Fnv1a(const Bytes& b) {
+  uint64_t x = 14695981039346656037ull;
+  for (uint8_t c : b) x = (x ^ c) * 1099511628211ull;
+  return x;
+}
+
+// Scattered puts, overwrites of other lengths and deletes over a few hundred records, as a
+// store built out of key order is. The images were taken from the store before its edits were
+// made cheaper: they must not move by a byte.
+TEST(KeyedStoreEditBytes, ScatteredPutsResizesAndDeletesKeepTheirImage) {
+  struct Case {
+    const Api* api;
+    int32_t growth;
+    uint64_t image;
+    int32_t size;
+  };
+  const Case cases[] = {
+      {&kNativeApi, 2, 0x05b0ea41a3e4f232ull, 12240},
+      {&kNativeApi, 1024, 0x190350676b0904adull, 12304},
+      {&kPackedApi, 2, 0x3cb49a0d24a4f2aaull, 11440},
+      {&kPackedApi, 1024, 0x831c4f6bdb5f6ba3ull, 12304},
+  };
+  for (const Case& c : cases) {
+    Handle h = c.api->New(kKeyedStoreSparse);
+    ASSERT_EQ(c.api->SetGrowth(h, 0, c.growth), kStatusOK);
+    char record[64];
+    for (int i = 0; i < 64; ++i) record[i] = char('a' + i % 26);
+    const int n = 400;
+    for (int k = 1; k <= n; ++k) {
+      const int16_t key = int16_t((k * 7919) % n + 1);
+      ASSERT_EQ(c.api->Put(h, 0, key, record, 1 + k % 37), kStatusOK) << k;
+    }
+    for (int k = 1; k <= n; k += 3) {
+      const int16_t key = int16_t((k * 104729) % n + 1);
+      ASSERT_EQ(c.api->Put(h, 0, key, record + 5, 3 + k % 53), kStatusOK) << k;
+    }
+    for (int k = 2; k <= n; k += 5) ASSERT_EQ(c.api->Delete(h, 0, int16_t(k)), kStatusOK) << k;
+    ASSERT_EQ(c.api->Validate(h, 0, true), kStatusOK);
+    const Bytes b = Contents(h);
+    EXPECT_EQ(Fnv1a(b), c.image) << c.api->name << " growth " << c.growth;
+    EXPECT_EQ(int32_t(b.size()), c.size) << c.api->name << " growth " << c.growth;
+    pwml_DisposeHandle(h);
+  }
+}
+
+}  // namespace
