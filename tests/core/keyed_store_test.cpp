@@ -955,4 +955,34 @@ TEST(KeyedStoreEditBytes, ScatteredPutsResizesAndDeletesKeepTheirImage) {
   }
 }
 
+// The same inside a block two levels down, where every put that outgrows the block grows its
+// parents through the path record of key 0.
+TEST(KeyedStoreEditBytes, ScatteredPutsInANestedBlockKeepTheirImage) {
+  const struct {
+    const Api* api;
+    uint64_t image;
+    int32_t size;
+  } cases[] = {{&kNativeApi, 0x92c0ff31c447398bull, 4300},
+               {&kPackedApi, 0x474aa071e8503c19ull, 3992}};
+  for (const auto& c : cases) {
+    Handle h = c.api->New(kKeyedStoreSparse);
+    ASSERT_GT(c.api->NewBlock(h, 0, kKeyedStoreSparse, -1), 0);
+    const int32_t a = c.api->Find(h, 0, -1);
+    ASSERT_GT(c.api->NewBlock(h, a, kKeyedStoreSparse, -2), 0);
+    const char record[40] = "a record two levels down, put scattered";
+    const int n = 150;
+    for (int k = 1; k <= n; ++k) {
+      const int32_t outer = c.api->Find(h, 0, -1);
+      const int32_t inner = outer + c.api->Find(h, outer, -2);
+      ASSERT_EQ(c.api->Put(h, inner, int16_t((k * 7919) % n + 1), record, 1 + k % 39), kStatusOK)
+          << k;
+    }
+    ASSERT_EQ(c.api->Validate(h, 0, true), kStatusOK);
+    const Bytes b = Contents(h);
+    EXPECT_EQ(Fnv1a(b), c.image) << c.api->name;
+    EXPECT_EQ(int32_t(b.size()), c.size) << c.api->name;
+    pwml_DisposeHandle(h);
+  }
+}
+
 }  // namespace
