@@ -543,7 +543,7 @@ void RenumberCells(Handle table) {
     const int32_t entry = GetI32LE(index + 4 * e);
     if (!entry) continue;
     char* rec = area + entry;
-    PutFirstWord(rec, int32_t(e), StoredFlags(rec));
+    PutU32LE(rec, (GetU32LE(rec) & 0xFF000000u) | (uint32_t(e) & 0xFFFFFFu));
     PutU32LE(rec + 4, 0xFFFFFFFFu);
   }
 }
