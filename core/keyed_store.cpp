@@ -469,10 +469,11 @@ class Store {
     if (key > nh.key) nh.key = key;
     SetHead(blk, nh);
     const int32_t behind = fixedFirst ? 0 : s;
-    for (int32_t i = 0; i < nh.count; ++i) {
+    char* field = Entry(blk, 0) + L_.offField;
+    for (int32_t i = 0; i < nh.count; ++i, field += E) {
       if (i == ip) continue;
-      const int32_t o = EntryOff(blk, i);
-      SetEntryOff(blk, i, o + E + (o >= at ? behind : 0));
+      const int32_t o = GetI32LE(field);
+      PutU32LE(field, uint32_t(o + E + (o >= at ? behind : 0)));
     }
     WriteEntry(blk, ip, key, at + E);
     return at + E;
