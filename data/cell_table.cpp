@@ -210,11 +210,12 @@ bool GrowByStep(Handle h, Header& hd) {
 }
 
 // After the records behind offset `from` of the cell area moved by d, their index entries follow.
-// The records are walked (cost in proportion to the bytes moved): a first walk proves that they
-// lie end to end, each named by the entry that pointed at it, and only then do the entries move,
-// so that a table whose records do not walk cleanly gets the full index scan with no entry
-// changed before it.
+// The records are walked (cost in proportion to the bytes moved); a table whose records do not
+// walk cleanly gets the full index scan instead, with no entry changed before it. The walk's list
+// keeps its room from call to call: a column rewritten cell by cell walks on every write.
 void ShiftEntriesBehind(Handle h, const Header& hd, int32_t from, int32_t oldEntry, int32_t d) {
+  thread_local std::vector<int32_t> moved;
+  moved.clear();
   char* index = IndexPtr(h);
   const char* area = CellArea(h, hd);
   const int32_t end = hd.used - hd.cellArea;
@@ -228,13 +229,13 @@ void ShiftEntriesBehind(Handle h, const Header& hd, int32_t from, int32_t oldEnt
       clean = false;
       break;
     }
+    moved.push_back(en);
     p += size;
   }
   if (clean) {
-    for (int32_t p = from; p < end;) {
-      const char* rec = area + p;
-      PutU32LE(index + 4 * int64_t(EntryNumber(rec)), uint32_t(p));
-      p += RecordSize(rec, end - p);
+    for (int32_t en : moved) {
+      char* entry = index + 4 * int64_t(en);
+      PutU32LE(entry, uint32_t(GetI32LE(entry) + d));
     }
     return;
   }
