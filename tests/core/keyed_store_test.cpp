@@ -960,15 +960,19 @@ TEST(KeyedStoreEditBytes, ScatteredPutsResizesAndDeletesKeepTheirImage) {
 TEST(KeyedStoreEditBytes, ScatteredPutsInANestedBlockKeepTheirImage) {
   const struct {
     const Api* api;
+    int32_t growth;  // of the inner block: 2 grows it for every put, 256 only now and then
     uint64_t image;
     int32_t size;
-  } cases[] = {{&kNativeApi, 0x92c0ff31c447398bull, 4300},
-               {&kPackedApi, 0x474aa071e8503c19ull, 3992}};
+  } cases[] = {{&kNativeApi, 2, 0x92c0ff31c447398bull, 4300},
+               {&kPackedApi, 2, 0x474aa071e8503c19ull, 3992},
+               {&kNativeApi, 256, 0xd9634643e65ff8acull, 4442},
+               {&kPackedApi, 256, 0x9abe767d3cfea262ull, 4178}};
   for (const auto& c : cases) {
     Handle h = c.api->New(kKeyedStoreSparse);
     ASSERT_GT(c.api->NewBlock(h, 0, kKeyedStoreSparse, -1), 0);
     const int32_t a = c.api->Find(h, 0, -1);
     ASSERT_GT(c.api->NewBlock(h, a, kKeyedStoreSparse, -2), 0);
+    ASSERT_EQ(c.api->SetGrowth(h, a + c.api->Find(h, a, -2), c.growth), kStatusOK);
     const char record[40] = "a record two levels down, put scattered";
     const int n = 150;
     for (int k = 1; k <= n; ++k) {
@@ -979,8 +983,8 @@ TEST(KeyedStoreEditBytes, ScatteredPutsInANestedBlockKeepTheirImage) {
     }
     ASSERT_EQ(c.api->Validate(h, 0, true), kStatusOK);
     const Bytes b = Contents(h);
-    EXPECT_EQ(Fnv1a(b), c.image) << c.api->name;
-    EXPECT_EQ(int32_t(b.size()), c.size) << c.api->name;
+    EXPECT_EQ(Fnv1a(b), c.image) << c.api->name << " growth " << c.growth;
+    EXPECT_EQ(int32_t(b.size()), c.size) << c.api->name << " growth " << c.growth;
     pwml_DisposeHandle(h);
   }
 }
