@@ -367,6 +367,14 @@ class Store {
     return kStatusOK;
   }
 
+  // Sparse blocks: the offsets at or behind `at` follow bytes opened there.
+  void FollowOffsets(int32_t blk, int32_t count, int32_t at, int32_t amount) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t o = EntryOff(blk, i);
+      if (o >= at) SetEntryOff(blk, i, o + amount);
+    }
+  }
+
   // Dense blocks: moves every non-zero slot by delta.
   void BumpSlots(int32_t blk, int32_t count, int32_t delta) {
     for (int32_t i = 0; i < count; ++i) {
@@ -417,6 +425,12 @@ class Store {
   int32_t Add(int32_t blk, int16_t key, int32_t size, PWStatus* status) {
     Header hd;
     if ((*status = Writable(blk, &hd))) return 0;
+    return AddChecked(blk, hd, key, size, status);
+  }
+
+  // Add for a caller that has just made the block's checks: a put walks the block once, not once
+  // for itself and again for the add under it.
+  int32_t AddChecked(int32_t blk, const Header& hd, int16_t key, int32_t size, PWStatus* status) {
     const int64_t s64 = RoundEven(size);
     if (s64 <= 0) return (*status = kStatusBadSize), 0;
     if (s64 > kMaxUsedBytes) return (*status = kStatusStoreTooLarge), 0;
@@ -440,17 +454,26 @@ class Store {
     if (SparseLookup(blk, hd, key, &ip) >= 0) return (*status = kStatusKeyExists), 0;
     if (hd.count == 0xFFFF) return (*status = kStatusStoreTooLarge), 0;
     const int32_t at = ip < hd.count ? EntryOff(blk, ip) : hd.size - hd.slack;
-    if ((*status = Shift(blk, at, s, true))) return 0;
+    // The record's bytes and the index entry open first; the offsets then follow both in one
+    // walk of the index. Only a nested block that must grow for the entry needs its offsets
+    // right in between: its growth finds the block's parent through the record of key 0.
+    if ((*status = Shift(blk, at, s, false))) return 0;
+    const bool fixedFirst = blk != 0 && Head(blk).slack < E;
+    if (fixedFirst) FollowOffsets(blk, hd.count, at, s);
     if ((*status = Shift(blk, kHeader + ip * E, E, false))) {
-      Shift(blk, at, -s, true);
+      Shift(blk, at, -s, fixedFirst);
       return 0;
     }
     Header nh = Head(blk);
     nh.count = uint16_t(nh.count + 1);
     if (key > nh.key) nh.key = key;
     SetHead(blk, nh);
-    for (int32_t i = 0; i < nh.count; ++i) {
-      if (i != ip) SetEntryOff(blk, i, EntryOff(blk, i) + E);
+    const int32_t behind = fixedFirst ? 0 : s;
+    char* field = Entry(blk, 0) + L_.offField;
+    for (int32_t i = 0; i < nh.count; ++i, field += E) {
+      if (i == ip) continue;
+      const int32_t o = GetI32LE(field);
+      PutU32LE(field, uint32_t(o + E + (o >= at ? behind : 0)));
     }
     WriteEntry(blk, ip, key, at + E);
     return at + E;
@@ -516,6 +539,10 @@ class Store {
     if (s > kMaxUsedBytes) return kStatusStoreTooLarge;
     Header hd;
     if (PWStatus st = Writable(blk, &hd)) return st;
+    return ResizeChecked(blk, hd, key, s);
+  }
+
+  PWStatus ResizeChecked(int32_t blk, const Header& hd, int16_t key, int64_t s) {
     int32_t off, len;
     if (!Extent(blk, hd, key, &off, &len)) return (KeyedStoreError = kStatusNotFound);
     if (s == len) return kStatusOK;
@@ -564,11 +591,14 @@ class Store {
     int32_t off, len;
     PWStatus s = kStatusOK;
     if (Extent(blk, hd, key, &off, &len)) {
-      if ((s = Resize(blk, key, length))) return s;
+      const int64_t size = RoundEven(length);
+      if (size <= 0) return kStatusBadSize;
+      if (size > kMaxUsedBytes) return kStatusStoreTooLarge;
+      if ((s = ResizeChecked(blk, hd, key, size))) return s;
       hd = Head(blk);
       if (!Extent(blk, hd, key, &off, &len)) return kStatusNotFound;
     } else {
-      off = Add(blk, key, length, &s);
+      off = AddChecked(blk, hd, key, length, &s);
       if (s) return s;
       len = int32_t(RoundEven(length));
     }

@@ -211,18 +211,21 @@ bool GrowByStep(Handle h, Header& hd) {
 
 // After the records behind offset `from` of the cell area moved by d, their index entries follow.
 // The records are walked (cost in proportion to the bytes moved); a table whose records do not
-// walk cleanly gets the full index scan instead.
+// walk cleanly gets the full index scan instead, with no entry changed before it. The walk's list
+// keeps its room from call to call: a column rewritten cell by cell walks on every write.
 void ShiftEntriesBehind(Handle h, const Header& hd, int32_t from, int32_t oldEntry, int32_t d) {
+  thread_local std::vector<int32_t> moved;
+  moved.clear();
+  char* index = IndexPtr(h);
   const char* area = CellArea(h, hd);
   const int32_t end = hd.used - hd.cellArea;
   const int64_t count = hd.count();
-  std::vector<int32_t> moved;
   bool clean = true;
   for (int32_t p = from; p < end;) {
     const char* rec = area + p;
     const int32_t en = EntryNumber(rec);
     const int32_t size = RecordSize(rec, end - p);
-    if (en >= count || size <= 0 || p + size > end || EntryAt(h, en) != p - d) {
+    if (en >= count || size <= 0 || p + size > end || GetI32LE(index + 4 * int64_t(en)) != p - d) {
       clean = false;
       break;
     }
@@ -230,12 +233,15 @@ void ShiftEntriesBehind(Handle h, const Header& hd, int32_t from, int32_t oldEnt
     p += size;
   }
   if (clean) {
-    for (int32_t en : moved) SetEntry(h, en, EntryAt(h, en) + d);
+    for (int32_t en : moved) {
+      char* entry = index + 4 * int64_t(en);
+      PutU32LE(entry, uint32_t(GetI32LE(entry) + d));
+    }
     return;
   }
   for (int64_t e = 0; e < count; ++e) {
-    const int32_t v = EntryAt(h, e);
-    if (v > oldEntry) SetEntry(h, e, v + d);
+    const int32_t v = GetI32LE(index + 4 * e);
+    if (v > oldEntry) PutU32LE(index + 4 * e, uint32_t(v + d));
   }
 }
 
@@ -532,12 +538,14 @@ void RenumberCells(Handle table) {
   if (!LooksLikeTable(table)) return;
   const Header hd = ReadHeader(table);
   char* area = CellArea(table, hd);
+  const char* index = IndexPtr(table);
   const int64_t count = hd.count();
   for (int64_t e = 0; e < count; ++e) {
-    const int32_t entry = EntryAt(table, e);
+    const int32_t entry = GetI32LE(index + 4 * e);
     if (!entry) continue;
-    PutFirstWord(area + entry, int32_t(e), StoredFlags(area + entry));
-    PutU32LE(area + entry + 4, 0xFFFFFFFFu);
+    char* rec = area + entry;
+    PutU32LE(rec, (GetU32LE(rec) & 0xFF000000u) | (uint32_t(e) & 0xFFFFFFu));
+    PutU32LE(rec + 4, 0xFFFFFFFFu);
   }
 }
 

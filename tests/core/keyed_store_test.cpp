@@ -907,3 +907,86 @@ TEST(MungeHandle, Modes) {
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t Fnv1a(const Bytes& b) {
+  uint64_t x = 14695981039346656037ull;
+  for (uint8_t c : b) x = (x ^ c) * 1099511628211ull;
+  return x;
+}
+
+// Scattered puts, overwrites of other lengths and deletes over a few hundred records, as a
+// store built out of key order is. The images were taken from the store before its edits were
+// made cheaper: they must not move by a byte.
+TEST(KeyedStoreEditBytes, ScatteredPutsResizesAndDeletesKeepTheirImage) {
+  struct Case {
+    const Api* api;
+    int32_t growth;
+    uint64_t image;
+    int32_t size;
+  };
+  const Case cases[] = {
+      {&kNativeApi, 2, 0x05b0ea41a3e4f232ull, 12240},
+      {&kNativeApi, 1024, 0x190350676b0904adull, 12304},
+      {&kPackedApi, 2, 0x3cb49a0d24a4f2aaull, 11440},
+      {&kPackedApi, 1024, 0x831c4f6bdb5f6ba3ull, 12304},
+  };
+  for (const Case& c : cases) {
+    Handle h = c.api->New(kKeyedStoreSparse);
+    ASSERT_EQ(c.api->SetGrowth(h, 0, c.growth), kStatusOK);
+    char record[64];
+    for (int i = 0; i < 64; ++i) record[i] = char('a' + i % 26);
+    const int n = 400;
+    for (int k = 1; k <= n; ++k) {
+      const int16_t key = int16_t((k * 7919) % n + 1);
+      ASSERT_EQ(c.api->Put(h, 0, key, record, 1 + k % 37), kStatusOK) << k;
+    }
+    for (int k = 1; k <= n; k += 3) {
+      const int16_t key = int16_t((k * 104729) % n + 1);
+      ASSERT_EQ(c.api->Put(h, 0, key, record + 5, 3 + k % 53), kStatusOK) << k;
+    }
+    for (int k = 2; k <= n; k += 5) ASSERT_EQ(c.api->Delete(h, 0, int16_t(k)), kStatusOK) << k;
+    ASSERT_EQ(c.api->Validate(h, 0, true), kStatusOK);
+    const Bytes b = Contents(h);
+    EXPECT_EQ(Fnv1a(b), c.image) << c.api->name << " growth " << c.growth;
+    EXPECT_EQ(int32_t(b.size()), c.size) << c.api->name << " growth " << c.growth;
+    pwml_DisposeHandle(h);
+  }
+}
+
+// The same inside a block two levels down, where every put that outgrows the block grows its
+// parents through the path record of key 0.
+TEST(KeyedStoreEditBytes, ScatteredPutsInANestedBlockKeepTheirImage) {
+  const struct {
+    const Api* api;
+    int32_t growth;  // of the inner block: 2 grows it for every put, 256 only now and then
+    uint64_t image;
+    int32_t size;
+  } cases[] = {{&kNativeApi, 2, 0x92c0ff31c447398bull, 4300},
+               {&kPackedApi, 2, 0x474aa071e8503c19ull, 3992},
+               {&kNativeApi, 256, 0xd9634643e65ff8acull, 4442},
+               {&kPackedApi, 256, 0x9abe767d3cfea262ull, 4178}};
+  for (const auto& c : cases) {
+    Handle h = c.api->New(kKeyedStoreSparse);
+    ASSERT_GT(c.api->NewBlock(h, 0, kKeyedStoreSparse, -1), 0);
+    const int32_t a = c.api->Find(h, 0, -1);
+    ASSERT_GT(c.api->NewBlock(h, a, kKeyedStoreSparse, -2), 0);
+    ASSERT_EQ(c.api->SetGrowth(h, a + c.api->Find(h, a, -2), c.growth), kStatusOK);
+    const char record[40] = "a record two levels down, put scattered";
+    const int n = 150;
+    for (int k = 1; k <= n; ++k) {
+      const int32_t outer = c.api->Find(h, 0, -1);
+      const int32_t inner = outer + c.api->Find(h, outer, -2);
+      ASSERT_EQ(c.api->Put(h, inner, int16_t((k * 7919) % n + 1), record, 1 + k % 39), kStatusOK)
+          << k;
+    }
+    ASSERT_EQ(c.api->Validate(h, 0, true), kStatusOK);
+    const Bytes b = Contents(h);
+    EXPECT_EQ(Fnv1a(b), c.image) << c.api->name << " growth " << c.growth;
+    EXPECT_EQ(int32_t(b.size()), c.size) << c.api->name << " growth " << c.growth;
+    pwml_DisposeHandle(h);
+  }
+}
+
+}  // namespace

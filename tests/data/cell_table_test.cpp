@@ -809,3 +809,43 @@ TEST(CellTable, RandomOperationsAgreeWithAReferenceModel) {
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t Fnv1a(const std::vector<char>& b) {
+  uint64_t x = 14695981039346656037ull;
+  for (char c : b) x = (x ^ uint8_t(c)) * 1099511628211ull;
+  return x;
+}
+
+// A table filled by growing writes, then one column rewritten cell by cell with records of other
+// sizes (formatted numbers, texts, deletions) and rows inserted and deleted. The images were taken
+// before the writes were made cheaper: the bytes must not move.
+TEST(CellTable, GrowingWritesAndCellByCellRewritesKeepTheirImage) {
+  Table t;
+  for (int32_t r = 0; r < 450; ++r)
+    for (int32_t c = 0; c < 6; ++c) {
+      const CellRecord n = Num(r * 0.25 + c);
+      ASSERT_EQ(SetCellGrowing(t.h, &n, r, c), kStatusOK);
+    }
+  ASSERT_EQ(CheckCellTable(t.h), kStatusOK);
+  const uint64_t grown = Fnv1a(t.bytes());
+  for (int32_t r = 0; r < 450; ++r) {
+    const CellRecord f = NumF(r, 0x0302);
+    ASSERT_EQ(SetCell(t.h, &f, r, 5), kStatusOK);
+  }
+  for (int32_t r = 0; r < 450; r += 3) {
+    const CellRecord x = Txt(std::u16string(size_t(1 + r % 40), char16_t(u'a' + r % 26)));
+    ASSERT_EQ(SetCell(t.h, &x, r, 2), kStatusOK);
+  }
+  const CellRecord none;
+  for (int32_t r = 0; r < 450; r += 2) ASSERT_EQ(SetCell(t.h, &none, r, 5), kStatusOK);
+  ASSERT_EQ(CheckCellTable(t.h), kStatusOK);
+  const uint64_t rewritten = Fnv1a(t.bytes());
+  const int32_t size = int32_t(pwml_GetHandleSize(t.h));
+  EXPECT_EQ(grown, 0xd8a018c39dba448full);
+  EXPECT_EQ(rewritten, 0x0016ee5f576190d5ull);
+  EXPECT_EQ(size, 77196);
+}
+
+}  // namespace
