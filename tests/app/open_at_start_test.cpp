@@ -72,6 +72,13 @@ std::vector<std::string> PageDumps(Handle record) {
   return dumps;
 }
 
+// The live records of one page of a document record.
+std::vector<int16_t> PageRecords(Handle record, int16_t page) {
+  if (!record || !*record || page >= pwbytes::GetI16LE(*record + kDocPageCount)) return {};
+  Handle pages = Slot(*record + kDocPageList);
+  return pages ? RecordsOf(Slot(*pages + page * kPageEntrySize + kPageObjectList)) : std::vector<int16_t>();
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -132,7 +139,7 @@ class OpenAtStart : public ::testing::Test {
 // files: versions 700 and 600 of a document with one page of two lines, a chart, two sheets and
 // OLE-item and window-state blocks that hold no archive; a PC and a Mac version-5 file without
 // pages. Each opens read-only (its name does not end in .pw6 or .pw7) with the old-document
-// notice, and with the pages the library reads from its bytes.
+// notice, and with the pages the library reads from its bytes (one empty page when it reads none).
 TEST_F(OpenAtStart, EachFuzzSeedOpensWithThePagesTheLibraryReads) {
   const QString seeds = QStringLiteral(PW_TEST_FIXTURES_DIR "/document-seeds/");
   const struct {
@@ -164,9 +171,12 @@ TEST_F(OpenAtStart, EachFuzzSeedOpensWithThePagesTheLibraryReads) {
     EXPECT_EQ(boxes_[0], pwresources::LoadStringResource(kOldDocumentNotice).value_or(QString()));
     EXPECT_TRUE(doc->readOnly);
     EXPECT_FALSE(doc->IsModified());
+    // A file without pages leaves the shown canvas none to draw into: it gets one empty page of
+    // its own, as a new document's canvas does.
     const std::vector<std::string> opened = PageDumps(doc->GetDocRecord());
-    ASSERT_EQ(opened.size(), read.size());
+    ASSERT_EQ(opened.size(), std::max<size_t>(read.size(), 1));
     for (size_t i = 0; i < read.size(); ++i) pwtest::ExpectDump(opened[i], read[i]);
+    if (read.empty()) EXPECT_TRUE(PageRecords(doc->GetDocRecord(), 0).empty());
     CPWView* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
     EXPECT_GE(view->GetListLength(), int(c.pages));

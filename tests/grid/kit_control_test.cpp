@@ -15,6 +15,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"
+#include "tests/support/least_forms.h"
 
 namespace {
 
@@ -101,7 +102,6 @@ class TestControl : public CUGCtrl {
 class KitControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CUGGridInfo::SetMemorySourceMaker(&MakeTestSource);
     ctrl_ = std::make_unique<TestControl>();
     ctrl_->SetNumberCols(20);
     ctrl_->SetNumberRows(50);
@@ -110,13 +110,11 @@ class KitControlTest : public ::testing::Test {
     ctrl_->m_GI->m_gridHeight = 200;
     ctrl_->Moved();
   }
-  void TearDown() override {
-    ctrl_.reset();
-    CUGGridInfo::SetMemorySourceMaker(nullptr);
-  }
+  void TearDown() override { ctrl_.reset(); }
   std::pair<int, int32_t> Current() const {
     return {ctrl_->GetCurrentCol(), ctrl_->GetCurrentRow()};
   }
+  pwtest::GridMemorySource source_{&MakeTestSource};
   std::unique_ptr<TestControl> ctrl_;
 };
 
@@ -599,7 +597,7 @@ TEST_F(KitControlTest, PopupMenuAsData) {
 }
 
 TEST(KitControlWindow, CreateGridMakesTheWindowThenSetsUp) {
-  CUGGridInfo::SetMemorySourceMaker(&MakeTestSource);
+  const pwtest::GridMemorySource source(&MakeTestSource);
   {
     TestControl ctrl;
     ASSERT_TRUE(ctrl.CreateGrid(WS_VISIBLE, RECT{0, 0, 400, 300}, 0, 100));
@@ -613,10 +611,10 @@ TEST(KitControlWindow, CreateGridMakesTheWindowThenSetsUp) {
     pwmessages::MoveWindow(hwnd, 0, 0, 500, 300, false);
     EXPECT_EQ(ctrl.m_GI->m_gridWidth, width + 100);
   }
-  CUGGridInfo::SetMemorySourceMaker(nullptr);
 }
 
 TEST(KitControlWindow, ControlWithoutAMemorySourceMaker) {
+  const pwtest::GridMemorySource none(nullptr);
   CUGCtrl ctrl;
   EXPECT_EQ(ctrl.m_GI->m_defDataSource, nullptr);
   ctrl.SetNumberCols(3);

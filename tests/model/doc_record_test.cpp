@@ -20,6 +20,7 @@
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/support/heap_scramble.h"
+#include "tests/support/least_forms.h"
 
 namespace {
 
@@ -502,6 +503,9 @@ Handle DocumentWithCharts() {
 
 TEST(DocRecordDisposal, ChartStoresGoWithTheDocument) {
   Handle saved = GetCurrentDocRecord();
+  // The font manager's width tables, made as the records' texts are measured, are its own
+  // cache and stay; only the document's blocks are counted.
+  const pwtest::LeastFontManager fonts;
   const int32_t before = pwml_AllocatedHandleCount();
   Handle doc = DocumentWithCharts();
   ASSERT_GT(pwml_AllocatedHandleCount(), before + 4);

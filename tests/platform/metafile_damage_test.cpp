@@ -40,10 +40,12 @@ TEST(MetafileDamage, EachCaseAnswersItsStatusWithNothingLeftAlive) {
       {"slow-pie.emf", MetafileStatus::Ok},
   };
   {
-    // Stock objects are made when first used; they stay, and are not the cases' to count.
+    // Stock objects are made when first used; they stay, and are not the cases' to count. A
+    // brush of no style a case gives is the stock null one, which nothing else here makes.
     gditest::Canvas canvas(16, 12);
     const std::vector<uint8_t> b = Fixture("metafile-cases/empty-text-record.emf");
     PlayEmfBytes(canvas.dc, b.data(), b.size(), RECT{0, 0, 16, 12});
+    for (int stock = WHITE_BRUSH; stock <= DC_PEN; ++stock) GetStockObject(stock);
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -4,6 +4,8 @@
 #include "core/font_list.h"
 #include "core/font_services.h"
 #include "data/data_mgr.h"
+#include "grid/kit_grid_info.h"
+#include "grid/pw_mem.h"
 #include "grid/win_data_bridge.h"
 #include "text/fonts/font_manager.h"
 
@@ -28,6 +30,16 @@ class NoDataBridge {
   ~NoDataBridge() { InstallWinDataBridge(); }
   NoDataBridge(const NoDataBridge&) = delete;
   NoDataBridge& operator=(const NoDataBridge&) = delete;
+};
+
+// A grid's memory source made by the test's own maker, or none for nil: the kit's cells then
+// have no store behind them.
+class GridMemorySource {
+ public:
+  explicit GridMemorySource(CUGGridInfo::MemorySourceMaker maker) { CUGGridInfo::SetMemorySourceMaker(maker); }
+  ~GridMemorySource() { InstallPWMemSourceMaker(); }
+  GridMemorySource(const GridMemorySource&) = delete;
+  GridMemorySource& operator=(const GridMemorySource&) = delete;
 };
 
 }  // namespace pwtest

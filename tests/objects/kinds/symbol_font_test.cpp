@@ -17,6 +17,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/program_fonts.h"
 #include "tests/objects/kinds/shape_fixture.h"
+#include "tests/support/least_forms.h"
 
 namespace {
 
@@ -62,7 +63,12 @@ TEST(ProgramSymbolFont, TheScreenDrawsItAsItselfNotASubstitute) {
   EXPECT_FALSE(family->alias);
   EXPECT_EQ(pwfonts::ResolveFontFamily(QStringLiteral("VexaSymbol")), QStringLiteral("VexaSymbol"));
   EXPECT_EQ(QFontInfo(QFont(QStringLiteral("VexaSymbol"))).family(), QStringLiteral("VexaSymbol"));
-  EXPECT_GT(GetFontNumberForName(u"VexaSymbol"), 0);
+  {
+    // The program's font manager answers no name before its font map has arrived; the Toolbox's
+    // font list has the face from the start.
+    const pwtest::LeastFontManager toolboxFonts;
+    EXPECT_GT(GetFontNumberForName(u"VexaSymbol"), 0);
+  }
   // So the charts' default symbols are characters of it, not pictographs standing in.
   EXPECT_FALSE(SymbolFontMissing());
 }
