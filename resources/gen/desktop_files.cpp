@@ -16,13 +16,14 @@ int main(int argc, char** argv) {
   }
   const pwdesktop::Registration r = pwdesktop::ProgramRegistrationFromResources(args[2]);
   const auto files = pwdesktop::RegistrationFiles(r);
-  const int written = pwdesktop::WriteRegistration(args[1], r, false);
-  // A file that is already right is not written again.
+  // An icon missing from the resources would leave a hole in the install.
   for (const auto& [relative, bytes] : files)
     if (bytes.isEmpty()) {
       std::fprintf(stderr, "pw7_desktop_files: no content for %s\n", qPrintable(relative));
       return 1;
     }
+  // A file that is already right is not written again.
+  const int written = pwdesktop::WriteRegistration(args[1], r, false);
   std::printf("-- Desktop files: %d of %d written to %s\n", written, int(files.size()), qPrintable(args[1]));
   return 0;
 }
