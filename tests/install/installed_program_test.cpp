@@ -316,7 +316,7 @@ TEST(DesktopTypes, SavedDocumentsAndSeedsAnswerTheirTypeByNameAndByContent) {
   QFile savedFile(saved);
   ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
   const QByteArray savedBytes = savedFile.readAll();
-  const QByteArray other("\x01\x02\x03\x04 not a known header", 30);
+  const QByteArray other = QByteArrayLiteral("\x01\x02\x03\x04 not a known header");
   const struct {
     const char* name;
     QByteArray bytes;
