@@ -7,6 +7,7 @@
 #include "app/program_install.h"
 #include "app/program_look.h"
 #include "app/pw_app.h"
+#include "app/start_report.h"
 #include "core/core_vars.h"
 #include "platform/mfc/exceptions.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   InstallProgramLook();
   InstallProgramProcedures();
 
+  BeginStartReport();
   CPWApp app;
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     return code;
   }
   app.InstallIdleHook();
+  ScheduleStartReport(app);
   qtApp.exec();
   return app.ExitInstance();
 }

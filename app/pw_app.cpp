@@ -322,8 +322,11 @@ BOOL CPWApp::ProcessShellCommand(const CCommandLineInfo& info) {
     case CCommandLineInfo::FileNew: OnFileNew(); return TRUE;
     case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName) != nullptr;
     case CCommandLineInfo::AppRegister:
+      // The start has registered the document types already; it ends as a registration run does.
+      exitCode_ = 0;
+      return FALSE;
     case CCommandLineInfo::AppUnregister:
-      // Nothing is registered with the desktop; the start ends as a registration run does.
+      docManager_->UnregisterShellFileTypes();
       exitCode_ = 0;
       return FALSE;
     case CCommandLineInfo::FilePrint:

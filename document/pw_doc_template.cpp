@@ -8,6 +8,7 @@
 
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
+#include "document/desktop_registration.h"
 #include "document/doc_file_ops.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
@@ -162,6 +163,18 @@ void CPWDocTemplate::FinishTemplateDocument(CPWDoc* doc, const QString* title) {
 
 // ---- the manager ----
 
+namespace {
+
+pwdesktop::Registration DesktopRegistration(const CDocTemplate& main, const QString& program) {
+  QString docName, newName, typeName;
+  main.GetDocString(docName, CDocTemplate::docName);
+  main.GetDocString(newName, CDocTemplate::fileNewName);
+  main.GetDocString(typeName, CDocTemplate::regFileTypeName);
+  return pwdesktop::ProgramRegistration(program, docName, newName, typeName);
+}
+
+}  // namespace
+
 BOOL SetClassesRootValue(const QString& key, const QString& value, const QString* name) {
   return pwprofile::SetClassesRootString(key, value, name ? *name : QString()) ? TRUE : FALSE;
 }
@@ -182,6 +195,18 @@ void CDocManagerEx::RegisterShellFileTypes(BOOL compat) {
     SetClassesRootValue(id + QStringLiteral("\\shell\\printto\\command"),
                         program + QStringLiteral(" /pt \"%1\" \"%2\" \"%3\" \"%4\""), nullptr);
   }
+  // The desktop reads none of the keys above: its own forms go beside them.
+  if (!program.isEmpty()) pwdesktop::WriteRegistration(pwdesktop::UserDataHome(), DesktopRegistration(*main, program), true);
+}
+
+void CDocManagerEx::UnregisterShellFileTypes() {
+  CDocManager::UnregisterShellFileTypes();
+  for (CDocTemplate* t : m_templateList)
+    if (auto* main = dynamic_cast<CPWDocTemplate*>(t)) {
+      const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+      pwdesktop::RemoveRegistration(pwdesktop::UserDataHome(), DesktopRegistration(*main, program));
+      return;
+    }
 }
 
 bool CDocManagerEx::SkipTemplateInFilters(CDocTemplate* docTemplate) {

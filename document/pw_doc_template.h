@@ -2,7 +2,7 @@
 // The chart documents' template and the program's document manager: new documents from the
 // document template file, the open and save dialogs with the filters of every readable version
 // and the folders of the last open and save, and the shell verbs of the document type (kept in
-// the profile's classes-root shim; nothing is registered with the desktop).
+// the profile's classes-root shim, and for the desktop in the user's XDG data folder).
 #include <QString>
 
 #include "platform/mfc/doc_template.h"
@@ -43,6 +43,8 @@ class CDocManagerEx : public CDocManager {
  public:
   DECLARE_DYNAMIC(CDocManagerEx)
   void RegisterShellFileTypes(BOOL compat) override;
+  // Removes what the registration wrote for the desktop.
+  void UnregisterShellFileTypes() override;
   BOOL DoPromptFileName(QString& fileName, UINT titleId, DWORD flags, BOOL openDialog,
                         CDocTemplate* docTemplate) override;
   void OnFileNew() override;

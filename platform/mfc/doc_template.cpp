@@ -249,6 +249,16 @@ void CDocManager::RegisterShellFileTypes(BOOL compat) {
   }
 }
 
+void CDocManager::UnregisterShellFileTypes() {
+  for (CDocTemplate* t : m_templateList) {
+    QString id, ext;
+    if (!t->GetDocString(id, CDocTemplate::regFileTypeId)) continue;
+    pwprofile::DeleteClassesRootTree(id);
+    if (t->GetDocString(ext, CDocTemplate::filterExt) && pwprofile::GetClassesRootString(ext) == id)
+      pwprofile::DeleteClassesRootTree(ext);
+  }
+}
+
 void CDocManager::CloseAllDocuments(BOOL endSession) {
   for (CDocTemplate* t : m_templateList) t->CloseAllDocuments(endSession);
 }

@@ -120,6 +120,9 @@ class CDocManager : public CObject {
                                 CDocTemplate* docTemplate);
   // Writes the document types of the templates under the classes root of the profile.
   virtual void RegisterShellFileTypes(BOOL compat);
+  // Removes the keys the registration wrote: each type's tree, and its extension's key where it
+  // still names the type.
+  virtual void UnregisterShellFileTypes();
   virtual void CloseAllDocuments(BOOL endSession);
   virtual BOOL SaveAllModified();
   int GetOpenDocumentCount() const;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's window icon as RGBA PNG files ICON/program-<size>.png: a white sheet
-with a folded corner, three bars on a base line and a rising trend line. Shapes are given on a
+"""Draws the program's icons as RGBA PNG files: its window icon ICON/program-<size>.png, a white
+sheet with a folded corner, three bars on a base line and a rising trend line, and the icon of its
+documents ICON/document-<size>.png, the same sheet with lines of text over a smaller chart. Shapes are given on a
 unit square and sampled 4 x 4 times a pixel, so every size is drawn sharp and smooth. Pure
 Python 3 (zlib and struct); run it again after changing the drawing."""
 import pathlib
@@ -23,6 +24,17 @@ TREND = [(0.18, 0.62), (0.46, 0.40), (0.80, 0.20)]
 TREND_WIDTH = 0.045
 TREND_COLOUR = (240, 170, 30)
 
+TEXT = (150, 160, 176)
+DOC_LINES = [(0.22, 0.20, 0.62, 0.25), (0.22, 0.31, 0.74, 0.36), (0.22, 0.42, 0.56, 0.47)]
+DOC_BARS = [((0.30, 0.70, 0.42, 0.84), (52, 110, 200)),
+            ((0.48, 0.60, 0.60, 0.84), (214, 72, 56)),
+            ((0.66, 0.54, 0.78, 0.84), (60, 160, 90))]
+DOC_BASE = (0.22, 0.84, 0.84, 0.87)
+DOC_AXIS = (0.22, 0.54, 0.25, 0.87)
+
+PROGRAM = {"bars": BARS, "base": [BASE], "lines": [], "trend": TREND}
+DOCUMENT = {"bars": DOC_BARS, "base": [DOC_BASE, DOC_AXIS], "lines": DOC_LINES, "trend": []}
+
 
 def in_sheet(x, y):
     # The sheet less its folded top right corner.
@@ -41,10 +53,16 @@ def near_segment(x, y, a, b, width):
     return px * px + py * py <= (width / 2) ** 2
 
 
-def colour_at(x, y, edge):
+def inside(box, x, y):
+    l, t, r, b = box
+    return l <= x <= r and t <= y <= b
+
+
+def colour_at(x, y, edge, look):
     if not (in_sheet(x, y) or in_fold(x, y)):
         return None
-    for a, b in zip(TREND, TREND[1:]):
+    trend = look["trend"]
+    for a, b in zip(trend, trend[1:]):
         if near_segment(x, y, a, b, TREND_WIDTH):
             return TREND_COLOUR
     if in_fold(x, y):
@@ -53,16 +71,17 @@ def colour_at(x, y, edge):
              (x - 0.70) - (y - 0.06) <= -edge * 1.4)
     if not inner:
         return EDGE
-    l, t, r, b = BASE
-    if l <= x <= r and t <= y <= b:
+    if any(inside(box, x, y) for box in look["base"]):
         return EDGE
-    for (l, t, r, b), c in BARS:
-        if l <= x <= r and t <= y <= b:
+    if any(inside(box, x, y) for box in look["lines"]):
+        return TEXT
+    for box, c in look["bars"]:
+        if inside(box, x, y):
             return c
     return SHEET
 
 
-def draw(size):
+def draw(size, look):
     edge = max(1.0 / size, 0.03)
     rows = []
     for py in range(size):
@@ -71,7 +90,7 @@ def draw(size):
             acc = [0, 0, 0, 0]
             for sy in range(SUB):
                 for sx in range(SUB):
-                    c = colour_at((px + (sx + 0.5) / SUB) / size, (py + (sy + 0.5) / SUB) / size, edge)
+                    c = colour_at((px + (sx + 0.5) / SUB) / size, (py + (sy + 0.5) / SUB) / size, edge, look)
                     if c:
                         acc[0] += c[0]
                         acc[1] += c[1]
@@ -93,4 +112,5 @@ def draw(size):
 
 out.mkdir(exist_ok=True)
 for s in SIZES:
-    (out / f"program-{s}.png").write_bytes(draw(s))
+    (out / f"program-{s}.png").write_bytes(draw(s, PROGRAM))
+    (out / f"document-{s}.png").write_bytes(draw(s, DOCUMENT))

@@ -3,6 +3,10 @@
 #include "tests/document/doc_file_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "platform/file/data_folder.h"
 #include "platform/mfc/user_msg_dlg.h"
@@ -192,6 +196,35 @@ TEST_F(DocTemplates, ShellVerbsInTheClassesRootShim) {
   EXPECT_TRUE(SetClassesRootValue("PW7.Document\\x", "v", &name));
   EXPECT_EQ(pwprofile::GetClassesRootString("PW7.Document\\x", "Name"), "v");
   pwprofile::DeleteClassesRootTree("PW7.Document");
+}
+
+// The desktop's forms go beside the shim, for the program running, named by the main template's
+// strings; the removal takes both away and keeps another type's extension key.
+TEST_F(DocTemplates, DesktopFormsBesideTheShimAndTheirRemoval) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QByteArray kept = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  pwprofile::SetClassesRootString(".other", "Other.Document");
+
+  manager_->RegisterShellFileTypes(TRUE);
+  QFile entry(home.filePath("applications/pw7.desktop"));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(entry.readAll());
+  EXPECT_TRUE(text.contains("\nName=Plotwell 7\n")) << qPrintable(text);
+  EXPECT_TRUE(text.contains("\nComment=Plotwell 7 文書\n"));
+  EXPECT_TRUE(text.contains("\nExec=" + QCoreApplication::applicationFilePath() + " %f\n"));
+  EXPECT_TRUE(QFileInfo::exists(home.filePath("mime/packages/pw7.xml")));
+  EXPECT_EQ(pwprofile::GetClassesRootString(".pw7"), "PW7.Document");
+
+  manager_->UnregisterShellFileTypes();
+  EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  EXPECT_TRUE(pwprofile::ClassesRootSubkeys("PW7.Document").isEmpty());
+  EXPECT_EQ(pwprofile::GetClassesRootString("PW7.Document"), QString());
+  EXPECT_EQ(pwprofile::GetClassesRootString(".pw7"), QString());
+  EXPECT_EQ(pwprofile::GetClassesRootString(".other"), "Other.Document");
+  pwprofile::DeleteClassesRootTree(".other");
+  qputenv("XDG_DATA_HOME", kept);
 }
 
 }  // namespace

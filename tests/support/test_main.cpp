@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   if (!root.isValid()) return 2;
   pwtest::gTempRoot = &root;
   qputenv("XDG_CONFIG_HOME", (root.path() + "/config").toUtf8());
+  qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root.path() + "/config");
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, root.path() + "/system");
   pwlocale::SetUserDefaultLCID(0x0411);
