@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "chart/chart_settings_store.h"
 #include "chart/contour/contour_mesh.h"
@@ -234,7 +235,37 @@ PWStatus FillMissingGridValues(ContourControl* control) {
 
 namespace {
 
+int32_t CompareVertices(const ContourVertex& a, const ContourVertex& b, bool byYFirst) {
+  const double a1 = byYFirst ? a.y : a.x, b1 = byYFirst ? b.y : b.x;
+  if (a1 != b1) return a1 > b1 ? 1 : -1;
+  const double a2 = byYFirst ? a.x : a.y, b2 = byYFirst ? b.x : b.y;
+  if (a2 != b2) return a2 > b2 ? 1 : -1;
+  return 0;
+}
+
+// Where no two vertices that compare equal differ in any byte, the sorted order is the one order
+// the Shell sort can give, so a faster sort may give it. Not a number among the keys, or equal
+// keys on different vertices, leave the order to the Shell sort itself.
+bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
+  for (int32_t k = 0; k < n; ++k)
+    if (std::isnan(v[k].x) || std::isnan(v[k].y)) return false;
+  std::vector<int32_t> order(size_t(std::max(n, 0)));
+  for (int32_t k = 0; k < n; ++k) order[size_t(k)] = k;
+  std::sort(order.begin(), order.end(),
+            [&](int32_t i, int32_t j) { return CompareVertices(v[i], v[j], byYFirst) < 0; });
+  for (int32_t k = 0; k + 1 < n; ++k) {
+    const ContourVertex& a = v[order[size_t(k)]];
+    const ContourVertex& b = v[order[size_t(k + 1)]];
+    if (CompareVertices(a, b, byYFirst) == 0 && std::memcmp(&a, &b, sizeof a) != 0) return false;
+  }
+  std::vector<ContourVertex> sorted(size_t(std::max(n, 0)));
+  for (int32_t k = 0; k < n; ++k) sorted[size_t(k)] = v[order[size_t(k)]];
+  if (n > 0) std::memcpy(v, sorted.data(), size_t(n) * sizeof(ContourVertex));
+  return true;
+}
+
 void SortVertices(ContourVertex* v, int32_t n, bool byYFirst) {
+  if (SortVerticesFast(v, n, byYFirst)) return;
   ShellSort(
       n,
       [&](int32_t i, int32_t j) -> int32_t {
