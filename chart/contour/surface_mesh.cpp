@@ -243,24 +243,57 @@ int32_t CompareVertices(const ContourVertex& a, const ContourVertex& b, bool byY
   return 0;
 }
 
-// Where no two vertices that compare equal differ in any byte, the sorted order is the one order
-// the Shell sort can give, so a faster sort may give it. Not a number among the keys, or equal
-// keys on different vertices, leave the order to the Shell sort itself.
+// The Shell sort's order, reached faster. Where no two vertices that compare equal differ in any
+// byte, the sorted order is the one order the Shell sort can give, and a comparison sort gives it.
+// Otherwise the Shell sort runs on the keys' ranks alone, whose compares answer as the vertices'
+// do, so its swaps, and the order of the equal vertices, are the same; only the vertices are
+// moved once at the end instead of at every swap. A key that is not a number has no rank.
 bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
+  if (n <= 1) return true;
   for (int32_t k = 0; k < n; ++k)
     if (std::isnan(v[k].x) || std::isnan(v[k].y)) return false;
-  std::vector<int32_t> order(size_t(std::max(n, 0)));
-  for (int32_t k = 0; k < n; ++k) order[size_t(k)] = k;
-  std::sort(order.begin(), order.end(),
-            [&](int32_t i, int32_t j) { return CompareVertices(v[i], v[j], byYFirst) < 0; });
-  for (int32_t k = 0; k + 1 < n; ++k) {
-    const ContourVertex& a = v[order[size_t(k)]];
-    const ContourVertex& b = v[order[size_t(k + 1)]];
-    if (CompareVertices(a, b, byYFirst) == 0 && std::memcmp(&a, &b, sizeof a) != 0) return false;
+  // The keys sorted aside, where they lie close together.
+  struct Key {
+    double first, second;
+    int32_t index;
+  };
+  std::vector<Key> keys(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k)
+    keys[size_t(k)] = byYFirst ? Key{v[k].y, v[k].x, k} : Key{v[k].x, v[k].y, k};
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
+  std::vector<int32_t> order(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) order[size_t(k)] = keys[size_t(k)].index;
+  keys = {};
+  bool equalsDiffer = false;
+  std::vector<int32_t> keyRank(static_cast<size_t>(n));
+  int32_t rank = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    if (k > 0) {
+      const ContourVertex& a = v[order[size_t(k - 1)]];
+      const ContourVertex& b = v[order[size_t(k)]];
+      if (CompareVertices(a, b, byYFirst) != 0) ++rank;
+      else if (std::memcmp(&a, &b, sizeof a) != 0) equalsDiffer = true;
+    }
+    keyRank[size_t(order[size_t(k)])] = rank;
   }
-  std::vector<ContourVertex> sorted(size_t(std::max(n, 0)));
+  if (equalsDiffer) {
+    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = k;
+    ShellSort(
+        n,
+        [&](int32_t i, int32_t j) -> int32_t {
+          const int32_t a = keyRank[size_t(i)], b = keyRank[size_t(j)];
+          return a == b ? 0 : a > b ? 1 : -1;
+        },
+        [&](int32_t i, int32_t j) {
+          std::swap(keyRank[size_t(i)], keyRank[size_t(j)]);
+          std::swap(order[size_t(i)], order[size_t(j)]);
+        });
+  }
+  std::vector<ContourVertex> sorted(static_cast<size_t>(n));
   for (int32_t k = 0; k < n; ++k) sorted[size_t(k)] = v[order[size_t(k)]];
-  if (n > 0) std::memcpy(v, sorted.data(), size_t(n) * sizeof(ContourVertex));
+  std::memcpy(v, sorted.data(), size_t(n) * sizeof(ContourVertex));
   return true;
 }
 
@@ -268,13 +301,7 @@ void SortVertices(ContourVertex* v, int32_t n, bool byYFirst) {
   if (SortVerticesFast(v, n, byYFirst)) return;
   ShellSort(
       n,
-      [&](int32_t i, int32_t j) -> int32_t {
-        const double a1 = byYFirst ? v[i].y : v[i].x, b1 = byYFirst ? v[j].y : v[j].x;
-        if (a1 != b1) return a1 > b1 ? 1 : -1;
-        const double a2 = byYFirst ? v[i].x : v[i].y, b2 = byYFirst ? v[j].x : v[j].y;
-        if (a2 != b2) return a2 > b2 ? 1 : -1;
-        return 0;
-      },
+      [&](int32_t i, int32_t j) { return CompareVertices(v[i], v[j], byYFirst); },
       [&](int32_t i, int32_t j) { std::swap(v[i], v[j]); });
 }
 
