@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "chart/chart_settings_store.h"
@@ -263,22 +264,24 @@ bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
-  std::vector<int32_t> order(static_cast<size_t>(n));
-  for (int32_t k = 0; k < n; ++k) order[size_t(k)] = keys[size_t(k)].index;
-  keys = {};
   bool equalsDiffer = false;
-  std::vector<int32_t> keyRank(static_cast<size_t>(n));
-  int32_t rank = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    if (k > 0) {
-      const ContourVertex& a = v[order[size_t(k - 1)]];
-      const ContourVertex& b = v[order[size_t(k)]];
-      if (CompareVertices(a, b, byYFirst) != 0) ++rank;
-      else if (std::memcmp(&a, &b, sizeof a) != 0) equalsDiffer = true;
-    }
-    keyRank[size_t(order[size_t(k)])] = rank;
+  for (int32_t k = 1; k < n && !equalsDiffer; ++k) {
+    const Key& a = keys[size_t(k - 1)];
+    const Key& b = keys[size_t(k)];
+    equalsDiffer = a.first == b.first && a.second == b.second &&
+                   std::memcmp(&v[a.index], &v[b.index], sizeof(ContourVertex)) != 0;
   }
-  if (equalsDiffer) {
+  std::vector<int32_t> order(static_cast<size_t>(n));
+  if (!equalsDiffer) {
+    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = keys[size_t(k)].index;
+  } else {
+    std::vector<int32_t> keyRank(static_cast<size_t>(n));
+    int32_t rank = 0;
+    for (int32_t k = 0; k < n; ++k) {
+      const Key& b = keys[size_t(k)];
+      if (k > 0 && !(keys[size_t(k - 1)].first == b.first && keys[size_t(k - 1)].second == b.second)) ++rank;
+      keyRank[size_t(b.index)] = rank;
+    }
     for (int32_t k = 0; k < n; ++k) order[size_t(k)] = k;
     ShellSort(
         n,
@@ -291,9 +294,10 @@ bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
           std::swap(order[size_t(i)], order[size_t(j)]);
         });
   }
-  std::vector<ContourVertex> sorted(static_cast<size_t>(n));
+  keys = {};
+  std::unique_ptr<ContourVertex[]> sorted(new ContourVertex[size_t(n)]);
   for (int32_t k = 0; k < n; ++k) sorted[size_t(k)] = v[order[size_t(k)]];
-  std::memcpy(v, sorted.data(), size_t(n) * sizeof(ContourVertex));
+  std::memcpy(v, sorted.get(), size_t(n) * sizeof(ContourVertex));
   return true;
 }
 
