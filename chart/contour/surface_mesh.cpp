@@ -275,24 +275,22 @@ bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
   if (!equalsDiffer) {
     for (int32_t k = 0; k < n; ++k) order[size_t(k)] = keys[size_t(k)].index;
   } else {
-    std::vector<int32_t> keyRank(static_cast<size_t>(n));
-    int32_t rank = 0;
+    // Rank and vertex in one word, so that a swap moves one word.
+    std::vector<uint64_t> ranked(static_cast<size_t>(n));
+    uint64_t rank = 0;
     for (int32_t k = 0; k < n; ++k) {
       const Key& b = keys[size_t(k)];
       if (k > 0 && !(keys[size_t(k - 1)].first == b.first && keys[size_t(k - 1)].second == b.second)) ++rank;
-      keyRank[size_t(b.index)] = rank;
+      ranked[size_t(b.index)] = rank << 32 | uint32_t(b.index);
     }
-    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = k;
     ShellSort(
         n,
         [&](int32_t i, int32_t j) -> int32_t {
-          const int32_t a = keyRank[size_t(i)], b = keyRank[size_t(j)];
+          const uint64_t a = ranked[size_t(i)] >> 32, b = ranked[size_t(j)] >> 32;
           return a == b ? 0 : a > b ? 1 : -1;
         },
-        [&](int32_t i, int32_t j) {
-          std::swap(keyRank[size_t(i)], keyRank[size_t(j)]);
-          std::swap(order[size_t(i)], order[size_t(j)]);
-        });
+        [&](int32_t i, int32_t j) { std::swap(ranked[size_t(i)], ranked[size_t(j)]); });
+    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = int32_t(uint32_t(ranked[size_t(k)]));
   }
   keys = {};
   std::unique_ptr<ContourVertex[]> sorted(new ContourVertex[size_t(n)]);
