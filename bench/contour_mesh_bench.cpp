@@ -105,7 +105,7 @@ void BM_TriangulateScatter(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TriangulateScatter)->Arg(100)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateScatter)->Arg(100)->Arg(1000)->Arg(8000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 void BM_SortAndMergeXYZ(benchmark::State& state) {
   const int32_t n = int32_t(state.range(0));
@@ -121,6 +121,6 @@ void BM_SortAndMergeXYZ(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SortAndMergeXYZ)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAndMergeXYZ)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // vertex in turn gets its fan of triangles completed in both directions, every new triangle
 // taking over its base edge the vertex that sees the edge under the widest angle, found by a
 // circle search over the x-sorted vertices that grows until it meets one.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,102 @@ int32_t SearchCircleVertices(CircleSearch* s, const ContourVertex* v) {
   return -1;
 }
 
+// The vertices in buckets by place. A circle's candidates are gathered from the buckets it
+// reaches, each under the walk's own tests, and taken in the walk's order (down from the start
+// in x order, then up), so the choice is the walk's. The walk's early ends and skips only ever
+// pass vertices outside the circle's box while the x order holds and the y ranks are distinct
+// and follow y; where they do not, the walk itself is used.
+struct VertexGrid {
+  bool usable = false;
+  double minX = 0, minY = 0, cellW = 0, cellH = 0, invW = 0, invH = 0;
+  int32_t cols = 1, rows = 1;
+  std::vector<int32_t> first;  // cols x rows + 1 bucket starts, column after column
+  std::vector<int32_t> items;
+  std::vector<int32_t> found;
+};
+
+int32_t CellOf(double value, double min, double inv, int32_t count) {
+  const double c = (value - min) * inv;
+  if (!(c >= 0)) return 0;
+  if (c >= double(count - 1)) return count - 1;
+  return int32_t(c);
+}
+
+void BuildVertexGrid(VertexGrid* g, const ContourVertex* v, int32_t n) {
+  g->usable = false;
+  if (n < 64) return;
+  double minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+  for (int32_t k = 0; k < n; ++k) {
+    if (!std::isfinite(v[k].x) || !std::isfinite(v[k].y) || v[k].rank < 0) return;
+    if (k > 0 && v[k].x < v[k - 1].x) return;
+    minX = std::min(minX, v[k].x), maxX = std::max(maxX, v[k].x);
+    minY = std::min(minY, v[k].y), maxY = std::max(maxY, v[k].y);
+  }
+  std::vector<std::pair<int32_t, int32_t>> byRank(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) byRank[size_t(k)] = {v[k].rank, k};
+  std::sort(byRank.begin(), byRank.end());
+  for (size_t k = 1; k < byRank.size(); ++k)
+    if (byRank[k].first == byRank[k - 1].first || v[byRank[k].second].y < v[byRank[k - 1].second].y) return;
+  const double sx = maxX - minX, sy = maxY - minY, cells = std::max(1.0, n / 2.0);
+  int32_t cols = 1, rows = 1;
+  if (sx > 0 && sy > 0) {
+    cols = int32_t(std::clamp(std::sqrt(cells * sx / sy), 1.0, cells));
+    rows = int32_t(std::clamp(cells / cols, 1.0, cells));
+  } else if (sx > 0) {
+    cols = int32_t(cells);
+  } else if (sy > 0) {
+    rows = int32_t(cells);
+  }
+  g->minX = minX, g->minY = minY, g->cols = cols, g->rows = rows;
+  g->cellW = sx / cols, g->cellH = sy / rows;
+  g->invW = sx > 0 ? cols / sx : 0, g->invH = sy > 0 ? rows / sy : 0;
+  std::vector<int32_t> cellOf(static_cast<size_t>(n));
+  g->first.assign(size_t(cols) * size_t(rows) + 1, 0);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t c = CellOf(v[k].x, minX, g->invW, cols) * rows + CellOf(v[k].y, minY, g->invH, rows);
+    cellOf[size_t(k)] = c;
+    ++g->first[size_t(c) + 1];
+  }
+  for (size_t c = 1; c < g->first.size(); ++c) g->first[c] += g->first[c - 1];
+  g->items.assign(static_cast<size_t>(n), 0);
+  std::vector<int32_t> at(g->first.begin(), g->first.end() - 1);
+  for (int32_t k = 0; k < n; ++k) g->items[size_t(at[size_t(cellOf[size_t(k)])]++)] = k;
+  g->usable = true;
+}
+
+// What the walk of s would return, in its order, into g->found.
+void GatherCircleVertices(VertexGrid* g, const CircleSearch& s, const ContourVertex* v) {
+  g->found.clear();
+  const double r = std::sqrt(s.r2);
+  const double margin = 1e-7 * (r + g->cellW + g->cellH + std::fabs(s.cx) + std::fabs(s.cy));
+  const int32_t c0 = CellOf(s.left, g->minX, g->invW, g->cols), c1 = CellOf(s.right, g->minX, g->invW, g->cols);
+  for (int32_t c = c0; c <= c1; ++c) {
+    const double x0 = g->minX + c * g->cellW, x1 = g->minX + (c + 1) * g->cellW;
+    double dx = s.cx < x0 ? x0 - s.cx : s.cx > x1 ? s.cx - x1 : 0;
+    dx = std::max(0.0, dx - margin);
+    const double h = std::sqrt(std::max(0.0, r * r - dx * dx)) + margin;
+    if (dx > r + margin) continue;
+    const int32_t r0 = CellOf(std::max(s.bottom, s.cy - h), g->minY, g->invH, g->rows);
+    const int32_t r1 = CellOf(std::min(s.top, s.cy + h), g->minY, g->invH, g->rows);
+    for (int32_t row = r0; row <= r1; ++row) {
+      const size_t cell = size_t(c) * size_t(g->rows) + size_t(row);
+      for (int32_t at = g->first[cell]; at < g->first[cell + 1]; ++at) {
+        const int32_t k = g->items[size_t(at)];
+        if (k == s.start || k == s.skip || k == s.ignore) continue;
+        const ContourVertex& p = v[k];
+        if (s.skipDone && (p.flags & kVertexVisited)) continue;
+        if (p.x > s.right || p.x < s.left || p.y > s.top || p.y < s.bottom) continue;
+        const double ddx = p.x - s.cx, ddy = p.y - s.cy;
+        if (ddx * ddx + ddy * ddy < s.r2) g->found.push_back(k);
+      }
+    }
+  }
+  const int32_t start = s.start;
+  std::sort(g->found.begin(), g->found.end(), [start](int32_t a, int32_t b) {
+    return (a < start ? start - a : a) < (b < start ? start - b : b);
+  });
+}
+
 int32_t FindNearestNeighbour(ContourControl* control, const ContourVertex* v) {
   int32_t candidate = 1;
   for (;;) {
@@ -140,7 +237,7 @@ double Distance2(const ContourVertex& a, const ContourVertex& b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
-int32_t FindDelaunayVertex(ContourControl* control, bool clockwise) {
+int32_t FindDelaunayVertex(ContourControl* control, bool clockwise, VertexGrid* grid) {
   const ContourVertex* v = ContourVertices(control);
   const ContourVertex& p0 = v[control->pivot];
   const ContourVertex& p1 = v[control->other];
@@ -151,7 +248,13 @@ int32_t FindDelaunayVertex(ContourControl* control, bool clockwise) {
     int32_t chosen = -1;
     CircleSearch s;
     StartSearch(&s, control->vertexCount, g.cx, g.cy, g.r, control->pivot, control->pivot, control->other, true);
-    for (int32_t k; (k = SearchCircleVertices(&s, v)) >= 0;) {
+    size_t next = 0;
+    if (grid->usable) GatherCircleVertices(grid, s, v);
+    auto nextVertex = [&]() -> int32_t {
+      if (!grid->usable) return SearchCircleVertices(&s, v);
+      return next < grid->found.size() ? grid->found[next++] : -1;
+    };
+    for (int32_t k; (k = nextVertex()) >= 0;) {
       const double c = clockwise ? AngleCosine(v[k], p0, p1) : AngleCosine(v[k], p1, p0);
       if (ClassifyReal(c) != 0) continue;
       if (c < best) {
@@ -191,14 +294,14 @@ PWStatus AddTriangle(ContourControl* control, bool clockwise) {
   return kStatusOK;
 }
 
-PWStatus TurnFan(ContourControl* control, bool clockwise) {
+PWStatus TurnFan(ContourControl* control, bool clockwise, VertexGrid* grid) {
   // Each turn adds an edge at the pivot, so a fan can take no more turns than there are vertices.
   for (int32_t turns = 0; turns <= control->vertexCount; ++turns) {
     ContourEdge& e = ContourEdges(control)[control->currentEdge];
     const int32_t P = control->pivot;
     control->other = e.end[0].vertex == P ? e.end[1].vertex : e.end[0].vertex;
     if (LinkAt(e, P, clockwise) != kLinkUnset) return kStatusOK;
-    const int32_t T = FindDelaunayVertex(control, clockwise);
+    const int32_t T = FindDelaunayVertex(control, clockwise, grid);
     if (T < 0) {
       LinkAt(e, P, clockwise) = kLinkNone;
       LinkAt(e, control->other, !clockwise) = kLinkNone;
@@ -211,11 +314,11 @@ PWStatus TurnFan(ContourControl* control, bool clockwise) {
   return kStatusBadContourMesh;
 }
 
-PWStatus CompleteVertexFan(ContourControl* control) {
+PWStatus CompleteVertexFan(ContourControl* control, VertexGrid* grid) {
   const int32_t start = control->currentEdge;
-  if (PWStatus s = TurnFan(control, true)) return s;
+  if (PWStatus s = TurnFan(control, true, grid)) return s;
   control->currentEdge = start;
-  return TurnFan(control, false);
+  return TurnFan(control, false, grid);
 }
 
 // The open ends not yet ruled out, smallest vertex first, then the earliest edge: what a scan
@@ -265,9 +368,11 @@ PWStatus TriangulateScatter(ContourControl* control) {
   control->currentEdge = first;
   control->firstOpenEdge = 0;
   OpenEnds open;
+  VertexGrid grid;
+  BuildVertexGrid(&grid, ContourVertices(control), control->vertexCount);
   do {
     ContourVertices(control)[control->pivot].flags |= kVertexVisited;
-    if (PWStatus s = CompleteVertexFan(control)) return s;
+    if (PWStatus s = CompleteVertexFan(control, &grid)) return s;
   } while (NextOpenVertex(control, &open));
   return ContourEdgeCount(control) > 2 ? kStatusOK : kStatusBadContourMesh;
 }
