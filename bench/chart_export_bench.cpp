@@ -14,7 +14,9 @@
 #include <string>
 
 #include "app/program_install.h"
+#include "bench/support/app_bench.h"
 #include "bench/support/chart_bench.h"
+#include "bench/support/page_bench.h"
 #include "chart/axis_record.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
@@ -49,16 +51,6 @@
 namespace {
 
 constexpr int16_t kSeries = 4;
-constexpr int16_t kLineType = 3;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_chart_export";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-}
 
 int16_t gSymbolFont = 0;
 
@@ -85,54 +77,13 @@ PWStatus SeriesDefaults(ChartRecordRequest* request) {
 // The chart's objects in a new list: one polyline and one symbol-series object a series, on the
 // frame (0, 0, 51200, 76800) of the page.
 Handle MakeChartObjects(int32_t points) {
-  CurrentChartState& cc = CurrentChart();
   gSymbolFont = GetFontNumberForName(u"VexaSymbol");
-  SetTypeDefaults(kLineType, SeriesDefaults);
-  DisposeGatheredData();
-  DisposeHandleChecked(cc.store);
-  cc.store = NewChartStore();
-  uint8_t record1[kChartRecord1Size] = {};
-  pwbytes::PutU16LE(record1, uint16_t(kLineType));
-  pwbytes::PutU32LE(record1 + 4, kChartFlagLines);
-  SetChartRecord(1, 0, 0, record1, sizeof record1);
-  cc.chartType = kLineType;
-  cc.seriesCount = kSeries;
-  cc.pointCount = int16_t(points);
-  cc.entry.frame = {0, 0, 51200, 76800};
-  const uint8_t changes[kChartChangeRecordSize] = {};
-  SetChartRecord(kChartChangeRecordId, 0, 0, changes, sizeof changes);
-  for (int16_t axis : {1, 3}) {
-    AxisRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.endValue = axis == 1 ? 100 : points;
-    r.majorStep = 1;
-    r.inUse = 1;
-    SetChartRecord(kAxisRecordId, axis, 0, &r, sizeof r);
-  }
-  uint8_t labels[60] = {};
-  labels[32] = 1;
-  SetChartRecord(kSymbolLabelSettingsId, 0, 0, labels, sizeof labels);
-  if (ScaleAxes() != kStatusOK) std::abort();
-  Handle ranges = NewKeyedStore(kKeyedStoreSparse);
-  Handle cells = NewCellTable();
-  if (!ranges || !cells) std::abort();
-  for (int16_t s = 1; s <= kSeries; ++s) {
-    if (PutDataRange(ranges, int16_t(0x1000 + s), 1, s, 1, points)) std::abort();
-    for (int32_t p = 1; p <= points; ++p) {
-      CellRecord cell;
-      cell.SetNumber(double((p * 7 + s * 13) % 100));
-      if (SetCellGrowing(cells, &cell, p, s)) std::abort();
-    }
-  }
-  uint8_t lists[kGatheredSaveSize];
-  pwbytes::PutU32LE(lists, pwbytes::ToSlot(ranges));
-  pwbytes::PutU32LE(lists + 4, pwbytes::ToSlot(cells));
-  RestoreGatheredData(lists);
+  pwbench::MakeLineChart(kSeries, points, SeriesDefaults);
   Handle list = pwbench::NewChartObjectList(false);
   if (MakeSeriesLines(0) || MakeSymbols(0) || GroupSeriesObjects()) std::abort();
   // The list is the page's from now on.
   (void)ReleasePointListPool();
-  cc.objectList = nullptr;
+  CurrentChart().objectList = nullptr;
   return list;
 }
 
@@ -142,7 +93,7 @@ enum class Format { EPS, PDF, PNG };
 // document and a canvas window with a letter page.
 struct Program {
   Program() {
-    EnsureApplication();
+    pwbench::EnsureApplication<QApplication>("bench_chart_export");
     if (pwml_Initialize(1) != 0) std::abort();
     pwcore::SetToolboxStartCount(1);
     InstallProgramProcedures();
@@ -162,17 +113,9 @@ struct Program {
     reinterpret_cast<ColorTable*>(*palette)->ctSize = int16_t(kMinColorCount - 1);
     DocRecordOf(doc)->paletteTable = pwbytes::ToSlot(palette);
     SetCurrentDocRecord(doc);
-    pwmessages::WindowSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
-    window = pwmessages::CreateNativeWindow(spec);
+    window = pwbench::NewPlainWindow();
     canvas = new CPWCanvasWin(window);
-    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
-    w->selectionRecord = pwbytes::ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
-    w->docRecord = pwbytes::ToSlot(doc);
-    w->pageHeight = 792 * 256;
-    w->pageWidth = 612 * 256;
+    pwbench::PutLetterPage(canvas->GetPort(), doc);
   }
   Handle doc = nullptr;
   HWND window{};
@@ -194,13 +137,7 @@ void ExportLineChart(benchmark::State& state, Format format) {
   {
     QTemporaryDir dir;
     PWWinExport exporter;
-    exporter.setCanvas(&canvas);
-    exporter.BuildComponentList();
-    QString filter;
-    exporter.BuildFilterString(&filter);
-    exporter.setSelectionKind(2);  // the whole letter page
-    exporter.setResolution(Fixed(72u << 16));
-    ComponentEntry* png = exporter.FindComponentForFileType(5);
+    ComponentEntry* png = pwbench::ExportWholePage(exporter, &canvas, 72);
     // PW_BENCH_EXPORT_DIR keeps the files for a look.
     const QString folder = qEnvironmentVariableIsEmpty("PW_BENCH_EXPORT_DIR") ? dir.path()
                                                                               : qEnvironmentVariable("PW_BENCH_EXPORT_DIR");

@@ -4,23 +4,15 @@
 
 #include <QGuiApplication>
 
+#include "bench/support/app_bench.h"
 #include "toolbox/pwml.h"
 
 namespace {
 
-// The font list the Toolbox builds at start needs an application; no display is used.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_drawing";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(argc, argv);
-}
-
 struct World {
   World() {
-    EnsureApplication();
+    // The font list the Toolbox builds at start needs an application.
+    pwbench::EnsureApplication<QGuiApplication>("bench_drawing");
     pwml_Initialize(1);
     const Rect bounds{0, 0, 256, 256};
     pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/app_bench.h"
+#include "bench/support/page_bench.h"
 #include "core/core_startup.h"
 #include "core/core_vars.h"
 #include "core/window_records.h"
@@ -21,20 +23,11 @@
 
 namespace {
 
-// Native windows need a widget application; no display is used.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_raster_export";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-}
-
 int32_t PageWindowProc(int16_t, GrafPtr, void*) { return 0; }
 
 void LetterPageToPngAt1200Dpi(benchmark::State& state) {
-  EnsureApplication();
+  // Native windows need a widget application.
+  pwbench::EnsureApplication<QApplication>("bench_raster_export");
   pwml_Initialize(1);
   pwcore::SetToolboxStartCount(1);
   StandardWindowProcs procs = GetStandardWindowProcs();
@@ -42,22 +35,14 @@ void LetterPageToPngAt1200Dpi(benchmark::State& state) {
   SetStandardWindowProcs(procs);
   Handle doc = pwml_NewHandleClear(sizeof(DocRecord));
   SetCurrentDocRecord(doc);
-  pwmessages::WindowSpec spec;
-  spec.width = 400;
-  spec.height = 300;
-  spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
-  const HWND window = pwmessages::CreateNativeWindow(spec);
+  const HWND window = pwbench::NewPlainWindow();
   {
     CPWCanvasWin canvas(window);
     GrafPtr port = canvas.GetPort();
     Handle list = nullptr;
     NewObjectList(&list);
-    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-    w->objectList = pwbytes::ToSlot(list);
-    w->selectionRecord = pwbytes::ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
-    w->docRecord = pwbytes::ToSlot(doc);
-    w->pageHeight = 792 * 256;
-    w->pageWidth = 612 * 256;
+    pwbench::PutLetterPage(port, doc);
+    WindowRecordOf(GetPortWindowRecord(port))->objectList = pwbytes::ToSlot(list);
     const int16_t i = SetObjectKindAndProc(port, list, kKindRect, ObjectProcId(RectObjectProc));
     ObjectRecord* r = ObjectRecordAt(list, i);
     r->bounds = r->geometry = LRect{256 * 72, 256 * 72, 256 * 720, 256 * 540};
@@ -65,13 +50,7 @@ void LetterPageToPngAt1200Dpi(benchmark::State& state) {
 
     QTemporaryDir dir;
     PWWinExport exporter;
-    exporter.setCanvas(&canvas);
-    exporter.BuildComponentList();
-    QString filter;
-    exporter.BuildFilterString(&filter);
-    exporter.setSelectionKind(2);  // the whole letter page
-    exporter.setResolution(Fixed(1200u << 16));
-    ComponentEntry* png = exporter.FindComponentForFileType(5);
+    ComponentEntry* png = pwbench::ExportWholePage(exporter, &canvas, 1200);
     for (auto _ : state) {
       const int32_t status = exporter.ExportRaster(&canvas, png, dir.filePath("page.png"), nullptr, false);
       if (status != 0) state.SkipWithError("the export failed");
