@@ -44,6 +44,7 @@
 #include "platform/win32/keys.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/app/started_program_state.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
 #include "toolbox/memory.h"
@@ -57,8 +58,7 @@ class StartedShell : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    fontsWereLoaded_ = !ProcessFontMap().empty();
-    seriesFill_ = GetSeriesFillPreference();
+    kept_.Keep();
     oldBoxHook_ = pwui::SetMessageBoxHook(
         [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
     oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
@@ -70,27 +70,14 @@ class StartedShell : public ::testing::Test {
     pwtest::ExitProgram(app_);
     pwui::SetModalHook(oldModalHook_);
     pwui::SetMessageBoxHook(oldBoxHook_);
-    if (!fontsWereLoaded_) FreeFontMapHolders(ProcessFontMap());
-    SetSeriesFillPreference(seriesFill_);
+    kept_.Restore();
     RemoveProgramLook();
   }
 
   // A sample document saved under preferences of its own, as another run made it.
   QString MakeFile() {
     const QString path = dir_.filePath("sample.pw7");
-    Handle saved = SetPrefsHandle(nullptr);
-    Preferences::InitPrefs(1);
-    const int16_t savedSeriesFill = GetSeriesFillPreference();
-    {
-      pwtest::SampleDocument made;
-      pwtest::SampleOptions options;
-      options.rectanglePage = true;
-      EXPECT_TRUE(pwtest::MakeSampleDocument(made, options));
-      EXPECT_TRUE(pwtest::SaveSampleDocument(made, path));
-    }
-    SetSeriesFillPreference(savedSeriesFill);
-    if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
-    SetCurrentDocRecord(nullptr);
+    pwtest::SaveSampleAsAnotherRun(path);
     return path;
   }
 
@@ -148,8 +135,7 @@ class StartedShell : public ::testing::Test {
   QTemporaryDir dir_;
   std::unique_ptr<CPWApp> app_;
   std::vector<QString> modals_;
-  bool fontsWereLoaded_ = false;
-  int16_t seriesFill_ = 0;
+  pwtest::KeptProcessState kept_;
   pwui::MessageBoxHook oldBoxHook_;
   pwui::ModalHook oldModalHook_;
 };

@@ -32,6 +32,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/app/started_program_state.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
@@ -74,18 +75,13 @@ class SaveAfterStart : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    fontsWereLoaded_ = !ProcessFontMap().empty();
-    seriesFill_ = GetSeriesFillPreference();
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
-      boxes_.push_back(r.text.toStdString());
-      return pwui::DefaultMessageBoxAnswer(r.type);
-    });
+    kept_.Keep();
+    oldBoxHook_ = pwui::SetMessageBoxHook(pwtest::NoteMessageBoxes(&boxes_));
   }
   void TearDown() override {
     Exit();
     pwui::SetMessageBoxHook(oldBoxHook_);
-    if (!fontsWereLoaded_) FreeFontMapHolders(ProcessFontMap());
-    SetSeriesFillPreference(seriesFill_);
+    kept_.Restore();
   }
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -94,20 +90,7 @@ class SaveAfterStart : public ::testing::Test {
   // it; its chart dumps.
   std::vector<std::string> MakeFile(const QString& path) {
     std::vector<std::string> dumps;
-    Handle saved = SetPrefsHandle(nullptr);
-    Preferences::InitPrefs(1);
-    const int16_t savedSeriesFill = GetSeriesFillPreference();
-    {
-      pwtest::SampleDocument made;
-      pwtest::SampleOptions options;
-      options.rectanglePage = true;
-      EXPECT_TRUE(pwtest::MakeSampleDocument(made, options));
-      dumps = ChartDumps(made);
-      EXPECT_TRUE(pwtest::SaveSampleDocument(made, path));
-    }
-    SetSeriesFillPreference(savedSeriesFill);
-    if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
-    SetCurrentDocRecord(nullptr);
+    pwtest::SaveSampleAsAnotherRun(path, [&](pwtest::SampleDocument& made) { dumps = ChartDumps(made); });
     return dumps;
   }
 
@@ -123,8 +106,7 @@ class SaveAfterStart : public ::testing::Test {
   QTemporaryDir dir_;
   std::unique_ptr<CPWApp> app_;
   std::vector<std::string> boxes_;
-  bool fontsWereLoaded_ = false;
-  int16_t seriesFill_ = 0;
+  pwtest::KeptProcessState kept_;
   pwui::MessageBoxHook oldBoxHook_;
 };
 

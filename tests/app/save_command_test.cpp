@@ -35,6 +35,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/app/started_program_state.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/test_support.h"
 #include "text/fonts/font_map.h"
@@ -80,45 +81,23 @@ class SaveCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    fontsWereLoaded_ = !ProcessFontMap().empty();
-    seriesFill_ = GetSeriesFillPreference();
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
-      boxes_.push_back(r.text.toStdString());
-      return pwui::DefaultMessageBoxAnswer(r.type);
-    });
+    kept_.Keep();
+    oldBoxHook_ = pwui::SetMessageBoxHook(pwtest::NoteMessageBoxes(&boxes_));
     // A file dialog nobody answers is a fault of the test.
-    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
-      dialogs_.push_back(r.name.toStdString());
-      if (r.name != QLatin1String("CFileDialog") || !answer_) return IDCANCEL;
-      static_cast<CFileDialog*>(r.dialog)->m_fileName = *answer_;
-      return IDOK;
-    });
+    oldModalHook_ = pwui::SetModalHook(pwtest::AnswerFileDialogs(&dialogs_, &answer_));
   }
   void TearDown() override {
     Exit();
     pwui::SetModalHook(oldModalHook_);
     pwui::SetMessageBoxHook(oldBoxHook_);
-    if (!fontsWereLoaded_) FreeFontMapHolders(ProcessFontMap());
-    SetSeriesFillPreference(seriesFill_);
+    kept_.Restore();
   }
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
   // The sample document saved under preferences of its own, as another run made it.
   void MakeFile(const QString& path) {
-    Handle saved = SetPrefsHandle(nullptr);
-    Preferences::InitPrefs(1);
-    const int16_t savedSeriesFill = GetSeriesFillPreference();
-    {
-      pwtest::SampleDocument made;
-      pwtest::SampleOptions options;
-      options.rectanglePage = true;
-      EXPECT_TRUE(pwtest::MakeSampleDocument(made, options));
-      EXPECT_TRUE(pwtest::SaveSampleDocument(made, path));
-    }
-    SetSeriesFillPreference(savedSeriesFill);
-    if (Handle current = SetPrefsHandle(saved); current && current != saved) pwml_DisposeHandle(current);
-    SetCurrentDocRecord(nullptr);
+    pwtest::SaveSampleAsAnotherRun(path);
   }
 
   // The program started with the file on its command line, after the loop's first turns.
@@ -156,8 +135,7 @@ class SaveCommand : public ::testing::Test {
   std::vector<std::string> boxes_;
   std::vector<std::string> dialogs_;
   std::optional<QString> answer_;
-  bool fontsWereLoaded_ = false;
-  int16_t seriesFill_ = 0;
+  pwtest::KeptProcessState kept_;
   pwui::MessageBoxHook oldBoxHook_;
   pwui::ModalHook oldModalHook_;
 };
