@@ -17,6 +17,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
 #include "tests/exchange/sheet_fixture.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -209,15 +210,9 @@ TEST(TextLines, TheFuzzSeedsCountInTheirStyles) {
   };
   for (const Seed& s : seeds) {
     SCOPED_TRACE(s.file);
-    QFile file(dir + s.file);
-    if (qgetenv("PW_WRITE_FUZZ_SEEDS") == "1") {
-      QDir().mkpath(dir);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      ASSERT_EQ(file.write(s.bytes), s.bytes.size());
-      file.close();
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), s.bytes);
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(dir + s.file, s.bytes, &stored));
+    EXPECT_EQ(stored, s.bytes);
     SetDXLineEndStyle(-1);
     EXPECT_EQ(CountTextLines((dir + s.file).toStdU16String().c_str()), s.lines);
     EXPECT_EQ(DXLineEndStyle(), s.style);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fuzz_seed.h"
 #include "tests/ui/colour/colour_fixture.h"
 
 namespace {
@@ -249,15 +250,8 @@ TEST_F(SwatchTest, TheFuzzSeedsRead) {
   };
   for (const Seed& s : seeds) {
     SCOPED_TRACE(s.file);
-    QFile file(dir + s.file);
-    if (qgetenv("PW_WRITE_FUZZ_SEEDS") == "1") {
-      QDir().mkpath(dir);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      ASSERT_EQ(file.write(s.bytes), s.bytes.size());
-      file.close();
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray stored = file.readAll();
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(dir + s.file, s.bytes, &stored));
     EXPECT_EQ(stored, s.bytes);
     const bool palette = QString(s.file).endsWith(".ai");
     EXPECT_EQ(Entries(palette ? Palette(stored) : Book(stored)).size(), s.entries);
