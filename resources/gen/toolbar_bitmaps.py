@@ -615,6 +615,18 @@ def blank(p):
     pass
 
 
+# The zoom field and its up-down control are covered by the controls themselves; their images
+# only show what the place is for.
+def icon_zoom_field(p):
+    p.rect(1, 4, 14, 11, fill=WHITE, outline=BLACK)
+    p.line(4, 7, 11, 7, GREY)
+
+
+def icon_zoom_spin(p):
+    p.polygon([(4, 6), (11, 6), (7, 2)], fill=BLACK)
+    p.polygon([(4, 9), (11, 9), (7, 13)], fill=BLACK)
+
+
 IMAGES = {
     57600: icon_new, 57601: icon_open, 57603: icon_save, 57607: icon_print,
     57635: icon_cut, 57634: icon_copy, 57637: icon_paste, 57643: icon_undo, 57644: icon_redo,
@@ -635,10 +647,10 @@ IMAGES = {
     32870: icon_new_canvas, 32885: triangle(-1), 32884: triangle(1), 32897: icon_canvas_list,
     32835: magnifier, 32858: icon_data, 34525: icon_axis, 32841: icon_chart_options,
     2080: icon_ruler, 2133: icon_grid, 2134: icon_snap,
-    # The backgrounds bar: its image commands, leaving the mode, and the placeholders that its
-    # filler, zoom field and up-down control cover.
+    32882: icon_zoom_field, 32883: icon_zoom_spin,
+    # The backgrounds bar: its image commands, leaving the mode, and the filler's placeholder.
     33002: icon_insert_image, 33004: icon_export_image, 33068: icon_leave_backgrounds,
-    32844: blank, 32882: blank, 32883: blank,
+    32844: blank,
 }
 
 # Drawn in place of the usual image in one strip (the Data button shown pressed).

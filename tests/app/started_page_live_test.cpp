@@ -1,6 +1,6 @@
 // The program started as pw7 starts, a person's input to its main frame and its page windows:
 // the palette's tools on a new document's page, the Delete key against 編集 › 削除, the view's
-// zoom menu and a chart's handle.
+// zoom menu, the chart bar's zoom field and a chart's handle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +49,7 @@
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
+#include "ui/controls/chart_toolbar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -390,6 +391,61 @@ TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
   const double fit = Wnd()->GetZoom();
   EXPECT_LT(fit, 1.0) << "a letter page is taller than the view";
   EXPECT_DOUBLE_EQ(fit, int(whole * 100) / 100.0) << "the frame takes whole percents";
+}
+
+// A zoom typed in the chart bar's field, ended with Enter or Tab: the page is drawn at that zoom; a preset of the zoom menu shows in the field; a zoom outside 25 to
+// 400 is refused with the field's message and changes nothing.
+TEST_F(StartedPageLiveTest, AZoomTypedInTheBarsFieldDrawsThePageAtThatZoom) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  CChartToolBar* bar = child->GetChartToolBarIfAny();
+  ASSERT_NE(bar, nullptr);
+  CPWZoomEdit* field = bar->GetZoomField();
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->isVisible());
+  EXPECT_EQ(field->text(), "100%");
+  const QPoint corner = AtPoints(0, 0), at100 = AtPoints(100, 100);
+  const auto type = [&](const char* typed) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(field, QString::fromLatin1(typed));
+  };
+  const struct {
+    const char* typed;
+    Qt::Key end;
+    double zoom;
+    const char* shown;
+  } cases[] = {{"200", Qt::Key_Return, 2.0, "200%"}, {"50", Qt::Key_Tab, 0.5, "50%"}, {"400", Qt::Key_Enter, 4.0, "400%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    type(c.typed);
+    QTest::keyClick(field, c.end);
+    Settle();
+    EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
+    const QPoint shown = AtPoints(100, 100) - AtPoints(0, 0);
+    EXPECT_NEAR(shown.x(), (at100 - corner).x() * c.zoom, 1.5);
+    EXPECT_NEAR(shown.y(), (at100 - corner).y() * c.zoom, 1.5);
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+  }
+  // 150 % of the zoom menu shows in the field.
+  ASSERT_TRUE(MenuEnabled(32941));
+  MenuAction(32941)->trigger();
+  Settle();
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
+  EXPECT_EQ(field->text(), "150%");
+  // Outside the limits: the message, the shown zoom back in the field, the page as it was.
+  boxes_.clear();
+  type("5");
+  QTest::keyClick(field, Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "使用できる拡大/縮小率は、25～400%パーセントです。");
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
+  EXPECT_EQ(field->text(), "150%");
+  EXPECT_EQ(field->selectedText(), "150%");
 }
 
 // A chart's bottom-right handle dragged with the arrow: the chart's frame takes the dragged

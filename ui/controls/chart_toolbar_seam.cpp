@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QAction>
-#include <QLineEdit>
 #include <QSizePolicy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -14,6 +13,7 @@
 #include "platform/mfc/frame_wnd.h"
 #include "ui/controls/bar_notices_seam.h"
 #include "ui/controls/bar_tips_seam.h"
+#include "ui/controls/zoom_edit.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
 
@@ -79,7 +79,20 @@ void CChartToolBar::SetZoomButtonPressed(BOOL pressed) {
 
 void CChartToolBar::SetZoomPercentage(double factor) {
   zoomText_ = QStringLiteral("%1%").arg(qRound(factor * 100.0));
-  if (zoomField_) zoomField_->setText(zoomText_);
+  current_ = int(factor * 100.0);
+  if (zoomField_) {
+    zoomField_->setText(zoomText_);
+    zoomField_->SetCurrentPercentage(current_);
+  }
+}
+
+LRESULT CChartToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PWM_ZOOMENTERED) {
+    if (CWnd* owner = GetOwner(); owner && owner->m_hWnd)
+      pwmessages::SendMessage(owner->m_hWnd, PWM_ZOOMCHANGE, wParam, lParam);
+    return 0;
+  }
+  return CFlatToolBar::WindowProc(message, wParam, lParam);
 }
 
 void CChartToolBar::UpdateZoomDisplay(int /*unused*/, double factor) {
@@ -113,11 +126,13 @@ void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
     }
   }
   if (!zoomField_) {
-    auto* field = new QLineEdit;
+    auto* field = new CPWZoomEdit;
     field->setFixedWidth(kZoomFieldWidth);
     field->setProperty("pwCommandId", kChartBarZoomField);
+    field->SetOwner(m_hWnd);
     if (Cover(this, kChartBarZoomField, field)) {
       zoomField_ = field;
+      zoomField_->SetCurrentPercentage(current_);
       if (!zoomText_.isEmpty()) zoomField_->setText(zoomText_);
     } else {
       delete field;

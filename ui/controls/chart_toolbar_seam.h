@@ -1,12 +1,12 @@
 #pragma once
 // The chart tool bar until the controls subsystem's own exists: a flat tool bar filled from its
 // resource whose placeholders carry the canvas list (32897), the blank filler (32844), the zoom
-// field (32882) and its up-down control (32883). The same class serves as the backgrounds bar.
+// field (32882, the real field) and its up-down control (32883). The same class serves as the backgrounds bar.
 #include <QString>
 
 #include "platform/mfc/tool_bar.h"
+#include "ui/controls/zoom_edit.h"
 
-class QLineEdit;
 class QSpinBox;
 class QToolButton;
 
@@ -42,7 +42,8 @@ class CChartToolBar : public CFlatToolBar {
   BOOL GetDataButtonState() const { return dataShown_; }
   // The zoom button (32835) as a check box, pressed or released.
   void SetZoomButtonPressed(BOOL pressed);
-  // The zoom factor (1.0 = 100 %) as a whole percentage in the zoom field.
+  // The zoom factor (1.0 = 100 %) as a whole percentage in the zoom field, which takes it as
+  // its current percentage.
   void SetZoomPercentage(double factor);
   // When the canvas list exists: repaints it and shows the factor.
   void UpdateZoomDisplay(int unused, double factor);
@@ -58,7 +59,10 @@ class CChartToolBar : public CFlatToolBar {
   void InvalidateCanvasList();
 
   QToolButton* GetCanvasList() const { return canvasList_; }
-  QLineEdit* GetZoomField() const { return zoomField_; }
+  CPWZoomEdit* GetZoomField() const { return zoomField_; }
+
+  // A zoom typed in the field goes on to the owner frame.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   BOOL backgrounds_ = FALSE;
@@ -67,8 +71,9 @@ class CChartToolBar : public CFlatToolBar {
   SIZE available_{0, 0};
   HWND view_ = 0;
   QString zoomText_;
+  int current_ = 100;
   QToolButton* canvasList_ = nullptr;  // children of the bar's tool bar
   QWidget* filler_ = nullptr;
-  QLineEdit* zoomField_ = nullptr;
+  CPWZoomEdit* zoomField_ = nullptr;
   QSpinBox* zoomSpin_ = nullptr;
 };
