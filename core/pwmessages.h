@@ -147,6 +147,7 @@ inline constexpr UINT PWM_DATAWINDOWBOTTOM = 35779;  // child frame: put the dat
 inline constexpr UINT PWM_MOVEDATAWINDOW = 35780;    // child frame: place the data window again
 inline constexpr UINT PWM_ZOOMSHOWN = 35798;         // view to its frame: canvas index, the zoom's address
 inline constexpr UINT PWM_ZOOMCHANGE = 33878;        // frame: new and old percentage
+inline constexpr UINT PWM_ZOOMENTERED = 33848;       // zoom field to its bar: typed and current percentage
 inline constexpr UINT PWM_BARSCONTEXTMENU = 36169;   // child frame: the bars menu at a screen point
 inline constexpr UINT PWM_FIRSTFILL = 36170;         // child frame: the first fill of a new document
 inline constexpr UINT PWM_VIEWMOVEWINDOWS = 33838;   // view: dx, dy: move the shown windows

@@ -6,10 +6,9 @@
 
 #include <QLineEdit>
 
+#include "core/pwmessages.h"
 #include "platform/win32/types.h"
 
-// Field to its owner (the tool bar): wParam the typed percentage, lParam the current one.
-inline constexpr UINT PWM_ZOOMENTERED = 33848;
 
 inline constexpr int kZoomEditMinimum = 25;
 inline constexpr int kZoomEditMaximum = 400;
