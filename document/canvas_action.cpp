@@ -156,7 +156,8 @@ QString CPWWinCanvasAction::GetObjectName() const {
     Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(windowRecord_)->objectList);
     const ObjectRecord* object =
         objectIndex_ >= 0 && IsValidHandle(list) ? ObjectRecordAt(list, objectIndex_) : nullptr;
-    if (object && object->kind == kKindFree) {
+    // An index past the list's end is a slot the list gave back: the object is gone as well.
+    if (objectIndex_ >= 0 && (!object || object->kind == kKindFree)) {
       const UndoRecord* r = UndoRecordOf(undoRecord_);
       Handle saved = r ? pwbytes::FromSlot<char*>(r->savedList) : nullptr;
       const ObjectListHeader* header = IsValidHandle(saved) ? ObjectListHeaderOf(saved) : nullptr;
@@ -164,7 +165,7 @@ QString CPWWinCanvasAction::GetObjectName() const {
     }
     if (object) kind = object->kind;
     if (object && IsChartKind(kind) && ChartTypeOfObject()) {
-      const Handle in = object == ObjectRecordAt(list, objectIndex_) ? list : Handle(nullptr);
+      const Handle in = IsValidHandle(list) && object == ObjectRecordAt(list, objectIndex_) ? list : Handle(nullptr);
       if (in) chartType = ChartTypeOfObject()(in, objectIndex_);
     }
   }

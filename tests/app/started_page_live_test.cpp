@@ -453,14 +453,15 @@ TEST_F(StartedUndoLiveTest, CtrlZTakesADrawnRectangleAwayAndRedoBringsItBack) {
   ASSERT_GE(index, 0);
   const LRect bounds = ObjectRecordAt(List(), index)->bounds;
   ASSERT_TRUE(MenuEnabled(ID_EDIT_UNDO));
-  EXPECT_TRUE(MenuText(ID_EDIT_UNDO).contains(QStringLiteral("作成"))) << MenuText(ID_EDIT_UNDO).toStdString();
+  EXPECT_TRUE(MenuText(ID_EDIT_UNDO).startsWith(QStringLiteral("元に戻す作成 四角形")))
+      << MenuText(ID_EDIT_UNDO).toStdString();
 
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(CountObjects(), 0) << "Ctrl+Z takes the rectangle away";
   EXPECT_EQ(DarkIn(bounds), 0) << "and the page no longer shows it";
   ASSERT_TRUE(MenuEnabled(ID_EDIT_REDO));
   const QString redo = MenuText(ID_EDIT_REDO);
-  EXPECT_TRUE(redo.contains(QStringLiteral("作成 オブジェクト"))) << redo.toStdString();
+  EXPECT_TRUE(redo.startsWith(QStringLiteral("繰り返し 作成 四角形"))) << redo.toStdString();
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
