@@ -43,6 +43,20 @@ QString LoadText(int32_t id) {
   return id > 0 ? pwresources::LoadStringResource(id).value_or(QString()) : QString();
 }
 
+// The first selected object of the list in drawing order, or null.
+const ObjectRecord* FirstSelected(Handle list) {
+  const ObjectListHeader* h = IsValidHandle(list) ? ObjectListHeaderOf(list) : nullptr;
+  if (!h) return nullptr;
+  int16_t guard = h->capacity;
+  for (int16_t i = h->head; i >= 0 && guard-- > 0;) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r) break;
+    if (r->kind != kKindFree && (r->flags & kObjSelected)) return r;
+    i = r->next;
+  }
+  return nullptr;
+}
+
 bool IsChartKind(int32_t kind) { return kind == 10 || kind == 18 || kind == 50; }
 
 // Puts a page's record on the port for the life of the scope, and the port's own back after.
@@ -91,12 +105,17 @@ CPWWinCanvasAction::CPWWinCanvasAction(intptr_t owner, const CPWActionParams& pa
       objectIndex_ = r->savedFree >= 0 ? r->savedFree : 0;
     r->taken |= kUndoRecordHeld;
   }
-  if (!AppendsObjectKind() || !UndoRecordOf(undoRecord_) || pwml_GetHandleSize(undoRecord_) < kRecordWithEntry)
-    return;
-  const UndoEntry entry = UndoEntriesOf(undoRecord_)[0];
-  Handle list = pwbytes::FromSlot<char*>(entry.list);
-  const ObjectRecord* object =
-      IsValidHandle(list) ? ObjectRecordAt(list, int16_t(entry.index & ~kUndoEntryFlattened)) : nullptr;
+  if (!AppendsObjectKind() || !UndoRecordOf(undoRecord_)) return;
+  const ObjectRecord* object = nullptr;
+  if (pwml_GetHandleSize(undoRecord_) >= kRecordWithEntry && UndoRecordOf(undoRecord_)->entryCount > 0) {
+    const UndoEntry entry = UndoEntriesOf(undoRecord_)[0];
+    Handle list = pwbytes::FromSlot<char*>(entry.list);
+    object = IsValidHandle(list) ? ObjectRecordAt(list, int16_t(entry.index & ~kUndoEntryFlattened)) : nullptr;
+  } else if (NameId() == kActionCut || NameId() == kActionClear) {
+    // A removal keeps no entries before its cut: the objects it takes are the selected ones now.
+    object = FirstSelected(WindowRecordLive() ? pwbytes::FromSlot<char*>(WindowRecordOf(windowRecord_)->objectList)
+                                              : nullptr);
+  }
   if (!object) return;
   const int32_t kind = object->kind;
   const int32_t wordId = IsChartKind(kind) ? kActionWordChart
