@@ -105,6 +105,8 @@ const Installable kInstallables[] = {
      Owner::kLanded, "views: the document view's canvas of a page"},
 
     // ---- stand-ins whose owners are still to be built ----
+    {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kWaiting,
+     "the data-sheet undo actions"},
     {"SetCanvasActionViewProcs(background)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).editBackground != nullptr; },
      Owner::kWaiting, "the background editor"},
