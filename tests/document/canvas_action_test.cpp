@@ -82,6 +82,7 @@ TEST_F(CanvasActionTest, ACreationIsUndoneRedoneAndUndoneByTheSameAction) {
   CPWWinCanvasAction* action = Offer(kCreate);
   ASSERT_NE(action, nullptr);
   Handle record = action->UndoRecordHandle();
+  const Handle own = GetPortWindowRecord(port_);
   EXPECT_EQ(UndoRecordOf(record)->taken & kUndoRecordHeld, kUndoRecordHeld);
   EXPECT_EQ(action->ObjectIndex(), UndoRecordOf(record)->savedFree) << "the slot the new object takes";
   const int16_t added = Add(Px(50, 50, 80, 90));
@@ -100,7 +101,7 @@ TEST_F(CanvasActionTest, ACreationIsUndoneRedoneAndUndoneByTheSameAction) {
   TheUndoMgr().Undo(key_, true);
   EXPECT_EQ(Objects(), 1);
   EXPECT_EQ(UndoRecordOf(record)->action, -kCreate);
-  EXPECT_EQ(GetPortWindowRecord(port_), GetPortWindowRecord(port_)) << "the port's own record is back";
+  EXPECT_EQ(GetPortWindowRecord(port_), own) << "the port's own record is back";
 }
 
 // The menu texts: a cut names the kind's word, a creation the object's display name, also once
