@@ -23,6 +23,7 @@
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
+#include "document/canvas_action.h"
 #include "document/doc_windows_seam.h"
 #include "document/object_block_services.h"
 #include "grid/pw_mem.h"
@@ -55,6 +56,7 @@
 #include "ui/colour/color_install.h"
 #include "ui/library/library_scrap_adapters.h"
 #include "ui/library/library_window.h"
+#include "views/canvas_action_steps.h"
 #include "views/drawing_wnd.h"
 
 namespace {
@@ -139,5 +141,7 @@ void InstallProgramProcedures() {
   // A formula's error shows its text in a warning box of the main window.
   SetFormulaMessageSink([](PWStatus status, bool show) { ShowFileErrorMessage(status, show ? 1 : 0); });
   CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
+  InstallCanvasActionFactory();     // a page edit's undo record becomes an action of the history
+  InstallCanvasActionViewSteps();   // undo and redo bring the action's page to the front
 }
 

@@ -11,6 +11,7 @@
 #include "core/utilities.h"
 #include "model/doc_record.h"
 #include "objects/object_list.h"
+#include "objects/object_undo.h"
 #include "platform/bytes.h"
 #include "platform/lowmem/lowmem.h"
 #include "platform/messages/window.h"
@@ -188,10 +189,24 @@ int32_t WindowMessage(int16_t type, GrafPtr port, void* data) {
     case kWindowMsgArrowCursor:
       pwml_MacSetCursor(&qd.arrow);
       return 1;
-    case kWindowMsgClose:
-      return 1;
+    case kWindowMsgClose: {
+      // An action's step: a positive code runs the record's undo routine, a negative its redo.
+      Handle record = static_cast<Handle>(data);
+      if (!record || !IsValidHandle(record) || !*record || pwml_GetHandleSize(record) < kUndoRoutinesEnd) return 1;
+      const int16_t action = int16_t(pwbytes::GetU16LE(*record + kToolTrackingState));
+      const uint32_t id = pwbytes::GetU32LE(*record + (action > 0 ? kUndoRoutineAt : kRedoRoutineAt));
+      auto* routine = id ? pwregistry::ProcedureByIdAs<int16_t(Handle)>(id) : nullptr;
+      return routine ? routine(record) : 1;
+    }
     case kWindowMsgDisposeObjectList: {
       Handle list = static_cast<Handle>(data);
+      if (IsObjectUndoRecord(list)) {
+        // The action that held the record is gone: the record goes, and the port forgets it.
+        WindowRecord* r = RecordOfPort(port);
+        if (r && r->toolTracking == pwbytes::ToSlot(list)) r->toolTracking = 0;
+        DisposeToolTracking(list);
+        return 1;
+      }
       WindowRecord* r = RecordOfPort(port);
       const bool held = r && list && r->objectList == pwbytes::ToSlot(list);
       DisposeObjectListOf(list, port);

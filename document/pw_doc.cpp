@@ -1,5 +1,7 @@
 #include "document/pw_doc.h"
 
+#include <set>
+
 #include <exception>
 #include <vector>
 
@@ -47,7 +49,19 @@ int ContainerKindOf(const CLSID& classId) {
 
 // ---- construction ----
 
+namespace {
+std::set<intptr_t>& LiveDocs() {
+  static std::set<intptr_t> docs;
+  return docs;
+}
+}  // namespace
+
+CPWDoc* CPWDoc::FromUndoKey(intptr_t key) {
+  return LiveDocs().count(key) ? reinterpret_cast<CPWDoc*>(key) : nullptr;
+}
+
 CPWDoc::CPWDoc() {
+  LiveDocs().insert(reinterpret_cast<intptr_t>(this));
   EnableCompoundFile();
   AfxOleLockApp();
   inPlaceLink.document = this;
@@ -57,6 +71,7 @@ CPWDoc::CPWDoc() {
 }
 
 CPWDoc::~CPWDoc() {
+  LiveDocs().erase(reinterpret_cast<intptr_t>(this));
   try {
     delete dataMgr;
     dataMgr = nullptr;

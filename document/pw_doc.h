@@ -101,6 +101,10 @@ class CPWDoc : public COleServerDoc {
   PWWinDocBridge* GetDocBridge() const { return docBridge; }
   PWDataMgr* GetDataMgr() const { return dataMgr; }
   CPWWinUndoMgr* GetUndoManager() const { return undoManager; }
+  // The live document whose undo history has this key, or null.
+  static CPWDoc* FromUndoKey(intptr_t key);
+  // Hands a request to the undo manager; whether an action was recorded.
+  BOOL RecordUndoAction(const struct ActionRequest& request);
   const InPlaceLink& GetInPlaceLink() const { return inPlaceLink; }
   InPlaceLink& InPlace() { return inPlaceLink; }
   int IsNewEmbedding() const { return newEmbedding; }

@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "document/doc_windows_seam.h"
 #include "document/pw_doc.h"
+#include "document/canvas_action.h"
 #include "document/undo_mgr.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/resources/string_table.h"
@@ -60,6 +61,10 @@ const CommandMap* CPWDoc::GetCommandMap() const {
 
 void CPWDoc::Undo(int count) {
   if (undoManager && CanUndo()) undoManager->Undo(reinterpret_cast<intptr_t>(this), count != 0);
+}
+
+BOOL CPWDoc::RecordUndoAction(const ActionRequest& request) {
+  return undoManager && undoManager->CreateAction(reinterpret_cast<intptr_t>(this), ActionParamsOf(request));
 }
 
 void CPWDoc::ClearUndoHistory() {

@@ -208,6 +208,8 @@ ActionFactory SetActionFactory(int32_t kind, ActionFactory factory) {
   return old;
 }
 
+bool ActionFactoryInstalled(int32_t kind) { return Factories().count(kind) != 0; }
+
 CPWWinUndoMgr::CPWWinUndoMgr() {
   cannotUndoText_ = LoadText(kCannotUndoStringId);
   cannotRedoText_ = LoadText(kCannotRedoStringId);

@@ -152,6 +152,7 @@ using ActionFactory =
     std::function<std::unique_ptr<CPWAction>(intptr_t key, const CPWActionParams& params)>;
 // Returns the factory replaced; an empty one removes it.
 ActionFactory SetActionFactory(int32_t kind, ActionFactory factory);
+bool ActionFactoryInstalled(int32_t kind);
 
 class CPWWinUndoMgr : public CPWUndoMgr {
  public:

@@ -717,6 +717,8 @@ int16_t RunUndoStep(Handle record, bool undo) {
 
 }  // namespace
 
+bool IsObjectUndoRecord(Handle record) { return IsUndoRecord(record); }
+
 void SetUndoPrepareWatcher(UndoPrepareWatcher watcher) { gWatcher = watcher; }
 
 Handle GetPendingUndo(GrafPtr port) {

@@ -50,6 +50,14 @@ static_assert(offsetof(UndoRecord, action) == kToolTrackingState &&
               offsetof(UndoRecord, savedRect) == 38);
 
 inline constexpr uint16_t kUndoEntryFlattened = 0x8000;
+inline constexpr int32_t kUndoRoutineAt = offsetof(UndoRecord, undoRoutine);
+inline constexpr int32_t kRedoRoutineAt = offsetof(UndoRecord, redoRoutine);
+inline constexpr int32_t kUndoRoutinesEnd = offsetof(UndoRecord, savedHead);
+// Bit 0 of the record's flags byte: an action holds the record.
+inline constexpr uint8_t kUndoRecordHeld = 0x1;
+
+// Whether the handle is an object-edit undo record (its routines are the object engine's).
+bool IsObjectUndoRecord(Handle record);
 
 // Valid until memory moves.
 inline UndoRecord* UndoRecordOf(Handle record) {

@@ -1,5 +1,10 @@
 #include "views/drawing_wnd.h"
 
+#include "document/canvas_action.h"
+#include "document/pw_doc.h"
+#include "objects/object_undo.h"
+#include "objects/undo_actions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -227,6 +232,8 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (lParam == 0 && OnCommandId(LOWORD(wParam))) return 0;
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case PWM_WINDOWCOMMAND2:
+      return OnOfferUndoRecord(reinterpret_cast<GrafPtr>(wParam), reinterpret_cast<Handle>(lParam));
     case PWM_CHARTOPTIONS:
       return OnChartOptions(reinterpret_cast<ChartOptionsRequest*>(lParam));
     case PWM_SHOWCOORDINATES:
@@ -852,6 +859,17 @@ LRESULT CDrawingWnd::OnNotify(WPARAM wParam, LPARAM lParam) {
     // A resize request waits for the in-place editor.
   }
   return pwmessages::DefWindowProc(m_hWnd, WM_NOTIFY, wParam, lParam);
+}
+
+LRESULT CDrawingWnd::OnOfferUndoRecord(GrafPtr port, Handle record) {
+  // Only the object engine's records become page actions; the code after the port names the text.
+  if (!document_ || !IsObjectUndoRecord(record)) return 0;
+  ActionRequest request;
+  request.kind = kActionKindCanvas;
+  request.textId = UndoActionTextId(UndoRecordOf(record)->action);
+  request.port = port;
+  request.undoRecord = record;
+  return document_->RecordUndoAction(request) ? 1 : 0;
 }
 
 LRESULT CDrawingWnd::OnPaletteChanged(HWND sender) {

@@ -12,6 +12,7 @@
 #include "platform/win32/types.h"
 #include "model/page_coords.h"
 #include "toolbox/mactypes.h"
+#include "toolbox/quickdraw.h"
 
 class QWidget;
 class CPWCanvas;
@@ -95,6 +96,8 @@ class CDrawingWnd : public CWnd {
   // the creation.
   virtual int OnCreate();
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // 39260: a page edit's undo record becomes an action of the document's history.
+  LRESULT OnOfferUndoRecord(GrafPtr port, Handle record);
 
   CPWCanvas* GetCanvas() const { return canvas_; }
 

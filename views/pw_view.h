@@ -127,6 +127,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   CDrawingWnd* GetCanvasWndAt(int index);
   // True in background editing mode.
   BOOL IsCurrentCanvasWndValid();
+  // The index of the canvas that shows the page, -1 when none does.
+  int FindCanvasIndex(int32_t pageId) const;
   BOOL IsBackgroundMode();
   // The backgrounds in background editing mode, else the list.
   int GetCanvasCount() override;

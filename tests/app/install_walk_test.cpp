@@ -24,6 +24,8 @@
 #include "core/formula_messages.h"
 #include "core/intl.h"
 #include "core/object_services_seam.h"
+#include "document/canvas_action.h"
+#include "document/undo_mgr.h"
 #include "data/data_mgr.h"
 #include "data/transform_code_seam.h"
 #include "draw/clipboard_paste_seam.h"
@@ -96,8 +98,23 @@ const Installable kInstallables[] = {
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
     {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
     {"SetFormulaMessageSink", FormulaMessageSinkInstalled, Owner::kLanded, "core: the formula errors' texts"},
+    {"SetActionFactory(canvas)", [] { return ActionFactoryInstalled(kActionKindCanvas); }, Owner::kLanded,
+     "document: the page-edit actions"},
+    {"SetCanvasActionViewProcs(view)",
+     [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).findCanvasIndex != nullptr; },
+     Owner::kLanded, "views: the document view's canvas of a page"},
 
     // ---- stand-ins whose owners are still to be built ----
+    {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kWaiting,
+     "the data-sheet undo actions"},
+    {"SetCanvasActionViewProcs(background)",
+     [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).editBackground != nullptr; },
+     Owner::kWaiting, "the background editor"},
+    {"SetCanvasActionViewProcs(layout)",
+     [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
+     Owner::kWaiting, "the layout windows"},
+    {"SetChartTypeOfObjectProc", [] { return Replaced<ChartTypeOfObjectProc>(SetChartTypeOfObjectProc) != nullptr; },
+     Owner::kWaiting, "the chart engine's chart type of a chart object"},
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,

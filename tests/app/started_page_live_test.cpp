@@ -483,3 +483,83 @@ TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The history's steps as a person takes them: the keys on the page window, the menu items read
+// as their menu shows them.
+class StartedUndoLiveTest : public StartedPageLiveTest {
+ protected:
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Wnd()->GetWidget(), key, modifiers);
+    Settle();
+  }
+  QString MenuText(UINT command) { return MenuAction(command)->text(); }
+};
+
+// A rectangle drawn on a new page: Ctrl+Z takes it away, the redo item names the creation, and
+// redo, undo and redo again keep taking the same step.
+TEST_F(StartedUndoLiveTest, CtrlZTakesADrawnRectangleAwayAndRedoBringsItBack) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  Drag(AtPoints(100, 100), AtPoints(160, 190));
+  ASSERT_EQ(CountObjects(), 1);
+  const int16_t index = TopSelected();
+  ASSERT_GE(index, 0);
+  const LRect bounds = ObjectRecordAt(List(), index)->bounds;
+  ASSERT_TRUE(MenuEnabled(ID_EDIT_UNDO));
+  EXPECT_TRUE(MenuText(ID_EDIT_UNDO).startsWith(QStringLiteral("元に戻す作成 四角形")))
+      << MenuText(ID_EDIT_UNDO).toStdString();
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(CountObjects(), 0) << "Ctrl+Z takes the rectangle away";
+  EXPECT_EQ(DarkIn(bounds), 0) << "and the page no longer shows it";
+  ASSERT_TRUE(MenuEnabled(ID_EDIT_REDO));
+  const QString redo = MenuText(ID_EDIT_REDO);
+  EXPECT_TRUE(redo.startsWith(QStringLiteral("繰り返し 作成 四角形"))) << redo.toStdString();
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QAction* redoItem = MenuAction(ID_EDIT_REDO);
+    ASSERT_TRUE(redoItem->isEnabled());
+    redoItem->trigger();
+    Settle();
+    ASSERT_EQ(CountObjects(), 1) << "redo puts it back";
+    const ObjectRecord* back = ObjectRecordAt(List(), index);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->kind, kKindRect);
+    EXPECT_EQ(std::memcmp(&back->bounds, &bounds, sizeof(LRect)), 0);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CountObjects(), 0);
+  }
+}
+
+// A chart deleted with the Delete key comes back with 元に戻す, in its place.
+TEST_F(StartedUndoLiveTest, ADeletedChartComesBackWithUndo) {
+  ASSERT_TRUE(OpenSampleFile());
+  const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->kind, kKindChart);
+  const LRect bounds = chart->bounds;
+  const int16_t chartId = chart->chartId;
+  const QPoint inside = At(LPoint{(bounds.top + bounds.bottom) / 2, (bounds.left + bounds.right) / 2});
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
+  Settle();
+  ASSERT_EQ(TopSelected(), 0);
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(CountObjects(), 0);
+  QAction* undo = MenuAction(ID_EDIT_UNDO);
+  ASSERT_TRUE(undo->isEnabled()) << "the deletion is offered";
+  undo->trigger();
+  Settle();
+  ASSERT_EQ(CountObjects(), 1);
+  const ObjectRecord* back = ObjectRecordAt(List(), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->kind, kKindChart);
+  EXPECT_EQ(back->chartId, chartId);
+  EXPECT_EQ(std::memcmp(&back->bounds, &bounds, sizeof(LRect)), 0);
+  EXPECT_GT(DarkIn(bounds), 20) << "the page shows it again";
+}
+
+}  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/current_records.h"
 #include "core/pwmessages.h"
+#include "core/utilities.h"
 #include "model/doc_record.h"
+#include "objects/object_undo.h"
+#include "platform/registry/registry.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
@@ -465,3 +469,64 @@ TEST_F(WindowRecordsTest, CellMessageCarriesTheBlockAndTheSheetMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> gSteps;
+int16_t StepUndo(Handle) {
+  gSteps.push_back("undo");
+  return 1;
+}
+int16_t StepRedo(Handle) {
+  gSteps.push_back("redo");
+  return 0;
+}
+
+// An undo record as the object engine lays it out, with the routines given.
+Handle NewStepRecord(GrafPtr port, int16_t action, uint32_t undo, uint32_t redo) {
+  Handle h = pwml_NewHandleClear(Size(sizeof(UndoRecord)));
+  UndoRecord* r = UndoRecordOf(h);
+  r->port = pwbytes::ToSlot(port);
+  r->action = action;
+  r->undoRoutine = undo;
+  r->redoRoutine = redo;
+  return h;
+}
+
+}  // namespace
+
+// Message 21 runs the routine the code's sign names and answers its result; without a record or
+// a routine it answers 1.
+TEST_F(WindowRecordsTest, AnActionStepRunsTheRoutineOfTheCodesSign) {
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
+  const uint32_t undo = pwregistry::ProcedureIdOf(&StepUndo), redo = pwregistry::ProcedureIdOf(&StepRedo);
+  const struct {
+    int16_t action;
+    uint32_t undo, redo;
+    int32_t answer;
+    std::vector<std::string> steps;
+  } cases[] = {{5, undo, redo, 1, {"undo"}}, {-5, undo, redo, 0, {"redo"}}, {5, 0, redo, 1, {}}, {-5, undo, 0, 1, {}}};
+  for (const auto& c : cases) {
+    gSteps.clear();
+    Handle record = NewStepRecord(port, c.action, c.undo, c.redo);
+    EXPECT_EQ(WindowMessage(kWindowMsgClose, port, record), c.answer) << c.action;
+    EXPECT_EQ(gSteps, c.steps) << c.action;
+    pwml_DisposeHandle(record);
+  }
+  EXPECT_EQ(WindowMessage(kWindowMsgClose, port, nullptr), 1);
+}
+
+// Message 22 with an object-edit record disposes it with what it saved and forgets it as pending.
+TEST_F(WindowRecordsTest, ClosingAnActionDisposesItsRecord) {
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
+  Handle record = NewStepRecord(port, 22, pwregistry::ProcedureIdOf(&UndoObjectAction),
+                                pwregistry::ProcedureIdOf(&RedoObjectAction));
+  Handle saved = pwml_NewHandle(8);
+  UndoRecordOf(record)->savedHandle = pwbytes::ToSlot(saved);
+  Record(port)->toolTracking = pwbytes::ToSlot(record);
+  ASSERT_TRUE(IsObjectUndoRecord(record));
+  EXPECT_EQ(WindowMessage(kWindowMsgDisposeObjectList, port, record), 1);
+  EXPECT_EQ(Record(port)->toolTracking, 0u);
+  EXPECT_FALSE(IsValidHandle(record));
+  EXPECT_FALSE(IsValidHandle(saved));
+}

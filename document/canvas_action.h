@@ -1,0 +1,100 @@
+#pragma once
+// The undoable actions of page edits: one action per object-edit undo record that a page window
+// hands the document's history. Undo and redo run the same exchange of saved and current state,
+// so one action serves any number of steps.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include "document/undo_mgr.h"
+#include "toolbox/pwml.h"
+
+class CPWDoc;
+class PWDocViewWindow;
+class CPWGridCntrItem;
+struct PWWinValueCell;
+
+// What a page window or the grid builds for the history: kind 0 a page edit (port and record),
+// kind 1 a data-sheet edit (sheet, saved cells, range, link item, row flags).
+struct ActionRequest {
+  int32_t kind = kActionKindCanvas;
+  int32_t textId = 0;
+  GrafPtr port = nullptr;
+  Handle undoRecord = nullptr;
+  int32_t sheetId = 0;
+  std::vector<PWWinValueCell*> savedValues;
+  int32_t firstRow = 0;
+  int32_t firstColumn = 0;
+  int32_t lastRow = 0;
+  int32_t lastColumn = 0;
+  CPWGridCntrItem* linkItem = nullptr;
+  uint8_t* rowFlags = nullptr;
+};
+
+// The history's form of a request; the request itself rides along as the fields.
+CPWActionParams ActionParamsOf(const ActionRequest& request);
+
+// The menu text words of the object kinds.
+inline constexpr int32_t kActionWordChart = 41201;
+inline constexpr int32_t kActionWordText = 41202;
+inline constexpr int32_t kActionWordObject = 41203;
+
+class CPWWinCanvasAction : public CPWCanvasAction {
+ public:
+  CPWWinCanvasAction(intptr_t owner, const CPWActionParams& params);
+  ~CPWWinCanvasAction() override;
+
+  void Undo() override;
+  void Redo() override;
+  // The menu text: for a creation the name and the object's name.
+  QString GetName() const override;
+  QString GetDetail() const override { return GetObjectName(); }
+  int16_t GetCanvasId() const override { return GetPageId(); }
+
+  QString GetMenuText();
+  QString GetObjectName() const;
+  int16_t GetPageId() const;
+  // Brings the page of the action to the front; false when it finds nothing to show.
+  virtual bool ShowTarget();
+  bool AppendsObjectKind() const;
+
+  GrafPtr Port() const { return port_; }
+  Handle WindowRecordHandle() const { return windowRecord_; }
+  Handle UndoRecordHandle() const { return undoRecord_; }
+  int16_t ObjectIndex() const { return objectIndex_; }
+
+ private:
+  void Step(bool undo);
+  bool WindowRecordLive() const;
+
+  GrafPtr port_;
+  Handle windowRecord_;
+  Handle undoRecord_;
+  QString text_;
+  QString menuText_;
+  int16_t objectIndex_ = 0;
+};
+
+// The steps of bringing a page to the front that the views and the layout windows give; an empty
+// one finds nothing and its step is skipped.
+struct CanvasActionViewProcs {
+  std::function<bool(PWDocViewWindow* view)> isCurrentCanvasWndValid;
+  std::function<int(PWDocViewWindow* view, int16_t pageId)> findCanvasIndex;
+  // The background editor on a page, and the layout window's steps.
+  std::function<void(CPWDoc* doc, int16_t pageId)> editBackground;
+  std::function<bool(CPWDoc* doc)> layoutWindowHasBar;
+  std::function<void(CPWDoc* doc, int32_t showBar)> syncLayoutWindow;
+  std::function<void(CPWDoc* doc, Handle windowRecord)> showLayoutPage;
+};
+// Returns the procedures replaced.
+CanvasActionViewProcs SetCanvasActionViewProcs(CanvasActionViewProcs procs);
+
+// A chart object's chart type, whose display name a creation's menu text shows; the chart
+// engine gives it (waiting: until then a chart's name is empty). Below 0: none.
+using ChartTypeOfObjectProc = std::function<int32_t(Handle list, int16_t index)>;
+ChartTypeOfObjectProc SetChartTypeOfObjectProc(ChartTypeOfObjectProc proc);
+
+// The history's factory of page-edit actions.
+void InstallCanvasActionFactory();

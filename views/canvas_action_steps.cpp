@@ -1,0 +1,25 @@
+// The document view's part in bringing an undone page to the front.
+#include "views/canvas_action_steps.h"
+
+#include "document/canvas_action.h"
+#include "views/pw_view.h"
+
+int CPWView::FindCanvasIndex(int32_t pageId) const {
+  for (size_t i = 0; i < bags_.size(); ++i)
+    if (bags_[i] && bags_[i]->pageId == pageId) return int(i);
+  return -1;
+}
+
+void InstallCanvasActionViewSteps() {
+  CanvasActionViewProcs procs;
+  procs.isCurrentCanvasWndValid = [](PWDocViewWindow* view) {
+    auto* v = dynamic_cast<CPWView*>(view);
+    return !v || v->IsCurrentCanvasWndValid();
+  };
+  procs.findCanvasIndex = [](PWDocViewWindow* view, int16_t pageId) {
+    auto* v = dynamic_cast<CPWView*>(view);
+    return v ? v->FindCanvasIndex(pageId) : -1;
+  };
+  // The background editor and the layout window are not built: their steps find nothing.
+  SetCanvasActionViewProcs(std::move(procs));
+}
