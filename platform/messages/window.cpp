@@ -206,7 +206,10 @@ bool DestroyWindow(HWND hwnd) {
   if (!w || w->destroying) return false;
   w->destroying = true;
   SendMessage(hwnd, WM_DESTROY, 0, 0);
-  for (NativeWindow* child : detail::ChildrenOf(hwnd)) DestroyWindow(child->hwnd);
+  // A child's destruction may take a sibling with it: go by handle, never by the records.
+  std::vector<HWND> children;
+  for (NativeWindow* child : detail::ChildrenOf(hwnd)) children.push_back(child->hwnd);
+  for (HWND child : children) DestroyWindow(child);
   detail::KillWindowTimers(hwnd);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   {

@@ -64,6 +64,25 @@ TEST_F(Windows, HandlesAreRegistryIdsAndDieWithTheWindow) {
   EXPECT_FALSE(IsWindow(0));
 }
 
+TEST_F(Windows, AChildThatTakesItsSiblingAlongLeavesNoDanglingRecord) {
+  // Either child may be first among the parent's children: each takes the other along.
+  HWND top = Make(Spec(0, 0, 40, 40));
+  HWND children[2] = {};
+  for (HWND& child : children) {
+    WindowSpec spec = Spec(0, 0, 10, 10, top);
+    spec.proc = [&children](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_DESTROY)
+        for (HWND other : children)
+          if (other != h) DestroyWindow(other);
+      return DefWindowProc(h, m, w, l);
+    };
+    child = Make(spec);
+    ASSERT_NE(child, 0u);
+  }
+  EXPECT_TRUE(DestroyWindow(top));
+  for (HWND h : {top, children[0], children[1]}) EXPECT_FALSE(IsWindow(h));
+}
+
 TEST_F(Windows, CreationFailures) {
   EXPECT_EQ(Make(Spec(0, 0, -1, 10)), 0u);
   EXPECT_EQ(Make(Spec(0, 0, 10, 10, 0xDEAD0)), 0u);  // no such parent
