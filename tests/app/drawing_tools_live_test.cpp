@@ -31,6 +31,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/app/page_objects.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
@@ -84,16 +85,7 @@ class DrawingToolsLiveTest : public LivePageTest {
   }
   // The one selected object of the page's list, -1 when none or several.
   int16_t TopSelected() {
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    int16_t found = -1;
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
-      const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (r && r->kind != kKindFreeSlot && (r->flags & kObjSelected)) {
-        if (found >= 0) return -1;
-        found = i;
-      }
-    }
-    return found;
+    return pwtest::TopSelectedObject(List());
   }
   static std::vector<VH> PointsOf(const ObjectRecord* r) {
     std::vector<VH> out;

@@ -46,6 +46,7 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/file_dialog.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
@@ -166,16 +167,7 @@ class StartedPageLiveTest : public ::testing::Test {
   }
   // The one selected object of the page, -1 when none or several.
   int16_t TopSelected() {
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    int16_t found = -1;
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
-      const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (r && r->kind != kKindFreeSlot && (r->flags & kObjSelected)) {
-        if (found >= 0) return -1;
-        found = i;
-      }
-    }
-    return found;
+    return pwtest::TopSelectedObject(List());
   }
   // The dark pixels of the window inside a page rectangle.
   int DarkIn(const LRect& b) {
