@@ -202,6 +202,9 @@ class TestMainFrame {
       MSG msg{};
       while (pwmessages::PeekMessage(&msg, window, 0, 0, PM_REMOVE)) pwmessages::DispatchMessage(&msg);
     }
+    // A finished worker's native thread still has its thread storage to free; the process must
+    // not end first, or Qt's per-thread font cache outlives the storage and is reported as leaked.
+    if (thread && thread->isFinished()) QThread::msleep(100);
     waited = timer.elapsed();
     return !waiting;
   }
