@@ -12,6 +12,7 @@
 // shrinks, the black-on-white and white-on-black modes (the first is the default) combine all the
 // source pixels that fall into one destination pixel with AND or OR of their values, and the
 // halftone mode averages their colours (between colour formats).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,12 @@ using pwregistry::Kind;
 
 namespace pwgdi {
 namespace {
+
+// A source position far outside any bitmap (a damaged stretch) still clips to its edge.
+int SourceIndex(double v) {
+  if (!(v == v)) return 0;
+  return int(std::clamp(v, -1073741824.0, 1073741823.0));
+}
 
 bool UsesSource(uint32_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 bool UsesPattern(uint32_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
@@ -90,7 +97,7 @@ std::vector<Span> AxisMap(int n, double s0, double extent, bool flip, int size, 
     Span sp;
     double c = (i + 0.5) / n;
     if (flip) c = 1 - c;
-    sp.first = sp.last = int(std::floor(s0 + c * extent));
+    sp.first = sp.last = SourceIndex(std::floor(s0 + c * extent));
     if (shrink) {
       double a = double(i) / n, b = double(i + 1) / n;
       if (flip) {
@@ -98,7 +105,7 @@ std::vector<Span> AxisMap(int n, double s0, double extent, bool flip, int size, 
         a = na;
         b = nb;
       }
-      int c0 = int(std::ceil(s0 + a * extent - 0.5)), c1 = int(std::ceil(s0 + b * extent - 0.5)) - 1;
+      int c0 = SourceIndex(std::ceil(s0 + a * extent - 0.5)), c1 = SourceIndex(std::ceil(s0 + b * extent - 0.5)) - 1;
       if (c1 >= c0) {
         sp.first = c0;
         sp.last = c1;
