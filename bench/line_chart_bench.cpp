@@ -11,6 +11,7 @@
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/symbols.h"
+#include "chart/types/filled_lines.h"
 #include "chart/types/line_charts.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
@@ -32,18 +33,15 @@ struct Toolbox {
 };
 const Toolbox gToolbox;
 
-void BM_LinesAndSymbols(benchmark::State& state) {
-  const int32_t points = int32_t(state.range(0));
-  MakeChart(points);
+// Times the steps on a fresh object list an iteration; the list and its points go between runs.
+template <typename Steps>
+void TimeSteps(benchmark::State& state, int16_t series, int32_t points, Steps steps) {
   int64_t made = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Handle list = pwbench::NewChartObjectList(false);
     state.ResumeTiming();
-    PWStatus s = MakeSeriesLines(0);
-    if (s == kStatusOK) s = MakeSymbols(0);
-    if (s == kStatusOK) s = GroupSeriesObjects();
-    if (s != kStatusOK) {
+    if (PWStatus s = steps()) {
       state.SkipWithError(std::to_string(s).c_str());
       break;
     }
@@ -55,8 +53,31 @@ void BM_LinesAndSymbols(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["objects"] = double(made);
-  state.SetItemsProcessed(state.iterations() * kSeries * points);
+  state.SetItemsProcessed(state.iterations() * series * points);
+}
+
+void BM_LinesAndSymbols(benchmark::State& state) {
+  const int32_t points = int32_t(state.range(0));
+  MakeChart(points);
+  TimeSteps(state, kSeries, points, [] {
+    PWStatus s = MakeSeriesLines(0);
+    if (s == kStatusOK) s = MakeSymbols(0);
+    if (s == kStatusOK) s = GroupSeriesObjects();
+    return s;
+  });
 }
 BENCHMARK(BM_LinesAndSymbols)->Arg(10)->Arg(4000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The filled lines of 8 series: one polygon a series down to the base. Should take well under a
+// second at 32,000 points.
+void BM_FilledLines(benchmark::State& state) {
+  const int32_t points = int32_t(state.range(0));
+  constexpr int16_t kFilledSeries = 8;
+  pwbench::MakeLineChart(kFilledSeries, points, ZeroDefaults);
+  uint8_t filled[4] = {uint8_t(kLineOptionFilled), 0, 0, 0};
+  SetChartRecord(kLineOptionsRecordId, 0, 0, filled, sizeof filled);
+  TimeSteps(state, kFilledSeries, points, [] { return MakeFilledLines(0); });
+}
+BENCHMARK(BM_FilledLines)->Arg(10)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

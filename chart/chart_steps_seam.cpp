@@ -8,7 +8,6 @@
 // walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
-PWStatus MakeFilledLines(int16_t) { return kStatusOK; }
 PWStatus MakeCurveFits() { return kStatusOK; }
 PWStatus MakeHighLowLines(int16_t) { return kStatusOK; }
 PWStatus MakeDropLines(int16_t) { return kStatusOK; }

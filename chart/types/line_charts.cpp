@@ -23,7 +23,7 @@
 #include "chart/symbols.h"
 #include "chart/tick_labels.h"
 #include "chart/types/control_series_seam.h"
-#include "chart/types/line_depth_seam.h"
+#include "chart/types/filled_lines.h"
 #include "chart/types/polar_seam.h"
 #include "core/cell_record.h"
 #include "core/utilities.h"
@@ -160,12 +160,7 @@ PWStatus MakeSeriesPolyline(LineBuildState* line, int16_t sub) {
   std::memcpy(ObjectRecordAt(list, index)->attributes, format, sizeof(ObjectRecord::attributes));
   ComputePointListBounds(list, index);
   if (PWStatus s = SetElementInfo(index, kSeriesLineRecordId, sub, 0)) return s;
-  if (line->depthPass && line->depthObjects) {
-    const int32_t size = pwml_GetHandleSize(line->depthObjects);
-    pwml_SetHandleSize(line->depthObjects, size + 2);
-    if (pwml_MemError() != noErr) return kStatusChartNoBlock;
-    PutU16LE(*line->depthObjects + size, uint16_t(index));
-  }
+  if (line->depthPass) return AppendDepthObject(index);
   return kStatusOK;
 }
 
@@ -331,7 +326,7 @@ PWStatus GenerateLineFamily() {
 // The depth shift table goes on every way out, a failing step's included.
 PWStatus GenerateAndDispose() {
   const PWStatus s = GenerateLineFamily();
-  DisposeSeriesDepthShifts();
+  DisposeSeriesDepthTable();
   return s;
 }
 
@@ -521,18 +516,12 @@ PWStatus SetupLineBuild(LineBuildState* line, int16_t horizontal) {
   line->xy = (flags & kChartFlagXYData) || line->type == kPolarType || line->type == kTwoColumnPolarType;
   line->polar = line->type == kPolarType && SetupPolarContext();
   line->depthPass = HasDepthPass(*line);
-  if (line->depthPass) {
-    if (PWStatus s = BuildSeriesDepthShifts()) return s;
-    line->depthObjects = pwml_NewHandle(0);
-    if (!line->depthObjects) return kStatusChartNoBlock;
-  }
+  if (line->depthPass)
+    if (PWStatus s = BuildSeriesDepthTable(nullptr)) return s;
   return kStatusOK;
 }
 
-void ReleaseLineBuild(LineBuildState* line) {
-  DisposeHandleChecked(line->depthObjects);
-  line->depthObjects = nullptr;
-}
+void ReleaseLineBuild(LineBuildState*) { DisposeDepthObjectList(); }
 
 PWStatus MakeSeriesLines(int16_t horizontal) {
   if (!(Flags() & kChartFlagLines)) return kStatusOK;
@@ -590,6 +579,7 @@ PWStatus BuildSeriesLines(LineBuildState* line) {
   }
   const bool stepsBefore = line->steps;
   PWStatus status = kStatusOK;
+  if (line->depthPass) status = StartDepthObjectList();
   const int16_t first = GetFirstSeries(), last = GetLastSeries();
   for (int16_t s = first; s <= last && status == kStatusOK; ++s) {
     for (int16_t j = 0; j < lines && status == kStatusOK; ++j) {
@@ -599,9 +589,14 @@ PWStatus BuildSeriesLines(LineBuildState* line) {
       status = BuildOneLine(line, sub);
     }
   }
-  if (status == kStatusOK && line->depthPass && IsLineOrStep(line->type))
-    status = MakeLineDepthFaces(line->depthObjects);
-  if (line->depthObjects) pwml_SetHandleSize(line->depthObjects, 0);
+  if (status == kStatusOK && line->depthPass && IsLineOrStep(line->type)) {
+    // Plain lines rise from where the category axis crosses the value axis.
+    const AxisRecord& value = line->horizontal ? line->axis3 : line->axis1;
+    const int16_t categoryAxis = line->horizontal ? 1 : 3;
+    const int32_t base = Coordinate(GetAxisCrossingValue(categoryAxis, true), value);
+    status = MakeLineDepthFaces({line->horizontal, base, SeriesAxisReversed()});
+  }
+  DisposeDepthObjectList();
   // Every way out ends the control series, which puts the flags back.
   if (control) EndControlLineSeries();
   line->steps = stepsBefore;

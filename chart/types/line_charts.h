@@ -2,7 +2,7 @@
 // Line and step charts (types 3 and 14) and the steps the line family shares: one polyline a
 // series through its points, straight or as steps, cut to the plot frame on request and built
 // once for every pair of axis-break segments; the grouping of each series' objects in drawing
-// order; the depth shift of symbols and curve fits. Filled lines, depth faces, curve fits and
+// order; the depth shift of symbols and curve fits. Filled lines and depth faces, curve fits and
 // the polar context come with their own steps.
 #include <cstdint>
 
@@ -56,8 +56,7 @@ struct LineBuildState {
   LRect clip{};
   int32_t shiftV = 0, shiftH = 0;  // the series' place in depth
   int16_t runCount = 0;
-  bool depthPass = false;
-  Handle depthObjects = nullptr;  // 16-bit indices of the lines the depth faces follow
+  bool depthPass = false;  // the depth object list collects the lines for their faces
   bool control = false;
   int16_t controlCounter = 0;
 };

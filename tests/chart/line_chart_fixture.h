@@ -33,6 +33,12 @@ inline std::vector<std::string> KeyedDumpLines(Handle list, int16_t id) {
   return out;
 }
 
+// The points of a dump line, from its count on; "" when it has none.
+inline std::string DumpPoints(const std::string& line) {
+  const size_t at = line.find("points=");
+  return at == std::string::npos ? std::string() : line.substr(at + 7);
+}
+
 class LineChartTest : public pwfake::ChartHarnessTest {
  protected:
   void Make(uint32_t flags = kChartFlagLines, std::vector<std::vector<double>> values = {{1, 1, 2}, {3, 2, 4}},
