@@ -645,25 +645,17 @@ void CPWCanvas::RotateSelection(int16_t code) {
     RefreshSelection();
     return;
   }
-  bool sent = false;
+  // Locked objects keep their place and turn: a selection of only those changes nothing.
+  bool turns = false;
   ObjectLoopData loop;
-  if (BeginObjectLoop(port, list, &loop, 1, 0)) {
+  if (BeginObjectLoop(port, list, &loop, 1, kObjLocked)) {
     do {
-      const ObjectRecord* r = loop.record();
-      // Locked objects keep their place and turn.
-      if (!(r->flags & kObjSelected) || (r->flags & kObjLocked)) continue;
-      ElementData element = loop.element;
-      element.word = code;
-      element.words[3] = bounds.top;
-      element.words[4] = bounds.left;
-      element.words[5] = bounds.bottom;
-      element.words[6] = bounds.right;
-      CallProcIfValid(r->proc, kObjMsgRotate, port, &element);
-      sent = true;
+      turns = turns || (loop.record()->flags & kObjSelected) != 0;
     } while (NextObjectInLoop(&loop));
     EndObjectLoop(&loop);
   }
-  if (sent) SetDocDirty(1);
+  ::RotateSelection(port, list, code, nullptr);
+  if (turns) SetDocDirty(1);
   // The turned selection fits in the square about the old centre.
   const int64_t side = std::max<int64_t>(int64_t(bounds.bottom) - bounds.top, int64_t(bounds.right) - bounds.left);
   const int64_t centreV = (int64_t(bounds.top) + bounds.bottom) / 2;

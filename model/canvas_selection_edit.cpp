@@ -10,6 +10,7 @@
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/object_moves.h"
 #include "objects/object_undo.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
@@ -56,7 +57,7 @@ void CPWCanvas::NudgeSelection(const int16_t steps[2]) {
     }
   }
   const int32_t dv = steps[0] * stepV, dh = steps[1] * stepH;
-  MoveSelectionBy(port, list, dh, dv, 1);
+  MoveSelectionBy(port, list, 1, dv, dh);
   InvalLRectMargin(port, &bounds);
   bounds.top += dv;
   bounds.bottom += dv;

@@ -25,9 +25,7 @@ void SetSelectionHiliter(SelectionHiliter hiliter) { gSelectionHiliter = hiliter
 SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 
 void PutSelectionOnClipboard(GrafPtr) {}
-int16_t PasteSelection(GrafPtr) { return 0; }
 int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
-int16_t DuplicateSelectedObjects(GrafPtr) { return -1; }
 
 void ClearCurrentElement(GrafPtr) {}
 void SetCurrentElement(GrafPtr, int16_t) {}
