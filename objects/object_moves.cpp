@@ -156,7 +156,8 @@ void MoveObjectBy(GrafPtr port, Handle list, int16_t index, int32_t dh, int32_t 
 void KeepSelectionOnPage(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   Handle list = port ? GetPortObjectList(port) : nullptr;
-  if (!w || !list) return;
+  // Without pages there is no page to keep anything on.
+  if (!w || !list || w->pageHeight <= 0 || w->pageWidth <= 0 || w->pagesDown <= 0 || w->pagesAcross <= 0) return;
   LRect area{0, 0, w->pageHeight * w->pagesDown, w->pageWidth * w->pagesAcross};
   InsetLRect(&area, kPageAreaInset, kPageAreaInset);
   for (int16_t i : SelectedIndices(port, list, 0)) {
