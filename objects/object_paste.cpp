@@ -131,13 +131,15 @@ int16_t PasteFromScrap(GrafPtr port) {
     }
     return 1;
   }
-  Handle picture = pwml_NewHandle(0);
-  if (!picture) return 1;
-  int32_t offset = 0;
-  if (pwml_GetScrap(picture, kScrapTypePicture, &offset) > 0 &&
-      NewPictureObject(port, reinterpret_cast<PicHandle>(picture), nullptr) != 0)
-    return 1;
-  pwml_DisposeHandle(picture);
+  if (Handle picture = pwml_NewHandle(0)) {
+    int32_t offset = 0;
+    if (pwml_GetScrap(picture, kScrapTypePicture, &offset) > 0 &&
+        NewPictureObject(port, reinterpret_cast<PicHandle>(picture), nullptr) != 0)
+      return 1;
+    pwml_DisposeHandle(picture);
+  }
+  // Here the clipboard carries pictures and other documents' objects in its own formats.
+  PasteFromClipboard(port);
   return 1;
 }
 
