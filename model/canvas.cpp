@@ -870,7 +870,6 @@ bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
 int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
 bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false; }
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
-void CPWCanvas::DuplicateSelection() {}
 int32_t CPWCanvas::FillRegionWithPictograph(void*, const void*) { return 0; }
 int32_t CPWCanvas::SelectObjectIndex(int16_t) { return 0; }
 void CPWCanvas::SelectAllObjects() {}
@@ -878,8 +877,6 @@ bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
 bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
 int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }
 int16_t CPWCanvas::SetSheetHeaderFooter(const char16_t* const*) { return 0; }
-int32_t CPWCanvas::CopySelection() { return 0; }
-int32_t CPWCanvas::CutSelection() { return 0; }
 bool CPWCanvas::CanPasteAsPictureFill() { return false; }
 int32_t CPWCanvas::DataRequest136(int16_t, int32_t, int32_t) { return 0; }
 int32_t CPWCanvas::DataRequest137(int16_t, const Rect*) { return 0; }

@@ -1,4 +1,4 @@
-// The canvas's edits of its selection from the keys: nudging and deleting.
+// The canvas's edits of its selection: nudging, deleting, duplicating, copying and cutting.
 #include "model/canvas.h"
 
 #include "core/dirty_units.h"
@@ -11,6 +11,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_moves.h"
+#include "objects/object_paste.h"
 #include "objects/object_undo.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
@@ -80,4 +81,33 @@ void CPWCanvas::DeleteSelection(int16_t cut) {
   SetPendingUndoCutResult(port, deleted);
   SetUpdateClip(&page);
   RefreshSelection();
+}
+
+void CPWCanvas::DuplicateSelection() {
+  if (!port) return;
+  DuplicateSelectedObjects(port);
+  Handle list = GetPortObjectList(port);
+  LRect bounds{};
+  int16_t index = -1;
+  if (GetSelectionBounds(port, list, &bounds, 1, &index) >= 0) {
+    const ObjectRecord* r = ObjectRecordAt(list, index);
+    if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
+      SetCurrentElement(port, index);
+  }
+  SetDocDirty(1);
+  InvalidateArea(nullptr);
+  RefreshSelection();
+}
+
+int32_t CPWCanvas::CopySelection() {
+  if (!IsCanvasPortLive(this)) return 0;
+  CopySelectionToClipboard(port);
+  CopyCanvasPicture();
+  return 1;
+}
+
+int32_t CPWCanvas::CutSelection() {
+  if (!CopySelection()) return 0;
+  DeleteSelection(1);
+  return 1;
 }
