@@ -171,6 +171,29 @@ TEST_F(ObjectPaste, DuplicatedChartsGetTheirOwnChartInformation) {
   EXPECT_TRUE(told) << "the copy's information points at the copy";
 }
 
+TEST_F(ObjectPaste, ARefusedDuplicateChangesNothing) {
+  // A chart whose chart cannot be copied fails the copy of the selection.
+  SetChartObjectCopier([](GrafPtr, int16_t) -> int16_t { return -1; });
+  const int16_t shape = AddSelected(LRect{2560, 2560, 5120, 5120});
+  const int16_t chart = Add(LRect{25600, 25600, 51200, 51200}, kKindChart, RectObjectProc);
+  Handle sub = nullptr;
+  ASSERT_EQ(NewObjectList(&sub), 1);
+  At(chart)->data = pwbytes::ToSlot(sub);
+  At(chart)->flags |= kObjSelected | kObjHasSubList;
+  At(chart)->chartId = 7;
+  SetDuplicateOffsets(512, 256);
+  const int32_t handles = pwml_AllocatedHandleCount();
+  EXPECT_EQ(DuplicateSelectedObjects(port_), 0);
+  EXPECT_EQ(CountObjects(list_, false), 2);
+  EXPECT_EQ(Selected(), (std::vector<int16_t>{shape, chart}));
+  EXPECT_TRUE(Same(At(shape)->bounds, LRect{2560, 2560, 5120, 5120}));
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
+  int32_t dh = 0, dv = 0;
+  GetDuplicateOffsets(&dh, &dv);
+  EXPECT_EQ(dh, 512);
+  EXPECT_EQ(dv, 256);
+}
+
 // ---- staggered pastes ----
 
 TEST_F(ObjectPaste, RepeatedPastesOfOneRectangleAreStaggered) {
@@ -245,9 +268,10 @@ TEST_F(ObjectPaste, ObjectsOfAnotherDocumentComeThroughTheClipboard) {
 
 // ---- picture files ----
 
-class PictureFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A folder of picture files read through the file commands, as the program's start installs them.
+class PictureFolder {
+ public:
+  PictureFolder() {
     folder_ = QDir::tempPath() + "/pw-picture-files-" + QString::number(qint64(QCoreApplication::applicationPid()));
     QDir(folder_).removeRecursively();
     QDir().mkpath(folder_);
@@ -262,16 +286,18 @@ class PictureFiles : public ::testing::Test {
     };
     SetPictureFileCommands(files);
   }
-  void TearDown() override {
+  ~PictureFolder() {
     SetPictureFileCommands(PictureFileCommands{});
     QDir(folder_).removeRecursively();
   }
-  FileControlRecord RecordOf(const QString& name, int size) {
+  // The file of the bytes (none when nil), each byte its offset's low byte unless given.
+  FileControlRecord RecordOf(const QString& name, int size, const QByteArray* given = nullptr) {
     if (size >= 0) {
       QFile f(folder_ + "/" + name);
       EXPECT_TRUE(f.open(QIODevice::WriteOnly));
       QByteArray bytes(size, '\0');
       for (int i = 0; i < size; ++i) bytes[i] = char(i & 0xFF);
+      if (given) bytes = *given;
       f.write(bytes);
     }
     FileControlRecord r{};
@@ -282,10 +308,13 @@ class PictureFiles : public ::testing::Test {
     std::memcpy(r.nativePath, path.constData(), size_t(path.size()));
     return r;
   }
+
+ private:
   QString folder_;
 };
 
-TEST_F(PictureFiles, ThePictureIsWhatFollowsTheHeader) {
+TEST(PictureFiles, ThePictureIsWhatFollowsTheHeader) {
+  PictureFolder folder;
   struct Case {
     const char* name;
     int size;   // -1: no file
@@ -301,7 +330,7 @@ TEST_F(PictureFiles, ThePictureIsWhatFollowsTheHeader) {
       {"no file", -1, -1},
   };
   for (const Case& c : cases) {
-    FileControlRecord file = RecordOf(QString::fromUtf8(c.name) + ".pct", c.size);
+    FileControlRecord file = folder.RecordOf(QString::fromUtf8(c.name) + ".pct", c.size);
     Handle h = ReadPictureFile(&file);
     if (c.bytes < 0) {
       EXPECT_EQ(h, nullptr) << c.name;
@@ -310,6 +339,55 @@ TEST_F(PictureFiles, ThePictureIsWhatFollowsTheHeader) {
       EXPECT_EQ(pwml_GetHandleSize(h), c.bytes) << c.name;
       EXPECT_EQ(uint8_t((*h)[0]), uint8_t(512 & 0xFF)) << c.name << ": read from byte 512";
       pwml_DisposeHandle(h);
+    }
+  }
+}
+
+TEST_F(ObjectPaste, APictureFileBecomesAPictureObject) {
+  PictureFolder folder;
+  QByteArray bytes(512, '\0');
+  const char picture[] = {0, 13, 0, 0, 0, 0, 0, 40, 0, 60, 0x11, 0x01, char(0xFF)};
+  bytes.append(picture, sizeof picture);
+  FileControlRecord file = folder.RecordOf("picture.pct", int(bytes.size()), &bytes);
+  const int32_t handles = pwml_AllocatedHandleCount();
+  EXPECT_EQ(PastePictureFile(port_, &file), 1);
+  const std::vector<int16_t> made = Selected();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(At(made[0])->kind, kKindImage);
+  Handle data = pwbytes::FromSlot<char*>(At(made[0])->data);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(pwml_GetHandleSize(data), Size(sizeof picture));
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles + 1) << "the object keeps the picture, nothing else stays";
+  // A file too short for a picture makes nothing and keeps nothing.
+  FileControlRecord shortFile = folder.RecordOf("short.pct", 515);
+  EXPECT_EQ(PastePictureFile(port_, &shortFile), 1);
+  EXPECT_EQ(CountObjects(list_, false), 1);
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles + 1);
+}
+
+TEST_F(ObjectPaste, CutAndClearTakeTheSelectionAwayAndCutKeepsItInTheScrap) {
+  struct Case {
+    const char* name;
+    int16_t (*run)(GrafPtr port);
+    int16_t scrapKind;
+  };
+  const Case cases[] = {
+      {"cut", CutSelectionToClipboard, kPrivateScrapObjectList},
+      {"clear", [](GrafPtr port) { return CutOrClearSelection(port, 0); }, kPrivateScrapNone},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SetPrivateScrap(kPrivateScrapNone, nullptr, nullptr);
+    const int16_t keep = Add(LRect{0, 0, 2560, 2560});
+    AddSelected(LRect{2560, 2560, 5120, 5120});
+    EXPECT_EQ(c.run(port_), 1) << c.name;
+    EXPECT_EQ(CountObjects(list_, false), 1) << c.name;
+    EXPECT_EQ(At(keep)->kind, kKindRect) << c.name;
+    EXPECT_EQ(GetPrivateScrap().kind, c.scrapKind) << c.name;
+    if (c.scrapKind == kPrivateScrapObjectList) {
+      EXPECT_EQ(GetPrivateScrap().document, doc_) << c.name;
+      EXPECT_EQ(CountObjects(GetPrivateScrap().handle, false), 1) << c.name;
     }
   }
 }
