@@ -31,6 +31,9 @@
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"
 #include "objects/mouse_editing_seam.h"
+#include "draw/clipboard_paste_seam.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
 #include "objects/object_moves.h"
 #include "objects/object_paste.h"
 #include "objects/trackers.h"
@@ -170,5 +173,10 @@ void InstallProgramProcedures() {
     file->count = count;
   };
   SetPictureFileCommands(files);
+  // Objects pasted from the clipboard's drawing format land as a paste from the scrap does.
+  static ClipboardPasteServices paste;
+  paste = GetClipboardPasteServices();
+  paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
+  SetClipboardPasteServices(&paste);
 }
 

@@ -24,7 +24,6 @@ constexpr uint32_t kDocHidesPlaceholders = 0x20;
 void SetSelectionHiliter(SelectionHiliter hiliter) { gSelectionHiliter = hiliter; }
 SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 
-void PutSelectionOnClipboard(GrafPtr) {}
 int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
 
 void ClearCurrentElement(GrafPtr) {}

@@ -19,8 +19,7 @@ void SetSelectionHiliter(SelectionHiliter hiliter);
 SelectionHiliter GetSelectionHiliter();
 
 // ---- copying and pasting the selection ----
-// Puts the selected objects on the clipboard; nothing until the clipboard form exists.
-void PutSelectionOnClipboard(GrafPtr port);
+// Putting the selection on the clipboard: PutSelectionOnClipboard, objects/object_paste.h.
 // Places the clipboard picture inside the selected frame object; 0 until it exists.
 int16_t PasteIntoSelectedFrame(GrafPtr port);
 

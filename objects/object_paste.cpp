@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/memory_reserves.h"
+#include "core/port_links.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/clipboard_formats.h"
@@ -10,6 +11,7 @@
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/kinds/picture.h"
+#include "objects/object_blocks.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
@@ -18,6 +20,8 @@
 #include "objects/private_scrap.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/globalmem/globalmem.h"
 #include "toolbox/files.h"
 #include "toolbox/utilities.h"
 
@@ -100,6 +104,32 @@ int16_t CopySelectionToClipboard(GrafPtr port) {
   return 1;
 }
 
+void PutSelectionOnClipboard(GrafPtr port) {
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  if (!list || CountSelectedObjects(list) <= 0) return;
+  SetupWindowsClipboardFormats();
+  const uint32_t format = GetDrawingClipboardFormat();
+  if (!format) return;
+  const WindowRecord* w = WindowOf(port);
+  const bool layoutTemplate = w && w->windowProc != 0 && w->windowProc == WindowProcId(LayoutTemplateWindowProc);
+  // Another document has none of these charts: they travel as empty charts.
+  const int16_t flags = layoutTemplate ? int16_t(kCopyChartsAsEmpty | kCopyLayoutObjects) : kCopyChartsAsEmpty;
+  Handle stream = FlattenObjectListCopy(port, list, true, flags);
+  if (!stream) return;
+  const size_t length = size_t(pwml_GetHandleSize(stream));
+  if (pwclipboard::OpenClipboard(GetPortNativeWindow(port))) {
+    if (const HGLOBAL block = pwglobalmem::GlobalAlloc(GMEM_MOVEABLE, length)) {
+      void* bytes = pwglobalmem::GlobalLock(block);
+      if (bytes && length) std::memcpy(bytes, *stream, length);
+      pwglobalmem::GlobalUnlock(block);
+      // The clipboard owns the block once it takes it.
+      if (!pwclipboard::SetClipboardData(format, block)) pwglobalmem::GlobalFree(block);
+    }
+    pwclipboard::CloseClipboard();
+  }
+  pwml_DisposeHandle(stream);
+}
+
 int16_t CutOrClearSelection(GrafPtr port, int16_t cut) {
   if (const SelectionRecord* s = SelectionOf(port); s && s->chartId != -1) ClearCurrentElement(port);
   PrepareObjectUndo(port, cut ? kUndoCut : kUndoClear);
@@ -161,6 +191,12 @@ int16_t PlacePastedObjects(GrafPtr port, Handle list) {
   InvalLRectMargin(port, &bounds);
   UpdateChartInfosOfList(page);
   return 1;
+}
+
+int16_t InsertObjectsAtViewCentre(GrafPtr port, Handle list) {
+  if (Handle page = port ? GetPortObjectList(port) : nullptr; page && CountSelectedObjects(page) > 0)
+    DeselectAllObjects(port, page);
+  return PlacePastedObjects(port, list);
 }
 
 int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {

@@ -16,6 +16,9 @@ int16_t DuplicateSelectedObjects(GrafPtr port);
 // Replaces the private scrap with a copy of the selection and its document and puts the
 // selection on the clipboard in the drawing format. 1.
 int16_t CopySelectionToClipboard(GrafPtr port);
+// The selected objects onto the clipboard in the drawing format (their object list blocks, charts
+// as empty charts), beside what the clipboard holds; nothing without a selection.
+void PutSelectionOnClipboard(GrafPtr port);
 // Cuts (1) or clears (0) the selection with its undo record. 1.
 int16_t CutOrClearSelection(GrafPtr port, int16_t cut);
 int16_t CutSelectionToClipboard(GrafPtr port);
@@ -24,6 +27,9 @@ int16_t CutSelectionToClipboard(GrafPtr port);
 int16_t PasteFromScrap(GrafPtr port);
 // Copies the list into the port's list, selected, centred in the page area. 1.
 int16_t PlacePastedObjects(GrafPtr port, Handle list);
+// The same in place of the port's selection: what objects read from the clipboard's drawing
+// format come to. 1.
+int16_t InsertObjectsAtViewCentre(GrafPtr port, Handle list);
 // Moves r by 36 points for each paste so far while it stays inside the port's rectangle (the
 // paste count then counts on, back to 0 after 4); one that would leave it stays and the count
 // starts again. Unless keepOrigin, r is first taken from the visible origin. 0 without a

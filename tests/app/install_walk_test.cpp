@@ -108,6 +108,8 @@ const Installable kInstallables[] = {
     {"SetChartInfoUpdater", ChartInfoUpdaterInstalled, Owner::kLanded, "chart: the chart object information"},
     {"SetRotationTextServices", RotationTextServicesInstalled, Owner::kLanded, "text/styled: the text elements"},
     {"SetPictureFileCommands", PictureFileCommandsInstalled, Owner::kLanded, "document: the file commands"},
+    {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
+     Owner::kLanded, "objects: the pasted objects' placing"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kWaiting,

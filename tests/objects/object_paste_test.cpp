@@ -10,11 +10,16 @@
 #include "document/file_command_seam.h"
 #include "draw/clipboard_paste_seam.h"
 #include "model/doc_record.h"
+#include "draw/clipboard_formats.h"
 #include "objects/chart_object_copy.h"
+#include "objects/object_blocks.h"
 #include "objects/object_moves.h"
 #include "objects/object_paste.h"
 #include "objects/private_scrap.h"
+#include "tests/fakes/model/windowless_canvas.h"
 #include "tests/objects/selection_fixture.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/globalmem/globalmem.h"
 #include "toolbox/utilities.h"
 
 namespace {
@@ -236,34 +241,42 @@ TEST_F(ObjectPaste, APasteFromThisDocumentsScrapIsCentredInThePageArea) {
   EXPECT_TRUE(Same(At(pasted[0])->bounds, expected)) << Text(At(pasted[0])->bounds);
 }
 
-int gTextPastes = 0;
-
 TEST_F(ObjectPaste, ObjectsOfAnotherDocumentComeThroughTheClipboard) {
+  // The clipboard is read with the window of the live current canvas: this page's.
+  pwfake::WindowlessCanvas canvas;
+  canvas.windowHandle = window_;
+  canvas.SetPort(port_);
+  CPWCanvas* savedCanvas = SetCurrentCanvas(&canvas);
   ClipboardPasteServices services;
-  services.pasteTextIntoNewTextObject = [](GrafPtr, const LRect*) -> int16_t {
-    ++gTextPastes;
-    return 1;
+  services.readObjectListBlocks = [](Handle flat, GrafPtr port, int16_t page) {
+    return ReadObjectListBlocks(flat, port, page);
   };
+  services.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
   SetClipboardPasteServices(&services);
-  gTextPastes = 0;
   AddSelected(LRect{2560, 2560, 5120, 7680});
   ASSERT_EQ(CopySelectionToClipboard(port_), 1);
-  const char text[] = "clipboard";
-  pwml_PutScrap(sizeof text, kScrapTypeText, text);
-  const int16_t before = CountObjects(list_, false);
-  // The same page shown for another document.
+  // The same page shown for another document: the clipboard's copy comes, centred.
   Handle other = pwml_NewHandleClear(sizeof(DocRecord));
   Record()->docRecord = pwbytes::ToSlot(other);
   ASSERT_EQ(PasteFromScrap(port_), 1);
-  EXPECT_EQ(CountObjects(list_, false), before) << "the scrap's objects stay out";
-  EXPECT_EQ(gTextPastes, 1) << "the clipboard's content came";
-  // Back in its own document the scrap's objects come.
+  std::vector<int16_t> pasted = Selected();
+  ASSERT_EQ(pasted.size(), 1u);
+  const LRect centred{28800 - 1280, 38400 - 2560, 28800 + 1280, 38400 + 2560};
+  EXPECT_TRUE(Same(At(pasted[0])->bounds, centred)) << Text(At(pasted[0])->bounds);
+  // With the clipboard emptied nothing comes there, while the own document still has the scrap.
+  pwml_ZeroScrap();
+  ASSERT_EQ(PasteFromScrap(port_), 1);
+  EXPECT_EQ(CountObjects(list_, false), 2);
+  EXPECT_TRUE(Selected().empty());
   Record()->docRecord = pwbytes::ToSlot(doc_);
   ASSERT_EQ(PasteFromScrap(port_), 1);
-  EXPECT_EQ(CountObjects(list_, false), before + 1);
-  EXPECT_EQ(gTextPastes, 1);
+  pasted = Selected();
+  ASSERT_EQ(pasted.size(), 1u);
+  EXPECT_EQ(CountObjects(list_, false), 3);
+  EXPECT_TRUE(Same(At(pasted[0])->bounds, centred)) << Text(At(pasted[0])->bounds);
   pwml_DisposeHandle(other);
   SetClipboardPasteServices(nullptr);
+  SetCurrentCanvas(savedCanvas);
 }
 
 // ---- picture files ----
@@ -390,6 +403,44 @@ TEST_F(ObjectPaste, CutAndClearTakeTheSelectionAwayAndCutKeepsItInTheScrap) {
       EXPECT_EQ(CountObjects(GetPrivateScrap().handle, false), 1) << c.name;
     }
   }
+}
+
+QByteArray ClipboardBytes(uint32_t format) {
+  QByteArray out;
+  if (!pwclipboard::OpenClipboard(0)) return out;
+  if (const HANDLE32 data = pwclipboard::GetClipboardData(format)) out = pwglobalmem::GlobalBytes(data);
+  pwclipboard::CloseClipboard();
+  return out;
+}
+
+TEST_F(ObjectPaste, ACopyPutsTheSelectionOnTheClipboardInTheDrawingFormat) {
+  Add(LRect{0, 0, 2560, 2560});
+  AddSelected(LRect{2560, 2560, 5120, 7680});
+  ASSERT_EQ(CopySelectionToClipboard(port_), 1);
+  SetupWindowsClipboardFormats();
+  const QByteArray bytes = ClipboardBytes(GetDrawingClipboardFormat());
+  ASSERT_FALSE(bytes.isEmpty());
+  // Read back, the blocks hold the selected object only; pasted, it lands in the page's centre
+  // in place of the selection.
+  ClipboardPasteServices services;
+  services.readObjectListBlocks = [](Handle flat, GrafPtr port, int16_t page) {
+    return ReadObjectListBlocks(flat, port, page);
+  };
+  services.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
+  SetClipboardPasteServices(&services);
+  const int16_t before = CountObjects(list_, false);
+  EXPECT_EQ(PasteDrawingBlock(port_, bytes.constData(), size_t(bytes.size())), 1);
+  EXPECT_EQ(CountObjects(list_, false), before + 1);
+  const std::vector<int16_t> pasted = Selected();
+  ASSERT_EQ(pasted.size(), 1u);
+  const LRect expected{28800 - 1280, 38400 - 2560, 28800 + 1280, 38400 + 2560};
+  EXPECT_TRUE(Same(At(pasted[0])->bounds, expected)) << Text(At(pasted[0])->bounds);
+  SetClipboardPasteServices(nullptr);
+  // Nothing selected, nothing goes on the clipboard.
+  DeselectAllObjects(port_, list_);
+  pwml_ZeroScrap();
+  PutSelectionOnClipboard(port_);
+  EXPECT_TRUE(ClipboardBytes(GetDrawingClipboardFormat()).isEmpty());
 }
 
 }  // namespace
