@@ -317,8 +317,9 @@ int16_t TransferSelection(GrafPtr port, Handle list, Handle target) {
 int16_t UngroupObject(GrafPtr port, int16_t index) {
   Handle list = port ? GetPortObjectList(port) : nullptr;
   const ObjectRecord* g = ObjectRecordAt(list, index);
-  if (!g) return 0;
+  if (!g || g->kind != kKindGroup) return 0;
   Handle members = SubListOf(g);
+  if (!ObjectListHeaderOf(members)) return 0;
   const LRect saved = g->bounds;
   const std::vector<int16_t> chosen =
       Collect(port, members, 1, 0, [](const ObjectRecord* r) { return r->kind != kKindFreeSlot; });
