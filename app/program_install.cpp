@@ -4,6 +4,7 @@
 #include "chart/chart_element_services.h"
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_list.h"
+#include "chart/chart_object_info.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_objects.h"
@@ -25,10 +26,16 @@
 #include "data/document_data_services.h"
 #include "document/canvas_action.h"
 #include "document/doc_windows_seam.h"
+#include "document/file_command_seam.h"
 #include "document/object_block_services.h"
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"
 #include "objects/mouse_editing_seam.h"
+#include "draw/clipboard_paste_seam.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
+#include "objects/object_moves.h"
+#include "objects/object_paste.h"
 #include "objects/trackers.h"
 #include "grid/win_data_bridge.h"
 #include "objects/kinds/point_pool.h"
@@ -143,5 +150,33 @@ void InstallProgramProcedures() {
   CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
   InstallCanvasActionFactory();     // a page edit's undo record becomes an action of the history
   InstallCanvasActionViewSteps();   // undo and redo bring the action's page to the front
+  // A chart object moved to another place or list takes its stored information along.
+  SetChartInfoUpdater([](int16_t chartId, int16_t index, Handle list, Handle subList) {
+    (void)UpdateChartObjectInfo(chartId, index, list, subList);
+  });
+  // A turn to the texts' own orientation reads it from their stored text.
+  RotationTextServices rotation;
+  rotation.isTextElementProc = IsTextElementProc;
+  rotation.storedTextAngle = [](const ObjectRecord* object) -> int32_t {
+    RotatedFrameRecord frame{};
+    return StoredRotatedFrameOf(object, &frame) ? frame.angle : -1;
+  };
+  SetRotationTextServices(rotation);
+  // Picture files are read through the file commands.
+  PictureFileCommands files;
+  files.command = FileCommand;
+  files.length = [](const FileControlRecord* file) { return file->length; };
+  files.refNum = [](const FileControlRecord* file) { return file->refNum; };
+  files.setRead = [](FileControlRecord* file, Handle into, int32_t count) {
+    file->bufferIsHandle = 1;
+    file->buffer = into;
+    file->count = count;
+  };
+  SetPictureFileCommands(files);
+  // Objects pasted from the clipboard's drawing format land as a paste from the scrap does.
+  static ClipboardPasteServices paste;
+  paste = GetClipboardPasteServices();
+  paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
+  SetClipboardPasteServices(&paste);
 }
 

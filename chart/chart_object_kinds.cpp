@@ -86,15 +86,6 @@ bool BelongsToBox(const ObjectRecord* r, int16_t firstSeries, int16_t lastSeries
   }
 }
 
-void MoveObjectBy(GrafPtr port, Handle list, int16_t index, int32_t dv, int32_t dh) {
-  const ObjectRecord* r = ObjectRecordAt(list, index);
-  if (!r) return;
-  TrackData td{};
-  td.current = LPoint{dv, dh};
-  ReshapeBlock b{&td, list, index, LPoint{}};
-  CallProcIfValid(r->proc, kObjMsgMove, port, &b);
-}
-
 bool AnyElementPending(Handle list) {
   ObjectLoopData loop;
   bool any = false;
@@ -257,7 +248,7 @@ void MoveBoxObjects(GrafPtr port, Handle list, int32_t dv, int32_t dh, int16_t f
   } while (NextObjectInLoop(&loop));
   EndObjectLoop(&loop);
   // A move may allocate: the indices were taken first.
-  for (const int16_t i : moved) MoveObjectBy(port, list, i, dv, dh);
+  for (const int16_t i : moved) MoveObjectBy(port, list, i, dh, dv);
 }
 
 bool RegenerateSelectedChartAndLinked(GrafPtr port) {

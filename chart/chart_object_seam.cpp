@@ -34,9 +34,7 @@ struct SettingsCache {
 };
 SettingsCache gCache;
 
-constexpr int32_t kPasteStep = 36 * 256;
 constexpr int32_t kPasteInset = 72 * 256;
-constexpr int16_t kPasteStaggerMax = 4;
 constexpr int16_t kTableTypeA = 40;
 constexpr int16_t kTableTypeB = 47;
 
@@ -54,53 +52,7 @@ std::vector<int16_t> CollectIndices(GrafPtr port, Handle list, bool selectedOnly
 
 }  // namespace
 
-// ---- moving ----
-
-void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t selectedOnly) {
-  if (!list) return;
-  // Indices first: a moved chart may allocate.
-  for (int16_t i : CollectIndices(port, list, selectedOnly != 0)) {
-    const ObjectRecord* r = ObjectRecordAt(list, i);
-    if (!r || r->kind == kKindFreeSlot) continue;
-    TrackData td{};
-    td.current = LPoint{dv, dh};
-    ReshapeBlock b{&td, list, i, LPoint{}};
-    CallProcIfValid(r->proc, kObjMsgMove, port, &b);
-  }
-}
-
-void TrackMoveSelection(GrafPtr port, int32_t dh, int32_t dv) {
-  MoveObjectsBy(port, GetPortObjectList(port), dh, dv, 1);
-}
-
-void GrowPagesToFit(GrafPtr, const LRect*) {}
-
-int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {
-  Handle selHandle = port ? GetPortSelectionRecord(port) : nullptr;
-  if (!selHandle || !*selHandle || !r) return 0;
-  LRect c = *r;
-  LRect window{};
-  RectToLRect(port, &port->portRect, &window);
-  if (!keepOrigin) {
-    if (Handle vis = FromSlot<char*>(port->visRgn); vis && *vis) {
-      Rect box{};
-      std::memcpy(&box, *vis + offsetof(MacRegion, rgnBBox), sizeof box);
-      LPoint origin{};
-      PtToLPt(port, Point{box.top, box.left}, &origin);
-      OffsetLRect(&c, origin.h, origin.v);
-    }
-  }
-  auto* sel = reinterpret_cast<SelectionRecord*>(*selHandle);
-  const int32_t step = int32_t(sel->pasteCount) * kPasteStep;
-  OffsetLRect(&c, step, step);
-  if (c.right < window.right && c.bottom < window.bottom) {
-    *r = c;
-    sel->pasteCount = int16_t(sel->pasteCount + 1 > kPasteStaggerMax ? 0 : sel->pasteCount + 1);
-  } else {
-    sel->pasteCount = 0;
-  }
-  return 1;
-}
+// ---- placing ----
 
 int16_t PositionPastedSelection(GrafPtr port, Handle list) {
   const PendingChartState& pending = PendingChart();
@@ -108,13 +60,13 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list) {
   LRect bounds{};
   if (GetSelectionBounds(port, list, &bounds, 1, nullptr) < 0) return 1;
   if (pending.flags != 0 && !(pending.flags & kGenerateNow) && f.right - f.left > 10 && f.bottom - f.top > 10) {
-    TrackMoveSelection(port, f.left - bounds.left, f.top - bounds.top);
+    TrackMoveSelection(port, list, 1, f.top, f.left);
     return 1;
   }
   LRect target = bounds;
   OffsetLRect(&target, kPasteInset - bounds.left, kPasteInset - bounds.top);
   StaggerPasteRect(port, &target, 0);
-  TrackMoveSelection(port, target.left - bounds.left, target.top - bounds.top);
+  TrackMoveSelection(port, list, 1, target.top, target.left);
   return 1;
 }
 

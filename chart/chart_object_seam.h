@@ -7,23 +7,17 @@
 
 #include "model/page_coords.h"
 #include "objects/chart_elements.h"
+#include "objects/object_moves.h"
+#include "objects/object_paste.h"
 #include "toolbox/pwml.h"
 
 struct AttributeChangeBlock;
 
-// ---- moving (least: each object takes message 70 with a move from (0, 0) to (dv, dh)) ----
-void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t selectedOnly);
-// Moves the selected objects of the port's list by (dh, dv).
-void TrackMoveSelection(GrafPtr port, int32_t dh, int32_t dv);
-// Least: nothing (the pages are not grown).
-void GrowPagesToFit(GrafPtr port, const LRect* bounds);
+// ---- placing (moving, growing the page grid and staggering pastes: objects/object_moves.h and
+// objects/object_paste.h) ----
 // Places a new chart's objects after a paste or a library drop: at the pending frame of a chart
 // being placed by a click, else 72 points into the page, staggered. Returns 1.
 int16_t PositionPastedSelection(GrafPtr port, Handle list);
-// Moves r by 36 points per paste so far while it stays inside the port's rectangle (the paste
-// count then counts on, back to 0 after 4); a rectangle that would leave it stays and the count
-// starts again. 0 without a selection record or rectangle, else 1.
-int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin);
 
 // ---- chart elements (ApplyFormatToChartElements: objects/chart_elements.h) ----
 // Least: nothing, answer 1.

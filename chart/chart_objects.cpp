@@ -302,7 +302,7 @@ int16_t Create(int16_t message, GrafPtr port, ElementData* e) {
     }
     const int32_t dv = std::max(from.top, 0) - from.top;
     const int32_t dh = std::max(placed.left, 0) - placed.left;
-    TrackMoveSelection(port, dh, dv);
+    MoveSelectionBy(port, page, 1, dv, dh);
     if (placement.replacedChartId) {
       GetSelectionBounds(port, page, &from, 1, nullptr);
       InvalLRectMargin(port, &from);
@@ -549,7 +549,7 @@ int16_t Move(GrafPtr port, ReshapeBlock* b, bool threeD) {
   const TrackData* td = static_cast<TrackData*>(b->track);
   const int32_t dh = td->current.h - td->anchor.h, dv = td->current.v - td->anchor.v;
   HideTableSelection(port);
-  MoveObjectsBy(port, SubListOf(r), dh, dv, 0);
+  MoveSelectionBy(port, SubListOf(r), 0, dv, dh);
   r = ObjectRecordAt(b->list, b->index);
   const LRect oldBounds = r->bounds;
   OffsetLRect(&r->bounds, dh, dv);
@@ -1148,7 +1148,7 @@ int16_t ChartObjectProc(int16_t message, GrafPtr port, void* data) {
       const ObjectRecord* r = b ? ObjectRecordAt(b->list, b->index) : nullptr;
       if (!r || !b->track) return 0;
       const auto* td = static_cast<TrackData*>(b->track);
-      MoveObjectsBy(port, SubListOf(r), td->current.h - td->anchor.h, td->current.v - td->anchor.v, 0);
+      MoveSelectionBy(port, SubListOf(r), 0, td->current.v - td->anchor.v, td->current.h - td->anchor.h);
       return GroupObjectProc(message, port, data);
     }
     case kObjMsgDelete:

@@ -645,25 +645,17 @@ void CPWCanvas::RotateSelection(int16_t code) {
     RefreshSelection();
     return;
   }
-  bool sent = false;
+  // Locked objects keep their place and turn: a selection of only those changes nothing.
+  bool turns = false;
   ObjectLoopData loop;
-  if (BeginObjectLoop(port, list, &loop, 1, 0)) {
+  if (BeginObjectLoop(port, list, &loop, 1, kObjLocked)) {
     do {
-      const ObjectRecord* r = loop.record();
-      // Locked objects keep their place and turn.
-      if (!(r->flags & kObjSelected) || (r->flags & kObjLocked)) continue;
-      ElementData element = loop.element;
-      element.word = code;
-      element.words[3] = bounds.top;
-      element.words[4] = bounds.left;
-      element.words[5] = bounds.bottom;
-      element.words[6] = bounds.right;
-      CallProcIfValid(r->proc, kObjMsgRotate, port, &element);
-      sent = true;
+      turns = turns || (loop.record()->flags & kObjSelected) != 0;
     } while (NextObjectInLoop(&loop));
     EndObjectLoop(&loop);
   }
-  if (sent) SetDocDirty(1);
+  ::RotateSelection(port, list, code, nullptr);
+  if (turns) SetDocDirty(1);
   // The turned selection fits in the square about the old centre.
   const int64_t side = std::max<int64_t>(int64_t(bounds.bottom) - bounds.top, int64_t(bounds.right) - bounds.left);
   const int64_t centreV = (int64_t(bounds.top) + bounds.bottom) / 2;
@@ -878,7 +870,6 @@ bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
 int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
 bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false; }
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
-void CPWCanvas::DuplicateSelection() {}
 int32_t CPWCanvas::FillRegionWithPictograph(void*, const void*) { return 0; }
 int32_t CPWCanvas::SelectObjectIndex(int16_t) { return 0; }
 void CPWCanvas::SelectAllObjects() {}
@@ -886,8 +877,6 @@ bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
 bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
 int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }
 int16_t CPWCanvas::SetSheetHeaderFooter(const char16_t* const*) { return 0; }
-int32_t CPWCanvas::CopySelection() { return 0; }
-int32_t CPWCanvas::CutSelection() { return 0; }
 bool CPWCanvas::CanPasteAsPictureFill() { return false; }
 int32_t CPWCanvas::DataRequest136(int16_t, int32_t, int32_t) { return 0; }
 int32_t CPWCanvas::DataRequest137(int16_t, const Rect*) { return 0; }

@@ -8,10 +8,6 @@
 #include "platform/bytes.h"
 
 void ShowSelectionAttributes(GrafPtr) {}
-void BringSelectionToFront(GrafPtr, int16_t) {}
-void MoveSelectionOneStep(GrafPtr, int16_t) {}
-void UngroupSelection(GrafPtr) {}
-void AlignSelectedObjects(GrafPtr, int16_t) {}
 void SelectTextObjectAt(GrafPtr, Point) {}
 void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
 bool CanPictureFillElement(GrafPtr) { return false; }

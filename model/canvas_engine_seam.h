@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "objects/freehand.h"
+#include "objects/object_moves.h"
 #include "objects/object_procs.h"
 #include "objects/selection.h"
 #include "toolbox/pwml.h"
@@ -14,11 +15,7 @@
 // ClickInPage: objects/page_click.h).
 void ShowSelectionAttributes(GrafPtr port);
 
-// Editing the selection.
-void BringSelectionToFront(GrafPtr port, int16_t toFront);
-void MoveSelectionOneStep(GrafPtr port, int16_t forward);
-void UngroupSelection(GrafPtr port);
-void AlignSelectedObjects(GrafPtr port, int16_t flags);
+// Editing the selection (ordering, ungrouping, aligning): objects/object_moves.h.
 
 // Drawing new objects with the mouse: objects/mouse_editing.h; TrackFreehand: objects/freehand.h.
 

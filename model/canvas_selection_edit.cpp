@@ -1,4 +1,4 @@
-// The canvas's edits of its selection from the keys: nudging and deleting.
+// The canvas's edits of its selection: nudging, deleting, duplicating, copying and cutting.
 #include "model/canvas.h"
 
 #include "core/dirty_units.h"
@@ -10,6 +10,8 @@
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/object_moves.h"
+#include "objects/object_paste.h"
 #include "objects/object_undo.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
@@ -56,7 +58,7 @@ void CPWCanvas::NudgeSelection(const int16_t steps[2]) {
     }
   }
   const int32_t dv = steps[0] * stepV, dh = steps[1] * stepH;
-  MoveSelectionBy(port, list, dh, dv, 1);
+  MoveSelectionBy(port, list, 1, dv, dh);
   InvalLRectMargin(port, &bounds);
   bounds.top += dv;
   bounds.bottom += dv;
@@ -79,4 +81,33 @@ void CPWCanvas::DeleteSelection(int16_t cut) {
   SetPendingUndoCutResult(port, deleted);
   SetUpdateClip(&page);
   RefreshSelection();
+}
+
+void CPWCanvas::DuplicateSelection() {
+  if (!port) return;
+  DuplicateSelectedObjects(port);
+  Handle list = GetPortObjectList(port);
+  LRect bounds{};
+  int16_t index = -1;
+  if (GetSelectionBounds(port, list, &bounds, 1, &index) >= 0) {
+    const ObjectRecord* r = ObjectRecordAt(list, index);
+    if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
+      SetCurrentElement(port, index);
+  }
+  SetDocDirty(1);
+  InvalidateArea(nullptr);
+  RefreshSelection();
+}
+
+int32_t CPWCanvas::CopySelection() {
+  if (!IsCanvasPortLive(this)) return 0;
+  CopySelectionToClipboard(port);
+  CopyCanvasPicture();
+  return 1;
+}
+
+int32_t CPWCanvas::CutSelection() {
+  if (!CopySelection()) return 0;
+  DeleteSelection(1);
+  return 1;
 }

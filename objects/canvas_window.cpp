@@ -19,6 +19,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_paste.h"
 #include "objects/private_scrap.h"
 #include "objects/selection.h"
 #include "objects/track_data.h"
@@ -60,8 +61,6 @@ constexpr int16_t kCmdSelectAll = 27;
 constexpr int16_t kCmdDuplicate = 28;
 constexpr int16_t kCmdAlwaysOn = 169;
 constexpr int16_t kCmdLast = 170;
-constexpr int16_t kUndoCut = 3;
-constexpr int16_t kUndoClear = 5;
 
 constexpr int16_t kPenModeXor = 10;
 constexpr int32_t kPrefsGridSettings = 752;
@@ -306,13 +305,11 @@ int32_t EditCommand(GrafPtr port, int16_t command) {
   }
   switch (command) {
     case kCmdCut:
-      PutSelectionOnClipboard(port);
-      PrepareObjectUndo(port, kUndoCut);
-      SetPendingUndoCutResult(port, CutSelectionForUndo(port, GetPortObjectList(port)));
+      CutSelectionToClipboard(port);
       SetDocDirty(1);
       break;
     case kCmdCopy:
-      PutSelectionOnClipboard(port);
+      CopySelectionToClipboard(port);
       break;
     case kCmdPaste: {
       const SelectionRecord* s = SelectionOf(port);
@@ -320,18 +317,14 @@ int32_t EditCommand(GrafPtr port, int16_t command) {
       if (intoFrame)
         PasteIntoSelectedFrame(port);
       else
-        PasteSelection(port);
+        PasteFromScrap(port);
       SetDocDirty(1);
       break;
     }
-    case kCmdClear: {
-      const SelectionRecord* s = SelectionOf(port);
-      if (s && s->chartId != -1) ClearCurrentElement(port);
-      PrepareObjectUndo(port, kUndoClear);
-      SetPendingUndoCutResult(port, CutSelectionForUndo(port, GetPortObjectList(port)));
+    case kCmdClear:
+      CutOrClearSelection(port, 0);
       SetDocDirty(1);
       break;
-    }
     case kCmdSelectAll: {
       const LRect everything{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
       SelectObjectsInRect(port, GetPortObjectList(port), &everything);
@@ -339,10 +332,14 @@ int32_t EditCommand(GrafPtr port, int16_t command) {
     }
     case kCmdDuplicate: {
       SetDocDirty(1);
-      const int16_t index = DuplicateSelectedObjects(port);
-      const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), index);
-      if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
-        SetCurrentElement(port, index);
+      DuplicateSelectedObjects(port);
+      LRect bounds{};
+      int16_t index = -1;
+      if (GetSelectionBounds(port, GetPortObjectList(port), &bounds, 1, &index) >= 0) {
+        const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), index);
+        if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
+          SetCurrentElement(port, index);
+      }
       break;
     }
     default:

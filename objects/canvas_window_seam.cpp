@@ -24,10 +24,7 @@ constexpr uint32_t kDocHidesPlaceholders = 0x20;
 void SetSelectionHiliter(SelectionHiliter hiliter) { gSelectionHiliter = hiliter; }
 SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 
-void PutSelectionOnClipboard(GrafPtr) {}
-int16_t PasteSelection(GrafPtr) { return 0; }
 int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
-int16_t DuplicateSelectedObjects(GrafPtr) { return -1; }
 
 void ClearCurrentElement(GrafPtr) {}
 void SetCurrentElement(GrafPtr, int16_t) {}

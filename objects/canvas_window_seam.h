@@ -19,14 +19,9 @@ void SetSelectionHiliter(SelectionHiliter hiliter);
 SelectionHiliter GetSelectionHiliter();
 
 // ---- copying and pasting the selection ----
-// Puts the selected objects on the clipboard; nothing until the clipboard form exists.
-void PutSelectionOnClipboard(GrafPtr port);
-// A normal paste of the clipboard into the page; 0 (nothing pasted) until it exists.
-int16_t PasteSelection(GrafPtr port);
+// Putting the selection on the clipboard: PutSelectionOnClipboard, objects/object_paste.h.
 // Places the clipboard picture inside the selected frame object; 0 until it exists.
 int16_t PasteIntoSelectedFrame(GrafPtr port);
-// Duplicates the selection; the index of the first new object whose bounds were found, else -1.
-int16_t DuplicateSelectedObjects(GrafPtr port);
 
 // ---- the current chart element ----
 void ClearCurrentElement(GrafPtr port);

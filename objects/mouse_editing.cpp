@@ -22,6 +22,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_moves.h"
 #include "objects/object_undo.h"
 #include "objects/selection.h"
 #include "objects/text_object.h"
@@ -417,6 +418,7 @@ int16_t MoveObjectByDragging(GrafPtr port, Handle list, int16_t index, LPoint cl
     const LPoint cur = td.current, anc = td.anchor;
     const LPoint offset{cur.v - anc.v, cur.h - anc.h};
     if (crossWindow) AddToLastMoveOffset(offset);
+    SetDuplicateOffsets(offset.h, offset.v);
     LRect moved = area;
     OffsetLRect(&moved, offset.h, offset.v);
     // Each invalidation may move memory: the record is looked up again for the second.
@@ -453,7 +455,8 @@ int16_t MoveSelectionOutlineByDragging(GrafPtr port, Handle list, LRect* bounds,
     td.anchor = click;
     const LPoint cur = td.current;
     const LPoint offset{cur.v - click.v, cur.h - click.h};
-    MoveObjectsBy(port, list, offset.h, offset.v);
+    MoveSelectionBy(port, list, 1, offset.v, offset.h);
+    SetDuplicateOffsets(offset.h, offset.v);
     InvalLRectMargin(port, &start);
     LRect moved = start;
     OffsetLRect(&moved, offset.h, offset.v);
@@ -524,8 +527,9 @@ int16_t MoveSelectionPictureByDragging(GrafPtr port, Handle list, LRect* bounds,
     if (result == 1) {
       SetDocDirty(1);
       if (crossWindow) PrepareObjectUndo(port, kUndoMove);
-      MoveSelectionBy(port, list, offset.h, offset.v, selectedOnly);
+      MoveSelectionBy(port, list, selectedOnly, offset.v, offset.h);
       if (crossWindow) gLastMoveOffset = offset;
+      SetDuplicateOffsets(offset.h, offset.v);
       InvalMargin(port, dragged);
       OffsetLRect(bounds, offset.h, offset.v);
     } else {

@@ -12,20 +12,6 @@ WindowAtPointFinder gFinder = nullptr;
 ChartReshaper gChartReshaper = nullptr;
 PlaceholderPromptSetter gPromptSetter = nullptr;
 
-void MoveSelected(GrafPtr port, Handle list, int32_t dh, int32_t dv) {
-  if (!ObjectListHeaderOf(list) || (dh == 0 && dv == 0)) return;
-  TrackData td{};
-  td.current = LPoint{dv, dh};
-  ObjectLoopData loop;
-  if (!BeginObjectLoop(port, list, &loop, 1, 0)) return;
-  do {
-    if (!(loop.record()->flags & kObjSelected)) continue;
-    ReshapeBlock block{&td, list, loop.index, LPoint{0, 0}};
-    CallProcIfValid(loop.record()->proc, kObjMsgMove, port, &block);
-  } while (NextObjectInLoop(&loop));
-  EndObjectLoop(&loop);
-}
-
 }  // namespace
 
 void SelectChartDataRegion(GrafPtr) {}
@@ -49,11 +35,6 @@ void ApplyPieDrag(GrafPtr port, TrackData* td, void* request, void* result) {
 }
 void EndPieDrag(TrackData* td) {
   if (gPie.end && td) gPie.end(td);
-}
-
-void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv) { MoveSelected(port, list, dh, dv); }
-void MoveSelectionBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t) {
-  MoveSelected(port, list, dh, dv);
 }
 
 SelectionScrapProcs SetSelectionScrapProcs(const SelectionScrapProcs& procs) {

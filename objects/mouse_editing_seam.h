@@ -39,11 +39,6 @@ int16_t PreparePieDrag(GrafPtr port, Handle list, int16_t index, TrackData* td, 
 void ApplyPieDrag(GrafPtr port, TrackData* td, void* request, void* result);
 void EndPieDrag(TrackData* td);
 
-// ---- moving the selection ----
-// Both move every selected object by the offset (until they exist: the move message to each).
-void MoveObjectsBy(GrafPtr port, Handle list, int32_t dh, int32_t dv);
-void MoveSelectionBy(GrafPtr port, Handle list, int32_t dh, int32_t dv, int16_t selectedOnly);
-
 // ---- the selection scrap, pasting and the library ----
 struct SelectionScrapProcs {
   // The gathered selection of the port (mode 13 for a plain drawing window, else 12); nil none.

@@ -52,14 +52,14 @@ int32_t WithCanvas(Call call) {
 
 }  // namespace
 
-void SetPrivateScrap(int16_t kind, Handle handle, PrivateScrapDisposer dispose) {
+void SetPrivateScrap(int16_t kind, Handle handle, PrivateScrapDisposer dispose, Handle document) {
   if (gScrap.kind != kPrivateScrapNone && gScrap.handle) {
     if (gScrap.dispose)
       gScrap.dispose(&gScrap);
     else
       DisposeHandleChecked(gScrap.handle);
   }
-  gScrap = PrivateScrap{kind, handle, dispose};
+  gScrap = PrivateScrap{kind, handle, dispose, document};
 }
 
 void ClearScrap() {

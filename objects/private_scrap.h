@@ -10,6 +10,7 @@
 // Kinds of the private scrap.
 inline constexpr int16_t kPrivateScrapNone = 0;
 inline constexpr int16_t kPrivateScrapCellTable = 1;  // a cell table of pasted data
+inline constexpr int16_t kPrivateScrapObjectList = 3;  // copied objects, with their document
 
 // What GetScrapKind answers for the system clipboard.
 inline constexpr int16_t kScrapKindText = 2;
@@ -23,11 +24,12 @@ struct PrivateScrap {
   int16_t kind = kPrivateScrapNone;
   Handle handle = nullptr;
   PrivateScrapDisposer dispose = nullptr;
+  Handle document = nullptr;  // the DocRecord the objects were copied from; never dereferenced here
 };
 
 // Releases the scrap held (through its routine, else by disposing its handle) and keeps the new
 // one, which is the scrap's from here on.
-void SetPrivateScrap(int16_t kind, Handle handle, PrivateScrapDisposer dispose);
+void SetPrivateScrap(int16_t kind, Handle handle, PrivateScrapDisposer dispose, Handle document = nullptr);
 // Releases the private scrap and empties the system clipboard.
 void ClearScrap();
 const PrivateScrap& GetPrivateScrap();

@@ -1,5 +1,7 @@
 #include "objects/kinds/picture_services.h"
 
+#include "objects/object_paste.h"
+
 namespace {
 PictureKindServices gServices;
 }  // namespace
@@ -31,7 +33,8 @@ int16_t PicturePdfDrawJpegImage(uint32_t page, const uint8_t* bytes, uint32_t si
 }
 
 int16_t PictureStaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {
-  return gServices.staggerPasteRect ? gServices.staggerPasteRect(port, r, keepOrigin) : int16_t(1);
+  return gServices.staggerPasteRect ? gServices.staggerPasteRect(port, r, keepOrigin)
+                                    : StaggerPasteRect(port, r, keepOrigin);
 }
 
 int32_t PictureRasterisePDF(const char* pdfPath, const char* imagePath) {

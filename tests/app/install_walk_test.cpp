@@ -41,6 +41,8 @@
 #include "objects/kinds/shape_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_drawing.h"
+#include "objects/object_moves.h"
+#include "objects/object_paste.h"
 #include "objects/track_step.h"
 #include "objects/text_box_seam.h"
 #include "output/progress_window_seam.h"
@@ -103,6 +105,11 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(view)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).findCanvasIndex != nullptr; },
      Owner::kLanded, "views: the document view's canvas of a page"},
+    {"SetChartInfoUpdater", ChartInfoUpdaterInstalled, Owner::kLanded, "chart: the chart object information"},
+    {"SetRotationTextServices", RotationTextServicesInstalled, Owner::kLanded, "text/styled: the text elements"},
+    {"SetPictureFileCommands", PictureFileCommandsInstalled, Owner::kLanded, "document: the file commands"},
+    {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
+     Owner::kLanded, "objects: the pasted objects' placing"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kWaiting,
@@ -116,6 +123,7 @@ const Installable kInstallables[] = {
     {"SetChartTypeOfObjectProc", [] { return Replaced<ChartTypeOfObjectProc>(SetChartTypeOfObjectProc) != nullptr; },
      Owner::kWaiting, "the chart engine's chart type of a chart object"},
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
+    {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,
      "the chart engine's own 3D, spider and ternary axes"},

@@ -18,6 +18,7 @@
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/private_scrap.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
@@ -254,6 +255,40 @@ TEST_F(CanvasTest, RotationInvalidatesTheSquareAboutTheSelection) {
   gRotationCodes.clear();
   canvas.RotateSelection(1);
   EXPECT_TRUE(gRotationCodes.empty());
+}
+
+TEST_F(CanvasTest, DuplicateCopyAndCutReachTheObjectsOfThePort) {
+  WindowlessCanvas canvas;
+  const GrafPtr port = Attach(canvas);
+  AttachDocument(port);
+  WindowRecord* w = Record(port);
+  w->pageHeight = 11 * 72 * 256;
+  w->pageWidth = 8 * 72 * 256;
+  w->gridStepH = w->gridStepV = 18 * 256;
+  const int16_t original = AddSelected(port, LRect{2560, 2560, 5120, 5120});
+  canvas.DuplicateSelection();
+  ASSERT_EQ(CountObjects(List(port), false), 2);
+  EXPECT_FALSE(ObjectRecordAt(List(port), original)->flags & kObjSelected);
+  int16_t copy = -1;
+  LRect bounds{};
+  ASSERT_EQ(GetSelectionBounds(port, List(port), &bounds, 1, &copy), 0);
+  EXPECT_EQ(bounds.top, 2560 + 18 * 256);
+  EXPECT_EQ(bounds.left, 2560 + 18 * 256);
+  EXPECT_FALSE(canvas.invalidated.empty()) << "the whole canvas is drawn again";
+  // Copy keeps the selection in the scrap; cut takes it away too.
+  EXPECT_EQ(canvas.CopySelection(), 1);
+  EXPECT_EQ(GetScrapKind(), kPrivateScrapObjectList);
+  EXPECT_EQ(CountObjects(List(port), false), 2);
+  gUndoCodes.clear();
+  EXPECT_EQ(canvas.CutSelection(), 1);
+  EXPECT_EQ(CountObjects(List(port), false), 1);
+  EXPECT_EQ(gUndoCodes, std::vector<int16_t>{3});
+  EXPECT_EQ(GetScrapKind(), kPrivateScrapObjectList);
+  SetPrivateScrap(kPrivateScrapNone, nullptr, nullptr);
+  // A canvas whose port is no longer its window's copies nothing.
+  WindowlessCanvas detached;
+  EXPECT_EQ(detached.CopySelection(), 0);
+  EXPECT_EQ(detached.CutSelection(), 0);
 }
 
 TEST_F(CanvasTest, SelectionAngleComesFromTheFirstTurnedObject) {

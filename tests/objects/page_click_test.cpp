@@ -10,6 +10,7 @@
 #include "objects/canvas_window.h"
 #include "objects/mouse_editing.h"
 #include "objects/mouse_editing_seam.h"
+#include "objects/object_paste.h"
 #include "objects/object_undo.h"
 #include "objects/undo_services.h"
 #include "platform/clock/clock.h"
@@ -387,6 +388,42 @@ TEST_F(PageClickTest, ARefusedBeginChangesNothing) {
   EXPECT_EQ(IsPassThroughTool(48), 0);
   Record()->currentTool = -2;
   EXPECT_EQ(ToolIsReserved(port_), -1);
+}
+
+TEST_F(PageClickTest, TheNextDuplicateFollowsTheLastDragOfTheSelection) {
+  struct Case {
+    const char* name;
+    int16_t (*drag)(GrafPtr port, Handle list, int16_t index);
+  };
+  const Case cases[] = {
+      {"one object", [](GrafPtr port, Handle list, int16_t index) {
+         return MoveObjectByDragging(port, list, index, PxPt(20, 20), nullptr, 1);
+       }},
+      {"the selection", [](GrafPtr port, Handle list, int16_t) {
+         LPoint offset{};
+         return DragSelection(port, list, 20 * kPx, 20 * kPx, &offset, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    PageClickTest::TearDown();
+    PageClickTest::SetUp();
+    Record()->pageHeight = Record()->pageWidth = 1000 * kPx;
+    Record()->pagesDown = Record()->pagesAcross = 1;
+    const int16_t r = Add(Px(10, 10, 40, 40));
+    Select({r});
+    Script({{{20, 20}, {}}, {{50, 60}, {}}});
+    ASSERT_EQ(c.drag(port_, list_, r), 1) << c.name;
+    int32_t dh = 0, dv = 0;
+    GetDuplicateOffsets(&dh, &dv);
+    EXPECT_EQ(dv, 40 * kPx) << c.name;
+    EXPECT_EQ(dh, 30 * kPx) << c.name;
+    ASSERT_EQ(DuplicateSelectedObjects(port_), 1) << c.name;
+    int16_t copy = -1;
+    LRect bounds{};
+    ASSERT_EQ(GetSelectionBounds(port_, list_, &bounds, 1, &copy), 0) << c.name;
+    EXPECT_NE(copy, r) << c.name;
+    EXPECT_TRUE(RectIs(At(copy)->bounds, Px(90, 70, 120, 100))) << c.name;
+  }
 }
 
 // ---- two canvases ----

@@ -501,7 +501,7 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
     if (count < 0) return finish(0);
     merged = true;
     if (h == 0 && v == 0) PositionPastedSelection(port, page);
-    else if (h >= 0 && v >= 0) TrackMoveSelection(port, h - bounds.left, v - bounds.top);
+    else if (h >= 0 && v >= 0) TrackMoveSelection(port, page, 1, v, h);
   }
 
   std::vector<ChartPair> pairs;
