@@ -128,6 +128,8 @@ inline constexpr PWStatus kStatusFormulaNoNumber = 2860;
 inline constexpr PWStatus kStatusFormulaBadIndex = 2861;
 inline constexpr PWStatus kStatusFormulaUnknownCode = 2898;
 inline constexpr PWStatus kStatusFormulaNoResultPlace = 2899;
+// A transform record whose time unit or condition type has no word, or too short for its kind.
+inline constexpr PWStatus kStatusTransformNoWord = 2899;
 inline constexpr PWStatus kFormulaMessageFirst = 2801;
 inline constexpr PWStatus kFormulaMessageLast = 2872;
 // A 3D label whose plane faces no box axis.
