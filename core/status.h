@@ -147,6 +147,12 @@ inline constexpr PWStatus kStatusFunctionZScore = 2865;
 // Current chart and chart list.
 inline constexpr PWStatus kStatusNoDataRangeStore = 4003;
 inline constexpr PWStatus kStatusAreaTooFewPoints = 4025;
+// Derivatives of a user-defined fit's model.
+inline constexpr PWStatus kStatusCustomFitNoTree = 4027;
+inline constexpr PWStatus kStatusCustomFitNoCode = 4028;
+inline constexpr PWStatus kStatusCustomFitNotStored = 4029;
+inline constexpr PWStatus kStatusCustomFitNoSimplify = 4030;
+inline constexpr PWStatus kStatusCustomFitNotDifferentiable = 4032;
 inline constexpr PWStatus kStatusNoChartScript = 1;  // no script handle, or its family block
 // Palette files of the document bridge.
 inline constexpr PWStatus kStatusPaletteFileShort = 3451;   // fewer bytes than the blocks asked for

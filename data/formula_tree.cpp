@@ -111,11 +111,10 @@ PWStatus EmitBinary(Handle tree, const BinaryStuff& n, int16_t context, Place pl
   }
   const bool power = n.op == kFormulaPower;
   const int16_t leftContext = power ? int16_t(p - 1) : p;
-  // Subtraction and division keep a right operand of their own level in parentheses; so do the
-  // comparisons and the logical operators, whose value changes when regrouped.
-  const bool rightTighter = n.op == kFormulaSubtract || n.op == kFormulaDivide ||
-                            (n.op >= kFormulaAnd && n.op <= kFormulaGreater);
-  const int16_t rightContext = rightTighter ? int16_t(p - 1) : p;
+  // Every left-grouping operator keeps a right operand of its own level in parentheses, so the
+  // text reads back as the same tree: a-(b-c) and a<(b<c) change value when regrouped, and
+  // a*(b*c) is kept as the tree it is.
+  const int16_t rightContext = int16_t(p - 1);
   if ((s = Open(open, out)) ||
       (s = EmitNode(tree, n.left, leftContext, power ? Place::kPowerLeft : Place::kAny, out)) ||
       (s = AppendShortWord(out, kFormulaOpDisplay, uint8_t(OperatorToken(n.op)))) ||

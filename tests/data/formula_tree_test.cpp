@@ -104,6 +104,9 @@ TEST_F(FormulaTreeTest, ParenthesesWherePrecedenceNeedsThem) {
       {"A<(B<C)", "A<(B<C)"},
       {"A&(B|C)", "A&(B|C)"},
       {"(A&B)|C", "A&B|C"},
+      {"A*(B*C)", "A*(B*C)"},
+      {"A+(B-C)", "A+(B-C)"},
+      {"(A+B)+C", "A+B+C"},
   };
   for (const auto& c : cases) {
     const std::string printed = Reprint(c.text);
