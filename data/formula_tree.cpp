@@ -1,6 +1,7 @@
 #include "data/formula_tree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/memory_reserves.h"
@@ -45,6 +46,13 @@ NodeKind KindAt(Handle tree, int32_t node) {
     case kFormulaOpCall: return NodeKind::kFunction;
     default: return NodeKind::kLeaf;
   }
+}
+
+bool IsNegativeNumberLeaf(Handle tree, int32_t node) {
+  uint8_t leaf[4 + kFormulaNumberPayload];
+  if (ReadNode(tree, node, leaf, int32_t(sizeof leaf)) < int32_t(sizeof leaf)) return false;
+  return leaf[0] == kFormulaValueNumber && leaf[1] == kFormulaOpValue &&
+         std::signbit(pwbytes::GetF64LE(leaf + 4));
 }
 
 bool IsPrefix(uint8_t op) { return op == kFormulaNegate || op == kFormulaNot; }
@@ -113,8 +121,8 @@ PWStatus EmitBinary(Handle tree, const BinaryStuff& n, int16_t context, Place pl
   const int16_t leftContext = power ? int16_t(p - 1) : p;
   // Every left-grouping operator keeps a right operand of its own level in parentheses, so the
   // text reads back as the same tree: a-(b-c) and a<(b<c) change value when regrouped, and
-  // a*(b*c) is kept as the tree it is.
-  const int16_t rightContext = int16_t(p - 1);
+  // a*(b*c) is kept as the tree it is. Power groups to the right.
+  const int16_t rightContext = power ? p : int16_t(p - 1);
   if ((s = Open(open, out)) ||
       (s = EmitNode(tree, n.left, leftContext, power ? Place::kPowerLeft : Place::kAny, out)) ||
       (s = AppendShortWord(out, kFormulaOpDisplay, uint8_t(OperatorToken(n.op)))) ||
@@ -159,7 +167,15 @@ PWStatus EmitNode(Handle tree, int32_t node, int16_t context, Place place, FillH
       return EmitBinary(tree, n, context, place, out);
     }
     case NodeKind::kFunction: return EmitFunction(tree, node, out);
-    case NodeKind::kLeaf: return CopyFormulaLeaf(tree, node, out) < 0 ? 1 : kStatusOK;
+    case NodeKind::kLeaf: {
+      // A negative number prints with its sign, which the compiler reads as a negation: under
+      // "^" it would take the power's value.
+      const bool open = place == Place::kPowerLeft && IsNegativeNumberLeaf(tree, node);
+      PWStatus s = kStatusOK;
+      if ((s = Open(open, out))) return s;
+      if (CopyFormulaLeaf(tree, node, out) < 0) return 1;
+      return Close(open, out);
+    }
     case NodeKind::kNone: break;
   }
   return 1;

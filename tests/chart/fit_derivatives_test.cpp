@@ -162,6 +162,7 @@ TEST_F(FitDerivativesTest, ZeroTermsVanishAndFunctionsWithoutARule) {
       {"y = a*x^0", kStatusOK, "a", "1"},
       {"y = a/2 - b", kStatusOK, "b", "-1"},
       {"y = 0 - b*x", kStatusOK, "b", "-x"},
+      {"y = a*(0-2)^x", kStatusOK, "a", "(-2)^x"},  // a folded negative base keeps its sign
       {"y = a*Abs(x)", kStatusCustomFitNotDifferentiable, nullptr, nullptr},
       {"y = Mod(x, 2)", kStatusCustomFitNotDifferentiable, nullptr, nullptr},
       {"y = sin(Mx(a, 1))", kStatusCustomFitNotDifferentiable, nullptr, nullptr},
