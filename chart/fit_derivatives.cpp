@@ -250,11 +250,12 @@ int32_t DeriveNode(CustomFitWork* work, Handle tree, int16_t nameIndex, int32_t 
   }
   if (kind == kFormulaOpCall) {
     FunctionStuff f{};
-    if (!Read(tree, node, &f, 8) || f.count < 1 || f.count > kFormulaTreeMaxArguments ||
-        !Read(tree, node, &f, FunctionStuffSize(f.count)))
-      return -1;
+    if (!Read(tree, node, &f, 8)) return -1;
     if (f.function < kFnLn || f.function > kFnAsech || (f.function >= 16 && f.function <= 40))
       return b.Number(0);
+    if (f.count < 1 || f.count > kFormulaTreeMaxArguments ||
+        !Read(tree, node, &f, FunctionStuffSize(f.count)))
+      return -1;
     const int32_t du = DeriveNode(work, tree, nameIndex, f.arguments[0]);
     if (du < 0) return -1;
     return FunctionRule(work, b, f.function, tree, f.arguments[0], du);

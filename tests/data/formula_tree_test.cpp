@@ -306,3 +306,43 @@ TEST_F(FormulaTreeTest, TablesAndStack) {
 }
 
 }  // namespace
+
+namespace {
+
+class FormulaTreeCutTest : public pwtest::FormulaTextFixture {};
+
+// Stored code may be cut anywhere: every prefix short of the end word gives no tree and no
+// text (2850), never a read past the handle.
+TEST_F(FormulaTreeCutTest, EveryPrefixOfStoredCode) {
+  FormulaCode code = Compile("Avg(A, D + 2.5, -B^2) >= @'2024/01/31' & !(C[1]%)");
+  ASSERT_NE(code, nullptr);
+  const int32_t size = int32_t(pwml_GetHandleSize(code));
+  for (int32_t cut = 0; cut < size; ++cut) {
+    Handle prefix = pwml_NewHandle(cut);
+    if (cut > 0) std::memcpy(*prefix, *code, size_t(cut));
+    Handle tree = BuildFormulaTree(prefix);
+    EXPECT_EQ(tree, nullptr) << cut;
+    if (tree) pwml_DisposeHandle(tree);
+    reported().clear();
+    EXPECT_EQ(Print(prefix), "<null>") << cut;
+    ASSERT_EQ(reported().size(), 1u) << cut;
+    EXPECT_EQ(reported()[0].second, 2850) << cut;
+    pwml_DisposeHandle(prefix);
+  }
+  Handle tree = BuildFormulaTree(code);
+  ASSERT_NE(tree, nullptr);
+  // Every cut of the tree itself is refused when its nodes no longer fit.
+  const int32_t treeSize = int32_t(pwml_GetHandleSize(tree));
+  for (int32_t cut = 0; cut < treeSize; ++cut) {
+    Handle prefix = pwml_NewHandle(cut);
+    if (cut > 0) std::memcpy(*prefix, *tree, size_t(cut));
+    FormulaCode back = FormulaTreeToCode(prefix);
+    EXPECT_EQ(back, nullptr) << cut;
+    if (back) pwml_DisposeHandle(back);
+    pwml_DisposeHandle(prefix);
+  }
+  pwml_DisposeHandle(tree);
+  pwml_DisposeHandle(code);
+}
+
+}  // namespace
