@@ -72,7 +72,7 @@ std::string SheetName(int16_t sheetId) {
   return Ansi(name);
 }
 
-char DateQuoteToken() {
+int16_t DateQuoteToken() {
   const IntlRecord0* intl = CurrentIntlRecord0();
   return intl && intl->listSep == '\'' ? kUntokenDoubleQuote : kUntokenSingleQuote;
 }

@@ -55,7 +55,7 @@ constexpr uint8_t kTimeUnits[] = {24, 26, 28, 30, 32, 34, 36};
 // than being read from whatever follows the block.
 class RecordReader {
  public:
-  RecordReader(Handle record) : record_(record), size_(int32_t(pwml_GetHandleSize(record))) {}
+  explicit RecordReader(Handle record) : record_(record), size_(int32_t(pwml_GetHandleSize(record))) {}
   int16_t I16(int32_t at) const {
     return Fits(at, 2) ? pwbytes::GetI16LE(*record_ + at) : 0;
   }
