@@ -141,7 +141,8 @@ TEST_F(FitDerivativesTest, PolynomialModel) {
   EXPECT_TRUE(work_.logarithmUsed);  // every power takes the general rule
   EXPECT_FALSE(work_.squareRootUsed);
   FormulaCode code = Derivative("x");
-  EXPECT_EQ(pwtest::Disassemble(code).substr(pwtest::Disassemble(code).size() - 3), "Y E");
+  // Names keep their indexes (x 0, a 1); the code has no header and ends with yield and end.
+  EXPECT_EQ(pwtest::Disassemble(code), "R1 D26 D16 R0 D26 N2 B4 D17 B4 Y E");
   pwml_DisposeHandle(code);
   pwml_DisposeHandle(modelCode_);
 }
