@@ -128,6 +128,8 @@ inline constexpr PWStatus kStatusFormulaNoNumber = 2860;
 inline constexpr PWStatus kStatusFormulaBadIndex = 2861;
 inline constexpr PWStatus kStatusFormulaUnknownCode = 2898;
 inline constexpr PWStatus kStatusFormulaNoResultPlace = 2899;
+// A transform record whose time unit or condition type has no word, or too short for its kind.
+inline constexpr PWStatus kStatusTransformNoWord = 2899;
 inline constexpr PWStatus kFormulaMessageFirst = 2801;
 inline constexpr PWStatus kFormulaMessageLast = 2872;
 // A 3D label whose plane faces no box axis.
@@ -145,6 +147,12 @@ inline constexpr PWStatus kStatusFunctionZScore = 2865;
 // Current chart and chart list.
 inline constexpr PWStatus kStatusNoDataRangeStore = 4003;
 inline constexpr PWStatus kStatusAreaTooFewPoints = 4025;
+// Derivatives of a user-defined fit's model.
+inline constexpr PWStatus kStatusCustomFitNoTree = 4027;
+inline constexpr PWStatus kStatusCustomFitNoCode = 4028;
+inline constexpr PWStatus kStatusCustomFitNotStored = 4029;
+inline constexpr PWStatus kStatusCustomFitNoSimplify = 4030;
+inline constexpr PWStatus kStatusCustomFitNotDifferentiable = 4032;
 inline constexpr PWStatus kStatusNoChartScript = 1;  // no script handle, or its family block
 // Palette files of the document bridge.
 inline constexpr PWStatus kStatusPaletteFileShort = 3451;   // fewer bytes than the blocks asked for

@@ -6,7 +6,7 @@
 #include "core/utilities.h"
 #include "data/changed_ranges.h"
 #include "data/formula_interpreter.h"
-#include "data/transform_code_seam.h"
+#include "data/transform_code.h"
 #include "model/data_link.h"
 #include "model/front_sheet.h"
 #include "platform/bytes.h"

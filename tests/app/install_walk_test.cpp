@@ -27,7 +27,6 @@
 #include "document/canvas_action.h"
 #include "document/undo_mgr.h"
 #include "data/data_mgr.h"
-#include "data/transform_code_seam.h"
 #include "draw/clipboard_paste_seam.h"
 #include "exchange/java_runtime_seam.h"
 #include "exchange/range_dialogs_seam.h"
@@ -135,7 +134,6 @@ const Installable kInstallables[] = {
     {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
     {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kWaiting, "the layout placeholders' text"},
-    {"SetTransformCodeBuilder", TransformCodeBuilderInstalled, Owner::kWaiting, "the data transforms"},
     {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kWaiting, "the data exchange's range dialogs"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kWaiting, "the chart wizard"},

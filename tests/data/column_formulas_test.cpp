@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "data/formula_compiler.h"
 #include "data/formula_functions.h"
 #include "data/formula_interpreter.h"
-#include "data/transform_code_seam.h"
+#include "data/transform_code.h"
 #include "data/value_text.h"
 #include "tests/data/formula_test_util.h"
 #include "tests/fakes/core/fake_formula_messages.h"
@@ -39,7 +40,6 @@ class ColumnFormulasTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int n = 0; n < 256; ++n) SetFormulaFunction(uint8_t(n), saved_[n]);
-    SetTransformCodeBuilder(nullptr);
     DisposeDataChangeList();
     DisposeCanonicalWords();
     DisposeFormulaKeywordTable();
@@ -110,22 +110,26 @@ TEST_F(ColumnFormulasTest, StoredCodeIsCopiedOutAndTransformRecordsAreConvertedE
   pwml_DisposeHandle(a);
   pwml_DisposeHandle(b);
 
-  // A transform record: any first word but 0xFFFF.
-  Handle record = pwml_NewHandleClear(8);
+  // A transform record (any first word but 0xFFFF): Ln of column A, converted at every fetch,
+  // so a changed source is seen by the next recalculation.
+  Handle record = pwml_NewHandleClear(24);
+  pwbytes::PutU16LE(*record + kTransformKind, 2);
+  pwbytes::PutU16LE(*record + kTransformSheet, uint16_t(sheet_.id()));
+  pwbytes::PutU32LE(*record + kTransformColumn, kA);
   ASSERT_EQ(SetColumnFormula(sheet_.id(), kC, record), kStatusOK);
-  EXPECT_EQ(GetColumnFormulaCode(sheet_.id(), kC), nullptr);  // no conversion installed
-  static int builds = 0;
-  builds = 0;
-  SetTransformCodeBuilder([](Handle r, int16_t) -> FormulaCode {
-    EXPECT_EQ(pwml_GetHandleSize(r), 8);
-    ++builds;
-    return Compile("A*10");
-  });
+  FormulaCode converted = GetColumnFormulaCode(sheet_.id(), kC);
+  EXPECT_EQ(pwtest::Disassemble(converted), "H f10 D16 A C1 D17 n1 F10@-1 S E");
+  pwml_DisposeHandle(converted);
   ASSERT_EQ(RecalculateColumnFormulas(sheet_.id()), kStatusOK);
-  ASSERT_EQ(RecalculateColumnFormulas(sheet_.id()), kStatusOK);
-  EXPECT_EQ(builds, 2);
   EXPECT_EQ(Numbers(kB, 3), (std::vector<double>{2, 3, 4}));
-  EXPECT_EQ(Numbers(kC, 3), (std::vector<double>{10, 20, 30}));
+  EXPECT_EQ(Numbers(kC, 3), (std::vector<double>{std::log(1.0), std::log(2.0), std::log(3.0)}));
+  sheet_.PutNumber(1, kA, 10);
+  ASSERT_EQ(RecalculateColumnFormulas(sheet_.id()), kStatusOK);
+  EXPECT_DOUBLE_EQ(sheet_.NumberAt(1, kC), std::log(10.0));
+  EXPECT_EQ(Numbers(kB, 1), (std::vector<double>{11}));
+  // The stored record is left as it was.
+  ASSERT_EQ(sheet_.formulas[kC].size(), 24u);
+  EXPECT_EQ(pwbytes::GetU16LE(sheet_.formulas[kC].data() + kTransformKind), 2);
 }
 
 TEST_F(ColumnFormulasTest, OnlyColumns0To254AreRecalculatedAndAFailedRunStopsNothing) {
