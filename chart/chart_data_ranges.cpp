@@ -418,13 +418,22 @@ int16_t CopyChartSettings(int16_t fromId, int16_t toId) {
   Handle store = GetDocSettingsStore();
   const int16_t fromKey = int16_t(-fromId), toKey = int16_t(-toId);
   if (!store || fromId == toId || !KeyedStoreFind(store, 0, fromKey)) return 0;
-  // The copy needs at most the store's size again: refused before anything is deleted.
-  Handle probe = pwml_NewHandle(pwml_GetHandleSize(store));
-  if (!probe) return 0;
-  pwml_DisposeHandle(probe);
-  if (KeyedStoreFind(store, 0, toKey)) KeyedStoreDelete(store, 0, toKey);
-  if (!KeyedStoreNewBlock(store, 0, kKeyedStoreSparse, toKey)) return 0;
-  return CopyRecords(store, fromKey, toKey, true) ? 1 : 0;
+  // The copy is made in a copy of the whole store, which then takes the store's place in one
+  // resize, so that a copy that fails half way leaves the target's settings as they were.
+  Handle work = store;
+  if (pwml_HandToHand(&work) != noErr || !work) return 0;
+  bool done = true;
+  if (KeyedStoreFind(work, 0, toKey)) done = KeyedStoreDelete(work, 0, toKey) == kStatusOK;
+  done = done && KeyedStoreNewBlock(work, 0, kKeyedStoreSparse, toKey) != 0;
+  done = done && CopyRecords(work, fromKey, toKey, true);
+  if (done) {
+    const Size size = pwml_GetHandleSize(work);
+    pwml_SetHandleSize(store, size);
+    done = pwml_MemError() == noErr && pwml_GetHandleSize(store) == size;
+    if (done) std::memcpy(*store, *work, size_t(size));
+  }
+  pwml_DisposeHandle(work);
+  return done ? 1 : 0;
 }
 
 int16_t CopyChartSettingsExceptData(int16_t fromId, int16_t toId) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -299,6 +301,45 @@ TEST_F(ChartDataRanges, CopiesReplaceTheBlockOrKeepTheTargetsTitleRanges) {
   EXPECT_EQ(Record(0x6001, kOther), Record(0x6001, kChart));
   EXPECT_EQ(CopyChartSettings(99, kOther), 0);
   EXPECT_EQ(CopyChartSettingsExceptData(99, kOther), 0);
+}
+
+TEST_F(ChartDataRanges, ACopyThatRunsOutOfMemoryLeavesTheTargetAsItWas) {
+  PutLabelledBlock();
+  Select(3, 2, 5, 5);
+  SeriesInColumns(false);
+  ASSERT_EQ(Build(2, 0, kChart), kStatusOK);
+  Select(4, 3, 4, 5);
+  ASSERT_EQ(Build(2, 0, kOther), kStatusOK);
+  // A source with one large record: copying it needs room the arena is about to lack.
+  constexpr int32_t kLarge = 6 << 20;
+  std::vector<uint8_t> large(size_t(kLarge), 7);
+  ASSERT_EQ(KeyedStorePut(store(), KeyedStoreFind(store(), 0, -kChart), 0x5001, large.data(), kLarge), kStatusOK);
+  large.clear();
+  const int32_t target = KeyedStoreFind(store(), 0, -kOther);
+  const int32_t targetSize = KeyedStoreSize(store(), 0, -kOther);
+  const std::vector<uint8_t> before(*store() + target, *store() + target + targetSize);
+  // Room for one copy of the large record beside the store, not for two.
+  std::vector<Handle> filler;
+  const Size room = 9 << 20;
+  for (Size chunk = 1 << 20; chunk >= 4096; chunk /= 2) {
+    while (pwml_FreeMem() > room + chunk) {
+      Handle h = pwml_NewHandle(chunk);
+      if (!h) break;
+      filler.push_back(h);
+    }
+  }
+  const int16_t copied = CopyChartSettings(kChart, kOther);
+  for (Handle h : filler) pwml_DisposeHandle(h);
+  EXPECT_EQ(copied, 0);
+  const int32_t after = KeyedStoreFind(store(), 0, -kOther);
+  ASSERT_EQ(KeyedStoreSize(store(), 0, -kOther), targetSize);
+  size_t firstDiff = 0;
+  while (firstDiff < before.size() && before[firstDiff] == uint8_t((*store())[after + int32_t(firstDiff)])) ++firstDiff;
+  EXPECT_EQ(firstDiff, before.size()) << "the target's block is unchanged";
+  EXPECT_EQ(ValidateKeyedStore(store(), 0, true), kStatusOK);
+  // With the room back the copy goes through.
+  EXPECT_EQ(CopyChartSettings(kChart, kOther), 1);
+  EXPECT_EQ(Keys(kOther), Keys(kChart));
 }
 
 TEST_F(ChartDataRanges, RegenerationIsAskedThroughTheHeader) {
