@@ -418,13 +418,22 @@ int16_t CopyChartSettings(int16_t fromId, int16_t toId) {
   Handle store = GetDocSettingsStore();
   const int16_t fromKey = int16_t(-fromId), toKey = int16_t(-toId);
   if (!store || fromId == toId || !KeyedStoreFind(store, 0, fromKey)) return 0;
-  // The copy needs at most the store's size again: refused before anything is deleted.
-  Handle probe = pwml_NewHandle(pwml_GetHandleSize(store));
-  if (!probe) return 0;
-  pwml_DisposeHandle(probe);
-  if (KeyedStoreFind(store, 0, toKey)) KeyedStoreDelete(store, 0, toKey);
-  if (!KeyedStoreNewBlock(store, 0, kKeyedStoreSparse, toKey)) return 0;
-  return CopyRecords(store, fromKey, toKey, true) ? 1 : 0;
+  // The copy is made in a copy of the whole store, which then takes the store's place in one
+  // resize, so that a copy that fails half way leaves the target's settings as they were.
+  Handle work = store;
+  if (pwml_HandToHand(&work) != noErr || !work) return 0;
+  bool done = true;
+  if (KeyedStoreFind(work, 0, toKey)) done = KeyedStoreDelete(work, 0, toKey) == kStatusOK;
+  done = done && KeyedStoreNewBlock(work, 0, kKeyedStoreSparse, toKey) != 0;
+  done = done && CopyRecords(work, fromKey, toKey, true);
+  if (done) {
+    const Size size = pwml_GetHandleSize(work);
+    pwml_SetHandleSize(store, size);
+    done = pwml_MemError() == noErr && pwml_GetHandleSize(store) == size;
+    if (done) std::memcpy(*store, *work, size_t(size));
+  }
+  pwml_DisposeHandle(work);
+  return done ? 1 : 0;
 }
 
 int16_t CopyChartSettingsExceptData(int16_t fromId, int16_t toId) {
@@ -433,6 +442,133 @@ int16_t CopyChartSettingsExceptData(int16_t fromId, int16_t toId) {
   if (!store || fromId == toId || !KeyedStoreFind(store, 0, fromKey)) return 0;
   if (!EnsureChartBlock(store, toKey)) return 0;
   return CopyRecords(store, fromKey, toKey, false) ? 1 : 0;
+}
+
+namespace {
+
+// The split's working state: the store, the next series and the list being grown.
+struct SeriesSplit {
+  Handle store = nullptr;
+  int16_t next = 1;
+  Handle growing = nullptr;
+  int16_t sheetId = 0;
+  int32_t lastSingleLine = -1;
+  bool failed = false;
+};
+
+void AppendRange(SeriesSplit* s, const CellRect& r) {
+  if (!s->growing) s->growing = pwml_NewHandleClear(kRangeListHeaderSize);
+  if (!s->growing) {
+    s->failed = true;
+    return;
+  }
+  const int32_t size = pwml_GetHandleSize(s->growing);
+  pwml_SetHandleSize(s->growing, size + kRangeListEntrySize24);
+  if (pwml_MemError() != noErr) {
+    s->failed = true;
+    return;
+  }
+  char* list = *s->growing;
+  PutU16LE(list, uint16_t(GetU16LE(list) + 1));
+  char* record = list + size;
+  std::memset(record, 0, kRangeListEntrySize24);
+  PutU16LE(record, uint16_t(s->sheetId));
+  PutU32LE(record + 8, uint32_t(r.top));
+  PutU32LE(record + 12, uint32_t(r.left));
+  PutU32LE(record + 16, uint32_t(r.bottom));
+  PutU32LE(record + 20, uint32_t(r.right));
+}
+
+void StoreGrown(SeriesSplit* s) {
+  if (!s->growing) return;
+  if (KeyedStorePut(s->store, 0, s->next, *s->growing, pwml_GetHandleSize(s->growing)) != kStatusOK) s->failed = true;
+  DisposeHandleChecked(s->growing);
+  s->growing = nullptr;
+  ++s->next;
+}
+
+CellRect RecordRect(const char* record) {
+  return CellRect{GetI32LE(record + 8), GetI32LE(record + 12), GetI32LE(record + 16), GetI32LE(record + 20)};
+}
+
+}  // namespace
+
+Handle SplitSelectionIntoSeries(Handle dataLink) {
+  const SheetEntry* sheet = GetFrontSheet();
+  if (!sheet) return nullptr;
+  SeriesSplit s;
+  s.store = NewKeyedStore(kKeyedStoreDense);
+  if (!s.store) return nullptr;
+  s.sheetId = sheet->sheetId;
+  const bool columns = sheet->sheetFlags & 0x40;
+  std::vector<CellRect> rects = SeparateRanges(*sheet);
+  if (rects.empty()) rects.push_back(ReadRect(sheet->firstSelection));
+  for (CellRect r : rects) {
+    if (s.failed) break;
+    if (DataLinkGetRange(dataLink, kSeriesCellKinds, &r) != kStatusOK) continue;
+    const int32_t span = columns ? r.right - r.left + 1 : r.bottom - r.top + 1;
+    const int32_t line = columns ? r.left : r.top;
+    if (s.growing && span == 1 && line == s.lastSingleLine) {
+      AppendRange(&s, r);
+      continue;
+    }
+    StoreGrown(&s);
+    if (span == 1) {
+      AppendRange(&s, r);
+      s.lastSingleLine = line;
+      continue;
+    }
+    for (int32_t k = 0; k < span && !s.failed; ++k) {
+      CellRect one = r;
+      if (columns) one.left = one.right = r.left + k;
+      else one.top = one.bottom = r.top + k;
+      AppendRange(&s, one);
+      StoreGrown(&s);
+    }
+    s.lastSingleLine = -1;
+  }
+  StoreGrown(&s);
+  if (s.failed) {
+    DisposeHandleChecked(s.growing);
+    pwml_DisposeHandle(s.store);
+    return nullptr;
+  }
+  return s.store;
+}
+
+Ptr GetSeriesRanges(Handle seriesStore, int32_t block, int16_t series) {
+  if (!seriesStore || !*seriesStore) return nullptr;
+  const int32_t offset = KeyedStoreFind(seriesStore, block, series);
+  return offset ? *seriesStore + block + offset : nullptr;
+}
+
+CellSpot FirstSeriesDataCell(const char* rangeList, bool flag) {
+  const CellRect r = RecordRect(rangeList + kRangeListHeaderSize);
+  if (flag) return {r.top, r.left};
+  if (r.top == r.bottom && r.left == r.right) {
+    if (GetU16LE(rangeList) > 1) {
+      const CellRect second = RecordRect(rangeList + kRangeListHeaderSize + kRangeListEntrySize24);
+      return {second.top, second.left};
+    }
+    return {r.top, r.left};
+  }
+  if (r.right > r.left) return {r.top, r.left + 1};
+  return {r.top + 1, r.left};
+}
+
+void TakeFirstSeriesCell(char* rangeList, CellRect* cell) {
+  char* first = rangeList + kRangeListHeaderSize;
+  const CellRect r = RecordRect(first);
+  *cell = CellRect{r.top, r.left, r.top, r.left};
+  if (r.top == r.bottom && r.left == r.right) {
+    const uint16_t count = GetU16LE(rangeList);
+    if (count > 1) std::memmove(first, first + kRangeListEntrySize24, size_t(count - 1) * kRangeListEntrySize24);
+    PutU16LE(rangeList, uint16_t(count > 0 ? count - 1 : 0));
+  } else if (r.left == r.right) {
+    PutU32LE(first + 8, uint32_t(r.top + 1));
+  } else {
+    PutU32LE(first + 12, uint32_t(r.left + 1));
+  }
 }
 
 Handle GetSeriesRangeRecord(int16_t chartId, Handle store, int16_t key) {

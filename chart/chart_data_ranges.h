@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/cell_record.h"
+#include "chart/gathered_data.h"
 #include "core/status.h"
 #include "toolbox/mactypes.h"
 
@@ -77,5 +78,28 @@ int16_t CopyChartSettingsExceptData(int16_t fromId, int16_t toId);
 inline constexpr int32_t kSeriesRangesHeaderSize = 4;
 inline constexpr int32_t kSeriesRangeEntrySize = 20;
 Handle GetSeriesRanges(Handle doc, int16_t chartId, int16_t series, int16_t withLabels);
+
+// ---- series from a selection of several rectangles ----
+// A range list: int16 record count, 6 bytes, then 24-byte records of int16 sheet id, int16 0,
+// 4 reserved bytes and the cell rectangle (int32 top, left, bottom, right).
+// The kinds of cell a series range takes: numbers, texts, times and currencies.
+inline constexpr uint16_t kSeriesCellKinds = 480;
+// The front sheet's main selection rectangle and then its extra ones, each trimmed by the data
+// link to the cells in use, as the range lists of series 1, 2, ... in a new dense keyed store: a
+// run of one-line rectangles on one line makes one series, a wider rectangle one series a line
+// (columns when the sheet's series run down columns, else rows). A rectangle the link refuses
+// is left out. Nil without a front sheet or memory; the caller disposes the store.
+Handle SplitSelectionIntoSeries(Handle dataLink);
+// The series' range list inside the store (valid while nothing moves the store), or nil.
+Ptr GetSeriesRanges(Handle seriesStore, int32_t block, int16_t series);
+struct CellSpot {
+  int32_t row = 0, column = 0;
+};
+// The first data cell of a series: with flag set the first record's corner; else past the label
+// that its first record starts with.
+CellSpot FirstSeriesDataCell(const char* rangeList, bool flag);
+// Takes the corner cell of the first record off the list (a one-cell record goes whole) and
+// answers it as a one-cell rectangle.
+void TakeFirstSeriesCell(char* rangeList, CellRect* cell);
 // A copy of the record in the chart's block of store; nil when absent.
 Handle GetSeriesRangeRecord(int16_t chartId, Handle store, int16_t key);

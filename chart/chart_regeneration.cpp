@@ -8,6 +8,7 @@
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_seam.h"
+#include "chart/chart_object_info.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_window_seam.h"
 #include "chart/current_chart.h"
@@ -24,7 +25,9 @@
 #include "draw/page_coords.h"
 #include "model/canvas_engine_seam.h"
 #include "model/doc_record.h"
+#include "model/document_bridge.h"
 #include "model/document_services.h"
+#include "model/front_sheet.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/chart_text_record.h"
@@ -140,6 +143,12 @@ void RestoreSheetSelection(Handle doc, const SavedSelection& s) {
 }
 
 ChartReference* RefsOf(Handle refs) { return reinterpret_cast<ChartReference*>(*refs); }
+
+// The changed bit of record 1 of the chart's data block.
+bool DataChanged(int16_t chartId) {
+  uint8_t record1[kChartDataRecord1Size];
+  return ReadDataRecord1(chartId, record1) && (GetU16LE(record1 + kChartDataFlags) & kChartDataNeedsRegen);
+}
 int32_t RefCount(Handle refs) { return refs ? pwml_GetHandleSize(refs) / int32_t(sizeof(ChartReference)) : 0; }
 
 }  // namespace
@@ -206,18 +215,69 @@ Handle CollectChartObjects(GrafPtr port) {
 
 // ---- the driver ----
 
-bool RegenerateAllCharts(bool regenerate, bool refreshTitles) {
-  GrafPtr port = GetCurrentCanvasPort();
-  ClearToolTracking(port);
+Handle ListChartsToRegenerate() {
   FlushDataChanges();
   Handle refs = CollectChartObjects(nullptr);
   const int32_t n = RefCount(refs);
+  for (int32_t i = 0; i < n; ++i)
+    if (DataChanged(RefsOf(refs)[i].chartId)) RefsOf(refs)[i].flags &= ~kChartRefSkip;
+  return refs;
+}
+
+void FlagChangedChartObjects(int16_t chartId) {
+  FlushDataChanges();
+  if (!GetDocSettingsStore() || !GetDocChartInfoStore()) return;
+  Handle refs = CollectChartObjects(nullptr);
+  const int32_t n = RefCount(refs);
   for (int32_t i = 0; i < n; ++i) {
-    uint8_t record1[kChartDataRecord1Size];
-    const int16_t id = RefsOf(refs)[i].chartId;
-    if (ReadDataRecord1(id, record1) && (GetU16LE(record1 + kChartDataFlags) & kChartDataNeedsRegen))
-      RefsOf(refs)[i].flags &= ~kChartRefSkip;
+    const ChartReference ref = RefsOf(refs)[i];
+    if (chartId != 0 && ref.chartId != chartId) continue;
+    ChartObjectInfo info{};
+    if (!ReadStoredChartObjectInfo(ref.chartId, &info) || !DataChanged(ref.chartId)) continue;
+    if (ObjectRecord* r = FindChartObject(FromSlot<char*>(ref.list), ref.index, ref.chartId))
+      r->flags |= kObjChartNeedsRegen;
   }
+  DisposeHandleChecked(refs);
+}
+
+int16_t RegenerateFlaggedChart(GrafPtr port, ObjectRecord* object) {
+  if (!object || !IsChartObjectKind(int16_t(object->kind)) || !(object->flags & kObjChartNeedsRegen)) return 0;
+  object->flags &= ~kObjChartNeedsRegen;
+  const int16_t chartId = object->chartId;
+  int16_t kind[2] = {-1, -1};
+  GetPortWindowKind(port, kind);
+  ChartInfoDocPlace().windowKind = kind[1];
+  ChartInfoDocPlace().windowId = kind[0];
+  RegenerateChart(port, chartId, 0);
+  return 0;
+}
+
+int16_t RegenerateChangedCharts(GrafPtr port, int16_t chartId) {
+  uint32_t flags = 0, a = 0, b = 0;
+  if (!port || !GetPrefsFlags(&flags, &a, &b) || !(flags & kPrefsAutoChartUpdates)) return 1;
+  FlagChangedChartObjects(chartId);
+  // Every page's flagged charts, with the port showing each chart's page while it is rebuilt, so
+  // that no chart keeps stale data because its page is not the one on screen.
+  const int32_t saved = PortWindow(port);
+  Handle refs = CollectChartObjects(nullptr);
+  const int32_t n = RefCount(refs);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const ChartReference ref = RefsOf(refs)[i];
+    ObjectRecord* r = FindChartObject(FromSlot<char*>(ref.list), ref.index, ref.chartId);
+    if (!r || !(r->flags & kObjChartNeedsRegen)) continue;
+    SetPortWindow(port, PageWindow(0, ref.pageId));
+    RegenerateFlaggedChart(port, FindChartObject(FromSlot<char*>(ref.list), ref.index, ref.chartId));
+  }
+  DisposeHandleChecked(refs);
+  SetPortWindow(port, saved);
+  return 0;
+}
+
+bool RegenerateAllCharts(bool regenerate, bool refreshTitles) {
+  GrafPtr port = GetCurrentCanvasPort();
+  ClearToolTracking(port);
+  Handle refs = ListChartsToRegenerate();
+  const int32_t n = RefCount(refs);
   if (n > 0 && regenerate) SetDocDirty(1);
   gState.savedWindow = PortWindow(port);
   const int32_t saved = gState.savedWindow;
@@ -666,7 +726,20 @@ int16_t GetPortCurrentChartId(GrafPtr port) {
   return sel ? sel->chartId : int16_t(-1);
 }
 
+// The port the data commands' regeneration works through: the current canvas's, else that of the
+// current document's first page.
+static GrafPtr RegenerationPort() {
+  if (GrafPtr port = GetCurrentCanvasPort()) return port;
+  const DocRecord* d = DocRecordOf(GetCurrentDocRecord());
+  Handle pages = d ? FromSlot<char*>(d->pageList) : nullptr;
+  if (!pages || d->pageCount < 1) return nullptr;
+  PageEntry first{};
+  std::memcpy(&first, *pages, sizeof first);
+  return FromSlot<GrafPort>(first.port);
+}
+
 void InstallChartRegeneration() {
+  SetChangedChartsRegenerator([](int32_t) { RegenerateChangedCharts(RegenerationPort(), 0); });
   DocumentServices services = GetDocumentServices();
   services.regenerateAllCharts = RegenerateAllCharts;
   services.regenerateSelectedChart = RegenerateSelectedChart;

@@ -13,6 +13,7 @@
 #include "toolbox/pwml.h"
 
 struct ChartObjectInfo;
+struct ObjectRecord;
 
 // One chart object of a document, in the list CollectChartObjects makes.
 #pragma pack(push, 1)
@@ -52,6 +53,21 @@ void ResetRegeneration();
 // without pages or memory. The caller disposes the handle.
 Handle CollectChartObjects(GrafPtr port);
 PWStatus CollectChartObjectsInList(GrafPtr port, int16_t pageId, Handle list, struct FillHandleControl* control);
+
+// ---- charts whose data changed ----
+// Flushes the changed data ranges and collects the document's chart objects; an entry whose chart's
+// data changed has its skip bit cleared. Nil without charts or memory; the caller disposes it.
+Handle ListChartsToRegenerate();
+// Flags for regeneration (object flag 0x4000000) the chart objects whose data changed: every
+// chart for id 0, else that chart only.
+void FlagChangedChartObjects(int16_t chartId);
+// With automatic chart updates on, flags the changed charts and regenerates every flagged chart
+// object of the port's document, each with the port showing its page; 0. 1 without a port or
+// with the updates off, flagging nothing.
+int16_t RegenerateChangedCharts(GrafPtr port, int16_t chartId);
+// Regenerates a flagged chart object and clears its flag; other objects are left alone. 0.
+int16_t RegenerateFlaggedChart(GrafPtr port, ObjectRecord* object);
+inline constexpr uint32_t kPrefsAutoChartUpdates = 0x20000;
 
 // ---- the driver ----
 bool RegenerateAllCharts(bool regenerate, bool refreshTitles);

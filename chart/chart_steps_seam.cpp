@@ -9,8 +9,6 @@
 // settings upgrade land: each makes nothing and answers 0.
 
 PWStatus MakeCurveFits() { return kStatusOK; }
-PWStatus MakeHighLowLines(int16_t) { return kStatusOK; }
-PWStatus MakeDropLines(int16_t) { return kStatusOK; }
 PWStatus MakeAreas(int16_t) { return kStatusOK; }
 PWStatus MakeSpheres() { return kStatusOK; }
 PWStatus MakeErrorBars() { return kStatusOK; }

@@ -7,15 +7,15 @@
 // The line and symbol steps have their own homes; their callers find them through here too.
 #include "chart/symbols.h"
 #include "chart/types/filled_lines.h"
+#include "chart/types/high_low_charts.h"
 #include "chart/types/line_charts.h"
+#include "chart/types/scatter_charts.h"
 #include "core/status.h"
 #include "model/page_coords.h"
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----
 PWStatus MakeCurveFits();
-PWStatus MakeHighLowLines(int16_t horizontal);
-PWStatus MakeDropLines(int16_t horizontal);
 PWStatus MakeAreas(int16_t horizontal);
 PWStatus MakeSpheres();
 PWStatus MakeErrorBars();

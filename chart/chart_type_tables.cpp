@@ -9,8 +9,10 @@
 #include "chart/threed/threed_frame.h"
 #include "chart/current_chart.h"
 #include "chart/types/bar_family.h"
+#include "chart/types/high_low_charts.h"
 #include "chart/types/pie_chart.h"
 #include "chart/types/line_charts.h"
+#include "chart/types/scatter_charts.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ Tables MakeStartTables() {
     t.declare[type] = StubOperation;
   }
   AddBarFamilyOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  AddScatterOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  AddHighLowOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   t.draw[31] = HierarchyDraw;
   t.declare[31] = HierarchyDeclare;
   t.defaults[31] = HierarchyDefaults;

@@ -7,6 +7,7 @@
 
 namespace {
 const DocumentSheetServices* gServices = nullptr;
+ChangedChartsRegenerator gRegenerator = nullptr;
 
 bool Summarise(const ::SheetEntry* s, SheetSummary* entry) {
   if (!s) return false;
@@ -14,6 +15,9 @@ bool Summarise(const ::SheetEntry* s, SheetSummary* entry) {
   return true;
 }
 }  // namespace
+
+void SetChangedChartsRegenerator(ChangedChartsRegenerator regenerator) { gRegenerator = regenerator; }
+bool ChangedChartsRegeneratorInstalled() { return gRegenerator != nullptr; }
 
 void SetDocumentSheetServices(const DocumentSheetServices* services) { gServices = services; }
 bool DocumentSheetServicesInstalled() { return gServices != nullptr; }
@@ -43,5 +47,6 @@ void ClearFrontToolTracking() {
 }
 
 void RegenerateChangedCharts(int32_t argument) {
-  if (gServices && gServices->regenerateChangedCharts) gServices->regenerateChangedCharts(argument);
+  if (gServices && gServices->regenerateChangedCharts) return gServices->regenerateChangedCharts(argument);
+  if (gRegenerator) gRegenerator(argument);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the data-sheet commands need of the current document and its front window. The sheets and
 // the dirty flag come from the current document record; a test may install a table of services
-// in their place. Tool tracking and chart regeneration are answered by the table only.
+// in their place. Tool tracking is answered by the table only; chart regeneration by the table or
+// the installed regenerator.
 #include <cstdint>
 
 #include "toolbox/mactypes.h"
@@ -25,6 +26,12 @@ struct DocumentSheetServices {
   // Regenerates the charts of the front port whose data changed.
   void (*regenerateChangedCharts)(int32_t argument);
 };
+
+// The program's own regeneration of changed charts, which the chart engine installs at start-up;
+// a table's entry takes its place. Nil removes it.
+using ChangedChartsRegenerator = void (*)(int32_t argument);
+void SetChangedChartsRegenerator(ChangedChartsRegenerator regenerator);
+bool ChangedChartsRegeneratorInstalled();
 
 // The table stays the caller's; nil removes it.
 void SetDocumentSheetServices(const DocumentSheetServices* services);

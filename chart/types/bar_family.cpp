@@ -17,7 +17,7 @@
 #include "chart/engine/plot_walls.h"
 #include "chart/series_fill.h"
 #include "chart/tick_labels.h"
-#include "chart/types/later_type_defaults_seam.h"
+#include "chart/types/scatter_charts.h"
 #include "chart/types/sphere_chart.h"
 #include "chart/types/vector_chart.h"
 #include "platform/bytes.h"

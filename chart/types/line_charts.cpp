@@ -24,6 +24,7 @@
 #include "chart/tick_labels.h"
 #include "chart/types/control_series_seam.h"
 #include "chart/types/filled_lines.h"
+#include "chart/types/record_fields.h"
 #include "chart/types/polar_seam.h"
 #include "core/cell_record.h"
 #include "core/utilities.h"
@@ -350,61 +351,29 @@ PWStatus Declare(bool step) {
   return kStatusOK;
 }
 
-// The request's buffer, written only within its length.
-struct Fields {
-  uint8_t* b;
-  int32_t n;
-  void U8(int32_t at, uint8_t v) {
-    if (at + 1 <= n) b[at] = v;
-  }
-  void I16(int32_t at, int16_t v) {
-    if (at + 2 <= n) PutU16LE(b + at, uint16_t(v));
-  }
-  void U32(int32_t at, uint32_t v) {
-    if (at + 4 <= n) PutU32LE(b + at, v);
-  }
-  void F64(int32_t at, double v) {
-    if (at + 8 <= n) PutF64LE(b + at, v);
-  }
-  uint32_t GetU32(int32_t at) const { return at + 4 <= n ? GetU32LE(b + at) : 0; }
-  void SeriesFill(int16_t series) {
-    if (n < 32) return;
-    uint8_t block[32];
-    std::memcpy(block, b, sizeof block);
-    SetDefaultSeriesFill(block, series);
-    std::memcpy(b, block, sizeof block);
-  }
-};
+using Fields = RecordFields;
 
-Fields Of(ChartRecordRequest* r) { return Fields{static_cast<uint8_t*>(r->buffer), r->buffer ? r->length : 0}; }
+Fields Of(ChartRecordRequest* r) { return FieldsOf(r); }
 
 bool ColourDefaults() { return Flags() & kChartFlagColourDefaults; }
 
-void AxisDefaults(ChartRecordRequest* r) {
+void CategoryAxisBranch(ChartRecordRequest* r) {
   Fields f = Of(r);
-  const int16_t axis = r->sub;
-  if (IsValueAxis(axis)) {
-    f.U32(32, 0x3C04);
-    f.F64(40, 10.0);
-    f.F64(56, 0.0);
-    f.F64(72, 2.0);
-    f.I16(82, 4);
-    f.I16(174, axis);
-  } else {
-    f.U32(32, 0x40);
-    f.F64(40, double(CurrentChart().pointCount));
-    f.F64(56, 0.0);
-    f.F64(72, 1.0);
-    f.I16(82, 2);
-    f.I16(146, 1);
+  f.U32(32, 0x40);
+  f.F64(40, double(CurrentChart().pointCount));
+  f.F64(56, 0.0);
+  f.F64(72, 1.0);
+  f.I16(82, 2);
+  f.I16(146, 1);
+}
+
+void AxisDefaults(ChartRecordRequest* r) {
+  if (IsValueAxis(r->sub)) {
+    ValueAxisRecordDefaults(r);
+    return;
   }
-  f.F64(88, 0.0);
-  f.I16(108, 0);
-  f.I16(110, 0);
-  f.I16(112, 1);
-  f.SeriesFill(0);
-  if (ColourDefaults()) f.U8(3, kAlternateLineColour);
-  if (axis == 2 || axis == 4) f.U32(32, f.GetU32(32) | 0x100);
+  CategoryAxisBranch(r);
+  AxisRecordTail(r);
 }
 
 PWStatus LineFamilyDefaults(ChartRecordRequest* r, bool step) {
@@ -490,6 +459,29 @@ int16_t Magnitude(int16_t v) { return int16_t(v < 0 ? -v : v); }
 }  // namespace
 
 // ---- per-type operations ----
+
+void AxisRecordTail(ChartRecordRequest* r) {
+  Fields f = Of(r);
+  const int16_t axis = r->sub;
+  f.F64(88, 0.0);
+  f.I16(108, 0);
+  f.I16(110, 0);
+  f.I16(112, 1);
+  f.SeriesFill(0);
+  if (ColourDefaults()) f.U8(3, kAlternateLineColour);
+  if (axis == 2 || axis == 4) f.U32(32, f.GetU32(32) | 0x100);
+}
+
+void ValueAxisRecordDefaults(ChartRecordRequest* r) {
+  Fields f = Of(r);
+  f.U32(32, 0x3C04);
+  f.F64(40, 10.0);
+  f.F64(56, 0.0);
+  f.F64(72, 2.0);
+  f.I16(82, 4);
+  f.I16(174, r->sub);
+  AxisRecordTail(r);
+}
 
 PWStatus LineChartGenerate() { return GenerateAndDispose(); }
 PWStatus StepChartGenerate() { return GenerateAndDispose(); }

@@ -69,6 +69,11 @@ PWStatus StepChartGenerate();
 PWStatus StepChartDeclare();
 PWStatus StepChartDefaults(ChartRecordRequest* request);
 
+// The defaults of an axis record that every axis type of the line family shares: the words after
+// its own branch, and the whole of a value axis.
+void AxisRecordTail(ChartRecordRequest* request);
+void ValueAxisRecordDefaults(ChartRecordRequest* request);
+
 // Script step 12.
 PWStatus MakeSeriesLines(int16_t horizontal);
 PWStatus SetupLineBuild(LineBuildState* line, int16_t horizontal);

@@ -98,6 +98,8 @@ const Installable kInstallables[] = {
     {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
     {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
+    {"SetChangedChartsRegenerator", ChangedChartsRegeneratorInstalled, Owner::kLanded,
+     "chart: the regeneration of charts whose data changed"},
     {"SetFormulaMessageSink", FormulaMessageSinkInstalled, Owner::kLanded, "core: the formula errors' texts"},
     {"SetActionFactory(canvas)", [] { return ActionFactoryInstalled(kActionKindCanvas); }, Owner::kLanded,
      "document: the page-edit actions"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "chart/series_names.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
+#include "core/utilities.h"
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
 #include "model/canvas_engine_seam.h"
@@ -299,6 +302,152 @@ TEST_F(ChartDataRanges, CopiesReplaceTheBlockOrKeepTheTargetsTitleRanges) {
   EXPECT_EQ(Record(0x6001, kOther), Record(0x6001, kChart));
   EXPECT_EQ(CopyChartSettings(99, kOther), 0);
   EXPECT_EQ(CopyChartSettingsExceptData(99, kOther), 0);
+}
+
+TEST_F(ChartDataRanges, ACopyThatRunsOutOfMemoryLeavesTheTargetAsItWas) {
+  PutLabelledBlock();
+  Select(3, 2, 5, 5);
+  SeriesInColumns(false);
+  ASSERT_EQ(Build(2, 0, kChart), kStatusOK);
+  Select(4, 3, 4, 5);
+  ASSERT_EQ(Build(2, 0, kOther), kStatusOK);
+  // A source with one large record: copying it needs room the arena is about to lack.
+  constexpr int32_t kLarge = 6 << 20;
+  std::vector<uint8_t> large(size_t(kLarge), 7);
+  ASSERT_EQ(KeyedStorePut(store(), KeyedStoreFind(store(), 0, -kChart), 0x5001, large.data(), kLarge), kStatusOK);
+  large.clear();
+  const int32_t target = KeyedStoreFind(store(), 0, -kOther);
+  const int32_t targetSize = KeyedStoreSize(store(), 0, -kOther);
+  const std::vector<uint8_t> before(*store() + target, *store() + target + targetSize);
+  // Room for one copy of the large record beside the store, not for two.
+  std::vector<Handle> filler;
+  const Size room = 9 << 20;
+  for (Size chunk = 1 << 20; chunk >= 4096; chunk /= 2) {
+    while (pwml_FreeMem() > room + chunk) {
+      Handle h = pwml_NewHandle(chunk);
+      if (!h) break;
+      filler.push_back(h);
+    }
+  }
+  const int16_t copied = CopyChartSettings(kChart, kOther);
+  for (Handle h : filler) pwml_DisposeHandle(h);
+  EXPECT_EQ(copied, 0);
+  const int32_t after = KeyedStoreFind(store(), 0, -kOther);
+  ASSERT_EQ(KeyedStoreSize(store(), 0, -kOther), targetSize);
+  size_t firstDiff = 0;
+  while (firstDiff < before.size() && before[firstDiff] == uint8_t((*store())[after + int32_t(firstDiff)])) ++firstDiff;
+  EXPECT_EQ(firstDiff, before.size()) << "the target's block is unchanged";
+  EXPECT_EQ(ValidateKeyedStore(store(), 0, true), kStatusOK);
+  // With the room back the copy goes through.
+  EXPECT_EQ(CopyChartSettings(kChart, kOther), 1);
+  EXPECT_EQ(Keys(kOther), Keys(kChart));
+}
+
+// The series a selection of a main rectangle and extra ones splits into: each series' records.
+class SelectionSplit : public ChartDataRanges {
+ protected:
+  void TearDown() override {
+    SheetEntry* s = GetCurrentSheet(doc());
+    DisposeHandleChecked(pwbytes::FromSlot<char*>(s->sheetData));
+    s->sheetData = 0;
+    ChartDataRanges::TearDown();
+  }
+  void Extra(const std::vector<Rect>& rects) {
+    SheetEntry* s = GetCurrentSheet(doc());
+    DisposeHandleChecked(pwbytes::FromSlot<char*>(s->sheetData));
+    Handle h = pwml_NewHandleClear(Size(rects.size()) * kSeparateRangeSize);
+    for (size_t i = 0; i < rects.size(); ++i)
+      std::memcpy(*h + i * kSeparateRangeSize, &rects[i], sizeof(Rect));
+    GetCurrentSheet(doc())->sheetData = pwbytes::ToSlot(h);
+  }
+  std::vector<std::vector<Rect>> Split() {
+    std::vector<std::vector<Rect>> series;
+    Handle store = SplitSelectionIntoSeries(GetSheetDataLink(doc(), sheetId_));
+    if (!store) return series;
+    for (int16_t n = 1;; ++n) {
+      const char* list = GetSeriesRanges(store, 0, n);
+      if (!list) break;
+      std::vector<Rect> records;
+      for (uint16_t i = 0; i < GetU16LE(list); ++i) {
+        const char* r = list + kRangeListHeaderSize + i * kRangeListEntrySize24;
+        EXPECT_EQ(GetI16LE(r), sheetId_);
+        records.push_back(Rect{GetI32LE(r + 8), GetI32LE(r + 12), GetI32LE(r + 16), GetI32LE(r + 20)});
+      }
+      series.push_back(records);
+    }
+    pwml_DisposeHandle(store);
+    return series;
+  }
+};
+
+TEST_F(SelectionSplit, PiecesOfOneLineMakeOneSeriesAndWiderRectanglesOneALine) {
+  PutLabelledBlock();
+  SeriesInColumns(false);
+  Select(4, 3, 4, 3);
+  Extra({{4, 5, 4, 5}});
+  EXPECT_EQ(Split(), (std::vector<std::vector<Rect>>{{{4, 3, 4, 3}, {4, 5, 4, 5}}}));
+  // A 3 x 4 rectangle along rows: a series a row.
+  Select(3, 2, 5, 5);
+  Extra({});
+  EXPECT_EQ(Split(), (std::vector<std::vector<Rect>>{{{3, 2, 3, 5}}, {{4, 2, 4, 5}}, {{5, 2, 5, 5}}}));
+  // Down columns the same rectangle gives a series a column.
+  SeriesInColumns(true);
+  EXPECT_EQ(Split().size(), 4u);
+}
+
+TEST_F(SelectionSplit, ARefusedRectangleLeavesNoGapInTheNumbering) {
+  PutLabelledBlock();
+  SeriesInColumns(false);
+  Select(4, 3, 4, 5);
+  Extra({{20, 20, 22, 22}, {5, 3, 5, 5}});
+  EXPECT_EQ(Split(), (std::vector<std::vector<Rect>>{{{4, 3, 4, 5}}, {{5, 3, 5, 5}}}));
+}
+
+TEST(SeriesRangeLists, FirstDataCellAndTakingTheFirstCell) {
+  auto list = [](const std::vector<Rect>& rects) {
+    std::vector<char> bytes(size_t(kRangeListHeaderSize + kRangeListEntrySize24 * int32_t(rects.size())), 0);
+    pwbytes::PutU16LE(bytes.data(), uint16_t(rects.size()));
+    for (size_t i = 0; i < rects.size(); ++i) {
+      char* r = bytes.data() + kRangeListHeaderSize + i * kRangeListEntrySize24;
+      pwbytes::PutU32LE(r + 8, uint32_t(rects[i].top));
+      pwbytes::PutU32LE(r + 12, uint32_t(rects[i].left));
+      pwbytes::PutU32LE(r + 16, uint32_t(rects[i].bottom));
+      pwbytes::PutU32LE(r + 20, uint32_t(rects[i].right));
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Rect> rects;
+    bool flag;
+    int32_t row, column;
+  } cases[] = {
+      {"flag: the corner", {{2, 3, 2, 8}}, true, 2, 3},
+      {"one cell, then another record", {{2, 3, 2, 3}, {5, 6, 5, 9}}, false, 5, 6},
+      {"one cell alone", {{2, 3, 2, 3}}, false, 2, 3},
+      {"along a row: past the label", {{2, 3, 2, 8}}, false, 2, 4},
+      {"down a column: past the label", {{2, 3, 7, 3}}, false, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<char> bytes = list(c.rects);
+    const CellSpot spot = FirstSeriesDataCell(bytes.data(), c.flag);
+    EXPECT_EQ(spot.row, c.row);
+    EXPECT_EQ(spot.column, c.column);
+  }
+  std::vector<char> two = list({{2, 3, 2, 3}, {5, 6, 5, 9}});
+  CellRect cell{};
+  TakeFirstSeriesCell(two.data(), &cell);
+  EXPECT_EQ(GetU16LE(two.data()), 1) << "the one-cell record goes";
+  EXPECT_EQ(GetI32LE(two.data() + kRangeListHeaderSize + 8), 5);
+  EXPECT_EQ(cell.top, 2);
+  EXPECT_EQ(cell.right, 3);
+  std::vector<char> row = list({{2, 3, 2, 8}});
+  TakeFirstSeriesCell(row.data(), &cell);
+  EXPECT_EQ(GetI32LE(row.data() + kRangeListHeaderSize + 12), 4) << "a row record loses its first column";
+  std::vector<char> column = list({{2, 3, 7, 3}});
+  TakeFirstSeriesCell(column.data(), &cell);
+  EXPECT_EQ(GetI32LE(column.data() + kRangeListHeaderSize + 8), 3) << "a column record loses its first row";
 }
 
 TEST_F(ChartDataRanges, RegenerationIsAskedThroughTheHeader) {

@@ -16,6 +16,8 @@
 #include "model/doc_record.h"
 #include "model/canvas_engine_seam.h"
 #include "model/document_services.h"
+#include "model/front_sheet.h"
+#include "objects/object_list.h"
 #include "platform/input/input.h"
 #include "tests/chart/chart_objects_fixture.h"
 
@@ -333,6 +335,72 @@ TEST_F(ChartRegeneration, TheDocumentTableReachesTheDriver) {
 
 namespace pwtest {
 namespace {
+
+// The preference word that switches automatic chart updates on, for the length of a test.
+class AutomaticUpdates {
+ public:
+  explicit AutomaticUpdates(bool on) {
+    prefs_ = pwml_NewHandleClear(872);
+    saved_ = SetPrefsHandle(prefs_);
+    if (prefs_) PutU32LE(*prefs_ + 4, on ? kPrefsAutoChartUpdates : 0);
+  }
+  ~AutomaticUpdates() {
+    SetPrefsHandle(saved_);
+    if (prefs_) pwml_DisposeHandle(prefs_);
+  }
+  bool ready() const { return prefs_ != nullptr; }
+
+ private:
+  Handle prefs_ = nullptr;
+  Handle saved_ = nullptr;
+};
+
+TEST_F(ChartRegeneration, ChangedChartsAreFlaggedRebuiltAndUnflaggedOnlyWithAutomaticUpdates) {
+  const int16_t first = Chart(1);
+  const int16_t second = Chart(2, 0, Pt(300, 100, 400, 250));
+  for (int16_t id : {1, 2}) ClearChartDataChangedFlag(id);
+  SetChartNeedsUpdate(1);
+  engine_->builds.clear();
+  {
+    AutomaticUpdates off(false);
+    ASSERT_TRUE(off.ready());
+    EXPECT_EQ(RegenerateChangedCharts(port_, 0), 1);
+    EXPECT_TRUE(Rebuilds().empty());
+    EXPECT_FALSE(ObjectRecordAt(list_, first)->flags & kObjChartNeedsRegen) << "nothing is flagged";
+  }
+  EXPECT_EQ(RegenerateChangedCharts(nullptr, 0), 1);
+  AutomaticUpdates on(true);
+  EXPECT_EQ(RegenerateChangedCharts(port_, 0), 0);
+  EXPECT_EQ(Rebuilds(), (std::vector<int16_t>{1}));
+  EXPECT_FALSE(ObjectRecordAt(list_, first)->flags & kObjChartNeedsRegen) << "unflagged after its rebuild";
+  EXPECT_FALSE(ObjectRecordAt(list_, second)->flags & kObjChartNeedsRegen);
+
+  // Flagging alone marks just the charts whose data changed, one chart when asked for one.
+  for (int16_t id : {1, 2}) SetChartNeedsUpdate(id);
+  FlagChangedChartObjects(2);
+  EXPECT_FALSE(ObjectRecordAt(list_, first)->flags & kObjChartNeedsRegen);
+  EXPECT_TRUE(ObjectRecordAt(list_, second)->flags & kObjChartNeedsRegen);
+  ObjectRecordAt(list_, second)->flags &= ~kObjChartNeedsRegen;
+  Handle refs = ListChartsToRegenerate();
+  ASSERT_NE(refs, nullptr);
+  const ChartReference* r = reinterpret_cast<const ChartReference*>(*refs);
+  for (int32_t i = 0; i < pwml_GetHandleSize(refs) / int32_t(sizeof(ChartReference)); ++i)
+    EXPECT_FALSE(r[i].flags & kChartRefSkip) << r[i].chartId;
+  pwml_DisposeHandle(refs);
+}
+
+TEST_F(ChartRegeneration, TheDataCommandsRegenerateThroughTheProgramsInstalledRegenerator) {
+  const int16_t first = Chart(1);
+  ClearChartDataChangedFlag(1);
+  SetChartNeedsUpdate(1);
+  engine_->builds.clear();
+  AutomaticUpdates on(true);
+  ASSERT_TRUE(ChangedChartsRegeneratorInstalled());
+  // What a range command or the data bridge calls once cells changed.
+  RegenerateChangedCharts(int32_t(0));
+  EXPECT_EQ(Rebuilds(), (std::vector<int16_t>{1}));
+  EXPECT_FALSE(ObjectRecordAt(list_, first)->flags & kObjChartNeedsRegen);
+}
 
 class ChartDataRefresh : public ChartRegeneration {
  protected:

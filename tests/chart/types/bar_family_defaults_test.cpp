@@ -16,7 +16,7 @@
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/series_fill.h"
-#include "chart/types/later_type_defaults_seam.h"
+#include "chart/types/scatter_charts.h"
 #include "chart/types/sphere_chart.h"
 #include "chart/types/vector_chart.h"
 #include "core/core_vars.h"
