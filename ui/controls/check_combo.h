@@ -103,8 +103,10 @@ class CCheckCombo : public QComboBox {
   virtual QString GetItemText(int index) const;
   int CompareItem() const { return 0; }
 
- protected:
+  // The list is hooked the first time it shows.
   void showPopup() override;
+
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
