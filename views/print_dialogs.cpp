@@ -62,6 +62,7 @@ CCheckCombo* MakeRangeControls(CDialog* dialog, QWidget* page, QGridLayout* grid
     grid->addWidget(radio, i, 0);
     dialog->AddDlgItem(ids[i], radio);
   }
+  grid->setColumnStretch(2, 1);  // the list stays beside its radio
   auto* combo = new CCheckCombo;
   if (combo->Create(kListComboStyle, RECT{0, 0, 180, 22}, page, kPrintListCombo) == 0) {
     combo->setMinimumWidth(180);

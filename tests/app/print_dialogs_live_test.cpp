@@ -69,12 +69,12 @@ class PrintDialogsLiveTest : public LivePageTest {
     ADD_FAILURE() << "the template's controls are on no tab";
   }
   // Under a display, PW_PRINT_DIALOG_SHOTS names a folder for a picture of each dialog.
-  void Shot(int templateId) {
+  static void Shot(int templateId, const char* what = "") {
     const QByteArray dir = qgetenv("PW_PRINT_DIALOG_SHOTS");
     if (dir.isEmpty()) return;
     QTest::qWait(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("print-%1.png").arg(templateId)));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath(
+        QStringLiteral("print-%1%2.png").arg(templateId).arg(QLatin1String(what))));
   }
   static void Click(CPrintDialog* dialog, int id) {
     QWidget* w = dialog->GetDlgItem(id);
@@ -95,6 +95,7 @@ class PrintDialogsLiveTest : public LivePageTest {
       QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {},
                         QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     }
+    Shot(combo->count() == 4 ? kPrintSlidesTemplate : kPrintDataTemplate, "-list");
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     QTRY_VERIFY(!combo->view()->isVisible());
   }

@@ -218,14 +218,12 @@ void CCheckCombo::DrawItem(QPainter* p, const CheckComboDrawItem& item) const {
     p->setBrush(Qt::NoBrush);
     p->drawRect(box.adjusted(0, 0, -1, -1));
     if (GetCheck(item.itemID)) {
-      QStyleOption check;
+      // The style's own check mark, in the box shrunk by a pixel.
+      QStyleOptionButton check;
       check.initFrom(this);
       check.rect = box.adjusted(1, 1, -1, -1);
       check.state = QStyle::State_On | QStyle::State_Enabled;
-      check.palette.setColor(QPalette::Text, Qt::black);
-      check.palette.setColor(QPalette::WindowText, Qt::black);
-      check.palette.setColor(QPalette::ButtonText, Qt::black);
-      style()->drawPrimitive(QStyle::PE_IndicatorMenuCheckMark, &check, p, this);
+      style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, p, this);
     }
   }
   if (item.itemState & ODS_FOCUS) {

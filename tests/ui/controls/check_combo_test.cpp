@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -183,6 +185,46 @@ TEST_F(CheckComboTest, ItemsMeasureByTheirTextAndBoxesSitAtTheRowsLeft) {
   EXPECT_EQ(combo_->HitTestCheckBox(QPoint(h + 5, 2 * h + 4)), -1);
   EXPECT_EQ(combo_->HitTestCheckBox(QPoint(4, 2 * h)), -1);  // the row's top margin
   combo_->hidePopup();
+}
+
+// A row drawn into an image: the box at the row's left, framed grey, ticked by the style when the
+// item is, the text after a row height.
+TEST_F(CheckComboTest, ARowShowsItsBoxTickedOnlyWhenItsItemIs) {
+  const int h = combo_->MeasureItem(1).height();
+  auto draw = [&](int item) {
+    QImage image(120, h, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    CheckComboDrawItem row;
+    row.itemID = item;
+    row.rcItem = QRect(0, 0, 120, h);
+    // The box's place follows the item's row in the list: draw it as the first row.
+    combo_->DrawItem(&p, row);
+    return image;
+  };
+  auto boxInk = [&](const QImage& image) {
+    const RECT b = combo_->GetCheckBoxRect(0);
+    int dark = 0;
+    for (int y = b.top + 2; y < b.bottom - 2; ++y)
+      for (int x = b.left + 2; x < b.right - 2; ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  const QImage plain = draw(0);
+  EXPECT_EQ(plain.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);  // the window colour, no magenta left
+  const RECT b = combo_->GetCheckBoxRect(0);
+  EXPECT_EQ(plain.pixel(b.left, b.top + 3) & 0xFFFFFF, 0x5C5C5Cu);  // the grey frame
+  EXPECT_EQ(boxInk(plain), 0);
+  combo_->ToggleCheck(0);
+  EXPECT_GT(boxInk(draw(0)), 3);
+  // The text starts after the box's row height.
+  int firstInk = -1;
+  for (int x = 0; x < 120 && firstInk < 0; ++x)
+    for (int y = 0; y < h; ++y)
+      if (x > b.right && qGray(plain.pixel(x, y)) < 128) {
+        firstInk = x;
+        break;
+      }
+  EXPECT_GE(firstInk, h + 1);
 }
 
 }  // namespace
