@@ -98,8 +98,8 @@ namespace {
 // The common dialog's print button: the printer takes the choices, then the dialog's own OK.
 class PrintDialogWidget : public QPrintDialog {
  public:
-  PrintDialogWidget(QPrinter* printer, std::function<void()> onOK)
-      : QPrintDialog(printer), onOK_(std::move(onOK)) {}
+  PrintDialogWidget(QPrinter* printer, QWidget* parent, std::function<void()> onOK)
+      : QPrintDialog(printer, parent), onOK_(std::move(onOK)) {}
   void accept() override {
     setResult(0);
     QPrintDialog::accept();
@@ -125,11 +125,11 @@ CPrintDialog::~CPrintDialog() { Destroy(); }
 
 void CPrintDialog::Destroy() {
   hooking_ = false;
-  dialog_.reset();
+  delete dialog_.data();
   DestroyWindow();
 }
 
-QDialog* CPrintDialog::GetDialogWidget() const { return dialog_.get(); }
+QDialog* CPrintDialog::GetDialogWidget() const { return dialog_.data(); }
 
 void CPrintDialog::MakeTemplate(QWidget*) {}
 
@@ -140,10 +140,13 @@ BOOL CPrintDialog::CreateDialogWidget() {
   ok_ = false;
   printer_->setCopyCount(std::max<int>(m_pd.nCopies, 1));
   printer_->setCollateCopies((m_pd.Flags & PD_COLLATE) != 0);
-  dialog_ = std::make_unique<PrintDialogWidget>(printer_.get(), [this] {
+  QWidget* owner = GetParentWnd() ? pwmessages::WindowWidget(GetParentWnd()->m_hWnd) : nullptr;
+  dialog_ = new PrintDialogWidget(printer_.get(), owner ? owner->window() : nullptr, [this] {
     ok_ = true;
     OnOK();
   });
+  // Setting the range offers the range choice again: before the options, which take it away.
+  if (m_pd.nMinPage || m_pd.nMaxPage) dialog_->setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
   // The template's choices stand for the dialog's own page range.
   dialog_->setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog_->setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -152,11 +155,12 @@ BOOL CPrintDialog::CreateDialogWidget() {
   dialog_->setOption(QAbstractPrintDialog::PrintShowPageSize, true);
   dialog_->setOption(QAbstractPrintDialog::PrintToFile,
                      !(m_pd.Flags & (PD_HIDEPRINTTOFILE | PD_DISABLEPRINTTOFILE)));
-  if (m_pd.nMinPage || m_pd.nMaxPage) dialog_->setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
   MakeWindow();
   if (m_pd.Flags & PD_ENABLEPRINTTEMPLATE) {
     auto* page = new QWidget;
     page->setWindowTitle(TemplateTitle());
+    // The template's caption is the dialog's.
+    if (!TemplateTitle().isEmpty()) dialog_->setWindowTitle(TemplateTitle());
     MakeTemplate(page);
     dialog_->setOptionTabs({page});
     // The template's choices are what this dialog is for: its options are shown open.

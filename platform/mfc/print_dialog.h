@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <QPointer>
+#include <QPrintDialog>
 #include <QString>
 
 #include "platform/mfc/wnd.h"
@@ -18,7 +19,7 @@
 
 class QAbstractButton;
 class QDialog;
-class QPrintDialog;
+
 class QPrinter;
 class QWidget;
 
@@ -121,7 +122,7 @@ class CPrintDialog : public CDialog {
   // Makes the dialog and its window and sends WM_INITDIALOG; FALSE when it is made already.
   BOOL CreateDialogWidget();
   QDialog* GetDialogWidget() const override;
-  QPrintDialog* GetPrintDialog() const { return dialog_.get(); }
+  QPrintDialog* GetPrintDialog() const { return dialog_.data(); }
   QPrinter* GetPrinter() const { return printer_.get(); }
   // Clicks OK: what the common dialog does on its print button, then OnOK, then the end.
   void ClickOK();
@@ -157,7 +158,7 @@ class CPrintDialog : public CDialog {
  private:
   void Destroy();
   std::unique_ptr<QPrinter> printer_;
-  std::unique_ptr<QPrintDialog> dialog_;
+  QPointer<QPrintDialog> dialog_;  // a child of the parent's window, which may take it along
   bool ok_ = false;
   bool hooking_ = false;
 };

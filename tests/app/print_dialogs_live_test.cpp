@@ -21,6 +21,7 @@
 
 #include "grid/data_wind_seam.h"
 #include "grid/grid_ctl.h"
+#include "platform/win32/richedit.h"
 #include "tests/app/live_page_fixture.h"
 #include "ui/controls/check_combo.h"
 #include "views/pw_view_messages.h"
@@ -137,6 +138,7 @@ TEST_F(PrintDialogsLiveTest, TheCanvasDialogOpensOnTheCurrentCanvasWithItsListSh
     auto* slides = static_cast<CPrintSlidesDlg*>(d);
     CCheckCombo* combo = slides->GetCanvasCombo();
     ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(d->GetDialogWidget()->windowTitle(), "キャンバスの印刷");
     EXPECT_TRUE(d->IsDlgButtonChecked(kPrintSelectionRadio));
     EXPECT_EQ(static_cast<QRadioButton*>(d->GetDlgItem(kPrintSelectionRadio))->text(), "現在のキャンバス(&U)");
     EXPECT_FALSE(combo->isEnabled());
@@ -144,6 +146,9 @@ TEST_F(PrintDialogsLiveTest, TheCanvasDialogOpensOnTheCurrentCanvasWithItsListSh
     EXPECT_EQ(combo->count(), 4);
     EXPECT_EQ(combo->GetCheck(1) != 0, true);  // the current canvas starts ticked
     EXPECT_TRUE(d->GetDlgItem(kPrintHelpButton)->isVisible());
+    // The view's help flag shows help and hides nothing: printing to a file is still offered.
+    EXPECT_TRUE(d->GetPrintDialog()->testOption(QAbstractPrintDialog::PrintToFile));
+    EXPECT_FALSE(d->GetPrintDialog()->testOption(QAbstractPrintDialog::PrintPageRange));
     Click(d, kPrintPagesRadio);
     EXPECT_TRUE(combo->isEnabled());
     Click(d, kPrintAllRadio);
@@ -227,6 +232,9 @@ TEST_F(PrintDialogsLiveTest, HelpLeavesEitherDialogOpen) {
       Click(d, kPrintHelpButton);
       EXPECT_TRUE(d->GetDialogWidget()->isVisible());
       EXPECT_EQ(pwmessages::SendMessage(d->m_hWnd, WM_COMMAND, kPrintHelpButton, 0), c.answer);
+      // The help notification of the dialog's page: the data dialog answers it.
+      NMHDR help{d->m_hWnd, 0, UINT(-605)};
+      EXPECT_EQ(pwmessages::SendMessage(d->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&help)), c.answer);
       EXPECT_TRUE(d->GetDialogWidget()->isVisible());
     });
     EXPECT_EQ(answer, IDCANCEL);
