@@ -11,6 +11,7 @@
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/element_defaults.h"
 #include "chart/engine/overlay_state.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -113,10 +114,12 @@ void Change(void* block, int16_t axis, uint32_t bits, bool set) {
 }
 
 // Read, changed by edit and written back; an absent record reads as its defaults and is created.
+// A record the chart type has no default for is not there to change.
 template <typename Edit>
 PWStatus EditRecord(int16_t id, int16_t sub, int32_t size, Edit edit) {
   std::vector<uint8_t> r(size_t(size), 0);
   const PWStatus read = GetChartRecord(id, sub, 0, r.data(), size);
+  if (read == kStatusChartNoDefault || read == kStatusChartNoGenericDefault) return kStatusOK;
   if (read > 0) return read;
   edit(r.data(), read == kStatusChartRecordAbsent);
   const PWStatus s = SetChartRecord(id, sub, 0, r.data(), size);

@@ -265,6 +265,10 @@ void ChartHarness::SetDefault(int16_t id, int16_t sub, int16_t subsub, const Rec
   defaults_[{id, sub, subsub}] = record.bytes();
 }
 
+void ChartHarness::DefaultEveryType() {
+  for (int16_t type = 1; type <= 76; ++type) SetTypeDefaults(type, Defaults);
+}
+
 void ChartHarness::SetNoDefault(int16_t id, int16_t sub, int16_t subsub) { noDefaults_.insert({id, sub, subsub}); }
 
 PWStatus ChartHarness::PutTickList(int16_t axis, const std::vector<HarnessTick>& ticks) {

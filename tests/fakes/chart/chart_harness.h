@@ -86,6 +86,9 @@ class ChartHarness {
   void SetDefault(int16_t id, int16_t sub, int16_t subsub, const RecordBytes& record);
   // The record has no default: its read answers 4101, as the legends' records do in the program.
   void SetNoDefault(int16_t id, int16_t sub, int16_t subsub);
+  // The defaults above for every chart type, not only the chart's own, until the harness goes: for
+  // a chart that changes its type.
+  void DefaultEveryType();
   // The tick list of an axis in the current chart's tick store (axis 5: the level table).
   PWStatus PutTickList(int16_t axis, const std::vector<HarnessTick>& ticks);
 
