@@ -70,7 +70,8 @@ PWStatus MoveChartPartBy(const ObjectRecord* element, int32_t dh, int32_t dv, bo
   if (!element) return kStatusOK;
   const int16_t id = element->elementId, sub = element->chartId, subsub = element->chartPart;
   PWStatus status = kStatusOK;
-  if (thisPartOnly) {
+  // Only a member's numbered part has an override of its own; any other key moves its record.
+  if (thisPartOnly && id < 0 && sub > 0 && subsub > 0) {
     std::vector<uint8_t> data(size_t(kChartMaxReadLength), 0);
     const int32_t length = ElementRecordSize(int16_t(std::abs(id)));
     if (length > 0 && length <= kChartMaxReadLength) GetChartRecord(id, sub, 0, data.data(), length);
