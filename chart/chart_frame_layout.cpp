@@ -601,7 +601,7 @@ PWStatus ResizeChartObject(GrafPtr port, Handle objectList, int16_t index, const
     }
     return 1;
   }
-  Scale3DOptionsToRect(port, &object, &oldBounds, newBounds);
+  Resize3DChartObject(port, objectList, index, &oldBounds, newBounds);
   RegenerateChartNow(port, chartId, false);
   return 1;
 }

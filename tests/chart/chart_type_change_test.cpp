@@ -24,7 +24,7 @@ namespace {
 using namespace pwbytes;
 using pwfake::RecordBytes;
 
-struct AxisSpec {
+struct AxisValues {
   uint32_t flags;
   double start, end;
 };
@@ -40,7 +40,7 @@ class TypeChange : public pwfake::ChartHarnessTest {
     ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
     harness().DefaultEveryType();
   }
-  void PutAxis(int16_t axis, AxisSpec a) {
+  void PutAxis(int16_t axis, AxisValues a) {
     AxisRecord r{};
     r.flags = a.flags;
     r.startValue = a.start;
