@@ -16,10 +16,12 @@
 #include "core/keyed_store.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/trackers.h"
 #include "platform/bytes.h"
+#include "platform/locale/locale.h"
 #include "toolbox/memory.h"
 
 using namespace pwbytes;
@@ -147,7 +149,12 @@ PWStatus MeasureValueLabel(const uint8_t* labelFormat, int16_t, double value, ui
   if (!list) return kStatusNotFound;
   const int16_t index = SetObjectKindAndProc(nullptr, list, kKindChartText, ObjectProcId(ChartTextObjectProc));
   if (index < 0) return kStatusChartNoBlock;
-  if (labelFormat) std::memcpy(ObjectRecordAt(list, index)->attributes, labelFormat, 32);
+  {
+    TextStyle style{};
+    if (labelFormat) std::memcpy(&style, labelFormat, sizeof style);
+    style.locale = uint32_t(pwlocale::GetUserDefaultLCID());
+    std::memcpy(ObjectRecordAt(list, index)->attributes, &style, sizeof style);
+  }
   const PWStatus s = SetObjectText(list, text, index, 0);
   if (s == kStatusOK) {
     LRect g = ObjectRecordAt(list, index)->geometry;

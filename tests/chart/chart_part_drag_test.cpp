@@ -213,3 +213,64 @@ TEST_F(AxisDrag, ChartsWithoutDraggableAxesIgnoreTheDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+class ValueLabelMeasure : public pwfake::ChartHarnessTest {};
+
+TEST_F(ValueLabelMeasure, TheLabelIsMeasuredAndLeavesNoObjectBehind) {
+  ASSERT_EQ(harness().MakeChart(), kStatusOK);
+  uint8_t style[32] = {};
+  PutU16LE(style, 3);
+  style[2] = 12;
+  const ObjectListHeader* h = ObjectListHeaderOf(CurrentChart().objectList);
+  ASSERT_NE(h, nullptr);
+  const int16_t count = h->count;
+  LRect small{}, large{};
+  ASSERT_EQ(MeasureValueLabel(style, 2, 1, 0, &small), kStatusOK);
+  ASSERT_EQ(MeasureValueLabel(style, 2, 12345678, 0, &large), kStatusOK);
+  EXPECT_GT(small.right - small.left, 0);
+  EXPECT_GT(small.bottom - small.top, 0);
+  EXPECT_GT(large.right - large.left, small.right - small.left);
+  EXPECT_EQ(ObjectListHeaderOf(CurrentChart().objectList)->count, count);
+}
+
+}  // namespace
+
+namespace {
+
+class EqualScale : public pwfake::ChartHarnessTest {};
+
+TEST_F(EqualScale, EachKindOfChartKeepsItsOwnFlag) {
+  struct Row {
+    int16_t type;
+    uint32_t chartFlags;
+    int16_t record;
+    int32_t size, at;
+    uint32_t bit;
+  } rows[] = {
+      {2, 0x4, 55, 200, 8, 0x100}, {24, 0, 127, 72, 0, 0x8}, {36, 0, 127, 72, 0, 0x8},
+      {43, 0, 280, 48, 4, 0x4},    {50, 0, 280, 48, 4, 0x4},
+  };
+  int16_t id = 0;
+  for (const Row& row : rows) {
+    for (bool on : {false, true}) {
+      pwfake::HarnessChart chart;
+      chart.id = ++id;
+      chart.type = row.type;
+      chart.flags = row.chartFlags;
+      ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+      ASSERT_EQ(harness().PutRecord(row.record, 0, 0, RecordBytes(row.size).U32(row.at, on ? row.bit : ~row.bit)),
+                kStatusOK);
+      EXPECT_EQ(UsesEqualScale(), on) << row.type;
+    }
+  }
+  // Another flat chart has no equal scale, whatever record 127 says.
+  pwfake::HarnessChart chart;
+  chart.id = ++id;
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(127, 0, 0, RecordBytes(72).U32(0, 0x8)), kStatusOK);
+  EXPECT_FALSE(UsesEqualScale());
+}
+
+}  // namespace
