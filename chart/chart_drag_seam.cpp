@@ -1,5 +1,7 @@
 #include "chart/chart_drag_seam.h"
 
+#include "chart/chart_frame_layout.h"
+#include "chart/chart_part_drag.h"
 #include "objects/object_list.h"
 
 namespace {
@@ -23,6 +25,7 @@ void StorePartPosition(int16_t chartId, const LRect* oldRect, int16_t part, int1
   const LRect o = oldRect ? *oldRect : LRect{}, n = newRect ? *newRect : LRect{};
   RecordChartDragCall("StorePartPosition",
                       {chartId, part, flag, n.top - o.top, n.left - o.left, n.bottom - o.bottom, n.right - o.right});
+  if (newRect) StoreLegendRect(chartId, newRect, part, flag != 0, oldRect);
 }
 
 void GetPartOffset(int16_t chartId, int16_t part, int32_t* dh, int32_t* dv) {
@@ -37,6 +40,7 @@ void ShiftPartObjects(GrafPtr, Handle, int32_t dh, int32_t dv, const LPoint*, in
 
 void StorePartOffset(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected) {
   RecordChartDragCall("StorePartOffset", {KeyWord(element), dh, dv, pointSelected});
+  MoveChartPartBy(element, dh, dv, pointSelected != 0);
 }
 
 int16_t MapPartIdForChartType(int16_t chartType, int16_t part) {

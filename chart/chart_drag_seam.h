@@ -3,7 +3,8 @@
 // drag, the stores of a dragged part's position and offset, the part offset and the shift of a
 // part's objects, the part id a chart type uses, the line of a part copied to its siblings, the
 // state a format change and a corner drag read, and the move of an element's text. Each is called
-// by its name and does its least (said at each); a test sees the calls through a recorder.
+// by its name and does its least (said at each) unless it says what it does; a test sees the calls
+// through a recorder.
 #include <cstdint>
 #include <initializer_list>
 
@@ -23,13 +24,13 @@ int32_t RecordChartDragCall(const char* name, std::initializer_list<int32_t> arg
 // Least: no change (false).
 bool DragPlotArea(GrafPtr port, Handle pageList, Handle subList, int16_t index, LPoint p, int16_t part,
                   int16_t chartType);
-// Least: nothing stored.
+// Stores the box rectangle of the part (StoreLegendRect; flag: a change by the user).
 void StorePartPosition(int16_t chartId, const LRect* oldRect, int16_t part, int16_t flag, const LRect* newRect);
 // Least: no offset.
 void GetPartOffset(int16_t chartId, int16_t part, int32_t* dh, int32_t* dv);
 // Least: nothing moved.
 void ShiftPartObjects(GrafPtr port, Handle subList, int32_t dh, int32_t dv, const LPoint* offsets, int16_t part);
-// Least: nothing stored.
+// Stores the move of the part in the current chart (MoveChartPartBy; pointSelected: that part only).
 void StorePartOffset(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected);
 // Least: the part itself.
 int16_t MapPartIdForChartType(int16_t chartType, int16_t part);

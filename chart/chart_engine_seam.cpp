@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_frame_layout.h"
 #include "chart/chart_list.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_settings_store.h"
@@ -25,15 +26,6 @@ namespace {
 
 const ChartEngineOps* gOps = nullptr;
 ChartPlacementState gPlacement;
-
-struct SavedFrames {
-  int16_t chartId = 0;
-  bool valid = false;
-  LRect frame{};
-  bool hasPart[3] = {};
-  LRect part[3]{};
-};
-SavedFrames gSavedFrames;
 
 int16_t gDrawnChartId = 0;
 LRect gDrawnBounds{};
@@ -91,10 +83,6 @@ PWStatus SetChartFrame(Handle chartList, int16_t chartId, const LRect* frame) {
   return kStatusOK;
 }
 
-// No chart has part rectangles until the engine lays its parts out.
-PWStatus GetChartPartRect(LRect*, int16_t) { return kStatusNotFound; }
-PWStatus SetChartPartRect(const LRect*, int16_t) { return kStatusNotFound; }
-
 PWStatus MapChartFrameAndParts(GrafPtr, int16_t chartId, const LRect* from, const LRect* to) {
   if (PWStatus s = MapChartFrame(chartId, from, to)) return s;
   if (SetCurrentChart(chartId) == kStatusOK) {
@@ -109,23 +97,6 @@ PWStatus MapChartFrameAndParts(GrafPtr, int16_t chartId, const LRect* from, cons
   return kStatusOK;
 }
 
-void SaveChartFrames(GrafPtr, int16_t chartId) {
-  gSavedFrames = SavedFrames{};
-  gSavedFrames.chartId = chartId;
-  gSavedFrames.valid = GetChartFrame(nullptr, chartId, &gSavedFrames.frame) == kStatusOK;
-  if (SetCurrentChart(chartId) == kStatusOK)
-    for (int i = 0; i < 3; ++i)
-      gSavedFrames.hasPart[i] = GetChartPartRect(&gSavedFrames.part[i], int16_t(i + 1)) == kStatusOK;
-}
-
-void RestoreChartFrames(GrafPtr, int16_t chartId) {
-  if (!gSavedFrames.valid || gSavedFrames.chartId != chartId) return;
-  SetChartFrame(GetDocChartList(), chartId, &gSavedFrames.frame);
-  if (SetCurrentChart(chartId) == kStatusOK)
-    for (int i = 0; i < 3; ++i)
-      if (gSavedFrames.hasPart[i]) SetChartPartRect(&gSavedFrames.part[i], int16_t(i + 1));
-}
-
 // ---- the resize table ----
 
 ChartTypeResize GetChartTypeResize(int16_t chartType) { return GetTypeResize(chartType); }
@@ -133,8 +104,6 @@ ChartTypeResize GetChartTypeResize(int16_t chartType) { return GetTypeResize(cha
 // The QC layout of its cells comes with the QC chart type.
 PWStatus ResizeQCChart(GrafPtr, int16_t) { return kStatusOK; }
 
-// Applying a rectangle after a rebuild comes with chart generation.
-PWStatus ResizeChartObject(GrafPtr, Handle, int16_t, const LRect*) { return kStatusOK; }
 
 // ---- settings ----
 
@@ -142,9 +111,6 @@ void MarkChartDirtyByID(int16_t chartId) {
   if (Handle store = GetChartSettingsHandle(chartId)) MarkChartDirty(store);
 }
 
-
-
-int16_t TrackPlotFrameHandle(GrafPtr, Handle, int16_t, LPoint) { return 1; }
 
 // ---- context ----
 
@@ -174,7 +140,7 @@ void ResetChartEngineSeam() {
   ResetChartObjectInfo();
   ResetChartObjectKinds();
   gPlacement = ChartPlacementState{};
-  gSavedFrames = SavedFrames{};
+  ResetChartFrameLayout();
   gDrawnChartId = 0;
   gDrawnBounds = LRect{};
   gContexts.clear();

@@ -79,12 +79,14 @@ Handle GetChartSettingsHandle(int16_t chartId);
 // The frame of the chart's entry in the document's chart list; 0 or a status.
 PWStatus GetChartFrame(Handle doc, int16_t chartId, LRect* out);
 PWStatus SetChartFrame(Handle chartList, int16_t chartId, const LRect* frame);
-// The part rectangles 1 to 3 of the current chart; 0 when the part exists. No chart has any yet.
+// The box rectangles 1 to 3 of the current chart (GetChartBoxRect, SetChartBoxRect of
+// chart/chart_frame_layout.h); 0 when the box exists.
 PWStatus GetChartPartRect(LRect* out, int16_t part);
 PWStatus SetChartPartRect(const LRect* rect, int16_t part);
 // Maps the frame and the part rectangles of the chart from old to new and marks it dirty.
 PWStatus MapChartFrameAndParts(GrafPtr port, int16_t chartId, const LRect* from, const LRect* to);
-// Keep and put back the frame and part rectangles of one chart around a change.
+// Keep and put back the frame and box rectangles of one chart around a change: the one save area
+// of SaveChartBoxes and RestoreChartBoxes.
 void SaveChartFrames(GrafPtr port, int16_t chartId);
 void RestoreChartFrames(GrafPtr port, int16_t chartId);
 
@@ -92,13 +94,15 @@ void RestoreChartFrames(GrafPtr port, int16_t chartId);
 using ChartTypeResize = PWStatus (*)(GrafPtr port, int16_t replacedIndex);
 ChartTypeResize GetChartTypeResize(int16_t chartType);
 PWStatus ResizeQCChart(GrafPtr port, int16_t replacedIndex);
+// New bounds of a chart object (chart/chart_frame_layout.cpp): 1 when applied or unchanged, 0
+// when refused or the chart failed to rebuild.
 PWStatus ResizeChartObject(GrafPtr port, Handle list, int16_t index, const LRect* rect);
 
 // ---- settings ----
 void MarkChartDirtyByID(int16_t chartId);
 // Kept by the overlay state of the engine.
 int16_t GetOverlayChartType();
-// Reshape of a 2D chart's plot frame by the mouse: 0 when it handled the click.
+// Reshape of a 2D chart's plot frame by the mouse (TrackPlotFrame): 0 when it handled the click.
 int16_t TrackPlotFrameHandle(GrafPtr port, Handle list, int16_t index, LPoint click);
 
 // ---- context around drawing and output ----

@@ -11,6 +11,7 @@
 #include "chart/chart_regeneration.h"
 #include "chart/chart_script_steps.h"
 #include "chart/chart_settings_store.h"
+#include "chart/chart_type_change.h"
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
 #include "chart/legend.h"
@@ -117,41 +118,8 @@ PWStatus ScaleAxis(void* record, int16_t axis) {
   return s;
 }
 
-constexpr int16_t kChartTypeSchedule = 21;
-constexpr uint32_t kScheduleAxisFlag = 0x10000;
-constexpr int32_t kAxisFlagsOffset = 32;
-
-// Record (-2, 3) of a store, read and written through the engine with the store made current
-// for the moment.
-class StoreScope {
- public:
-  explicit StoreScope(Handle store) : saved_(CurrentChart().store) { CurrentChart().store = store; }
-  ~StoreScope() { CurrentChart().store = saved_; }
-  StoreScope(const StoreScope&) = delete;
-  StoreScope& operator=(const StoreScope&) = delete;
-
- private:
-  Handle saved_;
-};
-
-void CarryScheduleFlag(Handle from, Handle to) {
-  uint8_t axis[kAxisRecordSize];
-  bool has = false;
-  {
-    StoreScope scope(from);
-    has = GetChartRecord(-2, 3, 0, axis, sizeof axis) == kStatusOK &&
-          (pwbytes::GetU32LE(axis + kAxisFlagsOffset) & kScheduleAxisFlag);
-  }
-  if (!has) return;
-  StoreScope scope(to);
-  const PWStatus read = GetChartRecord(-2, 3, 0, axis, sizeof axis);
-  if (read > 0) return;
-  pwbytes::PutU32LE(axis + kAxisFlagsOffset, pwbytes::GetU32LE(axis + kAxisFlagsOffset) | kScheduleAxisFlag);
-  SetChartRecord(-2, 3, 0, axis, sizeof axis);
-}
-
-// The request's own chart type is kept when it names one: taking the engine's current type alone would
-// only reset the chart to its own type's defaults.
+// The request's own chart type is kept when it names one; the chart keeps its settings, changed
+// as the new type needs.
 PWStatus ChangeType(GrafPtr port, void* specBytes) {
   const int16_t chartId = GetChartContextId();
   if (chartId <= 0 || !specBytes) return kStatusNotFound;
@@ -159,33 +127,8 @@ PWStatus ChangeType(GrafPtr port, void* specBytes) {
   std::memcpy(&spec, specBytes, sizeof spec);
   if (spec.chartType < 1 || spec.chartType > kChartTypeCount) spec.chartType = uint8_t(CurrentChart().chartType);
   std::memcpy(specBytes, &spec, sizeof spec);
-  ChartEntry fresh{};
-  if (PWStatus s = NewChartForSpec(&spec, &fresh)) {
-    if (Handle aux = pwbytes::FromSlot<char*>(fresh.rangeSummary)) pwml_DisposeHandle(aux);
-    if (Handle store = pwbytes::FromSlot<char*>(fresh.store)) pwml_DisposeHandle(store);
-    return s;
-  }
-  Handle newStore = pwbytes::FromSlot<char*>(fresh.store);
-  if (Handle aux = pwbytes::FromSlot<char*>(fresh.rangeSummary)) pwml_DisposeHandle(aux);
-  Handle list = GetDocChartList();
-  ChartEntry old{};
-  PWStatus s = list ? KeyedStoreGet(list, 0, chartId, &old, sizeof old) : kStatusNoChartList;
-  if (s != kStatusOK) {
-    pwml_DisposeHandle(newStore);
-    return s;
-  }
-  Handle oldStore = pwbytes::FromSlot<char*>(old.store);
-  if (spec.chartType == kChartTypeSchedule && oldStore) CarryScheduleFlag(oldStore, newStore);
-  ChartEntry entry = old;
-  entry.store = pwbytes::ToSlot(newStore);
-  s = KeyedStorePut(list, 0, chartId, &entry, sizeof entry);
-  if (s != kStatusOK) {
-    pwml_DisposeHandle(newStore);
-    return s;
-  }
-  if (CurrentChart().store == oldStore) CurrentChart().store = nullptr;
-  if (oldStore) pwml_DisposeHandle(oldStore);
-  // The engine reloads the chart with its new store on the next selection.
+  if (PWStatus s = ChangeChartType(chartId, spec.chartType)) return s;
+  // The engine reloads the changed chart on the next selection.
   SetCurrentChartId(-1);
   MarkChartDirtyByID(chartId);
   // Every object made again, from changed data.

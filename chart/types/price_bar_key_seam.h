@@ -6,3 +6,6 @@
 
 // userPlaced: the legend was placed by the user, so the key keeps its own stored place.
 PWStatus MakePriceBarKey(LPoint reference, bool userPlaced);
+// Stores a move or resize of the key's box made outside a build. Until the price-bar types keep
+// their key record, there is none to store into: -1, nothing changes.
+PWStatus SetPriceBarKeyRect(const LRect* previousRect, const LRect* rect, bool userChange);

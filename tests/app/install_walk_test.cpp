@@ -48,6 +48,7 @@
 #include "output/shape_output.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/string_table.h"
+#include "text/fonts/font_table.h"
 #include "text/styled/bullet_levels_seam.h"
 #include "text/styled/styled_edit_seam.h"
 #include "ui/library/chart_wizard_seam.h"
@@ -85,6 +86,9 @@ const Installable kInstallables[] = {
     {"SetObjectWalkProc", [] { return Replaced<ObjectWalkProc>(SetObjectWalkProc) != nullptr; }, Owner::kLanded,
      "output: the object walk"},
     {"SetLevelTableFillLookup", LevelTableFillLookupInstalled, Owner::kLanded, "chart/types: the element overrides"},
+    {"SetChartFontOperations",
+     [] { return Replaced<ChartFontOperations>(SetChartFontOperations).collect != nullptr; }, Owner::kLanded,
+     "chart: the font walks of the chart text records"},
     {"SetChartInfoRebuilder", ChartInfoRebuilderInstalled, Owner::kLanded, "chart: the chart objects"},
     {"SetPieDragProcs", [] { return Replaced<PieDragProcs>(SetPieDragProcs).prepare != nullptr; }, Owner::kLanded,
      "chart/types: the pie chart's slice drag"},

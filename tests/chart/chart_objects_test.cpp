@@ -117,7 +117,10 @@ TEST_F(ChartObjects, AChartFillsTheLayoutPlaceholderBeingReplaced) {
   EXPECT_EQ(reinterpret_cast<const uint8_t*>(At(i))[52], 124 - 20);
   EXPECT_TRUE(At(i)->flags & kObjFromLayout);
   EXPECT_EQ(ChartPlacement().lastCreatedIndex, i);
-  EXPECT_EQ(DumpList(list_), "10 0 1 2 80,100,200,200\n");
+  // Resized into the placeholder (10, 10, 60, 60): built at 80, 100, 200, 200, its frame moves by
+  // the edges' moves to 30, 10, 60, 60, and the fake's text, 100 points wide, sticks out right.
+  EXPECT_EQ(RectText(Frame(1)), RectText(Pt(30, 10, 60, 60)));
+  EXPECT_EQ(DumpList(list_), "10 0 1 2 10,10,60,110\n");
 }
 
 TEST_F(ChartObjects, DeletingRemovesTheChartAndUnlinksItsLinkedObjects) {
@@ -412,8 +415,12 @@ TEST_F(ChartObjects, RescaleMultipliesTheReadRecordsOnly) {
   const int32_t family = KeyedStoreFind(store, 0, -62);
   EXPECT_EQ(KeyedStoreFind(store, family, 2), 0) << "an absent record is not written";
   ASSERT_EQ(GetChartRecord(96, 0, 0, r96, sizeof r96), kStatusOK);
-  EXPECT_EQ(GetI32LE(r96 + 4), 77);
-  EXPECT_EQ(GetI32LE(r96 + 8), 150);
+  // The reshape that ends the rescale moves the legend's box with the frame: its offsets and size
+  // follow its bounds from the new frame; the scaled words it does not lay out stay scaled.
+  const LRect frame = Frame(1);
+  EXPECT_EQ(GetI32LE(r96), GetI32LE(r96 + 16) - frame.top);
+  EXPECT_EQ(GetI32LE(r96 + 4), GetI32LE(r96 + 20) - frame.left);
+  EXPECT_EQ(GetI32LE(r96 + 8), GetI32LE(r96 + 24) - GetI32LE(r96 + 16));
   EXPECT_EQ(GetI32LE(r96 + 44), 49);
   EXPECT_EQ(GetI32LE(r96 + 60), -2);
   // The end of the reshape regenerates the chart: the kept rectangle is the one before.

@@ -78,13 +78,15 @@ class ChartTypeChange : public pwtest::ChartPage {
   GrafPtr savedCanvas_ = nullptr;
 };
 
-TEST_F(ChartTypeChange, TheChartGetsTheNewTypesSettingsAndKeepsItsFrame) {
+TEST_F(ChartTypeChange, TheChartKeepsItsSettingsAndItsFrameUnderTheNewType) {
   struct Row {
     int16_t chartId, from, to;
-    uint32_t carried;
+    bool newStore;      // the axes were exchanged into a copy of the store
+    uint32_t carried;  // axis 3's flag 0x10000 afterwards
   };
-  // Only a schedule chart keeps the schedule flag of its axis 3.
-  const Row rows[] = {{1, 2, 21, 0x10000}, {2, 21, 3, 0}};
+  // The settings stay with the chart; a turn from columns to horizontal bars exchanges axis 3 with
+  // axis 1, and its flag with it.
+  const Row rows[] = {{1, 2, 21, false, 0x10000}, {2, 21, 3, false, 0x10000}, {3, 2, 1, true, 0}};
   for (const Row& row : rows) {
     MakeChart(row.chartId, row.from);
     const ChartEntry before = engine_->Entry(row.chartId);
@@ -93,7 +95,7 @@ TEST_F(ChartTypeChange, TheChartGetsTheNewTypesSettingsAndKeepsItsFrame) {
     const PWStatus s = GetChartRequestServices().changeChartType(port_, &spec);
     EXPECT_TRUE(s == 0 || s == 1) << s;
     const ChartEntry after = engine_->Entry(row.chartId);
-    EXPECT_NE(after.store, before.store);
+    EXPECT_EQ(after.store != before.store, row.newStore) << row.to;
     EXPECT_EQ(after.frame.top, before.frame.top);
     EXPECT_EQ(after.frame.right, before.frame.right);
     EXPECT_EQ(after.rangeSummary, before.rangeSummary);
@@ -101,7 +103,7 @@ TEST_F(ChartTypeChange, TheChartGetsTheNewTypesSettingsAndKeepsItsFrame) {
     ASSERT_EQ(SetCurrentChart(row.chartId), kStatusOK);
     EXPECT_EQ(CurrentChart().chartType, row.to);
     EXPECT_EQ(ScheduleFlagOf(row.chartId), row.carried) << row.to;
-    // The dirty word of the new store: rebuild everything, the data changed.
+    // The dirty word of the store: rebuild everything, the data changed.
     uint8_t dirty[kChartChangeRecordSize] = {};
     ASSERT_EQ(GetChartRecord(kChartChangeRecordId, 0, 0, dirty, sizeof dirty), kStatusOK);
     EXPECT_EQ(pwbytes::GetU32LE(dirty + 4 * kChangeWordChart) & 0x3, 0x3u);

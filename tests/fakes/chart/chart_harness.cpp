@@ -168,6 +168,7 @@ ChartHarness::~ChartHarness() {
 
 PWStatus ChartHarness::Defaults(ChartRecordRequest* r) {
   if (!gCurrent || !r->buffer) return kStatusOK;
+  if (gCurrent->noDefaults_.count({r->id, r->sub, r->subsub})) return 4101;
   auto it = gCurrent->defaults_.find({r->id, r->sub, r->subsub});
   if (it == gCurrent->defaults_.end()) return kStatusOK;
   std::memcpy(r->buffer, it->second.data(), std::min<size_t>(it->second.size(), size_t(r->length)));
@@ -263,6 +264,12 @@ PWStatus ChartHarness::PutRecord(int16_t id, int16_t sub, int16_t subsub, const 
 void ChartHarness::SetDefault(int16_t id, int16_t sub, int16_t subsub, const RecordBytes& record) {
   defaults_[{id, sub, subsub}] = record.bytes();
 }
+
+void ChartHarness::DefaultEveryType() {
+  for (int16_t type = 1; type <= 76; ++type) SetTypeDefaults(type, Defaults);
+}
+
+void ChartHarness::SetNoDefault(int16_t id, int16_t sub, int16_t subsub) { noDefaults_.insert({id, sub, subsub}); }
 
 PWStatus ChartHarness::PutTickList(int16_t axis, const std::vector<HarnessTick>& ticks) {
   Handle store = CurrentChart().tickStore;

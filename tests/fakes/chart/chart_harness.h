@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -83,6 +84,11 @@ class ChartHarness {
   PWStatus PutRecord(int16_t id, int16_t sub, int16_t subsub, const RecordBytes& record);
   // What the record reads as while absent; without one, zeros (the read answers -1 either way).
   void SetDefault(int16_t id, int16_t sub, int16_t subsub, const RecordBytes& record);
+  // The record has no default: its read answers 4101, as the legends' records do in the program.
+  void SetNoDefault(int16_t id, int16_t sub, int16_t subsub);
+  // The defaults above for every chart type, not only the chart's own, until the harness goes: for
+  // a chart that changes its type.
+  void DefaultEveryType();
   // The tick list of an axis in the current chart's tick store (axis 5: the level table).
   PWStatus PutTickList(int16_t axis, const std::vector<HarnessTick>& ticks);
 
@@ -125,6 +131,7 @@ class ChartHarness {
   int16_t sheetId_ = 0;
   int16_t type_ = -1;
   std::map<std::tuple<int16_t, int16_t, int16_t>, std::vector<uint8_t>> defaults_;
+  std::set<std::tuple<int16_t, int16_t, int16_t>> noDefaults_;
   struct Services;
   std::unique_ptr<Services> services_;
 };
