@@ -8,6 +8,7 @@
 #include "grid/kit_data_source.h"
 #include "grid/kit_multi_select.h"
 #include "grid/kit_widgets.h"
+#include "platform/gdi/gdi.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/fonts/fonts.h"
@@ -1090,7 +1091,18 @@ int CUGCtrl::OnDragOver(COleDataObject*, int, int32_t) { return 0; }
 int CUGCtrl::OnDragDrop(COleDataObject*, int, int32_t) { return 0; }
 void CUGCtrl::OnScreenDCSetup(HDC, HDC, int) {}
 void CUGCtrl::OnTabSelected(int) {}
-void CUGCtrl::OnDrawFocusRect(HDC, RECT*) {}
+void CUGCtrl::OnDrawFocusRect(HDC dc, RECT* rect) {
+  // The kit's frame: two black lines inside the current cell's edges.
+  if (!dc || !rect) return;
+  const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+  RECT r = *rect;
+  r.right -= 1;
+  r.bottom -= 1;
+  for (int i = 0; i < 2; ++i) {
+    FrameRect(dc, &r, black);
+    r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  }
+}
 void CUGCtrl::OnSetFocus(int) {}
 void CUGCtrl::OnKillFocus(int) {}
 
