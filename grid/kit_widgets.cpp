@@ -868,8 +868,10 @@ void CUGEdit::OnCharAfter(UINT) {
 
 void CUGEdit::EndByFocus() {
   if (!m_ctrl) return;
+  const int offers = m_offers;
   m_ctrl->SetCellAreaFocus();
-  if (m_ctrl->m_editInProgress && m_ctrl->GetEditClass() == this) OnKillFocus();
+  if (offers == m_offers && m_ctrl->m_editInProgress && m_ctrl->GetEditClass() == this)
+    OnKillFocus();
 }
 
 void CUGEdit::OnSetFocus() {
@@ -883,6 +885,7 @@ void CUGEdit::OnSetFocus() {
 
 void CUGEdit::OnKillFocus() {
   if (!m_ctrl || !m_ctrl->m_editInProgress || m_ctrl->GetEditClass() != this) return;
+  ++m_offers;
   m_ctrl->EditCtrlFinished(GetText(), m_cancel, m_continueFlag, m_continueCol, m_continueRow);
 }
 

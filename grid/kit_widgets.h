@@ -205,6 +205,8 @@ class CUGEdit : public CUGWnd {
   UINT m_lastKey = 0;
   // Set by an edit begun with a typed key: the focus keeps the caret after it.
   bool m_keyStart = false;
+  // How many times the text was offered for storing.
+  int m_offers = 0;
 
  protected:
   QLineEdit* m_line = nullptr;  // a child of the window's widget

@@ -303,6 +303,7 @@ void PWCellEdit::OnSetFocus() {
 
 void PWCellEdit::OnKillFocus() {
   if (!m_gridCtl || !m_gridCtl->m_editInProgress || m_gridCtl->GetEditClass() != this) return;
+  ++m_offers;
   const int col = m_gridCtl->GetEditCol();
   const int32_t row = m_gridCtl->GetEditRow();
   // Losing the focus to another window still offers the text.
