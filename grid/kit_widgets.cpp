@@ -161,6 +161,7 @@ class KitScrollBar : public QScrollBar {
     });
   }
   void Detach() { owner_ = nullptr; }
+  CUGScroll* Owner() const { return owner_; }
 
  private:
   CUGScroll* owner_;
@@ -759,8 +760,11 @@ void CUGScroll::Scrolled(UINT code, int position) {
   }
   m_ctrl->RedrawAll();
   // The bar's own step is replaced by the view's.
-  if (m_bar && code != SB_THUMBTRACK)
-    QMetaObject::invokeMethod(m_bar, [this] { Update(); }, Qt::QueuedConnection);
+  if (m_bar && code != SB_THUMBTRACK) {
+    QPointer<KitScrollBar> bar(static_cast<KitScrollBar*>(m_bar));
+    QMetaObject::invokeMethod(
+        m_bar, [bar] { if (bar && bar->Owner()) bar->Owner()->Update(); }, Qt::QueuedConnection);
+  }
 }
 
 // ---- the editor

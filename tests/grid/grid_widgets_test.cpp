@@ -233,6 +233,35 @@ TEST_F(GridWidgetsTest, ArrowKeysAtTheEndsAndCtrlHome) {
   EXPECT_EQ(GI()->m_multiSelect->GetNumberBlocks(), 1);
 }
 
+TEST_F(GridWidgetsTest, AWheelNotchScrollsThreeRows) {
+  const HWND cells = grid_->m_CUGGrid->GetSafeHwnd();
+  struct Case {
+    int notches;
+    int32_t top;
+  } const cases[] = {{-1, 4}, {-2, 10}, {1, 7}, {5, 1}};
+  ASSERT_EQ(GI()->m_topRow, 1);
+  for (const Case& c : cases) {
+    const WPARAM w = WPARAM(MAKELONG(0, WORD(int16_t(c.notches * WHEEL_DELTA))));
+    pwmessages::SendMessage(cells, WM_MOUSEWHEEL, w, 0);
+    EXPECT_EQ(GI()->m_topRow, c.top) << c.notches;
+  }
+  EXPECT_EQ(GI()->m_moveType, UG_MOVE_KEY);
+}
+
+TEST_F(GridWidgetsTest, AClickInTheLabelColumnOfAScrolledSheetKeepsTheView) {
+  grid_->SetLeftCol(20);
+  Pump();
+  ASSERT_EQ(GI()->m_leftCol, 20);
+  Click(0, 6);
+  EXPECT_EQ(GI()->m_currentCol, 0);
+  EXPECT_EQ(GI()->m_currentRow, 6);
+  EXPECT_EQ(GI()->m_leftCol, 20);
+  // A data cell's click is the kit's own.
+  Click(21, 7);
+  EXPECT_EQ(GI()->m_currentCol, 21);
+  EXPECT_EQ(GI()->m_leftCol, 20);
+}
+
 TEST_F(GridWidgetsTest, TypingThenRightStoresAndMovesRight) {
   Click(2, 3);
   Type("5");
