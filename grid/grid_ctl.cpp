@@ -15,6 +15,7 @@
 #include "grid/kit_multi_select.h"
 #include "grid/palette_seam.h"
 #include "grid/pw_cell_type.h"
+#include "grid/kit_widgets.h"
 #include "grid/pw_grid.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
@@ -655,8 +656,23 @@ void PWGridCtl::RefreshGrid(BOOL relayout) {
     RedrawAll();
     if (m_GI) GotoCell(m_GI->m_currentCol, m_GI->m_currentRow);
   }
-  // The parts are one window until the grid widgets come.
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+  for (CUGWnd* part : {static_cast<CUGWnd*>(m_CUGCnrBtn), static_cast<CUGWnd*>(m_CUGTopHdg),
+                       static_cast<CUGWnd*>(m_CUGSideHdg), static_cast<CUGWnd*>(m_CUGGrid),
+                       static_cast<CUGWnd*>(m_CUGTab), static_cast<CUGWnd*>(m_CUGVScroll),
+                       static_cast<CUGWnd*>(m_CUGHScroll)})
+    if (part) part->Invalidate();
+}
+
+void PWGridCtl::OnTabSelected(int id) {
+  if (id == m_currentSheet || id < 0 || id >= int(m_GIList.size())) return;
+  POINT before{};
+  GetCurrentCell(&before, -1);
+  SelectSheet(id, TRUE);
+  POINT after{};
+  GetCurrentCell(&after, -1);
+  // Everything that follows the current cell follows it to the other sheet.
+  OnCellChange(int(before.x) - 1, int(after.x) - 1, before.y - 1, after.y - 1);
 }
 
 void PWGridCtl::GetDefaultFont(HFONT* font) {

@@ -117,6 +117,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   void OnDClicked(int col, int32_t row, RECT* rect, POINT* point, BOOL processed) override;
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   void OnCharDown(UINT* vcKey, BOOL processed) override;
+  void OnTabSelected(int id) override;
   int GetTabStripCount() override;
   std::u16string GetTabStripLabel(int index) override;
   int GetTabStripCurrent() override;

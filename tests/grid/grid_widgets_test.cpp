@@ -233,6 +233,23 @@ TEST_F(GridWidgetsTest, ArrowKeysAtTheEndsAndCtrlHome) {
   EXPECT_EQ(GI()->m_multiSelect->GetNumberBlocks(), 1);
 }
 
+TEST_F(GridWidgetsTest, AClickOnASheetTabShowsThatSheet) {
+  ASSERT_EQ(grid_->NewSheet(), 1);
+  grid_->SelectSheet(0, TRUE);
+  Pump();
+  ASSERT_NE(grid_->m_CUGTab, nullptr);
+  QWidget* tabs = grid_->m_CUGTab->GetWidget();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(grid_->m_CUGTab->TabAt(10), 0);
+  const int second = grid_->m_CUGTab->TabAt(100) == 1 ? 100 : -1;
+  ASSERT_EQ(second, 100);
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, QPoint(second, tabs->height() / 2));
+  Pump();
+  EXPECT_EQ(grid_->GetCurrentSheetIndex(), 1);
+  EXPECT_EQ(grid_->GetTabStripCurrent(), 1);
+  EXPECT_EQ(grid_->GetTabStripLabel(1), u"データ 2");
+}
+
 TEST_F(GridWidgetsTest, AWheelNotchScrollsThreeRows) {
   const HWND cells = grid_->m_CUGGrid->GetSafeHwnd();
   struct Case {
