@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -248,6 +250,45 @@ TEST_F(GridWidgetsTest, AClickOnASheetTabShowsThatSheet) {
   EXPECT_EQ(grid_->GetCurrentSheetIndex(), 1);
   EXPECT_EQ(grid_->GetTabStripCurrent(), 1);
   EXPECT_EQ(grid_->GetTabStripLabel(1), u"データ 2");
+}
+
+TEST_F(GridWidgetsTest, TheScrollBarsFollowAndMoveTheView) {
+  ASSERT_NE(grid_->m_CUGVScroll, nullptr);
+  ASSERT_NE(grid_->m_CUGHScroll, nullptr);
+  QScrollBar* vertical = grid_->m_CUGVScroll->GetScrollBar();
+  QScrollBar* horizontal = grid_->m_CUGHScroll->GetScrollBar();
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(horizontal, nullptr);
+  EXPECT_EQ(vertical->minimum(), 1) << "the locked row never scrolls";
+  EXPECT_EQ(vertical->maximum(), GI()->m_maxTopRow);
+  vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Pump();
+  EXPECT_EQ(GI()->m_topRow, 2);
+  vertical->setSliderPosition(200);
+  Pump();
+  EXPECT_EQ(GI()->m_topRow, 200);
+  horizontal->setSliderPosition(30);
+  Pump();
+  EXPECT_EQ(GI()->m_leftCol, 30);
+  // A move made elsewhere shows on the bar.
+  grid_->GotoCell(3, 7);
+  Pump();
+  EXPECT_EQ(vertical->value(), GI()->m_topRow);
+  EXPECT_EQ(horizontal->value(), GI()->m_leftCol);
+}
+
+TEST_F(GridWidgetsTest, ComposedTextStartsAnEditAndGoesToTheEditor) {
+  Click(2, 3);
+  ASSERT_FALSE(grid_->m_editInProgress);
+  QInputMethodEvent composed;
+  composed.setCommitString(QStringLiteral("あい"));
+  QCoreApplication::sendEvent(area_, &composed);
+  Pump();
+  ASSERT_TRUE(grid_->m_editInProgress);
+  EXPECT_EQ(grid_->GetEditCol(), 2);
+  EXPECT_EQ(Line()->text(), QStringLiteral("あい"));
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid_->GetGridCell(2, 3)->CUGCell::GetText(), u"あい");
 }
 
 TEST_F(GridWidgetsTest, AWheelNotchScrollsThreeRows) {
