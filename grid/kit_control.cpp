@@ -854,9 +854,7 @@ int CUGCtrl::EditCtrlFinished(const std::u16string& string, BOOL cancelFlag, BOO
 }
 
 int CUGCtrl::GetTabStripCount() { return m_numberSheets; }
-std::u16string CUGCtrl::GetTabStripLabel(int index) {
-  return index >= 0 && index < m_numberSheets ? std::u16string() : std::u16string();
-}
+std::u16string CUGCtrl::GetTabStripLabel(int) { return std::u16string(); }
 int CUGCtrl::GetTabStripCurrent() { return m_currentSheet; }
 
 void CUGCtrl::Moved() {

@@ -3,8 +3,9 @@
 // switch, the font list, the cell type list, the pop-up menu as data, the edit-in-progress flag,
 // cell moves and the view, rows, columns and sizes, cell reads and writes through the data
 // sources, and the multiple selection. The notification callbacks are virtual operations that
-// carry the kit's own answers; the program's grid overrides them. Widgets draw on top of this
-// model and feed it input; nothing here paints.
+// carry the kit's own answers; the program's grid overrides them. The part windows (cell area,
+// headings, corner button, tabs, editor, scroll bars, grid/kit_widgets.h) paint this model and
+// feed it input; the control makes the kit's own, lays them out and lets the program replace them.
 //
 // Moves: a move to a cell checks the cell (a row past the end asks OnHitBottom for more rows),
 // takes the start cell of a join, asks the sheet's data source and then OnCanMove, and, when the
@@ -187,7 +188,7 @@ class CUGCtrl {
   CUGEdit* GetEditClass() const { return m_editClass; }
   // The keyboard focus to the cell area.
   void SetCellAreaFocus();
-  // The tab strip's contents: one tab per sheet unless the control keeps its own labels.
+  // The tab strip's contents: one unlabelled tab per sheet unless the control keeps its own.
   virtual int GetTabStripCount();
   virtual std::u16string GetTabStripLabel(int index);
   virtual int GetTabStripCurrent();

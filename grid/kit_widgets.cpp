@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "grid/kit_cell.h"
 #include "grid/kit_control.h"
@@ -342,10 +344,8 @@ LRESULT CUGGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: OnSetFocus(HWND(wParam)); return 0;
     case WM_KILLFOCUS: OnKillFocus(HWND(wParam)); return 0;
     case WM_TIMER: OnTimer(uintptr_t(wParam)); return 0;
-    case WM_MOUSEWHEEL: {
-      // The wheel's point is on the screen.
+    case WM_MOUSEWHEEL:  // its point is on the screen
       return OnMouseWheel(UINT(wParam & 0xFFFF), short(int16_t(wParam >> 16)), point);
-    }
     default: return CUGWnd::WindowProc(message, wParam, lParam);
   }
 }
@@ -674,8 +674,8 @@ void CUGCnrBtn::OnPaint(HDC dc, const RECT&) {
   if (!m_ctrl || !gi) return;
   CUGCell cell;
   m_ctrl->GetHeadingDefault(&cell);
-  const RECT rect{0, 0, gi->m_sideHdgWidth, gi->m_topHdgHeight};
-  if (CUGCellType* type = m_ctrl->GetCellType(0)) type->OnDraw(dc, const_cast<RECT*>(&rect), -1, -1, &cell, FALSE, FALSE);
+  RECT rect{0, 0, gi->m_sideHdgWidth, gi->m_topHdgHeight};
+  if (CUGCellType* type = m_ctrl->GetCellType(0)) type->OnDraw(dc, &rect, -1, -1, &cell, FALSE, FALSE);
 }
 
 int CUGTab::TabAt(int x) const {

@@ -52,8 +52,6 @@ bool PWGrid::StartsDrag(POINT point) {
   return !inside || point.x != m_pressPoint.x || point.y != m_pressPoint.y;
 }
 
-void PWGrid::OnMouseMove(UINT flags, POINT point) { CUGGrid::OnMouseMove(flags, point); }
-
 void PWGrid::DragPass(POINT point) {
   CUGGridInfo* gi = GI();
   if (!m_gridCtl || !gi) return;
@@ -229,11 +227,10 @@ void PWCellEdit::EndAndMove(int col, int32_t row, bool growRows) {
   EndByFocus();
   // A value the grid refused keeps the edit open on its own cell.
   if (m_continueEditing || !m_gridCtl || m_gridCtl->m_editInProgress) return;
-  int rc = m_gridCtl->GotoCell(col, row);
-  if (rc == UG_ERROR && growRows) {
+  if (m_gridCtl->GotoCell(col, row) == UG_ERROR && growRows) {
     CUGGridInfo* gi = m_gridCtl->m_GI;
     m_gridCtl->GrowRows(gi->m_numberRows, gi->m_numberRows + 1, TRUE);
-    rc = m_gridCtl->GotoCell(col, row);
+    m_gridCtl->GotoCell(col, row);
   }
 }
 

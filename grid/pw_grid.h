@@ -19,7 +19,6 @@ class PWGrid : public CUGGrid {
   explicit PWGrid(PWGridCtl* grid);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(UINT flags, POINT point) override;
-  void OnMouseMove(UINT flags, POINT point) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnSetFocus(HWND previous) override;
   void OnKillFocus(HWND next) override;
