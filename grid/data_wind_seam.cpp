@@ -1,6 +1,7 @@
 #include "grid/data_wind_seam.h"
 
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/current_records.h"
@@ -92,7 +93,16 @@ bool DataWind::MakeGrid() {
   auto* doc = dynamic_cast<CPWDoc*>(document_);
   try {
     auto grid = std::make_unique<Grid>(doc ? doc->GetDataMgr() : nullptr);
-    if (!grid->ctl.CreateGridWindow(WS_CHILD, RECT{0, 0, 0, 0}, m_hWnd, kGridId)) return false;
+    QWidget* host = window_ ? window_->widget.get() : nullptr;
+    grid->ctl.SetHostWidget(host);
+    if (!grid->ctl.CreateGridWindow(WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, m_hWnd, kGridId))
+      return false;
+    // The grid fills the window and follows its size.
+    if (QWidget* cells = pwmessages::WindowWidget(grid->ctl.GetSafeHwnd()); cells && host) {
+      auto* layout = new QVBoxLayout(host);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(cells);
+    }
     grid_ = std::move(grid);
     return true;
   } catch (const std::bad_alloc&) {

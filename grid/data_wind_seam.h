@@ -1,8 +1,8 @@
 #pragma once
 // The data window until the data sheet's own exists: a tool window of class "EfxData" that a
 // chart frame makes, places, shows, raises and destroys, holding the document's data sheet grid
-// over the document's data manager. The grid's cell area and the window's bars are not shown yet,
-// and it has no always-open button, so it is never kept open.
+// over the document's data manager, which fills it. The window's bars are not shown yet, and it
+// has no always-open button, so it is never kept open.
 #include <memory>
 
 #include <QString>

@@ -14,6 +14,9 @@
 #include "grid/grid_ctl_data_grid.h"
 #include "grid/kit_multi_select.h"
 #include "grid/palette_seam.h"
+#include "grid/pw_cell_type.h"
+#include "grid/kit_widgets.h"
+#include "grid/pw_grid.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
 #include "platform/clipboard/clipboard.h"
@@ -130,7 +133,7 @@ const std::u16string& PWGridCtl::GetLabelText() { return LabelText(); }
 
 PWGridCtl::PWGridCtl(PWDataMgr* dataMgr) : m_dataMgr(dataMgr) {
   m_defaultTextColor.rest[3] = -1;
-  m_cellType = std::make_unique<CUGCellType>();
+  m_cellType = std::make_unique<CPWCellType>(this);
   m_cellTypeIndex = AddCellType(m_cellType.get());
   if (m_cellTypeIndex < 0) m_cellTypeIndex = 0;
   m_accel = &AcceleratorTable();
@@ -140,6 +143,13 @@ PWGridCtl::PWGridCtl(PWDataMgr* dataMgr) : m_dataMgr(dataMgr) {
 }
 
 PWGridCtl::~PWGridCtl() {
+  // The part windows go before the control's own, while the control is whole.
+  DestroyKitWindows();
+  m_grid = nullptr;
+  m_topHdg = nullptr;
+  m_sideHdg = nullptr;
+  m_cornerBtn = nullptr;
+  m_edit = nullptr;
   // The window goes first, so that its destroy handling still finds the control whole.
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
@@ -221,6 +231,12 @@ const pwmessages::MessageMap& PWGridCtl::GetMessageMap() {
 }
 
 LRESULT PWGridCtl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Composition goes to the current edit window.
+  if ((message == WM_IME_STARTCOMPOSITION || message == WM_IME_COMPOSITION) && m_editCtrl &&
+      pwmessages::IsWindow(m_editCtrl)) {
+    pwmessages::SendMessage(m_editCtrl, message, wParam, lParam);
+    return 0;
+  }
   if (m_hWnd && pwmessages::GetWindowUserData(m_hWnd) == 0)
     pwmessages::SetWindowUserData(m_hWnd, reinterpret_cast<uintptr_t>(this));
   LRESULT result = 0;
@@ -259,9 +275,32 @@ BOOL PWGridCtl::PreTranslateMessage(MSG* msg) {
     if (HWND owner = Owner())
       pwmessages::PostMessage(owner, kGridMsgUpdateCellPane, msg->wParam, msg->lParam);
   }
-  // 4. Clicks reach the cell area only once it is a window of its own; the kit keeps its own
-  // until the grid widgets come, so no click is taken over yet.
-  return FALSE;
+  // 4.
+  if (msg->message != WM_LBUTTONDOWN || !m_grid || msg->hwnd != m_grid->GetSafeHwnd() || !m_GI)
+    return FALSE;
+  const int x = int16_t(msg->lParam & 0xFFFF), y = int16_t((msg->lParam >> 16) & 0xFFFF);
+  int col = 0;
+  int32_t row = 0;
+  if (GetCellFromPoint(x, y, &col, &row) != UG_SUCCESS) return FALSE;
+  // 5. Cells are not dragged: the click goes on to the kit.
+  // 6.
+  if (row >= FirstDataRow && col >= FirstDataColumn) return FALSE;
+  // 7, 8.
+  const bool labelColumn = col == 0 && m_GI->m_leftCol > m_GI->m_numLockCols;
+  const bool labelRow = !labelColumn && col != 0 && row == 0 && m_GI->m_topRow > m_GI->m_numLockRows;
+  if (!labelColumn && !labelRow) return FALSE;
+  const int left = m_GI->m_leftCol;
+  const int32_t top = m_GI->m_topRow;
+  SetMultiSelectMode(0);
+  LockRedraw(FALSE, FALSE);
+  GotoCell(col, row);
+  SetMultiSelectMode(1);
+  if (labelColumn) SetLeftCol(left);
+  else SetTopRow(top);
+  LockRedraw(TRUE, FALSE);
+  Moved();
+  m_headingClickPending = 1;
+  return TRUE;
 }
 
 LOGFONTW PWGridCtl::GuiLogFont() {
@@ -302,8 +341,27 @@ void PWGridCtl::OnSetup() {
   m_rowSizeCursor = LoadGridCursor(kGridCursorRowSize);
   m_dragMoveCursor = LoadGridCursor(kGridCursorDragMove);
   m_dragCopyCursor = LoadGridCursor(kGridCursorDragCopy);
-  // 4-6. The cell area, headings, corner button and editor are widgets still to come: the kit
-  // keeps its own and the fields stay nil, as when making them fails.
+  // 4-6. A part that cannot be made leaves the kit's own in place and its field nil.
+  if (m_hWnd) {
+    auto make = [this](auto* part, UINT id, HWND parent) {
+      part->m_ctrl = this;
+      part->m_GI = m_GI;
+      if (!part->CreateWnd(PartStyle(), RECT{0, 0, 0, 0}, parent, id)) {
+        delete part;
+        return decltype(part)(nullptr);
+      }
+      return part;
+    };
+    if ((m_grid = make(new PWGrid(this), 1, m_hWnd))) SetNewGridClass(m_grid);
+    if ((m_topHdg = make(new CPWTopHdng, 2, m_hWnd))) SetNewTopHeadingClass(m_topHdg);
+    if ((m_sideHdg = make(new CPWSideHdng, 3, m_hWnd))) SetNewSideHeadingClass(m_sideHdg);
+    if ((m_cornerBtn = make(new CPWCBHdng, 4, m_hWnd))) SetNewCornerButtonClass(m_cornerBtn);
+    // The editor lies in the cell area, over the cell it edits.
+    if (m_CUGGrid && (m_edit = make(new PWCellEdit(this), 6, m_CUGGrid->GetSafeHwnd()))) {
+      m_edit->Hide();
+      SetNewEditClass(m_edit);
+    }
+  }
   // 7. The context menu as the kit's menu data.
   delete m_menu;
   m_menu = new CUGMenu;
@@ -500,8 +558,47 @@ void PWGridCtl::OnMouseMove(int col, int32_t row, POINT* point, UINT flags, BOOL
 }
 
 int PWGridCtl::OnEditStart(int, int32_t, HWND* edit) {
-  (void)edit;  // the program's editor comes with the grid widgets; the kit keeps its own
+  if (edit && m_edit && m_edit->GetSafeHwnd()) *edit = m_edit->GetSafeHwnd();
   return 1;
+}
+
+void PWGridCtl::OnDClicked(int, int32_t, RECT*, POINT*, BOOL) { StartEdit(); }
+
+void PWGridCtl::OnKeyDown(UINT* vcKey, BOOL) {
+  if (!vcKey) return;
+  constexpr UINT kProcessKey = 229;
+  if (*vcKey == UINT(VK_F1 + 1) || *vcKey == kProcessKey) {
+    StartEdit();
+    return;
+  }
+  const bool ctrl = m_grid ? (m_grid->KeyFlags() & MK_CONTROL) : false;
+  const bool shift = m_grid ? (m_grid->KeyFlags() & MK_SHIFT) : false;
+  if (!ctrl && !shift) ClearSelection();
+}
+
+void PWGridCtl::OnCharDown(UINT* vcKey, BOOL processed) {
+  if (!vcKey || processed || !m_GI) return;
+  const UINT key = *vcKey;
+  if (key == 9) {
+    const bool shift = m_grid ? (m_grid->KeyFlags() & MK_SHIFT) : false;
+    const int col = m_GI->m_currentCol;
+    const int target = shift ? std::max(0, col - 1) : (col + 1 < m_GI->m_numberCols ? col + 1 : col);
+    if (target == col) return;
+    // Tab walks along the row and never extends a selection.
+    SetMultiSelectMode(0);
+    m_GI->m_currentCol = target;
+    GotoSheetCell(target, m_GI->m_currentRow, -1);
+    SetMultiSelectMode(1);
+    SetCellAreaFocus();
+    return;
+  }
+  if (key == 13) {
+    const int32_t row = m_GI->m_currentRow;
+    GotoCell(m_GI->m_currentCol, row + 1 < m_GI->m_numberRows ? row + 1 : row);
+    return;
+  }
+  if (key == 27 || key < 0x20) return;
+  StartEdit(int(key));
 }
 
 int PWGridCtl::OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) {
@@ -559,8 +656,23 @@ void PWGridCtl::RefreshGrid(BOOL relayout) {
     RedrawAll();
     if (m_GI) GotoCell(m_GI->m_currentCol, m_GI->m_currentRow);
   }
-  // The parts are one window until the grid widgets come.
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+  for (CUGWnd* part : {static_cast<CUGWnd*>(m_CUGCnrBtn), static_cast<CUGWnd*>(m_CUGTopHdg),
+                       static_cast<CUGWnd*>(m_CUGSideHdg), static_cast<CUGWnd*>(m_CUGGrid),
+                       static_cast<CUGWnd*>(m_CUGTab), static_cast<CUGWnd*>(m_CUGVScroll),
+                       static_cast<CUGWnd*>(m_CUGHScroll)})
+    if (part) part->Invalidate();
+}
+
+void PWGridCtl::OnTabSelected(int id) {
+  if (id == m_currentSheet || id < 0 || id >= int(m_GIList.size())) return;
+  POINT before{};
+  GetCurrentCell(&before, -1);
+  SelectSheet(id, TRUE);
+  POINT after{};
+  GetCurrentCell(&after, -1);
+  // Everything that follows the current cell follows it to the other sheet.
+  OnCellChange(int(before.x) - 1, int(after.x) - 1, before.y - 1, after.y - 1);
 }
 
 void PWGridCtl::GetDefaultFont(HFONT* font) {
@@ -568,13 +680,23 @@ void PWGridCtl::GetDefaultFont(HFONT* font) {
 }
 
 int PWGridCtl::GetGridWindow(HWND* wnd) {
-  (void)wnd;
-  return 0;  // the kit keeps its own cell area until the grid widgets come
+  if (!m_grid || !m_grid->GetSafeHwnd()) return 0;
+  if (wnd) *wnd = m_grid->GetSafeHwnd();
+  return 1;
 }
 
 void PWGridCtl::SetGridFocus() {
-  if (QWidget* w = m_hWnd ? pwmessages::WindowWidget(m_hWnd) : nullptr) w->setFocus();
+  if (m_grid) SetCellAreaFocus();
+  else if (QWidget* w = m_hWnd ? pwmessages::WindowWidget(m_hWnd) : nullptr) w->setFocus();
 }
+
+int PWGridCtl::GetTabStripCount() { return int(m_tabLabels.size()); }
+
+std::u16string PWGridCtl::GetTabStripLabel(int index) {
+  return index >= 0 && index < int(m_tabLabels.size()) ? m_tabLabels[size_t(index)] : std::u16string();
+}
+
+int PWGridCtl::GetTabStripCurrent() { return m_currentTab; }
 
 int PWGridCtl::RegisterDropTarget(BOOL) { return 0; }
 
@@ -678,7 +800,7 @@ void PWGridCtl::ApplyNewSheetSettings(int sheet, const std::u16string& name) {
   def.SetFont(m_font);
   def.SetHBackColor(0xFFFFFF);
   SetGridDefault(&def);
-  SetNewMultiSelectClass(new CUGMultiSelect);
+  SetNewMultiSelectClass(new CPWMultiSelect);
   SetMultiSelectMode(1);
   ApplyLocaleDataFont();
   SetDoubleBufferMode(1);

@@ -3,8 +3,8 @@
 // document, one at a time. It makes its window on the platform message layer (headless unless
 // the parent is a widget), gives each new sheet its settings, counts, grows and sizes the sheets,
 // reaches their cells, keeps the tabs as model data, shows the current cell in the formula bar
-// and tells its owner and parent what changed. The cell area, headings, corner button, editor
-// and tabs come with the grid widgets; until then the kit keeps its own, and their fields are nil.
+// and tells its owner and parent what changed. Its set-up puts the data sheet's own cell area,
+// headings, corner button and editor in place of the kit's.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -114,6 +114,13 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   void OnLClicked(int col, int32_t row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnMouseMove(int col, int32_t row, POINT* point, UINT flags, BOOL processed) override;
   int OnEditStart(int col, int32_t row, HWND* edit) override;
+  void OnDClicked(int col, int32_t row, RECT* rect, POINT* point, BOOL processed) override;
+  void OnKeyDown(UINT* vcKey, BOOL processed) override;
+  void OnCharDown(UINT* vcKey, BOOL processed) override;
+  void OnTabSelected(int id) override;
+  int GetTabStripCount() override;
+  std::u16string GetTabStripLabel(int index) override;
+  int GetTabStripCurrent() override;
   int OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) override;
   int OnEditContinue(int oldCol, int32_t oldRow, int* newCol, int32_t* newRow) override;
 

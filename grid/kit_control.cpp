@@ -1,10 +1,16 @@
 #include "grid/kit_control.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <utility>
 
 #include "grid/kit_data_source.h"
 #include "grid/kit_multi_select.h"
+#include "grid/kit_widgets.h"
+#include "platform/gdi/gdi.h"
+#include "platform/messages/widget_window.h"
+#include "platform/messages/window_dc.h"
 #include "platform/fonts/fonts.h"
 #include "platform/messages/window.h"
 #include "platform/screen/screen.h"
@@ -39,6 +45,7 @@ CUGCtrl::CUGCtrl() : m_menu(new CUGMenu), m_standardCellType(std::make_unique<CU
 }
 
 CUGCtrl::~CUGCtrl() {
+  DestroyKitWindows();
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   for (CUGGridInfo* gi : m_GIList) delete gi;
@@ -69,12 +76,20 @@ BOOL CUGCtrl::CreateGrid(DWORD style, const RECT& rect, HWND parent, UINT) {
     if (!m_hWnd) m_hWnd = hwnd;
     return WindowProc(message, wParam, lParam);
   };
-  const HWND hwnd = pwmessages::CreateNativeWindow(spec);
+  HWND hwnd = 0;
+  if (m_hostWidget || pwmessages::WindowWidget(parent)) {
+    auto* widget = new pwmessages::NativeWindowWidget(spec, m_hostWidget);
+    hwnd = widget->Hwnd();
+    if (!hwnd) delete widget;
+  } else {
+    hwnd = pwmessages::CreateNativeWindow(spec);
+  }
   if (!hwnd) {
     m_hWnd = 0;
     return FALSE;
   }
   m_hWnd = hwnd;
+  CreateKitWindows();
   AdjustComponentSizes();
   OnSetup();
   OnSheetSetup(0);
@@ -575,9 +590,13 @@ int CUGCtrl::GotoCell(int col, int32_t row) {
   gi->m_currentCol = gi->m_dragCol = col;
   gi->m_currentRow = gi->m_dragRow = row;
   UpdateSelectionForMove(oldCol, oldRow, col, row);
+  const bool scrolled = left != gi->m_leftCol || top != gi->m_topRow;
   gi->m_leftCol = left;
   gi->m_topRow = top;
   CalcView(gi);
+  // The selection may have changed anywhere in view.
+  (void)scrolled;
+  RedrawAll();
   if (oldCol != col || oldRow != row) OnCellChange(oldCol, col, oldRow, row);
   return UG_SUCCESS;
 }
@@ -638,6 +657,7 @@ int CUGCtrl::SetTopRow(int32_t row) {
   if (!OnCanViewMove(gi->m_leftCol, gi->m_topRow, gi->m_leftCol, row)) return UG_REFUSED;
   gi->m_topRow = row;
   CalcView(gi);
+  RedrawAll();
   return UG_SUCCESS;
 }
 
@@ -649,6 +669,7 @@ int CUGCtrl::SetLeftCol(int col) {
   if (!OnCanViewMove(gi->m_leftCol, gi->m_topRow, col, gi->m_topRow)) return UG_REFUSED;
   gi->m_leftCol = col;
   CalcView(gi);
+  RedrawAll();
   return UG_SUCCESS;
 }
 
@@ -657,13 +678,184 @@ void CUGCtrl::AdjustComponentSizes() {
   if (!gi) return;
   RECT client{};
   if (m_hWnd && pwmessages::GetClientRect(m_hWnd, &client)) {
-    gi->m_gridWidth = std::max<int>(
-        0, client.right - gi->m_sideHdgWidth - pwscreen::GetSystemMetrics(SM_CXVSCROLL));
-    gi->m_gridHeight = std::max<int>(
-        0, client.bottom - gi->m_topHdgHeight - pwscreen::GetSystemMetrics(SM_CYHSCROLL));
+    const int vs = pwscreen::GetSystemMetrics(SM_CXVSCROLL);
+    const int hs = pwscreen::GetSystemMetrics(SM_CYHSCROLL);
+    gi->m_gridWidth = std::max<int>(0, client.right - gi->m_sideHdgWidth - vs);
+    gi->m_gridHeight = std::max<int>(0, client.bottom - gi->m_topHdgHeight - hs);
+    const int side = gi->m_sideHdgWidth, top = gi->m_topHdgHeight;
+    const int right = side + gi->m_gridWidth, bottom = top + gi->m_gridHeight;
+    const int tabs = m_CUGTab ? std::min(gi->m_tabWidth, right) : 0;
+    if (m_CUGCnrBtn) m_CUGCnrBtn->MoveWindow(RECT{0, 0, side, top});
+    if (m_CUGTopHdg) m_CUGTopHdg->MoveWindow(RECT{side, 0, right, top});
+    if (m_CUGSideHdg) m_CUGSideHdg->MoveWindow(RECT{0, top, side, bottom});
+    if (m_CUGGrid) m_CUGGrid->MoveWindow(RECT{side, top, right, bottom});
+    if (m_CUGVScroll) m_CUGVScroll->MoveWindow(RECT{right, 0, right + vs, bottom});
+    if (m_CUGTab) m_CUGTab->MoveWindow(RECT{0, bottom, tabs, bottom + hs});
+    if (m_CUGHScroll) m_CUGHScroll->MoveWindow(RECT{tabs, bottom, right, bottom + hs});
   }
   CalcView(gi);
+  if (m_CUGVScroll) m_CUGVScroll->Update();
+  if (m_CUGHScroll) m_CUGHScroll->Update();
 }
+
+DWORD CUGCtrl::PartStyle() const {
+  const bool shows = m_hWnd && (pwmessages::WindowWidget(m_hWnd) || pwmessages::IsWindowVisible(m_hWnd));
+  return WS_CHILD | (shows ? WS_VISIBLE : 0);
+}
+
+void CUGCtrl::CreateKitWindows() {
+  auto make = [this](auto* part, UINT id, HWND parent) {
+    part->m_ctrl = this;
+    part->m_GI = m_GI;
+    if (!part->CreateWnd(PartStyle(), RECT{0, 0, 0, 0}, parent, id)) {
+      delete part;
+      return decltype(part)(nullptr);
+    }
+    return part;
+  };
+  m_CUGGrid = make(new CUGGrid, 1, m_hWnd);
+  m_CUGTopHdg = make(new CUGTopHdg, 2, m_hWnd);
+  m_CUGSideHdg = make(new CUGSideHdg, 3, m_hWnd);
+  m_CUGCnrBtn = make(new CUGCnrBtn, 4, m_hWnd);
+  m_CUGTab = make(new CUGTab, 5, m_hWnd);
+  m_CUGVScroll = make(new CUGScroll(true), 7, m_hWnd);
+  m_CUGHScroll = make(new CUGScroll(false), 8, m_hWnd);
+  if (m_CUGGrid) m_CUGEdit = make(new CUGEdit, 6, m_CUGGrid->GetSafeHwnd());
+  if (m_CUGEdit) m_CUGEdit->Hide();
+}
+
+void CUGCtrl::DestroyKitWindows() {
+  m_editInProgress = FALSE;
+  m_editCtrl = 0;
+  m_editClass = nullptr;
+  // The editor lies in the cell area: it goes first.
+  CUGWnd* parts[] = {m_CUGEdit, m_CUGHScroll, m_CUGVScroll, m_CUGTab, m_CUGCnrBtn,
+                     m_CUGSideHdg, m_CUGTopHdg, m_CUGGrid};
+  m_CUGEdit = nullptr;
+  m_CUGHScroll = m_CUGVScroll = nullptr;
+  m_CUGTab = nullptr;
+  m_CUGCnrBtn = nullptr;
+  m_CUGSideHdg = nullptr;
+  m_CUGTopHdg = nullptr;
+  m_CUGGrid = nullptr;
+  for (CUGWnd* p : parts) delete p;
+}
+
+template <typename Part>
+int CUGCtrl::InstallPart(Part*& slot, Part* part) {
+  if (!part) return UG_ERROR;
+  if (slot == part) return UG_SUCCESS;
+  Part* old = slot;
+  slot = part;
+  part->m_ctrl = this;
+  part->m_GI = m_GI;
+  if (old && m_editClass == static_cast<void*>(old)) {
+    m_editClass = nullptr;
+    m_editInProgress = FALSE;
+    m_editCtrl = 0;
+  }
+  delete old;
+  AdjustComponentSizes();
+  return UG_SUCCESS;
+}
+
+int CUGCtrl::SetNewGridClass(CUGGrid* grid) {
+  // The kit's editor lies in the old cell area.
+  if (grid && grid != m_CUGGrid && m_CUGEdit && m_CUGGrid &&
+      pwmessages::GetParent(m_CUGEdit->GetSafeHwnd()) == m_CUGGrid->GetSafeHwnd()) {
+    delete m_CUGEdit;
+    m_CUGEdit = nullptr;
+    m_editClass = nullptr;
+    m_editInProgress = FALSE;
+    m_editCtrl = 0;
+  }
+  return InstallPart(m_CUGGrid, grid);
+}
+int CUGCtrl::SetNewTopHeadingClass(CUGTopHdg* heading) { return InstallPart(m_CUGTopHdg, heading); }
+int CUGCtrl::SetNewSideHeadingClass(CUGSideHdg* heading) {
+  return InstallPart(m_CUGSideHdg, heading);
+}
+int CUGCtrl::SetNewCornerButtonClass(CUGCnrBtn* button) { return InstallPart(m_CUGCnrBtn, button); }
+int CUGCtrl::SetNewTabClass(CUGTab* tab) { return InstallPart(m_CUGTab, tab); }
+int CUGCtrl::SetNewEditClass(CUGEdit* edit) { return InstallPart(m_CUGEdit, edit); }
+
+void CUGCtrl::SetCellAreaFocus() {
+  if (m_CUGGrid)
+    if (QWidget* w = m_CUGGrid->GetWidget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+int CUGCtrl::StartEdit(int key) {
+  CUGGridInfo* gi = m_GI;
+  if (m_editInProgress || !gi || gi->m_currentCol < 0 || gi->m_currentRow < 0) return UG_ERROR;
+  const int col = gi->m_currentCol;
+  const int32_t row = gi->m_currentRow;
+  CUGCell cell;
+  if (GetCell(col, row, &cell) != UG_SUCCESS || cell.GetReadOnly()) return UG_ERROR;
+  HWND edit = m_CUGEdit ? m_CUGEdit->GetSafeHwnd() : 0;
+  if (!OnEditStart(col, row, &edit) || !edit) return UG_ERROR;
+  CUGEdit* editor = m_CUGEdit && m_CUGEdit->GetSafeHwnd() == edit ? m_CUGEdit : nullptr;
+  if (!editor) return UG_ERROR;
+  RECT rect{};
+  if (GetCellRect(col, row, &rect) != UG_SUCCESS) return UG_ERROR;
+  m_editCol = col;
+  m_editRow = row;
+  m_editClass = editor;
+  m_editCtrl = edit;
+  m_editInProgress = TRUE;
+  editor->m_cancel = FALSE;
+  editor->m_continueFlag = FALSE;
+  editor->m_lastKey = 0;
+  editor->m_keyStart = key != 0;
+  // Inside the grid lines, as the text is.
+  rect.right -= 1;
+  rect.bottom -= 1;
+  if (key) {
+    editor->SetText(std::u16string(1, char16_t(key)));
+  } else {
+    editor->SetText(cell.IsPropertySet(UGCELL_TEXT_SET) ? cell.GetText() : std::u16string());
+  }
+  editor->ShowAt(rect);
+  editor->TakeFocus();
+  if (key) {
+    // Typing goes on after the first character.
+    editor->SetSel(1, 1);
+    editor->OnCharAfter(UINT(key));
+  }
+  return UG_SUCCESS;
+}
+
+int CUGCtrl::EditCtrlFinished(const std::u16string& string, BOOL cancelFlag, BOOL continueFlag,
+                              int continueCol, int32_t continueRow) {
+  if (!m_editInProgress) return TRUE;
+  const int col = m_editCol;
+  const int32_t row = m_editRow;
+  CUGEdit* editor = m_editClass;
+  if (!OnEditFinish(col, row, m_editCtrl, string, cancelFlag)) return FALSE;
+  m_editInProgress = FALSE;
+  m_editCtrl = 0;
+  m_editClass = nullptr;
+  if (editor) editor->Hide();
+  if (!cancelFlag) {
+    CUGCell cell;
+    if (GetCell(col, row, &cell) == UG_SUCCESS) {
+      cell.SetText(string);
+      // The program's grid stores what was typed; the kit's own answer keeps nothing.
+      OnSetCell(col, row, &cell);
+    }
+  }
+  RedrawCell(col, row);
+  if (!cancelFlag && continueFlag) {
+    int newCol = continueCol;
+    int32_t newRow = continueRow;
+    if (OnEditContinue(col, row, &newCol, &newRow) && GotoCell(newCol, newRow) == UG_SUCCESS)
+      StartEdit();
+  }
+  return TRUE;
+}
+
+int CUGCtrl::GetTabStripCount() { return m_numberSheets; }
+std::u16string CUGCtrl::GetTabStripLabel(int) { return std::u16string(); }
+int CUGCtrl::GetTabStripCurrent() { return m_currentSheet; }
 
 void CUGCtrl::Moved() {
   if (m_GI) CalcView(m_GI);
@@ -671,14 +863,21 @@ void CUGCtrl::Moved() {
 }
 
 void CUGCtrl::RedrawAll() {
-  if (m_enableUpdate && m_hWnd && pwmessages::IsWindow(m_hWnd))
-    pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+  if (!m_enableUpdate || !m_hWnd || !pwmessages::IsWindow(m_hWnd)) return;
+  pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+  for (CUGWnd* part : {static_cast<CUGWnd*>(m_CUGGrid), static_cast<CUGWnd*>(m_CUGTopHdg),
+                       static_cast<CUGWnd*>(m_CUGSideHdg), static_cast<CUGWnd*>(m_CUGCnrBtn),
+                       static_cast<CUGWnd*>(m_CUGTab)})
+    if (part) part->Invalidate();
+  if (m_CUGVScroll) m_CUGVScroll->Update();
+  if (m_CUGHScroll) m_CUGHScroll->Update();
 }
 
 void CUGCtrl::RedrawRange(int startCol, int32_t startRow, int endCol, int32_t endRow) {
   if (!m_enableUpdate || !m_hWnd || !pwmessages::IsWindow(m_hWnd)) return;
   RECT rect{};
   if (GetRangeRect(startCol, startRow, endCol, endRow, &rect) != UG_SUCCESS) return;
+  if (m_CUGGrid) m_CUGGrid->Invalidate(&rect);
   // The cell area lies right of the side heading and below the top heading.
   rect.left += m_GI->m_sideHdgWidth;
   rect.right += m_GI->m_sideHdgWidth;
@@ -767,6 +966,7 @@ int CUGCtrl::SetNewMultiSelectClass(CUGMultiSelect* multiSelect) {
 
 int CUGCtrl::ClearSelections() {
   if (m_GI->m_multiSelect) m_GI->m_multiSelect->ClearAll();
+  RedrawAll();
   return UG_SUCCESS;
 }
 
@@ -889,7 +1089,18 @@ int CUGCtrl::OnDragOver(COleDataObject*, int, int32_t) { return 0; }
 int CUGCtrl::OnDragDrop(COleDataObject*, int, int32_t) { return 0; }
 void CUGCtrl::OnScreenDCSetup(HDC, HDC, int) {}
 void CUGCtrl::OnTabSelected(int) {}
-void CUGCtrl::OnDrawFocusRect(HDC, RECT*) {}
+void CUGCtrl::OnDrawFocusRect(HDC dc, RECT* rect) {
+  // The kit's frame: two black lines inside the current cell's edges.
+  if (!dc || !rect) return;
+  const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+  RECT r = *rect;
+  r.right -= 1;
+  r.bottom -= 1;
+  for (int i = 0; i < 2; ++i) {
+    FrameRect(dc, &r, black);
+    r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  }
+}
 void CUGCtrl::OnSetFocus(int) {}
 void CUGCtrl::OnKillFocus(int) {}
 

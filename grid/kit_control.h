@@ -3,8 +3,9 @@
 // switch, the font list, the cell type list, the pop-up menu as data, the edit-in-progress flag,
 // cell moves and the view, rows, columns and sizes, cell reads and writes through the data
 // sources, and the multiple selection. The notification callbacks are virtual operations that
-// carry the kit's own answers; the program's grid overrides them. Widgets draw on top of this
-// model and feed it input; nothing here paints.
+// carry the kit's own answers; the program's grid overrides them. The part windows (cell area,
+// headings, corner button, tabs, editor, scroll bars, grid/kit_widgets.h) paint this model and
+// feed it input; the control makes the kit's own, lays them out and lets the program replace them.
 //
 // Moves: a move to a cell checks the cell (a row past the end asks OnHitBottom for more rows),
 // takes the start cell of a join, asks the sheet's data source and then OnCanMove, and, when the
@@ -26,8 +27,17 @@
 
 class CUGDataSource;
 class CUGMultiSelect;
+class CUGWnd;
+class CUGGrid;
+class CUGTopHdg;
+class CUGSideHdg;
+class CUGCnrBtn;
+class CUGTab;
+class CUGScroll;
+class CUGEdit;
 class PWGridServices;
 class COleDataObject;
+class QWidget;
 
 // A font of the control's font list, shared by the cells that name its index.
 struct CUGFontEntry {
@@ -66,8 +76,12 @@ class CUGCtrl {
   CUGCtrl& operator=(const CUGCtrl&) = delete;
 
   // Makes the control's window (a window of the platform message layer whose messages go to
-  // WindowProc), lays the parts out, then calls OnSetup and OnSheetSetup(0). 1 made, 0 not.
+  // WindowProc; a widget when the parent has one), makes the kit's own part windows, lays the
+  // parts out, then calls OnSetup and OnSheetSetup(0). 1 made, 0 not.
   BOOL CreateGrid(DWORD style, const RECT& rect, HWND parent, UINT id);
+  // A widget that the control's window is to lie in when its parent window has none (a window
+  // shown by a widget of its own, such as a tool window); set before CreateGrid.
+  void SetHostWidget(QWidget* widget) { m_hostWidget = widget; }
   HWND GetSafeHwnd() const { return m_hWnd; }
   // The data sheet's services when this control is the data sheet grid; asked for each cell
   // archived, so it is a virtual call rather than a cast.
@@ -153,9 +167,35 @@ class CUGCtrl {
   void AdjustComponentSizes();
   // Recomputes the view after the current cell, the sizes or the counts changed.
   void Moved();
+  // Puts the control's own part windows in place of the kit's (the control owns the new one, the
+  // old one is destroyed); 1 for none.
+  int SetNewGridClass(CUGGrid* grid);
+  int SetNewTopHeadingClass(CUGTopHdg* heading);
+  int SetNewSideHeadingClass(CUGSideHdg* heading);
+  int SetNewCornerButtonClass(CUGCnrBtn* button);
+  int SetNewTabClass(CUGTab* tab);
+  int SetNewEditClass(CUGEdit* edit);
+  // Editing: StartEdit opens the editor over the current cell (key, when given, is its first
+  // character; else the cell's text, all selected); 0 opened, 1 not. EditCtrlFinished hands the
+  // editor's text to OnEditFinish and OnSetCell: 1 when the text was taken (or the edit
+  // cancelled) and the editor closed, 0 when the control refused it and the edit stays open.
+  int StartEdit(int key = 0);
+  int EditCtrlFinished(const std::u16string& string, BOOL cancelFlag, BOOL continueFlag,
+                       int continueCol, int32_t continueRow);
+  int GetEditCol() const { return m_editCol; }
+  int32_t GetEditRow() const { return m_editRow; }
+  // The editor that the current edit uses; null without an edit.
+  CUGEdit* GetEditClass() const { return m_editClass; }
+  // The keyboard focus to the cell area.
+  void SetCellAreaFocus();
+  // The tab strip's contents: one unlabelled tab per sheet unless the control keeps its own.
+  virtual int GetTabStripCount();
+  virtual std::u16string GetTabStripLabel(int index);
+  virtual int GetTabStripCurrent();
   void RedrawAll();
   // Repaints a range of cells (nothing while the update switch is off).
   void RedrawRange(int startCol, int32_t startRow, int endCol, int32_t endRow);
+  void RedrawCell(int col, int32_t row) { RedrawRange(col, row, col, row); }
 
   // Geometry in the cell area's coordinates: the locked columns and rows first, then the view
   // from the left column and top row; a cell scrolled off lies before the locked ones. 1 for a
@@ -261,6 +301,16 @@ class CUGCtrl {
   BOOL m_editInProgress = FALSE;
   HWND m_editCtrl = 0;  // the current edit window
 
+  // The part windows, owned; null where one could not be made.
+  CUGGrid* m_CUGGrid = nullptr;
+  CUGTopHdg* m_CUGTopHdg = nullptr;
+  CUGSideHdg* m_CUGSideHdg = nullptr;
+  CUGCnrBtn* m_CUGCnrBtn = nullptr;
+  CUGTab* m_CUGTab = nullptr;
+  CUGScroll* m_CUGVScroll = nullptr;
+  CUGScroll* m_CUGHScroll = nullptr;
+  CUGEdit* m_CUGEdit = nullptr;
+
   BOOL m_useHints = FALSE;
   BOOL m_useVScrollHints = FALSE;
   BOOL m_useHScrollHints = FALSE;
@@ -276,7 +326,19 @@ class CUGCtrl {
   int32_t TopRowToShow(const CUGGridInfo* gi, int32_t row) const;
   void UpdateSelectionForMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow);
   CUGGridInfo* MakeSheet();
+  void CreateKitWindows();
+  // The style of a part window: visible with a control that shows (a headless control that is
+  // hidden keeps its parts from painting).
+  DWORD PartStyle() const;
+  void DestroyKitWindows();
+  // Replaces one part window by another: the old one destroyed and deleted.
+  template <typename Part>
+  int InstallPart(Part*& slot, Part* part);
 
   HWND m_hWnd = 0;
   std::unique_ptr<CUGCellType> m_standardCellType;
+  CUGEdit* m_editClass = nullptr;
+  QWidget* m_hostWidget = nullptr;
+  int m_editCol = -1;
+  int32_t m_editRow = -1;
 };

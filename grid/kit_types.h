@@ -72,13 +72,47 @@ class CUGCellFormat {
   virtual int ValidateCellInfo(CUGCell* cell);
 };
 
-// A cell type as the control's cell type list holds it. Drawing and editing come with the widgets;
-// the model keeps only the registration.
+// The identifier of a cell type, in the usual four-part form.
+struct CUGID {
+  uint32_t data1;
+  uint16_t data2, data3;
+  uint8_t data4[8];
+  bool operator==(const CUGID&) const = default;
+};
+
+// A cell type as the control's cell type list holds it: it paints the cells that name it and
+// sees their clicks and keys first. The kit's own type fills the background, draws the kit's
+// borders and the text.
 class CUGCellType {
  public:
   virtual ~CUGCellType() = default;
   CUGCtrl* GetControl() const { return m_ctrl; }
   int GetID() const { return m_ID; }
+
+  virtual const char16_t* GetName();
+  virtual const CUGID* GetUGID();
+  // Options the kit's own type does not offer: UG_NA.
+  virtual int GetCellOption(int option);
+  virtual int SetCellOption(int option, int value);
+  // Paints the cell (already filled by the kit) in rect of dc.
+  virtual void OnDraw(HDC dc, RECT* rect, int col, int32_t row, CUGCell* cell, int selected,
+                      int current);
+  // Whether text of the cell may run over empty cells to its right.
+  virtual BOOL CanOverLap(CUGCell* cell);
+  // Clicks and keys: TRUE when the type took them.
+  virtual BOOL OnLClicked(int col, int32_t row, int updn, RECT* rect, POINT* point);
+  virtual BOOL OnDClicked(int col, int32_t row, RECT* rect, POINT* point);
+  virtual BOOL OnMouseMove(int col, int32_t row, POINT* point, UINT flags);
+  virtual BOOL OnKeyDown(int col, int32_t row, UINT* vcKey);
+  virtual BOOL OnCharDown(int col, int32_t row, UINT* vcKey);
+
+  // The kit's border drawing: the cell's border style with its pen, or the grid lines (right and
+  // bottom) when it sets none; rectOut gets the rectangle inside the borders.
+  void DrawBorder(HDC dc, RECT* rect, RECT* rectOut, CUGCell* cell);
+  // The kit's text drawing inside rect: the cell's alignment, font and colours (highlight colours
+  // when selected and not current), clipped to rect.
+  void DrawText(HDC dc, RECT* rect, int offset, int col, int32_t row, CUGCell* cell, int selected,
+                int current);
 
  private:
   friend class CUGCtrl;

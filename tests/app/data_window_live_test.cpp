@@ -1,0 +1,136 @@
+// The program started as pw7 starts: a new document's data window shows its sheet, column
+// letters, row numbers and grid lines, and a click on a cell and typing store a number that the
+// cell then shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QAction>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "grid/data_wind_seam.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
+#include "grid/win_cell.h"
+#include "platform/messages/dispatch.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+
+namespace {
+
+class DataWindowLiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldBoxHook_ = pwui::SetMessageBoxHook(
+        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
+  }
+  void TearDown() override {
+    pwtest::ExitProgram(app_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  bool StartWithNewDocument() {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+    app_->SetCommandLine({});
+    if (!app_->InitInstance()) return false;
+    Settle();
+    auto* frame = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    if (!frame || !frame->Window()) return false;
+    QWidget* button = nullptr;
+    for (QToolBar* bar : frame->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == ID_FILE_NEW) button = bar->widgetForAction(action);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    child_ = doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
+    if (!child_) return false;
+    child_->ShowDataWindow(TRUE);
+    Settle();
+    data_ = child_->GetDataWindow();
+    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
+  }
+  // Dark pixels of a widget's picture inside a rectangle of it.
+  static int Dark(const QImage& image, const RECT& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom && y < image.height(); ++y)
+      for (int x = r.left; x < r.right && x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 100;
+    return n;
+  }
+
+  QTemporaryDir dir_;
+  pwtest::ProgramStartScope scope_;
+  std::unique_ptr<CPWApp> app_;
+  pwui::MessageBoxHook oldBoxHook_;
+  CChildFrame* child_ = nullptr;
+  DataWind* data_ = nullptr;
+  PWGridCtl* grid_ = nullptr;
+};
+
+TEST_F(DataWindowLiveTest, TheSheetShowsHeadingsGridLinesAndATypedNumber) {
+  ASSERT_TRUE(StartWithNewDocument());
+  EXPECT_TRUE(data_->IsWindowVisible());
+  QWidget* area = grid_->m_CUGGrid->GetWidget();
+  EXPECT_TRUE(area->isVisible());
+  EXPECT_GT(area->width(), 100);
+
+  RECT cell{};
+  ASSERT_EQ(grid_->GetCellRect(2, 3, &cell), UG_SUCCESS);
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier,
+                    QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  Settle();
+  EXPECT_EQ(grid_->GetCurrentCol(), 2);
+  EXPECT_EQ(grid_->GetCurrentRow(), 3);
+  QTest::keyClick(area, '4');
+  Settle();
+  ASSERT_TRUE(grid_->m_editInProgress);
+  QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
+  ASSERT_NE(line, nullptr);
+  QTest::keyClick(line, '2');
+  QTest::keyClick(line, Qt::Key_Return);
+  Settle();
+  EXPECT_FALSE(grid_->m_editInProgress);
+  ASSERT_TRUE(grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 2, 3));
+  EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 42.0);
+  EXPECT_EQ(grid_->GetCurrentRow(), 4);
+
+  // What the person sees: the number at the right of its cell, the grid lines in grey, the
+  // column letter and the row number in the headings.
+  const QImage cells = area->grab().toImage();
+  const int mid = (cell.left + cell.right) / 2;
+  EXPECT_GT(Dark(cells, RECT{mid, cell.top, cell.right - 1, cell.bottom - 1}), 5);
+  EXPECT_EQ(Dark(cells, RECT{cell.left, cell.top, mid - 10, cell.bottom - 1}), 0);
+  EXPECT_EQ(cells.pixel(cell.right - 1, (cell.top + cell.bottom) / 2) & 0xFFFFFF, 0xDCDCDCu);
+  EXPECT_EQ(cells.pixel(mid, cell.bottom - 1) & 0xFFFFFF, 0xDCDCDCu);
+
+  const QImage top = grid_->m_CUGTopHdg->GetWidget()->grab().toImage();
+  EXPECT_GT(Dark(top, RECT{cell.left, 0, cell.right, grid_->m_GI->m_topHdgHeight}), 5) << "the letter B";
+  const QImage side = grid_->m_CUGSideHdg->GetWidget()->grab().toImage();
+  EXPECT_GT(Dark(side, RECT{0, cell.top, grid_->m_GI->m_sideHdgWidth, cell.bottom}), 3) << "the number 3";
+}
+
+}  // namespace
