@@ -108,14 +108,15 @@ const PictTextServices kPictTextServices = [] {
   s.measure = [](Handle record, PictTextMeasure* out) {
     StyledTextContext* c = AcquireTextContext();
     if (!c) return;
-    BlockCopy(*record, &c->record, sizeof(StyledTextRecord));
+    // Plain copies: nothing moves the record meanwhile, and the context is no block of the heap.
+    std::memcpy(&c->record, *record, sizeof(StyledTextRecord));
     const uint16_t flags = c->record.flags;
     c->record.flags |= kStyledNoDraw;
     c->widestLine = 0;
     LayoutStyledText(c);
     out->width = c->widestLine;
     c->record.flags = flags;
-    BlockCopy(&c->record, *record, sizeof(StyledTextRecord));
+    std::memcpy(*record, &c->record, sizeof(StyledTextRecord));
     ReleaseTextContext(c);
     out->height = GetStyledTextHeight(record);
     Handle lines = SlotHandle(RecordOf(record)->lines);

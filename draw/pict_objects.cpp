@@ -8,10 +8,13 @@
 
 #include "core/font_services.h"
 #include "draw/page_coords.h"
+#include "draw/gdiplus_objects.h"
 #include "draw/patterns.h"
 #include "draw/pen_colour.h"
 #include "draw/pict_reader.h"
 #include "draw/pict_text.h"
+#include "draw/screen_dpi.h"
+#include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/line_shapes.h"
@@ -455,8 +458,12 @@ int16_t TextOpcode(Interpreter& s, uint16_t opcode) {
   pwml_TextSize(size);
   FontInfoRecord info{};
   int32_t ascent = 0;
-  if (GetFontInfoForPort(&info, GetFontCharsetAndPitch(reinterpret_cast<uint8_t*>(&style)), s.port))
-    ascent = RoundFixed(info.ascent);
+  if (GetFontInfoForPort(&info, GetFontCharsetAndPitch(reinterpret_cast<uint8_t*>(&style)), s.port)) {
+    // Screen pixels to points, as the text engine takes them at the window's resolution.
+    const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(s.port));
+    const int32_t resolution = w && w->resolution ? w->resolution : 72;
+    ascent = Saturate((int64_t(info.ascent) * resolution / std::max(1, GetScreenDpiX()) + 0x8000) >> 16);
+  }
   ascent = PictMapDV(s.map, Saturate(int64_t(ascent) * numV / denV));
   uint32_t align = 0;
   uint8_t vertical = 0;
@@ -659,15 +666,12 @@ int16_t SkipPixPat(Interpreter& s) {
   return ReadPixelRows(s, &p);
 }
 
-uint32_t RgbOfIndex(int16_t index, bool background) {
-  RGBColor c{};
-  if (background) {
-    BackColorFromIndex(index);
-    pwml_GetBackColor(&c);
-  } else {
-    ForeColorFromIndex(index);
-    pwml_GetForeColor(&c);
-  }
+// The colour of a document colour index of the page; without a table black in front, white
+// behind.
+uint32_t RgbOfIndex(GrafPtr port, int16_t index, bool background) {
+  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
+  if (!table || !*table || index < 0 || index > (*table)->ctSize) return background ? 0xFFFFFFu : 0;
+  const RGBColor c = (*table)->ctTable[index].rgb;
   return uint32_t((c.red >> 8) << 16 | (c.green >> 8) << 8 | (c.blue >> 8));
 }
 
@@ -710,8 +714,8 @@ PicHandle RecordBitmapPicture(Interpreter& s, const PixelRecord& p, int16_t* sta
     *status = kPictReadFailed;
     return nullptr;
   }
-  const uint32_t fg = RgbOfIndex(s.attrs.lineColor, false);
-  const uint32_t bg = RgbOfIndex(s.attrs.lineBackColor, true);
+  const uint32_t fg = RgbOfIndex(s.port, s.attrs.lineColor, false) & 0xFFFFFF;
+  const uint32_t bg = RgbOfIndex(s.port, s.attrs.lineBackColor, true) & 0xFFFFFF;
   const Rect local{0, 0, int16_t(height), int16_t(width)};
   GWorldPtr world = nullptr;
   if (pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &local, nullptr, nullptr, 0) != 0 || !world) {
