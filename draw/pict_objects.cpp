@@ -710,7 +710,7 @@ PicHandle RecordBitmapPicture(Interpreter& s, const PixelRecord& p, int16_t* sta
   const int32_t width = int32_t(b.right) - b.left, height = int32_t(b.bottom) - b.top;
   Rect src{};
   if (!pwml_SectRect(&p.srcRect, &b, &src) || width <= 0 || height <= 0) return nullptr;
-  if (int64_t(width) * height > kMaxBitmapPixels) {
+  if (width > INT16_MAX || height > INT16_MAX || int64_t(width) * height > kMaxBitmapPixels) {
     *status = kPictReadFailed;
     return nullptr;
   }
