@@ -15,6 +15,7 @@
 #include "core/core_vars.h"
 #include "draw/patterns.h"
 #include "draw/screen_dpi.h"
+#include "objects/kinds/arc_shape.h"
 #include "objects/kinds/picture.h"
 #include "objects/text_object.h"
 #include "tests/draw/pict_builder.h"
@@ -90,6 +91,88 @@ TEST_F(PictObjects, BoxShapesMapIntoTheDestination) {
     DisposeObjectList(port_, list_, 1);
     NewObjectList(&list_);
     Record()->objectList = pwbytes::ToSlot(list_);
+  }
+}
+
+// Arcs keep their centre in the origin, the radii and the sweep (1/256 degree, clockwise from
+// 12 o'clock) in the geometry; a sweep given backwards runs from its end.
+TEST_F(PictObjects, ArcsKeepCentreRadiiAndSweep) {
+  const struct {
+    int16_t start, arc;
+    int32_t from, to;
+  } cases[] = {{0, 90, 0, 90 * 256}, {45, -90, 315 * 256, 45 * 256 + 92160}, {270, 180, 270 * 256, 450 * 256}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    Pict p;
+    p.Op(0x60).RectOf(Rect{10, 20, 30, 60}).U16(uint16_t(c.start)).U16(uint16_t(c.arc)).End();
+    ASSERT_EQ(Convert(p), 0);
+    const std::vector<ObjectRecord> page = Page();
+    ASSERT_EQ(page.size(), 1u);
+    const ObjectRecord& r = page[0];
+    EXPECT_EQ(r.kind, kKindArc);
+    EXPECT_EQ(r.flags, kObjSelected | kObjArcNoStart | kObjArcNoEnd);
+    EXPECT_EQ(r.origin.v, 20 * 256 + 18432);
+    EXPECT_EQ(r.origin.h, 40 * 256 + 18432);
+    EXPECT_EQ(ArcVerticalRadius(&r), 10 * 256);
+    EXPECT_EQ(ArcHorizontalRadius(&r), 20 * 256);
+    int32_t from = c.from, to = c.to;
+    NormaliseArcAngles(&from, &to);
+    EXPECT_EQ(ArcStartAngle(&r), from);
+    EXPECT_EQ(ArcEndAngle(&r), to);
+    EXPECT_FALSE(r.bounds.top == 0 && r.bounds.bottom == 0);
+    DisposeObjectList(port_, list_, 1);
+    NewObjectList(&list_);
+    Record()->objectList = pwbytes::ToSlot(list_);
+  }
+}
+
+// A polygon record of two points is a line without fill, of more a polygon filled by the opcode.
+TEST_F(PictObjects, PolygonRecordsBecomeLinesOrPolygons) {
+  const struct {
+    uint16_t op;
+    std::vector<std::pair<int16_t, int16_t>> points;
+    uint16_t kind;
+    uint8_t fillPattern;
+  } cases[] = {{0x74, {{0, 0}, {10, 10}}, kKindLine, 1},
+               {0x74, {{0, 0}, {10, 10}, {0, 20}}, kKindPolygon, 3},
+               {0x70, {{0, 0}, {10, 10}, {0, 20}, {5, 5}}, kKindPolygon, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.points.size());
+    Pict p;
+    p.Op(c.op).U16(uint16_t(10 + 4 * c.points.size())).RectOf(Rect{0, 0, 10, 20});
+    for (const auto& [v, h] : c.points) p.Pt(v, h);
+    p.Shape(0x30, Rect{50, 50, 60, 60}).End();  // read on from the record's end
+    ASSERT_EQ(Convert(p), 0);
+    const std::vector<ObjectRecord> page = Page();
+    ASSERT_EQ(page.size(), 1u);
+    const std::vector<ObjectRecord> members = Records(DataOf(page[0]));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].kind, c.kind);
+    EXPECT_EQ(Attrs(members[0]).fillPattern, c.fillPattern);
+    if (c.kind == kKindPolygon) {
+      EXPECT_EQ(PointCount(members[0]), int32_t(c.points.size()));
+    }
+    EXPECT_EQ(members[1].kind, kKindRect);
+    DisposeObjectList(port_, list_, 1);
+    NewObjectList(&list_);
+    Record()->objectList = pwbytes::ToSlot(list_);
+  }
+}
+
+// Short lines give their ends as offsets of signed bytes.
+TEST_F(PictObjects, ShortLinesOffsetThePen) {
+  Pict p;
+  p.Op(0x22).Pt(10, 10).Byte(5).Byte(0xFE).Op(0x23).Byte(0xFD).Byte(4).End();
+  ASSERT_EQ(Convert(p), 0);
+  const std::vector<ObjectRecord> page = Page();
+  ASSERT_EQ(page.size(), 1u);
+  ASSERT_EQ(page[0].kind, kKindPolygon);
+  ASSERT_EQ(PointCount(page[0]), 3);
+  const char* pts = *DataOf(page[0]);
+  const int32_t want[3][2] = {{10, 10}, {8, 15}, {12, 12}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(pwbytes::GetI32LE(pts + 8 * k), want[k][0] * 256 + 18432) << k;
+    EXPECT_EQ(pwbytes::GetI32LE(pts + 8 * k + 4), want[k][1] * 256 + 18432) << k;
   }
 }
 
