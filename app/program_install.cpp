@@ -1,6 +1,8 @@
 // The program's one start of its upward procedures: pw7, its tests and its tools install through it.
 #include "app/program_install.h"
 
+#include <cstring>
+
 #include "chart/chart_element_services.h"
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_list.h"
@@ -24,6 +26,7 @@
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
+#include "draw/pict_text.h"
 #include "document/canvas_action.h"
 #include "document/doc_windows_seam.h"
 #include "document/file_command_seam.h"
@@ -46,6 +49,7 @@
 #include "platform/mfc/wnd.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
+#include "text/styled/flattened_text.h"
 #include "text/styled/styled_layout.h"
 #include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
@@ -86,6 +90,53 @@ const CanvasWinServices kCanvasWinServices = [] {
     PWWinExport exporter;
     return exporter.DrawCanvasToBitmap(canvas, bitmap, rect) ? 0 : kStatusNothingExported;
   };
+  return s;
+}();
+
+// The styled text engine's part in the text of converted pictures.
+const PictTextServices kPictTextServices = [] {
+  PictTextServices s;
+  s.newRecord = [](GrafPtr port, uint16_t flags, const LRect rects[2], const uint8_t* text, int32_t length,
+                   Handle runs, int16_t runCount, Handle format) -> Handle {
+    if (runCount < 2 || !runs || pwml_GetHandleSize(runs) < Size(runCount) * Size(sizeof(StyleRun))) return nullptr;
+    // Both taken aside: making the record moves the blocks.
+    const StyleRun first = reinterpret_cast<const StyleRun*>(*runs)[0];
+    TextFormatTable table{};
+    if (format && pwml_GetHandleSize(format) >= Size(sizeof(TextFormatHeader)))
+      std::memcpy(&table.header, *format, sizeof(TextFormatHeader));
+    table.header.tabCount = 0;
+    const LRect both[2] = {rects[0], rects[1]};
+    Handle record = NewStyledText(port, both, &first, &table);
+    if (!record) return nullptr;
+    RecordOf(record)->flags = uint16_t((RecordOf(record)->flags & ~kStyledAlignMask) | flags);
+    SetStyledText(record, text, length);
+    return record;
+  };
+  s.measure = [](Handle record, PictTextMeasure* out) {
+    StyledTextContext* c = AcquireTextContext();
+    if (!c) return;
+    // Plain copies: nothing moves the record meanwhile, and the context is no block of the heap.
+    std::memcpy(&c->record, *record, sizeof(StyledTextRecord));
+    const uint16_t flags = c->record.flags;
+    c->record.flags |= kStyledNoDraw;
+    c->widestLine = 0;
+    LayoutStyledText(c);
+    out->width = c->widestLine;
+    c->record.flags = flags;
+    std::memcpy(*record, &c->record, sizeof(StyledTextRecord));
+    ReleaseTextContext(c);
+    out->height = GetStyledTextHeight(record);
+    Handle lines = SlotHandle(RecordOf(record)->lines);
+    out->firstAscent = lines && *lines && pwml_GetHandleSize(lines) >= Size(sizeof(StyledLine))
+                           ? reinterpret_cast<const StyledLine*>(*lines)->ascent
+                           : 0;
+  };
+  s.setRects = [](Handle record, const LRect rects[2]) {
+    RecordOf(record)->boxRect = rects[0];
+    RecordOf(record)->textRect = rects[1];
+  };
+  s.flatten = FlattenStyledText;
+  s.dispose = DisposeStyledText;
   return s;
 }();
 
@@ -137,6 +188,7 @@ void InstallProgramProcedures() {
   pwoutput::InstallPrintRecordMaker();
   InstallProgressWindowMaker();
   SetCanvasWinServices(&kCanvasWinServices);  // chart records, current chart, sheet, thumbnails
+  SetPictTextServices(kPictTextServices);     // the text of converted pictures
   // A chart's line drag starts from the end given, where the click fell.
   SetLineTracker([](GrafPtr port, LPoint anchor, LPoint* end) { return TrackLineFromPoint(port, anchor, end, *end, 0); });
   SetWindowAtPointFinder(PortAtGlobalPoint);  // a drag out of a page finds the window it reaches

@@ -12,7 +12,7 @@
 #include "core/utilities.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "draw/picture_objects_seam.h"
+#include "draw/pict_objects.h"
 #include "draw/screen_dpi.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"
@@ -304,7 +304,11 @@ int16_t NewPictureObject(GrafPtr port, PicHandle picture, const Point* at) {
   if (!port || !GetPictureFrame(picture, &frame)) return 0;
   const bool placeholder = gPlaceholderFillIndex >= 0;
   if ((PrefsOptions() & kPrefsConvertPictures) && !placeholder) {
-    if (ConvertPictureToObjects(port, picture, 0, 0) == 0) return 1;
+    if (ConvertPictToObjects(port, picture, nullptr) == 0) {
+      // Its objects carry all the picture gave: nothing keeps the picture itself.
+      pwml_KillPicture(picture);
+      return 1;
+    }
     ErrorAlert(kConvertPictureAlert);
   }
   const int32_t dpi = std::max<int32_t>(1, GetScreenDpiX());

@@ -28,6 +28,7 @@
 #include "document/undo_mgr.h"
 #include "data/data_mgr.h"
 #include "draw/clipboard_paste_seam.h"
+#include "draw/pict_text.h"
 #include "exchange/java_runtime_seam.h"
 #include "exchange/range_dialogs_seam.h"
 #include "grid/kit_grid_info.h"
@@ -99,6 +100,8 @@ const Installable kInstallables[] = {
     {"SetProgressWindowMaker", ProgressWindowMakerInstalled, Owner::kLanded, "app: the progress window"},
     {"SetCanvasWinServices", CanvasWinServicesInstalled, Owner::kLanded,
      "app: chart records, current chart, data in the sheet and thumbnails"},
+    {"SetPictTextServices", [] { return GetPictTextServices().newRecord != nullptr; }, Owner::kLanded,
+     "app: the styled text of converted pictures"},
     {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
     {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},

@@ -1,11 +1,13 @@
-// libFuzzer over the reader of picture bytes from outside: every input is a picture's bytes,
-// drawn onto a small 32-bit world straight from the bytes and again through a picture handle.
-// A crash, a sanitizer report, a status outside the reader's own or a handle left allocated is
-// a finding.
+// libFuzzer over the readers of picture bytes from outside: every input is a picture's bytes,
+// drawn onto a small 32-bit world straight from the bytes and again through a picture handle,
+// then taken apart into drawing objects. A crash, a sanitizer report, a status outside the
+// readers' own or a handle left allocated is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "draw/pict_objects.h"
+#include "objects/object_list.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolbox/diagnostics.h"
 #include "toolbox/pwml.h"
@@ -13,6 +15,17 @@
 namespace {
 
 constexpr Rect kTarget{0, 0, 12, 16};
+constexpr LRect kDest{18432, 18432, 36864, 36864};
+GrafPtr gWorldPort = nullptr;
+
+// The objects of the picture, made into a list of their own and disposed with it.
+void Convert(const uint8_t* data, size_t size) {
+  Handle list = nullptr;
+  if (NewObjectList(&list) != 1 || !list) return;
+  const int16_t status = InterpretPictBytes(gWorldPort, data, int32_t(size), list, &kDest);
+  if (status != 0 && status != 1) std::abort();
+  DisposeObjectList(list, gWorldPort);
+}
 
 }  // namespace
 
@@ -23,11 +36,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   if (pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &kTarget, nullptr, nullptr, 0) != 0 || !world)
     std::abort();
   pwml_SetGWorld(world, nullptr);
+  gWorldPort = reinterpret_cast<GrafPtr>(world);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The first conversion may fill the font manager's caches (a width table for each new font and
+  // size); the one in the books must give back all it took.
+  Convert(data, size);
   pwfuzz::HandleBooks books;
+  Convert(data, size);
   const OSErr status = PWML_DrawPictureBytes(data, size, &kTarget, PWML_GetDrawingDC());
   if (status != 0 && status != -50 && status != -108) std::abort();
   // Through a handle, whose size bounds the reader as the bytes' size did.

@@ -122,7 +122,10 @@ TEST_F(PictureObjects, AFailedConversionAlertsAndPlacesThePicture) {
   SetErrorMessageSink(CountAlerts);
   const bool suppressed = SetAlertsSuppressed(false);
   gAlerts = 0;
-  const int16_t made = NewPictureObject(port_, Halves(8, 8), nullptr);
+  // Without its end opcode the picture cannot be taken apart.
+  PicHandle cut = Halves(8, 8);
+  pwml_SetHandleSize(reinterpret_cast<Handle>(cut), pwml_GetHandleSize(reinterpret_cast<Handle>(cut)) - 2);
+  const int16_t made = NewPictureObject(port_, cut, nullptr);
   SetAlertsSuppressed(suppressed);
   SetErrorMessageSink(nullptr);
   pwml_DisposeHandle(SetPrefsHandle(keptPrefs));
