@@ -122,8 +122,8 @@ class Reader {
         Literal(uint8_t(c));
       }
     }
-    Finish();
     if (!closed) {
+      Finish();
       Fault(RtfStatus::Truncated);
     } else {
       for (; pos_ < in_.size(); ++pos_) {
@@ -169,6 +169,8 @@ class Reader {
     }
     if (stack_.empty()) return true;
     if (cur_.dest == Dest::FontTable && fontOpen_) EndFontEntry();
+    // The last paragraph ends with the document's group, in the group's state.
+    if (stack_.size() == 1) Finish();
     const Group closing = cur_;
     cur_ = stack_.back();
     stack_.pop_back();

@@ -282,7 +282,7 @@ class Writer {
   }
 
   struct Written {
-    int color = -1, back = -1, script = 0, offset = 0, lang = -1, font = -1, halfPoints = -1;
+    int color = -1, back = 0, script = 0, offset = 0, lang = -1, font = -1, halfPoints = -1;
     bool bold = false, italic = false, underline = false, strike = false, protect = false;
   };
 
