@@ -34,6 +34,7 @@ namespace {
 constexpr int kMaxDepth = 1000;
 constexpr int kMaxWordLength = 32;
 constexpr int kDefaultHalfPoints = 24;
+constexpr int kMaxTwips = 1 << 22;
 constexpr DWORD kStandardParaMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT |
                                     PFM_TABSTOPS | PFM_NUMBERING | PFM_SPACEBEFORE | PFM_SPACEAFTER |
                                     PFM_LINESPACING;
@@ -151,6 +152,7 @@ class Reader {
       ++overflow_;
       return;
     }
+    cur_.first = false;  // a group inside is the outer group's first token: no destination word follows
     stack_.push_back(cur_);
     cur_.start = pos_ - 1;
     cur_.first = true;
@@ -183,6 +185,7 @@ class Reader {
   // The destination a group's first word opens.
   void EnterDestination(const QByteArray& word) {
     const Dest outer = cur_.dest;
+    if (outer == Dest::Skip) return;  // nothing inside a group that is not read opens a table
     if (word == "fonttbl") {
       cur_.dest = Dest::FontTable;
     } else if (word == "colortbl") {
@@ -248,6 +251,8 @@ class Reader {
     if (!hasParam) return fallback;
     return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
   }
+  // Lengths in twips, kept where sums and products of them stay in range.
+  static int Twips(bool hasParam, int n) { return hasParam ? std::clamp(n, -kMaxTwips, kMaxTwips) : 0; }
 
   void Symbol(char c) {
     switch (c) {
@@ -367,8 +372,8 @@ class Reader {
     else if (w == "super") charWord([&] { ch.script = 1; });
     else if (w == "sub") charWord([&] { ch.script = 2; });
     else if (w == "nosupersub") charWord([&] { ch.script = 0; });
-    else if (w == "up") charWord([&] { ch.offset = Param(hasParam, value, 6) * 10; });
-    else if (w == "dn") charWord([&] { ch.offset = -Param(hasParam, value, 6) * 10; });
+    else if (w == "up") charWord([&] { ch.offset = std::clamp(Param(hasParam, value, 6), 0, 3276) * 10; });
+    else if (w == "dn") charWord([&] { ch.offset = -std::clamp(Param(hasParam, value, 6), 0, 3276) * 10; });
     else if (w == "fs") charWord([&] { ch.halfPoints = hasParam ? std::clamp(n, 1, 3276) : kDefaultHalfPoints; });
     else if (w == "f") charWord([&] { ch.font = hasParam ? n : -1; });
     else if (w == "cf") charWord([&] { ch.color = hasParam ? n : 0; });
@@ -386,18 +391,18 @@ class Reader {
       // record keeps the first line's indent and the offset of the others.
       const LONG left = pf.dxStartIndent + pf.dxOffset;
       const LONG first = -pf.dxOffset;
-      const LONG v = hasParam ? LONG(n) : 0;
+      const LONG v = Twips(hasParam, n);
       const LONG newLeft = w == "li" ? v : left;
       const LONG newFirst = w == "fi" ? v : first;
       pf.dxOffset = -newFirst;
       pf.dxStartIndent = newLeft + newFirst;
-    } else if (w == "ri") pf.dxRightIndent = hasParam ? n : 0;
-    else if (w == "sb") pf.dySpaceBefore = hasParam ? n : 0;
-    else if (w == "sa") pf.dySpaceAfter = hasParam ? n : 0;
+    } else if (w == "ri") pf.dxRightIndent = Twips(hasParam, n);
+    else if (w == "sb") pf.dySpaceBefore = Twips(hasParam, n);
+    else if (w == "sa") pf.dySpaceAfter = Twips(hasParam, n);
     else if (w == "sl") {
-      const int v = hasParam ? n : 0;
+      const int v = Twips(hasParam, n);
       if (v == 0) pf.bLineSpacingRule = 0, pf.dyLineSpacing = 0;
-      else if (v < 0) pf.bLineSpacingRule = 4, pf.dyLineSpacing = v == INT32_MIN ? INT32_MAX : -v;
+      else if (v < 0) pf.bLineSpacingRule = 4, pf.dyLineSpacing = -v;
       else pf.bLineSpacingRule = 3, pf.dyLineSpacing = v;
     } else if (w == "slmult") {
       if (on && pf.bLineSpacingRule == 3) {

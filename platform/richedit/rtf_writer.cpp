@@ -56,21 +56,33 @@ class Writer {
     QByteArray body;
     QByteArray lastParaWords;
     bool firstPara = true;
+    // Whether the body ends in a control word, which text must not run on from.
+    bool wordOpen = true;
     for (size_t p = 0; p < paras_.size(); ++p) {
       const Para& para = paras_[p];
       const QByteArray words = ParaWords(para.pf);
-      if (firstPara || words != lastParaWords) body += "\\pard" + words;
+      if (firstPara || words != lastParaWords) {
+        body += "\\pard" + words;
+        wordOpen = !words.endsWith('}');
+      }
       firstPara = false;
       lastParaWords = words;
       for (const Run& run : para.runs) {
         const QByteArray cw = CharWords(run.cf);
         body += cw;
-        if (!cw.isEmpty() && !run.text.isEmpty()) body += ' ';
+        if (!cw.isEmpty()) wordOpen = true;
+        if (run.kept.isEmpty() && run.text.isEmpty()) continue;
+        if (wordOpen) body += ' ';
         body += run.kept;
         AppendText(&body, run.text, CodePageOf(FontOf(run.cf)));
+        wordOpen = false;
       }
       body += para.keptEnd;
-      if (p + 1 < paras_.size()) body += QByteArray("\\par") + kLineEnd;
+      if (!para.keptEnd.isEmpty()) wordOpen = false;
+      if (p + 1 < paras_.size()) {
+        body += QByteArray("\\par") + kLineEnd;
+        wordOpen = false;
+      }
     }
 
     QByteArray out = Printf("{\\rtf1\\ansi\\ansicpg%lld", pwcodepage::GetACP());
@@ -275,7 +287,9 @@ class Writer {
     if (!QChar::isSurrogate(c)) {
       bool ok = false;
       bytes = pwcodepage::FromUnicode(codePage, QStringView(&c, 1), &ok);
-      if (!ok) bytes.clear();
+      // A page's best-fit bytes (U+00A2 to 932's full-width cent) would read back as another
+      // character: only bytes that come back as the character stand for it.
+      if (!ok || pwcodepage::ToUnicode(codePage, bytes) != QStringView(&c, 1)) bytes.clear();
     }
     encoded_.insert(key, bytes);
     return bytes;

@@ -1,6 +1,7 @@
 // libFuzzer over the RTF reader under the editor: every input is read into a document, the
 // document written, and what was written read back. A crash, a sanitizer report, a written RTF
-// that does not read back whole or with other text, or a handle left allocated is a finding.
+// that reads back with other text, or with a fault when the input read clean, or a handle left
+// allocated is a finding. (Groups the reader keeps are written back as they came, faults and all.)
 #include <QTextDocument>
 #include <cstdint>
 #include <cstdio>
@@ -18,16 +19,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pwfuzz::HandleBooks books;
   QTextDocument doc;
-  pwrichedit::ReadRtf(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), &doc);
+  const pwrichedit::RtfStatus read =
+      pwrichedit::ReadRtf(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), &doc);
   const QByteArray written = pwrichedit::WriteRtf(doc);
   QTextDocument back;
   const pwrichedit::RtfStatus status = pwrichedit::ReadRtf(written, &back);
-  if (status != pwrichedit::RtfStatus::Ok) {
+  if (read == pwrichedit::RtfStatus::Ok && status != pwrichedit::RtfStatus::Ok) {
     std::fprintf(stderr, "fuzz: the writer's RTF reads with status %s\n", pwrichedit::RtfStatusName(status));
     std::abort();
   }
   if (back.toPlainText() != doc.toPlainText()) {
-    std::fprintf(stderr, "fuzz: the writer's RTF reads back other text\n");
+    std::fprintf(stderr, "fuzz: the writer's RTF reads back other text\n%s\n--\n%s\n--\n%s\n",
+                 doc.toPlainText().toUtf8().left(400).constData(), back.toPlainText().toUtf8().left(400).constData(),
+                 written.left(1200).constData());
     std::abort();
   }
   return 0;
