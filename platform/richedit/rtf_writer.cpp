@@ -265,8 +265,8 @@ class Writer {
         *out += "\\tab ";
       } else if (c == 0x2028) {
         *out += "\\line ";
-      } else if (c >= 0x20 && c < 0x7F) {
-        *out += char(c);
+      } else if (c >= 0x20 && c < 0x7F && Encode(codePage, c) == QByteArray(1, char(c))) {
+        *out += char(c);  // ASCII stands for itself where the page reads it so (not in symbol fonts)
       } else {
         const QByteArray bytes = Encode(codePage, c);
         if (bytes.isEmpty()) {
