@@ -207,6 +207,32 @@ TEST(RtfReader, UnknownGroupsSurviveAReadAndAWrite) {
   EXPECT_EQ(WriteRtf(back), written);
 }
 
+// Inputs whose writing once read back as other text.
+TEST(RtfReader, WhatTheWriterWritesReadsBackAsTheSameText) {
+  const struct {
+    const char* name;
+    const char* rtf;
+    const char16_t* text;
+  } cases[] = {
+      {"a group right after \\* (no destination word follows)", "{\\rtf1 a{\\*{\\b in}\\x kept}b}", u"ainkeptb"},
+      {"a font table inside a kept group",
+       "{\\rtf1{\\fonttbl{\\f0\\fcharset0 A;}}{\\*\\x{\\fonttbl{\\f0\\fcharset128 B;}}}\\f0 \\'d6}", u"Ö"},
+      {"text right after a paragraph's \\pard", "{\\rtf1\\qc a\\par\\pard ssl0}", u"a|ssl0"},
+      {"a character the page has only a best fit for", "{\\rtf1\\ansicpg932\\u162?}", u"\u00a2"},
+      {"ASCII in a symbol font", "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0\\u83?}", u"S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTextDocument doc;
+    ASSERT_EQ(ReadRtf(c.rtf, &doc), RtfStatus::Ok);
+    EXPECT_EQ(Raw(doc), QString::fromUtf16(c.text));
+    const QByteArray written = WriteRtf(doc);
+    QTextDocument back;
+    ASSERT_EQ(ReadRtf(written, &back), RtfStatus::Ok);
+    EXPECT_EQ(Raw(back), Raw(doc)) << written.toStdString();
+  }
+}
+
 TEST(RtfReader, DamagedRtfGetsAStatus) {
   const std::string deep = "{\\rtf1 " + std::string(5000, '{') + "x" + std::string(5000, '}') + "}";
   const struct {
