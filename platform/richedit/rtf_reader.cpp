@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextBlock>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -343,6 +344,7 @@ class Reader {
     if (Skipped()) return;
     CharState& ch = cur_.chr;
     PARAFORMAT2& pf = cur_.para;
+    const PARAFORMAT2 before = pf;
     const bool on = !hasParam || n != 0;
     auto charWord = [this](auto&& set) {
       set();
@@ -426,6 +428,7 @@ class Reader {
       if (pf.cTabCount < MAX_TAB_STOPS && hasParam && n >= 0)
         pf.rgxTabs[pf.cTabCount++] = LONG((DWORD(n) & 0xFFFFFF) | kind << 24);
     }
+    if (w == "pard" || std::memcmp(&before, &pf, sizeof pf) != 0) paraWords_ = true;
   }
 
   // Font table.
@@ -621,10 +624,19 @@ class Reader {
     cursor_->insertBlock(QTextBlockFormat(), CurrentFormat());
   }
 
+  // The paragraph the RTF ends in takes its format only when the RTF gave one, so that text
+  // streamed into a paragraph leaves the paragraph as it was.
   void Finish() {
     FlushBytes();
     FlushText();
-    cursor_->setBlockFormat(BlockFormat());
+    if (paraWords_) {
+      cursor_->setBlockFormat(BlockFormat());
+    } else if (!kept_.isEmpty()) {
+      QTextBlockFormat bf = cursor_->blockFormat();
+      bf.setProperty(kKeptEndGroupsProperty, kept_);
+      kept_.clear();
+      cursor_->setBlockFormat(bf);
+    }
     if (cursor_->block().length() == 1) cursor_->setBlockCharFormat(CurrentFormat());
   }
 
@@ -654,6 +666,7 @@ class Reader {
   QTextCharFormat format_;
   bool formatDirty_ = true;
   QByteArray kept_;
+  bool paraWords_ = false;
 };
 
 }  // namespace

@@ -80,6 +80,43 @@ TEST(RtfWriter, WritesARangeOnly) {
   EXPECT_EQ(Raw(back), all.mid(3, 9));
 }
 
+// A stream-in of a selection replaces the selection; the paragraph keeps its format unless the
+// RTF gives one.
+TEST(RtfReader, ReadsIntoASelection) {
+  const struct {
+    const char* rtf;
+    const char* text;
+    WORD alignment;
+  } cases[] = {
+      {"{\\rtf1{\\b there}}", "Hello there!", PFA_CENTER},
+      {"{\\rtf1\\pard\\qr there}", "Hello there!", PFA_RIGHT},
+      {"{\\rtf1 one\\par two}", "Hello one|two!", PFA_LEFT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextBlockFormat centred;
+    ApplyParaFormat(Para(PFA_CENTER), &centred);
+    cursor.setBlockFormat(centred);
+    cursor.insertText("Hello world!");
+    cursor.setPosition(6);
+    cursor.setPosition(11, QTextCursor::KeepAnchor);
+    ASSERT_EQ(ReadRtfAtCursor(c.rtf, &cursor), RtfStatus::Ok);
+    EXPECT_EQ(Raw(doc), QString(c.text));
+    EXPECT_EQ(ParaFormatOf(doc.lastBlock().blockFormat()).wAlignment, c.alignment);
+  }
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  cursor.insertText("Hello world!");
+  cursor.setPosition(6);
+  cursor.setPosition(11, QTextCursor::KeepAnchor);
+  ASSERT_EQ(ReadRtfAtCursor("{\\rtf1{\\b there}}", &cursor), RtfStatus::Ok);
+  QTextCursor at(&doc);
+  at.setPosition(7);
+  EXPECT_TRUE(CharFormatOf(at.charFormat()).dwEffects & CFE_BOLD);
+}
+
 TEST(RtfReader, ReadsTextInTheFontsCodePageAndUnicode) {
   const struct {
     const char* rtf;
