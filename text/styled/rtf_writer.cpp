@@ -1,6 +1,7 @@
 #include "text/styled/rtf_writer.h"
 
 #include <QString>
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <vector>
