@@ -34,6 +34,7 @@ struct Alias {
   BYTE charSet = DEFAULT_CHARSET;
   BYTE pitchAndFamily = 0;
   QStringList substitutes;
+  QString englishName;
 };
 
 struct FontObject {
@@ -77,6 +78,7 @@ std::vector<Alias> ReadAliases() {
     a.charSet = BYTE(cols[1].trimmed().toUInt(&ok1, 0));
     a.pitchAndFamily = BYTE(cols[2].trimmed().toUInt(&ok2, 0));
     for (const QString& s : cols[3].split(u',', Qt::SkipEmptyParts)) a.substitutes << s.trimmed();
+    if (cols.size() > 4) a.englishName = cols[4].trimmed();
     if (!a.name.isEmpty() && ok1 && ok2) out.push_back(a);
   }
   return out;
@@ -198,6 +200,7 @@ void Build(FamilyState& s) {
     f.name = a.name;
     f.resolved = resolved;
     f.alias = true;
+    f.englishName = a.englishName.isEmpty() ? a.name : a.englishName;
     f.pitchAndFamily = a.pitchAndFamily;
     f.charSets << a.charSet;
     for (BYTE cs : charSetsOf(resolved))
@@ -210,6 +213,7 @@ void Build(FamilyState& s) {
     FontFamily f;
     f.name = name;
     f.resolved = name;
+    f.englishName = name;
     f.pitchAndFamily = pitchAndFamilyOf(name);
     f.charSets = charSetsOf(name);
     list->push_back(f);
@@ -386,6 +390,12 @@ const FontFamily* FindFontFamily(const QString& name) {
   for (const FontFamily& f : List())
     if (f.name == name) return &f;
   return nullptr;
+}
+
+QString LocalFamilyName(const QString& name) {
+  for (const FontFamily& f : List())
+    if (f.alias && f.englishName == name && f.name != name) return f.name;
+  return name;
 }
 
 QString ResolveFontFamily(const QString& name) {

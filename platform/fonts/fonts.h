@@ -19,6 +19,8 @@ namespace pwfonts {
 struct FontFamily {
   QString name;             // as documents and the font list carry it
   QString resolved;         // the installed family that draws it
+  // The family's own name in English ("ＭＳ Ｐゴシック": "MS PGothic"), never a substitute's.
+  QString englishName;
   QList<BYTE> charSets;     // those the family covers, the preferred first
   BYTE pitchAndFamily = 0;  // LOGFONT form: pitch in the low bits, family in the high nibble
   bool alias = false;
@@ -32,6 +34,10 @@ const FontFamily* FindFontFamily(const QString& name);
 // The installed family that a name draws with ("Arial" gives its substitute); empty when neither
 // the name nor a substitute is installed.
 QString ResolveFontFamily(const QString& name);
+// The alias whose English name is name and whose own name differs ("MS PGothic" gives
+// "ＭＳ Ｐゴシック"), so that text written with English names reads back with its faces; name
+// itself when there is none.
+QString LocalFamilyName(const QString& name);
 // Builds the list again (tests install aliases or fonts meanwhile).
 void ReloadFontFamilies();
 

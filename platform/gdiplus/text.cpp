@@ -2,6 +2,7 @@
 #include "platform/gdiplus/text.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/fonts/fonts.h"
@@ -36,6 +37,22 @@ FontFamily::FontFamily(const WCHAR* name) {
   const QString n = TextOf(name, -1);
   resolved_ = n.isEmpty() ? QString() : pwfonts::ResolveFontFamily(n);
   if (resolved_.isEmpty()) last_ = FontFamilyNotFound;
+  name_ = n;
+}
+
+Status FontFamily::GetFamilyName(WCHAR* name, WORD language) const {
+  if (!name) return InvalidParameter;
+  name[0] = 0;
+  if (last_ != Ok) return last_;
+  QString out = name_;
+  if (language == 0x409) {
+    const pwfonts::FontFamily* f = pwfonts::FindFontFamily(name_.startsWith(u'@') ? name_.mid(1) : name_);
+    if (f && !f->englishName.isEmpty()) out = (name_.startsWith(u'@') ? QStringLiteral("@") : QString()) + f->englishName;
+  }
+  out.truncate(LF_FACESIZE - 1);
+  std::copy(out.utf16(), out.utf16() + out.size(), name);
+  name[out.size()] = 0;
+  return Ok;
 }
 
 uint16_t FontFamily::GetEmHeight(int) const { return kDesignEmHeight; }

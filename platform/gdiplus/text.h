@@ -34,6 +34,9 @@ class FontFamily {
   Status GetLastStatus() const { return last_; }
   // The installed family that draws the name.
   const QString& Resolved() const { return resolved_; }
+  // The family's name in a language: for English (0x409) its own English name ("ＭＳ Ｐゴシック"
+  // gives "MS PGothic"), for others the name it was made with. name holds LF_FACESIZE.
+  Status GetFamilyName(WCHAR* name, WORD language = 0) const;
   // Design units of the style's face.
   uint16_t GetEmHeight(int style) const;
   uint16_t GetCellAscent(int style) const;
@@ -41,6 +44,7 @@ class FontFamily {
   uint16_t GetLineSpacing(int style) const;
 
  private:
+  QString name_;
   QString resolved_;
   Status last_ = Ok;
 };
