@@ -97,6 +97,27 @@ class CPWDoc : public COleServerDoc {
   void AddPageItem(int16_t number, PWPageItemSeam* item) { pageItems[number] = item; }
   void RemovePageItem(int16_t number) { pageItems.erase(number); }
   PWPageItemSeam* FindPageItem(int16_t number) const;
+  // The number for a new item: the counter's next one, or once it is spent the first free number
+  // after a gap in the items' numbers; 0 when there is none ("no item").
+  int16_t NextItemNumber();
+  // The 40-byte record of the item with that number; FALSE when none has it.
+  BOOL GetItemRecord(int16_t number, uint8_t out[kOleObjItemSize]);
+  BOOL FindItemByNumber(int16_t number, PWPageItemSeam** out);
+
+  // The page setup of the core record in thousandths of an inch.
+  void GetPaperRect(RECT& out);
+  void GetMarginsRect(RECT& out);
+  // The name of document colour index when it is a custom colour; FALSE (name emptied for a
+  // colour of another kind) otherwise.
+  BOOL GetCustomColorName(int index, QString& name);
+  // The grid's current sheet through the archive; 0 without a grid.
+  int SerializeCurrentSheet(CArchive& ar);
+  // The document's view count through the archive (a loaded count that differs throws
+  // endOfFile), then the grid's state of the sheet; 0 without a grid.
+  int SerializeViewCount(CArchive& ar, int sheet);
+  QSize GetDocSize() const { return documentSize; }
+  // The changed columns of a sheet, all rows, through the document bridge.
+  virtual void NoteChangedColumns(int16_t sheet, int16_t first, int16_t last);
 
   PWWinDocBridge* GetDocBridge() const { return docBridge; }
   PWDataMgr* GetDataMgr() const { return dataMgr; }
@@ -105,6 +126,9 @@ class CPWDoc : public COleServerDoc {
   static CPWDoc* FromUndoKey(intptr_t key);
   // Hands a request to the undo manager; whether an action was recorded.
   BOOL RecordUndoAction(const struct ActionRequest& request);
+  BOOL CreateUndoAction(const struct CPWActionParams& params);
+  // The undo actions of the canvas go from the history; how many.
+  int32_t RemoveCanvasActions(int16_t canvasNumber);
   const InPlaceLink& GetInPlaceLink() const { return inPlaceLink; }
   InPlaceLink& InPlace() { return inPlaceLink; }
   int IsNewEmbedding() const { return newEmbedding; }

@@ -63,8 +63,16 @@ void CPWDoc::Undo(int count) {
   if (undoManager && CanUndo()) undoManager->Undo(reinterpret_cast<intptr_t>(this), count != 0);
 }
 
-BOOL CPWDoc::RecordUndoAction(const ActionRequest& request) {
-  return undoManager && undoManager->CreateAction(reinterpret_cast<intptr_t>(this), ActionParamsOf(request));
+BOOL CPWDoc::RecordUndoAction(const ActionRequest& request) { return CreateUndoAction(ActionParamsOf(request)); }
+
+// The action's name comes from the program's own string tables; there is no other resource
+// module to switch from.
+BOOL CPWDoc::CreateUndoAction(const CPWActionParams& params) {
+  return undoManager && undoManager->CreateAction(reinterpret_cast<intptr_t>(this), params);
+}
+
+int32_t CPWDoc::RemoveCanvasActions(int16_t canvasNumber) {
+  return undoManager ? undoManager->RemoveCanvasActions(reinterpret_cast<intptr_t>(this), canvasNumber) : 0;
 }
 
 void CPWDoc::ClearUndoHistory() {
