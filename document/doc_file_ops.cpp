@@ -114,7 +114,8 @@ void CPWDoc::NavigatorNotice(int code, const QString& name) {
 }
 
 void CPWDoc::SetTitle(const QString& title) {
-  CDocument::SetTitle(title);
+  const qsizetype dot = title.lastIndexOf(u'.');
+  CDocument::SetTitle(dot >= 0 ? title.left(dot) : title);
   if (const DocShellSeam& shell = DocShell(); shell.updateFrameTitle) shell.updateFrameTitle(this);
 }
 
@@ -296,7 +297,8 @@ BOOL CPWDoc::OnSaveDocument(const QString* path) {
   }
 
   if (result) {
-    if (path) savedFilePath = *path;
+    // A copy made for mail is not where the person saved the document.
+    if (path && !mailing) savedFilePath = *path;
     NavigatorNotice(2, m_strTitle);
     PWDocFrameWindow* frame = GetChildFrame();
     if (const HWND h = frame ? frame->GetSafeHwnd() : 0; IsLive(h))

@@ -3,6 +3,7 @@
 // through its document bridge and the document's data manager, and connects them to its views,
 // its child frame with the data window, the undo history and the layout document.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -155,8 +156,12 @@ class CPWDoc : public COleServerDoc {
   BOOL OnOpenDocument(const QString* path) override;
   BOOL OpenDocumentStorage(const QString* path);
   BOOL OnSaveDocument(const QString* path) override;
-  // The frames show the new title, as the class library's frame counts update does.
+  // The title shows no extension: only what comes before its last "."; the frames show it.
   void SetTitle(const QString& title) override;
+  // The modified flag, and the dirty bit of the core record with it.
+  void SetModifiedFlag(BOOL modified = TRUE) override;
+  // The modified flag alone.
+  virtual void SetModifiedFlagOnly(BOOL modified = TRUE) { m_bModified = modified; }
   BOOL DoSave(QString* path, BOOL replace = TRUE) override;
   BOOL DoFileSave() override;
   // Writes the document into a container's storage; a failure throws.
@@ -192,6 +197,15 @@ class CPWDoc : public COleServerDoc {
   void OnExportChartXml();
   void OnUpdateExportChartXml(CCmdUI* cmdUI);
   void OnUpdateFileClose(CCmdUI* cmdUI);
+
+  // The desktop's mail program: where it is (empty when it is not installed) and how it starts
+  // with its arguments. Tests install their own; null puts back the desktop's.
+  struct MailLauncher {
+    std::function<QString(const QString& program)> find;
+    std::function<bool(const QString& program, const QStringList& arguments)> start;
+  };
+  static QString MailProgram() { return QStringLiteral("xdg-email"); }
+  static void SetMailLauncher(const MailLauncher* launcher);
 
   // Tests make the close-time rewrite fail (true: fail before the file is replaced).
   static void SetRewriteFault(bool (*fault)());
