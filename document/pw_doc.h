@@ -15,6 +15,7 @@
 
 #include "data/data_mgr.h"
 #include "document/doc_windows_seam.h"
+#include "document/in_place_seam.h"
 #include "document/page_item_seam.h"
 #include "platform/mfc/ole_document.h"
 #include "toolbox/mactypes.h"
@@ -207,6 +208,26 @@ class CPWDoc : public COleServerDoc {
   static QString MailProgram() { return QStringLiteral("xdg-email"); }
   static void SetMailLauncher(const MailLauncher* launcher);
 
+  // The document's window hooks (pw_doc_window.cpp).
+  virtual void OnShowViews(BOOL visible);
+  virtual void OnShowDocument(BOOL show);
+  // The data sheets written out, the frame's data window made again and the sheets read back
+  // into it with their keys; TRUE.
+  BOOL RebuildDataSheets(PWDocFrameWindow* childFrame);
+  void SaveLibraryPaths();
+  void RequestPositionChange(const RECT& rect);
+  virtual void OnFrameWindowActivate(BOOL activate);
+  virtual void OnDeactivateUI(BOOL undoable);
+  // border null: the container's own; frame: the in-place frame's main frame, else its
+  // document frame.
+  virtual void OnResizeBorder(const RECT* border, PWInPlaceSite* uiWindow, BOOL frame);
+  // The container's site and the in-place frame, while the document is active in place.
+  void SetInPlaceContainer(PWInPlaceSite* site, PWInPlaceFrameSeam* frame) {
+    inPlaceSite = site;
+    inPlaceFrame = frame;
+  }
+  bool IsShown() const { return shown != 0; }
+
   // Tests make the close-time rewrite fail (true: fail before the file is replaced).
   static void SetRewriteFault(bool (*fault)());
 
@@ -293,6 +314,8 @@ class CPWDoc : public COleServerDoc {
   CPWWinUndoMgr* undoManager = nullptr;
   std::unique_ptr<pwstorage::CompoundFile> savedRootStorage;
   int shown = 0;
+  PWInPlaceSite* inPlaceSite = nullptr;
+  PWInPlaceFrameSeam* inPlaceFrame = nullptr;
   std::map<int16_t, PWPageItemSeam*> pageItems;
   DataMgrSide dataMgrSide{this};
 };
