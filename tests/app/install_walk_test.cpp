@@ -21,7 +21,6 @@
 #include "core/bridges.h"
 #include "core/core_startup.h"
 #include "core/font_services.h"
-#include "core/formula_messages.h"
 #include "core/intl.h"
 #include "core/object_services_seam.h"
 #include "document/canvas_action.h"
@@ -97,7 +96,6 @@ const Installable kInstallables[] = {
     {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
     {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
-    {"SetFormulaMessageSink", FormulaMessageSinkInstalled, Owner::kLanded, "core: the formula errors' texts"},
     {"SetActionFactory(canvas)", [] { return ActionFactoryInstalled(kActionKindCanvas); }, Owner::kLanded,
      "document: the page-edit actions"},
     {"SetCanvasActionViewProcs(view)",
