@@ -114,8 +114,11 @@ void CPWDoc::NavigatorNotice(int code, const QString& name) {
 }
 
 void CPWDoc::SetTitle(const QString& title) {
+  // What follows the last "." is an extension unless it holds a blank: the frame's read-only
+  // mark set after a title that keeps a "." of its own is no extension.
   const qsizetype dot = title.lastIndexOf(u'.');
-  CDocument::SetTitle(dot >= 0 ? title.left(dot) : title);
+  const bool extension = dot >= 0 && !title.mid(dot + 1).contains(u' ');
+  CDocument::SetTitle(extension ? title.left(dot) : title);
   if (const DocShellSeam& shell = DocShell(); shell.updateFrameTitle) shell.updateFrameTitle(this);
 }
 

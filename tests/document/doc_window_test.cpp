@@ -147,14 +147,19 @@ TEST_F(DocumentWindow, TheTitleShowsNoExtension) {
   const struct {
     const char* given;
     const char* shown;
-  } cases[] = {{"report.2024.pw7", "report.2024"}, {"notes", "notes"}, {".pw7", ""}, {"文書 1", "文書 1"}};
+  } cases[] = {{"report.2024.pw7", "report.2024"},
+               {"notes", "notes"},
+               {".pw7", ""},
+               {"my notes.pw7", "my notes"},
+               {"report.2024 [読み取り専用]", "report.2024 [読み取り専用]"},  // a mark, no extension
+               {"文書 1", "文書 1"}};
   CPWDoc doc;
   for (const auto& c : cases) {
     doc.SetTitle(QString::fromUtf8(c.given));
     EXPECT_EQ(doc.GetTitle(), QString::fromUtf8(c.shown)) << c.given;
   }
   EXPECT_EQ(gCalls.back(), "frames: 文書 1");
-  EXPECT_EQ(gCalls.size(), 4u);
+  EXPECT_EQ(gCalls.size(), 6u);
 }
 
 TEST_F(DocumentWindow, TheModifiedFlagCarriesTheRecordsDirtyBit) {
