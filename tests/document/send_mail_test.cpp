@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/commands.h"
+#include "model/doc_record.h"
 #include "platform/mfc/cmd_target.h"
 
 namespace {
@@ -101,6 +102,7 @@ TEST_F(SendMail, AnUntitledDocumentGoesAsASavedCopyNamedByItsTitle) {
     EXPECT_TRUE(doc->GetPathName().isEmpty());
     EXPECT_TRUE(doc->savedFilePath.isEmpty());
     EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(DocRecordOf(doc->GetDocRecord())->docFlags & kDocDirtyFlag) << "the record stays dirty too";
     EXPECT_EQ(doc->mailing, 0);
     EXPECT_FALSE(QFile::exists(dir_.path() + "/x"));
   }
