@@ -20,7 +20,6 @@
 #include "core/bridges.h"
 #include "core/core_startup.h"
 #include "core/current_records.h"
-#include "core/formula_messages.h"
 #include "core/pwmessages.h"
 #include "core/core_vars.h"
 #include "core/version.h"
@@ -198,7 +197,6 @@ void InstallProgramProcedures() {
     return chartId > 0 && GetChartFrame(nullptr, chartId, frame) == kStatusOK;
   });
   // A formula's error shows its text in a warning box of the main window.
-  SetFormulaMessageSink([](PWStatus status, bool show) { ShowFileErrorMessage(status, show ? 1 : 0); });
   CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
   InstallCanvasActionFactory();     // a page edit's undo record becomes an action of the history
   InstallCanvasActionViewSteps();   // undo and redo bring the action's page to the front

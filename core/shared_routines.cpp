@@ -227,6 +227,24 @@ void CopyMatrix(MatrixRecord* destination, const MatrixRecord* source, PWStatus*
     std::memcpy(destination->rowArray[r], source->rowArray[r], size_t(source->columns) * sizeof(double));
 }
 
+void CopyMatrixPermutedRows(MatrixRecord* destination, const MatrixRecord* source, const int16_t* order,
+                            PWStatus* status) {
+  if (!source->rowArray) {
+    *status = kStatusMatrixEmpty;
+    return;
+  }
+  CopyMatrix(destination, source, status);
+  for (int16_t i = 0; *status == kStatusOK && i < source->rows; ++i) {
+    const int16_t k = order[i];
+    if (k < 0 || k >= source->rows) {
+      *status = kStatusMatrixBadOrder;
+      break;
+    }
+    if (k != i)
+      std::memcpy(destination->rowArray[i], source->rowArray[k], size_t(source->columns) * sizeof(double));
+  }
+}
+
 char* UpperCaseAscii(char* s) {
   for (; *s; ++s)
     if (*s >= 'a' && *s <= 'z') *s = char(*s - 32);

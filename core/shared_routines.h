@@ -54,6 +54,10 @@ void SetSkippedObjectCount(int32_t count);
 // Allocates the destination as the source's shape and copies every element; status 130 (the
 // destination untouched) when the source has no elements.
 void CopyMatrix(MatrixRecord* destination, const MatrixRecord* source, PWStatus* status);
+// CopyMatrix, then row i of the destination is row order[i] of the source; an entry outside the
+// rows stops there with 180, the rows before it reordered.
+void CopyMatrixPermutedRows(MatrixRecord* destination, const MatrixRecord* source, const int16_t* order,
+                            PWStatus* status);
 
 // a..z to A..Z in place; returns the position of the terminating zero.
 char* UpperCaseAscii(char* s);

@@ -14,6 +14,7 @@ inline constexpr PWStatus kStatusKeyExists = 2006;
 inline constexpr PWStatus kStatusMatrixBadShape = 110;
 inline constexpr PWStatus kStatusMatrixEmpty = 130;
 inline constexpr PWStatus kStatusMatrixSingular = 155;
+inline constexpr PWStatus kStatusMatrixBadOrder = 180;
 // Keyword tables and the untoken table.
 inline constexpr PWStatus kStatusUntokenTable = 2807;
 inline constexpr PWStatus kStatusKeywordTable = 2998;

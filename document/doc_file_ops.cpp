@@ -15,6 +15,7 @@
 #include "document/doc_storage.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
+#include "model/doc_record.h"
 #include "model/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/file/file_lock.h"
@@ -61,6 +62,15 @@ QString TemplateExtension(CDocTemplate* docTemplate) {
   QString ext;
   if (docTemplate) docTemplate->GetDocString(ext, CDocTemplate::filterExt);
   return ext;
+}
+
+// Sets or clears the record's dirty bit alone; whether it was set.
+bool SetRecordDirtyBit(Handle record, bool dirty) {
+  if (!record || !*record || pwml_GetHandleSize(record) < kDocRecordHeaderSize) return false;
+  DocRecord* d = DocRecordOf(record);
+  const bool was = (d->docFlags & int32_t(kDocDirtyFlag)) != 0;
+  d->docFlags = dirty ? d->docFlags | int32_t(kDocDirtyFlag) : d->docFlags & ~int32_t(kDocDirtyFlag);
+  return was;
 }
 
 // The storage of a write open with its lock; null when either cannot be had.
@@ -114,7 +124,11 @@ void CPWDoc::NavigatorNotice(int code, const QString& name) {
 }
 
 void CPWDoc::SetTitle(const QString& title) {
-  CDocument::SetTitle(title);
+  // What follows the last "." is an extension unless it holds a blank: the frame's read-only
+  // mark set after a title that keeps a "." of its own is no extension.
+  const qsizetype dot = title.lastIndexOf(u'.');
+  const bool extension = dot >= 0 && !title.mid(dot + 1).contains(u' ');
+  CDocument::SetTitle(extension ? title.left(dot) : title);
   if (const DocShellSeam& shell = DocShell(); shell.updateFrameTitle) shell.updateFrameTitle(this);
 }
 
@@ -234,6 +248,9 @@ BOOL CPWDoc::SaveCompoundFile(const QString* path) {
   const BOOL remember = m_bRemember;
   m_bRemember = TRUE;
   if (path) m_bSameAsLoad = m_strPathName == *path;
+  // A file is written clean: the record's dirty bit says what changed since the last save, which
+  // is nothing once this one is done. It comes back when the document stays modified.
+  const bool wasDirty = SetRecordDirtyBit(GetDocRecord(), false);
   BOOL result = FALSE;
   try {
     std::unique_ptr<pwstorage::CompoundFile> fresh;
@@ -257,6 +274,7 @@ BOOL CPWDoc::SaveCompoundFile(const QString* path) {
     ReportSaveLoadException(path ? *path : QString(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
   }
   if (result && remember) SetModifiedFlag(FALSE);
+  else if (wasDirty) SetRecordDirtyBit(GetDocRecord(), true);
   m_bSameAsLoad = TRUE;
   m_bRemember = TRUE;
   return result;
@@ -296,7 +314,8 @@ BOOL CPWDoc::OnSaveDocument(const QString* path) {
   }
 
   if (result) {
-    if (path) savedFilePath = *path;
+    // A copy made for mail is not where the person saved the document.
+    if (path && !mailing) savedFilePath = *path;
     NavigatorNotice(2, m_strTitle);
     PWDocFrameWindow* frame = GetChildFrame();
     if (const HWND h = frame ? frame->GetSafeHwnd() : 0; IsLive(h))

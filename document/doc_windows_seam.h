@@ -13,6 +13,7 @@
 class CPWDoc;
 class PWDataMgrGrid;
 class PWDocFrameWindow;
+class PWLibraryBarSeam;
 
 // The data sheet grid of a data window.
 class PWDocGridWindow {
@@ -47,6 +48,9 @@ class PWDocViewWindow : public CView {
   virtual bool RulersShown() { return false; }
   // At close: rulers off, every drawing window's canvas deleted, the canvas host destroyed.
   virtual void ReleaseCanvases() {}
+  // The view's current drawing window is a live one; its background editing ends.
+  virtual BOOL IsCurrentCanvasWndValid() { return FALSE; }
+  virtual void EndCurrentBackgroundEdit() {}
 };
 
 // A frame of the document; the child frame keeps the data window.
@@ -67,6 +71,21 @@ class PWDocFrameWindow {
   // The grid of the data window, which is made first when missing; null when none can be had.
   virtual PWDocGridWindow* GetGridWindow() = 0;
   virtual void DestroyDataWindow() = 0;
+  // The data window made again (it throws when it cannot be).
+  virtual BOOL CreateDataWindow() { return FALSE; }
+  // The data window is a child of the application's main window (not of a container's frame).
+  virtual bool IsDataWindowUnderMainWindow() { return true; }
+  // The data window works for this document and takes the frame as its target.
+  virtual void AttachDataWindow(CPWDoc*) {}
+  virtual void PlaceDataWindow(CWnd* reference) { (void)reference; }
+  // The chart tool bar's dock style, its own size and the frame's client area less its bars;
+  // false when the frame has no chart tool bar.
+  virtual bool GetChartToolBarLayout(DWORD* style, SIZE* barSize, SIZE* clientLessBars) {
+    (void)style, (void)barSize, (void)clientLessBars;
+    return false;
+  }
+  // The chart tool bar's controls laid out for the view within size.
+  virtual void LayoutEmbeddedControls(PWDocViewWindow* view, SIZE size) { (void)view, (void)size; }
   // The frame's window, for posted notices; 0 when it has none.
   virtual HWND GetSafeHwnd() { return 0; }
   // The frame's window goes, with its view (the document's close takes its frames).
@@ -100,6 +119,18 @@ struct DocShellSeam {
   void (*updateFrameTitle)(CPWDoc* doc) = nullptr;
   // The application's command-lock mask (0 when none is installed).
   uint32_t (*disabledUIFeatures)() = nullptr;
+  // The main frame's library manager bar, or null.
+  PWLibraryBarSeam* (*mainLibraryBar)() = nullptr;
+  // The main frame's text target goes (the main window is live).
+  void (*clearTextTarget)() = nullptr;
+  // The main frame destroys the bars it made for in-place activation, makes its standard tool
+  // bars again and refreshes its bars and text target.
+  void (*restoreStandardBars)() = nullptr;
+  // The thread's active window, and whether the foreground window is one of the program's own
+  // permanent windows.
+  HWND (*activeWindow)() = nullptr;
+  void (*setActiveWindow)(HWND window) = nullptr;
+  bool (*foregroundIsProgramWindow)() = nullptr;
 };
 
 // The application object's flags that the document sets and reads, kept here until the

@@ -5,6 +5,9 @@
 #include "toolbox/mactypes.h"
 #include "toolbox/quickdraw.h"
 
+inline constexpr int32_t kOleObjItemSize = 40;
+inline constexpr int32_t kOleObjItemNumber = 22;  // i16
+
 class PWPageItemSeam {
  public:
   virtual ~PWPageItemSeam() = default;
@@ -12,4 +15,6 @@ class PWPageItemSeam {
   virtual void Place(GrafPtr port, int16_t page, Handle objectList, int16_t objectIndex) = 0;
   // The item joins the window that owns the port.
   virtual void AttachToPortWindow(GrafPtr port) = 0;
+  // The item's 40-byte record (its number at kOleObjItemNumber).
+  virtual void GetRecord(uint8_t record[kOleObjItemSize]) = 0;
 };

@@ -116,6 +116,11 @@ BOOL CPWDoc::CreateDataMgr() {
   return TRUE;
 }
 
+void CPWDoc::SetModifiedFlag(BOOL modified) {
+  m_bModified = modified;
+  if (docBridge) docBridge->SetDirtyFromDocument(modified ? 1 : 0);
+}
+
 Handle CPWDoc::GetDocRecord() { return docBridge ? docBridge->GetDocRecord() : nullptr; }
 
 // ---- new documents ----

@@ -3,6 +3,7 @@
 // through its document bridge and the document's data manager, and connects them to its views,
 // its child frame with the data window, the undo history and the layout document.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "data/data_mgr.h"
 #include "document/doc_windows_seam.h"
+#include "document/in_place_seam.h"
 #include "document/page_item_seam.h"
 #include "platform/mfc/ole_document.h"
 #include "toolbox/mactypes.h"
@@ -97,6 +99,27 @@ class CPWDoc : public COleServerDoc {
   void AddPageItem(int16_t number, PWPageItemSeam* item) { pageItems[number] = item; }
   void RemovePageItem(int16_t number) { pageItems.erase(number); }
   PWPageItemSeam* FindPageItem(int16_t number) const;
+  // The number for a new item: the counter's next one, or once it is spent the first free number
+  // after a gap in the items' numbers; 0 when there is none ("no item").
+  int16_t NextItemNumber();
+  // The 40-byte record of the item with that number; FALSE when none has it.
+  BOOL GetItemRecord(int16_t number, uint8_t out[kOleObjItemSize]);
+  BOOL FindItemByNumber(int16_t number, PWPageItemSeam** out);
+
+  // The page setup of the core record in thousandths of an inch.
+  void GetPaperRect(RECT& out);
+  void GetMarginsRect(RECT& out);
+  // The name of document colour index when it is a custom colour; FALSE (name emptied for a
+  // colour of another kind) otherwise.
+  BOOL GetCustomColorName(int index, QString& name);
+  // The grid's current sheet through the archive; 0 without a grid.
+  int SerializeCurrentSheet(CArchive& ar);
+  // The document's view count through the archive (a loaded count that differs throws
+  // endOfFile), then the grid's state of the sheet; 0 without a grid.
+  int SerializeViewCount(CArchive& ar, int sheet);
+  QSize GetDocSize() const { return documentSize; }
+  // The changed columns of a sheet, all rows, through the document bridge.
+  virtual void NoteChangedColumns(int16_t sheet, int16_t first, int16_t last);
 
   PWWinDocBridge* GetDocBridge() const { return docBridge; }
   PWDataMgr* GetDataMgr() const { return dataMgr; }
@@ -105,6 +128,9 @@ class CPWDoc : public COleServerDoc {
   static CPWDoc* FromUndoKey(intptr_t key);
   // Hands a request to the undo manager; whether an action was recorded.
   BOOL RecordUndoAction(const struct ActionRequest& request);
+  BOOL CreateUndoAction(const struct CPWActionParams& params);
+  // The undo actions of the canvas go from the history; how many.
+  int32_t RemoveCanvasActions(int16_t canvasNumber);
   const InPlaceLink& GetInPlaceLink() const { return inPlaceLink; }
   InPlaceLink& InPlace() { return inPlaceLink; }
   int IsNewEmbedding() const { return newEmbedding; }
@@ -131,8 +157,12 @@ class CPWDoc : public COleServerDoc {
   BOOL OnOpenDocument(const QString* path) override;
   BOOL OpenDocumentStorage(const QString* path);
   BOOL OnSaveDocument(const QString* path) override;
-  // The frames show the new title, as the class library's frame counts update does.
+  // The title shows no extension: only what comes before its last "."; the frames show it.
   void SetTitle(const QString& title) override;
+  // The modified flag, and the dirty bit of the core record with it.
+  void SetModifiedFlag(BOOL modified = TRUE) override;
+  // The modified flag alone.
+  virtual void SetModifiedFlagOnly(BOOL modified = TRUE) { m_bModified = modified; }
   BOOL DoSave(QString* path, BOOL replace = TRUE) override;
   BOOL DoFileSave() override;
   // Writes the document into a container's storage; a failure throws.
@@ -168,6 +198,35 @@ class CPWDoc : public COleServerDoc {
   void OnExportChartXml();
   void OnUpdateExportChartXml(CCmdUI* cmdUI);
   void OnUpdateFileClose(CCmdUI* cmdUI);
+
+  // The desktop's mail program: where it is (empty when it is not installed) and how it starts
+  // with its arguments. Tests install their own; null puts back the desktop's.
+  struct MailLauncher {
+    std::function<QString(const QString& program)> find;
+    std::function<bool(const QString& program, const QStringList& arguments)> start;
+  };
+  static QString MailProgram() { return QStringLiteral("xdg-email"); }
+  static void SetMailLauncher(const MailLauncher* launcher);
+
+  // The document's window hooks (pw_doc_window.cpp).
+  virtual void OnShowViews(BOOL visible);
+  virtual void OnShowDocument(BOOL show);
+  // The data sheets written out, the frame's data window made again and the sheets read back
+  // into it with their keys; TRUE.
+  BOOL RebuildDataSheets(PWDocFrameWindow* childFrame);
+  void SaveLibraryPaths();
+  void RequestPositionChange(const RECT& rect);
+  virtual void OnFrameWindowActivate(BOOL activate);
+  virtual void OnDeactivateUI(BOOL undoable);
+  // border null: the container's own; frame: the in-place frame's main frame, else its
+  // document frame.
+  virtual void OnResizeBorder(const RECT* border, PWInPlaceSite* uiWindow, BOOL frame);
+  // The container's site and the in-place frame, while the document is active in place.
+  void SetInPlaceContainer(PWInPlaceSite* site, PWInPlaceFrameSeam* frame) {
+    inPlaceSite = site;
+    inPlaceFrame = frame;
+  }
+  bool IsShown() const { return shown != 0; }
 
   // Tests make the close-time rewrite fail (true: fail before the file is replaced).
   static void SetRewriteFault(bool (*fault)());
@@ -255,6 +314,8 @@ class CPWDoc : public COleServerDoc {
   CPWWinUndoMgr* undoManager = nullptr;
   std::unique_ptr<pwstorage::CompoundFile> savedRootStorage;
   int shown = 0;
+  PWInPlaceSite* inPlaceSite = nullptr;
+  PWInPlaceFrameSeam* inPlaceFrame = nullptr;
   std::map<int16_t, PWPageItemSeam*> pageItems;
   DataMgrSide dataMgrSide{this};
 };

@@ -1,6 +1,14 @@
 // The document's own commands: undo and redo with their labels, the save and close enabling,
 // revert, delete all, send mail and the two chart XML commands, which do nothing.
+#include <stdlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 #include "core/commands.h"
 #include "document/doc_windows_seam.h"
@@ -8,6 +16,7 @@
 #include "document/canvas_action.h"
 #include "document/undo_mgr.h"
 #include "platform/mfc/cmd_target.h"
+#include "platform/mfc/doc_template.h"
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -63,8 +72,16 @@ void CPWDoc::Undo(int count) {
   if (undoManager && CanUndo()) undoManager->Undo(reinterpret_cast<intptr_t>(this), count != 0);
 }
 
-BOOL CPWDoc::RecordUndoAction(const ActionRequest& request) {
-  return undoManager && undoManager->CreateAction(reinterpret_cast<intptr_t>(this), ActionParamsOf(request));
+BOOL CPWDoc::RecordUndoAction(const ActionRequest& request) { return CreateUndoAction(ActionParamsOf(request)); }
+
+// The action's name comes from the program's own string tables; there is no other resource
+// module to switch from.
+BOOL CPWDoc::CreateUndoAction(const CPWActionParams& params) {
+  return undoManager && undoManager->CreateAction(reinterpret_cast<intptr_t>(this), params);
+}
+
+int32_t CPWDoc::RemoveCanvasActions(int16_t canvasNumber) {
+  return undoManager ? undoManager->RemoveCanvasActions(reinterpret_cast<intptr_t>(this), canvasNumber) : 0;
 }
 
 void CPWDoc::ClearUndoHistory() {
@@ -123,11 +140,87 @@ void CPWDoc::OnRevertCommand() { OnRevert(); }
 
 void CPWDoc::OnUpdateRevertCommand(CCmdUI* cmdUI) { cmdUI->Enable(OnUpdateRevert()); }
 
-// There is no mail system to hand a document to: the class library's own enabling answers
-// disabled when none is installed, so the command never runs.
-void CPWDoc::OnUpdateFileSendMail(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+// ---- Send mail ----
 
-void CPWDoc::OnFileSendMail() {}
+namespace {
+
+QString FindOnPath(const QString& program) { return QStandardPaths::findExecutable(program); }
+
+bool StartDetached(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
+}
+
+const CPWDoc::MailLauncher kDesktopMail{FindOnPath, StartDetached};
+const CPWDoc::MailLauncher* gMailLauncher = &kDesktopMail;
+
+// A folder of the user's own under the temporary folder, so that no one else can put a file of
+// the same name in the copy's place.
+QString PrivateMailFolder() {
+  QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/pw7-mail-XXXXXX"));
+  if (!::mkdtemp(pattern.data())) return QString();
+  return QFile::decodeName(pattern);
+}
+
+// A file name of the title: no folder separator survives into it.
+QString MailFileName(QString title, const QString& extension, bool appendExtension) {
+  title.replace(u'/', u'_');
+  if (title.isEmpty()) title = QStringLiteral("untitled");
+  return appendExtension ? title + extension : title;
+}
+
+}  // namespace
+
+void CPWDoc::SetMailLauncher(const MailLauncher* launcher) { gMailLauncher = launcher ? launcher : &kDesktopMail; }
+
+void CPWDoc::OnUpdateFileSendMail(CCmdUI* cmdUI) {
+  cmdUI->Enable(!FullyLocked() && gMailLauncher->find && !gMailLauncher->find(MailProgram()).isEmpty());
+}
+
+void CPWDoc::OnFileSendMail() {
+  const QString program = gMailLauncher->find ? gMailLauncher->find(MailProgram()) : QString();
+  if (program.isEmpty()) return;
+  mailing = 1;
+  QString file;
+  if (m_strPathName.isEmpty() || IsModified()) {
+    // A copy goes: the document keeps its own file, storage, path and modified state.
+    const QString folder = PrivateMailFolder();
+    if (folder.isEmpty()) {
+      mailing = 0;
+      return;
+    }
+    QString extension;
+    if (CDocTemplate* t = GetDocTemplate()) t->GetDocString(extension, CDocTemplate::filterExt);
+    const QString name = m_strPathName.isEmpty() ? MailFileName(m_strTitle, extension, true)
+                                                 : QFileInfo(m_strPathName).fileName();
+    file = folder + u'/' + name;
+    const BOOL modified = IsModified();
+    auto keptStorage = std::move(m_lpRootStg);
+    m_bRemember = FALSE;
+    BOOL saved = FALSE;
+    try {
+      saved = DoSave(&file, FALSE);
+    } catch (...) {
+      m_lpRootStg = std::move(keptStorage);
+      m_bRemember = TRUE;
+      mailing = 0;
+      throw;
+    }
+    m_lpRootStg = std::move(keptStorage);
+    m_bRemember = TRUE;
+    SetModifiedFlagOnly(modified);
+    if (!saved) {
+      QDir(folder).removeRecursively();
+      mailing = 0;
+      return;
+    }
+  } else {
+    file = m_strPathName;
+  }
+  // The file goes to the desktop's mail program as one argument of its own, never through a
+  // shell; the copy stays for the mail program to read.
+  if (gMailLauncher->start) gMailLauncher->start(program, QStringList{QStringLiteral("--attach"), file});
+  mailing = 0;
+}
 
 // ---- Container items ----
 

@@ -232,6 +232,8 @@ void WriteEPSThrough(PSContext* context) {
     std::memcpy(w->file.nativePath, made.constData(), size_t(made.size()));
     w->file.refNum = 0;
     w->file.position = 0;
+    // The job's status is reported once, by the export.
+    w->file.quiet = 1;
     context->writeThroughState = w;
     if (!FileCommand(kFileCreate, 0, &w->file) || !FileCommand(kFileOpen, 0, &w->file)) {
       context->status = LastFileError ? LastFileError : ioErr;

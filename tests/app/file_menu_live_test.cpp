@@ -220,7 +220,7 @@ TEST_F(FileMenu, CloseTakesTheDocumentAndItsWindowsAway) {
   ASSERT_TRUE(Start(first));
   ASSERT_TRUE(OpenWithMenu(second));
   ASSERT_EQ(Documents(), 2);
-  EXPECT_EQ(SubWindowTitles(), (Titles{"first.pw7", "second.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"first", "second"}));
   CPWDoc* doc = Document(1);
   CChildFrame* frame = FrameOf(doc);
   ASSERT_NE(frame, nullptr);
@@ -234,7 +234,7 @@ TEST_F(FileMenu, CloseTakesTheDocumentAndItsWindowsAway) {
   EXPECT_EQ(Documents(), 1);
   EXPECT_EQ(Document(0)->GetPathName(), first);
   EXPECT_FALSE(pwmessages::IsWindow(frameHwnd));
-  EXPECT_EQ(SubWindowTitles(), (Titles{"first.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"first"}));
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible()) continue;
     EXPECT_FALSE(top->windowTitle().contains("second")) << top->windowTitle().toStdString();
@@ -283,7 +283,7 @@ TEST_F(FileMenu, SaveAsShowsTheNewNameInTheWindows) {
   CChildFrame* frame = FrameOf(doc);
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(frame->GetDataWindow(), nullptr);
-  EXPECT_EQ(SubWindowTitles(), (Titles{"sample.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"sample"}));
   EXPECT_TRUE(frame->GetDataWindow()->GetWindowText().endsWith("sample"));
 
   answer_ = Path("renamed.pw7");
@@ -291,8 +291,8 @@ TEST_F(FileMenu, SaveAsShowsTheNewNameInTheWindows) {
   EXPECT_EQ(dialogs_, std::vector<std::string>{"CFileDialog"});
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(doc->GetPathName(), Path("renamed.pw7"));
-  EXPECT_EQ(SubWindowTitles(), (Titles{"renamed.pw7"}));
-  EXPECT_EQ(frame->GetWindowText().toStdString(), "renamed.pw7");
+  EXPECT_EQ(SubWindowTitles(), (Titles{"renamed"}));
+  EXPECT_EQ(frame->GetWindowText().toStdString(), "renamed");
   const QString caption = frame->GetDataWindow()->GetWindowText();
   EXPECT_TRUE(caption.endsWith("renamed")) << caption.toStdString();
   EXPECT_FALSE(caption.contains("sample")) << caption.toStdString();
@@ -303,21 +303,21 @@ TEST_F(FileMenu, TheMainFrameTitleFollowsTheActiveDocument) {
   MakeFile(first);
   MakeFile(second);
   ASSERT_TRUE(Start(first));
-  EXPECT_EQ(MainTitle(), "Plotwell 7 - first.pw7");
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - first");
   ASSERT_TRUE(OpenWithMenu(second));
-  EXPECT_EQ(MainTitle(), "Plotwell 7 - second.pw7");
-  ASSERT_TRUE(ChooseWindow("first.pw7"));
-  EXPECT_EQ(MainTitle(), "Plotwell 7 - first.pw7");
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - second");
+  ASSERT_TRUE(ChooseWindow("first"));
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - first");
 
   // Save As of the active one renames it in the main frame's title too.
   answer_ = Path("renamed.pw7");
   ASSERT_TRUE(ChooseFileItem(ID_FILE_SAVE_AS));
   answer_.reset();
-  EXPECT_EQ(MainTitle(), "Plotwell 7 - renamed.pw7");
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - renamed");
 
   // Closing the active one brings the other's title; closing the last leaves the program's name.
   ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
-  EXPECT_EQ(MainTitle(), "Plotwell 7 - second.pw7");
+  EXPECT_EQ(MainTitle(), "Plotwell 7 - second");
   ASSERT_TRUE(ChooseFileItem(ID_FILE_CLOSE));
   ASSERT_EQ(Documents(), 0);
   EXPECT_EQ(MainTitle(), "Plotwell 7");
@@ -426,7 +426,7 @@ TEST_F(FileMenu, RecentFilesListWhatWasOpenedAndSavedAndOpenIt) {
   ASSERT_TRUE(ChooseFileItem(ID_FILE_MRU_FILE1));
   ASSERT_EQ(Documents(), 2);
   EXPECT_EQ(Document(1)->GetPathName(), Path("third.pw7"));
-  EXPECT_EQ(SubWindowTitles(), (Titles{"first.pw7", "third.pw7"}));
+  EXPECT_EQ(SubWindowTitles(), (Titles{"first", "third"}));
 
   // The list outlives the run: the next start shows it.
   Exit();

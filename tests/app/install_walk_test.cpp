@@ -21,7 +21,6 @@
 #include "core/bridges.h"
 #include "core/core_startup.h"
 #include "core/font_services.h"
-#include "core/formula_messages.h"
 #include "core/intl.h"
 #include "core/object_services_seam.h"
 #include "document/canvas_action.h"
@@ -107,7 +106,6 @@ const Installable kInstallables[] = {
     {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
     {"SetChangedChartsRegenerator", ChangedChartsRegeneratorInstalled, Owner::kLanded,
      "chart: the regeneration of charts whose data changed"},
-    {"SetFormulaMessageSink", FormulaMessageSinkInstalled, Owner::kLanded, "core: the formula errors' texts"},
     {"SetActionFactory(canvas)", [] { return ActionFactoryInstalled(kActionKindCanvas); }, Owner::kLanded,
      "document: the page-edit actions"},
     {"SetCanvasActionViewProcs(view)",

@@ -340,8 +340,9 @@ TEST_F(DocFileOps, NoticesAndStatusMessagesOfADocumentWithAView) {
   EXPECT_EQ(badView.released, 1);
   delete bad;
 
+  // The rename notice carries the title, which shows no extension.
   const std::vector<Notice> expected = {
-      {4, path}, {2, "v.pw7"}, {3, ""}, {4, badPath}, {3, badPath}};
+      {4, path}, {2, "v"}, {3, ""}, {4, badPath}, {3, badPath}};
   EXPECT_EQ(gNotices, expected);
 
   // Without a main window, or for an embedded document, no notice is sent.

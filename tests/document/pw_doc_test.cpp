@@ -345,6 +345,7 @@ class FakeItem : public PWPageItemSeam {
  public:
   void Place(GrafPtr, int16_t page, Handle, int16_t index) override { placed.push_back({page, index}); }
   void AttachToPortWindow(GrafPtr) override { ++attached; }
+  void GetRecord(uint8_t record[kOleObjItemSize]) override { std::memset(record, 0, kOleObjItemSize); }
   std::vector<std::pair<int, int>> placed;
   int attached = 0;
 };

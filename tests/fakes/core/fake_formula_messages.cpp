@@ -1,21 +1,23 @@
 #include "tests/fakes/core/fake_formula_messages.h"
 
+#include <QRegularExpression>
+
 namespace pwfake {
-namespace {
-FormulaMessages* gMessages = nullptr;
-void Collect(PWStatus status, bool show) {
-  if (gMessages && show) gMessages->shown.push_back(status);
-}
-}  // namespace
 
+// A status's warning box ends with the status in brackets.
 FormulaMessages::FormulaMessages() {
-  gMessages = this;
-  SetFormulaMessageSink(Collect);
+  previous_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& box) {
+    static const QRegularExpression code(QStringLiteral("\\[(\\d+)\\]$"));
+    const QRegularExpressionMatch m = code.match(box.text);
+    const PWStatus status = m.hasMatch() ? PWStatus(m.captured(1).toInt()) : 0;
+    if (status >= kFormulaMessageFirst && status <= kFormulaMessageLast) {
+      shown.push_back(status);
+      return IDOK;
+    }
+    return previous_ ? previous_(box) : IDOK;
+  });
 }
 
-FormulaMessages::~FormulaMessages() {
-  SetFormulaMessageSink(nullptr);
-  gMessages = nullptr;
-}
+FormulaMessages::~FormulaMessages() { pwui::SetMessageBoxHook(previous_); }
 
 }  // namespace pwfake

@@ -1,8 +1,10 @@
 #pragma once
-// Collects the formula statuses that would be shown to the user, while it lives.
+// Collects the formula statuses shown to the user in a warning box, while it lives; boxes are
+// answered OK and not shown.
 #include <vector>
 
-#include "core/formula_messages.h"
+#include "core/status.h"
+#include "platform/uisink/uisink.h"
 
 namespace pwfake {
 
@@ -14,6 +16,9 @@ class FormulaMessages {
   FormulaMessages& operator=(const FormulaMessages&) = delete;
 
   std::vector<PWStatus> shown;
+
+ private:
+  pwui::MessageBoxHook previous_;
 };
 
 }  // namespace pwfake
