@@ -28,7 +28,7 @@
 #include "draw/pict_text.h"
 #include "document/canvas_action.h"
 #include "document/doc_windows_seam.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "document/object_block_services.h"
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"

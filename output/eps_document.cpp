@@ -17,7 +17,7 @@
 #include "core/font_services.h"
 #include "core/port_links.h"
 #include "core/utilities.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "draw/page_coords.h"
 #include "core/pwmessages.h"
 #include "model/doc_record.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/export_status.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "model/page_coords.h"
 #include "output/ps_driver.h"
 #include "platform/win32/types.h"

@@ -6,7 +6,7 @@
 
 #include "core/fill_handle.h"
 #include "core/utilities.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/pdf_fonts.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/metafile/metafile.h"
 #include "toolbox/pwml.h"

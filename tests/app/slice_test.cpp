@@ -34,7 +34,7 @@
 #include "model/document_bridge.h"
 #include "core/window_records.h"
 #include "objects/canvas_window.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"
 #include "objects/object_list.h"

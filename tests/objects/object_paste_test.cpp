@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "draw/clipboard_paste_seam.h"
 #include "model/doc_record.h"
 #include "draw/clipboard_formats.h"

@@ -17,7 +17,7 @@
 #include "core/font_services.h"
 #include "core/resource_handles.h"
 #include "core/utilities.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "objects/kinds/box_shapes.h"

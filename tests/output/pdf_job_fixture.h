@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/core_vars.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"

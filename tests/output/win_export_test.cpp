@@ -18,7 +18,7 @@
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
-#include "document/file_command_seam.h"
+#include "document/file_command.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas_win.h"
