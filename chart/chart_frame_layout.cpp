@@ -92,7 +92,7 @@ Handle DocOf(GrafPtr port) {
   return w ? FromSlot<char*>(w->docRecord) : nullptr;
 }
 
-// The Part's SetChartFrame wants the chart current first; the document may be nil (current).
+// SetChartFrame wants the chart current first; the document may be nil (current).
 bool MakeCurrent(Handle doc, int16_t chartId) {
   if (doc) return SetCurrentChartOfCanvas(doc, chartId) == kStatusOK;
   return SetCurrentChart(chartId) == kStatusOK;

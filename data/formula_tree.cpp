@@ -60,7 +60,7 @@ bool IsPrefix(uint8_t op) { return op == kFormulaNegate || op == kFormulaNot; }
 // Where a node sits, as far as the compiler's levels care beyond the precedence context.
 enum class Place { kAny, kPowerLeft, kPowerRight, kUnderNot, kUnderNegation };
 
-// The Part's rule is p > context; the prefix operators bind in the compiler at levels the
+// The plain rule is p > context; the prefix operators bind in the compiler at levels the
 // precedence numbers do not give ("-" looser than "^", "!" looser than every comparison and
 // arithmetic operator), so they get parentheses wherever the compiler would read the text
 // otherwise.
