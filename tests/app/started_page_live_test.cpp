@@ -29,6 +29,7 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "chart/chart_engine_seam.h"
+#include "chart/chart_object_info.h"
 #include "core/commands.h"
 #include "core/current_records.h"
 #include "core/port_links.h"
@@ -440,8 +441,25 @@ TEST_F(StartedPageLiveTest, AZoomTypedInTheBarsFieldDrawsThePageAtThatZoom) {
   EXPECT_EQ(field->selectedText(), "150%");
 }
 
+// The bounds of the chart's legend object, from its own object list; false when it has none.
+bool LegendBounds(int16_t chartId, LRect* out) {
+  ChartObjectInfo info{};
+  if (!GetChartObjectInfo(chartId, &info)) return false;
+  Handle sub = pwbytes::FromSlot<char*>(info.subList);
+  const ObjectListHeader* h = sub ? ObjectListHeaderOf(sub) : nullptr;
+  for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
+    const ObjectRecord* r = ObjectRecordAt(sub, i);
+    if (r->elementId == 41) {
+      *out = r->bounds;
+      return true;
+    }
+    i = r->next;
+  }
+  return false;
+}
+
 // A chart's bottom-right handle dragged with the arrow: the chart's frame takes the dragged
-// rectangle (its top-left kept) and the chart is made again for it.
+// rectangle (its top-left kept), the legend moves with it, and the chart is made again for it.
 TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
   ASSERT_TRUE(OpenSampleFile());
   const ObjectRecord* chart = ObjectRecordAt(List(), 0);
@@ -450,6 +468,8 @@ TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
   const int16_t chartId = chart->chartId;
   Wnd()->SetSnapToGrid(FALSE, FALSE);
   const LRect before = chart->bounds;
+  LRect legendBefore{};
+  ASSERT_TRUE(LegendBounds(chartId, &legendBefore));
   LRect frameBefore{};
   ASSERT_EQ(GetChartFrame(doc_->GetDocRecord(), chartId, &frameBefore), kStatusOK);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
@@ -470,6 +490,9 @@ TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
   EXPECT_EQ(std::memcmp(&frame, &expected, sizeof frame), 0)
       << frame.top << "," << frame.left << "," << frame.bottom << "," << frame.right;
   EXPECT_GT(ObjectRecordAt(List(), 0)->bounds.bottom, before.bottom + 20 * 256) << "made again for the frame";
+  LRect legend{};
+  ASSERT_TRUE(LegendBounds(chartId, &legend));
+  EXPECT_GT(legend.left, legendBefore.left + 10 * 256) << "the legend follows the widened frame";
   EXPECT_TRUE(doc_->IsModified());
   doc_->SetModifiedFlag(FALSE);
 }
