@@ -71,12 +71,7 @@ PWStatus TwoValueDefaults(ChartRecordRequest* r, int16_t type, uint32_t flags) {
   RecordFields f = FieldsOf(r);
   switch (std::abs(int32_t(r->id))) {
     case 1:
-      f.I16(0, type);
-      f.U32(4, flags);
-      f.F64(8, 1.25);
-      f.F64(24, 0.25);
-      f.U32(36, 256);
-      f.U32(40, 256);
+      f.ChartRecord(type, flags);
       return kStatusOK;
     case 2:
       if (IsValueAxis(r->sub)) {

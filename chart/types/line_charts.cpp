@@ -380,12 +380,7 @@ PWStatus LineFamilyDefaults(ChartRecordRequest* r, bool step) {
   Fields f = Of(r);
   switch (std::abs(int32_t(r->id))) {
     case 1:
-      f.I16(0, step ? 14 : 3);
-      f.U32(4, step ? 0x1208 : 0x1008);
-      f.F64(8, 1.25);
-      f.F64(24, 0.25);
-      f.U32(36, 256);
-      f.U32(40, 256);
+      f.ChartRecord(step ? 14 : 3, step ? 0x1208 : 0x1008);
       return kStatusOK;
     case 2:
       AxisDefaults(r);

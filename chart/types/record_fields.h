@@ -26,6 +26,16 @@ struct RecordFields {
     if (at + 8 <= n) pwbytes::PutF64LE(b + at, v);
   }
   uint32_t GetU32(int32_t at) const { return at + 4 <= n ? pwbytes::GetU32LE(b + at) : 0; }
+  // Record 1 of the line, scatter and high-low families: the type, its flags and the shared
+  // spacing words.
+  void ChartRecord(int16_t type, uint32_t flags) {
+    I16(0, type);
+    U32(4, flags);
+    F64(8, 1.25);
+    F64(24, 0.25);
+    U32(36, 256);
+    U32(40, 256);
+  }
   // The series fill defaults over the first 32 bytes.
   void SeriesFill(int16_t series) {
     if (n < 32) return;

@@ -74,12 +74,7 @@ PWStatus Defaults(ChartRecordRequest* r, int16_t type) {
   RecordFields f = FieldsOf(r);
   switch (std::abs(int32_t(r->id))) {
     case 1:
-      f.I16(0, type);
-      f.U32(4, FlagsOf(type));
-      f.F64(8, 1.25);
-      f.F64(24, 0.25);
-      f.U32(36, 256);
-      f.U32(40, 256);
+      f.ChartRecord(type, FlagsOf(type));
       return kStatusOK;
     case 2:
       if (IsDensity(type) && r->sub == 5) {
