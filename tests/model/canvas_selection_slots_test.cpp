@@ -189,6 +189,25 @@ TEST_F(CanvasSlotsTest, SelectAllLeavesLayoutObjectsAndDoubleClickSelectsTheText
   EXPECT_EQ(gEvents.back(), kObjMsgOpenForEditing);
 }
 
+TEST_F(CanvasSlotsTest, ADuplicatedChartBecomesTheCurrentElement) {
+  AttachDocument(port_);
+  WindowRecord* w = Record(port_);
+  w->pageHeight = 11 * 72 * 256;
+  w->pageWidth = 8 * 72 * 256;
+  struct Case { uint16_t kind; bool current; };
+  for (const Case& c : {Case{kKindChart, true}, Case{kKindChartMultiples, true}, Case{kKindRect, false}}) {
+    DeselectAllObjects(port_, List(port_));
+    const int16_t original = Add(c.kind, RecordingShapeProc, LRect{2560, 2560, 5120, 5120});
+    gCurrentElements.clear();
+    canvas_.DuplicateSelection();
+    int16_t copy = -1;
+    LRect bounds{};
+    ASSERT_EQ(GetSelectionBounds(port_, List(port_), &bounds, 1, &copy), 0) << c.kind;
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(gCurrentElements, c.current ? std::vector<int16_t>{copy} : std::vector<int16_t>{}) << c.kind;
+  }
+}
+
 TEST_F(CanvasSlotsTest, ArrowheadsAreSharedByTheArrowsAndChartLines) {
   constexpr int32_t kStart = 0x40000, kEnd = 0x80000;
   struct Object { uint16_t kind; int16_t element; int32_t heads; bool selected; };
