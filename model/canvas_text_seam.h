@@ -31,7 +31,7 @@ struct ParagraphFormatMessage {
 inline constexpr int32_t kParagraphLevelsBytes = 392;
 inline constexpr int32_t kBulletExtraHeaderBytes = 24;
 inline constexpr uint16_t kLevelsCopied = 0x4000;  // in the flags word of a record handed out
-inline constexpr uint16_t kLevelsSeveral = 0x0002;
+inline constexpr uint16_t kLevelsSeveral = 0x0001;  // more than one text selected
 
 struct CanvasTextRoutines {
   bool (*readParagraph)(Handle flat, ParagraphValues* out) = nullptr;

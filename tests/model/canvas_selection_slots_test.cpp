@@ -12,6 +12,7 @@
 #include "model/canvas.h"
 #include "model/canvas_text_seam.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/kinds/picture.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/selection.h"
@@ -386,12 +387,14 @@ TEST_F(CanvasSlotsTest, LockingRefittingAndRescalingReachEveryObject) {
 }
 
 TEST_F(CanvasSlotsTest, KindTestsOfTheCurrentObject) {
-  struct Case { uint16_t kind; ObjectProc proc; bool text, ole, format, fillable; };
+  struct Case { uint16_t kind; ObjectProc proc; bool text, ole, picture, format, fillable, pictureFill; };
   const Case cases[] = {
-      {kKindText, TextElementProc, true, false, true, true},
-      {kKindOLE, RecordingShapeProc, false, true, false, false},
-      {kKindChart, RecordingShapeProc, false, false, true, false},
-      {kKindLine, RecordingShapeProc, false, false, false, false},
+      {kKindText, TextElementProc, true, false, false, true, true, true},
+      {kKindOLE, RecordingShapeProc, false, true, false, false, false, false},
+      {kKindChart, RecordingShapeProc, false, false, false, true, false, false},
+      {kKindLine, RecordingShapeProc, false, false, false, false, false, false},
+      {kKindImage, PictureObjectProc, false, false, true, false, false, false},
+      {kKindRect, RecordingShapeProc, false, false, false, false, false, true},
   };
   for (const Case& c : cases) {
     WindowlessCanvas canvas;
@@ -399,6 +402,7 @@ TEST_F(CanvasSlotsTest, KindTestsOfTheCurrentObject) {
     const int16_t i = SetObjectKindAndProc(port, List(port), c.kind, ObjectProcId(c.proc));
     ObjectRecordAt(List(port), i)->flags |= kObjSelected;
     EXPECT_FALSE(canvas.IsCurrentElementOLE()) << "no single object yet";
+    EXPECT_FALSE(canvas.CanPasteAsPictureFill()) << "no selection shown yet";
     auto* s = reinterpret_cast<SelectionRecord*>(*FromSlot<char*>(Record(port)->selectionRecord));
     s->oneSelected = 1;
     s->singleIndex = i;
@@ -407,8 +411,9 @@ TEST_F(CanvasSlotsTest, KindTestsOfTheCurrentObject) {
     EXPECT_EQ(canvas.IsCurrentElementOLE(), c.ole) << c.kind;
     EXPECT_EQ(canvas.CanFormatCurrentElement(0), c.format) << c.kind;
     EXPECT_FALSE(canvas.CanFormatCurrentElement(10)) << "no edited object";
-    EXPECT_FALSE(canvas.IsCurrentElementPicture()) << c.kind;
+    EXPECT_EQ(canvas.IsCurrentElementPicture(), c.picture) << c.kind;
     EXPECT_EQ(canvas.IsSelectionFillable(), c.fillable) << c.kind;
+    EXPECT_EQ(canvas.CanPasteAsPictureFill(), c.pictureFill) << c.kind;
   }
   EXPECT_TRUE(canvas_.IsSelectionFillable()) << "no selected object";
 }
@@ -445,7 +450,7 @@ TEST_F(CanvasSlotsTest, BulletsSwitchTheLevelsRecordOfEachSelectedText) {
   EXPECT_FALSE(canvas_.SetSelectionBullets(List(port_), 1, 1)) << "already bulleted";
   EXPECT_TRUE(canvas_.GetSelectionBulletLevels(List(port_), levels));
   EXPECT_TRUE(GetU16LE(levels + 2) & 0x4000);
-  EXPECT_TRUE(GetU16LE(levels + 2) & 0x2) << "more than one text";
+  EXPECT_TRUE(GetU16LE(levels + 2) & 0x1) << "more than one text";
 
   EXPECT_TRUE(canvas_.SetSelectionBullets(List(port_), 1, 0));
   for (int16_t i : {first, second}) {
