@@ -43,8 +43,10 @@ int16_t RecordingTextHandler(int16_t message, GrafPtr port, void* data) {
   }
   if (message == kObjMsgRichText) {
     gParagraphMessages.push_back(*static_cast<ParagraphFormatMessage*>(data));
+    gEvents.push_back(message);
     return 1;
   }
+  if (message == kObjMsgBeginReshape || message == kObjMsgEndReshape) gEvents.push_back(message);
   return BaseObjectProc(message, port, data);
 }
 // Reshape messages are noted; everything else is the default.
@@ -290,7 +292,17 @@ TEST_F(CanvasSlotsTest, LineSpacingIsSetInEveryTextSentToItsEditorAndRefitted) {
   Record(port_)->zoomNumerator = 2;
   const int32_t dpi = GetScreenDpiY();
   ASSERT_GT(dpi, 0);
+  gEvents.clear();
   EXPECT_TRUE(canvas_.SetSelectionLineSpacing(18 * 256, 3));
+  // Each text is told, then laid out again.
+  const std::vector<int16_t> told{kObjMsgRichText, kObjMsgBeginReshape, kObjMsgEndReshape};
+  std::vector<int16_t> twice = told;
+  twice.insert(twice.end(), told.begin(), told.end());
+  EXPECT_EQ(gEvents, twice);
+  gEvents.clear();
+  canvas_.RefitSelectedTextObjects();
+  EXPECT_EQ(gEvents, (std::vector<int16_t>{kObjMsgBeginReshape, kObjMsgEndReshape, kObjMsgBeginReshape,
+                                           kObjMsgEndReshape}));
   EXPECT_TRUE(canvas_.GetSelectionLineSpacing(&spacing, &rule));
   EXPECT_EQ(spacing, 18 * 256);
   EXPECT_EQ(rule, 3);
