@@ -97,20 +97,19 @@ Handle FirstSelectedText(GrafPtr port, Handle list) {
   return found;
 }
 
-// The indices of the list's selected text objects, front of the walk first.
-int16_t SelectedTextIndices(GrafPtr port, Handle list, int16_t* out, int16_t room) {
+// The indices of the list's selected text objects in the order of the walk: taken first, since
+// what is done to each may move the list.
+std::vector<int16_t> SelectedTextIndices(GrafPtr port, Handle list) {
+  std::vector<int16_t> out;
   ObjectLoopData loop;
-  int16_t n = 0;
-  if (!BeginObjectLoop(port, list, &loop, 1, kSkipLocked)) return 0;
+  if (!BeginObjectLoop(port, list, &loop, 1, kSkipLocked)) return out;
   do {
     const ObjectRecord* r = loop.record();
-    if ((r->flags & kObjSelected) && IsTextKind(r->kind) && n < room) out[n++] = loop.index;
+    if ((r->flags & kObjSelected) && IsTextKind(r->kind)) out.push_back(loop.index);
   } while (NextObjectInLoop(&loop));
   EndObjectLoop(&loop);
-  return n;
+  return out;
 }
-
-constexpr int16_t kMaxTexts = 4096;
 
 struct ArrowWalk {
   int16_t elementIndex = -1;
@@ -118,7 +117,7 @@ struct ArrowWalk {
   uint32_t flags = 0;
 };
 
-// Applies the heads to one record that counts; true when the record changed.
+// Gives one record that counts the heads (only adds them to a chart's element) and redraws it.
 void SetHeads(GrafPtr port, ObjectRecord* r, uint32_t heads, bool onlyAdd) {
   r->flags = onlyAdd ? (r->flags | (heads & kHeads)) : ((r->flags & ~kHeads) | (heads & kHeads));
   const LRect bounds = r->bounds;
@@ -320,9 +319,7 @@ void CPWCanvas::RefitObject(int16_t objectIndex) {
 }
 
 void CPWCanvas::RefitSelectedTextObjects() {
-  int16_t texts[kMaxTexts];
-  const int16_t n = SelectedTextIndices(port, GetPortObjectList(port), texts, kMaxTexts);
-  for (int16_t i = 0; i < n; ++i) RefitObject(texts[i]);
+  for (int16_t index : SelectedTextIndices(port, GetPortObjectList(port))) RefitObject(index);
 }
 
 void CPWCanvas::RescaleObjects(GrafPtr target, Handle list, int16_t resolution) {
@@ -487,8 +484,7 @@ bool CPWCanvas::GetSelectionTextLayout(int32_t* first, int32_t* second, int32_t*
 
 bool CPWCanvas::SetSelectionLineSpacing(int32_t spacing, int32_t rule) {
   Handle list = GetPortObjectList(port);
-  std::vector<int16_t> texts(kMaxTexts);
-  texts.resize(size_t(SelectedTextIndices(port, list, texts.data(), kMaxTexts)));
+  const std::vector<int16_t> texts = SelectedTextIndices(port, list);
   if (texts.empty()) return false;
   for (int16_t index : texts) {
     const ObjectRecord* r = ObjectRecordAt(list, index);
@@ -522,12 +518,10 @@ bool CPWCanvas::SetSelectionLineSpacing(int32_t spacing, int32_t rule) {
 
 bool CPWCanvas::GetSelectionBulletLevels(Handle list, void* levels) {
   if (!list || !levels) return false;
-  int16_t texts[kMaxTexts];
-  const int16_t n = SelectedTextIndices(port, list, texts, kMaxTexts);
   auto* out = static_cast<uint8_t*>(levels);
   bool copied = false;
-  for (int16_t i = 0; i < n; ++i) {
-    const ObjectRecord* r = ObjectRecordAt(list, texts[i]);
+  for (int16_t index : SelectedTextIndices(port, list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, index);
     if (!r) continue;
     if (copied) {
       pwbytes::PutU16LE(out + 2, uint16_t(pwbytes::GetU16LE(out + 2) | kLevelsSeveral));
@@ -543,16 +537,14 @@ bool CPWCanvas::GetSelectionBulletLevels(Handle list, void* levels) {
 
 bool CPWCanvas::SetSelectionBullets(Handle list, int32_t enable, int16_t on) {
   if (!enable || !list) return false;
-  int16_t texts[kMaxTexts];
-  const int16_t n = SelectedTextIndices(port, list, texts, kMaxTexts);
   bool switched = false;
-  for (int16_t i = 0; i < n; ++i) {
-    const ObjectRecord* r = ObjectRecordAt(list, texts[i]);
+  for (int16_t index : SelectedTextIndices(port, list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, index);
     if (!r) continue;
     Handle old = FromSlot<char*>(r->data);
     Handle made = SwitchBullets(port, old, on != 0);
     if (!made) continue;
-    ObjectRecord* again = ObjectRecordAt(list, texts[i]);
+    ObjectRecord* again = ObjectRecordAt(list, index);
     again->data = pwbytes::ToSlot(made);
     const LRect bounds = again->bounds;
     if (old) pwml_DisposeHandle(old);
