@@ -79,9 +79,10 @@ const ObjectRecord* SingleSelected(GrafPtr port) {
   return ObjectRecordAt(GetPortObjectList(port), s->singleIndex);
 }
 
-Handle AttachedList(const ObjectRecord* r) {
-  Handle h = (r->flags & kObjAttachedList) ? FromSlot<char*>(r->link) : nullptr;
-  return IsValidHandle(h) ? h : nullptr;
+// A chart keeps its elements in the object list its data holds.
+Handle SubListOf(const ObjectRecord* r) {
+  Handle h = FromSlot<char*>(r->data);
+  return IsValidHandle(h) && ObjectListHeaderOf(h) ? h : nullptr;
 }
 
 // The stored text of the first selected text object of the list.
@@ -357,7 +358,7 @@ bool WalkArrowheads(GrafPtr port, Handle list, int16_t onlySelected, ArrowWalk& 
     if (onlySelected && !(r->flags & kObjSelected)) continue;
     bool counted = false;
     if (r->kind == kKindChart) {
-      Handle sub = AttachedList(r);
+      Handle sub = SubListOf(r);
       if (walk.elementIndex >= 0 && sub) {
         ObjectRecord* e = ObjectRecordAt(sub, walk.elementIndex);
         if (e && std::abs(int32_t(e->elementId)) == kChartLineElement) {
@@ -367,7 +368,7 @@ bool WalkArrowheads(GrafPtr port, Handle list, int16_t onlySelected, ArrowWalk& 
         }
       }
     } else if (r->kind == kKindQuickTime || r->kind == 44 || r->kind == kKindChartMultiples) {
-      Handle sub = walk.elementIndex < 0 ? AttachedList(r) : nullptr;
+      Handle sub = walk.elementIndex < 0 ? SubListOf(r) : nullptr;
       if (sub) {
         ArrowWalk inner = walk;
         inner.flags = walk.set ? walk.flags : uint32_t(kArrowheadStart);

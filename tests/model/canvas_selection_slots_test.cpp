@@ -242,6 +242,29 @@ TEST_F(CanvasSlotsTest, ArrowheadsAreSharedByTheArrowsAndChartLines) {
   }
 }
 
+TEST_F(CanvasSlotsTest, TheCurrentElementOfAChartCountsWhenItIsAChartLine) {
+  const int16_t chart = Add(kKindChart, RecordingShapeProc, LRect{0, 0, 2560, 2560});
+  Handle sub = nullptr;
+  ASSERT_EQ(NewObjectList(&sub), 1);
+  const int16_t bar = SetObjectKindAndProc(port_, sub, kKindRect, ObjectProcId(RecordingShapeProc));
+  const int16_t line = SetObjectKindAndProc(port_, sub, kKindPolyline, ObjectProcId(RecordingShapeProc));
+  ObjectRecordAt(sub, line)->elementId = -272;
+  ObjectRecordAt(sub, line)->flags |= 0x40000;
+  At(chart)->data = ToSlot(sub);
+  At(chart)->flags |= kObjHasSubList;
+  struct Case { int16_t element; bool found; int32_t flags; };
+  for (const Case& c : {Case{line, true, 0x40000 | 0x8000}, Case{bar, false, 0}, Case{-1, false, 0}}) {
+    Selection()->elementIndex = c.element;
+    int32_t flags = -1;
+    EXPECT_EQ(canvas_.GetSelectionArrowheads(List(port_), &flags, 1), c.found) << c.element;
+    EXPECT_EQ(flags, c.flags) << c.element;
+  }
+  // Setting only adds heads to the chart's line.
+  Selection()->elementIndex = line;
+  EXPECT_TRUE(canvas_.SetSelectionArrowheads(List(port_), 0x80000, 1));
+  EXPECT_EQ(ObjectRecordAt(sub, line)->flags & 0xC0000, 0xC0000u);
+}
+
 TEST_F(CanvasSlotsTest, SettingArrowheadsChangesEveryArrowOfTheSelection) {
   const int16_t a = Add(kKindArrow, RecordingShapeProc, LRect{0, 0, 256, 256});
   const int16_t b = Add(kKindArrow, RecordingShapeProc, LRect{0, 0, 256, 256});
