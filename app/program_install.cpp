@@ -15,6 +15,7 @@
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
+#include "app/canvas_text_routines.h"
 #include "app/progress_window.h"
 #include "app/pw_app.h"
 #include "core/bridges.h"
@@ -157,6 +158,7 @@ void InstallProgramProcedures() {
   InstallFontManager();
   InstallStyledTextServices();
   InstallTextElementProc();
+  InstallCanvasTextRoutines();  // the canvas's paragraph and bullet slots read the stored texts
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });
   InstallRotatedFrameServices();

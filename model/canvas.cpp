@@ -808,7 +808,7 @@ int32_t CPWCanvas::HandleDoubleClick(Point point, int16_t flag) {
       if (kind == kKindChartPlaceholder || kind == kKindChartPlaceholder2) OpenChartGallery();
     }
   } else {
-    SelectTextObjectAt(port, point);
+    SelectTextObjectAt(&point);
   }
   return 0;
 }
@@ -852,32 +852,12 @@ bool CPWCanvas::ChartTypeHasLegendOption(int16_t chartType) {
 
 int32_t CPWCanvas::ApplyParagraphCommand(int16_t) { return 0; }
 int32_t CPWCanvas::CanApplyParagraphCommand(int16_t) { return 0; }
-void CPWCanvas::GetParagraphLevelRange(Handle, uint8_t*, uint8_t*) {}
-bool CPWCanvas::GetSelectionParagraphLevelRange(Handle, uint8_t*, uint8_t*) { return false; }
-bool CPWCanvas::GetSelectionLineSpacing(int32_t*, int32_t*) { return false; }
-bool CPWCanvas::SetSelectionLineSpacing(int32_t, int32_t) { return false; }
-bool CPWCanvas::GetSelectionTextLayout(int32_t*, int32_t*, int32_t*) { return false; }
 int32_t CPWCanvas::SetParagraphFormat(int32_t, int32_t) { return 0; }
-void CPWCanvas::RefitObject(int16_t) {}
-void CPWCanvas::RefitSelectedTextObjects() {}
 int32_t CPWCanvas::TextObjectCommand(int16_t, int32_t, int32_t) { return 0; }
-bool CPWCanvas::GetSelectionArrowheads(Handle, int32_t*, int16_t) { return false; }
-bool CPWCanvas::SetSelectionArrowheads(Handle, int32_t, int16_t) { return false; }
-bool CPWCanvas::IsCurrentElementPicture() { return false; }
-void CPWCanvas::RescaleObjects(GrafPtr, Handle, int16_t) {}
-bool CPWCanvas::CanReshapeCurrentObject() { return false; }
-bool CPWCanvas::BeginReshapeCurrentObject() { return false; }
-int16_t CPWCanvas::LockSelection(int16_t) { return 0; }
 bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false; }
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
 int32_t CPWCanvas::FillRegionWithPictograph(void*, const void*) { return 0; }
-int32_t CPWCanvas::SelectObjectIndex(int16_t) { return 0; }
-void CPWCanvas::SelectAllObjects() {}
-bool CPWCanvas::GetSelectionBulletLevels(Handle, void*) { return false; }
-bool CPWCanvas::SetSelectionBullets(Handle, int32_t, int16_t) { return false; }
-int16_t CPWCanvas::SelectObject(GrafPtr, Handle, int16_t) { return 0; }
 int16_t CPWCanvas::SetSheetHeaderFooter(const char16_t* const*) { return 0; }
-bool CPWCanvas::CanPasteAsPictureFill() { return false; }
 int32_t CPWCanvas::DataRequest136(int16_t, int32_t, int32_t) { return 0; }
 int32_t CPWCanvas::DataRequest137(int16_t, const Rect*) { return 0; }
 int32_t CPWCanvas::DataRequest138(int16_t, int32_t) { return 0; }
@@ -891,12 +871,8 @@ const void* CPWCanvas::DataRequest142(int16_t, int32_t* size) {
 int32_t CPWCanvas::DataRequest143(int16_t, const void*) { return 0; }
 int32_t CPWCanvas::DataRequest144(int16_t, const void*) { return 0; }
 int32_t CPWCanvas::SetObjectFrame(int32_t, const Rect*) { return 0; }
-bool CPWCanvas::IsSelectionFillable() { return false; }
-int16_t CPWCanvas::IsCurrentElementText() { return 0; }
-bool CPWCanvas::IsCurrentElementOLE() { return false; }
 int32_t CPWCanvas::ApplyTextStyle162(int16_t) { return 0; }
 int32_t CPWCanvas::ApplyTextStyle163(int16_t) { return 0; }
-bool CPWCanvas::CanFormatCurrentElement(int32_t) { return false; }
 void* CPWCanvas::Compute3DProjection(void* block) { return block; }
 int32_t CPWCanvas::InvalidateArea(const Rect*) { return 0; }
 int32_t CPWCanvas::ValidateArea(const Rect*) { return 0; }

@@ -293,6 +293,10 @@ class CPWCanvas : public CPWGraphic {
   virtual int16_t SetDrawingTool(int16_t tool);
   virtual void SetTextColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
+  // Not a slot: the double-click's choice of the text object at a local point, selected for
+  // editing; the hit test's negative status as it is, 0 for any other object.
+  int32_t SelectTextObjectAt(const Point* local);
+
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }
   // The record's pictograph fill laid out in the rectangle and clipped to it, drawn on the

@@ -8,7 +8,6 @@
 #include "platform/bytes.h"
 
 void ShowSelectionAttributes(GrafPtr) {}
-void SelectTextObjectAt(GrafPtr, Point) {}
 void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
 bool CanPictureFillElement(GrafPtr) { return false; }
 int32_t EditElementPictureFill(GrafPtr) { return 0; }

@@ -19,9 +19,8 @@ void ShowSelectionAttributes(GrafPtr port);
 
 // Drawing new objects with the mouse: objects/mouse_editing.h; TrackFreehand: objects/freehand.h.
 
-// Double-clicks: the text object at the point is selected for editing; a layout placeholder
-// opens its service (the chart element's: OpenChartElementAt, objects/chart_elements.h).
-void SelectTextObjectAt(GrafPtr port, Point local);
+// Double-clicks: a layout placeholder opens its service (the chart element's: OpenChartElementAt,
+// objects/chart_elements.h; the text object's: CPWCanvas::SelectTextObjectAt).
 void OpenLayoutPlaceholder(GrafPtr port, int16_t objectIndex);
 
 // The picture-object services over the current element: whether it can take a picture fill,

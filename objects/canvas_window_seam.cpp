@@ -27,7 +27,17 @@ SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
 
 void ClearCurrentElement(GrafPtr) {}
-void SetCurrentElement(GrafPtr, int16_t) {}
+namespace {
+CurrentElementSetter gCurrentElementSetter = nullptr;
+}
+void SetCurrentElement(GrafPtr port, int16_t index) {
+  if (gCurrentElementSetter) gCurrentElementSetter(port, index);
+}
+CurrentElementSetter SetCurrentElementSetter(CurrentElementSetter setter) {
+  const CurrentElementSetter previous = gCurrentElementSetter;
+  gCurrentElementSetter = setter;
+  return previous;
+}
 
 TrackData* GetCurrentTrackData() { return gCurrentTrackData; }
 void SetCurrentTrackData(TrackData* data) { gCurrentTrackData = data; }

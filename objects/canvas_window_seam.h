@@ -26,6 +26,10 @@ int16_t PasteIntoSelectedFrame(GrafPtr port);
 // ---- the current chart element ----
 void ClearCurrentElement(GrafPtr port);
 void SetCurrentElement(GrafPtr port, int16_t index);
+// The chart objects' own making of an element current, installed with them; while nil the
+// element is not made current. Returns the routine replaced.
+using CurrentElementSetter = void (*)(GrafPtr port, int16_t index);
+CurrentElementSetter SetCurrentElementSetter(CurrentElementSetter setter);
 
 // ---- trackers ----
 // The TrackData of the tracking loop running, nil when none.

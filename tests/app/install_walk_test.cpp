@@ -32,6 +32,7 @@
 #include "exchange/range_dialogs_seam.h"
 #include "grid/kit_grid_info.h"
 #include "model/canvas_engine_seam.h"
+#include "model/canvas_text_seam.h"
 #include "model/canvas_win_seam.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
@@ -114,6 +115,9 @@ const Installable kInstallables[] = {
     {"SetChartInfoUpdater", ChartInfoUpdaterInstalled, Owner::kLanded, "chart: the chart object information"},
     {"SetRotationTextServices", RotationTextServicesInstalled, Owner::kLanded, "text/styled: the text elements"},
     {"SetPictureFileCommands", PictureFileCommandsInstalled, Owner::kLanded, "document: the file commands"},
+    {"SetCanvasTextRoutines",
+     [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).readParagraph != nullptr; }, Owner::kLanded,
+     "app: the canvas's paragraphs and bullets in the stored texts"},
     {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
      Owner::kLanded, "objects: the pasted objects' placing"},
 
@@ -129,6 +133,9 @@ const Installable kInstallables[] = {
     {"SetChartTypeOfObjectProc", [] { return Replaced<ChartTypeOfObjectProc>(SetChartTypeOfObjectProc) != nullptr; },
      Owner::kWaiting, "the chart engine's chart type of a chart object"},
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
+    {"SetCanvasTextRoutines(twips)",
+     [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kWaiting,
+     "the rich text editor's page units to twips"},
     {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,

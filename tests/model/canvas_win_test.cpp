@@ -25,7 +25,10 @@
 #include "model/canvas_win_seam.h"
 #include "model/canvas_engine_seam.h"
 #include "model/current_graphics.h"
+#include "objects/object_blocks.h"
+#include "objects/object_paste.h"
 #include "objects/object_undo.h"
+#include "objects/selection.h"
 #include "objects/track_data.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -1271,6 +1274,39 @@ TEST_F(CanvasWinPaste, PasteRemovesTheSelectionAndRedrawsTheWindowWhenSomethingC
   Offer({});
   EXPECT_EQ(canvas_->Paste(), 0);
   EXPECT_FALSE(pwmessages::GetUpdateRect(window_->hwnd, &update));
+}
+
+TEST_F(CanvasWinPaste, ACopyPastesBackAsASecondObjectAndACutIsUndone) {
+  // The drawing format is read back as the program reads it.
+  services_.readObjectListBlocks = [](Handle flat, GrafPtr port, int16_t page) {
+    return ReadObjectListBlocks(flat, port, page);
+  };
+  services_.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
+  const LRect shape{2560, 2560, 5120, 7680};
+  const int16_t original = AddObject(kKindRect, shape);
+  ObjectRecordAt(List(), original)->geometry = shape;
+  ObjectRecordAt(List(), original)->flags |= kObjSelected;
+  ASSERT_EQ(canvas_->CopySelection(), 1);
+  ASSERT_EQ(canvas_->Paste(), 1);
+  ASSERT_EQ(CountObjects(List(), false), 2);
+  int16_t pasted = -1;
+  LRect bounds{};
+  ASSERT_EQ(GetSelectionBounds(port_, List(), &bounds, 1, &pasted), 0);
+  ASSERT_NE(pasted, original);
+  const ObjectRecord* copy = ObjectRecordAt(List(), pasted);
+  EXPECT_EQ(copy->kind, kKindRect);
+  EXPECT_EQ(copy->geometry.bottom - copy->geometry.top, shape.bottom - shape.top);
+  EXPECT_EQ(copy->geometry.right - copy->geometry.left, shape.right - shape.left);
+  EXPECT_FALSE(ObjectRecordAt(List(), original)->flags & kObjSelected);
+
+  gLog.clear();
+  ASSERT_EQ(canvas_->CutSelection(), 1);
+  EXPECT_EQ(CountObjects(List(), false), 1);
+  EXPECT_EQ(gLog, std::vector<std::string>{"undo 3"});
+  Handle undo = GetPendingUndo(port_);
+  ASSERT_NE(undo, nullptr);
+  EXPECT_NE(UndoObjectAction(undo), 0);
+  EXPECT_EQ(CountObjects(List(), false), 2);
 }
 
 TEST_F(CanvasWinPaste, AFlattenedScrapIsTheLibraryBlockOfItsHandles) {
