@@ -29,8 +29,6 @@ constexpr char kCarriageReturn = 13;
 constexpr char kDerivativeSymbol[] = "\x81\xDF";
 constexpr int32_t kIdentSize = sizeof(FormulaIdent);
 constexpr int16_t kSeriesValuesRole = 0x1000;
-constexpr int16_t kStringFirstMessage = 3833;  // for 4027; 4026 has its own
-constexpr int16_t kStringDefinitionMessage = 3832;
 constexpr PWStatus kStatusNoDataLink = 4004;
 
 // The handle's entries move with it: take an entry's address only between allocations.
@@ -719,10 +717,8 @@ PWStatus StoreCustomFitSnapshot(int16_t series) {
 
 PWStatus ReportCustomFitError(PWStatus status) {
   if (status < kStatusCustomFitDefinition || status > kStatusCustomFitNeedsPositive) return status;
-  const int16_t message = status == kStatusCustomFitDefinition
-                              ? kStringDefinitionMessage
-                              : int16_t(status - kStatusCustomFitNoTree + kStringFirstMessage);
-  ShowErrorMessage(message, status);
+  // The message box turns the status into its string (3832, then 3833 on from 4027).
+  ShowErrorMessage(status, status);
   return kStatusOK;
 }
 

@@ -15,6 +15,7 @@
 #include "data/formula_interpreter.h"
 #include "model/doc_record.h"
 #include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
 #include "tests/data/formula_text_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/fakes/model/recording_canvas.h"
