@@ -36,7 +36,8 @@ class CustomFitTest : public pwtest::CurveFitFixture {
   // The definition as the definition dialog stores it: the variable first, then the parameters'
   // starting values, the constants and the model, each compiled into one name table.
   void Define(const std::string& parameters, const std::string& model, int16_t iterations,
-              double minChiSquare, uint16_t flags = 0, const std::string& constants = "") {
+              double minChiSquare, uint16_t flags = 0, const std::string& constants = "",
+              int32_t weightColumn = 0) {
     FillHandleControl names;
     ASSERT_NE(NewFillHandle(&names, 92), nullptr);
     ASSERT_EQ(AddFormulaIdent(&names, "x", kCustomNameIndependent), 0);
@@ -74,6 +75,7 @@ class CustomFitTest : public pwtest::CurveFitFixture {
     header.flags = flags;
     header.maxIterations = iterations;
     header.minChiSquare = minChiSquare;
+    header.weightColumn = weightColumn;
     ASSERT_LE(SetChartRecord(kCustomFitHeaderRecord, kSeries, 0, &header, sizeof header), 0);
     context_.settings.kind = kFitCustom;
     ASSERT_LE(SetChartRecord(kFitSettingsRecord, kSeries, 0, &context_.settings,
@@ -282,6 +284,32 @@ TEST_F(CustomFitTest, AKeptResultIsReusedUntilTheDataChange) {
   context_.settings.flags &= ~kFitResultValid;
   ASSERT_EQ(Fit(), kStatusOK);
   EXPECT_EQ(Equation().rfind("y = 7.2799226", 0), 0u) << Equation();
+}
+
+TEST_F(CustomFitTest, WeightsAreReadAtEachPointsOwnRow) {
+  pwfake::HarnessChart chart;
+  chart.type = 9;
+  chart.pointCount = 8;
+  chart.id = 2;
+  chart.values = {kY};
+  ASSERT_EQ(harness_->MakeChart(chart), kStatusOK);
+  constexpr int32_t kWeights = 12;
+  // The points came from rows 2 ... 9; row 1 holds a weight that belongs to no point.
+  harness_->sheet().PutNumber(1, kWeights, 1000);
+  for (int32_t row = 2; row <= 9; ++row) harness_->sheet().PutNumber(row, kWeights, 2);
+  Define("a = 5; b = 0.5", "y = a*(1-exp(-b*x))", 50, 0, kCustomWeighted, "", kWeights);
+  AddPoints(kX, kY);
+  for (int i = 2; i <= 9; ++i) {
+    const double row = i;
+    ASSERT_EQ(AppendFillHandle(&context_.pointNumbers, &row, sizeof row), kStatusOK);
+  }
+  context_.dataSheet = harness_->sheetId();
+  ASSERT_EQ(Fit(), kStatusOK);
+  // Equal weights move nothing but chi-square, which is divided by σ².
+  EXPECT_NEAR(Stored("a"), 7.279922673, 1e-7);
+  EXPECT_NEAR(Stored("b"), 0.3174747641, 1e-8);
+  EXPECT_NE(Text(kCustomFitReportRecord).find(Ansi("カイ２乗 = 7.834575")), std::string::npos)
+      << Text(kCustomFitReportRecord);
 }
 
 TEST_F(CustomFitTest, MissingDefinitionWritesNoEquation) {
