@@ -29,7 +29,6 @@ constexpr char kCarriageReturn = 13;
 constexpr char kDerivativeSymbol[] = "\x81\xDF";
 constexpr int32_t kIdentSize = sizeof(FormulaIdent);
 constexpr int16_t kSeriesValuesRole = 0x1000;
-constexpr PWStatus kStatusNoDataLink = 4004;
 
 // The handle's entries move with it: take an entry's address only between allocations.
 FormulaIdent* Ident(Handle table, int32_t i) {
@@ -196,7 +195,7 @@ PWStatus ReadFitWeights(CustomFitWork* work, LMState* state) {
   DataParam param{};
   if (OpenDataParam(&param, kSeriesValuesRole, state->series) > 0) return kStatusCustomFitNoData;
   Handle link = GetSheetDataLink(GetChartDocRecord(), work->dataSheet);
-  if (!link) return kStatusNoDataLink;
+  if (!link) return kStatusNoSheetDataLink;
   FitContext* context = work->context;
   const bool rows = context && FillHandleBytes(&context->pointNumbers) >=
                                    int32_t(state->n * sizeof(double));

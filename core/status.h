@@ -154,6 +154,7 @@ inline constexpr PWStatus kStatusCustomFitNotStored = 4029;
 inline constexpr PWStatus kStatusCustomFitNoSimplify = 4030;
 inline constexpr PWStatus kStatusCustomFitNotDifferentiable = 4032;
 // Curve fits.
+inline constexpr PWStatus kStatusNoSheetDataLink = 4004;
 inline constexpr PWStatus kStatusFitNotComputed = 4024;
 inline constexpr PWStatus kStatusCustomFitDefinition = 4026;
 inline constexpr PWStatus kStatusCustomFitIterationLimit = 4031;

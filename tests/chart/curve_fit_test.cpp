@@ -114,6 +114,24 @@ TEST_F(CurveFit, NumberFormatsOfTheText) {
   EXPECT_EQ(DecimalsFormatWord(0), 0);
 }
 
+TEST_F(CurveFit, ResultsAreKeptPerSeries) {
+  // One context fits series after series; each keeps its own block until the context goes.
+  struct Row { int16_t series; std::vector<double> bytes; };
+  const Row rows[] = {{5, {1, 2}}, {2, {3, 4, 5}}, {7, {6}}, {5, {8, 9, 10, 11}}};
+  for (const Row& r : rows) {
+    context_.series = r.series;
+    ASSERT_EQ(PutSeriesFitRecord(&context_, r.bytes.data(), int32_t(r.bytes.size() * 8)), kStatusOK);
+  }
+  const std::pair<int16_t, std::vector<double>> expected[] = {
+      {5, {8, 9, 10, 11}}, {2, {3, 4, 5}}, {7, {6}}};
+  for (const auto& [series, values] : expected) {
+    context_.series = series;
+    EXPECT_EQ(Result(), values) << series;
+  }
+  context_.series = 3;
+  EXPECT_EQ(GetSeriesFitRecord(&context_), nullptr);
+}
+
 TEST_F(CurveFit, PolynomialOfOrderTwo) {
   AddPoints(kPolyX, kPolyY);
   context_.settings.decimals = 10;
