@@ -20,10 +20,7 @@ namespace {
 constexpr char kCarriageReturn = 13;
 
 void NoEvaluate(FitContext*, double*, double*, int16_t) {}
-int16_t NoSlope(FitContext*, double, double* slope) {
-  (void)slope;
-  return 0;
-}
+int16_t NoSlope(FitContext*, double, double*) { return 0; }
 
 // The two coefficients {m, b} of the line kinds, or false when none are stored.
 bool LineResult(FitContext* context, double* m, double* b) {
