@@ -20,13 +20,28 @@ inline constexpr int16_t kCustomNameParameter = 3;
 inline constexpr int16_t kCustomNameConstant = 4;
 inline constexpr int16_t kCustomNameTableEnd = 111;
 
-// The work of one fit, as far as its derivatives read and set it; the fit itself adds the rest.
+struct FitContext;
+
+// The work of one user-defined fit. Never leaves memory.
 struct CustomFitWork {
   Handle nameTable = nullptr;  // FormulaIdent records, ending with an entry of kind 111
   int16_t series = 0;          // the series whose records hold the model and its derivatives
   FillHandleControl trees;     // the tree being built
   bool logarithmUsed = false;  // the general power rule brought in Ln of a base
   bool squareRootUsed = false; // asin or acos brought in the square root of 1 - u^2
+  // Set by the fit; the derivatives read none of them.
+  FitContext* context = nullptr;  // its equation-text builder collects the report and the texts
+  uint8_t header[24] = {};        // record -205
+  Handle modelCode = nullptr;
+  Handle constantCode = nullptr;
+  Handle parameterCode = nullptr;
+  Handle variableName = nullptr;
+  int32_t entryCount = 0;
+  int16_t dependent = -1;
+  int16_t independent = -1;
+  int16_t decimals = 0;
+  int16_t dataSheet = 0;
+  double rSquared = 0;
 };
 
 // The derivative code of the model for every name of kind 3 or 2, stored as records -212; 4027

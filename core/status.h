@@ -154,6 +154,22 @@ inline constexpr PWStatus kStatusCustomFitNoCode = 4028;
 inline constexpr PWStatus kStatusCustomFitNotStored = 4029;
 inline constexpr PWStatus kStatusCustomFitNoSimplify = 4030;
 inline constexpr PWStatus kStatusCustomFitNotDifferentiable = 4032;
+// Curve fits.
+inline constexpr PWStatus kStatusNoSheetDataLink = 4004;
+inline constexpr PWStatus kStatusFitNotComputed = 4024;
+inline constexpr PWStatus kStatusCustomFitDefinition = 4026;
+inline constexpr PWStatus kStatusCustomFitIterationLimit = 4031;
+inline constexpr PWStatus kStatusCustomFitNoVariable = 4033;
+inline constexpr PWStatus kStatusCustomFitMemory = 4034;
+inline constexpr PWStatus kStatusCustomFitNoData = 4035;
+inline constexpr PWStatus kStatusCustomFitElimination = 4036;
+inline constexpr PWStatus kStatusCustomFitBackSubstitution = 4037;
+inline constexpr PWStatus kStatusCustomFitModelValue = 4038;
+inline constexpr PWStatus kStatusCustomFitDerivativeValue = 4039;
+inline constexpr PWStatus kStatusCustomFitNoParameter = 4040;
+inline constexpr PWStatus kStatusCustomFitRSquared = 4041;
+inline constexpr PWStatus kStatusCustomFitTemplate = 4042;
+inline constexpr PWStatus kStatusCustomFitNeedsPositive = 4043;
 inline constexpr PWStatus kStatusNoChartScript = 1;  // no script handle, or its family block
 // Palette files of the document bridge.
 inline constexpr PWStatus kStatusPaletteFileShort = 3451;   // fewer bytes than the blocks asked for
