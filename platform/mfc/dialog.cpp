@@ -398,7 +398,7 @@ void CDataExchange::Fail() {
     w->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(w); edit && m_bEditLastControl) edit->selectAll();
   }
-  throw CUserException{};
+  AfxThrowUserException();
 }
 
 void DDX_Control(CDataExchange* dx, int id, CDlgControl& control) {

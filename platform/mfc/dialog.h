@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/mfc/exceptions.h"
 #include "platform/mfc/wnd.h"
 #include "platform/win32/messages.h"
 
@@ -136,7 +137,7 @@ class CDataExchange {
   QWidget* PrepareCtrl(int id);
   QWidget* PrepareEditCtrl(int id);
   // Shows the last valid value again (when the exchange left one), gives the prepared control
-  // the focus and ends the exchange.
+  // the focus and ends the exchange with a CUserException (UpdateData answers FALSE).
   [[noreturn]] void Fail();
 
   CDialog* m_pDlgWnd;
@@ -147,8 +148,6 @@ class CDataExchange {
   std::function<void()> m_restoreLast;
 };
 
-// Thrown by CDataExchange::Fail; UpdateData answers FALSE.
-struct CUserException {};
 
 class CDlgControl;
 void DDX_Control(CDataExchange* dx, int id, CDlgControl& control);

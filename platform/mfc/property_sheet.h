@@ -9,11 +9,11 @@
 #include <vector>
 
 #include <QPointer>
+#include <QTabWidget>
 
 #include "platform/mfc/dialog.h"
 
 class QPushButton;
-class QTabWidget;
 class CPropertySheet;
 
 inline constexpr int ID_APPLY_NOW = 12321;
