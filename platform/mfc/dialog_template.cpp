@@ -34,6 +34,19 @@ std::map<UINT, DialogTemplate>& Templates() {
 constexpr int kFirstRepeatMs = 250;
 constexpr int kRepeatMs = 50;
 
+// A three-state box steps as the system's does: unchecked, checked, indeterminate.
+class ThreeStateBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {
+    setCheckState(checkState() == Qt::Unchecked ? Qt::Checked
+                  : checkState() == Qt::Checked ? Qt::PartiallyChecked
+                                                : Qt::Unchecked);
+  }
+};
+
 }  // namespace
 
 void RegisterDialogTemplate(UINT id, DialogTemplate dialogTemplate) { Templates()[id] = std::move(dialogTemplate); }
@@ -80,8 +93,9 @@ QWidget* MakeDialogItem(const DialogItem& item, QWidget* parent) {
       switch (item.style & BS_TYPEMASK) {
         case BS_AUTOCHECKBOX:
         case BS_AUTO3STATE: {
-          auto* box = new QCheckBox(item.text, parent);
-          box->setTristate((item.style & BS_TYPEMASK) == BS_AUTO3STATE);
+          const bool three = (item.style & BS_TYPEMASK) == BS_AUTO3STATE;
+          auto* box = three ? new ThreeStateBox(item.text, parent) : new QCheckBox(item.text, parent);
+          box->setTristate(three);
           w = box;
           break;
         }
