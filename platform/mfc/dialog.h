@@ -30,7 +30,8 @@ inline constexpr WORD CBN_EDITCHANGE = 5;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
 inline constexpr WORD EN_CHANGE = 0x0300;
-inline constexpr UINT ID_HELP = 57670;
+// The help command of dialogs and sheets (ID_HELP of the command ids).
+inline constexpr UINT kIdHelp = 57670;
 
 class CDialog : public CWnd {
  public:

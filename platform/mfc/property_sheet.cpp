@@ -186,7 +186,7 @@ void CPropertySheet::BuildWindow() {
     const char* text;
   };
   for (ButtonSpec spec : {ButtonSpec{IDOK, "OK"}, ButtonSpec{IDCANCEL, "キャンセル"}, ButtonSpec{ID_APPLY_NOW, "適用(&A)"},
-                          ButtonSpec{int(ID_HELP), "ヘルプ"}}) {
+                          ButtonSpec{int(kIdHelp), "ヘルプ"}}) {
     auto* button = new QPushButton(QString::fromUtf8(spec.text), dialog);
     button->setFont(DialogFont());
     button->setObjectName(QStringLiteral("button%1").arg(spec.id));
@@ -197,7 +197,7 @@ void CPropertySheet::BuildWindow() {
   }
   GetButton(ID_APPLY_NOW)->setEnabled(false);
   GetButton(ID_APPLY_NOW)->setVisible(!(m_psh.dwFlags & PSH_NOAPPLYNOW));
-  GetButton(int(ID_HELP))->setVisible((m_psh.dwFlags & PSH_HASHELP) != 0);
+  GetButton(int(kIdHelp))->setVisible((m_psh.dwFlags & PSH_HASHELP) != 0);
   layout->addLayout(buttons);
   active_ = -1;
   QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int index) { ActivateTab(index); });
@@ -227,7 +227,7 @@ intptr_t CPropertySheet::DoModal() {
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
   if (msg->message == 0x0100 && msg->wParam == WPARAM(VK_F1)) {
-    SendToOwner(WM_COMMAND, WPARAM(ID_HELP), 0);
+    SendToOwner(WM_COMMAND, WPARAM(kIdHelp), 0);
     return TRUE;
   }
   return CDialog::PreTranslateMessage(msg);

@@ -82,7 +82,7 @@ class CPropertySheet : public CDialog {
 
   // Runs the sheet; every page's window goes when it ends.
   intptr_t DoModal() override;
-  // F1 asks for help (ID_HELP).
+  // F1 asks for help (kIdHelp).
   BOOL PreTranslateMessage(MSG* msg) override;
   // Shows the start page (made and activated).
   BOOL OnInitDialog() override;

@@ -181,7 +181,9 @@ TEST(MfcDialog, RefusedRangeKeepsTheFocusAndTheLastValidValue) {
       EXPECT_TRUE(focused) << c.typed;
       EXPECT_EQ(shown, QStringLiteral("5")) << c.typed;
       ASSERT_FALSE(sink.boxes.empty());
-      if (std::string(c.typed) != "x") EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("1 から 10"))) << c.typed;
+      if (std::string(c.typed) != "x") {
+        EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("1 から 10"))) << c.typed;
+      }
     }
   }
 }
@@ -348,7 +350,7 @@ TEST(MfcPropertySheet, RefusingPagesKeepTheSheetAndCancelResetsMadePages) {
   int activeAfterRefusal = -1;
   ModalScope scope([&](const pwui::ModalRequest&) {
     applyVisible = sheet.GetButton(ID_APPLY_NOW)->isVisible();
-    helpVisible = sheet.GetButton(int(ID_HELP))->isVisible();
+    helpVisible = sheet.GetButton(int(kIdHelp))->isVisible();
     sheet.a.keep = true;
     ClickTab(sheet, 1);
     activeAfterRefusal = sheet.GetActiveIndex();

@@ -180,7 +180,7 @@ UINT CObjEditSheet::PanelIdOf(const CPropertyPage* page) const {
 
 BOOL CObjEditSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  if (id == int(ID_HELP)) {
+  if (id == int(kIdHelp)) {
     OnHelp();
     return TRUE;
   }
