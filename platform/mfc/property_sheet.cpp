@@ -23,6 +23,10 @@ QString StringOf(UINT id) { return pwresources::LoadStringResource(int32_t(id)).
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId, nullptr), captionId_(captionId) {}
 
+CPropertyPage::~CPropertyPage() {
+  if (sheet_) sheet_->ForgetPage(this);
+}
+
 QString CPropertyPage::GetCaption() const {
   if (captionId_) return StringOf(captionId_);
   const DialogTemplate* t = GetTemplate();
@@ -83,6 +87,15 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
     containers_.emplace_back(container);
     tabs_->addTab(container, page->GetCaption());
   }
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+  const int index = GetPageIndex(page);
+  if (index < 0) return;
+  pages_.erase(pages_.begin() + index);
+  if (size_t(index) < containers_.size()) containers_.erase(containers_.begin() + index);
+  if (active_ == index) active_ = -1;
+  else if (active_ > index) --active_;
 }
 
 void CPropertySheet::RemovePage(int index) {

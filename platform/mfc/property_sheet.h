@@ -30,6 +30,8 @@ class CPropertyPage : public CDialog {
   DECLARE_DYNAMIC(CPropertyPage)
   // The caption is the template's unless captionId names a string.
   explicit CPropertyPage(UINT templateId, UINT captionId = 0);
+  // A page that goes before its sheet (a member of a derived sheet) leaves the sheet first.
+  ~CPropertyPage() override;
 
   // The base makes the page's controls show the members (OnInitDialog of CDialog).
   virtual BOOL OnSetActive();
@@ -91,6 +93,8 @@ class CPropertySheet : public CDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // A page's modified flag changed: Apply follows the pages.
   void PageChanged();
+  // A page going away: the sheet forgets it without touching it.
+  void ForgetPage(CPropertyPage* page);
 
   PROPSHEETHEADER m_psh;
 
