@@ -170,8 +170,9 @@ void CPropertySheet::ActivateTab(int index) {
 }
 
 void CPropertySheet::BuildWindow() {
-  QWidget* parent = nullptr;
-  if (CWnd* p = GetParentWnd()) parent = pwmessages::WindowWidget(p->m_hWnd);
+  QWidget* parent = parentWidget_;
+  if (!parent)
+    if (CWnd* p = GetParentWnd()) parent = pwmessages::WindowWidget(p->m_hWnd);
   CreateFromTemplate(parent, false);
   fromTemplate_ = false;  // the sheet ends through its own OnCommand
   QWidget* dialog = GetSafeWidget();

@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include <QPushButton>
+#include <QWidget>
 
 #include "app/shell_seam.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "objects/object_undo.h"
+#include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/dialogs.h"
@@ -51,6 +53,8 @@ std::unique_ptr<ObjEditCanvasCalls> CanvasFormatCalls(CPWCanvas* canvas) {
 CObjEditSheet::CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId,
                              CPWView* view, int pageMask, int hideMask)
     : CPropertySheet(captionId, view), m_view(view) {
+  // This form belongs to the view's top-level frame.
+  if (QWidget* w = view ? pwmessages::WindowWidget(view->m_hWnd) : nullptr) SetParentWidget(w->window());
   CopyRecords(attributes, style);
   AddPages(pageMask, hideMask);
 }
