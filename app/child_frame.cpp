@@ -24,6 +24,7 @@
 #include "app/main_frame.h"
 #include "app/program_look.h"
 #include "app/pw_app.h"
+#include "core/commands.h"
 #include "core/image_list.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
@@ -41,6 +42,9 @@
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
 #include "ui/controls/chart_toolbar_seam.h"
+#include "ui/format/obj_edit_caller.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/library/chart_wizard_seam.h"
@@ -817,6 +821,16 @@ void CChildFrame::OnUpdateToggleData(CCmdUI* cmdUI) {
   cmdUI->SetCheck(m_bDataShown ? 1 : 0);
 }
 
+void CChildFrame::OnFormatObject() {
+  auto* view = dynamic_cast<CPWView*>(GetActiveView());
+  if (CDrawingWnd* window = view ? view->GetCurrentCanvasWnd() : nullptr) EditObjectFormat(view, window, 0, 0);
+}
+
+void CChildFrame::OnUpdateFormatObject(CCmdUI* cmdUI) {
+  auto* view = dynamic_cast<CPWView*>(GetActiveView());
+  cmdUI->Enable(view && CanEditObjectFormat(view->GetCurrentCanvasWnd()));
+}
+
 const CommandMap* CChildFrame::GetCommandMap() const {
   static const CommandMap map = [] {
     CommandMap m;
@@ -824,6 +838,8 @@ const CommandMap* CChildFrame::GetCommandMap() const {
     m.OnUpdate(kCommandChartWizard, &CChildFrame::OnUpdateChartWizard);
     m.OnCommand(kCommandToggleData, &CChildFrame::OnToggleDataWindow);
     m.OnUpdate(kCommandToggleData, &CChildFrame::OnUpdateToggleData);
+    m.OnCommand(ID_PW_FORMAT_OBJECT, &CChildFrame::OnFormatObject);
+    m.OnUpdate(ID_PW_FORMAT_OBJECT, &CChildFrame::OnUpdateFormatObject);
     return m;
   }();
   return &map;

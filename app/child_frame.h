@@ -208,6 +208,9 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   void PostViewCommand(UINT command);
   void OnUpdateChartWizard(CCmdUI* cmdUI);
   void OnUpdateToggleData(CCmdUI* cmdUI);
+  // The object format sheet on the selection of the view's current drawing window.
+  void OnFormatObject();
+  void OnUpdateFormatObject(CCmdUI* cmdUI);
 
  private:
   // Makes or sets up one of the bars.

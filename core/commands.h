@@ -62,6 +62,9 @@ inline constexpr UINT ID_VIEW_STATUS_BAR = 59393;
 inline constexpr UINT ID_PW_LANGUAGE_LIMITED = 32917;  // disabled for some user languages
 inline constexpr UINT ID_PW_END_BACKGROUND_EDIT = 33068;  // leave background editing
 
+// --- The drawing window's commands ---
+inline constexpr UINT ID_PW_FORMAT_OBJECT = 32985;  // the object format sheet on the selection
+
 // --- The main frame's commands, its bars' and the drawing palette's ---
 inline constexpr UINT ID_PW_OPEN_LIBRARY = 32837;
 inline constexpr UINT ID_PW_CHART_WIZARD = 32845;

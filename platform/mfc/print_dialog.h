@@ -1,7 +1,5 @@
 #pragma once
-// The class library's dialog as far as the print dialogs need it, and its print dialog. A dialog
-// keeps its controls by their ids and hears of them as WM_COMMAND in its window procedure (a
-// headless window of the registry). The print dialog keeps the PRINTDLG record that callers fill
+// The class library's print dialog. The print dialog keeps the PRINTDLG record that callers fill
 // and read; on screen it is a QPrintDialog without its own page-range choices, the dialog
 // template's controls forming an options tab. Its hook procedure sees WM_INITDIALOG (lParam the
 // record) and the controls' messages first; an answer other than 0 keeps them from the dialog.
@@ -14,7 +12,7 @@
 #include <QPrintDialog>
 #include <QString>
 
-#include "platform/mfc/wnd.h"
+#include "platform/mfc/dialog.h"
 #include "platform/win32/messages.h"
 
 class QAbstractButton;
@@ -23,10 +21,6 @@ class QDialog;
 class QPrinter;
 class QWidget;
 
-inline constexpr UINT WM_INITDIALOG = 0x0110;
-// Notification codes of WM_COMMAND's high word.
-inline constexpr WORD BN_CLICKED = 0;
-inline constexpr WORD CBN_SELCHANGE = 1;
 // The print dialog's controls that callers and hooks name.
 inline constexpr int kPrintAllRadio = 1056;       // rad1
 inline constexpr int kPrintSelectionRadio = 1057;  // rad2
@@ -64,49 +58,6 @@ struct PRINTDLG {
   LPARAM lCustData = 0;
   LPPRINTHOOKPROC lpfnPrintHook = nullptr;
   int lpPrintTemplateName = 0;  // the template's resource id
-};
-
-class CDialog : public CWnd {
- public:
-  DECLARE_DYNAMIC(CDialog)
-  explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr);
-  ~CDialog() override;
-  CDialog(const CDialog&) = delete;
-  CDialog& operator=(const CDialog&) = delete;
-
-  virtual BOOL OnInitDialog() { return TRUE; }
-  virtual void OnOK() {}
-  virtual void OnCancel() {}
-  virtual intptr_t DoModal() = 0;
-
-  // The controls by their ids: a button's clicks and a combo box's choices come to the window
-  // procedure as WM_COMMAND (id, BN_CLICKED or CBN_SELCHANGE; lParam 0).
-  void AddDlgItem(int id, QWidget* control);
-  QWidget* GetDlgItem(int id) const;
-  BOOL IsDlgButtonChecked(int id) const;
-  void CheckDlgButton(int id, BOOL check);
-  // Checks id and unchecks the other buttons from first to last.
-  void CheckRadioButton(int first, int last, int id);
-  // The checked button from first to last, 0 when none.
-  int GetCheckedRadioButton(int first, int last) const;
-  void EnableDlgItem(int id, BOOL enable);
-  BOOL IsDlgItemEnabled(int id) const;
-
-  UINT GetTemplateId() const { return templateId_; }
-  CWnd* GetParentWnd() const { return parent_; }
-  // The dialog's widget while it is made, else null.
-  virtual QDialog* GetDialogWidget() const = 0;
-
- protected:
-  // Every message of the dialog's window; unhandled ones get DefWindowProc.
-  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  void MakeWindow();
-  void DestroyWindow();
-
- private:
-  UINT templateId_;
-  CWnd* parent_;
-  std::map<int, QPointer<QWidget>> items_;
 };
 
 class CPrintDialog : public CDialog {

@@ -1,0 +1,225 @@
+// The object format sheet in the started program: a rectangle drawn on a new document's page, the
+// sheet opened from 書式 › オブジェクト, its Applies and Cancel, worked with real clicks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QMainWindow>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "core/port_links.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
+#include "tests/app/page_objects.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "ui/format/obj_edit_sheet.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
+
+namespace {
+
+class ObjectFormatLiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CObjEditSheet")) return IDCANCEL;
+      auto* sheet = static_cast<CObjEditSheet*>(r.dialog);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetDialogWidget()));
+      ++shown_;
+      if (work_) work_(*sheet);
+      return IDCANCEL;
+    });
+  }
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    pwtest::ExitProgram(app_);
+    pwui::SetModalHook(oldModalHook_);
+  }
+  bool Start() {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+    app_->SetCommandLine({});
+    if (!app_->InitInstance()) return false;
+    Settle();
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    return frame_ && frame_->Window() && frame_->Window()->isVisible();
+  }
+  QWidget* FrameButton(UINT command) {
+    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
+    return nullptr;
+  }
+  bool NewDocument() {
+    QWidget* button = FrameButton(ID_FILE_NEW);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    return view_ && Wnd() && Wnd()->GetWidget();
+  }
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
+  QPoint AtPoints(int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  // The palette's rectangle tool, dragged on the page: the rectangle is left selected.
+  void DrawRectangle() {
+    CPaletteBar* bar = frame_->GetPaletteBar();
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolRectangle)));
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+    Settle();
+    QWidget* widget = Wnd()->GetWidget();
+    const QPoint from = AtPoints(100, 100), to = AtPoints(160, 190);
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // The menu item with its update handlers run as when its menu opens.
+  QAction* MenuAction(UINT command) {
+    QAction* action = pwmfc::CommandAction(command);
+    if (!action) return nullptr;
+    for (QObject* o : action->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+    return action;
+  }
+  const ObjectRecord* Rectangle() { return ObjectRecordAt(List(), pwtest::TopSelectedObject(List())); }
+  // What a colours page applies: a fill colour.
+  void ApplyFill(uint8_t colour) {
+    ObjectAttributes a{};
+    a.fillColor = colour;
+    Wnd()->GetCanvas()->ApplyAttributesToSelection(0x4, &a);
+  }
+
+  pwtest::ProgramStartScope start_;
+  QTemporaryDir dir_;
+  std::unique_ptr<CPWApp> app_;
+  CMainFrame* frame_ = nullptr;
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+  int shown_ = 0;
+  std::function<void(CObjEditSheet&)> work_;
+  pwui::ModalHook oldModalHook_;
+};
+
+TEST_F(ObjectFormatLiveTest, TheSheetOpensOnARectangleAndCancelTakesItsAppliesBack) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
+  ASSERT_NE(item, nullptr) << "書式 › オブジェクト";
+  EXPECT_FALSE(item->isEnabled()) << "nothing selected";
+  DrawRectangle();
+  ASSERT_NE(Rectangle(), nullptr);
+  ASSERT_EQ(Rectangle()->kind, kKindRect);
+  const uint8_t before = Rectangle()->attributes[2];
+  const uint8_t other = uint8_t(before == 5 ? 6 : 5);
+  item = MenuAction(ID_PW_FORMAT_OBJECT);
+  EXPECT_TRUE(item->isEnabled());
+
+  QStringList tabs;
+  QString caption;
+  std::vector<bool> applyEnabled;
+  std::vector<uint8_t> fills;
+  int count = -1;
+  work_ = [&](CObjEditSheet& sheet) {
+    caption = sheet.GetDialogWidget()->windowTitle();
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    QPushButton* apply = sheet.GetButton(ID_APPLY_NOW);
+    applyEnabled.push_back(apply->isEnabled());
+    if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
+      QTest::qWait(300);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-sheet.png")));
+    }
+    for (uint8_t colour : {other, uint8_t(other + 2)}) {
+      sheet.m_colorsPage.SetModified();
+      applyEnabled.push_back(apply->isEnabled());
+      QTest::mouseClick(apply, Qt::LeftButton);
+      ApplyFill(colour);  // the page's change, after the sheet's step
+      fills.push_back(Rectangle()->attributes[2]);
+    }
+    count = sheet.GetApplyCount();
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+  };
+  item->trigger();
+  Settle();
+  EXPECT_EQ(shown_, 1);
+  EXPECT_EQ(caption, QStringLiteral("オブジェクトの書式"));
+  EXPECT_EQ(tabs, (QStringList{QStringLiteral("色"), QStringLiteral("線"), QStringLiteral("影")}));
+  EXPECT_EQ(applyEnabled, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(fills, (std::vector<uint8_t>{other, uint8_t(other + 2)}));
+  EXPECT_EQ(count, 2);
+  ASSERT_NE(Rectangle(), nullptr) << "the rectangle is selected again";
+  EXPECT_EQ(Rectangle()->attributes[2], before) << "Cancel took both Applies back";
+
+  // More Applies than the document's history holds: Cancel still brings the rectangle back.
+  for (int applies : {kDocUndoLimit, kDocUndoLimit + 2}) {
+    int counted = -1;
+    work_ = [&](CObjEditSheet& sheet) {
+      for (int i = 0; i < applies; ++i) {
+        sheet.m_colorsPage.SetModified();
+        QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
+        ApplyFill(uint8_t(2 + i % 8));
+      }
+      counted = sheet.GetApplyCount();
+      QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+    };
+    MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+    Settle();
+    EXPECT_EQ(counted, kDocUndoLimit) << applies;
+    ASSERT_NE(Rectangle(), nullptr);
+    EXPECT_EQ(Rectangle()->attributes[2], before) << applies;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "ui/format/obj_edit_pages.h"
+
+#include "platform/mfc/dialog_template.h"
+
+IMPLEMENT_DYNAMIC(CObjEditArrows, CPropertyPage)
+IMPLEMENT_DYNAMIC(CObjEditColors, CPropertyPage)
+IMPLEMENT_DYNAMIC(CObjEditLines, CPropertyPage)
+IMPLEMENT_DYNAMIC(CObjEditShadows, CPropertyPage)
+IMPLEMENT_DYNAMIC(CObjEditFonts, CPropertyPage)
+IMPLEMENT_DYNAMIC(CObjEditSpacing, CPropertyPage)
+IMPLEMENT_DYNAMIC(CObjEditData, CPropertyPage)
+
+void RegisterObjEditTemplates() {
+  static const bool registered = [] {
+    const struct {
+      UINT id;
+      const char* caption;
+    } pages[] = {{kArrowsPageId, "矢印"}, {kColorsPageId, "色"},       {kLinesPageId, "線"},    {kShadowsPageId, "影"},
+                 {kFontsPageId, "テキスト"}, {kSpacingPageId, "間隔"}, {kDataPageId, "データ"}};
+    for (const auto& page : pages) {
+      DialogTemplate t;
+      t.cx = 252;
+      t.cy = 180;
+      t.caption = QString::fromUtf8(page.caption);
+      RegisterDialogTemplate(page.id, std::move(t));
+    }
+    return true;
+  }();
+  (void)registered;
+}
+
+CObjEditPage::CObjEditPage(UINT templateId) : CPropertyPage(templateId) { RegisterObjEditTemplates(); }
+
+CObjEditArrows::CObjEditArrows() : CObjEditPage(kArrowsPageId) {}
+CObjEditColors::CObjEditColors() : CObjEditPage(kColorsPageId) {}
+CObjEditLines::CObjEditLines() : CObjEditPage(kLinesPageId) {}
+CObjEditShadows::CObjEditShadows() : CObjEditPage(kShadowsPageId) {}
+CObjEditFonts::CObjEditFonts() : CObjEditPage(kFontsPageId) {}
+CObjEditSpacing::CObjEditSpacing() : CObjEditPage(kSpacingPageId) {}
+CObjEditData::CObjEditData() : CObjEditPage(kDataPageId) {}
