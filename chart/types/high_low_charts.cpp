@@ -174,16 +174,21 @@ PWStatus HighLowSeries(const HighLowWalk& w) {
 }  // namespace
 
 int16_t ClipLineToRect(LRect* line, const LRect& clip) {
-  if (line->top > line->bottom) std::swap(line->top, line->bottom);
-  if (line->left > line->right) std::swap(line->left, line->right);
-  if (line->bottom < clip.top || line->top > clip.bottom || line->right < clip.left || line->left > clip.right) return 1;
-  if (line->left == line->right) {
-    line->top = std::max(line->top, clip.top);
-    line->bottom = std::min(line->bottom, clip.bottom);
+  // Copied out: the page rectangles are packed.
+  int32_t top = line->top, left = line->left, bottom = line->bottom, right = line->right;
+  const int32_t ct = clip.top, cl = clip.left, cb = clip.bottom, cr = clip.right;
+  if (top > bottom) std::swap(top, bottom);
+  if (left > right) std::swap(left, right);
+  *line = LRect{top, left, bottom, right};
+  if (bottom < ct || top > cb || right < cl || left > cr) return 1;
+  if (left == right) {
+    top = std::max(top, ct);
+    bottom = std::min(bottom, cb);
   } else {
-    line->left = std::max(line->left, clip.left);
-    line->right = std::min(line->right, clip.right);
+    left = std::max(left, cl);
+    right = std::min(right, cr);
   }
+  *line = LRect{top, left, bottom, right};
   return 0;
 }
 

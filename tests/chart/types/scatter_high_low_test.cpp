@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -318,10 +319,9 @@ TEST(ClipLineToRect, Cases) {
     SCOPED_TRACE(c.what);
     LRect line = c.line;
     EXPECT_EQ(ClipLineToRect(&line, clip), c.result);
-    EXPECT_EQ(line.top, c.after.top);
-    EXPECT_EQ(line.left, c.after.left);
-    EXPECT_EQ(line.bottom, c.after.bottom);
-    EXPECT_EQ(line.right, c.after.right);
+    const LRect want = c.after;
+    EXPECT_EQ(std::memcmp(&line, &want, sizeof line), 0)
+        << int32_t(line.top) << "," << int32_t(line.left) << "," << int32_t(line.bottom) << "," << int32_t(line.right);
   }
 }
 
