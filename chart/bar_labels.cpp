@@ -104,6 +104,14 @@ PWStatus LabelObject(BarWork* w, const double* extent, const double* unclipped, 
   return kStatusOK;
 }
 
+// A hidden text's element word holds the index of the object before it instead of the part.
+PWStatus TagLabel(int16_t index, int16_t part, int16_t sub, int16_t point) {
+  if (PWStatus s = SetElementInfo(index, part, sub, point)) return s;
+  ObjectRecord* r = ObjectRecordAt(CurrentChart().objectList, index);
+  if (r && r->kind == kKindHiddenChartText) r->elementId = r->prev;
+  return kStatusOK;
+}
+
 }  // namespace
 
 LRect BarPageRect(const BarWork& w, const double* e, int16_t* valueSide) {
@@ -127,7 +135,7 @@ PWStatus MakeBarLabel(BarWork* w, const double* extent, const double* unclipped,
   if (index < 0) return kStatusOK;
   if (PWStatus s = OffsetObjectRects(index, GetI32LE(record + kLabelOffsetVAt), GetI32LE(record + kLabelOffsetHAt)))
     return s;
-  return SetElementInfo(index, kBarValueLabel, w->series, int16_t(w->point));
+  return TagLabel(index, kBarValueLabel, w->series, int16_t(w->point));
 }
 
 PWStatus MakeBarTotalLabel(BarWork* w) {
@@ -142,7 +150,7 @@ PWStatus MakeBarTotalLabel(BarWork* w) {
   if (status == kStatusOK) status = LabelObject(w, w->totalExtent, w->totalUnclipped, true, record, sub, &index);
   if (status == kStatusOK && index >= 0)
     status = OffsetObjectRects(index, GetI32LE(record + kLabelOffsetVAt), GetI32LE(record + kLabelOffsetHAt));
-  if (status == kStatusOK && index >= 0) status = SetElementInfo(index, kBarValueLabel, sub, int16_t(w->point));
+  if (status == kStatusOK && index >= 0) status = TagLabel(index, kBarValueLabel, sub, int16_t(w->point));
   w->series = series;
   w->labels[kPositionAt] = position;
   return status;
