@@ -18,6 +18,7 @@
 #include "chart/engine/axis_mapping.h"
 #include "chart/engine/axis_scale.h"
 #include "chart/engine/xy_axis.h"
+#include "core/keyed_store.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/chart/engine/axis_fixture.h"
@@ -287,6 +288,37 @@ TEST_F(ErrorBars, OnALogarithmicAxisAnEndAtZeroDropsTheBar) {
   ASSERT_EQ(GetAxisWorkingCopy(1, &axis), kStatusOK);
   EXPECT_EQ(Spans(-103), (std::vector<std::pair<int32_t, int32_t>>{
                              {ValueToCoordinate(std::log10(15.0), &axis), ValueToCoordinate(std::log10(5.0), &axis)}}));
+}
+
+TEST_F(ErrorBars, AColumnOfAmountsBecomesADataRangeOfTheChart) {
+  Make(2, 0, {{1, 1, 2}, {3, 2, 4}});
+  // The amounts stand in column 20 from the first row of the chart's data.
+  const double amounts[] = {0.5, 1, 1.5};
+  for (int32_t p = 0; p < 3; ++p) harness().sheet().PutNumber(1 + p, 20, amounts[p]);
+  Settings s;
+  s.equal.kind = kErrorBarColumn;
+  s.equal.column = 20;
+  SeriesSettings(1, 1, s);
+  ASSERT_EQ(Build(), kStatusOK);
+
+  // Under the amount role of x errors, equal part, series 1: one range of column 20 to row 32000.
+  const int16_t role = 0x3000 + 0x000 + 0x000 + 1;
+  CurrentChartState& cc = CurrentChart();
+  uint8_t entry[32] = {};
+  ASSERT_EQ(KeyedStoreGet(cc.dataRangeStore, cc.rangeBlock, role, entry, sizeof entry), kStatusOK);
+  EXPECT_EQ(pwbytes::GetI16LE(entry), 1);
+  EXPECT_EQ(pwbytes::GetI32LE(entry + 16), 1) << "first row";
+  EXPECT_EQ(pwbytes::GetI32LE(entry + 20), 20) << "first column";
+  EXPECT_EQ(pwbytes::GetI32LE(entry + 24), 32000) << "last row";
+  EXPECT_EQ(pwbytes::GetI32LE(entry + 28), 20) << "last column";
+
+  AxisRecord axis{};
+  ASSERT_EQ(GetAxisWorkingCopy(1, &axis), kStatusOK);
+  const double values[] = {1, 1, 2};
+  std::vector<std::pair<int32_t, int32_t>> expected;
+  for (int p = 0; p < 3; ++p)
+    expected.emplace_back(ValueToCoordinate(values[p] + amounts[p], &axis), ValueToCoordinate(values[p] - amounts[p], &axis));
+  EXPECT_EQ(Spans(-103), expected);
 }
 
 TEST_F(ErrorBars, ScatterChartsDrawAnAllSeriesBandOnce) {
