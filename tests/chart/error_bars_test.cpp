@@ -13,6 +13,9 @@
 #include "chart/axis_record.h"
 #include "chart/bars.h"
 #include "chart/chart_list.h"
+#include "chart/chart_build.h"
+#include "chart/engine/axis_segments.h"
+#include "chart/types/bar_family.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/engine/axis_mapping.h"
@@ -319,6 +322,40 @@ TEST_F(ErrorBars, AColumnOfAmountsBecomesADataRangeOfTheChart) {
   for (int p = 0; p < 3; ++p)
     expected.emplace_back(ValueToCoordinate(values[p] + amounts[p], &axis), ValueToCoordinate(values[p] - amounts[p], &axis));
   EXPECT_EQ(Spans(-103), expected);
+}
+
+TEST_F(ErrorBars, AcrossAValueAxisBreakEachPointIsDrawnInItsOwnSegment) {
+  Make(2, 0, {{90, 30}}, 0, 0, 100);
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 100, .step = 10, .flags = kAxisValue, .breaks = 1}));
+  Put(kAxisBreakRecordId, 1, pwtest::BreakBytes({.lower = 40, .upper = 80, .position = 0.5, .gap = 1024}));
+  Settings s;
+  s.equal.kind = kErrorBarFixed;
+  s.equal.fixed = 5;
+  SeriesSettings(1, 1, s);
+  ASSERT_EQ(Build(), kStatusOK);
+  std::vector<std::string> keys;
+  for (const std::string& line : Lines(-103)) keys.push_back(line.substr(0, line.find(" flags")));
+  // The lower segment (0..40) draws the bar of 30, the upper (80..100) the bar of 90.
+  EXPECT_EQ(keys, (std::vector<std::string>{"kind=24 key=(-103,1,2)", "kind=24 key=(-103,1,1)"}));
+  EXPECT_FALSE(CurrentChartFlagsWord() & kChartFlagBrokenAxes) << "the chart's flag is restored";
+}
+
+TEST_F(ErrorBars, TheColumnChartDrawsThemAfterItsBars) {
+  Make(2, kChartFlagNoFrameParts, {{1, 1, 2}, {3, 2, 4}});
+  Put(kBarLabelRecordId, 0, RecordBytes(kBarLabelRecordSize).U8(32, 1).U32(52, 1));
+  Settings s;
+  s.equal.kind = kErrorBarDeviation;
+  s.equal.multiplier = 2;
+  SeriesSettings(1, 2, s);
+  ASSERT_EQ(ComputeErrorBarStatistics(), kStatusOK);
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  ASSERT_EQ(LoadChangeSet(0), kStatusOK);
+  ASSERT_EQ(ColumnChartGenerate(), kStatusOK);
+  std::istringstream in(pwtest::DumpObjectList(harness().objectList()));
+  std::vector<int> parts;
+  for (std::string line; std::getline(in, line);) parts.push_back(std::atoi(line.c_str() + line.find("key=(") + 5));
+  EXPECT_EQ(parts, (std::vector<int>{-11, -11, -11, -11, -11, -11, -103, -103, -103}));
+  EXPECT_EQ(Spans(-103), (std::vector<std::pair<int32_t, int32_t>>(3, {25600, 46080})));
 }
 
 TEST_F(ErrorBars, ScatterChartsDrawAnAllSeriesBandOnce) {
