@@ -205,7 +205,14 @@ PWStatus ReadSeriesErrorSettings(ErrorBarWork* w) {
     w->skip[a] = !((mode == 0 && k == kErrorBarEqual) || ((mode == 1 || mode == 2) && k != kErrorBarEqual));
     w->valuesRole[a] = a == 0 ? kRoleXValues : kRoleYValues;
     w->amountRole[a] = int16_t(kRoleAmounts + 0x300 * a + 0x100 * k + s);
-    if (PWStatus st = OpenValues(w, a)) return st;
+    // A series without values of this kind has no bars (skipped below), not a failed build.
+    const PWStatus opened = OpenValues(w, a);
+    if (opened == kStatusNotFound || opened == kStatusChartRecordAbsent) {
+      w->values[a] = PlotParam{};
+      w->skip[a] = true;
+    } else if (opened) {
+      return opened;
+    }
   }
   ErrorBarSettings& settings = w->seriesSettings[d];
   w->forAll[d] = PartBlock(settings, k).flags & kErrorBarForAllSeries;

@@ -220,6 +220,29 @@ TEST_F(ErrorBars, StatisticalKindsAreComputedAndStoredBack) {
   }
 }
 
+TEST_F(ErrorBars, ASeriesWithoutDataHasNoBarsAndTheOthersKeepTheirs) {
+  HarnessChart chart;
+  chart.id = ++lastId_;
+  chart.type = 2;
+  chart.flags = kChartFlagErrorBars;
+  chart.frame = {0, 0, 51200, 76800};
+  chart.seriesCount = 3;
+  chart.pointCount = 2;
+  chart.values = {{1, 2}, {3, 4}};
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 10, .step = 1, .flags = kAxisValue}));
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 2, .step = 1}));
+  Settings s;
+  s.equal.kind = kErrorBarDeviation;
+  s.equal.multiplier = 1;
+  for (int16_t series = 1; series <= 3; ++series) SeriesSettings(1, series, s);
+  ASSERT_EQ(Build(), kStatusOK);
+  std::vector<std::string> keys;
+  for (const std::string& line : Lines(-103)) keys.push_back(line.substr(0, line.find(" flags")));
+  EXPECT_EQ(keys, (std::vector<std::string>{"kind=24 key=(-103,1,1)", "kind=24 key=(-103,1,2)",
+                                            "kind=24 key=(-103,2,1)", "kind=24 key=(-103,2,2)"}));
+}
+
 TEST_F(ErrorBars, OneValueGivesBarsOfNoLength) {
   Make(2, 0, {{5}});
   Settings s;
