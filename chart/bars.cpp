@@ -42,7 +42,8 @@ constexpr int32_t kLabelFlagsAt = 52;
 constexpr int8_t kBarLabelsNone = 1;
 
 // The parts a rebuild takes over from the previous build when nothing they depend on changed.
-constexpr int16_t kReusedParts[] = {-11, -10, -12, -13, -15, -14, -45, 0};
+// The guides (-321) come over with them: a reused build makes no guides of its own.
+constexpr int16_t kReusedParts[] = {-11, -10, -12, -13, -15, -14, -45, -321, 0};
 // The records the bars depend on; 119 is the overlay part's spacing, which must count as 72 does.
 constexpr int16_t kBarRecords[] = {10, 11, 12, 13, 14, 15, 2, 71, 117, 72, 119, 75, 244, 45, 309, 311, 284};
 constexpr uint32_t kBarChartFlagBits = 0x234cc21;

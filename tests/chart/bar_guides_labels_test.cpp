@@ -126,6 +126,32 @@ TEST_F(BarExtras, EachSeriesGuideJoinsTheValueEndsOfItsBars) {
   }
 }
 
+TEST_F(BarExtras, ARebuildOfUnchangedBarsKeepsTheirGuidesAndLabels) {
+  Make(2, kChartFlagSeriesGuides, {{1, 1, 2}, {3, 2, 4}});
+  ShowGuides(2);
+  Labels(2);
+  ASSERT_EQ(Build(), kStatusOK);
+  const std::vector<std::string> guides = Lines(kBarGuidePart), labels = Lines(kBarValueLabel);
+  ASSERT_EQ(guides.size(), 2u);
+  Handle fresh = nullptr;
+  ASSERT_EQ(NewObjectList(&fresh), 1);
+  Regeneration().oldList = harness().objectList();
+  CurrentChart().objectList = fresh;
+  ASSERT_EQ(ClearChartDirty(), kStatusOK);
+  Put(-97, 1, RecordBytes(104).I16(0, 1));
+  ASSERT_EQ(ClearChartDataChanged(), kStatusOK);
+  ASSERT_EQ(LoadChangeSet(1), kStatusOK);
+  ASSERT_EQ(MakeBars(0), kStatusOK);
+  std::vector<std::string> copied;
+  std::istringstream in(pwtest::DumpObjectList(fresh));
+  for (std::string line; std::getline(in, line);)
+    if (line.find("key=(-321,") != std::string::npos) copied.push_back(line.substr(line.find(' ') + 1));
+  EXPECT_EQ(copied, guides);
+  Regeneration().oldList = nullptr;
+  CurrentChart().objectList = harness().objectList();
+  DisposeObjectList(fresh, nullptr);
+}
+
 TEST_F(BarExtras, AHiddenGuideAndAChartWithoutGuidesMakeNone) {
   Make(2, kChartFlagSeriesGuides, {{1, 1, 2}, {3, 2, 4}});
   Put(kBarGuidePart, 2, RecordBytes(kBarGuideRecordSize).I16(32, 1));
