@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "chart/axis_record.h"
+#include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/xy_axis.h"
 #include "core/status.h"
@@ -78,7 +79,7 @@ struct ErrorBarWork {
   AxisRecord directionAxis[2] = {};
   AxisRecord categoryAxis{};  // axis 3
   AxisRecord valueAxis{};     // axis 1
-  uint8_t record1[80] = {};
+  uint8_t record1[kChartRecord1Size] = {};
   ErrorBarBlock block[2] = {};
   uint8_t style[kErrorBarStyleRecordSize] = {};
   int16_t styleId = 0;
