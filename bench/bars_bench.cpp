@@ -33,6 +33,10 @@ void MakeChart(int32_t points, bool depth) {
   SetChartRecord(kBarSpacingRecordId, 0, 0, spacing, sizeof spacing);
   const uint8_t offset[8] = {0, 0xF4, 0xFF, 0xFF, 0, 0x0C, 0, 0};  // (-3072, 3072)
   SetChartRecord(kDepthRecordId, 0, 0, offset, sizeof offset);
+  uint8_t labels[kBarLabelRecordSize] = {};
+  labels[32] = 1;  // no value labels
+  labels[52] = 1;
+  SetChartRecord(kBarLabelRecordId, 0, 0, labels, sizeof labels);
   if (ScaleAxes() != kStatusOK) std::abort();
   pwbench::GatherSeriesValues(kSeries, points, pwbench::SeriesIn::kRows);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/axis_record.h"
+#include "chart/bar_work.h"
 #include "chart/chart_build.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
@@ -38,49 +39,16 @@ constexpr int16_t kFloatingStacked = 72, kFloatingStackedHorizontal = 73;
 constexpr int16_t kCumulativeType = 68;
 constexpr int16_t kVolumeType = 74;
 constexpr int32_t kLabelFlagsAt = 52;
+constexpr int8_t kBarLabelsNone = 1;
 
 // The parts a rebuild takes over from the previous build when nothing they depend on changed.
-constexpr int16_t kReusedParts[] = {-11, -10, -12, -13, -15, -14, -45, 0};
+// The guides (-321) come over with them: a reused build makes no guides of its own.
+constexpr int16_t kReusedParts[] = {-11, -10, -12, -13, -15, -14, -45, -321, 0};
 // The records the bars depend on; 119 is the overlay part's spacing, which must count as 72 does.
 constexpr int16_t kBarRecords[] = {10, 11, 12, 13, 14, 15, 2, 71, 117, 72, 119, 75, 244, 45, 309, 311, 284};
 constexpr uint32_t kBarChartFlagBits = 0x234cc21;
 constexpr uint32_t kBarAxisFlagBits = 0x3493fcd;
 
-// One series of the current point, in the order its bar is made.
-struct OrderEntry {
-  int16_t series;
-  double value;   // plot value
-  double raw;     // as the sheet holds it
-};
-
-struct BarWork {
-  bool horizontal = false;
-  int16_t type = 0;
-  AxisRecord valueAxis{};
-  AxisRecord categoryAxis{};
-  bool hasDepth = false;
-  LPoint depth{};
-  int16_t parts[5] = {};
-  int16_t partCount = 0;
-  int16_t overlap = 0;
-  int16_t gap = 0;
-  double baseValue = 0;
-  int16_t firstSeries = 1;
-  int16_t lastSeries = 0;
-  int16_t slots = 1;
-  int32_t pointFirst = 1, pointStep = 1, pointLast = 0;
-  int16_t seriesFirst = 1, seriesStep = 1, seriesLast = 0;
-  double extent[4] = {};  // top, left, bottom, right in axis values
-  double positiveTop = 0, negativeTop = 0;
-  std::vector<OrderEntry> order;
-  bool stacked = false, percent = false, variation = false, floating = false, floatingStacked = false;
-  bool cumulative = false, volume = false, clip = false;
-  double variationMax = 0;
-  Handle runningTotals = nullptr;  // the total before each bar: (series - first) x points + point - 1
-  uint32_t xyFlags = 0;
-};
-
-enum Edge { kTop = 0, kLeft = 1, kBottom = 2, kRight = 3 };
 
 bool IsLog(const AxisRecord& axis) { return axis.flags & kAxisLogarithmic; }
 bool IsReversed(const AxisRecord& axis) { return axis.flags & kAxisReversed; }
@@ -88,6 +56,7 @@ bool IsReversed(const AxisRecord& axis) { return axis.flags & kAxisReversed; }
 void ReleaseWork(BarWork* w) {
   DisposeHandleChecked(w->runningTotals);
   w->runningTotals = nullptr;
+  DisposeBarGuides(w);
 }
 
 double TotalAt(const BarWork& w, int16_t series, int32_t point) {
@@ -205,10 +174,10 @@ PWStatus PrepareWork(BarWork* w, int16_t horizontal) {
     w->parts[w->partCount++] = kBarSideFace;
     w->parts[w->partCount++] = kBarTopFace;
   }
-  // The guide entries (-321), the value labels (-45) and the stack totals come with the bar
-  // guides and the bar labels; the label settings are read for their status.
-  uint8_t labels[kBarLabelRecordSize] = {};
-  if (PWStatus s = ReadLabelSettings(labels)) return s;
+  if (flags & kChartFlagSeriesGuides) w->parts[w->partCount++] = kBarGuidePart;
+  if (PWStatus s = ReadLabelSettings(w->labels)) return s;
+  if (int8_t(w->labels[32]) != kBarLabelsNone) w->parts[w->partCount++] = kBarValueLabel;
+  w->totalLabels = GetU32LE(w->labels + kLabelFlagsAt) & kBarLabelStackTotals;
 
   const int16_t valueId = GetOverlayAxis(w->horizontal ? 3 : 1);
   const int16_t categoryId = GetOverlayAxis(w->horizontal ? 1 : 3);
@@ -238,6 +207,8 @@ PWStatus PrepareWork(BarWork* w, int16_t horizontal) {
   }
   if (w->variation)
     if (PWStatus s = VariationMaximum(w)) return s;
+  if (flags & kChartFlagSeriesGuides)
+    if (PWStatus s = StartBarGuides(w)) return s;
   return kStatusOK;
 }
 
@@ -290,14 +261,7 @@ PWStatus MakeDepthFace(const LPoint (&points)[5], const uint8_t* format, int16_t
 int32_t Add(int32_t a, int32_t b) { return SaturateToInt32(int64_t(a) + b); }
 
 // The front face's page rectangle of an extent.
-LRect PageRect(const BarWork& w, const double* e) {
-  const AxisRecord& vertical = w.horizontal ? w.categoryAxis : w.valueAxis;
-  const AxisRecord& across = w.horizontal ? w.valueAxis : w.categoryAxis;
-  LRect r{ValueToCoordinate(e[kTop], &vertical), ValueToCoordinate(e[kLeft], &across),
-          ValueToCoordinate(e[kBottom], &vertical), ValueToCoordinate(e[kRight], &across)};
-  NormalizeLRect(&r);
-  return r;
-}
+LRect PageRect(const BarWork& w, const double* e) { return BarPageRect(w, e, nullptr); }
 
 PWStatus MakePart(const BarWork& w, int16_t part, const double* e, int16_t series, int16_t point,
                   const uint8_t* format) {
@@ -337,15 +301,29 @@ bool VisibleExtent(const BarWork& w, double* e) {
   if (!w.clip) return true;
   const AxisRecord& vertical = w.horizontal ? w.categoryAxis : w.valueAxis;
   const AxisRecord& across = w.horizontal ? w.valueAxis : w.categoryAxis;
-  return ClipPair(&e[kTop], &e[kBottom], vertical) && ClipPair(&e[kLeft], &e[kRight], across);
+  return ClipPair(&e[kBarTop], &e[kBarBottom], vertical) && ClipPair(&e[kBarLeft], &e[kBarRight], across);
 }
 
 // Reads each part's face record and makes the parts of the bar in w.extent.
-PWStatus MakeBarParts(const BarWork& w, int16_t series, int16_t point) {
+PWStatus MakeBarParts(BarWork& w, int16_t series, int16_t point) {
   uint8_t front[kBarFaceRecordSize] = {};
   bool frontRead = false;
+  w.series = series;
+  w.point = point;
   for (int16_t k = 0; k < w.partCount; ++k) {
     const int16_t part = w.parts[k];
+    if (part == kBarGuidePart || part == kBarValueLabel) {
+      double e[4];
+      std::memcpy(e, w.extent, sizeof e);
+      w.lastVisible = VisibleExtent(w, e);
+      if (!w.lastVisible) continue;
+      if (part == kBarGuidePart) {
+        if (PWStatus s = AddBarGuideEntry(&w, e)) return s;
+      } else if (PWStatus s = MakeBarLabel(&w, e, w.extent, false)) {
+        return s;
+      }
+      continue;
+    }
     uint8_t format[kBarFaceRecordSize] = {};
     const PWStatus s = GetChartRecord(part, series, point, format, sizeof format);
     if (s > 0) return s;
@@ -361,8 +339,16 @@ PWStatus MakeBarParts(const BarWork& w, int16_t series, int16_t point) {
     }
     double e[4];
     std::memcpy(e, w.extent, sizeof e);
-    if (!VisibleExtent(w, e)) continue;
+    w.lastVisible = VisibleExtent(w, e);
+    if (!w.lastVisible) continue;
     if (PWStatus m = MakePart(w, part, e, series, point, format)) return m;
+  }
+  // The stack's total label stands on the last bar made at the point.
+  if (w.totalLabels && w.lastVisible) {
+    std::memcpy(w.totalUnclipped, w.extent, sizeof w.totalUnclipped);
+    std::memcpy(w.totalExtent, w.extent, sizeof w.totalExtent);
+    VisibleExtent(w, w.totalExtent);
+    w.haveTotalExtent = true;
   }
   return kStatusOK;
 }
@@ -370,9 +356,9 @@ PWStatus MakeBarParts(const BarWork& w, int16_t series, int16_t point) {
 void LayOutExtent(BarWork* w, double categoryStart, double categoryEnd, double base, double end) {
   double* e = w->extent;
   if (w->horizontal) {
-    e[kTop] = categoryStart, e[kBottom] = categoryEnd, e[kLeft] = base, e[kRight] = end;
+    e[kBarTop] = categoryStart, e[kBarBottom] = categoryEnd, e[kBarLeft] = base, e[kBarRight] = end;
   } else {
-    e[kTop] = end, e[kBottom] = base, e[kLeft] = categoryStart, e[kRight] = categoryEnd;
+    e[kBarTop] = end, e[kBarBottom] = base, e[kBarLeft] = categoryStart, e[kBarRight] = categoryEnd;
   }
 }
 
@@ -383,7 +369,7 @@ double LogOrLowEnd(double total, const AxisRecord& axis) {
 }
 
 // The extent of the bar of entry e at point p.
-void ComputeExtent(BarWork* w, const OrderEntry& entry, int32_t p, double second) {
+void ComputeExtent(BarWork* w, const BarOrderEntry& entry, int32_t p, double second) {
   BarGeometry g;
   g.index = SlotIndex(*w, entry.series);
   g.overlap = w->overlap;
@@ -424,7 +410,7 @@ void ComputeExtent(BarWork* w, const OrderEntry& entry, int32_t p, double second
   LayOutExtent(w, start, end, base, valueEnd);
 }
 
-double ValueEnd(const BarWork& w) { return w.horizontal ? w.extent[kRight] : w.extent[kTop]; }
+double ValueEnd(const BarWork& w) { return w.horizontal ? w.extent[kBarRight] : w.extent[kBarTop]; }
 
 // Point order and series order of one pair of segments.
 void SetOrders(BarWork* w) {
@@ -492,13 +478,13 @@ PWStatus FillRunningTotals(BarWork* w) {
 }
 
 // The series of point p in the order their bars are made, with their values.
-PWStatus MakePointOrder(BarWork* w, int32_t p, OrderEntry* floatingBase, bool* hasBase) {
+PWStatus MakePointOrder(BarWork* w, int32_t p, BarOrderEntry* floatingBase, bool* hasBase) {
   w->order.clear();
   *hasBase = false;
   const bool backwards = w->seriesStep < 0;
   size_t nonNegative = 0;
   for (int16_t s = w->seriesFirst;; s = int16_t(s + w->seriesStep)) {
-    OrderEntry e{s, 0, 0};
+    BarOrderEntry e{s, 0, 0};
     const PWStatus st = ReadValue(kRoleFirstColumn, s, p, &w->valueAxis, &e.value, &e.raw);
     if (st && st != kStatusPointNotPlotted) return st;
     if (st == kStatusOK) {
@@ -521,9 +507,9 @@ PWStatus MakePointOrder(BarWork* w, int32_t p, OrderEntry* floatingBase, bool* h
 }
 
 // Where the two stacks of point p start.
-void ResetStackTops(BarWork* w, const OrderEntry* floatingBase, bool hasBase) {
+void ResetStackTops(BarWork* w, const BarOrderEntry* floatingBase, bool hasBase) {
   double positive = 0, negative = 0, positiveRaw = 0, negativeRaw = 0;
-  for (const OrderEntry& e : w->order) {
+  for (const BarOrderEntry& e : w->order) {
     if (e.value < 0) negative += e.value, negativeRaw += e.raw;
     else positive += e.value, positiveRaw += e.raw;
   }
@@ -549,12 +535,18 @@ PWStatus BuildSegmentPair(BarWork* w) {
   if (CurrentChart().pointCount < 1) return kStatusOK;
   SetOrders(w);
   if (PWStatus s = FillRunningTotals(w)) return s;
-  OrderEntry floatingBase{};
+  BarOrderEntry floatingBase{};
   bool hasBase = false;
+  w->guideCount = 0;
+  std::vector<double> seriesSeconds;
+  if (w->type == kCumulativeType) seriesSeconds.assign(size_t(std::max(w->lastSeries - w->firstSeries + 1, 0)), 0);
   for (int32_t p = w->pointFirst;; p += w->pointStep) {
     if (PWStatus s = MakePointOrder(w, p, &floatingBase, &hasBase)) return s;
     if (w->stacked) ResetStackTops(w, &floatingBase, hasBase);
-    for (const OrderEntry& entry : w->order) {
+    w->secondSum = 0;
+    w->lastVisible = false;
+    w->haveTotalExtent = false;
+    for (const BarOrderEntry& entry : w->order) {
       if (PWStatus s = CheckUserAbort()) return s;
       double second = 0;
       if (w->variation || w->floating) {
@@ -562,12 +554,24 @@ PWStatus BuildSegmentPair(BarWork* w) {
         if (s == kStatusPointNotPlotted) continue;
         if (s) return s;
       }
+      w->raw = entry.raw;
+      w->second = second;
+      double* seriesSecond = seriesSeconds.empty() ? nullptr : &seriesSeconds[size_t(entry.series - w->firstSeries)];
+      if (seriesSecond) *seriesSecond += second, w->secondSum = *seriesSecond;
+      else w->secondSum += second;
       ComputeExtent(w, entry, p, second);
       if (PWStatus s = MakeBarParts(*w, entry.series, int16_t(p))) return s;
       if (w->stacked) (entry.value < 0 ? w->negativeTop : w->positiveTop) = ValueEnd(*w);
+      if (w->type == kCumulativeType && w->totalLabels && w->lastVisible && w->haveTotalExtent)
+        if (PWStatus s = MakeBarTotalLabel(w)) return s;
+    }
+    if (w->type != kCumulativeType && w->totalLabels && w->lastVisible && w->haveTotalExtent) {
+      w->point = p;
+      if (PWStatus s = MakeBarTotalLabel(w)) return s;
     }
     if (p == w->pointLast) break;
   }
+  if (w->guides) MakeBarGuides(w);
   return kStatusOK;
 }
 

@@ -3,7 +3,9 @@
 // stacked, with depth faces when the chart has depth, for vertical columns and horizontal bars
 // alike, and the bars of XY column charts, which span from one x value to the next. Each bar is a
 // front face (-11, a rectangle) and with depth a side face (-12) and a top or bottom face (-14),
-// closed polygons of five points in the point-list pool; keyed (part, series, point).
+// closed polygons of five points in the point-list pool; keyed (part, series, point). With
+// series guides each bar's extent goes to the guide list (-321), and a bar can carry a value
+// label (-45) and a stack its total label (bar_work.h).
 #include <cstdint>
 
 #include "core/status.h"

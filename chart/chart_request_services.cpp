@@ -25,7 +25,7 @@
 #include "core/dirty_units.h"
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
-#include "chart/engine/xy_axis_seam.h"
+#include "chart/engine/xy_axis.h"
 #include "model/chart_creation_request.h"
 #include "model/chart_request_services.h"
 

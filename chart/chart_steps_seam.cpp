@@ -4,14 +4,13 @@
 #include "core/keyed_store.h"
 #include "platform/bytes.h"
 
-// Stand-ins until the frame parts, the bars, the other series steps, the error bars, the depth
+// Stand-ins until the frame parts, the bars, the other series steps, the depth
 // walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
 PWStatus MakeCurveFits() { return kStatusOK; }
 PWStatus MakeAreas(int16_t) { return kStatusOK; }
 PWStatus MakeSpheres() { return kStatusOK; }
-PWStatus MakeErrorBars() { return kStatusOK; }
 PWStatus MakeStockBars(StockBarWork*) { return kStatusOK; }
 
 PWStatus UpgradeChartStore(Handle store, int16_t) {
@@ -26,7 +25,6 @@ PWStatus UpgradeChartStore(Handle store, int16_t) {
   return kStatusChartUpgradeFailed;
 }
 
-PWStatus PrepareErrorBars() { return kStatusOK; }
 PWStatus SetUpSpiderAxes() { return kStatusOK; }
 PWStatus StoreTickPositions() { return kStatusOK; }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "chart/axis_record.h"
+#include "chart/error_bars.h"
 // The line and symbol steps have their own homes; their callers find them through here too.
 #include "chart/symbols.h"
 #include "chart/types/filled_lines.h"
@@ -18,7 +19,6 @@
 PWStatus MakeCurveFits();
 PWStatus MakeAreas(int16_t horizontal);
 PWStatus MakeSpheres();
-PWStatus MakeErrorBars();
 
 // The work block of the stock and box bars: the caller zero-fills it and sets at most one style.
 struct StockBarWork {
@@ -32,8 +32,6 @@ PWStatus MakeStockBars(StockBarWork* work);
 // Passes a store at the current settings version (record 109 = 33), a store without record 1 and
 // the types without settings; 4014 for an older store.
 PWStatus UpgradeChartStore(Handle store, int16_t option);
-// The error bars of the types that have them.
-PWStatus PrepareErrorBars();
 // The axis records of a spider chart.
 PWStatus SetUpSpiderAxes();
 PWStatus StoreTickPositions();

@@ -355,7 +355,9 @@ PWStatus SetDefaultElementAttributes(ChartRecordRequest* request) {
       PutU16(b, 0, 33);
       break;
     case 110:
-      if (PWStatus s = GetChartRecord(-115, member, 0, b, 328); s > kStatusOK) return s;
+      // The series settings are keyed by minus the axis id; the axis settings by the id.
+      if (PWStatus s = GetChartRecord(-115, int16_t(member < 0 ? -member : member), 0, b, 328); s > kStatusOK)
+        return s;
       for (int32_t at : {98, 202, 306}) PutU16(b, at, GetU16LE(b + at) | 0x2);
       break;
     case 115: {

@@ -11,7 +11,7 @@
 #include "chart/engine/axis_label_sides.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/grid_lines.h"
-#include "chart/engine/xy_axis_seam.h"
+#include "chart/engine/xy_axis.h"
 #include "core/utilities.h"
 #include "platform/bytes.h"
 #include "toolbox/pwml.h"

@@ -74,6 +74,9 @@ class Bars : public pwfake::ChartHarnessTest {
     chart.pointCount = int16_t(values.empty() ? 0 : values[0].size());
     chart.values = values;
     ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+    // As the program's defaults have it: no value labels.
+    for (int16_t id : {kBarLabelRecordId, int16_t(244)})
+      harness().SetDefault(id, 0, 0, RecordBytes(kBarLabelRecordSize).U8(32, 1).U32(52, 1));
     if (categories == 0) categories = chart.pointCount;
     Put(kAxisRecordId, 1, AxisBytes({.start = low, .end = high, .step = 1, .flags = kAxisValue}));
     Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = double(categories), .step = 1}));

@@ -230,14 +230,16 @@ TEST_F(OverlayState, BarOverlayDropsTheSharedScaleOfTheValueAxes) {
   chart.id = ++lastId_;
   chart.seriesCount = 4;
   ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  // Axis 3 carries the values (flag 0x4), so axes 1 and 2 are the ones across it.
   for (int16_t axis : {1, 2, 3}) {
+    const uint32_t flags = axis == 3 ? 0x20005 : 0x20001;
     ASSERT_EQ(harness().PutRecord(kAxisRecordId, axis, 0,
-                                  RecordBytes(int32_t(sizeof(AxisRecord))).U32(32, 0x20001).I16(112, 1)),
+                                  RecordBytes(int32_t(sizeof(AxisRecord))).U32(32, flags).I16(112, 1)),
               kStatusOK);
   }
   ASSERT_EQ(harness().PutRecord(kOverlayRecordId, 0, 0, RecordBytes(8).I16(4, 1).I16(6, 3)), kStatusOK);
   ASSERT_EQ(SetupOverlayState(), kStatusOK);
-  const uint32_t expected[] = {0x1, 0x1, 0x20001};
+  const uint32_t expected[] = {0x1, 0x1, 0x20005};
   for (int16_t axis : {1, 2, 3}) {
     AxisRecord a{};
     ASSERT_EQ(GetChartRecord(kAxisRecordId, axis, 0, &a, sizeof a), kStatusOK);
