@@ -154,6 +154,8 @@ LRESULT SetCharFormat(RichEditControl* c, WPARAM scope, const CHARFORMAT2W* cf) 
     all.select(QTextCursor::Document);
     all.mergeCharFormat(change);
     if (scope == SCF_DEFAULT) {
+      // An empty paragraph types in its block's character format.
+      all.mergeBlockCharFormat(change);
       // The default format is the one an empty control types with.
       QTextCharFormat typing = cursor.charFormat();
       typing.merge(change);
