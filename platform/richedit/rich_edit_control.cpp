@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -264,6 +265,11 @@ void RichEditControl::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
   // The control did its part: the message tells whoever stands in front of it.
   pwmessages::SendMessage(hwnd_, WM_MOUSEMOVE, flags, MAKELPARAM(p.x(), p.y()));
+}
+
+void RichEditControl::focusInEvent(QFocusEvent* event) {
+  QTextEdit::focusInEvent(event);
+  pwmessages::SendMessage(hwnd_, WM_SETFOCUS, 0, 0);
 }
 
 HWND CreateRichEditWindow(const QString& className, DWORD style, const RECT& rect, HWND parent, UINT id) {

@@ -33,6 +33,7 @@ class RichEditControl : public QTextEdit {
   void inputMethodEvent(QInputMethodEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   // Typed text takes the format before the caret, less what only the RTF reader put there.

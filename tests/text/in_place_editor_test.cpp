@@ -142,6 +142,38 @@ TEST_F(EditorTest, TheEditorLiesOverTheObjectAtItsHundredPercentSize) {
   EXPECT_EQ(start.wParam, 1u);
   const QRect g = Control()->geometry();
   EXPECT_EQ(start.ruler.bottom - start.ruler.top, g.height());
+  EXPECT_EQ(start.ruler.right - start.ruler.left, g.width());
+}
+
+TEST_F(EditorTest, TheRulerRecordCarriesTheParagraphInPoints) {
+  Handle h = TextObject("a\tb", LRect{0, 0, 2560, 25600}, 0, 0, kStyledAlignCentre);
+  AddTabStop(h, 1, 40 * 256);
+  auto* f = reinterpret_cast<TextFormatHeader*>(*SlotHandle(RecordOf(h)->formats));
+  f->firstIndent = 10 * 256;
+  f->leftIndent = 20 * 256 + 128;
+  f->rightIndent = 5 * 256;
+  f->paragraphSpace = 6 * 256;
+  f->defaultLineHeight = 14 * 256;
+  Start(h);
+  ASSERT_EQ(window_->Count(PWM_VIEWRULERTEXTMODE, 1), 1);
+  const RulerInfo& ruler = window_->received.back().ruler;
+  EXPECT_EQ(ruler.lineSpacing, 14);
+  EXPECT_EQ(ruler.paragraphSpacing, 6);
+  EXPECT_EQ(ruler.firstLineIndent, 10);
+  EXPECT_EQ(ruler.leftIndent, 20);
+  EXPECT_EQ(ruler.rightIndent, 5);
+  EXPECT_EQ(ruler.flags, RecordOf(h)->flags);
+  EXPECT_EQ(ruler.tabCount, 1);
+  // The control got the same paragraph: centred, indents and spacing in twips.
+  PARAFORMAT2 pf{};
+  pf.cbSize = sizeof pf;
+  pwmessages::SendMessage(Editor(), EM_GETPARAFORMAT, 0, LPARAM(&pf));
+  EXPECT_EQ(pf.wAlignment, PFA_CENTER);
+  EXPECT_EQ(pf.dxStartIndent, LToTwips(port_, 30 * 256 + 128, GetScreenDpiX()));
+  EXPECT_EQ(pf.dxOffset, LToTwips(port_, -10 * 256, GetScreenDpiX()));
+  EXPECT_EQ(pf.dySpaceAfter, LToTwips(port_, 6 * 256, GetScreenDpiY()));
+  EXPECT_EQ(pf.dyLineSpacing, LToTwips(port_, 14 * 256, GetScreenDpiY()));
+  EXPECT_EQ(pf.bLineSpacingRule, 3);
 }
 
 TEST_F(EditorTest, TheBackgroundComesFromTheObjectOrContrastsWithTheText) {
@@ -351,6 +383,34 @@ TEST_F(EditorTest, ARightClickShowsTheFourItemsEnabledByTheSelection) {
     EXPECT_EQ(seen.enabled[1], selected);
     EXPECT_EQ(seen.enabled[3], selected);
   }
+  // A chosen item goes to the canvas window (it has no parent) as its command.
+  pwmessages::SendMessage(Editor(), EM_SETSEL, 0, -1);
+  QTimer::singleShot(50, [] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    }
+  });
+  QWidget* viewport = Control()->viewport();
+  QTest::mouseClick(viewport->window()->windowHandle(), Qt::RightButton, {},
+                    viewport->mapTo(viewport->window(), QPoint(5, 5)));
+  QTest::qWait(150);
+  EXPECT_EQ(window_->commands, std::vector<UINT>{57634});
+}
+
+TEST_F(EditorTest, ThePointerOverTheEditorIsToldToTheCanvasWindowInItsCoordinates) {
+  Handle h = TextObject("abc", LRect{2560, 5120, 12800, 25600});
+  Start(h);
+  window_->received.clear();
+  QWidget* viewport = Control()->viewport();
+  QTest::mouseMove(viewport->window()->windowHandle(), viewport->mapTo(viewport->window(), QPoint(30, 12)));
+  QApplication::processEvents();
+  std::vector<std::pair<WPARAM, int>> points;
+  for (const auto& r : window_->received)
+    if (r.message == PWM_CENTERPOINT) points.emplace_back(r.wParam, 0);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(int(points.back().first), Control()->geometry().left() + 30);
 }
 
 TEST_F(EditorTest, EndingAnEditAfterTypingStoresTheEditorsRtfInTheRecord) {
