@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/input/qt_input.h"
 #include "platform/messages/control_window.h"
 #include "platform/messages/window.h"
 #include "platform/richedit/rich_formats.h"
@@ -214,6 +215,39 @@ RichEditControl::RichEditControl(QWidget* parent) : QTextEdit(parent) {
   document()->setDocumentMargin(0);
   viewport()->setMouseTracking(true);
   SetBackground(background_);
+  connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (!(eventMask_ & ENM_SELCHANGE) || !hwnd_) return;
+    SELCHANGE change{};
+    change.nmhdr.code = EN_SELCHANGE;
+    change.chrg = CHARRANGE{textCursor().selectionStart(), textCursor().selectionEnd()};
+    const int n = change.chrg.cpMax - change.chrg.cpMin;
+    change.seltyp = WORD(n <= 0 ? SEL_EMPTY : n > 1 ? (SEL_TEXT | SEL_MULTICHAR) : SEL_TEXT);
+    Notify(&change.nmhdr);
+  });
+}
+
+LRESULT RichEditControl::Notify(NMHDR* header) {
+  header->hwndFrom = hwnd_;
+  header->idFrom = id_;
+  const LRESULT answer = pwmessages::SendMessage(hwnd_, WM_REFLECT_NOTIFY, 0, LPARAM(header));
+  if (const HWND parent = pwmessages::GetParent(hwnd_))
+    pwmessages::SendMessage(parent, WM_NOTIFY, WPARAM(id_), LPARAM(header));
+  return answer;
+}
+
+void RichEditControl::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if ((eventMask_ & ENM_LINK) && !anchorAt(at).isEmpty()) {
+    const QTextCursor c = cursorForPosition(at);
+    ENLINK link{};
+    link.nmhdr.code = EN_LINK;
+    link.msg = event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    const QPoint p = viewport()->mapTo(this, at);
+    link.lParam = MAKELPARAM(p.x(), p.y());
+    link.chrg = CHARRANGE{c.position(), c.position()};
+    if (Notify(&link.nmhdr)) return;
+  }
+  QTextEdit::mousePressEvent(event);
 }
 
 void RichEditControl::SetBackground(COLORREF colour) {
@@ -240,6 +274,14 @@ void RichEditControl::PrepareTypingFormat() {
 }
 
 void RichEditControl::keyPressEvent(QKeyEvent* event) {
+  if (eventMask_ & ENM_KEYEVENTS) {
+    MSGFILTER filter{};
+    filter.nmhdr.code = EN_MSGFILTER;
+    filter.msg = WM_KEYDOWN;
+    filter.wParam = WPARAM(pwinput::VirtualKeyFromQt(*event));
+    filter.lParam = 1;
+    if (Notify(&filter.nmhdr)) return;  // the owner took the key
+  }
   const QString text = event->text();
   if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
     PrepareTypingFormat();
@@ -369,6 +411,7 @@ LRESULT RichEditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return pwmessages::ControlWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_CONTEXTMENU:
+    case WM_REFLECT_NOTIFY:
       return 0;
     default:
       return pwmessages::ControlWindowProc(hwnd, message, wParam, lParam);

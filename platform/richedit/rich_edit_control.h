@@ -27,6 +27,9 @@ class RichEditControl : public QTextEdit {
   void SetBackground(COLORREF colour);
   DWORD Style() const { return style_; }
   void SetStyle(DWORD style) { style_ = style; }
+  // Sends a notification: reflected to the control's own window first (its answer is the
+  // result), then to the parent as WM_NOTIFY.
+  LRESULT Notify(NMHDR* header);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -34,6 +37,7 @@ class RichEditControl : public QTextEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   // Typed text takes the format before the caret, less what only the RTF reader put there.

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/win32/fonts.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/nls.h"
 #include "platform/win32/types.h"
 
@@ -230,3 +231,20 @@ struct EDITSTREAM {
   DWORD dwError;
   EDITSTREAMCALLBACK pfnCallback;
 };
+
+// A child's notification handed back to the child by its parent, as the class library reflects
+// WM_NOTIFY; lParam is the notification's record.
+constexpr UINT WM_REFLECT_NOTIFY = 0xBC00 + WM_NOTIFY;
+struct SELCHANGE {
+  NMHDR nmhdr;
+  CHARRANGE chrg;
+  WORD seltyp;
+};
+struct ENLINK {
+  NMHDR nmhdr;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  CHARRANGE chrg;
+};
+constexpr DWORD ENM_MOUSEEVENTS = 0x00020000;

@@ -222,4 +222,31 @@ TEST_F(RichEditControlTest, TypingAfterAKeptGroupDoesNotWriteTheGroupAgain) {
   EXPECT_EQ(StreamOut().count("{\\*\\x kept}"), 0);
 }
 
+TEST_F(RichEditControlTest, NotificationsAreReflectedToTheControlAsItsMaskAsks) {
+  std::vector<UINT> codes;
+  bool takeKeys = false;
+  pwmessages::SetWindowProc(hwnd_, [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_REFLECT_NOTIFY) {
+      const auto* header = reinterpret_cast<const NMHDR*>(l);
+      EXPECT_EQ(header->hwndFrom, hwnd_);
+      EXPECT_EQ(header->idFrom, 7u);
+      codes.push_back(header->code);
+      return header->code == EN_MSGFILTER && takeKeys ? 1 : 0;
+    }
+    return RichEditWindowProc(h, m, w, l);
+  });
+  Control()->setFocus();
+  QTest::keyClicks(Control(), "a");
+  EXPECT_TRUE(codes.empty());  // nothing asked
+  Send(EM_SETEVENTMASK, 0, LPARAM(ENM_KEYEVENTS | ENM_SELCHANGE));
+  QTest::keyClicks(Control(), "b");
+  EXPECT_EQ(codes, (std::vector<UINT>{EN_MSGFILTER, EN_SELCHANGE}));
+  // An owner that answers the filter keeps the key from the control.
+  takeKeys = true;
+  codes.clear();
+  QTest::keyClicks(Control(), "c");
+  EXPECT_EQ(codes, std::vector<UINT>{EN_MSGFILTER});
+  EXPECT_EQ(Control()->toPlainText(), "ab");
+}
+
 }  // namespace

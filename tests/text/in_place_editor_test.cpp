@@ -444,4 +444,34 @@ TEST_F(EditorTest, EndingAnEditAfterTypingStoresTheEditorsRtfInTheRecord) {
   EndCanvasTextEdit(canvas_.get());
 }
 
+TEST_F(EditorTest, AnAlignmentSetWithSyncReachesAStyledRecordOnly) {
+  struct Case {
+    WORD alignment;
+    uint16_t recordFlags, after;
+  };
+  const Case cases[] = {
+      {PFA_CENTER, 0, kStyledAlignCentre | kStyledChanged},
+      {PFA_RIGHT, kStyledAlignCentre, kStyledAlignRight | kStyledChanged},
+      {PFA_LEFT, kStyledAlignRight, kStyledChanged},
+      {PFA_CENTER, kStyledRichText, kStyledRichText | kStyledChanged},  // rich text keeps its flags
+  };
+  for (const Case& c : cases) {
+    Handle h = TextObject("abc", LRect{0, 0, 2560, 12800});
+    Start(h);
+    RecordOf(h)->flags = uint16_t((RecordOf(h)->flags & ~(kStyledAlignMask | kStyledRichText | kStyledChanged)) | c.recordFlags);
+    PARAFORMAT2 pf{};
+    pf.cbSize = sizeof pf;
+    pf.dwMask = PFM_ALIGNMENT;
+    pf.wAlignment = c.alignment;
+    EXPECT_TRUE(WinCoreRichEdit::Editor().SetParagraphFormat(pf, true));
+    EXPECT_EQ(RecordOf(h)->flags & (kStyledAlignMask | kStyledRichText | kStyledChanged), c.after) << c.alignment;
+    // Without sync the record is left alone.
+    const uint16_t before = RecordOf(h)->flags;
+    pf.wAlignment = PFA_RIGHT;
+    EXPECT_TRUE(WinCoreRichEdit::Editor().SetParagraphFormat(pf, false));
+    EXPECT_EQ(RecordOf(h)->flags, before);
+    EndCanvasTextEdit(canvas_.get());
+  }
+}
+
 }  // namespace

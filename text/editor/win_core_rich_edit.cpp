@@ -150,6 +150,16 @@ bool WinCoreRichEdit::CreateEditor(DWORD style, const RECT& rect, HWND parent, U
     m.On(WM_KEYDOWN, [&e](HWND h, UINT, WPARAM w, LPARAM l) { return e.OnKeyDown(h, w, l); });
     m.On(WM_CONTEXTMENU, [&e](HWND h, UINT, WPARAM w, LPARAM l) { return e.OnContextMenu(h, w, l); });
     m.On(WM_SETFOCUS, [&e](HWND h, UINT, WPARAM w, LPARAM l) { return e.OnSetFocus(h, w, l); });
+    m.On(WM_REFLECT_NOTIFY, [&e](HWND h, UINT, WPARAM w, LPARAM l) -> LRESULT {
+      const auto* header = reinterpret_cast<const NMHDR*>(l);
+      if (!header) return 0;
+      switch (header->code) {
+        case EN_MSGFILTER: return e.OnMsgFilter(h, w, l);
+        case EN_SELCHANGE: return e.OnSelChange(h, w, l);
+        case EN_LINK: return e.OnLink(h, w, l);
+        default: return 0;
+      }
+    });
     m.On(WM_INPUTLANGCHANGE, [&e](HWND h, UINT, WPARAM w, LPARAM l) { return e.OnInputLangChange(h, w, l); });
     m.On(WM_INPUTLANGCHANGEREQUEST, [](HWND h, UINT msg, WPARAM w, LPARAM l) {
       return pwmessages::DefWindowProc(h, msg, w, l);
@@ -164,12 +174,6 @@ bool WinCoreRichEdit::CreateEditor(DWORD style, const RECT& rect, HWND parent, U
     if (map.Dispatch(h, message, w, l, &result)) return result;
     return pwrichedit::RichEditWindowProc(h, message, w, l);
   });
-  // The control's selection notice reaches the editor as its reflected notification would.
-  if (auto* control = pwrichedit::RichEditOf(hwnd)) {
-    QObject::connect(control, &QTextEdit::selectionChanged, control, [control] {
-      if (control->EventMask() & ENM_SELCHANGE) Editor().OnSelChange(control->Hwnd(), 0, 0);
-    });
-  }
   return true;
 }
 
@@ -353,13 +357,15 @@ bool WinCoreRichEdit::SetParagraphFormat(const PARAFORMAT2& paraFormat, bool syn
   const bool done = pwmessages::SendMessage(Hwnd(), EM_SETPARAFORMAT, 0, LPARAM(&pf)) != 0;
   pwmessages::InvalidateRect(Hwnd(), nullptr, true);
   if (done && sync && textRecord && *textRecord && (pf.dwMask & PFM_ALIGNMENT)) {
+    // The selection's text style carries the control's alignment as 1 left, 2 centre, 4 right.
+    PARAFORMAT2 now{};
+    now.cbSize = sizeof now;
+    pwmessages::SendMessage(Hwnd(), EM_GETPARAFORMAT, 0, LPARAM(&now));
+    TextStyle style{};
+    style.align = now.wAlignment == PFA_CENTER ? 2 : now.wAlignment == PFA_RIGHT ? 4 : 1;
     StyledTextRecord& r = Rec(textRecord);
     r.flags = uint16_t((r.flags | kStyledChanged) & ~kStyledEraseOnRedraw);
-    if (!(r.flags & kStyledRichText)) {
-      r.flags &= uint16_t(~kStyledAlignMask);
-      if (pf.wAlignment == PFA_CENTER) r.flags |= kStyledAlignCentre;
-      else if (pf.wAlignment == PFA_RIGHT) r.flags |= kStyledAlignRight;
-    }
+    if (!(r.flags & kStyledRichText)) SetTextAlignment(textRecord, &style);
   }
   return done;
 }
