@@ -3,6 +3,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -289,8 +291,20 @@ void RichEditControl::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichEditControl::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()) PrepareTypingFormat();
+  if (!event->commitString().isEmpty() || (!event->preeditString().isEmpty() && composition_.isEmpty()))
+    PrepareTypingFormat();
+  composition_ = event->preeditString();
   QTextEdit::inputMethodEvent(event);
+}
+
+bool RichEditControl::CompleteComposition() {
+  if (QGuiApplication::inputMethod() && hasFocus()) QGuiApplication::inputMethod()->commit();
+  if (composition_.isEmpty()) return false;
+  QInputMethodEvent done;
+  done.setCommitString(composition_);
+  composition_.clear();
+  QTextEdit::inputMethodEvent(&done);
+  return true;
 }
 
 void RichEditControl::contextMenuEvent(QContextMenuEvent* event) {

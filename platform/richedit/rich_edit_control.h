@@ -30,6 +30,9 @@ class RichEditControl : public QTextEdit {
   // Sends a notification: reflected to the control's own window first (its answer is the
   // result), then to the parent as WM_NOTIFY.
   LRESULT Notify(NMHDR* header);
+  // Types an open composition as it stands and closes it, as completing it through the input
+  // method does; false when none was open.
+  bool CompleteComposition();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +51,7 @@ class RichEditControl : public QTextEdit {
   DWORD eventMask_ = 0;
   COLORREF background_ = 0x00FFFFFF;
   DWORD style_ = 0;
+  QString composition_;  // the open composition's text
 };
 
 // Makes the control as a child of a widget-backed window: its client rectangle in the parent,

@@ -474,4 +474,21 @@ TEST_F(EditorTest, AnAlignmentSetWithSyncReachesAStyledRecordOnly) {
   }
 }
 
+TEST_F(EditorTest, HidingTheEditorWithACompositionOpenTypesItFirst) {
+  Handle h = TextObject("abc", LRect{0, 0, 2560, 12800});
+  Start(h);
+  // The input method opens a composition, as it does while a person types kana.
+  QInputMethodEvent composing(QString::fromUtf8("にほん"), {});
+  QApplication::sendEvent(Control(), &composing);
+  EXPECT_EQ(Control()->toPlainText(), "abc ");  // a composition is not text yet
+  pwmessages::ShowWindow(Editor(), SW_HIDE);
+  EXPECT_EQ(Control()->toPlainText(), QString::fromUtf8("にほんabc "));
+  EXPECT_EQ(RecordOf(h)->flags & (kStyledEditShown | kStyledEraseOnRedraw), kStyledEraseOnRedraw);
+  EXPECT_EQ(WinCoreRichEdit::Editor().textRecord, nullptr);
+  // Hiding with none open types nothing.
+  pwmessages::ShowWindow(Editor(), SW_SHOW);
+  pwmessages::ShowWindow(Editor(), SW_HIDE);
+  EXPECT_EQ(Control()->toPlainText(), QString::fromUtf8("にほんabc "));
+}
+
 }  // namespace

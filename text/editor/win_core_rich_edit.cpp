@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QInputMethod>
 #include <QMenu>
 #include <QTextEdit>
 #include <algorithm>
@@ -201,7 +200,7 @@ LRESULT WinCoreRichEdit::OnShowWindow(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   } else {
     if (textRecord && *textRecord) {
       // An open composition is typed before the record lets go of the edit.
-      if (QGuiApplication::inputMethod()) QGuiApplication::inputMethod()->commit();
+      if (auto* control = pwrichedit::RichEditOf(hwnd)) control->CompleteComposition();
       Rec(textRecord).flags &= uint16_t(~kStyledEditShown);
       Rec(textRecord).flags |= kStyledEraseOnRedraw;
     }
