@@ -8,6 +8,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -321,6 +323,29 @@ void RichEditControl::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
   // The control did its part: the message tells whoever stands in front of it.
   pwmessages::SendMessage(hwnd_, WM_MOUSEMOVE, flags, MAKELPARAM(p.x(), p.y()));
+}
+
+void RichEditControl::paintEvent(QPaintEvent* event) {
+  QTextEdit::paintEvent(event);
+  // Bulleted paragraphs: the bullet at the start indent of the first line, in the paragraph's
+  // first character's font and colour.
+  QPainter painter(viewport());
+  const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat f = b.blockFormat();
+    if (f.intProperty(kNumberingProperty) != PFN_BULLET || !b.layout() || b.layout()->lineCount() == 0) continue;
+    LONG start = 0, offset = 0;
+    IndentsOf(f, &start, &offset);
+    const QTextLine line = b.layout()->lineAt(0);
+    const QRectF box = document()->documentLayout()->blockBoundingRect(b);
+    const QTextCharFormat c = b.begin() != b.end() ? b.begin().fragment().charFormat() : b.charFormat();
+    QFont font = c.font();
+    painter.setFont(font);
+    painter.setPen(c.foreground().style() == Qt::NoBrush ? palette().color(QPalette::Text) : c.foreground().color());
+    const QPointF at(document()->documentMargin() + double(start) / kTwipsPerPixel,
+                     box.top() + line.y() + line.ascent());
+    painter.drawText(at - scroll, QString(QChar(0x2022)));
+  }
 }
 
 void RichEditControl::focusInEvent(QFocusEvent* event) {

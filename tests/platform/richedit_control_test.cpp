@@ -249,4 +249,37 @@ TEST_F(RichEditControlTest, NotificationsAreReflectedToTheControlAsItsMaskAsks) 
   EXPECT_EQ(Control()->toPlainText(), "ab");
 }
 
+TEST(RichEditBulletIndents, ABulletedParagraphKeepsItsIndentsWhenItsBulletComesAndGoes) {
+  struct Case {
+    LONG start, offset;
+  };
+  for (const Case& c : {Case{240, 340}, Case{0, 360}, Case{600, -200}}) {
+    QTextBlockFormat f;
+    PARAFORMAT2 pf{};
+    pf.cbSize = sizeof pf;
+    pf.dwMask = PFM_STARTINDENT | PFM_OFFSET | PFM_NUMBERING;
+    pf.wNumbering = PFN_BULLET;
+    pf.dxStartIndent = c.start;
+    pf.dxOffset = c.offset;
+    ApplyParaFormat(pf, &f);
+    // Every line of a bulleted paragraph starts at start + offset.
+    EXPECT_DOUBLE_EQ(f.textIndent(), 0.0);
+    EXPECT_DOUBLE_EQ(f.leftMargin(), double(c.start + c.offset) / 15.0);
+    PARAFORMAT2 back = ParaFormatOf(f);
+    EXPECT_EQ(back.dxStartIndent, c.start);
+    EXPECT_EQ(back.dxOffset, c.offset);
+    EXPECT_EQ(back.wNumbering, PFN_BULLET);
+    // Off again: the first line moves back to the start indent.
+    PARAFORMAT2 off{};
+    off.cbSize = sizeof off;
+    off.dwMask = PFM_NUMBERING;
+    ApplyParaFormat(off, &f);
+    EXPECT_DOUBLE_EQ(f.textIndent(), double(-c.offset) / 15.0);
+    back = ParaFormatOf(f);
+    EXPECT_EQ(back.dxStartIndent, c.start);
+    EXPECT_EQ(back.dxOffset, c.offset);
+    EXPECT_EQ(back.wNumbering, 0);
+  }
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
@@ -230,7 +232,7 @@ TEST_F(EditorTest, AnEmptyRichObjectOpensEmptyInTheDefaultStyle) {
 }
 
 TEST_F(EditorTest, BulletedTextOpensWithOneBulletAParagraphAtItsLevelsIndents) {
-  Handle h = TextObject("one\rtwo\rsix", LRect{0, 0, 7680, 25600});
+  Handle h = TextObject("one\rtwo\rsix", LRect{0, 0, 23040, 76800});
   // Three paragraphs on three lines, at levels 0, 1 and 4.
   StyledTextRecord* r = RecordOf(h);
   Handle lines = SlotHandle(r->lines);
@@ -269,6 +271,22 @@ TEST_F(EditorTest, BulletedTextOpensWithOneBulletAParagraphAtItsLevelsIndents) {
     EXPECT_EQ(pf.dxOffset, LToTwips(port_, 17 * 256, dpi)) << p;
   }
   EXPECT_EQ(RecordOf(h)->flags & (kStyledLevelMode | kStyledRichText), kStyledRichText);
+
+  // Each first line shows its bullet in the gap between the bullet indent and the text.
+  QApplication::processEvents();
+  const QImage shown = Control()->viewport()->grab().toImage();
+  p = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++p) {
+    const PARAFORMAT2 pf = pwrichedit::ParaFormatOf(b.blockFormat());
+    const int bulletX = int(pf.dxStartIndent / 15), textX = int((pf.dxStartIndent + pf.dxOffset) / 15);
+    const QRectF box = doc->documentLayout()->blockBoundingRect(b);
+    const QTextLine line = b.layout()->lineAt(0);
+    EXPECT_NEAR(box.left() + line.naturalTextRect().left(), textX, 1.5) << p;
+    int inked = 0;
+    for (int y = int(box.top()); y < int(box.top() + line.height()); ++y)
+      for (int x = bulletX; x < textX - 1; ++x) inked += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(inked, 0) << "no bullet in paragraph " << p;
+  }
 }
 
 TEST_F(EditorTest, ThirtyThreeTabStopsFillTheControlsThirtyTwo) {
