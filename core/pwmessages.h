@@ -20,6 +20,8 @@ inline constexpr UINT PWM_DATAREQUEST_LAST = 39252;
 inline constexpr UINT PWM_CELLMESSAGE = 39253;       // canvas window: sheet match, 16-byte block
 inline constexpr UINT PWM_WINDOWREQUEST = 39254;     // canvas window: request code, 40-byte record
 inline constexpr UINT PWM_GETCANVAS = 39255;         // port's window: address of a canvas pointer
+inline constexpr UINT PWM_VIEWRULERTEXTMODE = 39258; // canvas window: 0 edit ended, 1 started or
+                                                     // paragraph changed, 2 resized; RulerInfo
 inline constexpr UINT PWM_WINDOWCOMMAND = 39259;     // port's window: a value (also re-layout)
 inline constexpr UINT PWM_WINDOWCOMMAND2 = 39260;    // port's window: two ports
 inline constexpr UINT PWM_STATUSPANE = 40257;        // main frame: pane number, text

@@ -58,3 +58,7 @@ void InstallPalette8(GrafPtr port);
 void MakePalette16(GrafPtr port, CTabHandle* out);
 // Handle kinds 1 to 8 on the window's current device context; drawing it twice restores it.
 void DrawSelectionHandle(GrafPtr port, Point pt, int16_t kind);
+
+// Hue, saturation and lightness of a colour, each component and result 0 to 1 (any scale the
+// caller keeps: lightness is (largest + smallest) / 2); any out pointer may be nil.
+void RGBToHSL(double r, double g, double b, double* hue, double* saturation, double* lightness);

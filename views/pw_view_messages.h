@@ -1,5 +1,6 @@
 #pragma once
 // The document view's private messages that have no name elsewhere (wParam, lParam -> result).
+#include "core/pwmessages.h"
 #include "platform/win32/types.h"
 
 inline constexpr UINT PWM_VIEWSTEPTIP = 33798;        // 0 previous, 1 next -> tool tip string id
@@ -19,7 +20,6 @@ inline constexpr UINT PWM_VIEWDATACOLUMNSHOWN = 33893;  // column, visible rows 
 inline constexpr UINT PWM_VIEWREDRAWCANVAS = 35801;   // posted: redraw the current canvas
 inline constexpr UINT PWM_VIEWUSEDDATARECT = 35802;   // RECT out -> the bridge's answer
 inline constexpr UINT PWM_VIEWCOLOREDITOR = 35957;    // colour table 0-2 -> 1 after OK
-inline constexpr UINT PWM_VIEWRULERTEXTMODE = 39258;  // 1 enter, 0 leave; text layout -> 1
 inline constexpr UINT PWM_VIEWPOINTER = 40255;        // x, y in canvas window pixels -> 1
 inline constexpr UINT PWM_VIEWTRACKRECT = 40256;      // start point, end point (v, h) -> 1
 

@@ -374,6 +374,21 @@ HWND GetParent(HWND hwnd) {
   return w && IsWindow(w->parent) ? w->parent : 0;
 }
 
+HWND SetParent(HWND hwnd, HWND parent) {
+  NativeWindow* w = Find(hwnd);
+  if (!w || (parent && (!IsWindow(parent) || parent == hwnd))) return 0;
+  const HWND old = IsWindow(w->parent) ? w->parent : 0;
+  w->parent = parent;
+  if (w->widget) {
+    // A widget given a new parent is hidden by Qt: it keeps the window's state.
+    const bool shown = !w->widget->isHidden();
+    w->widget->setParent(WindowWidget(parent));
+    w->widget->setVisible(shown);
+    detail::SyncWidgetGeometry(hwnd);
+  }
+  return old;
+}
+
 bool SetWindowText(HWND hwnd, const QString& text) {
   NativeWindow* w = Find(hwnd);
   if (!w) return false;

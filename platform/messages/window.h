@@ -72,6 +72,9 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);
 bool ShowWindow(HWND hwnd, int command);
 bool IsWindowVisible(HWND hwnd);
 HWND GetParent(HWND hwnd);
+// Moves the window under another parent (0: none), keeping its client position; the old parent,
+// 0 when it had none or the call failed.
+HWND SetParent(HWND hwnd, HWND parent);
 
 // Texts, class and data word.
 bool SetWindowText(HWND hwnd, const QString& text);

@@ -228,18 +228,41 @@ CHARFORMAT2W CharFormatOf(const QTextCharFormat& f) {
   return cf;
 }
 
+namespace {
+
+bool IsBullet(const QTextBlockFormat& f) { return f.intProperty(kNumberingProperty) == PFN_BULLET; }
+
+}  // namespace
+
+void IndentsOf(const QTextBlockFormat& f, LONG* start, LONG* offset) {
+  *offset = f.hasProperty(kBulletOffsetProperty) ? LONG(f.intProperty(kBulletOffsetProperty))
+                                                 : -ToTwips(f.textIndent());
+  *start = ToTwips(f.leftMargin()) - *offset;
+}
+
+void SetIndents(QTextBlockFormat* f, LONG start, LONG offset) {
+  f->setLeftMargin(ToPixels(start + offset));
+  if (IsBullet(*f)) {
+    // The bullet stands at the start indent and every line's text at start + offset.
+    f->setTextIndent(0);
+    f->setProperty(kBulletOffsetProperty, int(offset));
+  } else {
+    f->setTextIndent(ToPixels(-offset));
+    f->clearProperty(kBulletOffsetProperty);
+  }
+}
+
 void ApplyParaFormat(const PARAFORMAT2& pf, QTextBlockFormat* format) {
   QTextBlockFormat& f = *format;
   const DWORD mask = pf.dwMask;
-  if (mask & (PFM_STARTINDENT | PFM_OFFSET | PFM_OFFSETINDENT)) {
+  LONG start = 0, offset = 0;
+  IndentsOf(f, &start, &offset);
+  const bool indents = (mask & (PFM_STARTINDENT | PFM_OFFSET | PFM_OFFSETINDENT)) != 0;
+  if (indents) {
     // The control's start indent is the first line's; the offset moves the other lines.
-    LONG offset = -ToTwips(f.textIndent());
-    LONG start = ToTwips(f.leftMargin()) - offset;
     if (mask & PFM_OFFSETINDENT) start += pf.dxStartIndent;
     else if (mask & PFM_STARTINDENT) start = pf.dxStartIndent;
     if (mask & PFM_OFFSET) offset = pf.dxOffset;
-    f.setTextIndent(ToPixels(-offset));
-    f.setLeftMargin(ToPixels(start + offset));
   }
   if (mask & PFM_RIGHTINDENT) f.setRightMargin(ToPixels(pf.dxRightIndent));
   if (mask & PFM_ALIGNMENT) {
@@ -270,6 +293,7 @@ void ApplyParaFormat(const PARAFORMAT2& pf, QTextBlockFormat* format) {
     f.setProperty(kTabKindsProperty, QVariant::fromValue(kinds));
   }
   if (mask & PFM_NUMBERING) f.setProperty(kNumberingProperty, int(pf.wNumbering));
+  if (indents || (mask & PFM_NUMBERING)) SetIndents(&f, start, offset);
   if (mask & PFM_NUMBERINGSTART) f.setProperty(kNumberingStartProperty, int(pf.wNumberingStart));
   if (mask & PFM_NUMBERINGSTYLE) f.setProperty(kNumberingStyleProperty, int(pf.wNumberingStyle));
   if (mask & PFM_NUMBERINGTAB) f.setProperty(kNumberingTabProperty, int(pf.wNumberingTab));
@@ -311,9 +335,7 @@ PARAFORMAT2 ParaFormatOf(const QTextBlockFormat& f) {
   pf.cbSize = sizeof(PARAFORMAT2);
   DWORD mask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_TABSTOPS |
                PFM_NUMBERING | PFM_SPACEBEFORE | PFM_SPACEAFTER | PFM_LINESPACING;
-  const LONG offset = -ToTwips(f.textIndent());
-  pf.dxOffset = offset;
-  pf.dxStartIndent = ToTwips(f.leftMargin()) - offset;
+  IndentsOf(f, &pf.dxStartIndent, &pf.dxOffset);
   pf.dxRightIndent = ToTwips(f.rightMargin());
   const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
   pf.wAlignment = a & Qt::AlignRight ? PFA_RIGHT

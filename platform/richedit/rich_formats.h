@@ -53,6 +53,8 @@ enum BlockProperty {
   kLineSpacingProperty,        // int: dyLineSpacing as given
   kTabKindsProperty,           // QList<int>: the high byte of each tab stop
   kKeptEndGroupsProperty,      // QByteArray: unknown RTF groups at the end of the paragraph
+  kBulletOffsetProperty,       // int: dxOffset of a bulleted paragraph, whose lines all start at
+                               // start + offset (the bullet stands at the start indent)
 };
 
 // The character format's fields under its mask go into format; the rest of format stays.
@@ -65,6 +67,9 @@ CHARFORMAT2W CharFormatOf(const QTextCharFormat& format);
 void ApplyParaFormat(const PARAFORMAT2& pf, QTextBlockFormat* format);
 // The record of a format: cbSize 188 and a mask of the fields the format sets.
 PARAFORMAT2 ParaFormatOf(const QTextBlockFormat& format);
+// The control's start indent and offset of a paragraph format, in twips, and setting them.
+void IndentsOf(const QTextBlockFormat& format, LONG* start, LONG* offset);
+void SetIndents(QTextBlockFormat* format, LONG start, LONG offset);
 
 // COLORREF words and QColor.
 QColor ColorOfRef(COLORREF ref);

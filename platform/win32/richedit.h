@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/win32/fonts.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/nls.h"
 #include "platform/win32/types.h"
 
@@ -167,3 +168,83 @@ struct REQRESIZE {
   NMHDR nmhdr;
   RECT rc;
 };
+
+// The control's messages and their arguments.
+constexpr UINT WM_SETREDRAW = 0x000B;
+constexpr UINT WM_INPUTLANGCHANGEREQUEST = 0x0050;
+constexpr UINT WM_INPUTLANGCHANGE = 0x0051;
+constexpr UINT WM_CONTEXTMENU = 0x007B;
+constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_CANPASTE = 0x0400 + 50;
+constexpr UINT EM_EXGETSEL = 0x0400 + 52;
+constexpr UINT EM_EXSETSEL = 0x0400 + 55;
+constexpr UINT EM_GETCHARFORMAT = 0x0400 + 58;
+constexpr UINT EM_GETEVENTMASK = 0x0400 + 59;
+constexpr UINT EM_GETPARAFORMAT = 0x0400 + 61;
+constexpr UINT EM_REQUESTRESIZE = 0x0400 + 65;
+constexpr UINT EM_SELECTIONTYPE = 0x0400 + 66;
+constexpr UINT EM_SETBKGNDCOLOR = 0x0400 + 67;
+constexpr UINT EM_SETCHARFORMAT = 0x0400 + 68;
+constexpr UINT EM_SETEVENTMASK = 0x0400 + 69;
+constexpr UINT EM_SETPARAFORMAT = 0x0400 + 71;
+constexpr UINT EM_STREAMIN = 0x0400 + 73;
+constexpr UINT EM_STREAMOUT = 0x0400 + 74;
+constexpr UINT EM_AUTOURLDETECT = 0x0400 + 91;
+constexpr UINT EM_SETLANGOPTIONS = 0x0400 + 120;
+constexpr UINT EN_SETFOCUS = 0x0100;
+constexpr UINT EN_SELCHANGE = 0x0702;
+constexpr UINT EN_LINK = 0x070B;
+
+constexpr WPARAM SF_TEXT = 0x0001;
+constexpr WPARAM SF_RTF = 0x0002;
+constexpr WPARAM SFF_SELECTION = 0x8000;
+constexpr WPARAM SCF_DEFAULT = 0x0000;
+constexpr WPARAM SCF_SELECTION = 0x0001;
+constexpr WPARAM SCF_ALL = 0x0004;
+constexpr LRESULT SEL_EMPTY = 0x0000;
+constexpr LRESULT SEL_TEXT = 0x0001;
+constexpr LRESULT SEL_MULTICHAR = 0x0004;
+constexpr DWORD ENM_CHANGE = 0x00000001;
+constexpr DWORD ENM_DRAGDROPDONE = 0x00000010;
+constexpr DWORD ENM_KEYEVENTS = 0x00010000;
+constexpr DWORD ENM_REQUESTRESIZE = 0x00040000;
+constexpr DWORD ENM_SELCHANGE = 0x00080000;
+constexpr DWORD ENM_LINK = 0x04000000;
+constexpr DWORD IMF_AUTOKEYBOARD = 0x0001;
+constexpr DWORD IMF_IMECANCELCOMPLETE = 0x0004;
+constexpr DWORD IMF_IMEALWAYSSENDNOTIFY = 0x0008;
+constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_NOHIDESEL = 0x0100;
+constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_WANTRETURN = 0x1000;
+constexpr DWORD ES_SAVESEL = 0x00008000;
+constexpr DWORD ES_NOOLEDRAGDROP = 0x00000008;
+
+struct CHARRANGE {
+  LONG cpMin;
+  LONG cpMax;
+};
+// The stream callback: fills or takes up to cb bytes and says how many in *pcb; non-zero stops.
+using EDITSTREAMCALLBACK = DWORD (*)(uintptr_t cookie, BYTE* buffer, LONG cb, LONG* pcb);
+struct EDITSTREAM {
+  uintptr_t dwCookie;
+  DWORD dwError;
+  EDITSTREAMCALLBACK pfnCallback;
+};
+
+// A child's notification handed back to the child by its parent, as the class library reflects
+// WM_NOTIFY; lParam is the notification's record.
+constexpr UINT WM_REFLECT_NOTIFY = 0xBC00 + WM_NOTIFY;
+struct SELCHANGE {
+  NMHDR nmhdr;
+  CHARRANGE chrg;
+  WORD seltyp;
+};
+struct ENLINK {
+  NMHDR nmhdr;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  CHARRANGE chrg;
+};
+constexpr DWORD ENM_MOUSEEVENTS = 0x00020000;

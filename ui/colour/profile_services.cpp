@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "draw/pen_colour.h"
 #include "output/shape_output.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
@@ -188,23 +189,3 @@ bool ColorsAreClose(COLORREF a, COLORREF b, int32_t tolerance) {
   return true;
 }
 
-void RGBToHSL(double r, double g, double b, double* hue, double* saturation, double* lightness) {
-  double h = 0, s = 0;
-  const double max = std::max({r, g, b}), min = std::min({r, g, b});
-  const double l = (max + min) / 2;
-  const auto done = [&] {
-    if (hue) *hue = h;
-    if (saturation) *saturation = s;
-    if (lightness) *lightness = l;
-  };
-  if (l <= 0) return done();
-  const double d = max - min;
-  if (d <= 0) return done();
-  s = l <= 0.5 ? d / (max + min) : d / (2 - max - min);
-  const double rc = (max - r) / d, gc = (max - g) / d, bc = (max - b) / d;
-  if (r == max) h = g == min ? 5 + bc : 1 - gc;
-  else if (g == max) h = b == min ? 1 + rc : 3 - bc;
-  else h = r == min ? 3 + gc : 5 - rc;
-  h /= 6;
-  done();
-}

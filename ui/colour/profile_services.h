@@ -35,4 +35,3 @@ QString GetProfileClassName(uint32_t deviceClass);
 
 // False while Ctrl is down; else whether each byte of a lies within tolerance of b's.
 bool ColorsAreClose(COLORREF a, COLORREF b, int32_t tolerance);
-void RGBToHSL(double r, double g, double b, double* hue, double* saturation, double* lightness);

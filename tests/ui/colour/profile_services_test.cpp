@@ -8,6 +8,7 @@
 
 #include "core/color_services.h"
 #include "core/fill_handle.h"
+#include "draw/pen_colour.h"
 #include "output/ps_driver.h"
 #include "platform/input/input.h"
 #include "platform/resources/string_table.h"

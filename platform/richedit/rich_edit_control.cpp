@@ -1,0 +1,460 @@
+#include "platform/richedit/rich_edit_control.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/input/qt_input.h"
+#include "platform/messages/control_window.h"
+#include "platform/messages/window.h"
+#include "platform/richedit/rich_formats.h"
+#include "platform/richedit/rtf_reader.h"
+#include "platform/richedit/rtf_writer.h"
+
+namespace pwrichedit {
+namespace {
+
+constexpr LONG kStreamBlock = 4096;
+// The fields the older 156-byte paragraph record has.
+constexpr DWORD kParaFormatOneMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT |
+                                     PFM_TABSTOPS | PFM_NUMBERING | PFM_OFFSETINDENT;
+
+QTextDocument* Doc(RichEditControl* c) { return c->document(); }
+
+int EndPosition(RichEditControl* c) { return std::max(0, Doc(c)->characterCount() - 1); }
+
+// Rich edit character positions: -1 or past the end is the end of the text.
+int Clamp(RichEditControl* c, LONG cp) {
+  const int end = EndPosition(c);
+  if (cp < 0 || cp > end) return end;
+  return int(cp);
+}
+
+void SetSelection(RichEditControl* c, LONG start, LONG end) {
+  QTextCursor cursor = c->textCursor();
+  if (start == -1) {
+    // No selection: the caret stays where the selection ended.
+    cursor.clearSelection();
+  } else {
+    const int a = Clamp(c, start), b = Clamp(c, end);
+    cursor.setPosition(a);
+    cursor.setPosition(b, QTextCursor::KeepAnchor);
+  }
+  c->setTextCursor(cursor);
+}
+
+QByteArray StreamInBytes(EDITSTREAM* stream) {
+  QByteArray bytes;
+  if (!stream || !stream->pfnCallback) return bytes;
+  BYTE buffer[kStreamBlock];
+  for (;;) {
+    LONG got = 0;
+    const DWORD error = stream->pfnCallback(stream->dwCookie, buffer, kStreamBlock, &got);
+    if (error) {
+      stream->dwError = error;
+      break;
+    }
+    if (got <= 0) break;
+    bytes.append(reinterpret_cast<const char*>(buffer), std::min(got, kStreamBlock));
+  }
+  return bytes;
+}
+
+LRESULT StreamIn(RichEditControl* c, WPARAM format, EDITSTREAM* stream) {
+  if (!stream) return 0;
+  stream->dwError = 0;
+  const QByteArray bytes = StreamInBytes(stream);
+  QTextCursor cursor = c->textCursor();
+  const bool selection = (format & SFF_SELECTION) != 0;
+  const int before = EndPosition(c);
+  if (format & SF_RTF) {
+    if (selection) {
+      ReadRtfAtCursor(bytes, &cursor);
+      c->setTextCursor(cursor);
+    } else {
+      ReadRtf(bytes, Doc(c));
+      cursor.movePosition(QTextCursor::Start);
+      c->setTextCursor(cursor);
+    }
+  } else {
+    const QString text = QString::fromLocal8Bit(bytes);
+    if (!selection) cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    c->setTextCursor(cursor);
+  }
+  return LRESULT(std::max(0, EndPosition(c) - (selection ? before : 0)));
+}
+
+LRESULT StreamOut(RichEditControl* c, WPARAM format, EDITSTREAM* stream) {
+  if (!stream || !stream->pfnCallback) return 0;
+  stream->dwError = 0;
+  const QTextCursor cursor = c->textCursor();
+  QByteArray bytes;
+  const bool selection = (format & SFF_SELECTION) != 0;
+  if (format & SF_RTF) {
+    bytes = selection ? WriteRtfRange(*Doc(c), cursor.selectionStart(), cursor.selectionEnd()) : WriteRtf(*Doc(c));
+  } else {
+    bytes = (selection ? cursor.selectedText() : Doc(c)->toPlainText()).toLocal8Bit();
+  }
+  LONG done = 0;
+  while (done < bytes.size()) {
+    LONG chunk = std::min<LONG>(kStreamBlock, LONG(bytes.size()) - done);
+    LONG taken = 0;
+    BYTE buffer[kStreamBlock];
+    std::memcpy(buffer, bytes.constData() + done, size_t(chunk));
+    const DWORD error = stream->pfnCallback(stream->dwCookie, buffer, chunk, &taken);
+    if (error) {
+      stream->dwError = error;
+      break;
+    }
+    if (taken <= 0) break;
+    done += std::min(taken, chunk);
+  }
+  return LRESULT(done);
+}
+
+LRESULT SetParaFormat(RichEditControl* c, const PARAFORMAT2* pf) {
+  if (!pf || (pf->cbSize != 156 && pf->cbSize != sizeof(PARAFORMAT2))) return 0;
+  PARAFORMAT2 taken{};
+  std::memcpy(&taken, pf, pf->cbSize);
+  if (pf->cbSize == 156) taken.dwMask &= kParaFormatOneMask;
+  QTextCursor cursor = c->textCursor();
+  const int first = cursor.selectionStart(), last = cursor.selectionEnd();
+  QTextCursor edit(Doc(c));
+  edit.beginEditBlock();
+  for (QTextBlock b = Doc(c)->findBlock(first); b.isValid(); b = b.next()) {
+    QTextBlockFormat format = b.blockFormat();
+    ApplyParaFormat(taken, &format);
+    edit.setPosition(b.position());
+    edit.setBlockFormat(format);
+    if (b.position() + b.length() > last) break;
+  }
+  edit.endEditBlock();
+  return 1;
+}
+
+LRESULT SetCharFormat(RichEditControl* c, WPARAM scope, const CHARFORMAT2W* cf) {
+  if (!cf || cf->cbSize < 60) return 0;
+  CHARFORMAT2W taken{};
+  std::memcpy(&taken, cf, std::min<size_t>(cf->cbSize, sizeof taken));
+  QTextCharFormat change;
+  ApplyCharFormat(taken, &change);
+  QTextCursor cursor = c->textCursor();
+  if (scope & SCF_ALL || scope == SCF_DEFAULT) {
+    QTextCursor all(Doc(c));
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(change);
+    if (scope == SCF_DEFAULT) {
+      // An empty paragraph types in its block's character format.
+      all.mergeBlockCharFormat(change);
+      // The default format is the one an empty control types with.
+      QTextCharFormat typing = cursor.charFormat();
+      typing.merge(change);
+      QFont font = Doc(c)->defaultFont();
+      if (change.hasProperty(QTextFormat::FontFamilies)) font.setFamilies(change.fontFamilies().toStringList());
+      if (change.hasProperty(QTextFormat::FontPointSize)) font.setPointSizeF(change.fontPointSize());
+      Doc(c)->setDefaultFont(font);
+      if (!cursor.hasSelection()) cursor.setCharFormat(typing);
+      c->setTextCursor(cursor);
+    }
+    return 1;
+  }
+  if (cursor.hasSelection()) {
+    cursor.mergeCharFormat(change);
+  } else {
+    QTextCharFormat typing = cursor.charFormat();
+    typing.merge(change);
+    cursor.setCharFormat(typing);
+  }
+  c->setTextCursor(cursor);
+  return 1;
+}
+
+LRESULT SelectionType(RichEditControl* c) {
+  const QTextCursor cursor = c->textCursor();
+  const int n = cursor.selectionEnd() - cursor.selectionStart();
+  if (n <= 0) return SEL_EMPTY;
+  return n > 1 ? (SEL_TEXT | SEL_MULTICHAR) : SEL_TEXT;
+}
+
+// The parent hears of the height the content needs (client pixels of the parent).
+LRESULT RequestResize(RichEditControl* c) {
+  if (!(c->EventMask() & ENM_REQUESTRESIZE)) return 0;
+  const HWND parent = pwmessages::GetParent(c->Hwnd());
+  if (!parent) return 0;
+  REQRESIZE request{};
+  request.nmhdr.hwndFrom = c->Hwnd();
+  request.nmhdr.idFrom = c->Id();
+  request.nmhdr.code = EN_REQUESTRESIZE;
+  const QRect g = c->geometry();
+  const int height = int(std::ceil(Doc(c)->documentLayout()->documentSize().height())) + 2 * c->frameWidth();
+  request.rc = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + height};
+  pwmessages::SendMessage(parent, WM_NOTIFY, WPARAM(c->Id()), LPARAM(&request));
+  return 0;
+}
+
+}  // namespace
+
+RichEditControl::RichEditControl(QWidget* parent) : QTextEdit(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setAcceptRichText(true);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  document()->setDocumentMargin(0);
+  viewport()->setMouseTracking(true);
+  SetBackground(background_);
+  connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (!(eventMask_ & ENM_SELCHANGE) || !hwnd_) return;
+    SELCHANGE change{};
+    change.nmhdr.code = EN_SELCHANGE;
+    change.chrg = CHARRANGE{textCursor().selectionStart(), textCursor().selectionEnd()};
+    const int n = change.chrg.cpMax - change.chrg.cpMin;
+    change.seltyp = WORD(n <= 0 ? SEL_EMPTY : n > 1 ? (SEL_TEXT | SEL_MULTICHAR) : SEL_TEXT);
+    Notify(&change.nmhdr);
+  });
+}
+
+LRESULT RichEditControl::Notify(NMHDR* header) {
+  header->hwndFrom = hwnd_;
+  header->idFrom = id_;
+  const LRESULT answer = pwmessages::SendMessage(hwnd_, WM_REFLECT_NOTIFY, 0, LPARAM(header));
+  if (const HWND parent = pwmessages::GetParent(hwnd_))
+    pwmessages::SendMessage(parent, WM_NOTIFY, WPARAM(id_), LPARAM(header));
+  return answer;
+}
+
+void RichEditControl::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if ((eventMask_ & ENM_LINK) && !anchorAt(at).isEmpty()) {
+    const QTextCursor c = cursorForPosition(at);
+    ENLINK link{};
+    link.nmhdr.code = EN_LINK;
+    link.msg = event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    const QPoint p = viewport()->mapTo(this, at);
+    link.lParam = MAKELPARAM(p.x(), p.y());
+    link.chrg = CHARRANGE{c.position(), c.position()};
+    if (Notify(&link.nmhdr)) return;
+  }
+  QTextEdit::mousePressEvent(event);
+}
+
+void RichEditControl::SetBackground(COLORREF colour) {
+  background_ = colour;
+  QPalette p = palette();
+  p.setColor(QPalette::Base, ColorOfRef(colour));
+  p.setColor(QPalette::Window, ColorOfRef(colour));
+  setPalette(p);
+  viewport()->setAutoFillBackground(true);
+  viewport()->update();
+}
+
+void RichEditControl::PrepareTypingFormat() {
+  QTextCursor cursor = textCursor();
+  if (cursor.hasSelection()) cursor.removeSelectedText();
+  QTextCharFormat format = cursor.charFormat();
+  if (!format.hasProperty(kKeptGroupsProperty)) {
+    setTextCursor(cursor);
+    return;
+  }
+  format.clearProperty(kKeptGroupsProperty);
+  cursor.setCharFormat(format);
+  setTextCursor(cursor);
+}
+
+void RichEditControl::keyPressEvent(QKeyEvent* event) {
+  if (eventMask_ & ENM_KEYEVENTS) {
+    MSGFILTER filter{};
+    filter.nmhdr.code = EN_MSGFILTER;
+    filter.msg = WM_KEYDOWN;
+    filter.wParam = WPARAM(pwinput::VirtualKeyFromQt(*event));
+    filter.lParam = 1;
+    if (Notify(&filter.nmhdr)) return;  // the owner took the key
+  }
+  const QString text = event->text();
+  if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    PrepareTypingFormat();
+  QTextEdit::keyPressEvent(event);
+}
+
+void RichEditControl::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty() || (!event->preeditString().isEmpty() && composition_.isEmpty()))
+    PrepareTypingFormat();
+  composition_ = event->preeditString();
+  QTextEdit::inputMethodEvent(event);
+}
+
+bool RichEditControl::CompleteComposition() {
+  if (QGuiApplication::inputMethod() && hasFocus()) QGuiApplication::inputMethod()->commit();
+  if (composition_.isEmpty()) return false;
+  QInputMethodEvent done;
+  done.setCommitString(composition_);
+  composition_.clear();
+  QTextEdit::inputMethodEvent(&done);
+  return true;
+}
+
+void RichEditControl::contextMenuEvent(QContextMenuEvent* event) {
+  const QPoint g = event->globalPos();
+  pwmessages::SendMessage(hwnd_, WM_CONTEXTMENU, WPARAM(hwnd_), MAKELPARAM(g.x(), g.y()));
+  event->accept();
+}
+
+void RichEditControl::mouseMoveEvent(QMouseEvent* event) {
+  QTextEdit::mouseMoveEvent(event);
+  const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+  WPARAM flags = 0;
+  if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  // The control did its part: the message tells whoever stands in front of it.
+  pwmessages::SendMessage(hwnd_, WM_MOUSEMOVE, flags, MAKELPARAM(p.x(), p.y()));
+}
+
+void RichEditControl::paintEvent(QPaintEvent* event) {
+  QTextEdit::paintEvent(event);
+  // Bulleted paragraphs: the bullet at the start indent of the first line, in the paragraph's
+  // first character's font and colour.
+  QPainter painter(viewport());
+  const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat f = b.blockFormat();
+    if (f.intProperty(kNumberingProperty) != PFN_BULLET || !b.layout() || b.layout()->lineCount() == 0) continue;
+    LONG start = 0, offset = 0;
+    IndentsOf(f, &start, &offset);
+    const QTextLine line = b.layout()->lineAt(0);
+    const QRectF box = document()->documentLayout()->blockBoundingRect(b);
+    const QTextCharFormat c = b.begin() != b.end() ? b.begin().fragment().charFormat() : b.charFormat();
+    QFont font = c.font();
+    painter.setFont(font);
+    painter.setPen(c.foreground().style() == Qt::NoBrush ? palette().color(QPalette::Text) : c.foreground().color());
+    const QPointF at(document()->documentMargin() + double(start) / kTwipsPerPixel,
+                     box.top() + line.y() + line.ascent());
+    painter.drawText(at - scroll, QString(QChar(0x2022)));
+  }
+}
+
+void RichEditControl::focusInEvent(QFocusEvent* event) {
+  QTextEdit::focusInEvent(event);
+  pwmessages::SendMessage(hwnd_, WM_SETFOCUS, 0, 0);
+}
+
+HWND CreateRichEditWindow(const QString& className, DWORD style, const RECT& rect, HWND parent, UINT id) {
+  QWidget* parentWidget = pwmessages::WindowWidget(parent);
+  if (!parentWidget) return 0;
+  auto* control = new RichEditControl(parentWidget);
+  control->setGeometry(rect.left, rect.top, std::max<LONG>(0, rect.right - rect.left),
+                       std::max<LONG>(0, rect.bottom - rect.top));
+  control->setVisible((style & WS_VISIBLE) != 0);
+  control->setReadOnly((style & ES_READONLY) != 0);
+  control->SetStyle(style);
+  control->SetId(id);
+  const HWND hwnd = pwmessages::ControlWindow(control, className);
+  control->SetHwnd(hwnd);
+  pwmessages::SetWindowProc(hwnd, &RichEditWindowProc);
+  return hwnd;
+}
+
+RichEditControl* RichEditOf(HWND hwnd) {
+  return dynamic_cast<RichEditControl*>(pwmessages::WindowWidget(hwnd));
+}
+
+LRESULT RichEditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  RichEditControl* c = RichEditOf(hwnd);
+  if (!c) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case EM_STREAMIN:
+      return StreamIn(c, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case EM_STREAMOUT:
+      return StreamOut(c, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case EM_SETPARAFORMAT:
+      return SetParaFormat(c, reinterpret_cast<const PARAFORMAT2*>(lParam));
+    case EM_GETPARAFORMAT: {
+      auto* pf = reinterpret_cast<PARAFORMAT2*>(lParam);
+      if (!pf) return 0;
+      *pf = ParaFormatOf(c->textCursor().blockFormat());
+      return LRESULT(pf->dwMask);
+    }
+    case EM_SETCHARFORMAT:
+      return SetCharFormat(c, wParam, reinterpret_cast<const CHARFORMAT2W*>(lParam));
+    case EM_GETCHARFORMAT: {
+      auto* cf = reinterpret_cast<CHARFORMAT2W*>(lParam);
+      if (!cf) return 0;
+      *cf = CharFormatOf(c->textCursor().charFormat());
+      return LRESULT(cf->dwMask);
+    }
+    case EM_SETBKGNDCOLOR: {
+      const COLORREF old = c->Background();
+      c->SetBackground(wParam ? COLORREF(0x00FFFFFF) : COLORREF(lParam));
+      return LRESULT(old);
+    }
+    case EM_SETSEL:
+      SetSelection(c, LONG(int32_t(wParam)), LONG(int32_t(lParam)));
+      return 0;
+    case EM_EXSETSEL: {
+      const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
+      if (range) SetSelection(c, range->cpMin, range->cpMax);
+      return LRESULT(c->textCursor().selectionEnd());
+    }
+    case EM_EXGETSEL: {
+      auto* range = reinterpret_cast<CHARRANGE*>(lParam);
+      if (range) *range = CHARRANGE{c->textCursor().selectionStart(), c->textCursor().selectionEnd()};
+      return 0;
+    }
+    case EM_SELECTIONTYPE:
+      return SelectionType(c);
+    case EM_SETEVENTMASK: {
+      const DWORD old = c->EventMask();
+      c->SetEventMask(DWORD(lParam));
+      return LRESULT(old);
+    }
+    case EM_GETEVENTMASK:
+      return LRESULT(c->EventMask());
+    case EM_REQUESTRESIZE:
+      return RequestResize(c);
+    case EM_CANPASTE:
+      return c->canPaste() ? 1 : 0;
+    case EM_AUTOURLDETECT:
+    case EM_SETLANGOPTIONS:
+      return 0;
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<const char16_t*>(lParam);
+      QTextCursor cursor(c->document());
+      cursor.select(QTextCursor::Document);
+      cursor.removeSelectedText();
+      if (text && *text) cursor.insertText(QString::fromUtf16(text));
+      return 1;
+    }
+    case WM_SETREDRAW:
+      c->setUpdatesEnabled(wParam != 0);
+      if (wParam) c->viewport()->update();
+      return 0;
+    case WM_LBUTTONDOWN: {
+      // A sent press puts the caret at the point; a typed one does the same in the widget.
+      const QPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      c->setTextCursor(c->cursorForPosition(c->viewport()->mapFrom(c, p)));
+      return pwmessages::ControlWindowProc(hwnd, message, wParam, lParam);
+    }
+    case WM_CONTEXTMENU:
+    case WM_REFLECT_NOTIFY:
+      return 0;
+    default:
+      return pwmessages::ControlWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace pwrichedit

@@ -1,0 +1,118 @@
+#pragma once
+// The in-place rich text editor: the one rich edit control of the process, laid over a text
+// object of a page while it is typed and formatted. Its window is made on the first edit as a
+// child of that canvas window and moved under another canvas window when an edit starts there;
+// shown during an edit, hidden between edits. The editor keeps the edited object's styled text
+// record and the canvas while it is shown.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/fonts.h"
+#include "platform/win32/richedit.h"
+#include "platform/win32/types.h"
+#include "text/styled/rtf_writer.h"
+#include "text/styled/styled_text.h"
+#include "toolbox/pwml.h"
+
+class CPWCanvas;
+class QMenu;
+struct ObjectRecord;
+
+// The edit area and paragraph of the edited text, sent to the canvas window with message 39258.
+// It never leaves memory, so its tab stops are a native pointer.
+struct RulerInfo {
+  int32_t left, top, right, bottom;  // client pixels of the canvas window
+  int32_t lineSpacing;               // points
+  int32_t paragraphSpacing;
+  int32_t firstLineIndent;           // points; in bullet mode pixels
+  int32_t leftIndent;
+  int32_t rightIndent;
+  uint16_t flags;                    // the record's flags word
+  uint16_t tabCount;                 // 0 in bullet mode
+  const TabStop* tabStops;           // null in bullet mode
+};
+
+// The editor's control id and the one object message it sends.
+inline constexpr UINT kEditorControlId = 9038;
+inline constexpr int16_t kObjMsgEndTextEdit = 50;
+inline constexpr UINT kEditorMenuId = 570;
+// The style the canvas makes the editor with.
+inline constexpr DWORD kEditorStyle = 0x4000910C;
+// The events the canvas asks of the editor.
+inline constexpr DWORD kEditorEventMask = 0x040D0011;
+// Record flags of an edit.
+inline constexpr uint16_t kStyledChanged = 0x0020;
+inline constexpr uint16_t kStyledBeingEdited = 0x8000;
+inline constexpr uint16_t kStyledEditShown = 0x8030;
+
+class WinCoreRichEdit {
+ public:
+  // The one editor.
+  static WinCoreRichEdit& Editor();
+  WinCoreRichEdit(const WinCoreRichEdit&) = delete;
+  WinCoreRichEdit& operator=(const WinCoreRichEdit&) = delete;
+
+  // Makes the window (class "RichEdit20W"); an id of 0 is 9038. False when it cannot be made.
+  bool CreateEditor(DWORD style, const RECT& rect, HWND parent, UINT id);
+  static bool LoadRichEdit20();
+  // The editor's window; 0 before the first edit and after its window went.
+  HWND Hwnd() const;
+
+  void LoadTextObject(ObjectRecord* objectRecord, Handle record, int32_t index);
+  void SetRTF(const QByteArray& rtf, bool selectionOnly);
+  QByteArray GetRTF();
+  void SetEditorBackground(COLORREF colour);
+  // Applies the format to the control; with sync and an alignment in the mask, the record's
+  // alignment follows.
+  bool SetParagraphFormat(const PARAFORMAT2& paraFormat, bool sync);
+  // Streams RTF bytes in through a memory block, as the loader and the paragraph commands do.
+  void StreamInFromMemory(const QByteArray& rtf, WPARAM format);
+  // Styled-text mode: the start offset of each paragraph's first line.
+  void CollectParagraphStarts(std::vector<int32_t>* list);
+  // The paragraph number of the line holding offset (< 0: the selection start); -1 when none.
+  int32_t ParagraphAt(int32_t offset);
+  void FillRulerRecord(RulerInfo* ruler);
+  QString ReplaceInEditor(const QString& text);
+  // Links in edited text: the record and control keep their links as they are for now.
+  void TagLinks();
+
+  // The colours of the canvas's document by colour index (palette-relative references); empty
+  // without a colour table.
+  std::vector<COLORREF> CanvasColors() const;
+
+  int32_t usesRichEdit20 = 0;
+  CPWCanvas* canvas = nullptr;
+  Handle textRecord = nullptr;
+  int32_t objectIndex = 0;
+  COLORREF backgroundColour = 0x02FFFFFF;
+  char16_t urlSchemes[11][16] = {};
+  LOGFONTW bulletLogFont{};
+  int32_t tabLineShown = 0;
+  int32_t tabLineX = 0;
+
+  // Back to the state of a fresh start, the window gone (the core starts again).
+  void Reset();
+
+ private:
+  WinCoreRichEdit();
+  // The message map's handlers.
+  LRESULT OnMouseMove(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT OnShowWindow(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT OnKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT OnContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetFocus(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  // Keeping the record in step with typing, the input language and links come later.
+  LRESULT OnMsgFilter(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT OnSelChange(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT OnLink(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT OnInputLangChange(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  void ApplyLoadParagraphFormat(GrafPtr port, bool emptyRich);
+  LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND hwnd_ = 0;
+};
+
+// The editor's context menu (menu 570's first submenu), with the states the selection gives.
+QMenu* NewEditorContextMenu(bool textSelected, bool canPaste);
