@@ -27,9 +27,6 @@ inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr WORD CBN_EDITCHANGE = 5;
-inline constexpr WORD EN_SETFOCUS = 0x0100;
-inline constexpr WORD EN_KILLFOCUS = 0x0200;
-inline constexpr WORD EN_CHANGE = 0x0300;
 // The help command of dialogs and sheets (ID_HELP of the command ids).
 inline constexpr UINT kIdHelp = 57670;
 

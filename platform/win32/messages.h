@@ -2,6 +2,11 @@
 // Window message codes, peek flags and the queued message record, with their Win32 values.
 #include "platform/win32/types.h"
 
+// The edit controls' notification codes (WM_COMMAND's high word).
+constexpr WORD EN_SETFOCUS = 0x0100;
+constexpr WORD EN_KILLFOCUS = 0x0200;
+constexpr WORD EN_CHANGE = 0x0300;
+
 // Messages the window layer itself sends or synthesises.
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
