@@ -15,6 +15,7 @@
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/engine/tick_lists.h"
+#include "chart/part_overrides.h"
 #include "core/fill_handle.h"
 #include "core/keyed_store.h"
 #include "core/sorting.h"
@@ -247,16 +248,22 @@ PWStatus MoveLabelTo(int16_t index, LPoint topLeft) {
                            int32_t(int64_t(topLeft.h) - r->bounds.left));
 }
 
-// The user's drag offset of a label across the line, toward the labels' side.
-int32_t DragAcross(const uint8_t* labelRecord, int16_t axis, bool upper) {
-  const int32_t dv = GetI32LE(labelRecord), dh = GetI32LE(labelRecord + 4);
-  if (Vertical(axis)) return upper ? dh : -dh;
-  return upper ? -dv : dv;
+// The user's drag offset of a label, (v, h): kept with the label's part override, where a drag
+// of the label puts it.
+LPoint DragOffset(int16_t series, int16_t point) {
+  PartOverrideRecord record;
+  if (!GetPartOverride(CurrentChart().store, int16_t(-kEventLabelRecordId), series, point, &record)) return {0, 0};
+  if (!(record.mask & kOverrideOffset) || !(record.offsetFlags & kOverrideOffsetValid)) return {0, 0};
+  return {record.offsetV, record.offsetH};
 }
 
-int32_t DragAlong(const uint8_t* labelRecord, int16_t axis) {
-  return Vertical(axis) ? GetI32LE(labelRecord) : GetI32LE(labelRecord + 4);
+// The drag offset across the line, toward the labels' side, and along it.
+int32_t DragAcross(LPoint drag, int16_t axis, bool upper) {
+  if (Vertical(axis)) return upper ? drag.h : -drag.h;
+  return upper ? -drag.v : drag.v;
 }
+
+int32_t DragAlong(LPoint drag, int16_t axis) { return Vertical(axis) ? drag.v : drag.h; }
 
 }  // namespace
 
@@ -551,9 +558,12 @@ PWStatus LayoutEventLabelsStraight(Handle labelTable, TimeLineState* state) {
   TimeLineOptions options;
   if (PWStatus s = ReadOptions(&options)) return s;
   int64_t shift = 0;
+  // A chart never laid out has no kinks to compare with.
+  const bool laidOut = options.previousTo1stKink || options.previousTo2ndKink || options.previousMin3rdKinkLgth;
   if (options.to1stKink != options.previousTo1stKink || options.to2ndKink != options.previousTo2ndKink ||
       options.min3rdKinkLgth != options.previousMin3rdKinkLgth) {
-    shift = int64_t(options.to1stKink) - options.previousTo1stKink + options.to2ndKink -
+    if (laidOut)
+      shift = int64_t(options.to1stKink) - options.previousTo1stKink + options.to2ndKink -
             options.previousTo2ndKink + options.min3rdKinkLgth - options.previousMin3rdKinkLgth;
     // The shift goes into the labels' offsets below, so the values it came from are remembered
     // now, or every later build would shift again.
@@ -575,23 +585,24 @@ PWStatus LayoutEventLabelsStraight(Handle labelTable, TimeLineState* state) {
     if (index < 0 || position == kUnreadablePosition) continue;
     const int16_t series = int16_t(entry / points + 1);
     const int16_t point = int16_t(entry % points + 1);
-    uint8_t label[kEventLabelRecordSize] = {};
-    if (PWStatus s = GetChartRecord(int16_t(-kEventLabelRecordId), series, point, label, sizeof label); s > 0)
-      return s;
     if (shift != 0) {
-      const int32_t dv = GetI32LE(label), dh = GetI32LE(label + 4);
-      if (Vertical(axis)) PutU32LE(label + 4, uint32_t(Add(dh, upper ? shift : -shift)));
-      else PutU32LE(label, uint32_t(Add(dv, upper ? -shift : shift)));
-      if (PWStatus s = SetChartRecord(int16_t(-kEventLabelRecordId), series, point, label, sizeof label); s > 0)
-        return s;
+      // Into the label's offset, toward the labels' side, so that the move lasts.
+      const int64_t out = Vertical(axis) ? (upper ? shift : -shift) : (upper ? -shift : shift);
+      const LPoint by = Vertical(axis) ? LPoint{0, SaturateToInt32(out)} : LPoint{SaturateToInt32(out), 0};
+      ChartRecordRequest part{};
+      part.id = int16_t(-kEventLabelRecordId);
+      part.sub = series;
+      part.subsub = point;
+      if (PWStatus s = AddPartOffset(&part, &by); s > 0) return s;
     }
+    const LPoint drag = DragOffset(series, point);
     const ObjectRecord* r = ObjectRecordAt(Objects(), index);
     if (!r) continue;
     const LabelPlace extents = PlaceOf(r->bounds, axis, m, upper);
     // Out of the clearance band, however far the user dragged it in.
     const int32_t across = SaturateToInt32(
-        std::max<int64_t>(int64_t(options.to2ndKink) + DragAcross(label, axis, upper), options.to2ndKink));
-    const int32_t along = Add(Add(position, DragAlong(label, axis)), -int64_t(extents.alongExtent) / 2);
+        std::max<int64_t>(int64_t(options.to2ndKink) + DragAcross(drag, axis, upper), options.to2ndKink));
+    const int32_t along = Add(Add(position, DragAlong(drag, axis)), -int64_t(extents.alongExtent) / 2);
     if (PWStatus s = MoveLabelTo(index, TopLeftFor(axis, m, upper, along, across, extents))) return s;
   }
   return kStatusOK;
@@ -707,15 +718,13 @@ PWStatus LayoutEventLabelsKinked(Handle labelTable, TimeLineState* state) {
 
   for (size_t i = 0; i < entries.size(); ++i) {
     const KinkedLayoutEntry& e = entries[i];
-    uint8_t label[kEventLabelRecordSize] = {};
-    if (PWStatus s = GetChartRecord(int16_t(-kEventLabelRecordId), e.series, e.point, label, sizeof label); s > 0)
-      return s;
+    const LPoint drag = DragOffset(e.series, e.point);
     const ObjectRecord* r = ObjectRecordAt(Objects(), objects[i]);
     if (!r) continue;
     const LabelPlace extents = PlaceOf(r->bounds, axis, m, upper);
     LPoint topLeft = TopLeftFor(axis, m, upper, e.along, e.across, extents);
-    topLeft.v = Add(topLeft.v, GetI32LE(label));
-    topLeft.h = Add(topLeft.h, GetI32LE(label + 4));
+    topLeft.v = Add(topLeft.v, drag.v);
+    topLeft.h = Add(topLeft.h, drag.h);
     if (PWStatus s = MoveLabelTo(objects[i], topLeft)) return s;
   }
   return kStatusOK;
