@@ -437,9 +437,16 @@ PWStatus MakeEventLabels(Handle labelTable, TimeLineState* state) {
       std::memcpy(r->attributes, label + 8, sizeof r->attributes);
       r->flags = kEventLabelFlags;
       if (orientation == 1 || orientation == 5) r->flags &= ~kEventLabelTurnedOff;
-      if (PWStatus s = SetObjectText(list, state->text, index, uint16_t(degrees))) return s;
-      ResetObjectBounds(list, index);
-      if (PWStatus s = SetElementInfo(index, int16_t(-kEventLabelRecordId), series, int16_t(point))) return s;
+      PWStatus made = SetObjectText(list, state->text, index, uint16_t(degrees));
+      if (!made) {
+        ResetObjectBounds(list, index);
+        made = SetElementInfo(index, int16_t(-kEventLabelRecordId), series, int16_t(point));
+      }
+      if (made) {
+        DropObject(index);
+        SetEntryAt(labelTable, TableIndex(series, point), -1);
+        return made;
+      }
     }
   }
   return kStatusOK;
@@ -808,7 +815,10 @@ PWStatus MakeLeaderLines(Handle labelTable, TimeLineState* state) {
       LinkPointListObject(list, index, listOffset);
       ComputePointListBounds(list, index);
       std::memcpy(ObjectRecordAt(list, index)->attributes, stem, sizeof(ObjectRecord::attributes));
-      if (PWStatus s = SetElementInfo(index, int16_t(-kEventStemRecordId), series, int16_t(point))) return s;
+      if (PWStatus s = SetElementInfo(index, int16_t(-kEventStemRecordId), series, int16_t(point))) {
+        DropObject(index);
+        return s;
+      }
     }
   }
   return kStatusOK;

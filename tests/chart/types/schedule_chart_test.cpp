@@ -334,6 +334,65 @@ TEST_F(ScheduleChartTest, TheStraightLayoutShiftsLabelsOnceWhenTheKinksChange) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again[i].top, moved[i].top) << i;
 }
 
+TEST_F(ScheduleChartTest, LabelsBelowTheLineMirrorTheStemAndTheLeader) {
+  Make({{{5, u"A"}}});
+  PrepareFrame();
+  TimeLineOptions o = Options();
+  o.optionFlags &= ~kTimeLineUpperSide;
+  SetOptions(o);
+  BuildEvents();
+  const LRect b = BoundsOf(-130, 1, 1);
+  EXPECT_EQ(b.top, 12800 + 6656);
+  const std::string hb = std::to_string((b.left + b.right) / 2);
+  const auto leaders = KeyedDumpLines(CurrentChart().objectList, -129);
+  ASSERT_EQ(leaders.size(), 1u);
+  EXPECT_EQ(pwtest::DumpPoints(leaders[0]), "6:(12800,25600) (14336,25600) (14336,25600) (17408," + hb + ") (17408," + hb +
+                                                ") (" + std::to_string(b.top - 512) + "," + hb + ")");
+}
+
+TEST_F(ScheduleChartTest, TheAttachPointMeetsTheLabelsEdgeTowardTheLine) {
+  // The line at 12800 (horizontal) or 25600 (vertical), the clearance band 3072 either side.
+  struct Case {
+    uint32_t chartFlags;
+    bool upper;
+    int16_t rotation;
+    LRect label;
+    bool conflict;
+    LPoint point;
+    bool crossing;
+  };
+  const Case cases[] = {
+      {0, true, 0, {4000, 1000, 6000, 3000}, false, {6000, 2000}, false},
+      {0, true, 90, {4000, 1000, 6000, 3000}, false, {6000, 2100}, false},
+      {0, true, 270, {4000, 1000, 6000, 3000}, false, {6000, 1900}, false},
+      {0, false, 0, {20000, 1000, 22000, 3000}, false, {20000, 2000}, false},
+      // Reaching into the band from its own side: still its near edge, no crossing.
+      {0, true, 0, {9000, 1000, 11000, 3000}, true, {11000, 2000}, false},
+      // Across the line: the crossing flag; wholly beyond the band: its top.
+      {0, true, 0, {11000, 1000, 14000, 3000}, true, {14000, 2000}, true},
+      {0, true, 0, {16000, 1000, 18000, 3000}, true, {16000, 2000}, false},
+      {0, false, 0, {11000, 1000, 14000, 3000}, true, {11000, 2000}, true},
+      {0x20, true, 0, {1000, 30000, 3000, 32000}, false, {1900, 30000}, false},
+      {0x20, true, 90, {1000, 30000, 3000, 32000}, false, {2000, 30000}, false},
+      {0x20, false, 180, {1000, 10000, 3000, 12000}, false, {2100, 12000}, false},
+      {0x20, true, 0, {1000, 20000, 3000, 22000}, true, {1900, 22000}, false},
+  };
+  for (const Case& c : cases) {
+    Make({}, c.chartFlags);
+    ASSERT_EQ(CollapseTimeLineFrame(), kStatusOK);
+    TimeLineOptions o = Options();
+    if (!c.upper) o.optionFlags &= ~kTimeLineUpperSide;
+    SetOptions(o);
+    LPoint p{};
+    bool crossing = !c.crossing;
+    GetLabelAttachPoint(TimeLineAxis(), c.rotation, &p, c.label.top, c.label.left, c.label.bottom, c.label.right,
+                        &crossing, 200, c.conflict);
+    EXPECT_EQ(p.v, c.point.v) << c.chartFlags << " " << c.rotation << " " << c.label.top;
+    EXPECT_EQ(p.h, c.point.h) << c.chartFlags << " " << c.rotation << " " << c.label.top;
+    EXPECT_EQ(crossing, c.crossing) << c.chartFlags << " " << c.rotation << " " << c.label.top;
+  }
+}
+
 bool Overlap(const LRect& a, const LRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -384,11 +443,16 @@ TEST_F(ScheduleChartTest, EventsPastThirtyTwoThousandInTheTablesKeepTheirPlaces)
     bool found = false;
     BoundsOf(-130, 2, point, &found);
     EXPECT_TRUE(found) << point;
-    const LRect leader = BoundsOf(-129, 2, point, &found);
-    ASSERT_TRUE(found) << point;
-    // The stem stands at the event's time.
-    EXPECT_LE(leader.left, i * 5120) << point;
-    EXPECT_EQ(leader.bottom, 12800) << point;
+    BoundsOf(-129, 2, point, &found);
+    EXPECT_TRUE(found) << point;
+  }
+  // Each stem stands at its event's time, in the order of the points.
+  const auto leaders = KeyedDumpLines(CurrentChart().objectList, -129);
+  ASSERT_EQ(leaders.size(), 10u);
+  for (int32_t i = 0; i < 10; ++i) {
+    const std::string x = std::to_string(i * 5120);
+    const std::string stem = "6:(12800," + x + ") (11264," + x + ")";
+    EXPECT_EQ(pwtest::DumpPoints(leaders[size_t(i)]).substr(0, stem.size()), stem) << leaders[size_t(i)];
   }
   EXPECT_EQ(KeyedDumpLines(CurrentChart().objectList, -130).size(), 10u);
 }
