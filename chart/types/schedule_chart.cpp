@@ -66,7 +66,8 @@ PWStatus ReadAxis(int16_t axis, AxisRecord* record) {
   return s > 0 ? s : kStatusOK;
 }
 
-// The labels' rotation in degrees from the paired axis' label format: 0, 90, 180 or 270.
+// The paired axis' label orientation as stored, and the labels' rotation in degrees from it (0,
+// 90, 180 or 270; 5 counts as 1).
 PWStatus ReadRotation(int16_t axis, int16_t* orientation, int16_t* degrees) {
   AxisLabelInfo info{};
   const PWStatus s = GetChartRecord(kAxisLabelInfoRecordId, PairedTimeLineAxis(axis), 0, &info, sizeof info);
@@ -437,7 +438,8 @@ PWStatus MakeEventLabels(Handle labelTable, TimeLineState* state) {
       std::memcpy(r->attributes, label + 8, sizeof r->attributes);
       r->flags = kEventLabelFlags;
       if (orientation == 1 || orientation == 5) r->flags &= ~kEventLabelTurnedOff;
-      PWStatus made = SetObjectText(list, state->text, index, uint16_t(degrees));
+      // Text objects take the orientation code, 1 to 4.
+      PWStatus made = SetObjectText(list, state->text, index, uint16_t(degrees / 90 + 1));
       if (!made) {
         ResetObjectBounds(list, index);
         made = SetElementInfo(index, int16_t(-kEventLabelRecordId), series, int16_t(point));

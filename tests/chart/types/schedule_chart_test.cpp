@@ -247,6 +247,18 @@ TEST_F(ScheduleChartTest, TickSidesAndTheMajorFlag) {
   EXPECT_EQ(GetTickLength(7, 3), 0);
 }
 
+TEST_F(ScheduleChartTest, TheTickWalkLeavesTheTickTablesLockAsItFoundIt) {
+  for (const bool lockedBefore : {false, true}) {
+    Make();
+    PrepareFrame();
+    Handle store = CurrentChart().tickStore;
+    if (lockedBefore) pwml_HLock(store);
+    ASSERT_EQ(MakeTimeLineTicks(&state_), kStatusOK);
+    EXPECT_EQ((pwml_HGetState(store) & 0x80) != 0, lockedBefore);
+    if (lockedBefore) pwml_HUnlock(store);
+  }
+}
+
 TEST_F(ScheduleChartTest, AnAxisWithoutTicksMakesNoTickObject) {
   Make();
   ASSERT_EQ(CollapseTimeLineFrame(), kStatusOK);
@@ -279,6 +291,19 @@ TEST_F(ScheduleChartTest, LabelledEventsGetALabelAndALeaderLine) {
         << leaders[k];
   }
   EXPECT_EQ(KeyedDumpLines(CurrentChart().objectList, -129)[0].find("key=(-129,1,1)"), 8u);
+}
+
+TEST_F(ScheduleChartTest, OnlyUprightLabelsLoseTheTurnedTextFlags) {
+  const std::pair<int16_t, std::string> cases[] = {{1, "0x00000420"}, {5, "0x00000420"}, {2, "0x00000462"}, {3, "0x00000462"}};
+  for (const auto& [orientation, flags] : cases) {
+    Make({{{5, u"A"}}});
+    PrepareFrame();
+    Put(-98, 1, RecordBytes(40).I32(0, 12).I16(4, orientation).I16(6, 1));
+    BuildEvents();
+    const auto labels = KeyedDumpLines(CurrentChart().objectList, -130);
+    ASSERT_EQ(labels.size(), 1u) << orientation;
+    EXPECT_NE(labels[0].find("flags=" + flags), std::string::npos) << orientation << " " << labels[0];
+  }
 }
 
 TEST_F(ScheduleChartTest, EventsSortByPlaceAndUnreadableTimesGoLast) {
