@@ -212,6 +212,25 @@ TEST_F(ScheduleChartTest, TicksThenTheLineAreTheChartsFirstObjects) {
   EXPECT_EQ(end.h, 51200);
 }
 
+TEST_F(ScheduleChartTest, AVerticalTimeLineRunsUpFromTheAxisMinimum) {
+  Make({}, 0x20);
+  ASSERT_EQ(CollapseTimeLineFrame(), kStatusOK);
+  ASSERT_EQ(harness().PutTickList(1, {{0}, {10}}), kStatusOK);
+  Put(-5, 1, RecordBytes(40).U32(32, 3));
+  ASSERT_EQ(MakeTimeLineTicks(&state_), kStatusOK);
+  ASSERT_EQ(MakeTimeLineAxis(&state_), kStatusOK);
+  const auto ticks = KeyedDumpLines(CurrentChart().objectList, -5);
+  ASSERT_EQ(ticks.size(), 1u);
+  // Bit 0 puts the first end left of the line, bit 1 the second end right of it.
+  EXPECT_EQ(pwtest::DumpPoints(ticks[0]), "4:(25600,24576) (25600,26624) (0,24576) (0,26624)");
+  LPoint start{}, end{};
+  FindScheduleFrameLine(nullptr, CurrentChart().objectList, &end, &start);
+  EXPECT_EQ(start.v, 25600);
+  EXPECT_EQ(start.h, 25600);
+  EXPECT_EQ(end.v, 0);
+  EXPECT_EQ(end.h, 25601);
+}
+
 TEST_F(ScheduleChartTest, TickSidesAndTheMajorFlag) {
   struct Case {
     int16_t record;
