@@ -313,7 +313,8 @@ TEST_F(ScheduleChartTest, LabelledEventsGetALabelAndALeaderLine) {
 }
 
 TEST_F(ScheduleChartTest, OnlyUprightLabelsLoseTheTurnedTextFlags) {
-  const std::pair<int16_t, std::string> cases[] = {{1, "0x00000420"}, {5, "0x00000420"}, {2, "0x00000462"}, {3, "0x00000462"}};
+  const std::pair<int16_t, std::string> cases[] = {
+      {1, "0x00000420"}, {5, "0x00000420"}, {2, "0x00000462"}, {3, "0x00000462"}};
   for (const auto& [orientation, flags] : cases) {
     Make({{{5, u"A"}}});
     PrepareFrame();
@@ -390,8 +391,9 @@ TEST_F(ScheduleChartTest, LabelsBelowTheLineMirrorTheStemAndTheLeader) {
   const std::string hb = std::to_string((b.left + b.right) / 2);
   const auto leaders = KeyedDumpLines(CurrentChart().objectList, -129);
   ASSERT_EQ(leaders.size(), 1u);
-  EXPECT_EQ(pwtest::DumpPoints(leaders[0]), "6:(12800,25600) (14336,25600) (14336,25600) (17408," + hb + ") (17408," + hb +
-                                                ") (" + std::to_string(b.top - 512) + "," + hb + ")");
+  EXPECT_EQ(pwtest::DumpPoints(leaders[0]), "6:(12800,25600) (14336,25600) (14336,25600) (17408," + hb +
+                                                ") (17408," + hb + ") (" + std::to_string(b.top - 512) + "," + hb +
+                                                ")");
 }
 
 TEST_F(ScheduleChartTest, TheAttachPointMeetsTheLabelsEdgeTowardTheLine) {
@@ -478,7 +480,8 @@ TEST_F(ScheduleChartTest, KinkedLabelsAtOneTimeNeitherOverlapNorLeaveTheirSide) 
 TEST_F(ScheduleChartTest, EventsPastThirtyTwoThousandInTheTablesKeepTheirPlaces) {
   constexpr int32_t kPoints = 20000;
   std::vector<Event> first(kPoints, Event{1, u""}), second(kPoints, Event{1, u""});
-  for (int32_t i = 0; i < 10; ++i) second[size_t(kPoints - 10 + i)] = {double(i), u"L" + std::u16string(1, char16_t(u'0' + i))};
+  for (int32_t i = 0; i < 10; ++i)
+    second[size_t(kPoints - 10 + i)] = {double(i), u"L" + std::u16string(1, char16_t(u'0' + i))};
   Make({first, second});
   PrepareFrame();
   BuildEvents();
