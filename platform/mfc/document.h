@@ -38,10 +38,14 @@ class CView : public CWnd {
   // of the range while the job continues (a page answers m_bContinuePrinting FALSE, EndPage
   // fails or the user aborts between pages) and ends the document, or aborts it on a failure or
   // the user's abort. FALSE when nothing was printed to the end.
-  BOOL OnFilePrint();
+  BOOL OnFilePrint(BOOL direct = FALSE);
   // The job's printing window: made after StartDoc, told of each page before it prints, and
   // ended with the job. The base shows none.
   virtual void OnPrintingStarted(CDC*, CPrintInfo*) {}
+  // After OnBeginPrinting: FALSE ends the job there (OnEndPrinting runs), nothing is printed.
+  virtual BOOL IsJobReady(CDC*, CPrintInfo*) { return TRUE; }
+  // After each page: FALSE stops the job as a failure.
+  virtual BOOL IsPageDone(CPrintInfo*) { return TRUE; }
   virtual void OnPrintingPage(CDC*, CPrintInfo*) {}
   virtual void OnPrintingEnded(CDC*, CPrintInfo*) {}
 

@@ -51,15 +51,25 @@ bool ContinueAfterAbortCheck() {
 
 }  // namespace
 
-BOOL CView::OnFilePrint() {
+BOOL CView::OnFilePrint(BOOL direct) {
   CPrintInfo info;
+  info.m_bDirect = direct;
   if (!OnPreparePrinting(&info)) return FALSE;
   QPrinter* printer = info.m_pPD ? info.m_pPD->GetPrinter() : nullptr;
+  // A file has no resolution of its own: its pages are drawn at least fine enough to print.
+  if (printer && printer->outputFormat() == QPrinter::PdfFormat && printer->resolution() < 300)
+    printer->setResolution(300);
   const HDC hdc = pwgdi::CreatePrinterDC(printer);
   if (!hdc) return FALSE;
   CDC dc;
   dc.Attach(hdc);
   OnBeginPrinting(&dc, &info);
+  if (!IsJobReady(&dc, &info)) {
+    OnEndPrinting(&dc, &info);
+    dc.Detach();
+    DeleteDC(hdc);
+    return FALSE;
+  }
 
   const QString title = GetDocument() ? GetDocument()->GetTitle() : QString();
   DOCINFOW doc;
@@ -81,7 +91,7 @@ BOOL CView::OnFilePrint() {
       }
       info.m_rectDraw = RECT{0, 0, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES)};
       OnPrint(&dc, &info);
-      if (EndPage(hdc) <= 0) {
+      if (EndPage(hdc) <= 0 || !IsPageDone(&info)) {
         failed = true;
         break;
       }
