@@ -64,7 +64,7 @@ class InPlaceSite : public COleClientSite {
 
 class CountedStrategy : public CPrintStrategy {
  public:
-  CountedStrategy(CView* view, int* deleted) : CPrintStrategy(view), deleted_(deleted) {}
+  CountedStrategy(CPWView* view, int* deleted) : CPrintStrategy(view), deleted_(deleted) {}
   ~CountedStrategy() override { ++*deleted_; }
 
  private:
