@@ -1,6 +1,7 @@
 // The view's part in printing: its print dialog, the printer's paper, the job's strategy, the
 // print commands and the printing window.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMarginsF>
@@ -166,12 +167,15 @@ void CPWView::OnPrintingStarted(CDC* dc, CPrintInfo*) {
   // The job keeps the rest of the program from input until it ends.
   if (QDialog* w = printingDialog_->GetDialogWidget()) w->setWindowModality(Qt::ApplicationModal);
   printingDialog_->Show();
+  // Shown and drawn now: the job holds the loop until its pages are done.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CPWView::OnPrintingPage(CDC*, CPrintInfo* info) {
   if (!printingDialog_ || !info) return;
   const QString format = pwresources::LoadStringResource(kStrPageText).value_or(QStringLiteral("%d"));
   printingDialog_->SetDlgItemText(kPrintingPageText, QString::asprintf(format.toUtf8().constData(), int(info->m_nCurPage)));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CPWView::OnPrintingEnded(CDC*, CPrintInfo*) { printingDialog_.reset(); }

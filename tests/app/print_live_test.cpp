@@ -194,6 +194,15 @@ class StartedPrintTest : public ::testing::Test {
     Settle();
     return true;
   }
+  // The dark pixels of the page window inside a page rectangle.
+  int DarkInWindow(const LRect& b) {
+    const QRect box = QRect(AtPoints(b.top / 256, b.left / 256), AtPoints(b.bottom / 256, b.right / 256)).normalized();
+    const QImage* image = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) n += (image->pixel(x, y) & 0x808080) == 0 ? 1 : 0;
+    return n;
+  }
   // The page margins of the document (thousandths of an inch).
   RECT Margins() {
     RECT paper{}, margins{};
@@ -239,6 +248,10 @@ TEST_F(StartedPrintTest, ARectangleDrawnOnThePagePrintsAtItsPlaceInsideTheMargin
   EXPECT_NEAR(box.top(), at(bounds.top / 256.0, m.top), 6);
   EXPECT_NEAR(box.right(), at(bounds.right / 256.0, m.left), 6);
   EXPECT_NEAR(box.bottom(), at(bounds.bottom / 256.0, m.top), 6);
+  // The page window still shows the rectangle after the job.
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+  Settle();
+  EXPECT_GT(DarkInWindow(bounds), 20);
   // The job leaves no strategy and the output-job preference as it was.
   EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
   EXPECT_EQ(view_->GetPrintingDialog(), nullptr);
@@ -272,13 +285,19 @@ TEST_F(StartedPrintTest, CancelInThePrintingWindowStopsAfterThePageAndLeavesNoFi
   bool visible = false;
   std::function<void()> clickCancel = [&] {
     CPWPrintingDialog* printing = view_->GetPrintingDialog();
-    if (!printing) {
+    // A person clicks once the window shows a page.
+    if (!printing || printing->GetDlgItemText(kPrintingPageText).isEmpty()) {
       QTimer::singleShot(0, clickCancel);
       return;
     }
     visible = printing->GetDialogWidget()->isVisible();
     pageShown = printing->GetDlgItemText(kPrintingPageText);
     const QByteArray shots = qgetenv("PW_PRINT_SHOTS");
+    if (!shots.isEmpty()) {
+      QTest::qWait(200);
+      printing = view_->GetPrintingDialog();
+      ASSERT_NE(printing, nullptr);
+    }
     if (!shots.isEmpty())
       QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/printing.png");
     auto* cancel = qobject_cast<QPushButton*>(printing->GetDlgItem(kPrintingCancel));
