@@ -238,6 +238,8 @@ TEST_F(StartedPrintTest, ARectangleDrawnOnThePagePrintsAtItsPlaceInsideTheMargin
   EXPECT_EQ(PdfPages(pdf_), 1);
   const QImage page = PdfPage(pdf_, 1, dir_.filePath(QStringLiteral("page1")));
   ASSERT_FALSE(page.isNull());
+  if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS"))
+    page.save(qEnvironmentVariable("PW_PRINT_SHOTS") + QStringLiteral("/page1.png"));
   // Letter at 300 dpi.
   EXPECT_NEAR(page.width(), 2550, 2);
   EXPECT_NEAR(page.height(), 3300, 2);
