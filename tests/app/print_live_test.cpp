@@ -47,10 +47,12 @@
 #include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "ui/controls/check_combo.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
+#include "views/print_dialogs.h"
 #include "views/print_strategies.h"
 #include "views/pw_view.h"
 
@@ -102,6 +104,7 @@ class StartedPrintTest : public ::testing::Test {
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(pdf_);
       printer->setResolution(300);
+      lastDialog_ = dialog;
       if (onPrint_) onPrint_();
       return answer_;
     });
@@ -220,6 +223,7 @@ class StartedPrintTest : public ::testing::Test {
   int printDialogs_ = 0;
   int answer_ = IDOK;
   std::function<void()> onPrint_;
+  CPrintDialog* lastDialog_ = nullptr;
   std::vector<std::string> boxes_;
   pwui::ModalHook oldModalHook_;
   pwui::MessageBoxHook oldBoxHook_;
@@ -269,6 +273,29 @@ TEST_F(StartedPrintTest, ACancelledPrintDialogPrintsNothing) {
   EXPECT_EQ(printDialogs_, 1);
   EXPECT_FALSE(QFileInfo::exists(pdf_));
   EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
+}
+
+// Chosen canvases with none ticked: nothing to print, said so, and no file.
+TEST_F(StartedPrintTest, NoCanvasChosenSaysSoAndPrintsNothing) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  onPrint_ = [this] {
+    auto* slides = dynamic_cast<CPrintSlidesDlg*>(lastDialog_);
+    ASSERT_NE(slides, nullptr);
+    QWidget* pages = slides->GetDlgItem(kPrintPagesRadio);
+    ASSERT_NE(pages, nullptr);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, QPoint(8, pages->height() / 2));
+    CCheckCombo* combo = slides->GetCanvasCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEnabled());
+    // The current canvas starts ticked: its tick taken away.
+    if (combo->GetCheck(0)) combo->ToggleCheck(0);
+  };
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_EQ(boxes_, std::vector<std::string>{"少なくとも1つ、印刷する項目を選択してください。"});
+  EXPECT_FALSE(QFileInfo::exists(pdf_));
+  EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
+  EXPECT_EQ(pwbytes::GetU32LE(*GetPrefsHandle() + 4) & 0x200u, 0u);
 }
 
 // Four pages (a canvas two pages across and down): a click on Cancel in the printing window
