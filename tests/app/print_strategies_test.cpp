@@ -20,6 +20,9 @@
 #include "platform/mfc/print_info.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/app/page_objects.h"
+#include "ui/format/palette_bar_seam.h"
+#include "objects/object_list.h"
 #include "ui/controls/check_combo.h"
 #include "views/print_dialogs.h"
 #include "views/pw_view_messages.h"
@@ -273,6 +276,30 @@ TEST_F(PrintStrategyTest, AFortyInchCanvasAt1200DpiKeepsItsRightTiles) {
   EXPECT_EQ(last.left, 19 * 2400);
   EXPECT_EQ(last.right, 20 * 2400);
   EXPECT_GT(last.left, 32767);
+
+  // A rectangle drawn near the canvas's right end prints on the last tile, at its place there.
+  const int32_t top = 36, left = 2800;  // points: half an inch down, 38 8/9 inches in
+  frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  StartDrag(AtPoints(top, left), AtPoints(top + 36, left + 54));
+  Settle();
+  frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->kind, kKindRect);
+  ASSERT_GT(StartDoc(p.dc.m_hDC, nullptr), 0);
+  ASSERT_GT(StartPage(p.dc.m_hDC), 0);
+  info.m_nCurPage = 20;
+  EXPECT_EQ(s.Print(&p.dc, &info) & 0xFFFF, 0);
+  const QImage* page = pwgdi::ImageOfDC(p.dc.m_hDC);
+  ASSERT_NE(page, nullptr);
+  QRect dark;
+  for (int y = 0; y < page->height(); ++y)
+    for (int x = 0; x < page->width(); ++x)
+      if ((page->pixel(x, y) & 0x808080) == 0) dark |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(dark.isEmpty());
+  EXPECT_NEAR(dark.left(), (r->bounds.left / 256.0 / 72 - 38) * 1200, 16);
+  EXPECT_NEAR(dark.top(), r->bounds.top / 256.0 / 72 * 1200, 16);
+  AbortDoc(p.dc.m_hDC);
   s.EndPrinting(&p.dc, &info);
 }
 
