@@ -1,5 +1,7 @@
 #include "app/main_frame_services_seam.h"
 
+#include "views/print_strategies.h"
+
 #include "platform/win32/dialogs.h"
 
 namespace {
@@ -19,12 +21,12 @@ bool SpotColorPickerRunnerInstalled() { return bool(gSpotColorPicker); }
 
 int RunSpotColorPicker(RGBColor* colour) { return gSpotColorPicker ? gSpotColorPicker(colour) : -1; }
 
-void GetDocPaperRect(CPWDoc*, RECT* rect) {
-  if (rect) *rect = RECT{};
+void GetDocPaperRect(CPWDoc* doc, RECT* rect) {
+  if (rect) GetDocumentPageRects(doc, rect, nullptr);
 }
 
-void GetDocMarginsRect(CPWDoc*, RECT* rect) {
-  if (rect) *rect = RECT{};
+void GetDocMarginsRect(CPWDoc* doc, RECT* rect) {
+  if (rect) GetDocumentPageRects(doc, nullptr, rect);
 }
 
 bool GetDocColorName(CPWDoc*, int, QString* name) {

@@ -26,8 +26,8 @@ void SetSpotColorPickerRunner(SpotColorPickerRunner runner);
 bool SpotColorPickerRunnerInstalled();  // false while the least form stands
 int RunSpotColorPicker(RGBColor* colour);
 
-// The document's paper and margins rectangles in thousandths of an inch; empty until the
-// document keeps its page set-up.
+// The document's paper and its four margins (each a width) in thousandths of an inch, from its
+// page settings; empty without a document record.
 void GetDocPaperRect(CPWDoc* doc, RECT* rect);
 void GetDocMarginsRect(CPWDoc* doc, RECT* rect);
 // The name of document colour index (0 to 121) when it is a named spot colour; false until the

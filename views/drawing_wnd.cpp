@@ -924,3 +924,12 @@ BOOL CDrawingWnd::OnCommandId(UINT id) {
       return FALSE;
   }
 }
+
+SIZE CDrawingWnd::GetDocumentSize() const {
+  int across = 1, down = 1;
+  if (const WindowRecord* w = RecordOfCanvas(canvas_)) {
+    across = std::max<int>(w->pagesAcross, 1);
+    down = std::max<int>(w->pagesDown, 1);
+  }
+  return SIZE{pageSize_.cx * across, pageSize_.cy * down};
+}

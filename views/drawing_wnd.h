@@ -185,6 +185,8 @@ class CDrawingWnd : public CWnd {
   // The page at the current zoom in pixels (the canvas's page pixel size).
   virtual SIZE GetPagePixelSize();
   SIZE GetPageSize() const { return pageSize_; }
+  // The page size (thousandths of an inch) times the pages across and down.
+  SIZE GetDocumentSize() const;
   // The right and bottom edges of the page's objects in display units; false without objects.
   virtual bool GetObjectsExtentInUnits(double* right, double* bottom);
   // The canvas document's palette realised in a client context; the count of entries changed.

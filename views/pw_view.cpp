@@ -16,6 +16,7 @@
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "core/commands.h"
 #include "core/pwmessages.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/bytes.h"
@@ -31,7 +32,8 @@
 #include "core/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
-#include "output/print_strategy_seam.h"
+#include "views/print_strategies.h"
+#include "ui/dialogs/printing_dialog.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/input/input.h"
@@ -136,6 +138,7 @@ CPWView::~CPWView() {
     delete bag;
   }
   bags_.clear();
+  printingDialog_.reset();
   printStrategy_.reset();
   if (background_) {
     background_->DestroyWindow();
@@ -454,6 +457,9 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(kCmdEditDelete, &CPWView::OnEditDelete).OnUpdate(kCmdEditDelete, &CPWView::OnUpdateEditDelete);
     m.OnCommandRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnZoomPreset)
         .OnUpdateRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnUpdateZoomPreset);
+    m.OnCommand(ID_FILE_PRINT, &CPWView::OnFilePrint).OnUpdate(ID_FILE_PRINT, &CPWView::OnUpdateFilePrint);
+    m.OnCommand(ID_FILE_PRINT_DIRECT, &CPWView::OnFilePrintDirect)
+        .OnUpdate(ID_FILE_PRINT_DIRECT, &CPWView::OnUpdateFilePrint);
     return m;
   }();
   return &map;

@@ -21,6 +21,10 @@ class QScrollBar;
 class QWidget;
 class CDrawingWnd;
 class CPrintStrategy;
+class CPrintInfo;
+class CDC;
+class CCmdUI;
+class CPWPrintingDialog;
 class CBkDrawingWnd;
 class CPWRuler;
 class CTabButton;
@@ -113,6 +117,32 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // The strategy of the running print job, owned; deleted with the view or when replaced.
   CPrintStrategy* GetPrintStrategy() const { return printStrategy_.get(); }
   void SetPrintStrategy(std::unique_ptr<CPrintStrategy> strategy);
+
+  // --- Printing ---
+  // Chooses the print dialog, carries the document's paper to the printer, runs the dialog and
+  // makes the job's strategy; FALSE when the user cancels.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  // Flags the output job in the preferences (as it finds it again at the end) and starts the
+  // strategy.
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  // One page through the strategy; its status stays in GetPrintStatus.
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  // The data strategy when the data window is the text target, else by the canvas dialog's
+  // print-what choice.
+  std::unique_ptr<CPrintStrategy> CreatePrintStrategy(CPrintInfo* info);
+  int16_t GetPrintStatus() const { return printStatus_; }
+  // The print commands: the job with the printing window; a job with nothing to print says so.
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnUpdateFilePrint(CCmdUI* cmdUI);
+  // The printing window of the running job, null outside one.
+  CPWPrintingDialog* GetPrintingDialog() const { return printingDialog_.get(); }
+  BOOL IsJobReady(CDC* dc, CPrintInfo* info) override;
+  BOOL IsPageDone(CPrintInfo* info) override;
+  void OnPrintingStarted(CDC* dc, CPrintInfo* info) override;
+  void OnPrintingPage(CDC* dc, CPrintInfo* info) override;
+  void OnPrintingEnded(CDC* dc, CPrintInfo* info) override;
   // The main frame's bars context menu at a screen point.
   void ShowBarsContextMenu(int x, int y);
   // The initial scroll extent: the document's initial view size (hundredths of an inch) in
@@ -333,6 +363,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   QString positionText_;  // kept while the status bar reads it
   CWnd* dataPicker_ = nullptr;                     // not owned
   std::unique_ptr<CPrintStrategy> printStrategy_;
+  std::unique_ptr<CPWPrintingDialog> printingDialog_;
+  bool printDirect_ = false;
+  bool jobBitFound_ = false;  // the preferences' output-job bit as the job found it
 
   QWidget* widget_ = nullptr;        // the outer widget; deleted with the window
   QWidget* client_ = nullptr;        // its client area, the native window's widget

@@ -329,6 +329,7 @@ BOOL DeleteDC(HDC h) {
   for (const DCState& s : dc->saved) UnrefState(s);
   UnrefState(dc->st);
   pwregistry::Unregister(h);
+  if (dc->printer) DeletePrinterDevice(dc->printer);
   delete dc;
   return TRUE;
 }
@@ -359,6 +360,7 @@ BOOL RestoreDC(HDC h, int level) {
 int GetDeviceCaps(HDC h, int index) {
   DC* dc = DCOf(h);
   if (!dc) return 0;
+  if (dc->printer) return PrinterDeviceCaps(dc->printer, index);
   switch (index) {
     case TECHNOLOGY: return dc->type == DC::Type::Recording ? DT_METAFILE : DT_RASDISPLAY;
     case HORZRES:

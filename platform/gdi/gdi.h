@@ -185,6 +185,8 @@ UINT RealizePalette(HDC dc);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 COLORREF GetNearestColor(HDC dc, COLORREF color);
 
+class QPrinter;
+
 namespace pwgdi {
 
 // A context over a QImage of 32 bits a pixel (RGB32, ARGB32 or ARGB32_Premultiplied), such as a
@@ -262,4 +264,31 @@ HRGN CreateRegionFrom(const QRegion& region);
 const QRegion* RegionOf(HRGN rgn);
 BOOL SetRegion(HRGN rgn, const QRegion& region);
 
+// A printer's context over a QPrinter (a PDF or PostScript file when the printer has an output
+// file). Device capabilities come from the printer: LOGPIXELS its resolution, HORZRES/VERTRES
+// its printable area, PHYSICAL* the paper and the printable corner's offset; the context's origin
+// is that corner. A page is drawn into an image of the printable area at the printer's
+// resolution, so everything a screen context draws (raster operations, GDI+) prints alike; the
+// image goes to the printer at EndPage. The printer must outlive the context.
+HDC CreatePrinterDC(QPrinter* printer);
+QPrinter* PrinterOfDC(HDC dc);
+
 }  // namespace pwgdi
+
+// The spooler calls, for a printer's context only. StartDoc answers a job id above 0 or
+// SP_ERROR; the others a value above 0 or SP_ERROR. AbortDoc leaves no output file behind.
+struct DOCINFOW {
+  int cbSize = sizeof(DOCINFOW);
+  const WCHAR* lpszDocName = nullptr;
+  const WCHAR* lpszOutput = nullptr;
+  const WCHAR* lpszDatatype = nullptr;
+  DWORD fwType = 0;
+};
+inline constexpr int SP_ERROR = -1;
+inline constexpr int SP_OUTOFMEMORY = -5;
+int StartDoc(HDC dc, const DOCINFOW* info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
+

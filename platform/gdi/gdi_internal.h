@@ -94,6 +94,8 @@ struct PathFigure {
   bool closed = false;
 };
 
+struct PrinterDevice;
+
 struct DC {
   enum class Type { Memory, Image, Screen, Recording };
   Type type = Type::Memory;
@@ -108,6 +110,7 @@ struct DC {
   bool hasSystemClip = false;
   QRegion systemClip;  // device coordinates; apart from the clip the caller selects
   std::unique_ptr<DCRecorder> recorder;
+  PrinterDevice* printer = nullptr;  // owned; a printer's context only
   bool pathOpen = false;
   bool pathReady = false;
   std::vector<PathFigure> path;
@@ -115,6 +118,9 @@ struct DC {
 };
 
 DC* DCOf(HDC dc);
+// A printer's context: its capabilities, and its device freed with it (printer_dc.cpp).
+int PrinterDeviceCaps(const PrinterDevice* printer, int index);
+void DeletePrinterDevice(PrinterDevice* printer);
 // A context of the whole screen with the default state, deleted with DeleteDC.
 HDC NewScreenDC();
 // A context over a window's back buffer (which may be empty: a window without a client area),

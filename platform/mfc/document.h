@@ -10,8 +10,10 @@
 
 #include "platform/mfc/wnd.h"
 
+class CDC;
 class CDocument;
 class CDocTemplate;
+class CPrintInfo;
 
 class CView : public CWnd {
  public:
@@ -22,6 +24,30 @@ class CView : public CWnd {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // Called by CDocument::UpdateAllViews for every view but the sender.
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+
+  // --- Printing, in the class library's order ---
+  // FALSE ends the job before it starts (the base prints nothing).
+  virtual BOOL OnPreparePrinting(CPrintInfo*) { return FALSE; }
+  virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
+  virtual void OnPrepareDC(CDC*, CPrintInfo*) {}
+  virtual void OnPrint(CDC*, CPrintInfo*) {}
+  virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
+  // Shows the print dialog unless the job is direct; FALSE when the user cancels it.
+  BOOL DoPreparePrinting(CPrintInfo* info);
+  // The print command: prepares, opens the document on the dialog's printer, prints every page
+  // of the range while the job continues (a page answers m_bContinuePrinting FALSE, EndPage
+  // fails or the user aborts between pages) and ends the document, or aborts it on a failure or
+  // the user's abort. FALSE when nothing was printed to the end.
+  BOOL OnFilePrint(BOOL direct = FALSE);
+  // The job's printing window: made after StartDoc, told of each page before it prints, and
+  // ended with the job. The base shows none.
+  virtual void OnPrintingStarted(CDC*, CPrintInfo*) {}
+  // After OnBeginPrinting: FALSE ends the job there (OnEndPrinting runs), nothing is printed.
+  virtual BOOL IsJobReady(CDC*, CPrintInfo*) { return TRUE; }
+  // After each page: FALSE stops the job as a failure.
+  virtual BOOL IsPageDone(CPrintInfo*) { return TRUE; }
+  virtual void OnPrintingPage(CDC*, CPrintInfo*) {}
+  virtual void OnPrintingEnded(CDC*, CPrintInfo*) {}
 
  private:
   friend class CDocument;

@@ -14,7 +14,7 @@
 #include "core/window_records.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
-#include "output/print_strategy_seam.h"
+#include "views/print_strategies.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -64,7 +64,7 @@ class InPlaceSite : public COleClientSite {
 
 class CountedStrategy : public CPrintStrategy {
  public:
-  CountedStrategy(CView* view, int* deleted) : CPrintStrategy(view), deleted_(deleted) {}
+  CountedStrategy(CPWView* view, int* deleted) : CPrintStrategy(view), deleted_(deleted) {}
   ~CountedStrategy() override { ++*deleted_; }
 
  private:

@@ -1,0 +1,377 @@
+// Printing from the program started as pw7 starts: a rectangle drawn with the palette's tool on a
+// new document's page, the standard bar's print button, the print dialog answered with a PDF
+// file of the test's, the printing window, and the pages read back with Poppler's tools.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "core/core_vars.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/mfc/print_dialog.h"
+#include "platform/mfc/print_info.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/page_objects.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "ui/controls/check_combo.h"
+#include "ui/dialogs/printing_dialog.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/print_dialogs.h"
+#include "views/print_strategies.h"
+#include "views/pw_view.h"
+
+namespace {
+
+// A tool of the system's, its output as text; empty when it cannot run.
+QString Run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& pdf) {
+  for (const QString& line : Run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// A page rendered by Poppler at the file's resolution.
+QImage PdfPage(const QString& pdf, int page, const QString& stem) {
+  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                                   QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+  return QImage(stem + QStringLiteral(".png"));
+}
+
+// The box of the dark pixels of an image.
+QRect DarkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qRed(c) < 0x60 && qGreen(c) < 0x60 && qBlue(c) < 0x60) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+class StartedPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    pdf_ = dir_.filePath(QStringLiteral("printed.pdf"));
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CPrintDialog")) return IDCANCEL;
+      ++printDialogs_;
+      auto* dialog = static_cast<CPrintDialog*>(r.dialog);
+      QPrinter* printer = dialog->GetPrinter();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf_);
+      printer->setResolution(300);
+      lastDialog_ = dialog;
+      if (onPrint_) onPrint_();
+      return answer_;
+    });
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r.text.toStdString());
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+  }
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    pwtest::ExitProgram(app_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    pwui::SetModalHook(oldModalHook_);
+  }
+
+  bool Start() {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+    app_->SetCommandLine(QStringList());
+    if (!app_->InitInstance()) return false;
+    Settle();
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    return frame_ && frame_->Window() && frame_->Window()->isVisible();
+  }
+  QWidget* FrameButton(UINT command) {
+    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
+    return nullptr;
+  }
+  bool NewDocument() {
+    QWidget* button = FrameButton(ID_FILE_NEW);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    return view_ && Wnd() && Wnd()->GetWidget();
+  }
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
+  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
+  QPoint AtPoints(int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  void Drag(QPoint from, QPoint to) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // A rectangle drawn with the palette's tool, its bounds (1/256 point).
+  LRect DrawRectangle(int32_t top, int32_t left, int32_t height, int32_t width) {
+    QWidget* tool = nullptr;
+    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == CPaletteBar::ToolToCommand(kToolRectangle)) tool = bar->widgetForAction(action);
+    EXPECT_NE(tool, nullptr);
+    if (!tool) return {};
+    QTest::mouseClick(tool, Qt::LeftButton);
+    Settle();
+    Drag(AtPoints(top, left), AtPoints(top + height, left + width));
+    const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+    return r ? r->bounds : LRect{};
+  }
+  // The print button of the standard bar, enabled, clicked.
+  bool ClickPrint() {
+    QWidget* button = FrameButton(ID_FILE_PRINT);
+    if (!button) return false;
+    Settle();
+    if (!button->isEnabled()) return false;
+    // What the start said is not the job's.
+    boxes_.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    return true;
+  }
+  // The dark pixels of the page window inside a page rectangle.
+  int DarkInWindow(const LRect& b) {
+    const QRect box = QRect(AtPoints(b.top / 256, b.left / 256), AtPoints(b.bottom / 256, b.right / 256)).normalized();
+    const QImage* image = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) n += (image->pixel(x, y) & 0x808080) == 0 ? 1 : 0;
+    return n;
+  }
+  // The page margins of the document (thousandths of an inch).
+  RECT Margins() {
+    RECT paper{}, margins{};
+    GetDocumentPageRects(doc_, &paper, &margins);
+    return margins;
+  }
+
+  pwtest::ProgramStartScope start_;
+  QTemporaryDir dir_;
+  QString pdf_;
+  std::unique_ptr<CPWApp> app_;
+  CMainFrame* frame_ = nullptr;
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+  int printDialogs_ = 0;
+  int answer_ = IDOK;
+  std::function<void()> onPrint_;
+  CPrintDialog* lastDialog_ = nullptr;
+  std::vector<std::string> boxes_;
+  pwui::ModalHook oldModalHook_;
+  pwui::MessageBoxHook oldBoxHook_;
+};
+
+// The rectangle prints where the page shows it: a canvas inch a paper inch, inside the margins.
+TEST_F(StartedPrintTest, ARectangleDrawnOnThePagePrintsAtItsPlaceInsideTheMargins) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  const LRect bounds = DrawRectangle(100, 100, 60, 90);
+  ASSERT_GT(bounds.right, bounds.left);
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_EQ(printDialogs_, 1);
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  ASSERT_TRUE(QFileInfo::exists(pdf_));
+  EXPECT_EQ(PdfPages(pdf_), 1);
+  const QImage page = PdfPage(pdf_, 1, dir_.filePath(QStringLiteral("page1")));
+  ASSERT_FALSE(page.isNull());
+  if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS"))
+    page.save(qEnvironmentVariable("PW_PRINT_SHOTS") + QStringLiteral("/page1.png"));
+  // Letter at 300 dpi.
+  EXPECT_NEAR(page.width(), 2550, 2);
+  EXPECT_NEAR(page.height(), 3300, 2);
+  const RECT m = Margins();
+  const QRect box = DarkBox(page);
+  const auto at = [](double points, LONG margin) { return margin * 300.0 / 1000 + points * 300.0 / 72; };
+  EXPECT_NEAR(box.left(), at(bounds.left / 256.0, m.left), 6);
+  EXPECT_NEAR(box.top(), at(bounds.top / 256.0, m.top), 6);
+  EXPECT_NEAR(box.right(), at(bounds.right / 256.0, m.left), 6);
+  EXPECT_NEAR(box.bottom(), at(bounds.bottom / 256.0, m.top), 6);
+  // The page window still shows the rectangle after the job.
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+  Settle();
+  EXPECT_GT(DarkInWindow(bounds), 20);
+  // The job leaves no strategy and the output-job preference as it was.
+  EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
+  EXPECT_EQ(view_->GetPrintingDialog(), nullptr);
+  EXPECT_EQ(pwbytes::GetU32LE(*GetPrefsHandle() + 4) & 0x200u, 0u);
+}
+
+// A cancelled print dialog prints nothing and leaves no strategy behind.
+TEST_F(StartedPrintTest, ACancelledPrintDialogPrintsNothing) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  answer_ = IDCANCEL;
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_EQ(printDialogs_, 1);
+  EXPECT_FALSE(QFileInfo::exists(pdf_));
+  EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
+}
+
+// Chosen canvases with none ticked: nothing to print, said so, and no file.
+TEST_F(StartedPrintTest, NoCanvasChosenSaysSoAndPrintsNothing) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  onPrint_ = [this] {
+    auto* slides = dynamic_cast<CPrintSlidesDlg*>(lastDialog_);
+    ASSERT_NE(slides, nullptr);
+    QWidget* pages = slides->GetDlgItem(kPrintPagesRadio);
+    ASSERT_NE(pages, nullptr);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, QPoint(8, pages->height() / 2));
+    CCheckCombo* combo = slides->GetCanvasCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEnabled());
+    // The current canvas starts ticked: its tick taken away.
+    if (combo->GetCheck(0)) combo->ToggleCheck(0);
+  };
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_EQ(boxes_, std::vector<std::string>{"少なくとも1つ、印刷する項目を選択してください。"});
+  EXPECT_FALSE(QFileInfo::exists(pdf_));
+  EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
+  EXPECT_EQ(pwbytes::GetU32LE(*GetPrefsHandle() + 4) & 0x200u, 0u);
+}
+
+// Four pages (a canvas two pages across and down): a click on Cancel in the printing window
+// while page 1 prints stops the job after it and leaves no file; the next job starts afresh.
+TEST_F(StartedPrintTest, CancelInThePrintingWindowStopsAfterThePageAndLeavesNoFile) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  DrawRectangle(100, 100, 60, 90);
+  Record()->pagesAcross = 2;
+  Record()->pagesDown = 2;
+  // The page setup's margins twice the document's (and a little): the canvas, two pages across
+  // and down less those margins, is just under two tiles each way.
+  const RECT m = Margins();
+  GetPWApp()->GetMarginsRect() = RECT{2 * m.left + 5, 2 * m.top + 5, 2 * m.right + 5, 2 * m.bottom + 5};
+  QString pageShown;
+  bool visible = false;
+  std::function<void()> clickCancel = [&] {
+    CPWPrintingDialog* printing = view_->GetPrintingDialog();
+    // A person clicks once the window shows a page.
+    if (!printing || printing->GetDlgItemText(kPrintingPageText).isEmpty()) {
+      QTimer::singleShot(0, clickCancel);
+      return;
+    }
+    visible = printing->GetDialogWidget()->isVisible();
+    pageShown = printing->GetDlgItemText(kPrintingPageText);
+    const QByteArray shots = qgetenv("PW_PRINT_SHOTS");
+    if (!shots.isEmpty()) {
+      QTest::qWait(200);
+      printing = view_->GetPrintingDialog();
+      ASSERT_NE(printing, nullptr);
+    }
+    if (!shots.isEmpty())
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/printing.png");
+    auto* cancel = qobject_cast<QPushButton*>(printing->GetDlgItem(kPrintingCancel));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  };
+  onPrint_ = [&] { QTimer::singleShot(0, clickCancel); };
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(pageShown.toStdString(), "1 ページ");
+  EXPECT_TRUE(GetUserAbort());
+  EXPECT_FALSE(QFileInfo::exists(pdf_));
+  EXPECT_EQ(view_->GetPrintingDialog(), nullptr);
+
+  // Printed through with a footer of "page / pages" only, centred, not on the first page: four
+  // pages, the printing window's flag cleared at its start.
+  Handle record = doc_->GetDocRecord();
+  Handle info = pwbytes::FromSlot<char*>(DocRecordOf(record)->docInfo);
+  ASSERT_NE(info, nullptr);
+  pwbytes::PutU32LE(*info, kHFPageNumberOfCount | 0x40000u | kHFNoFile | kHFNoDate);
+  (*info)[kHFJustification] = 0x22;
+  (*record)[kDocHFSwitchByte] = char(uint8_t((*record)[kDocHFSwitchByte]) | kDocHFSwitch);
+  DocRecordOf(record)->pageSettings.headerHeight = 36;
+  onPrint_ = nullptr;
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_FALSE(GetUserAbort());
+  ASSERT_EQ(PdfPages(pdf_), 4);
+  // The band: the page rectangle's last 36 points (150 pixels at 300 dpi).
+  const int bandBottom = int(3300 - m.bottom * 0.3), bandTop = bandBottom - 150;
+  for (int page = 1; page <= 2; ++page) {
+    SCOPED_TRACE(page);
+    const QImage image = PdfPage(pdf_, page, dir_.filePath(QStringLiteral("page%1").arg(page)));
+    ASSERT_FALSE(image.isNull());
+    const QRect band = DarkBox(image.copy(0, bandTop, image.width(), bandBottom - bandTop));
+    if (page == 1) {
+      EXPECT_TRUE(band.isEmpty()) << "no footer on the first page";
+    } else {
+      ASSERT_FALSE(band.isEmpty());
+      // Centred text, one line, at the band's top less its shrink.
+      EXPECT_NEAR((band.left() + band.right()) / 2, 1275 + (m.left - m.right) * 0.15, 40);
+      EXPECT_LT(band.height(), 80);
+      if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS"))
+        image.save(qEnvironmentVariable("PW_PRINT_SHOTS") + QStringLiteral("/page2.png"));
+    }
+  }
+}
+
+}  // namespace
