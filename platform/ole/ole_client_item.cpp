@@ -43,7 +43,9 @@ pwstorage::CompoundStorage* RootFor(COleDocument* document) {
 
 void COleClientItem::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << DWORD(m_dwItemNumber) << DWORD(m_nItemState) << DWORD(m_nDrawAspect);
+    // Activation does not outlive the session: an open or active item is stored as loaded.
+    const DWORD state = m_nItemState == emptyState ? emptyState : loadedState;
+    ar << DWORD(m_dwItemNumber) << state << DWORD(m_nDrawAspect);
     pwstorage::CompoundStorage* root = RootFor(m_pDocument);
     if (!root) AfxThrowOleException(pwstorage::E_ACCESSDENIED);
     storage_.CopyTo(root->CreateStorage(GetItemName()));
