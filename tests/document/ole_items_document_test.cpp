@@ -155,9 +155,6 @@ TEST_F(OleItemsDocument, ItemsSurviveOpeningAndRepeatTheirBytes) {
   EXPECT_EQ(OtherReaderListing(second), listing);
   EXPECT_TRUE(listing.contains(QStringLiteral("Embedding 1/\u0002OlePres000"))) << listing.toStdString();
   EXPECT_TRUE(listing.contains(QStringLiteral("Embedding 4_Moniker"))) << listing.toStdString();
-
-  for (auto* item : to.doc.Items())
-    if (auto* link = dynamic_cast<CPWGridCntrItem*>(item)) link->cellRange.right = -1;
 }
 
 }  // namespace
