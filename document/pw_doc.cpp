@@ -58,6 +58,12 @@ std::set<intptr_t>& LiveDocs() {
 }
 }  // namespace
 
+std::vector<CPWDoc*> CPWDoc::LiveDocuments() {
+  std::vector<CPWDoc*> docs;
+  for (intptr_t key : LiveDocs()) docs.push_back(reinterpret_cast<CPWDoc*>(key));
+  return docs;
+}
+
 CPWDoc* CPWDoc::FromUndoKey(intptr_t key) {
   return LiveDocs().count(key) ? reinterpret_cast<CPWDoc*>(key) : nullptr;
 }
@@ -381,6 +387,9 @@ void CPWDoc::AddItem(COleClientItem* item) {
   if (!item) return;
   item->SetDocument(this);
   itemList.push_back(item);
+  // Numbers of items that come from a file or a copy are not handed out again.
+  const DWORD number = item->GetItemNumber();
+  if (number > DWORD(nextItemNumber) && number <= DWORD(kLastCountedItemNumber)) nextItemNumber = int16_t(number);
   if (auto* page = dynamic_cast<CPWCntrItem*>(item)) pageItems[page->objInfo.itemId] = page;
   if (auto* link = dynamic_cast<CPWGridCntrItem*>(item))
     if (link->loadFailed) gridItems.push_back(link);

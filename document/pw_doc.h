@@ -134,6 +134,8 @@ class CPWDoc : public COleServerDoc {
   CPWWinUndoMgr* GetUndoManager() const { return undoManager; }
   // The live document whose undo history has this key, or null.
   static CPWDoc* FromUndoKey(intptr_t key);
+  // The documents that exist, in no particular order.
+  static std::vector<CPWDoc*> LiveDocuments();
   // Hands a request to the undo manager; whether an action was recorded.
   BOOL RecordUndoAction(const struct ActionRequest& request);
   BOOL CreateUndoAction(const struct CPWActionParams& params);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "document/grid_cntr_item.h"
+#include "document/ole_item_record_procs.h"
 #include "document/pw_cntr_item.h"
 #include "document/pw_doc.h"
 #include "platform/bytes.h"
@@ -14,6 +15,7 @@
 #include "platform/mfc/archive.h"
 #include "platform/ole/presentation.h"
 #include "platform/storage/compound_file.h"
+#include "toolbox/memory.h"
 
 namespace {
 
@@ -362,6 +364,33 @@ TEST_F(OleItems, DeleteAllDeletesEveryItemAndModifiesTheDocument) {
   EXPECT_TRUE(doc.Items().empty());
   EXPECT_EQ(doc.FindPageItem(2), nullptr);
   EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(OleItems, TheCanvasRecordOfAnItemMakesACopyOfIt) {
+  CPWDoc doc;
+  CPWCntrItem* item = MadePageItem();
+  item->SetDocument(&doc);
+  doc.AddItem(item);
+  EXPECT_EQ(MakeOleItemRecord(nullptr, 5), nullptr) << "no such item";
+  Handle record = MakeOleItemRecord(nullptr, 4);
+  ASSERT_NE(record, nullptr);
+  ASSERT_GT(pwml_GetHandleSize(record), kOleObjItemSize);
+  EXPECT_EQ(std::memcmp(*record, &item->objInfo, kOleObjItemSize), 0);
+
+  const int16_t copy = CreateOleItemFromRecordData(record, nullptr, 0, nullptr, 12);
+  ASSERT_GT(copy, 0);
+  EXPECT_NE(copy, 4);
+  CPWCntrItem* made = doc.FindPageItem(copy);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->objInfo.objectIndex, 12);
+  EXPECT_EQ(made->objInfo.itemId, copy);
+  EXPECT_EQ(pwstorage::StorageToBytes(made->Storage()), pwstorage::StorageToBytes(item->Storage()));
+
+  // A record cut inside its storage makes no item.
+  pwml_SetHandleSize(record, kOleObjItemSize + 30);
+  EXPECT_EQ(CreateOleItemFromRecordData(record, nullptr, 0, nullptr, 13), 0);
+  EXPECT_EQ(doc.Items().size(), 2u);
+  pwml_DisposeHandle(record);
 }
 
 }  // namespace
