@@ -41,6 +41,8 @@ inline constexpr int kContainerPowerPoint = 3;
 int ContainerKindOf(const CLSID& classId);
 
 inline constexpr int32_t kDocUndoLimit = 10;
+// The last item number the document's counter hands out.
+inline constexpr int16_t kLastCountedItemNumber = 0x7FFE;
 inline constexpr char kDataWindowSection[] = "PW Data Window";
 
 class CPWDoc : public COleServerDoc {

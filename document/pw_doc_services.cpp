@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int16_t kLastCountedItemNumber = 0x7FFE;
 constexpr int32_t kColorTableHeader = 2;
 constexpr int32_t kColorKindWord = 14;
 
