@@ -276,7 +276,7 @@ void CPWGridCntrItem::RefreshFromLink() {
 
 void CPWGridCntrItem::OnDataChange(DWORD medium, HGLOBAL block) {
   if (frozen || updateOption == OLEUPDATE_ONCALL) return;
-  if (medium == TYMED_HGLOBAL_MEDIUM) {
+  if (medium == TYMED_HGLOBAL) {
     if (ImportBookData(block)) {
       linkState.flags &= ~kRefreshNeedsFetch;
       linkState.flags |= kRefreshAgain;

@@ -9,6 +9,7 @@
 
 #include "document/ole_item_records.h"
 #include "platform/ole/ole_client_item.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/types.h"
 
 class CPWDoc;
@@ -31,8 +32,6 @@ inline constexpr uint32_t kRefreshAgain = 0x40;
 inline constexpr uint32_t kLinkItemRefreshes = 0x10;  // objInfo flags
 inline constexpr DWORD OLEUPDATE_ALWAYS = 1;
 inline constexpr DWORD OLEUPDATE_ONCALL = 3;
-inline constexpr DWORD TYMED_NULL = 0;
-inline constexpr DWORD TYMED_HGLOBAL_MEDIUM = 1;
 inline constexpr UINT kBreakLinkCommandBase = 27000;
 
 class CPWGridCntrItem : public COleClientItem {

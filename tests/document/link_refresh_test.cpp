@@ -72,7 +72,7 @@ class LinkRefresh : public ::testing::Test {
   }
   void DeliverData(const QByteArray& cells) {
     const HGLOBAL block = Workbook(cells);
-    item->OnDataChange(TYMED_HGLOBAL_MEDIUM, block);
+    item->OnDataChange(TYMED_HGLOBAL, block);
     pwglobalmem::GlobalFree(block);
   }
 
@@ -146,10 +146,12 @@ TEST_F(LinkRefresh, ManualLinksFrozenLinksAndDamagedBlocks) {
     item->linkState.flags = 0;
     item->updateOption = row.option;
     const HGLOBAL block = row.block.isEmpty() ? Workbook("cells") : pwglobalmem::GlobalFromBytes(row.block);
-    item->OnDataChange(TYMED_HGLOBAL_MEDIUM, block);
+    item->OnDataChange(TYMED_HGLOBAL, block);
     item->OnDataChange(TYMED_NULL, 0);
     pwglobalmem::GlobalFree(block);
-    if (row.option == OLEUPDATE_ONCALL) EXPECT_EQ(pwmessages::PendingMessageCount(), 0u) << row.name;
+    if (row.option == OLEUPDATE_ONCALL) {
+      EXPECT_EQ(pwmessages::PendingMessageCount(), 0u) << row.name;
+    }
     Pump();
     EXPECT_TRUE(placed.empty()) << row.name;
     EXPECT_EQ(boxes, row.boxes) << row.name;

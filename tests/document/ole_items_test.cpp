@@ -10,6 +10,7 @@
 #include "document/pw_cntr_item.h"
 #include "document/pw_doc.h"
 #include "platform/bytes.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/file/memfile.h"
 #include "platform/globalmem/globalmem.h"
 #include "platform/mfc/archive.h"
@@ -216,7 +217,9 @@ TEST_F(OleItems, AutoSizeFollowsTheCachedExtentBeyondOnePixel) {
     EXPECT_EQ(item.position.bottom - item.position.top, row.expectH) << row.name;
     const bool resized = row.expectW != row.positionW || row.expectH != row.positionH;
     EXPECT_EQ(host.moved, resized ? 1 : 0) << row.name;
-    if (resized) EXPECT_EQ(item.GetDisplaySize().cx, row.expectW) << row.name;
+    if (resized) {
+      EXPECT_EQ(item.GetDisplaySize().cx, row.expectW) << row.name;
+    }
   }
 }
 
@@ -364,6 +367,21 @@ TEST_F(OleItems, DeleteAllDeletesEveryItemAndModifiesTheDocument) {
   EXPECT_TRUE(doc.Items().empty());
   EXPECT_EQ(doc.FindPageItem(2), nullptr);
   EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(OleItems, ClipboardDataIsTheEmbeddedObjectAndItsDescriptor) {
+  std::unique_ptr<CPWCntrItem> item(MadePageItem());
+  const POINT offset{3, 4};
+  const SIZE size{1000, 500};
+  std::unique_ptr<QMimeData> data(item->OnGetClipboardData(FALSE, &offset, &size));
+  const QString embedded = pwclipboard::MimeTypeForFormat(pwclipboard::RegisterClipboardFormat(QStringLiteral("Embedded Object")));
+  const QString descriptor = pwclipboard::MimeTypeForFormat(pwclipboard::RegisterClipboardFormat(QStringLiteral("Object Descriptor")));
+  ASSERT_TRUE(data->hasFormat(embedded));
+  auto copy = pwstorage::CompoundFile::FromBytes(data->data(embedded));
+  EXPECT_EQ(pwstorage::StorageToBytes(copy->Root()), pwstorage::StorageToBytes(item->Storage()));
+  const QByteArray d = data->data(descriptor);
+  ASSERT_EQ(d.size(), 52);
+  EXPECT_EQ(d.mid(20, 20), Values({1, 1000, 500, 3, 4}));
 }
 
 TEST_F(OleItems, TheCanvasRecordOfAnItemMakesACopyOfIt) {
