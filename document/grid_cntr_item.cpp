@@ -386,3 +386,42 @@ void CPWGridCntrItem::OnChange(int code, DWORD parameter) {
   }
   if (m_pDocument) m_pDocument->UpdateAllViews(nullptr, 0, nullptr);
 }
+
+// ---- the interface parts ----
+
+int32_t CPWGridCntrItem::XOleClientSite::SaveObject() {
+  // The object is never dirty: no server holds it.
+  return pwole::S_OK;
+}
+
+int32_t CPWGridCntrItem::XOleClientSite::GetMoniker(DWORD assign, DWORD, QString* moniker) {
+  constexpr DWORD kUnassign = 3;
+  if (moniker) moniker->clear();
+  // A linking document's moniker is that of an open document of a running server; there is
+  // none, so no moniker results.
+  if (assign == kUnassign) item->m_bMoniker = FALSE;
+  return pwole::E_FAIL;
+}
+
+int32_t CPWGridCntrItem::XOleClientSite::GetContainer() { return pwole::E_NOINTERFACE; }
+
+int32_t CPWGridCntrItem::XOleClientSite::ShowObject() { return pwole::S_OK; }
+
+int32_t CPWGridCntrItem::XOleClientSite::OnShowWindow(BOOL shown) {
+  if (item->IsInPlaceActive()) return pwole::S_OK;
+  const ItemState state = shown ? openState : loadedState;
+  try {
+    item->SetItemState(state);
+    item->OnChange(pwole::OLE_CHANGED_STATE, DWORD(state));
+  } catch (...) {
+  }
+  return pwole::S_OK;
+}
+
+int32_t CPWGridCntrItem::XOleClientSite::RequestNewObjectLayout() {
+  return int32_t(0x80004001u);  // E_NOTIMPL
+}
+
+void CPWGridCntrItem::XAdviseSink2::OnLinkSrcChange() {
+  if (item->m_pDocument) item->m_pDocument->SetModifiedFlag(TRUE);
+}

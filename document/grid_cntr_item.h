@@ -73,6 +73,28 @@ class CPWGridCntrItem : public COleClientItem {
   void ReloadIfRefreshing();
   BOOL FetchGlobalData(void* dataObject);
 
+  // The client site the link's object talks to. Nothing binds to it here, but its answers are
+  // the item's.
+  struct XOleClientSite {
+    CPWGridCntrItem* item;
+    int32_t SaveObject();
+    int32_t GetMoniker(DWORD assign, DWORD which, QString* moniker);
+    int32_t GetContainer();
+    int32_t ShowObject();
+    int32_t OnShowWindow(BOOL shown);
+    int32_t RequestNewObjectLayout();
+  } clientSite{this};
+  // The advise sink of the link's object, which would carry its notifications.
+  struct XAdviseSink2 {
+    CPWGridCntrItem* item;
+    void OnDataChange(DWORD medium, HGLOBAL block) { item->OnDataChange(medium, block); }
+    void OnViewChange(DWORD aspect) { item->OnChange(pwole::OLE_CHANGED, aspect); }
+    void OnSave() { item->OnChange(pwole::OLE_SAVED, 0); }
+    void OnClose() { item->OnChange(pwole::OLE_CLOSED, 0); }
+    void OnRename() {}
+    void OnLinkSrcChange();
+  } adviseSink{this};
+
   CPWDoc* GetPWDocument() const;
   uint32_t LiveId() const { return liveId; }
   bool IsFrozen() const { return frozen; }

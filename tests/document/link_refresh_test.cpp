@@ -174,6 +174,23 @@ TEST_F(LinkRefresh, TheDataWindowsSheetNumberIsKept) {
   EXPECT_EQ(item->cellRange.right, -1);
 }
 
+TEST_F(LinkRefresh, TheInterfacePartsReachTheItem) {
+  const HGLOBAL block = Workbook("sink");
+  item->adviseSink.OnDataChange(TYMED_HGLOBAL, block);
+  pwglobalmem::GlobalFree(block);
+  Pump();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].book, QByteArray("sink"));
+  EXPECT_EQ(item->clientSite.OnShowWindow(TRUE), pwole::S_OK);
+  EXPECT_EQ(item->GetItemState(), COleClientItem::openState);
+  EXPECT_EQ(item->clientSite.OnShowWindow(FALSE), pwole::S_OK);
+  EXPECT_EQ(item->GetItemState(), COleClientItem::loadedState);
+  QString moniker = QStringLiteral("x");
+  EXPECT_EQ(item->clientSite.GetMoniker(1, 3, &moniker), pwole::E_FAIL);
+  EXPECT_TRUE(moniker.isEmpty());
+  EXPECT_EQ(item->clientSite.GetContainer(), pwole::E_NOINTERFACE);
+}
+
 TEST_F(LinkRefresh, AMessageForADeletedItemIsDropped) {
   DeliverData("v1");
   const uint32_t id = item->LiveId();
