@@ -12,6 +12,8 @@
 #include "platform/globalmem/globalmem.h"
 #include "platform/mfc/archive.h"
 #include "platform/registry/registry.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
 #include "platform/screen/screen.h"
 #include "platform/storage/compound_file.h"
 
@@ -319,11 +321,16 @@ BOOL CPWCntrItem::CanActivate() {
   return hostWnd && hostWnd->GetItemHostHwnd() != 0;
 }
 
-void CPWCntrItem::ActivateInHost(LONG, PWItemHostWindow*, void*) {
+void CPWCntrItem::ActivateInHost(LONG verb, PWItemHostWindow*, void*) {
   // No server can be started for the object: its verb answers so before anything runs.
-  const int32_t sc = pwole::REGDB_E_CLASSNOTREG;
+  int32_t sc = ObjectDoVerb(verb);
+  if (sc == pwole::OLE_E_STATIC) {
+    const QString text = pwresources::LoadStringResource(3877).value_or(QString());
+    pwui::MessageBox(0, text, QString(), MB_ICONEXCLAMATION);
+    sc = pwole::S_OK;
+  }
   if (!IsInPlaceActive()) activeView = nullptr;
-  m_bLinkUnavail = TRUE;
+  m_bLinkUnavail = sc < 0;
   CheckGeneral(sc);
 }
 

@@ -127,10 +127,12 @@ bool COleClientItem::Draw(HDC dc, const RECT& rect) const {
   return false;
 }
 
-BOOL COleClientItem::DoVerb(LONG, void*, void*) {
-  CheckGeneral(pwole::REGDB_E_CLASSNOTREG);
+BOOL COleClientItem::DoVerb(LONG verb, void*, void*) {
+  CheckGeneral(ObjectDoVerb(verb));
   return TRUE;
 }
+
+int32_t COleClientItem::ObjectDoVerb(LONG) { return pwole::REGDB_E_CLASSNOTREG; }
 
 void COleClientItem::CheckGeneral(int32_t sc) {
   m_scLast = sc;

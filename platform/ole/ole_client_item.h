@@ -90,6 +90,8 @@ class COleClientItem : public CObject {
   bool Draw(HDC dc, const RECT& rect) const;
   // Fails with REGDB_E_CLASSNOTREG through CheckGeneral: no server can be started.
   virtual BOOL DoVerb(LONG verb, void* view, void* message = nullptr);
+  // What the object answers a verb: no server is registered for any class here.
+  virtual int32_t ObjectDoVerb(LONG verb);
   // Throws COleException for a failure status, as the class library's items do.
   virtual void CheckGeneral(int32_t sc);
   virtual void OnChange(int code, DWORD parameter);

@@ -16,6 +16,7 @@
 #include "platform/mfc/archive.h"
 #include "platform/ole/presentation.h"
 #include "platform/storage/compound_file.h"
+#include "platform/uisink/uisink.h"
 #include "toolbox/memory.h"
 
 namespace {
@@ -269,6 +270,21 @@ TEST_F(OleItems, PageItemVerbsFailAsClassNotRegistered) {
   }
   item.SetDrawAspect(pwole::DVASPECT_ICON);
   EXPECT_FALSE(item.CanActivate());
+
+  // A static object's refusal is told with its notice and is no error.
+  struct StaticItem : CPWCntrItem {
+    int32_t ObjectDoVerb(LONG) override { return pwole::OLE_E_STATIC; }
+  } still;
+  std::vector<QString> texts;
+  auto hook = pwui::SetMessageBoxHook([&](const pwui::MessageBoxRequest& r) {
+    texts.push_back(r.text);
+    return IDOK;
+  });
+  EXPECT_NO_THROW(still.DoVerb(pwole::OLEIVERB_PRIMARY, nullptr));
+  pwui::SetMessageBoxHook(hook);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], QStringLiteral("このオブジェクトは編集できません"));
+  EXPECT_FALSE(still.m_bLinkUnavail);
 }
 
 CPWGridCntrItem* MadeLink(uint32_t number, int16_t linkId, int16_t sheet) {
