@@ -34,10 +34,10 @@ class PWDocGridWindow {
   virtual LRESULT SendGridMessage(UINT, WPARAM, LPARAM) { return 0; }
 };
 
-// A view of the document (the program's chart view).
 class PWItemHostWindow;
 class CPWGridCntrItem;
 
+// A view of the document (the program's chart view).
 class PWDocViewWindow : public CView {
  public:
   virtual bool IsLiveWindow() = 0;
