@@ -1,5 +1,6 @@
 #include "document/pw_cntr_item.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/archive.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/string_table.h"
@@ -347,7 +349,29 @@ BOOL CPWCntrItem::OnChangeItemPosition(const RECT& rect) {
   return TRUE;
 }
 
+void CPWCntrItem::OnActivateUI() {
+  SetItemState(activeUIState);
+  OnChange(pwole::OLE_CHANGED_STATE, DWORD(activeUIState));
+}
+
 void CPWCntrItem::OnDeactivateUI(BOOL) {
-  if (IsInPlaceActive()) SetItemState(loadedState);
-  activeView = nullptr;
+  if (m_nItemState != activeUIState) return;
+  SetItemState(activeState);
+  OnChange(pwole::OLE_CHANGED_STATE, DWORD(activeState));
+}
+
+void CPWCntrItem::OnGetClipRect(RECT& rect) {
+  rect = RECT{0, 0, 0, 0};
+  const HWND host = hostWnd ? hostWnd->GetItemHostHwnd() : 0;
+  if (!host || !pwmessages::GetClientRect(host, &rect)) return;
+  const HWND parent = pwmessages::GetParent(host);
+  RECT outer{0, 0, 0, 0};
+  if (!parent || !pwmessages::GetClientRect(parent, &outer)) return;
+  POINT topLeft{0, 0};
+  pwmessages::ClientToScreen(parent, &topLeft);
+  pwmessages::ScreenToClient(host, &topLeft);
+  outer = RECT{topLeft.x, topLeft.y, topLeft.x + outer.right, topLeft.y + outer.bottom};
+  rect = RECT{std::max(rect.left, outer.left), std::max(rect.top, outer.top),
+              std::min(rect.right, outer.right), std::min(rect.bottom, outer.bottom)};
+  if (rect.right < rect.left || rect.bottom < rect.top) rect = RECT{0, 0, 0, 0};
 }

@@ -76,7 +76,10 @@ class CPWCntrItem : public COleClientItem {
   BOOL CanActivate();
   void ActivateInHost(LONG verb, PWItemHostWindow* window, void* message);
   void OnActivate();
+  void OnActivateUI();
   void OnGetItemPosition(RECT& rect) { rect = position; }
+  // The host's client area within its parent's, in the host's client coordinates.
+  void OnGetClipRect(RECT& rect);
   BOOL OnChangeItemPosition(const RECT& rect);
   void OnDeactivateUI(BOOL undoable);
 

@@ -13,6 +13,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/file/memfile.h"
 #include "platform/globalmem/globalmem.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/archive.h"
 #include "platform/ole/presentation.h"
 #include "platform/storage/compound_file.h"
@@ -383,6 +384,35 @@ TEST_F(OleItems, DeleteAllDeletesEveryItemAndModifiesTheDocument) {
   EXPECT_TRUE(doc.Items().empty());
   EXPECT_EQ(doc.FindPageItem(2), nullptr);
   EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(OleItems, TheClipRectIsTheHostWithinItsParent) {
+  pwmessages::WindowSpec outer;
+  outer.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
+  outer.width = 200, outer.height = 100;
+  const HWND parent = pwmessages::CreateNativeWindow(outer);
+  pwmessages::WindowSpec inner = outer;
+  inner.parent = parent;
+  inner.x = 150, inner.y = -20, inner.width = 120, inner.height = 80;
+  const HWND hostWindow = pwmessages::CreateNativeWindow(inner);
+  struct WindowHost : Host {
+    HWND hwnd = 0;
+    HWND GetItemHostHwnd() override { return hwnd; }
+  } host;
+  host.hwnd = hostWindow;
+  CPWCntrItem item;
+  item.BindToHostWindow(&host);
+  RECT clip{};
+  item.OnGetClipRect(clip);
+  EXPECT_EQ(clip.left, 0);
+  EXPECT_EQ(clip.top, 20);
+  EXPECT_EQ(clip.right, 50);
+  EXPECT_EQ(clip.bottom, 80);
+  item.OnActivateUI();
+  EXPECT_EQ(item.GetItemState(), COleClientItem::activeUIState);
+  item.OnDeactivateUI(FALSE);
+  EXPECT_EQ(item.GetItemState(), COleClientItem::activeState);
+  pwmessages::DestroyWindow(parent);
 }
 
 TEST_F(OleItems, ClipboardDataIsTheEmbeddedObjectAndItsDescriptor) {
