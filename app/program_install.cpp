@@ -31,6 +31,7 @@
 #include "document/doc_windows_seam.h"
 #include "document/file_command.h"
 #include "document/object_block_services.h"
+#include "document/ole_item_record_procs.h"
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"
 #include "objects/mouse_editing_seam.h"
@@ -178,6 +179,7 @@ void InstallProgramProcedures() {
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
   InstallObjectBlockServices();
+  InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
   InstallLibraryScrapAdapters();
   InstallColorManager();

@@ -155,3 +155,8 @@ inline constexpr UINT PWM_FIRSTFILL = 36170;         // child frame: the first f
 inline constexpr UINT PWM_VIEWMOVEWINDOWS = 33838;   // view: dx, dy: move the shown windows
 inline constexpr UINT PWM_VIEWRULERSSHOWN = 33840;   // view: the rulers-shown flag
 inline constexpr UINT PWM_VIEWRULERSIZE = 33841;     // view: 0, two 32-bit values out; 1 when filled
+
+// --- Data-sheet OLE links and their data window ---
+inline constexpr UINT PWM_LINKREFRESH = 35928;  // data window: live id of the item, 1 refresh / 0 remove
+inline constexpr UINT PWM_LINKRELOAD = 35930;   // data window: live id of the item; reload if refreshing
+inline constexpr UINT PWM_LINKAREA = 34984;     // data window: the cell range, a LinkAreaRequest

@@ -201,6 +201,7 @@ BOOL CPWDoc::OpenDocumentStorage(const QString* path) {
     return opened;
   }
   if (path) {
+    linkMessageShown = 0;
     if (!savedRootStorage) DeleteContents();
     ReleaseRootStorage();
     SetModifiedFlag(TRUE);

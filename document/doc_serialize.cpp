@@ -8,6 +8,7 @@
 #include "core/utilities.h"
 #include "document/apply_doc_record.h"
 #include "document/byte_order.h"
+#include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
 #include "document/restore_procs_seam.h"
 #include "draw/screen_dpi.h"
@@ -156,21 +157,38 @@ void CPWDoc::SerializeWindowStateBlock(Handle block, uint16_t storing) {
 
 void CPWDoc::SerializeOleItems(CArchive& ar) {
   if (ar.IsLoading()) gridItems.clear();
-  // The item list: a count and each item as a class-tagged object. No item kind exists yet, so
-  // a stored item fails the read with badClass, which the block drops.
+  // The item list: a count and each item as a class-tagged object; a blank item (its data still
+  // being fetched) is left out.
   if (ar.IsStoring()) {
-    ar << DWORD(0);
+    std::vector<COleClientItem*> stored;
+    for (COleClientItem* item : itemList) {
+      auto* link = dynamic_cast<CPWGridCntrItem*>(item);
+      if (!link || !link->IsBlank()) stored.push_back(item);
+    }
+    ar << DWORD(stored.size());
+    for (COleClientItem* item : stored) ar.WriteObject(item);
   } else {
+    DeleteAllItems();
     DWORD count = 0;
     ar >> count;
-    for (DWORD i = 0; i < count; ++i) delete ar.ReadObject(nullptr);
+    for (DWORD i = 0; i < count; ++i) {
+      CObject* object = ar.ReadObject(nullptr);
+      auto* item = dynamic_cast<COleClientItem*>(object);
+      if (!item) {
+        delete object;
+        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+      }
+      AddItem(item);
+    }
   }
   if (ar.IsStoring()) {
     ar.WriteCountedString(GetTitle());
   } else {
     const QString title = ar.ReadCountedString();
     if (!OpeningTemplate()) SetTitle(title);
-    // Data-sheet items whose links cannot be restored keep their cells as frozen values.
+    // Data-sheet items whose links cannot be reopened stay as frozen links with their cells: on
+    // this system no link reopens, and dropping them would lose every linked range at the next
+    // save.
     gridItems.clear();
   }
 }

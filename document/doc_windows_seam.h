@@ -34,6 +34,9 @@ class PWDocGridWindow {
   virtual LRESULT SendGridMessage(UINT, WPARAM, LPARAM) { return 0; }
 };
 
+class PWItemHostWindow;
+class CPWGridCntrItem;
+
 // A view of the document (the program's chart view).
 class PWDocViewWindow : public CView {
  public:
@@ -51,6 +54,8 @@ class PWDocViewWindow : public CView {
   // The view's current drawing window is a live one; its background editing ends.
   virtual BOOL IsCurrentCanvasWndValid() { return FALSE; }
   virtual void EndCurrentBackgroundEdit() {}
+  // The drawing window of the current page, which hosts that page's OLE items; none without one.
+  virtual PWItemHostWindow* GetCurrentItemHost() { return nullptr; }
 };
 
 // A frame of the document; the child frame keeps the data window.
@@ -88,6 +93,9 @@ class PWDocFrameWindow {
   virtual void LayoutEmbeddedControls(PWDocViewWindow* view, SIZE size) { (void)view, (void)size; }
   // The frame's window, for posted notices; 0 when it has none.
   virtual HWND GetSafeHwnd() { return 0; }
+  // The data window's own window, 0 when there is none; it keeps the links of its sheets.
+  virtual HWND GetDataWindowHwnd() { return 0; }
+  virtual void AddLinkItem(CPWGridCntrItem* item) { (void)item; }
   // The frame's window goes, with its view (the document's close takes its frames).
   virtual void DestroyFrame() {}
 };

@@ -1,11 +1,13 @@
 #include "document/pw_doc.h"
 
+#include <algorithm>
 #include <set>
 
 #include <exception>
 #include <vector>
 
 #include "core/core_vars.h"
+#include "document/grid_cntr_item.h"
 #include "core/pwmessages.h"
 #include "document/undo_mgr.h"
 #include "model/doc_record.h"
@@ -56,6 +58,12 @@ std::set<intptr_t>& LiveDocs() {
 }
 }  // namespace
 
+std::vector<CPWDoc*> CPWDoc::LiveDocuments() {
+  std::vector<CPWDoc*> docs;
+  for (intptr_t key : LiveDocs()) docs.push_back(reinterpret_cast<CPWDoc*>(key));
+  return docs;
+}
+
 CPWDoc* CPWDoc::FromUndoKey(intptr_t key) {
   return LiveDocs().count(key) ? reinterpret_cast<CPWDoc*>(key) : nullptr;
 }
@@ -73,6 +81,7 @@ CPWDoc::CPWDoc() {
 CPWDoc::~CPWDoc() {
   LiveDocs().erase(reinterpret_cast<intptr_t>(this));
   try {
+    DeleteAllItems();
     delete dataMgr;
     dataMgr = nullptr;
     delete docBridge;
@@ -374,7 +383,37 @@ BOOL CPWDoc::IsInWordContainer() { return GetContainerKind() == kContainerWord; 
 
 // ---- OLE items on pages ----
 
-PWPageItemSeam* CPWDoc::FindPageItem(int16_t number) const {
+void CPWDoc::AddItem(COleClientItem* item) {
+  if (!item) return;
+  item->SetDocument(this);
+  itemList.push_back(item);
+  // Numbers of items that come from a file or a copy are not handed out again.
+  const DWORD number = item->GetItemNumber();
+  if (number > DWORD(nextItemNumber) && number <= DWORD(kLastCountedItemNumber)) nextItemNumber = int16_t(number);
+  if (auto* page = dynamic_cast<CPWCntrItem*>(item)) pageItems[page->objInfo.itemId] = page;
+  if (auto* link = dynamic_cast<CPWGridCntrItem*>(item))
+    if (link->loadFailed) gridItems.push_back(link);
+}
+
+void CPWDoc::RemoveItem(COleClientItem* item) {
+  auto it = std::find(itemList.begin(), itemList.end(), item);
+  if (it == itemList.end()) return;
+  itemList.erase(it);
+  for (auto p = pageItems.begin(); p != pageItems.end();)
+    p = p->second == item ? pageItems.erase(p) : std::next(p);
+  gridItems.erase(std::remove(gridItems.begin(), gridItems.end(), item), gridItems.end());
+  delete item;
+}
+
+void CPWDoc::DeleteAllItems() {
+  std::vector<COleClientItem*> items;
+  items.swap(itemList);
+  pageItems.clear();
+  gridItems.clear();
+  for (COleClientItem* item : items) delete item;
+}
+
+CPWCntrItem* CPWDoc::FindPageItem(int16_t number) const {
   auto it = pageItems.find(number);
   return it == pageItems.end() ? nullptr : it->second;
 }
@@ -399,7 +438,7 @@ int16_t CPWDoc::BindList(GrafPtr port, int16_t page, Handle objectList) {
     if (result && (flags & kObjGroup) && link)
       if (!BindList(port, page, pwbytes::FromSlot<char*>(link))) result = 0;
     if (result && kind == kKindOLE) {
-      PWPageItemSeam* item = FindPageItem(int16_t(itemData & 0xFFFF));
+      CPWCntrItem* item = FindPageItem(int16_t(itemData & 0xFFFF));
       if (!item) {
         result = 0;
       } else {

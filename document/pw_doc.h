@@ -16,10 +16,11 @@
 #include "data/data_mgr.h"
 #include "document/doc_windows_seam.h"
 #include "document/in_place_seam.h"
-#include "document/page_item_seam.h"
+#include "document/pw_cntr_item.h"
 #include "platform/mfc/ole_document.h"
 #include "toolbox/mactypes.h"
 
+class CPWGridCntrItem;
 class CPWWinUndoMgr;
 class PWDataBridge;
 class PWWinDocBridge;
@@ -40,6 +41,8 @@ inline constexpr int kContainerPowerPoint = 3;
 int ContainerKindOf(const CLSID& classId);
 
 inline constexpr int32_t kDocUndoLimit = 10;
+// The last item number the document's counter hands out.
+inline constexpr int16_t kLastCountedItemNumber = 0x7FFE;
 inline constexpr char kDataWindowSection[] = "PW Data Window";
 
 class CPWDoc : public COleServerDoc {
@@ -96,15 +99,22 @@ class CPWDoc : public COleServerDoc {
   // 1, or 0 when an OLE object names an item the document does not have.
   int16_t BindPageOleItems(GrafPtr port, int16_t page, Handle objectList);
   // The document's page items by item number (not owned).
-  void AddPageItem(int16_t number, PWPageItemSeam* item) { pageItems[number] = item; }
+  void AddPageItem(int16_t number, CPWCntrItem* item) { pageItems[number] = item; }
   void RemovePageItem(int16_t number) { pageItems.erase(number); }
-  PWPageItemSeam* FindPageItem(int16_t number) const;
+  CPWCntrItem* FindPageItem(int16_t number) const;
+  // The item list, which owns its items: page items (by their item id), items of the earlier
+  // documents and data-sheet items.
+  void AddItem(COleClientItem* item);
+  // Deletes the item and forgets it everywhere.
+  void RemoveItem(COleClientItem* item);
+  const std::vector<COleClientItem*>& Items() const { return itemList; }
+  void DeleteAllItems();
   // The number for a new item: the counter's next one, or once it is spent the first free number
   // after a gap in the items' numbers; 0 when there is none ("no item").
   int16_t NextItemNumber();
   // The 40-byte record of the item with that number; FALSE when none has it.
   BOOL GetItemRecord(int16_t number, uint8_t out[kOleObjItemSize]);
-  BOOL FindItemByNumber(int16_t number, PWPageItemSeam** out);
+  BOOL FindItemByNumber(int16_t number, CPWCntrItem** out);
 
   // The page setup of the core record in thousandths of an inch.
   void GetPaperRect(RECT& out);
@@ -126,6 +136,8 @@ class CPWDoc : public COleServerDoc {
   CPWWinUndoMgr* GetUndoManager() const { return undoManager; }
   // The live document whose undo history has this key, or null.
   static CPWDoc* FromUndoKey(intptr_t key);
+  // The documents that exist, in no particular order.
+  static std::vector<CPWDoc*> LiveDocuments();
   // Hands a request to the undo manager; whether an action was recorded.
   BOOL RecordUndoAction(const struct ActionRequest& request);
   BOOL CreateUndoAction(const struct CPWActionParams& params);
@@ -234,6 +246,8 @@ class CPWDoc : public COleServerDoc {
   int updateLinksOnShow = 1;
   QSize documentSize{800, 1000};
   int16_t nextItemNumber = 1;
+  // A data-sheet link that cannot reopen has been told of since the last open.
+  int linkMessageShown = 0;
   int deferredDataPending = 0;
   int readPagesPending = 0;
   int attachingPages = 0;
@@ -310,12 +324,13 @@ class CPWDoc : public COleServerDoc {
   InPlaceLink inPlaceLink;
   QByteArray* deferredData = nullptr;
   int newEmbedding = 0;
-  std::vector<void*> gridItems;
+  std::vector<CPWGridCntrItem*> gridItems;
+  std::vector<COleClientItem*> itemList;
   CPWWinUndoMgr* undoManager = nullptr;
   std::unique_ptr<pwstorage::CompoundFile> savedRootStorage;
   int shown = 0;
   PWInPlaceSite* inPlaceSite = nullptr;
   PWInPlaceFrameSeam* inPlaceFrame = nullptr;
-  std::map<int16_t, PWPageItemSeam*> pageItems;
+  std::map<int16_t, CPWCntrItem*> pageItems;
   DataMgrSide dataMgrSide{this};
 };

@@ -224,10 +224,12 @@ void CPWDoc::OnFileSendMail() {
 
 // ---- Container items ----
 
-void CPWDoc::OnUpdateDeleteAll(CCmdUI* cmdUI) { cmdUI->Enable(!pageItems.empty() || !gridItems.empty()); }
+void CPWDoc::OnUpdateDeleteAll(CCmdUI* cmdUI) { cmdUI->Enable(!itemList.empty()); }
 
-// The page and sheet items are not the document's to delete until the container items exist.
-void CPWDoc::OnDeleteAll() {}
+void CPWDoc::OnDeleteAll() {
+  DeleteAllItems();
+  SetModifiedFlag(TRUE);
+}
 
 // ---- Chart XML: reserved, the items stay enabled ----
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int16_t kLastCountedItemNumber = 0x7FFE;
 constexpr int32_t kColorTableHeader = 2;
 constexpr int32_t kColorKindWord = 14;
 
@@ -41,14 +40,14 @@ int16_t CPWDoc::NextItemNumber() {
   return 0;
 }
 
-BOOL CPWDoc::FindItemByNumber(int16_t number, PWPageItemSeam** out) {
-  PWPageItemSeam* item = FindPageItem(number);
+BOOL CPWDoc::FindItemByNumber(int16_t number, CPWCntrItem** out) {
+  CPWCntrItem* item = FindPageItem(number);
   if (out) *out = item;
   return item != nullptr;
 }
 
 BOOL CPWDoc::GetItemRecord(int16_t number, uint8_t out[kOleObjItemSize]) {
-  PWPageItemSeam* item = FindPageItem(number);
+  CPWCntrItem* item = FindPageItem(number);
   if (!item) return FALSE;
   item->GetRecord(out);
   return TRUE;

@@ -5,7 +5,7 @@
 
 #include "core/utilities.h"
 #include "objects/object_list.h"
-#include "objects/ole_item_record_seam.h"
+#include "objects/ole_item_record_procs.h"
 #include "platform/bytes.h"
 
 using pwbytes::FromSlot;
@@ -86,7 +86,7 @@ bool WriteList(Handle list, FillHandleControl* fill, int depth) {
       if (r.flags & kObjHasSubList) {
         ok = WriteList(SlotHandle(r.data), fill, depth + 1);
       } else if (r.kind == kKindOLE) {
-        Handle record = GetOleItemRecord_seam(nullptr, int16_t(r.data2 & 0xFFFF));
+        Handle record = GetOleItemRecord(nullptr, int16_t(r.data2 & 0xFFFF));
         ok = record && WriteHandleBlock(fill, record);
         if (record) pwml_DisposeHandle(record);
       } else {
@@ -162,7 +162,7 @@ bool ReadRecord(Reader* rd, Handle list, int16_t index, bool hasData, int depth)
     } else if (r->kind == kKindOLE) {
       Handle record = TakeHandleBlock(rd->stream, rd->swapped);
       if (!record) return false;
-      const int16_t item = CreateOleItemFromRecord_seam(record, rd->port, rd->placement, list, index);
+      const int16_t item = CreateOleItemFromRecord(record, rd->port, rd->placement, list, index);
       pwml_DisposeHandle(record);
       if (item > 0) {
         Handle id = pwml_NewHandle(2);

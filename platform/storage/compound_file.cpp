@@ -239,13 +239,21 @@ std::unique_ptr<CompoundFile> CompoundFile::FromBytes(const QByteArray& bytes) {
   return file;
 }
 
-QByteArray CompoundFile::ToBytes() const {
+QByteArray CompoundFile::ToBytes() const { return StorageToBytes(root_); }
+
+std::unique_ptr<CompoundFile> CompoundFile::InMemory() {
+  std::unique_ptr<CompoundFile> file(new CompoundFile);
+  file->mode_ = kCreate;
+  return file;
+}
+
+QByteArray StorageToBytes(const CompoundStorage& storage) {
   GObjectRef<GsfOutput> memory(gsf_output_memory_new());
   {
     GObjectRef<GsfOutfile> outfile(gsf_outfile_msole_new(memory.p));
     if (!outfile.p) AfxThrowFileException(CFileException::genericException);
     try {
-      WriteStorage(outfile.p, root_);
+      WriteStorage(outfile.p, storage);
     } catch (...) {
       gsf_output_close(GSF_OUTPUT(outfile.p));
       throw;

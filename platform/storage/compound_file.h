@@ -97,6 +97,8 @@ class CompoundFile {
   void Revert();
   // The compound file's bytes of the storage as it stands.
   QByteArray ToBytes() const;
+  // A new empty storage with no file behind it (Commit throws; ToBytes gives its bytes).
+  static std::unique_ptr<CompoundFile> InMemory();
 
  private:
   CompoundFile() = default;
@@ -107,6 +109,9 @@ class CompoundFile {
   CompoundStorage root_;
   QByteArray committed_;  // the file's bytes at the open or the last commit; empty when none
 };
+
+// The compound file's bytes of any storage.
+QByteArray StorageToBytes(const CompoundStorage& storage);
 
 // Tests make writes fail: the hook is asked before each stream is written on a commit, with the
 // stream's name, and true fails the commit there. Null removes it.

@@ -10,6 +10,7 @@
 
 #include "app/main_frame_services_seam.h"
 #include "app/program_install.h"
+#include "objects/ole_item_record_procs.h"
 #include "chart/chart_drag_seam.h"
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_gather_seam.h"
@@ -103,6 +104,8 @@ const Installable kInstallables[] = {
     {"SetPictTextServices", [] { return GetPictTextServices().newRecord != nullptr; }, Owner::kLanded,
      "app: the styled text of converted pictures"},
     {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},
+    {"SetOleItemRecordProcs", [] { return Replaced<OleItemRecordProcs>(SetOleItemRecordProcs).getRecord != nullptr; },
+     Owner::kLanded, "document: the page items' canvas records"},
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
     {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
     {"SetChangedChartsRegenerator", ChangedChartsRegeneratorInstalled, Owner::kLanded,

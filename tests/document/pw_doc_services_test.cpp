@@ -20,7 +20,7 @@
 
 namespace {
 
-class NumberedItem : public PWPageItemSeam {
+class NumberedItem : public CPWCntrItem {
  public:
   explicit NumberedItem(int16_t n) : number(n) {}
   void Place(GrafPtr, int16_t, Handle, int16_t) override {}
@@ -168,7 +168,7 @@ TEST_F(DocumentServices, ItemsAreFoundByNumber) {
   NumberedItem three(3), eight(8);
   doc.AddPageItem(3, &three);
   doc.AddPageItem(8, &eight);
-  PWPageItemSeam* found = nullptr;
+  CPWCntrItem* found = nullptr;
   EXPECT_TRUE(doc.FindItemByNumber(8, &found));
   EXPECT_EQ(found, &eight);
   EXPECT_FALSE(doc.FindItemByNumber(5, &found));

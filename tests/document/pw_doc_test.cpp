@@ -341,7 +341,7 @@ TEST_F(DocumentObject, ABridgeWithoutARecordFailsTheNewDocument) {
   doc.RemoveView(&view);
 }
 
-class FakeItem : public PWPageItemSeam {
+class FakeItem : public CPWCntrItem {
  public:
   void Place(GrafPtr, int16_t page, Handle, int16_t index) override { placed.push_back({page, index}); }
   void AttachToPortWindow(GrafPtr) override { ++attached; }

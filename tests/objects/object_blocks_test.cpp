@@ -10,7 +10,7 @@
 #include "core/utilities.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
-#include "objects/ole_item_record_seam.h"
+#include "objects/ole_item_record_procs.h"
 #include "platform/bytes.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
@@ -343,11 +343,11 @@ TEST(ObjectBlocks, AnEmbeddedItemTravelsAsTheCanvasRecord) {
     gOle.index = index;
     return int16_t(9);
   };
-  const OleItemRecordProcs before = SetOleItemRecordProcs_seam(procs);
+  const OleItemRecordProcs before = SetOleItemRecordProcs(procs);
   stream = Flatten(list);
   ASSERT_NE(stream, nullptr);
   Handle back = ReadObjectListBlocks(stream, nullptr, 4);
-  SetOleItemRecordProcs_seam(before);
+  SetOleItemRecordProcs(before);
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(gOle.given.size(), size_t(kOleItemHeaderBytes + 2));
   EXPECT_EQ(gOle.given[0], 5);
