@@ -28,6 +28,7 @@
 #include "data/data_mgr.h"
 #include "draw/clipboard_paste_seam.h"
 #include "draw/pict_text.h"
+#include "draw/progress_report_seam.h"
 #include "exchange/java_runtime_seam.h"
 #include "exchange/range_dialogs_seam.h"
 #include "grid/kit_grid_info.h"
@@ -130,6 +131,7 @@ const Installable kInstallables[] = {
      Owner::kWaiting, "the chart engine's chart type of a chart object"},
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
     {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
+    {"SetProgressReporter", ProgressReporterInstalled, Owner::kWaiting, "the output's progress reports"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,
      "the chart engine's own 3D, spider and ternary axes"},
