@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "draw/patterns.h"
+#include "draw/progress_report_seam.h"
 #include "draw/screen_dpi.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/point_pool.h"
@@ -426,6 +428,26 @@ TEST_F(MetafileObjects, RecordsThatCannotBeConvertedKeepWhatCameBefore) {
   ClearPage();
   EXPECT_FALSE(Convert(Wmf().TextColor(kRedRef)));
   EXPECT_TRUE(Page().empty());
+}
+
+// ---- progress ----
+
+std::vector<int16_t> gReports;
+
+TEST_F(MetafileObjects, ProgressRisesByTheWordsRead) {
+  gReports.clear();
+  const ProgressReporter kept = SetProgressReporter([](int16_t percent, const char16_t*, int32_t) -> int16_t {
+    gReports.push_back(percent);
+    return -128;  // a stop asked for is not heeded
+  });
+  const bool done = Convert(Wmf().Rect(0, 0, 10, 10).Rect(20, 20, 30, 30).Rect(40, 40, 50, 50));
+  SetProgressReporter(kept);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(Page().size(), 3u);
+  // One report a record, the end record included; the 18-byte header is not counted.
+  ASSERT_EQ(gReports.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(gReports.begin(), gReports.end()));
+  EXPECT_EQ(gReports.back(), 100 * (3 * 7 + 3) / (9 + 3 * 7 + 3));
 }
 
 // ---- damaged metafiles ----
