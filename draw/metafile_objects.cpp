@@ -394,7 +394,8 @@ void SelectFont(MetafileReader& s, const Slot& entry) {
 // The text at a point (box nil) or placed in a rectangle by DrawText's format.
 void MakeText(MetafileReader& s, const uint8_t* text, size_t length, LPoint at, const LRect* box, uint16_t format) {
   if (s.status) return;
-  const int32_t n = int32_t(std::min<size_t>(length, 0x7FFF));
+  // As a picture's text: at most 255 bytes.
+  const int32_t n = int32_t(std::min<size_t>(length, 255));
   uint8_t align = s.align;
   if (box) {
     align = uint8_t(align & kAlignJustified);

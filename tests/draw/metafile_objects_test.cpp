@@ -17,7 +17,9 @@
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/text_object.h"
+#include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/registry/registry.h"
 #include "tests/draw/wmf_builder.h"
 #include "tests/objects/kinds/shape_fixture.h"
 #include "tests/support/fuzz_seed.h"
@@ -491,7 +493,7 @@ TEST_F(MetafileObjects, MetafileFuzzSeeds) {
 }
 
 // Every truncation and 3,000 mutations of each fixture answer a status and leave no block and
-// no system object behind.
+// no font or other system object behind.
 TEST_F(MetafileObjects, DamagedMetafilesAnswerAStatus) {
   std::mt19937 random(162);
   for (const auto& [file, wmf] : Fixtures()) {
@@ -517,6 +519,8 @@ TEST_F(MetafileObjects, DamagedMetafilesAnswerAStatus) {
       const std::vector<uint8_t>& b = inputs[k];
       for (int run = 0; run < (k % 10 == 0 ? 2 : 1); ++run) {
         const int32_t before = pwml_AllocatedHandleCount();
+        const size_t fonts = pwfonts::LiveFonts();
+        const uint32_t objects = pwregistry::LiveCount();
         Handle list = nullptr;
         ASSERT_EQ(NewObjectList(&list), 1);
         const int16_t status = InterpretMetafileBytes(port_, b.data(), b.size(), list);
@@ -524,7 +528,11 @@ TEST_F(MetafileObjects, DamagedMetafilesAnswerAStatus) {
                     status == kMetafileNotConverted)
             << status;
         DisposeObjectList(list, port_);
-        if (run == 1) { ASSERT_EQ(pwml_AllocatedHandleCount(), before); }
+        if (run == 1) {
+          ASSERT_EQ(pwml_AllocatedHandleCount(), before);
+          ASSERT_EQ(pwfonts::LiveFonts(), fonts);
+          ASSERT_EQ(pwregistry::LiveCount(), objects);
+        }
       }
     }
   }
