@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/font_services.h"
+#include "draw/converted_objects.h"
 #include "draw/page_coords.h"
 #include "draw/gdiplus_objects.h"
 #include "draw/patterns.h"
@@ -37,8 +38,6 @@ constexpr uint16_t kOpEndV2 = 0x00FF;
 constexpr uint16_t kOpHeader = 0x0C00;
 constexpr uint8_t kNoPattern = 1;
 constexpr uint32_t kArcFlags = kObjArcNoStart | kObjArcNoEnd;
-constexpr int32_t kTextInset = 1024;
-constexpr int32_t kMeasureExtra = 4096;
 constexpr int32_t kMaxTextSize = 127;
 // The most pixels a bitmap record is drawn with: 4096 x 4096.
 constexpr int64_t kMaxBitmapPixels = int64_t(1) << 24;
@@ -91,23 +90,11 @@ LRect MapRect(const Interpreter& s, const Rect& r) {
 // when there is no room.
 int16_t AddObject(Interpreter& s, const ObjectRecord& made, bool clipTest) {
   if (clipTest && !LRectsIntersect(&made.bounds, &s.map.clip)) return -1;
-  const int16_t i = ObjectRecordAlloc(s.port, s.list);
-  ObjectRecord* r = ObjectRecordAt(s.list, i);
-  if (i < 0 || !r) return -1;
-  const int16_t next = r->next, prev = r->prev;
-  *r = made;
-  r->next = next;
-  r->prev = prev;
-  return i;
+  return AddConvertedObject(s.port, s.list, made);
 }
 
 ObjectRecord NewShapeRecord(uint16_t kind, ObjectProc proc, const ObjectAttributes& a) {
-  ObjectRecord r{};
-  r.kind = kind;
-  r.proc = ObjectProcId(proc);
-  r.flags = kObjSelected;
-  std::memcpy(r.attributes, &a, sizeof a);
-  return r;
+  return NewConvertedShape(kind, proc, a);
 }
 
 // ---- polylines ----
@@ -132,12 +119,8 @@ int16_t FlushPolyline(Interpreter& s) {
     s.last = -1;
     return 0;
   }
-  Handle h = pwml_NewHandle(Size(pts.size() * 8));
+  Handle h = NewLPointHandle(pts.data(), pts.size());
   if (!h) return kPictReadFailed;
-  for (size_t k = 0; k < pts.size(); ++k) {
-    pwbytes::PutU32LE(*h + 8 * k, uint32_t(pts[k].v));
-    pwbytes::PutU32LE(*h + 8 * k + 4, uint32_t(pts[k].h));
-  }
   ObjectRecord r = NewShapeRecord(kKindPolygon, PolygonObjectProc, a);
   r.data = pwbytes::ToSlot(h);
   ComputeLPointHandleBounds(&r);
@@ -252,12 +235,8 @@ int16_t PolyShape(Interpreter& s, uint16_t opcode) {
     s.last = -1;
     return 0;
   }
-  Handle h = pwml_NewHandle(Size(pts.size() * 8));
+  Handle h = NewLPointHandle(pts.data(), pts.size());
   if (!h) return kPictReadFailed;
-  for (size_t k = 0; k < pts.size(); ++k) {
-    pwbytes::PutU32LE(*h + 8 * k, uint32_t(pts[k].v));
-    pwbytes::PutU32LE(*h + 8 * k + 4, uint32_t(pts[k].h));
-  }
   ObjectRecord r = NewShapeRecord(kKindPolygon, PolygonObjectProc, a);
   r.data = pwbytes::ToSlot(h);
   ComputeLPointHandleBounds(&r);
@@ -296,128 +275,23 @@ void SetBackground(Interpreter& s, int16_t index) { s.attrs.fillBackColor = s.at
 
 // ---- text ----
 
-constexpr int kRunBytes = 24;
-constexpr int kParagraphBytes = 12;
-
-// The text block: the text and a NUL padded to even length, the alignment word, one style run
-// and the closing run, the empty paragraph format.
-Handle NewTextBlock(const Interpreter& s, const uint8_t* text, int32_t n, int16_t size, uint32_t* alignOut,
-                    uint8_t* verticalOut) {
-  const int32_t textBytes = (n + 2) & ~1;
-  const Size total = Size(textBytes + 4 + 2 * kRunBytes + kParagraphBytes);
-  Handle h = pwml_NewHandleClear(total);
-  if (!h) return nullptr;
-  uint8_t* p = reinterpret_cast<uint8_t*>(*h);
-  if (n) std::memcpy(p, text, size_t(n));
-  uint32_t align = 0;
-  if (s.style.align & 0x80) align = 192;
-  else if (s.style.align & 4) align = 128;
-  else if (s.style.align & 2) align = 64;
-  pwbytes::PutU32LE(p + textBytes, align);
-  uint8_t vertical = 0;
-  if (s.style.styleFlags & 0x10) vertical = 1;
-  else if (s.style.styleFlags & 0x20) vertical = 2;
-  else if (s.style.styleFlags & 0x40) vertical = 3;
-  uint8_t* run = p + textBytes + 4;
-  pwbytes::PutU32LE(run, 0);
-  pwbytes::PutU16LE(run + 4, uint16_t(s.style.font));
-  pwbytes::PutU16LE(run + 6, uint16_t(size));
-  run[8] = s.style.face;
-  run[9] = 0;
-  pwbytes::PutU16LE(run + 10, s.style.color);
-  pwbytes::PutU16LE(run + 12, vertical);
-  std::memcpy(run + 16, &s.style.textShadowColor, 4);
-  std::memcpy(run + 20, &s.style.locale, 4);
-  std::memcpy(run + kRunBytes, run, kRunBytes);
-  pwbytes::PutU32LE(run + kRunBytes, uint32_t(n + 1));
-  *alignOut = align;
-  *verticalOut = vertical;
-  return h;
+// The text block of the current style at size.
+Handle NewTextBlock(const Interpreter& s, const uint8_t* text, int32_t n, int16_t size, uint32_t* alignOut) {
+  ConvertedTextRun run;
+  run.font = s.style.font;
+  run.size = size;
+  run.face = s.style.face;
+  run.color = s.style.color;
+  run.horizontal = s.style.align;
+  run.vertical = s.style.styleFlags;
+  std::memcpy(run.styleWords, &s.style.textShadowColor, 4);
+  run.locale = s.style.locale;
+  return NewConvertedTextBlock(text, n, run, alignOut);
 }
 
-// Builds the text object over rect (measuring only: nothing is added and rect becomes the
-// measured one). 0, or 1 when the text cannot be made.
 int16_t MakeTextObject(Interpreter& s, LRect* rect, const TextStyle& style, Handle block, int32_t n,
                        uint32_t align, bool measureOnly) {
-  const PictTextServices& text = GetPictTextServices();
-  if (!text.newRecord || !text.measure || !text.setRects || !text.flatten || !text.dispose) return kPictReadFailed;
-  const int32_t textBytes = (n + 2) & ~1;
-  Handle runs = pwml_NewHandle(2 * kRunBytes);
-  Handle format = pwml_NewHandleClear(24);
-  if (!runs || !format) {
-    if (runs) pwml_DisposeHandle(runs);
-    if (format) pwml_DisposeHandle(format);
-    return kPictReadFailed;
-  }
-  std::memcpy(*runs, *block + textBytes + 4, 2 * kRunBytes);
-  const uint8_t vertical = uint8_t((*block)[textBytes + 4 + 12]);
-  // The paragraph's five margins and tab count: all 0 here, so the format stays empty.
-  int16_t index = -1;
-  if (!measureOnly) {
-    ObjectRecord made{};
-    made.kind = kKindText;
-    made.proc = ObjectProcId(TextElementProc);
-    made.flags = kObjSelected;
-    std::memcpy(made.attributes, &style, sizeof style);
-    index = AddObject(s, made, false);
-    if (index < 0) {
-      pwml_DisposeHandle(runs);
-      pwml_DisposeHandle(format);
-      return kPictReadFailed;
-    }
-  }
-  const int32_t w = rect->right - rect->left;
-  LRect rects[2];
-  rects[0] = LRect{0, kTextInset, rect->bottom - rect->top, w - kTextInset};
-  rects[1] = rects[0];
-  std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(*block), reinterpret_cast<uint8_t*>(*block) + n);
-  Handle record = text.newRecord(s.port, uint16_t(align | 8), rects, bytes.data(), n, runs, 2, format);
-  pwml_DisposeHandle(runs);
-  pwml_DisposeHandle(format);
-  if (!record) {
-    if (index >= 0) FreeObjectRecord(s.list, index);
-    s.last = -1;
-    return kPictReadFailed;
-  }
-  PictTextMeasure m;
-  text.measure(record, &m);
-  LRect r = *rect;
-  switch (vertical) {
-    case 0: r.bottom = r.top + m.height; break;
-    case 1: {
-      const int32_t mid = Saturate((int64_t(r.top) + r.bottom) / 2);
-      r.top = mid - m.height / 2;
-      r.bottom = r.top + m.height;
-      break;
-    }
-    case 2: r.top = r.bottom - m.height; break;
-    default:
-      r.top -= m.firstAscent;
-      r.bottom = r.top + m.height;
-      break;
-  }
-  rects[0].bottom = rects[1].bottom = r.bottom - r.top;
-  text.setRects(record, rects);
-  if (measureOnly) {
-    text.dispose(record);
-    r.left -= kTextInset;
-    r.right = r.left + m.width + kMeasureExtra;
-    *rect = r;
-    return 0;
-  }
-  Handle flat = text.flatten(record);
-  text.dispose(record);
-  ObjectRecord* o = ObjectRecordAt(s.list, index);
-  if (!flat || !o) {
-    if (flat) pwml_DisposeHandle(flat);
-    FreeObjectRecord(s.list, index);
-    s.last = -1;
-    return kPictReadFailed;
-  }
-  o->data = pwbytes::ToSlot(flat);
-  o->geometry = o->bounds = r;
-  s.last = index;
-  return 0;
+  return MakeConvertedText(s.port, s.list, rect, style, block, n, align, measureOnly, ConvertedTextBox{}, &s.last);
 }
 
 int16_t TextOpcode(Interpreter& s, uint16_t opcode) {
@@ -466,8 +340,7 @@ int16_t TextOpcode(Interpreter& s, uint16_t opcode) {
   }
   ascent = PictMapDV(s.map, Saturate(int64_t(ascent) * numV / denV));
   uint32_t align = 0;
-  uint8_t vertical = 0;
-  Handle block = NewTextBlock(s, bytes, n, size, &align, &vertical);
+  Handle block = NewTextBlock(s, bytes, n, size, &align);
   if (!block) return kPictReadFailed;
   const int32_t top = Saturate(int64_t(s.textLoc.v) - ascent);
   LRect rect{top, s.map.dstLeft, top, Saturate(int64_t(s.map.dstLeft) + s.map.dstWidth)};

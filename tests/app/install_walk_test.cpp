@@ -29,6 +29,7 @@
 #include "data/data_mgr.h"
 #include "draw/clipboard_paste_seam.h"
 #include "draw/pict_text.h"
+#include "draw/progress_report_seam.h"
 #include "exchange/java_runtime_seam.h"
 #include "exchange/range_dialogs_seam.h"
 #include "grid/kit_grid_info.h"
@@ -140,6 +141,7 @@ const Installable kInstallables[] = {
      [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kWaiting,
      "the rich text editor's page units to twips"},
     {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
+    {"SetProgressReporter", ProgressReporterInstalled, Owner::kWaiting, "the output's progress reports"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,
      "the chart engine's own 3D, spider and ternary axes"},

@@ -1,13 +1,17 @@
 // libFuzzer over the metafile readers: every input is tried as an enhanced metafile and as a
 // Windows metafile (with or without its placeable header). What reads is played onto a small
 // canvas, enumerated, converted to the other kind, and the conversion read back and played.
-// A crash, a sanitizer report, a conversion that does not read back, or a handle left allocated
-// is a finding.
+// A Windows metafile is also taken apart into drawing objects, as it stands and behind a
+// placeable header of its own. A crash, a sanitizer report, a conversion that does not read back,
+// a status outside the converter's own, or a handle left allocated is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "draw/metafile_objects.h"
+#include "draw/patterns.h"
+#include "objects/object_list.h"
 #include "platform/gdi/gdi.h"
 #include "platform/metafile/metafile.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -18,6 +22,8 @@ namespace {
 using namespace pwmetafile;
 
 constexpr int kWidth = 16, kHeight = 12;
+constexpr Rect kWorld{0, 0, 12, 16};
+GrafPtr gWorldPort = nullptr;
 
 void PlayEnh(HDC dc, HENHMETAFILE emf) {
   const RECT whole{0, 0, kWidth, kHeight};
@@ -98,15 +104,43 @@ void TryWindows(HDC dc, const uint8_t* data, size_t size) {
   DeleteMetaFile(mf);
 }
 
+void ConvertToObjects(const uint8_t* data, size_t size) {
+  Handle list = nullptr;
+  if (NewObjectList(&list) != 1 || !list) return;
+  const int16_t status = InterpretMetafileBytes(gWorldPort, data, size, list);
+  if (status != 0 && status != kMetafileNoObject && status != kMetafileNoMemory && status != kMetafileNotConverted)
+    std::abort();
+  DisposeObjectList(list, gWorldPort);
+}
+
+// The input as it stands, and a metafile without the header behind one of its own.
+void TryObjects(const uint8_t* data, size_t size) {
+  ConvertToObjects(data, size);
+  if (ReadPlaceableHeader(data, size, nullptr)) return;
+  std::vector<uint8_t> placed = MakePlaceableHeader(0, 0, 1440, 960, 1440);
+  placed.insert(placed.end(), data, data + size);
+  ConvertToObjects(placed.data(), placed.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pwfuzz::Start(argc, argv);
+  // The world and the pattern table stay for the whole run, made before any input's books open.
+  LoadPatternTable();
+  GWorldPtr world = nullptr;
+  if (pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &kWorld, nullptr, nullptr, 0) != 0 || !world) std::abort();
+  pwml_SetGWorld(world, nullptr);
+  gWorldPort = reinterpret_cast<GrafPtr>(world);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The first conversion may fill the font manager's caches; the one in the books must give back
+  // all it took.
+  TryObjects(data, size);
   pwfuzz::HandleBooks books;
+  TryObjects(data, size);
   gditest::Canvas canvas(kWidth, kHeight);
   TryEnhanced(canvas.dc, data, size);
   TryWindows(canvas.dc, data, size);

@@ -13,6 +13,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
 #include "text/fonts/font_manager.h"
+#include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 
 namespace pwtest {
@@ -21,8 +22,10 @@ QTemporaryDir* gTempRoot = nullptr;
 QString TempRoot() { return gTempRoot ? gTempRoot->path() : QString(); }
 
 void RestartToolbox() {
-  // The font manager's width tables are blocks of the old heap.
+  // The font manager's width tables and the text engine's static work context hold blocks of
+  // the old heap.
   DisposeFontTables();
+  DisposeTextContext();
   pwml_Terminate();
   // What lived in the old heap is gone with it.
   ForgetCanonicalWords();
