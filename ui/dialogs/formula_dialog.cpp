@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTextCharFormat>
 #include <algorithm>
@@ -92,9 +93,28 @@ QString TrimBlanks(const QString& text) {
   return text.mid(b, e - b);
 }
 
+// Shows the entries' tabs at the list's one tab stop, 3 dialog units from the left.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    QString text = option->text;
+    if (text.startsWith(u'\t')) {
+      text.remove(0, 1);
+      option->rect.adjust(MapDialogSize(3, 0).width(), 0, 0, 0);
+    }
+    option->text = text.replace(u'\t', u' ');
+  }
+};
+
 QListWidget* MakeListBox(QWidget* parent, const QRect& units) {
   auto* list = new QListWidget(parent);
   list->setGeometry(MapDialogRect(units));
+  list->setItemDelegate(new TabStopDelegate(list));
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setFont(DialogFont());
@@ -227,6 +247,8 @@ void CFormulaDialog::BuildWindow() {
   QListWidget* functions = MakeListBox(widget, QRect(88, 14, 52, 49));
   auto* box = new CFormulaRichEdit(widget);
   box->setGeometry(MapDialogRect(QRect(5, 114, 255, 26)));
+  // A drop-down list's template height is that of its open list; shut, it is one line.
+  if (QWidget* sheets = GetDlgItem(kIdFormulaSheets)) sheets->resize(sheets->width(), sheets->sizeHint().height());
   AddDlgItem(kIdFormulaColumns, columns);
   AddDlgItem(kIdFormulaFunctions, functions);
   AddDlgItem(kIdFormulaBox, box);
