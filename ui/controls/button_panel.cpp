@@ -209,7 +209,6 @@ int CButtonPanel::SetButtons(ButtonPanelLayout* layout) {
       current.right += w + kGap;
     }
   }
-  if (!layout->rowEnds) layout->rowEnds = nullptr;
   pwmessages::InvalidateRect(m_hWnd, nullptr, true);
   // 7.
   return 1;

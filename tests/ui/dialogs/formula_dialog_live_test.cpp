@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
 #include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
@@ -333,6 +335,58 @@ TEST_F(FormulaDialogLiveTest, CalculateFillsTheColumnAndOkCalculatesFirst) {
   EXPECT_FALSE(messages_.empty());
   const char16_t* stored = FormulaCell(4)->GetText();
   EXPECT_TRUE(!stored || !*stored);
+}
+
+TEST_F(FormulaDialogLiveTest, ThePanelSitsInItsBoxAndAnswersItsTips) {
+  OpenOnColumn(1, [&](CFormulaDialog& d) {
+    CButtonPanel* panel = d.GetPanel();
+    ASSERT_NE(panel, nullptr);
+    QWidget* w = panel->GetWidget();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    // The box (153, 3, 108, 66) in pixels, 16 down and 6 right, then 2 in on every side.
+    const QRect box = d.GetDlgItem(kIdFormulaPanelBox)->geometry();
+    EXPECT_EQ(w->geometry(), QRect(box.left() + 8, box.top() + 18, box.width() - 10, box.height() - 20));
+    EXPECT_EQ(panel->GetButtonCount(), 22);
+    EXPECT_EQ(panel->GetButton(0)->rect.right - panel->GetButton(0)->rect.left, 14);
+    // The dialog speaks for the panel as a whole, and for nothing else.
+    NMTTDISPINFOW info{};
+    info.hdr.code = TTN_NEEDTEXTW;
+    info.hdr.idFrom = uintptr_t(panel->m_hWnd);
+    info.uFlags = TTF_IDISHWND;
+    EXPECT_EQ(pwmessages::SendMessage(d.m_hWnd, WM_NOTIFY, kIdFormulaPanel, LPARAM(&info)), 1);
+    EXPECT_EQ(QString::fromUtf16(info.lpszText), QStringLiteral("演算子"));
+    NMTTDISPINFOW other = info;
+    other.lpszText = nullptr;
+    other.hdr.idFrom = 12345;
+    EXPECT_EQ(pwmessages::SendMessage(d.m_hWnd, WM_NOTIFY, 0, LPARAM(&other)), 0);
+    EXPECT_EQ(other.lpszText, nullptr);
+
+    // The box's menu: cut and copy need a selection; the last item is there and does nothing.
+    CFormulaRichEdit* edit = d.GetFormulaBox();
+    QTest::keyClicks(edit, QStringLiteral("A+B"));
+    auto enabled = [&] {
+      std::unique_ptr<QMenu> menu(edit->MakeContextMenu());
+      std::vector<std::pair<QString, bool>> out;
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator()) out.emplace_back(a->text().section(u'\t', 0, 0), a->isEnabled());
+      return out;
+    };
+    auto items = enabled();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], (std::pair{QStringLiteral("切り取り(&T)"), false}));
+    EXPECT_EQ(items[1], (std::pair{QStringLiteral("コピー(&C)"), false}));
+    EXPECT_EQ(items[3].first, QStringLiteral("オブジェクトの書式(&F)..."));
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    items = enabled();
+    EXPECT_TRUE(items[0].second);
+    EXPECT_TRUE(items[1].second);
+    EXPECT_TRUE(edit->OnCommand(57635));  // cut
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("A+"));
+    EXPECT_TRUE(enabled()[2].second);  // the clipboard holds "B"
+    EXPECT_TRUE(edit->OnCommand(57637));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("A+B"));
+  });
 }
 
 }  // namespace
