@@ -247,6 +247,14 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // 1 for a sheet or column out of range, else the data source's result.
   virtual int GetSheetCellData(int sheet, int col, int32_t row, CUGCell* cell);
   virtual void ClearCell(int col, int32_t row);
+  // The formula dialog's names: the cell's contents copied into *cell (0, or 1 out of range), and
+  // the screen updates switched off or on.
+  int GetSheetCell(int sheet, int col, int32_t row, CUGCell* cell) {
+    return GetSheetCellData(sheet, col, row, cell);
+  }
+  void SetUpdateEnabled(BOOL enable) { EnableUpdate(enable); }
+  // The formula dialog on the current sheet and the current column, run modally.
+  void ShowFormulaDialog();
   // 0, 2 when a callback refuses, 1 when the data source does.
   virtual int GotoSheetCell(int col, int32_t row, int sheet);
   // Data coordinates, one of them -1 naming the heading; 1 when refused.

@@ -67,7 +67,11 @@ class CPWMultiSelect : public CUGMultiSelect {
   int m_enumBlockIndex = 0;
 };
 
-// The headings and corner button of the data sheet; they paint the kit's cells for now.
-class CPWTopHdng : public CUGTopHdg {};
+// The headings and corner button of the data sheet; they paint the kit's cells for now. A double
+// click on a column heading opens the formula dialog on that column.
+class CPWTopHdng : public CUGTopHdg {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 class CPWSideHdng : public CUGSideHdg {};
 class CPWCBHdng : public CUGCnrBtn {};

@@ -313,6 +313,15 @@ PWStatus PWWinDataBridge::ApplyColumnFormula(Handle formula, int16_t sheetId, in
   return status;
 }
 
+PWStatus PWWinDataBridge::CalculateColumnFormula(Handle text, int16_t sheetId, int32_t column,
+                                                 int32_t compile) {
+  if (!text) {
+    ::SetColumnFormula(sheetId, column, nullptr);
+    return kStatusOK;
+  }
+  return ApplyColumnFormula(text, sheetId, column, compile != 0);
+}
+
 void InstallWinDataBridge() {
   PWDataMgrBridgeProcs procs;
   procs.make = [](PWDataMgr* dataMgr, Handle doc) -> PWDataBridge* {

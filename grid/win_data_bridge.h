@@ -58,6 +58,9 @@ class PWWinDataBridge : public PWDataBridge {
   virtual bool IsSeriesInColumns(int16_t id);
   // handle: formula text with compile set, else compiled code. 0 done (or nothing to do), 1 when
   // the text does not compile, else the run's status.
+  // The formula dialog's Calculate: ApplyColumnFormula, with no text at all as an empty one.
+  PWStatus CalculateColumnFormula(Handle text, int16_t sheetId, int32_t column,
+                                  int32_t compile) override;
   virtual PWStatus ApplyColumnFormula(Handle formula, int16_t sheetId, int32_t column,
                                       bool compile);
 

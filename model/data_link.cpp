@@ -252,6 +252,15 @@ PWStatus PWDataBridge::PasteText(const char16_t* text) {
   return kStatusBridgeCannotPaste;
 }
 
+PWStatus PWDataBridge::CalculateColumnFormula(Handle text, int16_t sheetId, int32_t column,
+                                              int32_t compile) {
+  (void)sheetId;
+  (void)column;
+  (void)compile;
+  if (text) pwml_DisposeHandle(text);
+  return kStatusBridgeCannotPaste;
+}
+
 void PWDataBridge::StoreSelection() {
   Handle doc = docRecord;
   if (!doc || !*doc || !GetCurrentSheet(doc)) return;

@@ -86,6 +86,12 @@ class PWDataBridge {
   virtual PWStatus PutSampleData(int16_t chartType, int32_t unused);
   // The text's complete lines into the sheet, cells split at tabs; the base cannot (4004).
   virtual PWStatus PasteText(const char16_t* text);
+  // A column's formula text in the ANSI code page, taken over in every case: an empty text (or
+  // none) clears the column's formula code and answers 0; otherwise 1 when it does not compile,
+  // the run's status, or 0 with the code kept as the column's formula. The base has no sheets to
+  // compute in (4004).
+  virtual PWStatus CalculateColumnFormula(Handle text, int16_t sheetId, int32_t column,
+                                          int32_t compile);
   virtual bool GetSeriesInColumns() = 0;
   virtual SheetEntry* SetSeriesInColumns(int16_t id, bool on) = 0;
   virtual PWStatus BindSheet(int16_t index, int16_t id, const char16_t* name) = 0;

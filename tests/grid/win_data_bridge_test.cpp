@@ -1,6 +1,7 @@
 #include "grid/win_data_bridge.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,30 @@ TEST_F(WinDataBridgeTest, ApplyColumnFormulaRemovesOnEmptyAndRefusesBadText) {
   ASSERT_TRUE(grid_.GetColumnHandle(0, 2, &got));
   EXPECT_EQ(got, nullptr);
   EXPECT_EQ(bridge_->ApplyColumnFormula(TextHandle("((("), id_, 2, true), 1);
+  EXPECT_TRUE(grid_.announced.empty());
+}
+
+TEST_F(WinDataBridgeTest, CalculateColumnFormulaClearsOnNoTextAndKeepsTheCodeOnBadText) {
+  grid_.sheets[0].columns = 5;
+  struct Case {
+    const char* name;
+    std::function<Handle()> text;
+    PWStatus answer;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"no handle", [] { return Handle(nullptr); }, kStatusOK, true},
+      {"empty handle", [] { return pwml_NewHandle(0); }, kStatusOK, true},
+      {"does not compile", [] { return TextHandle("((("); }, 1, false},
+  };
+  for (const Case& c : cases) {
+    Handle attached = pwml_NewHandle(4);
+    ASSERT_EQ(DataLinkSetColumnFormula(Link(), 2, attached), kStatusOK);
+    EXPECT_EQ(bridge_->CalculateColumnFormula(c.text(), id_, 2, 1), c.answer) << c.name;
+    Handle got = nullptr;
+    ASSERT_TRUE(grid_.GetColumnHandle(0, 2, &got));
+    EXPECT_EQ(got, c.cleared ? nullptr : attached) << c.name;
+  }
   EXPECT_TRUE(grid_.announced.empty());
 }
 
