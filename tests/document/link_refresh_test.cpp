@@ -115,9 +115,10 @@ TEST_F(LinkRefresh, WithoutAnyDataNothingIsPlacedAndTheRefreshStaysWanted) {
 
 TEST_F(LinkRefresh, DataArrivingDuringARefreshMakesExactlyOneMore) {
   DeliverData("v1");
-  int nested = 0;
-  onPlace = [&](LinkAreaRequest&) {
-    if (nested++ == 0) DeliverData("v2");
+  // Shared with the handler, which may still be called as the fixture tears the item down.
+  auto nested = std::make_shared<int>(0);
+  onPlace = [this, nested](LinkAreaRequest&) {
+    if ((*nested)++ == 0) DeliverData("v2");
   };
   Pump();
   // Data turns the pending refresh into a wanted one (one message), which places v1; v2 arriving

@@ -433,9 +433,11 @@ TEST_F(ScheduleChartTest, TheAttachPointMeetsTheLabelsEdgeTowardTheLine) {
     bool crossing = !c.crossing;
     GetLabelAttachPoint(TimeLineAxis(), c.rotation, &p, c.label.top, c.label.left, c.label.bottom, c.label.right,
                         &crossing, 200, c.conflict);
-    EXPECT_EQ(p.v, c.point.v) << c.chartFlags << " " << c.rotation << " " << c.label.top;
-    EXPECT_EQ(p.h, c.point.h) << c.chartFlags << " " << c.rotation << " " << c.label.top;
-    EXPECT_EQ(crossing, c.crossing) << c.chartFlags << " " << c.rotation << " " << c.label.top;
+    // Copied out: the page points are packed.
+    const int32_t v = p.v, h = p.h, wantV = c.point.v, wantH = c.point.h, top = c.label.top;
+    EXPECT_EQ(v, wantV) << c.chartFlags << " " << c.rotation << " " << top;
+    EXPECT_EQ(h, wantH) << c.chartFlags << " " << c.rotation << " " << top;
+    EXPECT_EQ(crossing, c.crossing) << c.chartFlags << " " << c.rotation << " " << top;
   }
 }
 
