@@ -54,9 +54,11 @@ bool PWContextMenu::ModifyItemByStringId(UINT command, int image) {
   if (!action) return false;
   if (const auto text = pwresources::LoadStringResource(int(command)))
     action->setText(text->section(u'\n', 0, 0));
-  const int side = strip_.height();
+  // Strips of 15-high images use 16-wide cells, as the tool bars' strips do.
+  const int height = strip_.height();
+  const int side = height == 15 ? 16 : height;
   if (side > 0 && (image + 1) * side <= strip_.width())
-    action->setIcon(QIcon(QPixmap::fromImage(strip_.copy(image * side, 0, side, side))));
+    action->setIcon(QIcon(QPixmap::fromImage(strip_.copy(image * side, 0, side, height))));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/library/lib_mgr_bar.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,10 @@ CLibListCtrl::CLibListCtrl() : list_(new QListWidget) {
     if (settingLabel_) return;
     const QString previous = editStartText_;
     OnEndLabelEdit(item, previous);
+  });
+  // An edit that changes nothing reports no change: its end is seen when the editor closes.
+  QObject::connect(list_->itemDelegate(), &QAbstractItemDelegate::closeEditor, list_.data(), [this] {
+    if (editing_) OnEndLabelEdit(list_->currentItem(), editStartText_);
   });
   QObject::connect(list_.data(), &QListWidget::itemDoubleClicked, list_.data(),
                    [this](QListWidgetItem* item) { editStartText_ = LabelOf(item), OnBeginLabelEdit(); });
@@ -598,7 +603,10 @@ void LibMgrBar::FillLibraryLists() {
   chartList_.RemoveAllItems();
   pictureList_.RemoveAllItems();
   const bool readOnly = current_->IsReadOnly();
-  if (readOnly && !current_->OpenStream(current_->GetPath(), false)) return;
+  if (readOnly && !current_->stream()) {
+    if (!current_->OpenStream(current_->GetPath(), false)) return;
+    current_->stream()->SetReadOnly(true);
+  }
   const int16_t count = reinterpret_cast<LibraryRecord*>(*current_->GetRecord())->templateCount;
   for (int16_t i = 0; i < count; ++i) {
     LibraryTemplate t;
