@@ -3,6 +3,8 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -550,8 +552,9 @@ bool LibMgrBar::OpenLibrary(const QString& path, bool keepHidden) {
   ShowLibrary(library);
   if (keepHidden) {
     if (CFrameWnd* site = m_pDockSite ? m_pDockSite : frame_) site->ShowControlBar(this, FALSE, FALSE);
-  } else {
-    ShowBar();
+  } else if (QDockWidget* dock = GetDockWidget()) {
+    // Later: the frame hides its bars while it makes them.
+    QTimer::singleShot(0, dock, [this] { ShowBar(); });
   }
   return true;
 }
