@@ -37,6 +37,7 @@
 #include "ui/layout/bk_menu_button_seam.h"
 #include "ui/library/library_file_list.h"
 #include "ui/library/library_placement.h"
+#include "ui/library/name_lib_item_dlg.h"
 
 IMPLEMENT_DYNAMIC(CLibListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(LibMgrBar, CSizingControlBar)
@@ -253,6 +254,35 @@ void CLibListCtrl::OnEndLabelEdit(QListWidgetItem* item, const QString& previous
   if (owner_) owner_->RenameLibraryItem(id, name);
 }
 
+LRESULT CLibListCtrl::AskItemName(LibraryNameRequest* request) {
+  if (!request) return 0;
+  for (;;) {
+    CNameLibItemDlg dialog(this, request);
+    if (dialog.DoModal() != IDOK) return 0;
+    int index = 0;
+    if (!FindLibraryItemByName(port_, dialog.m_name, &index)) return 1;
+    QString message = Text(3570, "The title \"%s\" already exists in this library. Please select another name");
+    pwui::MessageBox(m_hWnd, message.replace(QLatin1String("%s"), dialog.m_name), Text(3586, "名前の指定"),
+                     MB_OK | MB_ICONINFORMATION);
+    if (list_) list_->setFocus();
+  }
+}
+
+bool FindLibraryItemByName(GrafPtr port, const QString& name, int* index) {
+  WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle record = w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  if (!record || !*record) return false;
+  const int16_t count = reinterpret_cast<LibraryRecord*>(*record)->templateCount;
+  for (int16_t i = 0; i < count; ++i) {
+    const auto* t = reinterpret_cast<const LibraryTemplate*>(*record + sizeof(LibraryRecord) + size_t(i) * sizeof(LibraryTemplate));
+    if ((t->state & 2) == 0 && TemplateName(t) == name) {
+      if (index) *index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
 Rect FitPictureInRect(const Rect& frame, const Rect& rect) {
   const int32_t frameWidth = int32_t(frame.right) - frame.left;
   const int32_t frameHeight = int32_t(frame.bottom) - frame.top;
@@ -323,6 +353,12 @@ BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BO
     auto previous = std::make_shared<pwmessages::WindowProc>();
     *previous = pwmessages::SetWindowProc(hwnd, [list, previous](HWND h, UINT message, WPARAM w, LPARAM l) -> LRESULT {
       if (message == PWM_EDITITEMLABEL) return list->OnEditItemLabel(int(w));
+      if (message == PWM_WINDOWREQUEST)
+        return w == kLibraryRequestName ? list->AskItemName(reinterpret_cast<LibraryNameRequest*>(l)) : 0;
+      if (message == PWM_WINDOWRESIZED)
+        return list->owner_ ? list->owner_->AddLibraryItem(reinterpret_cast<LibraryTemplate*>(w),
+                                                           reinterpret_cast<LibraryItemData*>(l))
+                            : 0;
       return (*previous) ? (*previous)(h, message, w, l) : pwmessages::DefWindowProc(h, message, w, l);
     });
   }

@@ -53,6 +53,9 @@ class CLibListCtrl : public CWnd {
   // Starts editing the item's label (message 33931); 1.
   LRESULT OnEditItemLabel(int index);
   bool IsEditing() const { return editing_; }
+  // Runs the naming dialog until it gives a name no item of the library has; 1 after OK, 0
+  // after Cancel.
+  LRESULT AskItemName(struct LibraryNameRequest* request);
 
  private:
   void OnBeginLabelEdit();
@@ -70,6 +73,10 @@ class CLibListCtrl : public CWnd {
   bool settingLabel_ = false;
   QString editStartText_;
 };
+
+// The first template of the library window's record that is not deleted and has exactly that
+// name; false without a record.
+bool FindLibraryItemByName(GrafPtr port, const QString& name, int* index);
 
 // The rectangle (0-based) a picture of that frame size takes in the rectangle: never enlarged,
 // scaled down to fit, centred.

@@ -28,6 +28,9 @@
 #include "ui/controls/tab_wind_3d_seam.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "ui/library/library_file_list.h"
+#include "ui/library/name_lib_item_dlg.h"
+#include <QRadioButton>
+#include <QPushButton>
 
 namespace pwtest {
 namespace {
@@ -45,6 +48,7 @@ class LibraryBar : public BarsFixture {
     pwfile::SetDataFolder(dir_.path());
     previousModal_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
       ++dialogs_;
+      if (r.name != "CFileDialog" && other_) return other_(r);
       if (r.name != "CFileDialog" || paths_.empty()) return IDCANCEL;
       auto* dialog = static_cast<CFileDialog*>(r.dialog);
       titles_.push_back(dialog->m_title);
@@ -104,6 +108,7 @@ class LibraryBar : public BarsFixture {
   std::vector<QString> boxes_;
   std::vector<QString> titles_;
   int dialogs_ = 0;
+  pwui::ModalHook other_;  // dialogs other than the file dialogs
   pwui::ModalHook previousModal_;
   pwui::MessageBoxHook previousBox_;
 };
@@ -445,6 +450,96 @@ TEST_F(LibraryBar, AnUnnamedPictureOpensItsLabelAndAnEmptyOneIsNumbered) {
   LibraryTemplate stored;
   ASSERT_TRUE(bar->GetLastOpenedLibrary()->FindItem(t.itemId, &stored));
   EXPECT_EQ(QString::fromUtf16(stored.name), "無題 2");
+}
+
+// --- The naming dialog ---
+
+TEST_F(LibraryBar, TheNamingDialogOffersDataOnlyWithChartsAndRemembersTheChoice) {
+  MakeLibrary(Path("a.lb7"), {"taken"});
+  LibMgrBar* bar = MakeBar();
+  ASSERT_TRUE(bar->OpenLibrary(Path("a.lb7"), false));
+  CLibListCtrl* list = bar->GetChartList();
+  struct Row {
+    const char* name;
+    int16_t charts;
+    int16_t notOffered;
+    int remembered;  // "Save With Data" before
+    const char* typed;
+    int choose;      // radio to click, 0 none
+    int16_t withoutData;
+    int rememberedAfter;
+  };
+  const Row rows[] = {
+      {"no chart", 0, 0, 1, "mine", 0, 1, 1},
+      {"not offered", 2, 1, 1, "mine", 0, 1, 1},
+      {"remembered", 2, 0, 1, "mine", 0, 0, 1},
+      {"chosen", 2, 0, 1, "mine", kNameLibItemAsTemplate, 1, 0},
+      {"with data", 1, 0, 0, "mine", kNameLibItemWithData, 0, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pwprofile::WriteProfileInt(kSaveWithDataSection, kSaveWithDataKey, row.remembered);
+    char16_t name[64] = {};
+    int16_t withoutData = -5;
+    LibraryNameRequest request{row.charts, name, 64, &withoutData, row.notOffered};
+    bool radiosEnabled = true, okAtStart = true, okTyped = false;
+    other_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* dialog = static_cast<CNameLibItemDlg*>(r.dialog);
+      EXPECT_EQ(r.resourceId, 329);
+      auto* asTemplate = qobject_cast<QRadioButton*>(dialog->GetDlgItem(kNameLibItemAsTemplate));
+      auto* withData = qobject_cast<QRadioButton*>(dialog->GetDlgItem(kNameLibItemWithData));
+      auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(kNameLibItemName));
+      auto* ok = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK));
+      if (!asTemplate || !withData || !edit || !ok) return IDCANCEL;
+      radiosEnabled = asTemplate->isEnabled() && withData->isEnabled();
+      if (row.charts < 1 || row.notOffered) EXPECT_TRUE(asTemplate->isChecked());
+      else EXPECT_EQ(withData->isChecked(), row.remembered != 0);
+      okAtStart = ok->isEnabled();
+      QTest::keyClicks(edit, row.typed);
+      okTyped = ok->isEnabled();
+      if (row.choose) QTest::mouseClick(dialog->GetDlgItem(row.choose), Qt::LeftButton);
+      QTest::mouseClick(ok, Qt::LeftButton);
+      return IDOK;
+    };
+    EXPECT_EQ(pwmessages::SendMessage(list->m_hWnd, PWM_WINDOWREQUEST, kLibraryRequestName, LPARAM(&request)), 1);
+    EXPECT_EQ(radiosEnabled, row.charts >= 1 && !row.notOffered);
+    EXPECT_FALSE(okAtStart);  // the name is empty
+    EXPECT_TRUE(okTyped);
+    EXPECT_EQ(QString::fromUtf16(name), row.typed);
+    EXPECT_EQ(withoutData, row.withoutData);
+    EXPECT_EQ(pwprofile::GetProfileInt(kSaveWithDataSection, kSaveWithDataKey, -1), row.rememberedAfter);
+  }
+  // Another request code is not the list's.
+  EXPECT_EQ(pwmessages::SendMessage(list->m_hWnd, PWM_WINDOWREQUEST, 6, 0), 0);
+}
+
+TEST_F(LibraryBar, ATakenNameAsksAgainAndCancelGivesNothing) {
+  MakeLibrary(Path("a.lb7"), {"taken"});
+  LibMgrBar* bar = MakeBar();
+  ASSERT_TRUE(bar->OpenLibrary(Path("a.lb7"), false));
+  char16_t name[64] = {};
+  int16_t withoutData = 0;
+  LibraryNameRequest request{0, name, 64, &withoutData, 0};
+  std::vector<QString> shown;
+  std::deque<QString> typed = {"taken", "Taken"};
+  other_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* dialog = static_cast<CNameLibItemDlg*>(r.dialog);
+    auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(kNameLibItemName));
+    shown.push_back(edit->text());
+    edit->clear();
+    QTest::keyClicks(edit, typed.front());
+    typed.pop_front();
+    QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+    return IDOK;
+  };
+  EXPECT_EQ(bar->GetChartList()->AskItemName(&request), 1);
+  // The exact name is taken; another case is not.
+  EXPECT_EQ(shown, (std::vector<QString>{"", "taken"}));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], Text(3570).replace("%s", "taken"));
+  EXPECT_EQ(QString::fromUtf16(name), "Taken");
+  other_ = [](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; };
+  EXPECT_EQ(bar->GetChartList()->AskItemName(&request), 0);
 }
 
 // --- The recorded list ---
