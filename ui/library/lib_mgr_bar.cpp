@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -14,6 +15,8 @@
 #include <set>
 
 #include "core/port_links.h"
+#include "model/canvas.h"
+#include "draw/page_coords.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "platform/bytes.h"
@@ -77,6 +80,37 @@ QString LabelOf(const QListWidgetItem* item) { return item ? item->text() : QStr
 
 }  // namespace
 
+// The list's own drag: a press on an item that moves past the drag distance captures the mouse,
+// and the release drops the item where it is.
+class DragFilter : public QObject {
+ public:
+  DragFilter(CLibListCtrl* list, QObject* parent) : QObject(parent), list_(list) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) pressed_ = mouse->globalPosition().toPoint();
+        return false;
+      case QEvent::MouseMove:
+        if (!list_->IsDragging() && (mouse->buttons() & Qt::LeftButton) && !list_->IsEditing() &&
+            (mouse->globalPosition().toPoint() - pressed_).manhattanLength() >= QApplication::startDragDistance())
+          list_->OnBeginDrag();
+        return list_->IsDragging();
+      case QEvent::MouseButtonRelease:
+        if (!list_->IsDragging() || mouse->button() != Qt::LeftButton) return false;
+        list_->OnDrop(mouse->globalPosition().toPoint());
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  CLibListCtrl* list_;
+  QPoint pressed_;
+};
+
 // --- The item lists ---
 
 CLibListCtrl::CLibListCtrl() : list_(new QListWidget) {
@@ -90,6 +124,8 @@ CLibListCtrl::CLibListCtrl() : list_(new QListWidget) {
   list_->setWordWrap(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  list_->setDragEnabled(false);
+  list_->viewport()->installEventFilter(new DragFilter(this, list_));
   QObject::connect(list_.data(), &QListWidget::itemChanged, list_.data(), [this](QListWidgetItem* item) {
     if (settingLabel_) return;
     const QString previous = editStartText_;
@@ -190,6 +226,38 @@ int CLibListCtrl::GetSelectedIndex() const {
 int32_t CLibListCtrl::ItemIdAt(int index) const {
   QListWidgetItem* item = list_ ? list_->item(index) : nullptr;
   return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+int CLibListCtrl::ApplySelectedItem(CPWCanvas* canvas, const LPoint* at) {
+  const int index = GetSelectedIndex();
+  if (!owner_ || !canvas || index < 0) return 0;
+  return owner_->ApplyItem(port_, canvas, ItemIdAt(index), at);
+}
+
+void CLibListCtrl::OnBeginDrag() {
+  if (GetSelectedIndex() < 0 || !list_) return;
+  dragging_ = true;
+  list_->viewport()->grabMouse(Qt::ClosedHandCursor);
+}
+
+bool CLibListCtrl::OnDrop(QPoint screen) {
+  if (!dragging_) return false;
+  dragging_ = false;
+  if (list_) list_->viewport()->releaseMouse();
+  // The main frame names the port under the point, and that port's window its canvas.
+  POINT point{screen.x(), screen.y()};
+  GrafPtr port = nullptr;
+  const HWND frame = pwmessages::MainFrameWindow();
+  if (!frame || !pwmessages::SendMessage(frame, PWM_FRAMECOMMAND, WPARAM(&point), LPARAM(&port)) || !port)
+    return false;
+  CPWCanvas* canvas = nullptr;
+  const HWND window = HWND(uintptr_t(pwml_GetPortNativeWindow(port)));
+  if (!window || !pwmessages::SendMessage(window, PWM_GETCANVAS, 0, LPARAM(&canvas)) || !canvas) return false;
+  POINT local = point;
+  pwmessages::ScreenToClient(window, &local);
+  LPoint at{};
+  PtToLPt(port, Point{int16_t(local.y), int16_t(local.x)}, &at);
+  return ApplySelectedItem(canvas, &at) != 0;
 }
 
 LRESULT CLibListCtrl::OnEditItemLabel(int index) {
@@ -731,9 +799,23 @@ GrafPtr LibMgrBar::NewWindowPort(int16_t first, int16_t second) {
 }
 
 int LibMgrBar::ApplySelectedItem(void* canvas) {
-  (void)canvas;
-  // Applying to a canvas goes through the canvas's port, which the views give later.
-  return 0;
+  if (!current_) return 0;
+  CLibListCtrl& list = (current_->GetViewFlags() & 1) ? chartList_ : pictureList_;
+  return list.ApplySelectedItem(static_cast<CPWCanvas*>(canvas), nullptr);
+}
+
+int LibMgrBar::ApplyItem(GrafPtr contextPort, CPWCanvas* canvas, int32_t itemId, const LPoint* at) {
+  if (!current_ || !canvas || !canvas->GetPort()) return 0;
+  LibraryTemplate t;
+  if (!current_->FindItem(itemId, &t)) return 0;
+  LibraryItemData data;
+  data.context = contextPort;
+  if (!current_->ReadItem(&t, &data)) return 0;
+  data.name = t.name;
+  const LPoint point = at ? *at : LPoint{0, 0};
+  const int16_t result = ApplyLibraryItem(&data, point, canvas->GetPort(), (t.contentFlags & 16) ? kApplyPlaceData : 0);
+  data.DisposeBlocks();
+  return result;
 }
 
 bool LibMgrBar::AddLibraryItem(LibraryTemplate* t, LibraryItemData* data) {

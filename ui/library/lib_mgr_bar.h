@@ -19,6 +19,8 @@ class LibMgrBar;
 class PWTabWind3D;
 class PWContextMenu;
 class CBkMenuButton;
+class CPWCanvas;
+struct LPoint;
 
 inline constexpr int kMaxOpenLibraries = 12;
 inline constexpr UINT kFirstLibraryCommand = 16384;
@@ -49,6 +51,13 @@ class CLibListCtrl : public CWnd {
   bool InsertLibraryItem(const LibraryTemplate* t, Handle picture);
   void RemoveAllItems();
   int GetSelectedIndex() const;
+  // The owner bar's ApplyItem for the selected item; 0 without owner, canvas or selection.
+  int ApplySelectedItem(CPWCanvas* canvas, const LPoint* at);
+  // The drag of an item: started by the list, ended by the button's release at a screen point,
+  // where the main frame's port and that port's canvas take the item.
+  void OnBeginDrag();
+  bool OnDrop(QPoint screen);
+  bool IsDragging() const { return dragging_; }
   int32_t ItemIdAt(int index) const;
   // Starts editing the item's label (message 33931); 1.
   LRESULT OnEditItemLabel(int index);
@@ -70,6 +79,7 @@ class CLibListCtrl : public CWnd {
   LibMgrBar* owner_ = nullptr;
   GrafPtr port_ = nullptr;
   bool editing_ = false;
+  bool dragging_ = false;
   bool settingLabel_ = false;
   QString editStartText_;
 };
@@ -125,6 +135,9 @@ class LibMgrBar : public CSizingControlBar {
   // A new window's port for the core (message 33327): null without a writable library.
   GrafPtr NewWindowPort(int16_t first, int16_t second);
   int ApplySelectedItem(void* canvas);
+  // Applies the library item to the canvas's port at the point (none: (0, 0)); 0 without a
+  // library, a port of the canvas or the item.
+  int ApplyItem(GrafPtr contextPort, CPWCanvas* canvas, int32_t itemId, const LPoint* at);
 
   BOOL OnNewLibrary();
   BOOL OnOpenLibrary();

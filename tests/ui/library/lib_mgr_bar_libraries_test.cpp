@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 #include <deque>
 
@@ -450,6 +451,29 @@ TEST_F(LibraryBar, AnUnnamedPictureOpensItsLabelAndAnEmptyOneIsNumbered) {
   LibraryTemplate stored;
   ASSERT_TRUE(bar->GetLastOpenedLibrary()->FindItem(t.itemId, &stored));
   EXPECT_EQ(QString::fromUtf16(stored.name), "無題 2");
+}
+
+TEST_F(LibraryBar, AnItemDraggedOutsideEveryCanvasDoesNothing) {
+  MakeLibrary(Path("a.lb7"), {"one"});
+  LibMgrBar* bar = MakeBar();
+  ASSERT_TRUE(bar->OpenLibrary(Path("a.lb7"), false));
+  frame_.ShowControlBar(bar, TRUE, FALSE);
+  QListWidget* list = bar->GetPictureList()->GetList();
+  ASSERT_EQ(list->count(), 1);
+  const QPoint start = list->visualItemRect(list->item(0)).center();
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
+  EXPECT_FALSE(bar->GetPictureList()->IsDragging());
+  QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(30, 30)), list->viewport()->mapToGlobal(QPointF(start + QPoint(30, 30))),
+                   Qt::NoButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(list->viewport(), &move);
+  EXPECT_TRUE(bar->GetPictureList()->IsDragging());
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, start + QPoint(30, 30));
+  EXPECT_FALSE(bar->GetPictureList()->IsDragging());
+  EXPECT_EQ(Labels(list), QStringList{"one"});
+  EXPECT_TRUE(boxes_.empty());
+  // Without a canvas nothing is applied.
+  EXPECT_EQ(bar->GetPictureList()->ApplySelectedItem(nullptr, nullptr), 0);
+  EXPECT_EQ(bar->ApplyItem(nullptr, nullptr, kFirstItemId, nullptr), 0);
 }
 
 // --- The naming dialog ---
