@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -87,8 +88,14 @@ class DragFilter : public QObject {
   DragFilter(CLibListCtrl* list, QObject* parent) : QObject(parent), list_(list) {}
   bool eventFilter(QObject*, QEvent* event) override {
     auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (!mouse) return false;
+    if (!mouse && event->type() != QEvent::KeyPress) return false;
     switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !list_->IsEditing()) {
+          list_->OnDeleteItem();
+          return true;
+        }
+        return false;
       case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton) pressed_ = mouse->globalPosition().toPoint();
         return false;
@@ -125,7 +132,12 @@ CLibListCtrl::CLibListCtrl() : list_(new QListWidget) {
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   list_->setDragEnabled(false);
-  list_->viewport()->installEventFilter(new DragFilter(this, list_));
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(list_.data(), &QWidget::customContextMenuRequested, list_.data(),
+                   [this](const QPoint& at) { OnContextMenu(list_->viewport()->mapToGlobal(at)); });
+  auto* filter = new DragFilter(this, list_);
+  list_->viewport()->installEventFilter(filter);
+  list_->installEventFilter(filter);
   QObject::connect(list_.data(), &QListWidget::itemChanged, list_.data(), [this](QListWidgetItem* item) {
     if (settingLabel_) return;
     const QString previous = editStartText_;
@@ -258,6 +270,69 @@ bool CLibListCtrl::OnDrop(QPoint screen) {
   LPoint at{};
   PtToLPt(port, Point{int16_t(local.y), int16_t(local.x)}, &at);
   return ApplySelectedItem(canvas, &at) != 0;
+}
+
+namespace {
+constexpr UINT kCmdApplyItem = 33063;
+constexpr UINT kCmdRenameItem = 33064;
+constexpr UINT kCmdDeleteItem = 33065;
+constexpr UINT kCmdCopyItem = 57634;
+constexpr UINT kCmdPasteItem = 57637;
+}  // namespace
+
+void CLibListCtrl::UpdateContextMenu(PWContextMenu* menu) const {
+  const bool selected = GetSelectedIndex() >= 0;
+  const bool writable = owner_ && !owner_->IsLibraryReadOnly();
+  const struct {
+    UINT command;
+    bool enabled;
+    int image;
+  } items[] = {{kCmdApplyItem, selected, 2},         {kCmdRenameItem, selected && writable, 3},
+               {kCmdDeleteItem, selected && writable, 4}, {kCmdCopyItem, false, 5},
+               {kCmdPasteItem, false, 6}};
+  for (const auto& item : items) {
+    menu->ModifyItemByStringId(item.command, item.image);
+    if (QAction* action = menu->FindCommand(item.command)) action->setEnabled(item.enabled);
+  }
+}
+
+void CLibListCtrl::OnContextMenu(QPoint screen) {
+  PWContextMenu menu(list_);
+  if (!menu.LoadPopup(340, 275)) return;
+  UpdateContextMenu(&menu);
+  QAction* chosen = menu.exec(screen);
+  if (chosen && chosen->isEnabled()) OnListCommand(PWContextMenu::CommandOf(chosen));
+}
+
+BOOL CLibListCtrl::OnListCommand(UINT command) {
+  const int index = GetSelectedIndex();
+  switch (command) {
+    case kCmdApplyItem:
+      if (index >= 0) ApplySelectedItem(GetCurrentCanvas(), nullptr);
+      return TRUE;
+    case kCmdRenameItem:
+      if (index >= 0 && owner_ && !owner_->IsLibraryReadOnly()) OnEditItemLabel(index);
+      return TRUE;
+    case kCmdDeleteItem:
+      OnDeleteItem();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CLibListCtrl::OnDeleteItem() {
+  const int index = GetSelectedIndex();
+  if (index < 0 || !owner_ || owner_->IsLibraryReadOnly()) return;
+  QListWidgetItem* item = list_->item(index);
+  QString question = Text(3574, "Are you sure you want to delete library item, %s?");
+  question.replace(QLatin1String("%s"), item->text());
+  if (pwui::MessageBox(m_hWnd, question, Text(3578, "ライブラリ内の項目の削除"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  if (!owner_->DeleteLibraryItem(ItemIdAt(index))) return;
+  settingLabel_ = true;
+  delete list_->takeItem(index);
+  settingLabel_ = false;
 }
 
 LRESULT CLibListCtrl::OnEditItemLabel(int index) {

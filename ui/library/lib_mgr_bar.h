@@ -58,6 +58,12 @@ class CLibListCtrl : public CWnd {
   void OnBeginDrag();
   bool OnDrop(QPoint screen);
   bool IsDragging() const { return dragging_; }
+  // Context menu 340: its items enabled as their commands allow, then run at the screen point.
+  void OnContextMenu(QPoint screen);
+  void UpdateContextMenu(PWContextMenu* menu) const;
+  // The list's commands (apply, rename, delete; copy and paste are not offered); TRUE when handled.
+  BOOL OnListCommand(UINT command);
+  void OnDeleteItem();
   int32_t ItemIdAt(int index) const;
   // Starts editing the item's label (message 33931); 1.
   LRESULT OnEditItemLabel(int index);

@@ -476,6 +476,45 @@ TEST_F(LibraryBar, AnItemDraggedOutsideEveryCanvasDoesNothing) {
   EXPECT_EQ(bar->ApplyItem(nullptr, nullptr, kFirstItemId, nullptr), 0);
 }
 
+TEST_F(LibraryBar, TheListsMenuAndTheDeleteKey) {
+  MakeLibrary(Path("a.lb7"), {"one", "two"});
+  LibMgrBar* bar = MakeBar();
+  ASSERT_TRUE(bar->OpenLibrary(Path("a.lb7"), false));
+  CLibListCtrl* ctrl = bar->GetPictureList();
+  QListWidget* list = ctrl->GetList();
+  auto enabled = [&] {
+    PWContextMenu menu;
+    EXPECT_TRUE(menu.LoadPopup(340, 275));
+    ctrl->UpdateContextMenu(&menu);
+    std::vector<UINT> on;
+    for (QAction* action : menu.actions())
+      if (PWContextMenu::CommandOf(action) && action->isEnabled()) on.push_back(PWContextMenu::CommandOf(action));
+    return on;
+  };
+  EXPECT_TRUE(enabled().empty());  // nothing selected
+  list->setCurrentItem(list->item(1));
+  EXPECT_EQ(enabled(), (std::vector<UINT>{33063, 33064, 33065}));
+  // Delete asks first: No keeps the item, Yes (the Delete key) deletes it from list and library.
+  answers_ = {IDNO};
+  EXPECT_TRUE(ctrl->OnListCommand(33065));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], Text(3574).replace("%s", "two"));
+  EXPECT_EQ(list->count(), 2);
+  const int32_t id = ctrl->ItemIdAt(1);
+  answers_ = {IDYES};
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(Labels(list), QStringList{"one"});
+  LibraryTemplate t;
+  const bool found = bar->GetLastOpenedLibrary()->FindItem(id, &t);
+  EXPECT_TRUE(!found || (t.state & 2) != 0);  // gone, or marked deleted
+  // Rename opens the label.
+  list->setCurrentItem(list->item(0));
+  EXPECT_TRUE(ctrl->OnListCommand(33064));
+  EXPECT_TRUE(ctrl->IsEditing());
+  EXPECT_FALSE(ctrl->OnListCommand(57637));
+}
+
 // --- The naming dialog ---
 
 TEST_F(LibraryBar, TheNamingDialogOffersDataOnlyWithChartsAndRemembersTheChoice) {
