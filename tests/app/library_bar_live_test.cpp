@@ -22,6 +22,7 @@
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "core/commands.h"
+#include "core/pwmessages.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
@@ -144,6 +145,10 @@ TEST_F(LibraryBarLive, TheViewMenuShowsTheBarAndADoubleClickEditsAName) {
   ASSERT_TRUE(bar->OpenLibrary(path, false));
   pwtest::PumpProgramLoop();
   EXPECT_EQ(bar->GetWindowText(), QStringLiteral("ライブラリ"));
+  // The core's request for a new window's port (pictures, not activated) gets the list's.
+  GrafPtr port = nullptr;
+  EXPECT_EQ(pwmessages::SendMessage(Main()->m_hWnd, PWM_NEWFRAMEWINDOW, 0, LPARAM(&port)), 1);
+  EXPECT_EQ(port, bar->GetPictureList()->GetPort());
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_TRUE(list->isVisible());
   ASSERT_EQ(list->count(), 2);
