@@ -630,6 +630,7 @@ bool LibMgrBar::OpenLibraryFile(CWnd* parent) {
   dialog.m_initialDir = pwprofile::GetProfileString(QString::fromLatin1(kBarSection), QStringLiteral("Last_Open"),
                                                     pwfile::DataFolder() + QStringLiteral("/Libraries"))
                             .left(260);
+  // The file dialog is application-modal: the parent only names who asked.
   (void)parent;
   if (dialog.DoModal() != IDOK) return false;
   const QString path = dialog.GetPathName();
@@ -856,11 +857,12 @@ GrafPtr LibMgrBar::GetLibraryListPort(bool charts, bool activate) {
   if (activate && tabs_) tabs_->SetCurSel(charts ? 1 : 0);
   GrafPtr port = list.port_;
   if (!port || !list.list_) return port;
-  if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port))) {
-    const QSize size = list.list_->size();
-    (void)w;
+  // The port follows its window, whose client area is the list's.
+  RECT client{};
+  pwmessages::GetClientRect(list.m_hWnd, &client);
+  const QSize size = list.list_->size();
+  if (client.right != size.width() || client.bottom != size.height())
     pwmessages::MoveWindow(list.m_hWnd, 0, 0, size.width(), size.height(), false);
-  }
   return port;
 }
 
