@@ -52,8 +52,14 @@ QAction* PWContextMenu::AppendItem(const QString& text, UINT command, uintptr_t 
 bool PWContextMenu::ModifyItemByStringId(UINT command, int image) {
   QAction* action = FindCommand(command);
   if (!action) return false;
-  if (const auto text = pwresources::LoadStringResource(int(command)))
-    action->setText(text->section(u'\n', 0, 0));
+  // The command string's short name (its second line), keeping the item's mnemonic and ellipsis;
+  // a string of one line is a prompt, not a name, and leaves the item's text.
+  if (const auto text = pwresources::LoadStringResource(int(command)); text && text->contains(u'\n')) {
+    const QString name = text->section(u'\n', 1, 1);
+    const QString old = action->text();
+    const qsizetype mnemonic = old.indexOf(QLatin1String("(&"));
+    if (!name.isEmpty()) action->setText(mnemonic >= 0 ? name + old.mid(mnemonic) : name);
+  }
   // Strips of 15-high images use 16-wide cells, as the tool bars' strips do.
   const int height = strip_.height();
   const int side = height == 15 ? 16 : height;

@@ -320,6 +320,13 @@ TEST_F(LibraryBar, TheMenuChoosesEveryLibraryByItsPlaceAndTheButtonShowsItsName)
   for (const QString& name : names) ASSERT_TRUE(bar->OpenLibrary(Path(name + ".lb7"), false));
   pwmessages::SendMessage(bar->m_hWnd, PWM_REBUILDLIBRARYMENU, 0, 0);
   const QList<QAction*> actions = bar->GetLibraryMenu()->actions();
+  // New and Open carry their commands' short names with the menu's mnemonics; Close its own.
+  ASSERT_GE(actions.size(), 4);
+  EXPECT_EQ(actions[0]->text(), "新規ライブラリ(&N)...");
+  EXPECT_EQ(actions[1]->text(), "ライブラリを開く(&O)...");
+  EXPECT_EQ(actions[2]->text(), "閉じる(&C)");
+  EXPECT_FALSE(actions[0]->icon().isNull());
+  EXPECT_TRUE(actions[3]->isSeparator());
   ASSERT_EQ(actions.size(), 4 + names.size());
   for (int i = 0; i < names.size(); ++i) {
     QAction* item = actions[4 + i];
