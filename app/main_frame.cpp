@@ -62,7 +62,7 @@
 #include "ui/format/palette_bar_seam.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
-#include "ui/library/lib_mgr_bar_seam.h"
+#include "ui/library/lib_mgr_bar.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -116,7 +116,7 @@ constexpr RECT kFallbackMargins{250, 250, 250, 250};
 
 // Commands of the frame whose handling comes later.
 constexpr UINT kLaterCommands[] = {32837, 32913, 32911, 32910, 32908, 32909, 33082, 33083, 32918,
-                                   33027, 34800, 33078, 33025, 33080, 34804, 33050, 33053, 32931};
+                                   33027, 34800, 33078, 33025, 33080, 34804, 33050, 32931};
 // Font bar items: update handlers only.
 constexpr UINT kLaterUpdates[] = {32905, 32904, 32906, 32899, 32907, 32902, 32824, 32901, 32903};
 
@@ -999,12 +999,18 @@ const CommandMap* CMainFrame::GetCommandMap() const {
     for (UINT id : kLaterCommands)
       m.OnCommand(id, &CMainFrame::OnLaterCommand).OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
     for (UINT id : kLaterUpdates) m.OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
+    m.OnCommand(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnLibraryWindow);
     return m;
   }();
   return &map;
 }
 
 void CMainFrame::OnUpdateLaterCommand(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+
+void CMainFrame::OnLibraryWindow() {
+  LibMgrBar* bar = libraryMgrBar_;
+  if (bar && bar->IsWindow()) ShowControlBar(bar, TRUE, FALSE);
+}
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // The MDI client carries the bar toggles.

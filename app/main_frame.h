@@ -205,6 +205,7 @@ class CMainFrame : public CMDIFrameWnd {
 
   // Commands whose handling comes later: disabled meanwhile.
   void OnLaterCommand() {}
+  void OnLibraryWindow();
   void OnUpdateLaterCommand(CCmdUI* cmdUI);
 
  private:

@@ -35,7 +35,7 @@
 #include "ui/controls/menu_bar_seam.h"
 #include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
-#include "ui/library/lib_mgr_bar_seam.h"
+#include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 

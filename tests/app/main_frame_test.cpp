@@ -17,7 +17,7 @@
 #include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
-#include "ui/library/lib_mgr_bar_seam.h"
+#include "ui/library/lib_mgr_bar.h"
 
 namespace pwframetest {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/library/lib_mgr_bar_seam.h"
+#include "ui/library/lib_mgr_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
+#include "platform/uisink/uisink.h"
+#include "ui/controls/tab_wind_3d_seam.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/layout/navigator_bar_seam.h"
 
@@ -16,7 +18,8 @@ namespace {
 
 using SizingBarSeams = BarsFixture;
 
-TEST_F(SizingBarSeams, TheLibraryManagerHasNoLibraryAndRefuses) {
+TEST_F(SizingBarSeams, TheLibraryManagerWithoutALibraryRefuses) {
+  pwui::RecordingSink sink;  // the file dialogs are cancelled
   LibMgrBar bar(&frame_);
   ASSERT_TRUE(bar.Create(QString(), &frame_, QSize(200, 400), TRUE, 326, 0x50002800));
   EXPECT_EQ(GetOpenLibraryCount(&bar), 0);
@@ -26,23 +29,27 @@ TEST_F(SizingBarSeams, TheLibraryManagerHasNoLibraryAndRefuses) {
   EXPECT_EQ(bar.ApplySelectedItem(nullptr), 0);
   EXPECT_EQ(bar.GetCurrentLibraryKind(), 0);
   EXPECT_FALSE(bar.HasSelection());
-  // The list is the bar's content and is found from its own widgets.
-  QListWidget* list = bar.GetListCtrl()->GetList();
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(bar.GetContentWidget(), list);
-  EXPECT_EQ(CLibListCtrl::FromWidget(list), bar.GetListCtrl());
-  EXPECT_EQ(CLibListCtrl::FromWidget(list->viewport()), bar.GetListCtrl());
+  // Both lists are pages of the tab window and are found from their own widgets.
+  QListWidget* pictures = bar.GetPictureList()->GetList();
+  QListWidget* charts = bar.GetChartList()->GetList();
+  ASSERT_NE(pictures, nullptr);
+  ASSERT_NE(bar.GetTabWindow(), nullptr);
+  EXPECT_EQ(bar.GetTabWindow()->widget(0), pictures);
+  EXPECT_EQ(bar.GetTabWindow()->widget(1), charts);
+  EXPECT_EQ(CLibListCtrl::FromWidget(pictures), bar.GetPictureList());
+  EXPECT_EQ(CLibListCtrl::FromWidget(charts->viewport()), bar.GetChartList());
   EXPECT_EQ(CLibListCtrl::FromWidget(frame_.GetMainWindow()), nullptr);
   EXPECT_EQ(CLibListCtrl::FromWidget(nullptr), nullptr);
-  // The library commands show the bar and open nothing.
-  frame_.ShowControlBar(&bar, FALSE, FALSE);
-  EXPECT_FALSE(bar.OnOpenLibrary());
-  EXPECT_TRUE(bar.IsWindowVisible());
-  frame_.ShowControlBar(&bar, FALSE, FALSE);
-  EXPECT_FALSE(bar.OnNewLibrary());
-  EXPECT_TRUE(bar.IsWindowVisible());
-  // The list goes with the bar's window and is no longer found.
-  const QPointer<QListWidget> kept(list);
+  // Each list is a library window with a port of its own.
+  EXPECT_NE(bar.GetPictureList()->GetPort(), nullptr);
+  EXPECT_NE(bar.GetPictureList()->GetPort(), bar.GetChartList()->GetPort());
+  // Cancelled dialogs open and make nothing.
+  EXPECT_FALSE(bar.OpenLibraryFile());
+  EXPECT_FALSE(bar.NewLibraryFile());
+  EXPECT_EQ(sink.modals.size(), 2u);
+  EXPECT_EQ(GetOpenLibraryCount(&bar), 0);
+  // The lists go with the bar's window and are no longer found.
+  const QPointer<QListWidget> kept(pictures);
   bar.DestroyWindow();
   EXPECT_TRUE(kept.isNull());
   EXPECT_EQ(CLibListCtrl::FromWidget(kept.data()), nullptr);
