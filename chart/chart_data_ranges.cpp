@@ -496,13 +496,15 @@ CellRect RecordRect(const char* record) {
 Handle SplitSelectionIntoSeries(Handle dataLink) {
   const SheetEntry* sheet = GetFrontSheet();
   if (!sheet) return nullptr;
+  // The sheet entry lies in the document's block: everything of it is read before anything is
+  // made.
   SeriesSplit s;
-  s.store = NewKeyedStore(kKeyedStoreDense);
-  if (!s.store) return nullptr;
   s.sheetId = sheet->sheetId;
   const bool columns = sheet->sheetFlags & 0x40;
   std::vector<CellRect> rects = SeparateRanges(*sheet);
   if (rects.empty()) rects.push_back(ReadRect(sheet->firstSelection));
+  s.store = NewKeyedStore(kKeyedStoreDense);
+  if (!s.store) return nullptr;
   for (CellRect r : rects) {
     if (s.failed) break;
     if (DataLinkGetRange(dataLink, kSeriesCellKinds, &r) != kStatusOK) continue;

@@ -259,7 +259,9 @@ TEST_F(FormulaTreeTest, CopyingASubtreeIntoItsOwnBuffer) {
   // Grow a buffer that holds the source tree, then copy its root into that same buffer.
   FillHandleControl out;
   ASSERT_NE(NewFillHandle(&out, kFormulaTreeBlock), nullptr);
-  ASSERT_EQ(AppendFillHandle(&out, *source, int32_t(pwml_GetHandleSize(source))), kStatusOK);
+  // Copied out first: the buffer's growth may move the source's block.
+  const std::vector<char> bytes(*source, *source + pwml_GetHandleSize(source));
+  ASSERT_EQ(AppendFillHandle(&out, bytes.data(), int32_t(bytes.size())), kStatusOK);
   const int32_t oldRoot = FormulaTreeRoot(source);
   const int32_t oldEnd = FillHandleBytes(&out);
   const int32_t copy = CopyFormulaSubtree(out.handle, oldRoot, &out);

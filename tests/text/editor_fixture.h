@@ -152,9 +152,11 @@ class EditorTest : public ::testing::Test {
     GrafPtr port = canvas->GetPort();
     Handle list = nullptr;
     EXPECT_EQ(NewObjectList(&list), 1);
+    // Made before the window record is reached: making them can move its block.
+    Handle selection = pwml_NewHandleClear(kSelectionRecordSize);
     WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
     w->objectList = pwbytes::ToSlot(list);
-    w->selectionRecord = pwbytes::ToSlot(pwml_NewHandleClear(kSelectionRecordSize));
+    w->selectionRecord = pwbytes::ToSlot(selection);
     w->docRecord = pwbytes::ToSlot(doc_);
     return canvas;
   }
