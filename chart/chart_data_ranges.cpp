@@ -481,7 +481,9 @@ void AppendRange(SeriesSplit* s, const CellRect& r) {
 
 void StoreGrown(SeriesSplit* s) {
   if (!s->growing) return;
-  if (KeyedStorePut(s->store, 0, s->next, *s->growing, pwml_GetHandleSize(s->growing)) != kStatusOK) s->failed = true;
+  // Copied out: the store's growth can move the list's block.
+  const std::vector<char> list(*s->growing, *s->growing + pwml_GetHandleSize(s->growing));
+  if (KeyedStorePut(s->store, 0, s->next, list.data(), int32_t(list.size())) != kStatusOK) s->failed = true;
   DisposeHandleChecked(s->growing);
   s->growing = nullptr;
   ++s->next;

@@ -346,15 +346,19 @@ TEST_F(ChartDataRanges, ACopyThatRunsOutOfMemoryLeavesTheTargetAsItWas) {
 // The series a selection of a main rectangle and extra ones splits into: each series' records.
 class SelectionSplit : public ChartDataRanges {
  protected:
+  // The sheet's extra rectangles taken off it; the entry is reached again after each call that
+  // can move the document's block.
+  void DropExtra() {
+    Handle old = pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData);
+    GetCurrentSheet(doc())->sheetData = 0;
+    DisposeHandleChecked(old);
+  }
   void TearDown() override {
-    SheetEntry* s = GetCurrentSheet(doc());
-    DisposeHandleChecked(pwbytes::FromSlot<char*>(s->sheetData));
-    s->sheetData = 0;
+    DropExtra();
     ChartDataRanges::TearDown();
   }
   void Extra(const std::vector<Rect>& rects) {
-    SheetEntry* s = GetCurrentSheet(doc());
-    DisposeHandleChecked(pwbytes::FromSlot<char*>(s->sheetData));
+    DropExtra();
     Handle h = pwml_NewHandleClear(Size(rects.size()) * kSeparateRangeSize);
     for (size_t i = 0; i < rects.size(); ++i)
       std::memcpy(*h + i * kSeparateRangeSize, &rects[i], sizeof(Rect));
