@@ -224,10 +224,8 @@ Handle ListChartsToRegenerate() {
   return refs;
 }
 
-void FlagChangedChartObjects(int16_t chartId) {
-  FlushDataChanges();
-  if (!GetDocSettingsStore() || !GetDocChartInfoStore()) return;
-  Handle refs = CollectChartObjects(nullptr);
+// Flags the chart objects of refs whose data changed (every chart for id 0).
+static void FlagChangedIn(Handle refs, int16_t chartId) {
   const int32_t n = RefCount(refs);
   for (int32_t i = 0; i < n; ++i) {
     const ChartReference ref = RefsOf(refs)[i];
@@ -237,6 +235,18 @@ void FlagChangedChartObjects(int16_t chartId) {
     if (ObjectRecord* r = FindChartObject(FromSlot<char*>(ref.list), ref.index, ref.chartId))
       r->flags |= kObjChartNeedsRegen;
   }
+}
+
+// The document's chart objects after the changed ranges are flushed; nil without the stores.
+static Handle CollectChangedCharts() {
+  FlushDataChanges();
+  if (!GetDocSettingsStore() || !GetDocChartInfoStore()) return nullptr;
+  return CollectChartObjects(nullptr);
+}
+
+void FlagChangedChartObjects(int16_t chartId) {
+  Handle refs = CollectChangedCharts();
+  FlagChangedIn(refs, chartId);
   DisposeHandleChecked(refs);
 }
 
@@ -255,11 +265,12 @@ int16_t RegenerateFlaggedChart(GrafPtr port, ObjectRecord* object) {
 int16_t RegenerateChangedCharts(GrafPtr port, int16_t chartId) {
   uint32_t flags = 0, a = 0, b = 0;
   if (!port || !GetPrefsFlags(&flags, &a, &b) || !(flags & kPrefsAutoChartUpdates)) return 1;
-  FlagChangedChartObjects(chartId);
   // Every page's flagged charts, with the port showing each chart's page while it is rebuilt, so
-  // that no chart keeps stale data because its page is not the one on screen.
+  // that no chart keeps stale data because its page is not the one on screen. One collection
+  // serves the flagging and the walk.
+  Handle refs = CollectChangedCharts();
+  FlagChangedIn(refs, chartId);
   const int32_t saved = PortWindow(port);
-  Handle refs = CollectChartObjects(nullptr);
   const int32_t n = RefCount(refs);
   for (int32_t i = n - 1; i >= 0; --i) {
     const ChartReference ref = RefsOf(refs)[i];

@@ -27,6 +27,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 
@@ -51,26 +52,8 @@ class DataWindowLiveTest : public ::testing::Test {
     }
   }
   bool StartWithNewDocument() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    auto* frame = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    if (!frame || !frame->Window()) return false;
-    QWidget* button = nullptr;
-    for (QToolBar* bar : frame->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == ID_FILE_NEW) button = bar->widgetForAction(action);
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
-    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    child_ = doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
-    if (!child_) return false;
-    child_->ShowDataWindow(TRUE);
-    Settle();
-    data_ = child_->GetDataWindow();
+    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
+    data_ = child_ ? child_->GetDataWindow() : nullptr;
     grid_ = data_ ? data_->GetGridCtl() : nullptr;
     return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
   }

@@ -37,6 +37,7 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 
@@ -76,26 +77,8 @@ class FormulaDialogLiveTest : public ::testing::Test {
     }
   }
   bool StartWithNewDocument() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    auto* frame = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    if (!frame || !frame->Window()) return false;
-    QWidget* button = nullptr;
-    for (QToolBar* bar : frame->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == ID_FILE_NEW) button = bar->widgetForAction(action);
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
-    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    auto* child = doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
-    if (!child) return false;
-    child->ShowDataWindow(TRUE);
-    Settle();
-    DataWind* data = child->GetDataWindow();
+    CChildFrame* child = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
+    DataWind* data = child ? child->GetDataWindow() : nullptr;
     grid_ = data ? data->GetGridCtl() : nullptr;
     return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
   }
