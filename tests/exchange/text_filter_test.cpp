@@ -110,7 +110,6 @@ class TextFilterTest : public ::testing::Test {
   void TearDown() override {
     pwui::SetMessageBoxHook(oldBox_);
     pwui::SetModalHook(oldModal_);
-    SetDXFilterMaker(DXFilterClass::kText, nullptr);
     QDir(dir_).removeRecursively();
   }
 
@@ -363,6 +362,83 @@ TEST_F(TextExportTest, WideLinesStopAtAWholeFieldThatStillReadsBackAsOneLine) {
   EXPECT_LE(lines[0].size(), 3 + 16382 - 1);
   EXPECT_EQ(lines[0].count(','), 26);  // 27 fields of 600 bytes fit
   EXPECT_EQ(lines[1], QByteArray("next,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r"));
+}
+
+}  // namespace
+
+// ---- through a data sheet, by the entries the sheet's commands call
+
+namespace {
+
+class TextFilterSheetTest : public pwtest::SheetFixture {
+ protected:
+  void SetUp() override {
+    SheetFixture::SetUp();
+    dir_ = pwtest::TempRoot() + "/text_sheet";
+    QDir(dir_).removeRecursively();
+    QDir().mkpath(dir_);
+  }
+  void TearDown() override {
+    QDir(dir_).removeRecursively();
+    SheetFixture::TearDown();
+  }
+  std::u16string File(const QByteArray& bytes, const QString& name = QStringLiteral("in.csv")) {
+    const QString path = dir_ + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path.toStdU16String();
+  }
+  QString dir_;
+};
+
+TEST_F(TextFilterSheetTest, AOneColumnImportOverChartCellsAsksAndNoWritesNothing) {
+  pwui::RecordingSink sink;
+  sink.QueueModalAnswer(IDOK);  // the range dialog as it opens: the whole file at A:1
+  sink.QueueAnswer(IDNO);
+  chartUse_ = 1;
+  Vexa5_DX_Junction j(grid_.get(), kDXModeInteractive);
+  EXPECT_EQ(ImportDataFile(kDXFileTypeDelimited, &j, File("x\n1\n2\n").c_str(), 0, 0),
+            kDXErrCancelled);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("操作を続行してよろしいですか?")));
+  // The question covers the one column down to the source's last row.
+  ASSERT_FALSE(chartQueries_.empty());
+  EXPECT_EQ(chartQueries_.back().left, chartQueries_.back().right);
+  EXPECT_EQ(chartQueries_.back().bottom - chartQueries_.back().top, 2);
+  EXPECT_EQ(Value(0, 0).GetValueKind(), 0xFFFF);
+}
+
+TEST_F(TextFilterSheetTest, NumbersAndTextsRoundTripThroughAFile) {
+  pwui::RecordingSink sink;
+  Vexa5_DX_Junction in(grid_.get(), kDXModeSilent);
+  const QByteArray csv = QStringLiteral("地域,売上\r\n東京,1234\r\n\"大阪, 北\",5.5\r\n").toUtf8();
+  ASSERT_EQ(ImportDataFile(kDXFileTypeDelimited, &in, File(QByteArray("\xEF\xBB\xBF") + csv).c_str(), 0, 0), 0);
+  EXPECT_EQ(Value(1, 0).GetValueKind(), kCellKindNumber);
+  EXPECT_EQ(Value(1, 0).GetValue(), 1234);
+  EXPECT_EQ(Text(0, 1), u"大阪, 北");
+  Vexa5_DX_Junction out(grid_.get(), kDXModeSilent);
+  const std::u16string path = (dir_ + "/out.csv").toStdU16String();
+  const RECT range{0, 0, 1, 1};
+  ASSERT_EQ(ExportDataFile(kDXFileTypeDelimited, &out, path.c_str(), &range, 2), 0);
+  QFile f(QString::fromStdU16String(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("地域, 売上\r\n東京,1234\r\n\"大阪, 北\",5.5\r\n").toUtf8());
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(TextFilterSheetTest, RowsPastTheSheetsLimitAreDroppedWithOneMessage) {
+  MakeGrid(std::make_unique<pwtest::SmallGridCtl>(&mgr_, 12, 20));  // data rows 0 to 10
+  pwui::RecordingSink sink;
+  QByteArray csv;
+  for (int r = 0; r < 30; ++r) csv += QByteArray::number(r) + ",x\n";
+  Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+  DX_TextFilter filter;
+  filter.firstRowAsLabels = 0;
+  EXPECT_EQ(filter.OpenForImport(kDXFileTypeDelimited, &j, File(csv).c_str(), 0, 0), 0);
+  EXPECT_EQ(Value(0, 10).GetValue(), 10);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_TRUE(sink.boxes[0].text.startsWith(QStringLiteral("データ数が処理できる範囲を超えています。")));
 }
 
 }  // namespace
