@@ -68,6 +68,7 @@ class RecordingJunction : public DX_Junction {
     return chartUse;
   }
   int ShiftCellsDown(const RECT*) override { return shiftAnswer; }
+  int ContinueProgress() override { return continuing < 0 || continuing-- > 0 ? 1 : 0; }
 
   // The row's texts from column 0 on, joined by '|', without the empty texts at its end.
   QString Row(int32_t row) const {
@@ -90,6 +91,7 @@ class RecordingJunction : public DX_Junction {
   int putAnswer = 1;
   bool chartUse = false;
   int shiftAnswer = 1;
+  int continuing = -1;  // the answers of 1 before the user cancels; -1 never cancels
 };
 
 class TextFilterTest : public ::testing::Test {
@@ -348,6 +350,20 @@ TEST_F(TextExportTest, AFailedWriteLeavesTheOldFile) {
   // A folder that is not there cannot be written at all.
   EXPECT_EQ(Export(&j, (dir_ + "/missing/out.csv").toStdU16String(), RECT{0, 0, 0, 0}, 0),
             kDXErrAccessDenied);
+}
+
+TEST_F(TextExportTest, ACancelledExportKeepsTheLinesWrittenSoFar) {
+  RecordingJunction j;
+  for (int r = 0; r < 5; ++r) j.cells[{r, 0}] = QString::number(r);
+  j.continuing = 2;
+  const std::u16string path = File("old", QStringLiteral("out.csv"));
+  EXPECT_EQ(Export(&j, path, RECT{0, 0, 0, 4}, 0), 0);
+  EXPECT_EQ(Read(path), QByteArray("\xEF\xBB\xBF" "0\r\n1\r\n"));
+  // A cancelled import keeps the rows read so far.
+  RecordingJunction in;
+  in.continuing = 1;
+  ASSERT_EQ(Import(&in, "a\nb\nc\n"), 0);
+  EXPECT_EQ(in.put.size(), 1u);
 }
 
 TEST_F(TextExportTest, WideLinesStopAtAWholeFieldThatStillReadsBackAsOneLine) {

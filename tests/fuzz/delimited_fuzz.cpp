@@ -42,7 +42,7 @@ void WriteInput(const uint8_t* data, size_t size) {
 int32_t ReadLines(int size, int style) {
   std::FILE* file = DXOpenTextFile(gPath.c_str());
   if (!file) std::abort();
-  std::vector<char> bytes(size_t(size));
+  std::vector<char> bytes(static_cast<size_t>(size));
   char* buffer = bytes.data();
   int noError = -1;
   int32_t lines = 0;
