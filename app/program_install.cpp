@@ -32,6 +32,8 @@
 #include "document/file_command.h"
 #include "document/object_block_services.h"
 #include "document/ole_item_record_procs.h"
+#include "exchange/dx_range_dialogs.h"
+#include "exchange/dx_text_filter.h"
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"
 #include "objects/mouse_editing_seam.h"
@@ -232,5 +234,7 @@ void InstallProgramProcedures() {
   paste = GetClipboardPasteServices();
   paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
   SetClipboardPasteServices(&paste);
+  InstallDXTextFilter();    // delimited text files in and out of the data sheets
+  InstallDXRangeDialogs();  // which part of a file an import takes, which range an export writes
 }
 

@@ -109,8 +109,10 @@ void CProgressWindowDlg::SetText(const QString& text) {
 void CProgressWindowDlg::SetProgress(int32_t percent) {
   CProgressWindow::SetProgress(percent);
   if (!dialog_ || !bar_) return;
+  // Long transfers step far more often than the percent changes: paint only a change.
+  const bool changed = bar_->value() != percent;
   bar_->setValue(percent);
-  dialog_->repaint();
+  if (changed) dialog_->repaint();
   if (cancel_ && (pwinput::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
     const POINT cursor = pwinput::GetCursorPos();
     const QRect button(cancel_->mapToGlobal(QPoint(0, 0)), cancel_->size());

@@ -32,6 +32,8 @@
 #include "draw/progress_report_seam.h"
 #include "exchange/java_runtime_seam.h"
 #include "exchange/range_dialogs_seam.h"
+#include "exchange/dx_base_filter.h"
+#include "exchange/filter_makers_seam.h"
 #include "grid/kit_grid_info.h"
 #include "model/canvas_engine_seam.h"
 #include "model/canvas_text_seam.h"
@@ -124,6 +126,9 @@ const Installable kInstallables[] = {
      "app: the canvas's paragraphs and bullets in the stored texts"},
     {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
      Owner::kLanded, "objects: the pasted objects' placing"},
+    {"SetDXFilterMaker(text)", [] { return MakeDXFilter(DXFilterClass::kText) != nullptr; }, Owner::kLanded,
+     "exchange: the delimited text filter"},
+    {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kLanded, "exchange: the range dialogs"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kWaiting,
@@ -153,7 +158,6 @@ const Installable kInstallables[] = {
     {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
     {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kWaiting, "the layout placeholders' text"},
-    {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kWaiting, "the data exchange's range dialogs"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kWaiting, "the chart wizard"},
     {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kWaiting, "the canvas's text editing"},

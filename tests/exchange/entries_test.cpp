@@ -117,13 +117,17 @@ class EntriesTest : public ::testing::Test {
     QDir(dir_).removeRecursively();
     QDir().mkpath(dir_);
     SetOpenExchangeLibrary(&oex_);
+    // The program's start installed its own filters; the tests' recorders stand in for them.
+    for (int i = 0; i < kDXFilterClassCount; ++i) started_[i] = SetDXFilterMaker(DXFilterClass(i), nullptr);
   }
   void TearDown() override {
     SetOpenExchangeLibrary(nullptr);
-    for (int i = 0; i < kDXFilterClassCount; ++i) SetDXFilterMaker(DXFilterClass(i), nullptr);
+    for (int i = 0; i < kDXFilterClassCount; ++i) SetDXFilterMaker(DXFilterClass(i), started_[i]);
     SetJavaRuntimeProbe(nullptr);
     QDir(dir_).removeRecursively();
   }
+
+  DXFilterMaker started_[kDXFilterClassCount];
 
   void InstallRecorder(DXFilterClass filter, int32_t answer = 0) {
     SetDXFilterMaker(filter, [this, filter, answer] {

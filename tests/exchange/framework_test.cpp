@@ -11,6 +11,7 @@
 #include "exchange/dx_file_types.h"
 #include "exchange/dx_junction.h"
 #include "exchange/dx_text_lines.h"
+#include "exchange/dx_range_dialogs.h"
 #include "exchange/range_dialogs_seam.h"
 #include "exchange/vexa5_dx_junction.h"
 #include "platform/resources/string_table.h"
@@ -295,16 +296,25 @@ TEST_F(BaseFilterTest, FieldsDefaultsAndTheSharedOperations) {
   EXPECT_EQ(f.GetWidestColumnText(2), 7);
 }
 
-TEST(RangeDialogs, TheModalHookAnswersUntilTheDialogsAreBuilt) {
+TEST(RangeDialogs, TheStartShowsTheDialogsAndNullsPutTheModalHookStandInsBack) {
   PlainFilter f;
   pwui::RecordingSink sink;
+  ASSERT_TRUE(DXRangeDialogRunnersInstalled());
   EXPECT_EQ(f.RunImportRangeDialog(), 0) << "cancelled";
   sink.QueueModalAnswer(IDOK);
   EXPECT_EQ(f.RunExportRangeDialog(), 1);
   ASSERT_EQ(sink.modals.size(), 2u);
   EXPECT_EQ(sink.modals[0].resourceId, kDXImportRangeDialogId);
   EXPECT_EQ(sink.modals[1].resourceId, kDXExportRangeDialogId);
-  EXPECT_EQ(sink.modals[1].dialog, static_cast<DX_BaseFilter*>(&f));
+  EXPECT_NE(sink.modals[1].dialog, static_cast<DX_BaseFilter*>(&f));  // the dialog itself
+
+  SetDXRangeDialogRunners(nullptr, nullptr);
+  EXPECT_FALSE(DXRangeDialogRunnersInstalled());
+  sink.QueueModalAnswer(IDOK);
+  EXPECT_EQ(f.RunExportRangeDialog(), 1);
+  ASSERT_EQ(sink.modals.size(), 3u);
+  EXPECT_EQ(sink.modals[2].dialog, static_cast<DX_BaseFilter*>(&f));
+  InstallDXRangeDialogs();
 }
 
 }  // namespace

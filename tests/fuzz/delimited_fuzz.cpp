@@ -1,7 +1,9 @@
-// libFuzzer over the line reader of the delimited text import: every input is a text file's
-// bytes, written to one file of the process, its lines counted (which settles the line-end
-// style), then read in both styles with buffers of several sizes. A crash or a sanitizer report
-// is a finding, and so is a line longer than its buffer or a count the reading disagrees with.
+// libFuzzer over the delimited text import: every input is a text file's bytes, written to one
+// file of the process, its lines counted (which settles the line-end style), then read in both
+// styles with buffers of several sizes, split into quoted records and fields, and imported whole
+// by the text filter into a junction that only counts. A crash or a sanitizer report is a
+// finding, and so is a line longer than its buffer, a count the reading disagrees with, a field
+// past its limit or a record count above the line count.
 #include <unistd.h>
 
 #include <QByteArray>
@@ -13,8 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "exchange/dx_file_types.h"
+#include "exchange/dx_junction.h"
+#include "exchange/dx_text_filter.h"
 #include "exchange/dx_text_lines.h"
+#include "exchange/dx_text_records.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -35,7 +42,8 @@ void WriteInput(const uint8_t* data, size_t size) {
 int32_t ReadLines(int size, int style) {
   std::FILE* file = DXOpenTextFile(gPath.c_str());
   if (!file) std::abort();
-  char buffer[1024];
+  std::vector<char> bytes(static_cast<size_t>(size));
+  char* buffer = bytes.data();
   int noError = -1;
   int32_t lines = 0;
   while (DXReadTextLine(buffer, size, file, &noError, style)) {
@@ -46,6 +54,47 @@ int32_t ReadLines(int size, int style) {
   if (noError != 1) std::abort();
   return lines;
 }
+
+// The records and fields of the file under one set of field rules; none may pass its limits.
+int32_t ReadRecords(const DXFieldRules& rules) {
+  std::FILE* file = DXOpenTextFile(gPath.c_str());
+  if (!file) std::abort();
+  DXTextRecordReader reader(file, DXLineEndStyle(), rules);
+  std::string record;
+  std::vector<std::string> fields;
+  int32_t records = 0;
+  while (reader.Next(&record)) {
+    ++records;
+    if (record.size() > kDXMaxRecordBytes + size_t(kDXMaxLineBytes)) std::abort();
+    const int count = CountDXTextRecordFields(record, rules);
+    SplitDXTextRecord(record, rules, 64, &fields);
+    if (fields.empty() || int(fields.size()) > 64) std::abort();
+    if (!rules.mergeDelimiters && int(fields.size()) > count) std::abort();
+    for (const std::string& field : fields)
+      if (field.size() > kDXMaxFieldBytes) std::abort();
+  }
+  std::fclose(file);
+  return records;
+}
+
+// Takes every cell and answers as a sheet would.
+class CountingJunction : public DX_Junction {
+ public:
+  CountingJunction() : DX_Junction(kDXModeSilent) {}
+  int PutCell(int32_t, int32_t, const void*, DXCellType, const DXCellInfo*) override { return 1; }
+  int PutCellText(int32_t row, int32_t column, const char* text) override {
+    if (!text || std::strlen(text) > kDXMaxFieldBytes || row < -1 || column < 0) std::abort();
+    return 1;
+  }
+  int AddSheet() override { return 1; }
+  int GetCell(int32_t, int32_t, const void**, DXCellType*, uint16_t*) override { return 0; }
+  int GetCellText(int32_t, int32_t, const char16_t**) override { return 0; }
+  int GetUsedExtent(int32_t* rows, int32_t* columns) override {
+    *rows = 0;
+    *columns = 0;
+    return 1;
+  }
+};
 
 }  // namespace
 
@@ -65,5 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (counted != ReadLines(1023, DXLineEndStyle())) std::abort();
   for (const int style : {kDXLineEndCR, kDXLineEndLF})
     for (const int bufferSize : {2, 3, 16, 1024}) ReadLines(bufferSize, style);
+  CountTextLines(gPath.c_str());
+  const int32_t physical = ReadLines(kDXMaxLineBytes + 1, DXLineEndStyle());
+  for (const char delimiter : {',', '\t', ' '})
+    for (const bool merge : {false, true}) {
+      DXFieldRules rules;
+      rules.delimiter = delimiter;
+      rules.mergeDelimiters = merge;
+      if (ReadRecords(rules) > physical) std::abort();
+    }
+  CountingJunction junction;
+  DX_TextFilter filter;
+  filter.mergeDelimiters = size > 0 && (data[0] & 1);
+  filter.OpenForImport(kDXFileTypeDelimited, &junction, gPath.c_str(), 0, 0);
   return 0;
 }

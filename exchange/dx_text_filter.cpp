@@ -1,0 +1,385 @@
+#include "exchange/dx_text_filter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include "exchange/dx_errors.h"
+#include "exchange/dx_junction.h"
+#include "exchange/dx_text_lines.h"
+#include "exchange/dx_text_records.h"
+#include "exchange/filter_makers_seam.h"
+#include "platform/file/safe_file.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+
+namespace {
+
+constexpr int32_t kStrImportCaption = 546;   // "ファイルのインポート"
+constexpr int32_t kStrExportCaption = 667;   // "ファイルのエクスポート"
+constexpr int32_t kStrOverwriteChart = 4036;
+constexpr int32_t kStrDataTooLarge = 983;
+constexpr int kHeadingCapacity = 256;
+// The line end and the mark are not counted: every line written reads back as one line.
+constexpr size_t kMaxLineTextBytes = size_t(kDXMaxLineBytes) - 2;
+
+QString LoadText(int32_t id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+
+std::u16string ProgressCaption(int32_t stringId, const char16_t* path) {
+  return QStringLiteral("%1 - %2")
+      .arg(LoadText(stringId), QString::fromUtf16(path))
+      .toStdU16String();
+}
+
+// Delimiters are compared as bytes; one outside ASCII matches no byte of a file.
+char NarrowDelimiter(char16_t delimiter) { return delimiter < 0x80 ? char(delimiter) : '\0'; }
+
+int32_t ProgressStep(int32_t count) {
+  const int32_t step = count / 10;
+  return step > 100 ? 99 : std::max(step, 1);
+}
+
+// A text as one field of an exported line: quoted when it holds the delimiter, a quote or a line
+// end, or begins with a blank, so that it reads back as the one text it is.
+QByteArray ExportField(const QString& text, char16_t delimiter) {
+  const QByteArray bytes = text.toUtf8();
+  const bool quote = text.contains(QChar(delimiter)) || text.contains(u'"') ||
+                     text.contains(u'\r') || text.contains(u'\n') || text.startsWith(u' ');
+  if (!quote) return bytes;
+  QByteArray out;
+  out.reserve(bytes.size() + 2);
+  out.append('"');
+  for (const char c : bytes) {
+    if (c == '"') out.append('"');
+    out.append(c);
+  }
+  out.append('"');
+  return out;
+}
+
+}  // namespace
+
+DX_TextFilter::DX_TextFilter() = default;
+
+DX_TextFilter::~DX_TextFilter() { CloseTextFile(); }
+
+void DX_TextFilter::ApplyLocaleTextOptions() {}
+
+void DX_TextFilter::CloseTextFile() {
+  if (m_file) std::fclose(m_file);
+  m_file = nullptr;
+}
+
+int32_t DX_TextFilter::OpenTextFile() {
+  CloseTextFile();
+  m_file = DXOpenTextFile(path);
+  return m_file ? 0 : kDXErrAccessDenied;
+}
+
+int32_t DX_TextFilter::OpenForImport(int32_t type, DX_Junction* target, const char16_t* file,
+                                     int32_t row, int32_t column) {
+  if (const int32_t rc = BeginImport(DXFilterClass::kText, type, target, file, row, column))
+    return rc;
+  return ImportText();
+}
+
+char16_t DX_TextFilter::DetectDelimiter() {
+  if (OpenTextFile() != 0) return 0;
+  DXTextRecordReader reader(m_file, DXLineEndStyle(), DXFieldRules{});
+  std::string first;
+  reader.Next(&first);
+  CloseTextFile();
+  int commas = 0, tabs = 0;
+  CountDXCommasAndTabs(first, &commas, &tabs);
+  if (tabs > commas) return u'\t';
+  if (commas > 0) return u',';
+  return 0;
+}
+
+int32_t DX_TextFilter::CountRecords() {
+  std::FILE* file = DXOpenTextFile(path);
+  if (!file) return -1;
+  DXFieldRules rules;
+  rules.delimiter = NarrowDelimiter(delimiter);
+  DXTextRecordReader reader(file, DXLineEndStyle(), rules);
+  std::string record;
+  int32_t records = 0;
+  while (reader.Next(&record)) ++records;
+  std::fclose(file);
+  return records;
+}
+
+int32_t DX_TextFilter::CountFields() {
+  if (!m_file) return kDXErrAccessDenied;
+  std::rewind(m_file);
+  DXFieldRules rules;
+  rules.delimiter = NarrowDelimiter(delimiter);
+  DXTextRecordReader reader(m_file, DXLineEndStyle(), rules);
+  std::string record;
+  int32_t widest = 0;
+  int measured = 0;
+  for (; measured < kMeasuredLines && reader.Next(&record); ++measured)
+    widest = std::max(widest, int32_t(CountDXTextRecordFields(record, rules)));
+  if (measured == 0) return kDXErrFilterFailed;
+  columnCount = widest;
+  rowCount = CountRecords();
+  return 0;
+}
+
+int32_t DX_TextFilter::ScanTextFile(int32_t) {
+  ApplyLocaleTextOptions();
+  if (const int32_t rc = OpenTextFile()) return rc;
+  if (const int32_t rc = CountFields()) {
+    CloseTextFile();
+    return rc;
+  }
+  if (rowCount == -1) {
+    int32_t maxRows = 0, maxColumns = 0;
+    rowCount = junction && junction->GetLimits(&maxRows, &maxColumns) ? maxRows : 1;
+  }
+  range = RECT{0, 0, columnCount - 1, rowCount - 1};
+  return rowCount;
+}
+
+int DX_TextFilter::MeasureSheet(int32_t delimiterCode, RECT* out) {
+  if (!IsTextFileType(fileType)) {
+    if (out) *out = RECT{0, 0, 0, 0};
+    return 0;
+  }
+  delimiter = char16_t(delimiterCode);
+  const int32_t scanned = ScanTextFile(fileType);
+  CloseTextFile();
+  if (scanned < 0) {
+    if (out) *out = RECT{0, 0, 0, 0};
+    return 0;
+  }
+  if (out) *out = range;
+  return 1;
+}
+
+int32_t DX_TextFilter::ImportText() {
+  // 1. An unreadable file is the filter's error, not a count.
+  if (CountTextLines(path) < 0) return kDXErrAccessDenied;
+  // 2.
+  delimiter = DetectDelimiter();
+  // The source as measured with the detected delimiter: what a silent import takes, and what
+  // the dialog shows first.
+  MeasureSheet(delimiter, nullptr);
+  // 3.
+  if (junction->IsInteractive()) {
+    if (!RunImportRangeDialog()) return kDXErrCancelled;
+  }
+  const int32_t width = range.right - range.left + 1;
+  const int32_t height = range.bottom - range.top + 1;
+  if (junction->IsInteractive()) {
+    // The last row and column of the target are asked about as well.
+    const RECT asked{startColumn + 1, startRow + 1, startColumn + width, startRow + height};
+    if (junction->IsRangeUsedByChart(&asked)) {
+      const int answer = pwui::MessageBox(junction->GetOwnerWindow(), LoadText(kStrOverwriteChart),
+                                          QString(), MB_YESNO | MB_ICONQUESTION);
+      if (answer != IDYES) return kDXErrCancelled;
+    }
+  }
+  // 4.
+  int32_t neededRows = startRow + height;
+  int32_t neededColumns = startColumn + width;
+  int32_t usedRows = 0, usedColumns = 0;
+  if (junction->GetUsedExtent(&usedRows, &usedColumns)) {
+    neededRows = insertMode ? neededRows + usedRows : std::max(neededRows, usedRows);
+    neededColumns = std::max(neededColumns, usedColumns);
+  }
+  // 5.
+  // No wait cursor is up yet (the junction's progress puts it up), so none is to be taken down.
+  if (!junction->EnsureSize(neededRows, neededColumns)) return kDXErrNoMemory;
+  // 6.
+  RECT target{startColumn, startRow, startColumn + range.right - range.left,
+              startRow + range.bottom - range.top};
+  if (firstRowAsLabels) target.bottom -= 1;
+  junction->SetTargetRange(&target);
+  if (insertMode && !junction->ShiftCellsDown(&target)) return kDXErrNoMemory;
+  // 7.
+  const std::u16string caption = ProgressCaption(kStrImportCaption, path);
+  junction->BeginProgress(1, caption.c_str());
+  // 8.
+  const int32_t result = ReadLines(ProgressStep(rowCount));
+  // 9.
+  junction->BeginProgress(0, nullptr);
+  // 10.
+  int32_t maxRows = 0, maxColumns = 0;
+  if (junction->GetLimits(&maxRows, &maxColumns) &&
+      (maxRows < neededRows || maxColumns < neededColumns)) {
+    pwui::MessageBox(junction->GetOwnerWindow(), LoadText(kStrDataTooLarge), QString(),
+                     MB_OK | MB_ICONEXCLAMATION);
+  }
+  return result;
+}
+
+int32_t DX_TextFilter::ReadLines(int32_t step) {
+  if (!IsTextFileType(fileType)) return kDXErrUnknownFormat;
+  if (OpenTextFile() != 0) return kDXErrFileNotFound;
+  step = std::max(step, 1);
+  DXFieldRules rules;
+  rules.delimiter = NarrowDelimiter(delimiter);
+  rules.mergeDelimiters = mergeDelimiters != 0;
+  DXTextRecordReader reader(m_file, DXLineEndStyle(), rules);
+  // The file's own encoding while its cells are written; the junction's is put back after.
+  const int32_t codePage = junction->GetCodePage();
+  std::string record;
+  int32_t result = 0;
+  int32_t index = 0;
+  bool first = true;
+  while (junction->ContinueProgress()) {
+    if (index % step == 0 && rowCount > 0)
+      junction->StepProgress(int32_t(int64_t(index) * 100 / rowCount));
+    if (!reader.Next(&record)) break;
+    if (first) {
+      first = false;
+      junction->SetCodePage(reader.hadMark() ? 65001 : codePage);
+    }
+    if (index > range.bottom) break;
+    if (index >= range.top) {
+      result = ParseLine(record.data(), record.size(), index);
+      if (result != 0) break;
+    }
+    ++index;
+  }
+  junction->SetCodePage(codePage);
+  CloseTextFile();
+  return result;
+}
+
+int DX_TextFilter::ParseLine(const char* line, size_t length, int32_t index) {
+  int32_t row = index - range.top + startRow;
+  if (firstRowAsLabels) row -= 1;
+  const bool headings = firstRowAsLabels && index == range.top;
+  DXFieldRules rules;
+  rules.delimiter = NarrowDelimiter(delimiter);
+  rules.mergeDelimiters = mergeDelimiters != 0;
+  std::vector<std::string> fields;
+  SplitDXTextRecord(std::string_view(line, length), rules, columnCount, &fields);
+  int32_t column = startColumn;
+  static const std::string kEmpty;
+  for (int32_t j = 0; j < columnCount; ++j) {
+    if (j > range.right) break;
+    if (j < range.left) continue;
+    const std::string& field = size_t(j) < fields.size() ? fields[size_t(j)] : kEmpty;
+    const int answer = junction->PutCellText(headings ? -1 : row, column, field.c_str());
+    ++column;
+    if (answer & 2) break;
+  }
+  return 0;
+}
+
+int32_t DX_TextFilter::Export(int32_t type, DX_Junction* source, const char16_t* file,
+                              const RECT* cells, int32_t flags) {
+  if (const int32_t rc = BeginExport(DXFilterClass::kText, type, source, file, cells, flags))
+    return rc;
+  return WriteText();
+}
+
+int32_t DX_TextFilter::WriteText() {
+  // 1.
+  ApplyLocaleTextOptions();
+  columnCount = range.right;
+  // 2.
+  if (junction->IsInteractive()) {
+    if (!RunExportRangeDialog()) return kDXErrCancelled;
+  }
+  // 3.
+  if (range.top == -1) {
+    range.top = 0;
+    includeColumnLabels = 1;
+  }
+  // 4.
+  pwfile::SafeFile out(QString::fromUtf16(path));
+  if (!out.Open()) return kDXErrAccessDenied;
+  QByteArray line("\xEF\xBB\xBF");
+  qsizetype lineStart = 3;  // the mark is not the first line's text
+  // 5.
+  const int32_t firstColumn = includeRowLabels ? -1 : 0;
+  auto written = [&](int32_t x) {
+    return (range.left <= x && x <= range.right) || (x == -1 && includeRowLabels);
+  };
+  // Appends fields while the line has room; a field that does not fit ends the line's text.
+  bool full = false;
+  auto append = [&](const QByteArray& field, bool separated, const char* separator) {
+    if (full) return;
+    const size_t grown = size_t(line.size() - lineStart) + (separated ? std::strlen(separator) : 0) +
+                         size_t(field.size());
+    if (grown > kMaxLineTextBytes) {
+      full = true;
+      return;
+    }
+    if (separated) line.append(separator);
+    line.append(field);
+  };
+  auto writeLine = [&]() {
+    line.append("\r\n");
+    const bool ok = out.Write(line);
+    line.clear();
+    lineStart = 0;
+    full = false;
+    return ok;
+  };
+  const QByteArray narrow = QString(QChar(delimiter)).toUtf8();
+  const QByteArray headingSeparator = narrow + ' ';
+  // 6.
+  if (includeColumnLabels) {
+    bool any = false;
+    char16_t heading[kHeadingCapacity];
+    for (int32_t x = firstColumn; x <= range.right; ++x) {
+      if (!written(x)) continue;
+      heading[0] = 0;
+      junction->GetHeading(x, heading, kHeadingCapacity, 1);
+      const QString text = QString::fromUtf16(heading);
+      append(text.isEmpty() ? QByteArray(" ") : ExportField(text, delimiter), any,
+             headingSeparator.constData());
+      any = true;
+    }
+    if (!writeLine()) {
+      out.Cancel();
+      return kDXErrAccessDenied;
+    }
+  }
+  // 7.
+  const std::u16string caption = ProgressCaption(kStrExportCaption, path);
+  junction->BeginProgress(1, caption.c_str());
+  // 8.
+  const int32_t n = std::max(1, range.bottom - range.top);
+  const int32_t step = ProgressStep(n);
+  int32_t result = 0;
+  for (int32_t r = range.top; r <= range.bottom && junction->ContinueProgress(); ++r) {
+    if ((r - range.top) % step == 0) junction->StepProgress(int32_t(int64_t(r + 1) * 100 / n));
+    bool any = false;
+    for (int32_t x = firstColumn; x <= range.right; ++x) {
+      if (!written(x)) continue;
+      const char16_t* text = nullptr;
+      const QString cell = junction->GetCellText(r, x, &text) && text ? QString::fromUtf16(text)
+                                                                       : QString();
+      append(ExportField(cell, delimiter), any, narrow.constData());
+      any = true;
+    }
+    if (!writeLine()) {
+      result = kDXErrAccessDenied;
+      break;
+    }
+  }
+  // 9. A cancelled export keeps the lines written so far; a failed one leaves the old file.
+  if (result == 0) {
+    if (!out.Commit()) result = kDXErrAccessDenied;
+  } else {
+    out.Cancel();
+  }
+  junction->BeginProgress(0, nullptr);
+  return result;
+}
+
+void InstallDXTextFilter() {
+  SetDXFilterMaker(DXFilterClass::kText, [] { return std::make_unique<DX_TextFilter>(); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The delimited text filter: reads csv, asc, dat and txt files into a data sheet, field by field
+// as texts that the sheet interprets as typed input, and writes a range of a sheet as delimited
+// text. Fields follow the quoting of RFC 4180 (exchange/dx_text_records.h). A file that begins
+// with the UTF-8 byte-order mark is read as UTF-8, any other in the ANSI code page; exports are
+// UTF-8 with the mark and CR LF line ends, written whole or not at all.
+#include <cstdint>
+#include <cstdio>
+
+#include "exchange/dx_base_filter.h"
+
+class DX_TextFilter : public DX_BaseFilter {
+ public:
+  static constexpr int kLineBufferSize = 16384;
+  // Records read to count the columns.
+  static constexpr int kMeasuredLines = 20;
+
+  DX_TextFilter();
+  ~DX_TextFilter() override;
+
+  void ApplyLocaleTextOptions() override;
+  int MeasureSheet(int32_t delimiter, RECT* out) override;
+  int32_t OpenForImport(int32_t fileType, DX_Junction* junction, const char16_t* path,
+                        int32_t startRow, int32_t startColumn) override;
+  int32_t Export(int32_t fileType, DX_Junction* junction, const char16_t* path, const RECT* range,
+                 int32_t flags) override;
+  // The number of records, or a negative code; the file stays open.
+  virtual int32_t ScanTextFile(int32_t fileType);
+
+  // The steps, open for the filters that read text the same way.
+  // 9 (tab), 44 (comma) or 0 when the first record holds neither outside quotes.
+  char16_t DetectDelimiter();
+  int32_t ImportText();
+  int32_t ReadLines(int32_t progressStep);
+  int ParseLine(const char* record, size_t length, int32_t index);
+  int32_t CountFields();
+  int32_t OpenTextFile();
+  int32_t WriteText();
+  void CloseTextFile();
+
+ protected:
+  std::FILE* m_file = nullptr;
+
+ private:
+  // The number of records, -1 when the file cannot be opened.
+  int32_t CountRecords();
+};
+
+// Installs the filter's maker in the text row of the filter table.
+void InstallDXTextFilter();

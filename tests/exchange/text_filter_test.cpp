@@ -1,0 +1,460 @@
+// The delimited text filter against a recording junction (what PutCellText receives, what the
+// export asks for) and, for the sheet's limits and the chart question, a headless data sheet.
+#include "exchange/dx_text_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QString>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/data_exchange.h"
+#include "exchange/dx_errors.h"
+#include "exchange/dx_file_types.h"
+#include "exchange/dx_junction.h"
+#include "exchange/dx_text_records.h"
+#include "exchange/filter_makers_seam.h"
+#include "exchange/vexa5_dx_junction.h"
+#include "platform/codepage/codepage.h"
+#include "platform/uisink/uisink.h"
+#include "tests/exchange/sheet_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Every text the filter puts, by (row, column); the export reads its cells and headings here.
+class RecordingJunction : public DX_Junction {
+ public:
+  explicit RecordingJunction(int32_t mode = kDXModeSilent) : DX_Junction(mode) {}
+
+  int PutCell(int32_t, int32_t, const void*, DXCellType, const DXCellInfo*) override { return 1; }
+  int PutCellText(int32_t row, int32_t column, const char* text) override {
+    const QString wide = pwcodepage::ToUnicode(UINT(GetCodePage() ? GetCodePage() : 932),
+                                               QByteArrayView(text));
+    put[{row, column}] = wide;
+    order.push_back({row, column});
+    return putAnswer;
+  }
+  int AddSheet() override { return 1; }
+  int GetCell(int32_t, int32_t, const void**, DXCellType*, uint16_t*) override { return 0; }
+  int GetCellText(int32_t row, int32_t column, const char16_t** text) override {
+    const auto it = cells.find({row, column});
+    if (it == cells.end()) return 0;
+    held = it->second.toStdU16String();
+    *text = held.c_str();
+    return 1;
+  }
+  int GetHeading(int32_t index, char16_t* buffer, int32_t capacity, int) override {
+    const std::u16string text = headings.count(index) ? headings[index].toStdU16String() : u"";
+    const size_t n = std::min(text.size(), size_t(capacity - 1));
+    std::copy_n(text.data(), n, buffer);
+    buffer[n] = 0;
+    return 1;
+  }
+  int GetUsedExtent(int32_t* rows, int32_t* columns) override {
+    *rows = 0;
+    *columns = 0;
+    return 1;
+  }
+  bool IsRangeUsedByChart(const RECT* range) override {
+    asked.push_back(*range);
+    return chartUse;
+  }
+  int ShiftCellsDown(const RECT*) override { return shiftAnswer; }
+  int ContinueProgress() override { return continuing < 0 || continuing-- > 0 ? 1 : 0; }
+
+  // The row's texts from column 0 on, joined by '|', without the empty texts at its end.
+  QString Row(int32_t row) const {
+    QStringList texts;
+    for (int32_t c = 0;; ++c) {
+      const auto it = put.find({row, c});
+      if (it == put.end()) break;
+      texts << it->second;
+    }
+    while (!texts.isEmpty() && texts.last().isEmpty()) texts.removeLast();
+    return texts.join(u'|');
+  }
+
+  std::map<std::pair<int32_t, int32_t>, QString> put;
+  std::vector<std::pair<int32_t, int32_t>> order;
+  std::map<std::pair<int32_t, int32_t>, QString> cells;
+  std::map<int32_t, QString> headings;
+  std::vector<RECT> asked;
+  std::u16string held;
+  int putAnswer = 1;
+  bool chartUse = false;
+  int shiftAnswer = 1;
+  int continuing = -1;  // the answers of 1 before the user cancels; -1 never cancels
+};
+
+class TextFilterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = pwtest::TempRoot() + "/text_filter";
+    QDir(dir_).removeRecursively();
+    QDir().mkpath(dir_);
+    oldBox_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r.text);
+      return boxAnswer_;
+    });
+    oldModal_ = pwui::SetModalHook([this](const pwui::ModalRequest&) -> std::optional<int> {
+      ++dialogs_;
+      return dialogAnswer_;
+    });
+  }
+  void TearDown() override {
+    pwui::SetMessageBoxHook(oldBox_);
+    pwui::SetModalHook(oldModal_);
+    QDir(dir_).removeRecursively();
+  }
+
+  std::u16string File(const QByteArray& bytes, const QString& name = QStringLiteral("in.csv")) {
+    const QString path = dir_ + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path.toStdU16String();
+  }
+  QByteArray Read(const std::u16string& path) {
+    QFile f(QString::fromStdU16String(path));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  // A silent import of bytes at A:1 with the options given.
+  int32_t Import(RecordingJunction* j, const QByteArray& bytes, int labels = 0, int merge = 0) {
+    DX_TextFilter filter;
+    filter.firstRowAsLabels = labels;
+    filter.mergeDelimiters = merge;
+    return filter.OpenForImport(kDXFileTypeDelimited, j, File(bytes).c_str(), 0, 0);
+  }
+
+  QString dir_;
+  std::vector<QString> boxes_;
+  int boxAnswer_ = IDYES;
+  int dialogs_ = 0;
+  std::optional<int> dialogAnswer_ = IDOK;
+  pwui::MessageBoxHook oldBox_;
+  pwui::ModalHook oldModal_;
+};
+
+TEST_F(TextFilterTest, DelimiterIsTheCommonerOfTabAndCommaOutsideQuotes) {
+  const struct {
+    const char* first;
+    char16_t delimiter;
+  } cases[] = {
+      {"1,2\t3\n", u','},       {"a\tb\tc,d\n", u'\t'}, {"abc\n", 0},
+      {"\"a\tb\tc\",d\n", u','}, {"\"x,y,z\"\tw\n", u'\t'},
+  };
+  for (const auto& c : cases) {
+    DX_TextFilter filter;
+    const std::u16string path = File(c.first);
+    std::copy(path.begin(), path.end(), filter.path);
+    EXPECT_EQ(filter.DetectDelimiter(), c.delimiter) << c.first;
+  }
+}
+
+TEST_F(TextFilterTest, FieldsAsTheSheetReceivesThem) {
+  const struct {
+    const char* bytes;
+    int merge;
+    const char* row0;
+  } cases[] = {
+      {"  1, 2,3\n", 0, "1|2|3"},
+      {"1 ,2\n", 0, "1 |2"},
+      {"1,,,2\n", 1, "1|2"},
+      {"1,,,2\n", 0, "1|||2"},
+      {"\"a,b\",z\n", 0, "a,b|z"},
+      {"\"say \"\"hi\"\"\"\n", 0, "say \"hi\""},
+      {"5\" disk,x\n", 0, "5\" disk|x"},
+      {"\"ab\"cd,e\n", 0, "abcd|e"},
+      {"a,b\r\nc,d\r\n", 0, "a|b"},
+      {"a,b\rc,d\r", 0, "a|b"},
+  };
+  for (const auto& c : cases) {
+    RecordingJunction j;
+    ASSERT_EQ(Import(&j, c.bytes, 0, c.merge), 0) << c.bytes;
+    EXPECT_EQ(j.Row(0), QString::fromUtf8(c.row0)) << c.bytes;
+  }
+}
+
+TEST_F(TextFilterTest, ColumnsAreCountedOverTheFirstTwentyRecords) {
+  QByteArray bytes;
+  for (int i = 0; i < 20; ++i) bytes += "1,2,3\n";
+  bytes += "a,b,c,d,e\n";
+  RecordingJunction j;
+  ASSERT_EQ(Import(&j, bytes), 0);
+  EXPECT_EQ(j.Row(20), QStringLiteral("a|b|c"));
+  EXPECT_FALSE(j.put.count({20, 3}));
+  // A short line fills its missing fields with empty texts.
+  RecordingJunction k;
+  ASSERT_EQ(Import(&k, "1,2,3\n4\n"), 0);
+  EXPECT_EQ(k.Row(1), QStringLiteral("4"));
+  ASSERT_TRUE(k.put.count({1, 2}));
+  EXPECT_EQ(k.put[std::make_pair(1, 2)], QString());
+}
+
+TEST_F(TextFilterTest, FirstRecordFillsTheHeadingRowWithFirstRowAsLabels) {
+  RecordingJunction j;
+  ASSERT_EQ(Import(&j, "x,y\n1,2\n3,4\n", 1), 0);
+  EXPECT_EQ(j.Row(-1), QStringLiteral("x|y"));
+  EXPECT_EQ(j.Row(0), QStringLiteral("1|2"));
+  EXPECT_EQ(j.Row(1), QStringLiteral("3|4"));
+  EXPECT_FALSE(j.put.count({2, 0}));
+}
+
+TEST_F(TextFilterTest, SpreadsheetCsvWithMarkQuotesAndLineEndsInsideFields) {
+  const QByteArray body = QStringLiteral(
+                              "地域,売上,メモ\r\n東京,\"1,234\",\"He said \"\"yes\"\"\"\r\n"
+                              "大阪,567,\"two\r\nlines\"\r\n")
+                              .toUtf8();
+  const QByteArray cp932 = pwcodepage::FromUnicode(932, QString::fromUtf8(body));
+  for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + body, cp932}) {
+    RecordingJunction j;
+    ASSERT_EQ(Import(&j, bytes, 1), 0);
+    EXPECT_EQ(j.Row(-1), QStringLiteral("地域|売上|メモ"));
+    EXPECT_EQ(j.Row(0), QStringLiteral("東京|1,234|He said \"yes\""));
+    EXPECT_EQ(j.Row(1), QStringLiteral("大阪|567|two\nlines"));
+    EXPECT_FALSE(j.put.count({2, 0}));
+    // The junction's own code page is put back.
+    EXPECT_EQ(j.GetCodePage(), 0);
+  }
+}
+
+TEST_F(TextFilterTest, ImportErrors) {
+  RecordingJunction j;
+  DX_TextFilter missing;
+  EXPECT_EQ(missing.OpenForImport(kDXFileTypeDelimited, &j, u"/nonexistent/x.csv", 0, 0),
+            kDXErrFileNotFound);
+  DX_TextFilter wrongType;
+  EXPECT_EQ(wrongType.OpenForImport(kDXFileTypeBiff8, &j, File("a\n").c_str(), 0, 0),
+            kDXErrUnknownFormat);
+  // An empty file measures nothing: the import puts nothing.
+  RecordingJunction empty;
+  Import(&empty, "");
+  EXPECT_TRUE(empty.put.empty());
+  // A refused shift of the cells below ends the import before any cell is written.
+  RecordingJunction refused;
+  refused.shiftAnswer = 0;
+  DX_TextFilter insert;
+  insert.insertMode = 1;
+  EXPECT_EQ(insert.OpenForImport(kDXFileTypeDelimited, &refused, File("1,2\n").c_str(), 0, 0),
+            kDXErrNoMemory);
+  EXPECT_TRUE(refused.put.empty());
+}
+
+TEST_F(TextFilterTest, PutAnswerWithBitOneEndsTheLine) {
+  RecordingJunction j;
+  j.putAnswer = 2;
+  ASSERT_EQ(Import(&j, "1,2,3\n4,5,6\n"), 0);
+  EXPECT_EQ(j.Row(0), QStringLiteral("1"));
+  EXPECT_EQ(j.Row(1), QStringLiteral("4"));
+}
+
+TEST_F(TextFilterTest, InteractiveImportAsksAboutTheWholeTargetOverAChart) {
+  // A one-column source at C:5 (column 2, row 4): the question covers its last row as well.
+  RecordingJunction j(kDXModeInteractive);
+  j.chartUse = true;
+  boxAnswer_ = IDNO;
+  DX_TextFilter filter;
+  filter.firstRowAsLabels = 0;
+  EXPECT_EQ(filter.OpenForImport(kDXFileTypeDelimited, &j, File("1\n2\n3\n").c_str(), 4, 2),
+            kDXErrCancelled);
+  ASSERT_EQ(j.asked.size(), 1u);
+  EXPECT_EQ(j.asked[0].left, 3);
+  EXPECT_EQ(j.asked[0].top, 5);
+  EXPECT_EQ(j.asked[0].right, 3);
+  EXPECT_EQ(j.asked[0].bottom, 7);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].startsWith(QStringLiteral("グラフで使用されているセルに上書きされます。")));
+  EXPECT_TRUE(j.put.empty());
+  // Yes writes; a cancelled dialog writes nothing and asks nothing.
+  boxAnswer_ = IDYES;
+  RecordingJunction yes(kDXModeInteractive);
+  yes.chartUse = true;
+  DX_TextFilter again;
+  again.firstRowAsLabels = 0;
+  EXPECT_EQ(again.OpenForImport(kDXFileTypeDelimited, &yes, File("1\n2\n3\n").c_str(), 4, 2), 0);
+  EXPECT_EQ(yes.put.size(), 3u);
+  EXPECT_EQ(yes.put[std::make_pair(4, 2)], QStringLiteral("1"));
+  dialogAnswer_ = IDCANCEL;
+  RecordingJunction cancelled(kDXModeInteractive);
+  DX_TextFilter third;
+  EXPECT_EQ(third.OpenForImport(kDXFileTypeDelimited, &cancelled, File("1\n").c_str(), 0, 0),
+            kDXErrCancelled);
+  EXPECT_TRUE(cancelled.asked.empty());
+  EXPECT_TRUE(cancelled.put.empty());
+}
+
+// ---- export
+
+class TextExportTest : public TextFilterTest {
+ protected:
+  int32_t Export(RecordingJunction* j, const std::u16string& path, RECT range, int32_t flags) {
+    DX_TextFilter filter;
+    return filter.Export(kDXFileTypeDelimited, j, path.c_str(), &range, flags);
+  }
+};
+
+TEST_F(TextExportTest, TwoByTwoWithBothLabelsIsGoldenBytes) {
+  RecordingJunction j;
+  j.headings = {{-1, "corner"}, {0, "h1"}, {1, "h2"}};
+  j.cells = {{{0, -1}, "r1"}, {{0, 0}, "a"}, {{0, 1}, "b"},
+             {{1, -1}, "r2"}, {{1, 0}, "c"}, {{1, 1}, "d"}};
+  const std::u16string path = File("", QStringLiteral("out.csv"));
+  ASSERT_EQ(Export(&j, path, RECT{0, 0, 1, 1}, 3), 0);
+  EXPECT_EQ(Read(path), QByteArray("\xEF\xBB\xBF" "corner, h1, h2\r\nr1,a,b\r\nr2,c,d\r\n"));
+}
+
+TEST_F(TextExportTest, TextsThatWouldSplitAreQuotedAndReadBackWhole) {
+  RecordingJunction j;
+  const QString texts[] = {QStringLiteral("x,y"), QStringLiteral("say \"hi\""),
+                           QStringLiteral("two\nlines"), QStringLiteral(" lead"),
+                           QStringLiteral("東京"), QString(), QStringLiteral("cr\r\nlf")};
+  for (int c = 0; c < 7; ++c)
+    if (!texts[c].isEmpty()) j.cells[{0, c}] = texts[c];
+  const std::u16string path = File("", QStringLiteral("out.csv"));
+  ASSERT_EQ(Export(&j, path, RECT{0, 0, 6, 0}, 0), 0);
+  EXPECT_EQ(Read(path), QByteArray("\xEF\xBB\xBF") +
+                            QStringLiteral("\"x,y\",\"say \"\"hi\"\"\",\"two\nlines\",\" lead\","
+                                           "東京,,\"cr\r\nlf\"\r\n")
+                                .toUtf8());
+  RecordingJunction back;
+  DX_TextFilter filter;
+  filter.firstRowAsLabels = 0;
+  ASSERT_EQ(filter.OpenForImport(kDXFileTypeDelimited, &back, path.c_str(), 0, 0), 0);
+  for (int c = 0; c < 7; ++c) {
+    const QString expected = c == 6 ? QStringLiteral("cr\nlf") : texts[c];
+    EXPECT_EQ(back.put[std::make_pair(0, c)], expected) << c;
+  }
+  EXPECT_FALSE(back.put.count({1, 0}));
+}
+
+TEST_F(TextExportTest, AFailedWriteLeavesTheOldFile) {
+  RecordingJunction j;
+  for (int r = 0; r < 10; ++r) j.cells[{r, 0}] = QStringLiteral("row %1 of the new file").arg(r);
+  const std::u16string target = File("old", QStringLiteral("out.csv"));
+  {
+    pwtest::FileSizeLimit limit(60);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(Export(&j, target, RECT{0, 0, 0, 9}, 0), kDXErrAccessDenied);
+  }
+  EXPECT_EQ(Read(target), QByteArray("old"));
+  EXPECT_EQ(QDir(dir_).entryList(QDir::Files), QStringList{QStringLiteral("out.csv")});
+  // A folder that is not there cannot be written at all.
+  EXPECT_EQ(Export(&j, (dir_ + "/missing/out.csv").toStdU16String(), RECT{0, 0, 0, 0}, 0),
+            kDXErrAccessDenied);
+}
+
+TEST_F(TextExportTest, ACancelledExportKeepsTheLinesWrittenSoFar) {
+  RecordingJunction j;
+  for (int r = 0; r < 5; ++r) j.cells[{r, 0}] = QString::number(r);
+  j.continuing = 2;
+  const std::u16string path = File("old", QStringLiteral("out.csv"));
+  EXPECT_EQ(Export(&j, path, RECT{0, 0, 0, 4}, 0), 0);
+  EXPECT_EQ(Read(path), QByteArray("\xEF\xBB\xBF" "0\r\n1\r\n"));
+  // A cancelled import keeps the rows read so far.
+  RecordingJunction in;
+  in.continuing = 1;
+  ASSERT_EQ(Import(&in, "a\nb\nc\n"), 0);
+  EXPECT_EQ(in.put.size(), 1u);
+}
+
+TEST_F(TextExportTest, WideLinesStopAtAWholeFieldThatStillReadsBackAsOneLine) {
+  RecordingJunction j;
+  const QString cell(200, QChar(0x6771));  // 600 bytes in UTF-8
+  for (int c = 0; c < 40; ++c) j.cells[{0, c}] = cell;
+  j.cells[{1, 0}] = "next";
+  const std::u16string path = File("", QStringLiteral("wide.csv"));
+  ASSERT_EQ(Export(&j, path, RECT{0, 0, 39, 1}, 0), 0);
+  const QList<QByteArray> lines = Read(path).split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_LE(lines[0].size(), 3 + 16382 - 1);
+  EXPECT_EQ(lines[0].count(','), 26);  // 27 fields of 600 bytes fit
+  EXPECT_EQ(lines[1], QByteArray("next,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r"));
+}
+
+}  // namespace
+
+// ---- through a data sheet, by the entries the sheet's commands call
+
+namespace {
+
+class TextFilterSheetTest : public pwtest::SheetFixture {
+ protected:
+  void SetUp() override {
+    SheetFixture::SetUp();
+    dir_ = pwtest::TempRoot() + "/text_sheet";
+    QDir(dir_).removeRecursively();
+    QDir().mkpath(dir_);
+  }
+  void TearDown() override {
+    QDir(dir_).removeRecursively();
+    SheetFixture::TearDown();
+  }
+  std::u16string File(const QByteArray& bytes, const QString& name = QStringLiteral("in.csv")) {
+    const QString path = dir_ + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path.toStdU16String();
+  }
+  QString dir_;
+};
+
+TEST_F(TextFilterSheetTest, AOneColumnImportOverChartCellsAsksAndNoWritesNothing) {
+  pwui::RecordingSink sink;
+  sink.QueueModalAnswer(IDOK);  // the range dialog as it opens: the whole file at A:1
+  sink.QueueAnswer(IDNO);
+  chartUse_ = 1;
+  Vexa5_DX_Junction j(grid_.get(), kDXModeInteractive);
+  EXPECT_EQ(ImportDataFile(kDXFileTypeDelimited, &j, File("x\n1\n2\n").c_str(), 0, 0),
+            kDXErrCancelled);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("操作を続行してよろしいですか?")));
+  // The question covers the one column down to the source's last row.
+  ASSERT_FALSE(chartQueries_.empty());
+  EXPECT_EQ(chartQueries_.back().left, chartQueries_.back().right);
+  EXPECT_EQ(chartQueries_.back().bottom - chartQueries_.back().top, 2);
+  EXPECT_EQ(Value(0, 0).GetValueKind(), 0xFFFF);
+}
+
+TEST_F(TextFilterSheetTest, NumbersAndTextsRoundTripThroughAFile) {
+  pwui::RecordingSink sink;
+  Vexa5_DX_Junction in(grid_.get(), kDXModeSilent);
+  const QByteArray csv = QStringLiteral("地域,売上\r\n東京,1234\r\n\"大阪, 北\",5.5\r\n").toUtf8();
+  ASSERT_EQ(ImportDataFile(kDXFileTypeDelimited, &in, File(QByteArray("\xEF\xBB\xBF") + csv).c_str(), 0, 0), 0);
+  EXPECT_EQ(Value(1, 0).GetValueKind(), kCellKindNumber);
+  EXPECT_EQ(Value(1, 0).GetValue(), 1234);
+  EXPECT_EQ(Text(0, 1), u"大阪, 北");
+  Vexa5_DX_Junction out(grid_.get(), kDXModeSilent);
+  const std::u16string path = (dir_ + "/out.csv").toStdU16String();
+  const RECT range{0, 0, 1, 1};
+  ASSERT_EQ(ExportDataFile(kDXFileTypeDelimited, &out, path.c_str(), &range, 2), 0);
+  QFile f(QString::fromStdU16String(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("地域, 売上\r\n東京,1234\r\n\"大阪, 北\",5.5\r\n").toUtf8());
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(TextFilterSheetTest, RowsPastTheSheetsLimitAreDroppedWithOneMessage) {
+  MakeGrid(std::make_unique<pwtest::SmallGridCtl>(&mgr_, 12, 20));  // data rows 0 to 10
+  pwui::RecordingSink sink;
+  QByteArray csv;
+  for (int r = 0; r < 30; ++r) csv += QByteArray::number(r) + ",x\n";
+  Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+  DX_TextFilter filter;
+  filter.firstRowAsLabels = 0;
+  EXPECT_EQ(filter.OpenForImport(kDXFileTypeDelimited, &j, File(csv).c_str(), 0, 0), 0);
+  EXPECT_EQ(Value(0, 10).GetValue(), 10);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_TRUE(sink.boxes[0].text.startsWith(QStringLiteral("データ数が処理できる範囲を超えています。")));
+}
+
+}  // namespace
