@@ -70,6 +70,8 @@
 #include "ui/library/library_window.h"
 #include "views/canvas_action_steps.h"
 #include "views/drawing_wnd.h"
+#include "document/data_action.h"
+#include "grid/data_action_steps.h"
 
 namespace {
 
@@ -232,5 +234,7 @@ void InstallProgramProcedures() {
   paste = GetClipboardPasteServices();
   paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
   SetClipboardPasteServices(&paste);
+  InstallDataActionFactory();     // a data-sheet edit becomes an action of the history
+  InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows
 }
 

@@ -112,12 +112,12 @@ TEST_F(CanvasActionTest, MenuTextsNameTheObject) {
   CPWWinCanvasAction* cut = Offer(kCut);
   ASSERT_NE(cut, nullptr);
   CutSelectionForUndo(port_, list_);
-  EXPECT_EQ(cut->GetName().toStdString(), "切り取り グラフ");
+  EXPECT_EQ(cut->GetMenuText().toStdString(), "切り取り グラフ");
 
   CPWWinCanvasAction* made = Offer(kCreate);
   ASSERT_NE(made, nullptr);
   Add(Px(70, 10, 90, 90), kKindText);
-  EXPECT_EQ(made->GetName().toStdString(), "作成 テキスト");
+  EXPECT_EQ(made->GetMenuText().toStdString(), "作成 テキスト");
   TheUndoMgr().Undo(key_, true);
   EXPECT_EQ(TheUndoMgr().GetMenuText(key_, kRedoStack, -1).toStdString(), "作成 テキスト")
       << "the undone object is named from the record's saved list";
