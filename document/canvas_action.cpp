@@ -29,11 +29,6 @@ constexpr UINT kCommandCurrentCanvas = 0x812C;
 constexpr int16_t kKindFree = 255;
 constexpr Size kRecordWithEntry = Size(sizeof(UndoRecord) + sizeof(UndoEntry));
 
-ChartTypeOfObjectProc& ChartTypeOfObject() {
-  static ChartTypeOfObjectProc proc;
-  return proc;
-}
-
 CanvasActionViewProcs& ViewProcs() {
   static CanvasActionViewProcs procs;
   return procs;
@@ -189,13 +184,11 @@ QString CPWWinCanvasAction::GetObjectName() const {
       object = header && header->head >= 0 ? ObjectRecordAt(saved, header->head) : nullptr;
     }
     if (object) kind = object->kind;
-    if (object && IsChartKind(kind) && ChartTypeOfObject()) {
-      const Handle in = IsValidHandle(list) && object == ObjectRecordAt(list, objectIndex_) ? list : Handle(nullptr);
-      if (in) chartType = ChartTypeOfObject()(in, objectIndex_);
-    }
+    // A chart object's record keeps its chart type, which the regeneration keeps current.
+    if (object && IsChartKind(kind)) chartType = object->chartPart;
   }
   if (kind == kKindFree || kind <= 0) return QString();
-  if (IsChartKind(kind)) return chartType >= 0 ? LoadText(kChartTypeNameBase + chartType) : QString();
+  if (IsChartKind(kind)) return chartType > 0 ? LoadText(kChartTypeNameBase + chartType) : QString();
   return LoadText(GetObjectKindNameID(int16_t(kind)));
 }
 
@@ -245,8 +238,4 @@ void InstallCanvasActionFactory() {
   SetActionFactory(kActionKindCanvas, [](intptr_t key, const CPWActionParams& params) -> std::unique_ptr<CPWAction> {
     return std::make_unique<CPWWinCanvasAction>(key, params);
   });
-}
-
-ChartTypeOfObjectProc SetChartTypeOfObjectProc(ChartTypeOfObjectProc proc) {
-  return std::exchange(ChartTypeOfObject(), std::move(proc));
 }

@@ -70,10 +70,5 @@ struct CanvasActionViewProcs {
 // Returns the procedures replaced.
 CanvasActionViewProcs SetCanvasActionViewProcs(CanvasActionViewProcs procs);
 
-// A chart object's chart type, whose display name a creation's menu text shows; the chart
-// engine gives it (waiting: until then a chart's name is empty). Below 0: none.
-using ChartTypeOfObjectProc = std::function<int32_t(Handle list, int16_t index)>;
-ChartTypeOfObjectProc SetChartTypeOfObjectProc(ChartTypeOfObjectProc proc);
-
 // The history's factory of page-edit actions.
 void InstallCanvasActionFactory();

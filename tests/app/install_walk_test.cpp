@@ -141,8 +141,6 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kWaiting, "the layout windows"},
-    {"SetChartTypeOfObjectProc", [] { return Replaced<ChartTypeOfObjectProc>(SetChartTypeOfObjectProc) != nullptr; },
-     Owner::kWaiting, "the chart engine's chart type of a chart object"},
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
     {"SetCanvasTextRoutines(twips)",
      [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kWaiting,
