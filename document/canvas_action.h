@@ -19,7 +19,8 @@ class PWCellValue;
 // What a page window or the grid builds for the history: kind 0 a page edit (port and record),
 // kind 1 a data-sheet edit (sheet, saved cells, range, link item, row flags). The saved values
 // are the grid's value cells, each with its column and row (a row below 0: the column's heading);
-// a data action takes them over, and the row flags (new[]) with them.
+// the data action the history makes takes them over, and the row flags (new[]) with them; when
+// no action is made they stay the caller's.
 struct ActionRequest {
   int32_t kind = kActionKindCanvas;
   int32_t textId = 0;
