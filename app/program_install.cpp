@@ -72,6 +72,8 @@
 #include "ui/library/library_window.h"
 #include "views/canvas_action_steps.h"
 #include "views/drawing_wnd.h"
+#include "document/data_action.h"
+#include "grid/data_action_steps.h"
 
 namespace {
 
@@ -236,5 +238,7 @@ void InstallProgramProcedures() {
   SetClipboardPasteServices(&paste);
   InstallDXTextFilter();    // delimited text files in and out of the data sheets
   InstallDXRangeDialogs();  // which part of a file an import takes, which range an export writes
+  InstallDataActionFactory();     // a data-sheet edit becomes an action of the history
+  InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows
 }
 

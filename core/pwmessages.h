@@ -163,3 +163,4 @@ inline constexpr UINT PWM_VIEWRULERSIZE = 33841;     // view: 0, two 32-bit valu
 inline constexpr UINT PWM_LINKREFRESH = 35928;  // data window: live id of the item, 1 refresh / 0 remove
 inline constexpr UINT PWM_LINKRELOAD = 35930;   // data window: live id of the item; reload if refreshing
 inline constexpr UINT PWM_LINKAREA = 34984;     // data window: the cell range, a LinkAreaRequest
+inline constexpr UINT PWM_SHEETCHANGED = 34974;   // data window's frame (posted): sheet id << 16 | 1, last column << 16 | first

@@ -29,11 +29,6 @@ constexpr UINT kCommandCurrentCanvas = 0x812C;
 constexpr int16_t kKindFree = 255;
 constexpr Size kRecordWithEntry = Size(sizeof(UndoRecord) + sizeof(UndoEntry));
 
-ChartTypeOfObjectProc& ChartTypeOfObject() {
-  static ChartTypeOfObjectProc proc;
-  return proc;
-}
-
 CanvasActionViewProcs& ViewProcs() {
   static CanvasActionViewProcs procs;
   return procs;
@@ -92,19 +87,67 @@ CanvasActionViewProcs SetCanvasActionViewProcs(CanvasActionViewProcs procs) {
   return std::exchange(ViewProcs(), std::move(procs));
 }
 
-CPWWinCanvasAction::CPWWinCanvasAction(intptr_t owner, const CPWActionParams& params)
-    : CPWCanvasAction(owner, params, 0),
+// ---- the page-edit action
+
+CPWCanvasAction::CPWCanvasAction(intptr_t owner, const CPWActionParams& params, int16_t canvasId)
+    : CPWAction(owner, params),
       port_(params.port),
       windowRecord_(params.port ? GetPortWindowRecord(params.port) : nullptr),
       undoRecord_(static_cast<Handle>(params.objectRecord)),
-      text_(CPWAction::GetName()) {
-  if (UndoRecord* r = UndoRecordOf(undoRecord_)) {
-    if (r->entryCount > 0 && pwml_GetHandleSize(undoRecord_) >= kRecordWithEntry)
-      objectIndex_ = UndoEntriesOf(undoRecord_)[0].index;
-    else
-      objectIndex_ = r->savedFree >= 0 ? r->savedFree : 0;
-    r->taken |= kUndoRecordHeld;
+      canvasId_(canvasId) {
+  UndoRecord* r = UndoRecordOf(undoRecord_);
+  if (!r) return;
+  if (r->entryCount > 0 && pwml_GetHandleSize(undoRecord_) >= kRecordWithEntry)
+    objectIndex_ = UndoEntriesOf(undoRecord_)[0].index;
+  else
+    objectIndex_ = r->savedFree >= 0 ? r->savedFree : 0;
+  r->taken |= kUndoRecordHeld;
+}
+
+CPWCanvasAction::~CPWCanvasAction() {
+  if (!undoRecord_ || !port_ || !GetPortNativeWindow(port_) || !WindowRecordLive()) return;
+  PageOnPort page(port_, windowRecord_);
+  CallWindowProc(port_, kWindowMsgDisposeObjectList, undoRecord_);
+}
+
+bool CPWCanvasAction::WindowRecordLive() const {
+  return windowRecord_ && IsValidHandle(windowRecord_) && *windowRecord_ &&
+         pwml_GetHandleSize(windowRecord_) >= Size(sizeof(WindowRecord));
+}
+
+void CPWCanvasAction::Undo() {
+  CPWAction::Undo();
+  Step(true);
+}
+
+void CPWCanvasAction::Redo() {
+  CPWAction::Redo();
+  Step(false);
+}
+
+void CPWCanvasAction::Step(bool) {
+  if (!port_) return;
+  PageOnPort page(port_, WindowRecordLive() ? windowRecord_ : nullptr);
+  ShowTarget();
+  if (!UndoRecordOf(undoRecord_)) return;
+  // The target's steps may have put another page on the port: the step runs on the action's page.
+  if (WindowRecordLive() && GetPortWindowRecord(port_) != windowRecord_) SetPortWindowRecord(port_, windowRecord_);
+  if (CallWindowProc(port_, kWindowMsgClose, undoRecord_) != 0) {
+    if (UndoRecord* r = UndoRecordOf(undoRecord_)) r->action = int16_t(-r->action);
   }
+}
+
+QString CPWCanvasAction::GetMenuText() const {
+  menuText_ = NameId() == kActionNameCreate ? Text() + QChar(u' ') + GetObjectName() : Text();
+  return menuText_;
+}
+
+int16_t CPWCanvasAction::GetPageId() const {
+  return WindowRecordLive() ? WindowRecordOf(windowRecord_)->pageId : 0;
+}
+
+CPWWinCanvasAction::CPWWinCanvasAction(intptr_t owner, const CPWActionParams& params)
+    : CPWCanvasAction(owner, params) {
   if (!AppendsObjectKind() || !UndoRecordOf(undoRecord_)) return;
   const ObjectRecord* object = nullptr;
   if (pwml_GetHandleSize(undoRecord_) >= kRecordWithEntry && UndoRecordOf(undoRecord_)->entryCount > 0) {
@@ -121,49 +164,7 @@ CPWWinCanvasAction::CPWWinCanvasAction(intptr_t owner, const CPWActionParams& pa
   const int32_t wordId = IsChartKind(kind) ? kActionWordChart
                          : (kind == 34 || kind == 49) ? kActionWordText
                                                       : kActionWordObject;
-  if (const auto word = pwresources::LoadStringResource(wordId)) text_ += QChar(u' ') + *word;
-}
-
-CPWWinCanvasAction::~CPWWinCanvasAction() {
-  if (!undoRecord_ || !port_ || !GetPortNativeWindow(port_) || !WindowRecordLive()) return;
-  PageOnPort page(port_, windowRecord_);
-  CallWindowProc(port_, kWindowMsgDisposeObjectList, undoRecord_);
-}
-
-bool CPWWinCanvasAction::WindowRecordLive() const {
-  return windowRecord_ && IsValidHandle(windowRecord_) && *windowRecord_ &&
-         pwml_GetHandleSize(windowRecord_) >= Size(sizeof(WindowRecord));
-}
-
-void CPWWinCanvasAction::Undo() {
-  CPWCanvasAction::Undo();
-  Step(true);
-}
-
-void CPWWinCanvasAction::Redo() {
-  CPWCanvasAction::Redo();
-  Step(false);
-}
-
-void CPWWinCanvasAction::Step(bool) {
-  if (!port_) return;
-  PageOnPort page(port_, WindowRecordLive() ? windowRecord_ : nullptr);
-  ShowTarget();
-  if (!UndoRecordOf(undoRecord_)) return;
-  // The target's steps may have put another page on the port: the step runs on the action's page.
-  if (WindowRecordLive() && GetPortWindowRecord(port_) != windowRecord_) SetPortWindowRecord(port_, windowRecord_);
-  if (CallWindowProc(port_, kWindowMsgClose, undoRecord_) != 0) {
-    if (UndoRecord* r = UndoRecordOf(undoRecord_)) r->action = int16_t(-r->action);
-  }
-}
-
-QString CPWWinCanvasAction::GetMenuText() {
-  menuText_ = NameId() == kActionNameCreate ? text_ + QChar(u' ') + GetObjectName() : text_;
-  return menuText_;
-}
-
-QString CPWWinCanvasAction::GetName() const {
-  return const_cast<CPWWinCanvasAction*>(this)->GetMenuText();
+  if (const auto word = pwresources::LoadStringResource(wordId)) AppendText(QChar(u' ') + *word);
 }
 
 QString CPWWinCanvasAction::GetObjectName() const {
@@ -183,18 +184,12 @@ QString CPWWinCanvasAction::GetObjectName() const {
       object = header && header->head >= 0 ? ObjectRecordAt(saved, header->head) : nullptr;
     }
     if (object) kind = object->kind;
-    if (object && IsChartKind(kind) && ChartTypeOfObject()) {
-      const Handle in = IsValidHandle(list) && object == ObjectRecordAt(list, objectIndex_) ? list : Handle(nullptr);
-      if (in) chartType = ChartTypeOfObject()(in, objectIndex_);
-    }
+    // A chart object's record keeps its chart type, which the regeneration keeps current.
+    if (object && IsChartKind(kind)) chartType = object->chartPart;
   }
   if (kind == kKindFree || kind <= 0) return QString();
-  if (IsChartKind(kind)) return chartType >= 0 ? LoadText(kChartTypeNameBase + chartType) : QString();
+  if (IsChartKind(kind)) return chartType > 0 ? LoadText(kChartTypeNameBase + chartType) : QString();
   return LoadText(GetObjectKindNameID(int16_t(kind)));
-}
-
-int16_t CPWWinCanvasAction::GetPageId() const {
-  return WindowRecordLive() ? WindowRecordOf(windowRecord_)->pageId : 0;
 }
 
 bool CPWWinCanvasAction::AppendsObjectKind() const {
@@ -243,8 +238,4 @@ void InstallCanvasActionFactory() {
   SetActionFactory(kActionKindCanvas, [](intptr_t key, const CPWActionParams& params) -> std::unique_ptr<CPWAction> {
     return std::make_unique<CPWWinCanvasAction>(key, params);
   });
-}
-
-ChartTypeOfObjectProc SetChartTypeOfObjectProc(ChartTypeOfObjectProc proc) {
-  return std::exchange(ChartTypeOfObject(), std::move(proc));
 }

@@ -14,17 +14,20 @@
 class CPWDoc;
 class PWDocViewWindow;
 class CPWGridCntrItem;
-struct PWWinValueCell;
+class PWCellValue;
 
 // What a page window or the grid builds for the history: kind 0 a page edit (port and record),
-// kind 1 a data-sheet edit (sheet, saved cells, range, link item, row flags).
+// kind 1 a data-sheet edit (sheet, saved cells, range, link item, row flags). The saved values
+// are the grid's value cells, each with its column and row (a row below 0: the column's heading);
+// the data action the history makes takes them over, and the row flags (new[]) with them; when
+// no action is made they stay the caller's.
 struct ActionRequest {
   int32_t kind = kActionKindCanvas;
   int32_t textId = 0;
   GrafPtr port = nullptr;
   Handle undoRecord = nullptr;
   int32_t sheetId = 0;
-  std::vector<PWWinValueCell*> savedValues;
+  std::vector<PWCellValue*> savedValues;
   int32_t firstRow = 0;
   int32_t firstColumn = 0;
   int32_t lastRow = 0;
@@ -41,40 +44,17 @@ inline constexpr int32_t kActionWordChart = 41201;
 inline constexpr int32_t kActionWordText = 41202;
 inline constexpr int32_t kActionWordObject = 41203;
 
+// The page-edit action of this system: the kind's word in its text, the object's name, and the
+// page brought to the front through the views.
 class CPWWinCanvasAction : public CPWCanvasAction {
  public:
   CPWWinCanvasAction(intptr_t owner, const CPWActionParams& params);
-  ~CPWWinCanvasAction() override;
 
-  void Undo() override;
-  void Redo() override;
-  // The menu text: for a creation the name and the object's name.
-  QString GetName() const override;
-  QString GetDetail() const override { return GetObjectName(); }
-  int16_t GetCanvasId() const override { return GetPageId(); }
-
-  QString GetMenuText();
-  QString GetObjectName() const;
-  int16_t GetPageId() const;
-  // Brings the page of the action to the front; false when it finds nothing to show.
-  virtual bool ShowTarget();
-  bool AppendsObjectKind() const;
-
-  GrafPtr Port() const { return port_; }
-  Handle WindowRecordHandle() const { return windowRecord_; }
-  Handle UndoRecordHandle() const { return undoRecord_; }
-  int16_t ObjectIndex() const { return objectIndex_; }
-
- private:
-  void Step(bool undo);
-  bool WindowRecordLive() const;
-
-  GrafPtr port_;
-  Handle windowRecord_;
-  Handle undoRecord_;
-  QString text_;
-  QString menuText_;
-  int16_t objectIndex_ = 0;
+  // The object acted on: at the action's index, or the first the record saved once that slot is
+  // free; the chart type's or the kind's display name, empty when nothing applies.
+  QString GetObjectName() const override;
+  bool ShowTarget() override;
+  bool AppendsObjectKind() const override;
 };
 
 // The steps of bringing a page to the front that the views and the layout windows give; an empty
@@ -90,11 +70,6 @@ struct CanvasActionViewProcs {
 };
 // Returns the procedures replaced.
 CanvasActionViewProcs SetCanvasActionViewProcs(CanvasActionViewProcs procs);
-
-// A chart object's chart type, whose display name a creation's menu text shows; the chart
-// engine gives it (waiting: until then a chart's name is empty). Below 0: none.
-using ChartTypeOfObjectProc = std::function<int32_t(Handle list, int16_t index)>;
-ChartTypeOfObjectProc SetChartTypeOfObjectProc(ChartTypeOfObjectProc proc);
 
 // The history's factory of page-edit actions.
 void InstallCanvasActionFactory();

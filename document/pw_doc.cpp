@@ -396,13 +396,17 @@ void CPWDoc::AddItem(COleClientItem* item) {
 }
 
 void CPWDoc::RemoveItem(COleClientItem* item) {
+  if (DetachItem(item)) delete item;
+}
+
+bool CPWDoc::DetachItem(COleClientItem* item) {
   auto it = std::find(itemList.begin(), itemList.end(), item);
-  if (it == itemList.end()) return;
+  if (it == itemList.end()) return false;
   itemList.erase(it);
   for (auto p = pageItems.begin(); p != pageItems.end();)
     p = p->second == item ? pageItems.erase(p) : std::next(p);
   gridItems.erase(std::remove(gridItems.begin(), gridItems.end(), item), gridItems.end());
-  delete item;
+  return true;
 }
 
 void CPWDoc::DeleteAllItems() {

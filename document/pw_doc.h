@@ -107,6 +107,8 @@ class CPWDoc : public COleServerDoc {
   void AddItem(COleClientItem* item);
   // Deletes the item and forgets it everywhere.
   void RemoveItem(COleClientItem* item);
+  // Forgets the item everywhere without deleting it; false when the document did not hold it.
+  bool DetachItem(COleClientItem* item);
   const std::vector<COleClientItem*>& Items() const { return itemList; }
   void DeleteAllItems();
   // The number for a new item: the counter's next one, or once it is spent the first free number

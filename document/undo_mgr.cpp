@@ -35,14 +35,10 @@ CPWAction::~CPWAction() = default;
 void CPWAction::Notify() {}
 void CPWAction::Undo() { undone_ = true; }
 void CPWAction::Redo() { undone_ = false; }
-QString CPWAction::GetName() const { return name_; }
+QString CPWAction::GetMenuText() const { return name_; }
 void CPWAction::Close() { closed_ = true; }
 bool CPWAction::IsUndone() const { return undone_; }
-QString CPWAction::GetDetail() const { return QString(); }
-
-CPWCanvasAction::CPWCanvasAction(intptr_t target, const CPWActionParams& params,
-                                 int16_t canvasId)
-    : CPWAction(target, params), canvasId_(canvasId) {}
+QString CPWAction::GetObjectName() const { return QString(); }
 
 bool IsActionOfCanvas(int16_t canvasId, const CPWAction* action) {
   const auto* canvasAction = dynamic_cast<const CPWCanvasAction*>(action);
@@ -116,7 +112,7 @@ QString CPWEventMgr::GetActionName(int32_t which, int32_t depth) const {
   const Stack& s = StackOf(which);
   const int64_t index = int64_t(s.size()) - 1 - std::max(depth, 0);
   if (index < 0 || index >= int64_t(s.size())) return QString();
-  return s[size_t(index)]->GetName();
+  return s[size_t(index)]->GetMenuText();
 }
 
 int32_t CPWEventMgr::GetActionCount(int32_t which) const { return int32_t(StackOf(which).size()); }

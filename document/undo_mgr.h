@@ -44,15 +44,21 @@ class CPWAction {
   virtual void Notify();
   virtual void Undo();
   virtual void Redo();
-  virtual QString GetName() const;
+  // The text of the history's menu items.
+  virtual QString GetMenuText() const;
   virtual void Close();
   virtual bool IsUndone() const;
-  virtual QString GetDetail() const;
+  virtual QString GetObjectName() const;
 
   bool IsClosed() const { return closed_; }
   intptr_t Target() const { return target_; }
   int32_t Kind() const { return kind_; }
   int32_t NameId() const { return nameId_; }
+
+ protected:
+  // The text loaded from the name id, the base of the menu text.
+  const QString& Text() const { return name_; }
+  void AppendText(const QString& more) { name_ += more; }
 
  private:
   intptr_t target_;
@@ -63,12 +69,43 @@ class CPWAction {
   int32_t kind_;
 };
 
-// The base of canvas actions, as far as the history needs it: the canvas whose window record the
-// action changed. The canvas layer derives its actions from it.
+// An edit of the objects of one page: the page's window record as it hung on the canvas port when
+// the action was made, and the object-edit undo record, which the action owns. Undo and redo run
+// the same exchange of saved and current state on that page and turn the record's code over, so
+// one action serves any number of steps. An action made without a port is known by canvasId only.
 class CPWCanvasAction : public CPWAction {
  public:
-  CPWCanvasAction(intptr_t target, const CPWActionParams& params, int16_t canvasId);
-  virtual int16_t GetCanvasId() const { return canvasId_; }
+  CPWCanvasAction(intptr_t owner, const CPWActionParams& params, int16_t canvasId = 0);
+  // The record goes through its page's window, which forgets it when it is still pending there.
+  ~CPWCanvasAction() override;
+
+  void Undo() override;
+  void Redo() override;
+  // For a creation the text, a blank and the object's name; else the text. Kept in menuText.
+  QString GetMenuText() const override;
+  // The page id kept in the window record; 0 when there is none or it is gone.
+  virtual int16_t GetPageId() const;
+  // Brings the action's page to the front before a step; false when it finds nothing.
+  virtual bool ShowTarget() = 0;
+  virtual bool AppendsObjectKind() const { return false; }
+
+  // The page the history drops the action with.
+  virtual int16_t GetCanvasId() const { return windowRecord_ ? GetPageId() : canvasId_; }
+
+  GrafPtr Port() const { return port_; }
+  Handle WindowRecordHandle() const { return windowRecord_; }
+  Handle UndoRecordHandle() const { return undoRecord_; }
+  int16_t ObjectIndex() const { return objectIndex_; }
+
+ protected:
+  bool WindowRecordLive() const;
+  void Step(bool undo);
+
+  GrafPtr port_ = nullptr;
+  Handle windowRecord_ = nullptr;
+  Handle undoRecord_ = nullptr;
+  mutable QString menuText_;
+  int16_t objectIndex_ = 0;
 
  private:
   int16_t canvasId_;

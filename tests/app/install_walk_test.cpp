@@ -25,6 +25,7 @@
 #include "core/intl.h"
 #include "core/object_services_seam.h"
 #include "document/canvas_action.h"
+#include "document/data_action.h"
 #include "document/undo_mgr.h"
 #include "data/data_mgr.h"
 #include "draw/clipboard_paste_seam.h"
@@ -129,18 +130,22 @@ const Installable kInstallables[] = {
     {"SetDXFilterMaker(text)", [] { return MakeDXFilter(DXFilterClass::kText) != nullptr; }, Owner::kLanded,
      "exchange: the delimited text filter"},
     {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kLanded, "exchange: the range dialogs"},
+    {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kLanded,
+     "document: the data-sheet actions"},
+    {"SetDataActionGridProcs(grid)",
+     [] {
+       const DataActionGridProcs p = Replaced<DataActionGridProcs>(SetDataActionGridProcs);
+       return p.gridOf && p.cellAt && p.headingCellAt && p.setCell && p.insert && p.remove && p.postToFrame;
+     },
+     Owner::kLanded, "grid: the sheets, cells, rows and columns of the data actions"},
 
     // ---- stand-ins whose owners are still to be built ----
-    {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kWaiting,
-     "the data-sheet undo actions"},
     {"SetCanvasActionViewProcs(background)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).editBackground != nullptr; },
      Owner::kWaiting, "the background editor"},
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kWaiting, "the layout windows"},
-    {"SetChartTypeOfObjectProc", [] { return Replaced<ChartTypeOfObjectProc>(SetChartTypeOfObjectProc) != nullptr; },
-     Owner::kWaiting, "the chart engine's chart type of a chart object"},
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
     {"SetCanvasTextRoutines(twips)",
      [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kWaiting,
@@ -180,6 +185,12 @@ const Installable kInstallables[] = {
      "the chart and object engines' notify values"},
     {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
      Owner::kWaiting, "the canvas's highlight of an open text"},
+    {"SetDataActionGridProcs(transpose)",
+     [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).transpose != nullptr; }, Owner::kWaiting,
+     "the data window's transpose command"},
+    {"SetDataActionGridProcs(link display)",
+     [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kWaiting,
+     "the data window's link items"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,

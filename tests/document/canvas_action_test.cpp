@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "document/undo_mgr.h"
 #include "objects/object_undo.h"
 #include "objects/undo_actions.h"
+#include "platform/resources/string_table.h"
 #include "tests/objects/selection_fixture.h"
 
 namespace {
@@ -112,15 +114,35 @@ TEST_F(CanvasActionTest, MenuTextsNameTheObject) {
   CPWWinCanvasAction* cut = Offer(kCut);
   ASSERT_NE(cut, nullptr);
   CutSelectionForUndo(port_, list_);
-  EXPECT_EQ(cut->GetName().toStdString(), "切り取り グラフ");
+  EXPECT_EQ(cut->GetMenuText().toStdString(), "切り取り グラフ");
 
   CPWWinCanvasAction* made = Offer(kCreate);
   ASSERT_NE(made, nullptr);
   Add(Px(70, 10, 90, 90), kKindText);
-  EXPECT_EQ(made->GetName().toStdString(), "作成 テキスト");
+  EXPECT_EQ(made->GetMenuText().toStdString(), "作成 テキスト");
   TheUndoMgr().Undo(key_, true);
   EXPECT_EQ(TheUndoMgr().GetMenuText(key_, kRedoStack, -1).toStdString(), "作成 テキスト")
       << "the undone object is named from the record's saved list";
+}
+
+// A created chart is named by its chart type's display name, also once its undo took it away.
+TEST_F(CanvasActionTest, ACreatedChartIsNamedByItsChartType) {
+  pwresources::SetStringHook([](int32_t id) -> std::optional<QString> {
+    if (id == 11003) return QStringLiteral("折れ線グラフ");
+    return std::nullopt;
+  });
+  struct Unhook {
+    ~Unhook() { pwresources::SetStringHook({}); }
+  } unhook;
+  Add(Px(10, 10, 30, 40));
+  CPWWinCanvasAction* made = Offer(kCreate);
+  ASSERT_NE(made, nullptr);
+  const int16_t chart = Add(Px(50, 50, 80, 90), kKindChart);
+  At(chart)->chartPart = 3;
+  EXPECT_EQ(made->GetMenuText().toStdString(), "作成 折れ線グラフ");
+  TheUndoMgr().Undo(key_, true);
+  ASSERT_EQ(Objects(), 1);
+  EXPECT_EQ(TheUndoMgr().GetMenuText(key_, kRedoStack, -1).toStdString(), "作成 折れ線グラフ");
 }
 
 // Undo on a background page opens the background editor on that page before the swap.

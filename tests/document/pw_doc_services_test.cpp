@@ -370,8 +370,12 @@ TEST_F(DocumentServices, UndoActionsAndChangedColumnsReachTheirOwners) {
   ASSERT_NE(doc.bridge, nullptr);
   EXPECT_EQ(doc.bridge->noted, (std::vector<std::vector<int>>{{2, 4, 9}}));
 
+  struct PagelessCanvasAction : CPWCanvasAction {
+    using CPWCanvasAction::CPWCanvasAction;
+    bool ShowTarget() override { return false; }
+  };
   ActionFactory previous = SetActionFactory(kActionKindCanvas, [](intptr_t key, const CPWActionParams& params) {
-    return std::make_unique<CPWCanvasAction>(key, params, int16_t(params.nameId - 40000));
+    return std::make_unique<PagelessCanvasAction>(key, params, int16_t(params.nameId - 40000));
   });
   for (int32_t name : {40007, 40006, 40007}) {
     CPWActionParams params;

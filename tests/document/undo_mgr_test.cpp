@@ -54,8 +54,14 @@ class Probe : public Base {
   Log* log_;
   int id_;
 };
+// A canvas action without a page: the history knows it by its canvas id only.
+class PagelessCanvasAction : public CPWCanvasAction {
+ public:
+  using CPWCanvasAction::CPWCanvasAction;
+  bool ShowTarget() override { return false; }
+};
 using Plain = Probe<CPWAction>;
-using Canvas = Probe<CPWCanvasAction>;
+using Canvas = Probe<PagelessCanvasAction>;
 
 int IdOf(const CPWAction* a) {
   if (auto* p = dynamic_cast<const Plain*>(a)) return p->id();

@@ -1,0 +1,325 @@
+#include "document/data_action.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "data/cell_info.h"
+#include "document/grid_cntr_item.h"
+#include "document/pw_doc.h"
+
+namespace {
+
+DataActionGridProcs& GridProcs() {
+  static DataActionGridProcs procs;
+  return procs;
+}
+
+const ActionRequest* RequestOf(const CPWActionParams& params) {
+  return static_cast<const ActionRequest*>(params.fields);
+}
+
+bool HasLinkItem(int32_t textId) { return textId == kDataActionPasteLink || textId == kDataActionRemoveLink; }
+
+bool DocumentHolds(CPWDoc* doc, const CPWGridCntrItem* item) {
+  const auto& items = doc->Items();
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+}  // namespace
+
+DataActionGridProcs SetDataActionGridProcs(DataActionGridProcs procs) {
+  return std::exchange(GridProcs(), std::move(procs));
+}
+
+// ---- the data action
+
+CPWDataAction::CPWDataAction(intptr_t owner, const CPWActionParams& params) : CPWAction(owner, params) {
+  const ActionRequest* request = RequestOf(params);
+  if (!request) return;
+  savedValues_ = request->savedValues;
+  sheetId_ = request->sheetId;
+  firstRow_ = request->firstRow;
+  firstColumn_ = request->firstColumn;
+  lastRow_ = request->lastRow;
+  lastColumn_ = request->lastColumn;
+}
+
+CPWDataAction::~CPWDataAction() {
+  for (PWCellValue* value : savedValues_) {
+    try {
+      delete value;
+    } catch (...) {
+    }
+  }
+  savedValues_.clear();
+}
+
+void CPWDataAction::Undo() {
+  ShowSheet();
+  CPWAction::Undo();
+  switch (NameId()) {
+    case kDataActionPasteLink:
+      // The detach ends with the swap that puts the cells back.
+      ApplyCellLink(true);
+      break;
+    case kDataActionInsertRows: ApplyRowColumnInsertion(false, true); break;
+    case kDataActionInsertColumns: ApplyRowColumnInsertion(true, true); break;
+    case kDataActionEditFormula: SwapFormulas(); break;
+    case kDataActionDeleteRows: ApplyRowColumnDeletion(false, true); break;
+    case kDataActionDeleteColumns: ApplyRowColumnDeletion(true, true); break;
+    case kDataActionTranspose: Transpose(); break;
+    case kDataActionRemoveLink: ApplyCellLink(false); break;
+    case kDataActionCellFormat: case kDataActionSort: case kDataActionCellText: case kDataActionCutCells:
+    case kDataActionPasteCells: case kDataActionReplaceText: case kDataActionClearCells:
+      SwapCellValues();
+      break;
+    default:
+      break;
+  }
+}
+
+void CPWDataAction::Redo() {
+  ShowSheet();
+  CPWAction::Redo();
+  switch (NameId()) {
+    case kDataActionPasteLink: ApplyCellLink(false); break;
+    case kDataActionInsertRows: ApplyRowColumnInsertion(false, false); break;
+    case kDataActionInsertColumns: ApplyRowColumnInsertion(true, false); break;
+    case kDataActionEditFormula: SwapFormulas(); break;
+    case kDataActionDeleteRows: ApplyRowColumnDeletion(false, false); break;
+    case kDataActionDeleteColumns: ApplyRowColumnDeletion(true, false); break;
+    case kDataActionTranspose: Transpose(); break;
+    case kDataActionRemoveLink: ApplyCellLink(true); break;
+    case kDataActionCellFormat: case kDataActionSort: case kDataActionCellText: case kDataActionCutCells:
+    case kDataActionPasteCells: case kDataActionReplaceText: case kDataActionClearCells:
+      SwapCellValues();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- the data window's action
+
+CPWWinDataAction::CPWWinDataAction(intptr_t owner, const CPWActionParams& params) : CPWDataAction(owner, params) {
+  const ActionRequest* request = RequestOf(params);
+  if (!request) return;
+  if (HasLinkItem(NameId())) linkItem_ = request->linkItem;
+  rowFlags_ = request->rowFlags;
+}
+
+CPWWinDataAction::~CPWWinDataAction() {
+  delete[] rowFlags_;
+  rowFlags_ = nullptr;
+  const bool outOfDocument = (IsUndone() && NameId() == kDataActionPasteLink) ||
+                             (!IsUndone() && NameId() == kDataActionRemoveLink);
+  if (!linkItem_ || !outOfDocument) return;
+  try {
+    // An item the document holds after all is the document's to delete.
+    CPWDoc* doc = CPWDoc::FromUndoKey(Target());
+    if (doc && DocumentHolds(doc, linkItem_)) return;
+    // Closing runs no server here: a link item has no running object to close.
+    linkItem_->SetDocument(nullptr);
+    delete linkItem_;
+  } catch (...) {
+  }
+  linkItem_ = nullptr;
+}
+
+PWGridCtl* CPWWinDataAction::Grid() const {
+  CPWDoc* doc = CPWDoc::FromUndoKey(Target());
+  PWDocGridWindow* window = doc ? doc->GetGridCtl() : nullptr;
+  return window && GridProcs().gridOf ? GridProcs().gridOf(window) : nullptr;
+}
+
+bool CPWWinDataAction::ShowSheet() {
+  CPWDoc* doc = CPWDoc::FromUndoKey(Target());
+  PWDocFrameWindow* frame = doc ? doc->GetChildFrame() : nullptr;
+  if (!frame) return false;
+  if (!frame->IsDataWindowVisible()) frame->ToggleDataWindow();
+  PWGridCtl* grid = Grid();
+  const DataActionGridProcs& procs = GridProcs();
+  if (!grid || !procs.findSheet || !procs.selectSheet) return false;
+  const int index = procs.findSheet(grid, sheetId_);
+  return index >= 0 && procs.selectSheet(grid, index);
+}
+
+void CPWWinDataAction::SwapCellValues() { SwapCells(false); }
+
+void CPWWinDataAction::SwapFormulas() { SwapCells(true); }
+
+void CPWWinDataAction::SwapCells(bool formulas) {
+  PWGridCtl* grid = Grid();
+  const DataActionGridProcs& procs = GridProcs();
+  if (!grid || savedValues_.empty() || !procs.cellAt || !procs.setCell) return;
+  int32_t smallest = 0x7FFF;
+  int32_t largest = -1;
+  for (PWCellValue* saved : savedValues_) {
+    if (!saved) continue;
+    const int col = saved->GetColumn();
+    const int32_t row = saved->GetRow();
+    const bool heading = formulas && row < 0;
+    PWCellInfo* cell = nullptr;
+    if (heading) {
+      if (!procs.headingCellAt || procs.headingCellAt(grid, col, &cell) == 1) continue;
+    } else {
+      cell = procs.cellAt(grid, col, row);
+    }
+    if (!cell) continue;
+    // The formulas stay out of the value copies, which would free or drop them.
+    Handle savedFormula = nullptr;
+    Handle cellFormula = nullptr;
+    if (heading) {
+      savedFormula = saved->GetDataHandle();
+      cellFormula = cell->GetDataHandle();
+      saved->SetDataHandle(nullptr, false);
+      cell->SetDataHandle(nullptr, false);
+    }
+    PWCellValue work;
+    work.Reset();
+    work.Assign(*saved);
+    const uint32_t flags = work.GetFlags();
+    if (!((flags & kCellInfoValueKind) && (flags & kCellInfoText))) work.SetValueKind(kCellKindNone);
+    const int sheet = saved->GetSheet();
+    saved->Assign(*cell);
+    // The saved value keeps naming its place, whatever the cell remembers of its own.
+    saved->SetSheet(sheet);
+    saved->SetColumn(col);
+    saved->SetRow(int(row));
+    work.SetColumn(col);
+    work.SetRow(int(row));
+    procs.setCell(grid, cell, work);
+    if (heading) {
+      cell->SetDataHandle(savedFormula, false);
+      saved->SetDataHandle(cellFormula, false);
+    }
+    smallest = std::min<int32_t>(smallest, col);
+    largest = std::max<int32_t>(largest, col);
+  }
+  if (largest < 0 || !procs.postToFrame) return;
+  const WPARAM w = WPARAM((uint32_t(sheetId_) << 16) | 1u);
+  const LPARAM l = LPARAM((uint32_t(largest) << 16) | uint16_t(smallest));
+  procs.postToFrame(grid, PWM_SHEETCHANGED, w, l);
+}
+
+void CPWWinDataAction::RestoreCellValues() {
+  PWGridCtl* grid = Grid();
+  const DataActionGridProcs& procs = GridProcs();
+  if (!grid || savedValues_.empty() || !procs.cellAt || !procs.setCell) return;
+  for (PWCellValue* saved : savedValues_) {
+    if (!saved) continue;
+    const int col = saved->GetColumn();
+    const int32_t row = saved->GetRow();
+    if (row < 0) {
+      PWCellInfo* heading = nullptr;
+      if (!procs.headingCellAt || procs.headingCellAt(grid, col, &heading) == 1 || !heading) continue;
+      // The heading takes a copy of the formula: the saved value keeps its own for the next step.
+      Handle formula = saved->GetDataHandle();
+      Handle copy = formula ? CopyHandle(formula) : nullptr;
+      Handle old = heading->GetDataHandle();
+      heading->SetDataHandle(nullptr, false);
+      procs.setCell(grid, heading, *saved);
+      if (old && old != copy) pwml_DisposeHandle(old);
+      heading->SetDataHandle(copy, false);
+      continue;
+    }
+    if (PWCellInfo* cell = procs.cellAt(grid, col, row)) procs.setCell(grid, cell, *saved);
+  }
+}
+
+void CPWWinDataAction::Transpose() {
+  PWGridCtl* grid = Grid();
+  if (grid && GridProcs().transpose) GridProcs().transpose(grid);
+}
+
+void CPWWinDataAction::RemoveRowsOrColumns(PWGridCtl* grid, bool columns) {
+  const DataActionGridProcs& procs = GridProcs();
+  if (!procs.remove) return;
+  const int32_t first = columns ? firstColumn_ : firstRow_;
+  const int32_t last = columns ? lastColumn_ : lastRow_;
+  // The position stays on a deleted row, which the next one takes, and moves past a kept one.
+  int32_t at = first;
+  for (int32_t r = first; r <= last; ++r) {
+    if (Flagged(r - first))
+      procs.remove(grid, columns, at);
+    else
+      ++at;
+  }
+}
+
+void CPWWinDataAction::PutBackRowsOrColumns(PWGridCtl* grid, bool columns, bool deletionUndo) {
+  const DataActionGridProcs& procs = GridProcs();
+  if (!procs.insert || !procs.count || !procs.maxCount || !procs.remove) return;
+  const int32_t first = columns ? firstColumn_ : firstRow_;
+  const int32_t last = columns ? lastColumn_ : lastRow_;
+  // In rising order each row goes back to its own place: the ones above it are back already.
+  for (int32_t r = first; r <= last; ++r) {
+    if (!Flagged(r - first)) continue;
+    const int32_t at = rowFlags_ ? r : first;
+    int32_t count = procs.count(grid, columns);
+    if (count >= procs.maxCount(grid, columns)) {
+      procs.remove(grid, columns, count - 1);
+      --count;
+    }
+    if (deletionUndo && at == count && procs.append)
+      procs.append(grid, columns);
+    else
+      procs.insert(grid, columns, at);
+  }
+}
+
+void CPWWinDataAction::ApplyRowColumnInsertion(bool columns, bool undo) {
+  PWGridCtl* grid = Grid();
+  if (!grid) return;
+  if (undo) {
+    RemoveRowsOrColumns(grid, columns);
+    RestoreCellValues();
+  } else {
+    PutBackRowsOrColumns(grid, columns, false);
+  }
+  if (GridProcs().redraw) GridProcs().redraw(grid);
+}
+
+void CPWWinDataAction::ApplyRowColumnDeletion(bool columns, bool undo) {
+  PWGridCtl* grid = Grid();
+  if (!grid) return;
+  if (undo) {
+    PutBackRowsOrColumns(grid, columns, true);
+    RestoreCellValues();
+  } else {
+    RemoveRowsOrColumns(grid, columns);
+  }
+  if (GridProcs().redraw) GridProcs().redraw(grid);
+}
+
+void CPWWinDataAction::ApplyCellLink(bool detach) {
+  if (!linkItem_) return;
+  CPWDoc* doc = CPWDoc::FromUndoKey(Target());
+  PWDocFrameWindow* frame = doc && doc->GetDataMgr() ? doc->GetChildFrame() : nullptr;
+  if (!frame || !frame->HasDataWindow()) return;
+  const bool found = DocumentHolds(doc, linkItem_);
+  if (!found && detach) {
+    linkItem_ = nullptr;
+    return;
+  }
+  if (detach) {
+    doc->DetachItem(linkItem_);
+    if (GridProcs().showLinkRange) GridProcs().showLinkRange(doc, linkItem_, linkItem_->cellRange);
+    linkItem_->SetDocument(doc);
+  } else {
+    linkItem_->SetDocument(nullptr);
+    if (!found) doc->AddItem(linkItem_);
+    frame->AddLinkItem(linkItem_);
+    linkItem_->PostRefresh();
+  }
+  SwapCellValues();
+}
+
+void InstallDataActionFactory() {
+  SetActionFactory(kActionKindData, [](intptr_t key, const CPWActionParams& params) -> std::unique_ptr<CPWAction> {
+    return std::make_unique<CPWWinDataAction>(key, params);
+  });
+}

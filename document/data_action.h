@@ -1,0 +1,131 @@
+#pragma once
+// The undoable actions of data-sheet edits: the cells an edit changed, saved before it, and the
+// rows, columns and cell link it inserted, deleted or moved. Undo and redo swap the saved cells
+// with the sheet's, so one action serves any number of steps; the grid's operations come from
+// the grid layer, installed at start-up, and a step whose grid, sheet or cell is missing is skipped.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "document/canvas_action.h"
+#include "document/undo_mgr.h"
+#include "platform/win32/types.h"
+
+class CPWDoc;
+class CPWGridCntrItem;
+class PWCellInfo;
+class PWCellValue;
+class PWDocGridWindow;
+class PWGridCtl;
+
+// The menu texts of the data-sheet actions, which name what each undo and redo does.
+inline constexpr int32_t kDataActionPasteLink = 40060;
+inline constexpr int32_t kDataActionEditLink = 40061;
+inline constexpr int32_t kDataActionInsertRows = 40062;
+inline constexpr int32_t kDataActionInsertColumns = 40063;
+inline constexpr int32_t kDataActionEditFormula = 40064;
+inline constexpr int32_t kDataActionDeleteRows = 40065;
+inline constexpr int32_t kDataActionDeleteColumns = 40066;
+inline constexpr int32_t kDataActionCellFormat = 40067;
+inline constexpr int32_t kDataActionSort = 40068;
+inline constexpr int32_t kDataActionTranspose = 40069;
+inline constexpr int32_t kDataActionCellText = 40070;
+inline constexpr int32_t kDataActionCutCells = 40071;
+inline constexpr int32_t kDataActionPasteCells = 40072;
+inline constexpr int32_t kDataActionReplaceText = 40073;
+inline constexpr int32_t kDataActionClearCells = 40074;
+inline constexpr int32_t kDataActionRemoveLink = 40075;
+
+class CPWDataAction : public CPWAction {
+ public:
+  // Takes over the request's saved values.
+  CPWDataAction(intptr_t owner, const CPWActionParams& params);
+  ~CPWDataAction() override;
+
+  void Undo() override;
+  void Redo() override;
+
+  virtual bool ShowSheet() = 0;
+  virtual void SwapCellValues() = 0;
+  virtual void Transpose() = 0;
+  virtual void SwapFormulas() = 0;
+  virtual void ApplyRowColumnInsertion(bool columns, bool undo) = 0;
+  virtual void ApplyRowColumnDeletion(bool columns, bool undo) = 0;
+  virtual void ApplyCellLink(bool detach) = 0;
+  virtual void RestoreCellValues() = 0;
+
+  const std::vector<PWCellValue*>& SavedValues() const { return savedValues_; }
+  int32_t SheetId() const { return sheetId_; }
+
+ protected:
+  std::vector<PWCellValue*> savedValues_;
+  int32_t sheetId_ = 0;
+  int32_t firstRow_ = 0;
+  int32_t firstColumn_ = 0;
+  int32_t lastRow_ = 0;
+  int32_t lastColumn_ = 0;
+};
+
+class CPWWinDataAction : public CPWDataAction {
+ public:
+  CPWWinDataAction(intptr_t owner, const CPWActionParams& params);
+  // A link item that is no longer the document's (a pasted link undone, a removed link left
+  // removed) goes with the action.
+  ~CPWWinDataAction() override;
+
+  bool ShowSheet() override;
+  void SwapCellValues() override;
+  void Transpose() override;
+  void SwapFormulas() override;
+  void ApplyRowColumnInsertion(bool columns, bool undo) override;
+  void ApplyRowColumnDeletion(bool columns, bool undo) override;
+  void ApplyCellLink(bool detach) override;
+  void RestoreCellValues() override;
+
+  CPWGridCntrItem* LinkItem() const { return linkItem_; }
+
+ private:
+  PWGridCtl* Grid() const;
+  void SwapCells(bool formulas);
+  // Rows (columns) of the range flagged as the action's own, all of them without flags.
+  bool Flagged(int32_t offset) const { return !rowFlags_ || rowFlags_[offset] != 0; }
+  void RemoveRowsOrColumns(PWGridCtl* grid, bool columns);
+  void PutBackRowsOrColumns(PWGridCtl* grid, bool columns, bool deletionUndo);
+
+  CPWGridCntrItem* linkItem_ = nullptr;
+  uint8_t* rowFlags_ = nullptr;
+};
+
+// What the data actions ask of the grid; the grid layer gives them. Columns and rows are the
+// grid's own; "the sheet" is the grid's current one. An empty procedure finds nothing.
+struct DataActionGridProcs {
+  // The grid of a document's data window.
+  std::function<PWGridCtl*(PWDocGridWindow* window)> gridOf;
+  // The tab index of a sheet id (below 0: none), and its selection.
+  std::function<int(PWGridCtl* grid, int32_t sheetId)> findSheet;
+  std::function<bool(PWGridCtl* grid, int index)> selectSheet;
+  // The sheet's cell, null when there is none; a column's heading cell (1: none, skip it).
+  std::function<PWCellInfo*(PWGridCtl* grid, int col, int32_t row)> cellAt;
+  std::function<int(PWGridCtl* grid, int col, PWCellInfo** cell)> headingCellAt;
+  // The cell emptied and set from a value.
+  std::function<void(PWGridCtl* grid, PWCellInfo* cell, const PWCellInfo& value)> setCell;
+  // The count of rows (columns) and its maximum.
+  std::function<int32_t(PWGridCtl* grid, bool columns)> count;
+  std::function<int32_t(PWGridCtl* grid, bool columns)> maxCount;
+  // A row (column) inserted at an index, appended, deleted; 0 done.
+  std::function<int(PWGridCtl* grid, bool columns, int32_t at)> insert;
+  std::function<int(PWGridCtl* grid, bool columns)> append;
+  std::function<int(PWGridCtl* grid, bool columns, int32_t at)> remove;
+  std::function<void(PWGridCtl* grid)> redraw;
+  // Posts the frame the grid tells its changes.
+  std::function<void(PWGridCtl* grid, UINT message, WPARAM wParam, LPARAM lParam)> postToFrame;
+  // The data window's transpose command, on the grid's frame.
+  std::function<void(PWGridCtl* grid)> transpose;
+  // The data window shows the link cells of an item's range as they now stand.
+  std::function<void(CPWDoc* doc, CPWGridCntrItem* item, const RECT& range)> showLinkRange;
+};
+// Returns the procedures replaced.
+DataActionGridProcs SetDataActionGridProcs(DataActionGridProcs procs);
+
+// The history's factory of data-sheet actions.
+void InstallDataActionFactory();

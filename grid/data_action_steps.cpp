@@ -1,0 +1,62 @@
+// The grid's part in undoing and redoing a data-sheet edit.
+#include "grid/data_action_steps.h"
+
+#include <utility>
+
+#include "document/data_action.h"
+#include "document/doc_windows_seam.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_types.h"
+#include "grid/win_cell.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+
+void InstallDataActionGridSteps() {
+  DataActionGridProcs procs;
+  procs.gridOf = [](PWDocGridWindow* window) -> PWGridCtl* {
+    return window ? dynamic_cast<PWGridCtl*>(window->DataMgrGrid()) : nullptr;
+  };
+  procs.findSheet = [](PWGridCtl* grid, int32_t sheetId) { return grid->FindSheetById(sheetId); };
+  procs.selectSheet = [](PWGridCtl* grid, int index) {
+    // A sheet already shown is found too.
+    return grid->GetCurrentSheetIndex() == index || grid->SelectSheet(index, TRUE) != 0;
+  };
+  procs.cellAt = [](PWGridCtl* grid, int col, int32_t row) -> PWCellInfo* {
+    PWWinCell* cell = nullptr;
+    grid->GetSheetGridCell(grid->GetCurrentSheetIndex(), col, row, &cell);
+    return cell;
+  };
+  procs.headingCellAt = [](PWGridCtl* grid, int col, PWCellInfo** cell) {
+    PWWinCell* heading = nullptr;
+    const int rc = grid->GetColumnDefaultCell(grid->GetCurrentSheetIndex(), col, &heading);
+    if (cell) *cell = heading;
+    return rc != UG_SUCCESS || !heading ? 1 : 0;
+  };
+  procs.setCell = [](PWGridCtl*, PWCellInfo* cell, const PWCellInfo& value) {
+    if (auto* winCell = dynamic_cast<PWWinCell*>(cell)) *winCell = value;
+  };
+  procs.count = [](PWGridCtl* grid, bool columns) -> int32_t {
+    return columns ? grid->GetSheetColumnCount(-1) : grid->GetSheetRowCount(-1);
+  };
+  procs.maxCount = [](PWGridCtl* grid, bool columns) -> int32_t {
+    return columns ? grid->GetMaxColumns() : grid->GetMaxRows();
+  };
+  procs.insert = [](PWGridCtl* grid, bool columns, int32_t at) {
+    return columns ? grid->InsertSheetColumn(int(at), FALSE, -1) : grid->InsertSheetRow(at, FALSE, -1);
+  };
+  procs.append = [](PWGridCtl* grid, bool columns) {
+    return columns ? grid->AppendSheetColumn(FALSE, -1) : grid->AppendSheetRow(FALSE, -1);
+  };
+  procs.remove = [](PWGridCtl* grid, bool columns, int32_t at) {
+    return columns ? grid->DeleteSheetColumn(int(at), FALSE) : grid->DeleteSheetRow(at, FALSE);
+  };
+  procs.redraw = [](PWGridCtl* grid) { grid->RefreshGrid(TRUE); };
+  procs.postToFrame = [](PWGridCtl* grid, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = grid->GetSafeHwnd();
+    const HWND frame = hwnd && pwmessages::IsWindow(hwnd) ? pwmessages::GetParent(hwnd) : 0;
+    if (frame) pwmessages::PostMessage(frame, message, wParam, lParam);
+  };
+  // The data window's transpose command and its link display are not built: those steps find
+  // nothing.
+  SetDataActionGridProcs(std::move(procs));
+}
