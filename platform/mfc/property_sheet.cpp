@@ -263,7 +263,8 @@ bool CPropertySheet::ApplyPages() {
       return false;
     }
   }
-  if (QPushButton* apply = GetButton(ID_APPLY_NOW)) apply->setEnabled(false);
+  // A page whose apply failed stays modified, and Apply with it.
+  PageChanged();
   return true;
 }
 
