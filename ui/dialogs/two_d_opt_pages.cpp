@@ -90,7 +90,7 @@ void RegisterTwoDOptionsTemplates() {
              {
                  {C::Button, A::kIdLabels, T("等高線のラベル(&L)"), 10, 8, 185, 10, kCheck},
                  {C::Static, A::kIdRotationText, T("ラベルの回転(&O):"), 20, 24, 70, 8, SS_LEFT},
-                 {C::ComboBox, A::kIdRotation, QString(), 92, 22, 60, 60, kList},
+                 {C::ComboBox, A::kIdRotation, QString(), 92, 22, 60, 12, kList},
                  {C::Static, A::kIdSpacingText, T("間隔(&S):"), 20, 42, 70, 8, SS_LEFT},
                  {C::Edit, A::kIdSpacing, QString(), 92, 40, 40, 12, WS_TABSTOP},
                  {C::UpDown, A::kIdSpacingSpin, QString(), 132, 40, 10, 12, kSpin},
@@ -118,7 +118,7 @@ void RegisterTwoDOptionsTemplates() {
                   UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS},
                  {C::Static, -1, T("%"), 127, 12, 10, 8, SS_LEFT},
                  {C::Static, 1962, T("回転の中心(&P):"), 10, 32, 72, 8, SS_LEFT},
-                 {C::ComboBox, V::kIdPivot, QString(), 84, 30, 60, 50, kList},
+                 {C::ComboBox, V::kIdPivot, QString(), 84, 30, 60, 12, kList},
                  {C::Static, 1964, T("回転(&R)"), 10, 54, 40, 8, SS_LEFT},
                  {C::Slider, V::kIdSlider, QString(), 50, 50, 145, 16, TBS_AUTOTICKS | WS_TABSTOP},
                  {C::Static, 1969, T("-360"), 50, 68, 24, 8, SS_LEFT},

@@ -28,6 +28,8 @@
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/support/sample_document.h"
+#include "platform/mfc/dialog_template.h"
+#include "ui/dialogs/cancel_dialog.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "ui/dialogs/two_d_opt_pages.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
@@ -365,6 +367,71 @@ TEST_F(CancelAwareSheetLive, ApplyThenOKKeepsEveryStep) {
   EXPECT_EQ(Spacing(), 102);
   EXPECT_EQ(HistoryCount(), history + 2);
   EXPECT_EQ(sheet_->GetAppliedCount(), 2);
+}
+
+// A dialog of the symbol dialog's shape: Apply 32802 and Cancel 32797, and a menu command that
+// applies a background (33066), each handled by the dialog, which records its step and writes.
+constexpr UINT kTestDialogTemplate = 64001;
+
+class SpacingDialog : public CCancelDialog {
+ public:
+  SpacingDialog(CPWCanvas* canvas, int16_t chartId) : CCancelDialog(kTestDialogTemplate, nullptr), canvas_(canvas) {
+    request_.chartId = chartId;
+    if (!FindDialogTemplate(kTestDialogTemplate)) {
+      DialogTemplate t;
+      t.cx = 120;
+      t.cy = 40;
+      t.caption = QStringLiteral("記号");
+      t.items = {{DialogItemClass::Button, 32802, QStringLiteral("適用(&A)"), 4, 20, 50, 14, WS_TABSTOP},
+                 {DialogItemClass::Button, 32797, QStringLiteral("キャンセル"), 60, 20, 50, 14, WS_TABSTOP}};
+      RegisterDialogTemplate(kTestDialogTemplate, std::move(t));
+    }
+  }
+  void OnApply() {
+    RecordAppliedStep(canvas_, kUndoSymbols);
+    ++next;
+    ApplyChartAttributes(canvas_, request_, {ChartGroup(kSpacingGroup), 0},
+                         [this](ChartAttrRequest& r) { pwbytes::PutU16LE(r.rec72, uint16_t(next)); }, {});
+  }
+  void OnClose() { EndDialog(IDCANCEL); }
+  int next = 200;
+
+ protected:
+  const CommandMap* GetCommandMap() const override {
+    static const CommandMap map = [base = CCancelDialog::GetCommandMap()] {
+      CommandMap m(base);
+      m.OnCommand(32802, &SpacingDialog::OnApply).OnCommand(33066, &SpacingDialog::OnApply)
+          .OnCommand(32797, &SpacingDialog::OnClose);
+      return m;
+    }();
+    return &map;
+  }
+
+ private:
+  CPWCanvas* canvas_;
+  ChartAttrRequest request_;
+};
+
+TEST_F(CancelAwareSheetLive, ADialogUndoesItsButtonAndMenuStepsOnItsOwnCancel) {
+  const int16_t opening = Spacing();
+  const int32_t history = HistoryCount();
+  SpacingDialog dialog(Canvas(), chartId_);
+  pwui::SetModalHook([&](const pwui::ModalRequest& request) -> std::optional<int> {
+    if (request.dialog != &dialog) return std::nullopt;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.GetSafeWidget()));
+    QTest::mouseClick(dialog.GetDlgItem(32802), Qt::LeftButton);
+    // The apply-background command reaching the dialog counts as a step too.
+    dialog.SendToOwner(WM_COMMAND, WPARAM(33066), 0);
+    EXPECT_EQ(Spacing(), 202);
+    EXPECT_EQ(dialog.GetAppliedCount(), 2);
+    QTest::mouseClick(dialog.GetDlgItem(32797), Qt::LeftButton);
+    return IDOK;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  pwui::SetModalHook(nullptr);
+  Settle();
+  EXPECT_EQ(Spacing(), opening);
+  EXPECT_EQ(HistoryCount(), history);
 }
 
 }  // namespace
