@@ -258,12 +258,15 @@ bool CPropertySheet::ApplyPages() {
   if (CPropertyPage* active = GetPage(active_); active && !active->OnKillActive()) return false;
   for (CPropertyPage* page : pages_) {
     if (!page->IsWindowMade()) continue;
+    // An applied page is unchanged unless its OnApply says it still is (a store that failed).
+    const BOOL wasModified = page->modified_;
+    page->modified_ = FALSE;
     if (!page->OnApply()) {
+      page->modified_ = wasModified;
       SetActivePage(page);
       return false;
     }
   }
-  // A page whose apply failed stays modified, and Apply with it.
   PageChanged();
   return true;
 }
