@@ -117,7 +117,8 @@ struct ChartAttrGroups {
 constexpr uint64_t ChartGroup(int n) { return uint64_t(1) << n; }
 
 // One Apply: the request is set to exactly the edited groups, read, changed, written with the
-// regenerate flag 1, and its load mask put back. The write's answer: 0 when a group failed, when
-// the chart cannot be made current or without a canvas (then nothing is read or changed).
+// regenerate flag 1, and its load mask put back. The write's answer: 0 when a group failed or
+// when the chart cannot be made current (then nothing is read or stored); without a canvas 0 and
+// nothing is done.
 int16_t ApplyChartAttributes(CPWCanvas* canvas, ChartAttrRequest& request, ChartAttrGroups edited,
                              const std::function<void(ChartAttrRequest&)>& change, ChartAttrGroups load);

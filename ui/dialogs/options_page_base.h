@@ -18,6 +18,14 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 void DDX_Text(CDataExchange* dx, int id, double& value);
 }  // namespace optpage
 
+// A page's run-time class names CPropertyPage as its base and makes the page on request.
+#define DECLARE_OPTIONS_PAGE(class_name) \
+  DECLARE_DYNAMIC(class_name)            \
+  static CObject* CreateObject();
+#define IMPLEMENT_OPTIONS_PAGE(class_name)                         \
+  CObject* class_name::CreateObject() { return new class_name; } \
+  IMPLEMENT_RUNTIMECLASS_(class_name, CPropertyPage, kNoSchema, class_name::CreateObject)
+
 class COptionsPageBase : public CPropertyPage {
  public:
   DECLARE_DYNAMIC(COptionsPageBase)

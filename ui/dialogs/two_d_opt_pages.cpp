@@ -7,11 +7,11 @@
 #include "platform/mfc/dialog_template.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
 
-IMPLEMENT_DYNAMIC(C2DOptBubble, COptionsPageBase)
-IMPLEMENT_DYNAMIC(C2DOptContourGeneral, COptionsPageBase)
-IMPLEMENT_DYNAMIC(C2DOptContourAppearance, COptionsPageBase)
-IMPLEMENT_DYNAMIC(C2DOptGridGeneral, COptionsPageBase)
-IMPLEMENT_DYNAMIC(C2DOptGridVector, COptionsPageBase)
+IMPLEMENT_OPTIONS_PAGE(C2DOptBubble)
+IMPLEMENT_OPTIONS_PAGE(C2DOptContourGeneral)
+IMPLEMENT_OPTIONS_PAGE(C2DOptContourAppearance)
+IMPLEMENT_OPTIONS_PAGE(C2DOptGridGeneral)
+IMPLEMENT_OPTIONS_PAGE(C2DOptGridVector)
 
 namespace {
 

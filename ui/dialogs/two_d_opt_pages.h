@@ -18,7 +18,7 @@ void RegisterTwoDOptionsTemplates();
 
 class C2DOptBubble : public COptionsPageBase {
  public:
-  DECLARE_DYNAMIC(C2DOptBubble)
+  DECLARE_OPTIONS_PAGE(C2DOptBubble)
   static constexpr int kIdSwapAxes = 1995;
   static constexpr int kIdExcludeOutside = 1989;
   static constexpr int kIdValueDirection = 1997;
@@ -45,7 +45,7 @@ class C2DOptBubble : public COptionsPageBase {
 
 class C2DOptContourGeneral : public COptionsPageBase {
  public:
-  DECLARE_DYNAMIC(C2DOptContourGeneral)
+  DECLARE_OPTIONS_PAGE(C2DOptContourGeneral)
   static constexpr int kIdSquareGrid = 1874;
   static constexpr int kIdTransparent = 1873;
   static constexpr int kIdExcludeOutside = 1875;
@@ -78,7 +78,7 @@ class C2DOptContourGeneral : public COptionsPageBase {
 
 class C2DOptContourAppearance : public COptionsPageBase {
  public:
-  DECLARE_DYNAMIC(C2DOptContourAppearance)
+  DECLARE_OPTIONS_PAGE(C2DOptContourAppearance)
   static constexpr int kIdLabels = 1879;
   static constexpr int kIdRotationText = 1738;
   static constexpr int kIdRotation = 1880;
@@ -124,7 +124,7 @@ class C2DOptContourAppearance : public COptionsPageBase {
 
 class C2DOptGridGeneral : public COptionsPageBase {
  public:
-  DECLARE_DYNAMIC(C2DOptGridGeneral)
+  DECLARE_OPTIONS_PAGE(C2DOptGridGeneral)
   static constexpr int kIdTransparent = 1959;
   static constexpr int kIdSquareGrid = 1958;
   C2DOptGridGeneral();
@@ -148,7 +148,7 @@ class C2DOptGridGeneral : public COptionsPageBase {
 
 class C2DOptGridVector : public COptionsPageBase {
  public:
-  DECLARE_DYNAMIC(C2DOptGridVector)
+  DECLARE_OPTIONS_PAGE(C2DOptGridVector)
   static constexpr int kIdLength = 1960;
   static constexpr int kIdLengthSpin = 1961;
   static constexpr int kIdPivot = 1963;

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,29 @@ TEST_F(TwoDOptPagesTest, EveryPageOpensInItsTemplateWithNothingChanged) {
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(sheet.steps.empty());
+}
+
+TEST_F(TwoDOptPagesTest, EveryPageIsMadeByItsRunTimeClass) {
+  const struct {
+    const CRuntimeClass* runtimeClass;
+    const char* name;
+    UINT templateId;
+  } classes[] = {{RUNTIME_CLASS(C2DOptBubble), "C2DOptBubble", kBubblePageId},
+                 {RUNTIME_CLASS(C2DOptContourGeneral), "C2DOptContourGeneral", kContourGeneralPageId},
+                 {RUNTIME_CLASS(C2DOptContourAppearance), "C2DOptContourAppearance", kContourAppearancePageId},
+                 {RUNTIME_CLASS(C2DOptGridGeneral), "C2DOptGridGeneral", kGridGeneralPageId},
+                 {RUNTIME_CLASS(C2DOptGridVector), "C2DOptGridVector", kGridVectorPageId}};
+  for (const auto& c : classes) {
+    EXPECT_STREQ(c.runtimeClass->m_lpszClassName, c.name);
+    EXPECT_EQ(c.runtimeClass->m_pBaseClass, RUNTIME_CLASS(CPropertyPage)) << c.name;
+    std::unique_ptr<CObject> made(c.runtimeClass->CreateObject());
+    auto* page = dynamic_cast<COptionsPageBase*>(made.get());
+    ASSERT_NE(page, nullptr) << c.name;
+    EXPECT_EQ(page->GetTemplateId(), c.templateId);
+    EXPECT_EQ(page->m_dwDirty, 0u);
+    EXPECT_EQ(page->m_nFamily, 0);
+    EXPECT_TRUE(page->IsKindOf(RUNTIME_CLASS(CPropertyPage)));
+  }
 }
 
 TEST_F(TwoDOptPagesTest, AChangeSetsItsBitAndUndoingItClearsIt) {
