@@ -76,8 +76,10 @@ bool AppliedSteps::Record(CPWCanvas* canvas, int16_t kind) {
 }
 
 void AppliedSteps::UndoAll() {
+  const int32_t count = count_;
+  count_ = 0;
   if (!IsLive(document_)) return;
-  for (int32_t i = 0; i < count_; ++i) document_->Undo(0);
+  for (int32_t i = 0; i < count; ++i) document_->Undo(0);
 }
 
 // ---- the dialog
@@ -101,7 +103,8 @@ BOOL CCancelDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   // apply steps were counted as they were recorded (an Apply that recorded none is not).
   const BOOL result = CDialog::OnCommand(wParam, lParam);
   const UINT id = LOWORD(wParam);
-  if (IsCancelDialogCancelId(id)) UndoAppliedChanges(id, steps_.Count());
+  // Only a Cancel that ended the dialog takes the steps back: one the dialog refused leaves them.
+  if (IsCancelDialogCancelId(id) && ended_) UndoAppliedChanges(id, steps_.Count());
   return result;
 }
 
@@ -130,7 +133,8 @@ const CommandMap* CCancelDialogPropSheet::GetCommandMap() const {
 
 BOOL CCancelDialogPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   const BOOL result = CPropertySheet::OnCommand(wParam, lParam);
-  if (LOWORD(wParam) == IDCANCEL) UndoAppliedChanges(IDCANCEL, steps_.Count());
+  // A page may refuse the Cancel (OnQueryCancel); the sheet then stays with its steps.
+  if (LOWORD(wParam) == IDCANCEL && ended_) UndoAppliedChanges(IDCANCEL, steps_.Count());
   return result;
 }
 

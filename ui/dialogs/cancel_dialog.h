@@ -40,7 +40,7 @@ class AppliedSteps {
   // of the canvas's document (then it is counted). Nothing without a canvas, a port, an object
   // list or a window that takes it, and nothing once the count is at the level limit.
   bool Record(CPWCanvas* canvas, int16_t kind);
-  // Undoes every counted step on their document; nothing when it is gone.
+  // Undoes every counted step on their document (nothing when it is gone); the count is 0 after.
   void UndoAll();
   int32_t Count() const { return count_; }
   CPWDoc* Document() const { return document_; }

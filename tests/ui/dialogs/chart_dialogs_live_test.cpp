@@ -255,6 +255,13 @@ class SpacingSheet : public C2DOptSheet {
   bool write = true;
 };
 
+// A grid page that can refuse the sheet's Cancel, as a page with a question would.
+class RefusingGridPage : public C2DOptGridGeneral {
+ public:
+  BOOL OnQueryCancel() override { return refuse ? FALSE : TRUE; }
+  bool refuse = false;
+};
+
 class CancelAwareSheetLive : public ChartDialogsLive {
  protected:
   void SetUp() override {
@@ -298,7 +305,7 @@ class CancelAwareSheetLive : public ChartDialogsLive {
   }
   void Press(int id) { QTest::mouseClick(sheet_->GetButton(id), Qt::LeftButton); }
 
-  C2DOptGridGeneral page_;
+  RefusingGridPage page_;
   std::unique_ptr<SpacingSheet> sheet_;
   ObjectUndoServices savedUndo_;
   bool installedUndo_ = false;
@@ -317,6 +324,21 @@ TEST_F(CancelAwareSheetLive, CancelUndoesExactlyTheAppliedSteps) {
             IDCANCEL);
   EXPECT_EQ(Spacing(), opening);
   EXPECT_EQ(HistoryCount(), history);
+}
+
+TEST_F(CancelAwareSheetLive, ARefusedCancelKeepsTheSteps) {
+  const int16_t opening = Spacing();
+  RunSheet([&] {
+    ChangeAndApply();
+    ChangeAndApply();
+    page_.refuse = true;
+    Press(IDCANCEL);
+    EXPECT_EQ(Spacing(), 102);
+    EXPECT_EQ(sheet_->GetAppliedCount(), 2);
+    page_.refuse = false;
+    Press(IDCANCEL);
+  });
+  EXPECT_EQ(Spacing(), opening);
 }
 
 TEST_F(CancelAwareSheetLive, AnApplyThatRecordedNothingIsNotUndone) {
