@@ -174,7 +174,12 @@ int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
   const Handle doc = GetCanvasDocRecord(this);
   const int16_t chartId = I16(r, kChartId);
   if (MakeChartCurrent(doc, chartId) != 0) return 0;
+  // A failed group makes the answer 0 whatever follows it; the rest are still stored.
   bool result = true;
+  auto note = [&result](bool ok) {
+    result = result && ok;
+    return ok;
+  };
   bool colours = false;
   const bool first = MaskWord(r, Mask::k1Low) || MaskWord(r, Mask::k1High);
   const bool second = MaskWord(r, Mask::k2Low) || pwbytes::GetU32LE(r + kMask2High);
@@ -189,7 +194,7 @@ int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
         std::memcpy(&frame, place, sizeof frame);
         const PWStatus s = gServices->setChartFrame ? gServices->setChartFrame(DocChartList(doc), chartId, &frame)
                                                     : kStatusNotFound;
-        result = WriteOK(s);
+        note(WriteOK(s));
         break;
       }
       case Kind::kDataTitle: {
@@ -208,19 +213,19 @@ int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
         SetRecord(-110, int16_t(-valueAxis), I16(r, kSubIndex3), r + kValueAxisRecord, kValueAxisRecordSize);
         SetChartScriptStepEnabledWithOverlay(int32_t(U32(r, kValueAxisHeader + 4)), 64, 23,
                                              int16_t(pwbytes::GetI32LE(r + kValueAxisHeader)));
-        result = WriteOK(SetRecord(1, 0, 0, r + kValueAxisHeader, kValueAxisHeaderSize));
+        note(WriteOK(SetRecord(1, 0, 0, r + kValueAxisHeader, kValueAxisHeaderSize)));
         break;
       }
       default:
         if (g.sub == Sub::kQuad) {
           for (int i = 0; i < 4; ++i)
-            result = WriteOK(SetRecord(g.record, g.subs[i], 0, place + g.size * i, g.size));
+            note(WriteOK(SetRecord(g.record, g.subs[i], 0, place + g.size * i, g.size)));
           break;
         }
         if (g.kind == Kind::kNormalised) Normalise(place);
-        result = WriteOK(SetRecord(g.record, sub, 0, place, g.size));
+        const bool stored = note(WriteOK(SetRecord(g.record, sub, 0, place, g.size)));
         if (g.kind == Kind::kColours) colours = true;
-        if (g.kind == Kind::kOverlayFlag && result) {
+        if (g.kind == Kind::kOverlayFlag && stored) {
           uint8_t overlay[80];
           if (ReadOK(GetRecord(117, 0, 0, overlay, sizeof overlay))) {
             uint32_t flags = pwbytes::GetU32LE(overlay + 4);

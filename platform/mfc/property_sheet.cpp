@@ -258,12 +258,16 @@ bool CPropertySheet::ApplyPages() {
   if (CPropertyPage* active = GetPage(active_); active && !active->OnKillActive()) return false;
   for (CPropertyPage* page : pages_) {
     if (!page->IsWindowMade()) continue;
+    // An applied page is unchanged unless its OnApply says it still is (a store that failed).
+    const BOOL wasModified = page->modified_;
+    page->modified_ = FALSE;
     if (!page->OnApply()) {
+      page->modified_ = wasModified;
       SetActivePage(page);
       return false;
     }
   }
-  if (QPushButton* apply = GetButton(ID_APPLY_NOW)) apply->setEnabled(false);
+  PageChanged();
   return true;
 }
 
