@@ -163,3 +163,6 @@ inline constexpr UINT PWM_VIEWRULERSIZE = 33841;     // view: 0, two 32-bit valu
 inline constexpr UINT PWM_LINKREFRESH = 35928;  // data window: live id of the item, 1 refresh / 0 remove
 inline constexpr UINT PWM_LINKRELOAD = 35930;   // data window: live id of the item; reload if refreshing
 inline constexpr UINT PWM_LINKAREA = 34984;     // data window: the cell range, a LinkAreaRequest
+
+// --- The chart gallery ---
+inline constexpr UINT PWM_GALLERYEMPTYHINT = 35968;  // gallery (posted): draw the hint over the empty thumbnail list
