@@ -193,6 +193,37 @@ void CChartListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CChartListCtrl::startDrag(Qt::DropActions) {}
 
+QModelIndex CChartListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex current = currentIndex();
+  int dx = 0, dy = 0;
+  switch (action) {
+    case MoveLeft: dx = -1; break;
+    case MoveRight: dx = 1; break;
+    case MoveUp: dy = -1; break;
+    case MoveDown: dy = 1; break;
+    default: return QListWidget::moveCursor(action, modifiers);
+  }
+  if (!current.isValid()) return QListWidget::moveCursor(action, modifiers);
+  const QPoint from = rectForIndex(current).topLeft();
+  QModelIndex best;
+  qint64 bestAlong = 0, bestAcross = 0;
+  for (int i = 0; i < count(); ++i) {
+    if (i == current.row()) continue;
+    const QModelIndex index = model()->index(i, 0);
+    const QPoint d = rectForIndex(index).topLeft() - from;
+    const qint64 along = dx ? qint64(d.x()) * dx : qint64(d.y()) * dy;
+    if (along <= 0) continue;
+    const qint64 across = dx ? std::abs(d.y()) : std::abs(d.x());
+    // The entry straight in line comes first, then the nearest.
+    if (!best.isValid() || across < bestAcross || (across == bestAcross && along < bestAlong)) {
+      best = index;
+      bestAlong = along;
+      bestAcross = across;
+    }
+  }
+  return best.isValid() ? best : current;
+}
+
 void CChartListCtrl::paintEvent(QPaintEvent* event) {
   QListWidget::paintEvent(event);
   if (hint_.isEmpty() || count() > 0) return;

@@ -54,6 +54,8 @@ class CChartListCtrl : public QListWidget {
   void paintEvent(QPaintEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
+  // The arrow keys go to the nearest entry in their direction, as the entries are placed.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
   // The press rule: focus, then the entry alone selected and focused; false when no entry is hit.
