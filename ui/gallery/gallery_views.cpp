@@ -49,15 +49,23 @@ int64_t TreeData(const QTreeWidgetItem* item) {
 GalleryViews::GalleryViews(GalleryViewOwner* owner, GalleryItems* items, CChartListCtrl* list, QTreeWidget* tree)
     : owner_(owner), items_(items), list_(list), tree_(tree) {}
 
+GalleryViews::~GalleryViews() {
+  for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+  if (list_) {
+    list_->SetInfoTipProvider(nullptr);
+    list_->SetDoubleClickHandler(nullptr);
+  }
+}
+
 void GalleryViews::SetUp() {
   list_->SetImageList(items_->Thumbnails());
   list_->SetInfoTipProvider([this](int entry) { return InfoTip(entry); });
   list_->SetDoubleClickHandler([this] { OnThumbnailDoubleClick(); });
-  QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, list_,
+  connections_.push_back(QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, list_,
                    [this](const QItemSelection& selected, const QItemSelection&) {
                      for (const QModelIndex& index : selected.indexes()) OnThumbnailSelected(index.row());
                      OnThumbnailItemChanged();
-                   });
+                   }));
   tree_->setColumnCount(1);
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
@@ -68,10 +76,10 @@ void GalleryViews::SetUp() {
   tree_->setDragDropMode(QAbstractItemView::NoDragDrop);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setIconSize(QSize(kGalleryTreeIconWidth, 18));
-  QObject::connect(tree_, &QTreeWidget::currentItemChanged, tree_,
-                   [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnTreeSelectionChanged(current); });
-  QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_,
-                   [this](QTreeWidgetItem*, int) { OnTreeDoubleClick(); });
+  connections_.push_back(QObject::connect(tree_, &QTreeWidget::currentItemChanged, tree_,
+                   [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnTreeSelectionChanged(current); }));
+  connections_.push_back(QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_,
+                   [this](QTreeWidgetItem*, int) { OnTreeDoubleClick(); }));
   smallFont_ = MakeSmallFont();
 }
 

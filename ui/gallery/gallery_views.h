@@ -5,7 +5,10 @@
 // around them (the preview, the description, the hint over an empty list). The gallery dialog
 // is their owner and answers the small interface below.
 #include <QFont>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRect>
+#include <vector>
 #include <QString>
 
 #include "platform/win32/types.h"
@@ -46,6 +49,8 @@ struct GalleryPaintAreas {
 class GalleryViews {
  public:
   GalleryViews(GalleryViewOwner* owner, GalleryItems* items, CChartListCtrl* list, QTreeWidget* tree);
+  // The views may outlive this object: it stops listening to them.
+  ~GalleryViews();
   GalleryViews(const GalleryViews&) = delete;
   GalleryViews& operator=(const GalleryViews&) = delete;
 
@@ -93,12 +98,13 @@ class GalleryViews {
 
   GalleryViewOwner* owner_;
   GalleryItems* items_;
-  CChartListCtrl* list_;
-  QTreeWidget* tree_;
+  QPointer<CChartListCtrl> list_;
+  QPointer<QTreeWidget> tree_;
   int shown_ = 0;
   QString selectedName_;
   QString description_;
   QFont smallFont_;
+  std::vector<QMetaObject::Connection> connections_;
 };
 
 // The role of a tree item's data (a group node's -(group + 1) or an item's address).
