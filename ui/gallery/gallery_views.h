@@ -108,4 +108,4 @@ class GalleryViews {
 };
 
 // The role of a tree item's data (a group node's -(group + 1) or an item's address).
-inline constexpr int kGalleryTreeDataRole = 0x0100;  // Qt::UserRole
+inline constexpr int kGalleryTreeDataRole = Qt::UserRole;

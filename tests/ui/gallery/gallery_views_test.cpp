@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeWidget>
 
 #include "core/pwmessages.h"
@@ -355,6 +357,10 @@ TEST_F(GalleryViewsTest, InfoTipsNameTheBuiltInChartOfTheType) {
     else EXPECT_EQ(views_->InfoTip(i), QString());
   }
   EXPECT_EQ(views_->InfoTip(-1), QString());
+  // Hovering shows the tip of the entry under the mouse.
+  QHelpEvent hover(QEvent::ToolTip, Centre(3), list_->viewport()->mapToGlobal(Centre(3)));
+  QApplication::sendEvent(list_->viewport(), &hover);
+  EXPECT_EQ(QToolTip::text(), EntryItem(3)->Name());
 }
 
 TEST_F(GalleryViewsTest, TheSelectionStaysVisibleWhenTheListLosesTheFocus) {
