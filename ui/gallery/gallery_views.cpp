@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTreeWidget>
+#include <optional>
 
 #include "core/pwmessages.h"
 #include "platform/fonts/fonts.h"
