@@ -164,3 +164,6 @@ inline constexpr UINT PWM_LINKREFRESH = 35928;  // data window: live id of the i
 inline constexpr UINT PWM_LINKRELOAD = 35930;   // data window: live id of the item; reload if refreshing
 inline constexpr UINT PWM_LINKAREA = 34984;     // data window: the cell range, a LinkAreaRequest
 inline constexpr UINT PWM_SHEETCHANGED = 34974;   // data window's frame (posted): sheet id << 16 | 1, last column << 16 | first
+
+// --- The chart gallery ---
+inline constexpr UINT PWM_GALLERYEMPTYHINT = 35968;  // gallery (posted): draw the hint over the empty thumbnail list
