@@ -182,6 +182,21 @@ QImage BitmapToImage(HBITMAP h) {
   if (!b) return QImage();
   const PixelView& v = b->view;
   QImage img(v.width, v.height, QImage::Format_ARGB32);
+  // 32-bit pixels of the usual masks are the image's own, row by row: the general conversion
+  // below costs most of a library's thumbnails.
+  if (v.format.bpp == 32 && v.format.masks[0] == 0xFF0000u && v.format.masks[1] == 0xFF00u &&
+      v.format.masks[2] == 0xFFu) {
+    for (int y = 0; y < v.height; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      const uint8_t* src = v.Row(y);
+      for (int x = 0; x < v.width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, src + 4 * x, 4);
+        line[x] = 0xFF000000u | (p & 0xFFFFFFu);
+      }
+    }
+    return img;
+  }
   for (int y = 0; y < v.height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < v.width; ++x) {
