@@ -431,7 +431,7 @@ TEST_F(DrawingWndTest, ChartTypeNameWritesWithinTheBufferOnly) {
       {5, 12, true, 1, std::u16string(u"3-D Bars\0xx\0", 12)},
       {5, 0, true, 0, u"xxxxxxxxxxxx"},
       {5, 4, false, 0, u"xxxxxxxxxxxx"},
-      {6, 4, true, 0, u"xxxxxxxxxxxx"},
+      {12, 4, true, 0, u"xxxxxxxxxxxx"},  // a type without a name
   };
   for (const auto& c : cases) {
     char16_t buffer[14];
