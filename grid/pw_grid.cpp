@@ -340,16 +340,3 @@ int CPWMultiSelect::EnumNextBlock(int* startCol, int32_t* startRow, int* endCol,
   ++m_enumBlockIndex;
   return 0;
 }
-
-LRESULT CPWTopHdng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = CUGTopHdg::WindowProc(message, wParam, lParam);
-  if (message != WM_LBUTTONDBLCLK) return result;
-  auto* grid = dynamic_cast<PWGridCtl*>(m_ctrl);
-  int col = -1;
-  if (!grid || grid->GetCellFromPoint(GET_X_LPARAM(lParam), 0, &col, nullptr) != UG_SUCCESS ||
-      col < 0)
-    return result;
-  grid->GotoCell(col, grid->GetCurrentRow());
-  grid->ShowFormulaDialog();
-  return result;
-}

@@ -9,6 +9,7 @@
 
 #include "grid/kit_multi_select.h"
 #include "grid/kit_widgets.h"
+#include "grid/pw_headings.h"
 
 class PWGridCtl;
 
@@ -66,12 +67,3 @@ class CPWMultiSelect : public CUGMultiSelect {
  private:
   int m_enumBlockIndex = 0;
 };
-
-// The headings and corner button of the data sheet; they paint the kit's cells for now. A double
-// click on a column heading opens the formula dialog on that column.
-class CPWTopHdng : public CUGTopHdg {
- public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-};
-class CPWSideHdng : public CUGSideHdg {};
-class CPWCBHdng : public CUGCnrBtn {};
