@@ -1,5 +1,6 @@
 #include "grid/pw_headings.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -131,6 +132,11 @@ BOOL CPWSideHdng::CreateWnd(DWORD style, const RECT& rect, HWND parent, UINT id)
     edit->setAlignment(Qt::AlignCenter);
     edit->hide();
     m_labelEdit = edit;
+    // The focus leaving the field ends the edit also where no focus event comes (a window that
+    // is not active).
+    QObject::connect(qApp, &QApplication::focusChanged, edit, [this, edit](QWidget* old, QWidget*) {
+      if (old == edit && m_editing) EndLabelEdit();
+    });
   }
   return TRUE;
 }
