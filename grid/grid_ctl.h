@@ -66,6 +66,8 @@ inline constexpr UINT kGridMsgRecordAction = 34975;
 inline constexpr UINT kGridMsgMoveCurrentCell = 34980;
 inline constexpr UINT kGridMsgEditChanged = 34981;
 inline constexpr UINT kGridMsgSheetMade = 35169;
+// The same message: a sheet's label or core number changed (wParam 2 for a label).
+inline constexpr UINT kGridMsgSheetListChanged = kGridMsgSheetMade;
 inline constexpr UINT kGridMsgBeginDrag = 35171;
 inline constexpr UINT kGridMsgPalette = 35173;
 inline constexpr UINT kGridMsgQueryChartUse = 35174;

@@ -409,6 +409,8 @@ void CPWTab::AddSheet() {
   m_grid->LockRedraw(FALSE, FALSE);
   m_grid->NewSheet();
   m_grid->LockRedraw(TRUE, FALSE);
+  // The new sheet's refresh ends every suspension, so the release above counts one too many.
+  if (PWGridCtl::GetRedrawLockDepth() > 0) m_grid->LockRedraw(TRUE, TRUE);
   m_grid->RedrawAll();
   m_grid->NotifyDataChanged(m_grid->GetSheetId(m_grid->GetCurrentSheetIndex()), 0, -1, 0);
   AdjustScrollBars();

@@ -26,7 +26,6 @@ inline constexpr UINT kTabCmdRename = 3037;
 inline constexpr UINT kTabCmdAddSheet = 3039;
 inline constexpr UINT kTabCmdDeleteSheet = 3040;
 inline constexpr int kDuplicateSheetNameMessage = 4500;
-inline constexpr UINT kGridMsgSheetListChanged = 35169;
 
 class CPWTab : public CUGTab {
  public:
