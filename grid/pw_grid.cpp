@@ -222,6 +222,14 @@ BOOL PWGrid::OnMouseWheel(UINT flags, short delta, POINT point) {
 
 PWCellEdit::PWCellEdit(PWGridCtl* grid) : m_gridCtl(grid) {}
 
+PWCellEdit::~PWCellEdit() { m_filter.HookTo(0); }
+
+BOOL PWCellEdit::CreateWnd(DWORD style, const RECT& rect, HWND parent, UINT id) {
+  if (!CUGEdit::CreateWnd(style, rect, parent, id)) return FALSE;
+  if (QLineEdit* line = GetLineEdit()) m_filter.HookEdit(line);
+  return TRUE;
+}
+
 void PWCellEdit::EndAndMove(int col, int32_t row, bool growRows) {
   m_continueFlag = m_continueEditing ? TRUE : FALSE;
   EndByFocus();

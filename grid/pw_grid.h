@@ -10,6 +10,7 @@
 #include "grid/kit_multi_select.h"
 #include "grid/kit_widgets.h"
 #include "grid/pw_headings.h"
+#include "ui/controls/mbcs_edit.h"
 
 class PWGridCtl;
 
@@ -40,6 +41,10 @@ class PWGrid : public CUGGrid {
 class PWCellEdit : public CUGEdit {
  public:
   explicit PWCellEdit(PWGridCtl* grid);
+  ~PWCellEdit() override;
+  // The edit field gets the names-and-labels filter that the program's other fields carry.
+  BOOL CreateWnd(DWORD style, const RECT& rect, HWND parent, UINT id) override;
+  MBCSFilter& GetFilter() { return m_filter; }
   BOOL OnKeyDown(UINT key, UINT flags) override;
   void OnCharAfter(UINT key) override;
   void OnSetFocus() override;
@@ -56,6 +61,7 @@ class PWCellEdit : public CUGEdit {
   void EndAndMove(int col, int32_t row, bool growRows);
 
   PWGridCtl* m_gridCtl;
+  MBCSFilter m_filter;
 };
 
 // The multiple selection that the data sheet's block enumeration and saved selections walk.
