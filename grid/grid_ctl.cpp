@@ -902,6 +902,10 @@ void PWGridCtl::RemoveSheet(int sheet) {
   // 6.
   if (sheet < int(m_tabLabels.size())) m_tabLabels.erase(m_tabLabels.begin() + sheet);
   m_currentTab = current;
+  if (m_tab) {
+    m_tab->RenumberTabIds();
+    m_tab->Invalidate();
+  }
   OnTabSelected(current);
   OnCellChange(oldCol, m_GI->m_currentCol, oldRow, m_GI->m_currentRow);
 }

@@ -419,6 +419,13 @@ void CPWTab::AddSheet() {
 void CPWTab::OnPaint(HDC dc, const RECT&) {
   RECT client{};
   if (!m_hWnd || !pwmessages::GetClientRect(m_hWnd, &client)) return;
+  // Sheets come and go without a label being set here: the scroll range follows the tabs drawn.
+  if (m_scroll) {
+    int total = 0;
+    for (int i = 0; i < GetTabCount(); ++i) total += GetTabWidth(i);
+    const int room = std::max(0, int(client.right) - GetScrollButtonWidth());
+    m_scroll->setRange(0, std::max(0, total + 10 - room));
+  }
   const int saved = SaveDC(dc);
   // 1.
   if (m_font) SelectObject(dc, m_font);
