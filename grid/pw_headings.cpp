@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
@@ -93,14 +92,6 @@ class RowLabelEdit : public QLineEdit {
     if (owner_ && owner_->GetSafeHwnd())
       pwmessages::SendMessage(owner_->GetSafeHwnd(), WM_COMMAND,
                               WPARAM(MAKELONG(WORD(kRowLabelEditId), EN_KILLFOCUS)), 0);
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    // Enter ends the edit as the focus loss does.
-    if (owner_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-      owner_->EndLabelEdit();
-      return;
-    }
-    QLineEdit::keyPressEvent(event);
   }
 
  private:
