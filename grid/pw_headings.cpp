@@ -108,7 +108,10 @@ int GetLastHeadingDragCol() { return gLastDragCol; }
 CPWSideHdng::CPWSideHdng() { m_cursor = LoadGridCursor(kRowHeadingCursor); }
 
 CPWSideHdng::~CPWSideHdng() {
-  if (auto* edit = static_cast<RowLabelEdit*>(m_labelEdit)) edit->Detach();
+  // The field would outlive this heading until its widget goes: it goes now, with no edit to end.
+  m_editing = false;
+  if (auto* edit = static_cast<RowLabelEdit*>(m_labelEdit.data())) edit->Detach();
+  delete m_labelEdit.data();
   StopScroll();
   DestroyGridCursor(m_cursor);
 }
@@ -181,8 +184,8 @@ LRESULT CPWSideHdng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DESTROY:
       StopScroll();
-      if (auto* edit = static_cast<RowLabelEdit*>(m_labelEdit)) edit->Detach();
-      m_labelEdit = nullptr;
+      if (auto* edit = static_cast<RowLabelEdit*>(m_labelEdit.data())) edit->Detach();
+      m_editing = false;
       break;
     default: break;
   }

@@ -7,11 +7,12 @@
 #include <cstdint>
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
 
 #include "grid/kit_widgets.h"
 
 class PWGridCtl;
-class QLineEdit;
 
 inline constexpr int kRowHeadingCursor = 261;
 inline constexpr int kCornerButtonCursor = 263;
@@ -67,7 +68,7 @@ class CPWSideHdng : public CUGSideHdg, public CPWHeadingBase {
   void EndLabelEdit();
   bool IsEditingLabel() const { return m_editing; }
   int32_t GetEditRow() const { return m_editRow; }
-  QLineEdit* GetLabelEdit() const { return m_labelEdit; }
+  QLineEdit* GetLabelEdit() const { return m_labelEdit.data(); }
   HCURSOR GetCursor() const { return m_cursor; }
 
   // The heading cell under a point of the window: the row (clamped into the cell area's height)
@@ -87,7 +88,7 @@ class CPWSideHdng : public CUGSideHdg, public CPWHeadingBase {
   bool TwoColumns() const;
 
   HCURSOR m_cursor = 0;
-  QLineEdit* m_labelEdit = nullptr;  // a child of the window's widget
+  QPointer<QLineEdit> m_labelEdit;  // a child of the window's widget, gone with this heading
   int32_t m_editRow = -1;
   bool m_editing = false;
   int m_savedCol = -1;

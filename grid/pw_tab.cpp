@@ -99,7 +99,10 @@ CPWTab::CPWTab(PWGridCtl* grid) : m_grid(grid) {
 }
 
 CPWTab::~CPWTab() {
+  m_renaming = 0;
   delete m_renameEdit.data();
+  // The strip's bar lives on with the widget a while; it reaches this object no more.
+  if (m_scroll) QObject::disconnect(m_scroll, nullptr, nullptr, nullptr);
   if (m_font) DeleteObject(m_font);
 }
 

@@ -10,13 +10,13 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QScrollBar>
 
 #include "grid/kit_widgets.h"
 #include "ui/controls/tab_edit.h"
 
 class PWGridCtl;
 class QMenu;
-class QScrollBar;
 
 inline constexpr int kMaxTabs = 64;
 inline constexpr UINT kTabRenameEditId = 1261;
@@ -96,5 +96,5 @@ class CPWTab : public CUGTab {
   HFONT m_font = 0;
   bool m_overEdge = false;
   bool m_sizing = false;
-  QScrollBar* m_scroll = nullptr;  // the strip's scroll buttons, a child of the widget
+  QPointer<QScrollBar> m_scroll;  // the strip's scroll buttons, a child of the widget
 };

@@ -69,11 +69,15 @@ class GridPartsTest : public ::testing::Test {
     messages_.clear();
   }
   void TearDown() override {
+    DestroyGrid();
+    frame_.reset();
+    DisposeIntlDataMgr();
+  }
+  void DestroyGrid() {
+    if (!grid_) return;
     for (int i = grid_->GetSheetCount() - 1; i >= 0; --i)
       static_cast<CPWGridInfo*>(grid_->m_GIList[size_t(i)])->ReleaseSheetData();
     grid_.reset();
-    frame_.reset();
-    DisposeIntlDataMgr();
   }
   void Pump() {
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 
 #include "grid/pw_tab.h"
 #include "platform/gdi/gdi.h"
@@ -258,16 +259,45 @@ TEST_F(GridTabsTest, TheMenuGreysDeleteWithOneSheetAndAddsASheetUnderTheRedrawLo
   EXPECT_EQ(PWGridCtl::GetRedrawLockDepth(), 0) << "the lock is given back";
   EXPECT_GE(Count(kGridMsgDataChanged), 1);
   // With two sheets delete is offered, and it removes the current one.
+  bool offered = false;
   CPWTab::SetMenuTracker([&](QMenu* menu, QPoint) -> UINT {
     for (QAction* a : menu->actions())
-      if (a->data().toUInt() == kTabCmdDeleteSheet) EXPECT_TRUE(a->isEnabled());
-    return kTabCmdRename;
+      if (a->data().toUInt() == kTabCmdDeleteSheet) offered = a->isEnabled();
+    return kTabCmdDeleteSheet;
   });
+  {
+    pwui::RecordingSink sink;  // the question before the removal, answered OK
+    QTest::mouseClick(tabs_, Qt::RightButton, Qt::NoModifier, TabPoint(1));
+    Pump();
+  }
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(grid_->GetSheetCount(), 1);
+  EXPECT_EQ(Tabs()->GetTabCount(), 1);
+  CPWTab::SetMenuTracker([](QMenu*, QPoint) -> UINT { return kTabCmdRename; });
   QTest::mouseClick(tabs_, Qt::RightButton, Qt::NoModifier, TabPoint(0));
   Pump();
   EXPECT_TRUE(Tabs()->IsRenaming()) << "the rename command opens the field";
   Tabs()->EndRename(FALSE);
   CPWTab::SetMenuTracker(previous);
+}
+
+TEST_F(GridTabsTest, TheGridGoesWhileATabAndARowLabelAreBeingEdited) {
+  grid_->SetSH_NumberCols(2);
+  grid_->SetSH_Width(90);
+  grid_->RefreshGrid(TRUE);
+  Pump();
+  RenameTo(QStringLiteral("半分"));
+  auto* side = dynamic_cast<CPWSideHdng*>(grid_->m_CUGSideHdg);
+  ASSERT_NE(side, nullptr);
+  ASSERT_EQ(side->StartLabelEdit(3), 1);
+  QPointer<QLineEdit> label(side->GetLabelEdit());
+  QPointer<CPWTabEdit> rename(Edit());
+  DestroyGrid();
+  // The fields went with their parts; focus moves and events reach nothing that is gone.
+  EXPECT_TRUE(label.isNull());
+  EXPECT_TRUE(rename.isNull());
+  other_->setFocus();
+  Pump();
 }
 
 }  // namespace
