@@ -210,7 +210,6 @@ void CPWSideHdng::OnLButtonDown(UINT flags, POINT point) {
   int32_t row = -1;
   if (!grid || HitTest(point, &col, &row)) return;
   m_dragStart = m_dragCurrent = row;
-  m_lastPoint = point;
   m_lastFlags = flags;
   if (!(TwoColumns() && col == -1)) {
     SetHeadingPressed(row, TRUE);
@@ -223,7 +222,6 @@ void CPWSideHdng::OnLButtonDown(UINT flags, POINT point) {
 void CPWSideHdng::OnMouseMove(UINT flags, POINT point) {
   CUGGridInfo* gi = GI();
   if (!(flags & MK_LBUTTON) || m_dragStart < 0 || !gi) return;
-  m_lastPoint = point;
   m_lastFlags = flags;
   int col = -1;
   int32_t row = -1;
@@ -243,15 +241,12 @@ void CPWSideHdng::OnMouseMove(UINT flags, POINT point) {
   }
   RECT cell{};
   m_ctrl->GetCellRect(0, row, &cell);
-  StartScroll(dir, row, cell.top);
+  StartScroll(dir, cell.top);
 }
 
-void CPWSideHdng::StartScroll(int dir, int32_t hit, int edge) {
+void CPWSideHdng::StartScroll(int dir, int edge) {
   if (m_scrollDir == dir) return;
-  if (m_scrollDir == 0) {
-    m_scrollHit = hit;
-    m_scrollHitEdge = edge;
-  }
+  if (m_scrollDir == 0) m_scrollHitEdge = edge;
   m_scrollDir = dir;
   const CUGGridInfo* gi = GI();
   if (m_hWnd) pwmessages::SetTimer(m_hWnd, kScrollTimer, UINT(std::max(10, gi ? gi->m_ballisticDelay : 100)), nullptr);
@@ -485,7 +480,6 @@ void CPWTopHdng::OnLButtonDown(UINT flags, POINT point) {
   int32_t row = -1;
   if (!Grid() || HitTest(point, &col, &row)) return;
   m_dragStart = m_dragCurrent = col;
-  m_lastPoint = point;
   m_lastFlags = flags;
   if (!(TwoRows() && row == -1)) SetHeadingPressed(col, TRUE);
 }
@@ -493,7 +487,6 @@ void CPWTopHdng::OnLButtonDown(UINT flags, POINT point) {
 void CPWTopHdng::OnMouseMove(UINT flags, POINT point) {
   CUGGridInfo* gi = GI();
   if (!(flags & MK_LBUTTON) || m_dragStart < 0 || !gi) return;
-  m_lastPoint = point;
   m_lastFlags = flags;
   int col = -1;
   int32_t row = -1;
@@ -513,15 +506,12 @@ void CPWTopHdng::OnMouseMove(UINT flags, POINT point) {
   }
   RECT cell{};
   m_ctrl->GetCellRect(col, 0, &cell);
-  StartScroll(dir, col, cell.left);
+  StartScroll(dir, cell.left);
 }
 
-void CPWTopHdng::StartScroll(int dir, int32_t hit, int edge) {
+void CPWTopHdng::StartScroll(int dir, int edge) {
   if (m_scrollDir == dir) return;
-  if (m_scrollDir == 0) {
-    m_scrollHit = hit;
-    m_scrollHitEdge = edge;
-  }
+  if (m_scrollDir == 0) m_scrollHitEdge = edge;
   m_scrollDir = dir;
   const CUGGridInfo* gi = GI();
   if (m_hWnd) pwmessages::SetTimer(m_hWnd, kScrollTimer, UINT(std::max(10, gi ? gi->m_ballisticDelay : 100)), nullptr);

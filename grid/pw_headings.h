@@ -44,11 +44,11 @@ class CPWHeadingBase {
  protected:
   int32_t m_dragStart = -1;
   int32_t m_dragCurrent = -1;
-  // The automatic scrolling: direction, the index first hit when it began and that cell's start.
+  // The automatic scrolling: its direction and the start (top or left edge) of the cell the
+  // pointer hit when it began.
   int m_scrollDir = 0;
-  int32_t m_scrollHit = -1;
   int m_scrollHitEdge = 0;
-  POINT m_lastPoint{0, 0};
+  // The flags of the mouse message being handled: with Shift or Ctrl the current cell stays.
   UINT m_lastFlags = 0;
 };
 
@@ -82,7 +82,7 @@ class CPWSideHdng : public CUGSideHdg, public CPWHeadingBase {
   void OnLButtonDblClk(UINT flags, POINT point);
   void OnRButtonDown(UINT flags, POINT point);
   void OnScrollTimer();
-  void StartScroll(int dir, int32_t hit, int edge);
+  void StartScroll(int dir, int edge);
   void StopScroll();
   PWGridCtl* Grid() const;
   bool TwoColumns() const;
@@ -116,7 +116,7 @@ class CPWTopHdng : public CUGTopHdg, public CPWHeadingBase {
   void OnLButtonDblClk(UINT flags, POINT point);
   void OnRButtonDown(UINT flags, POINT point);
   void OnScrollTimer();
-  void StartScroll(int dir, int32_t hit, int edge);
+  void StartScroll(int dir, int edge);
   void StopScroll();
   PWGridCtl* Grid() const;
   bool TwoRows() const;
