@@ -1,4 +1,5 @@
 #include "grid/grid_ctl.h"
+#include "grid/pw_tab.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,18 +70,6 @@ struct GridCursor {
   int resource;
 };
 
-HCURSOR LoadGridCursor(int resource) {
-  return HCURSOR(pwregistry::Register(pwregistry::Kind::Cursor, new GridCursor{resource}));
-}
-
-void DestroyGridCursor(HCURSOR& cursor) {
-  if (!cursor) return;
-  auto* c = pwregistry::LookupAs<GridCursor>(cursor, pwregistry::Kind::Cursor);
-  pwregistry::Unregister(cursor);
-  delete c;
-  cursor = 0;
-}
-
 // The kit asks the current sheet; a call on another sheet stands it in for the call.
 class SheetScope {
  public:
@@ -119,6 +108,18 @@ std::u16string LoadText(int id) {
 
 }  // namespace
 
+HCURSOR LoadGridCursor(int resource) {
+  return HCURSOR(pwregistry::Register(pwregistry::Kind::Cursor, new GridCursor{resource}));
+}
+
+void DestroyGridCursor(HCURSOR& cursor) {
+  if (!cursor) return;
+  auto* c = pwregistry::LookupAs<GridCursor>(cursor, pwregistry::Kind::Cursor);
+  pwregistry::Unregister(cursor);
+  delete c;
+  cursor = 0;
+}
+
 int GetGridWriteFlag() { return gGridWriteFlag; }
 
 int SetGridWriteFlag(int value) {
@@ -149,6 +150,7 @@ PWGridCtl::~PWGridCtl() {
   m_topHdg = nullptr;
   m_sideHdg = nullptr;
   m_cornerBtn = nullptr;
+  m_tab = nullptr;
   m_edit = nullptr;
   // The window goes first, so that its destroy handling still finds the control whole.
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) pwmessages::DestroyWindow(m_hWnd);
@@ -356,6 +358,7 @@ void PWGridCtl::OnSetup() {
     if ((m_topHdg = make(new CPWTopHdng, 2, m_hWnd))) SetNewTopHeadingClass(m_topHdg);
     if ((m_sideHdg = make(new CPWSideHdng, 3, m_hWnd))) SetNewSideHeadingClass(m_sideHdg);
     if ((m_cornerBtn = make(new CPWCBHdng, 4, m_hWnd))) SetNewCornerButtonClass(m_cornerBtn);
+    if ((m_tab = make(new CPWTab(this), 5, m_hWnd))) SetNewTabClass(m_tab);
     // The editor lies in the cell area, over the cell it edits.
     if (m_CUGGrid && (m_edit = make(new PWCellEdit(this), 6, m_CUGGrid->GetSafeHwnd()))) {
       m_edit->Hide();
@@ -665,6 +668,8 @@ void PWGridCtl::RefreshGrid(BOOL relayout) {
 }
 
 void PWGridCtl::OnTabSelected(int id) {
+  // Another tab ends a rename, keeping the name.
+  if (m_tab && m_tab->IsRenaming()) m_tab->EndRename(TRUE);
   if (id == m_currentSheet || id < 0 || id >= int(m_GIList.size())) return;
   POINT before{};
   GetCurrentCell(&before, -1);
@@ -897,6 +902,10 @@ void PWGridCtl::RemoveSheet(int sheet) {
   // 6.
   if (sheet < int(m_tabLabels.size())) m_tabLabels.erase(m_tabLabels.begin() + sheet);
   m_currentTab = current;
+  if (m_tab) {
+    m_tab->RenumberTabIds();
+    m_tab->Invalidate();
+  }
   OnTabSelected(current);
   OnCellChange(oldCol, m_GI->m_currentCol, oldRow, m_GI->m_currentRow);
 }

@@ -25,6 +25,7 @@ class PWGrid;
 class CPWTopHdng;
 class CPWSideHdng;
 class CPWCBHdng;
+class CPWTab;
 class PWCellEdit;
 class CDlgCellProps;
 class PWCellInfo;
@@ -42,6 +43,10 @@ struct PWGridEditRecord {
   int32_t a = 0;
   int32_t b = 0;
 };
+
+// A cursor resource of the grid's behind a registry id; the destroy clears the handle.
+HCURSOR LoadGridCursor(int resource);
+void DestroyGridCursor(HCURSOR& cursor);
 
 // Set while the grid writes typed text or formats into cells; linked cells read it.
 int GetGridWriteFlag();
@@ -61,6 +66,8 @@ inline constexpr UINT kGridMsgRecordAction = 34975;
 inline constexpr UINT kGridMsgMoveCurrentCell = 34980;
 inline constexpr UINT kGridMsgEditChanged = 34981;
 inline constexpr UINT kGridMsgSheetMade = 35169;
+// The same message: a sheet's label or core number changed (wParam 2 for a label).
+inline constexpr UINT kGridMsgSheetListChanged = kGridMsgSheetMade;
 inline constexpr UINT kGridMsgBeginDrag = 35171;
 inline constexpr UINT kGridMsgPalette = 35173;
 inline constexpr UINT kGridMsgQueryChartUse = 35174;
@@ -123,6 +130,21 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   int GetTabStripCurrent() override;
   int OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) override;
   int OnEditContinue(int oldCol, int32_t oldRow, int* newCol, int32_t* newRow) override;
+  // Heading clicks: only the press acts (a whole row or column, added with Ctrl, from the active
+  // one with Shift). The corner's press clears the selection.
+  void OnTH_LClicked(int col, int32_t row, int updn, RECT* rect, POINT* point, BOOL processed) override;
+  void OnSH_LClicked(int col, int32_t row, int updn, RECT* rect, POINT* point, BOOL processed) override;
+  void OnCB_LClicked(int updn, RECT* rect, POINT* point, BOOL processed) override;
+  // Moves the current cell without scrolling and without the kit's move notifications; 1 when
+  // the row check, the data source or OnCanMove refuses.
+  int SetCurrentCellQuietly(int col, int32_t row);
+  // The window the grid tells of its changes (its parent frame).
+  HWND GetOwnerWindow() const { return Owner(); }
+  CPWTab* GetSheetTabs() const { return m_tab; }
+  // The tab labels the sheet tabs draw; the tab id is the index.
+  std::vector<std::u16string>& TabLabels() { return m_tabLabels; }
+  // The tab strip's lock (the tabs ignore the mouse); the previous value.
+  int LockSheetTabs(BOOL lock);
 
   // ---- operations of the control
   virtual void RefreshAllCells();
@@ -392,6 +414,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   CPWTopHdng* m_topHdg = nullptr;
   CPWSideHdng* m_sideHdg = nullptr;
   CPWCBHdng* m_cornerBtn = nullptr;
+  CPWTab* m_tab = nullptr;
   PWCellEdit* m_edit = nullptr;
   std::unique_ptr<CUGCellType> m_cellType;
   int m_cellTypeIndex = 0;

@@ -212,7 +212,9 @@ int PWGridCtl::GetRowHeadingText(int col, int32_t row, std::u16string* text) {
 void PWGridCtl::OnGetCell(int col, int32_t row, CUGCell* cell) {
   if (!cell) return;
   cell->SetCellType(m_cellTypeIndex);
-  if (col < 0 && row >= 0) {
+  if (col == -1 && row > 0 && m_GI && m_GI->m_numberSideHdgCols >= 2) {
+    // The row-label column next to the cells shows the row's stored label.
+  } else if (col < 0 && row >= 0) {
     cell->SetText(row == 0 ? GetLabelText() : QString::number(row).toStdU16String());
   } else if (row < 0 && col >= 0) {
     cell->SetText(col == 0 ? GetLabelText() : GetColumnLabel(col));

@@ -60,9 +60,13 @@ void CUGCellType::DrawBorder(HDC dc, RECT* rect, RECT* rectOut, CUGCell* cell) {
   const HGDIOBJ old = SelectObject(dc, gridPen);
   const int16_t style = cell && cell->IsPropertySet(UGCELL_BORDERSTYLE_SET) ? cell->GetBorder() : 0;
   const HPEN own = cell && cell->IsPropertySet(UGCELL_BORDER_SET) ? cell->GetBorderColor() : 0;
-  if (style & UG_BDR_RAISED) {
-    const HPEN light = CreatePen(PS_SOLID, 1, pwscreen::GetSysColor(COLOR_BTNHIGHLIGHT));
-    const HPEN dark = CreatePen(PS_SOLID, 1, pwscreen::GetSysColor(COLOR_BTNSHADOW));
+  if (style & (UG_BDR_RAISED | UG_BDR_RECESSED)) {
+    // Recessed is raised with the light and dark sides exchanged.
+    const bool raised = style & UG_BDR_RAISED;
+    const COLORREF hi = pwscreen::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF lo = pwscreen::GetSysColor(COLOR_BTNSHADOW);
+    const HPEN light = CreatePen(PS_SOLID, 1, raised ? hi : lo);
+    const HPEN dark = CreatePen(PS_SOLID, 1, raised ? lo : hi);
     SelectObject(dc, light);
     Line(dc, r.left, r.bottom - 1, r.left, r.top);
     LineTo(dc, r.right - 1, r.top);

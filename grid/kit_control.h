@@ -194,7 +194,7 @@ class CUGCtrl {
   virtual int GetTabStripCurrent();
   void RedrawAll();
   // Repaints a range of cells (nothing while the update switch is off).
-  void RedrawRange(int startCol, int32_t startRow, int endCol, int32_t endRow);
+  virtual void RedrawRange(int startCol, int32_t startRow, int endCol, int32_t endRow);
   void RedrawCell(int col, int32_t row) { RedrawRange(col, row, col, row); }
 
   // Geometry in the cell area's coordinates: the locked columns and rows first, then the view
@@ -299,6 +299,8 @@ class CUGCtrl {
   BOOL m_menuEnabled = FALSE;
 
   BOOL m_editInProgress = FALSE;
+  // Set while a part sizes the components (the tab area).
+  BOOL m_isSizing = FALSE;
   HWND m_editCtrl = 0;  // the current edit window
 
   // The part windows, owned; null where one could not be made.

@@ -16,6 +16,8 @@ CUGGridInfo::CUGGridInfo()
       m_hdgDefaults(std::make_unique<CUGCell>()),
       m_multiSelect(new CUGMultiSelect) {
   m_multiSelect->m_GI = this;
+  // Heading cells stand out from the cells: raised, and pressed while their rows are selected.
+  m_hdgDefaults->SetBorder(UG_BDR_RAISED);
   if (gMemorySourceMaker) m_CUGMem = gMemorySourceMaker();
   m_defDataSource = m_CUGMem;
 }

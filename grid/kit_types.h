@@ -57,6 +57,7 @@ inline constexpr int16_t UG_BDR_LTHIN = 0x1;
 inline constexpr int16_t UG_BDR_TTHIN = 0x2;
 inline constexpr int16_t UG_BDR_RTHIN = 0x4;
 inline constexpr int16_t UG_BDR_BTHIN = 0x8;
+inline constexpr int16_t UG_BDR_RECESSED = 0x1000;
 inline constexpr int16_t UG_BDR_RAISED = 0x2000;
 
 class CUGCell;

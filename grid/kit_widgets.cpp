@@ -169,6 +169,16 @@ class KitScrollBar : public QScrollBar {
   CUGScroll* owner_;
 };
 
+// The kit's own edit fields and scroll bars of a window's widget forget their owners. The classes
+// carry no meta-object of their own, so findChildren would match every edit and bar: each child
+// is told apart by its C++ type.
+void DetachChildren(QWidget* w) {
+  for (QLineEdit* line : w->findChildren<QLineEdit*>())
+    if (auto* own = dynamic_cast<KitLineEdit*>(line)) own->Detach();
+  for (QScrollBar* bar : w->findChildren<QScrollBar*>())
+    if (auto* own = dynamic_cast<KitScrollBar*>(bar)) own->Detach();
+}
+
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const HBRUSH brush = CreateSolidBrush(color);
@@ -262,8 +272,7 @@ void CUGWnd::DestroyWnd() {
   m_hWnd = 0;
   if (auto* w = dynamic_cast<KitWidget*>(pwmessages::WindowWidget(hwnd))) {
     w->Detach();
-    for (auto* line : w->findChildren<KitLineEdit*>()) line->Detach();
-    for (auto* bar : w->findChildren<KitScrollBar*>()) bar->Detach();
+    DetachChildren(w);
     w->hide();
   }
   if (pwmessages::IsWindow(hwnd)) pwmessages::DestroyWindow(hwnd);
@@ -318,9 +327,8 @@ LRESULT CUGWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The widget goes later: from now on its events reach nothing of ours.
     if (auto* w = dynamic_cast<KitWidget*>(pwmessages::WindowWidget(m_hWnd))) {
       w->Detach();
-      for (auto* line : w->findChildren<KitLineEdit*>()) line->Detach();
-      for (auto* bar : w->findChildren<KitScrollBar*>()) bar->Detach();
-    }
+      DetachChildren(w);
+      }
   }
   if (message == WM_NCDESTROY) {
     const HWND hwnd = m_hWnd;
@@ -597,7 +605,11 @@ LRESULT CUGTopHdg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     int col = -1;
     if (m_ctrl && gi && m_ctrl->GetCellFromPoint(p.x, 0, &col, nullptr) == UG_SUCCESS) {
       RECT r{};
+      // The click's Shift and Ctrl, for the notification to read.
+      const UINT saved = gi->m_moveFlags;
+      gi->m_moveFlags = UINT(wParam);
       m_ctrl->OnTH_LClicked(col, -1, message == WM_LBUTTONDOWN, &r, &p, FALSE);
+      if (CUGGridInfo* now = GI()) now->m_moveFlags = saved;
     }
     return 0;
   }
@@ -631,7 +643,10 @@ LRESULT CUGSideHdg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     int32_t row = -1;
     if (m_ctrl && gi && m_ctrl->GetCellFromPoint(0, p.y, nullptr, &row) == UG_SUCCESS) {
       RECT r{};
+      const UINT saved = gi->m_moveFlags;
+      gi->m_moveFlags = UINT(wParam);
       m_ctrl->OnSH_LClicked(-1, row, message == WM_LBUTTONDOWN, &r, &p, FALSE);
+      if (CUGGridInfo* now = GI()) now->m_moveFlags = saved;
     }
     return 0;
   }

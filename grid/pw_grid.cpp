@@ -222,6 +222,14 @@ BOOL PWGrid::OnMouseWheel(UINT flags, short delta, POINT point) {
 
 PWCellEdit::PWCellEdit(PWGridCtl* grid) : m_gridCtl(grid) {}
 
+PWCellEdit::~PWCellEdit() { m_filter.HookTo(0); }
+
+BOOL PWCellEdit::CreateWnd(DWORD style, const RECT& rect, HWND parent, UINT id) {
+  if (!CUGEdit::CreateWnd(style, rect, parent, id)) return FALSE;
+  if (QLineEdit* line = GetLineEdit()) m_filter.HookEdit(line);
+  return TRUE;
+}
+
 void PWCellEdit::EndAndMove(int col, int32_t row, bool growRows) {
   m_continueFlag = m_continueEditing ? TRUE : FALSE;
   EndByFocus();
@@ -339,17 +347,4 @@ int CPWMultiSelect::EnumNextBlock(int* startCol, int32_t* startRow, int* endCol,
   if (endRow) *endRow = b.Bottom();
   ++m_enumBlockIndex;
   return 0;
-}
-
-LRESULT CPWTopHdng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = CUGTopHdg::WindowProc(message, wParam, lParam);
-  if (message != WM_LBUTTONDBLCLK) return result;
-  auto* grid = dynamic_cast<PWGridCtl*>(m_ctrl);
-  int col = -1;
-  if (!grid || grid->GetCellFromPoint(GET_X_LPARAM(lParam), 0, &col, nullptr) != UG_SUCCESS ||
-      col < 0)
-    return result;
-  grid->GotoCell(col, grid->GetCurrentRow());
-  grid->ShowFormulaDialog();
-  return result;
 }

@@ -9,6 +9,8 @@
 
 #include "grid/kit_multi_select.h"
 #include "grid/kit_widgets.h"
+#include "grid/pw_headings.h"
+#include "ui/controls/mbcs_edit.h"
 
 class PWGridCtl;
 
@@ -39,6 +41,10 @@ class PWGrid : public CUGGrid {
 class PWCellEdit : public CUGEdit {
  public:
   explicit PWCellEdit(PWGridCtl* grid);
+  ~PWCellEdit() override;
+  // The edit field gets the names-and-labels filter that the program's other fields carry.
+  BOOL CreateWnd(DWORD style, const RECT& rect, HWND parent, UINT id) override;
+  MBCSFilter& GetFilter() { return m_filter; }
   BOOL OnKeyDown(UINT key, UINT flags) override;
   void OnCharAfter(UINT key) override;
   void OnSetFocus() override;
@@ -55,6 +61,7 @@ class PWCellEdit : public CUGEdit {
   void EndAndMove(int col, int32_t row, bool growRows);
 
   PWGridCtl* m_gridCtl;
+  MBCSFilter m_filter;
 };
 
 // The multiple selection that the data sheet's block enumeration and saved selections walk.
@@ -66,12 +73,3 @@ class CPWMultiSelect : public CUGMultiSelect {
  private:
   int m_enumBlockIndex = 0;
 };
-
-// The headings and corner button of the data sheet; they paint the kit's cells for now. A double
-// click on a column heading opens the formula dialog on that column.
-class CPWTopHdng : public CUGTopHdg {
- public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-};
-class CPWSideHdng : public CUGSideHdg {};
-class CPWCBHdng : public CUGCnrBtn {};

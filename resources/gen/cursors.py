@@ -136,7 +136,33 @@ def chart_place(c):
     c.rect(24, 20, 26, 27)
 
 
+def heading_arrow(direction):
+    # A filled arrow pointing along the row (right) or down the column, the hot spot at its tip.
+    c = Cursor((27, 15) if direction == "right" else (15, 27) if direction == "down" else (24, 24))
+    if direction == "right":
+        for y in range(13, 18):
+            c.line(6, y, 19, y)
+        for i in range(0, 8):
+            c.line(19 + i, 8 + i, 19 + i, 22 - i)
+    elif direction == "down":
+        for x in range(13, 18):
+            c.line(x, 6, x, 19)
+        for i in range(0, 8):
+            c.line(8 + i, 19 + i, 22 - i, 19 + i)
+    else:
+        # The corner: down and right, towards the whole sheet.
+        for i in range(-1, 2):
+            c.line(6 + i, 6, 20 + i, 20)
+        for i in range(0, 8):
+            c.line(24 - i, 14 + i - 1, 24 - i, 24)
+            c.line(14 + i - 1, 24 - i, 24, 24 - i)
+    return c
+
+
 CURSORS = {
+    261: heading_arrow("right"),  # row headings
+    267: heading_arrow("down"),  # column headings
+    263: heading_arrow("corner"),  # corner button
     122: tool(lambda c: (c.line(16, 16, 26, 16), c.line(21, 16, 21, 28), c.line(19, 28, 23, 28))),  # text
     126: tool(lambda c: (c.line(14, 28, 28, 14), c.line(28, 14, 22, 15), c.line(28, 14, 27, 20))),  # arrow
     123: tool(lambda c: c.line(14, 28, 28, 14)),  # line

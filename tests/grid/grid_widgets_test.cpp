@@ -459,3 +459,18 @@ TEST(GridMultiSelect, EnumNextBlockPastTheLastLeavesItsOutputsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridWidgetsTest, TheEditorCarriesTheFilterAndTypingStillStores) {
+  auto* edit = dynamic_cast<PWCellEdit*>(grid_->m_CUGEdit);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(edit->GetFilter().HookedWindow(), 0u);
+  EXPECT_EQ(edit->GetFilter().GetEdit(), Line());
+  Click(2, 3);
+  Type("42");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Number(2, 3), 42.0);
+}
+
+}  // namespace
