@@ -70,6 +70,7 @@
 #include "ui/library/library_window.h"
 #include "views/canvas_action_steps.h"
 #include "views/drawing_wnd.h"
+#include "app/canvas_text_edit_install.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ const CanvasWinServices kCanvasWinServices = [] {
   s.exportToBitmap = [](CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) -> int32_t {
     PWWinExport exporter;
     return exporter.DrawCanvasToBitmap(canvas, bitmap, rect) ? 0 : kStatusNothingExported;
+  };
+  // The canvas picture copied to the clipboard is exported as a whole file.
+  s.exportToData = [](CPWCanvas* canvas, int16_t fileType, Handle out) {
+    PWWinExport exporter;
+    return exporter.ExportToData(canvas, fileType, out, false, 0);
   };
   return s;
 }();
@@ -232,5 +238,6 @@ void InstallProgramProcedures() {
   paste = GetClipboardPasteServices();
   paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
   SetClipboardPasteServices(&paste);
+  InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page
 }
 
