@@ -56,6 +56,7 @@
 #include "text/styled/styled_edit_seam.h"
 #include "ui/library/chart_wizard_seam.h"
 #include "views/canvas_text_edit_seam.h"
+#include "model/canvas_editor_seam.h"
 
 namespace {
 
@@ -124,6 +125,10 @@ const Installable kInstallables[] = {
      "app: the canvas's paragraphs and bullets in the stored texts"},
     {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
      Owner::kLanded, "objects: the pasted objects' placing"},
+    {"SetCanvasEditorServices", CanvasEditorServicesInstalled, Owner::kLanded, "text/editor: the in-place editor"},
+    {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kLanded, "model: the canvas's text editing"},
+    {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
+     Owner::kLanded, "model: the canvas's in-place editor over an open text"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kWaiting,
@@ -156,7 +161,6 @@ const Installable kInstallables[] = {
     {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kWaiting, "the data exchange's range dialogs"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kWaiting, "the chart wizard"},
-    {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kWaiting, "the canvas's text editing"},
     {"SetTextBoxRoutines",
      [] {
        const TextBoxRoutines r = Replaced<TextBoxRoutines>(SetTextBoxRoutines);
@@ -174,8 +178,6 @@ const Installable kInstallables[] = {
     {"SetBezierHandleProc", BezierHandleProcInstalled, Owner::kWaiting, "the Bezier kind's control handles"},
     {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kWaiting,
      "the chart and object engines' notify values"},
-    {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
-     Owner::kWaiting, "the canvas's highlight of an open text"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,
