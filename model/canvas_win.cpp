@@ -416,6 +416,8 @@ int32_t CPWCanvasWin::CreateTextAtPoint(const LPoint* point) {
   PtToLPt(port, Point{int16_t(point->v), int16_t(point->h)}, &at);
   SnapPointToGrid(port, &at);
   track.trackedRect = LRect{at.v, at.h, at.v, at.h};
+  // The creation takes the rectangle a finished track leaves: without a drag it is the point.
+  track.previousRect = track.trackedRect;
   ObjectProc textProc = nullptr;
   int16_t made = 0;
   if (ProcFromCode(kKindText, &textProc) && textProc) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -76,11 +77,16 @@ class TextEditingLiveTest : public LivePageTest {
 TEST_F(TextEditingLiveTest, ANewTextIsTypedOnThePageAndKeptWhenTheEditorCloses) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Texts().empty());
-  NewTextAt(AtPoints(420, 100));
+  const QPoint at = AtPoints(420, 100);
+  NewTextAt(at);
   ASSERT_TRUE(EditorShown());
   ASSERT_EQ(Texts().size(), 1u);
   const int16_t index = Texts()[0];
   EXPECT_EQ(Canvas()->editObjectIndex, index);
+  // The editor lies where the text was made (its text inset aside).
+  const QPoint editorAt = Editor()->mapTo(Wnd()->GetWidget(), QPoint(0, 0));
+  EXPECT_LE(std::abs(editorAt.x() - at.x()), 6) << editorAt.x() << " " << at.x();
+  EXPECT_LE(std::abs(editorAt.y() - at.y()), 6) << editorAt.y() << " " << at.y();
   EXPECT_TRUE(Editor()->hasFocus() || QApplication::focusWidget() == Editor());
   QTest::keyClicks(Editor(), "Hello page");
   Settle();
