@@ -77,7 +77,7 @@ class TextEditingLiveTest : public LivePageTest {
 TEST_F(TextEditingLiveTest, ANewTextIsTypedOnThePageAndKeptWhenTheEditorCloses) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Texts().empty());
-  const QPoint at = AtPoints(420, 100);
+  const QPoint at = AtPoints(330, 60);
   NewTextAt(at);
   ASSERT_TRUE(EditorShown());
   ASSERT_EQ(Texts().size(), 1u);
@@ -101,11 +101,12 @@ TEST_F(TextEditingLiveTest, ANewTextIsTypedOnThePageAndKeptWhenTheEditorCloses) 
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_TRUE(StoredBytes(index).contains("Hello page")) << StoredBytes(index).toHex().constData();
   EXPECT_TRUE(doc_->IsModified());
+  SaveShot("h132-closed.png");
 }
 
 TEST_F(TextEditingLiveTest, ADoubleClickOpensTheTextWithTheCaretWhereItWasClickedAndAZoomKeepsTheEdit) {
   ASSERT_TRUE(Open());
-  NewTextAt(AtPoints(420, 100));
+  NewTextAt(AtPoints(330, 60));
   ASSERT_TRUE(EditorShown());
   QTest::keyClicks(Editor(), "abcdefgh");
   Tool(kToolSelection);
