@@ -628,8 +628,8 @@ int32_t CPWCanvasWin::Paste() {
 }
 
 int32_t CPWCanvasWin::CopyCanvasPicture() {
+  // Added to what is there: a copy of the selection puts its objects first.
   if (!port || !pwclipboard::OpenClipboard(hwnd)) return 0;
-  pwclipboard::EmptyClipboard();
   int32_t placed = 0;
   Handle file = pwml_NewHandle(0);
   if (file && CanvasExportToData(this, kExportBitmap, file) && pwml_GetHandleSize(file) > kBitmapFileHeaderBytes) {

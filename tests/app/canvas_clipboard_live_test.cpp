@@ -89,6 +89,9 @@ TEST_F(CanvasClipboardLiveTest, ThePagePictureGoesAsABitmapTiffOnlyWhenAskedAndA
   const UINT drawing = pwclipboard::RegisterClipboardFormat(QStringLiteral("CF_PW60Drawing"));
   for (const bool tiff : {false, true}) {
     SetTiffPreference(tiff);
+    ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+    pwclipboard::EmptyClipboard();
+    pwclipboard::CloseClipboard();
     ASSERT_GE(Canvas()->CopyCanvasPicture(), 2) << tiff;
     const QImage dib = DibImage(Bytes(CF_DIB));
     ASSERT_FALSE(dib.isNull()) << tiff;
@@ -107,6 +110,11 @@ TEST_F(CanvasClipboardLiveTest, ThePagePictureGoesAsABitmapTiffOnlyWhenAskedAndA
     EXPECT_TRUE(pwclipboard::IsClipboardFormatAvailable(CF_ENHMETAFILE));
     EXPECT_FALSE(pwclipboard::IsClipboardFormatAvailable(drawing));
   }
+  // A copy of the selection keeps its objects beside the picture.
+  Canvas()->SelectAllObjects();
+  ASSERT_NE(Canvas()->CopySelection(), 0);
+  EXPECT_TRUE(pwclipboard::IsClipboardFormatAvailable(drawing));
+  EXPECT_TRUE(pwclipboard::IsClipboardFormatAvailable(CF_DIB));
 }
 
 }  // namespace
