@@ -41,6 +41,8 @@ struct CanvasEditorServices {
   // The open text's rectangle on the page.
   bool (*textRect)(Handle text, LRect* rect) = nullptr;
   void (*setTextRect)(Handle text, const LRect& rect) = nullptr;
+  // The open text's 392-byte levels record copied out; false when it has none.
+  bool (*textLevels)(Handle text, uint8_t* levels) = nullptr;
   // The open text emptied (its length 0).
   void (*emptyText)(Handle text) = nullptr;
   // The character index of a link at the page point of an open text, -1 when none.

@@ -195,6 +195,7 @@ class CPWCanvasWin : public CPWCanvas {
   void SetSelectionTextSpacing(const int32_t values[2]) override;
   void SetSelectionTextFace(int32_t mask, uint8_t face, int32_t script) override;
   int16_t SetSelectionTextOption(int32_t value) override;
+  bool GetSelectionBulletLevels(Handle list, void* levels) override;
   bool HasSelection() override;
   double SetZoom(double factor) override;
   int32_t CopySelection() override;

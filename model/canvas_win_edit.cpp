@@ -18,6 +18,7 @@
 #include "draw/screen_dpi.h"
 #include "model/canvas_editor_seam.h"
 #include "model/canvas_services.h"
+#include "model/canvas_text_seam.h"
 #include "model/canvas_win.h"
 #include "model/canvas_win_seam.h"
 #include "model/current_graphics.h"
@@ -498,6 +499,17 @@ int16_t CPWCanvasWin::SetSelectionTextOption(int32_t value) {
 }
 
 // ---- operations that look at the editor first ----
+
+bool CPWCanvasWin::GetSelectionBulletLevels(Handle list, void* levels) {
+  if (!RoutesToEditor()) return CPWCanvas::GetSelectionBulletLevels(list, levels);
+  Handle text = EditorText();
+  const uint16_t flags = TextFlags(text);
+  if (!levels || !(flags & kTextLevels) || (flags & kTextRich)) return false;
+  auto* out = static_cast<uint8_t*>(levels);
+  if (!Ed().textLevels || !Ed().textLevels(text, out)) return false;
+  pwbytes::PutU16LE(out + 2, uint16_t(pwbytes::GetU16LE(out + 2) | kLevelsCopied));
+  return true;
+}
 
 bool CPWCanvasWin::HasSelection() {
   if (CPWCanvas::HasSelection()) return true;

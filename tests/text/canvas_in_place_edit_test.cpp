@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "model/canvas_editor_seam.h"
+#include "model/canvas_text_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "platform/clipboard/clipboard.h"
@@ -219,6 +220,29 @@ TEST_F(CanvasEditTest, CharacterCommandsChangeTheEditorsSelectionOnlyOnTheCurren
   cf.cbSize = sizeof cf;
   pwmessages::SendMessage(Editor(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
   EXPECT_EQ(cf.yHeight, 360);
+}
+
+TEST_F(CanvasEditTest, TheEditedTextsLevelsAreHandedOutOnlyForABulletedStyledText) {
+  Handle h = EditableText("abc");
+  Begin(h);
+  uint8_t levels[kParagraphLevelsBytes] = {};
+  EXPECT_FALSE(canvas_->GetSelectionBulletLevels(List(port_), levels));  // not bulleted
+  // A bulleted text still in styled form: its levels record, marked as copied.
+  Handle formats = SlotHandle(RecordOf(h)->formats);
+  const int32_t at = int32_t(sizeof(TextFormatHeader));
+  pwml_SetHandleSize(formats, at + kParagraphLevelsBytes);
+  ASSERT_EQ(pwml_MemError(), 0);
+  for (int32_t i = 0; i < kParagraphLevelsBytes; ++i) (*formats)[at + i] = char(i & 0x7F);
+  pwbytes::PutU16LE(reinterpret_cast<uint8_t*>(*formats) + at + 2, 0x0001);
+  RecordOf(h)->flags |= kStyledLevelMode;
+  ASSERT_TRUE(canvas_->GetSelectionBulletLevels(List(port_), levels));
+  EXPECT_EQ(pwbytes::GetU16LE(levels + 2), 0x4001);
+  EXPECT_EQ(levels[100], 100);
+  EXPECT_EQ(levels[kParagraphLevelsBytes - 1], (kParagraphLevelsBytes - 1) & 0x7F);
+  // Rich text has no levels of its own.
+  RecordOf(h)->flags |= kStyledRichText;
+  EXPECT_FALSE(canvas_->GetSelectionBulletLevels(List(port_), levels));
+  RecordOf(h)->flags &= uint16_t(~(kStyledRichText | kStyledLevelMode));
 }
 
 // ---- the zoom change ----

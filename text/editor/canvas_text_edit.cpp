@@ -8,6 +8,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "model/canvas_editor_seam.h"
+#include "model/canvas_text_seam.h"
 #include "model/canvas_win.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
@@ -227,6 +228,13 @@ const CanvasEditorServices kEditorServices = [] {
   };
   s.setTextRect = [](Handle text, const LRect& rect) {
     if (Valid(text)) RecordOf(text)->textRect = rect;
+  };
+  s.textLevels = [](Handle text, uint8_t* levels) {
+    Handle formats = Valid(text) ? SlotHandle(RecordOf(text)->formats) : nullptr;
+    const int32_t at = int32_t(sizeof(TextFormatHeader));
+    if (!levels || !formats || !*formats || pwml_GetHandleSize(formats) < at + kParagraphLevelsBytes) return false;
+    std::memcpy(levels, *formats + at, size_t(kParagraphLevelsBytes));
+    return true;
   };
   s.emptyText = [](Handle text) {
     if (Valid(text)) RecordOf(text)->textLength = 0;
