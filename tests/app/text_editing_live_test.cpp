@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <cstdlib>
 #include <QTest>
 #include <QTextCursor>
@@ -16,6 +17,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
 #include "text/editor/win_core_rich_edit.h"
+#include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 
 namespace pwframetest {
@@ -148,6 +150,33 @@ TEST_F(TextEditingLiveTest, ADoubleClickOpensTheTextWithTheCaretWhereItWasClicke
   EXPECT_TRUE(EditorShown());
   EXPECT_EQ(Canvas()->editObjectIndex, index);
   EXPECT_TRUE(Editor()->toPlainText().startsWith("abcdefgh"));
+}
+
+TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
+  ASSERT_TRUE(Open());
+  NewTextAt(AtPoints(330, 60));
+  ASSERT_TRUE(EditorShown());
+  QTest::keyClicks(Editor(), "big small");
+  QTextCursor cursor = Editor()->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(3, QTextCursor::KeepAnchor);
+  Editor()->setTextCursor(cursor);
+  CTextBar* bar = frame->GetTextBar();
+  ASSERT_NE(bar, nullptr);
+  QComboBox* sizes = bar->GetFontSizeList();
+  ASSERT_NE(sizes, nullptr);
+  const int index = sizes->findText(QStringLiteral("24"));
+  ASSERT_GE(index, 0);
+  // The size list chosen as a person chooses from it.
+  sizes->setCurrentIndex(index);
+  emit sizes->activated(index);
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  QTextCursor at = Editor()->textCursor();
+  at.setPosition(1);
+  EXPECT_EQ(at.charFormat().fontPointSize(), 24.0);
+  at.setPosition(6);
+  EXPECT_NE(at.charFormat().fontPointSize(), 24.0);
 }
 
 }  // namespace
