@@ -323,16 +323,21 @@ int32_t CPWCanvasWin::GetInlineTextFormat(Handle styleHandle) {
   pf.cbSize = sizeof pf;
   ToEditor(EM_GETPARAFORMAT, 0, LPARAM(&pf));
   const bool styled = styleHandle && *styleHandle && pwml_GetHandleSize(styleHandle) >= Size(sizeof(TextStyle));
-  if (styled) ApplyCharFormatToStyle(this, &cf, reinterpret_cast<TextStyle*>(*styleHandle));
-  if (!(pf.dwMask & PFM_ALIGNMENT)) return 0;
+  // Worked on in a copy: the conversion looks up fonts and colours, which can move the block.
+  TextStyle style{};
   if (styled) {
-    auto* style = reinterpret_cast<TextStyle*>(*styleHandle);
+    std::memcpy(&style, *styleHandle, sizeof style);
+    ApplyCharFormatToStyle(this, &cf, &style);
+  }
+  const bool aligned = (pf.dwMask & PFM_ALIGNMENT) != 0;
+  if (aligned) {
     const uint8_t bits = pf.wAlignment == PFA_CENTER  ? kStyleAlignCentre
                          : pf.wAlignment == PFA_RIGHT ? kStyleAlignRight
                                                       : kStyleAlignLeft;
-    style->align = uint8_t((style->align & ~kStyleAlignBits) | bits);
+    style.align = uint8_t((style.align & ~kStyleAlignBits) | bits);
   }
-  return pf.wAlignment;
+  if (styled) std::memcpy(*styleHandle, &style, sizeof style);
+  return aligned ? pf.wAlignment : 0;
 }
 
 void CPWCanvasWin::DrawEditorGuideLine(int32_t) {}
@@ -541,7 +546,15 @@ int16_t CPWCanvasWin::HitTestTextLink(Point point, TextLinkHit* out) {
     } else {
       Handle open = H(r->data2);
       const bool opened = !IsValidHandle(open);
-      if (opened) open = Ed().openObjectText ? Ed().openObjectText(port, ObjectRecordAt(list, index)) : nullptr;
+      if (opened && Ed().openObjectText) {
+        // The record is read while the text is made: the list stays put.
+        const SInt8 state = pwml_HGetState(list);
+        pwml_HLock(list);
+        open = Ed().openObjectText(port, ObjectRecordAt(list, index));
+        pwml_HSetState(list, state);
+      } else if (opened) {
+        open = nullptr;
+      }
       const int32_t character = open && Ed().linkAtPoint ? Ed().linkAtPoint(open, at) : -1;
       code = character >= 0 ? 4 : 2;
       if (code == 4 && out) {
@@ -595,9 +608,6 @@ bool DispatchPendingPaints() {
   return true;
 }
 
-HGLOBAL GlobalOf(const char* bytes, size_t count) {
-  return pwglobalmem::GlobalFromBytes(QByteArrayView(bytes, qsizetype(count)));
-}
 
 }  // namespace
 
@@ -645,8 +655,8 @@ int32_t CPWCanvasWin::CopyCanvasPicture() {
   int32_t placed = 0;
   Handle file = pwml_NewHandle(0);
   if (file && CanvasExportToData(this, kExportBitmap, file) && pwml_GetHandleSize(file) > kBitmapFileHeaderBytes) {
-    const size_t count = size_t(pwml_GetHandleSize(file) - kBitmapFileHeaderBytes);
-    if (HGLOBAL g = GlobalOf(*file + kBitmapFileHeaderBytes, count)) {
+    const QByteArray dib(*file + kBitmapFileHeaderBytes, pwml_GetHandleSize(file) - kBitmapFileHeaderBytes);
+    if (HGLOBAL g = pwglobalmem::GlobalFromBytes(dib)) {
       if (pwclipboard::SetClipboardData(CF_DIB, g)) ++placed;
       else pwglobalmem::GlobalFree(g);
     }
@@ -657,7 +667,8 @@ int32_t CPWCanvasWin::CopyCanvasPicture() {
   if (file && tiff) {
     pwml_SetHandleSize(file, 0);
     if (CanvasExportToData(this, kExportTiff, file) && pwml_GetHandleSize(file) > 0) {
-      if (HGLOBAL g = GlobalOf(*file, size_t(pwml_GetHandleSize(file)))) {
+      const QByteArray tiff(*file, pwml_GetHandleSize(file));
+      if (HGLOBAL g = pwglobalmem::GlobalFromBytes(tiff)) {
         if (pwclipboard::SetClipboardData(CF_TIFF, g)) ++placed;
         else pwglobalmem::GlobalFree(g);
       }
