@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QComboBox>
 #include <cstdlib>
 #include <QTest>
@@ -16,7 +18,10 @@
 #include "objects/object_list.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
+#include "objects/object_procs.h"
 #include "text/editor/win_core_rich_edit.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
 #include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 
@@ -179,5 +184,52 @@ TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
   EXPECT_NE(at.charFormat().fontPointSize(), 24.0);
 }
 
+// Records the addresses the desktop is asked to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  QStringList opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST_F(TextEditingLiveTest, AClickOnALinkInATextOpensItsWebAddressAndSelectsNothing) {
+  ASSERT_TRUE(Open());
+  // Two texts of one link run each, stored as a document keeps them.
+  auto addLinkText = [&](const std::string& url, LRect rect) {
+    const LRect rects[2] = {rect, rect};
+    StyleRun run = DefaultStyleRun();
+    run.size = 12;
+    run.scriptFlags = kScriptTagged;
+    run.face = kFaceUnderline;
+    Handle open = NewStyledText(Port(), rects, &run, nullptr);
+    SetStyledText(open, url.data(), int32_t(url.size()));
+    Handle flat = FlattenStyledText(open);
+    DisposeStyledText(open);
+    const int16_t i = SetObjectKindAndProc(Port(), List(), kKindText, ObjectProcId(&TextElementProc));
+    ObjectRecord* r = ObjectRecordAt(List(), i);
+    r->bounds = r->geometry = rect;
+    r->data = pwbytes::ToSlot(flat);
+    return i;
+  };
+  const int16_t web = addLinkText("https://x.example", LRect{330 * 256, 60 * 256, 350 * 256, 260 * 256});
+  const int16_t file = addLinkText("file:///etc/passwd", LRect{370 * 256, 60 * 256, 390 * 256, 260 * 256});
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, false);
+  Settle();
+  UrlRecorder recorder;
+  for (const char* scheme : {"https", "file"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
+
+  Click(AtPoints(340, 70));
+  EXPECT_EQ(recorder.opened, QStringList{QStringLiteral("https://x.example")});
+  EXPECT_FALSE(ObjectRecordAt(List(), web)->flags & kObjSelected);
+  Click(AtPoints(380, 70));
+  EXPECT_EQ(recorder.opened.size(), 1);  // a local file is never opened
+  EXPECT_FALSE(ObjectRecordAt(List(), file)->flags & kObjSelected);
+  EXPECT_FALSE(EditorShown());
+  for (const char* scheme : {"https", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
 }  // namespace
 }  // namespace pwframetest
+
+#include "text_editing_live_test.moc"
