@@ -43,6 +43,14 @@ struct CanvasEditorServices {
   void (*setTextRect)(Handle text, const LRect& rect) = nullptr;
   // The open text's 392-byte levels record copied out; false when it has none.
   bool (*textLevels)(Handle text, uint8_t* levels) = nullptr;
+  // The editor's own paragraph commands and values (the canvas's slots 28, 29, 35, 38 and 39
+  // pass them on while it edits); without them the canvas gives the base answers.
+  int32_t (*paragraphCommand)(int16_t command) = nullptr;
+  int32_t (*canParagraphCommand)(int16_t command) = nullptr;
+  int32_t (*paragraphValues)(int32_t a, int32_t b) = nullptr;
+  void (*guideLine)(int32_t position) = nullptr;
+  // True when the editor takes the text command; the canvas then runs it on the edited text.
+  bool (*textObjectCommand)(int16_t kind, int32_t a, int32_t b) = nullptr;
   // The open text emptied (its length 0).
   void (*emptyText)(Handle text) = nullptr;
   // The character index of a link at the page point of an open text, -1 when none.

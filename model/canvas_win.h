@@ -187,7 +187,12 @@ class CPWCanvasWin : public CPWCanvas {
   // The handle holds a TextStyle that takes the editor's selection format.
   int32_t GetInlineTextFormat(Handle style) override;  // GetEditTextStyle
   int32_t GetEditObjectIndex() override { return editObjectIndex; }
+  int32_t ApplyParagraphCommand(int16_t command) override;
+  int32_t CanApplyParagraphCommand(int16_t command) override;
+  int32_t SetParagraphFormat(int32_t a, int32_t b) override;
   void DrawEditorGuideLine(int32_t position) override;
+  int32_t TextObjectCommand(int16_t kind, int32_t a, int32_t b) override;
+  bool SetSelectionBullets(Handle list, int32_t enable, int16_t on) override;
   void SetSelectionFont(const char16_t* faceName, uint8_t charSet, uint8_t charSetFlag) override;
   void SetSelectionTextSize(int32_t size) override;
   void SetSelectionTextColor(int32_t colour) override;

@@ -58,7 +58,7 @@ constexpr uint32_t kPrefsTiffOnClipboard = 0x2000000;
 constexpr uint16_t kStyleAlignLeft = 1, kStyleAlignCentre = 2, kStyleAlignRight = 4;
 constexpr uint8_t kStyleAlignBits = 0x07;
 constexpr int32_t kFaceNameChars = 32;
-constexpr int16_t kCharsetFlagged = 1;
+constexpr int16_t kEditorBulletCommand = 16;
 
 const CanvasEditorServices& Ed() { return GetCanvasEditorServices(); }
 HWND EditorWindow() { return Ed().editorWindow ? Ed().editorWindow() : HWND(0); }
@@ -340,7 +340,40 @@ int32_t CPWCanvasWin::GetInlineTextFormat(Handle styleHandle) {
   return aligned ? pf.wAlignment : 0;
 }
 
-void CPWCanvasWin::DrawEditorGuideLine(int32_t) {}
+// ---- paragraph commands and values while the editor edits ----
+
+int32_t CPWCanvasWin::ApplyParagraphCommand(int16_t command) {
+  if (IsTextEditing()) return Ed().paragraphCommand ? Ed().paragraphCommand(command) : 0;
+  return CPWCanvas::ApplyParagraphCommand(command);
+}
+
+int32_t CPWCanvasWin::CanApplyParagraphCommand(int16_t command) {
+  if (IsTextEditing()) return Ed().canParagraphCommand ? Ed().canParagraphCommand(command) : 0;
+  return CPWCanvas::CanApplyParagraphCommand(command);
+}
+
+int32_t CPWCanvasWin::SetParagraphFormat(int32_t a, int32_t b) {
+  return IsTextEditorShown() && Ed().paragraphValues ? Ed().paragraphValues(a, b) : 0;
+}
+
+void CPWCanvasWin::DrawEditorGuideLine(int32_t position) {
+  if (IsTextEditorShown() && Ed().guideLine) Ed().guideLine(position);
+}
+
+int32_t CPWCanvasWin::TextObjectCommand(int16_t kind, int32_t a, int32_t b) {
+  if (!IsTextEditing()) return CPWCanvas::TextObjectCommand(kind, a, b);
+  if (!Ed().textObjectCommand || !Ed().textObjectCommand(kind, a, b)) return 0;
+  const int32_t answer = CPWCanvas::TextObjectCommand(kind, a, b);
+  pwmessages::InvalidateRect(EditorWindow(), nullptr, false);
+  return answer;
+}
+
+bool CPWCanvasWin::SetSelectionBullets(Handle list, int32_t enable, int16_t on) {
+  if (!IsTextEditorShown()) return CPWCanvas::SetSelectionBullets(list, enable, on);
+  // The editor switches the bullets of its paragraphs itself.
+  if (Ed().paragraphCommand) Ed().paragraphCommand(kEditorBulletCommand);
+  return false;
+}
 
 // ---- the view's zoom change ----
 

@@ -245,6 +245,52 @@ TEST_F(CanvasEditTest, TheEditedTextsLevelsAreHandedOutOnlyForABulletedStyledTex
   RecordOf(h)->flags &= uint16_t(~(kStyledRichText | kStyledLevelMode));
 }
 
+// The editor's own paragraph handling, as it answers the canvas's paragraph slots.
+std::vector<std::string> gParagraphCalls;
+
+TEST_F(CanvasEditTest, ParagraphCommandsGoToTheEditorOnlyWhileItEdits) {
+  CanvasEditorServices services = GetCanvasEditorServices();
+  services.paragraphCommand = [](int16_t c) { gParagraphCalls.push_back("do " + std::to_string(c)); return int32_t(7); };
+  services.canParagraphCommand = [](int16_t c) { gParagraphCalls.push_back("can " + std::to_string(c)); return int32_t(1); };
+  services.paragraphValues = [](int32_t a, int32_t b) {
+    gParagraphCalls.push_back("values " + std::to_string(a) + " " + std::to_string(b));
+    return int32_t(5);
+  };
+  services.guideLine = [](int32_t x) { gParagraphCalls.push_back("line " + std::to_string(x)); };
+  services.textObjectCommand = [](int16_t k, int32_t, int32_t) {
+    gParagraphCalls.push_back("text " + std::to_string(k));
+    return true;
+  };
+  SetCanvasEditorServices(&services);
+  gParagraphCalls.clear();
+  struct Case {
+    const char* what;
+    std::function<int32_t()> slot;
+    int32_t editing, idle;
+    const char* call;
+  };
+  const Case cases[] = {
+      {"28", [&] { return canvas_->ApplyParagraphCommand(3); }, 7, 0, "do 3"},
+      {"29", [&] { return canvas_->CanApplyParagraphCommand(4); }, 1, 0, "can 4"},
+      {"35", [&] { return canvas_->SetParagraphFormat(10, 20); }, 5, 0, "values 10 20"},
+      {"38", [&] { canvas_->DrawEditorGuideLine(33); return int32_t(0); }, 0, 0, "line 33"},
+      {"39", [&] { return canvas_->TextObjectCommand(2, 0, 0); }, 0, 0, "text 2"},
+      {"105", [&] { return int32_t(canvas_->SetSelectionBullets(List(port_), 1, 1)); }, 0, 0, "do 16"},
+  };
+  for (const Case& c : cases) {
+    gParagraphCalls.clear();
+    EXPECT_EQ(c.slot(), c.idle) << c.what;
+    EXPECT_TRUE(gParagraphCalls.empty()) << c.what << " reached the editor without an edit";
+  }
+  Handle h = EditableText("abc");
+  Begin(h);
+  for (const Case& c : cases) {
+    gParagraphCalls.clear();
+    EXPECT_EQ(c.slot(), c.editing) << c.what;
+    EXPECT_EQ(gParagraphCalls, std::vector<std::string>{c.call}) << c.what;
+  }
+}
+
 // ---- the zoom change ----
 
 TEST_F(CanvasEditTest, SuspendClosesTheEditedObjectAndResumeReopensTheSame) {
