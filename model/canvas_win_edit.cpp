@@ -59,6 +59,10 @@ constexpr uint16_t kStyleAlignLeft = 1, kStyleAlignCentre = 2, kStyleAlignRight 
 constexpr uint8_t kStyleAlignBits = 0x07;
 constexpr int32_t kFaceNameChars = 32;
 constexpr int16_t kEditorBulletCommand = 16;
+// The change mask of the face command and the script bits of its values.
+constexpr uint32_t kChangeBold = 0x800, kChangeItalic = 0x1000, kChangeUnderline = 0x2000, kChangeStrikeOut = 0x20000,
+                   kChangeSuperscript = 0x4000000, kChangeSubscript = 0x8000000;
+constexpr int32_t kScriptSuperBit = 0x01, kScriptSubBit = 0x02;
 
 const CanvasEditorServices& Ed() { return GetCanvasEditorServices(); }
 HWND EditorWindow() { return Ed().editorWindow ? Ed().editorWindow() : HWND(0); }
@@ -508,14 +512,24 @@ void CPWCanvasWin::SetSelectionTextSpacing(const int32_t values[2]) {
 void CPWCanvasWin::SetSelectionTextFace(int32_t mask, uint8_t face, int32_t script) {
   if (RoutesToEditor()) {
     CHARFORMAT2W cf = CharFormat(0);
-    if (mask & 0x800) cf.dwMask |= CFM_BOLD, cf.dwEffects |= (face & 0x01) ? CFE_BOLD : 0;
-    if (mask & 0x1000) cf.dwMask |= CFM_ITALIC, cf.dwEffects |= (face & 0x02) ? CFE_ITALIC : 0;
-    if (mask & 0x2000) cf.dwMask |= CFM_UNDERLINE, cf.dwEffects |= (face & 0x04) ? CFE_UNDERLINE : 0;
-    if (mask & 0x20000) cf.dwMask |= CFM_STRIKEOUT, cf.dwEffects |= (face & 0x40) ? CFE_STRIKEOUT : 0;
-    if (mask & (0x4000000 | 0x8000000)) {
+    struct Effect {
+      uint32_t change;
+      uint8_t faceBit;
+      DWORD formatMask, effect;
+    };
+    static constexpr Effect kEffects[] = {{kChangeBold, 0x01, CFM_BOLD, CFE_BOLD},
+                                          {kChangeItalic, 0x02, CFM_ITALIC, CFE_ITALIC},
+                                          {kChangeUnderline, 0x04, CFM_UNDERLINE, CFE_UNDERLINE},
+                                          {kChangeStrikeOut, 0x40, CFM_STRIKEOUT, CFE_STRIKEOUT}};
+    for (const Effect& e : kEffects) {
+      if (!(mask & e.change)) continue;
+      cf.dwMask |= e.formatMask;
+      if (face & e.faceBit) cf.dwEffects |= e.effect;
+    }
+    if (mask & (kChangeSuperscript | kChangeSubscript)) {
       cf.dwMask |= CFM_SUPERSCRIPT | CFM_SUBSCRIPT;
-      if ((mask & 0x4000000) && (script & 0x01)) cf.dwEffects |= CFE_SUPERSCRIPT;
-      if ((mask & 0x8000000) && (script & 0x02)) cf.dwEffects |= CFE_SUBSCRIPT;
+      if ((mask & kChangeSuperscript) && (script & kScriptSuperBit)) cf.dwEffects |= CFE_SUPERSCRIPT;
+      if ((mask & kChangeSubscript) && (script & kScriptSubBit)) cf.dwEffects |= CFE_SUBSCRIPT;
     }
     ToEditor(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
     return;
@@ -563,19 +577,19 @@ double CPWCanvasWin::SetZoom(double factor) {
 
 int16_t CPWCanvasWin::HitTestTextLink(Point point, TextLinkHit* out) {
   if (out) *out = TextLinkHit{};
-  if (!port) return 0;
+  if (!port) return kHitNothing;
   LPoint at{};
   PtToLPt(port, point, &at);
   const int16_t index = FindObjectNearPoint(&at);
   Handle list = GetPortObjectList(port);
   ObjectRecord* r = index >= 0 && list ? ObjectRecordAt(list, index) : nullptr;
-  if (!r) return 0;
-  int16_t code = 1;
+  if (!r) return kHitNothing;
+  int16_t code = kHitObject;
   if (IsTextKind(r->kind)) {
     if ((r->flags & kObjHasSubList) && !(r->flags & kMemberListWithoutText)) {
-      code = FindSelectedHandleAt(port, list, at) < 0 ? 2 : 3;
+      code = FindSelectedHandleAt(port, list, at) < 0 ? kHitText : kHitMemberList;
     } else if (IsTextEditorShown() && editObjectIndex == index) {
-      code = 2;
+      code = kHitText;
     } else {
       Handle open = H(r->data2);
       const bool opened = !IsValidHandle(open);
@@ -589,8 +603,8 @@ int16_t CPWCanvasWin::HitTestTextLink(Point point, TextLinkHit* out) {
         open = nullptr;
       }
       const int32_t character = open && Ed().linkAtPoint ? Ed().linkAtPoint(open, at) : -1;
-      code = character >= 0 ? 4 : 2;
-      if (code == 4 && out) {
+      code = character >= 0 ? kHitTextLink : kHitText;
+      if (code == kHitTextLink && out) {
         out->character = character;
         if (Ed().linkText) out->url = Ed().linkText(open, character);
       }
@@ -599,7 +613,7 @@ int16_t CPWCanvasWin::HitTestTextLink(Point point, TextLinkHit* out) {
   } else if (IsChartObjectKind(r->kind) && (r->flags & kObjHasSubList)) {
     if (ObjectRecord* link = FindChartLink(port, H(r->data), at)) {
       if (out) out->record = link;
-      return 5;
+      return kHitChartLink;
     }
   }
   if (out) {
@@ -613,8 +627,8 @@ int32_t CPWCanvasWin::HandleMouseDown(Point point, int16_t tool, int16_t noSelec
   const bool shown = IsTextEditorShown();
   TextLinkHit hit;
   const int16_t code = HitTestTextLink(point, &hit);
-  if (shown && code == 3) return 0;
-  if (!shown && code == 4) {
+  if (shown && code == kHitMemberList) return 0;
+  if (!shown && code == kHitTextLink) {
     const std::u16string url = hit.url.toStdU16String();
     if (!OpenURL(url.c_str())) {
       SetCursorKind(kCursorIBeam);
