@@ -74,6 +74,7 @@
 #include "views/drawing_wnd.h"
 #include "document/data_action.h"
 #include "grid/data_action_steps.h"
+#include "app/canvas_text_edit_install.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ const CanvasWinServices kCanvasWinServices = [] {
   s.exportToBitmap = [](CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) -> int32_t {
     PWWinExport exporter;
     return exporter.DrawCanvasToBitmap(canvas, bitmap, rect) ? 0 : kStatusNothingExported;
+  };
+  // The canvas picture copied to the clipboard is exported as a whole file.
+  s.exportToData = [](CPWCanvas* canvas, int16_t fileType, Handle out) {
+    PWWinExport exporter;
+    return exporter.ExportToData(canvas, fileType, out, false, 0);
   };
   return s;
 }();
@@ -240,5 +246,6 @@ void InstallProgramProcedures() {
   InstallDXRangeDialogs();  // which part of a file an import takes, which range an export writes
   InstallDataActionFactory();     // a data-sheet edit becomes an action of the history
   InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows
+  InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page
 }
 

@@ -782,6 +782,8 @@ int32_t CPWCanvas::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) 
   return 0;
 }
 
+Point CanvasLastClickPoint() { return gLastClickPoint; }
+
 int32_t CPWCanvas::HandleDoubleClick(Point point, int16_t flag) {
   const WindowRecord* w = RecordOf(port);
   Handle selectionHandle = w ? H(w->selectionRecord) : nullptr;

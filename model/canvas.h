@@ -361,6 +361,9 @@ int16_t TakeNextWindowKind();
 void SetRegenerateAfterReadRequest(bool request);
 bool GetRegenerateAfterReadRequest();
 
+// The window point of the last click a canvas handled (press or double click).
+Point CanvasLastClickPoint();
+
 // The main window calls this when the system's printer settings change.
 void OnPrinterSettingsChanged();
 

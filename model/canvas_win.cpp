@@ -416,6 +416,8 @@ int32_t CPWCanvasWin::CreateTextAtPoint(const LPoint* point) {
   PtToLPt(port, Point{int16_t(point->v), int16_t(point->h)}, &at);
   SnapPointToGrid(port, &at);
   track.trackedRect = LRect{at.v, at.h, at.v, at.h};
+  // The creation takes the rectangle a finished track leaves: without a drag it is the point.
+  track.previousRect = track.trackedRect;
   ObjectProc textProc = nullptr;
   int16_t made = 0;
   if (ProcFromCode(kKindText, &textProc) && textProc) {
@@ -818,52 +820,6 @@ PWStatus CPWCanvasWin::MakeChartCurrent(int16_t chartId) {
 }
 
 bool CPWCanvasWin::IsSelectionLocked() { return port && AnySelectedObjectLocked(port) != 0; }
-
-// ---- mouse ----
-
-int32_t CPWCanvasWin::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) {
-  // Without an editor there is no click it consumes and no text link it opens yet.
-  const HDC dc = WindowAlive() ? pwmessages::GetDC(hwnd) : HDC(0);
-  WindowRecord* w = port ? RecordOf(port) : nullptr;
-  if (!dc || !w) return CPWCanvas::HandleMouseDown(point, tool, noSelect);
-  const uint32_t savedDC = w->currentDC;
-  w->currentDC = uint32_t(dc);
-  PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(dc));
-  const int32_t result = CPWCanvas::HandleMouseDown(point, tool, noSelect);
-  delete gCurrentGraphics;
-  gCurrentGraphics = nullptr;
-  PopCurrentGraphics();
-  if (WindowRecord* again = port ? RecordOf(port) : nullptr) again->currentDC = savedDC;
-  pwmessages::ReleaseDC(hwnd, dc);
-  return result;
-}
-
-// ---- in-place editing and the clipboard: the least until that work lands ----
-
-int32_t CPWCanvasWin::BeginInlineTextEdit(Handle, int16_t) { return 0; }
-void CPWCanvasWin::EndEmptyTextEdit() {}
-int32_t CPWCanvasWin::GetInlineTextFormat(Handle) { return 0; }
-void CPWCanvasWin::DrawEditorGuideLine(int32_t) {}
-int32_t CPWCanvasWin::CopyCanvasPicture() { return 0; }
-
-// There is no in-place editor yet, so every paste goes to the port.
-int32_t CPWCanvasWin::Paste() {
-  MakeCurrent(1);
-  if (!IsCanvasPortLive(this)) return 0;
-  MakeCurrent(0);
-  if (DocRecord* d = DocRecordOf(GetCanvasDocRecord(this)); d && int8_t(d->leadingBlock[0]) <= 0) {
-    int16_t kind[2] = {};
-    GetPortWindowKind(port, kind);
-    d->leadingBlock[0] = uint8_t(kind[1]);
-  }
-  DeselectAllObjects(port, GetPortObjectList(port));
-  const int16_t pasted = ::PasteFromClipboard(port);
-  if (pasted) {
-    RefreshSelection();
-    if (WindowAlive()) pwmessages::InvalidateRect(hwnd, nullptr, false);
-  }
-  return pasted;
-}
 
 int32_t CPWCanvasWin::PasteFromClipboard() {
   if (!port) return 0;

@@ -6,11 +6,13 @@
 // paint are in canvas_render.cpp.
 #include <cstdint>
 
+#include <QString>
 #include <Qt>
 
 #include "core/status.h"
 #include "model/canvas.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/richedit.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 
@@ -110,6 +112,18 @@ struct SymbolSample {
 inline constexpr uint8_t kSymbolShape = 0x04;
 inline constexpr uint8_t kSymbolPictograph = 0x08;
 
+// What a click finds under it (HitTestTextLink): the object (records 1 to 5), its index (1 to 4),
+// and for a link of a text its character index and address.
+struct TextLinkHit {
+  ObjectRecord* record = nullptr;
+  int16_t index = -1;
+  int32_t character = -1;
+  QString url;
+};
+// The hit codes.
+inline constexpr int16_t kHitNothing = 0, kHitObject = 1, kHitText = 2, kHitMemberList = 3, kHitTextLink = 4,
+                         kHitChartLink = 5;
+
 class CPWCanvasWin : public CPWCanvas {
  public:
   explicit CPWCanvasWin(HWND window);
@@ -167,16 +181,44 @@ class CPWCanvasWin : public CPWCanvas {
   // The click is tracked with the window's own device context, so outlines show while dragging.
   int32_t HandleMouseDown(Point point, int16_t tool, int16_t noSelect) override;
 
-  // In-place text editing and the clipboard: their least until the editing work lands.
-  int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) override;
+  // In-place text editing over the one rich text editor (canvas_win_edit.cpp).
+  int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) override;  // EditTextInPlace
   void EndEmptyTextEdit() override;
-  int32_t GetInlineTextFormat(Handle textRecord) override;
+  // The handle holds a TextStyle that takes the editor's selection format.
+  int32_t GetInlineTextFormat(Handle style) override;  // GetEditTextStyle
   int32_t GetEditObjectIndex() override { return editObjectIndex; }
+  int32_t ApplyParagraphCommand(int16_t command) override;
+  int32_t CanApplyParagraphCommand(int16_t command) override;
+  int32_t SetParagraphFormat(int32_t a, int32_t b) override;
   void DrawEditorGuideLine(int32_t position) override;
+  int32_t TextObjectCommand(int16_t kind, int32_t a, int32_t b) override;
+  bool SetSelectionBullets(Handle list, int32_t enable, int16_t on) override;
+  void SetSelectionFont(const char16_t* faceName, uint8_t charSet, uint8_t charSetFlag) override;
+  void SetSelectionTextSize(int32_t size) override;
+  void SetSelectionTextColor(int32_t colour) override;
+  void SetSelectionTextAlignment(int32_t alignment) override;
+  void SetSelectionTextSpacing(const int32_t values[2]) override;
+  void SetSelectionTextFace(int32_t mask, uint8_t face, int32_t script) override;
+  int16_t SetSelectionTextOption(int32_t value) override;
+  bool GetSelectionBulletLevels(Handle list, void* levels) override;
+  bool HasSelection() override;
+  double SetZoom(double factor) override;
+  int32_t CopySelection() override;
+  int32_t CutSelection() override;
   int32_t Paste() override;
   int32_t CopyCanvasPicture() override;
   int32_t PasteFromClipboard() override;
   Handle FlattenScrap(void* scrap) override;
+  // The view's zoom change: the edited index (-1 when nothing is shown), and the edit reopened.
+  int32_t SuspendTextEdit();
+  void ResumeTextEdit(int32_t index);
+  // The editor asks for another size (its request notification).
+  void ResizeTextEditor(const REQRESIZE* request);
+  int16_t HitTestTextLink(Point point, TextLinkHit* out);
+  // Editing: an object is edited and the editor's window exists; shown: it is visible too.
+  bool IsTextEditing() const;
+  bool IsTextEditorShown() const;
+  HWND GetTextEditorWindow() const;
 
   int32_t CenterView(const Point* values, const int32_t* pair) override;  // ShowRulerPosition
   int16_t SetDisplayUnits(int16_t units, int16_t dirty) override;
@@ -231,6 +273,10 @@ class CPWCanvasWin : public CPWCanvas {
   RECT editRect{};
 
  private:
+  // The attribute commands go to the editor: this canvas is current and its editor shown.
+  bool RoutesToEditor() const;
+  template <typename F>
+  auto WithWindowDC(F&& base) -> decltype(base());
   int16_t CreateWindowRecord();
   bool WindowAlive() const;
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;

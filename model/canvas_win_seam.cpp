@@ -58,6 +58,10 @@ int32_t CanvasImportDialog(CPWCanvas* canvas) {
   return gServices->importDialog ? gServices->importDialog(canvas) : 0;
 }
 
+bool CanvasExportToData(CPWCanvas* canvas, int16_t fileType, Handle out) {
+  return gServices->exportToData && gServices->exportToData(canvas, fileType, out);
+}
+
 int32_t CanvasExportToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) {
   return gServices->exportToBitmap ? gServices->exportToBitmap(canvas, bitmap, rect) : kStatusNotProvided;
 }

@@ -34,6 +34,9 @@ struct CanvasWinServices {
   int32_t (*importDialog)(CPWCanvas* canvas) = nullptr;
   // Renders the canvas into the bitmap for the rectangle; 0 on success (least: 4004, not there).
   int32_t (*exportToBitmap)(CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) = nullptr;
+  // The canvas exported into the handle as a file of the type (1 TIFF, 2 bitmap); true when made
+  // (least: false).
+  bool (*exportToData)(CPWCanvas* canvas, int16_t fileType, Handle out) = nullptr;
   // Moves the page's selection into the library window's port as a scrap (least: nothing).
   void (*dropSelectionInLibrary)(GrafPtr page, GrafPtr library) = nullptr;
   // The font manager's table, waiting for the worker when not ready (least: false, none).
@@ -59,6 +62,7 @@ Handle CanvasGetChartPicture(int16_t index);
 int32_t CanvasExportDialog(CPWCanvas* canvas);
 int32_t CanvasImportDialog(CPWCanvas* canvas);
 int32_t CanvasExportToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect);
+bool CanvasExportToData(CPWCanvas* canvas, int16_t fileType, Handle out);
 void CanvasDropSelectionInLibrary(GrafPtr page, GrafPtr library);
 bool CanvasGetFontTable(Handle* out);
 void CanvasDrawSymbolShape(GrafPtr port, const Rect* box, int16_t size, int16_t colour, int16_t number);

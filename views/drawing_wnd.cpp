@@ -856,7 +856,11 @@ LRESULT CDrawingWnd::OnNotify(WPARAM wParam, LPARAM lParam) {
           (filter->msg == WM_KEYDOWN && filter->wParam == WPARAM(VK_BACK)))
         return 0;
     }
-    // A resize request waits for the in-place editor.
+    if (header->code == EN_REQUESTRESIZE) {
+      if (auto* canvas = dynamic_cast<CPWCanvasWin*>(canvas_))
+        canvas->ResizeTextEditor(reinterpret_cast<const REQRESIZE*>(lParam));
+      return 0;
+    }
   }
   return pwmessages::DefWindowProc(m_hWnd, WM_NOTIFY, wParam, lParam);
 }

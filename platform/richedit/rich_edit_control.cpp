@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/clipboard/clipboard.h"
+#include "platform/globalmem/globalmem.h"
 #include "platform/input/qt_input.h"
 #include "platform/messages/control_window.h"
 #include "platform/messages/window.h"
@@ -126,6 +128,50 @@ LRESULT StreamOut(RichEditControl* c, WPARAM format, EDITSTREAM* stream) {
     done += std::min(taken, chunk);
   }
   return LRESULT(done);
+}
+
+// The selection goes to the clipboard as text and as rich text, as the system's control puts it.
+bool CopySelectionToClipboard(RichEditControl* c) {
+  const QTextCursor cursor = c->textCursor();
+  if (!cursor.hasSelection() || !pwclipboard::OpenClipboard(c->Hwnd())) return false;
+  pwclipboard::EmptyClipboard();
+  QString text = cursor.selectedText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")).replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  QByteArray wide(reinterpret_cast<const char*>(text.utf16()), qsizetype(text.size()) * 2);
+  wide.append(2, '\0');
+  if (HGLOBAL g = pwglobalmem::GlobalFromBytes(wide); g && !pwclipboard::SetClipboardData(CF_UNICODETEXT, g))
+    pwglobalmem::GlobalFree(g);
+  const QByteArray rtf = WriteRtfRange(*Doc(c), cursor.selectionStart(), cursor.selectionEnd());
+  const UINT rtfFormat = pwclipboard::RegisterClipboardFormat(QStringLiteral("Rich Text Format"));
+  if (HGLOBAL g = pwglobalmem::GlobalFromBytes(rtf); g && !pwclipboard::SetClipboardData(rtfFormat, g))
+    pwglobalmem::GlobalFree(g);
+  pwclipboard::CloseClipboard();
+  return true;
+}
+
+// Rich text when the clipboard has it, else its text, in place of the selection.
+void PasteFromClipboard(RichEditControl* c) {
+  if (c->isReadOnly() || !pwclipboard::OpenClipboard(c->Hwnd())) return;
+  const UINT rtfFormat = pwclipboard::RegisterClipboardFormat(QStringLiteral("Rich Text Format"));
+  QTextCursor cursor = c->textCursor();
+  if (HANDLE32 g = pwclipboard::GetClipboardData(rtfFormat)) {
+    const void* p = pwglobalmem::GlobalLock(HGLOBAL(g));
+    const QByteArray rtf(static_cast<const char*>(p), qsizetype(p ? pwglobalmem::GlobalSize(HGLOBAL(g)) : 0));
+    if (p) pwglobalmem::GlobalUnlock(HGLOBAL(g));
+    cursor.removeSelectedText();
+    ReadRtfAtCursor(rtf, &cursor);
+  } else if (HANDLE32 t = pwclipboard::GetClipboardData(CF_UNICODETEXT)) {
+    const auto* p = static_cast<const char16_t*>(pwglobalmem::GlobalLock(HGLOBAL(t)));
+    const size_t bytes = p ? pwglobalmem::GlobalSize(HGLOBAL(t)) : 0;
+    size_t n = 0;
+    while (p && n * 2 + 1 < bytes && p[n]) ++n;
+    QString text = p ? QString::fromUtf16(p, qsizetype(n)) : QString();
+    if (p) pwglobalmem::GlobalUnlock(HGLOBAL(t));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cursor.insertText(text);
+  }
+  pwclipboard::CloseClipboard();
+  c->setTextCursor(cursor);
 }
 
 LRESULT SetParaFormat(RichEditControl* c, const PARAFORMAT2* pf) {
@@ -428,6 +474,21 @@ LRESULT RichEditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return RequestResize(c);
     case EM_CANPASTE:
       return c->canPaste() ? 1 : 0;
+    case WM_GETTEXTLENGTH:
+      return LRESULT(std::max(0, Doc(c)->characterCount() - 1));
+    case WM_COPY:
+      CopySelectionToClipboard(c);
+      return 0;
+    case WM_CUT:
+      if (!c->isReadOnly() && CopySelectionToClipboard(c)) {
+        QTextCursor cursor = c->textCursor();
+        cursor.removeSelectedText();
+        c->setTextCursor(cursor);
+      }
+      return 0;
+    case WM_PASTE:
+      PasteFromClipboard(c);
+      return 0;
     case EM_AUTOURLDETECT:
     case EM_SETLANGOPTIONS:
       return 0;

@@ -59,6 +59,7 @@
 #include "text/styled/styled_edit_seam.h"
 #include "ui/library/chart_wizard_seam.h"
 #include "views/canvas_text_edit_seam.h"
+#include "model/canvas_editor_seam.h"
 
 namespace {
 
@@ -138,6 +139,10 @@ const Installable kInstallables[] = {
        return p.gridOf && p.cellAt && p.headingCellAt && p.setCell && p.insert && p.remove && p.postToFrame;
      },
      Owner::kLanded, "grid: the sheets, cells, rows and columns of the data actions"},
+    {"SetCanvasEditorServices", CanvasEditorServicesInstalled, Owner::kLanded, "text/editor: the in-place editor"},
+    {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kLanded, "model: the canvas's text editing"},
+    {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
+     Owner::kLanded, "model: the canvas's in-place editor over an open text"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -165,7 +170,6 @@ const Installable kInstallables[] = {
     {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kWaiting, "the layout placeholders' text"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kWaiting, "the chart wizard"},
-    {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kWaiting, "the canvas's text editing"},
     {"SetTextBoxRoutines",
      [] {
        const TextBoxRoutines r = Replaced<TextBoxRoutines>(SetTextBoxRoutines);
@@ -183,8 +187,6 @@ const Installable kInstallables[] = {
     {"SetBezierHandleProc", BezierHandleProcInstalled, Owner::kWaiting, "the Bezier kind's control handles"},
     {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kWaiting,
      "the chart and object engines' notify values"},
-    {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
-     Owner::kWaiting, "the canvas's highlight of an open text"},
     {"SetDataActionGridProcs(transpose)",
      [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).transpose != nullptr; }, Owner::kWaiting,
      "the data window's transpose command"},

@@ -1,0 +1,12 @@
+#include "model/canvas_editor_seam.h"
+
+namespace {
+const CanvasEditorServices kNone{};
+const CanvasEditorServices* gEditorServices = &kNone;
+}  // namespace
+
+void SetCanvasEditorServices(const CanvasEditorServices* services) {
+  gEditorServices = services ? services : &kNone;
+}
+bool CanvasEditorServicesInstalled() { return gEditorServices != &kNone; }
+const CanvasEditorServices& GetCanvasEditorServices() { return *gEditorServices; }

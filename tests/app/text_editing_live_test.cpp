@@ -1,0 +1,235 @@
+// Text typed into a page of a document opened from a file, with real Qt input: a text made at a
+// point of the page opens the rich text editor over it, what is typed is stored in the text
+// object when the editor closes, a double click on the text opens it again with the caret where
+// it was clicked, and a zoom change keeps the edit of the same object.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QComboBox>
+#include <cstdlib>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QWidget>
+
+#include "model/canvas_win.h"
+#include "objects/object_list.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "tests/app/live_page_fixture.h"
+#include "objects/object_procs.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
+#include "ui/controls/text_bar_seam.h"
+#include "ui/format/palette_bar_seam.h"
+
+namespace pwframetest {
+namespace {
+
+class TextEditingLiveTest : public LivePageTest {
+ protected:
+  bool Open() {
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    if (!OpenSample(options)) return false;
+    frame->bridge = doc_->GetDocBridge();
+    Wnd()->SetSnapToGrid(FALSE, FALSE);
+    Tool(kToolSelection);
+    Click(AtPoints(700, 500));
+    return true;
+  }
+  // A text made at the window point, as the canvas makes one for a click of its text request.
+  void NewTextAt(QPoint at) {
+    const LPoint point{at.y(), at.x()};
+    Canvas()->CreateTextAtPoint(&point);
+    Settle();
+  }
+  void Tool(int tool) {
+    frame->GetPaletteBar()->SetCurrentTool(tool);
+    Settle();
+  }
+  void Click(QPoint at) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  CPWCanvasWin* Canvas() { return dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas()); }
+  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
+  bool EditorShown() { return Editor() && Editor()->isVisible(); }
+  // The text objects of the page.
+  std::vector<int16_t> Texts() {
+    std::vector<int16_t> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindText) out.push_back(i);
+    return out;
+  }
+  QByteArray StoredBytes(int16_t index) {
+    const ObjectRecord* r = ObjectRecordAt(List(), index);
+    Handle data = r ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    return data && *data ? QByteArray(*data, pwml_GetHandleSize(data)) : QByteArray();
+  }
+  void SaveShot(const char* name) {
+    const QByteArray folder = qgetenv("PW_LIVE_SHOTS");
+    if (!folder.isEmpty()) Wnd()->GetWidget()->window()->grab().save(QString::fromUtf8(folder + "/" + name));
+  }
+};
+
+TEST_F(TextEditingLiveTest, ANewTextIsTypedOnThePageAndKeptWhenTheEditorCloses) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Texts().empty());
+  const QPoint at = AtPoints(330, 60);
+  NewTextAt(at);
+  ASSERT_TRUE(EditorShown());
+  ASSERT_EQ(Texts().size(), 1u);
+  const int16_t index = Texts()[0];
+  EXPECT_EQ(Canvas()->editObjectIndex, index);
+  // The editor lies where the text was made (its text inset aside).
+  const QPoint editorAt = Editor()->mapTo(Wnd()->GetWidget(), QPoint(0, 0));
+  EXPECT_LE(std::abs(editorAt.x() - at.x()), 6) << editorAt.x() << " " << at.x();
+  EXPECT_LE(std::abs(editorAt.y() - at.y()), 6) << editorAt.y() << " " << at.y();
+  EXPECT_TRUE(Editor()->hasFocus() || QApplication::focusWidget() == Editor());
+  QTest::keyClicks(Editor(), "Hello page");
+  Settle();
+  EXPECT_TRUE(Editor()->toPlainText().contains("Hello page"));
+  SaveShot("h132-typing.png");
+
+  // A click with the arrow elsewhere on the page closes the editor; the object keeps the text.
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  EXPECT_FALSE(EditorShown());
+  EXPECT_EQ(Canvas()->editObjectIndex, -1);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_TRUE(StoredBytes(index).contains("Hello page")) << StoredBytes(index).toHex().constData();
+  EXPECT_TRUE(doc_->IsModified());
+  SaveShot("h132-closed.png");
+}
+
+TEST_F(TextEditingLiveTest, ADoubleClickOpensTheTextWithTheCaretWhereItWasClickedAndAZoomKeepsTheEdit) {
+  ASSERT_TRUE(Open());
+  NewTextAt(AtPoints(330, 60));
+  ASSERT_TRUE(EditorShown());
+  QTest::keyClicks(Editor(), "abcdefgh");
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  ASSERT_FALSE(EditorShown());
+  ASSERT_EQ(Texts().size(), 1u);
+  const int16_t index = Texts()[0];
+
+  // Where the sixth character is drawn, by the editor's own layout over the object.
+  const LRect bounds = ObjectRecordAt(List(), index)->bounds;
+  const QPoint topLeft = At(LPoint{bounds.top, bounds.left});
+  QWidget* widget = Wnd()->GetWidget();
+  const QPoint inText = topLeft + QPoint(2, 6);
+  Click(inText);  // selects the text
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inText);
+  pwmessages::DispatchWaiting();
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Canvas()->editObjectIndex, index);
+  EXPECT_EQ(Editor()->textCursor().position(), 0);
+  // A double click further right puts the caret further into the text.
+  QTextCursor five = Editor()->textCursor();
+  five.setPosition(5);
+  const QPoint fifth = Editor()->mapTo(widget, Editor()->cursorRect(five).center());
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  ASSERT_FALSE(EditorShown());
+  Click(inText);
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, fifth);
+  pwmessages::DispatchWaiting();
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->textCursor().position(), 5);
+  SaveShot("h132-double-click.png");
+
+  // The view's zoom change closes the edit and opens the same object again.
+  view_->ApplyZoomChange(200, 100);
+  Settle();
+  EXPECT_TRUE(EditorShown());
+  EXPECT_EQ(Canvas()->editObjectIndex, index);
+  EXPECT_TRUE(Editor()->toPlainText().startsWith("abcdefgh"));
+}
+
+TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
+  ASSERT_TRUE(Open());
+  NewTextAt(AtPoints(330, 60));
+  ASSERT_TRUE(EditorShown());
+  QTest::keyClicks(Editor(), "big small");
+  QTextCursor cursor = Editor()->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(3, QTextCursor::KeepAnchor);
+  Editor()->setTextCursor(cursor);
+  CTextBar* bar = frame->GetTextBar();
+  ASSERT_NE(bar, nullptr);
+  QComboBox* sizes = bar->GetFontSizeList();
+  ASSERT_NE(sizes, nullptr);
+  const int index = sizes->findText(QStringLiteral("24"));
+  ASSERT_GE(index, 0);
+  // The size list chosen as a person chooses from it.
+  sizes->setCurrentIndex(index);
+  emit sizes->activated(index);
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  QTextCursor at = Editor()->textCursor();
+  at.setPosition(1);
+  EXPECT_EQ(at.charFormat().fontPointSize(), 24.0);
+  at.setPosition(6);
+  EXPECT_NE(at.charFormat().fontPointSize(), 24.0);
+}
+
+// Records the addresses the desktop is asked to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  QStringList opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST_F(TextEditingLiveTest, AClickOnALinkInATextOpensItsWebAddressAndSelectsNothing) {
+  ASSERT_TRUE(Open());
+  // Two texts of one link run each, stored as a document keeps them.
+  auto addLinkText = [&](const std::string& url, LRect rect) {
+    const LRect rects[2] = {rect, rect};
+    StyleRun run = DefaultStyleRun();
+    run.size = 12;
+    run.scriptFlags = kScriptTagged;
+    run.face = kFaceUnderline;
+    Handle open = NewStyledText(Port(), rects, &run, nullptr);
+    SetStyledText(open, url.data(), int32_t(url.size()));
+    Handle flat = FlattenStyledText(open);
+    DisposeStyledText(open);
+    const int16_t i = SetObjectKindAndProc(Port(), List(), kKindText, ObjectProcId(&TextElementProc));
+    ObjectRecord* r = ObjectRecordAt(List(), i);
+    r->bounds = r->geometry = rect;
+    r->data = pwbytes::ToSlot(flat);
+    return i;
+  };
+  const int16_t web = addLinkText("https://x.example", LRect{330 * 256, 60 * 256, 350 * 256, 260 * 256});
+  const int16_t file = addLinkText("file:///etc/passwd", LRect{370 * 256, 60 * 256, 390 * 256, 260 * 256});
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, false);
+  Settle();
+  UrlRecorder recorder;
+  for (const char* scheme : {"https", "file"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
+
+  Click(AtPoints(340, 70));
+  EXPECT_EQ(recorder.opened, QStringList{QStringLiteral("https://x.example")});
+  EXPECT_FALSE(ObjectRecordAt(List(), web)->flags & kObjSelected);
+  Click(AtPoints(380, 70));
+  EXPECT_EQ(recorder.opened.size(), 1);  // a local file is never opened
+  EXPECT_FALSE(ObjectRecordAt(List(), file)->flags & kObjSelected);
+  EXPECT_FALSE(EditorShown());
+  for (const char* scheme : {"https", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+}  // namespace
+}  // namespace pwframetest
+
+#include "text_editing_live_test.moc"
