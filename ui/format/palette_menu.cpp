@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMainWindow>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
+#include "platform/mfc/frame_wnd.h"
+#include "platform/mfc/win_app.h"
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/fonts.h"
@@ -273,8 +276,11 @@ BOOL CPaletteMenu::Create(const QString&, const QString&, DWORD, const RECT&, HW
     return WindowProc(message, wParam, lParam);
   };
   m_hWnd = 0;
-  m_hWnd = window_.Create(spec, style, exStyle, windowRect_, true,
-                          parent ? pwmessages::WindowWidget(parent) : nullptr);
+  // The main frame's window has no widget of its own; its main window stands for it.
+  QWidget* parentWidget = parent ? pwmessages::WindowWidget(parent) : nullptr;
+  if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); !parentWidget && frame && parent && frame->m_hWnd == parent)
+    parentWidget = frame->GetMainWindow();
+  m_hWnd = window_.Create(spec, style, exStyle, windowRect_, true, parentWidget);
   if (!m_hWnd) return FALSE;
   QWidget* client = window_.Client();
   client->setAttribute(Qt::WA_AlwaysShowToolTips);  // the palette is never the active window
