@@ -264,9 +264,8 @@ BOOL CPaletteMenu::Create(const QString&, const QString&, DWORD, const RECT&, HW
       return pwmessages::DefWindowProc(hwnd, m, w, l);
     });
   DWORD exStyle = kWsExWindowEdge | (hasCaption_ ? kWsExToolWindow : 0);
-  DWORD style = kWsClipChildren | kWsDlgFrame | (hasCaption_ ? kWsBorder : 0);
-  // A palette without a caption whose style holds both bits of one loses the border.
-  if (!hasCaption_ && (style & kWsCaption) == kWsCaption) style &= ~kWsBorder;
+  // The frame is settled here, from the caption flag, for the window's life.
+  const DWORD style = kWsClipChildren | kWsDlgFrame | (hasCaption_ ? kWsBorder : 0);
   pwmessages::WindowSpec spec;
   spec.className = kClassName;
   spec.style = 0;
@@ -618,10 +617,6 @@ void CPaletteMenu::OnNcPaint() {
   window_.ReleaseWindowDC(dc);
 }
 
-void CPaletteMenu::OnNcCalcSize() {
-  // The style is settled when the window is made (see Create); nothing changes afterwards.
-}
-
 void CPaletteMenu::OnActivate() {
   // Clicks never activate the palette; when it is activated anyway, the main window is.
   auto* app = dynamic_cast<CPWApp*>(AfxGetApp());
@@ -636,7 +631,6 @@ LRESULT CPaletteMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnLButtonUp(PointOf(lParam)); return 0;
     case WM_NCLBUTTONDOWN: OnNcLButtonDown(LRESULT(wParam), PointOf(lParam)); return 0;
     case WM_NCPAINT: OnNcPaint(); return 0;
-    case kWmNcCalcSize: OnNcCalcSize(); return 0;
     case kWmNcHitTest: return NcHitTest(PointOf(lParam));
     case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return OnEraseBkgnd(HDC(wParam));

@@ -105,7 +105,6 @@ class CPaletteMenu : public CWnd {
   void OnLButtonUp(POINT pt);
   void OnNcLButtonDown(LRESULT hit, POINT screen);
   void OnNcPaint();
-  void OnNcCalcSize();
   void OnPaint();
   BOOL OnEraseBkgnd(HDC dc);
   void OnActivate();
