@@ -97,7 +97,11 @@ const CImageList& CPaletteButton::ArrowImages() {
 
 CPaletteButton::CPaletteButton() { MakeArrowImages(); }
 
-CPaletteButton::~CPaletteButton() { DestroyWindow(); }
+CPaletteButton::~CPaletteButton() {
+  // The subclass's palette is gone already, its window with it.
+  palette_ = nullptr;
+  DestroyWindow();
+}
 
 void CPaletteButton::DestroyWindow() {
   window_.Destroy();
