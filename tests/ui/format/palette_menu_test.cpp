@@ -406,9 +406,9 @@ TEST_F(PaletteTest, TheTipOfAnEmptySelectedCellNamesTheCurrentSelection) {
   p.count = 4;
   p.columns = 4;
   p.cell = SIZE{30, 30};
+  // Cell 1 has a status text and a tip (a string of the tool bars), the others none.
+  p.tips = {0, 33004, 0, 0};
   p.BuildItems(0);
-  // Cell 1 has a status text and a tip, cells 0 and 2 none.
-  const_cast<PaletteItem&>(p.Items()[1]).tip = QStringLiteral("状態\n細い線");
   int selection = 2;
   QString onSelected, onOther, onTipped, offCells, shown;
   Track(p, &owner.wnd, POINT{600, 100}, &selection, [&] {
@@ -436,7 +436,7 @@ TEST_F(PaletteTest, TheTipOfAnEmptySelectedCellNamesTheCurrentSelection) {
   EXPECT_EQ(onSelected, QStringLiteral("現在の選択"));
   EXPECT_EQ(shown, QStringLiteral("現在の選択"));
   EXPECT_TRUE(onOther.isEmpty());
-  EXPECT_EQ(onTipped, QStringLiteral("細い線"));
+  EXPECT_EQ(onTipped, QStringLiteral("イメージのエクスポート"));
   EXPECT_TRUE(offCells.isEmpty());
 }
 
