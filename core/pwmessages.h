@@ -129,6 +129,7 @@ inline constexpr UINT PWM_REBUILDFONTS = 35899;      // font bar: reload the fon
 inline constexpr UINT PWM_NAVIGATORREMOVEITEM = 35947;  // navigator bar: item id
 inline constexpr UINT PWM_NAVIGATORNOTIFY = 35954;   // navigator bar: item id or window, notification code
 inline constexpr UINT PWM_GETCANVASNAME = 33809;     // view: canvas index, 256-character buffer; 1 when it exists
+inline constexpr UINT WM_PALETTE_CHOICE = 0x8401;     // picker's owner (posted): the choice, the picker's control id
 
 // --- Bars, palettes, documents and the font worker to the main frame ---
 inline constexpr UINT PWM_PALETTEREQUEST = 33789;    // main frame: 0, palette request record

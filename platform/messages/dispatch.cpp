@@ -1,7 +1,10 @@
 #include "platform/messages/dispatch.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <algorithm>
 #include <QThread>
+#include <QTimer>
 
 #include "platform/messages/internal.h"
 #include "platform/messages/queue.h"
@@ -45,6 +48,23 @@ void RunEventsWithoutDispatch() {
   if (!MayRunQtEvents()) return;
   ++tSuspended;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --tSuspended;
+  if (tSuspended == 0) {
+    detail::ReschedulePump();
+    detail::RepaintPendingWidgets(std::this_thread::get_id());
+  }
+}
+
+void WaitEventsWithoutDispatch(int maxMs) {
+  if (!MayRunQtEvents()) return;
+  ++tSuspended;
+  // The timer only wakes the wait; posting a message wakes it as well, through the pump.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(std::max(maxMs, 0));
+  QEventLoop loop;
+  loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  loop.processEvents(QEventLoop::AllEvents);
   --tSuspended;
   if (tSuspended == 0) {
     detail::ReschedulePump();

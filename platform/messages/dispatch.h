@@ -12,4 +12,8 @@ void DispatchWaiting();
 // Tracking loops poll this way (the input source calls it).
 void RunEventsWithoutDispatch();
 
+// As RunEventsWithoutDispatch, but first waits until Qt has an event or maxMs have passed; a
+// modal loop that takes the queue itself sleeps here between its messages.
+void WaitEventsWithoutDispatch(int maxMs);
+
 }  // namespace pwmessages
