@@ -1006,6 +1006,7 @@ const CommandMap* CMainFrame::GetCommandMap() const {
     for (UINT id : kLaterCommands)
       if (id) m.OnCommand(id, &CMainFrame::OnLaterCommand).OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
     for (UINT id : kLaterUpdates) m.OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
+    m.OnCommandRange(57649, 57652, &CMainFrame::OnArrangeWindows);
     m.OnCommand(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnLibraryWindow)
         .OnUpdate(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnUpdateLibraryWindow);
     for (UINT id : kTextCommandIds)

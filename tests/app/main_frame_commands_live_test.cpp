@@ -1,0 +1,357 @@
+// The main frame's commands in the program started as pw7 starts: the shell's result codes, files
+// dropped on the window, tiling and cascading with the data windows, the undo and redo tips, and
+// the preferences sheet worked with the mouse and the keyboard.
+#include <gtest/gtest.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/pref_sheet.h"
+#include "app/shell_launcher.h"
+#include "app/shell_seam.h"
+#include "app/update_checker_seam.h"
+#include "document/undo_mgr.h"
+#include "grid/data_wind_seam.h"
+#include "platform/mfc/doc_template.h"
+#include "platform/mfc/stacked_tabs.h"
+#include "platform/profile/profile.h"
+#include "tests/app/started_program_menus.h"
+
+namespace {
+
+using pwtest::StartedProgramMenus;
+
+const QString kWindow = QStringLiteral("ウィンドウ");
+const QString kHelp = QStringLiteral("ヘルプ");
+const QString kEdit = QStringLiteral("編集");
+
+class FrameCommandsLive : public StartedProgramMenus {
+ protected:
+  void SetUp() override {
+    StartedProgramMenus::SetUp();
+    oldLauncher_ = SetShellLauncher([this](const QString& target) {
+      launched_.push_back(target);
+      return launchAnswer_;
+    });
+    oldSound_ = pwui::SetSoundHook([this](const pwui::SoundRequest& r) {
+      beeps_.push_back(r.beepType);
+      return true;
+    });
+  }
+  void TearDown() override {
+    StartedProgramMenus::TearDown();
+    pwui::SetSoundHook(oldSound_);
+    SetShellLauncher(oldLauncher_);
+  }
+  int Documents() const { return app_->CountDocuments(); }
+  CChildFrame* FrameOf(int i) const {
+    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(i));
+    return doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
+  }
+  bool OpenNewDocuments(int total) {
+    while (Documents() < total)
+      if (!app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE)) return false;
+    Pump();
+    return Documents() == total;
+  }
+  // Files dropped on the main window as a file manager drops them.
+  void Drop(const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    QWidget* window = Main()->Window();
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    Pump();
+  }
+  static RECT DataRect(CChildFrame* child) {
+    RECT r{};
+    child->GetDataWindow()->GetWindowRect(&r);
+    return r;
+  }
+
+  std::vector<QString> launched_;
+  int launchAnswer_ = kShellSuccess;
+  std::vector<UINT> beeps_;
+  ShellLauncher oldLauncher_;
+  pwui::SoundHook oldSound_;
+};
+
+// Each shell result code has its message; the web pages go to the shell with their addresses,
+// and only a failure is reported.
+TEST_F(FrameCommandsLive, ShellResultsAreReportedByTheirCodes) {
+  ASSERT_TRUE(StartWithSample());
+  const struct {
+    int code;
+    const char* text;
+  } codes[] = {{2, "指定されたファイルが見つかりません。"},
+               {3, "指定されたパスが見つかりません。"},
+               {5, "オペレーティングシステムによって、指定されたファイルへのアクセスが拒否されました。"},
+               {8, "メモリ不足のため、処理を完了できません。"},
+               {11, ".exeファイルが無効です(Win32(R).exeファイルでないか、.exeイメージにエラーがあります)"},
+               {26, "共有違反です。"},
+               {27, "ファイル名の関連付けが不完全か無効です。"},
+               {28, "タイムアウトになったため、DDEトランザクションを完了できません。"},
+               {29, "DDEトランザクションを実行できません。"},
+               {30, "別のDDEトランザクションを処理中のため、このDDEトランザクションを完了できません。"},
+               {31, "指定したファイル拡張子に関連付けられたアプリケーションがありません。"},
+               {32, "指定されたDLLが見つかりません。"},
+               {0, "オペレーティングシステムのメモリまたはリソースが不足しています。"},
+               {7, "オペレーティングシステムのメモリまたはリソースが不足しています。"}};
+  for (const auto& c : codes) {
+    SCOPED_TRACE(c.code);
+    boxes_.clear();
+    Main()->ReportShellError(c.code);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], c.text);
+  }
+  boxes_.clear();
+  ASSERT_TRUE(Choose(kHelp, 33027));
+  ASSERT_EQ(launched_.size(), 1u);
+  EXPECT_TRUE(launched_[0].startsWith(QStringLiteral("https://"))) << launched_[0].toStdString();
+  EXPECT_TRUE(boxes_.empty());
+  launchAnswer_ = kShellNoAssociation;
+  ASSERT_TRUE(Choose(kHelp, 33078));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "指定したファイル拡張子に関連付けられたアプリケーションがありません。");
+  // Both manuals answer one message for any failure.
+  boxes_.clear();
+  launchAnswer_ = kShellFileNotFound;
+  ASSERT_TRUE(Choose(kHelp, 34800));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("グラフガイドを開くことができません"), std::string::npos);
+  EXPECT_TRUE(launched_.back().endsWith(QStringLiteral("/Plotwell 7 のグラフガイドを開く.pdf")));
+  // The tutorial is there only with its file; the update check runs once per choice.
+  EXPECT_EQ(StateOf(kHelp, 33025).enabled, QFile::exists(QDir(CMainFrame::GetProgramFolder()).filePath("PWTut.chm")));
+  const int checks = CUpdateChecker::ManualChecks();
+  ASSERT_TRUE(Choose(kHelp, 33080));
+  EXPECT_EQ(CUpdateChecker::ManualChecks(), checks + 1);
+}
+
+// A dropped chart document opens whatever the case of its extension; any other file beeps; of
+// several files only the first is looked at.
+TEST_F(FrameCommandsLive, DroppedFilesOpenOnlyChartDocumentsAndOnlyTheFirst) {
+  ASSERT_TRUE(StartWithSample());
+  const QString document = dir_.filePath(QStringLiteral("A.PW7"));
+  const QString second = dir_.filePath(QStringLiteral("b.pw7"));
+  ASSERT_TRUE(QFile::copy(dir_.filePath(QStringLiteral("sample.pw7")), document));
+  ASSERT_TRUE(QFile::copy(dir_.filePath(QStringLiteral("sample.pw7")), second));
+  const QString text = dir_.filePath(QStringLiteral("a.txt"));
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1\t2\n");
+  }
+  const struct {
+    const char* what;
+    QStringList paths;
+    int opened;
+    size_t beeps;
+  } cases[] = {{"a text file", {text}, 0, 1},
+               {"a text file first", {text, document, second}, 0, 1},
+               {"a document in capitals", {document, text}, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    beeps_.clear();
+    const int before = Documents();
+    Drop(c.paths);
+    EXPECT_EQ(Documents(), before + c.opened);
+    EXPECT_EQ(beeps_.size(), c.beeps);
+  }
+}
+
+// Tiling with ten documents tiles them; with eleven it says there are too many and leaves the
+// windows where they were.
+TEST_F(FrameCommandsLive, TilingStopsAtTenDocuments) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(OpenNewDocuments(10));
+  QMdiArea* area = Main()->GetMdiArea();
+  ASSERT_TRUE(Choose(kWindow, 57651));
+  EXPECT_TRUE(boxes_.empty());
+  const QRect space = area->viewport()->rect();
+  for (QMdiSubWindow* sub : area->subWindowList()) {
+    EXPECT_TRUE(space.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+    for (QMdiSubWindow* other : area->subWindowList())
+      if (other != sub) EXPECT_FALSE(sub->geometry().intersects(other->geometry()));
+  }
+  ASSERT_TRUE(OpenNewDocuments(11));
+  std::vector<QRect> before;
+  for (QMdiSubWindow* sub : area->subWindowList()) before.push_back(sub->geometry());
+  ASSERT_TRUE(Choose(kWindow, 57652));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "開いている文書が多すぎるため、指定されたコマンドを実行できません。");
+  std::vector<QRect> after;
+  for (QMdiSubWindow* sub : area->subWindowList()) after.push_back(sub->geometry());
+  EXPECT_EQ(after, before);
+}
+
+// Tiled, a child with its data window shown keeps 66 % of its width and the data window takes
+// the rest from one pixel further right; cascaded, the data windows step 22 pixels.
+TEST_F(FrameCommandsLive, DataWindowsGoBesideTiledChildrenAndStepInACascade) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(OpenNewDocuments(2));
+  for (int i = 0; i < 2; ++i) {
+    // The document bar's data button.
+    if (!FrameOf(i)->IsDataShown()) pwmessages::SendMessage(FrameOf(i)->m_hWnd, WM_COMMAND, kCommandToggleData, 0);
+    Pump();
+    ASSERT_TRUE(FrameOf(i)->IsDataShown());
+  }
+  QMdiArea* area = Main()->GetMdiArea();
+  ASSERT_TRUE(Choose(kWindow, 57652));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    QMdiSubWindow* sub = FrameOf(i)->GetSubWindow();
+    const int tileWidth = area->viewport()->width() / 2;
+    EXPECT_EQ(sub->width(), int(tileWidth * 0.66));
+    const RECT data = DataRect(FrameOf(i));
+    const QPoint expected = area->viewport()->mapToGlobal(QPoint(sub->x() + sub->width() + 1, sub->y()));
+    EXPECT_EQ(data.left, expected.x());
+    EXPECT_EQ(data.top, expected.y());
+    EXPECT_EQ(data.bottom - data.top, sub->height());
+    EXPECT_EQ(data.right - data.left, tileWidth - sub->width() - 1);
+  }
+  ASSERT_TRUE(Choose(kWindow, 57650));
+  const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+  std::vector<RECT> rects;
+  QRect first;
+  for (QMdiSubWindow* sub : order)
+    for (int i = 0; i < 2; ++i)
+      if (FrameOf(i)->GetSubWindow() == sub) {
+        if (rects.empty()) first = QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+        rects.push_back(DataRect(FrameOf(i)));
+      }
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0].left, first.left() + 22);
+  EXPECT_EQ(rects[0].top, first.top() + 22);
+  EXPECT_EQ(rects[1].left, rects[0].left + 22);
+  EXPECT_EQ(rects[1].top, rects[0].top + 22);
+}
+
+// An action of no consequence with a name, for the tips.
+class NamedAction : public CPWAction {
+ public:
+  using CPWAction::CPWAction;
+  QString GetName() const override { return QStringLiteral("移動"); }
+  void Undo() override {}
+  void Redo() override {}
+};
+
+// The undo and redo tips: with an action its name follows the tip; without one the undo
+// manager's text replaces it; the tip is cut to 79 characters.
+TEST_F(FrameCommandsLive, TheUndoAndRedoTipsNameTheAction) {
+  ASSERT_TRUE(StartWithSample());
+  const ActionFactory previous = SetActionFactory(kActionKindCanvas, [](intptr_t key, const CPWActionParams& p) {
+    return std::unique_ptr<CPWAction>(std::make_unique<NamedAction>(key, p));
+  });
+  EXPECT_EQ(Main()->CompleteUndoTip(57644, QStringLiteral("やり直し")), QStringLiteral("繰り返せません"));
+  CPWActionParams params;
+  params.nameId = 40001;
+  ASSERT_TRUE(doc_->CreateUndoAction(params));
+  EXPECT_EQ(Main()->CompleteUndoTip(57643, QStringLiteral("元に戻す")), QStringLiteral("元に戻す 移動"));
+  EXPECT_EQ(Main()->CompleteUndoTip(57644, QStringLiteral("やり直し")), QStringLiteral("繰り返せません"));
+  doc_->Undo(1);
+  EXPECT_EQ(Main()->CompleteUndoTip(57644, QStringLiteral("やり直し")), QStringLiteral("やり直し 移動"));
+  EXPECT_EQ(Main()->CompleteUndoTip(57644, QString(100, u'x')).size(), 79);
+  EXPECT_EQ(Main()->CompleteUndoTip(57634, QStringLiteral("コピー")), QStringLiteral("コピー")) << "not an undo tip";
+  SetActionFactory(kActionKindCanvas, previous);
+}
+
+// The preferences sheet of 編集 › 基本設定, worked while it runs.
+class PreferencesLive : public FrameCommandsLive {
+ protected:
+  void SetUp() override {
+    FrameCommandsLive::SetUp();
+    oldWatcher_ = SetUserGuideWatcher([this](int topic) { topics_.push_back(topic); });
+  }
+  void TearDown() override {
+    SetUserGuideWatcher(oldWatcher_);
+    FrameCommandsLive::TearDown();
+  }
+  void RunSheet(const std::function<void(CPrefSheet*)>& work) {
+    modal_ = [work](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CPrefSheet")) return IDCANCEL;
+      work(static_cast<CPrefSheet*>(r.dialog));
+      return IDCANCEL;
+    };
+    ASSERT_TRUE(Choose(kEdit, 32918));
+    modal_ = nullptr;
+  }
+  static void ClickTab(CPrefSheet* sheet, int index) {
+    QTest::mouseClick(sheet->GetTabStrip()->TabButton(index), Qt::LeftButton);
+  }
+  static QString ActiveCaption(CPrefSheet* sheet) {
+    return sheet->GetTabControl()->tabText(sheet->GetTabControl()->currentIndex());
+  }
+  static int LastPanel() { return pwprofile::GetProfileInt("Preferences", "Last Panel", -1); }
+
+  std::vector<int> topics_;
+  std::function<void(int)> oldWatcher_;
+};
+
+// The first opening shows 全般; OK on ライブラリ stores 4 and the next opening starts there; Cancel
+// stores nothing; F1 asks the user's guide for the active page's template.
+TEST_F(PreferencesLive, TheSheetRemembersThePageClosedWithOkAndHelpsPerPage) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_EQ(LastPanel(), -1);
+  QStringList tabs;
+  QString first;
+  RunSheet([&](CPrefSheet* sheet) {
+    for (int i = 0; i < sheet->GetTabControl()->count(); ++i) tabs << sheet->GetTabControl()->tabText(i);
+    first = ActiveCaption(sheet);
+    ClickTab(sheet, 4);
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+  });
+  EXPECT_EQ(tabs, (QStringList{"全般", "グラフ", " データ ", "プロファイル", "ライブラリ", "描画ツールボックス", "アップデート"}));
+  EXPECT_EQ(first, QStringLiteral("全般"));
+  EXPECT_EQ(LastPanel(), 4);
+
+  QString reopened;
+  RunSheet([&](CPrefSheet* sheet) {
+    reopened = ActiveCaption(sheet);
+    ClickTab(sheet, 1);
+    QTest::keyClick(sheet->GetSafeWidget(), Qt::Key_F1);
+    ClickTab(sheet, 6);
+    QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
+  });
+  EXPECT_EQ(reopened, QStringLiteral("ライブラリ"));
+  EXPECT_EQ(topics_, std::vector<int>{4179});
+  EXPECT_EQ(LastPanel(), 4) << "Cancel stores nothing";
+}
+
+// The tabs do not fit in one row: they wrap into rows, every tab whole, the selected tab's row
+// next to the page.
+TEST_F(PreferencesLive, TheTabsWrapIntoRowsWithNoneCutOff) {
+  ASSERT_TRUE(StartWithSample());
+  int rows = 0;
+  bool whole = true, besidePage = false;
+  RunSheet([&](CPrefSheet* sheet) {
+    StackedTabStrip* strip = sheet->GetTabStrip();
+    rows = strip->RowCount();
+    for (int i = 0; i < 7; ++i) {
+      QToolButton* b = strip->TabButton(i);
+      whole = whole && b->isVisible() && strip->rect().contains(b->geometry()) &&
+              b->width() >= b->fontMetrics().horizontalAdvance(b->text());
+    }
+    ClickTab(sheet, 5);
+    besidePage = strip->TabButton(5)->geometry().bottom() == strip->height() - 1;
+    if (qEnvironmentVariableIsSet("PW_PREFS_SHOT")) QTest::qWait(60000);
+  });
+  EXPECT_GE(rows, 2);
+  EXPECT_TRUE(whole);
+  EXPECT_TRUE(besidePage);
+}
+
+}  // namespace
