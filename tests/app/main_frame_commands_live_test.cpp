@@ -347,7 +347,6 @@ TEST_F(PreferencesLive, TheTabsWrapIntoRowsWithNoneCutOff) {
     }
     ClickTab(sheet, 5);
     besidePage = strip->TabButton(5)->geometry().bottom() == strip->height() - 1;
-    if (qEnvironmentVariableIsSet("PW_PREFS_SHOT")) QTest::qWait(60000);
   });
   EXPECT_GE(rows, 2);
   EXPECT_TRUE(whole);

@@ -26,6 +26,12 @@
 #include "tests/app/started_program_menus.h"
 #include "ui/dialogs/slide_title_dlg.h"
 #include "views/pw_view_messages.h"
+#include "views/rulers_grid_dlg_seam.h"
+#include "ui/format/palette_bar_seam.h"
+#include "ui/layout/navigator_bar_seam.h"
+#include "ui/controls/ruler_seam.h"
+
+#include <tuple>
 
 namespace {
 
@@ -254,6 +260,109 @@ TEST_F(ViewCommandsLive, TheNavigatorSelectsOnAnotherPageAfterSwitchingToIt) {
   list = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(port))->objectList);
   EXPECT_EQ(CountObjects(list, true), 1);
   EXPECT_TRUE(ObjectRecordAt(list, 0)->flags & 0x1) << "the object is selected";
+}
+
+// The navigator hears of the view through 35954: canvas-level codes with the item id, the view's
+// own codes with the view; deleting a canvas removes its item (35947).
+TEST_F(ViewCommandsLive, TheNavigatorGetsTheViewsNoticesAndLosesADeletedCanvas) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(AddCanvasesUpTo(2));
+  PWNavigatorBar* bar = Main()->GetNavigatorBar();
+  ASSERT_TRUE(bar && bar->IsWindow());
+  std::vector<std::tuple<UINT, WPARAM, LPARAM>> heard;
+  pwmessages::WindowProc original = pwmessages::SetWindowProc(bar->m_hWnd, [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == PWM_NAVIGATORNOTIFY || m == PWM_NAVIGATORREMOVEITEM) heard.emplace_back(m, w, l);
+    return original(h, m, w, l);
+  });
+  const struct {
+    WPARAM code;
+    int kind;  // 0: the view itself goes, -1: nothing
+  } cases[] = {{1, 15}, {3, 15}, {5, 16}, {8, 0}, {13, 0}, {12, -1}, {7, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    heard.clear();
+    EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, c.code, 6), 0);
+    if (c.kind < 0) {
+      EXPECT_TRUE(heard.empty());
+      continue;
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    const WPARAM item = c.kind ? WPARAM(GetNavItemId(c.kind, doc_, view_, nullptr, nullptr, 6))
+                               : WPARAM(reinterpret_cast<uintptr_t>(view_));
+    EXPECT_EQ(heard[0], std::make_tuple(PWM_NAVIGATORNOTIFY, item, LPARAM(c.code)));
+  }
+  heard.clear();
+  tagPWCanvasBag* bag = view_->GetCanvasBag(1);
+  uint8_t key[kNavRecordSize] = {};
+  const int32_t item = GetNavItemId(kNavItemCanvas, doc_, view_, bag, key, 0);
+  ASSERT_TRUE(view_->DeleteCanvas(1));
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], std::make_tuple(PWM_NAVIGATORREMOVEITEM, WPARAM(item), LPARAM(0)));
+  pwmessages::SetWindowProc(bar->m_hWnd, original);
+}
+
+// 表示 › ルーラーとグリッド hands the current settings to the dialog; its OK applies them to every
+// canvas and tells the frame. The canvas size dialog of 挿入 › キャンバスのサイズ runs on the view.
+TEST_F(ViewCommandsLive, TheRulersAndGridSettingsGoToEveryCanvas) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(AddCanvasesUpTo(2));
+  Wnd()->SetGridShown(FALSE, FALSE);
+  const int unitsBefore = view_->GetCurrentUnits();
+  ASSERT_NE(unitsBefore, kUnitsPoints);
+  RulersAndGridSettings seen{};
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CRulersAndGridDlg")) return IDCANCEL;
+    RulersAndGridSettings* s = static_cast<CRulersAndGridDlg*>(r.dialog)->GetSettings();
+    seen = *s;
+    s->units = kUnitsPoints;
+    s->showGrid = 1;
+    s->snapToGrid = 0;
+    s->gridSize = 12.0;
+    s->showRulers = 0;
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(kView, 2137));
+  EXPECT_EQ(seen.showGrid, 0);
+  EXPECT_EQ(seen.showRulers, 1);
+  EXPECT_EQ(seen.units, unitsBefore);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    CDrawingWnd* wnd = view_->GetCanvasWndAt(i);
+    EXPECT_EQ(wnd->GetUnits(), kUnitsPoints);
+    EXPECT_TRUE(wnd->IsGridShown());
+    EXPECT_FALSE(wnd->IsSnapToGrid());
+    EXPECT_DOUBLE_EQ(wnd->GetGridSpacing(), 12.0);
+  }
+  EXPECT_FALSE(view_->GetRulersShown());
+  EXPECT_EQ(Main()->GetUnits(), kUnitsPoints) << "the frame's units pane";
+  modal_ = nullptr;
+  dialogs_.clear();
+  ASSERT_TRUE(Choose(kInsert, 32958));
+  EXPECT_EQ(dialogs_, std::vector<std::string>{"CCanvasMultiples"});
+}
+
+// The view's bar commands go to the MDI client's toggles; 33903 moves the rulers back by the
+// distance the canvas scrolled.
+TEST_F(ViewCommandsLive, BarTogglesReachTheBarsAndScrolledRulersMoveBack) {
+  ASSERT_TRUE(StartWithSample());
+  CPaletteBar* palette = Main()->GetPaletteBar();
+  ASSERT_TRUE(palette && palette->IsWindow());
+  const BOOL shown = palette->IsWindowVisible();
+  pwmessages::SendMessage(child_->m_hWnd, WM_COMMAND, 32930, 0);
+  Pump();
+  EXPECT_NE(palette->IsWindowVisible(), shown);
+  pwmessages::SendMessage(child_->m_hWnd, WM_COMMAND, 32930, 0);
+  Pump();
+  EXPECT_EQ(palette->IsWindowVisible(), shown);
+
+  QWidget* vert = view_->GetVertRuler()->GetWidget();
+  QWidget* horz = view_->GetHorzRuler()->GetWidget();
+  const QPoint v = vert->pos(), h = horz->pos();
+  const QSize vs = vert->size();
+  EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWRULERSSCROLLED, 5, WPARAM(-7)), 0);
+  EXPECT_EQ(vert->pos(), v - QPoint(5, -7));
+  EXPECT_EQ(horz->pos(), h - QPoint(5, -7));
+  EXPECT_EQ(vert->size(), vs);
 }
 
 // The canvas name dialog of 挿入 › キャンバス名, worked with the keyboard and the mouse while it runs.
