@@ -27,6 +27,7 @@
 #include "ui/dialogs/slide_title_dlg.h"
 #include "views/pw_view_messages.h"
 #include "views/rulers_grid_dlg_seam.h"
+#include "platform/resources/string_table.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "ui/controls/ruler_seam.h"
@@ -210,6 +211,38 @@ TEST_F(ViewCommandsLive, DeletingACanvasAsksAndMakesTheOneBeforeItCurrent) {
   EXPECT_FALSE(view_->DeleteCanvas(-1));
   EXPECT_EQ(view_->GetCanvasCount(), 1);
   EXPECT_NE(view_->GetCurrentCanvasWnd(), nullptr);
+}
+
+// The question names the background while backgrounds are edited, and falls back to English when
+// its string is missing.
+TEST_F(ViewCommandsLive, TheDeleteQuestionFollowsTheModeAndHasAnEnglishFallback) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(AddCanvasesUpTo(2));
+  const struct {
+    bool background;
+    bool absent;
+    const char* question;
+  } cases[] = {{false, false, "現在のキャンバスを削除してよろしいですか?"},
+               {true, false, "現在の背景を削除してよろしいですか?"},
+               {false, true, "Are you sure you want to delete the current canvas?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    if (c.background) {
+      view_->CreateBackgroundWnd();  // made with the document's pages, or now
+      ASSERT_NE(view_->GetBackgroundWnd(), nullptr);
+      CPWView::SetFrameBackgroundQuery([](PWDocFrameWindow*) -> BOOL { return TRUE; });
+      ASSERT_TRUE(view_->IsBackgroundMode());
+    }
+    if (c.absent) pwresources::SetAbsentStrings({4299});
+    boxes_.clear();
+    boxAnswer_ = IDNO;
+    view_->OnDeleteCanvas();
+    pwresources::SetAbsentStrings({});
+    CPWView::SetFrameBackgroundQuery(nullptr);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], c.question);
+    EXPECT_EQ(view_->GetListLength(), 2);
+  }
 }
 
 // 表示 › 背景 hides the background and changes the document; グラフのデータを反転 is a view switch
