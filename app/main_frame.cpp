@@ -413,6 +413,7 @@ BOOL CMainFrame::CreateBars() {
   if (!chart || !chart->ReplaceBitmap(kChartBitmap)) return FALSE;
   chart->SetWindowText(LoadTextOr(kStringChartBar, "Charting"));
   chart->AddDropDownButton(kChartDropDownButton, kChartDropDownMenu, TRUE);
+  SetLibraryDropDownImages(chart->GetDropDownMenu(kChartDropDownButton));
   app->DockFrameToolBar(chart, this, nullptr, standard);
   ShowControlBar(chart, TRUE, TRUE);
 

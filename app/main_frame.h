@@ -20,6 +20,7 @@ class QMainWindow;
 class CChildFrame;
 class CControlBar;
 class QObject;
+class QMenu;
 
 class CDocument;
 class CPWCanvas;
@@ -256,6 +257,8 @@ class CMainFrame : public CMDIFrameWnd {
   void OnTextCommand(UINT id);
   void OnUpdateTextCommandItem(CCmdUI* cmdUI);
   void InstallDropAndTipFilters();
+  // The library button's drop-down shows the images of bitmap 275 on its two commands.
+  static void SetLibraryDropDownImages(QMenu* menu);
 
   // Commands whose handling comes later: disabled meanwhile.
   void OnLaterCommand() {}

@@ -14,6 +14,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QIcon>
+#include <QPixmap>
 #include <QMimeData>
 #include <QStringList>
 #include <QToolButton>
@@ -35,6 +38,7 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"
+#include "platform/resources/bitmap_resource.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
@@ -469,4 +473,23 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
   }
   if (QMainWindow* window = Window()) window->activateWindow();
   app->OpenDocumentFile(paths.front());
+}
+
+void CMainFrame::SetLibraryDropDownImages(QMenu* menu) {
+  constexpr int kLibraryMenuBitmap = 275, kImageWidth = 16;
+  constexpr UINT kItems[] = {32931, 32837};
+  const QImage strip = pwresources::LoadBitmapResource(kLibraryMenuBitmap);
+  if (!menu || strip.isNull()) return;
+  for (QAction* action : menu->actions()) {
+    const UINT id = pwmfc::CommandId(action);
+    for (int i = 0; i < 2; ++i) {
+      if (kItems[i] != id || (i + 1) * kImageWidth > strip.width()) continue;
+      QImage picture = strip.copy(i * kImageWidth, 0, kImageWidth, strip.height()).convertToFormat(QImage::Format_ARGB32);
+      // The 3D face colour is the transparent one.
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          if ((picture.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0) picture.setPixel(x, y, 0);
+      action->setIcon(QIcon(QPixmap::fromImage(picture)));
+    }
+  }
 }

@@ -22,6 +22,7 @@
 #include "document/undo_mgr.h"
 #include "grid/data_wind_seam.h"
 #include "platform/mfc/doc_template.h"
+#include "platform/mfc/tool_bar.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
@@ -139,6 +140,22 @@ TEST_F(FrameCommandsLive, ShellResultsAreReportedByTheirCodes) {
   const int checks = CUpdateChecker::ManualChecks();
   ASSERT_TRUE(Choose(kHelp, 33080));
   EXPECT_EQ(CUpdateChecker::ManualChecks(), checks + 1);
+}
+
+// The chart bar's library button drops down menu 327, its two commands with the images of
+// bitmap 275.
+TEST_F(FrameCommandsLive, TheLibraryButtonDropsDownItsMenuWithImages) {
+  ASSERT_TRUE(StartWithSample());
+  CFlatToolBar* chart = app_->GetFloatingBar(1);
+  ASSERT_NE(chart, nullptr);
+  QMenu* menu = chart->GetDropDownMenu(32837);
+  ASSERT_NE(menu, nullptr);
+  std::vector<UINT> ids;
+  for (QAction* action : menu->actions()) {
+    ids.push_back(pwmfc::CommandId(action));
+    EXPECT_FALSE(action->icon().isNull()) << ids.back();
+  }
+  EXPECT_EQ(ids, (std::vector<UINT>{32931, 32837}));
 }
 
 // A dropped chart document opens whatever the case of its extension; any other file beeps; of
