@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/command_locks.h"
 #include "app/pref_sheet.h"
 #include "app/shell_launcher.h"
 #include "app/shell_seam.h"
@@ -22,6 +23,7 @@
 #include "document/undo_mgr.h"
 #include "grid/data_wind_seam.h"
 #include "platform/mfc/doc_template.h"
+#include "platform/mfc/status_bar.h"
 #include "platform/mfc/tool_bar.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
@@ -255,6 +257,56 @@ TEST_F(FrameCommandsLive, DataWindowsGoBesideTiledChildrenAndStepInACascade) {
   EXPECT_EQ(rects[0].top, first.top() + 22);
   EXPECT_EQ(rects[1].left, rects[0].left + 22);
   EXPECT_EQ(rects[1].top, rects[0].top + 22);
+}
+
+// A command reaches the text target's window first, which takes it from the active window; the
+// status bar's toggle never goes there.
+TEST_F(FrameCommandsLive, CommandsGoToTheTextTargetFirstButNeverTheStatusBarToggle) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(OpenNewDocuments(2));
+  CChildFrame* target = FrameOf(0);
+  ASSERT_NE(static_cast<CMDIChildWnd*>(target), Main()->MDIGetActive());
+  std::vector<UINT> heard;
+  pwmessages::WindowProc original = pwmessages::SetWindowProc(target->m_hWnd, [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND) heard.push_back(LOWORD(w));
+    return original(h, m, w, l);
+  });
+  Main()->SetTextTarget(target);
+  auto* targetView = dynamic_cast<CPWView*>(target->CFrameWnd::GetActiveView());
+  auto* activeView = dynamic_cast<CPWView*>(FrameOf(1)->CFrameWnd::GetActiveView());
+  ASSERT_TRUE(targetView && activeView);
+  const double activeZoom = activeView->GetCurrentZoom();
+  ASSERT_TRUE(Choose(QStringLiteral("表示"), 32936, QStringLiteral("ズーム")));
+  EXPECT_NEAR(targetView->GetCurrentZoom(), 0.33, 1e-9) << "the target's view zoomed";
+  EXPECT_DOUBLE_EQ(activeView->GetCurrentZoom(), activeZoom);
+  heard.clear();
+  CStatusBar* status = Main()->GetStatusBar();
+  const BOOL shown = status->IsWindowVisible();
+  ASSERT_TRUE(Choose(QStringLiteral("表示"), 32847));
+  EXPECT_NE(status->IsWindowVisible(), shown);
+  Main()->OnCommand(59393, 0);
+  EXPECT_TRUE(std::find(heard.begin(), heard.end(), 59393u) == heard.end());
+  pwmessages::SetWindowProc(target->m_hWnd, original);
+  Main()->SetTextTarget(nullptr);
+}
+
+// The preferences stay available while only the lowest byte of the lock mask is set; with the
+// third byte and the start-up dialog's bit as well they are grey.
+TEST_F(FrameCommandsLive, PreferencesGreyOnlyWithTheStartupLocks) {
+  ASSERT_TRUE(StartWithSample());
+  const uint32_t before = GetDisabledUIFeatures();
+  UnlockCommands(0xFFFFFFFFu);
+  const struct {
+    uint32_t mask;
+    bool enabled;
+  } cases[] = {{0x000000FFu, true}, {0x00FF00FFu, true}, {0x10FF0000u, true}, {0x10FF00FFu, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    LockCommands(c.mask);
+    EXPECT_EQ(StateOf(kEdit, 32918).enabled, c.enabled);
+    UnlockCommands(0xFFFFFFFFu);
+  }
+  LockCommands(before);
 }
 
 // An action of no consequence with a name, for the tips.
