@@ -420,8 +420,9 @@ void CMainFrame::OnUpdateLayoutWindow(CCmdUI* cmdUI) {
 }
 
 void CMainFrame::OnUpdateLibraryWindow(CCmdUI* cmdUI) {
+  // The bar can be shown before any library is open, so that one can be opened from it.
   LibMgrBar* bar = libraryMgrBar_;
-  cmdUI->Enable(bar && bar->GetOpenLibraryCount() > 0);
+  cmdUI->Enable(bar && bar->IsWindow());
   cmdUI->SetCheck(bar && bar->IsWindow() && bar->IsWindowVisible() ? 1 : 0);
 }
 
