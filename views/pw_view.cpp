@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -109,6 +110,27 @@ int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
+
+// A context menu asked on the backdrop around the canvas (not on a window in it) reaches the view
+// as WM_CONTEXTMENU at its screen point.
+class ViewContextMenuFilter : public QObject {
+ public:
+  ViewContextMenuFilter(QWidget* client, HWND view) : QObject(client), client_(client), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != client_ || event->type() != QEvent::ContextMenu) return false;
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    if (client_->childAt(menu->pos())) return false;
+    const QPoint at = menu->globalPos();
+    pwmessages::SendMessage(view_, WM_CONTEXTMENU, WPARAM(view_), MAKELPARAM(WORD(at.x()), WORD(at.y())));
+    return true;
+  }
+
+ private:
+  QWidget* client_;
+  HWND view_;
+};
 
 // The outer widget: lays out the client area and the two scroll bars when it is resized.
 class CPWViewWidget : public QWidget {
@@ -231,6 +253,7 @@ BOOL CPWView::Create(HWND parent, const RECT& rect, UINT id) {
     return FALSE;
   }
   client_ = client;
+  client->installEventFilter(new ViewContextMenuFilter(client, m_hWnd));
   LayoutParts();
   outer->show();
   return TRUE;

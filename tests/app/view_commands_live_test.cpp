@@ -27,6 +27,11 @@
 #include "ui/dialogs/slide_title_dlg.h"
 #include "views/pw_view_messages.h"
 #include "views/rulers_grid_dlg_seam.h"
+#include "app/command_locks.h"
+#include "ui/controls/mdi_client_seam.h"
+
+#include <QContextMenuEvent>
+#include <QTimer>
 #include "platform/resources/string_table.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
@@ -396,6 +401,36 @@ TEST_F(ViewCommandsLive, BarTogglesReachTheBarsAndScrolledRulersMoveBack) {
   EXPECT_EQ(vert->pos(), v - QPoint(5, -7));
   EXPECT_EQ(horz->pos(), h - QPoint(5, -7));
   EXPECT_EQ(vert->size(), vs);
+}
+
+// A right click on the backdrop beside the canvas shows the bars menu, unless the commands are
+// locked.
+TEST_F(ViewCommandsLive, TheBackdropOffersTheBarsMenu) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(Choose(kView, 32935, kZoom));
+  QWidget* client = view_->GetClientWidget();
+  const QPoint at(client->width() - 4, client->height() - 4);
+  ASSERT_EQ(client->childAt(at), nullptr) << "the backdrop";
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked);
+    if (locked) LockCommands(0x1);
+    std::vector<UINT> items;
+    QTimer::singleShot(50, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : menu->actions()) items.push_back(pwmfc::CommandId(a));
+        menu->close();
+      }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, client->mapToGlobal(at));
+    QApplication::sendEvent(client, &event);
+    QTest::qWait(80);
+    if (locked) UnlockCommands(0x1);
+    if (locked) {
+      EXPECT_TRUE(items.empty());
+    } else {
+      EXPECT_NE(std::find(items.begin(), items.end(), kToggleStatusBar), items.end());
+    }
+  }
 }
 
 // The canvas name dialog of 挿入 › キャンバス名, worked with the keyboard and the mouse while it runs.
