@@ -12,7 +12,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHelpEvent>
+#include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 #include "app/command_locks.h"
@@ -335,6 +338,18 @@ TEST_F(FrameCommandsLive, TheUndoAndRedoTipsNameTheAction) {
   EXPECT_EQ(Main()->CompleteUndoTip(57644, QStringLiteral("やり直し")), QStringLiteral("やり直し 移動"));
   EXPECT_EQ(Main()->CompleteUndoTip(57644, QString(100, u'x')).size(), 79);
   EXPECT_EQ(Main()->CompleteUndoTip(57634, QStringLiteral("コピー")), QStringLiteral("コピー")) << "not an undo tip";
+  // The undo button of the standard bar shows the completed tip.
+  QToolButton* undo = nullptr;
+  for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
+    for (QAction* action : bar->actions())
+      if (pwmfc::CommandId(action) == 57643 && bar->widgetForAction(action))
+        undo = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+  ASSERT_NE(undo, nullptr);
+  doc_->CreateUndoAction(params);
+  QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), undo->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(undo, &help);
+  EXPECT_TRUE(QToolTip::text().endsWith(QStringLiteral(" 移動"))) << QToolTip::text().toStdString();
+  QToolTip::hideText();
   SetActionFactory(kActionKindCanvas, previous);
 }
 

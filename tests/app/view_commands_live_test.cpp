@@ -108,11 +108,24 @@ TEST_F(ViewCommandsLive, ZoomPresetsZoomTheCanvasAndGreyForTheDataWindow) {
     UINT id;
     double zoom;
   } presets[] = {{32936, 0.33}, {32938, 0.66}, {32940, 1.0}, {32943, 4.0}, {32935, 0.25}};
+  // What the frame is told: the new and the current percentage.
+  const HWND owner = view_->GetOwnerHwnd();
+  std::vector<std::pair<WPARAM, LPARAM>> posted;
+  pwmessages::WindowProc original = pwmessages::SetWindowProc(owner, [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == PWM_ZOOMCHANGE) posted.emplace_back(w, l);
+    return original(h, m, w, l);
+  });
+  WPARAM current = 100;
   for (const auto& p : presets) {
     SCOPED_TRACE(p.id);
+    posted.clear();
     ASSERT_TRUE(Choose(kView, p.id, kZoom));
     EXPECT_NEAR(Wnd()->GetZoom(), p.zoom, 1e-9);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_pair(WPARAM(int(p.zoom * 100)), LPARAM(current)));
+    current = WPARAM(int(p.zoom * 100));
   }
+  pwmessages::SetWindowProc(owner, original);
   FakeDataTarget data;
   ASSERT_TRUE(pwmessages::IsWindow(data.m_hWnd));
   Main()->SetTextTargetDataWindow(&data);
@@ -431,6 +444,24 @@ TEST_F(ViewCommandsLive, TheBackdropOffersTheBarsMenu) {
       EXPECT_NE(std::find(items.begin(), items.end(), kToggleStatusBar), items.end());
     }
   }
+}
+
+// A display change reaches the current drawing window; the current canvas's document record is
+// the document's.
+TEST_F(ViewCommandsLive, ADisplayChangeGoesOnToTheCurrentCanvasWindow) {
+  ASSERT_TRUE(StartWithSample());
+  EXPECT_EQ(view_->GetCurrentCanvasDocRecord(), doc_->GetDocRecord());
+  std::vector<std::pair<WPARAM, LPARAM>> heard;
+  const HWND wnd = Wnd()->m_hWnd;
+  pwmessages::WindowProc original = pwmessages::SetWindowProc(wnd, [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_DISPLAYCHANGE) heard.emplace_back(w, l);
+    return original(h, m, w, l);
+  });
+  EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024)), 1);
+  Pump();
+  EXPECT_EQ(heard, (std::vector<std::pair<WPARAM, LPARAM>>{{32, MAKELPARAM(1280, 1024)}}));
+  EXPECT_NE(CPWView::GetBackgroundBitmap(), HBITMAP(0));
+  pwmessages::SetWindowProc(wnd, original);
 }
 
 // The canvas name dialog of 挿入 › キャンバス名, worked with the keyboard and the mouse while it runs.
