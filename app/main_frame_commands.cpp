@@ -401,17 +401,21 @@ void CMainFrame::OnCheckForUpdates() {
 // ---- Layout and library windows ----
 
 void CMainFrame::OnLayoutWindow() {
-  // No layout window can be made before the layouts subsystem: only one that exists is shown or
-  // hidden, and centred when it is off the desktop.
   CLayoutWindow* layout = GetLayoutWindow();
-  QWidget* widget = layout ? layout->Widget() : nullptr;
-  if (!widget) return;
-  widget->setVisible(!widget->isVisible());
-  if (QWidget* desk = Window(); desk && widget->isVisible()) {
-    const QRect screen = widget->screen() ? widget->screen()->geometry() : QRect();
-    const QRect r = widget->frameGeometry();
-    if (!screen.contains(r.topLeft()) || !screen.contains(r.bottomRight())) widget->move(screen.center() - r.center() + r.topLeft());
+  if (layout) {
+    layout->ShowWithBar(IsLayoutWindowVisible() ? SW_HIDE : SW_SHOW);
+  } else {
+    layout = GetOrCreateLayoutWindow();
+    if (layout) layout->ShowWithBar(SW_SHOW);
   }
+  QWidget* widget = layout ? layout->Widget() : nullptr;
+  if (!widget || !widget->isVisible()) return;
+  // Centred unless both its corners lie on the desktop.
+  const QScreen* screen = widget->screen();
+  const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+  const QRect r = widget->frameGeometry();
+  if (!desktop.contains(r.topLeft()) || !desktop.contains(r.bottomRight()))
+    widget->move(desktop.center() - QPoint(r.width() / 2, r.height() / 2));
 }
 
 void CMainFrame::OnUpdateLayoutWindow(CCmdUI* cmdUI) {

@@ -30,6 +30,9 @@
 #include "platform/mfc/tool_bar.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
+#include "ui/layout/layout_seam.h"
+
+#include <QScreen>
 #include "tests/app/started_program_menus.h"
 
 namespace {
@@ -310,6 +313,26 @@ TEST_F(FrameCommandsLive, PreferencesGreyOnlyWithTheStartupLocks) {
     UnlockCommands(0xFFFFFFFFu);
   }
   LockCommands(before);
+}
+
+// 表示 › レイアウト shows the layout window when hidden and hides it when shown, ticked while it
+// shows; a window off the desktop comes back centred.
+TEST_F(FrameCommandsLive, TheLayoutItemTogglesTheLayoutWindow) {
+  ASSERT_TRUE(StartWithSample());
+  const QString view = QStringLiteral("表示");
+  EXPECT_FALSE(StateOf(view, 33050).checked);
+  ASSERT_TRUE(Choose(view, 33050)) << "nothing to show: nothing happens";
+  CLayoutWindow window;
+  CLayoutWindow* previous = SetLayoutWindow_seam(&window);
+  window.Widget()->resize(200, 150);
+  window.Widget()->move(-5000, -5000);
+  ASSERT_TRUE(Choose(view, 33050));
+  EXPECT_TRUE(window.Widget()->isVisible());
+  EXPECT_TRUE(window.Widget()->screen()->virtualGeometry().contains(window.Widget()->frameGeometry()));
+  EXPECT_TRUE(StateOf(view, 33050).checked);
+  ASSERT_TRUE(Choose(view, 33050));
+  EXPECT_FALSE(window.Widget()->isVisible());
+  SetLayoutWindow_seam(previous);
 }
 
 // An action of no consequence with a name, for the tips.
