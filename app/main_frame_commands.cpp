@@ -169,9 +169,15 @@ BOOL CMainFrame::RouteCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   // 2. The status bar's toggle is the frame's own, whatever the target would do with it.
-  if (id != kCmdStatusBar)
-    if (CFrameWnd* target = GetTextTarget(); target && target != this && target->m_hWnd && pwmessages::IsWindow(target->m_hWnd))
-      if (pwmessages::SendMessage(target->m_hWnd, WM_COMMAND, wParam, lParam)) return TRUE;
+  if (id != kCmdStatusBar) {
+    HWND target = 0;
+    if (CFrameWnd* frame = GetTextTarget(); frame && frame != this)
+      target = frame->m_hWnd;
+    else if (CWnd* data = IsTextTargetDataWindow() ? GetTextTargetDataWindow() : nullptr)
+      target = data->m_hWnd;
+    if (target && pwmessages::IsWindow(target) && pwmessages::SendMessage(target, WM_COMMAND, wParam, lParam))
+      return TRUE;
+  }
   // 3.
   if (CMDIFrameWnd::OnCommand(wParam, lParam)) return TRUE;
   if (lParam == 0 && (id & 0xF000) == 0xF000) {
