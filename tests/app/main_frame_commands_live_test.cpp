@@ -202,15 +202,32 @@ TEST_F(FrameCommandsLive, DroppedFilesOpenOnlyChartDocumentsAndOnlyTheFirst) {
 // windows where they were.
 TEST_F(FrameCommandsLive, TilingStopsAtTenDocuments) {
   ASSERT_TRUE(StartWithSample());
-  ASSERT_TRUE(OpenNewDocuments(10));
   QMdiArea* area = Main()->GetMdiArea();
+  // 並べて表示 stacks two windows one above the other, 左右に並べて表示 puts them side by side.
+  ASSERT_TRUE(OpenNewDocuments(2));
+  const QSize space2 = area->viewport()->size();
+  const struct {
+    UINT id;
+    QPoint second;
+  } layouts[] = {{57651, QPoint(0, space2.height() / 2)}, {57652, QPoint(space2.width() / 2, 0)}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.id);
+    ASSERT_TRUE(Choose(kWindow, l.id));
+    const QList<QMdiSubWindow*> subs = area->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[0]->pos(), QPoint(0, 0));
+    EXPECT_EQ(subs[1]->pos(), l.second);
+  }
+  ASSERT_TRUE(OpenNewDocuments(10));
   ASSERT_TRUE(Choose(kWindow, 57651));
   EXPECT_TRUE(boxes_.empty());
   const QRect space = area->viewport()->rect();
   for (QMdiSubWindow* sub : area->subWindowList()) {
     EXPECT_TRUE(space.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
     for (QMdiSubWindow* other : area->subWindowList())
-      if (other != sub) EXPECT_FALSE(sub->geometry().intersects(other->geometry()));
+      if (other != sub) {
+        EXPECT_FALSE(sub->geometry().intersects(other->geometry()));
+      }
   }
   ASSERT_TRUE(OpenNewDocuments(11));
   std::vector<QRect> before;
