@@ -115,10 +115,14 @@ constexpr RECT kFallbackPaper{0, 0, 8000, 10000};
 constexpr RECT kFallbackMargins{250, 250, 250, 250};
 
 // Commands of the frame whose handling comes later.
-constexpr UINT kLaterCommands[] = {32837, 32913, 32911, 32910, 32908, 32909, 33082, 33083, 32918,
-                                   33027, 34800, 33078, 33025, 33080, 34804, 33050, 32931};
+constexpr UINT kLaterCommands[] = {0};
 // Font bar items: update handlers only.
 constexpr UINT kLaterUpdates[] = {32905, 32904, 32906, 32899, 32907, 32902, 32824, 32901, 32903};
+// The text commands given to the text target's canvas.
+constexpr UINT kTextCommandIds[] = {32908, 32909, 32910, 32911, 32913, 33082, 33083};
+constexpr UINT kCmdPreferences = 32918, kCmdHomePage = 33027, kCmdSupportPage = 33078, kCmdChartGuide = 34800,
+               kCmdReleaseNotes = 34804, kCmdTutorial = 33025, kCmdCheckUpdates = 33080, kCmdLayoutWindow = 33050,
+               kCmdNewLibrary = 32931, kCmdOpenLibrary = 32837;
 
 CMainFrame* gMainFrame = nullptr;
 int gDialogBaseUnitY = 0;  // 0: the system font's
@@ -361,6 +365,7 @@ int CMainFrame::OnCreate() {
 
   // 8. The menu items show the images of these tool bars.
   for (UINT bar : kMenuImageBars) LoadMenuImages(bar);
+  InstallDropAndTipFilters();
 
   // 9. The two-digit-year rule.
   Handle prefs = GetPrefsHandle();
@@ -408,6 +413,7 @@ BOOL CMainFrame::CreateBars() {
   if (!chart || !chart->ReplaceBitmap(kChartBitmap)) return FALSE;
   chart->SetWindowText(LoadTextOr(kStringChartBar, "Charting"));
   chart->AddDropDownButton(kChartDropDownButton, kChartDropDownMenu, TRUE);
+  SetLibraryDropDownImages(chart->GetDropDownMenu(kChartDropDownButton));
   app->DockFrameToolBar(chart, this, nullptr, standard);
   ShowControlBar(chart, TRUE, TRUE);
 
@@ -973,6 +979,8 @@ BOOL CMainFrame::DestroyWindow() {
 }
 
 void CMainFrame::OnDestroy() {
+  delete dropFilter_;
+  dropFilter_ = nullptr;
   delete undoManager_;
   undoManager_ = nullptr;
   DestroyPaletteBar();
@@ -997,9 +1005,24 @@ const CommandMap* CMainFrame::GetCommandMap() const {
   static const CommandMap map = [] {
     CommandMap m;
     for (UINT id : kLaterCommands)
-      m.OnCommand(id, &CMainFrame::OnLaterCommand).OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
+      if (id) m.OnCommand(id, &CMainFrame::OnLaterCommand).OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
     for (UINT id : kLaterUpdates) m.OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
-    m.OnCommand(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnLibraryWindow);
+    m.OnCommandRange(57649, 57652, &CMainFrame::OnArrangeWindows);
+    m.OnCommand(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnLibraryWindow)
+        .OnUpdate(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnUpdateLibraryWindow);
+    for (UINT id : kTextCommandIds)
+      m.OnCommandRange(id, id, &CMainFrame::OnTextCommand).OnUpdate(id, &CMainFrame::OnUpdateTextCommandItem);
+    m.OnCommand(kCmdPreferences, &CMainFrame::OnPreferences).OnUpdate(kCmdPreferences, &CMainFrame::OnUpdatePreferences);
+    m.OnCommand(kCmdHomePage, &CMainFrame::OnHomePage).OnCommand(kCmdSupportPage, &CMainFrame::OnSupportPage);
+    m.OnCommandRange(kCmdChartGuide, kCmdChartGuide, &CMainFrame::OnManual)
+        .OnCommandRange(kCmdReleaseNotes, kCmdReleaseNotes, &CMainFrame::OnManual);
+    m.OnCommand(kCmdTutorial, &CMainFrame::OnTutorial).OnUpdate(kCmdTutorial, &CMainFrame::OnUpdateTutorial);
+    m.OnCommand(kCmdCheckUpdates, &CMainFrame::OnCheckForUpdates);
+    m.OnCommand(kCmdLayoutWindow, &CMainFrame::OnLayoutWindow)
+        .OnUpdate(kCmdLayoutWindow, &CMainFrame::OnUpdateLayoutWindow);
+    m.OnCommand(kCmdNewLibrary, &CMainFrame::OnNewLibrary).OnUpdate(kCmdNewLibrary, &CMainFrame::OnUpdateLibraryCommand);
+    m.OnCommand(kCmdOpenLibrary, &CMainFrame::OnOpenLibrary)
+        .OnUpdate(kCmdOpenLibrary, &CMainFrame::OnUpdateLibraryCommand);
     return m;
   }();
   return &map;
@@ -1009,7 +1032,7 @@ void CMainFrame::OnUpdateLaterCommand(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
 
 void CMainFrame::OnLibraryWindow() {
   LibMgrBar* bar = libraryMgrBar_;
-  if (bar && bar->IsWindow()) ShowControlBar(bar, TRUE, FALSE);
+  if (bar && bar->IsWindow()) ShowControlBar(bar, !bar->IsWindowVisible(), FALSE);
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -1020,7 +1043,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   try {
-    return CMDIFrameWnd::OnCommand(wParam, lParam);
+    return RouteCommand(wParam, lParam);
   } catch (...) {
     return BOOL(HandleWindowException(m_hWnd, WM_COMMAND, wParam, lParam));
   }

@@ -10,13 +10,18 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "platform/mfc/frame_wnd.h"
 #include "platform/win32/types.h"
 #include "text/fonts/font_map.h"
 
 class QMainWindow;
+class CChildFrame;
 class CControlBar;
+class QObject;
+class QMenu;
+
 class CDocument;
 class CPWCanvas;
 class CPWMDIClient;
@@ -160,6 +165,38 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL OnClose();
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  // --- The frame's commands (main_frame_commands.cpp) ---
+  // The command through the text target, then the frame's route; FALSE when nobody took it.
+  BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
+  // 57649 arrange icons, 57650 cascade, 57651 tile stacked, 57652 tile side by side.
+  void OnArrangeWindows(UINT id);
+  // Tiles the MDI area's windows: stacked one above another, or side by side.
+  void TileWindows(bool stacked);
+  void ArrangeIcons();
+  // A tiled child keeps 66 % of its width; its shown data window takes the rest beside it.
+  void PlaceDataWindowBeside(CChildFrame* child);
+  // The data window of a cascaded child goes 22 pixels right and down of the last one placed.
+  void CascadeDataWindow(CChildFrame* child, RECT* cascade);
+  // The frame's client rectangle left by the docked bars (frame client coordinates).
+  RECT GetClientRectOfBars() const;
+  // The text target's current canvas runs (or is asked for) the text command of the code.
+  void ForwardTextCommand(int code);
+  void UpdateTextCommand(CCmdUI* cmdUI, int code);
+  // The shell opens the address; a result of 32 or less is reported. TRUE when it was taken.
+  BOOL OpenWebPage(const QString& address);
+  // The message of a shell result code, in a system message box; nothing when the string is
+  // missing.
+  void ReportShellError(int code);
+  static int ShellErrorStringId(int code);
+  // Dropped files: the first one opens when it is a chart document, else a beep.
+  void OnDropFiles(const QStringList& paths);
+  // The undo (57643) and redo (57644) tips with the action's name; other tips as they are.
+  QString CompleteUndoTip(UINT id, const QString& tip);
+  // The program folder the manuals and the tutorial are found in.
+  static QString GetProgramFolder();
+  static void SetProgramFolder_seam(const QString& folder);
+
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // The frame's messages; exceptions go to the application's handling.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -203,6 +240,26 @@ class CMainFrame : public CMDIFrameWnd {
   LRESULT OnRecomputeColors();
   LRESULT OnStartupDialog();
 
+  void OnPreferences();
+  void OnUpdatePreferences(CCmdUI* cmdUI);
+  void OnHomePage();
+  void OnSupportPage();
+  void OnManual(UINT id);
+  void OnTutorial();
+  void OnUpdateTutorial(CCmdUI* cmdUI);
+  void OnCheckForUpdates();
+  void OnLayoutWindow();
+  void OnUpdateLayoutWindow(CCmdUI* cmdUI);
+  void OnUpdateLibraryWindow(CCmdUI* cmdUI);
+  void OnNewLibrary();
+  void OnOpenLibrary();
+  void OnUpdateLibraryCommand(CCmdUI* cmdUI);
+  void OnTextCommand(UINT id);
+  void OnUpdateTextCommandItem(CCmdUI* cmdUI);
+  void InstallDropAndTipFilters();
+  // The library button's drop-down shows the images of bitmap 275 on its two commands.
+  static void SetLibraryDropDownImages(QMenu* menu);
+
   // Commands whose handling comes later: disabled meanwhile.
   void OnLaterCommand() {}
   void OnLibraryWindow();
@@ -238,6 +295,7 @@ class CMainFrame : public CMDIFrameWnd {
   // The text of message 40257, kept for the run as the status bar keeps it.
   QString statusPaneText_;
   HMENU defaultMenu_ = 0;
+  QObject* dropFilter_ = nullptr;  // drops on the window and the undo tips of its bars
 };
 
 // The main frame of the application, null before it is made.

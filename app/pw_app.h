@@ -116,6 +116,7 @@ class CPWApp : public CWinApp {
   // The menu bar holding the File menu, given by the main frame when it makes its menus.
   void SetMainMenuBar(QMenuBar* menuBar) { menuBar_ = menuBar; }
   QMenuBar* GetMainMenuBar() const { return menuBar_; }
+  CDocManager* GetDocManager() const { return docManager_.get(); }
 
   // The chart documents' template, owned by the document manager once added.
   CPWDocTemplate* m_pMainDocTemplate = nullptr;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -51,6 +52,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/mapmodes.h"
 #include "platform/win32/muldiv.h"
+#include "platform/win32/richedit.h"
 #include "text/fonts/font_map.h"
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/controls/ruler_seam.h"
@@ -61,6 +63,7 @@
 #include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
+#include "views/pw_view_messages.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -107,6 +110,27 @@ int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
+
+// A context menu asked on the backdrop around the canvas (not on a window in it) reaches the view
+// as WM_CONTEXTMENU at its screen point.
+class ViewContextMenuFilter : public QObject {
+ public:
+  ViewContextMenuFilter(QWidget* client, HWND view) : QObject(client), client_(client), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != client_ || event->type() != QEvent::ContextMenu) return false;
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    if (client_->childAt(menu->pos())) return false;
+    const QPoint at = menu->globalPos();
+    pwmessages::SendMessage(view_, WM_CONTEXTMENU, WPARAM(view_), MAKELPARAM(WORD(at.x()), WORD(at.y())));
+    return true;
+  }
+
+ private:
+  QWidget* client_;
+  HWND view_;
+};
 
 // The outer widget: lays out the client area and the two scroll bars when it is resized.
 class CPWViewWidget : public QWidget {
@@ -229,6 +253,7 @@ BOOL CPWView::Create(HWND parent, const RECT& rect, UINT id) {
     return FALSE;
   }
   client_ = client;
+  client->installEventFilter(new ViewContextMenuFilter(client, m_hWnd));
   LayoutParts();
   outer->show();
   return TRUE;
@@ -315,6 +340,19 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case PWM_FINISHDOCUMENT:
       return OnFinishDocument();
+    case WM_CONTEXTMENU:
+      OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_DISPLAYCHANGE:
+      return OnDisplayChange(wParam, lParam);
+    case PWM_SELECTNAVOBJECT:
+      return OnSelectNavigatorObject(wParam, lParam);
+    case PWM_NAVIGATORNOTIFY:
+      return OnNavigatorNotify(wParam, lParam);
+    case PWM_GETCANVAS:
+      return OnGetCurrentCanvas(wParam);
+    case PWM_VIEWRULERSSCROLLED:
+      return OnRulersScrolled(int(int32_t(wParam)), int(int32_t(lParam)));
     case kViewRedrawCanvas:
       if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow()) {
         pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
@@ -436,6 +474,11 @@ constexpr UINT kCmdEditDelete = 32890;
 constexpr UINT kCmdZoomPresetFirst = 32935, kCmdZoomPresetLast = 32944, kCmdZoomFit = 32944;
 constexpr double kZoomPresets[] = {0.25, 0.33, 0.5, 0.66, 0.75, 1.0, 1.5, 2.0, 4.0};
 constexpr int kToolZoomTool = 2;
+constexpr UINT kCmdRulersAndGrid = 2137, kCmdToggleGrid = 2133, kCmdToggleSnap = 2134;
+constexpr UINT kCmdNewCanvas = 32870, kCmdDeleteCanvas = 32921, kCmdCanvasName = 32957, kCmdCanvasSize = 32958;
+constexpr UINT kCmdToggleNavigator = 32923;
+constexpr UINT kViewBarCommands[] = {32926, 33035, 32927, 32928, 32929, 33051, 32930, 59393};
+constexpr UINT kCmdToggleBackground = 33060, kCmdTogglePlaceholders = 33059, kCmdInvertedData = 2341;
 // The tool commands and their tools.
 constexpr std::pair<UINT, int> kToolCommands[] = {{2082, 1},  {2105, 3},  {2106, 4},  {2111, 5},
                                                   {2112, 6},  {2116, 7},  {2117, 8},  {2120, 9},
@@ -457,6 +500,25 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(kCmdEditDelete, &CPWView::OnEditDelete).OnUpdate(kCmdEditDelete, &CPWView::OnUpdateEditDelete);
     m.OnCommandRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnZoomPreset)
         .OnUpdateRange(kCmdZoomPresetFirst, kCmdZoomPresetLast, &CPWView::OnUpdateZoomPreset);
+    m.OnCommand(kCmdRulersAndGrid, &CPWView::OnRulersAndGrid)
+        .OnUpdate(kCmdRulersAndGrid, &CPWView::OnUpdateRulersAndGrid);
+    m.OnCommand(kCmdToggleGrid, &CPWView::OnToggleGrid).OnUpdate(kCmdToggleGrid, &CPWView::OnUpdateToggleGrid);
+    m.OnCommand(kCmdToggleSnap, &CPWView::OnToggleSnapToGrid)
+        .OnUpdate(kCmdToggleSnap, &CPWView::OnUpdateToggleSnapToGrid);
+    m.OnCommand(kCmdNewCanvas, &CPWView::OnNewCanvas).OnUpdate(kCmdNewCanvas, &CPWView::OnUpdateCanvasCommand);
+    m.OnCommand(kCmdDeleteCanvas, &CPWView::OnDeleteCanvas)
+        .OnUpdate(kCmdDeleteCanvas, &CPWView::OnUpdateDeleteCanvas);
+    m.OnCommand(kCmdCanvasName, &CPWView::OnCanvasName).OnUpdate(kCmdCanvasName, &CPWView::OnUpdateCanvasCommand);
+    m.OnCommand(kCmdCanvasSize, &CPWView::OnCanvasSize).OnUpdate(kCmdCanvasSize, &CPWView::OnUpdateCanvasCommand);
+    m.OnCommand(kCmdToggleNavigator, &CPWView::OnToggleNavigator)
+        .OnUpdate(kCmdToggleNavigator, &CPWView::OnUpdateToggleNavigator);
+    for (UINT id : kViewBarCommands)
+      m.OnCommandRange(id, id, &CPWView::OnToggleBar).OnUpdate(id, &CPWView::OnUpdateToggleBar);
+    m.OnCommand(kCmdToggleBackground, &CPWView::OnToggleBackground)
+        .OnCommand(kCmdTogglePlaceholders, &CPWView::OnTogglePlaceholders)
+        .OnCommand(kCmdInvertedData, &CPWView::OnToggleInvertedData);
+    for (UINT id : {kCmdToggleBackground, kCmdTogglePlaceholders, kCmdInvertedData})
+      m.OnUpdate(id, &CPWView::OnUpdateDisplaySwitch);
     m.OnCommand(ID_FILE_PRINT, &CPWView::OnFilePrint).OnUpdate(ID_FILE_PRINT, &CPWView::OnUpdateFilePrint);
     m.OnCommand(ID_FILE_PRINT_DIRECT, &CPWView::OnFilePrintDirect)
         .OnUpdate(ID_FILE_PRINT_DIRECT, &CPWView::OnUpdateFilePrint);
@@ -498,6 +560,11 @@ double CPWView::FitToWindowZoom() {
 
 void CPWView::OnUpdateZoomPreset(CCmdUI* cmdUI) {
   const uint32_t locks = GetDisabledUIFeatures();
+  CMainFrame* main = MainFrameOfApp();
+  if (main && main->IsTextTargetDataWindow()) {
+    cmdUI->Enable(FALSE);
+    return;
+  }
   cmdUI->Enable(!((locks & 0xFFu) && (locks & 0xFF0000u)));
 }
 

@@ -14,6 +14,7 @@
 
 #include "document/doc_windows_seam.h"
 #include "platform/win32/types.h"
+#include "toolbox/mactypes.h"
 #include "views/scroll_manager.h"
 
 class QAccessibleInterface;
@@ -315,6 +316,56 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // and the shown scroll bars, 0.25 to 4; 1 without a canvas.
   double FitToWindowZoom();
   void OnUpdateZoomPreset(CCmdUI* cmdUI);
+
+  // --- Canvas and display commands (pw_view_commands.cpp) ---
+  // The data window first while it is the main frame's text target, then the view's own route.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The main window is a window, the data window is not the text target and the lock mask's
+  // byte 0 is clear.
+  BOOL IsCanvasCommandAvailable();
+  // 2137, 2133, 2134.
+  void OnRulersAndGrid();
+  void OnUpdateRulersAndGrid(CCmdUI* cmdUI);
+  void OnToggleGrid();
+  void OnUpdateToggleGrid(CCmdUI* cmdUI);
+  void OnToggleSnapToGrid();
+  void OnUpdateToggleSnapToGrid(CCmdUI* cmdUI);
+  // 32870, 32921, 32957, 32958.
+  void OnNewCanvas();
+  void OnUpdateCanvasCommand(CCmdUI* cmdUI);
+  void OnDeleteCanvas();
+  void OnUpdateDeleteCanvas(CCmdUI* cmdUI);
+  void OnCanvasName();
+  void OnCanvasSize();
+  // Deletes the canvas at index (-1 the current one); 0 when refused (the last canvas, an index
+  // past the list).
+  virtual BOOL DeleteCanvas(int index);
+  // 32923 and the tool bar toggles 32926, 33035, 32927, 32928, 32929, 33051, 32930, 59393.
+  void OnToggleNavigator();
+  void OnUpdateToggleNavigator(CCmdUI* cmdUI);
+  void OnToggleBar(UINT id);
+  void OnUpdateToggleBar(CCmdUI* cmdUI);
+  // 33060, 33059, 2341.
+  void OnToggleBackground();
+  void OnTogglePlaceholders();
+  void OnToggleInvertedData();
+  void OnUpdateDisplaySwitch(CCmdUI* cmdUI);
+  // The DocRecord the current canvas's window record refers to; null without a current canvas.
+  Handle GetCurrentCanvasDocRecord();
+  // With withUpdate OnUpdate first; then the scroll bars.
+  void RefreshLayout(BOOL withUpdate);
+  // 35952: the object selected on its page (switched to first); 0 without a current canvas.
+  LRESULT OnSelectNavigatorObject(WPARAM objectId, LPARAM pageId);
+  // 35954: a navigator notification code 1-13 with its value; 0.
+  LRESULT OnNavigatorNotify(WPARAM code, LPARAM value);
+  // 39255: the current canvas through the pointer; 0 without a current drawing window.
+  LRESULT OnGetCurrentCanvas(WPARAM canvasOut);
+  // 33903: the rulers shifted by minus the scroll distance in pixels; 0.
+  LRESULT OnRulersScrolled(int dx, int dy);
+  // WM_DISPLAYCHANGE: 1.
+  LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+  // WM_CONTEXTMENU at a screen point: the bars menu unless the lock mask's byte 0 is set.
+  void OnContextMenu(int x, int y);
 
  protected:
   const CommandMap* GetCommandMap() const override;

@@ -18,6 +18,11 @@ class CBkDrawingWnd : public CDrawingWnd {
   virtual int GetBackgroundCount(uint32_t flag);
   // The current page among them; -1 when it is not among them.
   virtual int GetBackgroundIndex(uint32_t flag);
+  // Deletes the background at index (-1 the current one); 0 here, where there is none.
+  virtual int DeleteBackground(int index) {
+    (void)index;
+    return 0;
+  }
 
   // The backgrounds asked to be edited, in order.
   int16_t lastEditedBackground = -1;

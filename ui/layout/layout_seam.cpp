@@ -4,6 +4,7 @@
 
 #include "app/pw_app.h"
 #include "platform/profile/profile.h"
+#include "platform/win32/messages.h"
 
 namespace {
 CLayoutWindow* gLayoutWindow = nullptr;
@@ -40,6 +41,12 @@ void CLayoutWindow::SavePlacement(BOOL edit, BOOL saveVisibility) {
 }
 
 CLayoutWindow* GetLayoutWindow() { return gLayoutWindow; }
+
+CLayoutWindow* GetOrCreateLayoutWindow() { return gLayoutWindow; }
+
+void CLayoutWindow::ShowWithBar(int command) {
+  if (widget_) widget_->setVisible(command != SW_HIDE);
+}
 
 BOOL IsLayoutWindowVisible() { return gLayoutWindow && gLayoutWindow->Widget()->isVisible(); }
 

@@ -34,6 +34,8 @@ class CLayoutWindow : public CWnd {
 
   // The layout tool bar; none yet.
   CWnd* GetLayoutBar() const { return nullptr; }
+  // SW_SHOW or SW_HIDE, the window with its bar (which it has none of yet).
+  void ShowWithBar(int command);
 
   // The layout document whose view the window shows (null: the first one's).
   void* GetShownLayoutDoc() const { return shownLayoutDoc_; }
@@ -46,6 +48,9 @@ class CLayoutWindow : public CWnd {
 
 // The layout window when one exists; null until the layouts subsystem makes one.
 CLayoutWindow* GetLayoutWindow();
+// The layout window, made when missing; none can be made before the layouts subsystem, so it is
+// the registered one or null.
+CLayoutWindow* GetOrCreateLayoutWindow();
 BOOL IsLayoutWindowVisible();
 // Tests and the layouts subsystem register the window (null forgets it); returns the previous one.
 CLayoutWindow* SetLayoutWindow_seam(CLayoutWindow* window);

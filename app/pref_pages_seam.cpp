@@ -1,0 +1,31 @@
+#include "app/pref_pages_seam.h"
+
+#include <QWidget>
+
+#include "platform/mfc/dialog_template.h"
+
+IMPLEMENT_DYNAMIC(CGeneralPrefsPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CSlidePrefsPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CDataPrefsPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CProfilesPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CLibraryPrefsPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CToolboxPrefsPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CSoftwareUpdatePrefsPage, CPropertyPage)
+
+void RegisterEmptyPrefsTemplates() {
+  const struct {
+    UINT id;
+    const char* caption;
+  } pages[] = {{kGeneralPrefsTemplate, "全般"},           {kSlidePrefsTemplate, "グラフ"},
+               {kDataPrefsTemplate, " データ "},          {kProfilesPageTemplate, "プロファイル"},
+               {kLibraryPrefsTemplate, "ライブラリ"},     {kToolboxPrefsTemplate, "描画ツールボックス"},
+               {kSoftwareUpdatePrefsTemplate, "アップデート"}};
+  for (const auto& page : pages) {
+    if (FindDialogTemplate(page.id)) continue;
+    DialogTemplate t;
+    t.cx = 252;
+    t.cy = 180;
+    t.caption = QString::fromUtf8(page.caption);
+    RegisterDialogTemplate(page.id, std::move(t));
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The pages of the preferences sheet until their own issues land: each is an empty page of its
+// dialog template and caption, which applies nothing.
+#include "platform/mfc/property_sheet.h"
+
+inline constexpr UINT kGeneralPrefsTemplate = 4175;
+inline constexpr UINT kSlidePrefsTemplate = 4179;
+inline constexpr UINT kDataPrefsTemplate = 198;
+inline constexpr UINT kProfilesPageTemplate = 195;
+inline constexpr UINT kLibraryPrefsTemplate = 368;
+inline constexpr UINT kToolboxPrefsTemplate = 4177;
+inline constexpr UINT kSoftwareUpdatePrefsTemplate = 452;
+
+// Registers the empty templates that no page has registered yet.
+void RegisterEmptyPrefsTemplates();
+
+#define PW_EMPTY_PREFS_PAGE(Name, Template)                  \
+  class Name : public CPropertyPage {                        \
+   public:                                                   \
+    DECLARE_DYNAMIC(Name)                                    \
+    Name() : CPropertyPage(Template) {}                      \
+  };
+
+PW_EMPTY_PREFS_PAGE(CGeneralPrefsPage, kGeneralPrefsTemplate)
+PW_EMPTY_PREFS_PAGE(CSlidePrefsPage, kSlidePrefsTemplate)
+PW_EMPTY_PREFS_PAGE(CDataPrefsPage, kDataPrefsTemplate)
+PW_EMPTY_PREFS_PAGE(CProfilesPage, kProfilesPageTemplate)
+PW_EMPTY_PREFS_PAGE(CLibraryPrefsPage, kLibraryPrefsTemplate)
+PW_EMPTY_PREFS_PAGE(CToolboxPrefsPage, kToolboxPrefsTemplate)
+PW_EMPTY_PREFS_PAGE(CSoftwareUpdatePrefsPage, kSoftwareUpdatePrefsTemplate)
+
+#undef PW_EMPTY_PREFS_PAGE
