@@ -163,3 +163,9 @@ inline constexpr UINT PWM_VIEWRULERSIZE = 33841;     // view: 0, two 32-bit valu
 inline constexpr UINT PWM_LINKREFRESH = 35928;  // data window: live id of the item, 1 refresh / 0 remove
 inline constexpr UINT PWM_LINKRELOAD = 35930;   // data window: live id of the item; reload if refreshing
 inline constexpr UINT PWM_LINKAREA = 34984;     // data window: the cell range, a LinkAreaRequest
+
+// --- The wizard framework: a sheet and its panels to themselves ---
+inline constexpr UINT WZM_PLACEBUTTONS = 36869;  // sheet: place the button row, register the Finish tip
+inline constexpr UINT WZM_RUNLOOP = 36870;       // sheet: run its passes while shown
+inline constexpr UINT WZM_LAYOUTPANEL = 36873;   // panel: lay out the band at the first paint
+inline constexpr UINT WZM_DATACLICK = 4551;      // column panel: a click in the data view
