@@ -344,7 +344,13 @@ void WzdBaseWizardSheet::BuildWindow() {
   CPropertySheet::BuildWindow();
   QWidget* dialog = GetSafeWidget();
   if (!dialog) return;
+  // Moves over the sheet itself reach it, as they did outside its pages and buttons: the stack
+  // and the pages' holders pass them on, the pages and buttons keep theirs.
   dialog->setMouseTracking(true);
+  if (QStackedWidget* stack = GetPageStack()) {
+    stack->setMouseTracking(true);
+    for (int i = 0; i < stack->count(); ++i) stack->widget(i)->setMouseTracking(true);
+  }
   auto* events = new WizardSheetEvents(this, dialog);
   dialog->installEventFilter(events);
   events_ = events;
