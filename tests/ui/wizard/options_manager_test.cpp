@@ -298,3 +298,48 @@ TEST_F(OptionsManagerTest, AnOptionStoresWhatItReads) {
 
 }  // namespace
 }  // namespace pwtest
+
+#include "ui/wizard/cbfilebmp_seam.h"
+#include "ui/wizard/wzd_data_source.h"
+
+namespace pwtest {
+namespace {
+
+TEST(DataSourceVectorTest, AFreshOrClearedSlotIsUnassigned) {
+  OptionLocus role(1, QStringLiteral("Y"), 10, 0, 0, 1);
+  DataSourceVector slot(&role);
+  EXPECT_EQ(slot.GetOption(), &role);
+  EXPECT_EQ(slot.GetColumn(), -1);
+  EXPECT_TRUE(slot.GetName().isEmpty());
+  slot.SetName(QStringLiteral("B"));
+  slot.SetColumn(2);
+  EXPECT_TRUE(slot.IsAssigned());
+  slot.Clear();
+  EXPECT_EQ(slot.GetColumn(), -1);
+  EXPECT_TRUE(slot.GetName().isEmpty());
+  EXPECT_EQ(slot.GetOption(), &role);
+}
+
+TEST(FileBmpSeamTest, ColoursAreReplacedOnlyForABitmapAndAList) {
+  QImage image(2, 1, QImage::Format_RGB32);
+  image.setPixel(0, 0, qRgb(255, 0, 255));
+  image.setPixel(1, 0, qRgb(1, 2, 3));
+  const COLORREF from[1] = {RGB(255, 0, 255)}, to[1] = {RGB(10, 20, 30)};
+  EXPECT_EQ(cbFileBMP::ReplaceColors(nullptr, from, to, 1), 0);
+  EXPECT_EQ(cbFileBMP::ReplaceColors(&image, nullptr, to, 1), 0);
+  EXPECT_EQ(cbFileBMP::ReplaceColors(&image, from, to, 0), 0);
+  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
+  EXPECT_EQ(cbFileBMP::ReplaceColors(&image, from, to, 1), 1);
+  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x0A141Eu);
+  EXPECT_EQ(image.pixel(1, 0) & 0xFFFFFF, 0x010203u);
+  pwui::RecordingSink sink;
+  cbFileBMP empty;
+  EXPECT_FALSE(empty.LoadFromResource(0, 0x7FFFFFF0));
+  EXPECT_FALSE(empty.Draw(nullptr, QSize(10, 10), 0, 0, 0, 0));
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_EQ(sink.boxes[0].text, "cbFileBMP:: Must load bitmap first");
+  EXPECT_EQ(sink.boxes[0].caption, "No DIB loaded");
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -101,12 +101,14 @@ class TestWizard : public WzdBaseWizardSheet {
     ++finishes;
     return finishAnswer;
   }
+  BOOL IsMainWindowInPlace() override { return inPlace; }
   QDialog* Dialog() const { return GetDialogWidget(); }
   QPushButton* Button(int id) const { return GetButton(id); }
 
   PickPanel types, governed, empty;
   int finishes = 0;
   BOOL finishAnswer = TRUE;
+  BOOL inPlace = FALSE;
 
  private:
   int* deaths_;
@@ -307,7 +309,57 @@ TEST_F(WizardTest, ClosingASelfOwningSheetClearsTheOpenersSlot) {
   EXPECT_EQ(deaths_, 2);
   EXPECT_FALSE(wizard->IsWindowMade());
   EXPECT_EQ(wizard->GetCloseResult(), IDCANCEL);
+  // Its pages forgot their layout with their windows.
+  EXPECT_FALSE(wizard->types.IsLaidOut());
+  EXPECT_TRUE(wizard->types.AreOptionsStale());
+  EXPECT_EQ(wizard->types.GetShownOption(), nullptr);
   // slot_ still holds it: the fixture deletes it.
+}
+
+TEST_F(WizardTest, ShowingTheSheetAgainStartsItsPassesUnlessTheProgramRunsInPlace) {
+  TestWizard* wizard = Open();
+  ASSERT_TRUE(WaitFor([&] { return wizard->GetPassCount() > 0; }));
+  // Pages that had no window when the sheet was laid out still got their place.
+  EXPECT_TRUE(wizard->governed.GetPlacement().isValid());
+  EXPECT_FALSE(wizard->governed.IsWindowMade());
+  wizard->Dialog()->hide();
+  EXPECT_FALSE(wizard->IsLoopRunning());
+  QTest::qWait(3 * WzdBaseWizardSheet::kPassIntervalMs);
+  const int passes = wizard->GetPassCount();
+  QTest::qWait(4 * WzdBaseWizardSheet::kPassIntervalMs);
+  EXPECT_EQ(wizard->GetPassCount(), passes);
+  wizard->Dialog()->show();
+  EXPECT_TRUE(wizard->IsLoopRunning());
+  EXPECT_TRUE(WaitFor([&] { return wizard->GetPassCount() > passes; }));
+  wizard->inPlace = TRUE;
+  wizard->Dialog()->hide();
+  wizard->Dialog()->show();
+  EXPECT_FALSE(wizard->IsLoopRunning());
+}
+
+TEST_F(WizardTest, TheLaunchRecordChoosesAPackageOrAStandAloneFile) {
+  WzdLaunchInfo info;
+  WzdLaunchInfo::SetText(info.optionsFile, QStringLiteral("/opt/pw7/PWWzds.wzp"));
+  WzdLaunchInfo::SetText(info.optionsStream, QStringLiteral("PWChartWizard.wzd"));
+  auto finish = std::make_unique<TestFinish>();
+  info.finish = finish.get();
+  int deaths = 0;
+  {
+    TestWizard wizard(info, &deaths);
+    EXPECT_TRUE(wizard.GetOptionsManager()->IsPackage());
+    EXPECT_EQ(wizard.GetOptionsManager()->GetFilePath(), "/opt/pw7/PWWzds.wzp");
+    EXPECT_EQ(wizard.GetOptionsManager()->GetStreamName(), "PWChartWizard.wzd");
+    EXPECT_EQ(finish->GetSheet(), &wizard);
+    EXPECT_EQ(wizard.GetFinishAction(), finish.get());
+    // Not self-owning: the finish action stays the opener's.
+    EXPECT_FALSE(wizard.IsSelfOwning());
+    EXPECT_EQ(finish->OwnsDataSource(), 0);
+    EXPECT_FALSE(wizard.InvalidatePanelOptions(12345, TRUE));
+  }
+  EXPECT_EQ(deaths, 1);
+  // The package that is not there was told once, at the first panel's activation.
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_EQ(sink_.boxes[0].text, "ERROR: Can't open OptionsDatabase file, [/opt/pw7/PWWzds.wzp]");
 }
 
 TEST_F(WizardTest, TheFinishTipShowsOverFinishAndIsEmptyWhileFinishIsDisabled) {
@@ -316,6 +368,8 @@ TEST_F(WizardTest, TheFinishTipShowsOverFinishAndIsEmptyWhileFinishIsDisabled) {
   QPushButton* finish = wizard->Button(ID_WIZFINISH);
   CBToolTip& tip = wizard->GetToolTip();
   ASSERT_TRUE(tip.IsEnabled());
+  EXPECT_EQ(tip.GetInitialDelay(), 500u);
+  EXPECT_EQ(tip.GetAutoPopDelay(), 4000u);
   const QPoint over = finish->geometry().center();
   QTest::mouseMove(dialog, over - QPoint(30, 30));
   QTest::mouseMove(dialog, over);
