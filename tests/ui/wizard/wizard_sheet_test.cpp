@@ -305,6 +305,7 @@ TEST_F(WizardTest, ClosingASelfOwningSheetClearsTheOpenersSlot) {
   wizard = Open();
   wizard->SetOwnerSlot(&none);
   EXPECT_FALSE(wizard->IsSelfOwning());
+  const std::unique_ptr<WzdFinish> openersFinish(wizard->GetFinishAction());  // the opener's again
   pwmessages::SendMessage(wizard->m_hWnd, WM_CLOSE, 0, 0);
   EXPECT_EQ(deaths_, 2);
   EXPECT_FALSE(wizard->IsWindowMade());
