@@ -168,3 +168,9 @@ inline constexpr UINT PWM_SHEETCHANGED = 34974;   // data window's frame (posted
 
 // --- The chart gallery ---
 inline constexpr UINT PWM_GALLERYEMPTYHINT = 35968;  // gallery (posted): draw the hint over the empty thumbnail list
+
+// --- The wizard framework: a sheet and its panels to themselves ---
+inline constexpr UINT WZM_PLACEBUTTONS = 36869;  // sheet: place the button row, register the Finish tip
+inline constexpr UINT WZM_RUNLOOP = 36870;       // sheet: run its passes while shown
+inline constexpr UINT WZM_LAYOUTPANEL = 36873;   // panel: lay out the band at the first paint
+inline constexpr UINT WZM_DATACLICK = 4551;      // column panel: a click in the data view

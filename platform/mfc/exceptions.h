@@ -18,5 +18,11 @@ class CUserException : public CException {
   const char* what() const noexcept override { return "user exception"; }
 };
 
+class CInvalidArgException : public CException {
+ public:
+  const char* what() const noexcept override { return "invalid argument exception"; }
+};
+
 [[noreturn]] inline void AfxThrowMemoryException() { throw CMemoryException(); }
 [[noreturn]] inline void AfxThrowUserException() { throw CUserException(); }
+[[noreturn]] inline void AfxThrowInvalidArgException() { throw CInvalidArgException(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,6 +87,10 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
     auto* container = new QWidget;
     containers_.emplace_back(container);
     tabs_->addTab(container, page->GetCaption());
+  } else if (stack_) {
+    auto* container = new QWidget;
+    containers_.emplace_back(container);
+    stack_->addWidget(container);
   }
 }
 
@@ -104,7 +109,7 @@ void CPropertySheet::RemovePage(int index) {
   page->DestroyPage();
   page->sheet_ = nullptr;
   pages_.erase(pages_.begin() + index);
-  if (tabs_) {
+  if (Built()) {
     const QSignalBlocker block(tabs_.data());
     delete containers_[size_t(index)].data();
     containers_.erase(containers_.begin() + index);
@@ -124,7 +129,7 @@ int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
 }
 
 int CPropertySheet::GetActiveIndex() const {
-  if (tabs_) return active_;
+  if (Built()) return active_;
   return GetPageCount() ? std::min<int>(int(m_psh.nStartPage), GetPageCount() - 1) : -1;
 }
 
@@ -132,11 +137,12 @@ CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(GetActiveI
 
 BOOL CPropertySheet::SetActivePage(int index) {
   if (index < 0 || index >= GetPageCount()) return FALSE;
-  if (!tabs_) {
+  if (!Built()) {
     m_psh.nStartPage = UINT(index);
     return TRUE;
   }
-  tabs_->setCurrentIndex(index);
+  if (stack_) ActivateTab(index);
+  else tabs_->setCurrentIndex(index);
   return active_ == index;
 }
 
@@ -147,11 +153,11 @@ void CPropertySheet::SetTitle(const QString& title) { SetWindowText(title); }
 QPushButton* CPropertySheet::GetButton(int id) const { return qobject_cast<QPushButton*>(GetDlgItem(id)); }
 
 void CPropertySheet::ActivateTab(int index) {
-  if (switching_ || index == active_ || !tabs_) return;
+  if (switching_ || index == active_ || !Built()) return;
   switching_ = true;
   CPropertyPage* old = GetPage(active_);
   if (old && !old->OnKillActive()) {
-    tabs_->setCurrentIndex(active_);
+    ShowIndex(active_);
     switching_ = false;
     return;
   }
@@ -159,11 +165,11 @@ void CPropertySheet::ActivateTab(int index) {
   if (page) {
     if (!page->IsWindowMade()) page->MakePage(containers_[size_t(index)].data());
     active_ = index;
-    tabs_->setCurrentIndex(index);
+    ShowIndex(index);
     if (!page->OnSetActive() && old) {
       // A page that will not show sends the sheet back where it was.
       active_ = GetPageIndex(old);
-      tabs_->setCurrentIndex(active_);
+      ShowIndex(active_);
     }
   }
   switching_ = false;
@@ -178,6 +184,10 @@ void CPropertySheet::BuildWindow() {
   QWidget* dialog = GetSafeWidget();
   dialog->setMinimumSize(0, 0);
   dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (IsWizard()) {
+    BuildWizardWindow(dialog);
+    return;
+  }
   auto* layout = new QVBoxLayout(dialog);
   auto* tabs = new QTabWidget(dialog);
   tabs_ = tabs;
@@ -220,10 +230,7 @@ void CPropertySheet::BuildWindow() {
 BOOL CPropertySheet::OnInitDialog() {
   if (!pages_.empty()) {
     const int start = std::min<int>(int(m_psh.nStartPage), GetPageCount() - 1);
-    {
-      const QSignalBlocker block(tabs_.data());
-      tabs_->setCurrentIndex(start);
-    }
+    ShowIndex(start);
     ActivateTab(start);
   }
   return TRUE;
@@ -234,6 +241,7 @@ intptr_t CPropertySheet::DoModal() {
   // The pages' widgets went with the sheet's; their windows go now.
   for (CPropertyPage* page : pages_) page->DestroyPage();
   tabs_ = nullptr;
+  stack_ = nullptr;
   containers_.clear();
   active_ = -1;
   return result;
@@ -287,8 +295,118 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (page->IsWindowMade() && !page->OnQueryCancel()) return TRUE;
     for (CPropertyPage* page : pages_)
       if (page->IsWindowMade()) page->OnReset();
-    EndDialog(IDCANCEL);
+    if (!modeless_) EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  if (clicked && IsWizard() && (id == ID_WIZBACK || id == ID_WIZNEXT || id == ID_WIZFINISH)) {
+    CPropertyPage* page = GetActivePage();
+    if (!page) return TRUE;
+    if (id == ID_WIZBACK) GoToWizardPage(-1, page->OnWizardBack());
+    else if (id == ID_WIZNEXT) GoToWizardPage(1, page->OnWizardNext());
+    else if (page->OnWizardFinish() && !modeless_) EndDialog(ID_WIZFINISH);
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
+}
+
+// ---- The wizard form ----
+
+void CPropertySheet::ShowIndex(int index) {
+  if (tabs_) {
+    const QSignalBlocker block(tabs_.data());
+    tabs_->setCurrentIndex(index);
+  } else if (stack_ && index >= 0 && index < stack_->count()) {
+    stack_->setCurrentIndex(index);
+  }
+}
+
+void CPropertySheet::BuildWizardWindow(QWidget* dialog) {
+  QSize pageSize(0, 0);
+  for (CPropertyPage* page : pages_)
+    if (const DialogTemplate* t = page->GetTemplate()) pageSize = pageSize.expandedTo(MapDialogSize(t->cx, t->cy));
+  // The wizard control's own metrics: 7-unit margins, buttons of 50 by 14 units, Back and Next
+  // touching, Finish over Next until a wizard shows it elsewhere.
+  const QRect margin = MapDialogRect(QRect(0, 0, 7, 7));
+  const QSize button = MapDialogSize(50, 14);
+  const int width = std::max(pageSize.width(), 4 * button.width() + 4 * margin.width());
+  const int dividerY = pageSize.height() + margin.height();
+  const int rowY = dividerY + 2 + margin.height();
+  const int height = rowY + button.height() + margin.height();
+  dialog->setFixedSize(width, height);
+  // The stack covers the client area, so a page's widget stands in the sheet's client coordinates.
+  auto* stack = new QStackedWidget(dialog);
+  stack->setGeometry(0, 0, width, height);
+  stack_ = stack;
+  containers_.clear();
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    auto* container = new QWidget;
+    containers_.emplace_back(container);
+    stack->addWidget(container);
+  }
+  auto* divider = new QFrame(dialog);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Sunken);
+  divider->setGeometry(margin.width(), dividerY, width - 2 * margin.width(), 2);
+  AddDlgItem(kIdWizardDivider, divider);
+  struct ButtonSpec {
+    int id;
+    const char* text;
+    int slot;  // from the right edge: Help, Cancel, then Back and Next side by side
+  };
+  const int w = button.width(), gap = margin.width();
+  for (ButtonSpec spec : {ButtonSpec{ID_WIZBACK, "< 戻る(&B)", 3}, ButtonSpec{ID_WIZNEXT, "次へ(&N) >", 2},
+                          ButtonSpec{ID_WIZFINISH, "完了", 2}, ButtonSpec{IDCANCEL, "キャンセル", 1},
+                          ButtonSpec{IDHELP, "ヘルプ", 0}}) {
+    auto* b = new QPushButton(QString::fromUtf8(spec.text), dialog);
+    b->setFont(DialogFont());
+    b->setObjectName(QStringLiteral("button%1").arg(spec.id));
+    b->setAutoDefault(false);
+    int x = width - margin.width() - (spec.slot + 1) * w - spec.slot * gap;
+    if (spec.id == ID_WIZBACK) x = width - margin.width() - 4 * w - 2 * gap;
+    if (spec.id == ID_WIZNEXT || spec.id == ID_WIZFINISH) x = width - margin.width() - 3 * w - 2 * gap;
+    b->setGeometry(x, rowY, w, button.height());
+    b->setVisible(spec.id != ID_WIZFINISH && (spec.id != IDHELP || (m_psh.dwFlags & PSH_HASHELP)));
+    AddDlgItem(spec.id, b);
+  }
+  GetButton(ID_WIZNEXT)->setDefault(true);
+  active_ = -1;
+}
+
+void CPropertySheet::GoToWizardPage(int direction, LRESULT answer) {
+  if (answer == -1) return;
+  int target = active_ + direction;
+  if (answer != 0) {
+    target = -1;
+    for (int i = 0; i < GetPageCount(); ++i)
+      if (LRESULT(pages_[size_t(i)]->GetTemplateId()) == answer) target = i;
+  }
+  if (target >= 0 && target < GetPageCount()) ActivateTab(target);
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+  if (QPushButton* b = GetButton(ID_WIZBACK)) b->setEnabled(flags & PSWIZB_BACK);
+  if (QPushButton* b = GetButton(ID_WIZNEXT)) b->setEnabled(flags & PSWIZB_NEXT);
+  if (QPushButton* b = GetButton(ID_WIZFINISH)) b->setEnabled(flags & PSWIZB_FINISH);
+}
+
+BOOL CPropertySheet::Create(DWORD style) {
+  if (IsWindowMade()) return FALSE;
+  modeless_ = true;
+  BuildWindow();
+  QDialog* dialog = GetDialogWidget();
+  if (!dialog) return FALSE;
+  dialog->setModal(false);
+  OnInitDialog();
+  if (style & WS_VISIBLE) dialog->show();
+  return TRUE;
+}
+
+void CPropertySheet::DestroySheetWindow() {
+  for (CPropertyPage* page : pages_) page->DestroyPage();
+  tabs_ = nullptr;
+  stack_ = nullptr;
+  containers_.clear();
+  active_ = -1;
+  DestroyWidget();
+  DestroyWindow();
 }

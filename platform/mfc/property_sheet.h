@@ -6,9 +6,16 @@
 // page to let go (OnKillActive), then every made page to apply (OnApply) in tab order; a page
 // that refuses becomes active and the sheet stays. The buttons' commands reach the sheet's
 // OnCommand, so a derived sheet sees them before the base carries them out.
+//
+// The wizard form (PSH_WIZARD) stacks the pages instead of tabbing them and has Back (12323),
+// Next (12324), Finish (12325), Cancel and Help (9) in a row below a divider line (12326), placed
+// in pixels without a layout so that a wizard may move them itself; Back and Next ask the active
+// page where to go (OnWizardBack, OnWizardNext), Finish asks it whether to end (OnWizardFinish).
+// Create makes a sheet modeless: it then ends only when its window is destroyed.
 #include <vector>
 
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include "platform/mfc/dialog.h"
@@ -19,6 +26,15 @@ class CPropertySheet;
 inline constexpr int ID_APPLY_NOW = 12321;
 inline constexpr DWORD PSH_HASHELP = 0x00000200;
 inline constexpr DWORD PSH_NOAPPLYNOW = 0x00000080;
+inline constexpr DWORD PSH_WIZARD = 0x00000020;
+inline constexpr int ID_WIZBACK = 12323;
+inline constexpr int ID_WIZNEXT = 12324;
+inline constexpr int ID_WIZFINISH = 12325;
+inline constexpr int kIdWizardDivider = 12326;
+// SetWizardButtons.
+inline constexpr DWORD PSWIZB_BACK = 1;
+inline constexpr DWORD PSWIZB_NEXT = 2;
+inline constexpr DWORD PSWIZB_FINISH = 4;
 
 struct PROPSHEETHEADER {
   DWORD dwFlags = 0;
@@ -44,6 +60,11 @@ class CPropertyPage : public CDialog {
   virtual BOOL OnQueryCancel();
   void OnOK() override {}
   void OnCancel() override {}
+  // Wizard form: 0 goes to the next (previous) page, -1 stays, a page's template id goes to it.
+  virtual LRESULT OnWizardBack() { return 0; }
+  virtual LRESULT OnWizardNext() { return 0; }
+  // TRUE lets the wizard end.
+  virtual BOOL OnWizardFinish() { return TRUE; }
 
   // Enables the sheet's Apply while any page is modified.
   void SetModified(BOOL changed = TRUE);
@@ -80,6 +101,17 @@ class CPropertySheet : public CDialog {
   BOOL SetActivePage(CPropertyPage* page);
   void SetTitle(const QString& title);
   QTabWidget* GetTabControl() const { return tabs_.data(); }
+  // The wizard form's page stack; its pages' widgets sit in the sheet's client coordinates.
+  QStackedWidget* GetPageStack() const { return stack_.data(); }
+  BOOL IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) != 0; }
+  void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
+  // Enables Back, Next and Finish by the PSWIZB_ bits.
+  void SetWizardButtons(DWORD flags);
+  // Makes the window modeless and shows the start page; the window shows with WS_VISIBLE.
+  virtual BOOL Create(DWORD style = WS_VISIBLE);
+  BOOL IsModeless() const { return modeless_; }
+  // A modeless sheet's window and its pages' windows go; the sheet object stays.
+  void DestroySheetWindow();
   QPushButton* GetButton(int id) const;
 
   // Runs the sheet; every page's window goes when it ends.
@@ -104,9 +136,15 @@ class CPropertySheet : public CDialog {
  private:
   bool ApplyPages();
   void ActivateTab(int index);
+  void ShowIndex(int index);
+  bool Built() const { return tabs_ || stack_; }
+  void BuildWizardWindow(QWidget* dialog);
+  void GoToWizardPage(int direction, LRESULT answer);
   std::vector<CPropertyPage*> pages_;
   std::vector<QPointer<QWidget>> containers_;
   QPointer<QTabWidget> tabs_;
+  QPointer<QStackedWidget> stack_;
+  bool modeless_ = false;
   int active_ = -1;
   bool switching_ = false;
 };
