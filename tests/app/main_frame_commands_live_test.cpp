@@ -356,7 +356,7 @@ TEST_F(FrameCommandsLive, TheLayoutItemTogglesTheLayoutWindow) {
 class NamedAction : public CPWAction {
  public:
   using CPWAction::CPWAction;
-  QString GetName() const override { return QStringLiteral("移動"); }
+  QString GetMenuText() const override { return QStringLiteral("移動"); }
   void Undo() override {}
   void Redo() override {}
 };
