@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -211,7 +212,19 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
   if (const DialogTemplate* t = GetTemplate()) {
     widget->setFixedSize(MapDialogSize(t->cx, t->cy));
     if (caption_.isEmpty()) caption_ = t->caption;
-    for (const DialogItem& item : t->items) AddDlgItem(item.id, MakeDialogItem(item, widget));
+    // Auto radio buttons exclude each other within their run from a WS_GROUP item, not across
+    // every sibling as Qt's own rule has it.
+    QButtonGroup* radios = nullptr;
+    for (const DialogItem& item : t->items) {
+      QWidget* control = MakeDialogItem(item, widget);
+      const bool radio = item.itemClass == DialogItemClass::Button && (item.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+      if (!radio || (item.style & WS_GROUP)) radios = nullptr;
+      if (radio) {
+        if (!radios) radios = new QButtonGroup(widget);
+        radios->addButton(qobject_cast<QAbstractButton*>(control));
+      }
+      AddDlgItem(item.id, control);
+    }
   }
   widget->setWindowTitle(caption_);
   keyFilter_ = new DialogKeyFilter(this);

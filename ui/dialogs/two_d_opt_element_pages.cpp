@@ -476,6 +476,10 @@ QString FormatNumbers(const QString& format, std::initializer_list<double> numbe
   return out;
 }
 
+double C2DOptElementStats::ShownWidth(double width) {
+  return ReadLeadingNumber(QString::asprintf("%.2f", width));
+}
+
 C2DOptElementStats::C2DOptElementStats() : COptionsPageBase(kStatsPageId) { RegisterTwoDElementTemplates(); }
 
 int C2DOptElementStats::Units() const {
@@ -564,7 +568,7 @@ void C2DOptElementStats::OnValueChanged() {
   MarkDirty(0x100, m_bWhiskerCaps != base_[10]);
   MarkDirty(0x200, m_nBarDirection != base_[2]);
   MarkDirty(0x400, m_nLineDirection != base_[1]);
-  MarkDirty(0x800, m_dWhiskerWidth != whiskerWidthBase_);
+  MarkDirty(0x800, m_dWhiskerWidth != ShownWidth(whiskerWidthBase_));
   for (int id : {kIdWhiskerWidth, kIdWhiskerSpin, kIdWhiskerUnits}) EnableDlgItem(id, m_bWhiskerCaps != 0);
   EnableDlgItem(kIdDataLabels, m_bRefLineLabels != 0);
   EnableDlgItem(kIdLineDirectionText, m_bCumulative != 0);
@@ -610,7 +614,9 @@ BOOL C2DOptElementStats::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     const WhiskerUnit& unit = WhiskerUnitOf(Units());
     m_dWhiskerWidth = std::min(unit.highest, SpinStep(m_dWhiskerWidth, n->iDelta, unit.step, unit.lowest));
     UpdateData(FALSE);
-    MarkDirty(0x800, m_dWhiskerWidth != whiskerWidthBase_);
+    // The width is what the field shows, as the next reading of the controls would make it.
+    m_dWhiskerWidth = ReadLeadingNumber(m_strWhiskerWidth);
+    MarkDirty(0x800, m_dWhiskerWidth != ShownWidth(whiskerWidthBase_));
     SetModified(m_dwDirty != 0);
   }
   *result = 0;

@@ -237,6 +237,9 @@ class C2DOptElementStats : public COptionsPageBase {
 
  private:
   int Units() const;
+  // The width as its field shows it and reads it back: a loaded width of more than two decimals
+  // (0.2 in single precision among them) is no change until the user makes one.
+  static double ShownWidth(double width);
   bool m_bReady = false;
   int base_[11] = {0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0};
   double whiskerWidthBase_ = double(0.2f);
