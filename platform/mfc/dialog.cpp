@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -367,6 +368,7 @@ void CDialog::SetDlgItemText(int id, const QString& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
   else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setEditText(text);
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+  else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(text);
   else if (w) w->setProperty("text", text);
 }
 
@@ -375,6 +377,7 @@ QString CDialog::GetDlgItemText(int id) const {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
   if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
   if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
   return w ? w->property("text").toString() : QString();
 }
 

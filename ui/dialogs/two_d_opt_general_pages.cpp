@@ -49,7 +49,7 @@ std::vector<DialogItem> LimitGroup(const C2dOptControlLimits::Group& g, int x, c
                                    const char* specified, const char* sigma, const char* negLower, const char* upper,
                                    const char* lower) {
   return {
-      {C::Button, -1, QString(), x, 8, 93, 124, BS_GROUPBOX},
+      {C::Button, -1, QString(), x, 8, 93, 72, BS_GROUPBOX},
       {C::Button, g.show, T(show), x + 6, 5, 82, 10, kCheck},
       {C::Button, g.automatic, T(automatic), x + 8, 22, 40, 10, kFirstRadio},
       {C::Button, g.specified, T(specified), x + 50, 22, 40, 10, kRadio},

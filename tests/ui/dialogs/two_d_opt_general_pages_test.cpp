@@ -134,6 +134,7 @@ TEST_F(OptionsSheetTest, AQCPlotKindPickedAndAppliedReachesTheSheet) {
     EXPECT_EQ(page.m_dwDirty, 0x1u);
     Click(page, Q::kIdExcludeOutside);
     EXPECT_EQ(page.m_dwDirty, 0x5u);
+    Shot("qc-general");
     Click(ID_APPLY_NOW);
     EXPECT_EQ(page.m_dwDirty, 0u);
     EXPECT_FALSE(ApplyEnabled());
@@ -219,6 +220,7 @@ TEST_F(OptionsSheetTest, TheGeneralDataOnlyBoxChecksTheTransparentBoxOnScreen) {
     EXPECT_TRUE(page.IsDlgButtonChecked(G::kIdTransparent)) << "unchecking leaves it";
     EXPECT_EQ(page.m_dwDirty, 0x2u);
     Click(page, G::kIdPercent);
+    Shot("general");
     Click(ID_APPLY_NOW);
   });
   EXPECT_EQ(Sheet().steps, std::vector<std::string>{"general 3: 1 0 0 0 1"});
