@@ -180,10 +180,12 @@ class OptionsSheetTest : public ::testing::Test {
   }
   bool ApplyEnabled() { return Sheet().GetButton(ID_APPLY_NOW) && Sheet().GetButton(ID_APPLY_NOW)->isEnabled(); }
   QString Text(CDialog& page, int id) { return page.GetDlgItemText(id); }
-  // Saves the sheet's picture when PW_SHOT_DIR names a folder.
+  // Saves the sheet's picture when PW_SHOT_DIR names a folder; PW_SHOT_WAIT_MS keeps the sheet on
+  // the screen that long, for a picture of the display.
   void Shot(const char* name) {
-    if (qEnvironmentVariableIsSet("PW_SHOT_DIR"))
-      Sheet().GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + name + ".png");
+    if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
+    Sheet().GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + name + ".png");
+    if (const int wait = qEnvironmentVariableIntValue("PW_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
   }
 
   std::vector<QString> messages;
