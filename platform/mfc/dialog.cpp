@@ -213,13 +213,13 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
   if (const DialogTemplate* t = GetTemplate()) {
     widget->setFixedSize(MapDialogSize(t->cx, t->cy));
     if (caption_.isEmpty()) caption_ = t->caption;
-    // Auto radio buttons exclude each other within their run from a WS_GROUP item, not across
-    // every sibling as Qt's own rule has it.
+    // Auto radio buttons exclude each other within their group, from one WS_GROUP item to the
+    // next, not across every sibling as Qt's own rule has it.
     QButtonGroup* radios = nullptr;
     for (const DialogItem& item : t->items) {
       QWidget* control = MakeDialogItem(item, widget);
       const bool radio = item.itemClass == DialogItemClass::Button && (item.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
-      if (!radio || (item.style & WS_GROUP)) radios = nullptr;
+      if (item.style & WS_GROUP) radios = nullptr;
       if (radio) {
         if (!radios) radios = new QButtonGroup(widget);
         radios->addButton(qobject_cast<QAbstractButton*>(control));
