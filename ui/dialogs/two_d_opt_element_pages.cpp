@@ -462,11 +462,12 @@ QString FormatNumbers(const QString& format, std::initializer_list<double> numbe
       continue;
     }
     qsizetype j = i + 1;
-    QString spec;
-    while (j < format.size() && (format[j].isDigit() || format[j] == QLatin1Char('.'))) spec += format[j++];
+    QString widthAndPrecision;
+    while (j < format.size() && (format[j].isDigit() || format[j] == QLatin1Char('.')))
+      widthAndPrecision += format[j++];
     if (j < format.size() && format[j] == QLatin1Char('f') && next != numbers.end()) {
       char buffer[512];
-      std::snprintf(buffer, sizeof buffer, ("%" + spec.toStdString() + "f").c_str(), *next++);
+      std::snprintf(buffer, sizeof buffer, ("%" + widthAndPrecision.toStdString() + "f").c_str(), *next++);
       out += QString::fromLatin1(buffer);
       i = j;
     } else {
