@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -211,7 +213,19 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
   if (const DialogTemplate* t = GetTemplate()) {
     widget->setFixedSize(MapDialogSize(t->cx, t->cy));
     if (caption_.isEmpty()) caption_ = t->caption;
-    for (const DialogItem& item : t->items) AddDlgItem(item.id, MakeDialogItem(item, widget));
+    // Auto radio buttons exclude each other within their group, from one WS_GROUP item to the
+    // next, not across every sibling as Qt's own rule has it.
+    QButtonGroup* radios = nullptr;
+    for (const DialogItem& item : t->items) {
+      QWidget* control = MakeDialogItem(item, widget);
+      const bool radio = item.itemClass == DialogItemClass::Button && (item.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+      if (item.style & WS_GROUP) radios = nullptr;
+      if (radio) {
+        if (!radios) radios = new QButtonGroup(widget);
+        radios->addButton(qobject_cast<QAbstractButton*>(control));
+      }
+      AddDlgItem(item.id, control);
+    }
   }
   widget->setWindowTitle(caption_);
   keyFilter_ = new DialogKeyFilter(this);
@@ -354,6 +368,7 @@ void CDialog::SetDlgItemText(int id, const QString& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
   else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setEditText(text);
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+  else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(text);
   else if (w) w->setProperty("text", text);
 }
 
@@ -362,6 +377,7 @@ QString CDialog::GetDlgItemText(int id) const {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
   if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
   if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
   return w ? w->property("text").toString() : QString();
 }
 

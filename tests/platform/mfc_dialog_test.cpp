@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -147,6 +148,47 @@ TEST(MfcDialog, DataExchangeShowsAndSavesChecksRadiosAndText) {
   EXPECT_EQ(dialog.value, 7);
   EXPECT_EQ(dialog.radio, 0);
   EXPECT_EQ(dialog.check, 0);
+}
+
+TEST(MfcDialog, RadioGroupsExcludeWithinTheirGroupAndAGroupBoxTextIsItsTitle) {
+  constexpr UINT kGroupsDialog = 9102;
+  constexpr int kBox = 1101, kFirstA = 1102, kFirstB = 1103, kNote = 1104, kFirstC = 1105, kSecondA = 1106,
+                kSecondB = 1107;
+  using C = DialogItemClass;
+  DialogTemplate t;
+  t.cx = 200;
+  t.cy = 100;
+  // A static inside a group keeps the group; the next WS_GROUP item starts another.
+  t.items = {{C::Button, kBox, QStringLiteral("箱"), 5, 5, 190, 40, BS_GROUPBOX},
+             {C::Button, kFirstA, QStringLiteral("a"), 10, 15, 30, 10, BS_AUTORADIOBUTTON | WS_GROUP},
+             {C::Button, kFirstB, QStringLiteral("b"), 45, 15, 30, 10, BS_AUTORADIOBUTTON},
+             {C::Static, kNote, QStringLiteral("note"), 80, 15, 30, 8, SS_LEFT},
+             {C::Button, kFirstC, QStringLiteral("c"), 115, 15, 30, 10, BS_AUTORADIOBUTTON},
+             {C::Button, kSecondA, QStringLiteral("x"), 10, 55, 30, 10, BS_AUTORADIOBUTTON | WS_GROUP},
+             {C::Button, kSecondB, QStringLiteral("y"), 45, 55, 30, 10, BS_AUTORADIOBUTTON}};
+  RegisterDialogTemplate(kGroupsDialog, t);
+  CDialog dialog(kGroupsDialog);
+  ModalScope scope([&](const pwui::ModalRequest&) {
+    const struct {
+      int clicked;
+      std::vector<int> checked;
+    } clicks[] = {{kFirstA, {kFirstA}},
+                  {kSecondB, {kFirstA, kSecondB}},
+                  {kFirstC, {kFirstC, kSecondB}},
+                  {kSecondA, {kFirstC, kSecondA}}};
+    for (const auto& c : clicks) {
+      QTest::mouseClick(dialog.GetDlgItem(c.clicked), Qt::LeftButton, Qt::NoModifier, QPoint(4, 5));
+      for (int id : {kFirstA, kFirstB, kFirstC, kSecondA, kSecondB}) {
+        const bool expected = std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end();
+        EXPECT_EQ(dialog.IsDlgButtonChecked(id) != 0, expected) << c.clicked << " " << id;
+      }
+    }
+    EXPECT_EQ(dialog.GetDlgItemText(kBox), QStringLiteral("箱"));
+    dialog.SetDlgItemText(kBox, QString());
+    EXPECT_EQ(static_cast<QGroupBox*>(dialog.GetDlgItem(kBox))->title(), QString());
+    return IDCANCEL;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST(MfcDialog, RefusedRangeKeepsTheFocusAndTheLastValidValue) {

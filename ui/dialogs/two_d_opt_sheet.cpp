@@ -2,6 +2,11 @@
 
 #include <QPushButton>
 
+#include "views/drawing_wnd.h"
+
+int gOverlayOptionsMode = 0;
+int gGeneralPageOverlayMode = 0;
+
 IMPLEMENT_DYNAMIC(C2DOptSheet, CCancelDialogPropSheet)
 
 C2DOptSheet::C2DOptSheet(int32_t family, CWnd* canvasWnd, CPWCanvas* canvas, const QString& caption,
@@ -14,6 +19,17 @@ C2DOptSheet::C2DOptSheet(int32_t family, CWnd* canvasWnd, CPWCanvas* canvas, con
   // The sheet's axis groups are those of sub-id 0.
   m_request.axis = 0;
   m_request.chartId = chartId;
+  gGeneralPageOverlayMode = gOverlayOptionsMode;
+}
+
+C2DOptSheet::~C2DOptSheet() {
+  gOverlayOptionsMode = 0;
+  gGeneralPageOverlayMode = 0;
+}
+
+int C2DOptSheet::GetCanvasUnits() const {
+  auto* window = dynamic_cast<CDrawingWnd*>(m_pCanvasWnd);
+  return window ? window->GetUnits() : kUnitsInches;
 }
 
 BOOL C2DOptSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -30,3 +46,12 @@ BOOL C2DOptSheet::ApplyContourGeneral(C2DOptContourGeneral&) { return TRUE; }
 BOOL C2DOptSheet::ApplyContourAppearance(C2DOptContourAppearance&) { return TRUE; }
 BOOL C2DOptSheet::ApplyGridGeneral(C2DOptGridGeneral&) { return TRUE; }
 BOOL C2DOptSheet::ApplyGridVector(C2DOptGridVector&) { return TRUE; }
+BOOL C2DOptSheet::ApplyGeneral(C2dOptGeneral&) { return TRUE; }
+BOOL C2DOptSheet::ApplyGeneralQC(C2dOptGeneralQC&) { return TRUE; }
+BOOL C2DOptSheet::ApplyControlLimits(C2dOptControlLimits&) { return TRUE; }
+BOOL C2DOptSheet::ApplyOrientation(C2DOptOrientation&) { return TRUE; }
+BOOL C2DOptSheet::ApplyElement(C2DOptElement&) { return TRUE; }
+BOOL C2DOptSheet::ApplyLineStep(C2DOptElementLineStep&) { return TRUE; }
+BOOL C2DOptSheet::ApplyScatter(C2DOptElementScatter&) { return TRUE; }
+BOOL C2DOptSheet::ApplyPie(C2DOptElementPie&) { return TRUE; }
+BOOL C2DOptSheet::ApplyStats(C2DOptElementStats&) { return TRUE; }

@@ -16,12 +16,26 @@ class C2DOptContourGeneral;
 class C2DOptContourAppearance;
 class C2DOptGridGeneral;
 class C2DOptGridVector;
+class C2dOptGeneral;
+class C2dOptGeneralQC;
+class C2dOptControlLimits;
+class C2DOptOrientation;
+class C2DOptElement;
+class C2DOptElementLineStep;
+class C2DOptElementScatter;
+class C2DOptElementPie;
+class C2DOptElementStats;
+
+// The sheet edits the overlay part of a combination chart; the General page reads its own copy.
+extern int gOverlayOptionsMode;
+extern int gGeneralPageOverlayMode;
 
 class C2DOptSheet : public CCancelDialogPropSheet {
  public:
   DECLARE_DYNAMIC(C2DOptSheet)
   C2DOptSheet(int32_t family, CWnd* canvasWnd, CPWCanvas* canvas, const QString& caption, int32_t chartType,
               int16_t chartId, UINT firstPage);
+  ~C2DOptSheet() override;
 
   // Apply (and OK while Apply is enabled) records the chart's step on the canvas before the pages
   // write.
@@ -33,6 +47,22 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   virtual BOOL ApplyContourAppearance(C2DOptContourAppearance& page);
   virtual BOOL ApplyGridGeneral(C2DOptGridGeneral& page);
   virtual BOOL ApplyGridVector(C2DOptGridVector& page);
+  virtual BOOL ApplyGeneral(C2dOptGeneral& page);
+  virtual BOOL ApplyGeneralQC(C2dOptGeneralQC& page);
+  virtual BOOL ApplyControlLimits(C2dOptControlLimits& page);
+  // FALSE when the chart could not be rebuilt with its axes swapped; the page value is then put
+  // back to the inverse of the chart's state.
+  virtual BOOL ApplyOrientation(C2DOptOrientation& page);
+  virtual BOOL ApplyElement(C2DOptElement& page);
+  virtual BOOL ApplyLineStep(C2DOptElementLineStep& page);
+  virtual BOOL ApplyScatter(C2DOptElementScatter& page);
+  virtual BOOL ApplyPie(C2DOptElementPie& page);
+  virtual BOOL ApplyStats(C2DOptElementStats& page);
+
+  // The loaded chart's axes are swapped (its bars horizontal).
+  BOOL IsHorizontal() const { return (m_dwChartFlags & 0x20) != 0; }
+  // The measurement units of the drawing window that opened the sheet; inches without one.
+  int GetCanvasUnits() const;
 
   ChartAttrRequest m_request;
   int16_t m_nOverlayType = 0;
@@ -41,4 +71,6 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   CPWCanvas* m_pCanvas;
   int32_t m_nChartType;
   int32_t m_bPercentAtLoad = 0;
+  // The chart flags word as the sheet loaded it.
+  uint32_t m_dwChartFlags = 0;
 };
