@@ -186,13 +186,15 @@ PWStatus BuildScatterPointList(FillHandleControl* entries) {
 
 PWStatus Make3DScatterSymbols() {
   FillHandleControl entries;
+  SymbolContext3D context;
+  context.locale = uint32_t(pwlocale::GetUserDefaultLCID());
   PWStatus status = BuildScatterPointList(&entries);
   for (int32_t k = 0; !status && k < FillHandleCount(&entries); ++k) {
     const ScatterEntry e = *EntryAt(&entries, k);
     uint8_t record[kSymbolRecord3DSize] = {};
     if ((status = Read3DFormat(kSymbolRecord3D, e.series, e.point, record, sizeof record))) break;
     if ((status = MakeDropLine(e, record))) break;
-    status = Make3DSymbol(e, record);
+    status = Make3DSymbol(e, record, &context);
   }
   DisposeFillHandle(&entries);
   return status;
@@ -213,7 +215,28 @@ PWStatus MakeDropLine(const ScatterEntry& e, const uint8_t* symbolRecord) {
                                                                                           : kStatusOK;
 }
 
-PWStatus Make3DSymbol(const ScatterEntry& e, const uint8_t* record) {
+namespace {
+
+void MeasureSymbol(SymbolContext3D* context, const MeasureFont& font, int16_t code, int32_t* W, int32_t* H) {
+  if (context)
+    for (int32_t k = 0; k < context->count; ++k) {
+      const SymbolContext3D::Measured& m = context->measured[k];
+      if (m.font == font.font && m.size == font.size && m.code == code) {
+        *W = m.width;
+        *H = m.height;
+        return;
+      }
+    }
+  const char16_t text[2] = {char16_t(uint16_t(code)), u'\0'};
+  MeasureStringGdip(text, &font, W, H);
+  if (!context) return;
+  const int32_t slot = context->count < 8 ? context->count++ : 7;
+  context->measured[slot] = {font.font, code, font.size, *W, *H};
+}
+
+}  // namespace
+
+PWStatus Make3DSymbol(const ScatterEntry& e, const uint8_t* record, SymbolContext3D* context) {
   const int16_t code = GetI16LE(record + kSymbolCodeField);
   if (code == -1) return kStatusOK;
   Handle list = CurrentChart().objectList;
@@ -225,17 +248,17 @@ PWStatus Make3DSymbol(const ScatterEntry& e, const uint8_t* record) {
     ObjectRecord* r = ObjectRecordAt(list, index);
     std::memcpy(r->attributes, record, sizeof r->attributes);
     PutSlot(r->attributes + offsetof(TextStyle, owner), *list ? list : nullptr);
-    PutU32LE(r->attributes + offsetof(TextStyle, locale), uint32_t(pwlocale::GetUserDefaultLCID()));
+    PutU32LE(r->attributes + offsetof(TextStyle, locale),
+             context ? context->locale : uint32_t(pwlocale::GetUserDefaultLCID()));
     r->flags |= kScatterSymbolFlags;
   }
   if (SetElementInfo(index, kSymbolRecord3D, e.series, e.point) > 0) {
     FreeObjectRecord(list, index);
     return kStatusOutOfMemory;
   }
-  const char16_t text[2] = {char16_t(uint16_t(code)), u'\0'};
   const MeasureFont font{GetI16LE(record + offsetof(TextStyle, font)), int8_t(record[offsetof(TextStyle, size)])};
   int32_t W = 0, H = 0;
-  MeasureStringGdip(text, &font, &W, &H);
+  MeasureSymbol(context, font, code, &W, &H);
   const int32_t cv = H / 2 - 128, ch = W / 2 + 128;
   const int16_t a = GetI16LE(record + kSymbolBaseDirectionField), b = GetI16LE(record + kSymbolUpDirectionField);
   auto moved = [](Point3D p, int16_t direction, double length) {

@@ -66,7 +66,17 @@ PWStatus BuildScatterPointList(FillHandleControl* entries);
 int32_t CompareScatterEntries(const ScatterEntry& i, const ScatterEntry& j);
 void SwapScatterEntries(ScatterEntry* i, ScatterEntry* j);
 PWStatus MakeDropLine(const ScatterEntry& entry, const uint8_t* symbolRecord);
-PWStatus Make3DSymbol(const ScatterEntry& entry, const uint8_t* symbolRecord);
+// What one build's symbols share: the user's locale, read once, and the last measured symbols.
+struct SymbolContext3D {
+  uint32_t locale = 0;
+  struct Measured {
+    int16_t font, code;
+    int8_t size;
+    int32_t width, height;
+  } measured[8] = {};
+  int32_t count = 0;
+};
+PWStatus Make3DSymbol(const ScatterEntry& entry, const uint8_t* symbolRecord, SymbolContext3D* context = nullptr);
 PWStatus Make3DScatterLines();
 // P moved towards Q onto the faces of the box that the region code names.
 Point3D ClipToBox3D(uint32_t code, const Point3D& p, const Point3D& q);
