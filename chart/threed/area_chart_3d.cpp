@@ -277,7 +277,10 @@ PWStatus MakeAreaProfile(int16_t i, const Point3D& start, const uint8_t* format,
     prevValue = v;
     prevX = X;
   }
-  if (!profileLines) return kStatusOK;
+  return profileLines ? MakeAreaProfileLines(i, start) : kStatusOK;
+}
+
+PWStatus MakeAreaProfileLines(int16_t i, const Point3D& start) {
   if (PWStatus st = MakeAreaDropLines(i, start)) return st;
   return MakeAreaProfileGridLines(i, start);
 }

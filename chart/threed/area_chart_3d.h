@@ -26,6 +26,8 @@ PWStatus MakeAreaSegment(int16_t seriesPosition, int16_t t, double ylo, double y
 // One closed polygon per run of present points at the start point's Y.
 PWStatus MakeAreaProfile(int16_t seriesPosition, const Point3D& start, const uint8_t* format, ChartPartKey key,
                          bool profileLines);
+// The category and value grid lines of a profile.
+PWStatus MakeAreaProfileLines(int16_t seriesPosition, const Point3D& start);
 PWStatus MakeAreaDropLines(int16_t seriesPosition, const Point3D& start);
 PWStatus MakeAreaProfileGridLines(int16_t seriesPosition, const Point3D& start);
 PWStatus MakeProfileGridLine(int16_t seriesPosition, const Point3D& start, double level, const uint8_t* format,

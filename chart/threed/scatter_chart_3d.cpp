@@ -247,7 +247,7 @@ PWStatus Make3DSymbol(const ScatterEntry& e, const uint8_t* record, SymbolContex
   {
     ObjectRecord* r = ObjectRecordAt(list, index);
     std::memcpy(r->attributes, record, sizeof r->attributes);
-    PutSlot(r->attributes + offsetof(TextStyle, owner), *list ? list : nullptr);
+    PutSlot(r->attributes + offsetof(TextStyle, owner), list);
     PutU32LE(r->attributes + offsetof(TextStyle, locale),
              context ? context->locale : uint32_t(pwlocale::GetUserDefaultLCID()));
     r->flags |= kScatterSymbolFlags;

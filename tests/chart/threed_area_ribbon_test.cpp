@@ -74,6 +74,15 @@ TEST_F(Area3DTest, FlatProfilesComeInDepthOrderOnePolygonPerRun) {
     ASSERT_EQ(Walk3DAreaSeries(), kStatusOK);
     EXPECT_EQ(Made(), c.made);
   }
+  // A reversed series axis: each profile in the format of the series it shows.
+  Area({{1, 2}, {3, 4}, {5, 6}}, 0);
+  Axis(1, 0, 3, kAxisReversed);
+  View();
+  Eye(6, 1.5, 20);
+  ASSERT_EQ(Walk3DAreaSeries(), kStatusOK);
+  EXPECT_EQ(Made(), "25(-24,3,0) 25(-24,1,0) 25(-24,2,0) ");
+  ASSERT_EQ(MadeRecords().size(), 3u);
+  EXPECT_EQ(Pairs(PointsOf(MadeRecords()[0])), Pairs(Projected({{0.5, 0.5, 0}, {0.5, 0.5, 5}, {1.5, 0.5, 6}, {1.5, 0.5, 0}})));
   // A profile goes up from the base at its first point, along the values and down at its last.
   Area({{2, 4}}, 0);
   View();

@@ -11,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "chart/chart_build.h"
+#include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/threed/threed_frame.h"
 #include "chart/threed/view3d.h"
+#include "core/keyed_store.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -114,6 +117,37 @@ class ThreeDChartTest : public pwfake::ChartHarnessTest {
     pwfake::RecordBytes r(40);
     r.U32(32, on ? 0x100 : 0);
     return r;
+  }
+  // The chart drawn, an object of plantedId planted in its list, then the chart drawn again
+  // into a new list with only `changed` marked changed: whether the new list's objects of the
+  // parts are the first build's with the planted one (carried over) or the first build's alone.
+  enum class Rebuild { kCarried, kBuilt, kOther };
+  Rebuild RebuildAfterChange(int16_t type, int16_t changed, int16_t plantedId, const std::set<int16_t>& parts) {
+    if (CallTypeDraw(type) != kStatusOK) return Rebuild::kOther;
+    Handle previous = CurrentChart().objectList;
+    const std::string first = Dump(previous, parts);
+    const int16_t planted = SetObjectKindAndProc(nullptr, previous, kKindRect, 0);
+    if (first.empty() || planted < 0 || SetElementInfo(planted, plantedId, 99, 0) != kStatusOK) return Rebuild::kOther;
+    const std::string withPlanted = Dump(previous, parts);
+    Regeneration().oldList = previous;
+    Handle fresh = nullptr;
+    NewObjectList(&fresh);
+    CurrentChart().objectList = fresh;
+    uint8_t set[kChartChangeRecordSize] = {};
+    int word = 0;
+    uint32_t bit = 0;
+    ChangeBitmapPosition(changed, &word, &bit);
+    pwbytes::PutU32LE(set + 4 * word, bit);
+    KeyedStorePut(CurrentChart().store, 0, kChartChangeRecordId, set, sizeof set);
+    ClearChartDataChanged();
+    LoadChangeSet(1);
+    const PWStatus s = CallTypeDraw(type);
+    const std::string again = Dump(fresh, parts);
+    CurrentChart().objectList = previous;
+    DisposeObjectList(fresh, nullptr);
+    Regeneration().oldList = nullptr;
+    if (s != kStatusOK) return Rebuild::kOther;
+    return again == withPlanted ? Rebuild::kCarried : again == first ? Rebuild::kBuilt : Rebuild::kOther;
   }
   int16_t chartId_ = 0;
   int16_t setupTail_ = -1;

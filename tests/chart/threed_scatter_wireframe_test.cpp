@@ -259,6 +259,23 @@ TEST_F(Scatter3DTest, DefaultsAndOperations) {
   EXPECT_EQ(Dump(harness().objectList(), {-21, -67}), "3(-67,1,1) 11(-21,1,1) ");
 }
 
+TEST_F(Scatter3DTest, AnUnchangedRebuildCarriesTheSymbolsOrLinesOver) {
+  using R = pwtest::ThreeDChartTest::Rebuild;
+  struct Case {
+    int16_t type, changed;
+    R rebuild;
+  };
+  const Case cases[] = {{kScatter3DType, 42, R::kCarried}, {kScatter3DType, 21, R::kBuilt},
+                        {kScatter3DType, 67, R::kBuilt},   {kScatter3DType, 60, R::kCarried},
+                        {kLineScatter3DType, 42, R::kCarried}, {kLineScatter3DType, 60, R::kBuilt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.changed);
+    Xyz(c.type, {{{1, 1, 1}, {2, 3, 4}}});
+    const int16_t part = c.type == kScatter3DType ? -67 : -60;
+    EXPECT_EQ(RebuildAfterChange(c.type, c.changed, part, {-21, -67, -60}), c.rebuild);
+  }
+}
+
 class Wireframe3DTest : public pwtest::ThreeDChartTest {
  protected:
   void Net(const std::vector<std::vector<double>>& values, int16_t switches = kWireframeBandColours) {
@@ -372,6 +389,16 @@ TEST_F(Wireframe3DTest, CellOrders) {
   for (size_t k = 1; k < cells.size(); ++k)
     EXPECT_GE(Depth3D(Point3D{cells[k - 1].point - 0.5, cells[k - 1].series - 0.5, zmin}),
               Depth3D(Point3D{cells[k].point - 0.5, cells[k].series - 0.5, zmin}));
+}
+
+TEST_F(Wireframe3DTest, AnUnchangedRebuildCarriesTheNetOver) {
+  using R = pwtest::ThreeDChartTest::Rebuild;
+  for (const auto& [changed, rebuild] : {std::pair{42, R::kCarried}, {92, R::kBuilt}, {63, R::kBuilt},
+                                         {232, R::kBuilt}, {68, R::kBuilt}, {87, R::kBuilt}}) {
+    SCOPED_TRACE(changed);
+    Net({{1, 2}, {3, 4}});
+    EXPECT_EQ(RebuildAfterChange(kWireframeChartType, int16_t(changed), -87, {63, -87, -68}), rebuild);
+  }
 }
 
 TEST_F(Wireframe3DTest, DefaultsAndOperations) {
