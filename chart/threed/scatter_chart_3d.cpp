@@ -327,8 +327,9 @@ PWStatus Make3DScatterLines() {
       const int32_t r = !values.Read(CategoryIndexX(j), &point) ? -1 : clips ? int32_t(OutCode3D(point)) : 0;
       PWStatus st = kStatusOK;
       if (!(r & q)) {
-        LPoint C{};
-        ProjectPoint3D(point, &C);
+        // A missing point has nothing to project.
+        LPoint C = P;
+        if (r != -1) ProjectPoint3D(point, &C);
         if (r == -1) {
           if (k == 1) st = AddTwoPoints(P, P);
           if (!st) st = make();
