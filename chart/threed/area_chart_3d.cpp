@@ -62,7 +62,10 @@ int16_t SegmentPoint(int16_t t) { return std::min(CategoryIndexX(t), CategoryInd
 
 }  // namespace
 
-double AreaFirstX() { return GetU32LE(reinterpret_cast<const uint8_t*>(&CurrentView3D().x) + 32) & kAxisCategoriesOnTicks ? 0 : 0.5; }
+double AreaFirstX() {
+  const uint32_t flags = GetU32LE(reinterpret_cast<const uint8_t*>(&CurrentView3D().x) + 32);
+  return flags & kAxisCategoriesOnTicks ? 0 : 0.5;
+}
 
 PWStatus Draw3DAreaChart() {
   if (MemoryIsLow()) return kStatusOutOfMemory;
