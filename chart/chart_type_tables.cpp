@@ -13,6 +13,10 @@
 #include "chart/types/pie_chart.h"
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
+#include "chart/threed/area_chart_3d.h"
+#include "chart/threed/ribbon_chart_3d.h"
+#include "chart/threed/scatter_chart_3d.h"
+#include "chart/threed/wireframe_chart_3d.h"
 
 namespace {
 
@@ -85,6 +89,21 @@ Tables MakeStartTables() {
   t.draw[14] = StepChartGenerate;
   t.declare[14] = StepChartDeclare;
   t.defaults[14] = StepChartDefaults;
+  t.draw[kAreaChartType] = Draw3DAreaChart;
+  t.declare[kAreaChartType] = Declare3DAreaChart;
+  t.defaults[kAreaChartType] = Default3DAreaRecord;
+  t.draw[kRibbonChartType] = Draw3DRibbonChart;
+  t.declare[kRibbonChartType] = Declare3DRibbonChart;
+  t.defaults[kRibbonChartType] = Default3DRibbonRecord;
+  t.draw[kScatter3DType] = Draw3DScatter;
+  t.declare[kScatter3DType] = Declare3DChartRecords;
+  t.defaults[kScatter3DType] = Default3DScatterRecord;
+  t.draw[kLineScatter3DType] = Draw3DLineScatter;
+  t.declare[kLineScatter3DType] = Declare3DChartRecords;
+  t.defaults[kLineScatter3DType] = Default3DLineScatterRecord;
+  t.draw[kWireframeChartType] = Draw3DWireframe;
+  t.declare[kWireframeChartType] = Declare3DChartRecords;
+  t.defaults[kWireframeChartType] = Default3DWireframeRecord;
   return t;
 }
 

@@ -425,7 +425,7 @@ bool MakeSampleDocument(SampleDocument& sample, const SampleOptions& options) {
   SetCurrentCanvasPort(canvas->GetPort());
   const SampleLayout layout;
   int16_t barId = 0, lineId = 0, pieId = 0;
-  if (!SelectRows(sample, 2) || !Generate(sample, kSampleBarType, layout.barFrame, &barId)) return false;
+  if (!SelectRows(sample, 2) || !Generate(sample, options.firstChartType, layout.barFrame, &barId)) return false;
   if (options.lineChart &&
       (!SelectRows(sample, 2) || !Generate(sample, kSampleLineType, layout.lineFrame, &lineId)))
     return false;

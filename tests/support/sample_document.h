@@ -24,6 +24,7 @@ struct SampleOptions {
   bool pieChart = true;
   bool titles = true;
   bool rectanglePage = false;  // a second page holding one rectangle
+  int16_t firstChartType = 2;  // the type of the first chart (kSampleBarType)
 };
 
 // The values of the sheet, for tests that check what was drawn.
