@@ -288,3 +288,55 @@ TEST_F(SeriesCurveFits, DirectionZeroOnXYDataRunsAlongTheVerticalAxis) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeriesCurveFits, ASplineThroughXYPointsRunsThroughThePointsWithTheRatesOfItsParameter) {
+  // {chart flags, anchor of the first point, its outgoing control point}. x(t) through 1, 2, 4
+  // starts with dx/dt = 0.75, y(t) through 3, 2, 4 with dy/dt = -1.75 (natural splines).
+  struct Row {
+    uint32_t flags;
+    LPoint anchor, control;
+  };
+  const Row rows[] = {
+      // x along axis 3 (7680 a unit), y along axis 1 (-5120 a unit).
+      {0x30088, {35840, 7680}, {38826, 9600}},
+      // Horizontal: x along axis 1, y along axis 3.
+      {0x30088 | 0x20, {46080, 23040}, {44800, 18560}},
+  };
+  for (const Row& r : rows) {
+    MakeXY({{1, 2, 4}}, {{3, 2, 4}}, r.flags);
+    Fit(1, {.kind = kFitSpline, .samples = 25});
+    ASSERT_EQ(Build(), kStatusOK);
+    const std::vector<std::string> curves = Curves();
+    ASSERT_EQ(curves.size(), 1u) << r.flags;
+    const std::vector<LPoint> points = PointsOf(curves[0]);
+    ASSERT_EQ(points.size(), 9u) << "three points a data point, never more";
+    EXPECT_EQ(points[1].v, r.anchor.v) << r.flags;
+    EXPECT_EQ(points[1].h, r.anchor.h) << r.flags;
+    EXPECT_EQ(points[2].v, r.control.v) << r.flags;
+    EXPECT_EQ(points[2].h, r.control.h) << r.flags;
+    EXPECT_EQ(Stored(1).curvePoints, 3);
+  }
+}
+
+TEST_F(SeriesCurveFits, OnALogarithmicAxisTheSamplesAreEvenInItsUnits) {
+  MakeXY({{1, 2, 4}}, {{3, 2, 4}});
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 1, .step = 1, .flags = kAxisValue | kAxisLogarithmic}));
+  Fit(1, {.kind = kFitLogarithmic});
+  ASSERT_EQ(Build(), kStatusOK);
+  const std::vector<std::string> curves = Curves();
+  ASSERT_EQ(curves.size(), 1u);
+  const std::vector<LPoint> points = PointsOf(curves[0]);
+  ASSERT_EQ(points.size(), 75u);
+  EXPECT_EQ(points[1].h, 0);
+  EXPECT_NEAR(points[73].h, 76800 * std::log10(4.0), 1);
+  for (size_t i = 4; i < points.size(); i += 3)
+    EXPECT_NEAR(points[i].h - points[i - 3].h, 76800 * std::log10(4.0) / 24, 1) << i;
+  // A logarithm drawn against log x is a straight line: its control points lie on the chord.
+  const double slope = double(points[73].v - points[1].v) / (points[73].h - points[1].h);
+  for (size_t i = 0; i < points.size(); ++i)
+    EXPECT_NEAR(points[i].v, points[1].v + slope * (points[i].h - points[1].h), 2.5) << i;
+}
+
+}  // namespace

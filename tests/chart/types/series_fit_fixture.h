@@ -75,8 +75,9 @@ class SeriesFitTest : public pwtest::LineChartTest {
     SetDocRecordBridge(harness().doc(), &bridge_);
   }
   // Series of an XY chart: x in rows 1 and 2 of the sheet, y in rows 3 and 4.
-  void MakeXY(const std::vector<std::vector<double>>& x, const std::vector<std::vector<double>>& y) {
-    MakeChart(0x30088, x, 26);
+  void MakeXY(const std::vector<std::vector<double>>& x, const std::vector<std::vector<double>>& y,
+              uint32_t flags = 0x30088) {
+    MakeChart(flags, x, 26);
     for (size_t s = 0; s < y.size(); ++s) {
       const int32_t row = int32_t(x.size() + s + 1);
       for (size_t p = 0; p < y[s].size(); ++p) harness().sheet().PutNumber(row, int32_t(p + 1), y[s][p]);
