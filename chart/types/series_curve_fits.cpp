@@ -113,6 +113,12 @@ PWStatus OneSeriesCurve(FitContext* context) {
   // 5.
   if (PWStatus s = EmptyFitLists(context)) return s;
   if (PWStatus s = GatherFitPoints(context)) return s;
+  // A series without a single plotted point has nothing to fit: no curve, and no failure of the
+  // whole chart over numbers that were never there.
+  if (context->count == 0) {
+    if (PWStatus s = StoreNoFitEquation(series)) return s;
+    return ClearFitPending(series);
+  }
   // 6.
   if (PWStatus s = FitKindTable.fit[context->settings.kind](context)) return s;
   // Data the kind cannot use leave its message as the text and no parameters to draw from.
@@ -502,8 +508,7 @@ PWStatus MakeCurvePointList(FitContext* context) {
   const int32_t pairs = FillHandleBytes(&context->controlPairs) / int32_t(sizeof(CurveControlPair));
   PWStatus status = kStatusOK;
   for (int32_t i = 0; i < n && !status; ++i) {
-    // The lists are read afresh for each point: adding one may move the pool, never them, but
-    // a copy keeps the reads plain.
+    // Read afresh for each sample: adding points grows the pool, and other blocks may move.
     const FitSample sample = Samples(&context->samples)[i];
     const CurveControlPair* c =
         reinterpret_cast<const CurveControlPair*>(*context->controlPairs.handle +

@@ -271,6 +271,17 @@ TEST_F(SeriesCurveFits, PointsThatCannotBePlottedAreLeftOut) {
   EXPECT_EQ(Equation(1), "f(x) = 5.0000000000E-1*x + 5.0000000000E-1\rR^2 = 1.0000000000E+0");
 }
 
+TEST_F(SeriesCurveFits, ASeriesWithoutPlottedPointsGetsNoCurveAndTheNextGoesOn) {
+  MakeChart(kChartFlagLines, {{NAN, NAN, NAN}, {3, 2, 4}});
+  Fit(1, {});
+  Fit(2, {});
+  ASSERT_EQ(Build(), kStatusOK);
+  EXPECT_EQ(Equation(1), "REPLACE_NONE");
+  const std::vector<std::string> curves = Curves();
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_NE(curves[0].find("key=(-105,2,0)"), std::string::npos);
+}
+
 TEST_F(SeriesCurveFits, DirectionZeroOnXYDataRunsAlongTheVerticalAxis) {
   MakeXY({{1, 2, 3}}, {{2, 4, 6}});
   // x as a function of y: x = 0.5 y.
