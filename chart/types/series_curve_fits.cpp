@@ -343,7 +343,8 @@ PWStatus GatherFitPoints(FitContext* context) {
   context->xMaximum = -1e300;
   context->nonPositiveX = context->nonPositiveY = false;
   // 4.
-  const bool rows = IsSplinePair(context);
+  // The spline pair runs along the rows; the user-defined kind weights each point by its row.
+  const bool rows = IsSplinePair(context) || context->settings.kind == kFitCustom;
   const int32_t points = std::min<int32_t>(CurrentChart().pointCount, INT16_MAX);
   for (int32_t p = 1; p <= points; ++p) {
     const PWStatus read = ReadFitPoint(context, int16_t(p));

@@ -282,6 +282,41 @@ TEST_F(SeriesCurveFits, ASeriesWithoutPlottedPointsGetsNoCurveAndTheNextGoesOn) 
   EXPECT_NE(curves[0].find("key=(-105,2,0)"), std::string::npos);
 }
 
+TEST_F(SeriesCurveFits, GatheringKeepsTheDataRowsWhereTheKindNeedsThem) {
+  // {kind, XY chart, the rows kept}: the middle point is missing, so the rows are not 1, 2.
+  struct Row {
+    int16_t kind;
+    bool xy;
+    std::vector<double> rows;
+  };
+  const Row rows[] = {
+      {kFitLinear, false, {}},
+      {kFitCustom, false, {1, 3}},
+      {kFitSpline, true, {1, 3}},
+      {kFitLinear, true, {}},
+  };
+  for (const Row& r : rows) {
+    if (r.xy)
+      MakeXY({{1, NAN, 4}}, {{3, 2, 4}});
+    else
+      MakeChart(kChartFlagLines, {{1, NAN, 2}});
+    Fit(1, {.kind = r.kind});
+    ASSERT_EQ(ScaleAxes(), kStatusOK);
+    FitContext c;
+    ASSERT_EQ(NewFitContext(&c, 1), kStatusOK);
+    ASSERT_EQ(SetupFitAxes(&c), kStatusOK);
+    ASSERT_EQ(LoadSeriesFitSettings(&c), kStatusOK);
+    ASSERT_EQ(GatherFitPoints(&c), kStatusOK);
+    EXPECT_EQ(c.count, 2) << r.kind;
+    std::vector<double> kept(size_t(FillHandleBytes(&c.pointNumbers)) / sizeof(double));
+    if (!kept.empty()) std::memcpy(kept.data(), *c.pointNumbers.handle + c.pointNumbers.head, kept.size() * 8);
+    EXPECT_EQ(kept, r.rows) << r.kind << " " << r.xy;
+    EXPECT_EQ(c.xMinimum, 1) << r.kind;
+    EXPECT_EQ(c.xMaximum, r.xy ? 4 : 3) << r.kind;
+    DisposeFitContext(&c);
+  }
+}
+
 TEST_F(SeriesCurveFits, DirectionZeroOnXYDataRunsAlongTheVerticalAxis) {
   MakeXY({{1, 2, 3}}, {{2, 4, 6}});
   // x as a function of y: x = 0.5 y.
