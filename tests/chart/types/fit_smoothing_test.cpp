@@ -13,7 +13,7 @@
 
 namespace {
 
-using pwtest::FitSpec;
+using pwtest::FitSetup;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -24,15 +24,15 @@ class FitSmoothing : public pwtest::SeriesFitTest {
     SeriesFitTest::TearDown();
   }
   // Series 1 fitted and sampled once, as the curve step does before the bend test.
-  void Sample(const FitSpec& spec) {
+  void Sample(const FitSetup& setup) {
     MakeChart();
-    Fit(1, spec);
+    Fit(1, setup);
     ASSERT_EQ(ScaleAxes(), kStatusOK);
     ASSERT_EQ(NewFitContext(&context_, 1), kStatusOK);
     ASSERT_EQ(SetupFitAxes(&context_), kStatusOK);
     ASSERT_EQ(LoadSeriesFitSettings(&context_), kStatusOK);
     ASSERT_EQ(GatherFitPoints(&context_), kStatusOK);
-    ASSERT_EQ(FitKindTable.fit[spec.kind](&context_), kStatusOK);
+    ASSERT_EQ(FitKindTable.fit[setup.kind](&context_), kStatusOK);
     ASSERT_EQ(SampleFittedCurve(&context_), kStatusOK);
   }
   std::vector<FitSample> Samples() {

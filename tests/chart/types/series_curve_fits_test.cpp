@@ -39,7 +39,7 @@ namespace {
 using pwfake::RecordBytes;
 using pwtest::AxisBytes;
 using pwtest::BreakBytes;
-using pwtest::FitSpec;
+using pwtest::FitSetup;
 using pwtest::PointsOf;
 
 using SeriesCurveFits = pwtest::SeriesFitTest;

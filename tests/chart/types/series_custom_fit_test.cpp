@@ -22,7 +22,7 @@
 namespace {
 
 using pwfake::RecordBytes;
-using pwtest::FitSpec;
+using pwtest::FitSetup;
 
 class SeriesCustomFit : public pwtest::SeriesFitTest {
  protected:

@@ -33,7 +33,7 @@ namespace pwtest {
 
 using pwfake::RecordBytes;
 
-struct FitSpec {
+struct FitSetup {
   int16_t kind = kFitLinear;
   uint32_t flags = kFitSpanData;
   int16_t samples = 25;
@@ -87,7 +87,7 @@ class SeriesFitTest : public pwtest::LineChartTest {
     ASSERT_EQ(harness().Gather(), kStatusOK);
     Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
   }
-  void Fit(int16_t series, const FitSpec& f) {
+  void Fit(int16_t series, const FitSetup& f) {
     Put(kFitSettingsRecord, series,
         RecordBytes(20).I16(0, f.kind).I16(2, f.direction).I16(4, f.samples).I16(6, f.order)
             .I16(8, f.decimals).U32(12, f.flags).I32(16, f.intercept));
