@@ -11,12 +11,12 @@
 #include "chart/types/high_low_charts.h"
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
+#include "chart/types/series_curve_fits.h"
 #include "core/status.h"
 #include "model/page_coords.h"
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----
-PWStatus MakeCurveFits();
 PWStatus MakeAreas(int16_t horizontal);
 PWStatus MakeSpheres();
 

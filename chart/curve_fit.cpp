@@ -22,7 +22,7 @@ constexpr char kCarriageReturn = 13;
 void NoEvaluate(FitContext*, double*, double*, int16_t) {}
 int16_t NoSlope(FitContext*, double, double*) { return 0; }
 
-// The two coefficients {m, b} of the line kinds, or false when none are stored.
+// The first two coefficients {m, b} of the line kinds, or false when none are stored.
 bool LineResult(FitContext* context, double* m, double* b) {
   if (!context->results) return false;
   pwml_HLock(context->results);
@@ -36,11 +36,13 @@ bool LineResult(FitContext* context, double* m, double* b) {
   return found;
 }
 
-PWStatus StoreLineResult(FitContext* context, double m, double b) {
-  uint8_t bytes[16];
+PWStatus StoreLineResult(FitContext* context, double m, double b, double r2) {
+  uint8_t bytes[kLineFitBlockSize] = {};
   pwbytes::PutF64LE(bytes, m);
   pwbytes::PutF64LE(bytes + 8, b);
-  return PutSeriesFitRecord(context, bytes, 16);
+  pwbytes::PutF64LE(bytes + 16, 0.0);
+  pwbytes::PutF64LE(bytes + 24, r2);
+  return PutSeriesFitRecord(context, bytes, kLineFitBlockSize);
 }
 
 const char* const kNoEquation = "REPLACE_NONE";
@@ -48,11 +50,11 @@ const char* const kNoEquation = "REPLACE_NONE";
 }  // namespace
 
 const FitKindOperations FitKindTable = {
-    {NoFitEquation, LinearFit, PolynomialFit, ExponentialFit, LogarithmicFit, SplineFit, PowerFit,
-     CustomFit},
-    {NoEvaluate, LinearEvaluate, PolynomialEvaluate, ExponentialEvaluate, LogarithmicEvaluate,
+    {NoFitEquation, LinearFitCompute, PolynomialFit, ExponentialFit, LogFitCompute, SplineFit,
+     PowerFit, CustomFit},
+    {NoEvaluate, LinearFitEvaluate, PolynomialEvaluate, ExponentialEvaluate, LogFitEvaluate,
      SplineEvaluate, PowerEvaluate, CustomEvaluate},
-    {NoSlope, LinearSlope, PolynomialSlope, ExponentialSlope, LogarithmicSlope, SplineSlope,
+    {NoSlope, LinearFitSlope, PolynomialSlope, ExponentialSlope, LogFitSlope, SplineSlope,
      PowerSlope, CustomSlope},
 };
 
@@ -62,7 +64,10 @@ PWStatus NewFitContext(FitContext* context, int16_t series) {
   const bool made = NewFillHandle(&context->xValues, kFitValueBlock) &&
                     NewFillHandle(&context->yValues, kFitValueBlock) &&
                     NewFillHandle(&context->pointNumbers, kFitValueBlock) &&
-                    NewFillHandle(&context->equationText, kFitTextBlock);
+                    NewFillHandle(&context->samples, kFitSampleBlock) &&
+                    NewFillHandle(&context->controlPairs, kFitControlBlock) &&
+                    NewFillHandle(&context->equationText, kFitTextBlock) &&
+                    NewFillHandle(&context->resampledSamples, kFitSampleBlock);
   if (made) context->results = NewKeyedStore(kKeyedStoreDense);
   if (!made || !context->results) {
     DisposeFitContext(context);
@@ -75,7 +80,10 @@ void DisposeFitContext(FitContext* context) {
   DisposeFillHandle(&context->xValues);
   DisposeFillHandle(&context->yValues);
   DisposeFillHandle(&context->pointNumbers);
+  DisposeFillHandle(&context->samples);
+  DisposeFillHandle(&context->controlPairs);
   DisposeFillHandle(&context->equationText);
+  DisposeFillHandle(&context->resampledSamples);
   if (context->results) pwml_DisposeHandle(context->results);
   context->results = nullptr;
 }
@@ -86,7 +94,22 @@ PWStatus AddFitPoint(FitContext* context, double x, double y) {
   if (y <= 0) context->nonPositiveY = true;
   if (x <= 0) context->nonPositiveX = true;
   if (x < context->smallestX) context->smallestX = x;
+  if (x < context->xMinimum) context->xMinimum = x;
+  if (x > context->xMaximum) context->xMaximum = x;
+  if (x > 0 && x < context->leastPositiveX) context->leastPositiveX = x;
   ++context->count;
+  return kStatusOK;
+}
+
+PWStatus EmptyFitLists(FitContext* context) {
+  for (FillHandleControl* list :
+       {&context->xValues, &context->yValues, &context->pointNumbers, &context->samples,
+        &context->controlPairs, &context->equationText, &context->resampledSamples})
+    if (PWStatus s = ResetFillHandle(list)) return s;
+  context->count = 0;
+  context->nonPositiveX = context->nonPositiveY = false;
+  context->xMinimum = context->smallestX = context->leastPositiveX = 1e300;
+  context->xMaximum = -1e300;
   return kStatusOK;
 }
 
@@ -189,15 +212,15 @@ PWStatus LineText(FitContext* context, double m, double b, double r2, int16_t te
   return AppendNul(t);
 }
 
-PWStatus StoreTextAndLine(FitContext* context, double m, double b) {
+PWStatus StoreTextAndLine(FitContext* context, double m, double b, double r2) {
   const PWStatus stored = StoreFitEquation(context);
   if (stored > 0) return stored;
-  return StoreLineResult(context, m, b);
+  return StoreLineResult(context, m, b, r2);
 }
 
 }  // namespace
 
-PWStatus LinearFit(FitContext* context) {
+PWStatus LinearFitCompute(FitContext* context) {
   const double origin = context->settings.termMask != kFitAllTerms ? -1.0 : 0.0;
   double m = 0, b = 0;
   int16_t status = 0;
@@ -213,21 +236,21 @@ PWStatus LinearFit(FitContext* context) {
   if (PWStatus s = LineText(context, m, b, r2,
                             context->settings.direction ? kFitStringLinearX : kFitStringLinearY))
     return s;
-  return StoreTextAndLine(context, m, b);
+  return StoreTextAndLine(context, m, b, r2);
 }
 
-void LinearEvaluate(FitContext* context, double* x, double* y, int16_t) {
+void LinearFitEvaluate(FitContext* context, double* x, double* y, int16_t) {
   double m = 0, b = 0;
   if (LineResult(context, &m, &b)) *y = m * *x + b;
 }
 
-int16_t LinearSlope(FitContext* context, double, double* slope) {
+int16_t LinearFitSlope(FitContext* context, double, double* slope) {
   double m = 0, b = 0;
   if (LineResult(context, &m, &b)) *slope = m;
   return 1;
 }
 
-PWStatus LogarithmicFit(FitContext* context) {
+PWStatus LogFitCompute(FitContext* context) {
   double m = 0, b = 0;
   if (context->nonPositiveX) {
     if (PWStatus s = AppendEngineString(&context->equationText, kFitStringLogNonPositive)) return s;
@@ -250,16 +273,21 @@ PWStatus LogarithmicFit(FitContext* context) {
   if (PWStatus s = LineText(context, m, b, r2,
                             context->settings.direction ? kFitStringLogX : kFitStringLogY))
     return s;
-  return StoreTextAndLine(context, m, b);
+  return StoreTextAndLine(context, m, b, r2);
 }
 
-void LogarithmicEvaluate(FitContext* context, double* x, double* y, int16_t) {
+void LogFitEvaluate(FitContext* context, double* x, double* y, int16_t) {
   double m = 0, b = 0;
   if (LineResult(context, &m, &b)) *y = m * std::log(*x) + b;
 }
 
-int16_t LogarithmicSlope(FitContext* context, double x, double* slope) {
+int16_t LogFitSlope(FitContext* context, double x, double* slope) {
   double m = 0, b = 0;
-  if (LineResult(context, &m, &b)) *slope = m / x;
-  return x == 0 ? 1 : 0;
+  if (!LineResult(context, &m, &b)) return x == 0 ? 1 : 0;
+  if (x == 0) {
+    *slope = m;
+    return 1;
+  }
+  *slope = m / x;
+  return 0;
 }

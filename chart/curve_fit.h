@@ -5,8 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "chart/axis_record.h"
+#include "chart/chart_list.h"
+#include "chart/engine/data_params.h"
+#include "chart/types/line_charts.h"
+#include "core/cell_record.h"
 #include "core/fill_handle.h"
 #include "core/status.h"
+#include "model/page_coords.h"
 #include "toolbox/pwml.h"
 
 enum FitKind : int16_t {
@@ -33,8 +39,8 @@ inline constexpr uint32_t kFitResultValid = 0x4;
 inline constexpr uint32_t kFitPending = 0x8;
 inline constexpr uint32_t kFitAllTerms = 0xFFFFFFFF;
 
-// Chart flag of record 1: the x of every point comes from the data.
-inline constexpr uint32_t kChartFlagXYData = 0x10000;
+// kChartFlagXYData, the chart flag of record 1 whose points take their x from the data, comes
+// with the line family's flags.
 
 inline constexpr int16_t kFitMaxOrder = 10;
 inline constexpr int16_t kFitCoefficientCount = 11;
@@ -102,28 +108,69 @@ static_assert(offsetof(FitSettings, decimals) == 8);
 static_assert(offsetof(FitSettings, flags) == 12);
 static_assert(offsetof(FitSettings, termMask) == 16);
 
-// One fit of one series. Never leaves memory.
+// One sample of a fitted curve on the page. Never leaves memory.
+struct FitSample {
+  LPoint point;           // page coordinates, vertical first
+  double pageSlope;       // d(dependent coordinate) / d(independent coordinate)
+  double xRate;           // spline pairs only: page rates of x and y along the spline parameter
+  double yRate;
+  double horizontalValue;  // axis units (log10 units on a logarithmic axis)
+  double verticalValue;
+};
+static_assert(sizeof(FitSample) == 48);
+
+// The two Bezier control points of the curve from one sample to the next.
+struct CurveControlPair {
+  LPoint first;
+  LPoint second;
+};
+static_assert(sizeof(CurveControlPair) == 16);
+
+inline constexpr int32_t kFitSampleBlock = 48;
+inline constexpr int32_t kFitControlBlock = 16;
+
+// One fit of one series, or the curves of a whole chart part. Never leaves memory.
 struct FitContext {
   int16_t series = 0;
+  int16_t point = 0;  // 1-based, while gathering
   int16_t count = 0;
   FitSettings settings = {};
+  CellRecord cell = {};
+  double x = 0, y = 0;  // the last point read
+  int16_t hasFirstValueAxis = 0, hasSecondValueAxis = 0;
+  uint8_t chartBlock[kChartAndAxisBlockSize] = {};  // record 1 and the axis records 0..6
+  int16_t firstValueAxis = 0, secondValueAxis = 0;
+  AxisRecord firstValueAxisRecord = {}, secondValueAxisRecord = {};
+  AxisRecord horizontalAxisRecord = {}, verticalAxisRecord = {};
+  PlotParam firstParam, secondParam;
   FillHandleControl xValues;       // count doubles, in data order
   FillHandleControl yValues;
   FillHandleControl pointNumbers;  // spline fits on XY charts: each point's data row
+  FillHandleControl samples;       // FitSample
+  FillHandleControl controlPairs;  // CurveControlPair, one a segment
   FillHandleControl equationText;
+  int16_t independentHorizontal = 0;
+  uint8_t curveAttributes[kFitCurveStyleSize] = {};
+  uint32_t pointList = 0;
   Handle results = nullptr;        // dense keyed store, one block under the series
   bool nonPositiveY = false;
   bool nonPositiveX = false;
   int16_t splinePart = 0;          // non-zero: the x(t) spline of an XY pair
+  double xMinimum = 1e300, xMaximum = -1e300, leastPositiveX = 1e300;
+  uint8_t overlaySettings[8] = {};
   int16_t dataSheet = 0;
-  double smallestX = 1e300;
+  int16_t resampled = 0;             // the samples were spread out again by arc length
+  FillHandleControl resampledSamples;  // FitSample
+  double smallestX = 1e300;          // of every x as gathered, for the user-defined kind
 };
 
-// Makes the context's buffers and result store, empty; 4024 when any cannot be made (nothing
-// is left allocated then).
+// Makes the context's seven lists and its result store, empty; 4024 when any cannot be made
+// (nothing is left allocated then).
 PWStatus NewFitContext(FitContext* context, int16_t series);
 void DisposeFitContext(FitContext* context);
-// Appends one point and keeps the flags and the smallest x.
+// Empties the lists and forgets the points, keeping the result store.
+PWStatus EmptyFitLists(FitContext* context);
+// Appends one point and keeps the count, the flags and the extremes of x.
 PWStatus AddFitPoint(FitContext* context, double x, double y);
 
 using FitProc = PWStatus (*)(FitContext* context);
@@ -166,12 +213,14 @@ PWStatus StoreNoFitEquation(int16_t series);
 
 // --- Kinds 0, 1 and 4 ---
 PWStatus NoFitEquation(FitContext* context);
-PWStatus LinearFit(FitContext* context);
-void LinearEvaluate(FitContext* context, double* x, double* y, int16_t index);
-int16_t LinearSlope(FitContext* context, double x, double* slope);
-PWStatus LogarithmicFit(FitContext* context);
-void LogarithmicEvaluate(FitContext* context, double* x, double* y, int16_t index);
-int16_t LogarithmicSlope(FitContext* context, double x, double* slope);
+// Kinds 1 and 4 keep {m, b, residual variance, R²}; the variance is not computed and stays 0.
+inline constexpr int32_t kLineFitBlockSize = 32;
+PWStatus LinearFitCompute(FitContext* context);
+void LinearFitEvaluate(FitContext* context, double* x, double* y, int16_t index);
+int16_t LinearFitSlope(FitContext* context, double x, double* slope);
+PWStatus LogFitCompute(FitContext* context);
+void LogFitEvaluate(FitContext* context, double* x, double* y, int16_t index);
+int16_t LogFitSlope(FitContext* context, double x, double* slope);
 
 // --- Kind 2 ---
 PWStatus PolynomialFit(FitContext* context);

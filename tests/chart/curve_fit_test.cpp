@@ -46,13 +46,13 @@ std::vector<double> GslPolynomial(const std::vector<double>& x, const std::vecto
 }
 
 TEST_F(CurveFit, TableDispatchesEveryKindsOperations) {
-  const FitProc fits[] = {NoFitEquation, LinearFit, PolynomialFit, ExponentialFit,
-                          LogarithmicFit, SplineFit, PowerFit, CustomFit};
-  const FitEvaluateProc evaluates[] = {nullptr, LinearEvaluate, PolynomialEvaluate,
-                                       ExponentialEvaluate, LogarithmicEvaluate, SplineEvaluate,
+  const FitProc fits[] = {NoFitEquation, LinearFitCompute, PolynomialFit, ExponentialFit,
+                          LogFitCompute, SplineFit, PowerFit, CustomFit};
+  const FitEvaluateProc evaluates[] = {nullptr, LinearFitEvaluate, PolynomialEvaluate,
+                                       ExponentialEvaluate, LogFitEvaluate, SplineEvaluate,
                                        PowerEvaluate, CustomEvaluate};
-  const FitSlopeProc slopes[] = {nullptr, LinearSlope, PolynomialSlope, ExponentialSlope,
-                                 LogarithmicSlope, SplineSlope, PowerSlope, CustomSlope};
+  const FitSlopeProc slopes[] = {nullptr, LinearFitSlope, PolynomialSlope, ExponentialSlope,
+                                 LogFitSlope, SplineSlope, PowerSlope, CustomSlope};
   for (int k = 0; k < kFitKindCount; ++k) {
     EXPECT_EQ(FitKindTable.fit[k], fits[k]) << k;
     ASSERT_NE(FitKindTable.evaluate[k], nullptr) << k;
