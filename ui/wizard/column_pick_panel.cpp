@@ -70,20 +70,20 @@ class ClickWatch : public QObject {
   bool IsInstalled() const { return installed_; }
   WzdBaseColumnPickPanel* Page() const { return page_; }
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;
-    // A release from the window system reaches its window once and then each widget under it;
-    // one sent straight to a widget reaches only that widget.
-    const bool atWindow = qobject_cast<QWindow*>(watched) != nullptr;
-    const bool sentToWidget = !event->spontaneous() && qobject_cast<QWidget*>(watched);
-    if (!atWindow && !sentToWidget) return false;
+    // One release reaches its window and then each widget it propagates to, with the same time
+    // and place: the first delivery counts.
+    const QPoint screen = mouse->globalPosition().toPoint();
+    if (mouse->timestamp() == lastTime_ && screen == lastPlace_) return false;
+    lastTime_ = mouse->timestamp();
+    lastPlace_ = screen;
     if (!view_) {
       Remove();
       return false;
     }
-    const QPoint screen = mouse->globalPosition().toPoint();
     const QRect viewRect(view_->mapToGlobal(QPoint(0, 0)), view_->size());
     if (!viewRect.contains(screen) || !page_) return false;
     QWidget* sheet = page_->GetWizardSheet() ? page_->GetWizardSheet()->GetSafeWidget() : nullptr;
@@ -97,6 +97,8 @@ class ClickWatch : public QObject {
  private:
   using QObject::QObject;
   bool installed_ = false;
+  quint64 lastTime_ = ~quint64(0);
+  QPoint lastPlace_;
   QPointer<QWidget> view_;
   WzdBaseColumnPickPanel* page_ = nullptr;
 };
