@@ -7,7 +7,12 @@
 #include <memory>
 #include <optional>
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +32,7 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/profile/profile.h"
+#include "platform/resources/resources.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
@@ -44,6 +50,25 @@
 namespace {
 
 constexpr UINT kRolePanel = 905;
+constexpr uint32_t kCategoryPicture = 40700;
+
+// The band's picture of a category: three blue bars on white in a frame of 104 by 144.
+QByteArray CategoryPicture() {
+  QImage image(104, 144, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setPen(Qt::black);
+  p.drawRect(0, 0, 103, 143);
+  p.fillRect(16, 80, 18, 50, QColor(40, 80, 200));
+  p.fillRect(43, 40, 18, 90, QColor(40, 80, 200));
+  p.fillRect(70, 60, 18, 70, QColor(40, 80, 200));
+  p.end();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
 
 class ChartWizardLive : public ::testing::Test {
  protected:
@@ -59,8 +84,12 @@ class ChartWizardLive : public ::testing::Test {
     // The options file the opener reads from the data folder.
     oldDataFolder_ = pwfile::DataFolder();
     pwfile::SetDataFolder(dir_.path());
-    ASSERT_TRUE(pwwzdtest::WritePackage(dir_.filePath("PWWzds.wzp"), 3));
+    ASSERT_TRUE(pwwzdtest::WritePackage(dir_.filePath("PWWzds.wzp"), 3, kCategoryPicture));
     pwresources::SetStringHook(pwwzdtest::ChartText);
+    pwresources::SetResourceHook([](const QString& type, int32_t number) -> std::optional<QByteArray> {
+      if (type != QLatin1String("BITMAP") || number != int32_t(kCategoryPicture)) return std::nullopt;
+      return CategoryPicture();
+    });
     frame_ = dynamic_cast<CChildFrame*>(pwtest::FirstProgramDocument(*app_)->GetInPlaceLink().childFrame);
     ASSERT_NE(frame_, nullptr);
     view_ = dynamic_cast<CPWView*>(frame_->GetActiveView());
@@ -70,6 +99,7 @@ class ChartWizardLive : public ::testing::Test {
   }
   void TearDown() override {
     pwresources::SetStringHook(nullptr);
+    pwresources::SetResourceHook(nullptr);
     pwfile::SetDataFolder(oldDataFolder_);
     pwtest::ExitProgram(app_);
     pwui::SetMessageBoxHook(oldBoxHook_);
@@ -146,6 +176,14 @@ TEST_F(ChartWizardLive, TheFramesCommandOpensOneWizardOnItsCategoryPage) {
   EXPECT_EQ(wizard->GetActivePage(), wizard->GetStylePanel());
   EXPECT_EQ(wizard->GetStylePanel()->GetOptionList()->count(), 3);
   EXPECT_EQ(wizard->GetDialogWidget()->windowTitle(), QStringLiteral("グラフウィザード"));
+  PWWzdChartStylePanel* style = wizard->GetStylePanel();
+  ASSERT_TRUE(QTest::qWaitFor([style] { return style->GetCaptionStatic() && !style->GetCaptionStatic()->text().isEmpty(); }));
+  EXPECT_EQ(style->GetPictureID(), kCategoryPicture);
+  // Under a display, PW_WIZARD_SHOT names a file for a picture of the whole screen.
+  if (const QString shot = qEnvironmentVariable("PW_WIZARD_SHOT"); !shot.isEmpty()) {
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
   // A double click on a category goes on to its types.
   QListWidget* list = wizard->GetStylePanel()->GetOptionList();
   const QPoint at = list->visualItemRect(list->item(1)).center();

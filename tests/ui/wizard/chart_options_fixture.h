@@ -39,13 +39,13 @@ inline constexpr uint32_t kTypeText = 40200;
 inline constexpr uint32_t kCategoryCaption = 40090;
 
 // Categories "c00", "c01", ... sort in their order; each offers types 1 to 3.
-inline QByteArray ChartDatabase(int categories) {
+inline QByteArray ChartDatabase(int categories, uint32_t picture = 0) {
   WzdBytes b;
   b.U32(2).U32(818).U32(uint32_t(categories));
   for (int c = 0; c < categories; ++c) {
     const uint32_t base = uint32_t(c + 1) * 100;
     b.Option(c + 1, QStringLiteral("c%1").arg(c, 2, 10, QChar(u'0')).toLatin1(), kCategoryText + uint32_t(c),
-             kCategoryCaption, 0, 820, 0, {base + 1, base + 2, base + 3});
+             kCategoryCaption, picture, 820, 0, {base + 1, base + 2, base + 3});
   }
   b.U32(820).U32(uint32_t(categories) * 3);
   for (int c = 0; c < categories; ++c)
@@ -66,10 +66,10 @@ inline QByteArray Package(const QByteArray& stream) {
   return entry + name + stream;
 }
 
-inline bool WritePackage(const QString& path, int categories) {
+inline bool WritePackage(const QString& path, int categories, uint32_t picture = 0) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  return f.write(Package(ChartDatabase(categories))) > 0;
+  return f.write(Package(ChartDatabase(categories, picture))) > 0;
 }
 
 // Category c is named "分類 c", type id is "形式 id".
