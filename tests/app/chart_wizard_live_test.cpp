@@ -238,11 +238,19 @@ TEST_F(ChartWizardLive, TheTargetPageOffersTheCanvasesAndTheNextRunStartsWhereIt
   EXPECT_EQ(ToTarget(wizard)->GetPlaceList()->currentIndex(), 0);
   EXPECT_EQ(TargetOfName(view_->m_hWnd, CanvasName(2)), 2);
   EXPECT_EQ(TargetOfName(view_->m_hWnd, QStringLiteral("なし")), -1);
+  // Column 0 is the labels' column, which the view answers as text.
+  EXPECT_EQ(wizard->IsTextColumn(0, FALSE), 1);
   // The tip on the target page stores the place first.
   QString tip;
   wizard->GetFinishTipText(tip);
   EXPECT_TRUE(tip.contains(QStringLiteral("自動プロット : はい\n"))) << tip.toStdString();
   EXPECT_TRUE(tip.endsWith(QStringLiteral("プロットする場所 : 現在のキャンバス"))) << tip.toStdString();
+  // Finish with a finish action that cannot run leaves the sheet open on its page.
+  Press(wizard, ID_WIZFINISH);
+  Pump();
+  EXPECT_EQ(frame_->GetChartWizard(), wizard);
+  EXPECT_TRUE(wizard->GetDialogWidget()->isVisible());
+  EXPECT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   CloseWizard();
 }
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/shell_seam.h"
+#include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
@@ -188,6 +190,17 @@ TEST_F(ChartWizardTest, WithoutAViewTheTargetPageOffersTheTwoFixedPlaces) {
   QString tip;
   wizard->GetFinishTipText(tip);
   EXPECT_TRUE(tip.contains(QStringLiteral("自動プロット : いいえ\n")));
+}
+
+TEST_F(ChartWizardTest, HelpOpensTheGuideAtTheActivePagesTemplate) {
+  PWChartWizard* wizard = Open(1);
+  std::vector<int> topics;
+  auto old = SetUserGuideWatcher([&topics](int topic) { topics.push_back(topic); });
+  EXPECT_EQ(pwmessages::SendMessage(wizard->m_hWnd, 0x0053, 0, 0), 1);  // WM_HELP
+  wizard->SetActivePage(wizard->GetOptionsPanel());
+  EXPECT_EQ(pwmessages::SendMessage(wizard->m_hWnd, 0x0365, 0, 0), 1);  // WM_COMMANDHELP
+  SetUserGuideWatcher(old);
+  EXPECT_EQ(topics, (std::vector<int>{818, 821}));
 }
 
 }  // namespace
