@@ -212,6 +212,8 @@ CChildFrame::CChildFrame(CMDIFrameWnd* mdiFrame)
     : CMDIChildWnd(mdiFrame ? mdiFrame : static_cast<CMDIFrameWnd*>(MainFrame())) {}
 
 CChildFrame::~CChildFrame() {
+  // The wizard goes with its frame, as a window it owns would; its finish unlocks the commands.
+  if (m_pChartWizard && m_pChartWizard->GetOwnerSlot() == &m_pChartWizard) delete m_pChartWizard;
   CChildFrame::DestroyWindow();
   delete m_pChartToolBar;
   delete m_pBackgroundsToolBar;

@@ -254,6 +254,19 @@ TEST_F(ChartWizardLive, TheTargetPageOffersTheCanvasesAndTheNextRunStartsWhereIt
   CloseWizard();
 }
 
+TEST_F(ChartWizardLive, ClosingTheDocumentTakesItsOpenWizardAlong) {
+  PWChartWizard* wizard = Command();
+  ASSERT_NE(wizard, nullptr);
+  QPointer<QDialog> dialog = wizard->GetDialogWidget();
+  EXPECT_EQ(GetDisabledUIFeatures(), 0xFFFFFFFFu);
+  pwmessages::SendMessage(frame_->m_hWnd, WM_CLOSE, 0, 0);
+  Pump();
+  frame_ = nullptr;
+  EXPECT_EQ(app_->CountDocuments(), 0);
+  EXPECT_TRUE(dialog.isNull());
+  EXPECT_EQ(GetDisabledUIFeatures() & 0xFF, 0u);
+}
+
 // A column page over the frame's grid, in a sheet of its own.
 class GridRolePanel : public WzdBaseColumnPickPanel {
  public:
