@@ -16,6 +16,9 @@
 #include "platform/mfc/document.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/string_table.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
+#include "ui/wizard/cbfilebmp_seam.h"
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/options_manager.h"
 #include "ui/wizard/wizard_sheet.h"
@@ -123,6 +126,14 @@ BOOL PWWzdChartStylePanel::OnInitDialog() {
     QImage strip;
     if (std::optional<QByteArray> bytes = pwresources::LoadResourceBytes(QStringLiteral("BITMAP"), kChartStyleIconsBitmap))
       strip.loadFromData(*bytes);
+    // The strip's greys become the button colours of the screen, as a bitmap loaded with the
+    // 3D colours mapped.
+    if (!strip.isNull()) {
+      COLORREF greys[3] = {RGB(128, 128, 128), RGB(192, 192, 192), RGB(223, 223, 223)};
+      COLORREF faces[3] = {pwscreen::GetSysColor(COLOR_BTNSHADOW), pwscreen::GetSysColor(COLOR_BTNFACE),
+                           pwscreen::GetSysColor(COLOR_3DLIGHT)};
+      cbFileBMP::ReplaceColors(&strip, greys, faces, 3);
+    }
     for (int x = 0; !strip.isNull() && x + 16 <= strip.width(); x += 16)
       icons_.push_back(QIcon(QPixmap::fromImage(strip.copy(x, 0, 16, strip.height()))));
   }
