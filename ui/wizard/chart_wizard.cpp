@@ -54,8 +54,8 @@ std::optional<QString> Text(int id) { return pwresources::LoadStringResource(id)
 // One argument into a string-table format; the argument is never read as a format itself.
 QString Fill(const QString& format, const QString& argument) {
   QString out = format;
-  for (const char* spec : {"%s", "%d"})
-    if (const qsizetype at = out.indexOf(QLatin1String(spec)); at >= 0) return out.replace(at, 2, argument);
+  for (const char* conversion : {"%s", "%d"})
+    if (const qsizetype at = out.indexOf(QLatin1String(conversion)); at >= 0) return out.replace(at, 2, argument);
   return out;
 }
 

@@ -14,7 +14,6 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
-#include "platform/uisink/uisink.h"
 #include "ui/wizard/options_manager.h"
 #include "ui/wizard/wizard_sheet.h"
 #include "ui/wizard/wzd_data_source.h"
@@ -31,8 +30,6 @@ QString FormatNumber(const QString& format, int number) {
   if (at >= 0) out.replace(at, 2, QString::number(number));
   return out;
 }
-
-void OutOfMemory() { pwui::MessageBox(0, QStringLiteral("Out of memory"), QString(), MB_OK | MB_ICONERROR); }
 
 DataSourceVector* SlotOfItem(QListWidgetItem* item) {
   return item ? reinterpret_cast<DataSourceVector*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
@@ -185,8 +182,7 @@ BOOL WzdBaseColumnPickPanel::ResetColumnSlots(int roles) {
   DeleteSlots();
   if (list) list->clear();
   current_ = -1;
-  // 4.
-  BOOL result = TRUE;
+  // 4. The slots are plain objects: allocation failure ends the program as any other does.
   for (int i = 0; i < roles; ++i) {
     OptionLocus* option = RoleOption(i);
     if (!option) return FALSE;
@@ -197,7 +193,7 @@ BOOL WzdBaseColumnPickPanel::ResetColumnSlots(int roles) {
     current_ = -1;
     AddColumnsFromSelection();
   }
-  return result;
+  return TRUE;
 }
 
 int WzdBaseColumnPickPanel::GetRepeatNumber(int slot) {
@@ -229,10 +225,7 @@ void WzdBaseColumnPickPanel::AdvanceSlot() {
       return;
     }
     OptionLocus* option = RoleOption(role);
-    if (!option) {
-      OutOfMemory();
-      return;
-    }
+    if (!option) return;
     if (next >= int(slots_.size())) slots_.resize(size_t(next + 1), nullptr);
     slots_[size_t(next)] = new DataSourceVector(option);
   }
