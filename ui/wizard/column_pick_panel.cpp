@@ -52,6 +52,8 @@ class ClickWatch : public QObject {
     if (installed_ || !qApp) return false;
     view_ = view;
     page_ = page;
+    // The watch lasts as long as the view it watches.
+    if (view) viewGone_ = QObject::connect(view, &QObject::destroyed, this, [this] { Remove(); });
     qApp->installEventFilter(this);
     installed_ = true;
     return true;
@@ -59,6 +61,7 @@ class ClickWatch : public QObject {
   void Remove() {
     if (!installed_) return;
     if (qApp) qApp->removeEventFilter(this);
+    QObject::disconnect(viewGone_);
     installed_ = false;
     view_ = nullptr;
     page_ = nullptr;
@@ -96,6 +99,7 @@ class ClickWatch : public QObject {
   bool installed_ = false;
   quint64 lastTime_ = ~quint64(0);
   QPoint lastPlace_;
+  QMetaObject::Connection viewGone_;
   QPointer<QWidget> view_;
   WzdBaseColumnPickPanel* page_ = nullptr;
 };
