@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -47,8 +48,9 @@
 #include "views/pw_view.h"
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/format/palette_bar_seam.h"
-#include "ui/library/chart_wizard_seam.h"
 #include "views/pw_view.h"
+#include "platform/file/data_folder.h"
+#include "ui/wizard/chart_wizard.h"
 
 IMPLEMENT_DYNAMIC(CChildFrame, CMDIChildWnd)
 
@@ -210,6 +212,8 @@ CChildFrame::CChildFrame(CMDIFrameWnd* mdiFrame)
     : CMDIChildWnd(mdiFrame ? mdiFrame : static_cast<CMDIFrameWnd*>(MainFrame())) {}
 
 CChildFrame::~CChildFrame() {
+  // The wizard goes with its frame, as a window it owns would; its finish unlocks the commands.
+  if (m_pChartWizard && m_pChartWizard->GetOwnerSlot() == &m_pChartWizard) delete m_pChartWizard;
   CChildFrame::DestroyWindow();
   delete m_pChartToolBar;
   delete m_pBackgroundsToolBar;
@@ -787,10 +791,8 @@ void CChildFrame::OnChartWizard() {
     ChartWizardParams params;
     params.grid = GetDataGrid();
     // 4.
-    QString folder = QCoreApplication::applicationFilePath().left(519);
-    const int slash = std::max(folder.lastIndexOf(u'/'), folder.lastIndexOf(u'\\'));
-    folder = slash >= 0 ? folder.left(slash + 1) : QString();
-    params.optionsPath = folder + QStringLiteral("PWWzds.wzp");
+    // The options file is installed in the data folder.
+    params.optionsPath = QDir(pwfile::DataFolder()).filePath(QStringLiteral("PWWzds.wzp"));
     params.definitionName = QStringLiteral("PWChartWizard.wzd");
     // 5.
     params.captionId = kStrWizardCaption;

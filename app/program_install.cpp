@@ -75,6 +75,7 @@
 #include "document/data_action.h"
 #include "grid/data_action_steps.h"
 #include "app/canvas_text_edit_install.h"
+#include "ui/wizard/chart_wizard.h"
 
 namespace {
 
@@ -247,5 +248,6 @@ void InstallProgramProcedures() {
   InstallDataActionFactory();     // a data-sheet edit becomes an action of the history
   InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows
   InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page
+  SetChartWizardMaker(MakePWChartWizard);  // a chart frame's wizard command makes the chart wizard
 }
 

@@ -3,6 +3,8 @@
 // and the chart wizard command.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,11 +22,12 @@
 #include "platform/screen/screen.h"
 #include "tests/app/main_frame_fixture.h"
 #include "ui/controls/chart_toolbar_seam.h"
-#include "ui/library/chart_wizard_seam.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/tab_button_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "platform/file/data_folder.h"
+#include "ui/wizard/chart_wizard.h"
 
 namespace pwframetest {
 namespace {
@@ -319,21 +322,13 @@ TEST_F(ChildFrameTest, BackgroundModeToolTipsReadAsTheBackgroundOnes) {
   }
 }
 
-// A wizard whose showing is counted; the finish step's unlock comes with its destruction.
-class FakeWizard : public PWChartWizard {
- public:
-  ~FakeWizard() override { UnlockCommands(0xFFFFFFFFu); }
-  bool IsLiveWindow() override { return true; }
-  void ShowNormal() override { ++shown; }
-  int shown = 0;
-};
-
+// The program's wizard, its making counted and its launch kept.
 int g_wizardsMade = 0;
 ChartWizardParams g_wizardParams;
-PWChartWizard* MakeFake(const ChartWizardParams& params) {
+PWChartWizard* MakeCounted(const ChartWizardParams& params) {
   ++g_wizardsMade;
   g_wizardParams = params;
-  return new FakeWizard;
+  return MakePWChartWizard(params);
 }
 
 TEST_F(ChildFrameTest, WizardCommandLocksOnlyWhenAWizardExists) {
@@ -346,9 +341,9 @@ TEST_F(ChildFrameTest, WizardCommandLocksOnlyWhenAWizardExists) {
   EXPECT_TRUE(child->IsDataShown());
 
   g_wizardsMade = 0;
-  SetChartWizardMaker(&MakeFake);
+  SetChartWizardMaker(&MakeCounted);
   SendChild(WM_COMMAND, kCommandChartWizard, 0);
-  auto* wizard = static_cast<FakeWizard*>(child->GetChartWizard());
+  PWChartWizard* wizard = child->GetChartWizard();
   ASSERT_NE(wizard, nullptr);
   EXPECT_EQ(g_wizardsMade, 1);
   EXPECT_EQ(GetDisabledUIFeatures(), 0xFFFFFFFFu);
@@ -358,10 +353,15 @@ TEST_F(ChildFrameTest, WizardCommandLocksOnlyWhenAWizardExists) {
   EXPECT_EQ(g_wizardParams.parent, static_cast<CFrameWnd*>(child.get()));
   EXPECT_EQ(g_wizardParams.firstPage, 0);
 
+  EXPECT_EQ(g_wizardParams.grid, child->GetDataGrid());
+  EXPECT_EQ(g_wizardParams.optionsPath, QDir(pwfile::DataFolder()).filePath(QStringLiteral("PWWzds.wzp")));
+
   // A second command only shows it; the locked commands go straight to the handler.
+  ASSERT_NE(wizard->GetSafeWidget(), nullptr);
+  wizard->GetSafeWidget()->hide();
   child->OnChartWizard();
   EXPECT_EQ(g_wizardsMade, 1);
-  EXPECT_EQ(wizard->shown, 1);
+  EXPECT_TRUE(wizard->GetSafeWidget()->isVisible());
   EXPECT_EQ(child->GetChartWizard(), wizard);
 
   // The wizard clears the frame's slot when it goes; its finish unlocks.

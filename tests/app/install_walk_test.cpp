@@ -57,9 +57,9 @@
 #include "text/fonts/font_table.h"
 #include "text/styled/bullet_levels_seam.h"
 #include "text/styled/styled_edit_seam.h"
-#include "ui/library/chart_wizard_seam.h"
 #include "views/canvas_text_edit_seam.h"
 #include "model/canvas_editor_seam.h"
+#include "ui/wizard/chart_wizard.h"
 
 namespace {
 
@@ -157,6 +157,7 @@ const Installable kInstallables[] = {
      "the rich text editor's page units to twips"},
     {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
     {"SetProgressReporter", ProgressReporterInstalled, Owner::kWaiting, "the output's progress reports"},
+    {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kLanded, "ui/wizard: the chart wizard"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,
      "the chart engine's own 3D, spider and ternary axes"},
@@ -169,7 +170,6 @@ const Installable kInstallables[] = {
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
     {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kWaiting, "the layout placeholders' text"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
-    {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kWaiting, "the chart wizard"},
     {"SetTextBoxRoutines",
      [] {
        const TextBoxRoutines r = Replaced<TextBoxRoutines>(SetTextBoxRoutines);

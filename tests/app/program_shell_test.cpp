@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include <QWindow>
 
 #include "app/child_frame.h"
+#include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/program_look.h"
 #include "app/pw_app.h"
@@ -51,6 +53,7 @@
 #include "ui/controls/menu_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "ui/wizard/chart_wizard.h"
 
 namespace {
 
@@ -202,6 +205,27 @@ TEST_F(ProgramKeys, KeysDoWhatTheirItemsDo) {
   QSignalSpy wizard(pwmfc::CommandAction(ID_PW_CHART_WIZARD), &QAction::triggered);
   Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
   EXPECT_EQ(wizard.count(), 1);
+
+  // The open wizard locks the commands: Open's key does nothing until it is cancelled.
+  CChildFrame* frame = nullptr;
+  for (int i = 0; i < app_->CountDocuments() && !frame; ++i)
+    if (auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(i)))
+      if (auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame); child && child->GetChartWizard())
+        frame = child;
+  ASSERT_NE(frame, nullptr);
+  modals_.clear();
+  Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_TRUE(modals_.empty());
+  QTest::mouseClick(frame->GetChartWizard()->GetButton(IDCANCEL), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([frame] {
+    pwtest::PumpProgramLoop();
+    return frame->GetChartWizard() == nullptr;
+  }));
+  Window()->activateWindow();
+  Window()->setFocus();
+  // The main window is active again, as a person's click on it makes it.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
+  EXPECT_EQ(GetDisabledUIFeatures(), 0u);
 
   modals_.clear();
   Press(QKeySequence(Qt::CTRL | Qt::Key_O));
