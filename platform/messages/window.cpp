@@ -35,8 +35,8 @@ void SizeBackBuffer(NativeWindow& w) {
   if (w.backBuffer.size() == size) return;
   QImage next(size, QImage::Format_RGB32);
   next.fill(Qt::white);
-  if (!w.backBuffer.isNull()) {
-    // Keep what was drawn where the old and new areas meet.
+  // Keep what was drawn where the old and new areas meet; an image without width has no lines.
+  if (!w.backBuffer.isNull() && !next.isNull()) {
     for (int y = 0; y < std::min(size.height(), w.backBuffer.height()); ++y)
       std::memcpy(next.scanLine(y), w.backBuffer.constScanLine(y),
                   size_t(std::min(size.width(), w.backBuffer.width())) * 4);

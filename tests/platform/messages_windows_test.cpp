@@ -164,6 +164,12 @@ TEST_F(Windows, BackBufferFollowsTheClientSizeAndKeepsItsPixels) {
   EXPECT_EQ(buffer->pixel(39, 29), qRgb(255, 255, 255));
   EXPECT_EQ(UpdateRegion(w), QRegion(0, 0, 40, 30));
   EXPECT_EQ(WindowBackBuffer(0xDEAD0), nullptr);
+  // A window squeezed to no width keeps no lines, and grows again from white.
+  ASSERT_TRUE(MoveWindow(w, 5, 5, 0, 30, true));
+  EXPECT_TRUE(WindowBackBuffer(w)->isNull());
+  ASSERT_TRUE(MoveWindow(w, 5, 5, 12, 30, true));
+  EXPECT_EQ(WindowBackBuffer(w)->size(), QSize(12, 30));
+  EXPECT_EQ(WindowBackBuffer(w)->pixel(3, 4), qRgb(255, 255, 255));
 }
 
 TEST_F(Windows, DestroyingAParentDestroysItsChildrenAndDropsTheirMessages) {
