@@ -58,6 +58,7 @@
 #include "text/styled/text_element.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
+#include "text/rtf/rich_text_object.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
 #include "output/pdf_fonts.h"
@@ -247,5 +248,6 @@ void InstallProgramProcedures() {
   InstallDataActionFactory();     // a data-sheet edit becomes an action of the history
   InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows
   InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page
+  InstallRichTextObjects();    // rich text is drawn by the RTF text renderer
 }
 
