@@ -157,6 +157,36 @@ struct ListBuilder {
   }
 };
 
+// Glyph outlines of the fonts played, kept between plays: a text is drawn again at every paint.
+struct GlyphCache {
+  QRawFont font;
+  QHash<quint32, QPainterPath> paths;
+  const QPainterPath& Path(quint32 glyph) {
+    auto it = paths.find(glyph);
+    if (it == paths.end()) it = paths.insert(glyph, font.pathForGlyph(glyph));
+    return *it;
+  }
+};
+
+GlyphCache* CachedFont(const LOGFONTW& lf) {
+  static std::map<std::string, std::unique_ptr<GlyphCache>> fonts;
+  const std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+  auto& entry = fonts[key];
+  if (!entry) {
+    if (fonts.size() > 64) {
+      fonts.clear();
+      return CachedFont(lf);
+    }
+    QFont f = pwfonts::QFontForLogFont(lf);
+    f.setPixelSize(std::max<LONG>(1, std::abs(lf.lfHeight)));
+    // Outlines are filled antialiased, so the hinting program would only cost time.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    entry = std::make_unique<GlyphCache>();
+    entry->font = QRawFont::fromFont(f);
+  }
+  return entry.get();
+}
+
 }  // namespace
 
 void SetLayoutResolution(QTextDocument* document, int dpi) {
@@ -192,17 +222,14 @@ RenderList BuildRenderList(QTextDocument* document) {
 void PlayRenderList(const RenderList& list, pwgdiplus::Graphics* graphics) {
   if (!graphics) return;
   using namespace pwgdiplus;
-  std::map<uint32_t, QRawFont> fonts;
-  QRawFont current;
+  std::map<uint32_t, GlyphCache*> fonts;
+  GlyphCache* current = nullptr;
   Color textColor(0, 0, 0);
   for (const RenderItem& item : list) {
     switch (item.type) {
-      case kItemCreateFont: {
-        QFont f = pwfonts::QFontForLogFont(item.font);
-        f.setPixelSize(std::max<LONG>(1, std::abs(item.font.lfHeight)));
-        fonts[item.index] = QRawFont::fromFont(f);
+      case kItemCreateFont:
+        fonts[item.index] = CachedFont(item.font);
         break;
-      }
       case kItemSelectObject:
         if (auto it = fonts.find(item.index); it != fonts.end()) current = it->second;
         break;
@@ -216,15 +243,16 @@ void PlayRenderList(const RenderList& list, pwgdiplus::Graphics* graphics) {
         break;
       }
       case kItemTextOut: {
-        if (!current.isValid() || item.text.empty()) break;
+        if (!current || !current->font.isValid() || item.text.empty()) break;
         const QString text = QString::fromUtf16(item.text.data(), qsizetype(item.text.size()));
         QPainterPath outline;
         float x = float(item.reference.x);
         for (int k = 0; k < text.size(); ++k) {
           const int n = text.at(k).isHighSurrogate() && k + 1 < text.size() ? 2 : 1;
-          const QList<quint32> glyphs = current.glyphIndexesForString(text.mid(k, n));
-          if (!glyphs.isEmpty() && glyphs.first())
-            outline.addPath(current.pathForGlyph(glyphs.first()).translated(x, float(item.reference.y)));
+          quint32 glyphs[2] = {0, 0};
+          int found = 2;
+          if (current->font.glyphIndexesForChars(text.constData() + k, n, glyphs, &found) && found && glyphs[0])
+            outline.addPath(current->Path(glyphs[0]).translated(x, float(item.reference.y)));
           for (int j = 0; j < n; ++j) x += float(item.dx[size_t(k + j)]);
           k += n - 1;
         }
