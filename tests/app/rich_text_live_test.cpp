@@ -19,6 +19,9 @@
 namespace pwframetest {
 namespace {
 
+// The palette's third tool, whose canvas code is the rich text kind.
+constexpr int kPaletteTextTool = 3;
+
 class RichTextLiveTest : public LivePageTest {
  protected:
   bool Open() {
@@ -109,6 +112,25 @@ TEST_F(RichTextLiveTest, ATypedTextIsStillDrawnOnThePageAfterItsEditorCloses) {
         QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).contains(QStringLiteral("Hello")))
       typed = true;
   EXPECT_TRUE(typed);
+}
+
+TEST_F(RichTextLiveTest, ThePalettesTextToolMakesATextThatIsTypedAndStaysDrawn) {
+  ASSERT_TRUE(Open());
+  Tool(kPaletteTextTool);
+  Click(AtPoints(200, 330));
+  ASSERT_TRUE(EditorShown()) << "a click of the text tool opens a new text";
+  const int16_t index = OnlyText();
+  ASSERT_GE(index, 0);
+  QTest::keyClicks(Editor(), "Tool text MMM");
+  Settle();
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  ASSERT_FALSE(EditorShown());
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Settle();
+  SaveShot("h144-tool.png");
+  EXPECT_GT(DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)), 40);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
+#include "objects/selection.h"
+#include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/gdiplus/text.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
@@ -26,6 +28,8 @@
 namespace {
 
 using pwgdiplus::Graphics;
+
+constexpr int16_t kKindRichText = 77;
 
 // The last of the pair 128 (set) and 64 (clear).
 bool gFontPassFlag = false;
@@ -289,6 +293,22 @@ int16_t RichTextObjectProc(int16_t message, GrafPtr port, void* data) {
     }
     case kObjMsgSetTextStyle:
       return ApplyTextStyle(port, static_cast<AttributeChangeBlock*>(data));
+    case kObjMsgKey: {
+      const auto* key = static_cast<const TextKeyBlock*>(data);
+      if (!key || key->character != kEnterKey) return 0;
+      if (Handle list = GetPortObjectList(port)) DeselectAllObjects(port, list);
+      return 1;
+    }
+    case kObjMsgPrepareCreation: {
+      // The box is tracked as a rectangle; the text itself is made by 46.
+      auto* td = static_cast<TrackData*>(data);
+      if (!td) return 0;
+      td->element.geometry = td->trackedRect;
+      td->element.proc = ObjectProcId(RectObjectProc);
+      return 1;
+    }
+    case kObjMsgTextProperty:
+      return 1;
     case kObjMsgRichText:
       return ApplyParagraphFormat(port, static_cast<ParagraphFormatMessage*>(data));
     default:
@@ -299,4 +319,6 @@ int16_t RichTextObjectProc(int16_t message, GrafPtr port, void* data) {
 void InstallRichTextObjects() {
   InstallRTFTextRenderer();
   SetRichTextRoutine(RichTextObjectProc);
+  // The palette's text tool makes its texts through the kind's procedure.
+  RegisterObjectKindProc(kKindRichText, RichTextObjectProc);
 }
