@@ -859,17 +859,19 @@ TEST_F(EditingTest, RichTextsGoToTheRichTextProcedure) {
   TextStyle large{};
   large.size = 36;
   Handle before = pwbytes::FromSlot<char*>(Object()->data);
-  // None installed: nothing changes and the paragraph format is not taken.
+  // None installed (the start installs the renderer's): nothing changes and the paragraph format
+  // is not taken.
+  const ObjectProc installed = SetRichTextRoutine(nullptr);
   EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 0);
   EXPECT_EQ(pwbytes::FromSlot<char*>(Object()->data), before);
   EXPECT_EQ(Send(kObjMsgRichText), 0);
-  const ObjectProc previous = SetRichTextRoutine(RecordRich);
+  SetRichTextRoutine(RecordRich);
   gRichMessages.clear();
   EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 5);
   EXPECT_EQ(Send(kObjMsgRichText), 5);
   EXPECT_EQ(Send(kObjMsgFontsUsed), 5);
   EXPECT_EQ(Draw(), 1);
-  SetRichTextRoutine(previous);
+  SetRichTextRoutine(installed);
   EXPECT_EQ(gRichMessages,
             (std::vector<int16_t>{kObjMsgSetTextStyle, kObjMsgRichText, kObjMsgFontsUsed, kObjMsgDraw}));
 }

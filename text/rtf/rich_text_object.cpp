@@ -11,6 +11,8 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/device_helpers.h"
+#include "draw/output_flags.h"
+#include "platform/gdi/gdi.h"
 #include "draw/page_coords.h"
 #include "model/canvas_text_seam.h"
 #include "model/current_graphics.h"
@@ -119,7 +121,15 @@ int16_t DrawRichText(GrafPtr port, ObjectRecord* r) {
   Handle record = open ? open : OpenObjectText(port, r, true);
   if (!record) return 1;
   if (Graphics* g = gCurrentGraphics) {
+    // A printer lays the text out at its own resolution.
+    bool fromGetDC = false;
+    const HDC dc = GetOutputFlags().printing ? GetPortDrawDC(port, &fromGetDC) : HDC(0);
+    CGdiplusRTFTextRenderer* renderer = GetRTFTextRenderer();
+    const bool printer = dc && renderer && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER;
+    if (printer) renderer->SetReferenceDevice(dc);
     if (g->GetLastStatus() == pwgdiplus::Ok) DrawRecord(port, r, record, g);
+    if (printer) renderer->SetReferenceDevice(0);
+    if (dc && fromGetDC) ReleasePortDrawDC(port, dc);
   } else {
     bool fromGetDC = false;
     if (const HDC dc = GetPortDrawDC(port, &fromGetDC)) {
