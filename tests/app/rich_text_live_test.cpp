@@ -59,6 +59,7 @@ class RichTextLiveTest : public LivePageTest {
   }
   // Dark pixels of the window inside a rectangle of window points.
   int DarkPixels(QRect area) {
+    area &= pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->rect();
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
       for (int x = area.left(); x <= area.right(); ++x) {
@@ -117,7 +118,7 @@ TEST_F(RichTextLiveTest, ATypedTextIsStillDrawnOnThePageAfterItsEditorCloses) {
 TEST_F(RichTextLiveTest, ThePalettesTextToolMakesATextThatIsTypedAndStaysDrawn) {
   ASSERT_TRUE(Open());
   Tool(kPaletteTextTool);
-  Click(AtPoints(200, 330));
+  Click(AtPoints(150, 200));
   ASSERT_TRUE(EditorShown()) << "a click of the text tool opens a new text";
   const int16_t index = OnlyText();
   ASSERT_GE(index, 0);
@@ -130,7 +131,20 @@ TEST_F(RichTextLiveTest, ThePalettesTextToolMakesATextThatIsTypedAndStaysDrawn) 
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
   Settle();
   SaveShot("h144-tool.png");
-  EXPECT_GT(DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)), 40);
+  const int atOne = DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2));
+  EXPECT_GT(atOne, 40);
+  // At twice the zoom the text is drawn in its frame, about four times the ink.
+  view_->ApplyZoomChange(200, 100);
+  Settle();
+  if (EditorShown()) {
+    Tool(kToolSelection);
+    Click(At(LPoint{0, 0}) + QPoint(400, 300));
+  }
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Settle();
+  SaveShot("h144-zoom.png");
+  EXPECT_GT(DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)), 2 * atOne);
 }
 
 }  // namespace
