@@ -254,11 +254,6 @@ int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
     pf.wAlignment = a == 4 ? 2 : a == 2 ? 3 : 1;
     ApplyRTFParaFormat(pf, &rtf);
   }
-  if (mask & 0x800000) {
-    auto* own = reinterpret_cast<TextStyle*>(r->attributes);
-    own->spacing = style.spacing;
-    own->styleWord8 = style.styleWord8;
-  }
   StoreRtf(record, rtf);
   FitRichTextHeight(record, rtf);
   if (!open) {
