@@ -51,7 +51,8 @@ int Sum(const std::vector<INT>& dx) {
 class RTFRendererTest : public ::testing::Test {
  protected:
   void SetUp() override { InstallRTFTextRenderer(); }
-  void TearDown() override { RemoveRTFTextRenderer(); }
+  // A fresh one, as the start leaves it, for the tests that follow.
+  void TearDown() override { InstallRTFTextRenderer(); }
   CGdiplusRTFTextRenderer* R() { return GetRTFTextRenderer(); }
   // Draws into a white image and gives the list.
   RenderList Draw(const QByteArray& rtf, RECT rect, QImage* into = nullptr) {
