@@ -58,7 +58,6 @@
 #include "text/styled/text_element.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
-#include "text/rtf/rich_text_object.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
 #include "output/pdf_fonts.h"
@@ -76,6 +75,7 @@
 #include "document/data_action.h"
 #include "grid/data_action_steps.h"
 #include "app/canvas_text_edit_install.h"
+#include "text/rtf/rich_text_object.h"
 
 namespace {
 
