@@ -76,6 +76,7 @@
 #include "grid/data_action_steps.h"
 #include "app/canvas_text_edit_install.h"
 #include "ui/wizard/chart_wizard.h"
+#include "text/rtf/rich_text_object.h"
 
 namespace {
 
@@ -249,5 +250,6 @@ void InstallProgramProcedures() {
   InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows
   InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page
   SetChartWizardMaker(MakePWChartWizard);  // a chart frame's wizard command makes the chart wizard
+  InstallRichTextObjects();    // rich text is drawn by the RTF text renderer
 }
 

@@ -59,7 +59,8 @@ void SetWindowAtPointFinder(WindowAtPointFinder finder) { gFinder = finder; }
 bool WindowAtPointFinderInstalled() { return gFinder != nullptr; }
 GrafPtr FindWindowAtPoint(Point global) { return gFinder ? gFinder(global) : nullptr; }
 
-bool IsRichTextObjectProc(ObjectProc) { return false; }
+// The rich text kind's procedure is the one its owner registers for kind 77.
+bool IsRichTextObjectProc(ObjectProc proc) { return proc && KindOfProc(proc) == 77; }
 
 void SetPlaceholderPromptSetter(PlaceholderPromptSetter setter) { gPromptSetter = setter; }
 bool PlaceholderPromptSetterInstalled() { return gPromptSetter != nullptr; }

@@ -60,6 +60,8 @@
 #include "views/canvas_text_edit_seam.h"
 #include "model/canvas_editor_seam.h"
 #include "ui/wizard/chart_wizard.h"
+#include "text/rtf/gdiplus_rtf_renderer.h"
+#include "text/styled/text_element.h"
 
 namespace {
 
@@ -143,6 +145,8 @@ const Installable kInstallables[] = {
     {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kLanded, "model: the canvas's text editing"},
     {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
      Owner::kLanded, "model: the canvas's in-place editor over an open text"},
+    {"SetRichTextRoutine", [] { return Replaced<ObjectProc>(SetRichTextRoutine) != nullptr; }, Owner::kLanded,
+     "text/rtf: rich text drawn by the RTF text renderer"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -193,6 +197,8 @@ const Installable kInstallables[] = {
     {"SetDataActionGridProcs(link display)",
      [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kWaiting,
      "the data window's link items"},
+    {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
+     Owner::kWaiting, "the output's rich text records as PostScript and PDF text"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,

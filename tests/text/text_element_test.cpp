@@ -34,6 +34,8 @@
 #include "text/styled/styled_edit_seam.h"
 #include "platform/input/input.h"
 #include "core/utilities.h"
+#include "model/canvas_text_seam.h"
+#include "text/rtf/rich_text_object.h"
 
 namespace {
 
@@ -859,19 +861,57 @@ TEST_F(EditingTest, RichTextsGoToTheRichTextProcedure) {
   TextStyle large{};
   large.size = 36;
   Handle before = pwbytes::FromSlot<char*>(Object()->data);
-  // None installed: nothing changes and the paragraph format is not taken.
+  // None installed (the start installs the renderer's): nothing changes and the paragraph format
+  // is not taken.
+  const ObjectProc installed = SetRichTextRoutine(nullptr);
   EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 0);
   EXPECT_EQ(pwbytes::FromSlot<char*>(Object()->data), before);
   EXPECT_EQ(Send(kObjMsgRichText), 0);
-  const ObjectProc previous = SetRichTextRoutine(RecordRich);
+  SetRichTextRoutine(RecordRich);
   gRichMessages.clear();
   EXPECT_EQ(SendStyle(port_, list_, index_, 0x200, large), 5);
   EXPECT_EQ(Send(kObjMsgRichText), 5);
   EXPECT_EQ(Send(kObjMsgFontsUsed), 5);
   EXPECT_EQ(Draw(), 1);
-  SetRichTextRoutine(previous);
+  SetRichTextRoutine(installed);
   EXPECT_EQ(gRichMessages,
             (std::vector<int16_t>{kObjMsgSetTextStyle, kObjMsgRichText, kObjMsgFontsUsed, kObjMsgDraw}));
+}
+
+// The stored text bytes of the object's text.
+QByteArray StoredTextBytes(GrafPtr port, Handle list, int16_t index) {
+  Handle record = OpenObjectText(port, ObjectRecordAt(list, index), false);
+  if (!record) return QByteArray();
+  Handle text = SlotHandle(RecordOf(record)->text);
+  QByteArray bytes = text && *text ? QByteArray(*text, RecordOf(record)->textLength) : QByteArray();
+  DisposeStyledText(record);
+  return bytes;
+}
+
+// The start's rich text routine writes a style change and a paragraph format into the RTF that
+// the text stores.
+TEST_F(EditingTest, ARichTextsStyleChangeAndParagraphFormatAreWrittenIntoItsRTF) {
+  const ObjectProc previous = SetRichTextRoutine(RichTextObjectProc);
+  SetStoredFlags(port_, list_, index_, kStyledRichText);
+  TextStyle bold{};
+  bold.face = 1;
+  bold.size = 18;
+  EXPECT_EQ(SendStyle(port_, list_, index_, 0x800 | 0x200, bold), 1);
+  const QByteArray rtf = StoredTextBytes(port_, list_, index_);
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
+  EXPECT_TRUE(rtf.contains("\\b") && rtf.contains("\\fs36")) << rtf.constData();
+  ParagraphFormatMessage message{};
+  message.element = Element();
+  message.format.cbSize = sizeof(PARAFORMAT2);
+  message.format.dwMask = PFM_ALIGNMENT;
+  message.format.wAlignment = 3;
+  const SInt8 state = pwml_HGetState(list_);
+  pwml_HLock(list_);
+  message.element.record = Object();
+  EXPECT_EQ(TextElementMessage(kObjMsgRichText, port_, &message), 1);
+  pwml_HSetState(list_, state);
+  EXPECT_TRUE(StoredTextBytes(port_, list_, index_).contains("\\qc"));
+  SetRichTextRoutine(previous);
 }
 
 std::vector<uint32_t> Pixels(GrafPtr port) {

@@ -1,0 +1,151 @@
+// A text typed into a page stays on the page once its editor closes: its stored rich text is
+// drawn by the RTF text renderer, in the window's pixels, started as the program starts and with
+// real Qt input.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "model/canvas_win.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "tests/app/live_page_fixture.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "text/rtf/gdiplus_rtf_renderer.h"
+#include "ui/format/palette_bar_seam.h"
+
+namespace pwframetest {
+namespace {
+
+// The palette's third tool, whose canvas code is the rich text kind.
+constexpr int kPaletteTextTool = 3;
+
+class RichTextLiveTest : public LivePageTest {
+ protected:
+  bool Open() {
+    pwtest::SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    if (!OpenSample(options)) return false;
+    frame->bridge = doc_->GetDocBridge();
+    Wnd()->SetSnapToGrid(FALSE, FALSE);
+    Tool(kToolSelection);
+    Click(AtPoints(700, 500));
+    return true;
+  }
+  void Tool(int tool) {
+    frame->GetPaletteBar()->SetCurrentTool(tool);
+    Settle();
+  }
+  void Click(QPoint at) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  CPWCanvasWin* Canvas() { return dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas()); }
+  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
+  bool EditorShown() { return Editor() && Editor()->isVisible(); }
+  int16_t OnlyText() {
+    int16_t found = -1, count = 0;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindText) found = i, ++count;
+    return count == 1 ? found : -1;
+  }
+  // Dark pixels of the window inside a rectangle of window points.
+  int DarkPixels(QRect area) {
+    area &= pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c(Pixel(QPoint(x, y)));
+        if (c.red() < 110 && c.green() < 110 && c.blue() < 110) ++n;
+      }
+    return n;
+  }
+  QRect BoundsOf(int16_t index) {
+    const LRect b = ObjectRecordAt(List(), index)->bounds;
+    return QRect(At(LPoint{b.top, b.left}), At(LPoint{b.bottom, b.right}));
+  }
+  void SaveShot(const char* name) {
+    const QByteArray folder = qgetenv("PW_LIVE_SHOTS");
+    if (!folder.isEmpty()) Wnd()->GetWidget()->window()->grab().save(QString::fromUtf8(folder + "/" + name));
+  }
+};
+
+TEST_F(RichTextLiveTest, ATypedTextIsStillDrawnOnThePageAfterItsEditorCloses) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(GetRTFTextRenderer(), nullptr) << "the start made the renderer";
+  const QPoint at = AtPoints(330, 60);
+  const LPoint point{at.y(), at.x()};
+  Canvas()->CreateTextAtPoint(&point);
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  const int16_t index = OnlyText();
+  ASSERT_GE(index, 0);
+  const QRect before = BoundsOf(index);
+  // Nothing is drawn there yet but the editor itself.
+  QTest::keyClicks(Editor(), "Hello page WWW");
+  Settle();
+
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  ASSERT_FALSE(EditorShown());
+  ASSERT_EQ(OnlyText(), index);
+  // The window draws its page again from the stored text.
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Settle();
+  SaveShot("h144-closed.png");
+  const QRect text = BoundsOf(index).united(before).adjusted(-2, -2, 2, 2);
+  EXPECT_GT(DarkPixels(text), 40) << "the typed text is drawn in its frame";
+  // and nowhere far from it.
+  EXPECT_EQ(DarkPixels(text.translated(0, text.height() + 40)), 0);
+  // Its run was laid out by the renderer: the last list holds the typed text.
+  bool typed = false;
+  for (const auto& item : GetRTFTextRenderer()->DisplayList())
+    if (item.type == pwrichedit::kItemTextOut &&
+        QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).contains(QStringLiteral("Hello")))
+      typed = true;
+  EXPECT_TRUE(typed);
+}
+
+TEST_F(RichTextLiveTest, ThePalettesTextToolMakesATextThatIsTypedAndStaysDrawn) {
+  ASSERT_TRUE(Open());
+  Tool(kPaletteTextTool);
+  Click(AtPoints(150, 200));
+  ASSERT_TRUE(EditorShown()) << "a click of the text tool opens a new text";
+  const int16_t index = OnlyText();
+  ASSERT_GE(index, 0);
+  QTest::keyClicks(Editor(), "Tool text MMM");
+  Settle();
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  ASSERT_FALSE(EditorShown());
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Settle();
+  SaveShot("h144-tool.png");
+  const int atOne = DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2));
+  EXPECT_GT(atOne, 40);
+  // At twice the zoom the text is drawn in its frame, about four times the ink.
+  view_->ApplyZoomChange(200, 100);
+  Settle();
+  if (EditorShown()) {
+    Tool(kToolSelection);
+    Click(At(LPoint{0, 0}) + QPoint(400, 300));
+  }
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Settle();
+  SaveShot("h144-zoom.png");
+  EXPECT_GT(DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)), 2 * atOne);
+}
+
+}  // namespace
+}  // namespace pwframetest

@@ -1,0 +1,329 @@
+#include "text/rtf/rich_text_object.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/bridges.h"
+#include "core/font_services.h"
+#include "draw/pen_colour.h"
+#include "objects/object_attributes.h"
+#include "core/port_links.h"
+#include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "draw/device_helpers.h"
+#include "draw/output_flags.h"
+#include "platform/gdi/gdi.h"
+#include "draw/page_coords.h"
+#include "model/canvas_text_seam.h"
+#include "model/current_graphics.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
+#include "objects/track_data.h"
+#include "platform/bytes.h"
+#include "platform/gdiplus/text.h"
+#include "text/rtf/gdiplus_rtf_renderer.h"
+#include "text/styled/object_text.h"
+#include "text/styled/styled_text.h"
+#include "text/styled/text_element.h"
+
+namespace {
+
+using pwgdiplus::Graphics;
+
+constexpr int16_t kKindRichText = 77;
+
+// The last of the pair 128 (set) and 64 (clear).
+bool gFontPassFlag = false;
+
+Handle OpenRecordOf(const ObjectRecord* r) {
+  Handle h = pwbytes::FromSlot<char*>(r->data2);
+  return h && *h && pwml_GetHandleSize(h) >= int32_t(sizeof(StyledTextRecord)) ? h : nullptr;
+}
+
+QByteArray RtfOf(Handle record) {
+  const StyledTextRecord* t = RecordOf(record);
+  Handle text = SlotHandle(t->text);
+  if (!text || !*text) return QByteArray();
+  const int32_t length = std::min(t->textLength, pwml_GetHandleSize(text));
+  return length > 0 ? QByteArray(*text, length) : QByteArray();
+}
+
+bool StoreRtf(Handle record, const QByteArray& rtf) {
+  Handle text = SlotHandle(RecordOf(record)->text);
+  if (!text) {
+    text = pwml_NewHandle(0);
+    if (!text) return false;
+    RecordOf(record)->text = HandleSlot(text);
+  }
+  pwml_SetHandleSize(text, int32_t(rtf.size()));
+  if (pwml_MemError() != 0) return false;
+  std::memcpy(*text, rtf.constData(), size_t(rtf.size()));
+  RecordOf(record)->textLength = int32_t(rtf.size());
+  return true;
+}
+
+// Draws the text of an open record on the graphics.
+void DrawRecord(GrafPtr port, const ObjectRecord* r, Handle record, Graphics* g) {
+  Handle window = GetPortWindowRecord(port);
+  WindowRecord* w = WindowRecordOf(window);
+  // 2.
+  double scale = 1.0;
+  if (w && w->zoomDenominator) {
+    const int resolution = w->resolution ? w->resolution : 72;
+    scale = double(w->zoomNumerator) / double(w->zoomDenominator) * 72.0 / resolution;
+  }
+  // 4. The text rectangle in pixels of a 1:1 view at 72 dpi; the transform scales it.
+  Rect local{};
+  if (!(RecordOf(record)->flags & kStyledNoDraw)) {
+    int16_t saved[3] = {0, 0, 0};
+    if (w) {
+      saved[0] = w->zoomNumerator, saved[1] = w->zoomDenominator, saved[2] = w->resolution;
+      w->zoomNumerator = w->zoomDenominator = 1;
+      w->resolution = 0;
+    }
+    LRect text = RecordOf(record)->textRect;
+    LRectToRect(port, &text, &local, Point{0, 0});
+    if (local.bottom < 0 || local.right < 0) {
+      LRect bounds = r->bounds;
+      LRectToRect(port, &bounds, &local, Point{0, 0});
+    }
+    if ((w = WindowRecordOf(window))) w->zoomNumerator = saved[0], w->zoomDenominator = saved[1], w->resolution = saved[2];
+  }
+  // 5.
+  const QByteArray rtf = ReplaceObliqueness(RtfOf(record));
+  if (rtf.isEmpty()) return;
+  // 6. and 7.
+  const int16_t angle = RecordOf(record)->angle;
+  const pwgdiplus::GraphicsState state = g->Save();
+  g->ScaleTransform(float(scale), float(scale));
+  g->TranslateTransform(float(local.left), float(local.top));
+  const float width = float(local.right - local.left), height = float(local.bottom - local.top);
+  if (angle) {
+    g->TranslateTransform(width / 2, height / 2);
+    g->RotateTransform(float(angle));
+    g->TranslateTransform(-width / 2, -height / 2);
+  }
+  g->SetTextRenderingHint(pwgdiplus::TextRenderingHintAntiAlias);
+  g->SetSmoothingMode(pwgdiplus::SmoothingModeAntiAlias);
+  g->SetCompositingQuality(pwgdiplus::CompositingQualityHighQuality);
+  // 9.
+  RECT box{0, 0, LONG(width), LONG(height)};
+  DrawRTFText(g, &box, rtf, float(scale), float(angle), 0);
+  g->Restore(state);
+}
+
+// 1. The object drawn on the current graphics, or on one of the port's context for the call.
+int16_t DrawRichText(GrafPtr port, ObjectRecord* r) {
+  if (!r) return 0;
+  if (!GetPortCanvas(port) && !gCurrentGraphics) return 1;
+  Handle open = OpenRecordOf(r);
+  Handle record = open ? open : OpenObjectText(port, r, true);
+  if (!record) return 1;
+  if (Graphics* g = gCurrentGraphics) {
+    // A printer lays the text out at its own resolution.
+    bool fromGetDC = false;
+    const HDC dc = GetOutputFlags().printing ? GetPortDrawDC(port, &fromGetDC) : HDC(0);
+    CGdiplusRTFTextRenderer* renderer = GetRTFTextRenderer();
+    const bool printer = dc && renderer && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER;
+    if (printer) renderer->SetReferenceDevice(dc);
+    if (g->GetLastStatus() == pwgdiplus::Ok) DrawRecord(port, r, record, g);
+    if (printer) renderer->SetReferenceDevice(0);
+    if (dc && fromGetDC) ReleasePortDrawDC(port, dc);
+  } else {
+    bool fromGetDC = false;
+    if (const HDC dc = GetPortDrawDC(port, &fromGetDC)) {
+      {
+        Graphics own(dc);
+        if (own.GetLastStatus() == pwgdiplus::Ok) DrawRecord(port, r, record, &own);
+      }
+      if (fromGetDC) ReleasePortDrawDC(port, dc);
+    }
+  }
+  // 10.
+  if (!open) DisposeStyledText(record);
+  return 1;
+}
+
+double ScreenDpi() {
+  const CGdiplusRTFTextRenderer* renderer = GetRTFTextRenderer();
+  return renderer ? renderer->dpiX : 96.0;
+}
+double PageUnitsToScreen(int32_t units) { return units / 256.0 * ScreenDpi() / 72.0; }
+
+// The box and text rectangles end where the measured text ends.
+void FitRichTextHeight(Handle record, const QByteArray& rtf) {
+  StyledTextRecord* t = RecordOf(record);
+  RECT measured{0, 0, LONG(PageUnitsToScreen(t->textRect.right - t->textRect.left)), 0};
+  MeasureRTFText(rtf, &measured);
+  if (measured.bottom <= 0) return;
+  const int32_t height = int32_t(std::lround(measured.bottom * 72.0 / ScreenDpi() * 256.0));
+  t = RecordOf(record);
+  t->boxRect.bottom = t->boxRect.top + height;
+  t->textRect.bottom = t->textRect.top + height;
+}
+
+// A paragraph format over the whole text, stored back (126).
+int16_t ApplyParagraphFormat(GrafPtr port, ParagraphFormatMessage* message) {
+  if (!message || !message->element.record) return 0;
+  ObjectRecord* r = message->element.record;
+  Handle open = OpenRecordOf(r);
+  Handle record = open ? open : OpenObjectText(port, r, true);
+  if (!record) return 0;
+  QByteArray rtf = RtfOf(record);
+  if (CGdiplusRTFTextRenderer* renderer = GetRTFTextRenderer()) {
+    renderer->LoadRTFText(rtf);
+    renderer->SetSelection(0, -1);
+    renderer->SetParaFormat(message->format);
+    rtf = renderer->SaveRTFText();
+  }
+  StoreRtf(record, rtf);
+  FitRichTextHeight(record, rtf);
+  if (!open) {
+    LRect place = r->bounds;
+    GetElementTextRect(r, &place);
+    Handle flat = CloseStyledText(record, LPoint{place.top, place.left}, r->origin.v);
+    if (!flat) return 0;
+    Handle old = pwbytes::FromSlot<char*>(r->data);
+    r->data = pwbytes::ToSlot(flat);
+    if (IsValidHandle(old)) pwml_DisposeHandle(old);
+  }
+  DrawRichText(port, r);
+  return 1;
+}
+
+// A palette-relative colour of the document's colour index: each component's high byte.
+bool IndexColour(int16_t index, COLORREF* out) {
+  CTabHandle table = CurrentDocColorTable();
+  if (!table || !*table) return false;
+  const ColorTable* t = reinterpret_cast<const ColorTable*>(*table);
+  if (index < 0 || index > t->ctSize) return false;
+  const RGBColor& c = t->ctTable[index].rgb;
+  *out = COLORREF(c.red >> 8) | COLORREF(c.green >> 8) << 8 | COLORREF(c.blue >> 8) << 16 | 0x02000000u;
+  return true;
+}
+
+// A text style change over the whole text (27), one attribute at a time.
+int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
+  if (!b || !b->record) return 0;
+  ObjectRecord* r = b->record;
+  TextStyle style{};
+  std::memcpy(&style, b->block, sizeof style);
+  const uint32_t mask = b->mask;
+  const bool all = (mask & 0x40000000) && (mask & 0x400000);
+  const auto wants = [&](uint32_t bit) { return all || (mask & bit); };
+  Handle open = OpenRecordOf(r);
+  Handle record = open ? open : OpenObjectText(port, r, true);
+  if (!record) return 0;
+  QByteArray rtf = RtfOf(record);
+  LRect place = r->bounds;
+  GetElementTextRect(r, &place);
+  const RECT extent{0, 0, LONG(PageUnitsToScreen(RecordOf(record)->textRect.right - RecordOf(record)->textRect.left)), 0};
+  const auto apply = [&](DWORD cfMask, auto fill) {
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = cfMask;
+    fill(cf);
+    ApplyRTFCharFormat(cf, &rtf, extent);
+  };
+  if (wants(0x200)) apply(CFM_SIZE, [&](CHARFORMAT2W& cf) { cf.yHeight = LONG(style.size) * 20; });
+  if (wants(0x800)) apply(CFM_BOLD, [&](CHARFORMAT2W& cf) { cf.dwEffects = (style.face & 1) ? CFE_BOLD : 0; });
+  if (wants(0x1000)) apply(CFM_ITALIC, [&](CHARFORMAT2W& cf) { cf.dwEffects = (style.face & 2) ? CFE_ITALIC : 0; });
+  if (wants(0x2000))
+    apply(CFM_UNDERLINE, [&](CHARFORMAT2W& cf) { cf.dwEffects = (style.face & 4) ? CFE_UNDERLINE : 0; });
+  if (wants(0x20000))
+    apply(CFM_STRIKEOUT, [&](CHARFORMAT2W& cf) { cf.dwEffects = (style.face & 0x40) ? CFE_STRIKEOUT : 0; });
+  COLORREF colour = 0;
+  if (wants(0x400) && IndexColour(style.color, &colour))
+    apply(CFM_COLOR, [&](CHARFORMAT2W& cf) { cf.crTextColor = colour; });
+  char16_t face[kFontNameChars] = {};
+  if (wants(0x100) && GetFontNameForNumber(style.font, face)) {
+    DWORD cfMask = CFM_FACE;
+    if (wants(0x10)) cfMask |= CFM_CHARSET;
+    apply(cfMask, [&](CHARFORMAT2W& cf) {
+      for (int i = 0; i < 31 && face[i]; ++i) cf.szFaceName[i] = face[i];
+      cf.bCharSet = BYTE(style.styleKey & 0xFF);
+      cf.bPitchAndFamily = BYTE(uint16_t(style.styleKey) >> 8);
+    });
+  }
+  if (mask & 0x80000) {
+    PARAFORMAT2 pf{};
+    pf.cbSize = sizeof pf;
+    pf.dwMask = PFM_ALIGNMENT;
+    const int a = style.align & 0x0F;
+    pf.wAlignment = a == 4 ? 2 : a == 2 ? 3 : 1;
+    ApplyRTFParaFormat(pf, &rtf);
+  }
+  StoreRtf(record, rtf);
+  FitRichTextHeight(record, rtf);
+  if (!open) {
+    Handle flat = CloseStyledText(record, LPoint{place.top, place.left}, r->origin.v);
+    if (!flat) return 0;
+    Handle old = pwbytes::FromSlot<char*>(r->data);
+    r->data = pwbytes::ToSlot(flat);
+    if (IsValidHandle(old)) pwml_DisposeHandle(old);
+  }
+  DrawRichText(port, r);
+  return 1;
+}
+
+}  // namespace
+
+QByteArray ReplaceObliqueness(QByteArray rtf) {
+  static const QByteArray key("\\obliqueness1000");
+  const qsizetype at = rtf.indexOf(key);
+  if (at < 0) return rtf;
+  const qsizetype from = at > 0 ? at - 1 : 0;
+  rtf.replace(from, at + key.size() - from, " \\i ");
+  return rtf;
+}
+
+int16_t RichTextObjectProc(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgDraw:
+      return DrawRichText(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgFontsUsed:
+    case kObjMsgFontsUsedAll: {
+      gFontPassFlag = message == kObjMsgFontsUsedAll;
+      auto* e = static_cast<ElementData*>(data);
+      if (!e || !e->record) return 0;
+      // The font pass draws in print mode: only the output layer's route sees it.
+      if (!RTFOutputActive()) return 1;
+      SetRTFRenderFlag(1);
+      SetRTFRenderOption(1);
+      if (gCurrentGraphics) DrawRichText(port, e->record);
+      SetRTFRenderOption(0);
+      SetRTFRenderFlag(0);
+      return 1;
+    }
+    case kObjMsgSetTextStyle:
+      return ApplyTextStyle(port, static_cast<AttributeChangeBlock*>(data));
+    case kObjMsgKey: {
+      const auto* key = static_cast<const TextKeyBlock*>(data);
+      if (!key || key->character != kEnterKey) return 0;
+      if (Handle list = GetPortObjectList(port)) DeselectAllObjects(port, list);
+      return 1;
+    }
+    case kObjMsgPrepareCreation: {
+      // The box is tracked as a rectangle; the text itself is made by 46.
+      auto* td = static_cast<TrackData*>(data);
+      if (!td) return 0;
+      td->element.geometry = td->trackedRect;
+      td->element.proc = ObjectProcId(RectObjectProc);
+      return 1;
+    }
+    case kObjMsgTextProperty:
+      return 1;
+    case kObjMsgRichText:
+      return ApplyParagraphFormat(port, static_cast<ParagraphFormatMessage*>(data));
+    default:
+      return TextElementMessage(message, port, data);
+  }
+}
+
+void InstallRichTextObjects() {
+  InstallRTFTextRenderer();
+  SetRichTextRoutine(RichTextObjectProc);
+  // The palette's text tool makes its texts through the kind's procedure.
+  RegisterObjectKindProc(kKindRichText, RichTextObjectProc);
+}
