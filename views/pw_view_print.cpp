@@ -180,18 +180,8 @@ void CPWView::OnPrintingPage(CDC*, CPrintInfo* info) {
 
 void CPWView::OnPrintingEnded(CDC*, CPrintInfo*) { printingDialog_.reset(); }
 
-void CPWView::OnFilePrint() {
-  CView::OnFilePrint(FALSE);
-  if (printStatus_ == kStatusNoMemory)
-    pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrCannotPrintAtResolution).value_or(QString()),
-                     QString(), MB_OK | MB_ICONEXCLAMATION);
-}
+void CPWView::OnFilePrint() { RunPrintJob(FALSE); }
 
-void CPWView::OnFilePrintDirect() {
-  CView::OnFilePrint(TRUE);
-  if (printStatus_ == kStatusNoMemory)
-    pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrCannotPrintAtResolution).value_or(QString()),
-                     QString(), MB_OK | MB_ICONEXCLAMATION);
-}
+void CPWView::OnFilePrintDirect() { RunPrintJob(TRUE); }
 
 void CPWView::OnUpdateFilePrint(CCmdUI* cmdUI) { cmdUI->Enable(!printingDialog_); }
