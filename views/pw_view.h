@@ -7,6 +7,7 @@
 // Its window is a widget with two scroll bars of its own around a client area (a native window
 // of the registry, which gets the view's messages); the canvas windows, rulers and corner button
 // are children of the client area.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // The data strategy when the data window is the text target, else by the canvas dialog's
   // print-what choice.
   std::unique_ptr<CPrintStrategy> CreatePrintStrategy(CPrintInfo* info);
+  // Tests make the job's strategy in its place: a maker answering null leaves it to the view.
+  using PrintStrategyMaker = std::function<std::unique_ptr<CPrintStrategy>(CPWView* view, CPrintInfo* info)>;
+  static PrintStrategyMaker SetPrintStrategyMaker_seam(PrintStrategyMaker maker);
   int16_t GetPrintStatus() const { return printStatus_; }
   // The print commands: the job with the printing window; a job with nothing to print says so.
   void OnFilePrint();

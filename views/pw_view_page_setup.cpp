@@ -228,17 +228,23 @@ BOOL CPWView::RunPrintJob(BOOL direct) {
     info.m_bDirect = TRUE;
   }
   // 2.
-  if (!OnPreparePrinting(&info) || !info.m_pPD) return FALSE;
+  if (!OnPreparePrinting(&info) || !info.m_pPD || !info.m_pPD->GetPrinter()) {
+    printStrategy_.reset();
+    return FALSE;
+  }
   QPrinter* printer = info.m_pPD->GetPrinter();
-  if (!printer) return FALSE;
   if (!printToName.isEmpty()) printer->setPrinterName(printToName);
   // 3.
   QString output;
-  if (info.m_pPD->PrintToFile()) {
+  // The system's print dialog names the file of a file printer itself; asked only without one.
+  if (info.m_pPD->PrintToFile() && printer->outputFileName().isEmpty()) {
     CFileDialog file(FALSE, Text(kStrPrintFileExt), Text(kStrPrintFileName), kPrintFileFlags,
                      ParseFilterString(Text(kStrPrintFileFilter)));
     file.m_title = Text(kStrPrintFileCaption);
-    if (file.DoModal() != IDOK) return FALSE;
+    if (file.DoModal() != IDOK) {
+      printStrategy_.reset();
+      return FALSE;
+    }
     output = file.GetPathName();
     printer->setOutputFileName(output);
   }
@@ -259,7 +265,10 @@ BOOL CPWView::RunPrintJob(BOOL direct) {
   lastJobName_ = name;
   // 5.
   const HDC hdc = pwgdi::CreatePrinterDC(printer);
-  if (!hdc) return FALSE;
+  if (!hdc) {
+    printStrategy_.reset();
+    return FALSE;
+  }
   CDC dc;
   dc.Attach(hdc);
   const auto detach = [&] {
