@@ -173,8 +173,9 @@ class CPrintStrategyChartsAndNotes : public CPrintStrategyCanvas {
   void SelectNoteChart(int16_t noteId, bool select);
 
  protected:
-  // The one drawing pass of a canvas onto the page (tests record it).
-  virtual int16_t DrawCanvasPass(CPWCanvas* canvas, HDC out, HDC attrib, const RECT& rect);
+  // One drawing pass of a canvas onto the page at the canvas's zoom from the viewport origin:
+  // rect in canvas pixels, or in zoomed pixels when zoomed (tests record it).
+  virtual int16_t DrawCanvasPass(CPWCanvas* canvas, HDC out, HDC attrib, const RECT& rect, bool zoomed);
 };
 
 // The data sheets, which the data window lays out and prints; without one, no pages.

@@ -15,6 +15,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/mfc/cdc.h"
 #include "platform/mfc/print_dialog.h"
 #include "platform/mfc/print_info.h"
@@ -210,10 +211,58 @@ RECT CPrintStrategyChartsAndNotes::GetScaledChartRect(CDC* dc, const CPrintPageI
   return RECT{b.left * s / base, b.top * s / base, b.right * s / base, b.bottom * s / base};
 }
 
-int16_t CPrintStrategyChartsAndNotes::DrawCanvasPass(CPWCanvas* canvas, HDC out, HDC attrib, const RECT& r) {
-  const auto c = [](LONG v) { return int16_t(std::clamp<LONG>(v, -32768, 32767)); };
-  const Rect area{c(r.top), c(r.left), c(r.bottom), c(r.right)};
-  return DrawCanvasToHDC(canvas, out, attrib, &area, 1, 1);
+int16_t CPrintStrategyChartsAndNotes::DrawCanvasPass(CPWCanvas* canvas, HDC out, HDC, const RECT& r, bool zoomed) {
+  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
+  WindowRecord* record = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  if (!record || r.right <= r.left || r.bottom <= r.top) return 0;
+  // The zoom the pass was given maps canvas pixels to the page; the canvas itself draws at 100 %
+  // under that mapping, from the viewport origin the caller set.
+  const double z = record->zoomDenominator ? double(record->zoomNumerator) / record->zoomDenominator : 1.0;
+  if (z <= 0) return 0;
+  POINT origin{};
+  GetViewportOrgEx(out, &origin);
+  const int32_t left = zoomed ? int32_t(r.left / z) : r.left, top = zoomed ? int32_t(r.top / z) : r.top;
+  const int32_t right = zoomed ? int32_t(r.right / z) : r.right, bottom = zoomed ? int32_t(r.bottom / z) : r.bottom;
+  const double dx = origin.x + (zoomed ? r.left : r.left * z), dy = origin.y + (zoomed ? r.top : r.top * z);
+  const uint32_t heldDC = record->currentDC;
+  const int32_t zoom = GetCanvasZoom(record);
+  const LPoint scroll = record->scrollOrigin;
+  record->currentDC = out;
+  record->scrollOrigin = LPoint{0, 0};
+  SetCanvasZoom(record, 100, 100);
+  const int saved = SaveDC(out);
+  const bool pushed = gCurrentGraphics != nullptr;
+  auto* graphics = pwgdiplus::Graphics::FromHDC(out);
+  PushCurrentGraphics(graphics);
+  const pwgdiplus::GraphicsState state = graphics->Save();
+  graphics->TranslateTransform(float(dx), float(dy));
+  graphics->ScaleTransform(float(z), float(z));
+  graphics->TranslateTransform(float(-left), float(-top));
+  graphics->SetClip(pwgdiplus::RectF(float(left), float(top), float(right - left), float(bottom - top)));
+  SetViewportOrgEx(out, 0, 0, nullptr);
+  SetMapMode(out, MM_ANISOTROPIC);
+  SetWindowExtEx(out, 1000, 1000, nullptr);
+  SetViewportExtEx(out, int(z * 1000), int(z * 1000), nullptr);
+  SetWindowOrgEx(out, left, top, nullptr);
+  SetViewportOrgEx(out, int(dx), int(dy), nullptr);
+  const HRGN clip = CreateRectRgn(int(dx), int(dy), int(dx + (right - left) * z), int(dy + (bottom - top) * z));
+  SelectClipRgn(out, clip);
+  DeleteObject(clip);
+  const auto c = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32768, 32767)); };
+  const Rect area{c(top), c(left), c(bottom), c(right)};
+  const int16_t status = int16_t(canvas->PaintBackground(out, &area));
+  graphics->Restore(state);
+  graphics->Flush();
+  delete graphics;
+  gCurrentGraphics = nullptr;
+  if (pushed) PopCurrentGraphics();
+  RestoreDC(out, saved);
+  if (WindowRecord* again = WindowRecordOf(GetPortWindowRecord(port))) {
+    RestoreCanvasZoom(again, zoom);
+    again->scrollOrigin = scroll;
+    again->currentDC = heldDC;
+  }
+  return status;
 }
 
 void CPrintStrategyChartsAndNotes::DrawNoteCanvas(CDC* dc, CPrintInfo* info) {
@@ -230,7 +279,7 @@ void CPrintStrategyChartsAndNotes::DrawNoteCanvas(CDC* dc, CPrintInfo* info) {
   SetViewportOrgEx(Out(dc), area.left, area.top, &oldOrigin);
   SetCanvasPrinting(true);
   SelectNoteChart(int16_t(page->GetObjectId()), false);
-  DrawCanvasPass(page->GetCanvas(), Out(dc), Attrib(dc), rect);
+  DrawCanvasPass(page->GetCanvas(), Out(dc), Attrib(dc), rect, false);
   SetCanvasPrinting(false);
   SetViewportOrgEx(Out(dc), oldOrigin.x, oldOrigin.y, nullptr);
   if (WindowRecord* again = GetCanvasWindowRecord(page)) RestoreCanvasZoom(again, zoom);
@@ -259,7 +308,7 @@ void CPrintStrategyChartsAndNotes::DrawNoteChart(CDC* dc, CPrintInfo* info) {
     SetMapMode(Out(dc), MM_ANISOTROPIC);
     SetWindowExtEx(Out(dc), Width(q), Height(q), nullptr);
     SetViewportExtEx(Out(dc), Width(q), Height(q), nullptr);
-    DrawCanvasPass(page->GetCanvas(), Out(dc), Attrib(dc), q);
+    DrawCanvasPass(page->GetCanvas(), Out(dc), Attrib(dc), q, true);
   }
   // 5.
   SelectNoteChart(noteId, false);

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QComboBox>
 
 #include "core/commands.h"
 #include "model/canvas.h"
@@ -25,6 +26,9 @@
 #include "ui/dialogs/header_footer_sheet_seam.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
+#include "objects/object_list.h"
+#include "ui/controls/check_combo.h"
+#include "views/print_dialogs.h"
 #include "views/print_strategies.h"
 
 namespace pwtest {
@@ -399,6 +403,93 @@ TEST_F(PagePrintLiveTest, PageBreaksToggleFromTheViewMenu) {
   EXPECT_TRUE(doc_->IsModified());
   ASSERT_TRUE(Choose(viewMenu, kCmdTogglePageBreaks));
   EXPECT_EQ(GetDocFlags(Record()) & 0x40u, before);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+QImage RenderPdfPage(const QString& pdf, int page, const QString& stem) {
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                                       QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                       QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+  if (!p.waitForFinished(30000)) return QImage();
+  return QImage(stem + QStringLiteral(".png"));
+}
+
+int DarkIn(const QImage& image, const QRect& area) {
+  int n = 0;
+  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+      n += qGray(image.pixel(x, y)) < 0x60 ? 1 : 0;
+  return n;
+}
+
+// The sample's column chart with a real note, printed as charts and notes from the File menu:
+// one page with the chart in the upper half and the framed note below it.
+TEST_F(PagePrintLiveTest, AChartWithItsNotePrintsTheChartAboveTheFramedNote) {
+  ASSERT_TRUE(StartWithSample());
+  // The sample's charts all carry the note flag; the first one's note is the test's (the
+  // sample's charts take no note record of their own).
+  while (view_->GetCanvasCount() > 1) ASSERT_TRUE(view_->DeleteCanvas(view_->GetCanvasCount() - 1));
+  Handle list = GetPortObjectList(Wnd()->GetCanvas()->GetPort());
+  int noted = 0;
+  for (int16_t i = 0; ObjectRecord* r = ObjectRecordAt(list, i); ++i)
+    if (r->kind == kKindChart) {
+      if (noted++ == 0)
+        r->flags |= 0x8000u;
+      else
+        r->flags &= ~0x8000u;
+    }
+  ASSERT_GT(noted, 0);
+  CPWView::SetPrintStrategyMaker_seam([](CPWView* view, CPrintInfo*) -> std::unique_ptr<CPrintStrategy> {
+    struct Noted : CPrintStrategyChartsAndNotes {
+      using CPrintStrategyChartsAndNotes::CPrintStrategyChartsAndNotes;
+      QString GetNoteText(CPWCanvas*, int16_t) override {
+        return TrimNoteText(QStringLiteral("Quarterly Sales\n2027-01-02\nSales rose through Q3 and fell back in Q4."));
+      }
+    };
+    return std::make_unique<Noted>(view);
+  });
+  modal_ = [this, base = modal_](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QLatin1String("CPrintDialog"))
+      if (auto* slides = dynamic_cast<CPrintSlidesDlg*>(static_cast<CPrintDialog*>(r.dialog))) {
+        if (slides->GetPrintWhatCombo()) slides->GetPrintWhatCombo()->setCurrentIndex(1);
+        slides->printWhat = 1;
+      }
+    return base(r);
+  };
+  ASSERT_TRUE(Choose(kFile, ID_FILE_PRINT));
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  ASSERT_EQ(PdfPages(pdf_), 1);
+  const QImage page = RenderPdfPage(pdf_, 1, dir_.filePath(QStringLiteral("notes")));
+  ASSERT_FALSE(page.isNull());
+  if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS"))
+    page.save(qEnvironmentVariable("PW_PRINT_SHOTS") + QStringLiteral("/notes.png"));
+  const int w = page.width(), h = page.height();
+  EXPECT_GT(DarkIn(page, QRect(0, 0, w, h * 45 / 100)), 200) << "the chart";
+  // The frame's sides run down the lower half, inside the page.
+  const QRect lower(0, h * 60 / 100, w, h * 25 / 100);
+  int framedRows = 0;
+  for (int y = lower.top(); y < lower.bottom(); y += 10) {
+    int left = -1, right = -1;
+    for (int x = 0; x < w / 3; ++x)
+      if (qGray(page.pixel(x, y)) < 0xD0) {
+        left = x;
+        break;
+      }
+    for (int x = w - 1; x > 2 * w / 3; --x)
+      if (qGray(page.pixel(x, y)) < 0xD0) {
+        right = x;
+        break;
+      }
+    framedRows += left >= 0 && right >= 0 ? 1 : 0;
+  }
+  EXPECT_GT(framedRows, 5) << "the note's frame";
+  EXPECT_GT(DarkIn(page, QRect(w / 8, h * 57 / 100, w * 3 / 4, h * 5 / 100)), 50) << "the note's text";
 }
 
 }  // namespace

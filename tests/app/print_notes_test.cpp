@@ -53,7 +53,7 @@ class RecordingNotes : public CPrintStrategyChartsAndNotes {
   std::vector<Pass> passes;
 
  protected:
-  int16_t DrawCanvasPass(CPWCanvas* canvas, HDC out, HDC, const RECT& rect) override {
+  int16_t DrawCanvasPass(CPWCanvas* canvas, HDC out, HDC, const RECT& rect, bool) override {
     POINT origin{};
     GetViewportOrgEx(out, &origin);
     const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
