@@ -3,7 +3,9 @@
 // setup and print dialogs are answered through the modal hook; the print dialog prints to a PDF
 // file of the test's.
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QMainWindow>
 #include <QPageSetupDialog>
 #include <QPrintPreviewWidget>
@@ -350,6 +352,11 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
                   kPreviewSettings, kPreviewClose})
     EXPECT_NE(preview->GetBarButton(id), nullptr) << id;
   EXPECT_EQ(preview->GetBarButton(kPreviewSettings)->text().toStdString(), "設定(S)...");
+  if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS")) {
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_PRINT_SHOTS") +
+                                                          QStringLiteral("/preview-screen.png"));
+  }
   // Page 2 is reached with the bar's next button.
   QTest::mouseClick(preview->GetBarButton(kPreviewNext), Qt::LeftButton);
   Pump();
