@@ -282,6 +282,11 @@ TEST_F(PagePrintLiveTest, ThePrintJobStopsOnAPagesStatusAndWalksTheRange) {
 // the file the job goes to.
 TEST_F(PagePrintLiveTest, AFortyCharacterTitleIsCutTo31) {
   ASSERT_TRUE(StartWithSample());
+  // The File menu names what prints: the canvas while the page window takes the commands.
+  QAction* item = ItemOf(OpenMenu(kFile), ID_FILE_PRINT);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->text().startsWith(QStringLiteral("キャンバスの印刷(&P)...")));
+  CloseMenus();
   doc_->SetTitle(QString(40, QLatin1Char('n')));
   FakeJob job;
   QString shownName, shownDestination;
