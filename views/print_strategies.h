@@ -160,6 +160,8 @@ class CPrintStrategyChartsAndNotes : public CPrintStrategyCanvas {
   void AddNotePages(CDC* dc, CPrintInfo* info, CPWCanvas* canvas, const RECT& bounds, int16_t noteId);
   // The chart's note without its first two lines and trailing white space; empty without one.
   virtual QString GetNoteText(CPWCanvas* canvas, int16_t noteId);
+  // Whether the chart has a note record at all (an empty note counts).
+  virtual bool HasNote(CPWCanvas* canvas, int16_t noteId);
   static QString TrimNoteText(const QString& note);
   int GetNoteMargin(CDC* dc);
   RECT GetNoteTextRect(CDC* dc, bool firstPage);

@@ -114,6 +114,10 @@ QString CPrintStrategyChartsAndNotes::GetNoteText(CPWCanvas* canvas, int16_t not
   return TrimNoteText(note);
 }
 
+bool CPrintStrategyChartsAndNotes::HasNote(CPWCanvas* canvas, int16_t noteId) {
+  return canvas && canvas->GetChartNote(noteId, nullptr, 0) >= 0;
+}
+
 int CPrintStrategyChartsAndNotes::GetNoteMargin(CDC* dc) { return GetDeviceCaps(Attrib(dc), LOGPIXELSX) * 3 / 8; }
 
 RECT CPrintStrategyChartsAndNotes::GetNoteTextRect(CDC* dc, bool firstPage) {
@@ -136,8 +140,10 @@ void CPrintStrategyChartsAndNotes::BeginPrinting(CDC* dc, CPrintInfo* info) {
     CDrawingWnd* wnd = view->GetCanvasWndAt(index);
     CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
     // 2.
+    // The flag also marks every chart the chart code made: only a chart with a note record
+    // prints.
     for (const NotedChart& c : NotedCharts(pwbytes::FromSlot<GrafPort>(e.port), list))
-      AddNotePages(dc, info, canvas, c.bounds, c.noteId);
+      if (HasNote(canvas, c.noteId)) AddNotePages(dc, info, canvas, c.bounds, c.noteId);
   }
   // 3.
   if (info->m_pPD) {

@@ -460,6 +460,7 @@ TEST_F(PagePrintLiveTest, AChartWithItsNotePrintsTheChartAboveTheFramedNote) {
   CPWView::SetPrintStrategyMaker_seam([](CPWView* view, CPrintInfo*) -> std::unique_ptr<CPrintStrategy> {
     struct Noted : CPrintStrategyChartsAndNotes {
       using CPrintStrategyChartsAndNotes::CPrintStrategyChartsAndNotes;
+      bool HasNote(CPWCanvas*, int16_t) override { return true; }
       QString GetNoteText(CPWCanvas*, int16_t) override {
         return TrimNoteText(QStringLiteral("Quarterly Sales\n2027-01-02\nSales rose through Q3 and fell back in Q4."));
       }

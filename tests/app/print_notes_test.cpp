@@ -49,6 +49,7 @@ class RecordingNotes : public CPrintStrategyChartsAndNotes {
     const auto it = notes.find(noteId);
     return it == notes.end() ? QString() : TrimNoteText(it->second);
   }
+  bool HasNote(CPWCanvas*, int16_t noteId) override { return notes.count(noteId) != 0; }
   std::map<int16_t, QString> notes;
   std::vector<Pass> passes;
 
@@ -119,6 +120,8 @@ TEST_F(PrintNotesTest, EveryNotedChartGivesItsPagesBackToFront) {
   CPrintInfo info;
   RecordingNotes s(view_);
   s.notes[7] = QStringLiteral("t\nd\nThe first chart.");
+  s.notes[8] = QStringLiteral("not flagged");
+  s.notes[9] = QString();
   s.BeginPrinting(&p.dc, &info);
   EXPECT_EQ(PageNotes(s), (std::vector<int16_t>{7, 9}));
   ASSERT_EQ(s.GetPageCount(), 2);
@@ -133,9 +136,10 @@ TEST_F(PrintNotesTest, EveryNotedChartGivesItsPagesBackToFront) {
   EXPECT_EQ(info.GetToPage(), 2u);
 }
 
-// Nothing noted: no pages, and the range says so.
+// Nothing noted: no pages, and the range says so. The flag without a note record is not enough.
 TEST_F(PrintNotesTest, NoNotedChartGivesNoPages) {
   AddNotedChart(0, 7, 20, 20, 120, 220, false);
+  AddNotedChart(0, 8, 150, 20, 250, 220);
   NotesPrinter p(File());
   CPrintInfo info;
   RecordingNotes s(view_);
@@ -245,10 +249,12 @@ TEST_F(PrintNotesTest, TheCurrentCanvasChoicePrintsItsNotesOnly) {
     CPrintInfo info;
     info.m_pPD->m_pd.Flags |= PD_SELECTION;
     RecordingNotes s(view_);
+    s.notes = {{4, QString()}, {6, QString()}};
     s.BeginPrinting(&p.dc, &info);
     EXPECT_EQ(PageNotes(s), (std::vector<int16_t>{int16_t(current == 0 ? 4 : 6)}));
     CPrintInfo all;
     RecordingNotes every(view_);
+    every.notes = s.notes;
     every.BeginPrinting(&p.dc, &all);
     EXPECT_EQ(every.GetPageCount(), 2);
   }
