@@ -375,8 +375,8 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
     shot.save(qEnvironmentVariable("PW_PRINT_SHOTS") + QStringLiteral("/preview.png"));
 
   SetPageFromPageSetup(Record(), RECT{0, 0, 8500, 11000}, RECT{500, 500, 500, 500});
-  Record();
   reinterpret_cast<uint8_t&>((*Record())[kDocHFSwitchByte]) &= uint8_t(~kDocHFSwitch);
+  DocRecordOf(Record())->pageSettings.headerHeight = 0;
   doc_->SetModifiedFlag(FALSE);
   bool previewOpen = true;
   int width = 0, height = 0;
@@ -401,6 +401,28 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
   EXPECT_NE(uint8_t((*Record())[kDocHFSwitchByte]) & kDocHFSwitch, 0);
   EXPECT_GT(DocRecordOf(Record())->pageSettings.headerHeight, 0);
   EXPECT_TRUE(doc_->IsModified());
+}
+
+// The File menu's header/footer item opens the sheet with the document's choice; Cancel
+// changes nothing.
+TEST_F(PagePrintLiveTest, HeaderFooterCancelledFromTheFileMenuChangesNothing) {
+  ASSERT_TRUE(StartWithSample());
+  reinterpret_cast<uint8_t&>((*Record())[kDocHFSwitchByte]) |= kDocHFSwitch;
+  doc_->SetModifiedFlag(FALSE);
+  bool shown = false;
+  QString caption;
+  sheet_ = [&](CHeaderFooterPropSheet* sheet) -> std::optional<int> {
+    shown = sheet->GetPrintHeaderFooter();
+    caption = sheet->GetCaption();
+    sheet->SetPrintHeaderFooter(false);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(kFile, kPreviewSettings));
+  EXPECT_EQ(Dialogs("CHeaderFooterPropSheet"), 1);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(caption.toStdString(), "ヘッダー/フッターのプロパティ");
+  EXPECT_NE(uint8_t((*Record())[kDocHFSwitchByte]) & kDocHFSwitch, 0);
+  EXPECT_FALSE(doc_->IsModified());
 }
 
 // Printer page breaks from the View menu toggle view flag 0x40 and tick the item.
