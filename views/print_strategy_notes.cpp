@@ -273,11 +273,11 @@ int16_t CPrintStrategyChartsAndNotes::DrawCanvasPass(CPWCanvas* canvas, HDC out,
 
 void CPrintStrategyChartsAndNotes::DrawNoteCanvas(CDC* dc, CPrintInfo* info) {
   CPrintPageInfo* page = info ? GetPage(int(info->m_nCurPage) - 1) : nullptr;
-  WindowRecord* record = GetCanvasWindowRecord(page);
-  if (!record) return;
+  if (!GetCanvasWindowRecord(page)) return;
   const RECT area = GetContentRect(dc, true);
-  const int32_t zoom = GetCanvasZoom(record);
   const double rx = GetPrinterRatioX(dc), ry = GetPrinterRatioY(dc);
+  WindowRecord* record = GetCanvasWindowRecord(page);
+  const int32_t zoom = GetCanvasZoom(record);
   SetCanvasZoom(record, int16_t(int(rx * 100)), 100);
   // Each axis by its own ratio.
   const RECT rect{0, 0, LONG(Width(area) / rx), LONG(Height(area) / ry)};
@@ -294,13 +294,13 @@ void CPrintStrategyChartsAndNotes::DrawNoteCanvas(CDC* dc, CPrintInfo* info) {
 void CPrintStrategyChartsAndNotes::DrawNoteChart(CDC* dc, CPrintInfo* info) {
   CPrintPageInfo* page = info ? GetPage(int(info->m_nCurPage) - 1) : nullptr;
   // 1.
-  WindowRecord* record = GetCanvasWindowRecord(page);
-  if (!record) return;
+  if (!GetCanvasWindowRecord(page)) return;
   const RECT area = GetContentRect(dc, true);
   const int s = GetChartScale(dc, page);
+  const RECT q = GetScaledChartRect(dc, page);
+  WindowRecord* record = GetCanvasWindowRecord(page);
   const int32_t zoom = GetCanvasZoom(record);
   SetCanvasZoom(record, int16_t(s), 100);
-  const RECT q = GetScaledChartRect(dc, page);
   // 2.
   POINT oldOrigin{};
   SetViewportOrgEx(Out(dc), area.left + Width(area) / 2 - q.left - Width(q) / 2,
