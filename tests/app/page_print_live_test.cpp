@@ -271,7 +271,9 @@ TEST_F(PagePrintLiveTest, ThePrintJobStopsOnAPagesStatusAndWalksTheRange) {
     EXPECT_EQ(boxes_, c.boxes);
     EXPECT_EQ(c.job.printed, c.printed);
     EXPECT_EQ(QFileInfo::exists(pdf_), c.pdfPages > 0);
-    if (c.pdfPages > 0) EXPECT_EQ(PdfPages(pdf_), c.pdfPages);
+    if (c.pdfPages > 0) {
+      EXPECT_EQ(PdfPages(pdf_), c.pdfPages);
+    }
     EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
     EXPECT_EQ(view_->GetPrintingDialog(), nullptr);
     EXPECT_TRUE(Main()->Window()->isEnabled());
