@@ -812,7 +812,22 @@ LRESULT CMainFrame::OnStatusPaneText(WPARAM selector, const QString& text) {
 
 // --- Page set-up ---
 
+namespace {
+CMainFrame::DefaultPrinterQuery gDefaultPrinterQuery = nullptr;
+}  // namespace
+
+CMainFrame::DefaultPrinterQuery CMainFrame::SetDefaultPrinterQuery(DefaultPrinterQuery query) {
+  const DefaultPrinterQuery old = gDefaultPrinterQuery;
+  gDefaultPrinterQuery = query;
+  return old;
+}
+
+bool CMainFrame::QueryDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins) {
+  return GetDefaultPrinterPage(paper, margins, minMargins);
+}
+
 bool CMainFrame::GetDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins) {
+  if (gDefaultPrinterQuery) return gDefaultPrinterQuery(paper, margins, minMargins);
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return false;
   QPrinter printer(info);

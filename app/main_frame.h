@@ -196,6 +196,11 @@ class CMainFrame : public CMDIFrameWnd {
   // The program folder the manuals and the tutorial are found in.
   static QString GetProgramFolder();
   static void SetProgramFolder_seam(const QString& folder);
+  // The default printer's page as GetDefaultPrinterPage finds it; a query set here answers in
+  // its place (null: the frame's own again).
+  bool QueryDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins);
+  using DefaultPrinterQuery = bool (*)(RECT* paper, RECT* margins, RECT* minMargins);
+  static DefaultPrinterQuery SetDefaultPrinterQuery(DefaultPrinterQuery query);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // The frame's messages; exceptions go to the application's handling.

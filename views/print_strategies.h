@@ -146,10 +146,38 @@ class CPrintStrategyNormal : public CPrintStrategyCanvas {
   bool psJobOpen_ = false;
 };
 
-// Charts with their notes: no pages until the note pages are built.
+// Every chart that carries a note on the chosen canvases: the first page of a note shows the
+// chart over the upper half and the start of the note in a framed box below; further pages go on
+// with the note in a box over the whole content area.
 class CPrintStrategyChartsAndNotes : public CPrintStrategyCanvas {
  public:
   using CPrintStrategyCanvas::CPrintStrategyCanvas;
+  void BeginPrinting(CDC* dc, CPrintInfo* info) override;
+  int16_t PrintPage(CDC* dc, CPrintInfo* info) override;
+
+  // Pages of one note, each holding as much of the text as its box shows (at least one whole
+  // character, so a box too small for a line still ends).
+  void AddNotePages(CDC* dc, CPrintInfo* info, CPWCanvas* canvas, const RECT& bounds, int16_t noteId);
+  // The chart's note without its first two lines and trailing white space; empty without one.
+  virtual QString GetNoteText(CPWCanvas* canvas, int16_t noteId);
+  // Whether the chart has a note record at all (an empty note counts).
+  virtual bool HasNote(CPWCanvas* canvas, int16_t noteId);
+  static QString TrimNoteText(const QString& note);
+  int GetNoteMargin(CDC* dc);
+  RECT GetNoteTextRect(CDC* dc, bool firstPage);
+  void DrawNoteText(CDC* dc, CPrintInfo* info);
+  // Percent; 100 for empty chart bounds.
+  int GetChartScale(CDC* dc, const CPrintPageInfo* page);
+  int GetChartBaseScale() const { return 100; }
+  RECT GetScaledChartRect(CDC* dc, const CPrintPageInfo* page);
+  void DrawNoteChart(CDC* dc, CPrintInfo* info);
+  void DrawNoteCanvas(CDC* dc, CPrintInfo* info);
+  void SelectNoteChart(int16_t noteId, bool select);
+
+ protected:
+  // One drawing pass of a canvas onto the page at the canvas's zoom from the viewport origin:
+  // rect in canvas pixels, or in zoomed pixels when zoomed (tests record it).
+  virtual int16_t DrawCanvasPass(CPWCanvas* canvas, HDC out, HDC attrib, const RECT& rect, bool zoomed);
 };
 
 // The data sheets, which the data window lays out and prints; without one, no pages.

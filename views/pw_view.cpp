@@ -64,6 +64,8 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"
+#include "ui/controls/pw_preview_view.h"
+#include <QPrinter>
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -154,6 +156,7 @@ CPWView::CPWView()
       cornerButton_(std::make_unique<CTabButton>()) {}
 
 CPWView::~CPWView() {
+  ClosePreview();
   for (tagPWCanvasBag* bag : bags_) {
     if (bag->window) {
       bag->window->DestroyWindow();
@@ -519,9 +522,17 @@ const CommandMap* CPWView::GetCommandMap() const {
         .OnCommand(kCmdInvertedData, &CPWView::OnToggleInvertedData);
     for (UINT id : {kCmdToggleBackground, kCmdTogglePlaceholders, kCmdInvertedData})
       m.OnUpdate(id, &CPWView::OnUpdateDisplaySwitch);
-    m.OnCommand(ID_FILE_PRINT, &CPWView::OnFilePrint).OnUpdate(ID_FILE_PRINT, &CPWView::OnUpdateFilePrint);
+    m.OnCommand(ID_FILE_PRINT, &CPWView::OnFilePrint).OnUpdate(ID_FILE_PRINT, &CPWView::OnUpdateFilePrintText);
     m.OnCommand(ID_FILE_PRINT_DIRECT, &CPWView::OnFilePrintDirect)
         .OnUpdate(ID_FILE_PRINT_DIRECT, &CPWView::OnUpdateFilePrint);
+    m.OnCommand(ID_FILE_PAGE_SETUP, &CPWView::OnFilePageSetup)
+        .OnUpdate(ID_FILE_PAGE_SETUP, &CPWView::OnUpdateFilePageSetup);
+    m.OnCommand(ID_FILE_PRINT_PREVIEW, &CPWView::OnFilePrintPreview)
+        .OnUpdate(ID_FILE_PRINT_PREVIEW, &CPWView::OnUpdateHeaderFooter);
+    m.OnCommand(kPreviewClose, &CPWView::OnPreviewClose);
+    m.OnCommand(kPreviewSettings, &CPWView::OnHeaderFooter).OnUpdate(kPreviewSettings, &CPWView::OnUpdateHeaderFooter);
+    m.OnCommand(kCmdTogglePageBreaks, &CPWView::OnTogglePageBreaks)
+        .OnUpdate(kCmdTogglePageBreaks, &CPWView::OnUpdateTogglePageBreaks);
     return m;
   }();
   return &map;

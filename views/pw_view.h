@@ -7,6 +7,7 @@
 // Its window is a widget with two scroll bars of its own around a client area (a native window
 // of the registry, which gets the view's messages); the canvas windows, rulers and corner button
 // are children of the client area.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,12 +30,22 @@ class CPWPrintingDialog;
 class CBkDrawingWnd;
 class CPWRuler;
 class CTabButton;
+class CPWPreviewView;
+class QPrinter;
+
+// Page setup's units: thousandths of an inch to hundredths of a millimetre, and back through
+// whole screen pixels at dpi.
+LONG PageSetupToMetric(LONG thousandths);
+LONG PageSetupFromMetric(LONG hundredthsMm, int dpi);
+// The header/footer sheet's paper length: whole inches of 18432 units.
+int HeaderFooterPageUnits(LONG thousandths);
 
 // Control ids of the view's children.
 inline constexpr UINT kViewCanvasWndId = 8476;
 inline constexpr UINT kViewBackgroundWndId = 8477;
 inline constexpr UINT kViewVertRulerId = 8478;
 inline constexpr UINT kViewHorzRulerId = 8479;
+inline constexpr UINT kCmdTogglePageBreaks = 33014;
 // The view's strings.
 inline constexpr int kStrCanvasCreateError = 3509;
 inline constexpr int kStrBackgroundCreateError = 3508;
@@ -132,6 +143,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // The data strategy when the data window is the text target, else by the canvas dialog's
   // print-what choice.
   std::unique_ptr<CPrintStrategy> CreatePrintStrategy(CPrintInfo* info);
+  // Tests make the job's strategy in its place: a maker answering null leaves it to the view.
+  using PrintStrategyMaker = std::function<std::unique_ptr<CPrintStrategy>(CPWView* view, CPrintInfo* info)>;
+  static PrintStrategyMaker SetPrintStrategyMaker_seam(PrintStrategyMaker maker);
   int16_t GetPrintStatus() const { return printStatus_; }
   // The print commands: the job with the printing window; a job with nothing to print says so.
   void OnFilePrint();
@@ -144,6 +158,33 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnPrintingStarted(CDC* dc, CPrintInfo* info) override;
   void OnPrintingPage(CDC* dc, CPrintInfo* info) override;
   void OnPrintingEnded(CDC* dc, CPrintInfo* info) override;
+  // --- Page setup, the print job, preview, header/footer (pw_view_page_setup.cpp) ---
+  // 57605: the system's page setup on the application's printer; OK stores the paper, its
+  // orientation and margins in the document and gives every canvas the printable size.
+  void OnFilePageSetup();
+  void OnUpdateFilePageSetup(CCmdUI* cmdUI);
+  // 57607's menu text names what prints (1777 data, 1778 canvas).
+  void OnUpdateFilePrintText(CCmdUI* cmdUI);
+  // The class library's job with the view's additions; FALSE when nothing was printed through.
+  BOOL RunPrintJob(BOOL direct);
+  // The name the last job was given (its document name, cut to 31 characters).
+  const QString& GetLastJobName() const { return lastJobName_; }
+  // The pages the last job printed, in order.
+  const std::vector<int>& GetPrintedPages() const { return printedPages_; }
+  // 57609: the preview with its bar, or 3489 without a default printer.
+  void OnFilePrintPreview();
+  BOOL DoPrintPreview();
+  // Every page of a job drawn into printer, as in a preview.
+  void PaintPreview(QPrinter* printer);
+  void ClosePreview();
+  // 58112.
+  void OnPreviewClose();
+  CPWPreviewView* GetPreviewView() const { return preview_; }
+  // 32840 and 33014.
+  void OnHeaderFooter();
+  void OnUpdateHeaderFooter(CCmdUI* cmdUI);
+  void OnTogglePageBreaks();
+  void OnUpdateTogglePageBreaks(CCmdUI* cmdUI);
   // The main frame's bars context menu at a screen point.
   void ShowBarsContextMenu(int x, int y);
   // The initial scroll extent: the document's initial view size (hundredths of an inch) in
@@ -417,6 +458,10 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   std::unique_ptr<CPWPrintingDialog> printingDialog_;
   bool printDirect_ = false;
   bool jobBitFound_ = false;  // the preferences' output-job bit as the job found it
+  QString lastJobName_;
+  std::vector<int> printedPages_;
+  CPWPreviewView* preview_ = nullptr;       // a window of its own, closed with the view
+  std::unique_ptr<QPrinter> previewPrinter_;
 
   QWidget* widget_ = nullptr;        // the outer widget; deleted with the window
   QWidget* client_ = nullptr;        // its client area, the native window's widget

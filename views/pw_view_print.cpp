@@ -117,7 +117,19 @@ BOOL CPWView::OnPreparePrinting(CPrintInfo* info) {
   return TRUE;
 }
 
+namespace {
+CPWView::PrintStrategyMaker gStrategyMaker;
+}  // namespace
+
+CPWView::PrintStrategyMaker CPWView::SetPrintStrategyMaker_seam(PrintStrategyMaker maker) {
+  PrintStrategyMaker old = std::move(gStrategyMaker);
+  gStrategyMaker = std::move(maker);
+  return old;
+}
+
 std::unique_ptr<CPrintStrategy> CPWView::CreatePrintStrategy(CPrintInfo* info) {
+  if (gStrategyMaker)
+    if (std::unique_ptr<CPrintStrategy> made = gStrategyMaker(this, info)) return made;
   CMainFrame* frame = MainFrame();
   if (frame && frame->IsTextTargetDataWindow()) return std::make_unique<CPrintStrategyData>(this);
   auto* slides = info ? dynamic_cast<CPrintSlidesDlg*>(info->m_pPD) : nullptr;
@@ -180,18 +192,8 @@ void CPWView::OnPrintingPage(CDC*, CPrintInfo* info) {
 
 void CPWView::OnPrintingEnded(CDC*, CPrintInfo*) { printingDialog_.reset(); }
 
-void CPWView::OnFilePrint() {
-  CView::OnFilePrint(FALSE);
-  if (printStatus_ == kStatusNoMemory)
-    pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrCannotPrintAtResolution).value_or(QString()),
-                     QString(), MB_OK | MB_ICONEXCLAMATION);
-}
+void CPWView::OnFilePrint() { RunPrintJob(FALSE); }
 
-void CPWView::OnFilePrintDirect() {
-  CView::OnFilePrint(TRUE);
-  if (printStatus_ == kStatusNoMemory)
-    pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrCannotPrintAtResolution).value_or(QString()),
-                     QString(), MB_OK | MB_ICONEXCLAMATION);
-}
+void CPWView::OnFilePrintDirect() { RunPrintJob(TRUE); }
 
 void CPWView::OnUpdateFilePrint(CCmdUI* cmdUI) { cmdUI->Enable(!printingDialog_); }
