@@ -521,5 +521,56 @@ TEST_F(ChartGalleryDialog, AToggledLibraryCheckRefreshesTheList) {
   });
 }
 
+// The special library the program installs, as its generator made it.
+TEST_F(ChartGalleryDialog, TheStarterLibraryListsItsChartsAndTheGalleryShowsThemWithSpecialOn) {
+  pwfile::SetDataFolder(QString());
+  const QString path = pwfile::DataFolder() + QStringLiteral("/Libraries/Starters.wsl");
+  std::vector<QString> names;
+  {
+    CPWWinLibrary library;
+    int32_t code = 0;
+    ASSERT_TRUE(library.Open(path, &code, false)) << path.toStdString();
+    const int16_t n = pwlibrary::RecordCount(library.GetRecord());
+    ASSERT_GE(n, 4);
+    EXPECT_EQ(library.CountItems(2), n);
+    for (int16_t i = 0; i < n; ++i) {
+      LibraryTemplate t{};
+      ASSERT_TRUE(pwlibrary::GetTemplate(library.GetRecord(), i, &t));
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(t.kind == kTemplateKindCharts || t.kind == kTemplateKindChartsAndElements);
+      EXPECT_TRUE(t.chartType == 2 || t.chartType == 3 || t.chartType == 11 || t.chartType == 26 ||
+                  t.chartType == 4);
+      EXPECT_TRUE(t.contentFlags & kTemplateCharts);
+      names.push_back(pwlibrary::TemplateName(t));
+      LibraryItemData item;
+      ASSERT_TRUE(library.ReadItem(&t, &item));
+      EXPECT_NE(item.charts, nullptr);
+      EXPECT_NE(item.picture, nullptr);
+      EXPECT_NE(item.elements, nullptr);
+      item.DisposeItem();
+    }
+    library.Close(false);
+  }
+  MakeBar();
+  ASSERT_NE(bar_->GetSpecialLibrary(), nullptr);
+  Store("Chart Sources", "010");
+  CChartGallery gallery;
+  Run(gallery, [&](CChartGallery& g) {
+    EXPECT_TRUE(Checked(g, kGallerySpecial));
+    ASSERT_EQ(g.Views()->ShownCount(), int(names.size()));
+    std::vector<QString> shown;
+    for (int i = 0; i < g.List()->count(); ++i) {
+      const auto* item = reinterpret_cast<const GalleryItem*>(g.List()->EntryData(i));
+      shown.push_back(item->Name());
+      EXPECT_EQ(item->source, kGallerySourceSpecial);
+      // Each has a thumbnail of its own after the strip's pictures.
+      EXPECT_GE(item->imageIndex, 65) << item->Name().toStdString();
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(shown, names);
+  });
+}
+
 }  // namespace
 }  // namespace pwtest
