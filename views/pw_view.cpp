@@ -64,6 +64,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"
+#include "ui/gallery/chart_gallery.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -522,6 +523,12 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(ID_FILE_PRINT, &CPWView::OnFilePrint).OnUpdate(ID_FILE_PRINT, &CPWView::OnUpdateFilePrint);
     m.OnCommand(ID_FILE_PRINT_DIRECT, &CPWView::OnFilePrintDirect)
         .OnUpdate(ID_FILE_PRINT_DIRECT, &CPWView::OnUpdateFilePrint);
+    // The gallery opens from here; making the chosen chart is the view's chart commands' part.
+    m.AddCommand(ID_PW_CHART_GALLERY, ID_PW_CHART_GALLERY, [](CCmdTarget* t, UINT) {
+      auto* view = static_cast<CPWView*>(t);
+      RunChartGalleryForView(view, view->m_hWnd, false);
+      return TRUE;
+    });
     return m;
   }();
   return &map;
