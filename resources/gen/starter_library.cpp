@@ -22,7 +22,8 @@
 #include "core/preferences.h"
 #include "document/doc_windows_seam.h"
 #include "document/pw_doc.h"
-#include "draw/offscreen.h"
+#include "core/bridges.h"
+#include "draw/screen_dpi.h"
 #include "draw/patterns.h"
 #include "grid/grid_ctl.h"
 #include "grid/pw_mem.h"
@@ -35,13 +36,16 @@
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/metafile/metafile.h"
+#include "toolbox/graphics_export.h"
 #include "platform/messages/window.h"
+#include "platform/messages/window_dc.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/uisink/uisink.h"
 #include "toolbox/pwml.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/library_scrap.h"
-#include "ui/library/library_scrap_seam.h"
 
 namespace {
 
@@ -49,8 +53,8 @@ using pwbytes::FromSlot;
 using pwbytes::ToSlot;
 
 constexpr int32_t kPageSelection = 20;  // handle
-constexpr int16_t kThumbnailPictureSide = 144;
-// BuildSelectionScrap's object kinds, as a drop on the library bar passes them.
+// BuildSelectionScrap's object kinds, as a drop on the library bar passes them; the picture is
+// made here.
 constexpr uint32_t kScrapLibraryDrop = 5;
 
 // The document's data window: its grid over the document's data manager.
@@ -185,8 +189,8 @@ bool Generate(Handle record, int16_t type, const LRect& frame) {
   return true;
 }
 
-// Only the chart object of the chart made last is selected.
-bool SelectLastChart(Handle list) {
+// Only the chart object of the chart made last is selected; its bounds.
+bool SelectLastChart(Handle list, LRect* bounds) {
   const ObjectListHeader* h = ObjectListHeaderOf(list);
   ObjectRecord* last = nullptr;
   for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
@@ -198,24 +202,55 @@ bool SelectLastChart(Handle list) {
   }
   if (!last) return false;
   last->flags |= kObjSelected;
+  *bounds = last->bounds;
   return true;
 }
 
-// The item's picture: the selection drawn as the bar's thumbnails draw it.
-PicHandle ThumbnailOfSelection(GrafPtr port, bool selectedOnly, int32_t) {
-  return MakeCanvasThumbnailPicture(port, selectedOnly ? 1 : 0, kThumbnailPictureSide);
+// The item's picture: the chart's area of the page drawn as the page's export draws it, at the
+// screen's resolution, imported as a picture.
+PicHandle PictureOfChart(CPWCanvasWin* canvas, const LRect& bounds) {
+  const Rect points{int16_t(bounds.top / 256), int16_t(bounds.left / 256), int16_t((bounds.bottom + 255) / 256),
+                    int16_t((bounds.right + 255) / 256)};
+  const int dpi = GetScreenDpiX();
+  const int width = (points.right - points.left) * dpi / 72, height = (points.bottom - points.top) * dpi / 72;
+  if (width <= 0 || height <= 0) return nullptr;
+  const HDC reference = pwmessages::GetDC(0);
+  void* made = canvas->RenderToMetafile(reference, &points, 0, 1, int16_t(dpi));
+  pwmessages::ReleaseDC(0, reference);
+  if (!made) return nullptr;
+  const HBITMAP bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), width, height);
+  const HDC dc = CreateCompatibleDC(pwgdi::ScreenDC());
+  const HGDIOBJ previous = SelectObject(dc, HGDIOBJ(bitmap));
+  PatBlt(dc, 0, 0, width, height, WHITENESS);
+  const RECT into{0, 0, width, height};
+  PlayEnhMetaFile(dc, HENHMETAFILE(reinterpret_cast<uintptr_t>(made)), &into);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  canvas->DeleteMetafile(made);
+  const QImage image = pwgdi::BitmapToImage(bitmap);
+  DeleteObject(HGDIOBJ(bitmap));
+  PicHandle picture = nullptr;
+  char16_t path[260];
+  if (GetTempFileName(path)) {
+    const QString name = QString::fromUtf16(path);
+    if (image.convertToFormat(QImage::Format_RGB888).save(name, "BMP"))
+      pwml_GraphicsImportBMPImageAsPicture(path, &picture);
+    QFile::remove(name);
+  }
+  return picture;
 }
 
-bool AddSelectionToLibrary(GrafPtr port, CPWLibrary* library, const char16_t* name, int16_t withoutData) {
+bool AddSelectionToLibrary(CPWCanvasWin* canvas, const LRect& bounds, CPWLibrary* library, const char16_t* name,
+                           int16_t withoutData) {
   SelectionScrap scrap;
   int16_t style = 0;
-  if (BuildSelectionScrap(port, &scrap, withoutData, &style, kScrapLibraryDrop) != 1) {
+  if (BuildSelectionScrap(canvas->GetPort(), &scrap, withoutData, &style, kScrapLibraryDrop | kScrapNoPicture) != 1) {
     Fail("BuildSelectionScrap");
     return false;
   }
   LibraryItemData item;
   item.charts = scrap.charts;
-  item.picture = scrap.picture;
+  item.picture = reinterpret_cast<Handle>(PictureOfChart(canvas, bounds));
   item.elements = scrap.elements;
   item.cellTables = scrap.cellTables;
   item.dataLinks = scrap.dataLinks;
@@ -243,7 +278,6 @@ bool WriteLibrary(const QString& path) {
   canvasSpec.height = 1056;
   canvasSpec.proc = ws.proc;
   const HWND canvasWindow = pwmessages::CreateNativeWindow(canvasSpec);
-  const LibraryScrapProcs kept = SetLibraryScrapProcs_seam(LibraryScrapProcs{ThumbnailOfSelection, nullptr});
   bool ok = false;
   {
     CPWDoc doc;
@@ -281,11 +315,12 @@ bool WriteLibrary(const QString& path) {
             std::fprintf(stderr, "starter library: chart type %d left out\n", chart.type);
             continue;
           }
-          ok = SelectLastChart(list);
+          LRect bounds{};
+          ok = SelectLastChart(list, &bounds);
           // The library stream cannot yet write the charts' cell tables in the file layout: such an
           // item goes in without its data, and the run says so.
-          if (ok && !AddSelectionToLibrary(canvas->GetPort(), &library, chart.name, 0)) {
-            ok = AddSelectionToLibrary(canvas->GetPort(), &library, chart.name, 1);
+          if (ok && !AddSelectionToLibrary(canvas.get(), bounds, &library, chart.name, 0)) {
+            ok = AddSelectionToLibrary(canvas.get(), bounds, &library, chart.name, 1);
             if (ok) std::fprintf(stderr, "starter library: chart type %d stored without its data\n", chart.type);
           }
         }
@@ -310,7 +345,6 @@ bool WriteLibrary(const QString& path) {
       QFile::remove(temporary);
     }
   }
-  SetLibraryScrapProcs_seam(kept);
   SetCurrentDocRecord(nullptr);
   pwmessages::DestroyWindow(canvasWindow);
   pwmessages::DestroyWindow(parent);

@@ -565,6 +565,12 @@ TEST_F(ChartGalleryDialog, TheStarterLibraryListsItsChartsAndTheGalleryShowsThem
       EXPECT_EQ(item->source, kGallerySourceSpecial);
       // Each has a thumbnail of its own after the strip's pictures.
       EXPECT_GE(item->imageIndex, 65) << item->Name().toStdString();
+      // The chart is in it: not all white.
+      const QImage thumbnail = g.Items().Thumbnails()->GetImage(item->imageIndex);
+      int marked = 0;
+      for (int y = 0; y < thumbnail.height(); ++y)
+        for (int x = 0; x < thumbnail.width(); ++x) marked += (thumbnail.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+      EXPECT_GT(marked, 50) << item->Name().toStdString();
     }
     std::sort(shown.begin(), shown.end());
     std::sort(names.begin(), names.end());
