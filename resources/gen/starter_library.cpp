@@ -23,6 +23,7 @@
 #include "document/doc_windows_seam.h"
 #include "document/pw_doc.h"
 #include "core/bridges.h"
+#include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "draw/patterns.h"
 #include "grid/grid_ctl.h"
@@ -302,9 +303,10 @@ bool WriteLibrary(const QString& path) {
         int placed = 0;
         for (const StarterChart& chart : kCharts) {
           if (!ok) break;
-          // One chart after another down the page, each the size of a small chart.
-          const int32_t top = (36 + 150 * placed++) * 256;
-          const LRect frame{72 * 256, top, 300 * 256, top + 130 * 256};
+          // Two charts a row down the page, each with room for its legend on its right.
+          const int32_t top = (36 + 220 * (placed / 2)) * 256, left = (36 + 290 * (placed % 2)) * 256;
+          ++placed;
+          const LRect frame{top, left, top + 150 * 256, left + 200 * 256};
           Handle list = FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(canvas->GetPort()))->objectList);
           if (!SelectRows(record, *window.grid, chart.firstRow, chart.lastRow)) {
             ok = false;
@@ -317,6 +319,9 @@ bool WriteLibrary(const QString& path) {
           }
           LRect bounds{};
           ok = SelectLastChart(list, &bounds);
+          // The picture holds what the chart draws, its legend and titles too.
+          if (LRect drawn{}; ok && GetSelectionBounds(canvas->GetPort(), list, &drawn, 1, nullptr) >= 0)
+            UnionLRect(&drawn, &bounds);
           // The library stream cannot yet write the charts' cell tables in the file layout: such an
           // item goes in without its data, and the run says so.
           if (ok && !AddSelectionToLibrary(canvas.get(), bounds, &library, chart.name, 0)) {
