@@ -66,6 +66,7 @@
 #include "views/pw_view_messages.h"
 #include "ui/controls/pw_preview_view.h"
 #include <QPrinter>
+#include "ui/gallery/chart_gallery.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -533,6 +534,12 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(kPreviewSettings, &CPWView::OnHeaderFooter).OnUpdate(kPreviewSettings, &CPWView::OnUpdateHeaderFooter);
     m.OnCommand(kCmdTogglePageBreaks, &CPWView::OnTogglePageBreaks)
         .OnUpdate(kCmdTogglePageBreaks, &CPWView::OnUpdateTogglePageBreaks);
+    // The gallery opens from here; making the chosen chart is the view's chart commands' part.
+    m.AddCommand(ID_PW_CHART_GALLERY, ID_PW_CHART_GALLERY, [](CCmdTarget* t, UINT) {
+      auto* view = static_cast<CPWView*>(t);
+      RunChartGalleryForView(view, view->m_hWnd, false);
+      return TRUE;
+    });
     return m;
   }();
   return &map;

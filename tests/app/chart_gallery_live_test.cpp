@@ -1,0 +1,86 @@
+// The chart gallery in the program started as pw7 starts: グラフ › ギャラリー opens it over the
+// view, which answers its canvases; the installed starter library's charts are offered, and a
+// choice made with the mouse is what the gallery reports and keeps.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/commands.h"
+#include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/chart_list_ctrl.h"
+#include "ui/library/lib_mgr_bar.h"
+
+namespace {
+
+using pwtest::StartedProgramMenus;
+
+const QString kChart = QStringLiteral("グラフ");
+
+class ChartGalleryLive : public StartedProgramMenus {
+ protected:
+  void SetUp() override {
+    StartedProgramMenus::SetUp();
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
+  }
+  void TearDown() override {
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
+    StartedProgramMenus::TearDown();
+  }
+  // グラフ › ギャラリー chosen on the menu bar, with work done on the gallery while it runs.
+  bool RunGallery(const std::function<void(CChartGallery*)>& work) {
+    modal_ = [work](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+      QTest::qWait(10);
+      work(static_cast<CChartGallery*>(r.dialog));
+      return IDCANCEL;
+    };
+    const bool chosen = Choose(kChart, ID_PW_CHART_GALLERY);
+    modal_ = nullptr;
+    return chosen;
+  }
+  static QString Stored(const char* key) {
+    return pwprofile::GetProfileString(QString::fromLatin1(kGallerySection), QString::fromLatin1(key));
+  }
+};
+
+TEST_F(ChartGalleryLive, TheMenuOpensTheGalleryWithTheViewsCanvasesAndTheStarterCharts) {
+  ASSERT_TRUE(StartWithSample());
+  QString caption;
+  QStringList targets;
+  int starters = 0;
+  int32_t chosenType = -1;
+  bool special = false;
+  ASSERT_TRUE(RunGallery([&](CChartGallery* g) {
+    caption = g->GetSafeWidget()->windowTitle();
+    auto* target = qobject_cast<QComboBox*>(g->GetDlgItem(kGalleryTargetBox));
+    for (int i = 0; i < target->count(); ++i) targets << target->itemText(i);
+    special = qobject_cast<QCheckBox*>(g->GetDlgItem(kGallerySpecial))->isChecked();
+    // Only the special library's charts: 基本グラフ off with the mouse.
+    QWidget* basic = g->GetDlgItem(kGalleryBasic);
+    QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));
+    starters = g->Views()->ShownCount();
+    CChartListCtrl* list = g->List();
+    if (list->count() > 1) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+      chosenType = g->GetSelectedChartType();
+    }
+    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+  }));
+  EXPECT_EQ(caption, QStringLiteral("グラフギャラリー"));
+  ASSERT_GE(targets.size(), 3);
+  EXPECT_EQ(targets[0], pwresources::LoadStringResource(4003).value_or(QString()));
+  EXPECT_EQ(targets[2], QStringLiteral("キャンバス 1"));
+  EXPECT_TRUE(special) << "the installed special library is offered";
+  EXPECT_GE(starters, 4);
+  EXPECT_GT(chosenType, 0);
+  EXPECT_EQ(Stored("Chart Sources"), QStringLiteral("010"));
+  EXPECT_EQ(Stored("Last Library"), QStringLiteral("1"));
+  EXPECT_EQ(Stored("Last Chart Seln"), QString::number(chosenType));
+}
+
+}  // namespace
