@@ -1,5 +1,6 @@
 #include "grid/pw_grid.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
 
@@ -20,6 +21,15 @@ LRESULT PWGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_gridCtl->GetSafeHwnd()) {
     if (!m_gridCtl->m_editInProgress) m_gridCtl->StartEdit();
     pwmessages::SendMessage(m_gridCtl->GetSafeHwnd(), message, wParam, lParam);
+    return 0;
+  }
+  if (message == WM_KEYDOWN && m_gridCtl) {
+    // The grid's accelerators come before the key's own handling.
+    MSG msg{m_hWnd, message, wParam, lParam, 0, pwmessages::GetMessagePos()};
+    if (m_gridCtl->PreTranslateMessage(&msg)) return 0;
+  }
+  if (message == WM_RBUTTONDOWN && m_gridCtl) {
+    m_gridCtl->ShowCellMenu(POINT{int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)});
     return 0;
   }
   if (message == WM_LBUTTONDOWN && m_gridCtl) {
@@ -239,6 +249,18 @@ void PWCellEdit::EndAndMove(int col, int32_t row, bool growRows) {
     CUGGridInfo* gi = m_gridCtl->m_GI;
     m_gridCtl->GrowRows(gi->m_numberRows, gi->m_numberRows + 1, TRUE);
     m_gridCtl->GotoCell(col, row);
+  }
+}
+
+LRESULT PWCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  QLineEdit* line = GetLineEdit();
+  switch (message) {
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam), KeyFlags()); return 0;
+    case WM_CUT: if (line) line->cut(); return 0;
+    case WM_COPY: if (line) line->copy(); return 0;
+    case WM_PASTE: if (line) line->paste(); return 0;
+    case kWmClear: if (line) line->del(); return 0;
+    default: return CUGEdit::WindowProc(message, wParam, lParam);
   }
 }
 

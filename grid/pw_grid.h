@@ -44,6 +44,8 @@ class PWCellEdit : public CUGEdit {
   ~PWCellEdit() override;
   // The edit field gets the names-and-labels filter that the program's other fields carry.
   BOOL CreateWnd(DWORD style, const RECT& rect, HWND parent, UINT id) override;
+  // Escape as a key message, and the edit commands the grid passes on while editing.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   MBCSFilter& GetFilter() { return m_filter; }
   BOOL OnKeyDown(UINT key, UINT flags) override;
   void OnCharAfter(UINT key) override;
