@@ -268,8 +268,10 @@ BOOL PWGridCtl::PreTranslateMessage(MSG* msg) {
   // 2.
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
     if (msg->message != WM_KEYDOWN || !m_accel || !m_hWnd) return FALSE;
-    const bool ctrl = pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000;
-    const bool shift = pwinput::GetAsyncKeyState(VK_SHIFT) & 0x8000;
+    // A key of the cell area also carries the modifiers of its own event.
+    const UINT flags = m_grid && msg->hwnd == m_grid->GetSafeHwnd() ? m_grid->KeyFlags() : 0;
+    const bool ctrl = (pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000) || (flags & MK_CONTROL);
+    const bool shift = (pwinput::GetAsyncKeyState(VK_SHIFT) & 0x8000) || (flags & MK_SHIFT);
     const bool alt = pwinput::GetAsyncKeyState(VK_MENU) & 0x8000;
     for (const GridAccelerator& a : *m_accel) {
       if (a.key != UINT(msg->wParam) || a.ctrl != ctrl || a.shift != shift || a.alt != alt)

@@ -407,6 +407,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   const std::vector<GridAccelerator>* GetAccelerators() const { return m_accel; }
   HCURSOR GetCellCursor() const { return m_cellCursor; }
   static const std::u16string& GetLabelText();
+  BYTE HasLostFocus() const { return m_lostFocus; }
 
   // ---- keyboard, mouse and the current cell's frame
   void OnDrawFocusRect(HDC dc, RECT* rect) override;

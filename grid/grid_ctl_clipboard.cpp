@@ -383,8 +383,9 @@ struct ClipPlan {
 
 int PWGridCtl::ReadCellClip(const QByteArray& bytes, POINT origin) {
   if (!m_GI) return 0;
-  // The clip comes from outside: a first pass reads all of it into a scratch cell, and only a
-  // clip that reads to the end of its data (or to C x R cells) changes the sheet.
+  // The clip comes from outside: a first pass reads all of it into a scratch cell, stopping at
+  // the end of the data or at C x R cells, and only a clip that holds all C x R cells changes
+  // the sheet.
   const int originCol = int(origin.x);
   const int32_t originRow = int32_t(origin.y);
   ClipPlan plan;
@@ -438,7 +439,8 @@ int PWGridCtl::ReadCellClip(const QByteArray& bytes, POINT origin) {
       if (plan.shape == 2) nextRow = block.row + block.height;
       else if (plan.shape == 3) nextCol = block.col + block.width;
     }
-    return !plan.blocks.empty();
+    // The writer always gives at least C x R cells: data that ends sooner was cut short.
+    return cells == wanted;
   };
   const ArchiveLoadStatus checked =
       LoadArchiveFromBytes(bytes, [&](CArchive& ar) { valid = pass(ar, false); });

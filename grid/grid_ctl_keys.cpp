@@ -21,7 +21,12 @@ namespace {
 
 constexpr UINT kProcessKey = 229;
 
-bool Held(int vk) { return pwinput::GetAsyncKeyState(vk) & 0x8000; }
+// The key's live state, or what the key event being handled carried with it.
+bool Held(const CUGWnd* cells, int vk) {
+  if (pwinput::GetAsyncKeyState(vk) & 0x8000) return true;
+  const UINT flag = vk == VK_CONTROL ? UINT(MK_CONTROL) : UINT(MK_SHIFT);
+  return cells && (cells->KeyFlags() & flag);
+}
 
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
   MoveToEx(dc, x0, y0, nullptr);
@@ -53,7 +58,7 @@ void PWGridCtl::OnKeyDown(UINT* vcKey, BOOL) {
     return;
   }
   // 3.
-  const bool ctrl = Held(VK_CONTROL), shift = Held(VK_SHIFT);
+  const bool ctrl = Held(m_CUGGrid, VK_CONTROL), shift = Held(m_CUGGrid, VK_SHIFT);
   if (!ctrl && !shift) ClearSelection();
   // 4. The sample block is an edit like any paste: recorded first, announced after.
   if (key == UINT(VK_SPACE) && ctrl && shift) {
@@ -79,7 +84,7 @@ void PWGridCtl::OnCharDown(UINT* vcKey, BOOL processed) {
   const int active = GetActiveCol() >= 0 ? GetActiveCol() : m_GI->m_currentCol;
   // 1.
   if (key == 9) {
-    const int target = Held(VK_SHIFT) ? std::max(0, active - 1)
+    const int target = Held(m_CUGGrid, VK_SHIFT) ? std::max(0, active - 1)
                                       : (active + 1 < m_GI->m_numberCols ? active + 1 : active);
     if (target == active) return;
     // Tab walks along the row and never extends a selection.
@@ -99,7 +104,7 @@ void PWGridCtl::OnCharDown(UINT* vcKey, BOOL processed) {
     return;
   }
   // The sample block's space and the other Ctrl characters start no edit.
-  if (key == 27 || key < 0x20 || Held(VK_CONTROL)) return;
+  if (key == 27 || key < 0x20 || Held(m_CUGGrid, VK_CONTROL)) return;
   // 4.
   StartEdit(int(key));
 }
