@@ -59,6 +59,14 @@ class KitWidget : public pwmessages::NativeWindowWidget {
   bool event(QEvent* event) override {
     if (TakeTabKey(this, event, [](QWidget* w, QKeyEvent* k) { static_cast<KitWidget*>(w)->keyPressEvent(k); }))
       return true;
+    if (event->type() == QEvent::ShortcutOverride && owner_) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      const int vk = pwinput::VirtualKeyFromQt(*k);
+      if (vk && owner_->TakesShortcutKey(UINT(vk), ModifierFlags(k->modifiers()))) {
+        event->accept();
+        return true;
+      }
+    }
     return NativeWindowWidget::event(event);
   }
   void keyPressEvent(QKeyEvent* event) override {

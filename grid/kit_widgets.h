@@ -44,6 +44,9 @@ class CUGWnd {
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // Whether a click gives the window the keyboard focus.
   virtual bool TakesFocus() const { return false; }
+  // Whether the window keeps a key with these modifiers (MK_ flags) from the program's menu
+  // shortcuts, as a window whose own accelerators come first.
+  virtual bool TakesShortcutKey(UINT, UINT) const { return false; }
 
   CUGCtrl* m_ctrl = nullptr;
   // Kept for the parts that read it as the kit's; the control's current sheet is what they draw.

@@ -40,6 +40,15 @@ LRESULT PWGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CUGGrid::WindowProc(message, wParam, lParam);
 }
 
+bool PWGrid::TakesShortcutKey(UINT key, UINT flags) const {
+  const std::vector<GridAccelerator>* table = m_gridCtl ? m_gridCtl->GetAccelerators() : nullptr;
+  if (!table) return false;
+  for (const GridAccelerator& a : *table)
+    if (a.key == key && a.ctrl == bool(flags & MK_CONTROL) && a.shift == bool(flags & MK_SHIFT) && !a.alt)
+      return true;
+  return false;
+}
+
 void PWGrid::OnLButtonDown(UINT flags, POINT point) {
   CUGGridInfo* gi = GI();
   if (!gi) return;

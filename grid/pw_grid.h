@@ -20,6 +20,8 @@ class PWGrid : public CUGGrid {
  public:
   explicit PWGrid(PWGridCtl* grid);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The grid's accelerators come before the program's menu keys.
+  bool TakesShortcutKey(UINT key, UINT flags) const override;
   void OnLButtonDown(UINT flags, POINT point) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnSetFocus(HWND previous) override;
