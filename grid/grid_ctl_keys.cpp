@@ -58,7 +58,9 @@ void PWGridCtl::OnKeyDown(UINT* vcKey, BOOL) {
     return;
   }
   // 3.
-  const bool ctrl = Held(m_CUGGrid, VK_CONTROL), shift = Held(m_CUGGrid, VK_SHIFT);
+  // A modifier's own press is a held modifier.
+  const bool ctrl = key == UINT(VK_CONTROL) || Held(m_CUGGrid, VK_CONTROL);
+  const bool shift = key == UINT(VK_SHIFT) || Held(m_CUGGrid, VK_SHIFT);
   if (!ctrl && !shift) ClearSelection();
   // 4. The sample block is an edit like any paste: recorded first, announced after.
   if (key == UINT(VK_SPACE) && ctrl && shift) {
