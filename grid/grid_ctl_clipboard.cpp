@@ -119,8 +119,6 @@ bool PWGridCtl::OnGridCommand(UINT id) {
     else m_tab->PasteIntoRename();
     return true;
   }
-  // 2.
-  if (id == kGridCmdCut && m_edit) RecordEdit(0, nullptr, 0, 0);
   // 3.
   if (m_editInProgress && m_editCtrl && pwmessages::IsWindow(m_editCtrl)) {
     pwmessages::SendMessage(m_editCtrl, message, 0, 0);
@@ -130,10 +128,12 @@ bool PWGridCtl::OnGridCommand(UINT id) {
   // 4.
   switch (id) {
     case kGridCmdCut: {
-      // Only a copy that reached the clipboard lets the cut clear the cells.
+      // 2. Only a copy that reached the clipboard lets the cut record and clear the cells.
       bool offered = false;
       CopySelection(TRUE, TRUE, &offered);
-      if (offered) ClearSelectedCells();
+      if (!offered) break;
+      if (m_edit) RecordEdit(0, nullptr, 0, 0);
+      ClearSelectedCells();
       break;
     }
     case kGridCmdCopy: CopySelection(FALSE, TRUE); break;

@@ -326,10 +326,12 @@ TEST_F(GridKeysClipboardTest, BlockShapesStackedWholeColumnsAndDisjoint) {
   EXPECT_EQ(Boxes(2530), 1);
   EXPECT_EQ(pwclipboard::GetClipboardSequenceNumber(), sequence);
   EXPECT_EQ(ClipboardText(), before);
-  // A cut that cannot copy clears nothing.
+  // A cut that cannot copy records and clears nothing.
+  records_.clear();
   pwmessages::SendMessage(grid_->GetSafeHwnd(), WM_COMMAND, kGridCmdCut, 0);
   EXPECT_EQ(Boxes(2530), 2);
   EXPECT_EQ(TextAt(1, 1), u"11");
+  EXPECT_TRUE(records_.empty());
 }
 
 TEST_F(GridKeysClipboardTest, ARoundTripKeepsValuesAndFormats) {
@@ -351,6 +353,21 @@ TEST_F(GridKeysClipboardTest, ARoundTripKeepsValuesAndFormats) {
   EXPECT_EQ(TextAt(5, 7), u"word");
   EXPECT_EQ(number->GetColumn(), 4);
   EXPECT_EQ(number->GetRow(), 7);
+}
+
+TEST_F(GridKeysClipboardTest, ACutRecordsAndClearsOnlyAfterItsCopy) {
+  Put(1, 1, u"cut");
+  Put(2, 1, u"me");
+  grid_->SetCellAreaFocus();
+  Select({RECT{1, 1, 2, 1}});
+  records_.clear();
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), u"cut\tme");
+  EXPECT_EQ(TextAt(1, 1), u"");
+  EXPECT_EQ(TextAt(2, 1), u"");
+  ASSERT_EQ(records_.size(), 1u);
+  EXPECT_EQ(records_[0].kind, 0);
+  EXPECT_EQ(records_[0].values, 2u);
 }
 
 TEST_F(GridKeysClipboardTest, PastedTextSplitsByTabsOrTheListSeparator) {
