@@ -159,9 +159,12 @@ class CUGScroll : public CUGWnd {
   bool IsVertical() const { return m_vertical; }
   // An action of the bar: the scroll code (SB_LINEUP ... SB_THUMBTRACK) and the thumb position.
   void Scrolled(UINT code, int position);
+  // The hint shown beside the thumb while it is dragged; empty when none shows.
+  const std::u16string& GetHintText() const { return m_hint; }
 
  private:
   bool m_vertical;
+  std::u16string m_hint;
   QScrollBar* m_bar = nullptr;  // a child of the window's widget
   bool m_updating = false;
 };

@@ -2,6 +2,7 @@
 // keys and clicks on the parts' widgets.
 #include <QMenu>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
 #include "platform/uisink/uisink.h"
+#include "grid/kit_widgets.h"
 #include "tests/grid/grid_parts_fixture.h"
 
 namespace gridparts {
@@ -537,6 +539,17 @@ TEST_F(GridKeysClipboardTest, HintsNameTheCell) {
   EXPECT_EQ(text, u"列: AB");
   grid_->OnVScrollHint(40, &text);
   EXPECT_EQ(text, u"行: 40");
+  // Dragging the vertical thumb shows the row it has reached; letting go hides it.
+  QScrollBar* bar = grid_->m_CUGVScroll->GetScrollBar();
+  ASSERT_NE(bar, nullptr);
+  bar->setSliderDown(true);
+  bar->setSliderPosition(40);
+  Pump();
+  EXPECT_EQ(GI()->m_topRow, 40);
+  EXPECT_EQ(grid_->m_CUGVScroll->GetHintText(), u"行: 40");
+  bar->setSliderDown(false);
+  Pump();
+  EXPECT_EQ(grid_->m_CUGVScroll->GetHintText(), u"");
   char16_t ref[16];
   PWGridCtl::FormatCellReference(0, 0, ref, 16);
   EXPECT_EQ(std::u16string(ref), u"ラベル:ラベル");
