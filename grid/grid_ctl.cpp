@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 
@@ -446,6 +447,11 @@ void PWGridCtl::OnSetFocus(int section) {
 }
 
 void PWGridCtl::OnKillFocus(int section) {
+  // A tab's name edit ends, kept, when the focus goes elsewhere than into that edit.
+  if (m_tab && m_tab->IsRenaming()) {
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now != static_cast<QWidget*>(m_tab->GetRenameEdit())) m_tab->EndRename(TRUE);
+  }
   CUGCtrl::OnKillFocus(section);
   m_lostFocus = 1;
   RedrawCurrentCellFrame(false);

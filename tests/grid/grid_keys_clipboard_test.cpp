@@ -207,6 +207,74 @@ TEST_F(GridKeysClipboardTest, EscapeCancelsAnEditAndDropsARename) {
   EXPECT_EQ(name, u"データ 1");
 }
 
+TEST_F(GridKeysClipboardTest, TheCornerSelectsTheUsedPartAndTheHeadingsMakeTheActiveCell) {
+  QWidget* corner = Corner()->GetWidget();
+  ASSERT_NE(corner, nullptr);
+  const QPoint middle(corner->width() / 2, corner->height() / 2);
+  grid_->GotoCell(3, 3);
+  QTest::mouseClick(corner, Qt::LeftButton, Qt::NoModifier, middle);
+  Pump();
+  // A sheet whose cells hold no value counts as one cell by one (the used extent's rule), so the
+  // label corner alone is selected; only a sheet without any stored cell selects nothing.
+  SIZE used{};
+  grid_->GetDataExtent(&used, TRUE, -1);
+  EXPECT_EQ(grid_->GetSelectedBlockCount(), used.cx == 0 && used.cy == 0 ? 0 : 1);
+  EXPECT_FALSE(grid_->IsSelected(1, 1));
+  EXPECT_EQ(GI()->m_currentCol, 0);
+  EXPECT_EQ(GI()->m_currentRow, 0);
+  Put(4, 6, u"1");
+  QTest::mouseClick(corner, Qt::LeftButton, Qt::NoModifier, middle);
+  Pump();
+  int l = -1, r = -1;
+  int32_t t = -1, b = -1;
+  ASSERT_EQ(grid_->GetSelectionRect(&l, &t, &r, &b), 0);
+  EXPECT_EQ(l, 0);
+  EXPECT_EQ(t, 0);
+  EXPECT_EQ(r, 4);
+  EXPECT_EQ(b, 6);
+
+  // The active cell and the freeze state: a whole row or column in a heading stands for the
+  // row or column alone.
+  struct Case {
+    int col;
+    int32_t row;
+    RECT block;  // empty: no selection
+    int activeCol;
+    int32_t activeRow;
+    int freeze;
+  } const cases[] = {
+      {3, 4, RECT{0, 0, -1, -1}, 3, 4, 0},
+      {0, 4, RECT{0, 0, -1, -1}, 0, 4, 1},
+      {3, 0, RECT{0, 0, -1, -1}, 3, 0, 1},
+      {3, 4, RECT{0, 4, GI()->m_numberCols - 1, 4}, -1, 4, 0},
+      {3, 4, RECT{3, 0, 3, GI()->m_numberRows - 1}, 3, -1, 0},
+  };
+  for (const Case& c : cases) {
+    grid_->GotoCell(c.col, c.row);
+    grid_->ClearSelection();
+    if (c.block.right >= 0) grid_->SelectRange(c.block.left, c.block.top, c.block.right, c.block.bottom, TRUE);
+    EXPECT_EQ(grid_->GetActiveCol(), c.activeCol) << c.col << "," << c.row;
+    EXPECT_EQ(grid_->GetActiveRow(), c.activeRow) << c.col << "," << c.row;
+    int freeze = -1;
+    grid_->GetFreezeState(&freeze);
+    EXPECT_EQ(freeze, c.freeze) << c.col << "," << c.row;
+  }
+  grid_->LockColumns(2);
+  int freeze = -1;
+  grid_->GetFreezeState(&freeze);
+  EXPECT_EQ(freeze, 8);
+}
+
+TEST_F(GridKeysClipboardTest, ARenameBegunFromTheCellsStaysOpenAsItsEditTakesTheFocus) {
+  // The cells lose the focus to the name edit: that is no reason to end the rename.
+  grid_->SetCellAreaFocus();
+  Pump();
+  ASSERT_EQ(Tabs()->BeginRename(), 1);
+  Pump();
+  EXPECT_TRUE(Tabs()->IsRenaming());
+  EXPECT_EQ(grid_->HasLostFocus(), 1);
+}
+
 TEST_F(GridKeysClipboardTest, PointsOnTheScreenNameTheirCellWhereverTheWindowStands) {
   auto screenPoint = [this](int col, int32_t row) {
     RECT r{};
