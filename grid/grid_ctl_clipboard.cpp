@@ -489,7 +489,11 @@ int PWGridCtl::PasteUnicodeText(const std::u16string& text, int charSet) {
   LOGFONTW cellFont{};
   bool haveFont = false;
   if (IsCellStored(m_currentSheet, l, t))
-    if (PWWinCell* cell = GetGridCell(l, t)) haveFont = cell->GetLogFont(&cellFont) != 0;
+    if (PWWinCell* cell = GetGridCell(l, t)) {
+      // Its own font or the one it shows.
+      cell->GetLogFont(&cellFont);
+      haveFont = cellFont.lfFaceName[0] != 0;
+    }
   if (!haveFont && m_GI->m_defFont) haveFont = pwfonts::GetFontLogFont(m_GI->m_defFont, &cellFont);
   const int cellCharSet = haveFont ? cellFont.lfCharSet : DEFAULT_CHARSET;
   // 3.

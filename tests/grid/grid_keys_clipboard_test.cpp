@@ -462,6 +462,32 @@ TEST_F(GridKeysClipboardTest, PastedTextSplitsByTabsOrTheListSeparator) {
   EXPECT_EQ(TextAt(3, 2), u"old") << "the last case reaches only two columns";
 }
 
+TEST_F(GridKeysClipboardTest, UnicodeTextOfAnotherCharacterSetGivesThePastedCellsAFontOfIt) {
+  Put(1, 1, u"old");
+  LOGFONTW before{};
+  grid_->GetGridCell(1, 1)->GetLogFont(&before);
+  ASSERT_NE(before.lfFaceName[0], u'\0');
+  const int other = before.lfCharSet == 0 ? 128 : 0;
+  Select({RECT{1, 1, 2, 1}});
+  grid_->PasteUnicodeText(u"a\tb", other);
+  for (int col : {1, 2}) {
+    LOGFONTW after{};
+    EXPECT_EQ(grid_->GetGridCell(col, 1)->GetLogFont(&after), 1) << "a font of its own";
+    EXPECT_EQ(after.lfCharSet, other) << col;
+    EXPECT_NE(after.lfFaceName[0], u'\0') << "the face the font system gives";
+  }
+  EXPECT_EQ(TextAt(2, 1), u"b");
+  // The same character set keeps the cell's font.
+  Select({RECT{3, 1, 3, 1}});
+  Put(3, 1, u"x");
+  LOGFONTW same{};
+  grid_->GetGridCell(3, 1)->GetLogFont(&same);
+  grid_->PasteUnicodeText(u"y", same.lfCharSet);
+  LOGFONTW kept{};
+  grid_->GetGridCell(3, 1)->GetLogFont(&kept);
+  EXPECT_EQ(std::u16string(kept.lfFaceName), std::u16string(same.lfFaceName));
+}
+
 TEST_F(GridKeysClipboardTest, TextPastReachingPastTheLastColumnIsCut) {
   std::u16string line;
   for (int i = 0; i < 300; ++i) line += (i ? u"\t" : u"") + QString::number(i).toStdU16String();
