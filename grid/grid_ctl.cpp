@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,7 @@
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/registry/registry.h"
+#include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
@@ -61,6 +63,7 @@ const std::vector<GridAccelerator>& AcceleratorTable() {
       {'X', true, false, false, kGridCmdCut},
       {'C', true, false, false, kGridCmdCopy},
       {'V', true, false, false, kGridCmdPaste},
+      {UINT(VK_ESCAPE), false, false, false, kGridCmdEscape},
   };
   return table;
 }
@@ -227,6 +230,11 @@ const pwmessages::MessageMap& PWGridCtl::GetMessageMap() {
       PWGridCtl* grid = self(h);
       return grid ? grid->OnPaletteMessage() : 0;
     });
+    m.On(WM_COMMAND, [self](HWND h, UINT, WPARAM w, LPARAM) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      if (grid) grid->OnGridCommand(UINT(w & 0xFFFF));
+      return 0;
+    });
     return m;
   }();
   return map;
@@ -261,8 +269,10 @@ BOOL PWGridCtl::PreTranslateMessage(MSG* msg) {
   // 2.
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
     if (msg->message != WM_KEYDOWN || !m_accel || !m_hWnd) return FALSE;
-    const bool ctrl = pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000;
-    const bool shift = pwinput::GetAsyncKeyState(VK_SHIFT) & 0x8000;
+    // A key of the cell area also carries the modifiers of its own event.
+    const UINT flags = m_grid && msg->hwnd == m_grid->GetSafeHwnd() ? m_grid->KeyFlags() : 0;
+    const bool ctrl = (pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000) || (flags & MK_CONTROL);
+    const bool shift = (pwinput::GetAsyncKeyState(VK_SHIFT) & 0x8000) || (flags & MK_SHIFT);
     const bool alt = pwinput::GetAsyncKeyState(VK_MENU) & 0x8000;
     for (const GridAccelerator& a : *m_accel) {
       if (a.key != UINT(msg->wParam) || a.ctrl != ctrl || a.shift != shift || a.alt != alt)
@@ -365,17 +375,25 @@ void PWGridCtl::OnSetup() {
       SetNewEditClass(m_edit);
     }
   }
-  // 7. The context menu as the kit's menu data.
+  // 7. The context menu as the kit's menu data: separators have no id, submenu items name their
+  // submenu.
   delete m_menu;
   m_menu = new CUGMenu;
-  struct Item {
-    UINT id;
-    int text;
-  } const items[] = {{kGridCmdCut, 1768}, {kGridCmdCopy, 1780}, {kGridCmdPaste, 1784},
-                     {kGridCmdClear, 2000}, {3049, 2012},       {3045, 1788},
-                     {3044, 2093},         {3041, 2100},        {3042, 2093},
-                     {3043, 2100}};
-  for (const Item& i : items) m_menu->AddMenuItem(i.id, LoadText(i.text));
+  if (const auto items = pwresources::LoadMenuResource(kGridMenuResource);
+      items && !items->empty() && items->front().kind == pwresources::MenuResourceItem::Popup) {
+    for (const auto& item : items->front().children) {
+      if (item.kind == pwresources::MenuResourceItem::Popup) {
+        for (const auto& sub : item.children) {
+          m_menu->AddMenuItem(sub.id, sub.text.toStdU16String());
+          m_menu->m_items.back().popup = item.text.toStdU16String();
+        }
+      } else if (item.kind == pwresources::MenuResourceItem::Separator) {
+        m_menu->AddMenuItem(0, std::u16string(), kGridMenuSeparator);
+      } else {
+        m_menu->AddMenuItem(item.id, item.text.toStdU16String());
+      }
+    }
+  }
   // 8.
   SetArrowCursor(m_cellCursor);
   SetWEResizeCursor(m_colSizeCursor);
@@ -429,6 +447,11 @@ void PWGridCtl::OnSetFocus(int section) {
 }
 
 void PWGridCtl::OnKillFocus(int section) {
+  // A tab's name edit ends, kept, when the focus goes elsewhere than into that edit.
+  if (m_tab && m_tab->IsRenaming()) {
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now != static_cast<QWidget*>(m_tab->GetRenameEdit())) m_tab->EndRename(TRUE);
+  }
   CUGCtrl::OnKillFocus(section);
   m_lostFocus = 1;
   RedrawCurrentCellFrame(false);
@@ -566,43 +589,6 @@ int PWGridCtl::OnEditStart(int, int32_t, HWND* edit) {
 }
 
 void PWGridCtl::OnDClicked(int, int32_t, RECT*, POINT*, BOOL) { StartEdit(); }
-
-void PWGridCtl::OnKeyDown(UINT* vcKey, BOOL) {
-  if (!vcKey) return;
-  constexpr UINT kProcessKey = 229;
-  if (*vcKey == UINT(VK_F1 + 1) || *vcKey == kProcessKey) {
-    StartEdit();
-    return;
-  }
-  const bool ctrl = m_grid ? (m_grid->KeyFlags() & MK_CONTROL) : false;
-  const bool shift = m_grid ? (m_grid->KeyFlags() & MK_SHIFT) : false;
-  if (!ctrl && !shift) ClearSelection();
-}
-
-void PWGridCtl::OnCharDown(UINT* vcKey, BOOL processed) {
-  if (!vcKey || processed || !m_GI) return;
-  const UINT key = *vcKey;
-  if (key == 9) {
-    const bool shift = m_grid ? (m_grid->KeyFlags() & MK_SHIFT) : false;
-    const int col = m_GI->m_currentCol;
-    const int target = shift ? std::max(0, col - 1) : (col + 1 < m_GI->m_numberCols ? col + 1 : col);
-    if (target == col) return;
-    // Tab walks along the row and never extends a selection.
-    SetMultiSelectMode(0);
-    m_GI->m_currentCol = target;
-    GotoSheetCell(target, m_GI->m_currentRow, -1);
-    SetMultiSelectMode(1);
-    SetCellAreaFocus();
-    return;
-  }
-  if (key == 13) {
-    const int32_t row = m_GI->m_currentRow;
-    GotoCell(m_GI->m_currentCol, row + 1 < m_GI->m_numberRows ? row + 1 : row);
-    return;
-  }
-  if (key == 27 || key < 0x20) return;
-  StartEdit(int(key));
-}
 
 int PWGridCtl::OnEditVerify(int col, int32_t row, HWND edit, UINT* vcKey) {
   const UINT key = vcKey ? *vcKey : 0;

@@ -6,6 +6,7 @@
 // and tells its owner and parent what changed. Its set-up puts the data sheet's own cell area,
 // headings, corner button and editor in place of the kit's.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ class CDlgCellProps;
 class PWCellInfo;
 class PWCellValue;
 class PWWinValueCell;
+class QByteArray;
+class QMimeData;
+class QMenu;
+class QPoint;
+class CArchive;
+namespace pwclipboard {
+class ClipboardDataObject;
+}
 
 // The record of an edit that the parent frame keeps as an undoable action (message 34975): the
 // kind (0 to 14), the current sheet's id, the cells' values before the edit, the rectangle and the
@@ -72,12 +81,24 @@ inline constexpr UINT kGridMsgBeginDrag = 35171;
 inline constexpr UINT kGridMsgPalette = 35173;
 inline constexpr UINT kGridMsgQueryChartUse = 35174;
 inline constexpr UINT kGridMsgDocumentColors = 33789;
+inline constexpr UINT kGridMsgIsEntryBarShown = 34973;
+inline constexpr UINT kGridMsgCanPasteLink = 35176;
 
 // Commands of the grid's message map.
 inline constexpr UINT kGridCmdCut = 57635;
 inline constexpr UINT kGridCmdCopy = 57634;
 inline constexpr UINT kGridCmdPaste = 57637;
 inline constexpr UINT kGridCmdClear = 57632;
+inline constexpr UINT kGridCmdEscape = 386;
+// The edit control's clear message, which the Win32 headers here do not carry.
+inline constexpr UINT kWmClear = 0x0303;
+// The context menu's own items.
+inline constexpr UINT kGridCmdInsertColumn = 3041;
+inline constexpr UINT kGridCmdDeleteRow = 3042;
+inline constexpr UINT kGridCmdDeleteColumn = 3043;
+inline constexpr UINT kGridCmdInsertRow = 3044;
+inline constexpr UINT kGridCmdDataToolbar = 3045;
+inline constexpr UINT kGridCmdCellFormat = 3049;
 
 // Resource numbers of the grid's cursors and accelerators.
 inline constexpr int kGridCursorCell = 259;
@@ -86,6 +107,9 @@ inline constexpr int kGridCursorRowSize = 257;
 inline constexpr int kGridCursorDragMove = 239;
 inline constexpr int kGridCursorDragCopy = 265;
 inline constexpr int kGridAccelerators = 2842;
+inline constexpr int kGridMenuResource = 2843;
+// A separator of the kit's menu data.
+inline constexpr UINT kGridMenuSeparator = 0x800;
 
 // One key of an accelerator table: virtual key, the Ctrl, Shift and Alt it needs, the command.
 struct GridAccelerator {
@@ -335,6 +359,10 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // 1 when the cell's own column and row already matched.
   int SetValueCellPosition(PWWinCell* cell, int col, int32_t row);
   int GetSavedBlockCount() const { return m_savedBlockCount; }
+  // Screen points over the cell area: 1 when a cell lies under it (for the first, one that is not
+  // a label of column 0 below row 0).
+  virtual int IsDataCellAtPoint(int x, int y);
+  virtual int GetCellAtPoint(int x, int y, int* cell);
 
   // ---- the locale's default data font becomes the default cell font
   void ApplyLocaleDataFont();
@@ -379,6 +407,73 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   const std::vector<GridAccelerator>* GetAccelerators() const { return m_accel; }
   HCURSOR GetCellCursor() const { return m_cellCursor; }
   static const std::u16string& GetLabelText();
+  BYTE HasLostFocus() const { return m_lostFocus; }
+
+  // ---- keyboard, mouse and the current cell's frame
+  void OnDrawFocusRect(HDC dc, RECT* rect) override;
+  void OnScreenDCSetup(HDC dc, HDC dbdc, int section) override;
+  // The grid's own frame: four outlines round the cell, or round a block of more than one cell.
+  void DrawCellFocus(HDC dc, const RECT& rect);
+  // 1 and nothing selected for an empty sheet, else 0 and the used part selected.
+  virtual int SelectAllData();
+  BOOL IsCellSelected(int col, int32_t row) { return IsSelected(col, row); }
+  int EnumFirstSelected(int* col, int32_t* row);
+  int EnumNextSelected(int* col, int32_t* row);
+  int EnumFirstBlock(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow);
+  int EnumNextBlock(int* startCol, int32_t* startRow, int* endCol, int32_t* endRow);
+  int GetSelectedBlockCount();
+  // 1 for a cell outside the sheet, else its frame is repainted and 0.
+  int InvalidateCellFrame(int col, int32_t row);
+  // The current cell as the headings make it: -1 for the other coordinate of a whole row
+  // (column) selected in a heading.
+  int GetActiveCol();
+  int32_t GetActiveRow();
+  // 8 with more than one locked column or row, 1 with the active column or row a label, else 0.
+  void GetFreezeState(int* flags);
+  // Command 386: a tab rename is dropped, else the cell edit cancelled.
+  void OnEscapeCommand();
+  // WM_COMMAND of the grid window; true when it was one of the grid's.
+  bool OnGridCommand(UINT id);
+
+  // ---- clipboard
+  // Both forms of the selection: to the clipboard (nil answered), or handed to the caller. Nil
+  // when the text cannot be had or the cell clip cannot be written; *offered says whether the
+  // clipboard took both.
+  virtual QMimeData* CopySelection(BOOL move, BOOL toClipboard, bool* offered = nullptr);
+  virtual RECT BuildSelectionText(std::u16string* text);
+  virtual int GetCopyBlockShape(int* columns, int32_t* rows, int* shape);
+  // 1 written, 0 after telling the user (2530).
+  virtual int WriteCellClip(CArchive& ar);
+  // The clipboard's content, cell clip first, then Unicode, then CP932 text; 1 when something
+  // was pasted.
+  virtual int PasteDataObject(pwclipboard::ClipboardDataObject* data);
+  // The cell clip's bytes to the top-left of the selection; 1 pasted, 0 for a bad clip.
+  virtual int PasteCellClip(const QByteArray& bytes);
+  // The clip's bytes to the origin; a clip that does not read whole changes nothing (0).
+  virtual int ReadCellClip(const QByteArray& bytes, POINT origin);
+  virtual int PasteUnicodeText(const std::u16string& text, int charSet);
+  virtual int PasteClipboardText(pwclipboard::ClipboardDataObject* data);
+  virtual int PasteText(const std::u16string& text);
+  virtual int ClearSelectedCells();
+  virtual int IsCellLinked(int col, int32_t row);
+  static UINT CellClipFormat();
+  static int GetPasteInProgress();
+
+  // ---- context menu, hints and cell references
+  // Nothing written below 10 characters.
+  static void FormatCellReference(int col, int32_t row, char16_t* buffer, int size);
+  // The letters into a buffer of size characters; the size.
+  static int GetColumnLabel(int col, char16_t* buffer, int size);
+  int OnMenuStart(int col, int32_t row, int section) override;
+  void OnMenuCommand(int col, int32_t row, int section, int item) override;
+  int OnHint(int col, int32_t row, int section, std::u16string* string) override;
+  int OnVScrollHint(int32_t row, std::u16string* string) override;
+  int OnHScrollHint(int col, std::u16string* string) override;
+  // The right button over the cell area (a point of it): the menu brought up to date and shown.
+  void ShowCellMenu(POINT point);
+  using MenuTracker = std::function<UINT(QMenu* menu, QPoint screen)>;
+  static MenuTracker SetMenuTracker(MenuTracker tracker);
+  void HighlightSheetTab(int index, BOOL select);
 
  protected:
   HWND Owner() const;

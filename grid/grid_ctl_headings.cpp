@@ -1,9 +1,11 @@
 // The grid control's side of the headings, the corner button and the sheet tabs.
+#include <QWidget>
 #include <algorithm>
 
 #include "grid/grid_ctl.h"
 #include "grid/kit_data_source.h"
 #include "grid/kit_grid_info.h"
+#include "grid/kit_widgets.h"
 #include "grid/pw_tab.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
@@ -34,15 +36,8 @@ int PWGridCtl::SetCurrentCellQuietly(int col, int32_t row) {
   if (col >= gi->m_numberCols || row >= gi->m_numberRows) return 1;
   gi->m_currentCol = gi->m_dragCol = col;
   gi->m_currentRow = gi->m_dragRow = row;
-  // The old frame and the new one.
-  if (m_CUGGrid && m_enableUpdate) {
-    for (const auto& [c, r] : {std::pair<int, int32_t>{oldCol, oldRow}, {col, row}}) {
-      RECT rect{};
-      if (GetCellRect(c, r, &rect) != UG_SUCCESS) continue;
-      rect = RECT{rect.left - 2, rect.top - 2, rect.right + 2, rect.bottom + 2};
-      m_CUGGrid->Invalidate(&rect);
-    }
-  }
+  InvalidateCellFrame(oldCol, oldRow);
+  InvalidateCellFrame(col, row);
   return 0;
 }
 
@@ -86,8 +81,16 @@ void PWGridCtl::OnSH_LClicked(int, int32_t row, int updn, RECT*, POINT*, BOOL) {
   if (m_CUGGrid) m_CUGGrid->Invalidate();
 }
 
-void PWGridCtl::OnCB_LClicked(int updn, RECT*, POINT*, BOOL) {
-  if (updn) ClearSelection();
+void PWGridCtl::OnCB_LClicked(int updn, RECT*, POINT* point, BOOL) {
+  if (updn) {
+    ClearSelection();
+    return;
+  }
+  if (!point || !m_GI) return;
+  int width = m_GI->m_sideHdgWidth, height = m_GI->m_topHdgHeight;
+  if (m_CUGCnrBtn)
+    if (QWidget* w = m_CUGCnrBtn->GetWidget()) width = w->width(), height = w->height();
+  if (point->x >= 0 && point->y >= 0 && point->x < width && point->y < height) SelectAllData();
 }
 
 int PWGridCtl::LockSheetTabs(BOOL lock) { return m_tab ? m_tab->SetTabsLocked(lock) : 0; }

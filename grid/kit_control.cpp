@@ -18,7 +18,7 @@
 #include "platform/win32/metrics.h"
 
 int CUGMenu::AddMenuItem(UINT id, const std::u16string& text, UINT flags) {
-  m_items.push_back(Item{id, text, flags});
+  m_items.push_back(Item{id, text, flags, {}});
   return UG_SUCCESS;
 }
 

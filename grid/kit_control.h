@@ -53,6 +53,8 @@ class CUGMenu {
     UINT id = 0;
     std::u16string text;
     UINT flags = 0;
+    // The submenu the item lies in; empty for the menu itself.
+    std::u16string popup;
   };
   virtual ~CUGMenu() = default;
   int AddMenuItem(UINT id, const std::u16string& text, UINT flags = 0);

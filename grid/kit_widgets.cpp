@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -59,6 +60,14 @@ class KitWidget : public pwmessages::NativeWindowWidget {
   bool event(QEvent* event) override {
     if (TakeTabKey(this, event, [](QWidget* w, QKeyEvent* k) { static_cast<KitWidget*>(w)->keyPressEvent(k); }))
       return true;
+    if (event->type() == QEvent::ShortcutOverride && owner_) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      const int vk = pwinput::VirtualKeyFromQt(*k);
+      if (vk && owner_->TakesShortcutKey(UINT(vk), ModifierFlags(k->modifiers()))) {
+        event->accept();
+        return true;
+      }
+    }
     return NativeWindowWidget::event(event);
   }
   void keyPressEvent(QKeyEvent* event) override {
@@ -769,7 +778,22 @@ void CUGScroll::Scrolled(UINT code, int position) {
   if (code == SB_THUMBTRACK) {
     if (m_vertical) m_ctrl->SetTopRow(position);
     else m_ctrl->SetLeftCol(position);
+    // The row or column the thumb has reached, beside it.
+    m_hint.clear();
+    if (m_vertical ? m_ctrl->m_useVScrollHints : m_ctrl->m_useHScrollHints) {
+      std::u16string text;
+      const int answer = m_vertical ? m_ctrl->OnVScrollHint(position, &text) : m_ctrl->OnHScrollHint(position, &text);
+      if (answer && !text.empty() && m_bar) {
+        m_hint = text;
+        const QPoint at = m_vertical ? QPoint(-8, m_bar->height() / 2) : QPoint(m_bar->width() / 2, -24);
+        QToolTip::showText(m_bar->mapToGlobal(at), QString::fromStdU16String(text), m_bar);
+      }
+    }
   } else if (ctrl) {
+    if (code == SB_ENDSCROLL && !m_hint.empty()) {
+      m_hint.clear();
+      QToolTip::hideText();
+    }
     pwmessages::SendMessage(ctrl, m_vertical ? WM_VSCROLL : WM_HSCROLL,
                             WPARAM(MAKELONG(WORD(code), WORD(position))), LPARAM(m_hWnd));
   }

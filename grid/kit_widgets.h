@@ -44,6 +44,9 @@ class CUGWnd {
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // Whether a click gives the window the keyboard focus.
   virtual bool TakesFocus() const { return false; }
+  // Whether the window keeps a key with these modifiers (MK_ flags) from the program's menu
+  // shortcuts, as a window whose own accelerators come first.
+  virtual bool TakesShortcutKey(UINT, UINT) const { return false; }
 
   CUGCtrl* m_ctrl = nullptr;
   // Kept for the parts that read it as the kit's; the control's current sheet is what they draw.
@@ -156,9 +159,12 @@ class CUGScroll : public CUGWnd {
   bool IsVertical() const { return m_vertical; }
   // An action of the bar: the scroll code (SB_LINEUP ... SB_THUMBTRACK) and the thumb position.
   void Scrolled(UINT code, int position);
+  // The hint shown beside the thumb while it is dragged; empty when none shows.
+  const std::u16string& GetHintText() const { return m_hint; }
 
  private:
   bool m_vertical;
+  std::u16string m_hint;
   QScrollBar* m_bar = nullptr;  // a child of the window's widget
   bool m_updating = false;
 };

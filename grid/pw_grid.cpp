@@ -1,5 +1,6 @@
 #include "grid/pw_grid.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
 
@@ -22,12 +23,30 @@ LRESULT PWGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     pwmessages::SendMessage(m_gridCtl->GetSafeHwnd(), message, wParam, lParam);
     return 0;
   }
+  if (message == WM_KEYDOWN && m_gridCtl) {
+    // The grid's accelerators come before the key's own handling.
+    MSG msg{m_hWnd, message, wParam, lParam, 0, pwmessages::GetMessagePos()};
+    if (m_gridCtl->PreTranslateMessage(&msg)) return 0;
+  }
+  if (message == WM_RBUTTONDOWN && m_gridCtl) {
+    m_gridCtl->ShowCellMenu(POINT{int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)});
+    return 0;
+  }
   if (message == WM_LBUTTONDOWN && m_gridCtl) {
     // The control may take the click over (a click in the label row or column).
     MSG msg{m_hWnd, message, wParam, lParam, 0, pwmessages::GetMessagePos()};
     if (m_gridCtl->PreTranslateMessage(&msg)) return 0;
   }
   return CUGGrid::WindowProc(message, wParam, lParam);
+}
+
+bool PWGrid::TakesShortcutKey(UINT key, UINT flags) const {
+  const std::vector<GridAccelerator>* table = m_gridCtl ? m_gridCtl->GetAccelerators() : nullptr;
+  if (!table) return false;
+  for (const GridAccelerator& a : *table)
+    if (a.key == key && a.ctrl == bool(flags & MK_CONTROL) && a.shift == bool(flags & MK_SHIFT) && !a.alt)
+      return true;
+  return false;
 }
 
 void PWGrid::OnLButtonDown(UINT flags, POINT point) {
@@ -239,6 +258,18 @@ void PWCellEdit::EndAndMove(int col, int32_t row, bool growRows) {
     CUGGridInfo* gi = m_gridCtl->m_GI;
     m_gridCtl->GrowRows(gi->m_numberRows, gi->m_numberRows + 1, TRUE);
     m_gridCtl->GotoCell(col, row);
+  }
+}
+
+LRESULT PWCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  QLineEdit* line = GetLineEdit();
+  switch (message) {
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam), KeyFlags()); return 0;
+    case WM_CUT: if (line) line->cut(); return 0;
+    case WM_COPY: if (line) line->copy(); return 0;
+    case WM_PASTE: if (line) line->paste(); return 0;
+    case kWmClear: if (line) line->del(); return 0;
+    default: return CUGEdit::WindowProc(message, wParam, lParam);
   }
 }
 

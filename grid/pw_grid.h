@@ -20,6 +20,8 @@ class PWGrid : public CUGGrid {
  public:
   explicit PWGrid(PWGridCtl* grid);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The grid's accelerators come before the program's menu keys.
+  bool TakesShortcutKey(UINT key, UINT flags) const override;
   void OnLButtonDown(UINT flags, POINT point) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnSetFocus(HWND previous) override;
@@ -44,6 +46,8 @@ class PWCellEdit : public CUGEdit {
   ~PWCellEdit() override;
   // The edit field gets the names-and-labels filter that the program's other fields carry.
   BOOL CreateWnd(DWORD style, const RECT& rect, HWND parent, UINT id) override;
+  // Escape as a key message, and the edit commands the grid passes on while editing.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   MBCSFilter& GetFilter() { return m_filter; }
   BOOL OnKeyDown(UINT key, UINT flags) override;
   void OnCharAfter(UINT key) override;

@@ -106,9 +106,11 @@ TEST_F(DataWindowLiveTest, TheSheetShowsHeadingsGridLinesAndATypedNumber) {
   const QImage cells = area->grab().toImage();
   const int mid = (cell.left + cell.right) / 2;
   EXPECT_GT(Dark(cells, RECT{mid, cell.top, cell.right - 1, cell.bottom - 1}), 5);
-  EXPECT_EQ(Dark(cells, RECT{cell.left, cell.top, mid - 10, cell.bottom - 1}), 0);
+  // The frame of the current cell below reaches two pixels up into this one, over its bottom
+  // line; the line above the cell is the same grey.
+  EXPECT_EQ(Dark(cells, RECT{cell.left, cell.top, mid - 10, cell.bottom - 3}), 0);
   EXPECT_EQ(cells.pixel(cell.right - 1, (cell.top + cell.bottom) / 2) & 0xFFFFFF, 0xDCDCDCu);
-  EXPECT_EQ(cells.pixel(mid, cell.bottom - 1) & 0xFFFFFF, 0xDCDCDCu);
+  EXPECT_EQ(cells.pixel(mid, cell.top - 1) & 0xFFFFFF, 0xDCDCDCu);
 
   const QImage top = grid_->m_CUGTopHdg->GetWidget()->grab().toImage();
   EXPECT_GT(Dark(top, RECT{cell.left, 0, cell.right, grid_->m_GI->m_topHdgHeight}), 5) << "the letter B";

@@ -41,6 +41,15 @@ struct FrameMessage {
   LPARAM lParam;
 };
 
+// An edit record as the frame saw it: its kind, rectangle, how many values, and where among the
+// frame's messages it came.
+struct EditRecordSeen {
+  int kind;
+  RECT rect;
+  size_t values;
+  size_t index;
+};
+
 class GridPartsTest : public ::testing::Test {
  protected:
   // The grid's height: a few rows short of a 20-row sheet, so that the view can scroll.
@@ -54,6 +63,12 @@ class GridPartsTest : public ::testing::Test {
     spec.height = kGridHeight + 40;
     spec.proc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m >= 0x8000) messages_.push_back(FrameMessage{m, w, l});
+      if (m == kGridMsgRecordAction && l) {
+        const auto* record = reinterpret_cast<const PWGridEditRecord*>(l);
+        records_.push_back(EditRecordSeen{record->kind, record->rect, record->values.size(), messages_.size() - 1});
+      }
+      if (m == kGridMsgQueryChartUse) return chartUse_;
+      if (m == kGridMsgCanPasteLink) return canPasteLink_;
       return pwmessages::DefWindowProc(h, m, w, l);
     };
     frame_ = std::make_unique<pwmessages::NativeWindowWidget>(spec);
@@ -125,6 +140,10 @@ class GridPartsTest : public ::testing::Test {
   QLineEdit* other_ = nullptr;
   std::unique_ptr<RecordingGrid> grid_;
   std::vector<FrameMessage> messages_;
+  std::vector<EditRecordSeen> records_;
+  // The frame's answers to a chart-use question and to whether it can paste.
+  LRESULT chartUse_ = 0;
+  LRESULT canPasteLink_ = 0;
 };
 
 }  // namespace gridparts

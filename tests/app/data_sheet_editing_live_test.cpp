@@ -1,0 +1,157 @@
+// The program started as pw7 starts: in the new document's data window a person fills the sample
+// block with Ctrl+Shift+Space, drags over cells to select a block, copies it with Ctrl+C, pastes
+// it elsewhere with Ctrl+V and opens the cells' right-button menu.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include "app/child_frame.h"
+#include "app/pw_app.h"
+#include "grid/data_wind_seam.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_grid_info.h"
+#include "grid/kit_widgets.h"
+#include "grid/win_cell.h"
+#include "platform/messages/dispatch.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/new_document_start.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+
+namespace {
+
+class DataSheetEditingLiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldBoxHook_ = pwui::SetMessageBoxHook(
+        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
+  }
+  void TearDown() override {
+    PWGridCtl::SetMenuTracker(nullptr);
+    pwtest::ExitProgram(app_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  bool Start() {
+    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
+    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
+    grid_ = data ? data->GetGridCtl() : nullptr;
+    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
+  }
+  QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
+  QPoint CellPoint(int col, int32_t row) {
+    RECT r{};
+    EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // A key as the window system delivers it, so that the program's menu shortcuts see it first.
+  void WindowKey(Qt::Key key, Qt::KeyboardModifiers mods) {
+    QWindow* window = Cells()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, key, mods);
+    Settle();
+  }
+  std::u16string TextAt(int col, int32_t row) {
+    if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return u"";
+    return grid_->GetGridCell(col, row)->CUGCell::GetText();
+  }
+
+  QTemporaryDir dir_;
+  pwtest::ProgramStartScope scope_;
+  std::unique_ptr<CPWApp> app_;
+  pwui::MessageBoxHook oldBoxHook_;
+  CChildFrame* child_ = nullptr;
+  PWGridCtl* grid_ = nullptr;
+};
+
+TEST_F(DataSheetEditingLiveTest, TheSampleBlockIsDraggedOverCopiedAndPastedWithTheKeys) {
+  ASSERT_TRUE(Start());
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 1));
+  Settle();
+  QTest::keyClick(Cells(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  EXPECT_EQ(TextAt(3, 1), u"6");
+  EXPECT_EQ(TextAt(5, 10), u"30");
+
+  // A drag from A2 to B5 selects one block, framed as a whole; the view is a few columns wide.
+  ASSERT_GE(grid_->m_GI->m_rightCol, 3);
+  ASSERT_GE(grid_->m_GI->m_bottomRow, 11);
+  QTest::mousePress(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 2));
+  Settle();
+  QTest::mouseMove(Cells(), CellPoint(2, 3));
+  Settle();
+  QTest::mouseMove(Cells(), CellPoint(2, 5));
+  Settle();
+  QTest::mouseRelease(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 5));
+  Settle();
+  EXPECT_EQ(grid_->GetSelectedBlockCount(), 1);
+  EXPECT_TRUE(grid_->IsSelected(1, 2));
+  EXPECT_TRUE(grid_->IsSelected(2, 5));
+  EXPECT_FALSE(grid_->IsSelected(3, 5));
+  RECT block{};
+  ASSERT_EQ(grid_->GetRangeRect(1, 2, 2, 5, &block), UG_SUCCESS);
+  const QImage shown = Cells()->grab().toImage();
+  EXPECT_EQ(shown.pixel(block.left - 1, (block.top + block.bottom) / 2) & 0xFFFFFF, 0x5C5C5Cu)
+      << "the frame goes round the block";
+
+  // Ctrl+C and Ctrl+V reach the grid before the program's own Copy and Paste keys.
+  WindowKey(Qt::Key_C, Qt::ControlModifier);
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 7));
+  Settle();
+  ASSERT_EQ(grid_->m_GI->m_currentRow, 7);
+  WindowKey(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TextAt(2, 7), u"4");
+  EXPECT_EQ(TextAt(3, 7), u"8");
+  EXPECT_EQ(TextAt(2, 10), u"10");
+  EXPECT_EQ(TextAt(3, 10), u"20");
+  EXPECT_TRUE(grid_->IsSelected(3, 10));
+  EXPECT_FALSE(grid_->IsSelected(4, 10));
+}
+
+TEST_F(DataSheetEditingLiveTest, TheRightButtonMenuHasTheRowAndColumnItems) {
+  ASSERT_TRUE(Start());
+  std::map<QString, std::map<QString, bool>> submenus;
+  std::vector<QString> items;
+  PWGridCtl::SetMenuTracker([&](QMenu* menu, QPoint) -> UINT {
+    items.clear();
+    submenus.clear();
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      items.push_back(a->text());
+      if (a->menu())
+        for (QAction* s : a->menu()->actions()) submenus[a->text()][s->text()] = s->isEnabled();
+    }
+    return kGridCmdClear;
+  });
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 3));
+  Settle();
+  ASSERT_TRUE(grid_->StoreCellText(2, 3, u"5"));
+  // A click on the row's heading selects the whole row.
+  QWidget* side = grid_->m_CUGSideHdg->GetWidget();
+  QTest::mouseClick(side, Qt::LeftButton, Qt::NoModifier, QPoint(grid_->m_GI->m_sideHdgWidth / 2, CellPoint(2, 3).y()));
+  Settle();
+  QTest::mouseClick(Cells(), Qt::RightButton, Qt::NoModifier, CellPoint(2, 3));
+  Settle();
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(items[0], QStringLiteral("切り取り\tCtrl+X"));
+  EXPECT_EQ(items[4], QStringLiteral("挿入(&I)"));
+  EXPECT_EQ(items[5], QStringLiteral("削除(&D)"));
+  EXPECT_EQ(submenus[QStringLiteral("挿入(&I)")], (std::map<QString, bool>{{QStringLiteral("行"), true}, {QStringLiteral("列"), false}}));
+  EXPECT_EQ(TextAt(2, 3), u"") << "Clear chosen from the menu cleared the row";
+}
+
+}  // namespace
