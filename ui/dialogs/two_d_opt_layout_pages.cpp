@@ -399,7 +399,8 @@ void C2DOptPieLayout::OnLayoutOption() {
   if (m_bAutomatic || (m_nCount == base_[3] && m_nArrangement == base_[4])) m_dwDirty &= ~0x8u;
   else m_dwDirty |= 0x8 | 0x10;
   for (int id : {kIdCount, kIdCountSpin, kIdRows, kIdColumns}) EnableDlgItem(id, !m_bAutomatic);
-  SetModified(m_dwDirty != 0);
+  // The arrangement's bit left alone is no change to apply: it only ever comes with the count's.
+  SetModified((m_dwDirty & ~0x10u) != 0);
 }
 
 BOOL C2DOptPieLayout::OnCommand(WPARAM wParam, LPARAM lParam) {
