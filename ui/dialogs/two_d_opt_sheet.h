@@ -25,6 +25,22 @@ class C2DOptElementLineStep;
 class C2DOptElementScatter;
 class C2DOptElementPie;
 class C2DOptElementStats;
+class C2DOptSpacing;
+class C2DOptStacking;
+class C2DOptPies;
+class C2DOptPieLayout;
+class C2dOptPolarGeneral;
+class C2DOptSpiderGeneral;
+class C2DOptSpiderElements;
+class C2DOptSpiderAxis;
+class C2dOptSpiderCatGroups;
+class C2DOptTableLayout;
+class C2DOptTableElements;
+class C2DOptTableCells;
+class C2DOptTernaryGeneral;
+class C2DOptTimeLine;
+class C2DOptXYGeneral;
+class C2DOptXYVector;
 
 // The sheet edits the overlay part of a combination chart; the General page reads its own copy.
 extern int gOverlayOptionsMode;
@@ -58,6 +74,22 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   virtual BOOL ApplyScatter(C2DOptElementScatter& page);
   virtual BOOL ApplyPie(C2DOptElementPie& page);
   virtual BOOL ApplyStats(C2DOptElementStats& page);
+  virtual BOOL ApplySpacing(C2DOptSpacing& page);
+  virtual BOOL ApplyStacking(C2DOptStacking& page);
+  virtual BOOL ApplyPies(C2DOptPies& page);
+  virtual BOOL ApplyPieLayout(C2DOptPieLayout& page);
+  virtual BOOL ApplyPolarGeneral(C2dOptPolarGeneral& page);
+  virtual BOOL ApplySpiderGeneral(C2DOptSpiderGeneral& page);
+  virtual BOOL ApplySpiderElements(C2DOptSpiderElements& page);
+  virtual BOOL ApplySpiderAxis(C2DOptSpiderAxis& page);
+  virtual BOOL ApplySpiderCatGroups(C2dOptSpiderCatGroups& page);
+  virtual BOOL ApplyTableLayout(C2DOptTableLayout& page);
+  virtual BOOL ApplyTableElements(C2DOptTableElements& page);
+  virtual BOOL ApplyTableCells(C2DOptTableCells& page);
+  virtual BOOL ApplyTernaryGeneral(C2DOptTernaryGeneral& page);
+  virtual BOOL ApplyTimeLine(C2DOptTimeLine& page);
+  virtual BOOL ApplyXYGeneral(C2DOptXYGeneral& page);
+  virtual BOOL ApplyXYVector(C2DOptXYVector& page);
 
   // The loaded chart's axes are swapped (its bars horizontal).
   BOOL IsHorizontal() const { return (m_dwChartFlags & 0x20) != 0; }

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -23,6 +26,10 @@
 #include "ui/dialogs/two_d_opt_element_pages.h"
 #include "ui/dialogs/two_d_opt_general_pages.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
+#include "ui/dialogs/two_d_opt_layout_pages.h"
+#include "ui/dialogs/two_d_opt_polar_pages.h"
+#include "ui/dialogs/two_d_opt_table_pages.h"
+#include "ui/dialogs/two_d_opt_xy_pages.h"
 #include "views/drawing_wnd.h"
 
 namespace optsheet_test {
@@ -64,6 +71,56 @@ class RecordingSheet : public C2DOptSheet {
   }
   BOOL ApplyStats(C2DOptElementStats& p) override {
     return Note("stats", p.m_dwDirty, p.m_bMean, p.m_bWhiskerCaps, p.m_dWhiskerWidth);
+  }
+  BOOL ApplySpacing(C2DOptSpacing& p) override {
+    return Note("spacing", p.m_dwDirty, p.m_nSeriesGap, p.m_nCategoryGap, p.m_nSeriesSlider, p.m_nCategorySlider);
+  }
+  BOOL ApplyStacking(C2DOptStacking& p) override {
+    return Note("stacking", p.m_dwDirty, p.m_bShowNegative, p.m_nStartPosition);
+  }
+  BOOL ApplyPies(C2DOptPies& p) override {
+    return Note("pies", p.m_dwDirty, p.m_nSizeMode, p.m_bSeriesLabels, p.m_nRotation, p.m_nLabelPosition, p.m_bHideFrames);
+  }
+  BOOL ApplyPieLayout(C2DOptPieLayout& p) override {
+    return Note("pie layout", p.m_dwDirty, p.m_bAutomatic, p.m_bKeepChartFrame, p.m_bKeepPieFrame, p.m_nCount,
+                p.m_nArrangement);
+  }
+  BOOL ApplyPolarGeneral(C2dOptPolarGeneral& p) override {
+    return Note("polar", p.m_dwDirty, p.m_bExcludeOutside, p.m_bConnect, p.m_bGaps, p.m_bSymbols);
+  }
+  BOOL ApplySpiderGeneral(C2DOptSpiderGeneral& p) override {
+    return Note("spider general", p.m_dwDirty, p.m_bMajorGrid, p.m_bMinorGrid, p.m_nDirection, p.m_nLabelInterval);
+  }
+  BOOL ApplySpiderElements(C2DOptSpiderElements& p) override {
+    return Note("spider elements", p.m_dwDirty, p.m_bAxisRange, p.m_bSeparators, p.m_bFill, p.m_bGaps, p.m_bOutline,
+                p.m_bSymbols);
+  }
+  BOOL ApplySpiderAxis(C2DOptSpiderAxis& p) override {
+    return Note("spider axis", p.m_dwDirty, p.m_bLimits, p.m_bAxisLines, p.m_bSameScale, p.m_nOrder);
+  }
+  BOOL ApplySpiderCatGroups(C2dOptSpiderCatGroups& p) override {
+    return Note("spider groups", p.m_dwDirty, p.m_nSeparatorLength, p.m_bArrows);
+  }
+  BOOL ApplyTableLayout(C2DOptTableLayout& p) override {
+    return Note("table layout", p.m_dwDirty, p.m_bTransposed, p.m_nColumnOrder, p.m_nRowOrder);
+  }
+  BOOL ApplyTableElements(C2DOptTableElements& p) override {
+    return Note("table elements", p.m_dwDirty, p.m_bColumnHeaderRule, p.m_bColumnHeader, p.m_bHorizontalRules,
+                p.m_bRowHeader, p.m_bRowHeaderRule, p.m_bVerticalRules);
+  }
+  BOOL ApplyTableCells(C2DOptTableCells& p) override {
+    return Note("table cells", p.m_dwDirty, p.m_nCellHeight, p.m_bAutoSize, p.m_nHorizontalMargin, p.m_nVerticalMargin,
+                p.m_nCellWidth);
+  }
+  BOOL ApplyTernaryGeneral(C2DOptTernaryGeneral& p) override {
+    return Note("ternary", p.m_dwDirty, p.m_bTransparent, p.m_bReferenceLines, p.m_bDataOnly, p.m_bAxisAngleLabels);
+  }
+  BOOL ApplyTimeLine(C2DOptTimeLine& p) override { return Note("time line", p.m_dwDirty, p.m_bAutoLabels, p.m_nDirection); }
+  BOOL ApplyXYGeneral(C2DOptXYGeneral& p) override {
+    return Note("xy", p.m_dwDirty, p.m_bTransparent, p.m_bExcludeOutside, p.m_bDataOnly);
+  }
+  BOOL ApplyXYVector(C2DOptXYVector& p) override {
+    return Note("vector", p.m_dwDirty, p.m_nMethod, p.m_nCentre, p.m_bPercent, p.m_nAngle, p.m_nDirection);
   }
 
   // "page bits: value value ...", the bits in hex.
@@ -186,6 +243,32 @@ class OptionsSheetTest : public ::testing::Test {
     if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
     Sheet().GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + name + ".png");
     if (const int wait = qEnvironmentVariableIntValue("PW_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
+  }
+
+  // Drags a slider's handle with the mouse as near value as its pixels allow and lets go; the arrow
+  // keys then step it the rest of the way.
+  void SlideTo(CDialog& page, int id, int value) {
+    auto* slider = Item<QSlider>(page, id);
+    ASSERT_NE(slider, nullptr) << id;
+    auto at = [slider](int v) {
+      struct Peek : QSlider {
+        using QSlider::initStyleOption;
+      };
+      QStyleOptionSlider option;
+      static_cast<Peek*>(slider)->initStyleOption(&option);
+      const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+      const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+      const int span = groove.width() - handle.width();
+      const int x = groove.x() + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), v, span) +
+                    handle.width() / 2;
+      return QPoint(x, handle.center().y());
+    };
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, at(slider->value()));
+    QTest::mouseMove(slider, at(value));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at(value));
+    slider->setFocus();
+    for (int guard = 0; slider->value() != value && guard < 2000; ++guard)
+      QTest::keyClick(slider, slider->value() < value ? Qt::Key_Right : Qt::Key_Left);
   }
 
   std::vector<QString> messages;
