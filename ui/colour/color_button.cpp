@@ -123,7 +123,12 @@ HWND CColorButton::GetOwner() const {
   return pwmessages::IsWindow(m_hWnd) ? pwmessages::GetParent(m_hWnd) : 0;
 }
 
-BOOL CColorButton::EnableWindow(BOOL enable) { return window_.Enable(enable != FALSE); }
+BOOL CColorButton::EnableWindow(BOOL enable) {
+  const BOOL was = window_.Enable(enable != FALSE);
+  // The system's push button repaints itself when its state changes.
+  if (window_.Exists()) RedrawAll();
+  return was;
+}
 
 void CColorButton::SetColorIndex(int index) {
   if (index < 0) index = 0;
