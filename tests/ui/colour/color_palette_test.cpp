@@ -270,7 +270,10 @@ TEST_F(ColorPalette, TheRightButtonMenuChangesEditableCellsThroughTheMainWindow)
   });
   const COLORREF before100 = main_.colors[100];
   Track(p, &owner_.wnd, POINT{300, 200}, 0, &out, [&] {
-    PickMenuItem(0, [&] { Key(owner_.Widget(), Qt::Key_Escape); });
+    PickMenuItem(0, [&] {
+      QTest::mouseRelease(PaletteWindow(p), Qt::RightButton, {}, CellCentre(p, 100));
+      Key(owner_.Widget(), Qt::Key_Escape);
+    });
     QTest::mousePress(PaletteWindow(p), Qt::RightButton, {}, CellCentre(p, 100));
   });
   pwui::SetModalHook(old);
@@ -286,7 +289,10 @@ TEST_F(ColorPalette, TheRightButtonMenuChangesEditableCellsThroughTheMainWindow)
 
   // The named colour: the main window writes the cell's colour.
   Track(p, &owner_.wnd, POINT{300, 200}, 0, &out, [&] {
-    PickMenuItem(1, [&] { Key(owner_.Widget(), Qt::Key_Escape); });
+    PickMenuItem(1, [&] {
+      QTest::mouseRelease(PaletteWindow(p), Qt::RightButton, {}, CellCentre(p, 110));
+      Key(owner_.Widget(), Qt::Key_Escape);
+    });
     QTest::mousePress(PaletteWindow(p), Qt::RightButton, {}, CellCentre(p, 110));
   });
   EXPECT_EQ(main_.namedPicks, std::vector<int>{110});
@@ -317,6 +323,44 @@ TEST_F(ColorPalette, TheTipShowsTheRgbBytesAndTheMainWindowsName) {
   EXPECT_EQ(tip10, QString::asprintf("RGB: (%d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c)));
   EXPECT_TRUE(tip95.endsWith(QStringLiteral(" 名前"))) << tip95.toStdString();
   EXPECT_TRUE(offCells.isEmpty());
+}
+
+// What the palette shows: the selected cell sunk in its hatch, the others flat in their colours
+// on the menu colour, and the bracket with its label under the last cells but two.
+TEST_F(ColorPalette, ThePaintedCellsTheSelectionAndTheBracket) {
+  CColorPalette p;
+  COLORREF out = 0;
+  QImage shown, hovered;
+  Track(p, &owner_.wnd, POINT{600, 200}, 40, &out, [&] {
+    // The window paints once Qt has shown it.
+    QTimer::singleShot(100, [&] {
+      shown = p.Window().WindowImage();
+      // The hover leaves the selected cell: it keeps a hatched ring.
+      Key(owner_.Widget(), Qt::Key_Right);
+      Then([&] {
+        hovered = p.Window().WindowImage();
+        Key(owner_.Widget(), Qt::Key_Escape);
+      });
+    });
+  });
+  ASSERT_FALSE(shown.isNull());
+  const pwpalette::FrameInsets in = p.Window().Insets();
+  auto at = [&](int x, int y) { return shown.pixel(x + in.left, y + in.top) & 0xFFFFFFu; };
+  auto rgb = [](COLORREF c) { return uint32_t(qRgb(GetRValue(c), GetGValue(c), GetBValue(c))) & 0xFFFFFFu; };
+  const RECT plain = p.Cells()[41].rect, selected = p.Cells()[40].rect;
+  EXPECT_EQ(at((plain.left + plain.right) / 2, (plain.top + plain.bottom) / 2), rgb(main_.colors[41]));
+  EXPECT_EQ(at(plain.left, plain.top), rgb(pwscreen::GetSysColor(COLOR_MENU)));
+  EXPECT_EQ(at(selected.left, selected.top), rgb(pwscreen::GetSysColor(COLOR_BTNSHADOW))) << "sunken";
+  EXPECT_EQ(at((selected.left + selected.right) / 2, (selected.top + selected.bottom) / 2), rgb(main_.colors[40]));
+  EXPECT_EQ(at(selected.left + 2, selected.top + 3), rgb(pwscreen::GetSysColor(COLOR_BTNSHADOW))) << "the pen's frame";
+  // The hatch ring: the two greys of the 3D face and light.
+  const uint32_t ring = hovered.pixel(selected.left + 1 + in.left, selected.top + 3 + in.top) & 0xFFFFFFu;
+  EXPECT_TRUE(ring == rgb(pwscreen::GetSysColor(COLOR_BTNFACE)) || ring == rgb(pwscreen::GetSysColor(22))) << std::hex << ring;
+  const RECT l = p.Cells()[122].rect, r = p.Cells()[127].rect;
+  EXPECT_EQ(at(l.left, l.bottom + 6), 0u);
+  EXPECT_EQ(at((l.left + r.right) / 2, l.bottom + 11), 0u);
+  EXPECT_EQ(at(r.right, l.bottom + 6), 0u);
+  EXPECT_NE(at(p.Cells()[128].rect.right, l.bottom + 6), 0u);
 }
 
 }  // namespace
