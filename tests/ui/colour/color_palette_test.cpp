@@ -325,6 +325,25 @@ TEST_F(ColorPalette, TheTipShowsTheRgbBytesAndTheMainWindowsName) {
   EXPECT_TRUE(offCells.isEmpty());
 }
 
+TEST_F(ColorPalette, ScreenPalettesOnlyOnEightBitScreens) {
+  {
+    CColorPalette p;
+    EXPECT_EQ(p.GetScreenPalette(), 0u) << "32 bits";
+  }
+  pwscreen::SetScreen(pwscreen::MakeScreen(1024, 768, 8));
+  CColorPalette p;
+  const HPALETTE made = p.GetScreenPalette();
+  EXPECT_NE(made, 0u);
+  EXPECT_EQ(p.GetScreenPalette(), made) << "kept";
+  std::vector<COLORREF> colours = main_.colors;
+  const ColorSetInfo set = Set(colours);
+  p.SetColorSet(&set);
+  EXPECT_NE(p.PeekScreenPalette(), 0u);
+  PALETTEENTRY first{};
+  GetPaletteEntries(p.PeekScreenPalette(), 0, 1, &first);
+  EXPECT_EQ(first.peGreen, GetGValue(colours[0]));
+}
+
 // What the palette shows: the selected cell sunk in its hatch, the others flat in their colours
 // on the menu colour, and the bracket with its label under the last cells but two.
 TEST_F(ColorPalette, ThePaintedCellsTheSelectionAndTheBracket) {
