@@ -146,6 +146,12 @@ inline constexpr UINT PWM_SETDRAWATTRIBUTE = 35869;  // main frame: selector 1-6
 inline constexpr UINT PWM_GETDRAWATTRIBUTE = 35870;  // main frame: selector 1-6, int out
 inline constexpr UINT PWM_RECOMPUTECOLORS = 36069;   // main frame: colour profiles changed
 inline constexpr UINT PWM_FINISHDOCUMENT = 35800;    // view: the document and the fonts are ready
+// The colour pickers' names for the four colour-set messages above.
+inline constexpr UINT WM_GET_COLOR_SET = PWM_PALETTEREQUEST;
+inline constexpr UINT WM_SET_SCHEME_COLOR = PWM_SETDOCCOLOR;
+inline constexpr UINT WM_PICK_NAMED_COLOR = PWM_PICKSPOTCOLOR;
+inline constexpr UINT WM_GET_COLOR_TIP = PWM_COLORNAME;
+inline constexpr UINT WM_COLOR_CHOICE = 0x83FC;  // colour button's owner (posted): the colour's address, control id
 
 // --- The document window's frame and view ---
 inline constexpr UINT PWM_GETFRAMELINK = 35778;      // child frame: 0, the frame link out

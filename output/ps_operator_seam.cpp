@@ -1,9 +1,11 @@
 #include "output/ps_operator_seam.h"
 
+#include "core/window_palette.h"
+
 namespace pwoutput {
 
 int16_t gSuppressColorTableBuild = 0;
 
-void BuildPortColorTable(GrafPtr) {}
+void BuildPortColorTable(GrafPtr port) { RunPortColorTableBuilder(port, nullptr); }
 
 }  // namespace pwoutput

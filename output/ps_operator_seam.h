@@ -1,6 +1,6 @@
 #pragma once
-// What the drivers hand to a writer that comes later: the port colour table. It does its least,
-// said at its line.
+// What the drivers hand on before a page is written: the port colour table, through the builder
+// installed at start-up.
 #include <cstdint>
 
 #include "toolbox/pwml.h"
@@ -9,7 +9,7 @@ namespace pwoutput {
 
 // Set while the port colour table must not be rebuilt.
 extern int16_t gSuppressColorTableBuild;
-// The colour table of the port for the printer: nothing.
+// Rebuilds the port's colour table and activates it in the port's palette.
 void BuildPortColorTable(GrafPtr port);
 
 }  // namespace pwoutput

@@ -38,6 +38,7 @@
 #include "grid/kit_grid_info.h"
 #include "model/canvas_engine_seam.h"
 #include "model/canvas_text_seam.h"
+#include "core/window_palette.h"
 #include "model/canvas_win_seam.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
@@ -147,6 +148,8 @@ const Installable kInstallables[] = {
      Owner::kLanded, "model: the canvas's in-place editor over an open text"},
     {"SetRichTextRoutine", [] { return Replaced<ObjectProc>(SetRichTextRoutine) != nullptr; }, Owner::kLanded,
      "text/rtf: rich text drawn by the RTF text renderer"},
+    {"SetPortColorTableProc", [] { return GetPortColorTableProc() != nullptr; }, Owner::kLanded,
+     "ui/colour: the page colour tables"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",

@@ -2,6 +2,7 @@
 
 #include "core/color_services.h"
 #include "ui/colour/color_mgr.h"
+#include "ui/colour/color_tables.h"
 #include "ui/colour/profile_services.h"
 #include "ui/colour/swatch_libraries.h"
 
@@ -33,4 +34,5 @@ void InstallColorManager() {
     return GetNamedColorName(info, index, name);
   };
   SetColorManagerProcs(procs);
+  InstallPortColorTableBuilder();
 }
