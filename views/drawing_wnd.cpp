@@ -363,9 +363,6 @@ int32_t CDrawingWnd::ReshapeSelection() {
   return IsCanvasValid(canvas_) && canvas_->BeginReshapeCurrentObject() ? 1 : 0;
 }
 
-BOOL CDrawingWnd::LockSelection(int32_t) { return FALSE; }
-BOOL CDrawingWnd::CanAddDataTable() { return FALSE; }
-int32_t CDrawingWnd::AddDataTable() { return 0; }
 int32_t CDrawingWnd::UpdateChartData() { return 0; }
 
 int32_t CDrawingWnd::PropertiesCommand(BOOL copy) {
@@ -389,12 +386,8 @@ int32_t CDrawingWnd::GradientCommand() {
 
 // ---- 21 to 47: the object-editing operations come with their own work ----
 
-int32_t CDrawingWnd::DuplicateSelection() { return 0; }
 int32_t CDrawingWnd::GetDefaultObjectAttributes(void*, void*) { return 0; }
 int32_t CDrawingWnd::SetDefaultObjectAttributes(const void*, const void*) { return 0; }
-BOOL CDrawingWnd::IsThreeDChart() { return FALSE; }
-int32_t CDrawingWnd::GetChartRecord55(void*) { return 0; }
-int32_t CDrawingWnd::SetChartRecord55(const void*) { return 0; }
 int32_t CDrawingWnd::SelectCurrentChart(BOOL) { return 0; }
 int32_t CDrawingWnd::ApplyChartPosition(void*) { return 0; }
 BOOL CDrawingWnd::IsLineFamilyChart() { return FALSE; }
@@ -416,8 +409,6 @@ int32_t CDrawingWnd::SetAxisTitles(const QString*) {
 int32_t CDrawingWnd::GetChartState(void*) { return 0; }
 int32_t CDrawingWnd::SetChartState(const void*, int32_t) { return 0; }
 int32_t CDrawingWnd::FillAxisMenu(int32_t, void*) { return 0; }
-int32_t CDrawingWnd::GetAxisKind(int32_t, int32_t) { return 0; }
-int32_t CDrawingWnd::GetAxisStringId(int32_t) { return 0; }
 int32_t CDrawingWnd::GetValueLabels(void*) { return 0; }
 int32_t CDrawingWnd::SetValueLabels(const void*, int32_t) { return 0; }
 int32_t CDrawingWnd::AdjustChartMenu(int32_t, void*) { return 0; }
@@ -923,6 +914,9 @@ BOOL CDrawingWnd::OnCommandId(UINT id) {
       return TRUE;
     case kCmdSelectAll:
       if (canvas_) canvas_->SelectAllObjects();
+      return TRUE;
+    case kCmdChartNotes:
+      OnChartNotes();
       return TRUE;
     default:
       return FALSE;

@@ -46,6 +46,8 @@ inline constexpr size_t kCharFormatCookieOffset = 104;
 inline constexpr UINT kCmdExportCanvasImage = 33004;
 inline constexpr UINT kCmdImportImage = 33002;
 inline constexpr UINT kCmdSelectAll = 57642;
+inline constexpr UINT kCmdChartNotes = 32947;
+inline constexpr UINT kCmdPasteAsPicture = 32999;
 
 // A size in display units.
 struct DrawingWndUnitsSize {
@@ -198,6 +200,20 @@ class CDrawingWnd : public CWnd {
 
   // The window's place in its parent's client area and its size.
   RECT GetWindowRectInParent() const;
+
+  // Object editing from the window.
+  BOOL IsChartSelected();
+  double UnitsToDisplay(double value) const;
+  double DisplayToUnits(double value) const;
+  // 32947: the selected chart's note in the notes dialog; 1 when OK stored it.
+  BOOL CanEditChartNotes();
+  int32_t OnChartNotes();
+  // The clipboard commands the view hands the window (57635 cut, 57634 copy, 57637 paste).
+  BOOL CanCutOrCopy();
+  BOOL CanPaste();
+  int32_t CutSelection();
+  int32_t CopySelection();
+  int32_t PasteFromClipboard();
 
   BOOL overHandle_ = 0;               // input80 sets and reads it
   QWidget* showValuesWnd_ = nullptr;  // input80's show-values window, a child of the window's

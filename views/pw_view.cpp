@@ -522,6 +522,10 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(ID_FILE_PRINT, &CPWView::OnFilePrint).OnUpdate(ID_FILE_PRINT, &CPWView::OnUpdateFilePrint);
     m.OnCommand(ID_FILE_PRINT_DIRECT, &CPWView::OnFilePrintDirect)
         .OnUpdate(ID_FILE_PRINT_DIRECT, &CPWView::OnUpdateFilePrint);
+    m.OnCommand(ID_EDIT_CUT, &CPWView::OnEditCut).OnUpdate(ID_EDIT_CUT, &CPWView::OnUpdateEditCutCopy);
+    m.OnCommand(ID_EDIT_COPY, &CPWView::OnEditCopy).OnUpdate(ID_EDIT_COPY, &CPWView::OnUpdateEditCutCopy);
+    m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);
+    m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
     return m;
   }();
   return &map;
