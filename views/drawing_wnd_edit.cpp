@@ -158,7 +158,7 @@ bool ChartTypeTakesNotes(int32_t chartType) {
 double CDrawingWnd::UnitsToDisplay(double value) const { return UnitsToDisplayValue(units_, value); }
 double CDrawingWnd::DisplayToUnits(double value) const { return DisplayToUnitsValue(units_, value); }
 
-BOOL CDrawingWnd::IsChartSelected() { return canvas_ && canvas_->GetCurrentChartId() > 0 ? TRUE : FALSE; }
+BOOL CDrawingWnd::IsChartSelected() { return canvas_ && canvas_->GetSelectedChartId() > 0 ? TRUE : FALSE; }
 
 int32_t CDrawingWnd::GetAxisKind(int32_t type, int32_t part) {
   uint8_t header[80] = {};
@@ -192,16 +192,16 @@ int32_t CDrawingWnd::SetChartRecord55(const void* in) { return canvas_ && in ? c
 
 BOOL CDrawingWnd::CanEditChartNotes() {
   if (!IsChartSelected()) return FALSE;
-  return ChartTypeTakesNotes(canvas_->GetCurrentChartType(false)) ? TRUE : FALSE;
+  return ChartTypeTakesNotes(canvas_->GetChartTypeOfChart(canvas_->GetSelectedChartId())) ? TRUE : FALSE;
 }
 
 int32_t CDrawingWnd::OnChartNotes() {
   // 1.
   if (!canvas_) return 0;
-  const int16_t chartId = canvas_->GetCurrentChartId();
+  const int16_t chartId = canvas_->GetSelectedChartId();
   if (chartId < 1) return 0;
   // 2.
-  const int16_t type = canvas_->GetCurrentChartType(false);
+  const int16_t type = canvas_->GetChartTypeOfChart(chartId);
   // 3.
   CChartNotesObject notes;
   notes.m_chartType = uint32_t(type);
