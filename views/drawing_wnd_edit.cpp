@@ -62,6 +62,12 @@ ChartOptionsSheetChoice ChartOptionsSheetFor(int32_t chartType) {
   return {};
 }
 
+QString ChartOptionsSheetTitle(int32_t chartType, bool overlay) {
+  const auto name = pwresources::LoadStringResource(kChartTypeNameBase + chartType);
+  const auto suffix = pwresources::LoadStringResource(overlay ? kStrOverlayChartOptions : kStrBaseChartOptions);
+  return name.value_or(QString()) + suffix.value_or(QString());
+}
+
 int32_t ElementEditStartPage(int32_t selector) {
   switch (selector) {
     case 1: return 105;

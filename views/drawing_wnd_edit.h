@@ -4,6 +4,8 @@
 // conversions between page units and the window's display units.
 #include <cstdint>
 
+#include <QString>
+
 // The options sheets a chart type opens; kNone for the types without options.
 enum class ChartOptionsSheetClass { kNone, kTwoD, kThreeD };
 struct ChartOptionsSheetChoice {
@@ -15,6 +17,9 @@ ChartOptionsSheetChoice ChartOptionsSheetFor(int32_t chartType);
 // The options sheet's caption: the type's name and the base or overlay suffix.
 inline constexpr int kStrBaseChartOptions = 2582;
 inline constexpr int kStrOverlayChartOptions = 2581;
+
+// The sheet's caption for a chart type's base (overlay false) or overlay chart.
+QString ChartOptionsSheetTitle(int32_t chartType, bool overlay);
 
 // The format sheet's first page for an element-edit request's part selector; 0 for none.
 int32_t ElementEditStartPage(int32_t selector);
