@@ -240,7 +240,8 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnChartTypeName(wParam, reinterpret_cast<char16_t*>(lParam));
     default:
       // No OLE item is ever active here: the item requests find no item.
-      if (message >= PWM_DATAREQUEST_FIRST && message <= PWM_DATAREQUEST_LAST) return 0;
+      if (message >= PWM_DATAREQUEST_FIRST && message <= PWM_DATAREQUEST_LAST)
+        return OnItemRequest(message, wParam, lParam);
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
   }
 }

@@ -19,6 +19,8 @@ class CPWCanvas;
 class CPWDoc;
 class CPWView;
 class COleClientItem;
+class CPWCntrItem;
+struct CanvasPasteRequest;
 struct ChartOptionsRequest;
 
 // The drawing windows' class, and the constants every window shares.
@@ -66,6 +68,9 @@ void PopDrawingSurface();         // flushes, deletes, pops back
 // The canvas paint switch: while it is off the paint handler does not let the canvas draw.
 bool GetCanvasPaintSwitch();
 bool SetCanvasPaintSwitch(bool on);  // the switch before
+
+// The first item of the document's page items whose record has the id; null for none.
+CPWCntrItem* FindItemById(CPWDoc* doc, int16_t id);
 
 // True for the chart types drawn in three dimensions.
 bool IsThreeDChartType(int32_t type);
@@ -215,6 +220,9 @@ class CDrawingWnd : public CWnd {
   int32_t CopySelection();
   int32_t PasteFromClipboard();
 
+  // 39244-39252: the core's requests about the page's OLE items (wParam the item id).
+  LRESULT OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam);
+
   BOOL overHandle_ = 0;               // input80 sets and reads it
   QWidget* showValuesWnd_ = nullptr;  // input80's show-values window, a child of the window's
                                       // widget: deleted with it
@@ -230,6 +238,9 @@ class CDrawingWnd : public CWnd {
   virtual LRESULT OnChartOptions(ChartOptionsRequest* record);         // 33321
   virtual LRESULT OnChartTypeName(WPARAM wParam, char16_t* buffer);    // 33322
   virtual BOOL OnCommandId(UINT id);
+
+  LRESULT CloneItem(CPWCntrItem* source);
+  LRESULT LoadItem(const CanvasPasteRequest* request);
 
   // The frame and shadow over the whole client area on dc.
   void DrawPageFrame(HDC dc);

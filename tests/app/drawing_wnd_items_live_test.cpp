@@ -1,0 +1,141 @@
+// The OLE items of a page through the drawing window's item requests, as the core's OLE object
+// kind sends them: an inert item of the document is found by its id, its record copied, moved
+// and resized, cloned, saved and loaded again byte for byte, and deleted.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <cstring>
+
+#include "app/program_install.h"
+#include "core/bridges.h"
+#include "core/pwmessages.h"
+#include "document/pw_cntr_item.h"
+#include "platform/bytes.h"
+#include "platform/globalmem/globalmem.h"
+#include "platform/storage/compound_file.h"
+#include "tests/app/live_page_fixture.h"
+
+namespace {
+
+class DrawingWndItems : public pwframetest::LivePageTest {
+ protected:
+  // An inert item with a native stream, held by the document under its number.
+  CPWCntrItem* AddItem() {
+    auto* item = new CPWCntrItem(doc_);
+    pwstorage::CompoundStorage storage;
+    storage.CreateStream(QStringLiteral("\u0001Ole")) = QByteArray(20, '\x01');
+    storage.CreateStream(QStringLiteral("CONTENTS")) = QByteArray("native bytes of the item");
+    if (!item->LoadFromGlobal(pwglobalmem::GlobalFromBytes(pwstorage::StorageToBytes(storage)))) return nullptr;
+    item->objInfo.kind = 3;
+    item->objInfo.itemId = int16_t(item->GetItemNumber());
+    item->position = RECT{10, 20, 110, 70};
+    doc_->AddItem(item);
+    return item;
+  }
+  LRESULT Send(UINT message, WPARAM wParam, const void* lParam) {
+    return pwmessages::SendMessage(Wnd()->m_hWnd, message, wParam, LPARAM(reinterpret_cast<intptr_t>(lParam)));
+  }
+  static QByteArray Bytes(const CPWCntrItem* item) { return pwstorage::StorageToBytes(item->Storage()); }
+  size_t ItemCount() { return doc_->Items().size(); }
+
+  static constexpr UINT kResize = 39244, kMove = 39245, kRecord = 39246, kDraw = 39247, kDelete = 39248,
+                        kClone = 39249, kSave = 39250, kEndSave = 39251, kLoad = 39252;
+};
+
+TEST_F(DrawingWndItems, RecordMoveAndResizeOfAnItemFoundByItsId) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CPWCntrItem* item = AddItem();
+  ASSERT_NE(item, nullptr);
+  const int16_t id = item->objInfo.itemId;
+  ASSERT_GT(id, 0);
+
+  uint8_t record[40] = {};
+  EXPECT_EQ(Send(kRecord, WPARAM(id), record), 1);
+  EXPECT_EQ(std::memcmp(record, &item->objInfo, 40), 0);
+
+  doc_->SetModifiedFlag(FALSE);
+  const RECT moved{30, 40, 90, 100};
+  EXPECT_EQ(Send(kMove, WPARAM(id), &moved), 1);
+  EXPECT_EQ(item->GetPositionRect().left, 30);
+  EXPECT_EQ(item->GetPositionRect().bottom, 100);
+  EXPECT_TRUE(doc_->IsModified());
+
+  // No server runs: the item takes the size asked for and answers it.
+  int32_t size[2] = {96, 48};
+  EXPECT_EQ(Send(kResize, WPARAM(id), size), 1);
+  EXPECT_EQ(size[0], 96);
+  EXPECT_EQ(size[1], 48);
+  EXPECT_EQ(item->GetPositionRect().left, 30);
+  EXPECT_EQ(item->GetPositionRect().right, 30 + 96);
+  EXPECT_EQ(item->GetExtent().cx, 2540);
+
+  // Unknown ids answer 0, but for the draw request.
+  const int16_t unknown = int16_t(id + 100);
+  EXPECT_EQ(Send(kRecord, WPARAM(unknown), record), 0);
+  EXPECT_EQ(Send(kMove, WPARAM(unknown), &moved), 0);
+  EXPECT_EQ(Send(kResize, WPARAM(unknown), size), 0);
+  EXPECT_EQ(Send(kDelete, WPARAM(unknown), nullptr), 0);
+  EXPECT_EQ(Send(kClone, WPARAM(unknown), nullptr), 0);
+  EXPECT_EQ(Send(kDraw, WPARAM(unknown), nullptr), 1);
+
+  const size_t before = ItemCount();
+  EXPECT_EQ(Send(kDelete, WPARAM(id), nullptr), 1);
+  EXPECT_EQ(ItemCount(), before - 1);
+  EXPECT_EQ(FindItemById(doc_, id), nullptr);
+}
+
+TEST_F(DrawingWndItems, CloneSaveAndLoadKeepTheStoredBytes) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CPWCntrItem* item = AddItem();
+  ASSERT_NE(item, nullptr);
+  const int16_t id = item->objInfo.itemId;
+
+  const LRESULT cloned = Send(kClone, WPARAM(id), nullptr);
+  ASSERT_GT(cloned, 0);
+  EXPECT_NE(cloned, id);
+  CPWCntrItem* clone = FindItemById(doc_, int16_t(cloned));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(Bytes(clone), Bytes(item));
+  EXPECT_EQ(clone->GetPositionRect().left, item->GetPositionRect().left);
+  EXPECT_EQ(clone->linkState.window, Wnd()->m_hWnd);
+
+  // The saved block as the core copies it: its 40-byte header, then the item's bytes.
+  HGLOBAL global = 0;
+  ASSERT_EQ(Send(kSave, WPARAM(id), &global), 1);
+  const QByteArray saved = pwglobalmem::GlobalBytes(global);
+  EXPECT_EQ(saved, Bytes(item));
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, kEndSave, WPARAM(id), LPARAM(global)), 1);
+  Handle block = pwml_NewHandleClear(int32_t(40 + saved.size()));
+  ASSERT_NE(block, nullptr);
+  std::memset(*block, 0xCC, 40);  // slots of another process: never read
+  std::memcpy(*block + 40, saved.constData(), size_t(saved.size()));
+  CanvasPasteRequest request{};
+  request.size = int32_t(sizeof request);
+  request.first = pwbytes::ToSlot(block);
+  request.firstValue = 2;
+  request.secondValue = 7;
+  const LRESULT loaded = Send(kLoad, 0, &request);
+  ASSERT_GT(loaded, 0);
+  CPWCntrItem* again = FindItemById(doc_, int16_t(loaded));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Bytes(again), Bytes(item));
+  EXPECT_EQ(again->objInfo.kind, 3);
+  EXPECT_EQ(again->objInfo.page, 2);
+  EXPECT_EQ(again->objInfo.objectIndex, 7);
+  EXPECT_EQ(pwbytes::FromSlot<GrafPort>(again->objInfo.port), Port());
+
+  // A block of 40 bytes or less holds no item: nothing is made.
+  const size_t count = ItemCount();
+  for (int32_t n : {40, 12, 0}) {
+    pwml_SetHandleSize(block, n);
+    request.first = pwbytes::ToSlot(block);
+    EXPECT_EQ(Send(kLoad, 0, &request), 0) << n;
+  }
+  EXPECT_EQ(Send(kLoad, 0, nullptr), 0);
+  EXPECT_EQ(ItemCount(), count);
+  pwml_DisposeHandle(block);
+}
+
+}  // namespace
