@@ -166,6 +166,7 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   }
   widget_ = widget;
   m_hWnd = widget->Hwnd();
+  InstallDropTarget();
   return TRUE;
 }
 
@@ -674,11 +675,6 @@ BOOL CDrawingWnd::IsActiveItem(COleClientItem* item) { return item == activeItem
 void CDrawingWnd::UpdateInPlaceRects(CPWDoc*) {
   // No item is ever active in place on Linux.
 }
-COleClientItem* CDrawingWnd::SelectItem(COleClientItem*, BOOL) { return nullptr; }
-int32_t CDrawingWnd::OnDrop(void*, int32_t, POINT) { return 0; }
-int32_t CDrawingWnd::OnDragEnter(void*, DWORD, POINT) { return 0; }
-int32_t CDrawingWnd::OnDragOver(void*, DWORD, POINT) { return 0; }
-void CDrawingWnd::OnDragLeave() {}
 
 // ---- helpers ----
 

@@ -29,6 +29,11 @@ inline constexpr int kDrawingWndShadow = 5;
 inline constexpr double kDrawingWndMinZoom = 0.25;
 inline constexpr double kDrawingWndMaxZoom = 4.0;
 inline constexpr int kDrawingWndMaxPages = 10;
+// Drop effects.
+inline constexpr int32_t kDropEffectNone = 0;
+inline constexpr int32_t kDropEffectCopy = 1;
+inline constexpr int32_t kDropEffectMove = 2;
+inline constexpr int32_t kDropEffectLink = 4;
 // Display units.
 inline constexpr int kUnitsInches = 0;
 inline constexpr int kUnitsCentimetres = 1;
@@ -220,6 +225,13 @@ class CDrawingWnd : public CWnd {
   int32_t CopySelection();
   int32_t PasteFromClipboard();
 
+  // Drops: the dragged item's extent (HIMETRIC) and the pointer's offset in it, which are left as
+  // they are (1); dropped data, which is never pasted here (0); device sizes in logical units.
+  int32_t GetDropItemInfo(void* data, SIZE* extent, POINT* offset);
+  int32_t PasteDroppedData(void* data, BOOL link);
+  SIZE DeviceSizeToLogical(SIZE size) const;
+  int GetDragFeedbackDraws() const { return dragFeedbackDraws_; }
+  BOOL dragStartedHere_ = FALSE;  // the active item's drag began in this window
   // 39244-39252: the core's requests about the page's OLE items (wParam the item id).
   LRESULT OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -240,6 +252,12 @@ class CDrawingWnd : public CWnd {
   virtual BOOL OnCommandId(UINT id);
 
   LRESULT CloneItem(CPWCntrItem* source);
+  void InstallDropTarget();
+  void DrawDragFeedback(POINT corner);
+  POINT dragLastPoint_{0, 0};
+  int32_t dragEffect_ = kDropEffectNone;
+  bool dragFeedbackShown_ = false;
+  int dragFeedbackDraws_ = 0;
   LRESULT LoadItem(const CanvasPasteRequest* request);
 
   // The frame and shadow over the whole client area on dc.

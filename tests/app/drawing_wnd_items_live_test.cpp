@@ -3,7 +3,10 @@
 // and resized, cloned, saved and loaded again byte for byte, and deleted.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <cstring>
 
 #include "app/program_install.h"
@@ -136,6 +139,71 @@ TEST_F(DrawingWndItems, CloneSaveAndLoadKeepTheStoredBytes) {
   EXPECT_EQ(Send(kLoad, 0, nullptr), 0);
   EXPECT_EQ(ItemCount(), count);
   pwml_DisposeHandle(block);
+}
+
+}  // namespace
+
+namespace {
+
+class DrawingWndDrop : public DrawingWndItems {};
+
+// Feedback is drawn once per new corner and erased before the next; the keys choose the effect;
+// a corner off the page gets none.
+TEST_F(DrawingWndDrop, FeedbackFollowsTheCornerAndTheKeysChooseTheEffect) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CDrawingWnd* wnd = Wnd();
+  const int drawn = wnd->GetDragFeedbackDraws();
+  EXPECT_EQ(wnd->OnDragEnter(nullptr, 0, POINT{50, 60}), kDropEffectMove);
+  EXPECT_EQ(wnd->GetDragFeedbackDraws(), drawn + 1);
+  EXPECT_EQ(wnd->OnDragOver(nullptr, 0, POINT{50, 60}), kDropEffectMove);
+  EXPECT_EQ(wnd->GetDragFeedbackDraws(), drawn + 1) << "the same point draws once";
+  EXPECT_EQ(wnd->OnDragOver(nullptr, 0, POINT{70, 60}), kDropEffectMove);
+  EXPECT_EQ(wnd->GetDragFeedbackDraws(), drawn + 3) << "erased, then drawn at the new corner";
+  const struct {
+    DWORD keys;
+    int32_t effect;
+  } rows[] = {{0x08 | 0x04, kDropEffectLink}, {0x08, kDropEffectCopy}, {0x04, kDropEffectMove}, {0, kDropEffectMove}};
+  for (const auto& r : rows) EXPECT_EQ(wnd->OnDragOver(nullptr, r.keys, POINT{80, 90}), r.effect) << r.keys;
+  EXPECT_EQ(wnd->OnDragOver(nullptr, 0, POINT{-5000, -5000}), kDropEffectNone);
+  const int before = wnd->GetDragFeedbackDraws();
+  wnd->OnDragLeave();
+  EXPECT_EQ(wnd->GetDragFeedbackDraws(), before) << "nothing shown, nothing to erase";
+
+  // Through Qt's own drag events on the window's widget.
+  QMimeData mime;
+  QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime, Qt::LeftButton,
+                        Qt::ControlModifier);
+  QApplication::sendEvent(wnd->GetWidget(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(wnd->GetWidget(), &leave);
+}
+
+// A move of the window's own item answers 0 and moves it; any other drop pastes nothing.
+TEST_F(DrawingWndDrop, AMoveWithinItsOwnWindowMovesTheItem) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CDrawingWnd* wnd = Wnd();
+  CPWCntrItem* item = AddItem();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(wnd->SelectItem(item, FALSE), item);
+  EXPECT_TRUE(wnd->IsActiveItem(item));
+  doc_->SetModifiedFlag(FALSE);
+  wnd->dragStartedHere_ = TRUE;
+  EXPECT_EQ(wnd->OnDrop(nullptr, kDropEffectMove, POINT{200, 150}), 0);
+  const SIZE corner = wnd->DeviceSizeToLogical(SIZE{200, 150});
+  EXPECT_EQ(item->GetPositionRect().left, corner.cx);
+  EXPECT_EQ(item->GetPositionRect().top, corner.cy);
+  EXPECT_EQ(item->GetPositionRect().right - item->GetPositionRect().left, 100) << "its own size";
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_FALSE(wnd->dragStartedHere_);
+  // Started elsewhere, or copied: offered to the paste, which takes nothing.
+  EXPECT_EQ(wnd->OnDrop(nullptr, kDropEffectMove, POINT{10, 10}), 0);
+  EXPECT_EQ(wnd->OnDrop(nullptr, kDropEffectCopy | kDropEffectLink, POINT{10, 10}), 0);
+  EXPECT_EQ(item->GetPositionRect().left, corner.cx);
+  wnd->SelectItem(nullptr, FALSE);
 }
 
 }  // namespace
