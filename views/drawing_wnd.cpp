@@ -235,12 +235,13 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case PWM_WINDOWCOMMAND2:
       return OnOfferUndoRecord(reinterpret_cast<GrafPtr>(wParam), reinterpret_cast<Handle>(lParam));
+    case PWM_WINDOWREQUEST:
+      return OnElementEditRequest(wParam, reinterpret_cast<CDRS*>(lParam));
     case PWM_CHARTOPTIONS:
       return OnChartOptions(reinterpret_cast<ChartOptionsRequest*>(lParam));
     case PWM_SHOWCOORDINATES:
       return OnChartTypeName(wParam, reinterpret_cast<char16_t*>(lParam));
     default:
-      // No OLE item is ever active here: the item requests find no item.
       if (message >= PWM_DATAREQUEST_FIRST && message <= PWM_DATAREQUEST_LAST)
         return OnItemRequest(message, wParam, lParam);
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);

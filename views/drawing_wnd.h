@@ -21,6 +21,7 @@ class CPWView;
 class COleClientItem;
 class CPWCntrItem;
 struct CanvasPasteRequest;
+struct CDRS;
 struct ChartOptionsRequest;
 
 // The drawing windows' class, and the constants every window shares.
@@ -232,6 +233,8 @@ class CDrawingWnd : public CWnd {
   SIZE DeviceSizeToLogical(SIZE size) const;
   int GetDragFeedbackDraws() const { return dragFeedbackDraws_; }
   BOOL dragStartedHere_ = FALSE;  // the active item's drag began in this window
+  // 39254: the edit dialog of a chart element, by the request's kind 1-10; 1 when confirmed.
+  LRESULT OnElementEditRequest(WPARAM kind, CDRS* request);
   // 39244-39252: the core's requests about the page's OLE items (wParam the item id).
   LRESULT OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -252,6 +255,7 @@ class CDrawingWnd : public CWnd {
   virtual BOOL OnCommandId(UINT id);
 
   LRESULT CloneItem(CPWCntrItem* source);
+  int32_t ChartTypeOfRequestObject(const CDRS& request);
   void InstallDropTarget();
   void DrawDragFeedback(POINT corner);
   POINT dragLastPoint_{0, 0};

@@ -17,6 +17,13 @@
 #include "platform/globalmem/globalmem.h"
 #include "platform/storage/compound_file.h"
 #include "tests/app/live_page_fixture.h"
+#include "model/canvas_win.h"
+#include "platform/uisink/uisink.h"
+#include "views/element_dialogs_seam.h"
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -204,6 +211,80 @@ TEST_F(DrawingWndDrop, AMoveWithinItsOwnWindowMovesTheItem) {
   EXPECT_EQ(wnd->OnDrop(nullptr, kDropEffectCopy | kDropEffectLink, POINT{10, 10}), 0);
   EXPECT_EQ(item->GetPositionRect().left, corner.cx);
   wnd->SelectItem(nullptr, FALSE);
+}
+
+}  // namespace
+
+namespace {
+
+class DrawingWndElementEdit : public DrawingWndItems {
+ protected:
+  void SetUp() override {
+    DrawingWndItems::SetUp();
+    oldModal_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      modals_.push_back(r.name.toStdString());
+      return IDCANCEL;
+    });
+    oldWatcher_ = SetElementDialogWatcher([this](const ElementDialogCall& c) { calls_.push_back(c); });
+  }
+  void TearDown() override {
+    SetElementDialogWatcher(oldWatcher_);
+    pwui::SetModalHook(oldModal_);
+    DrawingWndItems::TearDown();
+  }
+  LRESULT Request(WPARAM kind, CDRS& r) { return Send(PWM_WINDOWREQUEST, kind, &r); }
+
+  std::vector<std::string> modals_;
+  std::vector<ElementDialogCall> calls_;
+  pwui::ModalHook oldModal_;
+  std::function<void(const ElementDialogCall&)> oldWatcher_;
+};
+
+TEST_F(DrawingWndElementEdit, EachKindOpensItsDialogAndTheOthersNothing) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CDRS r{};
+  r.objectList = List();
+  r.objectIndex = 0;  // the column chart
+  r.chartId = 1;
+  r.firstValue = 3;  // the X axis
+  for (WPARAM kind : {WPARAM(0), WPARAM(7), WPARAM(11)}) EXPECT_EQ(Request(kind, r), 0) << kind;
+  EXPECT_TRUE(modals_.empty());
+  EXPECT_TRUE(calls_.empty());
+
+  // The axis dialog gets the axis kind of the element and its name.
+  EXPECT_EQ(Request(5, r), 0);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].dialog, ElementDialog::kAxis);
+  EXPECT_EQ(calls_[0].chartType, 2);
+  EXPECT_EQ(calls_[0].axisKind, 2);  // the columns' X axis is the table's second position
+  EXPECT_EQ(calls_[0].axisStringId, 3937);
+  EXPECT_EQ(Request(2, r), 0);
+  EXPECT_EQ(calls_.back().dialog, ElementDialog::kSymbols);
+  r.chartId = 0;
+  const size_t asked = calls_.size();
+  EXPECT_EQ(Request(10, r), 0) << "error bars need a chart";
+  EXPECT_EQ(calls_.size(), asked);
+
+  // The format sheet opens on the page of the part selector (Cancel here).
+  Wnd()->GetCanvas()->SelectObjectIndex(0);
+  r.elementKind = 1;
+  EXPECT_EQ(Request(1, r), 0);
+  ASSERT_EQ(modals_.size(), 1u);
+  EXPECT_EQ(modals_[0], "CObjEditSheet");
+
+  // The gallery is the view's command, posted.
+  std::vector<UINT> commands;
+  const HWND view = view_->m_hWnd;
+  pwmessages::WindowProc original;
+  original = pwmessages::SetWindowProc(view, [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_COMMAND) commands.push_back(LOWORD(w));
+    return original(h, m, w, l);
+  });
+  EXPECT_EQ(Request(6, r), 0);
+  Settle();
+  pwmessages::SetWindowProc(view, original);
+  EXPECT_NE(std::find(commands.begin(), commands.end(), 32862u), commands.end());
 }
 
 }  // namespace
