@@ -244,6 +244,7 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       if (message >= PWM_DATAREQUEST_FIRST && message <= PWM_DATAREQUEST_LAST)
         return OnItemRequest(message, wParam, lParam);
+      if (LRESULT answer = 0; OnCanvasWindowMessage(message, wParam, lParam, &answer)) return answer;
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
   }
 }

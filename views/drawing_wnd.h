@@ -233,6 +233,9 @@ class CDrawingWnd : public CWnd {
   SIZE DeviceSizeToLogical(SIZE size) const;
   int GetDragFeedbackDraws() const { return dragFeedbackDraws_; }
   BOOL dragStartedHere_ = FALSE;  // the active item's drag began in this window
+  // 39255, 39256, 39257, 39259 and 33326: the canvas, activation, rendering, the page size again
+  // and the tool; false for another message.
+  bool OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // 39254: the edit dialog of a chart element, by the request's kind 1-10; 1 when confirmed.
   LRESULT OnElementEditRequest(WPARAM kind, CDRS* request);
   // 39244-39252: the core's requests about the page's OLE items (wParam the item id).

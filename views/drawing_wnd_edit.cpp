@@ -6,7 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include <QWidget>
+
 #include "app/command_locks.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/pwmessages.h"
 #include "chart/chart_objects.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
@@ -17,7 +22,12 @@
 #include "platform/win32/dialogs.h"
 #include "ui/dialogs/chart_notes_dlg.h"
 #include "ui/library/chart_notes.h"
+#include "platform/messages/window.h"
+#include "platform/win32/messages.h"
+#include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
 
 namespace {
 
@@ -263,4 +273,54 @@ BOOL CDrawingWnd::CanPaste() {
     if (entries[i].fmtetc.cfFormat && pwclipboard::IsClipboardFormatAvailable(entries[i].fmtetc.cfFormat))
       return TRUE;
   return FALSE;
+}
+
+// ---- the window's own private messages ----
+
+bool CDrawingWnd::OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case PWM_GETCANVAS: {
+      auto** out = reinterpret_cast<CPWCanvas**>(wParam);
+      if (!canvas_ || !out) {
+        *result = 0;
+        return true;
+      }
+      *out = canvas_;
+      *result = 1;
+      return true;
+    }
+    case PWM_ACTIVATECANVAS: {
+      const CPWApp* app = GetPWApp();
+      if (auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr; main && main->IsTextTargetDataWindow())
+        if (CWnd* data = main->GetTextTargetDataWindow(); data && data->m_hWnd)
+          pwmessages::SendMessage(data->m_hWnd, WM_NCACTIVATE, FALSE, 0);
+      if (IsWindow()) {
+        // The change of active window is not drawn step by step.
+        // The window's frame becomes the active one; the focus within it stays where it is (the
+        // text editor keeps it while a text is typed).
+        if (QWidget* top = widget_ ? widget_->window() : nullptr; top && !top->isActiveWindow()) {
+          top->setUpdatesEnabled(false);
+          top->activateWindow();
+          top->setUpdatesEnabled(true);
+        }
+      }
+      *result = 1;
+      return true;
+    }
+    case PWM_RENDERCANVAS:
+      if (IsCanvasValid(canvas_)) canvas_->ValidateArea(nullptr);
+      *result = 1;
+      return true;
+    case PWM_WINDOWCOMMAND:
+      // The page size of the window again: what the core's page setup asks after a change.
+      if (IsCanvasValid(canvas_) && lParam == 0) SetPageSize(pageSize_.cx, pageSize_.cy, FALSE);
+      *result = 1;
+      return true;
+    case PWM_NOTIFYWINDOW:
+      if (CPaletteBar* palette = GetToolPalette(this)) palette->SetCurrentTool(ToolFromCode(int(int16_t(wParam))));
+      *result = 1;
+      return true;
+    default:
+      return false;
+  }
 }

@@ -54,7 +54,9 @@ CPWCntrItem* FindItemById(CPWDoc* doc, int16_t id) {
 }
 
 LRESULT CDrawingWnd::OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Without a canvas the window answers nothing, the draw request included.
   CPWDoc* doc = document_;
+  if (!canvas_) return 0;
   if (!doc) return message == kItemDraw ? 1 : 0;
   if (message == kItemLoad) return LoadItem(reinterpret_cast<const CanvasPasteRequest*>(lParam));
   if (message == kItemEndSave) {

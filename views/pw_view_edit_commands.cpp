@@ -2,7 +2,6 @@
 // to the current drawing window, unless the data sheet takes the text commands.
 #include "app/command_locks.h"
 #include "app/main_frame.h"
-#include "app/pw_app.h"
 #include "core/commands.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -11,10 +10,8 @@ namespace {
 
 constexpr uint32_t kLockDataCommands = 0xFF00u;
 
-CMainFrame* MainFrameOf() {
-  const CPWApp* app = GetPWApp();
-  return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
-}
+// The frame itself, whichever window the application names as its main one at the moment.
+CMainFrame* MainFrameOf() { return GetMainFrameWindow(); }
 
 // The data window takes the text commands in its own route (OnCmdMsg runs it first); here it
 // only decides whether the drawing window's update applies.

@@ -288,3 +288,28 @@ TEST_F(DrawingWndElementEdit, EachKindOpensItsDialogAndTheOthersNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using DrawingWndMessages = DrawingWndItems;
+
+// The core finds a port's canvas through its window while it has one; activation, rendering and
+// the page size again are answered.
+TEST_F(DrawingWndMessages, TheWindowAnswersItsCanvasOnlyWhileItHasOne) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CPWCanvas* canvas = nullptr;
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_GETCANVAS, reinterpret_cast<WPARAM>(&canvas), 0), 1);
+  EXPECT_EQ(canvas, Wnd()->GetCanvas());
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_ACTIVATECANVAS, 0, 0), 1);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_RENDERCANVAS, 0, 0), 1);
+  const SIZE page = Wnd()->GetPageSize();
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_WINDOWCOMMAND, 0, 0), 1);
+  EXPECT_EQ(Wnd()->GetPageSize().cx, page.cx);
+  Wnd()->DestroyCanvas();
+  canvas = reinterpret_cast<CPWCanvas*>(this);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_GETCANVAS, reinterpret_cast<WPARAM>(&canvas), 0), 0);
+  EXPECT_EQ(canvas, reinterpret_cast<CPWCanvas*>(this)) << "nothing written without a canvas";
+}
+
+}  // namespace
