@@ -181,6 +181,8 @@ ChartRequestServices MakeServices() {
   s.changeChartType = ChangeType;
   s.getChartAndAxisRecords = ChartAndAxis;
   s.autoScaleAxis = ScaleAxis;
+  s.getChartSubRecordHandle = [](int16_t id, int16_t sub) { return GetChartRecordHandle(id, sub); };
+  s.putChartSubRecordHandle = [](Handle data, int16_t id, int16_t sub) { return PutChartRecordHandle(data, id, sub); };
   return s;
 }
 

@@ -180,3 +180,6 @@ inline constexpr UINT WZM_PLACEBUTTONS = 36869;  // sheet: place the button row,
 inline constexpr UINT WZM_RUNLOOP = 36870;       // sheet: run its passes while shown
 inline constexpr UINT WZM_LAYOUTPANEL = 36873;   // panel: lay out the band at the first paint
 inline constexpr UINT WZM_DATACLICK = 4551;      // column panel: a click in the data view
+
+// --- The drawing window from the core ---
+inline constexpr UINT PWM_RENDERCANVAS = 39257;  // canvas window: render at once

@@ -296,6 +296,10 @@ class CPWCanvas : public CPWGraphic {
   // Not a slot: the double-click's choice of the text object at a local point, selected for
   // editing; the hit test's negative status as it is, 0 for any other object.
   int32_t SelectTextObjectAt(const Point* local);
+  // Not slots either: the chart whose object is the page's current one (a chart of kind 10 or
+  // 18), -1 for none; and the chart type of a chart of the canvas, 0 for none.
+  int16_t GetSelectedChartId();
+  int16_t GetChartTypeOfChart(int16_t chartId);
 
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }

@@ -238,7 +238,9 @@ bool CPWCanvas::SetChartNote(int16_t chartId, const char16_t* text) {
     Handle h = pwml_NewHandle(int32_t(n * 2));
     if (!h) return false;
     for (size_t i = 0; i < n; ++i) pwbytes::PutU16LE(*h + 2 * i, uint16_t(text[i]));
-    const PWStatus s = S().putChartRecordHandle ? S().putChartRecordHandle(h, kChartNoteRecord) : kStatusNotFound;
+    // The notes of all charts share one block, each under its chart's id.
+    const PWStatus s =
+        S().putChartSubRecordHandle ? S().putChartSubRecordHandle(h, kChartNoteRecord, chartId) : kStatusNotFound;
     pwml_DisposeHandle(h);
     return s <= 0;
   } catch (...) {
@@ -252,7 +254,7 @@ int32_t CPWCanvas::GetChartNote(int16_t chartId, char16_t* buffer, int32_t lengt
     CurrentCanvasScope scope(this);
     if (buffer && length > 0) std::memset(buffer, 0, size_t(length));
     if (!MakeChartCurrent(this, chartId)) return -1;
-    Handle h = S().getChartRecordHandle ? S().getChartRecordHandle(kChartNoteRecord) : nullptr;
+    Handle h = S().getChartSubRecordHandle ? S().getChartSubRecordHandle(kChartNoteRecord, chartId) : nullptr;
     if (!h) return -1;
     const int32_t size = pwml_GetHandleSize(h);
     if (!buffer || length < size) {
@@ -924,4 +926,24 @@ int16_t CPWCanvas::SetChartFrameRequest(int16_t chartId, const void* in) {
   if (ChartDataBlock(DataRangeStore(GetCanvasDocRecord(this)), chartId) && S().regenerateChartNow)
     S().regenerateChartNow(port, chartId, false);
   return ok ? 1 : 0;
+}
+
+int16_t CPWCanvas::GetSelectedChartId() {
+  const SelectionRecord* sel = SelectionOf(port);
+  if (!sel || sel->singleIndex < 0) return -1;
+  const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), sel->singleIndex);
+  if (!r || (r->kind != kKindChart && r->kind != kKindChart3D)) return -1;
+  return r->chartId > 0 ? r->chartId : int16_t(-1);
+}
+
+int16_t CPWCanvas::GetChartTypeOfChart(int16_t chartId) {
+  try {
+    CurrentCanvasScope scope(this);
+    if (chartId <= 0 || !MakeChartCurrent(this, chartId)) return 0;
+    std::vector<uint8_t> info(kChartInfoSize, 0);
+    if (!S().getChartInfo || !S().getChartInfo(chartId, info.data())) return 0;
+    return pwbytes::GetI16LE(&info[kChartInfoType]);
+  } catch (...) {
+    return 0;
+  }
 }

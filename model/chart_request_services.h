@@ -90,6 +90,10 @@ struct ChartRequestServices {
   bool (*getChartAndAxisRecords)(void* block, int16_t chartId) = nullptr;
   // Scales the copy of an axis record again from the chart's data (least: 4004, unchanged).
   PWStatus (*autoScaleAxis)(void* axisRecord, int16_t axis) = nullptr;
+  // A handle-valued record kept under a block of the current chart's settings (the block's id,
+  // the record's sub-id): a new handle (least: nil), and storing one (least: 2003).
+  Handle (*getChartSubRecordHandle)(int16_t id, int16_t sub) = nullptr;
+  PWStatus (*putChartSubRecordHandle)(Handle data, int16_t id, int16_t sub) = nullptr;
 };
 
 // The answer of a read of the legend records 96 and 116 when the chart has none.

@@ -166,6 +166,7 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   }
   widget_ = widget;
   m_hWnd = widget->Hwnd();
+  InstallDropTarget();
   return TRUE;
 }
 
@@ -234,13 +235,16 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case PWM_WINDOWCOMMAND2:
       return OnOfferUndoRecord(reinterpret_cast<GrafPtr>(wParam), reinterpret_cast<Handle>(lParam));
+    case PWM_WINDOWREQUEST:
+      return OnElementEditRequest(wParam, reinterpret_cast<CDRS*>(lParam));
     case PWM_CHARTOPTIONS:
       return OnChartOptions(reinterpret_cast<ChartOptionsRequest*>(lParam));
     case PWM_SHOWCOORDINATES:
       return OnChartTypeName(wParam, reinterpret_cast<char16_t*>(lParam));
     default:
-      // No OLE item is ever active here: the item requests find no item.
-      if (message >= PWM_DATAREQUEST_FIRST && message <= PWM_DATAREQUEST_LAST) return 0;
+      if (message >= PWM_DATAREQUEST_FIRST && message <= PWM_DATAREQUEST_LAST)
+        return OnItemRequest(message, wParam, lParam);
+      if (LRESULT answer = 0; OnCanvasWindowMessage(message, wParam, lParam, &answer)) return answer;
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
   }
 }
@@ -363,9 +367,6 @@ int32_t CDrawingWnd::ReshapeSelection() {
   return IsCanvasValid(canvas_) && canvas_->BeginReshapeCurrentObject() ? 1 : 0;
 }
 
-BOOL CDrawingWnd::LockSelection(int32_t) { return FALSE; }
-BOOL CDrawingWnd::CanAddDataTable() { return FALSE; }
-int32_t CDrawingWnd::AddDataTable() { return 0; }
 int32_t CDrawingWnd::UpdateChartData() { return 0; }
 
 int32_t CDrawingWnd::PropertiesCommand(BOOL copy) {
@@ -389,12 +390,8 @@ int32_t CDrawingWnd::GradientCommand() {
 
 // ---- 21 to 47: the object-editing operations come with their own work ----
 
-int32_t CDrawingWnd::DuplicateSelection() { return 0; }
 int32_t CDrawingWnd::GetDefaultObjectAttributes(void*, void*) { return 0; }
 int32_t CDrawingWnd::SetDefaultObjectAttributes(const void*, const void*) { return 0; }
-BOOL CDrawingWnd::IsThreeDChart() { return FALSE; }
-int32_t CDrawingWnd::GetChartRecord55(void*) { return 0; }
-int32_t CDrawingWnd::SetChartRecord55(const void*) { return 0; }
 int32_t CDrawingWnd::SelectCurrentChart(BOOL) { return 0; }
 int32_t CDrawingWnd::ApplyChartPosition(void*) { return 0; }
 BOOL CDrawingWnd::IsLineFamilyChart() { return FALSE; }
@@ -416,8 +413,6 @@ int32_t CDrawingWnd::SetAxisTitles(const QString*) {
 int32_t CDrawingWnd::GetChartState(void*) { return 0; }
 int32_t CDrawingWnd::SetChartState(const void*, int32_t) { return 0; }
 int32_t CDrawingWnd::FillAxisMenu(int32_t, void*) { return 0; }
-int32_t CDrawingWnd::GetAxisKind(int32_t, int32_t) { return 0; }
-int32_t CDrawingWnd::GetAxisStringId(int32_t) { return 0; }
 int32_t CDrawingWnd::GetValueLabels(void*) { return 0; }
 int32_t CDrawingWnd::SetValueLabels(const void*, int32_t) { return 0; }
 int32_t CDrawingWnd::AdjustChartMenu(int32_t, void*) { return 0; }
@@ -682,11 +677,6 @@ BOOL CDrawingWnd::IsActiveItem(COleClientItem* item) { return item == activeItem
 void CDrawingWnd::UpdateInPlaceRects(CPWDoc*) {
   // No item is ever active in place on Linux.
 }
-COleClientItem* CDrawingWnd::SelectItem(COleClientItem*, BOOL) { return nullptr; }
-int32_t CDrawingWnd::OnDrop(void*, int32_t, POINT) { return 0; }
-int32_t CDrawingWnd::OnDragEnter(void*, DWORD, POINT) { return 0; }
-int32_t CDrawingWnd::OnDragOver(void*, DWORD, POINT) { return 0; }
-void CDrawingWnd::OnDragLeave() {}
 
 // ---- helpers ----
 
@@ -923,6 +913,9 @@ BOOL CDrawingWnd::OnCommandId(UINT id) {
       return TRUE;
     case kCmdSelectAll:
       if (canvas_) canvas_->SelectAllObjects();
+      return TRUE;
+    case kCmdChartNotes:
+      OnChartNotes();
       return TRUE;
     default:
       return FALSE;

@@ -19,6 +19,9 @@ class CPWCanvas;
 class CPWDoc;
 class CPWView;
 class COleClientItem;
+class CPWCntrItem;
+struct CanvasPasteRequest;
+struct CDRS;
 struct ChartOptionsRequest;
 
 // The drawing windows' class, and the constants every window shares.
@@ -27,6 +30,11 @@ inline constexpr int kDrawingWndShadow = 5;
 inline constexpr double kDrawingWndMinZoom = 0.25;
 inline constexpr double kDrawingWndMaxZoom = 4.0;
 inline constexpr int kDrawingWndMaxPages = 10;
+// Drop effects.
+inline constexpr int32_t kDropEffectNone = 0;
+inline constexpr int32_t kDropEffectCopy = 1;
+inline constexpr int32_t kDropEffectMove = 2;
+inline constexpr int32_t kDropEffectLink = 4;
 // Display units.
 inline constexpr int kUnitsInches = 0;
 inline constexpr int kUnitsCentimetres = 1;
@@ -46,6 +54,8 @@ inline constexpr size_t kCharFormatCookieOffset = 104;
 inline constexpr UINT kCmdExportCanvasImage = 33004;
 inline constexpr UINT kCmdImportImage = 33002;
 inline constexpr UINT kCmdSelectAll = 57642;
+inline constexpr UINT kCmdChartNotes = 32947;
+inline constexpr UINT kCmdPasteAsPicture = 32999;
 
 // A size in display units.
 struct DrawingWndUnitsSize {
@@ -64,6 +74,9 @@ void PopDrawingSurface();         // flushes, deletes, pops back
 // The canvas paint switch: while it is off the paint handler does not let the canvas draw.
 bool GetCanvasPaintSwitch();
 bool SetCanvasPaintSwitch(bool on);  // the switch before
+
+// The first item of the document's page items whose record has the id; null for none.
+CPWCntrItem* FindItemById(CPWDoc* doc, int16_t id);
 
 // True for the chart types drawn in three dimensions.
 bool IsThreeDChartType(int32_t type);
@@ -199,6 +212,35 @@ class CDrawingWnd : public CWnd {
   // The window's place in its parent's client area and its size.
   RECT GetWindowRectInParent() const;
 
+  // Object editing from the window.
+  BOOL IsChartSelected();
+  double UnitsToDisplay(double value) const;
+  double DisplayToUnits(double value) const;
+  // 32947: the selected chart's note in the notes dialog; 1 when OK stored it.
+  BOOL CanEditChartNotes();
+  int32_t OnChartNotes();
+  // The clipboard commands the view hands the window (57635 cut, 57634 copy, 57637 paste).
+  BOOL CanCutOrCopy();
+  BOOL CanPaste();
+  int32_t CutSelection();
+  int32_t CopySelection();
+  int32_t PasteFromClipboard();
+
+  // Drops: the dragged item's extent (HIMETRIC) and the pointer's offset in it, which are left as
+  // they are (1); dropped data, which is never pasted here (0); device sizes in logical units.
+  int32_t GetDropItemInfo(void* data, SIZE* extent, POINT* offset);
+  int32_t PasteDroppedData(void* data, BOOL link);
+  SIZE DeviceSizeToLogical(SIZE size) const;
+  int GetDragFeedbackDraws() const { return dragFeedbackDraws_; }
+  BOOL dragStartedHere_ = FALSE;  // the active item's drag began in this window
+  // 39255, 39256, 39257, 39259 and 33326: the canvas, activation, rendering, the page size again
+  // and the tool; false for another message.
+  bool OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // 39254: the edit dialog of a chart element, by the request's kind 1-10; 1 when confirmed.
+  LRESULT OnElementEditRequest(WPARAM kind, CDRS* request);
+  // 39244-39252: the core's requests about the page's OLE items (wParam the item id).
+  LRESULT OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam);
+
   BOOL overHandle_ = 0;               // input80 sets and reads it
   QWidget* showValuesWnd_ = nullptr;  // input80's show-values window, a child of the window's
                                       // widget: deleted with it
@@ -214,6 +256,16 @@ class CDrawingWnd : public CWnd {
   virtual LRESULT OnChartOptions(ChartOptionsRequest* record);         // 33321
   virtual LRESULT OnChartTypeName(WPARAM wParam, char16_t* buffer);    // 33322
   virtual BOOL OnCommandId(UINT id);
+
+  LRESULT CloneItem(CPWCntrItem* source);
+  int32_t ChartTypeOfRequestObject(const CDRS& request);
+  void InstallDropTarget();
+  void DrawDragFeedback(POINT corner);
+  POINT dragLastPoint_{0, 0};
+  int32_t dragEffect_ = kDropEffectNone;
+  bool dragFeedbackShown_ = false;
+  int dragFeedbackDraws_ = 0;
+  LRESULT LoadItem(const CanvasPasteRequest* request);
 
   // The frame and shadow over the whole client area on dc.
   void DrawPageFrame(HDC dc);

@@ -408,6 +408,16 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // WM_CONTEXTMENU at a screen point: the bars menu unless the lock mask's byte 0 is set.
   void OnContextMenu(int x, int y);
 
+  // --- Edit and chart commands handed to the current drawing window (pw_view_edit_commands.cpp) ---
+  // 57635 cut, 57634 copy, 57637 paste; 32947 chart notes.
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnUpdateEditCutCopy(CCmdUI* cmdUI);
+  void OnUpdateEditPaste(CCmdUI* cmdUI);
+  void OnChartNotes();
+  void OnUpdateChartNotes(CCmdUI* cmdUI);
+
  protected:
   const CommandMap* GetCommandMap() const override;
   // The windows the view makes (tests give others).

@@ -128,6 +128,17 @@ PWStatus FakePutHandle(Handle data, int16_t id) {
   gChart->records[{id, 0, 0}] = std::vector<uint8_t>(*data, *data + size);
   return 0;
 }
+Handle FakeGetSubHandle(int16_t id, int16_t sub) {
+  auto it = gChart->records.find({id, sub, 0});
+  if (it == gChart->records.end()) return nullptr;
+  Handle h = pwml_NewHandle(int32_t(it->second.size()));
+  if (h && !it->second.empty()) std::memcpy(*h, it->second.data(), it->second.size());
+  return h;
+}
+PWStatus FakePutSubHandle(Handle data, int16_t id, int16_t sub) {
+  gChart->records[{id, sub, 0}] = std::vector<uint8_t>(*data, *data + pwml_GetHandleSize(data));
+  return 0;
+}
 PWStatus FakeTypeHeader(int16_t chartType, void* header) {
   std::memset(header, 0, 80);
   if (chartType == 99) return 4021;
@@ -283,6 +294,8 @@ class ChartAttributesTest : public pwtest::CanvasFixture {
     services_.regenerateSelectedChart = FakeRegenerateSelected;
     services_.getChartRecordHandle = FakeGetHandle;
     services_.putChartRecordHandle = FakePutHandle;
+    services_.getChartSubRecordHandle = FakeGetSubHandle;
+    services_.putChartSubRecordHandle = FakePutSubHandle;
     services_.getChartInfo = FakeInfo;
     services_.getTypeDefaultHeader = FakeTypeHeader;
     services_.regenerateChart = FakeRegenerateChart;
@@ -650,7 +663,7 @@ TEST_F(ChartOperationsTest, WhichChartTypesHaveAnOverlay) {
 
 TEST_F(ChartOperationsTest, TheNoteIsStoredAsUtf16AndReportsTheSizeItNeeds) {
   ASSERT_TRUE(canvas_.SetChartNote(5, u"0123456789"));
-  EXPECT_EQ((chart_.records[{-322, 0, 0}].size()), 20u);
+  EXPECT_EQ((chart_.records[{-322, 5, 0}].size()), 20u);  // under the chart's id
   char16_t small[1] = {u'x'};
   EXPECT_EQ(canvas_.GetChartNote(5, small, 1), 20);
   char16_t buffer[16];

@@ -88,7 +88,10 @@ BOOL EditObjectFormat(CPWView* view, CDrawingWnd* window, int requestedPage, int
   if (result == IDCANCEL && view) {
     if (CPWDoc* doc = window->GetDocument()) {
       // One step at a time, none kept for redo: what the sheet did cannot be redone.
+      // The pages are not drawn between the steps, only once they are all taken back.
+      const bool painting = SetCanvasPaintSwitch(false);
       for (int i = 0; i < sheet.GetApplyCount(); ++i) doc->Undo(FALSE);
+      SetCanvasPaintSwitch(painting);
       if (canvas->GetPort()) HiliteSelectedObjects(canvas->GetPort(), GetPortObjectList(canvas->GetPort()));
       pwmessages::InvalidateRect(window->m_hWnd, nullptr, true);
       pwmessages::UpdateWindow(window->m_hWnd);

@@ -1,0 +1,175 @@
+// The drawing window's side of the OLE items on its page: the requests through which the core's
+// OLE object kind finds, resizes, moves, copies, deletes, clones, saves and loads the items of the
+// document. Items are inert here (no object server runs), so a resize takes the size asked for
+// and the item's cached picture and stored bytes are all there is of it.
+#include <cstring>
+
+#include "core/bridges.h"
+#include "core/pwmessages.h"
+#include "document/pw_cntr_item.h"
+#include "document/pw_doc.h"
+#include "model/canvas.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/globalmem/globalmem.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/win32/muldiv.h"
+#include "views/drawing_wnd.h"
+
+namespace {
+
+constexpr UINT kItemResize = PWM_DATAREQUEST_FIRST;       // 39244
+constexpr UINT kItemMoveOrSize = PWM_DATAREQUEST_FIRST + 1;
+constexpr UINT kItemGetRecord = PWM_DATAREQUEST_FIRST + 2;
+constexpr UINT kItemDraw = PWM_DATAREQUEST_FIRST + 3;
+constexpr UINT kItemDelete = PWM_DATAREQUEST_FIRST + 4;
+constexpr UINT kItemClone = PWM_DATAREQUEST_FIRST + 5;
+constexpr UINT kItemSave = PWM_DATAREQUEST_FIRST + 6;
+constexpr UINT kItemEndSave = PWM_DATAREQUEST_FIRST + 7;
+constexpr UINT kItemLoad = PWM_DATAREQUEST_FIRST + 8;  // 39252
+constexpr int32_t kRecordKindOfPage = 3;
+constexpr int kHimetricPerInch = 2540;
+constexpr int kScreenDpi = 96;
+constexpr size_t kSavedBlockHeader = 40;
+
+int ToHimetric(int pixels) { return MulDiv(pixels, kHimetricPerInch, kScreenDpi); }
+int ToPixels(int himetric) { return MulDiv(himetric, kScreenDpi, kHimetricPerInch); }
+
+// The item moved off the document and deleted, after a failed clone or load.
+void RemoveHalfMadeItem(CPWDoc* doc, CPWCntrItem* item) {
+  doc->SetModifiedFlag(TRUE);
+  doc->UpdateAllViews(nullptr, 1, item);
+  doc->DetachItem(item);
+  delete item;
+}
+
+}  // namespace
+
+CPWCntrItem* FindItemById(CPWDoc* doc, int16_t id) {
+  if (!doc) return nullptr;
+  for (COleClientItem* item : doc->Items())
+    if (auto* page = dynamic_cast<CPWCntrItem*>(item); page && page->objInfo.itemId == id) return page;
+  return nullptr;
+}
+
+LRESULT CDrawingWnd::OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Without a canvas the window answers nothing, the draw request included.
+  CPWDoc* doc = document_;
+  if (!canvas_) return 0;
+  if (!doc) return message == kItemDraw ? 1 : 0;
+  if (message == kItemLoad) return LoadItem(reinterpret_cast<const CanvasPasteRequest*>(lParam));
+  if (message == kItemEndSave) {
+    CPWCntrItem* item = FindItemById(doc, int16_t(wParam));
+    if (!item) return 0;
+    item->EndSaveToGlobal(HGLOBAL(lParam));
+    return 1;
+  }
+  CPWCntrItem* item = FindItemById(doc, int16_t(wParam));
+  if (!item) return message == kItemDraw ? 1 : 0;
+  switch (message) {
+    case kItemResize: {
+      auto* size = reinterpret_cast<int32_t*>(lParam);
+      if (!size) return 0;
+      // No server runs to be asked: the item takes the size and its extent follows it.
+      const RECT old = item->GetPositionRect();
+      item->InvalidateItem();
+      item->SetItemRect(RECT{old.left, old.top, old.left + size[0], old.top + size[1]});
+      item->SetExtent(SIZE{ToHimetric(size[0]), ToHimetric(size[1])}, item->GetDrawAspect());
+      item->InvalidateItem();
+      const SIZE extent = item->GetExtent();
+      size[0] = ToPixels(extent.cx);
+      size[1] = ToPixels(extent.cy);
+      return 1;
+    }
+    case kItemMoveOrSize: {
+      const auto* rect = reinterpret_cast<const RECT*>(lParam);
+      if (!rect) return 0;
+      item->InvalidateItem();
+      item->SetItemRect(*rect);
+      item->InvalidateItem();
+      doc->SetModifiedFlag(TRUE);
+      return 1;
+    }
+    case kItemGetRecord: {
+      if (!lParam) return 0;
+      item->GetRecord(reinterpret_cast<uint8_t*>(lParam));
+      return 1;
+    }
+    case kItemDraw:
+      // The surface's device context cannot be taken from the GDI+ stand-in, which is the
+      // request's own failure.
+      return 0;
+    case kItemDelete:
+      if (item == activeItem_) SelectItem(nullptr, FALSE);
+      doc->RemoveItem(item);
+      return 1;
+    case kItemClone:
+      return CloneItem(item);
+    case kItemSave: {
+      auto* out = reinterpret_cast<HGLOBAL*>(lParam);
+      if (!out) return 0;
+      return item->SaveToGlobal(out) && *out ? 1 : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+LRESULT CDrawingWnd::CloneItem(CPWCntrItem* source) {
+  CPWDoc* doc = document_;
+  auto* made = new CPWCntrItem(doc);
+  try {
+    HGLOBAL bytes = 0;
+    if (!source->SaveToGlobal(&bytes) || !bytes) AfxThrowMemoryException();
+    // The clone is the source's stored bytes read again; reading gives it the next number.
+    const QByteArray copy = pwglobalmem::GlobalBytes(bytes);
+    source->EndSaveToGlobal(bytes);
+    if (!made->LoadFromGlobal(pwglobalmem::GlobalFromBytes(copy))) AfxThrowMemoryException();
+    const auto id = int16_t(made->GetItemNumber());
+    if (id == 0) AfxThrowMemoryException();
+    made->position = source->GetPositionRect();
+    made->SetExtent(source->GetExtent(), source->GetDrawAspect());
+    made->objInfo = source->objInfo;
+    made->objInfo.itemId = id;
+    made->objInfo.item = made->LiveId();
+    made->linkState.window = m_hWnd;
+    doc->AddItem(made);
+    return id;
+  } catch (const CException&) {
+    RemoveHalfMadeItem(doc, made);
+    return 0;
+  }
+}
+
+LRESULT CDrawingWnd::LoadItem(const CanvasPasteRequest* request) {
+  CPWDoc* doc = document_;
+  if (!request || !canvas_) return 0;
+  // A saved block is the core's 40-byte header and the item's bytes after it: one without bytes
+  // makes no item. Its header's slots were never this process's and are not read.
+  Handle saved = pwbytes::FromSlot<char*>(request->first);
+  const int32_t savedSize = saved ? pwml_GetHandleSize(saved) : 0;
+  if (savedSize <= int32_t(kSavedBlockHeader)) return 0;
+  auto* made = new CPWCntrItem(doc);
+  try {
+    made->objInfo.kind = kRecordKindOfPage;
+    made->objInfo.port = pwbytes::ToSlot(canvas_->GetPort());
+    made->objInfo.page = request->firstValue;
+    made->objInfo.objectIndex = request->secondValue;
+    made->objInfo.objectList = pwbytes::ToSlot(GetPortObjectList(canvas_->GetPort()));
+    made->objInfo.item = made->LiveId();
+    made->linkState.window = m_hWnd;
+    // The handle's block is copied before the global block is made, which may move memory.
+    const QByteArray bytes(*saved + kSavedBlockHeader, savedSize - qsizetype(kSavedBlockHeader));
+    // Reading gives the item the document's next number, which is its id.
+    if (!made->LoadFromGlobal(pwglobalmem::GlobalFromBytes(bytes))) AfxThrowMemoryException();
+    const auto id = int16_t(made->GetItemNumber());
+    if (id == 0) AfxThrowMemoryException();
+    made->objInfo.itemId = id;
+    doc->AddItem(made);
+    return id;
+  } catch (const CException&) {
+    RemoveHalfMadeItem(doc, made);
+    return 0;
+  }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The chart element dialogs that the drawing window opens for the core and that come with later
+// work: chart symbols, legend, data picker, axis, pictograph, error bars and axis titles. Until
+// each lands it answers Cancel; a watcher set by a test sees what was asked.
+#include <cstdint>
+#include <functional>
+
+enum class ElementDialog { kSymbols, kLegend, kDataPicker, kAxis, kPictograph, kErrorBars, kAxisTitles };
+
+struct ElementDialogCall {
+  ElementDialog dialog;
+  int32_t chartType = 0;  // of the request's object
+  int32_t chartId = 0;
+  int32_t element = 0;    // the axis or series number
+  int32_t axisKind = 0;   // axis dialog: the kind, then the kind's name id
+  int32_t axisStringId = 0;
+};
+
+// IDOK or IDCANCEL.
+int RunElementDialog(const ElementDialogCall& call);
+std::function<void(const ElementDialogCall&)> SetElementDialogWatcher(std::function<void(const ElementDialogCall&)> watcher);
