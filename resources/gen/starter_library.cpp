@@ -322,12 +322,8 @@ bool WriteLibrary(const QString& path) {
           // The picture holds what the chart draws, its legend and titles too.
           if (LRect drawn{}; ok && GetSelectionBounds(canvas->GetPort(), list, &drawn, 1, nullptr) >= 0)
             UnionLRect(&drawn, &bounds);
-          // The library stream cannot yet write the charts' cell tables in the file layout: such an
-          // item goes in without its data, and the run says so.
-          if (ok && !AddSelectionToLibrary(canvas.get(), bounds, &library, chart.name, 0)) {
-            ok = AddSelectionToLibrary(canvas.get(), bounds, &library, chart.name, 1);
-            if (ok) std::fprintf(stderr, "starter library: chart type %d stored without its data\n", chart.type);
-          }
+          // Each starter goes in with its data, so that placing it draws the chart it shows.
+          if (ok) ok = AddSelectionToLibrary(canvas.get(), bounds, &library, chart.name, 0);
         }
         if (!library.Close(ok)) ok = false;
         HidePage(record, canvas->GetPort());

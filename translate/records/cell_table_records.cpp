@@ -1,6 +1,8 @@
 #include "translate/records/cell_table_records.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/status.h"
@@ -18,6 +20,7 @@ constexpr int32_t kPlainOffset = 4;
 constexpr int32_t kListHeaderOffset = 16;
 constexpr int32_t kMacCellsGrowSize = 2560000;
 constexpr int32_t kFormatEntries = 256;
+constexpr int32_t kRecordEndRoom = 8;
 
 void RequireBytesLeft(PWStream& s, int64_t bytes) {
   if (bytes < 0 || bytes > int64_t(s.GetLength()) - int64_t(s.GetPosition()))
@@ -108,6 +111,51 @@ std::vector<int32_t> ReadIndex(PWStream& s, int64_t n) {
   return index;
 }
 
+// The cells as their index places them, in index order. A table of the data sheet keeps its
+// records packed at even offsets in the order they were written, so a record is neither where an
+// aligned read after its predecessor would look nor necessarily after the one before it in the
+// index. Each record is read from its own bytes, its fields aligned from its own start; a record
+// ends at the next record's start, or at the used end. The source is left at the used end.
+class IndexedCells {
+ public:
+  IndexedCells(PWStream& s, int32_t header, const CellTableHeaderData& h,
+               const std::vector<int32_t>& index)
+      : s_(s), data_(int64_t(header) + h.dataOffset), end_(int64_t(header) + h.usedSize) {
+    if (end_ > s.GetLength() || end_ < s.GetPosition()) ThrowLException(kStatusIORead);
+    for (int32_t e : index)
+      if (e != 0) {
+        if (e < 0 || data_ + e >= end_) ThrowLException(kStatusIORead);
+        starts_.push_back(data_ + e);
+      }
+    std::sort(starts_.begin(), starts_.end());
+  }
+  void Done() { s_.Seek(int32_t(end_), kSeekAbsolute); }
+
+  // A stream over the record of an index entry, at its start.
+  std::unique_ptr<PWHandleStream> Record(int32_t entry) {
+    const int64_t at = data_ + entry;
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), at);
+    const int32_t size = int32_t((next == starts_.end() ? end_ : *next) - at);
+    // Room for the closing alignment of a packed record that ends off its struct's alignment.
+    Handle bytes = IONewHandleClear(size + kRecordEndRoom);
+    if (!bytes) ThrowLException(IOMemError());
+    s_.Seek(int32_t(at), kSeekAbsolute);
+    int32_t count = size;
+    const int32_t code = s_.GetBytes(*bytes, count);
+    if (code || count != size) {
+      IODisposeHandle(bytes);
+      ThrowLException(code ? code : kStatusIORead);
+    }
+    return std::make_unique<PWHandleStream>(bytes, s_.GetTranslationParams(), s_.GetVPRInfo());
+  }
+
+ private:
+  PWStream& s_;
+  const int64_t data_;
+  const int64_t end_;
+  std::vector<int64_t> starts_;
+};
+
 int16_t FormatKind(uint32_t t) {
   switch (t & 7) {
     case 1: return 1;
@@ -132,13 +180,26 @@ void TranslateCellTable(PWStream& s, PWStream& d, TranslationContext* context) {
   const CellTableHeaderData h = ReadHeader(s);
   const int64_t n = EntryCount(h);
   const std::vector<int32_t> sourceIndex = ReadIndex(s, n);
+  // The data sheet's own tables (the Windows in-memory image) keep their cells packed, in the
+  // order written; every other image has them aligned, in index order.
+  const bool packed = s.GetVPRInfo().IsWinMem();
   if (!active) {
     // Only the source's cells move.
-    for (int32_t e : sourceIndex)
-      if (e != 0) {
-        InsideCellRecord cell;
-        tInsideCellClass::Read(s, cell);
-      }
+    if (packed) {
+      IndexedCells cells(s, S + w, h, sourceIndex);
+      for (int32_t e : sourceIndex)
+        if (e != 0) {
+          InsideCellRecord cell;
+          tInsideCellClass::Read(*cells.Record(e), cell);
+        }
+      cells.Done();
+    } else {
+      for (int32_t e : sourceIndex)
+        if (e != 0) {
+          InsideCellRecord cell;
+          tInsideCellClass::Read(s, cell);
+        }
+    }
   } else {
     // 4.
     const int32_t sizes = WriteHeader(d, h);
@@ -153,11 +214,23 @@ void TranslateCellTable(PWStream& s, PWStream& d, TranslationContext* context) {
     d.WriteBytes(zeros, 2);
     // 8.
     tInsideCellClass cells;
-    for (int64_t i = 0; i < n; ++i) {
-      if (sourceIndex[size_t(i)] == 0) continue;
-      int32_t q = 0;
-      const int32_t x = cells.TranslateWithPosition(s, d, q, context);
-      index.SetValue(x, q - D - w - A);
+    if (packed) {
+      IndexedCells source(s, S + w, h, sourceIndex);
+      for (int64_t i = 0; i < n; ++i) {
+        const int32_t e = sourceIndex[size_t(i)];
+        if (e == 0) continue;
+        int32_t q = 0;
+        const int32_t x = cells.TranslateWithPosition(*source.Record(e), d, q, context);
+        index.SetValue(x, q - D - w - A);
+      }
+      source.Done();
+    } else {
+      for (int64_t i = 0; i < n; ++i) {
+        if (sourceIndex[size_t(i)] == 0) continue;
+        int32_t q = 0;
+        const int32_t x = cells.TranslateWithPosition(s, d, q, context);
+        index.SetValue(x, q - D - w - A);
+      }
     }
     // 9.
     index.WriteBack(d);

@@ -177,8 +177,11 @@ int32_t tInsideCellClass::TranslateWithPosition(PWStream& source, PWStream& dest
   InsideCellRecord r{};
   Read(source, r);
   if (destination.IsActive()) {
-    destination.BeginStruct(4);
-    position = destination.AlignedPosition(4);
+    // Where the writer will put the record: in the Windows in-memory image it aligns to 8, and a
+    // position taken at 4 would point at the padding before the record.
+    const int32_t alignment = CellAlignment(destination.GetVPRInfo());
+    destination.BeginStruct(alignment);
+    position = destination.AlignedPosition(alignment);
     destination.EndStruct();
   } else {
     position = destination.GetPosition();

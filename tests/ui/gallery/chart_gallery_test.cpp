@@ -16,7 +16,10 @@
 #include <deque>
 #include <functional>
 
+#include "core/cell_record.h"
+#include "core/keyed_store.h"
 #include "core/pwmessages.h"
+#include "data/cell_table.h"
 #include "platform/file/data_folder.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
@@ -547,6 +550,26 @@ TEST_F(ChartGalleryDialog, TheStarterLibraryListsItsChartsAndTheGalleryShowsThem
       EXPECT_NE(item.charts, nullptr);
       EXPECT_NE(item.picture, nullptr);
       EXPECT_NE(item.elements, nullptr);
+      // Each chart brings its data: a table with numbers in it.
+      EXPECT_TRUE(t.contentFlags & kTemplateCellTables);
+      ASSERT_NE(item.cellTables, nullptr);
+      int tables = 0;
+      int16_t key = 0;
+      for (int guard = 0; guard < 64 && KeyedStoreNextKey(item.cellTables, 0, &key); ++guard) {
+        Handle table = KeyedStoreGetHandle(item.cellTables, 0, key);
+        ASSERT_NE(table, nullptr);
+        ++tables;
+        int32_t lastRow = -1, lastColumn = -1, numbers = 0;
+        GetCellTableSize(table, &lastRow, &lastColumn);
+        for (int32_t r = 0; r <= lastRow; ++r)
+          for (int32_t c = 0; c <= lastColumn; ++c) {
+            CellRecord cell{};
+            numbers += GetCell(table, &cell, r, c) == kStatusOK && (cell.flags & kCellNumber) != 0;
+          }
+        EXPECT_GT(numbers, 0) << "chart " << key;
+        pwml_DisposeHandle(table);
+      }
+      EXPECT_GE(tables, 1);
       item.DisposeItem();
     }
     library.Close(false);
