@@ -75,7 +75,8 @@ double InternalToDisplay(int16_t units, double value, int resolution) {
   return RoundToFourDecimals(value / ResolutionScale(resolution) / UnitsPer(units));
 }
 
-double RoundToFourDecimals(double x) { return RoundToTenThousandths(x); }
+// Adding 0 makes the rule's negative zero (of 0 itself) a plain one, which the texts would show as "-0.00".
+double RoundToFourDecimals(double x) { return RoundToTenThousandths(x) + 0.0; }
 
 QString FormatTrimmedNumber(double v) {
   char buffer[400];

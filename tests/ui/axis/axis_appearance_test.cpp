@@ -111,6 +111,7 @@ TEST_F(AxisAppearanceTest, AValueAxisShowsItsLengthsInInchesAndTypedOnesReachThe
     EXPECT_EQ(Text(P::kIdLengthUnit), U("インチ"));
     EXPECT_EQ(Text(P::kIdLength), QStringLiteral("3.00"));
     EXPECT_EQ(Text(P::kIdMajor), QStringLiteral("0.10"));
+    EXPECT_EQ(Text(P::kIdMinor), QStringLiteral("0.00"));
     EXPECT_TRUE(Visible(P::kIdMinor));
     EXPECT_FALSE(Visible(P::kIdInterval));
     EXPECT_FALSE(Visible(P::kIdShowSecondary));

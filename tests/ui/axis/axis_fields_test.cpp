@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,7 @@ TEST(AxisFieldConversions, LengthsShowInEachUnitAndResolution) {
   EXPECT_DOUBLE_EQ(RoundToFourDecimals(0.12341), 0.1235);
   EXPECT_DOUBLE_EQ(RoundToFourDecimals(-0.12341), -0.1235);
   EXPECT_DOUBLE_EQ(RoundToFourDecimals(0.1234), 0.1234);
+  EXPECT_FALSE(std::signbit(InternalToDisplay(0, 0, 0))) << "a zero length shows 0.00, not -0.00";
 }
 
 TEST(AxisFieldConversions, TrimmedNumbersKeepTheirSignificantDecimals) {
