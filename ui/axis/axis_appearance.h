@@ -47,7 +47,10 @@ class CAxisAppearance : public CPropertyPage {
   void OnChangeField();
 
   // The placement, tick, grid, secondary-axis and category-tick rules come with their own
-  // handlers; until then these controls are filled and keep what the user picks on the screen.
+  // handlers (OnMajorGrid, OnMinorGrid, OnShowSecondaryAxis, OnPositionChange, OnMajorTickStyle,
+  // OnMinorTickStyle, OnAutoInterval, OnKillFocusInterval, OnKillFocusFirstItem, OnSpinFirstItem,
+  // OnSpinInterval, OnMoveTicks) and the loading of those controls; until then the controls are
+  // filled and keep what the user picks on the screen only.
 
   // State, for tests.
   bool IsPrimarySelected() const { return m_bPrimarySelected; }
