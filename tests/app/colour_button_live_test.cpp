@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,7 +85,6 @@ TEST_F(ColourButtonLiveTest, ThePaletteShowsTheDocumentsSetAndAClickChoosesItsCo
   EXPECT_EQ(button_->GetColor(), colours[1]) << "the constructor took the main frame's set";
   owner_->Widget()->activateWindow();
   Settle();
-  QWidget* active = QApplication::activeWindow();
 
   CColorPalette& palette = button_->Palette();
   QWidget* paletteFrame = nullptr;
@@ -93,7 +93,10 @@ TEST_F(ColourButtonLiveTest, ThePaletteShowsTheDocumentsSetAndAClickChoosesItsCo
   WithColorLoop(palette, [&] {
     paletteFrame = palette.Window().Frame();
     cells = palette.GetCellCount();
-    focusKept = QApplication::activeWindow() == active;
+    // The offscreen platform activates every window it shows (whenever its event arrives), so
+    // only a real display can tell whether the palette took the activation.
+    focusKept = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                !paletteFrame->isActiveWindow();
     QTest::mouseRelease(owner_->Window(), Qt::LeftButton, {}, QPoint(40, 30));
     Then([&] {
       QTest::mousePress(PaletteWindow(palette), Qt::LeftButton, {}, CellCentre(palette, 100));
