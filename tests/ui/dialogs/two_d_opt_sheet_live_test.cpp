@@ -1,0 +1,228 @@
+// The 2D options sheet on the sample's column chart in its page window: the family's pages built
+// by the sheet, loaded from the real settings store, worked with real clicks and typing, and the
+// record bytes read back after Apply.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "chart/chart_engine_seam.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/profile/profile.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/live_page_fixture.h"
+#include "tests/support/sample_document.h"
+#include "ui/dialogs/chart_attr_request.h"
+#include "ui/dialogs/two_d_opt_general_pages.h"
+#include "ui/dialogs/two_d_opt_layout_pages.h"
+#include "ui/dialogs/two_d_opt_pages.h"
+#include "ui/dialogs/two_d_opt_sheet.h"
+
+namespace {
+
+class TwoDOptSheetLive : public pwframetest::LivePageTest {
+ protected:
+  void SetUp() override {
+    pwframetest::LivePageTest::SetUp();
+    pwprofile::DeleteProfileSection(QStringLiteral("2D Charts Options Dialogs"));
+    ASSERT_TRUE(OpenSample(pwtest::SampleOptions{}));
+    Settle();
+    chartId_ = BarChartId();
+    ASSERT_GT(chartId_, 0);
+  }
+  void TearDown() override {
+    pwui::SetModalHook(nullptr);
+    gOverlayOptionsMode = 0;
+    pwprofile::DeleteProfileSection(QStringLiteral("2D Charts Options Dialogs"));
+    pwframetest::LivePageTest::TearDown();
+  }
+  int16_t BarChartId() {
+    const LRect frame = pwtest::SampleLayout{}.barFrame;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord r = *ObjectRecordAt(List(), i);
+      LRect f{};
+      if (r.kind == kKindChart && GetChartFrame(nullptr, r.chartId, &f) == kStatusOK && f.top == frame.top &&
+          f.left == frame.left)
+        return r.chartId;
+      i = r.next;
+    }
+    return 0;
+  }
+  ChartAttrRequest Read(ChartAttrGroups groups) {
+    ChartAttrRequest r;
+    r.chartId = chartId_;
+    r.axis = 0;
+    r.mask = groups.mask;
+    r.mask2 = groups.mask2;
+    Wnd()->GetCanvas()->GetChartAttributes(r.data());
+    return r;
+  }
+  uint32_t Flags() { return pwbytes::GetU32LE(Read({ChartGroup(14), 0}).chartRec + 4); }
+  // Runs the sheet modally while work drives it; Cancel ends it unless work did.
+  void Run(C2DOptSheet& sheet, const std::function<void()>& work) {
+    bool ran = false;
+    pwui::SetModalHook([&](const pwui::ModalRequest& request) -> std::optional<int> {
+      if (request.dialog != &sheet) return std::nullopt;
+      ran = true;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.GetSafeWidget()));
+      work();
+      return IDCANCEL;
+    });
+    sheet.DoModal();
+    pwui::SetModalHook(nullptr);
+    EXPECT_TRUE(ran);
+    Settle();
+  }
+  void Press(C2DOptSheet& sheet, int id) {
+    QPushButton* b = sheet.GetButton(id);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void ClickTab(C2DOptSheet& sheet, int index) {
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+  }
+  void ClickBox(CDialog& page, int id) {
+    QWidget* w = page.GetDlgItem(id);
+    ASSERT_NE(w, nullptr) << id;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, w->height() / 2));
+  }
+  QStringList Tabs(C2DOptSheet& sheet) {
+    QStringList out;
+    for (int i = 0; i < sheet.GetTabControl()->count(); ++i) out << sheet.GetTabControl()->tabText(i);
+    return out;
+  }
+
+  int16_t chartId_ = 0;
+};
+
+TEST_F(TwoDOptSheetLive, ShowDataOnlyMakesTheBackgroundTransparentAndStoresOneStep) {
+  ChartAttrRequest before = Read({ChartGroup(14), 0});
+  const int16_t type = pwbytes::GetI16LE(before.chartRec);
+  // Opaque background, data only off: the two bits the box changes.
+  pwbytes::PutU32LE(before.chartRec + 4, (pwbytes::GetU32LE(before.chartRec + 4) | 0x8) & ~0x4000u);
+  before.mask = ChartGroup(14);
+  ASSERT_EQ(Wnd()->GetCanvas()->SetChartAttributes(before.data(), true), 1);
+  before = Read({ChartGroup(14), 0});
+
+  C2DOptSheet sheet(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+  ASSERT_NE(sheet.m_pGeneral, nullptr);
+  EXPECT_EQ(sheet.m_pGeneral->m_bTransparent, 0);
+  EXPECT_EQ(sheet.m_pGeneral->m_bDataOnly, 0);
+  Run(sheet, [&] {
+    EXPECT_EQ(sheet.GetSafeWidget()->windowTitle(), QStringLiteral("縦棒 オプション"));
+    EXPECT_EQ(Tabs(sheet), (QStringList{"全般", "要素", "間隔"}));
+    ClickBox(*sheet.m_pGeneral, kIdDataOnly);
+    Press(sheet, ID_APPLY_NOW);
+    EXPECT_EQ(sheet.GetAppliedCount(), 1);
+    const uint32_t was = pwbytes::GetU32LE(before.chartRec + 4);
+    EXPECT_EQ(Flags(), (was | 0x4000) & ~0x8u);
+    // Nothing changed since: OK stores no further step.
+    Press(sheet, IDOK);
+    EXPECT_EQ(sheet.GetAppliedCount(), 1);
+  });
+}
+
+TEST_F(TwoDOptSheetLive, AppliedChangesLandInTheRecordsWithAllOtherBytesKept) {
+  ChartAttrRequest before = Read({ChartGroup(14) | ChartGroup(20), 0});
+  const int16_t type = pwbytes::GetI16LE(before.chartRec);
+  pwbytes::PutU32LE(before.chartRec + 4, (pwbytes::GetU32LE(before.chartRec + 4) | 0x8) & ~0x4000u);
+  const uint8_t spacing[4] = {0x14, 0x00, 0x96, 0x00};
+  std::memcpy(before.rec72, spacing, 4);
+  before.mask = ChartGroup(14) | ChartGroup(20);
+  ASSERT_EQ(Wnd()->GetCanvas()->SetChartAttributes(before.data(), true), 1);
+  before = Read({ChartGroup(14) | ChartGroup(20), 0});
+
+  C2DOptSheet sheet(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+  ASSERT_NE(sheet.m_pSpacing, nullptr);
+  EXPECT_EQ(sheet.m_pSpacing->m_nSeriesGap, 20);
+  EXPECT_EQ(sheet.m_pSpacing->m_nCategoryGap, 150);
+  Run(sheet, [&] {
+    ClickBox(*sheet.m_pGeneral, kIdDataOnly);
+    ClickTab(sheet, 2);
+    auto* edit = qobject_cast<QLineEdit*>(sheet.m_pSpacing->GetDlgItem(C2DOptSpacing::kIdSeriesGap));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, "50");
+    Press(sheet, IDOK);
+  });
+  const ChartAttrRequest after = Read({ChartGroup(14) | ChartGroup(20), 0});
+  const uint8_t wantSpacing[4] = {0x32, 0x00, 0x96, 0x00};
+  EXPECT_EQ(std::memcmp(after.rec72, wantSpacing, 4), 0);
+  // Data only on, the background made transparent; every other byte of the chart record kept.
+  ChartAttrRequest want = before;
+  pwbytes::PutU32LE(want.chartRec + 4, (pwbytes::GetU32LE(before.chartRec + 4) | 0x4000) & ~0x8u);
+  EXPECT_EQ(std::vector<uint8_t>(after.chartRec, after.chartRec + 80),
+            std::vector<uint8_t>(want.chartRec, want.chartRec + 80));
+}
+
+TEST_F(TwoDOptSheetLive, FamiliesBuildTheirPagesInOrderWithTheOverlayModeDroppingSome) {
+  const struct {
+    int32_t family, type;
+    bool overlay;
+    QStringList tabs;
+  } cases[] = {
+      {0, 1, false, {"全般", "要素", "間隔"}},
+      {0, 17, false, {"全般", "要素", "間隔", "積み重ね"}},
+      {0, 17, true, {"全般", "要素", "積み重ね"}},
+      {1, 3, false, {"全般", "要素", "方向"}},
+      {1, 3, true, {"全般", "要素"}},
+      {1, 46, false, {"全般", "間隔", "方向"}},
+      {4, 11, false, {"要素"}},
+      {12, 57, false, {"全般", "要素", "方向", "管理域"}},
+      {25, 1, false, {}},
+  };
+  for (const auto& c : cases) {
+    gOverlayOptionsMode = c.overlay;
+    C2DOptSheet sheet(c.family, Wnd(), QStringLiteral("グラフ"), c.type, chartId_, 0);
+    EXPECT_EQ(gGeneralPageOverlayMode, int(c.overlay));
+    QStringList tabs;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) tabs << sheet.GetPage(i)->GetCaption();
+    EXPECT_EQ(tabs, c.tabs) << c.family << " " << c.type << " " << c.overlay;
+  }
+  EXPECT_EQ(gOverlayOptionsMode, 0);
+}
+
+TEST_F(TwoDOptSheetLive, OkRemembersTheActivePageForTheNextSheetThatHasIt) {
+  auto open = [&](int32_t family, int32_t type, const std::function<void(C2DOptSheet&)>& work) {
+    C2DOptSheet sheet(family, Wnd(), QStringLiteral("グラフ"), type, chartId_, 0);
+    Run(sheet, [&] { work(sheet); });
+  };
+  int active = -1;
+  open(0, 17, [&](C2DOptSheet& s) {
+    ClickTab(s, 3);
+    Press(s, IDOK);
+  });
+  EXPECT_EQ(pwprofile::GetProfileInt("2D Charts Options Dialogs", "Active Page", 0), 404);
+  open(1, 3, [&](C2DOptSheet& s) {
+    active = s.GetTabControl()->currentIndex();
+    Press(s, IDCANCEL);
+  });
+  EXPECT_EQ(active, 0);
+  open(0, 17, [&](C2DOptSheet& s) {
+    active = s.GetTabControl()->currentIndex();
+    Press(s, IDCANCEL);
+  });
+  EXPECT_EQ(active, 3);
+}
+
+TEST_F(TwoDOptSheetLive, TheChartTypeTableNamesTheFamily) {
+  const struct {
+    int32_t type, family;
+  } cases[] = {{1, 0}, {73, 0}, {62, 1}, {76, 2}, {4, 3}, {11, 4}, {19, 7}, {53, 9}, {58, 12},
+               {61, 13}, {33, 14}, {47, 16}, {44, 17}, {38, 19}, {41, 23}, {42, 24}, {5, -1}, {67, -1}, {77, -1}};
+  for (const auto& c : cases) EXPECT_EQ(C2DOptSheet::FamilyOfChartType(c.type), c.family) << c.type;
+}
+
+}  // namespace
