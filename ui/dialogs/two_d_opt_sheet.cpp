@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/shell_seam.h"
+#include "core/dirty_units.h"
 #include "model/canvas.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
@@ -45,6 +46,13 @@ double Double(const uint8_t* p) {
   return v;
 }
 void SetDouble(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
+
+// The five limit-line blocks of the quality-control record after its flags word: upper control,
+// upper warning, centre, lower warning, lower control.
+enum LimitBlock { kUpperControl, kUpperWarning, kCentre, kLowerWarning, kLowerControl };
+uint8_t* Block(ChartAttrRequest& r, int block) { return r.rec316 + 4 + 40 * block; }
+const uint8_t* Block(const ChartAttrRequest& r, int block) { return r.rec316 + 4 + 40 * block; }
+void SetBits32(uint8_t* p, uint32_t bits, bool on) { SetWord32(p, on ? (Word32(p) | bits) : (Word32(p) & ~bits)); }
 
 uint32_t Flags(const ChartAttrRequest& r) { return Word32(r.chartRec + 4); }
 void SetFlags(ChartAttrRequest& r, uint32_t v) { SetWord32(r.chartRec + 4, v); }
@@ -494,6 +502,51 @@ void C2DOptSheet::LoadValues() {
       }
     }
   }
+  if (m_pStats) {
+    C2DOptElementStats& p = *m_pStats;
+    const uint32_t rec310 = Word32(r.rec310);
+    if (f == 8 || f == 10) {
+      p.m_bCumulative = (rec310 & 0x2) != 0;
+      p.m_nLineDirection = (rec310 & 0x1) ? 1 : 0;
+      if (f == 10) p.m_nBarDirection = (Word32(r.rec311) & 0x1) ? 0 : 1;
+    } else if (f == 9) {
+      const uint32_t rec282 = Word32(r.rec282);
+      p.m_bMean = (flags & 0x10) == 0;
+      p.m_bWhiskerCaps = (rec282 & 0x100) != 0;
+      p.m_dWhiskerWidth = ToUserUnits(double(int32_t(Word32(r.rec282 + 68))));
+    } else if (f == 11) {
+      p.m_bCumulative = (flags & 0x1000) != 0;
+      p.m_nLineDirection = (rec310 & 0x1) ? 1 : 0;
+    } else if (f == 12) {
+      const uint32_t centre = Word32(Block(r, kCentre));
+      const uint32_t qc = Word32(r.rec316);
+      p.m_bMeanRefLine = (centre & 0x1) != 0;
+      p.m_bSymbols = (flags & 0x10) == 0;
+      // The label switches are read where they are written, in the record's flags word.
+      p.m_bRefLineLabels = (qc & 0x400) != 0;
+      p.m_bDataLabels = (qc & 0x800) != 0;
+    } else if (f == 13) {
+      p.m_bSurvivalCurve = (flags & 0x1000) != 0;
+      p.m_bSymbols = (flags & 0x10) == 0;
+      p.m_bGaps = (flags & 0x80000) == 0;
+    }
+  }
+  if (m_pControlLimits) {
+    C2dOptControlLimits& p = *m_pControlLimits;
+    const uint32_t qc = Word32(r.rec316);
+    p.m_bNegLowerControl = p.m_bNegLowerWarning = (qc & 0x8000) != 0;
+    // Shown as the step writes it: the upper control block's switch.
+    p.m_bShowControl = (Word32(Block(r, kUpperControl)) & 0x1) != 0;
+    p.m_bShowWarning = (Word32(Block(r, kUpperWarning)) & 0x1) != 0;
+    p.m_nControlMode = (Word32(Block(r, kUpperControl)) & 0x2) ? 0 : 1;
+    p.m_nWarningMode = (Word32(Block(r, kUpperWarning)) & 0x2) ? 0 : 1;
+    p.m_dControlSigma = Double(Block(r, kUpperControl) + 8);
+    p.m_dWarningSigma = Double(Block(r, kUpperWarning) + 8);
+    p.m_dControlUpper = Double(Block(r, kUpperControl) + 24);
+    p.m_dControlLower = Double(Block(r, kLowerControl) + 24);
+    p.m_dWarningUpper = Double(Block(r, kUpperWarning) + 24);
+    p.m_dWarningLower = Double(Block(r, kLowerWarning) + 24);
+  }
   if (m_pGeneralQC) {
     m_pGeneralQC->m_nQCFlags = Word32(r.rec316);
     m_pGeneralQC->m_bExcludeOutside = (flags & 0x100000) != 0;
@@ -548,10 +601,6 @@ BOOL C2DOptSheet::ApplyContourGeneral(C2DOptContourGeneral&) { return TRUE; }
 BOOL C2DOptSheet::ApplyContourAppearance(C2DOptContourAppearance&) { return TRUE; }
 BOOL C2DOptSheet::ApplyGridGeneral(C2DOptGridGeneral&) { return TRUE; }
 BOOL C2DOptSheet::ApplyGridVector(C2DOptGridVector&) { return TRUE; }
-BOOL C2DOptSheet::ApplyGeneralQC(C2dOptGeneralQC&) { return TRUE; }
-BOOL C2DOptSheet::ApplyControlLimits(C2dOptControlLimits&) { return TRUE; }
-BOOL C2DOptSheet::ApplyLineStep(C2DOptElementLineStep&) { return TRUE; }
-BOOL C2DOptSheet::ApplyStats(C2DOptElementStats&) { return TRUE; }
 BOOL C2DOptSheet::ApplyPies(C2DOptPies&) { return TRUE; }
 BOOL C2DOptSheet::ApplyPieLayout(C2DOptPieLayout&) { return TRUE; }
 BOOL C2DOptSheet::ApplyPolarGeneral(C2dOptPolarGeneral&) { return TRUE; }
@@ -710,5 +759,197 @@ BOOL C2DOptSheet::ApplyPie(C2DOptElementPie& page) {
     if (bits & 0x4) SetDouble(r.rec95, double(page.m_nAngle));
     if (bits & 0x8) SetDouble(r.rec95 + 16, double(page.m_nHoleRadius));
     if (bits & 0x10) SetWord16(r.rec95 + 10, uint16_t(page.m_bSeriesLabels ? page.m_nLabelPosition + 1 : 0));
+  }) ? TRUE : FALSE;
+}
+
+double C2DOptSheet::ToUserUnits(double internal) const {
+  double out = 0;
+  InternalToUnits(int16_t(GetCanvasUnits()), internal, &out);
+  return out;
+}
+
+double C2DOptSheet::FromUserUnits(double length) const {
+  double out = 0;
+  UnitsToInternal(int16_t(GetCanvasUnits()), length, &out);
+  return out;
+}
+
+BOOL C2DOptSheet::ApplyLineStep(C2DOptElementLineStep& page) {
+  if (!page.m_dwDirty) return TRUE;
+  const uint32_t bits = page.m_dwDirty;
+  const int32_t t = m_nChartType;
+  const bool overlay = gOverlayOptionsMode != 0;
+  if (t == 45 || t == 46 || t == 53 || t == 74) {
+    return Store({ChartGroup(24), 0}, [&](ChartAttrRequest& r) {
+      uint32_t w = Word32(r.rec282);
+      w = page.m_bOpenTicks ? (w & ~0x8u) : (w | 0x8);
+      w = page.m_bCloseTicks ? (w & ~0x10u) : (w | 0x10);
+      w = page.m_bSwapTicks ? (w | 0x2) : (w & ~0x2u);
+      SetWord32(r.rec282, w);
+    }) ? TRUE : FALSE;
+  }
+  const uint64_t lineGroup = ChartGroup(overlay ? 37 : 21);
+  if (t == 62) {
+    if (!(bits & 0x8000)) return TRUE;
+    const uint32_t bit = overlay ? 0x20 : 0x10;
+    // Index 1 ("from the least X") is the set bit, as the chart is loaded.
+    return Store({lineGroup, 0}, [&](ChartAttrRequest& r) { SetBits32(r.rec297, bit, page.m_nBarStart == 1); })
+               ? TRUE
+               : FALSE;
+  }
+  int16_t ok = 1;
+  if (bits & (0x1 | 0x2 | 0x4 | 0x10)) {
+    ok = Store({FlagsGroup() | lineGroup, 0}, [&](ChartAttrRequest& r) {
+      const int16_t type = int16_t(Word16(r.chartRec));
+      if (bits & 0x2) {
+        SetFlag(r, 0x1000, page.m_bLine != 0);
+        m_pCanvas->SetChartScriptStepEnabled(int32_t(Flags(r)), 0x1000, type, m_nOverlayType, nullptr, 12);
+      }
+      if ((bits & 0x4) && (Flags(r) & 0x1000)) SetFlag(r, 0x80000, !page.m_bGaps);
+      if (bits & (0x10 | 0x1)) {
+        SetBits32(r.rec297, 0x1, page.m_bFill != 0);
+        m_pCanvas->SetChartScriptStepEnabled(int32_t(Word32(r.rec297)), 0x1, type, m_nOverlayType, nullptr, 11);
+        if (page.m_bFill) SetFlag(r, 0x800, false);
+        SetBits32(r.rec297, 0x2, page.m_nFillPlace != 1);
+      }
+    });
+  }
+  if (ok && (bits & 0x8)) {
+    ok = Store({FlagsGroup() | lineGroup, 0}, [&](ChartAttrRequest& r) {
+      const int16_t type = int16_t(Word16(r.chartRec));
+      m_pCanvas->SetChartScriptStepEnabled(int32_t(Flags(r)), 0x8, type, m_nOverlayType, nullptr, 3);
+      SetFlag(r, 0x10, !page.m_bSymbols);
+      m_pCanvas->SetChartScriptStepEnabled(int32_t(Flags(r)), 0x10, type, m_nOverlayType, nullptr, -22);
+    });
+  }
+  return ok ? TRUE : FALSE;
+}
+
+BOOL C2DOptSheet::ApplyStats(C2DOptElementStats& page) {
+  if (!page.m_dwDirty) return TRUE;
+  const uint32_t bits = page.m_dwDirty;
+  const int32_t f = m_nFamily;
+  int16_t ok = 1;
+  auto symbols = [&](ChartAttrRequest& r) {
+    SetFlag(r, 0x10, !page.m_bSymbols);
+    m_pCanvas->SetChartScriptStepEnabled(int32_t(Flags(r)), 0x10, int16_t(Word16(r.chartRec)), m_nOverlayType, nullptr,
+                                         -22);
+  };
+  if (f == 8 || f == 10) {
+    if (bits & (0x20 | 0x400))
+      ok = Store({ChartGroup(25), 0}, [&](ChartAttrRequest& r) {
+        SetBits32(r.rec310, 0x2, page.m_bCumulative != 0);
+        SetBits32(r.rec310, 0x1, page.m_nLineDirection == 1);
+      });
+    if (ok && (bits & 0x200))
+      ok = Store({ChartGroup(27), 0}, [&](ChartAttrRequest& r) { SetBits32(r.rec311, 0x1, page.m_nBarDirection == 0); });
+  } else if (f == 9) {
+    if (bits & 0x8) ok = Store({FlagsGroup(), 0}, [&](ChartAttrRequest& r) { SetFlag(r, 0x10, !page.m_bMean); });
+    if (ok && (bits & 0x100))
+      ok = Store({ChartGroup(24), 0}, [&](ChartAttrRequest& r) { SetBits32(r.rec282, 0x100, page.m_bWhiskerCaps != 0); });
+    if (ok && (bits & 0x800) && page.m_bWhiskerCaps) {
+      const int32_t width = int32_t(std::lround(FromUserUnits(page.m_dWhiskerWidth)));
+      ok = Store({ChartGroup(24), 0}, [width](ChartAttrRequest& r) { SetWord32(r.rec282 + 68, uint32_t(width)); });
+    }
+  } else if (f == 11) {
+    if (bits & 0x20)
+      ok = Store({FlagsGroup(), 0}, [&](ChartAttrRequest& r) {
+        SetFlag(r, 0x1000, page.m_bCumulative != 0);
+        m_pCanvas->SetChartScriptStepEnabled(int32_t(Flags(r)), 0x1000, int16_t(Word16(r.chartRec)), m_nOverlayType,
+                                             nullptr, 12);
+      });
+    if (ok && (bits & 0x400))
+      ok = Store({ChartGroup(25), 0}, [&](ChartAttrRequest& r) { SetBits32(r.rec310, 0x1, page.m_nLineDirection == 1); });
+  } else if (f == 12) {
+    ok = Store({FlagsGroup() | ChartGroup(26), 0}, [&](ChartAttrRequest& r) {
+      if (bits & 0x10) {
+        if (page.m_bMeanRefLine) {
+          SetBits32(Block(r, kCentre), 0x5, true);
+        } else {
+          SetBits32(Block(r, kCentre), 0x1, false);
+        }
+      }
+      if (bits & 0x80) symbols(r);
+      if (bits & (0x1 | 0x2)) {
+        uint32_t qc = Word32(r.rec316) & ~0x1C00u;
+        if (page.m_bRefLineLabels) {
+          qc |= 0x400;
+          if (page.m_bDataLabels) qc |= 0x800;
+        }
+        SetWord32(r.rec316, qc);
+        for (int b = 0; b < 5; ++b) SetBits32(Block(r, b), 0x8, (qc & 0x800) != 0);
+        SetFlag(r, 0x2000, true);
+      }
+    });
+  } else if (f == 13) {
+    ok = Store({FlagsGroup(), 0}, [&](ChartAttrRequest& r) {
+      if (bits & 0x40) SetFlag(r, 0x1000, page.m_bSurvivalCurve != 0);
+      if (bits & 0x80) symbols(r);
+      if (bits & 0x4) SetFlag(r, 0x80000, !page.m_bGaps);
+    });
+  }
+  return ok ? TRUE : FALSE;
+}
+
+BOOL C2DOptSheet::ApplyGeneralQC(C2dOptGeneralQC& page) {
+  if (!page.m_dwDirty) return TRUE;
+  const uint32_t bits = page.m_dwDirty;
+  int16_t ok = 1;
+  if (bits & 0x2) ok = Store({FlagsGroup(), 0}, [&](ChartAttrRequest& r) { SetFlag(r, 0x8, !page.m_bTransparent); });
+  if (ok && (bits & 0x4))
+    ok = Store({FlagsGroup(), 0}, [&](ChartAttrRequest& r) { SetFlag(r, 0x100000, page.m_bExcludeOutside != 0); });
+  if (ok && (bits & 0x100))
+    ok = Store({FlagsGroup(), 0}, [&](ChartAttrRequest& r) {
+      if (page.m_bDataOnly) {
+        SetFlags(r, (Flags(r) | 0x4000) & ~0x8u);
+      } else {
+        SetFlag(r, 0x4000, false);
+      }
+    });
+  if (ok && (bits & 0x1)) {
+    const bool reverse = m_nChartType > 58;
+    ok = Store({ChartGroup(26), 0}, [&](ChartAttrRequest& r) {
+      uint32_t qc = Word32(r.rec316) & ~0x180u;
+      const bool first = page.m_nPlotKind == 1;
+      qc |= (first != reverse) ? 0x100u : 0x80u;
+      SetWord32(r.rec316, qc);
+    });
+  }
+  return ok ? TRUE : FALSE;
+}
+
+BOOL C2DOptSheet::ApplyControlLimits(C2dOptControlLimits& page) {
+  if (!page.m_dwDirty) return TRUE;
+  const uint32_t bits = page.m_dwDirty;
+  return Store({ChartGroup(26), 0}, [&](ChartAttrRequest& r) {
+    if (bits & 0x3) SetBits32(r.rec316, 0x8000, page.m_bNegLowerControl || page.m_bNegLowerWarning);
+    if (bits & 0x4)
+      for (int b : {kUpperControl, kLowerControl}) SetBits32(Block(r, b), 0x5, page.m_bShowControl != 0);
+    if (bits & 0x8)
+      for (int b : {kUpperWarning, kLowerWarning}) SetBits32(Block(r, b), 0x5, page.m_bShowWarning != 0);
+    if (page.m_bShowControl && (bits & (0x10 | 0x40 | 0x100 | 0x200 | 0x400 | 0x800))) {
+      if (page.m_nControlMode == 0) {
+        for (int b : {kUpperControl, kLowerControl}) {
+          SetBits32(Block(r, b), 0x2, true);
+          SetDouble(Block(r, b) + 8, page.m_dControlSigma);
+        }
+      } else {
+        for (int b : {kUpperControl, kLowerControl}) SetBits32(Block(r, b), 0x2, false);
+        SetDouble(Block(r, kUpperControl) + 24, page.m_dControlUpper);
+        SetDouble(Block(r, kLowerControl) + 24, page.m_dControlLower);
+      }
+    }
+    if (page.m_bShowWarning && (bits & (0x20 | 0x80))) {
+      if (page.m_nWarningMode == 0) {
+        for (int b : {kUpperWarning, kLowerWarning}) {
+          SetBits32(Block(r, b), 0x2, true);
+          SetDouble(Block(r, b) + 8, page.m_dWarningSigma);
+        }
+      } else {
+        for (int b : {kUpperWarning, kLowerWarning}) SetBits32(Block(r, b), 0x2, false);
+        SetDouble(Block(r, kUpperWarning) + 24, page.m_dWarningUpper);
+        SetDouble(Block(r, kLowerWarning) + 24, page.m_dWarningLower);
+      }
+    }
   }) ? TRUE : FALSE;
 }

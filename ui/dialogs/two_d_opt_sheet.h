@@ -110,6 +110,9 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   BOOL IsHorizontal() const { return (m_dwChartFlags & 0x20) != 0; }
   // The measurement units of the drawing window that opened the sheet; inches without one.
   int GetCanvasUnits() const;
+  // Lengths between internal units and the drawing window's units.
+  double ToUserUnits(double internal) const;
+  double FromUserUnits(double length) const;
 
   ChartAttrRequest m_request;
   // The family's pages, owned by the sheet; null where the family has none.
