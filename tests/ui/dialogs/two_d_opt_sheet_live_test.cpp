@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/chart_engine_seam.h"
+#include "core/dirty_units.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
@@ -22,6 +23,7 @@
 #include "tests/app/live_page_fixture.h"
 #include "tests/support/sample_document.h"
 #include "ui/dialogs/chart_attr_request.h"
+#include "ui/dialogs/two_d_opt_element_pages.h"
 #include "ui/dialogs/two_d_opt_general_pages.h"
 #include "ui/dialogs/two_d_opt_layout_pages.h"
 #include "ui/dialogs/two_d_opt_pages.h"
@@ -223,6 +225,108 @@ TEST_F(TwoDOptSheetLive, TheChartTypeTableNamesTheFamily) {
   } cases[] = {{1, 0}, {73, 0}, {62, 1}, {76, 2}, {4, 3}, {11, 4}, {19, 7}, {53, 9}, {58, 12},
                {61, 13}, {33, 14}, {47, 16}, {44, 17}, {38, 19}, {41, 23}, {42, 24}, {5, -1}, {67, -1}, {77, -1}};
   for (const auto& c : cases) EXPECT_EQ(C2DOptSheet::FamilyOfChartType(c.type), c.family) << c.type;
+}
+
+}  // namespace
+
+namespace {
+
+// Each row: the stored bytes it starts from, what the sheet loads, one change through the page's
+// step, and the bytes after; the records compared whole, so every other byte must stay.
+TEST_F(TwoDOptSheetLive, EachStepWritesItsFieldsAndNothingElse) {
+  const ChartAttrGroups groups{ChartGroup(14) | ChartGroup(21) | ChartGroup(22) | ChartGroup(24) | ChartGroup(26), 0};
+  struct Row {
+    const char* name;
+    int32_t family, type;
+    std::function<void(ChartAttrRequest&)> seed;
+    std::function<BOOL(C2DOptSheet&)> change;  // checks the loaded value, changes it, runs the step
+    std::function<void(ChartAttrRequest&)> expect;
+  };
+  auto flags = [](ChartAttrRequest& r) { return pwbytes::GetU32LE(r.chartRec + 4); };
+  auto setFlags = [](ChartAttrRequest& r, uint32_t v) { pwbytes::PutU32LE(r.chartRec + 4, v); };
+  const Row rows[] = {
+      {"line off", 1, 3, [&](ChartAttrRequest& r) { setFlags(r, flags(r) | 0x1000 | 0x80000); },
+       [](C2DOptSheet& s) {
+         EXPECT_EQ(s.m_pLineStep->m_bLine, 1);
+         s.m_pLineStep->m_bLine = 0;
+         s.m_pLineStep->m_bGaps = 1;  // changed too, but lines are off: the flag stays
+         s.m_pLineStep->m_dwDirty = 0x2 | 0x4;
+         return s.ApplyLineStep(*s.m_pLineStep);
+       },
+       [&](ChartAttrRequest& r) { setFlags(r, flags(r) & ~0x1000u); }},
+      {"bar start", 1, 62, [](ChartAttrRequest& r) { pwbytes::PutU32LE(r.rec297, 0x10); },
+       [](C2DOptSheet& s) {
+         EXPECT_EQ(s.m_pLineStep->m_nBarStart, 1);
+         s.m_pLineStep->m_nBarStart = 0;
+         s.m_pLineStep->m_dwDirty = 0x8000;
+         return s.ApplyLineStep(*s.m_pLineStep);
+       },
+       [](ChartAttrRequest& r) { pwbytes::PutU32LE(r.rec297, 0); }},
+      {"pie angle", 4, 11,
+       [](ChartAttrRequest& r) {
+         pwbytes::PutU64LE(r.rec95, 0x4056800000000000ull);       // 90.0
+         const double radius = 72.9;
+         std::memcpy(r.rec95 + 16, &radius, 8);
+       },
+       [](C2DOptSheet& s) {
+         EXPECT_EQ(s.m_pPie->m_nAngle, 90u);
+         EXPECT_EQ(s.m_pPie->m_nHoleRadius, 72u);
+         s.m_pPie->m_nAngle = 45;
+         s.m_pPie->m_dwDirty = 0x4;
+         return s.ApplyPie(*s.m_pPie);
+       },
+       [](ChartAttrRequest& r) { pwbytes::PutU64LE(r.rec95, 0x4046800000000000ull); }},
+      {"whisker width", 9, 53,
+       [](ChartAttrRequest& r) {
+         pwbytes::PutU32LE(r.rec282, pwbytes::GetU32LE(r.rec282) | 0x100);
+         pwbytes::PutU32LE(r.rec282 + 68, 0x1200);
+       },
+       [](C2DOptSheet& s) {
+         // A quarter inch, in the window's units.
+         double shown = 0;
+         InternalToUnits(int16_t(s.GetCanvasUnits()), 4608, &shown);
+         EXPECT_DOUBLE_EQ(s.m_pStats->m_dWhiskerWidth, shown);
+         EXPECT_EQ(s.m_pStats->m_bWhiskerCaps, 1);
+         s.m_pStats->m_dWhiskerWidth = 2 * shown;
+         s.m_pStats->m_dwDirty = 0x800;
+         return s.ApplyStats(*s.m_pStats);
+       },
+       [](ChartAttrRequest& r) { pwbytes::PutU32LE(r.rec282 + 68, 0x2400); }},
+      {"qc labels off", 12, 57,
+       [](ChartAttrRequest& r) {
+         pwbytes::PutU32LE(r.rec316, 0x400);
+         for (int b = 0; b < 5; ++b) pwbytes::PutU32LE(r.rec316 + 4 + 40 * b, 0x8);
+       },
+       [](C2DOptSheet& s) {
+         EXPECT_EQ(s.m_pStats->m_bRefLineLabels, 1);
+         s.m_pStats->m_bRefLineLabels = 0;
+         s.m_pStats->m_dwDirty = 0x1;
+         return s.ApplyStats(*s.m_pStats);
+       },
+       [&](ChartAttrRequest& r) {
+         pwbytes::PutU32LE(r.rec316, 0);
+         for (int b = 0; b < 5; ++b) pwbytes::PutU32LE(r.rec316 + 4 + 40 * b, 0);
+         setFlags(r, flags(r) | 0x2000);
+       }},
+  };
+  for (const Row& row : rows) {
+    ChartAttrRequest seeded = Read(groups);
+    row.seed(seeded);
+    seeded.mask = groups.mask;
+    ASSERT_EQ(Wnd()->GetCanvas()->SetChartAttributes(seeded.data(), true), 1) << row.name;
+    ChartAttrRequest want = Read(groups);
+    {
+      C2DOptSheet sheet(row.family, Wnd(), QStringLiteral("グラフ"), row.type, chartId_, 0);
+      EXPECT_TRUE(row.change(sheet)) << row.name;
+    }
+    row.expect(want);
+    const ChartAttrRequest after = Read(groups);
+    EXPECT_EQ(std::vector<uint8_t>(after.chartRec, after.chartRec + 80), std::vector<uint8_t>(want.chartRec, want.chartRec + 80)) << row.name;
+    EXPECT_EQ(std::vector<uint8_t>(after.rec297, after.rec297 + 4), std::vector<uint8_t>(want.rec297, want.rec297 + 4)) << row.name;
+    EXPECT_EQ(std::vector<uint8_t>(after.rec95, after.rec95 + 32), std::vector<uint8_t>(want.rec95, want.rec95 + 32)) << row.name;
+    EXPECT_EQ(std::vector<uint8_t>(after.rec282, after.rec282 + 80), std::vector<uint8_t>(want.rec282, want.rec282 + 80)) << row.name;
+    EXPECT_EQ(std::vector<uint8_t>(after.rec316, after.rec316 + 208), std::vector<uint8_t>(want.rec316, want.rec316 + 208)) << row.name;
+  }
 }
 
 }  // namespace
