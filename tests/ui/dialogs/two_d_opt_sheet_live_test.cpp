@@ -124,6 +124,9 @@ TEST_F(TwoDOptSheetLive, ShowDataOnlyMakesTheBackgroundTransparentAndStoresOneSt
   Run(sheet, [&] {
     EXPECT_EQ(sheet.GetSafeWidget()->windowTitle(), QStringLiteral("縦棒 オプション"));
     EXPECT_EQ(Tabs(sheet), (QStringList{"全般", "要素", "間隔"}));
+    // A picture of the running sheet when PW_SHOT_DIR names a folder.
+    if (qEnvironmentVariableIsSet("PW_SHOT_DIR"))
+      sheet.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/two_d_opt_sheet.png");
     ClickBox(*sheet.m_pGeneral, kIdDataOnly);
     Press(sheet, ID_APPLY_NOW);
     EXPECT_EQ(sheet.GetAppliedCount(), 1);
@@ -327,6 +330,31 @@ TEST_F(TwoDOptSheetLive, EachStepWritesItsFieldsAndNothingElse) {
     EXPECT_EQ(std::vector<uint8_t>(after.rec282, after.rec282 + 80), std::vector<uint8_t>(want.rec282, want.rec282 + 80)) << row.name;
     EXPECT_EQ(std::vector<uint8_t>(after.rec316, after.rec316 + 208), std::vector<uint8_t>(want.rec316, want.rec316 + 208)) << row.name;
   }
+}
+
+// Stacking from zero again when negative values go off: the flags and the axis record's word are
+// one step, the axis group stored with the flags group; the step answers what the store did.
+TEST_F(TwoDOptSheetLive, NegativeValuesOffStoresTheFlagsWithTheAxisWordAndAnswersTheStore) {
+  ChartAttrRequest seeded = Read({ChartGroup(14), 0});
+  pwbytes::PutU32LE(seeded.chartRec + 4, (pwbytes::GetU32LE(seeded.chartRec + 4) | 0x200000) & ~0x2000000u);
+  seeded.mask = ChartGroup(14);
+  ASSERT_EQ(Wnd()->GetCanvas()->SetChartAttributes(seeded.data(), true), 1);
+  const ChartAttrRequest before = Read({ChartGroup(0) | ChartGroup(14), 0});
+  BOOL answer = FALSE;
+  {
+    C2DOptSheet sheet(0, Wnd(), QStringLiteral("グラフ"), 17, chartId_, 0);
+    ASSERT_NE(sheet.m_pStacking, nullptr);
+    EXPECT_EQ(sheet.m_pStacking->m_bShowNegative, 1);
+    EXPECT_EQ(sheet.m_pStacking->m_nStartPosition, 1);
+    sheet.m_pStacking->m_bShowNegative = 0;
+    sheet.m_pStacking->m_dwDirty = 0x1;
+    answer = sheet.ApplyStacking(*sheet.m_pStacking);
+  }
+  const ChartAttrRequest after = Read({ChartGroup(0) | ChartGroup(14), 0});
+  const uint32_t was = pwbytes::GetU32LE(before.chartRec + 4);
+  EXPECT_EQ(pwbytes::GetU32LE(after.chartRec + 4), (was & ~0x200000u) | 0x2000000);
+  const bool axisStored = (pwbytes::GetU32LE(after.axisRec + 32) & 0x400) != 0;
+  EXPECT_EQ(answer == TRUE, axisStored || (pwbytes::GetU32LE(before.axisRec + 32) & 0x400));
 }
 
 }  // namespace
