@@ -357,4 +357,33 @@ TEST_F(TwoDOptSheetLive, NegativeValuesOffStoresTheFlagsWithTheAxisWordAndAnswer
   EXPECT_EQ(answer == TRUE, axisStored || (pwbytes::GetU32LE(before.axisRec + 32) & 0x400));
 }
 
+TEST_F(TwoDOptSheetLive, LoadMasksFollowTheFamilyAndTheOverlayModeMovesTheChartGroups) {
+  auto of = [](std::initializer_list<int> groups) {
+    uint64_t m = 0;
+    for (int g : groups) m |= ChartGroup(g);
+    return m;
+  };
+  const struct {
+    int32_t family, type;
+    bool overlay;
+    uint64_t mask, mask2;
+  } cases[] = {
+      {0, 1, false, of({0, 14, 20}), 0},        {0, 1, true, of({0, 36, 20}), 0},
+      {1, 3, false, of({0, 14, 20, 21}), 0},    {1, 3, true, of({0, 36, 20, 37}), 0},
+      {1, 53, false, of({0, 14, 20, 21, 24}), 0}, {2, 9, true, of({0, 36, 37, 38}), 0},
+      {4, 11, false, of({22}), 0},              {10, 54, false, of({0, 14, 20, 25, 27}), 0},
+      {12, 57, false, of({0, 12, 14, 26}), 0},  {14, 24, false, of({14}), ChartGroup(23)},
+      {16, 40, false, 0, 0},                    {19, 38, false, of({22, 31}), 0},
+  };
+  for (const auto& c : cases) {
+    gOverlayOptionsMode = c.overlay;
+    C2DOptSheet sheet(c.family, Wnd(), QStringLiteral("グラフ"), c.type, chartId_, 0);
+    gOverlayOptionsMode = c.overlay;
+    const ChartAttrGroups load = sheet.GetLoadMask();
+    EXPECT_EQ(load.mask, c.mask) << c.family << " " << c.type << " " << c.overlay;
+    EXPECT_EQ(load.mask2, c.mask2) << c.family << " " << c.type;
+    EXPECT_EQ(sheet.m_request.mask, c.mask) << "as loaded: " << c.family << " " << c.type;
+  }
+}
+
 }  // namespace
