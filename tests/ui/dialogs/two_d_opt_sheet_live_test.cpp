@@ -386,4 +386,28 @@ TEST_F(TwoDOptSheetLive, LoadMasksFollowTheFamilyAndTheOverlayModeMovesTheChartG
   }
 }
 
+// Swapping the axes stores the flag only when the chart could be rebuilt swapped; otherwise the
+// stored flags stay and the page shows the chart's state again.
+TEST_F(TwoDOptSheetLive, SwappingTheAxesStoresTheFlagOnlyWithASuccessfulSwap) {
+  const uint32_t was = Flags();
+  BOOL answer = FALSE;
+  int shown = -1;
+  {
+    C2DOptSheet sheet(3, Wnd(), QStringLiteral("グラフ"), 4, chartId_, 0);
+    ASSERT_NE(sheet.m_pOrientation, nullptr);
+    EXPECT_EQ(sheet.m_pOrientation->m_bSwapAxes, (was & 0x20) ? 0 : 1);
+    sheet.m_pOrientation->m_bSwapAxes = (was & 0x20) ? 1 : 0;
+    sheet.m_pOrientation->m_dwDirty = 0x1;
+    answer = sheet.ApplyOrientation(*sheet.m_pOrientation);
+    shown = sheet.m_pOrientation->m_bSwapAxes;
+    RecordProperty("swapped", answer ? "yes" : "no");
+  }
+  if (answer) {
+    EXPECT_EQ(Flags(), was ^ 0x20u);
+  } else {
+    EXPECT_EQ(Flags(), was);
+    EXPECT_EQ(shown, (was & 0x20) ? 0 : 1);
+  }
+}
+
 }  // namespace
