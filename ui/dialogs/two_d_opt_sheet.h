@@ -1,8 +1,9 @@
 #pragma once
-// The 2D options sheet as its pages see it: the request of the edited chart, the family and the
-// chart type, and one apply step per page class, which the page calls with itself when it is
-// applied with changed values. Building the family's pages, loading them and the steps' writing
-// come with the sheet's own work; until then every step stores nothing.
+// The 2D options sheet: the family's pages, loaded from the edited chart through the sheet's
+// request, and one apply step per page class, which the page calls with itself when it is applied
+// with changed values. Each step answers its write, so a failed store never looks applied. The
+// steps of the contour, table, grid, XY, pies, polar, time-line, bubble, spider and ternary pages
+// store nothing yet.
 #include <cstdint>
 #include <functional>
 
