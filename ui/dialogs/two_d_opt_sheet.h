@@ -1,9 +1,11 @@
 #pragma once
-// The 2D options sheet as its pages see it: the request of the edited chart, the family and the
-// chart type, and one apply step per page class, which the page calls with itself when it is
-// applied with changed values. Building the family's pages, loading them and the steps' writing
-// come with the sheet's own work; until then every step stores nothing.
+// The 2D options sheet: the family's pages, loaded from the edited chart through the sheet's
+// request, and one apply step per page class, which the page calls with itself when it is applied
+// with changed values. Each step answers its write, so a failed store never looks applied. The
+// steps of the contour, table, grid, XY, pies, polar, time-line, bubble, spider and ternary pages
+// store nothing yet.
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -49,9 +51,23 @@ extern int gGeneralPageOverlayMode;
 class C2DOptSheet : public CCancelDialogPropSheet {
  public:
   DECLARE_DYNAMIC(C2DOptSheet)
+  // A sheet without the family's pages, for pages that are added and loaded by their caller.
   C2DOptSheet(int32_t family, CWnd* canvasWnd, CPWCanvas* canvas, const QString& caption, int32_t chartType,
               int16_t chartId, UINT firstPage);
+  // The sheet of the chart-options command: the family's pages, loaded from the window's chart.
+  C2DOptSheet(int32_t family, CWnd* canvasWnd, const QString& caption, int32_t chartType, int16_t chartId,
+              UINT firstPage);
+  // The same with the caption as a string id; it never edits an overlay part.
+  C2DOptSheet(int32_t family, CWnd* canvasWnd, UINT captionId, int32_t chartType, int16_t chartId, UINT firstPage);
   ~C2DOptSheet() override;
+
+  BOOL OnInitDialog() override;
+
+  // The page-set family of a chart type, or -1 when the type opens no 2D sheet.
+  static int32_t FamilyOfChartType(int32_t chartType);
+  // The groups the family loads (and its steps restore).
+  ChartAttrGroups GetLoadMask() const;
+  void LoadValues();
 
   // Apply (and OK while Apply is enabled) records the chart's step on the canvas before the pages
   // write.
@@ -95,8 +111,42 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   BOOL IsHorizontal() const { return (m_dwChartFlags & 0x20) != 0; }
   // The measurement units of the drawing window that opened the sheet; inches without one.
   int GetCanvasUnits() const;
+  // Lengths between internal units and the drawing window's units.
+  double ToUserUnits(double internal) const;
+  double FromUserUnits(double length) const;
 
   ChartAttrRequest m_request;
+  // The family's pages, owned by the sheet; null where the family has none.
+  C2dOptGeneral* m_pGeneral = nullptr;
+  C2DOptElement* m_pElement = nullptr;
+  C2DOptSpacing* m_pSpacing = nullptr;
+  C2DOptStacking* m_pStacking = nullptr;
+  C2DOptOrientation* m_pOrientation = nullptr;
+  C2DOptElementLineStep* m_pLineStep = nullptr;
+  C2DOptElementPie* m_pPie = nullptr;
+  C2DOptElementScatter* m_pScatter = nullptr;
+  C2DOptElementStats* m_pStats = nullptr;
+  C2dOptGeneralQC* m_pGeneralQC = nullptr;
+  C2dOptControlLimits* m_pControlLimits = nullptr;
+  C2DOptContourGeneral* m_pContourGeneral = nullptr;
+  C2DOptContourAppearance* m_pContourAppearance = nullptr;
+  C2DOptXYVector* m_pXYVector = nullptr;
+  C2DOptXYGeneral* m_pXYGeneral = nullptr;
+  C2DOptTableLayout* m_pTableLayout = nullptr;
+  C2DOptTableElements* m_pTableElements = nullptr;
+  C2DOptTableCells* m_pTableCells = nullptr;
+  C2DOptGridVector* m_pGridVector = nullptr;
+  C2DOptGridGeneral* m_pGridGeneral = nullptr;
+  C2DOptPies* m_pPies = nullptr;
+  C2dOptPolarGeneral* m_pPolarGeneral = nullptr;
+  C2DOptPieLayout* m_pPieLayout = nullptr;
+  C2DOptTimeLine* m_pTimeLine = nullptr;
+  C2DOptBubble* m_pBubble = nullptr;
+  C2DOptSpiderGeneral* m_pSpiderGeneral = nullptr;
+  C2DOptSpiderElements* m_pSpiderElements = nullptr;
+  C2DOptSpiderAxis* m_pSpiderAxis = nullptr;
+  C2dOptSpiderCatGroups* m_pSpiderCatGroups = nullptr;
+  C2DOptTernaryGeneral* m_pTernaryGeneral = nullptr;
   int16_t m_nOverlayType = 0;
   int32_t m_nFamily;
   CWnd* m_pCanvasWnd;
@@ -105,4 +155,11 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   int32_t m_bPercentAtLoad = 0;
   // The chart flags word as the sheet loaded it.
   uint32_t m_dwChartFlags = 0;
+
+ private:
+  void CreatePages();
+  // Reads the step's groups, lets change edit them, writes; the write's answer, shown when it failed.
+  int16_t Store(ChartAttrGroups edited, const std::function<void(ChartAttrRequest&)>& change);
+  uint64_t FlagsGroup() const;
+  bool ownsPages_ = false;
 };
