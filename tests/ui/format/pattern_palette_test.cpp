@@ -9,7 +9,10 @@
 #include "core/core_vars.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
+#include "core/port_links.h"
+#include "model/window_record.h"
 #include "platform/bytes.h"
+#include "tests/fakes/core/fake_ports.h"
 #include "tests/ui/format/palette_fixture.h"
 #include "toolbox/memory.h"
 
@@ -207,6 +210,32 @@ TEST_F(PatternPickerTest, TheFaceIsDrawnInTheButtonsColours) {
   SetCurrentDocRecord(nullptr);
   Repaint();
   EXPECT_EQ(FaceCentre(), faceColour);
+}
+
+TEST_F(PatternPickerTest, TheCurrentCanvassColoursComeBeforeTheCurrentDocuments) {
+  pwfake::FakePortLayer layer;
+  const GrafPtr canvas = layer.NewPort();
+  Handle canvasDoc = pwml_NewHandleClear(kDocRecordHeaderSize);
+  Handle table = pwml_NewHandleClear(8 + 8 * 2);
+  auto* ct = reinterpret_cast<ColorTable*>(*table);
+  ct->ctSize = 1;
+  ct->ctTable[0] = ColorSpec{0, RGBColor{0, 0, 0xFFFF}};
+  ct->ctTable[1] = ColorSpec{1, RGBColor{0xFFFF, 0xFFFF, 0}};
+  DocRecordOf(canvasDoc)->paletteTable = pwbytes::ToSlot(table);
+  WindowRecordOf(GetPortWindowRecord(canvas))->docRecord = pwbytes::ToSlot(canvasDoc);
+  Make();
+  button_.SetSelection(3);
+  SetCurrentCanvasPort(canvas);
+  Repaint();
+  EXPECT_EQ(FaceCentre(), 0xFFFF00u);
+  // A canvas without a document falls back on the current document.
+  WindowRecordOf(GetPortWindowRecord(canvas))->docRecord = 0;
+  Repaint();
+  EXPECT_EQ(FaceCentre(), 0x00FF00u);
+  SetCurrentCanvasPort(nullptr);
+  button_.DestroyWindow();
+  pwml_DisposeHandle(table);
+  pwml_DisposeHandle(canvasDoc);
 }
 
 TEST_F(PatternPickerTest, TransparencySetsTheAlphaAndInvalidatesOnlyOnAChange) {
