@@ -173,7 +173,11 @@ void FillRectWithPatternGdip(CTabHandle table, const void* unused, int16_t patte
                              int foreIndex, int backIndex, uint8_t alpha) {
   (void)unused;
   if (!rect) return;
-  if (!table) table = GetDocColorTableForPort(CurrentPort());
+  // The pickers draw in their own windows' ports: the canvas being edited gives the colours.
+  if (!table) {
+    const GrafPtr canvas = GetCurrentCanvasPort();
+    table = GetDocColorTableForPort(canvas ? canvas : CurrentPort());
+  }
   const DocColorContext colors(table);
   if (!colors.HasTable()) return;
   FillRectWithPatternGdip(gCurrentGraphics, colors.Get(), pattern, *rect, foreIndex, backIndex, alpha);

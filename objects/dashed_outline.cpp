@@ -31,7 +31,7 @@ const uint8_t* DashEntry(uint8_t lineStyle) {
     std::memset(gTable, 0, sizeof(gTable));
     gTableLoaded = LoadResourceBytes("DASHES_TABLE", kDashesTableId, gTable, sizeof(gTable));
   }
-  if (!gTableLoaded || n > pwbytes::GetU16BE(gTable)) return nullptr;
+  if (!gTableLoaded || n > pwbytes::GetU16LE(gTable)) return nullptr;
   const uint8_t* e = gTable + 2 + (n - 1) * kDashEntrySize;
   return (e[0] == 2 || e[0] == 4 || e[0] == 6) ? e : nullptr;
 }

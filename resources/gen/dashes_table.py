@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds resources/DASHES_TABLE/<id> from gen/dashes_table/<id>.txt: a big-endian 16-bit count,
+"""Builds resources/DASHES_TABLE/<id> from gen/dashes_table/<id>.txt: a little-endian 16-bit count,
 then one 7-byte entry per line (the number of lengths, then up to six lengths, zero-padded)."""
 import pathlib
 import struct
@@ -16,4 +16,4 @@ for source in sorted((here / "dashes_table").glob("*.txt")):
         lengths = [int(x) for x in line.split()]
         assert len(lengths) in (2, 4, 6) and all(0 < n < 256 for n in lengths)
         entries.append(bytes([len(lengths)] + lengths + [0] * (6 - len(lengths))))
-    (out_dir / source.stem).write_bytes(struct.pack(">H", len(entries)) + b"".join(entries))
+    (out_dir / source.stem).write_bytes(struct.pack("<H", len(entries)) + b"".join(entries))

@@ -67,7 +67,7 @@ class CPaletteButton : public CWnd {
   static constexpr HWND kNoSavedCapture = HWND(0xFFFFFFFFu);
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCreate();
   void OnDestroy();
   void OnEnable();

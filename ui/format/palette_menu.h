@@ -98,7 +98,7 @@ class CPaletteMenu : public CWnd {
   static inline const QString kClassName = QStringLiteral("PWPaletteMenu");
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   void RunModalLoop();
   void OnLButtonDown(POINT pt);
   void OnMouseMove(POINT pt);
