@@ -2,6 +2,7 @@
 
 #include <hpdf.h>
 
+#include <QImage>
 #include <QString>
 #include <cmath>
 #include <cstring>
@@ -239,10 +240,9 @@ void RichTextRunStart(const RECT& bounds, float* x, float* y) {
 
 bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data) {
   const bool collecting = data && data->optionWords[1] != 0;
-  const CGdiplusRTFTextRenderer* renderer = GetRTFTextRenderer();
   const int reference = data && data->referenceDpi > 0 ? data->referenceDpi : 96;
-  // The list's units are the renderer's pixels at the reference resolution.
-  const double scale = (renderer ? renderer->dpiX : 96) / double(reference);
+  // The list's units are pixels of the reference device; the output's are points.
+  const double scale = 72.0 / double(reference);
   switch (item.type) {
     case pwrichedit::kItemSetTextAlign:
       return true;
@@ -294,9 +294,10 @@ void PlayObject(GrafPtr port, ElementData* data, RichTextPlayContext* play) {
   const ObjectProc rich = SetRichTextRoutine(nullptr);
   SetRichTextRoutine(rich);
   if (!rich) return;
-  HDC dc = CreateCompatibleDC(0);
+  // Nothing is drawn on it: the route takes the items.
+  QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
   {
-    pwgdiplus::Graphics graphics(dc);
+    pwgdiplus::Graphics graphics(&image);
     pwgdiplus::Graphics* const savedGraphics = gCurrentGraphics;
     gCurrentGraphics = &graphics;
     RichTextPlayContext* const saved = SetRichTextPlay(play);
@@ -306,7 +307,6 @@ void PlayObject(GrafPtr port, ElementData* data, RichTextPlayContext* play) {
     SetRichTextPlay(saved);
     gCurrentGraphics = savedGraphics;
   }
-  DeleteDC(dc);
 }
 
 }  // namespace

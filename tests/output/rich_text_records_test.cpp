@@ -58,7 +58,7 @@ class RichTextRecords : public pwtest::PSJobFixture {
     play_.record = &element_;
     previous_ = SetRichTextPlay(&play_);
     gPSExportingEPS = 1;
-    data_.referenceDpi = 96;
+    data_.referenceDpi = 72;  // a scale of 1
   }
   void TearDown() override {
     gPSExportingEPS = 0;
@@ -115,7 +115,6 @@ TEST_F(RichTextRecords, ARunWithACharacterAbove255GoesOutAsOutlines) {
 }
 
 TEST_F(RichTextRecords, AnUnderlineAtTextSize12IsHalfAPointWideAndTwoPointsBelowTheRun) {
-  // 16 pixels at 96 dpi: the font operator makes it 12 points.
   Play({Font(1, -16), Select(1), TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
   ASSERT_EQ(Style().size, 16);
   ClearOut();
