@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "draw/screen_dpi.h"
 #include "objects/object_attributes.h"
 #include "output/output_flags.h"
+#include "tests/output/pdf_job_fixture.h"
 #include "tests/output/ps_job_fixture.h"
 
 namespace {
@@ -155,6 +157,72 @@ TEST_F(RichTextRecords, TheFontPassDrawsNothingAndNoRunIsWrittenWithoutText) {
   data_.optionWords[1] = 0;
   Play({TextRun(u"", RECT{10, 20, 60, 40}, 10)});
   EXPECT_EQ(Out(), "");
+}
+
+class RichTextPdfRecords : public pwtest::PdfJobFixture {
+ protected:
+  void SetUp() override {
+    PdfJobFixture::SetUp();
+    Begin();
+    play_.pdf = true;
+    play_.pdfDoc = context_.pdfDoc;
+    play_.pdfPage = context_.pdfPage;
+    previous_ = SetRichTextPlay(&play_);
+    gPDFExporting = 1;
+    data_.referenceDpi = 72;
+    HPDF_Page_BeginText(Page());
+  }
+  void TearDown() override {
+    HPDF_Page_EndText(Page());
+    gPDFExporting = 0;
+    SetRichTextPlay(previous_);
+    PdfJobFixture::TearDown();
+  }
+  void Play(std::initializer_list<RenderItem> items) {
+    for (const RenderItem& item : items) EXPECT_TRUE(RichTextRecordProc(item, &data_));
+  }
+  RichTextPlayContext play_;
+  RichTextPlayContext* previous_ = nullptr;
+  RTFPlayData data_;
+};
+
+TEST_F(RichTextPdfRecords, ARunInAFontWithAFileIsShownAtItsGlyphStartInsideTheTextObject) {
+  Play({Font(1, -12), Select(1)});
+  ASSERT_FALSE(play_.pdfFontMissing);
+  Play({TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
+  const std::string c = Content();
+  EXPECT_NE(c.find("10 -36.4 Td"), std::string::npos) << c;
+  EXPECT_NE(c.find("Tj"), std::string::npos) << c;
+  EXPECT_NE(c.find("-10 36.4 Td"), std::string::npos) << c;
+  EXPECT_EQ(c.find("Outline Text"), std::string::npos) << c;
+}
+
+TEST_F(RichTextPdfRecords, AFontWithoutAFileGoesTheOutlineTextRoadAndTheTextObjectReopens) {
+  Play({Font(1, -12, u"NoSuchFaceAtAll"), Select(1)});
+  ASSERT_TRUE(play_.pdfFontMissing);
+  Play({TextRun(u"Hi", RECT{10, 20, 30, 40}, 10)});
+  const std::vector<std::string> ops = Ops();
+  const auto at = std::find(ops.begin(), ops.end(), "% Outline Text");
+  ASSERT_NE(at, ops.end()) << Content();
+  EXPECT_EQ(*(at - 1), "ET");
+  EXPECT_EQ(ops.back(), "BT");
+  EXPECT_NE(std::find(ops.begin(), ops.end(), "0.1 w"), ops.end()) << Content();
+}
+
+TEST_F(RichTextPdfRecords, AnUnderlineNodeTakesTheRunsWidthAndTheTextColour) {
+  Play({Font(1, -12), Select(1)});
+  RenderItem colour;
+  colour.type = pwrichedit::kItemSetTextColor;
+  colour.color = 0x0000FF;  // red
+  Play({colour, TextRun(u"Hello", RECT{10, 20, 60, 40}, 10), Bar(10, 38, 50, 1)});
+  ASSERT_EQ(play_.underlines.size(), 1u);
+  const RichTextUnderline& u = play_.underlines[0];
+  EXPECT_FLOAT_EQ(u.x1, 10);
+  EXPECT_FLOAT_EQ(u.x2, 60);
+  EXPECT_FLOAT_EQ(u.y, 38);
+  EXPECT_FLOAT_EQ(u.width, 1);
+  EXPECT_FLOAT_EQ(u.red, 1);
+  EXPECT_FLOAT_EQ(u.blue, 0);
 }
 
 }  // namespace
