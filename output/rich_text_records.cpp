@@ -352,6 +352,25 @@ int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Ha
   return 0;
 }
 
+struct RichTextFontPassScope::Scratch {
+  QImage image{1, 1, QImage::Format_ARGB32_Premultiplied};
+  pwgdiplus::Graphics graphics{&image};
+  pwgdiplus::Graphics* saved = nullptr;
+};
+
+RichTextFontPassScope::RichTextFontPassScope() {
+  if (gCurrentGraphics) return;
+  scratch_ = new Scratch;
+  scratch_->saved = gCurrentGraphics;
+  gCurrentGraphics = &scratch_->graphics;
+}
+
+RichTextFontPassScope::~RichTextFontPassScope() {
+  if (!scratch_) return;
+  gCurrentGraphics = scratch_->saved;
+  delete scratch_;
+}
+
 void InstallRichTextOutput() {
   RTFOutputRoute route;
   route.outputActive = OutputActive;

@@ -51,6 +51,19 @@ bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data);
 // PDF text on the job's page while the PDF export runs; record is the open styled text. 0.
 int16_t RichTextWritePS(GrafPtr port, ElementData* data, PSElement* element, Handle record);
 int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Handle record);
+// While it lives, the font pass of rich texts has a scratch graphics to lay them out on, so that
+// their fonts are registered with the others (none is drawn).
+class RichTextFontPassScope {
+ public:
+  RichTextFontPassScope();
+  ~RichTextFontPassScope();
+  RichTextFontPassScope(const RichTextFontPassScope&) = delete;
+  RichTextFontPassScope& operator=(const RichTextFontPassScope&) = delete;
+
+ private:
+  struct Scratch;
+  Scratch* scratch_ = nullptr;
+};
 // Installs the route on the renderer.
 void InstallRichTextOutput();
 

@@ -1016,6 +1016,7 @@ TEST_F(RealExportTest, ARichTextIsWrittenAsTextInTheEpsAndThePdf) {
   ObjectRecord* r = ObjectRecordAt(List(), i);
   r->bounds = r->geometry = box;
   r->data = ToSlot(flat);
+  r->flags |= kObjHasText;
   auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
   a->fillPattern = a->linePattern = 1;  // a text box without fill or frame
   ASSERT_TRUE(Export("rich.eps", 1, 1)) << lastStatus_;
@@ -1028,6 +1029,8 @@ TEST_F(RealExportTest, ARichTextIsWrittenAsTextInTheEpsAndThePdf) {
   EXPECT_TRUE(epsText.contains("(Hello rich ) ")) << epsText.right(2000).constData();
   EXPECT_TRUE(epsText.contains("(under) ")) << epsText.right(2000).constData();
   EXPECT_TRUE(epsText.contains("L stroke grestore\r"));
+  // The font pass registered the text's font for the document's font list.
+  EXPECT_TRUE(epsText.contains("/DejaVuSans true buildfont")) << epsText.left(3000).constData();
   QString out;
   if (const QString program = Tool("pdftotext"); !program.isEmpty()) {
     ASSERT_EQ(RunTool(program, {Path("rich.pdf"), "-"}, &out), 0) << out.toStdString();
