@@ -31,6 +31,9 @@ namespace {
 
 RichTextPlayContext* gPlay = nullptr;
 float gPdfColour[3] = {0, 0, 0};
+// The screen road: where the last run of a line ended and began; zeroed before each play.
+float gNextX = 0, gLastX = 0, gLastY = 0;
+COLORREF gScreenColour = 0;  // the text brush, black at each play
 
 int16_t Operator(int16_t code, PSElement* e) { return gPSOperatorProc ? gPSOperatorProc(code, e) : PSOperatorProc(code, e); }
 
@@ -220,8 +223,36 @@ void Bar(const pwrichedit::RenderItem& item, double scale) {
   }
 }
 
+// Screen output: runs as filled glyph outlines in the text colour (the graphics has no driver
+// strings), moved along so that runs of one line do not overlap; bars as lines.
+void DrawScreenRun(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g, float gx, float gy) {
+  const float width = RunWidth(item);
+  const float x = RichTextContinueRun(gx, gy, width);
+  if (!g || !gPlay || gPlay->current < 0) return;
+  GlyphOutlineFont outline;
+  outline.SetFont(&gPlay->fonts[size_t(gPlay->current)].font, true);
+  pwgdiplus::GraphicsPath path;
+  const std::wstring text = Wide(item.text);
+  outline.AddTextToPath(&path, text.c_str(), x, float(item.bounds.top));
+  const pwgdiplus::SolidBrush brush(pwgdiplus::Color(uint8_t(gScreenColour & 0xFF), uint8_t((gScreenColour >> 8) & 0xFF),
+                                                     uint8_t((gScreenColour >> 16) & 0xFF)));
+  g->FillPath(&brush, &path);
+}
+
+void DrawScreenBar(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g) {
+  if (!g) return;
+  const float x = float(item.reference.x), y = float(item.bounds.bottom);
+  const pwgdiplus::Pen pen(pwgdiplus::Color(uint8_t(gScreenColour & 0xFF), uint8_t((gScreenColour >> 8) & 0xFF),
+                                            uint8_t((gScreenColour >> 16) & 0xFF)),
+                           float(item.extent.cy));
+  g->DrawLine(&pen, x - 4, y, x - 4 + (gPlay ? gPlay->lastWidth : 0), y);
+}
+
 bool OutputActive() { return gPSExportingEPS || gPDFExporting; }
-void ResetState() {}
+void ResetState() {
+  gNextX = gLastX = gLastY = 0;
+  gScreenColour = 0;
+}
 
 }  // namespace
 
@@ -232,6 +263,24 @@ RichTextPlayContext* SetRichTextPlay(RichTextPlayContext* play) {
 }
 
 const float* RichTextPdfColour() { return gPdfColour; }
+
+void ResetRichTextRuns() { ResetState(); }
+
+float RichTextContinueRun(float x, float y, float width) {
+  if (y >= 2 * gLastY) gNextX = 0;
+  float at = x;
+  if (gLastX >= x) {
+    gNextX = x + width;
+  } else if (gNextX > x) {
+    at = gNextX;
+    gNextX += width;
+  } else {
+    gNextX = x + width;
+  }
+  gLastX = x;
+  gLastY = y;
+  return at;
+}
 
 void RichTextRunStart(const RECT& bounds, float* x, float* y) {
   *x = float(bounds.left - 4);
@@ -247,6 +296,7 @@ bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data) {
     case pwrichedit::kItemSetTextAlign:
       return true;
     case pwrichedit::kItemSetTextColor:
+      if (!OutputActive()) gScreenColour = item.color;
       SetTextColour(item.color, collecting);
       return true;
     case pwrichedit::kItemCreateFont:
@@ -264,10 +314,16 @@ bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data) {
         WritePSRun(item, scale, gx, gy);
       else if (gPDFExporting && gPlay->pdfPage)
         WritePDFRun(item, scale, gy);
+      else if (!OutputActive())
+        DrawScreenRun(item, data ? data->graphics : nullptr, gx, gy);
       return true;
     }
     case pwrichedit::kItemBitBlt:
-      if (!collecting && gPlay && item.image.isNull()) Bar(item, scale);
+      if (collecting || !item.image.isNull()) return true;
+      if (!OutputActive())
+        DrawScreenBar(item, data ? data->graphics : nullptr);
+      else if (gPlay)
+        Bar(item, scale);
       return true;
     default:
       return true;

@@ -45,7 +45,12 @@ RichTextPlayContext* SetRichTextPlay(RichTextPlayContext* play);
 const float* RichTextPdfColour();
 // Where a run's glyphs start: (left - 4, bottom - (bottom - top) * 0.18).
 void RichTextRunStart(const RECT& bounds, float* x, float* y);
-// The callback of the renderer's output route: always true.
+// The screen road's run continuation: the x a run at (x, y) of the width is drawn at, so that
+// runs of one line do not overlap; a line at least twice as far down starts afresh.
+float RichTextContinueRun(float x, float y, float width);
+void ResetRichTextRuns();
+// The callback of the renderer's output route: always true. Without an export flag the runs
+// and bars are drawn on the play's graphics (the screen road).
 bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data);
 // The text object's rich text written through the renderer: PostScript while the EPS export runs,
 // PDF text on the job's page while the PDF export runs; record is the open styled text. 0.

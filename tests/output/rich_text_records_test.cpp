@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -223,6 +225,70 @@ TEST_F(RichTextPdfRecords, AnUnderlineNodeTakesTheRunsWidthAndTheTextColour) {
   EXPECT_FLOAT_EQ(u.width, 1);
   EXPECT_FLOAT_EQ(u.red, 1);
   EXPECT_FLOAT_EQ(u.blue, 0);
+}
+
+// Neither export flag: the screen road draws on the play's graphics.
+class RichTextScreenRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_.fill(Qt::white);
+    previous_ = SetRichTextPlay(&play_);
+    data_.graphics = &graphics_;
+    data_.referenceDpi = 72;
+    ResetRichTextRuns();
+  }
+  void TearDown() override { SetRichTextPlay(previous_); }
+  bool Dark(int x, int y) const { return qGray(image_.pixel(x, y)) < 128; }
+
+  QImage image_{100, 60, QImage::Format_ARGB32_Premultiplied};
+  pwgdiplus::Graphics graphics_{&image_};
+  RichTextPlayContext play_;
+  RichTextPlayContext* previous_ = nullptr;
+  RTFPlayData data_;
+};
+
+TEST_F(RichTextScreenRecords, AnUnderlineAfterARunIsALineAsLongAsTheRunFromFourPixelsLeftOfItsX) {
+  for (const RenderItem& item : {Font(1, -12), Select(1), TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)})
+    RichTextRecordProc(item, &data_);
+  ASSERT_FLOAT_EQ(play_.lastWidth, 50.0f);
+  image_.fill(Qt::white);
+  RichTextRecordProc(Bar(10, 38, 50, 1), &data_);
+  // The line (6, 38)-(56, 38), one pixel wide.
+  EXPECT_TRUE(Dark(7, 38) && Dark(30, 38) && Dark(55, 38));
+  EXPECT_FALSE(Dark(3, 38) || Dark(58, 38) || Dark(30, 35) || Dark(30, 41));
+}
+
+TEST_F(RichTextScreenRecords, ARunIsDrawnAsGlyphsInTheTextColour) {
+  RenderItem colour;
+  colour.type = pwrichedit::kItemSetTextColor;
+  colour.color = 0x0000FF;
+  for (const RenderItem& item : {Font(1, -24), Select(1), colour, TextRun(u"HH", RECT{10, 10, 40, 40}, 15)})
+    RichTextRecordProc(item, &data_);
+  int red = 0;
+  for (int y = 0; y < image_.height(); ++y)
+    for (int x = 0; x < image_.width(); ++x) {
+      const QRgb p = image_.pixel(x, y);
+      red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+    }
+  EXPECT_GT(red, 20);
+}
+
+TEST(RichTextRunContinuation, RunsOfOneLineAreMovedOnAndANewLineStartsAfresh) {
+  ResetRichTextRuns();
+  struct Case {
+    float x, y, width, drawnAt;
+  };
+  const Case cases[] = {
+      {10, 20, 30, 10},  // the first run
+      {35, 20, 20, 40},  // starts before the first ends: moved to its end
+      {70, 20, 10, 70},  // past the end: where it is
+      {5, 20, 10, 5},    // left of the last run's start: where it is
+      {12, 41, 10, 12},  // twice as far down: a new line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_FLOAT_EQ(RichTextContinueRun(c.x, c.y, c.width), c.drawnAt);
+  }
 }
 
 }  // namespace
