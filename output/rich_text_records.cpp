@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/font_services.h"
 #include "core/pwmessages.h"
 #include "draw/screen_dpi.h"
 #include "draw/glyph_outline_font.h"
@@ -21,7 +20,6 @@
 #include "output/ps_operator.h"
 #include "model/current_graphics.h"
 #include "objects/object_list.h"
-#include "platform/gdi/gdi.h"
 #include "text/fonts/font_table.h"
 #include "text/styled/styled_text.h"
 #include "text/styled/text_element.h"
