@@ -18,6 +18,7 @@
 #include "objects/object_list.h"
 #include "output/ps_operator.h"
 #include "output/ps_operator_seam.h"
+#include "output/rich_text_records.h"
 #include "platform/bytes.h"
 #include "platform/registry/registry.h"
 #include "toolbox/pictures.h"
@@ -243,12 +244,14 @@ int16_t PSOutputProc(int16_t operation, GrafPtr port, PSContext* context) {
       context->fontList = nullptr;
       if (gPSContext == context) gPSContext = nullptr;
       return 1;
-    case kDriverCollectFonts:
+    case kDriverCollectFonts: {
       DisposeHandleChecked(context->fontList);
+      const RichTextFontPassScope richTexts;
       context->fontList = context->fontSource < 0
                               ? CollectDocumentFonts(context->port, true, context->selectedOnly != 0, false)
                               : CollectAllPagesFonts(context->port);
       return 1;
+    }
     default:
       return 0;
   }

@@ -12,7 +12,7 @@
 #include "objects/object_list.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
-#include "output/ps_styled_text_seam.h"
+#include "output/rich_text_records.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fonts/char_placement.h"
@@ -467,9 +467,9 @@ int16_t EmitStyledText(GrafPtr port, ElementData* data, int16_t message) {
   if (gPSExportingEPS) Send(nullptr, kPSBeginPicture, &e);
   if (RecordOf(record)->flags & kStyledRichText) {
     if (gPSExportingEPS)
-      RichTextWritePS(port, data);
+      RichTextWritePS(port, data, &e, record);
     else if (pdf)
-      RichTextWritePDF(port, data);
+      RichTextWritePDF(port, data, &e, record);
     else if (const ObjectProc rich = SetRichTextRoutine(nullptr)) {
       SetRichTextRoutine(rich);
       rich(kObjMsgDraw, port, data->record);
@@ -492,6 +492,9 @@ int16_t StyledTextOutputRoutine(int16_t message, GrafPtr port, void* data) {
 
 namespace pwoutput {
 
-void InstallStyledTextOutput() { SetTextOutputRoutine(StyledTextOutputRoutine); }
+void InstallStyledTextOutput() {
+  SetTextOutputRoutine(StyledTextOutputRoutine);
+  InstallRichTextOutput();
+}
 
 }  // namespace pwoutput

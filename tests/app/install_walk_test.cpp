@@ -201,7 +201,7 @@ const Installable kInstallables[] = {
      [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kWaiting,
      "the data window's link items"},
     {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
-     Owner::kWaiting, "the output's rich text records as PostScript and PDF text"},
+     Owner::kLanded, "output: the rich text records as PostScript and PDF text"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,

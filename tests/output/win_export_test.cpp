@@ -44,6 +44,10 @@
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/support/test_support.h"
+#include "output/ps_styled_text.h"
+#include "text/rtf/gdiplus_rtf_renderer.h"
+#include "text/rtf/rich_text_object.h"
+#include "text/styled/text_element.h"
 
 namespace {
 
@@ -994,6 +998,59 @@ TEST_F(RealExportTest, TheEpsAndPdfOfAFixtureCanvasPassTheirCheckersAndRender) {
     QString out;
     EXPECT_EQ(RunTool(program, c.args, &out), 0) << c.tool << ": " << out.toStdString();
   }
+}
+
+// A rich text object goes out as text: PostScript ktx lines in the EPS, text with its embedded
+// font in the PDF, and both render.
+TEST_F(RealExportTest, ARichTextIsWrittenAsTextInTheEpsAndThePdf) {
+  Record()->pageHeight = 792 * 256;
+  Record()->pageWidth = 612 * 256;
+  InstallTextElementProc();
+  pwoutput::InstallStyledTextOutput();
+  InstallRichTextObjects();
+  const LRect box{256 * 40, 256 * 30, 256 * 100, 256 * 300};
+  Handle flat = NewObjectTextData(
+      port_, box, "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello rich \\ul under\\ulnone\\par}");
+  ASSERT_NE(flat, nullptr);
+  const int16_t i = SetObjectKindAndProc(port_, List(), 77, ObjectProcId(TextElementProc));
+  ObjectRecord* r = ObjectRecordAt(List(), i);
+  r->bounds = r->geometry = box;
+  r->data = ToSlot(flat);
+  r->flags |= kObjHasText;
+  auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+  a->fillPattern = a->linePattern = 1;  // a text box without fill or frame
+  ASSERT_TRUE(Export("rich.eps", 1, 1)) << lastStatus_;
+  ASSERT_TRUE(Export("rich.pdf", 2, 1)) << lastStatus_;
+  SetRichTextRoutine(nullptr);
+  RemoveRTFTextRenderer();
+  QFile eps(Path("rich.eps"));
+  ASSERT_TRUE(eps.open(QIODevice::ReadOnly));
+  const QByteArray epsText = eps.readAll();
+  EXPECT_TRUE(epsText.contains("(Hello rich ) ")) << epsText.right(2000).constData();
+  EXPECT_TRUE(epsText.contains("(under) ")) << epsText.right(2000).constData();
+  EXPECT_TRUE(epsText.contains("L stroke grestore\r"));
+  // The font pass registered the text's font for the document's font list.
+  EXPECT_TRUE(epsText.contains("/DejaVuSans true buildfont")) << epsText.left(3000).constData();
+  QString out;
+  if (const QString program = Tool("pdftotext"); !program.isEmpty()) {
+    ASSERT_EQ(RunTool(program, {Path("rich.pdf"), "-"}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Hello rich under"))) << out.toStdString();
+  }
+  if (const QString program = Tool("pdffonts"); !program.isEmpty()) {
+    ASSERT_EQ(RunTool(program, {Path("rich.pdf")}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("DejaVu"))) << out.toStdString();
+  }
+  if (const QString program = Tool("gs"); !program.isEmpty())
+    EXPECT_EQ(RunTool(program, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r144", "-sDEVICE=png16m",
+                                "-sOutputFile=" + Path("rich-eps.png"), Path("rich.eps")},
+                      &out),
+              0)
+        << out.toStdString();
+  if (const QString program = Tool("pdftoppm"); !program.isEmpty())
+    EXPECT_EQ(RunTool(program, {"-png", "-r", "144", Path("rich.pdf"), Path("rich-pdf")}, &out), 0) << out.toStdString();
+  if (qEnvironmentVariableIsSet("PW_KEEP_EXPORTS"))
+    for (const char* name : {"rich.eps", "rich.pdf", "rich-eps.png", "rich-pdf-1.png"})
+      QFile::copy(Path(name), QString::fromLocal8Bit(qgetenv("PW_KEEP_EXPORTS")) + "/" + name);
 }
 
 }  // namespace

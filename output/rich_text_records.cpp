@@ -1,0 +1,436 @@
+#include "output/rich_text_records.h"
+
+#include <hpdf.h>
+
+#include <QImage>
+#include <QString>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/pwmessages.h"
+#include "draw/screen_dpi.h"
+#include "draw/glyph_outline_font.h"
+#include "draw/pen_colour.h"
+#include "objects/object_attributes.h"
+#include "output/output_flags.h"
+#include "output/pdf_fonts.h"
+#include "output/pdf_painter.h"
+#include "output/ps_driver.h"
+#include "output/ps_operator.h"
+#include "model/current_graphics.h"
+#include "objects/object_list.h"
+#include "text/fonts/font_table.h"
+#include "text/styled/styled_text.h"
+#include "text/styled/text_element.h"
+
+namespace pwoutput {
+namespace {
+
+RichTextPlayContext* gPlay = nullptr;
+float gPdfColour[3] = {0, 0, 0};
+// The screen road: where the last run of a line ended and began; zeroed before each play.
+float gNextX = 0, gLastX = 0, gLastY = 0;
+COLORREF gScreenColour = 0;  // the text brush, black at each play
+
+int16_t Operator(int16_t code, PSElement* e) { return gPSOperatorProc ? gPSOperatorProc(code, e) : PSOperatorProc(code, e); }
+
+TextStyle StyleOf(const PSElement* e) {
+  TextStyle s{};
+  std::memcpy(&s, e->textStyle, sizeof s);
+  return s;
+}
+void StoreStyle(PSElement* e, const TextStyle& s) { std::memcpy(e->textStyle, &s, sizeof s); }
+
+int32_t To24_8(double points) { return int32_t(points * 256.0); }
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+bool NeedsOutlines(const std::u16string& text) {
+  for (const char16_t c : text)
+    if (c > 255) return true;
+  return false;
+}
+
+float RunWidth(const pwrichedit::RenderItem& item) {
+  double w = 0;
+  for (const INT d : item.dx) w += d;
+  return float(w);
+}
+
+void CreateFont(const pwrichedit::RenderItem& item, bool collecting) {
+  RichTextFontEntry entry;
+  entry.index = item.index;
+  entry.font = item.font;
+  const bool bold = item.font.lfWeight > 400, italic = item.font.lfItalic != 0;
+  const char16_t* face = reinterpret_cast<const char16_t*>(item.font.lfFaceName);
+  if (gPDFExporting) {
+    const bool file = HasPdfFontFile(face, italic, bold);
+    if (collecting) {
+      if (!file) NoteLogFontUsed(&item.font);
+    } else if (gPlay) {
+      gPlay->pdfFontMissing = !file;
+      if (file) entry.pdfFont = LoadPdfFont(HPDF_Doc(gPlay->pdfDoc), HPDF_Page(gPlay->pdfPage), face, italic, bold);
+      if (!entry.pdfFont) gPlay->pdfFontMissing = true;
+    }
+  } else if (gPSExportingEPS && collecting) {
+    NoteLogFontUsed(&item.font);
+  }
+  if (!gPlay) return;
+  for (RichTextFontEntry& e : gPlay->fonts)
+    if (e.index == entry.index) {
+      e = entry;
+      return;
+    }
+  gPlay->fonts.push_back(entry);
+}
+
+void SelectFont(const pwrichedit::RenderItem& item, double scale, bool collecting) {
+  if (!gPlay) return;
+  int found = -1;
+  for (size_t i = 0; i < gPlay->fonts.size(); ++i)
+    if (gPlay->fonts[i].index == item.index) {
+      found = int(i);
+      break;
+    }
+  if (found < 0) return;
+  gPlay->current = found;
+  const RichTextFontEntry& entry = gPlay->fonts[size_t(found)];
+  if (collecting) return;
+  if (gPSExportingEPS && gPlay->record) {
+    // The font operator sizes the font from the screen's resolution; the size is the run's.
+    const int32_t dpi = GetScreenDpiX() > 0 ? GetScreenDpiX() : 96;
+    gPlay->record->logFont = entry.font;
+    const double points = std::abs(entry.font.lfHeight * scale);
+    gPlay->record->logFont.lfHeight = -LONG(std::ceil(points * dpi / 72.0 - 1e-9));
+    gPlay->record->haveLogFont = 1;
+  } else if (gPDFExporting && !gPlay->pdfFontMissing && entry.pdfFont) {
+    HPDF_Page_SetFontAndSize(HPDF_Page(gPlay->pdfPage), HPDF_Font(entry.pdfFont),
+                             HPDF_REAL(-(entry.font.lfHeight * scale)));
+  }
+}
+
+void SetTextColour(COLORREF colour, bool collecting) {
+  if (collecting || !gPlay) return;
+  const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+  if (gPSExportingEPS && gPlay->record) {
+    RGBColor c{uint16_t(r / 255.0 * 65535), uint16_t(g / 255.0 * 65535), uint16_t(b / 255.0 * 65535)};
+    TextStyle s = StyleOf(gPlay->record);
+    s.color = uint8_t(FindDocColorIndex(gPlay->record->port, &c));
+    StoreStyle(gPlay->record, s);
+  } else if (gPDFExporting) {
+    gPdfColour[0] = r / 255.0f, gPdfColour[1] = g / 255.0f, gPdfColour[2] = b / 255.0f;
+    HPDF_Page_SetRGBFill(HPDF_Page(gPlay->pdfPage), gPdfColour[0], gPdfColour[1], gPdfColour[2]);
+  }
+}
+
+LOGFONTW ScaledFont(const LOGFONTW& lf, double scale) {
+  LOGFONTW out = lf;
+  out.lfHeight = LONG(lf.lfHeight * scale);
+  return out;
+}
+
+void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, float gy) {
+  PSElement* e = gPlay->record;
+  const LOGFONTW lf = gPlay->current >= 0 ? gPlay->fonts[size_t(gPlay->current)].font : e->logFont;
+  if (NeedsOutlines(item.text)) {
+    ObjectAttributes a{};
+    std::memcpy(&a, e->attributes, sizeof a);
+    const ObjectAttributes saved = a;
+    a.fillColor = StyleOf(e).color;
+    a.fillPattern = 3;
+    std::memcpy(e->attributes, &a, sizeof a);
+    Operator(kPSFillColour, e);
+    std::memcpy(e->attributes, &saved, sizeof saved);
+    GlyphOutlineFont outline;
+    const LOGFONTW scaled = ScaledFont(lf, scale);
+    outline.SetFont(&scaled, true);
+    pwgdiplus::PointF at{float(item.bounds.left * scale), float(item.bounds.bottom * scale)};
+    const float startX = at.X, startY = at.Y;
+    const std::wstring text = Wide(item.text);
+    outline.WriteTextAsPostScript(text.c_str(), &at, 0);
+    gPlay->extentTop = gPlay->extentBottom = To24_8(startY);
+    gPlay->extentLeft = To24_8(startX);
+    gPlay->extentRight = To24_8(at.X);
+    return;
+  }
+  Operator(kPSTextFont, e);
+  Operator(kPSTextColour, e);
+  std::string ansi;
+  for (const char16_t c : item.text) ansi += char(uint8_t(c));
+  std::string quoted(ansi.size() * 4 + 1, '\0');
+  PSEscapeString(ansi.c_str(), quoted.data(), 0, 0);
+  quoted.resize(std::strlen(quoted.c_str()));
+  const double x = gx * scale + 4, y = gy * scale;
+  const double width = RunWidth(item) * scale;
+  // The run's start x is kept, so that an underline lies under the text.
+  gPlay->extentTop = gPlay->extentBottom = To24_8(y);
+  gPlay->extentLeft = To24_8(x);
+  gPlay->extentRight = To24_8(x + width);
+  PSEmit(("(" + quoted + ") " + PSReal(x) + PSReal(y) + " 0 ktx\r").c_str());
+}
+
+void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
+  HPDF_Page page = HPDF_Page(gPlay->pdfPage);
+  const double x = item.bounds.left * scale, y = gy * scale;
+  if (!gPlay->pdfFontMissing) {
+    const QByteArray utf8 = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8();
+    HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(-y));
+    HPDF_Page_ShowText(page, utf8.constData());
+    HPDF_Page_MoveTextPos(page, HPDF_REAL(-x), HPDF_REAL(y));
+    return;
+  }
+  if (gPlay->current < 0) return;
+  GlyphOutlineFont outline;
+  const LOGFONTW scaled = ScaledFont(gPlay->fonts[size_t(gPlay->current)].font, scale);
+  outline.SetFont(&scaled, true);
+  pwgdiplus::GraphicsPath path;
+  const std::wstring text = Wide(item.text);
+  outline.AddTextToPath(&path, text.c_str(), 0, float(item.bounds.top * scale));
+  HPDF_Page_EndText(page);
+  PdfEmitComment(page, "Outline Text");
+  HPDF_Page_GSave(page);
+  HPDF_Page_SetLineWidth(page, 0.1f);
+  HPDF_Page_SetRGBStroke(page, 0, 0, 0);
+  HPDF_Page_SetRGBFill(page, 0, 0, 0);
+  HPDF_Page_Concat(page, 1, 0, 0, 1, HPDF_REAL(gPlay->originX + x), HPDF_REAL(gPlay->originY));
+  pwgdiplus::RectF box;
+  path.GetBounds(&box);
+  gPlay->lastWidth = float(box.Width / scale);
+  PdfGraphicsPaint(page, &path, 1003, false);
+  HPDF_Page_GRestore(page);
+  HPDF_Page_BeginText(page);
+}
+
+void Bar(const pwrichedit::RenderItem& item, double scale) {
+  if (gPSExportingEPS && gPlay->record) {
+    const int32_t k = StyleOf(gPlay->record).size;
+    const int32_t lw = k * 128 / 12, d = k * 256 / 12 + 256;
+    PSEmit(("gsave n " + PSLValue(lw) + "w " + PSLValue(gPlay->extentRight) + PSLValue(gPlay->extentBottom + d) +
+            "m " + PSLValue(gPlay->extentLeft) + PSLValue(gPlay->extentTop + d) + "L stroke grestore\r")
+               .c_str());
+  } else if (gPDFExporting) {
+    RichTextUnderline u;
+    const float x = float(item.reference.x * scale);
+    u.x1 = x;
+    u.x2 = x + float(gPlay->lastWidth * scale);
+    u.y = float(item.bounds.bottom * scale);
+    u.width = float(item.extent.cy * scale);
+    u.red = gPdfColour[0], u.green = gPdfColour[1], u.blue = gPdfColour[2];
+    gPlay->underlines.push_back(u);
+  }
+}
+
+// Screen output: runs as filled glyph outlines in the text colour (the graphics has no driver
+// strings), moved along so that runs of one line do not overlap; bars as lines.
+void DrawScreenRun(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g, float gx, float gy) {
+  const float width = RunWidth(item);
+  const float x = RichTextContinueRun(gx, gy, width);
+  if (!g || !gPlay || gPlay->current < 0) return;
+  GlyphOutlineFont outline;
+  outline.SetFont(&gPlay->fonts[size_t(gPlay->current)].font, true);
+  pwgdiplus::GraphicsPath path;
+  const std::wstring text = Wide(item.text);
+  outline.AddTextToPath(&path, text.c_str(), x, float(item.bounds.top));
+  const pwgdiplus::SolidBrush brush(pwgdiplus::Color(uint8_t(gScreenColour & 0xFF), uint8_t((gScreenColour >> 8) & 0xFF),
+                                                     uint8_t((gScreenColour >> 16) & 0xFF)));
+  g->FillPath(&brush, &path);
+}
+
+void DrawScreenBar(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g) {
+  if (!g) return;
+  const float x = float(item.reference.x), y = float(item.bounds.bottom);
+  const pwgdiplus::Pen pen(pwgdiplus::Color(uint8_t(gScreenColour & 0xFF), uint8_t((gScreenColour >> 8) & 0xFF),
+                                            uint8_t((gScreenColour >> 16) & 0xFF)),
+                           float(item.extent.cy));
+  g->DrawLine(&pen, x - 4, y, x - 4 + (gPlay ? gPlay->lastWidth : 0), y);
+}
+
+bool OutputActive() { return gPSExportingEPS || gPDFExporting; }
+void ResetState() {
+  gNextX = gLastX = gLastY = 0;
+  gScreenColour = 0;
+}
+
+}  // namespace
+
+RichTextPlayContext* SetRichTextPlay(RichTextPlayContext* play) {
+  RichTextPlayContext* previous = gPlay;
+  gPlay = play;
+  return previous;
+}
+
+const float* RichTextPdfColour() { return gPdfColour; }
+
+void ResetRichTextRuns() { ResetState(); }
+
+float RichTextContinueRun(float x, float y, float width) {
+  if (y >= 2 * gLastY) gNextX = 0;
+  float at = x;
+  if (gLastX >= x) {
+    gNextX = x + width;
+  } else if (gNextX > x) {
+    at = gNextX;
+    gNextX += width;
+  } else {
+    gNextX = x + width;
+  }
+  gLastX = x;
+  gLastY = y;
+  return at;
+}
+
+void RichTextRunStart(const RECT& bounds, float* x, float* y) {
+  *x = float(bounds.left - 4);
+  *y = float(bounds.bottom - (bounds.bottom - bounds.top) * 0.18);
+}
+
+bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data) {
+  const bool collecting = data && data->optionWords[1] != 0;
+  const int reference = data && data->referenceDpi > 0 ? data->referenceDpi : 96;
+  // The list's units are pixels of the reference device; the output's are points.
+  const double scale = 72.0 / double(reference);
+  switch (item.type) {
+    case pwrichedit::kItemSetTextAlign:
+      return true;
+    case pwrichedit::kItemSetTextColor:
+      if (!OutputActive()) gScreenColour = item.color;
+      SetTextColour(item.color, collecting);
+      return true;
+    case pwrichedit::kItemCreateFont:
+      CreateFont(item, collecting);
+      return true;
+    case pwrichedit::kItemSelectObject:
+      SelectFont(item, scale, collecting);
+      return true;
+    case pwrichedit::kItemTextOut: {
+      if (item.text.empty() || collecting || !gPlay) return true;
+      float gx = 0, gy = 0;
+      RichTextRunStart(item.bounds, &gx, &gy);
+      gPlay->lastWidth = RunWidth(item);
+      if (gPSExportingEPS && gPlay->record)
+        WritePSRun(item, scale, gx, gy);
+      else if (gPDFExporting && gPlay->pdfPage)
+        WritePDFRun(item, scale, gy);
+      else if (!OutputActive())
+        DrawScreenRun(item, data ? data->graphics : nullptr, gx, gy);
+      return true;
+    }
+    case pwrichedit::kItemBitBlt:
+      if (collecting || !item.image.isNull()) return true;
+      if (!OutputActive())
+        DrawScreenBar(item, data ? data->graphics : nullptr);
+      else if (gPlay)
+        Bar(item, scale);
+      return true;
+    default:
+      return true;
+  }
+}
+
+namespace {
+
+// The text rectangle's top left on the page, in points.
+void TextOrigin(Handle record, const ObjectRecord* object, double* x, double* y) {
+  LPoint origin{object->bounds.top, object->bounds.left};
+  if (record && pwml_GetHandleSize(record) >= int32_t(sizeof(StyledTextRecord))) {
+    const StyledTextRecord* t = reinterpret_cast<const StyledTextRecord*>(*record);
+    if (t->textRect.right > t->textRect.left) origin = LPoint{t->textRect.top, t->textRect.left};
+  }
+  PSLocalToPage(&origin);
+  *x = origin.h / 256.0;
+  *y = origin.v / 256.0;
+}
+
+// Draws the object through the rich text routine with the play installed; the renderer hands
+// the items to the route.
+void PlayObject(GrafPtr port, ElementData* data, RichTextPlayContext* play) {
+  const ObjectProc rich = SetRichTextRoutine(nullptr);
+  SetRichTextRoutine(rich);
+  if (!rich) return;
+  // Nothing is drawn on it: the route takes the items.
+  QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+  {
+    pwgdiplus::Graphics graphics(&image);
+    pwgdiplus::Graphics* const savedGraphics = gCurrentGraphics;
+    gCurrentGraphics = &graphics;
+    RichTextPlayContext* const saved = SetRichTextPlay(play);
+    SetRTFRenderOption(1);
+    rich(kObjMsgDraw, port, data->record);
+    SetRTFRenderOption(0);
+    SetRichTextPlay(saved);
+    gCurrentGraphics = savedGraphics;
+  }
+}
+
+}  // namespace
+
+int16_t RichTextWritePS(GrafPtr port, ElementData* data, PSElement* element, Handle record) {
+  if (!data || !data->record || !element) return 0;
+  RichTextPlayContext play;
+  play.record = element;
+  double x = 0, y = 0;
+  TextOrigin(record, data->record, &x, &y);
+  PSEmit(("gsave " + PSReal(x) + PSReal(y) + "translate\r").c_str());
+  PlayObject(port, data, &play);
+  PSEmit("grestore\r");
+  return 0;
+}
+
+int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Handle record) {
+  if (!data || !data->record || !gPSContext || !gPSContext->pdfPage) return 0;
+  RichTextPlayContext play;
+  play.record = element;
+  play.pdf = true;
+  play.pdfDoc = gPSContext->pdfDoc;
+  play.pdfPage = gPSContext->pdfPage;
+  double x = 0, y = 0;
+  TextOrigin(record, data->record, &x, &y);
+  play.originX = float(x), play.originY = float(y);
+  HPDF_Page page = HPDF_Page(play.pdfPage);
+  HPDF_Page_SetRGBFill(page, gPdfColour[0], gPdfColour[1], gPdfColour[2]);
+  // The page is flipped; the text is set upright from the text's top left.
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetTextMatrix(page, 1, 0, 0, -1, HPDF_REAL(x), HPDF_REAL(y));
+  PlayObject(port, data, &play);
+  HPDF_Page_EndText(page);
+  for (const RichTextUnderline& u : play.underlines) {
+    HPDF_Page_GSave(page);
+    HPDF_Page_SetRGBStroke(page, u.red, u.green, u.blue);
+    HPDF_Page_SetLineWidth(page, u.width);
+    HPDF_Page_MoveTo(page, HPDF_REAL(x + u.x1), HPDF_REAL(y + u.y));
+    HPDF_Page_LineTo(page, HPDF_REAL(x + u.x2), HPDF_REAL(y + u.y));
+    HPDF_Page_Stroke(page);
+    HPDF_Page_GRestore(page);
+  }
+  return 0;
+}
+
+struct RichTextFontPassScope::Scratch {
+  QImage image{1, 1, QImage::Format_ARGB32_Premultiplied};
+  pwgdiplus::Graphics graphics{&image};
+  pwgdiplus::Graphics* saved = nullptr;
+};
+
+RichTextFontPassScope::RichTextFontPassScope() {
+  if (gCurrentGraphics) return;
+  scratch_ = new Scratch;
+  scratch_->saved = gCurrentGraphics;
+  gCurrentGraphics = &scratch_->graphics;
+}
+
+RichTextFontPassScope::~RichTextFontPassScope() {
+  if (!scratch_) return;
+  gCurrentGraphics = scratch_->saved;
+  delete scratch_;
+}
+
+void InstallRichTextOutput() {
+  RTFOutputRoute route;
+  route.outputActive = OutputActive;
+  route.resetState = ResetState;
+  route.record = RichTextRecordProc;
+  SetRTFOutputRoute(route);
+}
+
+}  // namespace pwoutput

@@ -1,0 +1,294 @@
+#include "output/rich_text_records.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "draw/screen_dpi.h"
+#include "objects/object_attributes.h"
+#include "output/output_flags.h"
+#include "tests/output/pdf_job_fixture.h"
+#include "tests/output/ps_job_fixture.h"
+
+namespace {
+
+using namespace pwoutput;
+using pwrichedit::RenderItem;
+
+RenderItem Font(uint32_t index, LONG height, const char16_t* face = u"DejaVu Sans") {
+  RenderItem item;
+  item.type = pwrichedit::kItemCreateFont;
+  item.index = index;
+  item.font.lfHeight = height;
+  item.font.lfWeight = 400;
+  for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) item.font.lfFaceName[i] = WCHAR(face[i]);
+  return item;
+}
+RenderItem Select(uint32_t index) {
+  RenderItem item;
+  item.type = pwrichedit::kItemSelectObject;
+  item.index = index;
+  return item;
+}
+RenderItem TextRun(const std::u16string& text, RECT bounds, INT advance) {
+  RenderItem item;
+  item.type = pwrichedit::kItemTextOut;
+  item.text = text;
+  item.bounds = bounds;
+  item.reference = POINT{bounds.left, bounds.bottom};
+  item.dx.assign(text.size(), advance);
+  return item;
+}
+RenderItem Bar(LONG x, LONG y, LONG width, LONG height) {
+  RenderItem item;
+  item.type = pwrichedit::kItemBitBlt;
+  item.bounds = RECT{x, y - height + 1, x + width - 1, y};
+  item.reference = POINT{x, y - height + 1};
+  item.extent = SIZE{width, height};
+  return item;
+}
+
+class RichTextRecords : public pwtest::PSJobFixture {
+ protected:
+  void SetUp() override {
+    PSJobFixture::SetUp();
+    SetScreenDpiX(96);
+    InitPSElement(&element_);
+    element_.port = port_;
+    play_.record = &element_;
+    previous_ = SetRichTextPlay(&play_);
+    gPSExportingEPS = 1;
+    data_.referenceDpi = 72;  // a scale of 1
+  }
+  void TearDown() override {
+    gPSExportingEPS = 0;
+    SetRichTextPlay(previous_);
+    SetScreenDpiX(0);
+    PSJobFixture::TearDown();
+  }
+  void Play(std::initializer_list<RenderItem> items) {
+    for (const RenderItem& item : items) EXPECT_TRUE(RichTextRecordProc(item, &data_));
+  }
+  TextStyle Style() const {
+    TextStyle s{};
+    std::memcpy(&s, element_.textStyle, sizeof s);
+    return s;
+  }
+
+  PSElement element_{};
+  RichTextPlayContext play_;
+  RichTextPlayContext* previous_ = nullptr;
+  RTFPlayData data_;
+};
+
+TEST_F(RichTextRecords, ARunStartsItsGlyphsBelowItsBoundsLeftAndIsWrittenWithKtx) {
+  float x = 0, y = 0;
+  RichTextRunStart(RECT{10, 20, 60, 40}, &x, &y);
+  EXPECT_FLOAT_EQ(x, 6.0f);
+  EXPECT_FLOAT_EQ(y, 36.4f);
+  Play({Font(1, -16), Select(1)});
+  ClearOut();
+  Play({TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
+  const std::string out = Out();
+  EXPECT_NE(out.find("makefont setfont\r"), std::string::npos) << out;
+  EXPECT_NE(out.find("(Hello) 10 36.4  0 ktx\r"), std::string::npos) << out;
+  // The run's extent starts at the x written.
+  EXPECT_EQ(play_.extentLeft, 10 * 256);
+  EXPECT_EQ(play_.extentRight, 60 * 256);
+  EXPECT_FLOAT_EQ(play_.lastWidth, 50.0f);
+}
+
+TEST_F(RichTextRecords, ParenthesesAndBackslashesAreEscapedInOctal) {
+  Play({Font(1, -16), Select(1)});
+  ClearOut();
+  Play({TextRun(u"a(b)\\", RECT{0, 0, 40, 20}, 8)});
+  EXPECT_NE(Out().find("(a\\050b\\051\\134) 0 16.4  0 ktx\r"), std::string::npos) << Out();
+}
+
+TEST_F(RichTextRecords, ARunWithACharacterAbove255GoesOutAsOutlines) {
+  Play({Font(1, -16, u"Noto Sans CJK JP"), Select(1)});
+  ClearOut();
+  Play({TextRun(u"A\u65E5", RECT{10, 20, 42, 40}, 16)});
+  const std::string out = Out();
+  EXPECT_EQ(out.find("ktx"), std::string::npos) << out;
+  EXPECT_NE(out.find("Text:"), std::string::npos) << out;
+}
+
+TEST_F(RichTextRecords, AnUnderlineAtTextSize12IsHalfAPointWideAndTwoPointsBelowTheRun) {
+  Play({Font(1, -16), Select(1), TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
+  ASSERT_EQ(Style().size, 16);
+  ClearOut();
+  // At size 16 the bar is 16/12 * 0.5 wide, 16/12 + 1 points down.
+  Play({Bar(6, 38, 50, 1)});
+  const int32_t lw = 16 * 128 / 12, d = 16 * 256 / 12 + 256;
+  const std::string expected = "gsave n " + PSLValue(lw) + "w " + PSLValue(60 * 256) +
+                               PSLValue(play_.extentBottom + d) + "m " + PSLValue(10 * 256) +
+                               PSLValue(play_.extentTop + d) + "L stroke grestore\r";
+  EXPECT_EQ(Out(), expected);
+  // Size 12 itself: 0.5 w and 2 points lower.
+  TextStyle s = Style();
+  s.size = 12;
+  std::memcpy(element_.textStyle, &s, sizeof s);
+  ClearOut();
+  Play({Bar(6, 38, 50, 1)});
+  const std::string at12 = Out();
+  EXPECT_NE(at12.find("gsave n 0.5 w 60 "), std::string::npos) << at12;
+  EXPECT_NE(at12.find(PSReal(play_.extentBottom / 256.0 + 2) + "m 10 "), std::string::npos) << at12;
+}
+
+TEST_F(RichTextRecords, ASecondFontWithTheSameIndexReplacesTheEntryAndAnUnknownSelectionChangesNothing) {
+  Play({Font(3, -16), Font(4, -20), Font(3, -32, u"DejaVu Serif")});
+  ASSERT_EQ(play_.fonts.size(), 2u);
+  Play({Select(3)});
+  EXPECT_EQ(play_.current, 0);
+  EXPECT_EQ(element_.logFont.lfFaceName[7], WCHAR('S'));  // "DejaVu Serif"
+  EXPECT_EQ(play_.fonts[0].font.lfHeight, -32);
+  Play({Select(9)});
+  EXPECT_EQ(play_.current, 0);
+}
+
+TEST_F(RichTextRecords, TheFontPassDrawsNothingAndNoRunIsWrittenWithoutText) {
+  data_.optionWords[1] = 1;
+  ClearOut();
+  Play({Font(1, -16), Select(1), TextRun(u"Hello", RECT{10, 20, 60, 40}, 10), Bar(6, 38, 50, 1)});
+  EXPECT_EQ(Out(), "");
+  data_.optionWords[1] = 0;
+  Play({TextRun(u"", RECT{10, 20, 60, 40}, 10)});
+  EXPECT_EQ(Out(), "");
+}
+
+class RichTextPdfRecords : public pwtest::PdfJobFixture {
+ protected:
+  void SetUp() override {
+    PdfJobFixture::SetUp();
+    Begin();
+    play_.pdf = true;
+    play_.pdfDoc = context_.pdfDoc;
+    play_.pdfPage = context_.pdfPage;
+    previous_ = SetRichTextPlay(&play_);
+    gPDFExporting = 1;
+    data_.referenceDpi = 72;
+    HPDF_Page_BeginText(Page());
+  }
+  void TearDown() override {
+    HPDF_Page_EndText(Page());
+    gPDFExporting = 0;
+    SetRichTextPlay(previous_);
+    PdfJobFixture::TearDown();
+  }
+  void Play(std::initializer_list<RenderItem> items) {
+    for (const RenderItem& item : items) EXPECT_TRUE(RichTextRecordProc(item, &data_));
+  }
+  RichTextPlayContext play_;
+  RichTextPlayContext* previous_ = nullptr;
+  RTFPlayData data_;
+};
+
+TEST_F(RichTextPdfRecords, ARunInAFontWithAFileIsShownAtItsGlyphStartInsideTheTextObject) {
+  Play({Font(1, -12), Select(1)});
+  ASSERT_FALSE(play_.pdfFontMissing);
+  Play({TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
+  const std::string c = Content();
+  EXPECT_NE(c.find("10 -36.4 Td"), std::string::npos) << c;
+  EXPECT_NE(c.find("Tj"), std::string::npos) << c;
+  EXPECT_NE(c.find("-10 36.4 Td"), std::string::npos) << c;
+  EXPECT_EQ(c.find("Outline Text"), std::string::npos) << c;
+}
+
+TEST_F(RichTextPdfRecords, AFontWithoutAFileGoesTheOutlineTextRoadAndTheTextObjectReopens) {
+  Play({Font(1, -12, u"NoSuchFaceAtAll"), Select(1)});
+  ASSERT_TRUE(play_.pdfFontMissing);
+  Play({TextRun(u"Hi", RECT{10, 20, 30, 40}, 10)});
+  const std::vector<std::string> ops = Ops();
+  const auto at = std::find(ops.begin(), ops.end(), "% Outline Text");
+  ASSERT_NE(at, ops.end()) << Content();
+  EXPECT_EQ(*(at - 1), "ET");
+  EXPECT_EQ(ops.back(), "BT");
+  EXPECT_NE(std::find(ops.begin(), ops.end(), "0.1 w"), ops.end()) << Content();
+}
+
+TEST_F(RichTextPdfRecords, AnUnderlineNodeTakesTheRunsWidthAndTheTextColour) {
+  Play({Font(1, -12), Select(1)});
+  RenderItem colour;
+  colour.type = pwrichedit::kItemSetTextColor;
+  colour.color = 0x0000FF;  // red
+  Play({colour, TextRun(u"Hello", RECT{10, 20, 60, 40}, 10), Bar(10, 38, 50, 1)});
+  ASSERT_EQ(play_.underlines.size(), 1u);
+  const RichTextUnderline& u = play_.underlines[0];
+  EXPECT_FLOAT_EQ(u.x1, 10);
+  EXPECT_FLOAT_EQ(u.x2, 60);
+  EXPECT_FLOAT_EQ(u.y, 38);
+  EXPECT_FLOAT_EQ(u.width, 1);
+  EXPECT_FLOAT_EQ(u.red, 1);
+  EXPECT_FLOAT_EQ(u.blue, 0);
+}
+
+// Neither export flag: the screen road draws on the play's graphics.
+class RichTextScreenRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_.fill(Qt::white);
+    previous_ = SetRichTextPlay(&play_);
+    data_.graphics = &graphics_;
+    data_.referenceDpi = 72;
+    ResetRichTextRuns();
+  }
+  void TearDown() override { SetRichTextPlay(previous_); }
+  bool Dark(int x, int y) const { return qGray(image_.pixel(x, y)) < 128; }
+
+  QImage image_{100, 60, QImage::Format_ARGB32_Premultiplied};
+  pwgdiplus::Graphics graphics_{&image_};
+  RichTextPlayContext play_;
+  RichTextPlayContext* previous_ = nullptr;
+  RTFPlayData data_;
+};
+
+TEST_F(RichTextScreenRecords, AnUnderlineAfterARunIsALineAsLongAsTheRunFromFourPixelsLeftOfItsX) {
+  for (const RenderItem& item : {Font(1, -12), Select(1), TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)})
+    RichTextRecordProc(item, &data_);
+  ASSERT_FLOAT_EQ(play_.lastWidth, 50.0f);
+  image_.fill(Qt::white);
+  RichTextRecordProc(Bar(10, 38, 50, 1), &data_);
+  // The line (6, 38)-(56, 38), one pixel wide.
+  EXPECT_TRUE(Dark(7, 38) && Dark(30, 38) && Dark(55, 38));
+  EXPECT_FALSE(Dark(3, 38) || Dark(58, 38) || Dark(30, 35) || Dark(30, 41));
+}
+
+TEST_F(RichTextScreenRecords, ARunIsDrawnAsGlyphsInTheTextColour) {
+  RenderItem colour;
+  colour.type = pwrichedit::kItemSetTextColor;
+  colour.color = 0x0000FF;
+  for (const RenderItem& item : {Font(1, -24), Select(1), colour, TextRun(u"HH", RECT{10, 10, 40, 40}, 15)})
+    RichTextRecordProc(item, &data_);
+  int red = 0;
+  for (int y = 0; y < image_.height(); ++y)
+    for (int x = 0; x < image_.width(); ++x) {
+      const QRgb p = image_.pixel(x, y);
+      red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+    }
+  EXPECT_GT(red, 20);
+}
+
+TEST(RichTextRunContinuation, RunsOfOneLineAreMovedOnAndANewLineStartsAfresh) {
+  ResetRichTextRuns();
+  struct Case {
+    float x, y, width, drawnAt;
+  };
+  const Case cases[] = {
+      {10, 20, 30, 10},  // the first run
+      {35, 20, 20, 40},  // starts before the first ends: moved to its end
+      {70, 20, 10, 70},  // past the end: where it is
+      {5, 20, 10, 5},    // left of the last run's start: where it is
+      {12, 41, 10, 12},  // twice as far down: a new line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_FLOAT_EQ(RichTextContinueRun(c.x, c.y, c.width), c.drawnAt);
+  }
+}
+
+}  // namespace
