@@ -544,4 +544,6 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // While a sheet grows to a far cell: its sources, so that a row with no row above in any of
   // them is inserted without a look at every column.
   const std::vector<CPWMem*>* m_growingSources = nullptr;
+  // The read side of SerializeSheet, after it has made the sheet current.
+  int ReadSheetRecord(CArchive& ar, int sheet, int former, bool other);
 };
