@@ -99,6 +99,8 @@ inline constexpr UINT kGridCmdDeleteColumn = 3043;
 inline constexpr UINT kGridCmdInsertRow = 3044;
 inline constexpr UINT kGridCmdDataToolbar = 3045;
 inline constexpr UINT kGridCmdCellFormat = 3049;
+inline constexpr UINT kGridCmdColumnLabels = 3046;
+inline constexpr UINT kGridCmdRowLabels = 3047;
 
 // Resource numbers of the grid's cursors and accelerators.
 inline constexpr int kGridCursorCell = 259;
@@ -358,6 +360,11 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
                                    BOOL selectedOnly);
   // 1 when the cell's own column and row already matched.
   int SetValueCellPosition(PWWinCell* cell, int col, int32_t row);
+
+  // ---- row and column commands
+  // A second heading row (column) of labels shown or taken away.
+  virtual void ToggleColumnLabels();
+  virtual void ToggleRowLabels();
   int GetSavedBlockCount() const { return m_savedBlockCount; }
   // Screen points over the cell area: 1 when a cell lies under it (for the first, one that is not
   // a label of column 0 below row 0).
@@ -434,6 +441,8 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   void OnEscapeCommand();
   // WM_COMMAND of the grid window; true when it was one of the grid's.
   bool OnGridCommand(UINT id);
+  // The row and column commands, the label toggles and the data tool bar; false for another id.
+  bool OnRowColumnCommand(UINT id);
 
   // ---- clipboard
   // Both forms of the selection: to the clipboard (nil answered), or handed to the caller. Nil
