@@ -51,6 +51,8 @@ struct PWGridEditRecord {
   RECT rect{0, 0, 0, 0};
   int32_t a = 0;
   int32_t b = 0;
+  // Inserts and deletes: one flag for each column (row) of the rectangle, set when selected.
+  std::vector<uint8_t> selected;
 };
 
 // A cursor resource of the grid's behind a registry id; the destroy clears the handle.
@@ -365,6 +367,18 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // A second heading row (column) of labels shown or taken away.
   virtual void ToggleColumnLabels();
   virtual void ToggleRowLabels();
+  // A column (row) is wholly selected when its cells in the first and the last row (column) are.
+  BOOL IsWholeColumnSelected(int col);
+  BOOL IsWholeRowSelected(int32_t row);
+  // Every column (row) of the selection's total range wholly selected.
+  BOOL AllSelectedColumnsWhole();
+  BOOL AllSelectedRowsWhole();
+  // A new line before each selected one (its label-row or label-column cell selected).
+  virtual void InsertSelectedColumns();
+  virtual void InsertSelectedRows();
+  // The selected lines after the user agreed; the sheet is refilled to its usual size.
+  virtual void DeleteSelectedColumns();
+  virtual void DeleteSelectedRows();
   int GetSavedBlockCount() const { return m_savedBlockCount; }
   // Screen points over the cell area: 1 when a cell lies under it (for the first, one that is not
   // a label of column 0 below row 0).
@@ -555,4 +569,8 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   const std::vector<CPWMem*>* m_growingSources = nullptr;
   // The read side of SerializeSheet, after it has made the sheet current.
   int ReadSheetRecord(CArchive& ar, int sheet, int former, bool other);
+  void InsertSelectedLines(bool columns);
+  void DeleteSelectedLines(bool columns);
+  // The selected flags of the lines the next insert or delete record covers.
+  std::vector<uint8_t> m_editSelectedLines;
 };
