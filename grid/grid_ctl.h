@@ -379,6 +379,8 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // The selected lines after the user agreed; the sheet is refilled to its usual size.
   virtual void DeleteSelectedColumns();
   virtual void DeleteSelectedRows();
+  // Grows the sheet so that its used part fits swapped; 1 to go on, 0 when the user declines.
+  virtual int PrepareTranspose();
   int GetSavedBlockCount() const { return m_savedBlockCount; }
   // Screen points over the cell area: 1 when a cell lies under it (for the first, one that is not
   // a label of column 0 below row 0).

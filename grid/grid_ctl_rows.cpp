@@ -265,3 +265,31 @@ void PWGridCtl::DeleteSelectedLines(bool columns) {
 
 void PWGridCtl::DeleteSelectedColumns() { DeleteSelectedLines(true); }
 void PWGridCtl::DeleteSelectedRows() { DeleteSelectedLines(false); }
+
+int PWGridCtl::PrepareTranspose() {
+  if (!m_GI) return 0;
+  const int sheet = m_currentSheet;
+  SIZE extent{0, 0};
+  GetDataExtent(&extent, TRUE, sheet);
+  const RECT used{0, 0, extent.cx, extent.cy};
+  // Swapped, the used rows become columns and the used columns rows.
+  const bool wantColumns = extent.cy > m_GI->m_numberCols;
+  const bool wantRows = !wantColumns && extent.cx > m_GI->m_numberRows;
+  if (wantColumns || wantRows) {
+    if (pwui::MessageBox(Owner(), Message(979), QString(), MB_ICONQUESTION | MB_YESNO) == IDNO)
+      return 0;
+    RecordEdit(11, &used, 0, 0);
+    if (wantColumns) {
+      const int target = int(std::min<LONG>(extent.cy, m_maxCols));
+      while (m_GI->m_numberCols < target)
+        if (InsertSheetColumn(m_GI->m_numberCols - 1, FALSE, sheet) != 0) break;
+    } else {
+      const int32_t target = std::min<int32_t>(int32_t(extent.cx), m_maxRows);
+      while (m_GI->m_numberRows < target)
+        if (InsertSheetRow(m_GI->m_numberRows - 1, FALSE, sheet) != 0) break;
+    }
+    return 1;
+  }
+  RecordEdit(11, &used, 0, 0);
+  return 1;
+}

@@ -212,4 +212,29 @@ TEST_F(GridRowsColsTest, OneColumnOrRowIsNamedInTheQuestionAndChartsAddTheirWarn
   EXPECT_TRUE(asked_.empty());
 }
 
+TEST_F(GridRowsColsTest, ASwapOfMoreUsedRowsThanColumnsAsksAndGrowsTheSheetToItsLimitOnly) {
+  while (GI()->m_numberCols > 20) ASSERT_EQ(grid_->DeleteSheetColumn(GI()->m_numberCols - 1, FALSE), UG_SUCCESS);
+  Put(10, 1, u"右");
+  Put(1, 299, u"下");
+  answer_ = IDNO;
+  EXPECT_EQ(grid_->PrepareTranspose(), 0);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].text.indexOf(QStringLiteral("列と行を入れ替えると")), -1);
+  EXPECT_EQ(GI()->m_numberCols, 20);
+  EXPECT_TRUE(records_.empty());
+  answer_ = IDYES;
+  EXPECT_EQ(grid_->PrepareTranspose(), 1);
+  EXPECT_EQ(GI()->m_numberCols, 255) << "300 rows want 300 columns; the sheet stops at its limit";
+  ASSERT_EQ(records_.size(), 1u);
+  EXPECT_EQ(records_[0].kind, 11);
+  EXPECT_EQ(TextAt(10, 1), u"右") << "columns go in before the last one";
+  // 300 rows still want more than the limit: asked again. With the far cell gone the sheet is
+  // large enough, and only the record is made.
+  asked_.clear();
+  grid_->ClearCell(1, 299);
+  EXPECT_EQ(grid_->PrepareTranspose(), 1);
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(records_.size(), 2u);
+}
+
 }  // namespace
