@@ -51,6 +51,8 @@ struct PWGridEditRecord {
   RECT rect{0, 0, 0, 0};
   int32_t a = 0;
   int32_t b = 0;
+  // Inserts and deletes: one flag for each column (row) of the rectangle, set when selected.
+  std::vector<uint8_t> selected;
 };
 
 // A cursor resource of the grid's behind a registry id; the destroy clears the handle.
@@ -99,6 +101,8 @@ inline constexpr UINT kGridCmdDeleteColumn = 3043;
 inline constexpr UINT kGridCmdInsertRow = 3044;
 inline constexpr UINT kGridCmdDataToolbar = 3045;
 inline constexpr UINT kGridCmdCellFormat = 3049;
+inline constexpr UINT kGridCmdColumnLabels = 3046;
+inline constexpr UINT kGridCmdRowLabels = 3047;
 
 // Resource numbers of the grid's cursors and accelerators.
 inline constexpr int kGridCursorCell = 259;
@@ -358,6 +362,25 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
                                    BOOL selectedOnly);
   // 1 when the cell's own column and row already matched.
   int SetValueCellPosition(PWWinCell* cell, int col, int32_t row);
+
+  // ---- row and column commands
+  // A second heading row (column) of labels shown or taken away.
+  virtual void ToggleColumnLabels();
+  virtual void ToggleRowLabels();
+  // A column (row) is wholly selected when its cells in the first and the last row (column) are.
+  BOOL IsWholeColumnSelected(int col);
+  BOOL IsWholeRowSelected(int32_t row);
+  // Every column (row) of the selection's total range wholly selected.
+  BOOL AllSelectedColumnsWhole();
+  BOOL AllSelectedRowsWhole();
+  // A new line before each selected one (its label-row or label-column cell selected).
+  virtual void InsertSelectedColumns();
+  virtual void InsertSelectedRows();
+  // The selected lines after the user agreed; the sheet is refilled to its usual size.
+  virtual void DeleteSelectedColumns();
+  virtual void DeleteSelectedRows();
+  // Grows the sheet so that its used part fits swapped; 1 to go on, 0 when the user declines.
+  virtual int PrepareTranspose();
   int GetSavedBlockCount() const { return m_savedBlockCount; }
   // Screen points over the cell area: 1 when a cell lies under it (for the first, one that is not
   // a label of column 0 below row 0).
@@ -434,6 +457,8 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   void OnEscapeCommand();
   // WM_COMMAND of the grid window; true when it was one of the grid's.
   bool OnGridCommand(UINT id);
+  // The row and column commands, the label toggles and the data tool bar; false for another id.
+  bool OnRowColumnCommand(UINT id);
 
   // ---- clipboard
   // Both forms of the selection: to the clipboard (nil answered), or handed to the caller. Nil
@@ -544,4 +569,10 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // While a sheet grows to a far cell: its sources, so that a row with no row above in any of
   // them is inserted without a look at every column.
   const std::vector<CPWMem*>* m_growingSources = nullptr;
+  // The read side of SerializeSheet, after it has made the sheet current.
+  int ReadSheetRecord(CArchive& ar, int sheet, int former, bool other);
+  void InsertSelectedLines(bool columns);
+  void DeleteSelectedLines(bool columns);
+  // The selected flags of the lines the next insert or delete record covers.
+  std::vector<uint8_t> m_editSelectedLines;
 };

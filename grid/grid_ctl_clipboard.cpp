@@ -104,6 +104,7 @@ bool PWGridCtl::OnGridCommand(UINT id) {
     OnEscapeCommand();
     return true;
   }
+  if (OnRowColumnCommand(id)) return true;
   UINT message = 0;
   switch (id) {
     case kGridCmdCut: message = WM_CUT; break;

@@ -444,6 +444,7 @@ int PWGridCtl::RecordEdit(int kind, const RECT* rect, int32_t a, int32_t b) {
   record.a = a;
   record.b = b;
   if (rect) record.rect = *rect;
+  if (kind >= 5 && kind <= 8) record.selected = m_editSelectedLines;
   switch (kind) {
     case 0: case 4: case 10: case 14:
       CollectSelectionValues(&record.values, nullptr, TRUE);

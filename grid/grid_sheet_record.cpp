@@ -97,6 +97,22 @@ int PWGridCtl::SerializeSheet(CArchive& ar, int sheet) {
   const int former = m_currentSheet;
   const bool other = sheet != former;
   if (other) SelectSheet(sheet, FALSE);
+  try {
+    return ReadSheetRecord(ar, sheet, former, other);
+  } catch (...) {
+    // A grid left not ready stops checking its growth, and the current cell would then run past
+    // the sheet's limits: the grid is made ready on its former sheet before the fault goes on.
+    m_ready = 1;
+    // Without a relayout, which would scroll the former sheet to its current cell.
+    if (other && former >= 0 && former < int(m_GIList.size()) && m_currentSheet != former) {
+      SelectSheet(former, FALSE);
+      RefreshGrid(FALSE);
+    }
+    throw;
+  }
+}
+
+int PWGridCtl::ReadSheetRecord(CArchive& ar, int sheet, int former, bool other) {
   std::u16string name = ar.ReadCountedU16String();
   while (int(m_tabLabels.size()) <= sheet) m_tabLabels.emplace_back();
   m_tabLabels[size_t(sheet)] = std::move(name);

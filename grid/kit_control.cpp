@@ -340,6 +340,31 @@ int CUGCtrl::SetSH_NumberCols(int number) {
   return UG_SUCCESS;
 }
 
+int CUGCtrl::SetTH_NumberRows(int number) {
+  if (number < 0) return UG_ERROR;
+  std::vector<int>& heights = m_GI->m_topHdgHeights;
+  const int fill = heights.empty() ? 20 : heights.back();
+  heights.resize(size_t(number), fill);
+  m_GI->m_numberTopHdgRows = number;
+  m_GI->m_topHdgHeight = Sum(heights);
+  AdjustComponentSizes();
+  return UG_SUCCESS;
+}
+
+int CUGCtrl::SetTH_RowHeight(int32_t row, int height) {
+  const int32_t index = -row - 1;
+  if (row >= 0 || height < 0 || index >= int32_t(m_GI->m_topHdgHeights.size())) return UG_ERROR;
+  m_GI->m_topHdgHeights[size_t(index)] = height;
+  return UG_SUCCESS;
+}
+
+int CUGCtrl::SetSH_ColWidth(int col, int width) {
+  const int index = -col - 1;
+  if (col >= 0 || width < 0 || index >= int(m_GI->m_sideHdgWidths.size())) return UG_ERROR;
+  m_GI->m_sideHdgWidths[size_t(index)] = width;
+  return UG_SUCCESS;
+}
+
 int CUGCtrl::SetTabWidth(int width) {
   if (width < 0) return UG_ERROR;
   m_GI->m_tabWidth = width;

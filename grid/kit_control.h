@@ -123,6 +123,12 @@ class CUGCtrl {
   int SetTH_Height(int height);
   int SetSH_Width(int width);
   int SetSH_NumberCols(int number);
+  // The number of heading rows; a new row takes the height of the last.
+  int SetTH_NumberRows(int number);
+  // One heading row (-1 the one next to the cells) or column; the heading's own height or width
+  // stays as it was set.
+  int SetTH_RowHeight(int32_t row, int height);
+  int SetSH_ColWidth(int col, int width);
   int SetTabWidth(int width);
   int LockColumns(int number);
   int LockRows(int32_t number);

@@ -222,18 +222,33 @@ TEST_F(SheetRecordTest, ChangedColumnsRowsAndHeadingsRoundTripIntoASheetThatIsNo
   EXPECT_EQ(RecordOf(*to.grid, 1), bytes);
 }
 
-TEST_F(SheetRecordTest, ACutRecordThrowsTheArchivesEndOfFileAndLeavesTheGridNotReady) {
+TEST_F(SheetRecordTest, ACutRecordThrowsTheArchivesEndOfFileAndLeavesTheGridReadyOnItsFormerSheet) {
   Document from(parent_);
   from.grid->SetColWidth(2, 99);
-  std::vector<uint8_t> bytes = RecordOf(*from.grid, 0);
-  bytes.resize(bytes.size() - 6);
-  Document to(parent_);
-  CMemFile file;
-  file.Write(bytes.data(), UINT(bytes.size()));
-  file.SeekToBegin();
-  CArchive ar(&file, CArchive::load);
-  EXPECT_THROW(to.grid->SerializeSheet(ar, 0), CArchiveException);
-  EXPECT_EQ(to.grid->IsReady(), 0);
+  from.grid->SetRowHeight(4, 40);
+  const std::vector<uint8_t> whole = RecordOf(*from.grid, 0);
+  // Read into the current sheet and into one that is not: every cut throws, and the grid is
+  // ready again on the sheet that was current, where it was scrolled.
+  for (const int target : {0, 1}) {
+    Document to(parent_);
+    ASSERT_EQ(to.grid->NewSheet(), 1);
+    to.grid->SelectSheet(0, FALSE);
+    to.grid->SetTopRow(7);
+    to.grid->SetLeftCol(3);
+    const int32_t top = to.Info(0)->m_topRow, left = to.Info(0)->m_leftCol;
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+      SCOPED_TRACE(testing::Message() << "sheet " << target << ", " << cut << " bytes");
+      CMemFile file;
+      if (cut) file.Write(whole.data(), UINT(cut));
+      file.SeekToBegin();
+      CArchive ar(&file, CArchive::load);
+      EXPECT_THROW(to.grid->SerializeSheet(ar, target), CArchiveException);
+      EXPECT_EQ(to.grid->IsReady(), 1);
+      EXPECT_EQ(to.grid->GetCurrentSheetIndex(), 0);
+      EXPECT_EQ(to.Info(0)->m_topRow, top);
+      EXPECT_EQ(to.Info(0)->m_leftCol, left);
+    }
+  }
 }
 
 // ---- whole documents

@@ -1,0 +1,295 @@
+// The grid's row and column commands: the label headings and the data tool bar switch.
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+#include "grid/grid_ctl.h"
+#include "grid/kit_grid_info.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+
+namespace {
+// The frame's command that shows or hides the data tool bar.
+constexpr UINT kFrameCmdDataToolbar = 32857;
+// A sheet is refilled to these after a deletion.
+constexpr int kRefilledColumns = 255;
+constexpr int32_t kRefilledRows = 500;
+
+QString Message(int id) {
+  return pwresources::LoadStringResource(id).value_or(QStringLiteral("Resource Error"));
+}
+}  // namespace
+
+bool PWGridCtl::OnRowColumnCommand(UINT id) {
+  switch (id) {
+    case kGridCmdColumnLabels: ToggleColumnLabels(); return true;
+    case kGridCmdRowLabels: ToggleRowLabels(); return true;
+    case kGridCmdInsertColumn: InsertSelectedColumns(); return true;
+    case kGridCmdInsertRow: InsertSelectedRows(); return true;
+    case kGridCmdDeleteColumn: DeleteSelectedColumns(); return true;
+    case kGridCmdDeleteRow: DeleteSelectedRows(); return true;
+    case kGridCmdDataToolbar:
+      if (const HWND owner = Owner())
+        pwmessages::PostMessage(owner, WM_COMMAND, WPARAM(kFrameCmdDataToolbar), 0);
+      return true;
+    default: return false;
+  }
+}
+
+// The factors do not undo each other exactly and every size is truncated, so a heading shown
+// and taken away again can end a pixel smaller than it started.
+void PWGridCtl::ToggleColumnLabels() {
+  if (!m_GI) return;
+  const BOOL updating = m_enableUpdate;
+  m_enableUpdate = FALSE;
+  const int height = m_GI->m_topHdgHeight;
+  if (m_GI->m_numberTopHdgRows > 1) {
+    SetTH_NumberRows(1);
+    SetTH_Height(int(height * 0.66666));
+    SetTH_RowHeight(-1, int(height * 0.66666));
+  } else {
+    SetTH_NumberRows(2);
+    SetTH_Height(int(height * 1.5));
+    SetTH_RowHeight(-1, int(height * 0.75));
+    SetTH_RowHeight(-2, int(height * 0.75));
+  }
+  m_enableUpdate = updating;
+  if (updating) RedrawAll();
+}
+
+void PWGridCtl::ToggleRowLabels() {
+  if (!m_GI) return;
+  const BOOL updating = m_enableUpdate;
+  m_enableUpdate = FALSE;
+  const int width = m_GI->m_sideHdgWidth;
+  if (m_GI->m_numberSideHdgCols > 1) {
+    SetSH_NumberCols(1);
+    SetSH_Width(int(width * 0.4));
+    SetSH_ColWidth(-1, int(width * 0.4));
+  } else {
+    SetSH_NumberCols(2);
+    SetSH_Width(int(width * 2.5));
+    SetSH_ColWidth(-1, int(width * 1.5));
+    SetSH_ColWidth(-2, width);
+  }
+  m_enableUpdate = updating;
+  if (updating) RedrawAll();
+}
+
+BOOL PWGridCtl::IsWholeColumnSelected(int col) {
+  if (!m_GI || m_GI->m_numberRows <= 0) return FALSE;
+  return IsSelected(col, 0) && IsSelected(col, m_GI->m_numberRows - 1);
+}
+
+BOOL PWGridCtl::IsWholeRowSelected(int32_t row) {
+  if (!m_GI || m_GI->m_numberCols <= 0) return FALSE;
+  return IsSelected(0, row) && IsSelected(m_GI->m_numberCols - 1, row);
+}
+
+BOOL PWGridCtl::AllSelectedColumnsWhole() {
+  int l = 0, r = 0;
+  int32_t t = 0, b = 0;
+  if (GetSelectionRect(&l, &t, &r, &b) != 0) return FALSE;
+  for (int col = l; col <= r; ++col)
+    if (!IsWholeColumnSelected(col)) return FALSE;
+  return TRUE;
+}
+
+BOOL PWGridCtl::AllSelectedRowsWhole() {
+  int l = 0, r = 0;
+  int32_t t = 0, b = 0;
+  if (GetSelectionRect(&l, &t, &r, &b) != 0) return FALSE;
+  for (int32_t row = t; row <= b; ++row)
+    if (!IsWholeRowSelected(row)) return FALSE;
+  return TRUE;
+}
+
+// Columns and rows share one walk: along is the column (row) axis, and a line is a column (row).
+void PWGridCtl::InsertSelectedLines(bool columns) {
+  if (!m_GI) return;
+  int l = 0, r = 0;
+  int32_t t = 0, b = 0;
+  if (GetSelectionRect(&l, &t, &r, &b) != 0) return;
+  const int sheet = m_currentSheet;
+  const int32_t first = columns ? l : t, last = columns ? r : b;
+  std::vector<uint8_t> selected;
+  int count = 0;
+  for (int32_t i = first; i <= last; ++i) {
+    const bool on = columns ? IsSelected(int(i), 0) : IsSelected(0, i);
+    selected.push_back(on ? 1 : 0);
+    count += on;
+  }
+  // A block of data cells names no whole line: nothing to insert and nothing to undo.
+  if (count == 0) return;
+  m_ready = 0;
+  LockRedraw(FALSE, FALSE);
+  const BOOL updating = m_enableUpdate;
+  SetUpdateEnabled(FALSE);
+  auto restore = [&] {
+    m_ready = 1;
+    SetUpdateEnabled(updating);
+    LockRedraw(TRUE, FALSE);
+  };
+  const int32_t lines = columns ? m_GI->m_numberCols : m_GI->m_numberRows;
+  const int32_t limit = columns ? m_maxCols : m_maxRows;
+  const bool full = lines >= limit;
+  if (full) {
+    RECT pushed = columns ? RECT{lines - count, 0, lines - 1, m_GI->m_numberRows - 1}
+                          : RECT{0, lines - count, m_GI->m_numberCols - 1, lines - 1};
+    if (FindValueBounds(sheet, kKindAll, &pushed) &&
+        pwui::MessageBox(Owner(), Message(columns ? 986 : 988), QString(),
+                         MB_ICONQUESTION | MB_YESNO) == IDNO) {
+      restore();
+      return;
+    }
+  }
+  SIZE extent{0, 0};
+  GetDataExtent(&extent, TRUE, sheet);
+  const RECT span = columns ? RECT{first, 0, last, extent.cy} : RECT{0, first, extent.cx, last};
+  m_editSelectedLines = selected;
+  RecordEdit(columns ? 6 : 5, &span, 0, 0);
+  m_editSelectedLines.clear();
+  if (full) {
+    for (int i = 0; i < count; ++i) {
+      if (columns) DeleteSheetColumn(m_GI->m_numberCols - 1, FALSE);
+      else DeleteSheetRow(m_GI->m_numberRows - 1, FALSE);
+    }
+  }
+  // Each selected line gets a new one before it; a run of k selected lines gets k before the run.
+  int32_t at = first;
+  int32_t run = 0;
+  for (size_t i = 0; i < selected.size(); ++i) {
+    if (selected[i]) {
+      const bool inRun = run > 0 || (i + 1 < selected.size() && selected[i + 1]);
+      if (!inRun) {
+        at += run;
+        run = 0;
+      }
+      if (columns) InsertSheetColumn(int(at), FALSE, sheet);
+      else InsertSheetRow(at, FALSE, sheet);
+      if (inRun) {
+        ++run;
+      } else {
+        ++at;
+      }
+    } else {
+      at += run;
+      run = 0;
+    }
+    ++at;
+  }
+  m_ready = 1;
+  GotoSheetCell(0, 0, sheet);
+  if (columns) GotoSheetCell(int(first), 0, sheet);
+  else GotoSheetCell(0, first, sheet);
+  restore();
+  RefreshGrid(TRUE);
+  NotifyDataChanged(GetSheetId(sheet), 1, -1, -1);
+}
+
+void PWGridCtl::InsertSelectedColumns() { InsertSelectedLines(true); }
+void PWGridCtl::InsertSelectedRows() { InsertSelectedLines(false); }
+
+void PWGridCtl::DeleteSelectedLines(bool columns) {
+  if (!m_GI) return;
+  int l = 0, r = 0;
+  int32_t t = 0, b = 0;
+  if (GetSelectionRect(&l, &t, &r, &b) != 0) return;
+  const int sheet = m_currentSheet;
+  const int32_t first = columns ? l : t, last = columns ? r : b;
+  // 1. and 2.
+  QString question;
+  if (first == last) {
+    const int32_t active = columns ? m_GI->m_currentCol : m_GI->m_currentRow;
+    if (active <= 0) return;
+    question = columns ? Message(2057).replace(QStringLiteral("%s"),
+                                               QString::fromStdU16String(GetColumnLabel(active)))
+                       : Message(2063).replace(QStringLiteral("%d"), QString::number(active));
+  } else {
+    question = Message(columns ? 4504 : 4505);
+  }
+  if (IsRangeUsedByChart(l, t, r, b)) question += Message(4507);
+  // 3.
+  if (pwui::MessageBox(pwmessages::MainFrameWindow(), question, Message(2070),
+                       MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
+    return;
+  // 4.
+  std::vector<uint8_t> selected;
+  for (int32_t i = first; i <= last; ++i)
+    selected.push_back((columns ? IsSelected(int(i), 0) : IsSelected(0, i)) ? 1 : 0);
+  SIZE extent{0, 0};
+  GetDataExtent(&extent, TRUE, sheet);
+  const RECT span = columns ? RECT{first, 0, last, extent.cy} : RECT{0, first, extent.cx, last};
+  m_editSelectedLines = selected;
+  RecordEdit(columns ? 8 : 7, &span, 0, 0);
+  m_editSelectedLines.clear();
+  // 5. A deleted line moves the next one into its place; the label line is never deleted.
+  LockRedraw(FALSE, FALSE);
+  const BOOL updating = m_enableUpdate;
+  SetUpdateEnabled(FALSE);
+  int32_t at = first;
+  for (size_t i = 0; i < selected.size(); ++i) {
+    const int32_t lines = columns ? m_GI->m_numberCols : m_GI->m_numberRows;
+    if (at >= lines) break;
+    if (selected[i] && at != 0) {
+      if (columns) {
+        if (size_t(at) < m_GI->m_colInfo.size()) m_GI->m_colInfo[size_t(at)].colDefault.reset();
+        DeleteSheetColumn(int(at), TRUE);
+      } else {
+        DeleteSheetRow(at, TRUE);
+      }
+    } else {
+      ++at;
+    }
+  }
+  // 6.
+  if (columns) {
+    while (m_GI->m_numberCols < kRefilledColumns)
+      if (AppendSheetColumn(FALSE, sheet) != 0) break;
+  } else {
+    while (m_GI->m_numberRows < kRefilledRows)
+      if (AppendSheetRow(FALSE, sheet) != 0) break;
+  }
+  // 7.
+  ClearSelection();
+  GotoSheetCell(0, 0, sheet);
+  if (columns) GotoSheetCell(int(first), 0, sheet);
+  else GotoSheetCell(0, first, sheet);
+  SetUpdateEnabled(updating);
+  LockRedraw(TRUE, FALSE);
+  RefreshGrid(TRUE);
+  NotifyDataChanged(GetSheetId(sheet), 1, -1, -1);
+}
+
+void PWGridCtl::DeleteSelectedColumns() { DeleteSelectedLines(true); }
+void PWGridCtl::DeleteSelectedRows() { DeleteSelectedLines(false); }
+
+int PWGridCtl::PrepareTranspose() {
+  if (!m_GI) return 0;
+  const int sheet = m_currentSheet;
+  SIZE extent{0, 0};
+  GetDataExtent(&extent, TRUE, sheet);
+  const RECT used{0, 0, extent.cx, extent.cy};
+  // Swapped, the used rows become columns and the used columns rows.
+  const bool wantColumns = extent.cy > m_GI->m_numberCols;
+  const bool wantRows = !wantColumns && extent.cx > m_GI->m_numberRows;
+  if (wantColumns || wantRows) {
+    if (pwui::MessageBox(Owner(), Message(979), QString(), MB_ICONQUESTION | MB_YESNO) == IDNO)
+      return 0;
+    RecordEdit(11, &used, 0, 0);
+    if (wantColumns) {
+      const int target = int(std::min<LONG>(extent.cy, m_maxCols));
+      while (m_GI->m_numberCols < target)
+        if (InsertSheetColumn(m_GI->m_numberCols - 1, FALSE, sheet) != 0) break;
+    } else {
+      const int32_t target = std::min<int32_t>(int32_t(extent.cx), m_maxRows);
+      while (m_GI->m_numberRows < target)
+        if (InsertSheetRow(m_GI->m_numberRows - 1, FALSE, sheet) != 0) break;
+    }
+    return 1;
+  }
+  RecordEdit(11, &used, 0, 0);
+  return 1;
+}
