@@ -251,11 +251,25 @@ class OptionsSheetTest : public ::testing::Test {
     auto* slider = Item<QSlider>(page, id);
     ASSERT_NE(slider, nullptr) << id;
     auto at = [slider](int v) {
-      struct Peek : QSlider {
-        using QSlider::initStyleOption;
-      };
+      // The slider's own style option, filled as QSlider fills it (its filler is protected).
       QStyleOptionSlider option;
-      static_cast<Peek*>(slider)->initStyleOption(&option);
+      option.initFrom(slider);
+      option.subControls = QStyle::SC_None;
+      option.activeSubControls = QStyle::SC_None;
+      option.orientation = slider->orientation();
+      option.maximum = slider->maximum();
+      option.minimum = slider->minimum();
+      option.tickPosition = slider->tickPosition();
+      option.tickInterval = slider->tickInterval();
+      option.upsideDown = slider->orientation() == Qt::Horizontal
+                              ? (slider->invertedAppearance() != (option.direction == Qt::RightToLeft))
+                              : !slider->invertedAppearance();
+      option.direction = Qt::LeftToRight;
+      option.sliderPosition = slider->sliderPosition();
+      option.sliderValue = slider->value();
+      option.singleStep = slider->singleStep();
+      option.pageStep = slider->pageStep();
+      if (slider->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
       const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
       const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
       const int span = groove.width() - handle.width();
