@@ -39,11 +39,13 @@
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
-#include "ui/wizard/chart_finish_seam.h"
+#include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
+#include "model/canvas.h"
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/column_pick_panel.h"
 #include "ui/wizard/options_manager.h"
+#include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
 
@@ -245,12 +247,6 @@ TEST_F(ChartWizardLive, TheTargetPageOffersTheCanvasesAndTheNextRunStartsWhereIt
   wizard->GetFinishTipText(tip);
   EXPECT_TRUE(tip.contains(QStringLiteral("自動プロット : はい\n"))) << tip.toStdString();
   EXPECT_TRUE(tip.endsWith(QStringLiteral("プロットする場所 : 現在のキャンバス"))) << tip.toStdString();
-  // Finish with a finish action that cannot run leaves the sheet open on its page.
-  Press(wizard, ID_WIZFINISH);
-  Pump();
-  EXPECT_EQ(frame_->GetChartWizard(), wizard);
-  EXPECT_TRUE(wizard->GetDialogWidget()->isVisible());
-  EXPECT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   CloseWizard();
 }
 
@@ -389,6 +385,86 @@ TEST_F(ChartWizardLive, AReleaseOverTheGridOutsideTheWizardTakesTheSelectedColum
   EXPECT_EQ(wizard->panel.GetCurrentSlot(), slot);
   wizard.reset();
   delete finish;
+}
+
+// The title a canvas's chart bears; "<none>" when the canvas has no such chart.
+QString ChartTitle(CPWCanvas* canvas, int16_t chart) {
+  char16_t text[256] = {};
+  if (!canvas->GetChartTitle(chart, text, 256)) return QStringLiteral("<none>");
+  return QString::fromUtf16(text);
+}
+
+// The ids of the charts of a canvas, by asking each id in turn.
+std::vector<int16_t> ChartIds(CPWCanvas* canvas) {
+  std::vector<int16_t> ids;
+  for (int16_t id = 1; id < 64; ++id)
+    if (ChartTitle(canvas, id) != QStringLiteral("<none>")) ids.push_back(id);
+  return ids;
+}
+
+TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrentCanvas) {
+  pwmessages::SendMessage(frame_->m_hWnd, WM_COMMAND, kCommandChartWizard, 0);
+  CloseWizard();  // the command showed the data window
+  PWGridCtl* grid = frame_->GetDataGrid();
+  ASSERT_NE(grid, nullptr);
+  for (int32_t row = 1; row <= 3; ++row) {
+    grid->SetCellText(1, row, reinterpret_cast<const char16_t*>(QString::number(row).utf16()), 0);
+    grid->SetCellText(2, row, reinterpret_cast<const char16_t*>(QString::number(row * 10).utf16()), 0);
+  }
+  PWChartWizard* wizard = Command();
+  ASSERT_NE(wizard, nullptr);
+  ToTarget(wizard);
+  auto* finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
+  ASSERT_NE(finish, nullptr);
+  // What the column and titles pages hand the action.
+  finish->SetRole(0, 1, 1, 3);
+  finish->SetRole(1, 2, 1, 3);
+  for (const char* t : {"Weights", "Months", "Sales"}) finish->SetTitle(int(finish->GetTitles().size()), t);
+  wizard->GetResult().chartType = 2;
+  const int canvasIndex = view_->GetCurrentCanvasIndex();
+  CPWCanvas* canvas = view_->GetCurrentCanvasWnd(FALSE)->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::vector<int16_t> before = ChartIds(canvas);
+  Press(wizard, ID_WIZFINISH);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Pump();
+    return frame_->GetChartWizard() == nullptr;
+  }));
+  EXPECT_EQ(GetDisabledUIFeatures() & 0xFF, 0u);
+  EXPECT_EQ(view_->GetCurrentCanvasIndex(), canvasIndex);
+  const std::vector<int16_t> after = ChartIds(canvas);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const int16_t chart = after.back();
+  EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
+  PWDataSource source(grid, grid->GetSafeHwnd());
+  RECT block{};
+  ASSERT_TRUE(source.GetFirstSelection(&block));
+  EXPECT_EQ(block.left, 1);
+  EXPECT_EQ(block.right, 1);
+  EXPECT_EQ(block.top, 1);
+  EXPECT_EQ(block.bottom, 3);
+  ASSERT_TRUE(source.GetNextSelection(&block));
+  EXPECT_EQ(block.left, 2);
+  EXPECT_EQ(block.right, 2);
+
+  // A build the canvas refuses (1005, a status and no chart id) retitles nothing.
+  wizard = Command();
+  ASSERT_NE(wizard, nullptr);
+  ToTarget(wizard);
+  finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
+  ASSERT_NE(finish, nullptr);
+  finish->SetRole(0, 1, 1, 3);
+  finish->SetTitle(0, "Other");
+  wizard->GetResult().chartType = 99;
+  Press(wizard, ID_WIZFINISH);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Pump();
+    return frame_->GetChartWizard() == nullptr;
+  }));
+  EXPECT_EQ(ChartIds(canvas), after);
+  for (int16_t id : after) EXPECT_NE(ChartTitle(canvas, id), QStringLiteral("Other")) << id;
+  EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
+  EXPECT_EQ(GetDisabledUIFeatures() & 0xFF, 0u);
 }
 
 }  // namespace

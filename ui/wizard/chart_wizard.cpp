@@ -21,7 +21,7 @@
 #include "platform/mfc/wait_cursor.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
-#include "ui/wizard/chart_finish_seam.h"
+#include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/column_pick_panel.h"
 #include "ui/wizard/options_manager.h"

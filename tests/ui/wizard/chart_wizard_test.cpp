@@ -17,7 +17,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
-#include "ui/wizard/chart_finish_seam.h"
+#include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/options_manager.h"
 
