@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include "app/child_frame.h"
@@ -39,6 +40,7 @@
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
+#include "ui/wizard/chart_axis_panel.h"
 #include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
 #include "model/canvas.h"
@@ -79,7 +81,7 @@ class ChartWizardLive : public ::testing::Test {
     kept_.Keep();
     oldBoxHook_ = pwui::SetMessageBoxHook(pwtest::NoteMessageBoxes(&boxes_));
     pwprofile::DeleteProfileSection(QStringLiteral("Chart Gallery"));
-    for (UINT panel : {818u, 820u, 821u}) pwprofile::DeleteProfileSection(OptionsManager::SectionOf(panel));
+    for (UINT panel : {818u, 820u, 821u, 822u}) pwprofile::DeleteProfileSection(OptionsManager::SectionOf(panel));
     const QString file = dir_.filePath("sample.pw7");
     pwtest::SaveSampleAsAnotherRun(file);
     ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath("instance"), file));
@@ -143,6 +145,7 @@ class ChartWizardLive : public ::testing::Test {
   PWWzdChartOptionsPanel* ToTarget(PWChartWizard* wizard) {
     ClickRow(wizard->GetStylePanel()->GetOptionList(), 0);
     Press(wizard, ID_WIZNEXT);
+    Press(wizard, ID_WIZNEXT);  // the titles
     Press(wizard, ID_WIZNEXT);
     EXPECT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
     return wizard->GetOptionsPanel();
@@ -413,13 +416,28 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   }
   PWChartWizard* wizard = Command();
   ASSERT_NE(wizard, nullptr);
-  ToTarget(wizard);
+  ClickRow(wizard->GetStylePanel()->GetOptionList(), 0);
+  Press(wizard, ID_WIZNEXT);
+  Press(wizard, ID_WIZNEXT);
+  auto* titles = dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage());
+  ASSERT_NE(titles, nullptr);
+  // The titles typed over the defaults.
+  const char* typed[3] = {"Weights", "Months", "Sales"};
+  for (int i = 0; i < 3; ++i) {
+    QComboBox* box = titles->GetBox(i);
+    ASSERT_TRUE(box && box->lineEdit());
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed[i]));
+  }
+  EXPECT_FALSE(titles->GetBox(3)->isEnabled());
+  Press(wizard, ID_WIZNEXT);
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   auto* finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
   ASSERT_NE(finish, nullptr);
-  // What the column and titles pages hand the action.
+  EXPECT_EQ(finish->GetTitles(), (std::vector<QString>{"Weights", "Months", "Sales", ""}));
+  // What the column page hands the action.
   finish->SetRole(0, 1, 1, 3);
   finish->SetRole(1, 2, 1, 3);
-  for (const char* t : {"Weights", "Months", "Sales"}) finish->SetTitle(int(finish->GetTitles().size()), t);
   wizard->GetResult().chartType = 2;
   const int canvasIndex = view_->GetCurrentCanvasIndex();
   CPWCanvas* canvas = view_->GetCurrentCanvasWnd(FALSE)->GetCanvas();
@@ -431,6 +449,8 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
     return frame_->GetChartWizard() == nullptr;
   }));
   EXPECT_EQ(GetDisabledUIFeatures() & 0xFF, 0u);
+  EXPECT_EQ(pwprofile::GetProfileString(OptionsManager::SectionOf(822), QStringLiteral("MRUXAxis 1"), QString()),
+            QStringLiteral("Months"));
   EXPECT_EQ(view_->GetCurrentCanvasIndex(), canvasIndex);
   const std::vector<int16_t> after = ChartIds(canvas);
   ASSERT_EQ(after.size(), before.size() + 1);
@@ -456,6 +476,7 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   finish->SetRole(0, 1, 1, 3);
   finish->SetTitle(0, "Other");
   wizard->GetResult().chartType = 99;
+  ASSERT_EQ(finish->GetTitles().front(), QStringLiteral("Other"));
   Press(wizard, ID_WIZFINISH);
   ASSERT_TRUE(QTest::qWaitFor([this] {
     Pump();

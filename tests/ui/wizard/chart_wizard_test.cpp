@@ -17,6 +17,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
+#include "ui/wizard/chart_axis_panel.h"
 #include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/options_manager.h"
@@ -145,8 +146,11 @@ TEST_F(ChartWizardTest, EachCategoryRemembersItsOwnType) {
   ClickRow(List(type), 2);
   EXPECT_EQ(Selected(List(type)), QStringLiteral("形式 103"));
   Press(wizard, ID_WIZNEXT);
-  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   EXPECT_EQ(wizard->GetResult().chartType, 13);
+  ASSERT_NE(dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage()), nullptr);  // the titles come first
+  Press(wizard, ID_WIZNEXT);
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
+  Press(wizard, ID_WIZBACK);
   Press(wizard, ID_WIZBACK);
   Press(wizard, ID_WIZBACK);
   ASSERT_EQ(wizard->GetActivePage(), style);
