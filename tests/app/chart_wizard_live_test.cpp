@@ -430,6 +430,14 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
     QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed[i]));
   }
   EXPECT_FALSE(titles->GetBox(3)->isEnabled());
+  // Under a display, PW_TITLES_SHOT and PW_CHART_SHOT name files for pictures of the screen.
+  auto shoot = [](const char* variable) {
+    if (const QString shot = qEnvironmentVariable(variable); !shot.isEmpty()) {
+      QTest::qWait(300);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    }
+  };
+  shoot("PW_TITLES_SHOT");
   Press(wizard, ID_WIZNEXT);
   ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   auto* finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
@@ -456,6 +464,10 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   ASSERT_EQ(after.size(), before.size() + 1);
   const int16_t chart = after.back();
   EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
+  if (!qEnvironmentVariable("PW_CHART_SHOT").isEmpty()) {
+    frame_->ShowWindow(SW_SHOWMAXIMIZED);
+    shoot("PW_CHART_SHOT");
+  }
   PWDataSource source(grid, grid->GetSafeHwnd());
   RECT block{};
   ASSERT_TRUE(source.GetFirstSelection(&block));

@@ -59,19 +59,19 @@ QComboBox* PWWzdChartAxisPanel::GetBox(int index) const {
 
 void PWWzdChartAxisPanel::LayoutControls() {
   const QRect area = GetControlArea();
-  if (!area.isValid()) return;
   QWidget* top = GetDlgItem(kLabelIds[0]);
   QWidget* box = GetBox(0);
-  if (!top || !box) return;
-  const int pair = top->height() + box->height();
-  const int span = std::max(0, area.height() - pair);
+  if (!area.isValid() || !top || !box) return;
+  // The template's box height is its drop-down's; the box itself is one line.
+  const int labelHeight = top->sizeHint().height(), boxHeight = box->sizeHint().height();
+  const int span = std::max(0, area.height() - labelHeight - boxHeight);
   for (int i = 0; i < 4; ++i) {
     QWidget* label = GetDlgItem(kLabelIds[i]);
     QWidget* combo = GetBox(i);
     if (!label || !combo) continue;
     const int y = area.top() + span * i / 3;
-    label->setGeometry(area.left(), y, area.width(), label->height());
-    combo->setGeometry(area.left(), y + label->height(), area.width(), combo->height());
+    label->setGeometry(area.left(), y, area.width(), labelHeight);
+    combo->setGeometry(area.left(), y + labelHeight, area.width(), boxHeight);
   }
 }
 
