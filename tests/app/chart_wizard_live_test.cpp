@@ -40,6 +40,7 @@
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
+#include "ui/wizard/axis_titles_seam.h"
 #include "ui/wizard/chart_axis_panel.h"
 #include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
@@ -464,6 +465,14 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   ASSERT_EQ(after.size(), before.size() + 1);
   const int16_t chart = after.back();
   EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
+  // The axis titles went to the drawing window before the chart was made.
+  const CDrawingWnd* titledWnd = nullptr;
+  const AxisTitleBlock* pending = GetPendingAxisTitles(&titledWnd);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(titledWnd, view_->GetCurrentCanvasWnd(FALSE));
+  EXPECT_EQ(QString::fromUtf16(pending->entries[0].text), QStringLiteral("Months"));
+  EXPECT_EQ(QString::fromUtf16(pending->entries[1].text), QStringLiteral("Sales"));
+  EXPECT_EQ(pending->entries[2].text[0], 0);
   if (!qEnvironmentVariable("PW_CHART_SHOT").isEmpty()) {
     frame_->ShowWindow(SW_SHOWMAXIMIZED);
     shoot("PW_CHART_SHOT");

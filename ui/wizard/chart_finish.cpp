@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "app/command_locks.h"
+#include "core/alerts.h"
 #include "document/pw_doc.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
 #include "model/chart_creation_request.h"
 #include "model/data_link.h"
+#include "objects/chart_utilities.h"
 #include "platform/messages/window.h"
+#include "ui/wizard/axis_titles_seam.h"
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/wzd_data_source.h"
 #include "views/drawing_wnd.h"
@@ -18,8 +21,6 @@
 #include "views/pw_view_messages.h"
 
 namespace {
-
-ChartFinishServices gServices;
 
 constexpr int kMaxTitleUnits = 255;
 constexpr int16_t kFromSelection = 1;
@@ -37,10 +38,6 @@ uint32_t ReadNumber(const QString& text) {
 }
 
 }  // namespace
-
-void SetChartFinishServices(const ChartFinishServices* services) {
-  gServices = services ? *services : ChartFinishServices{};
-}
 
 bool IsHorizontalBarType(int chartType) {
   switch (chartType) {
@@ -162,7 +159,7 @@ bool PWWzdChartFinish::Execute() {
   // 7.
   AxisTitleBlock block;
   BuildAxisTitleBlock(titles_, result.chartType, &block);
-  if (gServices.setPendingAxisTitles) gServices.setPendingAxisTitles(wnd, &block);
+  SetPendingAxisTitles(wnd, &block);
   // 8.
   const int16_t sheet = int16_t(grid->GetSheetId(grid->GetCurrentSheetIndex()));
   // 9.
@@ -177,8 +174,7 @@ bool PWWzdChartFinish::Execute() {
   const int16_t chart = canvas->CreateChartFromRequest(&request);
   // A status answer is no chart id: retitling "chart 0" would rename whichever chart is current.
   if (chart <= 0 || chart == kStatusNoChart || chart == kStatusBadChartRequest) {
-    if ((chart < 0 || chart == kStatusNoChart) && gServices.reportChartError)
-      gServices.reportChartError(view, chart);
+    if (chart < 0 || chart == kStatusNoChart) ReportError(kChartErrorContext, chart);
     return false;
   }
   // 11.

@@ -69,11 +69,3 @@ class PWWzdChartFinish : public WzdFinish {
   std::vector<uint32_t> columns_, firstRows_, lastRows_;
   std::vector<QString> titles_;
 };
-
-// Where the finish hands what the drawing side keeps for the next chart: the axis titles, the
-// error report of a failed build and the format palette's chart context. Unset, each is skipped.
-struct ChartFinishServices {
-  void (*setPendingAxisTitles)(void* drawingWnd, const AxisTitleBlock* block) = nullptr;
-  void (*reportChartError)(void* view, int16_t code) = nullptr;
-};
-void SetChartFinishServices(const ChartFinishServices* services);
