@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include "app/child_frame.h"
@@ -39,11 +40,15 @@
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
-#include "ui/wizard/chart_finish_seam.h"
+#include "ui/wizard/axis_titles_seam.h"
+#include "ui/wizard/chart_axis_panel.h"
+#include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
+#include "model/canvas.h"
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/column_pick_panel.h"
 #include "ui/wizard/options_manager.h"
+#include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
 
@@ -77,7 +82,7 @@ class ChartWizardLive : public ::testing::Test {
     kept_.Keep();
     oldBoxHook_ = pwui::SetMessageBoxHook(pwtest::NoteMessageBoxes(&boxes_));
     pwprofile::DeleteProfileSection(QStringLiteral("Chart Gallery"));
-    for (UINT panel : {818u, 820u, 821u}) pwprofile::DeleteProfileSection(OptionsManager::SectionOf(panel));
+    for (UINT panel : {818u, 820u, 821u, 822u}) pwprofile::DeleteProfileSection(OptionsManager::SectionOf(panel));
     const QString file = dir_.filePath("sample.pw7");
     pwtest::SaveSampleAsAnotherRun(file);
     ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath("instance"), file));
@@ -141,6 +146,7 @@ class ChartWizardLive : public ::testing::Test {
   PWWzdChartOptionsPanel* ToTarget(PWChartWizard* wizard) {
     ClickRow(wizard->GetStylePanel()->GetOptionList(), 0);
     Press(wizard, ID_WIZNEXT);
+    Press(wizard, ID_WIZNEXT);  // the titles
     Press(wizard, ID_WIZNEXT);
     EXPECT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
     return wizard->GetOptionsPanel();
@@ -245,12 +251,6 @@ TEST_F(ChartWizardLive, TheTargetPageOffersTheCanvasesAndTheNextRunStartsWhereIt
   wizard->GetFinishTipText(tip);
   EXPECT_TRUE(tip.contains(QStringLiteral("自動プロット : はい\n"))) << tip.toStdString();
   EXPECT_TRUE(tip.endsWith(QStringLiteral("プロットする場所 : 現在のキャンバス"))) << tip.toStdString();
-  // Finish with a finish action that cannot run leaves the sheet open on its page.
-  Press(wizard, ID_WIZFINISH);
-  Pump();
-  EXPECT_EQ(frame_->GetChartWizard(), wizard);
-  EXPECT_TRUE(wizard->GetDialogWidget()->isVisible());
-  EXPECT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   CloseWizard();
 }
 
@@ -389,6 +389,124 @@ TEST_F(ChartWizardLive, AReleaseOverTheGridOutsideTheWizardTakesTheSelectedColum
   EXPECT_EQ(wizard->panel.GetCurrentSlot(), slot);
   wizard.reset();
   delete finish;
+}
+
+// The title a canvas's chart bears; "<none>" when the canvas has no such chart.
+QString ChartTitle(CPWCanvas* canvas, int16_t chart) {
+  char16_t text[256] = {};
+  if (!canvas->GetChartTitle(chart, text, 256)) return QStringLiteral("<none>");
+  return QString::fromUtf16(text);
+}
+
+// The ids of the charts of a canvas, by asking each id in turn.
+std::vector<int16_t> ChartIds(CPWCanvas* canvas) {
+  std::vector<int16_t> ids;
+  for (int16_t id = 1; id < 64; ++id)
+    if (ChartTitle(canvas, id) != QStringLiteral("<none>")) ids.push_back(id);
+  return ids;
+}
+
+TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrentCanvas) {
+  pwmessages::SendMessage(frame_->m_hWnd, WM_COMMAND, kCommandChartWizard, 0);
+  CloseWizard();  // the command showed the data window
+  PWGridCtl* grid = frame_->GetDataGrid();
+  ASSERT_NE(grid, nullptr);
+  for (int32_t row = 1; row <= 3; ++row) {
+    grid->SetCellText(1, row, reinterpret_cast<const char16_t*>(QString::number(row).utf16()), 0);
+    grid->SetCellText(2, row, reinterpret_cast<const char16_t*>(QString::number(row * 10).utf16()), 0);
+  }
+  PWChartWizard* wizard = Command();
+  ASSERT_NE(wizard, nullptr);
+  ClickRow(wizard->GetStylePanel()->GetOptionList(), 0);
+  Press(wizard, ID_WIZNEXT);
+  Press(wizard, ID_WIZNEXT);
+  auto* titles = dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage());
+  ASSERT_NE(titles, nullptr);
+  // The titles typed over the defaults.
+  const char* typed[3] = {"Weights", "Months", "Sales"};
+  for (int i = 0; i < 3; ++i) {
+    QComboBox* box = titles->GetBox(i);
+    ASSERT_TRUE(box && box->lineEdit());
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed[i]));
+  }
+  EXPECT_FALSE(titles->GetBox(3)->isEnabled());
+  // Under a display, PW_TITLES_SHOT and PW_CHART_SHOT name files for pictures of the screen.
+  auto shoot = [](const char* variable) {
+    if (const QString shot = qEnvironmentVariable(variable); !shot.isEmpty()) {
+      QTest::qWait(300);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    }
+  };
+  shoot("PW_TITLES_SHOT");
+  Press(wizard, ID_WIZNEXT);
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
+  auto* finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(finish->GetTitles(), (std::vector<QString>{"Weights", "Months", "Sales", ""}));
+  // What the column page hands the action.
+  finish->SetRole(0, 1, 1, 3);
+  finish->SetRole(1, 2, 1, 3);
+  wizard->GetResult().chartType = 2;
+  const int canvasIndex = view_->GetCurrentCanvasIndex();
+  CPWCanvas* canvas = view_->GetCurrentCanvasWnd(FALSE)->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::vector<int16_t> before = ChartIds(canvas);
+  Press(wizard, ID_WIZFINISH);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Pump();
+    return frame_->GetChartWizard() == nullptr;
+  }));
+  EXPECT_EQ(GetDisabledUIFeatures() & 0xFF, 0u);
+  EXPECT_EQ(pwprofile::GetProfileString(OptionsManager::SectionOf(822), QStringLiteral("MRUXAxis 1"), QString()),
+            QStringLiteral("Months"));
+  EXPECT_EQ(view_->GetCurrentCanvasIndex(), canvasIndex);
+  const std::vector<int16_t> after = ChartIds(canvas);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const int16_t chart = after.back();
+  EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
+  // The axis titles went to the drawing window before the chart was made.
+  const CDrawingWnd* titledWnd = nullptr;
+  const AxisTitleBlock* pending = GetPendingAxisTitles(&titledWnd);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(titledWnd, view_->GetCurrentCanvasWnd(FALSE));
+  EXPECT_EQ(QString::fromUtf16(pending->entries[0].text), QStringLiteral("Months"));
+  EXPECT_EQ(QString::fromUtf16(pending->entries[1].text), QStringLiteral("Sales"));
+  EXPECT_EQ(pending->entries[2].text[0], 0);
+  if (!qEnvironmentVariable("PW_CHART_SHOT").isEmpty()) {
+    frame_->ShowWindow(SW_SHOWMAXIMIZED);
+    shoot("PW_CHART_SHOT");
+  }
+  PWDataSource source(grid, grid->GetSafeHwnd());
+  RECT block{};
+  ASSERT_TRUE(source.GetFirstSelection(&block));
+  EXPECT_EQ(block.left, 1);
+  EXPECT_EQ(block.right, 1);
+  EXPECT_EQ(block.top, 1);
+  EXPECT_EQ(block.bottom, 3);
+  ASSERT_TRUE(source.GetNextSelection(&block));
+  EXPECT_EQ(block.left, 2);
+  EXPECT_EQ(block.right, 2);
+
+  // A build the canvas refuses (1005, a status and no chart id) retitles nothing.
+  wizard = Command();
+  ASSERT_NE(wizard, nullptr);
+  ToTarget(wizard);
+  finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
+  ASSERT_NE(finish, nullptr);
+  finish->SetRole(0, 1, 1, 3);
+  finish->SetTitle(0, "Other");
+  wizard->GetResult().chartType = 99;
+  ASSERT_EQ(finish->GetTitles().front(), QStringLiteral("Other"));
+  Press(wizard, ID_WIZFINISH);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Pump();
+    return frame_->GetChartWizard() == nullptr;
+  }));
+  EXPECT_EQ(ChartIds(canvas), after);
+  for (int16_t id : after) EXPECT_NE(ChartTitle(canvas, id), QStringLiteral("Other")) << id;
+  EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
+  EXPECT_EQ(GetDisabledUIFeatures() & 0xFF, 0u);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@
 #include "platform/mfc/wait_cursor.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
-#include "ui/wizard/chart_finish_seam.h"
+#include "ui/wizard/chart_axis_panel.h"
+#include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/column_pick_panel.h"
 #include "ui/wizard/options_manager.h"
@@ -156,6 +157,8 @@ PWChartWizard::PWChartWizard(const WzdLaunchInfo& info) : WzdBaseWizardSheet(inf
   RegisterChartWizardTemplates();
   stylePanel_ = new PWWzdChartStylePanel;
   typePanel_ = new PWWzdChartTypePanel;
+  RegisterChartAxisTemplate();
+  axisPanel_ = new PWWzdChartAxisPanel;
   optionsPanel_ = new PWWzdChartOptionsPanel;
   result_ = ChartWizardResult();
   RestoreChoices();
@@ -226,7 +229,9 @@ int PWChartWizard::IsTextColumn(int column, BOOL limit) {
 }
 
 BOOL PWChartWizard::OnFinish() {
-  // 1. The titles page records its lists itself; it lands with its own part.
+  // 1. The titles page records its lists itself when it is the page finishing.
+  if (auto* axis = dynamic_cast<PWWzdChartAxisPanel*>(axisPanel_); axis && axis->GetSafeWidget() && GetActivePage() != axis)
+    axis->RecordRecentTitles();
   // 2.
   WzdFinish* finish = GetFinishAction();
   if (!finish || !finish->Prepare()) return FALSE;

@@ -69,8 +69,7 @@ class PWDataSource : public WzdBaseDataSource {
 class PWChartWizard : public WzdBaseWizardSheet {
  public:
   DECLARE_DYNAMIC(PWChartWizard)
-  // The column and titles pages come with the wizard's later parts; without them the sheet
-  // offers the other three.
+  // The column page comes with a later part; without it the sheet offers the other four.
   explicit PWChartWizard(const WzdLaunchInfo& info);
   ~PWChartWizard() override;
 

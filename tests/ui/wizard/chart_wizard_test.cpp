@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,7 +20,8 @@
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
-#include "ui/wizard/chart_finish_seam.h"
+#include "ui/wizard/chart_axis_panel.h"
+#include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/options_manager.h"
 
@@ -145,8 +149,11 @@ TEST_F(ChartWizardTest, EachCategoryRemembersItsOwnType) {
   ClickRow(List(type), 2);
   EXPECT_EQ(Selected(List(type)), QStringLiteral("形式 103"));
   Press(wizard, ID_WIZNEXT);
-  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   EXPECT_EQ(wizard->GetResult().chartType, 13);
+  ASSERT_NE(dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage()), nullptr);  // the titles come first
+  Press(wizard, ID_WIZNEXT);
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
+  Press(wizard, ID_WIZBACK);
   Press(wizard, ID_WIZBACK);
   Press(wizard, ID_WIZBACK);
   ASSERT_EQ(wizard->GetActivePage(), style);
@@ -201,6 +208,105 @@ TEST_F(ChartWizardTest, HelpOpensTheGuideAtTheActivePagesTemplate) {
   EXPECT_EQ(pwmessages::SendMessage(wizard->m_hWnd, 0x0365, 0, 0), 1);  // WM_COMMANDHELP
   SetUserGuideWatcher(old);
   EXPECT_EQ(topics, (std::vector<int>{818, 821}));
+}
+
+class ChartTitlesPageTest : public ChartWizardTest {
+ protected:
+  void SetUp() override {
+    ChartWizardTest::SetUp();
+    pwprofile::DeleteProfileSection(OptionsManager::SectionOf(822));
+  }
+  void TearDown() override {
+    pwprofile::DeleteProfileSection(OptionsManager::SectionOf(822));
+    ChartWizardTest::TearDown();
+  }
+  static void Store(const QString& key, const QString& value) {
+    pwprofile::WriteProfileString(OptionsManager::SectionOf(822), key, value);
+  }
+  static QString Stored(const QString& key) {
+    return pwprofile::GetProfileString(OptionsManager::SectionOf(822), key, QStringLiteral("<none>"));
+  }
+  PWWzdChartAxisPanel* ToTitles(PWChartWizard* wizard) {
+    ClickRow(List(wizard->GetStylePanel()), 0);
+    Press(wizard, ID_WIZNEXT);
+    Press(wizard, ID_WIZNEXT);
+    auto* page = dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage());
+    EXPECT_NE(page, nullptr);
+    return page;
+  }
+  static QStringList Items(QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  }
+};
+
+TEST_F(ChartTitlesPageTest, WithoutStoredTitlesTheDefaultsAreSelected) {
+  PWChartWizard* wizard = Open(1);
+  PWWzdChartAxisPanel* page = ToTitles(wizard);
+  ASSERT_NE(page, nullptr);
+  const QString typeName = pwresources::LoadStringResource(11000 + wizard->GetResult().chartType).value_or(QString());
+  EXPECT_EQ(Items(page->GetBox(0)), QStringList{typeName});
+  EXPECT_EQ(page->GetBox(0)->currentText(), typeName);
+  EXPECT_EQ(Items(page->GetBox(1)), QStringList{QStringLiteral("X軸")});
+  EXPECT_EQ(page->GetBox(1)->currentText(), QStringLiteral("X軸"));
+  EXPECT_EQ(page->GetBox(2)->currentText(), QStringLiteral("Y軸"));
+  EXPECT_TRUE(page->GetBox(0)->isEditable());
+}
+
+TEST_F(ChartTitlesPageTest, AStoredTitleBeginningWithTheDefaultStandsForIt) {
+  Store(QStringLiteral("MRUXAxis 1"), QStringLiteral("Length"));
+  Store(QStringLiteral("MRUXAxis 2"), QStringLiteral("x軸 (mm)"));
+  PWWzdChartAxisPanel* page = ToTitles(Open(1));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Items(page->GetBox(1)), (QStringList{QStringLiteral("Length"), QStringLiteral("x軸 (mm)")}));
+  EXPECT_EQ(page->GetBox(1)->currentText(), QStringLiteral("x軸 (mm)"));
+}
+
+TEST_F(ChartTitlesPageTest, FinishingPutsANewTitleFirstAndDropsTheTenth) {
+  for (int n = 1; n <= 10; ++n) Store(QStringLiteral("MRUXAxis %1").arg(n), QStringLiteral("X%1").arg(n));
+  Store(QStringLiteral("MRUYAxis 1"), QStringLiteral("Old"));
+  Store(QStringLiteral("MRUYAxis 2"), QStringLiteral("Sales"));
+  PWChartWizard* wizard = Open(1);
+  PWWzdChartAxisPanel* page = ToTitles(wizard);
+  ASSERT_NE(page, nullptr);
+  QLineEdit* x = page->GetBox(1)->lineEdit();
+  x->selectAll();
+  QTest::keyClicks(x, QStringLiteral("Weight"));
+  QLineEdit* y = page->GetBox(2)->lineEdit();
+  y->selectAll();
+  QTest::keyClicks(y, QStringLiteral("Sales"));
+  Press(wizard, ID_WIZFINISH);
+  EXPECT_EQ(Stored(QStringLiteral("MRUXAxis 1")), QStringLiteral("Weight"));
+  EXPECT_EQ(Stored(QStringLiteral("MRUXAxis 2")), QStringLiteral("X1"));
+  EXPECT_EQ(Stored(QStringLiteral("MRUXAxis 10")), QStringLiteral("X9"));
+  EXPECT_EQ(Stored(QStringLiteral("MRUXAxis 11")), QStringLiteral("<none>"));
+  // A listed title keeps its place.
+  EXPECT_EQ(Stored(QStringLiteral("MRUYAxis 1")), QStringLiteral("Old"));
+  EXPECT_EQ(Stored(QStringLiteral("MRUYAxis 2")), QStringLiteral("Sales"));
+}
+
+TEST_F(ChartTitlesPageTest, OnlyTheTypesWithADepthAxisOfferTheZTitle) {
+  PWChartWizard* wizard = Open(1);
+  PWWzdChartAxisPanel* page = ToTitles(wizard);
+  ASSERT_NE(page, nullptr);
+  const std::set<int> withZ{5, 6, 7, 8, 16, 23, 25, 29, 34, 35};
+  for (int type = 1; type <= 76; ++type) {
+    wizard->GetResult().chartType = type;
+    page->OnSetActive();
+    EXPECT_EQ(page->GetBox(3)->isEnabled(), withZ.count(type) == 1) << type;
+    EXPECT_EQ(page->GetDlgItem(kChartZTitleLabelId)->isEnabled(), withZ.count(type) == 1) << type;
+  }
+  // A flat type hands an empty Z title.
+  wizard->GetResult().chartType = 2;
+  page->OnSetActive();
+  page->SaveToSheet();
+  auto* finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
+  ASSERT_NE(finish, nullptr);
+  ASSERT_EQ(finish->GetTitles().size(), 4u);
+  EXPECT_EQ(finish->GetTitles()[1], QStringLiteral("X軸"));
+  EXPECT_TRUE(finish->GetTitles()[3].isEmpty());
+  EXPECT_TRUE(wizard->GetResult().zTitle.isEmpty());
 }
 
 }  // namespace

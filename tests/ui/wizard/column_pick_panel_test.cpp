@@ -16,7 +16,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
-#include "ui/wizard/chart_finish_seam.h"
+#include "ui/wizard/chart_finish.h"
 #include "ui/wizard/options_manager.h"
 #include "ui/wizard/wizard_sheet.h"
 #include "ui/wizard/wzd_data_source.h"

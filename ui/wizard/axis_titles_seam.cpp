@@ -1,0 +1,23 @@
+#include "ui/wizard/axis_titles_seam.h"
+
+#include "ui/wizard/chart_finish.h"
+
+namespace {
+
+AxisTitleBlock gBlock;
+const CDrawingWnd* gWnd = nullptr;
+bool gHeld = false;
+
+}  // namespace
+
+void SetPendingAxisTitles(CDrawingWnd* wnd, const AxisTitleBlock* block) {
+  if (!block) return;
+  gBlock = *block;
+  gWnd = wnd;
+  gHeld = true;
+}
+
+const AxisTitleBlock* GetPendingAxisTitles(const CDrawingWnd** wnd) {
+  if (wnd) *wnd = gWnd;
+  return gHeld ? &gBlock : nullptr;
+}
