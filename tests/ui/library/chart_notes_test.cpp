@@ -1,6 +1,8 @@
 // A chart's note: its archive bytes, its three-part note text and the dates in the user's locale.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <cstring>
@@ -61,7 +63,8 @@ TEST(ChartNotesObject, ArchiveBytesAreTheLibrarysFormAndReadBack) {
   EXPECT_EQ(back.m_modified, notes.m_modified);
   EXPECT_EQ(back.m_strComment, notes.m_strComment);
   // An object is made from its stored class name.
-  EXPECT_NE(dynamic_cast<CChartNotesObject*>(RUNTIME_CLASS(CChartNotesObject)->CreateObject()), nullptr);
+  std::unique_ptr<CObject> made(RUNTIME_CLASS(CChartNotesObject)->CreateObject());
+  EXPECT_NE(dynamic_cast<CChartNotesObject*>(made.get()), nullptr);
 }
 
 TEST(ChartNotesObject, DatesInTheJapaneseFormAndBack) {
