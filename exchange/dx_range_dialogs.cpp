@@ -47,22 +47,9 @@ void Say(CDialog* dialog, int stringId) {
   pwui::MessageBox(dialog->m_hWnd, Text(stringId), dialog->GetWindowText(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-QButtonGroup* GroupOf(CDialog* dialog, std::initializer_list<int> ids) {
-  auto* group = new QButtonGroup(dialog->GetSafeWidget());
-  group->setExclusive(true);
-  for (int id : ids)
-    if (auto* button = qobject_cast<QAbstractButton*>(dialog->GetDlgItem(id))) group->addButton(button);
-  return group;
-}
-
 // A drop-down list's template height includes its open list; closed it is one line high.
 void FitDropDownList(CDialog* dialog, int id) {
   if (QWidget* w = dialog->GetDlgItem(id)) w->resize(w->width(), MapDialogSize(0, 12).height());
-}
-
-// Group boxes show their text as a title.
-void SetGroupTitle(CDialog* dialog, int id, const QString& title) {
-  if (auto* box = qobject_cast<QGroupBox*>(dialog->GetDlgItem(id))) box->setTitle(title);
 }
 
 void NameControls(CDialog* dialog) {
@@ -85,6 +72,22 @@ void FocusAndSelect(CDialog* dialog, int id) {
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
   }
+}
+
+// A refused edit takes the focus back; its own leaving meanwhile is not asked about.
+void TakeFocusBack(CDialog* dialog, int id, bool* refusing) {
+  *refusing = true;
+  FocusAndSelect(dialog, id);
+  *refusing = false;
+}
+
+// True when the edit names a cell; else message 950 and the focus back on it.
+bool CheckReferenceOf(CDialog* dialog, int id, const DXCellLimits& limits, bool* refusing) {
+  int32_t row = 0, column = 0;
+  if (ParseCellReference(dialog->GetDlgItemText(id), limits, &row, &column)) return true;
+  Say(dialog, kStrBadReference);
+  TakeFocusBack(dialog, id, refusing);
+  return false;
 }
 
 // The focus went to the Cancel button: leaving the dialog is not a reason to check a field.
@@ -188,15 +191,13 @@ BOOL CDXImportRangeDialog::OnInitDialog() {
   RangeSettings& s = *m_settings;
   m_textType = IsTextFileType(s.fileType);
   m_workbookType = IsWorkbookFileType(s.fileType);
-  m_sourceGroup = GroupOf(this, {kIdRangeWhole, kIdRangeCells});
-  m_targetGroup = GroupOf(this, {kIdRangeAtA1, kIdRangeAtCurrent, kIdRangeAtGiven});
   SetReadOnly(this, kIdRangeCurrentCell);
   SetMaxLength(this, kIdRangeDelimiter, 2);
   // 1.
   m_range = s.range;
   ShowRange();
   SetDlgItemText(kIdRangeIntro, Text(543).replace(QStringLiteral("%s"), FileNameOf(s.path)));
-  SetGroupTitle(this, kIdRangeSourceGroup, Text(4467));
+  SetDlgItemText(kIdRangeSourceGroup, Text(4467));
   FitDropDownList(this, kIdRangeSheetList);
   SetDlgItemText(kIdImportSourceLabel, Text(475));
   SetDlgItemText(kIdRangeWhole, Text(483));
@@ -204,7 +205,7 @@ BOOL CDXImportRangeDialog::OnInitDialog() {
   SetDlgItemText(kIdRangeSheetLabel, Text(m_textType ? 577 : 541));
   SetDlgItemText(kIdRangeDelimiterLabel, Text(564));
   SetDlgItemText(kIdRangeLabels, Text(HasFieldNames(s.fileType) ? 450 : 397));
-  SetGroupTitle(this, kIdRangeTargetGroup, Text(302));
+  SetDlgItemText(kIdRangeTargetGroup, Text(302));
   SetDlgItemText(kIdImportTargetLabel, Text(501));
   SetDlgItemText(kIdRangeAtA1, Text(460));
   SetDlgItemText(kIdRangeAtCurrent, Text(469));
@@ -316,9 +317,7 @@ void CDXImportRangeDialog::OnDelimiterLeft() {
   const QString text = GetDlgItemText(kIdRangeDelimiter);
   if (text.isEmpty()) {
     pwui::MessageBeep(MB_ICONHAND);
-    m_refusing = true;
-    FocusAndSelect(this, kIdRangeDelimiter);
-    m_refusing = false;
+    TakeFocusBack(this, kIdRangeDelimiter, &m_refusing);
     return;
   }
   s.sheetOrDelimiter = DXDelimiterOfText(text);
@@ -327,15 +326,7 @@ void CDXImportRangeDialog::OnDelimiterLeft() {
   ShowRange();
 }
 
-bool CDXImportRangeDialog::CheckReference(int id) {
-  int32_t row = 0, column = 0;
-  if (ParseCellReference(GetDlgItemText(id), m_limits, &row, &column)) return true;
-  Say(this, kStrBadReference);
-  m_refusing = true;
-  FocusAndSelect(this, id);
-  m_refusing = false;
-  return false;
-}
+bool CDXImportRangeDialog::CheckReference(int id) { return CheckReferenceOf(this, id, m_limits, &m_refusing); }
 
 BOOL CDXImportRangeDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
@@ -482,12 +473,11 @@ BOOL CDXExportRangeDialog::OnInitDialog() {
   NameControls(this);
   RangeSettings& s = *m_settings;
   m_textType = IsTextFileType(s.fileType);
-  m_typeGroup = GroupOf(this, {kIdExportWhole, kIdExportSelected, kIdExportCells});
   SetReadOnly(this, kIdExportSelectionStart);
   SetReadOnly(this, kIdExportSelectionEnd);
   SetMaxLength(this, kIdExportDelimiter, 2);
   SetDlgItemText(kIdExportIntro, Text(656).replace(QStringLiteral("%s"), FileNameOf(s.path)));
-  SetGroupTitle(this, kIdRangeSourceGroup, Text(4467));
+  SetDlgItemText(kIdRangeSourceGroup, Text(4467));
   SetDlgItemText(kIdExportRangeLabel, Text(658));
   SetDlgItemText(kIdExportWhole, Text(664));
   SetDlgItemText(kIdExportSelected, Text(660));
@@ -526,15 +516,7 @@ BOOL CDXExportRangeDialog::OnInitDialog() {
   return TRUE;
 }
 
-bool CDXExportRangeDialog::CheckReference(int id) {
-  int32_t row = 0, column = 0;
-  if (ParseCellReference(GetDlgItemText(id), m_limits, &row, &column)) return true;
-  Say(this, kStrBadReference);
-  m_refusing = true;
-  FocusAndSelect(this, id);
-  m_refusing = false;
-  return false;
-}
+bool CDXExportRangeDialog::CheckReference(int id) { return CheckReferenceOf(this, id, m_limits, &m_refusing); }
 
 BOOL CDXExportRangeDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
@@ -553,9 +535,7 @@ BOOL CDXExportRangeDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == kIdExportDelimiter) {
       if (GetDlgItemText(id).isEmpty()) {
         pwui::MessageBeep(MB_ICONHAND);
-        m_refusing = true;
-        FocusAndSelect(this, id);
-        m_refusing = false;
+        TakeFocusBack(this, id, &m_refusing);
       }
       return TRUE;
     }

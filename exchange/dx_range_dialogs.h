@@ -5,7 +5,6 @@
 // there before OK succeeds.
 #include <cstdint>
 
-#include <QButtonGroup>
 #include <QWidget>
 #include <QString>
 
@@ -102,8 +101,6 @@ class CDXImportRangeDialog : public CDialog {
   bool m_workbookType = false;
   bool m_initialising = false;
   bool m_refusing = false;  // a refused edit takes the focus back: its own leaving is not asked
-  QButtonGroup* m_sourceGroup = nullptr;
-  QButtonGroup* m_targetGroup = nullptr;
 };
 
 class CDXExportRangeDialog : public CDialog {
@@ -128,7 +125,6 @@ class CDXExportRangeDialog : public CDialog {
   RECT m_range{0, 0, 0, 0};
   bool m_textType = false;
   bool m_refusing = false;
-  QButtonGroup* m_typeGroup = nullptr;
 };
 
 // The delimiter as a dialog shows it: the tab as backslash-t, any other as itself.

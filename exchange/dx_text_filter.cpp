@@ -261,7 +261,8 @@ int DX_TextFilter::ParseLine(const char* line, size_t length, int32_t index) {
   DXFieldRules rules;
   rules.delimiter = NarrowDelimiter(delimiter);
   rules.mergeDelimiters = mergeDelimiters != 0;
-  std::vector<std::string> fields;
+  // Kept between lines, so that a long file's fields reuse their buffers.
+  std::vector<std::string>& fields = m_fields;
   SplitDXTextRecord(std::string_view(line, length), rules, columnCount, &fields);
   int32_t column = startColumn;
   static const std::string kEmpty;

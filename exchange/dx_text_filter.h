@@ -6,6 +6,8 @@
 // UTF-8 with the mark and CR LF line ends, written whole or not at all.
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "exchange/dx_base_filter.h"
 
@@ -40,6 +42,7 @@ class DX_TextFilter : public DX_BaseFilter {
 
  protected:
   std::FILE* m_file = nullptr;
+  std::vector<std::string> m_fields;  // the fields of the line being parsed
 
  private:
   // The number of records, -1 when the file cannot be opened.
