@@ -30,6 +30,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
+#include "ui/dialogs/cell_props_dlg_seam.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
@@ -147,6 +148,8 @@ PWGridCtl::PWGridCtl(PWDataMgr* dataMgr) : m_dataMgr(dataMgr) {
 }
 
 PWGridCtl::~PWGridCtl() {
+  delete m_formatDlg;
+  m_formatDlg = nullptr;
   // The part windows go before the control's own, while the control is whole.
   DestroyKitWindows();
   m_grid = nullptr;
@@ -225,6 +228,10 @@ const pwmessages::MessageMap& PWGridCtl::GetMessageMap() {
     m.On(kGridMsgMoveCurrentCell, [self](HWND h, UINT, WPARAM w, LPARAM l) -> LRESULT {
       PWGridCtl* grid = self(h);
       return grid ? grid->OnMoveCurrentCellMessage(w, l) : 0;
+    });
+    m.On(kGridMsgGetSelectionFormat, [self](HWND h, UINT, WPARAM w, LPARAM) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->OnGetSelectionFormatMessage(w) : 0;
     });
     m.On(kGridMsgPalette, [self](HWND h, UINT, WPARAM, LPARAM) -> LRESULT {
       PWGridCtl* grid = self(h);

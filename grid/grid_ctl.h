@@ -387,6 +387,26 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   virtual int IsDataCellAtPoint(int x, int y);
   virtual int GetCellAtPoint(int x, int y, int* cell);
 
+  // ---- cell formats
+  // The cell format dialog over the selection's format, made on first use; 0.
+  virtual int ShowCellFormatDialog();
+  // Hiding remembers whether the dialog was shown; showing brings it back only then.
+  void ShowFormatDialog(BOOL show);
+  // Message 34983: 1 with the selection's format in the value, 0 for none.
+  LRESULT OnGetSelectionFormatMessage(WPARAM wParam);
+  // The common format of the selected stored cells, attributes that differ undecided; 1.
+  virtual int GetSelectionFormat(PWCellValue* value);
+  // The changed attributes (the dialog's change bits, or flags when not 0) onto the selected
+  // cells and the default cells of whole columns; flags 0x160000 records no edit. 1.
+  virtual int ApplySelectionFormat(const PWCellValue& value, uint32_t flags);
+  // 0 cut, 1 copy, 2 paste, 3 clear; other kinds do nothing.
+  virtual void DoEditCommand(int kind);
+  CDlgCellProps* GetFormatDialog() const { return m_formatDlg; }
+  // The current sheet's rows and columns swapped in the core, after the user agreed.
+  virtual void TransposeData();
+  // Every used column's formula evaluated again into its cells.
+  virtual void RecalculateFormulas();
+
   // ---- the locale's default data font becomes the default cell font
   void ApplyLocaleDataFont();
 

@@ -1,14 +1,24 @@
-// The grid's row and column commands: the label headings and the data tool bar switch.
+// The grid's row and column commands: the label headings, the data tool bar switch, inserting
+// and deleting lines, swapping rows and columns and recalculating column formulas.
 #include <QString>
 #include <algorithm>
 #include <vector>
 
+#include "data/data_mgr.h"
+#include "data/formula_code.h"
+#include "data/transform_code.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
+#include "grid/win_cell.h"
+#include "grid/win_data_bridge.h"
+#include "model/data_link.h"
+#include "platform/bytes.h"
+#include "platform/mfc/wait_cursor.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "toolbox/pwml.h"
 
 namespace {
 // The frame's command that shows or hides the data tool bar.
@@ -30,6 +40,7 @@ bool PWGridCtl::OnRowColumnCommand(UINT id) {
     case kGridCmdInsertRow: InsertSelectedRows(); return true;
     case kGridCmdDeleteColumn: DeleteSelectedColumns(); return true;
     case kGridCmdDeleteRow: DeleteSelectedRows(); return true;
+    case kGridCmdCellFormat: ShowCellFormatDialog(); return true;
     case kGridCmdDataToolbar:
       if (const HWND owner = Owner())
         pwmessages::PostMessage(owner, WM_COMMAND, WPARAM(kFrameCmdDataToolbar), 0);
@@ -292,4 +303,60 @@ int PWGridCtl::PrepareTranspose() {
   }
   RecordEdit(11, &used, 0, 0);
   return 1;
+}
+
+void PWGridCtl::TransposeData() {
+  // 1.
+  PWDataBridge* bridge = m_dataMgr ? m_dataMgr->GetDataBridge() : nullptr;
+  if (!bridge || !m_GI) return;
+  // 2.
+  ClearSelection();
+  const BOOL updating = m_enableUpdate;
+  SetUpdateEnabled(FALSE);
+  LockRedraw(FALSE, FALSE);
+  // 3.
+  const bool used = IsRangeUsedByChart(0, 0, m_GI->m_numberCols - 1, m_GI->m_numberRows - 1);
+  if (!used || pwui::MessageBox(Owner(), Message(985), QString(), MB_ICONQUESTION | MB_OKCANCEL) !=
+                   IDCANCEL) {
+    // 4.
+    if (PrepareTranspose() == 1) {
+      bridge->TransposeSheet(int16_t(GetSheetId(m_currentSheet)));
+      GetDataExtent(nullptr, TRUE, -1);
+    }
+  }
+  // 5.
+  LockRedraw(TRUE, FALSE);
+  SetUpdateEnabled(updating);
+  RefreshGrid(FALSE);
+}
+
+void PWGridCtl::RecalculateFormulas() {
+  auto* bridge = dynamic_cast<PWWinDataBridge*>(m_dataMgr ? m_dataMgr->GetDataBridge() : nullptr);
+  if (!bridge || !m_GI) return;
+  CWaitCursor wait;
+  const int sheet = m_currentSheet;
+  const int16_t sheetId = int16_t(GetSheetId(sheet));
+  SIZE extent{0, 0};
+  GetDataExtent(&extent, FALSE, sheet);
+  try {
+    for (int col = 0; col < extent.cx; ++col) {
+      PWWinCell* def = nullptr;
+      if (GetColumnDefaultCell(sheet, col, &def) != UG_SUCCESS || !def) break;
+      Handle formula = def->GetDataHandle();
+      if (!formula || pwml_GetHandleSize(formula) == 0) continue;
+      // The column keeps its own formula; the bridge takes a copy over.
+      Handle copy = formula;
+      if (pwml_HandToHand(&copy) != 0) break;
+      FormulaCode code = copy;
+      if (pwml_GetHandleSize(copy) < 2 || pwbytes::GetU16LE(*copy) != kFormulaHeaderWord) {
+        code = BuildTransformCode(copy, sheetId);
+        pwml_DisposeHandle(copy);
+        if (!code) continue;
+      }
+      bridge->EvaluateColumnFormula(code, sheetId, int32_t(col), 0);
+    }
+  } catch (...) {
+    // A failed evaluation ends the walk; the columns done so far keep their results.
+  }
+  RefreshGrid(FALSE);
 }

@@ -10,6 +10,8 @@
 #include "data/formula_compiler.h"
 #include "data/formula_interpreter.h"
 #include "data/data_mgr.h"
+#include "data/range_commands.h"
+#include "core/core_vars.h"
 #include "grid/data_grid.h"
 #include "grid/grid_ctl.h"
 #include "model/doc_record.h"
@@ -320,6 +322,25 @@ PWStatus PWWinDataBridge::CalculateColumnFormula(Handle text, int16_t sheetId, i
     return kStatusOK;
   }
   return ApplyColumnFormula(text, sheetId, column, compile != 0);
+}
+
+PWStatus PWWinDataBridge::EvaluateColumnFormula(Handle formula, int16_t sheetId, int32_t column,
+                                                int32_t) {
+  if (!formula) return kStatusOK;
+  const bool empty = pwml_GetHandleSize(formula) == 0;
+  const PWStatus status = ApplyColumnFormula(formula, sheetId, column, false);
+  // The apply keeps an uncompiled handle only when the run succeeded.
+  if (!empty && status == kStatusOK) pwml_DisposeHandle(formula);
+  return status;
+}
+
+PWStatus PWWinDataBridge::TransposeSheet(int16_t id) {
+  if (!docRecord) return kStatusNoDataBridge;
+  const Handle former = SetCurrentDocRecord(docRecord);
+  PWStatus status = SetCurrentSheet(docRecord, id) ? kStatusOK : kStatusNoFrontSheet;
+  if (!status) status = TransposeFrontSheet(0, nullptr);
+  SetCurrentDocRecord(former);
+  return status;
 }
 
 void InstallWinDataBridge() {

@@ -52,6 +52,9 @@ class PWWinDataBridge : public PWDataBridge {
   bool ClearCells(int16_t index, int32_t top, int32_t bottom, int32_t left, int32_t right,
                   bool ask) override;
   PWStatus SetColumnFormula(int16_t index, int32_t column, Handle formula) override;
+  // The sheet of that id is made the front sheet of this bridge's document for the swap; the
+  // document that was current stays current.
+  PWStatus TransposeSheet(int16_t id) override;
 
   virtual int16_t GetCurrentSheetIndex();
   // id, or any value with bit 0x8000 for the current sheet; true when there is no such sheet.
@@ -63,6 +66,11 @@ class PWWinDataBridge : public PWDataBridge {
                                   int32_t compile) override;
   virtual PWStatus ApplyColumnFormula(Handle formula, int16_t sheetId, int32_t column,
                                       bool compile);
+  // A column's compiled formula evaluated into its cells (flag 0 from the grid); an empty handle
+  // removes the column's formula. The handle is taken over in every case. The grid is told of
+  // the column on success.
+  virtual PWStatus EvaluateColumnFormula(Handle formula, int16_t sheetId, int32_t column,
+                                         int32_t flag);
 
  private:
   // The grid, when its window still exists.

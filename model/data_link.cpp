@@ -228,6 +228,8 @@ PWStatus PWDataBridge::AddDataSheetEntry() {
 
 PWStatus PWDataBridge::DeleteSheetById(int16_t id) { return DeleteSheet(id); }
 
+PWStatus PWDataBridge::TransposeSheet(int16_t) { return kStatusNoSheetDataLink; }
+
 PWStatus PWDataBridge::DataChanged(int16_t value) {
   return gServices && gServices->dataChanged ? gServices->dataChanged(value) : kStatusOK;
 }

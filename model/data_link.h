@@ -92,6 +92,9 @@ class PWDataBridge {
   // compute in (4004).
   virtual PWStatus CalculateColumnFormula(Handle text, int16_t sheetId, int32_t column,
                                           int32_t compile);
+  // Swaps the rows and columns of the sheet's cells in the core and records the change; the
+  // base has no sheets (4004).
+  virtual PWStatus TransposeSheet(int16_t id);
   virtual bool GetSeriesInColumns() = 0;
   virtual SheetEntry* SetSeriesInColumns(int16_t id, bool on) = 0;
   virtual PWStatus BindSheet(int16_t index, int16_t id, const char16_t* name) = 0;
