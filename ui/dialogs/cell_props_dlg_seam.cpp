@@ -13,7 +13,15 @@ CDlgCellProps::CDlgCellProps(const PWCellValue& value, const std::u16string& tit
                              PWGridCtl* grid)
     : value_(value), title_(title), grid_(grid) {}
 
-CDlgCellProps::~CDlgCellProps() = default;
+// A dialog that goes, or is hidden, is no longer the active window.
+CDlgCellProps::~CDlgCellProps() {
+  if (created_) gLastActive = false;
+}
+
+void CDlgCellProps::ShowWindow(bool show) {
+  visible_ = created_ && show;
+  if (!visible_) gLastActive = false;
+}
 
 void CDlgCellProps::SetCreateAnswerForTest(bool answer) { gCreateAnswer = answer; }
 

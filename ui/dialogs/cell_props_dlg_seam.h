@@ -26,7 +26,7 @@ class CDlgCellProps {
   // The dialog's window with the grid's as parent; false when it could not be made.
   virtual bool Create(HWND parent);
   bool IsWindow() const { return created_; }
-  void ShowWindow(bool show) { visible_ = created_ && show; }
+  void ShowWindow(bool show);
   bool IsVisible() const { return visible_; }
   void SetFocus() { focused_ = created_; }
   bool HasFocus() const { return focused_; }
