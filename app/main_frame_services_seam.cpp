@@ -11,6 +11,7 @@ SpotColorPickerRunner gSpotColorPicker;
 
 void SetStartupDialogRunner(StartupDialogRunner runner) { gStartupDialog = std::move(runner); }
 bool StartupDialogRunnerInstalled() { return bool(gStartupDialog); }
+StartupDialogRunner GetStartupDialogRunner() { return gStartupDialog; }
 
 int RunStartupDialog(HWND parent, int* choice, QString* path) {
   return gStartupDialog ? gStartupDialog(parent, choice, path) : IDCANCEL;

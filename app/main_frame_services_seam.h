@@ -16,6 +16,7 @@ class CWnd;
 // IDCANCEL. Unset, it is cancelled.
 using StartupDialogRunner = std::function<int(HWND parent, int* choice, QString* path)>;
 void SetStartupDialogRunner(StartupDialogRunner runner);
+StartupDialogRunner GetStartupDialogRunner();
 bool StartupDialogRunnerInstalled();  // false while the least form stands
 int RunStartupDialog(HWND parent, int* choice, QString* path);
 

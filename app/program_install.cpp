@@ -77,6 +77,8 @@
 #include "app/canvas_text_edit_install.h"
 #include "ui/wizard/chart_wizard.h"
 #include "text/rtf/rich_text_object.h"
+#include "app/main_frame_services_seam.h"
+#include "ui/dialogs/startup_dlg.h"
 
 namespace {
 
@@ -251,5 +253,6 @@ void InstallProgramProcedures() {
   InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page
   SetChartWizardMaker(MakePWChartWizard);  // a chart frame's wizard command makes the chart wizard
   InstallRichTextObjects();    // rich text is drawn by the RTF text renderer
+  SetStartupDialogRunner(RunStartupDialogBox);  // the welcome dialog after the main window shows
 }
 

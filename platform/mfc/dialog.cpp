@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -269,6 +270,20 @@ void CDialog::AddDlgItem(int id, QWidget* control) {
     QObject::connect(combo, &QComboBox::activated, combo, [notify] { notify(CBN_SELCHANGE); });
     if (combo->isEditable())
       QObject::connect(combo, &QComboBox::editTextChanged, combo, [notify] { notify(CBN_EDITCHANGE); });
+  } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+    if (list->property("pwNotify").toBool()) {
+      // A click tells its choice even when it chose the entry already chosen.
+      auto changed = std::make_shared<bool>(false);
+      QObject::connect(list, &QListWidget::itemSelectionChanged, list, [notify, changed] {
+        *changed = true;
+        notify(LBN_SELCHANGE);
+      });
+      QObject::connect(list, &QListWidget::itemClicked, list, [notify, changed] {
+        if (!*changed) notify(LBN_SELCHANGE);
+        *changed = false;
+      });
+      QObject::connect(list, &QListWidget::itemDoubleClicked, list, [notify] { notify(LBN_DBLCLK); });
+    }
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [notify] { notify(EN_CHANGE); });
     QObject::connect(qApp, &QApplication::focusChanged, edit, [notify, edit](QWidget* old, QWidget* now) {
@@ -453,6 +468,18 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
       if (dx->m_pDlgWnd->IsDlgButtonChecked(group[i])) value = int(i);
   } else {
     for (size_t i = 0; i < group.size(); ++i) dx->m_pDlgWnd->CheckDlgButton(group[i], int(i) == value);
+  }
+}
+
+void DDX_LBString(CDataExchange* dx, int id, QString& value) {
+  dx->PrepareCtrl(id);
+  CListBox list;
+  list.Attach(dx->m_pDlgWnd, id);
+  if (dx->m_bSaveAndValidate) {
+    const int chosen = list.GetCurSel();
+    value = chosen >= 0 ? list.GetText(chosen) : QString();
+  } else {
+    list.SetCurSel(list.FindStringExact(-1, value));
   }
 }
 

@@ -155,6 +155,8 @@ void DDX_Check(CDataExchange* dx, int id, int& value);
 // WS_GROUP item): the index of the checked one, -1 when none.
 void DDX_Radio(CDataExchange* dx, int id, int& value);
 void DDX_Text(CDataExchange* dx, int id, QString& value);
+// The chosen entry's text of a list box; shown: the entry of that text chosen, or none.
+void DDX_LBString(CDataExchange* dx, int id, QString& value);
 // A field that is not a whole number gives a message and fails.
 void DDX_Text(CDataExchange* dx, int id, int& value);
 // A value outside min..max gives a message naming the range; the field shows the last valid

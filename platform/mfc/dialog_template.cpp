@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -121,6 +123,14 @@ QWidget* MakeDialogItem(const DialogItem& item, QWidget* parent) {
       break;
     }
     case DialogItemClass::UpDown: w = new UpDownWidget(item.style, parent); break;
+    case DialogItemClass::ListBox: {
+      auto* list = new QListWidget(parent);
+      list->setSortingEnabled((item.style & LBS_SORT) != 0);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setProperty("pwNotify", (item.style & LBS_NOTIFY) != 0);
+      w = list;
+      break;
+    }
     case DialogItemClass::Slider: {
       auto* slider = new QSlider((item.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
       slider->setTickPosition((item.style & TBS_NOTICKS) ? QSlider::NoTicks : QSlider::TicksBelow);
@@ -273,7 +283,67 @@ void CEdit::LimitText(int count) {
 
 namespace {
 QComboBox* Combo(const QPointer<QWidget>& w) { return qobject_cast<QComboBox*>(w.data()); }
+QListWidget* List(const QPointer<QWidget>& w) { return qobject_cast<QListWidget*>(w.data()); }
 }  // namespace
+
+int CListBox::AddString(const QString& text) {
+  QListWidget* l = List(widget_);
+  if (!l) return -1;
+  auto* item = new QListWidgetItem(text);
+  const QSignalBlocker quiet(l);
+  l->addItem(item);
+  if (l->isSortingEnabled()) l->sortItems();
+  return l->row(item);
+}
+void CListBox::ResetContent() {
+  if (QListWidget* l = List(widget_)) {
+    const QSignalBlocker quiet(l);
+    l->clear();
+  }
+}
+int CListBox::GetCount() const { return List(widget_) ? List(widget_)->count() : -1; }
+int CListBox::GetCurSel() const {
+  QListWidget* l = List(widget_);
+  if (!l) return -1;
+  const QList<QListWidgetItem*> chosen = l->selectedItems();
+  return chosen.isEmpty() ? -1 : l->row(chosen.front());
+}
+int CListBox::SetCurSel(int index) {
+  QListWidget* l = List(widget_);
+  if (!l) return -1;
+  const QSignalBlocker quiet(l);
+  if (index < 0 || index >= l->count()) {
+    l->clearSelection();
+    return -1;
+  }
+  l->setCurrentRow(index);
+  l->item(index)->setSelected(true);
+  return index;
+}
+QString CListBox::GetText(int index) const {
+  QListWidget* l = List(widget_);
+  return l && index >= 0 && index < l->count() ? l->item(index)->text() : QString();
+}
+int CListBox::FindStringExact(int start, const QString& text) const {
+  QListWidget* l = List(widget_);
+  if (!l || l->count() == 0) return -1;
+  for (int k = 0; k < l->count(); ++k) {
+    const int i = (start + 1 + k) % l->count();
+    if (l->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+void CListBox::SetHorizontalExtent(int width) {
+  if (QListWidget* l = List(widget_)) {
+    l->setProperty("pwHorizontalExtent", width);
+    l->setHorizontalScrollBarPolicy(width > l->viewport()->width() ? Qt::ScrollBarAsNeeded
+                                                                   : Qt::ScrollBarAlwaysOff);
+  }
+}
+int CListBox::GetHorizontalExtent() const {
+  QListWidget* l = List(widget_);
+  return l ? l->property("pwHorizontalExtent").toInt() : 0;
+}
 
 int CComboBox::AddString(const QString& text) {
   QComboBox* c = Combo(widget_);

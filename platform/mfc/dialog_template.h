@@ -49,9 +49,15 @@ inline constexpr DWORD UDS_NOTHOUSANDS = 0x80;
 inline constexpr DWORD TBS_AUTOTICKS = 0x1;
 inline constexpr DWORD TBS_VERT = 0x2;
 inline constexpr DWORD TBS_NOTICKS = 0x10;
+inline constexpr DWORD LBS_NOTIFY = 0x1;
+inline constexpr DWORD LBS_SORT = 0x2;
+// Notification codes of a list box in WM_COMMAND's high word, sent only for the user's own
+// choices, as the system's list box does.
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
 
 // The control classes of a template item.
-enum class DialogItemClass { Static, Button, Edit, ComboBox, UpDown, Slider };
+enum class DialogItemClass { Static, Button, Edit, ComboBox, UpDown, Slider, ListBox };
 
 struct DialogItem {
   DialogItemClass itemClass;
@@ -130,6 +136,22 @@ class CComboBox : public CDlgControl {
   int SetItemData(int index, uintptr_t data);
   int FindStringExact(int start, const QString& text) const;
   QString GetLBText(int index) const;
+};
+
+// A list of texts, sorted when the template says so; one entry chosen at a time.
+class CListBox : public CDlgControl {
+ public:
+  // The entry's index; a sorted list puts it in its order.
+  int AddString(const QString& text);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;  // LB_ERR (-1) when none is chosen
+  int SetCurSel(int index);  // -1 for an index out of range (-1 clears)
+  QString GetText(int index) const;
+  int FindStringExact(int start, const QString& text) const;
+  // The width the list scrolls across, in pixels.
+  void SetHorizontalExtent(int width);
+  int GetHorizontalExtent() const;
 };
 
 // The notification of an up-down before its position changes: iPos the present position, iDelta

@@ -17,6 +17,9 @@ class CRecentFileList {
                   int maxDisplayLength = 30);
 
   int GetSize() const { return int(names_.size()); }
+  // Where the list keeps its entries: the profile section and the key format ("%1" the number).
+  const QString& Section() const { return section_; }
+  const QString& EntryFormat() const { return entryFormat_; }
   // The path of an entry, empty when the entry is unused or out of range.
   QString operator[](int index) const;
   // Puts the path first, taking it out of a later place; the oldest falls off the end.

@@ -1,8 +1,9 @@
 // Writes the special chart library the program installs (share/pw7/Libraries/Starters.wsl): a
 // headless document with a small data sheet and a page of charts (columns, line, pie, scatter,
 // area), each chart taken off the page with its data as a library item, as dropping it on the
-// library bar takes it.
-//     build/resources/pw7_starter_library share/pw7/Libraries/Starters.wsl
+// library bar takes it. With a folder as well, the document itself goes there as the sample
+// document the start-up dialog offers on a first run.
+//     build/resources/pw7_starter_library share/pw7/Libraries/Starters.wsl [share/pw7/Examples]
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "core/current_records.h"
 #include "core/preferences.h"
 #include "document/doc_windows_seam.h"
+#include "document/doc_storage.h"
 #include "document/pw_doc.h"
 #include "core/bridges.h"
 #include "draw/page_coords.h"
@@ -270,7 +272,9 @@ bool AddSelectionToLibrary(CPWCanvasWin* canvas, const LRect& bounds, CPWLibrary
   return ok;
 }
 
-bool WriteLibrary(const QString& path) {
+constexpr char16_t kSampleName[] = u"グラフの例.pw7";
+
+bool WriteLibrary(const QString& path, const QString& examples) {
   pwmessages::WindowSpec ws;
   ws.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
   const HWND parent = pwmessages::CreateNativeWindow(ws);
@@ -326,6 +330,15 @@ bool WriteLibrary(const QString& path) {
           if (ok) ok = AddSelectionToLibrary(canvas.get(), bounds, &library, chart.name, 0);
         }
         if (!library.Close(ok)) ok = false;
+        if (ok && !examples.isEmpty()) {
+          QDir().mkpath(examples);
+          try {
+            SaveDocumentFile(doc, examples + u'/' + QString::fromUtf16(kSampleName));
+          } catch (const CException& e) {
+            std::fprintf(stderr, "starter library: the sample document: %s\n", e.what());
+            ok = false;
+          }
+        }
         HidePage(record, canvas->GetPort());
         doc.GetDataMgr()->SetGridCtl(nullptr);
         doc.InPlace().childFrame = nullptr;
@@ -355,8 +368,8 @@ bool WriteLibrary(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s FILE [EXAMPLES]\n", argv[0]);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -381,7 +394,7 @@ int main(int argc, char** argv) {
     InitTextContext();
     // The charts' texts take their font and size from the preferences a start makes.
     Preferences::InitPrefs(1);
-    ok = WriteLibrary(path);
+    ok = WriteLibrary(path, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     DisposeTextContext();
   }
   PWCoreExit();

@@ -158,7 +158,6 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kWaiting, "the layout windows"},
-    {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kWaiting, "the start-up dialog"},
     {"SetCanvasTextRoutines(twips)",
      [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kWaiting,
      "the rich text editor's page units to twips"},
@@ -202,6 +201,7 @@ const Installable kInstallables[] = {
      "the data window's link items"},
     {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
      Owner::kLanded, "output: the rich text records as PostScript and PDF text"},
+    {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kLanded, "ui/dialogs: the start-up dialog"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,

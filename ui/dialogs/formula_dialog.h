@@ -37,9 +37,6 @@ inline constexpr int kIdFormulaDescription = 3098;
 inline constexpr int kIdFormulaHelp = 3099;
 inline constexpr UINT kFormulaCmdCancel = 386;
 inline constexpr UINT kFormulaContextMenu = 570;
-// List box notifications of WM_COMMAND's high word.
-inline constexpr WORD LBN_SELCHANGE = 1;
-inline constexpr WORD LBN_DBLCLK = 2;
 
 // Insertion styles of WM_FORMULA_INSERT.
 enum FormulaInsertStyle { kInsertOperator = 0, kInsertFunction = 1, kInsertColumn = 2 };

@@ -1,0 +1,142 @@
+// The program started as pw7 starts, with no file: the welcome dialog opens over the main
+// window, and a person's choice in it is carried out by the main frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "platform/messages/dispatch.h"
+#include "platform/mfc/doc_template.h"
+#include "platform/profile/profile.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "ui/controls/hot_track_radio.h"
+#include "ui/dialogs/startup_dlg.h"
+
+namespace {
+
+class StartupDialogLiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    scope_.UseProgramStartupDialog();
+    oldBoxHook_ = pwui::SetMessageBoxHook(
+        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
+    oldModal_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QStringLiteral("CDlgStartup")) return std::nullopt;
+      ++shown_;
+      auto* dialog = static_cast<CDlgStartup*>(r.dialog);
+      QWidget* w = dialog->GetSafeWidget();
+      w->activateWindow();
+      QApplication::setActiveWindow(w);
+      QTest::qWait(5);
+      auto* frame = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+      parentOk_ = frame && w->parentWidget() && w->parentWidget()->window() == static_cast<QWidget*>(frame->Window());
+      if (work_) work_(dialog);
+      return IDCANCEL;
+    });
+  }
+  void TearDown() override {
+    pwtest::ExitProgram(app_);
+    pwui::SetModalHook(oldModal_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+  }
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  bool Start() {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+    app_->SetCommandLine({});
+    if (!app_->InitInstance()) return false;
+    Settle();
+    return true;
+  }
+  int Documents() { return app_->m_pMainDocTemplate->GetDocumentCount(); }
+
+  QTemporaryDir dir_;
+  pwtest::ProgramStartScope scope_;
+  std::unique_ptr<CPWApp> app_;
+  pwui::MessageBoxHook oldBoxHook_;
+  pwui::ModalHook oldModal_;
+  std::function<void(CDlgStartup*)> work_;
+  int shown_ = 0;
+  bool parentOk_ = false;
+};
+
+TEST_F(StartupDialogLiveTest, EnteringNewDataMakesADocumentWithItsDataWindow) {
+  work_ = [](CDlgStartup* dialog) {
+    QTest::mouseClick(dialog->GetChoiceButton(1), Qt::LeftButton);
+    QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(shown_, 1);
+  EXPECT_TRUE(parentOk_) << "the dialog stands over the main window";
+  ASSERT_EQ(Documents(), 1);
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  auto* child = doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->IsDataWindowShown());
+  EXPECT_EQ(pwprofile::GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("Execute_Once"), 0), 1);
+}
+
+TEST_F(StartupDialogLiveTest, CancelStartsNothingAndDontShowAgainKeepsItAwayNextTime) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(shown_, 1);
+  EXPECT_EQ(Documents(), 0);
+  pwtest::ExitProgram(app_);
+
+  work_ = [](CDlgStartup* dialog) {
+    QTest::mouseClick(dialog->GetDlgItem(kStartupDontShow), Qt::LeftButton);
+    QTest::mouseClick(dialog->GetChoiceButton(3), Qt::LeftButton);
+    QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(shown_, 2);
+  EXPECT_EQ(Documents(), 1) << "a new document";
+  pwtest::ExitProgram(app_);
+
+  // The preference says no dialog: the start makes its new document itself.
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(shown_, 2);
+  EXPECT_EQ(Documents(), 1);
+}
+
+TEST_F(StartupDialogLiveTest, TheFirstRunOffersTheInstalledSampleAndADoubleClickOpensIt) {
+  QStringList entries;
+  work_ = [&](CDlgStartup* dialog) {
+    CListBox& list = dialog->GetList();
+    for (int i = 0; i < list.GetCount(); ++i) entries << list.GetText(i);
+    auto* widget = qobject_cast<QListWidget*>(list.GetWidget());
+    const QRect r = widget->visualItemRect(widget->item(0));
+    // A double click's first click, then the second.
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, r.center());
+  };
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_TRUE(entries[0].endsWith(QStringLiteral("/Examples/グラフの例.pw7"))) << entries[0].toStdString();
+  ASSERT_EQ(Documents(), 1);
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(QFileInfo(doc->GetPathName()).fileName(), QStringLiteral("グラフの例.pw7"));
+}
+
+}  // namespace
