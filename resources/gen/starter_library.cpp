@@ -17,6 +17,7 @@
 
 #include "app/program_install.h"
 #include "chart/chart_generation.h"
+#include "chart/series_fill.h"
 #include "core/core_startup.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
@@ -394,6 +395,8 @@ int main(int argc, char** argv) {
     InitTextContext();
     // The charts' texts take their font and size from the preferences a start makes.
     Preferences::InitPrefs(1);
+    // Series are told apart as a start of the program tells them apart.
+    ApplySeriesFillPreference();
     ok = WriteLibrary(path, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     DisposeTextContext();
   }
