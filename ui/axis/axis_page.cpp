@@ -84,15 +84,16 @@ void CAxisPage::RefuseValue(int editId, const QString& replacement) {
 }
 
 void CAxisPage::SetSpinRange32(int spinId, int lower, int upper) {
-  if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(spinId))) {
-    spin->lower = lower;
-    spin->upper = upper;
-  }
+  CSpinButtonCtrl spin;
+  spin.Attach(this, spinId);
+  if (spin.IsAttached()) spin.SetRange32(lower, upper);
 }
 
 void CAxisPage::SetSpinPos16(int spinId, int position) {
+  CSpinButtonCtrl spin;
+  spin.Attach(this, spinId);
   // The 16-bit message carries the low word only, as a signed value.
-  if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(spinId))) spin->SetPosition(int16_t(uint16_t(position)));
+  if (spin.IsAttached()) spin.SetPos32(int16_t(uint16_t(position)));
 }
 
 BOOL CAxisPage::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -184,7 +184,9 @@ void GetChartTypeAxisTables(const uint8_t** kinds, const uint8_t** orientations)
 
 // ---- Construction ----
 
-CAxisDialogPropSheet::CAxisDialogPropSheet() = default;
+CAxisDialogPropSheet::CAxisDialogPropSheet() {
+  for (ChartAttrRequest& r : requests_) std::memset(static_cast<void*>(&r), 0, sizeof r);
+}
 
 CAxisDialogPropSheet::CAxisDialogPropSheet(int32_t kind, int16_t chartId, int16_t axis, UINT captionId, CPWView* view,
                                            int32_t startPage)
@@ -502,8 +504,8 @@ BOOL CAxisDialogPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == IDOK)
     pwprofile::WriteProfileInt(QString::fromLatin1(kAxisEditingSection), QString::fromLatin1(kAxisLastPanelEntry),
                                int(ProfileIdOf(GetActivePage())));
-  // 3.
-  const bool due = !deferred_ && (id == ID_APPLY_NOW || (id == IDOK && applyEnabled));
+  // 3. A sheet built without a chart has nothing to write to.
+  const bool due = !deferred_ && view_ && (id == ID_APPLY_NOW || (id == IDOK && applyEnabled));
   if (!due) return result;
   // 4. The pages have set their dirt flags by now.
   if (CPWCanvas* canvas = Canvas()) RecordAppliedStep(canvas, kUndoAxisSheet);
