@@ -27,6 +27,7 @@ class ProbePage : public CAxisPage {
     SetSpinRange32(kIdWideSpin, 0, 100000);
     SetSpinPos16(kIdWideSpin, 40000);
     SetDlgItemText(kIdWide, QStringLiteral("40000"));
+    SetDlgItemText(kIdCount, QStringLiteral("50"));
     return TRUE;
   }
   BOOL OnApply() override {
@@ -58,13 +59,23 @@ class ProbePage : public CAxisPage {
     if (!sheet) return FALSE;
     switch (id) {
       case kIdMinimum: {
-        const double v = text.toDouble();
-        std::memcpy(sheet->GetPrimaryRequest()->axisRec + 56, &v, 8);
+        // A typed minimum is no longer automatic.
+        uint8_t* axis = sheet->GetPrimaryRequest()->axisRec;
+        double v = text.toDouble(), was = 0;
+        uint32_t flags = 0;
+        std::memcpy(&was, axis + 56, 8);
+        std::memcpy(&flags, axis + 32, 4);
+        if (text.isEmpty() || (v == was && !(flags & 0x400))) return TRUE;
+        flags &= ~0x400u;
+        std::memcpy(axis + 32, &flags, 4);
+        std::memcpy(axis + 56, &v, 8);
         mainMask |= 0x1;
         return TRUE;
       }
       case kIdTwinLength: {
-        const int32_t v = text.toInt();
+        int32_t v = text.toInt(), was = 0;
+        std::memcpy(&was, sheet->GetSecondaryRequest()->recM62, 4);
+        if (text.isEmpty() || v == was) return TRUE;
         std::memcpy(sheet->GetSecondaryRequest()->recM62, &v, 4);
         twinMask |= 0x200;
         return TRUE;
