@@ -30,7 +30,6 @@ CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
   IMPLEMENT_DYNAMIC(name, CAxisPendingPage)                   \
   name::name() : CAxisPendingPage(kTemplateId, caption) {}
 
-PW_AXIS_PENDING_PAGE_IMPL(CAxisValue, "値")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisBreakPage, "軸ブレーク")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisTitleLabelPage, "表題とラベル")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisCategoryPage, "カテゴリ")

@@ -18,7 +18,6 @@ class CAxisPendingPage : public CPropertyPage {
     name();                                 \
   };
 
-PW_AXIS_PENDING_PAGE(CAxisValue, 309)
 PW_AXIS_PENDING_PAGE(CAxisBreakPage, 216)
 PW_AXIS_PENDING_PAGE(CAxisTitleLabelPage, 310)
 PW_AXIS_PENDING_PAGE(CAxisCategoryPage, 315)

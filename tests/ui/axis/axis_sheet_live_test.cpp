@@ -249,7 +249,7 @@ TEST_F(AxisSheetLive, TheStartPageComesFromTheCallerOrTheProfileWhenTheKindsGrou
 TEST_F(AxisSheetLive, ApplyStoresOnlyTheFlaggedGroupsAndTheLastWriteRegenerates) {
   Open(2);  // the column chart: axis 1 is its value axis
   const double twinMinimum = Minimum(2);
-  CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 1);
+  CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 4);
   ProbePage probe;
   sheet.AddPage(&probe);
   Wrap();
@@ -289,7 +289,7 @@ TEST_F(AxisSheetLive, ApplyStoresOnlyTheFlaggedGroupsAndTheLastWriteRegenerates)
 
 TEST_F(AxisSheetLive, TheTwinIsWrittenLastWithTheRegenerationForASpecialAxisClass) {
   Open(2);  // the column chart: axis 1 is its value axis
-  CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 1);
+  CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 4);
   pwbytes::PutU32LE(sheet.GetPrimaryRequest()->axisRec + 32,
                     pwbytes::GetU32LE(sheet.GetPrimaryRequest()->axisRec + 32) | 0x100000);
   ProbePage probe;
@@ -310,7 +310,7 @@ TEST_F(AxisSheetLive, TheTwinIsWrittenLastWithTheRegenerationForASpecialAxisClas
 
 TEST_F(AxisSheetLive, ARefusingStoreKeepsTheFlagsAndApplySoOkWritesThem) {
   Open(2);  // the column chart: axis 1 is its value axis
-  CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 1);
+  CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 4);
   ProbePage probe;
   sheet.AddPage(&probe);
   Wrap();
