@@ -491,6 +491,7 @@ void CAxisValue::RefreshAutoMinimum() {
     if (flags & kDate) SetEndText(false, DateText(v, 15, 65));
     else if (flags & kLog) SetEndText(false, QStringLiteral("1"));
     else SetEndText(false, Printf(std::fmod(v, 1.0) != 0 ? "%.2f" : "%.0f", v));
+    CheckAllAutomatic();
   } else {
     EnableDlgItem(kIdMinimum, TRUE);
     CheckDlgButton(kIdAutoScale, FALSE);
@@ -508,6 +509,7 @@ void CAxisValue::RefreshAutoMaximum() {
     if (flags & kDate) SetEndText(true, DateText(v, 15, 65));
     else if (flags & kLog) SetEndText(true, QStringLiteral("100"));
     else SetEndText(true, Printf(std::fmod(v, 1.0) != 0 ? "%.2f" : "%.0f", v));
+    CheckAllAutomatic();
   } else {
     EnableDlgItem(kIdMaximum, TRUE);
     CheckDlgButton(kIdAutoScale, FALSE);
@@ -520,7 +522,8 @@ void CAxisValue::RefreshAutoMajor() {
   EnableDlgItem(kIdMajor, !automatic);
   EnableDlgItem(kIdMajorSpin, !automatic);
   if (m_scaleType == 2) EnableDlgItem(kIdMajorUnit, !automatic);
-  if (!automatic) CheckDlgButton(kIdAutoScale, FALSE);
+  if (automatic) CheckAllAutomatic();
+  else CheckDlgButton(kIdAutoScale, FALSE);
 }
 
 void CAxisValue::RefreshAutoMinor() {
@@ -528,7 +531,8 @@ void CAxisValue::RefreshAutoMinor() {
   EnableDlgItem(kIdMinor, !automatic);
   EnableDlgItem(kIdMinorSpin, !automatic);
   if (m_scaleType == 2) EnableDlgItem(kIdMinorUnit, !automatic);
-  if (!automatic) CheckDlgButton(kIdAutoScale, FALSE);
+  if (automatic) CheckAllAutomatic();
+  else CheckDlgButton(kIdAutoScale, FALSE);
 }
 
 void CAxisValue::CheckAllAutomatic() {
@@ -557,7 +561,6 @@ void CAxisValue::OnAutoSwitch(int id) {
     case kIdAutoMajor: RefreshAutoMajor(); break;
     default: RefreshAutoMinor(); break;
   }
-  if (on) CheckAllAutomatic();
 }
 
 void CAxisValue::OnAutoScale() {
