@@ -1,5 +1,7 @@
 #include "chart/engine/axis_ranges.h"
 
+#include <cstring>
+
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
@@ -121,4 +123,13 @@ int16_t SetUpAxisRanges(int16_t option) {
     if (PWStatus s = SetUpAxisRange(&record, key, option, 1)) return s;
   }
   return kStatusOK;
+}
+
+PWStatus ComputeAxisScale(void* axisRecord, int16_t axis, int16_t option, int16_t store) {
+  if (!axisRecord) return kStatusParamErr;
+  AxisRecord record;
+  std::memcpy(&record, axisRecord, sizeof record);
+  const PWStatus s = SetUpAxisRange(&record, axis, option, store);
+  if (s == kStatusOK) std::memcpy(axisRecord, &record, sizeof record);
+  return s;
 }

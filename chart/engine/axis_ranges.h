@@ -14,3 +14,7 @@ int16_t SetUpAxisRanges(int16_t option);
 // One axis; option 0 lets the value-axis scaling detect the date kind again. With store 1 the
 // record is written back.
 PWStatus SetUpAxisRange(AxisRecord* record, int16_t axis, int16_t option, int16_t store);
+// What the axis pages ask of the engine: the 216 bytes of one axis record (anywhere, unaligned)
+// scaled in place by SetUpAxisRange, left as they were when it fails. The chart must be current
+// and the caller holds the document's settings store locked.
+PWStatus ComputeAxisScale(void* axisRecord, int16_t axis, int16_t option, int16_t store);

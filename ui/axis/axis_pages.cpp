@@ -1,0 +1,54 @@
+#include "ui/axis/axis_pages.h"
+
+#include "platform/mfc/dialog_template.h"
+
+IMPLEMENT_DYNAMIC(CAxisPendingPage, CPropertyPage)
+
+namespace {
+
+// The axis pages' common size, that of the appearance page's template.
+constexpr int kPageWidth = 300;
+constexpr int kPageHeight = 170;
+
+UINT Registered(UINT id, const char* caption) {
+  if (!FindDialogTemplate(id)) {
+    DialogTemplate t;
+    t.cx = kPageWidth;
+    t.cy = kPageHeight;
+    t.caption = QString::fromUtf8(caption);
+    RegisterDialogTemplate(id, std::move(t));
+  }
+  return id;
+}
+
+}  // namespace
+
+CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
+    : CPropertyPage(Registered(templateId, caption)) {}
+
+#define PW_AXIS_PENDING_PAGE_IMPL(name, caption)              \
+  IMPLEMENT_DYNAMIC(name, CAxisPendingPage)                   \
+  name::name() : CAxisPendingPage(kTemplateId, caption) {}
+
+PW_AXIS_PENDING_PAGE_IMPL(CAxisBreakPage, "軸ブレーク")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisTitleLabelPage, "表題とラベル")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisCategoryPage, "カテゴリ")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisAngleValue, "値")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisAngleAppearance, "外観")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisRadiusAppearance, "外観")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisBubbleAppearance, "外観")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisBubbleLabels, "ラベル")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisValueTernary, "値")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisBinningDlg, "区間")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisColorGradient, "グラデーションの色")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisTitlesLabels3D, "表題とラベル")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisTimeLineTicks, "外観")
+PW_AXIS_PENDING_PAGE_IMPL(CAxisSpiderLabels, "ラベル")
+
+#undef PW_AXIS_PENDING_PAGE_IMPL
+
+IMPLEMENT_DYNAMIC(CAxisAppearance3D, CAxisPendingPage)
+
+CAxisAppearance3D::CAxisAppearance3D(int valueForm)
+    : CAxisPendingPage(valueForm ? kValueTemplateId : kCategoryTemplateId, valueForm ? "値の外観" : "カテゴリ軸の概観"),
+      form_(valueForm ? 1 : 0) {}

@@ -1,0 +1,50 @@
+#pragma once
+// The axis sheet's pages whose controls and rules come with their own work: each is its
+// template's caption on an empty page until then, so that the sheet's page sets, tabs and start
+// pages stand as they will.
+#include "platform/mfc/property_sheet.h"
+
+class CAxisPendingPage : public CPropertyPage {
+ public:
+  DECLARE_DYNAMIC(CAxisPendingPage)
+  CAxisPendingPage(UINT templateId, const char* caption);
+};
+
+#define PW_AXIS_PENDING_PAGE(name, id)      \
+  class name : public CAxisPendingPage {    \
+   public:                                  \
+    DECLARE_DYNAMIC(name)                   \
+    static constexpr UINT kTemplateId = id; \
+    name();                                 \
+  };
+
+PW_AXIS_PENDING_PAGE(CAxisBreakPage, 216)
+PW_AXIS_PENDING_PAGE(CAxisTitleLabelPage, 310)
+PW_AXIS_PENDING_PAGE(CAxisCategoryPage, 315)
+PW_AXIS_PENDING_PAGE(CAxisAngleValue, 313)
+PW_AXIS_PENDING_PAGE(CAxisAngleAppearance, 213)
+PW_AXIS_PENDING_PAGE(CAxisRadiusAppearance, 212)
+PW_AXIS_PENDING_PAGE(CAxisBubbleAppearance, 314)
+PW_AXIS_PENDING_PAGE(CAxisBubbleLabels, 317)
+PW_AXIS_PENDING_PAGE(CAxisValueTernary, 251)
+PW_AXIS_PENDING_PAGE(CAxisBinningDlg, 331)
+PW_AXIS_PENDING_PAGE(CAxisColorGradient, 217)
+PW_AXIS_PENDING_PAGE(CAxisTitlesLabels3D, 352)
+PW_AXIS_PENDING_PAGE(CAxisTimeLineTicks, 365)
+PW_AXIS_PENDING_PAGE(CAxisSpiderLabels, 253)
+
+#undef PW_AXIS_PENDING_PAGE
+
+// The three-dimensional appearance page: the value form (1) on template 355, the category form
+// (0) on 349.
+class CAxisAppearance3D : public CAxisPendingPage {
+ public:
+  DECLARE_DYNAMIC(CAxisAppearance3D)
+  static constexpr UINT kValueTemplateId = 355;
+  static constexpr UINT kCategoryTemplateId = 349;
+  explicit CAxisAppearance3D(int valueForm);
+  int GetForm() const { return form_; }
+
+ private:
+  int form_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// What the axis pages share to show and read numbers: lengths in the document's unit of measure
+// over page units (256 to the point), real values with only their significant decimals, the
+// names of the units, the etched rule beside a section title and the length up-downs' step.
+#include <cstdint>
+
+#include <QString>
+
+#include "platform/win32/types.h"
+
+namespace pwaxis {
+
+// The unit codes 0 inch, 1 centimetre, 2 point, 3 pica, 4 cicero; any other counts as inches.
+double UnitsToPageUnits(int16_t units, double value);
+// In display units, rounded for display (RoundForDisplay); shown with "%.2f".
+double PageUnitsToUnits(int16_t units, double pageUnits);
+// Away from zero at the fourth decimal, an excess below a millionth of that decimal dropped.
+double RoundForDisplay(double x);
+// Whole values without a decimal point, others with their decimals up to the last non-zero one,
+// and a value with a tenth decimal in the number format service's scientific form.
+QString FormatSignificantDecimals(double v);
+// "インチ", "センチ", "ポイント", "パイカ", "シセロ".
+QString UnitName(int16_t units);
+
+// A section title's rule: from one pixel right of the title to margin short of the group box's
+// right edge, at the title's middle height, in client coordinates.
+struct EtchedLine {
+  POINT from{0, 0};
+  POINT to{0, 0};
+};
+EtchedLine EtchedSeparatorFor(const RECT& title, const RECT& groupBox, int margin);
+// Shadow colour along the line, then the highlight colour one pixel lower and further right.
+void DrawEtchedSeparator(HDC dc, const EtchedLine& line);
+
+// A length up-down's next value: the change of an up arrow is negative and adds the step, any
+// other subtracts it; the result held within lowest..highest.
+double StepLengthValue(double value, int delta, double step, double lowest, double highest);
+// The text written back into the edit: its number (as _wtof reads it) stepped, shown with its
+// significant decimals.
+QString StepLengthText(const QString& editText, int delta, double step, double lowest, double highest);
+
+}  // namespace pwaxis
