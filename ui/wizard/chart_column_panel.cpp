@@ -153,7 +153,10 @@ void PWWzdColumnPanel::LayoutControls() {
   if (!area.isValid()) return;
   const int line = GetTextSize().height() + 2;
   if (QWidget* caption = GetDlgItem(kChartRoleCaptionId)) caption->setGeometry(area.left(), area.top(), area.width(), line);
-  if (list_) list_->setGeometry(QRect(QPoint(area.left(), area.top() + line), QPoint(area.right(), area.bottom() - 2)));
+  if (!list_) return;
+  list_->setGeometry(QRect(QPoint(area.left(), area.top() + line), QPoint(area.right(), area.bottom() - 2)));
+  // The slots may have been made before the list had its place: the stop follows its width.
+  list_->SetTabStop((list_->viewport()->width() / 2) * 4 / DialogBaseUnits().width() + 3);
 }
 
 BOOL PWWzdColumnPanel::OnSetActive() {

@@ -28,6 +28,7 @@ class PWRoleList : public QListWidget {
   explicit PWRoleList(QWidget* parent);
   // The tab stop in dialog units.
   void SetTabStop(int dialogUnits);
+  int GetTabStop() const { return tabStop_; }
   int GetTabStopPixels() const;
   bool IsUserChange() const { return userChange_; }
 
