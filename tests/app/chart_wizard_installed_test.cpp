@@ -294,6 +294,18 @@ TEST_F(InstalledChartWizard, APersonMakesAColumnChartFromTwoColumnsOfTheSheet) {
 TEST_F(InstalledChartWizard, AColumnOfTextPutsTheLabelsFirstUnlessTheTypeTakesNone) {
   PWGridCtl* grid = Sheet({{"北", "南", "東"}, {"10", "20", "30"}, {"5", "6", "7"}});
   ASSERT_NE(grid, nullptr);
+  // The answer the view gives: over the selected rows, or the whole column with its empty rows.
+  grid->ClearSelection();
+  grid->SelectRange(1, 1, 1, 3, FALSE);
+  struct Case {
+    PWGridCtl* grid;
+    int column;
+    bool limit;
+    int answer;
+  };
+  for (const Case& c : {Case{grid, 0, false, 1}, Case{nullptr, 0, true, 1}, Case{nullptr, 1, true, 0},
+                        Case{grid, 1, true, 1}, Case{grid, 2, true, 0}, Case{grid, 1, false, 0}})
+    EXPECT_EQ(AnswerTextColumn(c.grid, c.column, c.limit), c.answer) << c.column << c.limit;
   grid->ClearSelection();
   PWChartWizard* wizard = Command();
   ASSERT_NE(wizard, nullptr);
