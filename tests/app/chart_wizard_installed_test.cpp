@@ -108,14 +108,15 @@ class InstalledChartWizard : public ::testing::Test {
     if (!wizard) return nullptr;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(wizard->GetDialogWidget()));
     EXPECT_TRUE(QTest::qWaitFor([wizard] { return wizard->GetStylePanel()->IsLaidOut(); }));
-    // The wizard stands beside the data sheet, so that the sheet's cells take the clicks.
-    if (PWGridCtl* grid = frame_->GetDataGrid(); grid && grid->m_CUGGrid)
-      if (QWidget* cells = grid->m_CUGGrid->GetWidget()) {
-        QDialog* dialog = wizard->GetDialogWidget();
-        const QRect sheet(cells->mapToGlobal(QPoint(0, 0)), cells->size());
-        dialog->move(sheet.right() + 40, sheet.top());
-        if (dialog->frameGeometry().intersects(sheet)) dialog->move(sheet.left(), sheet.bottom() + 40);
-      }
+    // The wizard at the top of the screen and the data sheet below it, so that the sheet's
+    // cells take the clicks.
+    QDialog* dialog = wizard->GetDialogWidget();
+    dialog->move(0, 0);
+    if (PWGridCtl* grid = frame_->GetDataGrid(); grid && grid->m_CUGGrid && grid->m_CUGGrid->GetWidget()) {
+      QWidget* sheet = grid->m_CUGGrid->GetWidget()->window();
+      sheet->move(0, dialog->frameGeometry().bottom() + 10);
+      Pump();
+    }
     return wizard;
   }
   static void Press(PWChartWizard* wizard, int id) {
@@ -286,6 +287,7 @@ TEST_F(InstalledChartWizard, APersonMakesAColumnChartFromTwoColumnsOfTheSheet) {
   ASSERT_TRUE(source.GetNextSelection(&block));
   EXPECT_EQ((std::vector<long>{block.left, block.top, block.right, block.bottom}), (std::vector<long>{2, 1, 2, 3}));
   if (!qEnvironmentVariable("PW_CHART_SHOT").isEmpty()) {
+    grid->m_CUGGrid->GetWidget()->window()->move(400, 600);
     frame_->ShowWindow(SW_SHOWMAXIMIZED);
     Shoot("PW_CHART_SHOT");
   }
