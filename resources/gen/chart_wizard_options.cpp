@@ -1,6 +1,7 @@
 // Writes the chart wizard's options database the program installs (share/pw7/PWWzds.wzp): a
 // package of one stream, "PWChartWizard.wzd", holding the category page (818), the type page
-// (820) and the data role page (819) as the text description beside this file gives them.
+// (820), the data role page (819) and the titles and place pages (822, 821) as the text
+// description beside this file gives them.
 //     build/resources/pw7_chart_wizard_options resources/gen/chart_wizard_options.txt share/pw7/PWWzds.wzp
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,8 @@ constexpr int kDirectoryEntry = 260;
 
 struct Description {
   std::vector<std::unique_ptr<OptionLocus>> roles, categories, types;
+  // Pages of one option each, by panel.
+  std::map<UINT, std::vector<std::unique_ptr<OptionLocus>>> pages;
 };
 
 bool Fail(int line, const QString& why) {
@@ -105,6 +108,13 @@ bool ReadDescription(const QString& path, Description* out) {
       }
       typeById[type] = option.get();
       out->types.push_back(std::move(option));
+    } else if (head[0] == QLatin1String("page") && head.size() == 5 && colon < 0) {
+      UINT panel, caption, picture;
+      if (!ReadNumber(head[1], &panel) || !ReadNumber(head[3], &caption) || !ReadNumber(head[4], &picture))
+        return Fail(line, QStringLiteral("bad number"));
+      if (panel == kCategoryPanel || panel == kRolePanel || panel == kTypePanel || out->pages.count(panel))
+        return Fail(line, QStringLiteral("a second page %1").arg(panel));
+      out->pages[panel].push_back(std::make_unique<OptionLocus>(1, head[2], 0, caption, picture, 0));
     } else {
       return Fail(line, QStringLiteral("not understood: ") + text);
     }
@@ -124,10 +134,11 @@ QByteArray Stream(const Description& d) {
   CMemFile file;
   {
     CArchive ar(&file, CArchive::store);
-    ar << int32_t(3);
+    ar << int32_t(3 + d.pages.size());
     WritePanel(ar, kCategoryPanel, d.categories);
     WritePanel(ar, kTypePanel, d.types);
     WritePanel(ar, kRolePanel, d.roles);
+    for (const auto& [panel, options] : d.pages) WritePanel(ar, panel, options);
     ar.Close();
   }
   return QByteArray(reinterpret_cast<const char*>(file.Data()), qsizetype(file.GetLength()));

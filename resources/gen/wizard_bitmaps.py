@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the chart wizard's band pictures under BITMAP/, 104 x 144 each: 103 to 116 the chart
 categories (in the order of the options description, chart_wizard_options.txt), 117 to 180 the
-chart types, 181 to 196 the data roles, 199 the data page once every role has its column. A
+chart types, 181 to 196 the data roles, 197 the titles page, 198 the place page, 199 the data
+page once every role has its column (141 is a tool bar's; see the description). A
 picture shows the gallery's thumbnail of its chart above a small worksheet whose columns the
 chart reads; a role's picture shows the worksheet with its column marked and a sign of the role.
 The band maps magenta to the button face, so the pictures stand on magenta. Pure Python 3; run
@@ -148,6 +149,32 @@ def assigned_picture():
     return im
 
 
+def titles_picture():
+    """A chart with its title and axis titles marked."""
+    im = g.Image(W, H, FACE)
+    im.box(8, 8, 96, 136, g.WHITE, g.FRAME)
+    im.box(24, 16, 80, 24, g.GOLD, g.DARK)  # the chart title
+    im.line(28, 32, 28, 104, g.AXIS, 2)
+    im.line(28, 104, 90, 104, g.AXIS, 2)
+    for i, h in enumerate((30, 52, 40, 64)):
+        im.box(36 + i * 13, 104 - h, 45 + i * 13, 104, g.SERIES[i % 2])
+    im.box(40, 112, 80, 119, MARK[3], g.DARK)  # the X title
+    im.box(12, 48, 19, 88, MARK[3], g.DARK)  # the Y title
+    return im
+
+
+def place_picture():
+    """Canvases, a chart on the front one."""
+    im = g.Image(W, H, FACE)
+    for k in (2, 1):
+        im.box(8 + 8 * k, 8 + 8 * k, 80 + 8 * k, 112 + 8 * k, g.WHITE, g.FRAME)
+    im.box(8, 8, 80, 112, g.WHITE, g.DARK)
+    im.frame(18, 24, 70, 72, g.BLUE)
+    for i, h in enumerate((16, 30, 22)):
+        im.box(26 + i * 14, 68 - h, 36 + i * 14, 68, g.SERIES[i])
+    return im
+
+
 def main():
     out = root / "BITMAP"
     categories, types = description()
@@ -159,6 +186,8 @@ def main():
         (out / str(picture)).write_bytes(chart_picture(THUMB[chart_type], used).png())
     for kind in range(16):
         (out / str(181 + kind)).write_bytes(role_picture(kind).png())
+    (out / "197").write_bytes(titles_picture().png())
+    (out / "198").write_bytes(place_picture().png())
     (out / "199").write_bytes(assigned_picture().png())
 
 

@@ -250,6 +250,8 @@ TEST_F(InstalledChartWizard, APersonMakesAColumnChartFromTwoColumnsOfTheSheet) {
   auto* titles = dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage());
   ASSERT_NE(titles, nullptr);
   EXPECT_EQ(titles->GetBox(0)->currentText(), QStringLiteral("縦棒グラフ"));
+  ASSERT_TRUE(QTest::qWaitFor([titles] { return titles->GetCaptionStatic() && !titles->GetCaptionStatic()->text().isEmpty(); }));
+  EXPECT_TRUE(titles->GetCaptionStatic()->text().startsWith(QStringLiteral("グラフの表題と")));
   const char* typed[3] = {"Sales by month", "Months", "Sales"};
   for (int i = 0; i < 3; ++i) {
     titles->GetBox(i)->lineEdit()->selectAll();
@@ -260,6 +262,8 @@ TEST_F(InstalledChartWizard, APersonMakesAColumnChartFromTwoColumnsOfTheSheet) {
   ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
   QComboBox* places = wizard->GetOptionsPanel()->GetPlaceList();
   ASSERT_EQ(places->currentText(), QStringLiteral("現在のキャンバス"));
+  ASSERT_TRUE(QTest::qWaitFor([wizard] { return wizard->GetOptionsPanel()->IsLaidOut(); }));
+  EXPECT_EQ(places->height(), places->sizeHint().height());
 
   CPWCanvas* canvas = view_->GetCurrentCanvasWnd(FALSE)->GetCanvas();
   ASSERT_NE(canvas, nullptr);

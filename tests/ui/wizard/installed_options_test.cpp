@@ -106,6 +106,14 @@ TEST_F(InstalledOptionsTest, TheRolePageHoldsTheLabelsRoleAndTheFilledPicture) {
       EXPECT_EQ(Text(role->m_nTextID), QStringLiteral("ラベル(%d)"));
     }
   EXPECT_EQ(labels, 1);
+  // The titles and place pages have one option each, for their band.
+  for (UINT panel : {kChartAxisPanel, kChartOptionsPanel}) {
+    const std::vector<OptionLocus*>* page = manager_.GetPanelOptions(panel);
+    ASSERT_NE(page, nullptr) << panel;
+    ASSERT_EQ(page->size(), 1u) << panel;
+    EXPECT_NE(Text(page->front()->m_nCaptionID), QStringLiteral("<none>")) << panel;
+    EXPECT_EQ(Picture(page->front()->m_nPictureID), QSize(104, 144)) << panel;
+  }
   EXPECT_EQ(Picture(kRolesAssignedPicture), QSize(104, 144));
   EXPECT_EQ(Text(20206), QStringLiteral("グラフのソース :"));
   EXPECT_EQ(Text(20208), QStringLiteral("選択した列"));
