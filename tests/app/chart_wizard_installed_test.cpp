@@ -264,6 +264,7 @@ TEST_F(InstalledChartWizard, APersonMakesAColumnChartFromTwoColumnsOfTheSheet) {
   ASSERT_EQ(places->currentText(), QStringLiteral("現在のキャンバス"));
   ASSERT_TRUE(QTest::qWaitFor([wizard] { return wizard->GetOptionsPanel()->IsLaidOut(); }));
   EXPECT_EQ(places->height(), places->sizeHint().height());
+  EXPECT_GE(places->x(), wizard->GetOptionsPanel()->GetControlArea().left());
 
   CPWCanvas* canvas = view_->GetCurrentCanvasWnd(FALSE)->GetCanvas();
   ASSERT_NE(canvas, nullptr);
