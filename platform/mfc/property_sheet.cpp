@@ -161,15 +161,19 @@ void CPropertySheet::ActivateTab(int index) {
     switching_ = false;
     return;
   }
-  CPropertyPage* page = GetPage(index);
-  if (page) {
-    if (!page->IsWindowMade()) page->MakePage(containers_[size_t(index)].data());
-    active_ = index;
-    ShowIndex(index);
-    if (!page->OnSetActive() && old) {
-      // A page that will not show sends the sheet back where it was.
-      active_ = GetPageIndex(old);
+  const int from = GetPageIndex(old);
+  const int step = index < from ? -1 : 1;
+  for (int at = index; CPropertyPage* page = GetPage(at); at += step) {
+    if (!page->IsWindowMade()) page->MakePage(containers_[size_t(at)].data());
+    active_ = at;
+    ShowIndex(at);
+    if (page->OnSetActive() || !old) break;
+    // A wizard passes over a page that will not show, on in the direction it was going; a sheet,
+    // or a wizard with no page left that way, goes back where it was.
+    if (!stack_ || at + step == from || !GetPage(at + step)) {
+      active_ = from;
       ShowIndex(active_);
+      break;
     }
   }
   switching_ = false;

@@ -18,7 +18,9 @@
 #include <QXmlStreamReader>
 
 #include "document/desktop_registration.h"
+#include "platform/uisink/uisink.h"
 #include "tests/app/program_sample_file.h"
+#include "ui/wizard/options_manager.h"
 
 namespace {
 
@@ -352,6 +354,26 @@ TEST(DesktopTypes, SavedDocumentsAndSeedsAnswerTheirTypeByNameAndByContent) {
   // Without the registration the same document is only a compound file.
   EXPECT_NE(ContentType(dir.filePath(QStringLiteral("none")), dir.filePath(QStringLiteral("saved"))),
             QStringLiteral("application/x-plotwell7-document"));
+}
+
+}  // namespace
+
+namespace {
+
+// The chart wizard's options file goes to the data folder the installed program reads, whole,
+// and reads there without a message.
+TEST_F(Installed, PutsTheChartWizardsOptionsFileInTheDataFolder) {
+  const QString installed = Prefix() + QStringLiteral("/share/pw7/PWWzds.wzp");
+  QFile copy(installed), source(QStringLiteral(PW_SOURCE_DIR "/share/pw7/PWWzds.wzp"));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), source.readAll());
+  pwui::RecordingSink sink;
+  OptionsManager options(installed, QStringLiteral("PWChartWizard.wzd"));
+  const std::vector<OptionLocus*>* categories = options.GetPanelOptions(818);
+  ASSERT_NE(categories, nullptr);
+  EXPECT_EQ(categories->size(), 14u);
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 }  // namespace

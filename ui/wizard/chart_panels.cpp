@@ -250,8 +250,15 @@ void PWWzdChartOptionsPanel::LayoutControls() {
   QWidget* page = GetSafeWidget();
   if (!page) return;
   const int right = GetControlArea().isValid() ? GetControlArea().right() : page->width() - 1;
+  // The template's list height is the drop-down's; the box itself is one line.
+  if (QWidget* box = GetDlgItem(kChartPlaceListId)) box->resize(box->width(), box->sizeHint().height());
+  // Neither reaches into the band.
+  const int widest = GetControlArea().isValid() ? GetControlArea().width() : page->width();
   for (int id : {kChartPlaceLabelId, kChartPlaceListId})
-    if (QWidget* w = GetDlgItem(id)) w->move(right - w->width() + 1, w->y());
+    if (QWidget* w = GetDlgItem(id)) {
+      if (w->width() > widest) w->resize(widest, w->height());
+      w->move(right - w->width() + 1, w->y());
+    }
 }
 
 BOOL PWWzdChartOptionsPanel::OnInitDialog() {

@@ -22,6 +22,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "ui/wizard/chart_axis_panel.h"
+#include "ui/wizard/chart_column_panel.h"
 #include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/column_pick_panel.h"
@@ -157,6 +158,8 @@ PWChartWizard::PWChartWizard(const WzdLaunchInfo& info) : WzdBaseWizardSheet(inf
   RegisterChartWizardTemplates();
   stylePanel_ = new PWWzdChartStylePanel;
   typePanel_ = new PWWzdChartTypePanel;
+  RegisterChartColumnTemplate();
+  columnPanel_ = new PWWzdColumnPanel(GetFinishAction() ? GetFinishAction()->GetDataSource() : nullptr);
   RegisterChartAxisTemplate();
   axisPanel_ = new PWWzdChartAxisPanel;
   optionsPanel_ = new PWWzdChartOptionsPanel;

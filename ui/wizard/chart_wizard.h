@@ -69,7 +69,6 @@ class PWDataSource : public WzdBaseDataSource {
 class PWChartWizard : public WzdBaseWizardSheet {
  public:
   DECLARE_DYNAMIC(PWChartWizard)
-  // The column page comes with a later part; without it the sheet offers the other four.
   explicit PWChartWizard(const WzdLaunchInfo& info);
   ~PWChartWizard() override;
 
@@ -84,6 +83,8 @@ class PWChartWizard : public WzdBaseWizardSheet {
   ChartWizardResult& GetResult() { return result_; }
   PWWzdChartStylePanel* GetStylePanel() const { return stylePanel_; }
   PWWzdChartTypePanel* GetTypePanel() const { return typePanel_; }
+  WzdBaseColumnPickPanel* GetColumnPanel() const { return columnPanel_; }
+  WzdBaseWizardPanel* GetAxisPanel() const { return axisPanel_; }
   PWWzdChartOptionsPanel* GetOptionsPanel() const { return optionsPanel_; }
   // The tip text of the result alone, whatever the Finish button shows.
   QString BuildFinishTip() const;

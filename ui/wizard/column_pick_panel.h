@@ -58,6 +58,8 @@ class WzdBaseColumnPickPanel : public WzdBaseWizardPanel {
   // The role of option index i: used once when bit 0 of its flags is set.
   bool IsUsedOnce(int role);
   OptionLocus* RoleOption(int role);
+  // The line a person selected becomes the slot being filled.
+  void SetCurrentSlot(int slot) { current_ = slot; }
 
  private:
   void DeleteSlots();

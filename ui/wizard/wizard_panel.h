@@ -85,6 +85,11 @@ class WzdBaseWizardPanel : public CPropertyPage {
   void OnLayoutPanel();
   void OnDestroy();
   void Redraw(const QRect& rect);
+  // A picture of the page's own in place of the shown option's, redrawn at the next paint.
+  void SetPictureID(UINT id) {
+    pictureId_ = id;
+    Redraw(QRect());
+  }
 
  private:
   friend class PanelEvents;
