@@ -268,6 +268,8 @@ int CExportDlg::DoModal() {
   } else {
     Build();
     OnInitDone();
+    // Modal before it shows: a shown window's modality only takes at its next showing.
+    dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->show();
     if (const std::optional<int> answer =
             pwui::AnswerModal({QStringLiteral("CExportDlg"), kExportDialogTemplate, this})) {
