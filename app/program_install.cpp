@@ -75,6 +75,7 @@
 #include "document/data_action.h"
 #include "grid/data_action_steps.h"
 #include "app/canvas_text_edit_install.h"
+#include "app/shell_seam.h"
 #include "ui/wizard/chart_wizard.h"
 #include "text/rtf/rich_text_object.h"
 #include "app/main_frame_services_seam.h"
@@ -99,6 +100,11 @@ const CanvasWinServices kCanvasWinServices = [] {
   s.exportToBitmap = [](CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) -> int32_t {
     PWWinExport exporter;
     return exporter.DrawCanvasToBitmap(canvas, bitmap, rect) ? 0 : kStatusNothingExported;
+  };
+  // The canvas's export command: the export dialog and the file it chooses.
+  s.exportDialog = [](CPWCanvas* canvas) -> int32_t {
+    PWWinExport exporter;
+    return exporter.ExportCanvas(canvas) ? 1 : 0;
   };
   // The canvas picture copied to the clipboard is exported as a whole file.
   s.exportToData = [](CPWCanvas* canvas, int16_t fileType, Handle out) {
@@ -199,6 +205,7 @@ void InstallProgramProcedures() {
   InstallColorManager();
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();
+  SetExportHelpProc(OpenUserGuide);  // the export dialog's help button
   pwoutput::InstallStyledTextOutput();
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();

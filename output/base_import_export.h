@@ -81,6 +81,7 @@ class PWBaseImportExport {
   int32_t lastStatus() const { return m_LastStatus; }
   uint32_t prefsFlags() const { return m_PrefsFlags; }
   const std::vector<std::unique_ptr<ComponentEntry>>& components() const { return m_ComponentList; }
+  const ColorManagerLink& colorManager() const { return m_ColorMgr; }
 
  protected:
   // One entry for each encoder that the image codecs offer, in their order; an entry that cannot

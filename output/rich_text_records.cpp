@@ -425,8 +425,47 @@ RichTextFontPassScope::~RichTextFontPassScope() {
   delete scratch_;
 }
 
+namespace {
+
+// The items the record callback takes; a block transfer with an image is a picture, played as it is.
+bool TakenByRecords(const pwrichedit::RenderItem& item) {
+  switch (item.type) {
+    case pwrichedit::kItemSetTextAlign:
+    case pwrichedit::kItemSetTextColor:
+    case pwrichedit::kItemSelectObject:
+    case pwrichedit::kItemCreateFont:
+    case pwrichedit::kItemTextOut:
+      return true;
+    case pwrichedit::kItemBitBlt:
+      return item.image.isNull();
+    default:
+      return false;
+  }
+}
+
+// The screen road: one play context for the list, its runs drawn at their glyph positions.
+void PlayScreen(const pwrichedit::RenderList& list, RTFPlayData* data) {
+  if (!data || !data->graphics) return;
+  RichTextPlayContext play;
+  RichTextPlayContext* previous = SetRichTextPlay(&play);
+  ResetState();
+  pwrichedit::RenderList one(1);
+  for (const pwrichedit::RenderItem& item : list) {
+    if (TakenByRecords(item)) {
+      RichTextRecordProc(item, data);
+    } else {
+      one[0] = item;
+      pwrichedit::PlayRenderList(one, data->graphics);
+    }
+  }
+  SetRichTextPlay(previous);
+}
+
+}  // namespace
+
 void InstallRichTextOutput() {
   RTFOutputRoute route;
+  route.playScreen = PlayScreen;
   route.outputActive = OutputActive;
   route.resetState = ResetState;
   route.record = RichTextRecordProc;

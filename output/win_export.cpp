@@ -212,10 +212,14 @@ ComponentEntry* PWWinExport::FindComponentForFileType(int16_t fileType) {
 }
 
 int32_t PWWinExport::SelectExportFormat(int32_t formatId) {
+  CExportDlg* open = OpenExportDialog();
   if (IsVectorFormat(formatId)) {
     gCurrentExportFormat = formatId;
+    if (open) open->EnableResolutionControls(false);
     return 1;
   }
+  ComponentEntry* entry = nullptr;
+  if (open && GetComponentByFormat(formatId, &entry)) open->EnableResolutionControls(true);
   return 0;
 }
 
@@ -539,15 +543,6 @@ bool PWWinExport::DrawCanvasToBitmap(CPWCanvas* canvas, HBITMAP bitmap, const Re
   return true;
 }
 
-int32_t RunExportDialogSeam(CExportDlg* dialog) {
-  pwui::ModalRequest request;
-  request.name = QStringLiteral("CExportDlg");
-  request.resourceId = 648;
-  request.dialog = dialog;
-  const std::optional<int> answer = pwui::AnswerModal(request);
-  return answer ? *answer : IDCANCEL;
-}
-
 bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
   m_Canvas = canvas;
   gExportBounds = LRect{0, 0, 0, 0};
@@ -571,7 +566,7 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
   dialog.selectionKind = m_SelectionKind;
   bool answer = false;
   m_LastStatus = 0;
-  if (RunExportDialogSeam(&dialog) == IDOK) {
+  if (dialog.DoModal() == IDOK) {
     m_SelectionKind = dialog.selectionKind;
     m_ExportPath = dialog.path;
     const QString path = dialog.path;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "output/base_import_export.h"
+#include "output/export_dialog.h"
 #include "platform/win32/types.h"
 #include "model/page_coords.h"
 #include "toolbox/pwml.h"
@@ -38,21 +39,6 @@ ExportFaults& GetExportFaults();
 // existing file is kept whole on failure and no temporary file is left; -36 on failure.
 int32_t WriteExportFile(const QString& path, const QByteArray& bytes);
 
-class PWWinExport;
-
-// The export file dialog in its least form until its own work lands: run through the modal hook
-// (name "CExportDlg", template 648), which fills in the chosen path, filter index and selection
-// kind and answers IDOK; without a hook answer the dialog counts as cancelled.
-struct CExportDlg {
-  PWWinExport* exporter = nullptr;
-  QString title;
-  QString filter;
-  QString initialFolder;
-  int32_t filterIndex = 0;
-  int32_t selectionKind = 0;
-  QString path;
-};
-int32_t RunExportDialogSeam(CExportDlg* dialog);
 
 class PWWinExport : public PWBaseImportExport {
  public:
@@ -107,6 +93,7 @@ class PWWinExport : public PWBaseImportExport {
   const QString& exportPath() const { return m_ExportPath; }
   void setExportPath(const QString& path) { m_ExportPath = path; }
   void setCanvas(CPWCanvas* canvas) { m_Canvas = canvas; }
+  CPWCanvas* canvas() const { return m_Canvas; }
   void setLastStatus(int32_t status) { m_LastStatus = status; }
 
  private:

@@ -544,6 +544,8 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(ID_EDIT_COPY, &CPWView::OnEditCopy).OnUpdate(ID_EDIT_COPY, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);
     m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
+    m.OnCommand(kCmdExportCanvasImage, &CPWView::OnExportCanvasImage)
+        .OnUpdate(kCmdExportCanvasImage, &CPWView::OnUpdateExportCanvasImage);
     return m;
   }();
   return &map;

@@ -422,6 +422,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnUpdateEditPaste(CCmdUI* cmdUI);
   void OnChartNotes();
   void OnUpdateChartNotes(CCmdUI* cmdUI);
+  // The File menu's image export: sent on to the current drawing window.
+  void OnExportCanvasImage();
+  void OnUpdateExportCanvasImage(CCmdUI* cmdUI);
 
  protected:
   const CommandMap* GetCommandMap() const override;

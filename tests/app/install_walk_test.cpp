@@ -51,6 +51,7 @@
 #include "objects/object_paste.h"
 #include "objects/track_step.h"
 #include "objects/text_box_seam.h"
+#include "output/export_dialog.h"
 #include "output/progress_window_seam.h"
 #include "output/shape_output.h"
 #include "platform/resources/resources.h"
@@ -109,6 +110,10 @@ const Installable kInstallables[] = {
     {"SetProgressWindowMaker", ProgressWindowMakerInstalled, Owner::kLanded, "app: the progress window"},
     {"SetCanvasWinServices", CanvasWinServicesInstalled, Owner::kLanded,
      "app: chart records, current chart, data in the sheet and thumbnails"},
+    {"SetCanvasWinServices(export)", [] { return GetCanvasWinServices().exportDialog != nullptr; }, Owner::kLanded,
+     "output: the export dialog of the canvas's export command"},
+    {"SetExportHelpProc", [] { return GetExportHelpProc() != nullptr; }, Owner::kLanded,
+     "app: the user's guide from the export dialog"},
     {"SetPictTextServices", [] { return GetPictTextServices().newRecord != nullptr; }, Owner::kLanded,
      "app: the styled text of converted pictures"},
     {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},

@@ -291,4 +291,46 @@ TEST(RichTextRunContinuation, RunsOfOneLineAreMovedOnAndANewLineStartsAfresh) {
   }
 }
 
+
+// The renderer's own play onto a graphics goes the screen road once the route is in: its runs
+// start four pixels left of where the list plays them, and what the records do not take (a
+// highlight) is still played.
+TEST(RichTextScreenRoute, TheRenderersScreenPlayDrawsTheRunsAndPlaysTheRest) {
+  if (!GetRTFTextRenderer()) InstallRTFTextRenderer();
+  const QByteArray rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}{\\colortbl ;\\red255\\green0\\blue0;"
+      "\\red0\\green255\\blue0;}\\pard\\f0\\fs48\\cf1\\highlight2 HH\\par}";
+  struct Ink {
+    int redLeft = 1000, red = 0, green = 0;
+  };
+  auto draw = [&rtf](bool routed) {
+    const RTFOutputRoute before = SetRTFOutputRoute(RTFOutputRoute{});
+    if (routed) InstallRichTextOutput();
+    QImage image(200, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+      pwgdiplus::Graphics graphics(&image);
+      RECT r{20, 10, 180, 70};
+      EXPECT_EQ(DrawRTFText(&graphics, &r, rtf, 0, 0, 0), 1);
+    }
+    SetRTFOutputRoute(before);
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) {
+          ++ink.red;
+          ink.redLeft = std::min(ink.redLeft, x);
+        }
+        ink.green += qGreen(p) > 200 && qRed(p) < 80 && qBlue(p) < 80;
+      }
+    return ink;
+  };
+  const Ink own = draw(false), routed = draw(true);
+  ASSERT_GT(own.red, 20);
+  EXPECT_GT(routed.red, 20) << "the runs are drawn in the text colour";
+  EXPECT_GT(routed.green, 20) << "the highlight is played as it is";
+  EXPECT_NEAR(routed.redLeft, own.redLeft - 4, 1);
+}
+
 }  // namespace

@@ -3,6 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <functional>
+#include <QTest>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QLabel>
+#include <QFileDialog>
+#include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QCursor>
@@ -1051,6 +1060,233 @@ TEST_F(RealExportTest, ARichTextIsWrittenAsTextInTheEpsAndThePdf) {
   if (qEnvironmentVariableIsSet("PW_KEEP_EXPORTS"))
     for (const char* name : {"rich.eps", "rich.pdf", "rich-eps.png", "rich-pdf-1.png"})
       QFile::copy(Path(name), QString::fromLocal8Bit(qgetenv("PW_KEEP_EXPORTS")) + "/" + name);
+}
+
+
+// ---- the export dialog ----
+
+TEST(ExportSizeText, BytesThenKilobytesThenMegabytesWithOneDecimal) {
+  struct Row {
+    int64_t bytes;
+    const char* text;
+  };
+  for (const Row& row : {Row{0, "0 バイト"}, Row{1023, "1023 バイト"}, Row{1024, "1 KB"}, Row{1023999, "999 KB"},
+                         Row{1024000, "1.0 MB"}, Row{5632000, "5.5 MB"}})
+    EXPECT_EQ(FormatExportSize(row.bytes), QString::fromUtf8(row.text)) << row.bytes;
+}
+
+// The dialog opened by the export command and held open while the test works its controls.
+class ExportDialogTest : public ExportEntryTest {
+ protected:
+  // Runs the command; the work gets the live dialog, then the dialog is answered.
+  bool Open(const std::function<void(CExportDlg*)>& work, int answer = IDCANCEL) {
+    const pwui::ModalHook previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CExportDlg")) return IDCANCEL;
+      auto* d = static_cast<CExportDlg*>(r.dialog);
+      if (!d->fileDialog()) return IDCANCEL;
+      QFileDialog* dialog = d->fileDialog();
+      dialog->activateWindow();
+      QApplication::setActiveWindow(dialog);
+      QTest::qWaitForWindowActive(dialog, 1000);
+      work(d);
+      return answer;
+    });
+    PWWinExport exporter;
+    const bool done = exporter.ExportCanvas(canvas_.get());
+    pwui::SetModalHook(previous);
+    return done;
+  }
+  static QStringList Summary(CExportDlg* d) {
+    auto* label = qobject_cast<QLabel*>(d->Control(kExportSummaryText));
+    return label ? label->text().split(u'\n') : QStringList();
+  }
+  static bool Checked(CExportDlg* d, int id) {
+    auto* radio = qobject_cast<QRadioButton*>(d->Control(id));
+    return radio && radio->isChecked();
+  }
+  static bool Enabled(CExportDlg* d, int id) { return d->Control(id) && d->Control(id)->isEnabled(); }
+  // Moves the type list by keys, as the user does, to the type at the index (1 the first).
+  static void ChooseType(CExportDlg* d, int filterIndex) {
+    QComboBox* types = d->TypeCombo();
+    while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
+    while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
+  }
+};
+
+TEST_F(ExportDialogTest, TheTargetRadiosFollowWhatTheCanvasHas) {
+  struct Row {
+    const char* name;
+    int objects;
+    bool select;
+    int kindBefore;
+    int checked;
+    bool selectedOn, allOn;
+  };
+  for (const Row& row : {Row{"objects, a selection", 1, true, 0, kExportSelectedRadio, true, true},
+                         Row{"objects, no selection", 2, false, 0, kExportAllRadio, false, true},
+                         Row{"an empty canvas", 0, false, 0, kExportCanvasRadio, false, false},
+                         Row{"an empty canvas, all asked", 0, false, 1, kExportCanvasRadio, false, false}}) {
+    TearDown();
+    SetUp();
+    for (int i = 0; i < row.objects; ++i) {
+      const int16_t index = AddObject(LRect{256 * 10 * i, 0, 256 * (10 * i + 20), 256 * 30});
+      if (row.select) ObjectRecordAt(List(), index)->flags |= kObjSelected;
+    }
+    pwprofile::WriteProfileInt(kSection, "Seln_Type", row.kindBefore);
+    pwui::RecordingSink sink;
+    int kind = -1;
+    Open([&](CExportDlg* d) {
+      EXPECT_TRUE(Checked(d, row.checked)) << row.name;
+      EXPECT_EQ(Enabled(d, kExportSelectedRadio), row.selectedOn) << row.name;
+      EXPECT_EQ(Enabled(d, kExportAllRadio), row.allOn) << row.name;
+      EXPECT_TRUE(Enabled(d, kExportCanvasRadio)) << row.name;
+      kind = d->exporter->selectionKind();
+    });
+    EXPECT_EQ(kind, row.checked == kExportSelectedRadio ? 0 : row.checked == kExportAllRadio ? 1 : 2) << row.name;
+    EXPECT_TRUE(sink.sounds.empty()) << row.name << ": a disabled choice is never tried";
+  }
+}
+
+TEST_F(ExportDialogTest, ATypedResolutionOutsideItsBoundsBeepsAndComesBackAndAGoodOneResizesTheImage) {
+  AddObject(LRect{0, 0, 256 * 72, 256 * 144});  // 2 by 1 inches
+  pwprofile::WriteProfileInt(kSection, "Last_Export", 9);  // PNG
+  pwprofile::WriteProfileInt(kSection, "DPI_Setting", 96 << 16);
+  pwui::RecordingSink sink;
+  Open([&](CExportDlg* d) {
+    auto* combo = qobject_cast<QComboBox*>(d->Control(kExportResolutionCombo));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEnabled()) << "a raster type takes a resolution";
+    EXPECT_EQ(combo->count(), 8);
+    EXPECT_EQ(combo->itemText(7), QStringLiteral("1200"));
+    EXPECT_EQ(combo->itemData(0).toInt(), 72);
+    const QStringList before = Summary(d);
+    ASSERT_EQ(before.size(), 2) << before.join(u'|').toStdString();
+    EXPECT_TRUE(before[0].startsWith(QStringLiteral("ファイルのサイズ :"))) << before[0].toStdString();
+    EXPECT_EQ(before[1], QStringLiteral("イメージのサイズ :\t192 × 96"));
+    struct Row {
+      const char* typed;
+      Fixed resolution;
+      size_t beeps;
+      const char* shown;
+    };
+    for (const Row& row : {Row{"35", 96 << 16, 1, "96"}, Row{"1201", 96 << 16, 2, "96"},
+                           Row{"96", 96 << 16, 2, "96"}, Row{"300", 300 << 16, 2, "300"}}) {
+      combo->lineEdit()->setFocus();
+      combo->lineEdit()->selectAll();
+      QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(row.typed));
+      d->FileNameEdit()->setFocus();  // leaving the combo
+      EXPECT_EQ(d->exporter->resolution(), row.resolution) << row.typed;
+      EXPECT_EQ(sink.sounds.size(), row.beeps) << row.typed;
+      EXPECT_EQ(combo->currentText(), QString::fromLatin1(row.shown)) << row.typed;
+    }
+    EXPECT_EQ(Summary(d).value(1), QStringLiteral("イメージのサイズ :\t600 × 300"));
+    // A choice of the list takes the same road.
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(d->exporter->resolution(), Fixed(288 << 16));
+    EXPECT_EQ(Summary(d).value(1), QStringLiteral("イメージのサイズ :\t576 × 288"));
+  });
+}
+
+TEST_F(ExportDialogTest, TheSummaryListsWhatEachTypeWrites) {
+  AddObject(LRect{0, 0, 256 * 72, 256 * 72});
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs_) + 4, 0x100000u);  // colour management on
+  pwprofile::WriteProfileInt(kSection, "Last_Export", 1);
+  pwprofile::WriteProfileInt(kSection, "DPI_Setting", 144 << 16);
+  pwprofile::WriteProfileInt(kSection, "EPS_Preview", 2);
+  pwui::RecordingSink sink;
+  Open([&](CExportDlg* d) {
+    QString cmyk;
+    d->exporter->colorManager().GetCMYKProfileName(&cmyk);
+    EXPECT_EQ(Summary(d), QStringList({QStringLiteral("イメージのサイズ :\t144 × 144"),
+                                       QStringLiteral("プレビューする形式 :\tWMF"),
+                                       QStringLiteral("CMYKプロファイル :\t") + cmyk}));
+    EXPECT_FALSE(Enabled(d, kExportResolutionCombo)) << "a vector type has no resolution";
+    EXPECT_FALSE(d->Control(kExportOptionsButton)->isVisible());
+    ChooseType(d, 2);  // PDF: the size alone
+    EXPECT_EQ(Summary(d), QStringList({QStringLiteral("イメージのサイズ :\t144 × 144")}));
+    ChooseType(d, 5);  // BMP: the estimate first, the bytes the export writes
+    EXPECT_TRUE(Enabled(d, kExportResolutionCombo));
+    const QStringList raster = Summary(d);
+    ASSERT_EQ(raster.size(), 2);
+    Handle data = pwml_NewHandle(0);
+    ASSERT_TRUE(d->exporter->ExportToData(canvas_.get(), 2, data, false, 0));
+    EXPECT_EQ(raster[0], QStringLiteral("ファイルのサイズ :     \t") + FormatExportSize(pwml_GetHandleSize(data)));
+    pwml_DisposeHandle(data);
+    EXPECT_EQ(raster[1], QStringLiteral("イメージのサイズ :\t144 × 144"));
+    ChooseType(d, 1);  // back to EPS, though the current format stayed EPS all along
+    EXPECT_EQ(Summary(d).size(), 3);
+    EXPECT_FALSE(Enabled(d, kExportResolutionCombo));
+  });
+}
+
+TEST_F(ExportDialogTest, ATypeChangePutsItsExtensionOnTheName) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  struct Row {
+    const char* name;
+    int to;
+    const char* after;
+  };
+  for (const Row& row : {Row{"pic.eps", 4, "pic.wmf"}, Row{"a.b.eps", 4, "a.wmf"}, Row{"pic.eps", 2, "pic.eps"},
+                         Row{"pic.eps", 9, "pic.png"}, Row{"pic.EPS", 1, "pic.EPS"}, Row{"plain", 4, "plain"}}) {
+    pwprofile::WriteProfileInt(kSection, "Last_Export", row.to == 1 ? 3 : 1);
+    Open([&](CExportDlg* d) {
+      d->FileNameEdit()->setText(QString::fromLatin1(row.name));
+      ChooseType(d, row.to);
+      EXPECT_EQ(d->FileNameEdit()->text(), QString::fromLatin1(row.after)) << row.name << " to " << row.to;
+      EXPECT_EQ(d->filterIndex, row.to);
+    });
+  }
+}
+
+TEST_F(ExportDialogTest, TheNameTypedInTheDialogIsTheFileWritten) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  pwprofile::WriteProfileString(kSection, "Export_Path", dir_.path() + u'/');
+  pwprofile::WriteProfileInt(kSection, "Last_Export", 1);
+  pwui::RecordingSink sink;
+  EXPECT_TRUE(Open(
+      [&](CExportDlg* d) {
+        ChooseType(d, 9);
+        QTest::keyClicks(d->FileNameEdit(), QStringLiteral("typed.png"));
+      },
+      IDOK));
+  EXPECT_FALSE(QImage(Path("typed.png")).isNull());
+  EXPECT_EQ(pwprofile::GetProfileInt(kSection, "Last_Export", 0), 9);
+}
+
+TEST_F(ExportDialogTest, ThePanelLiesUnderTheTypeRowByItsRulesAndHelpOpensItsTopic) {
+  AddObject(LRect{0, 0, 256 * 20, 256 * 30});
+  static int topic = 0;
+  const ExportHelpProc previous = SetExportHelpProc([](int t) { topic = t; });
+  Open([&](CExportDlg* d) {
+    QFileDialog* dialog = d->fileDialog();
+    auto at = [dialog](QWidget* w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); };
+    const QRect prompt = at(dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel")));
+    const QRect types = at(d->TypeCombo()), help = at(d->HelpButton());
+    const QRect target = at(d->Control(kExportTargetGroup)), res = at(d->Control(kExportResolutionGroup));
+    const QRect r504 = at(d->Control(kExportSelectedRadio)), r509 = at(d->Control(kExportAllRadio));
+    const QRect r515 = at(d->Control(kExportCanvasRadio)), combo = at(d->Control(kExportResolutionCombo));
+    const QRect summary = at(d->Control(kExportSummaryText));
+    EXPECT_EQ(target.left(), prompt.left());
+    EXPECT_EQ(target.top(), help.top());
+    EXPECT_GE(target.top(), types.bottom()) << "the panel lies under the type row";
+    EXPECT_EQ(target.bottom() + 1, dialog->height() - 14);
+    EXPECT_EQ(r504.topLeft(), target.topLeft() + QPoint(16, 24));
+    EXPECT_EQ(r509, r504.translated(0, 30));
+    EXPECT_EQ(r515.center().y(), r509.translated(0, 30).center().y());
+    EXPECT_EQ(res.left(), target.right() + 1 + 8);
+    EXPECT_EQ(res.right(), types.right());
+    EXPECT_TRUE(res.contains(combo));
+    EXPECT_EQ(summary.top(), res.bottom() + 1 + 6);
+    EXPECT_EQ(summary.right(), at(d->Control(kExportOptionsButton)).right());
+    EXPECT_EQ(at(d->Control(kExportOptionsButton)).topLeft(), help.bottomLeft() + QPoint(0, 1 + 6));
+    // The rules hold at every size.
+    dialog->resize(dialog->width() + 120, dialog->height() + 40);
+    EXPECT_EQ(at(d->Control(kExportTargetGroup)).bottom() + 1, dialog->height() - 14);
+    EXPECT_EQ(at(d->Control(kExportResolutionGroup)).right(), at(d->TypeCombo()).right());
+    QTest::mouseClick(d->HelpButton(), Qt::LeftButton);
+  });
+  SetExportHelpProc(previous);
+  EXPECT_EQ(topic, kExportDialogTemplate);
 }
 
 }  // namespace

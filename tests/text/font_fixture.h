@@ -31,6 +31,11 @@ class FontTest : public ::testing::Test {
     pwtest::RestartToolbox();
     pwcore::SetToolboxStartCount(0);
     CPWQTML::Initialize();
+    // What the process had before, put back at the end: the suites after this one measure
+    // through it.
+    savedOps_ = GetFontManagerOps();
+    savedKeys_ = SetFontStyleKeyProvider(nullptr);
+    SetFontStyleKeyProvider(savedKeys_);
     InstallFontManager();
     DisposeFontTables();
     port_ = NewPort();
@@ -44,8 +49,8 @@ class FontTest : public ::testing::Test {
     for (Handle h : records_) pwml_DisposeHandle(h);
     DisposeFontTables();
     pwcore::SetToolboxStartCount(0);
-    SetFontManagerOps(FontManagerOps{});
-    SetFontStyleKeyProvider(nullptr);
+    SetFontManagerOps(savedOps_);
+    SetFontStyleKeyProvider(savedKeys_);
     pwtest::RestartToolbox();
   }
 
@@ -66,6 +71,8 @@ class FontTest : public ::testing::Test {
   }
 
   GrafPtr port_ = nullptr;
+  FontManagerOps savedOps_{};
+  FontStyleKeyProvider savedKeys_{};
   std::vector<GWorldPtr> worlds_;
   std::vector<Handle> records_;
 };

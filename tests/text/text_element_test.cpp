@@ -914,6 +914,63 @@ TEST_F(EditingTest, ARichTextsStyleChangeAndParagraphFormatAreWrittenIntoItsRTF)
   SetRichTextRoutine(previous);
 }
 
+// A rich text with its shadow on draws the shadow first, moved by its offsets, and the text
+// itself where it would be without one; the object keeps its offsets.
+TEST_F(EditingTest, ARichTextsShadowIsDrawnMovedByItsOffsetsUnderTheText) {
+  const ObjectProc previous = SetRichTextRoutine(RichTextObjectProc);
+  // The canvas's colours, entry 3 red.
+  static CTabHandle table = nullptr;
+  table = reinterpret_cast<CTabHandle>(pwml_NewHandleClear(Size(sizeof(ColorTable) + 8 * sizeof(ColorSpec))));
+  (*table)->ctSize = 7;
+  (*table)->ctTable[3].rgb = RGBColor{0xFFFF, 0, 0};
+  const DocColorTableProvider previousTable = SetDocColorTableProvider([](GrafPtr) { return table; });
+  SetStoredFlags(port_, list_, index_, kStyledRichText);
+  TextStyle big{};
+  big.size = 36;
+  ASSERT_EQ(SendStyle(port_, list_, index_, 0x200, big), 1);
+  struct Ink {
+    QRect box;
+    int count = 0;
+    int red = 0;
+  };
+  auto draw = [&](bool on) {
+    auto* style = reinterpret_cast<TextStyle*>(Object()->attributes);
+    style->textShadowOn = on ? 1 : 0;
+    style->textShadowColor = 3;
+    style->textShadowDx = 6;
+    style->textShadowDy = 5;
+    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    pwgdiplus::Graphics graphics(&image);
+    PushCurrentGraphics(&graphics);
+    EXPECT_EQ(Draw(), 1);
+    PopCurrentGraphics();
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (const QRgb p = image.pixel(x, y); qGray(p) < 200) {
+          ink.box |= QRect(x, y, 1, 1);
+          ++ink.count;
+          ink.red += qRed(p) > 200 && qGreen(p) < 80;
+        }
+    return ink;
+  };
+  const Ink plain = draw(false), shadowed = draw(true);
+  ASSERT_GT(plain.count, 50);
+  EXPECT_EQ(shadowed.box.topLeft(), plain.box.topLeft()) << "the text stays where it is";
+  EXPECT_NEAR(shadowed.box.right() - plain.box.right(), 6, 1);
+  EXPECT_NEAR(shadowed.box.bottom() - plain.box.bottom(), 5, 1);
+  EXPECT_GT(shadowed.count, plain.count);
+  EXPECT_EQ(plain.red, 0);
+  EXPECT_GT(shadowed.red, 20) << "the shadow is in its colour";
+  const auto* style = reinterpret_cast<const TextStyle*>(Object()->attributes);
+  EXPECT_EQ(style->textShadowDx, 6);
+  EXPECT_EQ(style->textShadowDy, 5);
+  SetDocColorTableProvider(previousTable);
+  pwml_DisposeHandle(reinterpret_cast<Handle>(table));
+  SetRichTextRoutine(previous);
+}
+
 std::vector<uint32_t> Pixels(GrafPtr port) {
   const auto* world = reinterpret_cast<const CGrafPort*>(port);
   std::vector<uint32_t> out;

@@ -274,7 +274,10 @@ int CGdiplusRTFTextRenderer::RenderRTFToMetafile(pwgdiplus::Graphics* graphics, 
     // 7.
     const pwgdiplus::GraphicsState state = graphics->Save();
     if (dpi != dpiX) graphics->ScaleTransform(float(1.0 / toDevice), float(1.0 / toDevice));
-    pwrichedit::PlayRenderList(list_, graphics);
+    if (gRoute.playScreen)
+      gRoute.playScreen(list_, &data);
+    else
+      pwrichedit::PlayRenderList(list_, graphics);
     graphics->Restore(state);
   }
   // 8.

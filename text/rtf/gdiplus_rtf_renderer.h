@@ -31,6 +31,9 @@ struct RTFOutputRoute {
   bool (*outputActive)() = nullptr;
   void (*resetState)() = nullptr;
   bool (*record)(const pwrichedit::RenderItem& item, RTFPlayData* data) = nullptr;
+  // The play onto the graphics when no output is active: the runs and bars drawn by the output
+  // layer, every other item played unchanged. None: the list plays itself.
+  void (*playScreen)(const pwrichedit::RenderList& list, RTFPlayData* data) = nullptr;
 };
 // Installs the route (empty: none); returns the one before.
 RTFOutputRoute SetRTFOutputRoute(const RTFOutputRoute& route);

@@ -63,8 +63,19 @@ bool StoreRtf(Handle record, const QByteArray& rtf) {
   return true;
 }
 
+// A palette-relative colour of the document's colour index: each component's high byte.
+bool IndexColour(int16_t index, COLORREF* out) {
+  CTabHandle table = CurrentDocColorTable();
+  if (!table || !*table) return false;
+  const ColorTable* t = reinterpret_cast<const ColorTable*>(*table);
+  if (index < 0 || index > t->ctSize) return false;
+  const RGBColor& c = t->ctTable[index].rgb;
+  *out = COLORREF(c.red >> 8) | COLORREF(c.green >> 8) << 8 | COLORREF(c.blue >> 8) << 16 | 0x02000000u;
+  return true;
+}
+
 // Draws the text of an open record on the graphics.
-void DrawRecord(GrafPtr port, const ObjectRecord* r, Handle record, Graphics* g) {
+void DrawRecord(GrafPtr port, ObjectRecord* r, Handle record, Graphics* g) {
   Handle window = GetPortWindowRecord(port);
   WindowRecord* w = WindowRecordOf(window);
   // 2.
@@ -107,9 +118,32 @@ void DrawRecord(GrafPtr port, const ObjectRecord* r, Handle record, Graphics* g)
   g->SetTextRenderingHint(pwgdiplus::TextRenderingHintAntiAlias);
   g->SetSmoothingMode(pwgdiplus::SmoothingModeAntiAlias);
   g->SetCompositingQuality(pwgdiplus::CompositingQualityHighQuality);
+  // 8. The shadow first, in its colour and moved by its offsets; the text's own offsets are
+  // none while the text itself is drawn.
+  TextStyle style{};
+  std::memcpy(&style, r->attributes, sizeof style);
+  COLORREF shadowColour = 0;
+  const bool shadow = style.textShadowOn == 1 && IndexColour(style.textShadowColor, &shadowColour);
+  if (shadow) {
+    QByteArray recoloured = rtf;
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_COLOR;
+    cf.crTextColor = shadowColour;
+    ApplyRTFCharFormat(cf, &recoloured, RECT{0, 0, LONG(width), LONG(height)});
+    const pwgdiplus::GraphicsState moved = g->Save();
+    g->TranslateTransform(float(style.textShadowDx), float(style.textShadowDy));
+    RECT shadowBox{0, 0, LONG(width), LONG(height)};
+    DrawRTFText(g, &shadowBox, recoloured, float(scale), float(angle), 0);
+    g->Restore(moved);
+    TextStyle cleared = style;
+    cleared.textShadowDx = cleared.textShadowDy = 0;
+    std::memcpy(r->attributes, &cleared, sizeof cleared);
+  }
   // 9.
   RECT box{0, 0, LONG(width), LONG(height)};
   DrawRTFText(g, &box, rtf, float(scale), float(angle), 0);
+  if (shadow) std::memcpy(r->attributes, &style, sizeof style);
   g->Restore(state);
 }
 
@@ -190,17 +224,6 @@ int16_t ApplyParagraphFormat(GrafPtr port, ParagraphFormatMessage* message) {
   }
   DrawRichText(port, r);
   return 1;
-}
-
-// A palette-relative colour of the document's colour index: each component's high byte.
-bool IndexColour(int16_t index, COLORREF* out) {
-  CTabHandle table = CurrentDocColorTable();
-  if (!table || !*table) return false;
-  const ColorTable* t = reinterpret_cast<const ColorTable*>(*table);
-  if (index < 0 || index > t->ctSize) return false;
-  const RGBColor& c = t->ctTable[index].rgb;
-  *out = COLORREF(c.red >> 8) | COLORREF(c.green >> 8) << 8 | COLORREF(c.blue >> 8) << 16 | 0x02000000u;
-  return true;
 }
 
 // A text style change over the whole text (27), one attribute at a time.

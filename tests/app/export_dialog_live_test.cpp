@@ -1,0 +1,174 @@
+// The File menu's image export, started as pw7 starts: a text typed on the page, the menu item
+// clicked on the real menu bar, the export dialog worked with keys and the mouse (type list,
+// name, Save), and the file read back with readers of its own format (pdftotext and pdffonts,
+// Ghostscript).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include "app/main_frame.h"
+#include "model/canvas_win.h"
+#include "objects/object_list.h"
+#include "output/export_dialog.h"
+#include "output/win_export.h"
+#include "platform/profile/profile.h"
+#include "platform/messages/dispatch.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "tests/app/started_program_menus.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "ui/format/palette_bar_seam.h"
+#include "draw/page_coords.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+
+namespace {
+
+constexpr UINT kCmdExportImage = 33004;
+
+// A tool of the system's: its exit code and output; -1 when it is not installed.
+int RunTool(const QString& name, const QStringList& args, QString* out) {
+  const QString program = QStandardPaths::findExecutable(name);
+  if (program.isEmpty()) return -1;
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return -1;
+  *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitCode();
+}
+
+class ExportDialogLive : public pwtest::StartedProgramMenus {
+ protected:
+  void Click(QPoint at) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Pump();
+  }
+  QPoint AtPoints(int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  // A rich text typed at the page point, its editor closed by a click elsewhere.
+  bool TypeText(const char* text) {
+    auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
+    if (!canvas) return false;
+    const QPoint at = AtPoints(620, 60);
+    const LPoint point{at.y(), at.x()};
+    canvas->CreateTextAtPoint(&point);
+    Pump();
+    pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+    if (!editor || !editor->isVisible()) return false;
+    QTest::keyClicks(editor, QString::fromLatin1(text));
+    Pump();
+    Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
+    Click(AtPoints(740, 560));
+    return !editor->isVisible();
+  }
+  // Chooses File > Export > Image and works the dialog that opens: the type by keys, the name
+  // typed, Enter. What the dialog showed is kept.
+  bool ExportThroughTheMenu(int filterIndex, const QString& path) {
+    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("CExportDlg")) return std::nullopt;  // the real dialog runs
+      return IDCANCEL;
+    };
+    bool worked = false;
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || worked) return;
+      worked = true;
+      poll.stop();
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!types || !name) {
+        dialog->reject();
+        return;
+      }
+      while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
+      while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
+      if (auto* summary = dialog->findChild<QLabel*>(QStringLiteral("pwExport%1").arg(kExportSummaryText)))
+        summary_ = summary->text();
+      title_ = dialog->windowTitle();
+      const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
+      if (!shots.isEmpty()) dialog->grab().save(QString::fromUtf8(shots + "/h145-export-dialog.png"));
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, path);
+      // The name's completer may hold the first Enter: the Save button is clicked.
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (save) QTest::mouseClick(save, Qt::LeftButton);
+      else QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll.start();
+    const bool chosen = Choose(QStringLiteral("ファイル"), kCmdExportImage, QStringLiteral("エクスポート"));
+    for (int i = 0; i < 20 && !worked; ++i) Pump();
+    poll.stop();
+    modal_ = nullptr;
+    return chosen && worked;
+  }
+
+  QString summary_, title_;
+};
+
+TEST_F(ExportDialogLive, TheFileMenuExportsThePageWithItsTextToAPdfAndAnEps) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(TypeText("Exported words"));
+  struct Row {
+    int filterIndex;
+    const char* name;
+  };
+  for (const Row& row : {Row{2, "page.pdf"}, Row{1, "page.eps"}}) {
+    const QString path = dir_.filePath(QString::fromLatin1(row.name));
+    // The dialog opens in the folder of the last export.
+    pwprofile::WriteProfileString(QString::fromLatin1(kExportSection), "Export_Path", dir_.path() + u'/');
+    ASSERT_TRUE(ExportThroughTheMenu(row.filterIndex, QString::fromLatin1(row.name))) << row.name;
+    EXPECT_EQ(title_, QStringLiteral("イメージのエクスポート"));
+    EXPECT_TRUE(summary_.startsWith(QStringLiteral("イメージのサイズ :\t"))) << summary_.toStdString();
+    ASSERT_TRUE(QFile::exists(path)) << row.name << " " << ::testing::PrintToString(boxes_);
+    QString out;
+    if (row.filterIndex == 2) {
+      if (RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &out) >= 0)
+        EXPECT_TRUE(out.contains(QStringLiteral("Quarterly Sales"))) << out.toStdString();
+      if (RunTool(QStringLiteral("pdffonts"), {path}, &out) >= 0)
+        EXPECT_TRUE(out.contains(QStringLiteral("LiberationSans"))) << "an embedded font: " << out.toStdString();
+      // The typed text's font (the screen's caption font, drawn by a CJK OpenType collection that
+      // the PDF library cannot embed) goes out as outlines.
+      QFile pdf(path);
+      ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(pdf.readAll().contains("% Outline Text"));
+    } else {
+      QFile eps(path);
+      ASSERT_TRUE(eps.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(eps.readAll().contains("(Exported words) "));
+      const QString png = dir_.filePath(QStringLiteral("page-eps.png"));
+      const int status = RunTool(QStringLiteral("gs"),
+                                 {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m",
+                                  "-sOutputFile=" + png, path},
+                                 &out);
+      if (status >= 0) {
+        EXPECT_EQ(status, 0) << out.toStdString();
+        EXPECT_FALSE(QImage(png).isNull());
+      }
+    }
+    const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
+    if (!shots.isEmpty()) QFile::copy(path, QString::fromUtf8(shots + "/h145-") + QString::fromLatin1(row.name));
+  }
+}
+
+}  // namespace
