@@ -34,6 +34,8 @@ using namespace pwgdiplus;
 
 namespace {
 constexpr uint8_t kAlignMask = 0x87;
+// Patterns below this one paint no colour.
+constexpr uint8_t kFirstPaintedPattern = 3;
 constexpr uint8_t kAlignLeft = 1;
 constexpr uint8_t kAlignCentre = 2;
 constexpr uint32_t kPrefFullSizeScripts = 8;
@@ -136,7 +138,24 @@ int16_t DrawTextObjectGdip(GrafPtr port, ObjectRecord* source, TextOutlineCollec
     g->SetTextRenderingHint(TextRenderingHintAntiAlias);
   };
   smooth();
-  if (!collector) FillObjectPolygonGdip(g, port, object);
+  if (!collector) {
+    // A text's fill is its own: the pattern in styleByte11, the colours in styleByte10 and
+    // styleByte25. Read as a shape's attributes, the block would take the font number for the
+    // pattern and box every text whose font is not the first.
+    const auto* ts = reinterpret_cast<const TextStyle*>(object->attributes);
+    if (ts->styleByte11 >= kFirstPaintedPattern) {
+      ObjectRecord filled;
+      std::memcpy(&filled, object, sizeof filled);
+      ObjectAttributes fill{};
+      fill.fillPattern = ts->styleByte11;
+      fill.fillColor = ts->styleByte10;
+      fill.fillBackColor = ts->styleByte25;
+      fill.linePattern = 1;
+      fill.lineWidth = 256;
+      std::memcpy(filled.attributes, &fill, sizeof fill);
+      FillObjectPolygonGdip(g, port, &filled);
+    }
+  }
 
   // 4: the measured text.
   TextStyle style;

@@ -309,9 +309,9 @@ bool WriteLibrary(const QString& path, const QString& examples) {
         for (const StarterChart& chart : kCharts) {
           if (!ok) break;
           // Two charts a row down the page, each with room for its legend on its right.
-          const int32_t top = (36 + 220 * (placed / 2)) * 256, left = (36 + 290 * (placed % 2)) * 256;
+          const int32_t top = (36 + 220 * (placed / 2)) * 256, left = (24 + 300 * (placed % 2)) * 256;
           ++placed;
-          const LRect frame{top, left, top + 150 * 256, left + 200 * 256};
+          const LRect frame{top, left, top + 150 * 256, left + 180 * 256};
           Handle list = FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(canvas->GetPort()))->objectList);
           if (!SelectRows(record, *window.grid, chart.firstRow, chart.lastRow)) {
             ok = false;

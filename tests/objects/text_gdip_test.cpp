@@ -253,6 +253,39 @@ TEST_F(TextGdip, TheCollectorGetsOutlinesAndTheBrushAndNothingIsDrawn) {
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
+// A text's background is its own fill (pattern styleByte11, colour styleByte10), whatever its font
+// number: a later font used to give every label a patterned box.
+TEST_F(TextGdip, TheBackgroundIsTheTextsOwnFillNotItsFontNumber) {
+  Faces()[23] = u"Arial";
+  struct Case {
+    const char* name;
+    int16_t font;
+    int8_t size;
+    uint8_t pattern;
+    bool boxed;
+  } cases[] = {
+      {"no fill", 23, 18, 1, false},
+      {"pattern 0 paints nothing", 23, 18, 0, false},
+      // Read as a shape's block, font 23 was a hatch and size 0 its colour: black here.
+      {"no fill whatever the font and size", 23, 0, 0, false},
+      {"solid in colour 0 (black here)", 23, 18, 3, true},
+      {"the first font, solid", 1, 18, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(Qt::white);
+    const int16_t i = AddText({{kRunFirst, u"12", 1}}, c.font);
+    auto* style = reinterpret_cast<TextStyle*>(At(i)->attributes);
+    style->size = c.size;
+    style->styleByte11 = c.pattern;
+    style->styleByte10 = 0;
+    ASSERT_EQ(DrawTextObject(port_, At(i)), 1);
+    // The box's right end lies far beyond the two digits.
+    EXPECT_EQ(!IsWhite(200, 40), c.boxed);
+    FreeObjectRecord(list_, i);
+  }
+}
+
 TEST_F(TextGdip, NothingIsDrawnWithoutAContextOrARecord) {
   const int16_t i = AddText({{kRunFirst, u"Gone", 1}});
   const uint32_t dc = Record()->currentDC;
