@@ -412,10 +412,8 @@ int32_t CDrawingWnd::SetAxisTitles(const QString*) {
 
 int32_t CDrawingWnd::GetChartState(void*) { return 0; }
 int32_t CDrawingWnd::SetChartState(const void*, int32_t) { return 0; }
-int32_t CDrawingWnd::FillAxisMenu(int32_t, void*) { return 0; }
 int32_t CDrawingWnd::GetValueLabels(void*) { return 0; }
 int32_t CDrawingWnd::SetValueLabels(const void*, int32_t) { return 0; }
-int32_t CDrawingWnd::AdjustChartMenu(int32_t, void*) { return 0; }
 
 // ---- 48 to 58: page, grid and zoom ----
 
