@@ -307,8 +307,6 @@ void CDrawingWnd::ApplyRulerPrefs() {
   SetSnapToGrid((prefs[1] & kPrefsSnapBits) != 0, FALSE);
 }
 
-int32_t CDrawingWnd::GetMinimumDataCount(int32_t) { return 0; }
-int32_t CDrawingWnd::HasEnoughData(int32_t) { return 0; }
 
 int32_t CDrawingWnd::ReorderSelection(int32_t how) {
   if (!IsCanvasValid(canvas_) || how < 0 || how > 3) return 0;
