@@ -18,6 +18,8 @@ class CDataSelector {
   virtual BOOL RunPick() { return FALSE; }
   uint8_t GetPickValue() const { return 0; }
   int GetChartType() const { return chartType_; }
+  // How many were made in the process: what tests see of a stand-in that shows nothing.
+  static int MadeCount();
 
  private:
   int chartType_;
@@ -36,6 +38,7 @@ class CSetAxisTitles {
   // The title of entry 0, 1 or 2 into the record.
   void FillTitle(int, AxisTitleBlock*) const {}
   int GetChartType() const { return chartType_; }
+  static int MadeCount();
 
  private:
   int chartType_;

@@ -180,7 +180,8 @@ void CPWView::OpenChartGallery(int mode) {
   // 7.
   if (grid) grid->HighlightSheetTab(grid->GetCurrentSheetIndex(), TRUE);
   if (result.axisTitles && !picked && !result.ownData) OpenAxisTitles(result.chartType);
-  if ((result.mode || result.usePicker) && dataBridge) dataBridge->StoreSelection();
+  if ((result.mode || result.usePicker) && dataBridge && grid)
+    dataBridge->SelectAllUsedCells(int16_t(grid->GetCurrentSheetIndex()));
   // 8.
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd) return;

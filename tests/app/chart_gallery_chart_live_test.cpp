@@ -11,6 +11,7 @@
 
 #include "core/commands.h"
 #include "grid/grid_ctl.h"
+#include "grid/kit_cell.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
@@ -20,7 +21,9 @@
 #include "tests/app/started_program_menus.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
+#include "views/chart_data_dialogs_seam.h"
 #include "views/drawing_wnd_input.h"
+#include "views/pw_view_chart_gallery.h"
 
 namespace {
 
@@ -129,6 +132,85 @@ TEST_F(ChartGalleryChart, CancelMakesNothingAndANewCanvasTargetAddsTheCanvasFirs
   ASSERT_EQ(view_->GetCanvasCount(), canvases + 1);
   EXPECT_EQ(view_->GetCurrentCanvasIndex(), canvases);
   EXPECT_EQ(ChartIds().size(), 1u) << "the chart is on the new canvas";
+}
+
+}  // namespace
+
+namespace {
+
+// The gallery's answers given straight to the view, as the gallery would leave them.
+class GalleryAnswers : public ChartGalleryChart {
+ protected:
+  void TearDown() override {
+    SetChartGalleryRunner_seam(nullptr);
+    ChartGalleryChart::TearDown();
+  }
+  void Answer(const ChartGalleryResult& given) {
+    SetChartGalleryRunner_seam([given](CPWView*, int, ChartGalleryResult* out) {
+      *out = given;
+      return intptr_t(IDOK);
+    });
+  }
+  QString Cell(PWGridCtl* grid, int col, int32_t row) {
+    CUGCell cell;
+    grid->GetCell(col, row, &cell);
+    return QString::fromStdU16String(cell.GetText());
+  }
+};
+
+TEST_F(GalleryAnswers, SampleDataFillsTheSheetAndAskForTitlesUnlessTheDesignBringsItsOwnData) {
+  ASSERT_TRUE(StartWithSample());
+  PWGridCtl* grid = SelectData();
+  ASSERT_NE(grid, nullptr);
+  ChartGalleryResult sample;
+  sample.chartType = 2;
+  sample.mode = true;
+  sample.keepChart = true;
+  sample.axisTitles = true;
+  sample.target = kGalleryCurrentCanvas;
+  const int titlesBefore = CSetAxisTitles::MadeCount();
+  const int pickersBefore = CDataSelector::MadeCount();
+  const size_t charts = ChartIds().size();
+  // A library design with its own data: no sample data, no titles; the design is asked of the
+  // canvas, which cannot build one from no library and says so.
+  ChartGalleryResult own = sample;
+  own.libraryDesign = true;
+  own.ownData = true;
+  Answer(own);
+  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("1"));
+  EXPECT_EQ(CSetAxisTitles::MadeCount(), titlesBefore);
+  EXPECT_EQ(ChartIds().size(), charts);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"グラフ作成中のエラー : [-1]"});
+  boxes_.clear();
+  // A plain type with sample data: the sheet gets the type's sample, the titles dialog runs.
+  Answer(sample);
+  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  EXPECT_EQ(Cell(grid, 1, 0), QStringLiteral("シリーズ1"));
+  EXPECT_EQ(CSetAxisTitles::MadeCount(), titlesBefore + 1);
+  EXPECT_EQ(CDataSelector::MadeCount(), pickersBefore) << "sample data needs no picking";
+  EXPECT_EQ(ChartIds().size(), charts + 1);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(GalleryAnswers, DataTooSmallForTheTypeGoesToThePickerWhichCancels) {
+  ASSERT_TRUE(StartWithSample());
+  PWGridCtl* grid = SelectData();
+  ASSERT_NE(grid, nullptr);
+  // One column of one cell: not the two series a 3D wire frame (type 8) needs.
+  grid->ClearSelection();
+  grid->SelectRange(1, 1, 1, 1, FALSE);
+  ChartGalleryResult r;
+  r.chartType = 8;
+  r.keepChart = true;
+  r.target = kGalleryCurrentCanvas;
+  Answer(r);
+  const int pickers = CDataSelector::MadeCount();
+  const size_t charts = ChartIds().size();
+  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  EXPECT_EQ(CDataSelector::MadeCount(), pickers + 1);
+  EXPECT_EQ(ChartIds().size(), charts);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 }  // namespace
