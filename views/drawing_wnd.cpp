@@ -307,8 +307,6 @@ void CDrawingWnd::ApplyRulerPrefs() {
   SetSnapToGrid((prefs[1] & kPrefsSnapBits) != 0, FALSE);
 }
 
-int32_t CDrawingWnd::GetMinimumDataCount(int32_t) { return 0; }
-int32_t CDrawingWnd::HasEnoughData(int32_t) { return 0; }
 
 int32_t CDrawingWnd::ReorderSelection(int32_t how) {
   if (!IsCanvasValid(canvas_) || how < 0 || how > 3) return 0;
@@ -412,10 +410,8 @@ int32_t CDrawingWnd::SetAxisTitles(const QString*) {
 
 int32_t CDrawingWnd::GetChartState(void*) { return 0; }
 int32_t CDrawingWnd::SetChartState(const void*, int32_t) { return 0; }
-int32_t CDrawingWnd::FillAxisMenu(int32_t, void*) { return 0; }
 int32_t CDrawingWnd::GetValueLabels(void*) { return 0; }
 int32_t CDrawingWnd::SetValueLabels(const void*, int32_t) { return 0; }
-int32_t CDrawingWnd::AdjustChartMenu(int32_t, void*) { return 0; }
 
 // ---- 48 to 58: page, grid and zoom ----
 

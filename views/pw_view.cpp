@@ -534,12 +534,8 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(kPreviewSettings, &CPWView::OnHeaderFooter).OnUpdate(kPreviewSettings, &CPWView::OnUpdateHeaderFooter);
     m.OnCommand(kCmdTogglePageBreaks, &CPWView::OnTogglePageBreaks)
         .OnUpdate(kCmdTogglePageBreaks, &CPWView::OnUpdateTogglePageBreaks);
-    // The gallery opens from here; making the chosen chart is the view's chart commands' part.
-    m.AddCommand(ID_PW_CHART_GALLERY, ID_PW_CHART_GALLERY, [](CCmdTarget* t, UINT) {
-      auto* view = static_cast<CPWView*>(t);
-      RunChartGalleryForView(view, view->m_hWnd, false);
-      return TRUE;
-    });
+    m.OnCommand(ID_PW_CHART_GALLERY, &CPWView::OnChartGallery)
+        .OnUpdate(ID_PW_CHART_GALLERY, &CPWView::OnUpdateChartGallery);
     m.OnCommand(ID_EDIT_CUT, &CPWView::OnEditCut).OnUpdate(ID_EDIT_CUT, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_COPY, &CPWView::OnEditCopy).OnUpdate(ID_EDIT_COPY, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);

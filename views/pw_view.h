@@ -32,6 +32,8 @@ class CPWRuler;
 class CTabButton;
 class CPWPreviewView;
 class QPrinter;
+class PWDataBridge;
+class CSetAxisTitles;
 
 // Page setup's units: thousandths of an inch to hundredths of a millimetre, and back through
 // whole screen pixels at dpi.
@@ -417,6 +419,18 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnUpdateEditPaste(CCmdUI* cmdUI);
   void OnChartNotes();
   void OnUpdateChartNotes(CCmdUI* cmdUI);
+
+  // --- Chart gallery, data picker, axis titles and chart errors (pw_view_chart_gallery.cpp) ---
+  // 32862.
+  void OnChartGallery();
+  void OnUpdateChartGallery(CCmdUI* cmdUI);
+  // The gallery with mode (sample data); on OK the chosen chart on the target canvas.
+  void OpenChartGallery(int mode);
+  // 1 when data is there for the chart; *picked the picker's pick value.
+  int PickChartData(PWDataBridge* bridge, int chartType, BOOL useSheet, int* picked);
+  BOOL OpenAxisTitles(int chartType);
+  void ApplyAxisTitles(CSetAxisTitles* dialog);
+  void ReportChartError(short code);
 
  protected:
   const CommandMap* GetCommandMap() const override;
