@@ -504,7 +504,8 @@ void PWContextMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
   const QString text = SplitAtTab(record->text, &accelerator);
   const UINT format = DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER;
   int height = 0;
-  int width = MeasureText(dc, text, format | EllipsisFor(record->text), maxTextWidth_, &height);
+  // The text is shortened to the width when drawn; our measure gives the unshortened extent.
+  int width = std::min(MeasureText(dc, text, format | EllipsisFor(record->text), maxTextWidth_, &height), maxTextWidth_);
   if (record->text.lastIndexOf(u'\t') > 0) width += MeasureText(dc, accelerator, format, 0, nullptr);
   SelectObject(dc, old);
   DeleteDC(dc);
