@@ -167,6 +167,8 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   }
   widget_ = widget;
   m_hWnd = widget->Hwnd();
+  // The window shows its own menus on a right button release; the view's must not follow.
+  widget->setContextMenuPolicy(Qt::PreventContextMenu);
   InstallDropTarget();
   return TRUE;
 }

@@ -73,7 +73,8 @@ void CDrawingWnd::OnContextMenu(int x, int y) {
   // The frame gets the chosen command and routes it to the view.
   CWnd frameWnd;
   frameWnd.m_hWnd = GetParentFrameHwnd();
-  CWnd* owner = frameWnd.m_hWnd ? &frameWnd : nullptr;
+  CWnd* owner = view ? dynamic_cast<CWnd*>(view->GetParentFrame()) : nullptr;
+  if (!owner || owner->m_hWnd != frameWnd.m_hWnd) owner = frameWnd.m_hWnd ? &frameWnd : nullptr;
   BOOL loaded = FALSE;
   if (GetZoomToolMode() != kZoomToolOff) {
     loaded = menu.LoadPopup(0, owner, kMenuZoom, kBitmapZoom);

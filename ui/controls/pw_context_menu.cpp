@@ -16,6 +16,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/messages/current_message.h"
 #include "platform/messages/queue.h"
+#include "platform/mfc/command_actions.h"
 #include "platform/mfc/wnd.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
@@ -108,6 +109,13 @@ class OwnerDrawStyle : public QProxyStyle {
     Dispatch(WM_DRAWITEM, &draw);
     DeleteDC(dc);
     painter->drawImage(option->rect.topLeft(), pixels);
+    // The system draws a submenu's arrow beside an owner-drawn item.
+    if (action->menu()) {
+      QStyleOption arrow(*option);
+      const int side = std::min(option->rect.height(), 12);
+      arrow.rect = QRect(option->rect.right() - side - 4, option->rect.top() + (option->rect.height() - side) / 2, side, side);
+      QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
+    }
   }
 
  private:
@@ -466,6 +474,19 @@ int PWContextMenu::SetMaxTextWidth(int width) {
 }
 
 BOOL PWContextMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*) {
+  // The owner updates the items as the menu opens (WM_INITMENUPOPUP), each submenu as it opens.
+  if (owner) {
+    pwmfc::UpdateMenuCommands(this, owner);
+    std::function<void(QMenu*)> connect = [&](QMenu* level) {
+      for (QAction* action : level->actions())
+        if (QMenu* sub = action->menu(); sub && !sub->property("pwUpdatesConnected").toBool()) {
+          sub->setProperty("pwUpdatesConnected", true);
+          pwmfc::ConnectMenuUpdates(sub, owner);
+          connect(sub);
+        }
+    };
+    connect(this);
+  }
   UINT command = 0;
   if (const auto answer = pwui::AnswerModal({QStringLiteral("PWContextMenu"), 0, this})) {
     command = UINT(*answer);
