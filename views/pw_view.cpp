@@ -347,6 +347,10 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
       OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
+    case PWM_LOADPALETTEFILE:
+      return OnLoadPaletteFile(wParam);
+    case PWM_SAVEPALETTEFILE:
+      return OnSavePaletteFile(wParam);
     case WM_KEYDOWN:
       if (OnKeyDown(UINT(wParam), UINT(lParam) & 0xFFFF, (UINT(lParam) >> 16) & 0xFFFF)) return 0;
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
@@ -555,6 +559,23 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(2080, &CPWView::OnRulersCommand).OnUpdate(2080, &CPWView::OnUpdateRulersCommand);
     m.OnCommand(32866, &CPWView::OnImportData).OnUpdate(32866, &CPWView::OnUpdateImportData);
     // --- end of tools ---
+    // Object and editing commands (pw_view_object_commands.cpp).
+    m.OnCommand(kCmdSelectAll, &CPWView::OnSelectAll).OnUpdate(kCmdSelectAll, &CPWView::OnUpdateSelectAll);
+    m.OnCommand(57643, &CPWView::OnUndo);
+    for (UINT id : {32920u, 32964u, 32965u, 32966u, 32967u, 32975u, 32976u, 32968u, 32969u, 32970u, 32971u, 32972u,
+                    32973u, 32974u, 33029u, 33030u})
+      m.OnCommandRange(id, id, &CPWView::OnSelectionCommand).OnUpdate(id, &CPWView::OnUpdateSelectionCommand);
+    for (UINT id : {2088u, 2090u, 2091u, 2129u}) m.OnUpdate(id, &CPWView::OnUpdateSelectionCommand);
+    for (UINT id : {32961u, 32962u, 33031u, 33032u, 32977u})
+      m.OnCommandRange(id, id, &CPWView::OnTransformCommand).OnUpdate(id, &CPWView::OnUpdateTransformCommand);
+    m.OnCommand(32963, &CPWView::OnRotateByAngle).OnUpdate(32963, &CPWView::OnUpdateRotateByAngle);
+    m.OnCommand(32953, &CPWView::OnInsertText).OnUpdate(32953, &CPWView::OnUpdateInsertCommand);
+    for (UINT id : {33002u, 33004u})
+      m.OnCommandRange(id, id, &CPWView::OnInsertCommand).OnUpdate(id, &CPWView::OnUpdateInsertCommand);
+    m.OnUpdate(32985, &CPWView::OnUpdateFormatObject);
+    m.OnCommand(32898, &CPWView::OnColorPalette).OnUpdate(32898, &CPWView::OnUpdateColorPalette);
+    m.OnUpdate(33086, &CPWView::OnUpdatePasteLink).OnUpdate(33087, &CPWView::OnUpdateManageLinks);
+    // --- end of object and editing commands ---
     return m;
   }();
   return &map;

@@ -387,6 +387,37 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   BOOL OnKeyDown(UINT key, UINT repeat, UINT flags);
   // --- end of tools and keys ---
 
+  // --- Object and editing commands (pw_view_object_commands.cpp) ---
+  // The selection rule of the object commands; lockMatters adds: no selected object is locked.
+  BOOL SelectionRuleHolds(BOOL lockMatters);
+  void OnSelectAll();
+  void OnUpdateSelectAll(CCmdUI* cmdUI);
+  void OnUndo();
+  // 32920, 32964-32967, 32975, 32976, 32968-32974, 33029, 33030: the selection's command.
+  void OnSelectionCommand(UINT id);
+  void OnUpdateSelectionCommand(CCmdUI* cmdUI);
+  // 32962 / 32961 rotate left / right, 33031 / 33032 flip, 32963 by an angle, 32977 reshape.
+  void OnTransformCommand(UINT id);
+  void OnUpdateTransformCommand(CCmdUI* cmdUI);
+  void OnRotateByAngle();
+  void OnUpdateRotateByAngle(CCmdUI* cmdUI);
+  // 32953: a text box 60 by 40 pixels into the visible part of the page; the point it gets.
+  void OnInsertText();
+  POINT InsertTextPoint();
+  // 33002, 33004: on to the current drawing window. The update of these and of 32953.
+  void OnInsertCommand(UINT id);
+  void OnUpdateInsertCommand(CCmdUI* cmdUI);
+  void OnUpdateFormatObject(CCmdUI* cmdUI);
+  // 32898: the colour editor over the document's colours.
+  void OnColorPalette();
+  void OnUpdateColorPalette(CCmdUI* cmdUI);
+  void OnUpdatePasteLink(CCmdUI* cmdUI);
+  void OnUpdateManageLinks(CCmdUI* cmdUI);
+  // 35959 / 35960: palette file of kind 0 or 1 read or written; 0 for another kind.
+  LRESULT OnLoadPaletteFile(WPARAM kind);
+  LRESULT OnSavePaletteFile(WPARAM kind);
+  // --- end of object and editing commands ---
+
   // --- Canvas and display commands (pw_view_commands.cpp) ---
   // The data window first while it is the main frame's text target, then the view's own route.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
