@@ -50,9 +50,10 @@ void GiveImages(PWContextMenu& menu, const ItemImage (&images)[N]) {
   }
 }
 
-// The chart type of the selection: the selected chart's type, 0 for ordinary objects or none.
-int32_t SelectionChartKind(CDrawingWnd* wnd, CPWCanvas* canvas) {
-  if (const int32_t type = wnd->GetChartType(0); type != 0) return type;
+// The chart type of the selection: positive for a chart part or a selected chart object, 0 for
+// ordinary objects or none.
+int32_t SelectionChartKind(CPWCanvas* canvas) {
+  if (const int32_t type = canvas->GetCurrentChartType(false); type != 0) return type;
   const int16_t chartId = canvas->GetSelectedChartId();
   return chartId > 0 ? canvas->GetChartTypeOfChart(chartId) : 0;
 }
@@ -67,7 +68,7 @@ void CDrawingWnd::OnContextMenu(int x, int y) {
   PWContextMenu menu;
   menu.SetMaxTextWidth(kContextMenuTextWidth);
   canvas->RefreshSelectionInfo();
-  int32_t kind = SelectionChartKind(this, canvas);
+  int32_t kind = SelectionChartKind(canvas);
   CPWView* view = GetParentView();
   if (kind > 0 && view && view->IsCurrentCanvasWndValid()) kind = 0;
   // The frame gets the chosen command and routes it to the view.
