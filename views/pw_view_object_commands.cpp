@@ -55,9 +55,10 @@ CMainFrame* MainFrameOfApp() {
   return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
 }
 
+// The program's main window as the window registry knows it.
 bool MainWindowExists() {
-  const CPWApp* app = GetPWApp();
-  return app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd && pwmessages::IsWindow(app->m_pMainWnd->m_hWnd);
+  const HWND main = pwmessages::MainFrameWindow();
+  return main && pwmessages::IsWindow(main);
 }
 
 bool DataWindowIsTarget() {
