@@ -707,13 +707,6 @@ void PWContextMenu::RemoveFrom(int position) {
 
 namespace {
 
-using pwpalette::DrawEdge;
-using pwpalette::kBdrRaisedInner;
-using pwpalette::kBdrSunkenOuter;
-using pwpalette::kBfRect;
-using pwpalette::kBfTop;
-using pwpalette::kEdgeEtched;
-
 // A one-bit bitmap from a predicate per pixel (true: a 1 bit); rows padded to 16 bits.
 HBITMAP MonoBitmap(int width, int height, const std::function<bool(int, int)>& bit) {
   const int stride = ((width + 15) / 16) * 2;
