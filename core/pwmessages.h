@@ -183,3 +183,9 @@ inline constexpr UINT WZM_DATACLICK = 4551;      // column panel: a click in the
 
 // --- The drawing window from the core ---
 inline constexpr UINT PWM_RENDERCANVAS = 39257;  // canvas window: render at once
+
+// Owner of a context menu, after an enabled item's image is drawn: wParam a PWMenuImageDrawInfo*.
+inline constexpr UINT PWM_MENUDRAWIMAGE = 33868;
+// Document view: a palette file of kind wParam (0 or 1) read or written through a file dialog.
+inline constexpr UINT PWM_LOADPALETTEFILE = 35959;
+inline constexpr UINT PWM_SAVEPALETTEFILE = 35960;

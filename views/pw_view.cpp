@@ -347,6 +347,13 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
       OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
+    case PWM_LOADPALETTEFILE:
+      return OnLoadPaletteFile(wParam);
+    case PWM_SAVEPALETTEFILE:
+      return OnSavePaletteFile(wParam);
+    case WM_KEYDOWN:
+      if (OnKeyDown(UINT(wParam), UINT(lParam) & 0xFFFF, (UINT(lParam) >> 16) & 0xFFFF)) return 0;
+      return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_DISPLAYCHANGE:
       return OnDisplayChange(wParam, lParam);
     case PWM_SELECTNAVOBJECT:
@@ -534,18 +541,41 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(kPreviewSettings, &CPWView::OnHeaderFooter).OnUpdate(kPreviewSettings, &CPWView::OnUpdateHeaderFooter);
     m.OnCommand(kCmdTogglePageBreaks, &CPWView::OnTogglePageBreaks)
         .OnUpdate(kCmdTogglePageBreaks, &CPWView::OnUpdateTogglePageBreaks);
-    // The gallery opens from here; making the chosen chart is the view's chart commands' part.
-    m.AddCommand(ID_PW_CHART_GALLERY, ID_PW_CHART_GALLERY, [](CCmdTarget* t, UINT) {
-      auto* view = static_cast<CPWView*>(t);
-      RunChartGalleryForView(view, view->m_hWnd, false);
-      return TRUE;
-    });
+    m.OnCommand(ID_PW_CHART_GALLERY, &CPWView::OnChartGallery)
+        .OnUpdate(ID_PW_CHART_GALLERY, &CPWView::OnUpdateChartGallery);
     m.OnCommand(ID_EDIT_CUT, &CPWView::OnEditCut).OnUpdate(ID_EDIT_CUT, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_COPY, &CPWView::OnEditCopy).OnUpdate(ID_EDIT_COPY, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);
     m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
-    m.OnCommand(kCmdExportCanvasImage, &CPWView::OnExportCanvasImage)
-        .OnUpdate(kCmdExportCanvasImage, &CPWView::OnUpdateExportCanvasImage);
+    // Tools, palettes, canvas stepping, rulers and import (pw_view_tools.cpp).
+    for (UINT id : {2092u, 2097u, 2098u, 2099u}) m.OnCommandRange(id, id, &CPWView::OnPaletteCommand);
+    for (UINT id : {2129u, 2088u, 2090u, 2091u}) m.OnCommandRange(id, id, &CPWView::OnSelectionToolCommand);
+    for (UINT id : {2082u, 2092u, 2097u, 2098u, 2099u, 2103u, 2104u, 2105u, 2106u, 2111u, 2112u, 2116u, 2117u, 2120u,
+                    2121u, 2125u, 2126u})
+      m.OnUpdate(id, &CPWView::OnUpdateToolCommand);
+    m.OnUpdate(kCmdZoomTool, &CPWView::OnUpdateZoomTool);
+    m.OnCommand(32884, &CPWView::OnNextCanvas).OnUpdate(32884, &CPWView::OnUpdateNextCanvas);
+    m.OnCommand(32885, &CPWView::OnPreviousCanvas).OnUpdate(32885, &CPWView::OnUpdatePreviousCanvas);
+    m.OnCommand(2080, &CPWView::OnRulersCommand).OnUpdate(2080, &CPWView::OnUpdateRulersCommand);
+    m.OnCommand(32866, &CPWView::OnImportData).OnUpdate(32866, &CPWView::OnUpdateImportData);
+    // --- end of tools ---
+    // Object and editing commands (pw_view_object_commands.cpp).
+    m.OnCommand(kCmdSelectAll, &CPWView::OnSelectAll).OnUpdate(kCmdSelectAll, &CPWView::OnUpdateSelectAll);
+    m.OnCommand(57643, &CPWView::OnUndo);
+    for (UINT id : {32920u, 32964u, 32965u, 32966u, 32967u, 32975u, 32976u, 32968u, 32969u, 32970u, 32971u, 32972u,
+                    32973u, 32974u, 33029u, 33030u})
+      m.OnCommandRange(id, id, &CPWView::OnSelectionCommand).OnUpdate(id, &CPWView::OnUpdateSelectionCommand);
+    for (UINT id : {2088u, 2090u, 2091u, 2129u}) m.OnUpdate(id, &CPWView::OnUpdateSelectionCommand);
+    for (UINT id : {32961u, 32962u, 33031u, 33032u, 32977u})
+      m.OnCommandRange(id, id, &CPWView::OnTransformCommand).OnUpdate(id, &CPWView::OnUpdateTransformCommand);
+    m.OnCommand(32963, &CPWView::OnRotateByAngle).OnUpdate(32963, &CPWView::OnUpdateRotateByAngle);
+    m.OnCommand(32953, &CPWView::OnInsertText).OnUpdate(32953, &CPWView::OnUpdateInsertCommand);
+    for (UINT id : {33002u, 33004u})
+      m.OnCommandRange(id, id, &CPWView::OnInsertCommand).OnUpdate(id, &CPWView::OnUpdateInsertCommand);
+    m.OnUpdate(32985, &CPWView::OnUpdateFormatObject);
+    m.OnCommand(32898, &CPWView::OnColorPalette).OnUpdate(32898, &CPWView::OnUpdateColorPalette);
+    m.OnUpdate(33086, &CPWView::OnUpdatePasteLink).OnUpdate(33087, &CPWView::OnUpdateManageLinks);
+    // --- end of object and editing commands ---
     return m;
   }();
   return &map;

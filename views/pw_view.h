@@ -32,6 +32,8 @@ class CPWRuler;
 class CTabButton;
 class CPWPreviewView;
 class QPrinter;
+class PWDataBridge;
+class CSetAxisTitles;
 
 // Page setup's units: thousandths of an inch to hundredths of a millimetre, and back through
 // whole screen pixels at dpi.
@@ -66,6 +68,7 @@ struct tagPWCanvasBag {
   int32_t pageId = 0;             // the page number of the canvas in the document record
 };
 
+class CPaletteBar;
 class CPWView : public PWDocViewWindow, public CScrollTarget {
  public:
   DECLARE_DYNAMIC(CPWView)
@@ -363,6 +366,63 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   double FitToWindowZoom();
   void OnUpdateZoomPreset(CCmdUI* cmdUI);
 
+  // --- Tools, keys and forwarded commands (pw_view_tools.cpp) ---
+  // None while canvases are read; else the main frame's.
+  CPaletteBar* GetPaletteBar();
+  void SyncPaletteFloatingState(int flag);
+  // 2092, 2097 to 2099: the palette of the command opened.
+  void OnPaletteCommand(UINT id);
+  // 2129 copy and 2088 apply the selection's properties, 2090 gradient, 2091 shadow.
+  void OnSelectionToolCommand(UINT id);
+  // The tools' and palettes' update; the zoom tool's.
+  void OnUpdateToolCommand(CCmdUI* cmdUI);
+  void OnUpdateZoomTool(CCmdUI* cmdUI);
+  // 32884 next and 32885 previous canvas.
+  void OnNextCanvas();
+  void OnPreviousCanvas();
+  void OnUpdateNextCanvas(CCmdUI* cmdUI);
+  void OnUpdatePreviousCanvas(CCmdUI* cmdUI);
+  // 2080: the rulers shown or hidden, the frame told.
+  void OnRulersCommand();
+  void OnUpdateRulersCommand(CCmdUI* cmdUI);
+  // 32866: on to the data window of the document's frame.
+  void OnImportData();
+  void OnUpdateImportData(CCmdUI* cmdUI);
+  // Tool letters and navigation keys; TRUE when the key was taken.
+  BOOL OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // --- end of tools and keys ---
+
+  // --- Object and editing commands (pw_view_object_commands.cpp) ---
+  // The selection rule of the object commands; lockMatters adds: no selected object is locked.
+  BOOL SelectionRuleHolds(BOOL lockMatters);
+  void OnSelectAll();
+  void OnUpdateSelectAll(CCmdUI* cmdUI);
+  void OnUndo();
+  // 32920, 32964-32967, 32975, 32976, 32968-32974, 33029, 33030: the selection's command.
+  void OnSelectionCommand(UINT id);
+  void OnUpdateSelectionCommand(CCmdUI* cmdUI);
+  // 32962 / 32961 rotate left / right, 33031 / 33032 flip, 32963 by an angle, 32977 reshape.
+  void OnTransformCommand(UINT id);
+  void OnUpdateTransformCommand(CCmdUI* cmdUI);
+  void OnRotateByAngle();
+  void OnUpdateRotateByAngle(CCmdUI* cmdUI);
+  // 32953: a text box 60 by 40 pixels into the visible part of the page; the point it gets.
+  void OnInsertText();
+  POINT InsertTextPoint();
+  // 33002, 33004: on to the current drawing window. The update of these and of 32953.
+  void OnInsertCommand(UINT id);
+  void OnUpdateInsertCommand(CCmdUI* cmdUI);
+  void OnUpdateFormatObject(CCmdUI* cmdUI);
+  // 32898: the colour editor over the document's colours.
+  void OnColorPalette();
+  void OnUpdateColorPalette(CCmdUI* cmdUI);
+  void OnUpdatePasteLink(CCmdUI* cmdUI);
+  void OnUpdateManageLinks(CCmdUI* cmdUI);
+  // 35959 / 35960: palette file of kind 0 or 1 read or written; 0 for another kind.
+  LRESULT OnLoadPaletteFile(WPARAM kind);
+  LRESULT OnSavePaletteFile(WPARAM kind);
+  // --- end of object and editing commands ---
+
   // --- Canvas and display commands (pw_view_commands.cpp) ---
   // The data window first while it is the main frame's text target, then the view's own route.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -422,9 +482,18 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnUpdateEditPaste(CCmdUI* cmdUI);
   void OnChartNotes();
   void OnUpdateChartNotes(CCmdUI* cmdUI);
-  // The File menu's image export: sent on to the current drawing window.
-  void OnExportCanvasImage();
-  void OnUpdateExportCanvasImage(CCmdUI* cmdUI);
+
+  // --- Chart gallery, data picker, axis titles and chart errors (pw_view_chart_gallery.cpp) ---
+  // 32862.
+  void OnChartGallery();
+  void OnUpdateChartGallery(CCmdUI* cmdUI);
+  // The gallery with mode (sample data); on OK the chosen chart on the target canvas.
+  void OpenChartGallery(int mode);
+  // 1 when data is there for the chart; *picked the picker's pick value.
+  int PickChartData(PWDataBridge* bridge, int chartType, BOOL useSheet, int* picked);
+  BOOL OpenAxisTitles(int chartType);
+  void ApplyAxisTitles(CSetAxisTitles* dialog);
+  void ReportChartError(short code);
 
  protected:
   const CommandMap* GetCommandMap() const override;
