@@ -136,7 +136,7 @@ TEST_F(GridCellFormatTest, LabelCellsInTheSelectionMarkBitTwoUnlessWholeColumnsA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    grid_.reset();
+    DestroyGrid();
     grid_ = std::make_unique<gridparts::RecordingGrid>(&mgr_);
     ASSERT_TRUE(grid_->CreateGridWindow(WS_CHILD | WS_VISIBLE, RECT{0, 0, 700, kGridHeight},
                                         frame_->Hwnd(), 1));
