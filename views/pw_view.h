@@ -306,11 +306,6 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
     return twoDecimals ? positionFormat2_ : positionFormat0_;
   }
 
-  // --- Chart errors (the axis pages' form; the view's chart commands own the whole table) ---
-  // The message of a chart-building status code in a box owned by the view: 4013 string 3478,
-  // any other code string 3445 with the code.
-  void ReportChartError(int16_t code);
-
   // --- Private messages ---
   // The messages of the view's own table that WindowProc does not answer itself: TRUE with
   // *result set when message is one of them.
