@@ -67,6 +67,7 @@
 #include "ui/controls/pw_preview_view.h"
 #include <QPrinter>
 #include "ui/gallery/chart_gallery.h"
+#include "views/drawing_wnd_chart_menu.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -495,6 +496,47 @@ CMainFrame* MainFrameOfApp() {
 
 }  // namespace
 
+namespace {
+
+// The Chart menu's commands and the axis commands with their one update.
+void AddChartCommandEntries(CommandMap& m) {
+  m.OnCommand(32838, &CPWView::OnUpdateChartData).OnUpdate(32838, &CPWView::OnUpdateUpdateChartData);
+  m.OnCommand(kCmdChartOptions, &CPWView::OnChartOptions).OnUpdate(kCmdChartOptions, &CPWView::OnUpdateChartOptions);
+  m.OnCommand(32867, &CPWView::OnUpdateAllCharts).OnUpdate(32867, &CPWView::OnUpdateUpdateAllCharts);
+  m.OnCommand(32989, &CPWView::OnResetChart).OnUpdate(32989, &CPWView::OnUpdateResetChart);
+  m.OnCommand(kCmdBaseChartOptions, &CPWView::OnChartOptions)
+      .OnUpdate(kCmdBaseChartOptions, &CPWView::OnUpdateChartOptions);
+  m.OnCommand(32991, &CPWView::OnOverlay).OnUpdate(32991, &CPWView::OnUpdateOverlay);
+  m.OnCommand(32992, &CPWView::OnLegend).OnUpdate(32992, &CPWView::OnUpdateLegend);
+  m.OnCommand(32993, &CPWView::OnShowValues).OnUpdate(32993, &CPWView::OnUpdateShowValues);
+  m.OnCommand(32994, &CPWView::OnDepth).OnUpdate(32994, &CPWView::OnUpdateDepth);
+  m.OnCommand(32995, &CPWView::OnErrorBars).OnUpdate(32995, &CPWView::OnUpdateErrorBars);
+  m.OnCommand(32996, &CPWView::OnCurveFit).OnUpdate(32996, &CPWView::OnUpdateCurveFit);
+  m.OnCommand(32997, &CPWView::On3DView).OnUpdate(32997, &CPWView::OnUpdate3DView);
+  m.OnCommand(32998, &CPWView::OnAddDataTable).OnUpdate(32998, &CPWView::OnUpdateAddDataTable);
+  m.OnCommand(33028, &CPWView::OnSymbols).OnUpdate(33028, &CPWView::OnUpdateSymbols);
+  m.OnCommand(33057, &CPWView::OnPictograph).OnUpdate(33057, &CPWView::OnUpdatePictograph);
+  m.OnCommand(kCmdOverlayChartOptions, &CPWView::OnOverlayChartOptions)
+      .OnUpdate(kCmdOverlayChartOptions, &CPWView::OnUpdateChartOptions);
+  m.OnCommand(kCmdValueAxis, &CPWView::OnValueAxis)
+      .OnCommand(kCmdCategoryAxis, &CPWView::OnCategoryAxis)
+      .OnCommand(kCmdXAxis, &CPWView::OnXAxis)
+      .OnCommand(kCmdYAxis, &CPWView::OnYAxis)
+      .OnCommand(kCmdZAxis, &CPWView::OnZAxis)
+      .OnCommand(kCmdSeriesAxis, &CPWView::OnSeriesAxis)
+      .OnCommand(kCmdRadiusAxis, &CPWView::OnRadiusAxis)
+      .OnCommand(kCmdAngleAxis, &CPWView::OnAngleAxis)
+      .OnCommand(kCmdSphereAxis, &CPWView::OnSphereAxis)
+      .OnCommand(kCmdVectorAxis, &CPWView::OnVectorAxis)
+      .OnCommand(kCmdRangeAxis, &CPWView::OnRangeAxis);
+  for (UINT id = kCmdValueAxis; id <= kCmdRangeAxis; ++id) m.OnUpdate(id, &CPWView::OnUpdateAxisMenu);
+  m.OnCommandRange(kCmdRadarAxisFirst, kCmdRadarAxisLast, &CPWView::OnRadarAxis)
+      .OnUpdateRange(kCmdRadarAxisFirst, kCmdRadarAxisLast, &CPWView::OnUpdateAxisMenu);
+  m.OnUpdate(kCmdNoAxis, &CPWView::OnUpdateAxisMenu);
+}
+
+}  // namespace
+
 const CommandMap* CPWView::GetCommandMap() const {
   static const CommandMap map = [base = PWDocViewWindow::GetCommandMap()] {
     CommandMap m(base);
@@ -540,6 +582,7 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(ID_EDIT_COPY, &CPWView::OnEditCopy).OnUpdate(ID_EDIT_COPY, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);
     m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
+    AddChartCommandEntries(m);
     return m;
   }();
   return &map;

@@ -420,6 +420,57 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnChartNotes();
   void OnUpdateChartNotes(CCmdUI* cmdUI);
 
+  // --- Chart and axis commands (pw_view_chart_commands.cpp) ---
+  // 33037-33047 and the radar axes 34471-34727: the axis sheet of the current chart; one update
+  // for all of them and 33079, which rebuilds the axis submenu.
+  void OnValueAxis();
+  void OnCategoryAxis();
+  void OnXAxis();
+  void OnYAxis();
+  void OnZAxis();
+  void OnSeriesAxis();
+  void OnRadiusAxis();
+  void OnAngleAxis();
+  void OnSphereAxis();
+  void OnVectorAxis();
+  void OnRangeAxis();
+  void OnRadarAxis(UINT id);
+  void OnUpdateAxisMenu(CCmdUI* cmdUI);
+  // The axis sheet of the command for the current chart; FALSE when none opened.
+  BOOL OpenAxisSheet(UINT command);
+  // 32841, 32990 and 33075: the options of the base or overlay chart.
+  void OnChartOptions();
+  void OnOverlayChartOptions();
+  void OnUpdateChartOptions(CCmdUI* cmdUI);
+  void OnOverlay();          // 32991
+  void OnUpdateOverlay(CCmdUI* cmdUI);
+  void OnLegend();           // 32992
+  void OnUpdateLegend(CCmdUI* cmdUI);
+  void OnSymbols();          // 33028
+  void OnUpdateSymbols(CCmdUI* cmdUI);
+  void OnShowValues();       // 32993
+  void OnUpdateShowValues(CCmdUI* cmdUI);
+  void OnAddDataTable();     // 32998
+  void OnUpdateAddDataTable(CCmdUI* cmdUI);
+  void OnErrorBars();        // 32995
+  void OnUpdateErrorBars(CCmdUI* cmdUI);
+  void OnCurveFit();         // 32996
+  void OnUpdateCurveFit(CCmdUI* cmdUI);
+  void OnDepth();            // 32994
+  void OnUpdateDepth(CCmdUI* cmdUI);
+  void On3DView();           // 32997
+  void OnUpdate3DView(CCmdUI* cmdUI);
+  void OnPictograph();       // 33057
+  void OnUpdatePictograph(CCmdUI* cmdUI);
+  void OnResetChart();       // 32989
+  void OnUpdateResetChart(CCmdUI* cmdUI);
+  void OnUpdateChartData();  // 32838
+  void OnUpdateUpdateChartData(CCmdUI* cmdUI);
+  void OnUpdateAllCharts();  // 32867
+  void OnUpdateUpdateAllCharts(CCmdUI* cmdUI);
+  // Command-lock byte 0 clear, a main window, not the data-window target, a drawing window.
+  BOOL ChartRule();
+
   // --- Chart gallery, data picker, axis titles and chart errors (pw_view_chart_gallery.cpp) ---
   // 32862.
   void OnChartGallery();
