@@ -936,6 +936,16 @@ int16_t CPWCanvas::GetSelectedChartId() {
   return r->chartId > 0 ? r->chartId : int16_t(-1);
 }
 
+bool CPWCanvas::GetChartMainRecord(int16_t chartId, void* record) {
+  if (!record || chartId <= 0) return false;
+  try {
+    CurrentCanvasScope scope(this);
+    return MakeChartCurrent(this, chartId) && ReadOK(GetRecord(1, 0, record, 80));
+  } catch (...) {
+    return false;
+  }
+}
+
 int16_t CPWCanvas::GetChartTypeOfChart(int16_t chartId) {
   try {
     CurrentCanvasScope scope(this);

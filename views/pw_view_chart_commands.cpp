@@ -81,8 +81,8 @@ bool OneOf(int32_t type, std::initializer_list<int32_t> types) {
 // The chart's main record: its type and flags; false without a current chart.
 bool MainRecord(CPWCanvas* canvas, int32_t* type, uint32_t* flags) {
   uint8_t header[80] = {};
-  if (!canvas || !canvas->GetCurrentChartHeader(header)) return false;
-  if (type) *type = pwbytes::GetI32LE(header);
+  if (!canvas || !canvas->GetChartMainRecord(canvas->GetSelectedChartId(), header)) return false;
+  if (type) *type = pwbytes::GetI16LE(header);
   if (flags) *flags = pwbytes::GetU32LE(header + 4);
   return true;
 }
