@@ -535,6 +535,22 @@ void AddChartCommandEntries(CommandMap& m) {
   m.OnUpdate(kCmdNoAxis, &CPWView::OnUpdateAxisMenu);
 }
 
+// The background submenu, the library commands and the style sets.
+void AddBackgroundCommandEntries(CommandMap& m) {
+  m.OnCommand(33011, &CPWView::OnCommonBackground).OnUpdate(33011, &CPWView::OnUpdateCommonBackground);
+  m.OnCommand(33012, &CPWView::OnCanvasBackground).OnUpdate(33012, &CPWView::OnUpdateCanvasBackground);
+  m.OnCommand(33048, &CPWView::OnOpenStyleSet).OnUpdate(33048, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33049, &CPWView::OnSaveStyleSet).OnUpdate(33049, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33054, &CPWView::OnApplyLibraryItem).OnUpdate(33054, &CPWView::OnUpdateApplyLibraryPicture);
+  m.OnCommand(33055, &CPWView::OnApplyLibraryItem).OnUpdate(33055, &CPWView::OnUpdateApplyLibraryChart);
+  m.OnCommand(33056, &CPWView::OnAddToLibrary).OnUpdate(33056, &CPWView::OnUpdateAddToLibrary);
+  m.OnCommand(33058, &CPWView::OnNewBackground).OnUpdate(33058, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33066, &CPWView::OnApplyBackground).OnUpdate(33066, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33067, &CPWView::OnRelinkBackground).OnUpdate(33067, &CPWView::OnUpdateRelinkBackground);
+  m.OnCommand(33068, &CPWView::OnEndBackgroundEdit).OnUpdate(33068, &CPWView::OnUpdateEndBackgroundEdit);
+  m.OnCommandRange(34085, 34341, &CPWView::OnBackgroundItem).OnUpdateRange(34085, 34341, &CPWView::OnUpdateBackgroundItem);
+}
+
 }  // namespace
 
 const CommandMap* CPWView::GetCommandMap() const {
@@ -583,6 +599,7 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);
     m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
     AddChartCommandEntries(m);
+    AddBackgroundCommandEntries(m);
     return m;
   }();
   return &map;

@@ -8,6 +8,7 @@
 // of the registry, which gets the view's messages); the canvas windows, rulers and corner button
 // are children of the client area.
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -471,6 +472,33 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // Command-lock byte 0 clear, a main window, not the data-window target, a drawing window.
   BOOL ChartRule();
 
+  // --- Background, library and style-set commands (pw_view_backgrounds.cpp) ---
+  void OnCommonBackground();                      // 33011
+  void OnUpdateCommonBackground(CCmdUI* cmdUI);   // also rebuilds the background list
+  void OnCanvasBackground();                      // 33012
+  void OnUpdateCanvasBackground(CCmdUI* cmdUI);
+  void OnNewBackground();                         // 33058
+  void OnApplyBackground();                       // 33066
+  void OnRelinkBackground();                      // 33067
+  void OnUpdateRelinkBackground(CCmdUI* cmdUI);
+  void OnEndBackgroundEdit();                     // 33068
+  void OnUpdateEndBackgroundEdit(CCmdUI* cmdUI);
+  void OnBackgroundItem(UINT id);                 // 34085-34341
+  void OnUpdateBackgroundItem(CCmdUI* cmdUI);
+  void OnApplyLibraryItem();                      // 33054 and 33055
+  void OnUpdateApplyLibraryPicture(CCmdUI* cmdUI);
+  void OnUpdateApplyLibraryChart(CCmdUI* cmdUI);
+  void OnAddToLibrary();                          // 33056
+  void OnUpdateAddToLibrary(CCmdUI* cmdUI);
+  void OnOpenStyleSet();                          // 33048
+  void OnSaveStyleSet();                          // 33049
+  // 33058, 33066, 33048, 33049: enabled while command-lock byte 0 is clear.
+  void OnUpdateBackgroundCommand(CCmdUI* cmdUI);
+  // The background list's items: command id to background id, refilled by 33011's update.
+  const std::map<uint16_t, int16_t>& GetBackgroundItemMap() const { return backgroundItems_; }
+  // Whether the current canvas's page links to the document's common background.
+  BOOL UsesCommonBackground();
+
   // --- Chart gallery, data picker, axis titles and chart errors (pw_view_chart_gallery.cpp) ---
   // 32862.
   void OnChartGallery();
@@ -548,4 +576,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   bool settingBar_ = false;  // a bar's value is being set by the view
   HWND owner_ = 0;
   PWDocFrameWindow* parentFrame_ = nullptr;
+
+  // The background list's items (pw_view_backgrounds.cpp).
+  std::map<uint16_t, int16_t> backgroundItems_;
 };
