@@ -110,3 +110,76 @@ TEST_F(ViewBackgrounds, TheCommonBackgroundIsUnlinkedOnlyOnYesAndRelinkedAfterTh
 }
 
 }  // namespace
+
+#include <QListWidget>
+
+#include "toolbox/drawing.h"
+#include "toolbox/gworld.h"
+#include "toolbox/pictures.h"
+#include "toolbox/ports.h"
+#include "ui/library/chart_library.h"
+#include "ui/library/lib_mgr_bar.h"
+#include "ui/library/library_window.h"
+
+namespace {
+
+const QString kLibrary = QStringLiteral("ライブラリ");
+
+// A library of one picture item.
+void MakePictureLibrary(const QString& path) {
+  CPWWinLibrary lib;
+  int32_t code = 0;
+  ASSERT_TRUE(lib.Open(path, &code, true));
+  const Rect frame{0, 0, 36, 72};
+  CGrafPtr savedPort = nullptr;
+  GDHandle savedDevice = nullptr;
+  pwml_GetGWorld(&savedPort, &savedDevice);
+  GWorldPtr world = nullptr;
+  ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &frame, nullptr, nullptr, 0), noErr);
+  pwml_SetGWorld(world, nullptr);
+  PicHandle picture = pwml_OpenPicture(&frame);
+  ASSERT_NE(picture, nullptr);
+  pwml_PaintRect(&frame);
+  pwml_ClosePicture();
+  pwml_SetGWorld(savedPort, savedDevice);
+  pwml_DisposeGWorld(world);
+  LibraryItemData data;
+  data.picture = reinterpret_cast<Handle>(picture);
+  LibraryTemplate t{};
+  t.contentFlags = kTemplatePicture;
+  t.kind = kTemplateKindPicture;
+  pwlibrary::SetTemplateName(&t, QStringLiteral("Box"));
+  ASSERT_TRUE(lib.AddItem(&t, &data));
+  data.DisposeBlocks();
+  ASSERT_TRUE(lib.Close(true));
+}
+
+TEST_F(ViewBackgrounds, TheLibraryCommandsFollowTheKindOfTheCurrentLibrary) {
+  ASSERT_TRUE(Start());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  ASSERT_NE(bar, nullptr);
+  // Nothing to apply without a library.
+  EXPECT_FALSE(StateOf(kChart, 33054, kLibrary).enabled);
+  EXPECT_FALSE(StateOf(kChart, 33055, kLibrary).enabled);
+  const QString path = dir_.filePath("Pictures.lb7");
+  MakePictureLibrary(path);
+  ASSERT_TRUE(bar->OpenLibrary(path, false));
+  Pump();
+  ASSERT_NE(bar->GetLastOpenedLibrary(), nullptr);
+  bar->GetLastOpenedLibrary()->SetViewFlags(0);
+  QListWidget* pictures = bar->GetPictureList()->GetList();
+  ASSERT_GE(pictures->count(), 1);
+  pictures->item(0)->setSelected(true);
+  // A chart list item selected as well, as a chart library shown before would leave it.
+  QListWidget* charts = bar->GetChartList()->GetList();
+  ASSERT_NE(charts, nullptr);
+  (new QListWidgetItem(QStringLiteral("Chart"), charts))->setSelected(true);
+  EXPECT_TRUE(StateOf(kChart, 33054, kLibrary).enabled);
+  EXPECT_FALSE(StateOf(kChart, 33055, kLibrary).enabled) << "a picture library is current";
+  // The same library shown as a chart library turns them round.
+  bar->GetLastOpenedLibrary()->SetViewFlags(1);
+  EXPECT_FALSE(StateOf(kChart, 33054, kLibrary).enabled);
+  EXPECT_TRUE(StateOf(kChart, 33055, kLibrary).enabled);
+}
+
+}  // namespace
