@@ -183,3 +183,6 @@ inline constexpr UINT WZM_DATACLICK = 4551;      // column panel: a click in the
 
 // --- The drawing window from the core ---
 inline constexpr UINT PWM_RENDERCANVAS = 39257;  // canvas window: render at once
+
+// Owner of a context menu, after an enabled item's image is drawn: wParam a PWMenuImageDrawInfo*.
+inline constexpr UINT PWM_MENUDRAWIMAGE = 33868;

@@ -37,6 +37,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
+#include "platform/win32/richedit.h"
 #include "toolbox/pwml.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd_input.h"
@@ -166,6 +167,8 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   }
   widget_ = widget;
   m_hWnd = widget->Hwnd();
+  // The window shows its own menus on a right button release; the view's must not follow.
+  widget->setContextMenuPolicy(Qt::PreventContextMenu);
   InstallDropTarget();
   return TRUE;
 }
@@ -230,6 +233,16 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnPaletteChanged(HWND(wParam));
     case WM_NOTIFY:
       return OnNotify(wParam, lParam);
+    case WM_CONTEXTMENU:
+      OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_RBUTTONUP: {
+      // The system's default answer to a right button release is the context menu request.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      pwmessages::ClientToScreen(m_hWnd, &at);
+      pwmessages::SendMessage(m_hWnd, WM_CONTEXTMENU, WPARAM(m_hWnd), MAKELPARAM(WORD(at.x), WORD(at.y)));
+      return 0;
+    }
     case WM_COMMAND:
       if (lParam == 0 && OnCommandId(LOWORD(wParam))) return 0;
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);

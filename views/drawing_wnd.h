@@ -212,6 +212,12 @@ class CDrawingWnd : public CWnd {
   // The window's place in its parent's client area and its size.
   RECT GetWindowRectInParent() const;
 
+  // --- Context menus ---
+  // WM_CONTEXTMENU at a screen point: the zoom, chart or page menu, tracked with the parent
+  // frame as owner.
+  void OnContextMenu(int x, int y);
+  // --- end of context menus ---
+
   // Object editing from the window.
   BOOL IsChartSelected();
   double UnitsToDisplay(double value) const;

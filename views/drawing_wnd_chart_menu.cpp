@@ -14,7 +14,7 @@
 #include "platform/mfc/menu.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
-#include "ui/controls/context_menu_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_edit.h"
 

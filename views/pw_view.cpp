@@ -348,6 +348,9 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
       OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
+    case WM_KEYDOWN:
+      if (OnKeyDown(UINT(wParam), UINT(lParam) & 0xFFFF, (UINT(lParam) >> 16) & 0xFFFF)) return 0;
+      return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_DISPLAYCHANGE:
       return OnDisplayChange(wParam, lParam);
     case PWM_SELECTNAVOBJECT:
@@ -598,6 +601,18 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(ID_EDIT_COPY, &CPWView::OnEditCopy).OnUpdate(ID_EDIT_COPY, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);
     m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
+    // Tools, palettes, canvas stepping, rulers and import (pw_view_tools.cpp).
+    for (UINT id : {2092u, 2097u, 2098u, 2099u}) m.OnCommandRange(id, id, &CPWView::OnPaletteCommand);
+    for (UINT id : {2129u, 2088u, 2090u, 2091u}) m.OnCommandRange(id, id, &CPWView::OnSelectionToolCommand);
+    for (UINT id : {2082u, 2092u, 2097u, 2098u, 2099u, 2103u, 2104u, 2105u, 2106u, 2111u, 2112u, 2116u, 2117u, 2120u,
+                    2121u, 2125u, 2126u})
+      m.OnUpdate(id, &CPWView::OnUpdateToolCommand);
+    m.OnUpdate(kCmdZoomTool, &CPWView::OnUpdateZoomTool);
+    m.OnCommand(32884, &CPWView::OnNextCanvas).OnUpdate(32884, &CPWView::OnUpdateNextCanvas);
+    m.OnCommand(32885, &CPWView::OnPreviousCanvas).OnUpdate(32885, &CPWView::OnUpdatePreviousCanvas);
+    m.OnCommand(2080, &CPWView::OnRulersCommand).OnUpdate(2080, &CPWView::OnUpdateRulersCommand);
+    m.OnCommand(32866, &CPWView::OnImportData).OnUpdate(32866, &CPWView::OnUpdateImportData);
+    // --- end of tools ---
     AddChartCommandEntries(m);
     AddBackgroundCommandEntries(m);
     return m;

@@ -69,6 +69,7 @@ struct tagPWCanvasBag {
   int32_t pageId = 0;             // the page number of the canvas in the document record
 };
 
+class CPaletteBar;
 class CPWView : public PWDocViewWindow, public CScrollTarget {
  public:
   DECLARE_DYNAMIC(CPWView)
@@ -360,6 +361,32 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // and the shown scroll bars, 0.25 to 4; 1 without a canvas.
   double FitToWindowZoom();
   void OnUpdateZoomPreset(CCmdUI* cmdUI);
+
+  // --- Tools, keys and forwarded commands (pw_view_tools.cpp) ---
+  // None while canvases are read; else the main frame's.
+  CPaletteBar* GetPaletteBar();
+  void SyncPaletteFloatingState(int flag);
+  // 2092, 2097 to 2099: the palette of the command opened.
+  void OnPaletteCommand(UINT id);
+  // 2129 copy and 2088 apply the selection's properties, 2090 gradient, 2091 shadow.
+  void OnSelectionToolCommand(UINT id);
+  // The tools' and palettes' update; the zoom tool's.
+  void OnUpdateToolCommand(CCmdUI* cmdUI);
+  void OnUpdateZoomTool(CCmdUI* cmdUI);
+  // 32884 next and 32885 previous canvas.
+  void OnNextCanvas();
+  void OnPreviousCanvas();
+  void OnUpdateNextCanvas(CCmdUI* cmdUI);
+  void OnUpdatePreviousCanvas(CCmdUI* cmdUI);
+  // 2080: the rulers shown or hidden, the frame told.
+  void OnRulersCommand();
+  void OnUpdateRulersCommand(CCmdUI* cmdUI);
+  // 32866: on to the data window of the document's frame.
+  void OnImportData();
+  void OnUpdateImportData(CCmdUI* cmdUI);
+  // Tool letters and navigation keys; TRUE when the key was taken.
+  BOOL OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // --- end of tools and keys ---
 
   // --- Canvas and display commands (pw_view_commands.cpp) ---
   // The data window first while it is the main frame's text target, then the view's own route.

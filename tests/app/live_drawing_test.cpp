@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,7 @@
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
+#include "ui/controls/chart_toolbar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -198,6 +200,23 @@ TEST_P(LiveDrawingTest, ThePalettesCommandsSelectTheToolsAndTheZoomToolSteps) {
   EXPECT_TRUE(command(32835));
   EXPECT_EQ(GetZoomToolMode(), kZoomToolOff);
   EXPECT_EQ(palette->GetCurrentTool(), 1);
+
+  // The text tool while zooming releases the zoom button and clears the mode; the zoom tool
+  // chosen again while current changes neither.
+  auto* child = dynamic_cast<CChildFrame*>(view_->GetParentFrame());
+  CChartToolBar* chartBar = child ? child->GetChartToolBarIfAny() : nullptr;
+  ASSERT_NE(chartBar, nullptr);
+  QAction* zoomButton = chartBar->GetButtonAction(chartBar->CommandToIndex(kChartBarZoom));
+  ASSERT_NE(zoomButton, nullptr);
+  EXPECT_TRUE(command(2104));
+  EXPECT_TRUE(zoomButton->isChecked());
+  EXPECT_EQ(view_->SelectTool(2), 2);
+  EXPECT_TRUE(zoomButton->isChecked());
+  EXPECT_EQ(GetZoomToolMode(), kZoomToolIn);
+  EXPECT_TRUE(command(2105));
+  EXPECT_EQ(palette->GetCurrentTool(), 3);
+  EXPECT_FALSE(zoomButton->isChecked());
+  EXPECT_EQ(GetZoomToolMode(), kZoomToolOff);
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndOpened, LiveDrawingTest, ::testing::Values(false, true),

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "ui/controls/context_menu_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "views/drawing_wnd_chart_menu.h"
 
 namespace {

@@ -32,8 +32,13 @@ std::vector<UINT> Range(UINT first, UINT last) {
 const std::vector<Group>& Groups() {
   static const std::vector<Group> groups = {
       {{1765}, true, false},
-      {{2082, 2104, 2105, 2106, 2111, 2112, 2116, 2117, 2120, 2121, 2125, 2126}, true, false},
-      {{32835}, true, false},  // its update is the tools' own, not here yet
+      {{2080}, true, true},
+      {{2082, 2104, 2105, 2106, 2111, 2112, 2116, 2117, 2120, 2121, 2125, 2126}, true, true},
+      {{2088, 2090, 2091, 2129}, true, false},
+      {{2092, 2097, 2098, 2099}, true, true},
+      {{2103}, false, true},
+      {{32835}, true, true},
+      {{32866, 32884, 32885}, true, true},
       {{32890, 57634, 57635, 57637}, true, true},
       {{32862}, true, true},
       {{2133, 2134, 2137}, true, true},

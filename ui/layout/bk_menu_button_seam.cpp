@@ -2,7 +2,7 @@
 
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
-#include "ui/controls/context_menu_seam.h"
+#include "ui/controls/pw_context_menu.h"
 
 CBkMenuButton::CBkMenuButton(QWidget* parent) : QToolButton(parent) {
   setPopupMode(QToolButton::InstantPopup);

@@ -36,7 +36,7 @@
 #include "toolbox/pictures.h"
 #include "toolbox/ports.h"
 #include "toolbox/utilities.h"
-#include "ui/controls/context_menu_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/controls/tab_wind_3d_seam.h"
 #include "ui/layout/bk_menu_button_seam.h"
 #include "ui/library/library_file_list.h"

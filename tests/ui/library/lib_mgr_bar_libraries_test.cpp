@@ -25,7 +25,7 @@
 #include "platform/resources/string_table.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "tests/ui/library/library_fixture.h"
-#include "ui/controls/context_menu_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/controls/tab_wind_3d_seam.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "ui/library/library_file_list.h"
