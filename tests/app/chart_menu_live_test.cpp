@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "chart/chart_settings_store.h"
 #include "draw/page_coords.h"
+#include "model/chart_request_services.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
@@ -52,6 +54,34 @@ class ChartMenuLive : public pwtest::StartedProgramMenus {
     }
     return 0;
   }
+  // Sets or clears the chart's overlay flag in its main record, as the overlay dialog leaves it.
+  void SetOverlayFlag(int16_t chartId, bool on) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    canvas->MakeCurrent(0);
+    ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), chartId), 0);
+    uint8_t record[80] = {};
+    ASSERT_EQ(GetChartRecord(1, 0, 0, record, sizeof record), 0);
+    const uint32_t flags = pwbytes::GetU32LE(record + 4);
+    pwbytes::PutU32LE(record + 4, on ? flags | kChartFlagOverlay : flags & ~kChartFlagOverlay);
+    ASSERT_EQ(SetChartRecord(1, 0, 0, record, sizeof record), 0);
+  }
+  // The Chart menu's items as it shows them: the command, or for a popup its title and items.
+  std::vector<QString> ChartMenuItems() {
+    QMenu* menu = OpenMenu(kChart);
+    std::vector<QString> items;
+    if (menu)
+      for (QAction* a : menu->actions()) {
+        if (QMenu* sub = a->menu()) {
+          QString text = sub->title() + u':';
+          for (QAction* b : sub->actions()) text += QString::number(pwmfc::CommandId(b)) + u' ';
+          items.push_back(text.trimmed());
+        } else if (!a->isSeparator()) {
+          items.push_back(QString::number(pwmfc::CommandId(a)));
+        }
+      }
+    CloseMenus();
+    return items;
+  }
   std::vector<UINT> AxisItems() {
     QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
     std::vector<UINT> ids;
@@ -96,6 +126,31 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
   EXPECT_FALSE(StateOf(kChart, 32991).enabled);
   EXPECT_TRUE(StateOf(kChart, 32994).enabled);
   EXPECT_FALSE(StateOf(kChart, 33037, kAxes).present);
+}
+
+TEST_F(ChartMenuLive, AChartWithAnOverlayGetsTheTwoEntryOptionsPopupAndLosesItAgain) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t column = ClickChartOfType(2);
+  ASSERT_GT(column, 0);
+  const std::vector<QString> plain = ChartMenuItems();
+  ASSERT_GE(plain.size(), 4u);
+  EXPECT_EQ(plain[2], QStringLiteral("32841"));
+  SetOverlayFlag(column, true);
+  std::vector<QString> withOverlay = ChartMenuItems();
+  ASSERT_EQ(withOverlay.size(), plain.size());
+  EXPECT_EQ(withOverlay[2], QStringLiteral("グラフのオプション:32990 33075"));
+  // Shown again, it stays the popup.
+  EXPECT_EQ(ChartMenuItems(), withOverlay);
+  SetOverlayFlag(column, false);
+  EXPECT_EQ(ChartMenuItems(), plain);
+  const QAction* options = nullptr;
+  QMenu* menu = OpenMenu(kChart);
+  for (QAction* a : menu->actions())
+    if (pwmfc::CommandId(a) == kCmdChartOptions) options = a;
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->text(), QStringLiteral("オプション(&O)..."));
+  EXPECT_TRUE(options->isEnabled());
+  CloseMenus();
 }
 
 TEST_F(ChartMenuLive, CancellingTheResetQuestionLeavesTheChart) {
