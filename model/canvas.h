@@ -303,6 +303,8 @@ class CPWCanvas : public CPWGraphic {
   // Not a slot: the chart's main settings record (record 1, 80 bytes: the chart type, then the
   // flags) into record; false without the chart.
   bool GetChartMainRecord(int16_t chartId, void* record);
+  // Not a slot: whether the values of that chart can be shown (the show-values command).
+  bool CanShowValues(int16_t chartId);
 
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }

@@ -338,7 +338,8 @@ void CPWView::OnShowValues() {
 
 void CPWView::OnUpdateShowValues(CCmdUI* cmdUI) {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
-  cmdUI->Enable(ChartRule() && wnd->IsChartSelected() && wnd->GetCanvas()->CanShowChartValues());
+  cmdUI->Enable(ChartRule() && wnd->IsChartSelected() &&
+                wnd->GetCanvas()->CanShowValues(wnd->GetCanvas()->GetSelectedChartId()));
 }
 
 void CPWView::OnAddDataTable() {

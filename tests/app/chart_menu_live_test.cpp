@@ -100,6 +100,7 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
   ASSERT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), column);
   EXPECT_TRUE(StateOf(kChart, 32991).enabled);
   EXPECT_TRUE(StateOf(kChart, 32994).enabled);
+  EXPECT_TRUE(StateOf(kChart, 32993).enabled) << "a column chart's values can be shown";
   EXPECT_EQ(AxisItems(), (std::vector<UINT>{kCmdValueAxis, kCmdCategoryAxis}));
   // Its value axis opens at the vertical position.
   std::vector<ElementDialogCall> calls;
