@@ -300,6 +300,11 @@ class CPWCanvas : public CPWGraphic {
   // 18), -1 for none; and the chart type of a chart of the canvas, 0 for none.
   int16_t GetSelectedChartId();
   int16_t GetChartTypeOfChart(int16_t chartId);
+  // Not a slot: the chart's main settings record (record 1, 80 bytes: the chart type, then the
+  // flags) into record; false without the chart.
+  bool GetChartMainRecord(int16_t chartId, void* record);
+  // Not a slot: whether the values of that chart can be shown (the show-values command).
+  bool CanShowValues(int16_t chartId);
 
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }

@@ -122,19 +122,40 @@ bool CPWCanvas::CurrentChartUsesSymbols() {
   }
 }
 
-bool CPWCanvas::CanShowChartValues() {
-  const int16_t type = GetCurrentChartType(false);
+namespace {
+
+bool TypeHidesValues(int16_t type) {
   switch (type) {
     case 24: case 25: case 31: case 33: case 34: case 37: case 40: case 43: case 49: case 50: case 53: case 54:
-      return false;
+      return true;
     default:
-      break;
+      return false;
   }
-  if (type <= 0) return false;
+}
+
+}  // namespace
+
+bool CPWCanvas::CanShowChartValues() {
+  const int16_t type = GetCurrentChartType(false);
+  if (TypeHidesValues(type) || type <= 0) return false;
   if (type != 8) return true;
   uint8_t r92[8] = {};
   return MakeChartCurrent(this, GetCurrentChartId()) && ReadOK(GetRecord(92, 0, r92, sizeof r92)) &&
          (pwbytes::GetU32LE(r92) & 0x2000);
+}
+
+bool CPWCanvas::CanShowValues(int16_t chartId) {
+  const int16_t type = GetChartTypeOfChart(chartId);
+  if (TypeHidesValues(type) || type <= 0) return false;
+  if (type != 8) return true;
+  try {
+    CurrentCanvasScope scope(this);
+    uint8_t r92[8] = {};
+    return MakeChartCurrent(this, chartId) && ReadOK(GetRecord(92, 0, r92, sizeof r92)) &&
+           (pwbytes::GetU32LE(r92) & 0x2000);
+  } catch (...) {
+    return false;
+  }
 }
 
 int16_t CPWCanvas::GetCurrentOverlayType() { return S().getOverlayChartType ? S().getOverlayChartType() : 0; }
@@ -934,6 +955,16 @@ int16_t CPWCanvas::GetSelectedChartId() {
   const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), sel->singleIndex);
   if (!r || (r->kind != kKindChart && r->kind != kKindChart3D)) return -1;
   return r->chartId > 0 ? r->chartId : int16_t(-1);
+}
+
+bool CPWCanvas::GetChartMainRecord(int16_t chartId, void* record) {
+  if (!record || chartId <= 0) return false;
+  try {
+    CurrentCanvasScope scope(this);
+    return MakeChartCurrent(this, chartId) && ReadOK(GetRecord(1, 0, record, 80));
+  } catch (...) {
+    return false;
+  }
 }
 
 int16_t CPWCanvas::GetChartTypeOfChart(int16_t chartId) {

@@ -247,6 +247,20 @@ class CDrawingWnd : public CWnd {
   // 39244-39252: the core's requests about the page's OLE items (wParam the item id).
   LRESULT OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // --- The chart commands the view hands the window (drawing_wnd_chart_commands.cpp) ---
+  // The chart type of the selected chart, 0 without one.
+  int32_t GetSelectedChartType();
+  // The options sheet of the selected chart's base or overlay chart; 1 on OK.
+  int32_t OpenChartOptions(BOOL overlay);
+  BOOL UpdateChartOptionsCommand();
+  BOOL CanOpenErrorBars();
+  int32_t OpenErrorBars();
+  BOOL UpdateCurveFitCommand();
+  int32_t OpenCurveFit();
+  BOOL UpdateResetChartCommand();
+  // The selected chart's settings back to its type's defaults; 0 when nothing was reset.
+  int32_t ResetChart();
+
   BOOL overHandle_ = 0;               // input80 sets and reads it
   QWidget* showValuesWnd_ = nullptr;  // input80's show-values window, a child of the window's
                                       // widget: deleted with it

@@ -148,8 +148,8 @@ int32_t CDrawingWnd::FillAxisMenu(int32_t chartId, void* menu) {
   uint8_t header[80] = {};
   int32_t type = 0;
   uint32_t flags = 0;
-  if (canvas_ && canvas_->GetCurrentChartHeader(header)) {
-    type = pwbytes::GetI32LE(header);
+  if (canvas_ && canvas_->GetChartMainRecord(int16_t(chartId), header)) {
+    type = pwbytes::GetI16LE(header);
     flags = pwbytes::GetU32LE(header + 4);
   }
   const int32_t radarAxes = type == kSpiderChart && canvas_ ? canvas_->GetChartValueCount(int16_t(chartId)) : 0;
@@ -189,10 +189,10 @@ bool ReplaceWithChartOptionsPopup(QMenu* menu, const QString& title) {
   return true;
 }
 
-int32_t CDrawingWnd::AdjustChartMenu(int32_t, void* menu) {
+int32_t CDrawingWnd::AdjustChartMenu(int32_t chartId, void* menu) {
   auto* target = static_cast<QMenu*>(menu);
   uint8_t header[80] = {};
-  if (target && canvas_ && canvas_->GetCurrentChartHeader(header) &&
+  if (target && canvas_ && canvas_->GetChartMainRecord(int16_t(chartId), header) &&
       (pwbytes::GetU32LE(header + 4) & kChartFlagOverlay))
     ReplaceWithChartOptionsPopup(target, Text(kStrChartOptionsPopupTitle).value_or(QString()));
   return 1;

@@ -67,6 +67,7 @@
 #include "ui/controls/pw_preview_view.h"
 #include <QPrinter>
 #include "ui/gallery/chart_gallery.h"
+#include "views/drawing_wnd_chart_menu.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -502,6 +503,63 @@ CMainFrame* MainFrameOfApp() {
 
 }  // namespace
 
+namespace {
+
+// The Chart menu's commands and the axis commands with their one update.
+void AddChartCommandEntries(CommandMap& m) {
+  m.OnCommand(32838, &CPWView::OnUpdateChartData).OnUpdate(32838, &CPWView::OnUpdateUpdateChartData);
+  m.OnCommand(kCmdChartOptions, &CPWView::OnChartOptions).OnUpdate(kCmdChartOptions, &CPWView::OnUpdateChartOptions);
+  m.OnCommand(32867, &CPWView::OnUpdateAllCharts).OnUpdate(32867, &CPWView::OnUpdateUpdateAllCharts);
+  m.OnCommand(32989, &CPWView::OnResetChart).OnUpdate(32989, &CPWView::OnUpdateResetChart);
+  m.OnCommand(kCmdBaseChartOptions, &CPWView::OnChartOptions)
+      .OnUpdate(kCmdBaseChartOptions, &CPWView::OnUpdateChartOptions);
+  m.OnCommand(32991, &CPWView::OnOverlay).OnUpdate(32991, &CPWView::OnUpdateOverlay);
+  m.OnCommand(32992, &CPWView::OnLegend).OnUpdate(32992, &CPWView::OnUpdateLegend);
+  m.OnCommand(32993, &CPWView::OnShowValues).OnUpdate(32993, &CPWView::OnUpdateShowValues);
+  m.OnCommand(32994, &CPWView::OnDepth).OnUpdate(32994, &CPWView::OnUpdateDepth);
+  m.OnCommand(32995, &CPWView::OnErrorBars).OnUpdate(32995, &CPWView::OnUpdateErrorBars);
+  m.OnCommand(32996, &CPWView::OnCurveFit).OnUpdate(32996, &CPWView::OnUpdateCurveFit);
+  m.OnCommand(32997, &CPWView::On3DView).OnUpdate(32997, &CPWView::OnUpdate3DView);
+  m.OnCommand(32998, &CPWView::OnAddDataTable).OnUpdate(32998, &CPWView::OnUpdateAddDataTable);
+  m.OnCommand(33028, &CPWView::OnSymbols).OnUpdate(33028, &CPWView::OnUpdateSymbols);
+  m.OnCommand(33057, &CPWView::OnPictograph).OnUpdate(33057, &CPWView::OnUpdatePictograph);
+  m.OnCommand(kCmdOverlayChartOptions, &CPWView::OnOverlayChartOptions)
+      .OnUpdate(kCmdOverlayChartOptions, &CPWView::OnUpdateChartOptions);
+  m.OnCommand(kCmdValueAxis, &CPWView::OnValueAxis)
+      .OnCommand(kCmdCategoryAxis, &CPWView::OnCategoryAxis)
+      .OnCommand(kCmdXAxis, &CPWView::OnXAxis)
+      .OnCommand(kCmdYAxis, &CPWView::OnYAxis)
+      .OnCommand(kCmdZAxis, &CPWView::OnZAxis)
+      .OnCommand(kCmdSeriesAxis, &CPWView::OnSeriesAxis)
+      .OnCommand(kCmdRadiusAxis, &CPWView::OnRadiusAxis)
+      .OnCommand(kCmdAngleAxis, &CPWView::OnAngleAxis)
+      .OnCommand(kCmdSphereAxis, &CPWView::OnSphereAxis)
+      .OnCommand(kCmdVectorAxis, &CPWView::OnVectorAxis)
+      .OnCommand(kCmdRangeAxis, &CPWView::OnRangeAxis);
+  for (UINT id = kCmdValueAxis; id <= kCmdRangeAxis; ++id) m.OnUpdate(id, &CPWView::OnUpdateAxisMenu);
+  m.OnCommandRange(kCmdRadarAxisFirst, kCmdRadarAxisLast, &CPWView::OnRadarAxis)
+      .OnUpdateRange(kCmdRadarAxisFirst, kCmdRadarAxisLast, &CPWView::OnUpdateAxisMenu);
+  m.OnUpdate(kCmdNoAxis, &CPWView::OnUpdateAxisMenu);
+}
+
+// The background submenu, the library commands and the style sets.
+void AddBackgroundCommandEntries(CommandMap& m) {
+  m.OnCommand(33011, &CPWView::OnCommonBackground).OnUpdate(33011, &CPWView::OnUpdateCommonBackground);
+  m.OnCommand(33012, &CPWView::OnCanvasBackground).OnUpdate(33012, &CPWView::OnUpdateCanvasBackground);
+  m.OnCommand(33048, &CPWView::OnOpenStyleSet).OnUpdate(33048, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33049, &CPWView::OnSaveStyleSet).OnUpdate(33049, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33054, &CPWView::OnApplyLibraryItem).OnUpdate(33054, &CPWView::OnUpdateApplyLibraryPicture);
+  m.OnCommand(33055, &CPWView::OnApplyLibraryItem).OnUpdate(33055, &CPWView::OnUpdateApplyLibraryChart);
+  m.OnCommand(33056, &CPWView::OnAddToLibrary).OnUpdate(33056, &CPWView::OnUpdateAddToLibrary);
+  m.OnCommand(33058, &CPWView::OnNewBackground).OnUpdate(33058, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33066, &CPWView::OnApplyBackground).OnUpdate(33066, &CPWView::OnUpdateBackgroundCommand);
+  m.OnCommand(33067, &CPWView::OnRelinkBackground).OnUpdate(33067, &CPWView::OnUpdateRelinkBackground);
+  m.OnCommand(33068, &CPWView::OnEndBackgroundEdit).OnUpdate(33068, &CPWView::OnUpdateEndBackgroundEdit);
+  m.OnCommandRange(34085, 34341, &CPWView::OnBackgroundItem).OnUpdateRange(34085, 34341, &CPWView::OnUpdateBackgroundItem);
+}
+
+}  // namespace
+
 const CommandMap* CPWView::GetCommandMap() const {
   static const CommandMap map = [base = PWDocViewWindow::GetCommandMap()] {
     CommandMap m(base);
@@ -576,6 +634,8 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(32898, &CPWView::OnColorPalette).OnUpdate(32898, &CPWView::OnUpdateColorPalette);
     m.OnUpdate(33086, &CPWView::OnUpdatePasteLink).OnUpdate(33087, &CPWView::OnUpdateManageLinks);
     // --- end of object and editing commands ---
+    AddChartCommandEntries(m);
+    AddBackgroundCommandEntries(m);
     return m;
   }();
   return &map;

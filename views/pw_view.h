@@ -8,6 +8,7 @@
 // of the registry, which gets the view's messages); the canvas windows, rulers and corner button
 // are children of the client area.
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -478,6 +479,84 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnChartNotes();
   void OnUpdateChartNotes(CCmdUI* cmdUI);
 
+  // --- Chart and axis commands (pw_view_chart_commands.cpp) ---
+  // 33037-33047 and the radar axes 34471-34727: the axis sheet of the current chart; one update
+  // for all of them and 33079, which rebuilds the axis submenu.
+  void OnValueAxis();
+  void OnCategoryAxis();
+  void OnXAxis();
+  void OnYAxis();
+  void OnZAxis();
+  void OnSeriesAxis();
+  void OnRadiusAxis();
+  void OnAngleAxis();
+  void OnSphereAxis();
+  void OnVectorAxis();
+  void OnRangeAxis();
+  void OnRadarAxis(UINT id);
+  void OnUpdateAxisMenu(CCmdUI* cmdUI);
+  // The axis sheet of the command for the current chart; FALSE when none opened.
+  BOOL OpenAxisSheet(UINT command);
+  // 32841, 32990 and 33075: the options of the base or overlay chart.
+  void OnChartOptions();
+  void OnOverlayChartOptions();
+  void OnUpdateChartOptions(CCmdUI* cmdUI);
+  void OnOverlay();          // 32991
+  void OnUpdateOverlay(CCmdUI* cmdUI);
+  void OnLegend();           // 32992
+  void OnUpdateLegend(CCmdUI* cmdUI);
+  void OnSymbols();          // 33028
+  void OnUpdateSymbols(CCmdUI* cmdUI);
+  void OnShowValues();       // 32993
+  void OnUpdateShowValues(CCmdUI* cmdUI);
+  void OnAddDataTable();     // 32998
+  void OnUpdateAddDataTable(CCmdUI* cmdUI);
+  void OnErrorBars();        // 32995
+  void OnUpdateErrorBars(CCmdUI* cmdUI);
+  void OnCurveFit();         // 32996
+  void OnUpdateCurveFit(CCmdUI* cmdUI);
+  void OnDepth();            // 32994
+  void OnUpdateDepth(CCmdUI* cmdUI);
+  void On3DView();           // 32997
+  void OnUpdate3DView(CCmdUI* cmdUI);
+  void OnPictograph();       // 33057
+  void OnUpdatePictograph(CCmdUI* cmdUI);
+  void OnResetChart();       // 32989
+  void OnUpdateResetChart(CCmdUI* cmdUI);
+  void OnUpdateChartData();  // 32838
+  void OnUpdateUpdateChartData(CCmdUI* cmdUI);
+  void OnUpdateAllCharts();  // 32867
+  void OnUpdateUpdateAllCharts(CCmdUI* cmdUI);
+  // Command-lock byte 0 clear, a main window, not the data-window target, a drawing window.
+  BOOL ChartRule();
+
+  // --- Background, library and style-set commands (pw_view_backgrounds.cpp) ---
+  void OnCommonBackground();                      // 33011
+  void OnUpdateCommonBackground(CCmdUI* cmdUI);   // also rebuilds the background list
+  void OnCanvasBackground();                      // 33012
+  void OnUpdateCanvasBackground(CCmdUI* cmdUI);
+  void OnNewBackground();                         // 33058
+  void OnApplyBackground();                       // 33066
+  void OnRelinkBackground();                      // 33067
+  void OnUpdateRelinkBackground(CCmdUI* cmdUI);
+  void OnEndBackgroundEdit();                     // 33068
+  void OnUpdateEndBackgroundEdit(CCmdUI* cmdUI);
+  void OnBackgroundItem(UINT id);                 // 34085-34341
+  void OnUpdateBackgroundItem(CCmdUI* cmdUI);
+  void OnApplyLibraryItem();                      // 33054 and 33055
+  void OnUpdateApplyLibraryPicture(CCmdUI* cmdUI);
+  void OnUpdateApplyLibraryChart(CCmdUI* cmdUI);
+  void OnAddToLibrary();                          // 33056
+  void OnUpdateAddToLibrary(CCmdUI* cmdUI);
+  void OnOpenStyleSet();                          // 33048
+  void OnSaveStyleSet();                          // 33049
+  // 33058, 33066, 33048, 33049: enabled while command-lock byte 0 is clear.
+  void OnUpdateBackgroundCommand(CCmdUI* cmdUI);
+  // The background list's items: command id to background id, refilled by 33011's update.
+  const std::map<uint16_t, int16_t>& GetBackgroundItemMap() const { return backgroundItems_; }
+  // Whether the current canvas's page links to the document's common background.
+  BOOL UsesCommonBackground();
+
   // --- Chart gallery, data picker, axis titles and chart errors (pw_view_chart_gallery.cpp) ---
   // 32862.
   void OnChartGallery();
@@ -555,4 +634,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   bool settingBar_ = false;  // a bar's value is being set by the view
   HWND owner_ = 0;
   PWDocFrameWindow* parentFrame_ = nullptr;
+
+  // The background list's items (pw_view_backgrounds.cpp).
+  std::map<uint16_t, int16_t> backgroundItems_;
 };

@@ -117,6 +117,8 @@ int16_t ChartGalleryCreationFlags(const ChartGalleryResult& r) {
   return flags;
 }
 
+bool IsMakingGalleryChart() { return galleryChart; }
+
 int ChartErrorStringId(int code) {
   for (const ErrorRow& row : kChartErrors)
     if (row.code == code) return row.string;

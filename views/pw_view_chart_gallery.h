@@ -27,6 +27,9 @@ struct ChartGalleryResult {
 // mode, own data, titles and the switch.
 int16_t ChartGalleryCreationFlags(const ChartGalleryResult& result);
 
+// True while the view makes the chart the gallery chose.
+bool IsMakingGalleryChart();
+
 // The string of a chart-building status; 3445 (formatted with the code) for any other.
 int ChartErrorStringId(int code);
 QString ChartErrorText(int code);

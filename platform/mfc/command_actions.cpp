@@ -31,6 +31,8 @@ std::vector<BarEntry>& Bars() {
   return bars;
 }
 
+constexpr char kUpdatesConnected[] = "pwUpdatesConnected";
+
 // The class library keeps the system's own commands (0xF000 on) out of automatic disabling.
 constexpr UINT kFirstSystemCommand = 0xF000;
 
@@ -66,6 +68,8 @@ void UpdateMenuCommands(QMenu* menu, CCmdTarget* target) {
     QAction* item = menu->actions().value(int(state.m_nIndex));
     if (!item || item->isSeparator()) continue;
     if (QMenu* sub = item->menu()) {
+      // A submenu is updated again when it opens itself, as every popup is.
+      if (!sub->property(kUpdatesConnected).toBool()) ConnectMenuUpdates(sub, target);
       const UINT firstId = CommandId(sub->actions().value(0));
       if (firstId == 0 || sub->actions().value(0)->menu()) continue;
       state.m_nID = firstId;
@@ -94,6 +98,7 @@ void UpdateMenuCommands(QMenu* menu, CCmdTarget* target) {
 
 void ConnectMenuUpdates(QMenu* menu, CCmdTarget* target) {
   if (!menu) return;
+  menu->setProperty(kUpdatesConnected, true);
   QObject::connect(menu, &QMenu::aboutToShow, menu,
                    [menu, target] { UpdateMenuCommands(menu, target); });
 }

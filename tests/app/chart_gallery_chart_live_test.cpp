@@ -191,6 +191,7 @@ TEST_F(GalleryAnswers, SampleDataFillsTheSheetAndAskForTitlesUnlessTheDesignBrin
   EXPECT_EQ(CDataSelector::MadeCount(), pickersBefore) << "sample data needs no picking";
   EXPECT_EQ(ChartIds().size(), charts + 1);
   EXPECT_TRUE(boxes_.empty());
+  EXPECT_FALSE(IsMakingGalleryChart()) << "the mark ends with the gallery's work";
 }
 
 TEST_F(GalleryAnswers, DataTooSmallForTheTypeGoesToThePickerWhichCancels) {

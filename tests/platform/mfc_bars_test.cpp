@@ -484,7 +484,7 @@ TEST_F(Bars, DropDownButtonShowsTheMenusFirstPopup) {
   CToolBar bar;
   MakeBar(bar, 701);
   EXPECT_FALSE(bar.AddDropDownButton(999, 327, TRUE));
-  EXPECT_FALSE(bar.AddDropDownButton(102, 328, TRUE));
+  EXPECT_FALSE(bar.AddDropDownButton(102, 326, TRUE));
   ASSERT_TRUE(bar.AddDropDownButton(102, 327, TRUE));
   EXPECT_TRUE(bar.GetButtonStyle(1) & TBSTYLE_DROPDOWN);
   QMenu* menu = bar.GetDropDownMenu(102);

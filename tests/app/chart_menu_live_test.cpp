@@ -1,0 +1,169 @@
+// The Chart menu in the program started as pw7 starts: a chart clicked on the page decides which
+// chart commands the menu offers, the axis submenu is rebuilt for it, and the reset question's
+// Cancel leaves it as it was.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "chart/chart_settings_store.h"
+#include "draw/page_coords.h"
+#include "model/chart_request_services.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/resources/string_table.h"
+#include "tests/app/started_program_menus.h"
+#include "views/drawing_wnd_chart_menu.h"
+#include "views/element_dialogs_seam.h"
+#include "views/pw_view_chart_commands.h"
+
+namespace {
+
+const QString kChart = QStringLiteral("グラフ");
+const QString kAxes = QStringLiteral("軸");
+
+class ChartMenuLive : public pwtest::StartedProgramMenus {
+ protected:
+  Handle List() {
+    GrafPtr port = Wnd()->GetCanvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  // Clicks the first chart object of the type a little below its top middle (its title or
+  // plot, never a neighbour's); its chart id, 0 when there is none.
+  int16_t ClickChartOfType(int type) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (!r || r->kind == kKindFreeSlot || r->chartId <= 0 || canvas->GetChartTypeOfChart(r->chartId) != type) continue;
+      const int16_t id = r->chartId;
+      const LPoint middle{r->bounds.top + (r->bounds.bottom - r->bounds.top) / 4, (r->bounds.left + r->bounds.right) / 2};
+      Point p{}, empty{};
+      LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
+      // A click on empty page first, below every chart, takes the saved selection away.
+      LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
+      QWidget* widget = Wnd()->GetWidget();
+      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(empty.h, empty.v));
+      Pump();
+      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(p.h, p.v));
+      Pump();
+      return id;
+    }
+    return 0;
+  }
+  // Sets or clears the chart's overlay flag in its main record, as the overlay dialog leaves it.
+  void SetOverlayFlag(int16_t chartId, bool on) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    canvas->MakeCurrent(0);
+    ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), chartId), 0);
+    uint8_t record[80] = {};
+    ASSERT_EQ(GetChartRecord(1, 0, 0, record, sizeof record), 0);
+    const uint32_t flags = pwbytes::GetU32LE(record + 4);
+    pwbytes::PutU32LE(record + 4, on ? flags | kChartFlagOverlay : flags & ~kChartFlagOverlay);
+    ASSERT_EQ(SetChartRecord(1, 0, 0, record, sizeof record), 0);
+  }
+  // The Chart menu's items as it shows them: the command, or for a popup its title and items.
+  std::vector<QString> ChartMenuItems() {
+    QMenu* menu = OpenMenu(kChart);
+    std::vector<QString> items;
+    if (menu)
+      for (QAction* a : menu->actions()) {
+        if (QMenu* sub = a->menu()) {
+          QString text = sub->title() + u':';
+          for (QAction* b : sub->actions()) text += QString::number(pwmfc::CommandId(b)) + u' ';
+          items.push_back(text.trimmed());
+        } else if (!a->isSeparator()) {
+          items.push_back(QString::number(pwmfc::CommandId(a)));
+        }
+      }
+    CloseMenus();
+    return items;
+  }
+  std::vector<UINT> AxisItems() {
+    QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
+    std::vector<UINT> ids;
+    if (sub)
+      for (QAction* a : sub->actions()) ids.push_back(pwmfc::CommandId(a));
+    CloseMenus();
+    return ids;
+  }
+};
+
+TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) {
+  ASSERT_TRUE(StartWithSample());
+  // The sample's column chart: overlay and depth; its axes are a value and a category axis.
+  const int16_t column = ClickChartOfType(2);
+  ASSERT_GT(column, 0);
+  ASSERT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), column);
+  EXPECT_TRUE(StateOf(kChart, 32991).enabled);
+  EXPECT_TRUE(StateOf(kChart, 32994).enabled);
+  EXPECT_TRUE(StateOf(kChart, 32993).enabled) << "a column chart's values can be shown";
+  EXPECT_EQ(AxisItems(), (std::vector<UINT>{kCmdValueAxis, kCmdCategoryAxis}));
+  // Its value axis opens at the vertical position.
+  std::vector<ElementDialogCall> calls;
+  auto old = SetElementDialogWatcher([&](const ElementDialogCall& c) { calls.push_back(c); });
+  ASSERT_TRUE(Choose(kChart, kCmdValueAxis, kAxes));
+  SetElementDialogWatcher(old);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].chartId, column);
+  EXPECT_EQ(calls[0].axisKind, 1);
+  EXPECT_EQ(calls[0].element, 1);
+  EXPECT_EQ(calls[0].axisStringId, 3936);
+  if (const QString shot = qEnvironmentVariable("PW_AXIS_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    Pump();
+    QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
+    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    if (sub) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    CloseMenus();
+  }
+  // The sample's pie chart: depth but no overlay, and no axis.
+  const int16_t pie = ClickChartOfType(11);
+  ASSERT_GT(pie, 0);
+  ASSERT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), pie);
+  EXPECT_FALSE(StateOf(kChart, 32991).enabled);
+  EXPECT_TRUE(StateOf(kChart, 32994).enabled);
+  EXPECT_FALSE(StateOf(kChart, 33037, kAxes).present);
+}
+
+TEST_F(ChartMenuLive, AChartWithAnOverlayGetsTheTwoEntryOptionsPopupAndLosesItAgain) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t column = ClickChartOfType(2);
+  ASSERT_GT(column, 0);
+  const std::vector<QString> plain = ChartMenuItems();
+  ASSERT_GE(plain.size(), 4u);
+  EXPECT_EQ(plain[2], QStringLiteral("32841"));
+  SetOverlayFlag(column, true);
+  std::vector<QString> withOverlay = ChartMenuItems();
+  ASSERT_EQ(withOverlay.size(), plain.size());
+  EXPECT_EQ(withOverlay[2], QStringLiteral("グラフのオプション:32990 33075"));
+  // Shown again, it stays the popup.
+  EXPECT_EQ(ChartMenuItems(), withOverlay);
+  SetOverlayFlag(column, false);
+  EXPECT_EQ(ChartMenuItems(), plain);
+  const QAction* options = nullptr;
+  QMenu* menu = OpenMenu(kChart);
+  for (QAction* a : menu->actions())
+    if (pwmfc::CommandId(a) == kCmdChartOptions) options = a;
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->text(), QStringLiteral("オプション(&O)..."));
+  EXPECT_TRUE(options->isEnabled());
+  CloseMenus();
+}
+
+TEST_F(ChartMenuLive, CancellingTheResetQuestionLeavesTheChart) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_GT(ClickChartOfType(2), 0);
+  const Handle list = List();
+  const std::vector<char> before(*list, *list + pwml_GetHandleSize(list));
+  boxAnswer_ = IDCANCEL;
+  ASSERT_TRUE(Choose(kChart, 32989));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(boxes_[0]), pwresources::LoadStringResource(4413).value_or(QString()));
+  EXPECT_EQ(std::vector<char>(*List(), *List() + pwml_GetHandleSize(List())), before);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The chart dialogs the view's Chart menu opens that come with later work: the overlay
+// (COverlayChartDlg), legend (CLegendDlg), symbol (CSymbolDlg), show values (CShowValuesDlg),
+// depth (CDepthDlg), 3D view (C3DViewDialog), error bars (CDlgErrorBars), curve fit
+// (CDlgCurveFitting) and the chart options sheets. Until each lands it answers Cancel; a watcher
+// set by a test sees what was asked.
+#include <cstdint>
+#include <functional>
+
+enum class ChartDialog { kOverlay, kLegend, kSymbols, kShowValues, kDepth, kThreeDView, kErrorBars, kCurveFit,
+                         kChartOptions };
+
+struct ChartDialogCall {
+  ChartDialog dialog;
+  int32_t chartType = 0;
+  int32_t overlayType = 0;  // show values: the overlay's chart type, 0 without one
+  int32_t chartId = 0;
+  bool overlay = false;     // chart options: the overlay chart's
+};
+
+// IDOK or IDCANCEL.
+int RunChartDialog_seam(const ChartDialogCall& call);
+std::function<void(const ChartDialogCall&)> SetChartDialogWatcher_seam(std::function<void(const ChartDialogCall&)> watcher);
