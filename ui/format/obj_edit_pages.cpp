@@ -3,8 +3,6 @@
 #include "platform/mfc/dialog_template.h"
 
 IMPLEMENT_DYNAMIC(CObjEditArrows, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditColors, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditLines, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditShadows, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditFonts, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditSpacing, CPropertyPage)
@@ -24,6 +22,8 @@ void RegisterObjEditTemplates() {
       t.caption = QString::fromUtf8(page.caption);
       RegisterDialogTemplate(page.id, std::move(t));
     }
+    RegisterLinesTemplate();
+    RegisterColorsTemplate();
     return true;
   }();
   (void)registered;
@@ -32,8 +32,6 @@ void RegisterObjEditTemplates() {
 CObjEditPage::CObjEditPage(UINT templateId) : CPropertyPage(templateId) { RegisterObjEditTemplates(); }
 
 CObjEditArrows::CObjEditArrows() : CObjEditPage(kArrowsPageId) {}
-CObjEditColors::CObjEditColors() : CObjEditPage(kColorsPageId) {}
-CObjEditLines::CObjEditLines() : CObjEditPage(kLinesPageId) {}
 CObjEditShadows::CObjEditShadows() : CObjEditPage(kShadowsPageId) {}
 CObjEditFonts::CObjEditFonts() : CObjEditPage(kFontsPageId) {}
 CObjEditSpacing::CObjEditSpacing() : CObjEditPage(kSpacingPageId) {}

@@ -38,6 +38,7 @@ class ProgramCanvasCalls : public ObjEditCanvasCalls {
   int GetTextSizeRange(int*, int*) override { return 0; }
   int GetTextSpacing(int*, int*) override { return 0; }
   int SetTextSpacing(int, int) override { return 0; }
+  GrafPtr GetPort() override { return canvas_->GetPort(); }
 
  private:
   CPWCanvas* canvas_;

@@ -26,6 +26,8 @@ class ObjEditCanvasCalls {
   virtual int GetTextSizeRange(int* smallest, int* largest) = 0;
   virtual int GetTextSpacing(int* line, int* paragraph) = 0;
   virtual int SetTextSpacing(int line, int paragraph) = 0;
+  // The canvas's port, whose window record the colours page shares; nil when there is none.
+  virtual GrafPtr GetPort() { return nullptr; }
 };
 
 // The calls over a canvas of the program.
