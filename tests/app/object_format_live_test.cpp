@@ -42,7 +42,9 @@
 #include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"
+#include "ui/format/palette_window.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -220,6 +222,79 @@ TEST_F(ObjectFormatLiveTest, TheSheetOpensOnARectangleAndCancelTakesItsAppliesBa
     ASSERT_NE(Rectangle(), nullptr);
     EXPECT_EQ(Rectangle()->attributes[2], before) << applies;
   }
+}
+
+// A person works the lines and colours pages: a width from the width picker, the gradient radio,
+// each applied to the rectangle and kept by OK.
+TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  DrawRectangle();
+  ASSERT_NE(Rectangle(), nullptr);
+  const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
+  auto shoot = [&](const char* name) {
+    if (shots.isEmpty()) return;
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(name)));
+  };
+  QStringList tabs;
+  std::vector<int16_t> widths;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    Settle();
+    CObjEditLines& lines = sheet.m_linesPage;
+    shoot("format-lines.png");
+    // The width picker: a click opens it, a click on its sixth cell (three points) chooses.
+    CLineWidthButton& width = lines.WidthButton();
+    QWidget* face = width.GetWidget();
+    const QPoint middle(face->width() / 2, face->height() / 2);
+    QTimer poll;
+    poll.setInterval(5);
+    bool clicked = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (clicked || !width.Palette().IsTracking()) return;
+      clicked = true;
+      QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
+      QTimer::singleShot(50, [&] {
+        QWindow* w = width.Palette().Window().Frame()->windowHandle();
+        const RECT r = width.Palette().Items()[5].rect;
+        const pwpalette::FrameInsets in = width.Palette().Window().Insets();
+        const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+      });
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { width.Palette().Cancel(); });
+    guard.start(5000);
+    poll.start();
+    QTest::mousePress(face, Qt::LeftButton, {}, middle);
+    Settle();
+    poll.stop();
+    guard.stop();
+    widths.push_back(sheet.GetObjectAttributes()->lineWidth);
+    QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
+    Settle();
+    widths.push_back(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    Settle();
+    QWidget* radio = sheet.m_colorsPage.GetDlgItem(CObjEditColors::kIdGradientRadio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+    Settle();
+    shoot("format-colours.png");
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  EXPECT_EQ(shown_, 1);
+  EXPECT_EQ(tabs, (QStringList{QStringLiteral("色"), QStringLiteral("線"), QStringLiteral("影")}));
+  EXPECT_EQ(widths, (std::vector<int16_t>{768, 768})) << "the sheet's record, then the rectangle after Apply";
+  ASSERT_NE(Rectangle(), nullptr);
+  EXPECT_EQ(Rectangle()->attributes[8], 0x81) << "a band gradient, applied by OK";
+  EXPECT_EQ(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)), 768);
 }
 
 }  // namespace

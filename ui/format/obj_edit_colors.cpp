@@ -96,8 +96,8 @@ void RegisterColorsTemplate() {
       {DialogItemClass::UpDown, C::kIdStepsSpin, QString(), 220, 36, 10, 12,
        UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS},
       Label(C::kIdDirectionText, "グラデーションの方向を設定するには、下のサンプルをクリックしてください。", 142, 52, 160,
-            16),
-      {DialogItemClass::Button, C::kIdSampleFrame, QString(), 134, 62, 170, 64, BS_GROUPBOX},
+            18),
+      {DialogItemClass::Button, C::kIdSampleFrame, QString(), 134, 60, 170, 66, BS_GROUPBOX},
       Label(C::kIdTransparencyLabel, "透明度(&T):", 10, 96, 60),
       {DialogItemClass::Slider, C::kIdTransparency, QString(), 8, 106, 116, 14, TBS_AUTOTICKS | WS_TABSTOP},
       Label(0, "0%", 10, 120, 20),
@@ -158,6 +158,7 @@ COLORREF CObjEditColors::ColorOfIndex(int index) const {
 BOOL CObjEditColors::OnInitDialog() {
   // 1.
   CPropertyPage::OnInitDialog();
+  ShapeTemplateControls();
   CObjEditSheet* sheet = Sheet();
   if (!sheet) return FALSE;
   m_initialising = true;

@@ -110,6 +110,7 @@ void CObjEditLines::FormatWidthText(double points) {
 BOOL CObjEditLines::OnInitDialog() {
   // 1.
   CPropertyPage::OnInitDialog();
+  ShapeTemplateControls();
   CObjEditSheet* sheet = Sheet();
   if (!sheet) return FALSE;
   m_attributes = sheet->GetObjectAttributes();

@@ -1,5 +1,9 @@
 #include "ui/format/obj_edit_pages.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+
 #include "platform/mfc/dialog_template.h"
 
 IMPLEMENT_DYNAMIC(CObjEditArrows, CPropertyPage)
@@ -36,3 +40,19 @@ CObjEditShadows::CObjEditShadows() : CObjEditPage(kShadowsPageId) {}
 CObjEditFonts::CObjEditFonts() : CObjEditPage(kFontsPageId) {}
 CObjEditSpacing::CObjEditSpacing() : CObjEditPage(kSpacingPageId) {}
 CObjEditData::CObjEditData() : CObjEditPage(kDataPageId) {}
+
+void CObjEditPage::ShapeTemplateControls() {
+  QWidget* page = GetSafeWidget();
+  if (!page) return;
+  for (QComboBox* combo : page->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+    combo->resize(combo->width(), combo->sizeHint().height());
+  static const QRegularExpression mnemonic(QStringLiteral("&amp;(.)"));
+  for (QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const QString text = label->text();
+    if (!text.contains(QLatin1Char('&')) || label->textFormat() == Qt::RichText) continue;
+    QString rich = text.toHtmlEscaped();
+    rich.replace(mnemonic, QStringLiteral("<u>\\1</u>"));
+    label->setTextFormat(Qt::RichText);
+    label->setText(rich);
+  }
+}

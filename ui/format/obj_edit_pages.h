@@ -36,6 +36,11 @@ void RegisterColorsTemplate();
 class CObjEditPage : public CPropertyPage {
  public:
   explicit CObjEditPage(UINT templateId);
+
+ protected:
+  // Drop-down lists shut to one line (their template height is the open list's) and labels
+  // show their mnemonic letter underlined.
+  void ShapeTemplateControls();
 };
 
 class CObjEditArrows : public CObjEditPage {
