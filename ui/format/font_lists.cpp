@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QIcon>
 
 #include "core/font_services.h"
+#include "platform/mfc/image_list.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resources/string_table.h"
@@ -111,6 +113,24 @@ void SortFontList(CPWFontHolderList& list) {
 bool PageLeavesOutFont(const CPWFontHolder& holder) {
   const int image = GetFontTypeImage(holder);
   return IsWindows6OrLater() ? image == 0 : (image == 5 || image == 6);
+}
+
+void ListFontsInCombo(QComboBox* combo, const CPWFontHolderList& list, const CImageList& images,
+                      FontListVariant variant) {
+  if (!combo) return;
+  combo->clear();
+  combo->setIconSize(images.GetImageSize());
+  for (const CPWFontHolder* h : list) {
+    if (!h) continue;
+    const bool panel = variant == FontListVariant::kPanel;
+    if (!panel && PageLeavesOutFont(*h)) continue;
+    const int image = panel ? CCPFont::FontImageForPitch(h->pitchAndFamily, TRUE) : GetFontTypeImage(*h);
+    const QIcon icon = images.ExtractIcon(image);
+    if (panel)
+      combo->addItem(icon, h->name);
+    else
+      combo->addItem(icon, h->name, QVariant::fromValue(uint32_t(h->charSet) | (uint32_t(h->pitchAndFamily) << 16)));
+  }
 }
 
 bool ComboHasItemText(QComboBox* combo, const QString& text) {

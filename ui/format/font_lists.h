@@ -11,7 +11,12 @@
 #include "platform/win32/types.h"
 #include "text/fonts/font_map.h"
 
+class CImageList;
 class QComboBox;
+
+inline constexpr UINT kFontTypeBitmapPanel = 2845;
+inline constexpr UINT kFontTypeBitmap = 2869;
+inline constexpr UINT kAlignmentBitmap = 2923;
 
 // Owns its holders, in list order.
 using CPWFontHolderList = std::vector<CPWFontHolder*>;
@@ -43,6 +48,13 @@ void EnumFontFaces(HDC dc, CPWFontHolderList& list, FontListVariant variant);
 void SortFontList(CPWFontHolderList& list);
 // Whether the page's list leaves the holder out (raster faces on the older systems).
 bool PageLeavesOutFont(const CPWFontHolder& holder);
+
+// The holders as the font combo box lists them, in list order: the face, its type image (the
+// panel's highlighted pitch image, or the page's type image, raster faces left out before version
+// 6) and, for the page, the set | pitch-and-family << 16 as item data. Every item shows the same
+// image selected or not.
+void ListFontsInCombo(QComboBox* combo, const CPWFontHolderList& list, const CImageList& images,
+                      FontListVariant variant);
 
 // Whether an item's text is exactly text.
 bool ComboHasItemText(QComboBox* combo, const QString& text);

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+#include "core/image_list.h"
+
 namespace {
 
 struct Record {
@@ -176,6 +178,36 @@ TEST_F(FontListsTest, TheInstalledFacesComeOnceAndSorted) {
     EXPECT_NE(list_[i - 1]->name, list_[i]->name);
   }
   for (const CPWFontHolder* h : list_) EXPECT_FALSE(h->name.startsWith(QLatin1Char('@')));
+}
+
+TEST_F(FontListsTest, TheComboListsFacesWithTheirTypeImagesAndItemData) {
+  CImageList strip, alignment;
+  ASSERT_TRUE(LoadImageList(&strip, 14, kFontTypeBitmap, 0));
+  EXPECT_EQ(strip.GetImageCount(), 10);
+  EXPECT_EQ(strip.GetImageSize(), QSize(14, 14));
+  CImageList panelStrip;
+  ASSERT_TRUE(LoadImageList(&panelStrip, 14, kFontTypeBitmapPanel, 0));
+  EXPECT_EQ(panelStrip.GetImageCount(), 10);
+  ASSERT_TRUE(LoadImageList(&alignment, 24, kAlignmentBitmap, 0));
+  EXPECT_EQ(alignment.GetImageCount(), 3);
+  // The grey and coloured forms of a type differ.
+  EXPECT_NE(strip.GetImage(0), strip.GetImage(1));
+  EXPECT_NE(strip.GetImage(1), strip.GetImage(9));
+
+  Feed({Make("Raster", 0, 0x00), Make("Arial", 0, 0x26), Make("Pfa", 0, 0x26, 0x20000)}, FontListVariant::kPage);
+  SetWindowsMajorVersionForTest(5);
+  QComboBox combo;
+  ListFontsInCombo(&combo, list_, strip, FontListVariant::kPage);
+  EXPECT_EQ(Items(combo), (QStringList{"Arial", "Pfa"})) << "no raster face before version 6";
+  EXPECT_EQ(combo.itemData(0).toUInt(), 0x260000u);
+  SetWindowsMajorVersionForTest(6);
+  ListFontsInCombo(&combo, list_, strip, FontListVariant::kPage);
+  EXPECT_EQ(Items(combo), (QStringList{"Raster", "Arial", "Pfa"}));
+  EXPECT_EQ(combo.itemIcon(2).pixmap(14, 14).toImage().convertToFormat(QImage::Format_ARGB32),
+            strip.ExtractIcon(9).pixmap(14, 14).toImage().convertToFormat(QImage::Format_ARGB32));
+  ListFontsInCombo(&combo, list_, strip, FontListVariant::kPanel);
+  EXPECT_EQ(combo.count(), 3);
+  EXPECT_FALSE(combo.itemData(0).isValid());
 }
 
 }  // namespace
