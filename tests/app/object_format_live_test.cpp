@@ -2,6 +2,7 @@
 // sheet opened from 書式 › オブジェクト, its Applies and Cancel, worked with real clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,6 +128,36 @@ class ObjectFormatLiveTest : public ::testing::Test {
     pwmessages::DispatchWaiting();
     Settle();
   }
+  // Presses the picker's face, which opens its pop-up, releases, then clicks the cell the pop-up
+  // gives; a pop-up left open is cancelled.
+  void ChooseInPopup(QWidget* face, std::function<bool()> tracking,
+                     std::function<std::pair<pwpalette::FramedWindow*, RECT>()> cell, std::function<void()> cancel) {
+    const QPoint middle(face->width() / 2, face->height() / 2);
+    QTimer poll;
+    poll.setInterval(5);
+    bool clicked = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (clicked || !tracking()) return;
+      clicked = true;
+      QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
+      QTimer::singleShot(50, [&] {
+        const auto [window, r] = cell();
+        const pwpalette::FrameInsets in = window->Insets();
+        const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
+        QTest::mousePress(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
+      });
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { cancel(); });
+    guard.start(5000);
+    poll.start();
+    QTest::mousePress(face, Qt::LeftButton, {}, middle);
+    Settle();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(tracking());
+  }
   // The menu item with its update handlers run as when its menu opens.
   QAction* MenuAction(UINT command) {
     QAction* action = pwmfc::CommandAction(command);
@@ -239,6 +270,7 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
   };
   QStringList tabs;
   std::vector<int16_t> widths;
+  std::vector<uint8_t> lineColours;
   work_ = [&](CObjEditSheet& sheet) {
     QTabBar* bar = sheet.GetTabControl()->tabBar();
     for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
@@ -248,37 +280,20 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
     shoot("format-lines.png");
     // The width picker: a click opens it, a click on its sixth cell (three points) chooses.
     CLineWidthButton& width = lines.WidthButton();
-    QWidget* face = width.GetWidget();
-    const QPoint middle(face->width() / 2, face->height() / 2);
-    QTimer poll;
-    poll.setInterval(5);
-    bool clicked = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (clicked || !width.Palette().IsTracking()) return;
-      clicked = true;
-      QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
-      QTimer::singleShot(50, [&] {
-        QWindow* w = width.Palette().Window().Frame()->windowHandle();
-        const RECT r = width.Palette().Items()[5].rect;
-        const pwpalette::FrameInsets in = width.Palette().Window().Insets();
-        const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
-        QTest::mousePress(w, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-      });
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { width.Palette().Cancel(); });
-    guard.start(5000);
-    poll.start();
-    QTest::mousePress(face, Qt::LeftButton, {}, middle);
-    Settle();
-    poll.stop();
-    guard.stop();
+    const RECT cell = width.Palette().Items()[5].rect;
+    ChooseInPopup(width.GetWidget(), [&] { return width.Palette().IsTracking() != FALSE; },
+                  [&] { return std::pair{&width.Palette().Window(), cell}; }, [&] { width.Palette().Cancel(); });
+    // The line colour: the document's colour 5 from the foreground button's palette.
+    CColorButton& fore = lines.ForeColorButton();
+    ChooseInPopup(fore.GetWidget(), [&] { return fore.Palette().IsTracking() != FALSE; },
+                  [&] { return std::pair{&fore.Palette().Window(), fore.Palette().Cells()[5].rect}; },
+                  [&] { fore.Palette().Cancel(); });
+    lineColours.push_back(sheet.GetObjectAttributes()->lineColor);
     widths.push_back(sheet.GetObjectAttributes()->lineWidth);
     QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
     Settle();
     widths.push_back(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)));
+    lineColours.push_back(Rectangle()->attributes[3]);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     Settle();
     QWidget* radio = sheet.m_colorsPage.GetDlgItem(CObjEditColors::kIdGradientRadio);
@@ -292,6 +307,7 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
   EXPECT_EQ(shown_, 1);
   EXPECT_EQ(tabs, (QStringList{QStringLiteral("色"), QStringLiteral("線"), QStringLiteral("影")}));
   EXPECT_EQ(widths, (std::vector<int16_t>{768, 768})) << "the sheet's record, then the rectangle after Apply";
+  EXPECT_EQ(lineColours, (std::vector<uint8_t>{5, 5}));
   ASSERT_NE(Rectangle(), nullptr);
   EXPECT_EQ(Rectangle()->attributes[8], 0x81) << "a band gradient, applied by OK";
   EXPECT_EQ(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)), 768);

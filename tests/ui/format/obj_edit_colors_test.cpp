@@ -4,6 +4,7 @@
 #include "tests/ui/format/obj_edit_page_fixture.h"
 
 #include <QClipboard>
+#include <QTimer>
 
 #include "platform/screen/screen.h"
 
@@ -243,6 +244,38 @@ TEST_F(ColorsPageTest, TheSampleIsDrawnThroughTheCanvasRecordWhichThePageNeverDi
   EXPECT_LT(qBlue(right), 40) << std::hex << right;
   EXPECT_EQ(pwml_GetHandleSize(record_), Size(sizeof(WindowRecord))) << "the record outlives the page";
   EXPECT_EQ(WindowRecordOf(record_)->docRecord, pwbytes::ToSlot(doc_));
+}
+
+TEST_F(ColorsPageTest, TheLetterSOpensThePatternPickerOnlyWhileItIsEnabled) {
+  for (uint8_t gradient : {uint8_t(0), uint8_t(0x81)}) {
+    attributes.fillMode = gradient;
+    attributes.fillParam2 = 80;
+    RunPage(kObjEditColors, [&](CObjEditSheet& s) {
+      CObjEditColors& p = s.m_colorsPage;
+      QWidget* radio = Item(p, gradient ? C::kIdGradientRadio : C::kIdPatternRadio);
+      bool opened = false;
+      QTimer guard;
+      guard.setSingleShot(true);
+      QObject::connect(&guard, &QTimer::timeout, [&] { p.PatternButton().Palette().Cancel(); });
+      QTimer poll;
+      poll.setInterval(2);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!p.PatternButton().Palette().IsTracking()) return;
+        opened = true;
+        QTest::keyClick(p.PatternButton().GetWidget(), Qt::Key_Escape);
+      });
+      guard.start(3000);
+      poll.start(2);
+      EXPECT_EQ(p.PatternButton().IsWindowEnabled() != FALSE, gradient == 0);
+      radio->setFocus();
+      QTest::keyClick(radio, Qt::Key_S);
+      Pump();
+      poll.stop();
+      guard.stop();
+      EXPECT_EQ(opened, gradient == 0) << int(gradient);
+      EXPECT_FALSE(p.PatternButton().Palette().IsTracking());
+    });
+  }
 }
 
 TEST_F(ColorsPageTest, OnAnEightBitScreenThePageRealisesAPaletteOfTheDocumentColours) {
