@@ -8,7 +8,6 @@
 
 IMPLEMENT_DYNAMIC(CObjEditArrows, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditShadows, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditFonts, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditSpacing, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditData, CPropertyPage)
 
@@ -28,6 +27,7 @@ void RegisterObjEditTemplates() {
     }
     RegisterLinesTemplate();
     RegisterColorsTemplate();
+    RegisterFontsTemplate();
     return true;
   }();
   (void)registered;
@@ -37,7 +37,6 @@ CObjEditPage::CObjEditPage(UINT templateId) : CPropertyPage(templateId) { Regist
 
 CObjEditArrows::CObjEditArrows() : CObjEditPage(kArrowsPageId) {}
 CObjEditShadows::CObjEditShadows() : CObjEditPage(kShadowsPageId) {}
-CObjEditFonts::CObjEditFonts() : CObjEditPage(kFontsPageId) {}
 CObjEditSpacing::CObjEditSpacing() : CObjEditPage(kSpacingPageId) {}
 CObjEditData::CObjEditData() : CObjEditPage(kDataPageId) {}
 

@@ -7,17 +7,21 @@
 
 #include "objects/object_attributes.h"
 #include "platform/mfc/dialog_template.h"
+#include "platform/mfc/image_list.h"
 #include "platform/mfc/property_sheet.h"
 #include "toolbox/palettes.h"
 #include "ui/colour/color_button.h"
 #include "ui/colour/color_palette.h"
 #include "ui/format/dash_style_palette.h"
+#include "ui/format/font_lists.h"
 #include "ui/format/fore_back_ctrl.h"
+#include "ui/format/hot_track_radio.h"
 #include "ui/format/line_width_palette.h"
 #include "ui/format/palette_window.h"
 #include "ui/format/pattern_palette.h"
 
 class CObjEditSheet;
+class ObjEditCanvasCalls;
 
 // The pages' dialog templates, also the values of "Last Panel" and the help topics.
 inline constexpr UINT kColorsPageId = 105;
@@ -32,6 +36,7 @@ inline constexpr UINT kDataPageId = 4183;
 void RegisterObjEditTemplates();
 void RegisterLinesTemplate();
 void RegisterColorsTemplate();
+void RegisterFontsTemplate();
 
 class CObjEditPage : public CPropertyPage {
  public:
@@ -212,9 +217,94 @@ class CObjEditShadows : public CObjEditPage {
 class CObjEditFonts : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditFonts)
+  enum : int {
+    kIdFont = 1248, kIdStyle = 1249, kIdSize = 1197, kIdScript = 1252, kIdScriptLabel = 1253,
+    kIdColorLabel = 1147, kIdTextColor = 1251, kIdStrikeOut = 1243, kIdUnderline = 1247,
+    kIdSuperscript = 644, kIdSubscript = 646, kIdAlignGroup = 1250, kIdAlignLeft = 1716,
+    kIdAlignCentre = 1717, kIdAlignRight = 1718, kIdShadowGroup = 1715, kIdInstruction = 640,
+    kIdPreview = 1256, kIdDxLabel = 1235, kIdDx = 1237, kIdDxSpin = 1238, kIdDxUnit = 1241,
+    kIdDyLabel = 1236, kIdDy = 1239, kIdDySpin = 1240, kIdDyUnit = 1242, kIdShadowColorLabel = 632,
+    kIdShadowColor = 642,
+  };
+  static constexpr UINT kEnumerateFontsMessage = 34195;
+  static constexpr UINT kSizeMessage = 3513;
+  static constexpr UINT kOffsetMessage = 3501;
+  // What Apply may send, one mark each, set only by the user's edits.
+  enum Group : uint32_t {
+    kFontGroup = 0x1, kStyleGroup = 0x2, kSizeGroup = 0x4, kColorGroup = 0x8, kUnderlineGroup = 0x10,
+    kStrikeOutGroup = 0x20, kScriptGroup = 0x40, kShadowGroup = 0x80, kAlignGroup = 0x100,
+  };
   CObjEditFonts();
-  // Whether the page applied a text size of its own; it applies none yet.
-  BOOL IsSizeApplied() const { return FALSE; }
+  ~CObjEditFonts() override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnVScroll(UINT code, UINT pos, int controlId) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void SetModified(BOOL changed = TRUE);
+  BOOL IsSizeApplied() const { return m_sizeApplied; }
+
+  void OnEnumerateFonts();
+  void FillFontCombo();
+  void OnFontSelChange();
+  void OnSizeKillFocus();
+  // A shadow offset typed or stepped (horizontal or vertical); out of range is left for leaving.
+  void OnShadowOffsetChange(bool horizontal);
+  void OnShadowOffsetKillFocus(bool horizontal);
+  // The letter's drag, in the page's client coordinates.
+  void OnLButtonDown(POINT pt);
+  void OnMouseMove(POINT pt);
+  void OnLButtonUp();
+
+  // State, for tests.
+  const CPWFontHolderList& FontList() const { return m_fontList; }
+  CColorButton& TextColorButton() { return m_textColorButton; }
+  CColorButton& ShadowColorButton() { return m_shadowColorButton; }
+  uint32_t EditedGroups() const { return m_edited; }
+  const RECT& PreviewArea() const { return m_previewArea; }
+  const RECT& LetterTop() const { return m_letterTop; }
+  const RECT& LetterStem() const { return m_letterStem; }
+  HWND PreviewWindow() const { return m_previewWindow.Hwnd(); }
+  QWidget* PreviewWidget() const { return m_previewWindow.Client(); }
+  bool IsDragging() const { return m_dragging != 0; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CObjEditSheet* Sheet() const;
+  void Edited(Group group);
+  void SetShadowFlag();
+  void RedrawPreview();
+  void DrawPreview(HDC dc, POINT origin);
+  void OnStyleSelChange();
+  void OnSizeSelChange();
+  void OnScriptSelChange();
+  void OnCheck(int id);
+  void OnAlign(int id);
+  LRESULT OnColorChanged(LPARAM id);
+  void ApplyToCanvas(ObjEditCanvasCalls* canvas);
+  static LRESULT PreviewProc(CObjEditFonts* page, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  CHotTrackRadio m_alignLeft, m_alignCentre, m_alignRight;
+  CComboBox m_sizeCombo, m_scriptCombo, m_styleCombo, m_fontCombo;
+  CSpinButtonCtrl m_shadowDySpin, m_shadowDxSpin;
+  CColorButton m_textColorButton, m_shadowColorButton;
+  int m_strikeOut = 0, m_underline = 0, m_superscript = 0, m_subscript = 0;
+  TextStyle* m_textStyle = nullptr;
+  int m_modified = 0;
+  CPWFontHolderList m_fontList;
+  CImageList m_fontImages;
+  CImageList m_alignImages;
+  RECT m_previewArea{0, 0, 0, 0}, m_letterBox{0, 0, 0, 0}, m_letterTop{0, 0, 0, 0}, m_letterStem{0, 0, 0, 0};
+  int m_dragging = 0;
+  POINT m_lastMouse{0, 0};
+  BOOL m_sizeApplied = FALSE;
+  uint32_t m_edited = 0;
+  bool m_loading = false;
+  pwpalette::FramedWindow m_previewWindow;
 };
 
 class CObjEditSpacing : public CObjEditPage {

@@ -4,6 +4,7 @@
 // under the modal hook so that the pages are worked with real input while they are shown.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -49,7 +50,25 @@ class ApplyingCanvas : public ObjEditCanvasCalls {
   int GetTextSpacing(int*, int*) override { return 0; }
   int SetTextSpacing(int, int) override { return 0; }
   GrafPtr GetPort() override { return port; }
+  void SetTextFont(const QString& face, uint8_t charSet, uint8_t pitch) override {
+    text.push_back("font " + face.toStdString() + " " + std::to_string(charSet) + " " + std::to_string(pitch));
+  }
+  void SetTextSize(int points) override { text.push_back("size " + std::to_string(points)); }
+  void SetTextColor(int index) override { text.push_back("colour " + std::to_string(index)); }
+  void SetTextFace(uint32_t mask, uint8_t face, uint8_t script) override {
+    char line[64];
+    std::snprintf(line, sizeof line, "face %08X %02X %02X", mask, face, script);
+    text.emplace_back(line);
+  }
+  void SetTextShadow(const uint8_t shadow[8]) override {
+    char line[64];
+    std::snprintf(line, sizeof line, "shadow %02X %02X %02X %02X %02X %02X %02X %02X", shadow[0], shadow[1], shadow[2],
+                  shadow[3], shadow[4], shadow[5], shadow[6], shadow[7]);
+    text.emplace_back(line);
+  }
+  void SetTextAlignment(int code) override { text.push_back("align " + std::to_string(code)); }
   GrafPtr port = nullptr;
+  std::vector<std::string> text;
   std::vector<uint32_t> masks;
   std::vector<ObjectAttributes> applied;
 };
@@ -114,9 +133,13 @@ class ObjEditPageTest : public PaletteTest {
   }
   intptr_t RunPage(int pageBit, std::function<void(CObjEditSheet&)> work, bool withCanvas = true) {
     CObjEditSheet sheet(&attributes, &style_, 943, static_cast<CPWView*>(nullptr), pageBit | (pageBit << 16), 0);
+    return RunSheet(sheet, std::move(work), withCanvas);
+  }
+  intptr_t RunSheet(CObjEditSheet& sheet, std::function<void(CObjEditSheet&)> work, bool withCanvas = true) {
     if (withCanvas) sheet.SetCanvasCalls(&canvas_);
     const intptr_t result = Run(sheet, std::move(work));
     after = *sheet.GetObjectAttributes();
+    afterStyle = *sheet.GetTextStyle();
     return result;
   }
   // Check boxes and radio buttons take the click on their box, others in the middle.
@@ -158,6 +181,7 @@ class ObjEditPageTest : public PaletteTest {
   ObjectAttributes attributes{};
   ObjectAttributes after{};
   TextStyle style_{};
+  TextStyle afterStyle{};
   ApplyingCanvas canvas_;
   std::vector<QString> boxes;
   PaletteOwner owner_;
