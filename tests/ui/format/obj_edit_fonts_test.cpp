@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/font_services.h"
+#include "platform/screen/screen.h"
 #include "tests/ui/colour/color_palette_fixture.h"
 
 namespace pwtest {
@@ -127,6 +128,28 @@ TEST_F(FontsPageTest, DraggingTheWhiteLetterSetsTheShadowOffsets) {
     Pump();
     EXPECT_FALSE(p.IsDragging());
     QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(3, 3));
+  });
+}
+
+// The shadow stays in the middle in the shadow colour; the white letter sits off it by the offsets.
+TEST_F(FontsPageTest, ThePreviewDrawsTheLetterOffTheShadowByTheOffsets) {
+  style_.textShadowColor = 2;
+  style_.textShadowDx = 6;
+  style_.textShadowDy = 4;
+  style_.textShadowOn = 1;
+  RunPage(kObjEditFonts, [&](CObjEditSheet& s) {
+    CObjEditFonts& p = s.m_fontsPage;
+    pwmessages::UpdateWindow(p.PreviewWindow());
+    Pump();
+    const QImage image = p.PreviewWidget()->grab().toImage();
+    const RECT& a = p.PreviewArea();
+    const RECT& stem = p.LetterStem();
+    const auto at = [&](int x, int y) { return image.pixel(x - a.left + 2, y - a.top + 2) & 0xFFFFFF; };
+    const auto rgb = [](COLORREF c) { return (uint32_t(c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
+    const int x = stem.right - 2, y = stem.bottom - 2;  // inside the stem's shadow, outside the letter
+    EXPECT_EQ(at(x, y), rgb(p.ShadowColorButton().GetColor()));
+    EXPECT_EQ(at(x - 6, y - 4), 0xFFFFFFu) << "the letter, moved by the offsets";
+    EXPECT_EQ(at(stem.left - 6 - 2, y - 4), rgb(pwscreen::GetSysColor(COLOR_3DLIGHT))) << "beside it";
   });
 }
 
