@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QMainWindow>
@@ -311,6 +313,52 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
   ASSERT_NE(Rectangle(), nullptr);
   EXPECT_EQ(Rectangle()->attributes[8], 0x81) << "a band gradient, applied by OK";
   EXPECT_EQ(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)), 768);
+}
+
+// A text typed on the page gives the sheet its テキスト tab, which shows the page's lists.
+TEST_F(ObjectFormatLiveTest, ATextOpensTheSheetWithItsFontsPage) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  CPaletteBar* bar = frame_->GetPaletteBar();
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+  Settle();
+  QWidget* widget = Wnd()->GetWidget();
+  const QPoint at = AtPoints(120, 120);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, QStringLiteral("Ab"));
+  Settle();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
+  Settle();
+  QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
+  if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
+  QStringList tabs;
+  int faces = 0;
+  QString style;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* tabBar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < tabBar->count(); ++i) tabs << tabBar->tabText(i);
+    const int fonts = int(tabs.indexOf(QStringLiteral("テキスト")));
+    if (fonts >= 0) {
+      QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(fonts).center());
+      Settle();
+      if (auto* combo = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdFont))) faces = combo->count();
+      if (auto* combo = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdStyle))) style = combo->itemText(0);
+      if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-text.png")));
+      }
+    }
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+  };
+  item->trigger();
+  Settle();
+  EXPECT_EQ(shown_, 1);
+  EXPECT_TRUE(tabs.contains(QStringLiteral("テキスト"))) << tabs.join(',').toStdString();
+  EXPECT_GT(faces, 0);
+  EXPECT_EQ(style, QStringLiteral("標準"));
 }
 
 }  // namespace
