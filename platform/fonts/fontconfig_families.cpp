@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "platform/fonts/program_fonts.h"
 #include "platform/win32/fonts.h"
@@ -269,6 +271,26 @@ QString EnglishFamilyName(const QString& family) {
   if (objects) FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
   return out;
+}
+
+bool FontconfigFamilyIsCff(const QString& family) {
+  static std::mutex mutex;
+  static std::map<QString, bool> known;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = known.find(family); it != known.end()) return it->second;
+  bool cff = false;
+  FcPattern* pattern = FcPatternCreate();
+  const QByteArray name = family.toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FONTFORMAT, nullptr);
+  if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+    for (int i = 0; i < set->nfont && !cff; ++i) cff = StringOf(set->fonts[i], FC_FONTFORMAT, 0) == QLatin1String("CFF");
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  known[family] = cff;
+  return cff;
 }
 
 }  // namespace pwfonts

@@ -44,4 +44,7 @@ bool FreeTypeDesign(const QString& file, FaceDesign* out);
 // The English name (the family name fontconfig gives for language "en", else the first) of the
 // installed family that is named `family` in any language; empty when no such family is installed.
 QString EnglishFamilyName(const QString& family);
+
+// Whether an installed family has a face of PostScript outlines (fontconfig's format "CFF").
+bool FontconfigFamilyIsCff(const QString& family);
 }  // namespace pwfonts

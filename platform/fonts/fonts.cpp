@@ -459,7 +459,8 @@ int EnumFontFamiliesExW(HDC, const LOGFONTW* font, FONTENUMPROCW proc, LPARAM da
       tm.tmBreakChar = 0x20;
       tm.tmPitchAndFamily = TmPitchAndFamily(f.pitchAndFamily, fixed);
       tm.tmCharSet = cs;
-      tm.ntmFlags = NTM_REGULAR;
+      // An alias draws with its resolved family: that family's outlines decide.
+      tm.ntmFlags = NTM_REGULAR | (FontconfigFamilyIsCff(f.resolved.isEmpty() ? f.name : f.resolved) ? NTM_PS_OPENTYPE : 0);
       tm.ntmSizeEM = UINT(m.unitsPerEm);
       tm.ntmCellHeight = UINT(tm.tmHeight);
       tm.ntmAvgWidth = UINT(m.average);

@@ -2,12 +2,15 @@
 // sheet opened from 書式 › オブジェクト, its Applies and Cancel, worked with real clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QMainWindow>
@@ -42,7 +45,9 @@
 #include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"
+#include "ui/format/palette_window.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -124,6 +129,36 @@ class ObjectFormatLiveTest : public ::testing::Test {
     QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
     pwmessages::DispatchWaiting();
     Settle();
+  }
+  // Presses the picker's face, which opens its pop-up, releases, then clicks the cell the pop-up
+  // gives; a pop-up left open is cancelled.
+  void ChooseInPopup(QWidget* face, std::function<bool()> tracking,
+                     std::function<std::pair<pwpalette::FramedWindow*, RECT>()> cell, std::function<void()> cancel) {
+    const QPoint middle(face->width() / 2, face->height() / 2);
+    QTimer poll;
+    poll.setInterval(5);
+    bool clicked = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (clicked || !tracking()) return;
+      clicked = true;
+      QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
+      QTimer::singleShot(50, [&] {
+        const auto [window, r] = cell();
+        const pwpalette::FrameInsets in = window->Insets();
+        const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
+        QTest::mousePress(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
+      });
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { cancel(); });
+    guard.start(5000);
+    poll.start();
+    QTest::mousePress(face, Qt::LeftButton, {}, middle);
+    Settle();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(tracking());
   }
   // The menu item with its update handlers run as when its menu opens.
   QAction* MenuAction(UINT command) {
@@ -220,6 +255,110 @@ TEST_F(ObjectFormatLiveTest, TheSheetOpensOnARectangleAndCancelTakesItsAppliesBa
     ASSERT_NE(Rectangle(), nullptr);
     EXPECT_EQ(Rectangle()->attributes[2], before) << applies;
   }
+}
+
+// A person works the lines and colours pages: a width from the width picker, the gradient radio,
+// each applied to the rectangle and kept by OK.
+TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  DrawRectangle();
+  ASSERT_NE(Rectangle(), nullptr);
+  const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
+  auto shoot = [&](const char* name) {
+    if (shots.isEmpty()) return;
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(name)));
+  };
+  QStringList tabs;
+  std::vector<int16_t> widths;
+  std::vector<uint8_t> lineColours;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    Settle();
+    CObjEditLines& lines = sheet.m_linesPage;
+    shoot("format-lines.png");
+    // The width picker: a click opens it, a click on its sixth cell (three points) chooses.
+    CLineWidthButton& width = lines.WidthButton();
+    const RECT cell = width.Palette().Items()[5].rect;
+    ChooseInPopup(width.GetWidget(), [&] { return width.Palette().IsTracking() != FALSE; },
+                  [&] { return std::pair{&width.Palette().Window(), cell}; }, [&] { width.Palette().Cancel(); });
+    // The line colour: the document's colour 5 from the foreground button's palette.
+    CColorButton& fore = lines.ForeColorButton();
+    ChooseInPopup(fore.GetWidget(), [&] { return fore.Palette().IsTracking() != FALSE; },
+                  [&] { return std::pair{&fore.Palette().Window(), fore.Palette().Cells()[5].rect}; },
+                  [&] { fore.Palette().Cancel(); });
+    lineColours.push_back(sheet.GetObjectAttributes()->lineColor);
+    widths.push_back(sheet.GetObjectAttributes()->lineWidth);
+    QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
+    Settle();
+    widths.push_back(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)));
+    lineColours.push_back(Rectangle()->attributes[3]);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    Settle();
+    QWidget* radio = sheet.m_colorsPage.GetDlgItem(CObjEditColors::kIdGradientRadio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+    Settle();
+    shoot("format-colours.png");
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  EXPECT_EQ(shown_, 1);
+  EXPECT_EQ(tabs, (QStringList{QStringLiteral("色"), QStringLiteral("線"), QStringLiteral("影")}));
+  EXPECT_EQ(widths, (std::vector<int16_t>{768, 768})) << "the sheet's record, then the rectangle after Apply";
+  EXPECT_EQ(lineColours, (std::vector<uint8_t>{5, 5}));
+  ASSERT_NE(Rectangle(), nullptr);
+  EXPECT_EQ(Rectangle()->attributes[8], 0x81) << "a band gradient, applied by OK";
+  EXPECT_EQ(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)), 768);
+}
+
+// A text typed on the page gives the sheet its テキスト tab, which shows the page's lists.
+TEST_F(ObjectFormatLiveTest, ATextOpensTheSheetWithItsFontsPage) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  CPaletteBar* bar = frame_->GetPaletteBar();
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+  Settle();
+  QWidget* widget = Wnd()->GetWidget();
+  const QPoint at = AtPoints(120, 120);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, QStringLiteral("Ab"));
+  Settle();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
+  Settle();
+  QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
+  if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
+  QStringList tabs;
+  int faces = 0;
+  QString style;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* tabBar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < tabBar->count(); ++i) tabs << tabBar->tabText(i);
+    const int fonts = int(tabs.indexOf(QStringLiteral("テキスト")));
+    if (fonts >= 0) {
+      QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(fonts).center());
+      Settle();
+      if (auto* combo = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdFont))) faces = combo->count();
+      if (auto* combo = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdStyle))) style = combo->itemText(0);
+      if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-text.png")));
+      }
+    }
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+  };
+  item->trigger();
+  Settle();
+  EXPECT_EQ(shown_, 1);
+  EXPECT_TRUE(tabs.contains(QStringLiteral("テキスト"))) << tabs.join(',').toStdString();
+  EXPECT_GT(faces, 0);
+  EXPECT_EQ(style, QStringLiteral("標準"));
 }
 
 }  // namespace

@@ -19,12 +19,13 @@ struct Seen {
   BYTE charSet;
   BYTE tmPitchAndFamily;
   DWORD type;
+  DWORD ntmFlags = 0;
 };
 
 int Collect(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metrics, DWORD type, LPARAM data) {
   auto* seen = reinterpret_cast<std::vector<Seen>*>(data);
   seen->push_back({FaceName(font->elfLogFont), font->elfLogFont.lfCharSet,
-                   metrics->ntmTm.tmPitchAndFamily, type});
+                   metrics->ntmTm.tmPitchAndFamily, type, metrics->ntmTm.ntmFlags});
   return 1;
 }
 
@@ -160,4 +161,20 @@ TEST(FontFamiliesTest, EnglishNamesOfInstalledFamiliesOnly) {
       << "a name no family has finds none";
   EXPECT_EQ(pwfonts::EnglishFamilyName(QString()), QString());
 }
+TEST(FontFamiliesTest, PostScriptOutlineFamiliesCarryTheirTypeFlag) {
+  static_assert(NTM_PS_OPENTYPE == 0x20000 && NTM_TT_OPENTYPE == 0x40000 && NTM_DSIG == 0x200000);
+  int cff = 0, other = 0;
+  for (const FontFamily& f : FontFamilies()) {
+    if (f.alias) continue;
+    const bool isCff = FontconfigFamilyIsCff(f.name);
+    for (const Seen& s : Enumerate(f.name, DEFAULT_CHARSET)) {
+      EXPECT_EQ((s.ntmFlags & NTM_PS_OPENTYPE) != 0, isCff) << f.name.toStdString();
+      EXPECT_EQ(s.ntmFlags & (NTM_TT_OPENTYPE | NTM_DSIG), 0u) << f.name.toStdString();
+    }
+    (isCff ? cff : other) += 1;
+  }
+  EXPECT_GT(other, 0);
+  if (cff == 0) GTEST_SKIP() << "no face of PostScript outlines is installed";
+}
+
 }  // namespace

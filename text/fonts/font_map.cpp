@@ -157,6 +157,18 @@ LOGFONTW EnumerationBaseLogFont() {
   return lf;
 }
 
+IMPLEMENT_SERIAL(CPWFontHolder, CObject, 0)
+
+void CPWFontHolder::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << name << BYTE(pitchAndFamily) << BYTE(charSet) << WORD(uint16_t(fontNumber));
+  } else {
+    WORD number = 0;
+    ar >> name >> pitchAndFamily >> charSet >> number;
+    fontNumber = int16_t(number);
+  }
+}
+
 void EnumerateFontsIntoMap(FontHolderMap& map) {
   if (!map.empty()) return;
   const LOGFONTW base = EnumerationBaseLogFont();

@@ -11,20 +11,39 @@
 #include <map>
 #include <memory>
 
+#include "platform/mfc/archive.h"
+#include "platform/mfc/object.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/types.h"
 
 class QThread;
 
-struct CPWFontHolder {
-  QString name;  // the platform face name
-  QString extra1;
+// One installed face. The fields are in the order the font lists keep them; an archive holds the
+// face, the pitch-and-family and set bytes and the number, so a holder read back has no type flags
+// and no extra names.
+class CPWFontHolder : public CObject {
+ public:
+  DECLARE_SERIAL(CPWFontHolder)
+  CPWFontHolder() = default;
+  CPWFontHolder(const QString& faceName, int16_t number, uint8_t pitch, uint8_t set, uint32_t flags,
+                const QString& script, const QString& full, const QString& style)
+      : name(faceName), extra1(script), pitchAndFamily(pitch), charSet(set), fontNumber(number),
+        typeFlags(flags), extra2(full), extra3(style) {}
+
+  const QString& GetFaceName() const { return name; }
+  uint8_t GetPitchAndFamily() const { return pitchAndFamily; }
+  uint8_t GetCharSet() const { return charSet; }
+  uint32_t GetTypeFlags() const { return typeFlags; }
+  void Serialize(CArchive& ar) override;
+
+  QString name;    // the platform face name
+  QString extra1;  // the script name of the enumeration record
   uint8_t pitchAndFamily = 0;  // as the text metrics give them
   uint8_t charSet = 1;
   int16_t fontNumber = 0;
   uint32_t typeFlags = 0;
-  QString extra2;
-  QString extra3;
+  QString extra2;  // the full name
+  QString extra3;  // the style name
 };
 
 // Number to holder, walked in ascending number order; owns its holders.

@@ -1,5 +1,6 @@
 #include "ui/colour/color_palette.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QColorDialog>
 #include <QCursor>
@@ -329,6 +330,8 @@ BOOL CColorPalette::Create(HWND parent) {
   QWidget* parentWidget = parent ? pwmessages::WindowWidget(parent) : nullptr;
   if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); !parentWidget && frame)
     parentWidget = frame->GetMainWindow();
+  // Inside a modal dialog the palette belongs to the dialog: a window outside it takes no input.
+  if (QWidget* modal = QApplication::activeModalWidget()) parentWidget = modal;
   m_hWnd = window_.Create(spec, kWsCaption, kWsExToolWindow | kWsExWindowEdge, windowRect_, true,
                           parentWidget ? parentWidget->window() : nullptr);
   if (!m_hWnd) return FALSE;

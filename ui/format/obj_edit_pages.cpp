@@ -1,12 +1,13 @@
 #include "ui/format/obj_edit_pages.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+
 #include "platform/mfc/dialog_template.h"
 
 IMPLEMENT_DYNAMIC(CObjEditArrows, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditColors, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditLines, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditShadows, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditFonts, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditSpacing, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditData, CPropertyPage)
 
@@ -24,6 +25,9 @@ void RegisterObjEditTemplates() {
       t.caption = QString::fromUtf8(page.caption);
       RegisterDialogTemplate(page.id, std::move(t));
     }
+    RegisterLinesTemplate();
+    RegisterColorsTemplate();
+    RegisterFontsTemplate();
     return true;
   }();
   (void)registered;
@@ -32,9 +36,22 @@ void RegisterObjEditTemplates() {
 CObjEditPage::CObjEditPage(UINT templateId) : CPropertyPage(templateId) { RegisterObjEditTemplates(); }
 
 CObjEditArrows::CObjEditArrows() : CObjEditPage(kArrowsPageId) {}
-CObjEditColors::CObjEditColors() : CObjEditPage(kColorsPageId) {}
-CObjEditLines::CObjEditLines() : CObjEditPage(kLinesPageId) {}
 CObjEditShadows::CObjEditShadows() : CObjEditPage(kShadowsPageId) {}
-CObjEditFonts::CObjEditFonts() : CObjEditPage(kFontsPageId) {}
 CObjEditSpacing::CObjEditSpacing() : CObjEditPage(kSpacingPageId) {}
 CObjEditData::CObjEditData() : CObjEditPage(kDataPageId) {}
+
+void CObjEditPage::ShapeTemplateControls() {
+  QWidget* page = GetSafeWidget();
+  if (!page) return;
+  for (QComboBox* combo : page->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+    combo->resize(combo->width(), combo->sizeHint().height());
+  static const QRegularExpression mnemonic(QStringLiteral("&amp;(.)"));
+  for (QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const QString text = label->text();
+    if (!text.contains(QLatin1Char('&')) || label->textFormat() == Qt::RichText) continue;
+    QString rich = text.toHtmlEscaped();
+    rich.replace(mnemonic, QStringLiteral("<u>\\1</u>"));
+    label->setTextFormat(Qt::RichText);
+    label->setText(rich);
+  }
+}

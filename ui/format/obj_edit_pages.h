@@ -1,9 +1,27 @@
 #pragma once
 // The seven pages of the object format sheet. Each is a page of its own template and caption;
-// the sheet reaches them through these classes. Their controls come with the pages' own work.
+// the sheet reaches them through these classes. The lines and colours pages edit the sheet's
+// graphic record in place and apply their groups of it to the canvas.
 #include <cstdint>
+#include <memory>
 
+#include "objects/object_attributes.h"
+#include "platform/mfc/dialog_template.h"
+#include "platform/mfc/image_list.h"
 #include "platform/mfc/property_sheet.h"
+#include "toolbox/palettes.h"
+#include "ui/colour/color_button.h"
+#include "ui/colour/color_palette.h"
+#include "ui/format/dash_style_palette.h"
+#include "ui/format/font_lists.h"
+#include "ui/format/fore_back_ctrl.h"
+#include "ui/format/hot_track_radio.h"
+#include "ui/format/line_width_palette.h"
+#include "ui/format/palette_window.h"
+#include "ui/format/pattern_palette.h"
+
+class CObjEditSheet;
+class ObjEditCanvasCalls;
 
 // The pages' dialog templates, also the values of "Last Panel" and the help topics.
 inline constexpr UINT kColorsPageId = 105;
@@ -16,10 +34,18 @@ inline constexpr UINT kDataPageId = 4183;
 
 // Registers the seven templates (once per process; later calls change nothing).
 void RegisterObjEditTemplates();
+void RegisterLinesTemplate();
+void RegisterColorsTemplate();
+void RegisterFontsTemplate();
 
 class CObjEditPage : public CPropertyPage {
  public:
   explicit CObjEditPage(UINT templateId);
+
+ protected:
+  // Drop-down lists shut to one line (their template height is the open list's) and labels
+  // show their mnemonic letter underlined.
+  void ShapeTemplateControls();
 };
 
 class CObjEditArrows : public CObjEditPage {
@@ -37,13 +63,149 @@ class CObjEditArrows : public CObjEditPage {
 class CObjEditColors : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditColors)
+  enum : int {
+    kIdPatternRadio = 1190, kIdGradientRadio = 1191, kIdPatternLabel = 1192, kIdGradientLabel = 1193,
+    kIdPatternButton = 1194, kIdDirectionText = 1195, kIdSampleFrame = 1196, kIdStepsLabel = 1198,
+    kIdSteps = 1199, kIdStepsSpin = 1200, kIdGradientStyle = 641, kIdTransparency = 4510,
+    kIdTransparencyLabel = 4511, kIdBackLabel = 1188, kIdForeLabel = 1189, kIdForeBack = 1764,
+  };
+  static constexpr UINT kStepsMessage = 3496;
   CObjEditColors();
+  ~CObjEditColors() override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnHScroll(UINT code, UINT pos, int controlId) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void SetModified(BOOL changed = TRUE);
+
+  void EnableFillControls();
+  // Selects the list item of the style code of the gradient byte; any other code clears it.
+  void SelectGradientStyle(int gradientByte);
+  // The gradient of the record in the sample rectangle (client coordinates of dc's window).
+  void DrawGradientSample(HDC dc, const RECT& sample);
+  // A click at a point of the page's client area: inside the sample it sets the centre.
+  void OnLButtonDown(POINT pt);
+  void OnStepsChange();
+  void OnStepsKillFocus();
+  void OnTransparencyReleased();
+
+  // State, for tests.
+  CPatternButton& PatternButton() { return m_patternButton; }
+  CForeBackCtrl& ForeBack() { return m_foreBack; }
+  const RECT& SampleRect() const { return m_sampleRect; }
+  GrafPtr Port() const { return m_port; }
+  int FillKind() const { return m_fillKind; }
+  bool IsModifiedByPage() const { return m_modified != 0; }
+  HWND SampleWindow() const { return m_sampleWindow.Hwnd(); }
+  QWidget* SampleWidget() const { return m_sampleWindow.Client(); }
+  PaletteHandle WindowPalette() const { return m_palette; }
+  HPALETTE GdiPalette() const { return m_gdiPalette; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CObjEditSheet* Sheet() const;
+  void MakePort();
+  void DestroyPort();
+  void OnFillKind(int kind);
+  void OnGradientStyle();
+  LRESULT OnColorChoice(WPARAM kind, LPARAM index);
+  void RedrawSample();
+  void BuildPalettes();
+  COLORREF ColorOfIndex(int index) const;
+  static LRESULT SampleProc(CObjEditColors* page, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  CComboBox m_gradientCombo;
+  CSpinButtonCtrl m_stepsSpin;
+  CEdit m_stepsEdit;
+  CSliderCtrl m_transparency;
+  CPatternButton m_patternButton;
+  CForeBackCtrl m_foreBack;
+  int m_fillKind = 0;
+  RECT m_sampleRect{0, 0, 0, 0};
+  GrafPtr m_port = nullptr;
+  ObjectAttributes* m_attributes = nullptr;
+  int m_modified = 0;
+  ColorSetInfo m_colorSet{};
+  int m_gradientItem = 0;
+  PaletteHandle m_palette = nullptr;
+  HPALETTE m_gdiPalette = 0;
+  // The sample lies in a child window of its own: the page's area cannot be painted into.
+  pwpalette::FramedWindow m_sampleWindow;
+  // Whether the gradient was mixed when the page opened, and whether the user set it since.
+  bool m_gradientMixed = false;
+  bool m_gradientEdited = false;
+  bool m_initialising = false;
 };
 
 class CObjEditLines : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditLines)
+  enum : int {
+    kIdBackLabel = 1188, kIdForeLabel = 1189, kIdPatternLabel = 1201, kIdPatternButton = 1202,
+    kIdWidthLabel = 1203, kIdWidthButton = 1204, kIdCustomWidth = 1205, kIdWidthEdit = 1206,
+    kIdWidthSpin = 1207, kIdDashGroup = 1208, kIdDashOn = 1209, kIdStyleLabel = 1210,
+    kIdDashButton = 1211, kIdLengthLabel = 1212, kIdRoundEnds = 1214, kIdLength = 597,
+    kIdBackColor = 599, kIdForeColor = 602,
+  };
+  static constexpr UINT kWidthMessage = 3497;
+  static constexpr UINT kPointsString = 2509;
+  static constexpr UINT kPatternTitle = 4291;
   CObjEditLines();
+  ~CObjEditLines() override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void SetModified(BOOL changed = TRUE);
+
+  void FormatWidthText(double points);
+  void OnWidthKillFocus();
+
+  // State, for tests.
+  CPatternButton& PatternButton() { return m_patternButton; }
+  CDashStyleButton& DashButton() { return m_dashButton; }
+  CLineWidthButton& WidthButton() { return m_widthButton; }
+  CColorButton& ForeColorButton() { return m_foreColorButton; }
+  CColorButton& BackColorButton() { return m_backColorButton; }
+  int CustomWidth() const { return m_customWidth; }
+  int DashOn() const { return m_dashOn; }
+  bool IsModifiedByPage() const { return m_modified != 0; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CObjEditSheet* Sheet() const;
+  void EnableCustomWidth();
+  void EnableDash();
+  LRESULT OnPaletteChoice(WPARAM index, LPARAM id);
+  LRESULT OnColorChoice(LPARAM id);
+
+  CEdit m_widthEdit;
+  CSpinButtonCtrl m_widthSpin;
+  CComboBox m_lengthCombo;
+  CButton m_roundEnds;
+  CDashStyleButton m_dashButton;
+  CLineWidthButton m_widthButton;
+  CPatternButton m_patternButton;
+  CColorButton m_foreColorButton;
+  CColorButton m_backColorButton;
+  int m_customWidth = 0;
+  int m_dashOn = 0;
+  ObjectAttributes* m_attributes = nullptr;
+  int m_modified = 0;
+  // Whether width and dash were mixed when the page opened, and whether the user set them since.
+  bool m_widthMixed = false;
+  bool m_dashMixed = false;
+  bool m_widthEdited = false;
+  bool m_dashEdited = false;
 };
 
 class CObjEditShadows : public CObjEditPage {
@@ -55,9 +217,94 @@ class CObjEditShadows : public CObjEditPage {
 class CObjEditFonts : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditFonts)
+  enum : int {
+    kIdFont = 1248, kIdStyle = 1249, kIdSize = 1197, kIdScript = 1252, kIdScriptLabel = 1253,
+    kIdColorLabel = 1147, kIdTextColor = 1251, kIdStrikeOut = 1243, kIdUnderline = 1247,
+    kIdSuperscript = 644, kIdSubscript = 646, kIdAlignGroup = 1250, kIdAlignLeft = 1716,
+    kIdAlignCentre = 1717, kIdAlignRight = 1718, kIdShadowGroup = 1715, kIdInstruction = 640,
+    kIdPreview = 1256, kIdDxLabel = 1235, kIdDx = 1237, kIdDxSpin = 1238, kIdDxUnit = 1241,
+    kIdDyLabel = 1236, kIdDy = 1239, kIdDySpin = 1240, kIdDyUnit = 1242, kIdShadowColorLabel = 632,
+    kIdShadowColor = 642,
+  };
+  static constexpr UINT kEnumerateFontsMessage = 34195;
+  static constexpr UINT kSizeMessage = 3513;
+  static constexpr UINT kOffsetMessage = 3501;
+  // What Apply may send, one mark each, set only by the user's edits.
+  enum Group : uint32_t {
+    kFontGroup = 0x1, kStyleGroup = 0x2, kSizeGroup = 0x4, kColorGroup = 0x8, kUnderlineGroup = 0x10,
+    kStrikeOutGroup = 0x20, kScriptGroup = 0x40, kShadowGroup = 0x80, kAlignGroup = 0x100,
+  };
   CObjEditFonts();
-  // Whether the page applied a text size of its own; it applies none yet.
-  BOOL IsSizeApplied() const { return FALSE; }
+  ~CObjEditFonts() override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnVScroll(UINT code, UINT pos, int controlId) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void SetModified(BOOL changed = TRUE);
+  BOOL IsSizeApplied() const { return m_sizeApplied; }
+
+  void OnEnumerateFonts();
+  void FillFontCombo();
+  void OnFontSelChange();
+  void OnSizeKillFocus();
+  // A shadow offset typed or stepped (horizontal or vertical); out of range is left for leaving.
+  void OnShadowOffsetChange(bool horizontal);
+  void OnShadowOffsetKillFocus(bool horizontal);
+  // The letter's drag, in the page's client coordinates.
+  void OnLButtonDown(POINT pt);
+  void OnMouseMove(POINT pt);
+  void OnLButtonUp();
+
+  // State, for tests.
+  const CPWFontHolderList& FontList() const { return m_fontList; }
+  CColorButton& TextColorButton() { return m_textColorButton; }
+  CColorButton& ShadowColorButton() { return m_shadowColorButton; }
+  uint32_t EditedGroups() const { return m_edited; }
+  const RECT& PreviewArea() const { return m_previewArea; }
+  const RECT& LetterTop() const { return m_letterTop; }
+  const RECT& LetterStem() const { return m_letterStem; }
+  HWND PreviewWindow() const { return m_previewWindow.Hwnd(); }
+  QWidget* PreviewWidget() const { return m_previewWindow.Client(); }
+  bool IsDragging() const { return m_dragging != 0; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CObjEditSheet* Sheet() const;
+  void Edited(Group group);
+  void SetShadowFlag();
+  void RedrawPreview();
+  void DrawPreview(HDC dc, POINT origin);
+  void OnStyleSelChange();
+  void OnSizeSelChange();
+  void OnScriptSelChange();
+  void OnCheck(int id);
+  void OnAlign(int id);
+  LRESULT OnColorChanged(LPARAM id);
+  void ApplyToCanvas(ObjEditCanvasCalls* canvas);
+  static LRESULT PreviewProc(CObjEditFonts* page, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  CHotTrackRadio m_alignLeft, m_alignCentre, m_alignRight;
+  CComboBox m_sizeCombo, m_scriptCombo, m_styleCombo, m_fontCombo;
+  CSpinButtonCtrl m_shadowDySpin, m_shadowDxSpin;
+  CColorButton m_textColorButton, m_shadowColorButton;
+  int m_strikeOut = 0, m_underline = 0, m_superscript = 0, m_subscript = 0;
+  TextStyle* m_textStyle = nullptr;
+  int m_modified = 0;
+  CPWFontHolderList m_fontList;
+  CImageList m_fontImages;
+  CImageList m_alignImages;
+  RECT m_previewArea{0, 0, 0, 0}, m_letterBox{0, 0, 0, 0}, m_letterTop{0, 0, 0, 0}, m_letterStem{0, 0, 0, 0};
+  int m_dragging = 0;
+  POINT m_lastMouse{0, 0};
+  BOOL m_sizeApplied = FALSE;
+  uint32_t m_edited = 0;
+  bool m_loading = false;
+  pwpalette::FramedWindow m_previewWindow;
 };
 
 class CObjEditSpacing : public CObjEditPage {

@@ -38,6 +38,18 @@ class ProgramCanvasCalls : public ObjEditCanvasCalls {
   int GetTextSizeRange(int*, int*) override { return 0; }
   int GetTextSpacing(int*, int*) override { return 0; }
   int SetTextSpacing(int, int) override { return 0; }
+  GrafPtr GetPort() override { return canvas_->GetPort(); }
+  void SetTextFont(const QString& face, uint8_t charSet, uint8_t pitchAndFamily) override {
+    const std::u16string name = face.toStdU16String();
+    canvas_->SetSelectionFont(name.c_str(), charSet, pitchAndFamily);
+  }
+  void SetTextSize(int points) override { canvas_->SetSelectionTextSize(points); }
+  void SetTextColor(int index) override { canvas_->SetSelectionTextColor(index); }
+  void SetTextFace(uint32_t mask, uint8_t face, uint8_t script) override {
+    canvas_->SetSelectionTextFace(int32_t(mask), face, script);
+  }
+  // The canvas has no operation for the text shadow yet: it stays as it is.
+  void SetTextAlignment(int code) override { canvas_->SetSelectionTextAlignment(code); }
 
  private:
   CPWCanvas* canvas_;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <QString>
+
 #include "objects/object_attributes.h"
 #include "platform/mfc/property_sheet.h"
 #include "ui/format/obj_edit_pages.h"
@@ -26,6 +28,17 @@ class ObjEditCanvasCalls {
   virtual int GetTextSizeRange(int* smallest, int* largest) = 0;
   virtual int GetTextSpacing(int* line, int* paragraph) = 0;
   virtual int SetTextSpacing(int line, int paragraph) = 0;
+  // The text operations of the fonts page; a canvas without them changes nothing.
+  virtual void SetTextFont(const QString& face, uint8_t charSet, uint8_t pitchAndFamily) {
+    (void)face, (void)charSet, (void)pitchAndFamily;
+  }
+  virtual void SetTextSize(int points) { (void)points; }
+  virtual void SetTextColor(int index) { (void)index; }
+  virtual void SetTextFace(uint32_t mask, uint8_t face, uint8_t script) { (void)mask, (void)face, (void)script; }
+  virtual void SetTextShadow(const uint8_t shadow[8]) { (void)shadow; }
+  virtual void SetTextAlignment(int code) { (void)code; }
+  // The canvas's port, whose window record the colours page shares; nil when there is none.
+  virtual GrafPtr GetPort() { return nullptr; }
 };
 
 // The calls over a canvas of the program.

@@ -1,5 +1,6 @@
 #include "ui/format/palette_menu.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QHelpEvent>
@@ -279,6 +280,8 @@ BOOL CPaletteMenu::Create(const QString&, const QString&, DWORD, const RECT&, HW
   QWidget* parentWidget = parent ? pwmessages::WindowWidget(parent) : nullptr;
   if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); !parentWidget && frame && parent && frame->m_hWnd == parent)
     parentWidget = frame->GetMainWindow();
+  // Inside a modal dialog the palette belongs to the dialog: a window outside it takes no input.
+  if (QWidget* modal = QApplication::activeModalWidget()) parentWidget = modal;
   m_hWnd = window_.Create(spec, style, exStyle, windowRect_, true, parentWidget);
   if (!m_hWnd) return FALSE;
   QWidget* client = window_.Client();

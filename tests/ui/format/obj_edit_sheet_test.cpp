@@ -154,7 +154,9 @@ TEST_F(ObjEditSheetTest, AppliesWithChangesAreCountedAndCancelLetsTheCallerTakeT
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(applyEnabled, (std::vector<bool>{false, true}));
   EXPECT_EQ(sheet.GetApplyCount(), 2);
-  EXPECT_EQ(canvas.log, (std::vector<std::string>{"step 8", "step 8"}));
+  // Each Apply takes its one step before the changed pages apply their groups, in tab order.
+  const std::string colours = "apply " + std::to_string(0x204015), lines = "apply " + std::to_string(0x40006A);
+  EXPECT_EQ(canvas.log, (std::vector<std::string>{"step 8", colours, "step 8", colours, lines}));
   canvas.Undo(sheet.GetApplyCount());
   EXPECT_EQ(canvas.value, 1);
   EXPECT_EQ(LastPanel(), -1) << "Cancel stores no panel";
