@@ -3,6 +3,7 @@
 
 #include "app/child_frame.h"
 #include "app/child_frame_template.h"
+#include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "platform/messages/window.h"
 #include "ui/format/palette_bar_seam.h"
@@ -55,8 +56,15 @@ void CChildFrame::SetZoomToolOff() { SetZoomToolMode(kZoomToolOff); }
 BOOL CChildFrame::IsZoomToolOn() { return GetZoomToolMode() != kZoomToolOff; }
 
 void CChildFrame::ActivateView(BOOL activate) {
-  if (auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView()); view && view->IsWindow())
-    view->OnActivateView(activate, view, view);
+  auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView());
+  if (!view || !view->IsWindow()) return;
+  view->OnActivateView(activate, view, view);
+  // The page takes its activation from a posted message; the palette's tools serve it from the
+  // frame's activation on, as they do once that message arrives, so that a tool chosen first
+  // works on the new page.
+  CMainFrame* main = GetMainFrameWindow();
+  if (activate && main && !main->IsTextTargetDataWindow())
+    if (CPaletteBar* palette = main->GetPaletteBar(); palette && palette->IsWindow()) SetToolsEnabled(TRUE);
 }
 
 BOOL CChildFrame::ShowViewBarsMenu(int x, int y) {

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPixmap>
@@ -66,9 +67,9 @@ void RegisterTemplate() {
 }
 
 // The picture of a file with its first pixel's colour shown as the button face.
-QPixmap LoadButtonPicture(const QString& path, const QColor& face) {
+QImage LoadButtonPicture(const QString& path, const QColor& face) {
   QImage image(path);
-  if (image.isNull()) return QPixmap();
+  if (image.isNull()) return QImage();
   image = image.convertToFormat(QImage::Format_ARGB32);
   const QRgb key = image.pixel(0, 0);
   for (int y = 0; y < image.height(); ++y) {
@@ -76,7 +77,7 @@ QPixmap LoadButtonPicture(const QString& path, const QColor& face) {
     for (int x = 0; x < image.width(); ++x)
       if (line[x] == key) line[x] = face.rgba();
   }
-  return QPixmap::fromImage(image);
+  return image;
 }
 
 // The system's full path of an entry's text, or the text itself when there is none.
@@ -102,30 +103,25 @@ CDlgStartup::CDlgStartup(HWND parent) : CDialog(kStartupTemplate, nullptr) {
   if (QWidget* top = TopLevelOf(parent)) SetParentWidget(top);
 }
 
-CHotTrackRadio* CDlgStartup::GetChoiceButton(int index) const {
-  return index >= 0 && index < 5 ? m_buttons[size_t(index)] : nullptr;
+QAbstractButton* CDlgStartup::GetChoiceButton(int index) const {
+  return index >= 0 && index < 5 ? qobject_cast<QAbstractButton*>(m_buttons[size_t(index)].GetWidget()) : nullptr;
+}
+
+CHotTrackRadio* CDlgStartup::GetChoiceRadio(int index) {
+  return index >= 0 && index < 5 ? &m_buttons[size_t(index)] : nullptr;
 }
 
 void CDlgStartup::BuildWindow() {
   CDialog::BuildWindow();
   // The template's radio buttons become picture buttons in the same places.
-  for (int i = 0; i < 5; ++i) {
-    QWidget* made = GetDlgItem(kChoiceIds[i]);
-    if (!made) continue;
-    auto* button = new CHotTrackRadio(this, kChoiceIds[i], made->parentWidget());
-    button->setGeometry(made->geometry());
-    button->stackUnder(made);
-    delete made;
-    AddDlgItem(kChoiceIds[i], button);
-    m_buttons[size_t(i)] = button;
-  }
+  for (int i = 0; i < 5; ++i) m_buttons[size_t(i)].SubclassDlgItem(this, kChoiceIds[i]);
   // Each label's mnemonic goes to its button.
   const QList<QLabel*> labels = GetSafeWidget() ? GetSafeWidget()->findChildren<QLabel*>() : QList<QLabel*>();
   for (QLabel* label : labels)
     for (int i = 0; i < 5; ++i)
-      if (m_buttons[size_t(i)] && label->geometry().top() >= m_buttons[size_t(i)]->geometry().top() &&
-          label->geometry().top() < m_buttons[size_t(i)]->geometry().bottom())
-        label->setBuddy(m_buttons[size_t(i)]);
+      if (QAbstractButton* b = GetChoiceButton(i);
+          b && label->geometry().top() >= b->geometry().top() && label->geometry().top() < b->geometry().bottom())
+        label->setBuddy(b);
   for (int id : {kStartupOpenLabel, kStartupSamplesLabel, kStartupOtherFiles})
     if (QWidget* w = GetDlgItem(id)) w->hide();
   m_list.Attach(this, kStartupList);
@@ -143,9 +139,9 @@ BOOL CDlgStartup::OnInitDialog() {
   // 2. A picture that does not load leaves its button without one.
   const QString folder = pwfile::DataFolder() + QStringLiteral("/Resources/");
   for (int i = 0; i < 5; ++i)
-    if (CHotTrackRadio* button = m_buttons[size_t(i)])
-      button->SetImages(LoadButtonPicture(folder + QString::fromLatin1(kChoiceImages[i]),
-                                          button->palette().color(QPalette::Button)));
+    if (QAbstractButton* button = GetChoiceButton(i))
+      m_buttons[size_t(i)].SetImage(LoadButtonPicture(folder + QString::fromLatin1(kChoiceImages[i]),
+                                                      button->palette().color(QPalette::Button)));
   // 3.
   m_list.AddString(GetDlgItemText(kStartupOtherFiles));
   // 4, 5.
@@ -233,7 +229,7 @@ BOOL CDlgStartup::PreTranslateMessage(MSG* msg) {
       UpdateData(TRUE);
       m_nChoice = i;
       UpdateData(FALSE);
-      if (CHotTrackRadio* button = m_buttons[size_t(i)]) {
+      if (QAbstractButton* button = GetChoiceButton(i)) {
         button->repaint();
         button->setFocus(Qt::ShortcutFocusReason);
       }

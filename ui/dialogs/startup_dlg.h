@@ -9,8 +9,9 @@
 
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/dialog_template.h"
+#include "ui/controls/hot_track_radio.h"
 
-class CHotTrackRadio;
+class QAbstractButton;
 
 inline constexpr UINT kStartupTemplate = 72;
 inline constexpr int kStartupImport = 1276;
@@ -40,7 +41,9 @@ class CDlgStartup : public CDialog {
   QString m_strFile;
   int m_nChoice = 5;
 
-  CHotTrackRadio* GetChoiceButton(int index) const;
+  // The picture button of a choice (0 to 4), and its control.
+  QAbstractButton* GetChoiceButton(int index) const;
+  CHotTrackRadio* GetChoiceRadio(int index);
   CListBox& GetList() { return m_list; }
 
  protected:
@@ -52,7 +55,7 @@ class CDlgStartup : public CDialog {
   void FillRecentList();
   void WidenListExtent();
 
-  std::array<CHotTrackRadio*, 5> m_buttons{};
+  std::array<CHotTrackRadio, 5> m_buttons;
   CListBox m_list;
 };
 

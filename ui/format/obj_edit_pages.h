@@ -15,7 +15,7 @@
 #include "ui/format/dash_style_palette.h"
 #include "ui/format/font_lists.h"
 #include "ui/format/fore_back_ctrl.h"
-#include "ui/format/hot_track_radio.h"
+#include "ui/controls/hot_track_radio.h"
 #include "ui/format/line_width_palette.h"
 #include "ui/format/palette_window.h"
 #include "ui/format/pattern_palette.h"

@@ -155,8 +155,7 @@ TEST_F(StartupDialogTest, ClickingAnEntryChoosesOpenAndADoubleClickEndsWithOk) {
 
 TEST_F(StartupDialogTest, DoubleClickingAPictureButtonEndsWithItsChoice) {
   const int result = Run([&] {
-    CHotTrackRadio* button = dialog_->GetChoiceButton(1);
-    QTest::mouseDClick(button, Qt::LeftButton);
+    QTest::mouseDClick(dialog_->GetChoiceButton(1), Qt::LeftButton);
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(choice_, 1);
@@ -200,8 +199,8 @@ TEST_F(StartupDialogTest, PicturesComeFromTheResourcesFolderWithTheirKeyColourAs
   QImage shown, missing;
   QColor face;
   Run([&] {
-    shown = dialog_->GetChoiceButton(0)->Image().toImage();
-    missing = dialog_->GetChoiceButton(1)->Image().toImage();
+    shown = dialog_->GetChoiceRadio(0)->GetImage();
+    missing = dialog_->GetChoiceRadio(1)->GetImage();
     face = dialog_->GetChoiceButton(0)->palette().color(QPalette::Button);
   });
   ASSERT_EQ(shown.size(), QSize(2, 2));

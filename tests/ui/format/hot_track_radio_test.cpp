@@ -1,6 +1,6 @@
 // The image radios: an image in place of the text, hot while the mouse is over them, and still a
 // group of radios to real clicks.
-#include "ui/format/hot_track_radio.h"
+#include "ui/controls/hot_track_radio.h"
 
 #include <gtest/gtest.h>
 
