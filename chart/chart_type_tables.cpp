@@ -8,6 +8,7 @@
 #include "chart/threed/column_chart_3d.h"
 #include "chart/threed/threed_frame.h"
 #include "chart/current_chart.h"
+#include "chart/types/area_chart.h"
 #include "chart/types/bar_family.h"
 #include "chart/types/high_low_charts.h"
 #include "chart/types/pie_chart.h"
@@ -86,6 +87,9 @@ Tables MakeStartTables() {
   t.draw[3] = LineChartGenerate;
   t.declare[3] = LineChartDeclare;
   t.defaults[3] = LineChartDefaults;
+  t.draw[kAreaChartTypeNumber] = AreaChartGenerate;
+  t.declare[kAreaChartTypeNumber] = AreaChartDeclare;
+  t.defaults[kAreaChartTypeNumber] = AreaChartDefaults;
   t.draw[14] = StepChartGenerate;
   t.declare[14] = StepChartDeclare;
   t.defaults[14] = StepChartDefaults;
