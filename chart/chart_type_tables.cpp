@@ -14,6 +14,7 @@
 #include "chart/types/pie_chart.h"
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
+#include "chart/types/sphere_chart.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -90,6 +91,9 @@ Tables MakeStartTables() {
   t.draw[kAreaChartTypeNumber] = AreaChartGenerate;
   t.declare[kAreaChartTypeNumber] = AreaChartDeclare;
   t.defaults[kAreaChartTypeNumber] = AreaChartDefaults;
+  t.draw[kSphereChartType] = SphereChartGenerate;
+  t.declare[kSphereChartType] = SphereChartDeclare;
+  t.defaults[kSphereChartType] = SphereChartDefaults;
   t.draw[14] = StepChartGenerate;
   t.declare[14] = StepChartDeclare;
   t.defaults[14] = StepChartDefaults;
