@@ -10,6 +10,7 @@
 #include "chart/current_chart.h"
 #include "chart/types/area_chart.h"
 #include "chart/types/bar_family.h"
+#include "chart/types/concentric_pie.h"
 #include "chart/types/high_low_charts.h"
 #include "chart/types/pie_chart.h"
 #include "chart/types/line_charts.h"
@@ -94,6 +95,9 @@ Tables MakeStartTables() {
   t.draw[kSphereChartType] = SphereChartGenerate;
   t.declare[kSphereChartType] = SphereChartDeclare;
   t.defaults[kSphereChartType] = SphereChartDefaults;
+  t.draw[kConcentricPieType] = GenerateConcentricPieChart;
+  t.declare[kConcentricPieType] = DeclareConcentricPieRecords;
+  t.defaults[kConcentricPieType] = DefaultConcentricPieRecord;
   t.draw[14] = StepChartGenerate;
   t.declare[14] = StepChartDeclare;
   t.defaults[14] = StepChartDefaults;
