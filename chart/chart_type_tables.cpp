@@ -11,6 +11,7 @@
 #include "chart/types/area_chart.h"
 #include "chart/types/bar_family.h"
 #include "chart/types/concentric_pie.h"
+#include "chart/types/multiple_pie.h"
 #include "chart/types/high_low_charts.h"
 #include "chart/types/pie_chart.h"
 #include "chart/types/line_charts.h"
@@ -98,6 +99,9 @@ Tables MakeStartTables() {
   t.draw[kConcentricPieType] = GenerateConcentricPieChart;
   t.declare[kConcentricPieType] = DeclareConcentricPieRecords;
   t.defaults[kConcentricPieType] = DefaultConcentricPieRecord;
+  t.draw[kMultiplePieType] = GenerateMultiplePieChart;
+  t.declare[kMultiplePieType] = DeclareMultiplePieRecords;
+  t.defaults[kMultiplePieType] = DefaultMultiplePieRecord;
   t.draw[14] = StepChartGenerate;
   t.declare[14] = StepChartDeclare;
   t.defaults[14] = StepChartDefaults;
