@@ -1,17 +1,29 @@
 #include "chart/types/size_key_ops.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include <cmath>
+
 #include "chart/axis_record.h"
+#include "chart/bars.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/engine/engine_geometry.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/size_key.h"
+#include "chart/engine/engine_helpers.h"
 #include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
 
 namespace {
+
+constexpr int16_t kArrowRecordId = 272;
+constexpr int32_t kArrowRecordSize = 32;
+constexpr int32_t kLengthFactorAt = 32;  // in record 280
+constexpr double kFixedOne = 65536.0;
 
 bool Horizontal(uint32_t flags) { return !(flags & kSizeKeyVertical); }
 
@@ -144,4 +156,67 @@ void MoveSizeKey(SizeKeyState* st) {
   }
   st->offsetV = SaturateToInt32(int64_t(target.v) - f.top);
   st->offsetH = SaturateToInt32(int64_t(target.h) - f.left);
+}
+
+PWStatus ArrowKeyLength(const SizeKeyWork* work, int32_t* length) {
+  *length = 0;
+  uint8_t vector[kVectorSettingsSize] = {};
+  if (PWStatus s = GetChartRecord(kVectorSettingsRecordId, 0, 0, vector, sizeof vector); s > kStatusOK) return s;
+  const double factor = pwbytes::GetF64LE(vector + kLengthFactorAt);
+  const LRect& line = work->record.line;
+  *length = TruncToInt32(factor * (Horizontal(work->record.flags) ? Width(line) : Height(line)));
+  return kStatusOK;
+}
+
+PWStatus VariationKeyLength(const SizeKeyWork* work, int32_t* length) {
+  *length = 0;
+  double maximum = 0;
+  bool found = false;
+  if (PWStatus s = GetVariationMaximum(&maximum, &found); s || !found) return s;
+  uint8_t spacing[4] = {};
+  if (PWStatus s = GetChartRecord(kBarSpacingRecordId, 0, 0, spacing, sizeof spacing); s > kStatusOK) return s;
+  BarGeometry g;
+  g.overlap = pwbytes::GetI16LE(spacing);
+  g.gap = pwbytes::GetI16LE(spacing + 2);
+  g.categoryStart = 0;
+  g.categoryEnd = int32_t(kFixedOne);
+  BarSpacing(&g);
+  const double barWidth = std::fabs(g.width) / kFixedOne;
+  // Axis 3 carries the categories of the variation columns and the values of the variation bars.
+  AxisRecord axis3{};
+  if (PWStatus s = GetAxisWorkingCopy(3, &axis3); s > kStatusOK) return s;
+  const double barSize = barWidth * axis3.scale;
+  const bool logarithmic = work->axis.flags & kAxisLogarithmic;
+  const double divisor = logarithmic ? std::log10(maximum) : maximum;
+  // Nothing to scale by: no length.
+  if (!(divisor != 0) || !std::isfinite(divisor)) return kStatusOK;
+  *length = TruncToInt32(std::fabs(work->axis.endValue / divisor * barSize));
+  return kStatusOK;
+}
+
+PWStatus MakeSizeKeyArrow(SizeKeyWork* work) {
+  uint8_t attributes[kArrowRecordSize] = {};
+  if (PWStatus s = GetChartRecord(kArrowRecordId, 0, 0, attributes, sizeof attributes); s > kStatusOK) return s;
+  int32_t length = 0;
+  const PWStatus got = IsVariationChartType(CurrentChart().chartType) ? VariationKeyLength(work, &length)
+                                                                      : ArrowKeyLength(work, &length);
+  if (got) return got;
+  const LRect& line = work->record.line;
+  LRect g{line.top, line.left, line.top, line.left};
+  if (Horizontal(work->record.flags))
+    g.right = SaturateToInt32(int64_t(line.left) + length);
+  else
+    g.bottom = SaturateToInt32(int64_t(line.top) + length);
+  Handle list = CurrentChart().objectList;
+  ObjectProc proc = nullptr;
+  ProcFromCode(int16_t(kKindLine), &proc);
+  const int16_t index = SetObjectKindAndProc(nullptr, list, kKindLine, ObjectProcId(proc));
+  if (index < 0) return kStatusChartNoBlock;
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  r->geometry = g;
+  r->bounds = {std::min(g.top, g.bottom), std::min(g.left, g.right), std::max(g.top, g.bottom), std::max(g.left, g.right)};
+  std::memcpy(r->attributes, attributes, sizeof r->attributes);
+  if (PWStatus s = SetElementInfo(index, kAxisRecordId, kSizeAxis, 0)) return s;
+  work->objects.push_back(index);
+  return kStatusOK;
 }

@@ -9,6 +9,8 @@
 #include "model/page_coords.h"
 
 // The working state of one key's layout.
+struct SizeKeyWork;
+
 struct SizeKeyState {
   uint32_t flags = 0;  // of the key record
   LRect key{};         // the key box on the page
@@ -33,3 +35,12 @@ int16_t SpreadSizeKeyLabels(SizeKeyState* state, const LRect& extent);
 PWStatus CentreSizeKeyContents(SizeKeyState* state);
 // Every object of the key moved to the kept position (flag 0x40) or the requested one.
 void MoveSizeKey(SizeKeyState* state);
+
+// The page length a sample of the largest value takes: the vector charts' arrow by record 280's
+// length factor over the key's axis line; the variation charts' bar width scaled by the size axis
+// maximum over the largest second value. 0 when there is nothing to scale by.
+PWStatus ArrowKeyLength(const SizeKeyWork* work, int32_t* length);
+PWStatus VariationKeyLength(const SizeKeyWork* work, int32_t* length);
+// The vector charts' arrow in place of the key's axis line: record 272's line from the axis
+// line's start, the sample length along the key.
+PWStatus MakeSizeKeyArrow(SizeKeyWork* work);

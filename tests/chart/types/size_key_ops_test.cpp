@@ -12,6 +12,9 @@
 #include "chart/current_chart.h"
 #include "chart/size_key.h"
 #include "objects/object_list.h"
+#include "chart/engine/axis_mapping.h"
+#include "chart/engine/axis_scale.h"
+#include "tests/chart/engine/axis_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
 
 namespace {
@@ -177,6 +180,78 @@ TEST_F(SizeKeyOps, CentringMovesTheAxisPartsAndMovingTheWholeKey) {
   st.flags = kSizeKeyFromLegend;
   MoveSizeKey(&st);
   EXPECT_EQ(Text(Geometry(box)), "(5,5,1005,2005)");
+}
+
+}  // namespace
+
+namespace {
+
+class SizeKeyLengths : public pwfake::ChartHarnessTest {
+ protected:
+  void Make(int16_t type, std::vector<double> second) {
+    HarnessChart chart;
+    chart.id = ++lastId_;
+    chart.type = type;
+    chart.frame = {0, 0, 51200, 76800};
+    chart.seriesCount = 1;
+    chart.pointCount = 3;
+    chart.values = {{1, 1, 2}};
+    ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+    ASSERT_EQ(harness().PutRole(int16_t(kRoleSecondColumn + 1), 0, 3, 1, 5), kStatusOK);
+    for (int32_t p = 0; p < 3; ++p) ASSERT_EQ(harness().PutNumberCell(5, p + 1, second[size_t(p)]), kStatusOK);
+    ASSERT_EQ(harness().PutRecord(kAxisRecordId, 1, 0, pwtest::AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue})),
+              kStatusOK);
+    ASSERT_EQ(harness().PutRecord(kAxisRecordId, 3, 0, pwtest::AxisBytes({.start = 0, .end = 3, .step = 1})), kStatusOK);
+    ASSERT_EQ(ScaleAxes(), kStatusOK);
+  }
+  int16_t lastId_ = 0;
+};
+
+TEST_F(SizeKeyLengths, TheVariationKeyScalesTheBarWidthByTheSizeAxisOverTheLargestValue) {
+  struct Case {
+    const char* what;
+    std::vector<double> second;
+    bool logarithmic;
+    int32_t length;
+  } cases[] = {
+      // One bar a category fills its 25600-unit category; 10 / 5 of it.
+      {"linear", {2, 4, 5}, false, 51200},
+      {"logarithmic: over log10 of the largest", {2, 4, 100}, true, 128000},
+      {"a largest value of 0 gives no length", {0, 0, 0}, false, 0},
+      {"a largest value of 1 on a logarithmic axis gives no length", {1, 1, 1}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make(63, c.second);
+    SizeKeyWork w;
+    w.axis.endValue = 10;
+    w.axis.flags = c.logarithmic ? kAxisLogarithmic : 0;
+    int32_t length = -1;
+    ASSERT_EQ(VariationKeyLength(&w, &length), kStatusOK);
+    EXPECT_EQ(length, c.length);
+  }
+}
+
+TEST_F(SizeKeyLengths, TheArrowKeyTakesTheLengthFactorOfTheAxisLine) {
+  Make(44, {1, 1, 1});
+  ASSERT_EQ(harness().PutRecord(kVectorSettingsRecordId, 0, 0, RecordBytes(kVectorSettingsSize).F64(32, 1.5)), kStatusOK);
+  SizeKeyWork w;
+  w.record.line = {1000, 2000, 1000, 6000};
+  int32_t length = 0;
+  ASSERT_EQ(ArrowKeyLength(&w, &length), kStatusOK);
+  EXPECT_EQ(length, 6000);
+  w.record.flags = kSizeKeyVertical;
+  w.record.line = {1000, 2000, 3000, 2000};
+  ASSERT_EQ(ArrowKeyLength(&w, &length), kStatusOK);
+  EXPECT_EQ(length, 3000);
+  // The arrow runs that far down a vertical key from the line's start, keyed as the size axis.
+  ASSERT_EQ(MakeSizeKeyArrow(&w), kStatusOK);
+  ASSERT_EQ(w.objects.size(), 1u);
+  const ObjectRecord* r = ObjectRecordAt(CurrentChart().objectList, w.objects[0]);
+  EXPECT_EQ(r->kind, kKindLine);
+  EXPECT_EQ(Text(r->geometry), "(1000,2000,4000,2000)");
+  EXPECT_EQ(r->elementId, kAxisRecordId);
+  EXPECT_EQ(r->chartId, kSizeAxis);
 }
 
 }  // namespace
