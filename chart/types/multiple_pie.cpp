@@ -146,11 +146,13 @@ void MovePiesToTheirCells(const MultiPieLayout& l) {
 }
 
 PWStatus MeasurePie(MultiPieLayout* l, int16_t pie) {
-  MultiPieEntry& e = Entries(*l)[pie - 1];
+  const LRect rect = Entries(*l)[pie - 1].rect;
   LRect b{};
   if (GetSelectionBounds(nullptr, Objects(), &b, 0, nullptr) < 0) return kStatusOK;
-  const int32_t cv = int32_t((int64_t(e.rect.top) + e.rect.bottom) / 2);
-  const int32_t ch = int32_t((int64_t(e.rect.left) + e.rect.right) / 2);
+  const int32_t cv = int32_t((int64_t(rect.top) + rect.bottom) / 2);
+  const int32_t ch = int32_t((int64_t(rect.left) + rect.right) / 2);
+  // The entries' block is taken again after the walk of the list.
+  MultiPieEntry& e = Entries(*l)[pie - 1];
   e.extentH = SaturateToInt32(2 * std::max(std::llabs(int64_t(b.left) - ch), std::llabs(int64_t(b.right) - ch)));
   e.extentV = SaturateToInt32(2 * std::max(std::llabs(int64_t(b.top) - cv), std::llabs(int64_t(b.bottom) - cv)));
   return kStatusOK;
