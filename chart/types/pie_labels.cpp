@@ -198,3 +198,7 @@ PWStatus MovePieLabelBy(const ObjectRecord* label, const ObjectRecord*, int32_t 
   const PWStatus s = SetChartRecord(label->elementId, label->chartId, label->chartPart, record, sizeof record);
   return s > kStatusOK ? s : kStatusOK;
 }
+
+void MovePieLabel(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected) {
+  (void)MovePieLabelBy(element, element, dv, dh, pointSelected);
+}

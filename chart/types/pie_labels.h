@@ -40,3 +40,6 @@ int16_t PieLabelElementKind(int16_t orientation, LPoint anchor, int32_t centreV,
 // The user's drag of a chart label by (dv, dh): a part offset with mode set, else added to the
 // label record's own offsets (bytes 44 and 48).
 PWStatus MovePieLabelBy(const ObjectRecord* label, const ObjectRecord* copy, int32_t dv, int32_t dh, int16_t mode);
+// The element drag's hand-off: the drag of a chart label by (dh, dv), as a part offset when the
+// point alone is selected.
+void MovePieLabel(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected);

@@ -13,8 +13,10 @@
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
+#include "chart/chart_element_services.h"
 #include "chart/part_overrides.h"
 #include "chart/types/pie_chart.h"
+#include "objects/chart_elements.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -282,6 +284,15 @@ TEST_F(PieLabels, MovingALabelAddsToItsRecordOrItsPartOffset) {
 
   // A plain pie's labels are keyed without a ring, which no part offset takes: its status.
   EXPECT_EQ(MovePieLabelBy(&object, &object, 100, 200, 1), kStatusBadSize);
+
+  // The element drag of the chart objects hands its move (dh, dv) on to the label's record.
+  const ChartElementServices* kept = GetChartElementServices();
+  InstallChartElementServices();
+  GetChartElementServices()->movePieLabel(&object, 50, 25, 0);
+  SetChartElementServices(kept);
+  ASSERT_EQ(GetChartRecord(-kPieSliceLabelRecordId, 2, 0, record, sizeof record), kStatusOK);
+  EXPECT_EQ(GetI32LE(record + kPieLabelOffsetHAt), -1350);
+  EXPECT_EQ(GetI32LE(record + kPieLabelOffsetVAt), 625);
 }
 
 TEST_F(PieLabels, AConcentricPiesLabelMovesByAPartOffsetWithTheModeSet) {
