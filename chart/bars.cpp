@@ -123,7 +123,7 @@ PWStatus PutLabelsBack() {
 }
 
 // The largest second value of the part's series, which gives the variation bars their width.
-PWStatus VariationMaximum(BarWork* w) {
+PWStatus VariationMaximum(BarWork* w, bool* found = nullptr) {
   w->variationMax = 0;
   const int32_t points = CurrentChart().pointCount;
   bool any = false;
@@ -136,6 +136,7 @@ PWStatus VariationMaximum(BarWork* w) {
       if (!any || v > w->variationMax) w->variationMax = v;
       any = true;
     }
+  if (found) *found = any;
   return kStatusOK;
 }
 
@@ -715,4 +716,17 @@ PWStatus MakeXYBars(int16_t horizontal) {
   }
   ReleaseWork(&w);
   return status;
+}
+
+PWStatus GetVariationMaximum(double* maximum, bool* found) {
+  BarWork w;
+  w.type = CurrentChart().chartType;
+  w.variation = true;
+  w.firstSeries = GetFirstSeries();
+  w.lastSeries = GetLastSeries();
+  bool any = false;
+  const PWStatus s = VariationMaximum(&w, &any);
+  if (maximum) *maximum = w.variationMax;
+  if (found) *found = s == kStatusOK && any;
+  return s;
 }

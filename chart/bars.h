@@ -49,6 +49,9 @@ void BarSpacing(BarGeometry* geometry);
 // With the count given; a count below 1 counts as 1. Spacings that leave no room give bars of
 // width 0 at the category start.
 void BarSpacing(BarGeometry* geometry, int16_t barsPerCategory);
+// The largest second value of the variation bars of the part being built, which the size key
+// scales by; found is false when no point has one.
+PWStatus GetVariationMaximum(double* maximum, bool* found);
 // True when nothing the bars depend on changed since the last build (the build's change set).
 bool BarPartsUnchanged();
 // The first two words of the bar spacing defaults: the overlap and the gap.

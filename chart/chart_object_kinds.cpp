@@ -12,6 +12,7 @@
 #include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/types/size_key_ops.h"
 #include "core/keyed_store.h"
 #include "core/pwmessages.h"
 #include "model/doc_record.h"
@@ -32,22 +33,12 @@ bool gUnlinkSuppressed = false;
 constexpr int16_t kScheduleFrameElement = -2;
 constexpr int16_t kPieFrameElement = -146;
 constexpr int16_t kSizeKeySample = -236;
-constexpr int16_t kSizeKeyRecord = 150;
-constexpr int32_t kSizeKeyRecordSize = 64;
-constexpr uint8_t kSizeKeyHidden = 0x10;
-constexpr uint8_t kSizeKeyOwnMode = 0x2;
 constexpr int16_t kDensityTypeA = 75;
 constexpr int16_t kDensityTypeB = 76;
 constexpr uint32_t kObjOverlayLegend = 0x20000000;
 
 // The size key mode of the current chart: 0 hidden, n the sample shown, -1 the size axis.
-int16_t CurrentSizeKeyMode() {
-  uint8_t record[kSizeKeyRecordSize] = {};
-  GetChartRecord(kSizeKeyRecord, 0, 0, record, sizeof record);
-  if (record[24] & kSizeKeyHidden) return 0;
-  if (record[24] & kSizeKeyOwnMode) return GetI16LE(record + 6);
-  return -1;
-}
+int16_t CurrentSizeKeyMode() { return GetSizeKeyWord(); }
 
 // Index of the first element (id, sub, subsub) in drawing order; subsub < -32000 matches any.
 int16_t FindElement(Handle list, int16_t id, int16_t sub, int32_t subsub) {

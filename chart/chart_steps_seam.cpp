@@ -8,8 +8,6 @@
 // walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
-PWStatus MakeAreas(int16_t) { return kStatusOK; }
-PWStatus MakeSpheres() { return kStatusOK; }
 PWStatus MakeStockBars(StockBarWork*) { return kStatusOK; }
 
 PWStatus UpgradeChartStore(Handle store, int16_t) {

@@ -8,11 +8,15 @@
 #include "chart/threed/column_chart_3d.h"
 #include "chart/threed/threed_frame.h"
 #include "chart/current_chart.h"
+#include "chart/types/area_chart.h"
 #include "chart/types/bar_family.h"
+#include "chart/types/concentric_pie.h"
+#include "chart/types/multiple_pie.h"
 #include "chart/types/high_low_charts.h"
 #include "chart/types/pie_chart.h"
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
+#include "chart/types/sphere_chart.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -86,6 +90,18 @@ Tables MakeStartTables() {
   t.draw[3] = LineChartGenerate;
   t.declare[3] = LineChartDeclare;
   t.defaults[3] = LineChartDefaults;
+  t.draw[kAreaChartTypeNumber] = AreaChartGenerate;
+  t.declare[kAreaChartTypeNumber] = AreaChartDeclare;
+  t.defaults[kAreaChartTypeNumber] = AreaChartDefaults;
+  t.draw[kSphereChartType] = SphereChartGenerate;
+  t.declare[kSphereChartType] = SphereChartDeclare;
+  t.defaults[kSphereChartType] = SphereChartDefaults;
+  t.draw[kConcentricPieType] = GenerateConcentricPieChart;
+  t.declare[kConcentricPieType] = DeclareConcentricPieRecords;
+  t.defaults[kConcentricPieType] = DefaultConcentricPieRecord;
+  t.draw[kMultiplePieType] = GenerateMultiplePieChart;
+  t.declare[kMultiplePieType] = DeclareMultiplePieRecords;
+  t.defaults[kMultiplePieType] = DefaultMultiplePieRecord;
   t.draw[14] = StepChartGenerate;
   t.declare[14] = StepChartDeclare;
   t.defaults[14] = StepChartDefaults;

@@ -16,6 +16,7 @@
 #include "chart/engine/grid_lines.h"
 #include "chart/engine/tick_looper.h"
 #include "chart/tick_labels.h"
+#include "chart/types/size_key_ops.h"
 #include "chart/types/size_key_seam.h"
 #include "core/cell_record.h"
 #include "core/utilities.h"
@@ -542,8 +543,11 @@ PWStatus MakeSizeKey(LPoint position, bool takePosition) {
   if (PWStatus s = SetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k); s > 0) return s;
   if (!take) FrameFollowUp(&k, CurrentChart().entry.frame);
   int32_t sampleLength = 0;
-  if (IsVectorType(type)) sampleLength = VectorSampleLength(&w);
-  else if (IsVariationChartType(type)) sampleLength = VariationSampleLength(&w);
+  if (IsVectorType(type)) {
+    if (PWStatus s = ArrowKeyLength(&w, &sampleLength)) return s;
+  } else if (IsVariationChartType(type)) {
+    if (PWStatus s = VariationKeyLength(&w, &sampleLength)) return s;
+  }
   if (circles) {
     w.pageStart = 0;
     w.pageEnd = k.size;
@@ -573,7 +577,7 @@ PWStatus MakeSizeKey(LPoint position, bool takePosition) {
   // Step 3: the size axis line, or the vector charts' arrow.
   if (!circles) {
     if (IsVectorType(type)) {
-      if (PWStatus s = VectorSample(&w)) return s;
+      if (PWStatus s = MakeSizeKeyArrow(&w)) return s;
     } else if (PWStatus s = MakeShape(&w, kKindLine, k.line, w.axis.lineAttributes, kAxisRecordId, kSizeAxis,
                                       nullptr)) {
       return s;

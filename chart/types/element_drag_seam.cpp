@@ -8,8 +8,4 @@ void CommitCornerDrag(const ObjectRecord* element, const LRect* rect, int16_t su
   RecordChartDragCall("CommitCornerDrag", {element ? element->elementId : 0, r.top, r.left, r.bottom, r.right, subId});
 }
 
-void MovePieLabel(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected) {
-  RecordChartDragCall("MovePieLabel", {element ? element->elementId : 0, dh, dv, pointSelected});
-}
-
 void ClearPendingElement() { RecordChartDragCall("ClearPendingElement", {}); }

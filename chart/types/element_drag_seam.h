@@ -1,8 +1,8 @@
 #pragma once
 // What the chart elements ask of the chart types whose own code comes later: the dragged corner
-// of a pie layout or a special element written into the settings, the move of a pie label and the
-// end of an element dialog. Each does its least (nothing stored, nothing changed); a test sees the
-// calls through the recorder of chart/chart_drag_seam.h.
+// of a pie layout or a special element written into the settings and the end of an element
+// dialog (the move of a pie label is in chart/types/pie_labels.h). Each does its least (nothing
+// stored, nothing changed); a test sees the calls through the recorder of chart/chart_drag_seam.h.
 #include <cstdint>
 
 #include "model/page_coords.h"
@@ -10,5 +10,4 @@
 struct ObjectRecord;
 
 void CommitCornerDrag(const ObjectRecord* element, const LRect* rect, int16_t subId);
-void MovePieLabel(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected);
 void ClearPendingElement();

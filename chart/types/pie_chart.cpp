@@ -17,6 +17,7 @@
 #include "chart/engine/engine_helpers.h"
 #include "chart/part_overrides.h"
 #include "chart/series_fill.h"
+#include "chart/types/pie_labels.h"
 #include "chart/types/pie_steps_seam.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/arc_shape.h"

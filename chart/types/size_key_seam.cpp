@@ -17,7 +17,3 @@ void FrameFollowUp(SizeKeyRecord* record, LRect frame) {
   record->box = moved(record->box);
   record->line = moved(record->line);
 }
-
-int32_t VectorSampleLength(const SizeKeyWork*) { return 0; }
-int32_t VariationSampleLength(const SizeKeyWork*) { return 0; }
-PWStatus VectorSample(SizeKeyWork*) { return kStatusOK; }

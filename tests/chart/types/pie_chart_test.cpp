@@ -386,7 +386,7 @@ TEST_F(PieChart, BuiltByTheDriverItDumpsAsItsGolden) {
   Handle list = CurrentChart().objectList;
   ASSERT_EQ(BuildChart(lastId_, harness().port(), &entry, &list, 0), kStatusOK);
   const std::vector<Wedge> made = Objects();
-  ASSERT_GE(made.size(), 5u);
+  ASSERT_GE(made.size(), 9u);
   const int32_t angles[3][2] = {{0, 23040}, {23040, 46080}, {46080, 92160}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(made[i].part, -33);
@@ -395,8 +395,13 @@ TEST_F(PieChart, BuiltByTheDriverItDumpsAsItsGolden) {
   }
   EXPECT_EQ(made[2].centre.h, 23040);
   EXPECT_EQ(made[3].part, -260);
-  EXPECT_EQ(made[4].part, -261);
-  EXPECT_EQ(made[5].part, 41) << "the legend follows";
+  // The slice labels, brought in front of the hole, then the total.
+  for (size_t i = 4; i < 7; ++i) {
+    EXPECT_EQ(made[i].part, -70);
+    EXPECT_EQ(made[i].point, int16_t(i - 3));
+  }
+  EXPECT_EQ(made[7].part, -261);
+  EXPECT_EQ(made[8].part, 41) << "the legend follows";
   // With the shapes' attributes; a text's attributes hold its text id, which counts up across tests.
   std::string dump = pwtest::DumpObjectList(CurrentChart().objectList, {.attributes = true});
   for (size_t at = dump.find(" text="); at != std::string::npos; at = dump.find(" text=", at + 1)) {

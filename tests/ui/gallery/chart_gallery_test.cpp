@@ -534,8 +534,9 @@ TEST_F(ChartGalleryDialog, TheStarterLibraryListsItsChartsAndTheGalleryShowsThem
     int32_t code = 0;
     ASSERT_TRUE(library.Open(path, &code, false)) << path.toStdString();
     const int16_t n = pwlibrary::RecordCount(library.GetRecord());
-    ASSERT_GE(n, 4);
+    ASSERT_GE(n, 5);
     EXPECT_EQ(library.CountItems(2), n);
+    bool area = false;
     for (int16_t i = 0; i < n; ++i) {
       LibraryTemplate t{};
       ASSERT_TRUE(pwlibrary::GetTemplate(library.GetRecord(), i, &t));
@@ -544,6 +545,7 @@ TEST_F(ChartGalleryDialog, TheStarterLibraryListsItsChartsAndTheGalleryShowsThem
       EXPECT_TRUE(t.chartType == 2 || t.chartType == 3 || t.chartType == 11 || t.chartType == 26 ||
                   t.chartType == 4);
       EXPECT_TRUE(t.contentFlags & kTemplateCharts);
+      area = area || t.chartType == 4;
       names.push_back(pwlibrary::TemplateName(t));
       LibraryItemData item;
       ASSERT_TRUE(library.ReadItem(&t, &item));
@@ -572,6 +574,7 @@ TEST_F(ChartGalleryDialog, TheStarterLibraryListsItsChartsAndTheGalleryShowsThem
       EXPECT_GE(tables, 1);
       item.DisposeItem();
     }
+    EXPECT_TRUE(area) << "the area chart is among the starters";
     library.Close(false);
   }
   MakeBar();
