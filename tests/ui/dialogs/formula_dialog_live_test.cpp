@@ -29,7 +29,7 @@
 #include "data/cell_info.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
