@@ -118,7 +118,7 @@ class DataWind::Window : public QWidget {
     if (e->type() == QEvent::WindowActivate) {
       owner_->OnNcActivate(TRUE);
     } else if (e->type() == QEvent::WindowDeactivate) {
-      owner_->OnNcActivate(FALSE, pwmessages::WindowOfWidget(QApplication::widgetAt(QCursor::pos())));
+      owner_->OnNcActivate(FALSE, QApplication::widgetAt(QCursor::pos()));
     }
     return QWidget::event(e);
   }
@@ -254,8 +254,6 @@ int DataWind::OnCreate(HWND) {
   // 9.
   toolBar_.SetAlwaysOpen(toolBar_.IsAlwaysOpen(), TRUE);
   toolBar_.LayoutEntryField();
-  const SIZE least = GetMinTrackSize();
-  host->setMinimumSize(int(least.cx), int(least.cy));
   return 0;
 }
 
@@ -389,6 +387,8 @@ void DataWind::LayoutGrid() {
   const int bottom = statusBar_.IsWindow() ? statusBar_.Height() : 0;
   if (toolBar_.IsWindow()) toolBar_.GetToolBar()->setGeometry(0, 0, w, toolBar_.Height());
   if (statusBar_.IsWindow()) statusBar_.GetStatusBar()->setGeometry(0, h - bottom, w, bottom);
+  const SIZE least = GetMinTrackSize();
+  if (window_->minimumSize() != QSize(int(least.cx), int(least.cy))) window_->setMinimumSize(int(least.cx), int(least.cy));
   if (!grid_) return;
   PWGridCtl& grid = grid_->ctl;
   grid.LockRedraw(FALSE, FALSE);
@@ -502,8 +502,8 @@ void DataWind::ActivateTargetParent() {
 namespace {
 
 // Clicking a text bar, a flat tool bar or the menu bar leaves the data window the text target.
-bool KeepsTextTarget(HWND underMouse, QWidget* alsoKeeps) {
-  for (QWidget* w = pwmessages::WindowWidget(underMouse); w; w = w->parentWidget()) {
+bool KeepsTextTarget(QWidget* underMouse, QWidget* alsoKeeps) {
+  for (QWidget* w = underMouse; w; w = w->parentWidget()) {
     if (qobject_cast<QToolBar*>(w) || qobject_cast<QMenuBar*>(w)) return true;
     if (alsoKeeps && w == alsoKeeps) return true;
   }
@@ -512,7 +512,7 @@ bool KeepsTextTarget(HWND underMouse, QWidget* alsoKeeps) {
 
 }  // namespace
 
-BOOL DataWind::OnNcActivate(BOOL active, HWND underMouse) {
+BOOL DataWind::OnNcActivate(BOOL active, QWidget* underMouse) {
   CMainFrame* main = GetMainFrameWindow();
   CChildFrame* child = TargetChild();
   DocFrameLink* link = child ? child->GetFrameLink() : nullptr;

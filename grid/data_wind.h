@@ -142,7 +142,7 @@ class DataWind : public CWnd {
 
   // The text-target scheme: the window's activation (the caption's look), with the window under
   // the mouse for a deactivation.
-  BOOL OnNcActivate(BOOL active, HWND underMouse = 0);
+  BOOL OnNcActivate(BOOL active, QWidget* underMouse = nullptr);
   // The close box only hides the window, through the chart frame; a close message destroys it.
   void OnCloseBox();
   void OnClose();

@@ -118,6 +118,7 @@ void DataWind::OnImportData() {
   // It looks and acts active after the import's dialogs.
   if (m_hWnd) pwmessages::PostMessage(m_hWnd, WM_SETFOCUS, 0, 0);
   OnNcActivate(TRUE);
+  if (QWidget* window = GetWidget()) window->activateWindow();
 }
 
 void DataWind::OnExportData() {
@@ -276,8 +277,9 @@ void DataWind::OnUpdateExport(CCmdUI* cmdUI) {
   bool on = IsTextTarget() && !FeaturesDisabled() && GridIsLive();
   if (on) {
     SIZE used{};
-    GetGrid()->GetDataExtent(&used, FALSE, -1);
-    on = used.cx >= 1 || used.cy >= 1;
+    GetGrid()->GetDataExtent(&used, TRUE, -1);
+    // The extent counts the label column and row: data needs one more.
+    on = used.cx - FirstDataColumn >= 1 || used.cy - FirstDataRow >= 1;
   }
   cmdUI->Enable(on);
 }

@@ -116,7 +116,7 @@ QString DataWind::LinkMenuCaption(CPWGridCntrItem* item) const {
   const RECT r = item->cellRange;
   const auto label = [this](int col) {
     std::u16string text;
-    if (PWGridCtl* grid = GetGrid()) grid->GetColumnHeadingText(col + FirstDataColumn, -1, &text);
+    if (PWGridCtl* grid = GetGrid()) grid->GetColumnHeadingText(col, -1, &text);
     return QString::fromStdU16String(text);
   };
   return QStringLiteral("%1%2:%3%4 -> %5")

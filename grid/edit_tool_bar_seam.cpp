@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QWidget>
-#include <QWidgetAction>
 
 #include "core/pwmessages.h"
 #include "grid/grid_ctl.h"
@@ -56,11 +55,12 @@ BOOL CEditToolBar::Create(QWidget* parent, HWND frame) {
       continue;
     }
     if (id == kDataEntryPlaceholder) {
-      // The entry field covers the placeholder; until it is made the place stays empty.
-      auto* spot = new QWidgetAction(bar_);
-      spot->setData(int(id));
-      bar_->addAction(spot);
-      placeholder_ = spot;
+      // The entry field covers the placeholder; it shows once it is laid out.
+      entry_ = new QLineEdit(bar_);
+      entry_->setObjectName(QStringLiteral("DataEntryField"));
+      placeholder_ = bar_->addWidget(entry_);
+      placeholder_->setData(int(id));
+      placeholder_->setVisible(false);
       continue;
     }
     QAction* action = bar_->addAction(TipOf(id));
@@ -87,6 +87,7 @@ void CEditToolBar::DestroyWindow() {
   bar_ = nullptr;
   entry_ = nullptr;
   placeholder_ = nullptr;
+  laidOut_ = false;
 }
 
 void CEditToolBar::SetWindowText(const QString& title) {
@@ -115,16 +116,14 @@ int CEditToolBar::SetAlwaysOpen(BOOL on, BOOL force) {
 }
 
 void CEditToolBar::LayoutEntryField() {
-  if (!bar_ || !placeholder_) return;
+  if (!bar_ || !placeholder_ || !entry_) return;
   int others = 0;
   for (QAction* a : bar_->actions())
     if (a != placeholder_)
       if (QWidget* w = bar_->widgetForAction(a)) others += w->sizeHint().width();
   const int width = std::max(kDataEntryMinWidth, bar_->width() - others - 16);
-  if (!entry_) {
-    entry_ = new QLineEdit(bar_);
-    entry_->setObjectName(QStringLiteral("DataEntryField"));
-    static_cast<QWidgetAction*>(placeholder_)->setDefaultWidget(entry_);
+  if (!laidOut_) {
+    laidOut_ = true;
     // The grid's font at double height.
     if (!hasFont_) {
       LOGFONTW lf = GetDefaultLogFont();
@@ -133,7 +132,7 @@ void CEditToolBar::LayoutEntryField() {
     }
   }
   entry_->setFixedWidth(width);
-  entry_->show();
+  placeholder_->setVisible(true);
 }
 
 QString CEditToolBar::GetEntryText() const { return entry_ ? entry_->text() : QString(); }

@@ -60,7 +60,7 @@ class CEditToolBar {
   // field over it, made on first use.
   void LayoutEntryField();
   QLineEdit* GetEntryField() const { return entry_; }
-  BOOL IsEntryFieldLive() const { return entry_ != nullptr; }
+  BOOL IsEntryFieldLive() const { return entry_ && laidOut_; }
   QString GetEntryText() const;
   void SetEntryText(const QString& text);
   // The field's font; FALSE while it has none.
@@ -81,5 +81,6 @@ class CEditToolBar {
   int bitmapLoads_ = 0;
   int loadedBitmap_ = 0;
   bool hasFont_ = false;
+  bool laidOut_ = false;
   LOGFONTW font_{};
 };
