@@ -173,8 +173,8 @@ DataWind::~DataWind() {
 }
 
 void DataWind::DeleteLinkedItems() {
-  std::vector<CPWGridCntrItem*> items;
-  items.swap(linkedItems_);
+  const std::vector<CPWGridCntrItem*> items = LinkedItems();
+  linkedItems_.clear();
   for (CPWGridCntrItem* item : items) {
     // The document's list holds the item too: it forgets it before it goes.
     if (CPWDoc* doc = item->GetPWDocument()) doc->DetachItem(item);

@@ -159,8 +159,9 @@ class DataWind : public CWnd {
   int NextFreeLinkId() const;
   CPWGridCntrItem* NewEmbeddedItem();
   void AddEmbeddedItem(CPWGridCntrItem* item);
-  int GetEmbeddedItemCount() const { return int(linkedItems_.size()); }
-  const std::vector<CPWGridCntrItem*>& LinkedItems() const { return linkedItems_; }
+  int GetEmbeddedItemCount() const { return int(LinkedItems().size()); }
+  // The listed items that still exist, in creation order; an item its document deleted is gone.
+  std::vector<CPWGridCntrItem*> LinkedItems() const;
   CPWGridCntrItem* FindItemById(int id) const;
   BOOL CanPasteLink();
   BOOL PasteLink();
@@ -199,6 +200,7 @@ class DataWind : public CWnd {
   void ReleaseGrid();
   void OnDestroy();
   void DeleteLinkedItems();
+  void Unlist(CPWGridCntrItem* item);
   void OnSize();
   void OnMoved();
   void OnShowWindow(BOOL show);
@@ -279,7 +281,7 @@ class DataWind : public CWnd {
   CFrameWnd* target_ = nullptr;
   std::unique_ptr<Grid> grid_;
   UINT pasteFormat_ = 0;
-  std::vector<CPWGridCntrItem*> linkedItems_;
+  std::vector<uint32_t> linkedItems_;  // the items' live ids
   uintptr_t changeTimer_ = 0;
   uint32_t changeStarted_ = 0;
   std::vector<int> changedSheets_;

@@ -31,14 +31,29 @@ int LinkIdOf(const CPWGridCntrItem* item) { return item->objInfo.itemId; }
 
 }  // namespace
 
+std::vector<CPWGridCntrItem*> DataWind::LinkedItems() const {
+  std::vector<CPWGridCntrItem*> items;
+  items.reserve(linkedItems_.size());
+  for (uint32_t id : linkedItems_)
+    if (CPWGridCntrItem* item = FindLinkItem(id)) items.push_back(item);
+  return items;
+}
+
+void DataWind::Unlist(CPWGridCntrItem* item) {
+  linkedItems_.erase(std::remove(linkedItems_.begin(), linkedItems_.end(), item->LiveId()), linkedItems_.end());
+}
+
 int DataWind::NextFreeLinkId() const {
+  std::vector<bool> taken(kLinkIdLimit, false);
+  for (CPWGridCntrItem* item : LinkedItems())
+    if (LinkIdOf(item) > 0 && LinkIdOf(item) < kLinkIdLimit) taken[size_t(LinkIdOf(item))] = true;
   for (int id = kFirstLinkId; id < kLinkIdLimit; ++id)
-    if (!FindItemById(id)) return id;
+    if (!taken[size_t(id)]) return id;
   return 0;
 }
 
 CPWGridCntrItem* DataWind::FindItemById(int id) const {
-  for (CPWGridCntrItem* item : linkedItems_)
+  for (CPWGridCntrItem* item : LinkedItems())
     if (LinkIdOf(item) == id) return item;
   return nullptr;
 }
@@ -69,14 +84,14 @@ CPWGridCntrItem* DataWind::NewEmbeddedItem() {
   // The item slot holds its live id; a stored record holds 0 there.
   r.item = item->LiveId();
   item->linkState.window = m_hWnd;
-  linkedItems_.push_back(item);
+  linkedItems_.push_back(item->LiveId());
   if (CPWDoc* doc = GetPWDoc()) doc->AddItem(item);
   return item;
 }
 
 void DataWind::AddEmbeddedItem(CPWGridCntrItem* item) {
-  if (item && std::find(linkedItems_.begin(), linkedItems_.end(), item) == linkedItems_.end())
-    linkedItems_.push_back(item);
+  if (item && std::find(linkedItems_.begin(), linkedItems_.end(), item->LiveId()) == linkedItems_.end())
+    linkedItems_.push_back(item->LiveId());
 }
 
 BOOL DataWind::CanPasteLink() {
@@ -132,7 +147,7 @@ int DataWind::AppendLinkMenus(QMenu* menu) {
   CMenu target;
   if (!target.Attach(CMenu::HandleOfMenu(menu))) return 0;
   int count = 0;
-  for (CPWGridCntrItem* item : linkedItems_) {
+  for (CPWGridCntrItem* item : LinkedItems()) {
     // 2.
     CMenu work;
     if (!work.LoadMenu(kLinkMenuResource)) break;
@@ -181,14 +196,14 @@ BOOL DataWind::DetachItemById(int id) {
     LinkAreaRequest request{kLinkAreaRemove, item->objInfo.pageNumber, nullptr, item};
     pwmessages::SendMessage(GetGrid()->GetSafeHwnd(), PWM_LINKAREA, WPARAM(&range), LPARAM(&request));
   }
-  linkedItems_.erase(std::find(linkedItems_.begin(), linkedItems_.end(), item));
+  Unlist(item);
   return TRUE;
 }
 
 BOOL DataWind::DeleteItemById(int id) {
   CPWGridCntrItem* item = FindItemById(id);
   if (!item) return FALSE;
-  linkedItems_.erase(std::find(linkedItems_.begin(), linkedItems_.end(), item));
+  Unlist(item);
   if (CPWDoc* doc = item->GetPWDocument()) doc->DetachItem(item);
   delete item;
   return TRUE;
@@ -202,7 +217,7 @@ CPWGridCntrItem* DataWind::FindOverlappingItem(CPWGridCntrItem* item, const RECT
   // Both ranges are inclusive; the new one grows by a column and a row, so that a range whose
   // right or bottom edge touches another counts as overlapping it.
   const RECT grown{range.left, range.top, range.right + 2, range.bottom + 2};
-  for (CPWGridCntrItem* other : linkedItems_) {
+  for (CPWGridCntrItem* other : LinkedItems()) {
     if (other == item || other->objInfo.pageNumber != item->objInfo.pageNumber) continue;
     const RECT& r = other->cellRange;
     if (r.right < r.left || r.bottom < r.top) continue;
@@ -221,7 +236,7 @@ LRESULT DataWind::OnLinkArea(WPARAM wParam, LPARAM lParam) {
   const HWND gridHwnd = grid->GetSafeHwnd();
   auto* item = static_cast<CPWGridCntrItem*>(request->item);
   CPWDoc* doc = GetPWDoc();
-  const bool firstLink = linkedItems_.size() == 1 && doc && doc->IsInExcelContainer();
+  const bool firstLink = GetEmbeddedItemCount() == 1 && doc && doc->IsInExcelContainer();
   LRESULT answer = 0;
   // 2.
   if (request->mode == kLinkAreaPlace) {

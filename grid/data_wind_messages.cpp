@@ -227,7 +227,10 @@ LRESULT DataWind::OnShowEntryText(WPARAM wParam, LPARAM lParam) {
   if (!toolBar_.GetEntryLogFont(&current)) return 1;
   const auto* given = reinterpret_cast<const LOGFONTW*>(lParam);
   const LOGFONTW font = given ? *given : toolBar_.GetDefaultLogFont();
-  if (font.lfCharSet != current.lfCharSet && font.lfCharSet != kSymbolCharSet) toolBar_.ApplyEntryFont(font);
+  if (font.lfCharSet != current.lfCharSet && font.lfCharSet != kSymbolCharSet) {
+    toolBar_.ApplyEntryFont(font);
+    LayoutGrid();
+  }
   return 1;
 }
 

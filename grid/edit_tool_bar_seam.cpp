@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QLayout>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QWidget>
@@ -55,12 +56,13 @@ BOOL CEditToolBar::Create(QWidget* parent, HWND frame) {
       continue;
     }
     if (id == kDataEntryPlaceholder) {
-      // The entry field covers the placeholder; it shows once it is laid out.
+      // The entry field covers the placeholder. A hidden widget action gives its widget away, so
+      // it stays shown and takes its width when it is laid out.
       entry_ = new QLineEdit(bar_);
       entry_->setObjectName(QStringLiteral("DataEntryField"));
+      entry_->setFixedWidth(kDataEntryMinWidth);
       placeholder_ = bar_->addWidget(entry_);
       placeholder_->setData(int(id));
-      placeholder_->setVisible(false);
       continue;
     }
     QAction* action = bar_->addAction(TipOf(id));
@@ -132,7 +134,6 @@ void CEditToolBar::LayoutEntryField() {
     }
   }
   entry_->setFixedWidth(width);
-  placeholder_->setVisible(true);
 }
 
 QString CEditToolBar::GetEntryText() const { return entry_ ? entry_->text() : QString(); }
@@ -162,6 +163,11 @@ void CEditToolBar::ApplyEntryFont(const LOGFONTW& font) {
   font_ = font;
   hasFont_ = true;
   if (entry_) entry_->setFont(FontOf(font));
+  // The bar's height follows the field's font at once, so that its window lays out to it.
+  if (bar_ && bar_->layout()) {
+    bar_->layout()->invalidate();
+    bar_->layout()->activate();
+  }
   if (!had) LayoutEntryField();
 }
 

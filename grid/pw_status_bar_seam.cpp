@@ -30,9 +30,8 @@ BOOL CPWStatusBar::SetIndicators(const UINT* ids, int count) {
     pane.id = ids[i];
     pane.label = new QLabel(bar_);
     pane.label->setObjectName(QStringLiteral("pane%1").arg(i));
-    // The separator pane stretches; the others keep their widths.
-    if (ids[i] == ID_SEPARATOR) bar_->addWidget(pane.label, 1);
-    else bar_->addPermanentWidget(pane.label);
+    // In their order from the left; the separator pane stretches, the others keep their widths.
+    bar_->addWidget(pane.label, ids[i] == ID_SEPARATOR ? 1 : 0);
     panes_.push_back(pane);
   }
   return TRUE;
