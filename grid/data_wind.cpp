@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QToolBar>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/child_frame.h"
 #include "app/command_locks.h"
@@ -387,8 +388,9 @@ void DataWind::LayoutGrid() {
   const int bottom = statusBar_.IsWindow() ? statusBar_.Height() : 0;
   if (toolBar_.IsWindow()) toolBar_.GetToolBar()->setGeometry(0, 0, w, toolBar_.Height());
   if (statusBar_.IsWindow()) statusBar_.GetStatusBar()->setGeometry(0, h - bottom, w, bottom);
+  // A hint to the window manager for the user's sizing; the program's own moves are not held to it.
   const SIZE least = GetMinTrackSize();
-  if (window_->minimumSize() != QSize(int(least.cx), int(least.cy))) window_->setMinimumSize(int(least.cx), int(least.cy));
+  if (QWindow* handle = window_->windowHandle()) handle->setMinimumSize(QSize(int(least.cx), int(least.cy)));
   if (!grid_) return;
   PWGridCtl& grid = grid_->ctl;
   grid.LockRedraw(FALSE, FALSE);
@@ -467,9 +469,13 @@ void DataWind::ShowWindow(int command) {
   if (!show) {
     w->hide();
   } else {
-    if (command == SW_SHOWNA) w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Showing leaves the chart window active: the data window becomes the text target when the
+    // user activates it. A platform that activates whatever it shows gives the activation back.
+    QWidget* before = QApplication::activeWindow();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
     w->show();
     w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (before && before != w) before->activateWindow();
   }
   if (m_hWnd) pwmessages::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
 }

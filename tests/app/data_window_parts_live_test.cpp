@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/command_locks.h"
 #include "core/commands.h"
@@ -133,11 +134,9 @@ TEST_F(DataWindowPartsLiveTest, BarGridAndPanesAndTheCellPane) {
   const SIZE least = data_->GetMinTrackSize();
   EXPECT_EQ(least.cx, 150);
   EXPECT_EQ(least.cy, data_->GetToolBar().Height() + data_->GetStatusBar().Height() + 75);
-  EXPECT_EQ(window->minimumSize(), QSize(150, int(least.cy)));
-  data_->MoveWindow(RECT{50, 50, 100, 80});
-  Settle();
-  EXPECT_GE(window->width(), 150);
-  EXPECT_GE(window->height(), int(least.cy));
+  // The window manager holds the user's sizing to it.
+  ASSERT_NE(window->windowHandle(), nullptr);
+  EXPECT_EQ(window->windowHandle()->minimumSize(), QSize(150, int(least.cy)));
 
   // The cell pane names the current cell.
   grid_->GotoSheetCell(3, 12, -1);
