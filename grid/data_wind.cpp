@@ -131,6 +131,11 @@ class DataWind::Window : public QWidget {
     QWidget::moveEvent(e);
     if (!moving) owner_->OnMoved();
   }
+  // A press anywhere in the window activates it, as the window system's click does.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
+    return QWidget::eventFilter(watched, e);
+  }
   void closeEvent(QCloseEvent* e) override {
     // The close box hides the window; only the close message destroys it.
     e->ignore();
@@ -255,6 +260,7 @@ int DataWind::OnCreate(HWND) {
   // 9.
   toolBar_.SetAlwaysOpen(toolBar_.IsAlwaysOpen(), TRUE);
   toolBar_.LayoutEntryField();
+  for (QWidget* part : host->findChildren<QWidget*>()) part->installEventFilter(host);
   return 0;
 }
 

@@ -41,7 +41,7 @@ QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QStri
 // The user's desktop, where the dialogs start the first time.
 QString DesktopFolder() {
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  return desktop.isEmpty() ? QDir::homePath() : desktop;
+  return desktop.isEmpty() || !QDir(desktop).exists() ? QDir::homePath() : desktop;
 }
 
 // The "pattern=code" entries of string 6001, up to the empty entry that ends them.
