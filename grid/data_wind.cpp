@@ -222,7 +222,14 @@ BOOL DataWind::CreateEx(const QString& title, const RECT& rect, HWND parent, QWi
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   widget->setPalette(palette);
-  if (OnCreate(parent) != 0) {
+  int created = -1;
+  try {
+    created = OnCreate(parent);
+  } catch (...) {
+    DestroyWindow();
+    throw;
+  }
+  if (created != 0) {
     DestroyWindow();
     return FALSE;
   }
@@ -317,10 +324,7 @@ BOOL DataWind::DestroyWindow() {
   ReleaseGrid();
   toolBar_.DestroyWindow();
   statusBar_.DestroyWindow();
-  if (m_hWnd) {
-    pwmessages::SetWindowProc(m_hWnd, nullptr);
-    pwmessages::DestroyWindow(m_hWnd);
-  }
+  if (m_hWnd) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   window_.reset();
   return had;

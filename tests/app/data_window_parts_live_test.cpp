@@ -318,6 +318,28 @@ TEST_F(DataWindowPartsLiveTest, AlwaysOpenTurnedOffWhileTheFrameIsInactiveHidesT
   EXPECT_FALSE(child_->IsDataShown());
 }
 
+TEST_F(DataWindowPartsLiveTest, TheCloseBoxHidesTheWindowAndTheCloseMessageDestroysIt) {
+  ASSERT_TRUE(child_->IsDataShown());
+  data_->GetWidget()->close();
+  Settle();
+  EXPECT_TRUE(data_->IsWindow());
+  EXPECT_FALSE(data_->IsWindowVisible());
+  EXPECT_FALSE(child_->IsDataShown());
+  child_->OnToggleDataWindow();
+  Settle();
+  ASSERT_TRUE(data_->IsWindowVisible());
+  pwmessages::SendMessage(data_->m_hWnd, WM_CLOSE, 0, 0);
+  Settle();
+  EXPECT_FALSE(data_->IsWindow());
+  EXPECT_EQ(data_->GetGrid(), nullptr);
+  EXPECT_FALSE(child_->IsDataShown());
+  // The frame makes a new one when its data is shown again.
+  child_->OnToggleDataWindow();
+  Settle();
+  EXPECT_TRUE(data_->IsWindow());
+  EXPECT_TRUE(data_->IsWindowVisible());
+}
+
 TEST_F(DataWindowPartsLiveTest, LinkedRanges) {
   CPWGridCntrItem* old = data_->NewEmbeddedItem();
   CPWGridCntrItem* fresh = data_->NewEmbeddedItem();
