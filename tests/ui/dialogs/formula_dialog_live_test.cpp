@@ -65,8 +65,10 @@ class FormulaDialogLiveTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override {
-    pwui::SetModalHook(nullptr);
+    // The calculated cells left the document modified: its Save As at the exit is cancelled.
+    pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
     pwtest::ExitProgram(app_);
+    pwui::SetModalHook(nullptr);
     pwui::SetMessageBoxHook(oldBoxHook_);
   }
   void Settle() {
