@@ -30,7 +30,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "draw/screen_dpi.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "platform/mfc/doc_template.h"
 #include "ui/layout/layout_seam.h"
@@ -760,6 +760,12 @@ PWGridCtl* CChildFrame::GetDataGrid() {
     return nullptr;
   }
   return m_pDataWindow ? m_pDataWindow->GetGridCtl() : nullptr;
+}
+
+HWND CChildFrame::GetDataWindowHwnd() { return HasDataWindow() ? m_pDataWindow->m_hWnd : 0; }
+
+void CChildFrame::AddLinkItem(CPWGridCntrItem* item) {
+  if (HasDataWindow()) m_pDataWindow->AddEmbeddedItem(item);
 }
 
 PWDocGridWindow* CChildFrame::GetGridWindow() {

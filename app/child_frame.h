@@ -153,6 +153,9 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   PWDocGridWindow* GetGridWindow() override;
   HWND GetSafeHwnd() override { return m_hWnd; }
   void DestroyFrame() override { DestroyWindow(); }
+  // The data window's own window, and its list of the document's linked ranges.
+  HWND GetDataWindowHwnd() override;
+  void AddLinkItem(CPWGridCntrItem* item) override;
 
  protected:
   const CommandMap* GetCommandMap() const override;

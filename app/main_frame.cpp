@@ -34,7 +34,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "model/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"

@@ -34,7 +34,7 @@
 #include "app/update_checker_seam.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"

@@ -128,3 +128,31 @@ inline constexpr UINT ID_PW_LINE_WIDTH_PALETTE = 2098;
 inline constexpr UINT ID_PW_PATTERN_PALETTE = 2099;
 inline constexpr UINT ID_PW_FILL_COLOR_CONTROL = 2103;
 inline constexpr UINT ID_PW_FILL_COLOR_PARTNER = 2130;
+
+// --- The data window's commands ---
+inline constexpr UINT ID_INDICATOR_CAPS = 59648;
+inline constexpr UINT ID_INDICATOR_NUM = 59649;
+inline constexpr UINT ID_PW_DATA_CELL_FORMAT_BUTTON = 32794;
+inline constexpr UINT ID_PW_DATA_CELL_PANE = 32814;
+inline constexpr UINT ID_PW_DATA_TOOLBAR = 32857;
+inline constexpr UINT ID_PW_DATA_IMPORT = 32866;
+inline constexpr UINT ID_PW_DATA_UPDATE_CHARTS = 32867;
+inline constexpr UINT ID_PW_DATA_RECALCULATE = 32868;
+inline constexpr UINT ID_PW_DATA_FORMULA = 32869;
+inline constexpr UINT ID_PW_DATA_DELETE_ROWS = 32872;
+inline constexpr UINT ID_PW_DATA_DELETE_COLUMNS = 32873;
+inline constexpr UINT ID_PW_DATA_DELETE_SHEET = 32874;
+inline constexpr UINT ID_PW_DATA_ALWAYS_OPEN = 32879;
+inline constexpr UINT ID_PW_DELETE = 32890;
+inline constexpr UINT ID_PW_DATA_NEW_SHEET = 32948;
+inline constexpr UINT ID_PW_DATA_INSERT_ROWS = 32949;
+inline constexpr UINT ID_PW_DATA_INSERT_COLUMNS = 32950;
+inline constexpr UINT ID_PW_DATA_EXPORT = 33003;
+inline constexpr UINT ID_PW_DATA_CELL_FORMAT = 33016;
+inline constexpr UINT ID_PW_DATA_SORT = 33020;
+inline constexpr UINT ID_PW_DATA_TRANSPOSE = 33021;
+inline constexpr UINT ID_PW_DATA_SERIES_IN_COLUMNS = 33022;
+inline constexpr UINT ID_PW_DATA_SERIES_IN_ROWS = 33023;
+inline constexpr UINT ID_PW_DATA_FREEZE = 33024;
+// The grid's freeze command, which its map does not carry.
+inline constexpr UINT kGridCmdFreeze = 3048;

@@ -172,6 +172,13 @@ inline constexpr UINT PWM_LINKRELOAD = 35930;   // data window: live id of the i
 inline constexpr UINT PWM_LINKAREA = 34984;     // data window: the cell range, a LinkAreaRequest
 inline constexpr UINT PWM_SHEETCHANGED = 34974;   // data window's frame (posted): sheet id << 16 | 1, last column << 16 | first
 
+// --- The data window from its grid and bars ---
+inline constexpr UINT PWM_DATA_GETENTRYTEXT = 34968;    // data window: a QString to fill with the entry field's text
+inline constexpr UINT PWM_DATA_SHOWCELLFORMAT = 34972;  // data window: the current cell's PWCellInfo
+inline constexpr UINT PWM_DATA_GRIDFORMAT = 34982;      // grid: the text bar's attributes for the selection
+inline constexpr UINT PWM_DATA_SETACTIVE = 35929;       // data window: non-zero for the active look
+inline constexpr UINT PWM_NAVIGATORSHEET = 35961;       // navigator bar: change kind, the sheet's item id
+
 // --- The chart gallery ---
 inline constexpr UINT PWM_GALLERYEMPTYHINT = 35968;  // gallery (posted): draw the hint over the empty thumbnail list
 

@@ -34,6 +34,7 @@ class PWCellValue;
 class PWWinValueCell;
 class QByteArray;
 class QMimeData;
+class QString;
 class QMenu;
 class QPoint;
 class CArchive;
@@ -264,6 +265,19 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   static constexpr int kKindAll = 0x3E0;
   static int KindMaskOfType(int type);
   int ComputeDataExtent(SIZE* size, BOOL recount, BOOL full, int sheet) override;
+  // ---- data files
+  // The current sheet from a file the user picks: 1 when it was read without error.
+  int ImportData();
+  // The current sheet's used cells to a file the user names: 1 when it was written.
+  int ExportData();
+  // The open and save dialogs: 0 after OK, -18 after Cancel.
+  int ChooseImportFile(QString* path, int* filterIndex, int* type);
+  int ChooseExportFile(QString* path, int* filterIndex, int* type);
+  // The type of a file by its extension through string 6001; -1 for none.
+  static int ImportTypeOfFile(const QString& path);
+  // The same for an extension without its dot; an unknown one becomes "???" (and -1).
+  static int ExportTypeOfExtension(QString* extension);
+
   virtual int GetDataExtent(SIZE* size, BOOL recount, int sheet) {
     return ComputeDataExtent(size, recount, TRUE, sheet);
   }

@@ -13,7 +13,7 @@
 #include "app/child_frame.h"
 #include "app/shell_seam.h"
 #include "document/doc_windows_seam.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"

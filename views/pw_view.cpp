@@ -26,7 +26,7 @@
 #include "model/doc_record.h"
 #include "core/core_vars.h"
 #include "document/pw_doc.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"

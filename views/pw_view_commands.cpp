@@ -12,7 +12,7 @@
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "document/pw_doc.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/win_doc_bridge.h"

@@ -12,7 +12,7 @@
 #include "chart/chart_object_info.h"
 #include "chart/chart_regeneration.h"
 #include "core/core_vars.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"

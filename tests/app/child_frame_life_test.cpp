@@ -12,7 +12,7 @@
 #include "app/child_frame.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/image_list.h"

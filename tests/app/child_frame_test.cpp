@@ -15,7 +15,7 @@
 #include "app/child_frame_template.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "platform/messages/queue.h"
 #include "platform/resources/string_table.h"

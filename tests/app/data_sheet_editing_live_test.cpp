@@ -14,7 +14,7 @@
 
 #include "app/child_frame.h"
 #include "app/pw_app.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
 #include "grid/kit_widgets.h"
@@ -50,6 +50,14 @@ class DataSheetEditingLiveTest : public ::testing::Test {
     child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
     DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
     grid_ = data ? data->GetGridCtl() : nullptr;
+    if (data) {
+      // The window grows by its bars, so that the cells keep the room the drags below need.
+      RECT r{};
+      data->GetWindowRect(&r);
+      r.bottom += data->GetToolBar().Height() + data->GetStatusBar().Height();
+      data->MoveWindow(r);
+      Settle();
+    }
     return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
   }
   QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }

@@ -15,7 +15,7 @@
 
 #include "app/child_frame.h"
 #include "app/pw_app.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
 #include "grid/kit_widgets.h"

@@ -20,7 +20,7 @@
 #include "core/commands.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"

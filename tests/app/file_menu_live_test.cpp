@@ -36,7 +36,7 @@
 #include "core/preferences.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"

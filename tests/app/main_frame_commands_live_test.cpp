@@ -24,7 +24,7 @@
 #include "app/shell_seam.h"
 #include "app/update_checker_seam.h"
 #include "document/undo_mgr.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/status_bar.h"
 #include "platform/mfc/tool_bar.h"

@@ -19,7 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "platform/win32/richedit.h"
 #include "tests/app/live_page_fixture.h"

@@ -13,7 +13,7 @@
 #include "core/intl_data_mgr.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/muldiv.h"
 #include "platform/mfc/cdc.h"

@@ -178,11 +178,13 @@ TEST(FrameResources, MainMenuHoldsTheBlocksTheApplicationLooksFor) {
   EXPECT_EQ(std::vector<UINT>(fileIds.end() - 3, fileIds.end()), (std::vector<UINT>{57616, 0, 57665}));
   EXPECT_EQ(fileIds.front(), 57600u);
   EXPECT_EQ(fileIds[1], 57601u);
-  // Window: the popup that the frame's window list joins holds the four arrangement commands.
+  // Window: the popup that the frame's window list joins holds the four arrangement commands and
+  // the data sheet's freeze.
   const MenuResourceItem* window = FindPopup(*menu, 57650);
   ASSERT_NE(window, nullptr);
   const std::vector<UINT> windowIds = Ids(*window);
-  EXPECT_EQ(std::set<UINT>(windowIds.begin(), windowIds.end()), (std::set<UINT>{57649, 57650, 57651, 57652}));
+  EXPECT_EQ(std::set<UINT>(windowIds.begin(), windowIds.end()),
+            (std::set<UINT>{33024, 57649, 57650, 57651, 57652}));
   // The bar toggles of the MDI client, the layout and library windows, and the help commands.
   std::set<UINT> all;
   std::vector<const MenuResourceItem*> open = {};

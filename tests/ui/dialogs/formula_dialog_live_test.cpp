@@ -29,7 +29,7 @@
 #include "data/cell_info.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
@@ -65,8 +65,10 @@ class FormulaDialogLiveTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override {
-    pwui::SetModalHook(nullptr);
+    // The calculated cells left the document modified: its Save As at the exit is cancelled.
+    pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
     pwtest::ExitProgram(app_);
+    pwui::SetModalHook(nullptr);
     pwui::SetMessageBoxHook(oldBoxHook_);
   }
   void Settle() {

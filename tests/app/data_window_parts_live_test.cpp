@@ -1,0 +1,459 @@
+// The program started as pw7 starts with a sample document and its data window shown: the bars,
+// grid and panes of the window, the changed-cell timer on a scripted clock, the commands' enable
+// rules and the edit routing, the linked ranges, the text-target scheme, and a file imported and
+// exported through the Data menu.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QWindow>
+
+#include "app/command_locks.h"
+#include "core/commands.h"
+#include "document/grid_cntr_item.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_grid_info.h"
+#include "grid/kit_multi_select.h"
+#include "grid/kit_widgets.h"
+#include "grid/win_cell.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/clock/clock.h"
+#include "platform/globalmem/globalmem.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/timers.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/cmd_target.h"
+#include "platform/mfc/file_dialog.h"
+#include "platform/win32/messages.h"
+#include "tests/app/started_program_menus.h"
+
+namespace {
+
+// What an update handler decided.
+struct ProbeUI : CCmdUI {
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    decided = true;
+  }
+  void SetCheck(int check) override { checked = check; }
+  bool enabled = false;
+  bool decided = false;
+  int checked = -1;
+};
+
+std::vector<std::pair<CPWDoc*, int>>* gChartUpdates = nullptr;
+
+void CountChartUpdate(CPWDoc* doc, int16_t sheet, bool) {
+  if (gChartUpdates) gChartUpdates->push_back({doc, sheet});
+}
+
+class DataWindowPartsLiveTest : public pwtest::StartedProgramMenus {
+ protected:
+  void SetUp() override {
+    StartedProgramMenus::SetUp();
+    ASSERT_TRUE(StartWithSample());
+    if (!child_->IsDataShown()) child_->OnToggleDataWindow();
+    Settle();
+    data_ = child_->GetDataWindow();
+    ASSERT_NE(data_, nullptr);
+    grid_ = data_->GetGrid();
+    ASSERT_NE(grid_, nullptr);
+  }
+  void TearDown() override {
+    pwclock::InstallClock(nullptr);
+    SetDataWindProcs({});
+    gChartUpdates = nullptr;
+    StartedProgramMenus::TearDown();
+  }
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      QTest::qWait(5);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  ProbeUI Update(UINT id) {
+    ProbeUI ui;
+    ui.m_nID = id;
+    data_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+  }
+  void Command(UINT id) {
+    pwmessages::SendMessage(data_->m_hWnd, WM_COMMAND, WPARAM(id), 0);
+    Settle();
+  }
+  // The data window takes the text commands, as activating it makes it.
+  void MakeTextTarget() {
+    data_->GetWidget()->activateWindow();
+    Settle();
+    if (!Main()->IsTextTargetDataWindow()) data_->OnNcActivate(TRUE);
+  }
+  QWidget* Cells() const { return grid_->m_CUGGrid->GetWidget(); }
+  // The clipboard's text as the program reads it.
+  static QString ClipboardText() {
+    if (!pwclipboard::OpenClipboard(0)) return QString();
+    const HANDLE32 h = pwclipboard::GetClipboardData(CF_UNICODETEXT);
+    const QByteArray bytes = h ? pwglobalmem::GlobalBytes(h) : QByteArray();
+    pwclipboard::CloseClipboard();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()));
+  }
+  int SheetId() const { return grid_->GetSheetId(grid_->GetCurrentSheetIndex()); }
+
+  DataWind* data_ = nullptr;
+  PWGridCtl* grid_ = nullptr;
+};
+
+TEST_F(DataWindowPartsLiveTest, BarGridAndPanesAndTheCellPane) {
+  QWidget* window = data_->GetWidget();
+  auto* bar = window->findChild<QToolBar*>(QStringLiteral("DataToolBar"));
+  auto* status = window->findChild<QStatusBar*>(QStringLiteral("DataStatusBar"));
+  ASSERT_TRUE(bar && status);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_TRUE(Cells()->isVisible());
+  EXPECT_EQ(data_->GetStatusBar().PaneCount(), 4);
+  EXPECT_NE(data_->GetToolBar().GetEntryField(), nullptr);
+  EXPECT_TRUE(data_->GetToolBar().GetEntryField()->isVisible());
+  // The bar above the cells, the status bar below them.
+  const QRect cells(Cells()->mapTo(window, QPoint(0, 0)), Cells()->size());
+  EXPECT_LE(bar->geometry().bottom(), cells.top());
+  EXPECT_GE(status->geometry().top(), cells.bottom());
+  // The smallest window: 150 wide, the bars and 75 high.
+  const SIZE least = data_->GetMinTrackSize();
+  EXPECT_EQ(least.cx, 150);
+  EXPECT_EQ(least.cy, data_->GetToolBar().Height() + data_->GetStatusBar().Height() + 75);
+  // The window manager holds the user's sizing to it.
+  ASSERT_NE(window->windowHandle(), nullptr);
+  EXPECT_EQ(window->windowHandle()->minimumSize(), QSize(150, int(least.cy)));
+
+  // The cell pane names the current cell.
+  grid_->GotoSheetCell(3, 12, -1);
+  Settle();
+  pwmessages::SendMessage(data_->m_hWnd, kGridMsgUpdateCellPane, 0, 0);
+  EXPECT_EQ(data_->GetStatusBar().GetPaneText(0), QStringLiteral("セル [C:12]"));
+  EXPECT_EQ(data_->GetMessageString(kDataCellPaneId), QStringLiteral("セル [C:12]"));
+}
+
+TEST_F(DataWindowPartsLiveTest, ChartsOfChangedSheetsAreUpdatedOnceASecondInFirstChangeOrder) {
+  pwclock::ScriptedClock clock(10000);
+  pwclock::InstallClock(&clock);
+  std::vector<std::pair<CPWDoc*, int>> updates;
+  gChartUpdates = &updates;
+  SetDataWindProcs({&CountChartUpdate});
+  const auto changed = [&](int sheet, int flag) {
+    pwmessages::SendMessage(data_->m_hWnd, kGridMsgDataChanged, WPARAM((uint32_t(sheet) << 16) | uint16_t(flag)),
+                            LPARAM((2u << 16) | 1u));
+  };
+  const auto tick = [&] {
+    pwmessages::FireTimerNow(data_->m_hWnd, kDataChangeTimer);
+    Settle();
+  };
+
+  // A changed-cell message without a change marks the document modified and starts nothing.
+  doc_->SetModifiedFlag(FALSE);
+  changed(SheetId(), 0);
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_FALSE(data_->IsChangeTimerRunning());
+
+  // Ten edits of one sheet within the second: one update of its charts.
+  for (int i = 0; i < 10; ++i) {
+    changed(SheetId(), 1);
+    clock.Advance(50);
+  }
+  EXPECT_TRUE(data_->IsChangeTimerRunning());
+  tick();
+  EXPECT_TRUE(updates.empty()) << "half a second has passed";
+  clock.Advance(500);
+  tick();
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0], std::make_pair(doc_, SheetId()));
+  EXPECT_FALSE(data_->IsChangeTimerRunning());
+
+  // Two sheets: each once, the one changed first first.
+  updates.clear();
+  changed(7, 1);
+  changed(SheetId(), 1);
+  changed(7, 1);
+  clock.Advance(1000);
+  tick();
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].second, 7);
+  EXPECT_EQ(updates[1].second, SheetId());
+}
+
+TEST_F(DataWindowPartsLiveTest, MovingTheCurrentCell) {
+  struct Case {
+    const char* what;
+    int col, row, direction;
+    int endCol, endRow;
+  } cases[] = {
+      {"left from column 1", 0, 4, 1, 0, 4},
+      {"up from row 1", 3, 0, 3, 3, 0},
+      {"left", 3, 4, 1, 2, 4},
+      {"down", 3, 4, 4, 3, 5},
+  };
+  for (const Case& c : cases) {
+    grid_->GotoSheetCell(c.col, c.row, -1);
+    doc_->SetModifiedFlag(FALSE);
+    EXPECT_EQ(pwmessages::SendMessage(data_->m_hWnd, kGridMsgMoveCurrentCell, 0, c.direction), 1) << c.what;
+    POINT at{};
+    grid_->GetCurrentCell(&at, -1);
+    EXPECT_EQ(at.x - 1, c.endCol) << c.what;
+    EXPECT_EQ(at.y - 1, c.endRow) << c.what;
+    EXPECT_TRUE(doc_->IsModified()) << c.what;
+  }
+}
+
+TEST_F(DataWindowPartsLiveTest, TheCommandsEnableRules) {
+  MakeTextTarget();
+  ASSERT_TRUE(Main()->IsTextTargetDataWindow());
+
+  // New Sheet up to 63 sheets, Delete Sheet from 2.
+  while (grid_->GetSheetCount() > 1) grid_->RemoveSheet(grid_->GetSheetCount() - 1);
+  EXPECT_FALSE(Update(ID_PW_DATA_DELETE_SHEET).enabled);
+  EXPECT_TRUE(Update(ID_PW_DATA_NEW_SHEET).enabled);
+  Command(ID_PW_DATA_NEW_SHEET);
+  EXPECT_EQ(grid_->GetSheetCount(), 2);
+  EXPECT_TRUE(Update(ID_PW_DATA_DELETE_SHEET).enabled);
+  while (grid_->GetSheetCount() < 63) grid_->NewSheet();
+  EXPECT_TRUE(Update(ID_PW_DATA_NEW_SHEET).enabled);
+  grid_->NewSheet();
+  ASSERT_EQ(grid_->GetSheetCount(), 64);
+  EXPECT_FALSE(Update(ID_PW_DATA_NEW_SHEET).enabled);
+  while (grid_->GetSheetCount() > 1) grid_->RemoveSheet(grid_->GetSheetCount() - 1);
+  grid_->SelectSheet(0, TRUE);
+  Settle();
+
+  // Delete Rows from the second row, Delete Columns from the second column.
+  grid_->GotoSheetCell(3, 0, -1);
+  EXPECT_FALSE(Update(ID_PW_DATA_DELETE_ROWS).enabled);
+  EXPECT_TRUE(Update(ID_PW_DATA_DELETE_COLUMNS).enabled);
+  grid_->GotoSheetCell(0, 3, -1);
+  EXPECT_TRUE(Update(ID_PW_DATA_DELETE_ROWS).enabled);
+  EXPECT_FALSE(Update(ID_PW_DATA_DELETE_COLUMNS).enabled);
+
+  // Sort wants two rows in the selection.
+  CUGMultiSelect* select = grid_->m_GI->m_multiSelect;
+  select->ClearAll();
+  select->StartBlock(1, 1);
+  select->EndBlock(3, 1);
+  EXPECT_FALSE(Update(ID_PW_DATA_SORT).enabled);
+  select->EndBlock(3, 2);
+  EXPECT_TRUE(Update(ID_PW_DATA_SORT).enabled);
+  select->ClearAll();
+
+  // Export wants data in the sheet.
+  EXPECT_TRUE(Update(ID_PW_DATA_EXPORT).enabled) << "the sample's sheet has data";
+  grid_->NewSheet();
+  Settle();
+  EXPECT_FALSE(Update(ID_PW_DATA_EXPORT).enabled) << "a new sheet has none";
+
+  // Freeze sends a command no map carries: nothing changes.
+  const int sheets = grid_->GetSheetCount();
+  Command(ID_PW_DATA_FREEZE);
+  EXPECT_EQ(grid_->GetSheetCount(), sheets);
+
+  // The text-target commands are off once the chart frame takes the text.
+  Main()->SetTextTarget(child_);
+  EXPECT_FALSE(Update(ID_PW_DATA_NEW_SHEET).enabled);
+  EXPECT_FALSE(Update(ID_PW_DATA_UPDATE_CHARTS).enabled);
+  EXPECT_TRUE(Update(ID_PW_DATA_IMPORT).enabled);
+}
+
+TEST_F(DataWindowPartsLiveTest, EditCommandsActOnTheFocusedEntryFieldElseOnTheCells) {
+  MakeTextTarget();
+  QLineEdit* entry = data_->GetToolBar().GetEntryField();
+  ASSERT_NE(entry, nullptr);
+  data_->GetWidget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(data_->GetWidget()));
+  QTest::mouseClick(entry, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(QApplication::focusWidget(), entry) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+  entry->setText(QStringLiteral("typed"));
+  entry->selectAll();
+  Command(ID_EDIT_CUT);
+  EXPECT_TRUE(entry->text().isEmpty());
+  EXPECT_EQ(ClipboardText(), QStringLiteral("typed"));
+  Command(ID_EDIT_PASTE);
+  EXPECT_EQ(entry->text(), QStringLiteral("typed"));
+
+  // With the cells focused the grid copies the current cell.
+  Cells()->setFocus();
+  Settle();
+  grid_->GotoSheetCell(1, 1, -1);
+  grid_->ClearSelection();
+  grid_->SelectRange(1, 1, 1, 1, TRUE);
+  ASSERT_TRUE(grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 1, 1));
+  const QString cell = QString::fromStdU16String(grid_->GetGridCell(1, 1)->CUGCell::GetText());
+  Command(ID_EDIT_COPY);
+  EXPECT_EQ(ClipboardText().trimmed(), cell);
+  EXPECT_EQ(entry->text(), QStringLiteral("typed")) << "the entry field is left alone";
+}
+
+TEST_F(DataWindowPartsLiveTest, AlwaysOpenTurnedOffWhileTheFrameIsInactiveHidesTheWindow) {
+  ASSERT_TRUE(data_->IsWindowVisible());
+  Command(ID_PW_DATA_ALWAYS_OPEN);
+  EXPECT_TRUE(data_->IsAlwaysOpen());
+  EXPECT_TRUE(data_->IsWindowVisible());
+  // Another document's frame becomes the active one.
+  pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, ID_FILE_NEW, 0);
+  Settle();
+  ASSERT_NE(Main()->GetActiveFrame(), child_);
+  data_->ShowWindow(SW_SHOWNA);
+  Command(ID_PW_DATA_ALWAYS_OPEN);
+  EXPECT_FALSE(data_->IsAlwaysOpen());
+  EXPECT_FALSE(data_->IsWindowVisible());
+  EXPECT_FALSE(child_->IsDataShown());
+}
+
+TEST_F(DataWindowPartsLiveTest, TheCloseBoxHidesTheWindowAndTheCloseMessageDestroysIt) {
+  ASSERT_TRUE(child_->IsDataShown());
+  data_->GetWidget()->close();
+  Settle();
+  EXPECT_TRUE(data_->IsWindow());
+  EXPECT_FALSE(data_->IsWindowVisible());
+  EXPECT_FALSE(child_->IsDataShown());
+  child_->OnToggleDataWindow();
+  Settle();
+  ASSERT_TRUE(data_->IsWindowVisible());
+  pwmessages::SendMessage(data_->m_hWnd, WM_CLOSE, 0, 0);
+  Settle();
+  EXPECT_FALSE(data_->IsWindow());
+  EXPECT_EQ(data_->GetGrid(), nullptr);
+  EXPECT_FALSE(child_->IsDataShown());
+  // The frame makes a new one when its data is shown again.
+  child_->OnToggleDataWindow();
+  Settle();
+  EXPECT_TRUE(data_->IsWindow());
+  EXPECT_TRUE(data_->IsWindowVisible());
+}
+
+TEST_F(DataWindowPartsLiveTest, LinkedRanges) {
+  CPWGridCntrItem* old = data_->NewEmbeddedItem();
+  CPWGridCntrItem* fresh = data_->NewEmbeddedItem();
+  ASSERT_TRUE(old && fresh);
+  EXPECT_EQ(old->objInfo.itemId, 2);
+  EXPECT_EQ(old->objInfo.pageNumber, SheetId());
+  old->cellRange = RECT{0, 0, 2, 4};
+
+  // The Links menu's caption of a link to "Book1!R1C1:R5C3".
+  static const uint8_t kFileMoniker[16] = {0x03, 0x03, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  const QByteArray name("Book1!R1C1:R5C3");
+  QByteArray moniker(reinterpret_cast<const char*>(kFileMoniker), 16);
+  moniker.append(2, '\0');
+  const uint32_t length = uint32_t(name.size() + 1);
+  moniker.append(reinterpret_cast<const char*>(&length), 4);
+  moniker.append(name).append('\0');
+  old->monikerBytes = moniker;
+  old->monikerPresent = true;
+  EXPECT_EQ(data_->LinkMenuCaption(old), QStringLiteral("A1:C5 -> Book1"));
+  QMenu links;
+  EXPECT_EQ(data_->AppendLinkMenus(&links), 2);
+  ASSERT_EQ(links.actions().size(), 2);
+  EXPECT_EQ(links.actions()[0]->text(), QStringLiteral("A1:C5 -> Book1"));
+  QMenu* first = links.actions()[0]->menu();
+  ASSERT_TRUE(first && first->actions().size() == 2);
+  EXPECT_EQ(pwmfc::CommandId(first->actions()[0]), 26002u);
+  EXPECT_EQ(pwmfc::CommandId(first->actions()[1]), 27002u);
+
+  // A new range whose right edge touches the old one: Cancel removes the new link.
+  old->cellRange = RECT{3, 0, 5, 4};
+  RECT range{0, 0, 2, 4};
+  LinkAreaRequest place{0, SheetId(), nullptr, fresh};
+  boxAnswer_ = IDCANCEL;
+  EXPECT_EQ(pwmessages::SendMessage(data_->m_hWnd, PWM_LINKAREA, WPARAM(&range), LPARAM(&place)), 1);
+  ASSERT_EQ(boxes_.size(), 1u);
+  Settle();
+  EXPECT_EQ(data_->FindItemById(3), nullptr);
+  EXPECT_EQ(data_->FindItemById(2), old);
+
+  // With OK the old link is broken, undoably, and its id is free again.
+  fresh = data_->NewEmbeddedItem();
+  ASSERT_EQ(fresh->objInfo.itemId, 3);
+  boxAnswer_ = IDOK;
+  place = LinkAreaRequest{0, SheetId(), nullptr, fresh};
+  pwmessages::SendMessage(data_->m_hWnd, PWM_LINKAREA, WPARAM(&range), LPARAM(&place));
+  Settle();
+  EXPECT_EQ(data_->FindItemById(2), nullptr);
+  EXPECT_EQ(data_->FindItemById(3), fresh);
+  EXPECT_TRUE(doc_->CanUndo()) << "breaking the link is an undoable action";
+  EXPECT_EQ(data_->NextFreeLinkId(), 2);
+}
+
+TEST_F(DataWindowPartsLiveTest, TheTextTargetFollowsTheWindowsActivation) {
+  // Activating the data window makes it the text target, with the drawing tools off.
+  data_->GetWidget()->activateWindow();
+  Settle();
+  EXPECT_TRUE(Main()->IsTextTargetDataWindow());
+  EXPECT_FALSE(AreToolsEnabled());
+
+  // Pressing a bar of the main window keeps it the target.
+  QToolBar* bar = nullptr;
+  for (QToolBar* b : Main()->Window()->findChildren<QToolBar*>())
+    if (b->isVisible() && b->width() > 20) bar = b;
+  ASSERT_NE(bar, nullptr);
+  QWidget* pressed = bar->childAt(QPoint(bar->width() / 2, bar->height() / 2));
+  data_->OnNcActivate(FALSE, pressed ? pressed : bar);
+  EXPECT_TRUE(Main()->IsTextTargetDataWindow());
+
+  // Activating the chart window gives the target back.
+  QCursor::setPos(QPoint(2000, 2000));
+  Main()->Window()->activateWindow();
+  Settle();
+  EXPECT_FALSE(Main()->IsTextTargetDataWindow());
+  EXPECT_EQ(Main()->GetTextTarget(), child_);
+  EXPECT_TRUE(AreToolsEnabled());
+}
+
+TEST_F(DataWindowPartsLiveTest, AFileIsImportedAndExportedThroughTheDataMenu) {
+  const QString csv = dir_.filePath(QStringLiteral("points.csv"));
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x,y\n1,10\n2,20\n3,30\n");
+  }
+  const QString out = dir_.filePath(QStringLiteral("out.csv"));
+  std::vector<int> ranges;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QStringLiteral("CFileDialog")) {
+      auto* dialog = static_cast<CFileDialog*>(r.dialog);
+      dialog->m_fileName = dialog->m_bOpenFileDialog ? csv : out;
+      return IDOK;
+    }
+    ranges.push_back(r.resourceId);
+    return IDOK;
+  };
+  grid_->NewSheet();
+  Settle();
+  MakeTextTarget();
+  ASSERT_TRUE(Main()->IsTextTargetDataWindow());
+  QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  // The first line gives the labels, the others the cells from the first data row.
+  ASSERT_TRUE(grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 1, 1));
+  EXPECT_EQ(grid_->GetGridCell(1, 1)->GetNumber(), 1.0);
+  EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 30.0);
+  EXPECT_TRUE(Main()->IsTextTargetDataWindow()) << "the window is active again after the dialogs";
+
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_EXPORT));
+  Settle();
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  EXPECT_TRUE(bytes.contains("30")) << bytes.constData();
+}
+
+}  // namespace
