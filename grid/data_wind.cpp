@@ -467,7 +467,7 @@ void DataWind::RefreshGrid() {
 
 void DataWind::OnShowWindow(BOOL show) {
   // The bar docks in the window, so it is never hidden or shown apart from it.
-  if (PWGridCtl* grid = GetGrid()) ShowFormatDialog(grid, show != FALSE);
+  if (PWGridCtl* grid = GetGrid()) grid->ShowFormatDialog(show);
 }
 
 void DataWind::ShowWindow(int command) {

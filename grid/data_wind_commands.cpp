@@ -99,7 +99,7 @@ bool DataWind::IsTextTarget() const {
 
 void DataWind::OnRecalculate() {
   EnsureDataShown();
-  if (GridIsLive()) RecalculateFormulas(GetGrid());
+  if (GridIsLive()) GetGrid()->RecalculateFormulas();
 }
 
 void DataWind::RunDisabled(void (*work)(DataWind*)) {
@@ -146,7 +146,7 @@ void DataWind::OnFormula() {
 }
 
 void DataWind::OnCellFormat() {
-  if (PWGridCtl* grid = GetGrid()) ShowCellFormatDialog(grid);
+  if (PWGridCtl* grid = GetGrid()) grid->ShowCellFormatDialog();
 }
 
 void DataWind::OnAlwaysOpen() {
@@ -211,7 +211,7 @@ void DataWind::OnSeriesInRows() {
 
 void DataWind::OnTranspose() {
   EnsureDataShown();
-  if (PWGridCtl* grid = GetGrid()) TransposeData(grid);
+  if (PWGridCtl* grid = GetGrid()) grid->TransposeData();
 }
 
 void DataWind::OnSort() {
@@ -232,7 +232,7 @@ void DataWind::OnEditCommand(UINT id) {
   }
   if (PWGridCtl* grid = GetGrid()) {
     const int command = id == ID_EDIT_CUT ? 0 : id == ID_EDIT_COPY ? 1 : id == ID_EDIT_PASTE ? 2 : 3;
-    DoEditCommand(grid, command);
+    grid->DoEditCommand(command);
   }
 }
 
@@ -244,7 +244,7 @@ void DataWind::RefreshAfterTranspose() {
   grid->ClearSelection();
   grid->SetUpdateEnabled(FALSE);
   grid->LockRedraw(FALSE, FALSE);
-  TransposeSheet(bridge, int16_t(grid->GetSheetId(grid->GetCurrentSheetIndex())));
+  bridge->TransposeSheet(int16_t(grid->GetSheetId(grid->GetCurrentSheetIndex())));
   SIZE used{};
   grid->GetDataExtent(&used, TRUE, -1);
   grid->LockRedraw(TRUE, FALSE);

@@ -10,7 +10,7 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "chart/chart_objects.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "core/port_links.h"
 #include "model/canvas.h"
 #include "model/window_record.h"

@@ -14,7 +14,9 @@
 #include "core/pwmessages.h"
 #include "core/port_links.h"
 #include "core/utilities.h"
+#include "data/data_mgr.h"
 #include "document/pw_doc.h"
+#include "grid/grid_ctl.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -28,6 +30,7 @@
 #include "ui/controls/ruler_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_pages_seam.h"
+#include "ui/wizard/text_column.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
@@ -162,10 +165,14 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         r = 1;
       }
       break;
-    case PWM_VIEWDATACOLUMNSHOWN:
-      // No grid shows the data yet: only the empty test passes.
-      r = wParam == 0 ? 1 : 0;
+    case PWM_VIEWDATACOLUMNSHOWN: {
+      // Whether the document's data grid shows text in the column; without a data bridge, no.
+      auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
+      PWDataMgr* mgr = doc ? doc->GetDataMgr() : nullptr;
+      auto* grid = mgr && mgr->GetDataBridge() ? dynamic_cast<PWGridCtl*>(mgr->GetGridCtl()) : nullptr;
+      r = wParam == 0 ? 1 : grid ? AnswerTextColumn(grid, int(wParam), lParam != 0) : 0;
       break;
+    }
     case PWM_CHARTOPTIONS:
       r = OnNavigatorRecord(reinterpret_cast<const void*>(lParam));
       break;

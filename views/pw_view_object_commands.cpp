@@ -11,7 +11,7 @@
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"

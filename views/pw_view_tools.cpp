@@ -5,7 +5,7 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"

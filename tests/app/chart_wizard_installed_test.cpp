@@ -71,15 +71,8 @@ class InstalledChartWizard : public ::testing::Test {
     ASSERT_NE(frame_, nullptr);
     view_ = dynamic_cast<CPWView*>(frame_->GetActiveView());
     ASSERT_NE(view_, nullptr);
-    // The view's text-column answer is still a stand-in that knows only column 0: the answer
-    // over the frame's grid stands in front of it, here in the test.
-    viewProc_ = pwmessages::SetWindowProc(view_->m_hWnd, [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-      if (m == PWM_VIEWDATACOLUMNSHOWN) return AnswerTextColumn(frame_->GetDataGrid(), int(w), l != 0);
-      return viewProc_(h, m, w, l);
-    });
   }
   void TearDown() override {
-    if (view_ && pwmessages::IsWindow(view_->m_hWnd)) pwmessages::SetWindowProc(view_->m_hWnd, viewProc_);
     pwtest::ExitProgram(app_);
     pwui::SetMessageBoxHook(oldBoxHook_);
     kept_.Restore();
@@ -200,7 +193,6 @@ class InstalledChartWizard : public ::testing::Test {
   CPWView* view_ = nullptr;
   std::vector<std::string> boxes_;
   pwui::MessageBoxHook oldBoxHook_;
-  pwmessages::WindowProc viewProc_;
 };
 
 QString ChartTitle(CPWCanvas* canvas, int16_t chart) {

@@ -12,7 +12,7 @@
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "core/pwmessages.h"
-#include "grid/data_wind_seam.h"
+#include "grid/data_wind.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "objects/selection.h"

@@ -399,7 +399,7 @@ TEST_F(ViewMessagesTest, SmallQueriesAnswerFromTheView) {
   EXPECT_EQ(value, 0);
   EXPECT_EQ(Send(PWM_VIEWBACKGROUNDMODE, 0, 0), 0);
   EXPECT_EQ(Send(PWM_VIEWCANVASTOP, 0, 0), 0);
-  // No grid shows the data: only the empty column test passes, no used rectangle.
+  // Without a data bridge only the empty column test passes; no used rectangle.
   EXPECT_EQ(Send(PWM_VIEWDATACOLUMNSHOWN, 0, 0), 1);
   EXPECT_EQ(Send(PWM_VIEWDATACOLUMNSHOWN, 2, 0), 0);
   RECT used{};
