@@ -378,8 +378,10 @@ PWStatus MakeAreas(int16_t horizontal) {
   if (PWStatus s = SetupAreaSegment(&st, &depth, 0, 0)) return s;
   DisposeArrays(&st);
   DisposeRuns(&depth);
-  const int16_t outer = int16_t(std::max<int16_t>(st.yAxis.breakCount, 0) + 1);
-  const int16_t inner = int16_t(std::max<int16_t>(st.xAxis.breakCount, 0) + 1);
+  // The counts are copied out of the packed axis records before they are compared.
+  const int16_t yBreaks = st.yAxis.breakCount, xBreaks = st.xAxis.breakCount;
+  const int16_t outer = int16_t(std::max<int16_t>(yBreaks, 0) + 1);
+  const int16_t inner = int16_t(std::max<int16_t>(xBreaks, 0) + 1);
   const uint32_t flagsBefore = Flags();
   ForceClipForBrokenAxes(&st.xAxis, &st.yAxis);
   PWStatus status = kStatusOK;

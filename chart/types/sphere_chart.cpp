@@ -166,7 +166,8 @@ PWStatus MakeSpheres() {
   const uint32_t before = Flags();
   ForceClipForBrokenAxes(&st.axis3, &st.axis1);
   PWStatus status = kStatusOK;
-  const int16_t last1 = std::max<int16_t>(st.axis1.breakCount, 0), last3 = std::max<int16_t>(st.axis3.breakCount, 0);
+  const int16_t breaks1 = st.axis1.breakCount, breaks3 = st.axis3.breakCount;  // out of the packed records
+  const int16_t last1 = std::max<int16_t>(breaks1, 0), last3 = std::max<int16_t>(breaks3, 0);
   for (int16_t i = 0; i <= last1 && status == kStatusOK; ++i) {
     if (PWStatus s = SetupAxisSegment(&st.axis1, i); s > 0) {
       status = s;

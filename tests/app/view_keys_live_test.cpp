@@ -52,7 +52,7 @@ TEST_F(ViewKeysLiveTest, ToolLettersPostTheirCommands) {
       {Qt::Key_1, Qt::KeypadModifier, {2106}},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(int(row.key) | int(row.modifiers))));
+    SCOPED_TRACE(QKeySequence(int(row.key) | int(row.modifiers)).toString().toStdString());
     EXPECT_EQ(Type(row.key, row.modifiers), row.posted);
   }
   // F1 (0x70) is 'p' once it reaches the view; typed, the frame's help key takes it first.
