@@ -36,11 +36,15 @@ class ChartMenuLive : public pwtest::StartedProgramMenus {
   int16_t ClickChartOfType(int type) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
     const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
-      const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r || r->kind == kKindFreeSlot || r->chartId <= 0 || canvas->GetChartTypeOfChart(r->chartId) != type) continue;
-      const int16_t id = r->chartId;
-      const LPoint middle{r->bounds.top + (r->bounds.bottom - r->bounds.top) / 4, (r->bounds.left + r->bounds.right) / 2};
+    const int16_t capacity = h ? h->capacity : 0;
+    for (int16_t i = 0; i < capacity; ++i) {
+      // The record is copied out: the chart type's lookup may move the list.
+      const ObjectRecord* at = ObjectRecordAt(List(), i);
+      if (!at) continue;
+      const ObjectRecord r = *at;
+      if (r.kind == kKindFreeSlot || r.chartId <= 0 || canvas->GetChartTypeOfChart(r.chartId) != type) continue;
+      const int16_t id = r.chartId;
+      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
       Point p{}, empty{};
       LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
       // A click on empty page first, below every chart, takes the saved selection away.
