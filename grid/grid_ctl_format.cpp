@@ -1,9 +1,8 @@
 // The grid's cell formats: the format dialog over the selection, gathering the selection's common
 // format, applying the changed attributes to the selected cells, and the edit commands by number.
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <unordered_set>
+#include <iterator>
+#include <vector>
 
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
