@@ -59,9 +59,9 @@ void CChildFrame::ActivateView(BOOL activate) {
   auto* view = dynamic_cast<CPWView*>(CFrameWnd::GetActiveView());
   if (!view || !view->IsWindow()) return;
   view->OnActivateView(activate, view, view);
-  // The page takes its activation from a posted message; the palette's tools serve it from the
-  // frame's activation on, as they do once that message arrives, so that a tool chosen first
-  // works on the new page.
+  // A new document's frame is activated by the person's first click, which may be a tool's; the
+  // page's own activation is posted and arrives after that tool's command. The tools serve the
+  // page from the frame's activation on, so that the tool chosen first works.
   CMainFrame* main = GetMainFrameWindow();
   if (activate && main && !main->IsTextTargetDataWindow())
     if (CPaletteBar* palette = main->GetPaletteBar(); palette && palette->IsWindow()) SetToolsEnabled(TRUE);

@@ -76,6 +76,8 @@ TEST_F(GridCellFormatTest, TheCommandOpensTheDialogOverTheSelectionsFormatOnceAn
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->IsWindow());
   EXPECT_TRUE(dlg->IsVisible());
+  EXPECT_TRUE(dlg->HasFocus());
+  EXPECT_EQ(dlg->ActivationCount(), 1) << "a new dialog is activated once";
   EXPECT_EQ(dlg->Title(), u"セルの書式");
   // Activated on first show: the dialog asked the grid for the selection's format.
   EXPECT_GE(dlg->ReloadCount(), 1);
