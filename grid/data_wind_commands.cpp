@@ -167,7 +167,6 @@ void DataWind::OnFreeze() {
   if (!grid) return;
   int state = 0;
   grid->GetFreezeState(&state);
-  // No map of the grid's carries the command: sending it changes nothing.
   if (GridIsLive()) pwmessages::SendMessage(grid->GetSafeHwnd(), WM_COMMAND, WPARAM(kGridCmdFreeze), 0);
 }
 

@@ -493,6 +493,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   bool OnGridCommand(UINT id);
   // The row and column commands, the label toggles and the data tool bar; false for another id.
   bool OnRowColumnCommand(UINT id);
+  void ToggleFreeze();
 
   // ---- clipboard
   // Both forms of the selection: to the clipboard (nil answered), or handed to the caller. Nil

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/commands.h"
 #include "data/data_mgr.h"
 #include "data/formula_code.h"
 #include "data/transform_code.h"
@@ -41,12 +42,32 @@ bool PWGridCtl::OnRowColumnCommand(UINT id) {
     case kGridCmdDeleteColumn: DeleteSelectedColumns(); return true;
     case kGridCmdDeleteRow: DeleteSelectedRows(); return true;
     case kGridCmdCellFormat: ShowCellFormatDialog(); return true;
+    case kGridCmdFreeze: ToggleFreeze(); return true;
     case kGridCmdDataToolbar:
       if (const HWND owner = Owner())
         pwmessages::PostMessage(owner, WM_COMMAND, WPARAM(kFrameCmdDataToolbar), 0);
       return true;
     default: return false;
   }
+}
+
+// Freezing keeps the columns left of the current cell and the rows above it in view, as
+// spreadsheets do; the label column and row are always kept, so unfreezing goes back to one each.
+void PWGridCtl::ToggleFreeze() {
+  if (!m_GI) return;
+  int state = 0;
+  GetFreezeState(&state);
+  if (state & 8) {
+    LockColumns(1);
+    LockRows(1);
+  } else {
+    const int col = m_GI->m_currentCol;
+    const int32_t row = m_GI->m_currentRow;
+    if (col < 1 || row < 1) return;
+    LockColumns(col);
+    LockRows(row);
+  }
+  RedrawAll();
 }
 
 // The factors do not undo each other exactly and every size is truncated, so a heading shown

@@ -260,10 +260,17 @@ TEST_F(DataWindowPartsLiveTest, TheCommandsEnableRules) {
   Settle();
   EXPECT_FALSE(Update(ID_PW_DATA_EXPORT).enabled) << "a new sheet has none";
 
-  // Freeze sends a command no map carries: nothing changes.
-  const int sheets = grid_->GetSheetCount();
+  // Freeze keeps the columns and rows before the current cell; the second one lets them go.
+  grid_->GotoCell(2, 3);
+  int state = -1;
   Command(ID_PW_DATA_FREEZE);
-  EXPECT_EQ(grid_->GetSheetCount(), sheets);
+  grid_->GetFreezeState(&state);
+  EXPECT_EQ(state, 8);
+  EXPECT_EQ(grid_->m_GI->m_numLockCols, 2);
+  EXPECT_EQ(grid_->m_GI->m_numLockRows, 3);
+  Command(ID_PW_DATA_FREEZE);
+  grid_->GetFreezeState(&state);
+  EXPECT_EQ(state, 0);
 
   // The text-target commands are off once the chart frame takes the text.
   Main()->SetTextTarget(child_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "grid/win_cell.h"
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"
@@ -263,6 +264,31 @@ TEST_F(GridKeysClipboardTest, TheCornerSelectsTheUsedPartAndTheHeadingsMakeTheAc
   int freeze = -1;
   grid_->GetFreezeState(&freeze);
   EXPECT_EQ(freeze, 8);
+}
+
+TEST_F(GridKeysClipboardTest, FreezeKeepsTheColumnsAndRowsBeforeTheCurrentCellAndGoesBackOnTheSecondCommand) {
+  const auto freeze = [&] { pwmessages::SendMessage(grid_->GetSafeHwnd(), WM_COMMAND, kGridCmdFreeze, 0); };
+  const auto state = [&] {
+    int s = -1;
+    grid_->GetFreezeState(&s);
+    return s;
+  };
+  grid_->GotoCell(3, 4);
+  freeze();
+  EXPECT_EQ(GI()->m_numLockCols, 3);
+  EXPECT_EQ(GI()->m_numLockRows, 4);
+  EXPECT_EQ(state(), 8);
+  // Scrolling keeps the frozen part: the first scrollable column follows it.
+  EXPECT_GE(GI()->m_leftCol, 3);
+  freeze();
+  EXPECT_EQ(GI()->m_numLockCols, 1);
+  EXPECT_EQ(GI()->m_numLockRows, 1);
+  EXPECT_EQ(state(), 0);
+  // On the first data cell nothing more than the labels can be kept.
+  grid_->GotoCell(1, 1);
+  freeze();
+  EXPECT_EQ(GI()->m_numLockCols, 1);
+  EXPECT_EQ(GI()->m_numLockRows, 1);
 }
 
 TEST_F(GridKeysClipboardTest, ARenameBegunFromTheCellsStaysOpenAsItsEditTakesTheFocus) {
