@@ -17,6 +17,7 @@
 #include "data/data_mgr.h"
 #include "document/pw_doc.h"
 #include "grid/grid_ctl.h"
+#include "grid/win_data_bridge.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -50,6 +51,23 @@ WindowRecord* RecordOf(CDrawingWnd* wnd) {
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas || !canvas->GetPort()) return nullptr;
   return WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
+}
+
+// Every value kind: numbers, texts, dates, times and formulas' results.
+constexpr uint16_t kValueKinds = 0x3E0;
+
+// The cells of the shown sheet that hold values, as an inclusive cell rectangle; 0 when none.
+LRESULT AnswerUsedDataRect(CPWDoc* doc, RECT* out) {
+  PWDataMgr* mgr = doc ? doc->GetDataMgr() : nullptr;
+  auto* bridge = mgr ? dynamic_cast<PWWinDataBridge*>(mgr->GetDataBridge()) : nullptr;
+  if (!out || !bridge || !mgr->GetGridCtl()) return 0;
+  const int16_t sheet = bridge->GetCurrentSheetIndex();
+  if (sheet < 0) return 0;
+  CellRect range{};
+  if (bridge->GetSheetExtent(sheet, &range) != 0) return 0;
+  const int32_t found = bridge->GetUsedRange(sheet, kValueKinds, &range);
+  *out = found ? RECT{range.left, range.top, range.right, range.bottom} : RECT{};
+  return found;
 }
 
 QString WithoutTrailingBlanks(QString name) {
@@ -177,7 +195,7 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       r = OnNavigatorRecord(reinterpret_cast<const void*>(lParam));
       break;
     case PWM_VIEWUSEDDATARECT:
-      r = 0;  // no grid
+      r = AnswerUsedDataRect(dynamic_cast<CPWDoc*>(GetDocument()), reinterpret_cast<RECT*>(wParam));
       break;
     case PWM_UPDATETEXTCMD:
       r = OnUpdateThroughCanvas(reinterpret_cast<void*>(wParam), lParam);

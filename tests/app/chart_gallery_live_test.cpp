@@ -8,6 +8,9 @@
 #include <QPushButton>
 
 #include "core/commands.h"
+#include "data/data_mgr.h"
+#include "document/pw_doc.h"
+#include "grid/grid_ctl.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "tests/app/started_program_menus.h"
@@ -81,6 +84,25 @@ TEST_F(ChartGalleryLive, TheMenuOpensTheGalleryWithTheViewsCanvasesAndTheStarter
   EXPECT_EQ(Stored("Chart Sources"), QStringLiteral("010"));
   EXPECT_EQ(Stored("Last Library"), QStringLiteral("1"));
   EXPECT_EQ(Stored("Last Chart Seln"), QString::number(chosenType));
+}
+
+TEST_F(ChartGalleryLive, UseAllDataStaysOnOverASheetWithValuesAndGoesOffOverAnEmptyOne) {
+  ASSERT_TRUE(StartWithSample());
+  const auto opened = [&] {
+    pwprofile::WriteProfileString(QString::fromLatin1(kGallerySection), QStringLiteral("Misc Entries"),
+                                  QStringLiteral("0001"));
+    bool on = false;
+    EXPECT_TRUE(RunGallery([&](CChartGallery* g) {
+      on = qobject_cast<QCheckBox*>(g->GetDlgItem(kGalleryUseAllData))->isChecked();
+    }));
+    return on;
+  };
+  EXPECT_TRUE(opened()) << "the sample's sheet holds values";
+  auto* grid = dynamic_cast<PWGridCtl*>(doc_->GetDataMgr()->GetGridCtl());
+  ASSERT_NE(grid, nullptr);
+  grid->NewSheet();
+  Pump();
+  EXPECT_FALSE(opened()) << "a new sheet holds none";
 }
 
 }  // namespace
