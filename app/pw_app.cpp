@@ -9,6 +9,7 @@
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
+#include "app/about_dlg.h"
 #include "app/shell_seam.h"
 #include "app/single_instance.h"
 #include "app/startup_services_seam.h"
@@ -421,7 +422,7 @@ const CommandMap* CPWApp::GetCommandMap() const {
   return &map;
 }
 
-void CPWApp::OnAppAbout() { ShowAboutBox(); }
+void CPWApp::OnAppAbout() { RunAboutBox(); }
 
 void CPWApp::OnHelp() { OpenUserGuide(kUserGuideTopic); }
 

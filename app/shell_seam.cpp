@@ -9,7 +9,6 @@ std::function<void(int)>& Watcher() {
 }
 }  // namespace
 
-void ShowAboutBox() {}
 void OpenUserGuide(int topic) {
   if (Watcher()) Watcher()(topic);
 }

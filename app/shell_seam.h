@@ -1,10 +1,8 @@
 #pragma once
-// Shell services whose own issues come later: the About box, the user's guide and the style-set
+// Shell services whose own issues come later: the user's guide and the style-set
 // prompt of new documents. Each does nothing until its owner builds it.
 #include <functional>
 
-// The About box, shown modally.
-void ShowAboutBox();
 // Opens the user's guide at a topic. Until the guide's own opening lands the topic only goes to
 // the watcher, when one is set.
 void OpenUserGuide(int topic);

@@ -131,6 +131,10 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
       OnVScroll(LOWORD(wParam), HIWORD(wParam), int(lParam));
       return 0;
+    case WM_CLOSE:
+      // As the system's dialogs do: closing is cancelling.
+      OnCancel();
+      return 0;
     default:
       break;
   }
