@@ -152,6 +152,7 @@ class MainFrameTest : public ::testing::Test {
       boxes.push_back(r);
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
+    oldStartupDialog_ = GetStartupDialogRunner();
     app = std::make_unique<FrameTestApp>();
     frame = std::make_unique<TestFrame>();
     ASSERT_TRUE(frame->LoadFrame());
@@ -163,7 +164,8 @@ class MainFrameTest : public ::testing::Test {
     frame.reset();
     app.reset();
     pwui::SetMessageBoxHook(oldBoxHook_);
-    SetStartupDialogRunner(nullptr);
+    // The program's own runner, installed once for the process, serves the tests after this one.
+    SetStartupDialogRunner(oldStartupDialog_);
     SetSpotColorPickerRunner(nullptr);
     UnlockCommands(0xFFFFFFFFu);
     pwmessages::ResetThreadQueue();
@@ -179,6 +181,7 @@ class MainFrameTest : public ::testing::Test {
 
  private:
   pwui::MessageBoxHook oldBoxHook_;
+  StartupDialogRunner oldStartupDialog_;
 };
 
 }  // namespace pwframetest
