@@ -181,7 +181,10 @@ PWStatus MakeSidePolyline(const TriPoints& tri, int side, int16_t recordId, cons
   return SetElementInfo(index, recordId, n, 0);
 }
 
-PWStatus AddPair(LPoint a, LPoint b) { return AddPointToList(a) || AddPointToList(b) ? kStatusChartNoBlock : kStatusOK; }
+PWStatus AddPair(LPoint a, LPoint b) {
+  if (const int16_t s = AddPointToList(a)) return s;
+  return AddPointToList(b);
+}
 
 LPoint Midpoint(LPoint a, LPoint b) {
   return {int32_t((int64_t(a.v) + b.v) / 2), int32_t((int64_t(a.h) + b.h) / 2)};
@@ -384,11 +387,9 @@ PWStatus MakeTernaryTickLabels(TriPoints* tri) {
       const PWStatus got = GetChartRecord(kValueLabelRecordId, n, k, &format, sizeof format);
       if (got > 0) return got;
       if (got == kStatusChartRecordAbsent) {
+        if (!(format.style[7] & 0xF0)) std::memcpy(format.style + 6, fallback.style + 6, 8);
         uint8_t kind = format.style[7], detail = format.style[6];
-        if (!(kind & 0xF0)) {
-          kind = fallback.style[7];
-          detail = fallback.style[6];
-        } else if ((axis.flags & kAxisDateFlag) && !(kind & 0x80)) {
+        if ((axis.flags & kAxisDateFlag) && !(kind & 0x80)) {
           kind = 0x80;
           detail = 0;
         }

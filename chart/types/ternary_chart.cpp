@@ -383,6 +383,7 @@ PWStatus MakeTernaryPoints(TriPoints* tri) {
   const int32_t points = CurrentChart().pointCount;
   // The parameters keep pointers to these while the series is read.
   AxisRecord axes[3];
+  bool readable[3] = {};
   for (int16_t series = GetFirstSeries(); series <= GetLastSeries(); ++series) {
     tri->series = series;
     for (int i = 0; i < 3; ++i) {
@@ -390,7 +391,9 @@ PWStatus MakeTernaryPoints(TriPoints* tri) {
       tri->open[i] = false;
       if (SkipsSide(*tri, i)) continue;
       // A column that cannot be opened reads as empty cells, so its points are skipped.
-      OpenDataParamForAxis(&tri->params[i], int16_t(kRoleSideValues + tri->sideCodes[i]), series, &axes[i]);
+      readable[i] =
+          OpenDataParamForAxis(&tri->params[i], int16_t(kRoleSideValues + tri->sideCodes[i]), series, &axes[i]) ==
+          kStatusOK;
       tri->open[i] = true;
     }
     for (int32_t point = 1; point <= points; ++point) {
@@ -399,7 +402,7 @@ PWStatus MakeTernaryPoints(TriPoints* tri) {
       for (int i = 0; i < 3; ++i) {
         if (!tri->open[i]) continue;
         CellRecord cell;
-        if (GetPlotValue(&tri->params[i], point, &cell) != kStatusOK) SetValue(&tri->values[i], NAN);
+        if (!readable[i] || GetPlotValue(&tri->params[i], point, &cell) != kStatusOK) SetValue(&tri->values[i], NAN);
         else tri->values[i] = cell;
       }
       double v[3];
@@ -488,7 +491,8 @@ PWStatus MakeTernaryDropLines(TriPoints* tri, LPoint x) {
       const double fv = h * mj + bj + 0.5;
       if (std::isfinite(fv) && std::fabs(fv) < 2e9) foot = {TruncToInt32(fv), h};
     }
-    if (AddPointToList(foot) || AddPointToList(x)) status = kStatusChartNoBlock;
+    if (const int16_t s = AddPointToList(foot)) status = s;
+    else if (const int16_t t = AddPointToList(x)) status = t;
   }
   ClosePointList();
   if (status) return status;
@@ -513,11 +517,11 @@ PWStatus MakeTernaryPointLabel(TriPoints* tri, LPoint at, int16_t symbolIndex, c
   int16_t index = -1;
   if (NewObject(hidden ? kKindHiddenChartText : kKindChartText, &index)) return kStatusChartNoBlock;
   Handle list = Objects();
-  const int16_t size = SymbolSizeWord(symbolStyle32);
   {
+    // The text's size words are those of its text record (SetObjectText keeps its baseline
+    // there), so the symbol's width has no field of its own on a label.
     ObjectRecord* r = ObjectRecordAt(list, index);
     if (hidden) r->elementId = -1;
-    r->data2 = uint32_t(uint16_t(size));
     r->flags |= kSymbolObjectFlag;
     std::memcpy(r->attributes, symbolStyle32, sizeof r->attributes);
     r->attributes[4] = kStyleDrawnAsText;

@@ -17,6 +17,7 @@
 #include "core/core_vars.h"
 #include "core/utilities.h"
 #include "objects/object_list.h"
+#include "objects/text_object.h"
 #include "platform/bytes.h"
 #include "tests/chart/engine/axis_fixture.h"
 #include "tests/chart/line_chart_fixture.h"
@@ -258,6 +259,30 @@ TEST_F(TernaryChart, SymbolCharacterMinusOneGivesNoSymbolAndNoLabel) {
     EXPECT_EQ(Lines(-21).size(), expected) << symbol;
     EXPECT_EQ(Lines(-45).size(), expected) << symbol;
     EXPECT_EQ(Count(), int16_t(2 * expected)) << symbol;
+  }
+}
+
+TEST_F(TernaryChart, TheSymbolSizeIsItsCharacterWidthStoppingAtTheLargest) {
+  struct Case {
+    char16_t symbol;
+    int8_t size;
+  } cases[] = {{u'A', 9}, {u'W', 127}};
+  for (const Case& c : cases) {
+    Make({{1, 1, 1}}, kTernaryFlagNoFrameParts);
+    harness().SetDefault(-21, 1, 1, RecordBytes(40).U8(2, uint8_t(c.size)).I16(8, int16_t(c.symbol)));
+    ASSERT_EQ(DrawTernaryChart(), kStatusOK);
+    Handle list = CurrentChart().objectList;
+    const ObjectRecord* r = ObjectRecordAt(list, ObjectListHeaderOf(list)->head);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->kind, kKindSymbol);
+    const char16_t text[2] = {c.symbol, 0};
+    const MeasureFont font{0, c.size};
+    int32_t width = 0, height = 0;
+    MeasureStringGdip(text, &font, &width, &height);
+    const int16_t size = int16_t(uint16_t(r->data2));
+    // A 127-point W is wider than 128 points: its size would turn negative.
+    EXPECT_EQ(size, std::min(width, 32767)) << char(c.symbol);
+    EXPECT_GT(size, 0);
   }
 }
 
