@@ -14,6 +14,7 @@
 #include "chart/chart_settings_store.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
+#include "chart/engine/axis_ranges.h"
 #include "core/core_vars.h"
 #include "core/utilities.h"
 #include "objects/object_list.h"
@@ -349,6 +350,20 @@ TEST_F(TernaryChart, SyncCopiesAxisOneIntoThreeAndFiveKeepingTheirLines) {
   EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(&five) + 32, reinterpret_cast<const uint8_t*>(&one) + 32,
                         sizeof one - 32),
             0);
+}
+
+TEST_F(TernaryChart, TheAxisSetUpSharesAxisOneWithTheOtherSides) {
+  for (int16_t type : {kTernaryChartType, kPercentTernaryChartType}) {
+    Make({}, 0, type);
+    Put(kAxisRecordId, 1, pwtest::AxisBytes({.start = 0, .end = 1, .step = 0.25, .flags = 0x4}));
+    Put(kAxisRecordId, 3, pwtest::AxisBytes({.start = 0, .end = 1, .step = 0.5, .flags = 0x4}).U8(0, 33));
+    ASSERT_EQ(SetUpAxisRanges(0), kStatusOK) << type;
+    AxisRecord three{};
+    ASSERT_EQ(GetChartRecord(kAxisRecordId, 3, 0, &three, sizeof three), kStatusOK);
+    const double step = three.majorStep;
+    EXPECT_EQ(step, 0.25) << type;
+    EXPECT_EQ(three.lineAttributes[0], 33) << type;
+  }
 }
 
 TEST_F(TernaryChart, GridLinesJoinEachTickToTheNextSide) {
