@@ -472,9 +472,10 @@ PWStatus MakeTernaryAxisTitles(TriPoints* tri) {
   const bool vertex = options & kTernaryTitlesAtVertices;
   const bool parallel = options & kTernaryTitlesParallel;
   const bool reversed = CurrentChartFlagsWord() & kTernaryFlagCounterClockwise;
-  LRect made{};
-  if (vertex) GetSelectionBounds(nullptr, Objects(), &made, 0, nullptr);
   const LRect frame = CurrentChart().entry.frame;
+  // With nothing made yet the triangle itself is what the vertex titles keep clear of.
+  LRect made = frame;
+  if (vertex) GetSelectionBounds(nullptr, Objects(), &made, 0, nullptr);
   for (int side = 1; side <= 3; ++side) {
     const int16_t n = AxisOf(*tri, side);
     AxisLabelInfo info{};

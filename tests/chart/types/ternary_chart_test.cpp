@@ -523,6 +523,26 @@ TEST_F(TernaryChart, TitlesAlongTheSidesOrAtTheVertices) {
   EXPECT_LE(apex.bottom, -5000);
   EXPECT_LT(apex.left, 25600);
   EXPECT_GT(apex.right, 25600);
+
+  // The bottom vertices' titles go below and outside what was made, 1024 further away from the
+  // middle of the side before; on the left the gap is 2024.
+  Make({}, 0, kTernaryChartType, kTernaryTitlesAtVertices);
+  for (int16_t a : {1, 3, 5}) {
+    Put(-98, a, RecordBytes(40).U32(0, 0x8000).I16(6, 1));
+    Put(-42, a, RecordBytes(184).I16(40, 'V'));
+  }
+  list = CurrentChart().objectList;
+  high = SetObjectKindAndProc(nullptr, list, kKindLine, 0);
+  ASSERT_GE(high, 0);
+  ObjectRecordAt(list, high)->bounds = {-5000, 20000, 30000, 60000};
+  ASSERT_EQ(SetupTernaryTriangle(&tri), kStatusOK);
+  ASSERT_EQ(MakeTernaryAxisTitles(&tri), kStatusOK);
+  // (31024, 61024) moved away from (12800, 12800); (31024, 17976) away from (12800, 38400).
+  const LRect right = BoundsIn(Line(-42, 1, 0)), left = BoundsIn(Line(-42, 3, 0));
+  EXPECT_EQ(right.top, 31385);
+  EXPECT_NEAR((right.left + right.right) / 2, 61981, 1);
+  EXPECT_EQ(left.top, 31705);
+  EXPECT_NEAR((left.left + left.right) / 2, 17211, 1);
 }
 
 TEST_F(TernaryChart, TitleDirections) {
