@@ -17,6 +17,7 @@
 #include "chart/engine/axis_ranges.h"
 #include "core/core_vars.h"
 #include "core/utilities.h"
+#include "objects/chart_text_record.h"
 #include "objects/object_list.h"
 #include "objects/text_object.h"
 #include "platform/bytes.h"
@@ -285,6 +286,28 @@ TEST_F(TernaryChart, TheSymbolSizeIsItsCharacterWidthStoppingAtTheLargest) {
     EXPECT_EQ(size, std::min(width, 32767)) << char(c.symbol);
     EXPECT_GT(size, 0);
   }
+}
+
+TEST_F(TernaryChart, PointLabelsMoveByTheirOffsetAndHiddenOnesKeepNoId) {
+  auto label = [&](int8_t position, int32_t dh, int32_t dv) {
+    Make({{2, 2, 4}}, kTernaryFlagNoFrameParts);
+    Put(76, 0, RecordBytes(60).U8(32, uint8_t(position)).U8(33, 1).I16(52, 1).I16(58, 1));
+    Put(-45, 1, RecordBytes(60).I32(44, dh).I32(48, dv), 1);
+    EXPECT_EQ(DrawTernaryChart(), kStatusOK);
+    Handle list = CurrentChart().objectList;
+    const ObjectRecord* r = ObjectRecordAt(list, ObjectListHeaderOf(list)->tail);
+    return r ? *r : ObjectRecord{};
+  };
+  const ObjectRecord still = label(2, 0, 0), moved = label(2, 1000, 2000);
+  EXPECT_EQ(still.kind, kKindChartText);
+  EXPECT_EQ(still.elementId, -45);
+  EXPECT_EQ(moved.bounds.left - still.bounds.left, 1000);
+  EXPECT_EQ(moved.bounds.top - still.bounds.top, 2000);
+  const ObjectRecord hidden = label(20, 0, 0);
+  EXPECT_EQ(hidden.kind, kKindHiddenChartText);
+  EXPECT_EQ(hidden.elementId, -1);
+  EXPECT_EQ(hidden.chartId, 1);
+  EXPECT_EQ(hidden.chartPart, 1);
 }
 
 TEST_F(TernaryChart, APointMakesItsSymbolAndThreeDropLines) {
