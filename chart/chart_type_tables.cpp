@@ -17,6 +17,8 @@
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
 #include "chart/types/sphere_chart.h"
+// Triangle charts.
+#include "chart/types/ternary_chart.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -120,6 +122,13 @@ Tables MakeStartTables() {
   t.draw[kWireframeChartType] = Draw3DWireframe;
   t.declare[kWireframeChartType] = Declare3DChartRecords;
   t.defaults[kWireframeChartType] = Default3DWireframeRecord;
+  // Triangle charts.
+  t.draw[kTernaryChartType] = DrawTernaryChart;
+  t.declare[kTernaryChartType] = DeclareTernaryRecords;
+  t.defaults[kTernaryChartType] = TernaryDefaults;
+  t.draw[kPercentTernaryChartType] = DrawPercentTernaryChart;
+  t.declare[kPercentTernaryChartType] = DeclareTernaryRecords;
+  t.defaults[kPercentTernaryChartType] = PercentTernaryDefaults;
   return t;
 }
 

@@ -8,7 +8,7 @@
 #include "chart/engine/axis_scale.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/overlay_state.h"
-#include "chart/engine/ternary_axes_seam.h"
+#include "chart/types/ternary_chart.h"
 #include "core/keyed_store.h"
 #include "platform/bytes.h"
 
@@ -102,7 +102,7 @@ int16_t SetUpAxisRanges(int16_t option) {
   if (HasNoRanges(type)) return kStatusOK;
   if (type != 41) UpdateSecondaryAxes();
   if (type == 30 || type == 42)
-    if (PWStatus s = SetUpTernaryAxes(); s > 0) return s;
+    if (PWStatus s = SyncTernaryAxes(); s > 0) return s;
 
   // 2.
   int16_t key = 0;  // members only: the part override blocks have negative keys
