@@ -176,6 +176,11 @@ LRESULT DataWind::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CLOSE: OnClose(); return 0;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+      // The composition belongs to the cell being edited; the window then takes it as usual.
+      if (GridIsLive()) pwmessages::SendMessage(GetGrid()->GetSafeHwnd(), message, wParam, lParam);
+      break;
     case WM_SETFOCUS:
       if (GridIsLive()) pwmessages::PostMessage(GetGrid()->GetSafeHwnd(), WM_SETFOCUS, WPARAM(m_hWnd), 0);
       return 0;

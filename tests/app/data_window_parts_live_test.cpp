@@ -279,6 +279,23 @@ TEST_F(DataWindowPartsLiveTest, TheCommandsEnableRules) {
   EXPECT_TRUE(Update(ID_PW_DATA_IMPORT).enabled);
 }
 
+TEST_F(DataWindowPartsLiveTest, CompositionSentToTheWindowReachesTheCellBeingEdited) {
+  grid_->GotoCell(1, 1);
+  ASSERT_EQ(grid_->StartEdit(), 0);
+  const HWND edit = grid_->m_editCtrl;
+  ASSERT_TRUE(pwmessages::IsWindow(edit));
+  std::vector<UINT> reached;
+  pwmessages::WindowProc old;
+  old = pwmessages::SetWindowProc(edit, [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_IME_STARTCOMPOSITION || m == WM_IME_COMPOSITION) reached.push_back(m);
+    return old(h, m, w, l);
+  });
+  pwmessages::SendMessage(data_->m_hWnd, WM_IME_STARTCOMPOSITION, 0, 0);
+  pwmessages::SendMessage(data_->m_hWnd, WM_IME_COMPOSITION, 0x30, 0x800);
+  pwmessages::SetWindowProc(edit, old);
+  EXPECT_EQ(reached, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION}));
+}
+
 TEST_F(DataWindowPartsLiveTest, EditCommandsActOnTheFocusedEntryFieldElseOnTheCells) {
   MakeTextTarget();
   QLineEdit* entry = data_->GetToolBar().GetEntryField();
