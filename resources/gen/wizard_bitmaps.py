@@ -2,7 +2,8 @@
 """Draws the chart wizard's band pictures under BITMAP/, 104 x 144 each: 103 to 116 the chart
 categories (in the order of the options description, chart_wizard_options.txt), 117 to 180 the
 chart types, 181 to 196 the data roles, 197 the titles page, 198 the place page, 199 the data
-page once every role has its column (141 is a tool bar's; see the description). A
+page once every role has its column, 234 the gallery's wizard button (141 is a tool bar's;
+see the description). A
 picture shows the gallery's thumbnail of its chart above a small worksheet whose columns the
 chart reads; a role's picture shows the worksheet with its column marked and a sign of the role.
 The band maps magenta to the button face, so the pictures stand on magenta. Pure Python 3; run
@@ -175,6 +176,20 @@ def place_picture():
     return im
 
 
+def wand_picture():
+    """The gallery's wizard button, 24 x 24 on magenta (the button's key colour): a wand over a
+    small column chart, with sparks at its tip."""
+    im = g.Image(24, 24, FACE)
+    for i, (x, h) in enumerate([(3, 7), (8, 11), (13, 5)]):
+        im.box(x, 21 - h, x + 4, 21, MARK[i][:3], LINE)
+    im.fill(2, 21, 20, 22, LINE)
+    im.line(9, 15, 19, 5, (60, 40, 20), 2)
+    im.fill(18, 3, 21, 6, (250, 250, 250))
+    for x, y in [(22, 2), (16, 1), (22, 8), (14, 4)]:
+        im.set(x, y, (240, 180, 0))
+    return im
+
+
 def main():
     out = root / "BITMAP"
     categories, types = description()
@@ -189,6 +204,7 @@ def main():
     (out / "197").write_bytes(titles_picture().png())
     (out / "198").write_bytes(place_picture().png())
     (out / "199").write_bytes(assigned_picture().png())
+    (out / "234").write_bytes(wand_picture().png())
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "ui/gallery/chart_gallery.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -313,8 +314,12 @@ BOOL CChartGallery::OnInitDialog() {
   if (QWidget* wizard = GetDlgItem(kGalleryWizardButton)) {
     SetDlgItemText(kGalleryWizardButton, LoadTextOr(kStrWizardCaption, "Chart Wizard") + QStringLiteral("... "));
     const QImage bitmap = pwresources::LoadBitmapResource(kWizardBitmap);
-    if (auto* button = qobject_cast<QPushButton*>(wizard); button && !bitmap.isNull())
-      button->setIcon(QIcon(QPixmap::fromImage(bitmap)));
+    if (auto* button = qobject_cast<QPushButton*>(wizard); button && !bitmap.isNull()) {
+      // Loaded transparent: the first pixel's colour is the button's face.
+      QPixmap picture = QPixmap::fromImage(bitmap);
+      picture.setMask(QBitmap::fromImage(bitmap.createMaskFromColor(bitmap.pixel(0, 0), Qt::MaskInColor)));
+      button->setIcon(QIcon(picture));
+    }
   }
   // 3.
   items_->CreateImageLists();

@@ -234,6 +234,12 @@ TEST_F(ChartGalleryDialog, TheFirstRunShowsItsDefaultsAndOKWritesThem) {
     for (int id : {kGalleryCustomLabel, kGalleryCustomBox, kGalleryOpenLibrary})
       EXPECT_FALSE(Item(g, id)->isEnabled()) << id;
     EXPECT_FALSE(Item(g, kGalleryWizardButton)->isVisible());
+    // The hidden wizard button still carries its picture, its face colour let through.
+    const QImage wand = qobject_cast<QPushButton*>(Item(g, kGalleryWizardButton))
+                            ->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(wand.isNull());
+    EXPECT_EQ(qAlpha(wand.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(wand.pixel(5, 19)), 255);
     // 64 built-in items and the special library's three; the first shown is selected.
     EXPECT_EQ(g.Items().Items().size(), 67u);
     EXPECT_EQ(g.Views()->ShownCount(), 54 + 3);
