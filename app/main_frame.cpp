@@ -116,8 +116,13 @@ constexpr RECT kFallbackMargins{250, 250, 250, 250};
 
 // Commands of the frame whose handling comes later.
 constexpr UINT kLaterCommands[] = {0};
-// Font bar items: update handlers only.
-constexpr UINT kLaterUpdates[] = {32905, 32904, 32906, 32899, 32907, 32902, 32824, 32901, 32903};
+// Font bar items and the text bar's item each is: the frame only asks the bar for their state.
+struct FontBarItem {
+  UINT id;
+  int item;
+};
+constexpr FontBarItem kFontBarItems[] = {{32899, 3}, {32901, 0}, {32902, 4}, {32903, 5}, {32904, 6},
+                                         {32905, 7}, {32906, 8}, {32907, 2}, {32824, 1}};
 // The text commands given to the text target's canvas.
 constexpr UINT kTextCommandIds[] = {32908, 32909, 32910, 32911, 32913, 33082, 33083};
 constexpr UINT kCmdPreferences = 32918, kCmdHomePage = 33027, kCmdSupportPage = 33078, kCmdChartGuide = 34800,
@@ -1021,7 +1026,7 @@ const CommandMap* CMainFrame::GetCommandMap() const {
     CommandMap m;
     for (UINT id : kLaterCommands)
       if (id) m.OnCommand(id, &CMainFrame::OnLaterCommand).OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
-    for (UINT id : kLaterUpdates) m.OnUpdate(id, &CMainFrame::OnUpdateLaterCommand);
+    for (const FontBarItem& item : kFontBarItems) m.OnUpdate(item.id, &CMainFrame::OnUpdateFontBarItem);
     m.OnCommandRange(57649, 57652, &CMainFrame::OnArrangeWindows);
     m.OnCommand(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnLibraryWindow)
         .OnUpdate(ID_PW_LIBRARY_WINDOW, &CMainFrame::OnUpdateLibraryWindow);
@@ -1044,6 +1049,15 @@ const CommandMap* CMainFrame::GetCommandMap() const {
 }
 
 void CMainFrame::OnUpdateLaterCommand(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+
+void CMainFrame::OnUpdateFontBarItem(CCmdUI* cmdUI) {
+  if (!textBar_ || !textBar_->IsWindow()) return;
+  for (const FontBarItem& item : kFontBarItems)
+    if (item.id == cmdUI->m_nID) {
+      textBar_->UpdateCommand(cmdUI, item.item);
+      return;
+    }
+}
 
 void CMainFrame::OnLibraryWindow() {
   LibMgrBar* bar = libraryMgrBar_;

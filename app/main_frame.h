@@ -269,6 +269,8 @@ class CMainFrame : public CMDIFrameWnd {
   void OnLaterCommand() {}
   void OnLibraryWindow();
   void OnUpdateLaterCommand(CCmdUI* cmdUI);
+  // The font bar's items: the bar asks the text target.
+  void OnUpdateFontBarItem(CCmdUI* cmdUI);
 
  private:
   void DockMenuBar();

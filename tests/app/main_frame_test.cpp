@@ -278,5 +278,51 @@ TEST_F(MainFrameWindow, SizingBarsKeepTheirStateWhenTheWindowGoes) {
   EXPECT_FALSE(pwprofile::ProfileEntries(library).isEmpty());
 }
 
+// What an update handler decided.
+struct FontItemUI : CCmdUI {
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    decided = true;
+  }
+  bool enabled = false;
+  bool decided = false;
+};
+
+TEST_F(MainFrameWindow, TheFontBarsItemsAskTheTextTargetThroughTheBarByTheirItemNumbers) {
+  LRESULT answer = 1;
+  LPARAM seen = -1;
+  pwmessages::WindowSpec spec;
+  spec.proc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != PWM_UPDATETEXTCMD) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    seen = lParam;
+    if (answer) reinterpret_cast<CCmdUI*>(wParam)->Enable(TRUE);
+    return answer;
+  };
+  const HWND target = pwmessages::CreateNativeWindow(spec);
+  ASSERT_NE(target, 0u);
+  CTextBar* bar = frame->GetTextBar();
+  ASSERT_TRUE(bar->IsWindow());
+  bar->SetTargetLookup([&] { return target; });
+  const struct {
+    UINT id;
+    int item;
+  } items[] = {{32899, 3}, {32901, 0}, {32902, 4}, {32903, 5}, {32904, 6},
+               {32905, 7}, {32906, 8}, {32907, 2}, {32824, 1}};
+  for (const auto& i : items) {
+    for (const LRESULT a : {LRESULT(1), LRESULT(0)}) {
+      answer = a;
+      seen = -1;
+      FontItemUI ui;
+      ui.m_nID = i.id;
+      frame->OnCmdMsg(i.id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+      EXPECT_EQ(seen, i.item) << i.id;
+      EXPECT_TRUE(ui.decided) << i.id;
+      EXPECT_EQ(ui.enabled, a != 0) << i.id << " answer " << a;
+    }
+  }
+  bar->SetTargetLookup(nullptr);
+  pwmessages::DestroyWindow(target);
+}
+
 }  // namespace
 }  // namespace pwframetest
