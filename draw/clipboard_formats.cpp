@@ -22,6 +22,7 @@
 #include "platform/metafile/emf_format.h"
 #include "platform/metafile/metafile.h"
 #include "platform/win32/clipboard.h"
+#include "toolbox/ports.h"
 
 namespace {
 
@@ -142,8 +143,9 @@ Rect PointsRect(double widthCm, double heightCm) {
 
 // The bytes of a clipboard format as a global copy read with the canvas window; empty when the
 // format is not there or the clipboard cannot be opened.
-bool ReadClipboardFormat(UINT format, QByteArray* out) {
-  const HWND window = LiveCanvasWindow();
+// The owner opens the clipboard; none: the live canvas window.
+bool ReadClipboardFormat(UINT format, QByteArray* out, HWND owner = 0) {
+  const HWND window = owner ? owner : LiveCanvasWindow();
   if (!window || !pwclipboard::OpenClipboard(window)) return false;
   const HANDLE32 data = pwclipboard::GetClipboardData(format);
   bool ok = false;
@@ -211,10 +213,10 @@ void DisposeScrapHandles(Handle scrap[kScrapHandleCount]) {
   }
 }
 
-bool PutLibraryBlockOnClipboard(const void* bytes, int32_t length) {
+bool PutLibraryBlockOnClipboard(const void* bytes, int32_t length, HWND owner) {
   if (!bytes || length < 0) return false;
   // No clipboard viewer window exists here: the canvas window opens the clipboard.
-  const HWND window = LiveCanvasWindow();
+  const HWND window = owner ? owner : LiveCanvasWindow();
   if (!window || !pwclipboard::OpenClipboard(window)) return false;
   const HGLOBAL copy = pwglobalmem::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size_t(length));
   bool put = false;
@@ -368,7 +370,7 @@ int16_t PasteDrawingBlock(GrafPtr port, const void* bytes, size_t length) {
   return pasted ? 1 : 0;
 }
 
-int16_t PasteLibraryToLibrary(GrafPtr, const void* bytes, size_t length) {
+int16_t PasteLibraryToLibrary(GrafPtr port, const void* bytes, size_t length) {
   LibraryItemRecord item;
   if (!SplitLibraryBlock(bytes, length, item.handles)) return 0;
   int16_t hasCellFormats = HandleBytes(item.handles[3]) ? 1 : 0;
@@ -379,7 +381,7 @@ int16_t PasteLibraryToLibrary(GrafPtr, const void* bytes, size_t length) {
       item.handles[k] = nullptr;
     }
   }
-  const int16_t status = Services().addItemToOpenLibrary ? Services().addItemToOpenLibrary(&item) : int16_t(0);
+  const int16_t status = Services().addItemToOpenLibrary ? Services().addItemToOpenLibrary(&item, port) : int16_t(0);
   DisposeScrapHandles(item.handles);
   return status;
 }
@@ -388,7 +390,9 @@ int16_t PasteLibraryFromClipboard(GrafPtr port) {
   SetupWindowsClipboardFormats();
   if (!pwclipboard::IsClipboardFormatAvailable(GetLibraryClipboardFormat())) return 0;
   QByteArray bytes;
-  if (!ReadClipboardFormat(GetLibraryClipboardFormat(), &bytes)) return 0;
+  // The library window's own window opens the clipboard: no canvas need be open.
+  const auto owner = HWND(reinterpret_cast<uintptr_t>(pwml_GetPortNativeWindow(port)));
+  if (!ReadClipboardFormat(GetLibraryClipboardFormat(), &bytes, owner)) return 0;
   return PasteLibraryToLibrary(port, bytes.constData(), size_t(bytes.size()));
 }
 

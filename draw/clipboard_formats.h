@@ -41,7 +41,8 @@ void DisposeScrapHandles(Handle scrap[kScrapHandleCount]);
 
 bool CopySelectionAsLibraryBlock(GrafPtr port);
 bool CopyScrapRecordToClipboard(const Handle scrap[kScrapHandleCount]);
-bool PutLibraryBlockOnClipboard(const void* bytes, int32_t length);
+// The clipboard is opened by the owner window; none: the live canvas window.
+bool PutLibraryBlockOnClipboard(const void* bytes, int32_t length, HWND owner = 0);
 
 // ---- pasting ----
 int16_t PasteFromClipboard(GrafPtr port);

@@ -32,8 +32,9 @@ struct ClipboardPasteServices {
                                int16_t* count, int16_t flag) = nullptr;
   // Links the charts among the new objects to the document's data (least: nothing).
   void (*linkInsertedCharts)(GrafPtr port, int16_t first, int16_t count) = nullptr;
-  // The open library's status of adding the item (least: 0, no library open, nothing added).
-  int16_t (*addItemToOpenLibrary)(LibraryItemRecord* item) = nullptr;
+  // The status of adding the item to the library open in the library window of the port (least:
+  // 0, no library open, nothing added).
+  int16_t (*addItemToOpenLibrary)(LibraryItemRecord* item, GrafPtr libraryPort) = nullptr;
   // The confirmation before an item is added; may clear the flag (least: the flag unchanged).
   void (*confirmLibraryItemData)(LibraryItemRecord* item, int16_t* flag) = nullptr;
   // A new selected picture object; its index, 0 when none was made (least: 0).

@@ -16,6 +16,8 @@
 #include <set>
 
 #include "core/port_links.h"
+#include "draw/clipboard_formats.h"
+#include "platform/clipboard/clipboard.h"
 #include "model/canvas.h"
 #include "draw/page_coords.h"
 #include "core/pwmessages.h"
@@ -41,6 +43,7 @@
 #include "ui/layout/bk_menu_button_seam.h"
 #include "ui/library/library_file_list.h"
 #include "ui/library/library_placement.h"
+#include "ui/library/library_scrap_adapters.h"
 #include "ui/library/name_lib_item_dlg.h"
 
 IMPLEMENT_DYNAMIC(CLibListCtrl, CWnd)
@@ -288,8 +291,8 @@ void CLibListCtrl::UpdateContextMenu(PWContextMenu* menu) const {
     bool enabled;
     int image;
   } items[] = {{kCmdApplyItem, selected, 2},         {kCmdRenameItem, selected && writable, 3},
-               {kCmdDeleteItem, selected && writable, 4}, {kCmdCopyItem, false, 5},
-               {kCmdPasteItem, false, 6}};
+               {kCmdDeleteItem, selected && writable, 4}, {kCmdCopyItem, selected, 5},
+               {kCmdPasteItem, CanPasteItem(), 6}};
   for (const auto& item : items) {
     menu->ModifyItemByStringId(item.command, item.image);
     if (QAction* action = menu->FindCommand(item.command)) action->setEnabled(item.enabled);
@@ -316,9 +319,21 @@ BOOL CLibListCtrl::OnListCommand(UINT command) {
     case kCmdDeleteItem:
       OnDeleteItem();
       return TRUE;
+    case kCmdCopyItem:
+      if (index >= 0 && owner_) owner_->CopyItem(port_, ItemIdAt(index));
+      return TRUE;
+    case kCmdPasteItem:
+      if (CanPasteItem()) PasteLibraryFromClipboard(port_);
+      return TRUE;
     default:
       return FALSE;
   }
+}
+
+bool CLibListCtrl::CanPasteItem() const {
+  SetupWindowsClipboardFormats();
+  return owner_ && !owner_->IsLibraryReadOnly() && port_ &&
+         pwclipboard::IsClipboardFormatAvailable(GetLibraryClipboardFormat());
 }
 
 void CLibListCtrl::OnDeleteItem() {
@@ -879,6 +894,18 @@ int LibMgrBar::ApplySelectedItem(void* canvas) {
   if (!current_) return 0;
   CLibListCtrl& list = (current_->GetViewFlags() & 1) ? chartList_ : pictureList_;
   return list.ApplySelectedItem(static_cast<CPWCanvas*>(canvas), nullptr);
+}
+
+bool LibMgrBar::CopyItem(GrafPtr contextPort, int32_t itemId) {
+  LibraryTemplate t;
+  // The bar packs the blocks itself and opens the clipboard, so no canvas needs to be current.
+  if (!current_ || !current_->FindItem(itemId, &t)) return false;
+  LibraryItemData data;
+  data.context = contextPort;
+  if (!current_->ReadItem(&t, &data)) return false;
+  const bool copied = CopyLibraryItemToClipboard(data, m_hWnd);
+  data.DisposeBlocks();
+  return copied;
 }
 
 int LibMgrBar::ApplyItem(GrafPtr contextPort, CPWCanvas* canvas, int32_t itemId, const LPoint* at) {

@@ -61,8 +61,10 @@ class CLibListCtrl : public CWnd {
   // Context menu 340: its items enabled as their commands allow, then run at the screen point.
   void OnContextMenu(QPoint screen);
   void UpdateContextMenu(PWContextMenu* menu) const;
-  // The list's commands (apply, rename, delete; copy and paste are not offered); TRUE when handled.
+  // The list's commands (apply, rename, delete, copy, paste); TRUE when handled.
   BOOL OnListCommand(UINT command);
+  // Paste is offered while the library is writable and the clipboard holds a library item.
+  bool CanPasteItem() const;
   void OnDeleteItem();
   int32_t ItemIdAt(int index) const;
   // Starts editing the item's label (message 33931); 1.
@@ -144,6 +146,9 @@ class LibMgrBar : public CSizingControlBar {
   // Applies the library item to the canvas's port at the point (none: (0, 0)); 0 without a
   // library, a port of the canvas or the item.
   int ApplyItem(GrafPtr contextPort, CPWCanvas* canvas, int32_t itemId, const LPoint* at);
+  // Puts the item on the clipboard as the program's library block; false without a library or
+  // the item, or when its blocks cannot be read.
+  bool CopyItem(GrafPtr contextPort, int32_t itemId);
 
   BOOL OnNewLibrary();
   BOOL OnOpenLibrary();

@@ -15,8 +15,10 @@
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/messages/window.h"
 #include "text/fonts/font_table.h"
 #include "toolbox/pictures.h"
+#include "toolbox/ports.h"
 #include "ui/library/library_scrap_seam.h"
 
 using pwbytes::FromSlot;
@@ -375,9 +377,20 @@ bool MakeScrapTemplate(const LibraryItemData& item, LibraryTemplate* out) {
   return true;
 }
 
+int32_t SendLibraryItem(LibraryTemplate* templ, LibraryItemData* item) {
+  if (!templ || !item) return 0;
+  bool hooked = false;
+  const int32_t answer = SendLibraryItemHook(templ, item, &hooked);
+  if (hooked) return answer;
+  const auto window = HWND(reinterpret_cast<uintptr_t>(pwml_GetPortNativeWindow(static_cast<GrafPtr>(item->context))));
+  if (!window || !pwmessages::IsWindow(window)) return 0;
+  return int32_t(pwmessages::SendMessage(window, kLibraryItemMessage, reinterpret_cast<WPARAM>(templ),
+                                         reinterpret_cast<LPARAM>(item)));
+}
+
 int32_t AddScrapToLibrary(LibraryItemData* item) {
   if (!item) return 0;
   LibraryTemplate t{};
   if (!MakeScrapTemplate(*item, &t)) return 0;
-  return SendLibraryItem_seam(&t, item);
+  return SendLibraryItem(&t, item);
 }

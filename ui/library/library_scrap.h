@@ -77,6 +77,8 @@ void DisposeSelectionScrap(SelectionScrap* scrap);
 
 // The template of the item data's blocks; false when the item holds nothing to add.
 bool MakeScrapTemplate(const LibraryItemData& item, LibraryTemplate* out);
-// Sends the template and the item to the library window of the item's context port; its answer,
-// 0 when there is no template or no window.
+// Sends the template and the item as the add-item message to the native window of the item's
+// context port; the window's answer, 0 when there is no template or no window.
+int32_t SendLibraryItem(LibraryTemplate* templ, LibraryItemData* item);
+// The item's template made and sent (SendLibraryItem); its answer, 0 when there is nothing to add.
 int32_t AddScrapToLibrary(LibraryItemData* item);

@@ -135,9 +135,11 @@ void LinkInsertedCharts(GrafPtr port, int16_t, int16_t count) {
   LinkSelectedCharts(port);
 }
 
-int16_t AddItemToOpenLibrary(LibraryItemRecord* item) {
+int16_t AddItemToOpenLibrary(LibraryItemRecord* item, GrafPtr libraryPort) {
   if (!item) return 0;
   LibraryItemData data = ItemDataOfRecord(*item);
+  // The library window's own port: its window takes the item.
+  data.context = libraryPort;
   return int16_t(AddScrapToLibrary(&data));
 }
 
@@ -166,6 +168,25 @@ int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at) {
   if (done && !gInsertedOwnData) LinkSelectedCharts(port);
   DisposeScrapHandles(record.handles);
   return done;
+}
+
+bool CopyLibraryItemToClipboard(const LibraryItemData& item, HWND owner) {
+  Handle scrap[kScrapHandleCount] = {};
+  scrap[kClipElements] = item.elements;
+  scrap[kClipPicture] = item.picture;
+  scrap[kClipCharts] = item.charts;
+  scrap[kClipCellTables] = item.cellTables;
+  scrap[kClipFonts] = item.fonts;
+  scrap[kClipDataLinks] = item.dataLinks;
+  Handle block = BuildLibraryBlock(scrap);
+  if (!block) return false;
+  const int32_t size = pwml_GetHandleSize(block);
+  const int8_t state = pwml_HGetState(block);
+  pwml_HLock(block);
+  const bool put = PutLibraryBlockOnClipboard(*block, size, owner);
+  pwml_HSetState(block, state);
+  pwml_DisposeHandle(block);
+  return put;
 }
 
 void InstallLibraryScrapAdapters() {

@@ -36,7 +36,10 @@ int16_t InsertLibraryItem(LibraryItemRecord* item, GrafPtr port, int32_t h, int3
 // Connects the selected charts to the document's data, unless the last insertion brought their
 // own data with them.
 void LinkInsertedCharts(GrafPtr port, int16_t first, int16_t count);
-int16_t AddItemToOpenLibrary(LibraryItemRecord* item);
+int16_t AddItemToOpenLibrary(LibraryItemRecord* item, GrafPtr libraryPort);
+// The item's six blocks as the program's library block on the clipboard; false when it could
+// not be made or put there.
+bool CopyLibraryItemToClipboard(const LibraryItemData& item, HWND owner);
 
 // The drag into another window: the selection packed as one handle (the clipboard's library
 // block), and placing it with its top left at a point. 1 when pasted.

@@ -31,6 +31,7 @@ PicHandle PictureOfSelection_seam(GrafPtr port, bool selectedOnly, int32_t dpi) 
   return picture;
 }
 
-int32_t SendLibraryItem_seam(LibraryTemplate* templ, LibraryItemData* item) {
-  return gProcs.sendLibraryItem && templ && item ? gProcs.sendLibraryItem(templ, item) : 0;
+int32_t SendLibraryItemHook(LibraryTemplate* templ, LibraryItemData* item, bool* hooked) {
+  *hooked = gProcs.sendLibraryItem != nullptr;
+  return *hooked ? gProcs.sendLibraryItem(templ, item) : 0;
 }

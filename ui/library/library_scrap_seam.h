@@ -1,8 +1,7 @@
 #pragma once
-// What the scrap needs of neighbours not built yet: the picture of a canvas's selection, and
-// the native window of a library port that answers the add-item message. Each is a procedure a
-// test (or its owner) installs; without them the picture is an empty frame of the selection's
-// extent and no window takes the item (0).
+// What the scrap needs of neighbours not built yet: the picture of a canvas's selection, a
+// procedure its owner installs; without it the picture is an empty frame of the selection's
+// extent. Tests may also answer the add-item message themselves.
 #include <cstdint>
 
 #include "toolbox/pwml.h"
@@ -16,4 +15,5 @@ struct LibraryScrapProcs {
 };
 LibraryScrapProcs SetLibraryScrapProcs_seam(const LibraryScrapProcs& procs);  // the ones replaced
 PicHandle PictureOfSelection_seam(GrafPtr port, bool selectedOnly, int32_t dpi);
-int32_t SendLibraryItem_seam(LibraryTemplate* templ, LibraryItemData* item);
+// A test's own answer to the add-item message, when it installed one (hooked true).
+int32_t SendLibraryItemHook(LibraryTemplate* templ, LibraryItemData* item, bool* hooked);

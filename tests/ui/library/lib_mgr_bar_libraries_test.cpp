@@ -13,9 +13,11 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
+#include <cstring>
 #include <deque>
 
 #include "core/pwmessages.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/file/data_folder.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
@@ -483,6 +485,12 @@ TEST_F(LibraryBar, AnItemDraggedOutsideEveryCanvasDoesNothing) {
   EXPECT_EQ(bar->ApplyItem(nullptr, nullptr, kFirstItemId, nullptr), 0);
 }
 
+void ClearClipboard() {
+  pwclipboard::OpenClipboard(0);
+  pwclipboard::EmptyClipboard();
+  pwclipboard::CloseClipboard();
+}
+
 TEST_F(LibraryBar, TheListsMenuAndTheDeleteKey) {
   MakeLibrary(Path("a.lb7"), {"one", "two"});
   LibMgrBar* bar = MakeBar();
@@ -498,9 +506,10 @@ TEST_F(LibraryBar, TheListsMenuAndTheDeleteKey) {
       if (PWContextMenu::CommandOf(action) && action->isEnabled()) on.push_back(PWContextMenu::CommandOf(action));
     return on;
   };
-  EXPECT_TRUE(enabled().empty());  // nothing selected
+  ClearClipboard();
+  EXPECT_TRUE(enabled().empty());  // nothing selected, nothing to paste
   list->setCurrentItem(list->item(1));
-  EXPECT_EQ(enabled(), (std::vector<UINT>{33063, 33064, 33065}));
+  EXPECT_EQ(enabled(), (std::vector<UINT>{33063, 33064, 33065, 57634}));
   // Delete asks first: No keeps the item, Yes (the Delete key) deletes it from list and library.
   answers_ = {IDNO};
   EXPECT_TRUE(ctrl->OnListCommand(33065));
@@ -519,7 +528,40 @@ TEST_F(LibraryBar, TheListsMenuAndTheDeleteKey) {
   list->setCurrentItem(list->item(0));
   EXPECT_TRUE(ctrl->OnListCommand(33064));
   EXPECT_TRUE(ctrl->IsEditing());
-  EXPECT_FALSE(ctrl->OnListCommand(57637));
+}
+
+TEST_F(LibraryBar, ACopiedItemPastesBackAsANewItemOfTheLibrary) {
+  MakeLibrary(Path("a.lb7"), {"one", "two"});
+  LibMgrBar* bar = MakeBar();
+  ASSERT_TRUE(bar->OpenLibrary(Path("a.lb7"), false));
+  CLibListCtrl* ctrl = bar->GetPictureList();
+  QListWidget* list = ctrl->GetList();
+  ClearClipboard();
+  EXPECT_FALSE(ctrl->CanPasteItem());
+  list->setCurrentItem(list->item(1));
+  const int32_t copiedId = ctrl->ItemIdAt(1);
+  LibraryTemplate copied;
+  ASSERT_TRUE(bar->GetLastOpenedLibrary()->FindItem(copiedId, &copied));
+  EXPECT_TRUE(ctrl->OnListCommand(57634));
+  ASSERT_TRUE(ctrl->CanPasteItem()) << "the clipboard holds the library block";
+  EXPECT_TRUE(ctrl->OnListCommand(57637));
+  ASSERT_EQ(list->count(), 3);
+  // The new item carries the copied one's picture and elements.
+  const int32_t pastedId = ctrl->ItemIdAt(2);
+  EXPECT_NE(pastedId, copiedId);
+  LibraryItemData before, after;
+  LibraryTemplate pasted;
+  ASSERT_TRUE(bar->GetLastOpenedLibrary()->FindItem(pastedId, &pasted));
+  ASSERT_TRUE(bar->GetLastOpenedLibrary()->ReadItem(&copied, &before));
+  ASSERT_TRUE(bar->GetLastOpenedLibrary()->ReadItem(&pasted, &after));
+  for (int32_t id : {2, 3}) {
+    Handle a = *before.Block(id), b = *after.Block(id);
+    ASSERT_TRUE(a && b) << id;
+    ASSERT_EQ(pwml_GetHandleSize(a), pwml_GetHandleSize(b)) << id;
+    EXPECT_EQ(std::memcmp(*a, *b, size_t(pwml_GetHandleSize(a))), 0) << id;
+  }
+  before.DisposeBlocks();
+  after.DisposeBlocks();
 }
 
 // --- The naming dialog ---
