@@ -21,6 +21,9 @@
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
 #include "chart/threed/wireframe_chart_3d.h"
+// Stock, box and vector charts.
+#include "chart/types/stock_charts.h"
+#include "chart/types/vector_chart.h"
 
 namespace {
 
@@ -120,6 +123,8 @@ Tables MakeStartTables() {
   t.draw[kWireframeChartType] = Draw3DWireframe;
   t.declare[kWireframeChartType] = Declare3DChartRecords;
   t.defaults[kWireframeChartType] = Default3DWireframeRecord;
+  // Stock, box and vector charts.
+  AddStockOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;
 }
 
