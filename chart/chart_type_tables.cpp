@@ -125,6 +125,7 @@ Tables MakeStartTables() {
   t.defaults[kWireframeChartType] = Default3DWireframeRecord;
   // Stock, box and vector charts.
   AddStockOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  AddVectorOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;
 }
 
