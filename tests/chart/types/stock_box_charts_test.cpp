@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chart/axis_record.h"
+#include "chart/chart_script_run.h"
+#include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
@@ -243,27 +246,44 @@ TEST_F(StockCharts, NoCapAtAnEndThatClippingMoved) {
   EXPECT_EQ(DumpPoints(whisker[0]), "4:(23040,10956) (23040,14642) (23040,12799) (0,12799)");
 }
 
-TEST_F(StockCharts, TheDrawOperationsBuildAsTheirScriptSteps) {
+// The last step of the type's built-in script, the one that makes the glyphs, run alone.
+PWStatus RunSeriesStepOfScript(int16_t type) {
+  Handle full = GetChartScript(type, false, false);
+  if (!full) return kStatusNotFound;
+  const ChartScriptStep last = ChartScriptStepAt(full, ChartScriptCount(full) - 1);
+  pwml_DisposeHandle(full);
+  Handle one = pwml_NewHandleClear(ChartScriptSize(1));
+  pwbytes::PutU32LE(*one, 1);
+  std::memcpy(*one + kChartScriptHeader, &last, sizeof last);
+  const PWStatus s = RunChartScript(one);
+  pwml_DisposeHandle(one);
+  return s;
+}
+
+TEST_F(StockCharts, TheDrawOperationsBuildAsTheirScripts) {
   struct Case {
     const char* what;
     int16_t type;
     Glyph glyph;
-    int16_t candle, box;
   } cases[] = {
-      {"candlestick", kCandlestickChartType, {4, 8, 2, 6}, 1, 0},
-      {"box", kBoxChartType, kQuartet, 0, 1},
-      {"open-high-low-close", kStockChartType, {4, 8, 2, 6}, 0, 0},
+      {"candlestick", kCandlestickChartType, {4, 8, 2, 6}},
+      {"box", kBoxChartType, kQuartet},
+      {"open-high-low-close", kStockChartType, {4, 8, 2, 6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const bool box = c.type == kBoxChartType;
     Make(c.type, {c.glyph});
-    Options(c.box ? kWhiskerCaps : 0, c.box ? 3686 : 0);
-    ASSERT_EQ(Series(c.candle, c.box), kStatusOK);
-    const std::string byStep = Glyphs();
+    Options(box ? kWhiskerCaps : 0, box ? 3686 : 0);
+    ASSERT_EQ(RunSeriesStepOfScript(c.type), kStatusOK);
+    const std::string byScript = Glyphs();
+    EXPECT_NE(byScript.find(box ? "key=(-21," : c.type == kCandlestickChartType ? "key=(-274," : "key=(-273,"),
+              std::string::npos)
+        << byScript;
     Make(c.type, {c.glyph});
-    Options(c.box ? kWhiskerCaps : 0, c.box ? 3686 : 0);
+    Options(box ? kWhiskerCaps : 0, box ? 3686 : 0);
     ASSERT_EQ(CallTypeDraw(c.type), kStatusOK);
-    EXPECT_EQ(Glyphs(), byStep);
+    EXPECT_EQ(Glyphs(), byScript);
     EXPECT_EQ(StockCandleMode(), 0);
     EXPECT_EQ(StockBoxMode(), 0);
   }
