@@ -151,6 +151,20 @@ TEST_F(StockCharts, WhatMissingAndHiddenValuesRemove) {
   EXPECT_EQ(Keyed(kIncreaseBoxRecordId).size(), 1u);
 }
 
+TEST_F(StockCharts, AVolumeGlyphStandsOffItsVolumeBar) {
+  // Volume, open, high, low, close on value axis 2: the glyph sits three quarters across the
+  // series' share of the category, half as wide as a bar of spacing (50, 50).
+  Make(kVolumeStockChartType, {{100, 4, 8, 2, 6}});
+  Put(kAxisRecordId, 2, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
+  Put(72, 0, RecordBytes(4).I16(0, 50).I16(2, 50));
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  ASSERT_EQ(Series(), kStatusOK);
+  const std::vector<std::string> lines = Keyed(kWhiskerLineRecordId);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(DumpPoints(lines[0]), "6:(15360,14079) (15360,18345) (5120,18345) (20480,18345) (10240,18345) "
+                                  "(10240,22612)");
+}
+
 TEST_F(StockCharts, CandleBoxesByDirection) {
   struct Case {
     const char* what;
