@@ -362,7 +362,7 @@ PWStatus SeriesLoop(WhiskerContext* c) {
       if (PWStatus st = MakeWhiskerLine(c, start, end)) return st;
       if (c->candleMode || c->boxMode)
         if (PWStatus st = MakeCandleBox(c, start, end)) return st;
-      if (c->boxMode && !c->openMissing && !c->closeMissing && !c->boxOutside) {
+      if (c->boxMode && !c->openMissing && !c->closeMissing) {
         if (PWStatus st = MakeMedianLine(c)) return st;
         if (PWStatus st = MakeMeanSymbol(c)) return st;
       }
