@@ -97,6 +97,9 @@ class StockCharts : public pwfake::ChartHarnessTest {
   int16_t lastId_ = 0;
 };
 
+// The statistics of {1, 2, 3, 4}: 25th 1.5, 10th 1, 90th 4, 75th 3.5, median and mean 2.5.
+const Glyph kQuartet{1.5, 1, 4, 3.5, 2.5, 2.5};
+
 // The slot of the only series of point 1 on a 25600-wide frame: 0.3 to 0.7 of the category.
 constexpr int32_t kLeft = 7679, kMid = 12799, kRight = 17919;
 
@@ -151,6 +154,47 @@ TEST_F(StockCharts, WhatMissingAndHiddenValuesRemove) {
   EXPECT_EQ(Keyed(kIncreaseBoxRecordId).size(), 1u);
 }
 
+TEST_F(StockCharts, HorizontalGlyphsRunAlongAxis3) {
+  // Chart flag 0x20: the values on axis 3 (0 to 10), the categories up axis 1 (0 to 1).
+  Make(kCandlestickChartType, {{4, 8, 2, 6}}, kNoFrameParts | 0x20);
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 1, .step = 1}));
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  ASSERT_EQ(Series(1), kStatusOK);
+  const std::vector<std::string> lines = Keyed(kWhiskerLineRecordId);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(DumpPoints(lines[0]), "2:(12800,20480) (12800,5120)");
+  const std::vector<std::string> boxes = Keyed(kIncreaseBoxRecordId);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("bounds=(7680,10240,17920,15360)"), std::string::npos) << boxes[0];
+  // The ticks of type 45 run from the slot's start (its bottom) to its middle and on to its end.
+  Make(kStockChartType, {{4, 8, 2, 6}}, kNoFrameParts | 0x20);
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 1, .step = 1}));
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  ASSERT_EQ(Series(), kStatusOK);
+  ASSERT_EQ(Keyed(kWhiskerLineRecordId).size(), 1u);
+  EXPECT_EQ(DumpPoints(Keyed(kWhiskerLineRecordId)[0]),
+            "6:(17920,10240) (12800,10240) (12800,20480) (12800,5120) (12800,15360) (7680,15360)");
+  // The box chart's median crosses the box from its top to its bottom; the mean sits in its middle.
+  Make(kBoxChartType, {kQuartet}, kNoFrameParts | 0x20);
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 1, .step = 1}));
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  ASSERT_EQ(Series(0, 1), kStatusOK);
+  ASSERT_EQ(Keyed(kIncreaseBoxRecordId).size(), 1u);
+  EXPECT_NE(Keyed(kIncreaseBoxRecordId)[0].find("bounds=(7680,3840,17920,8960)"), std::string::npos);
+  ASSERT_EQ(Keyed(kMedianLineRecordId).size(), 1u);
+  EXPECT_EQ(DumpPoints(Keyed(kMedianLineRecordId)[0]), "2:(7680,6400) (17920,6400)");
+  Handle list = harness().objectList();
+  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (r->elementId != kMeanSymbolRecordId) continue;
+    EXPECT_EQ(r->origin.v, 12800);
+    EXPECT_EQ(r->origin.h, 6400);
+  }
+}
+
 TEST_F(StockCharts, AVolumeGlyphStandsOffItsVolumeBar) {
   // Volume, open, high, low, close on value axis 2: the glyph sits three quarters across the
   // series' share of the category, half as wide as a bar of spacing (50, 50).
@@ -189,9 +233,6 @@ TEST_F(StockCharts, CandleBoxesByDirection) {
     EXPECT_EQ(Keyed(int16_t(c.id == kIncreaseBoxRecordId ? kDecreaseBoxRecordId : kIncreaseBoxRecordId)).size(), 0u);
   }
 }
-
-// The statistics of {1, 2, 3, 4}: 25th 1.5, 10th 1, 90th 4, 75th 3.5, median and mean 2.5.
-const Glyph kQuartet{1.5, 1, 4, 3.5, 2.5, 2.5};
 
 TEST_F(StockCharts, OneBoxWithCapsMedianAndMean) {
   Make(kBoxChartType, {kQuartet});
