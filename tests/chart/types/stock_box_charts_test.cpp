@@ -66,7 +66,8 @@ class StockCharts : public pwfake::ChartHarnessTest {
       for (int32_t p = 0; p < n; ++p) {
         const Glyph& g = points[size_t(p)];
         const double v[] = {g.high, g.low, g.close, g.median, g.mean};
-        if (!std::isnan(v[r])) ASSERT_EQ(harness().PutNumberCell(2 + r, p + 1, v[r]), kStatusOK);
+        if (std::isnan(v[r])) continue;
+        ASSERT_EQ(harness().PutNumberCell(2 + r, p + 1, v[r]), kStatusOK);
       }
     }
     Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue}));
@@ -101,7 +102,7 @@ class StockCharts : public pwfake::ChartHarnessTest {
 const Glyph kQuartet{1.5, 1, 4, 3.5, 2.5, 2.5};
 
 // The slot of the only series of point 1 on a 25600-wide frame: 0.3 to 0.7 of the category.
-constexpr int32_t kLeft = 7679, kMid = 12799, kRight = 17919;
+constexpr int32_t kLeft = 7679, kRight = 17919;
 
 TEST_F(StockCharts, OneOpenHighLowClosePoint) {
   Make(kStockChartType, {{4, 8, 2, 6}});

@@ -71,7 +71,8 @@ class VectorCharts : public pwfake::ChartHarnessTest {
       for (int32_t p = 0; p < n; ++p) {
         const Row& r = points[size_t(p)];
         const double v[] = {r.second, r.third, r.fourth};
-        if (!std::isnan(v[k])) ASSERT_EQ(harness().PutNumberCell(2 + k, p + 1, v[k]), kStatusOK);
+        if (std::isnan(v[k])) continue;
+        ASSERT_EQ(harness().PutNumberCell(2 + k, p + 1, v[k]), kStatusOK);
       }
     }
     for (int16_t axis : {1, 3, 5})
