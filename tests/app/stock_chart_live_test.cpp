@@ -1,6 +1,6 @@
-// Stock and box charts made in the program started as pw7 starts: four columns of prices
+// Stock and vector charts made in the program started as pw7 starts: four columns of numbers
 // selected, グラフ › ギャラリー answered with the type, and the new chart on the page carries its
-// glyphs, drawn.
+// glyphs or arrows, drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "chart/types/stock_charts.h"
+#include "chart/types/vector_chart.h"
 #include "core/commands.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
@@ -93,6 +94,21 @@ TEST_F(StockChartLive, ACandlestickChartFromFourColumnsShowsItsWhiskersAndBoxes)
   Wnd()->GetWidget()->repaint();
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
   if (const QString shot = qEnvironmentVariable("PW_STOCK_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 20; ++i) Pump();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
+}
+
+TEST_F(StockChartLive, AnXYVectorChartFromFourColumnsShowsItsArrows) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(SelectPrices());
+  Answer(kXYVectorChartType);
+  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  for (int i = 0; i < 10; ++i) Pump();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_GT(CountKeyed(kVectorArrowRecordId, kKindArrow), 0);
+  if (const QString shot = qEnvironmentVariable("PW_VECTOR_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     for (int i = 0; i < 20; ++i) Pump();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
