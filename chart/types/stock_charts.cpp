@@ -53,13 +53,6 @@ int16_t Type() { return CurrentChart().chartType; }
 
 // ---- the series builder ----
 
-// The value and category axis of the build, set up by ReadOptions.
-struct StockAxes {
-  AxisRecord value{}, category{};
-  int16_t valueId = 0, categoryId = 0;
-};
-
-bool Upright(const WhiskerContext&) { return !Horizontal(); }
 
 AxisRecord& ValueAxisOf(WhiskerContext* c) { return Horizontal() ? c->horizontalAxis : c->verticalAxis; }
 AxisRecord& CategoryAxisOf(WhiskerContext* c) { return Horizontal() ? c->verticalAxis : c->horizontalAxis; }
@@ -128,7 +121,7 @@ void ComputeStockSlot(WhiskerContext* c, int32_t* start, int32_t* end) {
   *start = ValueToCoordinate(left, &category);
   *end = ValueToCoordinate(right, &category);
   const double high = c->highMissing ? 0 : c->high.plot, low = c->lowMissing ? 0 : c->low.plot;
-  if (Upright(*c)) {
+  if (!Horizontal()) {
     c->dataRect[0] = high;
     c->dataRect[1] = left;
     c->dataRect[2] = low;
@@ -186,7 +179,7 @@ PWStatus MakeWhiskerLine(WhiskerContext* c, int32_t start, int32_t end) {
   const AxisRecord& value = ValueAxisOf(c);
   const LRect rect = c->pageRect;
   // Along the value direction the glyph runs from high to low.
-  const int32_t highAt = Upright(*c) ? rect.top : rect.right, lowAt = Upright(*c) ? rect.bottom : rect.left;
+  const int32_t highAt = Horizontal() ? rect.right : rect.top, lowAt = Horizontal() ? rect.left : rect.bottom;
   LPoint highEnd = At(highAt, mid), lowEnd = At(lowAt, mid);
   const LPoint highRaw = highEnd, lowRaw = lowEnd;
   if (c->clipping) {
@@ -210,8 +203,8 @@ PWStatus MakeWhiskerLine(WhiskerContext* c, int32_t start, int32_t end) {
   if (c->boxMode && (GetU32LE(c->options) & kWhiskerCaps)) {
     const int32_t half = GetI32LE(c->options + kCapWidthAt) / 2;
     auto cap = [&](LPoint p) {
-      const LPoint from = Upright(*c) ? LPoint{p.v, p.h - half} : LPoint{p.v - half, p.h};
-      const LPoint to = Upright(*c) ? LPoint{p.v, p.h + half} : LPoint{p.v + half, p.h};
+      const LPoint from = Horizontal() ? LPoint{p.v - half, p.h} : LPoint{p.v, p.h - half};
+      const LPoint to = Horizontal() ? LPoint{p.v + half, p.h} : LPoint{p.v, p.h + half};
       failed |= AddPair(from, to);
     };
     if (!c->highMissing && highEnd.v == highRaw.v && highEnd.h == highRaw.h) cap(highEnd);
@@ -271,10 +264,10 @@ PWStatus MakeMedianLine(WhiskerContext* c) {
   if (PWStatus s = GetChartRecord(kMedianLineRecordId, c->series, c->point, format, sizeof format); s > 0) return s;
   const LRect box = c->pageRect, f = CurrentChart().entry.frame;
   const int32_t at = ValueToCoordinate(c->median.plot, &ValueAxisOf(c));
-  const LPoint a = Upright(*c) ? LPoint{at, box.left} : LPoint{box.top, at};
-  const LPoint b = Upright(*c) ? LPoint{at, box.right} : LPoint{box.bottom, at};
+  const LPoint a = Horizontal() ? LPoint{box.top, at} : LPoint{at, box.left};
+  const LPoint b = Horizontal() ? LPoint{box.bottom, at} : LPoint{at, box.right};
   if (c->clipping) {
-    const bool beyond = Upright(*c) ? (at < f.top || at > f.bottom) : (at < f.left || at > f.right);
+    const bool beyond = Horizontal() ? (at < f.left || at > f.right) : (at < f.top || at > f.bottom);
     if (beyond) return kStatusOK;
   }
   const int32_t offset = NewPointList();
@@ -291,10 +284,10 @@ PWStatus MakeMeanSymbol(WhiskerContext* c) {
   if (PWStatus s = GetChartRecord(kMeanSymbolRecordId, c->series, c->point, format, sizeof format); s > 0) return s;
   const LRect box = c->pageRect, f = CurrentChart().entry.frame;
   const int32_t at = ValueToCoordinate(c->mean.plot, &ValueAxisOf(c));
-  const LPoint origin = Upright(*c) ? LPoint{at, box.left + (box.right - box.left) / 2}
-                                    : LPoint{box.top + (box.bottom - box.top) / 2, at};
+  const LPoint origin = Horizontal() ? LPoint{box.top + (box.bottom - box.top) / 2, at}
+                                     : LPoint{at, box.left + (box.right - box.left) / 2};
   if (c->clipping) {
-    const bool beyond = Upright(*c) ? (at < f.top || at > f.bottom) : (at < f.left || at > f.right);
+    const bool beyond = Horizontal() ? (at < f.left || at > f.right) : (at < f.top || at > f.bottom);
     if (beyond) return kStatusOK;
   }
   TextStyle style;
