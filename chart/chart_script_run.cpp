@@ -88,18 +88,18 @@ PWStatus StepAreas(int32_t direction, int32_t) { return MakeAreas(int16_t(direct
 PWStatus StepSpheres(int32_t, int32_t) { return MakeSpheres(); }
 // Each stock step has a work block of its own, zero-filled before the call.
 PWStatus StepCandlesticks(int32_t, int32_t) {
-  StockBarWork work{};
-  work.candlestick = 1;
-  return MakeStockBars(&work);
+  WhiskerContext work;
+  work.candleMode = 1;
+  return MakeStockSeries(&work);
 }
 PWStatus StepStockBars(int32_t, int32_t) {
-  StockBarWork work{};
-  return MakeStockBars(&work);
+  WhiskerContext work;
+  return MakeStockSeries(&work);
 }
 PWStatus StepBoxes(int32_t, int32_t) {
-  StockBarWork work{};
-  work.box = 1;
-  return MakeStockBars(&work);
+  WhiskerContext work;
+  work.boxMode = 1;
+  return MakeStockSeries(&work);
 }
 PWStatus StepXYBars(int32_t horizontal, int32_t) { return MakeXYBars(int16_t(horizontal)); }
 PWStatus StepSymbols(int32_t direction, int32_t) { return MakeSymbols(int16_t(direction)); }

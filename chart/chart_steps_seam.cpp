@@ -8,8 +8,6 @@
 // walls, the axis titles' links, the legend, the spider axes, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
-PWStatus MakeStockBars(StockBarWork*) { return kStatusOK; }
-
 PWStatus UpgradeChartStore(Handle store, int16_t) {
   uint8_t record1[2] = {};
   if (KeyedStoreGet(store, 0, 1, record1, sizeof record1) != kStatusOK) return kStatusOK;

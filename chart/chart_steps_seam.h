@@ -12,6 +12,7 @@
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
 #include "chart/types/series_curve_fits.h"
+#include "chart/types/stock_charts.h"
 #include "core/status.h"
 #include "model/page_coords.h"
 #include "toolbox/mactypes.h"
@@ -20,12 +21,6 @@
 PWStatus MakeAreas(int16_t horizontal);
 PWStatus MakeSpheres();
 
-// The work block of the stock and box bars: the caller zero-fills it and sets at most one style.
-struct StockBarWork {
-  int16_t candlestick = 0;
-  int16_t box = 0;
-};
-PWStatus MakeStockBars(StockBarWork* work);
 
 
 // ---- steps of the build ----

@@ -23,6 +23,9 @@
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
 #include "chart/threed/wireframe_chart_3d.h"
+// Stock, box and vector charts.
+#include "chart/types/stock_charts.h"
+#include "chart/types/vector_chart.h"
 
 namespace {
 
@@ -129,6 +132,9 @@ Tables MakeStartTables() {
   t.draw[kPercentTernaryChartType] = DrawPercentTernaryChart;
   t.declare[kPercentTernaryChartType] = DeclareTernaryRecords;
   t.defaults[kPercentTernaryChartType] = PercentTernaryDefaults;
+  // Stock, box and vector charts.
+  AddStockOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  AddVectorOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;
 }
 

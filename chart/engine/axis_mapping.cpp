@@ -9,6 +9,7 @@
 #include "chart/engine/data_params.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/overlay_state.h"
+#include "chart/types/vector_chart.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -155,6 +156,9 @@ PWStatus ScaleAxes() {
   if (IsUnscaledType(cc.chartType) || (CurrentChartFlagsWord() & kChartFlagThreeD)) return kStatusOK;
   if (IsEqualScaleType(cc.chartType))
     if (PWStatus s = FitEqualScaleFrame()) return s;
+  // Vector charts: one unit spans the same page length on axes 1 and 3 when their options ask.
+  if (VectorChartEqualizesScales(cc.chartType, CurrentChartFlagsWord()))
+    if (PWStatus s = EqualizeAxisScales()) return s;
   const LRect frame = CurrentChart().entry.frame;
   const int32_t width = SaturateToInt32(int64_t(frame.right) - frame.left);
   const int32_t heightTerm = SaturateToInt32(int64_t(frame.top) - frame.bottom);
