@@ -17,15 +17,18 @@
 #include <utility>
 #include <vector>
 
+#include "data/cell_info.h"
 #include "exchange/data_exchange.h"
 #include "exchange/dx_errors.h"
 #include "exchange/dx_file_types.h"
 #include "exchange/dx_junction.h"
 #include "exchange/java_runtime.h"
+#include "exchange/vexa5_dx_junction.h"
 #include "platform/codepage/codepage.h"
 #include "platform/file/data_folder.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "tests/exchange/sheet_fixture.h"
 #include "tests/support/test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -274,6 +277,30 @@ class NamedFilter : public DX_XL2TextFilter {
   explicit NamedFilter(std::vector<std::u16string> names) { m_sheetNames = std::move(names); }
 };
 
+TEST(ConverterLookup, TheJarIsTheDataFoldersAndAnUninstalledBuildFindsItsOwn) {
+  const QString installed = ConverterDataFolder();
+  const QString bare = pwtest::TempRoot() + "/bare-data";
+  QDir().mkpath(bare);
+  const struct {
+    QString folder;
+    QString jar;
+  } cases[] = {
+      {installed, installed + "/Resources/Java/XLS2Txt.jar"},
+      {bare, bare + "/Resources/Java/XLS2Txt.jar"},  // missing: the VM then lacks the class
+      {QStringLiteral(PW7_TEST_SOURCE_DATA_DIR), QStringLiteral(PW_TEST_CONVERTER_JAR)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
+    pwfile::SetDataFolder(c.folder);
+    EXPECT_EQ(ConverterJarPath(), c.jar);
+    const QStringList path = ConverterClassPath().split(u':');
+    EXPECT_EQ(path.value(0), c.jar);
+    EXPECT_TRUE(path.contains(QStringLiteral("/usr/share/java/poi.jar")));
+  }
+  pwfile::SetDataFolder(QString());
+  EXPECT_TRUE(QFileInfo(QStringLiteral(PW_TEST_CONVERTER_JAR)).isFile());
+}
+
 TEST_F(WorkbookImportTest, SheetNamesFitWithTheirNulAndTheListsFinalOne) {
   const struct {
     std::vector<std::u16string> names;
@@ -343,6 +370,51 @@ TEST_F(WorkbookImportTest, AVMWithoutTheConverterClassAnswersMinus100) {
   EXPECT_FALSE(filter.HasConverterClass());
   EXPECT_EQ(filter.OpenForImport(16, &junction, Workbook("book.xlsx").c_str(), 0, 0), -100);
   EXPECT_TRUE(sink_.boxes.empty());
+}
+
+}  // namespace
+
+// ---- into a data sheet, through the range dialog, as the sheet's import command does
+
+namespace {
+
+class WorkbookSheetTest : public pwtest::SheetFixture {
+ protected:
+  void SetUp() override {
+    SheetFixture::SetUp();
+    pwfile::SetDataFolder(ConverterDataFolder());
+  }
+  void TearDown() override {
+    pwfile::SetDataFolder(QString());
+    SheetFixture::TearDown();
+  }
+  ScopedEnv home_{"JAVA_HOME", nullptr};
+};
+
+TEST_F(WorkbookSheetTest, AnXlsxSheetArrivesAsNumbersDatesAndTexts) {
+#ifdef PW_NO_JAVA_VM
+  GTEST_SKIP() << "the VM does not run under the address sanitizer";
+#endif
+  {
+    DX_XL2TextFilter probe;
+    if (!probe.HasConverterClass()) GTEST_SKIP() << "this process's VM was made without the converter";
+  }
+  pwui::RecordingSink sink;
+  sink.QueueModalAnswer(IDOK);  // the range dialog as it opens: the first sheet, whole, at A:1
+  Vexa5_DX_Junction j(grid_.get(), kDXModeInteractive);
+  ASSERT_EQ(ImportDataFile(kDXFileTypeXlsx, &j, Workbook("book.xlsx").c_str(), 0, 0), 0);
+  ASSERT_EQ(sink.modals.size(), 1u);
+  EXPECT_TRUE(sink.boxes.empty());
+  EXPECT_EQ(Text(0, 0), u"りんご");
+  EXPECT_EQ(Text(0, 1), u"みかん");
+  EXPECT_EQ(Value(1, 0).GetValueKind(), kCellKindNumber);
+  EXPECT_EQ(Value(1, 0).GetValue(), 1.5);
+  EXPECT_EQ(Value(1, 1).GetValue(), 3);
+  EXPECT_EQ(Text(3, 0), u"タブ\tあり");
+  EXPECT_EQ(Text(3, 1), u"引用\"符\"");
+  EXPECT_NE(Value(2, 0).GetValueKind(), kCellKindText) << "a date";
+  EXPECT_EQ(Value(2, 0).GetValue(), (45366.0 - 1462) * 86400) << "2024/03/15 in seconds since 1904";
+  EXPECT_EQ(Value(0, 2).GetValueKind(), 0xFFFF);
 }
 
 }  // namespace
