@@ -31,6 +31,8 @@
 #include "tests/exchange/sheet_fixture.h"
 #include "tests/support/test_support.h"
 
+// LeakSanitizer stops with a fatal error at the exit of a process that made a VM (the VM's own
+// threads and memory), so the sanitized run leaves the VM out.
 #if defined(__SANITIZE_ADDRESS__)
 #define PW_NO_JAVA_VM 1
 #endif
@@ -139,7 +141,7 @@ class WorkbookImportTest : public ::testing::Test {
   do {                                                                                \
     if (!NeedsConverter())                                                            \
       GTEST_SKIP() << "no VM with the converter in this process (made without it, or " \
-                      "under the address sanitizer)";                                 \
+                      "none under the address sanitizer)";                                 \
   } while (0)
 
 TEST_F(WorkbookImportTest, BothKindsImportTheFirstSheetsTextsAndLeaveNoFile) {
@@ -302,6 +304,9 @@ TEST(ConverterLookup, TheJarIsTheDataFoldersAndAnUninstalledBuildFindsItsOwn) {
 }
 
 TEST_F(WorkbookImportTest, SheetNamesFitWithTheirNulAndTheListsFinalOne) {
+#ifdef PW_NO_JAVA_VM
+  GTEST_SKIP() << "a filter starts the VM: none under the address sanitizer";
+#endif
   const struct {
     std::vector<std::u16string> names;
     int32_t capacity;
@@ -358,7 +363,7 @@ TEST_F(WorkbookImportTest, ARuntimeThatDoesNotLoadShowsWhyAndAnswersMinus100) {
 
 TEST_F(WorkbookImportTest, AVMWithoutTheConverterClassAnswersMinus100) {
 #ifdef PW_NO_JAVA_VM
-  GTEST_SKIP() << "the VM does not run under the address sanitizer";
+  GTEST_SKIP() << "no VM under the address sanitizer";
 #endif
   if (HasJavaVM()) GTEST_SKIP() << "this process made its VM in an earlier test";
   const QString bare = pwtest::TempRoot() + "/bare-data";
@@ -393,7 +398,7 @@ class WorkbookSheetTest : public pwtest::SheetFixture {
 
 TEST_F(WorkbookSheetTest, AnXlsxSheetArrivesAsNumbersDatesAndTexts) {
 #ifdef PW_NO_JAVA_VM
-  GTEST_SKIP() << "the VM does not run under the address sanitizer";
+  GTEST_SKIP() << "no VM under the address sanitizer";
 #endif
   {
     DX_XL2TextFilter probe;
