@@ -163,7 +163,8 @@ public class ExcelToTabbedText {
     private static final String REL_NS =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-    private final ZipFile zip;
+    // Opened for each reading, so that the workbook is not held open between calls.
+    private final String path;
     private final List<String> names = new ArrayList<>();
     private final List<String> parts = new ArrayList<>();
     private final List<String> strings = new ArrayList<>();
@@ -173,16 +174,19 @@ public class ExcelToTabbedText {
     private boolean date1904 = false;
 
     PackageBook(String path) throws Exception {
-      zip = new ZipFile(path);
-      final String workbook = target(relationships("_rels/.rels"), "/officeDocument", "");
-      if (workbook == null) throw new IllegalArgumentException("no workbook part");
-      final String folder = workbook.contains("/") ? workbook.substring(0, workbook.lastIndexOf('/') + 1) : "";
-      final Map<String, String[]> rels = relationships(relsOf(workbook));
-      readWorkbook(workbook, rels, folder);
-      final String shared = target(rels, "/sharedStrings", folder);
-      if (shared != null) readStrings(shared);
-      final String styles = target(rels, "/styles", folder);
-      if (styles != null) readStyles(styles);
+      this.path = path;
+      try (ZipFile zip = new ZipFile(path)) {
+        final String workbook = target(relationships(zip, "_rels/.rels"), "/officeDocument", "");
+        if (workbook == null) throw new IllegalArgumentException("no workbook part");
+        final String folder =
+            workbook.contains("/") ? workbook.substring(0, workbook.lastIndexOf('/') + 1) : "";
+        final Map<String, String[]> rels = relationships(zip, relsOf(workbook));
+        readWorkbook(zip, workbook, rels, folder);
+        final String shared = target(rels, "/sharedStrings", folder);
+        if (shared != null) readStrings(zip, shared);
+        final String styles = target(rels, "/styles", folder);
+        if (styles != null) readStyles(zip, styles);
+      }
     }
 
     public int sheetCount() { return names.size(); }
@@ -190,8 +194,14 @@ public class ExcelToTabbedText {
     public String sheetName(int index) { return names.get(index); }
 
     public List<List<String>> rows(int index) throws Exception {
+      try (ZipFile zip = new ZipFile(path)) {
+        return rows(zip, parts.get(index));
+      }
+    }
+
+    private List<List<String>> rows(ZipFile zip, String part) throws Exception {
       final List<List<String>> rows = new ArrayList<>();
-      final XMLStreamReader x = open(parts.get(index));
+      final XMLStreamReader x = open(zip, part);
       List<String> row = null;
       int rowNumber = 0, column = 0;
       String type = null, value = null, inline = null;
@@ -248,8 +258,9 @@ public class ExcelToTabbedText {
       return formatter.formatRawCellContents(number, format, code, date1904);
     }
 
-    private void readWorkbook(String part, Map<String, String[]> rels, String folder) throws Exception {
-      final XMLStreamReader x = open(part);
+    private void readWorkbook(ZipFile zip, String part, Map<String, String[]> rels, String folder)
+        throws Exception {
+      final XMLStreamReader x = open(zip, part);
       while (x.hasNext()) {
         if (x.next() != XMLStreamConstants.START_ELEMENT) continue;
         if (x.getLocalName().equals("workbookPr")) {
@@ -265,16 +276,16 @@ public class ExcelToTabbedText {
       x.close();
     }
 
-    private void readStrings(String part) throws Exception {
-      final XMLStreamReader x = open(part);
+    private void readStrings(ZipFile zip, String part) throws Exception {
+      final XMLStreamReader x = open(zip, part);
       while (x.hasNext())
         if (x.next() == XMLStreamConstants.START_ELEMENT && x.getLocalName().equals("si"))
           strings.add(richText(x));
       x.close();
     }
 
-    private void readStyles(String part) throws Exception {
-      final XMLStreamReader x = open(part);
+    private void readStyles(ZipFile zip, String part) throws Exception {
+      final XMLStreamReader x = open(zip, part);
       boolean cellXfs = false;
       while (x.hasNext()) {
         final int event = x.next();
@@ -325,10 +336,10 @@ public class ExcelToTabbedText {
     }
 
     // Relationship id to {type, target}.
-    private Map<String, String[]> relationships(String part) throws Exception {
+    private static Map<String, String[]> relationships(ZipFile zip, String part) throws Exception {
       final Map<String, String[]> rels = new HashMap<>();
       if (zip.getEntry(part) == null) return rels;
-      final XMLStreamReader x = open(part);
+      final XMLStreamReader x = open(zip, part);
       while (x.hasNext())
         if (x.next() == XMLStreamConstants.START_ELEMENT && x.getLocalName().equals("Relationship"))
           rels.put(x.getAttributeValue(null, "Id"),
@@ -352,7 +363,7 @@ public class ExcelToTabbedText {
       return part.substring(0, slash + 1) + "_rels/" + part.substring(slash + 1) + ".rels";
     }
 
-    private XMLStreamReader open(String part) throws Exception {
+    private static XMLStreamReader open(ZipFile zip, String part) throws Exception {
       final ZipEntry entry = zip.getEntry(part);
       if (entry == null) throw new IllegalArgumentException("no part " + part);
       final XMLInputFactory factory = XMLInputFactory.newInstance();
