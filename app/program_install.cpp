@@ -34,6 +34,7 @@
 #include "document/ole_item_record_procs.h"
 #include "exchange/dx_range_dialogs.h"
 #include "exchange/dx_text_filter.h"
+#include "exchange/dx_xl2text_filter.h"
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"
 #include "objects/mouse_editing_seam.h"
@@ -253,8 +254,9 @@ void InstallProgramProcedures() {
   paste = GetClipboardPasteServices();
   paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
   SetClipboardPasteServices(&paste);
-  InstallDXTextFilter();    // delimited text files in and out of the data sheets
-  InstallDXRangeDialogs();  // which part of a file an import takes, which range an export writes
+  InstallDXTextFilter();     // delimited text files in and out of the data sheets
+  InstallDXXL2TextFilter();  // workbooks through the Java converter
+  InstallDXRangeDialogs();   // which part of a file an import takes, which range an export writes
   InstallDataActionFactory();     // a data-sheet edit becomes an action of the history
   InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows
   InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page

@@ -7,7 +7,7 @@
 #include "exchange/dx_file_types.h"
 #include "exchange/dx_junction.h"
 #include "exchange/filter_makers_seam.h"
-#include "exchange/java_runtime_seam.h"
+#include "exchange/java_runtime.h"
 #include "exchange/open_exchange.h"
 #include "exchange/workbook_storage.h"
 #include "platform/resources/string_table.h"

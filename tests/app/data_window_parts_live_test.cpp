@@ -481,3 +481,35 @@ TEST_F(DataWindowPartsLiveTest, AFileIsImportedAndExportedThroughTheDataMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataWindowPartsLiveTest, AWorkbookIsImportedThroughTheDataMenuByTheJavaConverter) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "no Java VM under the address sanitizer: LeakSanitizer stops at the exit of a process that made one";
+#endif
+  const QString book = QStringLiteral(PW_TEST_WORKBOOK_DIR "/book.xlsx");
+  std::vector<int> ranges;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QStringLiteral("CFileDialog")) {
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = book;
+      return IDOK;
+    }
+    ranges.push_back(r.resourceId);
+    return IDOK;
+  };
+  grid_->NewSheet();
+  Settle();
+  MakeTextTarget();
+  QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  EXPECT_EQ(ranges.size(), 1u) << "the range dialog, offering the workbook's sheets";
+  // The first sheet's first row gives the labels, the others the cells from the first data row.
+  ASSERT_TRUE(grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 2, 1));
+  EXPECT_EQ(grid_->GetGridCell(2, 1)->GetNumber(), 1.5);
+  EXPECT_EQ(grid_->GetGridCell(2, 2)->GetNumber(), 3.0) << "the formula's cached result";
+  EXPECT_TRUE(Main()->IsTextTargetDataWindow()) << "the window is active again after the dialogs";
+}
+
+}  // namespace

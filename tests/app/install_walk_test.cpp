@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/main_frame_services_seam.h"
 #include "app/program_install.h"
@@ -31,7 +32,7 @@
 #include "draw/clipboard_paste_seam.h"
 #include "draw/pict_text.h"
 #include "draw/progress_report_seam.h"
-#include "exchange/java_runtime_seam.h"
+#include "exchange/java_runtime.h"
 #include "exchange/range_dialogs_seam.h"
 #include "exchange/dx_base_filter.h"
 #include "exchange/filter_makers_seam.h"
@@ -138,6 +139,15 @@ const Installable kInstallables[] = {
      Owner::kLanded, "objects: the pasted objects' placing"},
     {"SetDXFilterMaker(text)", [] { return MakeDXFilter(DXFilterClass::kText) != nullptr; }, Owner::kLanded,
      "exchange: the delimited text filter"},
+    // Asked without making a filter, which would start the Java VM.
+    {"SetDXFilterMaker(workbook)",
+     [] {
+       DXFilterMaker maker = SetDXFilterMaker(DXFilterClass::kXL2Text, nullptr);
+       const bool installed = bool(maker);
+       SetDXFilterMaker(DXFilterClass::kXL2Text, std::move(maker));
+       return installed;
+     },
+     Owner::kLanded, "exchange: the Java converter's workbook import"},
     {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kLanded, "exchange: the range dialogs"},
     {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kLanded,
      "document: the data-sheet actions"},

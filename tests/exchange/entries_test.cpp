@@ -19,7 +19,7 @@
 #include "exchange/dx_errors.h"
 #include "exchange/dx_junction.h"
 #include "exchange/filter_makers_seam.h"
-#include "exchange/java_runtime_seam.h"
+#include "exchange/java_runtime.h"
 #include "exchange/open_exchange.h"
 #include "exchange/workbook_storage.h"
 #include "platform/resources/string_table.h"
@@ -336,6 +336,20 @@ TEST_F(EntriesTest, WorkbookStreamsAndTheLastStorageError) {
 TEST_F(EntriesTest, WorkbooksNeedTheJavaRuntime) {
   InstallRecorder(DXFilterClass::kXL2Text);
   const std::u16string file = Flat("sheet.xlsx", "PK");
+  // No runtime: a Java home without one, and no default-java beside it.
+  const QByteArray home = qgetenv("JAVA_HOME");
+  const bool hadHome = qEnvironmentVariableIsSet("JAVA_HOME");
+  qputenv("JAVA_HOME", QFile::encodeName(dir_));
+  SetJavaLookupRoot(dir_);
+  struct Restore {
+    std::function<void()> undo;
+    ~Restore() { undo(); }
+  } restore{[&] {
+    if (hadHome) qputenv("JAVA_HOME", home);
+    else qunsetenv("JAVA_HOME");
+    SetJavaLookupRoot(QString());
+  }};
+  ASSERT_FALSE(IsJavaRuntimeAvailable());
   for (int32_t code : {16, 7, 8, 9}) {
     SCOPED_TRACE(code);
     pwui::RecordingSink sink;

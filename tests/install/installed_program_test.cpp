@@ -377,3 +377,17 @@ TEST_F(Installed, PutsTheChartWizardsOptionsFileInTheDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The workbook converter goes to the data folder's Resources/Java, where the installed program's
+// VM takes it as its class path, whole.
+TEST_F(Installed, PutsTheWorkbookConverterInTheDataFolder) {
+  QFile copy(Prefix() + QStringLiteral("/share/pw7/Resources/Java/XLS2Txt.jar"));
+  QFile built(QStringLiteral(PW_BUILD_DIR "/java/XLS2Txt.jar"));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), built.readAll());
+}
+
+}  // namespace
