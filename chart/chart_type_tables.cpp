@@ -17,6 +17,9 @@
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
 #include "chart/types/sphere_chart.h"
+// The polar and spider charts.
+#include "chart/types/polar_chart.h"
+#include "chart/types/spider_chart.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -120,6 +123,13 @@ Tables MakeStartTables() {
   t.draw[kWireframeChartType] = Draw3DWireframe;
   t.declare[kWireframeChartType] = Declare3DChartRecords;
   t.defaults[kWireframeChartType] = Default3DWireframeRecord;
+  // The polar and spider charts.
+  t.draw[kPolarChartType] = GeneratePolarChart;
+  t.declare[kPolarChartType] = DeclarePolarRecords;
+  t.defaults[kPolarChartType] = DefaultPolarRecord;
+  t.draw[kSpiderChartType] = SpiderChartGenerate;
+  t.declare[kSpiderChartType] = SpiderChartDeclare;
+  t.defaults[kSpiderChartType] = SpiderChartDefaults;
   return t;
 }
 
