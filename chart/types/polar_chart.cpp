@@ -43,6 +43,8 @@ constexpr char16_t kDegreeSign = u'\u00B0';
 int Slot(int16_t axis) { return axis == kAngularAxis ? 0 : 1; }
 int RecordSlot(int16_t id) { return -id - 3; }
 bool Major(const TickListEntry& e) { return e.flags != 0; }
+// Rounded to the nearest, halves away from zero, so that offsets to either side stay equal.
+int32_t Rounded(double x) { return TruncToInt32(std::round(x)); }
 
 // The tick list of an axis, copied out of the tick store.
 PWStatus ReadTickTable(int16_t axis, std::vector<TickListEntry>* out) {
@@ -106,7 +108,7 @@ void GridDefaults(uint8_t* r, int16_t id, int16_t sub, bool variant) {
     case 3:
       r[0] = 1;
       PutU16LE(r + 6, 128);
-      PutU32LE(r + 32, sub == kAngularAxis ? 0u : kGridLinesShown);
+      PutU32LE(r + 32, sub == kAngularAxis ? 0u : kPolarGridShown);
       break;
     case 4:
       r[0] = 1;
@@ -115,11 +117,11 @@ void GridDefaults(uint8_t* r, int16_t id, int16_t sub, bool variant) {
       PutU32LE(r + 32, 0);
       break;
     case 5:
-      PutU32LE(r + 32, kGridTickSecondSide);
+      PutU32LE(r + 32, kPolarTickSecondSide);
       PutU16LE(r + 6, 128);
       break;
     default:
-      PutU32LE(r + 32, kGridTickSecondSide);
+      PutU32LE(r + 32, kPolarTickSecondSide);
       PutU16LE(r + 6, 64);
       break;
   }
@@ -202,7 +204,7 @@ LPoint PushOutward(LPoint p, LPoint centre, int32_t gap) {
   const double dv = double(p.v) - centre.v, dh = double(p.h) - centre.h;
   const double d = std::sqrt(dv * dv + dh * dh);
   if (NearlyEqual(d, 0)) return p;
-  return {RoundHalfUpToInt32(p.v + dv * gap / d), RoundHalfUpToInt32(p.h + dh * gap / d)};
+  return {Rounded(p.v + dv * gap / d), Rounded(p.h + dh * gap / d)};
 }
 
 PWStatus GridCircles(PolarContext* c) {
@@ -211,7 +213,7 @@ PWStatus GridCircles(PolarContext* c) {
   Handle list = CurrentChart().objectList;
   for (const int16_t id : {int16_t(-3), int16_t(-4)}) {
     const uint8_t* record = c->gridTick[Slot(kRadialAxis)][RecordSlot(id)];
-    if (!(GetU32LE(record + 32) & kGridLinesShown)) continue;
+    if (!(GetU32LE(record + 32) & kPolarGridShown)) continue;
     const bool wantMajor = id == -3;
     for (int32_t i = int32_t(c->radialTicks.size()) - 1; i >= 1; --i) {
       const TickListEntry e = c->radialTicks[size_t(i)];
@@ -242,7 +244,7 @@ PWStatus AngularLines(PolarContext* c) {
     const uint8_t* record = c->gridTick[Slot(kAngularAxis)][RecordSlot(id)];
     const bool grid = id == -3 || id == -4;
     const uint32_t flags = GetU32LE(record + 32);
-    if (grid ? !(flags & kGridLinesShown) : !(flags & (kGridTickFirstSide | kGridTickSecondSide))) continue;
+    if (grid ? !(flags & kPolarGridShown) : !(flags & (kPolarTickFirstSide | kPolarTickSecondSide))) continue;
     const bool wantMajor = id == -3 || id == -5;
     const int32_t offset = NewPointList();
     if (offset < 0) return kStatusChartNoBlock;
@@ -274,11 +276,11 @@ PWStatus RadialTicks(PolarContext* c) {
   for (const int16_t id : {int16_t(-5), int16_t(-6)}) {
     const uint8_t* record = c->gridTick[Slot(kRadialAxis)][RecordSlot(id)];
     const uint32_t flags = GetU32LE(record + 32);
-    if (!(flags & (kGridTickFirstSide | kGridTickSecondSide))) continue;
+    if (!(flags & (kPolarTickFirstSide | kPolarTickSecondSide))) continue;
     const bool wantMajor = id == -5;
     const int32_t length = c->tickLengths[Slot(kRadialAxis)][wantMajor ? 0 : 1];
-    const int32_t first = (flags & kGridTickFirstSide) ? length : 0;
-    const int32_t second = (flags & kGridTickSecondSide) ? length : 0;
+    const int32_t first = (flags & kPolarTickFirstSide) ? length : 0;
+    const int32_t second = (flags & kPolarTickSecondSide) ? length : 0;
     const int32_t offset = NewPointList();
     if (offset < 0) return kStatusChartNoBlock;
     PWStatus status = kStatusOK;
@@ -316,14 +318,13 @@ LPoint PolarPoint(const PolarGeometry& g, double r, double a) {
   const double span = g.radialMaximum - g.radialMinimum;
   const double h = std::sin(theta) * (r - g.radialMinimum) * g.halfWidth / span + g.centre.h;
   const double v = -std::cos(theta) * (r - g.radialMinimum) * g.halfHeight / span + g.centre.v;
-  return {RoundHalfUpToInt32(v), RoundHalfUpToInt32(h)};
+  return {Rounded(v), Rounded(h)};
 }
 
 LPoint PerpendicularOffset(double length, int16_t side, double distance, double dh, double dv) {
   if (NearlyEqual(distance, 0)) return {0, 0};
-  LPoint out{RoundHalfUpToInt32(length / distance * dh), RoundHalfUpToInt32(length / distance * -dv)};
-  if (side != 1) out = {RoundHalfUpToInt32(-(length / distance * dh)), RoundHalfUpToInt32(-(length / distance * -dv))};
-  return out;
+  const LPoint out{Rounded(length / distance * dh), Rounded(length / distance * -dv)};
+  return side == 1 ? out : LPoint{Rounded(-(length / distance * dh)), Rounded(-(length / distance * -dv))};
 }
 
 LPoint PolarToPoint(const PolarFrame& f, double value, double angle) {

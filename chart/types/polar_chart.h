@@ -9,7 +9,6 @@
 
 #include "chart/axis_record.h"
 #include "chart/chart_settings_store.h"
-#include "chart/engine/grid_lines.h"
 #include "chart/engine/tick_lists.h"
 #include "core/status.h"
 #include "model/page_coords.h"
@@ -20,7 +19,7 @@ inline constexpr int32_t kPolarOptionsSize = 24;
 inline constexpr int16_t kPolarTickLabelRecordId = -70;
 inline constexpr int32_t kPolarTickLabelSize = 48;
 inline constexpr int32_t kPolarTickLabelGapAt = 36;
-inline constexpr int16_t kPolarTickLengthRecordId = kTickLengthRecordId;
+inline constexpr int16_t kPolarTickLengthRecordId = -62;
 inline constexpr int32_t kPolarGridRecordSize = 40;
 inline constexpr uint32_t kPolarArcObjectFlags = 0x1800;  // no radial edges
 inline constexpr uint32_t kPolarLineObjectFlags = 0x2000;
@@ -37,8 +36,10 @@ inline constexpr uint32_t kPolarLabelLastTick = 0x80;
 inline constexpr uint32_t kPolarClockwise = 0x100;
 inline constexpr int16_t kPolarSpokeCount = 6;
 
-// Grid and tick records' flags (the word at byte 32): the sides of ticks, and grid lines shown.
-inline constexpr uint32_t kGridLinesShown = kGridTickGridOn;
+// Grid and tick records' flags (the word at byte 32).
+inline constexpr uint32_t kPolarTickFirstSide = 0x1;
+inline constexpr uint32_t kPolarTickSecondSide = 0x2;
+inline constexpr uint32_t kPolarGridShown = 0x8;
 
 // What the mapping of a point needs: the two axes' ranges, the start angle and direction, and
 // the frame's centre and half sizes.

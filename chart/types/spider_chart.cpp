@@ -342,12 +342,12 @@ PWStatus MakeSpiderTicks(SpiderBuildState* st) {
     for (int pass = 0; pass <= 1; ++pass) {
       const uint8_t* record = pass == 0 ? minor : major;
       const uint32_t flags = GetU32LE(record + 32);
-      if (!(flags & (kGridTickFirstSide | kGridTickSecondSide))) continue;
+      if (!(flags & (kPolarTickFirstSide | kPolarTickSecondSide))) continue;
       const int32_t length = GetI32LE(lengths + (pass == 0 ? 4 : 0));
       const LPoint t = SpiderPoint(*st, st->axisRecord.endValue, theta);
       const double dv = double(t.v) - c.v, dh = double(t.h) - c.h;
       const double dist = std::sqrt(dv * dv + dh * dh);
-      const double a = (flags & kGridTickFirstSide) ? length : 0, b = (flags & kGridTickSecondSide) ? length : 0;
+      const double a = (flags & kPolarTickFirstSide) ? length : 0, b = (flags & kPolarTickSecondSide) ? length : 0;
       auto across = [&](double l) {
         if (dist == 0) return LPoint{0, 0};
         return LPoint{TruncToInt32(0.5 + l / dist * dh), TruncToInt32(0.5 - l / dist * dv)};
