@@ -402,8 +402,10 @@ PWStatus FixSpiderAxisRecords() {
   if (CurrentChart().chartType != kSpiderChartType) return kStatusOK;
   for (int16_t n = 1; n <= CurrentChart().pointCount; ++n) {
     uint8_t axis[216] = {};
-    if (PWStatus s = GetChartRecord(kAxisRecordId, n, 0, axis, sizeof axis); s > 0) return s;
-    if (GetU16LE(axis + 112) != 0) continue;
+    const PWStatus read = GetChartRecord(kAxisRecordId, n, 0, axis, sizeof axis);
+    if (read > 0) return read;
+    // An axis that reads only as its defaults is stored too, so that it is scaled and ticked.
+    if (GetU16LE(axis + 112) != 0 && read == kStatusOK) continue;
     PutU16LE(axis + 112, 1);
     if (PWStatus s = SetChartRecord(kAxisRecordId, n, 0, axis, sizeof axis); s > 0) return s;
   }

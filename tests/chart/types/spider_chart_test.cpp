@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_build.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/data_label_text.h"
 #include "chart/types/spider_labels.h"
+#include "core/keyed_store.h"
 #include "core/utilities.h"
+#include "objects/doc_chart_list.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -73,9 +76,9 @@ class SpiderChart : public pwfake::ChartHarnessTest {
     ASSERT_EQ(harness().PutRecord(id, sub, subsub, r), kStatusOK);
   }
   std::vector<std::string> Lines(int16_t id) { return KeyedDumpLines(harness().objectList(), id); }
-  std::vector<Shape> Shapes(int16_t id) {
+  std::vector<Shape> Shapes(int16_t id, Handle list = nullptr) {
     std::vector<Shape> out;
-    Handle list = harness().objectList();
+    if (!list) list = harness().objectList();
     const ObjectListHeader* h = ObjectListHeaderOf(list);
     for (int16_t i = h ? h->head : -1; i >= 0;) {
       const ObjectRecord r = *ObjectRecordAt(list, i);
@@ -268,11 +271,57 @@ TEST_F(SpiderChart, CirclesSpokesAndTicks) {
 
 TEST_F(SpiderChart, FixSpiderAxisRecordsPutsEveryAxisInUse) {
   Make({{10, 5, 10}});
-  Put(kAxisRecordId, 2, AxisBytes({.start = 0, .end = 10, .step = 2, .inUse = 0}));
+  Put(kAxisRecordId, 2, AxisBytes({.start = 0, .end = 20, .step = 2, .inUse = 0}));
+  ASSERT_EQ(FixSpiderAxisRecords(), kStatusOK);
+  // Axis 2 is in use again; axes 1 and 3, read only as defaults before, are stored.
+  for (int16_t n = 1; n <= 3; ++n) {
+    uint8_t axis[216] = {};
+    ASSERT_EQ(GetChartRecord(kAxisRecordId, n, 0, axis, sizeof axis), kStatusOK) << n;
+    EXPECT_EQ(pwbytes::GetI16LE(axis + 112), 1) << n;
+  }
+  uint8_t axis2[216] = {};
+  ASSERT_EQ(GetChartRecord(kAxisRecordId, 2, 0, axis2, sizeof axis2), kStatusOK);
+  EXPECT_EQ(pwbytes::GetF64LE(axis2 + 40), 20);
+  // Another type is left alone.
+  pwfake::HarnessChart other;
+  other.id = ++lastId_;
+  other.type = 3;
+  other.pointCount = 3;
+  ASSERT_EQ(harness().MakeChart(other), kStatusOK);
   ASSERT_EQ(FixSpiderAxisRecords(), kStatusOK);
   uint8_t axis[216] = {};
-  ASSERT_EQ(GetChartRecord(kAxisRecordId, 2, 0, axis, sizeof axis), kStatusOK);
-  EXPECT_EQ(pwbytes::GetI16LE(axis + 112), 1);
+  EXPECT_EQ(GetChartRecord(kAxisRecordId, 3, 0, axis, sizeof axis), kStatusChartRecordAbsent);
+}
+
+// A new chart of either type, built by the build driver from its records alone: the axes are
+// scaled and ticked, and the frame and series are made.
+TEST_F(SpiderChart, TheBuildDriverDrawsBothTypes) {
+  for (const int16_t type : {kSpiderChartType, kPolarChartType}) {
+    pwfake::HarnessChart chart;
+    chart.id = ++lastId_;
+    chart.type = type;
+    chart.flags = type == kPolarChartType ? 0x1088u : 0u;
+    chart.frame = {0, 0, 51200, 51200};
+    chart.pointCount = 4;
+    chart.values = {{10, 5, 10, 5}};
+    ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+    SetTypeDefaults(kSpiderChartType, SpiderChartDefaults);
+    SetTypeDefaults(kPolarChartType, DefaultPolarRecord);
+    ASSERT_EQ(harness().PutRecord(kStoreVersionRecordId, 0, 0, RecordBytes(2).I16(0, kStoreVersion)), kStatusOK);
+    if (type == kPolarChartType) {
+      for (int32_t p = 1; p <= 4; ++p) harness().sheet().PutNumber(2, p, 90.0 * (p - 1));
+      ASSERT_EQ(harness().PutRangeList(0x1301, {{0, {2, 1, 2, 4}}}), kStatusOK);
+    }
+    // What a new chart of the type declares.
+    ASSERT_EQ(CallTypeDeclare(type), kStatusOK);
+    ChartEntry entry{};
+    ASSERT_EQ(KeyedStoreGet(GetDocChartList(), 0, chart.id, &entry, sizeof entry), kStatusOK);
+    Handle list = CurrentChart().objectList;
+    ASSERT_EQ(BuildChart(chart.id, harness().port(), &entry, &list, 0), kStatusOK) << type;
+    EXPECT_FALSE(Shapes(kAxisRecordId, list).empty()) << type << pwtest::DumpObjectList(list);
+    EXPECT_FALSE(Shapes(type == kPolarChartType ? kSeriesLineRecordId : kSpiderSeriesRecordId, list).empty()) << type;
+    EXPECT_FALSE(Shapes(type == kPolarChartType ? int16_t(-3) : int16_t(-5), list).empty()) << type;
+  }
 }
 
 class SpiderLabels : public SpiderChart {
