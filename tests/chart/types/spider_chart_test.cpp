@@ -17,6 +17,7 @@
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/data_label_text.h"
+#include "chart/symbols.h"
 #include "chart/types/spider_labels.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
@@ -26,6 +27,7 @@
 #include "platform/bytes.h"
 #include "tests/chart/engine/axis_fixture.h"
 #include "tests/chart/line_chart_fixture.h"
+#include "tests/chart/symbol_dump.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/support/least_forms.h"
 #include "tests/support/object_dump.h"
@@ -322,6 +324,45 @@ TEST_F(SpiderChart, TheBuildDriverDrawsBothTypes) {
     EXPECT_FALSE(Shapes(type == kPolarChartType ? kSeriesLineRecordId : kSpiderSeriesRecordId, list).empty()) << type;
     EXPECT_FALSE(Shapes(type == kPolarChartType ? int16_t(-3) : int16_t(-5), list).empty()) << type;
   }
+}
+
+// The symbols stand at the points of the series, each scaled by its own axis; a missing value has
+// none. The polar chart's symbols follow its mapping.
+TEST_F(SpiderChart, SymbolsStandOnTheirAxes) {
+  pwtest::InstallSymbolSeriesDump();
+  Make({{10, kNone, 10, 5}});
+  Put(kAxisRecordId, 4, AxisBytes({.start = 0, .end = 20, .step = 5, .flags = 0x3C04}));
+  ASSERT_EQ(SpiderChartGenerate(), kStatusOK);
+  std::string symbols;
+  for (const std::string& line : pwtest::KeyedDumpLines(harness().objectList(), -21))
+    if (line.find("kind=53") != std::string::npos) symbols = line;
+  EXPECT_NE(symbols.find("entries=3:(-21,1,1 @0,25600) (-21,1,3 @51200,25600) (-21,1,4 @25600,19200)"), std::string::npos)
+      << symbols;
+  // The symbols are in front of everything.
+  const std::vector<int16_t> order = Order();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.back(), -21);
+
+  pwfake::HarnessChart chart;
+  chart.id = ++lastId_;
+  chart.type = kPolarChartType;
+  chart.flags = 0x1088;
+  chart.frame = {0, 0, 51200, 51200};
+  chart.pointCount = 3;
+  chart.values = {{5, 10, 5}};
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  for (int32_t p = 1; p <= 3; ++p) harness().sheet().PutNumber(2, p, 90.0 * (p - 1));
+  ASSERT_EQ(harness().PutRangeList(0x1301, {{0, {2, 1, 2, 3}}}), kStatusOK);
+  ASSERT_EQ(harness().Gather(), kStatusOK);
+  SetTypeDefaults(kPolarChartType, DefaultPolarRecord);
+  Put(kAxisRecordId, 3, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = 0x4}));
+  Put(kAxisRecordId, 1, AxisBytes({.start = 0, .end = 360, .step = 60, .flags = 0x100004}));
+  ASSERT_EQ(MakeSymbols(0), kStatusOK);
+  symbols.clear();
+  for (const std::string& line : pwtest::KeyedDumpLines(harness().objectList(), -21))
+    if (line.find("kind=53") != std::string::npos) symbols = line;
+  EXPECT_NE(symbols.find("entries=3:(-21,1,1 @25600,38400) (-21,1,2 @0,25600) (-21,1,3 @25600,12800)"), std::string::npos)
+      << symbols;
 }
 
 class SpiderLabels : public SpiderChart {
