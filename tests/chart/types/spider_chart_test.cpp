@@ -298,6 +298,10 @@ TEST_F(SpiderChart, FixSpiderAxisRecordsPutsEveryAxisInUse) {
 // A new chart of either type, built by the build driver from its records alone: the axes are
 // scaled and ticked, and the frame and series are made.
 TEST_F(SpiderChart, TheBuildDriverDrawsBothTypes) {
+  EXPECT_EQ(GetTypeDraw(kSpiderChartType), &SpiderChartGenerate);
+  EXPECT_EQ(GetTypeDeclare(kSpiderChartType), &SpiderChartDeclare);
+  EXPECT_EQ(GetTypeDraw(kPolarChartType), &GeneratePolarChart);
+  EXPECT_EQ(GetTypeDeclare(kPolarChartType), &DeclarePolarRecords);
   for (const int16_t type : {kSpiderChartType, kPolarChartType}) {
     pwfake::HarnessChart chart;
     chart.id = ++lastId_;
