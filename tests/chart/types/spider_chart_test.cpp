@@ -19,7 +19,11 @@
 #include "chart/data_label_text.h"
 #include "chart/symbols.h"
 #include "chart/types/spider_labels.h"
+#include "core/cell_record.h"
 #include "core/keyed_store.h"
+#include "chart/gathered_data.h"
+#include "chart/part_overrides.h"
+#include "data/cell_table.h"
 #include "core/utilities.h"
 #include "objects/doc_chart_list.h"
 #include "objects/kinds/arc_shape.h"
@@ -471,6 +475,33 @@ TEST_F(SpiderLabels, ValueLabelsOnlyWithTheirPositionChanged) {
   EXPECT_EQ(values[3].sub, 2);
   const std::vector<std::string> texts = Texts(-kSpiderValueLabelId);
   EXPECT_EQ(texts[4], "");  // the missing value
+}
+
+// A value label takes the number format of its value's cell, kept in the part override store,
+// as long as its series-level record is not stored.
+TEST_F(SpiderLabels, ValueLabelsTakeTheirCellsFormat) {
+  Make({{10, 5, 10}}, 0);
+  CellRecord cell;
+  cell.SetNumber(5, 0x0202, true);
+  ASSERT_EQ(SetCellGrowing(PeekGatheredCells(), &cell, 1, 2), kStatusOK);
+  uint8_t common[kSpiderLabelRecordSize] = {};
+  ASSERT_LE(GetChartRecord(kSpiderValueLabelId, 0, 0, common, sizeof common), kStatusOK);
+  common[32] = 3;
+  Put(kSpiderValueLabelId, 0, RecordBytes(kSpiderLabelRecordSize).Bytes(0, common, kSpiderLabelRecordSize));
+  ASSERT_EQ(SpiderChartGenerate(), kStatusOK);
+  uint32_t mask = 0;
+  ASSERT_TRUE(GetPartOverrideMask(&mask, -kSpiderValueLabelId, 1, 2));
+  EXPECT_EQ(mask & 0x40100000u, 0x40100000u);
+  uint8_t element[kSpiderLabelRecordSize] = {};
+  ASSERT_LE(GetChartRecord(-kSpiderValueLabelId, 1, 2, element, sizeof element), kStatusOK);
+  EXPECT_EQ(pwbytes::GetU16LE(element + 6), 0x0202);
+  const std::vector<std::string> texts = Texts(-kSpiderValueLabelId);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[1], "500.00%\\\\=");  // a percent cell
+  EXPECT_EQ(texts[0], "10\\\\=");
+  // The series-level record is stored now: the next build leaves the formats as they are.
+  uint8_t level[kSpiderLabelRecordSize] = {};
+  EXPECT_EQ(GetChartRecord(-kSpiderValueLabelId, 1, 0, level, sizeof level), kStatusOK);
 }
 
 TEST_F(SpiderLabels, CategoryNameListIsWide) {
