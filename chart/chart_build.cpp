@@ -38,7 +38,6 @@ using namespace pwbytes;
 
 namespace {
 
-constexpr int16_t kSpiderChartType = 41;
 constexpr int32_t kChangeWord4At = 4 * kChangeWordChart;
 constexpr int32_t kPrefsFlagsAt = 4;
 
