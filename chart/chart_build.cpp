@@ -19,6 +19,7 @@
 #include "chart/engine/axis_ranges.h"
 #include "chart/engine/data_params.h"
 #include "chart/gathered_data.h"
+#include "chart/types/spider_chart.h"
 #include "chart/legend.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/engine/tick_lists.h"
@@ -37,7 +38,6 @@ using namespace pwbytes;
 
 namespace {
 
-constexpr int16_t kSpiderChartType = 41;
 constexpr int32_t kChangeWord4At = 4 * kChangeWordChart;
 constexpr int32_t kPrefsFlagsAt = 4;
 
@@ -106,7 +106,7 @@ PWStatus PrepareChart() {
 PWStatus ScaleAndTick(int16_t incremental) {
   if (PWStatus s = ComputeRoleRanges()) return s;
   if (CurrentChart().chartType == kSpiderChartType)
-    if (PWStatus s = SetUpSpiderAxes()) return s;
+    if (PWStatus s = FixSpiderAxisRecords()) return s;
   if (PWStatus s = SetUpAxisRanges(incremental)) return s;
   if (PWStatus s = SetAxisRanges()) return s;
   if (PWStatus s = BuildAllTickLists()) return s;

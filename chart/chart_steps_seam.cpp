@@ -5,7 +5,7 @@
 #include "platform/bytes.h"
 
 // Stand-ins until the frame parts, the bars, the other series steps, the depth
-// walls, the axis titles' links, the legend, the spider axes, the tick positions and the
+// walls, the axis titles' links, the legend, the tick positions and the
 // settings upgrade land: each makes nothing and answers 0.
 
 PWStatus UpgradeChartStore(Handle store, int16_t) {
@@ -20,7 +20,6 @@ PWStatus UpgradeChartStore(Handle store, int16_t) {
   return kStatusChartUpgradeFailed;
 }
 
-PWStatus SetUpSpiderAxes() { return kStatusOK; }
 PWStatus StoreTickPositions() { return kStatusOK; }
 
 namespace {

@@ -19,6 +19,9 @@
 #include "chart/types/sphere_chart.h"
 // Triangle charts.
 #include "chart/types/ternary_chart.h"
+// The polar and spider charts.
+#include "chart/types/polar_chart.h"
+#include "chart/types/spider_chart.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -135,6 +138,13 @@ Tables MakeStartTables() {
   // Stock, box and vector charts.
   AddStockOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   AddVectorOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  // The polar and spider charts.
+  t.draw[kPolarChartType] = GeneratePolarChart;
+  t.declare[kPolarChartType] = DeclarePolarRecords;
+  t.defaults[kPolarChartType] = DefaultPolarRecord;
+  t.draw[kSpiderChartType] = SpiderChartGenerate;
+  t.declare[kSpiderChartType] = SpiderChartDeclare;
+  t.defaults[kSpiderChartType] = SpiderChartDefaults;
   return t;
 }
 

@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/gathered_data.h"
 #include "chart/series_names.h"
+#include "chart/types/spider_labels.h"
 #include "core/cell_record.h"
+#include "core/utilities.h"
 #include "core/intl.h"
 #include "core/nearly_equal.h"
 #include "data/value_text.h"
@@ -102,6 +105,21 @@ PWStatus ReadCategoryForSeries(const DataParam* param, int32_t point, CellRecord
 }
 
 void AppendCategoryName(char16_t* buffer, int32_t* length, int32_t point, int16_t series) {
+  if (CurrentChart().chartType == kTypeSpider) {
+    int32_t count = 0;
+    if (Handle names = MakeCategoryName(point, &count)) {
+      const Size n = pwml_GetHandleSize(names) / 2;
+      std::u16string name;
+      for (Size k = 0; k < n; ++k) {
+        const char16_t c = char16_t(GetU16LE(*names + 2 * k));
+        if (!c) break;
+        name += c;
+      }
+      DisposeHandleChecked(names);
+      AppendLabelText(buffer, length, name.c_str());
+      return;
+    }
+  }
   DataParam param;
   if (OpenDataParam(&param, kListCategories, 0)) return;
   CellRecord cell;

@@ -20,7 +20,8 @@
 #include "chart/part_overrides.h"
 #include "chart/types/control_series_seam.h"
 #include "chart/types/filled_lines.h"
-#include "chart/types/polar_seam.h"
+#include "chart/types/polar_chart.h"
+#include "chart/types/spider_chart.h"
 #include "core/cell_record.h"
 #include "core/keyed_store.h"
 #include "draw/page_coords.h"
@@ -340,8 +341,11 @@ bool SetupSymbolContext(SymbolContext* c, int16_t horizontal, PWStatus* status) 
   UpgradeLabelOrientation(&c->labels);
   c->floatingOverlay = FloatingLineOverlay();
   FillValueTable(c);
-  // The polar and spider geometry come with their chart types.
-  if (c->type == 22) (void)SetupPolarContext();
+  if (c->type == kPolarChartType)
+    if (PWStatus s = SetUpPolarGeometry(&c->polar); s > 0) {
+      *status = s;
+      return false;
+    }
   struct Read {
     int16_t axis;
     AxisRecord* record;
@@ -362,9 +366,13 @@ bool SetupSymbolContext(SymbolContext* c, int16_t horizontal, PWStatus* status) 
 PWStatus ReadSymbolPoint(SymbolContext* c, int16_t v, int16_t point) {
   c->point = point;
   c->usable = 0;
-  if (c->type == 41) {
-    double spider = 0;
-    if (!SpiderPointValue(c->series, point, &spider)) return kStatusOK;
+  if (c->type == kSpiderChartType) {
+    // The point's own axis scales it, and its values are read against that axis.
+    bool valid = false;
+    AxisRecord axis{};
+    if (PWStatus s = SpiderPointValue(c->series, point, &valid, &c->spiderPosition, &axis)) return s;
+    if (!valid) return kStatusOK;
+    if (PWStatus s = OpenDataParamForAxis(&c->params[0], kRoleFirstColumn, c->series, &axis)) return s;
   }
   const uint32_t flags = Flags();
   const int16_t t = c->type;
@@ -419,13 +427,18 @@ void SymbolPointValues(SymbolContext* c) {
 
 PWStatus PlaceSymbolPoint(SymbolContext* c, LPoint* origin) {
   SymbolPointValues(c);
-  if (Flags() & kChartFlagBrokenAxes) {
+  if ((Flags() & kChartFlagBrokenAxes) && c->type != kSpiderChartType) {
     auto outside = [](double x, const AxisRecord& a) {
       return x < std::fmin(a.startValue, a.endValue) || x > std::fmax(a.startValue, a.endValue);
     };
     if (outside(c->hValue, c->horizontalAxis) || outside(c->vValue, c->vertical)) return kStatusPointNotPlotted;
   }
-  c->position = {ValueToCoordinate(c->vValue, &c->vertical), ValueToCoordinate(c->hValue, &c->horizontalAxis)};
+  if (c->type == kPolarChartType)
+    c->position = PolarPoint(c->polar, c->hValue, c->vValue);
+  else if (c->type == kSpiderChartType)
+    c->position = c->spiderPosition;
+  else
+    c->position = {ValueToCoordinate(c->vValue, &c->vertical), ValueToCoordinate(c->hValue, &c->horizontalAxis)};
   int32_t dv = 0, dh = 0;
   const int16_t t = c->type;
   if ((Flags() & kChartFlagDepth) && (t == 3 || t == 14 || IsQCChartType(t))) {

@@ -7,6 +7,7 @@
 // symbol by the level of its third value.
 #include <cstdint>
 
+#include "chart/types/polar_chart.h"
 #include "chart/axis_record.h"
 #include "chart/element_labels.h"
 #include "chart/engine/data_params.h"
@@ -54,6 +55,8 @@ struct SymbolContext {
   bool floatingOverlay = false;
   int16_t levels = 0;
   SymbolEntryList entries;
+  PolarGeometry polar{};      // type 22
+  LPoint spiderPosition{};    // type 41: the point on its axis
 };
 
 // Script steps 22 and 24.

@@ -204,3 +204,5 @@ inline constexpr PWStatus kStatusIONegativeElementCount = -31119;
 inline constexpr PWStatus kStatusIOUnknownElementKind = -31121;
 inline constexpr PWStatus kStatusIOPackingChange = -31122;
 inline constexpr PWStatus kStatusIONoSourceStream = -31126;
+// Polar chart tick labels.
+inline constexpr PWStatus kStatusPolarLabelTooLong = 4040;  // a tick label over 255 characters

@@ -25,7 +25,6 @@
 #include "chart/types/control_series_seam.h"
 #include "chart/types/filled_lines.h"
 #include "chart/types/record_fields.h"
-#include "chart/types/polar_seam.h"
 #include "core/cell_record.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
@@ -76,7 +75,7 @@ int32_t Coordinate(double value, const AxisRecord& axis) { return ValueToCoordin
 // A point of the line in page coordinates from its independent and dependent values.
 LPoint PagePoint(const LineBuildState& line, double independent, double dependent) {
   if (line.horizontal) std::swap(independent, dependent);
-  if (line.polar) return PolarValueToPoint(independent, dependent);
+  if (line.polar) return PolarPoint(line.polarGeometry, independent, dependent);
   return LPoint{Coordinate(dependent, line.axis1), Coordinate(independent, line.axis3)};
 }
 
@@ -501,7 +500,9 @@ PWStatus SetupLineBuild(LineBuildState* line, int16_t horizontal) {
   line->stepForm = line->options & kLineOptionStepForm;
   line->stepped = line->steps || IsQCChartType(line->type);
   line->xy = (flags & kChartFlagXYData) || line->type == kPolarType || line->type == kTwoColumnPolarType;
-  line->polar = line->type == kPolarType && SetupPolarContext();
+  line->polar = line->type == kPolarType;
+  if (line->polar)
+    if (PWStatus s = SetUpPolarGeometry(&line->polarGeometry); s > 0) return s;
   line->depthPass = HasDepthPass(*line);
   if (line->depthPass)
     if (PWStatus s = BuildSeriesDepthTable(nullptr)) return s;

@@ -2,13 +2,14 @@
 // Line and step charts (types 3 and 14) and the steps the line family shares: one polyline a
 // series through its points, straight or as steps, cut to the plot frame on request and built
 // once for every pair of axis-break segments; the grouping of each series' objects in drawing
-// order; the depth shift of symbols and curve fits. Filled lines and depth faces, curve fits and
-// the polar context come with their own steps.
+// order; the depth shift of symbols and curve fits. Filled lines and depth faces and curve fits
+// come with their own steps; polar points take the polar chart's mapping.
 #include <cstdint>
 
 #include "chart/axis_record.h"
 #include "chart/chart_settings_store.h"
 #include "chart/engine/data_params.h"
+#include "chart/types/polar_chart.h"
 #include "core/status.h"
 #include "model/page_coords.h"
 #include "toolbox/mactypes.h"
@@ -42,6 +43,7 @@ struct LineBuildState {
   bool horizontal = false;
   bool xy = false;     // two data columns a series
   bool polar = false;  // the polar context is set up
+  PolarGeometry polarGeometry{};
   AxisRecord axis3{};
   AxisRecord axis1{};
   AxisRecord valueAxis{};
