@@ -17,6 +17,8 @@
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
 #include "chart/types/sphere_chart.h"
+// statistical charts
+#include "chart/types/chart_statistics.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -45,7 +47,7 @@ struct Tables {
 
 Tables MakeStartTables() {
   Tables t;
-  for (int16_t type : {48, 51, 52}) {
+  for (int16_t type : {48, 52}) {
     t.draw[type] = StubOperation;
     t.declare[type] = StubOperation;
     t.defaults[type] = StubDefaults;
@@ -120,6 +122,10 @@ Tables MakeStartTables() {
   t.draw[kWireframeChartType] = Draw3DWireframe;
   t.declare[kWireframeChartType] = Declare3DChartRecords;
   t.defaults[kWireframeChartType] = Default3DWireframeRecord;
+  // statistical charts
+  t.draw[51] = Type51Generate;
+  t.declare[51] = Type51Declare;
+  t.defaults[51] = Type51Defaults;
   return t;
 }
 
