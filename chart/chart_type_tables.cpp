@@ -19,6 +19,8 @@
 #include "chart/types/sphere_chart.h"
 // statistical charts
 #include "chart/types/chart_statistics.h"
+#include "chart/types/pareto_charts.h"
+#include "chart/types/qc_charts.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -52,7 +54,6 @@ Tables MakeStartTables() {
     t.declare[type] = StubOperation;
     t.defaults[type] = StubDefaults;
   }
-  t.draw[56] = StubOperation;
   for (int16_t type : {61, 62, 63, 64, 65, 66, 68, 69, 70, 71}) {
     t.draw[type] = StubOperation;
     t.declare[type] = StubOperation;
@@ -126,6 +127,8 @@ Tables MakeStartTables() {
   t.draw[51] = Type51Generate;
   t.declare[51] = Type51Declare;
   t.defaults[51] = Type51Defaults;
+  AddParetoOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  AddQCChartOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;
 }
 
