@@ -191,4 +191,44 @@ TEST_F(QCCharts, DefaultsOfTheControlAndFrequencyTypes) {
   }
 }
 
+// ---- the X-R pair ----
+
+std::string Str(const LRect& r) {
+  return "(" + std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
+         std::to_string(r.right) + ")";
+}
+
+TEST(QCPairLayout, WiderThanHighSideBySideElseStacked) {
+  // Sub-charts whose bounds add 1000 on every side of their frames.
+  const LRect f{0, 0, 10000, 10000};
+  const LRect b{-1000, -1000, 11000, 11000};
+  const struct {
+    const char* name;
+    LRect F;
+    bool simple;
+    LRect n1, n2;
+  } cases[] = {
+      {"stacked, fitted", {0, 0, 40000, 30000}, false, {1000, 1000, 16440, 29000}, {23560, 1000, 39000, 29000}},
+      {"side by side, fitted", {0, 0, 30000, 40000}, false, {1000, 1000, 29000, 16440}, {1000, 23560, 29000, 39000}},
+      {"stacked, simple", {0, 0, 40000, 30000}, true, {0, 0, 16440, 10000}, {23560, 0, 40000, 10000}},
+      {"side by side, simple", {0, 0, 30000, 40000}, true, {0, 0, 30000, 16440}, {0, 23560, 30000, 40000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LRect n1{}, n2{};
+    LayOutQCPair(c.F, f, b, f, b, c.simple, &n1, &n2);
+    EXPECT_EQ(Str(n1), Str(c.n1));
+    EXPECT_EQ(Str(n2), Str(c.n2));
+  }
+  // Stacked charts without decorations stand 20 points apart.
+  LRect n1{}, n2{};
+  LayOutQCPair({0, 0, 40000, 30000}, f, f, f, f, false, &n1, &n2);
+  EXPECT_EQ(n2.top - n1.bottom, 5120);
+}
+
+TEST_F(QCCharts, AChartWithoutTwoSubChartsIsNoPair) {
+  Make(kXRChartType);
+  EXPECT_EQ(ResizeQCChart(harness().port(), 0), 0);
+}
+
 }  // namespace
