@@ -133,6 +133,32 @@ TEST_F(ChartStatistics, BoxRangesEndAtTheLastPointWithValues) {
   ExpectNear(Points(0x1101), {4, 7}, "75th");
 }
 
+TEST_F(ChartStatistics, AComputedAndStoredRecordDrawsFromItsStoredData) {
+  Make(53, {{1, 2}, {3, 4}});
+  ASSERT_EQ(ComputeBoxStatistics(&pair_), kStatusOK);
+  // Stored data that differs from what the sheet gives: a median of 99 at point 1.
+  ASSERT_EQ(PutDerivedNumber(pair_.cells, 1, 3, 99), kStatusOK);
+  ASSERT_EQ(PutChartRecordHandle(pair_.ranges, kDerivedDataRecordKey, 1), kStatusOK);
+  const auto medianNow = [] {
+    CellRecord cell;
+    return GetCell(PeekGatheredCells(), &cell, 3, 1) == kStatusOK && (cell.flags & kCellNumber) ? cell.v.number.value
+                                                                                                 : -1.0;
+  };
+  const auto pass = [&] {
+    ASSERT_EQ(BeginStatisticsPass(), kStatusOK);
+    ASSERT_EQ(RunChartStatistics(), kStatusOK);
+  };
+  Put(kStatsRecordId, RecordBytes(16).I16(0, kStatsKindPercentiles).U32(4, kStatsComputed | kStatsCellsStored));
+  // Only the ranges are stored: the pass computes.
+  pass();
+  EXPECT_EQ(medianNow(), 2);
+  EndStatisticsPass();
+  ASSERT_EQ(PutChartRecordHandle(pair_.cells, kDerivedDataRecordKey, 2), kStatusOK);
+  pass();
+  EXPECT_EQ(medianNow(), 99);
+  EndStatisticsPass();
+}
+
 // ---- frequencies ----
 
 TEST_F(ChartStatistics, HistogramBinsTable) {
