@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_build.h"
+#include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/gathered_data.h"
@@ -17,7 +19,10 @@
 #include "core/keyed_store.h"
 #include "data/cell_table.h"
 #include "platform/bytes.h"
+#include "core/utilities.h"
+#include "objects/doc_chart_list.h"
 #include "tests/fakes/chart/chart_harness.h"
+#include "tests/support/object_dump.h"
 
 namespace {
 
@@ -189,6 +194,27 @@ TEST_F(ChartStatistics, HistogramBinsTable) {
     EXPECT_EQ(SeriesCount(), 1);
     DisposeDerivedData(&pair_);
   }
+}
+
+TEST_F(ChartStatistics, AHistogramBuildDrawsItsBinCounts) {
+  // Six values, four bins: the build draws the bins.
+  Make(49, {{5, 15, 15, 25, 35, 38}});
+  Put(1, RecordBytes(80).I16(0, 49).U32(4, 0x3008).F64(8, 0.1).F64(24, 0.1).I32(36, 40000).I32(40, 20000));
+  Put(kStoreVersionRecordId, RecordBytes(2).I16(0, kStoreVersion));
+  Put(kStatsRecordId, RecordBytes(16).I16(0, kStatsKindFrequency).I16(2, -1));
+  Bins(2, 0, 40, 10, 0x00);
+  ChartEntry entry{};
+  ASSERT_EQ(KeyedStoreGet(GetDocChartList(), 0, 1, &entry, sizeof entry), kStatusOK);
+  Handle list = CurrentChart().objectList;
+  ASSERT_EQ(BuildChart(1, harness().port(), &entry, &list, 0), kStatusOK);
+  EXPECT_EQ(StatisticsStateFlags(), 0u);
+  Handle ranges = GetChartRecordHandle(kDerivedDataRecordKey, 1);
+  ASSERT_NE(ranges, nullptr) << "the derived ranges are stored with the chart";
+  DisposeHandleChecked(ranges);
+  const std::string dump = pwtest::DumpObjectList(list);
+  size_t bars = 0;
+  for (size_t at = dump.find("key=(-11,1,"); at != std::string::npos; at = dump.find("key=(-11,1,", at + 1)) ++bars;
+  EXPECT_EQ(bars, 4u) << dump;
 }
 
 TEST_F(ChartStatistics, AnAutomaticEndGrowsByAWidth) {
