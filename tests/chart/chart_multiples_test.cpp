@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/chart_list.h"
+#include "chart/chart_engine_seam.h"
 #include "chart/chart_objects.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -165,6 +166,29 @@ TEST_F(ChartMultiples, AfterAResizeTheGeometryLiesTenPointsOutsideTheCells) {
   expected = CellsUnion(SubList(i));
   InsetLRect(&expected, -10 * P, -10 * P);
   EXPECT_EQ(RectText(At(i)->geometry), RectText(expected));
+}
+
+// ---- the X-R pair's resize ----
+
+TEST_F(ChartMultiples, ResizingThePairStacksItsChartsWhenHigherThanWide) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  const LRect tall = Pt(40, 20, 440, 220);
+  ASSERT_EQ(ResizeChartObject(port_, list_, i, &tall), 1);
+  const LRect f2 = Frame(2), f3 = Frame(3);
+  EXPECT_LT(f2.bottom, f3.top) << "one above the other";
+  EXPECT_EQ(f2.left, f3.left);
+  EXPECT_EQ(f2.right, f3.right);
+}
+
+TEST_F(ChartMultiples, ASubChartThatFailsToRebuildAnswers0AndTheOtherKeepsItsFrame) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  const std::string second = RectText(Frame(3));
+  engine_->failing = {2};
+  const LRect tall = Pt(40, 20, 440, 220);
+  EXPECT_EQ(ResizeChartObject(port_, list_, i, &tall), 0);
+  EXPECT_EQ(RectText(Frame(3)), second);
 }
 
 TEST_F(ChartMultiples, TextStylesGoToTheSelectedCellsOnlyWhenSomeButNotAllAreSelected) {
