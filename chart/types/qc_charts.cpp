@@ -201,7 +201,7 @@ PWStatus MakeQCLimitLabels(int16_t horizontal) {
     std::memcpy(r->attributes, format, sizeof r->attributes);
     const int16_t orientation = GetI16LE(labelInfo + kLabelOrientationAt);
     const bool alongAxis = a == 1 ? (orientation == 1 || orientation == 3) : (orientation == 2 || orientation == 4);
-    if (!(orientation >= 5 && orientation <= 100) && orientation <= 100 && !alongAxis) {
+    if (orientation != 5 && orientation <= 100 && !alongAxis) {
       const int32_t from = ValueToCoordinate(axis.startValue, &axis);
       const int32_t to = ValueToCoordinate(axis.startValue + (axis.skipBetween + 1) * axis.majorStep, &axis);
       r->geometry.right = r->geometry.left + std::abs(to - from);
