@@ -191,6 +191,22 @@ TEST_F(QCCharts, DefaultsOfTheControlAndFrequencyTypes) {
   }
 }
 
+TEST_F(QCCharts, TheCumulativeFrequencyBinAxisShowsLabelsAsTheBinsSay) {
+  for (uint8_t binFlags : {uint8_t(0xF4), uint8_t(0xF0)}) {
+    SCOPED_TRACE(binFlags);
+    Make(kCumulativeFrequencyChartType);
+    ASSERT_EQ(harness().PutRecord(kAxisRecordId, 3, 0, AxisBytes({.start = 0, .end = 4, .step = 1,
+                                                                   .flags = binFlags == 0xF4 ? 0u : kBinAxisLabels})),
+              kStatusOK);
+    ASSERT_EQ(harness().PutRecord(kBinInfoRecordId, 0, 0, RecordBytes(kBinInfoSize).I16(0, 2).U8(kBinFlagsAt, binFlags)),
+              kStatusOK);
+    (void)CumulativeFrequencyChartGenerate();
+    AxisRecord axis{};
+    ASSERT_EQ(GetChartRecord(kAxisRecordId, 3, 0, &axis, sizeof axis), kStatusOK);
+    EXPECT_EQ((axis.flags & kBinAxisLabels) != 0, binFlags == 0xF4);
+  }
+}
+
 // ---- the X-R pair ----
 
 std::string Str(const LRect& r) {
