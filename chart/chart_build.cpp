@@ -21,6 +21,7 @@
 #include "chart/gathered_data.h"
 #include "chart/types/spider_chart.h"
 #include "chart/legend.h"
+#include "chart/types/chart_statistics.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/engine/tick_lists.h"
 #include "core/core_vars.h"
@@ -44,7 +45,6 @@ constexpr int32_t kPrefsFlagsAt = 4;
 struct BuildState {
   GrafPtr port = nullptr;
   uint8_t changeSet[kChartChangeRecordSize] = {};
-  DerivedDataPass derived;
   bool freshTextFlag = false;
   ChartBuildTrace trace = nullptr;
 };
@@ -119,8 +119,8 @@ void CleanUpBuild() {
   ReleasePointOrder();
   if (InOverlayPart()) EndOverlayPart();
   DisposePartTables();
+  EndStatisticsPass();
   DisposeGatheredData();
-  gBuild.derived = DerivedDataPass{};
   CurrentChartState& cc = CurrentChart();
   DisposeHandleChecked(cc.tickStore);
   cc.tickStore = nullptr;
@@ -135,15 +135,16 @@ PWStatus BuildSteps(int16_t chartId, ChartEntry* entry, Handle* listSlot, int16_
   Trace(7);
   if (PWStatus s = GatherChartData(chartId, true)) return s;
   Trace(8);
-  if (!gBuild.derived.secondPass)
-    if (PWStatus s = ReadDerivedDataSettings(&gBuild.derived)) return s;
+  if (StatisticsPending())
+    if (PWStatus s = BeginStatisticsPass()) return s;
 
   for (;;) {
     Trace(9);
     if (PWStatus s = PrepareChart()) return s;
     entry->rangeSummary = cc.entry.rangeSummary;
     Trace(10);
-    const bool waitForDerived = gBuild.derived.method != 0 && !gBuild.derived.firstPassDone;
+    // A statistical chart's first run only gathers: it draws from its derived data.
+    const bool waitForDerived = IsStatisticalBuild() && !StatisticsDone();
     if (!waitForDerived) {
       Trace(11);
       if (PWStatus s = ScaleAndTick(incremental)) return s;
@@ -160,10 +161,8 @@ PWStatus BuildSteps(int16_t chartId, ChartEntry* entry, Handle* listSlot, int16_
       }
       sortOrder = true;
       Trace(15);
-      bool again = false;
-      if (PWStatus s = RunDerivedDataStep(&gBuild.derived, &again)) return s;
-      if (again && !InOverlayPart()) {
-        gBuild.derived.secondPass = true;
+      if (PWStatus s = RunChartStatistics()) return s;
+      if (NeedStatisticsRepeat() && !InOverlayPart()) {
         prepareAgain = true;
         break;
       }
@@ -397,7 +396,6 @@ PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* li
   if (PWStatus s = EnsureSeriesColourLists()) return s;
   Trace(5);
   if (PWStatus s = RefreshAxisTitles()) return s;
-  gBuild.derived = DerivedDataPass{};
   const PWStatus s = BuildSteps(chartId, entry, listSlot, incremental);
   CleanUpBuild();
   gBuild.port = nullptr;

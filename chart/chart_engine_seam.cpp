@@ -101,8 +101,6 @@ PWStatus MapChartFrameAndParts(GrafPtr, int16_t chartId, const LRect* from, cons
 
 ChartTypeResize GetChartTypeResize(int16_t chartType) { return GetTypeResize(chartType); }
 
-// The QC layout of its cells comes with the QC chart type.
-PWStatus ResizeQCChart(GrafPtr, int16_t) { return kStatusOK; }
 
 
 // ---- settings ----

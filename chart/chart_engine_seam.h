@@ -93,7 +93,6 @@ void RestoreChartFrames(GrafPtr port, int16_t chartId);
 // ---- the per-type resize table: only the QC chart has an operation ----
 using ChartTypeResize = PWStatus (*)(GrafPtr port, int16_t replacedIndex);
 ChartTypeResize GetChartTypeResize(int16_t chartType);
-PWStatus ResizeQCChart(GrafPtr port, int16_t replacedIndex);
 // New bounds of a chart object (chart/chart_frame_layout.cpp): 1 when applied or unchanged, 0
 // when refused or the chart failed to rebuild.
 PWStatus ResizeChartObject(GrafPtr port, Handle list, int16_t index, const LRect* rect);

@@ -21,21 +21,3 @@ PWStatus UpgradeChartStore(Handle store, int16_t) {
 }
 
 PWStatus StoreTickPositions() { return kStatusOK; }
-
-namespace {
-const DerivedDataSteps* gDerivedSteps = nullptr;
-}
-
-void SetDerivedDataSteps(const DerivedDataSteps* steps) { gDerivedSteps = steps; }
-bool DerivedDataStepsInstalled() { return gDerivedSteps != nullptr; }
-
-PWStatus ReadDerivedDataSettings(DerivedDataPass* pass) {
-  if (gDerivedSteps && gDerivedSteps->read) return gDerivedSteps->read(pass);
-  return kStatusOK;
-}
-
-PWStatus RunDerivedDataStep(DerivedDataPass* pass, bool* again) {
-  if (again) *again = false;
-  if (gDerivedSteps && gDerivedSteps->step) return gDerivedSteps->step(pass, again);
-  return kStatusOK;
-}

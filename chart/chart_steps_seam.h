@@ -28,22 +28,3 @@ PWStatus MakeSpheres();
 // the types without settings; 4014 for an older store.
 PWStatus UpgradeChartStore(Handle store, int16_t option);
 PWStatus StoreTickPositions();
-
-// ---- the derived data of the statistical types (record 285) ----
-struct DerivedDataPass {
-  int16_t method = 0;          // 0: the chart derives no data
-  bool firstPassDone = false;  // the derived data are computed and stored
-  bool secondPass = false;     // the build prepares a second time
-};
-// Reads record 285 into the pass state; leaves the method 0.
-PWStatus ReadDerivedDataSettings(DerivedDataPass* pass);
-// In the first pass computes and stores the derived data and sets *again to ask for a second
-// preparation; answers 0 with *again false.
-PWStatus RunDerivedDataStep(DerivedDataPass* pass, bool* again);
-// A test may stand its own two steps in; nil puts the stand-ins back.
-struct DerivedDataSteps {
-  PWStatus (*read)(DerivedDataPass* pass);
-  PWStatus (*step)(DerivedDataPass* pass, bool* again);
-};
-void SetDerivedDataSteps(const DerivedDataSteps* steps);
-bool DerivedDataStepsInstalled();  // false while the least form stands

@@ -22,6 +22,10 @@
 // The polar and spider charts.
 #include "chart/types/polar_chart.h"
 #include "chart/types/spider_chart.h"
+// Statistical charts.
+#include "chart/types/chart_statistics.h"
+#include "chart/types/pareto_charts.h"
+#include "chart/types/qc_charts.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -53,12 +57,11 @@ struct Tables {
 
 Tables MakeStartTables() {
   Tables t;
-  for (int16_t type : {48, 51, 52}) {
+  for (int16_t type : {48, 52}) {
     t.draw[type] = StubOperation;
     t.declare[type] = StubOperation;
     t.defaults[type] = StubDefaults;
   }
-  t.draw[56] = StubOperation;
   for (int16_t type : {61, 62, 63, 64, 65, 66, 68, 69, 70, 71}) {
     t.draw[type] = StubOperation;
     t.declare[type] = StubOperation;
@@ -145,6 +148,12 @@ Tables MakeStartTables() {
   t.draw[kSpiderChartType] = SpiderChartGenerate;
   t.declare[kSpiderChartType] = SpiderChartDeclare;
   t.defaults[kSpiderChartType] = SpiderChartDefaults;
+  // Statistical charts.
+  t.draw[51] = Type51Generate;
+  t.declare[51] = Type51Declare;
+  t.defaults[51] = Type51Defaults;
+  AddParetoOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  AddQCChartOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;
 }
 

@@ -18,7 +18,7 @@
 #include "chart/engine/overlay_state.h"
 #include "chart/engine/tick_looper.h"
 #include "chart/part_overrides.h"
-#include "chart/types/control_series_seam.h"
+#include "chart/types/chart_statistics.h"
 #include "chart/types/filled_lines.h"
 #include "chart/types/polar_chart.h"
 #include "chart/types/spider_chart.h"

@@ -64,6 +64,10 @@ inline constexpr PWStatus kStatusChartRecordAbsent = -1;  // not a failure: defa
 inline constexpr PWStatus kStatusChartNoDefault = 4009;
 inline constexpr PWStatus kStatusChartReadTooLong = 4021;
 inline constexpr PWStatus kStatusChartNoBlock = 4022;
+// Statistics of the statistical charts.
+inline constexpr PWStatus kStatusStatisticsNoMemory = 4022;
+inline constexpr PWStatus kStatusNoPercentileTable = 4102;
+inline constexpr PWStatus kStatusTooFewSampleData = 4019;  // string 3726
 // Chart engine helpers.
 inline constexpr PWStatus kStatusNoLevelTableFill = 21;      // no explicit fill for a level
 inline constexpr PWStatus kStatusArcTangentsParallel = 4017;  // an arc segment of 180 degrees or more

@@ -1,5 +1,8 @@
 #include "chart/types/high_low_charts.h"
 
+#include "chart/types/frequency_statistics.h"
+#include "chart/types/pareto_charts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -275,6 +278,9 @@ PWStatus HistogramChartDefaults(ChartRecordRequest* request) {
       f.I16(0, 2);
       f.I16(2, -1);
       f.I32(4, 0);
+      return kStatusOK;
+    case kBinInfoRecordId:
+      DefaultBinInfo(f.b, f.n, 49);
       return kStatusOK;
     default:
       return ColumnChartDefaults(request);

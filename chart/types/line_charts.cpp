@@ -22,7 +22,7 @@
 #include "chart/series_fill.h"
 #include "chart/symbols.h"
 #include "chart/tick_labels.h"
-#include "chart/types/control_series_seam.h"
+#include "chart/types/chart_statistics.h"
 #include "chart/types/filled_lines.h"
 #include "chart/types/record_fields.h"
 #include "core/cell_record.h"

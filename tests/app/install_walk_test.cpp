@@ -182,7 +182,6 @@ const Installable kInstallables[] = {
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kWaiting,
      "the chart engine's own 3D, spider and ternary axes"},
-    {"SetDerivedDataSteps", DerivedDataStepsInstalled, Owner::kWaiting, "the chart engine's derived-data steps"},
     {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kWaiting,
      "the chart windows' glue: library charts and data ranges in the sheet"},
     {"SetOleItemCopier", OleItemCopierInstalled, Owner::kWaiting, "the OLE items' copy"},

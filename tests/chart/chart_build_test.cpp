@@ -16,6 +16,9 @@
 #include "chart/chart_steps_seam.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
+#include "chart/gathered_data.h"
+#include "chart/types/chart_statistics.h"
+#include "core/utilities.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
 #include "objects/doc_chart_list.h"
@@ -96,7 +99,6 @@ class ChartBuild : public pwfake::ChartHarnessTest {
   }
   void TearDown() override {
     SetChartBuildTrace(nullptr);
-    SetDerivedDataSteps(nullptr);
     ResetScriptSteps();
     ResetChartTypeTables();
     pwfake::ChartHarnessTest::TearDown();
@@ -229,29 +231,34 @@ TEST_F(ChartBuild, AnUnchangedIncrementalRebuildRedoesOnlyWhatChanged) {
   EXPECT_TRUE(ChangeSetRebuildsAll());
 }
 
-PWStatus ReadDerived(DerivedDataPass* pass) {
-  pass->method = 2;
-  return kStatusOK;
-}
-PWStatus DeriveOnce(DerivedDataPass* pass, bool* again) {
-  if (!pass->firstPassDone) {
-    pass->firstPassDone = true;
-    *again = true;
-  }
-  return kStatusOK;
-}
-
-TEST_F(ChartBuild, DerivedDataPrepareTwiceAndDrawOnce) {
-  Make();
-  const DerivedDataSteps steps{ReadDerived, DeriveOnce};
-  SetDerivedDataSteps(&steps);
-  ASSERT_EQ(Build(0), kStatusOK);
+TEST_F(ChartBuild, AStatisticalChartGathersTwiceAndDrawsOnce) {
   const auto count = [](int16_t step) { return std::count(gTrace.begin(), gTrace.end(), step); };
+  // Kind 0 (no record 285): one run of every step.
+  Make();
+  ASSERT_EQ(Build(0), kStatusOK);
+  for (int16_t step : {8, 9, 11, 12, 13, 14, 15, 16}) EXPECT_EQ(count(step), 1) << step;
+
+  // Percentiles, with the derived cells to be stored.
+  gTrace.clear();
+  gRan.clear();
+  ASSERT_EQ(harness().PutRecord(kStatsRecordId, 0, 0, RecordBytes(16).I16(0, kStatsKindPercentiles).I16(2, -1)
+                                                         .U32(4, kStatsStoreCells)), kStatusOK);
+  ASSERT_EQ(Build(0), kStatusOK);
   EXPECT_EQ(count(8), 1);
   EXPECT_EQ(count(9), 2);
   for (int16_t step : {11, 12, 13, 14, 16}) EXPECT_EQ(count(step), 1) << step;
   EXPECT_EQ(count(15), 2);
   EXPECT_EQ(std::count(gRan.begin(), gRan.end(), 10), 1) << "the script ran once";
+  uint8_t record[16] = {};
+  ASSERT_EQ(GetChartRecord(kStatsRecordId, 0, 0, record, 16), kStatusOK);
+  EXPECT_EQ(pwbytes::GetU32LE(record + 4), kStatsStoreCells | kStatsCellsStored) << "never 0x1";
+  for (int16_t half : {1, 2}) {
+    Handle stored = GetChartRecordHandle(kDerivedDataRecordKey, half);
+    EXPECT_NE(stored, nullptr) << half;
+    DisposeHandleChecked(stored);
+  }
+  EXPECT_EQ(StatisticsStateFlags(), 0u);
+  EXPECT_EQ(PeekGatheredCells(), nullptr) << "the derived pair went with the build";
 }
 
 TEST_F(ChartBuild, AFailingScriptLeavesOnlyTheDrawOperationsObjects) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/chart_list.h"
+#include "chart/chart_engine_seam.h"
 #include "chart/chart_objects.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
@@ -68,15 +69,19 @@ TEST_F(ChartMultiples, CellsOfAWideMasterSitSideBySide) {
   AddMaster(Pt(40, 20, 240, 420), {{2, -1}, {kCellX, 0}, {kCellR, 0}});
   const int16_t i = Place(kMaster);
   EXPECT_EQ(At(i)->kind, kKindChartMultiples);
-  ASSERT_EQ(engine_->builds.size(), 2u) << "the skipped cell is not built";
+  // The two cells are made (the skipped one is not built), then the pair's resize lays them out
+  // in the master's frame and builds them again.
+  ASSERT_EQ(engine_->builds.size(), 4u) << "the skipped cell is not built";
   const int16_t first = engine_->builds[0].chartId, second = engine_->builds[1].chartId;
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 3);
-  EXPECT_EQ(RectText(Frame(first)), RectText(Pt(40, 20, 240, 200)));   // ends 20 left of the middle
-  EXPECT_EQ(RectText(Frame(second)), RectText(Pt(40, 252, 240, 432)));  // 32 right, as wide as cell 1
+  EXPECT_EQ(engine_->builds[2].chartId, first);
+  EXPECT_EQ(engine_->builds[3].chartId, second);
+  EXPECT_EQ(RectText(Frame(first)), RectText(Pt(40, 20, 240, 210)));   // ends 10 left of the middle
+  EXPECT_EQ(RectText(Frame(second)), RectText(Pt(40, 230, 240, 420)));  // and 10 right of it
   EXPECT_EQ(DumpList(SubList(i)),
-            "10 0 2 57 20,20,240,200\n"
-            "10 0 3 58 20,252,240,432\n");
+            "10 0 2 57 20,20,240,210\n"
+            "10 0 3 58 20,230,240,420\n");
   EXPECT_EQ(CellValue(2), -1);
   EXPECT_EQ(CellValue(kCellX), first);
   EXPECT_EQ(CellValue(kCellR), second);
@@ -101,9 +106,9 @@ TEST_F(ChartMultiples, CellsOfATallMasterStandOneAboveTheOther) {
   // 200 x 400 points; the middle is at 240.
   AddMaster(Pt(40, 20, 440, 220), {{kCellX, 0}, {kCellR, 0}});
   Place(kMaster);
-  ASSERT_EQ(engine_->builds.size(), 2u);
-  EXPECT_EQ(RectText(Frame(2)), RectText(Pt(40, 20, 212, 220)));   // ends 28 above the middle
-  EXPECT_EQ(RectText(Frame(3)), RectText(Pt(260, 20, 432, 220)));  // 20 below, as tall as cell 1
+  ASSERT_EQ(engine_->builds.size(), 4u) << "made, then laid out by the pair's resize";
+  EXPECT_EQ(RectText(Frame(2)), RectText(Pt(40, 20, 220, 220)));   // their bounds 20 points apart
+  EXPECT_EQ(RectText(Frame(3)), RectText(Pt(260, 20, 440, 220)));
 }
 
 TEST_F(ChartMultiples, ExistingCellsAreRebuiltAndAFailureStopsTheWalk) {
@@ -137,7 +142,7 @@ TEST_F(ChartMultiples, ExistingCellsAreRebuiltAndAFailureStopsTheWalk) {
   Handle masterList = f.list;
   EXPECT_EQ(ChartObjectProc(kObjMsgRegenerate, port_, &f), engine_->failStatus);
   EXPECT_EQ(f.list, masterList) << "the block gets the master's list back";
-  EXPECT_EQ(DumpList(f.list), "10 0 2 57 20,20,240,200\n");
+  EXPECT_EQ(DumpList(f.list), "10 0 2 57 20,20,240,210\n");
   DisposeRebuiltList(f.list);
 }
 
@@ -161,6 +166,29 @@ TEST_F(ChartMultiples, AfterAResizeTheGeometryLiesTenPointsOutsideTheCells) {
   expected = CellsUnion(SubList(i));
   InsetLRect(&expected, -10 * P, -10 * P);
   EXPECT_EQ(RectText(At(i)->geometry), RectText(expected));
+}
+
+// ---- the X-R pair's resize ----
+
+TEST_F(ChartMultiples, ResizingThePairStacksItsChartsWhenHigherThanWide) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  const LRect tall = Pt(40, 20, 440, 220);
+  ASSERT_EQ(ResizeChartObject(port_, list_, i, &tall), 1);
+  const LRect f2 = Frame(2), f3 = Frame(3);
+  EXPECT_LT(f2.bottom, f3.top) << "one above the other";
+  EXPECT_EQ(f2.left, f3.left);
+  EXPECT_EQ(f2.right, f3.right);
+}
+
+TEST_F(ChartMultiples, ASubChartThatFailsToRebuildAnswers0AndTheOtherKeepsItsFrame) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  const std::string second = RectText(Frame(3));
+  engine_->failing = {2};
+  const LRect tall = Pt(40, 20, 440, 220);
+  EXPECT_EQ(ResizeChartObject(port_, list_, i, &tall), 0);
+  EXPECT_EQ(RectText(Frame(3)), second);
 }
 
 TEST_F(ChartMultiples, TextStylesGoToTheSelectedCellsOnlyWhenSomeButNotAllAreSelected) {

@@ -21,7 +21,7 @@
 #include "chart/engine/data_params.h"
 #include "chart/series_fill.h"
 #include "chart/symbols.h"
-#include "chart/types/control_series_seam.h"
+#include "chart/types/chart_statistics.h"
 #include "core/keyed_store.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

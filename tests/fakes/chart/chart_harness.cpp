@@ -5,6 +5,7 @@
 
 #include "chart/chart_type_tables.h"
 #include "chart/chart_gather_seam.h"
+#include "chart/types/chart_statistics.h"
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/level_fill.h"
@@ -45,6 +46,7 @@ void ResetEngineGlobals() {
   ResetLevelFillState();
   ResetDataParamState();
   ResetOverlayState();
+  ResetStatisticsState();
   SetSeriesFillPreference(0);
   SetLevelTableFillLookup(nullptr);
   SetChartFrameLookup(nullptr);
