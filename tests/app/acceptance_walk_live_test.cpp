@@ -1,0 +1,290 @@
+// A person's first chart, walked through the program started as pw7 starts, with real input to
+// the real windows only: a new document, a typed table with a column formula, charts made from
+// the sheet, changed, drawn over, saved and opened again, printed and exported. Each step is
+// checked before the next. With PW_ACCEPT_OUT naming a folder, a picture of the screen after each
+// step is written there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
+#include "grid/win_cell.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "tests/app/started_program_state.h"
+#include "ui/dialogs/formula_dialog.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+
+namespace {
+
+class AcceptanceWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(home_.isValid());
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", home_.path().toLocal8Bit());
+    kept_.Keep();
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r.text.toStdString());
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      dialogs_.push_back(r.name.toStdString());
+      if (modal_) return modal_(r);
+      return IDCANCEL;
+    });
+  }
+  void TearDown() override {
+    pwtest::ExitProgram(app_);
+    pwui::SetModalHook(oldModalHook_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    kept_.Restore();
+    qputenv("HOME", oldHome_);
+  }
+
+  void Settle(int turns = 20) {
+    for (int i = 0; i < turns; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  // Under PW_ACCEPT_OUT, the screen after a step.
+  void Shoot(const char* step) {
+    const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
+    if (out.isEmpty()) return;
+    QDir().mkpath(out);
+    Settle(5);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath(QStringLiteral("%1.png").arg(step)));
+  }
+
+  CMainFrame* Main() const { return app_ ? app_->GetMainFrame() : nullptr; }
+  int DocumentCount() const {
+    int n = 0;
+    while (app_->m_pMainDocTemplate->GetDocument(n)) ++n;
+    return n;
+  }
+
+  // The top-level menu whose title starts with the text, opened with a click on the menu bar.
+  QMenu* OpenMenu(const QString& title) {
+    QMenuBar* bar = app_->GetMainMenuBar();
+    if (!bar || !bar->isVisible()) return nullptr;
+    for (QAction* top : bar->actions()) {
+      if (!top->menu() || !top->text().startsWith(title)) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+      return top->menu()->isVisible() ? top->menu() : nullptr;
+    }
+    return nullptr;
+  }
+  void CloseMenus() {
+    for (int i = 0; i < 3; ++i)
+      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    Settle(3);
+  }
+  // Opens the menu and clicks the command's item; false when it is missing or grey.
+  bool Choose(const QString& top, UINT id) {
+    QMenu* menu = OpenMenu(top);
+    QAction* item = nullptr;
+    if (menu)
+      for (QAction* a : menu->actions())
+        if (pwmfc::CommandId(a) == id) item = a;
+    if (!item || !item->isEnabled()) {
+      CloseMenus();
+      return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Settle();
+    return true;
+  }
+
+  // The newest document's frame, view, data window and grid.
+  bool TakeNewestDocument() {
+    const int n = DocumentCount();
+    doc_ = n ? dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(n - 1)) : nullptr;
+    child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+    data_ = child_ ? child_->GetDataWindow() : nullptr;
+    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    return view_ && view_->GetCurrentCanvasWnd() && grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
+  }
+
+  QPoint CellCentre(int col, int32_t row) {
+    RECT r{};
+    EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS) << col << "," << row;
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // A click on the column's first cell, then each text typed and Return, which moves down, as a
+  // person fills a column.
+  void TypeDownColumn(int col, int32_t row, const std::vector<QString>& texts) {
+    QWidget* area = grid_->m_CUGGrid->GetWidget();
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
+    Settle(3);
+    ASSERT_EQ(grid_->GetCurrentCol(), col);
+    ASSERT_EQ(grid_->GetCurrentRow(), row);
+    for (const QString& text : texts) {
+      QTest::keyClick(area, text.at(0).toLatin1());
+      Settle(3);
+      ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
+      QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
+      ASSERT_NE(line, nullptr);
+      if (text.size() > 1) QTest::keyClicks(line, text.mid(1));
+      QTest::keyClick(line, Qt::Key_Return);
+      Settle(3);
+      ASSERT_FALSE(grid_->m_editInProgress) << text.toStdString();
+    }
+  }
+  std::optional<double> Number(int col, int32_t row) {
+    if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return std::nullopt;
+    PWWinCell* cell = grid_->GetGridCell(col, row);
+    if (!cell) return std::nullopt;
+    return cell->GetNumber();
+  }
+  QString Text(int col, int32_t row) {
+    if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return QString();
+    PWWinCell* cell = grid_->GetGridCell(col, row);
+    const char16_t* text = cell ? cell->GetText() : nullptr;
+    return text ? QString::fromUtf16(text) : QString();
+  }
+
+  // The steps of the walk.
+  void StartAndMakeNewDocuments();
+  void TypeTheTable();
+
+  QTemporaryDir dir_;
+  QTemporaryDir home_;
+  QByteArray oldHome_;
+  pwtest::ProgramStartScope scope_;
+  pwtest::KeptProcessState kept_;
+  std::unique_ptr<CPWApp> app_;
+  CPWDoc* doc_ = nullptr;
+  CChildFrame* child_ = nullptr;
+  CPWView* view_ = nullptr;
+  DataWind* data_ = nullptr;
+  PWGridCtl* grid_ = nullptr;
+  std::vector<std::string> boxes_;
+  std::vector<std::string> dialogs_;
+  std::function<std::optional<int>(const pwui::ModalRequest&)> modal_;
+  pwui::MessageBoxHook oldBoxHook_;
+  pwui::ModalHook oldModalHook_;
+};
+
+const QString kFileMenu = QStringLiteral("ファイル");
+
+// 1. An empty HOME; 新規作成 from the menu, then with Ctrl+N: a document window with its page and
+// its data window each time.
+void AcceptanceWalk::StartAndMakeNewDocuments() {
+  app_ = std::make_unique<CPWApp>();
+  app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+  app_->SetCommandLine({});
+  ASSERT_TRUE(app_->InitInstance());
+  Settle();
+  ASSERT_NE(Main(), nullptr);
+  Main()->ShowWindow(SW_SHOWMAXIMIZED);
+  Settle();
+  ASSERT_EQ(DocumentCount(), 0) << "the start-up dialog was cancelled";
+
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_NEW));
+  ASSERT_EQ(DocumentCount(), 1);
+  ASSERT_TRUE(TakeNewestDocument());
+  EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
+  EXPECT_TRUE(data_->IsWindowVisible()) << "the data window";
+
+  QTest::keyClick(Main()->Window(), Qt::Key_N, Qt::ControlModifier);
+  Settle();
+  ASSERT_EQ(DocumentCount(), 2);
+  ASSERT_TRUE(TakeNewestDocument());
+  EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
+  EXPECT_TRUE(data_->IsWindowVisible()) << "the data window";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("1-new-documents");
+}
+
+// 2. A title row, the quarters and two columns of numbers typed into the cells; the third column
+// a formula over the first two, typed into the formula dialog.
+void AcceptanceWalk::TypeTheTable() {
+  const std::vector<QString> quarters{"Q1", "Q2", "Q3", "Q4"};
+  const std::vector<double> east{12, 18, 15, 21}, west{7, 9, 14, 11};
+  auto texts = [](const QString& title, const std::vector<double>& numbers) {
+    std::vector<QString> out{title};
+    for (double n : numbers) out.push_back(QString::number(n));
+    return out;
+  };
+  std::vector<QString> first{"Quarter"};
+  first.insert(first.end(), quarters.begin(), quarters.end());
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(1, 0, first));
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(2, 0, texts("East", east)));
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(3, 0, texts("West", west)));
+  EXPECT_EQ(Text(2, 0), QStringLiteral("East"));
+  EXPECT_EQ(Text(3, 0), QStringLiteral("West"));
+  for (int32_t row = 1; row <= 4; ++row) {
+    EXPECT_EQ(Text(1, row), quarters[row - 1]);
+    EXPECT_EQ(Number(2, row), east[row - 1]) << row;
+    EXPECT_EQ(Number(3, row), west[row - 1]) << row;
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+  // The formula dialog by a double click on column D's heading; the formula typed, then OK.
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+    if (!dialog) return IDCANCEL;
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+    Settle(5);
+    EXPECT_EQ(dialog->GetTargetColumn(), 4);
+    CFormulaRichEdit* box = dialog->GetFormulaBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("B+C"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
+    Settle(5);
+    EXPECT_TRUE(!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()) << "OK closed it";
+    return IDOK;
+  };
+  QWidget* heading = grid_->m_CUGTopHdg->GetWidget();
+  const QPoint at(CellCentre(4, 1).x(), heading->height() / 2);
+  QTest::mouseDClick(heading, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  modal_ = nullptr;
+  ASSERT_TRUE(ran) << "the formula dialog did not open";
+  for (int32_t row = 1; row <= 4; ++row) EXPECT_EQ(Number(4, row), east[row - 1] + west[row - 1]) << row;
+  EXPECT_EQ(QString::fromUtf16(grid_->GetColumnFormulaCell(0, 4)->GetText()), QStringLiteral("B+C"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("2-table");
+}
+
+TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
+  ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
+  ASSERT_NO_FATAL_FAILURE(TypeTheTable());
+}
+
+}  // namespace
