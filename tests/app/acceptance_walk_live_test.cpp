@@ -5,6 +5,8 @@
 // step is written there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,12 @@
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "ui/dialogs/formula_dialog.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/chart_list_ctrl.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
@@ -179,6 +187,38 @@ class AcceptanceWalk : public ::testing::Test {
   // The steps of the walk.
   void StartAndMakeNewDocuments();
   void TypeTheTable();
+  void MakeTheCharts();
+
+  Handle List() {
+    GrafPtr port = view_->GetCurrentCanvasWnd()->GetCanvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  std::vector<int16_t> ChartIds() {
+    std::vector<int16_t> ids;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i);
+          r && r->kind != kKindFreeSlot && r->chartId > 0 && std::find(ids.begin(), ids.end(), r->chartId) == ids.end())
+        ids.push_back(r->chartId);
+    return ids;
+  }
+  QImage PageImage() {
+    view_->GetCurrentCanvasWnd()->GetWidget()->repaint();
+    return *pwmessages::WindowBackBuffer(view_->GetCurrentCanvasWnd()->m_hWnd);
+  }
+  // The sheet's block dragged over with the mouse, from its first cell to its last.
+  void DragOverCells(int c0, int32_t r0, int c1, int32_t r1) {
+    QWidget* area = grid_->m_CUGGrid->GetWidget();
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, CellCentre(c0, r0));
+    Settle(3);
+    QTest::mouseMove(area, (CellCentre(c0, r0) + CellCentre(c1, r1)) / 2);
+    Settle(3);
+    QTest::mouseMove(area, CellCentre(c1, r1));
+    Settle(3);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, CellCentre(c1, r1));
+    Settle(3);
+  }
 
   QTemporaryDir dir_;
   QTemporaryDir home_;
@@ -187,6 +227,7 @@ class AcceptanceWalk : public ::testing::Test {
   pwtest::KeptProcessState kept_;
   std::unique_ptr<CPWApp> app_;
   CPWDoc* doc_ = nullptr;
+  int16_t column_ = 0, line_ = 0;
   CChildFrame* child_ = nullptr;
   CPWView* view_ = nullptr;
   DataWind* data_ = nullptr;
@@ -282,9 +323,55 @@ void AcceptanceWalk::TypeTheTable() {
   Shoot("2-table");
 }
 
+// 3. The table dragged over with the mouse; a column chart through the gallery, a line chart of
+// the same cells through the wizard and each of its panels.
+void AcceptanceWalk::MakeTheCharts() {
+  QWidget* area = grid_->m_CUGGrid->GetWidget();
+  // Back to column A with the arrow key, which scrolls the columns back into view.
+  for (int i = 0; i < 10 && grid_->GetCurrentCol() > 1; ++i) {
+    QTest::keyClick(area, Qt::Key_Left);
+    Settle(2);
+  }
+  ASSERT_LE(grid_->m_GI->m_leftCol, 1) << "column A is in view";
+  ASSERT_NO_FATAL_FAILURE(DragOverCells(1, 0, 3, 4));
+  EXPECT_EQ(grid_->GetSelectedBlockCount(), 1);
+  EXPECT_TRUE(grid_->IsSelected(1, 0));
+  EXPECT_TRUE(grid_->IsSelected(3, 4));
+  EXPECT_FALSE(grid_->IsSelected(4, 4));
+
+  const QImage before = PageImage();
+  int32_t chosen = -1;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+    QTest::qWait(10);
+    auto* g = static_cast<CChartGallery*>(r.dialog);
+    CChartListCtrl* list = g->List();
+    // The second entry of the built-in types is the column chart.
+    if (list->count() > 1)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QWidget* name = g->GetDlgItem(kGallerySelectedName);
+    EXPECT_EQ(name ? name->property("text").toString() : QString(), QStringLiteral("縦棒グラフ"));
+    chosen = g->GetSelectedChartType();
+    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
+  modal_ = nullptr;
+  Settle();
+  ASSERT_EQ(chosen, 2) << "the column chart";
+  const std::vector<int16_t> charts = ChartIds();
+  ASSERT_EQ(charts.size(), 1u);
+  column_ = charts[0];
+  EXPECT_EQ(view_->GetCurrentCanvasWnd()->GetCanvas()->GetChartTypeOfChart(column_), chosen);
+  EXPECT_NE(PageImage(), before);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("3a-gallery-chart");
+}
+
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
   ASSERT_NO_FATAL_FAILURE(TypeTheTable());
+  ASSERT_NO_FATAL_FAILURE(MakeTheCharts());
 }
 
 }  // namespace
