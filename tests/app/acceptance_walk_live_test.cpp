@@ -44,6 +44,15 @@
 #include "tests/app/started_program_state.h"
 #include "ui/dialogs/formula_dialog.h"
 #include "ui/gallery/chart_gallery.h"
+#include "ui/wizard/chart_wizard.h"
+#include "ui/wizard/chart_panels.h"
+#include "ui/wizard/chart_column_panel.h"
+#include "ui/wizard/chart_axis_panel.h"
+#include "ui/wizard/chart_finish.h"
+#include <QListWidget>
+#include <QDialog>
+#include <QLabel>
+#include <QComboBox>
 #include "ui/gallery/chart_list_ctrl.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
@@ -366,6 +375,65 @@ void AcceptanceWalk::MakeTheCharts() {
   EXPECT_NE(PageImage(), before);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Shoot("3a-gallery-chart");
+
+  // The wizard from the menu, with the same cells selected.
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_WIZARD));
+  PWChartWizard* wizard = child_->GetChartWizard();
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard->GetDialogWidget()));
+  ASSERT_TRUE(QTest::qWaitFor([wizard] { return wizard->GetStylePanel()->IsLaidOut(); }));
+  auto click = [](QListWidget* list, int row) {
+    ASSERT_LT(row, list->count());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  };
+  auto next = [&](int id = ID_WIZNEXT) {
+    QPushButton* b = wizard->GetButton(id);
+    ASSERT_TRUE(b && b->isEnabled()) << id;
+    QTest::mouseClick(b, Qt::LeftButton);
+    Settle(3);
+  };
+  QListWidget* categories = wizard->GetStylePanel()->GetOptionList();
+  ASSERT_EQ(categories->item(2)->text(), QStringLiteral("折れ線"));
+  ASSERT_NO_FATAL_FAILURE(click(categories, 2));
+  ASSERT_NO_FATAL_FAILURE(next());
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetTypePanel());
+  ASSERT_NO_FATAL_FAILURE(click(wizard->GetTypePanel()->GetOptionList(), 0));
+  const QString lineName = wizard->GetTypePanel()->GetOptionList()->item(0)->text();
+  ASSERT_NO_FATAL_FAILURE(next());
+  // The columns page took the selected columns: the labels, then the two values.
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetColumnPanel());
+  QListWidget* roles = wizard->GetColumnPanel()->GetColumnList();
+  ASSERT_GE(roles->count(), 3);
+  EXPECT_TRUE(roles->item(0)->text().endsWith(QStringLiteral("列 A  (Quarter)"))) << roles->item(0)->text().toStdString();
+  EXPECT_TRUE(roles->item(1)->text().endsWith(QStringLiteral("列 B  (East)"))) << roles->item(1)->text().toStdString();
+  EXPECT_TRUE(roles->item(2)->text().endsWith(QStringLiteral("列 C  (West)"))) << roles->item(2)->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(next());
+  auto* titles = dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage());
+  ASSERT_NE(titles, nullptr);
+  QComboBox* title = titles->GetBox(0);
+  ASSERT_TRUE(title && title->lineEdit());
+  title->lineEdit()->selectAll();
+  QTest::keyClicks(title->lineEdit(), QStringLiteral("Sales by quarter"));
+  ASSERT_NO_FATAL_FAILURE(next());
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
+  EXPECT_EQ(wizard->GetOptionsPanel()->GetPlaceList()->currentText(), QStringLiteral("現在のキャンバス"));
+  const int32_t lineType = wizard->GetResult().chartType;
+  Shoot("3b-wizard-last-panel");
+  ASSERT_NO_FATAL_FAILURE(next(ID_WIZFINISH));
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Settle(1);
+    return child_->GetChartWizard() == nullptr;
+  }));
+  const std::vector<int16_t> both = ChartIds();
+  ASSERT_EQ(both.size(), 2u);
+  line_ = both[0] == column_ ? both[1] : both[0];
+  CPWCanvas* canvas = view_->GetCurrentCanvasWnd()->GetCanvas();
+  EXPECT_EQ(canvas->GetChartTypeOfChart(line_), lineType) << lineName.toStdString();
+  char16_t text[256] = {};
+  ASSERT_TRUE(canvas->GetChartTitle(line_, text, 256));
+  EXPECT_EQ(QString::fromUtf16(text), QStringLiteral("Sales by quarter"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("3c-wizard-chart");
 }
 
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
