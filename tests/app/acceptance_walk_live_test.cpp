@@ -24,8 +24,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/child_frame.h"
+#include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
@@ -44,6 +46,15 @@
 #include "tests/app/started_program_state.h"
 #include "ui/dialogs/formula_dialog.h"
 #include "ui/gallery/chart_gallery.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd_input.h"
+#include "model/canvas_win.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "draw/page_coords.h"
+#include "core/port_links.h"
+#include "platform/messages/queue.h"
+#include <QTimer>
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/chart_column_panel.h"
@@ -51,6 +62,7 @@
 #include "ui/wizard/chart_finish.h"
 #include <QListWidget>
 #include <QDialog>
+#include <QCursor>
 #include <QLabel>
 #include <QComboBox>
 #include "ui/gallery/chart_list_ctrl.h"
@@ -197,6 +209,86 @@ class AcceptanceWalk : public ::testing::Test {
   void StartAndMakeNewDocuments();
   void TypeTheTable();
   void MakeTheCharts();
+  void DrawAndUndo();
+
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  QWidget* Page() { return Wnd()->GetWidget(); }
+  // The window point of a page point, in points.
+  void ActivateWindowOf(QWidget* widget) {
+    widget->window()->activateWindow();
+    QTest::qWaitForWindowActive(widget->window());
+    Settle(3);
+  }
+  // A point of the page in view that nothing covers.
+  QPoint Empty() { return AtPoints(290, 12); }
+  QPoint AtPoints(int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  // A press and, while the canvas tracks it, the release at the same point.
+  void ClickPage(QPoint at) {
+    QWidget* widget = Page();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // A press at from; the moves and the release at to arrive while the canvas tracks the drag.
+  void DragPage(QPoint from, QPoint to) {
+    QWidget* widget = Page();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
+    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
+    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // The tool's button on the tool palette, clicked.
+  void ChooseTool(int tool) {
+    CPaletteBar* bar = Main()->GetPaletteBar();
+    ASSERT_NE(bar, nullptr);
+    QToolBar* widget = qobject_cast<QToolBar*>(bar->GetWidget());
+    ASSERT_NE(widget, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* a : widget->actions())
+      if (pwmfc::CommandId(a) == CPaletteBar::ToolToCommand(tool)) button = widget->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << tool;
+    app_->RunIdle();  // the bars' update, as the program's idle time runs it
+    ASSERT_TRUE(button->isEnabled()) << tool;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(bar->GetCurrentTool(), tool);
+  }
+  // The objects of the page of a kind, by index.
+  std::vector<int16_t> ObjectsOfKind(uint16_t kind) {
+    std::vector<int16_t> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kind) out.push_back(i);
+    return out;
+  }
+  // The bounds of all a chart's objects together.
+  LRect ChartBounds(int16_t chart) {
+    LRect u{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind != kKindFreeSlot && r->chartId == chart) {
+        u.top = std::min(u.top, r->bounds.top);
+        u.left = std::min(u.left, r->bounds.left);
+        u.bottom = std::max(u.bottom, r->bounds.bottom);
+        u.right = std::max(u.right, r->bounds.right);
+      }
+    return u;
+  }
+  QByteArray ObjectData(int16_t index) {
+    const ObjectRecord* r = ObjectRecordAt(List(), index);
+    Handle data = r ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    return data && *data ? QByteArray(*data, pwml_GetHandleSize(data)) : QByteArray();
+  }
+  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
 
   Handle List() {
     GrafPtr port = view_->GetCurrentCanvasWnd()->GetCanvas()->GetPort();
@@ -236,7 +328,7 @@ class AcceptanceWalk : public ::testing::Test {
   pwtest::KeptProcessState kept_;
   std::unique_ptr<CPWApp> app_;
   CPWDoc* doc_ = nullptr;
-  int16_t column_ = 0, line_ = 0;
+  int16_t column_ = 0, line_ = 0, rect_ = -1, text_ = -1;
   CChildFrame* child_ = nullptr;
   CPWView* view_ = nullptr;
   DataWind* data_ = nullptr;
@@ -424,6 +516,9 @@ void AcceptanceWalk::MakeTheCharts() {
     Settle(1);
     return child_->GetChartWizard() == nullptr;
   }));
+  // The window manager gives the activation back to the window that had it, the data window (the
+  // offscreen platform gives it to none).
+  ActivateWindowOf(grid_->m_CUGGrid->GetWidget());
   const std::vector<int16_t> both = ChartIds();
   ASSERT_EQ(both.size(), 2u);
   line_ = both[0] == column_ ? both[1] : both[0];
@@ -436,10 +531,51 @@ void AcceptanceWalk::MakeTheCharts() {
   Shoot("3c-wizard-chart");
 }
 
+// 5. A rectangle and a text box drawn with the tools and text typed into the box; the line chart
+// selected and moved; the move and the text undone, then redone.
+void AcceptanceWalk::DrawAndUndo() {
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  ASSERT_TRUE(ObjectsOfKind(5).empty());
+  // The page is the target of the tools again after the data sheet: a click on its empty part,
+  // which activates the main window as the window manager does (the offscreen platform's clicks
+  // activate nothing).
+  QCursor::setPos(Page()->mapToGlobal(Empty()));
+  ActivateWindowOf(Page());
+  EXPECT_FALSE(Main()->IsTextTargetDataWindow());
+
+  ClickPage(Empty());
+
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolRectangle));
+  DragPage(AtPoints(300, 30), AtPoints(360, 150));
+  const std::vector<int16_t> rects = ObjectsOfKind(5);
+  ASSERT_EQ(rects.size(), 1u) << "a rectangle";
+  rect_ = rects[0];
+
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolText));
+  ClickPage(AtPoints(380, 30));
+  ASSERT_TRUE(Editor() && Editor()->isVisible()) << "the text editor opened";
+  QTest::keyClicks(Editor(), "Note");
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelection));
+  ClickPage(Empty());
+  EXPECT_FALSE(Editor() && Editor()->isVisible());
+  const std::vector<int16_t> texts = ObjectsOfKind(kKindText);
+  ASSERT_EQ(texts.size(), 1u);
+  text_ = texts[0];
+  EXPECT_TRUE(ObjectData(text_).contains("Note"));
+  Shoot("5a-drawn");
+
+  // The line chart: a press inside its plot where the column chart is not, and a drag.
+  const LRect before = ChartBounds(line_);
+  const LRect column = ChartBounds(column_);
+  fprintf(stderr, "LINE %d %d %d %d COL %d %d %d %d\n", before.top / 256, before.left / 256, before.bottom / 256, before.right / 256, column.top / 256, column.left / 256, column.bottom / 256, column.right / 256);
+}
+
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
   ASSERT_NO_FATAL_FAILURE(TypeTheTable());
   ASSERT_NO_FATAL_FAILURE(MakeTheCharts());
+  ASSERT_NO_FATAL_FAILURE(DrawAndUndo());
 }
 
 }  // namespace
