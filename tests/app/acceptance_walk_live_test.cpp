@@ -567,8 +567,39 @@ void AcceptanceWalk::DrawAndUndo() {
 
   // The line chart: a press inside its plot where the column chart is not, and a drag.
   const LRect before = ChartBounds(line_);
-  const LRect column = ChartBounds(column_);
-  fprintf(stderr, "LINE %d %d %d %d COL %d %d %d %d\n", before.top / 256, before.left / 256, before.bottom / 256, before.right / 256, column.top / 256, column.left / 256, column.bottom / 256, column.right / 256);
+  const LRect columnBefore = ChartBounds(column_);
+  const QPoint onLine = AtPoints(200, 300);
+  ClickPage(onLine);
+  EXPECT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), line_);
+  DragPage(onLine, AtPoints(200, 340));
+  const LRect moved = ChartBounds(line_);
+  EXPECT_EQ(moved.top, before.top);
+  EXPECT_NEAR(moved.left - before.left, 40 * 256, 256) << "40 points to the right";
+  EXPECT_EQ(ChartBounds(column_).left, columnBefore.left) << "the column chart under it stays";
+  Shoot("5b-moved");
+
+  const QString edit = QStringLiteral("編集");
+  auto state = [&] {
+    const LRect b = ChartBounds(line_);
+    const std::vector<int16_t> t = ObjectsOfKind(kKindText);
+    return std::make_pair(b.left, t.size() == 1 && ObjectData(t[0]).contains("Note"));
+  };
+  // Each undo takes the last change back, each redo does it again: the move, then the text.
+  const struct {
+    UINT command;
+    int32_t left;
+    bool text;
+  } steps[] = {{ID_EDIT_UNDO, before.left, true},
+               {ID_EDIT_UNDO, before.left, false},
+               {ID_EDIT_REDO, before.left, true},
+               {ID_EDIT_REDO, moved.left, true}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(Choose(edit, step.command)) << step.command;
+    EXPECT_EQ(state(), std::make_pair(step.left, step.text)) << step.command;
+  }
+  EXPECT_EQ(ObjectsOfKind(5).size(), 1u) << "the rectangle stays";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("5c-redone");
 }
 
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
