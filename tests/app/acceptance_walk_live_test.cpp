@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -41,6 +43,7 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
+#include "platform/mfc/file_dialog.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
@@ -74,6 +77,8 @@
 #include "views/pw_view.h"
 
 namespace {
+
+const QString kFileMenu = QStringLiteral("ファイル");
 
 class AcceptanceWalk : public ::testing::Test {
  protected:
@@ -210,6 +215,43 @@ class AcceptanceWalk : public ::testing::Test {
   void TypeTheTable();
   void MakeTheCharts();
   void DrawAndUndo();
+  void SaveCloseAndReopen();
+
+  // The menu's command with the file dialog answered with the path.
+  bool ChooseWithFile(UINT id, const QString& path) {
+    bool asked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
+      asked = true;
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
+      return IDOK;
+    };
+    const bool chosen = Choose(kFileMenu, id);
+    modal_ = nullptr;
+    Settle();
+    return chosen && asked;
+  }
+  // What the page and the sheet hold, as the walk checks them after a reopening.
+  struct Contents {
+    std::vector<QString> cells;
+    std::vector<int32_t> chartTypes;
+    size_t rectangles = 0;
+    bool note = false;
+    bool operator==(const Contents&) const = default;
+  };
+  Contents Read() {
+    Contents c;
+    for (int col = 1; col <= 4; ++col)
+      for (int32_t row = 0; row <= 4; ++row) {
+        const std::optional<double> n = row > 0 && col > 1 ? Number(col, row) : std::nullopt;
+        c.cells.push_back(n ? QString::number(*n) : Text(col, row));
+      }
+    for (int16_t id : ChartIds()) c.chartTypes.push_back(Wnd()->GetCanvas()->GetChartTypeOfChart(id));
+    c.rectangles = ObjectsOfKind(5).size();
+    const std::vector<int16_t> t = ObjectsOfKind(kKindText);
+    c.note = t.size() == 1 && ObjectData(t[0]).contains("Note");
+    return c;
+  }
 
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
   QWidget* Page() { return Wnd()->GetWidget(); }
@@ -339,8 +381,6 @@ class AcceptanceWalk : public ::testing::Test {
   pwui::MessageBoxHook oldBoxHook_;
   pwui::ModalHook oldModalHook_;
 };
-
-const QString kFileMenu = QStringLiteral("ファイル");
 
 // 1. An empty HOME; 新規作成 from the menu, then with Ctrl+N: a document window with its page and
 // its data window each time.
@@ -602,11 +642,42 @@ void AcceptanceWalk::DrawAndUndo() {
   Shoot("5c-redone");
 }
 
+// 6. Saved under a name, closed and opened again: everything comes back.
+void AcceptanceWalk::SaveCloseAndReopen() {
+  const Contents made = Read();
+  const LRect lineBounds = ChartBounds(line_);
+  const QString first = dir_.filePath(QStringLiteral("first chart.pw7"));
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, first));
+  ASSERT_TRUE(QFileInfo::exists(first));
+  EXPECT_FALSE(doc_->IsModified());
+  const int open = DocumentCount();
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
+  Settle();
+  ASSERT_EQ(DocumentCount(), open - 1);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_OPEN, first));
+  ASSERT_EQ(DocumentCount(), open);
+  ASSERT_TRUE(TakeNewestDocument());
+  if (!data_->IsWindowVisible()) child_->ShowDataWindow(TRUE);
+  Settle();
+  const Contents back = Read();
+  EXPECT_EQ(back.cells, made.cells);
+  EXPECT_EQ(back.chartTypes, made.chartTypes);
+  EXPECT_EQ(back.rectangles, 1u);
+  EXPECT_TRUE(back.note);
+  EXPECT_EQ(ChartBounds(line_).left, lineBounds.left) << "the moved line chart where it was left";
+  Shoot("6-reopened");
+
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
   ASSERT_NO_FATAL_FAILURE(TypeTheTable());
   ASSERT_NO_FATAL_FAILURE(MakeTheCharts());
   ASSERT_NO_FATAL_FAILURE(DrawAndUndo());
+  ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
 }
 
 }  // namespace
