@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPrinter>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,6 +47,10 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
 #include "platform/mfc/file_dialog.h"
+#include "platform/mfc/print_dialog.h"
+#include "platform/profile/profile.h"
+#include "output/export_dialog.h"
+#include "output/win_export.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
@@ -79,6 +86,7 @@
 namespace {
 
 const QString kFileMenu = QStringLiteral("ファイル");
+constexpr UINT kCmdExportImage = 33004;
 
 class AcceptanceWalk : public ::testing::Test {
  protected:
@@ -216,6 +224,74 @@ class AcceptanceWalk : public ::testing::Test {
   void MakeTheCharts();
   void DrawAndUndo();
   void SaveCloseAndReopen();
+  void PrintAndExport();
+
+  // The submenu of menu whose title starts with the text, opened with the mouse.
+  static QMenu* OpenSubmenu(QMenu* menu, const QString& title) {
+    if (!menu) return nullptr;
+    for (QAction* item : menu->actions()) {
+      if (!item->menu() || !item->text().startsWith(title)) continue;
+      const QPoint at = menu->actionGeometry(item).center();
+      QTest::mouseMove(menu, at);
+      for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
+      if (!item->menu()->isVisible()) QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+      for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
+      return item->menu()->isVisible() ? item->menu() : nullptr;
+    }
+    return nullptr;
+  }
+  bool ChooseIn(const QString& top, const QString& sub, UINT id) {
+    QMenu* menu = OpenSubmenu(OpenMenu(top), sub);
+    QAction* item = nullptr;
+    if (menu)
+      for (QAction* a : menu->actions())
+        if (pwmfc::CommandId(a) == id) item = a;
+    if (!item || !item->isEnabled()) {
+      CloseMenus();
+      return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Settle();
+    return true;
+  }
+  // File > Export > Image with the export dialog worked by keys and the mouse: the type, the
+  // name typed, Save.
+  bool ExportThroughTheMenu(int filterIndex, const QString& path) {
+    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("CExportDlg")) return std::nullopt;  // the real dialog runs
+      return IDCANCEL;
+    };
+    bool worked = false;
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || worked) return;
+      worked = true;
+      poll.stop();
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!types || !name) {
+        dialog->reject();
+        return;
+      }
+      while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
+      while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, path);
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (save) QTest::mouseClick(save, Qt::LeftButton);
+      else QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll.start();
+    const bool chosen = ChooseIn(kFileMenu, QStringLiteral("エクスポート"), kCmdExportImage);
+    for (int i = 0; i < 20 && !worked; ++i) Settle(1);
+    poll.stop();
+    modal_ = nullptr;
+    return chosen && worked;
+  }
 
   // The menu's command with the file dialog answered with the path.
   bool ChooseWithFile(UINT id, const QString& path) {
@@ -672,12 +748,49 @@ void AcceptanceWalk::SaveCloseAndReopen() {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// 7. Printed to a PDF file through the print dialog; the page exported to a PDF and an EPS
+// through the export dialog.
+void AcceptanceWalk::PrintAndExport() {
+  // The page is what is printed: a click on it after the data sheet.
+  QCursor::setPos(Page()->mapToGlobal(Empty()));
+  ActivateWindowOf(Page());
+  ClickPage(Empty());
+  ASSERT_FALSE(Main()->IsTextTargetDataWindow());
+  const QString printed = dir_.filePath(QStringLiteral("printed.pdf"));
+  int printDialogs = 0;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CPrintDialog")) return IDOK;
+    ++printDialogs;
+    QPrinter* printer = static_cast<CPrintDialog*>(r.dialog)->GetPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printed);
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_PRINT));
+  modal_ = nullptr;
+  Settle();
+  EXPECT_EQ(printDialogs, 1);
+  ASSERT_TRUE(QFileInfo::exists(printed)) << ::testing::PrintToString(boxes_);
+
+  pwprofile::WriteProfileString(QString::fromLatin1(kExportSection), "Export_Path", dir_.path() + u'/');
+  for (const auto& [filter, name] : {std::pair{2, "page.pdf"}, std::pair{1, "page.eps"}}) {
+    ASSERT_TRUE(ExportThroughTheMenu(filter, QString::fromLatin1(name))) << name;
+    ASSERT_TRUE(QFileInfo::exists(dir_.filePath(QString::fromLatin1(name)))) << name << ::testing::PrintToString(boxes_);
+  }
+  // The PDF export warns once of the text box's font, which the PDF library cannot embed (it goes
+  // out as outlines); nothing else is said.
+  ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
+  EXPECT_EQ(boxes_[0].rfind("下記のフォントを使用して", 0), 0u) << boxes_[0];
+  boxes_.clear();
+}
+
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
   ASSERT_NO_FATAL_FAILURE(TypeTheTable());
   ASSERT_NO_FATAL_FAILURE(MakeTheCharts());
   ASSERT_NO_FATAL_FAILURE(DrawAndUndo());
   ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
+  ASSERT_NO_FATAL_FAILURE(PrintAndExport());
 }
 
 }  // namespace
