@@ -15,6 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QRadioButton>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <poppler-qt6.h>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPrinter>
@@ -54,6 +59,7 @@
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
+#include "tests/app/slice_images.h"
 #include "ui/dialogs/formula_dialog.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/format/palette_bar_seam.h"
@@ -225,6 +231,7 @@ class AcceptanceWalk : public ::testing::Test {
   void DrawAndUndo();
   void SaveCloseAndReopen();
   void PrintAndExport();
+  void CompareTheRenders();
 
   // The submenu of menu whose title starts with the text, opened with the mouse.
   static QMenu* OpenSubmenu(QMenu* menu, const QString& title) {
@@ -277,6 +284,11 @@ class AcceptanceWalk : public ::testing::Test {
       }
       while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
       while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
+      // The whole canvas, not only what is selected or drawn.
+      if (auto* canvas = dialog->findChild<QRadioButton*>(QStringLiteral("pwExport%1").arg(kExportCanvasRadio)))
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(6, canvas->height() / 2));
+      else
+        ADD_FAILURE() << "no canvas choice in the export dialog";
       name->setFocus();
       name->selectAll();
       QTest::keyClicks(name, path);
@@ -334,7 +346,7 @@ class AcceptanceWalk : public ::testing::Test {
   // The window point of a page point, in points.
   void ActivateWindowOf(QWidget* widget) {
     widget->window()->activateWindow();
-    QTest::qWaitForWindowActive(widget->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
     Settle(3);
   }
   // A point of the page in view that nothing covers.
@@ -784,6 +796,105 @@ void AcceptanceWalk::PrintAndExport() {
   boxes_.clear();
 }
 
+// A system tool's exit code and output; -1 when it is not installed.
+int RunTool(const QString& name, const QStringList& args, QString* out) {
+  const QString program = QStandardPaths::findExecutable(name);
+  if (program.isEmpty()) return -1;
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return -1;
+  *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitCode();
+}
+QRgb PixelAt(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+// The average colour of the 7 x 7 pixels around p.
+QRgb Mean(const QImage& image, QPoint p) {
+  int sum[3] = {}, n = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const QRgb c = PixelAt(image, p + QPoint(dx, dy));
+      sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), ++n;
+    }
+  return qRgb(sum[0] / n, sum[1] / n, sum[2] / n);
+}
+// The points of the window's image inside solid areas of a saturated colour (the bars, the line
+// markers), every fourth pixel.
+std::vector<QPoint> SolidColourPoints(const QImage& window) {
+  std::vector<QPoint> points;
+  for (int y = 4; y < window.height() - 4; y += 4)
+    for (int x = 4; x < window.width() - 4; x += 4) {
+      const QRgb c = window.pixel(x, y);
+      if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) < 60) continue;
+      bool solid = true;
+      for (int dy = -3; dy <= 3 && solid; ++dy)
+        for (int dx = -3; dx <= 3 && solid; ++dx) solid = window.pixel(x + dx, y + dy) == c;
+      if (solid) points.emplace_back(x, y);
+    }
+  return points;
+}
+
+// 8. The exported files rendered (Poppler for the PDF, Ghostscript for the EPS) against the
+// window's own image of the page: the page's size, at most 2 % of the 4 x 4-averaged pixels
+// apart, the PDF's coloured areas within 8 of the window's colours and the EPS's ink where the
+// window's is.
+void AcceptanceWalk::CompareTheRenders() {
+  Page()->repaint();
+  QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  ASSERT_NE(back, nullptr);
+  ASSERT_GE(back->width(), pwtest::kPageAreaPx.width());
+  ASSERT_GE(back->height(), pwtest::kPageAreaPx.height());
+  QImage window = back->copy(QRect(QPoint(0, 0), pwtest::kPageAreaPx)).convertToFormat(QImage::Format_RGB32);
+  {
+    // The page's frame is the window's own: it is not part of the page.
+    QPainter p(&window);
+    p.setPen(Qt::white);
+    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
+  }
+  const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
+  if (!out.isEmpty()) window.save(QDir(out).filePath(QStringLiteral("8-window.png")));
+  const std::vector<QPoint> coloured = SolidColourPoints(window);
+  ASSERT_GT(coloured.size(), 50u) << "the bars and markers";
+
+  // What holds of a render now: its size, at most 2 % of the averaged pixels apart, and, when
+  // asked, the coloured areas within 8 of the window's colours.
+  auto compare = [&](const QImage& render, const char* what, bool colours) {
+    SCOPED_TRACE(what);
+    if (!out.isEmpty()) render.save(QDir(out).filePath(QStringLiteral("8-%1.png").arg(QString::fromLatin1(what))));
+    EXPECT_TRUE(pwtest::IsThePageArea(render));
+    const pwtest::Likeness likeness = pwtest::Measure(window, render);
+    EXPECT_LE(likeness.averaged.share(), 0.02) << "the share of averaged pixels apart from the window's";
+    if (!colours) return;
+    int worst = 0;
+    QPoint worstAt;
+    for (QPoint at : coloured)
+      if (const int d = ChannelDistance(PixelAt(window, at), Mean(render, at)); d > worst) worst = d, worstAt = at;
+    EXPECT_LE(worst, 8) << "at " << worstAt.x() << "," << worstAt.y();
+  };
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir_.filePath(QStringLiteral("page.pdf")));
+  std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+  ASSERT_TRUE(page);
+  compare(page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32), "page.pdf", true);
+  QString said;
+  const QString png = dir_.filePath(QStringLiteral("page-eps.png"));
+  const int status = RunTool(QStringLiteral("gs"),
+                             {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                              "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", "-sOutputFile=" + png,
+                              dir_.filePath(QStringLiteral("page.eps"))},
+                             &said);
+  ASSERT_EQ(status, 0) << said.toStdString();
+  const QImage eps = QImage(png).convertToFormat(QImage::Format_RGB32);
+  compare(eps, "page.eps", false);
+  pwtest::ExpectLikeTheWindow(window, eps, "page.eps");
+  if (!out.isEmpty())
+    for (const char* name : {"page.pdf", "printed.pdf", "page.eps"}) {
+      QFile::remove(QDir(out).filePath(QString::fromLatin1(name)));
+      QFile::copy(dir_.filePath(QString::fromLatin1(name)), QDir(out).filePath(QString::fromLatin1(name)));
+    }
+}
+
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
   ASSERT_NO_FATAL_FAILURE(TypeTheTable());
@@ -791,6 +902,7 @@ TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(DrawAndUndo());
   ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
   ASSERT_NO_FATAL_FAILURE(PrintAndExport());
+  ASSERT_NO_FATAL_FAILURE(CompareTheRenders());
 }
 
 }  // namespace
