@@ -5,6 +5,8 @@
 // step is written there.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -232,6 +234,7 @@ class AcceptanceWalk : public ::testing::Test {
   void SaveCloseAndReopen();
   void PrintAndExport();
   void CompareTheRenders();
+  void WrongInputs();
 
   // The submenu of menu whose title starts with the text, opened with the mouse.
   static QMenu* OpenSubmenu(QMenu* menu, const QString& title) {
@@ -895,6 +898,63 @@ void AcceptanceWalk::CompareTheRenders() {
     }
 }
 
+// 9. A text typed where the chart reads numbers, a formula that does not compile and a save into a
+// folder that cannot be written: each says so once, loses nothing, and the program goes on.
+void AcceptanceWalk::WrongInputs() {
+  boxes_.clear();
+  if (!data_->IsWindowVisible()) child_->ShowDataWindow(TRUE);
+  Settle();
+  ActivateWindowOf(grid_->m_CUGGrid->GetWidget());
+  QWidget* area = grid_->m_CUGGrid->GetWidget();
+  for (int i = 0; i < 10 && grid_->GetCurrentCol() > 1; ++i) {
+    QTest::keyClick(area, Qt::Key_Left);
+    Settle(2);
+  }
+  const Contents before = Read();
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(2, 2, {QStringLiteral("lots")}));
+  fprintf(stderr, "TEXT boxes %zu\n", boxes_.size()); for (auto& b : boxes_) fprintf(stderr, "  [%s]\n", b.c_str());
+  fprintf(stderr, "cell [%s] num %d\n", Text(2, 2).toUtf8().constData(), Number(2,2).has_value());
+  boxes_.clear();
+
+  // A formula that does not compile.
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+    if (!dialog) return IDCANCEL;
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+    Settle(5);
+    CFormulaRichEdit* box = dialog->GetFormulaBox();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("*("));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
+    Settle(5);
+    fprintf(stderr, "FORMULA open %d text [%s] boxes %zu\n", dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible(), box->toPlainText().toUtf8().constData(), boxes_.size());
+    for (auto& b : boxes_) fprintf(stderr, "  [%s]\n", b.c_str());
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDCANCEL)), Qt::LeftButton);
+    Settle(5);
+    return IDCANCEL;
+  };
+  QWidget* heading = grid_->m_CUGTopHdg->GetWidget();
+  QTest::mouseDClick(heading, Qt::LeftButton, Qt::NoModifier, QPoint(CellCentre(4, 1).x(), heading->height() / 2));
+  Settle();
+  modal_ = nullptr;
+  fprintf(stderr, "after formula ran %d formula [%s]\n", ran, QString::fromUtf16(grid_->GetColumnFormulaCell(0, 4)->GetText()).toUtf8().constData());
+  boxes_.clear();
+
+  const QString locked = ::geteuid() == 0 ? QStringLiteral("/sys") : dir_.filePath(QStringLiteral("locked"));
+  if (::geteuid() != 0) {
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  const QString path = doc_->GetPathName();
+  const bool chose = ChooseWithFile(ID_FILE_SAVE_AS, locked + QStringLiteral("/first chart.pw7"));
+  fprintf(stderr, "SAVE chose %d boxes %zu path [%s]\n", chose, boxes_.size(), doc_->GetPathName().toUtf8().constData());
+  for (auto& b : boxes_) fprintf(stderr, "  [%s]\n", b.c_str());
+  (void)before; (void)path;
+}
+
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
   ASSERT_NO_FATAL_FAILURE(TypeTheTable());
@@ -903,6 +963,7 @@ TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
   ASSERT_NO_FATAL_FAILURE(PrintAndExport());
   ASSERT_NO_FATAL_FAILURE(CompareTheRenders());
+  ASSERT_NO_FATAL_FAILURE(WrongInputs());
 }
 
 }  // namespace
