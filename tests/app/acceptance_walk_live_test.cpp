@@ -334,8 +334,9 @@ class AcceptanceWalk : public ::testing::Test {
     Contents c;
     for (int col = 1; col <= 4; ++col)
       for (int32_t row = 0; row <= 4; ++row) {
-        const std::optional<double> n = row > 0 && col > 1 ? Number(col, row) : std::nullopt;
-        c.cells.push_back(n ? QString::number(*n) : Text(col, row));
+        const QString text = Text(col, row);
+        const std::optional<double> n = row > 0 && col > 1 && text.isEmpty() ? Number(col, row) : std::nullopt;
+        c.cells.push_back(n ? QString::number(*n) : text);
       }
     for (int16_t id : ChartIds()) c.chartTypes.push_back(Wnd()->GetCanvas()->GetChartTypeOfChart(id));
     c.rectangles = ObjectsOfKind(5).size();
@@ -910,13 +911,22 @@ void AcceptanceWalk::WrongInputs() {
     QTest::keyClick(area, Qt::Key_Left);
     Settle(2);
   }
-  const Contents before = Read();
+  Contents before = Read();
+  const std::vector<int16_t> charts = ChartIds();
+  // A text where the chart reads a number: the cell holds it as typed, nothing is said, the rest
+  // stays.
   ASSERT_NO_FATAL_FAILURE(TypeDownColumn(2, 2, {QStringLiteral("lots")}));
-  fprintf(stderr, "TEXT boxes %zu\n", boxes_.size()); for (auto& b : boxes_) fprintf(stderr, "  [%s]\n", b.c_str());
-  fprintf(stderr, "cell [%s] num %d\n", Text(2, 2).toUtf8().constData(), Number(2,2).has_value());
-  boxes_.clear();
+  EXPECT_EQ(Text(2, 2), QStringLiteral("lots"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Contents now = Read();
+  before.cells[1 * 5 + 2] = QStringLiteral("lots");  // column B, row 2
+  EXPECT_EQ(now.cells[1 * 5 + 2], QStringLiteral("lots"));
+  now.cells[1 * 5 + 2] = before.cells[1 * 5 + 2];
+  EXPECT_EQ(now, before);
+  EXPECT_EQ(ChartIds(), charts);
 
-  // A formula that does not compile.
+  // A formula that does not compile: its message once, the dialog open with the text; Cancel
+  // keeps the column's formula and values.
   bool ran = false;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
@@ -924,35 +934,66 @@ void AcceptanceWalk::WrongInputs() {
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
     Settle(5);
+    EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("B+C"));
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(box, QStringLiteral("*("));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("B+*C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
     Settle(5);
-    fprintf(stderr, "FORMULA open %d text [%s] boxes %zu\n", dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible(), box->toPlainText().toUtf8().constData(), boxes_.size());
-    for (auto& b : boxes_) fprintf(stderr, "  [%s]\n", b.c_str());
+    EXPECT_TRUE(dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) << "the dialog stays";
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("B+*C"));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"構文エラー\n\n[2822]"});
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDCANCEL)), Qt::LeftButton);
     Settle(5);
     return IDCANCEL;
   };
+  // Column D lies beyond the window's right edge: the arrow key takes the current cell there.
+  for (int i = 0; i < 10 && grid_->GetCurrentCol() < 4; ++i) {
+    QTest::keyClick(area, Qt::Key_Right);
+    Settle(2);
+  }
+  ASSERT_EQ(grid_->GetCurrentCol(), 4);
   QWidget* heading = grid_->m_CUGTopHdg->GetWidget();
   QTest::mouseDClick(heading, Qt::LeftButton, Qt::NoModifier, QPoint(CellCentre(4, 1).x(), heading->height() / 2));
   Settle();
   modal_ = nullptr;
-  fprintf(stderr, "after formula ran %d formula [%s]\n", ran, QString::fromUtf16(grid_->GetColumnFormulaCell(0, 4)->GetText()).toUtf8().constData());
+  ASSERT_TRUE(ran) << "the formula dialog did not open";
+  EXPECT_EQ(QString::fromUtf16(grid_->GetColumnFormulaCell(0, 4)->GetText()), QStringLiteral("B+C"));
+  EXPECT_EQ(Read(), now);
   boxes_.clear();
 
+  // A save into a folder that cannot be written: its message once; the document keeps its file,
+  // which is untouched.
   const QString locked = ::geteuid() == 0 ? QStringLiteral("/sys") : dir_.filePath(QStringLiteral("locked"));
   if (::geteuid() != 0) {
-    QDir().mkpath(locked);
+    ASSERT_TRUE(QDir().mkpath(locked));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   }
   const QString path = doc_->GetPathName();
-  const bool chose = ChooseWithFile(ID_FILE_SAVE_AS, locked + QStringLiteral("/first chart.pw7"));
-  fprintf(stderr, "SAVE chose %d boxes %zu path [%s]\n", chose, boxes_.size(), doc_->GetPathName().toUtf8().constData());
-  for (auto& b : boxes_) fprintf(stderr, "  [%s]\n", b.c_str());
-  (void)before; (void)path;
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray savedBytes = saved.readAll();
+  saved.close();
+  const QString target = locked + QStringLiteral("/first chart.pw7");
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, target));
+  EXPECT_EQ(boxes_, std::vector<std::string>{"文書 " + target.toStdString() + " を保存できませんでした。"});
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_EQ(doc_->GetPathName(), path);
+  EXPECT_TRUE(doc_->IsModified()) << "the typed text is still to be saved";
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll() == savedBytes);
+  saved.close();
+  if (::geteuid() != 0) QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  // The program goes on: the same document saved where it can be.
+  boxes_.clear();
+  const QString elsewhere = dir_.filePath(QStringLiteral("after the error.pw7"));
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, elsewhere));
+  EXPECT_TRUE(QFileInfo::exists(elsewhere));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("9-after-errors");
 }
 
 TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
