@@ -841,9 +841,8 @@ std::vector<QPoint> SolidColourPoints(const QImage& window) {
 }
 
 // 8. The exported files rendered (Poppler for the PDF, Ghostscript for the EPS) against the
-// window's own image of the page: the page's size, at most 2 % of the 4 x 4-averaged pixels
-// apart, the PDF's coloured areas within 8 of the window's colours and the EPS's ink where the
-// window's is.
+// window's own image of the page: the page's size, the ink where the window's is, at most 2 % of
+// the 4 x 4-averaged pixels apart, and the PDF's coloured areas within 8 of the window's colours.
 void AcceptanceWalk::CompareTheRenders() {
   Page()->repaint();
   QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
@@ -880,7 +879,9 @@ void AcceptanceWalk::CompareTheRenders() {
   std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir_.filePath(QStringLiteral("page.pdf")));
   std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
   ASSERT_TRUE(page);
-  compare(page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32), "page.pdf", true);
+  const QImage pdf = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  compare(pdf, "page.pdf", true);
+  pwtest::ExpectLikeTheWindow(window, pdf, "page.pdf");
   QString said;
   const QString png = dir_.filePath(QStringLiteral("page-eps.png"));
   const int status = RunTool(QStringLiteral("gs"),
