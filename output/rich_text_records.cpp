@@ -181,12 +181,16 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
     return;
   }
   if (gPlay->current < 0) return;
+  // The painter takes a path in screen pixels to points: the outlines are made at the screen's
+  // size of the run, not at its size in points, which the painter would shrink once more.
+  const int32_t dpi = GetScreenDpiY() > 0 ? GetScreenDpiY() : 96;
+  const double toScreen = scale * dpi / 72.0;
   GlyphOutlineFont outline;
-  const LOGFONTW scaled = ScaledFont(gPlay->fonts[size_t(gPlay->current)].font, scale);
+  const LOGFONTW scaled = ScaledFont(gPlay->fonts[size_t(gPlay->current)].font, toScreen);
   outline.SetFont(&scaled, true);
   pwgdiplus::GraphicsPath path;
   const std::wstring text = Wide(item.text);
-  outline.AddTextToPath(&path, text.c_str(), 0, float(item.bounds.top * scale));
+  outline.AddTextToPath(&path, text.c_str(), 0, float(item.bounds.top * toScreen));
   HPDF_Page_EndText(page);
   PdfEmitComment(page, "Outline Text");
   HPDF_Page_GSave(page);
@@ -196,7 +200,7 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
   HPDF_Page_Concat(page, 1, 0, 0, 1, HPDF_REAL(gPlay->originX + x), HPDF_REAL(gPlay->originY));
   pwgdiplus::RectF box;
   path.GetBounds(&box);
-  gPlay->lastWidth = float(box.Width / scale);
+  gPlay->lastWidth = float(box.Width / toScreen);
   PdfGraphicsPaint(page, &path, 1003, false);
   HPDF_Page_GRestore(page);
   HPDF_Page_BeginText(page);

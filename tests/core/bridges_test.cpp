@@ -114,6 +114,32 @@ TEST_F(BridgesTest, ErrorMessageTextsComeFromTheTables) {
   }
 }
 
+TEST_F(BridgesTest, FormulaStatusesShowTheirMessages) {
+  struct TextCase {
+    int32_t code;
+    QString text;
+  };
+  const TextCase cases[] = {
+      {2822, QStringLiteral("構文エラー")},
+      {2807, QStringLiteral("Zuroエラー")},
+      {2824, QStringLiteral("式が無効です。")},
+      {2831, QStringLiteral("パラメータが無効です。")},
+      {2838, QStringLiteral("セミコロンが必要です。")},
+      {2841, QStringLiteral("パラメータが多すぎます。")},
+      {2852, QStringLiteral("スタックエラー")},
+      {2862, QStringLiteral("Fill関数が無効です。")},
+      {2864, QStringLiteral("中央値のデータが多すぎます。")},
+      // A status whose message the program does not ship.
+      {2803, QStringLiteral("Severe error -- cannot load resources")},
+  };
+  for (const auto& c : cases) {
+    sink_.boxes.clear();
+    EXPECT_EQ(ShowFileErrorMessage(c.code, 1), 0);
+    ASSERT_EQ(sink_.boxes.size(), 1u) << c.code;
+    EXPECT_EQ(sink_.boxes[0].text, c.text + QStringLiteral("\n\n[%1]").arg(c.code));
+  }
+}
+
 TEST_F(BridgesTest, ErrorBoxesBelongToTheMainWindow) {
   const HWND frame = ports_.NewWindow();
   pwmessages::SetMainFrameWindow(frame);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 #include <QImage>
 
 #include <algorithm>
@@ -209,6 +212,33 @@ TEST_F(RichTextPdfRecords, AFontWithoutAFileGoesTheOutlineTextRoadAndTheTextObje
   EXPECT_EQ(*(at - 1), "ET");
   EXPECT_EQ(ops.back(), "BT");
   EXPECT_NE(std::find(ops.begin(), ops.end(), "0.1 w"), ops.end()) << Content();
+}
+
+// The outline of a run is as tall as the run's font in points: an "H" of 12 points stands about
+// three quarters of its size, as its screen glyph does at 16 pixels.
+TEST_F(RichTextPdfRecords, AnOutlinedRunIsAsLargeAsTheRunsFont) {
+  for (const int reference : {72, 96}) {
+    SCOPED_TRACE(reference);
+    data_.referenceDpi = reference;
+    const LONG height = LONG(-12 * reference / 72);  // 12 points
+    Play({Font(1, height, u"NoSuchFaceAtAll"), Select(1)});
+    ASSERT_TRUE(play_.pdfFontMissing);
+    const size_t before = Ops().size();
+    Play({TextRun(u"H", RECT{10, 20, 30, 40}, 10)});
+    const std::vector<std::string> ops = Ops();
+    double top = 1e9, bottom = -1e9;
+    for (size_t i = before; i < ops.size(); ++i) {
+      std::istringstream in(ops[i]);
+      std::vector<std::string> words{std::istream_iterator<std::string>(in), {}};
+      if (words.empty() || (words.back() != "m" && words.back() != "l" && words.back() != "c")) continue;
+      for (size_t k = 1; k + 1 < words.size(); k += 2) {
+        const double y = std::stod(words[k]);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_LT(top, bottom) << Content();
+    EXPECT_NEAR(bottom - top, 12 * 0.72, 1.2) << Content();
+  }
 }
 
 TEST_F(RichTextPdfRecords, AnUnderlineNodeTakesTheRunsWidthAndTheTextColour) {

@@ -1,0 +1,1011 @@
+// A person's first chart, walked through the program started as pw7 starts, with real input to
+// the real windows only: a new document, a typed table with a column formula, charts made from
+// the sheet, changed, drawn over, saved and opened again, printed and exported. Each step is
+// checked before the next. With PW_ACCEPT_OUT naming a folder, a picture of the screen after each
+// step is written there.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QRadioButton>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <poppler-qt6.h>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/child_frame.h"
+#include "app/command_locks.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
+#include "grid/win_cell.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/uisink/uisink.h"
+#include "platform/mfc/file_dialog.h"
+#include "platform/mfc/print_dialog.h"
+#include "platform/profile/profile.h"
+#include "output/export_dialog.h"
+#include "output/win_export.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "tests/app/started_program_state.h"
+#include "tests/app/slice_images.h"
+#include "ui/dialogs/formula_dialog.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/drawing_wnd_input.h"
+#include "model/canvas_win.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "draw/page_coords.h"
+#include "core/port_links.h"
+#include "platform/messages/queue.h"
+#include <QTimer>
+#include "ui/wizard/chart_wizard.h"
+#include "ui/wizard/chart_panels.h"
+#include "ui/wizard/chart_column_panel.h"
+#include "ui/wizard/chart_axis_panel.h"
+#include "ui/wizard/chart_finish.h"
+#include <QListWidget>
+#include <QDialog>
+#include <QCursor>
+#include <QLabel>
+#include <QComboBox>
+#include "ui/gallery/chart_list_ctrl.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+
+namespace {
+
+const QString kFileMenu = QStringLiteral("ファイル");
+constexpr UINT kCmdExportImage = 33004;
+
+class AcceptanceWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(home_.isValid());
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", home_.path().toLocal8Bit());
+    kept_.Keep();
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r.text.toStdString());
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      dialogs_.push_back(r.name.toStdString());
+      if (modal_) return modal_(r);
+      return IDCANCEL;
+    });
+  }
+  void TearDown() override {
+    pwtest::ExitProgram(app_);
+    pwui::SetModalHook(oldModalHook_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    kept_.Restore();
+    qputenv("HOME", oldHome_);
+  }
+
+  void Settle(int turns = 20) {
+    for (int i = 0; i < turns; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  // Under PW_ACCEPT_OUT, the screen after a step.
+  void Shoot(const char* step) {
+    const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
+    if (out.isEmpty()) return;
+    QDir().mkpath(out);
+    Settle(5);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath(QStringLiteral("%1.png").arg(step)));
+  }
+
+  CMainFrame* Main() const { return app_ ? app_->GetMainFrame() : nullptr; }
+  int DocumentCount() const {
+    int n = 0;
+    while (app_->m_pMainDocTemplate->GetDocument(n)) ++n;
+    return n;
+  }
+
+  // The top-level menu whose title starts with the text, opened with a click on the menu bar.
+  QMenu* OpenMenu(const QString& title) {
+    QMenuBar* bar = app_->GetMainMenuBar();
+    if (!bar || !bar->isVisible()) return nullptr;
+    for (QAction* top : bar->actions()) {
+      if (!top->menu() || !top->text().startsWith(title)) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+      return top->menu()->isVisible() ? top->menu() : nullptr;
+    }
+    return nullptr;
+  }
+  void CloseMenus() {
+    for (int i = 0; i < 3; ++i)
+      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    Settle(3);
+  }
+  // Opens the menu and clicks the command's item; false when it is missing or grey.
+  bool Choose(const QString& top, UINT id) {
+    QMenu* menu = OpenMenu(top);
+    QAction* item = nullptr;
+    if (menu)
+      for (QAction* a : menu->actions())
+        if (pwmfc::CommandId(a) == id) item = a;
+    if (!item || !item->isEnabled()) {
+      CloseMenus();
+      return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Settle();
+    return true;
+  }
+
+  // The newest document's frame, view, data window and grid.
+  bool TakeNewestDocument() {
+    const int n = DocumentCount();
+    doc_ = n ? dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(n - 1)) : nullptr;
+    child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+    data_ = child_ ? child_->GetDataWindow() : nullptr;
+    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    return view_ && view_->GetCurrentCanvasWnd() && grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
+  }
+
+  QPoint CellCentre(int col, int32_t row) {
+    RECT r{};
+    EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS) << col << "," << row;
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // A click on the column's first cell, then each text typed and Return, which moves down, as a
+  // person fills a column.
+  void TypeDownColumn(int col, int32_t row, const std::vector<QString>& texts) {
+    QWidget* area = grid_->m_CUGGrid->GetWidget();
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
+    Settle(3);
+    ASSERT_EQ(grid_->GetCurrentCol(), col);
+    ASSERT_EQ(grid_->GetCurrentRow(), row);
+    for (const QString& text : texts) {
+      QTest::keyClick(area, text.at(0).toLatin1());
+      Settle(3);
+      ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
+      QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
+      ASSERT_NE(line, nullptr);
+      if (text.size() > 1) QTest::keyClicks(line, text.mid(1));
+      QTest::keyClick(line, Qt::Key_Return);
+      Settle(3);
+      ASSERT_FALSE(grid_->m_editInProgress) << text.toStdString();
+    }
+  }
+  std::optional<double> Number(int col, int32_t row) {
+    if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return std::nullopt;
+    PWWinCell* cell = grid_->GetGridCell(col, row);
+    if (!cell) return std::nullopt;
+    return cell->GetNumber();
+  }
+  QString Text(int col, int32_t row) {
+    if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return QString();
+    PWWinCell* cell = grid_->GetGridCell(col, row);
+    const char16_t* text = cell ? cell->GetText() : nullptr;
+    return text ? QString::fromUtf16(text) : QString();
+  }
+
+  // The steps of the walk.
+  void StartAndMakeNewDocuments();
+  void TypeTheTable();
+  void MakeTheCharts();
+  void DrawAndUndo();
+  void SaveCloseAndReopen();
+  void PrintAndExport();
+  void CompareTheRenders();
+  void WrongInputs();
+
+  // The submenu of menu whose title starts with the text, opened with the mouse.
+  static QMenu* OpenSubmenu(QMenu* menu, const QString& title) {
+    if (!menu) return nullptr;
+    for (QAction* item : menu->actions()) {
+      if (!item->menu() || !item->text().startsWith(title)) continue;
+      const QPoint at = menu->actionGeometry(item).center();
+      QTest::mouseMove(menu, at);
+      for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
+      if (!item->menu()->isVisible()) QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+      for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
+      return item->menu()->isVisible() ? item->menu() : nullptr;
+    }
+    return nullptr;
+  }
+  bool ChooseIn(const QString& top, const QString& sub, UINT id) {
+    QMenu* menu = OpenSubmenu(OpenMenu(top), sub);
+    QAction* item = nullptr;
+    if (menu)
+      for (QAction* a : menu->actions())
+        if (pwmfc::CommandId(a) == id) item = a;
+    if (!item || !item->isEnabled()) {
+      CloseMenus();
+      return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Settle();
+    return true;
+  }
+  // File > Export > Image with the export dialog worked by keys and the mouse: the type, the
+  // name typed, Save.
+  bool ExportThroughTheMenu(int filterIndex, const QString& path) {
+    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("CExportDlg")) return std::nullopt;  // the real dialog runs
+      return IDCANCEL;
+    };
+    bool worked = false;
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || worked) return;
+      worked = true;
+      poll.stop();
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!types || !name) {
+        dialog->reject();
+        return;
+      }
+      while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
+      while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
+      // The whole canvas, not only what is selected or drawn.
+      if (auto* canvas = dialog->findChild<QRadioButton*>(QStringLiteral("pwExport%1").arg(kExportCanvasRadio)))
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(6, canvas->height() / 2));
+      else
+        ADD_FAILURE() << "no canvas choice in the export dialog";
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, path);
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (save) QTest::mouseClick(save, Qt::LeftButton);
+      else QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll.start();
+    const bool chosen = ChooseIn(kFileMenu, QStringLiteral("エクスポート"), kCmdExportImage);
+    for (int i = 0; i < 20 && !worked; ++i) Settle(1);
+    poll.stop();
+    modal_ = nullptr;
+    return chosen && worked;
+  }
+
+  // The menu's command with the file dialog answered with the path.
+  bool ChooseWithFile(UINT id, const QString& path) {
+    bool asked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
+      asked = true;
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
+      return IDOK;
+    };
+    const bool chosen = Choose(kFileMenu, id);
+    modal_ = nullptr;
+    Settle();
+    return chosen && asked;
+  }
+  // What the page and the sheet hold, as the walk checks them after a reopening.
+  struct Contents {
+    std::vector<QString> cells;
+    std::vector<int32_t> chartTypes;
+    size_t rectangles = 0;
+    bool note = false;
+    bool operator==(const Contents&) const = default;
+  };
+  Contents Read() {
+    Contents c;
+    for (int col = 1; col <= 4; ++col)
+      for (int32_t row = 0; row <= 4; ++row) {
+        const QString text = Text(col, row);
+        const std::optional<double> n = row > 0 && col > 1 && text.isEmpty() ? Number(col, row) : std::nullopt;
+        c.cells.push_back(n ? QString::number(*n) : text);
+      }
+    for (int16_t id : ChartIds()) c.chartTypes.push_back(Wnd()->GetCanvas()->GetChartTypeOfChart(id));
+    c.rectangles = ObjectsOfKind(5).size();
+    const std::vector<int16_t> t = ObjectsOfKind(kKindText);
+    c.note = t.size() == 1 && ObjectData(t[0]).contains("Note");
+    return c;
+  }
+
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  QWidget* Page() { return Wnd()->GetWidget(); }
+  // The window point of a page point, in points.
+  void ActivateWindowOf(QWidget* widget) {
+    widget->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+    Settle(3);
+  }
+  // A point of the page in view that nothing covers.
+  QPoint Empty() { return AtPoints(290, 12); }
+  QPoint AtPoints(int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  // A press and, while the canvas tracks it, the release at the same point.
+  void ClickPage(QPoint at) {
+    QWidget* widget = Page();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // A press at from; the moves and the release at to arrive while the canvas tracks the drag.
+  void DragPage(QPoint from, QPoint to) {
+    QWidget* widget = Page();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
+    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
+    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // The tool's button on the tool palette, clicked.
+  void ChooseTool(int tool) {
+    CPaletteBar* bar = Main()->GetPaletteBar();
+    ASSERT_NE(bar, nullptr);
+    QToolBar* widget = qobject_cast<QToolBar*>(bar->GetWidget());
+    ASSERT_NE(widget, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* a : widget->actions())
+      if (pwmfc::CommandId(a) == CPaletteBar::ToolToCommand(tool)) button = widget->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << tool;
+    app_->RunIdle();  // the bars' update, as the program's idle time runs it
+    ASSERT_TRUE(button->isEnabled()) << tool;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(bar->GetCurrentTool(), tool);
+  }
+  // The objects of the page of a kind, by index.
+  std::vector<int16_t> ObjectsOfKind(uint16_t kind) {
+    std::vector<int16_t> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kind) out.push_back(i);
+    return out;
+  }
+  // The bounds of all a chart's objects together.
+  LRect ChartBounds(int16_t chart) {
+    LRect u{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind != kKindFreeSlot && r->chartId == chart) {
+        u.top = std::min(u.top, r->bounds.top);
+        u.left = std::min(u.left, r->bounds.left);
+        u.bottom = std::max(u.bottom, r->bounds.bottom);
+        u.right = std::max(u.right, r->bounds.right);
+      }
+    return u;
+  }
+  QByteArray ObjectData(int16_t index) {
+    const ObjectRecord* r = ObjectRecordAt(List(), index);
+    Handle data = r ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    return data && *data ? QByteArray(*data, pwml_GetHandleSize(data)) : QByteArray();
+  }
+  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
+
+  Handle List() {
+    GrafPtr port = view_->GetCurrentCanvasWnd()->GetCanvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  std::vector<int16_t> ChartIds() {
+    std::vector<int16_t> ids;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i);
+          r && r->kind != kKindFreeSlot && r->chartId > 0 && std::find(ids.begin(), ids.end(), r->chartId) == ids.end())
+        ids.push_back(r->chartId);
+    return ids;
+  }
+  QImage PageImage() {
+    view_->GetCurrentCanvasWnd()->GetWidget()->repaint();
+    return *pwmessages::WindowBackBuffer(view_->GetCurrentCanvasWnd()->m_hWnd);
+  }
+  // The sheet's block dragged over with the mouse, from its first cell to its last.
+  void DragOverCells(int c0, int32_t r0, int c1, int32_t r1) {
+    QWidget* area = grid_->m_CUGGrid->GetWidget();
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, CellCentre(c0, r0));
+    Settle(3);
+    QTest::mouseMove(area, (CellCentre(c0, r0) + CellCentre(c1, r1)) / 2);
+    Settle(3);
+    QTest::mouseMove(area, CellCentre(c1, r1));
+    Settle(3);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, CellCentre(c1, r1));
+    Settle(3);
+  }
+
+  QTemporaryDir dir_;
+  QTemporaryDir home_;
+  QByteArray oldHome_;
+  pwtest::ProgramStartScope scope_;
+  pwtest::KeptProcessState kept_;
+  std::unique_ptr<CPWApp> app_;
+  CPWDoc* doc_ = nullptr;
+  int16_t column_ = 0, line_ = 0, rect_ = -1, text_ = -1;
+  CChildFrame* child_ = nullptr;
+  CPWView* view_ = nullptr;
+  DataWind* data_ = nullptr;
+  PWGridCtl* grid_ = nullptr;
+  std::vector<std::string> boxes_;
+  std::vector<std::string> dialogs_;
+  std::function<std::optional<int>(const pwui::ModalRequest&)> modal_;
+  pwui::MessageBoxHook oldBoxHook_;
+  pwui::ModalHook oldModalHook_;
+};
+
+// 1. An empty HOME; 新規作成 from the menu, then with Ctrl+N: a document window with its page and
+// its data window each time.
+void AcceptanceWalk::StartAndMakeNewDocuments() {
+  app_ = std::make_unique<CPWApp>();
+  app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+  app_->SetCommandLine({});
+  ASSERT_TRUE(app_->InitInstance());
+  Settle();
+  ASSERT_NE(Main(), nullptr);
+  Main()->ShowWindow(SW_SHOWMAXIMIZED);
+  Settle();
+  ASSERT_EQ(DocumentCount(), 0) << "the start-up dialog was cancelled";
+
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_NEW));
+  ASSERT_EQ(DocumentCount(), 1);
+  ASSERT_TRUE(TakeNewestDocument());
+  EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
+  EXPECT_TRUE(data_->IsWindowVisible()) << "the data window";
+
+  QTest::keyClick(Main()->Window(), Qt::Key_N, Qt::ControlModifier);
+  Settle();
+  ASSERT_EQ(DocumentCount(), 2);
+  ASSERT_TRUE(TakeNewestDocument());
+  EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
+  EXPECT_TRUE(data_->IsWindowVisible()) << "the data window";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("1-new-documents");
+}
+
+// 2. A title row, the quarters and two columns of numbers typed into the cells; the third column
+// a formula over the first two, typed into the formula dialog.
+void AcceptanceWalk::TypeTheTable() {
+  const std::vector<QString> quarters{"Q1", "Q2", "Q3", "Q4"};
+  const std::vector<double> east{12, 18, 15, 21}, west{7, 9, 14, 11};
+  auto texts = [](const QString& title, const std::vector<double>& numbers) {
+    std::vector<QString> out{title};
+    for (double n : numbers) out.push_back(QString::number(n));
+    return out;
+  };
+  std::vector<QString> first{"Quarter"};
+  first.insert(first.end(), quarters.begin(), quarters.end());
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(1, 0, first));
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(2, 0, texts("East", east)));
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(3, 0, texts("West", west)));
+  EXPECT_EQ(Text(2, 0), QStringLiteral("East"));
+  EXPECT_EQ(Text(3, 0), QStringLiteral("West"));
+  for (int32_t row = 1; row <= 4; ++row) {
+    EXPECT_EQ(Text(1, row), quarters[row - 1]);
+    EXPECT_EQ(Number(2, row), east[row - 1]) << row;
+    EXPECT_EQ(Number(3, row), west[row - 1]) << row;
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+  // The formula dialog by a double click on column D's heading; the formula typed, then OK.
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+    if (!dialog) return IDCANCEL;
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+    Settle(5);
+    EXPECT_EQ(dialog->GetTargetColumn(), 4);
+    CFormulaRichEdit* box = dialog->GetFormulaBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("B+C"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
+    Settle(5);
+    EXPECT_TRUE(!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()) << "OK closed it";
+    return IDOK;
+  };
+  QWidget* heading = grid_->m_CUGTopHdg->GetWidget();
+  const QPoint at(CellCentre(4, 1).x(), heading->height() / 2);
+  QTest::mouseDClick(heading, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  modal_ = nullptr;
+  ASSERT_TRUE(ran) << "the formula dialog did not open";
+  for (int32_t row = 1; row <= 4; ++row) EXPECT_EQ(Number(4, row), east[row - 1] + west[row - 1]) << row;
+  EXPECT_EQ(QString::fromUtf16(grid_->GetColumnFormulaCell(0, 4)->GetText()), QStringLiteral("B+C"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("2-table");
+}
+
+// 3. The table dragged over with the mouse; a column chart through the gallery, a line chart of
+// the same cells through the wizard and each of its panels.
+void AcceptanceWalk::MakeTheCharts() {
+  QWidget* area = grid_->m_CUGGrid->GetWidget();
+  // Back to column A with the arrow key, which scrolls the columns back into view.
+  for (int i = 0; i < 10 && grid_->GetCurrentCol() > 1; ++i) {
+    QTest::keyClick(area, Qt::Key_Left);
+    Settle(2);
+  }
+  ASSERT_LE(grid_->m_GI->m_leftCol, 1) << "column A is in view";
+  ASSERT_NO_FATAL_FAILURE(DragOverCells(1, 0, 3, 4));
+  EXPECT_EQ(grid_->GetSelectedBlockCount(), 1);
+  EXPECT_TRUE(grid_->IsSelected(1, 0));
+  EXPECT_TRUE(grid_->IsSelected(3, 4));
+  EXPECT_FALSE(grid_->IsSelected(4, 4));
+
+  const QImage before = PageImage();
+  int32_t chosen = -1;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+    QTest::qWait(10);
+    auto* g = static_cast<CChartGallery*>(r.dialog);
+    CChartListCtrl* list = g->List();
+    // The second entry of the built-in types is the column chart.
+    if (list->count() > 1)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QWidget* name = g->GetDlgItem(kGallerySelectedName);
+    EXPECT_EQ(name ? name->property("text").toString() : QString(), QStringLiteral("縦棒グラフ"));
+    chosen = g->GetSelectedChartType();
+    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
+  modal_ = nullptr;
+  Settle();
+  ASSERT_EQ(chosen, 2) << "the column chart";
+  const std::vector<int16_t> charts = ChartIds();
+  ASSERT_EQ(charts.size(), 1u);
+  column_ = charts[0];
+  EXPECT_EQ(view_->GetCurrentCanvasWnd()->GetCanvas()->GetChartTypeOfChart(column_), chosen);
+  EXPECT_NE(PageImage(), before);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("3a-gallery-chart");
+
+  // The wizard from the menu, with the same cells selected.
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_WIZARD));
+  PWChartWizard* wizard = child_->GetChartWizard();
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard->GetDialogWidget()));
+  ASSERT_TRUE(QTest::qWaitFor([wizard] { return wizard->GetStylePanel()->IsLaidOut(); }));
+  auto click = [](QListWidget* list, int row) {
+    ASSERT_LT(row, list->count());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  };
+  auto next = [&](int id = ID_WIZNEXT) {
+    QPushButton* b = wizard->GetButton(id);
+    ASSERT_TRUE(b && b->isEnabled()) << id;
+    QTest::mouseClick(b, Qt::LeftButton);
+    Settle(3);
+  };
+  QListWidget* categories = wizard->GetStylePanel()->GetOptionList();
+  ASSERT_EQ(categories->item(2)->text(), QStringLiteral("折れ線"));
+  ASSERT_NO_FATAL_FAILURE(click(categories, 2));
+  ASSERT_NO_FATAL_FAILURE(next());
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetTypePanel());
+  ASSERT_NO_FATAL_FAILURE(click(wizard->GetTypePanel()->GetOptionList(), 0));
+  const QString lineName = wizard->GetTypePanel()->GetOptionList()->item(0)->text();
+  ASSERT_NO_FATAL_FAILURE(next());
+  // The columns page took the selected columns: the labels, then the two values.
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetColumnPanel());
+  QListWidget* roles = wizard->GetColumnPanel()->GetColumnList();
+  ASSERT_GE(roles->count(), 3);
+  EXPECT_TRUE(roles->item(0)->text().endsWith(QStringLiteral("列 A  (Quarter)"))) << roles->item(0)->text().toStdString();
+  EXPECT_TRUE(roles->item(1)->text().endsWith(QStringLiteral("列 B  (East)"))) << roles->item(1)->text().toStdString();
+  EXPECT_TRUE(roles->item(2)->text().endsWith(QStringLiteral("列 C  (West)"))) << roles->item(2)->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(next());
+  auto* titles = dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage());
+  ASSERT_NE(titles, nullptr);
+  QComboBox* title = titles->GetBox(0);
+  ASSERT_TRUE(title && title->lineEdit());
+  title->lineEdit()->selectAll();
+  QTest::keyClicks(title->lineEdit(), QStringLiteral("Sales by quarter"));
+  ASSERT_NO_FATAL_FAILURE(next());
+  ASSERT_EQ(wizard->GetActivePage(), wizard->GetOptionsPanel());
+  EXPECT_EQ(wizard->GetOptionsPanel()->GetPlaceList()->currentText(), QStringLiteral("現在のキャンバス"));
+  const int32_t lineType = wizard->GetResult().chartType;
+  Shoot("3b-wizard-last-panel");
+  ASSERT_NO_FATAL_FAILURE(next(ID_WIZFINISH));
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Settle(1);
+    return child_->GetChartWizard() == nullptr;
+  }));
+  // The window manager gives the activation back to the window that had it, the data window (the
+  // offscreen platform gives it to none).
+  ActivateWindowOf(grid_->m_CUGGrid->GetWidget());
+  const std::vector<int16_t> both = ChartIds();
+  ASSERT_EQ(both.size(), 2u);
+  line_ = both[0] == column_ ? both[1] : both[0];
+  CPWCanvas* canvas = view_->GetCurrentCanvasWnd()->GetCanvas();
+  EXPECT_EQ(canvas->GetChartTypeOfChart(line_), lineType) << lineName.toStdString();
+  char16_t text[256] = {};
+  ASSERT_TRUE(canvas->GetChartTitle(line_, text, 256));
+  EXPECT_EQ(QString::fromUtf16(text), QStringLiteral("Sales by quarter"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("3c-wizard-chart");
+}
+
+// 5. A rectangle and a text box drawn with the tools and text typed into the box; the line chart
+// selected and moved; the move and the text undone, then redone.
+void AcceptanceWalk::DrawAndUndo() {
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  ASSERT_TRUE(ObjectsOfKind(5).empty());
+  // The page is the target of the tools again after the data sheet: a click on its empty part,
+  // which activates the main window as the window manager does (the offscreen platform's clicks
+  // activate nothing).
+  QCursor::setPos(Page()->mapToGlobal(Empty()));
+  ActivateWindowOf(Page());
+  EXPECT_FALSE(Main()->IsTextTargetDataWindow());
+
+  ClickPage(Empty());
+
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolRectangle));
+  DragPage(AtPoints(300, 30), AtPoints(360, 150));
+  const std::vector<int16_t> rects = ObjectsOfKind(5);
+  ASSERT_EQ(rects.size(), 1u) << "a rectangle";
+  rect_ = rects[0];
+
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolText));
+  ClickPage(AtPoints(380, 30));
+  ASSERT_TRUE(Editor() && Editor()->isVisible()) << "the text editor opened";
+  QTest::keyClicks(Editor(), "Note");
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelection));
+  ClickPage(Empty());
+  EXPECT_FALSE(Editor() && Editor()->isVisible());
+  const std::vector<int16_t> texts = ObjectsOfKind(kKindText);
+  ASSERT_EQ(texts.size(), 1u);
+  text_ = texts[0];
+  EXPECT_TRUE(ObjectData(text_).contains("Note"));
+  Shoot("5a-drawn");
+
+  // The line chart: a press inside its plot where the column chart is not, and a drag.
+  const LRect before = ChartBounds(line_);
+  const LRect columnBefore = ChartBounds(column_);
+  const QPoint onLine = AtPoints(200, 300);
+  ClickPage(onLine);
+  EXPECT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), line_);
+  DragPage(onLine, AtPoints(200, 340));
+  const LRect moved = ChartBounds(line_);
+  EXPECT_EQ(moved.top, before.top);
+  EXPECT_NEAR(moved.left - before.left, 40 * 256, 256) << "40 points to the right";
+  EXPECT_EQ(ChartBounds(column_).left, columnBefore.left) << "the column chart under it stays";
+  Shoot("5b-moved");
+
+  const QString edit = QStringLiteral("編集");
+  auto state = [&] {
+    const LRect b = ChartBounds(line_);
+    const std::vector<int16_t> t = ObjectsOfKind(kKindText);
+    return std::make_pair(b.left, t.size() == 1 && ObjectData(t[0]).contains("Note"));
+  };
+  // Each undo takes the last change back, each redo does it again: the move, then the text.
+  const struct {
+    UINT command;
+    int32_t left;
+    bool text;
+  } steps[] = {{ID_EDIT_UNDO, before.left, true},
+               {ID_EDIT_UNDO, before.left, false},
+               {ID_EDIT_REDO, before.left, true},
+               {ID_EDIT_REDO, moved.left, true}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(Choose(edit, step.command)) << step.command;
+    EXPECT_EQ(state(), std::make_pair(step.left, step.text)) << step.command;
+  }
+  EXPECT_EQ(ObjectsOfKind(5).size(), 1u) << "the rectangle stays";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("5c-redone");
+}
+
+// 6. Saved under a name, closed and opened again: everything comes back.
+void AcceptanceWalk::SaveCloseAndReopen() {
+  const Contents made = Read();
+  const LRect lineBounds = ChartBounds(line_);
+  const QString first = dir_.filePath(QStringLiteral("first chart.pw7"));
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, first));
+  ASSERT_TRUE(QFileInfo::exists(first));
+  EXPECT_FALSE(doc_->IsModified());
+  const int open = DocumentCount();
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
+  Settle();
+  ASSERT_EQ(DocumentCount(), open - 1);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_OPEN, first));
+  ASSERT_EQ(DocumentCount(), open);
+  ASSERT_TRUE(TakeNewestDocument());
+  if (!data_->IsWindowVisible()) child_->ShowDataWindow(TRUE);
+  Settle();
+  const Contents back = Read();
+  EXPECT_EQ(back.cells, made.cells);
+  EXPECT_EQ(back.chartTypes, made.chartTypes);
+  EXPECT_EQ(back.rectangles, 1u);
+  EXPECT_TRUE(back.note);
+  EXPECT_EQ(ChartBounds(line_).left, lineBounds.left) << "the moved line chart where it was left";
+  Shoot("6-reopened");
+
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// 7. Printed to a PDF file through the print dialog; the page exported to a PDF and an EPS
+// through the export dialog.
+void AcceptanceWalk::PrintAndExport() {
+  // The page is what is printed: a click on it after the data sheet.
+  QCursor::setPos(Page()->mapToGlobal(Empty()));
+  ActivateWindowOf(Page());
+  ClickPage(Empty());
+  ASSERT_FALSE(Main()->IsTextTargetDataWindow());
+  const QString printed = dir_.filePath(QStringLiteral("printed.pdf"));
+  int printDialogs = 0;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CPrintDialog")) return IDOK;
+    ++printDialogs;
+    QPrinter* printer = static_cast<CPrintDialog*>(r.dialog)->GetPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printed);
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_PRINT));
+  modal_ = nullptr;
+  Settle();
+  EXPECT_EQ(printDialogs, 1);
+  ASSERT_TRUE(QFileInfo::exists(printed)) << ::testing::PrintToString(boxes_);
+
+  pwprofile::WriteProfileString(QString::fromLatin1(kExportSection), "Export_Path", dir_.path() + u'/');
+  for (const auto& [filter, name] : {std::pair{2, "page.pdf"}, std::pair{1, "page.eps"}}) {
+    ASSERT_TRUE(ExportThroughTheMenu(filter, QString::fromLatin1(name))) << name;
+    ASSERT_TRUE(QFileInfo::exists(dir_.filePath(QString::fromLatin1(name)))) << name << ::testing::PrintToString(boxes_);
+  }
+  // The PDF export warns once of the text box's font, which the PDF library cannot embed (it goes
+  // out as outlines); nothing else is said.
+  ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
+  EXPECT_EQ(boxes_[0].rfind("下記のフォントを使用して", 0), 0u) << boxes_[0];
+  boxes_.clear();
+}
+
+// A system tool's exit code and output; -1 when it is not installed.
+int RunTool(const QString& name, const QStringList& args, QString* out) {
+  const QString program = QStandardPaths::findExecutable(name);
+  if (program.isEmpty()) return -1;
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return -1;
+  *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitCode();
+}
+QRgb PixelAt(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+// The average colour of the 7 x 7 pixels around p.
+QRgb Mean(const QImage& image, QPoint p) {
+  int sum[3] = {}, n = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const QRgb c = PixelAt(image, p + QPoint(dx, dy));
+      sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), ++n;
+    }
+  return qRgb(sum[0] / n, sum[1] / n, sum[2] / n);
+}
+// The points of the window's image inside solid areas of a saturated colour (the bars, the line
+// markers), every fourth pixel.
+std::vector<QPoint> SolidColourPoints(const QImage& window) {
+  std::vector<QPoint> points;
+  for (int y = 4; y < window.height() - 4; y += 4)
+    for (int x = 4; x < window.width() - 4; x += 4) {
+      const QRgb c = window.pixel(x, y);
+      if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) < 60) continue;
+      bool solid = true;
+      for (int dy = -3; dy <= 3 && solid; ++dy)
+        for (int dx = -3; dx <= 3 && solid; ++dx) solid = window.pixel(x + dx, y + dy) == c;
+      if (solid) points.emplace_back(x, y);
+    }
+  return points;
+}
+
+// 8. The exported files rendered (Poppler for the PDF, Ghostscript for the EPS) against the
+// window's own image of the page: the page's size, the ink where the window's is, at most 2 % of
+// the 4 x 4-averaged pixels apart, and the PDF's coloured areas within 8 of the window's colours.
+void AcceptanceWalk::CompareTheRenders() {
+  Page()->repaint();
+  QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  ASSERT_NE(back, nullptr);
+  ASSERT_GE(back->width(), pwtest::kPageAreaPx.width());
+  ASSERT_GE(back->height(), pwtest::kPageAreaPx.height());
+  QImage window = back->copy(QRect(QPoint(0, 0), pwtest::kPageAreaPx)).convertToFormat(QImage::Format_RGB32);
+  {
+    // The page's frame is the window's own: it is not part of the page.
+    QPainter p(&window);
+    p.setPen(Qt::white);
+    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
+  }
+  const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
+  if (!out.isEmpty()) window.save(QDir(out).filePath(QStringLiteral("8-window.png")));
+  const std::vector<QPoint> coloured = SolidColourPoints(window);
+  ASSERT_GT(coloured.size(), 50u) << "the bars and markers";
+
+  // What holds of a render now: its size, at most 2 % of the averaged pixels apart, and, when
+  // asked, the coloured areas within 8 of the window's colours.
+  auto compare = [&](const QImage& render, const char* what, bool colours) {
+    SCOPED_TRACE(what);
+    if (!out.isEmpty()) render.save(QDir(out).filePath(QStringLiteral("8-%1.png").arg(QString::fromLatin1(what))));
+    EXPECT_TRUE(pwtest::IsThePageArea(render));
+    const pwtest::Likeness likeness = pwtest::Measure(window, render);
+    EXPECT_LE(likeness.averaged.share(), 0.02) << "the share of averaged pixels apart from the window's";
+    if (!colours) return;
+    int worst = 0;
+    QPoint worstAt;
+    for (QPoint at : coloured)
+      if (const int d = ChannelDistance(PixelAt(window, at), Mean(render, at)); d > worst) worst = d, worstAt = at;
+    EXPECT_LE(worst, 8) << "at " << worstAt.x() << "," << worstAt.y();
+  };
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir_.filePath(QStringLiteral("page.pdf")));
+  std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+  ASSERT_TRUE(page);
+  const QImage pdf = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  compare(pdf, "page.pdf", true);
+  pwtest::ExpectLikeTheWindow(window, pdf, "page.pdf");
+  QString said;
+  const QString png = dir_.filePath(QStringLiteral("page-eps.png"));
+  const int status = RunTool(QStringLiteral("gs"),
+                             {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                              "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", "-sOutputFile=" + png,
+                              dir_.filePath(QStringLiteral("page.eps"))},
+                             &said);
+  ASSERT_EQ(status, 0) << said.toStdString();
+  const QImage eps = QImage(png).convertToFormat(QImage::Format_RGB32);
+  compare(eps, "page.eps", false);
+  pwtest::ExpectLikeTheWindow(window, eps, "page.eps");
+  if (!out.isEmpty())
+    for (const char* name : {"page.pdf", "printed.pdf", "page.eps"}) {
+      QFile::remove(QDir(out).filePath(QString::fromLatin1(name)));
+      QFile::copy(dir_.filePath(QString::fromLatin1(name)), QDir(out).filePath(QString::fromLatin1(name)));
+    }
+}
+
+// 9. A text typed where the chart reads numbers, a formula that does not compile and a save into a
+// folder that cannot be written: each says so once, loses nothing, and the program goes on.
+void AcceptanceWalk::WrongInputs() {
+  boxes_.clear();
+  if (!data_->IsWindowVisible()) child_->ShowDataWindow(TRUE);
+  Settle();
+  ActivateWindowOf(grid_->m_CUGGrid->GetWidget());
+  QWidget* area = grid_->m_CUGGrid->GetWidget();
+  for (int i = 0; i < 10 && grid_->GetCurrentCol() > 1; ++i) {
+    QTest::keyClick(area, Qt::Key_Left);
+    Settle(2);
+  }
+  Contents before = Read();
+  const std::vector<int16_t> charts = ChartIds();
+  // A text where the chart reads a number: the cell holds it as typed, nothing is said, the rest
+  // stays.
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(2, 2, {QStringLiteral("lots")}));
+  EXPECT_EQ(Text(2, 2), QStringLiteral("lots"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Contents now = Read();
+  before.cells[1 * 5 + 2] = QStringLiteral("lots");  // column B, row 2
+  EXPECT_EQ(now.cells[1 * 5 + 2], QStringLiteral("lots"));
+  now.cells[1 * 5 + 2] = before.cells[1 * 5 + 2];
+  EXPECT_EQ(now, before);
+  EXPECT_EQ(ChartIds(), charts);
+
+  // A formula that does not compile: its message once, the dialog open with the text; Cancel
+  // keeps the column's formula and values.
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+    if (!dialog) return IDCANCEL;
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+    Settle(5);
+    EXPECT_EQ(dialog->GetTargetColumn(), 4);
+    CFormulaRichEdit* box = dialog->GetFormulaBox();
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("B+C"));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("B+*C"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
+    Settle(5);
+    EXPECT_TRUE(dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) << "the dialog stays";
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("B+*C"));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"構文エラー\n\n[2822]"});
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDCANCEL)), Qt::LeftButton);
+    Settle(5);
+    return IDCANCEL;
+  };
+  // Column D lies beyond the window's right edge: the arrow key takes the current cell there.
+  for (int i = 0; i < 10 && grid_->GetCurrentCol() < 4; ++i) {
+    QTest::keyClick(area, Qt::Key_Right);
+    Settle(2);
+  }
+  ASSERT_EQ(grid_->GetCurrentCol(), 4);
+  QWidget* heading = grid_->m_CUGTopHdg->GetWidget();
+  QTest::mouseDClick(heading, Qt::LeftButton, Qt::NoModifier, QPoint(CellCentre(4, 1).x(), heading->height() / 2));
+  Settle();
+  modal_ = nullptr;
+  ASSERT_TRUE(ran) << "the formula dialog did not open";
+  EXPECT_EQ(QString::fromUtf16(grid_->GetColumnFormulaCell(0, 4)->GetText()), QStringLiteral("B+C"));
+  EXPECT_EQ(Read(), now);
+  boxes_.clear();
+
+  // A save into a folder that cannot be written: its message once; the document keeps its file,
+  // which is untouched.
+  const QString locked = ::geteuid() == 0 ? QStringLiteral("/sys") : dir_.filePath(QStringLiteral("locked"));
+  if (::geteuid() != 0) {
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  const QString path = doc_->GetPathName();
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray savedBytes = saved.readAll();
+  saved.close();
+  const QString target = locked + QStringLiteral("/first chart.pw7");
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, target));
+  EXPECT_EQ(boxes_, std::vector<std::string>{"文書 " + target.toStdString() + " を保存できませんでした。"});
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_EQ(doc_->GetPathName(), path);
+  EXPECT_TRUE(doc_->IsModified()) << "the typed text is still to be saved";
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll() == savedBytes);
+  saved.close();
+  if (::geteuid() != 0) QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  // The program goes on: the same document saved where it can be.
+  boxes_.clear();
+  const QString elsewhere = dir_.filePath(QStringLiteral("after the error.pw7"));
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, elsewhere));
+  EXPECT_TRUE(QFileInfo::exists(elsewhere));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("9-after-errors");
+}
+
+TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
+  ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
+  ASSERT_NO_FATAL_FAILURE(TypeTheTable());
+  ASSERT_NO_FATAL_FAILURE(MakeTheCharts());
+  ASSERT_NO_FATAL_FAILURE(DrawAndUndo());
+  ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
+  ASSERT_NO_FATAL_FAILURE(PrintAndExport());
+  ASSERT_NO_FATAL_FAILURE(CompareTheRenders());
+  ASSERT_NO_FATAL_FAILURE(WrongInputs());
+}
+
+}  // namespace
