@@ -17,6 +17,8 @@
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
 #include "chart/types/sphere_chart.h"
+// Table charts.
+#include "chart/types/table_chart.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -32,9 +34,6 @@ PWStatus StubDefaults(ChartRecordRequest*) { return kStatusOK; }
 PWStatus HierarchyDraw() { return kStatusParamErr; }
 PWStatus HierarchyDeclare() { return DeclareChartRecord(1, 0, 0, kChartRecord1Size); }
 PWStatus HierarchyDefaults(ChartRecordRequest*) { return kStatusParamErr; }
-
-// Type 47 declares and defaults as the chart types give it, but has no drawing.
-PWStatus NoDraw() { return kStatusBadChartType; }
 
 struct Tables {
   std::array<DrawType, kChartTypeSlots> draw{};
@@ -61,7 +60,6 @@ Tables MakeStartTables() {
   t.draw[31] = HierarchyDraw;
   t.declare[31] = HierarchyDeclare;
   t.defaults[31] = HierarchyDefaults;
-  t.draw[47] = NoDraw;
   t.resize[kChartTypeQC] = ResizeQCChart;
   t.draw[33] = DrawContourLineChart;
   t.draw[36] = DrawFilledContourChart;
@@ -120,6 +118,8 @@ Tables MakeStartTables() {
   t.draw[kWireframeChartType] = Draw3DWireframe;
   t.declare[kWireframeChartType] = Declare3DChartRecords;
   t.defaults[kWireframeChartType] = Default3DWireframeRecord;
+  // Table charts (types 40 and 47).
+  AddTableChartOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;
 }
 

@@ -204,3 +204,8 @@ inline constexpr PWStatus kStatusIONegativeElementCount = -31119;
 inline constexpr PWStatus kStatusIOUnknownElementKind = -31121;
 inline constexpr PWStatus kStatusIOPackingChange = -31122;
 inline constexpr PWStatus kStatusIONoSourceStream = -31126;
+
+// Table charts.
+inline constexpr PWStatus kStatusTableNoZone = 1;          // a cell that lies in no enabled zone
+inline constexpr PWStatus kStatusTableTooManyPages = 110;  // more than 10 pages down or across
+inline constexpr PWStatus kStatusTableCellUnreadable = 4019;
