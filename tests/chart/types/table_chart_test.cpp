@@ -401,15 +401,16 @@ TEST_F(TableChart, AReversedAddedColumnIsShownFirstWithTheLastFormattedCells) {
   PutOptions(o);
   ASSERT_EQ(o.savedFormattedCols, 2);
   uint8_t style[32] = {};
-  // Column 1 shows point 2, the last formatted column.
+  // Point 2 is the last formatted column (shown first while the columns are reversed).
+  EXPECT_LT(Find(-233, -1, 2)->geometry.left, Find(-233, -1, 1)->geometry.left);
   for (int16_t s = 1; s <= 2; ++s) {
-    ASSERT_LE(GetChartRecord(-233, int16_t(-s), 1, style, sizeof style), kStatusOK);
+    ASSERT_LE(GetChartRecord(-233, int16_t(-s), 2, style, sizeof style), kStatusOK);
     style[5] = uint8_t(40 + s);
-    ASSERT_LE(SetChartRecord(-233, int16_t(-s), 1, style, sizeof style), kStatusOK);
+    ASSERT_LE(SetChartRecord(-233, int16_t(-s), 2, style, sizeof style), kStatusOK);
   }
-  ASSERT_LE(GetChartRecord(-163, 1, 0, style, sizeof style), kStatusOK);
+  ASSERT_LE(GetChartRecord(-163, 2, 0, style, sizeof style), kStatusOK);
   style[5] = 50;
-  ASSERT_LE(SetChartRecord(-163, 1, 0, style, sizeof style), kStatusOK);
+  ASSERT_LE(SetChartRecord(-163, 2, 0, style, sizeof style), kStatusOK);
   Grow(2, 3);
   ASSERT_EQ(Draw(), kStatusOK);
   // Point 3 is shown first, in column 1.
@@ -422,6 +423,10 @@ TEST_F(TableChart, AReversedAddedColumnIsShownFirstWithTheLastFormattedCells) {
   uint8_t label[32] = {};
   EXPECT_EQ(GetChartRecord(-163, 3, 0, label, sizeof label), kStatusOK);
   EXPECT_EQ(label[5], 50);
+  // The formatted point 1 keeps its own.
+  uint8_t first[32] = {};
+  ASSERT_LE(GetChartRecord(-233, -1, 1, first, sizeof first), kStatusOK);
+  EXPECT_NE(first[5], 41);
 }
 
 TEST_F(TableChart, TypeFortySevenDrawsNumericDataCellsAsSymbols) {
