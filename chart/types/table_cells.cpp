@@ -214,7 +214,7 @@ PWStatus MakeSymbolCell(TableData* t, int16_t row, int16_t column, const TableCe
                         MadeText* made) {
   uint8_t symbol[kSymbolRecordSize] = {};
   const int16_t v = int16_t(std::trunc(value));
-  if (PWStatus s = GetTableRecord(kSymbolRecordId, v, 0, symbol, sizeof symbol); s > 0) return s;
+  if (PWStatus s = GetTableRecord(kTableSymbolRecordId, v, 0, symbol, sizeof symbol); s > 0) return s;
   uint8_t style[kCellTextFormatSize] = {};
   if (PWStatus s = ReadCellFormat(t, row, column, cell, cell.formatTable[2], style, sizeof style)) return s;
   std::memcpy(style, symbol, 2);

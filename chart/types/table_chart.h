@@ -32,7 +32,7 @@ inline constexpr int16_t kOldColumnSizeId = -159, kOldRowSizeId = -158;
 inline constexpr int16_t kColumnRuleId = -79, kRowRuleId = -78;
 inline constexpr int16_t kTableBackgroundId = -81, kTableFrameId = -11;
 inline constexpr int16_t kDataTextFormatId = -233;
-inline constexpr int16_t kSymbolRecordId = -21;
+inline constexpr int16_t kTableSymbolRecordId = -21;
 
 // TableOptions::flags.
 inline constexpr uint16_t kTableShowCategories = 0x0001;

@@ -14,13 +14,15 @@ constexpr int16_t kCellFormatId = -233;
 constexpr int16_t kRowSizeId = -304, kColumnSizeId = -305;
 constexpr int16_t kOldRowSizeId = -158, kOldColumnSizeId = -159;
 
+// Copies are relocatable: ten thousand fixed blocks left across a draw would pin the heap
+// apart, and the object list that grows meanwhile would find no room.
 struct Entry {
-  Ptr copy;  // nil while nothing is cached
+  Handle copy;  // nil while nothing is cached
   int32_t length;
   int16_t status;
 };
 
-// An entry table: a pointer block of count entries.
+// An entry table of count entries.
 struct Entries {
   Entry* at = nullptr;
   int32_t count = 0;
@@ -47,21 +49,21 @@ PWStatus StoreWrite(int16_t id, int16_t sub, int16_t subsub, const void* buffer,
 
 bool MakeEntries(Entries* e, int32_t count) {
   if (count <= 0) return true;
-  e->at = reinterpret_cast<Entry*>(pwml_NewPtrClear(Size(count * int32_t(sizeof(Entry)))));
+  e->at = static_cast<Entry*>(std::calloc(size_t(count), sizeof(Entry)));
   if (!e->at) return false;
   e->count = count;
   return true;
 }
 
 void FreeEntry(Entry* e) {
-  if (e->copy) pwml_DisposePtr(e->copy);
+  if (e->copy) pwml_DisposeHandle(e->copy);
   *e = Entry{};
 }
 
 void FreeEntries(Entries* e) {
   if (e->at) {
     for (int32_t i = 0; i < e->count; ++i) FreeEntry(&e->at[i]);
-    pwml_DisposePtr(reinterpret_cast<Ptr>(e->at));
+    std::free(e->at);
   }
   *e = Entries{};
 }
@@ -137,26 +139,23 @@ PWStatus GetTableChartRecord(int16_t id, int16_t sub, int16_t subsub, void* buff
   Entry* e = gCaching ? EntryOf(id, sub, subsub) : nullptr;
   if (!e) return StoreRead(id, sub, subsub, buffer, length);
   if (!e->copy) {
-    Ptr copy = pwml_NewPtrClear(Size(length > 0 ? length : 1));
+    Handle copy = pwml_NewHandleClear(Size(length > 0 ? length : 1));
     if (!copy) return kStatusChartNoBlock;
-    const PWStatus s = StoreRead(id, sub, subsub, copy, length);
+    // Read into the caller's buffer, then kept: the store's read may move blocks.
+    const PWStatus s = StoreRead(id, sub, subsub, buffer, length);
     // A failed read keeps nothing, so the next read asks the store again.
     if (s > 0) {
-      pwml_DisposePtr(copy);
+      pwml_DisposeHandle(copy);
       return s;
     }
-    e = EntryOf(id, sub, subsub);
-    if (!e) {
-      pwml_DisposePtr(copy);
-      return StoreRead(id, sub, subsub, buffer, length);
-    }
+    std::memcpy(*copy, buffer, size_t(length));
     e->copy = copy;
     e->length = length;
     e->status = s;
   }
   // A longer read than the first gets the copy and zeros, as the store's reads fill a buffer.
   const int32_t n = length < e->length ? length : e->length;
-  std::memcpy(buffer, e->copy, size_t(n));
+  std::memcpy(buffer, *e->copy, size_t(n));
   if (length > n) std::memset(static_cast<char*>(buffer) + n, 0, size_t(length - n));
   return e->status;
 }
@@ -165,7 +164,7 @@ PWStatus SetTableChartRecord(int16_t id, int16_t sub, int16_t subsub, const void
   const PWStatus s = StoreWrite(id, sub, subsub, buffer, length);
   if (s > 0 || !gCaching) return s;
   if (Entry* e = EntryOf(id, sub, subsub); e && e->copy) {
-    std::memcpy(e->copy, buffer, size_t(length < e->length ? length : e->length));
+    std::memcpy(*e->copy, buffer, size_t(length < e->length ? length : e->length));
     e->status = kStatusOK;
   }
   return s;

@@ -438,7 +438,7 @@ TEST_F(TableChart, TypeFortySevenDrawsNumericDataCellsAsSymbols) {
   pwbytes::PutU16LE(symbol, 0x0123);
   symbol[5] = 9;
   pwbytes::PutU16LE(symbol + 8, 0x0456);
-  ASSERT_LE(SetChartRecord(kSymbolRecordId, 3, 0, symbol, sizeof symbol), kStatusOK);
+  ASSERT_LE(SetChartRecord(kTableSymbolRecordId, 3, 0, symbol, sizeof symbol), kStatusOK);
   ASSERT_EQ(Draw(), kStatusOK);
   const ObjectRecord* s = Find(-233, -1, 1);
   ASSERT_NE(s, nullptr);
