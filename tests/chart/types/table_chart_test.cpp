@@ -470,6 +470,81 @@ TEST_F(TableChart, AKeptZoneWithoutDataShowsEmptyCells) {
   EXPECT_EQ(TextOf(-163, 1, 0), u"a");
 }
 
+// The chart a table is linked to: made first, its data over the same rows of the sheet.
+class LinkedTableChart : public TableChart {
+ protected:
+  void MakeLinked(int16_t type, int16_t points, uint32_t flags = 0) {
+    ResetChartTypeTables();
+    HarnessChart chart;
+    chart.id = 2;
+    chart.type = type;
+    chart.flags = flags;
+    chart.frame = {10000, 20000, 40000, 50000};
+    chart.seriesCount = 2;
+    chart.pointCount = points;
+    ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+    lastId_ = 2;
+    SetLinkedTableChart(2);
+  }
+  // The table over the same rows, every type with the program's own defaults again (the harness
+  // keeps only the table's).
+  void MakeTable(int16_t series, int16_t points) {
+    Make(series, points);
+    ResetChartTypeTables();
+  }
+  void TearDown() override {
+    SetLinkedTableChart(0);
+    TableChart::TearDown();
+  }
+};
+
+TEST_F(LinkedTableChart, AColumnChartsTableRunsItsPointsAcrossItsCategorySpacing) {
+  MakeLinked(2, 3);
+  MakeTable(2, 3);
+  const TableData t = Prepared();
+  EXPECT_EQ(t.linkedChart, 2);
+  EXPECT_EQ(t.linkedPoints, 3);
+  EXPECT_EQ(t.pointsAcross, 1);
+  EXPECT_EQ(t.reversePoints, 0);
+  EXPECT_EQ(t.showCategories, 0) << "a linked table shows its categories only when asked to keep them";
+  ASSERT_EQ(Draw(), kStatusOK);
+  EXPECT_EQ(CurrentChart().chartType, kTableChartType) << "the table is current again";
+  for (int16_t n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const BandInfo b = Band(kColumnSizeId, n);
+    EXPECT_EQ(b.size, 30000 / 3);
+    EXPECT_EQ(b.spare, 30000 / 3);
+  }
+  // The names stand in the header column, which is measured.
+  EXPECT_NE(Find(-166, 2, 0), nullptr);
+  EXPECT_NE(Band(kHeaderColumnSizeId, 0).size, 10000);
+}
+
+TEST_F(LinkedTableChart, AHorizontalBarChartsTableListsItsPointsLastFirstDownTheRows) {
+  MakeLinked(1, 3);
+  MakeTable(2, 3);
+  TableOptions o = Options();
+  o.flags |= kTableKeepCategories;
+  PutOptions(o);
+  const TableData t = Prepared();
+  EXPECT_EQ(t.pointsAcross, 0);
+  EXPECT_EQ(t.reversePoints, 1);
+  TableCell cell;
+  ASSERT_EQ(LookupTableCell(2, 1, &t, &cell), kStatusOK);
+  EXPECT_EQ(cell.selector, 3);
+  ASSERT_EQ(LookupTableCell(4, 2, &t, &cell), kStatusOK);
+  EXPECT_EQ(cell.subselector, 1);
+  ASSERT_EQ(Draw(), kStatusOK);
+  for (int16_t n = 1; n <= 3; ++n) EXPECT_EQ(Band(kRowSizeId, n).size, 30000 / 3) << n;
+}
+
+TEST_F(LinkedTableChart, ALinkedChartWithoutPointsMakesNothing) {
+  MakeLinked(2, 0);
+  MakeTable(2, 2);
+  EXPECT_EQ(Draw(), kStatusOK);
+  EXPECT_TRUE(Objects().empty());
+}
+
 TEST_F(TableChart, TheUpgradeMovesTheOldSizeRecords) {
   struct Case {
     uint16_t flags2;
