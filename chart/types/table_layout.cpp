@@ -337,7 +337,7 @@ PWStatus PlaceLinkedTable(TableData* t) {
   const ObjectRecord* chart = ObjectRecordAt(pageList, where.index);
   Handle linkedObjects = chart ? FromSlot<char*>(chart->data) : nullptr;
   LRect drawn{};
-  if (!linkedObjects || !GetSelectionBounds(port, linkedObjects, &drawn, 0, nullptr)) return kStatusOK;
+  if (!linkedObjects || GetSelectionBounds(port, linkedObjects, &drawn, 0, nullptr) < 0) return kStatusOK;
   const LRect& linked = t->linkedEntry.frame;
   const int32_t width = frame.right - frame.left, height = frame.bottom - frame.top;
   if (LinkedHorizontal(t)) {

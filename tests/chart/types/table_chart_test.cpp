@@ -538,6 +538,67 @@ TEST_F(LinkedTableChart, AHorizontalBarChartsTableListsItsPointsLastFirstDownThe
   for (int16_t n = 1; n <= 3; ++n) EXPECT_EQ(Band(kRowSizeId, n).size, 30000 / 3) << n;
 }
 
+// The linked chart's object on the canvas page, its one drawn object over the given bounds.
+class PlacedLinkedTable : public LinkedTableChart {
+ protected:
+  void PutOnPage(const LRect& drawn) {
+    ASSERT_EQ(NewObjectList(&page_), 1);
+    ASSERT_EQ(NewObjectList(&members_), 1);
+    const int16_t member = SetObjectKindAndProc(nullptr, members_, kKindRect, 0);
+    ASSERT_GE(member, 0);
+    ObjectRecordAt(members_, member)->bounds = ObjectRecordAt(members_, member)->geometry = drawn;
+    const int16_t chart = SetObjectKindAndProc(nullptr, page_, kKindChart, 0);
+    ASSERT_GE(chart, 0);
+    ObjectRecord* r = ObjectRecordAt(page_, chart);
+    r->chartId = 2;
+    r->data = pwbytes::ToSlot(members_);
+    window_ = pwml_NewHandleClear(sizeof(WindowRecord));
+    WindowRecordOf(window_)->objectList = pwbytes::ToSlot(page_);
+    SetPortWindowRecord(harness().port(), window_);
+  }
+  void TearDown() override {
+    if (window_) {
+      SetPortWindowRecord(harness().port(), nullptr);
+      pwml_DisposeHandle(window_);
+    }
+    if (page_) {
+      // The members go on their own.
+      for (int16_t i = 0; i < ObjectListHeaderOf(page_)->capacity; ++i)
+        if (ObjectRecord* r = ObjectRecordAt(page_, i); r && r->kind == kKindChart) r->data = 0;
+      DisposeObjectList(page_, nullptr);
+    }
+    if (members_) DisposeObjectList(members_, nullptr);
+    LinkedTableChart::TearDown();
+  }
+  LRect Table() { return Find(kTableBackgroundId, 1, 0)->geometry; }
+  Handle page_ = nullptr, members_ = nullptr, window_ = nullptr;
+};
+
+TEST_F(PlacedLinkedTable, BelowAColumnChartRightAligned) {
+  const LRect drawn{12000, 21000, 38000, 49000};
+  MakeLinked(2, 3);
+  MakeTable(2, 3);
+  PutOnPage(drawn);
+  ASSERT_EQ(Draw(), kStatusOK);
+  LRect t = Table();
+  EXPECT_EQ(t.top, drawn.bottom + 1536);
+  EXPECT_EQ(t.right, 50000);
+  EXPECT_EQ(CurrentChart().entry.frame.top, t.top);
+  EXPECT_EQ(CurrentChart().entry.frame.right, t.right);
+  EXPECT_EQ(Find(-233, -1, 1)->geometry.left, t.left + Band(kHeaderColumnSizeId, 0).size + 1536);
+}
+
+TEST_F(PlacedLinkedTable, LeftOfHorizontalBarsBottomAligned) {
+  const LRect drawn{12000, 21000, 38000, 49000};
+  MakeLinked(1, 3);
+  MakeTable(2, 3);
+  PutOnPage(drawn);
+  ASSERT_EQ(Draw(), kStatusOK);
+  const LRect t = Table();
+  EXPECT_EQ(t.bottom, 40000);
+  EXPECT_EQ(t.right, drawn.left - 1536);
+}
+
 TEST_F(LinkedTableChart, ALinkedChartWithoutPointsMakesNothing) {
   MakeLinked(2, 0);
   MakeTable(2, 2);
