@@ -33,6 +33,7 @@ struct Cache {
   int32_t rows = 0, columns = 0;
   Entries rowSizes, oldRowSizes, columnSizes, oldColumnSizes;
   Entry main{};
+  bool open = false;  // between the creation and the dispose call
 };
 
 Cache gCache;
@@ -73,6 +74,7 @@ Entry* EntryAt(Entries* e, int32_t n) { return e->at && n >= 0 && n < e->count ?
 // The entry of a record, nil for one that is not cached (or lies beyond the blocks).
 Entry* EntryOf(int16_t id, int16_t sub, int16_t subsub) {
   const int32_t a = std::abs(int32_t(sub)) - 1;
+  if (!gCache.open) return nullptr;
   switch (id) {
     case kMainRecordId:
       if (subsub != 0) pwml_Debugger();
@@ -117,6 +119,7 @@ PWStatus CreateTableRecordCache(int16_t count1, int16_t count2, const TableCache
   if (Exchanged(shape, flag)) std::swap(rows, columns);
   gCache.rows = rows;
   gCache.columns = columns;
+  gCache.open = true;
   if (!MakeEntries(&gCache.cells, rows * columns)) return kStatusChartNoBlock;
   if (!MakeEntries(&gCache.oldRowSizes, rows + 1) || !MakeEntries(&gCache.rowSizes, rows + 1) ||
       !MakeEntries(&gCache.oldColumnSizes, columns + 1) || !MakeEntries(&gCache.columnSizes, columns + 1))

@@ -133,6 +133,23 @@ TEST_F(TableRecordCache, OtherRecordsIndicesBeyondTheBlocksAndTheSwitchOffGoToTh
   EXPECT_EQ(ReadFirst(-304, 3, 0), 7) << "the copy was not refreshed while the switch was off";
 }
 
+TEST_F(TableRecordCache, WithoutACacheEveryReadGoesToTheStore) {
+  // Before the creation and after the dispose call nothing is kept, not even the main record.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    store_.reads = 0;
+    ReadFirst(80, 0, 0);
+    ReadFirst(80, 0, 0);
+    ReadFirst(-304, 1, 0);
+    ReadFirst(-304, 1, 0);
+    EXPECT_EQ(store_.reads, 4);
+    const TableCacheShape shape{0, 0};
+    ASSERT_EQ(CreateTableRecordCache(2, 2, &shape, 0), kStatusOK);
+    ReadFirst(80, 0, 0);
+    ASSERT_EQ(DisposeTableRecordCache(2, 2, &shape, 0), kStatusOK);
+  }
+}
+
 TEST_F(TableRecordCache, ExactlyOneOrientationConditionExchangesRowsAndColumns) {
   struct Case {
     uint16_t orientation;
