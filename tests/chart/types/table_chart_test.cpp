@@ -296,6 +296,26 @@ TEST_F(TableChart, TheFirstDrawFitsEveryColumnAndLaterDrawsKeepTheWidths) {
   EXPECT_EQ(Find(-78, 1, 0)->geometry.left, 25600 + header + 3072);
 }
 
+TEST_F(TableChart, AFitDrawCapsATextAtTenLineHeightsAndNumbersKeepTheirFormats) {
+  Make();
+  harness().sheet().PutText(0, 1, u"a label far too long to stand in one cell of a table at its full width");
+  ASSERT_EQ(harness().Gather(), kStatusOK);
+  ASSERT_EQ(Draw(), kStatusOK);
+  const ObjectRecord* label = Find(-163, 1, 0);
+  const ObjectRecord* shortLabel = Find(-163, 2, 0);
+  ASSERT_NE(label, nullptr);
+  const int32_t line = shortLabel->bounds.bottom - shortLabel->bounds.top;
+  EXPECT_GT(line, 0);
+  EXPECT_LE(label->bounds.right - label->bounds.left, 10 * line);
+  EXPECT_GT(label->bounds.bottom - label->bounds.top, line) << "wrapped";
+  // Every data cell's text format was stored as it was first formatted.
+  for (int16_t s = 1; s <= 2; ++s)
+    for (int16_t p = 1; p <= 2; ++p) {
+      uint8_t format[32] = {};
+      EXPECT_EQ(GetChartRecord(-233, int16_t(-s), p, format, sizeof format), kStatusOK) << s << "," << p;
+    }
+}
+
 TEST_F(TableChart, HeaderFlagsFollowTheDataAndTheOrientation) {
   struct Case {
     bool transposed;
