@@ -316,6 +316,37 @@ TEST_F(TableChart, AFitDrawCapsATextAtTenLineHeightsAndNumbersKeepTheirFormats) 
     }
 }
 
+TEST_F(TableChart, BaselineCellsOfARowShareTheirFirstBaseline) {
+  Make();
+  // Drawn once first: a new table sets its header labels' alignment byte to right alone.
+  ASSERT_EQ(Draw(), kStatusOK);
+  // Row 2: the category label and the two data cells of point 1, each in a size of its own.
+  const std::tuple<int16_t, int16_t, int16_t, int8_t> cells[] = {{-163, 1, 0, 9}, {-233, -1, 1, 14}, {-233, -2, 1, 24}};
+  for (const auto& [id, sub, subsub, size] : cells) {
+    uint8_t style[32] = {};
+    ASSERT_LE(GetChartRecord(id, sub, subsub, style, sizeof style), kStatusOK);
+    style[2] = uint8_t(size);
+    style[4] = uint8_t((style[4] & 0x87) | 64);
+    ASSERT_LE(SetChartRecord(id, sub, subsub, style, sizeof style), kStatusOK);
+  }
+  ASSERT_EQ(Draw(), kStatusOK);
+  std::vector<int32_t> baselines;
+  for (const auto& [id, sub, subsub, size] : cells) {
+    const ObjectRecord* o = Find(id, sub, subsub);
+    ASSERT_NE(o, nullptr);
+    Handle record = UnflattenStyledText(nullptr, pwbytes::FromSlot<char*>(o->data));
+    ASSERT_NE(record, nullptr);
+    const int32_t ascent = pwbytes::GetI32LE(*SlotHandle(RecordOf(record)->lines) + 4);
+    DisposeStyledText(record);
+    baselines.push_back(o->geometry.top + ascent);
+  }
+  EXPECT_EQ(baselines[0], baselines[1]);
+  EXPECT_EQ(baselines[1], baselines[2]);
+  // The tallest first line sets it: the largest text starts right at the top gutter.
+  const LRect cell = Find(-234, -2, 1)->geometry;
+  EXPECT_EQ(Find(-233, -2, 1)->geometry.top, cell.top + 1536);
+}
+
 TEST_F(TableChart, HeaderFlagsFollowTheDataAndTheOrientation) {
   struct Case {
     bool transposed;
