@@ -26,6 +26,8 @@
 #include "chart/types/chart_statistics.h"
 #include "chart/types/pareto_charts.h"
 #include "chart/types/qc_charts.h"
+// Table charts.
+#include "chart/types/table_chart.h"
 #include "chart/threed/area_chart_3d.h"
 #include "chart/threed/ribbon_chart_3d.h"
 #include "chart/threed/scatter_chart_3d.h"
@@ -44,9 +46,6 @@ PWStatus StubDefaults(ChartRecordRequest*) { return kStatusOK; }
 PWStatus HierarchyDraw() { return kStatusParamErr; }
 PWStatus HierarchyDeclare() { return DeclareChartRecord(1, 0, 0, kChartRecord1Size); }
 PWStatus HierarchyDefaults(ChartRecordRequest*) { return kStatusParamErr; }
-
-// Type 47 declares and defaults as the chart types give it, but has no drawing.
-PWStatus NoDraw() { return kStatusBadChartType; }
 
 struct Tables {
   std::array<DrawType, kChartTypeSlots> draw{};
@@ -72,7 +71,6 @@ Tables MakeStartTables() {
   t.draw[31] = HierarchyDraw;
   t.declare[31] = HierarchyDeclare;
   t.defaults[31] = HierarchyDefaults;
-  t.draw[47] = NoDraw;
   t.resize[kChartTypeQC] = ResizeQCChart;
   t.draw[33] = DrawContourLineChart;
   t.draw[36] = DrawFilledContourChart;
@@ -154,6 +152,8 @@ Tables MakeStartTables() {
   t.defaults[51] = Type51Defaults;
   AddParetoOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   AddQCChartOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  // Table charts (types 40 and 47).
+  AddTableChartOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;
 }
 

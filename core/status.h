@@ -210,3 +210,8 @@ inline constexpr PWStatus kStatusIOPackingChange = -31122;
 inline constexpr PWStatus kStatusIONoSourceStream = -31126;
 // Polar chart tick labels.
 inline constexpr PWStatus kStatusPolarLabelTooLong = 4040;  // a tick label over 255 characters
+
+// Table charts.
+inline constexpr PWStatus kStatusTableNoZone = 1;          // a cell that lies in no enabled zone
+inline constexpr PWStatus kStatusTableTooManyPages = 110;  // more than 10 pages down or across
+inline constexpr PWStatus kStatusTableCellUnreadable = 4019;

@@ -128,9 +128,8 @@ class TableChartTest : public pwfake::ChartHarnessTest {
     savedCanvasPort_ = SetCurrentCanvasPort(port_);
   }
   void TearDown() override {
-    SetTypeDraw(kTableChartType, nullptr);
-    SetTypeDefaults(kTableChartType, nullptr);
-    SetTypeDeclare(kTableChartType, nullptr);
+    // The program's own operations of the type, for the tests that follow.
+    ResetChartTypeTables();
     SetChartBuildTrace(nullptr);
     SetCurrentCanvasPort(savedCanvasPort_);
     // The harness starts the Toolbox afresh: the page goes with it.
@@ -153,7 +152,8 @@ class TableChartTest : public pwfake::ChartHarnessTest {
 };
 
 TEST_F(TableChartTest, UntilTheTableChartExistsItsTypeFailsAndNothingStays) {
-  ASSERT_EQ(GetTypeDraw(kTableChartType), nullptr);
+  // The type's slots emptied, as before the table chart existed.
+  SetTypeDraw(kTableChartType, nullptr);
   // Without any operation of the type its new settings fail (its header has no defaults); with
   // them but no drawing the build runs and its empty draw slot answers 4000.
   struct Row {

@@ -110,12 +110,14 @@ void EmptyLines(StyledTextRecord& r) {
 void LayOutQuietly(Handle record) {
   StyledTextContext* c = AcquireTextContext();
   if (!c) return;
-  BlockCopy(*record, &c->record, sizeof(StyledTextRecord));
+  // Both ends are known blocks: a checked move would ask the kernel about the context's heap
+  // memory on every layout, which costs more than the layout of a short text.
+  std::memcpy(&c->record, *record, sizeof(StyledTextRecord));
   const uint16_t flags = c->record.flags;
   c->record.flags |= kStyledNoDraw;
   LayoutStyledText(c);
   c->record.flags = flags;
-  BlockCopy(&c->record, *record, sizeof(StyledTextRecord));
+  std::memcpy(*record, &c->record, sizeof(StyledTextRecord));
   ReleaseTextContext(c);
 }
 
