@@ -28,6 +28,7 @@ int32_t CDrawingWnd::ChartTypeOfRequestObject(const CDRS& request) {
 LRESULT CDrawingWnd::OnElementEditRequest(WPARAM kind, CDRS* request) {
   if (!request || !canvas_) return 0;
   ElementDialogCall call;
+  call.view = GetParentView();
   call.chartId = request->chartId;
   call.element = request->firstValue;
   switch (kind) {

@@ -1,9 +1,11 @@
 #pragma once
-// The chart element dialogs that the drawing window opens for the core and that come with later
-// work: chart symbols, legend, data picker, axis, pictograph, error bars and axis titles. Until
-// each lands it answers Cancel; a watcher set by a test sees what was asked.
+// The chart element dialogs that the drawing window and the view open: the axis sheet, and those
+// that come with later work (chart symbols, legend, data picker, pictograph, error bars and axis
+// titles), which answer Cancel until each lands. A watcher set by a test sees what was asked.
 #include <cstdint>
 #include <functional>
+
+class CPWView;
 
 enum class ElementDialog { kSymbols, kLegend, kDataPicker, kAxis, kPictograph, kErrorBars, kAxisTitles };
 
@@ -14,6 +16,7 @@ struct ElementDialogCall {
   int32_t element = 0;    // the axis or series number
   int32_t axisKind = 0;   // axis dialog: the kind, then the kind's name id
   int32_t axisStringId = 0;
+  CPWView* view = nullptr;  // whose current drawing window holds the chart
 };
 
 // IDOK or IDCANCEL.

@@ -187,6 +187,7 @@ BOOL CPWView::OpenAxisSheet(UINT command) {
   const AxisSheetChoice sheet = ChooseAxisSheet(command, type, (flags & kChartFlagHorizontal) != 0);
   if (!sheet.open) return FALSE;
   ElementDialogCall call{ElementDialog::kAxis};
+  call.view = this;
   call.chartType = type;
   call.chartId = chartId;
   call.element = sheet.position;

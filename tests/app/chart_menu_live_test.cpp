@@ -3,8 +3,11 @@
 // Cancel leaves it as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabWidget>
 
 #include "chart/chart_settings_store.h"
 #include "draw/page_coords.h"
@@ -14,6 +17,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/resources/string_table.h"
+#include "platform/mfc/property_sheet.h"
 #include "tests/app/started_program_menus.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/element_dialogs_seam.h"
@@ -86,6 +90,7 @@ class ChartMenuLive : public pwtest::StartedProgramMenus {
     CloseMenus();
     return items;
   }
+  QStringList tabs_;  // of the axis sheet the last command opened
   std::vector<UINT> AxisItems() {
     QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
     std::vector<UINT> ids;
@@ -98,6 +103,12 @@ class ChartMenuLive : public pwtest::StartedProgramMenus {
 
 TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) {
   ASSERT_TRUE(StartWithSample());
+  modal_ = [this](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QLatin1String("CAxisDialogPropSheet"))
+      if (QTabWidget* tabs = static_cast<CPropertySheet*>(r.dialog)->GetTabControl())
+        for (int i = 0; i < tabs->count(); ++i) tabs_ << tabs->tabText(i);
+    return IDCANCEL;
+  };
   // The sample's column chart: overlay and depth; its axes are a value and a category axis.
   const int16_t column = ClickChartOfType(2);
   ASSERT_GT(column, 0);
@@ -116,6 +127,10 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
   EXPECT_EQ(calls[0].axisKind, 1);
   EXPECT_EQ(calls[0].element, 1);
   EXPECT_EQ(calls[0].axisStringId, 3936);
+  // The axis sheet opened over the chart, with the value axis's pages.
+  EXPECT_NE(std::find(dialogs_.begin(), dialogs_.end(), "CAxisDialogPropSheet"), dialogs_.end());
+  EXPECT_EQ(tabs_, (QStringList{QStringLiteral("値"), QStringLiteral("軸ブレーク"), QStringLiteral("表題とラベル"),
+                                QStringLiteral("外観")}));
   if (const QString shot = qEnvironmentVariable("PW_AXIS_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     Pump();
