@@ -259,6 +259,8 @@ TEST_F(DrawingWndElementEdit, EachKindOpensItsDialogAndTheOthersNothing) {
   EXPECT_EQ(calls_[0].chartType, 2);
   EXPECT_EQ(calls_[0].axisKind, 2);  // the columns' X axis is the table's second position
   EXPECT_EQ(calls_[0].axisStringId, 3937);
+  // The axis sheet opens over the chart.
+  EXPECT_EQ(modals_, (std::vector<std::string>{"CAxisDialogPropSheet"}));
   EXPECT_EQ(Request(2, r), 0);
   EXPECT_EQ(calls_.back().dialog, ElementDialog::kSymbols);
   r.chartId = 0;
@@ -270,8 +272,8 @@ TEST_F(DrawingWndElementEdit, EachKindOpensItsDialogAndTheOthersNothing) {
   Wnd()->GetCanvas()->SelectObjectIndex(0);
   r.elementKind = 1;
   EXPECT_EQ(Request(1, r), 0);
-  ASSERT_EQ(modals_.size(), 1u);
-  EXPECT_EQ(modals_[0], "CObjEditSheet");
+  ASSERT_EQ(modals_.size(), 2u);
+  EXPECT_EQ(modals_[1], "CObjEditSheet");
 
   // The gallery is the view's command, posted.
   std::vector<UINT> commands;
