@@ -37,6 +37,8 @@
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"
 #include "objects/mouse_editing_seam.h"
+#include "objects/canvas_window_seam.h"
+#include "chart/current_element.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -188,6 +190,7 @@ void InstallProgramProcedures() {
   InstallNewChartPrefs();
   InstallChartObjectProcs();
   InstallChartElementServices();
+  SetCurrentElementSetter(SetPortChartCurrentElement);  // a selected chart becomes the page's current chart
   InstallShapeKindServices();
   pwoutput::InstallPictographs();
   InstallChartTextObjects();

@@ -300,6 +300,9 @@ class CPWCanvas : public CPWGraphic {
   // 18), -1 for none; and the chart type of a chart of the canvas, 0 for none.
   int16_t GetSelectedChartId();
   int16_t GetChartTypeOfChart(int16_t chartId);
+  // Not a slot: regenerates the current chart at once from its data; false without one or when
+  // the rebuild failed.
+  bool RegenerateChart(int32_t, bool, int32_t);
   // Not a slot: the chart's main settings record (record 1, 80 bytes: the chart type, then the
   // flags) into record; false without the chart.
   bool GetChartMainRecord(int16_t chartId, void* record);

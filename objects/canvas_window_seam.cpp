@@ -6,6 +6,9 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "objects/private_scrap.h"
+#include "core/pwmessages.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -26,7 +29,28 @@ SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 
 int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
 
-void ClearCurrentElement(GrafPtr) {}
+void ClearCurrentElement(GrafPtr port) {
+  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
+  if (!h || !*h || pwml_GetHandleSize(h) < kSelectionRecordSize) return;
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  if (saved != port) pwml_MacSetPort(port);
+  const int16_t editIndex = reinterpret_cast<const SelectionRecord*>(*h)->editIndex;
+  Handle list = GetPortObjectList(port);
+  if (const ObjectRecord* r = editIndex >= 0 ? ObjectRecordAt(list, editIndex) : nullptr;
+      r && IsChartObjectKind(int16_t(r->kind)) && (r->chartPart == 40 || r->chartPart == 47)) {
+    int16_t removeHilite = 1;
+    CallProcIfValid(r->proc, kObjMsgTableSelection, port, &removeHilite);
+  }
+  auto* s = reinterpret_cast<SelectionRecord*>(*h);
+  s->chartId = s->chartIndex = s->elementIndex = -1;
+  ForgetPickedElements(true);
+  s->editIndex = -1;
+  s->editList = 0;
+  if (Handle cells = pwbytes::FromSlot<char*>(s->tableCells)) pwml_DisposeHandle(cells);
+  reinterpret_cast<SelectionRecord*>(*h)->tableCells = 0;
+  if (saved != port) pwml_MacSetPort(saved);
+}
 namespace {
 CurrentElementSetter gCurrentElementSetter = nullptr;
 }

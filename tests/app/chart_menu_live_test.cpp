@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
 #include "draw/page_coords.h"
 #include "model/chart_request_services.h"
@@ -131,6 +132,40 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
   EXPECT_FALSE(StateOf(kChart, 32991).enabled);
   EXPECT_TRUE(StateOf(kChart, 32994).enabled);
   EXPECT_FALSE(StateOf(kChart, 33037, kAxes).present);
+}
+
+TEST_F(ChartMenuLive, AClickedChartIsTheCanvasCurrentChartForItsDataLegendAndSymbolCommands) {
+  ASSERT_TRUE(StartWithSample());
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  struct Row {
+    int type;
+    bool symbols;  // a line-family chart has symbols
+    bool legend;   // a series chart has a legend
+  };
+  for (const Row& row : {Row{2, false, true}, Row{3, true, true}, Row{11, false, true}}) {
+    SCOPED_TRACE(row.type);
+    const int16_t id = ClickChartOfType(row.type);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(canvas->GetCurrentChartId(), id);
+    EXPECT_EQ(canvas->GetCurrentChartType(false), row.type);
+    EXPECT_TRUE(StateOf(kChart, 32838).enabled) << "update data";
+    EXPECT_EQ(StateOf(kChart, 32992).enabled, row.legend) << "legend";
+    EXPECT_EQ(StateOf(kChart, 33028).enabled, row.symbols) << "symbols";
+  }
+  // The update regenerates the clicked chart.
+  const int16_t line = ClickChartOfType(3);
+  Regeneration().lastChartId = -1;
+  ASSERT_TRUE(Choose(kChart, 32838));
+  EXPECT_EQ(Regeneration().lastChartId, line);
+  // A click on empty page leaves no current chart and the commands greyed.
+  Point empty{};
+  LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
+  Pump();
+  EXPECT_EQ(canvas->GetCurrentChartId(), -1);
+  EXPECT_FALSE(StateOf(kChart, 32838).enabled);
+  EXPECT_FALSE(StateOf(kChart, 32992).enabled);
+  EXPECT_FALSE(StateOf(kChart, 33028).enabled);
 }
 
 TEST_F(ChartMenuLive, AChartWithAnOverlayGetsTheTwoEntryOptionsPopupAndLosesItAgain) {

@@ -117,6 +117,8 @@ const Installable kInstallables[] = {
     {"SetPictTextServices", [] { return GetPictTextServices().newRecord != nullptr; }, Owner::kLanded,
      "app: the styled text of converted pictures"},
     {"SetLineTracker", LineTrackerInstalled, Owner::kLanded, "objects: the line tracker"},
+    {"SetCurrentElementSetter", [] { return Replaced<CurrentElementSetter>(SetCurrentElementSetter) != nullptr; },
+     Owner::kLanded, "chart: a selected chart becomes the page's current chart"},
     {"SetOleItemRecordProcs", [] { return Replaced<OleItemRecordProcs>(SetOleItemRecordProcs).getRecord != nullptr; },
      Owner::kLanded, "document: the page items' canvas records"},
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
