@@ -955,6 +955,13 @@ bool CPWCanvas::RegenerateChart(int32_t, bool, int32_t) {
   return S().regenerateSelectedChart && S().regenerateSelectedChart(port);
 }
 
+int16_t CPWCanvas::ResetChart(const void*) {
+  if (!port || GetCurrentChartId() <= 0) return int16_t(kStatusNotFound);
+  if (GetCurrentCanvas() != this) MakeCurrent(0);
+  if (!MakeChartCurrent(this, GetCurrentChartId())) return int16_t(kStatusNotFound);
+  return int16_t(S().resetChart ? S().resetChart(port) : 4004);
+}
+
 int16_t CPWCanvas::GetSelectedChartId() {
   const SelectionRecord* sel = SelectionOf(port);
   if (!sel || sel->singleIndex < 0) return -1;

@@ -3,6 +3,8 @@
 // Cancel leaves it as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -191,6 +193,36 @@ TEST_F(ChartMenuLive, AChartWithAnOverlayGetsTheTwoEntryOptionsPopupAndLosesItAg
   EXPECT_EQ(options->text(), QStringLiteral("オプション(&O)..."));
   EXPECT_TRUE(options->isEnabled());
   CloseMenus();
+}
+
+TEST_F(ChartMenuLive, OKAtTheResetQuestionGivesTheChartItsTypesDefaultsAndKeepsItsData) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t column = ClickChartOfType(2);
+  ASSERT_GT(column, 0);
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  uint8_t before[80] = {};
+  ASSERT_TRUE(canvas->GetChartMainRecord(column, before));
+  // A setting the user changed: the bars laid horizontally.
+  canvas->MakeCurrent(0);
+  ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), column), 0);
+  uint8_t changed[80];
+  std::memcpy(changed, before, sizeof changed);
+  pwbytes::PutU32LE(changed + 4, pwbytes::GetU32LE(before + 4) ^ 0x20);
+  ASSERT_EQ(SetChartRecord(1, 0, 0, changed, sizeof changed), 0);
+  boxAnswer_ = IDOK;
+  Regeneration().lastChartId = -1;
+  ASSERT_TRUE(Choose(kChart, 32989));
+  EXPECT_EQ(Regeneration().lastChartId, column) << "rebuilt at once";
+  ASSERT_EQ(boxes_.size(), 1u);
+  uint8_t after[80] = {};
+  ASSERT_TRUE(canvas->GetChartMainRecord(column, after));
+  EXPECT_EQ(pwbytes::GetI16LE(after), 2) << "still a column chart";
+  EXPECT_EQ(pwbytes::GetU32LE(after + 4) & 0x20, pwbytes::GetU32LE(before + 4) & 0x20) << "the change is gone";
+  // The chart is still on the page with its data: it can be updated and is selected.
+  EXPECT_EQ(canvas->GetCurrentChartId(), column);
+  EXPECT_EQ(canvas->GetChartTypeOfChart(column), 2);
+  EXPECT_TRUE(StateOf(kChart, 32838).enabled);
+  EXPECT_EQ(ClickChartOfType(2), column) << "a click still finds it on the page";
 }
 
 TEST_F(ChartMenuLive, CancellingTheResetQuestionLeavesTheChart) {
