@@ -306,6 +306,8 @@ class CPWCanvas : public CPWGraphic {
   // Not a slot: the current chart's settings back to those of a new chart of its type, then
   // regenerated; 0, 1 when it was not regenerated, or a status.
   int16_t ResetChart(const void* unused);
+  // Not a slot: a text object made at a window point of the canvas as the text tool makes it.
+  int32_t InsertTextBox(Point at);
   // Not a slot: the chart's main settings record (record 1, 80 bytes: the chart type, then the
   // flags) into record; false without the chart.
   bool GetChartMainRecord(int16_t chartId, void* record);

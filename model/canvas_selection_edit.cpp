@@ -111,3 +111,9 @@ int32_t CPWCanvas::CutSelection() {
   DeleteSelection(1);
   return 1;
 }
+
+int32_t CPWCanvas::InsertTextBox(Point at) {
+  MakeCurrent(1);
+  const LPoint point{at.v, at.h};
+  return CreateTextAtPoint(&point);
+}

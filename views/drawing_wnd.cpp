@@ -683,7 +683,10 @@ int32_t CDrawingWnd::ApplyParagraphAlignment(const DrawingWndParagraphRequest* r
   return 1;
 }
 
-int32_t CDrawingWnd::InsertTextBox(const int16_t*) { return 0; }
+int32_t CDrawingWnd::InsertTextBox(const int16_t* words) {
+  if (!words || !IsCanvasValid(canvas_)) return 0;
+  return canvas_->InsertTextBox(Point{words[2], words[0]});
+}
 
 // ---- 73 to 79: items and drops ----
 
