@@ -39,6 +39,7 @@
 #include "objects/mouse_editing_seam.h"
 #include "objects/canvas_window_seam.h"
 #include "chart/current_element.h"
+#include "ui/library/library_chart_builder.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -204,6 +205,7 @@ void InstallProgramProcedures() {
   InstallObjectBlockServices();
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
+  InstallLibraryChartBuilder();  // a library design from the gallery is placed as the library bar places it
   InstallLibraryScrapAdapters();
   InstallColorManager();
   InstallElementOverrides();
