@@ -59,6 +59,4 @@ int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {
   return 1;
 }
 
-void SetPortChartCurrentElement(GrafPtr port, int16_t index) {
-  SetChartCurrentElement(port, GetPortObjectList(port), index);
-}
+void SetPortChartCurrentElement(GrafPtr port, Handle list, int16_t index) { SetChartCurrentElement(port, list, index); }

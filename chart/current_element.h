@@ -9,5 +9,5 @@
 // Makes the chart object at index of list the current element of the port's selection record.
 // 2 while the data ranges are being picked (no notification), else 1; 0 without the object.
 int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index);
-// The setter the object engine's selection calls (the port's own object list).
-void SetPortChartCurrentElement(GrafPtr port, int16_t index);
+// The setter the object engine's selection calls.
+void SetPortChartCurrentElement(GrafPtr port, Handle list, int16_t index);

@@ -92,7 +92,7 @@ void CPWCanvas::DuplicateSelection() {
   if (GetSelectionBounds(port, list, &bounds, 1, &index) >= 0) {
     const ObjectRecord* r = ObjectRecordAt(list, index);
     if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
-      SetCurrentElement(port, index);
+      SetCurrentElement(port, list, index);
   }
   SetDocDirty(1);
   InvalidateArea(nullptr);

@@ -54,8 +54,9 @@ void ClearCurrentElement(GrafPtr port) {
 namespace {
 CurrentElementSetter gCurrentElementSetter = nullptr;
 }
-void SetCurrentElement(GrafPtr port, int16_t index) {
-  if (gCurrentElementSetter) gCurrentElementSetter(port, index);
+void SetCurrentElement(GrafPtr port, int16_t index) { SetCurrentElement(port, GetPortObjectList(port), index); }
+void SetCurrentElement(GrafPtr port, Handle list, int16_t index) {
+  if (gCurrentElementSetter) gCurrentElementSetter(port, list, index);
 }
 CurrentElementSetter SetCurrentElementSetter(CurrentElementSetter setter) {
   const CurrentElementSetter previous = gCurrentElementSetter;

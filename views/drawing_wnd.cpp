@@ -404,8 +404,16 @@ int32_t CDrawingWnd::GradientCommand() {
 
 // ---- 21 to 47: the object-editing operations come with their own work ----
 
-int32_t CDrawingWnd::GetDefaultObjectAttributes(void*, void*) { return 0; }
-int32_t CDrawingWnd::SetDefaultObjectAttributes(const void*, const void*) { return 0; }
+int32_t CDrawingWnd::GetDefaultObjectAttributes(void* fill, void* line) {
+  if (!canvas_ || !fill || !line) return 0;
+  canvas_->GetDefaultAttributes(static_cast<ObjectAttributes*>(fill), static_cast<TextStyle*>(line));
+  return 1;
+}
+int32_t CDrawingWnd::SetDefaultObjectAttributes(const void* fill, const void* line) {
+  if (!canvas_ || !fill || !line) return 0;
+  canvas_->SetDefaultAttributes(static_cast<const ObjectAttributes*>(fill), static_cast<const TextStyle*>(line));
+  return 1;
+}
 int32_t CDrawingWnd::SelectCurrentChart(BOOL) { return 0; }
 int32_t CDrawingWnd::ApplyChartPosition(void*) { return 0; }
 BOOL CDrawingWnd::IsLineFamilyChart() { return IsChartSelected() && canvas_->CurrentChartUsesSymbols() ? TRUE : FALSE; }
