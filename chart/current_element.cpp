@@ -31,17 +31,18 @@ SelectionRecord* SelectionOfPort(GrafPtr port) {
 
 int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {
   const ObjectRecord* o = ObjectRecordAt(list, index);
-  SelectionRecord* s = SelectionOfPort(port);
-  if (!o || !s) return 0;
+  if (!o || !SelectionOfPort(port)) return 0;
   const int16_t chartId = o->chartId;
   int16_t chartType = o->chartPart;
   const uint16_t kind = o->kind;
   const uint32_t proc = o->proc;
+  // The picked elements go first: their disposal may move the selection record.
+  ForgetPickedElements(true);
+  SelectionRecord* s = SelectionOfPort(port);
   s->chartId = chartId;
   s->chartIndex = index;
   s->chartList = pwbytes::ToSlot(list);
   s->elementIndex = -1;
-  ForgetPickedElements(true);
   s->tableCells = 0;
   int16_t reportedIndex = index;
   if (IsTableChart(chartType) && kind != kKindEmptyChart) {

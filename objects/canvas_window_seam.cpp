@@ -42,13 +42,15 @@ void ClearCurrentElement(GrafPtr port) {
     int16_t removeHilite = 1;
     CallProcIfValid(r->proc, kObjMsgTableSelection, port, &removeHilite);
   }
+  // Each disposal may move the record: it is read again after each.
+  ForgetPickedElements(true);
   auto* s = reinterpret_cast<SelectionRecord*>(*h);
   s->chartId = s->chartIndex = s->elementIndex = -1;
-  ForgetPickedElements(true);
   s->editIndex = -1;
   s->editList = 0;
-  if (Handle cells = pwbytes::FromSlot<char*>(s->tableCells)) pwml_DisposeHandle(cells);
-  reinterpret_cast<SelectionRecord*>(*h)->tableCells = 0;
+  Handle cells = pwbytes::FromSlot<char*>(s->tableCells);
+  s->tableCells = 0;
+  if (cells) pwml_DisposeHandle(cells);
   if (saved != port) pwml_MacSetPort(saved);
 }
 namespace {
