@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -116,6 +118,11 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
   ASSERT_TRUE(library) << "a starter design was chosen";
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
   EXPECT_EQ(charts(), before + 1);
+  if (const QString shot = qEnvironmentVariable("PW_GALLERY_DESIGN_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
 }
 
 }  // namespace
