@@ -38,6 +38,9 @@
 #include "grid/pw_mem.h"
 #include "model/canvas_win_seam.h"
 #include "objects/mouse_editing_seam.h"
+#include "objects/canvas_window_seam.h"
+#include "chart/current_element.h"
+#include "ui/library/library_chart_builder.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -189,6 +192,7 @@ void InstallProgramProcedures() {
   InstallNewChartPrefs();
   InstallChartObjectProcs();
   InstallChartElementServices();
+  SetCurrentElementSetter(SetPortChartCurrentElement);  // a selected chart becomes the page's current chart
   InstallShapeKindServices();
   pwoutput::InstallPictographs();
   InstallChartTextObjects();
@@ -202,6 +206,7 @@ void InstallProgramProcedures() {
   InstallObjectBlockServices();
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
+  InstallLibraryChartBuilder();  // a library design from the gallery is placed as the library bar places it
   InstallLibraryScrapAdapters();
   InstallColorManager();
   InstallElementOverrides();

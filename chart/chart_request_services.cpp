@@ -137,6 +137,40 @@ PWStatus ChangeType(GrafPtr port, void* specBytes) {
   return RegenerateChartNow(port, chartId, false) ? kStatusOK : 1;
 }
 
+// The chart of the port's chart context gets the settings a new chart of its type starts with;
+// its data ranges, title, frame and 3D view (fitted to its frame) stay. The store keeps its
+// handle, which the chart list and the engine hold.
+PWStatus ResetToTypeDefaults(GrafPtr port) {
+  const int16_t chartId = GetChartContextId();
+  Handle list = GetDocChartList();
+  ChartEntry entry{};
+  if (chartId <= 0 || !list || KeyedStoreGet(list, 0, chartId, &entry, sizeof entry) != kStatusOK)
+    return kStatusNotFound;
+  Handle store = pwbytes::FromSlot<char*>(entry.store);
+  if (!store || SetCurrentChart(chartId) != kStatusOK) return kStatusNotFound;
+  const int16_t type = CurrentChart().chartType;
+  uint8_t view[kChart3DOptionsSize];
+  const bool hasView = KeyedStoreGet(store, 0, kChartOptionsRecordId, view, sizeof view) == kStatusOK;
+  ChartEntry fresh{};
+  if (PWStatus s = NewChart(type, &fresh)) {
+    SetCurrentChartId(-1);
+    return s;
+  }
+  Handle defaults = pwbytes::FromSlot<char*>(fresh.store);
+  const int32_t size = pwml_GetHandleSize(defaults);
+  pwml_SetHandleSize(store, size);
+  const bool copied = pwml_MemError() == 0;
+  if (copied) std::memcpy(*store, *defaults, size_t(size));
+  pwml_DisposeHandle(defaults);
+  SetCurrentChartId(-1);
+  if (!copied) return kStatusOutOfMemory;
+  if (hasView) KeyedStorePut(store, 0, kChartOptionsRecordId, view, sizeof view);
+  MarkChartDirtyByID(chartId);
+  SetChartDirtyWord(chartId, 0x3);
+  SetDocDirty(1);
+  return RegenerateChartNow(port, chartId, false) ? kStatusOK : 1;
+}
+
 static_assert(sizeof(ChartSpec) == kChartSpecSize && offsetof(ChartSpec, kind) == kChartSpecKind &&
               offsetof(ChartSpec, specId) == kChartSpecId);
 
@@ -179,6 +213,7 @@ ChartRequestServices MakeServices() {
   s.setScriptStepEnabled = SetScriptStepEnabled;
   s.getEngineSeriesCount = EngineSeriesCount;
   s.changeChartType = ChangeType;
+  s.resetChart = ResetToTypeDefaults;
   s.getChartAndAxisRecords = ChartAndAxis;
   s.autoScaleAxis = ScaleAxis;
   s.getChartSubRecordHandle = [](int16_t id, int16_t sub) { return GetChartRecordHandle(id, sub); };

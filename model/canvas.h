@@ -300,6 +300,14 @@ class CPWCanvas : public CPWGraphic {
   // 18), -1 for none; and the chart type of a chart of the canvas, 0 for none.
   int16_t GetSelectedChartId();
   int16_t GetChartTypeOfChart(int16_t chartId);
+  // Not a slot: regenerates the current chart at once from its data; false without one or when
+  // the rebuild failed.
+  bool RegenerateChart(int32_t, bool, int32_t);
+  // Not a slot: the current chart's settings back to those of a new chart of its type, then
+  // regenerated; 0, 1 when it was not regenerated, or a status.
+  int16_t ResetChart(const void* unused);
+  // Not a slot: a text object made at a window point of the canvas as the text tool makes it.
+  int32_t InsertTextBox(Point at);
   // Not a slot: the chart's main settings record (record 1, 80 bytes: the chart type, then the
   // flags) into record; false without the chart.
   bool GetChartMainRecord(int16_t chartId, void* record);

@@ -949,6 +949,19 @@ int16_t CPWCanvas::SetChartFrameRequest(int16_t chartId, const void* in) {
   return ok ? 1 : 0;
 }
 
+bool CPWCanvas::RegenerateChart(int32_t, bool, int32_t) {
+  if (!port || GetCurrentChartId() <= 0) return false;
+  if (GetCurrentCanvas() != this) MakeCurrent(0);
+  return S().regenerateSelectedChart && S().regenerateSelectedChart(port);
+}
+
+int16_t CPWCanvas::ResetChart(const void*) {
+  if (!port || GetCurrentChartId() <= 0) return int16_t(kStatusNotFound);
+  if (GetCurrentCanvas() != this) MakeCurrent(0);
+  if (!MakeChartCurrent(this, GetCurrentChartId())) return int16_t(kStatusNotFound);
+  return int16_t(S().resetChart ? S().resetChart(port) : 4004);
+}
+
 int16_t CPWCanvas::GetSelectedChartId() {
   const SelectionRecord* sel = SelectionOf(port);
   if (!sel || sel->singleIndex < 0) return -1;

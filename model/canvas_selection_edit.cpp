@@ -92,7 +92,7 @@ void CPWCanvas::DuplicateSelection() {
   if (GetSelectionBounds(port, list, &bounds, 1, &index) >= 0) {
     const ObjectRecord* r = ObjectRecordAt(list, index);
     if (r && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
-      SetCurrentElement(port, index);
+      SetCurrentElement(port, list, index);
   }
   SetDocDirty(1);
   InvalidateArea(nullptr);
@@ -110,4 +110,10 @@ int32_t CPWCanvas::CutSelection() {
   if (!CopySelection()) return 0;
   DeleteSelection(1);
   return 1;
+}
+
+int32_t CPWCanvas::InsertTextBox(Point at) {
+  MakeCurrent(1);
+  const LPoint point{at.v, at.h};
+  return CreateTextAtPoint(&point);
 }

@@ -162,7 +162,7 @@ int16_t CPWCanvas::SelectObject(GrafPtr targetPort, Handle list, int16_t index) 
     if (!HasTextProc(r)) {
       r->flags |= kObjSelected;
       HiliteSelectedObjects(targetPort, list);
-      if (IsChartKind(kind)) SetCurrentElement(targetPort, index);
+      if (IsChartKind(kind)) SetCurrentElement(targetPort, list, index);
       if (kind == kKindCommonBulletText) SendObjectMessage(targetPort, list, index, kObjMsgOpenForEditing);
     } else if (w && w->currentTool == kTextTool) {
       SendObjectMessage(targetPort, list, index, kObjMsgOpenForEditing);

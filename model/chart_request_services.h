@@ -85,6 +85,9 @@ struct ChartRequestServices {
   // Gives the chart of the port's chart context the settings of the chart request's type; 0, 1
   // when the chart was not regenerated, or a status (least: 4004).
   PWStatus (*changeChartType)(GrafPtr port, void* spec) = nullptr;
+  // Gives the chart of the port's chart context the settings of a new chart of its type; 0, 1
+  // when the chart was not regenerated, or a status (least: 4004).
+  PWStatus (*resetChart)(GrafPtr port) = nullptr;
   // Record 1 and the axis records 1 to 6 of a chart (kChartAndAxisSize bytes); false when the
   // chart cannot be made current (least: false).
   bool (*getChartAndAxisRecords)(void* block, int16_t chartId) = nullptr;

@@ -6,6 +6,9 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "objects/private_scrap.h"
+#include "core/pwmessages.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -26,12 +29,36 @@ SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 
 int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
 
-void ClearCurrentElement(GrafPtr) {}
+void ClearCurrentElement(GrafPtr port) {
+  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
+  if (!h || !*h || pwml_GetHandleSize(h) < kSelectionRecordSize) return;
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  if (saved != port) pwml_MacSetPort(port);
+  const int16_t editIndex = reinterpret_cast<const SelectionRecord*>(*h)->editIndex;
+  Handle list = GetPortObjectList(port);
+  if (const ObjectRecord* r = editIndex >= 0 ? ObjectRecordAt(list, editIndex) : nullptr;
+      r && IsChartObjectKind(int16_t(r->kind)) && (r->chartPart == 40 || r->chartPart == 47)) {
+    int16_t removeHilite = 1;
+    CallProcIfValid(r->proc, kObjMsgTableSelection, port, &removeHilite);
+  }
+  // Each disposal may move the record: it is read again after each.
+  ForgetPickedElements(true);
+  auto* s = reinterpret_cast<SelectionRecord*>(*h);
+  s->chartId = s->chartIndex = s->elementIndex = -1;
+  s->editIndex = -1;
+  s->editList = 0;
+  Handle cells = pwbytes::FromSlot<char*>(s->tableCells);
+  s->tableCells = 0;
+  if (cells) pwml_DisposeHandle(cells);
+  if (saved != port) pwml_MacSetPort(saved);
+}
 namespace {
 CurrentElementSetter gCurrentElementSetter = nullptr;
 }
-void SetCurrentElement(GrafPtr port, int16_t index) {
-  if (gCurrentElementSetter) gCurrentElementSetter(port, index);
+void SetCurrentElement(GrafPtr port, int16_t index) { SetCurrentElement(port, GetPortObjectList(port), index); }
+void SetCurrentElement(GrafPtr port, Handle list, int16_t index) {
+  if (gCurrentElementSetter) gCurrentElementSetter(port, list, index);
 }
 CurrentElementSetter SetCurrentElementSetter(CurrentElementSetter setter) {
   const CurrentElementSetter previous = gCurrentElementSetter;

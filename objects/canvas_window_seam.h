@@ -25,10 +25,13 @@ int16_t PasteIntoSelectedFrame(GrafPtr port);
 
 // ---- the current chart element ----
 void ClearCurrentElement(GrafPtr port);
+// The chart object at index of the port's object list, or of list (a group's or a chart with
+// multiples' sub-list), becomes the port's current chart.
 void SetCurrentElement(GrafPtr port, int16_t index);
+void SetCurrentElement(GrafPtr port, Handle list, int16_t index);
 // The chart objects' own making of an element current, installed with them; while nil the
 // element is not made current. Returns the routine replaced.
-using CurrentElementSetter = void (*)(GrafPtr port, int16_t index);
+using CurrentElementSetter = void (*)(GrafPtr port, Handle list, int16_t index);
 CurrentElementSetter SetCurrentElementSetter(CurrentElementSetter setter);
 
 // ---- trackers ----

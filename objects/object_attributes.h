@@ -82,11 +82,15 @@ struct SelectionRecord {
   uint32_t tableCells;                  // 146: slot, owned here
   int32_t placeholderMode;              // 150
   int16_t pasteCount;                   // 154
-  uint32_t chartList;                   // 156: slot
-  int16_t multiplesIndex;               // 160
+  // 152 to 159 also carry the page's background link (its window record and id), which the
+  // document writes there: the current chart's list lives past the layer lists.
+  uint8_t backgroundLink156[4];         // 156
+  int16_t reserved160;                  // 160
   uint32_t layoutList;                  // 162: slot, the layout page's objects
   uint32_t backgroundList;              // 166: slot, the background page's objects
-  uint8_t reserved170[18];              // 170
+  uint32_t chartList;                   // 170: slot
+  int16_t multiplesIndex;               // 174
+  uint8_t reserved176[12];              // 176
 };
 #pragma pack(pop)
 
@@ -103,7 +107,8 @@ static_assert(offsetof(TextStyle, size) == 2 && offsetof(TextStyle, face) == 3 &
 static_assert(sizeof(SelectionRecord) == 188);
 static_assert(offsetof(SelectionRecord, oneSelected) == 10 && offsetof(SelectionRecord, selAttributes) == 14 &&
               offsetof(SelectionRecord, currentAttributes) == 78 && offsetof(SelectionRecord, editList) == 142 &&
-              offsetof(SelectionRecord, pasteCount) == 154 && offsetof(SelectionRecord, multiplesIndex) == 160);
+              offsetof(SelectionRecord, pasteCount) == 154 && offsetof(SelectionRecord, chartList) == 170 &&
+              offsetof(SelectionRecord, multiplesIndex) == 174);
 
 // ---- masks of CopyAttributesByMask ----
 inline constexpr uint32_t kAttrFillPattern = 0x1;

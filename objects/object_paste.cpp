@@ -157,7 +157,7 @@ int16_t PasteFromScrap(GrafPtr port) {
     LRect bounds{};
     if (GetSelectionBounds(port, list, &bounds, 1, &first) == 0) {
       const ObjectRecord* r = ObjectRecordAt(list, first);
-      if (r && IsChartKind(r->kind)) SetCurrentElement(port, first);
+      if (r && IsChartKind(r->kind)) SetCurrentElement(port, list, first);
     }
     return 1;
   }

@@ -360,7 +360,7 @@ int16_t SelectSingleObject(GrafPtr port, Handle list, int16_t index) {
   r->flags |= kObjSelected;
   HiliteSelectedObjects(port, list);
   r = ObjectRecordAt(list, index);
-  if (r && IsChartObjectKind(int16_t(r->kind))) SetCurrentElement(port, index);
+  if (r && IsChartObjectKind(int16_t(r->kind))) SetCurrentElement(port, list, index);
   r = ObjectRecordAt(list, index);
   if (r && r->kind == 102) SendObjectMessage(port, list, index, kObjMsgOpenForEditing);
   return 1;
@@ -387,7 +387,7 @@ int16_t SelectObjectsInRect(GrafPtr port, Handle list, const LRect* rect) {
     } while (NextObjectInLoop(&loop));
     EndObjectLoop(&loop);
   }
-  if (inside == 1 && IsChartObjectKind(int16_t(lastKind))) SetCurrentElement(port, lastIndex);
+  if (inside == 1 && IsChartObjectKind(int16_t(lastKind))) SetCurrentElement(port, list, lastIndex);
   EndPortDrawing();
   UpdateSelectionInfo(port);
   return 1;

@@ -378,7 +378,10 @@ int32_t CDrawingWnd::ReshapeSelection() {
   return IsCanvasValid(canvas_) && canvas_->BeginReshapeCurrentObject() ? 1 : 0;
 }
 
-int32_t CDrawingWnd::UpdateChartData() { return 0; }
+int32_t CDrawingWnd::UpdateChartData() {
+  if (!IsCanvasValid(canvas_) || canvas_->GetCurrentChartType(true) == 0) return 0;
+  return canvas_->RegenerateChart(0, true, 0) ? 1 : 0;
+}
 
 int32_t CDrawingWnd::PropertiesCommand(BOOL copy) {
   if (!canvas_ || !canvas_->HasSelection()) return 0;
@@ -401,13 +404,23 @@ int32_t CDrawingWnd::GradientCommand() {
 
 // ---- 21 to 47: the object-editing operations come with their own work ----
 
-int32_t CDrawingWnd::GetDefaultObjectAttributes(void*, void*) { return 0; }
-int32_t CDrawingWnd::SetDefaultObjectAttributes(const void*, const void*) { return 0; }
+int32_t CDrawingWnd::GetDefaultObjectAttributes(void* fill, void* line) {
+  if (!canvas_ || !fill || !line) return 0;
+  canvas_->GetDefaultAttributes(static_cast<ObjectAttributes*>(fill), static_cast<TextStyle*>(line));
+  return 1;
+}
+int32_t CDrawingWnd::SetDefaultObjectAttributes(const void* fill, const void* line) {
+  if (!canvas_ || !fill || !line) return 0;
+  canvas_->SetDefaultAttributes(static_cast<const ObjectAttributes*>(fill), static_cast<const TextStyle*>(line));
+  return 1;
+}
 int32_t CDrawingWnd::SelectCurrentChart(BOOL) { return 0; }
 int32_t CDrawingWnd::ApplyChartPosition(void*) { return 0; }
-BOOL CDrawingWnd::IsLineFamilyChart() { return FALSE; }
-BOOL CDrawingWnd::IsSeriesChart() { return FALSE; }
-int32_t CDrawingWnd::GetChartType(int32_t) { return 0; }
+BOOL CDrawingWnd::IsLineFamilyChart() { return IsChartSelected() && canvas_->CurrentChartUsesSymbols() ? TRUE : FALSE; }
+BOOL CDrawingWnd::IsSeriesChart() { return IsChartSelected() && canvas_->CanShowChartValues() ? TRUE : FALSE; }
+int32_t CDrawingWnd::GetChartType(int32_t flag) {
+  return IsCanvasValid(canvas_) ? canvas_->GetCurrentChartType(flag != 0) : 0;
+}
 int32_t CDrawingWnd::GetCurrentSeries() { return 0; }
 int32_t CDrawingWnd::GetSeriesEntries(int32_t, void*, int32_t, int32_t) { return 0; }
 int32_t CDrawingWnd::GetSeriesStyle(int32_t, void*, int32_t) { return 0; }
@@ -678,7 +691,10 @@ int32_t CDrawingWnd::ApplyParagraphAlignment(const DrawingWndParagraphRequest* r
   return 1;
 }
 
-int32_t CDrawingWnd::InsertTextBox(const int16_t*) { return 0; }
+int32_t CDrawingWnd::InsertTextBox(const int16_t* words) {
+  if (!words || !IsCanvasValid(canvas_)) return 0;
+  return canvas_->InsertTextBox(Point{words[2], words[0]});
+}
 
 // ---- 73 to 79: items and drops ----
 

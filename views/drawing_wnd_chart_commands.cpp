@@ -5,6 +5,7 @@
 #include "platform/win32/dialogs.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
 #include "views/chart_dialogs_seam.h"
+#include "platform/messages/window.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_edit.h"
 
@@ -76,6 +77,9 @@ int32_t CDrawingWnd::OpenCurveFit() {
 BOOL CDrawingWnd::UpdateResetChartCommand() { return IsChartSelected() && GetSelectedChartType() > 0; }
 
 int32_t CDrawingWnd::ResetChart() {
-  // The canvas has no reset of a chart's settings to its type's defaults yet: nothing is reset.
-  return 0;
+  if (!IsChartSelected()) return 0;
+  uint8_t unused[8] = {};
+  const int16_t status = canvas_->ResetChart(unused);
+  pwmessages::InvalidateRect(m_hWnd, nullptr, true);
+  return status == 0 ? 1 : 0;
 }

@@ -630,9 +630,13 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(32953, &CPWView::OnInsertText).OnUpdate(32953, &CPWView::OnUpdateInsertCommand);
     for (UINT id : {33002u, 33004u})
       m.OnCommandRange(id, id, &CPWView::OnInsertCommand).OnUpdate(id, &CPWView::OnUpdateInsertCommand);
-    m.OnUpdate(32985, &CPWView::OnUpdateFormatObject);
+    m.OnCommand(32985, &CPWView::OnFormatObject).OnUpdate(32985, &CPWView::OnUpdateFormatObject);
+    m.OnCommand(32955, &CPWView::OnFormatText).OnUpdate(32955, &CPWView::OnUpdateFormatText);
+    m.OnCommand(33034, &CPWView::OnDefaultObjectProperties).OnUpdate(33034, &CPWView::OnUpdateDefaultObjectProperties);
     m.OnCommand(32898, &CPWView::OnColorPalette).OnUpdate(32898, &CPWView::OnUpdateColorPalette);
     m.OnUpdate(33086, &CPWView::OnUpdatePasteLink).OnUpdate(33087, &CPWView::OnUpdateManageLinks);
+    m.OnUpdate(33084, &CPWView::OnUpdateLinksPlaceholder);
+    m.OnCommandRange(26000, 26256, &CPWView::OnLinkItem).OnCommandRange(27000, 27256, &CPWView::OnLinkItem);
     // --- end of object and editing commands ---
     AddChartCommandEntries(m);
     AddBackgroundCommandEntries(m);

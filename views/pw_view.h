@@ -409,6 +409,13 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnInsertCommand(UINT id);
   void OnUpdateInsertCommand(CCmdUI* cmdUI);
   void OnUpdateFormatObject(CCmdUI* cmdUI);
+  void OnFormatText();  // 32955
+  void OnUpdateLinksPlaceholder(CCmdUI* cmdUI);  // 33084
+  void OnLinkItem(UINT id);  // 26000-26256 open, 27000-27256 remove
+  void OnUpdateFormatText(CCmdUI* cmdUI);
+  void OnFormatObject();  // 32985
+  void OnDefaultObjectProperties();  // 33034
+  void OnUpdateDefaultObjectProperties(CCmdUI* cmdUI);
   // 32898: the colour editor over the document's colours.
   void OnColorPalette();
   void OnUpdateColorPalette(CCmdUI* cmdUI);

@@ -26,6 +26,8 @@
 #include "platform/win32/dialogs.h"
 #include "toolbox/memory.h"
 #include "ui/colour/color_edit_dlg_seam.h"
+#include "ui/format/obj_edit_caller.h"
+#include "ui/format/obj_edit_sheet.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -42,6 +44,10 @@ constexpr UINT kCmdRotateRight = 32961, kCmdRotateLeft = 32962;
 constexpr UINT kCmdFlipVertical = 33031, kCmdFlipHorizontal = 33032;
 constexpr UINT kCmdReshape = 32977;
 constexpr UINT kCmdLinksNone = 33084;
+constexpr UINT kCmdLinkOpenFirst = 26000;
+constexpr UINT kCmdLinkOpenLast = 26256;
+constexpr UINT kCmdLinkRemoveFirst = 27000;
+constexpr UINT kCmdLinkRemoveLast = 27256;
 constexpr int kToolBezier = 6, kToolPolygon = 11;
 constexpr int kStrFormat = 4380, kStrEllipsis = 4381;
 constexpr int kStrPasteLink = 3871, kStrNoLinks = 3873;
@@ -201,6 +207,51 @@ void CPWView::OnUpdateFormatObject(CCmdUI* cmdUI) {
   if (wnd) cmdUI->SetText(Text(kStrFormat) + Text(kStrEllipsis));
 }
 
+namespace {
+
+// The format text command hides the pages of colours, lines, arrows and shadows.
+constexpr int kTextPagesOnly = kObjEditColors | kObjEditLines | kObjEditArrows | kObjEditShadows;
+constexpr UINT kObjectFormatCaptionId = 943;
+
+bool HasTextSelection(CDrawingWnd* wnd) {
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  if (!canvas || !canvas->HasSelection()) return false;
+  ObjectAttributes attributes{};
+  TextStyle style{};
+  int pages = 0;
+  GetSelectionAttributes(canvas, &attributes, &style, &pages);
+  return (pages & kObjEditFonts) != 0;
+}
+
+}  // namespace
+
+void CPWView::OnFormatText() {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) EditObjectFormat(this, wnd, 0, kTextPagesOnly);
+}
+
+void CPWView::OnUpdateFormatText(CCmdUI* cmdUI) {
+  cmdUI->Enable(HasTextSelection(GetCurrentCanvasWnd()) && !Bytes0And2());
+}
+
+void CPWView::OnFormatObject() {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) EditObjectFormat(this, wnd, 0, 0);
+}
+
+void CPWView::OnDefaultObjectProperties() {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  if (!wnd) return;
+  ObjectAttributes attributes{};
+  TextStyle style{};
+  wnd->GetDefaultObjectAttributes(&attributes, &style);
+  CObjEditSheet sheet(&attributes, &style, kObjectFormatCaptionId, this, 1);
+  if (sheet.DoModal() != IDOK) return;
+  // The sheet may have outlived the window it was opened for.
+  if (CDrawingWnd* now = GetCurrentCanvasWnd(); now && now == wnd)
+    now->SetDefaultObjectAttributes(sheet.GetObjectAttributes(), sheet.GetTextStyle());
+}
+
+void CPWView::OnUpdateDefaultObjectProperties(CCmdUI* cmdUI) { cmdUI->Enable(!Bytes0And2() && !DataWindowIsTarget()); }
+
 void CPWView::OnColorPalette() {
   CPWApp* app = GetPWApp();
   const HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : 0;
@@ -214,6 +265,17 @@ void CPWView::OnUpdateColorPalette(CCmdUI* cmdUI) {
   // The links submenu three items below: no data window has linked items on this system.
   if (cmdUI->m_pMenu)
     if (QAction* links = cmdUI->m_pMenu->actions().value(int(cmdUI->m_nIndex) + 3)) links->setEnabled(false);
+}
+
+// The placeholder of an empty links menu keeps the state its menu gave it.
+void CPWView::OnUpdateLinksPlaceholder(CCmdUI*) {}
+
+void CPWView::OnLinkItem(UINT id) {
+  auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame());
+  DataWind* data = frame ? frame->GetDataWindow() : nullptr;
+  if (!data || !data->IsWindow()) return;
+  if (id >= kCmdLinkOpenFirst && id <= kCmdLinkOpenLast) data->OpenLinkSource(int(id - kCmdLinkOpenFirst));
+  else if (id >= kCmdLinkRemoveFirst && id <= kCmdLinkRemoveLast) data->RemoveEmbeddedItem(int(id - kCmdLinkRemoveFirst));
 }
 
 void CPWView::OnUpdatePasteLink(CCmdUI* cmdUI) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -11,6 +13,8 @@
 #include "data/data_mgr.h"
 #include "document/pw_doc.h"
 #include "grid/grid_ctl.h"
+#include "model/canvas.h"
+#include "objects/object_list.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "tests/app/started_program_menus.h"
@@ -103,6 +107,44 @@ TEST_F(ChartGalleryLive, UseAllDataStaysOnOverASheetWithValuesAndGoesOffOverAnEm
   grid->NewSheet();
   Pump();
   EXPECT_FALSE(opened()) << "a new sheet holds none";
+}
+
+TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage) {
+  ASSERT_TRUE(StartWithSample());
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  auto charts = [&] {
+    Handle list = GetPortObjectList(canvas->GetPort());
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    int n = 0;
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(list, i); r && IsChartObjectKind(int16_t(r->kind))) ++n;
+    return n;
+  };
+  const int before = charts();
+  bool library = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+    auto* g = static_cast<CChartGallery*>(r.dialog);
+    QTest::qWait(10);
+    QWidget* basic = g->GetDlgItem(kGalleryBasic);
+    QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));
+    CChartListCtrl* list = g->List();
+    if (list->count() < 1) return IDCANCEL;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    library = g->IsLibraryItemSelected();
+    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  modal_ = nullptr;
+  ASSERT_TRUE(library) << "a starter design was chosen";
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
+  EXPECT_EQ(charts(), before + 1);
+  if (const QString shot = qEnvironmentVariable("PW_GALLERY_DESIGN_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
 }
 
 }  // namespace

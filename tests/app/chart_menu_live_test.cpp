@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
 
+#include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
 #include "draw/page_coords.h"
 #include "model/chart_request_services.h"
@@ -148,6 +150,40 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
   EXPECT_FALSE(StateOf(kChart, 33037, kAxes).present);
 }
 
+TEST_F(ChartMenuLive, AClickedChartIsTheCanvasCurrentChartForItsDataLegendAndSymbolCommands) {
+  ASSERT_TRUE(StartWithSample());
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  struct Row {
+    int type;
+    bool symbols;  // a line-family chart has symbols
+    bool legend;   // a series chart has a legend
+  };
+  for (const Row& row : {Row{2, false, true}, Row{3, true, true}, Row{11, false, true}}) {
+    SCOPED_TRACE(row.type);
+    const int16_t id = ClickChartOfType(row.type);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(canvas->GetCurrentChartId(), id);
+    EXPECT_EQ(canvas->GetCurrentChartType(false), row.type);
+    EXPECT_TRUE(StateOf(kChart, 32838).enabled) << "update data";
+    EXPECT_EQ(StateOf(kChart, 32992).enabled, row.legend) << "legend";
+    EXPECT_EQ(StateOf(kChart, 33028).enabled, row.symbols) << "symbols";
+  }
+  // The update regenerates the clicked chart.
+  const int16_t line = ClickChartOfType(3);
+  Regeneration().lastChartId = -1;
+  ASSERT_TRUE(Choose(kChart, 32838));
+  EXPECT_EQ(Regeneration().lastChartId, line);
+  // A click on empty page leaves no current chart and the commands greyed.
+  Point empty{};
+  LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
+  Pump();
+  EXPECT_EQ(canvas->GetCurrentChartId(), -1);
+  EXPECT_FALSE(StateOf(kChart, 32838).enabled);
+  EXPECT_FALSE(StateOf(kChart, 32992).enabled);
+  EXPECT_FALSE(StateOf(kChart, 33028).enabled);
+}
+
 TEST_F(ChartMenuLive, AChartWithAnOverlayGetsTheTwoEntryOptionsPopupAndLosesItAgain) {
   ASSERT_TRUE(StartWithSample());
   const int16_t column = ClickChartOfType(2);
@@ -171,6 +207,36 @@ TEST_F(ChartMenuLive, AChartWithAnOverlayGetsTheTwoEntryOptionsPopupAndLosesItAg
   EXPECT_EQ(options->text(), QStringLiteral("オプション(&O)..."));
   EXPECT_TRUE(options->isEnabled());
   CloseMenus();
+}
+
+TEST_F(ChartMenuLive, OKAtTheResetQuestionGivesTheChartItsTypesDefaultsAndKeepsItsData) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t column = ClickChartOfType(2);
+  ASSERT_GT(column, 0);
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  uint8_t before[80] = {};
+  ASSERT_TRUE(canvas->GetChartMainRecord(column, before));
+  // A setting the user changed: the bars laid horizontally.
+  canvas->MakeCurrent(0);
+  ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), column), 0);
+  uint8_t changed[80];
+  std::memcpy(changed, before, sizeof changed);
+  pwbytes::PutU32LE(changed + 4, pwbytes::GetU32LE(before + 4) ^ 0x20);
+  ASSERT_EQ(SetChartRecord(1, 0, 0, changed, sizeof changed), 0);
+  boxAnswer_ = IDOK;
+  Regeneration().lastChartId = -1;
+  ASSERT_TRUE(Choose(kChart, 32989));
+  EXPECT_EQ(Regeneration().lastChartId, column) << "rebuilt at once";
+  ASSERT_EQ(boxes_.size(), 1u);
+  uint8_t after[80] = {};
+  ASSERT_TRUE(canvas->GetChartMainRecord(column, after));
+  EXPECT_EQ(pwbytes::GetI16LE(after), 2) << "still a column chart";
+  EXPECT_EQ(pwbytes::GetU32LE(after + 4) & 0x20, pwbytes::GetU32LE(before + 4) & 0x20) << "the change is gone";
+  // The chart is still on the page with its data: it can be updated and is selected.
+  EXPECT_EQ(canvas->GetCurrentChartId(), column);
+  EXPECT_EQ(canvas->GetChartTypeOfChart(column), 2);
+  EXPECT_TRUE(StateOf(kChart, 32838).enabled);
+  EXPECT_EQ(ClickChartOfType(2), column) << "a click still finds it on the page";
 }
 
 TEST_F(ChartMenuLive, CancellingTheResetQuestionLeavesTheChart) {

@@ -162,13 +162,15 @@ TEST_F(ProgramKeys, EveryKeyAMenuTextShowsChoosesItsItemWhenItIsEnabled) {
     const QString name = k.key.toString(QKeySequence::PortableText);
     if (!seen.insert(name).second) continue;  // a later item showing the key again
     SCOPED_TRACE(k.item->text().toStdString());
+    // The menu is brought up to date as the key finds the program, without its main window
+    // (an item such as データの更新 needs one).
+    CWnd* main = app_->m_pMainWnd;
+    app_->m_pMainWnd = nullptr;
     pwmfc::UpdateMenuCommands(k.menu, Frame());
     const bool expected = k.item->isEnabled();
     // The state an earlier showing left on the item must not decide.
     k.item->setEnabled(!expected);
     QSignalSpy chosen(k.item, &QAction::triggered);
-    CWnd* main = app_->m_pMainWnd;
-    app_->m_pMainWnd = nullptr;
     Press(k.key);
     app_->m_pMainWnd = main;
     EXPECT_EQ(chosen.count(), expected ? 1 : 0);

@@ -21,6 +21,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/support/object_dump.h"
+#include "ui/format/obj_edit_sheet.h"
 #include "views/rotation_dlg_seam.h"
 
 namespace pwframetest {
@@ -168,6 +169,44 @@ TEST_F(ViewObjectCommandsTest, InsertedTextGoesSixtyByFortyIntoTheVisiblePage) {
   const POINT moved = view_->GetScrollPos();
   EXPECT_EQ(view_->InsertTextPoint().x, 60 + moved.x);
   EXPECT_EQ(view_->InsertTextPoint().y, 40 + moved.y - view_->GetCanvasTop(1));
+}
+
+TEST_F(ViewObjectCommandsTest, FormatCommandsOpenTheObjectSheetAndDefaultPropertiesReachTheCanvas) {
+  std::vector<std::string> sheets;
+  std::function<void(CObjEditSheet*)> edit;
+  auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& request) -> std::optional<int> {
+    if (request.name != "CObjEditSheet") return std::nullopt;
+    auto* sheet = static_cast<CObjEditSheet*>(request.dialog);
+    sheets.push_back(std::to_string(sheet->IsNoUndo()));
+    if (edit) {
+      edit(sheet);
+      return IDOK;
+    }
+    return IDCANCEL;
+  });
+  // Nothing selected: the object sheet is greyed; the rectangle has no text for the text sheet.
+  EXPECT_EQ(Update(32985, false), 0);
+  SelectRectangle();
+  EXPECT_EQ(Update(32985, false), 1);
+  EXPECT_EQ(Update(32955, false), 0) << "a rectangle has no text";
+  EXPECT_TRUE(view_->OnCmdMsg(32985, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(sheets, std::vector<std::string>{"0"});
+  // Default properties: the sheet in its defaults mode, its OK gives the canvas new defaults.
+  EXPECT_EQ(Update(33034, false), 1);
+  ObjectAttributes before{};
+  TextStyle style{};
+  Wnd()->GetCanvas()->GetDefaultAttributes(&before, &style);
+  const int16_t width = int16_t(before.lineWidth + 3);
+  edit = [&](CObjEditSheet* sheet) { sheet->GetObjectAttributes()->lineWidth = width; };
+  EXPECT_TRUE(view_->OnCmdMsg(33034, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets.back(), "1");
+  ObjectAttributes after{};
+  Wnd()->GetCanvas()->GetDefaultAttributes(&after, &style);
+  EXPECT_EQ(after.lineWidth, width);
+  pwui::SetModalHook(previous);
+  // The empty links menu's greyed placeholder is never turned on.
+  EXPECT_NE(Update(33084, true), 1);
 }
 
 TEST_F(ViewObjectCommandsTest, PaletteFilesSaveAndLoad) {

@@ -58,7 +58,7 @@ int16_t RecordingShapeProc(int16_t message, GrafPtr port, void* data) {
   return BaseObjectProc(message, port, data);
 }
 void RecordHilite(GrafPtr, Handle) { gEvents.push_back(-1); }
-void RecordCurrentElement(GrafPtr, int16_t index) { gCurrentElements.push_back(index); }
+void RecordCurrentElement(GrafPtr, Handle, int16_t index) { gCurrentElements.push_back(index); }
 
 // A stored text of version 4 with runs that start at the given offsets and carry the given levels;
 // the format block's paragraph values are (1, 2, 3, rule 0, spacing 0).

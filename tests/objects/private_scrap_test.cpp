@@ -258,14 +258,16 @@ TEST_F(ChartDoubleClick, InAChartWithMultiplesTheChartBesideTheElementsIsSelecte
   // Over the right chart, beside its title: that chart is selected, no dialog.
   canvas_.calls.clear();
   OpenChartElementAt(port_, Point{150, 200});
-  EXPECT_TRUE(canvas_.calls.empty());
+  // No dialog: the selected chart only tells the canvas that it is the current one.
+  EXPECT_EQ(canvas_.calls, std::vector<std::string>{"57(1,0,0,1)"});
   EXPECT_TRUE(ObjectRecordAt(charts, right)->flags & kObjSelected);
   EXPECT_FALSE(ObjectRecordAt(charts, left)->flags & kObjSelected);
   // The chart with multiples itself current: the chart under the point is selected.
   ObjectRecordAt(charts, right)->flags &= ~kObjSelected;
   MakeCurrent(list_, multiples);
+  canvas_.calls.clear();
   OpenChartElementAt(port_, Point{20, 50});
-  EXPECT_TRUE(canvas_.calls.empty());
+  EXPECT_EQ(canvas_.calls, std::vector<std::string>{"57(1,0,0,0)"});
   EXPECT_TRUE(ObjectRecordAt(charts, left)->flags & kObjSelected);
 }
 

@@ -25,6 +25,7 @@ CPWLibrary::CPWLibrary() : libraryId_(gNextLibraryId++) {
 }
 
 CPWLibrary::~CPWLibrary() {
+  if (specList_) pwml_DisposeHandle(specList_);
   FreeStream();
   if (palette_) pwml_DisposeHandle(palette_);
   if (record_) pwml_DisposeHandle(record_);
@@ -110,6 +111,27 @@ int32_t CPWLibrary::FindItemIndex(int32_t itemId) const {
 bool CPWLibrary::FindItem(int32_t itemId, LibraryTemplate* out) const {
   const int32_t i = FindItemIndex(itemId);
   return i >= 0 && pwlibrary::GetTemplate(record_, i, out);
+}
+
+Handle CPWLibrary::GetSpecList() {
+  if (specList_) pwml_DisposeHandle(specList_);
+  specList_ = pwml_NewHandleClear(kSpecListFirst);
+  if (!specList_) return nullptr;
+  const int16_t templates = record_ && *record_ ? pwbytes::GetI16LE(*record_ + 2) : int16_t(0);
+  int16_t count = 0;
+  for (int16_t i = 0; i < templates; ++i) {
+    LibraryTemplate t{};
+    if (!pwlibrary::GetTemplate(record_, i, &t) || (t.state & kTemplateDeleted)) continue;
+    if (t.kind != kTemplateKindCharts && t.kind != kTemplateKindChartsAndElements) continue;
+    t.kind = 4;  // built by the library, not from the spec alone
+    const int32_t at = kSpecListFirst + kChartSpecSize * count;
+    pwml_SetHandleSize(specList_, at + kChartSpecSize);
+    if (pwml_MemError() != 0) break;
+    std::memcpy(*specList_ + at, &t, sizeof t);
+    ++count;
+  }
+  pwbytes::PutU16LE(*specList_ + kSpecListCount, uint16_t(count));
+  return specList_;
 }
 
 bool CPWLibrary::RenameItem(int32_t itemId, const QString& name) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/chart_creation_request.h"
 #include "toolbox/mactypes.h"
 #include "ui/library/library_format.h"
 #include "ui/library/library_stream.h"
@@ -11,10 +12,12 @@
 inline constexpr int32_t kFirstLibraryId = 16384;
 inline constexpr int32_t kFirstItemId = 8192;
 
-class CPWLibrary {
+// A library lists its chart designs to a chart request as chart specs (each its template, as a
+// design its own builder makes), so that a design chosen in the gallery becomes a chart.
+class CPWLibrary : public ChartSpecSource {
  public:
   CPWLibrary();
-  virtual ~CPWLibrary();
+  ~CPWLibrary() override;
   CPWLibrary(const CPWLibrary&) = delete;
   CPWLibrary& operator=(const CPWLibrary&) = delete;
 
@@ -38,6 +41,9 @@ class CPWLibrary {
   // The last template with the id, copied out (the record moves); false when there is none.
   virtual bool FindItem(int32_t itemId, LibraryTemplate* out) const;
   virtual bool OpenStream(const QString& path, bool create) = 0;
+  // The chart templates as a spec list, kind 4 each; the library keeps the handle until the next
+  // call or its end.
+  Handle GetSpecList() override;
 
   void SetReadOnly(bool flag);
   int32_t AssignItemId(LibraryTemplate* t);
@@ -54,6 +60,7 @@ class CPWLibrary {
   int32_t itemIdCounter_ = kFirstItemId;
   PWLibStream* stream_ = nullptr;
   bool readOnly_ = false;  // as the stream was when it closed
+  Handle specList_ = nullptr;
 };
 
 class CPWWinLibrary : public CPWLibrary {

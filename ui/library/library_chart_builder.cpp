@@ -1,0 +1,61 @@
+#include "ui/library/library_chart_builder.h"
+
+#include <cstring>
+
+#include "chart/chart_window_seam.h"
+#include "model/canvas.h"
+#include "model/chart_creation_request.h"
+#include "platform/bytes.h"
+#include "ui/library/chart_library.h"
+#include "ui/library/library_placement.h"
+#include "ui/library/library_stream.h"
+
+namespace {
+
+constexpr int32_t kSpecNameAt = 8;
+constexpr int32_t kSpecNameLength = 64;
+// The generation flags a library design takes over: keep its own data in place of the sheet's,
+// and relink to the sheet selection at once.
+constexpr int32_t kDesignFlags = int32_t(kApplyPlaceData | kApplyRegenerateMode);
+
+// The item the spec names: by its id, else (a spec from another list) by its name.
+bool FindDesign(CPWLibrary* library, const uint8_t* spec, LibraryTemplate* out) {
+  if (library->FindItem(pwbytes::GetI32LE(spec + kChartSpecId), out)) return true;
+  Handle list = library->GetSpecList();
+  const int16_t count = list && *list ? pwbytes::GetI16LE(*list + kSpecListCount) : int16_t(0);
+  for (int16_t i = 0; i < count; ++i) {
+    const char* at = *list + kSpecListFirst + kChartSpecSize * i;
+    if (std::memcmp(at + kSpecNameAt, spec + kSpecNameAt, kSpecNameLength * sizeof(char16_t)) == 0)
+      return library->FindItem(pwbytes::GetI32LE(at + kChartSpecId), out);
+  }
+  return false;
+}
+
+const ChartWindowServices kServices = [] {
+  ChartWindowServices s{};
+  s.buildLibraryChart = BuildLibraryDesignChart;
+  return s;
+}();
+
+}  // namespace
+
+int16_t BuildLibraryDesignChart(GrafPtr port, const ChartSpec* spec, int32_t flags) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  if (!spec || !port || !canvas || canvas->GetPort() != port) return -1;
+  auto* source = static_cast<ChartSpecSource*>(GetSpecSource(canvas));
+  auto* library = dynamic_cast<CPWLibrary*>(source);
+  if (!library) return -1;
+  uint8_t bytes[kChartSpecSize];
+  std::memcpy(bytes, spec, sizeof bytes);
+  LibraryTemplate t{};
+  if (!FindDesign(library, bytes, &t)) return -1;
+  LibraryItemData data;
+  if (!library->ReadItem(&t, &data)) return -1;
+  data.name = t.name;
+  const int16_t placed = ApplyLibraryItem(&data, LPoint{0, 0}, port, uint32_t(flags & kDesignFlags));
+  const int16_t index = placed ? data.placedChart : int16_t(-1);
+  data.DisposeBlocks();
+  return index >= 0 ? index : int16_t(-1);
+}
+
+void InstallLibraryChartBuilder() { SetChartWindowServices(&kServices); }
