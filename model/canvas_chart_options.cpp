@@ -72,16 +72,12 @@ int16_t CPWCanvas::SetAxisPercentMode(void* request, int32_t percent, int32_t /*
   return 1;
 }
 
+// Both work on the engine's current chart, which the options sheet's last read made its own.
 int16_t CPWCanvas::IsGridInFront(int16_t chartType) {
   if (!S().isScriptStepAfterFirstData) return 0;
-  // Without a script of its own the engine reads the current chart's: it must be this one.
-  const int16_t chartId = GetCurrentChartId();
-  if (chartId <= 0 || !S().setCurrentChartOfCanvas ||
-      S().setCurrentChartOfCanvas(GetCanvasDocRecord(this), chartId) != 0)
-    return 0;
   return S().isScriptStepAfterFirstData(nullptr, chartType, 0, kGridStep) ? 1 : 0;
 }
 
 int16_t CPWCanvas::SetGridInFront(int16_t chartType, int32_t inFront) {
-  return MoveChartScriptStep(chartType, inFront != 0);
+  return int16_t(S().moveScriptStep ? S().moveScriptStep(nullptr, chartType, 0, kGridStep, inFront != 0) : 0);
 }
