@@ -29,6 +29,7 @@ using Key = std::tuple<int16_t, int16_t, int16_t>;
 struct FakeChart {
   std::map<Key, std::vector<uint8_t>> records;
   std::map<Key, PWStatus> readStatus;  // forced answers of reads
+  std::map<Key, PWStatus> writeStatus; // forced answers of writes, nothing stored
   std::vector<std::string> log;        // "G id sub subsub" and "S id sub subsub size"
   PWStatus currentStatus = 0;
   int16_t currentChart = 0;
@@ -81,6 +82,7 @@ PWStatus FakeSet(int16_t id, int16_t sub, int16_t subsub, const void* buffer, in
   gChart->log.push_back("S " + K(id, sub, subsub) + " " + std::to_string(length));
   const auto* b = static_cast<const uint8_t*>(buffer);
   const Key k{id, sub, subsub};
+  if (auto f = gChart->writeStatus.find(k); f != gChart->writeStatus.end()) return f->second;
   const bool existed = gChart->records.count(k) != 0;
   gChart->records[k] = std::vector<uint8_t>(b, b + length);
   return existed ? 0 : -1;
@@ -465,6 +467,26 @@ TEST_F(ChartAttributesTest, OnlyTheLastGroupDecidesAndAbsentRecordsCount) {
   EXPECT_EQ(Read(), 1);
   chart_.throwOnRead = true;
   EXPECT_EQ(Read(), 0);
+}
+
+// The status behind a write's answer: the make-current's, or the first failing write's, whose
+// later groups are still stored.
+TEST_F(ChartAttributesTest, TheWritesStatusIsTheFirstFailure) {
+  chart_.records[{108, 0, 0}] = Pattern(8, 3);
+  chart_.records[{74, 0, 0}] = Pattern(24, 3);
+  Masks(0x4000 | 0x4 | 0x8000, 0, 0);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(Write(), 1);
+  EXPECT_EQ(CPWCanvas::GetChartAttributesStatus(), 0);
+  chart_.writeStatus[{108, 0, 0}] = 2005;
+  chart_.writeStatus[{74, 0, 0}] = 2006;
+  chart_.log.clear();
+  EXPECT_EQ(Write(), 0);
+  EXPECT_EQ(CPWCanvas::GetChartAttributesStatus(), 2005);
+  EXPECT_EQ(Writes().size(), 3u);
+  chart_.currentStatus = 4001;
+  EXPECT_EQ(Write(), 0);
+  EXPECT_EQ(CPWCanvas::GetChartAttributesStatus(), 4001);
 }
 
 TEST_F(ChartAttributesTest, TheOverlayHeaderIsReadAfterTheChartHeader) {
