@@ -18,6 +18,7 @@
 
 #include "chart/chart_engine_seam.h"
 #include "core/dirty_units.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
@@ -83,6 +84,20 @@ class TwoDOptSheetLive : public pwframetest::LivePageTest {
     r.mask2 = 0;
     Wnd()->GetCanvas()->GetChartAttributes(r.data());
     return r;
+  }
+  // The chart chosen with a click, as the chart-options command finds it: its id in the selection
+  // (choosing one of its elements puts it there, which the page window does not do yet).
+  void SelectChart() {
+    const LRect frame = pwtest::SampleLayout{}.barFrame;
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      At(LPoint{frame.top + 20 * 256, frame.left + 20 * 256}));
+    Settle();
+    Handle sel = pwbytes::FromSlot<char*>(Record()->selectionRecord);
+    ASSERT_TRUE(sel && *sel);
+    auto* s = reinterpret_cast<SelectionRecord*>(*sel);
+    ASSERT_EQ(s->oneSelected, 1);
+    ASSERT_EQ(ObjectRecordAt(List(), s->singleIndex)->chartId, chartId_);
+    s->chartId = chartId_;
   }
   static std::vector<uint8_t> Bytes(const uint8_t* p, size_t n) { return std::vector<uint8_t>(p, p + n); }
   // The regeneration after a store computes the axis's step, minor total and scale anew.
@@ -408,6 +423,7 @@ TEST_F(TwoDOptSheetLive, LoadMasksFollowTheFamilyAndTheOverlayModeMovesTheChartG
 // Swapping the axes stores the flag only when the chart could be rebuilt swapped; otherwise the
 // stored flags stay and the page shows the chart's state again.
 TEST_F(TwoDOptSheetLive, SwappingTheAxesStoresTheFlagOnlyWithASuccessfulSwap) {
+  SelectChart();
   const uint32_t was = Flags();
   BOOL answer = FALSE;
   int shown = -1;
@@ -421,6 +437,8 @@ TEST_F(TwoDOptSheetLive, SwappingTheAxesStoresTheFlagOnlyWithASuccessfulSwap) {
     shown = sheet.m_pOrientation->m_bSwapAxes;
     RecordProperty("swapped", answer ? "yes" : "no");
   }
+  // The sample's store has the memory for the swapped copy: the swap's 0 is its success.
+  EXPECT_TRUE(answer);
   if (answer) {
     EXPECT_EQ(Flags(), was ^ 0x20u);
   } else {
