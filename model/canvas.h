@@ -313,7 +313,8 @@ class CPWCanvas : public CPWGraphic {
   // 0x400) is left to the caller's next SetChartAttributes. 1, or 0 when nothing was done; the
   // third value is not read.
   int16_t SetAxisPercentMode(void* request, int32_t percent, int32_t percentAtLoad);
-  // 1 when step 2 (the grid) of the type's script comes after its first data step.
+  // 1 when step 2 (the grid) of the type's script comes after its first data step. Both work on
+  // the engine's current chart, which a chart attribute request makes current.
   int16_t IsGridInFront(int16_t chartType);
   // Moves the grid step just behind the data steps or ahead of them; the move's status.
   int16_t SetGridInFront(int16_t chartType, int32_t inFront);

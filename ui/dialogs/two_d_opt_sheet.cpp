@@ -679,7 +679,7 @@ BOOL C2DOptSheet::ApplyGeneral(C2dOptGeneral& page) {
   int16_t ok = 1;
   if (page.m_dwDirty & 0x1) {
     const bool statistics = f == 8 || f == 10 || f == 11;
-    // These types have no value axis that percent plotting could rescale.
+    // The box does not reach the value axis of these types.
     const bool fixedAxis = t == 61 || t == 62 || t == 9 || t == 28 || t == 27 || t == 76;
     if (statistics || !fixedAxis) {
       const bool on = page.m_bPercent != 0;
