@@ -210,6 +210,7 @@ ChartRequestServices MakeServices() {
   s.swapAxisRecords = SwapAxisRecords;
   s.moveScriptStep = MoveScriptStep;
   s.getScriptStepPosition = GetScriptStepPosition;
+  s.isScriptStepAfterFirstData = IsScriptStepAfterFirstData;
   s.setScriptStepEnabled = SetScriptStepEnabled;
   s.getEngineSeriesCount = EngineSeriesCount;
   s.changeChartType = ChangeType;

@@ -131,6 +131,16 @@ int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, in
   return at >= 0 && last >= 0 && at > last ? 1 : 0;
 }
 
+int16_t IsScriptStepAfterFirstData(Handle script, int16_t chartType, int16_t part, int16_t step) {
+  Handle own = script ? nullptr : GetChartScript(chartType, part != 0, false);
+  const std::vector<ChartScriptStep> steps = Steps(script ? script : own);
+  if (own) pwml_DisposeHandle(own);
+  const int32_t at = Find(steps, std::abs(int32_t(step)));
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (IsDataStep(steps[i])) return at > int32_t(i) ? 1 : 0;
+  return 0;
+}
+
 PWStatus SwapAxisRecords() {
   Handle store = CurrentChart().store;
   if (!store) return kStatusChartNoBlock;

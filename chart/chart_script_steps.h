@@ -25,6 +25,8 @@ PWStatus SetScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t st
 PWStatus MoveScriptStep(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward);
 // 1 when the step stands behind the last data step, else 0.
 int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, int16_t step);
+// 1 when the step stands after the first data step, else 0.
+int16_t IsScriptStepAfterFirstData(Handle script, int16_t chartType, int16_t part, int16_t step);
 
 // Exchanges axes 1 and 3 and axes 2 and 4 in every axis-keyed record of the current chart and
 // the overlay's two secondary axis flags; 0, or 4022 when a copy cannot be made.

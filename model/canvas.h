@@ -314,6 +314,22 @@ class CPWCanvas : public CPWGraphic {
   // Not a slot: whether the values of that chart can be shown (the show-values command).
   bool CanShowValues(int16_t chartId);
 
+  // ---- the options sheet's chart operations (canvas_chart_options.cpp) ----
+  // Percent plotting: the value axis (the overlay's with an overlay type) is read into the
+  // request's axis block and its scale set for percent or back to fixed; a break that no longer
+  // lies inside the range is turned off and the axis stored. The request's chart record (flag
+  // 0x400) is left to the caller's next SetChartAttributes. 1, or 0 when nothing was done; the
+  // third value is not read.
+  int16_t SetAxisPercentMode(void* request, int32_t percent, int32_t percentAtLoad);
+  // 1 when step 2 (the grid) of the type's script comes after its first data step. Both work on
+  // the engine's current chart, which a chart attribute request makes current.
+  int16_t IsGridInFront(int16_t chartType);
+  // Moves the grid step just behind the data steps or ahead of them; the move's status.
+  int16_t SetGridInFront(int16_t chartType, int32_t inFront);
+  // The status behind SetChartAttributes's last answer: 0 when stored, else the status of the
+  // chart's make-current or of the first write that failed.
+  static int16_t GetChartAttributesStatus();
+
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }
   // The record's pictograph fill laid out in the rectangle and clipped to it, drawn on the

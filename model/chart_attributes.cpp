@@ -29,6 +29,8 @@ PWStatus MakeChartCurrent(Handle doc, int16_t chartId) {
 bool ReadOK(PWStatus s) { return s == 0 || s == -1; }
 bool WriteOK(PWStatus s) { return s <= 0; }
 
+PWStatus gStoreStatus = 0;
+
 int16_t I16(const uint8_t* r, int32_t at) { return pwbytes::GetI16LE(r + at); }
 uint32_t U32(const uint8_t* r, int32_t at) { return pwbytes::GetU32LE(r + at); }
 
@@ -168,15 +170,21 @@ int16_t CPWCanvas::GetChartAttributes(void* request) {
   return result ? 1 : 0;
 }
 
+int16_t CPWCanvas::GetChartAttributesStatus() { return gStoreStatus; }
+
 int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
+  gStoreStatus = kStatusNotFound;
   if (!request) return 0;
   auto* r = static_cast<uint8_t*>(request);
   const Handle doc = GetCanvasDocRecord(this);
   const int16_t chartId = I16(r, kChartId);
-  if (MakeChartCurrent(doc, chartId) != 0) return 0;
+  gStoreStatus = MakeChartCurrent(doc, chartId);
+  if (gStoreStatus != 0) return 0;
   // A failed group makes the answer 0 whatever follows it; the rest are still stored.
   bool result = true;
-  auto note = [&result](bool ok) {
+  auto note = [&result](PWStatus s) {
+    const bool ok = WriteOK(s);
+    if (!ok && result) gStoreStatus = s;
     result = result && ok;
     return ok;
   };
@@ -194,7 +202,7 @@ int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
         std::memcpy(&frame, place, sizeof frame);
         const PWStatus s = gServices->setChartFrame ? gServices->setChartFrame(DocChartList(doc), chartId, &frame)
                                                     : kStatusNotFound;
-        note(WriteOK(s));
+        note(s);
         break;
       }
       case Kind::kDataTitle: {
@@ -213,17 +221,17 @@ int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
         SetRecord(-110, int16_t(-valueAxis), I16(r, kSubIndex3), r + kValueAxisRecord, kValueAxisRecordSize);
         SetChartScriptStepEnabledWithOverlay(int32_t(U32(r, kValueAxisHeader + 4)), 64, 23,
                                              int16_t(pwbytes::GetI32LE(r + kValueAxisHeader)));
-        note(WriteOK(SetRecord(1, 0, 0, r + kValueAxisHeader, kValueAxisHeaderSize)));
+        note(SetRecord(1, 0, 0, r + kValueAxisHeader, kValueAxisHeaderSize));
         break;
       }
       default:
         if (g.sub == Sub::kQuad) {
           for (int i = 0; i < 4; ++i)
-            note(WriteOK(SetRecord(g.record, g.subs[i], 0, place + g.size * i, g.size)));
+            note(SetRecord(g.record, g.subs[i], 0, place + g.size * i, g.size));
           break;
         }
         if (g.kind == Kind::kNormalised) Normalise(place);
-        const bool stored = note(WriteOK(SetRecord(g.record, sub, 0, place, g.size)));
+        const bool stored = note(SetRecord(g.record, sub, 0, place, g.size));
         if (g.kind == Kind::kColours) colours = true;
         if (g.kind == Kind::kOverlayFlag && stored) {
           uint8_t overlay[80];

@@ -97,6 +97,8 @@ struct ChartRequestServices {
   // the record's sub-id): a new handle (least: nil), and storing one (least: 2003).
   Handle (*getChartSubRecordHandle)(int16_t id, int16_t sub) = nullptr;
   PWStatus (*putChartSubRecordHandle)(Handle data, int16_t id, int16_t sub) = nullptr;
+  // 1 when the step of a chart type's script stands after its first data step (least: 0).
+  int16_t (*isScriptStepAfterFirstData)(Handle script, int16_t chartType, int16_t part, int16_t step) = nullptr;
 };
 
 // The answer of a read of the legend records 96 and 116 when the chart has none.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_list.h"
@@ -118,6 +119,41 @@ TEST_F(ChartScriptSteps, StepTwoMovesBehindOrInFrontOfTheDataSteps) {
   const std::vector<int32_t> before = Stored(3);
   EXPECT_EQ(MoveScriptStep(nullptr, 3, 0, 99, true), kStatusOK);
   EXPECT_EQ(Stored(3), before);
+}
+
+// The grid counts as in front once it stands after the first data step; the position test asks
+// for the last one, so a grid between the data steps tells the two apart.
+TEST_F(ChartScriptSteps, AfterTheFirstDataStepDiffersFromBehindTheLast) {
+  Handle script = GetChartScript(3, false, false);
+  ASSERT_NE(script, nullptr);
+  auto at = [&](int32_t id) {
+    for (int32_t i = 0; i < ChartScriptCount(script); ++i)
+      if (std::abs(ChartScriptStepAt(script, i).opcode) == id) return i;
+    return -1;
+  };
+  struct Row {
+    const char* place;
+    int16_t afterFirst, behindLast;
+  };
+  const Row rows[] = {{"in front of the data", 0, 0}, {"between the data steps", 1, 0}, {"behind the data", 1, 1}};
+  for (const Row& row : rows) {
+    if (row.afterFirst && !row.behindLast) {
+      // Step 2 and step 12 (a data step behind -11) change places.
+      const int32_t two = at(2), twelve = at(12);
+      ASSERT_GE(two, 0);
+      ASSERT_GT(twelve, two);
+      char* a = *script + kChartScriptHeader + 20 * two;
+      char* b = *script + kChartScriptHeader + 20 * twelve;
+      for (int k = 0; k < 20; ++k) std::swap(a[k], b[k]);
+    } else if (row.behindLast) {
+      ASSERT_EQ(MoveScriptStep(script, 3, 0, 2, true), kStatusOK);
+    }
+    EXPECT_EQ(IsScriptStepAfterFirstData(script, 3, 0, 2), row.afterFirst) << row.place;
+    EXPECT_EQ(GetScriptStepPosition(script, 3, 0, 2), row.behindLast) << row.place;
+  }
+  // A step the script lacks is never after anything.
+  EXPECT_EQ(IsScriptStepAfterFirstData(script, 3, 0, 99), 0);
+  pwml_DisposeHandle(script);
 }
 
 TEST_F(ChartScriptSteps, SwappingExchangesAxisMembersAndTheOverlayAxisFlags) {

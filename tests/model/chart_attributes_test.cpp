@@ -29,6 +29,7 @@ using Key = std::tuple<int16_t, int16_t, int16_t>;
 struct FakeChart {
   std::map<Key, std::vector<uint8_t>> records;
   std::map<Key, PWStatus> readStatus;  // forced answers of reads
+  std::map<Key, PWStatus> writeStatus; // forced answers of writes, nothing stored
   std::vector<std::string> log;        // "G id sub subsub" and "S id sub subsub size"
   PWStatus currentStatus = 0;
   int16_t currentChart = 0;
@@ -81,6 +82,7 @@ PWStatus FakeSet(int16_t id, int16_t sub, int16_t subsub, const void* buffer, in
   gChart->log.push_back("S " + K(id, sub, subsub) + " " + std::to_string(length));
   const auto* b = static_cast<const uint8_t*>(buffer);
   const Key k{id, sub, subsub};
+  if (auto f = gChart->writeStatus.find(k); f != gChart->writeStatus.end()) return f->second;
   const bool existed = gChart->records.count(k) != 0;
   gChart->records[k] = std::vector<uint8_t>(b, b + length);
   return existed ? 0 : -1;
@@ -465,6 +467,26 @@ TEST_F(ChartAttributesTest, OnlyTheLastGroupDecidesAndAbsentRecordsCount) {
   EXPECT_EQ(Read(), 1);
   chart_.throwOnRead = true;
   EXPECT_EQ(Read(), 0);
+}
+
+// The status behind a write's answer: the make-current's, or the first failing write's, whose
+// later groups are still stored.
+TEST_F(ChartAttributesTest, TheWritesStatusIsTheFirstFailure) {
+  chart_.records[{108, 0, 0}] = Pattern(8, 3);
+  chart_.records[{74, 0, 0}] = Pattern(24, 3);
+  Masks(0x4000 | 0x4 | 0x8000, 0, 0);
+  ASSERT_EQ(Read(), 1);
+  EXPECT_EQ(Write(), 1);
+  EXPECT_EQ(CPWCanvas::GetChartAttributesStatus(), 0);
+  chart_.writeStatus[{108, 0, 0}] = 2005;
+  chart_.writeStatus[{74, 0, 0}] = 2006;
+  chart_.log.clear();
+  EXPECT_EQ(Write(), 0);
+  EXPECT_EQ(CPWCanvas::GetChartAttributesStatus(), 2005);
+  EXPECT_EQ(Writes().size(), 3u);
+  chart_.currentStatus = 4001;
+  EXPECT_EQ(Write(), 0);
+  EXPECT_EQ(CPWCanvas::GetChartAttributesStatus(), 4001);
 }
 
 TEST_F(ChartAttributesTest, TheOverlayHeaderIsReadAfterTheChartHeader) {
@@ -1181,3 +1203,69 @@ TEST_F(ChartOperationsTest, TheDataRequestSharesTheOtherSeriesRangesOnlyWhenThey
 }
 
 }  // namespace
+
+namespace {
+
+// The overlay part keeps the main axes' numbers plus two.
+int16_t FakeOverlayAxis(int16_t axis) { return int16_t(axis + 2); }
+
+// An axis record whose range and break count the percent switch reads.
+std::vector<uint8_t> AxisRecord(double start, double end, int16_t breaks) {
+  std::vector<uint8_t> a(216, 0x11);
+  pwbytes::PutU32LE(&a[32], 0x1);
+  pwbytes::PutF64LE(&a[56], start);
+  pwbytes::PutF64LE(&a[40], end);
+  pwbytes::PutU16LE(&a[172], uint16_t(breaks));
+  return a;
+}
+std::vector<uint8_t> BreakRecord(double lower, double upper) {
+  std::vector<uint8_t> b(120, 0);
+  pwbytes::PutF64LE(&b[40], lower);
+  pwbytes::PutF64LE(&b[56], upper);
+  return b;
+}
+
+}  // namespace
+
+// Percent plotting works on the value axis, the overlay's when the chart has one: the request's
+// axis and axis block, the header flag in the request only, and the axis record stored; a break
+// is dropped only when it leaves the new range.
+TEST_F(ChartOperationsTest, PercentPlottingSwitchesTheValueAxisAndDropsABreakOutsideIt) {
+  services_.getOverlayAxis = FakeOverlayAxis;
+  SetChartRequestServices(&services_);
+  chart_.xyAnswer = 1;
+  const struct {
+    int32_t percent;
+    double breakLower, breakUpper;
+    uint32_t flags;
+    double start, end;
+    int16_t breaks;
+  } rows[] = {
+      {1, 5.0, 10.0, 0x1, 0.0, 1.0, 0},    // the break lies beyond 0..1
+      {1, 0.2, 0.4, 0x1, 0.0, 1.0, 1},     // inside: kept
+      {0, 5.0, 10.0, 0xC01, -3.0, 20.0, 1},  // off: the range as it was, the break inside it
+  };
+  for (const auto& row : rows) {
+    chart_.records[{-2, 3, 0}] = AxisRecord(-3.0, 20.0, 1);
+    chart_.records[{-318, 3, 0}] = BreakRecord(row.breakLower, row.breakUpper);
+    Put32(kHeaderPlace + 4, row.percent ? 0x2 : 0x402);
+    chart_.log.clear();
+    EXPECT_EQ(canvas_.SetAxisPercentMode(request_.data(), row.percent, 0), 1);
+    EXPECT_EQ(Get16(kIndex), 3);
+    EXPECT_EQ(Get32(kHeaderPlace + 4), row.percent ? 0x402u : 0x2u);
+    EXPECT_EQ(Writes(), std::vector<std::string>{"S -2 3 0 216"});
+    const std::vector<uint8_t>& stored = chart_.records[{-2, 3, 0}];
+    EXPECT_EQ(std::vector<uint8_t>(request_.begin() + kAxisPlace, request_.begin() + kAxisPlace + 216), stored);
+    EXPECT_EQ(pwbytes::GetU32LE(&stored[32]), row.flags) << row.breakLower;
+    EXPECT_EQ(pwbytes::GetF64LE(&stored[56]), row.start);
+    EXPECT_EQ(pwbytes::GetF64LE(&stored[40]), row.end);
+    EXPECT_EQ(pwbytes::GetI16LE(&stored[172]), row.breaks) << row.breakLower;
+    EXPECT_EQ(pwbytes::GetF64LE(&stored[184]), row.percent ? 0.0 : pwbytes::GetF64LE(&AxisRecord(0, 0, 0)[184]));
+  }
+  // The axis cannot be read: nothing is stored and the block holds no stale axis.
+  chart_.readStatus[{-2, 3, 0}] = 2003;
+  chart_.log.clear();
+  EXPECT_EQ(canvas_.SetAxisPercentMode(request_.data(), 1, 0), 0);
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(request_[kAxisPlace], 0);
+}

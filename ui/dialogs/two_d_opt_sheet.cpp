@@ -1,13 +1,17 @@
 #include "ui/dialogs/two_d_opt_sheet.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 
 #include <cmath>
 #include <cstring>
 
 #include "app/shell_seam.h"
+#include "core/bridges.h"
 #include "core/dirty_units.h"
 #include "model/canvas.h"
+#include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "ui/dialogs/two_d_opt_element_pages.h"
@@ -434,6 +438,7 @@ void C2DOptSheet::LoadValues() {
       m_bPercentAtLoad = m_pGeneral->m_bPercent;
     }
     if (f == 1 || f == 2 || f == 13 || (f == 0 && (t == 68 || t == 69))) m_pGeneral->m_bHidePercent = true;
+    m_pGeneral->m_nGridPosition = m_pCanvas->IsGridInFront(int16_t(t));
   }
   if (m_pElement && f == 0) m_pElement->m_bLine = (flags & 0x20000000) != 0;
   if (m_pSpacing && (f == 0 || f == 1 || (f >= 8 && f <= 10))) {
@@ -555,8 +560,52 @@ void C2DOptSheet::LoadValues() {
   }
 }
 
+namespace {
+
+// Qt's activation changes reach the sheet's window procedure as the system's activation messages.
+class ActivationRelay : public QObject {
+ public:
+  ActivationRelay(QWidget* sheet, HWND window) : QObject(sheet), window_(window) {
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      pwmessages::SendMessage(window_, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0, 0);
+    });
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
+      pwmessages::SendMessage(window_, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE,
+                              0);
+    return false;
+  }
+
+ private:
+  HWND window_;
+};
+
+}  // namespace
+
+LRESULT C2DOptSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_ACTIVATE && message != WM_ACTIVATEAPP)
+    return CCancelDialogPropSheet::WindowProc(message, wParam, lParam);
+  const LRESULT result = CCancelDialogPropSheet::WindowProc(message, wParam, lParam);
+  OnActivated();
+  return result;
+}
+
+void C2DOptSheet::OnActivated() {
+  QWidget* sheet = GetSafeWidget();
+  if (!sheet) return;
+  if (QWidget* frame = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr; frame && !frame->isVisible()) {
+    frame->setAttribute(Qt::WA_ShowWithoutActivating);
+    frame->show();
+  }
+  // As a dialog takes the focus: its control that had it keeps it.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused != sheet && !sheet->isAncestorOf(focused)) sheet->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 BOOL C2DOptSheet::OnInitDialog() {
   const BOOL result = CCancelDialogPropSheet::OnInitDialog();
+  if (QWidget* sheet = GetSafeWidget()) sheet->installEventFilter(new ActivationRelay(sheet, m_hWnd));
   const UINT wanted = UINT(pwprofile::GetProfileInt(kProfileSection, kProfileEntry, 0));
   for (int i = 0; i < GetPageCount(); ++i) {
     CPropertyPage* page = GetPage(i);
@@ -617,26 +666,35 @@ BOOL C2DOptSheet::ApplyXYGeneral(C2DOptXYGeneral&) { return TRUE; }
 BOOL C2DOptSheet::ApplyXYVector(C2DOptXYVector&) { return TRUE; }
 
 int16_t C2DOptSheet::Store(ChartAttrGroups edited, const std::function<void(ChartAttrRequest&)>& change) {
-  return ApplyChartAttributes(m_pCanvas, m_request, edited, change, GetLoadMask());
+  const int16_t stored = ApplyChartAttributes(m_pCanvas, m_request, edited, change, GetLoadMask());
+  if (!stored && m_pCanvas) ShowStoreFailure(CPWCanvas::GetChartAttributesStatus());
+  return stored;
 }
+
+void C2DOptSheet::ShowStoreFailure(int16_t status) { ShowErrorMessage(kChartErrorMessage, status); }
 
 BOOL C2DOptSheet::ApplyGeneral(C2dOptGeneral& page) {
   if (!page.m_dwDirty) return TRUE;
   const int32_t f = m_nFamily, t = m_nChartType;
   int16_t ok = 1;
   if (page.m_dwDirty & 0x1) {
-    if (f == 8 || f == 10 || f == 11) {
+    const bool statistics = f == 8 || f == 10 || f == 11;
+    // The box does not reach the value axis of these types.
+    const bool fixedAxis = t == 61 || t == 62 || t == 9 || t == 28 || t == 27 || t == 76;
+    if (statistics || !fixedAxis) {
       const bool on = page.m_bPercent != 0;
-      ok = Store({FlagsGroup() | ChartGroup(25), 0}, [on](ChartAttrRequest& r) {
-        SetWord32(r.rec310, on ? (Word32(r.rec310) | 0x4) : (Word32(r.rec310) & ~0x4u));
+      ok = Store({FlagsGroup() | ChartGroup(25), 0}, [&](ChartAttrRequest& r) {
+        if (statistics) {
+          SetWord32(r.rec310, on ? (Word32(r.rec310) | 0x4) : (Word32(r.rec310) & ~0x4u));
+        } else {
+          m_pCanvas->SetAxisPercentMode(r.data(), on ? 1 : 0, m_bPercentAtLoad);
+        }
       });
       if (!ok) return FALSE;
-      page.m_dwDirty &= ~0x1u;
-    } else if (t == 61 || t == 62 || t == 9 || t == 28 || t == 27 || t == 76) {
-      page.m_dwDirty &= ~0x1u;
     }
+    page.m_dwDirty &= ~0x1u;
   }
-  if (page.m_dwDirty & (0x2 | 0x4 | 0x100)) {
+  if (page.m_dwDirty & (0x2 | 0x4 | 0x10 | 0x100)) {
     const uint32_t bits = page.m_dwDirty;
     ok = Store({FlagsGroup(), 0}, [&](ChartAttrRequest& r) {
       if (bits & 0x2) {
@@ -644,6 +702,7 @@ BOOL C2DOptSheet::ApplyGeneral(C2dOptGeneral& page) {
         if (f == 8) m_pCanvas->SetChartScriptStepEnabled(int32_t(Flags(r)), 0x8, int16_t(Word16(r.chartRec)), m_nOverlayType, nullptr, 3);
       }
       if (bits & 0x4) SetFlag(r, 0x100000, page.m_bExcludeOutside != 0);
+      if (bits & 0x10) m_pCanvas->SetGridInFront(int16_t(m_nChartType), page.m_nGridPosition == 1 ? 1 : 0);
       if (bits & 0x100) {
         if (page.m_bDataOnly) {
           SetFlags(r, (Flags(r) | 0x4000) & ~0x8u);
@@ -699,11 +758,13 @@ BOOL C2DOptSheet::ApplyOrientation(C2DOptOrientation& page) {
   const uint32_t old = Flags(m_request);
   SetFlag(m_request, 0x20, page.m_bSwapAxes == 0);
   BOOL result = TRUE;
-  if (!m_pCanvas->SwapChartAxes()) {
+  if (const int16_t swapped = m_pCanvas->SwapChartAxes(); swapped != 0) {
     SetFlags(m_request, old);
     page.m_bSwapAxes = (old & 0x20) ? 0 : 1;
+    ShowStoreFailure(swapped);
     result = FALSE;
   } else if (!m_pCanvas->SetChartAttributes(m_request.data(), true)) {
+    ShowStoreFailure(CPWCanvas::GetChartAttributesStatus());
     result = FALSE;
   }
   m_request.mask = load.mask;

@@ -1,7 +1,8 @@
 #pragma once
 // The 2D options sheet: the family's pages, loaded from the edited chart through the sheet's
 // request, and one apply step per page class, which the page calls with itself when it is applied
-// with changed values. Each step answers its write, so a failed store never looks applied. The
+// with changed values. Each step answers its write, so a failed store never looks applied, and
+// shows the failure with its status. The
 // steps of the contour, table, grid, XY, pies, polar, time-line, bubble, spider and ternary pages
 // store nothing yet.
 #include <cstdint>
@@ -72,6 +73,10 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   // Apply (and OK while Apply is enabled) records the chart's step on the canvas before the pages
   // write.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  // A failed store or swap shown with its status, as the chart code reports its errors.
+  static constexpr int16_t kChartErrorMessage = 11;
+  static void ShowStoreFailure(int16_t status);
 
   // The pages' apply steps; FALSE when the chart could not be written.
   virtual BOOL ApplyBubble(C2DOptBubble& page);
@@ -156,8 +161,14 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   // The chart flags word as the sheet loaded it.
   uint32_t m_dwChartFlags = 0;
 
+ protected:
+  // Window and application activation: the default handling, then the top-level frame shown
+  // without taking the activation, and the focus to the sheet.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   void CreatePages();
+  void OnActivated();
   // Reads the step's groups, lets change edit them, writes; the write's answer, shown when it failed.
   int16_t Store(ChartAttrGroups edited, const std::function<void(ChartAttrRequest&)>& change);
   uint64_t FlagsGroup() const;

@@ -3,6 +3,7 @@
 // record bytes read back after Apply.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -12,16 +13,20 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_engine_seam.h"
 #include "core/dirty_units.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/support/sample_document.h"
+#include "model/canvas.h"
+#include "platform/messages/window.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "ui/dialogs/two_d_opt_element_pages.h"
 #include "ui/dialogs/two_d_opt_general_pages.h"
@@ -70,6 +75,35 @@ class TwoDOptSheetLive : public pwframetest::LivePageTest {
     return r;
   }
   uint32_t Flags() { return pwbytes::GetU32LE(Read({ChartGroup(14), 0}).chartRec + 4); }
+  // Record 1 with the axis record and the break record of one axis.
+  ChartAttrRequest ReadAxis(int16_t axis) {
+    ChartAttrRequest r;
+    r.chartId = chartId_;
+    r.axis = axis;
+    r.mask = ChartGroup(0) | ChartGroup(1) | ChartGroup(14);
+    r.mask2 = 0;
+    Wnd()->GetCanvas()->GetChartAttributes(r.data());
+    return r;
+  }
+  // The chart chosen with a click, as the chart-options command finds it: its id in the selection
+  // (choosing one of its elements puts it there, which the page window does not do yet).
+  void SelectChart() {
+    const LRect frame = pwtest::SampleLayout{}.barFrame;
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      At(LPoint{frame.top + 20 * 256, frame.left + 20 * 256}));
+    Settle();
+    Handle sel = pwbytes::FromSlot<char*>(Record()->selectionRecord);
+    ASSERT_TRUE(sel && *sel);
+    auto* s = reinterpret_cast<SelectionRecord*>(*sel);
+    ASSERT_EQ(s->oneSelected, 1);
+    ASSERT_EQ(ObjectRecordAt(List(), s->singleIndex)->chartId, chartId_);
+    s->chartId = chartId_;
+  }
+  static std::vector<uint8_t> Bytes(const uint8_t* p, size_t n) { return std::vector<uint8_t>(p, p + n); }
+  // The regeneration after a store computes the axis's step, minor total and scale anew.
+  static void TakeComputedScale(uint8_t* want, const uint8_t* stored) {
+    for (auto [at, n] : {std::pair{72, 8}, std::pair{98, 2}, std::pair{120, 8}}) std::memcpy(want + at, stored + at, n);
+  }
   // Runs the sheet modally while work drives it; Cancel ends it unless work did.
   void Run(C2DOptSheet& sheet, const std::function<void()>& work) {
     bool ran = false;
@@ -389,6 +423,7 @@ TEST_F(TwoDOptSheetLive, LoadMasksFollowTheFamilyAndTheOverlayModeMovesTheChartG
 // Swapping the axes stores the flag only when the chart could be rebuilt swapped; otherwise the
 // stored flags stay and the page shows the chart's state again.
 TEST_F(TwoDOptSheetLive, SwappingTheAxesStoresTheFlagOnlyWithASuccessfulSwap) {
+  SelectChart();
   const uint32_t was = Flags();
   BOOL answer = FALSE;
   int shown = -1;
@@ -402,12 +437,155 @@ TEST_F(TwoDOptSheetLive, SwappingTheAxesStoresTheFlagOnlyWithASuccessfulSwap) {
     shown = sheet.m_pOrientation->m_bSwapAxes;
     RecordProperty("swapped", answer ? "yes" : "no");
   }
+  // The sample's store has the memory for the swapped copy: the swap's 0 is its success.
+  EXPECT_TRUE(answer);
   if (answer) {
     EXPECT_EQ(Flags(), was ^ 0x20u);
   } else {
     EXPECT_EQ(Flags(), was);
     EXPECT_EQ(shown, (was & 0x20) ? 0 : 1);
   }
+}
+
+// Percent plotting on the bar chart rescales its value axis to 0..1 and drops a break that falls
+// outside; on the types without such an axis the box stores nothing.
+TEST_F(TwoDOptSheetLive, PercentPlottingRescalesTheValueAxisOfABarChartOnly) {
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  ChartAttrRequest start = Read({ChartGroup(14), 0});
+  const int16_t type = pwbytes::GetI16LE(start.chartRec);
+  const int16_t axis = canvas->GetChartXYAxis(start.chartRec, 0);
+  ASSERT_GT(axis, 0);
+  // Percent off, fixed scale, one break at 5 to 10 that a 0..1 range cannot hold.
+  ChartAttrRequest setup = ReadAxis(axis);
+  pwbytes::PutU32LE(setup.chartRec + 4, pwbytes::GetU32LE(setup.chartRec + 4) & ~0x400u);
+  pwbytes::PutU32LE(setup.axisRec + 32, pwbytes::GetU32LE(setup.axisRec + 32) | 0xC00);
+  pwbytes::PutF64LE(setup.axisRec + 40, 100.0);
+  pwbytes::PutF64LE(setup.axisRec + 56, 0.0);
+  pwbytes::PutU16LE(setup.axisRec + 172, 1);
+  pwbytes::PutF64LE(setup.recM318 + 40, 5.0);
+  pwbytes::PutF64LE(setup.recM318 + 56, 10.0);
+  setup.mask = ChartGroup(0) | ChartGroup(1) | ChartGroup(14);
+  ASSERT_EQ(canvas->SetChartAttributes(setup.data(), true), 1);
+  const ChartAttrRequest before = ReadAxis(axis);
+
+  // A type without a rescalable value axis: the box changes nothing.
+  {
+    C2DOptSheet sheet(0, Wnd(), QStringLiteral("グラフ"), 27, chartId_, 0);
+    Run(sheet, [&] {
+      ClickBox(*sheet.m_pGeneral, C2dOptGeneral::kIdPercent);
+      Press(sheet, ID_APPLY_NOW);
+      EXPECT_EQ(sheet.m_pGeneral->m_dwDirty, 0u);
+      EXPECT_FALSE(sheet.GetButton(ID_APPLY_NOW)->isEnabled());
+    });
+    const ChartAttrRequest after = ReadAxis(axis);
+    EXPECT_EQ(Bytes(after.chartRec, 80), Bytes(before.chartRec, 80));
+    EXPECT_EQ(Bytes(after.axisRec, 216), Bytes(before.axisRec, 216));
+  }
+
+  C2DOptSheet sheet(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+  EXPECT_EQ(sheet.m_pGeneral->m_bPercent, 0);
+  EXPECT_EQ(sheet.m_bPercentAtLoad, 0);
+  Run(sheet, [&] {
+    EXPECT_TRUE(sheet.m_pGeneral->GetDlgItem(C2dOptGeneral::kIdPercent)->isVisible());
+    ClickBox(*sheet.m_pGeneral, C2dOptGeneral::kIdPercent);
+    Press(sheet, IDOK);
+  });
+  const ChartAttrRequest after = ReadAxis(axis);
+  ChartAttrRequest want = before;
+  pwbytes::PutU32LE(want.chartRec + 4, pwbytes::GetU32LE(before.chartRec + 4) | 0x400);
+  pwbytes::PutU32LE(want.axisRec + 32, pwbytes::GetU32LE(before.axisRec + 32) & ~0xC00u);
+  for (int at : {56, 184}) pwbytes::PutF64LE(want.axisRec + at, 0.0);
+  for (int at : {40, 200}) pwbytes::PutF64LE(want.axisRec + at, 1.0);
+  pwbytes::PutU16LE(want.axisRec + 172, 0);
+  TakeComputedScale(want.axisRec, after.axisRec);
+  EXPECT_EQ(Bytes(after.chartRec, 80), Bytes(want.chartRec, 80));
+  EXPECT_EQ(Bytes(after.axisRec, 216), Bytes(want.axisRec, 216));
+  EXPECT_EQ(Bytes(after.recM318, 120), Bytes(before.recM318, 120));
+
+  // Loaded again it shows on; off hands the range back to the engine, which scales it from the data.
+  C2DOptSheet again(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+  EXPECT_EQ(again.m_pGeneral->m_bPercent, 1);
+  Run(again, [&] {
+    ClickBox(*again.m_pGeneral, C2dOptGeneral::kIdPercent);
+    Press(again, IDOK);
+  });
+  const ChartAttrRequest off = ReadAxis(axis);
+  pwbytes::PutU32LE(want.chartRec + 4, pwbytes::GetU32LE(want.chartRec + 4) & ~0x400u);
+  pwbytes::PutU32LE(want.axisRec + 32, pwbytes::GetU32LE(want.axisRec + 32) | 0xC00);
+  TakeComputedScale(want.axisRec, off.axisRec);
+  EXPECT_GT(pwbytes::GetF64LE(off.axisRec + 40), 1.0);
+  for (int at : {40, 56, 184, 200}) std::memcpy(want.axisRec + at, off.axisRec + at, 8);
+  EXPECT_EQ(Bytes(off.chartRec, 80), Bytes(want.chartRec, 80));
+  EXPECT_EQ(Bytes(off.axisRec, 216), Bytes(want.axisRec, 216));
+}
+
+// The grid radio shows where the grid step stands in the type's script and moves it there.
+TEST_F(TwoDOptSheetLive, TheGridPlaceIsReadFromAndMovedInTheTypesScript) {
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  const int16_t type = pwbytes::GetI16LE(Read({ChartGroup(14), 0}).chartRec);
+  // The read made the chart the engine's current one, whose script is asked.
+  const uint32_t flags = Flags();
+  const int16_t was = canvas->IsGridInFront(type);
+  {
+    C2DOptSheet sheet(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+    EXPECT_EQ(sheet.m_pGeneral->m_nGridPosition, was);
+    Run(sheet, [&] {
+      ClickBox(*sheet.m_pGeneral, was ? C2dOptGeneral::kIdBehind : C2dOptGeneral::kIdInFront);
+      EXPECT_EQ(sheet.m_pGeneral->m_dwDirty, 0x10u);
+      Press(sheet, ID_APPLY_NOW);
+      EXPECT_EQ(sheet.m_pGeneral->m_dwDirty, 0u);
+      Press(sheet, IDOK);
+    });
+  }
+  EXPECT_EQ(Flags(), flags);
+  EXPECT_EQ(canvas->IsGridInFront(type), was ? 0 : 1);
+  C2DOptSheet again(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+  EXPECT_EQ(again.m_pGeneral->m_nGridPosition, was ? 0 : 1);
+}
+
+// A store that fails is shown with its status; the page keeps its changes and Apply stays on.
+TEST_F(TwoDOptSheetLive, AFailedStoreIsShownWithItsStatusAndLeavesThePageChanged) {
+  const uint32_t flags = Flags();
+  const int16_t type = pwbytes::GetI16LE(Read({ChartGroup(14), 0}).chartRec);
+  QStringList boxes;
+  pwui::MessageBoxHook old = pwui::SetMessageBoxHook([&](const pwui::MessageBoxRequest& r) {
+    boxes << r.text;
+    return IDOK;
+  });
+  C2DOptSheet sheet(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+  // The chart is gone by the time the page is applied.
+  sheet.m_request.chartId = 32000;
+  Run(sheet, [&] {
+    ClickBox(*sheet.m_pGeneral, kIdDataOnly);
+    Press(sheet, ID_APPLY_NOW);
+    EXPECT_NE(sheet.m_pGeneral->m_dwDirty & 0x100, 0u);
+    EXPECT_TRUE(sheet.GetButton(ID_APPLY_NOW)->isEnabled());
+  });
+  pwui::SetMessageBoxHook(old);
+  const int16_t status = CPWCanvas::GetChartAttributesStatus();
+  EXPECT_GT(status, 0);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("[%1]").arg(status))) << boxes[0].toStdString();
+  EXPECT_EQ(Flags(), flags);
+}
+
+// An activation of the sheet's window brings the focus back into the sheet.
+TEST_F(TwoDOptSheetLive, ActivationGivesTheSheetTheFocus) {
+  const int16_t type = pwbytes::GetI16LE(Read({ChartGroup(14), 0}).chartRec);
+  C2DOptSheet sheet(0, Wnd(), QStringLiteral("縦棒 オプション"), type, chartId_, 0);
+  Run(sheet, [&] {
+    QWidget* w = sheet.GetSafeWidget();
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == w || w->isAncestorOf(focused));
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    pwmessages::SendMessage(sheet.m_hWnd, WM_ACTIVATEAPP, 1, 0);
+    focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == w || w->isAncestorOf(focused));
+  });
 }
 
 }  // namespace
