@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "chart/axis_record.h"
 #include "chart/chart_build.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
@@ -15,12 +17,16 @@
 #include "chart/types/chart_statistics.h"
 #include "chart/types/control_limits.h"
 #include "chart/types/frequency_statistics.h"
+#include "chart/types/stock_charts.h"
 #include "core/cell_record.h"
 #include "core/keyed_store.h"
 #include "data/cell_table.h"
 #include "platform/bytes.h"
 #include "core/utilities.h"
 #include "objects/doc_chart_list.h"
+#include "objects/object_list.h"
+#include "tests/chart/engine/axis_fixture.h"
+#include "tests/chart/line_chart_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/support/object_dump.h"
 
@@ -445,3 +451,89 @@ TEST_F(ControlCharts, ZeroSizesAndMissingCountsGiveNoInfiniteValues) {
 }
 
 }  // namespace
+
+// ---- the box chart built from the sheet ----
+
+// The page points of one dump line's point list.
+std::vector<LPoint> PointsOf(const std::string& line) {
+  std::vector<LPoint> out;
+  const size_t at = line.find("points=");
+  if (at == std::string::npos) return out;
+  for (size_t p = line.find('(', at); p != std::string::npos; p = line.find('(', p + 1)) {
+    int v = 0, h = 0;
+    if (std::sscanf(line.c_str() + p, "(%d,%d)", &v, &h) == 2) out.push_back(LPoint{v, h});
+  }
+  return out;
+}
+
+LRect BoundsOf(const std::string& line) {
+  LRect r{};
+  const size_t at = line.find("bounds=(");
+  if (at != std::string::npos)
+    std::sscanf(line.c_str() + at, "bounds=(%d,%d,%d,%d)", &r.top, &r.left, &r.bottom, &r.right);
+  return r;
+}
+
+TEST_F(ChartStatistics, ABoxChartBuildDrawsThePercentilesOfItsSheet) {
+  // Five series, two points: point 1 takes 8, 2, 10, 4, 6 (unsorted), point 2 takes 1, 3, 5 with
+  // two series empty there. By pos = n p - 0.5, ends when pos is nearly 0 or n - 1:
+  //   point 1: 10th 2, 25th 3.5, median 6, 75th 8.5, 90th 10, mean 6;
+  //   point 2: 10th 1, 25th 1.5, median 3, 75th 4.5, 90th 5, mean 3.
+  Make(kBoxChartType, {{8, 1}, {2, kNone}, {10, 3}, {4, kNone}, {6, 5}});
+  Put(1, RecordBytes(80).I16(0, kBoxChartType).U32(4, 0x102008).F64(8, 0.1).F64(24, 0.1).I32(36, 40000)
+             .I32(40, 20000));
+  Put(kStoreVersionRecordId, RecordBytes(2).I16(0, kStoreVersion));
+  Put(kStatsRecordId, RecordBytes(16).I16(0, kStatsKindPercentiles));
+  Put(kWhiskerOptionsRecordId, RecordBytes(kWhiskerOptionsSize).U32(0, kWhiskerCaps).I32(68, 3686));
+  ASSERT_EQ(harness().PutRecord(kAxisRecordId, 1, 0, pwtest::AxisBytes({.start = 0, .end = 10, .step = 2,
+                                                                         .flags = kAxisValue})),
+            kStatusOK);
+  ASSERT_EQ(harness().PutRecord(kAxisRecordId, 3, 0, pwtest::AxisBytes({.start = 0, .end = 2, .step = 1})), kStatusOK);
+  Put(72, RecordBytes(4).I16(0, 50).I16(2, 150));
+  ChartEntry entry{};
+  ASSERT_EQ(KeyedStoreGet(GetDocChartList(), 0, 1, &entry, sizeof entry), kStatusOK);
+  Handle list = CurrentChart().objectList;
+  ASSERT_EQ(BuildChart(1, harness().port(), &entry, &list, 0), kStatusOK);
+  EXPECT_EQ(StatisticsStateFlags(), 0u);
+
+  const std::vector<std::string> whiskers = pwtest::KeyedDumpLines(list, kWhiskerLineRecordId);
+  const std::vector<std::string> boxes = pwtest::KeyedDumpLines(list, kIncreaseBoxRecordId);
+  const std::vector<std::string> medians = pwtest::KeyedDumpLines(list, kMedianLineRecordId);
+  ASSERT_EQ(whiskers.size(), 2u) << pwtest::DumpObjectList(list);
+  ASSERT_EQ(boxes.size(), 2u) << pwtest::DumpObjectList(list);
+  ASSERT_EQ(medians.size(), 2u);
+  EXPECT_TRUE(pwtest::KeyedDumpLines(list, kDecreaseBoxRecordId).empty());
+  std::vector<LPoint> means;
+  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
+    if (ObjectRecordAt(list, i)->elementId == kMeanSymbolRecordId) means.push_back(ObjectRecordAt(list, i)->origin);
+  ASSERT_EQ(means.size(), 2u);
+
+  const struct {
+    double p10, p25, median, p75, p90, mean;
+  } want[2] = {{2, 3.5, 6, 8.5, 10, 6}, {1, 1.5, 3, 4.5, 5, 3}};
+  // The whisker's last two points are its 10th and 90th percentile ends (the two caps come first);
+  // the value axis is linear, so they fix where every other value lies.
+  const std::vector<LPoint> first = PointsOf(whiskers[0]);
+  ASSERT_EQ(first.size(), 6u) << whiskers[0];
+  const double v0 = first[4].v, perUnit = (first[5].v - first[4].v) / (want[0].p90 - want[0].p10);
+  ASSERT_LT(perUnit, 0) << "larger values stand higher";
+  const auto at = [&](double value) { return v0 + (value - want[0].p10) * perUnit; };
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p + 1);
+    const auto& w = want[p];
+    const std::vector<LPoint> whisker = PointsOf(whiskers[size_t(p)]);
+    ASSERT_EQ(whisker.size(), 6u) << whiskers[size_t(p)];
+    EXPECT_NEAR(whisker[4].v, at(w.p10), 1.0);
+    EXPECT_NEAR(whisker[5].v, at(w.p90), 1.0);
+    const LRect box = BoundsOf(boxes[size_t(p)]);
+    EXPECT_NEAR(box.bottom, at(w.p25), 1.0) << boxes[size_t(p)];
+    EXPECT_NEAR(box.top, at(w.p75), 1.0) << boxes[size_t(p)];
+    const std::vector<LPoint> median = PointsOf(medians[size_t(p)]);
+    ASSERT_EQ(median.size(), 2u);
+    EXPECT_NEAR(median[0].v, at(w.median), 1.0);
+    EXPECT_EQ(median[0].h, box.left);
+    EXPECT_EQ(median[1].h, box.right);
+    EXPECT_NEAR(means[size_t(p)].v, at(w.mean), 1.0);
+    EXPECT_EQ(means[size_t(p)].h, box.left + (box.right - box.left) / 2);
+  }
+}
