@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,8 +61,11 @@ class StockChartLive : public pwtest::StartedProgramMenus {
     });
   }
   // The objects keyed with the record id in the sub-lists of the page's charts.
-  int CountKeyed(int16_t id, uint16_t kind) {
-    int n = 0;
+  int CountKeyed(int16_t id, uint16_t kind) { return int(Keyed(id, kind).size()); }
+  // Only in the sub-list of the charts that hold a whisker when whiskerCharts is set: the sample's
+  // own charts use some of the same record ids.
+  std::vector<const ObjectRecord*> Keyed(int16_t id, uint16_t kind, bool whiskerCharts = false) {
+    std::vector<const ObjectRecord*> out;
     Handle page = List();
     const ObjectListHeader* h = ObjectListHeaderOf(page);
     for (int16_t i = 0; h && i < h->capacity; ++i) {
@@ -69,12 +73,18 @@ class StockChartLive : public pwtest::StartedProgramMenus {
       if (!chart || chart->kind != kKindChart) continue;
       Handle sub = pwbytes::FromSlot<char*>(chart->data);
       const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+      bool whisker = false;
       for (int16_t k = 0; sh && k < sh->capacity; ++k) {
         const ObjectRecord* r = ObjectRecordAt(sub, k);
-        if (r && r->kind == kind && r->elementId == id) ++n;
+        if (r && r->kind == kKindChartPolyline && r->elementId == kWhiskerLineRecordId) whisker = true;
+      }
+      if (whiskerCharts && !whisker) continue;
+      for (int16_t k = 0; sh && k < sh->capacity; ++k) {
+        const ObjectRecord* r = ObjectRecordAt(sub, k);
+        if (r && r->kind == kind && r->elementId == id) out.push_back(r);
       }
     }
-    return n;
+    return out;
   }
 };
 
@@ -94,6 +104,41 @@ TEST_F(StockChartLive, ACandlestickChartFromFourColumnsShowsItsWhiskersAndBoxes)
   Wnd()->GetWidget()->repaint();
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
   if (const QString shot = qEnvironmentVariable("PW_STOCK_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 20; ++i) Pump();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
+}
+
+TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachRow) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(SelectPrices());
+  Wnd()->GetWidget()->repaint();
+  const QImage before = *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  Answer(kBoxChartType);
+  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  for (int i = 0; i < 10; ++i) Pump();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  // One glyph a row: the four columns are the sample of each day.
+  const std::vector<const ObjectRecord*> whiskers = Keyed(kWhiskerLineRecordId, kKindChartPolyline, true);
+  const std::vector<const ObjectRecord*> boxes = Keyed(kIncreaseBoxRecordId, kKindRect, true);
+  const std::vector<const ObjectRecord*> medians = Keyed(kMedianLineRecordId, kKindChartPolyline, true);
+  const std::vector<const ObjectRecord*> means = Keyed(kMeanSymbolRecordId, kKindSymbol, true);
+  ASSERT_EQ(whiskers.size(), 4u);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(medians.size(), 4u);
+  ASSERT_EQ(means.size(), 4u);
+  // Day 1 (the first glyph made) holds 4, 8, 2, 6: whisker 2 to 8, box 3 to 7, median and mean 5.
+  // The box stands a sixth of the whisker in from each end, the mean in its middle.
+  const LRect whisker = whiskers[0]->bounds, box = boxes[0]->bounds;
+  const double sixth = (whisker.bottom - whisker.top) / 6.0;
+  EXPECT_GT(sixth, 0);
+  EXPECT_NEAR(box.top, whisker.top + sixth, 2.0);
+  EXPECT_NEAR(box.bottom, whisker.bottom - sixth, 2.0);
+  EXPECT_NEAR(means[0]->origin.v, (box.top + box.bottom) / 2.0, 2.0);
+  Wnd()->GetWidget()->repaint();
+  EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
+  if (const QString shot = qEnvironmentVariable("PW_BOX_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     for (int i = 0; i < 20; ++i) Pump();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
