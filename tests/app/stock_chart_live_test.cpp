@@ -110,7 +110,7 @@ TEST_F(StockChartLive, ACandlestickChartFromFourColumnsShowsItsWhiskersAndBoxes)
   }
 }
 
-TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachRow) {
+TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachColumn) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_TRUE(SelectPrices());
   Wnd()->GetWidget()->repaint();
@@ -119,7 +119,7 @@ TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachRow) {
   ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
   for (int i = 0; i < 10; ++i) Pump();
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
-  // One glyph a row: the four columns are the sample of each day.
+  // One glyph a column: each row of the selection is a series, so a column is one point's sample.
   const std::vector<const ObjectRecord*> whiskers = Keyed(kWhiskerLineRecordId, kKindChartPolyline, true);
   const std::vector<const ObjectRecord*> boxes = Keyed(kIncreaseBoxRecordId, kKindRect, true);
   const std::vector<const ObjectRecord*> medians = Keyed(kMedianLineRecordId, kKindChartPolyline, true);
@@ -128,14 +128,17 @@ TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachRow) {
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(medians.size(), 4u);
   ASSERT_EQ(means.size(), 4u);
-  // Day 1 (the first glyph made) holds 4, 8, 2, 6: whisker 2 to 8, box 3 to 7, median and mean 5.
-  // The box stands a sixth of the whisker in from each end, the mean in its middle.
+  // Column 1 holds 4, 6, 5, 3: whisker 3 to 6, box 3.5 to 5.5, median and mean 4.5; the box stands
+  // a sixth of the whisker in from each end, the mean in its middle. Column 2 holds 8, 9, 7, 6:
+  // its whisker starts at 6, where the first one ends.
   const LRect whisker = whiskers[0]->bounds, box = boxes[0]->bounds;
   const double sixth = (whisker.bottom - whisker.top) / 6.0;
   EXPECT_GT(sixth, 0);
   EXPECT_NEAR(box.top, whisker.top + sixth, 2.0);
   EXPECT_NEAR(box.bottom, whisker.bottom - sixth, 2.0);
   EXPECT_NEAR(means[0]->origin.v, (box.top + box.bottom) / 2.0, 2.0);
+  EXPECT_NEAR(whiskers[1]->bounds.bottom, whisker.top, 2.0);
+  EXPECT_NEAR(whiskers[1]->bounds.bottom - whiskers[1]->bounds.top, whisker.bottom - whisker.top, 2.0);
   Wnd()->GetWidget()->repaint();
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
   if (const QString shot = qEnvironmentVariable("PW_BOX_SHOT"); !shot.isEmpty()) {
