@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,10 @@
 #include <QLabel>
 #include <QComboBox>
 #include "ui/gallery/chart_list_ctrl.h"
+#include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_value.h"
+#include "ui/dialogs/chart_attr_request.h"
+#include "views/drawing_wnd_chart_menu.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
@@ -230,6 +235,7 @@ class AcceptanceWalk : public ::testing::Test {
   void StartAndMakeNewDocuments();
   void TypeTheTable();
   void MakeTheCharts();
+  void ChangeTheColumnChart();
   void DrawAndUndo();
   void SaveCloseAndReopen();
   void PrintAndExport();
@@ -328,6 +334,7 @@ class AcceptanceWalk : public ::testing::Test {
     std::vector<int32_t> chartTypes;
     size_t rectangles = 0;
     bool note = false;
+    std::vector<double> columnScale;  // the column chart's value axis: minimum, maximum, step
     bool operator==(const Contents&) const = default;
   };
   Contents Read() {
@@ -342,7 +349,32 @@ class AcceptanceWalk : public ::testing::Test {
     c.rectangles = ObjectsOfKind(5).size();
     const std::vector<int16_t> t = ObjectsOfKind(kKindText);
     c.note = t.size() == 1 && ObjectData(t[0]).contains("Note");
+    if (column_ > 0) c.columnScale = ValueScale(column_);
     return c;
+  }
+
+  // The chart's value axis as stored: its minimum, maximum and major step.
+  std::vector<double> ValueScale(int16_t chart) {
+    ChartAttrRequest r;
+    r.chartId = chart;
+    r.axis = 1;
+    r.mask = 0x1;
+    r.mask2 = 0;
+    if (!Wnd()->GetCanvas()->GetChartAttributes(r.data())) return {};
+    double v[3];
+    std::memcpy(&v[0], r.axisRec + 56, 8);
+    std::memcpy(&v[1], r.axisRec + 40, 8);
+    std::memcpy(&v[2], r.axisRec + 72, 8);
+    return {v[0], v[1], v[2]};
+  }
+  // A click on the column chart where the line chart, which lies over it, does not reach: the
+  // band above the line chart's top, in the middle; true when it is then the selected chart.
+  bool ClickColumnChart() {
+    const LRect b = ChartBounds(column_), l = ChartBounds(line_);
+    const int32_t v = (b.top + std::min(l.top, b.bottom)) / 2 / 256, h = (b.left + b.right) / 2 / 256;
+    ClickPage(Empty());
+    ClickPage(AtPoints(v, h));
+    return Wnd()->GetCanvas()->GetSelectedChartId() == column_;
   }
 
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
@@ -663,6 +695,70 @@ void AcceptanceWalk::MakeTheCharts() {
   Shoot("3c-wizard-chart");
 }
 
+// 4. The column chart changed: the value axis's range and step through the axis sheet.
+void AcceptanceWalk::ChangeTheColumnChart() {
+  QCursor::setPos(Page()->mapToGlobal(Empty()));
+  ActivateWindowOf(Page());
+  ASSERT_TRUE(ClickColumnChart()) << "the column chart selected";
+  const std::vector<double> automatic = ValueScale(column_);
+  ASSERT_EQ(automatic.size(), 3u);
+
+  // グラフ › 軸 › the value axis; on its "値" page the automatic ends and step switched off and
+  // the numbers typed, then OK.
+  const std::vector<double> wanted{4, 28, 4};
+  ASSERT_NE(automatic, wanted);
+  QImage before = PageImage();
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
+                      ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
+                      : nullptr;
+    if (!sheet) return IDCANCEL;
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
+    Settle(3);
+    auto* page = dynamic_cast<CAxisValue*>(sheet->GetPageOf(AxisPageClass::kValue));
+    if (!page) {
+      ADD_FAILURE() << "no value page";
+      return IDCANCEL;
+    }
+    EXPECT_EQ(sheet->GetTabControl()->currentIndex(), 0) << "the sheet opens at its value page";
+    auto click = [&](int id) {
+      QWidget* w = page->GetDlgItem(id);
+      ASSERT_NE(w, nullptr) << id;
+      QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, w->height() / 2));
+    };
+    auto type = [&](int id, double value) {
+      auto* edit = qobject_cast<QLineEdit*>(page->GetDlgItem(id));
+      ASSERT_NE(edit, nullptr) << id;
+      ASSERT_TRUE(edit->isEnabled()) << id;
+      QTest::mouseClick(edit, Qt::LeftButton);
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::number(value));
+      QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    for (int box : {CAxisValue::kIdAutoMinimum, CAxisValue::kIdAutoMaximum, CAxisValue::kIdAutoMajor})
+      if (page->IsDlgButtonChecked(box)) click(box);
+    type(CAxisValue::kIdMinimum, wanted[0]);
+    type(CAxisValue::kIdMaximum, wanted[1]);
+    type(CAxisValue::kIdMajor, wanted[2]);
+    Shoot("4a-axis-sheet");
+    QPushButton* ok = sheet->GetButton(IDOK);
+    if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+    else ADD_FAILURE() << "no OK";
+    Settle(3);
+    return IDOK;
+  };
+  ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
+  modal_ = nullptr;
+  Settle();
+  ASSERT_TRUE(ran) << "the axis sheet did not open";
+  EXPECT_EQ(ValueScale(column_), wanted);
+  EXPECT_NE(PageImage(), before) << "the page shows the new scale";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("4a-axis-range");
+}
+
 // 5. A rectangle and a text box drawn with the tools and text typed into the box; the line chart
 // selected and moved; the move and the text undone, then redone.
 void AcceptanceWalk::DrawAndUndo() {
@@ -756,6 +852,7 @@ void AcceptanceWalk::SaveCloseAndReopen() {
   const Contents back = Read();
   EXPECT_EQ(back.cells, made.cells);
   EXPECT_EQ(back.chartTypes, made.chartTypes);
+  EXPECT_EQ(back.columnScale, made.columnScale) << "the column chart's axis as it was set";
   EXPECT_EQ(back.rectangles, 1u);
   EXPECT_TRUE(back.note);
   EXPECT_EQ(ChartBounds(line_).left, lineBounds.left) << "the moved line chart where it was left";
@@ -1001,6 +1098,7 @@ TEST_F(AcceptanceWalk, APersonsFirstChartThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(StartAndMakeNewDocuments());
   ASSERT_NO_FATAL_FAILURE(TypeTheTable());
   ASSERT_NO_FATAL_FAILURE(MakeTheCharts());
+  ASSERT_NO_FATAL_FAILURE(ChangeTheColumnChart());
   ASSERT_NO_FATAL_FAILURE(DrawAndUndo());
   ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
   ASSERT_NO_FATAL_FAILURE(PrintAndExport());
