@@ -368,11 +368,12 @@ PWStatus ReadSymbolPoint(SymbolContext* c, int16_t v, int16_t point) {
   c->usable = 0;
   if (c->type == kSpiderChartType) {
     // The point's own axis scales it, and its values are read against that axis.
+    // The parameter keeps a pointer to the axis, so the axis lives in the context.
     bool valid = false;
-    AxisRecord axis{};
-    if (PWStatus s = SpiderPointValue(c->series, point, &valid, &c->spiderPosition, &axis)) return s;
+    c->spiderAxis = AxisRecord{};
+    if (PWStatus s = SpiderPointValue(c->series, point, &valid, &c->spiderPosition, &c->spiderAxis)) return s;
     if (!valid) return kStatusOK;
-    if (PWStatus s = OpenDataParamForAxis(&c->params[0], kRoleFirstColumn, c->series, &axis)) return s;
+    if (PWStatus s = OpenDataParamForAxis(&c->params[0], kRoleFirstColumn, c->series, &c->spiderAxis)) return s;
   }
   const uint32_t flags = Flags();
   const int16_t t = c->type;

@@ -57,6 +57,7 @@ struct SymbolContext {
   SymbolEntryList entries;
   PolarGeometry polar{};      // type 22
   LPoint spiderPosition{};    // type 41: the point on its axis
+  AxisRecord spiderAxis{};    // type 41: the point's own axis, which params[0] reads against
 };
 
 // Script steps 22 and 24.

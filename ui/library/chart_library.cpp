@@ -209,6 +209,7 @@ bool CPWWinLibrary::OpenStream(const QString& path, bool create) {
     stream = create ? MakeLibStreamForExtension(path) : MakeLibStreamForFile(path);
     // A file that cannot be read is opened by name, so that its cause is told as the open's.
     if (!stream) stream = MakeLibStreamForExtension(path);
+    stream->SetOpenReadOnly(readOnlyFile_ && !create);
     if (!stream->Open(path, create)) {
       delete stream;
       return false;

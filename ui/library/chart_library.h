@@ -70,6 +70,11 @@ class CPWWinLibrary : public CPWLibrary {
 
   bool ReadItem(const LibraryTemplate* t, LibraryItemData* data) override;
   bool OpenStream(const QString& path, bool create) override;
+  // Opens of the file read it only (the program's own libraries, which no one edits).
+  void SetReadOnlyFile(bool on) { readOnlyFile_ = on; }
+
+ private:
+  bool readOnlyFile_ = false;
 };
 
 namespace pwlibrary {

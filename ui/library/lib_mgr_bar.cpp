@@ -535,6 +535,8 @@ BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BO
   const QString special = pwfile::DataFolder() + Text(77, "\\Libraries\\Starters.wsl").replace(u'\\', u'/');
   if (QFileInfo::exists(special)) {
     special_ = new CPWWinLibrary;
+    // The program's own library is only read: several programs may hold it at once.
+    special_->SetReadOnlyFile(true);
     int32_t code = 0;
     if (!special_->Open(special, &code, false)) {
       delete special_;

@@ -715,7 +715,9 @@ bool PWWinLibStream::Open(const QString& path, bool create) {
   CFileException error;
   int cause = CFileException::none;
   LONG osError = -1;
-  if (file->Open(path, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
+  if (openReadOnly_) {
+    cause = CFileException::accessDenied;
+  } else if (file->Open(path, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
     int fd = -1;
     const int e = LockFile(path, &fd);
     if (e == 0) {

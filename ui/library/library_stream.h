@@ -95,6 +95,8 @@ class PWLibStream : public pwstream::PWStreamBase {
 
   bool IsModified() const { return modified_; }
   void SetReadOnly(bool flag) { readOnly_ = flag; }
+  // The next Open of an existing file reads it only: no write access and no lock is asked for.
+  void SetOpenReadOnly(bool flag) { openReadOnly_ = flag; }
   // The code of the file: as identified, then as read or written.
   int32_t FileFormatCode() const { return formatCode_; }
   void SetFileFormatCode(int32_t code) { formatCode_ = code; }
@@ -116,6 +118,7 @@ class PWLibStream : public pwstream::PWStreamBase {
   LibraryItemData* itemData_ = nullptr;
   int32_t formatCode_ = 0;
   bool readOnly_ = false;
+  bool openReadOnly_ = false;
   bool modified_ = false;
 };
 

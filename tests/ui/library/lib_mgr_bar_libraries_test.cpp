@@ -146,6 +146,21 @@ TEST_F(LibraryBar, TheSameFileOpensOnceAndTheSpecialLibraryIsNeverShown) {
   ASSERT_TRUE(QFile::link(Path("a.lb7"), Path("link.lb7")));
   LibMgrBar* bar = MakeBar();
   ASSERT_NE(bar->GetSpecialLibrary(), nullptr);
+  // The program's own library is read without holding it: another program may take it, and its
+  // items still read.
+  {
+    const int fd = ::open(QFile::encodeName(Path("Libraries/Starters.wsl")).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the special library holds no lock";
+    CPWLibrary* special = bar->GetSpecialLibrary();
+    EXPECT_TRUE(special->IsReadOnly());
+    LibraryTemplate t;
+    ASSERT_TRUE(pwlibrary::GetTemplate(special->GetRecord(), 0, &t));
+    LibraryItemData data;
+    EXPECT_TRUE(special->ReadItem(&t, &data));
+    data.DisposeBlocks();
+    ::close(fd);
+  }
   struct Row {
     QString path;
     bool result;
@@ -267,6 +282,15 @@ TEST_F(LibraryBar, VersionFiveAndLockedFilesOpenReadOnlyWithTheirMessage) {
   EXPECT_EQ(boxes_[0], Text(3503));
   EXPECT_TRUE(bar->IsLibraryReadOnly());
   EXPECT_EQ(Labels(bar->GetPictureList()->GetList()), QStringList{"x"});
+  // Its items are read while the other holds the file.
+  {
+    CPWLibrary* library = bar->GetLastOpenedLibrary();
+    LibraryTemplate t;
+    ASSERT_TRUE(library->FindItem(bar->GetPictureList()->ItemIdAt(0), &t));
+    LibraryItemData data;
+    EXPECT_TRUE(library->ReadItem(&t, &data)) << "a read-only library's item";
+    data.DisposeBlocks();
+  }
   (void)!::write(done[1], "x", 1);
   int status = 0;
   ::waitpid(child, &status, 0);
