@@ -332,13 +332,15 @@ TEST_F(TableChart, BaselineCellsOfARowShareTheirFirstBaseline) {
   ASSERT_EQ(Draw(), kStatusOK);
   std::vector<int32_t> baselines;
   for (const auto& [id, sub, subsub, size] : cells) {
-    const ObjectRecord* o = Find(id, sub, subsub);
-    ASSERT_NE(o, nullptr);
-    Handle record = UnflattenStyledText(nullptr, pwbytes::FromSlot<char*>(o->data));
+    const ObjectRecord* found = Find(id, sub, subsub);
+    ASSERT_NE(found, nullptr);
+    // Copied out: unflattening the text may move the object list.
+    const ObjectRecord o = *found;
+    Handle record = UnflattenStyledText(nullptr, pwbytes::FromSlot<char*>(o.data));
     ASSERT_NE(record, nullptr);
     const int32_t ascent = pwbytes::GetI32LE(*SlotHandle(RecordOf(record)->lines) + 4);
     DisposeStyledText(record);
-    baselines.push_back(o->geometry.top + ascent);
+    baselines.push_back(o.geometry.top + ascent);
   }
   EXPECT_EQ(baselines[0], baselines[1]);
   EXPECT_EQ(baselines[1], baselines[2]);
