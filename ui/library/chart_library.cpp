@@ -123,7 +123,7 @@ Handle CPWLibrary::GetSpecList() {
     LibraryTemplate t{};
     if (!pwlibrary::GetTemplate(record_, i, &t) || (t.state & kTemplateDeleted)) continue;
     if (t.kind != kTemplateKindCharts && t.kind != kTemplateKindChartsAndElements) continue;
-    t.kind = 4;  // built by the library, not from the spec alone
+    t.kind = 4;  // built by the library, not from the chart description alone
     const int32_t at = kSpecListFirst + kChartSpecSize * count;
     pwml_SetHandleSize(specList_, at + kChartSpecSize);
     if (pwml_MemError() != 0) break;

@@ -12,7 +12,7 @@
 inline constexpr int32_t kFirstLibraryId = 16384;
 inline constexpr int32_t kFirstItemId = 8192;
 
-// A library lists its chart designs to a chart request as chart specs (each its template, as a
+// A library lists its chart designs to a chart request as ChartSpec records (each its template, as a
 // design its own builder makes), so that a design chosen in the gallery becomes a chart.
 class CPWLibrary : public ChartSpecSource {
  public:
@@ -41,7 +41,7 @@ class CPWLibrary : public ChartSpecSource {
   // The last template with the id, copied out (the record moves); false when there is none.
   virtual bool FindItem(int32_t itemId, LibraryTemplate* out) const;
   virtual bool OpenStream(const QString& path, bool create) = 0;
-  // The chart templates as a spec list, kind 4 each; the library keeps the handle until the next
+  // The chart templates as a ChartSpec list, kind 4 each; the library keeps the handle until the next
   // call or its end.
   Handle GetSpecList() override;
 

@@ -18,7 +18,7 @@ constexpr int32_t kSpecNameLength = 64;
 // and relink to the sheet selection at once.
 constexpr int32_t kDesignFlags = int32_t(kApplyPlaceData | kApplyRegenerateMode);
 
-// The item the spec names: by its id, else (a spec from another list) by its name.
+// The item a chart description names: by its id, else (one from another list) by its name.
 bool FindDesign(CPWLibrary* library, const uint8_t* spec, LibraryTemplate* out) {
   if (library->FindItem(pwbytes::GetI32LE(spec + kChartSpecId), out)) return true;
   Handle list = library->GetSpecList();

@@ -1,5 +1,5 @@
 #pragma once
-// The chart generation's builder of library designs: a chart spec of kind 4 names an item of the
+// The chart generation's builder of library designs: a ChartSpec of kind 4 names an item of the
 // library that the current canvas's chart request picked it from, and the item is placed on the
 // page as the library bar places it.
 #include <cstdint>
