@@ -1,5 +1,6 @@
 #include "chart/label_placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/current_chart.h"
@@ -27,12 +28,6 @@ PWStatus PlaceLabelAlongLine(int16_t index, LPoint from, LPoint toward, int32_t 
 
 PWStatus PlaceLabelAtAngle(int16_t index, LPoint from, LPoint toward, int32_t distance, int32_t angle,
                            int32_t flip) {
-  uint8_t text[kLabelTextRecordSize] = {};
-  if (PWStatus s = GetObjectLabelRecord(index, text)) return s;
-  const int32_t b = pwbytes::GetI32LE(text + kTextRecordBaseline);
-  ObjectRecord* r = ObjectRecordAt(CurrentChart().objectList, index);
-  if (!r) return kStatusNotFound;
-
   const double dv = double(toward.v) - from.v, dh = double(toward.h) - from.h;
   const double len = std::sqrt(dv * dv + dh * dh);
   double sine = 0, cosine = 1;
@@ -42,6 +37,18 @@ PWStatus PlaceLabelAtAngle(int16_t index, LPoint from, LPoint toward, int32_t di
     sine = (forward ? dv : -dv) / len;
     cosine = (forward ? dh : -dh) / len;
   }
+  return PlaceLabelInDirection(index, from, toward, distance, angle, flip, sine, cosine);
+}
+
+PWStatus PlaceLabelInDirection(int16_t index, LPoint from, LPoint toward, int32_t distance, int32_t angle,
+                               int32_t flip, double sine, double cosine) {
+  uint8_t text[kLabelTextRecordSize] = {};
+  if (PWStatus s = GetObjectLabelRecord(index, text)) return s;
+  const int32_t b = pwbytes::GetI32LE(text + kTextRecordBaseline);
+  ObjectRecord* r = ObjectRecordAt(CurrentChart().objectList, index);
+  if (!r) return kStatusNotFound;
+  const double dv = double(toward.v) - from.v, dh = double(toward.h) - from.h;
+  const double len = std::sqrt(dv * dv + dh * dh);
 
   int32_t t = flip + angle;
   if (t >= 360) t -= 360;
@@ -66,7 +73,7 @@ PWStatus PlaceLabelAtAngle(int16_t index, LPoint from, LPoint toward, int32_t di
   for (LPoint& c : corners) c = RotatePointAbout(c, pivot, sine, cosine);
 
   if (r->rotation == kRotationAlongLine) {
-    const int32_t degrees = TruncToInt32(std::asin(sine) * kDegreesPerRadian);
+    const int32_t degrees = TruncToInt32(std::asin(std::clamp(sine, -1.0, 1.0)) * kDegreesPerRadian);
     r->rotation = uint16_t(degrees < 0 ? degrees + 460 : degrees + 100);
   }
 

@@ -12,5 +12,9 @@
 PWStatus PlaceLabelAlongLine(int16_t index, LPoint from, LPoint toward, int32_t distance, int32_t angle);
 PWStatus PlaceLabelAtAngle(int16_t index, LPoint from, LPoint toward, int32_t distance, int32_t angle,
                            int32_t flip);
+// The same with a reading direction of the caller's (sine and cosine of the text's baseline); the
+// anchor still lies the distance along the line.
+PWStatus PlaceLabelInDirection(int16_t index, LPoint from, LPoint toward, int32_t distance, int32_t angle,
+                               int32_t flip, double sine, double cosine);
 // The point turned about the pivot, coordinates truncated toward zero.
 LPoint RotatePointAbout(LPoint point, LPoint pivot, double sine, double cosine);

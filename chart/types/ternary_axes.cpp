@@ -213,48 +213,9 @@ int32_t TitleFlip(int side, bool reversed, bool vertex, bool parallel) {
 // The rotated placement with the title's own reading direction.
 PWStatus PlaceTernaryTitle(int16_t index, LPoint from, LPoint toward, int32_t distance, int32_t angle, int32_t flip,
                            int32_t options) {
-  uint8_t text[kLabelTextRecordSize] = {};
-  if (PWStatus s = GetObjectLabelRecord(index, text)) return s;
-  const int32_t b = GetI32LE(text + kTextRecordBaseline);
-  ObjectRecord* r = ObjectRecordAt(Objects(), index);
-  if (!r) return kStatusNotFound;
   double sine = 0, cosine = 1;
   TernaryTitleDirection(from, toward, options, &sine, &cosine);
-  int32_t t = flip + angle;
-  if (t >= 360) t -= 360;
-  const LRect g = r->geometry;
-  LPoint pivot{2 * ((g.bottom - b) / 3), g.left};
-  if (t == 180) pivot.h = g.right;
-  else if (t == 90) pivot = {g.bottom, g.right / 2};
-  else if (t == 270) pivot = {g.top, g.right / 2};
-  const int32_t turn = ((angle % 360) + 360) % 360;
-  if (turn == 90) {
-    const double s = sine;
-    sine = cosine, cosine = -s;
-  } else if (turn == 180) {
-    sine = -sine, cosine = -cosine;
-  } else if (turn == 270) {
-    const double s = sine;
-    sine = -cosine, cosine = s;
-  }
-  LPoint corners[4] = {{g.top, g.left}, {g.top, g.right}, {g.bottom, g.left}, {g.bottom, g.right}};
-  for (LPoint& c : corners) c = RotatePointAbout(c, pivot, sine, cosine);
-  if (r->rotation == 5) {
-    const int32_t degrees = TruncToInt32(std::asin(std::clamp(sine, -1.0, 1.0)) * 57.29577951308232);
-    r->rotation = uint16_t(degrees < 0 ? degrees + 460 : degrees + 100);
-  }
-  const double dv = double(toward.v) - from.v, dh = double(toward.h) - from.h;
-  const LPoint anchor = Toward(from, dv, dh, distance);
-  const int32_t mv = anchor.v - pivot.v, mh = anchor.h - pivot.h;
-  LRect bounds{corners[0].v + mv, corners[0].h + mh, corners[0].v + mv, corners[0].h + mh};
-  for (LPoint& c : corners) {
-    c.v += mv, c.h += mh;
-    UnionLPt(c.v, c.h, &bounds);
-  }
-  r->bounds = bounds;
-  r->geometry = {corners[0].v, corners[0].h, corners[1].v, corners[1].h};
-  r->origin = corners[2];
-  return kStatusOK;
+  return PlaceLabelInDirection(index, from, toward, distance, angle, flip, sine, cosine);
 }
 
 bool TitleHasText(int16_t axis) {
