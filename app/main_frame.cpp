@@ -127,7 +127,8 @@ constexpr FontBarItem kFontBarItems[] = {{32899, 3}, {32901, 0}, {32902, 4}, {32
 constexpr UINT kTextCommandIds[] = {32908, 32909, 32910, 32911, 32913, 33082, 33083};
 constexpr UINT kCmdPreferences = 32918, kCmdHomePage = 33027, kCmdSupportPage = 33078, kCmdChartGuide = 34800,
                kCmdReleaseNotes = 34804, kCmdTutorial = 33025, kCmdCheckUpdates = 33080, kCmdLayoutWindow = 33050,
-               kCmdNewLibrary = 32931, kCmdOpenLibrary = 32837;
+               kCmdNewLibrary = 32931, kCmdOpenLibrary = 32837, kCmdHelpFinder = 57667, kCmdContextHelp = 57669,
+               kCmdDefaultHelp = 57671;
 
 CMainFrame* gMainFrame = nullptr;
 int gDialogBaseUnitY = 0;  // 0: the system font's
@@ -418,7 +419,7 @@ BOOL CMainFrame::CreateBars() {
   if (!chart || !chart->ReplaceBitmap(kChartBitmap)) return FALSE;
   chart->SetWindowText(LoadTextOr(kStringChartBar, "Charting"));
   chart->AddDropDownButton(kChartDropDownButton, kChartDropDownMenu, TRUE);
-  SetLibraryDropDownImages(chart->GetDropDownMenu(kChartDropDownButton));
+  PrepareLibraryDropDown(chart->GetDropDownMenu(kChartDropDownButton), this);
   app->DockFrameToolBar(chart, this, nullptr, standard);
   ShowControlBar(chart, TRUE, TRUE);
 
@@ -702,7 +703,7 @@ BOOL CMainFrame::SetMenuBarMenu(HMENU menu, HMENU* replaced) {
     QList<QMenu*> menus;
     for (QAction* top : bar->actions())
       if (QMenu* popup = top->menu()) menus.append(popup);
-    pwmfc::BindMenuShortcuts(GetMainWindow(), menus, this, {{QKeySequence(Qt::Key_F1), ID_HELP}});
+    pwmfc::BindMenuShortcuts(GetMainWindow(), menus, this, {{QKeySequence(Qt::Key_F1), ID_HELP}, {QKeySequence(Qt::SHIFT | Qt::Key_F1), kCmdContextHelp}});
   }
   // 6.
   DockMenuBar();
@@ -1036,6 +1037,8 @@ const CommandMap* CMainFrame::GetCommandMap() const {
     m.OnCommand(kCmdHomePage, &CMainFrame::OnHomePage).OnCommand(kCmdSupportPage, &CMainFrame::OnSupportPage);
     m.OnCommandRange(kCmdChartGuide, kCmdChartGuide, &CMainFrame::OnManual)
         .OnCommandRange(kCmdReleaseNotes, kCmdReleaseNotes, &CMainFrame::OnManual);
+    m.OnCommand(kCmdHelpFinder, &CMainFrame::OnUserGuide).OnCommand(ID_HELP, &CMainFrame::OnUserGuide);
+    m.OnCommand(kCmdContextHelp, &CMainFrame::OnContextHelp).OnCommand(kCmdDefaultHelp, &CMainFrame::OnDefaultHelp);
     m.OnCommand(kCmdTutorial, &CMainFrame::OnTutorial).OnUpdate(kCmdTutorial, &CMainFrame::OnUpdateTutorial);
     m.OnCommand(kCmdCheckUpdates, &CMainFrame::OnCheckForUpdates);
     m.OnCommand(kCmdLayoutWindow, &CMainFrame::OnLayoutWindow)

@@ -250,6 +250,9 @@ class CMainFrame : public CMDIFrameWnd {
   void OnHomePage();
   void OnSupportPage();
   void OnManual(UINT id);
+  void OnUserGuide();
+  void OnContextHelp();
+  void OnDefaultHelp();
   void OnTutorial();
   void OnUpdateTutorial(CCmdUI* cmdUI);
   void OnCheckForUpdates();
@@ -263,7 +266,8 @@ class CMainFrame : public CMDIFrameWnd {
   void OnUpdateTextCommandItem(CCmdUI* cmdUI);
   void InstallDropAndTipFilters();
   // The library button's drop-down shows the images of bitmap 275 on its two commands.
-  static void SetLibraryDropDownImages(QMenu* menu);
+  // The library button's menu: its images, and at each drop-down its items' texts and states.
+  static void PrepareLibraryDropDown(QMenu* menu, CCmdTarget* target);
 
   // Commands whose handling comes later: disabled meanwhile.
   void OnLaterCommand() {}

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QWhatsThis>
 
 #include "app/canvas_text_command_seam.h"
 #include "app/child_frame.h"
@@ -32,6 +33,7 @@
 #include "app/pw_app.h"
 #include "app/shell_launcher.h"
 #include "app/update_checker_seam.h"
+#include "app/user_guide.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "grid/data_wind.h"
@@ -42,6 +44,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
@@ -390,6 +393,17 @@ void CMainFrame::OnManual(UINT id) {
   if (ShellOpen(file) <= 32) pwui::MessageBox(m_hWnd, LoadText(kStrManualError), QString(), MB_OK);
 }
 
+void CMainFrame::OnUserGuide() { OpenUserGuide(0); }
+
+// The pointer asks for the next click's help; the help that click asks for goes nowhere, as every
+// help call outside the user's guide does.
+void CMainFrame::OnContextHelp() {
+  if (!QWhatsThis::inWhatsThisMode()) QWhatsThis::enterWhatsThisMode();
+}
+
+// The help finder of the class library, switched off with the rest of its help.
+void CMainFrame::OnDefaultHelp() {}
+
 void CMainFrame::OnTutorial() {
   const int result = ShellOpen(QDir(GetProgramFolder()).filePath(QString::fromLatin1(kTutorialFile)));
   if (result <= 32) ReportShellError(result);
@@ -486,11 +500,20 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
   app->OpenDocumentFile(paths.front());
 }
 
-void CMainFrame::SetLibraryDropDownImages(QMenu* menu) {
+void CMainFrame::PrepareLibraryDropDown(QMenu* menu, CCmdTarget* target) {
   constexpr int kLibraryMenuBitmap = 275, kImageWidth = 16;
-  constexpr UINT kItems[] = {32931, 32837};
+  static constexpr UINT kItems[] = {32931, 32837};
+  if (!menu) return;
+  // The texts come first so that the update handlers see the items they mark.
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+    for (QAction* action : menu->actions())
+      for (UINT id : kItems)
+        if (pwmfc::CommandId(action) == id)
+          if (const QString text = CommandItemText(id, action->text()); !text.isEmpty()) action->setText(text);
+  });
+  pwmfc::ConnectMenuUpdates(menu, target);
   const QImage strip = pwresources::LoadBitmapResource(kLibraryMenuBitmap);
-  if (!menu || strip.isNull()) return;
+  if (strip.isNull()) return;
   for (QAction* action : menu->actions()) {
     const UINT id = pwmfc::CommandId(action);
     for (int i = 0; i < 2; ++i) {

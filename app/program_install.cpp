@@ -79,7 +79,7 @@
 #include "document/data_action.h"
 #include "grid/data_action_steps.h"
 #include "app/canvas_text_edit_install.h"
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "ui/wizard/chart_wizard.h"
 #include "text/rtf/rich_text_object.h"
 #include "app/main_frame_services_seam.h"

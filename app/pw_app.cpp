@@ -11,6 +11,7 @@
 #include "app/main_frame_services_seam.h"
 #include "app/about_dlg.h"
 #include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "app/single_instance.h"
 #include "app/startup_services_seam.h"
 #include "chart/series_fill.h"

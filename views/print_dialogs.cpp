@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/child_frame.h"
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "document/doc_windows_seam.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"

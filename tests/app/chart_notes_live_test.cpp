@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <vector>
 
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "core/commands.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"

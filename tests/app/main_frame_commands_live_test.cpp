@@ -16,12 +16,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTimer>
 #include <QUrl>
+#include <QWhatsThis>
+#include <QtTest>
 
 #include "app/command_locks.h"
 #include "app/pref_sheet.h"
 #include "app/shell_launcher.h"
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "app/update_checker_seam.h"
 #include "document/undo_mgr.h"
 #include "grid/data_wind.h"
@@ -164,6 +167,70 @@ TEST_F(FrameCommandsLive, TheLibraryButtonDropsDownItsMenuWithImages) {
     EXPECT_FALSE(action->icon().isNull()) << ids.back();
   }
   EXPECT_EQ(ids, (std::vector<UINT>{32931, 32837}));
+
+  // Dropped down by a click on the button's arrow, the items take their names from their command
+  // strings and their states from the frame.
+  QToolBar* bar = chart->GetToolBar();
+  QAction* libraryButton = nullptr;
+  for (QAction* action : bar->actions())
+    if (pwmfc::CommandId(action) == 32837) libraryButton = action;
+  auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(libraryButton));
+  ASSERT_NE(button, nullptr);
+  QStringList texts;
+  std::vector<bool> enabled;
+  QTimer::singleShot(0, menu, [&] {
+    for (QAction* action : menu->actions()) {
+      texts << action->text();
+      enabled.push_back(action->isEnabled());
+    }
+    menu->close();
+  });
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+  Pump();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("新規ライブラリ(&N)..."), QStringLiteral("ライブラリを開く(&O)...")}));
+  const QString chartMenu = QStringLiteral("グラフ"), library = QStringLiteral("ライブラリ");
+  ASSERT_TRUE(StateOf(chartMenu, 32931, library).present);
+  EXPECT_EQ(enabled, (std::vector<bool>{StateOf(chartMenu, 32931, library).enabled, StateOf(chartMenu, 32837, library).enabled}));
+}
+
+// Every help entry of the frame opens the user's guide of the program folder; without the file
+// the message names it, bare.
+TEST_F(FrameCommandsLive, HelpOpensTheUsersGuideOfTheProgramFolder) {
+  ASSERT_TRUE(StartWithSample());
+  struct FolderScope {
+    QString before = CMainFrame::GetProgramFolder();
+    ~FolderScope() { CMainFrame::SetProgramFolder_seam(before); }
+  } scope;
+  CMainFrame::SetProgramFolder_seam(dir_.path());
+  const QString guide = dir_.filePath(QStringLiteral("Plotwell 7 のユーザーズガイドを開く.pdf"));
+  boxes_.clear();
+  ASSERT_TRUE(Choose(kHelp, 57667));
+  EXPECT_TRUE(launched_.empty());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "ファイル Plotwell 7 のユーザーズガイドを開く.pdf が見つかりません。");
+
+  {
+    QFile f(guide);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  boxes_.clear();
+  ASSERT_TRUE(Choose(kHelp, 57667));
+  // The keys as a person presses them on the page.
+  QWidget* page = QApplication::focusWidget() ? QApplication::focusWidget() : Main()->Window();
+  page->activateWindow();
+  page->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  QTest::keyClick(page, Qt::Key_F1);
+  Pump();
+  EXPECT_EQ(launched_, (std::vector<QString>{guide, guide}));
+  EXPECT_TRUE(boxes_.empty());
+
+  // Shift+F1 asks for the next click's help; Escape leaves without any help opened.
+  QTest::keyClick(page, Qt::Key_F1, Qt::ShiftModifier);
+  Pump();
+  EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+  QWhatsThis::leaveWhatsThisMode();
+  EXPECT_EQ(launched_.size(), 2u);
 }
 
 // A dropped chart document opens whatever the case of its extension; any other file beeps; of

@@ -674,18 +674,20 @@ QAction* PWContextMenu::AppendItem(const QString& text, UINT command, uintptr_t 
   return action;
 }
 
+QString CommandItemText(UINT command, const QString& current) {
+  const auto string = pwresources::LoadStringResource(int(command));
+  if (!string || !string->contains(u'\n')) return {};
+  const QString name = string->section(u'\n', 1, 1);
+  if (name.isEmpty()) return {};
+  const qsizetype mnemonic = current.indexOf(QLatin1String("(&"));
+  return mnemonic >= 0 ? name + current.mid(mnemonic) : name;
+}
+
 bool PWContextMenu::ModifyItemByStringId(UINT command, int image) {
   QAction* action = FindCommand(command);
   if (!action) return false;
-  // The command string's short name (its second line), keeping the item's mnemonic and ellipsis;
-  // a string of one line is a prompt, not a name, and leaves the item's text.
-  QString text;
-  if (const auto string = pwresources::LoadStringResource(int(command)); string && string->contains(u'\n')) {
-    const QString name = string->section(u'\n', 1, 1);
-    const QString old = action->text();
-    const qsizetype mnemonic = old.indexOf(QLatin1String("(&"));
-    if (!name.isEmpty()) text = mnemonic >= 0 ? name + old.mid(mnemonic) : name;
-  }
+  // A string of one line is a prompt, not a name, and leaves the item's text.
+  const QString text = CommandItemText(command, action->text());
   const UINT state = GetMenuState(command, MF_BYCOMMAND);
   return ModifyItem(state == UINT(-1) ? 0 : state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), command, command, text, image);
 }

@@ -22,6 +22,10 @@
 
 class CWnd;
 
+// A command item's text from the command string's short name (its second line), keeping the
+// current text's mnemonic and ellipsis; empty when the string has no short name.
+QString CommandItemText(UINT command, const QString& current);
+
 // Item flags beyond those of platform/mfc/menu.h.
 inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_DISABLED = 0x0002;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
 #include "model/canvas.h"

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "platform/messages/window.h"
 #include "platform/win32/dialogs.h"
 #include "ui/library/chart_notes.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "core/bridges.h"
 #include "core/dirty_units.h"
 #include "model/canvas.h"

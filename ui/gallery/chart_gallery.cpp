@@ -13,7 +13,7 @@
 
 #include "app/main_frame.h"
 #include "app/pw_app.h"
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
 #include "platform/input/input.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/kit_types.h"

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/shell_seam.h"
+#include "app/user_guide.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"

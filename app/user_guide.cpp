@@ -1,0 +1,46 @@
+#include "app/user_guide.h"
+
+#include <utility>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/main_frame.h"
+#include "app/shell_launcher.h"
+#include "platform/uisink/uisink.h"
+#include "platform/mfc/win_app.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+constexpr int kStrGuideFile = 4604, kStrFileNotFound = 4490;
+
+std::function<void(int)>& Watcher() {
+  static std::function<void(int)> watcher;
+  return watcher;
+}
+}  // namespace
+
+void OpenUserGuide(int topic) {
+  if (Watcher()) {
+    Watcher()(topic);
+    return;
+  }
+  QString name = pwresources::LoadStringResource(kStrGuideFile)
+                     .value_or(QStringLiteral("\\Plotwell 7 のユーザーズガイドを開く.pdf"));
+  name.replace(u'\\', u'/');
+  while (name.startsWith(u'/')) name.remove(0, 1);
+  const QString path = QDir(CMainFrame::GetProgramFolder()).filePath(name);
+  if (QFileInfo::exists(path)) {
+    // The shell reports its own failures (no viewer for PDF files).
+    ShellOpen(path);
+    return;
+  }
+  QString text = pwresources::LoadStringResource(kStrFileNotFound).value_or(QStringLiteral("%s cannot be located."));
+  text.replace(QLatin1String("%s"), name);
+  CWnd* main = AfxGetMainWnd();
+  pwui::MessageBox(main ? main->m_hWnd : 0, text, QString(), MB_OK);
+}
+
+std::function<void(int)> SetUserGuideWatcher(std::function<void(int)> watcher) {
+  return std::exchange(Watcher(), std::move(watcher));
+}
