@@ -241,6 +241,9 @@ int32_t FindDelaunayVertex(ContourControl* control, bool clockwise, VertexGrid* 
   const ContourVertex* v = ContourVertices(control);
   const ContourVertex& p0 = v[control->pivot];
   const ContourVertex& p1 = v[control->other];
+  // Two points left on one place (no merge tolerance) span no circle: doubling a distance of 0
+  // never reaches the limit.
+  if (p0.x == p1.x && p0.y == p1.y) return -1;
   GrowCircle g;
   StartGrowCircle(&g, p0, p1, clockwise ? 1.0 : -1.0, control->searchRadius);
   for (;;) {

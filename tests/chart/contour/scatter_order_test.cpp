@@ -99,5 +99,29 @@ TEST_F(ScatterOrder, SortMergeAndTriangulationKeepTheirBytes) {
   }
 }
 
+// Points left exactly on top of each other (a merge tolerance of 0) make base edges of no length,
+// through which no circle can grow: the triangulation still ends, with a mesh or with its status.
+TEST_F(ScatterOrder, PointsOnTopOfEachOtherStillEndTheTriangulation) {
+  const struct {
+    const char* what;
+    std::vector<Point> points;
+  } cases[] = {
+      {"the first two coincide", {{0, 0, 1, 1}, {0, 0, 2, 1}, {1, 0, 3, 1}, {0, 1, 4, 1}, {1, 1, 5, 1}}},
+      {"a pair inside", {{0, 0, 1, 1}, {2, 0, 2, 1}, {1, 1, 3, 1}, {1, 1, 4, 1}, {0, 2, 5, 1}, {2, 2, 6, 1}}},
+      {"many duplicates", MakeSet(0, 300, 7)},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    PWStatus prepared = kStatusOK;
+    ContourControl c = Prepared(k.points, 0, &prepared);
+    ASSERT_EQ(prepared, kStatusOK);
+    ASSERT_EQ(OpenEdgeQueue(&c, c.vertexCount * int32_t(sizeof(ContourEdge))), kStatusOK);
+    c.searchRadius = 1000.0 * 10 / 2;
+    const PWStatus s = TriangulateScatter(&c);
+    EXPECT_TRUE(s == kStatusOK || s == kStatusBadContourMesh) << s;
+    DisposeContourMesh(&c);
+  }
+}
+
 }  // namespace
 }  // namespace pwcontour_test
