@@ -840,6 +840,8 @@ bool CPWCanvas::HasSelection() {
   return s->oneSelected || s->summaryFlag;
 }
 
+int32_t CPWCanvas::QuerySelection(int32_t) { return CPWCanvas::HasSelection() ? 1 : 0; }
+
 int16_t CPWCanvas::GetCurrentChartId() {
   const WindowRecord* w = RecordOf(port);
   Handle h = w ? H(w->selectionRecord) : nullptr;

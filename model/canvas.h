@@ -213,6 +213,9 @@ class CPWCanvas : public CPWGraphic {
   virtual int32_t SetObjectFrame(int32_t objectIndex, const Rect* rect);     // 145
   virtual void RefreshSelectionInfo();                                       // 146
   virtual bool HasSelection();                                               // 147
+  // Whether a selection query's command has something to act on: the text attributes apply to
+  // what is selected, so 1 while there is a selection, else 0. The value names the asking item.
+  virtual int32_t QuerySelection(int32_t value);
   virtual bool IsSelectionFillable();                                        // 148
   virtual int16_t IsCurrentElementText();                                    // 149
   virtual bool IsCurrentElementOLE();                                        // 150

@@ -202,6 +202,8 @@ class CPWCanvasWin : public CPWCanvas {
   int16_t SetSelectionTextOption(int32_t value) override;
   bool GetSelectionBulletLevels(Handle list, void* levels) override;
   bool HasSelection() override;
+  // The text being edited here takes the text attributes too.
+  int32_t QuerySelection(int32_t value) override;
   double SetZoom(double factor) override;
   int32_t CopySelection() override;
   int32_t CutSelection() override;

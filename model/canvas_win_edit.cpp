@@ -568,6 +568,10 @@ bool CPWCanvasWin::HasSelection() {
   return IsTextEditing() && ToEditor(EM_CANPASTE, 0, 0) != 0;
 }
 
+int32_t CPWCanvasWin::QuerySelection(int32_t value) {
+  return RoutesToEditor() ? 1 : CPWCanvas::QuerySelection(value);
+}
+
 double CPWCanvasWin::SetZoom(double factor) {
   if (IsTextEditorShown()) DeselectAllObjects(port, GetPortObjectList(port));
   return CPWCanvas::SetZoom(factor);

@@ -621,9 +621,8 @@ BOOL CDrawingWnd::PageToWindow(const LPoint& point, POINT* out) {
   return TRUE;
 }
 
-int32_t CDrawingWnd::QuerySelection(void*) {
-  // The canvas has no selection query yet.
-  return 0;
+int32_t CDrawingWnd::QuerySelection(void* a) {
+  return canvas_ ? canvas_->QuerySelection(int32_t(reinterpret_cast<intptr_t>(a))) : 0;
 }
 
 // ---- 69 to 72: text attributes ----

@@ -73,6 +73,9 @@ class CToolBar : public CControlBar {
   void GetItemRect(int index, RECT* rect) const;
   // The bar's own action of button index; null out of range.
   QAction* GetButtonAction(int index) const;
+  // A click on a button: the command goes to the owner (or to the command route without one). A
+  // bar that acts on some of its buttons itself takes them here.
+  virtual void OnButton(UINT id);
   // The image index of button index (-1 for a separator).
   int GetButtonImage(int index) const;
 
@@ -121,7 +124,6 @@ class CToolBar : public CControlBar {
     QAction* action = nullptr;  // owned by the QToolBar
     std::unique_ptr<CMenu> dropDown;
   };
-  void OnButton(UINT id);
 
   DWORD ctrlStyle_ = 0;
   QSize buttonSize_{23, 22};

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QComboBox>
+#include <QToolBar>
 #include <cstdlib>
 #include <QTest>
 #include <QTextCursor>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include "model/canvas_win.h"
+#include "platform/mfc/command_actions.h"
 #include "objects/object_list.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
@@ -182,6 +184,56 @@ TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
   EXPECT_EQ(at.charFormat().fontPointSize(), 24.0);
   at.setPosition(6);
   EXPECT_NE(at.charFormat().fontPointSize(), 24.0);
+}
+
+// The bar's own buttons, clicked: bold goes to the selected run alone, centre to the paragraph,
+// and without a selection the buttons grey.
+TEST_F(TextEditingLiveTest, TheTextBarsButtonsFormatTheSelectionAndGreyWithoutOne) {
+  ASSERT_TRUE(Open());
+  CTextBar* bar = frame->GetTextBar();
+  ASSERT_NE(bar, nullptr);
+  auto button = [bar](UINT id) -> QWidget* {
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
+    return action ? bar->GetToolBar()->widgetForAction(action) : nullptr;
+  };
+  auto update = [&] {
+    pwmfc::UpdateBarCommands(bar->GetToolBar(), frame.get());
+    return std::pair{bar->GetButtonAction(bar->CommandToIndex(32899))->isEnabled(),
+                     bar->GetButtonAction(bar->CommandToIndex(32905))->isEnabled()};
+  };
+  EXPECT_EQ(update(), (std::pair{false, false})) << "nothing selected";
+
+  NewTextAt(AtPoints(330, 60));
+  ASSERT_TRUE(EditorShown());
+  QTest::keyClicks(Editor(), "bold plain");
+  QTextCursor cursor = Editor()->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(4, QTextCursor::KeepAnchor);
+  Editor()->setTextCursor(cursor);
+  EXPECT_EQ(update(), (std::pair{true, true}));
+  ASSERT_NE(button(32899), nullptr);
+  QTest::mouseClick(button(32899), Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  QTextCursor at = Editor()->textCursor();
+  at.setPosition(2);
+  EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+  at.setPosition(7);
+  EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(bar->GetCharFormat().dwMask & CFM_BOLD, CFM_BOLD) << "the bar's mask is put back";
+
+  QTest::mouseClick(button(32905), Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(bar->GetParaFormat().wAlignment, 3);
+  EXPECT_TRUE(bar->GetButtonAction(bar->CommandToIndex(32905))->isChecked());
+  EXPECT_FALSE(bar->GetButtonAction(bar->CommandToIndex(32904))->isChecked());
+  // Centre again: already centred, nothing is sent and the button stays checked.
+  QTest::mouseClick(button(32905), Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(bar->GetButtonAction(bar->CommandToIndex(32905))->isChecked());
+  EXPECT_EQ(bar->GetParaFormat().wAlignment, 3);
 }
 
 // Records the addresses the desktop is asked to open.

@@ -6,13 +6,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
 
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/frame_wnd.h"
+#include "platform/resources/string_table.h"
 #include "text/fonts/font_map.h"
+#include "ui/colour/color_palette.h"
 #include "ui/controls/bar_notices_seam.h"
 #include "ui/controls/bar_tips_seam.h"
 
@@ -26,6 +31,9 @@ constexpr int kFontSizeWidth = 45;
 constexpr int kSizes[] = {8, 9, 10, 12, 14, 16, 20, 24, 30, 45};
 constexpr int kDefaultSize = 12;
 constexpr UINT kCheckButtons[] = {32899, 32902, 32903, 32904, 32905, 32906};
+constexpr UINT kBold = 32899, kItalic = 32902, kUnderline = 32903, kAlignLeft = 32904, kAlignCentre = 32905,
+               kAlignRight = 32906, kTextColour = 32907;
+constexpr int kStrTextColourTitle = 3628;
 
 // The list over the placeholder button id; null when the bar has no such button.
 QComboBox* MakeList(CToolBar* bar, UINT id, int width) {
@@ -51,6 +59,9 @@ CTextBar::CTextBar() {
   charFormat_.crBackColor = 0xFFFFFF;
   charFormat_.wWeight = 400;
   charFormat_.bCharSet = 1;
+  paraFormat_.cbSize = sizeof(PARAFORMAT2);
+  paraFormat_.dwMask = PFM_ALIGNMENT;
+  paraFormat_.wAlignment = 1;
 }
 
 CTextBar::~CTextBar() = default;
@@ -157,6 +168,7 @@ BOOL CTextBar::ApplyFontName(int index) {
   charFormat_.bPitchAndFamily = BYTE((data >> 16) & 0xFF);
   pwmessages::SendMessage(target, PWM_APPLYTEXTFORMAT, 0, reinterpret_cast<LPARAM>(&charFormat_));
   charFormat_.dwMask = mask;
+  ActivateTarget(target);
   return TRUE;
 }
 
@@ -168,10 +180,107 @@ BOOL CTextBar::ApplyFontSize(int index) {
   charFormat_.yHeight = fontSizes_->itemData(index).toInt() * 20;
   pwmessages::SendMessage(target, PWM_APPLYTEXTFORMAT, 0, reinterpret_cast<LPARAM>(&charFormat_));
   charFormat_.dwMask = mask;
+  ActivateTarget(target);
   return TRUE;
 }
 
 void CTextBar::RefreshSelectionAttributes(const void* /*record*/) {}
+
+HWND CTextBar::FormatTarget() const {
+  const HWND target = formatTargetLookup_ ? formatTargetLookup_() : 0;
+  return target && pwmessages::IsWindow(target) ? target : 0;
+}
+
+void CTextBar::ActivateTarget(HWND target) {
+  QWidget* widget = target ? pwmessages::WindowWidget(target) : nullptr;
+  if (!widget) return;
+  widget->window()->activateWindow();
+  QWidget* last = widget->focusWidget();
+  (last ? last : widget)->setFocus(Qt::OtherFocusReason);
+}
+
+void CTextBar::OnButton(UINT id) {
+  switch (id) {
+    case kBold:
+      return ToggleEffect(CFM_BOLD, CFE_BOLD);
+    case kItalic:
+      return ToggleEffect(CFM_ITALIC, CFE_ITALIC);
+    case kUnderline:
+      return ToggleEffect(CFM_UNDERLINE, CFE_UNDERLINE);
+    case kAlignLeft:
+    case kAlignCentre:
+    case kAlignRight:
+      return SetAlignment(id);
+    case kTextColour:
+      return PickColor();
+    default:
+      return CFlatToolBar::OnButton(id);
+  }
+}
+
+void CTextBar::ToggleEffect(DWORD mask, DWORD effect) {
+  charFormat_.dwEffects ^= effect;
+  const HWND target = FormatTarget();
+  if (!target) return;
+  const DWORD old = charFormat_.dwMask;
+  charFormat_.dwMask = mask;
+  pwmessages::SendMessage(target, PWM_APPLYTEXTFORMAT, 0, reinterpret_cast<LPARAM>(&charFormat_));
+  charFormat_.dwMask = old;
+  ActivateTarget(target);
+}
+
+void CTextBar::SetAlignment(UINT id) {
+  const HWND target = FormatTarget();
+  if (!target) return;
+  const WORD alignment = id == kAlignLeft ? 1 : id == kAlignCentre ? 3 : 2;
+  auto setChecked = [this](UINT button, bool on) {
+    if (QAction* action = GetButtonAction(CommandToIndex(button))) action->setChecked(on);
+  };
+  // The click toggled the button; the chosen alignment's button always ends checked.
+  setChecked(id, true);
+  if (alignment == paraFormat_.wAlignment) return;
+  const UINT current = paraFormat_.wAlignment == 1 ? kAlignLeft : paraFormat_.wAlignment == 3 ? kAlignCentre : kAlignRight;
+  setChecked(current, false);
+  const DWORD old = paraFormat_.dwMask;
+  paraFormat_.dwMask = PFM_ALIGNMENT;
+  paraFormat_.wAlignment = alignment;
+  pwmessages::SendMessage(target, PWM_APPLYTEXTFORMAT, 1, reinterpret_cast<LPARAM>(&paraFormat_));
+  paraFormat_.dwMask = old;
+  ActivateTarget(target);
+}
+
+CColorPalette* CTextBar::GetColorPalette() {
+  if (!palette_) {
+    palette_ = std::make_unique<CColorPalette>();
+    palette_->SetTitle(pwresources::LoadStringResource(kStrTextColourTitle).value_or(QStringLiteral("文字の色")));
+  }
+  return palette_.get();
+}
+
+void CTextBar::PickColor() {
+  QAction* action = GetButtonAction(CommandToIndex(kTextColour));
+  auto* button = action && GetToolBar() ? qobject_cast<QToolButton*>(GetToolBar()->widgetForAction(action)) : nullptr;
+  // Shown pressed while the palette is up.
+  if (button) button->setDown(true);
+  CColorPalette* palette = GetColorPalette();
+  palette->RefreshColorSet();
+  const QPoint cursor = QCursor::pos();
+  const POINT at{cursor.x(), cursor.y()};
+  COLORREF colour = charFormat_.crTextColor;
+  const int picked = palette->TrackPopup(this, &at, colorIndex_, &colour);
+  if (button) button->setDown(false);
+  if (picked < 0) return;
+  colorIndex_ = picked;
+  const HWND target = FormatTarget();
+  if (!target) return;
+  const DWORD old = charFormat_.dwMask;
+  charFormat_.dwMask = CFM_COLOR;
+  charFormat_.crTextColor = colour;
+  pwmessages::SendMessage(target, PWM_APPLYTEXTFORMAT, WPARAM(DWORD(picked) << 16),
+                          reinterpret_cast<LPARAM>(&charFormat_));
+  charFormat_.dwMask = old;
+  ActivateTarget(target);
+}
 
 LRESULT CTextBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == PWM_REBUILDFONTS) {

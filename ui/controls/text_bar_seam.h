@@ -4,12 +4,14 @@
 // the faces of the font map and the sizes 8 to 45. It reloads the faces on PWM_REBUILDFONTS and
 // asks the text target's view for the state of its items.
 #include <functional>
+#include <memory>
 
 #include "platform/mfc/tool_bar.h"
 #include "platform/win32/richedit.h"
 
 class QComboBox;
 class CCmdUI;
+class CColorPalette;
 
 inline constexpr UINT kFontBarFontName = 32901;
 inline constexpr UINT kFontBarFontSize = 32824;
@@ -57,6 +59,16 @@ class CTextBar : public CFlatToolBar {
   BOOL ApplyFontName(int index);
   BOOL ApplyFontSize(int index);
   const CHARFORMAT2W& GetCharFormat() const { return charFormat_; }
+  const PARAFORMAT2& GetParaFormat() const { return paraFormat_; }
+  int GetColorIndex() const { return colorIndex_; }
+
+  // The bar's own buttons. Bold (32899), italic (32902) and underline (32903) toggle their
+  // effect and send it alone; left (32904), centre (32905) and right (32906) set the alignment;
+  // the text colour (32907) is picked from the colour palette. Each goes to the text target,
+  // which then has the focus back; other buttons are commands of the owner.
+  void OnButton(UINT id) override;
+  // The colour palette of the text colour button, made on first use.
+  CColorPalette* GetColorPalette();
 
   // The selection's attributes from a drawing window; the format display is the controls
   // subsystem's, so nothing is shown yet.
@@ -71,6 +83,16 @@ class CTextBar : public CFlatToolBar {
   TargetLookup targetLookup_;
   TargetLookup formatTargetLookup_;
   CHARFORMAT2W charFormat_{};
+  PARAFORMAT2 paraFormat_{};
+  int colorIndex_ = 0;
+  std::unique_ptr<CColorPalette> palette_;
+
+  HWND FormatTarget() const;
+  void ToggleEffect(DWORD mask, DWORD effect);
+  void SetAlignment(UINT id);
+  void PickColor();
+  // The target's frame is activated and the focus goes back to where it was inside it.
+  static void ActivateTarget(HWND target);
 };
 
 // The text-box bar: a flat tool bar filled from its resource.
