@@ -3,7 +3,9 @@
 // and the chart is rebuilt with the longer axis.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -193,6 +195,11 @@ TEST_F(SizeKeyLive, DraggingTheEndOfTheKeysAxisLengthensIt) {
   ASSERT_TRUE(KeyLine(index, &after));
   EXPECT_EQ(after.left, after.right);
   EXPECT_EQ(after.bottom - after.top, longer);
+  if (const QString shot = qEnvironmentVariable("PW_SIZE_KEY_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 20; ++i) Pump();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
 }
 
 // The key shown as sample circles, the first one's handle its bottom-right corner: a drag from it
