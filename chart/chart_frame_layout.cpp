@@ -18,6 +18,7 @@
 #include "chart/engine/axis_mapping.h"
 #include "chart/size_key.h"
 #include "chart/types/price_bar_key_seam.h"
+#include "chart/types/size_key_tracking.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"

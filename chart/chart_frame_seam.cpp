@@ -3,5 +3,4 @@
 void ScaleMultiplePieLayout(const LRect*, const LRect*) {}
 void ScaleTableColumns(const LRect*, const LRect*) {}
 void TrackMultiplePieFrame(GrafPtr, Handle, int16_t, LPoint) {}
-void TrackKeyBox(GrafPtr, Handle, int16_t, LPoint) {}
 void Resize3DChartObject(GrafPtr, Handle, int16_t, const LRect*, const LRect*) {}

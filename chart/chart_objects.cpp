@@ -109,9 +109,12 @@ int16_t FindElement(GrafPtr port, Handle list, int16_t id, int16_t sub, int16_t 
   return found;
 }
 
-// The bubble and vector charts' special element is found by the chart type's layout, which comes
-// with those types: none yet.
-int16_t FindSpecialElement(GrafPtr, Handle) { return -1; }
+// The bubble and vector charts' special element: the size key's line or sample, whose corner is
+// the key's own handle. The key's record is the chart's, so the chart is made current first.
+int16_t FindSpecialElement(GrafPtr port, Handle sub, int16_t chartId) {
+  if (SetCurrentChart(chartId) != kStatusOK) return -1;
+  return FindSizeKeyObject(port, sub);
+}
 
 // Sends message with a fresh element block naming (list, index), the word set.
 int16_t SendWithWord(GrafPtr port, Handle list, int16_t index, int16_t message, int16_t word, ObjectProc proc = nullptr) {
@@ -429,7 +432,7 @@ int16_t Hilite(GrafPtr port, ElementData* e) {
           DrawHandleAtLPt(LPoint{eb.bottom, eb.right}, kElementHandleStyle);
         }
       } else if (type == kTypeBubble || type == kTypeVector) {
-        const int16_t i = FindSpecialElement(port, sub);
+        const int16_t i = FindSpecialElement(port, sub, r.chartId);
         if (const ObjectRecord* el = i >= 0 ? ObjectRecordAt(sub, i) : nullptr)
           DrawHandleAtLPt(LPoint{el->geometry.bottom, el->geometry.right}, kElementHandleStyle);
       }
@@ -466,7 +469,10 @@ int16_t HitTest(GrafPtr port, ElementData* e) {
           if (h == kHitFirstPoint || h == kHitFirstPoint + 2) answer = h;
         }
       } else if (type == kTypeBubble || type == kTypeVector) {
-        const int16_t i = FindSpecialElement(port, sub);
+        const int16_t i = FindSpecialElement(port, sub, r->chartId);
+        // Making the chart current may have moved the list.
+        r = RecordOfElement(e);
+        e->record = r;
         if (const ObjectRecord* el = i >= 0 ? ObjectRecordAt(sub, i) : nullptr) {
           const int16_t h = PathTestWith(port, e, r, el->geometry);
           if (h > kHitInterior) answer = h;

@@ -17,7 +17,6 @@
 #include "chart/engine/tick_looper.h"
 #include "chart/tick_labels.h"
 #include "chart/types/size_key_ops.h"
-#include "chart/types/size_key_seam.h"
 #include "core/cell_record.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
@@ -105,7 +104,9 @@ void ShiftPoints(int16_t index, int32_t dv, int32_t dh) {
   }
 }
 
-void MoveObject(int16_t index, int32_t dv, int32_t dh) {
+}  // namespace
+
+void MoveSizeKeyObject(int16_t index, int32_t dv, int32_t dh) {
   const ObjectRecord* r = Object(index);
   if (!r || r->kind == kKindFreeSlot) return;
   if (r->flags & kObjPointPoolLink) {
@@ -115,6 +116,10 @@ void MoveObject(int16_t index, int32_t dv, int32_t dh) {
   }
   OffsetObjectRects(index, dv, dh);
 }
+
+namespace {
+
+void MoveObject(int16_t index, int32_t dv, int32_t dh) { MoveSizeKeyObject(index, dv, dh); }
 
 LRect BoundsOf(int16_t index) {
   const ObjectRecord* r = Object(index);
@@ -373,9 +378,9 @@ PWStatus MakeSampleCircles(SizeKeyWork* w, const std::vector<TickListEntry>& tic
   return kStatusOK;
 }
 
-// Entries one after the other: samples in one column and labels in the next (swapped by 0x4),
-// each entry as long as the longer of the two, 2 spacings between entries.
-void StackEntries(SizeKeyWork* w, LPoint origin) {
+}  // namespace
+
+void StackSizeKeyEntries(SizeKeyWork* w, LPoint origin, int32_t pad, int32_t gap) {
   const uint32_t flags = w->record.flags;
   const bool vertical = flags & kSizeKeyVertical, swap = flags & kSizeKeyLabelsOtherSide;
   const bool centred = flags & kSizeKeyLabelsCentred;
@@ -388,8 +393,9 @@ void StackEntries(SizeKeyWork* w, LPoint origin) {
     if (e.labelObject >= 0) labelColumn = std::max(labelColumn, across(e.label));
   }
   const int32_t start = vertical ? origin.h : origin.v;
-  const int32_t sampleStart = swap ? Add32(start, labelColumn + spacing) : start;
-  const int32_t labelStart = swap ? start : Add32(start, sampleColumn + spacing);
+  const int64_t between = int64_t(spacing) + gap;
+  const int32_t sampleStart = swap ? Add32(start, labelColumn + between) : start;
+  const int32_t labelStart = swap ? start : Add32(start, sampleColumn + between);
   int64_t position = vertical ? origin.v : origin.h;
   // Puts an object at (along, across) by its drawn bounds' top-left.
   auto place = [&](int16_t index, LRect* rect, int64_t a, int64_t c) {
@@ -401,6 +407,7 @@ void StackEntries(SizeKeyWork* w, LPoint origin) {
     const int32_t sampleAlong = e.sampleObject >= 0 ? along(e.sample) : 0;
     const int32_t labelAlong = e.labelObject >= 0 ? along(e.label) : 0;
     const int32_t extent = std::max(sampleAlong, labelAlong);
+    position += pad;
     if (e.sampleObject >= 0)
       place(e.sampleObject, &e.sample, position + (extent - sampleAlong) / 2,
             int64_t(sampleStart) + (sampleColumn - across(e.sample)) / 2);
@@ -409,9 +416,11 @@ void StackEntries(SizeKeyWork* w, LPoint origin) {
       const int64_t at = centred ? int64_t(labelStart) + room / 2 : swap ? int64_t(labelStart) + room : labelStart;
       place(e.labelObject, &e.label, position + (extent - labelAlong) / 2, at);
     }
-    position += int64_t(extent) + 2 * int64_t(spacing);
+    position += int64_t(extent) + pad + 2 * int64_t(spacing);
   }
 }
+
+namespace {
 
 void UniteParts(SizeKeyWork* w, LRect* all, bool* any) {
   bool samples = false, labels = false;
@@ -422,6 +431,13 @@ void UniteParts(SizeKeyWork* w, LRect* all, bool* any) {
   for (int16_t index : w->objects) Unite(BoundsOf(index), any, all);
 }
 
+// A box at the corner of at with the given size.
+LRect SizedAt(const LRect& at, int32_t width, int32_t height) {
+  return {at.top, at.left, Add32(at.top, height), Add32(at.left, width)};
+}
+// The stored box with its stored size.
+LRect OwnRect(const SizeKeyRecord& k) { return SizedAt(k.box, k.boxWidth, k.boxHeight); }
+
 // The box behind the key's other objects, its record written and everything moved onto the
 // stored box's top-left.
 PWStatus MakeBox(SizeKeyWork* w, int16_t lastBefore) {
@@ -431,10 +447,8 @@ PWStatus MakeBox(SizeKeyWork* w, int16_t lastBefore) {
   UniteParts(w, &box, &any);
   if (!any) box = {k.box.top, k.box.left, k.box.top, k.box.left};
   InsetLRect(&box, -k.spacing, -k.spacing);
-  if (!(k.flags & kSizeKeyStacked)) {
-    box.bottom = Add32(box.top, std::max(Height(box), int32_t(k.boxHeight)));
-    box.right = Add32(box.left, std::max(Width(box), int32_t(k.boxWidth)));
-  }
+  // A box of its own size keeps it, the contents laid out in it; larger contents widen it.
+  if (!(k.flags & kSizeKeyStacked)) Unite(OwnRect(k), &any, &box);
   const int16_t id = (k.flags & kSizeKeyCircles) ? kSizeKeyCircleBoxRecordId : kSizeKeyBoxRecordId;
   uint8_t attributes[32] = {};
   if (PWStatus s = GetChartRecord(id, 0, 0, attributes, sizeof attributes); s > 0) return s;
@@ -534,14 +548,32 @@ PWStatus MakeSizeKey(LPoint position, bool takePosition) {
   // Step 2: the work record.
   if (PWStatus s = GetAxisWorkingCopy(kSizeAxis, &w.axis); s > 0) return s;
   const bool circles = k.flags & kSizeKeyCircles;
+  const bool stacked = k.flags & kSizeKeyStacked;
   const bool take = !(k.flags & kSizeKeyPlaced) || (takePosition && (k.flags & kSizeKeyFromLegend));
+  SizeKeyState state;
+  state.flags = k.flags;
+  state.key = k.box;
+  state.axis = k.line;
+  state.offsetV = k.offsetV;
+  state.offsetH = k.offsetH;
+  state.requested = position;
   if (take) {
-    k.box = {position.v, position.h, Add32(position.v, k.boxHeight), Add32(position.h, k.boxWidth)};
+    UpdateSizeKeyPosition(&state, false);
+    k.box = SizedAt(state.key, k.boxWidth, k.boxHeight);
     k.flags |= kSizeKeyFromLegend;
   }
   if (!circles) LayOutLine(&k);
   if (PWStatus s = SetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k); s > 0) return s;
-  if (!take) FrameFollowUp(&k, CurrentChart().entry.frame);
+  if (!take) {
+    state.axis = k.line;
+    UpdateSizeKeyPosition(&state, true);
+    k.box = state.key;
+    k.line = state.axis;
+  }
+  // Laid out in a key rectangle of the box's own size, or, stacked, of none: the box then fits
+  // the contents.
+  state.key = stacked ? LRect{k.box.top, k.box.left, k.box.top, k.box.left} : OwnRect(k);
+  state.axis = k.line;
   int32_t sampleLength = 0;
   if (IsVectorType(type)) {
     if (PWStatus s = ArrowKeyLength(&w, &sampleLength)) return s;
@@ -562,40 +594,72 @@ PWStatus MakeSizeKey(LPoint position, bool takePosition) {
   TickSetup ticks;
   if (PWStatus s = ReadTickSetup(&ticks)) return s;
   LabelSetup labels;
-  if (PWStatus s = ReadLabelSetup(w, &labels)) return s;
-  const uint32_t labelSideFlag =
-      labels.side == kElementEndBottom || labels.side == kElementEndLeft ? kGridTickFirstSide : kGridTickSecondSide;
-  if (TickFlags(ticks.major) & labelSideFlag) labels.tickGap = std::max(ticks.majorLength, 0);
+  auto setUpLabels = [&]() -> PWStatus {
+    if (PWStatus s = ReadLabelSetup(w, &labels)) return s;
+    const uint32_t labelSideFlag =
+        labels.side == kElementEndBottom || labels.side == kElementEndLeft ? kGridTickFirstSide : kGridTickSecondSide;
+    if (TickFlags(ticks.major) & labelSideFlag) labels.tickGap = std::max(ticks.majorLength, 0);
+    return kStatusOK;
+  };
   std::vector<TickListEntry> list;
   if (PWStatus s = ReadTicks(&list)) return s;
 
   const ObjectListHeader* header = ObjectListHeaderOf(Objects());
   if (!header) return kStatusChartNoBlock;
   const int16_t lastBefore = header->tail;
-  const LPoint origin{Add32(k.box.top, k.spacing), Add32(k.box.left, k.spacing)};
 
-  // Step 3: the size axis line, or the vector charts' arrow.
-  if (!circles) {
+  if (circles) {
+    // Steps 4 and 5: the samples with their labels; step 6, their layout.
+    if (PWStatus s = setUpLabels()) return s;
+    const LPoint origin{Add32(k.box.top, k.spacing), Add32(k.box.left, k.spacing)};
+    if (PWStatus s = MakeSampleCircles(&w, list, labels, origin)) return s;
+    if (stacked)
+      StackSizeKeyEntries(&w, origin, 0, 0);
+    else if (PWStatus s = SampleCircleLayout(&w, &state))
+      return s;
+    return MakeBox(&w, lastBefore);
+  }
+
+  // Steps 3 to 5: the size axis line (or the vector charts' arrow), its ticks and labels, laid
+  // out in the key rectangle and centred in it.
+  SizeKeyAxisSteps steps;
+  steps.setUpLabels = setUpLabels;
+  steps.layOutAxis = [&](SizeKeyState* st) -> PWStatus {
+    k.line = st->axis;
     if (IsVectorType(type)) {
       if (PWStatus s = MakeSizeKeyArrow(&w)) return s;
     } else if (PWStatus s = MakeShape(&w, kKindLine, k.line, w.axis.lineAttributes, kAxisRecordId, kSizeAxis,
                                       nullptr)) {
       return s;
     }
-  }
-  // Steps 4 and 5: samples or tick marks, and labels.
-  if (circles) {
-    if (PWStatus s = MakeSampleCircles(&w, list, labels, origin)) return s;
-  } else {
-    if (PWStatus s = MakeTickMarks(&w, list, ticks)) return s;
-    if (PWStatus s = MakeAxisLabels(&w, labels, labels.mode)) return s;
-    if (PWStatus s = RetryOverlappingLabels(&w, labels)) return s;
-  }
-  // Step 6: layout.
-  if (circles) {
-    if (k.flags & kSizeKeyStacked) StackEntries(&w, origin);
-    else if (PWStatus s = SampleCircleLayout(&w)) return s;
-  }
+    return MakeTickMarks(&w, list, ticks);
+  };
+  steps.layOutLabels = [&](SizeKeyState* st) -> PWStatus {
+    LabelSetup spread = labels;
+    spread.tickGap = Add32(spread.tickGap, std::max((k.flags & kSizeKeyVertical) ? st->spreadH : st->spreadV, 0));
+    if (PWStatus s = MakeAxisLabels(&w, spread, spread.mode)) return s;
+    if (PWStatus s = RetryOverlappingLabels(&w, spread)) return s;
+    st->labelCount = int16_t(std::count_if(w.entries.begin(), w.entries.end(),
+                                           [](const SizeKeyEntry& e) { return e.labelObject >= 0; }));
+    return kStatusOK;
+  };
+  steps.measure = [&](LRect* extent) {
+    bool any = false;
+    *extent = {};
+    for (int16_t index : w.objects) Unite(BoundsOf(index), &any, extent);
+  };
+  steps.release = [&] {
+    Handle objects = Objects();
+    for (int16_t index : w.objects) FreeObjectRecord(objects, index);
+    w.objects.clear();
+    w.values.clear();
+    w.entries.clear();
+  };
+  if (PWStatus s = LayoutSizeKeyAxis(&state, steps)) return s;
+  if (PWStatus s = CentreSizeKeyContents(&state)) return s;
+  k.line = state.axis;
+  for (SizeKeyEntry& e : w.entries)
+    if (e.labelObject >= 0) e.label = BoundsOf(e.labelObject);
   // Steps 8 and 9.
   return MakeBox(&w, lastBefore);
 }

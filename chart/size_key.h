@@ -85,6 +85,13 @@ struct SizeKeyWork {
   std::vector<int16_t> objects;
 };
 
+// Moves one of the key's objects; the page points of a chart-built polyline move with it.
+void MoveSizeKeyObject(int16_t index, int32_t dv, int32_t dh);
+// The entries one after the other from origin: samples in one column and labels in the next
+// (swapped by flag 0x4), each entry as long as the longer of the two plus pad at either end, 2
+// spacings between entries and gap more between the columns.
+void StackSizeKeyEntries(SizeKeyWork* work, LPoint origin, int32_t pad, int32_t gap);
+
 // Makes the key of the current chart at position (from the legend) when it has not been placed
 // yet, or when takePosition is set and it was placed from the legend before; else at its stored
 // box, moved with the chart frame.

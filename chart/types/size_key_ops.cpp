@@ -1,10 +1,9 @@
 #include "chart/types/size_key_ops.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
-
-#include <cmath>
 
 #include "chart/axis_record.h"
 #include "chart/bars.h"
@@ -13,7 +12,6 @@
 #include "chart/engine/engine_geometry.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/size_key.h"
-#include "chart/engine/engine_helpers.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
@@ -24,6 +22,11 @@ constexpr int16_t kArrowRecordId = 272;
 constexpr int32_t kArrowRecordSize = 32;
 constexpr int32_t kLengthFactorAt = 32;  // in record 280
 constexpr double kFixedOne = 65536.0;
+
+LRect Moved(const LRect& r, int32_t dv, int32_t dh) {
+  return {SaturateToInt32(int64_t(r.top) + dv), SaturateToInt32(int64_t(r.left) + dh),
+          SaturateToInt32(int64_t(r.bottom) + dv), SaturateToInt32(int64_t(r.right) + dh)};
+}
 
 bool Horizontal(uint32_t flags) { return !(flags & kSizeKeyVertical); }
 
@@ -133,7 +136,7 @@ PWStatus CentreSizeKeyContents(SizeKeyState* st) {
   const int32_t dv = int32_t(((int64_t(st->key.top) + st->key.bottom) - (int64_t(st->extent.top) + st->extent.bottom)) / 2);
   Handle list = CurrentChart().objectList;
   for (int16_t i : Parts(false)) {
-    (void)OffsetObjectRects(i, dv, dh);
+    MoveSizeKeyObject(i, dv, dh);
     const ObjectRecord& r = *ObjectRecordAt(list, i);
     if (r.elementId == kAxisRecordId) st->axis = r.geometry;
   }
@@ -148,7 +151,7 @@ void MoveSizeKey(SizeKeyState* st) {
   if (dv == 0 && dh == 0) return;
   Handle list = CurrentChart().objectList;
   for (int16_t i : Parts(true)) {
-    (void)OffsetObjectRects(i, dv, dh);
+    MoveSizeKeyObject(i, dv, dh);
     const ObjectRecord& r = *ObjectRecordAt(list, i);
     const int16_t id = r.elementId < 0 ? int16_t(-r.elementId) : r.elementId;
     if (r.elementId == kAxisRecordId && r.chartId == kSizeAxis) st->axis = r.geometry;
@@ -156,6 +159,84 @@ void MoveSizeKey(SizeKeyState* st) {
   }
   st->offsetV = SaturateToInt32(int64_t(target.v) - f.top);
   st->offsetH = SaturateToInt32(int64_t(target.h) - f.left);
+}
+
+PWStatus LayoutSizeKeyAxis(SizeKeyState* st, const SizeKeyAxisSteps& steps) {
+  if (PWStatus s = steps.setUpLabels()) return s;
+  // Only the line's place across the key comes from the key rectangle; its length stays.
+  if (Horizontal(st->flags))
+    st->axis.top = st->axis.bottom = st->key.bottom;
+  else
+    st->axis.left = st->axis.right = st->key.left;
+  if (PWStatus s = steps.layOutAxis(st)) return s;
+  if (PWStatus s = steps.layOutLabels(st)) return s;
+  LRect extent{};
+  steps.measure(&extent);
+  SpreadSizeKeyLabels(st, extent);
+  steps.release();
+  if (PWStatus s = steps.layOutAxis(st)) return s;
+  if (PWStatus s = steps.layOutLabels(st)) return s;
+  steps.measure(&st->extent);
+  return kStatusOK;
+}
+
+void UpdateSizeKeyPosition(SizeKeyState* st, bool placed) {
+  const LRect& f = CurrentChart().entry.frame;
+  if (!placed) {
+    st->offsetV = SaturateToInt32(int64_t(st->requested.v) - f.top);
+    st->offsetH = SaturateToInt32(int64_t(st->requested.h) - f.left);
+    st->key = {st->requested.v, st->requested.h, st->requested.v, st->requested.h};
+    return;
+  }
+  const int64_t dv = int64_t(f.top) + st->offsetV - st->key.top;
+  const int64_t dh = int64_t(f.left) + st->offsetH - st->key.left;
+  if (dv == 0 && dh == 0) return;
+  for (LRect* r : {&st->key, &st->axis}) {
+    r->top = SaturateToInt32(r->top + dv);
+    r->bottom = SaturateToInt32(r->bottom + dv);
+    r->left = SaturateToInt32(r->left + dh);
+    r->right = SaturateToInt32(r->right + dh);
+  }
+}
+
+PWStatus SampleCircleLayout(SizeKeyWork* w, SizeKeyState* st) {
+  // The entries' rectangles follow their objects through every move below.
+  auto extent = [&] {
+    LRect all{};
+    bool any = false;
+    auto unite = [&](const LRect& b) {
+      all = any ? LRect{std::min(all.top, b.top), std::min(all.left, b.left), std::max(all.bottom, b.bottom),
+                        std::max(all.right, b.right)}
+                : b;
+      any = true;
+    };
+    for (const SizeKeyEntry& e : w->entries) {
+      if (e.sampleObject >= 0) unite(e.sample);
+      if (e.labelObject >= 0) unite(e.label);
+    }
+    return all;
+  };
+  const LPoint corner{st->key.top, st->key.left};
+  StackSizeKeyEntries(w, corner, 0, 0);
+  st->labelCount = int16_t(w->entries.size());
+  st->spreadV = st->spreadH = 0;
+  SpreadSizeKeyLabels(st, extent());
+  // A box smaller than its entries leaves no room to share.
+  const bool horizontal = Horizontal(st->flags);
+  const int32_t pad = std::max(horizontal ? st->spreadH : st->spreadV, 0);
+  const int32_t gap = std::max(horizontal ? st->spreadV : st->spreadH, 0);
+  StackSizeKeyEntries(w, corner, pad, gap);
+  st->extent = extent();
+  const int32_t dh = int32_t(((int64_t(st->key.left) + st->key.right) - (int64_t(st->extent.left) + st->extent.right)) / 2);
+  const int32_t dv = int32_t(((int64_t(st->key.top) + st->key.bottom) - (int64_t(st->extent.top) + st->extent.bottom)) / 2);
+  for (SizeKeyEntry& e : w->entries) {
+    for (int16_t index : {e.sampleObject, e.labelObject})
+      if (index >= 0) MoveSizeKeyObject(index, dv, dh);
+    e.sample = Moved(e.sample, dv, dh);
+    e.label = Moved(e.label, dv, dh);
+  }
+  st->extent = extent();
+  return kStatusOK;
 }
 
 PWStatus ArrowKeyLength(const SizeKeyWork* work, int32_t* length) {

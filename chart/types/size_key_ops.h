@@ -4,6 +4,7 @@
 // centring and moving of a key's objects. The record's layout and flags are those of
 // chart/size_key.h: flag 0x1 there is the vertical arrangement, so a key without it is horizontal.
 #include <cstdint>
+#include <functional>
 
 #include "core/status.h"
 #include "model/page_coords.h"
@@ -21,6 +22,31 @@ struct SizeKeyState {
   int16_t labelCount = 0;
   int32_t spreadV = 0, spreadH = 0;        // spacing accumulators
 };
+
+// The legend's steps that lay out a size axis key, run by LayoutSizeKeyAxis in its two passes.
+struct SizeKeyAxisSteps {
+  std::function<PWStatus()> setUpLabels;
+  // The axis line (or arrow) over the state's axis rectangle, with its ticks.
+  std::function<PWStatus(SizeKeyState*)> layOutAxis;
+  // The labels, set off from the ticks by the spacing accumulated across the axis; sets the count.
+  std::function<PWStatus(SizeKeyState*)> layOutLabels;
+  // What the axis, ticks and labels made so far cover.
+  std::function<void(LRect*)> measure;
+  // Takes back everything a pass made, before the next.
+  std::function<void()> release;
+};
+
+// Lays out the key's axis, ticks and labels from the key rectangle: a first pass measures them,
+// the room they leave in the key rectangle is shared out, and a second pass makes them for good;
+// the state's extent is then what they cover.
+PWStatus LayoutSizeKeyAxis(SizeKeyState* state, const SizeKeyAxisSteps& steps);
+// Not placed: the key goes to the requested position, its rectangle empty there. Placed: the key
+// and axis rectangles follow the chart frame, the key keeping its offset from it.
+void UpdateSizeKeyPosition(SizeKeyState* state, bool placed);
+// Sample circles of a key whose box has a size of its own (flag 0x20 clear): the entries one
+// after the other as when stacked, the room the box leaves shared among them, centred in the key
+// rectangle.
+PWStatus SampleCircleLayout(SizeKeyWork* work, SizeKeyState* state);
 
 // The record edits; each reads record 150, changes it and answers the status of writing it back.
 PWStatus FitSizeKeyToRect(const LRect& rect);

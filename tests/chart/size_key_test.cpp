@@ -323,6 +323,135 @@ TEST_F(SizeKey, SizeAxisHasItsLineTicksAndLabelsBelowThem) {
   EXPECT_EQ(boxes[0].geometry.bottom, std::max(all.bottom + 2048, box.bottom));
 }
 
+// What the key's parts cover, the box left out.
+LRect Contents(const std::vector<Made>& objects) {
+  LRect all{};
+  bool any = false;
+  for (const Made& m : objects) {
+    if (m.id == kSizeKeyBoxRecordId || m.id == kSizeKeyCircleBoxRecordId) continue;
+    const LRect b = m.bounds;
+    all = any ? LRect{std::min(all.top, b.top), std::min(all.left, b.left), std::max(all.bottom, b.bottom),
+                      std::max(all.right, b.right)}
+              : b;
+    any = true;
+  }
+  return all;
+}
+
+// A horizontal size axis key placed in a box: stacked, the box fits the contents with the spacing
+// around them; in a box of its own size the contents are centred in it and the height they leave
+// is shared in thirds, above, between the ticks and the labels, and below.
+TEST_F(SizeKey, AnAxisKeyFillsABoxOfItsOwnSizeAndAStackedOneFitsItsBoxToIt) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    LRect box;
+  };
+  const Case cases[] = {{"stacked", kSizeKeyStacked, {59000, 79000, 59000, 79000}},
+                        {"a box of its own", 0, {59000, 79000, 79000, 109000}}};
+  int32_t stackedGap = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeySpec key{.size = 12800, .mode = 1, .line = {60000, 80000, 60000, 92800}, .flags = c.flags};
+    Make(39, key, Ticks({0, 10, 20, 30}));
+    Put(-5, kSizeAxis, RecordBytes(40).U32(32, kGridTickFirstSide).I16(36, 1));
+    Put(kTickLengthRecordId, kSizeAxis, RecordBytes(16).I32(0, 1024).I32(4, 512));
+    Key k = Record();
+    k.box = c.box;
+    k.boxWidth = c.box.right - c.box.left;
+    k.boxHeight = c.box.bottom - c.box.top;
+    k.offsetV = c.box.top - kFrame.top;
+    k.offsetH = c.box.left - kFrame.left;
+    k.flags |= kSizeKeyPlaced;
+    Store(k);
+    ASSERT_EQ(MakeSizeKey(kPosition, false), kStatusOK);
+
+    const std::vector<Made> boxes = Keyed(kSizeKeyBoxRecordId);
+    ASSERT_EQ(boxes.size(), 1u);
+    const LRect box = boxes[0].geometry;
+    const LRect all = Contents(Objects());
+    const std::vector<Made> ticks = Keyed(-5), labels = Keyed(kSizeKeyLabelRecordId), lines = Keyed(kAxisRecordId);
+    ASSERT_EQ(ticks.size(), 1u);
+    ASSERT_EQ(labels.size(), 4u);
+    ASSERT_EQ(lines.size(), 1u);
+    const LRect line = lines[0].geometry;
+    EXPECT_EQ(line.right - line.left, 12800);
+    EXPECT_EQ(ticks[0].bounds.top, line.top);
+    EXPECT_EQ(ticks[0].bounds.left, line.left);
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_NEAR((labels[i].bounds.left + labels[i].bounds.right) / 2.0, line.left + 12800 * (10.0 * i) / 30, 1.0);
+    // The record keeps the line where it was drawn.
+    EXPECT_EQ(Record().line.top, line.top);
+    EXPECT_EQ(Record().line.left, line.left);
+    const int32_t gap = labels[0].bounds.top - ticks[0].bounds.bottom;
+    EXPECT_EQ(box.top, c.box.top);
+    EXPECT_EQ(box.left, c.box.left);
+    if (c.flags & kSizeKeyStacked) {
+      EXPECT_EQ(box.top, all.top - 2048);
+      EXPECT_EQ(box.left, all.left - 2048);
+      EXPECT_EQ(box.bottom, all.bottom + 2048);
+      EXPECT_EQ(box.right, all.right + 2048);
+      stackedGap = gap;
+      continue;
+    }
+    EXPECT_EQ(box.bottom, c.box.bottom);
+    EXPECT_EQ(box.right, c.box.right);
+    EXPECT_NEAR(all.left - box.left, box.right - all.right, 1);
+    const int32_t above = all.top - box.top, below = box.bottom - all.bottom;
+    EXPECT_NEAR(above, below, 1);
+    EXPECT_GT(above, 2048);
+    EXPECT_NEAR(gap - stackedGap, above, 2);
+  }
+}
+
+// Sample circles in a box of their own size: one after the other as when stacked, the room the
+// box leaves shared among the entries along the key, and across it in thirds, centred in the box.
+TEST_F(SizeKey, CirclesInABoxOfItsOwnSizeShareItsRoom) {
+  const LRect own{20000, 90000, 70000, 120000};
+  Make(39, {.mode = 1, .flags = kSizeKeyCircles | kSizeKeyVertical}, Ticks({10, 20, 30}));
+  Key k = Record();
+  k.box = own;
+  k.boxWidth = own.right - own.left;
+  k.boxHeight = own.bottom - own.top;
+  k.offsetV = own.top - kFrame.top;
+  k.offsetH = own.left - kFrame.left;
+  k.flags |= kSizeKeyPlaced;
+  Store(k);
+  ASSERT_EQ(MakeSizeKey(kPosition, false), kStatusOK);
+
+  const std::vector<Made> boxes = Keyed(kSizeKeyCircleBoxRecordId);
+  ASSERT_EQ(boxes.size(), 1u);
+  const LRect box = boxes[0].geometry;
+  EXPECT_EQ(box.top, own.top);
+  EXPECT_EQ(box.left, own.left);
+  EXPECT_EQ(box.bottom, own.bottom);
+  EXPECT_EQ(box.right, own.right);
+  const std::vector<Made> ovals = Keyed(kSizeKeySampleRecordId), labels = Keyed(kSizeKeyLabelRecordId);
+  ASSERT_EQ(ovals.size(), 3u);
+  ASSERT_EQ(labels.size(), 3u);
+  const LRect all = Contents(Objects());
+  EXPECT_NEAR(all.top - box.top, box.bottom - all.bottom, 1);
+  EXPECT_NEAR(all.left - box.left, box.right - all.right, 1);
+  // Across: the gap between the circles' column and the labels' is as wide as either margin, less
+  // the spacing that the stacked layout keeps between them.
+  const int32_t widest = ovals[2].bounds.right - ovals[2].bounds.left;
+  const int32_t column = ovals[2].bounds.left;
+  const int32_t between = labels[0].bounds.left - (column + widest);
+  EXPECT_NEAR(between - 2048, all.left - box.left, 2);
+  // Along: the entries stand apart by more than the stacked two spacings, each one as far from
+  // the next, and none overlaps another.
+  std::vector<int32_t> steps;
+  for (size_t i = 1; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const LRect p = ovals[i - 1].bounds, pl = labels[i - 1].bounds, o = ovals[i].bounds, l = labels[i].bounds;
+    EXPECT_NEAR((l.top + l.bottom) / 2.0, (o.top + o.bottom) / 2.0, 1.0);
+    const int32_t gap = std::min(o.top, l.top) - std::max(p.bottom, pl.bottom);
+    EXPECT_GT(gap, 2 * 2048);
+    steps.push_back(gap);
+  }
+  EXPECT_NEAR(steps[0], steps[1], 1);
+}
+
 TEST_F(SizeKey, OverlappingLabelsAtTheSideAreMadeAgainTurned) {
   struct Case {
     const char* what;

@@ -201,6 +201,44 @@ TEST_F(MultiplePie, AFailureAtPieTwoLeavesPieOnesObjectsInTheList) {
   EXPECT_EQ(CountObjects(list, false), linked);
 }
 
+// The title of each pie is its series name: a blank name makes no title for its pie, and a chart
+// whose series names come from no sheet stops with 4004, its objects so far still reachable.
+TEST_F(MultiplePie, TitlesFromTheSeriesNames) {
+  struct Case {
+    const char* name;
+    bool blankSecond, noNameSheet;
+    PWStatus status;
+    size_t titles;
+  };
+  const Case cases[] = {
+      {"both named", false, false, kStatusOK, 2},
+      {"second name blank", true, false, kStatusOK, 1},
+      {"no series-name sheet", false, true, kStatusNoSheetDataLink, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    if (c.blankSecond) {
+      harness().sheet().PutText(2, 0, u"");
+      ASSERT_EQ(harness().Gather(), kStatusOK);
+    }
+    // The gathered names stay; only the list that says which sheet they came from goes.
+    if (c.noNameSheet) {
+      ASSERT_EQ(harness().PutRangeList(kListNames, {}), kStatusOK);
+    }
+    EXPECT_EQ(GenerateMultiplePieChart(), c.status);
+    const std::vector<Made> titles = Objects(-kPieTitleRecordId);
+    ASSERT_EQ(titles.size(), c.titles);
+    if (c.titles) {
+      EXPECT_EQ(titles[0].sub, 1);
+    }
+    Handle list = CurrentChart().objectList;
+    int linked = 0;
+    for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next) ++linked;
+    EXPECT_EQ(CountObjects(list, false), linked);
+  }
+}
+
 TEST_F(MultiplePie, TheOptionEdits) {
   Make({{1, 1, 2}, {3, 2, 4}}, 0xF);
   MultiPieOptions o{};

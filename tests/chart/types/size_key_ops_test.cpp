@@ -182,6 +182,90 @@ TEST_F(SizeKeyOps, CentringMovesTheAxisPartsAndMovingTheWholeKey) {
   EXPECT_EQ(Text(Geometry(box)), "(5,5,1005,2005)");
 }
 
+// The key follows the chart frame once placed, and goes to the requested place, with no size yet,
+// before.
+TEST_F(SizeKeyOps, TheKeyPositionFollowsTheFrameOncePlaced) {
+  struct Case {
+    const char* what;
+    bool placed;
+    int32_t offsetV, offsetH;
+    const char* key;
+    const char* axis;
+    int32_t endOffsetV, endOffsetH;
+  };
+  // The frame's top-left is (0, 0); the key lies at (1000, 2000).
+  const Case cases[] = {
+      {"not placed", false, 0, 0, "(300,400,300,400)", "(1500,2100,1500,2500)", 300, 400},
+      {"placed, at its offset", true, 1000, 2000, "(1000,2000,1500,3000)", "(1500,2100,1500,2500)", 1000, 2000},
+      {"placed, the frame moved", true, 1100, 1900, "(1100,1900,1600,2900)", "(1600,2000,1600,2400)", 1100, 1900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SizeKeyState st;
+    st.key = {1000, 2000, 1500, 3000};
+    st.axis = {1500, 2100, 1500, 2500};
+    st.offsetV = c.offsetV;
+    st.offsetH = c.offsetH;
+    st.requested = {300, 400};
+    UpdateSizeKeyPosition(&st, c.placed);
+    EXPECT_EQ(Text(st.key), c.key);
+    EXPECT_EQ(Text(st.axis), c.axis);
+    EXPECT_EQ(st.offsetV, c.endOffsetV);
+    EXPECT_EQ(st.offsetH, c.endOffsetH);
+  }
+}
+
+// The axis layout runs twice: the first pass is measured, the room it leaves shared out, and
+// taken back before the second makes the key for good; the line stands at the key's bottom, or at
+// its left when the key is vertical.
+TEST_F(SizeKeyOps, TheAxisLayoutMeasuresAFirstPassAndSpreadsTheSecond) {
+  struct Case {
+    uint32_t flags;
+    const char* axis;
+    int32_t spreadV, spreadH;
+  };
+  const Case cases[] = {{0, "(1000,100,1000,900)", 200, 150}, {kSizeKeyVertical, "(0,0,800,0)", 75, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    SizeKeyState st;
+    st.flags = c.flags;
+    st.key = {0, 0, 1000, 2000};
+    st.axis = {50, 100, 50, 900};
+    if (c.flags & kSizeKeyVertical) st.axis = {0, 700, 800, 700};
+    std::string log;
+    SizeKeyAxisSteps steps;
+    steps.setUpLabels = [&] { return log += "S", kStatusOK; };
+    steps.layOutAxis = [&](SizeKeyState* s) {
+      EXPECT_EQ(Text(s->axis), c.axis);
+      return log += "A", kStatusOK;
+    };
+    steps.layOutLabels = [&](SizeKeyState* s) {
+      s->labelCount = 4;
+      log += "L" + std::to_string(s->spreadV) + "," + std::to_string(s->spreadH);
+      return kStatusOK;
+    };
+    int passes = 0;
+    steps.measure = [&](LRect* extent) {
+      log += "M";
+      *extent = ++passes == 1 ? LRect{0, 0, 400, 800} : LRect{1, 2, 3, 4};
+    };
+    steps.release = [&] { log += "R"; };
+    ASSERT_EQ(LayoutSizeKeyAxis(&st, steps), kStatusOK);
+    const std::string spread = std::to_string(c.spreadV) + "," + std::to_string(c.spreadH);
+    EXPECT_EQ(log, "SAL0,0MRAL" + spread + "M");
+    EXPECT_EQ(Text(st.extent), "(1,2,3,4)");
+  }
+  // A failing step stops the layout with its status.
+  SizeKeyState st;
+  SizeKeyAxisSteps steps;
+  steps.setUpLabels = [] { return kStatusOK; };
+  steps.layOutAxis = [](SizeKeyState*) { return kStatusChartNoBlock; };
+  steps.layOutLabels = [](SizeKeyState*) -> PWStatus { ADD_FAILURE(); return kStatusOK; };
+  steps.measure = [](LRect*) { ADD_FAILURE(); };
+  steps.release = [] {};
+  EXPECT_EQ(LayoutSizeKeyAxis(&st, steps), kStatusChartNoBlock);
+}
+
 }  // namespace
 
 namespace {
