@@ -12,6 +12,7 @@
 #include "chart/chart_objects.h"
 #include "chart/chart_window_seam.h"
 #include "chart/current_chart.h"
+#include "chart/types/table_chart.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
@@ -384,6 +385,8 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
       if (HasDataBlock(linked)) {
         if (o->chartPart == kTypeTableA) {
           gState.copyChart = linked;
+          // The table takes its orientation, spacing and place from the linked chart as it builds.
+          SetLinkedTableChart(linked);
           CopyChartSettings(linked, chartId);
           gState.oldList = nullptr;
         } else {
@@ -481,6 +484,7 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
   ClearChartSettingsCopy();
   gState.oldList = nullptr;
   gState.copyChart = 0;
+  SetLinkedTableChart(0);
   SetCanvasTrackingState(0);
   return status;
 }

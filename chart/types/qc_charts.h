@@ -3,6 +3,7 @@
 // (58), the p or np chart (59) and the u or c chart (60). Each is a line chart of derived series:
 // the statistic, then the centre and limit lines; beside the chart the labels of the lines.
 #include <cstdint>
+#include <vector>
 
 #include "chart/chart_settings_store.h"
 #include "chart/chart_type_tables.h"
@@ -35,8 +36,24 @@ PWStatus MakeQCLimitLabels(int16_t horizontal);
 // sub-chart cannot be rebuilt (the one not reached keeps its frame).
 inline constexpr int16_t kQCResizeSimpleSplit = int16_t(0x8000);
 PWStatus ResizeQCChart(GrafPtr port, int16_t resizeFlags);
-// The new frames of the two sub-charts, from the pair's frame F and each one's frame and bounds.
+// A sub-chart's category tick labels when they are placed automatically: each one's centre as
+// a fraction of the frame's width and its width, and how many categories the axis spans, so
+// that the fitted layout can tell which would stand out of the sub-chart's room.
+struct QCCategoryLabels {
+  struct Label {
+    double at = 0;
+    int32_t width = 0;
+  };
+  double span = 0;
+  std::vector<Label> labels;
+};
+// Reads them for the current chart from its object list and frame; none when its category axis
+// is not placed automatically, runs vertically or has no span.
+QCCategoryLabels ReadQCCategoryLabels(Handle objectList, const LRect& frame);
+// The new frames of the two sub-charts, from the pair's frame F and each one's frame and bounds;
+// in the fitted split a sub-chart with labels is narrowed by what its labels overhang.
 void LayOutQCPair(const LRect& F, const LRect& f1, const LRect& b1, const LRect& f2, const LRect& b2,
-                  bool simple, LRect* n1, LRect* n2);
+                  bool simple, LRect* n1, LRect* n2, const QCCategoryLabels* l1 = nullptr,
+                  const QCCategoryLabels* l2 = nullptr);
 
 void AddQCChartOperations(DrawType* draw, DeclareType* declare, TypeDefaults* defaults);

@@ -1,12 +1,19 @@
 // The X-R pair's two sub-charts in the pair's frame: side by side when it is wider than high,
 // else one above the other, 20 points apart.
 #include <algorithm>
+#include <cmath>
 
+#include "chart/axis_record.h"
 #include "chart/chart_frame_layout.h"
+#include "chart/chart_list.h"
+#include "chart/chart_settings_store.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_object_kinds.h"
 #include "chart/chart_objects.h"
 #include "chart/current_chart.h"
+#include "chart/engine/axis_label_sides.h"
+#include "chart/engine/data_params.h"
+#include "chart/tick_labels.h"
 #include "chart/types/qc_charts.h"
 #include "core/current_records.h"
 #include "core/pwmessages.h"
@@ -32,11 +39,60 @@ LRect Fit(const LRect& frame, const LRect& bounds, const LRect& room) {
                frame.bottom + (room.bottom - bounds.bottom), frame.right + (room.right - bounds.right)};
 }
 
+constexpr int16_t kCategoryAxis = 3;
+constexpr int16_t kAutomaticPlacement = 5;
+constexpr uint32_t kChartFlagHorizontal = 0x20;
+
+// A label centred on its category that needs more than one category's share reaches past the
+// frame's edge by half its width less the room the frame leaves it there; what reaches beyond
+// the room's edge is the overhang, and that side of the frame moves in by it. The labels are
+// measured at the frame the fit gave, once: narrowing gives each category less room again, but
+// the automatic placement re-places labels that then overlap when the chart is rebuilt.
+void NarrowForCategoryLabels(LRect* frame, const LRect& room, const QCCategoryLabels* labels) {
+  if (!labels || labels->span <= 0) return;
+  const int32_t width = Width(*frame);
+  const double share = width / labels->span;
+  double left = 0, right = 0;
+  for (const QCCategoryLabels::Label& l : labels->labels) {
+    if (l.width <= share) continue;
+    const double centre = frame->left + l.at * width;
+    left = std::max(left, room.left - (centre - l.width / 2.0));
+    right = std::max(right, centre + l.width / 2.0 - room.right);
+  }
+  const int32_t moveLeft = int32_t(std::ceil(left)), moveRight = int32_t(std::ceil(right));
+  // A frame the labels would close keeps the fit's width.
+  if (moveLeft + moveRight >= width) return;
+  frame->left += moveLeft;
+  frame->right -= moveRight;
+}
+
+LRect FitWithLabels(const LRect& frame, const LRect& bounds, const LRect& room, const QCCategoryLabels* labels) {
+  LRect fitted = Fit(frame, bounds, room);
+  NarrowForCategoryLabels(&fitted, room, labels);
+  return fitted;
+}
+
 struct SubChart {
   int16_t index = -1;
   int16_t chartId = 0;
   LRect frame{}, bounds{};
+  QCCategoryLabels labels;
 };
+
+// The sub-chart's labels, read with it current and the pair's current-chart state kept.
+QCCategoryLabels ReadSubChartLabels(Handle list, const SubChart& sub) {
+  const ObjectRecord* o = ObjectRecordAt(list, sub.index);
+  Handle objects = (o && (o->flags & kObjHasSubList)) ? FromSlot<char*>(o->data) : nullptr;
+  if (!objects) return {};
+  const CurrentChartState saved = CurrentChart();
+  const int16_t savedId = GetCurrentChartId();
+  QCCategoryLabels labels;
+  if (SetCurrentChart(sub.chartId) == kStatusOK && ReadChartRecord1() == kStatusOK)
+    labels = ReadQCCategoryLabels(objects, sub.frame);
+  SetCurrentChartId(savedId);
+  CurrentChart() = saved;
+  return labels;
+}
 
 // One sub-chart rebuilt in its new frame into a new list of its own, with the current chart's
 // state kept around the nested build.
@@ -90,8 +146,30 @@ PWStatus RebuildSubChart(GrafPtr port, Handle list, const SubChart& sub, const L
 
 }  // namespace
 
+QCCategoryLabels ReadQCCategoryLabels(Handle objectList, const LRect& frame) {
+  QCCategoryLabels out;
+  if (!objectList || Width(frame) <= 0 || (CurrentChartFlagsWord() & kChartFlagHorizontal)) return out;
+  AxisLabelInfo info{};
+  if (GetChartRecord(kAxisLabelInfoRecordId, kCategoryAxis, 0, &info, sizeof info) > 0) return out;
+  if (info.labelOrientation != kAutomaticPlacement || (info.flags & kLabelTicksHidden)) return out;
+  AxisRecord axis{};
+  if (!AxisPresent(GetAxisWorkingCopy(kCategoryAxis, &axis))) return out;
+  const double span = std::fabs(axis.endValue - axis.startValue);
+  if (!(span > 0)) return out;
+  for (int16_t i = ObjectListHeaderOf(objectList)->head; i >= 0;) {
+    const ObjectRecord* r = ObjectRecordAt(objectList, i);
+    if (r->kind != kKindFreeSlot && r->elementId == kCategoryLabelRecordId && r->chartId == kCategoryAxis) {
+      const double centre = (double(r->bounds.left) + r->bounds.right) / 2;
+      out.labels.push_back({(centre - frame.left) / Width(frame), r->bounds.right - r->bounds.left});
+    }
+    i = r->next;
+  }
+  if (!out.labels.empty()) out.span = span;
+  return out;
+}
+
 void LayOutQCPair(const LRect& F, const LRect& f1, const LRect& b1, const LRect& f2, const LRect& b2,
-                  bool simple, LRect* n1, LRect* n2) {
+                  bool simple, LRect* n1, LRect* n2, const QCCategoryLabels* l1, const QCCategoryLabels* l2) {
   const bool sideBySide = Height(F) < Width(F);
   if (simple && !sideBySide) {
     const int32_t h = (Height(F) - (b1.bottom - f1.bottom) - (f2.top - b2.top)) / 2;
@@ -103,8 +181,8 @@ void LayOutQCPair(const LRect& F, const LRect& f1, const LRect& b1, const LRect&
     *n2 = LRect{F.top, F.right - w + kHalfGap, F.bottom, F.right};
   } else if (!sideBySide) {
     const int32_t middle = F.top + Height(F) / 2;
-    *n1 = Fit(f1, b1, LRect{F.top, F.left, middle, F.right});
-    *n2 = Fit(f2, b2, LRect{middle, F.left, F.bottom, F.right});
+    *n1 = FitWithLabels(f1, b1, LRect{F.top, F.left, middle, F.right}, l1);
+    *n2 = FitWithLabels(f2, b2, LRect{middle, F.left, F.bottom, F.right}, l2);
     const int32_t t = (Height(*n1) + Height(*n2)) / 2;
     n1->bottom = n1->top + t - kHalfGap;
     n2->top = n2->bottom - t + kHalfGap;
@@ -115,8 +193,8 @@ void LayOutQCPair(const LRect& F, const LRect& f1, const LRect& b1, const LRect&
     n1->right = n2->right = left + width;
   } else {
     const int32_t middle = F.left + Width(F) / 2;
-    *n1 = Fit(f1, b1, LRect{F.top, F.left, F.bottom, middle - kHalfGap});
-    *n2 = Fit(f2, b2, LRect{F.top, middle + kHalfGap, F.bottom, F.right});
+    *n1 = FitWithLabels(f1, b1, LRect{F.top, F.left, F.bottom, middle - kHalfGap}, l1);
+    *n2 = FitWithLabels(f2, b2, LRect{F.top, middle + kHalfGap, F.bottom, F.right}, l2);
   }
 }
 
@@ -143,9 +221,12 @@ PWStatus ResizeQCChart(GrafPtr port, int16_t resizeFlags) {
   }
   const LRect F = cc.entry.frame;
   const int16_t pairId = GetCurrentChartId();
+  const bool simple = (resizeFlags & kQCResizeSimpleSplit) != 0;
+  if (!simple)
+    for (SubChart& s : subs) s.labels = ReadSubChartLabels(list, s);
   LRect frames[2];
-  LayOutQCPair(F, subs[0].frame, subs[0].bounds, subs[1].frame, subs[1].bounds,
-               (resizeFlags & kQCResizeSimpleSplit) != 0, &frames[0], &frames[1]);
+  LayOutQCPair(F, subs[0].frame, subs[0].bounds, subs[1].frame, subs[1].bounds, simple, &frames[0], &frames[1],
+               &subs[0].labels, &subs[1].labels);
   for (int k = 0; k < 2; ++k) {
     // The resize slot reads any answer but 0 as done: a failed rebuild answers 0.
     if (RebuildSubChart(port, list, subs[k], frames[k], pairId) != kStatusOK) return 0;

@@ -5,7 +5,12 @@
 
 #include <QPushButton>
 
+#include "chart/chart_engine_seam.h"
+#include "chart/chart_regeneration.h"
+#include "chart/types/table_chart.h"
 #include "core/commands.h"
+#include "draw/page_coords.h"
+#include "objects/selection.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
@@ -29,6 +34,46 @@ class TableChartLive : public pwtest::StartedProgramMenus {
   void TearDown() override {
     pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
     StartedProgramMenus::TearDown();
+  }
+  // The index in the page's list of the first chart object of the type; -1 when none.
+  int16_t ChartObjectOfType(int type) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    const ObjectListHeader* h = ObjectListHeaderOf(Page());
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      // Copied out: the chart type's lookup may move the list.
+      const ObjectRecord* at = ObjectRecordAt(Page(), i);
+      if (!at) continue;
+      const ObjectRecord r = *at;
+      if (r.kind != kKindFreeSlot && r.chartId > 0 && canvas->GetChartTypeOfChart(r.chartId) == type) return i;
+    }
+    return -1;
+  }
+  // Clicks empty page, then the object a quarter down its middle, as a person picks a chart.
+  void ClickObject(int16_t index) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    const LRect b = ObjectRecordAt(Page(), index)->bounds;
+    Point p{}, empty{};
+    LPtToPt(canvas->GetPort(), LPoint{b.top + (b.bottom - b.top) / 4, (b.left + b.right) / 2}, &p, Point{0, 0});
+    LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
+    Pump();
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
+    Pump();
+  }
+  // The bounds of the objects of a chart object's own list.
+  LRect MembersBounds(int16_t index) {
+    LRect b{};
+    Handle list = pwbytes::FromSlot<char*>(ObjectRecordAt(Page(), index)->data);
+    EXPECT_GE(GetSelectionBounds(Wnd()->GetCanvas()->GetPort(), list, &b, 0, nullptr), 0);
+    return b;
+  }
+  // The geometry of the first object of a chart object's own list with the element id.
+  LRect MemberGeometry(int16_t index, int16_t elementId) {
+    Handle list = pwbytes::FromSlot<char*>(ObjectRecordAt(Page(), index)->data);
+    for (int16_t j = ObjectListHeaderOf(list)->head; j >= 0; j = ObjectRecordAt(list, j)->next)
+      if (ObjectRecordAt(list, j)->elementId == elementId) return ObjectRecordAt(list, j)->geometry;
+    ADD_FAILURE() << "no element " << elementId;
+    return {};
   }
   Handle Page() {
     GrafPtr port = Wnd()->GetCanvas()->GetPort();
@@ -95,6 +140,43 @@ TEST_F(TableChartLive, TheGallerysTableShowsTheSelectedCells) {
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"1", u"2", u"3", u"4"}));
   // A background a cell and the table's background (and its frame, when the chart has one).
   EXPECT_GE(rectangles, 5);
+}
+
+TEST_F(TableChartLive, AddingATableToAColumnChartLinksItAndItsUpdateStandsItBelowTheChart) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t column = ChartObjectOfType(2);
+  ASSERT_GE(column, 0);
+  const int16_t columnId = ObjectRecordAt(Page(), column)->chartId;
+  ClickObject(column);
+  ASSERT_EQ(Wnd()->GetCanvas()->GetCurrentChartId(), columnId);
+  ASSERT_TRUE(StateOf(QStringLiteral("グラフ"), 32998).enabled) << "add data table";
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), 32998));
+  for (int i = 0; i < 5; ++i) Pump();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  const int16_t table = ChartObjectOfType(40);
+  ASSERT_GE(table, 0);
+  const int16_t tableId = ObjectRecordAt(Page(), table)->chartId;
+  // Linked both ways.
+  EXPECT_TRUE(ObjectRecordAt(Page(), table)->flags & kObjLinkedToChart);
+  EXPECT_EQ(ObjectRecordAt(Page(), table)->elementId, columnId);
+  EXPECT_TRUE(ObjectRecordAt(Page(), column)->flags & kObjLinkedToChart);
+  EXPECT_EQ(ObjectRecordAt(Page(), column)->elementId, tableId);
+  EXPECT_FALSE(StateOf(QStringLiteral("グラフ"), 32998).enabled) << "a chart gets one table";
+
+  // The column chart's update brings its table along, now built against it: its frame 1536
+  // below the chart's objects and right-aligned with the chart's frame.
+  ClickObject(column);
+  Regeneration().lastChartId = -1;
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), 32838));
+  for (int i = 0; i < 5; ++i) Pump();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(Regeneration().lastChartId, tableId) << "the table follows its chart";
+  const LRect drawn = MembersBounds(column);
+  LRect frame{};
+  ASSERT_EQ(GetChartFrame(nullptr, columnId, &frame), 0);
+  const LRect background = MemberGeometry(table, kTableBackgroundId);
+  EXPECT_EQ(background.top, drawn.bottom + 1536);
+  EXPECT_EQ(background.right, frame.right);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <map>
 #include <vector>
 
+#include "chart/axis_record.h"
 #include "chart/chart_list.h"
+#include "chart/chart_settings_store.h"
 #include "chart/chart_engine_seam.h"
 #include "chart/chart_objects.h"
 #include "core/current_records.h"
@@ -179,6 +181,42 @@ TEST_F(ChartMultiples, ResizingThePairStacksItsChartsWhenHigherThanWide) {
   EXPECT_LT(f2.bottom, f3.top) << "one above the other";
   EXPECT_EQ(f2.left, f3.left);
   EXPECT_EQ(f2.right, f3.right);
+}
+
+TEST_F(ChartMultiples, AnAutomaticCategoryLabelThatOverhangsNarrowsItsCellSideBySide) {
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  const LRect wide = Pt(40, 20, 240, 620);
+  ASSERT_EQ(ResizeChartObject(port_, list_, i, &wide), 1);
+  const LRect before2 = Frame(2), before3 = Frame(3);
+  // Cell 2's category axis spans four categories and places its labels automatically; a label
+  // twice a category's share wide stands on each of the outer categories.
+  ASSERT_EQ(SetCurrentChart(2), kStatusOK);
+  uint8_t info[40] = {};
+  PutU16LE(info + 6, 5);
+  ASSERT_LE(SetChartRecord(-98, 3, 0, info, sizeof info), 0);  // a new record answers -1
+  AxisRecord axis{};
+  (void)GetChartRecord(kAxisRecordId, 3, 0, &axis, sizeof axis);
+  axis.startValue = 0.5;
+  axis.endValue = 4.5;
+  ASSERT_LE(SetChartRecord(kAxisRecordId, 3, 0, &axis, sizeof axis), 0);
+  Handle cell = SubList(0, SubList(i));
+  ASSERT_EQ(At(0, SubList(i))->chartId, 2);
+  const int32_t w = before2.right - before2.left;
+  for (double at : {0.125, 0.875}) {
+    const int16_t k = ObjectRecordAlloc(nullptr, cell);
+    ASSERT_GE(k, 0);
+    ObjectRecord* r = ObjectRecordAt(cell, k);
+    r->kind = 17;
+    r->elementId = -43;
+    r->chartId = 3;
+    const int32_t centre = before2.left + int32_t(at * w);
+    r->bounds = LRect{before2.bottom, centre - w / 4, before2.bottom + 10 * P, centre + w / 4};
+  }
+  ASSERT_EQ(ResizeChartObject(port_, list_, i, &wide), 1);
+  EXPECT_GT(Frame(2).left, before2.left);
+  EXPECT_LT(Frame(2).right, before2.right);
+  EXPECT_EQ(RectText(Frame(3)), RectText(before3)) << "the other cell has no such labels";
 }
 
 TEST_F(ChartMultiples, ASubChartThatFailsToRebuildAnswers0AndTheOtherKeepsItsFrame) {

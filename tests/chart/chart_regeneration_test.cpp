@@ -9,6 +9,7 @@
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "chart/chart_window_seam.h"
+#include "chart/types/table_chart.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
@@ -77,8 +78,8 @@ class ChartRegeneration : public ChartPage {
     d->pageCount = int16_t(n + 1);
   }
   // A placed chart of type 2 whose data is flagged for regeneration.
-  int16_t Chart(int16_t id, uint32_t flags = 0, LRect frame = Pt(100, 100, 200, 250)) {
-    engine_->AddChart(id, 2, flags, frame);
+  int16_t Chart(int16_t id, uint32_t flags = 0, LRect frame = Pt(100, 100, 200, 250), int16_t type = 2) {
+    engine_->AddChart(id, type, flags, frame);
     return Place(id);
   }
   std::vector<int16_t> Rebuilds() const {
@@ -229,6 +230,28 @@ TEST_F(ChartRegeneration, ALinkedChartFollowsOnce) {
   EXPECT_EQ(Rebuilds(), std::vector<int16_t>{1});
   EXPECT_FALSE(At(a)->flags & kObjLinkedToChart);
   EXPECT_EQ(At(a)->elementId, 0);
+}
+
+TEST_F(ChartRegeneration, ALinkedTableIsBuiltWithItsChartAsTheLinkedTableChart) {
+  const int16_t table = Chart(1, 0, Pt(100, 100, 200, 250), 40);
+  const int16_t column = Chart(2, 0, Pt(300, 100, 400, 250));
+  At(table)->flags |= kObjLinkedToChart;
+  At(table)->elementId = 2;
+  At(column)->flags |= kObjLinkedToChart;
+  At(column)->elementId = 1;
+  std::vector<std::pair<int16_t, int16_t>> seen;  // chart built, linked table chart meanwhile
+  engine_->onBuild = [&](int16_t id) { seen.push_back({id, GetLinkedTableChart()}); };
+  // The table rebuilt on its own, and the table following its chart's rebuild.
+  ASSERT_TRUE(RegenerateChart(port_, 1, 1));
+  ASSERT_TRUE(RegenerateChart(port_, 2, 1));
+  EXPECT_EQ(seen, (std::vector<std::pair<int16_t, int16_t>>{{1, 2}, {2, 0}, {1, 2}}));
+  EXPECT_EQ(GetLinkedTableChart(), 0) << "set only around the table's build";
+  // A table whose chart has gone stands alone.
+  At(table)->elementId = 30;
+  seen.clear();
+  ASSERT_TRUE(RegenerateChart(port_, 1, 1));
+  EXPECT_EQ(seen, (std::vector<std::pair<int16_t, int16_t>>{{1, 0}}));
+  engine_->onBuild = nullptr;
 }
 
 TEST_F(ChartRegeneration, AnEmptyChartIsRebuiltOnlyWhileRelinking) {

@@ -8,6 +8,7 @@
 #include "chart/axis_record.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/engine/axis_label_sides.h"
 #include "chart/types/chart_statistics.h"
 #include "chart/types/control_limits.h"
 #include "chart/types/frequency_statistics.h"
@@ -15,6 +16,7 @@
 #include "chart/types/qc_charts.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "toolbox/memory.h"
 #include "tests/chart/engine/axis_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/support/chart_text_reader.h"
@@ -240,6 +242,97 @@ TEST(QCPairLayout, WiderThanHighSideBySideElseStacked) {
   LRect n1{}, n2{};
   LayOutQCPair({0, 0, 40000, 30000}, f, f, f, f, false, &n1, &n2);
   EXPECT_EQ(n2.top - n1.bottom, 5120);
+}
+
+TEST(QCPairLayout, AutomaticCategoryLabelsThatOverhangNarrowTheFittedFrame) {
+  const LRect f{0, 0, 10000, 10000};
+  const LRect b{-1000, -1000, 11000, 11000};
+  // Labels 6000 wide on the first and last of four categories (half a category in from each
+  // edge): at the side-by-side fit's width 15440 a category has 3860, and each label reaches 70
+  // past its room. At the stacked fit's width 28000 a category has 7000: they need no more.
+  const QCCategoryLabels wide{4, {{0.125, 6000}, {0.875, 6000}}};
+  // Labels within their share never move the frame, though on the frame's edge they reach out.
+  const QCCategoryLabels onEdges{4, {{0.0, 3000}, {1.0, 3000}}};
+  // Two categories, labels 20000 wide: at width 28000 each reaches 2000 past the room.
+  const QCCategoryLabels twoWide{2, {{0.25, 20000}, {0.75, 20000}}};
+  const struct {
+    const char* name;
+    LRect F;
+    bool simple;
+    const QCCategoryLabels* l1;
+    LRect n1, n2;
+  } cases[] = {
+      {"side by side, both edges in by 70", {0, 0, 30000, 40000}, false, &wide, {1000, 1070, 29000, 16370},
+       {1000, 23560, 29000, 39000}},
+      {"labels within their share", {0, 0, 30000, 40000}, false, &onEdges, {1000, 1000, 29000, 16440},
+       {1000, 23560, 29000, 39000}},
+      {"stacked, room enough", {0, 0, 40000, 30000}, false, &wide, {1000, 1000, 16440, 29000},
+       {23560, 1000, 39000, 29000}},
+      // The second chart takes the first one's narrowed edges, so their plot frames still line up.
+      {"stacked, both line up with the narrowed one", {0, 0, 40000, 30000}, false, &twoWide,
+       {1000, 3000, 16440, 27000}, {23560, 3000, 39000, 27000}},
+      {"the simple split reads no labels", {0, 0, 30000, 40000}, true, &wide, {0, 0, 30000, 16440},
+       {0, 23560, 30000, 40000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LRect n1{}, n2{};
+    LayOutQCPair(c.F, f, b, f, b, c.simple, &n1, &n2, c.l1, nullptr);
+    EXPECT_EQ(Str(n1), Str(c.n1));
+    EXPECT_EQ(Str(n2), Str(c.n2));
+  }
+  // Labels that would close the frame leave the fit's width.
+  const QCCategoryLabels huge{4, {{0.125, 400000}}};
+  LRect n1{}, n2{};
+  LayOutQCPair({0, 0, 30000, 40000}, f, b, f, b, false, &n1, &n2, &huge, nullptr);
+  EXPECT_EQ(Str(n1), Str(LRect{1000, 1000, 29000, 16440}));
+}
+
+TEST_F(QCCharts, CategoryLabelsAreReadOnlyWhenPlacedAutomaticallyAcross) {
+  Make(57);
+  ASSERT_EQ(harness().PutRecord(kAxisRecordId, 3, 0, AxisBytes({.start = 0.5, .end = 4.5})), kStatusOK);
+  Handle list = nullptr;
+  ASSERT_EQ(NewObjectList(&list), 1);
+  const LRect frame{0, 1000, 10000, 11000};
+  struct Object {
+    int16_t element, axis;
+    LRect bounds;
+  };
+  // Two category labels, a value label and a category label of the other axis.
+  const Object objects[] = {{-43, 3, {10500, 1500, 11000, 3500}},
+                            {-44, 1, {0, 0, 500, 900}},
+                            {-43, 3, {10500, 8000, 11000, 12000}},
+                            {-43, 4, {0, 2000, 500, 3000}}};
+  for (const Object& o : objects) {
+    const int16_t i = ObjectRecordAlloc(nullptr, list);
+    ASSERT_GE(i, 0);
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    r->kind = 17;
+    r->elementId = o.element;
+    r->chartId = o.axis;
+    r->bounds = o.bounds;
+  }
+  const auto withMode = [&](int16_t mode) {
+    ASSERT_EQ(harness().PutRecord(kAxisLabelInfoRecordId, 3, 0, RecordBytes(40).I16(6, mode)), kStatusOK);
+  };
+  withMode(5);
+  QCCategoryLabels read = ReadQCCategoryLabels(list, frame);
+  EXPECT_EQ(read.span, 4.0);
+  ASSERT_EQ(read.labels.size(), 2u);
+  EXPECT_DOUBLE_EQ(read.labels[0].at, 0.15);
+  EXPECT_EQ(read.labels[0].width, 2000);
+  EXPECT_DOUBLE_EQ(read.labels[1].at, 0.9);
+  EXPECT_EQ(read.labels[1].width, 4000);
+  // Labels left as made (mode 1) or placed by a fixed rule are not the fitted layout's concern.
+  for (int16_t mode : {1, 4}) {
+    withMode(mode);
+    EXPECT_TRUE(ReadQCCategoryLabels(list, frame).labels.empty()) << mode;
+  }
+  // A horizontal chart's categories run down the frame.
+  withMode(5);
+  pwbytes::PutU32LE(CurrentChart().record1 + 4, pwbytes::GetU32LE(CurrentChart().record1 + 4) | 0x20);
+  EXPECT_TRUE(ReadQCCategoryLabels(list, frame).labels.empty());
+  pwml_DisposeHandle(list);
 }
 
 TEST_F(QCCharts, AChartWithoutTwoSubChartsIsNoPair) {

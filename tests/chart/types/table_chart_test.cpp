@@ -659,6 +659,81 @@ TEST_F(LinkedTableChart, ALinkedChartWithoutPointsMakesNothing) {
   EXPECT_TRUE(Objects().empty());
 }
 
+// The formats of the cells of a linked table, marked by the row they were given in.
+class MirroredLinkedTable : public LinkedTableChart {
+ protected:
+  void Mark(const TableData& t, int16_t row, int16_t column, uint8_t mark) {
+    TableCell c;
+    ASSERT_EQ(LookupTableCell(row, column, &t, &c), kStatusOK);
+    uint8_t text[kCellTextFormatSize] = {};
+    uint8_t background[kCellBackgroundSize] = {};
+    text[kCellTextFormatSize - 1] = mark;
+    background[kCellBackgroundSize - 1] = uint8_t(mark + 100);
+    ASSERT_LE(SetTableRecord(c.formatTable[2], c.selector, c.subselector, text, sizeof text), kStatusOK);
+    ASSERT_LE(SetTableRecord(c.formatTable[0], c.selector, c.subselector, background, sizeof background), kStatusOK);
+  }
+  // The text format's mark; -1 when the background does not carry the same one.
+  int Marked(const TableData& t, int16_t row, int16_t column) {
+    TableCell c;
+    EXPECT_EQ(LookupTableCell(row, column, &t, &c), kStatusOK);
+    uint8_t text[kCellTextFormatSize] = {};
+    uint8_t background[kCellBackgroundSize] = {};
+    EXPECT_LE(GetTableRecord(c.formatTable[2], c.selector, c.subselector, text, sizeof text), kStatusOK);
+    EXPECT_LE(GetTableRecord(c.formatTable[0], c.selector, c.subselector, background, sizeof background), kStatusOK);
+    const uint8_t mark = text[kCellTextFormatSize - 1];
+    return background[kCellBackgroundSize - 1] == uint8_t(mark + 100) ? mark : -1;
+  }
+  // A linked chart of four points and a table of two series over them, its header row and
+  // every row but the last formatted: one added row.
+  TableData MarkedTable(int16_t linkedType) {
+    MakeLinked(linkedType, 4);
+    MakeTable(2, 4);
+    // The first draw stores every cell's formats.
+    EXPECT_EQ(Draw(), kStatusOK);
+    TableOptions o = Options();
+    TableData t = Prepared();
+    o.formattedRows = int16_t(t.rows - 1);
+    o.formattedCols = t.cols;
+    PutOptions(o);
+    t = Prepared();
+    EXPECT_EQ(FindTableHeaders(&t, &t.hasHeaderRow, &t.hasHeaderColumn), kStatusOK);
+    for (int16_t r = 1; r <= t.rows; ++r)
+      for (int16_t k = 1; k <= t.cols; ++k) Mark(t, r, k, uint8_t(r));
+    return t;
+  }
+};
+
+TEST_F(MirroredLinkedTable, HorizontalBarsTakeTheirFormatsFromTheMirroredRowsEachOnce) {
+  TableData t = MarkedTable(1);
+  ASSERT_EQ(t.pointsAcross, 0) << "points run down the rows";
+  ASSERT_EQ(t.rows, 5);
+  ASSERT_TRUE(t.hasHeaderRow);
+  ASSERT_EQ(MirrorLinkedFormats(&t), kStatusOK);
+  for (int16_t k = 1; k <= t.cols; ++k) {
+    SCOPED_TRACE(k);
+    // Rows 2 to 4 from rows 5 down to 3: row 4 gets row 3's own format, not the one row 3 took
+    // from row 4; the header row and the added row keep theirs.
+    EXPECT_EQ(Marked(t, 1, k), 1);
+    EXPECT_EQ(Marked(t, 2, k), 5);
+    EXPECT_EQ(Marked(t, 3, k), 4);
+    EXPECT_EQ(Marked(t, 4, k), 3);
+    EXPECT_EQ(Marked(t, 5, k), 5);
+  }
+}
+
+TEST_F(MirroredLinkedTable, NothingMovesBesideAnUprightChart) {
+  TableData t = MarkedTable(2);
+  ASSERT_EQ(MirrorLinkedFormats(&t), kStatusOK);
+  for (int16_t r = 1; r <= t.rows; ++r) EXPECT_EQ(Marked(t, r, t.cols), r) << r;
+}
+
+TEST_F(MirroredLinkedTable, NothingMovesWithoutAddedRows) {
+  TableData t = MarkedTable(1);
+  t.options.formattedRows = t.rows;
+  ASSERT_EQ(MirrorLinkedFormats(&t), kStatusOK);
+  for (int16_t r = 1; r <= t.rows; ++r) EXPECT_EQ(Marked(t, r, 2), r) << r;
+}
+
 TEST_F(TableChart, TheUpgradeMovesTheOldSizeRecords) {
   struct Case {
     uint16_t flags2;

@@ -40,6 +40,7 @@ int16_t AddElement(GrafPtr port, Handle list, uint16_t kind, int16_t elementId, 
 
 PWStatus Build(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* slot, int16_t rebuild) {
   gEngine->builds.push_back(BuildCall{chartId, rebuild, entry ? entry->frame : LRect{}});
+  if (gEngine->onBuild) gEngine->onBuild(chartId);
   if (gEngine->failing.count(chartId)) {
     if (gEngine->scribbleOnFailure && entry) {
       const char junk[40] = {1, 2, 3};

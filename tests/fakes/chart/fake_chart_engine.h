@@ -4,6 +4,7 @@
 // frame rectangle (inset 10 points in the chart's frame), the axis lines 1, 3 and 5 (element -2)
 // and a text 20 points above the frame. Installed while it lives.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -53,6 +54,7 @@ class FakeChartEngine {
   Handle settingsStore = nullptr;  // the document's data-range store
   std::vector<BuildCall> builds;
   std::set<int16_t> failing;      // BuildChart answers failStatus for these
+  std::function<void(int16_t chartId)> onBuild;  // called at the start of every build
   int16_t failStatus = 4321;
   bool scribbleOnFailure = false;  // a failing build first writes record 77 into the chart's store
   bool withAxes = true;           // without: no axis lines
