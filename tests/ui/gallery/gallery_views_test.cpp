@@ -37,6 +37,19 @@ int CountColour(const QImage& image, const QRect& r, QRgb colour) {
   return n;
 }
 
+// Pixels of text drawn in a colour: the antialiased glyphs of some faces reach the colour itself
+// only at a few pixels, so the near ones count too.
+int CountNearColour(const QImage& image, const QRect& r, QRgb colour) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      n += std::abs(qRed(p) - qRed(colour)) <= 24 && std::abs(qGreen(p) - qGreen(colour)) <= 24 &&
+           std::abs(qBlue(p) - qBlue(colour)) <= 24;
+    }
+  return n;
+}
+
 // The dialog's stand-in: the thumbnail list and the tree side by side, the chart area with the
 // preview below the tree, the description along the bottom.
 class GalleryWindow : public QWidget {
@@ -170,7 +183,7 @@ TEST_F(GalleryViewsTest, AllGroupsOffLeaveAnEmptyListWithTheHintAndOKDisabled) {
   EXPECT_GE(hints_, 1);
   EXPECT_EQ(list_->EmptyHint(), Text(1230));
   const QImage shown = list_->viewport()->grab().toImage();
-  EXPECT_GT(CountColour(shown, QRect(20, 30, 200, 60), SysRgb(COLOR_GRAYTEXT)), 20);
+  EXPECT_GT(CountNearColour(shown, QRect(20, 30, 200, 60), SysRgb(COLOR_GRAYTEXT)), 20);
   // Charts again: the hint goes and the first thumbnail is chosen.
   owner_.filter.line = 1;
   Refresh();
@@ -238,7 +251,7 @@ TEST_F(GalleryViewsTest, AGroupNodeDisablesOKAndShowsItsNameDescriptionAndHint) 
     QPainter p(&preview);
     views_->DrawPreview(&p, preview.rect());
   }
-  EXPECT_GT(CountColour(preview, preview.rect(), SysRgb(COLOR_GRAYTEXT)), 20);
+  EXPECT_GT(CountNearColour(preview, preview.rect(), SysRgb(COLOR_GRAYTEXT)), 20);
   ClickTree(Node(2)->child(0));
   EXPECT_TRUE(owner_.okEnabled);
   ASSERT_NE(items_.Selection(), nullptr);
