@@ -46,6 +46,21 @@ RenderItem TextRun(const std::u16string& text, RECT bounds, INT advance) {
   item.dx.assign(text.size(), advance);
   return item;
 }
+// A picture item of an image whose upper half is red and lower half blue.
+RenderItem Picture(LONG x, LONG y, LONG width, LONG height, QImage image = {}) {
+  if (image.isNull()) {
+    image = QImage(4, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    for (int i = 0; i < 4; ++i) image.setPixel(i, 1, qRgb(0, 0, 255));
+  }
+  RenderItem item;
+  item.type = pwrichedit::kItemBitBlt;
+  item.bounds = RECT{x, y, x + width - 1, y + height - 1};
+  item.reference = POINT{x, y};
+  item.extent = SIZE{width, height};
+  item.image = image;
+  return item;
+}
 RenderItem Bar(LONG x, LONG y, LONG width, LONG height) {
   RenderItem item;
   item.type = pwrichedit::kItemBitBlt;
@@ -164,6 +179,31 @@ TEST_F(RichTextRecords, TheFontPassDrawsNothingAndNoRunIsWrittenWithoutText) {
   EXPECT_EQ(Out(), "");
 }
 
+// A picture goes out as the procedure set's colour image at its place and size, its rows top
+// first, transparent pixels on white.
+TEST_F(RichTextRecords, APictureIsWrittenAsAColourImageOfItsPixels) {
+  QImage image(2, 2, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  image.setPixel(0, 0, qRgb(255, 0, 0));
+  image.setPixel(1, 0, qRgb(0, 255, 0));
+  image.setPixel(0, 1, qRgb(0, 0, 255));
+  Play({Picture(10, 20, 40, 30, image)});
+  EXPECT_EQ(Out(), "/tsave save def\r" + PSReal(40) + PSReal(30) + PSReal(10) + PSReal(20) +
+                       "2 2 8 DoColorImage\rFF000000FF00\r0000FFFFFFFF\rtsave restore\r");
+  // While the fonts are collected nothing is written.
+  ClearOut();
+  data_.optionWords[1] = 1;
+  Play({Picture(10, 20, 40, 30, image)});
+  EXPECT_EQ(Out(), "");
+}
+
+TEST_F(RichTextRecords, APictureLargerThanThePrintNeedsIsWrittenAt300Dpi) {
+  QImage big(1000, 500, QImage::Format_ARGB32);
+  big.fill(Qt::red);
+  Play({Picture(0, 0, 72, 36, big)});
+  EXPECT_NE(Out().find("300 150 8 DoColorImage\r"), std::string::npos) << Out().substr(0, 200);
+}
+
 class RichTextPdfRecords : public pwtest::PdfJobFixture {
  protected:
   void SetUp() override {
@@ -255,6 +295,70 @@ TEST_F(RichTextPdfRecords, AnUnderlineNodeTakesTheRunsWidthAndTheTextColour) {
   EXPECT_FLOAT_EQ(u.width, 1);
   EXPECT_FLOAT_EQ(u.red, 1);
   EXPECT_FLOAT_EQ(u.blue, 0);
+}
+
+// A picture is kept for the page and drawn after the text object as an image XObject, upright:
+// the file holds one RGB image of its pixels, and the page shows red above blue where it stands.
+TEST_F(RichTextPdfRecords, APictureIsAnImageXObjectDrawnUprightAfterTheText) {
+  Play({Picture(10, 20, 40, 20)});
+  ASSERT_EQ(play_.images.size(), 1u);
+  EXPECT_FLOAT_EQ(play_.images[0].width, 40);
+  HPDF_Page_EndText(Page());
+  DrawRichTextImages(play_.pdfDoc, play_.pdfPage, play_, 40, 60);
+  const std::vector<std::string> ops = Ops();
+  ASSERT_GE(ops.size(), 4u);
+  EXPECT_EQ(ops[ops.size() - 4], "q");
+  EXPECT_EQ(ops[ops.size() - 3], "40 0 0 -20 50 100 cm");
+  EXPECT_NE(ops[ops.size() - 2].find(" Do"), std::string::npos) << ops[ops.size() - 2];
+  EXPECT_EQ(ops.back(), "Q");
+  ASSERT_EQ(Write(), 1);
+  HPDF_Page_BeginText(Page());
+  ExpectQpdfCheckPasses();
+  const QString pdfimages = pwtest::Tool("pdfimages");
+  if (pdfimages.isEmpty()) {
+    std::printf("[ skip ] pdfimages is not installed\n");
+  } else {
+    const QString list = pwtest::RunTool(pdfimages, {QStringLiteral("-list"), QString::fromStdString(path_)});
+    const QStringList lines = list.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << list.toStdString();  // two heading lines, one image
+    const QStringList fields = lines[2].simplified().split(u' ');
+    ASSERT_GE(fields.size(), 7) << list.toStdString();
+    EXPECT_EQ(fields[2], QStringLiteral("image"));
+    EXPECT_EQ(fields[3], QStringLiteral("4"));
+    EXPECT_EQ(fields[4], QStringLiteral("2"));
+    EXPECT_EQ(fields[5], QStringLiteral("rgb"));
+  }
+  const QImage page = Render(72);
+  ASSERT_FALSE(page.isNull());
+  int redTop = 10000, redBottom = -1, blueTop = 10000, blueBottom = -1, redLeft = 10000, redRight = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+        redTop = std::min(redTop, y), redBottom = std::max(redBottom, y), redLeft = std::min(redLeft, x),
+        redRight = std::max(redRight, x);
+      if (c.blue() > 200 && c.green() < 60 && c.red() < 60) blueTop = std::min(blueTop, y), blueBottom = std::max(blueBottom, y);
+    }
+  ASSERT_GE(redBottom, 0) << "the picture is on the page";
+  ASSERT_GE(blueBottom, 0);
+  EXPECT_LT(redBottom, blueTop) << "red above blue: the first row at the top";
+  EXPECT_NEAR(redRight - redLeft + 1, 40, 1);
+  EXPECT_NEAR(blueBottom - redTop + 1, 20, 1);
+}
+
+TEST_F(RichTextPdfRecords, ATransparentPictureCarriesASoftMask) {
+  QImage image(3, 3, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  image.setPixel(1, 1, qRgb(255, 0, 0));
+  Play({Picture(0, 0, 30, 30, image)});
+  HPDF_Page_EndText(Page());
+  DrawRichTextImages(play_.pdfDoc, play_.pdfPage, play_, 0, 0);
+  ASSERT_EQ(Write(), 1);
+  HPDF_Page_BeginText(Page());
+  const QString pdfimages = pwtest::Tool("pdfimages");
+  if (pdfimages.isEmpty()) GTEST_SKIP() << "pdfimages is not installed";
+  const QString list = pwtest::RunTool(pdfimages, {QStringLiteral("-list"), QString::fromStdString(path_)});
+  EXPECT_NE(list.indexOf(QStringLiteral(" smask ")), -1) << list.toStdString();
 }
 
 // Neither export flag: the screen road draws on the play's graphics.
