@@ -16,6 +16,7 @@
 #include "output/output_flags.h"
 #include "tests/output/pdf_job_fixture.h"
 #include "tests/output/ps_job_fixture.h"
+#include "tests/platform/rtf_picture_fixtures.h"
 
 namespace {
 
@@ -197,6 +198,42 @@ TEST_F(RichTextRecords, APictureIsWrittenAsAColourImageOfItsPixels) {
   EXPECT_EQ(Out(), "");
 }
 
+// The renderer's draw of an RTF text with a PNG picture, its items handed to the route while the
+// export runs (a scratch graphics stands for the object's).
+void DrawThroughRoute(const QByteArray& rtf) {
+  if (!GetRTFTextRenderer()) InstallRTFTextRenderer();
+  const RTFOutputRoute before = SetRTFOutputRoute(RTFOutputRoute{});
+  InstallRichTextOutput();
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  {
+    pwgdiplus::Graphics graphics(&scratch);
+    RECT r{0, 0, 200, 100};
+    SetRTFRenderOption(1);
+    EXPECT_EQ(DrawRTFText(&graphics, &r, rtf, 1, 0, 0), 1);
+    SetRTFRenderOption(0);
+  }
+  SetRTFOutputRoute(before);
+}
+
+const QByteArray& PictureRtf() {
+  // A 2 x 2 red PNG shown 300 twips a side: 20 pixels at 96 dpi, 15 points.
+  static const QByteArray rtf = pictest::RtfWithPicture(
+      pictest::PictGroup("\\pngblip\\picwgoal300\\pichgoal300", pictest::PngBytes(2, 2, Qt::red)));
+  return rtf;
+}
+
+TEST_F(RichTextRecords, AnRtfPictureReachesThePostScriptAsAColourImageBetweenItsRuns) {
+  ClearOut();
+  DrawThroughRoute(PictureRtf());
+  const std::string out = Out();
+  const size_t a = out.find("(A)"), image = out.find("2 2 8 DoColorImage\rFF0000FF0000\rFF0000FF0000\r"),
+               b = out.find("(B)");
+  ASSERT_NE(image, std::string::npos) << out;
+  EXPECT_LT(a, image) << out;
+  EXPECT_LT(image, b) << out;
+  EXPECT_NE(out.find(PSReal(15) + PSReal(15)), std::string::npos) << "15 points a side";
+}
+
 TEST_F(RichTextRecords, APictureLargerThanThePrintNeedsIsWrittenAt300Dpi) {
   QImage big(1000, 500, QImage::Format_ARGB32);
   big.fill(Qt::red);
@@ -344,6 +381,14 @@ TEST_F(RichTextPdfRecords, APictureIsAnImageXObjectDrawnUprightAfterTheText) {
   EXPECT_LT(redBottom, blueTop) << "red above blue: the first row at the top";
   EXPECT_NEAR(redRight - redLeft + 1, 40, 1);
   EXPECT_NEAR(blueBottom - redTop + 1, 20, 1);
+}
+
+TEST_F(RichTextPdfRecords, AnRtfPictureIsKeptForThePageAtItsSizeInPoints) {
+  DrawThroughRoute(PictureRtf());
+  ASSERT_EQ(play_.images.size(), 1u);
+  EXPECT_FLOAT_EQ(play_.images[0].width, 15);
+  EXPECT_FLOAT_EQ(play_.images[0].height, 15);
+  EXPECT_EQ(play_.images[0].image.size(), QSize(2, 2));
 }
 
 TEST_F(RichTextPdfRecords, ATransparentPictureCarriesASoftMask) {
