@@ -1000,7 +1000,10 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
       return EndTextEditing(port, ElementOf(data));
     case kObjMsgOpenForEditing: {
       ElementData* e = ElementOf(data);
-      return e ? BeginTextEditing(port, ObjectRef::Of(e)) : 0;
+      if (!e) return 0;
+      // A rich text is opened for the editor by the rich text routine.
+      if (gRichText && IsRichTextObject(e->record)) return gRichText(message, port, data);
+      return BeginTextEditing(port, ObjectRef::Of(e));
     }
     case kObjMsgRotate: {
       ElementData* e = ElementOf(data);
