@@ -29,6 +29,9 @@
 namespace pwoutput {
 namespace {
 
+// Where a run's glyphs start, left of its bounds.
+constexpr LONG kScreenRunShift = 4;
+
 RichTextPlayContext* gPlay = nullptr;
 float gPdfColour[3] = {0, 0, 0};
 // The screen road: where the last run of a line ended and began; zeroed before each play.
@@ -311,7 +314,7 @@ float RichTextContinueRun(float x, float y, float width) {
 }
 
 void RichTextRunStart(const RECT& bounds, float* x, float* y) {
-  *x = float(bounds.left - 4);
+  *x = float(bounds.left - kScreenRunShift);
   *y = float(bounds.bottom - (bounds.bottom - bounds.top) * 0.18);
 }
 
@@ -556,6 +559,13 @@ void PlayScreen(const pwrichedit::RenderList& list, RTFPlayData* data) {
       RichTextRecordProc(item, data);
     } else {
       one[0] = item;
+      // The runs are drawn from four pixels left of their place: a picture goes with them, so
+      // that it keeps its place between them.
+      if (item.type == pwrichedit::kItemBitBlt && !item.image.isNull()) {
+        one[0].reference.x -= kScreenRunShift;
+        one[0].bounds.left -= kScreenRunShift;
+        one[0].bounds.right -= kScreenRunShift;
+      }
       pwrichedit::PlayRenderList(one, data->graphics);
     }
   }

@@ -128,9 +128,13 @@ struct ListBuilder {
       last = k;
     }
     const int width = previous - x0;
-    const int top = int(std::lround(origin.y() + line.y()));
-    const int baseline = int(std::lround(origin.y() + line.y() + line.ascent()));
-    const int bottom = int(std::lround(origin.y() + line.y() + line.height()));
+    // A run's box is its own font's around the line's baseline, not the line's: a picture on
+    // the line makes the line taller, and the players place the glyphs from the box.
+    const QFontMetricsF runMetrics(qfont, LayoutDevice(dpi));
+    const double baselineY = origin.y() + line.y() + line.ascent();
+    const int baseline = int(std::lround(baselineY));
+    const int top = int(std::lround(baselineY - runMetrics.ascent()));
+    const int bottom = int(std::lround(baselineY + runMetrics.descent()));
     if (format.hasProperty(QTextFormat::BackgroundBrush)) {
       RenderItem fill;
       fill.type = kItemHighlight;

@@ -512,4 +512,31 @@ TEST(RichTextScreenRoute, TheRenderersScreenPlayDrawsTheRunsAndPlaysTheRest) {
   EXPECT_NEAR(routed.redLeft, own.redLeft - 4, 1);
 }
 
+// On the screen road a picture moves left with the runs, so that it keeps its place between them.
+TEST(RichTextScreenRoute, APictureMovesWithTheRuns) {
+  if (!GetRTFTextRenderer()) InstallRTFTextRenderer();
+  auto redLeft = [](bool routed) {
+    const RTFOutputRoute before = SetRTFOutputRoute(RTFOutputRoute{});
+    if (routed) InstallRichTextOutput();
+    QImage image(200, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+      pwgdiplus::Graphics graphics(&image);
+      RECT r{20, 10, 180, 70};
+      EXPECT_EQ(DrawRTFText(&graphics, &r, PictureRtf(), 0, 0, 0), 1);
+    }
+    SetRTFOutputRoute(before);
+    int left = 1000;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) left = std::min(left, x);
+      }
+    return left;
+  };
+  const int own = redLeft(false), routed = redLeft(true);
+  ASSERT_LT(own, 1000);
+  EXPECT_EQ(routed, own - 4);
+}
+
 }  // namespace

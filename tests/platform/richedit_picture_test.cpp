@@ -137,8 +137,8 @@ TEST(RtfPictureInText, ADamagedPictureIsAFaultButTheTextAroundItIsReadAndTheGrou
 
 TEST(RtfPictureInText, TheListHasABlockTransferOfTheImageOnTheBaselineAfterTheText) {
   QTextDocument doc;
-  // 300 x 150 twips: 20 x 10 pixels at 96 dpi, 60 x 30 at 288.
-  ASSERT_EQ(ReadRtf(RtfWithPicture(PictGroup("\\pngblip\\picwgoal300\\pichgoal150", PngBytes(4, 2, Qt::red))), &doc),
+  // 300 x 600 twips: 20 x 40 pixels at 96 dpi, 60 x 120 at 288; taller than the text.
+  ASSERT_EQ(ReadRtf(RtfWithPicture(PictGroup("\\pngblip\\picwgoal300\\pichgoal600", PngBytes(4, 2, Qt::red))), &doc),
             RtfStatus::Ok);
   for (const int dpi : {96, 288}) {
     SCOPED_TRACE(dpi);
@@ -154,7 +154,7 @@ TEST(RtfPictureInText, TheListHasABlockTransferOfTheImageOnTheBaselineAfterTheTe
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(picture->extent.cx, 20 * dpi / 96);
-    EXPECT_EQ(picture->extent.cy, 10 * dpi / 96);
+    EXPECT_EQ(picture->extent.cy, 40 * dpi / 96);
     EXPECT_EQ(runs[0]->text, u"A");
     EXPECT_EQ(runs[1]->text, u"B");
     // Between the runs, its foot on their baseline.
@@ -162,6 +162,9 @@ TEST(RtfPictureInText, TheListHasABlockTransferOfTheImageOnTheBaselineAfterTheTe
     EXPECT_EQ(picture->reference.x + picture->extent.cx, runs[1]->bounds.left);
     EXPECT_EQ(picture->reference.y + picture->extent.cy, runs[0]->reference.y);
     EXPECT_EQ(runs[0]->reference.y, runs[1]->reference.y);
+    // A run's box is its font's, not the taller line's: the players set glyphs from it.
+    EXPECT_LT(runs[0]->bounds.bottom - runs[0]->bounds.top, picture->extent.cy * 3 / 4);
+    EXPECT_GT(runs[0]->bounds.bottom, runs[0]->reference.y);
   }
 }
 

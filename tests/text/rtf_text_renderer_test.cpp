@@ -321,7 +321,10 @@ TEST_F(RTFRendererTest, APictureIsDrawnAsItsPixelsBetweenTheRuns) {
   const QByteArray rtf = pictest::RtfWithPicture(
       pictest::PictGroup("\\pngblip\\picwgoal300\\pichgoal300", pictest::PngBytes(4, 4, Qt::red)));
   QImage image(200, 60, QImage::Format_ARGB32);
+  // The renderer's own play (the output layer's screen road moves it with the runs).
+  const RTFOutputRoute route = SetRTFOutputRoute(RTFOutputRoute{});
   const RenderList list = Draw(rtf, RECT{0, 0, 200, 60}, &image);
+  SetRTFOutputRoute(route);
   const auto blts = Of(list, kItemBitBlt);
   ASSERT_EQ(blts.size(), 1u);
   ASSERT_FALSE(blts[0]->image.isNull());
