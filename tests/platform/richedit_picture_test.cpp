@@ -31,6 +31,9 @@ TEST(RtfPicture, EachKindDecodesToItsImageAtTheDeclaredSize) {
       {"png", PictGroup("\\pngblip\\picw8\\pich4", PngBytes(8, 4, Qt::red)), 120, 60},
       {"png with a goal and a scale",
        PictGroup("\\pngblip\\picwgoal300\\pichgoal150\\picscalex200", PngBytes(8, 4, Qt::red)), 600, 150},
+      {"jpeg", PictGroup("\\jpegblip", JpegBytes(16, 8, Qt::red)), 240, 120},
+      {"Windows metafile", PictGroup("\\wmetafile8\\picw2540\\pich2540\\picwgoal720\\pichgoal720", WmfBytes(0x0000FF)),
+       720, 720},
       {"packed bitmap", PictGroup("\\dibitmap0\\picw6\\pich3", DibBytes(6, 3, Qt::red)), 90, 45},
       // A metafile's \picw and \pich count 0.01 mm: 2540 is an inch.
       {"enhanced metafile", PictGroup("\\emfblip\\picw2540\\pich1270", EmfBytes(RECT{0, 0, 2646, 2646}, 0x0000FF)),

@@ -74,6 +74,33 @@ inline QByteArray EmfBytes(RECT frame, COLORREF colour) {
   return bytes;
 }
 
+// A Windows metafile of a 100 x 100 window filled with colour.
+inline QByteArray WmfBytes(COLORREF colour) {
+  const HDC dc = CreateMetaFileW(nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetWindowExtEx(dc, 100, 100, nullptr);
+  const HBRUSH brush = CreateSolidBrush(colour);
+  const HGDIOBJ old = SelectObject(dc, brush);
+  Rectangle(dc, -1, -1, 101, 101);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+  const HMETAFILE wmf = CloseMetaFile(dc);
+  QByteArray bytes = pwmetafile::MetaBytes(wmf);
+  DeleteMetaFile(wmf);
+  return bytes;
+}
+
+inline QByteArray JpegBytes(int width, int height, QColor colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 95);
+  return bytes;
+}
+
 inline QByteArray Hex(const QByteArray& bytes) { return bytes.toHex(); }
 
 // "{\pict<words> <hex>}".
