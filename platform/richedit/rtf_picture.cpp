@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCache>
 #include <QImageReader>
 #include <QPainter>
 #include <QPaintDevice>
@@ -318,6 +319,20 @@ PictureStatus ReadRtfPicture(QByteArrayView group, RtfPicture* out) {
   if (status != PictureStatus::Ok) return status;
   *out = std::move(pic);
   return PictureStatus::Ok;
+}
+
+PictureStatus ReadRtfPictureCached(QByteArrayView group, RtfPicture* out) {
+  // Costs in kilobytes of pixels.
+  static QCache<QByteArray, RtfPicture> cache(64 * 1024);
+  const QByteArray key = group.toByteArray();
+  if (const RtfPicture* kept = cache.object(key)) {
+    *out = *kept;
+    return PictureStatus::Ok;
+  }
+  const PictureStatus status = ReadRtfPicture(group, out);
+  if (status == PictureStatus::Ok)
+    cache.insert(key, new RtfPicture(*out), std::max<qsizetype>(1, (out->image.sizeInBytes() + key.size() + out->data.size()) / 1024));
+  return status;
 }
 
 bool IsPictureFormat(const QTextFormat& format) { return format.objectType() == kPictureObjectType; }

@@ -49,6 +49,10 @@ inline constexpr qsizetype kMaxPictureBytes = qsizetype(64) << 20;
 // The one entry point: the group's bytes, from its opening brace to its closing one.
 PictureStatus ReadRtfPicture(QByteArrayView group, RtfPicture* out);
 
+// The same through a cache of the pictures last read, keyed by the group's bytes: a rich text is
+// read again at every draw. Only pictures that read are kept. Main thread only.
+PictureStatus ReadRtfPictureCached(QByteArrayView group, RtfPicture* out);
+
 // The object type of a picture character and its format.
 inline constexpr int kPictureObjectType = QTextFormat::UserObject + 1;
 bool IsPictureFormat(const QTextFormat& format);

@@ -194,7 +194,7 @@ class Reader {
   // its bytes, and damaged data is a fault.
   bool InsertPicture(const QByteArray& group) {
     RtfPicture picture;
-    const PictureStatus status = ReadRtfPicture(group, &picture);
+    const PictureStatus status = ReadRtfPictureCached(group, &picture);
     if (status != PictureStatus::Ok) {
       if (status != PictureStatus::Unsupported && status != PictureStatus::NotPicture) Fault(RtfStatus::BadPicture);
       return false;
