@@ -2,6 +2,7 @@
 // mixed runs, drawn into a bitmap and recorded into a metafile.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QImage>
 
 #include "platform/gdi/gdi.h"
@@ -58,5 +59,41 @@ void BM_PlayListIntoMetafile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayListIntoMetafile)->Unit(benchmark::kMillisecond);
+
+// A text with pictures, drawn again as a rich text object is: a 512-pixel PNG and a metafile,
+// each read once and then taken from the pictures kept.
+QByteArray PictureRtf() {
+  QImage picture(512, 512, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  const RECT frame{0, 0, 5000, 5000};
+  const HDC dc = CreateEnhMetaFileW(0, nullptr, &frame, nullptr);
+  const HBRUSH brush = CreateSolidBrush(0x0000FF);
+  const RECT all{0, 0, 100, 100};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  const HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  const QByteArray emfBytes = pwmetafile::EnhBytes(emf);
+  DeleteEnhMetaFile(emf);
+  return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 A{\\pict\\pngblip\\picwgoal2880\\pichgoal2880 " +
+         png.toHex() + "} B{\\pict\\emfblip\\picwgoal2880\\pichgoal2880 " + emfBytes.toHex() + "} C\\par}";
+}
+
+void BM_DrawRTFTextWithPictures(benchmark::State& state) {
+  Ensure();
+  const QByteArray rtf = PictureRtf();
+  QImage image(800, 600, QImage::Format_ARGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    pwgdiplus::Graphics g(&image);
+    RECT rect{0, 0, 800, 600};
+    DrawRTFText(&g, &rect, rtf, 1, 0, 0);
+    benchmark::DoNotOptimize(rect.bottom);
+  }
+}
+BENCHMARK(BM_DrawRTFTextWithPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

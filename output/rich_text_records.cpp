@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/pwmessages.h"
 #include "draw/screen_dpi.h"
@@ -26,6 +28,9 @@
 
 namespace pwoutput {
 namespace {
+
+// Where a run's glyphs start, left of its bounds.
+constexpr LONG kScreenRunShift = 4;
 
 RichTextPlayContext* gPlay = nullptr;
 float gPdfColour[3] = {0, 0, 0};
@@ -250,6 +255,30 @@ void DrawScreenBar(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g) {
   g->DrawLine(&pen, x - 4, y, x - 4 + (gPlay ? gPlay->lastWidth : 0), y);
 }
 
+// Pictures go out at no more than this resolution: more pixels would not show.
+constexpr double kImageOutputDpi = 300;
+
+QImage OutputImage(const QImage& image, double widthPoints, double heightPoints) {
+  const int most = std::max(1, int(std::ceil(widthPoints * kImageOutputDpi / 72.0)));
+  const int mostH = std::max(1, int(std::ceil(heightPoints * kImageOutputDpi / 72.0)));
+  if (image.width() <= most && image.height() <= mostH) return image;
+  return image.scaled(std::min(image.width(), most), std::min(image.height(), mostH), Qt::IgnoreAspectRatio,
+                      Qt::SmoothTransformation);
+}
+
+void Picture(const pwrichedit::RenderItem& item, double scale) {
+  const double x = item.reference.x * scale, y = item.reference.y * scale;
+  const double w = item.extent.cx * scale, h = item.extent.cy * scale;
+  if (gPSExportingEPS && gPlay->record) {
+    WriteRichTextImagePS(item.image, x, y, w, h);
+  } else if (gPDFExporting) {
+    RichTextImage image;
+    image.image = OutputImage(item.image, w, h);
+    image.x = float(x), image.y = float(y), image.width = float(w), image.height = float(h);
+    gPlay->images.push_back(std::move(image));
+  }
+}
+
 bool OutputActive() { return gPSExportingEPS || gPDFExporting; }
 void ResetState() {
   gNextX = gLastX = gLastY = 0;
@@ -285,7 +314,7 @@ float RichTextContinueRun(float x, float y, float width) {
 }
 
 void RichTextRunStart(const RECT& bounds, float* x, float* y) {
-  *x = float(bounds.left - 4);
+  *x = float(bounds.left - kScreenRunShift);
   *y = float(bounds.bottom - (bounds.bottom - bounds.top) * 0.18);
 }
 
@@ -321,7 +350,12 @@ bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data) {
       return true;
     }
     case pwrichedit::kItemBitBlt:
-      if (collecting || !item.image.isNull()) return true;
+      if (collecting) return true;
+      if (!item.image.isNull()) {
+        // On the screen road a picture is played as it is (PlayScreen).
+        if (OutputActive() && gPlay && item.extent.cx > 0 && item.extent.cy > 0) Picture(item, scale);
+        return true;
+      }
       if (!OutputActive())
         DrawScreenBar(item, data ? data->graphics : nullptr);
       else if (gPlay)
@@ -398,6 +432,7 @@ int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Ha
   HPDF_Page_SetTextMatrix(page, 1, 0, 0, -1, HPDF_REAL(x), HPDF_REAL(y));
   PlayObject(port, data, &play);
   HPDF_Page_EndText(page);
+  DrawRichTextImages(play.pdfDoc, play.pdfPage, play, x, y);
   for (const RichTextUnderline& u : play.underlines) {
     HPDF_Page_GSave(page);
     HPDF_Page_SetRGBStroke(page, u.red, u.green, u.blue);
@@ -408,6 +443,71 @@ int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Ha
     HPDF_Page_GRestore(page);
   }
   return 0;
+}
+
+void WriteRichTextImagePS(const QImage& source, double x, double y, double width, double height) {
+  if (source.isNull() || width <= 0 || height <= 0) return;
+  QImage image = OutputImage(source, width, height).convertToFormat(QImage::Format_ARGB32);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  PSEmit("/tsave save def\r");
+  PSEmit((PSReal(width) + PSReal(height) + PSReal(x) + PSReal(y)).c_str());
+  PSEmit((std::to_string(image.width()) + " " + std::to_string(image.height()) + " 8 DoColorImage\r").c_str());
+  std::string line;
+  for (int row = 0; row < image.height(); ++row) {
+    const QRgb* p = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    line.clear();
+    line.reserve(size_t(image.width()) * 6 + 1);
+    for (int i = 0; i < image.width(); ++i) {
+      // PostScript has no transparency: the picture lies on white paper.
+      const int a = qAlpha(p[i]);
+      for (const int c : {qRed(p[i]), qGreen(p[i]), qBlue(p[i])}) {
+        const int v = (c * a + 255 * (255 - a) + 127) / 255;
+        line += kHex[v >> 4];
+        line += kHex[v & 0x0F];
+      }
+    }
+    line += '\r';
+    if (PSEmit(line.c_str()) != 0) break;
+  }
+  PSEmit("tsave restore\r");
+}
+
+void DrawRichTextImages(void* pdfDoc, void* pdfPage, const RichTextPlayContext& play, double x, double y) {
+  HPDF_Doc doc = HPDF_Doc(pdfDoc);
+  HPDF_Page page = HPDF_Page(pdfPage);
+  if (!doc || !page) return;
+  for (const RichTextImage& item : play.images) {
+    if (item.image.isNull()) continue;
+    const QImage argb = item.image.convertToFormat(QImage::Format_ARGB32);
+    const int w = argb.width(), h = argb.height();
+    std::vector<HPDF_BYTE> rgb(size_t(w) * size_t(h) * 3), alpha(size_t(w) * size_t(h));
+    bool transparent = false;
+    for (int row = 0; row < h; ++row) {
+      const QRgb* p = reinterpret_cast<const QRgb*>(argb.constScanLine(row));
+      for (int i = 0; i < w; ++i) {
+        const size_t at = size_t(row) * size_t(w) + size_t(i);
+        rgb[at * 3] = HPDF_BYTE(qRed(p[i]));
+        rgb[at * 3 + 1] = HPDF_BYTE(qGreen(p[i]));
+        rgb[at * 3 + 2] = HPDF_BYTE(qBlue(p[i]));
+        alpha[at] = HPDF_BYTE(qAlpha(p[i]));
+        transparent = transparent || qAlpha(p[i]) != 255;
+      }
+    }
+    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, rgb.data(), HPDF_UINT(w), HPDF_UINT(h), HPDF_CS_DEVICE_RGB, 8);
+    if (!image) {
+      HPDF_ResetError(doc);
+      continue;
+    }
+    if (transparent) {
+      HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, alpha.data(), HPDF_UINT(w), HPDF_UINT(h), HPDF_CS_DEVICE_GRAY, 8);
+      if (!mask || HPDF_Image_AddSMask(image, mask) != HPDF_OK) HPDF_ResetError(doc);
+    }
+    // The page runs top down: the image's first row goes at the top.
+    HPDF_Page_GSave(page);
+    HPDF_Page_Concat(page, item.width, 0, 0, -item.height, HPDF_REAL(x + item.x), HPDF_REAL(y + item.y + item.height));
+    HPDF_Page_ExecuteXObject(page, image);
+    HPDF_Page_GRestore(page);
+  }
 }
 
 struct RichTextFontPassScope::Scratch {
@@ -459,6 +559,13 @@ void PlayScreen(const pwrichedit::RenderList& list, RTFPlayData* data) {
       RichTextRecordProc(item, data);
     } else {
       one[0] = item;
+      // The runs are drawn from four pixels left of their place: a picture goes with them, so
+      // that it keeps its place between them.
+      if (item.type == pwrichedit::kItemBitBlt && !item.image.isNull()) {
+        one[0].reference.x -= kScreenRunShift;
+        one[0].bounds.left -= kScreenRunShift;
+        one[0].bounds.right -= kScreenRunShift;
+      }
       pwrichedit::PlayRenderList(one, data->graphics);
     }
   }

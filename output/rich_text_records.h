@@ -2,6 +2,7 @@
 // Rich text to PostScript and PDF: while an EPS or PDF export runs, the RTF renderer hands its
 // display list here item by item; fonts and the text colour are kept, and each text run and
 // underline bar is written as PostScript text or PDF text (glyph outlines where no font serves).
+#include <QImage>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct RichTextUnderline {
   float x1 = 0, x2 = 0, y = 0, width = 0, red = 0, green = 0, blue = 0;
 };
 
+// A picture of the text, drawn on the PDF page after the text object: the list's pixels at the
+// text's origin, in points.
+struct RichTextImage {
+  QImage image;
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
 struct RichTextPlayContext {
   std::vector<RichTextFontEntry> fonts;
   int current = -1;      // the font table's selected entry
@@ -37,7 +45,15 @@ struct RichTextPlayContext {
   // The last run's extent on the PostScript road, in 24.8 points.
   int32_t extentTop = 0, extentLeft = 0, extentBottom = 0, extentRight = 0;
   std::vector<RichTextUnderline> underlines;
+  std::vector<RichTextImage> images;
 };
+
+// The play's pictures onto the page, their top left at (x, y) points of the page's top-down space;
+// outside a text object. Each is an image XObject, with a soft mask where it has transparency.
+void DrawRichTextImages(void* pdfDoc, void* pdfPage, const RichTextPlayContext& play, double x, double y);
+// A picture of the text as PostScript: its pixels over white as the procedure set's colour image,
+// at (x, y) points, width by height, inside a save and restore of its own.
+void WriteRichTextImagePS(const QImage& image, double x, double y, double width, double height);
 
 // The play the records go to; null: none. Answers the one before.
 RichTextPlayContext* SetRichTextPlay(RichTextPlayContext* play);

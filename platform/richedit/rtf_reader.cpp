@@ -14,6 +14,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/locale/locale.h"
 #include "platform/richedit/rich_formats.h"
+#include "platform/richedit/rtf_picture.h"
 
 namespace pwrichedit {
 
@@ -26,6 +27,7 @@ const char* RtfStatusName(RtfStatus status) {
     case RtfStatus::BadEscape: return "bad \\' escape";
     case RtfStatus::BadUnicode: return "bad \\u value";
     case RtfStatus::TooDeep: return "groups nested too deep";
+    case RtfStatus::BadPicture: return "damaged picture";
   }
   return "?";
 }
@@ -87,6 +89,7 @@ struct Group {
   bool first = true;     // no word read in the group yet
   bool starred = false;  // "\*" opened it
   bool keepRoot = false;
+  bool picture = false;  // a kept group that holds a picture
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -159,6 +162,7 @@ class Reader {
     cur_.first = true;
     cur_.starred = false;
     cur_.keepRoot = false;
+    cur_.picture = false;
     if (cur_.dest == Dest::Keep || cur_.dest == Dest::Bullet) cur_.dest = Dest::Skip;
   }
 
@@ -178,9 +182,34 @@ class Reader {
     cur_ = stack_.back();
     stack_.pop_back();
     formatDirty_ = true;
-    if (closing.keepRoot) kept_ += in_.sliced(closing.start, pos_ - closing.start).toByteArray();
+    if (closing.keepRoot) {
+      const QByteArray group = in_.sliced(closing.start, pos_ - closing.start).toByteArray();
+      if (!closing.picture || !InsertPicture(group)) kept_ += group;
+    }
     if (closing.dest == Dest::Bullet) cur_.para.wNumbering = PFN_BULLET;
     return stack_.empty();
+  }
+
+  // A picture becomes its character where the group stood; one that cannot be read stays as
+  // its bytes, and damaged data is a fault.
+  bool InsertPicture(const QByteArray& group) {
+    RtfPicture picture;
+    const PictureStatus status = ReadRtfPictureCached(group, &picture);
+    if (status != PictureStatus::Ok) {
+      if (status != PictureStatus::Unsupported && status != PictureStatus::NotPicture) Fault(RtfStatus::BadPicture);
+      return false;
+    }
+    FlushBytes();
+    FlushText();
+    QTextCharFormat format = CurrentFormat();
+    SetPictureFormat(&format, picture, group);
+    if (!kept_.isEmpty()) {
+      format.setProperty(kKeptGroupsProperty, kept_);
+      kept_.clear();
+    }
+    RegisterPictureHandler(cursor_->document());
+    cursor_->insertText(QString(QChar::ObjectReplacementCharacter), format);
+    return true;
   }
 
   // The destination a group's first word opens.
@@ -202,6 +231,7 @@ class Reader {
         FlushText();
         cur_.dest = Dest::Keep;
         cur_.keepRoot = true;
+        cur_.picture = word == "pict" || (cur_.starred && word == "shppict");
       } else {
         cur_.dest = Dest::Skip;
       }

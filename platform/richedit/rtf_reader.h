@@ -7,8 +7,10 @@
 // and colour tables, character words (\b \i \ul \strike \super \sub \nosupersub \up \dn \fs \f \cf
 // \highlight \lang \plain \protect) and paragraph words (\par \pard \ql \qc \qr \qj \li \ri \fi \sb
 // \sa \sl \slmult \tx \tqc \tqr \tqdec, bullets). A group of a destination it does not read
-// ("{\*\x ...}", \info, \stylesheet, \pict, ...) is kept as its bytes on the character that follows
-// it, or at the end of its paragraph, and written back there by the writer.
+// ("{\*\x ...}", \info, \stylesheet, ...) is kept as its bytes on the character that follows
+// it, or at the end of its paragraph, and written back there by the writer. A picture ("\pict",
+// "\*\shppict") becomes a picture character (platform/richedit/rtf_picture.h); one of a kind
+// no reader here reads is kept as an unknown group.
 //
 // Damaged input gets a status: the document keeps what was read up to the fault.
 #include <QByteArrayView>
@@ -25,6 +27,7 @@ enum class RtfStatus {
   BadEscape,   // "\'" without two hexadecimal digits
   BadUnicode,  // "\u" outside -32768 .. 65535
   TooDeep,     // groups nested past the reader's limit
+  BadPicture,  // a picture's data is damaged or too large (its group is kept as it stands)
 };
 const char* RtfStatusName(RtfStatus status);
 

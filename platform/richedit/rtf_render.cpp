@@ -17,6 +17,7 @@
 #include "platform/gdi/text.h"
 #include "platform/gdiplus/text.h"
 #include "platform/richedit/rich_formats.h"
+#include "platform/richedit/rtf_picture.h"
 
 namespace pwrichedit {
 namespace {
@@ -127,9 +128,13 @@ struct ListBuilder {
       last = k;
     }
     const int width = previous - x0;
-    const int top = int(std::lround(origin.y() + line.y()));
-    const int baseline = int(std::lround(origin.y() + line.y() + line.ascent()));
-    const int bottom = int(std::lround(origin.y() + line.y() + line.height()));
+    // A run's box is its own font's around the line's baseline, not the line's: a picture on
+    // the line makes the line taller, and the players place the glyphs from the box.
+    const QFontMetricsF runMetrics(qfont, LayoutDevice(dpi));
+    const double baselineY = origin.y() + line.y() + line.ascent();
+    const int baseline = int(std::lround(baselineY));
+    const int top = int(std::lround(baselineY - runMetrics.ascent()));
+    const int bottom = int(std::lround(baselineY + runMetrics.descent()));
     if (format.hasProperty(QTextFormat::BackgroundBrush)) {
       RenderItem fill;
       fill.type = kItemHighlight;
@@ -154,6 +159,24 @@ struct ListBuilder {
       if (format.fontUnderline()) bar(baseline + std::max(1, int(std::lround(metrics.underlinePos()))));
       if (format.fontStrikeOut()) bar(baseline - int(std::lround(metrics.strikeOutPos())));
     }
+  }
+
+  // A picture character: a block transfer of its image, standing on the line's baseline.
+  void Picture(const QTextLine& line, const QPointF& origin, int position, const QTextCharFormat& format) {
+    const QImage image = PictureImage(format);
+    if (image.isNull()) return;
+    const QSizeF size = PictureSize(format, dpi);
+    const int x = int(std::lround(origin.x() + line.cursorToX(position)));
+    const int width = std::max(1, int(std::lround(size.width())));
+    const int height = std::max(1, int(std::lround(size.height())));
+    const int top = int(std::lround(origin.y() + line.y() + line.ascent())) - height;
+    RenderItem item;
+    item.type = kItemBitBlt;
+    item.bounds = Inclusive(x, top, width, height);
+    item.reference = POINT{x, top};
+    item.extent = SIZE{width, height};
+    item.image = image;
+    list.push_back(item);
   }
 };
 
@@ -212,7 +235,13 @@ RenderList BuildRenderList(QTextDocument* document) {
         if (!fragment.isValid()) continue;
         const int s = std::max(lineStart, fragment.position() - block.position());
         const int e = std::min(lineEnd, fragment.position() - block.position() + fragment.length());
-        if (s < e) b.Run(block, line, origin, s, e - s, fragment.charFormat());
+        if (s >= e) continue;
+        const QTextCharFormat format = fragment.charFormat();
+        if (IsPictureFormat(format)) {
+          for (int k = s; k < e; ++k) b.Picture(line, origin, k, format);
+        } else {
+          b.Run(block, line, origin, s, e - s, format);
+        }
       }
     }
   }

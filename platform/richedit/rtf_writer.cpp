@@ -11,6 +11,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/locale/locale.h"
 #include "platform/richedit/rich_formats.h"
+#include "platform/richedit/rtf_picture.h"
 
 namespace pwrichedit {
 namespace {
@@ -21,6 +22,7 @@ struct Run {
   CHARFORMAT2W cf;
   QByteArray kept;
   QString text;
+  QByteArray picture;  // the group each character of the run stands for
 };
 
 struct Para {
@@ -74,7 +76,11 @@ class Writer {
         if (run.kept.isEmpty() && run.text.isEmpty()) continue;
         if (wordOpen) body += ' ';
         body += run.kept;
-        AppendText(&body, run.text, CodePageOf(FontOf(run.cf)));
+        if (!run.picture.isEmpty()) {
+          for (qsizetype i = 0; i < run.text.size(); ++i) body += run.picture;
+        } else {
+          AppendText(&body, run.text, CodePageOf(FontOf(run.cf)));
+        }
         wordOpen = false;
       }
       body += para.keptEnd;
@@ -130,6 +136,7 @@ class Writer {
         run.cf = CharFormatOf(frag.charFormat());
         if (from == frag.position()) run.kept = frag.charFormat().property(kKeptGroupsProperty).toByteArray();
         run.text = frag.text().mid(from - frag.position(), to - from);
+        if (IsPictureFormat(frag.charFormat())) run.picture = PictureGroup(frag.charFormat());
         Note(run.cf);
         para.runs.push_back(std::move(run));
       }

@@ -12,6 +12,7 @@
 #include "objects/object_procs.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/platform/rtf_picture_fixtures.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
 #include "ui/format/palette_bar_seam.h"
@@ -71,6 +72,34 @@ class RichTextLiveTest : public LivePageTest {
   QRect BoundsOf(int16_t index) {
     const LRect b = ObjectRecordAt(List(), index)->bounds;
     return QRect(At(LPoint{b.top, b.left}), At(LPoint{b.bottom, b.right}));
+  }
+  // A text typed at (top, left) points and closed again; its index.
+  int16_t TypedText(int top, int left, const char* typed) {
+    const QPoint at = AtPoints(left, top);
+    const LPoint point{at.y(), at.x()};
+    Canvas()->CreateTextAtPoint(&point);
+    Settle();
+    if (!EditorShown()) return -1;
+    QTest::keyClicks(Editor(), typed);
+    Settle();
+    Tool(kToolSelection);
+    Click(AtPoints(700, 500));
+    return EditorShown() ? -1 : OnlyText();
+  }
+  int RedPixels(QRect area) {
+    area &= pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c(Pixel(QPoint(x, y)));
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++n;
+      }
+    return n;
+  }
+  void Redraw() {
+    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+    pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    Settle();
   }
   void SaveShot(const char* name) {
     const QByteArray folder = qgetenv("PW_LIVE_SHOTS");
@@ -145,6 +174,56 @@ TEST_F(RichTextLiveTest, ThePalettesTextToolMakesATextThatIsTypedAndStaysDrawn) 
   Settle();
   SaveShot("h144-zoom.png");
   EXPECT_GT(DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)), 2 * atOne);
+}
+
+// A closed text opened again by a person's double-click: the editor shows it again, holding what
+// was typed, and the page's text is not lost.
+TEST_F(RichTextLiveTest, ADoubleClickOpensAClosedTextInTheEditorAgain) {
+  ASSERT_TRUE(Open());
+  const int16_t index = TypedText(60, 330, "Hello again");
+  ASSERT_GE(index, 0);
+  const QRect box = BoundsOf(index);
+  const QPoint inside = box.center();
+  QWidget* widget = Wnd()->GetWidget();
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
+  Settle();
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
+  Settle();
+  ASSERT_TRUE(EditorShown()) << "the double-click opens the text";
+  EXPECT_TRUE(Editor()->toPlainText().contains(QStringLiteral("Hello again"))) << Editor()->toPlainText().toStdString();
+  EXPECT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
+  QTest::keyClicks(Editor(), "X");
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  ASSERT_FALSE(EditorShown());
+  EXPECT_EQ(OnlyText(), index);
+}
+
+// A picture pasted into a text as RTF is drawn on the page, as its pixels, once the editor closes.
+TEST_F(RichTextLiveTest, APictureInATextIsDrawnOnThePage) {
+  ASSERT_TRUE(Open());
+  const QPoint at = AtPoints(330, 60);
+  const LPoint point{at.y(), at.x()};
+  Canvas()->CreateTextAtPoint(&point);
+  Settle();
+  ASSERT_TRUE(EditorShown());
+  QTest::keyClicks(Editor(), "Pic ");
+  // A red square of 450 twips, 30 pixels at 100 percent.
+  WinCoreRichEdit::Editor().SetRTF(
+      pictest::RtfWithPicture(pictest::PictGroup("\\pngblip\\picwgoal450\\pichgoal450", pictest::PngBytes(3, 3, Qt::red))),
+      true);
+  Settle();
+  const int16_t index = OnlyText();
+  ASSERT_GE(index, 0);
+  Tool(kToolSelection);
+  Click(AtPoints(700, 500));
+  ASSERT_FALSE(EditorShown());
+  Redraw();
+  SaveShot("h144-picture.png");
+  const QRect area = BoundsOf(index).adjusted(-40, -40, 40, 40);
+  const int red = RedPixels(area);
+  EXPECT_GT(red, 30 * 30 / 2) << "the picture is drawn";
+  EXPECT_LT(red, 30 * 30 * 3);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "output/output_flags.h"
 #include "tests/output/pdf_job_fixture.h"
 #include "tests/output/ps_job_fixture.h"
+#include "tests/platform/rtf_picture_fixtures.h"
 
 namespace {
 
@@ -44,6 +45,21 @@ RenderItem TextRun(const std::u16string& text, RECT bounds, INT advance) {
   item.bounds = bounds;
   item.reference = POINT{bounds.left, bounds.bottom};
   item.dx.assign(text.size(), advance);
+  return item;
+}
+// A picture item of an image whose upper half is red and lower half blue.
+RenderItem Picture(LONG x, LONG y, LONG width, LONG height, QImage image = {}) {
+  if (image.isNull()) {
+    image = QImage(4, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    for (int i = 0; i < 4; ++i) image.setPixel(i, 1, qRgb(0, 0, 255));
+  }
+  RenderItem item;
+  item.type = pwrichedit::kItemBitBlt;
+  item.bounds = RECT{x, y, x + width - 1, y + height - 1};
+  item.reference = POINT{x, y};
+  item.extent = SIZE{width, height};
+  item.image = image;
   return item;
 }
 RenderItem Bar(LONG x, LONG y, LONG width, LONG height) {
@@ -164,6 +180,67 @@ TEST_F(RichTextRecords, TheFontPassDrawsNothingAndNoRunIsWrittenWithoutText) {
   EXPECT_EQ(Out(), "");
 }
 
+// A picture goes out as the procedure set's colour image at its place and size, its rows top
+// first, transparent pixels on white.
+TEST_F(RichTextRecords, APictureIsWrittenAsAColourImageOfItsPixels) {
+  QImage image(2, 2, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  image.setPixel(0, 0, qRgb(255, 0, 0));
+  image.setPixel(1, 0, qRgb(0, 255, 0));
+  image.setPixel(0, 1, qRgb(0, 0, 255));
+  Play({Picture(10, 20, 40, 30, image)});
+  EXPECT_EQ(Out(), "/tsave save def\r" + PSReal(40) + PSReal(30) + PSReal(10) + PSReal(20) +
+                       "2 2 8 DoColorImage\rFF000000FF00\r0000FFFFFFFF\rtsave restore\r");
+  // While the fonts are collected nothing is written.
+  ClearOut();
+  data_.optionWords[1] = 1;
+  Play({Picture(10, 20, 40, 30, image)});
+  EXPECT_EQ(Out(), "");
+}
+
+// The renderer's draw of an RTF text with a PNG picture, its items handed to the route while the
+// export runs (a scratch graphics stands for the object's).
+void DrawThroughRoute(const QByteArray& rtf) {
+  if (!GetRTFTextRenderer()) InstallRTFTextRenderer();
+  const RTFOutputRoute before = SetRTFOutputRoute(RTFOutputRoute{});
+  InstallRichTextOutput();
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  {
+    pwgdiplus::Graphics graphics(&scratch);
+    RECT r{0, 0, 200, 100};
+    SetRTFRenderOption(1);
+    EXPECT_EQ(DrawRTFText(&graphics, &r, rtf, 1, 0, 0), 1);
+    SetRTFRenderOption(0);
+  }
+  SetRTFOutputRoute(before);
+}
+
+const QByteArray& PictureRtf() {
+  // A 2 x 2 red PNG shown 300 twips a side: 20 pixels at 96 dpi, 15 points.
+  static const QByteArray rtf = pictest::RtfWithPicture(
+      pictest::PictGroup("\\pngblip\\picwgoal300\\pichgoal300", pictest::PngBytes(2, 2, Qt::red)));
+  return rtf;
+}
+
+TEST_F(RichTextRecords, AnRtfPictureReachesThePostScriptAsAColourImageBetweenItsRuns) {
+  ClearOut();
+  DrawThroughRoute(PictureRtf());
+  const std::string out = Out();
+  const size_t a = out.find("(A)"), image = out.find("2 2 8 DoColorImage\rFF0000FF0000\rFF0000FF0000\r"),
+               b = out.find("(B)");
+  ASSERT_NE(image, std::string::npos) << out;
+  EXPECT_LT(a, image) << out;
+  EXPECT_LT(image, b) << out;
+  EXPECT_NE(out.find(PSReal(15) + PSReal(15)), std::string::npos) << "15 points a side";
+}
+
+TEST_F(RichTextRecords, APictureLargerThanThePrintNeedsIsWrittenAt300Dpi) {
+  QImage big(1000, 500, QImage::Format_ARGB32);
+  big.fill(Qt::red);
+  Play({Picture(0, 0, 72, 36, big)});
+  EXPECT_NE(Out().find("300 150 8 DoColorImage\r"), std::string::npos) << Out().substr(0, 200);
+}
+
 class RichTextPdfRecords : public pwtest::PdfJobFixture {
  protected:
   void SetUp() override {
@@ -255,6 +332,78 @@ TEST_F(RichTextPdfRecords, AnUnderlineNodeTakesTheRunsWidthAndTheTextColour) {
   EXPECT_FLOAT_EQ(u.width, 1);
   EXPECT_FLOAT_EQ(u.red, 1);
   EXPECT_FLOAT_EQ(u.blue, 0);
+}
+
+// A picture is kept for the page and drawn after the text object as an image XObject, upright:
+// the file holds one RGB image of its pixels, and the page shows red above blue where it stands.
+TEST_F(RichTextPdfRecords, APictureIsAnImageXObjectDrawnUprightAfterTheText) {
+  Play({Picture(10, 20, 40, 20)});
+  ASSERT_EQ(play_.images.size(), 1u);
+  EXPECT_FLOAT_EQ(play_.images[0].width, 40);
+  HPDF_Page_EndText(Page());
+  DrawRichTextImages(play_.pdfDoc, play_.pdfPage, play_, 40, 60);
+  const std::vector<std::string> ops = Ops();
+  ASSERT_GE(ops.size(), 4u);
+  EXPECT_EQ(ops[ops.size() - 4], "q");
+  EXPECT_EQ(ops[ops.size() - 3], "40 0 0 -20 50 100 cm");
+  EXPECT_NE(ops[ops.size() - 2].find(" Do"), std::string::npos) << ops[ops.size() - 2];
+  EXPECT_EQ(ops.back(), "Q");
+  ASSERT_EQ(Write(), 1);
+  HPDF_Page_BeginText(Page());
+  ExpectQpdfCheckPasses();
+  const QString pdfimages = pwtest::Tool("pdfimages");
+  if (pdfimages.isEmpty()) {
+    std::printf("[ skip ] pdfimages is not installed\n");
+  } else {
+    const QString list = pwtest::RunTool(pdfimages, {QStringLiteral("-list"), QString::fromStdString(path_)});
+    const QStringList lines = list.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << list.toStdString();  // two heading lines, one image
+    const QStringList fields = lines[2].simplified().split(u' ');
+    ASSERT_GE(fields.size(), 7) << list.toStdString();
+    EXPECT_EQ(fields[2], QStringLiteral("image"));
+    EXPECT_EQ(fields[3], QStringLiteral("4"));
+    EXPECT_EQ(fields[4], QStringLiteral("2"));
+    EXPECT_EQ(fields[5], QStringLiteral("rgb"));
+  }
+  const QImage page = Render(72);
+  ASSERT_FALSE(page.isNull());
+  int redTop = 10000, redBottom = -1, blueTop = 10000, blueBottom = -1, redLeft = 10000, redRight = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+        redTop = std::min(redTop, y), redBottom = std::max(redBottom, y), redLeft = std::min(redLeft, x),
+        redRight = std::max(redRight, x);
+      if (c.blue() > 200 && c.green() < 60 && c.red() < 60) blueTop = std::min(blueTop, y), blueBottom = std::max(blueBottom, y);
+    }
+  ASSERT_GE(redBottom, 0) << "the picture is on the page";
+  ASSERT_GE(blueBottom, 0);
+  EXPECT_LT(redBottom, blueTop) << "red above blue: the first row at the top";
+  EXPECT_NEAR(redRight - redLeft + 1, 40, 1);
+  EXPECT_NEAR(blueBottom - redTop + 1, 20, 1);
+}
+
+TEST_F(RichTextPdfRecords, AnRtfPictureIsKeptForThePageAtItsSizeInPoints) {
+  DrawThroughRoute(PictureRtf());
+  ASSERT_EQ(play_.images.size(), 1u);
+  EXPECT_FLOAT_EQ(play_.images[0].width, 15);
+  EXPECT_FLOAT_EQ(play_.images[0].height, 15);
+  EXPECT_EQ(play_.images[0].image.size(), QSize(2, 2));
+}
+
+TEST_F(RichTextPdfRecords, ATransparentPictureCarriesASoftMask) {
+  QImage image(3, 3, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  image.setPixel(1, 1, qRgb(255, 0, 0));
+  Play({Picture(0, 0, 30, 30, image)});
+  HPDF_Page_EndText(Page());
+  DrawRichTextImages(play_.pdfDoc, play_.pdfPage, play_, 0, 0);
+  ASSERT_EQ(Write(), 1);
+  HPDF_Page_BeginText(Page());
+  const QString pdfimages = pwtest::Tool("pdfimages");
+  if (pdfimages.isEmpty()) GTEST_SKIP() << "pdfimages is not installed";
+  const QString list = pwtest::RunTool(pdfimages, {QStringLiteral("-list"), QString::fromStdString(path_)});
+  EXPECT_NE(list.indexOf(QStringLiteral(" smask ")), -1) << list.toStdString();
 }
 
 // Neither export flag: the screen road draws on the play's graphics.
@@ -361,6 +510,33 @@ TEST(RichTextScreenRoute, TheRenderersScreenPlayDrawsTheRunsAndPlaysTheRest) {
   EXPECT_GT(routed.red, 20) << "the runs are drawn in the text colour";
   EXPECT_GT(routed.green, 20) << "the highlight is played as it is";
   EXPECT_NEAR(routed.redLeft, own.redLeft - 4, 1);
+}
+
+// On the screen road a picture moves left with the runs, so that it keeps its place between them.
+TEST(RichTextScreenRoute, APictureMovesWithTheRuns) {
+  if (!GetRTFTextRenderer()) InstallRTFTextRenderer();
+  auto redLeft = [](bool routed) {
+    const RTFOutputRoute before = SetRTFOutputRoute(RTFOutputRoute{});
+    if (routed) InstallRichTextOutput();
+    QImage image(200, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+      pwgdiplus::Graphics graphics(&image);
+      RECT r{20, 10, 180, 70};
+      EXPECT_EQ(DrawRTFText(&graphics, &r, PictureRtf(), 0, 0, 0), 1);
+    }
+    SetRTFOutputRoute(before);
+    int left = 1000;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) left = std::min(left, x);
+      }
+    return left;
+  };
+  const int own = redLeft(false), routed = redLeft(true);
+  ASSERT_LT(own, 1000);
+  EXPECT_EQ(routed, own - 4);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/richedit/rtf_reader.h"
 #include "platform/richedit/rtf_writer.h"
 #include "tests/platform/richedit_docs.h"
+#include "tests/platform/rtf_picture_fixtures.h"
 
 namespace {
 
@@ -40,12 +41,26 @@ QByteArray Japanese() {
   return WriteRtf(doc);
 }
 
+// One picture of each kind the reader decodes, as the writer puts them back.
+QByteArray Pictures() {
+  QTextDocument doc;
+  const QByteArray rtf = "{\\rtf1\\ansi a" +
+                         pictest::PictGroup("\\pngblip\\picwgoal150\\pichgoal150", pictest::PngBytes(2, 2, Qt::red)) +
+                         pictest::PictGroup("\\dibitmap0\\picw2\\pich2", pictest::DibBytes(2, 2, Qt::blue)) +
+                         pictest::PictGroup("\\emfblip\\picw100\\pich100",
+                                            pictest::EmfBytes(RECT{0, 0, 100, 100}, 0x00FF00)) +
+                         "b\\par}";
+  EXPECT_EQ(ReadRtf(rtf, &doc), RtfStatus::Ok);
+  return WriteRtf(doc);
+}
+
 TEST(RtfFuzzSeeds, TheSeedsRead) {
   const std::string dir = std::string(PW_TEST_FIXTURES_DIR) + "/rtf-seeds/";
   const struct {
     const char* file;
     std::function<QByteArray()> make;
-  } seeds[] = {{"styled.rtf", Styled}, {"kept.rtf", KeptGroups}, {"japanese.rtf", Japanese}};
+  } seeds[] = {{"styled.rtf", Styled}, {"kept.rtf", KeptGroups}, {"japanese.rtf", Japanese},
+               {"pictures.rtf", Pictures}};
   for (const auto& s : seeds) {
     SCOPED_TRACE(s.file);
     QFile file(QString::fromStdString(dir + s.file));

@@ -16,6 +16,7 @@
 #include "platform/metafile/metafile.h"
 #include "platform/richedit/rich_formats.h"
 #include "platform/richedit/rtf_render.h"
+#include "tests/platform/rtf_picture_fixtures.h"
 #include "tests/support/render_list_dump.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
 #include "text/rtf/rich_text_object.h"
@@ -312,6 +313,43 @@ TEST_F(RTFRendererTest, PlayedIntoPixelsTheRedCLiesRightOfTheBlackB) {
   ASSERT_LT(leftmostRed, 1000) << "C is drawn";
   EXPECT_GT(leftmostRed, rightmostBlack - 1);
   EXPECT_GT(redRows, 5);
+}
+
+// A red picture of 300 twips between a black "A" and "B": a 20-pixel red square on the screen,
+// right of the A and with its foot on the text's baseline; its block transfer carries the image.
+TEST_F(RTFRendererTest, APictureIsDrawnAsItsPixelsBetweenTheRuns) {
+  const QByteArray rtf = pictest::RtfWithPicture(
+      pictest::PictGroup("\\pngblip\\picwgoal300\\pichgoal300", pictest::PngBytes(4, 4, Qt::red)));
+  QImage image(200, 60, QImage::Format_ARGB32);
+  // The renderer's own play (the output layer's screen road moves it with the runs).
+  const RTFOutputRoute route = SetRTFOutputRoute(RTFOutputRoute{});
+  const RenderList list = Draw(rtf, RECT{0, 0, 200, 60}, &image);
+  SetRTFOutputRoute(route);
+  const auto blts = Of(list, kItemBitBlt);
+  ASSERT_EQ(blts.size(), 1u);
+  ASSERT_FALSE(blts[0]->image.isNull());
+  const auto runs = Of(list, kItemTextOut);
+  ASSERT_EQ(runs.size(), 2u);
+  int left = 1000, right = -1, top = 1000, bottom = -1, rightmostBlackLeftOfRed = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < std::min(left, image.width()); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < 90 && c.green() < 90 && c.blue() < 90) rightmostBlackLeftOfRed = std::max(rightmostBlackLeftOfRed, x);
+    }
+  ASSERT_LT(left, 1000) << "the picture is drawn";
+  EXPECT_EQ(right - left + 1, 20);
+  EXPECT_EQ(bottom - top + 1, 20);
+  EXPECT_EQ(left, blts[0]->reference.x);
+  EXPECT_EQ(bottom + 1, runs[0]->reference.y);
+  EXPECT_GE(rightmostBlackLeftOfRed, 0) << "the A stands left of it";
 }
 
 TEST_F(RTFRendererTest, WithoutTheRendererTheFreeOperationsDoNothing) {

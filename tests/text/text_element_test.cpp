@@ -470,6 +470,11 @@ struct HighlightCall {
   int16_t show;
 };
 std::vector<HighlightCall> gHighlights;
+// A rich text's procedure that notes the messages that reach it.
+int16_t RecordingRich(int16_t message, GrafPtr port, void* data) {
+  gOwnMessages.push_back(message);
+  return RichTextObjectProc(message, port, data);
+}
 void RecordHighlight(Handle record, int16_t show) { gHighlights.push_back({record, show}); }
 std::vector<int16_t> gRegenerated;
 bool RecordRegeneration(GrafPtr, int16_t chartId) {
@@ -912,6 +917,54 @@ TEST_F(EditingTest, ARichTextsStyleChangeAndParagraphFormatAreWrittenIntoItsRTF)
   pwml_HSetState(list_, state);
   EXPECT_TRUE(StoredTextBytes(port_, list_, index_).contains("\\qc"));
   SetRichTextRoutine(previous);
+}
+
+// Opening a rich text for editing hands it to the editor through message 7 to its procedure: a
+// closed text stays closed for the editor to open (its stored text untouched), an open one is
+// handed over as it is, and without any text the answer is 0.
+TEST_F(EditingTest, OpeningARichTextForEditingStartsTheEditorThroughMessage7) {
+  SetStoredFlags(port_, list_, index_, kStyledRichText);
+  Object()->proc = ObjectProcId(RecordingRich);
+  const auto open = [&] {
+    ElementData e = Element();
+    e.proc = RecordingRich;
+    return RichTextObjectProc(kObjMsgOpenForEditing, port_, &e);
+  };
+  struct Case {
+    const char* name;
+    bool opened;  // the object's text open before
+  };
+  for (const Case& c : {Case{"closed", false}, Case{"open", true}}) {
+    SCOPED_TRACE(c.name);
+    Handle stored = pwbytes::FromSlot<char*>(Object()->data);
+    Handle record = c.opened ? OpenObjectText(port_, Object(), true) : nullptr;
+    Object()->data2 = record ? HandleSlot(record) : 0;
+    Object()->flags &= ~kObjSelected;
+    Sel().editIndex = -1;
+    SetRegenerateOnEdit(true);
+    gOwnMessages.clear();
+    gHighlights.clear();
+    EXPECT_EQ(open(), 1);
+    EXPECT_TRUE(Object()->flags & kObjSelected);
+    EXPECT_FALSE(GetRegenerateOnEdit());
+    EXPECT_EQ(Sel().editIndex, index_);
+    EXPECT_EQ(gOwnMessages, std::vector<int16_t>{kObjMsgActivate});
+    ASSERT_EQ(gHighlights.size(), 1u);
+    EXPECT_EQ(gHighlights[0].record, record);
+    EXPECT_EQ(gHighlights[0].show, 1);
+    EXPECT_EQ(pwbytes::FromSlot<char*>(Object()->data), stored);
+    EXPECT_TRUE(IsValidHandle(stored));
+    EXPECT_EQ(SlotHandle(Object()->data2), record);
+    if (record) DisposeStyledText(record);
+    Object()->data2 = 0;
+  }
+  // Neither an open record nor a stored text.
+  Handle stored = pwbytes::FromSlot<char*>(Object()->data);
+  Object()->data = 0;
+  gOwnMessages.clear();
+  EXPECT_EQ(open(), 0);
+  EXPECT_TRUE(gOwnMessages.empty());
+  Object()->data = pwbytes::ToSlot(stored);
 }
 
 // A rich text with its shadow on draws the shadow first, moved by its offsets, and the text

@@ -290,6 +290,45 @@ int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
   return 1;
 }
 
+// The object's record again: the calls between uses may move its list.
+ObjectRecord* RecordAgain(const ElementData& e, ObjectRecord* given) {
+  if (!e.list) return given;
+  ObjectRecord* r = ObjectRecordAt(e.list, e.index);
+  return r ? r : given;
+}
+
+// Opens the text for the in-place editor (65): the editor is handed a copy of the object record
+// with the text it holds and is started by message 7 to the object's procedure. Only an open
+// record goes into the copy: the editor opens a closed text itself, and would give back (dispose
+// of) a text it was handed for an object that is not open.
+int16_t OpenForEditing(GrafPtr port, ElementData* e) {
+  if (!e || !e->record) return 0;
+  ObjectRecord* r = e->record;
+  r->flags |= kObjSelected;
+  SetRegenerateOnEdit(false);
+  Handle open = OpenRecordOf(r);
+  Handle flat = pwbytes::FromSlot<char*>(r->data);
+  Handle text = open ? open : IsValidHandle(flat) ? flat : nullptr;
+  if (!text) return 0;
+  // The selection names the element, so that the editor finds the object it edits.
+  if (Handle sel = GetPortSelectionRecord(port);
+      e->list && IsValidHandle(sel) && pwml_GetHandleSize(sel) >= int32_t(sizeof(SelectionRecord))) {
+    auto* s = reinterpret_cast<SelectionRecord*>(*sel);
+    s->editIndex = e->index;
+    s->editList = pwbytes::ToSlot(e->list);
+  }
+  ObjectRecord copy = *r;
+  copy.data2 = open ? HandleSlot(open) : 0;
+  ElementData forEditor = *e;
+  forEditor.record = &copy;
+  forEditor.proc = ObjectProcById(copy.proc);
+  CallProcIfValid(copy.proc, kObjMsgActivate, port, &forEditor);
+  r = RecordAgain(*e, r);
+  LRect drawn = r->bounds;
+  InvalLRectMargin(port, &drawn);
+  return 1;
+}
+
 }  // namespace
 
 QByteArray ReplaceObliqueness(QByteArray rtf) {
@@ -339,6 +378,8 @@ int16_t RichTextObjectProc(int16_t message, GrafPtr port, void* data) {
       return 1;
     case kObjMsgRichText:
       return ApplyParagraphFormat(port, static_cast<ParagraphFormatMessage*>(data));
+    case kObjMsgOpenForEditing:
+      return OpenForEditing(port, static_cast<ElementData*>(data));
     default:
       return TextElementMessage(message, port, data);
   }

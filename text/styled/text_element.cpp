@@ -928,6 +928,12 @@ bool IsRichTextObject(const ObjectRecord* r) {
   return StoredTextFlags(pwbytes::FromSlot<char*>(r->data), &flags) && (flags & kStyledRichText);
 }
 
+// The selection's current element is the element's object.
+bool NamedBySelection(GrafPtr port, const ElementData* e) {
+  const SelectionRecord* s = SelectionOf(port);
+  return s && e->list && s->editIndex == e->index && pwbytes::FromSlot<char*>(s->editList) == e->list;
+}
+
 }  // namespace
 
 int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
@@ -935,7 +941,14 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
     case kObjMsgActivate:
     case kObjMsgDeactivate: {
       Handle open = nullptr;
-      if (!CurrentOpenObject(port, &open)) return 0;
+      if (!CurrentOpenObject(port, &open)) {
+        // A rich text named by the selection but not open yet is opened by the editor that the
+        // highlight starts: it is shown without a record.
+        ElementData* e = ElementOf(data);
+        if (message != kObjMsgActivate || !e || !IsRichTextObject(e->record) || !NamedBySelection(port, e)) return 0;
+        HighlightObjectOn(nullptr);
+        return 1;
+      }
       if (message == kObjMsgActivate) HighlightObjectOn(open);
       else HighlightObjectOff(open);
       return 1;
@@ -987,7 +1000,10 @@ int16_t TextElementMessage(int16_t message, GrafPtr port, void* data) {
       return EndTextEditing(port, ElementOf(data));
     case kObjMsgOpenForEditing: {
       ElementData* e = ElementOf(data);
-      return e ? BeginTextEditing(port, ObjectRef::Of(e)) : 0;
+      if (!e) return 0;
+      // A rich text is opened for the editor by the rich text routine.
+      if (gRichText && IsRichTextObject(e->record)) return gRichText(message, port, data);
+      return BeginTextEditing(port, ObjectRef::Of(e));
     }
     case kObjMsgRotate: {
       ElementData* e = ElementOf(data);
