@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/bytes.h"
@@ -19,32 +21,55 @@
 
 namespace {
 
-// One face opened at the size of a logical font; closed with the object.
+// The faces opened so far, one per font file, kept for the process: a text asks for its glyphs
+// and kerning run by run, and opening a face maps and parses its file each time.
+struct FaceCache {
+  std::mutex mutex;
+  FT_Library library = nullptr;
+  std::map<QString, FT_Face> faces;  // a file that failed to open maps to null
+  std::map<std::pair<QString, long>, std::vector<KERNINGPAIR>> kerning;
+};
+
+FaceCache& Cache() {
+  static FaceCache* cache = new FaceCache;  // never freed: faces outlive every static user
+  return *cache;
+}
+
+// A face at the size of a logical font, held under the cache's lock for the object's life.
 class SizedFace {
  public:
-  explicit SizedFace(HDC dc) {
+  explicit SizedFace(HDC dc) : lock_(Cache().mutex) {
     const HFONT font = HFONT(GetCurrentObject(dc, OBJ_FONT));
     LOGFONTW lf{};
     if (!font || !pwfonts::GetFontLogFont(font, &lf)) return;
-    const QString file = FileOf(lf);
-    if (file.isEmpty() || FT_Init_FreeType(&library_) != 0) return;
-    if (FT_New_Face(library_, file.toUtf8().constData(), 0, &face_) != 0) {
-      face_ = nullptr;
+    file_ = FileOf(lf);
+    if (file_.isEmpty()) return;
+    FaceCache& cache = Cache();
+    if (!cache.library && FT_Init_FreeType(&cache.library) != 0) {
+      cache.library = nullptr;
       return;
     }
+    auto found = cache.faces.find(file_);
+    if (found == cache.faces.end()) {
+      FT_Face face = nullptr;
+      if (FT_New_Face(cache.library, file_.toUtf8().constData(), 0, &face) != 0) face = nullptr;
+      found = cache.faces.emplace(file_, face).first;
+    }
+    face_ = found->second;
+    if (!face_) return;
     // A negative height is the em, a positive one the cell.
     double em = std::abs(double(lf.lfHeight));
     if (em == 0) em = 16;
     if (lf.lfHeight > 0 && face_->units_per_EM > 0 && face_->ascender - face_->descender > 0)
       em = em * face_->units_per_EM / double(face_->ascender - face_->descender);
     em_ = em;
-    if (FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0) Close();
+    if (FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0) face_ = nullptr;
   }
-  ~SizedFace() { Close(); }
   SizedFace(const SizedFace&) = delete;
   SizedFace& operator=(const SizedFace&) = delete;
   FT_Face face() const { return face_; }
   double em() const { return em_; }
+  const QString& file() const { return file_; }
 
  private:
   static QString FileOf(const LOGFONTW& lf) {
@@ -60,16 +85,49 @@ class SizedFace {
     }
     return first;
   }
-  void Close() {
-    if (face_) FT_Done_Face(face_);
-    if (library_) FT_Done_FreeType(library_);
-    face_ = nullptr;
-    library_ = nullptr;
-  }
-  FT_Library library_ = nullptr;
+  std::unique_lock<std::mutex> lock_;
+  QString file_;
   FT_Face face_ = nullptr;
   double em_ = 0;
 };
+
+// The face's format-0 horizontal kerning pairs at its size, by character.
+std::vector<KERNINGPAIR> ReadKerningPairs(const SizedFace& sized) {
+  FT_Face face = sized.face();
+  std::vector<KERNINGPAIR> out;
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) != 0 || length < 4) return out;
+  std::vector<unsigned char> kern(length);
+  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, kern.data(), &length) != 0) return out;
+  std::map<FT_UInt, FT_ULong> charOf;
+  FT_UInt glyph = 0;
+  for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
+    if (c <= 0xFFFF) charOf.emplace(glyph, c);
+  const size_t size = kern.size();
+  const uint16_t tables = pwbytes::GetU16BE(kern.data() + 2);
+  size_t at = 4;
+  for (uint16_t t = 0; t < tables && at + 6 <= size; ++t) {
+    const size_t subLength = pwbytes::GetU16BE(kern.data() + at + 2);
+    const uint16_t coverage = pwbytes::GetU16BE(kern.data() + at + 4);
+    // Format 0 horizontal pairs only.
+    if ((coverage >> 8) == 0 && (coverage & 1) && at + 14 <= size) {
+      const uint16_t n = pwbytes::GetU16BE(kern.data() + at + 6);
+      for (uint32_t i = 0; i < n; ++i) {
+        const size_t p = at + 14 + size_t(i) * 6;
+        if (p + 6 > size) break;
+        const auto first = charOf.find(pwbytes::GetU16BE(kern.data() + p));
+        const auto second = charOf.find(pwbytes::GetU16BE(kern.data() + p + 2));
+        if (first == charOf.end() || second == charOf.end()) continue;
+        const int16_t amount = int16_t(pwbytes::GetU16BE(kern.data() + p + 4));
+        out.push_back({WORD(first->second), WORD(second->second),
+                       int32_t(std::lround(amount * sized.em() / face->units_per_EM))});
+      }
+    }
+    if (subLength < 6) break;
+    at += subLength;
+  }
+  return out;
+}
 
 FT_Fixed Fixed(FIXED f) { return FT_Fixed(int32_t(uint32_t(uint16_t(f.value)) << 16 | f.fract)); }
 
@@ -204,38 +262,11 @@ DWORD GetKerningPairsW(HDC dc, DWORD count, KERNINGPAIR* pairs) {
   const SizedFace sized(dc);
   FT_Face face = sized.face();
   if (!face || face->units_per_EM == 0) return 0;
-  FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) != 0 || length < 4) return 0;
-  std::vector<unsigned char> kern(length);
-  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, kern.data(), &length) != 0) return 0;
-  std::map<FT_UInt, FT_ULong> charOf;
-  FT_UInt glyph = 0;
-  for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
-    if (c <= 0xFFFF) charOf.emplace(glyph, c);
-  std::vector<KERNINGPAIR> out;
-  const size_t size = kern.size();
-  const uint16_t tables = pwbytes::GetU16BE(kern.data() + 2);
-  size_t at = 4;
-  for (uint16_t t = 0; t < tables && at + 6 <= size; ++t) {
-    const size_t subLength = pwbytes::GetU16BE(kern.data() + at + 2);
-    const uint16_t coverage = pwbytes::GetU16BE(kern.data() + at + 4);
-    // Format 0 horizontal pairs only.
-    if ((coverage >> 8) == 0 && (coverage & 1) && at + 14 <= size) {
-      const uint16_t n = pwbytes::GetU16BE(kern.data() + at + 6);
-      for (uint32_t i = 0; i < n; ++i) {
-        const size_t p = at + 14 + size_t(i) * 6;
-        if (p + 6 > size) break;
-        const auto first = charOf.find(pwbytes::GetU16BE(kern.data() + p));
-        const auto second = charOf.find(pwbytes::GetU16BE(kern.data() + p + 2));
-        if (first == charOf.end() || second == charOf.end()) continue;
-        const int16_t amount = int16_t(pwbytes::GetU16BE(kern.data() + p + 4));
-        out.push_back({WORD(first->second), WORD(second->second),
-                       int32_t(std::lround(amount * sized.em() / face->units_per_EM))});
-      }
-    }
-    if (subLength < 6) break;
-    at += subLength;
-  }
+  auto& kerning = Cache().kerning;
+  const auto key = std::pair{sized.file(), std::lround(sized.em() * 64)};
+  auto found = kerning.find(key);
+  if (found == kerning.end()) found = kerning.emplace(key, ReadKerningPairs(sized)).first;
+  const std::vector<KERNINGPAIR>& out = found->second;
   if (!pairs) return DWORD(out.size());
   const DWORD n = std::min<DWORD>(count, DWORD(out.size()));
   std::copy(out.begin(), out.begin() + n, pairs);
