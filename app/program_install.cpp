@@ -96,6 +96,7 @@ const CanvasWinServices kCanvasWinServices = [] {
   s.getChartRecord = GetChartRecord;
   s.setChartRecord = SetChartRecord;
   s.setCurrentChartOfCanvas = SetCurrentChartOfCanvas;
+  s.dropSelectionInLibrary = DropSelectionInLibrary;  // グラフ › ライブラリ › ライブラリに追加
   s.selectChartDataInSheet = [](int16_t chartId, GrafPtr port, int16_t relink, int16_t showSheet,
                                 int16_t relinkNow) {
     return SelectChartDataInSheet(chartId, port, relink != 0, showSheet != 0, relinkNow != 0);

@@ -14,15 +14,20 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
+#include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
@@ -35,6 +40,13 @@
 #include "toolbox/ports.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"
+#include "ui/library/name_lib_item_dlg.h"
+#include "objects/object_list.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "ui/format/palette_bar_seam.h"
+#include "views/pw_view.h"
+#include "model/canvas.h"
 
 namespace {
 
@@ -174,6 +186,87 @@ TEST_F(LibraryBarLive, TheViewMenuShowsTheBarAndADoubleClickEditsAName) {
   ASSERT_TRUE(bar->GetLastOpenedLibrary()->FindItem(item->data(Qt::UserRole).toInt(), &t));
   EXPECT_EQ(QString::fromUtf16(t.name), QStringLiteral("Square"));
   EXPECT_TRUE(boxes_.empty());
+}
+
+// A rectangle drawn on a page and added to the library (グラフ › ライブラリ › ライブラリに追加) comes
+// back when its item is dragged from the list with the mouse and let go over the page.
+TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
+  pwtest::PumpProgramLoop();
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  CDrawingWnd* page = view->GetCurrentCanvasWnd();
+  ASSERT_NE(page, nullptr);
+  QWidget* pageWidget = page->GetWidget();
+  ASSERT_NE(pageWidget, nullptr);
+  GrafPtr port = page->GetCanvas()->GetPort();
+  auto objects = [port] { return CountObjects(GetPortObjectList(port), false); };
+
+  // Places of the page in view that no other window covers.
+  std::vector<QPoint> free;
+  const QRect shown = pageWidget->visibleRegion().boundingRect();
+  for (int y = shown.top() + 20; y < shown.bottom(); y += 20)
+    for (int x = shown.left() + 20; x < shown.right(); x += 20)
+      if (QApplication::widgetAt(pageWidget->mapToGlobal(QPoint(x, y))) == pageWidget) free.emplace_back(x, y);
+  ASSERT_GT(free.size(), 10u);
+  auto drag = [pageWidget](QPoint from, QPoint to) {
+    QTest::mouseMove(pageWidget, from);
+    QTest::mousePress(pageWidget, Qt::LeftButton, Qt::NoModifier, from);
+    QTimer::singleShot(20, pageWidget, [=] { QTest::mouseMove(pageWidget, (from + to) / 2); });
+    QTimer::singleShot(40, pageWidget, [=] { QTest::mouseMove(pageWidget, to); });
+    QTimer::singleShot(60, pageWidget, [=] { QTest::mouseRelease(pageWidget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    pwtest::PumpProgramLoop();
+  };
+  pageWidget->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window()));
+  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  drag(free.front(), free.front() + QPoint(60, 40));
+  ASSERT_EQ(objects(), 1) << "the rectangle";
+  Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  drag(free.front() + QPoint(30, 20), free.front() + QPoint(30, 20));
+  ASSERT_TRUE(page->GetCanvas()->HasSelection());
+  ASSERT_FALSE(Main()->IsTextTargetDataWindow());
+
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  const QString path = dir_.filePath("Shapes.lb7");
+  MakeLibrary(path);
+  ASSERT_TRUE(bar->OpenLibrary(path, false));
+  pwtest::PumpProgramLoop();
+  QListWidget* list = bar->GetPictureList()->GetList();
+  ASSERT_EQ(list->count(), 2);
+  pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(list->count(), 3) << "the rectangle added to the library";
+  // The new item's label opens for its name, which is typed.
+  ASSERT_TRUE(bar->GetPictureList()->IsEditing());
+  auto* editor = list->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("Box"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(list->item(2)->text(), QStringLiteral("Box"));
+
+  list->setCurrentRow(2);
+  const QPoint from = list->visualItemRect(list->item(2)).center();
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 30)),
+                   QPointF(list->viewport()->mapToGlobal(from + QPoint(30, 30))), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &move);
+  ASSERT_TRUE(bar->GetPictureList()->IsDragging());
+  const QPoint targetGlobal = pageWidget->mapToGlobal(free.back());
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(list->viewport()->mapFromGlobal(targetGlobal)),
+                      QPointF(targetGlobal), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+  pwtest::PumpProgramLoop();
+  EXPECT_FALSE(bar->GetPictureList()->IsDragging());
+  EXPECT_EQ(objects(), 2) << "the rectangle placed again from the library";
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
 
 }  // namespace

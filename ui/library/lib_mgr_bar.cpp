@@ -267,7 +267,7 @@ bool CLibListCtrl::OnDrop(QPoint screen) {
     return false;
   CPWCanvas* canvas = nullptr;
   const HWND window = HWND(uintptr_t(pwml_GetPortNativeWindow(port)));
-  if (!window || !pwmessages::SendMessage(window, PWM_GETCANVAS, 0, LPARAM(&canvas)) || !canvas) return false;
+  if (!window || !pwmessages::SendMessage(window, PWM_GETCANVAS, WPARAM(&canvas), 0) || !canvas) return false;
   POINT local = point;
   pwmessages::ScreenToClient(window, &local);
   LPoint at{};

@@ -189,6 +189,28 @@ bool CopyLibraryItemToClipboard(const LibraryItemData& item, HWND owner) {
   return put;
 }
 
+void DropSelectionInLibrary(GrafPtr page, GrafPtr library) {
+  if (!page || !library) return;
+  constexpr uint32_t kLibraryDropMode = 5;
+  SelectionScrap s;
+  int16_t style = 0;
+  if (BuildSelectionScrap(page, &s, 0, &style, kLibraryDropMode) != 1 &&
+      BuildSelectionScrap(page, &s, 1, &style, kLibraryDropMode) != 1)
+    return;
+  LibraryItemData data;
+  data.charts = s.charts;
+  data.picture = s.picture;
+  data.elements = s.elements;
+  data.cellTables = s.cellTables;
+  data.dataLinks = s.dataLinks;
+  data.fonts = s.fonts;
+  data.itemOptions[0] = data.charts ? 1 : 0;
+  data.itemOptions[1] = style;
+  data.context = library;
+  AddScrapToLibrary(&data);
+  data.DisposeBlocks();
+}
+
 void InstallLibraryScrapAdapters() {
   static ClipboardPasteServices table;
   table = GetClipboardPasteServices();

@@ -48,4 +48,7 @@ int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at);
 
 // Fills the clipboard's scrap, reader and library item slots (the others stay as they are) and
 // the drag's scrap procedures.
+// The selection of a page moved into the library as a new item: gathered with its picture (and the
+// charts' data, unless a chart's sheet is gone) and handed to the library window of the port.
+void DropSelectionInLibrary(GrafPtr page, GrafPtr library);
 void InstallLibraryScrapAdapters();
