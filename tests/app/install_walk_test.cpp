@@ -113,6 +113,8 @@ const Installable kInstallables[] = {
      "app: chart records, current chart, data in the sheet and thumbnails"},
     {"SetCanvasWinServices(export)", [] { return GetCanvasWinServices().exportDialog != nullptr; }, Owner::kLanded,
      "output: the export dialog of the canvas's export command"},
+    {"SetCanvasWinServices(library drop)", [] { return GetCanvasWinServices().dropSelectionInLibrary != nullptr; },
+     Owner::kLanded, "ui/library: the selection added to the library as an item"},
     {"SetExportHelpProc", [] { return GetExportHelpProc() != nullptr; }, Owner::kLanded,
      "app: the user's guide from the export dialog"},
     {"SetPictTextServices", [] { return GetPictTextServices().newRecord != nullptr; }, Owner::kLanded,
