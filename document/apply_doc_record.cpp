@@ -1,6 +1,7 @@
 #include "document/apply_doc_record.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,8 @@ constexpr int32_t kSheetFlagsAt = 132;
 constexpr int32_t kSheetFlagSeries = 0x40;
 constexpr int32_t kSheetsNotRelinked = 0x32;
 constexpr int32_t kLinkSheetAt = 10;
+constexpr int32_t kSheetFirstSelection = offsetof(SheetEntry, firstSelection);
+constexpr int32_t kSheetFirstSelectionSize = sizeof(SheetEntry::firstSelection);
 
 int32_t EntriesOf(Handle doc) {
   return std::max<int32_t>(0, (pwml_GetHandleSize(doc) - kDocRecordHeaderSize) / kSheetEntrySize);
@@ -155,9 +158,14 @@ void ApplyStoredDocumentRecord(Handle stored, Handle live, uint8_t keepStoredGeo
     InitDocInfo(live);
   }
   // 8. Only entries that both records hold.
+  const int32_t sheets = std::min({int32_t(GetI16LE(*live + kDocSheetCount)), n, EntriesOf(stored),
+                                   EntriesOf(live)});
+  // Each sheet's first selected range comes back as it was saved, so that a chart made next
+  // takes the same cells and the document saves again the bytes it was read from.
+  for (int32_t j = 0; j < sheets; ++j)
+    Copy(l, s, kDocSheets + j * kSheetEntrySize + kSheetFirstSelection, kSheetFirstSelectionSize);
   if (PWDataBridge* bridge = LiveDataBridge(live)) {
-    const int32_t count = std::min({int32_t(GetI16LE(*live + kDocSheetCount)), n, EntriesOf(stored),
-                                    EntriesOf(live)});
+    const int32_t count = sheets;
     for (int32_t j = 0; j < count; ++j) {
       const char* entry = *stored + kDocSheets + j * kSheetEntrySize;
       const int16_t id = GetI16LE(entry + kSheetId);

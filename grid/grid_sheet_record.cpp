@@ -30,6 +30,16 @@ bool ColumnIsDefault(const CUGGridInfo* gi, int col) {
   return info.colTranslation == col;
 }
 
+// The current cell a record gives (written plus one), kept inside the sheet; a sheet that comes
+// back without it would save another record than the one it was read from.
+void RestoreCurrentCell(CUGGridInfo* gi, int32_t col, int32_t row) {
+  if (gi->m_numberCols <= 0 || gi->m_numberRows <= 0) return;
+  col = std::clamp<int32_t>(col, 0, gi->m_numberCols - 1);
+  row = std::clamp<int32_t>(row, 0, gi->m_numberRows - 1);
+  gi->m_currentCol = gi->m_dragCol = int(col);
+  gi->m_currentRow = gi->m_dragRow = row;
+}
+
 // The archive's own file, flushed so that its position is the stream's.
 ULONGLONG FlushedPosition(CArchive& ar) {
   ar.Flush();
@@ -162,6 +172,7 @@ int PWGridCtl::ReadSheetRecord(CArchive& ar, int sheet, int former, bool other) 
     ar >> row >> height;
     SetRowHeight(row, height);
   }
+  RestoreCurrentCell(gi, currentCol - 1, currentRow - 1);
   if (other) SelectSheet(former, TRUE);
   SIZE extent{0, 0};
   GetDataExtent(&extent, TRUE, sheet);

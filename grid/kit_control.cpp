@@ -394,6 +394,15 @@ int CUGCtrl::GetCell(int col, int32_t row, CUGCell* cell) {
     gi->m_hdgDefaults->CopyInfoTo(cell);
   } else if (const CUGCell* def = gi->m_colInfo[size_t(col)].colDefault.get()) {
     def->CopyInfoTo(cell);
+    // A column's default cell lends its formats; its text is the column's formula, which no
+    // cell of the column shows as its own.
+    if (cell->IsPropertySet(UGCELL_TEXT_SET)) {
+      const uint32_t flags = cell->GetPropertyFlags() & ~UGCELL_TEXT_SET;
+      const int16_t type = cell->GetDataType();
+      cell->SetText(std::u16string());
+      cell->SetDataType(type);
+      cell->SetPropertyFlags(flags);
+    }
   } else {
     gi->m_gridDefaults->CopyInfoTo(cell);
   }

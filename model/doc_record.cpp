@@ -728,6 +728,15 @@ int16_t AddPage(GrafPtr port, int16_t kind, int16_t idOrNew) {
     w->pageWidth = model->pageWidth;
     break;
   }
+  // A first page has no model: it takes the document's page size, as a page read from a file
+  // does, so that its window record saves the size it is read back with.
+  if (w->pageHeight == 0 && w->pageWidth == 0) {
+    const int32_t height = pwbytes::GetI32LE(d->pageLayout + 8), width = pwbytes::GetI32LE(d->pageLayout + 12);
+    if (height > 0 && width > 0) {
+      w->pageHeight = height;
+      w->pageWidth = width;
+    }
+  }
   PageEntry& page = pages[index];
   page.pageFlags = 0;
   if (kind == 1) page.pageFlags |= kPageBackground;

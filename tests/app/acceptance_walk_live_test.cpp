@@ -830,11 +830,17 @@ void AcceptanceWalk::DrawAndUndo() {
   Shoot("5c-redone");
 }
 
-// 6. Saved under a name, closed and opened again: everything comes back.
+// 6. Saved under a name, closed and opened again: everything comes back, and saved again it
+// gives the bytes of the first save.
 void AcceptanceWalk::SaveCloseAndReopen() {
   const Contents made = Read();
   const LRect lineBounds = ChartBounds(line_);
   const QString first = dir_.filePath(QStringLiteral("first chart.pw7"));
+  // A click on the page where nothing lies: a document that is read comes back with nothing
+  // selected, so it is saved so.
+  ClickPage(Empty());
+  for (int16_t i = 0; const ObjectRecord* r = ObjectRecordAt(List(), i); ++i)
+    ASSERT_FALSE(r->kind != kKindFreeSlot && (r->flags & kObjSelected)) << "object " << i << " is still selected";
   ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, first));
   ASSERT_TRUE(QFileInfo::exists(first));
   EXPECT_FALSE(doc_->IsModified());
@@ -857,6 +863,16 @@ void AcceptanceWalk::SaveCloseAndReopen() {
   EXPECT_TRUE(back.note);
   EXPECT_EQ(ChartBounds(line_).left, lineBounds.left) << "the moved line chart where it was left";
   Shoot("6-reopened");
+
+  // Saved again as it came back: the same bytes as the first save.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("again")));
+  const QString second = dir_.filePath(QStringLiteral("again/first chart.pw7"));
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, second));
+  QFile a(first), b(second);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+  const QByteArray firstBytes = a.readAll(), secondBytes = b.readAll();
+  EXPECT_TRUE(firstBytes == secondBytes) << "the second save differs from the first";
 
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }

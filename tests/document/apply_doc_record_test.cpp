@@ -203,6 +203,43 @@ TEST_F(StoredSheets, SheetIdsAndFlagsReachTheBridgeForEntriesBothHold) {
   }
 }
 
+// The first selected range a sheet was saved with comes back with it, for the sheets both
+// records hold; the rest of a live entry keeps its own values.
+TEST_F(StoredSheets, EachSheetsFirstSelectionComesBackAsStored) {
+  struct Case {
+    const char* name;
+    int16_t liveCount;
+    int16_t storedCount;
+    int copied;
+  };
+  const Case cases[] = {{"two and two", 2, 2, 2}, {"one live sheet", 1, 2, 1}, {"one stored", 2, 1, 1}};
+  for (const Case& c : cases) {
+    LiveSheets(c.liveCount, 2, {{1, 0}, {2, 0}});
+    for (int32_t j = 0; j < 2; ++j) {
+      SheetEntry* e = reinterpret_cast<SheetEntry*>(*live + kDocSheets + j * kSheetEntrySize);
+      for (int i = 0; i < 4; ++i) e->firstSelection[i] = -1;
+      e->rowHeight = 77;
+    }
+    Handle stored = NewStored(c.storedCount, 2);
+    for (int32_t j = 0; j < 2; ++j) {
+      SheetEntry* e = reinterpret_cast<SheetEntry*>(*stored + kDocSheets + j * kSheetEntrySize);
+      const int32_t range[4] = {0, 1 + j, 4, 3 + j};
+      std::memcpy(e->firstSelection, range, sizeof range);
+      e->rowHeight = 5;
+    }
+    ApplyStoredDocumentRecord(stored, live, 0);
+    for (int32_t j = 0; j < 2; ++j) {
+      const SheetEntry* e = reinterpret_cast<const SheetEntry*>(*live + kDocSheets + j * kSheetEntrySize);
+      const std::vector<int32_t> got(e->firstSelection, e->firstSelection + 4);
+      const std::vector<int32_t> want =
+          j < c.copied ? std::vector<int32_t>{0, 1 + j, 4, 3 + j} : std::vector<int32_t>{-1, -1, -1, -1};
+      EXPECT_EQ(got, want) << c.name << " sheet " << j;
+      EXPECT_EQ(e->rowHeight, 77) << c.name << " sheet " << j;
+    }
+    Release(stored);
+  }
+}
+
 TEST_F(StoredSheets, ChartLinksGetTheirSheetIdAtOffsetTen) {
   struct Case {
     int32_t sheetFlags;

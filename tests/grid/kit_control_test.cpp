@@ -460,6 +460,19 @@ TEST_F(KitControlTest, ReadingACellStartsFromItsDefaults) {
   ASSERT_EQ(ctrl_->GetCell(2, 8, &cell), UG_SUCCESS);
   EXPECT_FALSE(cell.IsPropertySet(UGCELL_TEXT_SET));
   EXPECT_EQ(cell.GetBackColor(), 0x00FFFFu);
+  // The default's text (a column formula's) is not lent: a cell without a value of its own
+  // shows none, in the label row too; a stored cell shows its own.
+  gi->m_colInfo[2].colDefault->SetText(u"B+C");
+  for (int32_t row : {0, 8}) {
+    CUGCell empty;
+    ASSERT_EQ(ctrl_->GetCell(2, row, &empty), UG_SUCCESS);
+    EXPECT_FALSE(empty.IsPropertySet(UGCELL_TEXT_SET)) << row;
+    EXPECT_EQ(empty.GetText(), u"") << row;
+    EXPECT_EQ(empty.GetBackColor(), 0x00FFFFu) << row;
+  }
+  ASSERT_EQ(ctrl_->GetCell(2, 7, &cell), UG_SUCCESS);
+  EXPECT_EQ(cell.GetText(), u"x");
+  EXPECT_EQ(gi->m_colInfo[2].colDefault->GetText(), u"B+C");
   ASSERT_EQ(ctrl_->GetCell(2, -1, &cell), UG_SUCCESS);
   EXPECT_EQ(cell.GetAlignment(), UG_ALIGNCENTER);
   EXPECT_FALSE(cell.IsPropertySet(UGCELL_BACKCOLOR_SET));

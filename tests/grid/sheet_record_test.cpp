@@ -222,6 +222,49 @@ TEST_F(SheetRecordTest, ChangedColumnsRowsAndHeadingsRoundTripIntoASheetThatIsNo
   EXPECT_EQ(RecordOf(*to.grid, 1), bytes);
 }
 
+// The current cell a record was written with is the sheet's current cell after reading it, in
+// the current sheet and in another, so that the sheet writes the record it was read from; a
+// cell beyond the sheet's counts is taken back inside.
+TEST_F(SheetRecordTest, TheCurrentCellComesBackWithItsSheet) {
+  struct Case {
+    const char* name;
+    int sheet;
+    int col;
+    int32_t row;
+  };
+  const Case cases[] = {{"the current sheet", 0, 3, 4}, {"another sheet", 1, 2, 6}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes;
+    {
+      Document from(parent_);
+      ASSERT_EQ(from.grid->NewSheet(), 1);
+      from.grid->SelectSheet(c.sheet, FALSE);
+      ASSERT_EQ(from.grid->GotoCell(c.col, c.row), UG_SUCCESS) << c.name;
+      from.grid->SelectSheet(0, FALSE);
+      bytes = RecordOf(*from.grid, c.sheet);
+      EXPECT_EQ(Parse(bytes).currentCol, c.col + 1) << c.name;
+      EXPECT_EQ(Parse(bytes).currentRow, c.row + 1) << c.name;
+    }
+    Document to(parent_);
+    ASSERT_EQ(to.grid->NewSheet(), 1);
+    to.grid->SelectSheet(0, FALSE);
+    ReadRecord(*to.grid, c.sheet, bytes);
+    EXPECT_EQ(to.grid->GetCurrentSheetIndex(), 0) << c.name;
+    EXPECT_EQ(to.Info(c.sheet)->m_currentCol, c.col) << c.name;
+    EXPECT_EQ(to.Info(c.sheet)->m_currentRow, c.row) << c.name;
+    EXPECT_EQ(RecordOf(*to.grid, c.sheet), bytes) << c.name;
+  }
+  Document doc(parent_);
+  std::vector<uint8_t> bytes = RecordOf(*doc.grid, 0);
+  const Fields f = Parse(bytes);
+  const size_t at = f.lengthAt - 16;  // the current cell, before the view's corner
+  pwbytes::PutU32LE(&bytes[at], uint32_t(f.columns + 40));
+  pwbytes::PutU32LE(&bytes[at + 4], 0);
+  ReadRecord(*doc.grid, 0, bytes);
+  EXPECT_EQ(doc.Info(0)->m_currentCol, f.columns - 1);
+  EXPECT_EQ(doc.Info(0)->m_currentRow, 0);
+}
+
 TEST_F(SheetRecordTest, ACutRecordThrowsTheArchivesEndOfFileAndLeavesTheGridReadyOnItsFormerSheet) {
   Document from(parent_);
   from.grid->SetColWidth(2, 99);

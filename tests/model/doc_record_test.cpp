@@ -244,6 +244,34 @@ class DocRecordPagesTest : public DocRecordTest {
   pwfake::FakePortLayer ports_;
 };
 
+// A first page has no page to copy its size from: it takes the document's page size (height,
+// then width, at 8 and 12 of the page layout), as a page read from a file does; a page that has
+// a size, or a document without one, keeps what the page has.
+TEST_F(DocRecordPagesTest, AFirstPageTakesTheDocumentsPageSize) {
+  struct Case {
+    const char* name;
+    int32_t docHeight, docWidth, pageHeight, pageWidth;
+    int32_t wantHeight, wantWidth;
+  };
+  const Case cases[] = {
+      {"a new page", 792 * 256, 612 * 256, 0, 0, 792 * 256, 612 * 256},
+      {"a page with its size", 792 * 256, 612 * 256, 500, 400, 500, 400},
+      {"a document without a size", 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    D()->pageCount = 0;
+    pwbytes::PutU32LE(D()->pageLayout + 8, uint32_t(c.docHeight));
+    pwbytes::PutU32LE(D()->pageLayout + 12, uint32_t(c.docWidth));
+    GrafPtr port = NewPagePort();
+    WindowRecordOf(GetPortWindowRecord(port))->pageHeight = c.pageHeight;
+    WindowRecordOf(GetPortWindowRecord(port))->pageWidth = c.pageWidth;
+    ASSERT_EQ(AddPage(port, 0, -1), 1) << c.name;
+    const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    EXPECT_EQ(w->pageHeight, c.wantHeight) << c.name;
+    EXPECT_EQ(w->pageWidth, c.wantWidth) << c.name;
+  }
+}
+
 TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
   GrafPtr plain = NewPagePort();
   GrafPtr background = NewPagePort();

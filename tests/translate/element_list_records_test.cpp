@@ -113,6 +113,36 @@ TEST_F(ElementList, ThroughVersion6TheCurveKeepsItsExtraRectangle) {
   EXPECT_EQ(int32_t(symbols.extra[2]), symbols.geometry.top);
 }
 
+// A moved line or rectangle has an origin that nothing draws with and that a file's reader
+// drops; a file holds 0 for it, so a reopened drawing saves the bytes it was read from. Kinds
+// that draw from their origin keep it.
+TEST_F(ElementList, AReopenedDrawingSavesTheBytesItWasReadFrom) {
+  const struct {
+    uint16_t kind;
+    bool keepsOrigin;
+  } kinds[] = {{0, false},        {kKindLine, false},  {kKindOval, false}, {kKindRect, false},
+               {kKindRoundRect, false}, {kKindArc, true}, {kKindBezier, true}};
+  std::vector<ObjectRecord> objs;
+  std::vector<int16_t> order;
+  for (const auto& k : kinds) {
+    objs.push_back(Record(k.kind, 0, int32_t(10 * objs.size() + 1)));
+    order.push_back(int16_t(order.size()));
+  }
+  Chain(objs, order);
+  Handle list = NewList(objs, order, -1);
+  std::vector<uint8_t> first, second;
+  Handle back = RoundTrip(list, kCommonFile, &first);
+  ASSERT_NE(back, nullptr);
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const ObjectRecord r = SlotOf(back, int(i));
+    EXPECT_EQ(r.origin.v, kinds[i].keepsOrigin ? objs[i].origin.v : 0) << kinds[i].kind;
+    EXPECT_EQ(r.origin.h, kinds[i].keepsOrigin ? objs[i].origin.h : 0) << kinds[i].kind;
+  }
+  Handle again = RoundTrip(back, kCommonFile, &second);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(first == second) << "the second save's bytes differ";
+}
+
 TEST_F(ElementList, AMacVersion5ImageLacksTheWindowsFields) {
   const Sample s = MakeSample();
   Handle back = RoundTrip(s.group, pwtest::kMacFile);

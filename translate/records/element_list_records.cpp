@@ -277,7 +277,9 @@ void ElementTypeClass::Write(PWStream& d, const ElementTypeRecord& r) {
     WriteLargeRect(d, Exchanged(ExtraAsRect(r.extra)));
   else
     WriteLargeRect(d, r.geometry);
-  WriteLargePoint(d, r.origin);
+  // The reader drops these kinds' origin, which a move offsets but nothing draws with: a file
+  // holds 0, so that a reopened document saves the bytes it was read from.
+  WriteLargePoint(d, ClearsOrigin(info, r.kind) ? LargePointRecord{} : r.origin);
   if (r.flags & kElementHasText) {
     // A chart text's owner is the address of its list, which reading sets again: a file holds 0,
     // so that a reopened document saves the bytes it was read from.
