@@ -731,7 +731,8 @@ void AcceptanceWalk::MakeTheCharts() {
   Shoot("3c-wizard-chart");
 }
 
-// 4. The column chart changed: the value axis's range and step through the axis sheet.
+// 4. The column chart changed: the value axis's range and step through the axis sheet, then one
+// series' colour through the tool palette.
 void AcceptanceWalk::ChangeTheColumnChart() {
   QCursor::setPos(Page()->mapToGlobal(Empty()));
   ActivateWindowOf(Page());
