@@ -15,7 +15,6 @@ PlaceholderPromptSetter gPromptSetter = nullptr;
 }  // namespace
 
 void SelectChartDataRegion(GrafPtr) {}
-int16_t GetCurrentChartId(GrafPtr) { return -1; }
 void SetChartReshaper(ChartReshaper reshaper) { gChartReshaper = reshaper; }
 int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click) {
   return gChartReshaper ? gChartReshaper(port, list, index, click) : int16_t(1);

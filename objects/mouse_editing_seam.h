@@ -15,8 +15,6 @@ struct TrackData;
 // ---- charts ----
 // Selects the data of the current chart in its data sheet.
 void SelectChartDataRegion(GrafPtr port);
-// The current chart of the port, -1 for none.
-int16_t GetCurrentChartId(GrafPtr port);
 // The reshape of a chart object by its own handles; 0 when the click was consumed, non-zero to go
 // on with the plain reshape (messages 72 and 73), which is all there is until the chart objects
 // install their own.

@@ -181,7 +181,14 @@ int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers) {
           }
         }
       } else {
-        ChartElementClick(port, list, p, modifiers);
+        // While none of its elements is picked, a drag moves the chart as a whole and a click
+        // goes on to pick the element: otherwise a chart, once current, could not be moved.
+        bool moved = false;
+        if (reinterpret_cast<const SelectionRecord*>(*sel)->elementIndex < 0 && tool >= 0) {
+          ClearToolTracking(port);
+          moved = DragSelectionAt(port, p.v, p.h) != 0;
+        }
+        if (!moved) ChartElementClick(port, list, p, modifiers);
         if (DocHighlightsChartData(port)) SelectChartDataRegion(port);
       }
       return 1;

@@ -508,6 +508,11 @@ int16_t GetObjectsExtent(GrafPtr port, Handle list, LRect* out, int16_t selected
   return contributions == 0 ? -1 : (contributions == 1 ? 0 : 1);
 }
 
+int16_t GetCurrentChartId(GrafPtr port) {
+  const SelectionRecord* s = port ? SelectionOf(port) : nullptr;
+  return s ? s->chartId : int16_t(-1);
+}
+
 int16_t UpdateSelectionInfo(GrafPtr port) {
   Handle h = GetPortSelectionRecord(port);
   if (!SelectionOf(port)) return 0;

@@ -32,6 +32,9 @@ Handle CollectObjectIndices(GrafPtr port, Handle list, uint32_t mask, int16_t di
 int16_t GetSelectionBounds(GrafPtr port, Handle list, LRect* out, int16_t selectedOnly, int16_t* firstIndex);
 int16_t GetObjectsExtent(GrafPtr port, Handle list, LRect* out, int16_t selectedOnly);
 int16_t UpdateSelectionInfo(GrafPtr port);
+// The chart id of the port's current chart (its selection record's), -1 without a window record
+// or selection record.
+int16_t GetCurrentChartId(GrafPtr port);
 int16_t GatherSelectionAttributes(GrafPtr port, Handle list, int16_t selectedOnly, ObjectAttributes* graphic,
                                   TextStyle* text, int16_t* firstIndex, int16_t currentChart,
                                   int16_t* cannotRotate);

@@ -66,6 +66,8 @@
 #include "ui/dialogs/formula_dialog.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/format/palette_bar_seam.h"
+#include "ui/format/fore_back_ctrl.h"
+#include "ui/colour/color_palette.h"
 #include "views/drawing_wnd_input.h"
 #include "model/canvas_win.h"
 #include "platform/richedit/rich_edit_control.h"
@@ -91,6 +93,7 @@
 #include "views/drawing_wnd_chart_menu.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "views/drawing_wnd.h"
@@ -377,6 +380,38 @@ class AcceptanceWalk : public ::testing::Test {
     return Wnd()->GetCanvas()->GetSelectedChartId() == column_;
   }
 
+  // Step 4's own: the column chart's element objects (the sub-list of its chart object), those
+  // selected, and a click on the page at an element's centre.
+  Handle ColumnElements() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindChart && r->chartId == column_)
+        return pwbytes::FromSlot<char*>(r->data);
+    return nullptr;
+  }
+  struct Element {
+    int16_t index, part, sub;
+    uint16_t kind;
+    LRect bounds;
+    uint8_t fill;
+    bool selected;
+  };
+  std::vector<Element> ColumnElementList() {
+    std::vector<Element> out;
+    Handle sub = ColumnElements();
+    const ObjectListHeader* h = ObjectListHeaderOf(sub);
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(sub, i); r && r->kind != kKindFreeSlot)
+        out.push_back({i, r->elementId, r->chartId, r->kind, r->bounds,
+                       r->attributes[offsetof(ObjectAttributes, fillColor)], (r->flags & 0x1) != 0});
+    return out;
+  }
+  QPoint CentreOf(const LRect& b) { return AtPoints((b.top + b.bottom) / 2 / 256, (b.left + b.right) / 2 / 256); }
+  void ChangeASeriesColour();
+  void ChangeTheTitle();
+  // After the reopening: the column chart as step 4 left it.
+  void ExpectTheColumnChartsChanges();
+
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
   QWidget* Page() { return Wnd()->GetWidget(); }
   // The window point of a page point, in points.
@@ -495,6 +530,7 @@ class AcceptanceWalk : public ::testing::Test {
   std::unique_ptr<CPWApp> app_;
   CPWDoc* doc_ = nullptr;
   int16_t column_ = 0, line_ = 0, rect_ = -1, text_ = -1;
+  int seriesColour_ = -1;  // the East series' fill colour step 4 gave it
   CChildFrame* child_ = nullptr;
   CPWView* view_ = nullptr;
   DataWind* data_ = nullptr;
@@ -695,7 +731,8 @@ void AcceptanceWalk::MakeTheCharts() {
   Shoot("3c-wizard-chart");
 }
 
-// 4. The column chart changed: the value axis's range and step through the axis sheet.
+// 4. The column chart changed: the value axis's range and step through the axis sheet, then one
+// series' colour through the tool palette.
 void AcceptanceWalk::ChangeTheColumnChart() {
   QCursor::setPos(Page()->mapToGlobal(Empty()));
   ActivateWindowOf(Page());
@@ -757,6 +794,101 @@ void AcceptanceWalk::ChangeTheColumnChart() {
   EXPECT_NE(PageImage(), before) << "the page shows the new scale";
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Shoot("4a-axis-range");
+  ASSERT_NO_FATAL_FAILURE(ChangeASeriesColour());
+}
+
+// 4b. A bar of the first series clicked inside the selected column chart picks the series; the
+// fill colour control of the tool palette gives it another colour.
+void AcceptanceWalk::ChangeASeriesColour() {
+  // The bars of one quarter: the first series' and the second's side by side.
+  const std::vector<Element> before = ColumnElementList();
+  auto bars = [](const std::vector<Element>& all, int16_t series) {
+    std::vector<Element> out;
+    for (const Element& e : all)
+      if (e.part == -11 && e.sub == series) out.push_back(e);
+    return out;
+  };
+  const std::vector<Element> east = bars(before, 1), west = bars(before, 2);
+  ASSERT_EQ(east.size(), 4u);
+  ASSERT_EQ(west.size(), 4u);
+  ASSERT_NE(east[0].fill, west[0].fill);
+  ASSERT_EQ(Wnd()->GetCanvas()->GetCurrentChartId(), column_) << "the column chart is current";
+
+  // The line chart lies over the bars; a click on East's legend swatch, which it leaves free,
+  // picks the swatch and every East bar.
+  const auto swatch = std::find_if(before.begin(), before.end(), [](const Element& e) { return e.part == -38 && e.sub == 1; });
+  ASSERT_NE(swatch, before.end()) << "no legend swatch of East";
+  ClickPage(CentreOf(swatch->bounds));
+  EXPECT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), column_) << "the chart stays selected";
+  std::vector<std::pair<int16_t, int16_t>> picked;
+  for (const Element& e : ColumnElementList())
+    if (e.selected) picked.emplace_back(e.part, e.sub);
+  std::sort(picked.begin(), picked.end());
+  EXPECT_EQ(picked, (std::vector<std::pair<int16_t, int16_t>>{{-38, 1}, {-11, 1}, {-11, 1}, {-11, 1}, {-11, 1}}));
+  Shoot("4b-series-picked");
+
+  ASSERT_FALSE(picked.empty()) << "nothing of the chart picked";
+
+  // The tool palette's fill colour control: a press on its foreground swatch opens the colour
+  // palette, a click on a cell chooses.
+  CForeBackCtrl* control = Main()->GetPaletteBar()->GetForeBackCtrl();
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(control->GetWidget() && control->GetWidget()->isVisible());
+  CColorPalette& palette = control->Palette();
+  constexpr int kCell = 50;
+  ASSERT_NE(east[0].fill, kCell);
+  const QImage page = PageImage();
+  bool chose = false;
+  // The foreground swatch's corner, as the window under the palette bar receives it.
+  QWidget* foreWidget = control->GetWidget();
+  QWindow* foreWindow = foreWidget->window()->windowHandle();
+  const QPoint fore = foreWidget->mapTo(foreWidget->window(), QPoint(6, 6));
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!palette.IsTracking() || chose) return;
+    chose = true;
+    poll.stop();
+    QTest::mouseRelease(foreWindow, Qt::LeftButton, {}, fore);
+    QTimer::singleShot(10, [&palette] {
+      ASSERT_GT(palette.Cells().size(), size_t(kCell));
+      const RECT r = palette.Cells()[kCell].rect;
+      const pwpalette::FrameInsets in = palette.Window().Insets();
+      const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
+      QWindow* window = palette.Window().Frame()->windowHandle();
+      QTest::mousePress(window, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    });
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&palette] { palette.Cancel(); });
+  poll.start();
+  guard.start(5000);
+  QTest::mousePress(foreWindow, Qt::LeftButton, {}, fore);
+  guard.stop();
+  poll.stop();
+  ASSERT_TRUE(chose) << "the colour palette did not open";
+  Settle();
+  EXPECT_EQ(control->ForeIndex(), kCell);
+
+  const std::vector<Element> after = ColumnElementList();
+  for (const Element& e : bars(after, 1)) EXPECT_EQ(e.fill, kCell) << "an East bar";
+  for (const Element& e : bars(after, 2)) EXPECT_EQ(e.fill, west[0].fill) << "a West bar";
+  EXPECT_NE(PageImage(), page) << "the page shows the new colour";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  seriesColour_ = kCell;
+  Shoot("4b-series-colour");
+}
+
+void AcceptanceWalk::ExpectTheColumnChartsChanges() {
+  int east = 0;
+  for (const Element& e : ColumnElementList())
+    if (e.part == -11 && e.sub == 1) {
+      ++east;
+      EXPECT_EQ(e.fill, seriesColour_) << "an East bar's colour";
+    }
+  EXPECT_EQ(east, 4);
 }
 
 // 5. A rectangle and a text box drawn with the tools and text typed into the box; the line chart
@@ -862,6 +994,7 @@ void AcceptanceWalk::SaveCloseAndReopen() {
   EXPECT_EQ(back.rectangles, 1u);
   EXPECT_TRUE(back.note);
   EXPECT_EQ(ChartBounds(line_).left, lineBounds.left) << "the moved line chart where it was left";
+  ExpectTheColumnChartsChanges();
   Shoot("6-reopened");
 
   // Saved again as it came back: the same bytes as the first save.

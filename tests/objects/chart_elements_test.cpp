@@ -12,6 +12,8 @@
 #include "core/utilities.h"
 #include "objects/mouse_editing.h"
 #include "objects/object_undo.h"
+#include "objects/page_click.h"
+#include "objects/selection.h"
 #include "objects/private_scrap.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
@@ -239,6 +241,45 @@ TEST_F(ChartElements, AClickSelectsTheSeriesAndASecondClickNarrowsItToThePoint) 
   EXPECT_EQ(Received(kObjMsgSetAttributes), std::vector<std::string>{KeyText(-11, 2, 1)});
   EXPECT_EQ(reinterpret_cast<ObjectAttributes*>(ObjectRecordAt(Sub(), Find(-11, 2, 1))->attributes)->fillColor, 5);
   EXPECT_NE(reinterpret_cast<ObjectAttributes*>(ObjectRecordAt(Sub(), Find(-11, 2, 2))->attributes)->fillColor, 5);
+}
+
+// The page's click on its current chart: the chart's id is the selection record's; until one of
+// its elements is picked a drag moves the chart and a click picks the element under it, then
+// every press goes to the elements.
+TEST_F(ChartElements, ThePagesClickOnItsCurrentChart) {
+  EXPECT_EQ(GetCurrentChartId(port_), 1);
+  EXPECT_EQ(GetCurrentChartId(nullptr), -1);
+  const LPoint bar = CentreOf(-11, 1, 2);
+  const POINT a = Pixel(bar);
+  const Point local{int16_t(a.y), int16_t(a.x)};
+  const LRect chartBefore = At(chart_)->bounds;
+
+  // Held and moved before any element is picked: the chart moves, nothing inside it is picked.
+  Script({{a}, {POINT{a.x + 15, a.y + 5}}, {POINT{a.x + 30, a.y + 10}}});
+  EXPECT_EQ(ClickInPage(port_, local, 0), 1);
+  EXPECT_EQ(At(chart_)->bounds.left - chartBefore.left, 30 * kPx);
+  EXPECT_EQ(At(chart_)->bounds.top - chartBefore.top, 10 * kPx);
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(Selection()->elementIndex, -1);
+
+  // A click where the bar is now picks its series.
+  const LRect moved = At(chart_)->bounds;
+  const LPoint now = CentreOf(-11, 1, 2);
+  const POINT b = Pixel(now);
+  Script({{b, false}});
+  EXPECT_EQ(ClickInPage(port_, Point{int16_t(b.y), int16_t(b.x)}, 0), 1);
+  EXPECT_EQ(Selected(), Series(1));
+  EXPECT_EQ(Selection()->elementIndex, Find(-11, 1, 2));
+
+  // With an element picked a held drag goes to the elements: a bar takes no drag, the chart stays.
+  Script({{b}, {POINT{b.x + 30, b.y + 10}}});
+  EXPECT_EQ(ClickInPage(port_, Point{int16_t(b.y), int16_t(b.x)}, 0), 1);
+  EXPECT_EQ(At(chart_)->bounds.left, moved.left);
+  EXPECT_EQ(At(chart_)->bounds.top, moved.top);
+  EXPECT_FALSE(Selected().empty());
+
+  ClearCurrentElement(port_);
+  EXPECT_EQ(GetCurrentChartId(port_), -1);
 }
 
 TEST_F(ChartElements, CtrlClickAddsASeriesAndAPlainClickStartsAgain) {

@@ -12,6 +12,7 @@
 #include "platform/mfc/win_app.h"
 #include "ui/controls/bar_notices_seam.h"
 #include "ui/controls/bar_tips_seam.h"
+#include "ui/format/fore_back_ctrl.h"
 
 IMPLEMENT_DYNAMIC(CPaletteBar, CToolBar)
 
@@ -25,7 +26,9 @@ constexpr int kFillControlTaller = 6;
 
 CPaletteBar::CPaletteBar() = default;
 
-CPaletteBar::~CPaletteBar() = default;
+CPaletteBar::~CPaletteBar() {
+  if (foreBack_) foreBack_->DestroyWindow();
+}
 
 BOOL CPaletteBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id) {
   if (!CToolBar::CreateEx(parent, ctrlStyle, style, borders, id)) return FALSE;
@@ -112,14 +115,17 @@ BOOL CPaletteBar::SetupEmbeddedControl() {
   QAction* placeholder = GetButtonAction(index);
   if (!bar || !placeholder) return FALSE;
   if (!fillControl_) {
-    auto* control = new QWidget;
-    control->setObjectName(QStringLiteral("pwFillControl"));
-    control->setProperty("pwCommandId", kPaletteFillControl);
-    control->setAutoFillBackground(true);
-    control->setFixedSize(2 * GetButtonSize().width() - 2, GetButtonSize().height() + kFillControlTaller);
-    bar->insertWidget(placeholder, control);
+    auto control = std::make_unique<CForeBackCtrl>();
+    const RECT rect{0, 0, 2 * GetButtonSize().width() - 2, GetButtonSize().height() + kFillControlTaller};
+    if (!control->Create(WS_CHILD | WS_VISIBLE, rect, m_hWnd, kPaletteFillControl, bar)) return FALSE;
+    QWidget* frame = control->Window().Frame();
+    frame->setObjectName(QStringLiteral("pwFillControl"));
+    frame->setProperty("pwCommandId", kPaletteFillControl);
+    frame->setFixedSize(rect.right, rect.bottom);
+    bar->insertWidget(placeholder, frame);
     placeholder->setVisible(false);
-    fillControl_ = control;
+    foreBack_ = std::move(control);
+    fillControl_ = frame;
   }
   QAction* partner = GetButtonAction(CommandToIndex(kPaletteFillPartner));
   if (!partner) return FALSE;
@@ -180,6 +186,11 @@ BOOL CPaletteBar::OpenPalette(int /*command*/) { return FALSE; }
 LRESULT CPaletteBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == PWM_KEEPTOOL) {
     keepTool_ = TRUE;
+    return 0;
+  }
+  if (message == kForeBackChoiceMessage) {
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
+      pwmessages::PostMessage(main->m_hWnd, PWM_SETDRAWATTRIBUTE, wParam, lParam);
     return 0;
   }
   return CToolBar::WindowProc(message, wParam, lParam);

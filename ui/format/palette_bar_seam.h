@@ -2,12 +2,15 @@
 // The drawing tool palette until the format subsystem's own exists: a tool bar of tool bar
 // resource 51 whose tools 1 to 16 are check buttons, one of them pressed (the current tool),
 // with the fill colour control laid over button 2103. A change of tool is posted to the main
-// window (PWM_TOOLCHANGED); the attribute pickers are the format subsystem's and open nothing.
+// window (PWM_TOOLCHANGED), and so is a fill colour chosen in the control (PWM_SETDRAWATTRIBUTE);
+// the other attribute pickers are the format subsystem's and open nothing.
+#include <memory>
 #include <vector>
 
 #include "platform/mfc/tool_bar.h"
 
 class QWidget;
+class CForeBackCtrl;
 
 inline constexpr int kPaletteToolCount = 16;
 inline constexpr UINT kPaletteFillControl = 2103;  // placeholder of the fill colour control
@@ -54,6 +57,7 @@ class CPaletteBar : public CToolBar {
   // 2130 given no width; FALSE when either button is missing.
   BOOL SetupEmbeddedControl();
   QWidget* GetEmbeddedControl() const { return fillControl_; }
+  CForeBackCtrl* GetForeBackCtrl() const { return foreBack_.get(); }
   // Moves the control over button 2103 (6 pixels taller) and shows it without activation.
   void PlaceEmbeddedControl();
   // Rows of count buttons (at least 1): the wrap point of every item, then the frame laid out
@@ -73,7 +77,8 @@ class CPaletteBar : public CToolBar {
   // so nothing opens (FALSE).
   BOOL OpenPalette(int command);
 
-  // PWM_KEEPTOOL sets the lock.
+  // PWM_KEEPTOOL sets the lock; the fill colour control's choice goes on to the main window,
+  // whose notifications they are.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -84,6 +89,7 @@ class CPaletteBar : public CToolBar {
   int columns_ = 1;
   BOOL keepTool_ = FALSE;
   bool hiddenForTarget_ = false;
-  QWidget* fillControl_ = nullptr;  // child of the bar's tool bar
+  std::unique_ptr<CForeBackCtrl> foreBack_;
+  QWidget* fillControl_ = nullptr;  // its frame, child of the bar's tool bar
   std::vector<bool> wrapped_;
 };

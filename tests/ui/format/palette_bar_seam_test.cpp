@@ -10,6 +10,7 @@
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
 #include "tests/ui/controls/bars_fixture.h"
+#include "ui/format/fore_back_ctrl.h"
 
 namespace pwtest {
 namespace {
@@ -153,6 +154,28 @@ TEST_F(PaletteBarSeam, SetupEmbeddedControlNeedsBothButtons) {
     }
     bar.DestroyWindow();
   }
+}
+
+// The fill colour control is the bar's child; the colour it posts there goes on to the main
+// window, which applies it to the canvas's selection.
+TEST_F(PaletteBarSeam, TheFillColourChoiceGoesOnToTheMainWindow) {
+  Make();
+  ASSERT_TRUE(bar_.SetupEmbeddedControl());
+  CForeBackCtrl* control = bar_.GetForeBackCtrl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(bar_.GetEmbeddedControl(), control->Window().Frame());
+  const HWND parent = pwmessages::GetParent(control->m_hWnd);
+  EXPECT_EQ(parent, bar_.m_hWnd);
+  TakePosted(PWM_SETDRAWATTRIBUTE);
+  // Delivered as the queue delivers the control's post; the main window's copy stays queued.
+  pwmessages::SendMessage(parent, kForeBackChoiceMessage, kForeBackForeground, 44);
+  pwmessages::SendMessage(parent, kForeBackChoiceMessage, kForeBackBackground, 12);
+  const std::vector<MSG> posted = TakePosted(PWM_SETDRAWATTRIBUTE);
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].wParam, kForeBackForeground);
+  EXPECT_EQ(posted[0].lParam, 44);
+  EXPECT_EQ(posted[1].wParam, kForeBackBackground);
+  EXPECT_EQ(posted[1].lParam, 12);
 }
 
 TEST_F(PaletteBarSeam, SetColumnsWrapsRowsOfThatManyButtons) {
