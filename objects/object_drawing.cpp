@@ -15,7 +15,10 @@
 #include "draw/screen_dpi.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "model/current_graphics.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/kinds/page_device.h"
+#include "objects/kinds/screen_device.h"
 #include "objects/object_attributes.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
@@ -568,3 +571,77 @@ int16_t DisposeTrackList(const void* block) {
 }
 
 void GetObjectListMemorySize(GrafPtr, Handle list, int32_t* total) { AddListSize(list, total); }
+
+// ---- painting through a page device ----
+
+namespace {
+
+// The pass the shadow routines paint again: the kind's painting of the message under way.
+struct DevicePass {
+  int16_t message = 0;
+  DevicePaint paint = nullptr;
+};
+DevicePass gDevicePass;
+
+void DevicePassRoutine(GrafPtr port, void* data) {
+  PaintThroughDevice(gDevicePass.message, port, data, gDevicePass.paint);
+}
+
+// Neither fill nor frame: the output writes nothing for it.
+bool NothingToWrite(const ObjectAttributes* a) {
+  return a->fillPattern == 1 && a->fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
+}
+
+int16_t PaintOnScreen(GrafPtr port, ObjectRecord* r, DevicePaint paint) {
+  if (!r || !port) return 0;
+  const uint8_t shadow = AttributesOf(r)->shadowOn;
+  if (shadow == 1) DrawShadowCopy(port, r, DevicePassRoutine, 1);
+  {
+    pwkinds::ScreenDevice device(port, gCurrentGraphics);
+    paint(device, port, r);
+  }
+  if (shadow == 2) DrawInlineEffect(port, r, DevicePassRoutine, 1);
+  return 1;
+}
+
+int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint paint) {
+  const ObjectRecord* r = e->record;
+  ObjectAttributes a;
+  std::memcpy(&a, r->attributes, sizeof a);
+  if (NothingToWrite(&a)) return 1;
+  if (a.shadowOn == 1) DrawShadowCopy(port, e, DevicePassRoutine, 0);
+  r = e->record;
+  const bool pdf = message == kObjMsgPDF;
+  std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));
+  const bool painted = device && paint(*device, port, r);
+  if (device && device->Status()) return device->Status();
+  if (!painted) return pdf ? 0 : 1;
+  if (a.shadowOn == 2) DrawInlineEffect(port, e, DevicePassRoutine, 0);
+  return 1;
+}
+
+}  // namespace
+
+int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint) {
+  if (!data || !paint) return 0;
+  const DevicePass kept = gDevicePass;
+  gDevicePass = DevicePass{message, paint};
+  int16_t result = 0;
+  if (message == kObjMsgDraw) {
+    result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint);
+  } else if (message == kObjMsgPostScript || message == kObjMsgPDF) {
+    auto* e = static_cast<ElementData*>(data);
+    ObjectRecord* source = e->record ? e->record : e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
+    if (source) {
+      // A copy: what the output does may allocate and move the list.
+      ObjectRecord self;
+      std::memcpy(&self, source, sizeof self);
+      ObjectRecord* const keptRecord = e->record;
+      e->record = &self;
+      result = WriteOutput(message, port, e, paint);
+      e->record = keptRecord;
+    }
+  }
+  gDevicePass = kept;
+  return result;
+}

@@ -46,6 +46,20 @@ void DrawPenShadowCopy(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t
 void DrawInlineEffect(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
 void DrawObjectShadow(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
 
+// ---- painting through a page device ----
+namespace pwkinds {
+class PageDevice;
+}
+// A kind's painting of a record on a device; false when the device asked for nothing to be
+// painted (the record's paint state paints nothing).
+using DevicePaint = bool (*)(pwkinds::PageDevice& device, GrafPtr port, const ObjectRecord* record);
+// Messages 45 (the record; the screen device over the current GDI+ graphics), 59 and 127 (an
+// element; the installed output devices, on a copy of the record since writing may move the
+// list) with the shadow copy painted first and the inline effect after, as the kinds' own
+// handlers did. 45 and 59 answer 1; 127 answers 1, 0 when nothing was painted, or the
+// painter's status (which the write channel also has).
+int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint);
+
 // ---- shadowed bounds ----
 // Offsets in points.
 void AddShadowOffset(LRect* r, int32_t dh, int32_t dv);

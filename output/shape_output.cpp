@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "chart/chart_object_seam.h"
+#include "core/pwmessages.h"
 #include "chart/engine/engine_geometry.h"
 #include "model/canvas_win_seam.h"
+#include "output/pdf_device.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
 #include "output/picture_output.h"
+#include "output/ps_device.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "objects/kinds/write_status.h"
@@ -167,6 +170,12 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
 }  // namespace pwoutput
 
 namespace {
+std::unique_ptr<pwkinds::PageDevice> MakeOutputPageDevice(int16_t message, GrafPtr port, uint32_t page) {
+  if (message == kObjMsgPostScript) return std::make_unique<pwoutput::PostScriptDevice>(port);
+  if (message == kObjMsgPDF) return std::make_unique<pwoutput::PdfDevice>(port, page);
+  return nullptr;
+}
+
 Handle ArcPolygon(const LRect* rect, int32_t start, int32_t end, int32_t largestPiece) {
   return MakeArcPolygon(rect, start, end, largestPiece);
 }
@@ -192,6 +201,7 @@ void InstallShapeKindServices() {
   s.psLocalToPage = pwoutput::ServicePSLocalToPage;
   s.pdfShowSymbol = pwoutput::PdfShowSymbol;
   SetShapeKindServices(s);
+  pwkinds::SetOutputDeviceMaker(MakeOutputPageDevice);
   SetObjectWalkProc(pwoutput::SendToObjectsInRect);
   SetChartOutputOps(&pwoutput::kChartOutput);
   InstallPictureKindServices();

@@ -1,0 +1,70 @@
+#include "output/ps_device.h"
+
+#include "objects/kinds/shape_helpers.h"
+#include "objects/kinds/shape_services.h"
+#include "platform/bytes.h"
+
+namespace pwoutput {
+
+using pwkinds::PaintMode;
+
+PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
+  ShapeInitPSElement(&element_);
+  ShapePSEmitComment(names.postScript);
+  pwkinds::InitElement(&element_, port_, record);
+  if (closed) element_.flags |= kPSClosedPath;
+  paintCode_ = ShapePSBeginShape(&element_, 1);
+  switch (paintCode_) {
+    case kPSNewPath: return PaintMode::None;
+    case kPSFill: return PaintMode::Fill;
+    case kPSStroke: return PaintMode::Stroke;
+    default: return PaintMode::FillStroke;
+  }
+}
+
+void PostScriptDevice::Save() { ShapePSEmit("gsave\r"); }
+void PostScriptDevice::Restore() { ShapePSEmit("grestore\r"); }
+void PostScriptDevice::Comment(const char* text) { ShapePSEmitComment(text); }
+
+void PostScriptDevice::Op(int16_t code, LPoint p) {
+  element_.point1 = p;
+  ShapePSOperator(code, &element_);
+}
+
+void PostScriptDevice::MoveTo(LPoint p) { Op(kPSMoveTo, p); }
+void PostScriptDevice::LineTo(LPoint p) { Op(kPSLineTo, p); }
+
+void PostScriptDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
+  element_.point1 = c1;
+  element_.point2 = c2;
+  element_.point3 = p;
+  ShapePSOperator(kPSCurveTo, &element_);
+}
+
+void PostScriptDevice::Rectangle(const LRect& g) {
+  MoveTo(LPoint{g.top, g.left});
+  LineTo(LPoint{g.top, g.right});
+  LineTo(LPoint{g.bottom, g.right});
+  LineTo(LPoint{g.bottom, g.left});
+  LineTo(LPoint{g.top, g.left});
+}
+
+// Four quarter arcs of the chart engine's arc polygon.
+void PostScriptDevice::Oval(const LRect& g) {
+  Handle h = ShapeMakeArcPolygon(&g, 0, 92160, 23040);
+  if (!h) {
+    paintCode_ = kPSNewPath;  // no memory for the outline: the path is dropped
+    return;
+  }
+  auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
+  const int32_t segments = (int32_t(pwml_GetHandleSize(h)) / 8 - 2) / 3;
+  MoveTo(at(1));
+  for (int32_t s = 0; s < segments; ++s) CurveTo(at(2 + 3 * s), at(3 + 3 * s), at(4 + 3 * s));
+  pwml_DisposeHandle(h);
+}
+
+void PostScriptDevice::Paint() { ShapePSOperator(paintCode_, &element_); }
+
+void PostScriptDevice::Clip() { ShapePSEmit("clip newpath\r"); }
+
+}  // namespace pwoutput
