@@ -576,15 +576,14 @@ void GetObjectListMemorySize(GrafPtr, Handle list, int32_t* total) { AddListSize
 
 namespace {
 
-// The pass the shadow routines paint again: the kind's painting of the message under way.
-struct DevicePass {
-  int16_t message = 0;
-  DevicePaint paint = nullptr;
-};
-DevicePass gDevicePass;
+// The message the shadow routines send again, to the kind's own procedure: a kind may choose its
+// road by the copy's record.
+int16_t gDevicePassMessage = 0;
 
 void DevicePassRoutine(GrafPtr port, void* data) {
-  PaintThroughDevice(gDevicePass.message, port, data, gDevicePass.paint);
+  const ObjectRecord* r = gDevicePassMessage == kObjMsgDraw ? static_cast<const ObjectRecord*>(data)
+                                                            : static_cast<const ElementData*>(data)->record;
+  if (r) CallProcIfValid(r->proc, gDevicePassMessage, port, data);
 }
 
 // Neither fill nor frame: the output writes nothing for it.
@@ -624,8 +623,8 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
 
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint) {
   if (!data || !paint) return 0;
-  const DevicePass kept = gDevicePass;
-  gDevicePass = DevicePass{message, paint};
+  const int16_t kept = gDevicePassMessage;
+  gDevicePassMessage = message;
   int16_t result = 0;
   if (message == kObjMsgDraw) {
     result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint);
@@ -642,6 +641,6 @@ int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePain
       e->record = keptRecord;
     }
   }
-  gDevicePass = kept;
+  gDevicePassMessage = kept;
   return result;
 }

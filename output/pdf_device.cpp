@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "draw/page_coords.h"
+#include "objects/kinds/box_shapes.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -94,6 +95,13 @@ void PdfDevice::Oval(const LRect& r) {
   RectF rf;
   LRectToRectF(port_, &r, &rf, Point{0, 0});
   path_->AddEllipse(rf);
+}
+
+void PdfDevice::RoundRect(const LRect& r, int16_t cornerSize) {
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  RectF rf;
+  LRectToRectF(port_, &r, &rf, Point{0, 0});
+  AddRoundRectFigure(path_.get(), rf, float(RoundRectCornerPixels(port_, cornerSize)));
 }
 
 void PdfDevice::Paint() {

@@ -1,5 +1,6 @@
 #include "output/ps_device.h"
 
+#include "objects/kinds/box_shapes.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "platform/bytes.h"
@@ -61,6 +62,22 @@ void PostScriptDevice::Oval(const LRect& g) {
   MoveTo(at(1));
   for (int32_t s = 0; s < segments; ++s) CurveTo(at(2 + 3 * s), at(3 + 3 * s), at(4 + 3 * s));
   pwml_DisposeHandle(h);
+}
+
+// The corner limited to half the shorter side, its quarter arcs as the output's arc curves.
+void PostScriptDevice::RoundRect(const LRect& g, int16_t cornerSize) {
+  const int32_t c = LimitedRoundRectCorner(g, cornerSize);
+  const int32_t rr = c / 2;
+  auto arc = [this](LRect box, int32_t start, int32_t end) { ShapeEmitArcCurves(&element_, &box, start, end - start); };
+  MoveTo(LPoint{g.top, g.left + rr});
+  LineTo(LPoint{g.top, g.right - rr});
+  arc(LRect{g.top, g.right - c, g.top + c, g.right}, 0, 23040);
+  LineTo(LPoint{g.bottom - rr, g.right});
+  arc(LRect{g.bottom - c, g.right - c, g.bottom, g.right}, 23040, 46080);
+  LineTo(LPoint{g.bottom, g.left + rr});
+  arc(LRect{g.bottom - c, g.left, g.bottom, g.left + c}, 46080, 69120);
+  LineTo(LPoint{g.top + rr, g.left});
+  arc(LRect{g.top, g.left, g.top + c, g.left + c}, 69120, 92160);
 }
 
 void PostScriptDevice::Paint() { ShapePSOperator(paintCode_, &element_); }

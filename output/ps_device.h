@@ -25,6 +25,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void ClosePath() override {}
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
+  void RoundRect(const LRect& r, int16_t cornerSize) override;
   void Paint() override;
   void Clip() override;
 

@@ -46,6 +46,8 @@ class PageDevice {
   // Whole figures, each device approximating the curves as its format always did.
   virtual void Rectangle(const LRect& r) = 0;
   virtual void Oval(const LRect& r) = 0;
+  // cornerSize: the corner's diameter in page units, as the record keeps it.
+  virtual void RoundRect(const LRect& r, int16_t cornerSize) = 0;
 
   // The path painted as Begin's mode asks (a pictograph fill clipped to it), then ended.
   virtual void Paint() = 0;

@@ -102,6 +102,12 @@ void ScreenDevice::Oval(const LRect& r) {
   Path()->AddEllipse(rf);
 }
 
+void ScreenDevice::RoundRect(const LRect& r, int16_t cornerSize) {
+  RectF rf;
+  GetLRectRectF(&r, &rf);
+  AddRoundRectFigure(Path(), rf, float(RoundRectCornerPixels(port_, cornerSize)));
+}
+
 void ScreenDevice::Paint() {
   if (g_ && path_ && record_) {
     PathPaint how;

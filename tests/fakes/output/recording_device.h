@@ -35,6 +35,9 @@ class RecordingDevice : public pwkinds::PageDevice {
   void ClosePath() override { Line("ClosePath"); }
   void Rectangle(const LRect& r) override { Line("Rectangle " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void Oval(const LRect& r) override { Line("Oval " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
+  void RoundRect(const LRect& r, int16_t corner) override {
+    Line("RoundRect " + At({r.top, r.left}) + " " + At({r.bottom, r.right}) + " " + std::to_string(corner));
+  }
   void Paint() override {
     Line("Paint");
     Note(script_->failWith);
