@@ -53,6 +53,10 @@ void PdfDevice::Comment(const char* text) {
   if (!Failed()) ShapePdfEmitComment(page_, text);
 }
 
+void PdfDevice::Concat(const float matrix[6]) {
+  if (!Failed()) Note(ShapePdfConcat(page_, matrix));
+}
+
 PointF PdfDevice::Pixels(LPoint p) const {
   double x = 0, y = 0;
   LPtToPtF(port_, p, &x, &y, Point{0, 0});

@@ -1,5 +1,7 @@
 #include "output/ps_device.h"
 
+#include <cstdio>
+
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
@@ -26,6 +28,12 @@ PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::Obj
 void PostScriptDevice::Save() { ShapePSEmit("gsave\r"); }
 void PostScriptDevice::Restore() { ShapePSEmit("grestore\r"); }
 void PostScriptDevice::Comment(const char* text) { ShapePSEmitComment(text); }
+
+void PostScriptDevice::Concat(const float m[6]) {
+  char matrix[160];
+  std::snprintf(matrix, sizeof matrix, "[%.3f %.3f %.3f %.3f %.3f %.3f ] concat\r", m[0], m[1], m[2], m[3], m[4], m[5]);
+  ShapePSEmit(matrix);
+}
 
 void PostScriptDevice::Op(int16_t code, LPoint p) {
   element_.point1 = p;

@@ -18,6 +18,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void Save() override;
   void Restore() override;
   void Comment(const char* text) override;
+  void Concat(const float matrix[6]) override;
   void MoveTo(LPoint p) override;
   void LineTo(LPoint p) override;
   void CurveTo(LPoint c1, LPoint c2, LPoint p) override;

@@ -81,16 +81,6 @@ ObjectRecord* ElementRecord(ElementData* e) {
   return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
 }
 
-const char* NameOf(Box kind) {
-  switch (kind) {
-    case Box::Rect: return "Rect";
-    case Box::Oval: return "Oval";
-    case Box::RoundRect: return "Round rect";
-  }
-  return "";
-}
-
-
 // The geometry in the port's device units.
 RectF DeviceRect(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
   RectF rf;
@@ -269,85 +259,9 @@ int16_t Draw(Box kind, GrafPtr port, ObjectRecord* r) {
 
 void DrawRoutine(Box kind, GrafPtr port, void* data) { Draw(kind, port, static_cast<ObjectRecord*>(data)); }
 
-// ---- PostScript ----
-
-void Op(int16_t op, PSElement* el, LPoint p) {
-  el->point1 = p;
-  ShapePSOperator(op, el);
-}
-
+// ---- PDF: the text rectangle's own road ----
 
 int16_t WriteOutput(Box kind, int16_t message, GrafPtr port, ElementData* e);
-void PSRectRoutine(GrafPtr port, void* data) {
-  WriteOutput(Box::Rect, kObjMsgPostScript, port, static_cast<ElementData*>(data));
-}
-void PSOvalRoutine(GrafPtr port, void* data) {
-  WriteOutput(Box::Oval, kObjMsgPostScript, port, static_cast<ElementData*>(data));
-}
-void PSRoundRoutine(GrafPtr port, void* data) {
-  WriteOutput(Box::RoundRect, kObjMsgPostScript, port, static_cast<ElementData*>(data));
-}
-EffectDrawRoutine PSRoutineOf(Box kind) {
-  return kind == Box::Rect ? PSRectRoutine : kind == Box::Oval ? PSOvalRoutine : PSRoundRoutine;
-}
-
-int16_t EmitPSBody(Box kind, GrafPtr port, ElementData* e) {
-  const ObjectRecord* r = ElementRecord(e);
-  if (!r) return 0;
-  const ObjectAttributes a = AttributesOf(r);
-  if (NothingToEmit(a)) return 1;
-  if (a.shadowOn == 1) DrawShadowCopy(port, e, PSRoutineOf(kind), 0);
-  r = ElementRecord(e);
-  PSElement el;
-  ShapeInitPSElement(&el);
-  ShapePSEmitComment(NameOf(kind));
-  std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-  el.bounds = r->bounds;
-  el.flags |= kPSClosedPath;
-  el.objectRecord = r;
-  el.port = port;
-  int16_t code = ShapePSBeginShape(&el, 1);
-  if (code == kPSNewPath) return 1;
-  TextRectangleInfo text;
-  if (!TextRectangleOf(port, r, &text)) return 1;
-  ShapePSEmitComment("Set rotation matrix");
-  ShapePSEmit("gsave\r");
-  Rect px{};
-  LRectToRect(port, &text.textRect, &px, Point{0, 0});
-  float m[6];
-  RotationAbout(float(text.angle), (float(px.left) + float(px.right)) / 2, (float(px.top) + float(px.bottom)) / 2, m);
-  char matrix[160];
-  std::snprintf(matrix, sizeof matrix, "[%.3f %.3f %.3f %.3f %.3f %.3f ] concat\r", m[0], m[1], m[2], m[3], m[4],
-                m[5]);
-  ShapePSEmit(matrix);
-  LRect t = text.textRect;
-  OffsetLRect(&t, -kTextRectShift, 0);
-  Op(kPSMoveTo, &el, LPoint{t.top, t.left});
-  Op(kPSLineTo, &el, LPoint{t.top, t.right});
-  Op(kPSLineTo, &el, LPoint{t.bottom, t.right});
-  Op(kPSLineTo, &el, LPoint{t.bottom, t.left});
-  Op(kPSLineTo, &el, LPoint{t.top, t.left});
-  ShapePSOperator(code, &el);
-  ShapePSEmit("grestore\r");
-  ShapePSEmitComment("End, set rotation matrix");
-  if (a.shadowOn == 2) DrawInlineEffect(port, e, PSRoutineOf(kind), 0);
-  return 1;
-}
-
-// The record is copied first: what the output does may allocate and move the list.
-int16_t EmitPS(Box kind, GrafPtr port, ElementData* e) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = EmitPSBody(kind, port, e);
-  e->record = kept;
-  return result;
-}
-
-// ---- PDF ----
 
 void PdfRectRoutine(GrafPtr port, void* data) {
   WriteOutput(Box::Rect, kObjMsgPDF, port, static_cast<ElementData*>(data));
@@ -461,9 +375,33 @@ DevicePaint DevicePaintOf(Box kind) {
   return nullptr;
 }
 
+// A text rectangle turned with its text: its frame drawn in the turned space about the text's
+// centre, a shift left of the text.
+bool PaintTurnedTextRect(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
+  TextRectangleInfo text;
+  if (!TextRectangleOf(port, r, &text)) return false;
+  if (d.Begin(r, NamesOf(Box::Rect), true) == pwkinds::PaintMode::None) return false;
+  d.Comment("Set rotation matrix");
+  d.Save();
+  Rect px{};
+  LRectToRect(port, &text.textRect, &px, Point{0, 0});
+  float m[6];
+  RotationAbout(float(text.angle), (float(px.left) + float(px.right)) / 2, (float(px.top) + float(px.bottom)) / 2, m);
+  d.Concat(m);
+  LRect t = text.textRect;
+  OffsetLRect(&t, -kTextRectShift, 0);
+  d.Rectangle(t);
+  d.Paint();
+  d.Restore();
+  d.Comment("End, set rotation matrix");
+  d.End();
+  return true;
+}
+
 int16_t WriteOutput(Box kind, int16_t message, GrafPtr port, ElementData* e) {
-  if (WritesTextRectangle(kind, port, e, message == kObjMsgPDF))
-    return message == kObjMsgPDF ? EmitPdf(kind, port, e) : EmitPS(kind, port, e);
+  const bool pdf = message == kObjMsgPDF;
+  if (WritesTextRectangle(kind, port, e, pdf))
+    return pdf ? EmitPdf(kind, port, e) : PaintThroughDevice(message, port, e, PaintTurnedTextRect);
   return PaintThroughDevice(message, port, e, DevicePaintOf(kind));
 }
 

@@ -37,6 +37,8 @@ class PageDevice {
   virtual void Save() = 0;
   virtual void Restore() = 0;
   virtual void Comment(const char* text) = 0;
+  // The matrix (m11 m12 m21 m22 dx dy, the translation in points) concatenated to the current one.
+  virtual void Concat(const float matrix[6]) = 0;
 
   // The path, in page coordinates.
   virtual void MoveTo(LPoint p) = 0;

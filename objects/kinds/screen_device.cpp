@@ -1,9 +1,11 @@
 #include "objects/kinds/screen_device.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "draw/gdiplus_objects.h"
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/object_drawing.h"
@@ -57,6 +59,14 @@ void ScreenDevice::Restore() {
   if (!g_ || states_.empty()) return;
   g_->Restore(states_.back());
   states_.pop_back();
+}
+
+// The page's points are the screen's pixels at its resolution.
+void ScreenDevice::Concat(const float m[6]) {
+  if (!g_) return;
+  const float pixels = float(std::max<int32_t>(1, GetScreenDpiX())) / 72.0f;
+  const Matrix matrix(m[0], m[1], m[2], m[3], m[4] * pixels, m[5] * pixels);
+  g_->MultiplyTransform(&matrix);
 }
 
 PointF ScreenDevice::Pixels(LPoint p) const {

@@ -29,6 +29,11 @@ class RecordingDevice : public pwkinds::PageDevice {
   void Save() override { Line("Save"); }
   void Restore() override { Line("Restore"); }
   void Comment(const char* text) override { Line(std::string("Comment ") + text); }
+  void Concat(const float m[6]) override {
+    std::string line = "Concat";
+    for (int i = 0; i < 6; ++i) line += " " + std::to_string(m[i]);
+    Line(line);
+  }
   void MoveTo(LPoint p) override { Line("MoveTo " + At(p)); }
   void LineTo(LPoint p) override { Line("LineTo " + At(p)); }
   void CurveTo(LPoint a, LPoint b, LPoint p) override { Line("CurveTo " + At(a) + " " + At(b) + " " + At(p)); }
