@@ -630,16 +630,7 @@ int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePain
     result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint);
   } else if (message == kObjMsgPostScript || message == kObjMsgPDF) {
     auto* e = static_cast<ElementData*>(data);
-    ObjectRecord* source = e->record ? e->record : e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
-    if (source) {
-      // A copy: what the output does may allocate and move the list.
-      ObjectRecord self;
-      std::memcpy(&self, source, sizeof self);
-      ObjectRecord* const keptRecord = e->record;
-      e->record = &self;
-      result = WriteOutput(message, port, e, paint);
-      e->record = keptRecord;
-    }
+    result = OnRecordCopy(e, [&](ObjectRecord*) { return WriteOutput(message, port, e, paint); });
   }
   gDevicePassMessage = kept;
   return result;

@@ -320,17 +320,8 @@ int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   return EmitPdfTextRect(port, e, page, mode, text);
 }
 
-// The record is copied first: what the output does may allocate and move the list.
 int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = EmitPdfBody(kind, port, e);
-  e->record = kept;
-  return result;
+  return OnRecordCopy(e, [&](ObjectRecord*) { return EmitPdfBody(kind, port, e); });
 }
 
 // ---- PostScript and PDF through the page device ----
