@@ -1,12 +1,14 @@
 // The kinds that share the path painting (boxes, arcs, polygons, Bezier curves), with a shadow,
-// a gradient and a dashed frame among them, written by the EPS and the PDF driver as whole files.
-// With PW_WRITE_OUTPUT_FILES=DIR the files are also kept in DIR, so that two builds can be
-// compared byte for byte.
+// a gradient and a dashed frame among them, written by the EPS and the PDF driver as whole files
+// that must stay byte for byte those of tests/fixtures/output (the EPS's creation date aside).
+// PW_UPDATE_GOLDEN=1 rewrites them; with PW_WRITE_OUTPUT_FILES=DIR the files are also kept in DIR.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -104,6 +106,28 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
     EPSDriverProc(kDriverClose, port_, &context);
     return out;
   }
+  // The written file against its golden copy.
+  static void ExpectGolden(const char* name, QByteArray bytes) {
+    const QString path = QString::fromUtf8(PW_TEST_FIXTURES_DIR "/output/") + QString::fromLatin1(name);
+    QFile f(path);
+    if (qgetenv("PW_UPDATE_GOLDEN") == "1") {
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+      return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString() << " (PW_UPDATE_GOLDEN=1 writes it)";
+    QByteArray golden = f.readAll();
+    const QRegularExpression date(QStringLiteral("%%CreationDate: \\([^)]*\\) \\([^)]*\\)"));
+    golden = QString::fromLatin1(golden).replace(date, QString()).toLatin1();
+    bytes = QString::fromLatin1(bytes).replace(date, QString()).toLatin1();
+    ASSERT_EQ(bytes.size(), golden.size()) << name;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+      if (bytes[i] != golden[i]) {
+        ADD_FAILURE() << name << " differs from its golden copy at byte " << i << ": "
+                      << bytes.mid(std::max<qsizetype>(0, i - 40), 80).toStdString();
+        return;
+      }
+  }
   static void Keep(const char* name, const QByteArray& bytes) {
     const char* folder = std::getenv("PW_WRITE_OUTPUT_FILES");
     if (!folder || !*folder) return;
@@ -116,12 +140,13 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
   OutputSink* savedSink_ = nullptr;
 };
 
-TEST_F(PathKindsFiles, ThePageIsWrittenAsEPSAndAsPDF) {
+TEST_F(PathKindsFiles, ThePageIsWrittenAsEPSAndAsPDFByteForByteAsBefore) {
   BuildPage();
   const std::string eps = WriteEPS();
   for (const char* comment : {"Rect", "Oval", "Round rect", "Arc", "MacPolygon", "Bezier"})
     EXPECT_NE(eps.find(comment), std::string::npos) << comment;
   Keep("path-kinds.eps", QByteArray::fromStdString(eps));
+  ExpectGolden("path-kinds.eps", QByteArray::fromStdString(eps));
 
   Begin(Rect{0, 0, 300, 400});
   ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
@@ -130,6 +155,7 @@ TEST_F(PathKindsFiles, ThePageIsWrittenAsEPSAndAsPDF) {
   ExpectQpdfCheckPasses();
   EXPECT_FALSE(Render().isNull());
   Keep("path-kinds.pdf", FileBytes());
+  ExpectGolden("path-kinds.pdf", FileBytes());
 }
 
 }  // namespace
