@@ -171,9 +171,18 @@ int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, in
 
 // An object that failed to write fails the job: its status becomes the job's first error (unless
 // one came before) and the walk answers 0.
+// The walks under way: one inside an object's writing (a group's, a chart's) is deeper than 1.
+int gWalkDepth = 0;
+struct WalkDepth {
+  WalkDepth() { ++gWalkDepth; }
+  ~WalkDepth() { --gWalkDepth; }
+};
+
 int16_t WalkAnswer(int16_t sent, const WalkRequest& request, PSContext* context) {
   if (!request.failure) return sent;
   if (context && context->status == 0) context->status = request.failure;
+  // The object whose writing ran this walk failed with it.
+  if (gWalkDepth > 1) NoteObjectWriteStatus(request.failure);
   return 0;
 }
 
@@ -344,6 +353,7 @@ int16_t SendToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_
   request.kind = Walk::Any;
   request.message = message;
   request.selectedOnly = selectedOnly;
+  const WalkDepth depth;
   const int16_t result = WalkList(port, *rect, list, request, backgrounds);
   return WalkAnswer(result, request, gPSContext);
 }
@@ -355,6 +365,7 @@ int16_t SendPSToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int1
   request.kind = Walk::PostScript;
   request.message = kObjMsgPostScript;
   request.selectedOnly = selectedOnly;
+  const WalkDepth depth;
   const int16_t result = WalkList(port, *rect, list, request, backgrounds);
   return WalkAnswer(result, request, gPSContext);
 }
@@ -368,6 +379,7 @@ int16_t SendPDFToObjectsInRect(GrafPtr port, PSContext* context, Handle list, in
   request.selectedOnly = selectedOnly;
   // The objects find the context through the registry: an element word holds 32 bits.
   request.contextId = pwregistry::Register(pwregistry::Kind::Object, context);
+  const WalkDepth depth;
   const int16_t result = WalkList(port, context->pageLRect, list, request, backgrounds);
   pwregistry::Unregister(request.contextId);
   return WalkAnswer(result, request, context);

@@ -474,6 +474,27 @@ TEST_F(PSWalks, AnObjectThatFailsToWriteEndsTheWalkAndFailsTheJob) {
   EXPECT_EQ(context_.status, 0);
 }
 
+// Writes its members through a walk of their own, as a group does.
+Handle gMembers = nullptr;
+int16_t GroupWriteProc(int16_t message, GrafPtr port, void* data) {
+  RecordingProc(message, port, data);
+  LRect all{-100000, -100000, 100000, 100000};
+  SendToObjectsInRect(port, &all, gMembers, message, 0, 0);
+  return 1;
+}
+
+TEST_F(PSWalks, AFailureInsideAnObjectsOwnWalkFailsTheObject) {
+  ASSERT_EQ(NewObjectList(&background_), 1);  // the members, disposed with the fixture
+  gMembers = background_;
+  At(Add(LRect{0, 0, 2560, 2560}, kKindRect, FailingWriteProc, background_), background_)->elementId = 2;
+  At(Add(LRect{0, 0, 2560, 2560}, kKindRect, GroupWriteProc))->elementId = 1;
+  At(Add(LRect{0, 0, 2560, 2560}, kKindRect, FailingWriteProc))->elementId = 3;
+  EXPECT_EQ(SendPSToObjectsInRect(port_, &context_.pageLRect, list_, 0, 0), 0);
+  EXPECT_EQ(context_.status, kWriteFailure);
+  EXPECT_EQ(SentIds(), (std::vector<int16_t>{1, 2})) << "the group's failing member ends the page's walk";
+  gMembers = nullptr;
+}
+
 TEST_F(PSWalks, TheDriversDrawPageFailsWithTheObject) {
   At(Add(LRect{0, 0, 2560, 2560}, kKindRect, FailingWriteProc))->elementId = 2;
   context_.message = kObjMsgPostScript;
