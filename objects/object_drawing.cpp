@@ -15,7 +15,10 @@
 #include "draw/screen_dpi.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "model/current_graphics.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/kinds/page_device.h"
+#include "objects/kinds/screen_device.h"
 #include "objects/object_attributes.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
@@ -568,3 +571,67 @@ int16_t DisposeTrackList(const void* block) {
 }
 
 void GetObjectListMemorySize(GrafPtr, Handle list, int32_t* total) { AddListSize(list, total); }
+
+// ---- painting through a page device ----
+
+namespace {
+
+// The message the shadow routines send again, to the kind's own procedure: a kind may choose its
+// road by the copy's record.
+int16_t gDevicePassMessage = 0;
+
+void DevicePassRoutine(GrafPtr port, void* data) {
+  const ObjectRecord* r = gDevicePassMessage == kObjMsgDraw ? static_cast<const ObjectRecord*>(data)
+                                                            : static_cast<const ElementData*>(data)->record;
+  if (r) CallProcIfValid(r->proc, gDevicePassMessage, port, data);
+}
+
+// Neither fill nor frame: the output writes nothing for it.
+bool NothingToWrite(const ObjectAttributes* a) {
+  return a->fillPattern == 1 && a->fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
+}
+
+int16_t PaintOnScreen(GrafPtr port, ObjectRecord* r, DevicePaint paint) {
+  if (!r || !port) return 0;
+  const uint8_t shadow = AttributesOf(r)->shadowOn;
+  if (shadow == 1) DrawShadowCopy(port, r, DevicePassRoutine, 1);
+  {
+    pwkinds::ScreenDevice device(port, gCurrentGraphics);
+    paint(device, port, r);
+  }
+  if (shadow == 2) DrawInlineEffect(port, r, DevicePassRoutine, 1);
+  return 1;
+}
+
+int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint paint) {
+  const ObjectRecord* r = e->record;
+  ObjectAttributes a;
+  std::memcpy(&a, r->attributes, sizeof a);
+  if (NothingToWrite(&a)) return 1;
+  if (a.shadowOn == 1) DrawShadowCopy(port, e, DevicePassRoutine, 0);
+  r = e->record;
+  const bool pdf = message == kObjMsgPDF;
+  std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));
+  const bool painted = device && paint(*device, port, r);
+  if (device && device->Status()) return device->Status();
+  if (!painted) return pdf ? 0 : 1;
+  if (a.shadowOn == 2) DrawInlineEffect(port, e, DevicePassRoutine, 0);
+  return 1;
+}
+
+}  // namespace
+
+int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint) {
+  if (!data || !paint) return 0;
+  const int16_t kept = gDevicePassMessage;
+  gDevicePassMessage = message;
+  int16_t result = 0;
+  if (message == kObjMsgDraw) {
+    result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint);
+  } else if (message == kObjMsgPostScript || message == kObjMsgPDF) {
+    auto* e = static_cast<ElementData*>(data);
+    result = OnRecordCopy(e, [&](ObjectRecord*) { return WriteOutput(message, port, e, paint); });
+  }
+  gDevicePassMessage = kept;
+  return result;
+}

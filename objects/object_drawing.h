@@ -5,9 +5,11 @@
 // shadows and inline lines through, the coordinate helpers they draw with, invalidation and
 // refresh, and the deletion of objects and the disposal of whole lists.
 #include <cstdint>
+#include <cstring>
 
 #include "model/page_coords.h"
 #include "objects/object_list.h"
+#include "objects/object_procs.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 
@@ -45,6 +47,36 @@ void DrawShadowCopy(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t re
 void DrawPenShadowCopy(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
 void DrawInlineEffect(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
 void DrawObjectShadow(GrafPtr port, void* data, EffectDrawRoutine draw, int16_t recordFlag);
+
+// ---- the output's copy of a record ----
+// Runs body(record) with the element's record replaced by a copy for the length of the call:
+// what the output does may allocate and move the list. 0 without a record.
+template <class Body>
+int16_t OnRecordCopy(ElementData* e, Body body) {
+  ObjectRecord* source = !e ? nullptr : e->record ? e->record : e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
+  if (!source) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const kept = e->record;
+  e->record = &self;
+  const int16_t result = body(&self);
+  e->record = kept;
+  return result;
+}
+
+// ---- painting through a page device ----
+namespace pwkinds {
+class PageDevice;
+}
+// A kind's painting of a record on a device; false when the device asked for nothing to be
+// painted (the record's paint state paints nothing).
+using DevicePaint = bool (*)(pwkinds::PageDevice& device, GrafPtr port, const ObjectRecord* record);
+// Messages 45 (the record; the screen device over the current GDI+ graphics), 59 and 127 (an
+// element; the installed output devices, on a copy of the record since writing may move the
+// list) with the shadow copy painted first and the inline effect after, as the kinds' own
+// handlers did. 45 and 59 answer 1; 127 answers 1, 0 when nothing was painted, or the
+// painter's status (which the write channel also has).
+int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint);
 
 // ---- shadowed bounds ----
 // Offsets in points.

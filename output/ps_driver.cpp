@@ -13,6 +13,7 @@
 #include "draw/pen_colour.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/kinds/write_status.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
@@ -60,6 +61,7 @@ const WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPor
 // The job keeps its first error: a later good emit must not hide lost text.
 void NoteStatus(int16_t status) {
   if (gPSContext && gPSContext->status == 0) gPSContext->status = status;
+  NoteObjectWriteStatus(status);  // the object being written, when a walk runs, failed with it
 }
 
 Handle SlotList(uint32_t slot) {
@@ -86,12 +88,13 @@ struct WalkRequest {
   int16_t message = 0;
   int16_t selectedOnly = 0;
   uint32_t contextId = 0;  // the PDF walk's context in the registry
+  int16_t failure = 0;     // the first status an object's writing failed with; it ends the walk
 };
 
-int16_t WalkList(GrafPtr port, LRect rect, Handle list, const WalkRequest& request, int16_t backgrounds);
+int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, int16_t backgrounds);
 
 // Step 2 of the walks: the background lists before the page's own objects.
-void WalkBackgrounds(GrafPtr port, LRect rect, const WalkRequest& request) {
+void WalkBackgrounds(GrafPtr port, LRect rect, WalkRequest& request) {
   gLOffset = LPoint{rect.top, rect.left};
   const bool shift = request.kind != Walk::Pdf && (gTilingFlag || gExportOriginFlag);
   const LPoint savedOrigin = gPageOrigin;
@@ -104,7 +107,7 @@ void WalkBackgrounds(GrafPtr port, LRect rect, const WalkRequest& request) {
   BackgroundListsOf(port, &common, &canvas);
   if (common) WalkList(port, rect, common, request, 0);
   BackgroundListsOf(port, &common, &canvas);  // the first walk may have moved the records
-  if (canvas) WalkList(port, rect, canvas, request, 2);
+  if (canvas && !request.failure) WalkList(port, rect, canvas, request, 2);
   gLOffset = gDefaultOrigin;
   if (shift) {
     gPageOrigin = savedOrigin;
@@ -112,11 +115,15 @@ void WalkBackgrounds(GrafPtr port, LRect rect, const WalkRequest& request) {
   }
 }
 
-int16_t WalkList(GrafPtr port, LRect rect, Handle list, const WalkRequest& request, int16_t backgrounds) {
+int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, int16_t backgrounds) {
   const int16_t savedInterruptible = SetDrawInterruptible(0);
   if (backgrounds == 1 && (request.kind == Walk::Any || (PrefsOptions() & kPrefsPrinting)))
     WalkBackgrounds(port, rect, request);
   gWalkLRect = rect;
+  if (request.failure) {
+    SetDrawInterruptible(savedInterruptible);
+    return 0;
+  }
 
   bool pageKinds = false;
   if (request.kind == Walk::Any) {
@@ -149,12 +156,34 @@ int16_t WalkList(GrafPtr port, LRect rect, Handle list, const WalkRequest& reque
         element.words[0] = int32_t(request.contextId);
       else if (request.message == kObjMsgPDF && loop.header)
         element.words[0] = int32_t(loop.header->outputContext);
+      TakeObjectWriteStatus();  // a status noted outside this object's call is not its own
       CallProcIfValid(element.proc, request.message, port, &element);
+      if (const int16_t failed = TakeObjectWriteStatus()) {
+        request.failure = failed;
+        break;
+      }
     } while (NextObjectInLoop(&loop));
     EndObjectLoop(&loop);
   }
   SetDrawInterruptible(savedInterruptible);
   return sent > 0 ? 1 : 0;
+}
+
+// An object that failed to write fails the job: its status becomes the job's first error (unless
+// one came before) and the walk answers 0.
+// The walks under way: one inside an object's writing (a group's, a chart's) is deeper than 1.
+int gWalkDepth = 0;
+struct WalkDepth {
+  WalkDepth() { ++gWalkDepth; }
+  ~WalkDepth() { --gWalkDepth; }
+};
+
+int16_t WalkAnswer(int16_t sent, const WalkRequest& request, PSContext* context) {
+  if (!request.failure) return sent;
+  if (context && context->status == 0) context->status = request.failure;
+  // The object whose writing ran this walk failed with it.
+  if (gWalkDepth > 1) NoteObjectWriteStatus(request.failure);
+  return 0;
 }
 
 Handle PortObjectList(GrafPtr port) { return port ? GetPortObjectList(port) : nullptr; }
@@ -324,7 +353,9 @@ int16_t SendToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_
   request.kind = Walk::Any;
   request.message = message;
   request.selectedOnly = selectedOnly;
-  return WalkList(port, *rect, list, request, backgrounds);
+  const WalkDepth depth;
+  const int16_t result = WalkList(port, *rect, list, request, backgrounds);
+  return WalkAnswer(result, request, gPSContext);
 }
 
 int16_t SendPSToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t selectedOnly,
@@ -334,7 +365,9 @@ int16_t SendPSToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int1
   request.kind = Walk::PostScript;
   request.message = kObjMsgPostScript;
   request.selectedOnly = selectedOnly;
-  return WalkList(port, *rect, list, request, backgrounds);
+  const WalkDepth depth;
+  const int16_t result = WalkList(port, *rect, list, request, backgrounds);
+  return WalkAnswer(result, request, gPSContext);
 }
 
 int16_t SendPDFToObjectsInRect(GrafPtr port, PSContext* context, Handle list, int16_t selectedOnly,
@@ -346,9 +379,10 @@ int16_t SendPDFToObjectsInRect(GrafPtr port, PSContext* context, Handle list, in
   request.selectedOnly = selectedOnly;
   // The objects find the context through the registry: an element word holds 32 bits.
   request.contextId = pwregistry::Register(pwregistry::Kind::Object, context);
+  const WalkDepth depth;
   const int16_t result = WalkList(port, context->pageLRect, list, request, backgrounds);
   pwregistry::Unregister(request.contextId);
-  return result;
+  return WalkAnswer(result, request, context);
 }
 
 int16_t AnyObjectInRect(GrafPtr port, const LRect* rect, Handle list, int16_t selectedOnly) {

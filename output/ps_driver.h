@@ -80,7 +80,9 @@ int16_t PictureDriverProc(int16_t operation, GrafPtr port, PSContext* context);
 int16_t PrinterPageDriverProc(int16_t operation, GrafPtr port, PSContext* context);
 int16_t PSPrinterDriverProc(int16_t operation, GrafPtr port, PSContext* context);
 
-// ---- object walks: 1 when at least one object was sent ----
+// ---- object walks: 1 when at least one object was sent. The first object whose writing failed
+// (the status it noted, see objects/kinds/write_status.h) ends the walk: its status becomes the
+// job's error unless one came before, and the walk answers 0. ----
 int16_t SendToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t message, int16_t selectedOnly,
                             int16_t backgrounds);
 int16_t SendPSToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int16_t selectedOnly,

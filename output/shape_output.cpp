@@ -5,13 +5,17 @@
 #include <cstring>
 
 #include "chart/chart_object_seam.h"
+#include "core/pwmessages.h"
 #include "chart/engine/engine_geometry.h"
 #include "model/canvas_win_seam.h"
+#include "output/pdf_device.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
 #include "output/picture_output.h"
+#include "output/ps_device.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
+#include "objects/kinds/write_status.h"
 #include "objects/object_attributes.h"
 #include "platform/codepage/codepage.h"
 #include "text/styled/rotate_point.h"
@@ -61,6 +65,12 @@ void ServiceEmitArcCurves(PSElement* element, const LRect* box, int32_t start, i
 
 const ChartOutputOps kChartOutput{ServicePSEmitComment, PdfEmitComment};
 
+// Every painter status also goes to the write channel, where the drivers' walk reads it.
+int16_t Noted(int16_t status) {
+  NoteObjectWriteStatus(status);
+  return status;
+}
+
 }  // namespace
 
 OutputSink* SetOutputSink(OutputSink* sink) {
@@ -72,10 +82,10 @@ OutputSink* SetOutputSink(OutputSink* sink) {
 OutputSink* GetOutputSink() { return gSink; }
 
 int16_t PdfSetGraphicsState(uint32_t page, const ObjectRecord* object, int16_t* mode) {
-  if (gSink) return gSink->PdfSetGraphicsState(page, object, mode);
+  if (gSink) return Noted(gSink->PdfSetGraphicsState(page, object, mode));
   if (mode) *mode = kPdfPaintNone;
   HPDF_Page p = PdfPageOfContextId(page);
-  return p ? PdfSetGraphicsState(p, object, mode, 0) : int16_t(0);
+  return p ? Noted(PdfSetGraphicsState(p, object, mode, 0)) : int16_t(0);
 }
 
 void PdfEmitComment(uint32_t page, const char* text) {
@@ -88,36 +98,37 @@ void PdfEmitComment(uint32_t page, const char* text) {
 }
 
 int16_t PdfGraphicsPaint(uint32_t page, const pwgdiplus::GraphicsPath* path, int16_t mode, int16_t close) {
-  if (gSink) return gSink->PdfGraphicsPaint(page, path, mode, close);
+  if (gSink) return Noted(gSink->PdfGraphicsPaint(page, path, mode, close));
   HPDF_Page p = PdfPageOfContextId(page);
-  return p ? PdfGraphicsPaint(p, path, mode, close != 0) : int16_t(0);
+  return p ? Noted(PdfGraphicsPaint(p, path, mode, close != 0)) : int16_t(0);
 }
 
 int16_t PdfSaveState(uint32_t page) {
-  if (gSink) return gSink->PdfSaveState(page);
+  if (gSink) return Noted(gSink->PdfSaveState(page));
   HPDF_Page p = PdfPageOfContextId(page);
-  return p ? int16_t(HPDF_Page_GSave(p)) : int16_t(0);
+  return p ? Noted(int16_t(HPDF_Page_GSave(p))) : int16_t(0);
 }
 
 int16_t PdfRestoreState(uint32_t page) {
-  if (gSink) return gSink->PdfRestoreState(page);
+  if (gSink) return Noted(gSink->PdfRestoreState(page));
   HPDF_Page p = PdfPageOfContextId(page);
-  return p ? int16_t(HPDF_Page_GRestore(p)) : int16_t(0);
+  return p ? Noted(int16_t(HPDF_Page_GRestore(p))) : int16_t(0);
 }
 
 int16_t PdfClip(uint32_t page) {
-  if (gSink) return gSink->PdfClip(page);
+  if (gSink) return Noted(gSink->PdfClip(page));
   HPDF_Page p = PdfPageOfContextId(page);
   if (!p) return 0;
-  if (HPDF_STATUS s = HPDF_Page_Clip(p)) return int16_t(s);
-  return int16_t(HPDF_Page_EndPath(p));
+  if (HPDF_STATUS s = HPDF_Page_Clip(p)) return Noted(int16_t(s));
+  return Noted(int16_t(HPDF_Page_EndPath(p)));
 }
 
 int16_t PdfConcat(uint32_t page, const float matrix[6]) {
   if (!matrix) return 0;
-  if (gSink) return gSink->PdfConcat(page, matrix);
+  if (gSink) return Noted(gSink->PdfConcat(page, matrix));
   HPDF_Page p = PdfPageOfContextId(page);
-  return p ? int16_t(HPDF_Page_Concat(p, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5])) : int16_t(0);
+  return p ? Noted(int16_t(HPDF_Page_Concat(p, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5])))
+           : int16_t(0);
 }
 
 void ServicePSLocalToPage(LPoint* point) { PSLocalToPage(point); }
@@ -159,6 +170,12 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
 }  // namespace pwoutput
 
 namespace {
+std::unique_ptr<pwkinds::PageDevice> MakeOutputPageDevice(int16_t message, GrafPtr port, uint32_t page) {
+  if (message == kObjMsgPostScript) return std::make_unique<pwoutput::PostScriptDevice>(port);
+  if (message == kObjMsgPDF) return std::make_unique<pwoutput::PdfDevice>(port, page);
+  return nullptr;
+}
+
 Handle ArcPolygon(const LRect* rect, int32_t start, int32_t end, int32_t largestPiece) {
   return MakeArcPolygon(rect, start, end, largestPiece);
 }
@@ -184,6 +201,7 @@ void InstallShapeKindServices() {
   s.psLocalToPage = pwoutput::ServicePSLocalToPage;
   s.pdfShowSymbol = pwoutput::PdfShowSymbol;
   SetShapeKindServices(s);
+  pwkinds::SetOutputDeviceMaker(MakeOutputPageDevice);
   SetObjectWalkProc(pwoutput::SendToObjectsInRect);
   SetChartOutputOps(&pwoutput::kChartOutput);
   InstallPictureKindServices();

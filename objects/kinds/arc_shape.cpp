@@ -254,17 +254,8 @@ int16_t EmitPSBody(GrafPtr port, ElementData* e) {
   return 1;
 }
 
-// The record is copied first: what the output does may allocate and move the list.
 int16_t EmitPS(GrafPtr port, ElementData* e) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = EmitPSBody(port, e);
-  e->record = kept;
-  return result;
+  return OnRecordCopy(e, [&](ObjectRecord*) { return EmitPSBody(port, e); });
 }
 
 // ---- PDF ----
@@ -309,17 +300,8 @@ int16_t EmitPdfBody(GrafPtr port, ElementData* e) {
   return 1;
 }
 
-// The record is copied first: what the output does may allocate and move the list.
 int16_t EmitPdf(GrafPtr port, ElementData* e) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = EmitPdfBody(port, e);
-  e->record = kept;
-  return result;
+  return OnRecordCopy(e, [&](ObjectRecord*) { return EmitPdfBody(port, e); });
 }
 
 // ---- messages ----

@@ -17,6 +17,7 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/gradient_fill.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -67,7 +68,6 @@ bool NothingToEmit(const ObjectAttributes& a) {
   return a.fillPattern == 1 && a.fillMode == 0 && (a.linePattern == 1 || a.lineWidth == 0);
 }
 
-bool PictographFill(const ObjectAttributes& a) { return HasPictographFillByte(a.fillMode); }
 
 // The record by its list and index, for handlers that allocate before they write to it.
 ObjectRecord* Fresh(ElementData* e) {
@@ -80,16 +80,6 @@ ObjectRecord* ElementRecord(ElementData* e) {
   if (e->record) return e->record;
   return e->list ? ObjectRecordAt(e->list, e->index) : nullptr;
 }
-
-const char* NameOf(Box kind) {
-  switch (kind) {
-    case Box::Rect: return "Rect";
-    case Box::Oval: return "Oval";
-    case Box::RoundRect: return "Round rect";
-  }
-  return "";
-}
-
 
 // The geometry in the port's device units.
 RectF DeviceRect(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
@@ -108,17 +98,9 @@ GraphicsPath* PathInRect(Box kind, GrafPtr port, const ObjectRecord* r, const Re
     case Box::Oval:
       path->AddEllipse(rf);
       break;
-    case Box::RoundRect: {
-      const float d = float(RoundRectCornerPixels(port, AttributesOf(r).cornerSize));
-      const float x = rf.X, y = rf.Y, right = rf.X + rf.Width, bottom = rf.Y + rf.Height;
-      path->AddArc(RectF(x, y, d, d), 180, 90);
-      path->AddArc(RectF(right - d, y, d, d), 270, 90);
-      path->AddArc(RectF(right - d, bottom - d, d, d), 360, 90);
-      path->AddArc(RectF(x, bottom - d, d, d), 90, 90);
-      path->AddLine(x, bottom - d / 2, x, y + d / 2);
-      path->CloseFigure();
+    case Box::RoundRect:
+      AddRoundRectFigure(path, rf, float(RoundRectCornerPixels(port, AttributesOf(r).cornerSize)));
       break;
-    }
   }
   return path;
 }
@@ -277,131 +259,19 @@ int16_t Draw(Box kind, GrafPtr port, ObjectRecord* r) {
 
 void DrawRoutine(Box kind, GrafPtr port, void* data) { Draw(kind, port, static_cast<ObjectRecord*>(data)); }
 
-// ---- PostScript ----
+// ---- PDF: the text rectangle's own road ----
 
-void Op(int16_t op, PSElement* el, LPoint p) {
-  el->point1 = p;
-  ShapePSOperator(op, el);
+int16_t WriteOutput(Box kind, int16_t message, GrafPtr port, ElementData* e);
+
+void PdfRectRoutine(GrafPtr port, void* data) {
+  WriteOutput(Box::Rect, kObjMsgPDF, port, static_cast<ElementData*>(data));
 }
-
-void ArcOp(PSElement* el, LRect box, int32_t start, int32_t end) { ShapeEmitArcCurves(el, &box, start, end - start); }
-
-int16_t EmitPS(Box kind, GrafPtr port, ElementData* e);
-void PSRectRoutine(GrafPtr port, void* data) { EmitPS(Box::Rect, port, static_cast<ElementData*>(data)); }
-void PSOvalRoutine(GrafPtr port, void* data) { EmitPS(Box::Oval, port, static_cast<ElementData*>(data)); }
-void PSRoundRoutine(GrafPtr port, void* data) { EmitPS(Box::RoundRect, port, static_cast<ElementData*>(data)); }
-EffectDrawRoutine PSRoutineOf(Box kind) {
-  return kind == Box::Rect ? PSRectRoutine : kind == Box::Oval ? PSOvalRoutine : PSRoundRoutine;
+void PdfOvalRoutine(GrafPtr port, void* data) {
+  WriteOutput(Box::Oval, kObjMsgPDF, port, static_cast<ElementData*>(data));
 }
-
-int16_t EmitPSBody(Box kind, GrafPtr port, ElementData* e) {
-  const ObjectRecord* r = ElementRecord(e);
-  if (!r) return 0;
-  const ObjectAttributes a = AttributesOf(r);
-  if (NothingToEmit(a)) return 1;
-  if (a.shadowOn == 1) DrawShadowCopy(port, e, PSRoutineOf(kind), 0);
-  r = ElementRecord(e);
-  PSElement el;
-  ShapeInitPSElement(&el);
-  ShapePSEmitComment(NameOf(kind));
-  std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-  el.bounds = r->bounds;
-  el.flags |= kPSClosedPath;
-  el.objectRecord = r;
-  el.port = port;
-  int16_t code = ShapePSBeginShape(&el, 1);
-  if (code == kPSNewPath) return 1;
-  const LRect g = r->geometry;
-  TextRectangleInfo text;
-  if (kind == Box::Rect && TextRectangleOf(port, r, &text) && text.hasFrameRecord && text.angle != 0) {
-    ShapePSEmitComment("Set rotation matrix");
-    ShapePSEmit("gsave\r");
-    Rect px{};
-    LRectToRect(port, &text.textRect, &px, Point{0, 0});
-    float m[6];
-    RotationAbout(float(text.angle), (float(px.left) + float(px.right)) / 2, (float(px.top) + float(px.bottom)) / 2, m);
-    char matrix[160];
-    std::snprintf(matrix, sizeof matrix, "[%.3f %.3f %.3f %.3f %.3f %.3f ] concat\r", m[0], m[1], m[2], m[3], m[4],
-                  m[5]);
-    ShapePSEmit(matrix);
-    LRect t = text.textRect;
-    OffsetLRect(&t, -kTextRectShift, 0);
-    Op(kPSMoveTo, &el, LPoint{t.top, t.left});
-    Op(kPSLineTo, &el, LPoint{t.top, t.right});
-    Op(kPSLineTo, &el, LPoint{t.bottom, t.right});
-    Op(kPSLineTo, &el, LPoint{t.bottom, t.left});
-    Op(kPSLineTo, &el, LPoint{t.top, t.left});
-    ShapePSOperator(code, &el);
-    ShapePSEmit("grestore\r");
-    ShapePSEmitComment("End, set rotation matrix");
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PSRoutineOf(kind), 0);
-    return 1;
-  }
-  switch (kind) {
-    case Box::Rect:
-      Op(kPSMoveTo, &el, LPoint{g.top, g.left});
-      Op(kPSLineTo, &el, LPoint{g.top, g.right});
-      Op(kPSLineTo, &el, LPoint{g.bottom, g.right});
-      Op(kPSLineTo, &el, LPoint{g.bottom, g.left});
-      Op(kPSLineTo, &el, LPoint{g.top, g.left});
-      break;
-    case Box::Oval: {
-      Handle h = ShapeMakeArcPolygon(&g, 0, 92160, 23040);
-      if (!h) {
-        code = kPSNewPath;
-        break;
-      }
-      const int32_t segments = (int32_t(pwml_GetHandleSize(h)) / 8 - 2) / 3;
-      auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
-      Op(kPSMoveTo, &el, at(1));
-      for (int32_t s = 0; s < segments; ++s) {
-        el.point1 = at(2 + 3 * s);
-        el.point2 = at(3 + 3 * s);
-        el.point3 = at(4 + 3 * s);
-        ShapePSOperator(kPSCurveTo, &el);
-      }
-      pwml_DisposeHandle(h);
-      break;
-    }
-    case Box::RoundRect: {
-      const int32_t c = LimitedRoundRectCorner(g, a.cornerSize);
-      const int32_t rr = c / 2;
-      Op(kPSMoveTo, &el, LPoint{g.top, g.left + rr});
-      Op(kPSLineTo, &el, LPoint{g.top, g.right - rr});
-      ArcOp(&el, LRect{g.top, g.right - c, g.top + c, g.right}, 0, 23040);
-      Op(kPSLineTo, &el, LPoint{g.bottom - rr, g.right});
-      ArcOp(&el, LRect{g.bottom - c, g.right - c, g.bottom, g.right}, 23040, 46080);
-      Op(kPSLineTo, &el, LPoint{g.bottom, g.left + rr});
-      ArcOp(&el, LRect{g.bottom - c, g.left, g.bottom, g.left + c}, 46080, 69120);
-      Op(kPSLineTo, &el, LPoint{g.top + rr, g.left});
-      ArcOp(&el, LRect{g.top, g.left, g.top + c, g.left + c}, 69120, 92160);
-      break;
-    }
-  }
-  ShapePSOperator(code, &el);
-  if (a.shadowOn == 2) DrawInlineEffect(port, e, PSRoutineOf(kind), 0);
-  return 1;
+void PdfRoundRoutine(GrafPtr port, void* data) {
+  WriteOutput(Box::RoundRect, kObjMsgPDF, port, static_cast<ElementData*>(data));
 }
-
-// The record is copied first: what the output does may allocate and move the list.
-int16_t EmitPS(Box kind, GrafPtr port, ElementData* e) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = EmitPSBody(kind, port, e);
-  e->record = kept;
-  return result;
-}
-
-// ---- PDF ----
-
-int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e);
-void PdfRectRoutine(GrafPtr port, void* data) { EmitPdf(Box::Rect, port, static_cast<ElementData*>(data)); }
-void PdfOvalRoutine(GrafPtr port, void* data) { EmitPdf(Box::Oval, port, static_cast<ElementData*>(data)); }
-void PdfRoundRoutine(GrafPtr port, void* data) { EmitPdf(Box::RoundRect, port, static_cast<ElementData*>(data)); }
 EffectDrawRoutine PdfRoutineOf(Box kind) {
   return kind == Box::Rect ? PdfRectRoutine : kind == Box::Oval ? PdfOvalRoutine : PdfRoundRoutine;
 }
@@ -446,34 +316,84 @@ int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
   if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
   if (mode == kPdfPaintNone) return 0;
   TextRectangleInfo text;
-  if (kind == Box::Rect && TextRectangleOf(port, r, &text) && text.hasFrameRecord &&
-      !(text.frameFlags & kPlainPdfOutline))
-    return EmitPdfTextRect(port, e, page, mode, text);
-  GraphicsPath* path = NewPathOf(kind, port, r, false);
-  int16_t status = ShapePdfSaveState(page);
-  if (!status) {
-    ShapePdfEmitComment(page, kind == Box::Rect ? "Rect" : "Oval");
-    status = PaintPdfShapePath(page, path, mode, PictographFill(a), kind == Box::Rect ? "Clipping Rect" : "Clipping Oval",
-                               port, r);
-    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-  }
-  delete path;
-  if (status) return status;
-  if (a.shadowOn == 2) DrawInlineEffect(port, e, PdfRoutineOf(kind), 0);
-  return 1;
+  if (!TextRectangleOf(port, r, &text)) return 1;
+  return EmitPdfTextRect(port, e, page, mode, text);
 }
 
-// The record is copied first: what the output does may allocate and move the list.
 int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = EmitPdfBody(kind, port, e);
-  e->record = kept;
-  return result;
+  return OnRecordCopy(e, [&](ObjectRecord*) { return EmitPdfBody(kind, port, e); });
+}
+
+// ---- PostScript and PDF through the page device ----
+
+// A text rectangle's frame follows its text in the output (turned with it in PostScript, inflated
+// around it in PDF): the rectangle's own road.
+bool WritesTextRectangle(Box kind, GrafPtr port, ElementData* e, bool pdf) {
+  const ObjectRecord* r = kind == Box::Rect ? ElementRecord(e) : nullptr;
+  TextRectangleInfo text;
+  if (!r || !TextRectangleOf(port, r, &text) || !text.hasFrameRecord) return false;
+  return pdf ? !(text.frameFlags & kPlainPdfOutline) : text.angle != 0;
+}
+
+// The formats named the rounded rectangle apart.
+pwkinds::ObjectNames NamesOf(Box kind) {
+  switch (kind) {
+    case Box::Rect: return {"Rect", "Rect"};
+    case Box::Oval: return {"Oval", "Oval"};
+    case Box::RoundRect: return {"Round rect", "Oval"};
+  }
+  return {"", ""};
+}
+
+template <Box kind>
+bool PaintBox(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  if (d.Begin(r, NamesOf(kind), true) == pwkinds::PaintMode::None) return false;
+  const LRect g = r->geometry;
+  if constexpr (kind == Box::Rect) d.Rectangle(g);
+  else if constexpr (kind == Box::Oval) d.Oval(g);
+  else d.RoundRect(g, AttributesOf(r).cornerSize);
+  d.Paint();
+  d.End();
+  return true;
+}
+
+DevicePaint DevicePaintOf(Box kind) {
+  switch (kind) {
+    case Box::Rect: return PaintBox<Box::Rect>;
+    case Box::Oval: return PaintBox<Box::Oval>;
+    case Box::RoundRect: return PaintBox<Box::RoundRect>;
+  }
+  return nullptr;
+}
+
+// A text rectangle turned with its text: its frame drawn in the turned space about the text's
+// centre, a shift left of the text.
+bool PaintTurnedTextRect(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
+  TextRectangleInfo text;
+  if (!TextRectangleOf(port, r, &text)) return false;
+  if (d.Begin(r, NamesOf(Box::Rect), true) == pwkinds::PaintMode::None) return false;
+  d.Comment("Set rotation matrix");
+  d.Save();
+  Rect px{};
+  LRectToRect(port, &text.textRect, &px, Point{0, 0});
+  float m[6];
+  RotationAbout(float(text.angle), (float(px.left) + float(px.right)) / 2, (float(px.top) + float(px.bottom)) / 2, m);
+  d.Concat(m);
+  LRect t = text.textRect;
+  OffsetLRect(&t, -kTextRectShift, 0);
+  d.Rectangle(t);
+  d.Paint();
+  d.Restore();
+  d.Comment("End, set rotation matrix");
+  d.End();
+  return true;
+}
+
+int16_t WriteOutput(Box kind, int16_t message, GrafPtr port, ElementData* e) {
+  const bool pdf = message == kObjMsgPDF;
+  if (WritesTextRectangle(kind, port, e, pdf))
+    return pdf ? EmitPdf(kind, port, e) : PaintThroughDevice(message, port, e, PaintTurnedTextRect);
+  return PaintThroughDevice(message, port, e, DevicePaintOf(kind));
 }
 
 // ---- messages shared by the kinds ----
@@ -500,9 +420,8 @@ int16_t BoxProc(Box kind, int16_t message, GrafPtr port, void* data) {
     case kObjMsgDraw:
       return Draw(kind, port, static_cast<ObjectRecord*>(data));
     case kObjMsgPostScript:
-      return EmitPS(kind, port, static_cast<ElementData*>(data));
     case kObjMsgPDF:
-      return EmitPdf(kind, port, static_cast<ElementData*>(data));
+      return WriteOutput(kind, message, port, static_cast<ElementData*>(data));
     case kObjMsgMakePath:
       return MakePath(kind, port, static_cast<PathBlock*>(data));
     case kObjMsgPrepareCreation:
@@ -578,6 +497,16 @@ GraphicsPath* NewOvalPath(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
 
 GraphicsPath* NewRoundRectPath(GrafPtr port, const ObjectRecord* r, bool atOrigin) {
   return NewPathOf(Box::RoundRect, port, r, atOrigin);
+}
+
+void AddRoundRectFigure(GraphicsPath* path, const RectF& rf, float d) {
+  const float x = rf.X, y = rf.Y, right = rf.X + rf.Width, bottom = rf.Y + rf.Height;
+  path->AddArc(RectF(x, y, d, d), 180, 90);
+  path->AddArc(RectF(right - d, y, d, d), 270, 90);
+  path->AddArc(RectF(right - d, bottom - d, d, d), 360, 90);
+  path->AddArc(RectF(x, bottom - d, d, d), 90, 90);
+  path->AddLine(x, bottom - d / 2, x, y + d / 2);
+  path->CloseFigure();
 }
 
 double RoundRectCornerPixels(GrafPtr port, int16_t cornerSize) {

@@ -50,5 +50,7 @@ pwgdiplus::GraphicsPath* NewRoundRectPath(GrafPtr port, const ObjectRecord* reco
 // The corner size in device pixels: page units times screen dpi over the window's resolution,
 // times its zoom (unless 1:1 or 100:100), over 256.
 double RoundRectCornerPixels(GrafPtr port, int16_t cornerSize);
+// The rounded rectangle's closed figure in pixels, its corners d pixels across.
+void AddRoundRectFigure(pwgdiplus::GraphicsPath* path, const pwgdiplus::RectF& rf, float d);
 // The PostScript corner: halved to the smaller side when a side is shorter than it.
 int32_t LimitedRoundRectCorner(const LRect& geometry, int32_t corner);

@@ -5,6 +5,7 @@
 
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 
@@ -45,15 +46,7 @@ inline void Op(int16_t op, PSElement* el, LPoint p) {
 // Runs body on a copy of the element's record: what the output does may move the list.
 template <class Body>
 int16_t OnCopy(ElementData* e, Body body) {
-  const ObjectRecord* source = ElementRecord(e);
-  if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const kept = e->record;
-  e->record = &self;
-  const int16_t result = body(&self);
-  e->record = kept;
-  return result;
+  return OnRecordCopy(e, body);
 }
 
 }  // namespace pwkinds

@@ -44,6 +44,7 @@
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/mouse_editing_seam.h"
@@ -97,6 +98,9 @@ const Installable kInstallables[] = {
     {"SetChartOutputOps", ChartOutputOpsInstalled, Owner::kLanded, "output: the charts' output"},
     {"SetObjectWalkProc", [] { return Replaced<ObjectWalkProc>(SetObjectWalkProc) != nullptr; }, Owner::kLanded,
      "output: the object walk"},
+    {"pwkinds::SetOutputDeviceMaker",
+     [] { return Replaced<pwkinds::OutputDeviceMaker>(pwkinds::SetOutputDeviceMaker) != nullptr; }, Owner::kLanded,
+     "output: the kinds' PostScript and PDF page devices"},
     {"SetLevelTableFillLookup", LevelTableFillLookupInstalled, Owner::kLanded, "chart/types: the element overrides"},
     {"SetChartFontOperations",
      [] { return Replaced<ChartFontOperations>(SetChartFontOperations).collect != nullptr; }, Owner::kLanded,

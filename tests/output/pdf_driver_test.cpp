@@ -12,6 +12,7 @@
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/kinds/box_shapes.h"
+#include "tests/fakes/output/transcript_sink.h"
 #include "tests/output/pdf_job_fixture.h"
 
 namespace {
@@ -208,6 +209,18 @@ TEST_F(PdfDriver, OperationsOutsideTheDriversAnswerZeroAndCloseFreesTheDocument)
   EXPECT_EQ(context_.pdfDoc, nullptr);
   EXPECT_EQ(context_.pdfPage, nullptr);
   EXPECT_EQ(gPSContext, nullptr);
+}
+
+
+TEST_F(PdfDriver, APainterFailureOfAKindFailsTheDrawAndTheJobKeepsItsStatus) {
+  Begin(Rect{0, 0, 200, 300});
+  Shape(kKindRect, RectObjectProc, LRect{0, 0, 7680, 10240}, 3, 3, 256);
+  Shape(kKindOval, OvalObjectProc, LRect{10240, 0, 15360, 5120}, 3, 3, 256);
+  pwfake::TranscriptSink sink;
+  sink.paintStatus = 0x1025;
+  EXPECT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 0);
+  EXPECT_EQ(context_.status, 0x1025);
+  for (const std::string& line : sink.lines) EXPECT_NE(line, "PdfEmitComment Oval") << "the walk ends at the rectangle";
 }
 
 }  // namespace

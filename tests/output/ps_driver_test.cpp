@@ -13,6 +13,7 @@
 #include "core/core_vars.h"
 #include "model/canvas_win_seam.h"
 #include "platform/registry/registry.h"
+#include "objects/kinds/write_status.h"
 #include "output/ps_driver.h"
 #include "platform/bytes.h"
 #include "tests/output/ps_job_fixture.h"
@@ -428,6 +429,77 @@ TEST(PSElements, TextCopiesTakeAtMost255Characters) {
   EXPECT_EQ(std::strlen(e.text), 255u);
   EXPECT_EQ(SetPSElementText(&e, nullptr), 0);
   EXPECT_STREQ(e.text, "");
+}
+
+
+// ---- a kind's failure to write ----
+
+// Answers 1 (handled) for each object; the one tagged 2 notes that its writing failed.
+constexpr int16_t kWriteFailure = 77;
+int16_t FailingWriteProc(int16_t message, GrafPtr port, void* data) {
+  RecordingProc(message, port, data);
+  const auto* e = static_cast<const ElementData*>(data);
+  if (message != kObjMsgDraw && e->record->elementId == 2) NoteObjectWriteStatus(kWriteFailure);
+  return 1;
+}
+
+TEST_F(PSWalks, AnObjectThatFailsToWriteEndsTheWalkAndFailsTheJob) {
+  const struct {
+    const char* walk;
+    int16_t (*run)(GrafPtr port, PSContext* context, Handle list);
+  } walks[] = {
+      {"PostScript message through the any walk",
+       [](GrafPtr p, PSContext* c, Handle l) { return SendToObjectsInRect(p, &c->pageLRect, l, kObjMsgPostScript, 0, 0); }},
+      {"PostScript walk", [](GrafPtr p, PSContext* c, Handle l) { return SendPSToObjectsInRect(p, &c->pageLRect, l, 0, 0); }},
+      {"PDF walk", [](GrafPtr p, PSContext* c, Handle l) { return SendPDFToObjectsInRect(p, c, l, 0, 0); }},
+  };
+  for (int16_t id = 1; id <= 3; ++id) At(Add(LRect{0, 0, 2560, 2560}, kKindRect, FailingWriteProc))->elementId = id;
+  for (const auto& w : walks) {
+    gSent.clear();
+    context_.status = 0;
+    EXPECT_EQ(w.run(port_, &context_, list_), 0) << w.walk;
+    EXPECT_EQ(context_.status, kWriteFailure) << w.walk;
+    EXPECT_EQ(SentIds(), (std::vector<int16_t>{1, 2})) << w.walk << ": nothing is sent after the failure";
+    EXPECT_EQ(TakeObjectWriteStatus(), 0) << w.walk << ": the walk took the status";
+  }
+  // The job keeps its first error; a status noted before the walk is no object's.
+  gSent.clear();
+  context_.status = 5;
+  EXPECT_EQ(SendPSToObjectsInRect(port_, &context_.pageLRect, list_, 0, 0), 0);
+  EXPECT_EQ(context_.status, 5);
+  context_.status = 0;
+  At(1)->elementId = 3;  // none fails now
+  NoteObjectWriteStatus(9);
+  EXPECT_EQ(SendPSToObjectsInRect(port_, &context_.pageLRect, list_, 0, 0), 1);
+  EXPECT_EQ(context_.status, 0);
+}
+
+// Writes its members through a walk of their own, as a group does.
+Handle gMembers = nullptr;
+int16_t GroupWriteProc(int16_t message, GrafPtr port, void* data) {
+  RecordingProc(message, port, data);
+  LRect all{-100000, -100000, 100000, 100000};
+  SendToObjectsInRect(port, &all, gMembers, message, 0, 0);
+  return 1;
+}
+
+TEST_F(PSWalks, AFailureInsideAnObjectsOwnWalkFailsTheObject) {
+  ASSERT_EQ(NewObjectList(&background_), 1);  // the members, disposed with the fixture
+  gMembers = background_;
+  At(Add(LRect{0, 0, 2560, 2560}, kKindRect, FailingWriteProc, background_), background_)->elementId = 2;
+  At(Add(LRect{0, 0, 2560, 2560}, kKindRect, GroupWriteProc))->elementId = 1;
+  At(Add(LRect{0, 0, 2560, 2560}, kKindRect, FailingWriteProc))->elementId = 3;
+  EXPECT_EQ(SendPSToObjectsInRect(port_, &context_.pageLRect, list_, 0, 0), 0);
+  EXPECT_EQ(context_.status, kWriteFailure);
+  EXPECT_EQ(SentIds(), (std::vector<int16_t>{1, 2})) << "the group's failing member ends the page's walk";
+  gMembers = nullptr;
+}
+
+TEST_F(PSWalks, TheDriversDrawPageFailsWithTheObject) {
+  At(Add(LRect{0, 0, 2560, 2560}, kKindRect, FailingWriteProc))->elementId = 2;
+  context_.message = kObjMsgPostScript;
+  EXPECT_EQ(PSOutputProc(kDriverDrawPage, port_, &context_), 0);
+  EXPECT_EQ(context_.status, kWriteFailure);
 }
 
 }  // namespace

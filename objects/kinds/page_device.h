@@ -1,0 +1,79 @@
+#pragma once
+// The page device: the few format-free steps an object kind paints with, in page coordinates
+// (256 units to the point). A kind that paints through it is written once; the screen device
+// (draw/screen_device.h) turns the steps into GDI+ calls, the PostScript and PDF devices of the
+// output (output/ps_device.h, output/pdf_device.h) into the operator procedure's codes and the
+// PDF painter's calls, each writing what that format always wrote for the shape. The dispatcher
+// (PaintOutputThroughDevice in objects/object_drawing.h) makes the device, copies the record
+// first and runs the shadow passes.
+#include <cstdint>
+#include <memory>
+
+#include "model/page_coords.h"
+#include "toolbox/pwml.h"
+
+struct ObjectRecord;
+
+namespace pwkinds {
+
+enum class PaintMode : int16_t { None, Fill, Stroke, FillStroke };
+
+// The comment an object's output opens with, per format: the formats named some kinds apart.
+struct ObjectNames {
+  const char* postScript;
+  const char* pdf;
+};
+
+class PageDevice {
+ public:
+  virtual ~PageDevice() = default;
+
+  // The object's paint state (fill, pen, dash) from its record, with its opening comment; what it
+  // asks to paint. After None the kind paints nothing and calls no End. closed: the path the kind
+  // gives is closed.
+  virtual PaintMode Begin(const ObjectRecord* record, const ObjectNames& names, bool closed) = 0;
+  virtual void End() = 0;
+
+  virtual void Save() = 0;
+  virtual void Restore() = 0;
+  virtual void Comment(const char* text) = 0;
+  // The matrix (m11 m12 m21 m22 dx dy, the translation in points) concatenated to the current one.
+  virtual void Concat(const float matrix[6]) = 0;
+
+  // The path, in page coordinates.
+  virtual void MoveTo(LPoint p) = 0;
+  virtual void LineTo(LPoint p) = 0;
+  virtual void CurveTo(LPoint c1, LPoint c2, LPoint p) = 0;
+  virtual void ClosePath() = 0;
+  // Whole figures, each device approximating the curves as its format always did.
+  virtual void Rectangle(const LRect& r) = 0;
+  virtual void Oval(const LRect& r) = 0;
+  // cornerSize: the corner's diameter in page units, as the record keeps it.
+  virtual void RoundRect(const LRect& r, int16_t cornerSize) = 0;
+
+  // The path painted as Begin's mode asks (a pictograph fill clipped to it), then ended.
+  virtual void Paint() = 0;
+  // The path made the clip, then ended.
+  virtual void Clip() = 0;
+
+  // The first status a step failed with; after it, only the restores of kept states still run.
+  int16_t Status() const { return status_; }
+
+ protected:
+  void Note(int16_t status) {
+    if (status != 0 && status_ == 0) status_ = status;
+  }
+  bool Failed() const { return status_ != 0; }
+
+ private:
+  int16_t status_ = 0;
+};
+
+// The output devices: the PostScript device for message 59, the PDF device (on the page the
+// element's first word names) for message 127. The output installs them at start-up; without
+// them no device is made and nothing is written.
+using OutputDeviceMaker = std::unique_ptr<PageDevice> (*)(int16_t message, GrafPtr port, uint32_t page);
+OutputDeviceMaker SetOutputDeviceMaker(OutputDeviceMaker maker);  // the maker replaced
+std::unique_ptr<PageDevice> MakeOutputDevice(int16_t message, GrafPtr port, uint32_t page);
+
+}  // namespace pwkinds

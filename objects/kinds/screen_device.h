@@ -1,0 +1,52 @@
+#pragma once
+// The page device of the screen: a kind's steps drawn with the GDI+ graphics of the port being
+// drawn, the path in the port's pixels, filled by the object's fill class (solid, pictograph
+// clipped to the path, gradient) and stroked with its pen.
+#include <memory>
+#include <vector>
+
+#include "objects/kinds/page_device.h"
+#include "platform/gdiplus/gdiplus.h"
+
+namespace pwkinds {
+
+class ScreenDevice : public PageDevice {
+ public:
+  ScreenDevice(GrafPtr port, pwgdiplus::Graphics* graphics) : port_(port), g_(graphics) {}
+  ~ScreenDevice() override;
+
+  PaintMode Begin(const ObjectRecord* record, const ObjectNames& names, bool closed) override;
+  void End() override;
+  void Save() override;
+  void Restore() override;
+  void Comment(const char*) override {}
+  void Concat(const float matrix[6]) override;
+  void MoveTo(LPoint p) override;
+  void LineTo(LPoint p) override;
+  void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
+  void ClosePath() override;
+  void Rectangle(const LRect& r) override;
+  void Oval(const LRect& r) override;
+  void RoundRect(const LRect& r, int16_t cornerSize) override;
+  void Paint() override;
+  void Clip() override;
+
+ private:
+  pwgdiplus::PointF Pixels(LPoint p) const;
+  pwgdiplus::GraphicsPath* Path();
+
+  GrafPtr port_;
+  pwgdiplus::Graphics* g_;
+  ObjectRecord* record_ = nullptr;  // the object's copy, kept by the device
+  std::unique_ptr<uint8_t[]> copy_;
+  pwgdiplus::Pen* pen_ = nullptr;
+  CTabHandle table_ = nullptr;
+  int16_t fillClass_ = 0;
+  pwgdiplus::RectF bounds_{};
+  std::unique_ptr<pwgdiplus::GraphicsPath> path_;
+  pwgdiplus::PointF current_{};
+  std::vector<pwgdiplus::GraphicsState> states_;
+  bool begun_ = false;
+};
+
+}  // namespace pwkinds

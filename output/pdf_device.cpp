@@ -1,0 +1,129 @@
+#include "output/pdf_device.h"
+
+#include <cstring>
+
+#include "draw/page_coords.h"
+#include "objects/kinds/box_shapes.h"
+#include "objects/kinds/path_painting.h"
+#include "objects/kinds/shape_services.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+
+using namespace pwgdiplus;
+
+namespace pwoutput {
+
+using pwkinds::PaintMode;
+
+PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
+  record_ = record;
+  closed_ = closed;
+  clipComment_ = std::string("Clipping ") + names.pdf;
+  mode_ = kPdfPaintNone;
+  if (const int16_t s = ShapePdfSetGraphicsState(page_, record, &mode_)) Note(s);
+  if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
+  Save();
+  Comment(names.pdf);
+  switch (mode_) {
+    case kPdfPaintFill: return PaintMode::Fill;
+    case kPdfPaintStroke: return PaintMode::Stroke;
+    default: return PaintMode::FillStroke;
+  }
+}
+
+void PdfDevice::Save() {
+  if (Failed()) {
+    saved_.push_back(false);
+    return;
+  }
+  const int16_t s = ShapePdfSaveState(page_);
+  Note(s);
+  saved_.push_back(s == 0);
+}
+
+// A state the painter kept is given back even after a later step failed.
+void PdfDevice::Restore() {
+  if (saved_.empty()) return;
+  const bool kept = saved_.back();
+  saved_.pop_back();
+  if (kept) Note(ShapePdfRestoreState(page_));
+}
+
+void PdfDevice::Comment(const char* text) {
+  if (!Failed()) ShapePdfEmitComment(page_, text);
+}
+
+void PdfDevice::Concat(const float matrix[6]) {
+  if (!Failed()) Note(ShapePdfConcat(page_, matrix));
+}
+
+PointF PdfDevice::Pixels(LPoint p) const {
+  double x = 0, y = 0;
+  LPtToPtF(port_, p, &x, &y, Point{0, 0});
+  return PointF(float(x), float(y));
+}
+
+void PdfDevice::MoveTo(LPoint p) {
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  path_->StartFigure();
+  current_ = Pixels(p);
+}
+
+void PdfDevice::LineTo(LPoint p) {
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  const PointF to = Pixels(p);
+  path_->AddLine(current_.X, current_.Y, to.X, to.Y);
+  current_ = to;
+}
+
+void PdfDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  const PointF to = Pixels(p);
+  path_->AddBezier(current_, Pixels(c1), Pixels(c2), to);
+  current_ = to;
+}
+
+void PdfDevice::ClosePath() {
+  if (path_) path_->CloseFigure();
+}
+
+void PdfDevice::Rectangle(const LRect& r) {
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  RectF rf;
+  LRectToRectF(port_, &r, &rf, Point{0, 0});
+  path_->AddRectangle(rf);
+}
+
+void PdfDevice::Oval(const LRect& r) {
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  RectF rf;
+  LRectToRectF(port_, &r, &rf, Point{0, 0});
+  path_->AddEllipse(rf);
+}
+
+void PdfDevice::RoundRect(const LRect& r, int16_t cornerSize) {
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  RectF rf;
+  LRectToRectF(port_, &r, &rf, Point{0, 0});
+  AddRoundRectFigure(path_.get(), rf, float(RoundRectCornerPixels(port_, cornerSize)));
+}
+
+void PdfDevice::Paint() {
+  if (!Failed() && path_ && record_) {
+    ObjectAttributes a;
+    std::memcpy(&a, record_->attributes, sizeof a);
+    Note(PaintPdfShapePath(page_, path_.get(), mode_, HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_,
+                           record_, closed_ ? 1 : 0));
+  }
+  path_.reset();
+}
+
+void PdfDevice::Clip() {
+  if (!Failed() && path_) {
+    Note(ShapePdfGraphicsPaint(page_, path_.get(), kPdfPaintNone, closed_ ? 1 : 0));
+    if (!Failed()) Note(ShapePdfClip(page_));
+  }
+  path_.reset();
+}
+
+}  // namespace pwoutput

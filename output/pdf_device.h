@@ -1,0 +1,47 @@
+#pragma once
+// The page device of the PDF output: a kind's path is gathered in the port's pixels, as the PDF
+// painter takes it, and painted in the object's own graphics state on the page the walk names.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/kinds/page_device.h"
+#include "platform/gdiplus/gdiplus.h"
+
+namespace pwoutput {
+
+class PdfDevice : public pwkinds::PageDevice {
+ public:
+  PdfDevice(GrafPtr port, uint32_t page) : port_(port), page_(page) {}
+
+  pwkinds::PaintMode Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) override;
+  void End() override { Restore(); }
+  void Save() override;
+  void Restore() override;
+  void Comment(const char* text) override;
+  void Concat(const float matrix[6]) override;
+  void MoveTo(LPoint p) override;
+  void LineTo(LPoint p) override;
+  void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
+  void ClosePath() override;
+  void Rectangle(const LRect& r) override;
+  void Oval(const LRect& r) override;
+  void RoundRect(const LRect& r, int16_t cornerSize) override;
+  void Paint() override;
+  void Clip() override;
+
+ private:
+  pwgdiplus::PointF Pixels(LPoint p) const;
+
+  GrafPtr port_;
+  uint32_t page_;
+  const ObjectRecord* record_ = nullptr;
+  std::string clipComment_;
+  int16_t mode_ = 0;
+  bool closed_ = true;
+  std::unique_ptr<pwgdiplus::GraphicsPath> path_;
+  pwgdiplus::PointF current_{};
+  std::vector<bool> saved_;  // one per Save: whether the painter kept the state
+};
+
+}  // namespace pwoutput

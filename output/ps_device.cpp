@@ -1,0 +1,95 @@
+#include "output/ps_device.h"
+
+#include <cstdio>
+
+#include "objects/kinds/box_shapes.h"
+#include "objects/kinds/shape_helpers.h"
+#include "objects/kinds/shape_services.h"
+#include "platform/bytes.h"
+
+namespace pwoutput {
+
+using pwkinds::PaintMode;
+
+PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
+  ShapeInitPSElement(&element_);
+  ShapePSEmitComment(names.postScript);
+  pwkinds::InitElement(&element_, port_, record);
+  if (closed) element_.flags |= kPSClosedPath;
+  paintCode_ = ShapePSBeginShape(&element_, 1);
+  switch (paintCode_) {
+    case kPSNewPath: return PaintMode::None;
+    case kPSFill: return PaintMode::Fill;
+    case kPSStroke: return PaintMode::Stroke;
+    default: return PaintMode::FillStroke;
+  }
+}
+
+void PostScriptDevice::Save() { ShapePSEmit("gsave\r"); }
+void PostScriptDevice::Restore() { ShapePSEmit("grestore\r"); }
+void PostScriptDevice::Comment(const char* text) { ShapePSEmitComment(text); }
+
+void PostScriptDevice::Concat(const float m[6]) {
+  char matrix[160];
+  std::snprintf(matrix, sizeof matrix, "[%.3f %.3f %.3f %.3f %.3f %.3f ] concat\r", m[0], m[1], m[2], m[3], m[4], m[5]);
+  ShapePSEmit(matrix);
+}
+
+void PostScriptDevice::Op(int16_t code, LPoint p) {
+  element_.point1 = p;
+  ShapePSOperator(code, &element_);
+}
+
+void PostScriptDevice::MoveTo(LPoint p) { Op(kPSMoveTo, p); }
+void PostScriptDevice::LineTo(LPoint p) { Op(kPSLineTo, p); }
+
+void PostScriptDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
+  element_.point1 = c1;
+  element_.point2 = c2;
+  element_.point3 = p;
+  ShapePSOperator(kPSCurveTo, &element_);
+}
+
+void PostScriptDevice::Rectangle(const LRect& g) {
+  MoveTo(LPoint{g.top, g.left});
+  LineTo(LPoint{g.top, g.right});
+  LineTo(LPoint{g.bottom, g.right});
+  LineTo(LPoint{g.bottom, g.left});
+  LineTo(LPoint{g.top, g.left});
+}
+
+// Four quarter arcs of the chart engine's arc polygon.
+void PostScriptDevice::Oval(const LRect& g) {
+  Handle h = ShapeMakeArcPolygon(&g, 0, 92160, 23040);
+  if (!h) {
+    paintCode_ = kPSNewPath;  // no memory for the outline: the path is dropped
+    return;
+  }
+  auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
+  const int32_t segments = (int32_t(pwml_GetHandleSize(h)) / 8 - 2) / 3;
+  MoveTo(at(1));
+  for (int32_t s = 0; s < segments; ++s) CurveTo(at(2 + 3 * s), at(3 + 3 * s), at(4 + 3 * s));
+  pwml_DisposeHandle(h);
+}
+
+// The corner limited to half the shorter side, its quarter arcs as the output's arc curves.
+void PostScriptDevice::RoundRect(const LRect& g, int16_t cornerSize) {
+  const int32_t c = LimitedRoundRectCorner(g, cornerSize);
+  const int32_t rr = c / 2;
+  auto arc = [this](LRect box, int32_t start, int32_t end) { ShapeEmitArcCurves(&element_, &box, start, end - start); };
+  MoveTo(LPoint{g.top, g.left + rr});
+  LineTo(LPoint{g.top, g.right - rr});
+  arc(LRect{g.top, g.right - c, g.top + c, g.right}, 0, 23040);
+  LineTo(LPoint{g.bottom - rr, g.right});
+  arc(LRect{g.bottom - c, g.right - c, g.bottom, g.right}, 23040, 46080);
+  LineTo(LPoint{g.bottom, g.left + rr});
+  arc(LRect{g.bottom - c, g.left, g.bottom, g.left + c}, 46080, 69120);
+  LineTo(LPoint{g.top + rr, g.left});
+  arc(LRect{g.top, g.left, g.top + c, g.left + c}, 69120, 92160);
+}
+
+void PostScriptDevice::Paint() { ShapePSOperator(paintCode_, &element_); }
+
+void PostScriptDevice::Clip() { ShapePSEmit("clip newpath\r"); }
+
+}  // namespace pwoutput

@@ -1,0 +1,41 @@
+#pragma once
+// The page device of the PostScript output: a kind's steps become the operator procedure's codes
+// on one element that carries the object's attributes, and the literal PostScript the kinds once
+// wrote themselves (gsave, grestore, the clip) is written here.
+#include <memory>
+
+#include "objects/kinds/page_device.h"
+#include "objects/kinds/ps_element.h"
+
+namespace pwoutput {
+
+class PostScriptDevice : public pwkinds::PageDevice {
+ public:
+  explicit PostScriptDevice(GrafPtr port) : port_(port) {}
+
+  pwkinds::PaintMode Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) override;
+  void End() override {}
+  void Save() override;
+  void Restore() override;
+  void Comment(const char* text) override;
+  void Concat(const float matrix[6]) override;
+  void MoveTo(LPoint p) override;
+  void LineTo(LPoint p) override;
+  void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
+  // A path begun closed is closed by the operator procedure's painting.
+  void ClosePath() override {}
+  void Rectangle(const LRect& r) override;
+  void Oval(const LRect& r) override;
+  void RoundRect(const LRect& r, int16_t cornerSize) override;
+  void Paint() override;
+  void Clip() override;
+
+ private:
+  void Op(int16_t code, LPoint p);
+
+  GrafPtr port_;
+  PSElement element_{};
+  int16_t paintCode_ = kPSNewPath;
+};
+
+}  // namespace pwoutput

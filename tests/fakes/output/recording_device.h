@@ -1,0 +1,76 @@
+#pragma once
+// A page device that writes one line a step, for tests of the kinds and of the dispatcher.
+// Installed as the output's device maker while it lives; Begin answers `mode`, and `failWith`
+// is noted as the status of the first Paint.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/kinds/page_device.h"
+#include "objects/object_list.h"
+
+namespace pwfake {
+
+class RecordingDevice : public pwkinds::PageDevice {
+ public:
+  struct Script {
+    std::vector<std::string> lines;
+    pwkinds::PaintMode mode = pwkinds::PaintMode::FillStroke;
+    int16_t failWith = 0;
+  };
+  explicit RecordingDevice(Script* script, const char* format) : script_(script), format_(format) {}
+
+  pwkinds::PaintMode Begin(const ObjectRecord* r, const pwkinds::ObjectNames& names, bool closed) override {
+    Line(std::string("Begin ") + names.postScript + "/" + names.pdf + (closed ? " closed" : " open") + " at " +
+         std::to_string(r->geometry.top) + "," + std::to_string(r->geometry.left));
+    return script_->mode;
+  }
+  void End() override { Line("End"); }
+  void Save() override { Line("Save"); }
+  void Restore() override { Line("Restore"); }
+  void Comment(const char* text) override { Line(std::string("Comment ") + text); }
+  void Concat(const float m[6]) override {
+    std::string line = "Concat";
+    for (int i = 0; i < 6; ++i) line += " " + std::to_string(m[i]);
+    Line(line);
+  }
+  void MoveTo(LPoint p) override { Line("MoveTo " + At(p)); }
+  void LineTo(LPoint p) override { Line("LineTo " + At(p)); }
+  void CurveTo(LPoint a, LPoint b, LPoint p) override { Line("CurveTo " + At(a) + " " + At(b) + " " + At(p)); }
+  void ClosePath() override { Line("ClosePath"); }
+  void Rectangle(const LRect& r) override { Line("Rectangle " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
+  void Oval(const LRect& r) override { Line("Oval " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
+  void RoundRect(const LRect& r, int16_t corner) override {
+    Line("RoundRect " + At({r.top, r.left}) + " " + At({r.bottom, r.right}) + " " + std::to_string(corner));
+  }
+  void Paint() override {
+    Line("Paint");
+    Note(script_->failWith);
+  }
+  void Clip() override { Line("Clip"); }
+
+  // Makes recording devices for messages 59 and 127 while it lives.
+  class Installed {
+   public:
+    explicit Installed(Script* script) : saved_(pwkinds::SetOutputDeviceMaker(Make)) { current_ = script; }
+    ~Installed() {
+      pwkinds::SetOutputDeviceMaker(saved_);
+      current_ = nullptr;
+    }
+
+   private:
+    static std::unique_ptr<pwkinds::PageDevice> Make(int16_t message, GrafPtr, uint32_t) {
+      return std::make_unique<RecordingDevice>(current_, message == 127 ? "pdf" : "ps");
+    }
+    pwkinds::OutputDeviceMaker saved_;
+    static inline Script* current_ = nullptr;
+  };
+
+ private:
+  static std::string At(LPoint p) { return std::to_string(p.v) + "," + std::to_string(p.h); }
+  void Line(const std::string& text) { script_->lines.push_back(format_ + (": " + text)); }
+  Script* script_;
+  std::string format_;
+};
+
+}  // namespace pwfake

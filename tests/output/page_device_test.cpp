@@ -1,0 +1,239 @@
+// A kind written against the page device alone (a house: a body and a curved roof, one closed
+// path) drawn on the screen, written as EPS and as PDF; and the dispatcher that makes the device,
+// hands the kind a copy of its record and runs the shadow passes, with the recording device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/pwmessages.h"
+#include "draw/screen_dpi.h"
+#include "objects/kinds/page_device.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "output/eps_document.h"
+#include "output/shape_output.h"
+#include "tests/fakes/output/recording_device.h"
+#include "tests/objects/kinds/shape_fixture.h"
+#include "tests/output/pdf_job_fixture.h"
+
+namespace {
+
+using namespace pwoutput;
+using pwkinds::PageDevice;
+using pwkinds::PaintMode;
+using pwtest::Px;
+using Lines = std::vector<std::string>;
+
+const ObjectRecord* gPaintedRecord = nullptr;
+
+bool PaintHouse(PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  gPaintedRecord = r;
+  if (d.Begin(r, {"House", "House"}, true) == PaintMode::None) return false;
+  const LRect g = r->geometry;
+  const int32_t eaves = (g.top + g.bottom) / 2;
+  d.MoveTo(LPoint{g.bottom, g.left});
+  d.LineTo(LPoint{eaves, g.left});
+  d.CurveTo(LPoint{g.top, g.left}, LPoint{g.top, g.right}, LPoint{eaves, g.right});
+  d.LineTo(LPoint{g.bottom, g.right});
+  d.ClosePath();
+  d.Paint();
+  d.End();
+  return true;
+}
+
+int16_t HouseProc(int16_t message, GrafPtr port, void* data) {
+  if (message == kObjMsgDraw || message == kObjMsgPostScript || message == kObjMsgPDF)
+    return PaintThroughDevice(message, port, data, PaintHouse);
+  return BaseObjectProc(message, port, data);
+}
+
+constexpr uint16_t kHouseKind = kKindRect;
+
+// Lines of `all` holding `want` in order, each a whole line; the first missing one, or empty.
+std::string MissingInOrder(const Lines& all, const Lines& want) {
+  auto at = all.begin();
+  for (const std::string& w : want) {
+    at = std::find(at, all.end(), w);
+    if (at == all.end()) return w;
+    ++at;
+  }
+  return {};
+}
+
+Lines SplitLines(const std::string& text) {
+  Lines out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      if (!line.empty()) out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// ---- the screen ----
+
+class DeviceKindOnScreen : public pwtest::ShapeFixture {};
+
+TEST_F(DeviceKindOnScreen, TheHouseIsFilledAndFramedInsideItsOutline) {
+  // A frame 4 pixels wide in the record draws 3 on the screen, across the outline.
+  const int16_t i = AddShape(kHouseKind, HouseProc, Px(100, 100, 200, 200), pwtest::kRed, pwtest::kBlue, 4);
+  EXPECT_EQ(Draw(i), 1);
+  EXPECT_TRUE(pwtest::Near(At(150, 170), QColor(255, 0, 0))) << "the body";
+  EXPECT_TRUE(pwtest::Near(At(150, 118), QColor(255, 0, 0))) << "under the roof's top";
+  EXPECT_TRUE(pwtest::Near(At(105, 105), QColor(255, 255, 255))) << "outside the curved roof";
+  EXPECT_TRUE(pwtest::Near(At(150, 200), QColor(0, 0, 255))) << "the frame on the bottom edge";
+  EXPECT_TRUE(pwtest::Near(At(150, 230), QColor(255, 255, 255))) << "below the house";
+}
+
+// ---- EPS and PDF ----
+
+constexpr uint8_t kRed = 10, kBlue = 11;
+
+class DeviceKindFiles : public pwtest::PdfJobFixture {
+ protected:
+  void SetUp() override {
+    PdfJobFixture::SetUp();
+    savedSink_ = SetOutputSink(nullptr);
+    SetColour(kRed, 10000, 0, 0);
+    SetColour(kBlue, 0, 0, 10000);
+    SetScreenDpiX(96);
+    Record()->pageHeight = 300 * pwtest::kPx;
+    Record()->pageWidth = 400 * pwtest::kPx;
+    const int16_t i = Add(Px(100, 100, 200, 200), kHouseKind, HouseProc, nullptr, 3);
+    ObjectAttributes* a = AttributesOf(i);
+    a->fillColor = kRed;
+    a->linePattern = 3;
+    a->lineColor = kBlue;
+    a->lineWidth = 512;
+  }
+  void TearDown() override {
+    SetScreenDpiX(0);
+    SetOutputSink(savedSink_);
+    PdfJobFixture::TearDown();
+  }
+  OutputSink* savedSink_ = nullptr;
+};
+
+TEST_F(DeviceKindFiles, TheHouseIsWrittenAsEPS) {
+  PSContext context;
+  PSOutputProc(kDriverOpen, port_, &context);
+  context.areaLRect = Px(0, 0, 300, 400);
+  context.areaRect = Rect{0, 0, 300, 400};
+  EPSDriverProc(kDriverCollectFonts, port_, &context);
+  EPSDriverProc(kDriverBeginDocument, port_, &context);
+  EXPECT_EQ(EPSDriverProc(kDriverDrawPage, port_, &context), 1);
+  EPSDriverProc(kDriverFinish, port_, &context);
+  const FillHandleControl& b = context.outputBuffer;
+  const std::string eps = b.handle ? std::string(*b.handle + b.head, size_t(b.used - b.head)) : std::string();
+  EXPECT_EQ(context.status, 0);
+  EPSDriverProc(kDriverClose, port_, &context);
+  // In points (0.75 to the pixel), h before v; the paint state between the comment and the path.
+  const Lines lines = SplitLines(eps);
+  EXPECT_EQ(MissingInOrder(lines, {"% House", "2 w", "75 150 m", "75 112.5 L", "75 75 150 75 150 112.5 c",
+                                   "150 150 L", "f", "s"}),
+            "")
+      << eps.substr(eps.find("% House"));
+}
+
+TEST_F(DeviceKindFiles, TheHouseIsWrittenAsPDF) {
+  Begin(Rect{0, 0, 300, 400});
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  const Lines path{"75 150 m", "75 112.5 l", "75 75 150 75 150 112.5 c", "150 150 l", "h"};
+  Lines want{"q", "% House"};
+  want.insert(want.end(), path.begin(), path.end());
+  want.push_back("f");
+  want.insert(want.end(), path.begin(), path.end());
+  want.push_back("S");
+  want.push_back("Q");
+  const Lines ops = Ops();
+  std::string all;
+  for (const std::string& o : ops) all += o + "\n";
+  EXPECT_EQ(MissingInOrder(ops, want), "") << all;
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  const QImage page = Render(72);
+  ASSERT_FALSE(page.isNull());
+  auto red = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+  EXPECT_TRUE(red(page.pixelColor(112, 127))) << "the body";
+  EXPECT_FALSE(red(page.pixelColor(78, 78))) << "outside the curved roof";
+}
+
+// ---- the dispatcher ----
+
+class DeviceDispatch : public pwtest::ShapeFixture {
+ protected:
+  int16_t House() {
+    const int16_t i = AddShape(kHouseKind, HouseProc, Px(100, 100, 200, 200), pwtest::kRed, pwtest::kBlue, 2);
+    return i;
+  }
+  pwfake::RecordingDevice::Script script_;
+};
+
+TEST_F(DeviceDispatch, TheAnswersKeepTheKindsOwnAndAStatusAlsoGoesToTheWriteChannel) {
+  const struct {
+    const char* name;
+    int16_t message;
+    PaintMode mode;
+    int16_t failWith;
+    int16_t answer;
+  } cases[] = {
+      {"PostScript painted", kObjMsgPostScript, PaintMode::FillStroke, 0, 1},
+      {"PostScript, nothing to paint", kObjMsgPostScript, PaintMode::None, 0, 1},
+      {"PDF painted", kObjMsgPDF, PaintMode::Fill, 0, 1},
+      {"PDF, nothing to paint", kObjMsgPDF, PaintMode::None, 0, 0},
+      {"PDF, the painter failed", kObjMsgPDF, PaintMode::FillStroke, 0x1025, 0x1025},
+  };
+  const int16_t i = House();
+  pwfake::RecordingDevice::Installed installed(&script_);
+  for (const auto& c : cases) {
+    script_ = pwfake::RecordingDevice::Script{};
+    script_.mode = c.mode;
+    script_.failWith = c.failWith;
+    EXPECT_EQ(Send(i, c.message), c.answer) << c.name;
+    EXPECT_EQ(script_.lines.back(), std::string(c.message == kObjMsgPDF ? "pdf" : "ps") +
+                                        (c.mode == PaintMode::None ? ": Begin House/House closed at 19200,19200"
+                                                                   : ": End"))
+        << c.name;
+  }
+}
+
+TEST_F(DeviceDispatch, TheKindPaintsACopyAndTheShadowPassesComeBeforeAndAfter) {
+  const int16_t i = House();
+  AttributesOf(i)->shadowOn = 1;
+  AttributesOf(i)->shadowDx = 4;
+  AttributesOf(i)->shadowDy = 2;
+  AttributesOf(i)->shadowPattern = 3;
+  pwfake::RecordingDevice::Installed installed(&script_);
+  ASSERT_EQ(Send(i, kObjMsgPostScript), 1);
+  EXPECT_NE(gPaintedRecord, At(i)) << "the kind is given a copy: writing may move the list";
+  Lines begins;
+  for (const std::string& l : script_.lines)
+    if (l.rfind("ps: Begin", 0) == 0) begins.push_back(l);
+  // The shadow 2 points down and 4 to the right (256 units to the point), then the object.
+  EXPECT_EQ(begins, (Lines{"ps: Begin House/House closed at 19712,20224", "ps: Begin House/House closed at 19200,19200"}));
+
+  // An inline effect comes after the object, and only when the object was painted.
+  AttributesOf(i)->shadowOn = 2;
+  script_ = pwfake::RecordingDevice::Script{};
+  ASSERT_EQ(Send(i, kObjMsgPDF), 1);
+  begins.clear();
+  for (const std::string& l : script_.lines)
+    if (l.rfind("pdf: Begin", 0) == 0) begins.push_back(l);
+  ASSERT_EQ(begins.size(), 2u);
+  EXPECT_EQ(begins[0], "pdf: Begin House/House closed at 19200,19200");
+  script_ = pwfake::RecordingDevice::Script{};
+  script_.mode = PaintMode::None;
+  EXPECT_EQ(Send(i, kObjMsgPDF), 0);
+  EXPECT_EQ(script_.lines.size(), 1u) << "no effect after nothing";
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The kinds that share the path painting (boxes, arcs, polygons, Bezier curves), with a shadow,
+// a gradient and a dashed frame among them, written by the EPS and the PDF driver as whole files
+// that must stay byte for byte those of tests/fixtures/output (the EPS's creation date aside).
+// PW_UPDATE_GOLDEN=1 rewrites them; with PW_WRITE_OUTPUT_FILES=DIR the files are also kept in DIR.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "draw/screen_dpi.h"
+#include "objects/kinds/arc_shape.h"
+#include "objects/kinds/bezier_shape.h"
+#include "objects/kinds/box_shapes.h"
+#include "objects/kinds/polygon_shapes.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "output/eps_document.h"
+#include "output/shape_output.h"
+#include "tests/output/pdf_job_fixture.h"
+
+namespace {
+
+using namespace pwoutput;
+using pwtest::Px;
+using pwtest::PxPt;
+
+constexpr uint8_t kRed = 10, kBlue = 11, kGreen = 12;
+
+class PathKindsFiles : public pwtest::PdfJobFixture {
+ protected:
+  void SetUp() override {
+    PdfJobFixture::SetUp();
+    savedSink_ = SetOutputSink(nullptr);
+    SetColour(kRed, 10000, 0, 0);
+    SetColour(kBlue, 0, 0, 10000);
+    SetColour(kGreen, 0, 10000, 0);
+    SetScreenDpiX(96);
+    InitBezierTables();
+    Record()->pageHeight = 300 * pwtest::kPx;
+    Record()->pageWidth = 400 * pwtest::kPx;
+  }
+  void TearDown() override {
+    SetCurrentBezierAnchor(1);
+    SetScreenDpiX(0);
+    SetOutputSink(savedSink_);
+    PdfJobFixture::TearDown();
+  }
+  int16_t Shape(uint16_t kind, ObjectProc proc, LRect bounds, uint8_t fill, uint8_t line, int16_t width) {
+    const int16_t i = Add(bounds, kind, proc, nullptr, 3);
+    ObjectAttributes* a = AttributesOf(i);
+    a->fillColor = fill;
+    a->fillBackColor = kGreen;
+    a->linePattern = 3;
+    a->lineColor = line;
+    a->lineWidth = width;
+    return i;
+  }
+  void SetPoints(int16_t i, const std::vector<LPoint>& points) {
+    Handle h = pwml_NewHandle(Size(points.size() * 8));
+    for (size_t k = 0; k < points.size(); ++k) {
+      pwbytes::PutU32LE(*h + 8 * k, uint32_t(points[k].v));
+      pwbytes::PutU32LE(*h + 8 * k + 4, uint32_t(points[k].h));
+    }
+    At(i)->data = pwbytes::ToSlot(h);
+  }
+  void BuildPage() {
+    Shape(kKindRect, RectObjectProc, Px(20, 20, 100, 120), kRed, kBlue, 256);
+    const int16_t oval = Shape(kKindOval, OvalObjectProc, Px(20, 140, 100, 240), kBlue, kRed, 512);
+    AttributesOf(oval)->shadowOn = 1;
+    const int16_t round = Shape(kKindRoundRect, RoundRectObjectProc, Px(20, 260, 100, 380), kGreen, kRed, 256);
+    AttributesOf(round)->cornerSize = 12 * 256;
+    AttributesOf(round)->lineStyle = 0x12;
+    const int16_t arc = Shape(kKindArc, ArcObjectProc, {}, kRed, kBlue, 512);
+    SetArcGeometry(At(arc), PxPt(200, 70), 50 * pwtest::kPx, 40 * pwtest::kPx, 0, 23040);
+    ComputeArcBoundsOf(At(arc));
+    const int16_t polygon = Shape(kKindPolygon, PolygonObjectProc, {}, kGreen, kBlue, 256);
+    SetPoints(polygon, {PxPt(120, 140), PxPt(120, 240), PxPt(200, 190)});
+    // A blend from red to green.
+    AttributesOf(polygon)->fillColor = kRed;
+    AttributesOf(polygon)->fillMode = 0x81;
+    AttributesOf(polygon)->fillParam1 = 0x70;
+    AttributesOf(polygon)->fillParam2 = 32;
+    const int16_t curve = Shape(kKindBezier, BezierObjectProc, {}, kBlue, kRed, 768);
+    // Each anchor between its in- and out-handle.
+    SetPoints(curve, {PxPt(280, 240), PxPt(280, 260), PxPt(200, 260), PxPt(200, 380), PxPt(280, 380), PxPt(280, 395)});
+    ComputeBezierBounds(port_, list_, curve);
+  }
+  std::string WriteEPS() {
+    PSContext context;
+    PSOutputProc(kDriverOpen, port_, &context);
+    context.areaLRect = Px(0, 0, 300, 400);
+    context.areaRect = Rect{0, 0, 300, 400};
+    EPSDriverProc(kDriverCollectFonts, port_, &context);
+    EPSDriverProc(kDriverBeginDocument, port_, &context);
+    EPSDriverProc(kDriverDrawPage, port_, &context);
+    EPSDriverProc(kDriverFinish, port_, &context);
+    const FillHandleControl& b = context.outputBuffer;
+    std::string out = b.handle ? std::string(*b.handle + b.head, size_t(b.used - b.head)) : std::string();
+    EXPECT_EQ(context.status, 0);
+    EPSDriverProc(kDriverClose, port_, &context);
+    return out;
+  }
+  // The written file against its golden copy.
+  static void ExpectGolden(const char* name, QByteArray bytes) {
+    const QString path = QString::fromUtf8(PW_TEST_FIXTURES_DIR "/output/") + QString::fromLatin1(name);
+    QFile f(path);
+    if (qgetenv("PW_UPDATE_GOLDEN") == "1") {
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+      return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString() << " (PW_UPDATE_GOLDEN=1 writes it)";
+    QByteArray golden = f.readAll();
+    const QRegularExpression date(QStringLiteral("%%CreationDate: \\([^)]*\\) \\([^)]*\\)"));
+    golden = QString::fromLatin1(golden).replace(date, QString()).toLatin1();
+    bytes = QString::fromLatin1(bytes).replace(date, QString()).toLatin1();
+    ASSERT_EQ(bytes.size(), golden.size()) << name;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+      if (bytes[i] != golden[i]) {
+        ADD_FAILURE() << name << " differs from its golden copy at byte " << i << ": "
+                      << bytes.mid(std::max<qsizetype>(0, i - 40), 80).toStdString();
+        return;
+      }
+  }
+  static void Keep(const char* name, const QByteArray& bytes) {
+    const char* folder = std::getenv("PW_WRITE_OUTPUT_FILES");
+    if (!folder || !*folder) return;
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    QFile f(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  OutputSink* savedSink_ = nullptr;
+};
+
+TEST_F(PathKindsFiles, ThePageIsWrittenAsEPSAndAsPDFByteForByteAsBefore) {
+  BuildPage();
+  const std::string eps = WriteEPS();
+  for (const char* comment : {"Rect", "Oval", "Round rect", "Arc", "MacPolygon", "Bezier"})
+    EXPECT_NE(eps.find(comment), std::string::npos) << comment;
+  Keep("path-kinds.eps", QByteArray::fromStdString(eps));
+  ExpectGolden("path-kinds.eps", QByteArray::fromStdString(eps));
+
+  Begin(Rect{0, 0, 300, 400});
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  EXPECT_EQ(context_.status, 0);
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  EXPECT_FALSE(Render().isNull());
+  Keep("path-kinds.pdf", FileBytes());
+  ExpectGolden("path-kinds.pdf", FileBytes());
+}
+
+}  // namespace
