@@ -1,9 +1,12 @@
 #include "output/pdf_fonts.h"
 
 #include <QString>
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -245,6 +248,40 @@ int16_t OutlineBranch(HPDF_Page page, const ObjectRecord& record, const TextStyl
   return 0;
 }
 
+// libharu gives a UTF-8 font its encoder's own CID ranges as the ToUnicode map, which readers
+// refuse, so no text could be found or copied. Its codes are the characters' UTF-16 units, so the
+// map is the identity: row by row (a range may not cross its first byte), surrogates left out.
+std::string IdentityToUnicode() {
+  std::vector<std::string> rows;
+  char row[40];
+  for (int high = 0; high < 256; ++high) {
+    if (high >= 0xD8 && high <= 0xDF) continue;
+    std::snprintf(row, sizeof row, "<%02X00> <%02XFF> <%02X00>\n", high, high, high);
+    rows.emplace_back(row);
+  }
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  for (size_t i = 0; i < rows.size(); i += 100) {
+    const size_t n = std::min<size_t>(100, rows.size() - i);
+    map += std::to_string(n) + " beginbfrange\n";
+    for (size_t k = i; k < i + n; ++k) map += rows[k];
+    map += "endbfrange\n";
+  }
+  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return map;
+}
+
+void MendToUnicode(HPDF_Font font) {
+  auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  if (!map || !map->stream) return;
+  static const std::string identity = IdentityToUnicode();
+  HPDF_MemStream_FreeData(map->stream);
+  HPDF_Stream_WriteStr(map->stream, identity.c_str());
+}
+
 }  // namespace
 
 void ResetPdfFontMap() { gFontMap.clear(); }
@@ -271,6 +308,7 @@ HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page, const char16_t* name, bool italic
   // A font libharu cannot take leaves its error in the document, which would fail the save: the
   // label is drawn as its outline instead.
   if (!font) HPDF_ResetError(doc);
+  else MendToUnicode(font);
   return font;
 }
 

@@ -890,10 +890,8 @@ void AcceptanceWalk::PrintAndExport() {
     ASSERT_TRUE(ExportThroughTheMenu(filter, QString::fromLatin1(name))) << name;
     ASSERT_TRUE(QFileInfo::exists(dir_.filePath(QString::fromLatin1(name)))) << name << ::testing::PrintToString(boxes_);
   }
-  // The PDF export warns once of the text box's font, which the PDF library cannot embed (it goes
-  // out as outlines); nothing else is said.
-  ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
-  EXPECT_EQ(boxes_[0].rfind("下記のフォントを使用して", 0), 0u) << boxes_[0];
+  // Every font of the page can be embedded: nothing is said.
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
   boxes_.clear();
 }
 
