@@ -546,6 +546,7 @@ class Graphics {
   QImage own_;       // copy of a context's pixels
   HDC dc_ = 0;
   HDC recording_ = 0;  // a recording context drawn on by calls
+  HDC printer_ = 0;    // a printer's context: its texts are kept as text too
   Status RecordFill(const Brush* brush, const QPainterPath& shape);
   QPainter painter_;
   Status last_ = Ok;

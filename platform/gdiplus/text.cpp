@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/fonts/fonts.h"
+#include "platform/gdi/gdi_internal.h"
 
 namespace pwgdiplus {
 
@@ -154,6 +155,14 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     painter_.setPen(c.ToQColor());
     painter_.drawText(baseline, s);
     painter_.restore();
+    if (pwgdi::DC* d = printer_ ? pwgdi::DCOf(printer_) : nullptr; d && d->printer) {
+      pwgdi::PrintedText printed;
+      printed.glyphs = painter_.worldTransform();
+      printed.font = f;
+      printed.clusters.emplace_back(baseline, s);
+      if (painter_.hasClipping()) printed.clip = painter_.worldTransform().map(painter_.clipPath());
+      pwgdi::AddPrintedText(d->printer, std::move(printed));
+    }
     return last_ = Ok;
   }
   // Other brushes and metafiles: the glyph outlines filled. A chart's markers are one text of one
