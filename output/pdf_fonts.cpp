@@ -52,6 +52,8 @@ constexpr uint8_t kFaceUnderline = 0x04;
 constexpr uint16_t kOutlineKind = 22;
 constexpr int kFontNameChars = 32;
 constexpr int kPathBytes = 1000;
+// The outline stroke that draws a face heavier, in em.
+constexpr double kEmboldenedStroke = 0.03;
 
 // Keyed by font number and face: a bold title must not be set in the plain face loaded first for
 // its number's tick labels.
@@ -95,11 +97,22 @@ std::string FontFileOf(const QString& fullName) {
   return path;
 }
 
-std::string StyledFontFile(const char16_t* name, bool italic, bool bold) {
-  QString styled = Substituted(Wide(name)) + StyleWords(bold, italic);
-  if (!EnglishName(&styled)) return {};
-  return FontFileOf(styled);
+// The styled face's file; a bold face that the family has no file for (the Japanese families here
+// have one weight) is its lighter file, drawn heavier: *emboldened says so.
+std::string StyledFontFile(const char16_t* name, bool italic, bool bold, bool* emboldened = nullptr) {
+  if (emboldened) *emboldened = false;
+  QString family = Substituted(Wide(name));
+  if (!EnglishName(&family)) return {};
+  std::string file = FontFileOf(family + StyleWords(bold, italic));
+  if (file.empty() && bold) {
+    file = FontFileOf(family + StyleWords(false, italic));
+    if (emboldened) *emboldened = !file.empty();
+  }
+  return file;
 }
+
+// The fonts loaded from a lighter file for a bold face, in the current document.
+std::set<HPDF_Font> gEmboldened;
 
 const TextStyle* StyleOf(const ObjectRecord* r) { return reinterpret_cast<const TextStyle*>(r->attributes); }
 
@@ -284,7 +297,23 @@ void MendToUnicode(HPDF_Font font) {
 
 }  // namespace
 
-void ResetPdfFontMap() { gFontMap.clear(); }
+void ResetPdfFontMap() {
+  gFontMap.clear();
+  gEmboldened.clear();
+}
+
+bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size) {
+  if (!page || !gEmboldened.count(font)) return false;
+  const HPDF_RGBColor fill = HPDF_Page_GetRGBFill(page);
+  HPDF_Page_SetRGBStroke(page, fill.r, fill.g, fill.b);
+  HPDF_Page_SetLineWidth(page, HPDF_REAL(std::max(0.1, size * kEmboldenedStroke)));
+  HPDF_Page_SetTextRenderingMode(page, HPDF_FILL_THEN_STROKE);
+  return true;
+}
+
+void EndEmboldened(HPDF_Page page, bool begun) {
+  if (begun) HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
+}
 
 void ResetPdfFontChecks() {
   gEmbeddable.clear();
@@ -295,7 +324,8 @@ bool HasPdfFontFile(const char16_t* name, bool italic, bool bold) { return !Styl
 
 HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page, const char16_t* name, bool italic, bool bold) {
   if (!doc) return nullptr;
-  const std::string path = StyledFontFile(name, italic, bold);
+  bool emboldened = false;
+  const std::string path = StyledFontFile(name, italic, bold, &emboldened);
   if (path.empty()) return nullptr;
   const char* loaded = nullptr;
   if (path.find(".ttf") != std::string::npos || path.find(".TTF") != std::string::npos)
@@ -309,6 +339,7 @@ HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page, const char16_t* name, bool italic
   // label is drawn as its outline instead.
   if (!font) HPDF_ResetError(doc);
   else MendToUnicode(font);
+  if (font && emboldened) gEmboldened.insert(font);
   return font;
 }
 
@@ -343,7 +374,8 @@ bool CanEmbedPdfFont(const char16_t* text, int16_t fontNumber, int16_t face) {
   QString family = Substituted(Wide(native));
   const bool bold = face & kFaceBold, italic = face & kFaceItalic;
   if (EnglishName(&family)) {
-    if (FontFileOf(family + StyleWords(bold, italic)).empty()) {
+    if (FontFileOf(family + StyleWords(bold, italic)).empty() &&
+        (!bold || FontFileOf(family + StyleWords(false, italic)).empty())) {
       gRefused.insert(fontNumber);
       return false;
     }
@@ -401,6 +433,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
   // so that it stands on its line's top as the others do.
   const HPDF_REAL leading = HPDF_Page_GetTextLeading(page);
   layout->total = 0;
+  const bool emboldened = BeginEmboldened(page, font, labelSize);
   for (layout->line = 1; layout->line <= layout->lineCount; ++layout->line) {
     layout->runIndex = 0;
     if (layout->line > 1) {
@@ -431,6 +464,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
     } while (more);
     layout->total += layout->lineHeight;
   }
+  EndEmboldened(page, emboldened);
 }
 
 void PdfUnderlineLabel(HPDF_Page page, LabelLayout* layout, const void*, PSElement* element, HPDF_Font font,

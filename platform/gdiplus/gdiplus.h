@@ -6,12 +6,15 @@
 //
 // Objects are plain C++ objects owned by whoever made them (delete what you new). Each object
 // keeps the status of its last operation (GetLastStatus), as GDI+ does.
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QString>
 #include <QTransform>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/types.h"
@@ -534,6 +537,9 @@ class Graphics {
                        const StringFormat* format, RectF* bounds);
   Status DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
                     const StringFormat* format, const Brush* brush);
+  // Text drawn as its outlines: on a printer's page it is kept as text too, each piece at its
+  // baseline point in world coordinates.
+  void KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces);
 
  private:
   void Begin();

@@ -1027,10 +1027,13 @@ void AcceptanceWalk::CompareTheRenders() {
     if (words.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) break;
     for (const QString& word : expected) {
       EXPECT_TRUE(words.contains(word)) << word.toStdString() << " in " << words.join(u' ').toStdString();
-      if (word == made.cells[1 * 5] || word == made.cells[2 * 5])
+      if (word == made.cells[1 * 5] || word == made.cells[2 * 5]) {
         EXPECT_GE(words.count(word), 2) << word.toStdString() << " in both legends";
+      }
     }
-    if (withNote) EXPECT_TRUE(words.contains(QStringLiteral("Note"))) << words.join(u' ').toStdString();
+    if (withNote) {
+      EXPECT_TRUE(words.contains(QStringLiteral("Note"))) << words.join(u' ').toStdString();
+    }
   }
   if (!out.isEmpty())
     for (const char* name : {"page.pdf", "printed.pdf", "page.eps"}) {
