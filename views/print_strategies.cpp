@@ -380,7 +380,8 @@ void CPrintStrategyNormal::BeginPrinting(CDC* dc, CPrintInfo* info) {
   }
   CPWView* view = GetView();
   const int count = view ? view->GetCanvasCount() : 0;
-  const RECT pm = PrintedMargins();
+  RECT pm{};
+  if (CPWApp* app = GetPWApp()) pm = app->GetMarginsRect();
   const int64_t dx = GetDeviceCaps(Attrib(dc), LOGPIXELSX), dy = GetDeviceCaps(Attrib(dc), LOGPIXELSY);
   for (int i = 0; i < count; ++i) {
     if (!IsCanvasSelected(info, i)) continue;

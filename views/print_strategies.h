@@ -79,7 +79,8 @@ class CPrintStrategy : public CObject {
   RECT GetPageRect(CDC* dc);
   // The page less the header/footer band when excludeBand.
   RECT GetContentRect(CDC* dc, bool excludeBand);
-  // The margins the canvas is printed inside (thousandths of an inch, each a width).
+  // The document's own margins, where the first tile starts on the canvas (thousandths of an
+  // inch, each a width).
   RECT PrintedMargins() const;
   void DrawPreviewFrame(CDC* dc);
 
