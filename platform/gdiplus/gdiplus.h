@@ -537,8 +537,8 @@ class Graphics {
                        const StringFormat* format, RectF* bounds);
   Status DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
                     const StringFormat* format, const Brush* brush);
-  // Text drawn as its outlines: on a printer's page it is kept as text too, each piece at its
-  // baseline point in world coordinates.
+  // On a printer's page, text drawn by the caller (as pixels or outlines) is kept as text too,
+  // each piece at its baseline point in world coordinates; elsewhere nothing.
   void KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces);
 
  private:
