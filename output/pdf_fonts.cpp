@@ -1,9 +1,12 @@
 #include "output/pdf_fonts.h"
 
 #include <QString>
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -49,6 +52,8 @@ constexpr uint8_t kFaceUnderline = 0x04;
 constexpr uint16_t kOutlineKind = 22;
 constexpr int kFontNameChars = 32;
 constexpr int kPathBytes = 1000;
+// The outline stroke that draws a face heavier, in em.
+constexpr double kEmboldenedStroke = 0.03;
 
 // Keyed by font number and face: a bold title must not be set in the plain face loaded first for
 // its number's tick labels.
@@ -92,11 +97,22 @@ std::string FontFileOf(const QString& fullName) {
   return path;
 }
 
-std::string StyledFontFile(const char16_t* name, bool italic, bool bold) {
-  QString styled = Substituted(Wide(name)) + StyleWords(bold, italic);
-  if (!EnglishName(&styled)) return {};
-  return FontFileOf(styled);
+// The styled face's file; a bold face that the family has no file for (the Japanese families here
+// have one weight) is its lighter file, drawn heavier: *emboldened says so.
+std::string StyledFontFile(const char16_t* name, bool italic, bool bold, bool* emboldened = nullptr) {
+  if (emboldened) *emboldened = false;
+  QString family = Substituted(Wide(name));
+  if (!EnglishName(&family)) return {};
+  std::string file = FontFileOf(family + StyleWords(bold, italic));
+  if (file.empty() && bold) {
+    file = FontFileOf(family + StyleWords(false, italic));
+    if (emboldened) *emboldened = !file.empty();
+  }
+  return file;
 }
+
+// The fonts loaded from a lighter file for a bold face, in the current document.
+std::set<HPDF_Font> gEmboldened;
 
 const TextStyle* StyleOf(const ObjectRecord* r) { return reinterpret_cast<const TextStyle*>(r->attributes); }
 
@@ -245,9 +261,59 @@ int16_t OutlineBranch(HPDF_Page page, const ObjectRecord& record, const TextStyl
   return 0;
 }
 
+// libharu gives a UTF-8 font its encoder's own CID ranges as the ToUnicode map, which readers
+// refuse, so no text could be found or copied. Its codes are the characters' UTF-16 units, so the
+// map is the identity: row by row (a range may not cross its first byte), surrogates left out.
+std::string IdentityToUnicode() {
+  std::vector<std::string> rows;
+  char row[40];
+  for (int high = 0; high < 256; ++high) {
+    if (high >= 0xD8 && high <= 0xDF) continue;
+    std::snprintf(row, sizeof row, "<%02X00> <%02XFF> <%02X00>\n", high, high, high);
+    rows.emplace_back(row);
+  }
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  for (size_t i = 0; i < rows.size(); i += 100) {
+    const size_t n = std::min<size_t>(100, rows.size() - i);
+    map += std::to_string(n) + " beginbfrange\n";
+    for (size_t k = i; k < i + n; ++k) map += rows[k];
+    map += "endbfrange\n";
+  }
+  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return map;
+}
+
+void MendToUnicode(HPDF_Font font) {
+  auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  if (!map || !map->stream) return;
+  static const std::string identity = IdentityToUnicode();
+  HPDF_MemStream_FreeData(map->stream);
+  HPDF_Stream_WriteStr(map->stream, identity.c_str());
+}
+
 }  // namespace
 
-void ResetPdfFontMap() { gFontMap.clear(); }
+void ResetPdfFontMap() {
+  gFontMap.clear();
+  gEmboldened.clear();
+}
+
+bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size) {
+  if (!page || !gEmboldened.count(font)) return false;
+  const HPDF_RGBColor fill = HPDF_Page_GetRGBFill(page);
+  HPDF_Page_SetRGBStroke(page, fill.r, fill.g, fill.b);
+  HPDF_Page_SetLineWidth(page, HPDF_REAL(std::max(0.1, size * kEmboldenedStroke)));
+  HPDF_Page_SetTextRenderingMode(page, HPDF_FILL_THEN_STROKE);
+  return true;
+}
+
+void EndEmboldened(HPDF_Page page, bool begun) {
+  if (begun) HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
+}
 
 void ResetPdfFontChecks() {
   gEmbeddable.clear();
@@ -258,7 +324,8 @@ bool HasPdfFontFile(const char16_t* name, bool italic, bool bold) { return !Styl
 
 HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page, const char16_t* name, bool italic, bool bold) {
   if (!doc) return nullptr;
-  const std::string path = StyledFontFile(name, italic, bold);
+  bool emboldened = false;
+  const std::string path = StyledFontFile(name, italic, bold, &emboldened);
   if (path.empty()) return nullptr;
   const char* loaded = nullptr;
   if (path.find(".ttf") != std::string::npos || path.find(".TTF") != std::string::npos)
@@ -271,6 +338,8 @@ HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page, const char16_t* name, bool italic
   // A font libharu cannot take leaves its error in the document, which would fail the save: the
   // label is drawn as its outline instead.
   if (!font) HPDF_ResetError(doc);
+  else MendToUnicode(font);
+  if (font && emboldened) gEmboldened.insert(font);
   return font;
 }
 
@@ -305,7 +374,8 @@ bool CanEmbedPdfFont(const char16_t* text, int16_t fontNumber, int16_t face) {
   QString family = Substituted(Wide(native));
   const bool bold = face & kFaceBold, italic = face & kFaceItalic;
   if (EnglishName(&family)) {
-    if (FontFileOf(family + StyleWords(bold, italic)).empty()) {
+    if (FontFileOf(family + StyleWords(bold, italic)).empty() &&
+        (!bold || FontFileOf(family + StyleWords(false, italic)).empty())) {
       gRefused.insert(fontNumber);
       return false;
     }
@@ -363,6 +433,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
   // so that it stands on its line's top as the others do.
   const HPDF_REAL leading = HPDF_Page_GetTextLeading(page);
   layout->total = 0;
+  const bool emboldened = BeginEmboldened(page, font, labelSize);
   for (layout->line = 1; layout->line <= layout->lineCount; ++layout->line) {
     layout->runIndex = 0;
     if (layout->line > 1) {
@@ -393,6 +464,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
     } while (more);
     layout->total += layout->lineHeight;
   }
+  EndEmboldened(page, emboldened);
 }
 
 void PdfUnderlineLabel(HPDF_Page page, LabelLayout* layout, const void*, PSElement* element, HPDF_Font font,

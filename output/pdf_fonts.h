@@ -21,11 +21,16 @@ void ResetPdfFontMap();
 // The font numbers found embeddable or refused in the current export.
 void ResetPdfFontChecks();
 
-// Whether the system font list has a TrueType file for the family in that style.
+// Whether the system font list has a TrueType file for the family in that style (for a bold face,
+// the family's lighter file will do).
 bool HasPdfFontFile(const char16_t* name, bool italic, bool bold);
 // The styled font's file loaded and embedded, with the "UTF-8" encoding; null when there is no
 // loadable file.
 HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold);
+// A font loaded from a lighter file for a bold face: its text is filled and stroked in the fill
+// colour, as heavy as the screen draws it. Returns whether it did, for EndEmboldened.
+bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size);
+void EndEmboldened(HPDF_Page page, bool begun);
 // The font of the element's text style (font number, face byte): one font per font number and
 // bold and italic face, loaded by the first label that asks for it.
 HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element);

@@ -181,7 +181,10 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
   if (!gPlay->pdfFontMissing) {
     const QByteArray utf8 = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8();
     HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(-y));
+    const HPDF_Font font = HPDF_Page_GetCurrentFont(page);
+    const bool emboldened = BeginEmboldened(page, font, HPDF_Page_GetCurrentFontSize(page));
     HPDF_Page_ShowText(page, utf8.constData());
+    EndEmboldened(page, emboldened);
     HPDF_Page_MoveTextPos(page, HPDF_REAL(-x), HPDF_REAL(y));
     return;
   }

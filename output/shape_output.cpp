@@ -162,7 +162,9 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
   const double size = style.size;
   HPDF_Page_MoveTextPos(page, HPDF_REAL(-(w * size / 2000)), HPDF_REAL(1 - w * size / 2000));
   HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
+  const bool emboldened = BeginEmboldened(page, font, size);
   HPDF_Page_ShowText(page, utf8.constData());
+  EndEmboldened(page, emboldened);
   HPDF_Page_EndText(page);
   return 1;
 }

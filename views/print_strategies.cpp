@@ -110,6 +110,15 @@ void GetDocumentPageRects(CPWDoc* doc, RECT* paper, RECT* margins) {
 
 // ---- CPrintStrategy ----
 
+RECT CPrintStrategy::PrintedMargins() const {
+  // The document's own page setup; the last one made holds for a document without its record.
+  RECT paper{}, margins{};
+  GetDocumentPageRects(GetDocument(), &paper, &margins);
+  if (paper.right > paper.left && paper.bottom > paper.top) return margins;
+  if (CPWApp* app = GetPWApp()) return app->GetMarginsRect();
+  return RECT{};
+}
+
 CPWDoc* CPrintStrategy::GetDocument() const {
   return view_ ? dynamic_cast<CPWDoc*>(view_->GetDocument()) : nullptr;
 }
@@ -447,7 +456,13 @@ int16_t CPrintStrategyNormal::PrintPage(CDC* dc, CPrintInfo* info) {
   // 5.
   SetCanvasPrinting(true);
   // 6. In 32 bits: a tile past 32767 printer pixels is still the right area.
-  const RECT devTile = page->GetRect();
+  // The canvas's origin is the paper's corner, as the window shows it: the tiles start at the
+  // margins.
+  const RECT pm = PrintedMargins();
+  const LONG mx = MulDiv(pm.left, GetDeviceCaps(Attrib(dc), LOGPIXELSX), 1000);
+  const LONG my = MulDiv(pm.top, GetDeviceCaps(Attrib(dc), LOGPIXELSY), 1000);
+  RECT devTile = page->GetRect();
+  devTile = RECT{devTile.left + mx, devTile.top + my, devTile.right + mx, devTile.bottom + my};
   int32_t left = devTile.left, top = devTile.top, right = devTile.right, bottom = devTile.bottom;
   if (!info->m_bPreview) {
     left = int32_t(left / rx);

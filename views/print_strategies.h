@@ -79,6 +79,9 @@ class CPrintStrategy : public CObject {
   RECT GetPageRect(CDC* dc);
   // The page less the header/footer band when excludeBand.
   RECT GetContentRect(CDC* dc, bool excludeBand);
+  // The document's own margins, where the first tile starts on the canvas (thousandths of an
+  // inch, each a width).
+  RECT PrintedMargins() const;
   void DrawPreviewFrame(CDC* dc);
 
   // --- Header and footer ---

@@ -1,8 +1,13 @@
 #pragma once
 // The objects behind the handles, shared by the files of this folder only.
+#include <QFont>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRegion>
+#include <QString>
+#include <QTransform>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -121,6 +126,15 @@ DC* DCOf(HDC dc);
 // A printer's context: its capabilities, and its device freed with it (printer_dc.cpp).
 int PrinterDeviceCaps(const PrinterDevice* printer, int index);
 void DeletePrinterDevice(PrinterDevice* printer);
+// Text drawn on a printer's page, kept beside its pixels so that the printed file carries it as
+// text: glyphs maps the run's own coordinates (along its baseline) to the page's device pixels.
+struct PrintedText {
+  QTransform glyphs;
+  QFont font;
+  std::vector<std::pair<QPointF, QString>> clusters;
+  QPainterPath clip;  // device pixels; empty when the whole page
+};
+void AddPrintedText(PrinterDevice* printer, PrintedText text);
 // A context of the whole screen with the default state, deleted with DeleteDC.
 HDC NewScreenDC();
 // A context over a window's back buffer (which may be empty: a window without a client area),

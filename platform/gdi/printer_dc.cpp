@@ -17,6 +17,7 @@ struct PrinterDevice {
   bool pageOpen = false;
   int pagesDone = 0;
   QString output;    // the file the job writes, removed when it is aborted
+  std::vector<PrintedText> texts;  // the open page's
 };
 
 namespace {
@@ -32,7 +33,29 @@ PrinterDevice* DeviceOf(HDC h) {
 QRect PaperPixels(const QPrinter& p) { return p.paperRect(QPrinter::DevicePixel).toAlignedRect(); }
 QRect PagePixels(const QPrinter& p) { return p.pageRect(QPrinter::DevicePixel).toAlignedRect(); }
 
+// The page's texts over its pixels, where they were drawn and unseen: the pixels show them, and
+// the file can be searched and its text copied.
+void DrawPrintedTexts(QPainter& painter, const std::vector<PrintedText>& texts) {
+  painter.save();
+  painter.setPen(QColor(0, 0, 0, 0));
+  for (const PrintedText& text : texts) {
+    painter.setTransform(QTransform());
+    if (text.clip.isEmpty())
+      painter.setClipping(false);
+    else
+      painter.setClipPath(text.clip);
+    painter.setTransform(text.glyphs);
+    painter.setFont(text.font);
+    for (const auto& [at, chars] : text.clusters) painter.drawText(at, chars);
+  }
+  painter.restore();
+}
+
 }  // namespace
+
+void AddPrintedText(PrinterDevice* printer, PrintedText text) {
+  if (printer && printer->pageOpen) printer->texts.push_back(std::move(text));
+}
 
 int PrinterDeviceCaps(const PrinterDevice* device, int index) {
   const QPrinter& p = *device->printer;
@@ -106,6 +129,7 @@ int StartPage(HDC h) {
   d->page = QImage(page.size(), QImage::Format_RGB32);
   if (d->page.isNull()) return SP_OUTOFMEMORY;
   d->page.fill(Qt::white);
+  d->texts.clear();
   pwgdi::RetargetImageDC(h, &d->page);
   d->pageOpen = true;
   return 1;
@@ -124,9 +148,11 @@ int EndPage(HDC h) {
   if (ok) {
     // The painter's origin is the printable corner, in device pixels.
     d->painter.drawImage(QPoint(0, 0), d->page);
+    pwgdi::DrawPrintedTexts(d->painter, d->texts);
     ++d->pagesDone;
   }
   d->page = QImage();
+  d->texts.clear();
   return ok ? 1 : SP_ERROR;
 }
 
@@ -144,6 +170,7 @@ int AbortDoc(HDC h) {
   if (!d || !d->docOpen) return SP_ERROR;
   d->pageOpen = false;
   d->page = QImage();
+  d->texts.clear();
   pwgdi::RetargetImageDC(h, &d->idle);
   d->docOpen = false;
   if (d->painter.isActive()) {

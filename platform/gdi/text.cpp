@@ -254,6 +254,18 @@ BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run
     if (lf.lfStrikeOut)
       p.fillRect(QRectF(left, std::round(base - fm.strikeOutPos()), width, lineWidth), Qt::black);
   }
+  if (dc->printer) {
+    PrintedText printed;
+    printed.glyphs.translate(devRef.x(), devRef.y());
+    printed.glyphs.rotate(-angle);
+    printed.font = DeviceFont(*qfont, sx, sy);
+    printed.font.setStyleStrategy(QFont::PreferDefault);
+    const double base = vBase * sy;
+    for (size_t i = 0; i < run.clusters.size(); ++i)
+      printed.clusters.emplace_back(QPointF((uStart + l.pen[i]) * sx, base), run.clusters[i].text);
+    printed.clip.addRegion(clipped ? (clip & limit) : QRegion(limit));
+    AddPrintedText(dc->printer, std::move(printed));
+  }
   QRegion ink = MaskRegion(mask, box.topLeft());
   if (clipped) ink &= clip;
   return PaintDevicePixels(h, ink, dc->st.textColor);

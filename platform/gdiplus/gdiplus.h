@@ -6,12 +6,15 @@
 //
 // Objects are plain C++ objects owned by whoever made them (delete what you new). Each object
 // keeps the status of its last operation (GetLastStatus), as GDI+ does.
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QString>
 #include <QTransform>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/types.h"
@@ -534,6 +537,9 @@ class Graphics {
                        const StringFormat* format, RectF* bounds);
   Status DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
                     const StringFormat* format, const Brush* brush);
+  // On a printer's page, text drawn by the caller (as pixels or outlines) is kept as text too,
+  // each piece at its baseline point in world coordinates; elsewhere nothing.
+  void KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces);
 
  private:
   void Begin();
@@ -546,6 +552,7 @@ class Graphics {
   QImage own_;       // copy of a context's pixels
   HDC dc_ = 0;
   HDC recording_ = 0;  // a recording context drawn on by calls
+  HDC printer_ = 0;    // a printer's context: its texts are kept as text too
   Status RecordFill(const Brush* brush, const QPainterPath& shape);
   QPainter painter_;
   Status last_ = Ok;

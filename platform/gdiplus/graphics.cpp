@@ -34,6 +34,7 @@ Graphics::Graphics(QImage* image) : image_(image) {
 Graphics::Graphics(HDC dc) {
   if (QImage* img = pwgdi::ImageOfDC(dc)) {
     image_ = img;
+    if (pwgdi::DC* d = pwgdi::DCOf(dc); d && d->printer) printer_ = dc;
     TakeContextClip(pwgdi::DCOf(dc));
     Begin();
     return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/fonts/fonts.h"
+#include "platform/gdi/gdi_internal.h"
 
 namespace pwgdiplus {
 
@@ -134,6 +135,17 @@ Status Graphics::MeasureString(const WCHAR* text, int length, const Font* font, 
   return last_ = Ok;
 }
 
+void Graphics::KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces) {
+  pwgdi::DC* d = printer_ ? pwgdi::DCOf(printer_) : nullptr;
+  if (!d || !d->printer || !painter_.isActive() || pieces.empty()) return;
+  pwgdi::PrintedText printed;
+  printed.glyphs = painter_.worldTransform();
+  printed.font = font;
+  printed.clusters = pieces;
+  if (painter_.hasClipping()) printed.clip = painter_.worldTransform().map(painter_.clipPath());
+  pwgdi::AddPrintedText(d->printer, std::move(printed));
+}
+
 Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
                             const StringFormat*, const Brush* brush) {
   if (!text || !font || !brush || font->GetLastStatus() != Ok) return last_ = InvalidParameter;
@@ -154,6 +166,7 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     painter_.setPen(c.ToQColor());
     painter_.drawText(baseline, s);
     painter_.restore();
+    KeepPrintedText(f, {{baseline, s}});
     return last_ = Ok;
   }
   // Other brushes and metafiles: the glyph outlines filled. A chart's markers are one text of one

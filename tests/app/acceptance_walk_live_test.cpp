@@ -43,6 +43,7 @@
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "core/color_services.h"
 #include "core/commands.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
@@ -50,6 +51,7 @@
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
+#include "platform/icm/icm.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
@@ -1039,10 +1041,8 @@ void AcceptanceWalk::PrintAndExport() {
     ASSERT_TRUE(ExportThroughTheMenu(filter, QString::fromLatin1(name))) << name;
     ASSERT_TRUE(QFileInfo::exists(dir_.filePath(QString::fromLatin1(name)))) << name << ::testing::PrintToString(boxes_);
   }
-  // The PDF export warns once of the text box's font, which the PDF library cannot embed (it goes
-  // out as outlines); nothing else is said.
-  ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
-  EXPECT_EQ(boxes_[0].rfind("下記のフォントを使用して", 0), 0u) << boxes_[0];
+  // Every font of the page can be embedded: nothing is said.
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
   boxes_.clear();
 }
 
@@ -1086,9 +1086,29 @@ std::vector<QPoint> SolidColourPoints(const QImage& window) {
   return points;
 }
 
-// 8. The exported files rendered (Poppler for the PDF, Ghostscript for the EPS) against the
+// The words pdftotext finds in a PDF; empty when it is not installed.
+QStringList PdfWords(const QString& pdf) {
+  QString text;
+  if (RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text) != 0) return {};
+  return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The file of the CMYK profile the program writes its colours in: the colour manager's, by
+// default the generic one it installs.
+QString CMYKProfileFile() {
+  QString name;
+  {
+    ColorManagerLink manager;
+    manager.GetCMYKProfileName(&name);
+  }
+  if (name.isEmpty()) name = QStringLiteral("Generic CMYK.icc");
+  return QFileInfo(name).isAbsolute() ? name : QDir(pwicm::ColorDirectory()).filePath(name);
+}
+
+// 8. The three files rendered (Poppler for the PDFs, Ghostscript for the EPS) against the
 // window's own image of the page: the page's size, the ink where the window's is, at most 2 % of
-// the 4 x 4-averaged pixels apart, and the PDF's coloured areas within 8 of the window's colours.
+// the 4 x 4-averaged pixels apart, the coloured areas within 8 of the window's colours; and the
+// charts' axis and legend texts and the text box's text found as text in both PDFs.
 void AcceptanceWalk::CompareTheRenders() {
   Page()->repaint();
   QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
@@ -1107,38 +1127,62 @@ void AcceptanceWalk::CompareTheRenders() {
   const std::vector<QPoint> coloured = SolidColourPoints(window);
   ASSERT_GT(coloured.size(), 50u) << "the bars and markers";
 
-  // What holds of a render now: its size, at most 2 % of the averaged pixels apart, and, when
-  // asked, the coloured areas within 8 of the window's colours.
-  auto compare = [&](const QImage& render, const char* what, bool colours) {
+  auto compare = [&](const QImage& render, const char* what) {
     SCOPED_TRACE(what);
     if (!out.isEmpty()) render.save(QDir(out).filePath(QStringLiteral("8-%1.png").arg(QString::fromLatin1(what))));
     EXPECT_TRUE(pwtest::IsThePageArea(render));
-    const pwtest::Likeness likeness = pwtest::Measure(window, render);
+    const pwtest::Likeness likeness = pwtest::ExpectLikeTheWindow(window, render, what);
     EXPECT_LE(likeness.averaged.share(), 0.02) << "the share of averaged pixels apart from the window's";
-    if (!colours) return;
     int worst = 0;
     QPoint worstAt;
     for (QPoint at : coloured)
       if (const int d = ChannelDistance(PixelAt(window, at), Mean(render, at)); d > worst) worst = d, worstAt = at;
     EXPECT_LE(worst, 8) << "at " << worstAt.x() << "," << worstAt.y();
   };
-  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir_.filePath(QStringLiteral("page.pdf")));
-  std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
-  ASSERT_TRUE(page);
-  const QImage pdf = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
-  compare(pdf, "page.pdf", true);
-  pwtest::ExpectLikeTheWindow(window, pdf, "page.pdf");
+  for (const char* name : {"page.pdf", "printed.pdf"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir_.filePath(QString::fromLatin1(name)));
+    std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+    ASSERT_TRUE(page);
+    compare(page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32), name);
+  }
+
+  // The EPS states its colours in the program's CMYK; Ghostscript, told nothing, reads them in
+  // its own press profile, which shifts every colour.
+  const QString profile = CMYKProfileFile();
+  ASSERT_TRUE(QFileInfo(profile).isFile()) << profile.toStdString();
   QString said;
   const QString png = dir_.filePath(QStringLiteral("page-eps.png"));
   const int status = RunTool(QStringLiteral("gs"),
                              {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
-                              "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", "-sOutputFile=" + png,
-                              dir_.filePath(QStringLiteral("page.eps"))},
+                              "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", "-sDefaultCMYKProfile=" + profile,
+                              "-sOutputFile=" + png, dir_.filePath(QStringLiteral("page.eps"))},
                              &said);
   ASSERT_EQ(status, 0) << said.toStdString();
-  const QImage eps = QImage(png).convertToFormat(QImage::Format_RGB32);
-  compare(eps, "page.eps", false);
-  pwtest::ExpectLikeTheWindow(window, eps, "page.eps");
+  compare(QImage(png).convertToFormat(QImage::Format_RGB32), "page.eps");
+
+  // The charts' texts: the categories, the series in both legends, the column chart's value axis
+  // as it was set; and the text box's.
+  const Contents made = Read();
+  QStringList expected{QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"), QStringLiteral("Q4"),
+                       made.cells[1 * 5], made.cells[2 * 5]};
+  ASSERT_EQ(made.columnScale.size(), 3u);
+  for (double v = made.columnScale[0]; v <= made.columnScale[1] + 1e-9; v += made.columnScale[2])
+    expected << QString::number(v);
+  for (const auto& [name, withNote] : {std::pair{"page.pdf", true}, std::pair{"printed.pdf", false}}) {
+    SCOPED_TRACE(name);
+    const QStringList words = PdfWords(dir_.filePath(QString::fromLatin1(name)));
+    if (words.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) break;
+    for (const QString& word : expected) {
+      EXPECT_TRUE(words.contains(word)) << word.toStdString() << " in " << words.join(u' ').toStdString();
+      if (word == made.cells[1 * 5] || word == made.cells[2 * 5]) {
+        EXPECT_GE(words.count(word), 2) << word.toStdString() << " in both legends";
+      }
+    }
+    if (withNote) {
+      EXPECT_TRUE(words.contains(QStringLiteral("Note"))) << words.join(u' ').toStdString();
+    }
+  }
   if (!out.isEmpty())
     for (const char* name : {"page.pdf", "printed.pdf", "page.eps"}) {
       QFile::remove(QDir(out).filePath(QString::fromLatin1(name)));

@@ -143,15 +143,17 @@ TEST_F(ExportDialogLive, TheFileMenuExportsThePageWithItsTextToAPdfAndAnEps) {
     ASSERT_TRUE(QFile::exists(path)) << row.name << " " << ::testing::PrintToString(boxes_);
     QString out;
     if (row.filterIndex == 2) {
-      if (RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &out) >= 0)
+      // The typed text's font (the Japanese default face, drawn by a TrueType font) is embedded:
+      // the text is text, no outline.
+      if (RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &out) >= 0) {
         EXPECT_TRUE(out.contains(QStringLiteral("Quarterly Sales"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("Exported words"))) << out.toStdString();
+      }
       if (RunTool(QStringLiteral("pdffonts"), {path}, &out) >= 0)
         EXPECT_TRUE(out.contains(QStringLiteral("LiberationSans"))) << "an embedded font: " << out.toStdString();
-      // The typed text's font (the screen's caption font, drawn by a CJK OpenType collection that
-      // the PDF library cannot embed) goes out as outlines.
       QFile pdf(path);
       ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-      EXPECT_TRUE(pdf.readAll().contains("% Outline Text"));
+      EXPECT_FALSE(pdf.readAll().contains("% Outline Text"));
     } else {
       QFile eps(path);
       ASSERT_TRUE(eps.open(QIODevice::ReadOnly));

@@ -229,7 +229,7 @@ class StartedPrintTest : public ::testing::Test {
   pwui::MessageBoxHook oldBoxHook_;
 };
 
-// The rectangle prints where the page shows it: a canvas inch a paper inch, inside the margins.
+// The rectangle prints where the page shows it: a canvas inch a paper inch, from the paper's corner.
 TEST_F(StartedPrintTest, ARectangleDrawnOnThePagePrintsAtItsPlaceInsideTheMargins) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
@@ -247,13 +247,13 @@ TEST_F(StartedPrintTest, ARectangleDrawnOnThePagePrintsAtItsPlaceInsideTheMargin
   // Letter at 300 dpi.
   EXPECT_NEAR(page.width(), 2550, 2);
   EXPECT_NEAR(page.height(), 3300, 2);
-  const RECT m = Margins();
+  // Where the page window shows it on the paper: the canvas starts at the paper's corner.
   const QRect box = DarkBox(page);
-  const auto at = [](double points, LONG margin) { return margin * 300.0 / 1000 + points * 300.0 / 72; };
-  EXPECT_NEAR(box.left(), at(bounds.left / 256.0, m.left), 6);
-  EXPECT_NEAR(box.top(), at(bounds.top / 256.0, m.top), 6);
-  EXPECT_NEAR(box.right(), at(bounds.right / 256.0, m.left), 6);
-  EXPECT_NEAR(box.bottom(), at(bounds.bottom / 256.0, m.top), 6);
+  const auto at = [](double points) { return points * 300.0 / 72; };
+  EXPECT_NEAR(box.left(), at(bounds.left / 256.0), 6);
+  EXPECT_NEAR(box.top(), at(bounds.top / 256.0), 6);
+  EXPECT_NEAR(box.right(), at(bounds.right / 256.0), 6);
+  EXPECT_NEAR(box.bottom(), at(bounds.bottom / 256.0), 6);
   // The page window still shows the rectangle after the job.
   pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
   Settle();

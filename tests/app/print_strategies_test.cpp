@@ -303,6 +303,56 @@ TEST_F(PrintStrategyTest, AFortyInchCanvasAt1200DpiKeepsItsRightTiles) {
   s.EndPrinting(&p.dc, &info);
 }
 
+// The window shows the canvas from the paper's corner: a printed object lands at its place on
+// the paper, whatever the document's margins and the printer's least margins.
+TEST_F(PrintStrategyTest, AnObjectPrintsWhereThePageShowsItOnThePaper) {
+  const RECT M = DocMargins(), P = DocPaper();
+  ASSERT_GT(M.left, 0);
+  Wnd()->SetPageSize(P.right, P.bottom, FALSE);
+  Record()->pagesAcross = Record()->pagesDown = 1;
+  const int32_t top = 72, left = 90;  // points, inside the margins
+  frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  StartDrag(AtPoints(top, left), AtPoints(top + 36, left + 54));
+  Settle();
+  frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->kind, kKindRect);
+  const double inchLeft = r->bounds.left / 256.0 / 72, inchTop = r->bounds.top / 256.0 / 72;
+  struct Case {
+    const char* name;
+    RECT least;  // thousandths; the printer's printable corner
+  };
+  for (const Case& c : {Case{"no least margins", RECT{}}, Case{"least margins", RECT{100, 150, 100, 150}}}) {
+    SCOPED_TRACE(c.name);
+    GetPWApp()->GetMinMargins() = c.least;
+    PrinterContext p(300, File("placed.pdf"));
+    p.printer.setPageMargins(QMarginsF(c.least.left / 1000.0, c.least.top / 1000.0, c.least.right / 1000.0,
+                                       c.least.bottom / 1000.0),
+                             QPageLayout::Inch);
+    CPrintInfo info;
+    CPrintStrategyNormal s(view_);
+    s.BeginPrinting(&p.dc, &info);
+    ASSERT_GE(s.GetPageCount(), 1);
+    ASSERT_GT(StartDoc(p.dc.m_hDC, nullptr), 0);
+    ASSERT_GT(StartPage(p.dc.m_hDC), 0);
+    info.m_nCurPage = 1;
+    EXPECT_EQ(s.Print(&p.dc, &info) & 0xFFFF, 0);
+    const QImage* page = pwgdi::ImageOfDC(p.dc.m_hDC);
+    ASSERT_NE(page, nullptr);
+    QRect dark;
+    for (int y = 0; y < page->height(); ++y)
+      for (int x = 0; x < page->width(); ++x)
+        if ((page->pixel(x, y) & 0x808080) == 0) dark |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(dark.isEmpty());
+    // The page image starts at the printable corner.
+    EXPECT_NEAR(dark.left(), (inchLeft - c.least.left / 1000.0) * 300, 4);
+    EXPECT_NEAR(dark.top(), (inchTop - c.least.top / 1000.0) * 300, 4);
+    AbortDoc(p.dc.m_hDC);
+    s.EndPrinting(&p.dc, &info);
+  }
+}
+
 TEST_F(PrintStrategyTest, TheHeaderAndFooterLinesOfAPage) {
   PrinterContext p(300, File("a.pdf"));
   doc_->SetTitle(QStringLiteral("Sales"));

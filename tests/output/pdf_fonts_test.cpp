@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -164,7 +165,7 @@ TEST_F(PdfLabels, ALabelIsSetAtNinetyFivePercentInItsEmbeddedFontAndKeepsItsSize
   else
     std::printf("[ skip ] pdftotext is not installed\n");
   if (const QString tool = pwtest::Tool("pdffonts"); !tool.isEmpty()) {
-    // libharu's own ToUnicode maps draw a warning from poppler, which is not ours to mend.
+    // Only the table's rows: any warning poppler prints is not one.
     QStringList rows = pwtest::RunTool(tool, {QString::fromStdString(path_)}).split(u'\n', Qt::SkipEmptyParts);
     rows.removeIf([](const QString& row) { return row.contains(u"Warning") || row.contains(u"Error"); });
     ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
@@ -422,6 +423,56 @@ TEST_F(PdfLabels, EachFaceOfAFontNumberHasItsOwnFontLoadedOnce) {
     const QString text = pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(u"Bold") && text.contains(u"Plain")) << text.toStdString();
   }
+}
+
+// The default Japanese face has one weight: its bold labels are its plain file, filled and stroked
+// in their colour, and stay text; the plain label after it is filled only.
+TEST_F(PdfLabels, ABoldLabelOfAOneWeightFamilyIsItsPlainFileDrawnHeavier) {
+  const int16_t meiryo = GetFontNumberForName(u"Meiryo UI");
+  if (meiryo == 0 || !HasPdfFontFile(u"Meiryo UI", false, false))
+    GTEST_SKIP() << "no TrueType family stands in for Meiryo UI (fonts-ipafont-gothic)";
+  EXPECT_TRUE(HasPdfFontFile(u"Meiryo UI", false, true)) << "the plain file serves the bold face";
+  const int16_t bold = NewLabel(u"Heavy", {{0, 0, 5, 1, 30, 12}});
+  Style(bold)->font = meiryo;
+  Style(bold)->face = 1;
+  const int16_t plain = NewLabel(u"Light", {{0, 0, 5, 1, 30, 12}});
+  Style(plain)->font = meiryo;
+  At(plain)->geometry.top += 20 * 256;
+  At(plain)->bounds = At(plain)->geometry;
+  EXPECT_TRUE(CanEmbedPdfFont(u"Heavy", meiryo, 1));
+  Begin();
+  EXPECT_EQ(Send(bold), 0);
+  EXPECT_EQ(Send(plain), 0);
+  const Lines ops = Ops();
+  EXPECT_FALSE(Has(ops, "% Outline Label")) << ::testing::PrintToString(ops);
+  const auto at = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) - ops.begin(); };
+  ASSERT_TRUE(Has(ops, "2 Tr")) << ::testing::PrintToString(ops);
+  EXPECT_TRUE(Has(ops, "1 0 0 RG")) << "stroked in the text colour";
+  EXPECT_LT(at("2 Tr"), at("0 Tr")) << "and back to filling before the next label";
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  EXPECT_EQ(FileBytes().count("/FontFile2"), 1) << "one file for both faces";
+  if (const QString tool = pwtest::Tool("pdftotext"); !tool.isEmpty()) {
+    const QString text = pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(u"Heavy") && text.contains(u"Light")) << text.toStdString();
+  }
+}
+
+// The UTF-8 fonts' ToUnicode maps are ones that readers take: poppler says nothing of them.
+TEST_F(PdfLabels, AnEmbeddedFontsToUnicodeMapIsTheIdentity) {
+  NewLabel(u"Sales \u00E9t\u00E9", {{0, 0, 10, 1, 60, 12}});
+  Begin();
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  ASSERT_EQ(Write(), 1);
+  const QByteArray bytes = FileBytes();
+  EXPECT_FALSE(bytes.contains("begincidrange"));
+  const QString tool = pwtest::Tool("pdftotext");
+  if (tool.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  QProcess p;
+  p.start(tool, {QString::fromStdString(path_), QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), QString());
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(u"Sales \u00E9t\u00E9"));
 }
 
 TEST_F(PdfLabels, AFrameIsFilledInItsColourBeforeTheText) {

@@ -9,8 +9,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/text.h"
 
 namespace {
 
@@ -123,6 +125,52 @@ TEST_F(PrinterDCTest, PagesPrintWhatTheContextDrew) {
       EXPECT_NEAR(red.top(), 175, 2);
     }
   }
+}
+
+// The page goes out as its pixels, with its texts over them as text that shows nothing more: the
+// file can be searched, and each page holds only its own texts.
+TEST_F(PrinterDCTest, TextsDrawnOnAPageAreTextInTheFile) {
+  Make(150, 0.5);
+  ASSERT_GT(StartDoc(dc_, nullptr), 0);
+  ASSERT_GT(StartPage(dc_), 0);
+  HFONT font = pwfonts::CreateFontW(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
+  ASSERT_NE(font, HFONT(0));
+  const HGDIOBJ old = SelectObject(dc_, font);
+  SetBkMode(dc_, TRANSPARENT);
+  const std::u16string plain = u"Quarterly";
+  ASSERT_TRUE(TextOutW(dc_, 100, 100, reinterpret_cast<const WCHAR*>(plain.c_str()), int(plain.size())));
+  SelectObject(dc_, old);
+  DeleteObject(font);
+  {
+    pwgdiplus::Graphics g(dc_);
+    pwgdiplus::FontFamily family(u"Arial");
+    pwgdiplus::Font label(&family, 20);
+    pwgdiplus::SolidBrush black(pwgdiplus::Color(255, 0, 0, 0));
+    ASSERT_EQ(g.DrawString(u"Revenue", 7, &label, pwgdiplus::PointF(100, 300), nullptr, &black), pwgdiplus::Ok);
+  }
+  const QImage drawn = *pwgdi::ImageOfDC(dc_);
+  ASSERT_GT(EndPage(dc_), 0);
+  ASSERT_GT(StartPage(dc_), 0);
+  PatBlt(dc_, 100, 200, 150, 150, DSTINVERT);
+  ASSERT_GT(EndPage(dc_), 0);
+  ASSERT_GT(EndDoc(dc_), 0);
+
+  const QString first = ::Run(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", pdf_, "-"});
+  EXPECT_TRUE(first.contains(u"Quarterly")) << first.toStdString();
+  EXPECT_TRUE(first.contains(u"Revenue")) << first.toStdString();
+  EXPECT_EQ(::Run(QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", pdf_, "-"}).trimmed(), QString());
+  // The rendered page's ink is the drawn page's, moved to the printable corner.
+  const QImage image = Page(pdf_, 1, 150, dir_.filePath(QStringLiteral("text")));
+  ASSERT_FALSE(image.isNull());
+  int apart = 0, ink = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const bool was = Black(drawn.pixel(x, y));
+      ink += was;
+      apart += was != (qGray(image.pixel(x + 75, y + 75)) < 0x80);
+    }
+  ASSERT_GT(ink, 200);
+  EXPECT_LT(apart, ink / 10) << "of " << ink;
 }
 
 TEST_F(PrinterDCTest, AnAbortedJobLeavesNoFile) {

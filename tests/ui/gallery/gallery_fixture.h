@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/mfc/dialog_template.h"
 #include "toolbox/drawing.h"
 #include "toolbox/memory.h"
 #include "toolbox/pictures.h"
@@ -110,7 +111,9 @@ class TestOwner : public GalleryViewOwner {
   HWND GetGalleryWindow() const override { return window; }
   void InvalidatePreview() override { ++previewInvalidations; }
   void InvalidateDescription() override { ++descriptionInvalidations; }
-  QFont GetDialogFont() const override { return QFont(); }
+  // The gallery's own, as the dialog hands it over: the default font would leave its Japanese
+  // characters to whichever font the system falls back to.
+  QFont GetDialogFont() const override { return DialogFont(); }
 
   GalleryFilter filter;
   LibMgrBar* bar = nullptr;
