@@ -7,7 +7,7 @@
 #include "core/styled_line_height.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "model/canvas_text_seam.h"
+#include "model/canvas_text_services.h"
 #include "platform/bytes.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"

@@ -26,7 +26,7 @@
 #include "app/program_look.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "draw/screen_dpi.h"

@@ -2,7 +2,7 @@
 #include <new>
 
 #include "app/pw_app.h"
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/exceptions.h"

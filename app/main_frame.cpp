@@ -29,7 +29,7 @@
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "core/core_vars.h"
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "core/intl_data_mgr.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/canvas_text_seam.h"
+#include "model/canvas_text_services.h"
 #include "platform/bytes.h"
 
 namespace {

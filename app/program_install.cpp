@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chart/chart_element_services.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_object_seam.h"
@@ -36,7 +36,7 @@
 #include "exchange/dx_text_filter.h"
 #include "exchange/dx_xl2text_filter.h"
 #include "grid/pw_mem.h"
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/canvas_window_seam.h"
 #include "chart/current_element.h"

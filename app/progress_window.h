@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "output/progress_window_seam.h"
+#include "output/progress_window_maker.h"
 #include "platform/win32/types.h"
 
 class QLabel;

@@ -18,7 +18,7 @@
 #include "core/core_startup.h"
 #include "core/pwmessages.h"
 #include "document/doc_windows_seam.h"
-#include "output/progress_window_seam.h"
+#include "output/progress_window_maker.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/exceptions.h"

@@ -23,7 +23,7 @@
 #include "platform/locale/locale.h"
 #include "platform/resources/resources.h"
 #include "text/formats/display_formats.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 #include "toolbox/pwml.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/file/memfile.h"
 #include "platform/mfc/archive.h"
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/sheet_records.h"

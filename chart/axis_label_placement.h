@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kLabelKindCount = 6;
 inline constexpr int16_t kPlacementAutomatic = 5;

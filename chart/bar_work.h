@@ -6,7 +6,7 @@
 #include "chart/axis_record.h"
 #include "chart/bars.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr int16_t kBarGuidePart = -321;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "chart/axis_titles.h"
-#include "chart/chart_engine_seam.h"
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_engine_services.h"
+#include "chart/chart_gather_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_script_run.h"

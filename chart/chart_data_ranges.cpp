@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"

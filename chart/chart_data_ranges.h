@@ -45,7 +45,7 @@ int16_t SeriesColumnOffset(int16_t column);
 // The chart's range records from the front sheet's selection, or from the whole sheet with
 // keep; 0, 900 unusable selection (also too few series for the type), 6001 one empty cell, 1 the
 // selection could not be trimmed or a record not written, 2 no block. A test's fake engine may
-// stand in through the engine table (chart/chart_engine_seam.h).
+// stand in through the engine table (chart/chart_engine_services.h).
 PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartType, int16_t keep);
 // For a chart placed on a page sheet: one series record naming the page, and the header.
 PWStatus BuildChartDataFromPage(Handle doc, int16_t chartId, int16_t pageNumber);

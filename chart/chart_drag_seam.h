@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chart/axis_record.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_frame_seam.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_kinds.h"

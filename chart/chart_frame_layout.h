@@ -7,7 +7,7 @@
 
 #include "chart/legend.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 inline constexpr int32_t kBoxStackGap = 4608;     // 18 points below the chart and between boxes
@@ -70,5 +70,5 @@ void MoveBoxesWithPlotFrame(int16_t chartId, const LRect* oldFrame, const LRect*
 // The frame of the chart's entry in the document (nil: the current one), written into record 1's
 // plot height and width too; false when the chart cannot be made current.
 bool StoreChartFrame(Handle doc, int16_t chartId, const LRect* frame);
-// ResizeChartObject (chart/chart_engine_seam.h): 1 when done or nothing changed, 0 when the bounds
+// ResizeChartObject (chart/chart_engine_services.h): 1 when done or nothing changed, 0 when the bounds
 // were refused or the chart failed to rebuild.

@@ -5,7 +5,7 @@
 // and does its least (said at each).
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 // Least: the layout stays as it is.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_objects.h"
@@ -17,7 +17,7 @@
 #include "core/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_seam.h"
+#include "model/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"

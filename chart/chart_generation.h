@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/doc_chart_list.h"
 #include "toolbox/pwml.h"
 

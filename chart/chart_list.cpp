@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_gather_services.h"
 #include "chart/chart_settings_store.h"
 #include "chart/engine/overlay_state.h"
 #include "core/current_records.h"

@@ -6,7 +6,7 @@
 
 #include "chart/current_chart.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 // A new entry's frame: 50, 50, 300, 300 points.

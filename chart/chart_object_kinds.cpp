@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_object_seam.h"

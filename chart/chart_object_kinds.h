@@ -5,7 +5,7 @@
 // the canvas runs over its objects.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_list.h"
 #include "toolbox/pwml.h"
 

@@ -5,7 +5,7 @@
 // calls can be replaced by a test or, for the output, by the output layer at start-up.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/chart_elements.h"
 #include "objects/object_moves.h"
 #include "objects/object_paste.h"

@@ -5,9 +5,9 @@
 // data-table and axis commands, the axis role tables, and the cells of charts with multiples.
 #include <cstdint>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_object_info.h"
@@ -24,7 +24,7 @@
 #include "core/utilities.h"
 #include "data/changed_ranges.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_seam.h"
+#include "model/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/document_services.h"

@@ -11,7 +11,7 @@
 #include "chart/part_overrides.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
-#include "objects/object_record_seam.h"
+#include "objects/object_record_offsets.h"
 #include "platform/bytes.h"
 #include "text/chart_record55_compare_seam.h"
 #include "toolbox/memory.h"

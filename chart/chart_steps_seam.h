@@ -14,7 +14,7 @@
 #include "chart/types/series_curve_fits.h"
 #include "chart/types/stock_charts.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 // ---- script steps ----

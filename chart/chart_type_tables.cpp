@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/contour/contour_charts.h"
 #include "chart/contour/surface_charts.h"
 #include "chart/threed/column_chart_3d.h"

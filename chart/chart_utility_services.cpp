@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_settings_store.h"

@@ -12,7 +12,7 @@
 #include "core/cell_record.h"
 #include "core/fill_handle.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 enum FitKind : int16_t {

@@ -3,7 +3,7 @@
 #include "chart/chart_build.h"
 #include "chart/chart_list.h"
 #include "chart/chart_regeneration.h"
-#include "chart/chart_request_services.h"
+#include "chart/chart_request_answers.h"
 #include "chart/chart_text_records.h"
 #include "chart/chart_utility_services.h"
 #include "model/document_services.h"

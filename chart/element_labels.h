@@ -10,7 +10,7 @@
 #include "chart/axis_record.h"
 #include "chart/engine/axis_label_sides.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int32_t kLabelMargin = 512;  // 2 points
 inline constexpr int32_t kLabelRecordSize = 60;

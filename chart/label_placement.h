@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 // Turns the label by 180 degrees when the line runs leftwards (or straight down), so that it
 // still reads left to right.

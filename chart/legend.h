@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kLegendRecordId = 96;
 inline constexpr int16_t kOverlayLegendRecordId = 116;

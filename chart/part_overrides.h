@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "chart/chart_settings_store.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "core/status.h"
 #include "toolbox/mactypes.h"
 

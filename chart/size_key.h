@@ -9,7 +9,7 @@
 
 #include "chart/axis_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kSizeKeyRecordId = 150;
 inline constexpr int16_t kSizeKeySampleRecordId = -236;

@@ -12,7 +12,7 @@
 #include "chart/element_labels.h"
 #include "chart/engine/data_params.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/kinds/symbol_series.h"
 
 inline constexpr int16_t kSymbolLabelSettingsId = 76;  // 243 in the overlay part

@@ -11,7 +11,7 @@
 #include "chart/engine/tick_lists.h"
 #include "core/cell_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kCategoryLabelRecordId = -43;
 inline constexpr int16_t kValueLabelRecordId = -44;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/port_links.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 // nil, -1 and the debug fill 0xCCCCCCCC are never handles or pointers.

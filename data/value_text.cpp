@@ -2,7 +2,7 @@
 
 #include "data/cell_table.h"
 #include "text/formats/display_formats.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 bool IsCurrencyFormatKind(int kindByte) {
   if (kindByte & 0x80) return false;

@@ -23,7 +23,7 @@
 #include "platform/mfc/wait_cursor.h"
 #include "platform/uisink/uisink.h"
 #include "text/fonts/font_table.h"
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 #include "toolbox/memory.h"
 #include "translate/document/document_bytes.h"
 #include "translate/document/text_converter.h"

@@ -6,7 +6,7 @@
 // installs its own); without a procedure each service does its least, said at each line.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 inline constexpr int kScrapHandleCount = 6;

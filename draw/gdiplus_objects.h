@@ -9,7 +9,7 @@
 
 #include "draw/gdiplus_attributes.h"
 #include "draw/gdiplus_paths.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "model/canvas.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/gdi/gdi_types.h"
 #include "toolbox/pwml.h"
 

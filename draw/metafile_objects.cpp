@@ -13,7 +13,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "draw/pict_objects.h"
-#include "draw/progress_report_seam.h"
+#include "draw/progress_reports.h"
 #include "draw/screen_dpi.h"
 #include "model/window_record.h"
 #include "core/port_links.h"

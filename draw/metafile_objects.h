@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/metafile/wmf_format.h"
 #include "toolbox/pwml.h"
 

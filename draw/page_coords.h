@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/port_links.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 // A coordinate below this marks an unset point or rectangle.

@@ -4,7 +4,7 @@
 // and bitmap pictures made in page coordinates, the result placed as one object or a group.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 // What a picture's opcodes read as: 0 done, 1 not (a damaged or unreadable picture, no memory

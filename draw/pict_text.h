@@ -5,7 +5,7 @@
 // can be made and the conversion answers 1 at the first text.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct PictTextMeasure {

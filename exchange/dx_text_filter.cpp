@@ -14,7 +14,7 @@
 #include "exchange/dx_junction.h"
 #include "exchange/dx_text_lines.h"
 #include "exchange/dx_text_records.h"
-#include "exchange/filter_makers_seam.h"
+#include "exchange/filter_makers.h"
 #include "platform/file/safe_file.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"

@@ -13,7 +13,7 @@
 
 #include "exchange/dx_errors.h"
 #include "exchange/dx_junction.h"
-#include "exchange/filter_makers_seam.h"
+#include "exchange/filter_makers.h"
 #include "exchange/java_runtime.h"
 #include "platform/file/data_folder.h"
 #include "platform/resources/string_table.h"

@@ -8,12 +8,12 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "exchange/app_progress_seam.h"
+#include "exchange/app_progress_window.h"
 #include "exchange/dx_file_types.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_cell.h"
 #include "grid/win_cell.h"
-#include "output/progress_window_seam.h"
+#include "output/progress_window_maker.h"
 #include "platform/codepage/codepage.h"
 #include "platform/file/data_folder.h"
 #include "platform/messages/window.h"

@@ -13,7 +13,7 @@
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "model/canvas_engine_seam.h"
+#include "model/canvas_engine_services.h"
 #include "objects/chart_elements.h"
 #include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/polygon_shapes.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/port_links.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 

@@ -12,7 +12,7 @@
 #include "draw/screen_dpi.h"
 #include "model/canvas_gworld.h"
 #include "model/canvas_win.h"
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"

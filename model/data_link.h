@@ -8,7 +8,7 @@
 
 #include "core/cell_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 struct SheetEntry;

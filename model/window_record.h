@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 inline constexpr uint32_t kWindowChangedFlag = 0x1;

@@ -6,7 +6,7 @@
 // the few that are procedures.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct TrackData;

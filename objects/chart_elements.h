@@ -7,7 +7,7 @@
 // a table the chart layer installs at start-up; without it each step does its least.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct AttributeChangeBlock;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 int16_t FitBezierThroughPoints(Handle points, Handle* out) {
   if (!out) return -50;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;

@@ -3,7 +3,7 @@
 // selected Bezier curve object.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 // Samples closer than this (squared page units) to the last one are not kept: 6 points.

@@ -5,7 +5,7 @@
 // share.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"

@@ -5,7 +5,7 @@
 // window or the library window.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "objects/track_data.h"
 #include "toolbox/pwml.h"

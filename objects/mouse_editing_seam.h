@@ -6,7 +6,7 @@
 // are installed by their owners (or a test). The clicks on chart elements are objects/chart_elements.h.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 

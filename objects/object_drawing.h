@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/gdiplus/gdiplus.h"

@@ -5,7 +5,7 @@
 // into another list, ungrouping, turning the selection, and growing the page grid to fit.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 

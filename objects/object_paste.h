@@ -5,7 +5,7 @@
 // pastes of one rectangle are staggered by 36 points, and picture files become picture objects.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct FileControlRecord;

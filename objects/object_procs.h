@@ -4,7 +4,7 @@
 // procedure never survives storage and is reinstalled from the kind.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;

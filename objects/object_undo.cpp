@@ -13,7 +13,7 @@
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_seam.h"
+#include "model/canvas_engine_services.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"

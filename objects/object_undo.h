@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/utilities.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 #pragma pack(push, 1)

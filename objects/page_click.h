@@ -5,7 +5,7 @@
 // a layout text its placeholder back.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;

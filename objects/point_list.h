@@ -4,7 +4,7 @@
 // path through a list, and the fill of a rotated object's outline.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 

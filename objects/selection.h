@@ -5,7 +5,7 @@
 // attributes kept in the port's selection record.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;

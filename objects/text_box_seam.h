@@ -4,7 +4,7 @@
 // for output. Until the engine installs its routines the box is the geometry rectangle (the
 // text's size when a layout gave one) turned about its top-left by the record's rotation code
 // (above 100: degrees + 100, clockwise on the page); the output scale is 1.
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 struct TextTransformRecord;
 

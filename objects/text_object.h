@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 

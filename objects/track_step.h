@@ -3,7 +3,7 @@
 // proportional constraints, the quadrant a click falls in and where a drop outside the window lands.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "objects/track_data.h"
 

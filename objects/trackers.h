@@ -4,7 +4,7 @@
 // and rectangles are in page units.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/track_data.h"
 #include "toolbox/pwml.h"
 

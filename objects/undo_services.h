@@ -7,7 +7,7 @@
 // keep a copy of their data handle.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct ObjectUndoServices {

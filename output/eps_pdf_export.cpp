@@ -13,7 +13,7 @@
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "output/eps_document.h"
-#include "output/output_flags.h"
+#include "output/export_flags.h"
 #include "output/pdf_driver.h"
 #include "output/pdf_fonts.h"
 #include "output/picture_conversion.h"

@@ -7,7 +7,7 @@
 
 #include "core/export_status.h"
 #include "document/file_command.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "output/ps_driver.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"

@@ -7,7 +7,7 @@
 
 #include "core/current_records.h"
 #include "output/base_import_export.h"
-#include "output/progress_window_seam.h"
+#include "output/progress_window_maker.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"

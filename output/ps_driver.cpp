@@ -18,7 +18,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "output/ps_operator.h"
-#include "output/ps_operator_seam.h"
+#include "output/port_color_table.h"
 #include "output/rich_text_records.h"
 #include "platform/bytes.h"
 #include "platform/registry/registry.h"

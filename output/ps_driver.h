@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/fill_handle.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/kinds/ps_element.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"

@@ -1,6 +1,6 @@
 #include "output/ps_pictograph.h"
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/kinds/ps_element.h"
 #include "objects/object_procs.h"
 #include "text/styled/styled_text.h"

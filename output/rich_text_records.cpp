@@ -15,7 +15,7 @@
 #include "draw/glyph_outline_font.h"
 #include "draw/pen_colour.h"
 #include "objects/object_attributes.h"
-#include "output/output_flags.h"
+#include "output/export_flags.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
 #include "output/ps_driver.h"

@@ -18,7 +18,7 @@
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "output/eps_pdf_export.h"
-#include "output/output_flags.h"
+#include "output/export_flags.h"
 #include "output/ps_text_operators.h"
 #include "output/picture_conversion.h"
 #include "platform/bytes.h"

@@ -9,7 +9,7 @@
 #include "output/base_import_export.h"
 #include "output/export_dialog.h"
 #include "platform/win32/types.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 inline constexpr char kExportSection[] = "Import_Export";

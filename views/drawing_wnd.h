@@ -10,7 +10,7 @@
 #include "platform/mfc/wnd.h"
 #include "platform/win32/richedit.h"
 #include "platform/win32/types.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 #include "toolbox/quickdraw.h"
 

@@ -6,7 +6,7 @@
 
 #include "chart/contour/contour_control.h"
 #include "chart/contour/contour_mesh.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr uint16_t kVertexLowerEnd = 0x4;
 inline constexpr uint16_t kVertexHigherEnd = 0x8;

@@ -8,7 +8,7 @@
 
 #include "chart/axis_record.h"
 #include "chart/threed/view3d.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kContourSlotX = 0;
 inline constexpr int16_t kContourSlotY = 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chart/contour/contour_control.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kSurfaceFaceRecordId = 134;
 inline constexpr uint32_t kSurfaceOptionFilledLines = 0x10;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chart/contour/contour_control.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kContourOptionsRecordId = 127;
 inline constexpr int32_t kContourOptionsSize = 72;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "chart/contour/contour_control.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kBandRecordId = 68;
 inline constexpr int16_t kMajorLineRecordId = 122;

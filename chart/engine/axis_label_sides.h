@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "chart/axis_record.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kAxisLabelInfoRecordId = -98;
 inline constexpr uint32_t kLabelSideOpposite = 0x2;

@@ -6,7 +6,7 @@
 
 #include "chart/axis_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr uint32_t kAxisCrossesAtValue = 0x40;
 inline constexpr uint32_t kAxisCrossesAtEnd = 0x100;

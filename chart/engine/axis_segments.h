@@ -8,7 +8,7 @@
 
 #include "chart/axis_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kAxisBreakRecordId = -318;
 inline constexpr uint32_t kBreakKeepsMajorStep = 0x1;

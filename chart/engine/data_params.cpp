@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_engine_services.h"
+#include "chart/chart_gather_services.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/engine/overlay_state.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 // Angles in 1/256 degree, 0 at the top of the ellipse, increasing clockwise. The handle holds

@@ -8,7 +8,7 @@
 
 #include "chart/axis_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kGridPass = 1;
 inline constexpr int16_t kTickMarkPass = 0;

@@ -6,7 +6,7 @@
 
 #include "chart/axis_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kPlotFormatRecordId = -73;
 inline constexpr int16_t kPlotBackgroundPart = 5;

@@ -3,7 +3,7 @@
 // corners, and the mapping of a text line onto it (direction vectors and drawing origin).
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kFrameKindPlain = 2;
 inline constexpr uint8_t kFrameGrowHorizontal = 0x1;

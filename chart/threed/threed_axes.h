@@ -7,7 +7,7 @@
 #include "chart/threed/threed_frame.h"
 #include "chart/threed/threed_objects.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr uint32_t kTickShown = 0x1;
 inline constexpr uint32_t kTickInward = 0x10;

@@ -6,7 +6,7 @@
 
 #include "chart/threed/view3d.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 struct ChartRecordRequest;
 

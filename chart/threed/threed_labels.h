@@ -7,7 +7,7 @@
 #include "chart/threed/threed_objects.h"
 #include "chart/threed/view3d.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 struct ObjectRecord;
 

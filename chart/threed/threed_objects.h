@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "chart/threed/view3d.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 struct ChartPartKey {
   int16_t id = 0, sub = 0, subsub = 0;

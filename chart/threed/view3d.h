@@ -7,7 +7,7 @@
 
 #include "chart/axis_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr PWStatus kStatusNoPerspectiveView = 2701;

@@ -9,7 +9,7 @@
 #include "chart/engine/data_params.h"
 #include "core/fill_handle.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_list.h"
 #include "toolbox/mactypes.h"
 

@@ -5,7 +5,7 @@
 // stored, nothing changed); a test sees the calls through the recorder of chart/chart_drag_seam.h.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 struct ObjectRecord;
 

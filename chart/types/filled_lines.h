@@ -8,7 +8,7 @@
 #include "chart/axis_record.h"
 #include "chart/engine/data_params.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kFillRecordId = -24;
 inline constexpr int16_t kTopFaceRecordId = -25;

@@ -6,7 +6,7 @@
 #include "chart/chart_settings_store.h"
 #include "chart/chart_type_tables.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kHighLowLineRecordId = -66;
 

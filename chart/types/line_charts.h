@@ -11,7 +11,7 @@
 #include "chart/engine/data_params.h"
 #include "chart/types/polar_chart.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr int16_t kLineOptionsRecordId = 297;

@@ -8,7 +8,7 @@
 #include "chart/chart_settings_store.h"
 #include "core/fill_handle.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr int16_t kMultiPieOptionsRecordId = 138;

@@ -10,7 +10,7 @@
 #include "chart/chart_settings_store.h"
 #include "core/cell_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 struct ObjectRecord;

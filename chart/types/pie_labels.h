@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 struct ObjectRecord;
 struct PieBuildContext;

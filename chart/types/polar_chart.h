@@ -11,7 +11,7 @@
 #include "chart/chart_settings_store.h"
 #include "chart/engine/tick_lists.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kPolarChartType = 22;
 inline constexpr int16_t kPolarOptionsRecordId = 74;

@@ -9,7 +9,7 @@
 #include "chart/chart_type_tables.h"
 #include "chart/engine/data_params.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr int16_t kXRChartType = 56;

@@ -9,7 +9,7 @@
 #include "chart/engine/data_params.h"
 #include "core/cell_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr int16_t kTimeLineOptionsRecordId = 149;

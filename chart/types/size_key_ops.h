@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 // The working state of one key's layout.
 struct SizeKeyWork;

@@ -3,7 +3,7 @@
 // of its sample circle, sets the length that the key's size stands for.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 // The chart object at index of objectList shows a sphere or vector chart; where is on its size

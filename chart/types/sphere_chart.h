@@ -9,7 +9,7 @@
 #include "chart/types/bar_family.h"
 #include "chart/engine/data_params.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kSphereChartType = 39;
 

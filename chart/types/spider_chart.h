@@ -9,7 +9,7 @@
 #include "chart/chart_settings_store.h"
 #include "chart/types/polar_chart.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kSpiderChartType = 41;
 inline constexpr int16_t kSpiderRecordId = 172;

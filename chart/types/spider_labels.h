@@ -10,7 +10,7 @@
 
 #include "chart/engine/data_params.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 struct SpiderBuildState;

@@ -11,7 +11,7 @@
 #include "chart/engine/data_params.h"
 #include "core/cell_record.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 inline constexpr int16_t kStockChartType = 45;
 inline constexpr int16_t kCandlestickChartType = 46;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"

@@ -14,7 +14,7 @@
 #include "chart/chart_type_tables.h"
 #include "chart/engine/data_params.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/doc_chart_list.h"
 
 inline constexpr int16_t kTableChartType = 40;

@@ -6,7 +6,7 @@
 // clockwise from 12 o'clock, parametric on an ellipse.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_list.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"

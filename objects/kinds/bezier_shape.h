@@ -6,7 +6,7 @@
 // tables that flatten a segment into a polyline, and the bounds of point-list objects.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 

@@ -4,7 +4,7 @@
 // to PDF (127), with the path of message 130 that trackers and hit tests share.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"

@@ -4,7 +4,7 @@
 // passes the file through, placed by its bounding box; the file's fonts are reported.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"

@@ -5,7 +5,7 @@
 // other kinds. LineObjectProc itself is declared with the kind table in objects/object_procs.h.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 

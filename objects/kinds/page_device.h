@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct ObjectRecord;

@@ -16,7 +16,7 @@
 #include "core/utilities.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"

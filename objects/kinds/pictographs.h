@@ -8,7 +8,7 @@
 // built-in pictograph can be read.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/kinds/ps_element.h"
 #include "toolbox/pwml.h"
 

@@ -6,7 +6,7 @@
 // without them each does its least, said at each line.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct PictureKindServices {

@@ -5,7 +5,7 @@
 // object's origin. The pool is filled for one object list at a time, on the main thread.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 
 inline constexpr int32_t kPointPoolBlockSize = 4096;

@@ -5,7 +5,7 @@
 // polygon tool, the rubber-band outline of a built polygon and the bounds of point handles.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 

@@ -6,7 +6,7 @@
 // arc polygon is made and a point stays where it is.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/kinds/ps_element.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 #include "toolbox/pwml.h"
 

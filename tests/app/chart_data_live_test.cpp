@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/child_frame.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_object_info.h"
 #include "chart/chart_regeneration.h"
 #include "core/core_vars.h"

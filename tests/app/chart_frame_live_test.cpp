@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "core/status.h"
 #include "objects/object_list.h"
 #include "tests/app/live_page_fixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/pw_app.h"
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/image_list.h"

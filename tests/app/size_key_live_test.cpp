@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"

@@ -28,7 +28,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_object_info.h"
 #include "core/commands.h"
 #include "core/current_records.h"

@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_regeneration.h"
 #include "chart/types/table_chart.h"
 #include "core/commands.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_script_run.h"

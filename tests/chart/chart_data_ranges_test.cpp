@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
@@ -18,7 +18,7 @@
 #include "core/utilities.h"
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
-#include "model/canvas_engine_seam.h"
+#include "model/canvas_engine_services.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"

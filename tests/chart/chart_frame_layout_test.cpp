@@ -8,7 +8,7 @@
 
 #include "chart/axis_record.h"
 #include "chart/chart_build.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/engine/axis_label_sides.h"

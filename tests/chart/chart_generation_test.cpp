@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_window_seam.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
-#include "model/canvas_engine_seam.h"
+#include "model/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "objects/object_undo.h"
 #include "platform/uisink/uisink.h"

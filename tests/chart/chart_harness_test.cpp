@@ -10,7 +10,7 @@
 #include <QByteArray>
 
 #include "chart/chart_type_tables.h"
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_gather_services.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/types/bar_family.h"

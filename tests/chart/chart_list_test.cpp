@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chart/chart_type_tables.h"
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_gather_services.h"
 #include "chart/gathered_data.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"

@@ -6,7 +6,7 @@
 #include "chart/axis_record.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_objects.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"

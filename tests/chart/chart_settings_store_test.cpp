@@ -11,7 +11,7 @@
 #include "chart/current_chart.h"
 #include "chart/part_overrides.h"
 #include "core/keyed_store.h"
-#include "objects/object_record_seam.h"
+#include "objects/object_record_offsets.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "chart/axis_record.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"

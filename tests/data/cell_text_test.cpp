@@ -12,7 +12,7 @@
 #include "platform/codepage/codepage.h"
 #include "tests/support/intl_fixture.h"
 #include "text/formats/display_formats.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 #include "text/formats/scanner.h"
 #include "toolbox/memory.h"
 

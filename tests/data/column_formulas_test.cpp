@@ -21,7 +21,7 @@
 #include "tests/fakes/model/fake_data_bridge.h"
 #include "tests/support/intl_fixture.h"
 #include "text/formats/display_formats.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 #include "text/formats/scanner.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tests/support/intl_fixture.h"
 #include "text/formats/display_formats.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 #include "text/formats/scanner.h"
 
 namespace {

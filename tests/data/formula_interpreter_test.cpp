@@ -17,7 +17,7 @@
 #include "tests/support/intl_fixture.h"
 #include "tests/support/packed.h"
 #include "text/formats/display_formats.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 #include "text/formats/scanner.h"
 
 namespace {

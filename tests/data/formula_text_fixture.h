@@ -17,7 +17,7 @@
 #include "tests/data/formula_test_util.h"
 #include "tests/fakes/core/fake_formula_messages.h"
 #include "text/formats/display_formats.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace pwtest {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "draw/patterns.h"
-#include "draw/progress_report_seam.h"
+#include "draw/progress_reports.h"
 #include "draw/screen_dpi.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/point_pool.h"

@@ -18,7 +18,7 @@
 #include "exchange/dx_base_filter.h"
 #include "exchange/dx_errors.h"
 #include "exchange/dx_junction.h"
-#include "exchange/filter_makers_seam.h"
+#include "exchange/filter_makers.h"
 #include "exchange/java_runtime.h"
 #include "exchange/open_exchange.h"
 #include "exchange/workbook_storage.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/intl_data_mgr.h"
-#include "exchange/app_progress_seam.h"
+#include "exchange/app_progress_window.h"
 #include "grid/grid_ctl.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"

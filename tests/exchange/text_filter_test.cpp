@@ -19,7 +19,7 @@
 #include "exchange/dx_file_types.h"
 #include "exchange/dx_junction.h"
 #include "exchange/dx_text_records.h"
-#include "exchange/filter_makers_seam.h"
+#include "exchange/filter_makers.h"
 #include "exchange/vexa5_dx_junction.h"
 #include "platform/codepage/codepage.h"
 #include "platform/uisink/uisink.h"

@@ -22,8 +22,8 @@
 #include "draw/clipboard_formats.h"
 #include "draw/page_coords.h"
 #include "model/canvas_win.h"
-#include "model/canvas_win_seam.h"
-#include "model/canvas_engine_seam.h"
+#include "model/canvas_win_services.h"
+#include "model/canvas_engine_services.h"
 #include "model/current_graphics.h"
 #include "objects/object_blocks.h"
 #include "objects/object_paste.h"
@@ -146,7 +146,7 @@ class CanvasWinTest : public ::testing::Test {
     savedCount_ = pwcore::ToolboxStartCount();
     pwcore::SetToolboxStartCount(1);
     ResetCanvasState();
-    ResetCanvasWinSeams();
+    ResetCanvasWinServices();
     gDraws.clear();
     savedProcs_ = GetStandardWindowProcs();
     StandardWindowProcs procs = savedProcs_;
@@ -173,7 +173,7 @@ class CanvasWinTest : public ::testing::Test {
     window_.reset();
     pwml_DisposeHandle(doc_);
     SetCurrentDocRecord(nullptr);
-    ResetCanvasWinSeams();
+    ResetCanvasWinServices();
     ResetCanvasState();
     ResetObjectKindProcs();
     SetStandardWindowProcs(savedProcs_);

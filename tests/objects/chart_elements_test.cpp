@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "objects/mouse_editing.h"

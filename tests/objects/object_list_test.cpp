@@ -9,7 +9,7 @@
 #include "core/keyed_store.h"
 #include "core/status.h"
 #include "objects/object_attributes.h"
-#include "objects/object_record_seam.h"
+#include "objects/object_record_offsets.h"
 #include "platform/bytes.h"
 
 namespace {

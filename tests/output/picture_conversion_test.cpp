@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "output/base_import_export.h"
-#include "output/progress_window_seam.h"
+#include "output/progress_window_maker.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resources/string_table.h"

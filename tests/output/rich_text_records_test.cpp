@@ -13,7 +13,7 @@
 
 #include "draw/screen_dpi.h"
 #include "objects/object_attributes.h"
-#include "output/output_flags.h"
+#include "output/export_flags.h"
 #include "tests/output/pdf_job_fixture.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/platform/rtf_picture_fixtures.h"

@@ -31,7 +31,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas_win.h"
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
@@ -39,7 +39,7 @@
 #include "objects/object_procs.h"
 #include "objects/selection.h"
 #include "output/eps_pdf_export.h"
-#include "output/output_flags.h"
+#include "output/export_flags.h"
 #include "output/picture_conversion.h"
 #include "core/font_services.h"
 #include "core/render_flags_seam.h"
@@ -103,7 +103,7 @@ class ExportTest : public ::testing::Test {
     savedCount_ = pwcore::ToolboxStartCount();
     pwcore::SetToolboxStartCount(1);
     ResetCanvasState();
-    ResetCanvasWinSeams();
+    ResetCanvasWinServices();
     savedProcs_ = GetStandardWindowProcs();
     StandardWindowProcs procs = savedProcs_;
     procs.drawing = PageWindowProc;
@@ -136,7 +136,7 @@ class ExportTest : public ::testing::Test {
     if (pwmessages::IsWindow(hwnd_)) pwmessages::DestroyWindow(hwnd_);
     pwml_DisposeHandle(doc_);
     SetCurrentDocRecord(nullptr);
-    ResetCanvasWinSeams();
+    ResetCanvasWinServices();
     ResetCanvasState();
     ResetObjectKindProcs();
     SetStandardWindowProcs(savedProcs_);

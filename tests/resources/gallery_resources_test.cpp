@@ -4,7 +4,7 @@
 #include <QImage>
 #include <set>
 
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "platform/resources/string_table.h"
 
 namespace {

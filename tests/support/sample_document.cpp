@@ -6,7 +6,7 @@
 #include <map>
 
 #include "chart/axis_titles.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"

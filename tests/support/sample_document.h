@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
 #include "toolbox/quickdraw.h"
 

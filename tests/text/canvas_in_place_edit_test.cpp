@@ -8,8 +8,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "model/canvas_editor_seam.h"
-#include "model/canvas_text_seam.h"
+#include "model/canvas_editor_services.h"
+#include "model/canvas_text_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "platform/clipboard/clipboard.h"

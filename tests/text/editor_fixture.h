@@ -19,7 +19,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/canvas_win.h"
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
@@ -106,7 +106,7 @@ class EditorTest : public ::testing::Test {
     savedCount_ = pwcore::ToolboxStartCount();
     pwcore::SetToolboxStartCount(1);
     ResetCanvasState();
-    ResetCanvasWinSeams();
+    ResetCanvasWinServices();
     savedProcs_ = GetStandardWindowProcs();
     StandardWindowProcs procs = savedProcs_;
     procs.drawing = PageWindowProc;
@@ -139,7 +139,7 @@ class EditorTest : public ::testing::Test {
     gColorTable = nullptr;
     pwml_DisposeHandle(doc_);
     SetCurrentDocRecord(nullptr);
-    ResetCanvasWinSeams();
+    ResetCanvasWinServices();
     ResetCanvasState();
     SetStandardWindowProcs(savedProcs_);
     pwcore::SetToolboxStartCount(savedCount_);

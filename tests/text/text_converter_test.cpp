@@ -1,4 +1,4 @@
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "core/intl_data_mgr.h"
-#include "text/formats/aimm_obj.h"
+#include "core/aimm_obj.h"
 #include "translate/document/text_converter.h"
 
 namespace {

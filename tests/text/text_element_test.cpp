@@ -34,7 +34,7 @@
 #include "text/styled/styled_edit_seam.h"
 #include "platform/input/input.h"
 #include "core/utilities.h"
-#include "model/canvas_text_seam.h"
+#include "model/canvas_text_services.h"
 #include "text/rtf/rich_text_object.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/file/memfile.h"
 #include "tests/translate/document_samples.h"
 #include "tests/translate/text_conversions.h"
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 #include "toolbox/memory.h"
 #include "translate/document/common_file.h"
 #include "translate/document/document_bytes.h"

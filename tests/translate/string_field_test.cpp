@@ -11,7 +11,7 @@
 #include "core/status.h"
 #include "tests/translate/hex.h"
 #include "tests/translate/record_harness.h"
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 #include "translate/document/text_converter.h"
 
 using namespace PWIO;

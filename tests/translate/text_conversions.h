@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tests/translate/record_harness.h"
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 #include "translate/document/text_converter.h"
 
 namespace pwtest {

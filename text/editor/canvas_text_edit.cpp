@@ -7,8 +7,8 @@
 
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "model/canvas_editor_seam.h"
-#include "model/canvas_text_seam.h"
+#include "model/canvas_editor_services.h"
+#include "model/canvas_text_services.h"
 #include "model/canvas_win.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

@@ -23,7 +23,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win32/muldiv.h"
 #include "text/fonts/font_map.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 namespace {
 

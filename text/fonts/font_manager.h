@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/font_services.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/win32/fonts.h"
 #include "text/fonts/label_runs.h"

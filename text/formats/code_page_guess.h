@@ -4,7 +4,7 @@
 // of a code page is CharsetForCodePage of the locale service.
 #include <cstdint>
 
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 
 // 932 when the bytes read as code page 932 give fewer characters than bytes (*length, when
 // given, becomes that character count), else 2 (the Macintosh code page).

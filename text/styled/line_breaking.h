@@ -4,7 +4,7 @@
 // height of the line. Also the block measurer of chart text.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 

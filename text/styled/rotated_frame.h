@@ -5,7 +5,7 @@
 // and resizes of text objects.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "text/styled/object_text.h"
 #include "toolbox/pwml.h"

@@ -3,7 +3,7 @@
 // and the selection feedback (the blinking caret and the inverted highlight).
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "text/styled/styled_layout.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"

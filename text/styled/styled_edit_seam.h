@@ -5,7 +5,7 @@
 // that the canvas glue (or a test) installs.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 // Edit commands of StyledTextEditCommand.

@@ -4,7 +4,7 @@
 // visible, how tall the text is. Coordinates are page units.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/pwml.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/fill_handle.h"
 #include "core/font_services.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 
 struct TextStyle;

@@ -9,7 +9,7 @@
 // may allocate.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "data/data_mgr.h"
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 #include "platform/file/memfile.h"
 #include "platform/mfc/exceptions.h"
 #include "translate/document/text_converter.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/bytes.h"
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 #include "toolbox/memory.h"
 #include "translate/document/common_file.h"
 #include "translate/document/text_converter.h"

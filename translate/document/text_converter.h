@@ -4,7 +4,7 @@
 // empty until installed.
 #include <cstdint>
 
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 
 namespace PWIO {
 

@@ -38,7 +38,8 @@ const RecordLayout& PolarOptionsClass::Layout() {
 const RecordLayout& PieOptionsClass::Layout() {
   using R = PieOptionsRecord;
   static const RecordLayout layout(
-      8, {Ext(&R::real1), Field(&R::value2), Field(&R::value3), Ext(&R::real4)});
+      8, {Ext(&R::startAngle), Field(&R::ringNameLabelPosition), Field(&R::optionFlags),
+          Ext(&R::holeSize)});
   return layout;
 }
 

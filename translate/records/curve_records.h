@@ -63,10 +63,10 @@ class PolarOptionsClass : public LayoutRecordClass<PolarOptionsClass, PolarOptio
 };
 
 struct PieOptionsRecord {
-  uint8_t real1[10] = {};
-  int16_t value2 = 0;
-  uint16_t value3 = 0;
-  uint8_t real4[10] = {};
+  uint8_t startAngle[10] = {};
+  int16_t ringNameLabelPosition = 0;
+  uint16_t optionFlags = 0;
+  uint8_t holeSize[10] = {};
 };
 
 class PieOptionsClass : public LayoutRecordClass<PieOptionsClass, PieOptionsRecord> {

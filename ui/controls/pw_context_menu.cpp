@@ -10,7 +10,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "core/pwmessages.h"
 #include "platform/gdi/gdi.h"
 #include "platform/fonts/fonts.h"

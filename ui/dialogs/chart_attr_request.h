@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "model/chart_attribute_request.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 
 class CPWCanvas;
 

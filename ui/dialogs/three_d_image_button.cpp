@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 
 IMPLEMENT_DYNAMIC(C3DImagePalette, CImagelistPalette)
 IMPLEMENT_DYNAMIC(C3DImageButton, CImagelistButton)

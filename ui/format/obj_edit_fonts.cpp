@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "core/font_services.h"
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "core/pwmessages.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"

@@ -7,7 +7,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 #include "toolbox/pwml.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"

@@ -4,7 +4,7 @@
 // pictograph of the current chart or selection.
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 #include "ui/library/library_scrap.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "core/alerts.h"
 #include "core/keyed_store.h"
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
 #include "data/range_commands.h"
 #include "draw/screen_dpi.h"
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "draw/clipboard_paste_seam.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 #include "ui/library/library_scrap.h"
 

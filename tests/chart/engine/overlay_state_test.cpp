@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/axis_record.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "platform/bytes.h"

@@ -16,7 +16,7 @@
 #include "platform/resources/resources.h"
 #include "tests/chart/types/series_fit_fixture.h"
 #include "tests/data/formula_test_util.h"
-#include "text/formats/intl_data_mgr.h"
+#include "core/intl_data_mgr.h"
 #include "text/formats/scanner.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chart/chart_type_tables.h"
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_gather_services.h"
 #include "chart/types/chart_statistics.h"
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"

@@ -21,7 +21,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "tests/fakes/chart/fake_chart_stores.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/fake_data_bridge.h"

@@ -1,7 +1,7 @@
 #include "tests/fakes/chart/fake_chart_engine.h"
 
-#include "chart/chart_engine_seam.h"
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_engine_services.h"
+#include "chart/chart_gather_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
@@ -127,7 +127,7 @@ int16_t FakeElementProc(int16_t message, GrafPtr port, void* data) {
 FakeChartEngine::FakeChartEngine() {
   gEngine = this;
   ResetCurrentChart();
-  ResetChartEngineSeam();
+  ResetChartEngineServices();
   doc = pwml_NewHandleClear(kDocRecordHeaderSize);
   SetDocRecordChartList(doc, NewKeyedStore(kKeyedStoreSparse));
   settingsStore = NewKeyedStore(kKeyedStoreSparse);
@@ -152,7 +152,7 @@ FakeChartEngine::~FakeChartEngine() {
   pwml_DisposeHandle(settingsStore);
   DisposeGatheredData();
   ResetCurrentChart();
-  ResetChartEngineSeam();
+  ResetChartEngineServices();
   gEngine = nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/doc_chart_list.h"
 #include "toolbox/pwml.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "model/chart_request_services.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -16,7 +16,7 @@
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
-#include "output/ps_operator_seam.h"
+#include "output/port_color_table.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/screen/screen.h"

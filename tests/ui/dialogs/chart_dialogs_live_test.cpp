@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "document/undo_mgr.h"
 #include "model/chart_request_services.h"
 #include "objects/object_attributes.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "core/dirty_units.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

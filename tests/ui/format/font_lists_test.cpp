@@ -8,7 +8,7 @@
 
 #include <QComboBox>
 
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/window_records.h"
 #include "chart/chart_settings_store.h"
 #include "data/cell_table.h"
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"

@@ -1,4 +1,4 @@
-#include "output/ps_operator_seam.h"
+#include "output/port_color_table.h"
 
 #include "core/window_palette.h"
 

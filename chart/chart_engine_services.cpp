@@ -1,4 +1,4 @@
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 
 #include <cstring>
 #include <vector>
@@ -134,7 +134,7 @@ void RestoreChartContext() {
 
 ChartPlacementState& ChartPlacement() { return gPlacement; }
 
-void ResetChartEngineSeam() {
+void ResetChartEngineServices() {
   ResetChartObjectInfo();
   ResetChartObjectKinds();
   gPlacement = ChartPlacementState{};

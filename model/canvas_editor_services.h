@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/win32/richedit.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"

@@ -1,4 +1,4 @@
-#include "draw/progress_report_seam.h"
+#include "draw/progress_reports.h"
 
 namespace {
 ProgressReporter gReporter = nullptr;

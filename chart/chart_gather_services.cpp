@@ -1,4 +1,4 @@
-#include "chart/chart_gather_seam.h"
+#include "chart/chart_gather_services.h"
 
 #include "chart/threed/view3d.h"
 

@@ -1,10 +1,10 @@
-#include "chart/chart_request_services.h"
+#include "chart/chart_request_answers.h"
 
 #include <cstddef>
 #include <cstring>
 
 #include "chart/chart_build.h"
-#include "chart/chart_engine_seam.h"
+#include "chart/chart_engine_services.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_info.h"

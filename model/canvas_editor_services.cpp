@@ -1,4 +1,4 @@
-#include "model/canvas_editor_seam.h"
+#include "model/canvas_editor_services.h"
 
 namespace {
 const CanvasEditorServices kNone{};

@@ -1,4 +1,4 @@
-#include "exchange/app_progress_seam.h"
+#include "exchange/app_progress_window.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 
@@ -81,4 +81,4 @@ ObjectWalkProc SetObjectWalkProc(ObjectWalkProc walk);
 // it, the sum of the answers.
 int32_t CanvasSendToObjects(GrafPtr port, const LRect* area, Handle list, int16_t message, int16_t a, int16_t b);
 
-void ResetCanvasWinSeams();
+void ResetCanvasWinServices();

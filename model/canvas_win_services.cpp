@@ -1,4 +1,4 @@
-#include "model/canvas_win_seam.h"
+#include "model/canvas_win_services.h"
 
 #include <vector>
 
@@ -141,7 +141,7 @@ int32_t CanvasSendToObjects(GrafPtr port, const LRect* area, Handle list, int16_
   return total;
 }
 
-void ResetCanvasWinSeams() {
+void ResetCanvasWinServices() {
   gServices = &kNone;
   gCurrentEvent = EventRecord{};
 }

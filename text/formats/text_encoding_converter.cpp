@@ -1,4 +1,4 @@
-#include "text/formats/text_converter.h"
+#include "text/formats/text_encoding_converter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "output/progress_window_seam.h"
+#include "output/progress_window_maker.h"
 
 namespace {
 

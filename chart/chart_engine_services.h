@@ -13,7 +13,7 @@
 #include "chart/chart_object_info.h"
 #include "chart/chart_object_kinds.h"
 #include "core/status.h"
-#include "model/page_coords.h"
+#include "core/page_point_rect.h"
 #include "objects/doc_chart_list.h"
 #include "toolbox/pwml.h"
 
@@ -127,4 +127,4 @@ struct ChartPlacementState {
   int16_t lastCreatedIndex = -1;
 };
 ChartPlacementState& ChartPlacement();
-void ResetChartEngineSeam();
+void ResetChartEngineServices();

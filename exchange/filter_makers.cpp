@@ -1,4 +1,4 @@
-#include "exchange/filter_makers_seam.h"
+#include "exchange/filter_makers.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "objects/object_record_seam.h"
+#include "objects/object_record_offsets.h"
 
 Ptr FindObjectRecord(Handle objectList, int16_t index) {
   ObjectRecord* r = ObjectRecordAt(objectList, index);

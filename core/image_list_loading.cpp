@@ -1,4 +1,4 @@
-#include "core/image_list.h"
+#include "core/image_list_loading.h"
 
 BOOL LoadImageList(CImageList* list, int imageWidth, UINT bitmapId, UINT loadFlags) {
   if (!list) return FALSE;
