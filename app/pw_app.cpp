@@ -152,7 +152,7 @@ BOOL CPWApp::InitInstance() {
 
   // 2 and 3. The profile key is the organisation's; no OLE library needs starting.
   DebugLog("CPWApp::InitInstance()\n");
-  Trace("AfxOleInit succeeded.");
+  Trace("No OLE library to start.");
 
   // 4 and 5. The Toolbox emulation and the core.
   try {
@@ -213,8 +213,9 @@ BOOL CPWApp::InitInstance() {
   if (entries <= 0 || entries > 10) entries = 5;
   LoadStdProfileSettings(m_bEmbedded ? 0 : UINT(entries));
 
-  // 12. No splash window is made.
-  if (!m_bEmbedded && !(pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000)) Trace("splash created.");
+  // 12. No splash window is made, where one would be shown.
+  if (!m_bEmbedded && !(pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000))
+    Trace("No splash window made.");
 
   // 13. The main frame.
   try {

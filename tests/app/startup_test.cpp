@@ -141,10 +141,10 @@ TEST_F(StartupTest, AStartRunsItsStepsInOrderAndShowsTheMainWindow) {
   EXPECT_EQ(GetSeriesFillPreference(), 1);
   SetSeriesFillPreference(0);
   EXPECT_EQ(Steps(), (std::vector<std::string>{
-                         "", "AfxOleInit succeeded.", "CPWQTML::Initialize succeeded.",
+                         "", "No OLE library to start.", "CPWQTML::Initialize succeeded.",
                          "CPWQTML::PWCoreInit succeeded.", "m_pDocManager created.",
                          "m_pMainDocTemplate created.", "AddLayoutDocTemplates succeeded.",
-                         "splash created.", "pMainFrame->LoadFrame succeeded.",
+                         "No splash window made.", "pMainFrame->LoadFrame succeeded.",
                          "Registering stuff worked.", "AdjustLytDocRegSettings succeeded.",
                          "Disabled all UI features.", "Progress window created.",
                          "Background worker thread for fonts started.",

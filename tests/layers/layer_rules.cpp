@@ -20,6 +20,7 @@ struct Layer {
 struct Table {
   std::map<std::string, Layer> folders;                        // folder -> its layer
   std::set<std::string> outside;                               // folders that are not the program
+  std::set<std::string> sharedNames;                           // layers whose headers may repeat a name
   std::map<std::pair<std::string, std::string>, int> waiting;  // (file, header) -> table line
 };
 
@@ -52,10 +53,12 @@ Table ReadTable(const fs::path& path, const std::string& shown, std::vector<std:
       for (const auto& f : rest)
         if (!t.outside.insert(f).second || t.folders.count(f))
           out->push_back(where + "folder " + f + " is named twice");
+    } else if (kind == "shared-names" && !rest.empty()) {
+      t.sharedNames.insert(rest.begin(), rest.end());
     } else if (kind == "upward" && rest.size() == 2) {
       t.waiting.emplace(std::make_pair(rest[0], rest[1]), number);
     } else {
-      out->push_back(where + "not a layer, outside or upward line");
+      out->push_back(where + "not a layer, outside, shared-names or upward line");
     }
   }
   return t;
@@ -67,6 +70,14 @@ bool IsSource(const fs::path& p) {
 }
 
 std::string FirstPart(const std::string& path) { return path.substr(0, path.find('/')); }
+
+bool IsHeader(const std::string& path) {
+  return path.ends_with(".h") || path.ends_with(".hpp");
+}
+
+std::string BaseName(const std::string& path) {
+  return fs::path(path).stem().string();
+}
 
 }  // namespace
 
@@ -99,6 +110,21 @@ std::vector<std::string> CheckTree(const fs::path& root, const std::string& tabl
   }
   std::sort(files.begin(), files.end());
 
+  // One name, one thing: two headers of one layer never share a base name.
+  std::map<std::pair<int, std::string>, std::vector<std::string>> byName;  // (rank, name) -> headers
+  for (const auto& file : files) {
+    const std::string shown = fs::relative(file, root).generic_string();
+    const Layer& layer = table.folders.at(FirstPart(shown));
+    if (IsHeader(shown) && !table.sharedNames.count(layer.name))
+      byName[{layer.rank, BaseName(shown)}].push_back(shown);
+  }
+  for (const auto& [key, headers] : byName) {
+    if (headers.size() < 2) continue;
+    std::string list;
+    for (const auto& h : headers) list += (list.empty() ? "" : ", ") + h;
+    out.push_back(list + ": headers of one layer share the name " + key.second);
+  }
+
   static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::set<std::pair<std::string, std::string>> seen;
   for (const auto& file : files) {
@@ -117,6 +143,9 @@ std::vector<std::string> CheckTree(const fs::path& root, const std::string& tabl
         out.push_back(where + "is in no layer of the program (layer " + Describe(from) + ")");
         continue;
       }
+      if (IsHeader(shown) && BaseName(shown) == BaseName(header) &&
+          !table.sharedNames.count(from.name))
+        out.push_back(where + "has the name of the header that includes it");
       if (to->second.rank <= from.rank) continue;
       const auto key = std::make_pair(shown, header);
       if (table.waiting.count(key)) {

@@ -1,6 +1,8 @@
 #pragma once
 // The include rule of the program's folders: a file includes headers of its own layer or of the
-// layers below it. The layers come from the table at the top of the tree (layers.txt).
+// layers below it; and their name rule: two headers of one layer never share a base name, nor does
+// a header include one of its own name. The layers come from the table at the top of the tree
+// (layers.txt).
 #include <filesystem>
 #include <string>
 #include <vector>

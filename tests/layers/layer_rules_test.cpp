@@ -86,7 +86,25 @@ const Case kCases[] = {
      "layer low base\nlayer again base\noutside base\nlayer\n",
      {},
      {"layers.txt:2: folder base is named twice", "layers.txt:3: folder base is named twice",
-      "layers.txt:4: not a layer, outside or upward line"}},
+      "layers.txt:4: not a layer, outside, shared-names or upward line"}},
+    {"one_name_one_thing",
+     std::string(kTable) + "shared-names low\n",
+     {// two folders of one layer, and a sub-folder: one name, three headers
+      {"left/name.h", "#pragma once\n"},
+      {"right/name.h", "#pragma once\n"},
+      {"right/sub/name.hpp", "#pragma once\n"},
+      // the same name in layers of their own, and a source beside its header
+      {"top/own.h", "#pragma once\n"},
+      {"left/own.h", "#pragma once\n"},
+      {"top/own.cpp", "#include \"top/own.h\"\n#include \"left/own.h\"\n"},
+      // a header forwarding to its namesake below
+      {"top/forward.h", "#pragma once\n#include \"base/forward.h\"\n"},
+      {"base/forward.h", "#pragma once\n"},
+      // a layer whose parallel names are allowed
+      {"base/p/twin.h", "#include \"base/q/twin.h\"\n"},
+      {"base/q/twin.h", "#pragma once\n"}},
+     {"left/name.h, right/name.h, right/sub/name.hpp: headers of one layer share the name name",
+      "top/forward.h:2: \"base/forward.h\" has the name of the header that includes it"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Trees, LayerRules, ::testing::ValuesIn(kCases),
