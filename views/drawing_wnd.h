@@ -56,6 +56,7 @@ inline constexpr UINT kCmdImportImage = 33002;
 inline constexpr UINT kCmdSelectAll = 57642;
 inline constexpr UINT kCmdChartNotes = 32947;
 inline constexpr UINT kCmdPasteAsPicture = 32999;
+inline constexpr UINT kCmdDuplicateItem = 32893;
 
 // A size in display units.
 struct DrawingWndUnitsSize {
@@ -231,6 +232,15 @@ class CDrawingWnd : public CWnd {
   int32_t CutSelection();
   int32_t CopySelection();
   int32_t PasteFromClipboard();
+  // 57639: the paste-special dialog over the offered paste entries, in table order; OK pastes the
+  // chosen format with nothing selected. 1 when pasted. Enabled as paste is.
+  int32_t PasteSpecial();
+  // 32999: the clipboard's picture into the selected object, as the canvas pastes a fill.
+  int32_t PasteAsPicture();
+  BOOL CanPasteAsPicture();
+  // 32893: a copy of the active item 20 x 20 pixels down and right; 1 when made.
+  int32_t DuplicateActiveItem();
+  BOOL HasActiveItem() const { return activeItem_ != nullptr; }
 
   // Drops: the dragged item's extent (HIMETRIC) and the pointer's offset in it, which are left as
   // they are (1); dropped data, which is never pasted here (0); device sizes in logical units.

@@ -604,6 +604,11 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(ID_EDIT_CUT, &CPWView::OnEditCut).OnUpdate(ID_EDIT_CUT, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_COPY, &CPWView::OnEditCopy).OnUpdate(ID_EDIT_COPY, &CPWView::OnUpdateEditCutCopy);
     m.OnCommand(ID_EDIT_PASTE, &CPWView::OnEditPaste).OnUpdate(ID_EDIT_PASTE, &CPWView::OnUpdateEditPaste);
+    m.OnCommand(ID_EDIT_PASTE_SPECIAL, &CPWView::OnEditPasteSpecial)
+        .OnUpdate(ID_EDIT_PASTE_SPECIAL, &CPWView::OnUpdateEditPasteSpecial);
+    m.OnCommand(kCmdPasteAsPicture, &CPWView::OnPasteAsPicture)
+        .OnUpdate(kCmdPasteAsPicture, &CPWView::OnUpdatePasteAsPicture);
+    m.OnCommand(kCmdDuplicateItem, &CPWView::OnDuplicateItem).OnUpdate(kCmdDuplicateItem, &CPWView::OnUpdateDuplicateItem);
     m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
     // Tools, palettes, canvas stepping, rulers and import (pw_view_tools.cpp).
     for (UINT id : {2092u, 2097u, 2098u, 2099u}) m.OnCommandRange(id, id, &CPWView::OnPaletteCommand);

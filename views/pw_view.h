@@ -483,6 +483,13 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnEditPaste();
   void OnUpdateEditCutCopy(CCmdUI* cmdUI);
   void OnUpdateEditPaste(CCmdUI* cmdUI);
+  // 57639 paste special, 32999 paste as picture, 32893 duplicate the active item.
+  void OnEditPasteSpecial();
+  void OnUpdateEditPasteSpecial(CCmdUI* cmdUI);
+  void OnPasteAsPicture();
+  void OnUpdatePasteAsPicture(CCmdUI* cmdUI);
+  void OnDuplicateItem();
+  void OnUpdateDuplicateItem(CCmdUI* cmdUI);
   void OnChartNotes();
   void OnUpdateChartNotes(CCmdUI* cmdUI);
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t kLockDataCommands = 0xFF00u;
+constexpr uint32_t kLockByte0 = 0xFFu, kLockByte2 = 0xFF0000u;
 
 // The frame itself, whichever window the application names as its main one at the moment.
 CMainFrame* MainFrameOf() { return GetMainFrameWindow(); }
@@ -62,6 +63,39 @@ void CPWView::OnUpdateEditPaste(CCmdUI* cmdUI) {
   }
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   cmdUI->Enable(wnd && wnd->CanPaste());
+}
+
+void CPWView::OnEditPasteSpecial() {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->PasteSpecial();
+}
+
+void CPWView::OnUpdateEditPasteSpecial(CCmdUI* cmdUI) {
+  if (DataWindowTakesText() || (GetDisabledUIFeatures() & kLockDocumentCommands)) {
+    cmdUI->Enable(FALSE);
+    return;
+  }
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  cmdUI->Enable(wnd && wnd->CanPaste());
+}
+
+void CPWView::OnPasteAsPicture() {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->PasteAsPicture();
+}
+
+void CPWView::OnUpdatePasteAsPicture(CCmdUI* cmdUI) {
+  const uint32_t locks = GetDisabledUIFeatures();
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  cmdUI->Enable(wnd && !((locks & kLockByte0) && (locks & kLockByte2)) && IsCanvasCommandAvailable() &&
+                wnd->CanPasteAsPicture());
+}
+
+void CPWView::OnDuplicateItem() {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->DuplicateActiveItem();
+}
+
+void CPWView::OnUpdateDuplicateItem(CCmdUI* cmdUI) {
+  CDrawingWnd* wnd = GetCurrentCanvasWnd();
+  cmdUI->Enable(wnd && wnd->HasActiveItem());
 }
 
 void CPWView::OnChartNotes() {

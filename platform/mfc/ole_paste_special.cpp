@@ -1,0 +1,115 @@
+#include "platform/mfc/ole_paste_special.h"
+
+#include <QListWidget>
+
+#include "platform/mfc/dialog_template.h"
+#include "platform/win32/dialogs.h"
+
+IMPLEMENT_DYNAMIC(COlePasteSpecialDialog, CDialog)
+
+namespace {
+
+// The system dialog's layout, in dialog units.
+DialogTemplate MakeTemplate() {
+  DialogTemplate t;
+  t.cx = 294;
+  t.cy = 140;
+  t.caption = QStringLiteral("形式を選択して貼り付け");
+  using C = DialogItemClass;
+  t.items = {
+      {C::Static, 512, QStringLiteral("貼り付け元:"), 6, 9, 40, 8, SS_LEFT},
+      {C::Static, kPasteSpecialSourceText, QString(), 50, 9, 180, 8, SS_LEFT},
+      {C::Button, kPasteSpecialPaste, QStringLiteral("貼り付け(&P)"), 6, 38, 70, 10,
+       BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+      {C::Button, kPasteSpecialPasteLink, QStringLiteral("リンク貼り付け(&L)"), 6, 52, 70, 10, BS_AUTORADIOBUTTON},
+      {C::Static, 513, QStringLiteral("貼り付ける形式(&A):"), 80, 24, 140, 8, SS_LEFT},
+      {C::ListBox, kPasteSpecialList, QString(), 80, 34, 150, 57, LBS_NOTIFY | WS_GROUP | WS_TABSTOP},
+      {C::Button, kPasteSpecialDisplayAsIcon, QStringLiteral("アイコンで表示(&D)"), 236, 76, 56, 10,
+       BS_AUTOCHECKBOX | WS_TABSTOP},
+      {C::Button, kPasteSpecialResultGroup, QStringLiteral("結果"), 6, 96, 226, 38, BS_GROUPBOX},
+      {C::Static, kPasteSpecialResultText, QString(), 12, 107, 214, 24, SS_LEFT},
+      {C::Button, IDOK, QStringLiteral("OK"), 236, 6, 52, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+      {C::Button, IDCANCEL, QStringLiteral("キャンセル"), 236, 23, 52, 14, BS_PUSHBUTTON | WS_TABSTOP},
+      {C::Button, kPasteSpecialHelp, QStringLiteral("ヘルプ(&H)"), 236, 40, 52, 14, BS_PUSHBUTTON | WS_TABSTOP},
+  };
+  return t;
+}
+
+}  // namespace
+
+COlePasteSpecialDialog::COlePasteSpecialDialog(DWORD flags, CWnd* parent)
+    : CDialog(kPasteSpecialTemplate, parent), m_dwFlags(flags) {}
+
+const DialogTemplate* COlePasteSpecialDialog::GetTemplate() const {
+  static const DialogTemplate t = MakeTemplate();
+  return &t;
+}
+
+void COlePasteSpecialDialog::AddFormat(const FORMATETC& format, const QString& name, const QString& result,
+                                       DWORD flags) {
+  entries_.push_back({format, name, result, flags});
+}
+
+void COlePasteSpecialDialog::AddFormat(const OLEUIPASTEENTRY& entry) {
+  auto text = [](const WCHAR* s) {
+    return s ? QString::fromUtf16(reinterpret_cast<const char16_t*>(s)) : QString();
+  };
+  AddFormat(entry.fmtetc, text(entry.lpstrFormatName), text(entry.lpstrResultText), entry.dwFlags);
+}
+
+intptr_t COlePasteSpecialDialog::DoModal() {
+  selectedIndex_ = -1;
+  // The system dialog refuses an empty list before it shows itself.
+  if (entries_.empty()) return IDCANCEL;
+  return CDialog::DoModal();
+}
+
+BOOL COlePasteSpecialDialog::OnInitDialog() {
+  auto* list = qobject_cast<QListWidget*>(GetDlgItem(kPasteSpecialList));
+  if (list) {
+    // The format names only; the list keeps the order of the table.
+    for (const Entry& e : entries_) list->addItem(e.name);
+    list->setCurrentRow(0);
+  }
+  // Without an object descriptor on the clipboard the source is not known.
+  SetDlgItemText(kPasteSpecialSourceText, QStringLiteral("不明"));
+  CheckRadioButton(kPasteSpecialPaste, kPasteSpecialPasteLink, kPasteSpecialPaste);
+  EnableDlgItem(kPasteSpecialPasteLink, FALSE);
+  EnableDlgItem(kPasteSpecialDisplayAsIcon, FALSE);
+  if (QWidget* help = GetDlgItem(kPasteSpecialHelp)) help->setVisible((m_dwFlags & PSF_SHOWHELP) != 0);
+  ShowResult();
+  if (list) list->setFocus();
+  return FALSE;
+}
+
+int COlePasteSpecialDialog::CurrentRow() const {
+  auto* list = qobject_cast<QListWidget*>(GetDlgItem(kPasteSpecialList));
+  const int row = list ? list->currentRow() : -1;
+  return row >= 0 && row < int(entries_.size()) ? row : -1;
+}
+
+void COlePasteSpecialDialog::ShowResult() {
+  const int row = CurrentRow();
+  QString text;
+  if (row >= 0) {
+    text = entries_[size_t(row)].result;
+    text.replace(QLatin1String("%s"), entries_[size_t(row)].name);
+  }
+  SetDlgItemText(kPasteSpecialResultText, text);
+}
+
+void COlePasteSpecialDialog::OnOK() {
+  const int row = CurrentRow();
+  if (row < 0) return;  // the system dialog's OK needs a chosen format
+  selectedIndex_ = row;
+  EndDialog(IDOK);
+}
+
+BOOL COlePasteSpecialDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kPasteSpecialList) {
+    if (HIWORD(wParam) == LBN_SELCHANGE) ShowResult();
+    if (HIWORD(wParam) == LBN_DBLCLK) OnOK();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
