@@ -65,6 +65,7 @@
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
 #include "output/pdf_fonts.h"
+#include "output/picture_conversion.h"
 #include "output/print_record.h"
 #include "output/win_export.h"
 #include "output/ps_chart_labels.h"
@@ -259,6 +260,8 @@ void InstallProgramProcedures() {
   static ClipboardPasteServices paste;
   paste = GetClipboardPasteServices();
   paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
+  // Bitmaps and TIFF from the clipboard become pictures through the graphics importers.
+  paste.importGraphicAsPicture = ImportGraphicAsPicture;
   SetClipboardPasteServices(&paste);
   InstallDXTextFilter();     // delimited text files in and out of the data sheets
   InstallDXXL2TextFilter();  // workbooks through the Java converter

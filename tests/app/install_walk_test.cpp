@@ -145,6 +145,8 @@ const Installable kInstallables[] = {
      "app: the canvas's paragraphs and bullets in the stored texts"},
     {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
      Owner::kLanded, "objects: the pasted objects' placing"},
+    {"SetClipboardPasteServices(import)", [] { return GetClipboardPasteServices().importGraphicAsPicture != nullptr; },
+     Owner::kLanded, "output: the clipboard's bitmaps and TIFF as pictures"},
     {"SetDXFilterMaker(text)", [] { return MakeDXFilter(DXFilterClass::kText) != nullptr; }, Owner::kLanded,
      "exchange: the delimited text filter"},
     // Asked without making a filter, which would start the Java VM.
