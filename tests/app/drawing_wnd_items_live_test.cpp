@@ -148,6 +148,44 @@ TEST_F(DrawingWndItems, CloneSaveAndLoadKeepTheStoredBytes) {
   pwml_DisposeHandle(block);
 }
 
+// Duplicate (32893) through the view: grey without an active item; with one, a copy of its bytes
+// under a new id, 20 pixels right and down.
+TEST_F(DrawingWndItems, DuplicateCopiesTheActiveItemTwentyPixelsOn) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CPWCntrItem* item = AddItem();
+  ASSERT_NE(item, nullptr);
+  struct State : CCmdUI {
+    void Enable(BOOL on) override { enabled = on; }
+    BOOL enabled = -1;
+  };
+  auto enabled = [this] {
+    State state;
+    state.m_nID = kCmdDuplicateItem;
+    view_->OnCmdMsg(kCmdDuplicateItem, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    return state.enabled == TRUE;
+  };
+  EXPECT_FALSE(enabled());
+  EXPECT_EQ(Wnd()->DuplicateActiveItem(), 0);
+  const size_t count = ItemCount();
+  Wnd()->SelectItem(item, FALSE);
+  EXPECT_TRUE(enabled());
+  ASSERT_TRUE(view_->OnCmdMsg(kCmdDuplicateItem, CN_COMMAND, nullptr, nullptr));
+  ASSERT_EQ(ItemCount(), count + 1);
+  CPWCntrItem* copy = dynamic_cast<CPWCntrItem*>(doc_->Items().back());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->objInfo.itemId, item->objInfo.itemId);
+  EXPECT_EQ(Bytes(copy), Bytes(item));
+  const SIZE shift = Wnd()->DeviceSizeToLogical(SIZE{20, 20});
+  EXPECT_GT(shift.cx, 0);
+  const RECT from = item->GetPositionRect(), to = copy->GetPositionRect();
+  EXPECT_EQ(to.left - from.left, shift.cx);
+  EXPECT_EQ(to.top - from.top, shift.cy);
+  EXPECT_EQ(to.right - to.left, from.right - from.left);
+
+  Wnd()->SelectItem(nullptr, FALSE);
+}
+
 }  // namespace
 
 namespace {
