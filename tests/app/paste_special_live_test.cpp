@@ -32,6 +32,13 @@ class PasteSpecialLive : public pwtest::StartedProgramMenus {
  protected:
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   Handle List() { return GetPortObjectList(Port()); }
+  int16_t CountKind(uint16_t kind) {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    int16_t n = 0;
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kind) ++n;
+    return n;
+  }
   QPoint AtPoints(int32_t v, int32_t h) {
     Point p{};
     LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
@@ -83,6 +90,23 @@ class PasteSpecialLive : public pwtest::StartedProgramMenus {
     return chosen;
   }
   static QString Text(const WCHAR* s) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(s)); }
+  // The clipboard holding only a 2 x 2 red bitmap of 24-bit pixels.
+  static bool OfferBitmapOnly() {
+    QByteArray dib(40 + 16, '\0');
+    auto* b = reinterpret_cast<uint8_t*>(dib.data());
+    b[0] = 40;
+    b[4] = 2;
+    b[8] = 2;
+    b[12] = 1;
+    b[14] = 24;
+    for (int row = 0; row < 2; ++row)
+      for (int x = 0; x < 2; ++x) b[40 + row * 8 + x * 3 + 2] = 0xFF;
+    if (!pwclipboard::OpenClipboard(0)) return false;
+    pwclipboard::EmptyClipboard();
+    pwclipboard::SetClipboardData(CF_DIB, HANDLE32(pwglobalmem::GlobalFromBytes(dib)));
+    pwclipboard::CloseClipboard();
+    return true;
+  }
 };
 
 // The copied rectangle offers its drawing and its pictures; the dialog lists them in the table's
@@ -125,20 +149,7 @@ TEST_F(PasteSpecialLive, TheChosenPictureFormatIsPastedAndCancelPastesNothing) {
 // A clipboard holding only a bitmap: paste special lists that one format and pastes it.
 TEST_F(PasteSpecialLive, OnlyTheOfferedFormatIsListedAndPasted) {
   ASSERT_TRUE(StartWithSample());
-  // A 2 x 2 bitmap of 24-bit pixels, red.
-  QByteArray dib(40 + 16, '\0');
-  auto* b = reinterpret_cast<uint8_t*>(dib.data());
-  b[0] = 40;
-  b[4] = 2;
-  b[8] = 2;
-  b[12] = 1;
-  b[14] = 24;
-  for (int row = 0; row < 2; ++row)
-    for (int x = 0; x < 2; ++x) b[40 + row * 8 + x * 3 + 2] = 0xFF;
-  ASSERT_TRUE(pwclipboard::OpenClipboard(0));
-  pwclipboard::EmptyClipboard();
-  pwclipboard::SetClipboardData(CF_DIB, HANDLE32(pwglobalmem::GlobalFromBytes(dib)));
-  pwclipboard::CloseClipboard();
+  ASSERT_TRUE(OfferBitmapOnly());
   const int16_t before = CountObjects(List(), false);
   Seen seen;
   ASSERT_TRUE(RunPasteSpecial(QString(), IDOK, &seen));
@@ -148,6 +159,29 @@ TEST_F(PasteSpecialLive, OnlyTheOfferedFormatIsListedAndPasted) {
   const int16_t pasted = pwtest::TopSelectedObject(List());
   ASSERT_GE(pasted, 0);
   EXPECT_EQ(ObjectRecordAt(List(), pasted)->kind, kKindImage);
+}
+
+// Paste as picture wants a selected object that takes a picture and a picture on the clipboard;
+// chosen, the bitmap comes onto the page as a picture.
+TEST_F(PasteSpecialLive, PasteAsPictureNeedsASelectedObjectAndAPicture) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(OfferBitmapOnly());
+  EXPECT_FALSE(StateOf(kEdit, kCmdPasteAsPicture).enabled) << "nothing selected";
+  DrawRectangle();
+  ASSERT_GE(pwtest::TopSelectedObject(List()), 0);
+  ASSERT_TRUE(OfferBitmapOnly());
+  ASSERT_TRUE(StateOf(kEdit, kCmdPasteAsPicture).enabled);
+  const int16_t before = CountObjects(List(), false);
+  const int16_t pictures = CountKind(kKindImage);
+  ASSERT_TRUE(Choose(kEdit, kCmdPasteAsPicture));
+  EXPECT_EQ(CountObjects(List(), false), before + 1);
+  EXPECT_EQ(CountKind(kKindImage), pictures + 1);
+  // Text alone is no picture.
+  ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+  pwclipboard::EmptyClipboard();
+  pwclipboard::SetClipboardData(CF_TEXT, HANDLE32(pwglobalmem::GlobalFromBytes(QByteArrayView("abc", 4))));
+  pwclipboard::CloseClipboard();
+  EXPECT_FALSE(StateOf(kEdit, kCmdPasteAsPicture).enabled);
 }
 
 }  // namespace
