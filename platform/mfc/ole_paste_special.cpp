@@ -1,5 +1,6 @@
 #include "platform/mfc/ole_paste_special.h"
 
+#include <QLabel>
 #include <QListWidget>
 
 #include "platform/mfc/dialog_template.h"
@@ -22,9 +23,9 @@ DialogTemplate MakeTemplate() {
       {C::Button, kPasteSpecialPaste, QStringLiteral("貼り付け(&P)"), 6, 38, 70, 10,
        BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
       {C::Button, kPasteSpecialPasteLink, QStringLiteral("リンク貼り付け(&L)"), 6, 52, 70, 10, BS_AUTORADIOBUTTON},
-      {C::Static, 513, QStringLiteral("貼り付ける形式(&A):"), 80, 24, 140, 8, SS_LEFT},
-      {C::ListBox, kPasteSpecialList, QString(), 80, 34, 150, 57, LBS_NOTIFY | WS_GROUP | WS_TABSTOP},
-      {C::Button, kPasteSpecialDisplayAsIcon, QStringLiteral("アイコンで表示(&D)"), 236, 76, 56, 10,
+      {C::Static, kPasteSpecialAsLabel, QStringLiteral("貼り付ける形式(&A):"), 80, 24, 140, 8, SS_LEFT},
+      {C::ListBox, kPasteSpecialList, QString(), 80, 34, 150, 46, LBS_NOTIFY | WS_GROUP | WS_TABSTOP},
+      {C::Button, kPasteSpecialDisplayAsIcon, QStringLiteral("アイコンで表示(&D)"), 80, 83, 150, 10,
        BS_AUTOCHECKBOX | WS_TABSTOP},
       {C::Button, kPasteSpecialResultGroup, QStringLiteral("結果"), 6, 96, 226, 38, BS_GROUPBOX},
       {C::Static, kPasteSpecialResultText, QString(), 12, 107, 214, 24, SS_LEFT},
@@ -66,6 +67,8 @@ intptr_t COlePasteSpecialDialog::DoModal() {
 
 BOOL COlePasteSpecialDialog::OnInitDialog() {
   auto* list = qobject_cast<QListWidget*>(GetDlgItem(kPasteSpecialList));
+  // The label's key chooses the list, as the system's dialog has it.
+  if (auto* label = qobject_cast<QLabel*>(GetDlgItem(kPasteSpecialAsLabel)); label && list) label->setBuddy(list);
   if (list) {
     // The format names only; the list keeps the order of the table.
     for (const Entry& e : entries_) list->addItem(e.name);

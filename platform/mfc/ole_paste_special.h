@@ -17,6 +17,7 @@ inline constexpr int kPasteSpecialPaste = 500;
 inline constexpr int kPasteSpecialPasteLink = 501;
 inline constexpr int kPasteSpecialSourceText = 502;
 inline constexpr int kPasteSpecialList = 503;
+inline constexpr int kPasteSpecialAsLabel = 513;
 inline constexpr int kPasteSpecialDisplayAsIcon = 506;
 inline constexpr int kPasteSpecialResultText = 510;
 inline constexpr int kPasteSpecialResultGroup = 511;
