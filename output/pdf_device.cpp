@@ -17,13 +17,15 @@ using pwkinds::PaintMode;
 
 PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
   record_ = record;
-  closed_ = closed;
-  clipComment_ = std::string("Clipping ") + names.pdf;
+  closed_ = closed || names.pdfClosedStroke;
+  clipComment_ = names.pdfClip ? std::string(names.pdfClip) : std::string("Clipping ") + names.pdf;
   mode_ = kPdfPaintNone;
   if (const int16_t s = ShapePdfSetGraphicsState(page_, record, &mode_)) Note(s);
   if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
+  if (names.pdfCommentFirst || names.noPath) Comment(names.pdf);
+  if (names.noPath) return PaintMode::None;
   Save();
-  Comment(names.pdf);
+  if (!names.pdfCommentFirst) Comment(names.pdf);
   switch (mode_) {
     case kPdfPaintFill: return PaintMode::Fill;
     case kPdfPaintStroke: return PaintMode::Stroke;
@@ -85,6 +87,40 @@ void PdfDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
 
 void PdfDevice::ClosePath() {
   if (path_) path_->CloseFigure();
+}
+
+std::vector<PointF> PdfDevice::OriginPixels(const LPoint* points, int32_t count) const {
+  std::vector<PointF> pixels;
+  pixels.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    double x = 0, y = 0;
+    LPtToPtF(port_, points[i], &x, &y, gDrawingOrigin);
+    pixels.emplace_back(float(x), float(y));
+  }
+  return pixels;
+}
+
+void PdfDevice::Lines(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  const std::vector<PointF> pixels = OriginPixels(points, count);
+  path_->StartFigure();
+  if (count == 1) path_->AddLine(pixels[0].X, pixels[0].Y, pixels[0].X, pixels[0].Y);
+  else path_->AddLines(pixels.data(), count);
+  current_ = pixels.back();
+}
+
+void PdfDevice::Beziers(const LPoint* points, int32_t count) {
+  if (count < 4) return;
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  const std::vector<PointF> pixels = OriginPixels(points, count);
+  path_->StartFigure();
+  path_->AddBeziers(pixels.data(), count);
+  current_ = pixels.back();
+}
+
+void PdfDevice::CloseWhereBegun(bool everywhere) {
+  if (everywhere) ClosePath();
 }
 
 void PdfDevice::Rectangle(const LRect& r) {

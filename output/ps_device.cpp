@@ -15,8 +15,10 @@ PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::Obj
   ShapeInitPSElement(&element_);
   ShapePSEmitComment(names.postScript);
   pwkinds::InitElement(&element_, port_, record);
+  if (names.noPath) return PaintMode::None;
   if (closed) element_.flags |= kPSClosedPath;
   paintCode_ = ShapePSBeginShape(&element_, 1);
+  if (names.postScriptPathAlways && paintCode_ == kPSNewPath) return PaintMode::Stroke;
   switch (paintCode_) {
     case kPSNewPath: return PaintMode::None;
     case kPSFill: return PaintMode::Fill;
@@ -40,13 +42,47 @@ void PostScriptDevice::Op(int16_t code, LPoint p) {
   ShapePSOperator(code, &element_);
 }
 
-void PostScriptDevice::MoveTo(LPoint p) { Op(kPSMoveTo, p); }
-void PostScriptDevice::LineTo(LPoint p) { Op(kPSLineTo, p); }
+void PostScriptDevice::MoveTo(LPoint p) {
+  start_ = current_ = p;
+  Op(kPSMoveTo, p);
+}
+
+void PostScriptDevice::LineTo(LPoint p) {
+  current_ = p;
+  Op(kPSLineTo, p);
+}
+
+void PostScriptDevice::ClosePath() {
+  element_.flags |= kPSClosedPath;
+  LineTo(start_);
+}
+
+void PostScriptDevice::CloseWhereBegun(bool) { element_.flags |= kPSClosedPath; }
+
+void PostScriptDevice::Lines(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  MoveTo(points[0]);
+  for (int32_t i = 1; i < count; ++i) LineTo(points[i]);
+}
+
+void PostScriptDevice::Beziers(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  MoveTo(points[0]);
+  for (int32_t i = 1; i + 2 < count; i += 3) CurveTo(points[i], points[i + 1], points[i + 2]);
+}
+
+void PostScriptDevice::ClipToFrame(const LRect& frame) {
+  element_.clipRect = frame;
+  ShapePSOperator(kPSBeginClip, &element_);
+}
+
+void PostScriptDevice::EndFrameClip() { ShapePSOperator(kPSEndClip, &element_); }
 
 void PostScriptDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
   element_.point1 = c1;
   element_.point2 = c2;
   element_.point3 = p;
+  current_ = p;
   ShapePSOperator(kPSCurveTo, &element_);
 }
 

@@ -22,8 +22,13 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void MoveTo(LPoint p) override;
   void LineTo(LPoint p) override;
   void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
-  // A path begun closed is closed by the operator procedure's painting.
-  void ClosePath() override {}
+  // The operator procedure's painting closes a path flagged closed.
+  void ClosePath() override;
+  void CloseWhereBegun(bool everywhere) override;
+  void Lines(const LPoint* points, int32_t count) override;
+  void Beziers(const LPoint* points, int32_t count) override;
+  void ClipToFrame(const LRect& frame) override;
+  void EndFrameClip() override;
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;
@@ -36,6 +41,8 @@ class PostScriptDevice : public pwkinds::PageDevice {
   GrafPtr port_;
   PSElement element_{};
   int16_t paintCode_ = kPSNewPath;
+  LPoint start_{};
+  LPoint current_{};
 };
 
 }  // namespace pwoutput

@@ -98,6 +98,27 @@ void ScreenDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
   current_ = to;
 }
 
+void ScreenDevice::Lines(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  std::vector<PointF> pixels;
+  pixels.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
+  Path()->StartFigure();
+  if (count == 1) Path()->AddLine(pixels[0].X, pixels[0].Y, pixels[0].X, pixels[0].Y);
+  else Path()->AddLines(pixels.data(), count);
+  current_ = pixels.back();
+}
+
+void ScreenDevice::Beziers(const LPoint* points, int32_t count) {
+  if (count < 4) return;
+  std::vector<PointF> pixels;
+  pixels.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
+  Path()->StartFigure();
+  Path()->AddBeziers(pixels.data(), count);
+  current_ = pixels.back();
+}
+
 void ScreenDevice::ClosePath() { Path()->CloseFigure(); }
 
 void ScreenDevice::Rectangle(const LRect& r) {

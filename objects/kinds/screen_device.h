@@ -25,6 +25,11 @@ class ScreenDevice : public PageDevice {
   void LineTo(LPoint p) override;
   void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
   void ClosePath() override;
+  void Lines(const LPoint* points, int32_t count) override;
+  void Beziers(const LPoint* points, int32_t count) override;
+  void CloseWhereBegun(bool everywhere) override {
+    if (everywhere) ClosePath();
+  }
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;

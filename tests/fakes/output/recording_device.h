@@ -38,6 +38,19 @@ class RecordingDevice : public pwkinds::PageDevice {
   void LineTo(LPoint p) override { Line("LineTo " + At(p)); }
   void CurveTo(LPoint a, LPoint b, LPoint p) override { Line("CurveTo " + At(a) + " " + At(b) + " " + At(p)); }
   void ClosePath() override { Line("ClosePath"); }
+  void Lines(const LPoint* points, int32_t count) override {
+    std::string line = "Lines";
+    for (int32_t i = 0; i < count; ++i) line += " " + At(points[i]);
+    Line(line);
+  }
+  void CloseWhereBegun(bool everywhere) override { Line(everywhere ? "CloseWhereBegun everywhere" : "CloseWhereBegun"); }
+  void Beziers(const LPoint* points, int32_t count) override {
+    std::string line = "Beziers";
+    for (int32_t i = 0; i < count; ++i) line += " " + At(points[i]);
+    Line(line);
+  }
+  void ClipToFrame(const LRect& r) override { Line("ClipToFrame " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
+  void EndFrameClip() override { Line("EndFrameClip"); }
   void Rectangle(const LRect& r) override { Line("Rectangle " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void Oval(const LRect& r) override { Line("Oval " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void RoundRect(const LRect& r, int16_t corner) override {
