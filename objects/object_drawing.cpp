@@ -587,8 +587,9 @@ void DevicePassRoutine(GrafPtr port, void* data) {
 }
 
 // Neither fill nor frame: the output writes nothing for it.
-bool NothingToWrite(const ObjectAttributes* a) {
-  return a->fillPattern == 1 && a->fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
+bool NothingToWrite(const ObjectAttributes* a, bool lowBits) {
+  const uint8_t fillMode = lowBits ? uint8_t(a->fillMode & 0x7F) : a->fillMode;
+  return a->fillPattern == 1 && fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
 }
 
 int16_t PaintOnScreen(GrafPtr port, ObjectRecord* r, DevicePaint paint) {
@@ -609,7 +610,8 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
   std::memcpy(&a, r->attributes, sizeof a);
   const bool pdf = message == kObjMsgPDF;
   const bool always = !pdf && form.postScriptAlways;
-  if (!always && NothingToWrite(&a)) return 1;
+  if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
+  if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
   if (a.shadowOn == 1) DrawShadowCopy(port, e, DevicePassRoutine, 0);
   r = e->record;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));

@@ -80,6 +80,10 @@ using DevicePaint = bool (*)(pwkinds::PageDevice& device, GrafPtr port, const Ob
 struct DeviceForm {
   // Written even with neither fill nor frame, and its inline effect even when nothing was painted.
   bool postScriptAlways = false;
+  // PostScript: a hidden object writes nothing, not even its shadow.
+  bool postScriptSkipsHidden = false;
+  // PDF: a fill mode holding only its carried high bit counts as no fill.
+  bool pdfFillModeLowBits = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "draw/page_coords.h"
+#include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
@@ -123,6 +124,15 @@ void PdfDevice::CloseWhereBegun(bool everywhere) {
   if (everywhere) ClosePath();
 }
 
+void PdfDevice::Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) {
+  RectF rf;
+  LRectToRectF(port_, &r, &rf, Point{0, 0});
+  std::unique_ptr<GraphicsPath> arc(NewEllipseArcPath(rf, start, end, sides.fromCentre && sides.toCentre));
+  if (!arc) return;
+  if (path_) path_->AddPath(arc.get(), false);
+  else path_ = std::move(arc);
+}
+
 void PdfDevice::Rectangle(const LRect& r) {
   if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
   RectF rf;
@@ -150,6 +160,21 @@ void PdfDevice::Paint() {
     std::memcpy(&a, record_->attributes, sizeof a);
     Note(PaintPdfShapePath(page_, path_.get(), mode_, HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_,
                            record_, closed_ ? 1 : 0));
+  }
+  path_.reset();
+}
+
+void PdfDevice::PaintPart(PaintMode part) {
+  if (!Failed() && path_ && record_) {
+    ObjectAttributes a;
+    std::memcpy(&a, record_->attributes, sizeof a);
+    const bool fills = mode_ == kPdfPaintFill || mode_ == kPdfPaintFillStroke;
+    const bool strokes = mode_ == kPdfPaintStroke || mode_ == kPdfPaintFillStroke;
+    if (part == PaintMode::Fill)
+      Note(PaintPdfShapePath(page_, path_.get(), fills ? kPdfPaintFill : kPdfPaintNone,
+                             HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_, record_, 1));
+    else if (strokes)
+      Note(PaintPdfShapePath(page_, path_.get(), kPdfPaintStroke, false, "", port_, record_, closed_ ? 1 : 0));
   }
   path_.reset();
 }

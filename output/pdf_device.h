@@ -28,10 +28,12 @@ class PdfDevice : public pwkinds::PageDevice {
   void Lines(const LPoint* points, int32_t count) override;
   void Beziers(const LPoint* points, int32_t count) override;
   void CloseWhereBegun(bool everywhere) override;
+  void Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) override;
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;
   void Paint() override;
+  void PaintPart(pwkinds::PaintMode part) override;
   void Clip() override;
 
  private:

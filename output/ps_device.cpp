@@ -124,7 +124,37 @@ void PostScriptDevice::RoundRect(const LRect& g, int16_t cornerSize) {
   arc(LRect{g.top, g.left, g.top + c, g.left + c}, 69120, 92160);
 }
 
-void PostScriptDevice::Paint() { ShapePSOperator(paintCode_, &element_); }
+void PostScriptDevice::Arc(const LRect& g, int32_t start, int32_t end, pwkinds::ArcSides sides) {
+  Handle h = dropped_ ? nullptr : ShapeMakeArcPolygon(&g, start, end, 23040);
+  if (!h) {
+    dropped_ = true;
+    return;
+  }
+  auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
+  const int32_t pieces = (int32_t(pwml_GetHandleSize(h)) / 8 - 2) / 3;
+  const LPoint centre{g.top + (g.bottom - g.top) / 2, g.left + (g.right - g.left) / 2};
+  if (sides.fromCentre) {
+    MoveTo(centre);
+    LineTo(at(1));
+  } else {
+    MoveTo(at(1));
+  }
+  for (int32_t p = 0; p < pieces; ++p) CurveTo(at(2 + 3 * p), at(3 + 3 * p), at(4 + 3 * p));
+  if (sides.toCentre) LineTo(centre);
+  pwml_DisposeHandle(h);
+}
+
+void PostScriptDevice::Paint() {
+  if (!dropped_) ShapePSOperator(paintCode_, &element_);
+}
+
+void PostScriptDevice::PaintPart(PaintMode part) {
+  if (dropped_) return;
+  const bool fills = paintCode_ == kPSFill || paintCode_ == kPSFillStroke;
+  const bool strokes = paintCode_ == kPSStroke || paintCode_ == kPSFillStroke;
+  const bool wanted = part == PaintMode::Fill ? fills : strokes;
+  ShapePSOperator(wanted ? (part == PaintMode::Fill ? kPSFill : kPSStroke) : kPSNewPath, &element_);
+}
 
 void PostScriptDevice::Clip() { ShapePSEmit("clip newpath\r"); }
 

@@ -29,10 +29,12 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void Beziers(const LPoint* points, int32_t count) override;
   void ClipToFrame(const LRect& frame) override;
   void EndFrameClip() override;
+  void Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) override;
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;
   void Paint() override;
+  void PaintPart(pwkinds::PaintMode part) override;
   void Clip() override;
 
  private:
@@ -41,6 +43,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   GrafPtr port_;
   PSElement element_{};
   int16_t paintCode_ = kPSNewPath;
+  bool dropped_ = false;  // no memory for an arc's outline: nothing more is painted
   LPoint start_{};
   LPoint current_{};
 };

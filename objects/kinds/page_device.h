@@ -37,6 +37,12 @@ struct ObjectNames {
   bool postScriptPathAlways = false;
 };
 
+// The sides of an arc drawn with its curve.
+struct ArcSides {
+  bool fromCentre;
+  bool toCentre;
+};
+
 class PageDevice {
  public:
   virtual ~PageDevice() = default;
@@ -71,6 +77,10 @@ class PageDevice {
   // clipped a curve to its chart.
   virtual void ClipToFrame(const LRect&) {}
   virtual void EndFrameClip() {}
+  // The sweep from start to end (1/256 degree, start the smaller) of the ellipse in r, with the
+  // sides asked. PostScript follows the output's arc outline; PDF and the screen draw the sides
+  // only as the closed wedge, else the curve alone.
+  virtual void Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) = 0;
   // Whole figures, each device approximating the curves as its format always did.
   virtual void Rectangle(const LRect& r) = 0;
   virtual void Oval(const LRect& r) = 0;
@@ -79,6 +89,9 @@ class PageDevice {
 
   // The path painted as Begin's mode asks (a pictograph fill clipped to it), then ended.
   virtual void Paint() = 0;
+  // Only the fill part (Fill: the fill and a pictograph clip) or the stroke part (Stroke) of what
+  // Begin asked, then the path ended: a shape filled and framed by different paths.
+  virtual void PaintPart(PaintMode part) = 0;
   // The path made the clip, then ended.
   virtual void Clip() = 0;
 

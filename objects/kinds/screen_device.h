@@ -30,10 +30,12 @@ class ScreenDevice : public PageDevice {
   void CloseWhereBegun(bool everywhere) override {
     if (everywhere) ClosePath();
   }
+  void Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) override;
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;
   void Paint() override;
+  void PaintPart(PaintMode part) override;
   void Clip() override;
 
  private:

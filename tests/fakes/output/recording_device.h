@@ -51,6 +51,14 @@ class RecordingDevice : public pwkinds::PageDevice {
   }
   void ClipToFrame(const LRect& r) override { Line("ClipToFrame " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void EndFrameClip() override { Line("EndFrameClip"); }
+  void Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) override {
+    Line("Arc " + At({r.top, r.left}) + " " + At({r.bottom, r.right}) + " " + std::to_string(start) + "-" +
+         std::to_string(end) + (sides.fromCentre ? " from centre" : "") + (sides.toCentre ? " to centre" : ""));
+  }
+  void PaintPart(pwkinds::PaintMode part) override {
+    Line(part == pwkinds::PaintMode::Fill ? "PaintPart fill" : "PaintPart stroke");
+    Note(script_->failWith);
+  }
   void Rectangle(const LRect& r) override { Line("Rectangle " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void Oval(const LRect& r) override { Line("Oval " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void RoundRect(const LRect& r, int16_t corner) override {
