@@ -94,7 +94,8 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
   }
   // The cases where the formats part: polygons open, returning to their start with and without the
   // closed flag, empty, unpainted; curves closed, of one anchor, clipped to their chart's frame;
-  // open arcs without either side, a hidden arc, an arc whose fill mode is only its high bit.
+  // open arcs without either side, a hidden arc, an arc whose fill mode is only its high bit; with
+  // shadows and inline effects where the formats wrote them apart.
   void BuildEdgesPage() {
     const int16_t open = Shape(kKindPolygon, PolygonObjectProc, {}, kGreen, kBlue, 256);
     SetPoints(open, {PxPt(20, 20), PxPt(20, 100), PxPt(80, 60)});
@@ -108,10 +109,12 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
     At(closed)->flags |= kObjPolygonClosed;
     const int16_t empty = Shape(kKindPolygon, PolygonObjectProc, {}, kRed, kRed, 256);
     SetPoints(empty, {});
+    AttributesOf(empty)->shadowOn = 2;
     const int16_t unpainted = Shape(kKindPolygon, PolygonObjectProc, {}, kRed, kRed, 0);
     SetPoints(unpainted, {PxPt(90, 20), PxPt(90, 60), PxPt(120, 40)});
     AttributesOf(unpainted)->fillPattern = 1;
     AttributesOf(unpainted)->linePattern = 1;
+    AttributesOf(unpainted)->shadowOn = 2;
 
     const int16_t closedCurve = Shape(kKindBezier, BezierObjectProc, {}, kBlue, kRed, 512);
     SetPoints(closedCurve, {PxPt(100, 100), PxPt(100, 120), PxPt(160, 120), PxPt(160, 200), PxPt(100, 200),
@@ -124,6 +127,7 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
     SetPoints(clipped, {PxPt(100, 260), PxPt(100, 280), PxPt(160, 280), PxPt(160, 390), PxPt(100, 390),
                         PxPt(100, 395)});
     At(clipped)->flags |= kObjBezierClipped;
+    AttributesOf(clipped)->shadowOn = 1;
     ComputeBezierBounds(port_, list_, clipped);
 
     const struct {
@@ -140,6 +144,7 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
       AttributesOf(arc)->fillMode = c.fillMode;
       AttributesOf(arc)->linePattern = c.linePattern;
       if (c.linePattern == 1) AttributesOf(arc)->fillPattern = 1;
+      AttributesOf(arc)->shadowOn = c.flags == kObjArcNoStart ? 2 : 1;
       ComputeArcBoundsOf(At(arc));
       h += 70;
     }
