@@ -31,10 +31,7 @@ using namespace pwgdiplus;
 
 namespace {
 
-using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
-using pwkinds::InitElement;
-using pwkinds::Op;
 
 constexpr int32_t kInvalidateGrowth = 24;
 constexpr int32_t kNearPoint = 6;

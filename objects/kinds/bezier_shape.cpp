@@ -39,12 +39,8 @@ using pwbytes::FromSlot;
 
 namespace {
 
-using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
-using pwkinds::InitElement;
-using pwkinds::NothingToEmit;
 using pwkinds::OnCopy;
-using pwkinds::Op;
 
 constexpr int32_t kInvalGrowth = 24;
 constexpr int32_t kSmallestRotatedSide = 2048;  // 8 points

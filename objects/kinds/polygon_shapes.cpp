@@ -46,7 +46,6 @@ namespace {
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
 using pwkinds::InitElement;
-using pwkinds::NothingToEmit;
 using pwkinds::Op;
 using pwkinds::OnCopy;
 
@@ -186,6 +185,10 @@ bool PaintPolygon(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   names.pdfClosedStroke = true;
   names.noPath = pts.empty();
   if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;
+  if (pts.empty()) {
+    d.End();
+    return false;
+  }
   for (LPoint& p : pts) p = Plus(p, r->origin);
   d.Lines(pts.data(), int32_t(pts.size()));
   const bool closed = (r->flags & kObjPolygonClosed) != 0;

@@ -22,8 +22,8 @@ class RecordingDevice : public pwkinds::PageDevice {
 
   pwkinds::PaintMode Begin(const ObjectRecord* r, const pwkinds::ObjectNames& names, bool closed) override {
     Line(std::string("Begin ") + names.postScript + "/" + names.pdf + (closed ? " closed" : " open") + " at " +
-         std::to_string(r->geometry.top) + "," + std::to_string(r->geometry.left));
-    return script_->mode;
+         std::to_string(r->geometry.top) + "," + std::to_string(r->geometry.left) + (names.noPath ? " no path" : ""));
+    return names.noPath ? pwkinds::PaintMode::None : script_->mode;
   }
   void End() override { Line("End"); }
   void Save() override { Line("Save"); }
