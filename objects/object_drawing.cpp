@@ -587,8 +587,9 @@ void DevicePassRoutine(GrafPtr port, void* data) {
 }
 
 // Neither fill nor frame: the output writes nothing for it.
-bool NothingToWrite(const ObjectAttributes* a) {
-  return a->fillPattern == 1 && a->fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
+bool NothingToWrite(const ObjectAttributes* a, bool lowBits) {
+  const uint8_t fillMode = lowBits ? uint8_t(a->fillMode & 0x7F) : a->fillMode;
+  return a->fillPattern == 1 && fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
 }
 
 int16_t PaintOnScreen(GrafPtr port, ObjectRecord* r, DevicePaint paint) {
@@ -603,25 +604,27 @@ int16_t PaintOnScreen(GrafPtr port, ObjectRecord* r, DevicePaint paint) {
   return 1;
 }
 
-int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint paint) {
+int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint paint, DeviceForm form) {
   const ObjectRecord* r = e->record;
   ObjectAttributes a;
   std::memcpy(&a, r->attributes, sizeof a);
-  if (NothingToWrite(&a)) return 1;
+  const bool pdf = message == kObjMsgPDF;
+  const bool always = !pdf && form.postScriptAlways;
+  if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
+  if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
   if (a.shadowOn == 1) DrawShadowCopy(port, e, DevicePassRoutine, 0);
   r = e->record;
-  const bool pdf = message == kObjMsgPDF;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));
   const bool painted = device && paint(*device, port, r);
   if (device && device->Status()) return device->Status();
-  if (!painted) return pdf ? 0 : 1;
+  if (!painted && !always) return pdf ? 0 : 1;
   if (a.shadowOn == 2) DrawInlineEffect(port, e, DevicePassRoutine, 0);
   return 1;
 }
 
 }  // namespace
 
-int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint) {
+int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form) {
   if (!data || !paint) return 0;
   const int16_t kept = gDevicePassMessage;
   gDevicePassMessage = message;
@@ -630,7 +633,7 @@ int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePain
     result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint);
   } else if (message == kObjMsgPostScript || message == kObjMsgPDF) {
     auto* e = static_cast<ElementData*>(data);
-    result = OnRecordCopy(e, [&](ObjectRecord*) { return WriteOutput(message, port, e, paint); });
+    result = OnRecordCopy(e, [&](ObjectRecord*) { return WriteOutput(message, port, e, paint, form); });
   }
   gDevicePassMessage = kept;
   return result;

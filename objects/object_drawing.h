@@ -76,7 +76,16 @@ using DevicePaint = bool (*)(pwkinds::PageDevice& device, GrafPtr port, const Ob
 // list) with the shadow copy painted first and the inline effect after, as the kinds' own
 // handlers did. 45 and 59 answer 1; 127 answers 1, 0 when nothing was painted, or the
 // painter's status (which the write channel also has).
-int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint);
+// How a kind's PostScript differs from the other formats' around its painting.
+struct DeviceForm {
+  // Written even with neither fill nor frame, and its inline effect even when nothing was painted.
+  bool postScriptAlways = false;
+  // PostScript: a hidden object writes nothing, not even its shadow.
+  bool postScriptSkipsHidden = false;
+  // PDF: a fill mode holding only its carried high bit counts as no fill.
+  bool pdfFillModeLowBits = false;
+};
+int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 
 // ---- shadowed bounds ----
 // Offsets in points.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "draw/page_coords.h"
+#include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
@@ -17,13 +18,15 @@ using pwkinds::PaintMode;
 
 PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
   record_ = record;
-  closed_ = closed;
-  clipComment_ = std::string("Clipping ") + names.pdf;
+  closed_ = closed || names.pdfClosedStroke;
+  clipComment_ = names.pdfClip ? std::string(names.pdfClip) : std::string("Clipping ") + names.pdf;
   mode_ = kPdfPaintNone;
   if (const int16_t s = ShapePdfSetGraphicsState(page_, record, &mode_)) Note(s);
   if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
+  if (names.pdfCommentFirst || names.noPath) Comment(names.pdf);
+  if (names.noPath) return PaintMode::None;
   Save();
-  Comment(names.pdf);
+  if (!names.pdfCommentFirst) Comment(names.pdf);
   switch (mode_) {
     case kPdfPaintFill: return PaintMode::Fill;
     case kPdfPaintStroke: return PaintMode::Stroke;
@@ -87,6 +90,49 @@ void PdfDevice::ClosePath() {
   if (path_) path_->CloseFigure();
 }
 
+std::vector<PointF> PdfDevice::OriginPixels(const LPoint* points, int32_t count) const {
+  std::vector<PointF> pixels;
+  pixels.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    double x = 0, y = 0;
+    LPtToPtF(port_, points[i], &x, &y, gDrawingOrigin);
+    pixels.emplace_back(float(x), float(y));
+  }
+  return pixels;
+}
+
+void PdfDevice::Lines(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  const std::vector<PointF> pixels = OriginPixels(points, count);
+  path_->StartFigure();
+  if (count == 1) path_->AddLine(pixels[0].X, pixels[0].Y, pixels[0].X, pixels[0].Y);
+  else path_->AddLines(pixels.data(), count);
+  current_ = pixels.back();
+}
+
+void PdfDevice::Beziers(const LPoint* points, int32_t count) {
+  if (count < 4) return;
+  if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+  const std::vector<PointF> pixels = OriginPixels(points, count);
+  path_->StartFigure();
+  path_->AddBeziers(pixels.data(), count);
+  current_ = pixels.back();
+}
+
+void PdfDevice::CloseWhereBegun(bool everywhere) {
+  if (everywhere) ClosePath();
+}
+
+void PdfDevice::Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) {
+  RectF rf;
+  LRectToRectF(port_, &r, &rf, Point{0, 0});
+  std::unique_ptr<GraphicsPath> arc(NewEllipseArcPath(rf, start, end, sides.fromCentre && sides.toCentre));
+  if (!arc) return;
+  if (path_) path_->AddPath(arc.get(), false);
+  else path_ = std::move(arc);
+}
+
 void PdfDevice::Rectangle(const LRect& r) {
   if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
   RectF rf;
@@ -114,6 +160,21 @@ void PdfDevice::Paint() {
     std::memcpy(&a, record_->attributes, sizeof a);
     Note(PaintPdfShapePath(page_, path_.get(), mode_, HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_,
                            record_, closed_ ? 1 : 0));
+  }
+  path_.reset();
+}
+
+void PdfDevice::PaintPart(PaintMode part) {
+  if (!Failed() && path_ && record_) {
+    ObjectAttributes a;
+    std::memcpy(&a, record_->attributes, sizeof a);
+    const bool fills = mode_ == kPdfPaintFill || mode_ == kPdfPaintFillStroke;
+    const bool strokes = mode_ == kPdfPaintStroke || mode_ == kPdfPaintFillStroke;
+    if (part == PaintMode::Fill)
+      Note(PaintPdfShapePath(page_, path_.get(), fills ? kPdfPaintFill : kPdfPaintNone,
+                             HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_, record_, 1));
+    else if (strokes)
+      Note(PaintPdfShapePath(page_, path_.get(), kPdfPaintStroke, false, "", port_, record_, closed_ ? 1 : 0));
   }
   path_.reset();
 }

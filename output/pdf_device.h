@@ -24,14 +24,21 @@ class PdfDevice : public pwkinds::PageDevice {
   void LineTo(LPoint p) override;
   void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
   void ClosePath() override;
+  // The points in the pixels of the port's drawing origin, as the point-list kinds' paths are.
+  void Lines(const LPoint* points, int32_t count) override;
+  void Beziers(const LPoint* points, int32_t count) override;
+  void CloseWhereBegun(bool everywhere) override;
+  void Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) override;
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;
   void Paint() override;
+  void PaintPart(pwkinds::PaintMode part) override;
   void Clip() override;
 
  private:
   pwgdiplus::PointF Pixels(LPoint p) const;
+  std::vector<pwgdiplus::PointF> OriginPixels(const LPoint* points, int32_t count) const;
 
   GrafPtr port_;
   uint32_t page_;

@@ -15,8 +15,10 @@ PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::Obj
   ShapeInitPSElement(&element_);
   ShapePSEmitComment(names.postScript);
   pwkinds::InitElement(&element_, port_, record);
+  if (names.noPath) return PaintMode::None;
   if (closed) element_.flags |= kPSClosedPath;
   paintCode_ = ShapePSBeginShape(&element_, 1);
+  if (names.postScriptPathAlways && paintCode_ == kPSNewPath) return PaintMode::Stroke;
   switch (paintCode_) {
     case kPSNewPath: return PaintMode::None;
     case kPSFill: return PaintMode::Fill;
@@ -40,13 +42,47 @@ void PostScriptDevice::Op(int16_t code, LPoint p) {
   ShapePSOperator(code, &element_);
 }
 
-void PostScriptDevice::MoveTo(LPoint p) { Op(kPSMoveTo, p); }
-void PostScriptDevice::LineTo(LPoint p) { Op(kPSLineTo, p); }
+void PostScriptDevice::MoveTo(LPoint p) {
+  start_ = current_ = p;
+  Op(kPSMoveTo, p);
+}
+
+void PostScriptDevice::LineTo(LPoint p) {
+  current_ = p;
+  Op(kPSLineTo, p);
+}
+
+void PostScriptDevice::ClosePath() {
+  element_.flags |= kPSClosedPath;
+  LineTo(start_);
+}
+
+void PostScriptDevice::CloseWhereBegun(bool) { element_.flags |= kPSClosedPath; }
+
+void PostScriptDevice::Lines(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  MoveTo(points[0]);
+  for (int32_t i = 1; i < count; ++i) LineTo(points[i]);
+}
+
+void PostScriptDevice::Beziers(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  MoveTo(points[0]);
+  for (int32_t i = 1; i + 2 < count; i += 3) CurveTo(points[i], points[i + 1], points[i + 2]);
+}
+
+void PostScriptDevice::ClipToFrame(const LRect& frame) {
+  element_.clipRect = frame;
+  ShapePSOperator(kPSBeginClip, &element_);
+}
+
+void PostScriptDevice::EndFrameClip() { ShapePSOperator(kPSEndClip, &element_); }
 
 void PostScriptDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
   element_.point1 = c1;
   element_.point2 = c2;
   element_.point3 = p;
+  current_ = p;
   ShapePSOperator(kPSCurveTo, &element_);
 }
 
@@ -88,7 +124,37 @@ void PostScriptDevice::RoundRect(const LRect& g, int16_t cornerSize) {
   arc(LRect{g.top, g.left, g.top + c, g.left + c}, 69120, 92160);
 }
 
-void PostScriptDevice::Paint() { ShapePSOperator(paintCode_, &element_); }
+void PostScriptDevice::Arc(const LRect& g, int32_t start, int32_t end, pwkinds::ArcSides sides) {
+  Handle h = dropped_ ? nullptr : ShapeMakeArcPolygon(&g, start, end, 23040);
+  if (!h) {
+    dropped_ = true;
+    return;
+  }
+  auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
+  const int32_t pieces = (int32_t(pwml_GetHandleSize(h)) / 8 - 2) / 3;
+  const LPoint centre{g.top + (g.bottom - g.top) / 2, g.left + (g.right - g.left) / 2};
+  if (sides.fromCentre) {
+    MoveTo(centre);
+    LineTo(at(1));
+  } else {
+    MoveTo(at(1));
+  }
+  for (int32_t p = 0; p < pieces; ++p) CurveTo(at(2 + 3 * p), at(3 + 3 * p), at(4 + 3 * p));
+  if (sides.toCentre) LineTo(centre);
+  pwml_DisposeHandle(h);
+}
+
+void PostScriptDevice::Paint() {
+  if (!dropped_) ShapePSOperator(paintCode_, &element_);
+}
+
+void PostScriptDevice::PaintPart(PaintMode part) {
+  if (dropped_) return;
+  const bool fills = paintCode_ == kPSFill || paintCode_ == kPSFillStroke;
+  const bool strokes = paintCode_ == kPSStroke || paintCode_ == kPSFillStroke;
+  const bool wanted = part == PaintMode::Fill ? fills : strokes;
+  ShapePSOperator(wanted ? (part == PaintMode::Fill ? kPSFill : kPSStroke) : kPSNewPath, &element_);
+}
 
 void PostScriptDevice::Clip() { ShapePSEmit("clip newpath\r"); }
 

@@ -22,12 +22,19 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void MoveTo(LPoint p) override;
   void LineTo(LPoint p) override;
   void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
-  // A path begun closed is closed by the operator procedure's painting.
-  void ClosePath() override {}
+  // The operator procedure's painting closes a path flagged closed.
+  void ClosePath() override;
+  void CloseWhereBegun(bool everywhere) override;
+  void Lines(const LPoint* points, int32_t count) override;
+  void Beziers(const LPoint* points, int32_t count) override;
+  void ClipToFrame(const LRect& frame) override;
+  void EndFrameClip() override;
+  void Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) override;
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;
   void Paint() override;
+  void PaintPart(pwkinds::PaintMode part) override;
   void Clip() override;
 
  private:
@@ -36,6 +43,9 @@ class PostScriptDevice : public pwkinds::PageDevice {
   GrafPtr port_;
   PSElement element_{};
   int16_t paintCode_ = kPSNewPath;
+  bool dropped_ = false;  // no memory for an arc's outline: nothing more is painted
+  LPoint start_{};
+  LPoint current_{};
 };
 
 }  // namespace pwoutput

@@ -14,6 +14,7 @@
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/path_painting.h"
@@ -30,10 +31,7 @@ using namespace pwgdiplus;
 
 namespace {
 
-using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
-using pwkinds::InitElement;
-using pwkinds::Op;
 
 constexpr int32_t kInvalidateGrowth = 24;
 constexpr int32_t kNearPoint = 6;
@@ -77,9 +75,9 @@ PointF RotationCentre(GrafPtr port, const ObjectRecord* r, bool screen) {
   return PointF(rf.X + rf.Width * 0.75f, rf.Y + rf.Height * 0.25f);
 }
 
-GraphicsPath* PathInRect(const ObjectRecord* r, const RectF& rf, bool absolute, bool closed) {
+GraphicsPath* PathInRect(int32_t start, int32_t end, const RectF& rf, bool absolute, bool closed) {
   if (!(rf.Width > 0) || !(rf.Height > 0)) return nullptr;
-  double a1 = ArcStartAngle(r) / 256.0, a2 = ArcEndAngle(r) / 256.0;
+  double a1 = start / 256.0, a2 = end / 256.0;
   if (a2 < a1) std::swap(a1, a2);
   const double sweep = std::fabs(a2 - a1);
   a1 -= 90;
@@ -101,7 +99,7 @@ GraphicsPath* PathInRect(const ObjectRecord* r, const RectF& rf, bool absolute, 
 }
 
 GraphicsPath* NewArcPath(GrafPtr port, const ObjectRecord* r, bool absolute, bool closed, bool screen = true) {
-  return PathInRect(r, EllipseDeviceRect(port, r, screen), absolute, closed);
+  return PathInRect(ArcStartAngle(r), ArcEndAngle(r), EllipseDeviceRect(port, r, screen), absolute, closed);
 }
 
 void RotateForRecord(GrafPtr port, GraphicsPath* path, const ObjectRecord* r) {
@@ -199,109 +197,34 @@ int16_t Draw(GrafPtr port, ObjectRecord* r) {
   return result;
 }
 
-// ---- PostScript ----
+// ---- PostScript and PDF ----
 
-int16_t EmitPS(GrafPtr port, ElementData* e);
-void PSRoutine(GrafPtr port, void* data) { EmitPS(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitPSBody(GrafPtr port, ElementData* e) {
-  const ObjectRecord* r = ElementRecord(e);
-  if (!r) return 0;
-  if (r->flags & kObjHidden) return 1;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawShadowCopy(port, e, PSRoutine, 0);
-  r = ElementRecord(e);
-  PSElement el;
-  ShapeInitPSElement(&el);
-  InitElement(&el, port, r);
-  // Only a wedge's path closes; the open sides stroke as they are.
-  if (IsWedge(r)) el.flags |= kPSClosedPath;
-  ShapePSEmitComment("Arc");
-  const int16_t code = ShapePSBeginShape(&el, 1);
-  Handle h = MakeArcOutlineHandle(r);
-  if (!h) return 1;
-  const int32_t pieces = (int32_t(pwml_GetHandleSize(h)) / 8 - 2) / 3;
-  auto at = [h](int32_t i) { return LPoint{pwbytes::GetI32LE(*h + 8 * i), pwbytes::GetI32LE(*h + 8 * i + 4)}; };
-  const LPoint centre = r->origin;
-  auto curves = [&] {
-    for (int32_t p = 0; p < pieces; ++p) {
-      el.point1 = at(2 + 3 * p);
-      el.point2 = at(3 + 3 * p);
-      el.point3 = at(4 + 3 * p);
-      ShapePSOperator(kPSCurveTo, &el);
-    }
-  };
-  Op(kPSMoveTo, &el, centre);
-  Op(kPSLineTo, &el, at(1));
-  curves();
-  Op(kPSLineTo, &el, centre);
-  if (IsWedge(r)) {
-    ShapePSOperator(code, &el);
+// A wedge is filled and framed by one closed path; an open arc is filled as the wedge and framed
+// by its curve with the sides it keeps (PostScript) or by its curve alone (PDF).
+bool PaintArc(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  pwkinds::ObjectNames names{"Arc", "Arc"};
+  names.pdfCommentFirst = true;
+  names.postScriptPathAlways = true;
+  const bool wedge = IsWedge(r);
+  if (d.Begin(r, names, wedge) == pwkinds::PaintMode::None) return false;
+  const int32_t start = std::min(ArcStartAngle(r), ArcEndAngle(r));
+  const int32_t end = std::max(ArcStartAngle(r), ArcEndAngle(r));
+  const LRect ellipse = EllipseOf(r);
+  d.Arc(ellipse, start, end, {true, true});
+  if (wedge) {
+    d.Paint();
   } else {
-    ShapePSOperator(code == kPSFill || code == kPSFillStroke ? kPSFill : kPSNewPath, &el);
-    if (r->flags & kObjArcNoStart) {
-      Op(kPSMoveTo, &el, at(1));
-    } else {
-      Op(kPSMoveTo, &el, centre);
-      Op(kPSLineTo, &el, at(1));
-    }
-    curves();
-    if (!(r->flags & kObjArcNoEnd)) Op(kPSLineTo, &el, centre);
-    ShapePSOperator(code == kPSStroke || code == kPSFillStroke ? kPSStroke : kPSNewPath, &el);
+    d.PaintPart(pwkinds::PaintMode::Fill);
+    d.Arc(ellipse, start, end, {!(r->flags & kObjArcNoStart), !(r->flags & kObjArcNoEnd)});
+    d.PaintPart(pwkinds::PaintMode::Stroke);
   }
-  pwml_DisposeHandle(h);
-  if (shadow == 2) DrawInlineEffect(port, e, PSRoutine, 0);
-  return 1;
+  d.End();
+  return true;
 }
 
-int16_t EmitPS(GrafPtr port, ElementData* e) {
-  return OnRecordCopy(e, [&](ObjectRecord*) { return EmitPSBody(port, e); });
-}
-
-// ---- PDF ----
-
-int16_t EmitPdf(GrafPtr port, ElementData* e);
-void PdfRoutine(GrafPtr port, void* data) { EmitPdf(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitPdfBody(GrafPtr port, ElementData* e) {
-  const ObjectRecord* r = ElementRecord(e);
-  if (!r) return 0;
-  const ObjectAttributes a = AttributesOf(r);
-  const bool noFill = a.fillPattern == 1 && (a.fillMode & 0x7F) == 0;
-  if (noFill && (a.linePattern == 1 || a.lineWidth == 0)) return 1;
-  if (a.shadowOn == 1) DrawShadowCopy(port, e, PdfRoutine, 0);
-  r = ElementRecord(e);
-  const uint32_t page = uint32_t(e->words[0]);
-  int16_t mode = kPdfPaintNone;
-  if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
-  if (mode == kPdfPaintNone) return 0;
-  ShapePdfEmitComment(page, "Arc");
-  GraphicsPath* closed = NewArcPath(port, r, true, true, false);
-  GraphicsPath* open = NewArcPath(port, r, true, false, false);
-  int16_t status = ShapePdfSaveState(page);
-  if (!status && (mode == kPdfPaintFill || mode == kPdfPaintFillStroke))
-    status = ShapePdfGraphicsPaint(page, closed, kPdfPaintFill, 1);
-  if (!status && HasPictographFillByte(a.fillMode)) {
-    ShapePdfEmitComment(page, "Clipping Arc");
-    status = ShapePdfSaveState(page);
-    if (!status) status = ShapePdfGraphicsPaint(page, closed, kPdfPaintNone, 1);
-    if (!status) status = ShapePdfClip(page);
-    if (!status) status = PaintPdfPictograph(page, port, r);
-    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-  }
-  if (!status && (mode == kPdfPaintStroke || mode == kPdfPaintFillStroke))
-    status = IsWedge(r) ? ShapePdfGraphicsPaint(page, closed, kPdfPaintStroke, 1)
-                        : ShapePdfGraphicsPaint(page, open, kPdfPaintStroke, 0);
-  if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-  delete closed;
-  delete open;
-  if (status) return status;
-  if (a.shadowOn == 2) DrawInlineEffect(port, e, PdfRoutine, 0);
-  return 1;
-}
-
-int16_t EmitPdf(GrafPtr port, ElementData* e) {
-  return OnRecordCopy(e, [&](ObjectRecord*) { return EmitPdfBody(port, e); });
+int16_t WriteArc(int16_t message, GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(message, port, e, PaintArc,
+                            DeviceForm{.postScriptAlways = true, .postScriptSkipsHidden = true, .pdfFillModeLowBits = true});
 }
 
 // ---- messages ----
@@ -603,6 +526,10 @@ LRect ComputeArcBounds(GrafPtr, Handle list, int16_t index) {
   return r ? ComputeArcBoundsOf(r) : LRect{};
 }
 
+GraphicsPath* NewEllipseArcPath(const RectF& rf, int32_t start, int32_t end, bool closed) {
+  return PathInRect(start, end, rf, true, closed);
+}
+
 Handle MakeArcOutlineHandle(const ObjectRecord* r) {
   if (!r) return nullptr;
   const int32_t s = std::min(ArcStartAngle(r), ArcEndAngle(r));
@@ -657,7 +584,7 @@ int16_t ArcObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgYesNo:
       return 0;
     case kObjMsgPostScript:
-      return EmitPS(port, static_cast<ElementData*>(data));
+      return WriteArc(message, port, static_cast<ElementData*>(data));
     case kObjMsgMove:
       return Move(port, static_cast<ReshapeBlock*>(data));
     case kObjMsgPrepareCreation:
@@ -671,7 +598,7 @@ int16_t ArcObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgRefitBounds:
       return 1;
     case kObjMsgPDF:
-      return EmitPdf(port, static_cast<ElementData*>(data));
+      return WriteArc(message, port, static_cast<ElementData*>(data));
     case kObjMsgMakePath: {
       auto* b = static_cast<PathBlock*>(data);
       if (!b || !b->record) return 0;

@@ -45,4 +45,7 @@ Handle MakeArcOutlineHandle(const ObjectRecord* r);
 // ellipse's rectangle. Nil for an ellipse without area.
 pwgdiplus::GraphicsPath* ArcPath(GrafPtr port, const ObjectRecord* r, bool absolute);
 void InvalidateArc(GrafPtr port, const ObjectRecord* r);
+// The sweep from start to end (1/256 degree, either order) of the ellipse in rf, placed in rf;
+// through the centre and closed when closed. Nil for an ellipse without area.
+pwgdiplus::GraphicsPath* NewEllipseArcPath(const pwgdiplus::RectF& rf, int32_t start, int32_t end, bool closed);
 

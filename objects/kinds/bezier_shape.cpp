@@ -13,6 +13,7 @@
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/hit_test.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/point_pool.h"
@@ -38,12 +39,8 @@ using pwbytes::FromSlot;
 
 namespace {
 
-using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
-using pwkinds::InitElement;
-using pwkinds::NothingToEmit;
 using pwkinds::OnCopy;
-using pwkinds::Op;
 
 constexpr int32_t kInvalGrowth = 24;
 constexpr int32_t kSmallestRotatedSide = 2048;  // 8 points
@@ -260,73 +257,36 @@ int16_t DrawBezier(GrafPtr port, ObjectRecord* source) {
 
 // ---- PostScript and PDF ----
 
-int16_t EmitBezierPS(GrafPtr port, ElementData* e);
-void PSRoutine(GrafPtr port, void* data) { EmitBezierPS(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitBezierPS(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (a.shadowOn == 1) DrawShadowCopy(port, e, PSRoutine, 0);
-    PSElement el;
-    ShapeInitPSElement(&el);
-    InitElement(&el, port, r);
-    ShapePSEmitComment("Bezier");
-    const int16_t code = ShapePSBeginShape(&el, 1);
-    bool clipped = false;
-    if (r->flags & kObjBezierClipped) {
-      LRect frame{};
-      if (GetInstalledChartFrame(port, r->chartId, &frame)) {
-        el.clipRect = frame;
-        ShapePSOperator(kPSBeginClip, &el);
-        clipped = true;
-      }
-    }
-    const std::vector<LPoint> pts = PointsOf(r);
-    if (pts.size() >= size_t(kBezierPointsPerAnchor)) {
-      const LPoint o = r->origin;
-      Op(kPSMoveTo, &el, Plus(pts[1], o));
-      for (int32_t k = 0; k + 1 < AnchorCount(pts.size()); ++k) {
-        el.point1 = Plus(pts[size_t(3 * k + 2)], o);
-        el.point2 = Plus(pts[size_t(3 * k + 3)], o);
-        el.point3 = Plus(pts[size_t(3 * k + 4)], o);
-        ShapePSOperator(kPSCurveTo, &el);
-      }
-      if (r->flags & kObjPolygonClosed) {
-        el.flags |= kPSClosedPath;
-        Op(kPSLineTo, &el, Plus(pts[1], o));
-      }
-      ShapePSOperator(code, &el);
-    }
-    if (clipped) ShapePSOperator(kPSEndClip, &el);
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PSRoutine, 0);
-    return 1;
-  });
+// PostScript writes the curve even when nothing is painted, clipped to its chart's frame when
+// flagged so; PDF never clipped it.
+bool PaintBezier(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
+  pwkinds::ObjectNames names{"Bezier", "Bezier"};
+  names.pdfCommentFirst = true;
+  names.postScriptPathAlways = true;
+  const bool closed = (r->flags & kObjPolygonClosed) != 0;
+  if (d.Begin(r, names, closed) == pwkinds::PaintMode::None) return false;
+  bool clipped = (r->flags & kObjBezierClipped) != 0;
+  if (clipped) {
+    LRect frame{};
+    if (GetInstalledChartFrame(port, r->chartId, &frame)) d.ClipToFrame(frame);
+    else clipped = false;
+  }
+  const std::vector<LPoint> pts = PointsOf(r);
+  const int32_t anchors = AnchorCount(pts.size());
+  if (anchors >= 1) {
+    std::vector<LPoint> path;
+    for (size_t i = 1; i <= size_t(3 * (anchors - 1) + 1); ++i) path.push_back(Plus(pts[i], r->origin));
+    d.Beziers(path.data(), int32_t(path.size()));
+    if (closed) d.ClosePath();
+    d.Paint();
+  }
+  if (clipped) d.EndFrameClip();
+  d.End();
+  return true;
 }
 
-int16_t EmitBezierPdf(GrafPtr port, ElementData* e);
-void PdfRoutine(GrafPtr port, void* data) { EmitBezierPdf(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitBezierPdf(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (NothingToEmit(a)) return 1;
-    if (a.shadowOn == 1) DrawShadowCopy(port, e, PdfRoutine, 0);
-    const uint32_t page = uint32_t(e->words[0]);
-    int16_t mode = kPdfPaintNone;
-    if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
-    if (mode == kPdfPaintNone) return 0;
-    ShapePdfEmitComment(page, "Bezier");
-    GraphicsPath* path = MakeBezierGdipPath(port, r, false);
-    const int16_t closed = (r->flags & kObjPolygonClosed) ? 1 : 0;
-    int16_t status = ShapePdfSaveState(page);
-    if (!status && path)
-      status = PaintPdfShapePath(page, path, mode, HasPictographFillByte(a.fillMode), "Clipping Bezier", port, r, closed);
-    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-    delete path;
-    if (status) return status;
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PdfRoutine, 0);
-    return 1;
-  });
+int16_t WriteBezier(int16_t message, GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(message, port, e, PaintBezier, DeviceForm{.postScriptAlways = true});
 }
 
 // ---- hit test and handles ----
@@ -977,7 +937,7 @@ int16_t BezierObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgTrackStep:
       return TrackBezierStep(static_cast<TrackData*>(data));
     case kObjMsgPostScript:
-      return EmitBezierPS(port, static_cast<ElementData*>(data));
+      return WriteBezier(message, port, static_cast<ElementData*>(data));
     case kObjMsgBeginReshape:
       return BeginBezierReshape(port, static_cast<ReshapeBlock*>(data));
     case kObjMsgEndReshape:
@@ -990,7 +950,7 @@ int16_t BezierObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgHitTest:
       return HitTestBezier(port, static_cast<ElementData*>(data));
     case kObjMsgPDF:
-      return EmitBezierPdf(port, static_cast<ElementData*>(data));
+      return WriteBezier(message, port, static_cast<ElementData*>(data));
     case kObjMsgMakePath:
       return MakePathMessage(port, static_cast<PathBlock*>(data));
     default:

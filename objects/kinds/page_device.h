@@ -18,10 +18,29 @@ namespace pwkinds {
 
 enum class PaintMode : int16_t { None, Fill, Stroke, FillStroke };
 
-// The comment an object's output opens with, per format: the formats named some kinds apart.
+// The comment an object's output opens with, per format (the formats named some kinds apart), and
+// the few ways the formats opened some kinds differently.
 struct ObjectNames {
   const char* postScript;
   const char* pdf;
+  // PDF: the comment of a pictograph fill's clip; "Clipping " and the PDF name when null.
+  const char* pdfClip = nullptr;
+  // PDF: the comment written before the object's saved state, not inside it.
+  bool pdfCommentFirst = false;
+  // PDF: the stroke closed even when the path the kind gives is open.
+  bool pdfClosedStroke = false;
+  // The kind has no path to give: PostScript writes only the comment, PDF the paint state and the
+  // comment without a saved state; Begin answers None.
+  bool noPath = false;
+  // PostScript: the path written (and ended as nothing painted) even when the paint state paints
+  // nothing; Begin answers Stroke there.
+  bool postScriptPathAlways = false;
+};
+
+// The sides of an arc drawn with its curve.
+struct ArcSides {
+  bool fromCentre;
+  bool toCentre;
 };
 
 class PageDevice {
@@ -44,7 +63,24 @@ class PageDevice {
   virtual void MoveTo(LPoint p) = 0;
   virtual void LineTo(LPoint p) = 0;
   virtual void CurveTo(LPoint c1, LPoint c2, LPoint p) = 0;
+  // The figure closed; PostScript draws the line back to its start first.
   virtual void ClosePath() = 0;
+  // A figure that ends where it began closed with no line back: in PostScript always, in the
+  // other formats only when everywhere.
+  virtual void CloseWhereBegun(bool everywhere) = 0;
+  // A figure through the points, moved to the first.
+  virtual void Lines(const LPoint* points, int32_t count) = 0;
+  // A figure of curves: the first point, then three a curve. PDF and the screen leave out a figure
+  // of fewer than two ends.
+  virtual void Beziers(const LPoint* points, int32_t count) = 0;
+  // The chart frame made the clip until EndFrameClip, in PostScript only: the other formats never
+  // clipped a curve to its chart.
+  virtual void ClipToFrame(const LRect&) {}
+  virtual void EndFrameClip() {}
+  // The sweep from start to end (1/256 degree, start the smaller) of the ellipse in r, with the
+  // sides asked. PostScript follows the output's arc outline; PDF and the screen draw the sides
+  // only as the closed wedge, else the curve alone.
+  virtual void Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) = 0;
   // Whole figures, each device approximating the curves as its format always did.
   virtual void Rectangle(const LRect& r) = 0;
   virtual void Oval(const LRect& r) = 0;
@@ -53,6 +89,9 @@ class PageDevice {
 
   // The path painted as Begin's mode asks (a pictograph fill clipped to it), then ended.
   virtual void Paint() = 0;
+  // Only the fill part (Fill: the fill and a pictograph clip) or the stroke part (Stroke) of what
+  // Begin asked, then the path ended: a shape filled and framed by different paths.
+  virtual void PaintPart(PaintMode part) = 0;
   // The path made the clip, then ended.
   virtual void Clip() = 0;
 

@@ -19,6 +19,7 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
@@ -45,7 +46,6 @@ namespace {
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
 using pwkinds::InitElement;
-using pwkinds::NothingToEmit;
 using pwkinds::Op;
 using pwkinds::OnCopy;
 
@@ -175,62 +175,32 @@ int16_t DrawPolygon(GrafPtr port, ObjectRecord* source) {
 
 // ---- kind 9 in PostScript and PDF ----
 
-int16_t EmitPolygonPS(GrafPtr port, ElementData* e);
-void PolygonPSRoutine(GrafPtr port, void* data) { EmitPolygonPS(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitPolygonPS(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (a.shadowOn == 1) DrawShadowCopy(port, e, PolygonPSRoutine, 0);
-    const std::vector<LPoint> pts = PointsOf(r);
-    PSElement el;
-    ShapeInitPSElement(&el);
-    ShapePSEmitComment("MacPolygon");
-    InitElement(&el, port, r);
-    if (!pts.empty()) {
-      const int16_t code = ShapePSBeginShape(&el, 1);
-      if (code != kPSNewPath) {
-        Op(kPSMoveTo, &el, Plus(pts[0], r->origin));
-        for (size_t i = 1; i < pts.size(); ++i) Op(kPSLineTo, &el, Plus(pts[i], r->origin));
-        // An open polygon keeps its frame open: contour and wireframe lines are drawn so.
-        if (EqualLPt(pts.back(), pts.front())) {
-          el.flags |= kPSClosedPath;
-        } else if (r->flags & kObjPolygonClosed) {
-          Op(kPSLineTo, &el, Plus(pts[0], r->origin));
-          el.flags |= kPSClosedPath;
-        }
-        ShapePSOperator(code, &el);
-      }
-    }
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PolygonPSRoutine, 0);
-    return 1;
-  });
+// PostScript closes a figure that returns to its first point, PDF only a polygon flagged closed;
+// an empty polygon writes only its opening.
+bool PaintPolygon(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  std::vector<LPoint> pts = PointsOf(r);
+  pwkinds::ObjectNames names{"MacPolygon", "Polygon"};
+  names.pdfClip = "Polygon Oval";
+  names.pdfCommentFirst = true;
+  names.pdfClosedStroke = true;
+  names.noPath = pts.empty();
+  if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;
+  if (pts.empty()) {
+    d.End();
+    return false;
+  }
+  for (LPoint& p : pts) p = Plus(p, r->origin);
+  d.Lines(pts.data(), int32_t(pts.size()));
+  const bool closed = (r->flags & kObjPolygonClosed) != 0;
+  if (EqualLPt(pts.back(), pts.front())) d.CloseWhereBegun(closed);
+  else if (closed) d.ClosePath();
+  d.Paint();
+  d.End();
+  return true;
 }
 
-int16_t EmitPolygonPdf(GrafPtr port, ElementData* e);
-void PolygonPdfRoutine(GrafPtr port, void* data) { EmitPolygonPdf(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitPolygonPdf(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (NothingToEmit(a)) return 1;
-    if (a.shadowOn == 1) DrawShadowCopy(port, e, PolygonPdfRoutine, 0);
-    const uint32_t page = uint32_t(e->words[0]);
-    int16_t mode = kPdfPaintNone;
-    if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
-    if (mode == kPdfPaintNone) return 0;
-    ShapePdfEmitComment(page, "Polygon");
-    GraphicsPath* path = MakePolygonGdipPath(port, r, 0);
-    if (!path) return 1;
-    int16_t status = ShapePdfSaveState(page);
-    const bool pictograph = HasPictographFillByte(a.fillMode);
-    if (!status) status = PaintPdfShapePath(page, path, mode, pictograph, "Polygon Oval", port, r);
-    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-    delete path;
-    if (status) return status;
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PolygonPdfRoutine, 0);
-    return 1;
-  });
+int16_t WritePolygon(int16_t message, GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(message, port, e, PaintPolygon, DeviceForm{.postScriptAlways = true});
 }
 
 // ---- kind 9: handles, reshaping, rotation ----
@@ -696,7 +666,7 @@ int16_t PolygonObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgTrackStep:
       return TrackPolygonStep(static_cast<TrackData*>(data));
     case kObjMsgPostScript:
-      return EmitPolygonPS(port, static_cast<ElementData*>(data));
+      return WritePolygon(message, port, static_cast<ElementData*>(data));
     case kObjMsgBeginReshape: {
       const int16_t result = BaseObjectProc(message, port, data);
       auto* b = static_cast<ReshapeBlock*>(data);
@@ -717,7 +687,7 @@ int16_t PolygonObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgMove:
       return MovePolygon(port, data);
     case kObjMsgPDF:
-      return EmitPolygonPdf(port, static_cast<ElementData*>(data));
+      return WritePolygon(message, port, static_cast<ElementData*>(data));
     case kObjMsgMakePath:
       return MakePolygonPathMessage(port, static_cast<PathBlock*>(data));
     default:

@@ -6,6 +6,7 @@
 #include "draw/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
+#include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/object_drawing.h"
@@ -98,7 +99,35 @@ void ScreenDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
   current_ = to;
 }
 
+void ScreenDevice::Lines(const LPoint* points, int32_t count) {
+  if (count <= 0) return;
+  std::vector<PointF> pixels;
+  pixels.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
+  Path()->StartFigure();
+  if (count == 1) Path()->AddLine(pixels[0].X, pixels[0].Y, pixels[0].X, pixels[0].Y);
+  else Path()->AddLines(pixels.data(), count);
+  current_ = pixels.back();
+}
+
+void ScreenDevice::Beziers(const LPoint* points, int32_t count) {
+  if (count < 4) return;
+  std::vector<PointF> pixels;
+  pixels.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
+  Path()->StartFigure();
+  Path()->AddBeziers(pixels.data(), count);
+  current_ = pixels.back();
+}
+
 void ScreenDevice::ClosePath() { Path()->CloseFigure(); }
+
+void ScreenDevice::Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) {
+  RectF rf;
+  GetLRectRectF(&r, &rf);
+  std::unique_ptr<GraphicsPath> arc(NewEllipseArcPath(rf, start, end, sides.fromCentre && sides.toCentre));
+  if (arc) Path()->AddPath(arc.get(), false);
+}
 
 void ScreenDevice::Rectangle(const LRect& r) {
   RectF rf;
@@ -123,6 +152,18 @@ void ScreenDevice::Paint() {
     PathPaint how;
     FillShapePath(port_, g_, record_, path_.get(), pen_, table_, bounds_, 0, 0, fillClass_, how);
     if (pen_) g_->DrawPath(pen_, path_.get());
+  }
+  path_.reset();
+}
+
+void ScreenDevice::PaintPart(PaintMode part) {
+  if (g_ && path_ && record_) {
+    if (part == PaintMode::Fill) {
+      PathPaint how;
+      FillShapePath(port_, g_, record_, path_.get(), pen_, table_, bounds_, 0, 0, fillClass_, how);
+    } else if (pen_) {
+      g_->DrawPath(pen_, path_.get());
+    }
   }
   path_.reset();
 }

@@ -25,10 +25,17 @@ class ScreenDevice : public PageDevice {
   void LineTo(LPoint p) override;
   void CurveTo(LPoint c1, LPoint c2, LPoint p) override;
   void ClosePath() override;
+  void Lines(const LPoint* points, int32_t count) override;
+  void Beziers(const LPoint* points, int32_t count) override;
+  void CloseWhereBegun(bool everywhere) override {
+    if (everywhere) ClosePath();
+  }
+  void Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) override;
   void Rectangle(const LRect& r) override;
   void Oval(const LRect& r) override;
   void RoundRect(const LRect& r, int16_t cornerSize) override;
   void Paint() override;
+  void PaintPart(PaintMode part) override;
   void Clip() override;
 
  private:

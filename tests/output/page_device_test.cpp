@@ -10,6 +10,7 @@
 #include "core/pwmessages.h"
 #include "draw/screen_dpi.h"
 #include "objects/kinds/page_device.h"
+#include "objects/kinds/polygon_shapes.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
@@ -234,6 +235,60 @@ TEST_F(DeviceDispatch, TheKindPaintsACopyAndTheShadowPassesComeBeforeAndAfter) {
   script_.mode = PaintMode::None;
   EXPECT_EQ(Send(i, kObjMsgPDF), 0);
   EXPECT_EQ(script_.lines.size(), 1u) << "no effect after nothing";
+}
+
+// The polygon asks both formats the same steps; how a figure closes is the device's to write.
+TEST_F(DeviceDispatch, APolygonClosesItsFigureByItsFlagAndWhereItEnds) {
+  const LPoint a{0, 0}, b{0, 2560}, c{2560, 1280};
+  const struct {
+    const char* name;
+    std::vector<LPoint> points;
+    bool closedFlag;
+    const char* afterLines;  // the step after the figure; empty: no figure
+  } cases[] = {
+      {"open", {a, b, c}, false, "Paint"},
+      {"open, back at its start", {a, b, c, a}, false, "CloseWhereBegun"},
+      {"closed, back at its start", {a, b, c, a}, true, "CloseWhereBegun everywhere"},
+      {"closed", {a, b, c}, true, "ClosePath"},
+      {"empty", {}, true, ""},
+  };
+  const int16_t i = AddShape(kKindPolygon, PolygonObjectProc, Px(100, 100, 110, 110), pwtest::kRed, pwtest::kBlue, 1);
+  pwfake::RecordingDevice::Installed installed(&script_);
+  for (const auto& k : cases) {
+    SetPoints(i, k.points);
+    if (k.closedFlag) At(i)->flags |= kObjPolygonClosed;
+    else At(i)->flags &= ~kObjPolygonClosed;
+    for (const int16_t message : {kObjMsgPostScript, kObjMsgPDF}) {
+      script_ = pwfake::RecordingDevice::Script{};
+      const std::string f = message == kObjMsgPDF ? "pdf: " : "ps: ";
+      Send(i, message);
+      ASSERT_FALSE(script_.lines.empty()) << k.name;
+      EXPECT_EQ(script_.lines[0].rfind(f + "Begin MacPolygon/Polygon open", 0), 0u) << k.name << " " << f;
+      const auto lines = std::find_if(script_.lines.begin(), script_.lines.end(),
+                                      [&](const std::string& l) { return l.rfind(f + "Lines", 0) == 0; });
+      if (!*k.afterLines) {
+        EXPECT_EQ(lines, script_.lines.end()) << k.name << " " << f;
+        continue;
+      }
+      ASSERT_NE(lines, script_.lines.end()) << k.name << " " << f;
+      ASSERT_NE(lines + 1, script_.lines.end()) << k.name << " " << f;
+      EXPECT_EQ(lines[1], f + k.afterLines) << k.name << " " << f;
+    }
+    pwml_DisposeHandle(pwbytes::FromSlot<char*>(At(i)->data));
+    At(i)->data = 0;
+  }
+}
+
+// Neither fill nor frame: PostScript still writes the polygon, PDF nothing.
+TEST_F(DeviceDispatch, AnUnpaintedPolygonIsWrittenInPostScriptOnly) {
+  const int16_t i = AddShape(kKindPolygon, PolygonObjectProc, Px(100, 100, 110, 110), kNone, kNone, 0);
+  SetPoints(i, {LPoint{0, 0}, LPoint{0, 2560}, LPoint{2560, 1280}});
+  pwfake::RecordingDevice::Installed installed(&script_);
+  EXPECT_EQ(Send(i, kObjMsgPostScript), 1);
+  EXPECT_FALSE(script_.lines.empty());
+  script_ = pwfake::RecordingDevice::Script{};
+  EXPECT_EQ(Send(i, kObjMsgPDF), 1);
+  EXPECT_TRUE(script_.lines.empty());
 }
 
 }  // namespace

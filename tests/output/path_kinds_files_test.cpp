@@ -20,6 +20,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/undo_services.h"
 #include "output/eps_document.h"
 #include "output/shape_output.h"
 #include "tests/output/pdf_job_fixture.h"
@@ -91,6 +92,63 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
     SetPoints(curve, {PxPt(280, 240), PxPt(280, 260), PxPt(200, 260), PxPt(200, 380), PxPt(280, 380), PxPt(280, 395)});
     ComputeBezierBounds(port_, list_, curve);
   }
+  // The cases where the formats part: polygons open, returning to their start with and without the
+  // closed flag, empty, unpainted; curves closed, of one anchor, clipped to their chart's frame;
+  // open arcs without either side, a hidden arc, an arc whose fill mode is only its high bit; with
+  // shadows and inline effects where the formats wrote them apart.
+  void BuildEdgesPage() {
+    const int16_t open = Shape(kKindPolygon, PolygonObjectProc, {}, kGreen, kBlue, 256);
+    SetPoints(open, {PxPt(20, 20), PxPt(20, 100), PxPt(80, 60)});
+    const int16_t returned = Shape(kKindPolygon, PolygonObjectProc, {}, kRed, kBlue, 256);
+    SetPoints(returned, {PxPt(20, 120), PxPt(20, 200), PxPt(80, 160), PxPt(20, 120)});
+    const int16_t closedReturned = Shape(kKindPolygon, PolygonObjectProc, {}, kBlue, kRed, 512);
+    SetPoints(closedReturned, {PxPt(20, 220), PxPt(20, 300), PxPt(80, 260), PxPt(20, 220)});
+    At(closedReturned)->flags |= kObjPolygonClosed;
+    const int16_t closed = Shape(kKindPolygon, PolygonObjectProc, {}, kBlue, kRed, 512);
+    SetPoints(closed, {PxPt(20, 320), PxPt(20, 390), PxPt(80, 350)});
+    At(closed)->flags |= kObjPolygonClosed;
+    const int16_t empty = Shape(kKindPolygon, PolygonObjectProc, {}, kRed, kRed, 256);
+    SetPoints(empty, {});
+    AttributesOf(empty)->shadowOn = 2;
+    const int16_t unpainted = Shape(kKindPolygon, PolygonObjectProc, {}, kRed, kRed, 0);
+    SetPoints(unpainted, {PxPt(90, 20), PxPt(90, 60), PxPt(120, 40)});
+    AttributesOf(unpainted)->fillPattern = 1;
+    AttributesOf(unpainted)->linePattern = 1;
+    AttributesOf(unpainted)->shadowOn = 2;
+
+    const int16_t closedCurve = Shape(kKindBezier, BezierObjectProc, {}, kBlue, kRed, 512);
+    SetPoints(closedCurve, {PxPt(100, 100), PxPt(100, 120), PxPt(160, 120), PxPt(160, 200), PxPt(100, 200),
+                            PxPt(100, 215)});
+    At(closedCurve)->flags |= kObjPolygonClosed;
+    ComputeBezierBounds(port_, list_, closedCurve);
+    const int16_t oneAnchor = Shape(kKindBezier, BezierObjectProc, {}, kBlue, kRed, 512);
+    SetPoints(oneAnchor, {PxPt(100, 230), PxPt(100, 240), PxPt(100, 250)});
+    const int16_t clipped = Shape(kKindBezier, BezierObjectProc, {}, kGreen, kBlue, 256);
+    SetPoints(clipped, {PxPt(100, 260), PxPt(100, 280), PxPt(160, 280), PxPt(160, 390), PxPt(100, 390),
+                        PxPt(100, 395)});
+    At(clipped)->flags |= kObjBezierClipped;
+    AttributesOf(clipped)->shadowOn = 1;
+    ComputeBezierBounds(port_, list_, clipped);
+
+    const struct {
+      uint32_t flags;
+      uint8_t fillMode;
+      uint8_t linePattern;
+    } arcs[] = {{kObjArcNoStart, 0, 3}, {kObjArcNoEnd, 0, 3}, {kObjArcNoStart | kObjArcNoEnd, 0, 3},
+                {kObjHidden, 0, 3}, {0, 0x80, 1}};
+    int32_t h = 60;
+    for (const auto& c : arcs) {
+      const int16_t arc = Shape(kKindArc, ArcObjectProc, {}, kRed, kBlue, 512);
+      SetArcGeometry(At(arc), PxPt(240, h), 30 * pwtest::kPx, 25 * pwtest::kPx, 5760, 40320);
+      At(arc)->flags |= c.flags;
+      AttributesOf(arc)->fillMode = c.fillMode;
+      AttributesOf(arc)->linePattern = c.linePattern;
+      if (c.linePattern == 1) AttributesOf(arc)->fillPattern = 1;
+      AttributesOf(arc)->shadowOn = c.flags == kObjArcNoStart ? 2 : 1;
+      ComputeArcBoundsOf(At(arc));
+      h += 70;
+    }
+  }
   std::string WriteEPS() {
     PSContext context;
     PSOutputProc(kDriverOpen, port_, &context);
@@ -156,6 +214,29 @@ TEST_F(PathKindsFiles, ThePageIsWrittenAsEPSAndAsPDFByteForByteAsBefore) {
   EXPECT_FALSE(Render().isNull());
   Keep("path-kinds.pdf", FileBytes());
   ExpectGolden("path-kinds.pdf", FileBytes());
+}
+
+TEST_F(PathKindsFiles, WhereTheFormatsPartThePageIsWrittenByteForByteAsBefore) {
+  ObjectUndoServices services = GetObjectUndoServices();
+  ObjectUndoServices frame = services;
+  frame.getChartFrame = [](GrafPtr, int16_t, LRect* out) {
+    *out = Px(100, 270, 150, 380);
+    return true;
+  };
+  SetObjectUndoServices(frame);
+  BuildEdgesPage();
+  const std::string eps = WriteEPS();
+  Keep("path-kinds-edges.eps", QByteArray::fromStdString(eps));
+  ExpectGolden("path-kinds-edges.eps", QByteArray::fromStdString(eps));
+
+  Begin(Rect{0, 0, 300, 400});
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  EXPECT_EQ(context_.status, 0);
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  Keep("path-kinds-edges.pdf", FileBytes());
+  ExpectGolden("path-kinds-edges.pdf", FileBytes());
+  SetObjectUndoServices(services);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ class RecordingDevice : public pwkinds::PageDevice {
 
   pwkinds::PaintMode Begin(const ObjectRecord* r, const pwkinds::ObjectNames& names, bool closed) override {
     Line(std::string("Begin ") + names.postScript + "/" + names.pdf + (closed ? " closed" : " open") + " at " +
-         std::to_string(r->geometry.top) + "," + std::to_string(r->geometry.left));
-    return script_->mode;
+         std::to_string(r->geometry.top) + "," + std::to_string(r->geometry.left) + (names.noPath ? " no path" : ""));
+    return names.noPath ? pwkinds::PaintMode::None : script_->mode;
   }
   void End() override { Line("End"); }
   void Save() override { Line("Save"); }
@@ -38,6 +38,27 @@ class RecordingDevice : public pwkinds::PageDevice {
   void LineTo(LPoint p) override { Line("LineTo " + At(p)); }
   void CurveTo(LPoint a, LPoint b, LPoint p) override { Line("CurveTo " + At(a) + " " + At(b) + " " + At(p)); }
   void ClosePath() override { Line("ClosePath"); }
+  void Lines(const LPoint* points, int32_t count) override {
+    std::string line = "Lines";
+    for (int32_t i = 0; i < count; ++i) line += " " + At(points[i]);
+    Line(line);
+  }
+  void CloseWhereBegun(bool everywhere) override { Line(everywhere ? "CloseWhereBegun everywhere" : "CloseWhereBegun"); }
+  void Beziers(const LPoint* points, int32_t count) override {
+    std::string line = "Beziers";
+    for (int32_t i = 0; i < count; ++i) line += " " + At(points[i]);
+    Line(line);
+  }
+  void ClipToFrame(const LRect& r) override { Line("ClipToFrame " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
+  void EndFrameClip() override { Line("EndFrameClip"); }
+  void Arc(const LRect& r, int32_t start, int32_t end, pwkinds::ArcSides sides) override {
+    Line("Arc " + At({r.top, r.left}) + " " + At({r.bottom, r.right}) + " " + std::to_string(start) + "-" +
+         std::to_string(end) + (sides.fromCentre ? " from centre" : "") + (sides.toCentre ? " to centre" : ""));
+  }
+  void PaintPart(pwkinds::PaintMode part) override {
+    Line(part == pwkinds::PaintMode::Fill ? "PaintPart fill" : "PaintPart stroke");
+    Note(script_->failWith);
+  }
   void Rectangle(const LRect& r) override { Line("Rectangle " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void Oval(const LRect& r) override { Line("Oval " + At({r.top, r.left}) + " " + At({r.bottom, r.right})); }
   void RoundRect(const LRect& r, int16_t corner) override {
