@@ -159,9 +159,16 @@ class LibMgrBar : public CSizingControlBar {
   LRESULT OnGetLibraryTitle(char16_t* buffer);
   void OnTabChanged(int index);
   void CloseAllLibraries();
+  // The tip of a control: the part after the first line feed of the string of its id; empty
+  // when there is none.
+  QString OnToolTipText(UINT controlId);
+  QLabel* GetLabel() const { return label_; }
+  HFONT GetCaptionFont(int kind) const { return captionFonts_[kind & 1]; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDockStateChanged() override;
+  void OnCollapse(BOOL collapsed) override;
 
  private:
   void ShowBar();
@@ -181,6 +188,8 @@ class LibMgrBar : public CSizingControlBar {
   std::vector<CPWWinLibrary*> libraries_;
   CPWWinLibrary* current_ = nullptr;
   CPWWinLibrary* special_ = nullptr;
+  HFONT captionFonts_[2] = {0, 0};
+  QString tipText_;
 };
 
 int GetOpenLibraryCount(const LibMgrBar* bar);
