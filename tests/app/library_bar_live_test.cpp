@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include "toolbox/drawing.h"
 #include "toolbox/gworld.h"
 #include "toolbox/pictures.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/controls/tab_wind_3d_seam.h"
 #include "ui/layout/bk_menu_button_seam.h"
 #include "toolbox/ports.h"
@@ -369,6 +371,91 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
   QTabBar* tabs = bar->GetTabWindow()->tabBar();
   EXPECT_EQ(tabs->tabToolTip(0), QStringLiteral("ライブラリの絵柄の選択と管理"));
   EXPECT_EQ(tabs->tabToolTip(1), QStringLiteral("グラフテンプレートの選択と管理"));
+}
+
+// 適用 of the list's context menu places the selected item on the current canvas while that
+// canvas belongs to the current document, and nowhere while another document is current.
+TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
+  pwtest::PumpProgramLoop();
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  CDrawingWnd* page = view->GetCurrentCanvasWnd();
+  ASSERT_NE(page, nullptr);
+  page->GetWidget()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window()));
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
+  const Handle record = GetCanvasDocRecord(page->GetCanvas());
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(GetCurrentDocRecord(), record);
+  GrafPtr port = page->GetCanvas()->GetPort();
+  auto objects = [port] { return CountObjects(GetPortObjectList(port), false); };
+  QWidget* pageWidget = page->GetWidget();
+  const QPoint corner = pageWidget->visibleRegion().boundingRect().topLeft() + QPoint(30, 30);
+  ASSERT_EQ(QApplication::widgetAt(pageWidget->mapToGlobal(corner + QPoint(30, 20))), pageWidget);
+
+  // A rectangle drawn, selected and added to a new library.
+  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  QTest::mousePress(pageWidget, Qt::LeftButton, {}, corner);
+  QTimer::singleShot(20, pageWidget, [=] { QTest::mouseMove(pageWidget, corner + QPoint(60, 40)); });
+  QTimer::singleShot(40, pageWidget, [=] { QTest::mouseRelease(pageWidget, Qt::LeftButton, {}, corner + QPoint(60, 40)); });
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(objects(), 1);
+  Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + QPoint(30, 20));
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  ASSERT_TRUE(page->GetCanvas()->HasSelection());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  answer_ = dir_.filePath("Boxes.lb7");
+  ASSERT_TRUE(bar->NewLibraryFile());
+  pwtest::PumpProgramLoop();
+  pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
+  pwtest::PumpProgramLoop();
+  QListWidget* list = bar->GetPictureList()->GetList();
+  ASSERT_EQ(list->count(), 1);
+  auto* editor = list->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("Box"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
+  const QPoint at = list->visualItemRect(list->item(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(bar->GetPictureList()->GetSelectedIndex(), 0);
+  // The context menu on the item, its 適用 chosen with the mouse.
+  auto apply = [&] {
+    bool chosen = false;
+    QTimer::singleShot(0, list, [&chosen] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        if (PWContextMenu::CommandOf(action) != 33063 || !action->isEnabled()) continue;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        chosen = true;
+        return;
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    pwtest::PumpProgramLoop();
+    return chosen;
+  };
+
+  SetCurrentDocRecord(nullptr);
+  ASSERT_TRUE(apply());
+  EXPECT_EQ(objects(), 1) << "no document is current";
+  SetCurrentDocRecord(record);
+  ASSERT_TRUE(apply());
+  EXPECT_EQ(objects(), 2) << "placed on the current document's page";
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
 
 }  // namespace
