@@ -249,6 +249,8 @@ void CSizingControlBar::FloatInFrame(QMainWindow* window, POINT screenPoint, DWO
   const bool visible = !dock->isHidden();
   if (window->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
     window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+  // The user docks a floating bar at the sides it allows.
+  dock->setAllowedAreas(DockAreasOfAlign(m_dwDockStyle));
   dock->setFloating(true);
   dock->move(screenPoint.x, screenPoint.y);
   if (sizeFloat_.isValid()) dock->resize(sizeFloat_);

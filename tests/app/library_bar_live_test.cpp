@@ -279,9 +279,10 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
 
-// The bar shown from the menu, docked by the frame at the left and then at the right, and
-// floated by a double click on its title: its side bits follow each docking and stay while it
-// floats. Its caption has the interface font, its lists keep the program's.
+// The bar shown from the menu, floating where the user may dock it at either side, docked by the
+// frame at the left and then at the right, and floated by a double click on its title: its side
+// bits follow each docking and stay while it floats. Its caption has the interface font, its
+// lists keep the program's.
 TEST_F(LibraryBarLive, DockingAtEitherSideAndFloatingRealignsTheBar) {
   ASSERT_TRUE(Start());
   LibMgrBar* bar = Main()->GetLibraryMgrBar();
@@ -289,6 +290,8 @@ TEST_F(LibraryBarLive, DockingAtEitherSideAndFloatingRealignsTheBar) {
   QDockWidget* dock = bar->GetDockWidget();
   ASSERT_TRUE(dock->isVisible());
   ASSERT_TRUE(bar->IsFloating());
+  // Floating from the start, the user can drag it to either side and to no other.
+  EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   const DWORD sides = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
   const DWORD first = bar->GetBarStyle();
 
