@@ -478,7 +478,10 @@ LibMgrBar::LibMgrBar(CFrameWnd* frame) : frame_(frame) {
   pictureList_.SetOwnerBar(this);
 }
 
-LibMgrBar::~LibMgrBar() { CloseAllLibraries(); }
+LibMgrBar::~LibMgrBar() {
+  CloseAllLibraries();
+  DeleteCaptionFonts();
+}
 
 BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BOOL gripper, UINT id, DWORD style) {
   if (!CSizingControlBar::Create(title, parent, defaultSize, gripper, id, style)) return FALSE;
@@ -567,12 +570,16 @@ BOOL LibMgrBar::DestroyWindow() {
   chartList_.OnDestroy();
   pictureList_.OnDestroy();
   const BOOL done = CSizingControlBar::DestroyWindow();
+  DeleteCaptionFonts();
+  return done;
+}
+
+void LibMgrBar::DeleteCaptionFonts() {
   SetCaptionFonts(0, 0);
   for (HFONT& font : captionFonts_) {
     if (font) pwfonts::DeleteFont(font);
     font = 0;
   }
-  return done;
 }
 
 QString LibMgrBar::OnToolTipText(UINT controlId) {

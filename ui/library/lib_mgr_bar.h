@@ -175,6 +175,7 @@ class LibMgrBar : public CSizingControlBar {
   void FillLibraryLists();
   bool InsertListItem(const LibraryTemplate* t, Handle picture);
   void UpdateTitle();
+  void DeleteCaptionFonts();
   // Turns an old library into a new one at a chosen path; null (and the old one kept) on failure.
   CPWWinLibrary* ConvertLibrary(CPWWinLibrary* old, bool* cancelled);
 
