@@ -1,8 +1,11 @@
 #include "platform/mfc/sizing_control_bar.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QTimer>
 
+#include "platform/fonts/fonts.h"
 #include "platform/profile/profile.h"
 
 IMPLEMENT_DYNAMIC(CSizingControlBar, CControlBar)
@@ -35,6 +38,13 @@ Qt::DockWidgetAreas DockAreasOfAlign(DWORD align) {
   if (align & CBRS_ALIGN_LEFT) areas |= Qt::LeftDockWidgetArea;
   if (align & CBRS_ALIGN_RIGHT) areas |= Qt::RightDockWidgetArea;
   return areas;
+}
+
+// The program's font, set on a widget so that it no longer follows its parent's.
+QFont OwnFont() {
+  QFont font = QApplication::font();
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  return font;
 }
 
 QSize ReadSize(const QString& section, const char* cx, const char* cy, QSize fallback) {
@@ -71,6 +81,8 @@ BOOL CSizingControlBar::Create(const QString& title, CWnd* parent, QSize default
   sizeHorz_ = sizeVert_ = sizeFloat_ = defaultSize;
   if (!CreateBarWindow(dock, parent, style, id, QStringLiteral("SizingControlBar"))) return FALSE;
   SetWindowText(title);
+  QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, [this] { NoteDockMoved(); });
+  QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [this] { NoteDockMoved(); });
   dock->setVisible((style & WS_VISIBLE) != 0);
   ApplySize();
   return TRUE;
@@ -85,7 +97,11 @@ void CSizingControlBar::SetContentWidget(QWidget* content) {
   QWidget* old = dock->widget();
   dock->setWidget(content);
   if (old && old != content) delete old;
-  if (content) content->setVisible(!collapsed_);
+  if (content) {
+    // The caption's font is the dock's; the content keeps the program's.
+    content->setFont(OwnFont());
+    content->setVisible(!collapsed_);
+  }
 }
 
 QWidget* CSizingControlBar::GetContentWidget() const {
@@ -125,6 +141,34 @@ void CSizingControlBar::ApplySize() {
 void CSizingControlBar::Collapse(BOOL collapse) {
   collapsed_ = collapse != FALSE;
   if (QWidget* content = GetContentWidget()) content->setVisible(!collapsed_);
+  OnCollapse(collapsed_ ? TRUE : FALSE);
+}
+
+void CSizingControlBar::NoteDockMoved() {
+  // Told once the move is over: the frame sets the bar's side bits after the dock has moved.
+  if (dockNoticePending_) return;
+  dockNoticePending_ = true;
+  QTimer::singleShot(0, GetDockWidget(), [this] {
+    dockNoticePending_ = false;
+    ApplyCaptionFont();
+    OnDockStateChanged();
+  });
+}
+
+void CSizingControlBar::SetCaptionFonts(HFONT horz, HFONT vert) {
+  captionHorz_ = horz;
+  captionVert_ = vert;
+  ApplyCaptionFont();
+}
+
+void CSizingControlBar::ApplyCaptionFont() {
+  QDockWidget* dock = GetDockWidget();
+  if (!dock) return;
+  const bool down = !dock->isFloating() && dock->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar);
+  const HFONT font = down ? captionVert_ : captionHorz_;
+  const QFont* qfont = font ? pwfonts::QFontOf(font) : nullptr;
+  dock->setFont(qfont ? *qfont : QFont());
+  if (QWidget* content = dock->widget()) content->setFont(OwnFont());
 }
 
 QString CSizingControlBar::StateSection(const QString& profileName) const {
@@ -205,6 +249,8 @@ void CSizingControlBar::FloatInFrame(QMainWindow* window, POINT screenPoint, DWO
   const bool visible = !dock->isHidden();
   if (window->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
     window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+  // The user docks a floating bar at the sides it allows.
+  dock->setAllowedAreas(DockAreasOfAlign(m_dwDockStyle));
   dock->setFloating(true);
   dock->move(screenPoint.x, screenPoint.y);
   if (sizeFloat_.isValid()) dock->resize(sizeFloat_);

@@ -38,6 +38,10 @@ class CSizingControlBar : public CControlBar {
   BOOL IsCollapsed() const { return collapsed_; }
   void Collapse(BOOL collapse);
 
+  // The caption's fonts: horz while the title runs across the bar, vert while it runs down its
+  // side; 0 keeps the widget's own. The bar keeps owning them.
+  void SetCaptionFonts(HFONT horz, HFONT vert);
+
   // The sizes and flag from, and to, the kit's profile section; LoadState keeps what it has for
   // values that are missing. FALSE without a profile name.
   virtual BOOL LoadState(const QString& profileName);
@@ -51,6 +55,11 @@ class CSizingControlBar : public CControlBar {
   BOOL IsFloating() const override;
 
  protected:
+  // Told after the bar docks at another side, floats or docks again, once the move is done.
+  virtual void OnDockStateChanged() {}
+  // Told after every Collapse, with the new state.
+  virtual void OnCollapse(BOOL /*collapsed*/) {}
+
   void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
   void PlaceInFrame(QMainWindow* window, UINT dockBarId, const RECT* screenRect) override;
   void FloatInFrame(QMainWindow* window, POINT screenPoint, DWORD align) override;
@@ -58,6 +67,10 @@ class CSizingControlBar : public CControlBar {
 
  private:
   void ApplySize();
+  void ApplyCaptionFont();
+  void NoteDockMoved();
+  bool dockNoticePending_ = false;
+  HFONT captionHorz_ = 0, captionVert_ = 0;
   QSize sizeHorz_, sizeVert_, sizeFloat_;
   bool collapsed_ = false;
 };

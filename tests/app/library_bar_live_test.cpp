@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -18,7 +20,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -26,7 +31,9 @@
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "core/commands.h"
+#include "core/core_vars.h"
 #include "core/pwmessages.h"
+#include "platform/fonts/fonts.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
@@ -37,6 +44,9 @@
 #include "toolbox/drawing.h"
 #include "toolbox/gworld.h"
 #include "toolbox/pictures.h"
+#include "ui/controls/pw_context_menu.h"
+#include "ui/controls/tab_wind_3d_seam.h"
+#include "ui/layout/bk_menu_button_seam.h"
 #include "toolbox/ports.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"
@@ -266,6 +276,188 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   pwtest::PumpProgramLoop();
   EXPECT_FALSE(bar->GetPictureList()->IsDragging());
   EXPECT_EQ(objects(), 2) << "the rectangle placed again from the library";
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
+}
+
+// The bar shown from the menu, floating where the user may dock it at either side, docked by the
+// frame at the left and then at the right, and floated by a double click on its title: its side
+// bits follow each docking and stay while it floats. Its caption has the interface font, its
+// lists keep the program's.
+TEST_F(LibraryBarLive, DockingAtEitherSideAndFloatingRealignsTheBar) {
+  ASSERT_TRUE(Start());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  ASSERT_TRUE(Choose(QStringLiteral("表示"), ID_PW_LIBRARY_WINDOW));
+  QDockWidget* dock = bar->GetDockWidget();
+  ASSERT_TRUE(dock->isVisible());
+  ASSERT_TRUE(bar->IsFloating());
+  // Floating from the start, the user can drag it to either side and to no other.
+  EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  const DWORD sides = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
+  const DWORD first = bar->GetBarStyle();
+
+  Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_LEFT));
+  // At the left the side bits say right, not left.
+  EXPECT_EQ(bar->GetBarStyle() & sides, DWORD(CBRS_ALIGN_RIGHT));
+  EXPECT_EQ(bar->GetBarStyle() & ~sides, first & ~(sides | CBRS_FLOATING));
+
+  Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_RIGHT));
+  EXPECT_EQ(bar->GetBarStyle() & sides, DWORD(CBRS_ALIGN_RIGHT));
+  EXPECT_TRUE(dock->isVisible());
+
+  bar->SetBarStyle(first);
+  const QPoint title(dock->width() / 2, dock->fontMetrics().height() / 2 + 2);
+  QTest::mouseDClick(dock, Qt::LeftButton, {}, title);
+  pwtest::PumpProgramLoop();
+  ASSERT_TRUE(bar->IsFloating()) << "floated by a double click on its title";
+  EXPECT_EQ(bar->GetBarStyle(), first) << "nothing changes while floating";
+
+  const QFont* caption = pwfonts::QFontOf(bar->GetCaptionFont(0));
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(bar->GetCaptionFont(1), 0u);
+  EXPECT_EQ(dock->font(), *caption);
+  EXPECT_EQ(bar->GetPictureList()->GetList()->font(), QApplication::font());
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// Collapsing hides the label with the rest; expanding shows the label and the list of the tab
+// that is chosen, not the other, whichever was shown before.
+TEST_F(LibraryBarLive, ExpandingShowsTheLabelAndTheChosenTabsList) {
+  ASSERT_TRUE(Start());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  ASSERT_TRUE(Choose(QStringLiteral("表示"), ID_PW_LIBRARY_WINDOW));
+  const QString path = dir_.filePath("Shapes.lb7");
+  MakeLibrary(path);
+  ASSERT_TRUE(bar->OpenLibrary(path, false));
+  pwtest::PumpProgramLoop();
+  QTabBar* tabs = bar->GetTabWindow()->tabBar();
+  QListWidget* charts = bar->GetChartList()->GetList();
+  QListWidget* pictures = bar->GetPictureList()->GetList();
+  for (int tab : {1, 0}) {
+    SCOPED_TRACE(tab);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    pwtest::PumpProgramLoop();
+    ASSERT_EQ(bar->GetTabWindow()->GetCurSel(), tab);
+    EXPECT_EQ(bar->GetCurrentLibraryKind(), tab);
+    bar->Collapse(TRUE);
+    pwtest::PumpProgramLoop();
+    EXPECT_TRUE(bar->GetLabel()->isHidden());
+    EXPECT_FALSE(bar->GetContentWidget()->isVisible());
+    // The other list shown behind the bar's back while collapsed.
+    (tab == 1 ? pictures : charts)->setVisible(true);
+    bar->Collapse(FALSE);
+    pwtest::PumpProgramLoop();
+    EXPECT_TRUE(bar->GetLabel()->isVisible());
+    EXPECT_EQ(charts->isVisible(), tab == 1);
+    EXPECT_EQ(pictures->isVisible(), tab == 0);
+  }
+}
+
+// Hovering the menu button tips it with its string's second line; the tabs carry their own.
+TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
+  ASSERT_TRUE(Start());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  ASSERT_TRUE(Choose(QStringLiteral("表示"), ID_PW_LIBRARY_WINDOW));
+  QWidget* button = bar->GetMenuButton();
+  ASSERT_TRUE(button->isVisible());
+  const QPoint at = button->rect().center();
+  QTest::mouseMove(button, at);
+  QHelpEvent hover(QEvent::ToolTip, at, button->mapToGlobal(at));
+  QApplication::sendEvent(button, &hover);
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("ライブラリの選択"));
+  QToolTip::hideText();
+  EXPECT_EQ(bar->OnToolTipText(1493), QString()) << "the label has no string";
+  QTabBar* tabs = bar->GetTabWindow()->tabBar();
+  EXPECT_EQ(tabs->tabToolTip(0), QStringLiteral("ライブラリの絵柄の選択と管理"));
+  EXPECT_EQ(tabs->tabToolTip(1), QStringLiteral("グラフテンプレートの選択と管理"));
+}
+
+// 適用 of the list's context menu places the selected item on the current canvas while that
+// canvas belongs to the current document, and nowhere while another document is current.
+TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
+  pwtest::PumpProgramLoop();
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  CDrawingWnd* page = view->GetCurrentCanvasWnd();
+  ASSERT_NE(page, nullptr);
+  page->GetWidget()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window()));
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
+  const Handle record = GetCanvasDocRecord(page->GetCanvas());
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(GetCurrentDocRecord(), record);
+  GrafPtr port = page->GetCanvas()->GetPort();
+  auto objects = [port] { return CountObjects(GetPortObjectList(port), false); };
+  QWidget* pageWidget = page->GetWidget();
+  const QPoint corner = pageWidget->visibleRegion().boundingRect().topLeft() + QPoint(30, 30);
+  ASSERT_EQ(QApplication::widgetAt(pageWidget->mapToGlobal(corner + QPoint(30, 20))), pageWidget);
+
+  // A rectangle drawn, selected and added to a new library.
+  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  QTest::mousePress(pageWidget, Qt::LeftButton, {}, corner);
+  QTimer::singleShot(20, pageWidget, [=] { QTest::mouseMove(pageWidget, corner + QPoint(60, 40)); });
+  QTimer::singleShot(40, pageWidget, [=] { QTest::mouseRelease(pageWidget, Qt::LeftButton, {}, corner + QPoint(60, 40)); });
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(objects(), 1);
+  Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + QPoint(30, 20));
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  ASSERT_TRUE(page->GetCanvas()->HasSelection());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  answer_ = dir_.filePath("Boxes.lb7");
+  ASSERT_TRUE(bar->NewLibraryFile());
+  pwtest::PumpProgramLoop();
+  pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
+  pwtest::PumpProgramLoop();
+  QListWidget* list = bar->GetPictureList()->GetList();
+  ASSERT_EQ(list->count(), 1);
+  auto* editor = list->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("Box"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
+  const QPoint at = list->visualItemRect(list->item(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(bar->GetPictureList()->GetSelectedIndex(), 0);
+  // The context menu on the item, its 適用 chosen with the mouse.
+  auto apply = [&] {
+    bool chosen = false;
+    QTimer::singleShot(0, list, [&chosen] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        if (PWContextMenu::CommandOf(action) != 33063 || !action->isEnabled()) continue;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        chosen = true;
+        return;
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    pwtest::PumpProgramLoop();
+    return chosen;
+  };
+
+  SetCurrentDocRecord(nullptr);
+  ASSERT_TRUE(apply());
+  EXPECT_EQ(objects(), 1) << "no document is current";
+  SetCurrentDocRecord(record);
+  ASSERT_TRUE(apply());
+  EXPECT_EQ(objects(), 2) << "placed on the current document's page";
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
 

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <set>
 
+#include "core/core_vars.h"
+#include "core/intl_data_mgr.h"
 #include "core/port_links.h"
 #include "draw/clipboard_formats.h"
 #include "platform/clipboard/clipboard.h"
@@ -24,6 +26,7 @@
 #include "core/window_records.h"
 #include "platform/bytes.h"
 #include "platform/file/data_folder.h"
+#include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/control_window.h"
 #include "platform/messages/queue.h"
@@ -56,6 +59,7 @@ constexpr int kLibraryWindowKind = 3;
 constexpr UINT kCmdNewLibrary = 32931;
 constexpr UINT kCmdOpenLibrary = 32837;
 constexpr UINT kCmdCloseLibrary = 33061;
+constexpr UINT kCmdLibraryMenuButton = 32795;
 constexpr char kBarSection[] = "LibraryMgrBar";
 constexpr char kLibraryFilter[] =
     "PW 7 Library Files (*.lb7)|*.lb7|PW 6 Library Files (*.lb6)|*.lb6|Older PW Library Files (*.lbr)|*.lbr||";
@@ -310,9 +314,13 @@ void CLibListCtrl::OnContextMenu(QPoint screen) {
 BOOL CLibListCtrl::OnListCommand(UINT command) {
   const int index = GetSelectedIndex();
   switch (command) {
-    case kCmdApplyItem:
-      if (index >= 0) ApplySelectedItem(GetCurrentCanvas(), nullptr);
+    case kCmdApplyItem: {
+      // Only a canvas of the document being worked on takes the item.
+      CPWCanvas* canvas = GetCurrentCanvas();
+      const Handle doc = GetCanvasDocRecord(canvas);
+      if (index >= 0 && doc && doc == GetCurrentDocRecord()) ApplySelectedItem(canvas, nullptr);
       return TRUE;
+    }
     case kCmdRenameItem:
       if (index >= 0 && owner_ && !owner_->IsLibraryReadOnly()) OnEditItemLabel(index);
       return TRUE;
@@ -470,7 +478,10 @@ LibMgrBar::LibMgrBar(CFrameWnd* frame) : frame_(frame) {
   pictureList_.SetOwnerBar(this);
 }
 
-LibMgrBar::~LibMgrBar() { CloseAllLibraries(); }
+LibMgrBar::~LibMgrBar() {
+  CloseAllLibraries();
+  DeleteCaptionFonts();
+}
 
 BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BOOL gripper, UINT id, DWORD style) {
   if (!CSizingControlBar::Create(title, parent, defaultSize, gripper, id, style)) return FALSE;
@@ -544,6 +555,12 @@ BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BO
     }
   }
   SetWindowText(Text(3632, "Libraries"));
+  if (InternationalDataMgr* intl = GetIntlDataMgr()) {
+    intl->CreateUIFont(&captionFonts_[0], 0);
+    intl->CreateUIFont(&captionFonts_[1], 1);
+  }
+  SetCaptionFonts(captionFonts_[0], captionFonts_[1]);
+  menuButton_->setToolTip(OnToolTipText(kCmdLibraryMenuButton));
   OpenRecordedLibraries(this);
   return TRUE;
 }
@@ -552,7 +569,51 @@ BOOL LibMgrBar::DestroyWindow() {
   CloseAllLibraries();
   chartList_.OnDestroy();
   pictureList_.OnDestroy();
-  return CSizingControlBar::DestroyWindow();
+  const BOOL done = CSizingControlBar::DestroyWindow();
+  DeleteCaptionFonts();
+  return done;
+}
+
+void LibMgrBar::DeleteCaptionFonts() {
+  SetCaptionFonts(0, 0);
+  for (HFONT& font : captionFonts_) {
+    if (font) pwfonts::DeleteFont(font);
+    font = 0;
+  }
+}
+
+QString LibMgrBar::OnToolTipText(UINT controlId) {
+  const auto text = pwresources::LoadStringResource(int(controlId));
+  const qsizetype feed = text ? text->indexOf(u'\n') : -1;
+  tipText_ = feed >= 0 ? text->mid(feed + 1) : QString();
+  return tipText_;
+}
+
+void LibMgrBar::OnDockStateChanged() {
+  if (IsFloating()) return;
+  const UINT side = GetDockBarId();
+  DWORD style = GetBarStyle();
+  if (side == AFX_IDW_DOCKBAR_LEFT)
+    style = (style & ~DWORD(CBRS_ALIGN_LEFT)) | CBRS_ALIGN_RIGHT;
+  else if (side == AFX_IDW_DOCKBAR_RIGHT)
+    style |= CBRS_ALIGN_RIGHT;
+  else
+    return;
+  SetBarStyle(style);
+  if (CFrameWnd* site = m_pDockSite ? m_pDockSite : frame_) site->RecalcLayout();
+}
+
+void LibMgrBar::OnCollapse(BOOL collapsed) {
+  if (label_) {
+    label_->setVisible(!collapsed);
+    label_->update();
+  }
+  if (!collapsed && tabs_) {
+    const bool charts = tabs_->GetCurSel() == 1;
+    if (chartList_.list_) chartList_.list_->setVisible(charts);
+    if (pictureList_.list_) pictureList_.list_->setVisible(!charts);
+  }
+  if (QWidget* widget = GetWidget(); widget && widget->parentWidget()) widget->parentWidget()->update();
 }
 
 LRESULT LibMgrBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

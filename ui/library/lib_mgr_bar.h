@@ -159,15 +159,23 @@ class LibMgrBar : public CSizingControlBar {
   LRESULT OnGetLibraryTitle(char16_t* buffer);
   void OnTabChanged(int index);
   void CloseAllLibraries();
+  // The tip of a control: the part after the first line feed of the string of its id; empty
+  // when there is none.
+  QString OnToolTipText(UINT controlId);
+  QLabel* GetLabel() const { return label_; }
+  HFONT GetCaptionFont(int kind) const { return captionFonts_[kind & 1]; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDockStateChanged() override;
+  void OnCollapse(BOOL collapsed) override;
 
  private:
   void ShowBar();
   void FillLibraryLists();
   bool InsertListItem(const LibraryTemplate* t, Handle picture);
   void UpdateTitle();
+  void DeleteCaptionFonts();
   // Turns an old library into a new one at a chosen path; null (and the old one kept) on failure.
   CPWWinLibrary* ConvertLibrary(CPWWinLibrary* old, bool* cancelled);
 
@@ -181,6 +189,8 @@ class LibMgrBar : public CSizingControlBar {
   std::vector<CPWWinLibrary*> libraries_;
   CPWWinLibrary* current_ = nullptr;
   CPWWinLibrary* special_ = nullptr;
+  HFONT captionFonts_[2] = {0, 0};
+  QString tipText_;
 };
 
 int GetOpenLibraryCount(const LibMgrBar* bar);
