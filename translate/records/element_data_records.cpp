@@ -355,7 +355,10 @@ void ReadMemoryBlocks(PWStream& s, OtherDrawDataRecord& r) {
   if (!bytes) ThrowLException(kStatusOutOfMemory);
   {
     PWHandleStream blocks(bytes, s.GetTranslationParams(), s.GetVPRInfo());
-    s.ReadBytes(*bytes, kMemoryBlocksBytes);
+    // Raw: the blocks follow the head with no alignment of their own.
+    int32_t count = kMemoryBlocksBytes;
+    if (const int32_t code = s.GetBytes(*bytes, count)) ThrowLException(code);
+    if (count != kMemoryBlocksBytes) ThrowLException(ShortReadCode(s));
     GraphicElementClass::Read(blocks, r.graphic1);
     TextElementClass::Read(blocks, r.text1);
     GraphicElementClass::Read(blocks, r.graphic2);
@@ -374,8 +377,10 @@ void WriteMemoryBlocks(PWStream& d, const OtherDrawDataRecord& r) {
   // The graphic blocks' last word is the files' filler; memory keeps a zero word there, which
   // new objects copy with the shadow group.
   for (const int32_t at : {kBlockBytes - 2, 3 * kBlockBytes - 2}) (*bytes)[at] = (*bytes)[at + 1] = 0;
-  // WriteBytes allocates nothing in the block stream, whose handle stays put meanwhile.
-  d.WriteBytes(*bytes, kMemoryBlocksBytes);
+  // Raw, with no alignment; the copy allocates nothing in the block stream, whose handle stays
+  // put meanwhile.
+  int32_t count = kMemoryBlocksBytes;
+  if (const int32_t code = d.PutBytes(*bytes, count)) ThrowLException(code);
 }
 
 }  // namespace
