@@ -1,6 +1,7 @@
 #include "translate/records/element_data_records.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/status.h"
 #include "platform/bytes.h"
@@ -350,37 +351,39 @@ constexpr int32_t kBlockBytes = 32;
 constexpr int32_t kMemoryBlocksBytes = 4 * kBlockBytes;
 
 void ReadMemoryBlocks(PWStream& s, OtherDrawDataRecord& r) {
-  RequireLeft(s, kMemoryBlocksBytes);
+  // Raw: the blocks follow the head with no alignment of their own.
+  uint8_t raw[kMemoryBlocksBytes];
+  int32_t count = kMemoryBlocksBytes;
+  if (const int32_t code = s.GetBytes(raw, count)) ThrowLException(code);
+  if (count != kMemoryBlocksBytes) ThrowLException(ShortReadCode(s));
   Handle bytes = IONewHandle(kMemoryBlocksBytes);
   if (!bytes) ThrowLException(kStatusOutOfMemory);
-  {
-    PWHandleStream blocks(bytes, s.GetTranslationParams(), s.GetVPRInfo());
-    // Raw: the blocks follow the head with no alignment of their own.
-    int32_t count = kMemoryBlocksBytes;
-    if (const int32_t code = s.GetBytes(*bytes, count)) ThrowLException(code);
-    if (count != kMemoryBlocksBytes) ThrowLException(ShortReadCode(s));
-    GraphicElementClass::Read(blocks, r.graphic1);
-    TextElementClass::Read(blocks, r.text1);
-    GraphicElementClass::Read(blocks, r.graphic2);
-    TextElementClass::Read(blocks, r.text2);
-  }
+  std::memcpy(*bytes, raw, sizeof raw);
+  PWHandleStream blocks(bytes, s.GetTranslationParams(), s.GetVPRInfo());
+  GraphicElementClass::Read(blocks, r.graphic1);
+  TextElementClass::Read(blocks, r.text1);
+  GraphicElementClass::Read(blocks, r.graphic2);
+  TextElementClass::Read(blocks, r.text2);
 }
 
 void WriteMemoryBlocks(PWStream& d, const OtherDrawDataRecord& r) {
-  PWHandleStream blocks(d.GetTranslationParams(), d.GetVPRInfo());
-  GraphicElementClass::Write(blocks, r.graphic1);
-  TextElementClass::Write(blocks, r.text1);
-  GraphicElementClass::Write(blocks, r.graphic2);
-  TextElementClass::Write(blocks, r.text2);
-  Handle bytes = blocks.GetHandle();
-  if (!bytes || blocks.GetLength() != kMemoryBlocksBytes) ThrowLException(kStatusIOWrite);
+  uint8_t raw[kMemoryBlocksBytes];
+  {
+    PWHandleStream blocks(d.GetTranslationParams(), d.GetVPRInfo());
+    GraphicElementClass::Write(blocks, r.graphic1);
+    TextElementClass::Write(blocks, r.text1);
+    GraphicElementClass::Write(blocks, r.graphic2);
+    TextElementClass::Write(blocks, r.text2);
+    Handle bytes = blocks.GetHandle();
+    if (!bytes || blocks.GetLength() != kMemoryBlocksBytes) ThrowLException(kStatusIOWrite);
+    std::memcpy(raw, *bytes, sizeof raw);
+  }
   // The graphic blocks' last word is the files' filler; memory keeps a zero word there, which
   // new objects copy with the shadow group.
-  for (const int32_t at : {kBlockBytes - 2, 3 * kBlockBytes - 2}) (*bytes)[at] = (*bytes)[at + 1] = 0;
-  // Raw, with no alignment; the copy allocates nothing in the block stream, whose handle stays
-  // put meanwhile.
+  for (const int32_t at : {kBlockBytes - 2, 3 * kBlockBytes - 2}) raw[at] = raw[at + 1] = 0;
+  // Raw, with no alignment.
   int32_t count = kMemoryBlocksBytes;
-  if (const int32_t code = d.PutBytes(*bytes, count)) ThrowLException(code);
+  if (const int32_t code = d.PutBytes(raw, count)) ThrowLException(code);
 }
 
 }  // namespace
