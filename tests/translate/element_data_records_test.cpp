@@ -226,9 +226,13 @@ TEST(OtherDrawData, TheCoresSelectionRecordComesBackFieldForFieldFromEachFile) {
       EXPECT_EQ(std::memcmp(&back.selTextStyle, &s.selTextStyle, 32), 0);
       EXPECT_EQ(std::memcmp(&back.currentTextStyle, &s.currentTextStyle, 32), 0);
     }
-    // Nothing of the files' fillers reaches memory.
+    // Nothing of the files' fillers reaches memory, nor the stream's own, and the handles the
+    // file does not carry are none.
     for (size_t i = 0; i + 1 < 142; ++i)
       EXPECT_FALSE(loaded.bytes[i] == 0xCC && loaded.bytes[i + 1] == 0xCC) << "at " << i;
+    EXPECT_EQ(back.editList, 0u);
+    EXPECT_EQ(back.tableCells, 0u);
+    EXPECT_EQ(back.placeholderMode, 0);
   }
 }
 

@@ -349,16 +349,19 @@ void WriteMemoryFlags(PWStream& d, const OtherDrawDataRecord& r) {
 
 constexpr int32_t kBlockBytes = 32;
 constexpr int32_t kMemoryBlocksBytes = 4 * kBlockBytes;
+// The two bytes after the blocks start the core's edit list slot, which a load must leave none
+// rather than the stream's alignment filler.
+constexpr int32_t kMemoryRunBytes = kMemoryBlocksBytes + 2;
 
 void ReadMemoryBlocks(PWStream& s, OtherDrawDataRecord& r) {
   // Raw: the blocks follow the head with no alignment of their own.
-  uint8_t raw[kMemoryBlocksBytes];
-  int32_t count = kMemoryBlocksBytes;
+  uint8_t raw[kMemoryRunBytes];
+  int32_t count = kMemoryRunBytes;
   if (const int32_t code = s.GetBytes(raw, count)) ThrowLException(code);
-  if (count != kMemoryBlocksBytes) ThrowLException(ShortReadCode(s));
+  if (count != kMemoryRunBytes) ThrowLException(ShortReadCode(s));
   Handle bytes = IONewHandle(kMemoryBlocksBytes);
   if (!bytes) ThrowLException(kStatusOutOfMemory);
-  std::memcpy(*bytes, raw, sizeof raw);
+  std::memcpy(*bytes, raw, kMemoryBlocksBytes);
   PWHandleStream blocks(bytes, s.GetTranslationParams(), s.GetVPRInfo());
   GraphicElementClass::Read(blocks, r.graphic1);
   TextElementClass::Read(blocks, r.text1);
@@ -367,7 +370,7 @@ void ReadMemoryBlocks(PWStream& s, OtherDrawDataRecord& r) {
 }
 
 void WriteMemoryBlocks(PWStream& d, const OtherDrawDataRecord& r) {
-  uint8_t raw[kMemoryBlocksBytes];
+  uint8_t raw[kMemoryRunBytes] = {};
   {
     PWHandleStream blocks(d.GetTranslationParams(), d.GetVPRInfo());
     GraphicElementClass::Write(blocks, r.graphic1);
@@ -376,13 +379,13 @@ void WriteMemoryBlocks(PWStream& d, const OtherDrawDataRecord& r) {
     TextElementClass::Write(blocks, r.text2);
     Handle bytes = blocks.GetHandle();
     if (!bytes || blocks.GetLength() != kMemoryBlocksBytes) ThrowLException(kStatusIOWrite);
-    std::memcpy(raw, *bytes, sizeof raw);
+    std::memcpy(raw, *bytes, kMemoryBlocksBytes);
   }
   // The graphic blocks' last word is the files' filler; memory keeps a zero word there, which
   // new objects copy with the shadow group.
   for (const int32_t at : {kBlockBytes - 2, 3 * kBlockBytes - 2}) raw[at] = raw[at + 1] = 0;
   // Raw, with no alignment.
-  int32_t count = kMemoryBlocksBytes;
+  int32_t count = kMemoryRunBytes;
   if (const int32_t code = d.PutBytes(raw, count)) ThrowLException(code);
 }
 
