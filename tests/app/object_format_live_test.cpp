@@ -29,6 +29,7 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
+#include "core/font_services.h"
 #include "core/port_links.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
@@ -359,6 +360,54 @@ TEST_F(ObjectFormatLiveTest, ATextOpensTheSheetWithItsFontsPage) {
   EXPECT_TRUE(tabs.contains(QStringLiteral("テキスト"))) << tabs.join(',').toStdString();
   EXPECT_GT(faces, 0);
   EXPECT_EQ(style, QStringLiteral("標準"));
+}
+
+// The page's style for new objects is saved with the document: reopened by the started program,
+// the page holds the stored font and the rest of the stored styles, and neither of its text
+// styles holds the files' filler.
+TEST_F(ObjectFormatLiveTest, AReopenedPageKeepsItsStoredTextStyle) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  const auto selection = [this]() -> const SelectionRecord* {
+    Handle h = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->selectionRecord);
+    return h && *h ? reinterpret_cast<const SelectionRecord*>(*h) : nullptr;
+  };
+  ASSERT_NE(selection(), nullptr);
+  // A font of the system's list other than the default one.
+  const int16_t defaultFont = selection()->currentTextStyle.font;
+  int16_t font = -1;
+  for (int16_t n = 1; n < 400 && font < 0; ++n) {
+    char16_t name[256] = {};
+    if (n != defaultFont && GetFontNameForNumber(n, name) && name[0]) font = n;
+  }
+  ASSERT_GT(font, 0);
+  // With nothing selected, a font change goes into the page's style for new texts.
+  AttributeChangeBlock block{};
+  block.mask = kMaskIsTextStyle | kStyleFont;
+  TextStyle style{};
+  style.font = font;
+  std::memcpy(block.block, &style, sizeof style);
+  ApplyTextStyleToSelection(Port(), &block);
+  ASSERT_EQ(selection()->currentTextStyle.font, font);
+  const TextStyle stored = selection()->currentTextStyle;
+  const ObjectAttributes storedAttributes = selection()->currentAttributes;
+  const QString path = dir_.filePath(QStringLiteral("styled.pw7"));
+  ASSERT_TRUE(doc_->OnSaveDocument(&path));
+  pwtest::ExitProgram(app_);
+
+  ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path));
+  Settle();
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+  view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_TRUE(view_ && Wnd() && Wnd()->GetWidget());
+  const SelectionRecord* s = selection();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->currentTextStyle.font, font);
+  EXPECT_EQ(std::memcmp(&s->currentTextStyle, &stored, sizeof stored), 0);
+  EXPECT_EQ(std::memcmp(&s->currentAttributes, &storedAttributes, sizeof storedAttributes), 0);
+  EXPECT_NE(uint16_t(s->selTextStyle.font), 0xCCCCu);
+  EXPECT_NE(uint16_t(s->currentAttributes.shadowWord30), 0xCCCCu);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ inline ObjectRecord Record(uint16_t kind, uint32_t flags, int32_t seed) {
   const std::vector<uint8_t>& attrs =
       (flags & kObjHasText) ? samples::kPCStyle : samples::kPCElement;
   std::memcpy(r.attributes, attrs.data(), 32);
+  // Memory keeps a zero word where files carry the graphic block's filler.
+  if (!(flags & kObjHasText)) r.attributes[30] = r.attributes[31] = 0;
   r.elementId = int16_t(seed);
   r.chartId = int16_t(seed + 1);
   r.chartPart = int16_t(seed + 2);
@@ -79,6 +81,7 @@ inline ObjectRecord FreeSlot(int16_t next) {
   ObjectRecord r{};
   r.kind = kKindFreeSlot;
   std::memcpy(r.attributes, samples::kPCElement.data(), 32);
+  r.attributes[30] = r.attributes[31] = 0;
   r.next = next;
   r.prev = -1;
   return r;

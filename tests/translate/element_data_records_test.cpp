@@ -160,3 +160,100 @@ TEST(OtherDrawData, TheWindowsDefaultsIn188Bytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's selection record as the core keeps it: every field given a value of its own.
+SelectionRecord SampleSelection() {
+  SelectionRecord s{};
+  s.editIndex = -1;
+  s.singleIndex = 2;
+  s.chartId = 3;
+  s.chartIndex = 4;
+  s.elementIndex = 5;
+  s.oneSelected = 1;
+  s.summaryFlag = 1;
+  s.severalSelected = 0;
+  InitDefaultObjectAttributes(&s.selAttributes, &s.selTextStyle);
+  InitDefaultObjectAttributes(&s.currentAttributes, &s.currentTextStyle);
+  s.selAttributes.fillPattern = 7;
+  s.selAttributes.shadowOn = 1;
+  s.currentAttributes.lineWidth = 512;
+  s.currentAttributes.shadowDx = -3;
+  s.selTextStyle.font = 0x0203;
+  s.selTextStyle.styleKey = 0x3180;
+  s.currentTextStyle.font = 0x0405;
+  s.currentTextStyle.size = 24;
+  s.currentTextStyle.locale = 0x0411;
+  s.currentTextStyle.styleKey = 0x0180;
+  return s;
+}
+
+std::vector<uint8_t> BytesOf(const SelectionRecord& s) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&s);
+  return std::vector<uint8_t>(p, p + sizeof s);
+}
+
+SelectionRecord SelectionFrom(const std::vector<uint8_t>& bytes) {
+  SelectionRecord s{};
+  EXPECT_EQ(bytes.size(), sizeof s);
+  std::memcpy(&s, bytes.data(), std::min(bytes.size(), sizeof s));
+  return s;
+}
+
+auto OtherDrawCall = [](PWStream& s, PWStream& d) { OtherDrawDataClass().Translate(s, d, nullptr); };
+
+TEST(OtherDrawData, TheCoresSelectionRecordComesBackFieldForFieldFromEachFile) {
+  const SelectionRecord s = SampleSelection();
+  for (const Image* file : {&kCommonFile, &kPCFile, &kMacFile}) {
+    SCOPED_TRACE(file->name);
+    const Moved saved = pwtest::Translate(BytesOf(s), kMemoryImage, *file, OtherDrawCall);
+    ASSERT_EQ(saved.code, 0);
+    const Moved loaded = pwtest::Translate(saved.bytes, *file, kMemoryImage, OtherDrawCall);
+    ASSERT_EQ(loaded.code, 0);
+    const SelectionRecord back = SelectionFrom(loaded.bytes);
+    EXPECT_EQ(back.editIndex, -1);
+    EXPECT_EQ(back.singleIndex, 2);
+    EXPECT_EQ(back.elementIndex, 5);
+    EXPECT_EQ(back.oneSelected, 1);
+    EXPECT_EQ(back.summaryFlag, 1);
+    EXPECT_EQ(std::memcmp(&back.selAttributes, &s.selAttributes, 32), 0);
+    EXPECT_EQ(std::memcmp(&back.currentAttributes, &s.currentAttributes, 32), 0);
+    EXPECT_EQ(back.selTextStyle.font, 0x0203);
+    EXPECT_EQ(back.currentTextStyle.font, 0x0405);
+    EXPECT_EQ(back.currentTextStyle.size, 24);
+    if (file != &kMacFile) {  // the Mac form has no style key
+      EXPECT_EQ(std::memcmp(&back.selTextStyle, &s.selTextStyle, 32), 0);
+      EXPECT_EQ(std::memcmp(&back.currentTextStyle, &s.currentTextStyle, 32), 0);
+    }
+    // Nothing of the files' fillers reaches memory, nor the stream's own, and the handles the
+    // file does not carry are none.
+    for (size_t i = 0; i + 1 < 142; ++i)
+      EXPECT_FALSE(loaded.bytes[i] == 0xCC && loaded.bytes[i + 1] == 0xCC) << "at " << i;
+    EXPECT_EQ(back.editList, 0u);
+    EXPECT_EQ(back.tableCells, 0u);
+    EXPECT_EQ(back.placeholderMode, 0);
+  }
+}
+
+TEST(OtherDrawData, FilesKeepTheirAlignedBlocksAndFillers) {
+  const SelectionRecord s = SampleSelection();
+  const Moved file = pwtest::Translate(BytesOf(s), kMemoryImage, kCommonFile, OtherDrawCall);
+  ASSERT_EQ(file.code, 0);
+  ASSERT_EQ(file.bytes.size(), 188u);
+  // Two head bytes more than memory, then each block on a boundary of 4.
+  EXPECT_EQ(file.bytes[16], 7);                            // selAttributes.fillPattern
+  EXPECT_EQ(file.bytes[16 + 29], 1);                       // its shadowOn
+  EXPECT_EQ(pwbytes::GetU16LE(&file.bytes[46]), 0xCCCCu);  // the graphic block's filler
+  EXPECT_EQ(pwbytes::GetU16LE(&file.bytes[48]), 0x0203u);  // selTextStyle.font
+  EXPECT_EQ(pwbytes::GetU16LE(&file.bytes[80 + 6]), 512u);
+  EXPECT_EQ(pwbytes::GetU16LE(&file.bytes[110]), 0xCCCCu);
+  EXPECT_EQ(pwbytes::GetU16LE(&file.bytes[112]), 0x0405u);  // currentTextStyle.font
+  EXPECT_EQ(pwbytes::GetU16LE(&file.bytes[112 + 30]), 0x0180u);
+  // Saved again after loading, the file is the same.
+  const Moved loaded = pwtest::Translate(file.bytes, kCommonFile, kMemoryImage, OtherDrawCall);
+  const Moved again = pwtest::Translate(loaded.bytes, kMemoryImage, kCommonFile, OtherDrawCall);
+  EXPECT_EQ(pwtest::DiffBytes(again.bytes, file.bytes), "");
+}
+
+}  // namespace

@@ -17,6 +17,7 @@ using pwtest::CodeOf;
 using pwtest::Image;
 using pwtest::kCommonFile;
 using pwtest::kMemoryImage;
+using pwtest::kPCFile;
 
 namespace {
 
@@ -91,6 +92,28 @@ TEST_F(ElementList, MemoryToCommonFileAndBackKeepsEverySlotAndHandle) {
   // Files keep the header's filler; memory keeps the owner's zero word.
   EXPECT_EQ(file[20], 0xCC);
   EXPECT_EQ(PWIO::IOGetHandleSize(back), 24 + 6 * 132);
+}
+
+TEST_F(ElementList, LoadedObjectsKeepAZeroWordWhereFilesCarryTheFiller) {
+  // A text box's style travels as a graphic block, whose last word files fill: the style key
+  // must not come back as the filler, nor a shape's last attribute word.
+  std::vector<ObjectRecord> objs = {Record(34, 0, 1), Record(kKindRect, 0, 2)};
+  objs[0].attributes[30] = 0x80;
+  objs[0].attributes[31] = 0x01;
+  objs[1].attributes[30] = 0x12;
+  Chain(objs, {0, 1});
+  Handle list = NewList(objs, {0, 1}, -1);
+  for (const Image* file : {&kCommonFile, &kPCFile}) {
+    SCOPED_TRACE(file->name);
+    Handle back = RoundTrip(list, *file);
+    ASSERT_NE(back, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      const ObjectRecord r = SlotOf(back, i);
+      EXPECT_EQ(r.attributes[30], 0);
+      EXPECT_EQ(r.attributes[31], 0);
+      EXPECT_EQ(std::memcmp(r.attributes, objs[size_t(i)].attributes, 20), 0);
+    }
+  }
 }
 
 TEST_F(ElementList, ThroughVersion6TheCurveKeepsItsExtraRectangle) {

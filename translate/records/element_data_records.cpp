@@ -1,11 +1,13 @@
 #include "translate/records/element_data_records.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/status.h"
 #include "platform/bytes.h"
 #include "translate/records/record_list.h"
 #include "translate/records/string_field.h"
+#include "translate/streams/handle_stream.h"
 #include "translate/streams/io_mem_manager.h"
 #include "translate/streams/lexception.h"
 
@@ -330,6 +332,63 @@ LayoutField Presence(uint32_t OtherDrawDataRecord::*m) {
       });
 }
 
+// The Windows memory image is the core's selection record, which packs the four attribute
+// blocks right after its 14-byte head; files align each block to 4 behind two more head bytes,
+// which memory has no room for. Each block moves through a stream of its own so that it keeps
+// its inner layout.
+void ReadMemoryFlags(PWStream& s, OtherDrawDataRecord& r) {
+  r.values2[0] = s.ReadChar();
+  r.values2[1] = s.ReadChar();
+  r.values2[2] = r.values2[3] = 0;
+}
+
+void WriteMemoryFlags(PWStream& d, const OtherDrawDataRecord& r) {
+  d.WriteChar(r.values2[0]);
+  d.WriteChar(r.values2[1]);
+}
+
+constexpr int32_t kBlockBytes = 32;
+constexpr int32_t kMemoryBlocksBytes = 4 * kBlockBytes;
+// The two bytes after the blocks start the core's edit list slot, which a load must leave none
+// rather than the stream's alignment filler.
+constexpr int32_t kMemoryRunBytes = kMemoryBlocksBytes + 2;
+
+void ReadMemoryBlocks(PWStream& s, OtherDrawDataRecord& r) {
+  // Raw: the blocks follow the head with no alignment of their own.
+  uint8_t raw[kMemoryRunBytes];
+  int32_t count = kMemoryRunBytes;
+  if (const int32_t code = s.GetBytes(raw, count)) ThrowLException(code);
+  if (count != kMemoryRunBytes) ThrowLException(ShortReadCode(s));
+  Handle bytes = IONewHandle(kMemoryBlocksBytes);
+  if (!bytes) ThrowLException(kStatusOutOfMemory);
+  std::memcpy(*bytes, raw, kMemoryBlocksBytes);
+  PWHandleStream blocks(bytes, s.GetTranslationParams(), s.GetVPRInfo());
+  GraphicElementClass::Read(blocks, r.graphic1);
+  TextElementClass::Read(blocks, r.text1);
+  GraphicElementClass::Read(blocks, r.graphic2);
+  TextElementClass::Read(blocks, r.text2);
+}
+
+void WriteMemoryBlocks(PWStream& d, const OtherDrawDataRecord& r) {
+  uint8_t raw[kMemoryRunBytes] = {};
+  {
+    PWHandleStream blocks(d.GetTranslationParams(), d.GetVPRInfo());
+    GraphicElementClass::Write(blocks, r.graphic1);
+    TextElementClass::Write(blocks, r.text1);
+    GraphicElementClass::Write(blocks, r.graphic2);
+    TextElementClass::Write(blocks, r.text2);
+    Handle bytes = blocks.GetHandle();
+    if (!bytes || blocks.GetLength() != kMemoryBlocksBytes) ThrowLException(kStatusIOWrite);
+    std::memcpy(raw, *bytes, kMemoryBlocksBytes);
+  }
+  // The graphic blocks' last word is the files' filler; memory keeps a zero word there, which
+  // new objects copy with the shadow group.
+  for (const int32_t at : {kBlockBytes - 2, 3 * kBlockBytes - 2}) raw[at] = raw[at + 1] = 0;
+  // Raw, with no alignment.
+  int32_t count = kMemoryRunBytes;
+  if (const int32_t code = d.PutBytes(raw, count)) ThrowLException(code);
+}
+
 }  // namespace
 
 const RecordLayout& OtherDrawDataClass::Layout() {
@@ -339,11 +398,13 @@ const RecordLayout& OtherDrawDataClass::Layout() {
       {
           Field(&R::value1),
           Field(&R::values1),
-          Field(&R::values2),
-          Nested(&R::graphic1, GraphicElementClass::Layout()),
-          Nested(&R::text1, TextElementClass::Layout()),
-          Nested(&R::graphic2, GraphicElementClass::Layout()),
-          Nested(&R::text2, TextElementClass::Layout()),
+          Field(&R::values2).In(kImageCF | kImageP),
+          Custom<R>(&ReadMemoryFlags, &WriteMemoryFlags).In(kImageW),
+          Custom<R>(&ReadMemoryBlocks, &WriteMemoryBlocks).In(kImageW),
+          Nested(&R::graphic1, GraphicElementClass::Layout()).In(kImageCF | kImageP),
+          Nested(&R::text1, TextElementClass::Layout()).In(kImageCF | kImageP),
+          Nested(&R::graphic2, GraphicElementClass::Layout()).In(kImageCF | kImageP),
+          Nested(&R::text2, TextElementClass::Layout()).In(kImageCF | kImageP),
           NotCarried(3),
           Field(&R::value2),
           Field(&R::value3),

@@ -122,6 +122,14 @@ void PatchLong(PWStream& d, int32_t position, int32_t value) {
   if (code != 0) ThrowLException(code);
 }
 
+void PatchShort(PWStream& d, int32_t position, int16_t value) {
+  const int32_t back = d.GetPosition();
+  d.Seek(position, kSeekAbsolute);
+  const int32_t code = d.WriteShortRaw(value);
+  d.Seek(back, kSeekAbsolute);
+  if (code != 0) ThrowLException(code);
+}
+
 bool IsLittleEndianStream(const PWStream& s) {
   return s.GetByteOrder() == TranslationParams::kLittleEndian;
 }
@@ -288,6 +296,9 @@ void ElementTypeClass::Write(PWStream& d, const ElementTypeRecord& r) {
     WriteTextElement(d, text);
   } else {
     WriteGraphicElement(d, r.graphic);
+    // The block's last word is the files' filler; in memory it is the attributes' last word, or
+    // the style key of a text object, and the object keeps a zero word there.
+    if (info.IsMemory()) PatchShort(d, d.GetPosition() - 2, 0);
   }
   ObjectIdsLayout().Write(d, &r.ids);
   WritePlaceholder(d, r.dataState, r.data != 0);
