@@ -1144,6 +1144,8 @@ void AcceptanceWalk::CompareTheRenders() {
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir_.filePath(QString::fromLatin1(name)));
     std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
     ASSERT_TRUE(page);
+    // A page of one paper prints as one page.
+    EXPECT_EQ(document->numPages(), 1);
     compare(page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32), name);
   }
 
