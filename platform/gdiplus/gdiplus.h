@@ -540,6 +540,8 @@ class Graphics {
   // On a printer's page, text drawn by the caller (as pixels or outlines) is kept as text too,
   // each piece at its baseline point in world coordinates; elsewhere nothing.
   void KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces);
+  // Whether KeepPrintedText keeps anything here: a caller spares itself placing the pieces.
+  bool KeepsPrintedText() const;
 
  private:
   void Begin();

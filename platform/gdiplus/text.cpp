@@ -135,6 +135,11 @@ Status Graphics::MeasureString(const WCHAR* text, int length, const Font* font, 
   return last_ = Ok;
 }
 
+bool Graphics::KeepsPrintedText() const {
+  const pwgdi::DC* d = printer_ ? pwgdi::DCOf(printer_) : nullptr;
+  return d && d->printer && painter_.isActive();
+}
+
 void Graphics::KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces) {
   pwgdi::DC* d = printer_ ? pwgdi::DCOf(printer_) : nullptr;
   if (!d || !d->printer || !painter_.isActive() || pieces.empty()) return;
