@@ -38,6 +38,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
@@ -297,21 +298,25 @@ TEST_F(StartedPrintTest, ATextBoxTypedOnThePagePrintsAsTextOverItsInk) {
   ASSERT_TRUE(ClickPrint());
   ASSERT_TRUE(QFileInfo::exists(pdf_));
   EXPECT_EQ(PdfPages(pdf_), 1);
-  const QString boxes = ::Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
-  if (boxes.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-    GTEST_SKIP() << "no pdftotext";
-  // The words and their boxes, in points.
-  QStringList words;
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+  // The words of the file and their box together, in points.
   QRectF all;
-  const QRegularExpression word(QStringLiteral(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-  for (auto it = word.globalMatch(boxes); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    words << m.captured(5);
-    all |= QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-  }
-  ASSERT_EQ(words, (QStringList{QStringLiteral("Boxed"), QStringLiteral("words")}));
+  const auto words = [&] {
+    const QString boxes = ::Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+    QStringList found;
+    all = QRectF();
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      found << m.captured(5);
+      all |= QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return found;
+  };
+  const QStringList typed{QStringLiteral("Boxed"), QStringLiteral("words")};
+  ASSERT_EQ(words(), typed);
   // The ink of the page, at 300 dpi, in points: the text lies over it.
   const QImage page = PdfPage(pdf_, 1, dir_.filePath(QStringLiteral("page1")));
   ASSERT_FALSE(page.isNull());
@@ -322,6 +327,21 @@ TEST_F(StartedPrintTest, ATextBoxTypedOnThePagePrintsAsTextOverItsInk) {
   EXPECT_NEAR(all.right(), points(ink.right()), 4);
   EXPECT_LE(all.top(), points(ink.top()) + 1);
   EXPECT_GE(all.bottom(), points(ink.bottom()) - 1);
+
+  // With a shadow the text is drawn twice and kept once.
+  const ObjectListHeader* h = ObjectListHeaderOf(List());
+  int texts = 0;
+  for (int16_t i = 0; h && i < h->capacity; ++i)
+    if (ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindText) {
+      auto* style = reinterpret_cast<TextStyle*>(r->attributes);
+      style->textShadowOn = 1;
+      style->textShadowColor = 2;
+      style->textShadowDx = style->textShadowDy = 3;
+      ++texts;
+    }
+  ASSERT_EQ(texts, 1);
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_EQ(words(), typed);
 }
 
 // A cancelled print dialog prints nothing and leaves no strategy behind.
