@@ -243,7 +243,8 @@ int GlyphOutlineFont::WriteGlyphAsPostScript(wchar_t ch, PointF, MAT2 transform)
   });
 }
 
-int GlyphOutlineFont::AddTextToPath(GraphicsPath* path, const wchar_t* text, float x, float y) {
+int GlyphOutlineFont::AddTextToPath(GraphicsPath* path, const wchar_t* text, float x, float y,
+                                    std::vector<std::pair<QPointF, QString>>* placed) {
   if (!path || !text) return 0;
   path->SetFillMode(pwgdiplus::FillModeWinding);
   {
@@ -254,6 +255,8 @@ int GlyphOutlineFont::AddTextToPath(GraphicsPath* path, const wchar_t* text, flo
   int count = 0, last = 0;
   for (const wchar_t* c = text; *c; c += Step(c)) {
     last = AddGlyphToPath(*c, PointF(x, y), kIdentity, path);
+    if (placed && !QChar::isSpace(char32_t(*c)))
+      placed->emplace_back(QPointF(x, y), QString::fromWCharArray(c, Step(c)));
     const int advance = GetAdvance(*c, c[Step(c)]);
     if (advance > 0) x += float(advance);
     ++count;

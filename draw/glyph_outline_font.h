@@ -2,7 +2,10 @@
 // Text turned into the outlines of its glyphs, read from the font through the glyph-outline
 // query: as figures of a GDI+ path, or as PostScript path operators written through the
 // PostScript writer that the output installs at start-up.
+#include <QPointF>
+#include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/fonts/glyph_outline.h"
@@ -31,8 +34,10 @@ class GlyphOutlineFont {
   GlyphOutlineFont& operator=(const GlyphOutlineFont&) = delete;
 
   void SetFont(const LOGFONTW* lf, bool yAxisDown);
-  // (x, y) is the top of the line; the number of characters placed.
-  int AddTextToPath(pwgdiplus::GraphicsPath* path, const wchar_t* text, float x, float y);
+  // (x, y) is the top of the line; the number of characters placed. With placed, each
+  // character's baseline point goes there too, as a printed page keeps it as text.
+  int AddTextToPath(pwgdiplus::GraphicsPath* path, const wchar_t* text, float x, float y,
+                    std::vector<std::pair<QPointF, QString>>* placed = nullptr);
   // From the position, which it advances; the number of characters written.
   int WriteTextAsPostScript(const wchar_t* text, pwgdiplus::PointF* position, uint16_t flags);
   int AddGlyphToPath(wchar_t ch, pwgdiplus::PointF origin, MAT2 transform, pwgdiplus::GraphicsPath* path);

@@ -18,6 +18,7 @@
 #include "output/export_flags.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
+#include "platform/fonts/fonts.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "model/current_graphics.h"
@@ -243,10 +244,15 @@ void DrawScreenRun(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g, f
   outline.SetFont(&gPlay->fonts[size_t(gPlay->current)].font, true);
   pwgdiplus::GraphicsPath path;
   const std::wstring text = Wide(item.text);
-  outline.AddTextToPath(&path, text.c_str(), x, float(item.bounds.top));
+  // On a printer's page the run is kept as text too, over its outlines.
+  std::vector<std::pair<QPointF, QString>> placed;
+  const bool keep = g->KeepsPrintedText();
+  outline.AddTextToPath(&path, text.c_str(), x, float(item.bounds.top), keep ? &placed : nullptr);
   const pwgdiplus::SolidBrush brush(pwgdiplus::Color(uint8_t(gScreenColour & 0xFF), uint8_t((gScreenColour >> 8) & 0xFF),
                                                      uint8_t((gScreenColour >> 16) & 0xFF)));
   g->FillPath(&brush, &path);
+  if (keep)
+    if (const QFont* font = pwfonts::QFontOf(outline.Font())) g->KeepPrintedText(*font, placed);
 }
 
 void DrawScreenBar(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g) {

@@ -380,8 +380,9 @@ void CPrintStrategyNormal::BeginPrinting(CDC* dc, CPrintInfo* info) {
   }
   CPWView* view = GetView();
   const int count = view ? view->GetCanvasCount() : 0;
-  RECT pm{};
-  if (CPWApp* app = GetPWApp()) pm = app->GetMarginsRect();
+  // The margins the tile leaves are the document's: the canvas is tiled inside those, whatever
+  // the last page setup of another document or the default printer left.
+  const RECT pm = PrintedMargins();
   const int64_t dx = GetDeviceCaps(Attrib(dc), LOGPIXELSX), dy = GetDeviceCaps(Attrib(dc), LOGPIXELSY);
   for (int i = 0; i < count; ++i) {
     if (!IsCanvasSelected(info, i)) continue;

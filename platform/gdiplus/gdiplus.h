@@ -540,6 +540,11 @@ class Graphics {
   // On a printer's page, text drawn by the caller (as pixels or outlines) is kept as text too,
   // each piece at its baseline point in world coordinates; elsewhere nothing.
   void KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces);
+  // Whether KeepPrintedText keeps anything here: a caller spares itself placing the pieces.
+  bool KeepsPrintedText() const;
+  // A pass drawn twice (a shadow under the text) keeps its text once: off for the other pass.
+  // The setting before is answered.
+  bool SetKeepsPrintedText(bool on);
 
  private:
   void Begin();
@@ -553,6 +558,7 @@ class Graphics {
   HDC dc_ = 0;
   HDC recording_ = 0;  // a recording context drawn on by calls
   HDC printer_ = 0;    // a printer's context: its texts are kept as text too
+  bool keepPrinted_ = true;
   Status RecordFill(const Brush* brush, const QPainterPath& shape);
   QPainter painter_;
   Status last_ = Ok;

@@ -135,9 +135,20 @@ Status Graphics::MeasureString(const WCHAR* text, int length, const Font* font, 
   return last_ = Ok;
 }
 
+bool Graphics::KeepsPrintedText() const {
+  const pwgdi::DC* d = printer_ && keepPrinted_ ? pwgdi::DCOf(printer_) : nullptr;
+  return d && d->printer && painter_.isActive();
+}
+
+bool Graphics::SetKeepsPrintedText(bool on) {
+  const bool before = keepPrinted_;
+  keepPrinted_ = on;
+  return before;
+}
+
 void Graphics::KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces) {
-  pwgdi::DC* d = printer_ ? pwgdi::DCOf(printer_) : nullptr;
-  if (!d || !d->printer || !painter_.isActive() || pieces.empty()) return;
+  if (!KeepsPrintedText() || pieces.empty()) return;
+  pwgdi::DC* d = pwgdi::DCOf(printer_);
   pwgdi::PrintedText printed;
   printed.glyphs = painter_.worldTransform();
   printed.font = font;

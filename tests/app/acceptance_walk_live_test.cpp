@@ -1144,6 +1144,8 @@ void AcceptanceWalk::CompareTheRenders() {
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir_.filePath(QString::fromLatin1(name)));
     std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
     ASSERT_TRUE(page);
+    // A page of one paper prints as one page.
+    EXPECT_EQ(document->numPages(), 1);
     compare(page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32), name);
   }
 
@@ -1169,7 +1171,7 @@ void AcceptanceWalk::CompareTheRenders() {
   ASSERT_EQ(made.columnScale.size(), 3u);
   for (double v = made.columnScale[0]; v <= made.columnScale[1] + 1e-9; v += made.columnScale[2])
     expected << QString::number(v);
-  for (const auto& [name, withNote] : {std::pair{"page.pdf", true}, std::pair{"printed.pdf", false}}) {
+  for (const char* name : {"page.pdf", "printed.pdf"}) {
     SCOPED_TRACE(name);
     const QStringList words = PdfWords(dir_.filePath(QString::fromLatin1(name)));
     if (words.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) break;
@@ -1179,9 +1181,7 @@ void AcceptanceWalk::CompareTheRenders() {
         EXPECT_GE(words.count(word), 2) << word.toStdString() << " in both legends";
       }
     }
-    if (withNote) {
-      EXPECT_TRUE(words.contains(QStringLiteral("Note"))) << words.join(u' ').toStdString();
-    }
+    EXPECT_TRUE(words.contains(QStringLiteral("Note"))) << words.join(u' ').toStdString();
   }
   if (!out.isEmpty())
     for (const char* name : {"page.pdf", "printed.pdf", "page.eps"}) {

@@ -338,15 +338,16 @@ TEST_F(PagePrintLiveTest, NoDefaultPrinterNoPreview) {
 // footer on and recomputes their band.
 TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheSheet) {
   ASSERT_TRUE(StartWithSample());
-  // One canvas, two pages across.
+  // One canvas, two printable pages across, whatever margins the last page setup left.
   while (view_->GetCanvasCount() > 1) ASSERT_TRUE(view_->DeleteCanvas(view_->GetCanvasCount() - 1));
   Pump();
+  RECT paper{}, m{};
+  GetDocumentPageRects(doc_, &paper, &m);
+  Wnd()->SetPageSize(paper.right - paper.left - m.left - m.right, paper.bottom - paper.top - m.top - m.bottom, FALSE);
   WindowRecord* record = WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()));
   ASSERT_NE(record, nullptr);
   record->pagesAcross = 2;
   record->pagesDown = 1;
-  RECT paper{}, m{};
-  GetDocumentPageRects(doc_, &paper, &m);
   GetPWApp()->GetMarginsRect() = RECT{2 * m.left + 5, 2 * m.top + 5, 2 * m.right + 5, 2 * m.bottom + 5};
   ASSERT_TRUE(Choose(kFile, ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(boxes_, std::vector<std::string>{});

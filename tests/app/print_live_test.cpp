@@ -17,6 +17,8 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
@@ -43,12 +46,14 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/print_dialog.h"
 #include "platform/mfc/print_info.h"
+#include "platform/richedit/rich_edit_control.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "ui/controls/check_combo.h"
 #include "ui/dialogs/printing_dialog.h"
+#include "text/editor/win_core_rich_edit.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -171,16 +176,28 @@ class StartedPrintTest : public ::testing::Test {
     pwmessages::DispatchWaiting();
     Settle();
   }
-  // A rectangle drawn with the palette's tool, its bounds (1/256 point).
-  LRect DrawRectangle(int32_t top, int32_t left, int32_t height, int32_t width) {
+  bool ChooseTool(int16_t which) {
     QWidget* tool = nullptr;
     for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
       for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == CPaletteBar::ToolToCommand(kToolRectangle)) tool = bar->widgetForAction(action);
+        if (pwmfc::CommandId(action) == CPaletteBar::ToolToCommand(which)) tool = bar->widgetForAction(action);
     EXPECT_NE(tool, nullptr);
-    if (!tool) return {};
+    if (!tool) return false;
     QTest::mouseClick(tool, Qt::LeftButton);
     Settle();
+    return true;
+  }
+  void Click(QPoint at) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // A rectangle drawn with the palette's tool, its bounds (1/256 point).
+  LRect DrawRectangle(int32_t top, int32_t left, int32_t height, int32_t width) {
+    if (!ChooseTool(kToolRectangle)) return {};
     Drag(AtPoints(top, left), AtPoints(top + height, left + width));
     const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
     return r ? r->bounds : LRect{};
@@ -262,6 +279,69 @@ TEST_F(StartedPrintTest, ARectangleDrawnOnThePagePrintsAtItsPlaceInsideTheMargin
   EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
   EXPECT_EQ(view_->GetPrintingDialog(), nullptr);
   EXPECT_EQ(pwbytes::GetU32LE(*GetPrefsHandle() + 4) & 0x200u, 0u);
+}
+
+// A text typed into a text box prints as text where its ink is: pdftotext finds its words, in
+// their order, over the dark pixels of the rendered page.
+TEST_F(StartedPrintTest, ATextBoxTypedOnThePagePrintsAsTextOverItsInk) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  ASSERT_TRUE(ChooseTool(kToolText));
+  Click(AtPoints(100, 100));
+  pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+  ASSERT_TRUE(editor && editor->isVisible()) << "the text editor opened";
+  QTest::keyClicks(editor, "Boxed words");
+  Settle();
+  ASSERT_TRUE(ChooseTool(kToolSelection));
+  Click(AtPoints(400, 400));
+  ASSERT_FALSE(editor->isVisible());
+  ASSERT_TRUE(ClickPrint());
+  ASSERT_TRUE(QFileInfo::exists(pdf_));
+  EXPECT_EQ(PdfPages(pdf_), 1);
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+  // The words of the file and their box together, in points.
+  QRectF all;
+  const auto words = [&] {
+    const QString boxes = ::Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+    QStringList found;
+    all = QRectF();
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      found << m.captured(5);
+      all |= QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return found;
+  };
+  const QStringList typed{QStringLiteral("Boxed"), QStringLiteral("words")};
+  ASSERT_EQ(words(), typed);
+  // The ink of the page, at 300 dpi, in points: the text lies over it.
+  const QImage page = PdfPage(pdf_, 1, dir_.filePath(QStringLiteral("page1")));
+  ASSERT_FALSE(page.isNull());
+  const QRect ink = DarkBox(page);
+  ASSERT_FALSE(ink.isEmpty());
+  const auto points = [](int px) { return px * 72.0 / 300; };
+  EXPECT_NEAR(all.left(), points(ink.left()), 3);
+  EXPECT_NEAR(all.right(), points(ink.right()), 4);
+  EXPECT_LE(all.top(), points(ink.top()) + 1);
+  EXPECT_GE(all.bottom(), points(ink.bottom()) - 1);
+
+  // With a shadow the text is drawn twice and kept once.
+  const ObjectListHeader* h = ObjectListHeaderOf(List());
+  int texts = 0;
+  for (int16_t i = 0; h && i < h->capacity; ++i)
+    if (ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindText) {
+      auto* style = reinterpret_cast<TextStyle*>(r->attributes);
+      style->textShadowOn = 1;
+      style->textShadowColor = 2;
+      style->textShadowDx = style->textShadowDy = 3;
+      ++texts;
+    }
+  ASSERT_EQ(texts, 1);
+  ASSERT_TRUE(ClickPrint());
+  EXPECT_EQ(words(), typed);
 }
 
 // A cancelled print dialog prints nothing and leaves no strategy behind.

@@ -138,11 +138,13 @@ TEST_F(PrintStrategyTest, ACanvasIsTiledRowByRowAndAPixelMoreIsAnotherTile) {
     LONG width, height;  // thousandths
     int pages;
   };
-  const LONG w = (tileW * 1000 + 299) / 300, h = (tileH * 1000 + 299) / 300;
+  // The canvas is tiled inside the document's margins: one tile is the tile plus those.
+  const LONG tw = (tileW * 1000 + 299) / 300, th = (tileH * 1000 + 299) / 300;
+  const LONG w = tw + M.left + M.right, h = th + M.top + M.bottom;
   const Case cases[] = {{"one tile", w, h, 1},
                         {"a pixel wider", w + 4, h, 2},
                         {"a pixel taller", w, h + 4, 2},
-                        {"two by two", 2 * w, 2 * h, 4}};
+                        {"two by two", w + tw, h + th, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Wnd()->SetPageSize(c.width, c.height, FALSE);
@@ -165,6 +167,50 @@ TEST_F(PrintStrategyTest, ACanvasIsTiledRowByRowAndAPixelMoreIsAnotherTile) {
     }
     s.EndPrinting(&p.dc, &info);
   }
+}
+
+// The tiles are counted inside the margins the tile leaves, the document's: a page of the whole
+// paper (as a read document's window has it) or of the paper less its margins (a new one's) is
+// one page whatever margins the last page setup or the default printer left; a page wider than
+// the paper still tiles.
+TEST_F(PrintStrategyTest, APageOfThePaperIsOnePageWhateverTheLastPageSetupsMargins) {
+  PrinterContext p(300, File("a.pdf"));
+  const RECT P = DocPaper(), M = DocMargins();
+  ASSERT_GT(M.left, 0);
+  const LONG paperW = P.right - P.left, paperH = P.bottom - P.top;
+  const LONG printableW = paperW - M.left - M.right, printableH = paperH - M.top - M.bottom;
+  struct Case {
+    const char* name;
+    RECT appMargins;
+    LONG width, height;  // thousandths
+    int across, down;
+  };
+  const Case cases[] = {
+      {"the paper, no margins left by the printer", RECT{}, paperW, paperH, 1, 1},
+      {"the paper, wider margins left by another setup", RECT{1000, 1000, 1000, 1000}, paperW, paperH, 1, 1},
+      {"the printable page, no margins left", RECT{}, printableW, printableH, 1, 1},
+      {"two printable pages across", RECT{}, 2 * printableW, printableH, 2, 1},
+      {"a paper and a half across", RECT{}, paperW * 3 / 2, paperH, 2, 1},
+      {"two printable pages down", RECT{}, printableW, 2 * printableH, 1, 2},
+      {"two papers across and down, the document's margins left", M, 2 * paperW, 2 * paperH, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GetPWApp()->GetMarginsRect() = c.appMargins;
+    Wnd()->SetPageSize(c.width, c.height, FALSE);
+    Record()->pagesAcross = Record()->pagesDown = 1;
+    CPrintInfo info;
+    CPrintStrategyNormal s(view_);
+    s.BeginPrinting(&p.dc, &info);
+    ASSERT_EQ(s.GetPageCount(), c.across * c.down);
+    // The last page's tile is the last row's last column.
+    const RECT last = s.GetPage(s.GetPageCount() - 1)->GetRect();
+    const RECT first = s.GetPage(0)->GetRect();
+    EXPECT_EQ(last.left, (c.across - 1) * (first.right - first.left));
+    EXPECT_EQ(last.top, (c.down - 1) * (first.bottom - first.top));
+    s.EndPrinting(&p.dc, &info);
+  }
+  GetPWApp()->GetMarginsRect() = RECT{};
 }
 
 TEST_F(PrintStrategyTest, OnlyTheChosenCanvasesArePrintedAndNoneGivesNoPages) {

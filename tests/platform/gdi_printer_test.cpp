@@ -147,6 +147,16 @@ TEST_F(PrinterDCTest, TextsDrawnOnAPageAreTextInTheFile) {
     pwgdiplus::Font label(&family, 20);
     pwgdiplus::SolidBrush black(pwgdiplus::Color(255, 0, 0, 0));
     ASSERT_EQ(g.DrawString(u"Revenue", 7, &label, pwgdiplus::PointF(100, 300), nullptr, &black), pwgdiplus::Ok);
+    // A text drawn as outlines is kept by its caller; a pass that repeats a text (a shadow) keeps
+    // nothing, and the keeping comes back after it.
+    ASSERT_TRUE(g.KeepsPrintedText());
+    g.KeepPrintedText(label.ToQFont(), {{QPointF(100, 400), QStringLiteral("Outlined")}});
+    EXPECT_TRUE(g.SetKeepsPrintedText(false));
+    EXPECT_FALSE(g.KeepsPrintedText());
+    ASSERT_EQ(g.DrawString(u"Shadowed", 8, &label, pwgdiplus::PointF(100, 500), nullptr, &black), pwgdiplus::Ok);
+    g.KeepPrintedText(label.ToQFont(), {{QPointF(100, 600), QStringLiteral("Repeated")}});
+    EXPECT_FALSE(g.SetKeepsPrintedText(true));
+    EXPECT_TRUE(g.KeepsPrintedText());
   }
   const QImage drawn = *pwgdi::ImageOfDC(dc_);
   ASSERT_GT(EndPage(dc_), 0);
@@ -158,6 +168,9 @@ TEST_F(PrinterDCTest, TextsDrawnOnAPageAreTextInTheFile) {
   const QString first = ::Run(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", pdf_, "-"});
   EXPECT_TRUE(first.contains(u"Quarterly")) << first.toStdString();
   EXPECT_TRUE(first.contains(u"Revenue")) << first.toStdString();
+  EXPECT_TRUE(first.contains(u"Outlined")) << first.toStdString();
+  EXPECT_FALSE(first.contains(u"Shadowed")) << first.toStdString();
+  EXPECT_FALSE(first.contains(u"Repeated")) << first.toStdString();
   EXPECT_EQ(::Run(QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", pdf_, "-"}).trimmed(), QString());
   // The rendered page's ink is the drawn page's, moved to the printable corner.
   const QImage image = Page(pdf_, 1, 150, dir_.filePath(QStringLiteral("text")));

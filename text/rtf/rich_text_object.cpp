@@ -134,7 +134,10 @@ void DrawRecord(GrafPtr port, ObjectRecord* r, Handle record, Graphics* g) {
     const pwgdiplus::GraphicsState moved = g->Save();
     g->TranslateTransform(float(style.textShadowDx), float(style.textShadowDy));
     RECT shadowBox{0, 0, LONG(width), LONG(height)};
+    // The text itself is kept as printed text; its shadow would only repeat it.
+    const bool kept = g->SetKeepsPrintedText(false);
     DrawRTFText(g, &shadowBox, recoloured, float(scale), float(angle), 0);
+    g->SetKeepsPrintedText(kept);
     g->Restore(moved);
     TextStyle cleared = style;
     cleared.textShadowDx = cleared.textShadowDy = 0;
