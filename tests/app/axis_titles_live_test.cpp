@@ -95,7 +95,7 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
   }
   // The column chart from the gallery with its titles box ticked; work is done on the titles
   // dialog, which ends with OK or Cancel.
-  void MakeChart(const std::function<void(CSetAxisTitles*)>& work, bool ok, int* titleDialogs) {
+  void MakeChart(const std::function<void(CSetAxisTitles*)>& work, bool ok, int* titleDialogs, bool tick = true) {
     modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name == QLatin1String("CSetAxisTitles")) {
         ++*titleDialogs;
@@ -113,8 +113,8 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
       auto* box = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySetAxisTitles));
       EXPECT_NE(box, nullptr);
-      if (box && !box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-      EXPECT_TRUE(box && box->isChecked());
+      if (box && box->isChecked() != tick) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      EXPECT_TRUE(box && box->isChecked() == tick);
       QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
       return IDCANCEL;
     };
@@ -222,6 +222,25 @@ TEST_F(AxisTitlesLive, CancelGivesNoTitlesAndATypedCellReferenceTakesTheCellsTex
   EXPECT_EQ(linkedBefore, 1);
   EXPECT_EQ(linkedAfter, 0) << "a typed title stands alone";
   EXPECT_EQ(TitleTexts(), (std::vector<QString>{QStringLiteral("売上"), QStringLiteral("売上!")}));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Titles handed to the drawing window (its message 39) wait on the canvas for the next chart it
+// makes, and only that one gets them.
+TEST_F(AxisTitlesLive, TitlesHandedToTheWindowGoToTheNextChartOnly) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  const QString titles[3] = {QStringLiteral("月"), QStringLiteral("件数"), QString()};
+  ASSERT_EQ(Wnd()->SetAxisTitles(titles), 1);
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart([](CSetAxisTitles*) {}, true, &dialogs, false));
+  EXPECT_EQ(dialogs, 0);
+  auto sorted = std::vector<QString>{titles[0], titles[1]};
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(TitleTexts(), sorted);
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  ASSERT_NO_FATAL_FAILURE(MakeChart([](CSetAxisTitles*) {}, true, &dialogs, false));
+  EXPECT_TRUE(TitleTexts().empty()) << "the titles went with the first chart";
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
