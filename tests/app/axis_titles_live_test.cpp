@@ -7,6 +7,8 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -157,6 +159,8 @@ TEST_F(AxisTitlesLive, TypedTitlesAndOkTitleTheNewChartAndComeBackWithTheDocumen
         zEnabled = d->GetDlgItem(kAxisTitleZEdit)->isEnabled();
         Type(d, kAxisTitleXEdit, QStringLiteral("四半期"));
         Type(d, kAxisTitleYEdit, QStringLiteral("金額 (千円)"));
+        if (const QString shot = qEnvironmentVariable("PW_AXIS_TITLES_SHOT"); !shot.isEmpty())
+          d->GetSafeWidget()->grab().save(shot);
       },
       true, &dialogs));
   EXPECT_EQ(dialogs, 1);

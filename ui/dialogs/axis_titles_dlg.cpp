@@ -45,8 +45,8 @@ void RegisterTemplate() {
   const uint32_t edit = WS_TABSTOP;
   t.items = {
       {C::Static, -1,
-       QStringLiteral("下の各軸を示すフィールドのいずれかにカーソルを置き、[データ] ウィンドウのセルをクリックすると、"
-                      "そのセルの内容が軸の表題になります。"),
+       QStringLiteral("下の各軸を示すフィールドのいずれかにカーソルを置き、[データ]\n"
+                      "ウィンドウで表題にするセルをクリックしてください。"),
        7, 6, 246, 18, SS_LEFT},
       {C::Static, -1, QStringLiteral("各軸の表題を直接入力、または編集することもできます。"), 7, 26, 246, 9, SS_LEFT},
       {C::Static, -1, QStringLiteral("セル :"), 186, 38, 60, 9, SS_LEFT},
