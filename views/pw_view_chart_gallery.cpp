@@ -251,6 +251,7 @@ BOOL CPWView::OpenAxisTitles(int chartType) {
   CMainFrame* main = MainFrame();
   PWGridCtl* grid = ViewGrid(this);
   auto* dialog = new CSetAxisTitles(main, int16_t(chartType), grid);
+  if (QWidget* widget = GetWidget()) dialog->SetParentWidget(widget->window());
   if (!dialog->Create(kAxisTitlesTemplate, main ? main->m_hWnd : 0)) {
     delete dialog;
     pwui::MessageBox(m_hWnd, TextOr(kStrCannotCreateTitles, "Cannot create Axis Titles dialog"), QString(),

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <QCheckBox>
 #include <QImage>
 #include <QPixmap>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -157,6 +159,10 @@ TEST_F(AxisTitlesLive, TypedTitlesAndOkTitleTheNewChartAndComeBackWithTheDocumen
   ASSERT_NO_FATAL_FAILURE(MakeChart(
       [&](CSetAxisTitles* d) {
         zEnabled = d->GetDlgItem(kAxisTitleZEdit)->isEnabled();
+        const QRect main = Main()->Window()->frameGeometry(), shown = d->GetSafeWidget()->frameGeometry();
+        // Placed before it is shown, when its frame's margins are not known yet.
+        EXPECT_LE(std::abs(shown.center().x() - main.center().x()), 4);
+        EXPECT_LE(std::abs(shown.bottom() - (main.bottom() - 24)), 4);
         Type(d, kAxisTitleXEdit, QStringLiteral("四半期"));
         Type(d, kAxisTitleYEdit, QStringLiteral("金額 (千円)"));
         if (const QString shot = qEnvironmentVariable("PW_AXIS_TITLES_SHOT"); !shot.isEmpty())

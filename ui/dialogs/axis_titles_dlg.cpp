@@ -130,6 +130,14 @@ BOOL CSetAxisTitles::OnInitDialog() {
     m_pGrid->SaveSelection();
     m_pGrid->ClearSelection();
   }
+  // Centred across the main window, its bottom edge 24 pixels above the main window's, so the
+  // data window above stays free to click in.
+  if (QDialog* d = GetDialogWidget(); d && d->parentWidget()) {
+    const QRect main = d->parentWidget()->window()->frameGeometry();
+    d->adjustSize();
+    const QSize size = d->frameGeometry().size();
+    d->move(main.left() + (main.width() - size.width()) / 2, main.bottom() + 1 - 24 - size.height());
+  }
   if (QWidget* first = GetDlgItem(kAxisTitleXEdit)) first->setFocus();
   return FALSE;
 }
