@@ -342,6 +342,19 @@ class CPWCanvas : public CPWGraphic {
   void SetPaletteHandle(Handle h) { palette = h; }
   void* specSource = nullptr;  // the chart spec lister of a creation request
   int32_t specId = 0;
+  // The axis titles for the chart about to be made: a 1588-byte title block (a word, then the
+  // X, Y and Z entries of 528 bytes: 256 text units, the cell's column and row, the axis number,
+  // the linked flag). The next chart this canvas makes takes them as its title links; answers 1.
+  int32_t SetPendingAxisTitles(const void* block);
+  struct PendingAxisTitle {
+    int16_t kind = 0;   // entry + 6 a text of its own, entry + 2 a linked cell, 0 none
+    int16_t axis = 0;   // 1, 3 or 5
+    int32_t column = 0;  // of the linked cell, as the dialog gives it
+    int32_t row = 0;
+    char16_t text[64] = {};
+  };
+  // Held since the last SetPendingAxisTitles until a chart takes them; null when none.
+  const PendingAxisTitle* GetPendingAxisTitles() const { return pendingTitlesHeld ? pendingTitles : nullptr; }
 
  protected:
   // The port's WindowRecord handle, nil without a port.
@@ -356,6 +369,11 @@ class CPWCanvas : public CPWGraphic {
   int32_t drawMode = 1;
 
  private:
+  // The held titles into the new chart's data block; true when any was written.
+  bool TakePendingAxisTitles(int16_t chartId, int16_t sheetId);
+  PendingAxisTitle pendingTitles[3];
+  int16_t pendingTitlesChart = 0;
+  bool pendingTitlesHeld = false;
   void LinkPagesToBackground(Handle doc);
   void MarkDocumentChartsForUpdate(Handle doc);
 };

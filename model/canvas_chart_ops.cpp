@@ -497,6 +497,10 @@ void CPWCanvas::RegenerateOrForget(int32_t, bool regenerate) {
 
 void CPWCanvas::RegenerateOrForget2(int32_t ignored, bool regenerate) { RegenerateOrForget(ignored, regenerate); }
 
+namespace {
+Handle DataRangeStore(Handle doc);
+}  // namespace
+
 int16_t CPWCanvas::CreateChartFromRequest(void* request) {
   specSource = nullptr;
   specId = 0;
@@ -536,11 +540,67 @@ int16_t CPWCanvas::CreateChartFromRequest(void* request) {
   }
   int16_t chartId = 0;
   const PWStatus s = S().generateChart ? S().generateChart(doc, spec, r->flags, &chartId) : 4000;
+  const bool built = s >= 0 && s != 900 && chartId > 0;
+  // The titles are links of the chart's data block, which exists only once the chart does; the
+  // build that follows them turns them into the chart's title records and objects.
+  if (built && TakePendingAxisTitles(chartId, r->sheetId) && S().regenerateChartNow)
+    S().regenerateChartNow(port, chartId, false);
   if (port) {
     UpdateSelectionInfo(port);
     ShowSelectionAttributes(port);
   }
   return s >= 0 && s != 900 ? chartId : int16_t(s);
+}
+
+int32_t CPWCanvas::SetPendingAxisTitles(const void* block) {
+  if (!block) return 0;
+  const auto* b = static_cast<const uint8_t*>(block);
+  constexpr int kFirstEntry = 4, kEntrySize = 528, kColumnAt = 512, kRowAt = 516, kAxisAt = 520, kLinkedAt = 524;
+  for (int i = 0; i < 3; ++i) {
+    const uint8_t* e = b + kFirstEntry + kEntrySize * i;
+    PendingAxisTitle& t = pendingTitles[i];
+    t = PendingAxisTitle{};
+    for (int k = 0; k < 63; ++k) {
+      t.text[k] = char16_t(pwbytes::GetU16LE(e + 2 * k));
+      if (!t.text[k]) break;
+    }
+    t.axis = pwbytes::GetI16LE(e + kAxisAt);
+    if (pwbytes::GetI32LE(e + kLinkedAt)) {
+      t.kind = int16_t(i + 2);
+      t.column = pwbytes::GetI32LE(e + kColumnAt);
+      t.row = pwbytes::GetI32LE(e + kRowAt);
+    } else if (t.text[0]) {
+      t.kind = int16_t(i + 6);
+    }
+  }
+  pendingTitlesChart = GetCurrentChartId();
+  pendingTitlesHeld = true;
+  return 1;
+}
+
+bool CPWCanvas::TakePendingAxisTitles(int16_t chartId, int16_t sheetId) {
+  if (!pendingTitlesHeld) return false;
+  pendingTitlesHeld = false;
+  Handle store = DataRangeStore(GetCanvasDocRecord(this));
+  const int32_t block = store ? KeyedStoreFind(store, 0, int16_t(-chartId)) : 0;
+  if (!block) return false;
+  bool any = false;
+  for (const PendingAxisTitle& t : pendingTitles) {
+    if (t.kind <= 0) continue;
+    // The link of an axis: axis 1 the second, axis 5 the third, any other the first.
+    const int16_t key = int16_t(0x6001 + (t.axis == 1 ? 1 : t.axis == 5 ? 2 : 0));
+    uint8_t link[156] = {};
+    pwbytes::PutU16LE(link + 2, uint16_t(sheetId));
+    pwbytes::PutU16LE(link + 8, uint16_t(t.kind));
+    if (t.kind < 5) {
+      // The dialog's position counts the label row and column as 0, as the sheet's cells do.
+      pwbytes::PutU32LE(link + 12, uint32_t(t.row));
+      pwbytes::PutU32LE(link + 16, uint32_t(t.column));
+    }
+    std::memcpy(link + 28, t.text, sizeof t.text);
+    if (KeyedStorePut(store, block, key, link, sizeof link) == 0) any = true;
+  }
+  return any;
 }
 
 namespace {

@@ -2,7 +2,6 @@
 
 namespace {
 int pickersMade = 0;
-int titlesMade = 0;
 }  // namespace
 
 BOOL CDataSelector::Create(UINT, HWND) {
@@ -10,9 +9,3 @@ BOOL CDataSelector::Create(UINT, HWND) {
   return TRUE;
 }
 int CDataSelector::MadeCount() { return pickersMade; }
-
-BOOL CSetAxisTitles::Create(UINT, HWND) {
-  ++titlesMade;
-  return TRUE;
-}
-int CSetAxisTitles::MadeCount() { return titlesMade; }

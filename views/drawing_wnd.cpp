@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "app/command_locks.h"
 #include "app/main_frame.h"
@@ -429,9 +430,22 @@ int32_t CDrawingWnd::GetChartStyle(void*) { return 0; }
 int32_t CDrawingWnd::SetChartStyle(const void*) { return 0; }
 int32_t CDrawingWnd::HiliteCurrentChart(BOOL) { return 0; }
 
-int32_t CDrawingWnd::SetAxisTitles(const QString*) {
-  // The canvas keeps no titles for the chart being made yet.
-  return IsCanvasValid(canvas_) ? 1 : 0;
+int32_t CDrawingWnd::SetAxisTitles(const QString* titles) {
+  if (!IsCanvasValid(canvas_) || !titles) return 0;
+  // The X, Y and Z titles typed, as the title block carries them.
+  constexpr int kEntry = 528, kAxisAt = 520;
+  std::vector<uint8_t> block(4 + 3 * kEntry, 0);
+  for (int i = 0; i < 3; ++i) {
+    uint8_t* e = block.data() + 4 + kEntry * i;
+    const int n = std::min<int>(int(titles[i].size()), 255);
+    std::memcpy(e, titles[i].utf16(), size_t(n) * 2);
+    pwbytes::PutU16LE(e + kAxisAt, uint16_t(2 * i + 1));
+  }
+  return canvas_->SetPendingAxisTitles(block.data());
+}
+
+int32_t CDrawingWnd::SetPendingAxisTitles(const void* block) {
+  return IsCanvasValid(canvas_) && block ? canvas_->SetPendingAxisTitles(block) : 0;
 }
 
 int32_t CDrawingWnd::GetChartState(void*) { return 0; }

@@ -155,6 +155,8 @@ class CDrawingWnd : public CWnd {
   virtual int32_t SetChartStyle(const void* record);              // 37
   virtual int32_t HiliteCurrentChart(BOOL on);                    // 38
   virtual int32_t SetAxisTitles(const QString* titles);           // 39: three titles
+  // The 1588-byte axis title block for the chart about to be made, to the canvas; 0 without one.
+  int32_t SetPendingAxisTitles(const void* block);
   virtual int32_t GetChartState(void* record);                    // 40
   virtual int32_t SetChartState(const void* record, int32_t flag);  // 41
   virtual int32_t FillAxisMenu(int32_t a, void* menu);            // 42

@@ -21,6 +21,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "ui/dialogs/axis_titles_dlg.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/library/chart_library.h"
 #include "ui/wizard/axis_titles_seam.h"
@@ -40,7 +41,6 @@ constexpr uint8_t kRequestPlainType = 1;
 constexpr uint8_t kRequestLibraryDesign = 4;
 constexpr int16_t kStatusNotEnoughData = 900;
 constexpr UINT kDataPickerTemplate = 192;
-constexpr UINT kAxisTitlesTemplate = 243;
 constexpr int kStrCannotCreatePicker = 3447;
 constexpr int kStrCannotCreateTitles = 3446;
 constexpr int kStrChartErrorGeneric = 3445;
@@ -249,7 +249,9 @@ int CPWView::PickChartData(PWDataBridge* bridge, int chartType, BOOL useSheet, i
 
 BOOL CPWView::OpenAxisTitles(int chartType) {
   CMainFrame* main = MainFrame();
-  auto* dialog = new CSetAxisTitles(chartType);
+  PWGridCtl* grid = ViewGrid(this);
+  auto* dialog = new CSetAxisTitles(main, int16_t(chartType), grid);
+  if (QWidget* widget = GetWidget()) dialog->SetParentWidget(widget->window());
   if (!dialog->Create(kAxisTitlesTemplate, main ? main->m_hWnd : 0)) {
     delete dialog;
     pwui::MessageBox(m_hWnd, TextOr(kStrCannotCreateTitles, "Cannot create Axis Titles dialog"), QString(),
@@ -257,18 +259,17 @@ BOOL CPWView::OpenAxisTitles(int chartType) {
     return FALSE;
   }
   ShowDataWindow(this);
-  // The dialog's run stands for message 35979.
-  dialog->RunTitles();
+  dialog->StartPicking();
   ApplyAxisTitles(dialog);
-  const BOOL picked = dialog->IsPicked();
+  const BOOL picked = dialog->GetResult() != 0;
   delete dialog;
   return picked;
 }
 
 void CPWView::ApplyAxisTitles(CSetAxisTitles* dialog) {
-  if (!dialog || !dialog->IsPicked()) return;
+  if (!dialog || !dialog->GetResult()) return;
   AxisTitleBlock block{};
-  for (int i = 0; i < 3; ++i) dialog->FillTitle(i, &block);
+  for (int i = 0; i < 3; ++i) dialog->GetTitle(i, &block.entries[i]);
   if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) SetPendingAxisTitles(wnd, &block);
 }
 

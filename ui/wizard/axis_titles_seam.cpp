@@ -1,6 +1,7 @@
 #include "ui/wizard/axis_titles_seam.h"
 
 #include "ui/wizard/chart_finish.h"
+#include "views/drawing_wnd.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ void SetPendingAxisTitles(CDrawingWnd* wnd, const AxisTitleBlock* block) {
   gBlock = *block;
   gWnd = wnd;
   gHeld = true;
+  if (wnd) wnd->SetPendingAxisTitles(block);
 }
 
 const AxisTitleBlock* GetPendingAxisTitles(const CDrawingWnd** wnd) {

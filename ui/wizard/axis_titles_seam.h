@@ -1,6 +1,6 @@
 #pragma once
-// The drawing window's keeping of the axis titles for the chart about to be made, until the
-// canvas keeps them itself: the block is held here, and the chart building does not read it yet.
+// The axis titles for the chart about to be made, handed to the drawing window's canvas; the
+// last block is also kept here, for what looks at it afterwards.
 class CDrawingWnd;
 struct AxisTitleBlock;
 

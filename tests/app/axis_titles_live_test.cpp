@@ -1,0 +1,297 @@
+// The axis titles dialog in the program started as pw7 starts: the gallery's "軸の表題の設定" box
+// ticked, the titles typed into the dialog and OK give the new chart its titles on the page, and
+// they come back with the document.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/child_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "grid/grid_ctl.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/chart_text_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/mfc/file_dialog.h"
+#include "platform/profile/profile.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/dialogs/axis_titles_dlg.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/chart_list_ctrl.h"
+#include "ui/wizard/chart_finish.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+
+namespace {
+
+class AxisTitlesLive : public pwtest::StartedProgramMenus {
+ protected:
+  void SetUp() override {
+    StartedProgramMenus::SetUp();
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
+  }
+  void TearDown() override {
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
+    StartedProgramMenus::TearDown();
+  }
+  Handle List() {
+    GrafPtr port = Wnd()->GetCanvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  // The texts of the axis title objects of the newest chart on the page (its chart object's
+  // sub-list), in order.
+  std::vector<QString> TitleTexts() {
+    std::vector<QString> texts;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    const ObjectRecord* newest = nullptr;
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i);
+          r && r->kind == kKindChart && (!newest || r->chartId > newest->chartId))
+        newest = r;
+    Handle sub = newest ? pwbytes::FromSlot<char*>(newest->data) : nullptr;
+    const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+    for (int16_t i = 0; sh && i < sh->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(sub, i);
+      if (!r || r->kind != kKindChartText || r->elementId != -42) continue;
+      Handle text = GetObjectTextMetrics(r);
+      char16_t buffer[80] = {};
+      if (text) {
+        GetTextString(text, buffer, 80);
+        pwml_DisposeHandle(text);
+      }
+      texts.push_back(QString::fromUtf16(buffer));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  }
+  void SelectData() {
+    PWGridCtl* grid = child_->GetDataGrid();
+    ASSERT_NE(grid, nullptr);
+    for (int32_t row = 1; row <= 4; ++row) {
+      grid->SetCellText(1, row, reinterpret_cast<const char16_t*>(QString::number(row).utf16()), 0);
+      grid->SetCellText(2, row, reinterpret_cast<const char16_t*>(QString::number(row * 7 % 5 + 1).utf16()), 0);
+    }
+    grid->SetCellText(1, 0, u"売上", 0);
+    grid->ClearSelection();
+    grid->SelectRange(1, 1, 2, 4, FALSE);
+  }
+  static void Type(CSetAxisTitles* d, int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(d->GetDlgItem(id));
+    ASSERT_NE(edit, nullptr) << id;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+  // The column chart from the gallery with its titles box ticked; work is done on the titles
+  // dialog, which ends with OK or Cancel.
+  void MakeChart(const std::function<void(CSetAxisTitles*)>& work, bool ok, int* titleDialogs, bool tick = true) {
+    modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("CSetAxisTitles")) {
+        ++*titleDialogs;
+        auto* d = static_cast<CSetAxisTitles*>(r.dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d->GetSafeWidget()));
+        work(d);
+        QTest::mouseClick(qobject_cast<QPushButton*>(d->GetDlgItem(ok ? kAxisTitlesOK : IDCANCEL)), Qt::LeftButton);
+        return IDCANCEL;
+      }
+      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+      QTest::qWait(10);
+      auto* g = static_cast<CChartGallery*>(r.dialog);
+      CChartListCtrl* list = g->List();
+      if (list->count() > 1)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+      auto* box = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySetAxisTitles));
+      EXPECT_NE(box, nullptr);
+      if (box && box->isChecked() != tick) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      EXPECT_TRUE(box && box->isChecked() == tick);
+      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+      return IDCANCEL;
+    };
+    ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
+    modal_ = nullptr;
+    for (int i = 0; i < 10; ++i) Pump();
+  }
+  bool ChooseWithFile(UINT id, const QString& path) {
+    bool asked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
+      asked = true;
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
+      return IDOK;
+    };
+    const bool chosen = Choose(QStringLiteral("ファイル"), id);
+    modal_ = nullptr;
+    for (int i = 0; i < 10; ++i) Pump();
+    return chosen && asked;
+  }
+  int DocumentCount() const {
+    int n = 0;
+    while (app_->m_pMainDocTemplate->GetDocument(n)) ++n;
+    return n;
+  }
+  QTemporaryDir files_;
+};
+
+// Typed titles and OK: the chart is drawn with them, and saved, closed and opened again it still
+// has them. A 2D type leaves the Z row disabled.
+TEST_F(AxisTitlesLive, TypedTitlesAndOkTitleTheNewChartAndComeBackWithTheDocument) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  Wnd()->GetWidget()->repaint();
+  const QImage before = *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  int dialogs = 0;
+  bool zEnabled = true;
+  ASSERT_NO_FATAL_FAILURE(MakeChart(
+      [&](CSetAxisTitles* d) {
+        zEnabled = d->GetDlgItem(kAxisTitleZEdit)->isEnabled();
+        const QRect main = Main()->Window()->frameGeometry(), shown = d->GetSafeWidget()->frameGeometry();
+        // Placed before it is shown, when its frame's margins are not known yet.
+        EXPECT_LE(std::abs(shown.center().x() - main.center().x()), 4);
+        EXPECT_LE(std::abs(shown.bottom() - (main.bottom() - 24)), 4);
+        Type(d, kAxisTitleXEdit, QStringLiteral("四半期"));
+        Type(d, kAxisTitleYEdit, QStringLiteral("金額 (千円)"));
+        if (const QString shot = qEnvironmentVariable("PW_AXIS_TITLES_SHOT"); !shot.isEmpty())
+          d->GetSafeWidget()->grab().save(shot);
+      },
+      true, &dialogs));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(zEnabled) << "a column chart has no Z axis";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  const std::vector<QString> titles{QStringLiteral("四半期"), QStringLiteral("金額 (千円)")};
+  auto sorted = titles;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(TitleTexts(), sorted);
+  Wnd()->GetWidget()->repaint();
+  EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
+
+  ASSERT_TRUE(files_.isValid());
+  const QString path = files_.filePath(QStringLiteral("titled.pw7"));
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, path));
+  const int open = DocumentCount();
+  ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_CLOSE));
+  for (int i = 0; i < 10; ++i) Pump();
+  ASSERT_EQ(DocumentCount(), open - 1);
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_OPEN, path));
+  ASSERT_EQ(DocumentCount(), open);
+  doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(open - 1));
+  child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+  view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_TRUE(view_ && Wnd());
+  EXPECT_EQ(TitleTexts(), sorted) << "the reopened chart keeps its titles";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Cancel leaves the new chart untitled; a cell reference typed into a cell field takes the cell's
+// text and a title typed afterwards stands alone again.
+TEST_F(AxisTitlesLive, CancelGivesNoTitlesAndATypedCellReferenceTakesTheCellsText) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart([](CSetAxisTitles* d) { Type(d, kAxisTitleXEdit, QStringLiteral("無視")); },
+                                    false, &dialogs));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(TitleTexts().empty());
+
+  QString fromCell, reference;
+  int32_t linkedBefore = 0, linkedAfter = 1, xLinked = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart(
+      [&](CSetAxisTitles* d) {
+        // Column A's heading: the label row is row 0 of the references. X keeps the link.
+        Type(d, kAxisTitleXCell, QStringLiteral("A ラベル"));
+        Type(d, kAxisTitleYCell, QStringLiteral("A ラベル"));
+        xLinked = d->GetLink(0).linked;
+        auto* title = qobject_cast<QLineEdit*>(d->GetDlgItem(kAxisTitleYEdit));
+        QTest::mouseClick(title, Qt::LeftButton);
+        fromCell = title->text();
+        reference = qobject_cast<QLineEdit*>(d->GetDlgItem(kAxisTitleYCell))->text();
+        linkedBefore = d->GetLink(1).linked;
+        QTest::keyClick(title, Qt::Key_End);
+        QTest::keyClicks(title, QStringLiteral("!"));
+        linkedAfter = d->GetLink(1).linked;
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(d->GetDlgItem(kAxisTitleYCell))->text().isEmpty());
+      },
+      true, &dialogs));
+  EXPECT_EQ(fromCell, QStringLiteral("売上"));
+  EXPECT_FALSE(reference.isEmpty());
+  EXPECT_EQ(xLinked, 1);
+  EXPECT_EQ(linkedBefore, 1);
+  EXPECT_EQ(linkedAfter, 0) << "a typed title stands alone";
+  EXPECT_EQ(TitleTexts(), (std::vector<QString>{QStringLiteral("売上"), QStringLiteral("売上!")}));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Titles handed to the drawing window (its message 39) wait on the canvas for the next chart it
+// makes, and only that one gets them.
+TEST_F(AxisTitlesLive, TitlesHandedToTheWindowGoToTheNextChartOnly) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  const QString titles[3] = {QStringLiteral("月"), QStringLiteral("件数"), QString()};
+  ASSERT_EQ(Wnd()->SetAxisTitles(titles), 1);
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart([](CSetAxisTitles*) {}, true, &dialogs, false));
+  EXPECT_EQ(dialogs, 0);
+  auto sorted = std::vector<QString>{titles[0], titles[1]};
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(TitleTexts(), sorted);
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  ASSERT_NO_FATAL_FAILURE(MakeChart([](CSetAxisTitles*) {}, true, &dialogs, false));
+  EXPECT_TRUE(TitleTexts().empty()) << "the titles went with the first chart";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The references the cell fields read: the label word for the label row or column, letters or a
+// number for the column, then an optional separator and the row.
+TEST_F(AxisTitlesLive, CellReferencesReadAsTheSheetNamesItsCells) {
+  ASSERT_TRUE(StartWithSample());
+  CSetAxisTitles dialog(nullptr, 2, child_->GetDataGrid());
+  ASSERT_TRUE(dialog.Create(kAxisTitlesTemplate, 0));
+  struct Case {
+    const char16_t* text;
+    bool ok;
+    int32_t column, row;
+  } cases[] = {
+      {u"A1", true, 0, 0},       {u"  b 3", true, 1, 2}, {u"AA:10", true, 26, 9}, {u"2,4", true, 2, 3},
+      {u"ラベル-1", true, -1, 0}, {u"C ラベル", true, 2, -1}, {u"A", false, 0, 0},   {u"A-", false, 0, 0},
+      {u"*1", false, 0, 0},      {u"Ax", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t column = 99, row = 99;
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(CSetAxisTitles::ParseCellReference(text, &column, &row), c.ok) << text.toStdString();
+    if (c.ok) EXPECT_EQ(std::make_pair(column, row), std::make_pair(c.column, c.row)) << text.toStdString();
+  }
+}
+
+// The horizontal bar types hand the X title over as the second entry and the Y title as the first.
+TEST(AxisTitleEntries, HorizontalBarsSwapXAndY) {
+  for (const auto& [type, swapped] : {std::pair{1, true}, std::pair{17, true}, std::pair{2, false}}) {
+    CSetAxisTitles dialog(nullptr, int16_t(type), nullptr);
+    // Nothing typed: every entry empty, the axis numbers by the entry read.
+    AxisTitleSpec x{}, y{};
+    dialog.GetTitle(0, &x);
+    dialog.GetTitle(1, &y);
+    EXPECT_EQ(x.axisCode, swapped ? 3 : 1) << type;
+    EXPECT_EQ(y.axisCode, swapped ? 1 : 3) << type;
+    AxisTitleSpec untouched{};
+    untouched.axisCode = 77;
+    dialog.GetTitle(3, &untouched);
+    EXPECT_EQ(untouched.axisCode, 77);
+  }
+}
+
+}  // namespace
