@@ -230,9 +230,12 @@ TEST(OtherDrawData, TheCoresSelectionRecordComesBackFieldForFieldFromEachFile) {
     // file does not carry are none.
     for (size_t i = 0; i + 1 < 142; ++i)
       EXPECT_FALSE(loaded.bytes[i] == 0xCC && loaded.bytes[i + 1] == 0xCC) << "at " << i;
-    EXPECT_EQ(back.editList, 0u);
-    EXPECT_EQ(back.tableCells, 0u);
-    EXPECT_EQ(back.placeholderMode, 0);
+    // Copies: the record is packed, and a test's comparison binds references.
+    const uint32_t editList = back.editList, tableCells = back.tableCells;
+    const int32_t placeholderMode = back.placeholderMode;
+    EXPECT_EQ(editList, 0u);
+    EXPECT_EQ(tableCells, 0u);
+    EXPECT_EQ(placeholderMode, 0);
   }
 }
 
