@@ -113,6 +113,9 @@ void ApplyStoredDocumentRecord(Handle stored, Handle live, uint8_t keepStoredGeo
   pwml_SetHandleSize(live, newSize);
   if (pwml_MemError() != 0 || pwml_GetHandleSize(live) != newSize) return;
   if (newSize > oldSize) std::memset(*live + oldSize, 0, size_t(newSize - oldSize));
+  // The counts name no entry beyond those the record now holds (its disposal walks them).
+  PutU16LE(*live + 1932, uint16_t(n));
+  if (GetI16LE(*live + kDocSheetCount) > n) PutU16LE(*live + kDocSheetCount, uint16_t(n));
   const int8_t storedState = pwml_HGetState(stored), liveState = pwml_HGetState(live);
   pwml_HLock(stored);
   pwml_HLock(live);

@@ -57,18 +57,23 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
   // sub-list), in order.
   std::vector<QString> TitleTexts() {
     std::vector<QString> texts;
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const ObjectRecord* newest = nullptr;
-    for (int16_t i = 0; h && i < h->capacity; ++i)
-      if (const ObjectRecord* r = ObjectRecordAt(List(), i);
-          r && r->kind == kKindChart && (!newest || r->chartId > newest->chartId))
-        newest = r;
+    int16_t newestIndex = -1, newestChart = 0;
+    if (const ObjectListHeader* h = ObjectListHeaderOf(List()))
+      for (int16_t i = 0, n = h->capacity; i < n; ++i)
+        if (const ObjectRecord* r = ObjectRecordAt(List(), i);
+            r && r->kind == kKindChart && (newestIndex < 0 || r->chartId > newestChart))
+          newestIndex = i, newestChart = r->chartId;
+    const ObjectRecord* newest = newestIndex >= 0 ? ObjectRecordAt(List(), newestIndex) : nullptr;
     Handle sub = newest ? pwbytes::FromSlot<char*>(newest->data) : nullptr;
     const ObjectListHeader* sh = ObjectListHeaderOf(sub);
-    for (int16_t i = 0; sh && i < sh->capacity; ++i) {
-      const ObjectRecord* r = ObjectRecordAt(sub, i);
-      if (!r || r->kind != kKindChartText || r->elementId != -42) continue;
-      Handle text = GetObjectTextMetrics(r);
+    const int16_t count = sh ? sh->capacity : 0;
+    for (int16_t i = 0; i < count; ++i) {
+      // A copy: reading the text allocates, and the list may move.
+      const ObjectRecord* at = ObjectRecordAt(sub, i);
+      if (!at) continue;
+      const ObjectRecord r = *at;
+      if (r.kind != kKindChartText || r.elementId != -42) continue;
+      Handle text = GetObjectTextMetrics(&r);
       char16_t buffer[80] = {};
       if (text) {
         GetTextString(text, buffer, 80);

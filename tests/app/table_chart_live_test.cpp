@@ -39,7 +39,8 @@ class TableChartLive : public pwtest::StartedProgramMenus {
   int16_t ChartObjectOfType(int type) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
     const ObjectListHeader* h = ObjectListHeaderOf(Page());
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
+    const int16_t count = h ? h->capacity : 0;
+    for (int16_t i = 0; i < count; ++i) {
       // Copied out: the chart type's lookup may move the list.
       const ObjectRecord* at = ObjectRecordAt(Page(), i);
       if (!at) continue;
@@ -84,7 +85,9 @@ class TableChartLive : public pwtest::StartedProgramMenus {
   void ChartContents(int16_t chartId, std::vector<std::u16string>* texts, int* rectangles) {
     Handle page = Page();
     const ObjectListHeader* h = ObjectListHeaderOf(page);
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
+    // The count copied: unflattening a text allocates, and the header may move.
+    const int16_t count = h ? h->capacity : 0;
+    for (int16_t i = 0; i < count; ++i) {
       const ObjectRecord* r = ObjectRecordAt(page, i);
       if (!r || r->kind != kKindChart || r->chartId != chartId) continue;
       Handle list = pwbytes::FromSlot<char*>(r->data);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -228,7 +229,11 @@ TEST_F(StoredSheets, EachSheetsFirstSelectionComesBackAsStored) {
       e->rowHeight = 5;
     }
     ApplyStoredDocumentRecord(stored, live, 0);
-    for (int32_t j = 0; j < 2; ++j) {
+    // The live record keeps as many entries as the stored one has.
+    const int32_t entries = (pwml_GetHandleSize(live) - kDocSheets) / kSheetEntrySize;
+    EXPECT_EQ(entries, c.storedCount) << c.name;
+    EXPECT_LE(GetI16LE(*live + kDocSheetCount), entries) << c.name;
+    for (int32_t j = 0; j < std::min<int32_t>(entries, 2); ++j) {
       const SheetEntry* e = reinterpret_cast<const SheetEntry*>(*live + kDocSheets + j * kSheetEntrySize);
       const std::vector<int32_t> got(e->firstSelection, e->firstSelection + 4);
       const std::vector<int32_t> want =
