@@ -1,4 +1,4 @@
-// The drawing window's paste special, paste as picture and duplicate-item commands.
+// The drawing window's paste in a chosen format, paste as picture and duplicate-item commands.
 #include <QWidget>
 
 #include "document/pw_cntr_item.h"
@@ -9,7 +9,7 @@
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/clipboard/clipboard.h"
-#include "platform/mfc/ole_paste_special.h"
+#include "platform/mfc/paste_format_dialog.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
@@ -30,7 +30,7 @@ int32_t CDrawingWnd::PasteSpecial() {
   pwclipboard::ClipboardDataObject data;
   if (!entries || !data.AttachClipboard()) return 0;
   // The list position of each added entry is its place among the offered ones, not in the table.
-  COlePasteSpecialDialog dialog(PSF_SELECTPASTE, this);
+  CPasteFormatDialog dialog(PSF_SELECTPASTE, this);
   int tableIndex[kFullPasteEntries] = {};
   for (int i = 0; i < kFullPasteEntries; ++i) {
     const OLEUIPASTEENTRY& e = entries[i];

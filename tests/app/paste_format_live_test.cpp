@@ -1,6 +1,6 @@
-// Paste special and paste as picture in the program started as pw7 starts: a rectangle drawn with
-// the palette's tool and copied from the Edit menu, then pasted through the paste-special dialog
-// worked with the mouse.
+// Pasting in a chosen format and pasting as a picture in the program started as pw7 starts: a
+// rectangle drawn with the palette's tool and copied from the Edit menu, then pasted through the
+// format dialog worked with the mouse.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -17,7 +17,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
 #include "platform/messages/dispatch.h"
-#include "platform/mfc/ole_paste_special.h"
+#include "platform/mfc/paste_format_dialog.h"
 #include "tests/app/page_objects.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/format/palette_bar_seam.h"
@@ -28,7 +28,7 @@ namespace {
 
 const QString kEdit = QStringLiteral("編集");
 
-class PasteSpecialLive : public pwtest::StartedProgramMenus {
+class PasteFormatLive : public pwtest::StartedProgramMenus {
  protected:
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   Handle List() { return GetPortObjectList(Port()); }
@@ -66,22 +66,22 @@ class PasteSpecialLive : public pwtest::StartedProgramMenus {
     QString result;  // the result text once the format was clicked
     bool linkEnabled = true;
   };
-  // Runs paste special from the Edit menu; the hook clicks the named format in the list (none:
+  // Runs the chosen-format paste from the Edit menu; the hook clicks the named format in the list (none:
   // the first stays chosen) and then the button.
-  bool RunPasteSpecial(const QString& format, int button, Seen* seen) {
+  bool RunChosenFormatPaste(const QString& format, int button, Seen* seen) {
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("COlePasteSpecialDialog")) return IDCANCEL;
-      auto* d = static_cast<COlePasteSpecialDialog*>(r.dialog);
-      auto* list = qobject_cast<QListWidget*>(d->GetDlgItem(kPasteSpecialList));
+      if (r.name != QLatin1String("CPasteFormatDialog")) return IDCANCEL;
+      auto* d = static_cast<CPasteFormatDialog*>(r.dialog);
+      auto* list = qobject_cast<QListWidget*>(d->GetDlgItem(kPasteFormatList));
       if (!list) return IDCANCEL;
       for (int i = 0; i < list->count(); ++i) seen->names << list->item(i)->text();
-      seen->linkEnabled = d->IsDlgItemEnabled(kPasteSpecialPasteLink);
+      seen->linkEnabled = d->IsDlgItemEnabled(kPasteFormatPasteLink);
       if (!format.isEmpty()) {
         const auto found = list->findItems(format, Qt::MatchExactly);
         if (found.isEmpty()) return IDCANCEL;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
       }
-      if (auto* label = qobject_cast<QLabel*>(d->GetDlgItem(kPasteSpecialResultText))) seen->result = label->text();
+      if (auto* label = qobject_cast<QLabel*>(d->GetDlgItem(kPasteFormatResultText))) seen->result = label->text();
       if (auto* b = qobject_cast<QPushButton*>(d->GetDlgItem(button))) QTest::mouseClick(b, Qt::LeftButton);
       return IDCANCEL;
     };
@@ -112,7 +112,7 @@ class PasteSpecialLive : public pwtest::StartedProgramMenus {
 // The copied rectangle offers its drawing and its pictures; the dialog lists them in the table's
 // order and shows the chosen one's result. OK with the bitmap chosen pastes one new picture,
 // alone selected; Cancel pastes nothing.
-TEST_F(PasteSpecialLive, TheChosenPictureFormatIsPastedAndCancelPastesNothing) {
+TEST_F(PasteFormatLive, TheChosenPictureFormatIsPastedAndCancelPastesNothing) {
   ASSERT_TRUE(StartWithSample());
   DrawRectangle();
   const int16_t drawn = pwtest::TopSelectedObject(List());
@@ -123,15 +123,15 @@ TEST_F(PasteSpecialLive, TheChosenPictureFormatIsPastedAndCancelPastesNothing) {
   const int16_t before = CountObjects(List(), false);
 
   Seen cancelled;
-  ASSERT_TRUE(RunPasteSpecial(QString(), IDCANCEL, &cancelled));
+  ASSERT_TRUE(RunChosenFormatPaste(QString(), IDCANCEL, &cancelled));
   EXPECT_EQ(CountObjects(List(), false), before) << "Cancel pastes nothing";
-  EXPECT_EQ(dialogs_, (std::vector<std::string>{"COlePasteSpecialDialog"}));
+  EXPECT_EQ(dialogs_, (std::vector<std::string>{"CPasteFormatDialog"}));
 
   SetupWindowsClipboardFormats();
   const OLEUIPASTEENTRY* table = GetPasteEntries();
   const QString dib = Text(table[2].lpstrFormatName);
   Seen ok;
-  ASSERT_TRUE(RunPasteSpecial(dib, IDOK, &ok));
+  ASSERT_TRUE(RunChosenFormatPaste(dib, IDOK, &ok));
   EXPECT_EQ(ok.names, cancelled.names);
   // In table order: the drawing, then the bitmap, then the enhanced metafile.
   const QStringList expected{Text(table[1].lpstrFormatName), dib, Text(table[4].lpstrFormatName)};
@@ -146,13 +146,13 @@ TEST_F(PasteSpecialLive, TheChosenPictureFormatIsPastedAndCancelPastesNothing) {
   EXPECT_TRUE(doc_->IsModified());
 }
 
-// A clipboard holding only a bitmap: paste special lists that one format and pastes it.
-TEST_F(PasteSpecialLive, OnlyTheOfferedFormatIsListedAndPasted) {
+// A clipboard holding only a bitmap: the chosen-format paste lists that one format and pastes it.
+TEST_F(PasteFormatLive, OnlyTheOfferedFormatIsListedAndPasted) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_TRUE(OfferBitmapOnly());
   const int16_t before = CountObjects(List(), false);
   Seen seen;
-  ASSERT_TRUE(RunPasteSpecial(QString(), IDOK, &seen));
+  ASSERT_TRUE(RunChosenFormatPaste(QString(), IDOK, &seen));
   SetupWindowsClipboardFormats();
   EXPECT_EQ(seen.names, QStringList{Text(GetPasteEntries()[2].lpstrFormatName)});
   EXPECT_EQ(CountObjects(List(), false), before + 1);
@@ -163,7 +163,7 @@ TEST_F(PasteSpecialLive, OnlyTheOfferedFormatIsListedAndPasted) {
 
 // Paste as picture wants a selected object that takes a picture and a picture on the clipboard;
 // chosen, the bitmap comes onto the page as a picture.
-TEST_F(PasteSpecialLive, PasteAsPictureNeedsASelectedObjectAndAPicture) {
+TEST_F(PasteFormatLive, PasteAsPictureNeedsASelectedObjectAndAPicture) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_TRUE(OfferBitmapOnly());
   EXPECT_FALSE(StateOf(kEdit, kCmdPasteAsPicture).enabled) << "nothing selected";

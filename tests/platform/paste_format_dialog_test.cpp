@@ -1,6 +1,6 @@
-// The paste-special dialog worked with real input: the list keeps the order the formats were
-// added in, the result follows the chosen format, OK and a double-click give its position, and
-// what no object server can offer stays grey.
+// The dialog for pasting in a chosen format, worked with real input: the list keeps the order the
+// formats were added in, the result follows the chosen format, OK and a double-click give its
+// position, and what no object server can offer stays grey.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/mfc/ole_paste_special.h"
+#include "platform/mfc/paste_format_dialog.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 
@@ -18,12 +18,12 @@ namespace {
 
 class ModalScope {
  public:
-  explicit ModalScope(std::function<int(COlePasteSpecialDialog&)> work) {
+  explicit ModalScope(std::function<int(CPasteFormatDialog&)> work) {
     old_ = pwui::SetModalHook([this, work](const pwui::ModalRequest& r) -> std::optional<int> {
       ++asked;
-      EXPECT_EQ(r.name, QStringLiteral("COlePasteSpecialDialog"));
-      EXPECT_EQ(r.resourceId, int(kPasteSpecialTemplate));
-      auto* dialog = static_cast<COlePasteSpecialDialog*>(r.dialog);
+      EXPECT_EQ(r.name, QStringLiteral("CPasteFormatDialog"));
+      EXPECT_EQ(r.resourceId, int(kPasteFormatTemplate));
+      auto* dialog = static_cast<CPasteFormatDialog*>(r.dialog);
       EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
       return work(*dialog);
     });
@@ -44,15 +44,15 @@ FORMATETC Format(CLIPFORMAT f) {
 }
 
 // Three formats, the last one's result naming its format.
-void Fill(COlePasteSpecialDialog& d) {
+void Fill(CPasteFormatDialog& d) {
   d.AddFormat(Format(8), QStringLiteral("グラフィック(DIB)"), QStringLiteral("ビットマップとして貼り付けます。"), 0);
   d.AddFormat(Format(14), QStringLiteral("グラフィック(拡張メタファイル)"), QStringLiteral("メタファイルです。"), 0);
   d.AddFormat(Format(1), QStringLiteral("テキスト"), QStringLiteral("%s として貼り付けます。"), 0);
 }
 
-QListWidget* List(COlePasteSpecialDialog& d) { return qobject_cast<QListWidget*>(d.GetDlgItem(kPasteSpecialList)); }
-QString Result(COlePasteSpecialDialog& d) {
-  auto* label = qobject_cast<QLabel*>(d.GetDlgItem(kPasteSpecialResultText));
+QListWidget* List(CPasteFormatDialog& d) { return qobject_cast<QListWidget*>(d.GetDlgItem(kPasteFormatList)); }
+QString Result(CPasteFormatDialog& d) {
+  auto* label = qobject_cast<QLabel*>(d.GetDlgItem(kPasteFormatResultText));
   return label ? label->text() : QStringLiteral("<none>");
 }
 void ClickRow(QListWidget* list, int row, bool twice = false) {
@@ -60,11 +60,11 @@ void ClickRow(QListWidget* list, int row, bool twice = false) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
-void Click(COlePasteSpecialDialog& d, int id) {
+void Click(CPasteFormatDialog& d, int id) {
   if (auto* b = qobject_cast<QPushButton*>(d.GetDlgItem(id))) QTest::mouseClick(b, Qt::LeftButton);
 }
 
-TEST(OlePasteSpecialDialog, ListsInOrderShowsTheResultAndOkGivesThePosition) {
+TEST(PasteFormatDialog, ListsInOrderShowsTheResultAndOkGivesThePosition) {
   struct Case {
     const char* name;
     int row;      // clicked, -1 none
@@ -82,16 +82,16 @@ TEST(OlePasteSpecialDialog, ListsInOrderShowsTheResultAndOkGivesThePosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    COlePasteSpecialDialog dialog;
+    CPasteFormatDialog dialog;
     Fill(dialog);
     QStringList names;
     QString shown;
     bool linkEnabled = true, iconEnabled = true, helpVisible = true;
-    ModalScope scope([&](COlePasteSpecialDialog& d) {
+    ModalScope scope([&](CPasteFormatDialog& d) {
       for (int i = 0; i < List(d)->count(); ++i) names << List(d)->item(i)->text();
-      linkEnabled = d.IsDlgItemEnabled(kPasteSpecialPasteLink);
-      iconEnabled = d.IsDlgItemEnabled(kPasteSpecialDisplayAsIcon);
-      helpVisible = d.GetDlgItem(kPasteSpecialHelp)->isVisibleTo(d.GetSafeWidget());
+      linkEnabled = d.IsDlgItemEnabled(kPasteFormatPasteLink);
+      iconEnabled = d.IsDlgItemEnabled(kPasteFormatDisplayAsIcon);
+      helpVisible = d.GetDlgItem(kPasteFormatHelp)->isVisibleTo(d.GetSafeWidget());
       if (c.row >= 0) ClickRow(List(d), c.row);
       shown = Result(d);
       if (c.twice) ClickRow(List(d), c.row, true);
@@ -110,21 +110,21 @@ TEST(OlePasteSpecialDialog, ListsInOrderShowsTheResultAndOkGivesThePosition) {
 }
 
 // With nothing to offer the dialog does not show itself; help shows only when asked for.
-TEST(OlePasteSpecialDialog, AnEmptyListShowsNothingAndHelpIsShownWhenAsked) {
+TEST(PasteFormatDialog, AnEmptyListShowsNothingAndHelpIsShownWhenAsked) {
   {
-    COlePasteSpecialDialog empty;
-    ModalScope scope([](COlePasteSpecialDialog&) { return IDOK; });
+    CPasteFormatDialog empty;
+    ModalScope scope([](CPasteFormatDialog&) { return IDOK; });
     EXPECT_EQ(empty.DoModal(), IDCANCEL);
     EXPECT_EQ(scope.asked, 0);
     EXPECT_EQ(empty.GetPasteIndex(), -1);
   }
-  COlePasteSpecialDialog dialog(PSF_SELECTPASTE | PSF_SHOWHELP);
+  CPasteFormatDialog dialog(PSF_SELECTPASTE | PSF_SHOWHELP);
   Fill(dialog);
   bool helpVisible = false;
   QString source;
-  ModalScope scope([&](COlePasteSpecialDialog& d) {
-    helpVisible = d.GetDlgItem(kPasteSpecialHelp)->isVisibleTo(d.GetSafeWidget());
-    source = d.GetDlgItemText(kPasteSpecialSourceText);
+  ModalScope scope([&](CPasteFormatDialog& d) {
+    helpVisible = d.GetDlgItem(kPasteFormatHelp)->isVisibleTo(d.GetSafeWidget());
+    source = d.GetDlgItemText(kPasteFormatSourceText);
     return IDCANCEL;
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);

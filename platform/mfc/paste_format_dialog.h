@@ -1,27 +1,27 @@
 #pragma once
-// The class library's paste-special dialog over the system's one: a list of the formats the
-// caller offers, in the order they were added, the result text of the chosen one, and the paste
-// and paste-link choices. No object server runs here, so there is no link format and no icon
-// aspect: paste link and "display as icon" stay grey. Tests answer it through the modal hook
-// (name "COlePasteSpecialDialog", template kPasteSpecialTemplate, the dialog), which may work the
-// list and the buttons with real input.
+// The class library's dialog for pasting in a chosen format, standing for the system's one: a list
+// of the formats the caller offers, in the order they were added, the result text of the chosen
+// one, and the paste and paste-link choices. No object server runs here, so there is no link
+// format and no icon form: paste link and "display as icon" stay grey. Tests answer it through the
+// modal hook (name "CPasteFormatDialog", template kPasteFormatTemplate, the dialog), which may work
+// the list and the buttons with real input.
 #include <QString>
 #include <vector>
 
 #include "platform/mfc/dialog.h"
 #include "platform/win32/clipboard.h"
 
-inline constexpr UINT kPasteSpecialTemplate = 1003;
+inline constexpr UINT kPasteFormatTemplate = 1003;
 // The controls.
-inline constexpr int kPasteSpecialPaste = 500;
-inline constexpr int kPasteSpecialPasteLink = 501;
-inline constexpr int kPasteSpecialSourceText = 502;
-inline constexpr int kPasteSpecialList = 503;
-inline constexpr int kPasteSpecialAsLabel = 513;
-inline constexpr int kPasteSpecialDisplayAsIcon = 506;
-inline constexpr int kPasteSpecialResultText = 510;
-inline constexpr int kPasteSpecialResultGroup = 511;
-inline constexpr int kPasteSpecialHelp = 99;
+inline constexpr int kPasteFormatPaste = 500;
+inline constexpr int kPasteFormatPasteLink = 501;
+inline constexpr int kPasteFormatSourceText = 502;
+inline constexpr int kPasteFormatList = 503;
+inline constexpr int kPasteFormatAsLabel = 513;
+inline constexpr int kPasteFormatDisplayAsIcon = 506;
+inline constexpr int kPasteFormatResultText = 510;
+inline constexpr int kPasteFormatResultGroup = 511;
+inline constexpr int kPasteFormatHelp = 99;
 
 // The dialog's flags.
 inline constexpr DWORD PSF_SHOWHELP = 0x01;
@@ -30,10 +30,10 @@ inline constexpr DWORD PSF_SELECTPASTELINK = 0x04;
 inline constexpr DWORD PSF_CHECKDISPLAYASICON = 0x08;
 inline constexpr DWORD PSF_DISABLEDISPLAYASICON = 0x10;
 
-class COlePasteSpecialDialog : public CDialog {
+class CPasteFormatDialog : public CDialog {
  public:
-  DECLARE_DYNAMIC(COlePasteSpecialDialog)
-  explicit COlePasteSpecialDialog(DWORD flags = PSF_SELECTPASTE, CWnd* parent = nullptr);
+  DECLARE_DYNAMIC(CPasteFormatDialog)
+  explicit CPasteFormatDialog(DWORD flags = PSF_SELECTPASTE, CWnd* parent = nullptr);
 
   // One more entry of the list; the texts are copied.
   void AddFormat(const FORMATETC& format, const QString& name, const QString& result, DWORD flags);
