@@ -1,6 +1,8 @@
 #include "platform/mfc/dialog.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -221,6 +224,7 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
     // Auto radio buttons exclude each other within their group, from one WS_GROUP item to the
     // next, not across every sibling as Qt's own rule has it.
     QButtonGroup* radios = nullptr;
+    std::vector<std::pair<const DialogItem*, QWidget*>> made;
     for (const DialogItem& item : t->items) {
       QWidget* control = MakeDialogItem(item, widget);
       const bool radio = item.itemClass == DialogItemClass::Button && (item.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
@@ -230,6 +234,21 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
         radios->addButton(qobject_cast<QAbstractButton*>(control));
       }
       AddDlgItem(item.id, control);
+      made.push_back({&item, control});
+    }
+    // A static's mnemonic moves the focus to the control after it, so its "&" is a mnemonic,
+    // not text: the next control that can take the focus becomes the label's buddy.
+    for (size_t i = 0; i < made.size(); ++i) {
+      auto* label = qobject_cast<QLabel*>(made[i].second);
+      if (!label || (made[i].first->style & SS_NOPREFIX) || !label->text().contains(u'&')) continue;
+      for (size_t j = i + 1; j < made.size(); ++j) {
+        const DialogItem& next = *made[j].first;
+        const bool groupBox =
+            next.itemClass == DialogItemClass::Button && (next.style & BS_TYPEMASK) == BS_GROUPBOX;
+        if (next.itemClass == DialogItemClass::Static || groupBox) continue;
+        label->setBuddy(made[j].second);
+        break;
+      }
     }
   }
   widget->setWindowTitle(caption_);

@@ -36,6 +36,7 @@ inline constexpr DWORD BS_TYPEMASK = 0xF;
 inline constexpr DWORD SS_LEFT = 0x0;
 inline constexpr DWORD SS_CENTER = 0x1;
 inline constexpr DWORD SS_RIGHT = 0x2;
+inline constexpr DWORD SS_NOPREFIX = 0x80;
 inline constexpr DWORD ES_NUMBER = 0x2000;
 inline constexpr DWORD CBS_DROPDOWN = 0x2;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x3;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -186,6 +187,43 @@ TEST(MfcDialog, RadioGroupsExcludeWithinTheirGroupAndAGroupBoxTextIsItsTitle) {
     EXPECT_EQ(dialog.GetDlgItemText(kBox), QStringLiteral("箱"));
     dialog.SetDlgItemText(kBox, QString());
     EXPECT_EQ(static_cast<QGroupBox*>(dialog.GetDlgItem(kBox))->title(), QString());
+    return IDCANCEL;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(MfcDialog, AStaticsMnemonicFocusesTheControlAfterItUnlessItTakesNoPrefix) {
+  constexpr UINT kMnemonicDialog = 9103;
+  constexpr int kName = 1201, kNameEdit = 1202, kFrame = 1203, kSize = 1204, kSizeCombo = 1205, kPlain = 1206,
+                kPlainEdit = 1207, kLast = 1208;
+  using C = DialogItemClass;
+  DialogTemplate t;
+  t.cx = 200;
+  t.cy = 120;
+  // A group box or another static between a label and its control is passed over.
+  t.items = {{C::Static, kName, QStringLiteral("名前(&N):"), 5, 5, 50, 8, SS_LEFT},
+             {C::Edit, kNameEdit, QString(), 60, 5, 80, 12, WS_TABSTOP},
+             {C::Static, kSize, QStringLiteral("サイズ(&S):"), 5, 25, 50, 8, SS_LEFT},
+             {C::Button, kFrame, QStringLiteral("枠"), 5, 35, 190, 30, BS_GROUPBOX},
+             {C::ComboBox, kSizeCombo, QString(), 60, 45, 80, 40, CBS_DROPDOWNLIST | WS_TABSTOP},
+             {C::Static, kPlain, QStringLiteral("A&B"), 5, 75, 50, 8, SS_NOPREFIX},
+             {C::Edit, kPlainEdit, QString(), 60, 75, 80, 12, WS_TABSTOP},
+             {C::Static, kLast, QStringLiteral("終わり(&E)"), 5, 95, 50, 8, SS_LEFT}};
+  RegisterDialogTemplate(kMnemonicDialog, t);
+  CDialog dialog(kMnemonicDialog);
+  ModalScope scope([&](const pwui::ModalRequest&) {
+    auto* name = qobject_cast<QLabel*>(dialog.GetDlgItem(kName));
+    auto* size = qobject_cast<QLabel*>(dialog.GetDlgItem(kSize));
+    EXPECT_EQ(name->buddy(), dialog.GetDlgItem(kNameEdit));
+    EXPECT_EQ(size->buddy(), dialog.GetDlgItem(kSizeCombo));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(kPlain))->buddy(), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(kLast))->buddy(), nullptr);
+    EXPECT_EQ(dialog.GetDlgItemText(kName), QStringLiteral("名前(&N):"));
+    QWidget* window = dialog.GetSafeWidget();
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(kSizeCombo));
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(kNameEdit));
     return IDCANCEL;
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
