@@ -318,6 +318,12 @@ void MarkChangeSetRebuildsAll() {
   PutU32LE(gBuild.changeSet + kChangeWord4At, ChangeWord4(gBuild.changeSet) | kChangeRebuildChart);
 }
 
+void ResetChangeSet() {
+  const ChartBuildTrace trace = gBuild.trace;
+  gBuild = BuildState{};
+  gBuild.trace = trace;
+}
+
 PWStatus ClearChartDirty() {
   Handle store = CurrentChart().store;
   if (!IsValidHandle(store)) return kStatusNotFound;

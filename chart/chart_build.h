@@ -50,6 +50,8 @@ bool ChangeSetRebuildsAll();
 // A 32-bit word of the engine's copy of the change set; setting the rebuild bit in that copy.
 uint32_t ChangeSetWord(int word);
 void MarkChangeSetRebuildsAll();
+// Empties the engine's copy of the change set and forgets the build's port and flag, as at start.
+void ResetChangeSet();
 PWStatus ClearChartDirty();
 // 1 when the chart's block or its record 1 is absent.
 int16_t ChartDataChanged(int16_t chartId);

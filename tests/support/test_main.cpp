@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/program_install.h"
+#include "data/changed_ranges.h"
 #include "data/column_formulas.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
@@ -22,10 +23,12 @@ QTemporaryDir* gTempRoot = nullptr;
 QString TempRoot() { return gTempRoot ? gTempRoot->path() : QString(); }
 
 void RestartToolbox() {
-  // The font manager's width tables and the text engine's static work context hold blocks of
-  // the old heap.
+  // The font manager's width tables, the text engine's static work context and the list of
+  // changed cell ranges hold blocks of the old heap; a change left in the list would flag the
+  // next test's charts as changed.
   DisposeFontTables();
   DisposeTextContext();
+  DisposeDataChangeList();
   pwml_Terminate();
   // What lived in the old heap is gone with it.
   ForgetCanonicalWords();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "chart/chart_build.h"
 #include "chart/chart_type_tables.h"
 #include "chart/chart_gather_services.h"
 #include "chart/types/chart_statistics.h"
@@ -42,6 +43,7 @@ constexpr int16_t kHarnessSheetId = 1;
 void ResetEngineGlobals() {
   ResetCurrentChart();
   ResetCurrentRecords();
+  ResetChangeSet();
   (void)ReleasePointListPool();
   ResetLevelFillState();
   ResetDataParamState();
