@@ -59,6 +59,7 @@ class ChartPage : public PageFixture {
     engine_ = std::make_unique<pwfake::FakeChartEngine>();
     ResetChartObjectSeam();
     ResetChartContext();
+    ResetRegeneration();
     InstallChartObjectProcs();
     Record()->docRecord = pwbytes::ToSlot(engine_->doc);
     Record()->pageId = 1;  // the charts placed here stand on page 1
@@ -72,6 +73,7 @@ class ChartPage : public PageFixture {
     PageFixture::TearDown();
     ResetChartObjectSeam();
     ResetChartContext();
+    ResetRegeneration();
     engine_.reset();
   }
 

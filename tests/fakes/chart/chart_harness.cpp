@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chart/chart_build.h"
+#include "chart/chart_regeneration.h"
 #include "chart/chart_type_tables.h"
 #include "chart/chart_gather_services.h"
 #include "chart/types/chart_statistics.h"
@@ -44,6 +45,7 @@ void ResetEngineGlobals() {
   ResetCurrentChart();
   ResetCurrentRecords();
   ResetChangeSet();
+  ResetRegeneration();
   (void)ReleasePointListPool();
   ResetLevelFillState();
   ResetDataParamState();
