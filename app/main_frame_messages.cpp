@@ -31,6 +31,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "views/pw_view.h"
 #include "text/fonts/font_map.h"
 #include "ui/controls/menu_bar_seam.h"
 #include "ui/controls/text_bar_seam.h"
@@ -476,10 +477,18 @@ LRESULT CMainFrame::OnStartupDialog() {
       }
       break;
     }
-    case 2:
-      // The chart gallery of the new document's view opens once views exist.
+    case 2: {
       pwmessages::SendMessage(m_hWnd, WM_COMMAND, ID_FILE_NEW, 0);
+      PWWinDocBridge* bridge = GetActiveDocBridge();
+      CPWDoc* doc = bridge ? bridge->GetDocument() : nullptr;
+      for (int i = 0; doc && i < doc->GetViewCount(); ++i) {
+        if (auto* view = dynamic_cast<CPWView*>(doc->GetView(i))) {
+          view->OpenChartGallery(1);
+          break;
+        }
+      }
       break;
+    }
     case 3: pwmessages::SendMessage(m_hWnd, WM_COMMAND, ID_FILE_NEW, 0); break;
     case 4: {
       // A bare name has no folder: the open dialog finds the file.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,8 @@
 #include "app/pw_app.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
+#include "objects/doc_chart_list.h"
+#include "core/keyed_store.h"
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/profile/profile.h"
@@ -25,6 +28,8 @@
 #include "tests/app/started_program.h"
 #include "ui/controls/hot_track_radio.h"
 #include "ui/dialogs/startup_dlg.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/chart_list_ctrl.h"
 
 namespace {
 
@@ -36,7 +41,11 @@ class StartupDialogLiveTest : public ::testing::Test {
     oldBoxHook_ = pwui::SetMessageBoxHook(
         [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
     oldModal_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QStringLiteral("CDlgStartup")) return std::nullopt;
+      if (r.name == QLatin1String("CChartGallery") && gallery_) return gallery_(static_cast<CChartGallery*>(r.dialog));
+      if (r.name != QStringLiteral("CDlgStartup")) {
+        others_ << r.name;
+        return gallery_ ? std::optional<int>(IDCANCEL) : std::nullopt;
+      }
       ++shown_;
       auto* dialog = static_cast<CDlgStartup*>(r.dialog);
       QWidget* w = dialog->GetSafeWidget();
@@ -77,6 +86,8 @@ class StartupDialogLiveTest : public ::testing::Test {
   pwui::MessageBoxHook oldBoxHook_;
   pwui::ModalHook oldModal_;
   std::function<void(CDlgStartup*)> work_;
+  std::function<int(CChartGallery*)> gallery_;
+  QStringList others_;
   int shown_ = 0;
   bool parentOk_ = false;
 };
@@ -137,6 +148,35 @@ TEST_F(StartupDialogLiveTest, TheFirstRunOffersTheInstalledSampleAndADoubleClick
   auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(QFileInfo(doc->GetPathName()).fileName(), QStringLiteral("グラフの例.pw7"));
+}
+
+TEST_F(StartupDialogLiveTest, ASampleChartMakesADocumentAndOpensTheGalleryWithSampleData) {
+  work_ = [](CDlgStartup* dialog) {
+    QTest::mouseClick(dialog->GetChoiceButton(2), Qt::LeftButton);
+    QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+  };
+  int galleries = 0;
+  bool sampleData = false;
+  gallery_ = [&](CChartGallery* g) {
+    ++galleries;
+    QTest::qWait(10);
+    sampleData = g->GetSampleData();
+    CChartListCtrl* list = g->List();
+    if (list->count() > 0)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(shown_, 1);
+  ASSERT_EQ(Documents(), 1);
+  EXPECT_EQ(galleries, 1) << "the new document's view opens the gallery";
+  EXPECT_TRUE(others_.isEmpty()) << others_.join(u' ').toStdString();
+  EXPECT_TRUE(sampleData) << "with its sample data on";
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  Handle charts = GetDocRecordChartList(doc->GetDocRecord());
+  EXPECT_EQ(charts ? KeyedStoreCount(charts, 0) : 0, 1) << "the chosen chart of the sample data";
 }
 
 }  // namespace
