@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,22 @@
 #include "toolbox/utilities.h"
 
 namespace {
+
+// Installs a test's paste services for one scope and puts back the ones the program installed,
+// also when an assertion leaves the test early.
+class PasteServicesScope {
+ public:
+  explicit PasteServicesScope(const ClipboardPasteServices* services) : installed_(&GetClipboardPasteServices()) {
+    SetClipboardPasteServices(services);
+  }
+  ~PasteServicesScope() { SetClipboardPasteServices(installed_); }
+  PasteServicesScope(const PasteServicesScope&) = delete;
+  PasteServicesScope& operator=(const PasteServicesScope&) = delete;
+
+ private:
+  const ClipboardPasteServices* installed_;
+};
+
 
 using pwtest::PageFixture;
 
@@ -252,7 +269,7 @@ TEST_F(ObjectPaste, ObjectsOfAnotherDocumentComeThroughTheClipboard) {
     return ReadObjectListBlocks(flat, port, page);
   };
   services.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
-  SetClipboardPasteServices(&services);
+  auto servicesScope = std::make_unique<PasteServicesScope>(&services);
   AddSelected(LRect{2560, 2560, 5120, 7680});
   ASSERT_EQ(CopySelectionToClipboard(port_), 1);
   // The same page shown for another document: the clipboard's copy comes, centred.
@@ -275,7 +292,7 @@ TEST_F(ObjectPaste, ObjectsOfAnotherDocumentComeThroughTheClipboard) {
   EXPECT_EQ(CountObjects(list_, false), 3);
   EXPECT_TRUE(Same(At(pasted[0])->bounds, centred)) << Text(At(pasted[0])->bounds);
   pwml_DisposeHandle(other);
-  SetClipboardPasteServices(nullptr);
+  servicesScope.reset();
   SetCurrentCanvas(savedCanvas);
 }
 
@@ -427,7 +444,7 @@ TEST_F(ObjectPaste, ACopyPutsTheSelectionOnTheClipboardInTheDrawingFormat) {
     return ReadObjectListBlocks(flat, port, page);
   };
   services.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
-  SetClipboardPasteServices(&services);
+  auto servicesScope = std::make_unique<PasteServicesScope>(&services);
   const int16_t before = CountObjects(list_, false);
   EXPECT_EQ(PasteDrawingBlock(port_, bytes.constData(), size_t(bytes.size())), 1);
   EXPECT_EQ(CountObjects(list_, false), before + 1);
@@ -435,7 +452,7 @@ TEST_F(ObjectPaste, ACopyPutsTheSelectionOnTheClipboardInTheDrawingFormat) {
   ASSERT_EQ(pasted.size(), 1u);
   const LRect expected{28800 - 1280, 38400 - 2560, 28800 + 1280, 38400 + 2560};
   EXPECT_TRUE(Same(At(pasted[0])->bounds, expected)) << Text(At(pasted[0])->bounds);
-  SetClipboardPasteServices(nullptr);
+  servicesScope.reset();
   // Nothing selected, nothing goes on the clipboard.
   DeselectAllObjects(port_, list_);
   pwml_ZeroScrap();
