@@ -803,8 +803,9 @@ void AcceptanceWalk::MakeTheCharts() {
   Shoot("3c-wizard-chart");
 }
 
-// 4. The column chart changed: the value axis's range and step through the axis sheet, then one
-// series' colour through the tool palette.
+// 4. The column chart changed: the value axis's range and step through the axis sheet, one
+// series' colour through the tool palette, then its value axis title's font through the format
+// sheet.
 void AcceptanceWalk::ChangeTheColumnChart() {
   QCursor::setPos(Page()->mapToGlobal(Empty()));
   ActivateWindowOf(Page());
@@ -870,10 +871,10 @@ void AcceptanceWalk::ChangeTheColumnChart() {
   ASSERT_NO_FATAL_FAILURE(ChangeTheTitle());
 }
 
-// 4c. The value axis's title clicked inside the selected column chart; 書式 › テキスト opens the
-// format sheet on it, whose テキスト page makes it bold and larger.
+// 4c. The value axis's title clicked inside the column chart, still selected from 4b; 書式 ›
+// テキスト opens the format sheet on it, whose テキスト page makes it bold and larger.
 void AcceptanceWalk::ChangeTheTitle() {
-  ASSERT_TRUE(ClickColumnChart()) << "the column chart selected";
+  ASSERT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), column_) << "the column chart still selected";
   const std::optional<Element> title = ColumnTitle(1);
   ASSERT_TRUE(title) << "no value axis title";
   const TextStyle before = TitleStyle(*title);
