@@ -456,7 +456,11 @@ PWStatus StoreRounds(const ObjectRecord* object, uint32_t mask, bool thisPartOnl
   const int16_t id = object->elementId;
   const int16_t sub = object->chartId;
   const int16_t subsub = object->chartPart;
-  if (sub >= 0 && subsub != 0) return kStatusChartNoDefault;
+  // A data point's own format lives in the part override store, which is not here: a point that
+  // keeps its format to itself is refused before anything is written. One changed with its whole
+  // series still writes the series' record below.
+  const bool point = sub >= 0 && subsub != 0;
+  if (point && thisPartOnly) return kStatusChartNoDefault;
   const int32_t size = ElementRecordSize(int16_t(id < 0 ? -id : id));
   if (size <= 0) return kStatusElementNoSize;
   std::vector<uint8_t> buffer(size_t(kChartMaxReadLength), 0);
@@ -483,7 +487,7 @@ PWStatus StoreRounds(const ObjectRecord* object, uint32_t mask, bool thisPartOnl
     const PWStatus s = SetChartRecord(id, sub, key3, buffer.data(), missing ? size : 32);
     if (s > kStatusOK) return s;
   }
-  return kStatusOK;
+  return point ? kStatusChartNoDefault : kStatusOK;
 }
 
 }  // namespace

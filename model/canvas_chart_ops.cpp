@@ -585,10 +585,13 @@ bool CPWCanvas::TakePendingAxisTitles(int16_t chartId, int16_t sheetId) {
   const int32_t block = store ? KeyedStoreFind(store, 0, int16_t(-chartId)) : 0;
   if (!block) return false;
   bool any = false;
-  for (const PendingAxisTitle& t : pendingTitles) {
+  for (int entry = 0; entry < 3; ++entry) {
+    const PendingAxisTitle& t = pendingTitles[entry];
     if (t.kind <= 0) continue;
-    // The link of an axis: axis 1 the second, axis 5 the third, any other the first.
-    const int16_t key = int16_t(0x6001 + (t.axis == 1 ? 1 : t.axis == 5 ? 2 : 0));
+    // The entry's place picks the link, X, Y and Z in order: the engine titles the category axis
+    // from the first and the value axis from the second. The entry's axis number counts X as 1,
+    // which is the value axis of an upright chart in the engine's numbering.
+    const int16_t key = int16_t(0x6001 + entry);
     uint8_t link[156] = {};
     pwbytes::PutU16LE(link + 2, uint16_t(sheetId));
     pwbytes::PutU16LE(link + 8, uint16_t(t.kind));

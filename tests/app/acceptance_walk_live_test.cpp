@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QAction>
@@ -35,8 +36,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractButton>
 #include <QToolBar>
 
 #include "app/child_frame.h"
@@ -65,10 +69,14 @@
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/app/slice_images.h"
+#include "ui/dialogs/axis_titles_dlg.h"
 #include "ui/dialogs/formula_dialog.h"
+#include "objects/chart_text_record.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/format/fore_back_ctrl.h"
+#include "ui/format/obj_edit_pages.h"
+#include "ui/format/obj_edit_sheet.h"
 #include "ui/colour/color_palette.h"
 #include "views/drawing_wnd_input.h"
 #include "model/canvas_win.h"
@@ -104,6 +112,10 @@
 namespace {
 
 const QString kFileMenu = QStringLiteral("ファイル");
+constexpr const char* kXTitle = "Quarter";
+constexpr const char* kYTitle = "Sales";
+constexpr int8_t kTitleSize = 18;
+constexpr UINT kCmdFormatText = 32955;
 constexpr UINT kCmdExportImage = 33004;
 
 class AcceptanceWalk : public ::testing::Test {
@@ -409,6 +421,32 @@ class AcceptanceWalk : public ::testing::Test {
     return out;
   }
   QPoint CentreOf(const LRect& b) { return AtPoints((b.top + b.bottom) / 2 / 256, (b.left + b.right) / 2 / 256); }
+  // The title object of the column chart's axis (the engine's number: 1 the value axis, 3 the
+  // category axis).
+  std::optional<Element> ColumnTitle(int16_t axis) {
+    for (const Element& e : ColumnElementList())
+      if (e.part == -42 && e.sub == axis) return e;
+    return std::nullopt;
+  }
+  const ObjectRecord* ColumnObject(const Element& e) { return ObjectRecordAt(ColumnElements(), e.index); }
+  QString TitleText(const Element& e) {
+    // A copy: reading the text allocates, and the list may move.
+    const ObjectRecord* at = ColumnObject(e);
+    if (!at) return QString();
+    const ObjectRecord r = *at;
+    Handle text = GetObjectTextMetrics(&r);
+    char16_t buffer[80] = {};
+    if (text) {
+      GetTextString(text, buffer, 80);
+      pwml_DisposeHandle(text);
+    }
+    return QString::fromUtf16(buffer);
+  }
+  TextStyle TitleStyle(const Element& e) {
+    TextStyle style{};
+    if (const ObjectRecord* r = ColumnObject(e)) std::memcpy(&style, r->attributes, sizeof style);
+    return style;
+  }
   void ChangeASeriesColour();
   void ChangeTheTitle();
   // After the reopening: the column chart as step 4 left it.
@@ -533,6 +571,7 @@ class AcceptanceWalk : public ::testing::Test {
   CPWDoc* doc_ = nullptr;
   int16_t column_ = 0, line_ = 0, rect_ = -1, text_ = -1;
   int seriesColour_ = -1;  // the East series' fill colour step 4 gave it
+  TextStyle titleStyle_{};  // the value axis title's style step 4 gave it
   CChildFrame* child_ = nullptr;
   CPWView* view_ = nullptr;
   DataWind* data_ = nullptr;
@@ -644,7 +683,26 @@ void AcceptanceWalk::MakeTheCharts() {
 
   const QImage before = PageImage();
   int32_t chosen = -1;
+  int titleDialogs = 0;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QLatin1String("CSetAxisTitles")) {
+      // The gallery's 軸の表題の設定: the X and Y titles typed, then OK.
+      ++titleDialogs;
+      auto* d = static_cast<CSetAxisTitles*>(r.dialog);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(d->GetSafeWidget()));
+      for (const auto& [id, text] : {std::pair{kAxisTitleXEdit, kXTitle}, std::pair{kAxisTitleYEdit, kYTitle}}) {
+        auto* edit = qobject_cast<QLineEdit*>(d->GetDlgItem(id));
+        if (!edit) {
+          ADD_FAILURE() << "no title field " << id;
+          continue;
+        }
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+      }
+      QTest::mouseClick(qobject_cast<QPushButton*>(d->GetDlgItem(kAxisTitlesOK)), Qt::LeftButton);
+      return IDCANCEL;
+    }
     if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
     QTest::qWait(10);
     auto* g = static_cast<CChartGallery*>(r.dialog);
@@ -655,6 +713,10 @@ void AcceptanceWalk::MakeTheCharts() {
     QWidget* name = g->GetDlgItem(kGallerySelectedName);
     EXPECT_EQ(name ? name->property("text").toString() : QString(), QStringLiteral("縦棒グラフ"));
     chosen = g->GetSelectedChartType();
+    auto* box = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySetAxisTitles));
+    EXPECT_NE(box, nullptr);
+    if (box && !box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    EXPECT_TRUE(box && box->isChecked()) << "軸の表題の設定 ticked";
     QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
     return IDCANCEL;
   };
@@ -666,6 +728,14 @@ void AcceptanceWalk::MakeTheCharts() {
   ASSERT_EQ(charts.size(), 1u);
   column_ = charts[0];
   EXPECT_EQ(view_->GetCurrentCanvasWnd()->GetCanvas()->GetChartTypeOfChart(column_), chosen);
+  EXPECT_EQ(titleDialogs, 1);
+  // The X title under the category axis, the Y title beside the value axis.
+  const std::optional<Element> x = ColumnTitle(3), y = ColumnTitle(1);
+  ASSERT_TRUE(x && y) << "the column chart's axis titles";
+  EXPECT_EQ(TitleText(*x), QString::fromLatin1(kXTitle));
+  EXPECT_EQ(TitleText(*y), QString::fromLatin1(kYTitle));
+  EXPECT_GT(x->bounds.top, y->bounds.bottom);
+  EXPECT_GT(x->bounds.left, y->bounds.right);
   EXPECT_NE(PageImage(), before);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Shoot("3a-gallery-chart");
@@ -733,8 +803,9 @@ void AcceptanceWalk::MakeTheCharts() {
   Shoot("3c-wizard-chart");
 }
 
-// 4. The column chart changed: the value axis's range and step through the axis sheet, then one
-// series' colour through the tool palette.
+// 4. The column chart changed: the value axis's range and step through the axis sheet, one
+// series' colour through the tool palette, then its value axis title's font through the format
+// sheet.
 void AcceptanceWalk::ChangeTheColumnChart() {
   QCursor::setPos(Page()->mapToGlobal(Empty()));
   ActivateWindowOf(Page());
@@ -797,6 +868,83 @@ void AcceptanceWalk::ChangeTheColumnChart() {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Shoot("4a-axis-range");
   ASSERT_NO_FATAL_FAILURE(ChangeASeriesColour());
+  ASSERT_NO_FATAL_FAILURE(ChangeTheTitle());
+}
+
+// 4c. The value axis's title clicked inside the column chart, still selected from 4b; 書式 ›
+// テキスト opens the format sheet on it, whose テキスト page makes it bold and larger.
+void AcceptanceWalk::ChangeTheTitle() {
+  ASSERT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), column_) << "the column chart still selected";
+  const std::optional<Element> title = ColumnTitle(1);
+  ASSERT_TRUE(title) << "no value axis title";
+  const TextStyle before = TitleStyle(*title);
+  ASSERT_FALSE(before.face & 0x1) << "not bold yet";
+  ASSERT_NE(before.size, kTitleSize);
+  ClickPage(CentreOf(title->bounds));
+  std::vector<std::pair<int16_t, int16_t>> picked;
+  for (const Element& e : ColumnElementList())
+    if (e.selected) picked.emplace_back(e.part, e.sub);
+  EXPECT_EQ(picked, (std::vector<std::pair<int16_t, int16_t>>{{-42, 1}})) << "the title alone picked";
+  Shoot("4c-title-picked");
+
+  const QImage page = PageImage();
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CObjEditSheet")) return IDCANCEL;
+    ran = true;
+    auto* sheet = static_cast<CObjEditSheet*>(r.dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetDialogWidget()));
+    Settle(3);
+    QTabBar* tabs = sheet->GetTabControl()->tabBar();
+    int text = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == QStringLiteral("テキスト")) text = i;
+    if (text < 0) {
+      ADD_FAILURE() << "no テキスト page";
+      return IDCANCEL;
+    }
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(text).center());
+    Settle(3);
+    CObjEditFonts& fonts = sheet->m_fontsPage;
+    // The style list walked down with the arrow key to 太字.
+    auto* style = qobject_cast<QComboBox*>(fonts.GetDlgItem(CObjEditFonts::kIdStyle));
+    auto* size = qobject_cast<QComboBox*>(fonts.GetDlgItem(CObjEditFonts::kIdSize));
+    if (!style || !size || !size->lineEdit()) {
+      ADD_FAILURE() << "no style or size field";
+      return IDCANCEL;
+    }
+    style->setFocus();
+    for (int i = 0; i < style->count() && style->currentText() != QStringLiteral("太字"); ++i) QTest::keyClick(style, Qt::Key_Down);
+    EXPECT_EQ(style->currentText(), QStringLiteral("太字"));
+    // The size typed; leaving the field takes it.
+    QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), QString::number(kTitleSize));
+    QTest::keyClick(size->lineEdit(), Qt::Key_Tab);
+    Settle(3);
+    Shoot("4c-format-sheet");
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    Settle(3);
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(QStringLiteral("書式"), kCmdFormatText)) << "書式 › テキスト";
+  modal_ = nullptr;
+  Settle();
+  ASSERT_TRUE(ran) << "the format sheet did not open";
+  const std::optional<Element> after = ColumnTitle(1);
+  ASSERT_TRUE(after) << "the title is gone";
+  EXPECT_EQ(TitleText(*after), QString::fromLatin1(kYTitle));
+  const TextStyle now = TitleStyle(*after);
+  EXPECT_TRUE(now.face & 0x1) << "bold";
+  EXPECT_EQ(now.size, kTitleSize);
+  EXPECT_EQ(now.font, before.font) << "the face stays";
+  EXPECT_NE(PageImage(), page) << "the page shows the bold title";
+  // The chart was built again for the title; the series keeps the colour step 4b gave it.
+  for (const Element& e : ColumnElementList())
+    if (e.part == -11 && e.sub == 1) EXPECT_EQ(e.fill, seriesColour_) << "an East bar after the title's change";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  titleStyle_ = now;
+  Shoot("4c-title-font");
 }
 
 // 4b. A bar of the first series clicked inside the selected column chart picks the series; the
@@ -884,6 +1032,13 @@ void AcceptanceWalk::ChangeASeriesColour() {
 }
 
 void AcceptanceWalk::ExpectTheColumnChartsChanges() {
+  const std::optional<Element> title = ColumnTitle(1);
+  ASSERT_TRUE(title) << "the value axis title";
+  EXPECT_EQ(TitleText(*title), QString::fromLatin1(kYTitle));
+  const TextStyle style = TitleStyle(*title);
+  EXPECT_EQ(std::make_tuple(style.font, style.size, style.face), std::make_tuple(titleStyle_.font, titleStyle_.size, titleStyle_.face));
+  const std::optional<Element> x = ColumnTitle(3);
+  EXPECT_TRUE(x && TitleText(*x) == QString::fromLatin1(kXTitle));
   int east = 0;
   for (const Element& e : ColumnElementList())
     if (e.part == -11 && e.sub == 1) {
@@ -1171,6 +1326,8 @@ void AcceptanceWalk::CompareTheRenders() {
   ASSERT_EQ(made.columnScale.size(), 3u);
   for (double v = made.columnScale[0]; v <= made.columnScale[1] + 1e-9; v += made.columnScale[2])
     expected << QString::number(v);
+  // The column chart's axis titles, the bold one among them.
+  expected << QString::fromLatin1(kXTitle) << QString::fromLatin1(kYTitle);
   for (const char* name : {"page.pdf", "printed.pdf"}) {
     SCOPED_TRACE(name);
     const QStringList words = PdfWords(dir_.filePath(QString::fromLatin1(name)));

@@ -53,10 +53,14 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
     WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
     return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
   }
-  // The texts of the axis title objects of the newest chart on the page (its chart object's
-  // sub-list), in order.
-  std::vector<QString> TitleTexts() {
-    std::vector<QString> texts;
+  struct TitleObject {
+    QString text;
+    int16_t axis;  // the sub-key of the title's element
+    LRect bounds;
+  };
+  // The axis title objects of the newest chart on the page (its chart object's sub-list).
+  std::vector<TitleObject> Titles() {
+    std::vector<TitleObject> titles;
     int16_t newestIndex = -1, newestChart = 0;
     if (const ObjectListHeader* h = ObjectListHeaderOf(List()))
       for (int16_t i = 0, n = h->capacity; i < n; ++i)
@@ -79,8 +83,14 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
         GetTextString(text, buffer, 80);
         pwml_DisposeHandle(text);
       }
-      texts.push_back(QString::fromUtf16(buffer));
+      titles.push_back({QString::fromUtf16(buffer), r.chartId, r.bounds});
     }
+    return titles;
+  }
+  // Their texts, in order.
+  std::vector<QString> TitleTexts() {
+    std::vector<QString> texts;
+    for (const TitleObject& t : Titles()) texts.push_back(t.text);
     std::sort(texts.begin(), texts.end());
     return texts;
   }
@@ -104,7 +114,8 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
   }
   // The column chart from the gallery with its titles box ticked; work is done on the titles
   // dialog, which ends with OK or Cancel.
-  void MakeChart(const std::function<void(CSetAxisTitles*)>& work, bool ok, int* titleDialogs, bool tick = true) {
+  void MakeChart(const std::function<void(CSetAxisTitles*)>& work, bool ok, int* titleDialogs, bool tick = true,
+                 int galleryItem = 1) {
     modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name == QLatin1String("CSetAxisTitles")) {
         ++*titleDialogs;
@@ -118,8 +129,8 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
       QTest::qWait(10);
       auto* g = static_cast<CChartGallery*>(r.dialog);
       CChartListCtrl* list = g->List();
-      if (list->count() > 1)
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+      if (list->count() > galleryItem)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(galleryItem)).center());
       auto* box = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySetAxisTitles));
       EXPECT_NE(box, nullptr);
       if (box && box->isChecked() != tick) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
@@ -198,6 +209,39 @@ TEST_F(AxisTitlesLive, TypedTitlesAndOkTitleTheNewChartAndComeBackWithTheDocumen
   view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
   ASSERT_TRUE(view_ && Wnd());
   EXPECT_EQ(TitleTexts(), sorted) << "the reopened chart keeps its titles";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The X title stands under the chart's horizontal axis and the Y title beside its vertical axis,
+// whichever of them carries the values: for columns the category axis is the horizontal one (the
+// engine's axis 3), for horizontal bars the value axis is.
+TEST_F(AxisTitlesLive, TheXTitleStandsUnderTheHorizontalAxisAndTheYTitleBesideTheVertical) {
+  ASSERT_TRUE(StartWithSample());
+  struct Case {
+    int galleryItem;
+    int16_t type;
+  } cases[] = {{1, 2}, {0, 1}};
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(SelectData());
+    int dialogs = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeChart(
+        [](CSetAxisTitles* d) {
+          Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
+          Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
+        },
+        true, &dialogs, true, c.galleryItem));
+    ASSERT_EQ(dialogs, 1) << c.type;
+    const std::vector<TitleObject> titles = Titles();
+    ASSERT_EQ(titles.size(), 2u) << c.type;
+    const TitleObject& x = titles[0].text == QLatin1String("Quarter") ? titles[0] : titles[1];
+    const TitleObject& y = titles[0].text == QLatin1String("Sales") ? titles[0] : titles[1];
+    ASSERT_EQ(x.text, QStringLiteral("Quarter")) << c.type;
+    ASSERT_EQ(y.text, QStringLiteral("Sales")) << c.type;
+    EXPECT_EQ(x.axis, 3) << c.type;
+    EXPECT_EQ(y.axis, 1) << c.type;
+    EXPECT_GT(x.bounds.top, y.bounds.bottom) << c.type << ": X below the middle of the vertical axis";
+    EXPECT_GT(x.bounds.left, y.bounds.right) << c.type << ": Y left of the plot";
+  }
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 

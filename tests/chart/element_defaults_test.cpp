@@ -234,13 +234,20 @@ TEST_F(ElementDefaults, StoringAnObjectsAttributesWritesTheMaskedGroups) {
   ASSERT_EQ(GetChartRecord(-22, 2, 0, r.data(), 32), kStatusOK);
   EXPECT_EQ(r[0], 1);
 
-  // A data point waits for the override store: it fails and writes nothing.
+  // A data point that keeps its format to itself waits for the override store: it fails and
+  // writes nothing. Changed with its series (not this part only), the series' record takes it, so
+  // the next build keeps it; the point's override is still missing.
   object.chartPart = 5;
   object.attributes[0] = 77;
-  EXPECT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, false, false), kStatusChartNoDefault);
+  EXPECT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, true, false), kStatusChartNoDefault);
   EXPECT_FALSE(CurrentChart().bulkWrite);
   ASSERT_EQ(GetChartRecord(-22, 2, 0, r.data(), 32), kStatusOK);
   EXPECT_EQ(r[0], 1);
+  EXPECT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, false, false), kStatusChartNoDefault);
+  EXPECT_FALSE(CurrentChart().bulkWrite);
+  ASSERT_EQ(GetChartRecord(-22, 2, 0, r.data(), 32), kStatusOK);
+  EXPECT_EQ(r[0], 77);
+  EXPECT_EQ(r[2], 102) << "only the masked group";
   object.chartPart = 0;
   object.elementId = 322;  // no element record of that id
   EXPECT_EQ(StoreElementAttributes(chart, &object, kAttrFillPattern, false, false), kStatusElementNoSize);
