@@ -73,22 +73,29 @@ DNItemDataStruct* GetNavItemData(int32_t* id) {
 
 int32_t GetNavItemId(int kind, CDocument* doc, CView* view, const void* bag, const uint8_t* record,
                      int flags) {
-  using Key = std::tuple<int, const void*, const void*, const void*, int, int>;
+  using Key = std::tuple<int, const void*, const void*, const void*, int, int, int>;
   static std::map<Key, int32_t> ids;
   int canvas = 0, sheet = 0;
   if (kind != kNavItemCanvas && kind != kNavItemBackground && record) {
     canvas = pwbytes::GetI16LE(record + kNavRecordIndexOffset);
     sheet = pwbytes::GetI16LE(record + kNavRecordSheetOffset);
   }
-  const Key key{kind, doc, view, bag, canvas, sheet};
-  auto [it, made] = ids.try_emplace(key, 0);
-  if (made) {
-    DNItemDataStruct* item = GetNavItemData(&it->second);
-    item->kind = uint8_t(kind);
-    item->document = doc;
-    item->owner = view;
-    item->page = bag;
-    item->value = flags;
+  // A data sheet, background or layout is told apart by its number; a data sheet without one
+  // is a new item every time.
+  const bool byValue = kind == kNavItemDataSheet || kind == kNavItemBackground || kind == kNavItemLayout;
+  int32_t fresh = 0;
+  int32_t* id = &fresh;
+  if (!(kind == kNavItemDataSheet && flags == 0)) {
+    const Key key{kind, doc, view, bag, canvas, sheet, byValue ? flags : 0};
+    auto [it, made] = ids.try_emplace(key, 0);
+    if (!made) return it->second;
+    id = &it->second;
   }
-  return it->second;
+  DNItemDataStruct* item = GetNavItemData(id);
+  item->kind = uint8_t(kind);
+  item->document = doc;
+  item->owner = view;
+  item->page = bag;
+  item->value = flags;
+  return *id;
 }

@@ -14,7 +14,9 @@ class CWnd;
 
 // Navigator item kinds.
 inline constexpr int kNavItemCanvas = 7;
+inline constexpr int kNavItemDataSheet = 11;
 inline constexpr int kNavItemBackground = 15;
+inline constexpr int kNavItemLayout = 16;
 // The navigator record the views fill (zeroed): the 16-bit canvas index at byte 10, the 16-bit
 // sheet number at byte 12.
 inline constexpr int kNavRecordSize = 536;
@@ -23,7 +25,8 @@ inline constexpr int kNavRecordSheetOffset = 12;
 
 // The navigator item id of a canvas (kind 7) or background (15) of (document, view, bag), or of
 // the record's canvas and sheet for the other kinds: the same item always has the same id, ids
-// start at 1. The record and flags do not name a canvas or background item.
+// start at 1. The record does not name a canvas or background item.
+// A data sheet (11), background (15) or layout (16) item is also keyed by its number (flags).
 // A new item's record takes the kind, document, view, bag and value (flags) of its first
 // registration; a later registration of the same item changes nothing.
 int32_t GetNavItemId(int kind, CDocument* doc, CView* view, const void* bag, const uint8_t* record,

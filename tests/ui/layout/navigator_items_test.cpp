@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <new>
 
 #include "document/pw_doc.h"
 #include "ui/layout/lyt_doc_seam.h"
@@ -29,6 +29,31 @@ TEST(NavigatorItems, AnItemsRecordKeepsItsFirstRegistration) {
   EXPECT_EQ(GetNavItemData(&asked)->value, 9);
 }
 
+// Backgrounds, layouts and data sheets are told apart by their number; other items ignore it,
+// and a data sheet without a number is a new item each time.
+TEST(NavigatorItems, NumberedKindsAreKeyedByTheirNumber) {
+  CPWDoc doc;
+  CView view;
+  const struct {
+    int kind;
+    int first, second;
+    bool same;
+  } cases[] = {
+      {kNavItemBackground, 6, 6, true},  {kNavItemBackground, 6, 7, false}, {kNavItemLayout, 6, 7, false},
+      {kNavItemDataSheet, 2, 2, true},   {kNavItemDataSheet, 2, 3, false},  {kNavItemDataSheet, 0, 0, false},
+      {kNavItemCanvas, 6, 7, true},      {17, 6, 7, true},                  {3, 6, 7, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.first << " " << c.second);
+    const int32_t a = GetNavItemId(c.kind, &doc, &view, nullptr, nullptr, c.first);
+    const int32_t b = GetNavItemId(c.kind, &doc, &view, nullptr, nullptr, c.second);
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(a == b, c.same);
+    int32_t asked = b;
+    EXPECT_EQ(GetNavItemData(&asked)->value, c.same ? c.first : c.second);
+  }
+}
+
 TEST(NavigatorItems, IdZeroMakesAnEmptyRecordAndAnUnknownIdHasNone) {
   int32_t id = 0;
   DNItemDataStruct* made = GetNavItemData(&id);
@@ -46,14 +71,15 @@ TEST(NavigatorItems, IdZeroMakesAnEmptyRecordAndAnUnknownIdHasNone) {
 }
 
 TEST(NavigatorItems, OnlyALiveLayoutDocumentIsTakenForOne) {
-  auto layoutDoc = std::make_unique<CLytDoc>(nullptr);
+  alignas(CLytDoc) unsigned char storage[sizeof(CLytDoc)];
+  auto* layoutDoc = new (storage) CLytDoc(nullptr);
   int other = 0;
-  EXPECT_EQ(CLytDoc::FromPointer(layoutDoc.get()), layoutDoc.get());
+  EXPECT_EQ(CLytDoc::FromPointer(storage), layoutDoc);
   EXPECT_EQ(CLytDoc::FromPointer(&other), nullptr);
   EXPECT_EQ(CLytDoc::FromPointer(nullptr), nullptr);
-  void* gone = layoutDoc.get();
-  layoutDoc.reset();
-  EXPECT_EQ(CLytDoc::FromPointer(gone), nullptr);
+  // A chart document may still hold the address of its closed layout document.
+  layoutDoc->~CLytDoc();
+  EXPECT_EQ(CLytDoc::FromPointer(storage), nullptr);
 }
 
 }  // namespace
