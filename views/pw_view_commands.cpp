@@ -39,6 +39,7 @@
 #include "ui/format/tab_button_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_seam.h"
+#include "ui/layout/lyt_doc_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -55,9 +56,16 @@ constexpr uint32_t kInvertedChartData = 0x400;
 constexpr uint32_t kUndeletableBackground = 0x100000;
 constexpr int kStrDeleteCanvas = 4299;
 constexpr int kStrDeleteBackground = 4302;
-constexpr UINT kNavNotifyKindDocument = 15;
 constexpr UINT kNavNotifyKindLayout = 16;
+constexpr int kNavItemCommonBackground = 3;
+constexpr int kNavItemBlankLayout = 17;
+constexpr int kNavItemBlankBackground = 18;
+constexpr int kNavNotifyBackgroundAdded = 1;
+constexpr int kNavNotifySelectLayout = 7;
 constexpr int kNavNotifyFinished = 8;
+constexpr int kNavNotifyBlankLayout = 9;
+constexpr int kNavNotifyBlankBackground = 10;
+constexpr int kNavNotifyCommonBackground = 11;
 constexpr int kNavNotifyLayoutsChanged = 13;
 
 CMainFrame* MainFrame() {
@@ -449,25 +457,45 @@ LRESULT CPWView::OnNavigatorNotify(WPARAM code, LPARAM value) {
     if (navigator) pwmessages::SendMessage(navigator, PWM_NAVIGATORNOTIFY, w, l);
   };
   const int flags = int(value);
+  CLytDoc* layoutDoc = doc ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr;
+  // The special drawings' items follow the layout document's page ids; without one, the id the
+  // notice carries.
+  auto setSpecialValue = [&](int kind, int16_t CLytDoc::*setting) {
+    int32_t id = GetNavItemId(kind, doc, this, nullptr, nullptr, flags);
+    DNItemDataStruct* item = GetNavItemData(&id);
+    if (!item || !item->document) return;
+    item->value = layoutDoc ? layoutDoc->*setting : flags;
+  };
   switch (int(code)) {
+    case kNavNotifyCommonBackground:
+      setSpecialValue(kNavItemCommonBackground, &CLytDoc::commonBackgroundId);
+      [[fallthrough]];
     case 1:
     case 2:
-    case 3:
-    case 11:
-      // 11 first sets the value of the kind-3 item, which the navigator stand-in does not keep.
-      send(WPARAM(GetNavItemId(kNavNotifyKindDocument, doc, this, nullptr, nullptr, flags)), code == 11 ? 1 : LPARAM(code));
+    case 3: {
+      const int sent = int(code) == kNavNotifyCommonBackground ? kNavNotifyBackgroundAdded : int(code);
+      send(WPARAM(GetNavItemId(kNavItemBackground, doc, this, nullptr, nullptr, flags)), LPARAM(sent));
       break;
+    }
     case 4:
     case 5:
     case 6:
       send(WPARAM(GetNavItemId(kNavNotifyKindLayout, doc, this, nullptr, nullptr, flags)), LPARAM(code));
+      break;
+    case kNavNotifySelectLayout:
+      if (CLytApplyView* list = layoutDoc ? layoutDoc->GetApplyView() : nullptr) list->SelectLayout(int16_t(flags));
+      break;
+    case kNavNotifyBlankLayout:
+      setSpecialValue(kNavItemBlankLayout, &CLytDoc::blankLayoutId);
+      break;
+    case kNavNotifyBlankBackground:
+      setSpecialValue(kNavItemBlankBackground, &CLytDoc::blankBackgroundId);
       break;
     case kNavNotifyFinished:
     case kNavNotifyLayoutsChanged:
       send(WPARAM(reinterpret_cast<uintptr_t>(this)), LPARAM(code));
       break;
     default:
-      // 7, 9 and 10 act on the layout document's items, which no layout document has yet.
       break;
   }
   return 0;

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include "platform/resources/string_table.h"
 #include "ui/format/palette_bar_seam.h"
+#include "document/doc_windows_seam.h"
+#include "ui/layout/lyt_doc_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "ui/controls/ruler_seam.h"
 
@@ -349,6 +351,95 @@ TEST_F(ViewCommandsLive, TheNavigatorGetsTheViewsNoticesAndLosesADeletedCanvas) 
   ASSERT_TRUE(view_->DeleteCanvas(1));
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0], std::make_tuple(PWM_NAVIGATORREMOVEITEM, WPARAM(item), LPARAM(0)));
+  pwmessages::SetWindowProc(bar->m_hWnd, original);
+}
+
+// The layout document's notices: 9, 10 and 11 give the blank layout, blank background and common
+// background items the page ids of the document's layout document, or without one the id the
+// notice carries; 11 then tells the navigator of the background as 1 does. 7 selects a listed
+// layout in the layout list and leaves the list alone for another id.
+TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALayout) {
+  ASSERT_TRUE(StartWithSample());
+  PWNavigatorBar* bar = Main()->GetNavigatorBar();
+  ASSERT_TRUE(bar && bar->IsWindow());
+  std::vector<std::tuple<WPARAM, LPARAM>> heard;
+  pwmessages::WindowProc original = pwmessages::SetWindowProc(bar->m_hWnd, [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == PWM_NAVIGATORNOTIFY) heard.emplace_back(w, l);
+    return original(h, m, w, l);
+  });
+  auto valueOf = [&](int kind) {
+    int32_t id = GetNavItemId(kind, doc_, view_, nullptr, nullptr, 0);
+    const DNItemDataStruct* item = GetNavItemData(&id);
+    return item ? item->value : -1;
+  };
+  const struct {
+    WPARAM code;
+    int kind;
+    int withLayoutDoc;  // the layout document's page id
+    bool tellsBackground;
+  } cases[] = {{9, 17, 41, false}, {10, 18, 42, false}, {11, 3, 43, true}};
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    heard.clear();
+    EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, c.code, 6), 0);
+    EXPECT_EQ(valueOf(c.kind), 6);
+    // Another notice without a layout document takes its own id again.
+    EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, c.code, 7), 0);
+    EXPECT_EQ(valueOf(c.kind), 7);
+    if (c.tellsBackground) {
+      ASSERT_EQ(heard.size(), 2u);
+      EXPECT_EQ(heard[0], std::make_tuple(WPARAM(GetNavItemId(kNavItemBackground, doc_, view_, nullptr, nullptr, 6)),
+                                          LPARAM(1)));
+    } else {
+      EXPECT_TRUE(heard.empty());
+    }
+  }
+
+  static CLytDoc layoutDoc(nullptr);
+  layoutDoc.blankLayoutId = 41;
+  layoutDoc.blankBackgroundId = 42;
+  layoutDoc.commonBackgroundId = 43;
+  const DocShellSeam* installed = &DocShell();
+  DocShellSeam seam = *installed;
+  seam.makeLayoutDoc = [](CPWDoc*) -> void* { return &layoutDoc; };
+  SetDocShellSeam(&seam);
+  ASSERT_TRUE(doc_->AttachLayoutDoc());
+  SetDocShellSeam(installed);
+  ASSERT_EQ(doc_->GetDocLayoutDoc(), &layoutDoc);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    heard.clear();
+    EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, c.code, 6), 0);
+    EXPECT_EQ(valueOf(c.kind), c.withLayoutDoc);
+    EXPECT_EQ(heard.size(), c.tellsBackground ? 1u : 0u);
+  }
+
+  // Without a layout list the selection goes nowhere; with one, only a listed layout is taken.
+  EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 7, 12), 0);
+  CLytApplyView* list = layoutDoc.MakeApplyView_seam();
+  list->ListLayout_seam(11);
+  list->ListLayout_seam(12);
+  const struct {
+    LPARAM id;
+    int16_t selected;
+  } selections[] = {{12, 12}, {99, 12}, {11, 11}};
+  for (const auto& c : selections) {
+    SCOPED_TRACE(c.id);
+    heard.clear();
+    EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 7, c.id), 0);
+    EXPECT_EQ(list->GetSelectedLayout(), c.selected);
+    EXPECT_TRUE(heard.empty());
+  }
+
+  // An embedded document hears none of it.
+  doc_->SetEmbedded(TRUE);
+  layoutDoc.blankLayoutId = 51;
+  EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 9, 6), 0);
+  EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 7, 12), 0);
+  doc_->SetEmbedded(FALSE);
+  EXPECT_EQ(valueOf(17), 41);
+  EXPECT_EQ(list->GetSelectedLayout(), 11);
   pwmessages::SetWindowProc(bar->m_hWnd, original);
 }
 
