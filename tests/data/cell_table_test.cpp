@@ -849,3 +849,49 @@ TEST(CellTable, GrowingWritesAndCellByCellRewritesKeepTheirImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shapes the benches load, small: a table filled column by column and its last column
+// rewritten cell by cell with records of another size, then deleted; and a table that grows
+// row by row from empty. The image after every fiftieth write is folded in, so that bytes which
+// come right only at the end still fail. Images from the table before its writes were made
+// cheaper.
+TEST(CellTable, ColumnRewritesAndGrowingFillsKeepTheirImageAfterEveryStep) {
+  const int32_t rows = 300;
+  Table filled;
+  ASSERT_EQ(ResetCellTable(filled.h, rows - 1, 9), kStatusOK);
+  for (int32_t c = 0; c < 10; ++c)
+    for (int32_t r = 0; r < rows; ++r) {
+      const CellRecord n = Num(r * 0.5 + c);
+      ASSERT_EQ(SetCell(filled.h, &n, r, c), kStatusOK);
+    }
+  uint64_t rewrite = 0;
+  for (int pass = 0; pass < 3; ++pass)
+    for (int32_t r = 0; r < rows; ++r) {
+      CellRecord n = pass == 1 ? CellRecord() : NumF(r, 0x0302);
+      if (pass == 2 && r % 4 == 0) n = Txt(std::u16string(size_t(1 + r % 9), u'x'));
+      ASSERT_EQ(SetCell(filled.h, &n, r, 9), kStatusOK) << pass << " " << r;
+      if (r % 50 == 49) rewrite = rewrite * 31 + Fnv1a(filled.bytes());
+    }
+  ASSERT_EQ(CheckCellTable(filled.h), kStatusOK);
+
+  Table grown;
+  uint64_t growing = 0;
+  for (int32_t r = 0; r < 700; ++r) {
+    for (int32_t c = 0; c < 10; ++c) {
+      const CellRecord n = Num(r + c);
+      ASSERT_EQ(SetCellGrowing(grown.h, &n, r, c), kStatusOK) << r << " " << c;
+    }
+    if (r % 50 == 0) growing = growing * 31 + Fnv1a(grown.bytes());
+  }
+  ASSERT_EQ(CheckCellTable(grown.h), kStatusOK);
+  growing = growing * 31 + Fnv1a(grown.bytes());
+
+  EXPECT_EQ(rewrite, 0xf46d042b1e0e135aull);
+  EXPECT_EQ(int32_t(pwml_GetHandleSize(filled.h)), 74492);
+  EXPECT_EQ(growing, 0xb0f650066e203fdbull);
+  EXPECT_EQ(int32_t(pwml_GetHandleSize(grown.h)), 170172);
+}
+
+}  // namespace
