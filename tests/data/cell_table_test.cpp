@@ -895,3 +895,41 @@ TEST(CellTable, ColumnRewritesAndGrowingFillsKeepTheirImageAfterEveryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resized record moves the records behind it, and their entries follow. A record behind that
+// does not name the entry pointing at it (a table damaged in a file) sends the table to the full
+// index scan, with no entry moved twice. Images from the table before the walk was made cheaper.
+TEST(CellTable, EntriesBehindAResizedRecordFollowItInSoundAndDamagedTables) {
+  struct Case {
+    const char* what;
+    int32_t damagedCell;  // index position of the record whose first word is damaged, or -1
+    uint32_t word;        // the damaged first word
+    uint64_t grown, shrunk;
+  };
+  const Case cases[] = {
+      {"sound, a text behind", -1, 0, 0xa7bb912567b1447cull, 0x8410875097c63a7dull},
+      {"names another entry", 4, 0x40000001u, 0xaa7a1dd2d6f23301ull, 0xf5b470840917c728ull},
+      {"names an entry past the index", 4, 0x40000063u, 0x35e3c72a0fb452b3ull, 0xc7782644694afdaaull},
+      {"is a text without its terminator", 5, 0x80000005u, 0xc2507b806b811c3cull, 0xd5a2bfe86803523dull},
+  };
+  for (const Case& c : cases) {
+    Table t;
+    ASSERT_EQ(ResetCellTable(t.h, 2, 1), kStatusOK);
+    for (int32_t e = 0; e < 6; ++e) {
+      const CellRecord n = e == 3 ? Txt(u"behind") : Num(e + 0.5);
+      ASSERT_EQ(SetCell(t.h, &n, e % 3, e / 3), kStatusOK);
+    }
+    if (c.damagedCell >= 0) PutU32LE(const_cast<char*>(t.record(t.entry(c.damagedCell))), c.word);
+    const CellRecord formatted = NumF(9, 0x0302);
+    EXPECT_EQ(SetCell(t.h, &formatted, 1, 0), kStatusOK) << c.what;
+    const uint64_t grown = Fnv1a(t.bytes());
+    const CellRecord none;
+    EXPECT_EQ(SetCell(t.h, &none, 0, 0), kStatusOK) << c.what;
+    EXPECT_EQ(grown, c.grown) << c.what;
+    EXPECT_EQ(Fnv1a(t.bytes()), c.shrunk) << c.what;
+  }
+}
+
+}  // namespace
