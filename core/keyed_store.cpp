@@ -1,6 +1,8 @@
 #include "core/keyed_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +85,50 @@ struct CheckContext {
 
 PWStatus CheckBlock(const CheckContext& c, int64_t blk, int64_t limit, int depth);
 
+// Index fields for the walks over a whole index, in a form the compiler can vectorise.
+inline int32_t LoadI32LE(const char* p) {
+  if constexpr (std::endian::native != std::endian::little) return GetI32LE(p);
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline int16_t LoadI16LE(const char* p) {
+  if constexpr (std::endian::native != std::endian::little) return GetI16LE(p);
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline void StoreI32LE(char* p, int32_t v) {
+  if constexpr (std::endian::native != std::endian::little) return PutU32LE(p, uint32_t(v));
+  std::memcpy(p, &v, 4);
+}
+
+// Whether every entry of a sparse index passes the stricter checks of an edit. With keys and
+// offsets strictly ascending, the bounds need testing only at the two ends of the index, so the
+// walk over a large index compares neighbours and nothing else.
+template <int32_t kEntry, int32_t kOffField>
+bool SparseEntriesSound(const char* index, int32_t count, int32_t highest, int32_t used,
+                        int32_t indexEnd) {
+  const char* last = index + int64_t(count - 1) * kEntry;
+  if (LoadI32LE(index + kOffField) < indexEnd || LoadI32LE(last + kOffField) >= used ||
+      LoadI16LE(last) > highest)
+    return false;
+  uint32_t bad = 0, odd = uint32_t(LoadI32LE(index + kOffField));
+  for (const char* e = index; e < last; e += kEntry) {
+    const int32_t off = LoadI32LE(e + kOffField), nextOff = LoadI32LE(e + kEntry + kOffField);
+    bad |= uint32_t(nextOff <= off) | uint32_t(LoadI16LE(e + kEntry) <= LoadI16LE(e));
+    odd |= uint32_t(nextOff);
+  }
+  return bad == 0 && (odd & 1) == 0;
+}
+
+bool SparseIndexSound(const char* b, const Header& hd, const Layout& L, int64_t indexEnd) {
+  const int32_t used = hd.size - hd.slack;
+  const char* index = b + kHeader;
+  if (L.packed) return SparseEntriesSound<6, 2>(index, hd.count, hd.key, used, int32_t(indexEnd));
+  return SparseEntriesSound<8, 4>(index, hd.count, hd.key, used, int32_t(indexEnd));
+}
+
 PWStatus CheckNested(const CheckContext& c, int64_t blk, int64_t end, int depth) {
   // Paths hold at most five keys, so nothing nests deeper; a deeper chain is not one we made.
   if (depth >= kKeyedStoreMaxPath) return kStatusStorePathTooDeep;
@@ -138,6 +184,9 @@ PWStatus CheckBlock(const CheckContext& c, int64_t blk, int64_t limit, int depth
     const int64_t indexEnd = int64_t(hd.count) * c.L.entry + kHeader;
     if (indexEnd > hd.size) return kStatusStoreSparseIndexTooLarge;
     if (hd.count == 0) return kStatusOK;
+    // Every edit makes these checks, so a sound index is passed in one tight walk; only an index
+    // that fails it walks again in order, for the status of its first fault.
+    if (c.strict && !c.recurse && SparseIndexSound(b, hd, c.L, indexEnd)) return kStatusOK;
     int32_t prevOff = 0;
     int32_t prevKey = 0;
     for (int32_t i = 0; i < hd.count; ++i) {
@@ -375,6 +424,17 @@ class Store {
     }
   }
 
+  // Sparse blocks, after an add: every offset follows the new index entry, and those at or
+  // behind `at` also the record opened there.
+  template <int32_t kEntry, int32_t kOffField>
+  static void FollowEntryAndRecord(char* index, int32_t count, int32_t at, int32_t behind) {
+    char* field = index + kOffField;
+    for (int32_t i = 0; i < count; ++i, field += kEntry) {
+      const int32_t o = LoadI32LE(field);
+      StoreI32LE(field, o + kEntry + (o >= at ? behind : 0));
+    }
+  }
+
   // Dense blocks: moves every non-zero slot by delta.
   void BumpSlots(int32_t blk, int32_t count, int32_t delta) {
     for (int32_t i = 0; i < count; ++i) {
@@ -469,12 +529,12 @@ class Store {
     if (key > nh.key) nh.key = key;
     SetHead(blk, nh);
     const int32_t behind = fixedFirst ? 0 : s;
-    char* field = Entry(blk, 0) + L_.offField;
-    for (int32_t i = 0; i < nh.count; ++i, field += E) {
-      if (i == ip) continue;
-      const int32_t o = GetI32LE(field);
-      PutU32LE(field, uint32_t(o + E + (o >= at ? behind : 0)));
-    }
+    // The new entry's bytes were opened as zeros and are written last, so the walk need not
+    // step around it.
+    if (L_.packed)
+      FollowEntryAndRecord<6, 2>(Entry(blk, 0), nh.count, at, behind);
+    else
+      FollowEntryAndRecord<8, 4>(Entry(blk, 0), nh.count, at, behind);
     WriteEntry(blk, ip, key, at + E);
     return at + E;
   }

@@ -223,9 +223,15 @@ void ShiftEntriesBehind(Handle h, const Header& hd, int32_t from, int32_t oldEnt
   bool clean = true;
   for (int32_t p = from; p < end;) {
     const char* rec = area + p;
-    const int32_t en = EntryNumber(rec);
-    const int32_t size = RecordSize(rec, end - p);
-    if (en >= count || size <= 0 || p + size > end || GetI32LE(index + 4 * int64_t(en)) != p - d) {
+    const uint32_t word = GetU32LE(rec);
+    const uint8_t flags = uint8_t(word >> 24);
+    const int32_t en = int32_t(word & 0xFFFFFF);
+    // Numbers are what a column holds; only a text needs its length measured.
+    const int32_t size = (flags & kCellText)        ? RecordSize(rec, end - p)
+                         : (flags & kCellHasFormat) ? 24
+                         : (flags & kCellNumber)    ? 18
+                                                    : 8;
+    if (en >= count || p + size > end || GetI32LE(index + 4 * int64_t(en)) != p - d) {
       clean = false;
       break;
     }

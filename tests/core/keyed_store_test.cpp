@@ -990,3 +990,91 @@ TEST(KeyedStoreEditBytes, ScatteredPutsInANestedBlockKeepTheirImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A store filled as the benches fill it: every key new, in scattered order, so that each put
+// lands inside the index and before records already stored. Images from the store before its puts
+// were made cheaper; the image after every hundredth put is folded in, so that a put which leaves
+// the bytes right only at the end still fails.
+TEST(KeyedStoreEditBytes, SparseFillKeepsItsImageAfterEveryPut) {
+  const struct {
+    const Api* api;
+    int32_t growth;
+    int n;
+    uint64_t image;
+    int32_t size;
+  } cases[] = {{&kNativeApi, 1024, 1000, 0xe5dd1c767486dabfull, 30736},
+               {&kNativeApi, 2, 700, 0x9719ad6db82ee6f5ull, 21296},
+               {&kPackedApi, 1024, 1000, 0x68163cc476a8c10cull, 28688},
+               {&kPackedApi, 2, 700, 0x2bff3f1112adea47ull, 19896}};
+  for (const auto& c : cases) {
+    Handle h = c.api->New(kKeyedStoreSparse);
+    ASSERT_EQ(c.api->SetGrowth(h, 0, c.growth), kStatusOK);
+    char record[24];
+    for (int i = 0; i < 24; ++i) record[i] = char('A' + i);
+    uint64_t folded = 0;
+    for (int k = 1; k <= c.n; ++k) {
+      const int16_t key = int16_t((k * 7919) % c.n + 1);
+      ASSERT_EQ(c.api->Put(h, 0, key, record, 24 - k % 5), kStatusOK) << k;
+      if (k % 100 == 0) folded = folded * 31 + Fnv1a(Contents(h));
+    }
+    ASSERT_EQ(c.api->Validate(h, 0, true), kStatusOK);
+    folded = folded * 31 + Fnv1a(Contents(h));
+    EXPECT_EQ(folded, c.image) << c.api->name << " growth " << c.growth;
+    EXPECT_EQ(int32_t(pwml_GetHandleSize(h)), c.size) << c.api->name << " growth " << c.growth;
+    pwml_DisposeHandle(h);
+  }
+}
+
+// A put into a store whose index a caller or a file damaged is refused with the status of the
+// first check that fails, and the store is left as it was. Statuses from the store before its
+// checks were made cheaper.
+TEST(KeyedStoreEditBytes, PutIntoADamagedIndexAnswersTheFirstFailingCheck) {
+  struct Damage {
+    const char* what;
+    int32_t at;  // byte of the store, entry i of the native index at 16 + 8i
+    int32_t width;
+    int32_t value;
+    PWStatus status;
+  };
+  // Keys 10, 20, 30, 40 with records of 4 bytes; entries at 16, 24, 32, 40; records from 48.
+  const Damage damages[] = {
+      {"none", 0, 0, 0, kStatusOK},
+      {"odd slack", 12, 4, 1, kStatusStoreOddSlack},
+      {"size past the handle", 0, 4, 66, kStatusStoreHandleTooSmall},
+      {"odd size", 0, 4, 63, kStatusStoreOddSize},
+      {"index past the block", 8, 2, 60, kStatusStoreSparseIndexTooLarge},
+      {"offset zero", 24 + 4, 4, 0, kStatusStoreSparseOffsetNotPositive},
+      {"offset descending", 32 + 4, 4, 50, kStatusStoreSparseOffsetDescending},
+      {"offset repeated", 32 + 4, 4, 52, kStatusStoreSparseOffsetDescending},
+      {"offset past the used part", 40 + 4, 4, 64, kStatusStoreSparseOffsetBeyondSize},
+      {"odd offset", 24 + 4, 4, 53, kStatusStoreSparseOffsetOdd},
+      {"offset inside the index", 16 + 4, 4, 40, kStatusStoreOffsetInIndex},
+      {"keys not ascending", 24, 2, 10, kStatusStoreSparseKeyNotAscending},
+      {"key above the highest", 40, 2, 41, kStatusStoreSparseKeyAboveHighest},
+      {"entries past the highest key", 10, 2, 30, kStatusStoreSparseKeyAboveHighest},
+      {"negative offset", 16 + 4, 4, -48, kStatusStoreSparseOffsetNotPositive},
+  };
+  for (const Damage& d : damages) {
+    Handle h = NewKeyedStore(kKeyedStoreSparse);
+    const char four[4] = {1, 2, 3, 4};
+    for (int16_t key : {10, 20, 30, 40}) ASSERT_EQ(KeyedStorePut(h, 0, key, four, 4), kStatusOK);
+    KeyedStoreTrim(h, 0, true);
+    ASSERT_EQ(pwml_GetHandleSize(h), 64);
+    if (d.width == 4) {
+      pwbytes::PutU32LE(*h + d.at, uint32_t(d.value));
+    } else if (d.width == 2) {
+      pwbytes::PutU16LE(*h + d.at, uint16_t(d.value));
+    }
+    const Bytes before = Contents(h);
+    const PWStatus s = KeyedStorePut(h, 0, 25, four, 4);
+    EXPECT_EQ(s, d.status) << d.what;
+    if (s != kStatusOK) {
+      EXPECT_EQ(Contents(h), before) << d.what;
+    }
+    pwml_DisposeHandle(h);
+  }
+}
+
+}  // namespace

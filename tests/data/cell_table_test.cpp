@@ -849,3 +849,87 @@ TEST(CellTable, GrowingWritesAndCellByCellRewritesKeepTheirImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shapes the benches load, small: a table filled column by column and its last column
+// rewritten cell by cell with records of another size, then deleted; and a table that grows
+// row by row from empty. The image after every fiftieth write is folded in, so that bytes which
+// come right only at the end still fail. Images from the table before its writes were made
+// cheaper.
+TEST(CellTable, ColumnRewritesAndGrowingFillsKeepTheirImageAfterEveryStep) {
+  const int32_t rows = 300;
+  Table filled;
+  ASSERT_EQ(ResetCellTable(filled.h, rows - 1, 9), kStatusOK);
+  for (int32_t c = 0; c < 10; ++c)
+    for (int32_t r = 0; r < rows; ++r) {
+      const CellRecord n = Num(r * 0.5 + c);
+      ASSERT_EQ(SetCell(filled.h, &n, r, c), kStatusOK);
+    }
+  uint64_t rewrite = 0;
+  for (int pass = 0; pass < 3; ++pass)
+    for (int32_t r = 0; r < rows; ++r) {
+      CellRecord n = pass == 1 ? CellRecord() : NumF(r, 0x0302);
+      if (pass == 2 && r % 4 == 0) n = Txt(std::u16string(size_t(1 + r % 9), u'x'));
+      ASSERT_EQ(SetCell(filled.h, &n, r, 9), kStatusOK) << pass << " " << r;
+      if (r % 50 == 49) rewrite = rewrite * 31 + Fnv1a(filled.bytes());
+    }
+  ASSERT_EQ(CheckCellTable(filled.h), kStatusOK);
+
+  Table grown;
+  uint64_t growing = 0;
+  for (int32_t r = 0; r < 700; ++r) {
+    for (int32_t c = 0; c < 10; ++c) {
+      const CellRecord n = Num(r + c);
+      ASSERT_EQ(SetCellGrowing(grown.h, &n, r, c), kStatusOK) << r << " " << c;
+    }
+    if (r % 50 == 0) growing = growing * 31 + Fnv1a(grown.bytes());
+  }
+  ASSERT_EQ(CheckCellTable(grown.h), kStatusOK);
+  growing = growing * 31 + Fnv1a(grown.bytes());
+
+  EXPECT_EQ(rewrite, 0xf46d042b1e0e135aull);
+  EXPECT_EQ(int32_t(pwml_GetHandleSize(filled.h)), 74492);
+  EXPECT_EQ(growing, 0xb0f650066e203fdbull);
+  EXPECT_EQ(int32_t(pwml_GetHandleSize(grown.h)), 170172);
+}
+
+}  // namespace
+
+namespace {
+
+// A resized record moves the records behind it, and their entries follow. A record behind that
+// does not name the entry pointing at it (a table damaged in a file) sends the table to the full
+// index scan, with no entry moved twice. Images from the table before the walk was made cheaper.
+TEST(CellTable, EntriesBehindAResizedRecordFollowItInSoundAndDamagedTables) {
+  struct Case {
+    const char* what;
+    int32_t damagedCell;  // index position of the record whose first word is damaged, or -1
+    uint32_t word;        // the damaged first word
+    uint64_t grown, shrunk;
+  };
+  const Case cases[] = {
+      {"sound, a text behind", -1, 0, 0xa7bb912567b1447cull, 0x8410875097c63a7dull},
+      {"names another entry", 4, 0x40000001u, 0xaa7a1dd2d6f23301ull, 0xf5b470840917c728ull},
+      {"names an entry past the index", 4, 0x40000063u, 0x35e3c72a0fb452b3ull, 0xc7782644694afdaaull},
+      {"is a text without its terminator", 5, 0x80000005u, 0xc2507b806b811c3cull, 0xd5a2bfe86803523dull},
+  };
+  for (const Case& c : cases) {
+    Table t;
+    ASSERT_EQ(ResetCellTable(t.h, 2, 1), kStatusOK);
+    for (int32_t e = 0; e < 6; ++e) {
+      const CellRecord n = e == 3 ? Txt(u"behind") : Num(e + 0.5);
+      ASSERT_EQ(SetCell(t.h, &n, e % 3, e / 3), kStatusOK);
+    }
+    if (c.damagedCell >= 0) PutU32LE(const_cast<char*>(t.record(t.entry(c.damagedCell))), c.word);
+    const CellRecord formatted = NumF(9, 0x0302);
+    EXPECT_EQ(SetCell(t.h, &formatted, 1, 0), kStatusOK) << c.what;
+    const uint64_t grown = Fnv1a(t.bytes());
+    const CellRecord none;
+    EXPECT_EQ(SetCell(t.h, &none, 0, 0), kStatusOK) << c.what;
+    EXPECT_EQ(grown, c.grown) << c.what;
+    EXPECT_EQ(Fnv1a(t.bytes()), c.shrunk) << c.what;
+  }
+}
+
+}  // namespace
