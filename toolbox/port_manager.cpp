@@ -118,6 +118,10 @@ void PWMLDisposeCPort(CGrafPort* port) {
 void PWMLInitPort(GrafPort* port) {
   std::memset(static_cast<void*>(port), 0, sizeof(GrafPort));
   port->portBits = _qd.screenBits;
+  // The screen bits are copied from the colour screen port, flags and all; a basic port keeps
+  // the row bytes without the colour flags, or it would be taken for a colour port and its
+  // pen pattern read as a pixel-pattern handle.
+  port->portBits.rowBytes = int16_t(uint16_t(port->portBits.rowBytes) & 0x3FFF);
   port->portRect = _qd.screenBits.bounds;
   port->visRgn = NewRegionOf(port->portRect);
   port->clipRgn = NewRegionOf(kWideOpen);

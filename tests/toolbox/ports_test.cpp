@@ -8,6 +8,7 @@
 #include "tests/support/packed.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/diagnostics.h"
+#include "toolbox/port_manager.h"
 #include "tests/toolbox/media_layer_fixture.h"
 
 namespace {
@@ -183,7 +184,17 @@ TEST_F(Ports, BasicPortsOverTheScreenBits) {
   GrafPort port;
   std::memset(&port, 0x5A, sizeof port);
   pwml_OpenPort(&port);
-  EXPECT_EQ(std::memcmp(&port.portBits, &_qd.screenBits, sizeof(BitMap)), 0);
+  // The screen's bits but for the colour flags of their row bytes: a basic port stays basic
+  // and can be made current.
+  BitMap screenBits = _qd.screenBits;
+  ASSERT_EQ(uint16_t(screenBits.rowBytes) & 0xC000, 0xC000);
+  screenBits.rowBytes = int16_t(uint16_t(screenBits.rowBytes) & 0x3FFF);
+  EXPECT_EQ(std::memcmp(&port.portBits, &screenBits, sizeof(BitMap)), 0);
+  EXPECT_FALSE(PWMLIsColorPort(&port));
+  GrafPtr before = nullptr;
+  pwml_GetPort(&before);
+  pwml_MacSetPort(&port);
+  pwml_MacSetPort(before);
   EXPECT_TRUE(Same(port.portRect, _qd.screenBits.bounds));
   EXPECT_TRUE(Same(BoxOf(port.visRgn), _qd.screenBits.bounds));
   EXPECT_TRUE(Same(BoxOf(port.clipRgn), Rect{-32768, -32768, 32767, 32767}));
