@@ -19,6 +19,7 @@
 #include "core/keyed_store.h"
 #include "core/memory_reserves.h"
 #include "core/nearly_equal.h"
+#include "core/rank_shell_order.h"
 #include "core/sorting.h"
 #include "platform/bytes.h"
 
@@ -246,9 +247,9 @@ int32_t CompareVertices(const ContourVertex& a, const ContourVertex& b, bool byY
 
 // The Shell sort's order, reached faster. Where no two vertices that compare equal differ in any
 // byte, the sorted order is the one order the Shell sort can give, and a comparison sort gives it.
-// Otherwise the Shell sort runs on the keys' ranks alone, whose compares answer as the vertices'
-// do, so its swaps, and the order of the equal vertices, are the same; only the vertices are
-// moved once at the end instead of at every swap. A key that is not a number has no rank.
+// Otherwise the order the Shell sort would give is found from the keys' ranks alone, whose
+// compares answer as the vertices' do; the vertices are moved once at the end. A key that is not
+// a number has no rank.
 bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
   if (n <= 1) return true;
   for (int32_t k = 0; k < n; ++k)
@@ -275,22 +276,14 @@ bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
   if (!equalsDiffer) {
     for (int32_t k = 0; k < n; ++k) order[size_t(k)] = keys[size_t(k)].index;
   } else {
-    // Rank and vertex in one word, so that a swap moves one word.
-    std::vector<uint64_t> ranked(static_cast<size_t>(n));
-    uint64_t rank = 0;
+    std::vector<int32_t> ranks(static_cast<size_t>(n));
+    int32_t rank = 0;
     for (int32_t k = 0; k < n; ++k) {
       const Key& b = keys[size_t(k)];
       if (k > 0 && !(keys[size_t(k - 1)].first == b.first && keys[size_t(k - 1)].second == b.second)) ++rank;
-      ranked[size_t(b.index)] = rank << 32 | uint32_t(b.index);
+      ranks[size_t(b.index)] = rank;
     }
-    ShellSort(
-        n,
-        [&](int32_t i, int32_t j) -> int32_t {
-          const uint64_t a = ranked[size_t(i)] >> 32, b = ranked[size_t(j)] >> 32;
-          return a == b ? 0 : a > b ? 1 : -1;
-        },
-        [&](int32_t i, int32_t j) { std::swap(ranked[size_t(i)], ranked[size_t(j)]); });
-    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = int32_t(uint32_t(ranked[size_t(k)]));
+    order = ShellSortOrderByRank(ranks);
   }
   keys = {};
   std::unique_ptr<ContourVertex[]> sorted(new ContourVertex[size_t(n)]);
