@@ -21,6 +21,7 @@
 #include "core/nearly_equal.h"
 #include "core/rank_shell_order.h"
 #include "core/sorting.h"
+#include "core/two_key_order.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -254,38 +255,32 @@ bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
   if (n <= 1) return true;
   for (int32_t k = 0; k < n; ++k)
     if (std::isnan(v[k].x) || std::isnan(v[k].y)) return false;
-  // The keys sorted aside, where they lie close together.
-  struct Key {
-    double first, second;
-    int32_t index;
+  // The keys taken aside, where they lie close together.
+  std::vector<uint64_t> firsts(static_cast<size_t>(n)), seconds(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    firsts[size_t(k)] = OrderedBitsOfDouble(byYFirst ? v[k].y : v[k].x);
+    seconds[size_t(k)] = OrderedBitsOfDouble(byYFirst ? v[k].x : v[k].y);
+  }
+  std::vector<int32_t> order = OrderByTwoKeys(firsts, seconds);
+  auto tied = [&](int32_t a, int32_t b) {
+    return firsts[size_t(a)] == firsts[size_t(b)] && seconds[size_t(a)] == seconds[size_t(b)];
   };
-  std::vector<Key> keys(static_cast<size_t>(n));
-  for (int32_t k = 0; k < n; ++k)
-    keys[size_t(k)] = byYFirst ? Key{v[k].y, v[k].x, k} : Key{v[k].x, v[k].y, k};
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    return a.first != b.first ? a.first < b.first : a.second < b.second;
-  });
   bool equalsDiffer = false;
   for (int32_t k = 1; k < n && !equalsDiffer; ++k) {
-    const Key& a = keys[size_t(k - 1)];
-    const Key& b = keys[size_t(k)];
-    equalsDiffer = a.first == b.first && a.second == b.second &&
-                   std::memcmp(&v[a.index], &v[b.index], sizeof(ContourVertex)) != 0;
+    const int32_t a = order[size_t(k - 1)], b = order[size_t(k)];
+    equalsDiffer = tied(a, b) && std::memcmp(&v[a], &v[b], sizeof(ContourVertex)) != 0;
   }
-  std::vector<int32_t> order(static_cast<size_t>(n));
-  if (!equalsDiffer) {
-    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = keys[size_t(k)].index;
-  } else {
+  if (equalsDiffer) {
     std::vector<int32_t> ranks(static_cast<size_t>(n));
     int32_t rank = 0;
     for (int32_t k = 0; k < n; ++k) {
-      const Key& b = keys[size_t(k)];
-      if (k > 0 && !(keys[size_t(k - 1)].first == b.first && keys[size_t(k - 1)].second == b.second)) ++rank;
-      ranks[size_t(b.index)] = rank;
+      if (k > 0 && !tied(order[size_t(k - 1)], order[size_t(k)])) ++rank;
+      ranks[size_t(order[size_t(k)])] = rank;
     }
     order = ShellSortOrderByRank(ranks);
   }
-  keys = {};
+  firsts = {};
+  seconds = {};
   std::unique_ptr<ContourVertex[]> sorted(new ContourVertex[size_t(n)]);
   for (int32_t k = 0; k < n; ++k) sorted[size_t(k)] = v[order[size_t(k)]];
   std::memcpy(v, sorted.get(), size_t(n) * sizeof(ContourVertex));
