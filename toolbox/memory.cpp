@@ -275,7 +275,11 @@ void PWMLMemMgr::CompactArena() {
       if (address > cursor) gaps.emplace_back(cursor, address - cursor);
       cursor = address;
     } else {
-      std::memmove(AtAddr(cursor), AtAddr(address), size_t(block.size));
+      // The highest block that is about to move again is copied once, by the resize.
+      if (block.entry == resizingEntry_ && std::next(it) == memoryMap_.end())
+        resizingBytesAt_ = address;
+      else
+        std::memmove(AtAddr(cursor), AtAddr(address), size_t(block.size));
       it->first.value = cursor;
       e.masterPointer = AtAddr(cursor);
     }
@@ -500,12 +504,21 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
     return;
   }
   const int32_t oldSize = it->second.size;
-  // 3. A compaction inside may move this block, so its address is read again afterwards.
+  // 3. A compaction inside may move this block, so its address is read again afterwards. When it
+  // is the highest block its bytes stay put in that compaction, nothing is moved onto them, and
+  // they are copied once, straight to the new block.
+  if (next == memoryMap_.end() && !scramble_) resizingEntry_ = IndexOf(h);
   const uint32_t address = AllocateBlock(n);
-  if (!address) return;
+  const uint32_t bytesAt = resizingBytesAt_;
+  resizingEntry_ = UINT32_MAX;
+  resizingBytesAt_ = 0;
   const uint32_t oldAddress = Addr(e->masterPointer);
+  if (!address) {
+    if (bytesAt) std::memmove(AtAddr(oldAddress), AtAddr(bytesAt), size_t(oldSize));
+    return;
+  }
   if (scramble_) Occupy(address, n);
-  std::memmove(AtAddr(address), AtAddr(oldAddress), size_t(std::min(oldSize, n)));
+  std::memmove(AtAddr(address), AtAddr(bytesAt ? bytesAt : oldAddress), size_t(std::min(oldSize, n)));
   e->masterPointer = AtAddr(address);
   e->flags = (e->flags | kEntryInUse) & ~kEntryPurgeable;
   EraseBlock(oldAddress);

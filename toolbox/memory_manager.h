@@ -128,6 +128,10 @@ class PWMLMemMgr {
   std::map<BlockAddress, BlockInfo> memoryMap_;
   GapIndex gaps_;
   uint32_t settledEnd_ = UINT32_MAX;
+  // While the highest block is being resized: its entry, and where its bytes still lie when a
+  // compaction on the way re-addressed it without moving them (0 when it did not).
+  uint32_t resizingEntry_ = UINT32_MAX;
+  uint32_t resizingBytesAt_ = 0;
   MasterPointerEntry* table_ = nullptr;
   char* arena_ = nullptr;
   uint32_t committedPages_ = 0;

@@ -19,7 +19,9 @@
 #include "core/keyed_store.h"
 #include "core/memory_reserves.h"
 #include "core/nearly_equal.h"
+#include "core/rank_shell_order.h"
 #include "core/sorting.h"
+#include "core/two_key_order.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -246,53 +248,39 @@ int32_t CompareVertices(const ContourVertex& a, const ContourVertex& b, bool byY
 
 // The Shell sort's order, reached faster. Where no two vertices that compare equal differ in any
 // byte, the sorted order is the one order the Shell sort can give, and a comparison sort gives it.
-// Otherwise the Shell sort runs on the keys' ranks alone, whose compares answer as the vertices'
-// do, so its swaps, and the order of the equal vertices, are the same; only the vertices are
-// moved once at the end instead of at every swap. A key that is not a number has no rank.
+// Otherwise the order the Shell sort would give is found from the keys' ranks alone, whose
+// compares answer as the vertices' do; the vertices are moved once at the end. A key that is not
+// a number has no rank.
 bool SortVerticesFast(ContourVertex* v, int32_t n, bool byYFirst) {
   if (n <= 1) return true;
   for (int32_t k = 0; k < n; ++k)
     if (std::isnan(v[k].x) || std::isnan(v[k].y)) return false;
-  // The keys sorted aside, where they lie close together.
-  struct Key {
-    double first, second;
-    int32_t index;
+  // The keys taken aside, where they lie close together.
+  std::vector<uint64_t> firsts(static_cast<size_t>(n)), seconds(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    firsts[size_t(k)] = OrderedBitsOfDouble(byYFirst ? v[k].y : v[k].x);
+    seconds[size_t(k)] = OrderedBitsOfDouble(byYFirst ? v[k].x : v[k].y);
+  }
+  std::vector<int32_t> order = OrderByTwoKeys(firsts, seconds);
+  auto tied = [&](int32_t a, int32_t b) {
+    return firsts[size_t(a)] == firsts[size_t(b)] && seconds[size_t(a)] == seconds[size_t(b)];
   };
-  std::vector<Key> keys(static_cast<size_t>(n));
-  for (int32_t k = 0; k < n; ++k)
-    keys[size_t(k)] = byYFirst ? Key{v[k].y, v[k].x, k} : Key{v[k].x, v[k].y, k};
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    return a.first != b.first ? a.first < b.first : a.second < b.second;
-  });
   bool equalsDiffer = false;
   for (int32_t k = 1; k < n && !equalsDiffer; ++k) {
-    const Key& a = keys[size_t(k - 1)];
-    const Key& b = keys[size_t(k)];
-    equalsDiffer = a.first == b.first && a.second == b.second &&
-                   std::memcmp(&v[a.index], &v[b.index], sizeof(ContourVertex)) != 0;
+    const int32_t a = order[size_t(k - 1)], b = order[size_t(k)];
+    equalsDiffer = tied(a, b) && std::memcmp(&v[a], &v[b], sizeof(ContourVertex)) != 0;
   }
-  std::vector<int32_t> order(static_cast<size_t>(n));
-  if (!equalsDiffer) {
-    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = keys[size_t(k)].index;
-  } else {
-    // Rank and vertex in one word, so that a swap moves one word.
-    std::vector<uint64_t> ranked(static_cast<size_t>(n));
-    uint64_t rank = 0;
+  if (equalsDiffer) {
+    std::vector<int32_t> ranks(static_cast<size_t>(n));
+    int32_t rank = 0;
     for (int32_t k = 0; k < n; ++k) {
-      const Key& b = keys[size_t(k)];
-      if (k > 0 && !(keys[size_t(k - 1)].first == b.first && keys[size_t(k - 1)].second == b.second)) ++rank;
-      ranked[size_t(b.index)] = rank << 32 | uint32_t(b.index);
+      if (k > 0 && !tied(order[size_t(k - 1)], order[size_t(k)])) ++rank;
+      ranks[size_t(order[size_t(k)])] = rank;
     }
-    ShellSort(
-        n,
-        [&](int32_t i, int32_t j) -> int32_t {
-          const uint64_t a = ranked[size_t(i)] >> 32, b = ranked[size_t(j)] >> 32;
-          return a == b ? 0 : a > b ? 1 : -1;
-        },
-        [&](int32_t i, int32_t j) { std::swap(ranked[size_t(i)], ranked[size_t(j)]); });
-    for (int32_t k = 0; k < n; ++k) order[size_t(k)] = int32_t(uint32_t(ranked[size_t(k)]));
+    order = ShellSortOrderByRank(ranks);
   }
-  keys = {};
+  firsts = {};
+  seconds = {};
   std::unique_ptr<ContourVertex[]> sorted(new ContourVertex[size_t(n)]);
   for (int32_t k = 0; k < n; ++k) sorted[size_t(k)] = v[order[size_t(k)]];
   std::memcpy(v, sorted.get(), size_t(n) * sizeof(ContourVertex));

@@ -198,6 +198,41 @@ TEST_F(MemoryManager, ResizeInPlaceAndMoves) {
   EXPECT_EQ(pwml_MemError(), 0);
 }
 
+// The highest block grows when the end has no room and the only gap is too small: the resize
+// compacts first, so the block and the one below it both move, and each must keep its bytes.
+TEST_F(MemoryManager, TheHighestBlockKeepsItsBytesThroughTheCompactionOfItsResize) {
+  auto pattern = [](Handle h, int seed) {
+    for (Size i = 0; i < pwml_GetHandleSize(h); ++i) (*h)[i] = char((i * 31 + seed) & 0xFF);
+  };
+  auto holds = [](Handle h, Size n, int seed) {
+    for (Size i = 0; i < n; ++i)
+      if ((*h)[i] != char((i * 31 + seed) & 0xFF)) return false;
+    return true;
+  };
+  struct Case {
+    Size newSize;
+    bool grows;
+  } cases[] = {{62000, true}, {60008, true}, {100000, true}, {90 << 20, false}};
+  for (const Case& c : cases) {
+    pwtest::RestartToolbox();
+    Handle gap = pwml_NewHandle(1000);
+    Handle low = pwml_NewHandle(1003);
+    Handle top = pwml_NewHandle(60001);
+    const uintptr_t start = At(gap);
+    pattern(low, 1);
+    pattern(top, 2);
+    pwml_DisposeHandle(gap);
+    pwml_SetHandleSize(top, c.newSize);
+    EXPECT_EQ(pwml_MemError(), c.grows ? 0 : -108) << c.newSize;
+    EXPECT_EQ(At(low), start) << c.newSize;
+    EXPECT_TRUE(holds(low, 1003, 1)) << c.newSize;
+    EXPECT_EQ(pwml_GetHandleSize(top), c.grows ? c.newSize : 60001) << c.newSize;
+    // Behind the compacted pair when it grew; right behind the lower block when it could not.
+    EXPECT_EQ(At(top), start + 1008 + (c.grows ? 60008 : 0)) << c.newSize;
+    EXPECT_TRUE(holds(top, 60001, 2)) << c.newSize;
+  }
+}
+
 TEST_F(MemoryManager, ResizeClearsPurgeableWhenItMoves) {
   Handle a = pwml_NewHandle(8);
   pwml_HSetState(a, SInt8(0xC0));
