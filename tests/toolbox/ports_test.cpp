@@ -190,7 +190,7 @@ TEST_F(Ports, BasicPortsOverTheScreenBits) {
   ASSERT_EQ(uint16_t(screenBits.rowBytes) & 0xC000, 0xC000);
   screenBits.rowBytes = int16_t(uint16_t(screenBits.rowBytes) & 0x3FFF);
   EXPECT_EQ(std::memcmp(&port.portBits, &screenBits, sizeof(BitMap)), 0);
-  EXPECT_FALSE(PWMLIsColorPort(&port));
+  EXPECT_FALSE(pwml::PWMLIsColorPort(&port));
   GrafPtr before = nullptr;
   pwml_GetPort(&before);
   pwml_MacSetPort(&port);
