@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include "app/child_frame.h"
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
@@ -13,6 +14,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
+#include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/win_doc_bridge.h"
@@ -473,7 +475,13 @@ LRESULT CMainFrame::OnStartupDialog() {
       CPWDoc* doc = bridge ? bridge->GetDocument() : nullptr;
       if (PWDocFrameWindow* child = doc ? doc->GetChildFrame() : nullptr) {
         if (!child->IsDataWindowShown()) child->ToggleDataWindow();
-        // The data window takes the keys once the grid has a window of its own.
+        // The person goes on typing into the sheet: its window is made the active one, as
+        // showing a window makes it on the other system, and told of the focus.
+        auto* frame = dynamic_cast<CChildFrame*>(child);
+        if (DataWind* data = frame ? frame->GetDataWindow() : nullptr) {
+          if (QWidget* window = data->GetWidget()) window->activateWindow();
+          if (data->m_hWnd) pwmessages::PostMessage(data->m_hWnd, WM_SETFOCUS, WPARAM(m_hWnd), 0);
+        }
       }
       break;
     }

@@ -16,6 +16,9 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "document/pw_doc.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/win_cell.h"
 #include "document/pw_doc_template.h"
 #include "objects/doc_chart_list.h"
 #include "core/keyed_store.h"
@@ -106,6 +109,21 @@ TEST_F(StartupDialogLiveTest, EnteringNewDataMakesADocumentWithItsDataWindow) {
   ASSERT_NE(child, nullptr);
   EXPECT_TRUE(child->IsDataWindowShown());
   EXPECT_EQ(pwprofile::GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("Execute_Once"), 0), 1);
+  // The person types into the sheet at once: its window is the active one.
+  DataWind* data = child->GetDataWindow();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(data->GetWidget()->window()));
+  // Each key to whatever has the focus then: the first opens the cell's editor.
+  for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_Return}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+  }
+  Settle();
+  PWGridCtl* grid = child->GetDataGrid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetGridCell(1, 1)->GetNumber(), 12.0) << "typed into the first cell";
+  doc->SetModifiedFlag(FALSE);  // the end of the program asks nothing
 }
 
 TEST_F(StartupDialogLiveTest, CancelStartsNothingAndDontShowAgainKeepsItAwayNextTime) {
