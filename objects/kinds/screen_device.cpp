@@ -8,7 +8,6 @@
 #include "draw/screen_dpi.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "draw/gdiplus_paths.h"

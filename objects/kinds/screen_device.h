@@ -1,7 +1,8 @@
 #pragma once
 // The page device of the screen: a kind's steps drawn with the GDI+ graphics of the port being
-// drawn, the path in the port's pixels, filled by the object's fill class (solid, pictograph
-// clipped to the path, gradient) and stroked with its pen.
+// drawn, the path in the port's pixels (from the shape's corner once placed, turned as its record
+// asks), filled by the object's fill class (solid, pictograph clipped to the path, gradient) and
+// stroked with its pen; while the object is dragged, its outline in exclusive-or instead.
 #include <memory>
 #include <vector>
 
