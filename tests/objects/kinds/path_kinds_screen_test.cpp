@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/pwmessages.h"
+#include "draw/page_coords.h"
 #include "objects/dashed_outline.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/bezier_shape.h"
@@ -226,6 +227,82 @@ TEST_F(PathKindsOnScreen, EveryVariantDrawsThePixelsItDrewBefore) {
   }
   // The digests drawn now, to read what changed.
   if (HasFailure()) std::printf("%s", table.c_str());
+}
+
+// Dragged with their shadows, and drawn where the page's drawing origin is moved (the offscreen
+// bands of the canvas): the same pixels as before.
+TEST_F(PathKindsOnScreen, DraggedWithShadowsAndFromAMovedOriginAsBefore) {
+  struct Moved : Case {
+    Point origin;
+  };
+  const Moved cases[] = {
+      {{"rect dragged shadow", Kind::Rect, kFeedback | kShadow, {}, 0x0de8d5794d9ab883}, {0, 0}},
+      {{"oval dragged inline", Kind::Oval, kFeedback | kInline, {}, 0x87e463aaa6e5c283}, {0, 0}},
+      {{"polygon dragged inline", Kind::Polygon, kFeedback | kInline | kClosed, kZigzag, 0x87e463aaa6e5c283}, {0, 0}},
+      {{"polygon dragged shadow", Kind::Polygon, kFeedback | kShadow, kZigzag, 0x4240295eb48c9793}, {0, 0}},
+      {{"bezier dragged inline", Kind::Bezier, kFeedback | kInline, kDome, 0x3e35adb1abd72b4b}, {0, 0}},
+      {{"bezier dragged shadow", Kind::Bezier, kFeedback | kShadow | kTurned, kWave, 0x5c19862335a75b73}, {0, 0}},
+      {{"arc dragged inline", Kind::Arc, kFeedback | kInline | kNoStart, {}, 0x87e463aaa6e5c283}, {0, 0}},
+      {{"rect moved", Kind::Rect, kTurned | kGradient, {}, 0x0a0248f34ef219e4}, {-23, 17}},
+      {{"round moved", Kind::RoundRect, kTurned | kShadow, {}, 0xa9c1125125615437}, {-23, 17}},
+      {{"polygon moved", Kind::Polygon, kTurned | kThick, kZigzag, 0xbef9a59214e9eed9}, {-23, 17}},
+      {{"bezier moved", Kind::Bezier, kTurned | kClipped | kGradient, kWave, 0x4ad1a575381ed186}, {-23, 17}},
+      {{"arc moved", Kind::Arc, kTurned | kInline | kGradient, {}, 0x3a0ff7bccae5293e}, {-23, 17}},
+      {{"arc moved dragged", Kind::Arc, kTurned | kFeedback, {}, 0xfca646f88658a276}, {-23, 17}},
+  };
+  std::string table;
+  for (const Moved& c : cases) {
+    image_.fill(Qt::white);
+    const int16_t i = Build(c);
+    gDrawingOrigin = c.origin;
+    Draw(i);
+    gDrawingOrigin = Point{0, 0};
+    const uint64_t got = Digest();
+    char row[96];
+    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, got);
+    table += row;
+    EXPECT_EQ(got, c.digest) << c.name;
+  }
+  if (HasFailure()) std::printf("%s", table.c_str());
+}
+
+// The outline of a dragged, turned shape drawn from a moved drawing origin is the same outline
+// moved with it: the shape is turned about its centre where it is drawn.
+TEST_F(PathKindsOnScreen, ADraggedTurnedOutlineMovesWithTheDrawingOrigin) {
+  const Case cases[] = {
+      {"rect", Kind::Rect, kFeedback | kTurned, {}, 0},
+      {"round", Kind::RoundRect, kFeedback | kTurned, {}, 0},
+      {"polygon", Kind::Polygon, kFeedback | kTurned, kZigzag, 0},
+      {"bezier", Kind::Bezier, kFeedback | kTurned, kWave, 0},
+      {"arc", Kind::Arc, kFeedback | kTurned, {}, 0},
+  };
+  constexpr int kDown = 20, kAcross = -16;
+  for (const Case& c : cases) {
+    image_.fill(Qt::white);
+    const int16_t i = Build(c);
+    Draw(i);
+    const QImage atZero = image_.copy();
+    image_.fill(Qt::white);
+    gDrawingOrigin = Point{kDown, kAcross};
+    Draw(i);
+    gDrawingOrigin = Point{0, 0};
+    ASSERT_NE(atZero, image_) << c.name << ": the origin moves the outline";
+    // Curves are flattened where they are drawn: a pixel of one outline may lie one from the other's.
+    const auto strays = [&](const QImage& from, const QImage& to, int dx, int dy) {
+      int n = 0;
+      for (int y = 30; y < from.height() - 30; ++y)
+        for (int x = 30; x < from.width() - 30; ++x) {
+          if (from.pixel(x, y) == qRgb(255, 255, 255)) continue;
+          bool near = false;
+          for (int v = -1; v <= 1 && !near; ++v)
+            for (int h = -1; h <= 1 && !near; ++h) near = to.pixel(x + dx + h, y + dy + v) != qRgb(255, 255, 255);
+          n += !near;
+        }
+      return n;
+    };
+    EXPECT_EQ(strays(image_, atZero, -kAcross, -kDown), 0) << c.name;
+    EXPECT_EQ(strays(atZero, image_, kAcross, kDown), 0) << c.name;
+  }
 }
 
 }  // namespace
