@@ -118,6 +118,8 @@ class PageDevice {
     bool flushAfterPictograph = false;
     // Filled closed and framed open whether the kind closes the path or not; dragged, outlined closed.
     bool fillClosedStrokeOpen = false;
+    // Placed while a metafile is recorded, the path is drawn from the frame's whole-pixel corner.
+    bool wholeCornerInMetafile = false;
   };
   virtual void SetScreenPaint(const ScreenPaint&) {}
   // The origin moved to the frame's corner (the path given after it drawn from there, filled over

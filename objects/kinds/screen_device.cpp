@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "draw/gdiplus_objects.h"
+#include "draw/gdiplus_paths.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
+#include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
-#include "draw/gdiplus_paths.h"
-#include "model/window_record.h"
 #include "objects/picto_fill.h"
 #include "platform/gdi/gdi.h"
 
@@ -229,6 +229,11 @@ void ScreenDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) 
   origin_ = PointF(rf.X, rf.Y);
   pictoShift_ = origin_;
   placed_ = true;
+  if (form_.wholeCornerInMetafile && gRecordingMetafile) {
+    Point corner;
+    LPtToPt(gDrawingPort, LPoint{frame.top, frame.left}, &corner, gDrawingOrigin);
+    origin_ = PointF(float(corner.h), float(corner.v));
+  }
   rf.X = rf.Y = 0;
   if (clipped) g_->SetClip(rf, CombineModeReplace);
   if (rotation > 100) {

@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ const std::vector<LPoint> kDome = {PxPt(200, 20), PxPt(200, 60), PxPt(30, 60),
 const std::vector<LPoint> kWave = {PxPt(150, 20),  PxPt(150, 40),  PxPt(30, 40),   PxPt(30, 160),
                                    PxPt(150, 160), PxPt(270, 160), PxPt(270, 300), PxPt(150, 300),
                                    PxPt(150, 330)};
+// The wave off the whole pixels.
+const std::vector<LPoint> kOddWave = [] {
+  std::vector<LPoint> points = kWave;
+  for (LPoint& p : points) p = LPoint{p.v + 77, p.h + 131};
+  return points;
+}();
 const std::vector<LPoint> kOneAnchor = {PxPt(100, 50), PxPt(100, 100), PxPt(100, 150)};
 
 class PathKindsOnScreen : public pwtest::ShapeFixture {
@@ -229,8 +236,8 @@ TEST_F(PathKindsOnScreen, EveryVariantDrawsThePixelsItDrewBefore) {
   if (HasFailure()) std::printf("%s", table.c_str());
 }
 
-// Dragged with their shadows, and drawn where the page's drawing origin is moved (the offscreen
-// bands of the canvas): the same pixels as before.
+// Dragged with their shadows, drawn where the page's drawing origin is moved (the offscreen bands
+// of the canvas) and while a metafile is recorded: the same pixels as before.
 TEST_F(PathKindsOnScreen, DraggedWithShadowsAndFromAMovedOriginAsBefore) {
   struct Moved : Case {
     Point origin;
@@ -249,13 +256,18 @@ TEST_F(PathKindsOnScreen, DraggedWithShadowsAndFromAMovedOriginAsBefore) {
       {{"bezier moved", Kind::Bezier, kTurned | kClipped | kGradient, kWave, 0x4ad1a575381ed186}, {-23, 17}},
       {{"arc moved", Kind::Arc, kTurned | kInline | kGradient, {}, 0x3a0ff7bccae5293e}, {-23, 17}},
       {{"arc moved dragged", Kind::Arc, kTurned | kFeedback, {}, 0xfca646f88658a276}, {-23, 17}},
+      {{"bezier recorded", Kind::Bezier, kTurned | kGradient, kOddWave, 0x78977fdfad0203d0}, {-23, 17}},
+      {{"polygon recorded", Kind::Polygon, kTurned | kThick, kZigzag, 0xbef9a59214e9eed9}, {-23, 17}},
+      {{"rect recorded", Kind::Rect, kTurned | kDashed, {}, 0x9b7b122ee68b7746}, {-23, 17}},
   };
   std::string table;
   for (const Moved& c : cases) {
     image_.fill(Qt::white);
     const int16_t i = Build(c);
     gDrawingOrigin = c.origin;
+    gRecordingMetafile = std::strstr(c.name, "recorded") ? 1 : 0;
     Draw(i);
+    gRecordingMetafile = 0;
     gDrawingOrigin = Point{0, 0};
     const uint64_t got = Digest();
     char row[96];
