@@ -137,6 +137,7 @@ bool PaintArc(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   pwkinds::PageDevice::ScreenPaint screen;
   screen.solidClasses = 2 | 4;
   screen.roundJoins = true;
+  screen.outlinedWhenDragged = true;
   screen.flushAfterPictograph = true;
   d.SetScreenPaint(screen);
   const bool wedge = IsWedge(r);

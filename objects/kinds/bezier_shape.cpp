@@ -193,6 +193,7 @@ bool PaintBezier(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
   screen.roundJoins = true;
   screen.flushAfterPictograph = true;
   screen.fillClosedStrokeOpen = true;
+  screen.outlinedWhenDragged = true;
   screen.wholeCornerInMetafile = true;
   d.SetScreenPaint(screen);
   const bool closed = (r->flags & kObjPolygonClosed) != 0;

@@ -326,6 +326,7 @@ template <Box kind>
 bool PaintBox(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   pwkinds::PageDevice::ScreenPaint screen;
   if constexpr (kind != Box::RoundRect) screen.solidStroke = pwkinds::PageDevice::ScreenPaint::SolidStroke::Same;
+  screen.outlinedWhenDragged = true;
   screen.flushAfterPictograph = kind == Box::Oval;
   d.SetScreenPaint(screen);
   if (d.Begin(r, NamesOf(kind), true) == pwkinds::PaintMode::None) return false;

@@ -120,6 +120,8 @@ class PageDevice {
     bool fillClosedStrokeOpen = false;
     // Placed while a metafile is recorded, the path is drawn from the frame's whole-pixel corner.
     bool wholeCornerInMetafile = false;
+    // Dragged, the first path painted is outlined in exclusive-or, one pixel wide, and no more.
+    bool outlinedWhenDragged = false;
   };
   virtual void SetScreenPaint(const ScreenPaint&) {}
   // The origin moved to the frame's corner (the path given after it drawn from there, filled over

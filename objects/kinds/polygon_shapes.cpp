@@ -142,6 +142,7 @@ bool PaintPolygon(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   pwkinds::PageDevice::ScreenPaint screen;
   screen.solidClasses = 2 | 4;
   screen.solidStroke = pwkinds::PageDevice::ScreenPaint::SolidStroke::TriangleCaps;
+  screen.outlinedWhenDragged = true;
   screen.roundJoins = true;
   d.SetScreenPaint(screen);
   if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;

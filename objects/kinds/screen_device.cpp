@@ -25,7 +25,7 @@ ScreenDevice::~ScreenDevice() {
 }
 
 PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bool) {
-  if (InFeedback(record)) return BeginOutline(record);
+  if (form_.outlinedWhenDragged && InFeedback(record)) return BeginOutline();
   if (!g_ || !record) return PaintMode::None;
   if (g_->GetLastStatus() != Ok) {
     Note(int16_t(g_->GetLastStatus()));
@@ -304,13 +304,12 @@ void ScreenDevice::Frame(GraphicsPath* path) {
 }
 
 // Dragged, the shape is its outline in exclusive-or on the port's device context, one pixel wide.
-PaintMode ScreenDevice::BeginOutline(const ObjectRecord* record) {
+PaintMode ScreenDevice::BeginOutline() {
   const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
   if (!w || !w->currentDC) return PaintMode::None;
   feedback_ = true;
   outlined_ = false;
   begun_ = true;
-  (void)record;
   return PaintMode::Stroke;
 }
 

@@ -64,7 +64,7 @@ class ScreenDevice : public PageDevice {
 
  private:
   enum class Turn : uint8_t { None, Frame, About };
-  PaintMode BeginOutline(const ObjectRecord* record);
+  PaintMode BeginOutline();
   // The figure added to the path, and to the open copy the frame is drawn with when the form asks.
   template <typename Add>
   void AddFigure(Add add) {
