@@ -17,7 +17,6 @@
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/shape_helpers.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

@@ -15,7 +15,6 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/box_shapes.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/shape_helpers.h"

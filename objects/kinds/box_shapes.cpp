@@ -18,7 +18,6 @@
 #include "objects/kinds/gradient_fill.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/page_device.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

@@ -20,7 +20,6 @@
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/page_device.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/lock_marker_seam.h"
