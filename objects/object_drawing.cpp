@@ -592,8 +592,12 @@ bool NothingToWrite(const ObjectAttributes* a, bool lowBits) {
   return a->fillPattern == 1 && fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
 }
 
-int16_t PaintOnScreen(GrafPtr port, ObjectRecord* r, DevicePaint paint) {
-  if (!r || !port) return 0;
+int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint paint) {
+  if (!source || !port) return 0;
+  // A copy: the shadow passes and the painting may allocate and move the record's list.
+  ObjectRecord self;
+  std::memcpy(&self, source, sizeof self);
+  ObjectRecord* const r = &self;
   const uint8_t shadow = AttributesOf(r)->shadowOn;
   if (shadow == 1) DrawShadowCopy(port, r, DevicePassRoutine, 1);
   {

@@ -17,7 +17,6 @@
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/shape_helpers.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -124,92 +123,28 @@ int16_t DrawXorOutline(GrafPtr port, const ObjectRecord* r) {
   return 1;
 }
 
-int16_t Draw(GrafPtr port, ObjectRecord* r);
-void DrawRoutine(GrafPtr port, void* data) { Draw(port, static_cast<ObjectRecord*>(data)); }
-
-int16_t DrawGdip(GrafPtr port, const ObjectRecord* r) {
-  Graphics* g = gCurrentGraphics;
-  if (!g) return 0;
-  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
-  const GraphicsState state = g->Save();
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  GraphicsPath* closed = NewArcPath(port, r, true, true);
-  GraphicsPath* open = NewArcPath(port, r, true, false);
-  if (!closed || !open) {
-    delete closed;
-    delete open;
-    g->Restore(state);
-    return 1;
-  }
-  if (r->rotation > 100) {
-    const PointF c = RotationCentre(port, r, true);
-    g->TranslateTransform(c.X, c.Y);
-    g->RotateTransform(float(r->rotation - 100));
-    g->TranslateTransform(-c.X, -c.Y);
-  }
-  const LRect ellipse = EllipseOf(r);
-  const RectF box = EllipseDeviceRect(port, r, true);
-  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
-  const int16_t cls = BoxFillClass(r->attributes, false);
-  if (cls & (2 | 4)) {
-    if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &box, 0)) {
-      g->FillPath(brush, closed);
-      delete brush;
-    }
-  }
-  if (cls & 16) {
-    const GraphicsState inner = g->Save();
-    g->SetClip(closed, CombineModeIntersect);
-    Point local[2];
-    LPtToPt(gDrawingPort, LPoint{ellipse.top, ellipse.left}, &local[0], gDrawingOrigin);
-    LPtToPt(gDrawingPort, LPoint{ellipse.bottom, ellipse.right}, &local[1], gDrawingOrigin);
-    const Rect rc{local[0].v, local[0].h, local[1].v, local[1].h};
-    DrawPictoFill(port, r, &rc);
-    g->Flush();
-    g->Restore(inner);
-  }
-  if (cls & 8) {
-    if (Brush* brush = pwdraw::NewGradientGdipBrush(table, r, &box, 0)) {
-      g->FillPath(brush, closed);
-      delete brush;
-    }
-  }
-  if (Pen* pen = pwdraw::NewLineGdipPen(table, r, pwdraw::GetPortZoom(port), 0)) {
-    pen->SetLineJoin(LineJoinRound);
-    g->DrawPath(pen, IsWedge(r) ? closed : open);
-    delete pen;
-  }
-  g->Restore(state);
-  delete closed;
-  delete open;
-  return 1;
-}
-
-int16_t Draw(GrafPtr port, ObjectRecord* r) {
-  if (!r || !port) return 0;
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w || !w->currentDC) return 0;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawShadowCopy(port, r, DrawRoutine, 1);
-  const int16_t result = InFeedback(r) ? DrawXorOutline(port, r) : DrawGdip(port, r);
-  if (shadow == 2) DrawInlineEffect(port, r, DrawRoutine, 1);
-  return result;
-}
-
-// ---- PostScript and PDF ----
+// ---- painting ----
 
 // A wedge is filled and framed by one closed path; an open arc is filled as the wedge and framed
-// by its curve with the sides it keeps (PostScript) or by its curve alone (PDF).
+// by its curve with the sides it keeps (PostScript) or by its curve alone (PDF, the screen). The
+// screen turns it about the middle of the quarter arc the tool draws and frames it with round
+// joins; dragged, it is the wedge's outline.
 bool PaintArc(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   pwkinds::ObjectNames names{"Arc", "Arc"};
   names.pdfCommentFirst = true;
   names.postScriptPathAlways = true;
+  pwkinds::PageDevice::ScreenPaint screen;
+  screen.solidClasses = 2 | 4;
+  screen.roundJoins = true;
+  screen.outlinedWhenDragged = true;
+  screen.flushAfterPictograph = true;
+  d.SetScreenPaint(screen);
   const bool wedge = IsWedge(r);
   if (d.Begin(r, names, wedge) == pwkinds::PaintMode::None) return false;
   const int32_t start = std::min(ArcStartAngle(r), ArcEndAngle(r));
   const int32_t end = std::max(ArcStartAngle(r), ArcEndAngle(r));
   const LRect ellipse = EllipseOf(r);
+  d.TurnAbout(ellipse, 0.75f, 0.25f, r->rotation);
   d.Arc(ellipse, start, end, {true, true});
   if (wedge) {
     d.Paint();
@@ -225,6 +160,15 @@ bool PaintArc(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
 int16_t WriteArc(int16_t message, GrafPtr port, ElementData* e) {
   return PaintThroughDevice(message, port, e, PaintArc,
                             DeviceForm{.postScriptAlways = true, .postScriptSkipsHidden = true, .pdfFillModeLowBits = true});
+}
+
+int16_t Draw(GrafPtr port, ObjectRecord* r) {
+  if (!r || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  // Dragged, the outline needs only the device context.
+  if (!gCurrentGraphics && !InFeedback(r)) return 0;
+  return PaintThroughDevice(kObjMsgDraw, port, r, PaintArc);
 }
 
 // ---- messages ----

@@ -15,7 +15,6 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/box_shapes.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/shape_helpers.h"
@@ -179,92 +178,26 @@ Handle FlattenedPolygon(GrafPtr port, const std::vector<LPoint>& pts, LPoint ori
 
 WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-// ---- screen ----
-
-int16_t DrawBezier(GrafPtr port, ObjectRecord* source);
-void DrawRoutine(GrafPtr port, void* data) { DrawBezier(port, static_cast<ObjectRecord*>(data)); }
-
-GraphicsPath* PathWithClosedFlag(GrafPtr port, const ObjectRecord* r, bool closed, bool relative) {
-  ObjectRecord copy;
-  std::memcpy(&copy, r, sizeof copy);
-  if (closed) copy.flags |= kObjPolygonClosed;
-  else copy.flags &= ~kObjPolygonClosed;
-  return MakeBezierGdipPath(port, &copy, relative);
-}
-
-int16_t DrawBezierGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
-  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
-  const GraphicsState state = g->Save();
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  RectF rf;
-  GetObjectRectF(r, &rf);
-  const float x = rf.X, y = rf.Y;
-  g->TranslateTransform(x, y);
-  rf.X = rf.Y = 0;
-  if (r->flags & kObjBezierClipped) g->SetClip(rf, CombineModeReplace);
-  if (r->rotation > 100) {
-    g->TranslateTransform(rf.Width / 2, rf.Height / 2);
-    g->RotateTransform(float(r->rotation - 100));
-    g->TranslateTransform(-rf.Width / 2, -rf.Height / 2);
-  }
-  GraphicsPath* closed = PathWithClosedFlag(port, r, true, true);
-  GraphicsPath* open = PathWithClosedFlag(port, r, false, true);
-  if (!closed || !open) {
-    delete closed;
-    delete open;
-    g->Restore(state);
-    return 1;
-  }
-  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
-  const int16_t cls = BoxFillClass(r->attributes, false);
-  PathPaint how;
-  how.solidClasses = 2 | 4;
-  how.flushAfterPicto = true;
-  FillShapePath(port, g, r, closed, nullptr, table, rf, x, y, cls, how);
-  if (Pen* pen = pwdraw::NewLineGdipPen(table, r, pwdraw::GetPortZoom(port), 0)) {
-    pen->SetLineJoin(LineJoinRound);
-    g->DrawPath(pen, open);
-    delete pen;
-  }
-  g->Restore(state);
-  delete closed;
-  delete open;
-  return 1;
-}
-
-// The record is copied first: the shadow passes and the drawing may allocate and move its list.
-int16_t DrawBezier(GrafPtr port, ObjectRecord* source) {
-  if (!source || !port) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawShadowCopy(port, r, DrawRoutine, 1);
-  const WindowRecord* w = WindowOf(port);
-  if (!w || !w->currentDC) return 0;
-  Graphics* g = gCurrentGraphics;
-  if (!g) return 1;
-  if (InFeedback(r)) {
-    r->flags |= kObjPolygonClosed;
-    return CallProcIfValid(r->proc, kObjMsgXorOutline, port, r);
-  }
-  const int16_t result = DrawBezierGdip(port, r, g);
-  if (result != 1) return result;
-  if (shadow == 2) DrawInlineEffect(port, r, DrawRoutine, 1);
-  return 1;
-}
-
-// ---- PostScript and PDF ----
+// ---- painting ----
 
 // PostScript writes the curve even when nothing is painted, clipped to its chart's frame when
-// flagged so; PDF never clipped it.
+// flagged so; PDF never clipped it; the screen clips it to its own rectangle, fills it closed and
+// frames it open with round joins.
 bool PaintBezier(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
   pwkinds::ObjectNames names{"Bezier", "Bezier"};
   names.pdfCommentFirst = true;
   names.postScriptPathAlways = true;
+  pwkinds::PageDevice::ScreenPaint screen;
+  screen.solidClasses = 2 | 4;
+  screen.roundJoins = true;
+  screen.flushAfterPictograph = true;
+  screen.fillClosedStrokeOpen = true;
+  screen.outlinedWhenDragged = true;
+  screen.wholeCornerInMetafile = true;
+  d.SetScreenPaint(screen);
   const bool closed = (r->flags & kObjPolygonClosed) != 0;
   if (d.Begin(r, names, closed) == pwkinds::PaintMode::None) return false;
+  d.PlaceAt(r->geometry, r->rotation, (r->flags & kObjBezierClipped) != 0);
   bool clipped = (r->flags & kObjBezierClipped) != 0;
   if (clipped) {
     LRect frame{};
@@ -287,6 +220,21 @@ bool PaintBezier(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
 
 int16_t WriteBezier(int16_t message, GrafPtr port, ElementData* e) {
   return PaintThroughDevice(message, port, e, PaintBezier, DeviceForm{.postScriptAlways = true});
+}
+
+int16_t DrawBezier(GrafPtr port, ObjectRecord* r) {
+  if (!r || !port) return 0;
+  const WindowRecord* w = WindowOf(port);
+  if (!w || !w->currentDC) return 0;
+  if (!gCurrentGraphics) return 1;
+  if (InFeedback(r) && r->attributes[29] == 2) {
+    // Dragged, the curve's outline goes without its inline effect.
+    ObjectRecord self;
+    std::memcpy(&self, r, sizeof self);
+    self.attributes[29] = 0;
+    return PaintThroughDevice(kObjMsgDraw, port, &self, PaintBezier);
+  }
+  return PaintThroughDevice(kObjMsgDraw, port, r, PaintBezier);
 }
 
 // ---- hit test and handles ----

@@ -18,7 +18,6 @@
 #include "objects/kinds/gradient_fill.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/page_device.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -107,34 +106,6 @@ GraphicsPath* PathInRect(Box kind, GrafPtr port, const ObjectRecord* r, const Re
 
 GraphicsPath* NewPathOf(Box kind, GrafPtr port, const ObjectRecord* r, bool atOrigin) {
   return r ? PathInRect(kind, port, r, DeviceRect(port, r, atOrigin)) : nullptr;
-}
-
-// ---- screen, GDI+ road ----
-
-int16_t DrawGdip(Box kind, GrafPtr port, ObjectRecord* r) {
-  if (InFeedback(r)) return CallProcIfValid(r->proc, kObjMsgXorOutline, port, r);
-  Graphics* g = gCurrentGraphics;
-  if (!g) return 0;
-  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
-  const GraphicsState state = g->Save();
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  const float scale = pwdraw::GetPortZoom(port);
-  RectF rf;
-  float x = 0, y = 0;
-  PlaceShapeOrigin(g, r, &rf, &x, &y);
-  GraphicsPath* path = PathInRect(kind, port, r, rf);
-  if (!path) {
-    g->Restore(state);
-    return 1;
-  }
-  const int16_t cls = BoxFillClass(r->attributes, false);
-  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
-  Pen* pen = pwdraw::NewLineGdipPen(table, r, scale, 0);
-  PathPaint how;
-  if (kind != Box::RoundRect) how.strokeSolid = [](Graphics* gr, Pen* p, GraphicsPath* shape) { gr->DrawPath(p, shape); };
-  how.flushAfterPicto = kind == Box::Oval;
-  return PaintShapePath(port, g, r, path, pen, table, rf, x, y, cls, state, how);
 }
 
 // ---- screen, QuickDraw road ----
@@ -243,16 +214,20 @@ EffectDrawRoutine DrawRoutineOf(Box kind) {
   return nullptr;
 }
 
+DevicePaint DevicePaintOf(Box kind);
+
 int16_t Draw(Box kind, GrafPtr port, ObjectRecord* r) {
   if (!r || !port) return 0;
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
   if (!w || !w->currentDC) return 0;
+  if (PortGdipSwitchOn(port)) {
+    // Dragged, the outline needs only the device context.
+    if (!gCurrentGraphics && !InFeedback(r)) return 0;
+    return PaintThroughDevice(kObjMsgDraw, port, r, DevicePaintOf(kind));
+  }
   const uint8_t shadow = r->attributes[29];
   if (shadow == 1) DrawShadowCopy(port, r, DrawRoutineOf(kind), 1);
-  int16_t result;
-  if (PortGdipSwitchOn(port)) result = DrawGdip(kind, port, r);
-  else if (kind == Box::Oval) result = 1;
-  else result = DrawQuickDraw(kind, port, r);
+  const int16_t result = kind == Box::Oval ? int16_t(1) : DrawQuickDraw(kind, port, r);
   if (shadow == 2) DrawInlineEffect(port, r, DrawRoutineOf(kind), 1);
   return result;
 }
@@ -345,10 +320,17 @@ pwkinds::ObjectNames NamesOf(Box kind) {
   return {"", ""};
 }
 
+// On the screen the rectangle and the oval are framed once more just after a solid fill.
 template <Box kind>
 bool PaintBox(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  pwkinds::PageDevice::ScreenPaint screen;
+  if constexpr (kind != Box::RoundRect) screen.solidStroke = pwkinds::PageDevice::ScreenPaint::SolidStroke::Same;
+  screen.outlinedWhenDragged = true;
+  screen.flushAfterPictograph = kind == Box::Oval;
+  d.SetScreenPaint(screen);
   if (d.Begin(r, NamesOf(kind), true) == pwkinds::PaintMode::None) return false;
   const LRect g = r->geometry;
+  d.PlaceAt(g, r->rotation, false);
   if constexpr (kind == Box::Rect) d.Rectangle(g);
   else if constexpr (kind == Box::Oval) d.Oval(g);
   else d.RoundRect(g, AttributesOf(r).cornerSize);

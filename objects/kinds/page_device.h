@@ -106,6 +106,31 @@ class PageDevice {
 
  private:
   int16_t status_ = 0;
+
+ public:
+  // ---- the screen's own ways: the output formats never turned, outlined or capped these ----
+  // How the screen fills and frames the shape, given before Begin.
+  struct ScreenPaint {
+    int16_t solidClasses = 4;  // the fill-class bits that take the solid brush
+    // The frame drawn once more just after a solid fill: as the pen is, or with triangle caps.
+    enum class SolidStroke : uint8_t { None, Same, TriangleCaps } solidStroke = SolidStroke::None;
+    bool roundJoins = false;
+    bool flushAfterPictograph = false;
+    // Filled closed and framed open whether the kind closes the path or not; dragged, outlined closed.
+    bool fillClosedStrokeOpen = false;
+    // Placed while a metafile is recorded, the path is drawn from the frame's whole-pixel corner.
+    bool wholeCornerInMetafile = false;
+    // Dragged, the first path painted is outlined in exclusive-or, one pixel wide, and no more.
+    bool outlinedWhenDragged = false;
+  };
+  virtual void SetScreenPaint(const ScreenPaint&) {}
+  // The origin moved to the frame's corner (the path given after it drawn from there, filled over
+  // the frame), clipped to the frame when asked, turned for a rotation code above 100 by the code
+  // less 100 degrees about the frame's centre.
+  virtual void PlaceAt(const LRect&, uint16_t /*rotation*/, bool /*clipped*/) {}
+  // Filled over the frame, turned as the rotation code asks about the point at (across, down) of
+  // the frame's width and height.
+  virtual void TurnAbout(const LRect&, float /*across*/, float /*down*/, uint16_t /*rotation*/) {}
 };
 
 // The output devices: the PostScript device for message 59, the PDF device (on the page the

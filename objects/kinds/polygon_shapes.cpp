@@ -20,7 +20,6 @@
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/page_device.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/lock_marker_seam.h"
@@ -127,56 +126,11 @@ int16_t DrawRecordCopy(GrafPtr port, const ObjectRecord* source,
   return result;
 }
 
-// ---- kind 9 on the screen ----
+// ---- kind 9 ----
 
-int16_t DrawPolygon(GrafPtr port, ObjectRecord* source);
-void DrawPolygonRoutine(GrafPtr port, void* data) { DrawPolygon(port, static_cast<ObjectRecord*>(data)); }
-
-int16_t DrawPolygonGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
-  if (InFeedback(r)) return CallProcIfValid(r->proc, kObjMsgXorOutline, port, r);
-  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
-  GraphicsPath* path = MakePolygonGdipPath(port, r, 1);
-  if (!path) return 1;
-  const GraphicsState state = g->Save();
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  RectF rf;
-  float x = 0, y = 0;
-  PlaceShapeOrigin(g, r, &rf, &x, &y);
-  int16_t cls = BoxFillClass(r->attributes, InFeedback(r));
-  if (cls == 1 && InFeedback(r) && r->elementId == kElementFeedbackFilled) cls = 6;
-  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
-  Pen* pen = pwdraw::NewLineGdipPen(table, r, pwdraw::GetPortZoom(port), 0);
-  if (pen) pen->SetLineJoin(LineJoinRound);
-  PathPaint how;
-  how.solidClasses = 6;
-  how.strokeSolid = [](Graphics* gr, Pen* p, GraphicsPath* shape) {
-    p->SetStartCap(LineCapTriangle);
-    p->SetEndCap(LineCapTriangle);
-    p->SetDashCap(DashCapTriangle);
-    gr->DrawPath(p, shape);
-    p->SetStartCap(LineCapFlat);
-    p->SetEndCap(LineCapFlat);
-    p->SetDashCap(DashCapFlat);
-  };
-  return PaintShapePath(port, g, r, path, pen, table, rf, x, y, cls, state, how);
-}
-
-int16_t DrawPolygon(GrafPtr port, ObjectRecord* source) {
-  return DrawRecordCopy(port, source, DrawShadowCopy, DrawPolygonRoutine, [port](ObjectRecord* r, bool* effect) {
-    Graphics* g = gCurrentGraphics;
-    if (!PortGdipSwitchOn(port) || !g) {
-      *effect = false;
-      return int16_t(1);
-    }
-    return DrawPolygonGdip(port, r, g);
-  });
-}
-
-// ---- kind 9 in PostScript and PDF ----
-
-// PostScript closes a figure that returns to its first point, PDF only a polygon flagged closed;
-// an empty polygon writes only its opening.
+// PostScript closes a figure that returns to its first point, PDF and the screen only a polygon
+// flagged closed; an empty polygon writes only its opening. On the screen the frame is drawn with
+// round joins, once with triangle caps just after a solid fill.
 bool PaintPolygon(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   std::vector<LPoint> pts = PointsOf(r);
   pwkinds::ObjectNames names{"MacPolygon", "Polygon"};
@@ -184,11 +138,18 @@ bool PaintPolygon(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   names.pdfCommentFirst = true;
   names.pdfClosedStroke = true;
   names.noPath = pts.empty();
+  pwkinds::PageDevice::ScreenPaint screen;
+  screen.solidClasses = 2 | 4;
+  screen.solidStroke = pwkinds::PageDevice::ScreenPaint::SolidStroke::TriangleCaps;
+  screen.outlinedWhenDragged = true;
+  screen.roundJoins = true;
+  d.SetScreenPaint(screen);
   if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;
   if (pts.empty()) {
     d.End();
     return false;
   }
+  d.PlaceAt(r->geometry, r->rotation, false);
   for (LPoint& p : pts) p = Plus(p, r->origin);
   d.Lines(pts.data(), int32_t(pts.size()));
   const bool closed = (r->flags & kObjPolygonClosed) != 0;
@@ -201,6 +162,15 @@ bool PaintPolygon(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
 
 int16_t WritePolygon(int16_t message, GrafPtr port, ElementData* e) {
   return PaintThroughDevice(message, port, e, PaintPolygon, DeviceForm{.postScriptAlways = true});
+}
+
+// Without the GDI+ road a polygon draws nothing, not even while dragged.
+int16_t DrawPolygon(GrafPtr port, ObjectRecord* r) {
+  if (!r || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  if (!PortGdipSwitchOn(port) || !gCurrentGraphics) return 1;
+  return PaintThroughDevice(kObjMsgDraw, port, r, PaintPolygon);
 }
 
 // ---- kind 9: handles, reshaping, rotation ----

@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "draw/gdiplus_objects.h"
+#include "draw/gdiplus_paths.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
+#include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
-#include "objects/kinds/path_painting.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/picto_fill.h"
+#include "platform/gdi/gdi.h"
 
 using namespace pwgdiplus;
 
@@ -22,6 +25,7 @@ ScreenDevice::~ScreenDevice() {
 }
 
 PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bool) {
+  if (form_.outlinedWhenDragged && InFeedback(record)) return BeginOutline();
   if (!g_ || !record) return PaintMode::None;
   if (g_->GetLastStatus() != Ok) {
     Note(int16_t(g_->GetLastStatus()));
@@ -34,9 +38,12 @@ PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bo
   fillClass_ = BoxFillClass(record_->attributes, false);
   table_ = pwdraw::GetDocColorTableForPort(port_);
   pen_ = pwdraw::NewLineGdipPen(table_, record_, pwdraw::GetPortZoom(port_), 0);
-  const bool fills = (fillClass_ & (4 | 8 | 16)) != 0;
+  const bool fills = (fillClass_ & (form_.solidClasses | 8 | 16)) != 0;
   if (!fills && !pen_) return PaintMode::None;
-  GetObjectRectF(record_, &bounds_);
+  if (pen_ && form_.roundJoins) pen_->SetLineJoin(LineJoinRound);
+  RectF frame;
+  GetObjectRectF(record_, &frame);
+  SetFillFrame(record_->geometry, frame);
   Save();
   g_->SetCompositingQuality(CompositingQualityHighQuality);
   g_->SetSmoothingMode(SmoothingModeAntiAlias);
@@ -47,6 +54,7 @@ PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bo
 void ScreenDevice::End() {
   if (!begun_) return;
   begun_ = false;
+  if (feedback_) return;
   delete pen_;
   pen_ = nullptr;
   Restore();
@@ -74,6 +82,7 @@ PointF ScreenDevice::Pixels(LPoint p) const {
   RectF at;
   const LRect r{p.v, p.h, p.v, p.h};
   GetLRectRectF(&r, &at);
+  at = Placed(at);
   return PointF(at.X, at.Y);
 }
 
@@ -83,19 +92,20 @@ GraphicsPath* ScreenDevice::Path() {
 }
 
 void ScreenDevice::MoveTo(LPoint p) {
-  Path()->StartFigure();
+  AddFigure([](GraphicsPath* path) { path->StartFigure(); });
   current_ = Pixels(p);
 }
 
 void ScreenDevice::LineTo(LPoint p) {
   const PointF to = Pixels(p);
-  Path()->AddLine(current_.X, current_.Y, to.X, to.Y);
+  AddFigure([&](GraphicsPath* path) { path->AddLine(current_.X, current_.Y, to.X, to.Y); });
   current_ = to;
 }
 
 void ScreenDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
   const PointF to = Pixels(p);
-  Path()->AddBezier(current_, Pixels(c1), Pixels(c2), to);
+  const PointF a = Pixels(c1), b = Pixels(c2);
+  AddFigure([&](GraphicsPath* path) { path->AddBezier(current_, a, b, to); });
   current_ = to;
 }
 
@@ -104,9 +114,11 @@ void ScreenDevice::Lines(const LPoint* points, int32_t count) {
   std::vector<PointF> pixels;
   pixels.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
-  Path()->StartFigure();
-  if (count == 1) Path()->AddLine(pixels[0].X, pixels[0].Y, pixels[0].X, pixels[0].Y);
-  else Path()->AddLines(pixels.data(), count);
+  AddFigure([&](GraphicsPath* path) {
+    path->StartFigure();
+    if (count == 1) path->AddLine(pixels[0].X, pixels[0].Y, pixels[0].X, pixels[0].Y);
+    else path->AddLines(pixels.data(), count);
+  });
   current_ = pixels.back();
 }
 
@@ -115,8 +127,10 @@ void ScreenDevice::Beziers(const LPoint* points, int32_t count) {
   std::vector<PointF> pixels;
   pixels.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
-  Path()->StartFigure();
-  Path()->AddBeziers(pixels.data(), count);
+  AddFigure([&](GraphicsPath* path) {
+    path->StartFigure();
+    path->AddBeziers(pixels.data(), count);
+  });
   current_ = pixels.back();
 }
 
@@ -125,52 +139,197 @@ void ScreenDevice::ClosePath() { Path()->CloseFigure(); }
 void ScreenDevice::Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) {
   RectF rf;
   GetLRectRectF(&r, &rf);
-  std::unique_ptr<GraphicsPath> arc(NewEllipseArcPath(rf, start, end, sides.fromCentre && sides.toCentre));
-  if (arc) Path()->AddPath(arc.get(), false);
+  std::unique_ptr<GraphicsPath> arc(NewEllipseArcPath(Placed(rf), start, end, sides.fromCentre && sides.toCentre));
+  if (arc) AddFigure([&](GraphicsPath* path) { path->AddPath(arc.get(), false); });
 }
 
 void ScreenDevice::Rectangle(const LRect& r) {
   RectF rf;
   GetLRectRectF(&r, &rf);
-  Path()->AddRectangle(rf);
+  rf = Placed(rf);
+  AddFigure([&](GraphicsPath* path) { path->AddRectangle(rf); });
 }
 
 void ScreenDevice::Oval(const LRect& r) {
   RectF rf;
   GetLRectRectF(&r, &rf);
-  Path()->AddEllipse(rf);
+  rf = Placed(rf);
+  AddFigure([&](GraphicsPath* path) { path->AddEllipse(rf); });
 }
 
 void ScreenDevice::RoundRect(const LRect& r, int16_t cornerSize) {
   RectF rf;
   GetLRectRectF(&r, &rf);
-  AddRoundRectFigure(Path(), rf, float(RoundRectCornerPixels(port_, cornerSize)));
+  rf = Placed(rf);
+  const float corner = float(RoundRectCornerPixels(port_, cornerSize));
+  AddFigure([&](GraphicsPath* path) { AddRoundRectFigure(path, rf, corner); });
 }
 
 void ScreenDevice::Paint() {
-  if (g_ && path_ && record_) {
-    PathPaint how;
-    FillShapePath(port_, g_, record_, path_.get(), pen_, table_, bounds_, 0, 0, fillClass_, how);
-    if (pen_) g_->DrawPath(pen_, path_.get());
+  if (feedback_) {
+    Outline();
+  } else if (g_ && path_ && record_) {
+    if (form_.fillClosedStrokeOpen) path_->CloseFigure();
+    Fill(path_.get());
+    Frame(open_ ? open_.get() : path_.get());
   }
-  path_.reset();
+  EndPath();
 }
 
 void ScreenDevice::PaintPart(PaintMode part) {
-  if (g_ && path_ && record_) {
-    if (part == PaintMode::Fill) {
-      PathPaint how;
-      FillShapePath(port_, g_, record_, path_.get(), pen_, table_, bounds_, 0, 0, fillClass_, how);
-    } else if (pen_) {
-      g_->DrawPath(pen_, path_.get());
-    }
+  if (feedback_) {
+    Outline();
+  } else if (g_ && path_ && record_) {
+    if (part == PaintMode::Fill) Fill(path_.get());
+    else Frame(path_.get());
   }
-  path_.reset();
+  EndPath();
 }
 
 void ScreenDevice::Clip() {
-  if (g_ && path_) g_->SetClip(path_.get(), CombineModeIntersect);
+  if (g_ && path_ && !feedback_) g_->SetClip(path_.get(), CombineModeIntersect);
+  EndPath();
+}
+
+// ---- the screen's own ways ----
+
+void ScreenDevice::EndPath() {
   path_.reset();
+  open_.reset();
+}
+
+RectF ScreenDevice::Placed(RectF rf) const {
+  if (placed_) {
+    rf.X -= origin_.X;
+    rf.Y -= origin_.Y;
+  }
+  return rf;
+}
+
+// The fill's brushes span rf; the pictograph fills the frame's local rectangle.
+void ScreenDevice::SetFillFrame(const LRect& frame, const RectF& rf) {
+  bounds_ = rf;
+  Point local[2];
+  LPtToPt(gDrawingPort, LPoint{frame.top, frame.left}, &local[0], gDrawingOrigin);
+  LPtToPt(gDrawingPort, LPoint{frame.bottom, frame.right}, &local[1], gDrawingOrigin);
+  pictoRect_ = Rect{local[0].v, local[0].h, local[1].v, local[1].h};
+}
+
+void ScreenDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) {
+  RectF rf;
+  GetLRectRectF(&frame, &rf);
+  if (feedback_) {
+    turn_ = Turn::Frame;
+    turnFrame_ = rf;
+    rotation_ = rotation;
+    return;
+  }
+  if (!g_ || !begun_) return;
+  g_->TranslateTransform(rf.X, rf.Y);
+  origin_ = PointF(rf.X, rf.Y);
+  pictoShift_ = origin_;
+  placed_ = true;
+  if (form_.wholeCornerInMetafile && gRecordingMetafile) {
+    Point corner;
+    LPtToPt(gDrawingPort, LPoint{frame.top, frame.left}, &corner, gDrawingOrigin);
+    origin_ = PointF(float(corner.h), float(corner.v));
+  }
+  rf.X = rf.Y = 0;
+  if (clipped) g_->SetClip(rf, CombineModeReplace);
+  if (rotation > 100) {
+    g_->TranslateTransform(rf.Width / 2, rf.Height / 2);
+    g_->RotateTransform(float(rotation - 100));
+    g_->TranslateTransform(-rf.Width / 2, -rf.Height / 2);
+  }
+  SetFillFrame(frame, rf);
+}
+
+void ScreenDevice::TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) {
+  RectF rf;
+  GetLRectRectF(&frame, &rf);
+  const PointF centre(rf.X + rf.Width * across, rf.Y + rf.Height * down);
+  if (feedback_) {
+    turn_ = Turn::About;
+    turnCentre_ = centre;
+    rotation_ = rotation;
+    return;
+  }
+  if (!g_ || !begun_) return;
+  if (rotation > 100) {
+    g_->TranslateTransform(centre.X, centre.Y);
+    g_->RotateTransform(float(rotation - 100));
+    g_->TranslateTransform(-centre.X, -centre.Y);
+  }
+  SetFillFrame(frame, Placed(rf));
+}
+
+// By the fill class: solid (the frame drawn over it at once when the form asks), the pictograph
+// clipped to the path, the gradient.
+void ScreenDevice::Fill(GraphicsPath* path) {
+  if (fillClass_ & form_.solidClasses) {
+    if (Brush* brush = pwdraw::NewFillGdipBrush(table_, record_, &bounds_, 0)) {
+      g_->FillPath(brush, path);
+      delete brush;
+    }
+    if (pen_ && form_.solidStroke == ScreenPaint::SolidStroke::Same) {
+      g_->DrawPath(pen_, path);
+    } else if (pen_ && form_.solidStroke == ScreenPaint::SolidStroke::TriangleCaps) {
+      pen_->SetStartCap(LineCapTriangle);
+      pen_->SetEndCap(LineCapTriangle);
+      pen_->SetDashCap(DashCapTriangle);
+      g_->DrawPath(pen_, path);
+      pen_->SetStartCap(LineCapFlat);
+      pen_->SetEndCap(LineCapFlat);
+      pen_->SetDashCap(DashCapFlat);
+    }
+  }
+  if (fillClass_ & 16) {
+    const GraphicsState inner = g_->Save();
+    g_->SetClip(path, CombineModeIntersect);
+    g_->TranslateTransform(-pictoShift_.X, -pictoShift_.Y);
+    DrawPictoFill(port_, record_, &pictoRect_);
+    if (form_.flushAfterPictograph) g_->Flush();
+    g_->Restore(inner);
+  }
+  if (fillClass_ & 8) {
+    if (Brush* brush = pwdraw::NewGradientGdipBrush(table_, record_, &bounds_, 0)) {
+      g_->FillPath(brush, path);
+      delete brush;
+    }
+  }
+}
+
+void ScreenDevice::Frame(GraphicsPath* path) {
+  if (pen_) g_->DrawPath(pen_, path);
+}
+
+// Dragged, the shape is its outline in exclusive-or on the port's device context, one pixel wide.
+PaintMode ScreenDevice::BeginOutline() {
+  const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
+  if (!w || !w->currentDC) return PaintMode::None;
+  feedback_ = true;
+  outlined_ = false;
+  begun_ = true;
+  return PaintMode::Stroke;
+}
+
+// The first path painted is the outline; a shape painted in parts is outlined by its first.
+void ScreenDevice::Outline() {
+  if (outlined_ || !path_) return;
+  outlined_ = true;
+  const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
+  if (!w || !w->currentDC) return;
+  if (form_.fillClosedStrokeOpen) path_->CloseFigure();
+  if (turn_ == Turn::Frame) {
+    pwdraw::RotatePathForObject(turnFrame_, rotation_, path_.get());
+  } else if (turn_ == Turn::About && rotation_ > 100) {
+    Matrix m;
+    m.RotateAt(float(rotation_ - 100), turnCentre_);
+    path_->Transform(&m);
+  }
+  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  pwdraw::DrawPathXor(HDC(w->currentDC), path_.get(), pen, 1);
+  ::DeleteObject(pen);
 }
 
 }  // namespace pwkinds

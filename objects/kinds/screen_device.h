@@ -1,7 +1,8 @@
 #pragma once
 // The page device of the screen: a kind's steps drawn with the GDI+ graphics of the port being
-// drawn, the path in the port's pixels, filled by the object's fill class (solid, pictograph
-// clipped to the path, gradient) and stroked with its pen.
+// drawn, the path in the port's pixels (from the shape's corner once placed, turned as its record
+// asks), filled by the object's fill class (solid, pictograph clipped to the path, gradient) and
+// stroked with its pen; while the object is dragged, its outline in exclusive-or instead.
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,44 @@ class ScreenDevice : public PageDevice {
   pwgdiplus::PointF current_{};
   std::vector<pwgdiplus::GraphicsState> states_;
   bool begun_ = false;
+
+  // ---- the screen's own ways ----
+ public:
+  void SetScreenPaint(const ScreenPaint& form) override { form_ = form; }
+  void PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) override;
+  void TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) override;
+
+ private:
+  enum class Turn : uint8_t { None, Frame, About };
+  PaintMode BeginOutline();
+  // The figure added to the path, and to the open copy the frame is drawn with when the form asks.
+  template <typename Add>
+  void AddFigure(Add add) {
+    add(Path());
+    if (form_.fillClosedStrokeOpen) {
+      if (!open_) open_ = std::make_unique<pwgdiplus::GraphicsPath>(pwgdiplus::FillModeAlternate);
+      add(open_.get());
+    }
+  }
+  pwgdiplus::RectF Placed(pwgdiplus::RectF rf) const;
+  void SetFillFrame(const LRect& frame, const pwgdiplus::RectF& rf);
+  void Fill(pwgdiplus::GraphicsPath* path);
+  void Frame(pwgdiplus::GraphicsPath* path);
+  void Outline();
+  void EndPath();
+
+  ScreenPaint form_;
+  bool feedback_ = false;  // dragged: the path outlined in exclusive-or, once
+  bool outlined_ = false;
+  bool placed_ = false;
+  pwgdiplus::PointF origin_{};  // of the placed path, in the port's pixels
+  Rect pictoRect_{};            // the pictograph's rectangle, in local pixels
+  pwgdiplus::PointF pictoShift_{};
+  std::unique_ptr<pwgdiplus::GraphicsPath> open_;
+  Turn turn_ = Turn::None;
+  pwgdiplus::RectF turnFrame_{};
+  pwgdiplus::PointF turnCentre_{};
+  uint16_t rotation_ = 0;
 };
 
 }  // namespace pwkinds

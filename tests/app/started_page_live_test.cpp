@@ -237,6 +237,8 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndCom
   };
   const Case cases[] = {{"rectangle", kToolRectangle, kKindRect, 100, 100},
                         {"oval", kToolOval, kKindOval, 100, 250},
+                        {"rounded rectangle", kToolRoundRect, kKindRoundRect, 250, 250},
+                        {"arc", kToolCurve, kKindArc, 100, 400},
                         {"line", kToolLine, kKindLine, 250, 100}};
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
