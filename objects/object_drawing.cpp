@@ -612,13 +612,13 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
   const bool always = !pdf && form.postScriptAlways;
   if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
   if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
-  if (a.shadowOn == 1) DrawShadowCopy(port, e, DevicePassRoutine, 0);
+  if (a.shadowOn == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
   r = e->record;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));
   const bool painted = device && paint(*device, port, r);
   if (device && device->Status()) return device->Status();
   if (!painted && !always) return pdf ? 0 : 1;
-  if (a.shadowOn == 2) DrawInlineEffect(port, e, DevicePassRoutine, 0);
+  if (a.shadowOn == 2 && (pdf || !form.postScriptWithoutInline)) DrawInlineEffect(port, e, DevicePassRoutine, 0);
   return 1;
 }
 

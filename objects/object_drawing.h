@@ -84,6 +84,10 @@ struct DeviceForm {
   bool postScriptSkipsHidden = false;
   // PDF: a fill mode holding only its carried high bit counts as no fill.
   bool pdfFillModeLowBits = false;
+  // The shadow is the pen's (DrawPenShadowCopy): a rule's, which has no fill to shadow.
+  bool penShadow = false;
+  // PostScript: no inline effect after the painting.
+  bool postScriptWithoutInline = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

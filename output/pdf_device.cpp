@@ -21,7 +21,14 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
   closed_ = closed || names.pdfClosedStroke;
   clipComment_ = names.pdfClip ? std::string(names.pdfClip) : std::string("Clipping ") + names.pdf;
   mode_ = kPdfPaintNone;
+  plain_ = names.pdfPlain;
+  if (plain_) {
+    closed_ = false;
+    Comment(names.pdf);
+  }
   if (const int16_t s = ShapePdfSetGraphicsState(page_, record, &mode_)) Note(s);
+  if (plain_ && (Failed() || mode_ == kPdfPaintNone)) return PaintMode::None;
+  if (plain_) return mode_ == kPdfPaintFill ? PaintMode::Fill : mode_ == kPdfPaintStroke ? PaintMode::Stroke : PaintMode::FillStroke;
   if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
   if (names.pdfCommentFirst || names.noPath) Comment(names.pdf);
   if (names.noPath) return PaintMode::None;
@@ -155,6 +162,11 @@ void PdfDevice::RoundRect(const LRect& r, int16_t cornerSize) {
 }
 
 void PdfDevice::Paint() {
+  if (plain_) {
+    if (!Failed() && path_) Note(ShapePdfGraphicsPaint(page_, path_.get(), mode_, 0));
+    path_.reset();
+    return;
+  }
   if (!Failed() && path_ && record_) {
     ObjectAttributes a;
     std::memcpy(&a, record_->attributes, sizeof a);
@@ -185,6 +197,11 @@ void PdfDevice::Clip() {
     if (!Failed()) Note(ShapePdfClip(page_));
   }
   path_.reset();
+}
+
+void PdfDevice::Rule(LPoint from, LPoint to) {
+  const LPoint ends[2] = {from, to};
+  Lines(ends, 2);
 }
 
 }  // namespace pwoutput

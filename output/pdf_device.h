@@ -49,6 +49,13 @@ class PdfDevice : public pwkinds::PageDevice {
   std::unique_ptr<pwgdiplus::GraphicsPath> path_;
   pwgdiplus::PointF current_{};
   std::vector<bool> saved_;  // one per Save: whether the painter kept the state
+
+ public:
+  // In the pixels of the drawing origin, as the point-list kinds' paths are.
+  void Rule(LPoint from, LPoint to) override;
+
+ private:
+  bool plain_ = false;
 };
 
 }  // namespace pwoutput

@@ -1,10 +1,13 @@
 #include "output/ps_device.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
+#include "objects/object_attributes.h"
 #include "platform/bytes.h"
 
 namespace pwoutput {
@@ -12,6 +15,7 @@ namespace pwoutput {
 using pwkinds::PaintMode;
 
 PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
+  if (names.penOnly) return BeginPen(record, names.postScript);
   ShapeInitPSElement(&element_);
   ShapePSEmitComment(names.postScript);
   pwkinds::InitElement(&element_, port_, record);
@@ -157,5 +161,41 @@ void PostScriptDevice::PaintPart(PaintMode part) {
 }
 
 void PostScriptDevice::Clip() { ShapePSEmit("clip newpath\r"); }
+
+PaintMode PostScriptDevice::BeginPen(const ObjectRecord* record, const char* comment) {
+  ShapePSEmitComment(comment);
+  ShapeInitPSElement(&element_);
+  pwkinds::InitElement(&element_, port_, record);
+  paintCode_ = kPSNewPath;
+  if (!ShapePSOperator(kPSPenPattern, &element_) || !ShapePSOperator(kPSLineWidth, &element_)) return PaintMode::None;
+  ShapePSOperator(kPSColour, &element_);
+  paintCode_ = kPSStroke;
+  return PaintMode::Stroke;
+}
+
+void PostScriptDevice::Rule(LPoint start, LPoint end) {
+  ObjectAttributes a;
+  std::memcpy(&a, element_.attributes, sizeof a);
+  const int32_t half = std::max<int32_t>(a.lineWidth, 1) / 2;
+  if (start.v == end.v) {
+    if (start.h <= end.h) {
+      start.h -= half;
+      end.h += half;
+    } else {
+      start.h += half;
+      end.h -= half;
+    }
+  } else if (start.h == end.h) {
+    if (start.v <= end.v) {
+      start.v -= half;
+      end.v += half;
+    } else {
+      start.v += half;
+      end.v -= half;
+    }
+  }
+  MoveTo(start);
+  LineTo(end);
+}
 
 }  // namespace pwoutput

@@ -46,6 +46,13 @@ class PostScriptDevice : public pwkinds::PageDevice {
   bool dropped_ = false;  // no memory for an arc's outline: nothing more is painted
   LPoint start_{};
   LPoint current_{};
+
+ public:
+  void Rule(LPoint from, LPoint to) override;
+  bool WritesPartsApart() const override { return true; }
+
+ private:
+  pwkinds::PaintMode BeginPen(const ObjectRecord* record, const char* comment);
 };
 
 }  // namespace pwoutput

@@ -35,6 +35,13 @@ struct ObjectNames {
   // PostScript: the path written (and ended as nothing painted) even when the paint state paints
   // nothing; Begin answers Stroke there.
   bool postScriptPathAlways = false;
+
+  // A rule: in PostScript the paint state is the pen alone (its pattern, width and colour) and the
+  // path is stroked; Begin answers None without a pen.
+  bool penOnly = false;
+  // PDF: the comment before the paint state, and the path painted in that state as it is, with
+  // neither a saved state nor a pictograph clip, its figures left open.
+  bool pdfPlain = false;
 };
 
 // The sides of an arc drawn with its curve.
@@ -106,6 +113,17 @@ class PageDevice {
 
  private:
   int16_t status_ = 0;
+
+ public:
+  // A straight rule between two ends. PostScript lengthens a level or upright one by half the pen
+  // at each end: its butt ends would fall short of the corners it meets.
+  virtual void Rule(LPoint from, LPoint to) {
+    MoveTo(from);
+    LineTo(to);
+  }
+  // A shape of several parts (an arrow's heads and its line) written as parts of their own, each
+  // opened with its own Begin and paint state, rather than as one path in the shape's state.
+  virtual bool WritesPartsApart() const { return false; }
 };
 
 // The output devices: the PostScript device for message 59, the PDF device (on the page the
