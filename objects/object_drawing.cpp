@@ -609,9 +609,10 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
   ObjectAttributes a;
   std::memcpy(&a, r->attributes, sizeof a);
   const bool pdf = message == kObjMsgPDF;
-  const bool always = !pdf && form.postScriptAlways;
+  const bool always = pdf ? form.pdfAlways : form.postScriptAlways;
   if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
   if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
+  if (form.withoutEffects) a.shadowOn = 0;
   if (a.shadowOn == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
   r = e->record;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));

@@ -88,6 +88,10 @@ struct DeviceForm {
   bool penShadow = false;
   // PostScript: no inline effect after the painting.
   bool postScriptWithoutInline = false;
+  // PDF: written even with neither fill nor frame, its answer 1 even when nothing was painted.
+  bool pdfAlways = false;
+  // Neither the shadow copy nor the inline effect: a kind whose record's effects mean nothing.
+  bool withoutEffects = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

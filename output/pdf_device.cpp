@@ -2,9 +2,16 @@
 
 #include <cstring>
 
+#include <QByteArray>
+#include <QImage>
+
 #include "draw/page_coords.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/picture_services.h"
+#include "objects/object_drawing.h"
+#include "platform/gdiplus/image_codecs.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -202,6 +209,41 @@ void PdfDevice::Clip() {
 void PdfDevice::Rule(LPoint from, LPoint to) {
   const LPoint ends[2] = {from, to};
   Lines(ends, 2);
+}
+
+// The picture at its frame's size, placed in the flipped matrix at three quarters of the local
+// pixels. A picture that cannot be drawn fails the object; one that cannot be encoded, or whose
+// state cannot be saved, is left out.
+void PdfDevice::Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
+  constexpr double kPdfUnitsPerPixel = 0.75;
+  constexpr int32_t kJpegDotsPerMetre = 11811;  // 300 dpi
+  Comment(comment);
+  Rect frame{};
+  if (Failed() || !GetPictureFrame(picture, &frame)) return;
+  QImage image;
+  if (const int16_t status = RenderPictureImage(picture, frame.right - frame.left, frame.bottom - frame.top, &image)) {
+    Note(status);
+    return;
+  }
+  image.setDotsPerMeterX(kJpegDotsPerMetre);
+  image.setDotsPerMeterY(kJpegDotsPerMetre);
+  ULONG quality = 100;
+  EncoderParameters params{};
+  params.Count = 1;
+  params.Parameter[0] = EncoderParameter{EncoderQuality, 1, EncoderParameterValueTypeLong, &quality};
+  QByteArray jpeg;
+  if (EncodeImage(image, kJpegEncoderClsid, &params, &jpeg) != Ok || jpeg.isEmpty()) return;
+  Point local[2];
+  GetObjectLocalRect(record, local);
+  const Rect l{local[0].v, local[0].h, local[1].v, local[1].h};
+  if (ShapePdfSaveState(page_)) return;
+  const float flip[6] = {1, 0, 0, -1, 0, 0};
+  if (!ShapePdfConcat(page_, flip))
+    PicturePdfDrawJpegImage(page_, reinterpret_cast<const uint8_t*>(jpeg.constData()), uint32_t(jpeg.size()),
+                            float(l.left * kPdfUnitsPerPixel), float(-l.bottom * kPdfUnitsPerPixel),
+                            float((l.right - l.left) * kPdfUnitsPerPixel),
+                            float((l.bottom - l.top) * kPdfUnitsPerPixel));
+  ShapePdfRestoreState(page_);
 }
 
 }  // namespace pwoutput

@@ -53,6 +53,7 @@ class PdfDevice : public pwkinds::PageDevice {
  public:
   // In the pixels of the drawing origin, as the point-list kinds' paths are.
   void Rule(LPoint from, LPoint to) override;
+  void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
 
  private:
   bool plain_ = false;

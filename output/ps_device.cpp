@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include <QImage>
+
+#include "core/pwmessages.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/picture_services.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_procs.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 
 namespace pwoutput {
 
@@ -196,6 +205,99 @@ void PostScriptDevice::Rule(LPoint start, LPoint end) {
   }
   MoveTo(start);
   LineTo(end);
+}
+
+namespace {
+
+constexpr int32_t kPsWorldScale = 4;
+constexpr int16_t kPsMarkStart = 31000;
+constexpr int16_t kPsMarkEnd = 32000;
+
+Rect LocalRectOf(const ObjectRecord* r) {
+  Point local[2];
+  GetObjectLocalRect(r, local);
+  return Rect{local[0].v, local[0].h, local[1].v, local[1].h};
+}
+
+void AppendHex(std::string* line, uint8_t byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  *line += kHex[byte >> 4];
+  *line += kHex[byte & 0x0F];
+}
+
+}  // namespace
+
+void PostScriptDevice::Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
+  Rect frame{};
+  if (!GetPictureFrame(picture, &frame)) return;
+  ShapePSEmitComment(comment);
+  const Rect local = LocalRectOf(record);
+  if (PicturePSWriterActive())
+    PictureThroughWriter(picture, record, local);
+  else
+    PictureAsSamples(picture, record, local);
+}
+
+// The writer turns the QuickDraw drawing between the two marks into image operators; the
+// record's frame is written first, as a rectangle of its attributes.
+void PostScriptDevice::PictureThroughWriter(PicHandle picture, const ObjectRecord* record, const Rect& local) {
+  ObjectRecord frame;
+  std::memcpy(&frame, record, sizeof frame);
+  ElementData e{};
+  e.port = port_;
+  e.record = &frame;
+  e.index = -1;
+  RectObjectProc(kObjMsgPostScript, port_, &e);
+  const bool picto = PictographBeingDrawn();
+  if (!picto) ShapePSEmit("PWSAVE restore\r");
+  PictureSetPSPassThrough(0);
+  ShapePSEmit("gsave\r");
+  pwml_MoveTo(kPsMarkStart, kPsMarkStart);
+  pwml_MacLineTo(kPsMarkStart, kPsMarkStart);
+  ShapePSEmit("grestore\r");
+  ShapePSEmit("gsave\r");
+  pwml_ClipRect(&local);
+  pwml_MoveTo(local.left, local.top);
+  GdiFlush();
+  ShapePSEmit("grestore\r");
+  pwml_DrawPicture(picture, &local);
+  ShapePSEmit("gsave\r");
+  const Rect wide{-32767, -32767, 32767, 32767};
+  pwml_ClipRect(&wide);
+  ShapePSEmit("grestore\r");
+  pwml_MoveTo(kPsMarkEnd, kPsMarkEnd);
+  pwml_MacLineTo(kPsMarkEnd, kPsMarkEnd);
+  PictureSetPSPassThrough(1);
+  if (!picto) ShapePSEmit("/PWSAVE save def\r");
+}
+
+void PostScriptDevice::PictureAsSamples(PicHandle picture, const ObjectRecord* r, const Rect& local) {
+  const int width = (local.right - local.left) * kPsWorldScale;
+  const int height = (local.bottom - local.top) * kPsWorldScale;
+  QImage image;
+  if (width <= 0 || height <= 0 || RenderPictureImage(picture, width, height, &image) != 0) return;
+  ShapePSEmit("/tsave save def\r");
+  LPoint topLeft{r->geometry.top, r->geometry.left};
+  LPoint bottomRight{r->geometry.bottom, r->geometry.right};
+  ShapePSLocalToPage(&topLeft);
+  ShapePSLocalToPage(&bottomRight);
+  const int32_t place[4] = {bottomRight.h - topLeft.h, bottomRight.v - topLeft.v, topLeft.h, topLeft.v};
+  PicturePSEmitLValues(place, 4);
+  ShapePSEmit((std::to_string(width) + " " + std::to_string(height) + " 8 DoColorImage\r").c_str());
+  std::string line;
+  line.reserve(size_t(width) * 6 + 1);
+  for (int y = 0; y < height && !PicturePSCancelled(); ++y) {
+    line.clear();
+    const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      AppendHex(&line, uint8_t(qRed(px[x])));
+      AppendHex(&line, uint8_t(qGreen(px[x])));
+      AppendHex(&line, uint8_t(qBlue(px[x])));
+    }
+    line += '\r';
+    ShapePSEmit(line.c_str());
+  }
+  ShapePSEmit("tsave restore\r");
 }
 
 }  // namespace pwoutput

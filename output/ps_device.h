@@ -50,9 +50,12 @@ class PostScriptDevice : public pwkinds::PageDevice {
  public:
   void Rule(LPoint from, LPoint to) override;
   bool WritesPartsApart() const override { return true; }
+  void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
 
  private:
   pwkinds::PaintMode BeginPen(const ObjectRecord* record, const char* comment);
+  void PictureThroughWriter(PicHandle picture, const ObjectRecord* record, const Rect& local);
+  void PictureAsSamples(PicHandle picture, const ObjectRecord* record, const Rect& local);
 };
 
 }  // namespace pwoutput

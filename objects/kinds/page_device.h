@@ -124,6 +124,13 @@ class PageDevice {
   // A shape of several parts (an arrow's heads and its line) written as parts of their own, each
   // opened with its own Begin and paint state, rather than as one path in the shape's state.
   virtual bool WritesPartsApart() const { return false; }
+  // A placed picture scaled to the record's geometry, opened with the comment: PostScript as
+  // samples of a world four times the local size, or drawn through the picture writer inside the
+  // record's frame; PDF as an embedded JPEG at 300 dpi. The screen draws its pictures itself: this
+  // device writes nothing.
+  virtual void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
+    (void)comment, (void)picture, (void)record;
+  }
 };
 
 // The output devices: the PostScript device for message 59, the PDF device (on the page the
