@@ -592,6 +592,17 @@ bool NothingToWrite(const ObjectAttributes* a, bool lowBits) {
   return a->fillPattern == 1 && fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
 }
 
+// The text shadow's pass paints the copy through a device of its own with the painting that
+// asked for it: the copy's procedure may be a series' that draws its points through this kind.
+DevicePaint gDevicePassPaint = nullptr;
+
+void DevicePaintRoutine(GrafPtr port, void* data) {
+  const auto* e = static_cast<const ElementData*>(data);
+  if (!e || !e->record || !gDevicePassPaint) return;
+  std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(gDevicePassMessage, port, uint32_t(e->words[0]));
+  if (device) gDevicePassPaint(*device, port, e->record);
+}
+
 int16_t PaintOnScreen(GrafPtr port, ObjectRecord* r, DevicePaint paint) {
   if (!r || !port) return 0;
   const uint8_t shadow = AttributesOf(r)->shadowOn;
@@ -612,7 +623,13 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
   const bool always = pdf ? form.pdfAlways : form.postScriptAlways;
   if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
   if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
-  if (form.withoutEffects) a.shadowOn = 0;
+  if (form.withoutEffects || form.textShadow) a.shadowOn = 0;
+  if (form.textShadow && reinterpret_cast<const TextStyle*>(r->attributes)->textShadowOn) {
+    const DevicePaint keptPaint = gDevicePassPaint;
+    gDevicePassPaint = paint;
+    DrawObjectShadow(port, e, DevicePaintRoutine, 0);
+    gDevicePassPaint = keptPaint;
+  }
   if (a.shadowOn == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
   r = e->record;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));

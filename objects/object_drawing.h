@@ -92,6 +92,9 @@ struct DeviceForm {
   bool pdfAlways = false;
   // Neither the shadow copy nor the inline effect: a kind whose record's effects mean nothing.
   bool withoutEffects = false;
+  // The record's attributes are a text style: its text shadow (DrawObjectShadow) painted first by
+  // the kind's own painting, and no other effect.
+  bool textShadow = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

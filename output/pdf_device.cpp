@@ -8,7 +8,9 @@
 #include "draw/page_coords.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/pictographs.h"
 #include "objects/kinds/picture.h"
+#include "objects/kinds/ps_element.h"
 #include "objects/kinds/picture_services.h"
 #include "objects/object_drawing.h"
 #include "platform/gdiplus/image_codecs.h"
@@ -20,6 +22,34 @@
 using namespace pwgdiplus;
 
 namespace pwoutput {
+
+namespace {
+
+// A symbol's element: its style, its origin on the page, no transformation.
+void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = r;
+  el->port = port;
+  el->bounds = r->bounds;
+  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
+  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
+  std::memcpy(el->operands, identity, sizeof identity);
+  LPoint origin = r->origin;
+  ShapePSLocalToPage(&origin);
+  el->point1 = origin;
+}
+
+// The element of a pictograph standing for a symbol: the filled record's attributes over the
+// symbol's bounds.
+void PictographElement(GrafPtr port, const ObjectRecord* filled, const LRect& r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = filled;
+  el->port = port;
+  el->bounds = r;
+  std::memcpy(el->attributes, filled->attributes, sizeof el->attributes);
+}
+
+}  // namespace
 
 using pwkinds::PaintMode;
 
@@ -244,6 +274,26 @@ void PdfDevice::Picture(const char* comment, PicHandle picture, const ObjectReco
                             float((l.right - l.left) * kPdfUnitsPerPixel),
                             float((l.bottom - l.top) * kPdfUnitsPerPixel));
   ShapePdfRestoreState(page_);
+}
+
+void PdfDevice::Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) {
+  Comment(comment);
+  if (Failed()) return;
+  PSElement el;
+  SymbolElement(port_, record, &el);
+  ShapePdfShowSymbol(page_, &el, character, blended);
+}
+
+// The pictograph renderer finds the page in the record's output word.
+void PdfDevice::PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) {
+  Comment(comment);
+  if (Failed()) return;
+  ObjectRecord onPage;
+  std::memcpy(&onPage, filled, sizeof onPage);
+  onPage.trackState = int32_t(page_);
+  PSElement el;
+  PictographElement(port_, &onPage, r, &el);
+  PdfPictoFill(&el);
 }
 
 }  // namespace pwoutput

@@ -51,6 +51,9 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void Rule(LPoint from, LPoint to) override;
   bool WritesPartsApart() const override { return true; }
   void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
+  // PostScript names no symbol: the comment is left out.
+  void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
+  void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
 
  private:
   pwkinds::PaintMode BeginPen(const ObjectRecord* record, const char* comment);

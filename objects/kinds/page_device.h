@@ -131,6 +131,16 @@ class PageDevice {
   virtual void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
     (void)comment, (void)picture, (void)record;
   }
+  // A symbol font's character (its low byte) on the record's origin in the record's text style,
+  // coloured by its chart's blend step when blended; a pictograph standing for a symbol, the
+  // pictograph fill of `filled` over the rectangle. PDF opens each with the comment. The screen
+  // draws its symbols itself: this device writes nothing.
+  virtual void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) {
+    (void)comment, (void)record, (void)character, (void)blended;
+  }
+  virtual void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) {
+    (void)comment, (void)filled, (void)r;
+  }
 };
 
 // The output devices: the PostScript device for message 59, the PDF device (on the page the
