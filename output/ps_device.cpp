@@ -1,6 +1,7 @@
 #include "output/ps_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include <QImage>
 
 #include "core/pwmessages.h"
+#include "draw/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
@@ -345,6 +347,29 @@ void PostScriptDevice::PictographSymbol(const char*, const ObjectRecord* filled,
     ShapePSOperator(i == 0 ? kPSMoveTo : kPSLineTo, &el);
   }
   ShapePSOperator(kPSFill, &el);
+}
+
+void PostScriptDevice::PlacedEPS(const char* comment, const ObjectRecord* r, Handle file, int32_t offset) {
+  ShapePSEmitComment(comment);
+  PSElement el;
+  ShapeInitPSElement(&el);
+  std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
+  LPoint topLeft{r->bounds.top, r->bounds.left}, bottomRight{r->bounds.bottom, r->bounds.right};
+  ShapePSLocalToPage(&topLeft);
+  ShapePSLocalToPage(&bottomRight);
+  // The box goes in the file's own points: kept at screen dpi / 72, it would shrink the file to
+  // 72 / dpi of its bounds.
+  const double sx = 72.0 / std::max<int32_t>(1, GetScreenDpiX()), sy = 72.0 / std::max<int32_t>(1, GetScreenDpiY());
+  const LRect g = r->geometry;
+  el.bounds = LRect{int32_t(std::lround(g.top * sy)), int32_t(std::lround(g.left * sx)),
+                    int32_t(std::lround(g.bottom * sy)), int32_t(std::lround(g.right * sx))};
+  el.point1 = topLeft;
+  el.point2 = bottomRight;
+  el.epsData = file;
+  el.epsOffset = offset;
+  el.objectRecord = r;
+  el.port = port_;
+  ShapePSOperator(kPSPlaceEPS, &el);
 }
 
 }  // namespace pwoutput

@@ -54,6 +54,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   // PostScript names no symbol: the comment is left out.
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
   void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
+  void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) override;
 
  private:
   pwkinds::PaintMode BeginPen(const ObjectRecord* record, const char* comment);

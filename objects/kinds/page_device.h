@@ -141,6 +141,11 @@ class PageDevice {
   virtual void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) {
     (void)comment, (void)filled, (void)r;
   }
+  // A placed EPS file, its PostScript from `offset` (past a preview), in the record's bounds, its
+  // box the record's geometry. Only PostScript places EPS: the other devices write nothing.
+  virtual void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) {
+    (void)comment, (void)record, (void)file, (void)offset;
+  }
 };
 
 // The output devices: the PostScript device for message 59, the PDF device (on the page the

@@ -357,10 +357,12 @@ TEST_F(DeviceDispatch, LinesAndArrowsPaintTheirPartsAndEffectsAsEachFormatWrites
     const int32_t to = 200 * pwtest::kPx - ((c.heads & kObjArrowAtEnd) ? in : 0);
     const std::string v = std::to_string(100 * pwtest::kPx);
     EXPECT_EQ(rules.back(), v + "," + std::to_string(from) + " " + v + "," + std::to_string(to)) << c.name;
-    if (c.message == kObjMsgPDF && c.heads)
+    if (c.message == kObjMsgPDF && c.heads) {
       EXPECT_EQ(StepsOf(script_.lines, "Comment"), Lines{}) << c.name << ": the comment is the Begin's";
-    if (c.message == kObjMsgPostScript && c.heads)
+    }
+    if (c.message == kObjMsgPostScript && c.heads) {
       EXPECT_EQ(StepsOf(script_.lines, "Comment").size(), c.shadow == 1 ? 2u : 1u) << c.name << ": Arrow, once a pass";
+    }
   }
 
   const int16_t none = AddShape(kKindArrow, ArrowObjectProc, {}, kNone, pwtest::kBlue, 1);
