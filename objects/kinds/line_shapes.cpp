@@ -19,7 +19,6 @@
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/shape_helpers.h"
-#include "objects/kinds/shape_services.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

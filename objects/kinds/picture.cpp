@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <QByteArray>
 
 #include "core/alerts.h"
 #include "core/core_vars.h"
@@ -28,7 +27,6 @@
 #include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdiplus/image_codecs.h"
 
 using namespace pwgdiplus;
 
