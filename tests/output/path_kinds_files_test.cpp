@@ -1,6 +1,7 @@
 // The kinds that share the path painting (boxes, arcs, polygons, Bezier curves), with a shadow,
-// a gradient and a dashed frame among them, written by the EPS and the PDF driver as whole files
-// that must stay byte for byte those of tests/fixtures/output (the EPS's creation date aside).
+// a gradient and a dashed frame among them, and the lines, arrows, chart-built shapes, symbols and
+// pictures, written by the EPS and the PDF driver as whole files that must stay byte for byte
+// those of tests/fixtures/output (the EPS's creation date aside).
 // PW_UPDATE_GOLDEN=1 rewrites them; with PW_WRITE_OUTPUT_FILES=DIR the files are also kept in DIR.
 #include <gtest/gtest.h>
 
