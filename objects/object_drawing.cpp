@@ -592,6 +592,17 @@ bool NothingToWrite(const ObjectAttributes* a, bool lowBits) {
   return a->fillPattern == 1 && fillMode == 0 && (a->linePattern == 1 || a->lineWidth == 0);
 }
 
+// The text shadow's pass paints the copy through a device of its own with the painting that
+// asked for it: the copy's procedure may be a series' that draws its points through this kind.
+DevicePaint gDevicePassPaint = nullptr;
+
+void DevicePaintRoutine(GrafPtr port, void* data) {
+  const auto* e = static_cast<const ElementData*>(data);
+  if (!e || !e->record || !gDevicePassPaint) return;
+  std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(gDevicePassMessage, port, uint32_t(e->words[0]));
+  if (device) gDevicePassPaint(*device, port, e->record);
+}
+
 int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint paint) {
   if (!source || !port) return 0;
   // A copy: the shadow passes and the painting may allocate and move the record's list.
@@ -613,16 +624,23 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
   ObjectAttributes a;
   std::memcpy(&a, r->attributes, sizeof a);
   const bool pdf = message == kObjMsgPDF;
-  const bool always = !pdf && form.postScriptAlways;
+  const bool always = pdf ? form.pdfAlways : form.postScriptAlways;
   if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
   if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
-  if (a.shadowOn == 1) DrawShadowCopy(port, e, DevicePassRoutine, 0);
+  if (form.withoutEffects || form.textShadow) a.shadowOn = 0;
+  if (form.textShadow && reinterpret_cast<const TextStyle*>(r->attributes)->textShadowOn) {
+    const DevicePaint keptPaint = gDevicePassPaint;
+    gDevicePassPaint = paint;
+    DrawObjectShadow(port, e, DevicePaintRoutine, 0);
+    gDevicePassPaint = keptPaint;
+  }
+  if (a.shadowOn == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
   r = e->record;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));
   const bool painted = device && paint(*device, port, r);
   if (device && device->Status()) return device->Status();
   if (!painted && !always) return pdf ? 0 : 1;
-  if (a.shadowOn == 2) DrawInlineEffect(port, e, DevicePassRoutine, 0);
+  if (a.shadowOn == 2 && (pdf || !form.postScriptWithoutInline)) DrawInlineEffect(port, e, DevicePassRoutine, 0);
   return 1;
 }
 

@@ -84,6 +84,17 @@ struct DeviceForm {
   bool postScriptSkipsHidden = false;
   // PDF: a fill mode holding only its carried high bit counts as no fill.
   bool pdfFillModeLowBits = false;
+  // The shadow is the pen's (DrawPenShadowCopy): a rule's, which has no fill to shadow.
+  bool penShadow = false;
+  // PostScript: no inline effect after the painting.
+  bool postScriptWithoutInline = false;
+  // PDF: written even with neither fill nor frame, its answer 1 even when nothing was painted.
+  bool pdfAlways = false;
+  // Neither the shadow copy nor the inline effect: a kind whose record's effects mean nothing.
+  bool withoutEffects = false;
+  // The record's attributes are a text style: its text shadow (DrawObjectShadow) painted first by
+  // the kind's own painting, and no other effect.
+  bool textShadow = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

@@ -2,9 +2,18 @@
 
 #include <cstring>
 
+#include <QByteArray>
+#include <QImage>
+
 #include "draw/page_coords.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/pictographs.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/ps_element.h"
+#include "objects/kinds/picture_services.h"
+#include "objects/object_drawing.h"
+#include "platform/gdiplus/image_codecs.h"
 #include "objects/kinds/path_painting.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -14,6 +23,34 @@ using namespace pwgdiplus;
 
 namespace pwoutput {
 
+namespace {
+
+// A symbol's element: its style, its origin on the page, no transformation.
+void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = r;
+  el->port = port;
+  el->bounds = r->bounds;
+  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
+  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
+  std::memcpy(el->operands, identity, sizeof identity);
+  LPoint origin = r->origin;
+  ShapePSLocalToPage(&origin);
+  el->point1 = origin;
+}
+
+// The element of a pictograph standing for a symbol: the filled record's attributes over the
+// symbol's bounds.
+void PictographElement(GrafPtr port, const ObjectRecord* filled, const LRect& r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = filled;
+  el->port = port;
+  el->bounds = r;
+  std::memcpy(el->attributes, filled->attributes, sizeof el->attributes);
+}
+
+}  // namespace
+
 using pwkinds::PaintMode;
 
 PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
@@ -21,7 +58,14 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
   closed_ = closed || names.pdfClosedStroke;
   clipComment_ = names.pdfClip ? std::string(names.pdfClip) : std::string("Clipping ") + names.pdf;
   mode_ = kPdfPaintNone;
+  plain_ = names.pdfPlain;
+  if (plain_) {
+    closed_ = false;
+    Comment(names.pdf);
+  }
   if (const int16_t s = ShapePdfSetGraphicsState(page_, record, &mode_)) Note(s);
+  if (plain_ && (Failed() || mode_ == kPdfPaintNone)) return PaintMode::None;
+  if (plain_) return mode_ == kPdfPaintFill ? PaintMode::Fill : mode_ == kPdfPaintStroke ? PaintMode::Stroke : PaintMode::FillStroke;
   if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
   if (names.pdfCommentFirst || names.noPath) Comment(names.pdf);
   if (names.noPath) return PaintMode::None;
@@ -155,6 +199,11 @@ void PdfDevice::RoundRect(const LRect& r, int16_t cornerSize) {
 }
 
 void PdfDevice::Paint() {
+  if (plain_) {
+    if (!Failed() && path_) Note(ShapePdfGraphicsPaint(page_, path_.get(), mode_, 0));
+    path_.reset();
+    return;
+  }
   if (!Failed() && path_ && record_) {
     ObjectAttributes a;
     std::memcpy(&a, record_->attributes, sizeof a);
@@ -185,6 +234,66 @@ void PdfDevice::Clip() {
     if (!Failed()) Note(ShapePdfClip(page_));
   }
   path_.reset();
+}
+
+void PdfDevice::Rule(LPoint from, LPoint to) {
+  const LPoint ends[2] = {from, to};
+  Lines(ends, 2);
+}
+
+// The picture at its frame's size, placed in the flipped matrix at three quarters of the local
+// pixels. A picture that cannot be drawn fails the object; one that cannot be encoded, or whose
+// state cannot be saved, is left out.
+void PdfDevice::Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
+  constexpr double kPdfUnitsPerPixel = 0.75;
+  constexpr int32_t kJpegDotsPerMetre = 11811;  // 300 dpi
+  Comment(comment);
+  Rect frame{};
+  if (Failed() || !GetPictureFrame(picture, &frame)) return;
+  QImage image;
+  if (const int16_t status = RenderPictureImage(picture, frame.right - frame.left, frame.bottom - frame.top, &image)) {
+    Note(status);
+    return;
+  }
+  image.setDotsPerMeterX(kJpegDotsPerMetre);
+  image.setDotsPerMeterY(kJpegDotsPerMetre);
+  ULONG quality = 100;
+  EncoderParameters params{};
+  params.Count = 1;
+  params.Parameter[0] = EncoderParameter{EncoderQuality, 1, EncoderParameterValueTypeLong, &quality};
+  QByteArray jpeg;
+  if (EncodeImage(image, kJpegEncoderClsid, &params, &jpeg) != Ok || jpeg.isEmpty()) return;
+  Point local[2];
+  GetObjectLocalRect(record, local);
+  const Rect l{local[0].v, local[0].h, local[1].v, local[1].h};
+  if (ShapePdfSaveState(page_)) return;
+  const float flip[6] = {1, 0, 0, -1, 0, 0};
+  if (!ShapePdfConcat(page_, flip))
+    PicturePdfDrawJpegImage(page_, reinterpret_cast<const uint8_t*>(jpeg.constData()), uint32_t(jpeg.size()),
+                            float(l.left * kPdfUnitsPerPixel), float(-l.bottom * kPdfUnitsPerPixel),
+                            float((l.right - l.left) * kPdfUnitsPerPixel),
+                            float((l.bottom - l.top) * kPdfUnitsPerPixel));
+  ShapePdfRestoreState(page_);
+}
+
+void PdfDevice::Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) {
+  Comment(comment);
+  if (Failed()) return;
+  PSElement el;
+  SymbolElement(port_, record, &el);
+  ShapePdfShowSymbol(page_, &el, character, blended);
+}
+
+// The pictograph renderer finds the page in the record's output word.
+void PdfDevice::PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) {
+  Comment(comment);
+  if (Failed()) return;
+  ObjectRecord onPage;
+  std::memcpy(&onPage, filled, sizeof onPage);
+  onPage.trackState = int32_t(page_);
+  PSElement el;
+  PictographElement(port_, &onPage, r, &el);
+  PdfPictoFill(&el);
 }
 
 }  // namespace pwoutput

@@ -49,6 +49,16 @@ class PdfDevice : public pwkinds::PageDevice {
   std::unique_ptr<pwgdiplus::GraphicsPath> path_;
   pwgdiplus::PointF current_{};
   std::vector<bool> saved_;  // one per Save: whether the painter kept the state
+
+ public:
+  // In the pixels of the drawing origin, as the point-list kinds' paths are.
+  void Rule(LPoint from, LPoint to) override;
+  void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
+  void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
+  void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
+
+ private:
+  bool plain_ = false;
 };
 
 }  // namespace pwoutput

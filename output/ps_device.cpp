@@ -1,17 +1,32 @@
 #include "output/ps_device.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include <QImage>
+
+#include "core/pwmessages.h"
+#include "draw/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/picture_services.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
+#include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
+#include "objects/object_procs.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 
 namespace pwoutput {
 
 using pwkinds::PaintMode;
 
 PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
+  if (names.penOnly) return BeginPen(record, names.postScript);
   ShapeInitPSElement(&element_);
   ShapePSEmitComment(names.postScript);
   pwkinds::InitElement(&element_, port_, record);
@@ -157,5 +172,204 @@ void PostScriptDevice::PaintPart(PaintMode part) {
 }
 
 void PostScriptDevice::Clip() { ShapePSEmit("clip newpath\r"); }
+
+PaintMode PostScriptDevice::BeginPen(const ObjectRecord* record, const char* comment) {
+  ShapePSEmitComment(comment);
+  ShapeInitPSElement(&element_);
+  pwkinds::InitElement(&element_, port_, record);
+  paintCode_ = kPSNewPath;
+  if (!ShapePSOperator(kPSPenPattern, &element_) || !ShapePSOperator(kPSLineWidth, &element_)) return PaintMode::None;
+  ShapePSOperator(kPSColour, &element_);
+  paintCode_ = kPSStroke;
+  return PaintMode::Stroke;
+}
+
+void PostScriptDevice::Rule(LPoint start, LPoint end) {
+  ObjectAttributes a;
+  std::memcpy(&a, element_.attributes, sizeof a);
+  const int32_t half = std::max<int32_t>(a.lineWidth, 1) / 2;
+  if (start.v == end.v) {
+    if (start.h <= end.h) {
+      start.h -= half;
+      end.h += half;
+    } else {
+      start.h += half;
+      end.h -= half;
+    }
+  } else if (start.h == end.h) {
+    if (start.v <= end.v) {
+      start.v -= half;
+      end.v += half;
+    } else {
+      start.v += half;
+      end.v -= half;
+    }
+  }
+  MoveTo(start);
+  LineTo(end);
+}
+
+namespace {
+
+constexpr int32_t kPsWorldScale = 4;
+constexpr int16_t kPsMarkStart = 31000;
+constexpr int16_t kPsMarkEnd = 32000;
+
+Rect LocalRectOf(const ObjectRecord* r) {
+  Point local[2];
+  GetObjectLocalRect(r, local);
+  return Rect{local[0].v, local[0].h, local[1].v, local[1].h};
+}
+
+// A symbol's element: its style, its origin on the page, no transformation.
+void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = r;
+  el->port = port;
+  el->bounds = r->bounds;
+  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
+  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
+  std::memcpy(el->operands, identity, sizeof identity);
+  LPoint origin = r->origin;
+  ShapePSLocalToPage(&origin);
+  el->point1 = origin;
+}
+
+// The element of a pictograph standing for a symbol: the filled record's attributes over the
+// symbol's bounds.
+void PictographElement(GrafPtr port, const ObjectRecord* filled, const LRect& r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = filled;
+  el->port = port;
+  el->bounds = r;
+  std::memcpy(el->attributes, filled->attributes, sizeof el->attributes);
+}
+
+void AppendHex(std::string* line, uint8_t byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  *line += kHex[byte >> 4];
+  *line += kHex[byte & 0x0F];
+}
+
+}  // namespace
+
+void PostScriptDevice::Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
+  Rect frame{};
+  if (!GetPictureFrame(picture, &frame)) return;
+  ShapePSEmitComment(comment);
+  const Rect local = LocalRectOf(record);
+  if (PicturePSWriterActive())
+    PictureThroughWriter(picture, record, local);
+  else
+    PictureAsSamples(picture, record, local);
+}
+
+// The writer turns the QuickDraw drawing between the two marks into image operators; the
+// record's frame is written first, as a rectangle of its attributes.
+void PostScriptDevice::PictureThroughWriter(PicHandle picture, const ObjectRecord* record, const Rect& local) {
+  ObjectRecord frame;
+  std::memcpy(&frame, record, sizeof frame);
+  ElementData e{};
+  e.port = port_;
+  e.record = &frame;
+  e.index = -1;
+  RectObjectProc(kObjMsgPostScript, port_, &e);
+  const bool picto = PictographBeingDrawn();
+  if (!picto) ShapePSEmit("PWSAVE restore\r");
+  PictureSetPSPassThrough(0);
+  ShapePSEmit("gsave\r");
+  pwml_MoveTo(kPsMarkStart, kPsMarkStart);
+  pwml_MacLineTo(kPsMarkStart, kPsMarkStart);
+  ShapePSEmit("grestore\r");
+  ShapePSEmit("gsave\r");
+  pwml_ClipRect(&local);
+  pwml_MoveTo(local.left, local.top);
+  GdiFlush();
+  ShapePSEmit("grestore\r");
+  pwml_DrawPicture(picture, &local);
+  ShapePSEmit("gsave\r");
+  const Rect wide{-32767, -32767, 32767, 32767};
+  pwml_ClipRect(&wide);
+  ShapePSEmit("grestore\r");
+  pwml_MoveTo(kPsMarkEnd, kPsMarkEnd);
+  pwml_MacLineTo(kPsMarkEnd, kPsMarkEnd);
+  PictureSetPSPassThrough(1);
+  if (!picto) ShapePSEmit("/PWSAVE save def\r");
+}
+
+void PostScriptDevice::PictureAsSamples(PicHandle picture, const ObjectRecord* r, const Rect& local) {
+  const int width = (local.right - local.left) * kPsWorldScale;
+  const int height = (local.bottom - local.top) * kPsWorldScale;
+  QImage image;
+  if (width <= 0 || height <= 0 || RenderPictureImage(picture, width, height, &image) != 0) return;
+  ShapePSEmit("/tsave save def\r");
+  LPoint topLeft{r->geometry.top, r->geometry.left};
+  LPoint bottomRight{r->geometry.bottom, r->geometry.right};
+  ShapePSLocalToPage(&topLeft);
+  ShapePSLocalToPage(&bottomRight);
+  const int32_t place[4] = {bottomRight.h - topLeft.h, bottomRight.v - topLeft.v, topLeft.h, topLeft.v};
+  PicturePSEmitLValues(place, 4);
+  ShapePSEmit((std::to_string(width) + " " + std::to_string(height) + " 8 DoColorImage\r").c_str());
+  std::string line;
+  line.reserve(size_t(width) * 6 + 1);
+  for (int y = 0; y < height && !PicturePSCancelled(); ++y) {
+    line.clear();
+    const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      AppendHex(&line, uint8_t(qRed(px[x])));
+      AppendHex(&line, uint8_t(qGreen(px[x])));
+      AppendHex(&line, uint8_t(qBlue(px[x])));
+    }
+    line += '\r';
+    ShapePSEmit(line.c_str());
+  }
+  ShapePSEmit("tsave restore\r");
+}
+
+void PostScriptDevice::Symbol(const char*, const ObjectRecord* record, uint16_t character, bool) {
+  PSElement el;
+  SymbolElement(port_, record, &el);
+  const char text[2] = {char(character & 0xFF), 0};
+  SetPSElementText(&el, text);
+  ShapePSOperator(kPSTextFont, &el);
+  ShapePSOperator(kPSBeginPicture, &el);
+  ShapePSOperator(kPSShowSymbol, &el);
+  ShapePSOperator(kPSEndPicture, &el);
+}
+
+// The pictograph filled over a rectangle path around the bounds.
+void PostScriptDevice::PictographSymbol(const char*, const ObjectRecord* filled, const LRect& b) {
+  PSElement el;
+  PictographElement(port_, filled, b, &el);
+  const LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
+  for (int i = 0; i < 5; ++i) {
+    el.point1 = corners[i];
+    ShapePSOperator(i == 0 ? kPSMoveTo : kPSLineTo, &el);
+  }
+  ShapePSOperator(kPSFill, &el);
+}
+
+void PostScriptDevice::PlacedEPS(const char* comment, const ObjectRecord* r, Handle file, int32_t offset) {
+  ShapePSEmitComment(comment);
+  PSElement el;
+  ShapeInitPSElement(&el);
+  std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
+  LPoint topLeft{r->bounds.top, r->bounds.left}, bottomRight{r->bounds.bottom, r->bounds.right};
+  ShapePSLocalToPage(&topLeft);
+  ShapePSLocalToPage(&bottomRight);
+  // The box goes in the file's own points: kept at screen dpi / 72, it would shrink the file to
+  // 72 / dpi of its bounds.
+  const double sx = 72.0 / std::max<int32_t>(1, GetScreenDpiX()), sy = 72.0 / std::max<int32_t>(1, GetScreenDpiY());
+  const LRect g = r->geometry;
+  el.bounds = LRect{int32_t(std::lround(g.top * sy)), int32_t(std::lround(g.left * sx)),
+                    int32_t(std::lround(g.bottom * sy)), int32_t(std::lround(g.right * sx))};
+  el.point1 = topLeft;
+  el.point2 = bottomRight;
+  el.epsData = file;
+  el.epsOffset = offset;
+  el.objectRecord = r;
+  el.port = port_;
+  ShapePSOperator(kPSPlaceEPS, &el);
+}
 
 }  // namespace pwoutput

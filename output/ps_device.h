@@ -46,6 +46,20 @@ class PostScriptDevice : public pwkinds::PageDevice {
   bool dropped_ = false;  // no memory for an arc's outline: nothing more is painted
   LPoint start_{};
   LPoint current_{};
+
+ public:
+  void Rule(LPoint from, LPoint to) override;
+  bool WritesPartsApart() const override { return true; }
+  void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
+  // PostScript names no symbol: the comment is left out.
+  void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
+  void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
+  void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) override;
+
+ private:
+  pwkinds::PaintMode BeginPen(const ObjectRecord* record, const char* comment);
+  void PictureThroughWriter(PicHandle picture, const ObjectRecord* record, const Rect& local);
+  void PictureAsSamples(PicHandle picture, const ObjectRecord* record, const Rect& local);
 };
 
 }  // namespace pwoutput

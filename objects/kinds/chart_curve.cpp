@@ -24,6 +24,12 @@ Handle PoolOf(const ObjectRecord* r) {
 // The points are lent to a copy of the record, so that neither the list nor a pointer into it has
 // to stay put while the shared buffer is sized. Nothing lent: `unlent` is the answer.
 int16_t Lend(int16_t message, GrafPtr port, void* data, int16_t unlent) {
+  // A shadow or inline pass of the curve sent back here already holds the lent points: lending
+  // again would release the buffer the outer pass still draws from.
+  const ObjectRecord* passed =
+      message == kObjMsgDraw ? static_cast<const ObjectRecord*>(data) : ElementRecord(static_cast<ElementData*>(data));
+  if (passed && passed->data && pwbytes::FromSlot<char*>(passed->data) == GetSharedPointBuffer())
+    return BezierObjectProc(message, port, data);
   if (message == kObjMsgDraw) {
     const auto* source = static_cast<const ObjectRecord*>(data);
     if (!source) return unlent;

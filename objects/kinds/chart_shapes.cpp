@@ -41,9 +41,18 @@ void EndGroupWalk() {
   gGroupEnd = 0;
 }
 
+// A record that already holds the points lent for this call: a shadow or inline pass of the
+// shape, sent back here. Lending again would release the buffer the outer pass still draws from.
+bool HoldsLentPoints(const ObjectRecord* r, Handle lent) {
+  return r && r->data && lent && FromSlot<char*>(r->data) == lent;
+}
+
 // Kinds 24 and 25: the points are lent to a copy of the record, so that neither the record's list
 // nor a pointer into it has to stay put while the shared buffer is sized.
 int16_t LendAndForward(ObjectProc proc, int16_t message, GrafPtr port, void* data) {
+  const ObjectRecord* passed =
+      message == kObjMsgDraw ? static_cast<const ObjectRecord*>(data) : ElementRecord(static_cast<ElementData*>(data));
+  if (HoldsLentPoints(passed, GetSharedPointBuffer())) return proc(message, port, data);
   if (message == kObjMsgDraw) {
     auto* source = static_cast<ObjectRecord*>(data);
     if (!source) return 0;
@@ -89,6 +98,8 @@ int16_t WalkGroup(int16_t message, GrafPtr port, void* data) {
   ElementData* e = message == kObjMsgDraw ? nullptr : static_cast<ElementData*>(data);
   ObjectRecord* source = e ? ElementRecord(e) : static_cast<ObjectRecord*>(data);
   if (!source) return 0;
+  // A pass of one polygon of the walk running: that polygon alone, the walk left as it is.
+  if (HoldsLentPoints(source, gGroupPoints)) return PolygonObjectProc(message, port, data);
   ObjectRecord copy;
   std::memcpy(&copy, source, sizeof copy);
   Handle pool = PoolOf(&copy);

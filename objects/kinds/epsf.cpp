@@ -22,6 +22,7 @@
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
 #include "objects/kinds/shape_helpers.h"
@@ -248,30 +249,15 @@ int16_t DrawEPSF(GrafPtr port, ObjectRecord* source) {
 
 // ---- PostScript ----
 
+bool PaintEPSF(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  d.PlacedEPS("EPS", r, DataOf(r), PreviewLength(r));
+  return true;
+}
+
+// The file is placed whatever the attributes say, with none of their effects.
 int16_t EmitEPSF(GrafPtr port, ElementData* e) {
-  return pwkinds::OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    ShapePSEmitComment("EPS");
-    PSElement el;
-    ShapeInitPSElement(&el);
-    std::memcpy(el.attributes, r->attributes, sizeof el.attributes);
-    LPoint topLeft{r->bounds.top, r->bounds.left}, bottomRight{r->bounds.bottom, r->bounds.right};
-    ShapePSLocalToPage(&topLeft);
-    ShapePSLocalToPage(&bottomRight);
-    // The box goes in the file's own points: kept at screen dpi / 72, it would shrink the file to
-    // 72 / dpi of its bounds.
-    const double sx = 72.0 / std::max<int32_t>(1, GetScreenDpiX()), sy = 72.0 / std::max<int32_t>(1, GetScreenDpiY());
-    const LRect g = r->geometry;
-    el.bounds = LRect{int32_t(std::lround(g.top * sy)), int32_t(std::lround(g.left * sx)),
-                      int32_t(std::lround(g.bottom * sy)), int32_t(std::lround(g.right * sx))};
-    el.point1 = topLeft;
-    el.point2 = bottomRight;
-    el.epsData = DataOf(r);
-    el.epsOffset = PreviewLength(r);
-    el.objectRecord = r;
-    el.port = port;
-    ShapePSOperator(kPSPlaceEPS, &el);
-    return 1;
-  });
+  return PaintThroughDevice(kObjMsgPostScript, port, e, PaintEPSF,
+                            DeviceForm{.postScriptAlways = true, .withoutEffects = true});
 }
 
 // ---- fonts ----

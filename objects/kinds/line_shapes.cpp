@@ -16,9 +16,9 @@
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/shape_helpers.h"
-#include "objects/kinds/shape_services.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -33,13 +33,9 @@ namespace {
 
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
-using pwkinds::InitElement;
-using pwkinds::NothingToEmit;
-using pwkinds::OnCopy;
 
 constexpr int32_t kTrackInvalMargin = 24;
 constexpr uint32_t kArrowFlags = kObjArrowAtStart | kObjArrowAtEnd;
-constexpr int32_t kHeadHandleSize = 32;  // four LPoints
 
 LPoint StartOf(const ObjectRecord* r) { return LPoint{r->geometry.top, r->geometry.left}; }
 LPoint EndOf(const ObjectRecord* r) { return LPoint{r->geometry.bottom, r->geometry.right}; }
@@ -260,104 +256,75 @@ int16_t DrawArrow(GrafPtr port, ObjectRecord* source) {
   return result;
 }
 
-// ---- PostScript ----
+// ---- PostScript and PDF ----
 
-int16_t EmitLinePS(GrafPtr port, ElementData* e);
-void LinePSRoutine(GrafPtr port, void* data) { EmitLinePS(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitLinePS(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (a.shadowOn == 1) DrawPenShadowCopy(port, e, LinePSRoutine, 0);
-    ShapePSEmitComment("Line");
-    LPoint start = StartOf(r), end = EndOf(r);
-    // Butt ends would leave a rule short of its corners by half the pen: lengthened to meet them.
-    const int32_t half = std::max<int32_t>(a.lineWidth, 1) / 2;
-    if (start.v == end.v) {
-      if (start.h <= end.h) { start.h -= half; end.h += half; } else { start.h += half; end.h -= half; }
-    } else if (start.h == end.h) {
-      if (start.v <= end.v) { start.v -= half; end.v += half; } else { start.v += half; end.v -= half; }
-    }
-    PSElement el;
-    ShapeInitPSElement(&el);
-    InitElement(&el, port, r);
-    if (ShapePSOperator(kPSPenPattern, &el) && ShapePSOperator(kPSLineWidth, &el)) {
-      ShapePSOperator(kPSColour, &el);
-      el.point1 = start;
-      ShapePSOperator(kPSMoveTo, &el);
-      el.point1 = end;
-      ShapePSOperator(kPSLineTo, &el);
-      ShapePSOperator(kPSStroke, &el);
-    }
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, LinePSRoutine, 0);
-    return 1;
-  });
+// One head as a polygon part of its own: its figure returns to its first wing.
+void PaintHeadPart(pwkinds::PageDevice& d, const ObjectRecord* part, const ArrowHead& h) {
+  pwkinds::ObjectNames names{"MacPolygon", "Polygon"};
+  names.pdfClip = "Polygon Oval";
+  names.pdfCommentFirst = true;
+  names.pdfClosedStroke = true;
+  if (d.Begin(part, names, false) == pwkinds::PaintMode::None) return;
+  const LPoint figure[4] = {h.wing1, h.wing2, h.tip, h.wing1};
+  d.Lines(figure, 4);
+  d.CloseWhereBegun((part->flags & kObjPolygonClosed) != 0);
+  d.Paint();
+  d.End();
 }
 
-int16_t EmitArrowPS(GrafPtr port, ElementData* e);
-void ArrowPSRoutine(GrafPtr port, void* data) { EmitArrowPS(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitArrowPS(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    if (ZeroLength(r)) return 1;
-    if (AttributesOf(r).shadowOn == 1) DrawPenShadowCopy(port, e, ArrowPSRoutine, 0);
-    ShapePSEmitComment("Arrow");
-    const ArrowShape s = ShapeOfArrow(r);
-    Handle heads = pwml_NewHandleClear(kHeadHandleSize);
-    if (!heads) return 1;
-    // The parts are written by the polygon and line kinds; the arrow's shadow is drawn once, above.
-    ObjectRecord part;
-    std::memcpy(&part, r, sizeof part);
-    part.origin = LPoint{0, 0};
-    part.data = pwbytes::ToSlot(heads);
-    auto* pa = reinterpret_cast<ObjectAttributes*>(part.attributes);
-    pa->shadowOn = 0;
-    const uint8_t style = pa->lineStyle;
-    ElementData pe = *e;
-    pe.record = &part;
-    for (int i = 0; i < s.count; ++i) {
-      const ArrowHead& h = s.heads[i];
-      const LPoint pts[4] = {h.wing1, h.wing2, h.tip, h.wing1};
-      for (int k = 0; k < 4; ++k) {
-        pwbytes::PutU32LE(*heads + 8 * k, uint32_t(pts[k].v));
-        pwbytes::PutU32LE(*heads + 8 * k + 4, uint32_t(pts[k].h));
-      }
-      pa->lineStyle = uint8_t(style & ~kLineStyleDashMask);
-      PolygonObjectProc(kObjMsgPostScript, port, &pe);
-    }
-    part.geometry = LRect{s.start.v, s.start.h, s.end.v, s.end.h};
-    pa->lineStyle = style;
-    part.data = 0;
-    LineObjectProc(kObjMsgPostScript, port, &pe);
-    DisposeHandleChecked(heads);
-    return 1;
-  });
+bool PaintRule(pwkinds::PageDevice& d, const ObjectRecord* r, const char* name, const ArrowShape& s) {
+  pwkinds::ObjectNames names{name, name};
+  names.penOnly = true;
+  names.pdfPlain = true;
+  if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;
+  for (int i = 0; i < s.count; ++i) {
+    const ArrowHead& h = s.heads[i];
+    const LPoint figure[4] = {h.wing1, h.wing2, h.tip, h.wing1};
+    d.Lines(figure, 4);
+    d.ClosePath();
+  }
+  d.Rule(s.start, s.end);
+  d.Paint();
+  d.End();
+  return true;
 }
 
-// ---- PDF ----
+// An arrow written in parts: each head a polygon with the arrow's pen undashed, then the shortened
+// line; the arrow's shadow is its own, drawn once around the parts.
+bool PaintArrowParts(pwkinds::PageDevice& d, const ObjectRecord* r) {
+  d.Comment("Arrow");
+  const ArrowShape s = ShapeOfArrow(r);
+  ObjectRecord part;
+  std::memcpy(&part, r, sizeof part);
+  part.origin = LPoint{0, 0};
+  part.data = 0;
+  auto* pa = reinterpret_cast<ObjectAttributes*>(part.attributes);
+  pa->shadowOn = 0;
+  const uint8_t style = pa->lineStyle;
+  pa->lineStyle = uint8_t(style & ~kLineStyleDashMask);
+  for (int i = 0; i < s.count; ++i) PaintHeadPart(d, &part, s.heads[i]);
+  pa->lineStyle = style;
+  part.geometry = LRect{s.start.v, s.start.h, s.end.v, s.end.h};
+  ArrowShape line;
+  line.start = s.start;
+  line.end = s.end;
+  return PaintRule(d, &part, "Line", line);
+}
 
-int16_t EmitLinePdf(GrafPtr port, ElementData* e);
-void LinePdfRoutine(GrafPtr port, void* data) { EmitLinePdf(port, static_cast<ElementData*>(data)); }
+bool PaintLine(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  if (r->kind != kKindArrow) return PaintRule(d, r, "Line", ShapeOfArrow(r));
+  return d.WritesPartsApart() ? PaintArrowParts(d, r) : PaintRule(d, r, "Arrow", ShapeOfArrow(r));
+}
 
-int16_t EmitLinePdf(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    const bool arrow = r->kind == kKindArrow;
-    // A zero-length arrow has no direction for its heads: nothing is written for it.
-    if (NothingToEmit(a) || (arrow && ZeroLength(r))) return 1;
-    if (a.shadowOn == 1) DrawPenShadowCopy(port, e, LinePdfRoutine, 0);
-    const uint32_t page = uint32_t(e->words[0]);
-    ShapePdfEmitComment(page, arrow ? "Arrow" : "Line");
-    int16_t mode = kPdfPaintNone;
-    if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
-    if (mode == kPdfPaintNone) return 0;
-    GraphicsPath* path = NewLinePath(port, r, false);
-    const int16_t status = ShapePdfGraphicsPaint(page, path, mode, 0);
-    delete path;
-    if (status) return status;
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, LinePdfRoutine, 0);
-    return 1;
-  });
+// Lines are written even unpainted in PostScript; an arrow's PostScript has no inline effect. A
+// zero-length arrow has no direction for its heads: nothing is written for it.
+int16_t WriteLine(int16_t message, GrafPtr port, ElementData* e) {
+  const ObjectRecord* r = ElementRecord(e);
+  if (!r) return 0;
+  const bool arrow = r->kind == kKindArrow;
+  if (arrow && ZeroLength(r)) return 1;
+  return PaintThroughDevice(message, port, e, PaintLine,
+                            DeviceForm{.postScriptAlways = true, .penShadow = true, .postScriptWithoutInline = arrow});
 }
 
 // ---- tracking and reshaping ----
@@ -560,7 +527,7 @@ int16_t LineObjectProc(int16_t message, GrafPtr port, void* data) {
       return 1;
     }
     case kObjMsgPostScript:
-      return EmitLinePS(port, static_cast<ElementData*>(data));
+      return WriteLine(message, port, static_cast<ElementData*>(data));
     case kObjMsgPrepareCreation:
       return PrepareLine(static_cast<TrackData*>(data), kKindLine);
     case kObjMsgBeginReshape:
@@ -572,7 +539,7 @@ int16_t LineObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgRotate:
       return RotateLine(port, static_cast<ElementData*>(data));
     case kObjMsgPDF:
-      return EmitLinePdf(port, static_cast<ElementData*>(data));
+      return WriteLine(message, port, static_cast<ElementData*>(data));
     case kObjMsgMakePath:
       return MakeLinePath(port, static_cast<PathBlock*>(data));
     default:
@@ -585,8 +552,6 @@ int16_t ArrowObjectProc(int16_t message, GrafPtr port, void* data) {
   switch (message) {
     case kObjMsgDraw:
       return DrawArrow(port, static_cast<ObjectRecord*>(data));
-    case kObjMsgPostScript:
-      return EmitArrowPS(port, static_cast<ElementData*>(data));
     case kObjMsgPrepareCreation:
       return PrepareLine(static_cast<TrackData*>(data), kKindArrow);
     case kObjMsgBeginReshape: {
@@ -601,7 +566,7 @@ int16_t ArrowObjectProc(int16_t message, GrafPtr port, void* data) {
       return result;
     }
     default:
-      // 46, 127 and 130 are the line's, which builds and bounds the heads of kind 29.
+      // 46, 59, 127 and 130 are the line's, which builds and bounds the heads of kind 29.
       break;
   }
   return LineObjectProc(message, port, data);

@@ -1,7 +1,7 @@
 #pragma once
 // The page device: the few format-free steps an object kind paints with, in page coordinates
 // (256 units to the point). A kind that paints through it is written once; the screen device
-// (draw/screen_device.h) turns the steps into GDI+ calls, the PostScript and PDF devices of the
+// (objects/kinds/screen_device.h) turns the steps into GDI+ calls, the PostScript and PDF devices of the
 // output (output/ps_device.h, output/pdf_device.h) into the operator procedure's codes and the
 // PDF painter's calls, each writing what that format always wrote for the shape. The dispatcher
 // (PaintOutputThroughDevice in objects/object_drawing.h) makes the device, copies the record
@@ -35,6 +35,13 @@ struct ObjectNames {
   // PostScript: the path written (and ended as nothing painted) even when the paint state paints
   // nothing; Begin answers Stroke there.
   bool postScriptPathAlways = false;
+
+  // A rule: in PostScript the paint state is the pen alone (its pattern, width and colour) and the
+  // path is stroked; Begin answers None without a pen.
+  bool penOnly = false;
+  // PDF: the comment before the paint state, and the path painted in that state as it is, with
+  // neither a saved state nor a pictograph clip, its figures left open.
+  bool pdfPlain = false;
 };
 
 // The sides of an arc drawn with its curve.
@@ -131,6 +138,38 @@ class PageDevice {
   // Filled over the frame, turned as the rotation code asks about the point at (across, down) of
   // the frame's width and height.
   virtual void TurnAbout(const LRect&, float /*across*/, float /*down*/, uint16_t /*rotation*/) {}
+
+  // A straight rule between two ends. PostScript lengthens a level or upright one by half the pen
+  // at each end: its butt ends would fall short of the corners it meets.
+  virtual void Rule(LPoint from, LPoint to) {
+    MoveTo(from);
+    LineTo(to);
+  }
+  // A shape of several parts (an arrow's heads and its line) written as parts of their own, each
+  // opened with its own Begin and paint state, rather than as one path in the shape's state.
+  virtual bool WritesPartsApart() const { return false; }
+  // A placed picture scaled to the record's geometry, opened with the comment: PostScript as
+  // samples of a world four times the local size, or drawn through the picture writer inside the
+  // record's frame; PDF as an embedded JPEG at 300 dpi. The screen draws its pictures itself: this
+  // device writes nothing.
+  virtual void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
+    (void)comment, (void)picture, (void)record;
+  }
+  // A symbol font's character (its low byte) on the record's origin in the record's text style,
+  // coloured by its chart's blend step when blended; a pictograph standing for a symbol, the
+  // pictograph fill of `filled` over the rectangle. PDF opens each with the comment. The screen
+  // draws its symbols itself: this device writes nothing.
+  virtual void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) {
+    (void)comment, (void)record, (void)character, (void)blended;
+  }
+  virtual void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) {
+    (void)comment, (void)filled, (void)r;
+  }
+  // A placed EPS file, its PostScript from `offset` (past a preview), in the record's bounds, its
+  // box the record's geometry. Only PostScript places EPS: the other devices write nothing.
+  virtual void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) {
+    (void)comment, (void)record, (void)file, (void)offset;
+  }
 };
 
 // The output devices: the PostScript device for message 59, the PDF device (on the page the

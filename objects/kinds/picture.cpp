@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <QByteArray>
 
 #include "core/alerts.h"
 #include "core/core_vars.h"
@@ -18,6 +17,7 @@
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/picture_services.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/object_attributes.h"
@@ -27,7 +27,6 @@
 #include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdiplus/image_codecs.h"
 
 using namespace pwgdiplus;
 
@@ -36,11 +35,6 @@ namespace {
 constexpr int32_t kPointUnits = 256;
 constexpr int32_t kPastePoint = 72 * kPointUnits;
 constexpr int32_t kFixedResolutionAbove = 1200;
-constexpr int32_t kPsWorldScale = 4;
-constexpr int16_t kPsMarkStart = 31000;
-constexpr int16_t kPsMarkEnd = 32000;
-constexpr double kPdfUnitsPerPixel = 0.75;
-constexpr int32_t kJpegDotsPerMetre = 11811;  // 300 dpi
 constexpr int32_t kPrefsOptionWord = 4;
 constexpr size_t kPictureHeaderBytes = 10;
 constexpr int32_t kPlaceholderKindBias = 20;
@@ -95,116 +89,17 @@ int16_t DrawPictureObject(GrafPtr port, ObjectRecord* source) {
   return DrawPictureGdip(port, &self);
 }
 
-// ---- PostScript ----
+// ---- PostScript and PDF ----
 
-void AppendHex(std::string* line, uint8_t byte) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  *line += kHex[byte >> 4];
-  *line += kHex[byte & 0x0F];
+bool PaintPicture(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  d.Picture("Picture", reinterpret_cast<PicHandle>(DataOf(r)), r);
+  return true;
 }
 
-// The writer turns the QuickDraw drawing between the two marks into image operators.
-void EmitThroughWriter(GrafPtr port, ElementData* e, PicHandle picture, const Rect& local) {
-  RectObjectProc(kObjMsgPostScript, port, e);
-  const bool picto = PictographBeingDrawn();
-  if (!picto) ShapePSEmit("PWSAVE restore\r");
-  PictureSetPSPassThrough(0);
-  ShapePSEmit("gsave\r");
-  pwml_MoveTo(kPsMarkStart, kPsMarkStart);
-  pwml_MacLineTo(kPsMarkStart, kPsMarkStart);
-  ShapePSEmit("grestore\r");
-  ShapePSEmit("gsave\r");
-  pwml_ClipRect(&local);
-  pwml_MoveTo(local.left, local.top);
-  GdiFlush();
-  ShapePSEmit("grestore\r");
-  pwml_DrawPicture(picture, &local);
-  ShapePSEmit("gsave\r");
-  const Rect wide{-32767, -32767, 32767, 32767};
-  pwml_ClipRect(&wide);
-  ShapePSEmit("grestore\r");
-  pwml_MoveTo(kPsMarkEnd, kPsMarkEnd);
-  pwml_MacLineTo(kPsMarkEnd, kPsMarkEnd);
-  PictureSetPSPassThrough(1);
-  if (!picto) ShapePSEmit("/PWSAVE save def\r");
-}
-
-void EmitAsImageData(const ObjectRecord* r, PicHandle picture, const Rect& local) {
-  const int width = (local.right - local.left) * kPsWorldScale;
-  const int height = (local.bottom - local.top) * kPsWorldScale;
-  QImage image;
-  if (width <= 0 || height <= 0 || RenderPictureImage(picture, width, height, &image) != 0) return;
-  ShapePSEmit("/tsave save def\r");
-  LPoint topLeft{r->geometry.top, r->geometry.left};
-  LPoint bottomRight{r->geometry.bottom, r->geometry.right};
-  ShapePSLocalToPage(&topLeft);
-  ShapePSLocalToPage(&bottomRight);
-  const int32_t place[4] = {bottomRight.h - topLeft.h, bottomRight.v - topLeft.v, topLeft.h, topLeft.v};
-  PicturePSEmitLValues(place, 4);
-  ShapePSEmit((std::to_string(width) + " " + std::to_string(height) + " 8 DoColorImage\r").c_str());
-  std::string line;
-  line.reserve(size_t(width) * 6 + 1);
-  for (int y = 0; y < height && !PicturePSCancelled(); ++y) {
-    line.clear();
-    const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      AppendHex(&line, uint8_t(qRed(px[x])));
-      AppendHex(&line, uint8_t(qGreen(px[x])));
-      AppendHex(&line, uint8_t(qBlue(px[x])));
-    }
-    line += '\r';
-    ShapePSEmit(line.c_str());
-  }
-  ShapePSEmit("tsave restore\r");
-}
-
-int16_t EmitPicturePS(GrafPtr port, ElementData* e) {
-  return pwkinds::OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    PicHandle picture = reinterpret_cast<PicHandle>(DataOf(r));
-    Rect frame{};
-    if (!GetPictureFrame(picture, &frame)) return 1;
-    ShapePSEmitComment("Picture");
-    const Rect local = LocalRectOf(r);
-    if (PicturePSWriterActive())
-      EmitThroughWriter(port, e, picture, local);
-    else
-      EmitAsImageData(r, picture, local);
-    return 1;
-  });
-}
-
-// ---- PDF ----
-
-int16_t EmitPicturePdf(ElementData* e) {
-  return pwkinds::OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const uint32_t page = uint32_t(e->words[0]);
-    ShapePdfEmitComment(page, "Picture");
-    PicHandle picture = reinterpret_cast<PicHandle>(DataOf(r));
-    Rect frame{};
-    if (!GetPictureFrame(picture, &frame)) return 1;
-    QImage image;
-    if (const int16_t status =
-            RenderPictureImage(picture, frame.right - frame.left, frame.bottom - frame.top, &image))
-      return status;
-    image.setDotsPerMeterX(kJpegDotsPerMetre);
-    image.setDotsPerMeterY(kJpegDotsPerMetre);
-    ULONG quality = 100;
-    EncoderParameters params{};
-    params.Count = 1;
-    params.Parameter[0] = EncoderParameter{EncoderQuality, 1, EncoderParameterValueTypeLong, &quality};
-    QByteArray jpeg;
-    if (EncodeImage(image, kJpegEncoderClsid, &params, &jpeg) != Ok || jpeg.isEmpty()) return 1;
-    const Rect l = LocalRectOf(r);
-    if (ShapePdfSaveState(page)) return 1;
-    const float flip[6] = {1, 0, 0, -1, 0, 0};
-    if (!ShapePdfConcat(page, flip))
-      PicturePdfDrawJpegImage(page, reinterpret_cast<const uint8_t*>(jpeg.constData()), uint32_t(jpeg.size()),
-                              float(l.left * kPdfUnitsPerPixel), float(-l.bottom * kPdfUnitsPerPixel),
-                              float((l.right - l.left) * kPdfUnitsPerPixel),
-                              float((l.bottom - l.top) * kPdfUnitsPerPixel));
-    ShapePdfRestoreState(page);
-    return 1;
-  });
+// A picture has neither fill, frame nor shadow of its own to write.
+int16_t WritePicture(int16_t message, GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(message, port, e, PaintPicture,
+                            DeviceForm{.postScriptAlways = true, .pdfAlways = true, .withoutEffects = true});
 }
 
 int16_t DeletePicture(GrafPtr port, ElementData* e) {
@@ -413,11 +308,11 @@ int16_t PictureObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgDelete:
       return DeletePicture(port, static_cast<ElementData*>(data));
     case kObjMsgPostScript:
-      return EmitPicturePS(port, static_cast<ElementData*>(data));
+      return WritePicture(message, port, static_cast<ElementData*>(data));
     case kObjMsgBeginReshape:
       return BeginPictureReshape(port, data);
     case kObjMsgPDF:
-      return EmitPicturePdf(static_cast<ElementData*>(data));
+      return WritePicture(message, port, static_cast<ElementData*>(data));
     default:
       break;
   }

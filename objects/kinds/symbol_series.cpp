@@ -19,6 +19,7 @@
 #include "model/window_record.h"
 #include "objects/chart_elements.h"
 #include "objects/chart_utilities.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/pictographs.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -295,82 +296,6 @@ void PictographFillOf(const ObjectRecord* r, ObjectRecord* copy) {
   std::memcpy(copy->attributes, &a, sizeof a);
 }
 
-// An element for the symbol's own PostScript and PDF: its style, its origin on the page.
-void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
-  ShapeInitPSElement(el);
-  el->objectRecord = r;
-  el->port = port;
-  el->bounds = r->bounds;
-  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
-  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
-  std::memcpy(el->operands, identity, sizeof identity);
-  LPoint origin = r->origin;
-  ShapePSLocalToPage(&origin);
-  el->point1 = origin;
-}
-
-// A custom symbol's pictograph over a rectangle path around its bounds.
-void EmitPicturePostScript(GrafPtr port, const ObjectRecord* r) {
-  ObjectRecord filled;
-  PictographFillOf(r, &filled);
-  PSElement el;
-  ShapeInitPSElement(&el);
-  el.objectRecord = &filled;
-  el.port = port;
-  el.bounds = r->bounds;
-  std::memcpy(el.attributes, filled.attributes, sizeof el.attributes);
-  const LRect b = r->bounds;
-  const LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
-  for (int i = 0; i < 5; ++i) {
-    el.point1 = corners[i];
-    ShapePSOperator(i == 0 ? kPSMoveTo : kPSLineTo, &el);
-  }
-  ShapePSOperator(kPSFill, &el);
-}
-
-void EmitPostScript(GrafPtr port, void* data) {
-  const ObjectRecord* r = ElementRecord(data);
-  if (!r) return;
-  if (IsCustomSymbol(r)) {
-    EmitPicturePostScript(port, r);
-    return;
-  }
-  PSElement el;
-  SymbolElement(port, r, &el);
-  const char16_t c = char16_t(SymbolCharacter(StyleOf(r)) & 0xFF);
-  const char text[2] = {char(c), 0};
-  SetPSElementText(&el, text);
-  ShapePSOperator(kPSTextFont, &el);
-  ShapePSOperator(kPSBeginPicture, &el);
-  ShapePSOperator(kPSShowSymbol, &el);
-  ShapePSOperator(kPSEndPicture, &el);
-}
-
-void EmitPdf(GrafPtr port, void* data) {
-  auto* e = static_cast<ElementData*>(data);
-  const ObjectRecord* r = e ? e->record : nullptr;
-  if (!r) return;
-  const uint32_t page = uint32_t(e->words[0]);
-  ShapePdfEmitComment(page, "Symbol");
-  if (IsCustomSymbol(r)) {
-    // The pictograph renderer finds the PDF context in the record's output word.
-    ObjectRecord filled;
-    PictographFillOf(r, &filled);
-    filled.trackState = int32_t(page);
-    PSElement el;
-    ShapeInitPSElement(&el);
-    el.objectRecord = &filled;
-    el.port = port;
-    el.bounds = r->bounds;
-    std::memcpy(el.attributes, filled.attributes, sizeof el.attributes);
-    PdfPictoFill(&el);
-    return;
-  }
-  PSElement el;
-  SymbolElement(port, r, &el);
-  ShapePdfShowSymbol(page, &el, uint16_t(SymbolCharacter(StyleOf(r)) & 0xFF), Blended(StyleOf(r)));
-}
-
 // A custom symbol on the screen: its pictograph in the bounds inset by a point, clipped to the
 // whole bounds, through the pictograph renderer (nothing while none is installed).
 void DrawSymbolPicture(GrafPtr port, void* data) {
@@ -402,16 +327,21 @@ int16_t DrawSymbol(GrafPtr port, ObjectRecord* r) {
   return 1;
 }
 
-int16_t OutputSymbol(GrafPtr port, ElementData* e, bool pdf) {
+bool PaintSymbol(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  if (IsCustomSymbol(r)) {
+    ObjectRecord filled;
+    PictographFillOf(r, &filled);
+    d.PictographSymbol("Symbol", &filled, r->bounds);
+  } else {
+    d.Symbol("Symbol", r, uint16_t(SymbolCharacter(StyleOf(r)) & 0xFF), Blended(StyleOf(r)));
+  }
+  return true;
+}
+
+int16_t OutputSymbol(int16_t message, GrafPtr port, ElementData* e) {
   if (!e || !e->record) return 0;
-  ObjectRecord copy;
-  std::memcpy(&copy, e->record, sizeof copy);
-  ElementData local = *e;
-  local.record = &copy;
-  const EffectDrawRoutine routine = pdf ? EmitPdf : EmitPostScript;
-  if (StyleOf(&copy).textShadowOn) DrawObjectShadow(port, &local, routine, 0);
-  routine(port, &local);
-  return 1;
+  return PaintThroughDevice(message, port, e, PaintSymbol,
+                            DeviceForm{.postScriptAlways = true, .pdfAlways = true, .textShadow = true});
 }
 
 // Two handles on the rectangle's vertical centre, 3 pixels outside its left and right edges.
@@ -469,9 +399,8 @@ int16_t SymbolObjectProc(int16_t message, GrafPtr port, void* data) {
       return 1;
     }
     case kObjMsgPostScript:
-      return OutputSymbol(port, static_cast<ElementData*>(data), false);
     case kObjMsgPDF:
-      return OutputSymbol(port, static_cast<ElementData*>(data), true);
+      return OutputSymbol(message, port, static_cast<ElementData*>(data));
     case kObjMsgFontsUsed:
       return NoteSymbolFont(ElementRecord(data));
     case kObjMsgRemapFonts:

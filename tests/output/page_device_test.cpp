@@ -9,8 +9,13 @@
 
 #include "core/pwmessages.h"
 #include "draw/screen_dpi.h"
+#include "objects/kinds/chart_shapes.h"
+#include "objects/kinds/line_shapes.h"
 #include "objects/kinds/page_device.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/kinds/polygon_shapes.h"
+#include "objects/kinds/symbol_series.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
@@ -289,6 +294,168 @@ TEST_F(DeviceDispatch, AnUnpaintedPolygonIsWrittenInPostScriptOnly) {
   script_ = pwfake::RecordingDevice::Script{};
   EXPECT_EQ(Send(i, kObjMsgPDF), 1);
   EXPECT_TRUE(script_.lines.empty());
+}
+
+// The lines of one format's steps whose step is `step`, each without its format and step.
+Lines StepsOf(const Lines& all, const std::string& step) {
+  Lines out;
+  for (const std::string& l : all) {
+    const size_t at = l.find(": " + step + " ");
+    if (at != std::string::npos) out.push_back(l.substr(at + step.size() + 3));
+  }
+  return out;
+}
+
+// Names only: the Begin lines' object names.
+Lines BegunNames(const Lines& all) {
+  Lines out;
+  for (const std::string& l : StepsOf(all, "Begin")) out.push_back(l.substr(0, l.find(' ')));
+  return out;
+}
+
+// A rule's shadow is its pen's; PostScript writes an arrow as its heads' polygons and the line,
+// each of its own, and gives it no inline effect; PDF writes it as one path; an arrow of no length
+// writes nothing.
+TEST_F(DeviceDispatch, LinesAndArrowsPaintTheirPartsAndEffectsAsEachFormatWrites) {
+  const std::string line = "Line/Line", head = "MacPolygon/Polygon", arrow = "Arrow/Arrow";
+  const struct {
+    const char* name;
+    uint16_t kind;
+    uint32_t heads;
+    uint8_t shadow;
+    int16_t message;
+    Lines begins;
+  } cases[] = {
+      {"line, its shadow first", kKindLine, 0, 1, kObjMsgPostScript, {line, line}},
+      {"line, its inline effect after", kKindLine, 0, 2, kObjMsgPDF, {line, line}},
+      {"arrow in PostScript, no inline effect", kKindArrow, kObjArrowAtStart | kObjArrowAtEnd, 2, kObjMsgPostScript,
+       {head, head, line}},
+      {"arrow's shadow in PostScript: the parts twice", kKindArrow, kObjArrowAtEnd, 1, kObjMsgPostScript,
+       {head, line, head, line}},
+      {"arrow in PDF, its inline effect after", kKindArrow, kObjArrowAtEnd, 2, kObjMsgPDF, {arrow, arrow}},
+      {"arrow without heads in PostScript", kKindArrow, 0, 0, kObjMsgPostScript, {line}},
+  };
+  pwfake::RecordingDevice::Installed installed(&script_);
+  for (const auto& c : cases) {
+    const int16_t i = AddShape(c.kind, c.kind == kKindLine ? LineObjectProc : ArrowObjectProc, {}, kNone, pwtest::kBlue, 1);
+    At(i)->geometry = Px(100, 100, 100, 200);
+    At(i)->flags |= c.heads;
+    pwbytes::PutU16LE(At(i)->attributes + 16, 8);
+    pwbytes::PutU16LE(At(i)->attributes + 18, 4);
+    AttributesOf(i)->shadowOn = c.shadow;
+    AttributesOf(i)->shadowPattern = 3;
+    AttributesOf(i)->shadowDx = 2;
+    ComputeLineBounds(At(i));
+    script_ = pwfake::RecordingDevice::Script{};
+    EXPECT_EQ(Send(i, c.message), 1) << c.name;
+    EXPECT_EQ(BegunNames(script_.lines), c.begins) << c.name;
+    const Lines rules = StepsOf(script_.lines, "Rule");
+    ASSERT_FALSE(rules.empty()) << c.name;
+    // The rule ends at the heads' bases: 8 points in from each end with a head.
+    const int32_t in = 8 * 256;
+    const int32_t from = 100 * pwtest::kPx + ((c.heads & kObjArrowAtStart) ? in : 0);
+    const int32_t to = 200 * pwtest::kPx - ((c.heads & kObjArrowAtEnd) ? in : 0);
+    const std::string v = std::to_string(100 * pwtest::kPx);
+    EXPECT_EQ(rules.back(), v + "," + std::to_string(from) + " " + v + "," + std::to_string(to)) << c.name;
+    if (c.message == kObjMsgPDF && c.heads) {
+      EXPECT_EQ(StepsOf(script_.lines, "Comment"), Lines{}) << c.name << ": the comment is the Begin's";
+    }
+    if (c.message == kObjMsgPostScript && c.heads) {
+      EXPECT_EQ(StepsOf(script_.lines, "Comment").size(), c.shadow == 1 ? 2u : 1u) << c.name << ": Arrow, once a pass";
+    }
+  }
+
+  const int16_t none = AddShape(kKindArrow, ArrowObjectProc, {}, kNone, pwtest::kBlue, 1);
+  At(none)->geometry = Px(100, 100, 100, 100);
+  At(none)->flags |= kObjArrowAtEnd;
+  for (const int16_t message : {kObjMsgPostScript, kObjMsgPDF}) {
+    script_ = pwfake::RecordingDevice::Script{};
+    EXPECT_EQ(Send(none, message), 1);
+    EXPECT_TRUE(script_.lines.empty()) << "an arrow of no length has no direction for its heads";
+  }
+}
+
+// The text shadow's pass is painted by the symbol's painting even when the record it copies is a
+// series' (whose procedure would find no points in the copy), first, offset by the shadow.
+TEST_F(DeviceDispatch, ASymbolSeriesTextShadowIsPaintedBeforeEachPoint) {
+  TextStyle style{};
+  style.size = 12;
+  style.styleWord8 = int16_t(u'B');
+  style.textShadowOn = 1;
+  style.textShadowDx = 2;
+  style.textShadowDy = 1;
+  uint8_t attributes[32];
+  std::memcpy(attributes, &style, sizeof attributes);
+  SymbolEntryList entries;
+  ASSERT_EQ(StartSymbolSeries(list_, attributes, 7, 1, 2, &entries), kStatusOK);
+  for (int16_t k = 0; k < 2; ++k) {
+    LPoint at{25600, 25600 * (k + 1)};
+    ASSERT_EQ(AddSymbolEntry(list_, &entries, attributes, 7, 1, k,
+                             [](void* context, LPoint* origin) {
+                               *origin = *static_cast<LPoint*>(context);
+                               return PWStatus(kStatusOK);
+                             },
+                             &at),
+              kStatusOK);
+  }
+  const int16_t series = entries.object;
+  ASSERT_EQ(FinishSymbolSeries(list_, &entries), kStatusOK);
+  pwfake::RecordingDevice::Installed installed(&script_);
+  for (const int16_t message : {kObjMsgPostScript, kObjMsgPDF}) {
+    script_ = pwfake::RecordingDevice::Script{};
+    EXPECT_EQ(Send(series, message), 1);
+    EXPECT_EQ(StepsOf(script_.lines, "Symbol"),
+              (Lines{"Symbol 66 at 25856,26112", "Symbol 66 at 25600,25600", "Symbol 66 at 25856,51712",
+                     "Symbol 66 at 25600,51200"}))
+        << message;
+  }
+
+  // A symbol standing as a pictograph: its bounds, once, without the text shadow.
+  style.textShadowOn = 0;
+  style.styleFlags = 0x4;
+  const int16_t own = SetObjectKindAndProc(port_, list_, kKindSymbol, ObjectProcId(SymbolObjectProc));
+  std::memcpy(At(own)->attributes, &style, sizeof style);
+  At(own)->bounds = LRect{100, 200, 300, 400};
+  script_ = pwfake::RecordingDevice::Script{};
+  EXPECT_EQ(Send(own, kObjMsgPDF), 1);
+  EXPECT_EQ(script_.lines, Lines{"pdf: PictographSymbol Symbol 100,200 300,400"});
+}
+
+// A chart's polygon paints points lent from its pool; its shadow's pass, sent back through the
+// chart kind, paints the same points and leaves the outer pass's lent points as they were.
+TEST_F(DeviceDispatch, AShadowedChartPolygonPaintsItsLentPointsInBothPasses) {
+  ASSERT_NE(ResetPointListPool(), nullptr);
+  const int16_t i = AddShape(kKindChartPolygon, ChartPolygonObjectProc, {}, pwtest::kRed, pwtest::kBlue, 1);
+  const int32_t offset = NewPointList();
+  for (const LPoint p : {LPoint{0, 0}, LPoint{0, 2560}, LPoint{2560, 1280}}) ASSERT_EQ(AddPointToList(p), 0);
+  ClosePointList();
+  LinkPointListObject(list_, i, offset);
+  ComputePointListBounds(list_, i);
+  ObjectListHeaderOf(list_)->pointPool = pwbytes::ToSlot(ReleasePointListPool());
+  AttributesOf(i)->shadowOn = 1;
+  AttributesOf(i)->shadowPattern = 3;
+  AttributesOf(i)->shadowDx = 1;
+  pwfake::RecordingDevice::Installed installed(&script_);
+  for (const int16_t message : {kObjMsgPostScript, kObjMsgPDF}) {
+    script_ = pwfake::RecordingDevice::Script{};
+    EXPECT_EQ(Send(i, message), 1);
+    EXPECT_EQ(StepsOf(script_.lines, "Lines"), (Lines{"0,256 0,2816 2560,1536", "0,0 0,2560 2560,1280"})) << message;
+  }
+}
+
+// A picture writes in both formats whatever its attributes say, and no shadow of them.
+TEST_F(DeviceDispatch, APictureIsWrittenOnceWithoutTheEffectsItsAttributesName) {
+  const int16_t i = AddShape(kKindImage, PictureObjectProc, Px(10, 20, 30, 40), kNone, kNone, 0);
+  AttributesOf(i)->shadowOn = 1;
+  AttributesOf(i)->shadowPattern = 3;
+  pwfake::RecordingDevice::Installed installed(&script_);
+  for (const int16_t message : {kObjMsgPostScript, kObjMsgPDF}) {
+    script_ = pwfake::RecordingDevice::Script{};
+    EXPECT_EQ(Send(i, message), 1);
+    const std::string f = message == kObjMsgPDF ? "pdf: " : "ps: ";
+    EXPECT_EQ(script_.lines, Lines{f + "Picture Picture none at " + std::to_string(10 * pwtest::kPx) + "," +
+                                   std::to_string(20 * pwtest::kPx)});
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The kinds that share the path painting (boxes, arcs, polygons, Bezier curves), with a shadow,
-// a gradient and a dashed frame among them, written by the EPS and the PDF driver as whole files
-// that must stay byte for byte those of tests/fixtures/output (the EPS's creation date aside).
+// a gradient and a dashed frame among them, and the lines, arrows, chart-built shapes, symbols and
+// pictures, written by the EPS and the PDF driver as whole files that must stay byte for byte
+// those of tests/fixtures/output (the EPS's creation date aside).
 // PW_UPDATE_GOLDEN=1 rewrites them; with PW_WRITE_OUTPUT_FILES=DIR the files are also kept in DIR.
 #include <gtest/gtest.h>
 
@@ -16,11 +17,18 @@
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/chart_curve.h"
+#include "objects/kinds/chart_shapes.h"
+#include "objects/kinds/line_shapes.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/point_pool.h"
+#include "objects/kinds/symbol_series.h"
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/undo_services.h"
+#include "core/font_services.h"
 #include "output/eps_document.h"
 #include "output/shape_output.h"
 #include "tests/output/pdf_job_fixture.h"
@@ -149,6 +157,140 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
       h += 70;
     }
   }
+  // Lines and arrows of each head, dashed, shadowed, inlaid, hidden and of no length; the chart's
+  // pooled segments, polygon, polygon group and curve; two symbol series, one with a text
+  // shadow; pictures scaled up, squeezed and reaching past the page.
+  void BuildLinesPage() {
+    struct LineCase {
+      uint16_t kind;
+      uint32_t flags;
+      LRect ends;
+      uint8_t style, shadow;
+      int16_t width;
+    };
+    const LineCase lines[] = {
+        {kKindLine, 0, Px(20, 20, 60, 90), 0, 0, 256},
+        {kKindLine, 0, Px(20, 100, 20, 180), 0, 0, 512},     // level, lengthened by half the pen
+        {kKindLine, 0, Px(80, 200, 30, 200), 0x12, 0, 512},  // upright and dashed
+        {kKindLine, 0, Px(70, 20, 90, 90), 0, 1, 768},
+        {kKindLine, 0, Px(100, 20, 120, 90), 0, 2, 512},
+        {kKindLine, kObjHidden, Px(100, 100, 120, 180), 0, 0, 256},
+        {kKindLine, 0, Px(130, 20, 130, 20), 0, 0, 512},  // no length
+        {kKindArrow, kObjArrowAtEnd, Px(140, 20, 160, 120), 0, 0, 256},
+        {kKindArrow, kObjArrowAtStart, Px(170, 20, 190, 120), 0x12, 0, 512},
+        {kKindArrow, kObjArrowAtStart | kObjArrowAtEnd, Px(200, 20, 200, 120), 0, 1, 512},
+        {kKindArrow, kObjArrowAtStart | kObjArrowAtEnd, Px(210, 120, 250, 20), 0x12, 2, 256},
+        {kKindArrow, 0, Px(260, 20, 280, 120), 0, 0, 256},
+        {kKindArrow, kObjArrowAtEnd, Px(290, 20, 290, 20), 0, 0, 256},
+    };
+    for (const LineCase& c : lines) {
+      const int16_t i = Shape(c.kind, c.kind == kKindLine ? LineObjectProc : ArrowObjectProc, {}, kRed, kBlue, c.width);
+      At(i)->geometry = c.ends;
+      At(i)->flags |= c.flags;
+      AttributesOf(i)->lineStyle = c.style;
+      AttributesOf(i)->shadowOn = c.shadow;
+      // The heads' fields, in whole points.
+      pwbytes::PutU16LE(At(i)->attributes + 16, 10);
+      pwbytes::PutU16LE(At(i)->attributes + 18, 5);
+      ComputeLineBounds(At(i));
+    }
+
+    ASSERT_NE(ResetPointListPool(), nullptr);
+    auto pooled = [&](uint16_t kind, ObjectProc proc, const std::vector<LPoint>& points) {
+      const int16_t i = Shape(kind, proc, {}, kGreen, kRed, 512);
+      const int32_t offset = NewPointList();
+      for (const LPoint& p : points) AddPointToList(p);
+      ClosePointList();
+      LinkPointListObject(list_, i, offset);
+      ComputePointListBounds(list_, i);
+      return i;
+    };
+    pooled(kKindChartPolyline, ChartPolylineObjectProc, {PxPt(20, 220), PxPt(60, 240), PxPt(30, 280), PxPt(70, 300)});
+    const int16_t wedge = pooled(kKindChartPolygon, ChartPolygonObjectProc, {PxPt(90, 220), PxPt(90, 300), PxPt(140, 260)});
+    AttributesOf(wedge)->shadowOn = 1;
+    const int16_t curve = pooled(kKindChartCurve, ChartCurveObjectProc, {PxPt(160, 220), PxPt(160, 230), PxPt(200, 240),
+                                                                        PxPt(200, 300), PxPt(160, 300), PxPt(160, 310)});
+    AttributesOf(curve)->shadowOn = 2;
+    const int16_t group = Shape(kKindChartPolygonGroup, ChartPolygonGroupObjectProc, {}, kBlue, kRed, 256);
+    AttributesOf(group)->shadowOn = 1;
+    const int32_t groupOffset = NewPolygonGroup();
+    for (const std::vector<LPoint>& polygon :
+         {std::vector<LPoint>{PxPt(220, 220), PxPt(220, 260), PxPt(250, 240)},
+          std::vector<LPoint>{PxPt(220, 270), PxPt(250, 300), PxPt(220, 300)}}) {
+      std::vector<char> block(kPointListHeaderSize + polygon.size() * kPointListPointSize);
+      pwbytes::PutU16LE(block.data(), uint16_t(polygon.size()));
+      for (size_t k = 0; k < polygon.size(); ++k) {
+        pwbytes::PutU32LE(block.data() + kPointListHeaderSize + 8 * k, uint32_t(polygon[k].v));
+        pwbytes::PutU32LE(block.data() + kPointListHeaderSize + 8 * k + 4, uint32_t(polygon[k].h));
+      }
+      ASSERT_EQ(AddPolygonToGroup(reinterpret_cast<PointList*>(block.data()), groupOffset), 0);
+    }
+    LinkPointListObject(list_, group, groupOffset);
+    ComputePointListBounds(list_, group);
+    ObjectListHeaderOf(list_)->pointPool = pwbytes::ToSlot(ReleasePointListPool());
+
+    TextStyle style{};
+    style.font = GetFontNumberForName(u"VexaSymbol");
+    style.size = 14;
+    style.color = kBlue;
+    style.styleWord8 = int16_t(u'B');
+    uint8_t first[32];
+    std::memcpy(first, &style, sizeof first);
+    style.textShadowOn = 1;
+    style.textShadowColor = kGreen;
+    style.textShadowDx = 2;
+    style.textShadowDy = 2;
+    uint8_t shadowed[32];
+    std::memcpy(shadowed, &style, sizeof shadowed);
+    // A series of one style throughout: its points need no chart to read their own from.
+    for (int16_t series = 0; series < 2; ++series) {
+      SymbolEntryList entries;
+      const uint8_t* style32 = series ? shadowed : first;
+      ASSERT_EQ(StartSymbolSeries(list_, style32, 7, series, 2, &entries), kStatusOK);
+      for (int16_t k = 0; k < 2; ++k) {
+        LPoint where = PxPt(40 + 40 * k, 330 + 40 * series);
+        ASSERT_EQ(AddSymbolEntry(list_, &entries, style32, 7, series, k,
+                                 [](void* context, LPoint* origin) {
+                                   *origin = *static_cast<LPoint*>(context);
+                                   return PWStatus(kStatusOK);
+                                 },
+                                 &where),
+                  kStatusOK);
+      }
+      ASSERT_EQ(FinishSymbolSeries(list_, &entries), kStatusOK);
+    }
+
+    // A symbol of its own: a built-in pictograph in place of the font's character.
+    style.textShadowOn = 0;
+    style.styleFlags = 0x4;
+    style.styleWord8 = 3;
+    const int16_t own = SetObjectKindAndProc(port_, list_, kKindSymbol, ObjectProcId(SymbolObjectProc));
+    std::memcpy(At(own)->attributes, &style, sizeof style);
+    At(own)->origin = PxPt(130, 370);
+    ComputeSymbolBounds(list_, own);
+    At(own)->geometry = At(own)->bounds;
+
+    const struct {
+      LRect bounds;
+      int w, h;
+    } pictures[] = {{Px(160, 330, 200, 390), 4, 2}, {Px(210, 330, 290, 350), 6, 6}, {Px(270, 370, 330, 430), 2, 2}};
+    for (const auto& c : pictures) {
+      std::vector<uint8_t> pixels(size_t(c.w) * c.h * 4);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+          uint8_t* p = pixels.data() + (size_t(y) * c.w + x) * 4;
+          p[0] = uint8_t(x * 40);
+          p[1] = uint8_t(y * 60);
+          p[2] = x < c.w / 2 ? 0xFF : 0;
+          p[3] = 0xFF;
+        }
+      const Rect frame{0, 0, int16_t(c.h), int16_t(c.w)};
+      Handle picture = PWML_RasterPicture(&frame, pixels.data(), size_t(c.w) * 4);
+      const int16_t i = Add(c.bounds, kKindImage, PictureObjectProc, nullptr, 3);
+      At(i)->data = pwbytes::ToSlot(picture);
+      At(i)->attributes[0] = At(i)->attributes[1] = 1;
+    }
+  }
   std::string WriteEPS() {
     PSContext context;
     PSOutputProc(kDriverOpen, port_, &context);
@@ -237,6 +379,24 @@ TEST_F(PathKindsFiles, WhereTheFormatsPartThePageIsWrittenByteForByteAsBefore) {
   Keep("path-kinds-edges.pdf", FileBytes());
   ExpectGolden("path-kinds-edges.pdf", FileBytes());
   SetObjectUndoServices(services);
+}
+
+TEST_F(PathKindsFiles, LinesChartShapesSymbolsAndPicturesAreWrittenByteForByteAsBefore) {
+  BuildLinesPage();
+  const std::string eps = WriteEPS();
+  for (const char* comment : {"Line", "Arrow", "Bezier", "Picture"})
+    EXPECT_NE(eps.find(comment), std::string::npos) << comment;
+  Keep("line-kinds.eps", QByteArray::fromStdString(eps));
+  ExpectGolden("line-kinds.eps", QByteArray::fromStdString(eps));
+
+  Begin(Rect{0, 0, 300, 400});
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  EXPECT_EQ(context_.status, 0);
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  EXPECT_FALSE(Render().isNull());
+  Keep("line-kinds.pdf", FileBytes());
+  ExpectGolden("line-kinds.pdf", FileBytes());
 }
 
 }  // namespace

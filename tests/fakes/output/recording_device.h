@@ -92,6 +92,22 @@ class RecordingDevice : public pwkinds::PageDevice {
   void Line(const std::string& text) { script_->lines.push_back(format_ + (": " + text)); }
   Script* script_;
   std::string format_;
+
+ public:
+  void Rule(LPoint from, LPoint to) override { Line("Rule " + At(from) + " " + At(to)); }
+  // As the PostScript device: parts apart in PostScript only.
+  bool WritesPartsApart() const override { return format_ == "ps"; }
+  void Picture(const char* comment, PicHandle picture, const ObjectRecord* r) override {
+    Line(std::string("Picture ") + comment + (picture ? "" : " none") + " at " + std::to_string(r->geometry.top) +
+         "," + std::to_string(r->geometry.left));
+  }
+  void Symbol(const char* comment, const ObjectRecord* r, uint16_t character, bool blended) override {
+    Line(std::string("Symbol ") + comment + " " + std::to_string(character) + " at " + At(r->origin) +
+         (blended ? " blended" : ""));
+  }
+  void PictographSymbol(const char* comment, const ObjectRecord*, const LRect& r) override {
+    Line(std::string("PictographSymbol ") + comment + " " + At({r.top, r.left}) + " " + At({r.bottom, r.right}));
+  }
 };
 
 }  // namespace pwfake

@@ -8,9 +8,11 @@
 #include "core/alerts.h"
 #include "core/font_list.h"
 #include "draw/metafile_bits.h"
+#include "objects/kinds/ps_element.h"
 #include "objects/track_data.h"
 #include "platform/gdi/gdi.h"
 #include "platform/metafile/metafile.h"
+#include "tests/fakes/output/transcript_sink.h"
 #include "tests/objects/kinds/picture_fixture.h"
 
 namespace {
@@ -308,6 +310,52 @@ TEST_F(EPSFObjects, TheBoundsMoveAndAreHitAndTheBoxStays) {
   EXPECT_GT(HitAt(i, pwtest::PxPt(60, 100)), 0);
   EXPECT_EQ(HitAt(i, pwtest::PxPt(20, 100)), 0);
   EXPECT_EQ(std::memcmp(&At(i)->geometry, &box, sizeof box), 0);
+}
+
+// The placing operator's element, as the output's writer reads it.
+class PlacingSink : public pwfake::TranscriptSink {
+ public:
+  int16_t PSOperatorProc(int16_t operation, PSElement* e) override {
+    TranscriptSink::PSOperatorProc(operation, e);
+    if (operation == kPSPlaceEPS) {
+      char line[200];
+      std::snprintf(line, sizeof line, "corners %d,%d %d,%d box %d,%d,%d,%d offset %d", e->point1.v, e->point1.h,
+                    e->point2.v, e->point2.h, e->bounds.top, e->bounds.left, e->bounds.bottom, e->bounds.right,
+                    e->epsOffset);
+      lines.push_back(line);
+      file = e->epsData;
+      hasRecord = e->objectRecord != nullptr;
+      std::memcpy(attributes, e->attributes, sizeof attributes);
+    }
+    return 1;
+  }
+  Handle file = nullptr;
+  bool hasRecord = false;
+  uint8_t attributes[32] = {};
+};
+
+// PostScript: the file placed from the bounds' corners on the page, its box in the file's own
+// points (the geometry at 72 / 96), the part after the preview; a shadow its attributes name is
+// no part of it.
+TEST_F(EPSFObjects, PostScriptPlacesTheFileInItsBoxAfterThePreview) {
+  const int16_t i = NewEPS(kSquare, TextHandle("PREVIEW"), kPreviewKindMetafile);
+  ASSERT_GE(i, 0);
+  ObjectAttributes* a = reinterpret_cast<ObjectAttributes*>(At(i)->attributes);
+  a->shadowOn = 1;
+  a->shadowPattern = 3;
+  a->lineColor = 9;
+  PlacingSink sink;
+  ASSERT_EQ(Send(i, kObjMsgPostScript), 1);
+  const std::string tail = "corners " + std::to_string(72 * 256) + "," + std::to_string(72 * 256) + " " +
+                           std::to_string(72 * 256 + Units(36)) + "," + std::to_string(72 * 256 + Units(72)) +
+                           " box " + std::to_string(Units(20) * 3 / 4) + "," + std::to_string(Units(10) * 3 / 4) +
+                           "," + std::to_string(Units(56) * 3 / 4) + "," + std::to_string(Units(82) * 3 / 4) +
+                           " offset 7";
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{"PSEmitComment EPS", "InitPSElement",
+                                                  "PSOperatorProc " + std::to_string(kPSPlaceEPS), tail}));
+  EXPECT_EQ(sink.file, pwbytes::FromSlot<char*>(At(i)->data));
+  EXPECT_TRUE(sink.hasRecord);
+  EXPECT_EQ(sink.attributes[3], 9) << "the element carries the object's attributes";
 }
 
 }  // namespace
