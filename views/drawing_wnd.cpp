@@ -1,4 +1,5 @@
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_item_host.h"
 
 #include "document/canvas_action.h"
 #include "document/pw_doc.h"
@@ -171,12 +172,14 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   // The window shows its own menus on a right button release; the view's must not follow.
   widget->setContextMenuPolicy(Qt::PreventContextMenu);
   InstallDropTarget();
+  ItemHostOfDrawingWnd(this);
   return TRUE;
 }
 
 BOOL CDrawingWnd::IsWindow() const { return m_hWnd && pwmessages::IsWindow(m_hWnd); }
 
 void CDrawingWnd::DestroyWindow() {
+  DetachItemHost(this);
   if (IsWindow()) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   widget_ = nullptr;
@@ -203,6 +206,7 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       return OnCreate();
     case WM_DESTROY:
+      DetachItemHost(this);
       DestroyCanvas();
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_PAINT:

@@ -290,6 +290,8 @@ class CDrawingWnd : public CWnd {
   virtual BOOL OnCommandId(UINT id);
 
   LRESULT CloneItem(CPWCntrItem* source);
+  // 39247: the item's cached picture on the current drawing surface, at the block's rectangle.
+  LRESULT DrawItem(CPWCntrItem* item, const uint32_t* block);
   int32_t ChartTypeOfRequestObject(const CDRS& request);
   void InstallDropTarget();
   void DrawDragFeedback(POINT corner);
