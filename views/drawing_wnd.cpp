@@ -1,5 +1,6 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_item_host.h"
+#include "views/drawing_wnd_chart_menu.h"
 
 #include "document/canvas_action.h"
 #include "document/pw_doc.h"
@@ -958,6 +959,15 @@ BOOL CDrawingWnd::OnCommandId(UINT id) {
       return TRUE;
     case kCmdChartNotes:
       OnChartNotes();
+      return TRUE;
+    case kCmdChartOptions:
+      OpenChartOptions(FALSE);
+      return TRUE;
+    case kCmdCurveFit:
+      OpenCurveFit();
+      return TRUE;
+    case kCmdEquationEditor:
+      // There is no equation editor on this system to bring forward or start.
       return TRUE;
     default:
       return FALSE;
