@@ -12,9 +12,14 @@
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
+#include "app/child_frame.h"
+#include "document/pw_doc.h"
+#include "grid/grid_ctl.h"
+#include "grid/win_data_bridge.h"
 #include "model/canvas.h"
 #include "model/chart_request_services.h"
 #include "model/window_record.h"
+#include "model/doc_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/mfc/property_sheet.h"
@@ -167,6 +172,43 @@ TEST_F(DrawingWndWindowLive, ThePageTakesASizeGivenInPageUnits) {
   prefs = GetPrefsHandle();
   pwbytes::PutU32LE(*prefs + 284, flag);
   (*prefs)[752] = char(units);
+}
+
+// The data sheet's selection against the least count of rows a type takes: the heading row
+// counts no row, but for the schedule chart (type 21), which reads its heading as data.
+TEST_F(DrawingWndWindowLive, AHeadingOnlySelectionCountsNoRowButForTheScheduleChart) {
+  ASSERT_TRUE(StartWithSample());
+  PWGridCtl* grid = child_->GetDataGrid();
+  ASSERT_NE(grid, nullptr);
+  auto* bridge = dynamic_cast<PWWinDataBridge*>(doc_->GetDataBridge());
+  ASSERT_NE(bridge, nullptr);
+  // Series in columns: the rows are counted.
+  const SheetEntry* sheet = GetCurrentSheet(doc_->GetDocRecord());
+  ASSERT_NE(sheet, nullptr);
+  const int16_t sheetId = sheet->sheetId;
+  ASSERT_NE(bridge->SetSeriesInColumns(sheetId, true), nullptr);
+  ASSERT_TRUE(bridge->GetSeriesInColumns());
+  CDrawingWnd* wnd = Wnd();
+  ASSERT_EQ(wnd->GetMinimumDataCount(2), 1);
+  ASSERT_EQ(wnd->GetMinimumDataCount(21), 1);
+  const struct {
+    const char* name;
+    int32_t left, top, right, bottom;
+    int type;
+    int32_t enough;
+  } rows[] = {
+      {"the heading row", 1, 0, 2, 0, 2, 0},
+      {"the heading row, schedule", 1, 0, 2, 0, 21, 1},
+      {"heading and one row", 1, 0, 2, 1, 2, 1},
+      {"past the used cells", 40, 400, 41, 401, 2, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    grid->ClearSelection();
+    grid->SelectRange(r.left, r.top, r.right, r.bottom, FALSE);
+    EXPECT_EQ(wnd->HasEnoughData(r.type), r.enough);
+  }
+  EXPECT_EQ(wnd->HasEnoughData(0), 0) << "no type, no minimum";
 }
 
 // No equation editor can be installed here: its Insert menu item stays grey.
