@@ -14,6 +14,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_cntr_item.h"
 #include "platform/bytes.h"
+#include "objects/object_undo.h"
 #include "model/current_graphics.h"
 #include "platform/ole/presentation.h"
 #include "platform/gdi/gdi_types.h"
@@ -403,6 +404,25 @@ namespace {
 
 using DrawingWndMessages = DrawingWndItems;
 
+// An object edit's undo record becomes an action of the document's history under the name of its
+// code; a handle that is no such record is not taken.
+TEST_F(DrawingWndMessages, AnEditsUndoRecordBecomesANamedActionOfTheDocument) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  Wnd()->GetCanvas()->SelectObjectIndex(0);
+  doc_->ClearUndoHistory();
+  ASSERT_FALSE(doc_->CanUndo());
+  // The engine offers the record of a move (code 9) to the port's window.
+  EXPECT_EQ(PrepareObjectUndo(Port(), 9), 1);
+  EXPECT_TRUE(doc_->CanUndo());
+  EXPECT_TRUE(doc_->GetUndoTipText(TRUE).contains(QStringLiteral("移動"))) << doc_->GetUndoTipText(TRUE).toStdString();
+  Handle plain = pwml_NewHandleClear(56);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_WINDOWCOMMAND2, WPARAM(Port()), LPARAM(plain)), 0);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_WINDOWCOMMAND2, WPARAM(Port()), 0), 0);
+  pwml_DisposeHandle(plain);
+}
+
 // The core finds a port's canvas through its window while it has one; activation, rendering and
 // the page size again are answered.
 TEST_F(DrawingWndMessages, TheWindowAnswersItsCanvasOnlyWhileItHasOne) {
@@ -413,6 +433,7 @@ TEST_F(DrawingWndMessages, TheWindowAnswersItsCanvasOnlyWhileItHasOne) {
   EXPECT_EQ(canvas, Wnd()->GetCanvas());
   EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_ACTIVATECANVAS, 0, 0), 1);
   EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_RENDERCANVAS, 0, 0), 1);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_CANVASPALETTE, 0, 0), 1);
   const SIZE page = Wnd()->GetPageSize();
   EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_WINDOWCOMMAND, 0, 0), 1);
   EXPECT_EQ(Wnd()->GetPageSize().cx, page.cx);
