@@ -117,8 +117,10 @@ LRESULT CDrawingWnd::OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDrawingWnd::DrawItem(CPWCntrItem* item, const uint32_t* block) {
   // block: the port, then the Toolbox rectangle of the item, each a 32-bit slot.
+  // Without a canvas the window answers nothing, as to every request.
+  if (!canvas_) return 0;
   GrafPtr port = block ? pwbytes::FromSlot<GrafPort>(block[0]) : nullptr;
-  if (!canvas_ || !port) return 1;
+  if (!port) return 1;
   PortDC portDC(port);
   pwgdiplus::Graphics* surface = gCurrentGraphics;
   if (!surface) return 0;

@@ -4,6 +4,8 @@
 // equation editor's command stays grey.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -135,6 +137,12 @@ TEST_F(DrawingWndWindowLive, TheTextEditBarShowsWhileATextIsTyped) {
   auto* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
   ASSERT_TRUE(editor && editor->isVisible());
   EXPECT_TRUE(TextEditBarShown());
+  if (const QString shot = qEnvironmentVariable("PW_TEXT_BAR_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    QTest::keyClick(editor, Qt::Key_A);
+    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
   // A resize of the editor leaves the bar as it is.
   pwmessages::SendMessage(Wnd()->m_hWnd, PWM_VIEWRULERTEXTMODE, 2, 0);
   EXPECT_TRUE(TextEditBarShown());
