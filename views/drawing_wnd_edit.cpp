@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/command_locks.h"
@@ -28,6 +31,7 @@
 #include "ui/library/chart_notes.h"
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"
+#include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -71,6 +75,27 @@ constexpr int32_t kPrefsRulerUnits = 752;
 
 WindowRecord* RecordOfCanvasPort(CPWCanvas* canvas) {
   return canvas && canvas->GetPort() ? WindowRecordOf(GetPortWindowRecord(canvas->GetPort())) : nullptr;
+}
+
+// The text edit bar floats in a window of its own, which may take the activation as it shows:
+// the text being typed gets the keyboard back, once, unless the user moved it meanwhile.
+void ShowTextEditBarKeepingFocus(CMainFrame* frame, bool show) {
+  CControlBar* bar = frame->GetTextEditBar();
+  QWidget* barWidget = bar ? bar->GetWidget() : nullptr;
+  const QPointer<QWidget> typing = QApplication::focusWidget();
+  if (barWidget) barWidget->setAttribute(Qt::WA_ShowWithoutActivating);
+  frame->ShowTextEditBar(show);
+  if (!show || !typing || !barWidget) return;
+  auto* guard = new QObject(typing);
+  const QPointer<QWidget> barWindow = barWidget->window();
+  QObject::connect(qApp, &QApplication::focusChanged, guard, [typing, barWindow, guard](QWidget*, QWidget* now) {
+    guard->deleteLater();
+    if (!typing || !typing->isVisible() || now == typing) return;
+    if (now && (!barWindow || now->window() != barWindow)) return;
+    typing->activateWindow();
+    typing->setFocus(Qt::OtherFocusReason);
+  });
+  QTimer::singleShot(250, guard, &QObject::deleteLater);
 }
 
 bool ChartHeader(CPWCanvas* canvas, uint8_t header[80]) { return canvas && canvas->GetCurrentChartHeader(header); }
@@ -359,7 +384,7 @@ bool CDrawingWnd::OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
     case PWM_VIEWRULERTEXTMODE:
       // 2 only tells that the editor was resized: the bar stays as it is.
       if (wParam != 2)
-        if (CMainFrame* frame = GetMainFrameWindow()) frame->ShowTextEditBar(wParam != 0);
+        if (CMainFrame* frame = GetMainFrameWindow()) ShowTextEditBarKeepingFocus(frame, wParam != 0);
       if (CPWView* view = GetParentView(); view && view->IsWindow())
         pwmessages::SendMessage(view->m_hWnd, message, wParam, lParam);
       *result = 1;

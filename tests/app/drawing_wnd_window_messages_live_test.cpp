@@ -4,6 +4,7 @@
 // equation editor's command stays grey.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -137,6 +138,8 @@ TEST_F(DrawingWndWindowLive, TheTextEditBarShowsWhileATextIsTyped) {
   auto* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
   ASSERT_TRUE(editor && editor->isVisible());
   EXPECT_TRUE(TextEditBarShown());
+  Pump();
+  EXPECT_TRUE(editor->hasFocus() || QApplication::focusWidget() == editor) << "the typing keeps the keyboard";
   if (const QString shot = qEnvironmentVariable("PW_TEXT_BAR_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     QTest::keyClick(editor, Qt::Key_A);
