@@ -77,6 +77,7 @@
 #include "ui/library/library_window.h"
 #include "views/canvas_action_steps.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_item_host.h"
 #include "document/data_action.h"
 #include "grid/data_action_steps.h"
 #include "app/canvas_text_edit_install.h"
@@ -263,6 +264,7 @@ void InstallProgramProcedures() {
   // Bitmaps and TIFF from the clipboard become pictures through the graphics importers.
   paste.importGraphicAsPicture = ImportGraphicAsPicture;
   SetClipboardPasteServices(&paste);
+  SetItemHostOfPort(DrawingWndItemHostOfPort);  // a page's OLE items draw and move in its window
   InstallDXTextFilter();     // delimited text files in and out of the data sheets
   InstallDXXL2TextFilter();  // workbooks through the Java converter
   InstallDXRangeDialogs();   // which part of a file an import takes, which range an export writes

@@ -4,6 +4,7 @@
 // depth (CDepthDlg), 3D view (C3DViewDialog), error bars (CDlgErrorBars), curve fit
 // (CDlgCurveFitting) and the chart options sheets. Until each lands it answers Cancel; a watcher
 // set by a test sees what was asked.
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +17,8 @@ struct ChartDialogCall {
   int32_t overlayType = 0;  // show values: the overlay's chart type, 0 without one
   int32_t chartId = 0;
   bool overlay = false;     // chart options: the overlay chart's
+  int32_t sheetKind = 0;    // chart options: the kind of the 3D options sheet
+  QString title = QString();  // chart options: the sheet's caption
 };
 
 // IDOK or IDCANCEL.

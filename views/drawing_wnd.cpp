@@ -1,4 +1,6 @@
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_item_host.h"
+#include "views/drawing_wnd_chart_menu.h"
 
 #include "document/canvas_action.h"
 #include "document/pw_doc.h"
@@ -171,12 +173,14 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   // The window shows its own menus on a right button release; the view's must not follow.
   widget->setContextMenuPolicy(Qt::PreventContextMenu);
   InstallDropTarget();
+  ItemHostOfDrawingWnd(this);
   return TRUE;
 }
 
 BOOL CDrawingWnd::IsWindow() const { return m_hWnd && pwmessages::IsWindow(m_hWnd); }
 
 void CDrawingWnd::DestroyWindow() {
+  DetachItemHost(this);
   if (IsWindow()) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   widget_ = nullptr;
@@ -203,6 +207,7 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       return OnCreate();
     case WM_DESTROY:
+      DetachItemHost(this);
       DestroyCanvas();
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_PAINT:
@@ -954,6 +959,15 @@ BOOL CDrawingWnd::OnCommandId(UINT id) {
       return TRUE;
     case kCmdChartNotes:
       OnChartNotes();
+      return TRUE;
+    case kCmdChartOptions:
+      OpenChartOptions(FALSE);
+      return TRUE;
+    case kCmdCurveFit:
+      OpenCurveFit();
+      return TRUE;
+    case kCmdEquationEditor:
+      // There is no equation editor on this system to bring forward or start.
       return TRUE;
     default:
       return FALSE;

@@ -57,6 +57,8 @@ inline constexpr UINT kCmdSelectAll = 57642;
 inline constexpr UINT kCmdChartNotes = 32947;
 inline constexpr UINT kCmdPasteAsPicture = 32999;
 inline constexpr UINT kCmdDuplicateItem = 32893;
+inline constexpr UINT kCmdCurveFit = 32996;
+inline constexpr UINT kCmdEquationEditor = 32933;
 
 // A size in display units.
 struct DrawingWndUnitsSize {
@@ -251,9 +253,12 @@ class CDrawingWnd : public CWnd {
   SIZE DeviceSizeToLogical(SIZE size) const;
   int GetDragFeedbackDraws() const { return dragFeedbackDraws_; }
   BOOL dragStartedHere_ = FALSE;  // the active item's drag began in this window
-  // 39255, 39256, 39257, 39259 and 33326: the canvas, activation, rendering, the page size again
-  // and the tool; false for another message.
+  // 39255, 39256, 39257, 39258, 39259, 35809 and 33326: the canvas, activation, rendering, the
+  // text editing's start and end, the page size, the palette and the tool; false for another
+  // message.
   bool OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // 39259 with a size: the page takes the width and height given in page units.
+  void ApplyPageSizeInPageUnits(const int32_t* size);
   // 39254: the edit dialog of a chart element, by the request's kind 1-10; 1 when confirmed.
   LRESULT OnElementEditRequest(WPARAM kind, CDRS* request);
   // 39244-39252: the core's requests about the page's OLE items (wParam the item id).
@@ -290,6 +295,8 @@ class CDrawingWnd : public CWnd {
   virtual BOOL OnCommandId(UINT id);
 
   LRESULT CloneItem(CPWCntrItem* source);
+  // 39247: the item's cached picture on the current drawing surface, at the block's rectangle.
+  LRESULT DrawItem(CPWCntrItem* item, const uint32_t* block);
   int32_t ChartTypeOfRequestObject(const CDRS& request);
   void InstallDropTarget();
   void DrawDragFeedback(POINT corner);

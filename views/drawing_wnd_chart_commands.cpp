@@ -51,6 +51,8 @@ int32_t CDrawingWnd::OpenChartOptions(BOOL overlay) {
   call.chartType = type;
   call.chartId = chartId;
   call.overlay = overlay != 0;
+  call.sheetKind = choice.kind;
+  call.title = title;
   return RunChartDialog_seam(call) == IDOK ? 1 : 0;
 }
 

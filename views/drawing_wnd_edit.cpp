@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/command_locks.h"
@@ -15,6 +18,10 @@
 #include "chart/chart_objects.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
+#include "model/window_record.h"
+#include "core/core_vars.h"
+#include "core/port_links.h"
+#include "draw/page_coords.h"
 #include "draw/clipboard_formats.h"
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"
@@ -24,6 +31,7 @@
 #include "ui/library/chart_notes.h"
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"
+#include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -61,6 +69,34 @@ constexpr std::pair<int32_t, uint32_t> kAxisCommands[] = {
     {11, 33044}, {16, 33045}, {18, 33046}, {19, 33047}, {24, 33037}, {22, 33037}, {25, 33038},
     {27, 33039}, {28, 33040}, {29, 33041}, {23, 33041}, {26, 33042},
 };
+
+constexpr int32_t kPrefsUnitsFromRuler = 284;  // 32-bit: windows take the ruler block's units
+constexpr int32_t kPrefsRulerUnits = 752;
+
+WindowRecord* RecordOfCanvasPort(CPWCanvas* canvas) {
+  return canvas && canvas->GetPort() ? WindowRecordOf(GetPortWindowRecord(canvas->GetPort())) : nullptr;
+}
+
+// The text edit bar floats in a window of its own, which may take the activation as it shows:
+// the text being typed gets the keyboard back, once, unless the user moved it meanwhile.
+void ShowTextEditBarKeepingFocus(CMainFrame* frame, bool show) {
+  CControlBar* bar = frame->GetTextEditBar();
+  QWidget* barWidget = bar ? bar->GetWidget() : nullptr;
+  const QPointer<QWidget> typing = QApplication::focusWidget();
+  if (barWidget) barWidget->setAttribute(Qt::WA_ShowWithoutActivating);
+  frame->ShowTextEditBar(show);
+  if (!show || !typing || !barWidget) return;
+  auto* guard = new QObject(typing);
+  const QPointer<QWidget> barWindow = barWidget->window();
+  QObject::connect(qApp, &QApplication::focusChanged, guard, [typing, barWindow, guard](QWidget*, QWidget* now) {
+    guard->deleteLater();
+    if (!typing || !typing->isVisible() || now == typing) return;
+    if (now && (!barWindow || now->window() != barWindow)) return;
+    typing->activateWindow();
+    typing->setFocus(Qt::OtherFocusReason);
+  });
+  QTimer::singleShot(250, guard, &QObject::deleteLater);
+}
 
 bool ChartHeader(CPWCanvas* canvas, uint8_t header[80]) { return canvas && canvas->GetCurrentChartHeader(header); }
 
@@ -277,6 +313,29 @@ BOOL CDrawingWnd::CanPaste() {
 
 // ---- the window's own private messages ----
 
+void CDrawingWnd::ApplyPageSizeInPageUnits(const int32_t* size) {
+  GrafPtr port = canvas_->GetPort();
+  const int32_t pixels[2] = {LToPix(port, size[0]), LToPix(port, size[1])};
+  if (Handle prefs = GetPrefsHandle();
+      prefs && *prefs && pwml_GetHandleSize(prefs) > kPrefsRulerUnits &&
+      pwbytes::GetU32LE(*prefs + kPrefsUnitsFromRuler) != 0) {
+    const uint8_t units = uint8_t((*prefs)[kPrefsRulerUnits]);
+    if (WindowRecord* w = RecordOfCanvasPort(canvas_)) w->displayUnit = units;
+    SetUnits(units, TRUE);
+  }
+  // Inches, whatever the window shows: its units byte is 0 while the canvas converts.
+  double inchesH = 0, inchesV = 0;
+  WindowRecord* w = RecordOfCanvasPort(canvas_);
+  const uint8_t shown = w ? w->displayUnit : 0;
+  if (w) w->displayUnit = kUnitsInches;
+  canvas_->WindowPointToUnits(Point{int16_t(pixels[1]), int16_t(pixels[0])}, &inchesH, &inchesV);
+  if ((w = RecordOfCanvasPort(canvas_))) w->displayUnit = shown;
+  const auto width = int32_t(std::lround(inchesH * 1000.0));
+  const auto height = int32_t(std::lround(inchesV * 1000.0));
+  if (CPWView* view = GetParentView()) view->ScrollToCanvasTop();
+  SetPageSize(width, height, FALSE);
+}
+
 bool CDrawingWnd::OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {
     case PWM_GETCANVAS: {
@@ -312,8 +371,26 @@ bool CDrawingWnd::OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
       *result = 1;
       return true;
     case PWM_WINDOWCOMMAND:
-      // The page size of the window again: what the core's page setup asks after a change.
-      if (IsCanvasValid(canvas_) && lParam == 0) SetPageSize(pageSize_.cx, pageSize_.cy, FALSE);
+      // Without a size, the page size of the window again: what the core's page setup asks after
+      // a change.
+      if (IsCanvasValid(canvas_)) {
+        if (lParam == 0)
+          SetPageSize(pageSize_.cx, pageSize_.cy, FALSE);
+        else
+          ApplyPageSizeInPageUnits(reinterpret_cast<const int32_t*>(lParam));
+      }
+      *result = 1;
+      return true;
+    case PWM_VIEWRULERTEXTMODE:
+      // 2 only tells that the editor was resized: the bar stays as it is.
+      if (wParam != 2)
+        if (CMainFrame* frame = GetMainFrameWindow()) ShowTextEditBarKeepingFocus(frame, wParam != 0);
+      if (CPWView* view = GetParentView(); view && view->IsWindow())
+        pwmessages::SendMessage(view->m_hWnd, message, wParam, lParam);
+      *result = 1;
+      return true;
+    case PWM_CANVASPALETTE:
+      if (canvas_ && canvas_->GetDrawMode() != 1) RealizeCanvasPalette(TRUE);
       *result = 1;
       return true;
     case PWM_NOTIFYWINDOW:

@@ -9,6 +9,8 @@
 #include "document/pw_cntr_item.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
+#include "model/current_graphics.h"
+#include "output/port_dc.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/globalmem/globalmem.h"
@@ -16,6 +18,7 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/win32/muldiv.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_item_host.h"
 
 namespace {
 
@@ -54,10 +57,10 @@ CPWCntrItem* FindItemById(CPWDoc* doc, int16_t id) {
 }
 
 LRESULT CDrawingWnd::OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam) {
-  // Without a canvas the window answers nothing, the draw request included.
   CPWDoc* doc = document_;
-  if (!canvas_) return 0;
-  if (!doc) return message == kItemDraw ? 1 : 0;
+  if (message == kItemDraw) return DrawItem(FindItemById(doc, int16_t(wParam)), reinterpret_cast<const uint32_t*>(lParam));
+  // Without a canvas the window answers nothing.
+  if (!canvas_ || !doc) return 0;
   if (message == kItemLoad) return LoadItem(reinterpret_cast<const CanvasPasteRequest*>(lParam));
   if (message == kItemEndSave) {
     CPWCntrItem* item = FindItemById(doc, int16_t(wParam));
@@ -66,7 +69,7 @@ LRESULT CDrawingWnd::OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   CPWCntrItem* item = FindItemById(doc, int16_t(wParam));
-  if (!item) return message == kItemDraw ? 1 : 0;
+  if (!item) return 0;
   switch (message) {
     case kItemResize: {
       auto* size = reinterpret_cast<int32_t*>(lParam);
@@ -96,10 +99,6 @@ LRESULT CDrawingWnd::OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam) {
       item->GetRecord(reinterpret_cast<uint8_t*>(lParam));
       return 1;
     }
-    case kItemDraw:
-      // The surface's device context cannot be taken from the GDI+ stand-in, which is the
-      // request's own failure.
-      return 0;
     case kItemDelete:
       if (item == activeItem_) SelectItem(nullptr, FALSE);
       doc->RemoveItem(item);
@@ -114,6 +113,30 @@ LRESULT CDrawingWnd::OnItemRequest(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return 0;
   }
+}
+
+LRESULT CDrawingWnd::DrawItem(CPWCntrItem* item, const uint32_t* block) {
+  // block: the port, then the Toolbox rectangle of the item, each a 32-bit slot.
+  // Without a canvas the window answers nothing, as to every request.
+  if (!canvas_) return 0;
+  GrafPtr port = block ? pwbytes::FromSlot<GrafPort>(block[0]) : nullptr;
+  if (!port) return 1;
+  PortDC portDC(port);
+  pwgdiplus::Graphics* surface = gCurrentGraphics;
+  if (!surface) return 0;
+  HDC dc = surface->GetHDC();
+  if (!dc) return 0;
+  const pwgdiplus::GraphicsState state = surface->Save();
+  // Drawn only by the window whose page holds the item: the page may show in several.
+  const Rect* rect = pwbytes::FromSlot<Rect>(block[1]);
+  if (item && rect && item->hostWnd && item->hostWnd->GetItemHostHwnd() == m_hWnd) {
+    const RECT area{rect->left, rect->top, rect->right, rect->bottom};
+    item->SetItemRect(area);
+    item->Draw(dc, area);
+  }
+  surface->ReleaseHDC(dc);
+  surface->Restore(state);
+  return 1;
 }
 
 LRESULT CDrawingWnd::CloneItem(CPWCntrItem* source) {
@@ -134,6 +157,7 @@ LRESULT CDrawingWnd::CloneItem(CPWCntrItem* source) {
     made->objInfo.itemId = id;
     made->objInfo.item = made->LiveId();
     made->linkState.window = m_hWnd;
+    made->BindToHostWindow(ItemHostOfDrawingWnd(this));
     doc->AddItem(made);
     return id;
   } catch (const CException&) {
@@ -166,6 +190,7 @@ LRESULT CDrawingWnd::LoadItem(const CanvasPasteRequest* request) {
     const auto id = int16_t(made->GetItemNumber());
     if (id == 0) AfxThrowMemoryException();
     made->objInfo.itemId = id;
+    made->BindToHostWindow(ItemHostOfDrawingWnd(this));
     doc->AddItem(made);
     return id;
   } catch (const CException&) {

@@ -528,6 +528,11 @@ class Graphics {
   Status DrawLines(const Pen* pen, const PointF* points, int count);
   Status DrawImage(const QImage& image, float x, float y, float w, float h);
   Status Flush();
+  // A device context over the graphics' pixels for drawing with device calls, up to ReleaseHDC:
+  // the graphics draws nothing meanwhile, and the pixels drawn are its own afterwards. Null when
+  // one is already taken or none can be made.
+  HDC GetHDC();
+  void ReleaseHDC(HDC dc);
 
   // Text (platform/gdiplus/text.h): the string's box is its advance by the font's line height;
   // the origin is the box's top-left. length -1: up to the terminating zero.
@@ -558,6 +563,9 @@ class Graphics {
   HDC dc_ = 0;
   HDC recording_ = 0;  // a recording context drawn on by calls
   HDC printer_ = 0;    // a printer's context: its texts are kept as text too
+  HDC source_ = 0;     // the context over image_ that the graphics was made on
+  HDC lent_ = 0;       // the context GetHDC handed out
+  bool lentOwn_ = false;  // lent_ was made for it and is deleted at its release
   bool keepPrinted_ = true;
   Status RecordFill(const Brush* brush, const QPainterPath& shape);
   QPainter painter_;

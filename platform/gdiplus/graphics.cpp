@@ -34,6 +34,7 @@ Graphics::Graphics(QImage* image) : image_(image) {
 Graphics::Graphics(HDC dc) {
   if (QImage* img = pwgdi::ImageOfDC(dc)) {
     image_ = img;
+    source_ = dc;
     if (pwgdi::DC* d = pwgdi::DCOf(dc); d && d->printer) printer_ = dc;
     TakeContextClip(pwgdi::DCOf(dc));
     Begin();
@@ -71,6 +72,11 @@ void Graphics::TakeContextClip(pwgdi::DC* d) {
 
 Graphics::~Graphics() {
   if (painter_.isActive()) painter_.end();
+  if (lent_) {
+    // What was drawn through the lent context is the context's already.
+    if (lentOwn_) DeleteDC(lent_);
+    return;
+  }
   Flush();
 }
 
@@ -93,7 +99,7 @@ void Graphics::ApplyState() {
 }
 
 Status Graphics::Flush() {
-  if (recording_) return last_ = Ok;
+  if (recording_ || lent_) return last_ = Ok;
   if (!dc_) return last_ = image_ ? Ok : WrongState;
   pwgdi::DC* d = pwgdi::DCOf(dc_);
   pwgdi::PixelView v;
@@ -104,6 +110,38 @@ Status Graphics::Flush() {
   CopyIn(own_, v);
   if (active) Begin();
   return last_ = Ok;
+}
+
+HDC Graphics::GetHDC() {
+  if (lent_) return 0;
+  if (recording_) return lent_ = recording_;
+  if (!image_) return 0;
+  if (dc_ && Flush() != Ok) return 0;
+  HDC dc = dc_ ? dc_ : source_;
+  if (!dc) {
+    dc = pwgdi::CreateImageDC(image_);
+    if (!dc) return 0;
+    lentOwn_ = true;
+  }
+  if (painter_.isActive()) painter_.end();
+  return lent_ = dc;
+}
+
+void Graphics::ReleaseHDC(HDC dc) {
+  if (!lent_ || dc != lent_) return;
+  lent_ = 0;
+  if (recording_) return;
+  if (lentOwn_) {
+    DeleteDC(dc);
+    lentOwn_ = false;
+  }
+  if (dc_) {
+    pwgdi::PixelView v;
+    if (pwgdi::DC* d = pwgdi::DCOf(dc_); d && pwgdi::Surface(d, &v) && v.width == own_.width() &&
+                                         v.height == own_.height())
+      CopyOut(v, &own_);
+  }
+  Begin();
 }
 
 Status Graphics::SetSmoothingMode(SmoothingMode mode) {

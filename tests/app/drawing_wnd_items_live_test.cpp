@@ -14,6 +14,10 @@
 #include "core/pwmessages.h"
 #include "document/pw_cntr_item.h"
 #include "platform/bytes.h"
+#include "objects/object_undo.h"
+#include "model/current_graphics.h"
+#include "platform/ole/presentation.h"
+#include "platform/gdi/gdi_types.h"
 #include "platform/globalmem/globalmem.h"
 #include "platform/storage/compound_file.h"
 #include "tests/app/live_page_fixture.h"
@@ -93,6 +97,73 @@ TEST_F(DrawingWndItems, RecordMoveAndResizeOfAnItemFoundByItsId) {
   EXPECT_EQ(Send(kDelete, WPARAM(id), nullptr), 1);
   EXPECT_EQ(ItemCount(), before - 1);
   EXPECT_EQ(FindItemById(doc_, id), nullptr);
+}
+
+// The draw request puts the item's cached picture on the current drawing surface, only from the
+// window whose page holds the item; without a surface it answers 0.
+TEST_F(DrawingWndItems, DrawPaintsTheCachedPictureOnlyFromTheItemsOwnWindow) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CPWCntrItem* item = AddItem();
+  ASSERT_NE(item, nullptr);
+  // A blue picture of 2 x 2 pixels as the item's cached presentation.
+  QByteArray dib(40 + 16, '\0');
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+  header->biSize = 40;
+  header->biWidth = 2;
+  header->biHeight = 2;
+  header->biPlanes = 1;
+  header->biBitCount = 32;
+  for (int i = 0; i < 4; ++i) pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(dib.data()) + 40 + 4 * i, 0x0000FF);
+  pwole::Presentation picture;
+  picture.format = pwole::kCfDib;
+  picture.width = picture.height = 53;
+  picture.data = dib;
+  item->Storage().CreateStream(QString::fromUtf16(pwole::kPresentationStreamName)) = pwole::WritePresentation(picture);
+  item->AttachToPortWindow(Port());
+  ASSERT_NE(item->hostWnd, nullptr);
+  EXPECT_EQ(item->hostWnd->GetItemHostHwnd(), Wnd()->m_hWnd);
+
+  auto* rect = reinterpret_cast<Rect*>(pwml_NewPtrClear(sizeof(Rect)));
+  ASSERT_NE(rect, nullptr);
+  *rect = Rect{10, 20, 30, 50};
+  const uint32_t block[2] = {pwbytes::ToSlot(Port()), pwbytes::ToSlot(rect)};
+  const int16_t id = item->objInfo.itemId;
+  auto drawOnto = [&](QImage* image, int16_t which) {
+    image->fill(Qt::white);
+    pwgdiplus::Graphics surface(image);
+    PushCurrentGraphics(&surface);
+    const LRESULT answer = Send(kDraw, WPARAM(which), block);
+    PopCurrentGraphics();
+    return answer;
+  };
+  auto blue = [](const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0x0000FF; };
+
+  QImage image(64, 64, QImage::Format_ARGB32);
+  EXPECT_EQ(drawOnto(&image, id), 1);
+  EXPECT_TRUE(blue(image, 20, 10));
+  EXPECT_TRUE(blue(image, 49, 29));
+  EXPECT_FALSE(blue(image, 50, 30));
+  EXPECT_FALSE(blue(image, 19, 10));
+  EXPECT_EQ(item->GetPositionRect().left, 20);
+  EXPECT_EQ(item->GetPositionRect().bottom, 30);
+
+  // The page of another window holds it: nothing drawn, answered all the same.
+  struct Elsewhere : PWItemHostWindow {
+    HWND GetItemHostHwnd() override { return HWND(0x7FFF0001); }
+    double GetZoomFactor() override { return 1; }
+    void SetActiveItem(CPWCntrItem*) override {}
+    void ItemMoved(CPWCntrItem*) override {}
+  } elsewhere;
+  PWItemHostWindow* own = item->hostWnd;
+  item->BindToHostWindow(&elsewhere);
+  EXPECT_EQ(drawOnto(&image, id), 1);
+  EXPECT_FALSE(blue(image, 30, 20));
+  item->BindToHostWindow(own);
+  EXPECT_EQ(drawOnto(&image, int16_t(id + 100)), 1) << "an unknown id";
+  EXPECT_FALSE(blue(image, 30, 20));
+  EXPECT_EQ(Send(kDraw, WPARAM(id), block), 0) << "no surface to draw on";
+  pwml_DisposePtr(reinterpret_cast<Ptr>(rect));
 }
 
 TEST_F(DrawingWndItems, CloneSaveAndLoadKeepTheStoredBytes) {
@@ -333,6 +404,25 @@ namespace {
 
 using DrawingWndMessages = DrawingWndItems;
 
+// An object edit's undo record becomes an action of the document's history under the name of its
+// code; a handle that is no such record is not taken.
+TEST_F(DrawingWndMessages, AnEditsUndoRecordBecomesANamedActionOfTheDocument) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  Wnd()->GetCanvas()->SelectObjectIndex(0);
+  doc_->ClearUndoHistory();
+  ASSERT_FALSE(doc_->CanUndo());
+  // The engine offers the record of a move (code 9) to the port's window.
+  EXPECT_EQ(PrepareObjectUndo(Port(), 9), 1);
+  EXPECT_TRUE(doc_->CanUndo());
+  EXPECT_TRUE(doc_->GetUndoTipText(TRUE).contains(QStringLiteral("移動"))) << doc_->GetUndoTipText(TRUE).toStdString();
+  Handle plain = pwml_NewHandleClear(56);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_WINDOWCOMMAND2, WPARAM(Port()), LPARAM(plain)), 0);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_WINDOWCOMMAND2, WPARAM(Port()), 0), 0);
+  pwml_DisposeHandle(plain);
+}
+
 // The core finds a port's canvas through its window while it has one; activation, rendering and
 // the page size again are answered.
 TEST_F(DrawingWndMessages, TheWindowAnswersItsCanvasOnlyWhileItHasOne) {
@@ -343,6 +433,7 @@ TEST_F(DrawingWndMessages, TheWindowAnswersItsCanvasOnlyWhileItHasOne) {
   EXPECT_EQ(canvas, Wnd()->GetCanvas());
   EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_ACTIVATECANVAS, 0, 0), 1);
   EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_RENDERCANVAS, 0, 0), 1);
+  EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_CANVASPALETTE, 0, 0), 1);
   const SIZE page = Wnd()->GetPageSize();
   EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_WINDOWCOMMAND, 0, 0), 1);
   EXPECT_EQ(Wnd()->GetPageSize().cx, page.cx);

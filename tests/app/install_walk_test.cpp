@@ -27,6 +27,7 @@
 #include "core/object_services_seam.h"
 #include "document/canvas_action.h"
 #include "document/data_action.h"
+#include "document/pw_cntr_item.h"
 #include "document/undo_mgr.h"
 #include "data/data_mgr.h"
 #include "draw/clipboard_paste_seam.h"
@@ -147,6 +148,8 @@ const Installable kInstallables[] = {
      Owner::kLanded, "objects: the pasted objects' placing"},
     {"SetClipboardPasteServices(import)", [] { return GetClipboardPasteServices().importGraphicAsPicture != nullptr; },
      Owner::kLanded, "output: the clipboard's bitmaps and TIFF as pictures"},
+    {"SetItemHostOfPort", [] { return Replaced<ItemHostOfPortProc>(SetItemHostOfPort) != nullptr; }, Owner::kLanded,
+     "views: the drawing window that hosts a page's OLE items"},
     {"SetDXFilterMaker(text)", [] { return MakeDXFilter(DXFilterClass::kText) != nullptr; }, Owner::kLanded,
      "exchange: the delimited text filter"},
     // Asked without making a filter, which would start the Java VM.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <bitset>
+#include <memory>
 #include <set>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -343,6 +344,43 @@ TEST(GdiplusGraphics, DrawsOnADeviceContextsBitmap) {
   EXPECT_EQ(c.At(1, 1), 0xFFFFFFu);
   Graphics none(HDC(0));
   EXPECT_EQ(none.GetLastStatus(), WrongState);
+}
+
+// A context taken from the graphics draws on its pixels: what the graphics drew before is under
+// it, what it draws after lands over it, and a second context is refused while one is out.
+TEST(GdiplusGraphics, ALentContextDrawsOnTheGraphicsPixels) {
+  enum class Over { kImage, kImageContext, kBitmapContext };
+  for (Over over : {Over::kImage, Over::kImageContext, Over::kBitmapContext}) {
+    SCOPED_TRACE(int(over));
+    gditest::Canvas canvas(8, 8);
+    QImage image = White(8, 8);
+    HDC imageDC = over == Over::kImageContext ? pwgdi::CreateImageDC(&image) : 0;
+    auto pixel = [&](int x, int y) { return over == Over::kBitmapContext ? canvas.At(x, y) : At(image, x, y); };
+    {
+      std::unique_ptr<Graphics> g(over == Over::kImage           ? new Graphics(&image)
+                                  : over == Over::kImageContext ? new Graphics(imageDC)
+                                                                : new Graphics(canvas.dc));
+      SolidBrush red(Color(255, 0, 0)), green(Color(0, 255, 0));
+      g->FillRectangle(&red, 0, 0, 4, 8);
+      HDC dc = g->GetHDC();
+      ASSERT_NE(dc, 0u);
+      EXPECT_EQ(g->GetHDC(), 0u) << "one at a time";
+      HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+      const RECT r{2, 0, 6, 4};
+      FillRect(dc, &r, blue);
+      DeleteObject(blue);
+      g->ReleaseHDC(dc);
+      g->FillRectangle(&green, 5, 0, 3, 2);
+    }
+    EXPECT_EQ(pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(pixel(3, 3), 0x0000FFu);
+    EXPECT_EQ(pixel(4, 3), 0x0000FFu);
+    EXPECT_EQ(pixel(5, 1), 0x00FF00u);
+    EXPECT_EQ(pixel(5, 3), 0x0000FFu);
+    EXPECT_EQ(pixel(3, 6), 0xFF0000u);
+    EXPECT_EQ(pixel(6, 6), 0xFFFFFFu);
+    if (imageDC) DeleteDC(imageDC);
+  }
 }
 
 // A graphics made on a context keeps inside the context's clip region (a paint's update area is

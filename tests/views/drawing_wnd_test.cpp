@@ -33,6 +33,7 @@
 #include "tests/fakes/core/fake_ports.h"
 #include "toolbox/pwml.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_item_host.h"
 #include "views/mem_dc.h"
 #include "views/pw_view.h"
 #include "tests/views/view_fixture.h"
@@ -622,6 +623,29 @@ TEST(MemDCTest, DrawsOffscreenAndCopiesItsAreaBackOnce) {
   EXPECT_EQ(target.m_hDC, dc);
   DeleteObject(red);
   DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+// An item keeps its host after the window goes: the host then names no window, and the port
+// finds no host.
+TEST_F(DrawingWndTest, AnItemHostOutlivesItsWindowAndThenNamesNone) {
+  CDrawingWnd* wnd = Make();
+  GrafPtr port = wnd->GetCanvas()->GetPort();
+  PWItemHostWindow* host = DrawingWndItemHostOfPort(port);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host, ItemHostOfDrawingWnd(wnd)) << "one host per window";
+  EXPECT_EQ(host->GetItemHostHwnd(), wnd->m_hWnd);
+  EXPECT_DOUBLE_EQ(host->GetZoomFactor(), wnd->GetZoom());
+  EXPECT_EQ(DrawingWndItemHostOfPort(nullptr), nullptr);
+  wnd->DestroyWindow();
+  EXPECT_EQ(host->GetItemHostHwnd(), 0u);
+  EXPECT_DOUBLE_EQ(host->GetZoomFactor(), 1.0);
+  host->SetActiveItem(nullptr);
+  host->ItemMoved(nullptr);
+  EXPECT_EQ(ItemHostOfDrawingWnd(wnd), nullptr);
 }
 
 }  // namespace
