@@ -33,6 +33,7 @@
 #include "core/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "views/drawing_wnd_item_host.h"
 #include "views/print_strategies.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "platform/bytes.h"
@@ -974,6 +975,8 @@ BOOL CPWView::IsBackgroundMode() {
 }
 
 BOOL CPWView::IsCurrentCanvasWndValid() { return IsBackgroundMode(); }
+
+PWItemHostWindow* CPWView::GetCurrentItemHost() { return ItemHostOfDrawingWnd(GetCurrentCanvasWnd()); }
 
 CDrawingWnd* CPWView::GetCurrentCanvasWnd(BOOL listOnly) {
   if (!listOnly && IsBackgroundMode()) return background_;
