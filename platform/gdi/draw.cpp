@@ -660,6 +660,8 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const INT* counts, int polys) {
     std::memcpy(data.data() + size_t(polys) * 4, pts, size_t(total) * sizeof(POINT));
     Record(dc, GdiCall::PolyPolygon, {polys, total}, data.data(), data.size());
   }
+  // A recording context has no pixels: only an open path takes the figures.
+  if (dc->type == DC::Type::Recording && !dc->pathOpen) return TRUE;
   auto list = DevicePolygons(dc, pts, counts, polys);
   if (dc->pathOpen) {
     for (auto& p : list) AddPathFigure(dc, p, true);

@@ -167,6 +167,14 @@ class EmfRecorder : public pwgdi::DCRecorder {
 };
 
 uint32_t EmfRecorder::StockIndex(HGDIOBJ h) const {
+  // A pen or brush the program made is none of the stock objects: every call of a chart's markers
+  // and lines would otherwise walk the whole stock list.
+  const pwregistry::Kind kind = pwregistry::KindOf(h);
+  if (kind == pwregistry::Kind::Pen || kind == pwregistry::Kind::Brush) {
+    const pwgdi::GdiObject* o = kind == pwregistry::Kind::Pen ? static_cast<const pwgdi::GdiObject*>(pwgdi::PenOf(h))
+                                                              : pwgdi::BrushOf(h);
+    if (!o || !o->stock) return 0;
+  }
   for (int i = 0; i < 20; ++i)
     if (i != 9 && GetStockObject(i) == h) return kStockObjectFlag | uint32_t(i);
   return 0;
