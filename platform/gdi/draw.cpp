@@ -397,9 +397,11 @@ BOOL DrawArcKind(HDC h, Box kind, GdiCall call, int l, int t, int r, int b, int 
 
 std::vector<QPolygonF> DevicePolygons(DC* dc, const POINT* pts, const INT* counts, int polys) {
   std::vector<QPolygonF> out;
+  out.reserve(size_t(std::max(polys, 0)));
   const POINT* p = pts;
   for (int i = 0; i < polys; ++i) {
     QPolygonF poly;
+    poly.reserve(counts[i]);
     for (int k = 0; k < counts[i]; ++k) poly << QPointF(ToDevice(dc, p[k].x, p[k].y));
     p += counts[i];
     out.push_back(poly);

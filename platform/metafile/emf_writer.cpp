@@ -51,9 +51,18 @@ void EmfWriter::End(Rec& r) {
 }
 
 void EmfWriter::Simple(uint32_t type, std::initializer_list<int32_t> params) {
-  Rec r = Begin(type);
-  for (int32_t p : params) r.I32(p);
-  End(r);
+  // The whole record in one step: type, size, then the parameters, all 32-bit.
+  const size_t at = body_.size();
+  const size_t size = 8 + 4 * params.size();
+  body_.resize(at + size);
+  uint8_t* out = body_.data() + at;
+  pwbytes::PutU32LE(out, type);
+  pwbytes::PutU32LE(out + 4, uint32_t(size));
+  for (int32_t p : params) {
+    out += 4;
+    pwbytes::PutU32LE(out + 4, uint32_t(p));
+  }
+  ++records_;
 }
 
 void EmfWriter::AddBounds(const QRect& rect) {
