@@ -119,7 +119,9 @@ namespace {
 class EmfRecorder : public pwgdi::DCRecorder {
  public:
   EmfRecorder(HDC reference, const RECT* frame, std::u16string description, QString fileName)
-      : description_(std::move(description)), fileName_(std::move(fileName)) {
+      : w_(EmfWriter::HeaderBytes(description.size())),  // before description_ takes it
+        description_(std::move(description)),
+        fileName_(std::move(fileName)) {
     if (frame) {
       frame_ = *frame;
       hasFrame_ = true;

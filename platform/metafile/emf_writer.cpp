@@ -87,8 +87,8 @@ std::vector<uint8_t> EmfWriter::Finish(const RECT* frame, const std::u16string& 
     f = RECT{mm100(b.left, devMm.cx, devPx.cx), mm100(b.top, devMm.cy, devPx.cy),
              mm100(b.right + 1, devMm.cx, devPx.cx) - 1, mm100(b.bottom + 1, devMm.cy, devPx.cy) - 1};
   }
-  std::vector<uint8_t> out;
-  Rec h(&out, 0);
+  std::vector<uint8_t> head;
+  Rec h(&head, 0);
   h.U32(EMR_HEADER).U32(0).Rect(b).Rect(f).U32(kEmfSignature).U32(kEmfVersion);
   h.U32(0).U32(0);  // bytes and records, patched below
   h.U16(uint16_t(handles_)).U16(0);
@@ -100,7 +100,16 @@ std::vector<uint8_t> EmfWriter::Finish(const RECT* frame, const std::u16string& 
   for (char16_t c : description) h.U16(uint16_t(c));
   h.Pad4();
   h.PatchU32(4, uint32_t(h.Offset()));
-  out.insert(out.end(), body_.begin(), body_.end());
+  std::vector<uint8_t> out;
+  if (head.size() == headerRoom_) {
+    std::memcpy(body_.data(), head.data(), head.size());
+    out = std::move(body_);
+  } else {
+    out = std::move(head);
+    out.insert(out.end(), body_.begin() + std::ptrdiff_t(headerRoom_), body_.end());
+  }
+  body_.clear();
+  headerRoom_ = 0;
   Rec eof(&out, out.size());
   eof.U32(EMR_EOF).U32(20).U32(0).U32(16).U32(20);
   const uint32_t records = records_ + 2;
