@@ -207,6 +207,14 @@ QImage BitmapToImage(HBITMAP h) {
   return img;
 }
 
+int MadeStockIndex(HGDIOBJ h) {
+  if (!h) return -1;
+  const Stock& s = Stocks();
+  for (int i = 0; i < 20; ++i)
+    if (i != 9 && s.ids[i] == h) return i;
+  return -1;
+}
+
 HBITMAP DefaultBitmap() {
   Stock& s = Stocks();
   if (!s.defaultBitmap) {

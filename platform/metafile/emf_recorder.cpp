@@ -176,6 +176,9 @@ uint32_t EmfRecorder::StockIndex(HGDIOBJ h) const {
     const pwgdi::GdiObject* o = kind == pwregistry::Kind::Pen ? static_cast<const pwgdi::GdiObject*>(pwgdi::PenOf(h))
                                                               : pwgdi::BrushOf(h);
     if (!o || !o->stock) return 0;
+    // A stock pen or brush was made by the stock list, never by the font layer's hook.
+    const int i = pwgdi::MadeStockIndex(h);
+    return i >= 0 ? kStockObjectFlag | uint32_t(i) : 0;
   }
   for (int i = 0; i < 20; ++i)
     if (i != 9 && GetStockObject(i) == h) return kStockObjectFlag | uint32_t(i);

@@ -1,18 +1,30 @@
 #include "platform/metafile/emf_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bytes.h"
 
 namespace pwmetafile {
 
+namespace {
+// Room for n more bytes. A chart's metafile runs to tens of megabytes: growing fourfold moves
+// what is written a third as often as doubling.
+void Room(std::vector<uint8_t>* buf, size_t n) {
+  const size_t need = buf->size() + n;
+  if (need > buf->capacity()) buf->reserve(std::max({need, buf->capacity() * 4, size_t(4096)}));
+}
+}  // namespace
+
 EmfWriter::Rec& EmfWriter::Rec::U32(uint32_t v) {
+  Room(buf_, 4);
   const size_t at = buf_->size();
   buf_->resize(at + 4);
   pwbytes::PutU32LE(buf_->data() + at, v);
   return *this;
 }
 EmfWriter::Rec& EmfWriter::Rec::U16(uint16_t v) {
+  Room(buf_, 2);
   const size_t at = buf_->size();
   buf_->resize(at + 2);
   pwbytes::PutU16LE(buf_->data() + at, v);
@@ -23,6 +35,7 @@ EmfWriter::Rec& EmfWriter::Rec::Rect(const RECT& r) {
 }
 EmfWriter::Rec& EmfWriter::Rec::Bytes(const void* data, size_t size) {
   if (size) {
+    Room(buf_, size);
     const size_t at = buf_->size();
     buf_->resize(at + size);
     std::memcpy(buf_->data() + at, data, size);
@@ -54,6 +67,7 @@ void EmfWriter::Simple(uint32_t type, std::initializer_list<int32_t> params) {
   // The whole record in one step: type, size, then the parameters, all 32-bit.
   const size_t at = body_.size();
   const size_t size = 8 + 4 * params.size();
+  Room(&body_, size);
   body_.resize(at + size);
   uint8_t* out = body_.data() + at;
   pwbytes::PutU32LE(out, type);
