@@ -77,7 +77,23 @@ Font::Font(const FontFamily* family, float emSize, int style, Unit unit)
   if (unit == UnitPoint) pixels = emSize * kScreenDpi / 72.0;
   else if (unit == UnitInch) pixels = emSize * kScreenDpi;
   // Pixel sizes, never point sizes: an image's own resolution (72 dpi) would rescale those.
-  font_ = MakeQFont(family->Resolved(), pixels, style);
+  // A chart's markers make the same font at every point: the last one made serves again.
+  struct Made {
+    bool valid = false;
+    QString family;
+    double pixels = 0;
+    int style = 0;
+    QFont font;
+  };
+  thread_local Made last;
+  if (!last.valid || last.pixels != pixels || last.style != style || last.family != family->Resolved()) {
+    last.font = MakeQFont(family->Resolved(), pixels, style);
+    last.family = family->Resolved();
+    last.pixels = pixels;
+    last.style = style;
+    last.valid = true;
+  }
+  font_ = last.font;
 }
 
 const StringFormat* StringFormat::GenericTypographic() {
