@@ -133,6 +133,20 @@ class EmfRecorder : public pwgdi::DCRecorder {
       devPx_ = SIZE{1920, 1080};
       devMm_ = SIZE{508, 286};
     }
+    PlayWhileRecording* request = PlayWhileRecording::Pending();
+    if (request && hasFrame_ && fileName_.isEmpty()) {
+      // The header Finish writes, as far as the player reads it.
+      ENHMETAHEADER h{};
+      h.rclBounds = RECT{0, 0, -1, -1};
+      h.rclFrame = frame_;
+      h.szlDevice = devPx_;
+      h.szlMillimeters = devMm_;
+      if (FrameMaps(h)) {
+        request->Take();
+        stream_ = std::make_unique<EmfStreamPlayer>(request->Target(), request->Rect(), h);
+        w_.SetSink([this](const uint8_t* record, size_t size) { stream_->Play(record, size); });
+      }
+    }
   }
 
   void Record(HDC dc, GdiCall call, const int32_t* a, int n, const void* data,
@@ -166,6 +180,7 @@ class EmfRecorder : public pwgdi::DCRecorder {
   std::vector<uint32_t> free_;
   uint32_t next_ = 1;
   HGDIOBJ selected_[4] = {};  // pen, brush, font, palette
+  std::unique_ptr<EmfStreamPlayer> stream_;  // when the records are played as they come
 };
 
 uint32_t EmfRecorder::StockIndex(HGDIOBJ h) const {
@@ -604,7 +619,25 @@ void EmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const vo
   }
 }
 
+thread_local PlayWhileRecording* gPendingPlay = nullptr;
+
 }  // namespace
+
+PlayWhileRecording::PlayWhileRecording(HDC dc, const RECT& rect) : dc_(dc), rect_(rect), outer_(gPendingPlay) {
+  gPendingPlay = this;
+}
+
+PlayWhileRecording::~PlayWhileRecording() {
+  if (gPendingPlay == this) gPendingPlay = outer_;
+}
+
+PlayWhileRecording* PlayWhileRecording::Pending() { return gPendingPlay; }
+
+void PlayWhileRecording::Take() {
+  taken_ = true;
+  if (gPendingPlay == this) gPendingPlay = outer_;
+}
+
 }  // namespace pwmetafile
 
 HDC CreateEnhMetaFileW(HDC reference, const WCHAR* fileName, const RECT* frame,

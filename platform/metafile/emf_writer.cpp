@@ -60,7 +60,16 @@ EmfWriter::Rec EmfWriter::Begin(uint32_t type) {
 void EmfWriter::End(Rec& r) {
   r.Pad4();
   r.PatchU32(4, uint32_t(r.Offset()));
-  ++records_;
+  Closed(r.start_);
+}
+
+void EmfWriter::Closed(size_t start) {
+  if (!sink_) {
+    ++records_;
+    return;
+  }
+  sink_(body_.data() + start, body_.size() - start);
+  body_.resize(start);
 }
 
 void EmfWriter::Simple(uint32_t type, std::initializer_list<int32_t> params) {
@@ -76,7 +85,7 @@ void EmfWriter::Simple(uint32_t type, std::initializer_list<int32_t> params) {
     out += 4;
     pwbytes::PutU32LE(out + 4, uint32_t(p));
   }
-  ++records_;
+  Closed(at);
 }
 
 void EmfWriter::AddBounds(const QRect& rect) {

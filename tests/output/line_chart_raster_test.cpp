@@ -13,6 +13,10 @@
 
 #include "bench/support/chart_bench.h"
 #include "bench/support/page_bench.h"
+#include "chart/chart_objects.h"
+#include "chart/chart_type_tables.h"
+#include "chart/current_chart.h"
+#include "chart/engine/overlay_state.h"
 #include "chart/symbols.h"
 #include "chart/types/line_charts.h"
 #include "core/core_startup.h"
@@ -83,6 +87,11 @@ class LineChartRasterTest : public ::testing::Test {
     pwtest::RestartToolbox();
     savedCount_ = pwcore::ToolboxStartCount();
     pwcore::SetToolboxStartCount(1);
+    // A chart an earlier test left current would lend this one its settings and its series.
+    ResetCurrentChart();
+    ResetChartTypeTables();
+    ResetChartContext();
+    ResetOverlayState();
     InstallCanvasWindowProcs();
     InstallPointPoolKindProcs();
     doc_ = pwml_NewHandleClear(sizeof(DocRecord));
@@ -121,6 +130,9 @@ class LineChartRasterTest : public ::testing::Test {
     DisposeGatheredData();
     DisposeHandleChecked(CurrentChart().store);
     CurrentChart().store = nullptr;
+    ResetCurrentChart();
+    ResetChartTypeTables();
+    ResetOverlayState();
     delete canvas_;
     if (pwmessages::IsWindow(window_)) pwmessages::DestroyWindow(window_);
     SetCurrentDocRecord(nullptr);
