@@ -166,6 +166,8 @@ class EmfRecorder : public pwgdi::DCRecorder {
   void ReleaseDead();
   bool WriteObject(HGDIOBJ h, uint32_t index);
   void Bounds(HDC dc, const POINT* pts, int n);
+  // The bounds of points, which it maps to device pixels in place.
+  void MappedBounds(HDC dc, std::vector<POINT>* points);
   void BoundsRect(HDC dc, int l, int t, int r, int b);
   void Poly(HDC dc, uint32_t type, const void* data, int n);
   void RegionRecord(uint32_t type, HRGN rgn, HDC dc, std::initializer_list<int32_t> extra, int brushAt);
@@ -319,6 +321,13 @@ bool EmfRecorder::WriteObject(HGDIOBJ h, uint32_t index) {
 void EmfRecorder::Bounds(HDC dc, const POINT* pts, int n) {
   if (n <= 0) return;
   std::vector<POINT> d(pts, pts + n);
+  MappedBounds(dc, &d);
+}
+
+void EmfRecorder::MappedBounds(HDC dc, std::vector<POINT>* points) {
+  std::vector<POINT>& d = *points;
+  const int n = int(d.size());
+  if (n <= 0) return;
   LPtoDP(dc, d.data(), n);
   int l = d[0].x, t = d[0].y, r = d[0].x, b = d[0].y;
   for (const POINT& p : d) {
@@ -423,14 +432,15 @@ void EmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const vo
       const int polys = arg(0), total = arg(1);
       if (polys <= 0 || total <= 0 || bytes < size_t(polys) * 4 + size_t(total) * 8) return;
       const uint8_t* d = static_cast<const uint8_t*>(data);
+      // One copy of the points: the box from them as given, then the bounds from them mapped.
       std::vector<POINT> pts(static_cast<size_t>(total));
       std::memcpy(pts.data(), d + size_t(polys) * 4, pts.size() * sizeof(POINT));
-      Bounds(dc, pts.data(), total);
       RECT box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
       for (const POINT& p : pts) {
         box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
         box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
       }
+      MappedBounds(dc, &pts);
       auto r = w_.Begin(EMR_POLYPOLYGON);
       r.Rect(box).U32(uint32_t(polys)).U32(uint32_t(total)).Bytes(d, bytes);
       w_.End(r);
