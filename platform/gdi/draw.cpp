@@ -655,7 +655,7 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const INT* counts, int polys) {
     if (counts[i] < 2) return FALSE;
     total += counts[i];
   }
-  {
+  if (dc->recorder) {
     // The recorder gets the counts, then the points.
     std::vector<uint8_t> data(size_t(polys) * 4 + size_t(total) * sizeof(POINT));
     std::memcpy(data.data(), counts, size_t(polys) * 4);
