@@ -32,16 +32,18 @@ struct Tables {
 };
 
 // Never destroyed: stock objects and other process-lifetime entries stay reachable, and static
-// destructors elsewhere may still unregister what they own.
-Tables& T() {
-  static Tables* tables = new Tables;
-  return *tables;
+// destructors elsewhere may still unregister what they own. A plain pointer, made on first use:
+// every handle lookup of the drawing code passes here.
+Tables* gTables = nullptr;
+inline Tables& T() {
+  if (__builtin_expect(!gTables, 0)) gTables = new Tables;
+  return *gTables;
 }
 
 bool Reserved(uint32_t id) { return id <= 1 || id == 0xFFFFFFFFu || id == 0xCCCCCCCCu; }
 
 // The live entry of id, else null.
-Entry* Find(Tables& t, uint32_t id) {
+inline Entry* Find(Tables& t, uint32_t id) {
   if (id & 3u) return nullptr;
   const uint32_t slot = id >> 2;
   const uint32_t page = slot >> kPageBits;
