@@ -110,10 +110,10 @@ class LineChartRasterTest : public ::testing::Test {
       pwbytes::PutU16LE(entry + 2, g);
       pwbytes::PutU16LE(entry + 4, b);
       if (i < 1 || i > 8) pwbytes::PutU16LE(entry + 12, 10000);
-      char* spec = *palette_ + 8 + 8 * i;
-      pwbytes::PutU16LE(spec + 2, r);
-      pwbytes::PutU16LE(spec + 4, g);
-      pwbytes::PutU16LE(spec + 6, b);
+      char* shade = *palette_ + 8 + 8 * i;
+      pwbytes::PutU16LE(shade + 2, r);
+      pwbytes::PutU16LE(shade + 4, g);
+      pwbytes::PutU16LE(shade + 6, b);
     }
     DocRecordOf(doc_)->colorTable = pwbytes::ToSlot(table_);
     DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette_);
