@@ -116,7 +116,20 @@ float GetPortZoom(GrafPtr port) {
 }
 
 Color* NewGdipColorFromTable(CTabHandle table, int index, uint8_t alpha) {
-  return NewGdipColorFromTable(DocColorContext(table).Get(), index, alpha);
+  // One entry read where it lies: a marker at every point would copy the whole table each time.
+  if (!table || !*table) return nullptr;
+  const Size size = pwml_GetHandleSize(reinterpret_cast<Handle>(table));
+  const int32_t room = size >= 8 ? int32_t((size - 8) / 8) : 0;
+  const int32_t count = std::min<int32_t>(std::max<int32_t>((*table)->ctSize + 1, 0), room);
+  if (index < 0 || index >= count) return nullptr;
+  const RGBColor& c = (*table)->ctTable[index].rgb;
+  const GdipRGB entry{c.red, c.green, c.blue};
+  GdipColorContext one;
+  one.table = &entry;
+  one.count = 1;
+  one.colorIndexOverride = gColorIndexOverride;
+  one.blend = &gBlendRecord;
+  return NewGdipColorFromTable(one, 0, alpha);
 }
 
 Color* NewFillGdipColor(CTabHandle table, const ObjectRecord* object, int alternate) {

@@ -380,19 +380,23 @@ bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, const 
   const double dotsPerMetre = double(m_Resolution) / 65536.0 / 0.0254;
   image->setDotsPerMeterX(int(std::lround(dotsPerMetre)));
   image->setDotsPerMeterY(int(std::lround(dotsPerMetre)));
-  // Drawn as vectors at one pixel a point, then played at the resolution onto the image.
-  const HDC reference = pwmessages::GetDC(0);
-  void* made = canvas->RenderToMetafile(reference, &box, selectedOnly ? 1 : 0, m_SelectionKind == 2 ? 1 : 0, 72);
-  pwmessages::ReleaseDC(0, reference);
-  if (!made) return false;
+  // Drawn as vectors at one pixel a point, then played at the resolution onto the image: each
+  // record as soon as it is made, the picture being thrown away after.
   const HDC dc = pwgdi::CreateImageDC(image);
+  if (!dc) return false;
+  const RECT whole{0, 0, width, height};
   bool drawn = false;
-  if (dc) {
-    const RECT whole{0, 0, width, height};
-    drawn = PlayEnhMetaFile(dc, HENHMETAFILE(reinterpret_cast<uintptr_t>(made)), &whole) != 0;
-    DeleteDC(dc);
+  void* made = nullptr;
+  {
+    pwmetafile::PlayWhileRecording playing(dc, whole);
+    const HDC reference = pwmessages::GetDC(0);
+    made = canvas->RenderToMetafile(reference, &box, selectedOnly ? 1 : 0, m_SelectionKind == 2 ? 1 : 0, 72);
+    pwmessages::ReleaseDC(0, reference);
+    drawn = made && playing.Taken();
   }
-  canvas->DeleteMetafile(made);
+  if (made && !drawn) drawn = PlayEnhMetaFile(dc, HENHMETAFILE(reinterpret_cast<uintptr_t>(made)), &whole) != 0;
+  DeleteDC(dc);
+  if (made) canvas->DeleteMetafile(made);
   return drawn;
 }
 

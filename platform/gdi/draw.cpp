@@ -397,9 +397,11 @@ BOOL DrawArcKind(HDC h, Box kind, GdiCall call, int l, int t, int r, int b, int 
 
 std::vector<QPolygonF> DevicePolygons(DC* dc, const POINT* pts, const INT* counts, int polys) {
   std::vector<QPolygonF> out;
+  out.reserve(size_t(std::max(polys, 0)));
   const POINT* p = pts;
   for (int i = 0; i < polys; ++i) {
     QPolygonF poly;
+    poly.reserve(counts[i]);
     for (int k = 0; k < counts[i]; ++k) poly << QPointF(ToDevice(dc, p[k].x, p[k].y));
     p += counts[i];
     out.push_back(poly);
@@ -653,13 +655,15 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const INT* counts, int polys) {
     if (counts[i] < 2) return FALSE;
     total += counts[i];
   }
-  {
+  if (dc->recorder) {
     // The recorder gets the counts, then the points.
     std::vector<uint8_t> data(size_t(polys) * 4 + size_t(total) * sizeof(POINT));
     std::memcpy(data.data(), counts, size_t(polys) * 4);
     std::memcpy(data.data() + size_t(polys) * 4, pts, size_t(total) * sizeof(POINT));
     Record(dc, GdiCall::PolyPolygon, {polys, total}, data.data(), data.size());
   }
+  // A recording context has no pixels: only an open path takes the figures.
+  if (dc->type == DC::Type::Recording && !dc->pathOpen) return TRUE;
   auto list = DevicePolygons(dc, pts, counts, polys);
   if (dc->pathOpen) {
     for (auto& p : list) AddPathFigure(dc, p, true);

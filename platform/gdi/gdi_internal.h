@@ -159,6 +159,8 @@ void Unref(HGDIOBJ h);
 uint32_t Adopt(GdiObject* object, pwregistry::Kind kind);
 Bitmap* NewBitmap(int width, int height, const PixelFormat& format, bool bottomUp);
 std::shared_ptr<PatternData> CopyPattern(const PixelView& view, bool mono);
+// The index of a stock object already made (fonts from the font layer's hook aside), else -1.
+int MadeStockIndex(HGDIOBJ h);
 HBITMAP DefaultBitmap();  // the 1 by 1 monochrome bitmap of a new memory context
 
 // The pixels a context draws into; false when it has none.

@@ -46,8 +46,9 @@ GdiObject* AnyObject(HGDIOBJ h, Kind* kindOut) {
   }
 }
 
+// An object's class follows from its kind (AnyObject answers by kind): no cast need ask.
 void Destroy(HGDIOBJ h, GdiObject* o) {
-  if (auto* b = dynamic_cast<Bitmap*>(o)) pwlowmem::PixelBuffers().Free(b->view.bits);
+  if (pwregistry::KindOf(h) == Kind::Bitmap) pwlowmem::PixelBuffers().Free(static_cast<Bitmap*>(o)->view.bits);
   pwregistry::Unregister(h);
   delete o;
 }
@@ -207,6 +208,14 @@ QImage BitmapToImage(HBITMAP h) {
   return img;
 }
 
+int MadeStockIndex(HGDIOBJ h) {
+  if (!h) return -1;
+  const Stock& s = Stocks();
+  for (int i = 0; i < 20; ++i)
+    if (i != 9 && s.ids[i] == h) return i;
+  return -1;
+}
+
 HBITMAP DefaultBitmap() {
   Stock& s = Stocks();
   if (!s.defaultBitmap) {
@@ -240,7 +249,7 @@ BOOL DeleteObject(HGDIOBJ h) {
     return FALSE;
   }
   if (o->stock) return TRUE;
-  if (auto* b = dynamic_cast<Bitmap*>(o); b && b->selectedInto) return FALSE;
+  if (kind == Kind::Bitmap && static_cast<Bitmap*>(o)->selectedInto) return FALSE;
   if (o->refs > 0) {
     // Still selected somewhere: it goes when the last context lets go of it.
     o->deletePending = true;
@@ -277,12 +286,14 @@ int GetObject(HGDIOBJ h, int size, void* out) {
     if (kind == Kind::Font && Hooks().getObject) return Hooks().getObject(h, size, out);
     return 0;
   }
-  if (auto* f = dynamic_cast<StockFont*>(o)) {
+  if (kind == Kind::Object) {
+    const auto* f = static_cast<StockFont*>(o);
     // Made before the font layer could: described as the font layer's stock font of its index.
     const HFONT font = Hooks().stockFont ? Hooks().stockFont(f->index) : 0;
     return font && Hooks().getObject ? Hooks().getObject(font, size, out) : 0;
   }
-  if (auto* b = dynamic_cast<Bitmap*>(o)) {
+  if (kind == Kind::Bitmap) {
+    const auto* b = static_cast<Bitmap*>(o);
     BITMAP bm{};
     bm.bmWidth = b->view.width;
     bm.bmHeight = b->view.height;
@@ -304,7 +315,8 @@ int GetObject(HGDIOBJ h, int size, void* out) {
     std::memcpy(out, &bm, sizeof bm);
     return int(sizeof bm);
   }
-  if (auto* p = dynamic_cast<Pen*>(o)) {
+  if (kind == Kind::Pen) {
+    const auto* p = static_cast<Pen*>(o);
     if (p->extended) {
       size_t need = offsetof(EXTLOGPEN, elpStyleEntry) + 4 * std::max<size_t>(1, p->userStyle.size());
       if (!out) return int(need);
@@ -330,14 +342,16 @@ int GetObject(HGDIOBJ h, int size, void* out) {
     std::memcpy(out, &lp, sizeof lp);
     return int(sizeof lp);
   }
-  if (auto* br = dynamic_cast<Brush*>(o)) {
+  if (kind == Kind::Brush) {
+    const auto* br = static_cast<Brush*>(o);
     if (!out) return int(sizeof(LOGBRUSH));
     if (size < int(sizeof(LOGBRUSH))) return 0;
     LOGBRUSH lb{br->style, br->color, br->style == BS_HATCHED ? uint32_t(br->hatch) : br->hatchHandle};
     std::memcpy(out, &lb, sizeof lb);
     return int(sizeof lb);
   }
-  if (auto* pal = dynamic_cast<Palette*>(o)) {
+  if (kind == Kind::Palette) {
+    const auto* pal = static_cast<Palette*>(o);
     if (!out) return 2;
     if (size < 2) return 0;
     WORD n = WORD(pal->entries.size());

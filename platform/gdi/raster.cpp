@@ -111,7 +111,9 @@ QRegion PolygonRegion(const std::vector<QPolygonF>& polygons, bool winding, cons
     double x0, y0, x1, y1;
     int dir;
   };
-  std::vector<Edge> edges;
+  // Scratch lists kept from call to call: a chart fills a small shape at every point.
+  thread_local std::vector<Edge> edges;
+  edges.clear();
   double minY = 1e300, maxY = -1e300;
   for (const QPolygonF& poly : polygons) {
     int n = int(poly.size());
@@ -147,8 +149,8 @@ QRegion PolygonRegion(const std::vector<QPolygonF>& polygons, bool winding, cons
     }
   };
   RowBuilder rows;
-  std::vector<std::pair<double, int>> cross;
-  std::vector<double> here, there;
+  thread_local std::vector<std::pair<double, int>> cross;
+  thread_local std::vector<double> here, there;
   for (int y = y0; y <= y1;) {
     crossings(y, &here);
     auto same = [&](int row) {

@@ -267,6 +267,10 @@ Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
   const QList<QPolygonF> polys = dev.toFillPolygons();
   std::vector<POINT> pts;
   std::vector<INT> counts;
+  size_t total = 0;
+  for (const QPolygonF& poly : polys) total += size_t(poly.size());
+  pts.reserve(total);
+  counts.reserve(size_t(polys.size()));
   for (const QPolygonF& poly : polys) {
     if (poly.size() < 3) continue;
     counts.push_back(INT(poly.size()));

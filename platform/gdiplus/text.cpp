@@ -77,7 +77,23 @@ Font::Font(const FontFamily* family, float emSize, int style, Unit unit)
   if (unit == UnitPoint) pixels = emSize * kScreenDpi / 72.0;
   else if (unit == UnitInch) pixels = emSize * kScreenDpi;
   // Pixel sizes, never point sizes: an image's own resolution (72 dpi) would rescale those.
-  font_ = MakeQFont(family->Resolved(), pixels, style);
+  // A chart's markers make the same font at every point: the last one made serves again.
+  struct Made {
+    bool valid = false;
+    QString family;
+    double pixels = 0;
+    int style = 0;
+    QFont font;
+  };
+  thread_local Made last;
+  if (!last.valid || last.pixels != pixels || last.style != style || last.family != family->Resolved()) {
+    last.font = MakeQFont(family->Resolved(), pixels, style);
+    last.family = family->Resolved();
+    last.pixels = pixels;
+    last.style = style;
+    last.valid = true;
+  }
+  font_ = last.font;
 }
 
 const StringFormat* StringFormat::GenericTypographic() {
@@ -130,8 +146,24 @@ Status Graphics::MeasureString(const WCHAR* text, int length, const Font* font, 
                                const StringFormat*, RectF* bounds) {
   if (!text || !font || !bounds || font->GetLastStatus() != Ok) return last_ = InvalidParameter;
   const QString s = TextOf(text, length);
-  const QFontMetricsF m(font->ToQFont());
-  *bounds = RectF(layout.X, layout.Y, float(m.horizontalAdvance(s)), float(m.height()));
+  // A chart measures one marker of one font at every point: the last answer serves again.
+  struct Measured {
+    bool valid = false;
+    QFont font;
+    QString text;
+    float width = 0, height = 0;
+  };
+  thread_local Measured last;
+  const QFont& f = font->ToQFont();
+  if (!last.valid || s != last.text || !(f == last.font)) {
+    const QFontMetricsF m(f);
+    last.width = float(m.horizontalAdvance(s));
+    last.height = float(m.height());
+    last.font = f;
+    last.text = s;
+    last.valid = true;
+  }
+  *bounds = RectF(layout.X, layout.Y, last.width, last.height);
   return last_ = Ok;
 }
 
@@ -163,7 +195,21 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
   if (!painter_.isActive() && !recording_) return last_ = WrongState;
   const QString s = TextOf(text, length);
   const QFont& f = font->ToQFont();
-  const QPointF baseline(origin.X, origin.Y + QFontMetricsF(f).ascent());
+  // The font of the last call, its ascent and its key: a marker at every point asks again and again.
+  struct LastFont {
+    bool valid = false;
+    QFont font;
+    qreal ascent = 0;
+    QString key;
+  };
+  thread_local LastFont lastFont;
+  if (!lastFont.valid || !(f == lastFont.font)) {
+    lastFont.font = f;
+    lastFont.ascent = QFontMetricsF(f).ascent();
+    lastFont.key = f.key();
+    lastFont.valid = true;
+  }
+  const QPointF baseline(origin.X, origin.Y + lastFont.ascent);
   if (painter_.isActive() && brush->GetType() == BrushTypeSolidColor) {
     Color c;
     static_cast<const SolidBrush*>(brush)->GetColor(&c);
@@ -184,7 +230,7 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
   // font at every point: its outline is shaped once and moved to each.
   thread_local QString lastKey, lastText;
   thread_local QPainterPath lastOutline;
-  const QString key = f.key();
+  const QString& key = lastFont.key;
   if (key != lastKey || s != lastText) {
     QPainterPath outline;
     outline.addText(QPointF(0, 0), f, s);

@@ -698,29 +698,74 @@ bool Player::PlayWmf(const WmfRecord& r) {
 
 }  // namespace
 
+namespace {
+
+// The frame in the picture's device pixels; the bounds when the frame is empty. False when
+// nothing can be mapped.
+bool PictureArea(const ENHMETAHEADER& h, double* l, double* t, double* r, double* b) {
+  *l = h.rclBounds.left, *t = h.rclBounds.top, *r = h.rclBounds.right + 1.0, *b = h.rclBounds.bottom + 1.0;
+  if (FrameMaps(h)) {
+    const double px = double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0);
+    const double py = double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0);
+    *l = h.rclFrame.left * px, *t = h.rclFrame.top * py;
+    *r = (h.rclFrame.right + 1) * px, *b = (h.rclFrame.bottom + 1) * py;
+  }
+  return *r > *l && *b > *t;
+}
+
+void Target(Player* p, const ENHMETAHEADER& h, const RECT& rect, bool* mapped) {
+  double l, t, r, b;
+  *mapped = PictureArea(h, &l, &t, &r, &b);
+  if (*mapped)
+    p->SetTarget(l, t, (rect.right - rect.left) / (r - l), (rect.bottom - rect.top) / (b - t), rect.left,
+                 rect.top);
+}
+
+}  // namespace
+
+bool FrameMaps(const ENHMETAHEADER& h) {
+  return h.rclFrame.right > h.rclFrame.left && h.rclFrame.bottom > h.rclFrame.top && h.szlMillimeters.cx > 0 &&
+         h.szlMillimeters.cy > 0;
+}
+
 MetafileStatus PlayEmfBytes(HDC dc, const uint8_t* data, size_t size, const RECT& rect) {
   std::vector<EmfRecord> records;
   ENHMETAHEADER h{};
   const MetafileStatus st = ReadEmf(data, size, &records, &h);
   if (st != MetafileStatus::Ok) return st;
-  // The frame in the picture's device pixels; the bounds when the frame is empty.
-  double l = h.rclBounds.left, t = h.rclBounds.top, r = h.rclBounds.right + 1.0,
-         b = h.rclBounds.bottom + 1.0;
-  if (h.rclFrame.right > h.rclFrame.left && h.rclFrame.bottom > h.rclFrame.top &&
-      h.szlMillimeters.cx > 0 && h.szlMillimeters.cy > 0) {
-    const double px = double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0);
-    const double py = double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0);
-    l = h.rclFrame.left * px, t = h.rclFrame.top * py;
-    r = (h.rclFrame.right + 1) * px, b = (h.rclFrame.bottom + 1) * py;
-  }
-  if (r <= l || b <= t) return MetafileStatus::Ok;  // nothing to map
   Player p(dc);
-  p.SetTarget(l, t, (rect.right - rect.left) / (r - l), (rect.bottom - rect.top) / (b - t),
-              rect.left, rect.top);
+  bool mapped = false;
+  Target(&p, h, rect, &mapped);
+  if (!mapped) return MetafileStatus::Ok;  // nothing to map
   p.Begin();
   for (const EmfRecord& rec : records) p.PlayEmf(rec);
   p.End();
   return MetafileStatus::Ok;
+}
+
+struct EmfStreamPlayer::State {
+  explicit State(HDC dc) : player(dc) {}
+  Player player;
+  bool mapped = false;
+};
+
+EmfStreamPlayer::EmfStreamPlayer(HDC dc, const RECT& rect, const ENHMETAHEADER& header)
+    : state_(std::make_unique<State>(dc)) {
+  Target(&state_->player, header, rect, &state_->mapped);
+  if (state_->mapped) state_->player.Begin();
+}
+
+EmfStreamPlayer::~EmfStreamPlayer() {
+  if (state_->mapped) state_->player.End();
+}
+
+void EmfStreamPlayer::Play(const uint8_t* record, size_t size) {
+  if (!state_->mapped || size < 8) return;
+  EmfRecord r;
+  r.type = pwbytes::GetU32LE(record);
+  r.size = uint32_t(size);
+  r.bytes = record;
+  state_->player.PlayEmf(r);
 }
 
 MetafileStatus PlayWmfBytes(HDC dc, const uint8_t* data, size_t size) {

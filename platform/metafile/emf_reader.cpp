@@ -1,4 +1,5 @@
 // Walking an enhanced metafile's records with every length, count and offset bounded.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bytes.h"
@@ -194,6 +195,7 @@ MetafileStatus ReadEmf(const uint8_t* data, size_t size, std::vector<EmfRecord>*
   const size_t end = h.nBytes;
 
   std::vector<EmfRecord> list;
+  list.reserve(std::min<size_t>(h.nRecords, end / 8));
   size_t at = 0;
   bool sawEof = false;
   while (at < end) {

@@ -119,7 +119,9 @@ namespace {
 class EmfRecorder : public pwgdi::DCRecorder {
  public:
   EmfRecorder(HDC reference, const RECT* frame, std::u16string description, QString fileName)
-      : description_(std::move(description)), fileName_(std::move(fileName)) {
+      : w_(EmfWriter::HeaderBytes(description.size())),  // before description_ takes it
+        description_(std::move(description)),
+        fileName_(std::move(fileName)) {
     if (frame) {
       frame_ = *frame;
       hasFrame_ = true;
@@ -130,6 +132,20 @@ class EmfRecorder : public pwgdi::DCRecorder {
     if (devPx_.cx <= 0 || devPx_.cy <= 0 || devMm_.cx <= 0 || devMm_.cy <= 0) {
       devPx_ = SIZE{1920, 1080};
       devMm_ = SIZE{508, 286};
+    }
+    PlayWhileRecording* request = PlayWhileRecording::Pending();
+    if (request && hasFrame_ && fileName_.isEmpty()) {
+      // The header Finish writes, as far as the player reads it.
+      ENHMETAHEADER h{};
+      h.rclBounds = RECT{0, 0, -1, -1};
+      h.rclFrame = frame_;
+      h.szlDevice = devPx_;
+      h.szlMillimeters = devMm_;
+      if (FrameMaps(h)) {
+        request->Take();
+        stream_ = std::make_unique<EmfStreamPlayer>(request->Target(), request->Rect(), h);
+        w_.SetSink([this](const uint8_t* record, size_t size) { stream_->Play(record, size); });
+      }
     }
   }
 
@@ -150,6 +166,8 @@ class EmfRecorder : public pwgdi::DCRecorder {
   void ReleaseDead();
   bool WriteObject(HGDIOBJ h, uint32_t index);
   void Bounds(HDC dc, const POINT* pts, int n);
+  // The bounds of points, which it maps to device pixels in place.
+  void MappedBounds(HDC dc, std::vector<POINT>* points);
   void BoundsRect(HDC dc, int l, int t, int r, int b);
   void Poly(HDC dc, uint32_t type, const void* data, int n);
   void RegionRecord(uint32_t type, HRGN rgn, HDC dc, std::initializer_list<int32_t> extra, int brushAt);
@@ -164,9 +182,21 @@ class EmfRecorder : public pwgdi::DCRecorder {
   std::vector<uint32_t> free_;
   uint32_t next_ = 1;
   HGDIOBJ selected_[4] = {};  // pen, brush, font, palette
+  std::unique_ptr<EmfStreamPlayer> stream_;  // when the records are played as they come
 };
 
 uint32_t EmfRecorder::StockIndex(HGDIOBJ h) const {
+  // A pen or brush the program made is none of the stock objects: every call of a chart's markers
+  // and lines would otherwise walk the whole stock list.
+  const pwregistry::Kind kind = pwregistry::KindOf(h);
+  if (kind == pwregistry::Kind::Pen || kind == pwregistry::Kind::Brush) {
+    const pwgdi::GdiObject* o = kind == pwregistry::Kind::Pen ? static_cast<const pwgdi::GdiObject*>(pwgdi::PenOf(h))
+                                                              : pwgdi::BrushOf(h);
+    if (!o || !o->stock) return 0;
+    // A stock pen or brush was made by the stock list, never by the font layer's hook.
+    const int i = pwgdi::MadeStockIndex(h);
+    return i >= 0 ? kStockObjectFlag | uint32_t(i) : 0;
+  }
   for (int i = 0; i < 20; ++i)
     if (i != 9 && GetStockObject(i) == h) return kStockObjectFlag | uint32_t(i);
   return 0;
@@ -291,6 +321,13 @@ bool EmfRecorder::WriteObject(HGDIOBJ h, uint32_t index) {
 void EmfRecorder::Bounds(HDC dc, const POINT* pts, int n) {
   if (n <= 0) return;
   std::vector<POINT> d(pts, pts + n);
+  MappedBounds(dc, &d);
+}
+
+void EmfRecorder::MappedBounds(HDC dc, std::vector<POINT>* points) {
+  std::vector<POINT>& d = *points;
+  const int n = int(d.size());
+  if (n <= 0) return;
   LPtoDP(dc, d.data(), n);
   int l = d[0].x, t = d[0].y, r = d[0].x, b = d[0].y;
   for (const POINT& p : d) {
@@ -395,14 +432,15 @@ void EmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const vo
       const int polys = arg(0), total = arg(1);
       if (polys <= 0 || total <= 0 || bytes < size_t(polys) * 4 + size_t(total) * 8) return;
       const uint8_t* d = static_cast<const uint8_t*>(data);
+      // One copy of the points: the box from them as given, then the bounds from them mapped.
       std::vector<POINT> pts(static_cast<size_t>(total));
       std::memcpy(pts.data(), d + size_t(polys) * 4, pts.size() * sizeof(POINT));
-      Bounds(dc, pts.data(), total);
       RECT box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
       for (const POINT& p : pts) {
         box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
         box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
       }
+      MappedBounds(dc, &pts);
       auto r = w_.Begin(EMR_POLYPOLYGON);
       r.Rect(box).U32(uint32_t(polys)).U32(uint32_t(total)).Bytes(d, bytes);
       w_.End(r);
@@ -591,7 +629,25 @@ void EmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const vo
   }
 }
 
+thread_local PlayWhileRecording* gPendingPlay = nullptr;
+
 }  // namespace
+
+PlayWhileRecording::PlayWhileRecording(HDC dc, const RECT& rect) : dc_(dc), rect_(rect), outer_(gPendingPlay) {
+  gPendingPlay = this;
+}
+
+PlayWhileRecording::~PlayWhileRecording() {
+  if (gPendingPlay == this) gPendingPlay = outer_;
+}
+
+PlayWhileRecording* PlayWhileRecording::Pending() { return gPendingPlay; }
+
+void PlayWhileRecording::Take() {
+  taken_ = true;
+  if (gPendingPlay == this) gPendingPlay = outer_;
+}
+
 }  // namespace pwmetafile
 
 HDC CreateEnhMetaFileW(HDC reference, const WCHAR* fileName, const RECT* frame,

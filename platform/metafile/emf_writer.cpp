@@ -1,18 +1,30 @@
 #include "platform/metafile/emf_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bytes.h"
 
 namespace pwmetafile {
 
+namespace {
+// Room for n more bytes. A chart's metafile runs to tens of megabytes: growing fourfold moves
+// what is written a third as often as doubling.
+void Room(std::vector<uint8_t>* buf, size_t n) {
+  const size_t need = buf->size() + n;
+  if (need > buf->capacity()) buf->reserve(std::max({need, buf->capacity() * 4, size_t(4096)}));
+}
+}  // namespace
+
 EmfWriter::Rec& EmfWriter::Rec::U32(uint32_t v) {
+  Room(buf_, 4);
   const size_t at = buf_->size();
   buf_->resize(at + 4);
   pwbytes::PutU32LE(buf_->data() + at, v);
   return *this;
 }
 EmfWriter::Rec& EmfWriter::Rec::U16(uint16_t v) {
+  Room(buf_, 2);
   const size_t at = buf_->size();
   buf_->resize(at + 2);
   pwbytes::PutU16LE(buf_->data() + at, v);
@@ -23,6 +35,7 @@ EmfWriter::Rec& EmfWriter::Rec::Rect(const RECT& r) {
 }
 EmfWriter::Rec& EmfWriter::Rec::Bytes(const void* data, size_t size) {
   if (size) {
+    Room(buf_, size);
     const size_t at = buf_->size();
     buf_->resize(at + size);
     std::memcpy(buf_->data() + at, data, size);
@@ -47,13 +60,32 @@ EmfWriter::Rec EmfWriter::Begin(uint32_t type) {
 void EmfWriter::End(Rec& r) {
   r.Pad4();
   r.PatchU32(4, uint32_t(r.Offset()));
-  ++records_;
+  Closed(r.start_);
+}
+
+void EmfWriter::Closed(size_t start) {
+  if (!sink_) {
+    ++records_;
+    return;
+  }
+  sink_(body_.data() + start, body_.size() - start);
+  body_.resize(start);
 }
 
 void EmfWriter::Simple(uint32_t type, std::initializer_list<int32_t> params) {
-  Rec r = Begin(type);
-  for (int32_t p : params) r.I32(p);
-  End(r);
+  // The whole record in one step: type, size, then the parameters, all 32-bit.
+  const size_t at = body_.size();
+  const size_t size = 8 + 4 * params.size();
+  Room(&body_, size);
+  body_.resize(at + size);
+  uint8_t* out = body_.data() + at;
+  pwbytes::PutU32LE(out, type);
+  pwbytes::PutU32LE(out + 4, uint32_t(size));
+  for (int32_t p : params) {
+    out += 4;
+    pwbytes::PutU32LE(out + 4, uint32_t(p));
+  }
+  Closed(at);
 }
 
 void EmfWriter::AddBounds(const QRect& rect) {
@@ -78,8 +110,8 @@ std::vector<uint8_t> EmfWriter::Finish(const RECT* frame, const std::u16string& 
     f = RECT{mm100(b.left, devMm.cx, devPx.cx), mm100(b.top, devMm.cy, devPx.cy),
              mm100(b.right + 1, devMm.cx, devPx.cx) - 1, mm100(b.bottom + 1, devMm.cy, devPx.cy) - 1};
   }
-  std::vector<uint8_t> out;
-  Rec h(&out, 0);
+  std::vector<uint8_t> head;
+  Rec h(&head, 0);
   h.U32(EMR_HEADER).U32(0).Rect(b).Rect(f).U32(kEmfSignature).U32(kEmfVersion);
   h.U32(0).U32(0);  // bytes and records, patched below
   h.U16(uint16_t(handles_)).U16(0);
@@ -91,7 +123,16 @@ std::vector<uint8_t> EmfWriter::Finish(const RECT* frame, const std::u16string& 
   for (char16_t c : description) h.U16(uint16_t(c));
   h.Pad4();
   h.PatchU32(4, uint32_t(h.Offset()));
-  out.insert(out.end(), body_.begin(), body_.end());
+  std::vector<uint8_t> out;
+  if (head.size() == headerRoom_) {
+    std::memcpy(body_.data(), head.data(), head.size());
+    out = std::move(body_);
+  } else {
+    out = std::move(head);
+    out.insert(out.end(), body_.begin() + std::ptrdiff_t(headerRoom_), body_.end());
+  }
+  body_.clear();
+  headerRoom_ = 0;
   Rec eof(&out, out.size());
   eof.U32(EMR_EOF).U32(20).U32(0).U32(16).U32(20);
   const uint32_t records = records_ + 2;

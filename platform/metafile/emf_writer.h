@@ -3,6 +3,7 @@
 // and the end record after them.
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,18 @@ class EmfWriter {
     size_t start_;
   };
 
+  EmfWriter() = default;
+  // Keeps room for a header of that many bytes before the records, so that the finished
+  // metafile is the record buffer itself, not a copy of it.
+  explicit EmfWriter(size_t headerBytes) : body_(headerBytes, 0), headerRoom_(headerBytes) {}
+  // The header's size with a description of that many characters.
+  static size_t HeaderBytes(size_t descriptionChars) { return (kEmfHeaderBytes + 2 * descriptionChars + 3) & ~size_t(3); }
+
+  // Each record, once closed, goes to the sink and leaves the buffer: the metafile that is
+  // finished then holds none of them.
+  using Sink = std::function<void(const uint8_t* record, size_t size)>;
+  void SetSink(Sink sink) { sink_ = std::move(sink); }
+
   Rec Begin(uint32_t type);
   // Closes the record begun last (pads it to 4 bytes and writes its size).
   void End(Rec& r);
@@ -49,6 +62,9 @@ class EmfWriter {
 
  private:
   std::vector<uint8_t> body_;
+  size_t headerRoom_ = 0;
+  Sink sink_;
+  void Closed(size_t start);
   uint32_t records_ = 0;
   uint32_t handles_ = 1;  // index 0 is the metafile itself
   QRect bounds_;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/metafile/emf_format.h"
 #include "platform/metafile/wmf_format.h"
@@ -68,6 +69,49 @@ bool EnumMetaRecords(HMETAFILE mf, const std::function<bool(const WmfRecord&)>& 
 
 // Plays checked enhanced-metafile bytes onto dc with the frame mapped onto rect.
 MetafileStatus PlayEmfBytes(HDC dc, const uint8_t* data, size_t size, const RECT& rect);
+// The header's frame gives the picture's place (else its bounds do, known only at the end).
+bool FrameMaps(const ENHMETAHEADER& h);
+
+// Plays records onto dc one at a time as they come, mapped as PlayEmfBytes maps a metafile of
+// that header: the same pixels, without keeping the records.
+class EmfStreamPlayer {
+ public:
+  EmfStreamPlayer(HDC dc, const RECT& rect, const ENHMETAHEADER& header);
+  ~EmfStreamPlayer();
+  EmfStreamPlayer(const EmfStreamPlayer&) = delete;
+  EmfStreamPlayer& operator=(const EmfStreamPlayer&) = delete;
+  void Play(const uint8_t* record, size_t size);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// While one lives, the next enhanced metafile this thread records is played onto dc at rect
+// record by record as it is recorded, and the metafile closed holds no records. For a picture
+// drawn once and thrown away: its pixels are those of recording it whole, then playing it.
+// Refused (Taken stays false, the recording keeps its records) when the frame cannot place it.
+class PlayWhileRecording {
+ public:
+  PlayWhileRecording(HDC dc, const RECT& rect);
+  ~PlayWhileRecording();
+  PlayWhileRecording(const PlayWhileRecording&) = delete;
+  PlayWhileRecording& operator=(const PlayWhileRecording&) = delete;
+  bool Taken() const { return taken_; }
+
+  // For the recorder: the request of this thread, if one waits.
+  static PlayWhileRecording* Pending();
+  void Take();
+  HDC Target() const { return dc_; }
+  const RECT& Rect() const { return rect_; }
+
+ private:
+  HDC dc_;
+  RECT rect_;
+  bool taken_ = false;
+  PlayWhileRecording* outer_;
+};
+
 // Plays checked Windows-metafile bytes (no placeable header) onto dc.
 MetafileStatus PlayWmfBytes(HDC dc, const uint8_t* data, size_t size);
 

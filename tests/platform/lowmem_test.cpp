@@ -160,6 +160,35 @@ TEST(ObjectRegistry, IdsAreTypedAndNeverReused) {
   pwregistry::Unregister(ic);
 }
 
+TEST(ObjectRegistry, ManyIdsComeAndGoWhileTheFewKeptStayFound) {
+  // Enough ids to fill and pass several pages of them: the ones let go read as gone, the kept
+  // ones as alive wherever their page, and the count follows.
+  const uint32_t before = pwregistry::LiveCount(pwregistry::Kind::Region);
+  std::vector<int> objects(5000);
+  std::vector<uint32_t> ids;
+  for (int& o : objects) ids.push_back(pwregistry::Register(pwregistry::Kind::Region, &o));
+  for (size_t i = 1; i < ids.size(); ++i) EXPECT_GT(ids[i], ids[i - 1]);
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (i % 1500) EXPECT_TRUE(pwregistry::Unregister(ids[i]));
+  EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Region), before + 4);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const bool kept = i % 1500 == 0;
+    EXPECT_EQ(pwregistry::Lookup(ids[i], pwregistry::Kind::Region), kept ? &objects[i] : nullptr) << i;
+    EXPECT_EQ(pwregistry::KindOf(ids[i]), kept ? pwregistry::Kind::Region : pwregistry::Kind::None) << i;
+  }
+  // Ids no one was given: between two given ones, far past the last, and the reserved.
+  for (uint32_t id : {ids[0] + 1, ids[0] + 2, ids.back() + 4000000u, 0xCCCCCCCCu, 0xFFFFFFFFu, 0u})
+    EXPECT_EQ(pwregistry::KindOf(id), pwregistry::Kind::None) << std::hex << id;
+  // After pages were let go, new ids still come after the old and are found.
+  int late = 0;
+  const uint32_t next = pwregistry::Register(pwregistry::Kind::Region, &late);
+  EXPECT_GT(next, ids.back());
+  EXPECT_EQ(pwregistry::Lookup(next, pwregistry::Kind::Region), &late);
+  EXPECT_TRUE(pwregistry::Unregister(next));
+  for (size_t i = 0; i < ids.size(); i += 1500) EXPECT_TRUE(pwregistry::Unregister(ids[i]));
+  EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Region), before);
+}
+
 void ProcOne() {}
 void ProcTwo() {}
 
