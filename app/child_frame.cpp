@@ -131,10 +131,6 @@ constexpr char kCommandProperty[] = "pwTipCommand";
 // The active child frame of the MDI area, for WM_MDIACTIVATE's pair of windows.
 CChildFrame* g_activeFrame = nullptr;
 
-}  // namespace
-
-namespace {
-
 // The frame's window stands where its widget stands: the drawing window's visible part is read
 // from the frame's client area. A new size reaches the frame as WM_SIZE, also when the window
 // had it already.
