@@ -131,6 +131,22 @@ constexpr char kCommandProperty[] = "pwTipCommand";
 // The active child frame of the MDI area, for WM_MDIACTIVATE's pair of windows.
 CChildFrame* g_activeFrame = nullptr;
 
+// The frame's window stands where its widget stands: the drawing window's visible part is read
+// from the frame's client area. A new size reaches the frame as WM_SIZE, also when the window
+// had it already.
+void PlaceFrameWindow(HWND hwnd, QWidget* widget, bool resized) {
+  if (!widget || !hwnd || !pwmessages::IsWindow(hwnd)) return;
+  POINT parent{0, 0};
+  if (const HWND up = pwmessages::GetParent(hwnd); up) pwmessages::ClientToScreen(up, &parent);
+  const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+  RECT client{};
+  pwmessages::GetClientRect(hwnd, &client);
+  const bool sameSize = client.right == widget->width() && client.bottom == widget->height();
+  pwmessages::MoveWindow(hwnd, at.x() - parent.x, at.y() - parent.y, widget->width(), widget->height(), false);
+  if (resized && sameSize && pwmessages::IsWindow(hwnd))
+    pwmessages::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widget->width(), widget->height()));
+}
+
 }  // namespace
 
 // The sub window's events become the frame's messages: closing asks the frame (WM_CLOSE), a
@@ -156,6 +172,7 @@ class ChildFrameEvents : public QObject {
     }
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (!sub || !frame_) return false;
+    if (event->type() == QEvent::Move) PlaceFrameWindow(frame_->m_hWnd, sub->widget(), false);
     if (event->type() == QEvent::Close) {
       event->ignore();
       if (frame_->m_hWnd) {
@@ -191,7 +208,7 @@ class ChildFrameEvents : public QObject {
   }
 };
 
-// The frame's own window inside its sub window: a new size reaches the frame as WM_SIZE.
+// The frame's own window inside its sub window.
 class ChildMainWindow : public QMainWindow {
  public:
   explicit ChildMainWindow(CChildFrame* frame) : frame_(frame) {}
@@ -200,9 +217,11 @@ class ChildMainWindow : public QMainWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QMainWindow::resizeEvent(event);
-    if (frame_ && frame_->m_hWnd)
-      pwmessages::SendMessage(frame_->m_hWnd, WM_SIZE, SIZE_RESTORED,
-                              MAKELPARAM(width(), height()));
+    if (frame_) PlaceFrameWindow(frame_->m_hWnd, this, true);
+  }
+  void moveEvent(QMoveEvent* event) override {
+    QMainWindow::moveEvent(event);
+    if (frame_) PlaceFrameWindow(frame_->m_hWnd, this, false);
   }
 };
 

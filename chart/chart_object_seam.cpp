@@ -78,8 +78,9 @@ void UnhiliteChartElements(GrafPtr port, int16_t chartId) {
   for (int16_t i : CollectIndices(port, list, false)) {
     const ObjectRecord* r = ObjectRecordAt(list, i);
     if (r && r->kind != kKindFreeSlot && IsChartObjectKind(int16_t(r->kind)) && r->chartId == chartId) {
-      // The elements stay selected: the chart's hilite shows them again.
-      if (Handle sub = FromSlot<char*>(r->data)) UnhiliteSelectedElements(port, sub, 0, 1);
+      // The elements lose their selection with their marks: the chart's own unhilite draws its
+      // hilite once more to take its handles away, which must not bring theirs back.
+      if (Handle sub = FromSlot<char*>(r->data)) UnhiliteSelectedElements(port, sub, 0, 0);
       return;
     }
   }

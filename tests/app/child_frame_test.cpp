@@ -416,6 +416,35 @@ TEST_F(ChildFrameTest, FirstShowingFillsTheMdiArea) {
   EXPECT_GT(min.cy, 0);
 }
 
+// The frame's window stands where the frame's widget stands, as the sub window is moved and
+// sized in the area: the visible part of the page is read from the frame's client area.
+TEST_F(ChildFrameTest, TheFramesWindowFollowsItsSubWindow) {
+  Pump();
+  QMdiSubWindow* sub = child->GetSubWindow();
+  ASSERT_NE(sub, nullptr);
+  QWidget* widget = sub->widget();
+  ASSERT_NE(widget, nullptr);
+  // Qt tells a hidden widget nothing of its new geometry until it shows.
+  widget->window()->show();
+  Pump();
+  const struct {
+    const char* name;
+    QRect place;  // in the area
+  } cases[] = {{"moved", QRect(40, 30, 420, 300)}, {"sized", QRect(40, 30, 500, 360)}, {"both", QRect(5, 60, 380, 280)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sub->setGeometry(c.place);
+    Pump();
+    RECT client{};
+    ASSERT_TRUE(pwmessages::GetClientRect(child->m_hWnd, &client));
+    EXPECT_EQ(client.right, widget->width());
+    EXPECT_EQ(client.bottom, widget->height());
+    POINT origin{0, 0};
+    ASSERT_TRUE(pwmessages::ClientToScreen(child->m_hWnd, &origin));
+    EXPECT_EQ(QPoint(origin.x, origin.y), widget->mapToGlobal(QPoint(0, 0)));
+  }
+}
+
 TEST_F(ChildFrameTest, FileNewOpensAChildFrameWithTheView) {
   CPWMainDocTemplate docTemplate(34);
   CDocument* made = docTemplate.OpenDocumentFile(nullptr, TRUE);

@@ -305,22 +305,32 @@ TEST_F(ChartElements, AClickBesideTheElementsTakesTheNearestOne) {
   EXPECT_EQ(Selection()->elementIndex, Find(-11, 2, 3));
 }
 
-TEST_F(ChartElements, TheChartsHiliteShowsItsSelectedElementsAndItsUnhiliteKeepsThem) {
+// The marks are exclusive-or: an element's unhilite draws its hilite once more. The chart's
+// unhilite draws its own hilite again to take its handles away, which must not draw the
+// elements' marks back, nor leave them selected for the chart's next hilite.
+TEST_F(ChartElements, TheChartsHiliteShowsItsSelectedElementsAndItsUnhiliteTakesThemAway) {
   Click(-11, 2, 1);
-  gMessages.clear();
   ElementData e{};
   e.port = port_;
   e.list = list_;
   e.index = chart_;
   e.record = At(chart_);
   e.proc = ObjectProcById(At(chart_)->proc);
+  gMessages.clear();
+  CallProcIfValid(e.proc, kObjMsgHilite, port_, &e);
+  EXPECT_EQ(Received(kObjMsgHilite), Series(2));
+
+  gMessages.clear();
+  e.record = At(chart_);
   CallProcIfValid(e.proc, kObjMsgUnhilite, port_, &e);
   EXPECT_EQ(Received(kObjMsgUnhilite), Series(2));
-  EXPECT_EQ(Selected(), Series(2));
+  EXPECT_EQ(Received(kObjMsgHilite), Series(2)) << "each element's marks drawn once more, and only once";
+  EXPECT_EQ(Selected(), std::vector<std::string>{});
+
   gMessages.clear();
   e.record = At(chart_);
   CallProcIfValid(e.proc, kObjMsgHilite, port_, &e);
-  EXPECT_EQ(Received(kObjMsgHilite), Series(2));
+  EXPECT_EQ(Received(kObjMsgHilite), std::vector<std::string>{}) << "the chart selected again marks none of them";
 }
 
 TEST_F(ChartElements, AClickInAChartWithMultiplesSelectsTheInnerChart) {
