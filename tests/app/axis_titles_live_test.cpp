@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -210,6 +212,21 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
     for (const TitleObject& t : Titles())
       if (t.axis == axis) return t;
     return std::nullopt;
+  }
+  // An entry chosen in the list's open pop-up with the keys.
+  static void ChooseEntry(QComboBox* list, const QString& text) {
+    ASSERT_NE(list, nullptr);
+    const int wanted = list->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    int at = list->view()->currentIndex().row();
+    for (; at < wanted; ++at) QTest::keyClick(popup, Qt::Key_Down);
+    for (; at > wanted; --at) QTest::keyClick(popup, Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Return);
+    ASSERT_EQ(list->currentIndex(), wanted);
   }
   QTemporaryDir files_;
   bool titlePageFirst_ = false;  // the last sheet opened on its 表題とラベル page
@@ -455,6 +472,48 @@ TEST_F(AxisTitlesLive, TheAxisSheetsTitlePageRetitlesAnAxisThatComesBackWithTheD
       << "the sheet again";
   EXPECT_TRUE(titlePageFirst_) << "the sheet opens on the page shown last";
   EXPECT_EQ(again, retitled);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The page's other settings reach the drawn chart too: the value axis title turned upright stands
+// taller than wide, and with its show box cleared it is gone while the category axis keeps its own.
+TEST_F(AxisTitlesLive, TheTitlePagesRotationAndShowBoxReachTheDrawnTitle) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart(
+      [](CSetAxisTitles* d) {
+        Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
+        Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
+      },
+      true, &dialogs));
+  ASSERT_EQ(dialogs, 1);
+  const int16_t chart = Wnd()->GetCanvas()->GetSelectedChartId();
+  ASSERT_GT(chart, 0);
+  auto menu = [&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); };
+  const struct {
+    const char* turn;
+    bool wide;
+  } turns[] = {{"0度", true}, {"90度", false}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.turn);
+    ASSERT_TRUE(OnTitlePage(menu, [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+      ChooseEntry(qobject_cast<QComboBox*>(page.GetDlgItem(CAxisTitleLabelPage::kIdTitleTurn)), QString::fromUtf8(t.turn));
+    }));
+    const std::optional<TitleObject> y = TitleOfAxis(1);
+    ASSERT_TRUE(y);
+    const int32_t width = y->bounds.right - y->bounds.left, height = y->bounds.bottom - y->bounds.top;
+    EXPECT_EQ(width > height, t.wide) << width << " x " << height;
+  }
+  ASSERT_TRUE(OnTitlePage(menu, [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+    QWidget* box = page.GetDlgItem(CAxisTitleLabelPage::kIdShowTitle);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    EXPECT_FALSE(page.TitleEdit()->isEnabled());
+  }));
+  EXPECT_FALSE(TitleOfAxis(1)) << "the value axis title is hidden";
+  const std::optional<TitleObject> x = TitleOfAxis(3);
+  EXPECT_TRUE(x && x->text == QLatin1String("Quarter"));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
