@@ -322,6 +322,26 @@ TEST_F(AxisTitleLabelTest, RotationsStoreTheirCodesAndABadAngleIsRefused) {
   });
 }
 
+// An angle stepped with the arrows, its field never focused, is taken when the page is left (here
+// by Apply), as a typed one is when its field is.
+TEST_F(AxisTitleLabelTest, AnAngleSteppedWithTheArrowsIsTakenWhenThePageIsLeft) {
+  Prepare(1, 1, 2);
+  ChartAttrRequest* m = Sheet().GetPrimaryRequest();
+  pwbytes::PutU16LE(m->recM98 + 4, 2);
+  Run([&] {
+    Choose(P::kIdTitleTurn, U("その他"));
+    EXPECT_EQ(Turn(m, true), 190);
+    QWidget* spin = W(P::kIdTitleAngleSpin);
+    ASSERT_TRUE(spin && spin->isEnabled());
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(spin->width() / 2, 1));
+    EXPECT_EQ(Page().GetDlgItemText(P::kIdTitleAngle), U("92"));
+    EXPECT_EQ(Turn(m, true), 190) << "not yet";
+    QTest::mouseClick(Sheet().GetButton(ID_APPLY_NOW), Qt::LeftButton);
+    EXPECT_EQ(Turn(m, true), 192);
+  });
+  EXPECT_EQ(*Sheet().GetDirtFlags(1), 0x1000u);
+}
+
 // Positions and showing: the list's data goes into the position bits, the show boxes set the
 // hidden bits, each flagged as the places group.
 TEST_F(AxisTitleLabelTest, PositionsAndShowBoxesSetTheirBits) {
