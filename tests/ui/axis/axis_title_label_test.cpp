@@ -322,6 +322,25 @@ TEST_F(AxisTitleLabelTest, RotationsStoreTheirCodesAndABadAngleIsRefused) {
   });
 }
 
+// A title typed and the sheet ended with the Enter key, the field never left: OK still takes it.
+TEST_F(AxisTitleLabelTest, ATitleTypedAndEnteredIsTakenByOk) {
+  Prepare(1, 1, 2);
+  ChartAttrRequest* m = Sheet().GetPrimaryRequest();
+  intptr_t ended = 0;
+  Run([&] {
+    QLineEdit* edit = Edit(P::kIdTitleText);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    KeyText(edit, U("新しい表題"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ended = Sheet().GetSafeWidget() && Sheet().GetSafeWidget()->isVisible() ? 0 : 1;
+  });
+  EXPECT_EQ(ended, 1) << "Enter ended the sheet";
+  EXPECT_EQ(Title(m), U("新しい表題"));
+  EXPECT_EQ(LinkKind(m), 7);
+  EXPECT_EQ(*Sheet().GetDirtFlags(1), 0xC00u);
+}
+
 // An angle stepped with the arrows, its field never focused, is taken when the page is left (here
 // by Apply), as a typed one is when its field is.
 TEST_F(AxisTitleLabelTest, AnAngleSteppedWithTheArrowsIsTakenWhenThePageIsLeft) {
