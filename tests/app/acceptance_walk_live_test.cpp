@@ -98,6 +98,7 @@
 #include <QComboBox>
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "views/drawing_wnd_chart_menu.h"
@@ -114,6 +115,7 @@ namespace {
 const QString kFileMenu = QStringLiteral("ファイル");
 constexpr const char* kXTitle = "Quarter";
 constexpr const char* kYTitle = "Sales";
+constexpr const char* kYTitleChanged = "Revenue";  // the value axis title after step 4
 constexpr int8_t kTitleSize = 18;
 constexpr UINT kCmdFormatText = 32955;
 constexpr UINT kCmdExportImage = 33004;
@@ -449,6 +451,7 @@ class AcceptanceWalk : public ::testing::Test {
   }
   void ChangeASeriesColour();
   void ChangeTheTitle();
+  void ChangeTheTitleText();
   // After the reopening: the column chart as step 4 left it.
   void ExpectTheColumnChartsChanges();
 
@@ -805,7 +808,7 @@ void AcceptanceWalk::MakeTheCharts() {
 
 // 4. The column chart changed: the value axis's range and step through the axis sheet, one
 // series' colour through the tool palette, then its value axis title's font through the format
-// sheet.
+// sheet and its text through the axis sheet's title page.
 void AcceptanceWalk::ChangeTheColumnChart() {
   QCursor::setPos(Page()->mapToGlobal(Empty()));
   ActivateWindowOf(Page());
@@ -869,6 +872,69 @@ void AcceptanceWalk::ChangeTheColumnChart() {
   Shoot("4a-axis-range");
   ASSERT_NO_FATAL_FAILURE(ChangeASeriesColour());
   ASSERT_NO_FATAL_FAILURE(ChangeTheTitle());
+  ASSERT_NO_FATAL_FAILURE(ChangeTheTitleText());
+}
+
+// 4d. The bold title's text: グラフ › 軸 › the value axis again, its 表題とラベル page by its tab,
+// the title typed over, OK.
+void AcceptanceWalk::ChangeTheTitleText() {
+  ASSERT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), column_) << "the column chart still selected";
+  const QImage before = PageImage();
+  QString shown;
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
+                      ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
+                      : nullptr;
+    if (!sheet) return IDCANCEL;
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
+    Settle(3);
+    QTabBar* tabs = sheet->GetTabControl()->tabBar();
+    int at = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == QStringLiteral("表題とラベル")) at = i;
+    auto* page = dynamic_cast<CAxisTitleLabelPage*>(sheet->GetPageOf(AxisPageClass::kTitleLabel));
+    if (at < 0 || !page) {
+      ADD_FAILURE() << "no 表題とラベル page";
+      return IDCANCEL;
+    }
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
+    Settle(3);
+    QLineEdit* edit = page->TitleEdit();
+    if (!edit || !edit->isEnabled()) {
+      ADD_FAILURE() << "no title field to type into";
+      return IDCANCEL;
+    }
+    shown = edit->text();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(kYTitleChanged));
+    Shoot("4d-title-page");
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    Settle(3);
+    return IDOK;
+  };
+  ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
+  modal_ = nullptr;
+  Settle();
+  ASSERT_TRUE(ran) << "the axis sheet did not open";
+  EXPECT_EQ(shown, QString::fromLatin1(kYTitle)) << "the page shows the title";
+  const std::optional<Element> after = ColumnTitle(1);
+  ASSERT_TRUE(after) << "the title is gone";
+  EXPECT_EQ(TitleText(*after), QString::fromLatin1(kYTitleChanged));
+  const TextStyle style = TitleStyle(*after);
+  EXPECT_EQ(std::make_tuple(style.font, style.size, style.face),
+            std::make_tuple(titleStyle_.font, titleStyle_.size, titleStyle_.face))
+      << "the new text keeps the title's font";
+  const std::optional<Element> x = ColumnTitle(3);
+  EXPECT_TRUE(x && TitleText(*x) == QString::fromLatin1(kXTitle)) << "the category axis title stays";
+  EXPECT_NE(PageImage(), before) << "the page shows the new title";
+  EXPECT_EQ(ValueScale(column_), (std::vector<double>{4, 28, 4})) << "the scale step 4a set stays";
+  for (const Element& e : ColumnElementList())
+    if (e.part == -11 && e.sub == 1) EXPECT_EQ(e.fill, seriesColour_) << "an East bar after the title's text";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Shoot("4d-title-text");
 }
 
 // 4c. The value axis's title clicked inside the column chart, still selected from 4b; 書式 ›
@@ -1034,7 +1100,7 @@ void AcceptanceWalk::ChangeASeriesColour() {
 void AcceptanceWalk::ExpectTheColumnChartsChanges() {
   const std::optional<Element> title = ColumnTitle(1);
   ASSERT_TRUE(title) << "the value axis title";
-  EXPECT_EQ(TitleText(*title), QString::fromLatin1(kYTitle));
+  EXPECT_EQ(TitleText(*title), QString::fromLatin1(kYTitleChanged));
   const TextStyle style = TitleStyle(*title);
   EXPECT_EQ(std::make_tuple(style.font, style.size, style.face), std::make_tuple(titleStyle_.font, titleStyle_.size, titleStyle_.face));
   const std::optional<Element> x = ColumnTitle(3);
@@ -1327,7 +1393,7 @@ void AcceptanceWalk::CompareTheRenders() {
   for (double v = made.columnScale[0]; v <= made.columnScale[1] + 1e-9; v += made.columnScale[2])
     expected << QString::number(v);
   // The column chart's axis titles, the bold one among them.
-  expected << QString::fromLatin1(kXTitle) << QString::fromLatin1(kYTitle);
+  expected << QString::fromLatin1(kXTitle) << QString::fromLatin1(kYTitleChanged);
   for (const char* name : {"page.pdf", "printed.pdf"}) {
     SCOPED_TRACE(name);
     const QStringList words = PdfWords(dir_.filePath(QString::fromLatin1(name)));

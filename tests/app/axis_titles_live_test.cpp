@@ -12,7 +12,12 @@
 #include <QPixmap>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "app/child_frame.h"
@@ -26,14 +31,19 @@
 #include "objects/chart_text_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
 #include "platform/mfc/file_dialog.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_title_label.h"
 #include "ui/dialogs/axis_titles_dlg.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/wizard/chart_finish.h"
+#include "draw/page_coords.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_chart_menu.h"
 #include "views/pw_view.h"
 
 namespace {
@@ -160,7 +170,66 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
     while (app_->m_pMainDocTemplate->GetDocument(n)) ++n;
     return n;
   }
+  // The axis sheet opened by open(); on its 表題とラベル page, reached by its tab, work is done and
+  // the sheet ends with OK. False when no sheet came.
+  bool OnTitlePage(const std::function<bool()>& open, const std::function<void(CAxisDialogPropSheet&, CAxisTitleLabelPage&)>& work) {
+    bool ran = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
+                        ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
+                        : nullptr;
+      if (!sheet) return IDCANCEL;
+      ran = true;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
+      QTabBar* tabs = sheet->GetTabControl()->tabBar();
+      int at = -1;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("表題とラベル")) at = i;
+      auto* page = dynamic_cast<CAxisTitleLabelPage*>(sheet->GetPageOf(AxisPageClass::kTitleLabel));
+      if (at < 0 || !page) {
+        ADD_FAILURE() << "no title and label page";
+        return IDCANCEL;
+      }
+      titlePageFirst_ = tabs->currentIndex() == at;
+      if (tabs->currentIndex() != at) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
+      for (int i = 0; i < 5; ++i) Pump();
+      work(*sheet, *page);
+      QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      for (int i = 0; i < 5; ++i) Pump();
+      return IDOK;
+    };
+    const bool opened = open();
+    modal_ = nullptr;
+    for (int i = 0; i < 10; ++i) Pump();
+    return opened && ran;
+  }
+  QPoint AtPage(const LRect& b) {
+    Point p{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  std::optional<TitleObject> TitleOfAxis(int16_t axis) {
+    for (const TitleObject& t : Titles())
+      if (t.axis == axis) return t;
+    return std::nullopt;
+  }
+  // An entry chosen in the list's open pop-up with the keys.
+  static void ChooseEntry(QComboBox* list, const QString& text) {
+    ASSERT_NE(list, nullptr);
+    const int wanted = list->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    int at = list->view()->currentIndex().row();
+    for (; at < wanted; ++at) QTest::keyClick(popup, Qt::Key_Down);
+    for (; at > wanted; --at) QTest::keyClick(popup, Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Return);
+    ASSERT_EQ(list->currentIndex(), wanted);
+  }
   QTemporaryDir files_;
+  bool titlePageFirst_ = false;  // the last sheet opened on its 表題とラベル page
 };
 
 // Typed titles and OK: the chart is drawn with them, and saved, closed and opened again it still
@@ -324,6 +393,128 @@ TEST_F(AxisTitlesLive, CellReferencesReadAsTheSheetNamesItsCells) {
     EXPECT_EQ(CSetAxisTitles::ParseCellReference(text, &column, &row), c.ok) << text.toStdString();
     if (c.ok) EXPECT_EQ(std::make_pair(column, row), std::make_pair(c.column, c.row)) << text.toStdString();
   }
+}
+
+// An existing chart's value axis title changed on the axis sheet's 表題とラベル page: typed and OK,
+// the title object carries the new text and the page shows it; saved and opened again the chart
+// keeps it, and the sheet opened again starts on that page, showing it.
+TEST_F(AxisTitlesLive, TheAxisSheetsTitlePageRetitlesAnAxisThatComesBackWithTheDocument) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart(
+      [](CSetAxisTitles* d) {
+        Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
+        Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
+      },
+      true, &dialogs));
+  ASSERT_EQ(dialogs, 1);
+  const std::optional<TitleObject> sales = TitleOfAxis(1);
+  ASSERT_TRUE(sales && sales->text == QLatin1String("Sales"));
+  Wnd()->GetWidget()->repaint();
+  const QImage before = *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+
+  QString shown;
+  ASSERT_TRUE(OnTitlePage([&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); },
+                          [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+                            CMBCSEdit* edit = page.TitleEdit();
+                            ASSERT_TRUE(edit && edit->isEnabled());
+                            shown = edit->text();
+                            QTest::mouseClick(edit, Qt::LeftButton);
+                            edit->selectAll();
+                            for (const QChar ch : QStringLiteral("収益 Revenue"))
+                              QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                            if (const QString shot = qEnvironmentVariable("PW_AXIS_TITLE_PAGE_SHOT"); !shot.isEmpty())
+                              page.GetSafeWidget()->window()->grab().save(shot);
+                          }))
+      << "グラフ › 軸 › 値軸";
+  EXPECT_EQ(shown, QStringLiteral("Sales")) << "the page shows the axis's title";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  const QString retitled = QStringLiteral("収益 Revenue");
+  EXPECT_EQ(TitleTexts(), (std::vector<QString>{QStringLiteral("Quarter"), retitled}));
+  const std::optional<TitleObject> after = TitleOfAxis(1);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->text, retitled);
+  Wnd()->GetWidget()->repaint();
+  EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before) << "the page shows the new title";
+
+  ASSERT_TRUE(files_.isValid());
+  const QString path = files_.filePath(QStringLiteral("retitled.pw7"));
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, path));
+  const int open = DocumentCount();
+  ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_CLOSE));
+  for (int i = 0; i < 10; ++i) Pump();
+  ASSERT_TRUE(ChooseWithFile(ID_FILE_OPEN, path));
+  ASSERT_EQ(DocumentCount(), open);
+  doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(open - 1));
+  child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+  view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_TRUE(view_ && Wnd());
+  EXPECT_EQ(TitleTexts(), (std::vector<QString>{QStringLiteral("Quarter"), retitled})) << "after the reopening";
+
+  // The chart picked with a click on its title (a press, and the release while the canvas
+  // tracks it), then グラフ › 軸 › 値軸 again.
+  const std::optional<TitleObject> reopened = TitleOfAxis(1);
+  ASSERT_TRUE(reopened);
+  QWidget* widget = Wnd()->GetWidget();
+  const QPoint at = AtPage(reopened->bounds);
+  QTest::mouseMove(widget, at);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+  pwmessages::DispatchWaiting();
+  for (int i = 0; i < 10; ++i) Pump();
+  ASSERT_GT(Wnd()->GetCanvas()->GetSelectedChartId(), 0) << "the chart picked";
+  QString again;
+  ASSERT_TRUE(OnTitlePage([&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); },
+                          [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+                            again = page.TitleEdit() ? page.TitleEdit()->text() : QString();
+                          }))
+      << "the sheet again";
+  EXPECT_TRUE(titlePageFirst_) << "the sheet opens on the page shown last";
+  EXPECT_EQ(again, retitled);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The page's other settings reach the drawn chart too: the value axis title turned upright stands
+// taller than wide, and with its show box cleared it is gone while the category axis keeps its own.
+TEST_F(AxisTitlesLive, TheTitlePagesRotationAndShowBoxReachTheDrawnTitle) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart(
+      [](CSetAxisTitles* d) {
+        Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
+        Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
+      },
+      true, &dialogs));
+  ASSERT_EQ(dialogs, 1);
+  const int16_t chart = Wnd()->GetCanvas()->GetSelectedChartId();
+  ASSERT_GT(chart, 0);
+  auto menu = [&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); };
+  const struct {
+    const char* turn;
+    bool wide;
+  } turns[] = {{"0度", true}, {"90度", false}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.turn);
+    ASSERT_TRUE(OnTitlePage(menu, [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+      ChooseEntry(qobject_cast<QComboBox*>(page.GetDlgItem(CAxisTitleLabelPage::kIdTitleTurn)), QString::fromUtf8(t.turn));
+    }));
+    const std::optional<TitleObject> y = TitleOfAxis(1);
+    ASSERT_TRUE(y);
+    const int32_t width = y->bounds.right - y->bounds.left, height = y->bounds.bottom - y->bounds.top;
+    EXPECT_EQ(width > height, t.wide) << width << " x " << height;
+  }
+  ASSERT_TRUE(OnTitlePage(menu, [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+    QWidget* box = page.GetDlgItem(CAxisTitleLabelPage::kIdShowTitle);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    EXPECT_FALSE(page.TitleEdit()->isEnabled());
+  }));
+  EXPECT_FALSE(TitleOfAxis(1)) << "the value axis title is hidden";
+  const std::optional<TitleObject> x = TitleOfAxis(3);
+  EXPECT_TRUE(x && x->text == QLatin1String("Quarter"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 // The horizontal bar types hand the X title over as the second entry and the Y title as the first.

@@ -31,7 +31,6 @@ CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
   name::name() : CAxisPendingPage(kTemplateId, caption) {}
 
 PW_AXIS_PENDING_PAGE_IMPL(CAxisBreakPage, "軸ブレーク")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisTitleLabelPage, "表題とラベル")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisCategoryPage, "カテゴリ")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisAngleValue, "値")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisAngleAppearance, "外観")

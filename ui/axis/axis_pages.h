@@ -19,7 +19,6 @@ class CAxisPendingPage : public CPropertyPage {
   };
 
 PW_AXIS_PENDING_PAGE(CAxisBreakPage, 216)
-PW_AXIS_PENDING_PAGE(CAxisTitleLabelPage, 310)
 PW_AXIS_PENDING_PAGE(CAxisCategoryPage, 315)
 PW_AXIS_PENDING_PAGE(CAxisAngleValue, 313)
 PW_AXIS_PENDING_PAGE(CAxisAngleAppearance, 213)

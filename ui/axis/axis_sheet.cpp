@@ -14,6 +14,7 @@
 #include "platform/win32/dialogs.h"
 #include "ui/axis/axis_appearance.h"
 #include "ui/axis/axis_pages.h"
+#include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
