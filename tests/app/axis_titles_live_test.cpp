@@ -308,8 +308,10 @@ TEST_F(AxisTitlesLive, TheXTitleStandsUnderTheHorizontalAxisAndTheYTitleBesideTh
     ASSERT_EQ(y.text, QStringLiteral("Sales")) << c.type;
     EXPECT_EQ(x.axis, 3) << c.type;
     EXPECT_EQ(y.axis, 1) << c.type;
-    EXPECT_GT(x.bounds.top, y.bounds.bottom) << c.type << ": X below the middle of the vertical axis";
-    EXPECT_GT(x.bounds.left, y.bounds.right) << c.type << ": Y left of the plot";
+    // Copies: the rectangle is packed, and the comparisons take references.
+    const int32_t xTop = x.bounds.top, xLeft = x.bounds.left, yBottom = y.bounds.bottom, yRight = y.bounds.right;
+    EXPECT_GT(xTop, yBottom) << c.type << ": X below the middle of the vertical axis";
+    EXPECT_GT(xLeft, yRight) << c.type << ": Y left of the plot";
   }
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
