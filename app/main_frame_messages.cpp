@@ -475,8 +475,8 @@ LRESULT CMainFrame::OnStartupDialog() {
       CPWDoc* doc = bridge ? bridge->GetDocument() : nullptr;
       if (PWDocFrameWindow* child = doc ? doc->GetChildFrame() : nullptr) {
         if (!child->IsDataWindowShown()) child->ToggleDataWindow();
-        // The person goes on typing into the sheet: its window is made the active one, as
-        // showing a window makes it on the other system, and told of the focus.
+        // The person goes on typing into the sheet: a shown window is not made active here by
+        // itself, so the sheet's is, and it hears of the focus.
         auto* frame = dynamic_cast<CChildFrame*>(child);
         if (DataWind* data = frame ? frame->GetDataWindow() : nullptr) {
           if (QWidget* window = data->GetWidget()) window->activateWindow();
