@@ -367,7 +367,8 @@ bool CPWCanvas::GetLegendOptions(void* options) {
   uint8_t legend[64], header[80];
   if (!ReadLegend(96, legend)) return false;
   if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return false;
-  o[kLoChartType] = pwbytes::GetI32LE(header);
+  // The type is the header's first word; the word after it is not the type's.
+  o[kLoChartType] = pwbytes::GetI16LE(header);
   const uint32_t flags = pwbytes::GetU32LE(header + 4);
   o[kLoHeaderFlags] = int32_t(flags);
   o[kLoLegendShown] = (flags & 0x2000) ? 1 : 0;
@@ -382,7 +383,7 @@ bool CPWCanvas::GetLegendOptions(void* options) {
     o[kLoOverlayAllowed] = 1;
     uint8_t r117[80];
     if (!ReadOK(GetRecord(117, 0, r117, sizeof r117))) return false;
-    o[kLoOverlayType] = pwbytes::GetI32LE(r117);
+    o[kLoOverlayType] = pwbytes::GetI16LE(r117);
     uint32_t oflags = pwbytes::GetU32LE(r117 + 4);
     uint8_t r116[64];
     if (ReadOK(GetRecord(116, 0, r116, sizeof r116))) LegendPlace(r116, o, kLoOverlayPositionH);
