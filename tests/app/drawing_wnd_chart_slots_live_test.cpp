@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_object_info.h"
 #include "chart/chart_settings_store.h"
 #include "core/commands.h"
 #include "draw/page_coords.h"
@@ -23,6 +24,7 @@
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/object_dump.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "views/drawing_wnd_chart_menu.h"
@@ -118,6 +120,13 @@ class DrawingWndChartSlotsLive : public pwtest::StartedProgramMenus {
     canvas->MakeCurrent(0);
     ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), chartId), 0);
   }
+  // The objects the chart is drawn with, one line each.
+  std::string ChartDump(int16_t chartId) {
+    ChartObjectInfo info{};
+    if (!GetChartObjectInfo(chartId, &info)) return {};
+    Handle sub = pwbytes::FromSlot<char*>(info.subList);
+    return sub ? pwtest::DumpObjectList(sub) : std::string();
+  }
   struct AxisItem {
     UINT id;
     bool enabled;
@@ -200,6 +209,37 @@ TEST_F(DrawingWndChartSlotsLive, TheChartStateAndLegendBlocksReadAndWriteTheSele
   EXPECT_EQ(wnd->SetChartStyle(legend), 0);
   ASSERT_TRUE(wnd->GetCanvas()->GetChartMainRecord(column, header));
   EXPECT_EQ((pwbytes::GetU32LE(header + 4) & 0x2000) != 0, !shown);
+}
+
+// Selecting the current chart rebuilds it from its settings; deselecting rebuilds nothing.
+TEST_F(DrawingWndChartSlotsLive, SelectingTheCurrentChartRebuildsItFromItsSettings) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t column = ClickChartOfType(2);
+  ASSERT_GT(column, 0);
+  CDrawingWnd* wnd = Wnd();
+  ASSERT_EQ(wnd->SelectCurrentChart(TRUE), 1);
+  const std::string built = ChartDump(column);
+  ASSERT_NE(built.find("key=(41,0,0)"), std::string::npos) << built;
+  // The legend moved in the settings alone: the drawing stays until the chart is rebuilt.
+  auto MoveLegend = [&](int32_t points) {
+    MakeEngineChart(column);
+    uint8_t legend[64] = {};
+    ASSERT_LE(GetChartRecord(96, 0, 0, legend, sizeof legend), 0);
+    pwbytes::PutU32LE(legend + 56, uint32_t(pwbytes::GetI32LE(legend + 56) + points * 256));
+    ASSERT_LE(SetChartRecord(96, 0, 0, legend, sizeof legend), 0);
+  };
+  MoveLegend(20);
+  EXPECT_EQ(wnd->HiliteCurrentChart(FALSE), 1);
+  EXPECT_EQ(wnd->SelectCurrentChart(FALSE), 1);
+  EXPECT_EQ(ChartDump(column), built);
+  EXPECT_EQ(wnd->SelectCurrentChart(TRUE), 1);
+  const std::string moved = ChartDump(column);
+  EXPECT_NE(moved, built);
+  // Moved back, the rebuild through the other slot draws it as before.
+  MoveLegend(-20);
+  EXPECT_EQ(wnd->HiliteCurrentChart(TRUE), 1);
+  EXPECT_EQ(ChartDump(column), built);
+  EXPECT_EQ(wnd->GetCanvas()->GetSelectedChartId(), column);
 }
 
 // The symbol dialog's view of the series: each series' kind and its entry from its symbol record.
