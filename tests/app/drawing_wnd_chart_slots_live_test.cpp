@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -156,6 +158,14 @@ TEST_F(DrawingWndChartSlotsLive, TheVectorChartsMagnitudeAxisItemIsOnlyOfferedIn
   EXPECT_TRUE(startAndChange[0].enabled);
   EXPECT_TRUE(startAndChange[1].enabled);
   EXPECT_FALSE(startAndChange[2].enabled);
+  if (const QString shot = qEnvironmentVariable("PW_VECTOR_AXIS_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    Pump();
+    QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
+    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    if (sub) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    CloseMenus();
+  }
   // The vector options set to start, magnitude and angle: the same items, the third one live.
   MakeEngineChart(vector);
   uint8_t options[48] = {};
