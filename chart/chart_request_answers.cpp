@@ -26,6 +26,7 @@
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
 #include "chart/engine/xy_axis.h"
+#include "chart/threed/view_preview_points.h"
 #include "model/chart_creation_request.h"
 #include "model/chart_request_services.h"
 
@@ -219,6 +220,7 @@ ChartRequestServices MakeServices() {
   s.autoScaleAxis = ScaleAxis;
   s.getChartSubRecordHandle = [](int16_t id, int16_t sub) { return GetChartRecordHandle(id, sub); };
   s.putChartSubRecordHandle = [](Handle data, int16_t id, int16_t sub) { return PutChartRecordHandle(data, id, sub); };
+  s.projectViewPreview = ProjectViewPreviewPoints;
   return s;
 }
 

@@ -877,6 +877,5 @@ int32_t CPWCanvas::DataRequest144(int16_t, const void*) { return 0; }
 int32_t CPWCanvas::SetObjectFrame(int32_t, const Rect*) { return 0; }
 int32_t CPWCanvas::ApplyTextStyle162(int16_t) { return 0; }
 int32_t CPWCanvas::ApplyTextStyle163(int16_t) { return 0; }
-void* CPWCanvas::Compute3DProjection(void* block) { return block; }
 int32_t CPWCanvas::InvalidateArea(const Rect*) { return 0; }
 int32_t CPWCanvas::ValidateArea(const Rect*) { return 0; }

@@ -316,6 +316,12 @@ class CPWCanvas : public CPWGraphic {
   bool GetChartMainRecord(int16_t chartId, void* record);
   // Not a slot: whether the values of that chart can be shown (the show-values command).
   bool CanShowValues(int16_t chartId);
+  // Not slots either: a series' 40-byte symbol record of the current chart (record -chart, sub-id
+  // series + 1; a defaulted record counts as read), and its symbol kind from that record: 2
+  // built-in, 3 font character, 4 library picture, 5 none. A chart of 0 means 21. False when the
+  // record cannot be read.
+  bool GetSeriesRecord(int32_t chart, void* record, int32_t series);
+  bool GetSeriesKind(int32_t chart, int32_t series, int16_t* kind);
 
   // ---- the options sheet's chart operations (canvas_chart_options.cpp) ----
   // Percent plotting: the value axis (the overlay's with an overlay type) is read into the

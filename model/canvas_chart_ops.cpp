@@ -367,7 +367,8 @@ bool CPWCanvas::GetLegendOptions(void* options) {
   uint8_t legend[64], header[80];
   if (!ReadLegend(96, legend)) return false;
   if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return false;
-  o[kLoChartType] = pwbytes::GetI32LE(header);
+  // The type is the header's first word; the word after it is not the type's.
+  o[kLoChartType] = pwbytes::GetI16LE(header);
   const uint32_t flags = pwbytes::GetU32LE(header + 4);
   o[kLoHeaderFlags] = int32_t(flags);
   o[kLoLegendShown] = (flags & 0x2000) ? 1 : 0;
@@ -382,7 +383,7 @@ bool CPWCanvas::GetLegendOptions(void* options) {
     o[kLoOverlayAllowed] = 1;
     uint8_t r117[80];
     if (!ReadOK(GetRecord(117, 0, r117, sizeof r117))) return false;
-    o[kLoOverlayType] = pwbytes::GetI32LE(r117);
+    o[kLoOverlayType] = pwbytes::GetI16LE(r117);
     uint32_t oflags = pwbytes::GetU32LE(r117 + 4);
     uint8_t r116[64];
     if (ReadOK(GetRecord(116, 0, r116, sizeof r116))) LegendPlace(r116, o, kLoOverlayPositionH);
@@ -1053,4 +1054,57 @@ int16_t CPWCanvas::GetChartTypeOfChart(int16_t chartId) {
   } catch (...) {
     return 0;
   }
+}
+
+namespace {
+
+// The 3D view dialog's preview block: the frame, three centres in percent, the ratio, azimuth
+// and elevation, then the nine points the projection fills.
+constexpr int32_t kPreviewFrame = 0;
+constexpr int32_t kPreviewCentres = 8;
+constexpr int32_t kPreviewView = 32;
+constexpr int32_t kPreviewPoints = 38;
+
+// The symbol record of a series: its symbol (-1 none) and the flag byte whose bits 2 and 3 say
+// built-in and library picture.
+constexpr int32_t kSeriesRecordSize = 40;
+constexpr int32_t kSymbolAt = 8;
+constexpr int32_t kSymbolFlagsAt = 24;
+
+}  // namespace
+
+void* CPWCanvas::Compute3DProjection(void* block) {
+  if (!block || !S().projectViewPreview) return nullptr;
+  auto* b = static_cast<uint8_t*>(block);
+  int16_t frame[4], view[3], points[18];
+  double fractions[3];
+  for (int i = 0; i < 4; ++i) frame[i] = pwbytes::GetI16LE(b + kPreviewFrame + 2 * i);
+  for (int i = 0; i < 3; ++i) {
+    fractions[i] = pwbytes::GetF64LE(b + kPreviewCentres + 8 * i) / 100.0;
+    view[i] = pwbytes::GetI16LE(b + kPreviewView + 2 * i);
+  }
+  // A failed projection leaves the caller's points as they were and says so.
+  if (S().projectViewPreview(frame, fractions, view, points) != 0) return nullptr;
+  for (int i = 0; i < 18; ++i) pwbytes::PutU16LE(b + kPreviewPoints + 2 * i, uint16_t(points[i]));
+  return block;
+}
+
+bool CPWCanvas::GetSeriesRecord(int32_t chart, void* record, int32_t series) {
+  const int16_t chartId = GetCurrentChartId();
+  if (!record || chartId <= 0 || !MakeChartCurrent(this, chartId)) return false;
+  uint8_t r[kSeriesRecordSize] = {};
+  if (!ReadOK(GetRecord(int16_t(-chart), int16_t(series + 1), r, sizeof r))) return false;
+  std::memcpy(record, r, sizeof r);
+  return true;
+}
+
+bool CPWCanvas::GetSeriesKind(int32_t chart, int32_t series, int16_t* kind) {
+  uint8_t r[kSeriesRecordSize];
+  if (!kind || !GetSeriesRecord(chart == 0 ? 21 : chart, r, series)) return false;
+  const uint8_t flags = r[kSymbolFlagsAt];
+  if (pwbytes::GetI16LE(r + kSymbolAt) == -1) *kind = 5;
+  else if ((flags & 0x04) && (flags & 0x08)) *kind = 4;
+  else if (flags & 0x04) *kind = 2;
+  else *kind = 3;
+  return true;
 }

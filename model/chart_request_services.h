@@ -99,6 +99,11 @@ struct ChartRequestServices {
   PWStatus (*putChartSubRecordHandle)(Handle data, int16_t id, int16_t sub) = nullptr;
   // 1 when the step of a chart type's script stands after its first data step (least: 0).
   int16_t (*isScriptStepAfterFirstData)(Handle script, int16_t chartType, int16_t part, int16_t step) = nullptr;
+  // The 3D view dialog's preview: a unit box in the frame (top, left, bottom, right), seen from the
+  // centre fractions and the ratio, azimuth and elevation; its eight corners A to H and the eye
+  // (least: 4004, the points untouched).
+  PWStatus (*projectViewPreview)(const int16_t frame[4], const double fractions[3], const int16_t view[3],
+                                 int16_t points[18]) = nullptr;
 };
 
 // The answer of a read of the legend records 96 and 116 when the chart has none.

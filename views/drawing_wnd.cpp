@@ -59,6 +59,10 @@ constexpr int kStandardDpi = 72;
 // The largest grid the fit counts to: one past what SetPageGrid accepts.
 constexpr int kFitCountLimit = kDrawingWndMaxPages + 1;
 
+// A series' entry for the symbol dialog, and the symbol record's flag byte it is read from.
+constexpr int kSeriesEntrySize = 20;
+constexpr int kSeriesFlagsAt = 24;
+
 // Character style requests of the canvas.
 constexpr DWORD kStyleEffectsMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SUBSCRIPT;
 constexpr uint32_t kStyleRequest = 0x40000000;
@@ -420,20 +424,67 @@ int32_t CDrawingWnd::SetDefaultObjectAttributes(const void* fill, const void* li
   canvas_->SetDefaultAttributes(static_cast<const ObjectAttributes*>(fill), static_cast<const TextStyle*>(line));
   return 1;
 }
-int32_t CDrawingWnd::SelectCurrentChart(BOOL) { return 0; }
-int32_t CDrawingWnd::ApplyChartPosition(void*) { return 0; }
+// The canvas's current chart rebuilt (TRUE) or its pending tracking dropped (FALSE), the
+// selection shown again either way.
+int32_t CDrawingWnd::SelectCurrentChart(BOOL select) {
+  if (!canvas_) return 0;
+  canvas_->RegenerateOrForget(0, select != 0);
+  return 1;
+}
+// The 3D view dialog's preview block, its nine points projected in place.
+int32_t CDrawingWnd::ApplyChartPosition(void* record) {
+  return canvas_ && record && canvas_->Compute3DProjection(record) ? 1 : 0;
+}
 BOOL CDrawingWnd::IsLineFamilyChart() { return IsChartSelected() && canvas_->CurrentChartUsesSymbols() ? TRUE : FALSE; }
 BOOL CDrawingWnd::IsSeriesChart() { return IsChartSelected() && canvas_->CanShowChartValues() ? TRUE : FALSE; }
 int32_t CDrawingWnd::GetChartType(int32_t flag) {
   return IsCanvasValid(canvas_) ? canvas_->GetCurrentChartType(flag != 0) : 0;
 }
-int32_t CDrawingWnd::GetCurrentSeries() { return 0; }
-int32_t CDrawingWnd::GetSeriesEntries(int32_t, void*, int32_t, int32_t) { return 0; }
-int32_t CDrawingWnd::GetSeriesStyle(int32_t, void*, int32_t) { return 0; }
-int32_t CDrawingWnd::GetSeriesKind(int32_t, int32_t, void*) { return 0; }
-int32_t CDrawingWnd::GetChartStyle(void*) { return 0; }
-int32_t CDrawingWnd::SetChartStyle(const void*) { return 0; }
-int32_t CDrawingWnd::HiliteCurrentChart(BOOL) { return 0; }
+int32_t CDrawingWnd::GetCurrentSeries() { return canvas_ ? canvas_->GetEngineSeriesCount() : 0; }
+
+// The symbol dialog's working copies, one 20-byte entry per series from the series' symbol record.
+int32_t CDrawingWnd::GetSeriesEntries(int32_t chart, void* entries, int32_t first, int32_t count) {
+  if (!canvas_ || !entries) return 0;
+  auto* out = static_cast<uint8_t*>(entries);
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t r[40];
+    if (!canvas_->GetSeriesRecord(chart, r, first + i)) return 0;
+    uint8_t* e = out + kSeriesEntrySize * i;
+    std::memset(e, 0, kSeriesEntrySize);
+    const uint8_t flags = r[kSeriesFlagsAt];
+    pwbytes::PutU16LE(e + 0, pwbytes::GetU16LE(r + 0));             // font
+    pwbytes::PutU16LE(e + 4, uint16_t(int16_t(int8_t(r[2]))));      // size
+    pwbytes::PutU16LE(e + 6, pwbytes::GetU16LE(r + 8));             // symbol
+    e[8] = r[5];                                                    // colour
+    pwbytes::PutU16LE(e + 10, uint16_t((flags & 0x04) ? int16_t((flags >> 3) & 1) : int16_t(-1)));
+    pwbytes::PutU16LE(e + 12, pwbytes::GetU16LE(r + 30));           // charset and pitch
+    e[14] = r[26];                                                  // the picture and its two bytes
+    e[16] = r[27];
+    e[17] = r[28];
+    pwbytes::PutU16LE(e + 18, pwbytes::GetU16LE(r + kSeriesFlagsAt));
+  }
+  return 1;
+}
+
+int32_t CDrawingWnd::GetSeriesStyle(int32_t series, void* record, int32_t size) {
+  return canvas_ && record && canvas_->ApplyToCurrentChart(int16_t(series), record, int16_t(size)) ? 1 : 0;
+}
+int32_t CDrawingWnd::GetSeriesKind(int32_t series, int32_t index, void* out) {
+  return canvas_ && out && canvas_->GetSeriesKind(series, index, static_cast<int16_t*>(out)) ? 1 : 0;
+}
+// The legend's settings of the selected chart (and of its overlay) in one block.
+int32_t CDrawingWnd::GetChartStyle(void* record) {
+  return canvas_ && record && canvas_->GetLegendOptions(record) ? 1 : 0;
+}
+// The block back, the chart rebuilt: 0 when stored, else the chart engine's status.
+int32_t CDrawingWnd::SetChartStyle(const void* record) {
+  return canvas_ && record ? canvas_->SetLegendOptions(record) : 0;
+}
+int32_t CDrawingWnd::HiliteCurrentChart(BOOL on) {
+  if (!canvas_) return 0;
+  canvas_->RegenerateOrForget2(0, on != 0);
+  return 1;
+}
 
 int32_t CDrawingWnd::SetAxisTitles(const QString* titles) {
   if (!IsCanvasValid(canvas_) || !titles) return 0;
@@ -453,10 +504,21 @@ int32_t CDrawingWnd::SetPendingAxisTitles(const void* block) {
   return IsCanvasValid(canvas_) && block ? canvas_->SetPendingAxisTitles(block) : 0;
 }
 
-int32_t CDrawingWnd::GetChartState(void*) { return 0; }
-int32_t CDrawingWnd::SetChartState(const void*, int32_t) { return 0; }
-int32_t CDrawingWnd::GetValueLabels(void*) { return 0; }
-int32_t CDrawingWnd::SetValueLabels(const void*, int32_t) { return 0; }
+// A chart attribute request: the groups its masks name, read from or written to its chart.
+int32_t CDrawingWnd::GetChartState(void* record) {
+  return canvas_ && record ? canvas_->GetChartAttributes(record) : 0;
+}
+int32_t CDrawingWnd::SetChartState(const void* record, int32_t regenerate) {
+  // The canvas takes a writable block; the request is only read from while it is stored.
+  return canvas_ && record ? canvas_->SetChartAttributes(const_cast<void*>(record), regenerate != 0) : 0;
+}
+// The chart's data request: its table record and the series' range records.
+int32_t CDrawingWnd::GetValueLabels(void* record) {
+  return canvas_ && record ? canvas_->GetChartDataRequest(record) : 0;
+}
+int32_t CDrawingWnd::SetValueLabels(const void* record, int32_t) {
+  return canvas_ && record ? canvas_->SetChartDataRequest(const_cast<void*>(record)) : 0;
+}
 
 // ---- 48 to 58: page, grid and zoom ----
 

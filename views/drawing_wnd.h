@@ -150,6 +150,9 @@ class CDrawingWnd : public CWnd {
   virtual BOOL IsSeriesChart();                                   // 30
   virtual int32_t GetChartType(int32_t flag);                     // 31
   virtual int32_t GetCurrentSeries();                             // 32
+  // count 20-byte entries from series first on: font, 0, size, symbol, colour byte, the picture
+  // flag (0 or 1 for a built-in or picture symbol, else -1), charset and pitch, the picture's three
+  // bytes at 14, 16 and 17, the record's flags; 0 at the first series that cannot be read.
   virtual int32_t GetSeriesEntries(int32_t chart, void* entries, int32_t first, int32_t count);  // 33
   virtual int32_t GetSeriesStyle(int32_t series, void* record, int32_t size);  // 34
   virtual int32_t GetSeriesKind(int32_t series, int32_t index, void* out);     // 35

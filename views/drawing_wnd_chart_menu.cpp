@@ -9,6 +9,7 @@
 
 #include "chart/chart_objects.h"
 #include "model/canvas.h"
+#include "model/chart_attribute_request.h"
 #include "platform/bytes.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/menu.h"
@@ -23,11 +24,13 @@ namespace {
 constexpr int32_t kAxisLabelBase = 28700;
 constexpr int32_t kSpiderChart = 41;
 constexpr int32_t kVectorChartTwo = 44;
-constexpr int32_t kChartStateSize = 6832;
-constexpr int32_t kChartStateAxisQuery = 3;
+// The vector chart's third axis carries the magnitudes, which only its XY mode 3 (start,
+// magnitude and angle) plots: the chart header and the vector options (record 280, its XY mode
+// the word at 2) are asked for in a chart attribute request.
+constexpr int16_t kChartStateAxisQuery = 3;
 constexpr uint32_t kChartStateAxisFlags = 0x10004000;
-constexpr int kChartStateFlagsOffset = 4;
-constexpr int kChartStateAxisOffset = 8;
+constexpr int32_t kVectorOptionsAt = 1752;
+constexpr int32_t kVectorXYModeAt = kVectorOptionsAt + 2;
 
 bool IsTernaryType(int32_t type) { return type == 30 || type == 42; }
 
@@ -155,12 +158,12 @@ int32_t CDrawingWnd::FillAxisMenu(int32_t chartId, void* menu) {
   const int32_t radarAxes = type == kSpiderChart && canvas_ ? canvas_->GetChartValueCount(int16_t(chartId)) : 0;
   bool positionTwo = false;
   if (type == kVectorChartTwo) {
-    std::vector<uint8_t> state(kChartStateSize, 0);
-    pwbytes::PutU16LE(state.data(), uint16_t(chartId));
-    pwbytes::PutU16LE(state.data() + 2, kChartStateAxisQuery);
-    pwbytes::PutU32LE(state.data() + kChartStateFlagsOffset, kChartStateAxisFlags);
+    std::vector<uint8_t> state(chartreq::kRequestSize, 0);
+    pwbytes::PutU16LE(state.data() + chartreq::kChartId, uint16_t(chartId));
+    pwbytes::PutU16LE(state.data() + chartreq::kIndex, uint16_t(kChartStateAxisQuery));
+    pwbytes::PutU32LE(state.data() + chartreq::kMask1Low, kChartStateAxisFlags);
     positionTwo = GetChartState(state.data()) != 0 &&
-                  pwbytes::GetU16LE(state.data() + kChartStateAxisOffset) == kChartStateAxisQuery;
+                  pwbytes::GetI16LE(state.data() + kVectorXYModeAt) == kChartStateAxisQuery;
   }
   return FillAxisMenuFor(target, type, flags, radarAxes, positionTwo);
 }

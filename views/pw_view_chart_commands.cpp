@@ -211,9 +211,10 @@ void CPWView::OnRangeAxis() { OpenAxisSheet(kCmdRangeAxis); }
 void CPWView::OnRadarAxis(UINT id) { OpenAxisSheet(id); }
 
 void CPWView::OnUpdateAxisMenu(CCmdUI* cmdUI) {
-  // 1.
+  // 1. An item the axis submenu's rebuild greyed (the vector chart's magnitude axis outside its
+  // magnitude mode) keeps its grey: the rebuild runs just before the submenu opens.
   if (!cmdUI->m_pSubMenu) {
-    cmdUI->Enable(TRUE);
+    cmdUI->Enable(cmdUI->m_pMenu && cmdUI->m_pAction && !cmdUI->m_pAction->isEnabled() ? FALSE : TRUE);
     return;
   }
   // 2. and 3.: the popup's own item is enabled or greyed where it stands in its menu.
