@@ -225,6 +225,15 @@ class DCRecorder {
   // counts, then the points).
   virtual void Record(HDC dc, GdiCall call, const int32_t* args, int count, const void* data,
                       size_t bytes) = 0;
+  // Polygons filled in one solid colour without an outline by the alternate rule, the context's
+  // selections and modes as they were before and after: what selecting a new solid brush and
+  // the null pen, the alternate mode, PolyPolygon and putting all back would record. A recorder
+  // that can pass that on as one step, drawing the same, does so and says true; false asks for
+  // the calls themselves.
+  virtual bool FillSolidPolygons(HDC /*dc*/, COLORREF /*colour*/, const POINT* /*pts*/,
+                                 const INT* /*counts*/, int /*polys*/) {
+    return false;
+  }
 };
 // A context whose calls go to a recorder. It keeps its state (selections, colours, modes,
 // origins) like any context; it has no pixels of its own.

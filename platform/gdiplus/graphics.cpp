@@ -282,7 +282,13 @@ Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
     Color c;
     static_cast<const SolidBrush*>(brush)->GetColor(&c);
     if (c.GetA() == 0) return last_ = Ok;
-    const HBRUSH b = CreateSolidBrush(RGB(c.GetR(), c.GetG(), c.GetB()));
+    const COLORREF colour = RGB(c.GetR(), c.GetG(), c.GetB());
+    // A chart's lines and markers are a fill each: a recorder that plays as it records takes the
+    // fill whole rather than the eight calls around it.
+    if (pwgdi::DCRecorder* recorder = pwgdi::RecorderOfDC(dc);
+        recorder && recorder->FillSolidPolygons(dc, colour, pts.data(), counts.data(), int(counts.size())))
+      return last_ = Ok;
+    const HBRUSH b = CreateSolidBrush(colour);
     const HGDIOBJ oldBrush = SelectObject(dc, b);
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     const int oldMode = SetPolyFillMode(dc, ALTERNATE);

@@ -57,6 +57,8 @@ class Player {
   }
   bool PlayEmf(const EmfRecord& r);
   bool PlayWmf(const WmfRecord& r);
+  void FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int polys, int fillMode,
+                 uint32_t pen, uint32_t brush);
 
  private:
   // Coordinates stay inside the range the drawing layer works in, whatever the records hold.
@@ -86,6 +88,7 @@ class Player {
   Mapping m_;
   std::vector<Mapping> stack_;
   std::vector<HGDIOBJ> objects_;
+  std::vector<POINT> scratch_;  // a fill's points, kept between fills
   double srcLeft_ = 0, srcTop_ = 0, sx_ = 1, sy_ = 1, dstLeft_ = 0, dstTop_ = 0;
 };
 
@@ -136,6 +139,24 @@ HGDIOBJ Player::ObjectAt(uint32_t index) const {
 
 void Player::Select(uint32_t index) {
   if (const HGDIOBJ h = ObjectAt(index)) SelectObject(dc_, h);
+}
+
+void Player::FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int polys, int fillMode,
+                       uint32_t pen, uint32_t brush) {
+  size_t total = 0;
+  for (int i = 0; i < polys; ++i) total += size_t(counts[i]);
+  scratch_.resize(total);
+  for (size_t i = 0; i < total; ++i) scratch_[i] = P(pts[i].x, pts[i].y);
+  const HBRUSH b = CreateSolidBrush(colour);
+  SelectObject(dc_, b);
+  SelectObject(dc_, GetStockObject(NULL_PEN));
+  SetPolyFillMode(dc_, ALTERNATE);
+  PolyPolygon(dc_, scratch_.data(), counts, polys);
+  SetPolyFillMode(dc_, fillMode);
+  if (pen) Select(pen);
+  if (brush) Select(brush);
+  // The recorded brush would go at a later deletion record; nothing draws with it before then.
+  DeleteObject(b);
 }
 
 HBRUSH Player::MakeBrushFromDib(const uint8_t* info, size_t infoBytes, const uint8_t* bits,
@@ -766,6 +787,11 @@ void EmfStreamPlayer::Play(const uint8_t* record, size_t size) {
   r.size = uint32_t(size);
   r.bytes = record;
   state_->player.PlayEmf(r);
+}
+
+void EmfStreamPlayer::FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int polys,
+                                int fillMode, uint32_t pen, uint32_t brush) {
+  if (state_->mapped) state_->player.FillSolid(colour, pts, counts, polys, fillMode, pen, brush);
 }
 
 MetafileStatus PlayWmfBytes(HDC dc, const uint8_t* data, size_t size) {
