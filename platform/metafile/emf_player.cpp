@@ -50,6 +50,8 @@ class Player {
   }
   void End() {
     RestoreDC(dc_, saved_);
+    if (solid_) DeleteObject(solid_);
+    solid_ = 0;
     for (HGDIOBJ h : objects_)
       if (h) DeleteAny(h);
     objects_.clear();
@@ -89,6 +91,8 @@ class Player {
   std::vector<Mapping> stack_;
   std::vector<HGDIOBJ> objects_;
   std::vector<POINT> scratch_;  // a fill's points, kept between fills
+  HBRUSH solid_ = 0;            // the brush of the last fill
+  COLORREF solidColour_ = 0;
   double srcLeft_ = 0, srcTop_ = 0, sx_ = 1, sy_ = 1, dstLeft_ = 0, dstTop_ = 0;
 };
 
@@ -147,16 +151,20 @@ void Player::FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int
   for (int i = 0; i < polys; ++i) total += size_t(counts[i]);
   scratch_.resize(total);
   for (size_t i = 0; i < total; ++i) scratch_[i] = P(pts[i].x, pts[i].y);
-  const HBRUSH b = CreateSolidBrush(colour);
-  SelectObject(dc_, b);
+  // One brush serves the fills of a colour in a row: the recorded ones would be made and
+  // deleted a fill each, and nothing else draws with them.
+  if (!solid_ || solidColour_ != colour) {
+    if (solid_) DeleteObject(solid_);
+    solid_ = CreateSolidBrush(colour);
+    solidColour_ = colour;
+  }
+  SelectObject(dc_, solid_);
   SelectObject(dc_, GetStockObject(NULL_PEN));
   SetPolyFillMode(dc_, ALTERNATE);
   PolyPolygon(dc_, scratch_.data(), counts, polys);
   SetPolyFillMode(dc_, fillMode);
   if (pen) Select(pen);
   if (brush) Select(brush);
-  // The recorded brush would go at a later deletion record; nothing draws with it before then.
-  DeleteObject(b);
 }
 
 HBRUSH Player::MakeBrushFromDib(const uint8_t* info, size_t infoBytes, const uint8_t* bits,

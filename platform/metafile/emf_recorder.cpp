@@ -393,8 +393,15 @@ bool EmfRecorder::FillSolidPolygons(HDC dc, COLORREF colour, const POINT* pts, c
     if (counts[i] < 2) return false;
     total += counts[i];
   }
-  std::vector<POINT> mapped(pts, pts + total);
-  MappedBounds(dc, &mapped);
+  // The mapping keeps each axis in order, so the mapped box's corners bound the mapped points.
+  POINT box[2] = {pts[0], pts[0]};
+  for (int i = 1; i < total; ++i) {
+    box[0].x = std::min(box[0].x, pts[i].x), box[1].x = std::max(box[1].x, pts[i].x);
+    box[0].y = std::min(box[0].y, pts[i].y), box[1].y = std::max(box[1].y, pts[i].y);
+  }
+  LPtoDP(dc, box, 2);
+  w_.AddBounds(QRect(QPoint(std::min(box[0].x, box[1].x), std::min(box[0].y, box[1].y)),
+                     QPoint(std::max(box[0].x, box[1].x), std::max(box[0].y, box[1].y))));
   // The pen and brush the fill's records would select again, as those records name them.
   uint32_t put[2] = {};
   const HGDIOBJ back[2] = {GetCurrentObject(dc, OBJ_PEN), GetCurrentObject(dc, OBJ_BRUSH)};
