@@ -23,6 +23,20 @@ void CopyIn(const QImage& img, const pwgdi::PixelView& v) {
 }
 }  // namespace
 
+QList<QPolygonF> FillPolygons(const QPainterPath& path) {
+  int figures = 0;
+  for (int i = 0; i < path.elementCount() && figures < 2; ++i) figures += path.elementAt(i).isMoveTo();
+  if (figures != 1) return path.toFillPolygons();
+  QList<QPolygonF> one = path.toSubpathPolygons();
+  // A figure of two points or fewer is toFillPolygons' own to judge.
+  if (one.size() != 1 || one[0].size() <= 2) return path.toFillPolygons();
+  // A figure alone overlaps only itself, which a box without area does not.
+  const QRectF box = one[0].boundingRect();
+  if (!box.intersects(box)) return {};
+  if (!one[0].isClosed()) one[0] += QPointF(one[0].first());
+  return one;
+}
+
 Graphics::Graphics(QImage* image) : image_(image) {
   if (!image_ || image_->isNull()) {
     last_ = InvalidParameter;
@@ -264,7 +278,7 @@ Status Graphics::Clear(const Color& c) {
 Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
   QPainterPath dev = world_.map(shape);
   if (hasClip_) dev = dev.intersected(clip_);
-  const QList<QPolygonF> polys = dev.toFillPolygons();
+  const QList<QPolygonF> polys = FillPolygons(dev);
   std::vector<POINT> pts;
   std::vector<INT> counts;
   size_t total = 0;
