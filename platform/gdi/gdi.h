@@ -8,6 +8,7 @@
 // Handles are 32-bit registry ids. Fonts are made by platform/fonts; text output on contexts is in
 // platform/gdi/text.h, window contexts in platform/gdi/window_dc.h.
 #include <QImage>
+#include <cmath>
 #include <memory>
 
 #include "platform/gdi/gdi_types.h"
@@ -281,6 +282,14 @@ BOOL SetRegion(HRGN rgn, const QRegion& region);
 // image goes to the printer at EndPage. The printer must outlive the context.
 HDC CreatePrinterDC(QPrinter* printer);
 QPrinter* PrinterOfDC(HDC dc);
+
+// std::lround without the library call, which a chart's fills would make for every point.
+inline long RoundHalfAway(double v) {
+  if (!(std::fabs(v) < 2147483648.0)) return std::lround(v);
+  const long whole = long(v);                 // toward zero
+  const double part = v - double(whole);      // exact at this size
+  return whole + (part >= 0.5 ? 1 : part <= -0.5 ? -1 : 0);
+}
 
 }  // namespace pwgdi
 

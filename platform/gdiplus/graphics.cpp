@@ -288,7 +288,8 @@ Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
   for (const QPolygonF& poly : polys) {
     if (poly.size() < 3) continue;
     counts.push_back(INT(poly.size()));
-    for (const QPointF& p : poly) pts.push_back(POINT{int(std::lround(p.x())), int(std::lround(p.y()))});
+    for (const QPointF& p : poly)
+      pts.push_back(POINT{int(pwgdi::RoundHalfAway(p.x())), int(pwgdi::RoundHalfAway(p.y()))});
   }
   if (counts.empty()) return last_ = Ok;
   const HDC dc = recording_;

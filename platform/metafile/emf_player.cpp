@@ -64,7 +64,9 @@ class Player {
 
  private:
   // Coordinates stay inside the range the drawing layer works in, whatever the records hold.
-  static int Clamp(double v) { return int(std::lround(std::clamp(v, -double(1 << 20), double(1 << 20)))); }
+  static int Clamp(double v) {
+    return int(pwgdi::RoundHalfAway(std::clamp(v, -double(1 << 20), double(1 << 20))));
+  }
   int X(double x) const { return Clamp(dstLeft_ + (m_.ToDevX(x) - srcLeft_) * sx_); }
   int Y(double y) const { return Clamp(dstTop_ + (m_.ToDevY(y) - srcTop_) * sy_); }
   POINT P(double x, double y) const { return POINT{X(x), Y(y)}; }
