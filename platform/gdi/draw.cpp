@@ -398,11 +398,17 @@ BOOL DrawArcKind(HDC h, Box kind, GdiCall call, int l, int t, int r, int b, int 
 std::vector<QPolygonF> DevicePolygons(DC* dc, const POINT* pts, const INT* counts, int polys) {
   std::vector<QPolygonF> out;
   out.reserve(size_t(std::max(polys, 0)));
+  // ToDevice's mapping and rounding, its terms taken once for all the points.
+  const double sx = ScaleX(dc), sy = ScaleY(dc);
+  const double wox = dc->st.windowOrg.x(), woy = dc->st.windowOrg.y();
+  const double vox = dc->st.viewportOrg.x(), voy = dc->st.viewportOrg.y();
   const POINT* p = pts;
   for (int i = 0; i < polys; ++i) {
     QPolygonF poly;
     poly.reserve(counts[i]);
-    for (int k = 0; k < counts[i]; ++k) poly << QPointF(ToDevice(dc, p[k].x, p[k].y));
+    for (int k = 0; k < counts[i]; ++k)
+      poly << QPointF(int(std::floor((double(p[k].x) - wox) * sx + vox + 0.5)),
+                      int(std::floor((double(p[k].y) - woy) * sy + voy + 0.5)));
     p += counts[i];
     out.push_back(poly);
   }

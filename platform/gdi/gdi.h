@@ -8,6 +8,7 @@
 // Handles are 32-bit registry ids. Fonts are made by platform/fonts; text output on contexts is in
 // platform/gdi/text.h, window contexts in platform/gdi/window_dc.h.
 #include <QImage>
+#include <cmath>
 #include <memory>
 
 #include "platform/gdi/gdi_types.h"
@@ -225,6 +226,15 @@ class DCRecorder {
   // counts, then the points).
   virtual void Record(HDC dc, GdiCall call, const int32_t* args, int count, const void* data,
                       size_t bytes) = 0;
+  // Polygons filled in one solid colour without an outline by the alternate rule, the context's
+  // selections and modes as they were before and after: what selecting a new solid brush and
+  // the null pen, the alternate mode, PolyPolygon and putting all back would record. A recorder
+  // that can pass that on as one step, drawing the same, does so and says true; false asks for
+  // the calls themselves.
+  virtual bool FillSolidPolygons(HDC /*dc*/, COLORREF /*colour*/, const POINT* /*pts*/,
+                                 const INT* /*counts*/, int /*polys*/) {
+    return false;
+  }
 };
 // A context whose calls go to a recorder. It keeps its state (selections, colours, modes,
 // origins) like any context; it has no pixels of its own.
@@ -272,6 +282,14 @@ BOOL SetRegion(HRGN rgn, const QRegion& region);
 // image goes to the printer at EndPage. The printer must outlive the context.
 HDC CreatePrinterDC(QPrinter* printer);
 QPrinter* PrinterOfDC(HDC dc);
+
+// std::lround without the library call, which a chart's fills would make for every point.
+inline long RoundHalfAway(double v) {
+  if (!(std::fabs(v) < 2147483648.0)) return std::lround(v);
+  const long whole = long(v);                 // toward zero
+  const double part = v - double(whole);      // exact at this size
+  return whole + (part >= 0.5 ? 1 : part <= -0.5 ? -1 : 0);
+}
 
 }  // namespace pwgdi
 

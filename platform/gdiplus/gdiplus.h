@@ -475,6 +475,10 @@ enum TextRenderingHint {
 class Font;
 class StringFormat;
 
+// The polygons toFillPolygons gives for path; a path of one figure, as a line's outline or most
+// markers are, skips its search for figures that overlap.
+QList<QPolygonF> FillPolygons(const QPainterPath& path);
+
 class Graphics {
  public:
   // Draws on the image, which must outlive the graphics.

@@ -23,6 +23,20 @@ void CopyIn(const QImage& img, const pwgdi::PixelView& v) {
 }
 }  // namespace
 
+QList<QPolygonF> FillPolygons(const QPainterPath& path) {
+  int figures = 0;
+  for (int i = 0; i < path.elementCount() && figures < 2; ++i) figures += path.elementAt(i).isMoveTo();
+  if (figures != 1) return path.toFillPolygons();
+  QList<QPolygonF> one = path.toSubpathPolygons();
+  // A figure of two points or fewer is toFillPolygons' own to judge.
+  if (one.size() != 1 || one[0].size() <= 2) return path.toFillPolygons();
+  // A figure alone overlaps only itself, which a box without area does not.
+  const QRectF box = one[0].boundingRect();
+  if (!box.intersects(box)) return {};
+  if (!one[0].isClosed()) one[0] += QPointF(one[0].first());
+  return one;
+}
+
 Graphics::Graphics(QImage* image) : image_(image) {
   if (!image_ || image_->isNull()) {
     last_ = InvalidParameter;
@@ -264,7 +278,7 @@ Status Graphics::Clear(const Color& c) {
 Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
   QPainterPath dev = world_.map(shape);
   if (hasClip_) dev = dev.intersected(clip_);
-  const QList<QPolygonF> polys = dev.toFillPolygons();
+  const QList<QPolygonF> polys = FillPolygons(dev);
   std::vector<POINT> pts;
   std::vector<INT> counts;
   size_t total = 0;
@@ -274,7 +288,8 @@ Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
   for (const QPolygonF& poly : polys) {
     if (poly.size() < 3) continue;
     counts.push_back(INT(poly.size()));
-    for (const QPointF& p : poly) pts.push_back(POINT{int(std::lround(p.x())), int(std::lround(p.y()))});
+    for (const QPointF& p : poly)
+      pts.push_back(POINT{int(pwgdi::RoundHalfAway(p.x())), int(pwgdi::RoundHalfAway(p.y()))});
   }
   if (counts.empty()) return last_ = Ok;
   const HDC dc = recording_;
@@ -282,7 +297,13 @@ Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
     Color c;
     static_cast<const SolidBrush*>(brush)->GetColor(&c);
     if (c.GetA() == 0) return last_ = Ok;
-    const HBRUSH b = CreateSolidBrush(RGB(c.GetR(), c.GetG(), c.GetB()));
+    const COLORREF colour = RGB(c.GetR(), c.GetG(), c.GetB());
+    // A chart's lines and markers are a fill each: a recorder that plays as it records takes the
+    // fill whole rather than the eight calls around it.
+    if (pwgdi::DCRecorder* recorder = pwgdi::RecorderOfDC(dc);
+        recorder && recorder->FillSolidPolygons(dc, colour, pts.data(), counts.data(), int(counts.size())))
+      return last_ = Ok;
+    const HBRUSH b = CreateSolidBrush(colour);
     const HGDIOBJ oldBrush = SelectObject(dc, b);
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     const int oldMode = SetPolyFillMode(dc, ALTERNATE);

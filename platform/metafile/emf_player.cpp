@@ -50,6 +50,8 @@ class Player {
   }
   void End() {
     RestoreDC(dc_, saved_);
+    if (solid_) DeleteObject(solid_);
+    solid_ = 0;
     for (HGDIOBJ h : objects_)
       if (h) DeleteAny(h);
     objects_.clear();
@@ -57,10 +59,14 @@ class Player {
   }
   bool PlayEmf(const EmfRecord& r);
   bool PlayWmf(const WmfRecord& r);
+  void FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int polys, int fillMode,
+                 uint32_t pen, uint32_t brush);
 
  private:
   // Coordinates stay inside the range the drawing layer works in, whatever the records hold.
-  static int Clamp(double v) { return int(std::lround(std::clamp(v, -double(1 << 20), double(1 << 20)))); }
+  static int Clamp(double v) {
+    return int(pwgdi::RoundHalfAway(std::clamp(v, -double(1 << 20), double(1 << 20))));
+  }
   int X(double x) const { return Clamp(dstLeft_ + (m_.ToDevX(x) - srcLeft_) * sx_); }
   int Y(double y) const { return Clamp(dstTop_ + (m_.ToDevY(y) - srcTop_) * sy_); }
   POINT P(double x, double y) const { return POINT{X(x), Y(y)}; }
@@ -86,6 +92,9 @@ class Player {
   Mapping m_;
   std::vector<Mapping> stack_;
   std::vector<HGDIOBJ> objects_;
+  std::vector<POINT> scratch_;  // a fill's points, kept between fills
+  HBRUSH solid_ = 0;            // the brush of the last fill
+  COLORREF solidColour_ = 0;
   double srcLeft_ = 0, srcTop_ = 0, sx_ = 1, sy_ = 1, dstLeft_ = 0, dstTop_ = 0;
 };
 
@@ -136,6 +145,28 @@ HGDIOBJ Player::ObjectAt(uint32_t index) const {
 
 void Player::Select(uint32_t index) {
   if (const HGDIOBJ h = ObjectAt(index)) SelectObject(dc_, h);
+}
+
+void Player::FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int polys, int fillMode,
+                       uint32_t pen, uint32_t brush) {
+  size_t total = 0;
+  for (int i = 0; i < polys; ++i) total += size_t(counts[i]);
+  scratch_.resize(total);
+  for (size_t i = 0; i < total; ++i) scratch_[i] = P(pts[i].x, pts[i].y);
+  // One brush serves the fills of a colour in a row: the recorded ones would be made and
+  // deleted a fill each, and nothing else draws with them.
+  if (!solid_ || solidColour_ != colour) {
+    if (solid_) DeleteObject(solid_);
+    solid_ = CreateSolidBrush(colour);
+    solidColour_ = colour;
+  }
+  SelectObject(dc_, solid_);
+  SelectObject(dc_, GetStockObject(NULL_PEN));
+  SetPolyFillMode(dc_, ALTERNATE);
+  PolyPolygon(dc_, scratch_.data(), counts, polys);
+  SetPolyFillMode(dc_, fillMode);
+  if (pen) Select(pen);
+  if (brush) Select(brush);
 }
 
 HBRUSH Player::MakeBrushFromDib(const uint8_t* info, size_t infoBytes, const uint8_t* bits,
@@ -766,6 +797,11 @@ void EmfStreamPlayer::Play(const uint8_t* record, size_t size) {
   r.size = uint32_t(size);
   r.bytes = record;
   state_->player.PlayEmf(r);
+}
+
+void EmfStreamPlayer::FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int polys,
+                                int fillMode, uint32_t pen, uint32_t brush) {
+  if (state_->mapped) state_->player.FillSolid(colour, pts, counts, polys, fillMode, pen, brush);
 }
 
 MetafileStatus PlayWmfBytes(HDC dc, const uint8_t* data, size_t size) {

@@ -151,6 +151,8 @@ class EmfRecorder : public pwgdi::DCRecorder {
 
   void Record(HDC dc, GdiCall call, const int32_t* a, int n, const void* data,
               size_t bytes) override;
+  bool FillSolidPolygons(HDC dc, COLORREF colour, const POINT* pts, const INT* counts,
+                         int polys) override;
 
   std::vector<uint8_t> Finish() {
     return w_.Finish(hasFrame_ ? &frame_ : nullptr, description_, devPx_, devMm_);
@@ -378,6 +380,38 @@ void EmfRecorder::RegionRecord(uint32_t type, HRGN rgn, HDC dc,
   for (int32_t v : values) r.I32(v);
   r.Bytes(data.data(), data.size());
   w_.End(r);
+}
+
+bool EmfRecorder::FillSolidPolygons(HDC dc, COLORREF colour, const POINT* pts, const INT* counts,
+                                    int polys) {
+  // Only records that are played and thrown away may be left unwritten.
+  if (!stream_ || !pts || !counts || polys <= 0) return false;
+  const pwgdi::DC* d = pwgdi::DCOf(dc);
+  if (!d || d->pathOpen) return false;
+  int total = 0;
+  for (int i = 0; i < polys; ++i) {
+    if (counts[i] < 2) return false;
+    total += counts[i];
+  }
+  // The mapping keeps each axis in order, so the mapped box's corners bound the mapped points.
+  POINT box[2] = {pts[0], pts[0]};
+  for (int i = 1; i < total; ++i) {
+    box[0].x = std::min(box[0].x, pts[i].x), box[1].x = std::max(box[1].x, pts[i].x);
+    box[0].y = std::min(box[0].y, pts[i].y), box[1].y = std::max(box[1].y, pts[i].y);
+  }
+  LPtoDP(dc, box, 2);
+  w_.AddBounds(QRect(QPoint(std::min(box[0].x, box[1].x), std::min(box[0].y, box[1].y)),
+                     QPoint(std::max(box[0].x, box[1].x), std::max(box[0].y, box[1].y))));
+  // The pen and brush the fill's records would select again, as those records name them.
+  uint32_t put[2] = {};
+  const HGDIOBJ back[2] = {GetCurrentObject(dc, OBJ_PEN), GetCurrentObject(dc, OBJ_BRUSH)};
+  for (int slot = 0; slot < 2; ++slot) {
+    if (!back[slot]) continue;
+    put[slot] = Handle(back[slot]);
+    if (put[slot]) selected_[slot] = back[slot];
+  }
+  stream_->FillSolid(colour, pts, counts, polys, GetPolyFillMode(dc), put[0], put[1]);
+  return true;
 }
 
 void EmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const void* data,

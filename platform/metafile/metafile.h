@@ -81,6 +81,12 @@ class EmfStreamPlayer {
   EmfStreamPlayer(const EmfStreamPlayer&) = delete;
   EmfStreamPlayer& operator=(const EmfStreamPlayer&) = delete;
   void Play(const uint8_t* record, size_t size);
+  // What the records of a solid fill without an outline play (a new solid brush and the null
+  // pen selected, the alternate mode, the polygons, then the mode, pen and brush put back),
+  // without the records: pen and brush are the picture's handles of the ones put back, 0 for
+  // none selected again.
+  void FillSolid(COLORREF colour, const POINT* pts, const INT* counts, int polys, int fillMode,
+                 uint32_t pen, uint32_t brush);
 
  private:
   struct State;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,20 @@
 #include "tests/platform/gdi_canvas.h"
 
 namespace {
+
+TEST(RoundHalfAway, RoundsAsTheLibraryDoes) {
+  // Halves, the double just below a half (which adding 0.5 would carry), and sizes at which the
+  // quick road hands over to the library.
+  const double values[] = {0.0,    -0.0,   0.5,    -0.5,    1.5,     -1.5,        2.5,
+                           -2.5,   0.49999999999999994,    -0.49999999999999994, 7.2,
+                           -7.7,   1048576.5,              -1048576.5,           2147483647.4,
+                           -2147483648.4,                  3e9,                  -3e9,
+                           4503599627370497.0};
+  for (double v : values) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(pwgdi::RoundHalfAway(v), std::lround(v));
+  }
+}
 
 TEST(MulDiv, RoundsAndRefuses) {
   const struct {

@@ -278,6 +278,50 @@ TEST(GdiplusMatrix, OrdersAndRotation) {
   EXPECT_EQ(singular.Invert(), InvalidParameter);
 }
 
+TEST(GdiplusPath, FillPolygonsAreThoseQtGives) {
+  auto lines = [](std::initializer_list<QPointF> pts, bool close) {
+    QPainterPath p;
+    p.addPolygon(QPolygonF(QList<QPointF>(pts)));
+    if (close) p.closeSubpath();
+    return p;
+  };
+  QPainterPath roundLine;
+  {
+    QPainterPathStroker st;
+    st.setWidth(3);
+    st.setCapStyle(Qt::RoundCap);
+    QPainterPath seg;
+    seg.moveTo(2, 3);
+    seg.lineTo(17, 9);
+    roundLine = st.createStroke(seg);
+  }
+  QPainterPath ellipse, ring, apart, empty;
+  ellipse.addEllipse(QRectF(1, 1, 9, 5));
+  ring.addRect(QRectF(0, 0, 10, 10));
+  ring.addRect(QRectF(3, 3, 4, 4));
+  apart.addRect(QRectF(0, 0, 2, 2));
+  apart.addRect(QRectF(20, 20, 2, 2));
+  struct Row {
+    const char* name;
+    QPainterPath path;
+  } rows[] = {
+      {"a closed square", lines({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true)},
+      {"an open triangle", lines({{0, 0}, {5, 1}, {2, 6}}, false)},
+      {"a round-capped line's outline", roundLine},
+      {"an ellipse", ellipse},
+      {"three points on a row", lines({{0, 2}, {3, 2}, {7, 2}}, false)},
+      {"three points on a column", lines({{1, 0}, {1, 3}, {1, 8}}, false)},
+      {"two points", lines({{0, 0}, {5, 5}}, false)},
+      {"a ring", ring},
+      {"two figures apart", apart},
+      {"nothing", empty},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FillPolygons(row.path), row.path.toFillPolygons());
+  }
+}
+
 TEST(GdiplusPath, FiguresTypesAndBounds) {
   GraphicsPath p;
   p.AddEllipse(0, 0, 20, 10);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/metafile/metafile.h"
 #include "tests/platform/gdi_canvas.h"
 
@@ -93,6 +94,96 @@ TEST(PlayWhileRecording, GivesThePixelsOfRecordingWholeThenPlaying) {
     EXPECT_EQ(RecordCount(empty), 2u);
     DeleteEnhMetaFile(empty);
     // The context's own state is as the caller left it.
+    EXPECT_EQ(GetCurrentObject(streamed.dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetCurrentObject(streamed.dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+  }
+}
+
+// Solid fills of the drawing stand-in, as a chart's lines and markers are drawn, between calls
+// that draw with the context's own pen, brush and fill rule: the first before anything is
+// selected, others over a program pen, a hatch and the winding rule, a ring whose hole the
+// alternate rule leaves, and one made while a path is open, which only the path takes.
+void DrawWithTheStandIn(HDC dc) {
+  using namespace pwgdiplus;
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 40, 30, nullptr);
+  SetViewportExtEx(dc, 40, 30, nullptr);
+  {
+    Graphics g(dc);
+    SolidBrush blue(Color(0, 0, 255));
+    g.FillRectangle(&blue, 1, 1, 5, 4);
+  }
+  Rectangle(dc, 1, 6, 6, 10);
+  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+  const HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 120, 0));
+  SelectObject(dc, pen);
+  SelectObject(dc, hatch);
+  SetPolyFillMode(dc, WINDING);
+  {
+    Graphics g(dc);
+    g.TranslateTransform(8, 0);
+    SolidBrush green(Color(0, 160, 0));
+    GraphicsPath ring;
+    ring.AddRectangle(RectF(0, 0, 10, 10));
+    ring.AddRectangle(RectF(3, 3, 4, 4));
+    g.FillPath(&green, &ring);
+    Pen thick(Color(90, 0, 90), 3);
+    g.DrawLine(&thick, 0, 14, 30, 12);
+  }
+  const POINT star[5] = {{20, 29}, {25, 15}, {30, 29}, {17, 20}, {33, 20}};
+  Polygon(dc, star, 5);
+  Rectangle(dc, 2, 18, 14, 28);
+  BeginPath(dc);
+  {
+    Graphics g(dc);
+    SolidBrush red(Color(255, 0, 0));
+    g.FillRectangle(&red, 34, 2, 5, 20);
+  }
+  EndPath(dc);
+  SelectObject(dc, GetStockObject(GRAY_BRUSH));
+  FillPath(dc);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(pen);
+  DeleteObject(hatch);
+}
+
+TEST(PlayWhileRecording, FillsOfTheStandInGiveThePixelsOfRecordingWholeThenPlaying) {
+  const RECT frame{0, 0, 1057, 793};
+  struct Row {
+    const char* name;
+    RECT target;
+  } rows[] = {
+      {"the picture's own size", {0, 0, 40, 30}},
+      {"enlarged and moved", {3, 2, 83, 62}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    gditest::Canvas whole(88, 64), streamed(88, 64);
+    const HDC rec = CreateEnhMetaFileW(0, nullptr, &frame, nullptr);
+    DrawWithTheStandIn(rec);
+    const HENHMETAFILE kept = CloseEnhMetaFile(rec);
+    ASSERT_NE(kept, 0u);
+    ASSERT_TRUE(PlayEnhMetaFile(whole.dc, kept, &row.target));
+    DeleteEnhMetaFile(kept);
+    {
+      PlayWhileRecording playing(streamed.dc, row.target);
+      const HDC live = CreateEnhMetaFileW(0, nullptr, &frame, nullptr);
+      ASSERT_TRUE(playing.Taken());
+      DrawWithTheStandIn(live);
+      DeleteEnhMetaFile(CloseEnhMetaFile(live));
+    }
+    EXPECT_EQ(Pixels(streamed), Pixels(whole));
+    // The fills drew, and the path took the red one: its place is grey.
+    const double sx = (row.target.right - row.target.left) / 40.0;
+    const double sy = (row.target.bottom - row.target.top) / 30.0;
+    auto at = [&](double x, double y) {
+      return whole.At(row.target.left + int(x * sx), row.target.top + int(y * sy));
+    };
+    EXPECT_EQ(at(3, 2.5), 0x0000FFu);
+    EXPECT_EQ(at(9, 5), 0x00A000u);
+    EXPECT_EQ(at(13, 5), 0xFFFFFFu) << "the ring's hole";
+    EXPECT_EQ(at(36.5, 12), 0x808080u);
     EXPECT_EQ(GetCurrentObject(streamed.dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(GetCurrentObject(streamed.dc, OBJ_PEN), GetStockObject(BLACK_PEN));
   }
