@@ -626,7 +626,8 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
   const bool pdf = message == kObjMsgPDF;
   const bool always = pdf ? form.pdfAlways : form.postScriptAlways;
   if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
-  if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
+  const bool opens = always || (pdf && form.pdfOpensUnpainted);
+  if (!opens && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
   if (form.withoutEffects || form.textShadow) a.shadowOn = 0;
   if (form.textShadow && reinterpret_cast<const TextStyle*>(r->attributes)->textShadowOn) {
     const DevicePaint keptPaint = gDevicePassPaint;
@@ -634,7 +635,8 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
     DrawObjectShadow(port, e, DevicePaintRoutine, 0);
     gDevicePassPaint = keptPaint;
   }
-  if (a.shadowOn == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
+  const bool penShadow = form.penShadow || (!pdf && form.postScriptPenShadow);
+  if (a.shadowOn == 1) (penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
   r = e->record;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));
   const bool painted = device && paint(*device, port, r);

@@ -200,7 +200,9 @@ void PdfDevice::RoundRect(const LRect& r, int16_t cornerSize) {
 
 void PdfDevice::Paint() {
   if (plain_) {
-    if (!Failed() && path_) Note(ShapePdfGraphicsPaint(page_, path_.get(), mode_, 0));
+    // A kind that gave no figure still has its painting operator written.
+    if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+    if (!Failed()) Note(ShapePdfGraphicsPaint(page_, path_.get(), mode_, 0));
     path_.reset();
     return;
   }

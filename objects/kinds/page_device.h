@@ -42,6 +42,9 @@ struct ObjectNames {
   // PDF: the comment before the paint state, and the path painted in that state as it is, with
   // neither a saved state nor a pictograph clip, its figures left open.
   bool pdfPlain = false;
+  // A set of independent segments: PostScript brackets it in the segment operations (the end one
+  // written even when nothing is painted) and never fills it.
+  bool segmentSet = false;
 };
 
 // The sides of an arc drawn with its curve.
@@ -77,6 +80,14 @@ class PageDevice {
   virtual void CloseWhereBegun(bool everywhere) = 0;
   // A figure through the points, moved to the first.
   virtual void Lines(const LPoint* points, int32_t count) = 0;
+  // Independent straight segments, two ends each, every one a figure of its own. Where PostScript
+  // breaks them into paths it paints the path before the break: chained, a path runs on while a
+  // segment begins where the last ended, for at most 500 segments; else each segment is a path,
+  // lengthened as a rule. Paint paints what is left.
+  virtual void Segments(const LPoint* ends, int32_t count, bool chained) {
+    (void)chained;
+    for (int32_t i = 0; i + 1 < count; i += 2) Lines(ends + i, 2);
+  }
   // A figure of curves: the first point, then three a curve. PDF and the screen leave out a figure
   // of fewer than two ends.
   virtual void Beziers(const LPoint* points, int32_t count) = 0;

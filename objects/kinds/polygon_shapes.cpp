@@ -466,82 +466,37 @@ int16_t DrawPolyline(GrafPtr port, ObjectRecord* source) {
   });
 }
 
-int16_t EmitPolylinePS(GrafPtr port, ElementData* e);
-void PolylinePSRoutine(GrafPtr port, void* data) { EmitPolylinePS(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitPolylinePS(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (a.shadowOn == 1) DrawPenShadowCopy(port, e, PolylinePSRoutine, 0);
-    PSElement el;
-    ShapeInitPSElement(&el);
-    ShapePSEmitComment("Poly line");
-    InitElement(&el, port, r);
-    ShapePSOperator(kPSBeginSegments, &el);
-    const int16_t code = ShapePSBeginShape(&el, 0);
-    const std::vector<Segment> segments = SegmentsOf(r);
-    if (code != kPSNewPath) {
-      if (r->elementId == kElementChainedSegmentsA || r->elementId == kElementChainedSegmentsB) {
-        int32_t inPath = 0;
-        LPoint last{};
-        for (const Segment& s : segments) {
-          if (inPath > 0 && (!EqualLPt(s.a, last) || inPath >= kChainedSegmentsPerPath)) {
-            ShapePSOperator(code, &el);
-            inPath = 0;
-          }
-          if (inPath == 0) Op(kPSMoveTo, &el, s.a);
-          Op(kPSLineTo, &el, s.b);
-          last = s.b;
-          ++inPath;
-        }
-        if (inPath > 0) ShapePSOperator(code, &el);
-      } else {
-        const int32_t half = std::max<int32_t>(a.lineWidth, 1) / 2;
-        for (Segment s : segments) {
-          if (s.a.v == s.b.v) {
-            if (s.a.h <= s.b.h) { s.a.h -= half; s.b.h += half; } else { s.a.h += half; s.b.h -= half; }
-          } else if (s.a.h == s.b.h) {
-            if (s.a.v <= s.b.v) { s.a.v -= half; s.b.v += half; } else { s.a.v += half; s.b.v -= half; }
-          }
-          Op(kPSMoveTo, &el, s.a);
-          Op(kPSLineTo, &el, s.b);
-          ShapePSOperator(code, &el);
-        }
-      }
-    }
-    ShapePSOperator(kPSEndSegments, &el);
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PolylinePSRoutine, 0);
-    return 1;
-  });
-}
-
-int16_t BadGraphicsMode(int16_t status) {
+int16_t BadGraphicsMode() {
   pwui::MessageBox(0, QStringLiteral("bad gmode"), QString(), MB_OK);
-  return status;
+  return 0;
 }
 
-int16_t EmitPolylinePdf(GrafPtr port, ElementData* e);
-void PolylinePdfRoutine(GrafPtr port, void* data) { EmitPolylinePdf(port, static_cast<ElementData*>(data)); }
+// The two element ids of a chart's joined segments are chained in PostScript. A paint state the
+// PDF painter refuses is shown as well as answered.
+bool PaintSegmentSet(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  pwkinds::ObjectNames names{"Poly line", "PolyLine"};
+  names.pdfPlain = true;
+  names.segmentSet = true;
+  if (d.Begin(r, names, false) == pwkinds::PaintMode::None) {
+    if (d.Status()) BadGraphicsMode();
+    return false;
+  }
+  std::vector<LPoint> ends;
+  for (const Segment& s : SegmentsOf(r)) {
+    ends.push_back(s.a);
+    ends.push_back(s.b);
+  }
+  const bool chained = r->elementId == kElementChainedSegmentsA || r->elementId == kElementChainedSegmentsB;
+  d.Segments(ends.data(), int32_t(ends.size()), chained);
+  d.Paint();
+  d.End();
+  return true;
+}
 
-int16_t EmitPolylinePdf(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (a.shadowOn == 1) DrawShadowCopy(port, e, PolylinePdfRoutine, 0);
-    const uint32_t page = uint32_t(e->words[0]);
-    ShapePdfEmitComment(page, "PolyLine");
-    int16_t mode = kPdfPaintNone;
-    if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return BadGraphicsMode(s);
-    if (mode == kPdfPaintNone) return 0;
-    GraphicsPath path(FillModeAlternate);
-    for (const Segment& s : SegmentsOf(r)) {
-      const PointF p = Device(port, s.a), q = Device(port, s.b);
-      path.StartFigure();
-      path.AddLine(p.X, p.Y, q.X, q.Y);
-    }
-    if (int16_t s = ShapePdfGraphicsPaint(page, &path, mode, 0)) return s;
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PolylinePdfRoutine, 0);
-    return 1;
-  });
+// PostScript writes every segment set and its inline effect; PDF opens even an unpainted one.
+int16_t WriteSegmentSet(int16_t message, GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(message, port, e, PaintSegmentSet,
+                            DeviceForm{.postScriptAlways = true, .postScriptPenShadow = true, .pdfOpensUnpainted = true});
 }
 
 int16_t HitTestPolyline(GrafPtr port, ElementData* e) {
@@ -673,11 +628,11 @@ int16_t PolylineObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgHilite:
       return HilitePolyline(port, static_cast<ElementData*>(data));
     case kObjMsgPostScript:
-      return EmitPolylinePS(port, static_cast<ElementData*>(data));
+      return WriteSegmentSet(message, port, static_cast<ElementData*>(data));
     case kObjMsgHitTest:
       return HitTestPolyline(port, static_cast<ElementData*>(data));
     case kObjMsgPDF:
-      return EmitPolylinePdf(port, static_cast<ElementData*>(data));
+      return WriteSegmentSet(message, port, static_cast<ElementData*>(data));
     default:
       break;
   }
