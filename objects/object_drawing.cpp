@@ -603,14 +603,14 @@ void DevicePaintRoutine(GrafPtr port, void* data) {
   if (device) gDevicePassPaint(*device, port, e->record);
 }
 
-int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint paint) {
+int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint paint, DeviceForm form) {
   if (!source || !port) return 0;
   // A copy: the shadow passes and the painting may allocate and move the record's list.
   ObjectRecord self;
   std::memcpy(&self, source, sizeof self);
   ObjectRecord* const r = &self;
   const uint8_t shadow = AttributesOf(r)->shadowOn;
-  if (shadow == 1) DrawShadowCopy(port, r, DevicePassRoutine, 1);
+  if (shadow == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, r, DevicePassRoutine, 1);
   {
     pwkinds::ScreenDevice device(port, gCurrentGraphics);
     paint(device, port, r);
@@ -654,7 +654,7 @@ int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePain
   gDevicePassMessage = message;
   int16_t result = 0;
   if (message == kObjMsgDraw) {
-    result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint);
+    result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint, form);
   } else if (message == kObjMsgPostScript || message == kObjMsgPDF) {
     auto* e = static_cast<ElementData*>(data);
     result = OnRecordCopy(e, [&](ObjectRecord*) { return WriteOutput(message, port, e, paint, form); });

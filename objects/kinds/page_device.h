@@ -140,6 +140,14 @@ class PageDevice {
     bool wholeCornerInMetafile = false;
     // Dragged, the first path painted is outlined in exclusive-or, one pixel wide, and no more.
     bool outlinedWhenDragged = false;
+    // The pen alone, no fill of any class; with a fill, none from a pictograph.
+    bool unfilled = false;
+    bool noPictograph = false;
+    // Mitred joins and flat ends, dashes included, whatever the pen's own.
+    bool mitredFlatEnds = false;
+    // Without the program's GDI+ road the rules and figures are drawn with the QuickDraw pen: a
+    // figure filled by its fill class and framed, a rule dashed as the record asks.
+    bool quickDrawWithoutGdip = false;
   };
   virtual void SetScreenPaint(const ScreenPaint&) {}
   // The origin moved to the frame's corner (the path given after it drawn from there, filled over

@@ -5,14 +5,20 @@
 
 #include "draw/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
+#include "core/utilities.h"
 #include "draw/page_coords.h"
+#include "draw/pen_colour.h"
 #include "draw/screen_dpi.h"
 #include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
+#include "objects/dashed_outline.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/output_record_seam.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_attributes.h"
 #include "objects/picto_fill.h"
+#include "objects/polygon_build.h"
 #include "platform/gdi/gdi.h"
 
 using namespace pwgdiplus;
@@ -24,23 +30,35 @@ ScreenDevice::~ScreenDevice() {
   while (!states_.empty()) Restore();
 }
 
+// The fill makers take a record they may read as they like; the device keeps its own copy.
+void ScreenDevice::KeepCopy(const ObjectRecord* record) {
+  copy_ = std::make_unique<uint8_t[]>(sizeof(ObjectRecord));
+  std::memcpy(copy_.get(), record, sizeof(ObjectRecord));
+  record_ = reinterpret_cast<ObjectRecord*>(copy_.get());
+}
+
 PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bool) {
+  if (record && form_.quickDrawWithoutGdip && (!PortGdipSwitchOn(port_) || !g_)) return BeginQuickDraw(record);
   if (form_.outlinedWhenDragged && InFeedback(record)) return BeginOutline();
   if (!g_ || !record) return PaintMode::None;
   if (g_->GetLastStatus() != Ok) {
     Note(int16_t(g_->GetLastStatus()));
     return PaintMode::None;
   }
-  // The fill makers take a record they may read as they like; the device keeps its own copy.
-  copy_ = std::make_unique<uint8_t[]>(sizeof(ObjectRecord));
-  std::memcpy(copy_.get(), record, sizeof(ObjectRecord));
-  record_ = reinterpret_cast<ObjectRecord*>(copy_.get());
-  fillClass_ = BoxFillClass(record_->attributes, false);
+  KeepCopy(record);
+  fillClass_ = form_.unfilled ? 0 : BoxFillClass(record_->attributes, false);
+  if (form_.noPictograph) fillClass_ &= ~16;
   table_ = pwdraw::GetDocColorTableForPort(port_);
   pen_ = pwdraw::NewLineGdipPen(table_, record_, pwdraw::GetPortZoom(port_), 0);
   const bool fills = (fillClass_ & (form_.solidClasses | 8 | 16)) != 0;
   if (!fills && !pen_) return PaintMode::None;
   if (pen_ && form_.roundJoins) pen_->SetLineJoin(LineJoinRound);
+  if (pen_ && form_.mitredFlatEnds) {
+    pen_->SetLineJoin(LineJoinMiter);
+    pen_->SetStartCap(LineCapFlat);
+    pen_->SetEndCap(LineCapFlat);
+    pen_->SetDashCap(DashCapFlat);
+  }
   RectF frame;
   GetObjectRectF(record_, &frame);
   SetFillFrame(record_->geometry, frame);
@@ -54,7 +72,7 @@ PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bo
 void ScreenDevice::End() {
   if (!begun_) return;
   begun_ = false;
-  if (feedback_) return;
+  if (feedback_ || quickDraw_) return;
   delete pen_;
   pen_ = nullptr;
   Restore();
@@ -111,6 +129,10 @@ void ScreenDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
 
 void ScreenDevice::Lines(const LPoint* points, int32_t count) {
   if (count <= 0) return;
+  if (quickDraw_) {
+    quickFigures_.emplace_back(points, points + count);
+    return;
+  }
   std::vector<PointF> pixels;
   pixels.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
@@ -134,7 +156,9 @@ void ScreenDevice::Beziers(const LPoint* points, int32_t count) {
   current_ = pixels.back();
 }
 
-void ScreenDevice::ClosePath() { Path()->CloseFigure(); }
+void ScreenDevice::ClosePath() {
+  if (!quickDraw_) Path()->CloseFigure();
+}
 
 void ScreenDevice::Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) {
   RectF rf;
@@ -166,8 +190,16 @@ void ScreenDevice::RoundRect(const LRect& r, int16_t cornerSize) {
 }
 
 void ScreenDevice::Paint() {
-  if (feedback_) {
+  if (quickDraw_) {
+    for (const std::vector<LPoint>& figure : quickFigures_) QuickDrawFigure(figure);
+    for (const auto& [from, to] : quickRules_) QuickDrawRule(from, to);
+    quickFigures_.clear();
+    quickRules_.clear();
+  } else if (feedback_) {
     Outline();
+  } else if (g_ && dot_ && pen_ && pen_->GetBrush()) {
+    const float w = std::max(1.0f, pen_->GetWidth());
+    g_->FillEllipse(pen_->GetBrush(), dotAt_.X - w / 2, dotAt_.Y - w / 2, w, w);
   } else if (g_ && path_ && record_) {
     if (form_.fillClosedStrokeOpen) path_->CloseFigure();
     Fill(path_.get());
@@ -196,6 +228,73 @@ void ScreenDevice::Clip() {
 void ScreenDevice::EndPath() {
   path_.reset();
   open_.reset();
+  dot_ = false;
+}
+
+void ScreenDevice::Rule(LPoint from, LPoint to) {
+  if (quickDraw_) {
+    quickRules_.emplace_back(from, to);
+    return;
+  }
+  if (!feedback_ && EqualLPt(from, to)) {
+    dot_ = true;
+    dotAt_ = Pixels(from);
+  }
+  MoveTo(from);
+  LineTo(to);
+}
+
+PaintMode ScreenDevice::BeginQuickDraw(const ObjectRecord* record) {
+  KeepCopy(record);
+  quickDraw_ = true;
+  begun_ = true;
+  return PaintMode::FillStroke;
+}
+
+// Filled when the fill class takes the solid brush, then framed, with the QuickDraw pen.
+void ScreenDevice::QuickDrawFigure(const std::vector<LPoint>& points) const {
+  BeginPolygonBuild();
+  for (LPoint p : points) {
+    Point local{};
+    LPtToPt(port_, p, &local, gDrawingOrigin);
+    AddPolygonBuildPoint(local);
+  }
+  Handle poly = EndPolygonBuild();
+  if (!poly) return;
+  ObjectAttributes a;
+  std::memcpy(&a, record_->attributes, sizeof a);
+  const bool feedback = InFeedback(record_);
+  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
+  if (!form_.unfilled && (GetFillDrawKind(&spec, feedback) & 4)) {
+    PenFromFillSpec(&spec);
+    pwml_PaintPoly(reinterpret_cast<PolyHandle>(poly));
+  }
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port_, &line, feedback);
+  if (PenFromLineAttrs(&line, feedback)) pwml_FramePoly(reinterpret_cast<PolyHandle>(poly));
+  pwml_PenNormal();
+  DisposePolygonHandle(poly);
+}
+
+void ScreenDevice::QuickDrawRule(LPoint from, LPoint to) const {
+  ObjectAttributes a;
+  std::memcpy(&a, record_->attributes, sizeof a);
+  const bool feedback = InFeedback(record_);
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port_, &line, feedback);
+  if (!PenFromLineAttrs(&line, feedback)) return;
+  if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
+    DashedLineOutline(port_, record_, from, to);
+  } else {
+    // The pen hangs below and right of its point: centred on the line by half its size.
+    const int16_t half = int16_t(std::max<int32_t>(1, LToPix(port_, a.lineWidth)) / 2);
+    Point p{}, q{};
+    LPtToPt(port_, from, &p, gDrawingOrigin);
+    LPtToPt(port_, to, &q, gDrawingOrigin);
+    pwml_MoveTo(int16_t(p.h - half), int16_t(p.v - half));
+    pwml_MacLineTo(int16_t(q.h - half), int16_t(q.v - half));
+  }
+  pwml_PenNormal();
 }
 
 RectF ScreenDevice::Placed(RectF rf) const {
@@ -216,6 +315,7 @@ void ScreenDevice::SetFillFrame(const LRect& frame, const RectF& rf) {
 }
 
 void ScreenDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) {
+  if (quickDraw_) return;
   RectF rf;
   GetLRectRectF(&frame, &rf);
   if (feedback_) {
@@ -245,6 +345,7 @@ void ScreenDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) 
 }
 
 void ScreenDevice::TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) {
+  if (quickDraw_) return;
   RectF rf;
   GetLRectRectF(&frame, &rf);
   const PointF centre(rf.X + rf.Width * across, rf.Y + rf.Height * down);

@@ -4,6 +4,7 @@
 // asks), filled by the object's fill class (solid, pictograph clipped to the path, gradient) and
 // stroked with its pen; while the object is dragged, its outline in exclusive-or instead.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "objects/kinds/page_device.h"
@@ -61,10 +62,16 @@ class ScreenDevice : public PageDevice {
   void SetScreenPaint(const ScreenPaint& form) override { form_ = form; }
   void PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) override;
   void TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) override;
+  // A rule of no length shows as a dot of the pen's width.
+  void Rule(LPoint from, LPoint to) override;
 
  private:
   enum class Turn : uint8_t { None, Frame, About };
   PaintMode BeginOutline();
+  PaintMode BeginQuickDraw(const ObjectRecord* record);
+  void KeepCopy(const ObjectRecord* record);
+  void QuickDrawFigure(const std::vector<LPoint>& points) const;
+  void QuickDrawRule(LPoint from, LPoint to) const;
   // The figure added to the path, and to the open copy the frame is drawn with when the form asks.
   template <typename Add>
   void AddFigure(Add add) {
@@ -93,6 +100,11 @@ class ScreenDevice : public PageDevice {
   pwgdiplus::RectF turnFrame_{};
   pwgdiplus::PointF turnCentre_{};
   uint16_t rotation_ = 0;
+  bool dot_ = false;  // the rule had no length
+  pwgdiplus::PointF dotAt_{};
+  bool quickDraw_ = false;  // without GDI+: the figures and rules kept for the QuickDraw pen
+  std::vector<std::vector<LPoint>> quickFigures_;
+  std::vector<std::pair<LPoint, LPoint>> quickRules_;
 };
 
 }  // namespace pwkinds
