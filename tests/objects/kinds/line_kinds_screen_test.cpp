@@ -156,6 +156,54 @@ TEST_F(LineKindsOnScreen, EveryLineAndArrowDrawsThePixelsItDrewBefore) {
   });
 }
 
+// Without GDI+ the QuickDraw pen draws into the port's own pixels: their digest, per case.
+TEST_F(LineKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsThePixelsItDrewBefore) {
+  GWorldPtr world = nullptr;
+  const Rect area{0, 0, 300, 400};
+  ASSERT_EQ(pwml_QTNewGWorld(&world, 32, &area, nullptr, nullptr, 0), 0);
+  pwml_MacSetPort(reinterpret_cast<GrafPtr>(world));
+  const HDC dc = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world))));
+  const LRect slant = Px(60, 40, 220, 330), level = Px(150, 40, 150, 330);
+  constexpr uint32_t kBoth = kObjArrowAtEnd | kObjArrowAtStart;
+  const LineCase cases[] = {
+      {"line", kKindLine, 0, slant, kThick, 0xce3a9998050761b4},
+      {"line dashed", kKindLine, 0, level, kDashed | kThick, 0xee072f03e49f8fc3},
+      {"line shadow", kKindLine, 0, slant, kShadow, 0xeab046d384450913},
+      {"line dragged", kKindLine, 0, slant, kFeedback | kThick, 0x330eded1989b689c},
+      {"arrow both", kKindArrow, kBoth, slant, kThick, 0x3d5f90da78ed1fad},
+      {"arrow back fill", kKindArrow, kObjArrowAtEnd, level, kBackFill, 0x190194e4a8c02cd0},
+      {"arrow frame only", kKindArrow, kBoth, slant, kNoFill | kDashed, 0x99b74d3bf286654a},
+      {"arrow inline", kKindArrow, kBoth, slant, kInline | kMoved, 0xb75342621332e4d7},
+  };
+  std::string table;
+  for (const LineCase& c : cases) {
+    pwml_EraseRect(&area);
+    const uint32_t v = c.variant;
+    const int16_t i = AddShape(c.kind, c.kind == kKindLine ? LineObjectProc : ArrowObjectProc, c.ends,
+                               (v & kNoFill) ? kNone : kRed, kBlue, (v & kThick) ? 11 : 3);
+    ObjectRecord* r = At(i);
+    r->geometry = c.ends;
+    r->flags |= c.heads;
+    if (c.kind == kKindArrow) {
+      pwbytes::PutU16LE(r->attributes + 16, uint16_t(24));
+      pwbytes::PutU16LE(r->attributes + 18, uint16_t(10));
+    }
+    ComputeLineBounds(r);
+    Effects(i, v);
+    DrawnDigest(i, v | kGdipOff);
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) h = (h ^ (GetPixel(dc, x, y) & 0xFFFFFF)) * 1099511628211ull;
+    char row[96];
+    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, h);
+    table += row;
+    EXPECT_EQ(h, c.digest) << c.name;
+  }
+  if (HasFailure()) std::printf("%s", table.c_str());
+  pwml_MacSetPort(port_);
+  pwml_DisposeGWorld(world);
+}
+
 struct SymbolCase {
   const char* name;
   char character;
