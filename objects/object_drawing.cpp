@@ -603,13 +603,28 @@ void DevicePaintRoutine(GrafPtr port, void* data) {
   if (device) gDevicePassPaint(*device, port, e->record);
 }
 
+// The text shadow's pass on the screen.
+void DeviceScreenPaintRoutine(GrafPtr port, void* data) {
+  const auto* r = static_cast<const ObjectRecord*>(data);
+  if (!r || !gDevicePassPaint) return;
+  pwkinds::ScreenDevice device(port, gCurrentGraphics);
+  gDevicePassPaint(device, port, r);
+}
+
+// A port is not asked for: a symbol series of a read document is drawn with none.
 int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint paint, DeviceForm form) {
-  if (!source || !port) return 0;
+  if (!source) return 0;
   // A copy: the shadow passes and the painting may allocate and move the record's list.
   ObjectRecord self;
   std::memcpy(&self, source, sizeof self);
   ObjectRecord* const r = &self;
-  const uint8_t shadow = AttributesOf(r)->shadowOn;
+  const uint8_t shadow = form.withoutEffects || form.textShadow ? 0 : AttributesOf(r)->shadowOn;
+  if (form.textShadow && reinterpret_cast<const TextStyle*>(r->attributes)->textShadowOn) {
+    const DevicePaint keptPaint = gDevicePassPaint;
+    gDevicePassPaint = paint;
+    DrawObjectShadow(port, r, DeviceScreenPaintRoutine, 1);
+    gDevicePassPaint = keptPaint;
+  }
   if (shadow == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, r, DevicePassRoutine, 1);
   {
     pwkinds::ScreenDevice device(port, gCurrentGraphics);

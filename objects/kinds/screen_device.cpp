@@ -5,21 +5,25 @@
 
 #include "draw/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
+#include "core/font_services.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
+#include "model/current_graphics.h"
 #include "draw/screen_dpi.h"
 #include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/dashed_outline.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/symbol_series.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/object_attributes.h"
 #include "objects/picto_fill.h"
 #include "objects/polygon_build.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/text.h"
 
 using namespace pwgdiplus;
 
@@ -431,6 +435,64 @@ void ScreenDevice::Outline() {
   const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
   pwdraw::DrawPathXor(HDC(w->currentDC), path_.get(), pen, 1);
   ::DeleteObject(pen);
+}
+
+void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character, bool blended) {
+  const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
+  if (!r || !w || !w->currentDC) return;
+  if (!g_ || g_->GetLastStatus() != Ok) return;
+  TextStyle style;
+  std::memcpy(&style, r->attributes, sizeof style);
+  const double zoom = pwdraw::GetPortZoom(port_);
+  const double size = style.size * zoom;
+  if (size <= 0) return;
+  double x = 0, y = 0;
+  LPtToPtF(port_, r->origin, &x, &y, gDrawingOrigin);
+  std::unique_ptr<Color> colour;
+  if (blended) {
+    const pwdraw::BlendRecord blend{style.color, style.styleByte25, style.styleByte29, style.styleByte10};
+    colour.reset(pwdraw::NewBlendStepGdipColor(&blend));
+  } else {
+    colour.reset(pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port_), style.color, 255));
+  }
+  if (!colour) return;
+  const SolidBrush brush(*colour);
+  char16_t face[kFontNameChars + 1] = {};
+  GetFontNameForNumber(style.font, face);
+  const FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  const Font font(&family, float(size), FontStyleRegular, UnitPoint);
+  const WCHAR text[2] = {WCHAR(ShownSymbolCharacter(style.font, character)), 0};
+
+  const GraphicsState state = g_->Save();
+  g_->SetSmoothingMode(SmoothingModeAntiAlias);
+  g_->SetCompositingQuality(CompositingQualityHighQuality);
+  g_->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  g_->TranslateTransform(float(x), float(y));
+  const double resolution = w->resolution ? w->resolution : 72;
+  g_->ScaleTransform(float(72 / resolution), float(72 / resolution));
+  RectF box;
+  const float layout = float(256 * zoom);
+  g_->MeasureString(text, 1, &font, RectF(0, 0, layout, layout), StringFormat::GenericTypographic(), &box);
+  box.X = 0;
+  box.Y += box.Height * 0.0025f;
+  box.X -= box.Width / 2;
+  box.Y -= box.Height / 2;
+  box.Y -= box.Height * 0.005f;
+  box.Height += box.Height * 0.01f;
+  g_->DrawString(text, 1, &font, PointF(box.X, box.Y), StringFormat::GenericTypographic(), &brush);
+  g_->Restore(state);
+}
+
+// Through the pictograph renderer (nothing while none is installed).
+void ScreenDevice::PictographSymbol(const char*, const ObjectRecord* filled, const LRect& r) {
+  if (!filled) return;
+  constexpr int32_t kOnePoint = 256;
+  ObjectRecord inset;
+  std::memcpy(&inset, filled, sizeof inset);
+  InsetLRect(&inset.bounds, kOnePoint, kOnePoint);
+  Rect box{};
+  LRectToRect(port_, &r, &box, gDrawingOrigin);
+  DrawPictoFill(port_, &inset, &box);
 }
 
 }  // namespace pwkinds

@@ -64,6 +64,10 @@ class ScreenDevice : public PageDevice {
   void TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) override;
   // A rule of no length shows as a dot of the pen's width.
   void Rule(LPoint from, LPoint to) override;
+  // The character as the screen shows it, centred on the origin, in the style's size at the
+  // port's zoom; a pictograph symbol is its fill inset by a point, clipped to the rectangle.
+  void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
+  void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
 
  private:
   enum class Turn : uint8_t { None, Frame, About };
