@@ -626,12 +626,14 @@ int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint pain
     gDevicePassPaint = keptPaint;
   }
   if (shadow == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, r, DevicePassRoutine, 1);
+  int16_t status = 0;
   {
     pwkinds::ScreenDevice device(port, gCurrentGraphics);
     paint(device, port, r);
+    status = device.Status();
   }
   if (shadow == 2) DrawInlineEffect(port, r, DevicePassRoutine, 1);
-  return 1;
+  return form.screenAnswersStatus && status ? status : 1;
 }
 
 int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint paint, DeviceForm form) {

@@ -100,6 +100,8 @@ struct DeviceForm {
   // The record's attributes are a text style: its text shadow (DrawObjectShadow) painted first by
   // the kind's own painting, and no other effect.
   bool textShadow = false;
+  // The screen: a failed step's status is the answer, not 1.
+  bool screenAnswersStatus = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QImage>
+
 #include "draw/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
 #include "core/font_services.h"
 #include "core/utilities.h"
+#include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/current_graphics.h"
@@ -16,6 +19,7 @@
 #include "objects/dashed_outline.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/picture.h"
 #include "objects/kinds/symbol_series.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
@@ -493,6 +497,29 @@ void ScreenDevice::PictographSymbol(const char*, const ObjectRecord* filled, con
   Rect box{};
   LRectToRect(port_, &r, &box, gDrawingOrigin);
   DrawPictoFill(port_, &inset, &box);
+}
+
+void ScreenDevice::Picture(const char*, PicHandle picture, const ObjectRecord* r) {
+  if (!g_ || !r) return;
+  Rect frame{};
+  if (!GetPictureFrame(picture, &frame)) return;
+  Point local[2];
+  GetObjectLocalRect(r, local);
+  Rect dest{local[0].v, local[0].h, local[1].v, local[1].h};
+  if (GetOutputFlags().printing) {
+    dest.right = int16_t(dest.right - 1);
+    dest.bottom = int16_t(dest.bottom - 1);
+  }
+  QImage image;
+  if (const int16_t status = RenderPictureImage(picture, frame.right - frame.left, frame.bottom - frame.top, &image)) {
+    Note(status);
+    return;
+  }
+  const GraphicsState state = g_->Save();
+  g_->SetSmoothingMode(SmoothingModeAntiAlias);
+  g_->SetCompositingQuality(CompositingQualityHighQuality);
+  g_->DrawImage(image, dest.left, dest.top, float(dest.right - dest.left), float(dest.bottom - dest.top));
+  g_->Restore(state);
 }
 
 }  // namespace pwkinds

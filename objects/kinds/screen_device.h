@@ -68,6 +68,9 @@ class ScreenDevice : public PageDevice {
   // port's zoom; a pictograph symbol is its fill inset by a point, clipped to the rectangle.
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
   void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
+  // The picture drawn at its own size scaled into the record's local rectangle, a pixel less each
+  // way while printing; one that cannot be drawn fails.
+  void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
 
  private:
   enum class Turn : uint8_t { None, Frame, About };
