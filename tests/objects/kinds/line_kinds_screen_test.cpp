@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/font_services.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/line_shapes.h"
+#include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/symbol_series.h"
 #include "tests/objects/kinds/picture_fixture.h"
 
@@ -201,6 +203,65 @@ TEST_F(LineKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsThePixelsItDrewBefore) 
   }
   if (HasFailure()) std::printf("%s", table.c_str());
   pwml_MacSetPort(port_);
+  pwml_DisposeGWorld(world);
+}
+
+struct SegmentCase {
+  const char* name;
+  int16_t elementId;
+  uint32_t variant;
+  uint64_t digest;
+  uint64_t quickDrawDigest;
+};
+
+// Segment sets on the GDI+ page and with the QuickDraw pen: crossing and joined segments, a
+// level one and one of no length.
+TEST_F(LineKindsOnScreen, EverySegmentSetDrawsThePixelsItDrewBefore) {
+  GWorldPtr world = nullptr;
+  const Rect area{0, 0, 300, 400};
+  ASSERT_EQ(pwml_QTNewGWorld(&world, 32, &area, nullptr, nullptr, 0), 0);
+  const HDC dc = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world))));
+  const SegmentCase cases[] = {
+      {"plain", 0, kPlain, 0x42bca3c73d960145, 0xb9ab08e015d28e07},
+      {"thick", 0, kThick, 0x1458b1aa0611f25f, 0x36f1a65a1c430687},
+      {"dashed", 0, kDashed | kThick, 0xbe677d9d3a6516f5, 0xee072f03e49f8fc3},
+      {"dashed excluded", -4, kDashed | kThick, 0xbe677d9d3a6516f5, 0x36f1a65a1c430687},
+      {"chained", kElementChainedSegmentsA, kThick, 0x1458b1aa0611f25f, 0x36f1a65a1c430687},
+      {"shadow", 0, kShadow, 0x54570f45987433e3, 0xbfdbdee5b7519b0c},
+      {"inline", 0, kInline | kThick, 0x2aebf0ccdf332fdb, 0x36f1a65a1c430687},
+      {"dragged", 0, kFeedback | kThick, 0x1458b1aa0611f25f, 0x75553449dedcc459},
+      {"moved", 0, kMoved | kThick, 0x725546a2e7aed22f, 0x212c3c6562154632},
+  };
+  const std::vector<LPoint> points = {pwtest::PxPt(40, 40),   pwtest::PxPt(220, 330), pwtest::PxPt(220, 40),
+                                      pwtest::PxPt(40, 330),  pwtest::PxPt(40, 330),  pwtest::PxPt(130, 380),
+                                      pwtest::PxPt(260, 60),  pwtest::PxPt(260, 300), pwtest::PxPt(150, 200),
+                                      pwtest::PxPt(150, 200)};
+  std::string table;
+  for (const SegmentCase& c : cases) {
+    auto build = [&] {
+      const int16_t i = AddShape(kKindPolyline, PolylineObjectProc, {}, kNone, kBlue, (c.variant & kThick) ? 9 : 3);
+      SetPoints(i, points);
+      At(i)->elementId = c.elementId;
+      ComputeLPointHandleBounds(At(i));
+      Effects(i, c.variant);
+      return i;
+    };
+    image_.fill(Qt::white);
+    const uint64_t got = DrawnDigest(build(), c.variant);
+    pwml_MacSetPort(reinterpret_cast<GrafPtr>(world));
+    pwml_EraseRect(&area);
+    DrawnDigest(build(), c.variant | kGdipOff);
+    pwml_MacSetPort(port_);
+    uint64_t quick = 1469598103934665603ull;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) quick = (quick ^ (GetPixel(dc, x, y) & 0xFFFFFF)) * 1099511628211ull;
+    char row[128];
+    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 ", 0x%016" PRIx64 "\n", c.name, got, quick);
+    table += row;
+    EXPECT_EQ(got, c.digest) << c.name;
+    EXPECT_EQ(quick, c.quickDrawDigest) << c.name << " with the QuickDraw pen";
+  }
+  if (HasFailure()) std::printf("%s", table.c_str());
   pwml_DisposeGWorld(world);
 }
 
