@@ -632,7 +632,7 @@ int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint pain
     paint(device, port, r);
     status = device.Status();
   }
-  if (shadow == 2) DrawInlineEffect(port, r, DevicePassRoutine, 1);
+  if (shadow == 2 && !(form.screenFailureEndsInline && status)) DrawInlineEffect(port, r, DevicePassRoutine, 1);
   return form.screenAnswersStatus && status ? status : 1;
 }
 

@@ -102,6 +102,8 @@ struct DeviceForm {
   bool textShadow = false;
   // The screen: a failed step's status is the answer, not 1.
   bool screenAnswersStatus = false;
+  // The screen: after a failed step no inline effect.
+  bool screenFailureEndsInline = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

@@ -105,27 +105,6 @@ void Invalidate(GrafPtr port, const LRect& r) {
   InvalLRect(port, &area);
 }
 
-// The screen entry of a point-list kind. The record is copied first: the shadow passes and the
-// drawing may allocate and move its list. `draw` draws the copy and answers the result; it clears
-// `effect` when it ends before the inline effect would follow.
-template <typename Draw>
-int16_t DrawRecordCopy(GrafPtr port, const ObjectRecord* source,
-                       void (*shadowCopy)(GrafPtr, void*, EffectDrawRoutine, int16_t), EffectDrawRoutine routine,
-                       Draw draw) {
-  if (!source || !port) return 0;
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w || !w->currentDC) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) shadowCopy(port, r, routine, 1);
-  bool effect = true;
-  const int16_t result = draw(r, &effect);
-  if (effect && shadow == 2) DrawInlineEffect(port, r, routine, 1);
-  return result;
-}
-
 // ---- kind 9 ----
 
 // PostScript closes a figure that returns to its first point, PDF and the screen only a polygon
@@ -412,60 +391,6 @@ std::vector<Segment> SegmentsOf(const ObjectRecord* r) {
   return out;
 }
 
-bool DashedElementExcluded(int16_t id) { return id >= -8 && id <= -3; }
-
-int16_t DrawPolyline(GrafPtr port, ObjectRecord* source);
-void DrawPolylineRoutine(GrafPtr port, void* data) { DrawPolyline(port, static_cast<ObjectRecord*>(data)); }
-
-void DrawPolylineQuickDraw(GrafPtr port, const ObjectRecord* r) {
-  const ObjectAttributes a = AttributesOf(r);
-  const bool feedback = InFeedback(r);
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  if (a.linePattern == 1) return;
-  PenSizeFromLineWidth(port, &line, feedback);
-  if (!PenFromLineAttrs(&line, feedback)) return;
-  const bool dashed = (a.lineStyle & kLineStyleDashMask) && !feedback && !DashedElementExcluded(r->elementId);
-  for (const Segment& s : SegmentsOf(r)) {
-    Point p{}, q{};
-    LPtToPt(port, s.a, &p, gDrawingOrigin);
-    LPtToPt(port, s.b, &q, gDrawingOrigin);
-    if (dashed) {
-      DashedSegmentOutline(port, r, p, q);
-    } else {
-      pwml_MoveTo(p.h, p.v);
-      pwml_MacLineTo(q.h, q.v);
-    }
-  }
-  pwml_PenNormal();
-}
-
-int16_t DrawPolyline(GrafPtr port, ObjectRecord* source) {
-  return DrawRecordCopy(port, source, DrawPenShadowCopy, DrawPolylineRoutine, [port](ObjectRecord* r, bool* effect) {
-    Graphics* g = gCurrentGraphics;
-    if (!PortGdipSwitchOn(port) || !g) {
-      DrawPolylineQuickDraw(port, r);
-      return int16_t(1);
-    }
-    if (g->GetLastStatus() != Ok) {
-      *effect = false;
-      return int16_t(g->GetLastStatus());
-    }
-    Pen* pen = pwdraw::NewLineGdipPen(pwdraw::GetDocColorTableForPort(port), r, pwdraw::GetPortZoom(port), 0);
-    if (pen) {
-      const GraphicsState state = g->Save();
-      g->SetSmoothingMode(SmoothingModeAntiAlias);
-      g->SetCompositingQuality(CompositingQualityHighQuality);
-      for (const Segment& s : SegmentsOf(r)) {
-        const PointF p = Device(port, s.a), q = Device(port, s.b);
-        g->DrawLine(pen, p.X, p.Y, q.X, q.Y);
-      }
-      g->Restore(state);
-      delete pen;
-    }
-    return int16_t(1);
-  });
-}
-
 int16_t BadGraphicsMode() {
   pwui::MessageBox(0, QStringLiteral("bad gmode"), QString(), MB_OK);
   return 0;
@@ -477,6 +402,10 @@ bool PaintSegmentSet(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   pwkinds::ObjectNames names{"Poly line", "PolyLine"};
   names.pdfPlain = true;
   names.segmentSet = true;
+  pwkinds::PageDevice::ScreenPaint screen;
+  screen.unfilled = true;
+  screen.quickDrawWithoutGdip = true;
+  d.SetScreenPaint(screen);
   if (d.Begin(r, names, false) == pwkinds::PaintMode::None) {
     if (d.Status()) BadGraphicsMode();
     return false;
@@ -497,6 +426,16 @@ bool PaintSegmentSet(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
 int16_t WriteSegmentSet(int16_t message, GrafPtr port, ElementData* e) {
   return PaintThroughDevice(message, port, e, PaintSegmentSet,
                             DeviceForm{.postScriptAlways = true, .postScriptPenShadow = true, .pdfOpensUnpainted = true});
+}
+
+// Shadowed by the pen's copy; dragged, drawn as it is.
+int16_t DrawPolyline(GrafPtr port, ObjectRecord* source) {
+  if (!source || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  return PaintThroughDevice(
+      kObjMsgDraw, port, source, PaintSegmentSet,
+      DeviceForm{.penShadow = true, .screenAnswersStatus = true, .screenFailureEndsInline = true});
 }
 
 int16_t HitTestPolyline(GrafPtr port, ElementData* e) {

@@ -201,6 +201,7 @@ void ScreenDevice::Paint() {
   if (quickDraw_) {
     for (const std::vector<LPoint>& figure : quickFigures_) QuickDrawFigure(figure);
     for (const auto& [from, to] : quickRules_) QuickDrawRule(from, to);
+    if (!segments_.empty()) QuickDrawSegments();
     quickFigures_.clear();
     quickRules_.clear();
   } else if (feedback_) {
@@ -208,6 +209,11 @@ void ScreenDevice::Paint() {
   } else if (g_ && dot_ && pen_ && pen_->GetBrush()) {
     const float w = std::max(1.0f, pen_->GetWidth());
     g_->FillEllipse(pen_->GetBrush(), dotAt_.X - w / 2, dotAt_.Y - w / 2, w, w);
+  } else if (g_ && !segments_.empty()) {
+    for (const auto& [from, to] : segments_) {
+      const PointF a = Pixels(from), b = Pixels(to);
+      if (pen_) g_->DrawLine(pen_, a.X, a.Y, b.X, b.Y);
+    }
   } else if (g_ && path_ && record_) {
     if (form_.fillClosedStrokeOpen) path_->CloseFigure();
     Fill(path_.get());
@@ -237,6 +243,37 @@ void ScreenDevice::EndPath() {
   path_.reset();
   open_.reset();
   dot_ = false;
+  segments_.clear();
+}
+
+void ScreenDevice::Segments(const LPoint* ends, int32_t count, bool) {
+  for (int32_t i = 0; i + 1 < count; i += 2) segments_.emplace_back(ends[i], ends[i + 1]);
+}
+
+// The pen set once for them all; an unseen pattern draws nothing. Unlike a rule's, a segment's
+// pen is not centred on it.
+void ScreenDevice::QuickDrawSegments() const {
+  ObjectAttributes a;
+  std::memcpy(&a, record_->attributes, sizeof a);
+  if (a.linePattern == 1) return;
+  const bool feedback = InFeedback(record_);
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port_, &line, feedback);
+  if (!PenFromLineAttrs(&line, feedback)) return;
+  const bool excluded = record_->elementId >= -8 && record_->elementId <= -3;
+  const bool dashed = (a.lineStyle & kLineStyleDashMask) && !feedback && !excluded;
+  for (const auto& [from, to] : segments_) {
+    Point p{}, q{};
+    LPtToPt(port_, from, &p, gDrawingOrigin);
+    LPtToPt(port_, to, &q, gDrawingOrigin);
+    if (dashed) {
+      DashedSegmentOutline(port_, record_, p, q);
+    } else {
+      pwml_MoveTo(p.h, p.v);
+      pwml_MacLineTo(q.h, q.v);
+    }
+  }
+  pwml_PenNormal();
 }
 
 void ScreenDevice::Rule(LPoint from, LPoint to) {

@@ -64,6 +64,9 @@ class ScreenDevice : public PageDevice {
   void TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) override;
   // A rule of no length shows as a dot of the pen's width.
   void Rule(LPoint from, LPoint to) override;
+  // Each segment drawn as a line of its own; with the QuickDraw pen dashed as the record asks,
+  // unless its element is one of the chart's that never are.
+  void Segments(const LPoint* ends, int32_t count, bool chained) override;
   // The character as the screen shows it, centred on the origin, in the style's size at the
   // port's zoom; a pictograph symbol is its fill inset by a point, clipped to the rectangle.
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
@@ -79,6 +82,7 @@ class ScreenDevice : public PageDevice {
   void KeepCopy(const ObjectRecord* record);
   void QuickDrawFigure(const std::vector<LPoint>& points) const;
   void QuickDrawRule(LPoint from, LPoint to) const;
+  void QuickDrawSegments() const;
   // The figure added to the path, and to the open copy the frame is drawn with when the form asks.
   template <typename Add>
   void AddFigure(Add add) {
@@ -112,6 +116,7 @@ class ScreenDevice : public PageDevice {
   bool quickDraw_ = false;  // without GDI+: the figures and rules kept for the QuickDraw pen
   std::vector<std::vector<LPoint>> quickFigures_;
   std::vector<std::pair<LPoint, LPoint>> quickRules_;
+  std::vector<std::pair<LPoint, LPoint>> segments_;
 };
 
 }  // namespace pwkinds
