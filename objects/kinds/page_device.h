@@ -45,6 +45,8 @@ struct ObjectNames {
   // A set of independent segments: PostScript brackets it in the segment operations (the end one
   // written even when nothing is painted) and never fills it.
   bool segmentSet = false;
+  // PDF: a paint state the painter refuses is shown in the error box "bad gmode" as well.
+  bool pdfShowsStateFailure = false;
 };
 
 // The sides of an arc drawn with its curve.

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <QString>
-
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/gdiplus_objects.h"
@@ -35,7 +33,6 @@
 #include "objects/trackers.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
-#include "platform/uisink/uisink.h"
 
 using namespace pwgdiplus;
 using pwbytes::FromSlot;
@@ -391,25 +388,17 @@ std::vector<Segment> SegmentsOf(const ObjectRecord* r) {
   return out;
 }
 
-int16_t BadGraphicsMode() {
-  pwui::MessageBox(0, QStringLiteral("bad gmode"), QString(), MB_OK);
-  return 0;
-}
-
-// The two element ids of a chart's joined segments are chained in PostScript. A paint state the
-// PDF painter refuses is shown as well as answered.
+// The two element ids of a chart's joined segments are chained in PostScript.
 bool PaintSegmentSet(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   pwkinds::ObjectNames names{"Poly line", "PolyLine"};
   names.pdfPlain = true;
   names.segmentSet = true;
+  names.pdfShowsStateFailure = true;
   pwkinds::PageDevice::ScreenPaint screen;
   screen.unfilled = true;
   screen.quickDrawWithoutGdip = true;
   d.SetScreenPaint(screen);
-  if (d.Begin(r, names, false) == pwkinds::PaintMode::None) {
-    if (d.Status()) BadGraphicsMode();
-    return false;
-  }
+  if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;
   std::vector<LPoint> ends;
   for (const Segment& s : SegmentsOf(r)) {
     ends.push_back(s.a);
