@@ -44,9 +44,9 @@ class PostScriptDevice : public pwkinds::PageDevice {
   GrafPtr port_;
   PSElement element_{};
   int16_t paintCode_ = kPSNewPath;
-  bool dropped_ = false;
-  bool segments_ = false;  // the segment operations' bracket is open
-  bool segmentsLeft_ = false;  // segments given since the last painting  // no memory for an arc's outline: nothing more is painted
+  bool dropped_ = false;        // no memory for an arc's outline: nothing more is painted
+  bool segments_ = false;       // the segment operations' bracket is open
+  bool segmentsLeft_ = false;   // segments given since the last painting
   LPoint start_{};
   LPoint current_{};
 

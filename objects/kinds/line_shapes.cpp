@@ -114,7 +114,8 @@ bool PaintLine(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r);
 int16_t DrawLine(GrafPtr port, ObjectRecord* source) {
   if (!source || !port) return 0;
   if (const int16_t answer = NoWindowAnswer(port); answer >= 0) return answer;
-  return PaintThroughDevice(kObjMsgDraw, port, source, PaintLine, DeviceForm{.penShadow = true, .screenAnswersStatus = true});
+  return PaintThroughDevice(kObjMsgDraw, port, source, PaintLine,
+                            DeviceForm{.penShadow = true, .screenAnswersStatus = true});
 }
 
 // A zero-length arrow has no direction for its heads: nothing is drawn, not even its shadow.

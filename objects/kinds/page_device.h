@@ -171,15 +171,15 @@ class PageDevice {
   virtual bool WritesPartsApart() const { return false; }
   // A placed picture scaled to the record's geometry, opened with the comment: PostScript as
   // samples of a world four times the local size, or drawn through the picture writer inside the
-  // record's frame; PDF as an embedded JPEG at 300 dpi. The screen draws its pictures itself: this
-  // device writes nothing.
+  // record's frame; PDF as an embedded JPEG at 300 dpi; the screen scaled into the local
+  // rectangle. A device that places no pictures writes nothing.
   virtual void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
     (void)comment, (void)picture, (void)record;
   }
   // A symbol font's character (its low byte) on the record's origin in the record's text style,
   // coloured by its chart's blend step when blended; a pictograph standing for a symbol, the
-  // pictograph fill of `filled` over the rectangle. PDF opens each with the comment. The screen
-  // draws its symbols itself: this device writes nothing.
+  // pictograph fill of `filled` over the rectangle. PDF opens each with the comment. A device
+  // that shows no symbols writes nothing.
   virtual void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) {
     (void)comment, (void)record, (void)character, (void)blended;
   }

@@ -413,8 +413,9 @@ bool PaintSegmentSet(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
 
 // PostScript writes every segment set and its inline effect; PDF opens even an unpainted one.
 int16_t WriteSegmentSet(int16_t message, GrafPtr port, ElementData* e) {
-  return PaintThroughDevice(message, port, e, PaintSegmentSet,
-                            DeviceForm{.postScriptAlways = true, .postScriptPenShadow = true, .pdfOpensUnpainted = true});
+  return PaintThroughDevice(
+      message, port, e, PaintSegmentSet,
+      DeviceForm{.postScriptAlways = true, .postScriptPenShadow = true, .pdfOpensUnpainted = true});
 }
 
 // Shadowed by the pen's copy; dragged, drawn as it is.

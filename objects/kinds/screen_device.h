@@ -2,7 +2,9 @@
 // The page device of the screen: a kind's steps drawn with the GDI+ graphics of the port being
 // drawn, the path in the port's pixels (from the shape's corner once placed, turned as its record
 // asks), filled by the object's fill class (solid, pictograph clipped to the path, gradient) and
-// stroked with its pen; while the object is dragged, its outline in exclusive-or instead.
+// stroked with its pen; while the object is dragged, its outline in exclusive-or instead. Symbols
+// are drawn as text, pictures as images, and a kind that asks for it is drawn with the QuickDraw
+// pen when the program's GDI+ road is off.
 #include <memory>
 #include <utility>
 #include <vector>
