@@ -603,20 +603,37 @@ void DevicePaintRoutine(GrafPtr port, void* data) {
   if (device) gDevicePassPaint(*device, port, e->record);
 }
 
-int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint paint) {
-  if (!source || !port) return 0;
+// The text shadow's pass on the screen.
+void DeviceScreenPaintRoutine(GrafPtr port, void* data) {
+  const auto* r = static_cast<const ObjectRecord*>(data);
+  if (!r || !gDevicePassPaint) return;
+  pwkinds::ScreenDevice device(port, gCurrentGraphics);
+  gDevicePassPaint(device, port, r);
+}
+
+// A port is not asked for: a symbol series of a read document is drawn with none.
+int16_t PaintOnScreen(GrafPtr port, const ObjectRecord* source, DevicePaint paint, DeviceForm form) {
+  if (!source) return 0;
   // A copy: the shadow passes and the painting may allocate and move the record's list.
   ObjectRecord self;
   std::memcpy(&self, source, sizeof self);
   ObjectRecord* const r = &self;
-  const uint8_t shadow = AttributesOf(r)->shadowOn;
-  if (shadow == 1) DrawShadowCopy(port, r, DevicePassRoutine, 1);
+  const uint8_t shadow = form.withoutEffects || form.textShadow ? 0 : AttributesOf(r)->shadowOn;
+  if (form.textShadow && reinterpret_cast<const TextStyle*>(r->attributes)->textShadowOn) {
+    const DevicePaint keptPaint = gDevicePassPaint;
+    gDevicePassPaint = paint;
+    DrawObjectShadow(port, r, DeviceScreenPaintRoutine, 1);
+    gDevicePassPaint = keptPaint;
+  }
+  if (shadow == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, r, DevicePassRoutine, 1);
+  int16_t status = 0;
   {
     pwkinds::ScreenDevice device(port, gCurrentGraphics);
     paint(device, port, r);
+    status = device.Status();
   }
-  if (shadow == 2) DrawInlineEffect(port, r, DevicePassRoutine, 1);
-  return 1;
+  if (shadow == 2 && !(form.screenFailureEndsInline && status)) DrawInlineEffect(port, r, DevicePassRoutine, 1);
+  return form.screenAnswersStatus && status ? status : 1;
 }
 
 int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint paint, DeviceForm form) {
@@ -626,7 +643,8 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
   const bool pdf = message == kObjMsgPDF;
   const bool always = pdf ? form.pdfAlways : form.postScriptAlways;
   if (!pdf && form.postScriptSkipsHidden && (r->flags & kObjHidden)) return 1;
-  if (!always && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
+  const bool opens = always || (pdf && form.pdfOpensUnpainted);
+  if (!opens && NothingToWrite(&a, pdf && form.pdfFillModeLowBits)) return 1;
   if (form.withoutEffects || form.textShadow) a.shadowOn = 0;
   if (form.textShadow && reinterpret_cast<const TextStyle*>(r->attributes)->textShadowOn) {
     const DevicePaint keptPaint = gDevicePassPaint;
@@ -634,7 +652,8 @@ int16_t WriteOutput(int16_t message, GrafPtr port, ElementData* e, DevicePaint p
     DrawObjectShadow(port, e, DevicePaintRoutine, 0);
     gDevicePassPaint = keptPaint;
   }
-  if (a.shadowOn == 1) (form.penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
+  const bool penShadow = form.penShadow || (!pdf && form.postScriptPenShadow);
+  if (a.shadowOn == 1) (penShadow ? DrawPenShadowCopy : DrawShadowCopy)(port, e, DevicePassRoutine, 0);
   r = e->record;
   std::unique_ptr<pwkinds::PageDevice> device = pwkinds::MakeOutputDevice(message, port, uint32_t(e->words[0]));
   const bool painted = device && paint(*device, port, r);
@@ -652,7 +671,7 @@ int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePain
   gDevicePassMessage = message;
   int16_t result = 0;
   if (message == kObjMsgDraw) {
-    result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint);
+    result = PaintOnScreen(port, static_cast<ObjectRecord*>(data), paint, form);
   } else if (message == kObjMsgPostScript || message == kObjMsgPDF) {
     auto* e = static_cast<ElementData*>(data);
     result = OnRecordCopy(e, [&](ObjectRecord*) { return WriteOutput(message, port, e, paint, form); });

@@ -86,15 +86,24 @@ struct DeviceForm {
   bool pdfFillModeLowBits = false;
   // The shadow is the pen's (DrawPenShadowCopy): a rule's, which has no fill to shadow.
   bool penShadow = false;
+  // The same in PostScript only; PDF shadows the whole shape.
+  bool postScriptPenShadow = false;
   // PostScript: no inline effect after the painting.
   bool postScriptWithoutInline = false;
   // PDF: written even with neither fill nor frame, its answer 1 even when nothing was painted.
   bool pdfAlways = false;
+  // PDF: opened even with neither fill nor frame (its comment and paint state written), though
+  // answered 0 with no inline effect when nothing was painted.
+  bool pdfOpensUnpainted = false;
   // Neither the shadow copy nor the inline effect: a kind whose record's effects mean nothing.
   bool withoutEffects = false;
   // The record's attributes are a text style: its text shadow (DrawObjectShadow) painted first by
   // the kind's own painting, and no other effect.
   bool textShadow = false;
+  // The screen: a failed step's status is the answer, not 1.
+  bool screenAnswersStatus = false;
+  // The screen: after a failed step no inline effect.
+  bool screenFailureEndsInline = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include "draw/page_coords.h"
 #include "objects/kinds/arc_shape.h"
@@ -18,6 +19,7 @@
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "platform/uisink/uisink.h"
 
 using namespace pwgdiplus;
 
@@ -63,7 +65,10 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
     closed_ = false;
     Comment(names.pdf);
   }
-  if (const int16_t s = ShapePdfSetGraphicsState(page_, record, &mode_)) Note(s);
+  if (const int16_t s = ShapePdfSetGraphicsState(page_, record, &mode_)) {
+    Note(s);
+    if (names.pdfShowsStateFailure) pwui::MessageBox(0, QStringLiteral("bad gmode"), QString(), MB_OK);
+  }
   if (plain_ && (Failed() || mode_ == kPdfPaintNone)) return PaintMode::None;
   if (plain_) return mode_ == kPdfPaintFill ? PaintMode::Fill : mode_ == kPdfPaintStroke ? PaintMode::Stroke : PaintMode::FillStroke;
   if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
@@ -200,7 +205,9 @@ void PdfDevice::RoundRect(const LRect& r, int16_t cornerSize) {
 
 void PdfDevice::Paint() {
   if (plain_) {
-    if (!Failed() && path_) Note(ShapePdfGraphicsPaint(page_, path_.get(), mode_, 0));
+    // A kind that gave no figure still has its painting operator written.
+    if (!path_) path_ = std::make_unique<GraphicsPath>(FillModeAlternate);
+    if (!Failed()) Note(ShapePdfGraphicsPaint(page_, path_.get(), mode_, 0));
     path_.reset();
     return;
   }

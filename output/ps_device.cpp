@@ -9,10 +9,12 @@
 #include <QImage>
 
 #include "core/pwmessages.h"
+#include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
+#include "objects/kinds/polygon_shapes.h"
 #include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -32,7 +34,15 @@ PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::Obj
   pwkinds::InitElement(&element_, port_, record);
   if (names.noPath) return PaintMode::None;
   if (closed) element_.flags |= kPSClosedPath;
-  paintCode_ = ShapePSBeginShape(&element_, 1);
+  if (names.segmentSet) {
+    ShapePSOperator(kPSBeginSegments, &element_);
+    segments_ = true;
+  }
+  paintCode_ = ShapePSBeginShape(&element_, names.segmentSet ? 0 : 1);
+  if (names.segmentSet && paintCode_ == kPSNewPath) {
+    End();
+    return PaintMode::None;
+  }
   if (names.postScriptPathAlways && paintCode_ == kPSNewPath) return PaintMode::Stroke;
   switch (paintCode_) {
     case kPSNewPath: return PaintMode::None;
@@ -40,6 +50,11 @@ PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::Obj
     case kPSStroke: return PaintMode::Stroke;
     default: return PaintMode::FillStroke;
   }
+}
+
+void PostScriptDevice::End() {
+  if (segments_) ShapePSOperator(kPSEndSegments, &element_);
+  segments_ = false;
 }
 
 void PostScriptDevice::Save() { ShapePSEmit("gsave\r"); }
@@ -78,6 +93,28 @@ void PostScriptDevice::Lines(const LPoint* points, int32_t count) {
   if (count <= 0) return;
   MoveTo(points[0]);
   for (int32_t i = 1; i < count; ++i) LineTo(points[i]);
+}
+
+void PostScriptDevice::Segments(const LPoint* ends, int32_t count, bool chained) {
+  int32_t inPath = 0;
+  for (int32_t i = 0; i + 1 < count; i += 2) {
+    const LPoint from = ends[i], to = ends[i + 1];
+    if (!chained) {
+      if (i > 0) Paint();
+      Rule(from, to);
+      segmentsLeft_ = true;
+      continue;
+    }
+    if (inPath > 0 && (!EqualLPt(from, current_) || inPath >= kChainedSegmentsPerPath)) {
+      segmentsLeft_ = true;
+      Paint();
+      inPath = 0;
+    }
+    if (inPath == 0) MoveTo(from);
+    LineTo(to);
+    ++inPath;
+  }
+  segmentsLeft_ = count >= 2;
 }
 
 void PostScriptDevice::Beziers(const LPoint* points, int32_t count) {
@@ -159,7 +196,10 @@ void PostScriptDevice::Arc(const LRect& g, int32_t start, int32_t end, pwkinds::
   pwml_DisposeHandle(h);
 }
 
+// A segment set with no segment left unpainted has nothing to paint.
 void PostScriptDevice::Paint() {
+  if (segments_ && !segmentsLeft_) return;
+  segmentsLeft_ = false;
   if (!dropped_) ShapePSOperator(paintCode_, &element_);
 }
 

@@ -14,7 +14,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   explicit PostScriptDevice(GrafPtr port) : port_(port) {}
 
   pwkinds::PaintMode Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) override;
-  void End() override {}
+  void End() override;
   void Save() override;
   void Restore() override;
   void Comment(const char* text) override;
@@ -26,6 +26,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void ClosePath() override;
   void CloseWhereBegun(bool everywhere) override;
   void Lines(const LPoint* points, int32_t count) override;
+  void Segments(const LPoint* ends, int32_t count, bool chained) override;
   void Beziers(const LPoint* points, int32_t count) override;
   void ClipToFrame(const LRect& frame) override;
   void EndFrameClip() override;
@@ -43,7 +44,9 @@ class PostScriptDevice : public pwkinds::PageDevice {
   GrafPtr port_;
   PSElement element_{};
   int16_t paintCode_ = kPSNewPath;
-  bool dropped_ = false;  // no memory for an arc's outline: nothing more is painted
+  bool dropped_ = false;        // no memory for an arc's outline: nothing more is painted
+  bool segments_ = false;       // the segment operations' bracket is open
+  bool segmentsLeft_ = false;   // segments given since the last painting
   LPoint start_{};
   LPoint current_{};
 

@@ -101,159 +101,28 @@ void InvalidateGrown(GrafPtr port, const LRect& r, int32_t margin) {
 
 // ---- the screen ----
 
-int16_t DrawLine(GrafPtr port, ObjectRecord* source);
-void DrawLineRoutine(GrafPtr port, void* data) { DrawLine(port, static_cast<ObjectRecord*>(data)); }
-int16_t DrawArrow(GrafPtr port, ObjectRecord* source);
-void DrawArrowRoutine(GrafPtr port, void* data) { DrawArrow(port, static_cast<ObjectRecord*>(data)); }
-
-void QuickDrawSegment(GrafPtr port, const ObjectRecord* r, LPoint from, LPoint to) {
-  const ObjectAttributes a = AttributesOf(r);
-  const bool feedback = InFeedback(r);
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  PenSizeFromLineWidth(port, &line, feedback);
-  if (!PenFromLineAttrs(&line, feedback)) return;
-  if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
-    DashedLineOutline(port, r, from, to);
-  } else {
-    // The pen hangs below and right of its point: centred on the line by half its size.
-    const int16_t half = int16_t(std::max<int32_t>(1, LToPix(port, a.lineWidth)) / 2);
-    Point p{}, q{};
-    LPtToPt(port, from, &p, gDrawingOrigin);
-    LPtToPt(port, to, &q, gDrawingOrigin);
-    pwml_MoveTo(int16_t(p.h - half), int16_t(p.v - half));
-    pwml_MacLineTo(int16_t(q.h - half), int16_t(q.v - half));
-  }
-  pwml_PenNormal();
-}
-
-void QuickDrawHead(GrafPtr port, const ObjectRecord* r, const ArrowHead& h) {
-  BeginPolygonBuild();
-  for (LPoint p : {h.wing1, h.wing2, h.tip, h.wing1}) {
-    Point local{};
-    LPtToPt(port, p, &local, gDrawingOrigin);
-    AddPolygonBuildPoint(local);
-  }
-  Handle poly = EndPolygonBuild();
-  if (!poly) return;
-  const ObjectAttributes a = AttributesOf(r);
-  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
-  const int16_t cls = GetFillDrawKind(&spec, InFeedback(r));
-  if (cls & 4) {
-    PenFromFillSpec(&spec);
-    pwml_PaintPoly(reinterpret_cast<PolyHandle>(poly));
-  }
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  PenSizeFromLineWidth(port, &line, InFeedback(r));
-  if (PenFromLineAttrs(&line, InFeedback(r))) pwml_FramePoly(reinterpret_cast<PolyHandle>(poly));
-  pwml_PenNormal();
-  DisposePolygonHandle(poly);
-}
-
-int16_t XorOutline(GrafPtr port, ObjectRecord* r) { return CallProcIfValid(r->proc, kObjMsgXorOutline, port, r); }
-
-int16_t DrawLineGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
-  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
-  const GraphicsState state = g->Save();
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  GraphicsPath* path = NewLinePath(port, r, false);
-  if (Pen* pen = pwdraw::NewLineGdipPen(pwdraw::GetDocColorTableForPort(port), r, pwdraw::GetPortZoom(port), 0)) {
-    // A line of no length still shows as a dot of the pen's width.
-    if (ZeroLength(r) && pen->GetBrush()) {
-      const PointF at = Device(port, StartOf(r));
-      const float w = std::max(1.0f, pen->GetWidth());
-      g->FillEllipse(pen->GetBrush(), at.X - w / 2, at.Y - w / 2, w, w);
-    } else {
-      g->DrawPath(pen, path);
-    }
-    delete pen;
-  }
-  delete path;
-  g->Restore(state);
-  return 1;
-}
-
-int16_t DrawLine(GrafPtr port, ObjectRecord* source) {
-  if (!source || !port) return 0;
+// Without a window nothing is drawn and all is well; without its device context the drawing fails.
+int16_t NoWindowAnswer(GrafPtr port) {
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
   if (!w) return 1;
-  if (!w->currentDC) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawPenShadowCopy(port, r, DrawLineRoutine, 1);
-  int16_t result = 1;
-  Graphics* g = gCurrentGraphics;
-  if (!PortGdipSwitchOn(port) || !g) QuickDrawSegment(port, r, StartOf(r), EndOf(r));
-  else if (InFeedback(r)) result = XorOutline(port, r);
-  else result = DrawLineGdip(port, r, g);
-  if (shadow == 2) DrawInlineEffect(port, r, DrawLineRoutine, 1);
-  return result;
+  return w->currentDC ? -1 : 0;
 }
 
-int16_t DrawArrowGdip(GrafPtr port, ObjectRecord* r, Graphics* g) {
-  if (g->GetLastStatus() != Ok) return int16_t(g->GetLastStatus());
-  const GraphicsState state = g->Save();
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  RectF rf;
-  GetObjectRectF(r, &rf);
-  g->TranslateTransform(rf.X, rf.Y);
-  rf.X = rf.Y = 0;
-  GraphicsPath* path = NewLinePath(port, r, true);
-  CTabHandle table = pwdraw::GetDocColorTableForPort(port);
-  const int16_t cls = BoxFillClass(r->attributes, false);
-  if (cls & (2 | 4)) {
-    if (Brush* brush = pwdraw::NewFillGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, path);
-      delete brush;
-    }
-  }
-  if (cls & 8) {
-    if (Brush* brush = pwdraw::NewGradientGdipBrush(table, r, &rf, 0)) {
-      g->FillPath(brush, path);
-      delete brush;
-    }
-  }
-  if (Pen* pen = pwdraw::NewLineGdipPen(table, r, pwdraw::GetPortZoom(port), 0)) {
-    pen->SetLineJoin(LineJoinMiter);
-    pen->SetStartCap(LineCapFlat);
-    pen->SetEndCap(LineCapFlat);
-    pen->SetDashCap(DashCapFlat);
-    g->DrawPath(pen, path);
-    delete pen;
-  }
-  delete path;
-  g->Restore(state);
-  return 1;
+bool PaintLine(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r);
+
+// Shadowed by the pen's copy; an arrow without heads is a line.
+int16_t DrawLine(GrafPtr port, ObjectRecord* source) {
+  if (!source || !port) return 0;
+  if (const int16_t answer = NoWindowAnswer(port); answer >= 0) return answer;
+  return PaintThroughDevice(kObjMsgDraw, port, source, PaintLine,
+                            DeviceForm{.penShadow = true, .screenAnswersStatus = true});
 }
 
+// A zero-length arrow has no direction for its heads: nothing is drawn, not even its shadow.
 int16_t DrawArrow(GrafPtr port, ObjectRecord* source) {
   if (!source || !port) return 0;
   if (ZeroLength(source)) return 1;
-  if (!(source->flags & kArrowFlags)) return DrawLine(port, source);
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w) return 1;
-  if (!w->currentDC) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawPenShadowCopy(port, r, DrawArrowRoutine, 1);
-  int16_t result = 1;
-  Graphics* g = gCurrentGraphics;
-  if (!PortGdipSwitchOn(port) || !g) {
-    const ArrowShape s = ShapeOfArrow(r);
-    for (int i = 0; i < s.count; ++i) QuickDrawHead(port, r, s.heads[i]);
-    QuickDrawSegment(port, r, s.start, s.end);
-  } else if (InFeedback(r)) {
-    result = XorOutline(port, r);
-  } else {
-    result = DrawArrowGdip(port, r, g);
-  }
-  if (shadow == 2) DrawInlineEffect(port, r, DrawArrowRoutine, 1);
-  return result;
+  return DrawLine(port, source);
 }
 
 // ---- PostScript and PDF ----
@@ -272,11 +141,23 @@ void PaintHeadPart(pwkinds::PageDevice& d, const ObjectRecord* part, const Arrow
   d.End();
 }
 
+// On the screen a line is its pen alone; an arrow with heads is placed at its start, its heads
+// filled, its joins mitred and its ends flat. Dragged, either is its outline.
 bool PaintRule(pwkinds::PageDevice& d, const ObjectRecord* r, const char* name, const ArrowShape& s) {
   pwkinds::ObjectNames names{name, name};
   names.penOnly = true;
   names.pdfPlain = true;
+  pwkinds::PageDevice::ScreenPaint screen;
+  const bool heads = r->kind == kKindArrow && (r->flags & kArrowFlags);
+  screen.unfilled = !heads;
+  screen.solidClasses = 2 | 4;
+  screen.noPictograph = true;
+  screen.mitredFlatEnds = heads;
+  screen.outlinedWhenDragged = true;
+  screen.quickDrawWithoutGdip = true;
+  d.SetScreenPaint(screen);
   if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;
+  if (heads) d.PlaceAt(r->geometry, 0, false);
   for (int i = 0; i < s.count; ++i) {
     const ArrowHead& h = s.heads[i];
     const LPoint figure[4] = {h.wing1, h.wing2, h.tip, h.wing1};

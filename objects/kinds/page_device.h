@@ -42,6 +42,11 @@ struct ObjectNames {
   // PDF: the comment before the paint state, and the path painted in that state as it is, with
   // neither a saved state nor a pictograph clip, its figures left open.
   bool pdfPlain = false;
+  // A set of independent segments: PostScript brackets it in the segment operations (the end one
+  // written even when nothing is painted) and never fills it.
+  bool segmentSet = false;
+  // PDF: a paint state the painter refuses is shown in the error box "bad gmode" as well.
+  bool pdfShowsStateFailure = false;
 };
 
 // The sides of an arc drawn with its curve.
@@ -77,6 +82,14 @@ class PageDevice {
   virtual void CloseWhereBegun(bool everywhere) = 0;
   // A figure through the points, moved to the first.
   virtual void Lines(const LPoint* points, int32_t count) = 0;
+  // Independent straight segments, two ends each, every one a figure of its own. Where PostScript
+  // breaks them into paths it paints the path before the break: chained, a path runs on while a
+  // segment begins where the last ended, for at most 500 segments; else each segment is a path,
+  // lengthened as a rule. Paint paints what is left.
+  virtual void Segments(const LPoint* ends, int32_t count, bool chained) {
+    (void)chained;
+    for (int32_t i = 0; i + 1 < count; i += 2) Lines(ends + i, 2);
+  }
   // A figure of curves: the first point, then three a curve. PDF and the screen leave out a figure
   // of fewer than two ends.
   virtual void Beziers(const LPoint* points, int32_t count) = 0;
@@ -129,6 +142,14 @@ class PageDevice {
     bool wholeCornerInMetafile = false;
     // Dragged, the first path painted is outlined in exclusive-or, one pixel wide, and no more.
     bool outlinedWhenDragged = false;
+    // The pen alone, no fill of any class; with a fill, none from a pictograph.
+    bool unfilled = false;
+    bool noPictograph = false;
+    // Mitred joins and flat ends, dashes included, whatever the pen's own.
+    bool mitredFlatEnds = false;
+    // Without the program's GDI+ road the rules and figures are drawn with the QuickDraw pen: a
+    // figure filled by its fill class and framed, a rule dashed as the record asks.
+    bool quickDrawWithoutGdip = false;
   };
   virtual void SetScreenPaint(const ScreenPaint&) {}
   // The origin moved to the frame's corner (the path given after it drawn from there, filled over
@@ -150,15 +171,15 @@ class PageDevice {
   virtual bool WritesPartsApart() const { return false; }
   // A placed picture scaled to the record's geometry, opened with the comment: PostScript as
   // samples of a world four times the local size, or drawn through the picture writer inside the
-  // record's frame; PDF as an embedded JPEG at 300 dpi. The screen draws its pictures itself: this
-  // device writes nothing.
+  // record's frame; PDF as an embedded JPEG at 300 dpi; the screen scaled into the local
+  // rectangle. A device that places no pictures writes nothing.
   virtual void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
     (void)comment, (void)picture, (void)record;
   }
   // A symbol font's character (its low byte) on the record's origin in the record's text style,
   // coloured by its chart's blend step when blended; a pictograph standing for a symbol, the
-  // pictograph fill of `filled` over the rectangle. PDF opens each with the comment. The screen
-  // draws its symbols itself: this device writes nothing.
+  // pictograph fill of `filled` over the rectangle. PDF opens each with the comment. A device
+  // that shows no symbols writes nothing.
   virtual void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) {
     (void)comment, (void)record, (void)character, (void)blended;
   }

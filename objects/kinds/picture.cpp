@@ -49,44 +49,19 @@ uint32_t PrefsOptions() {
   return pwbytes::GetU32LE(*prefs + kPrefsOptionWord);
 }
 
-Rect LocalRectOf(const ObjectRecord* r) {
-  Point local[2];
-  GetObjectLocalRect(r, local);
-  return Rect{local[0].v, local[0].h, local[1].v, local[1].h};
-}
-
 // ---- screen ----
 
-int16_t DrawPictureGdip(GrafPtr port, const ObjectRecord* r) {
-  Graphics* g = gCurrentGraphics;
-  if (!g) return 1;
-  PicHandle picture = reinterpret_cast<PicHandle>(DataOf(r));
-  Rect frame{};
-  if (!GetPictureFrame(picture, &frame)) return 1;
-  Rect dest = LocalRectOf(r);
-  if (GetOutputFlags().printing) {
-    dest.right = int16_t(dest.right - 1);
-    dest.bottom = int16_t(dest.bottom - 1);
-  }
-  QImage image;
-  if (const int16_t status = RenderPictureImage(picture, frame.right - frame.left, frame.bottom - frame.top, &image))
-    return status;
-  (void)port;
-  const GraphicsState state = g->Save();
-  g->SetSmoothingMode(SmoothingModeAntiAlias);
-  g->SetCompositingQuality(CompositingQualityHighQuality);
-  g->DrawImage(image, dest.left, dest.top, float(dest.right - dest.left), float(dest.bottom - dest.top));
-  g->Restore(state);
-  return 1;
-}
+bool PaintPicture(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r);
 
+// The frame is the rectangle kind's, drawn first.
 int16_t DrawPictureObject(GrafPtr port, ObjectRecord* source) {
   if (!source) return 0;
   // A copy: the worlds made below may move the list the record lies in.
   ObjectRecord self;
   std::memcpy(&self, source, sizeof self);
   RectObjectProc(kObjMsgDraw, port, &self);
-  return DrawPictureGdip(port, &self);
+  return PaintThroughDevice(kObjMsgDraw, port, &self, PaintPicture,
+                            DeviceForm{.withoutEffects = true, .screenAnswersStatus = true});
 }
 
 // ---- PostScript and PDF ----

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <QString>
-
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/gdiplus_objects.h"
@@ -35,7 +33,6 @@
 #include "objects/trackers.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
-#include "platform/uisink/uisink.h"
 
 using namespace pwgdiplus;
 using pwbytes::FromSlot;
@@ -103,27 +100,6 @@ void Invalidate(GrafPtr port, const LRect& r) {
   LRect area = r;
   InsetLRect(&area, -kInvalMargin, -kInvalMargin);
   InvalLRect(port, &area);
-}
-
-// The screen entry of a point-list kind. The record is copied first: the shadow passes and the
-// drawing may allocate and move its list. `draw` draws the copy and answers the result; it clears
-// `effect` when it ends before the inline effect would follow.
-template <typename Draw>
-int16_t DrawRecordCopy(GrafPtr port, const ObjectRecord* source,
-                       void (*shadowCopy)(GrafPtr, void*, EffectDrawRoutine, int16_t), EffectDrawRoutine routine,
-                       Draw draw) {
-  if (!source || !port) return 0;
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w || !w->currentDC) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) shadowCopy(port, r, routine, 1);
-  bool effect = true;
-  const int16_t result = draw(r, &effect);
-  if (effect && shadow == 2) DrawInlineEffect(port, r, routine, 1);
-  return result;
 }
 
 // ---- kind 9 ----
@@ -412,136 +388,44 @@ std::vector<Segment> SegmentsOf(const ObjectRecord* r) {
   return out;
 }
 
-bool DashedElementExcluded(int16_t id) { return id >= -8 && id <= -3; }
-
-int16_t DrawPolyline(GrafPtr port, ObjectRecord* source);
-void DrawPolylineRoutine(GrafPtr port, void* data) { DrawPolyline(port, static_cast<ObjectRecord*>(data)); }
-
-void DrawPolylineQuickDraw(GrafPtr port, const ObjectRecord* r) {
-  const ObjectAttributes a = AttributesOf(r);
-  const bool feedback = InFeedback(r);
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  if (a.linePattern == 1) return;
-  PenSizeFromLineWidth(port, &line, feedback);
-  if (!PenFromLineAttrs(&line, feedback)) return;
-  const bool dashed = (a.lineStyle & kLineStyleDashMask) && !feedback && !DashedElementExcluded(r->elementId);
+// The two element ids of a chart's joined segments are chained in PostScript.
+bool PaintSegmentSet(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  pwkinds::ObjectNames names{"Poly line", "PolyLine"};
+  names.pdfPlain = true;
+  names.segmentSet = true;
+  names.pdfShowsStateFailure = true;
+  pwkinds::PageDevice::ScreenPaint screen;
+  screen.unfilled = true;
+  screen.quickDrawWithoutGdip = true;
+  d.SetScreenPaint(screen);
+  if (d.Begin(r, names, false) == pwkinds::PaintMode::None) return false;
+  std::vector<LPoint> ends;
   for (const Segment& s : SegmentsOf(r)) {
-    Point p{}, q{};
-    LPtToPt(port, s.a, &p, gDrawingOrigin);
-    LPtToPt(port, s.b, &q, gDrawingOrigin);
-    if (dashed) {
-      DashedSegmentOutline(port, r, p, q);
-    } else {
-      pwml_MoveTo(p.h, p.v);
-      pwml_MacLineTo(q.h, q.v);
-    }
+    ends.push_back(s.a);
+    ends.push_back(s.b);
   }
-  pwml_PenNormal();
+  const bool chained = r->elementId == kElementChainedSegmentsA || r->elementId == kElementChainedSegmentsB;
+  d.Segments(ends.data(), int32_t(ends.size()), chained);
+  d.Paint();
+  d.End();
+  return true;
 }
 
+// PostScript writes every segment set and its inline effect; PDF opens even an unpainted one.
+int16_t WriteSegmentSet(int16_t message, GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(
+      message, port, e, PaintSegmentSet,
+      DeviceForm{.postScriptAlways = true, .postScriptPenShadow = true, .pdfOpensUnpainted = true});
+}
+
+// Shadowed by the pen's copy; dragged, drawn as it is.
 int16_t DrawPolyline(GrafPtr port, ObjectRecord* source) {
-  return DrawRecordCopy(port, source, DrawPenShadowCopy, DrawPolylineRoutine, [port](ObjectRecord* r, bool* effect) {
-    Graphics* g = gCurrentGraphics;
-    if (!PortGdipSwitchOn(port) || !g) {
-      DrawPolylineQuickDraw(port, r);
-      return int16_t(1);
-    }
-    if (g->GetLastStatus() != Ok) {
-      *effect = false;
-      return int16_t(g->GetLastStatus());
-    }
-    Pen* pen = pwdraw::NewLineGdipPen(pwdraw::GetDocColorTableForPort(port), r, pwdraw::GetPortZoom(port), 0);
-    if (pen) {
-      const GraphicsState state = g->Save();
-      g->SetSmoothingMode(SmoothingModeAntiAlias);
-      g->SetCompositingQuality(CompositingQualityHighQuality);
-      for (const Segment& s : SegmentsOf(r)) {
-        const PointF p = Device(port, s.a), q = Device(port, s.b);
-        g->DrawLine(pen, p.X, p.Y, q.X, q.Y);
-      }
-      g->Restore(state);
-      delete pen;
-    }
-    return int16_t(1);
-  });
-}
-
-int16_t EmitPolylinePS(GrafPtr port, ElementData* e);
-void PolylinePSRoutine(GrafPtr port, void* data) { EmitPolylinePS(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitPolylinePS(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (a.shadowOn == 1) DrawPenShadowCopy(port, e, PolylinePSRoutine, 0);
-    PSElement el;
-    ShapeInitPSElement(&el);
-    ShapePSEmitComment("Poly line");
-    InitElement(&el, port, r);
-    ShapePSOperator(kPSBeginSegments, &el);
-    const int16_t code = ShapePSBeginShape(&el, 0);
-    const std::vector<Segment> segments = SegmentsOf(r);
-    if (code != kPSNewPath) {
-      if (r->elementId == kElementChainedSegmentsA || r->elementId == kElementChainedSegmentsB) {
-        int32_t inPath = 0;
-        LPoint last{};
-        for (const Segment& s : segments) {
-          if (inPath > 0 && (!EqualLPt(s.a, last) || inPath >= kChainedSegmentsPerPath)) {
-            ShapePSOperator(code, &el);
-            inPath = 0;
-          }
-          if (inPath == 0) Op(kPSMoveTo, &el, s.a);
-          Op(kPSLineTo, &el, s.b);
-          last = s.b;
-          ++inPath;
-        }
-        if (inPath > 0) ShapePSOperator(code, &el);
-      } else {
-        const int32_t half = std::max<int32_t>(a.lineWidth, 1) / 2;
-        for (Segment s : segments) {
-          if (s.a.v == s.b.v) {
-            if (s.a.h <= s.b.h) { s.a.h -= half; s.b.h += half; } else { s.a.h += half; s.b.h -= half; }
-          } else if (s.a.h == s.b.h) {
-            if (s.a.v <= s.b.v) { s.a.v -= half; s.b.v += half; } else { s.a.v += half; s.b.v -= half; }
-          }
-          Op(kPSMoveTo, &el, s.a);
-          Op(kPSLineTo, &el, s.b);
-          ShapePSOperator(code, &el);
-        }
-      }
-    }
-    ShapePSOperator(kPSEndSegments, &el);
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PolylinePSRoutine, 0);
-    return 1;
-  });
-}
-
-int16_t BadGraphicsMode(int16_t status) {
-  pwui::MessageBox(0, QStringLiteral("bad gmode"), QString(), MB_OK);
-  return status;
-}
-
-int16_t EmitPolylinePdf(GrafPtr port, ElementData* e);
-void PolylinePdfRoutine(GrafPtr port, void* data) { EmitPolylinePdf(port, static_cast<ElementData*>(data)); }
-
-int16_t EmitPolylinePdf(GrafPtr port, ElementData* e) {
-  return OnCopy(e, [&](ObjectRecord* r) -> int16_t {
-    const ObjectAttributes a = AttributesOf(r);
-    if (a.shadowOn == 1) DrawShadowCopy(port, e, PolylinePdfRoutine, 0);
-    const uint32_t page = uint32_t(e->words[0]);
-    ShapePdfEmitComment(page, "PolyLine");
-    int16_t mode = kPdfPaintNone;
-    if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return BadGraphicsMode(s);
-    if (mode == kPdfPaintNone) return 0;
-    GraphicsPath path(FillModeAlternate);
-    for (const Segment& s : SegmentsOf(r)) {
-      const PointF p = Device(port, s.a), q = Device(port, s.b);
-      path.StartFigure();
-      path.AddLine(p.X, p.Y, q.X, q.Y);
-    }
-    if (int16_t s = ShapePdfGraphicsPaint(page, &path, mode, 0)) return s;
-    if (a.shadowOn == 2) DrawInlineEffect(port, e, PolylinePdfRoutine, 0);
-    return 1;
-  });
+  if (!source || !port) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  return PaintThroughDevice(
+      kObjMsgDraw, port, source, PaintSegmentSet,
+      DeviceForm{.penShadow = true, .screenAnswersStatus = true, .screenFailureEndsInline = true});
 }
 
 int16_t HitTestPolyline(GrafPtr port, ElementData* e) {
@@ -673,11 +557,11 @@ int16_t PolylineObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgHilite:
       return HilitePolyline(port, static_cast<ElementData*>(data));
     case kObjMsgPostScript:
-      return EmitPolylinePS(port, static_cast<ElementData*>(data));
+      return WriteSegmentSet(message, port, static_cast<ElementData*>(data));
     case kObjMsgHitTest:
       return HitTestPolyline(port, static_cast<ElementData*>(data));
     case kObjMsgPDF:
-      return EmitPolylinePdf(port, static_cast<ElementData*>(data));
+      return WriteSegmentSet(message, port, static_cast<ElementData*>(data));
     default:
       break;
   }

@@ -3,17 +3,31 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QImage>
+
 #include "draw/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
+#include "core/font_services.h"
+#include "core/utilities.h"
+#include "draw/output_flags.h"
 #include "draw/page_coords.h"
+#include "draw/pen_colour.h"
+#include "model/current_graphics.h"
 #include "draw/screen_dpi.h"
 #include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
+#include "objects/dashed_outline.h"
 #include "objects/kinds/box_shapes.h"
+#include "objects/kinds/output_record_seam.h"
+#include "objects/kinds/picture.h"
+#include "objects/kinds/symbol_series.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_attributes.h"
 #include "objects/picto_fill.h"
+#include "objects/polygon_build.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/text.h"
 
 using namespace pwgdiplus;
 
@@ -24,23 +38,35 @@ ScreenDevice::~ScreenDevice() {
   while (!states_.empty()) Restore();
 }
 
+// The fill makers take a record they may read as they like; the device keeps its own copy.
+void ScreenDevice::KeepCopy(const ObjectRecord* record) {
+  copy_ = std::make_unique<uint8_t[]>(sizeof(ObjectRecord));
+  std::memcpy(copy_.get(), record, sizeof(ObjectRecord));
+  record_ = reinterpret_cast<ObjectRecord*>(copy_.get());
+}
+
 PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bool) {
+  if (record && form_.quickDrawWithoutGdip && (!PortGdipSwitchOn(port_) || !g_)) return BeginQuickDraw(record);
   if (form_.outlinedWhenDragged && InFeedback(record)) return BeginOutline();
   if (!g_ || !record) return PaintMode::None;
   if (g_->GetLastStatus() != Ok) {
     Note(int16_t(g_->GetLastStatus()));
     return PaintMode::None;
   }
-  // The fill makers take a record they may read as they like; the device keeps its own copy.
-  copy_ = std::make_unique<uint8_t[]>(sizeof(ObjectRecord));
-  std::memcpy(copy_.get(), record, sizeof(ObjectRecord));
-  record_ = reinterpret_cast<ObjectRecord*>(copy_.get());
-  fillClass_ = BoxFillClass(record_->attributes, false);
+  KeepCopy(record);
+  fillClass_ = form_.unfilled ? 0 : BoxFillClass(record_->attributes, false);
+  if (form_.noPictograph) fillClass_ &= ~16;
   table_ = pwdraw::GetDocColorTableForPort(port_);
   pen_ = pwdraw::NewLineGdipPen(table_, record_, pwdraw::GetPortZoom(port_), 0);
   const bool fills = (fillClass_ & (form_.solidClasses | 8 | 16)) != 0;
   if (!fills && !pen_) return PaintMode::None;
   if (pen_ && form_.roundJoins) pen_->SetLineJoin(LineJoinRound);
+  if (pen_ && form_.mitredFlatEnds) {
+    pen_->SetLineJoin(LineJoinMiter);
+    pen_->SetStartCap(LineCapFlat);
+    pen_->SetEndCap(LineCapFlat);
+    pen_->SetDashCap(DashCapFlat);
+  }
   RectF frame;
   GetObjectRectF(record_, &frame);
   SetFillFrame(record_->geometry, frame);
@@ -54,7 +80,7 @@ PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bo
 void ScreenDevice::End() {
   if (!begun_) return;
   begun_ = false;
-  if (feedback_) return;
+  if (feedback_ || quickDraw_) return;
   delete pen_;
   pen_ = nullptr;
   Restore();
@@ -111,6 +137,10 @@ void ScreenDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
 
 void ScreenDevice::Lines(const LPoint* points, int32_t count) {
   if (count <= 0) return;
+  if (quickDraw_) {
+    quickFigures_.emplace_back(points, points + count);
+    return;
+  }
   std::vector<PointF> pixels;
   pixels.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) pixels.push_back(Pixels(points[i]));
@@ -134,7 +164,9 @@ void ScreenDevice::Beziers(const LPoint* points, int32_t count) {
   current_ = pixels.back();
 }
 
-void ScreenDevice::ClosePath() { Path()->CloseFigure(); }
+void ScreenDevice::ClosePath() {
+  if (!quickDraw_) Path()->CloseFigure();
+}
 
 void ScreenDevice::Arc(const LRect& r, int32_t start, int32_t end, ArcSides sides) {
   RectF rf;
@@ -166,8 +198,22 @@ void ScreenDevice::RoundRect(const LRect& r, int16_t cornerSize) {
 }
 
 void ScreenDevice::Paint() {
-  if (feedback_) {
+  if (quickDraw_) {
+    for (const std::vector<LPoint>& figure : quickFigures_) QuickDrawFigure(figure);
+    for (const auto& [from, to] : quickRules_) QuickDrawRule(from, to);
+    if (!segments_.empty()) QuickDrawSegments();
+    quickFigures_.clear();
+    quickRules_.clear();
+  } else if (feedback_) {
     Outline();
+  } else if (g_ && dot_ && pen_ && pen_->GetBrush()) {
+    const float w = std::max(1.0f, pen_->GetWidth());
+    g_->FillEllipse(pen_->GetBrush(), dotAt_.X - w / 2, dotAt_.Y - w / 2, w, w);
+  } else if (g_ && !segments_.empty()) {
+    for (const auto& [from, to] : segments_) {
+      const PointF a = Pixels(from), b = Pixels(to);
+      if (pen_) g_->DrawLine(pen_, a.X, a.Y, b.X, b.Y);
+    }
   } else if (g_ && path_ && record_) {
     if (form_.fillClosedStrokeOpen) path_->CloseFigure();
     Fill(path_.get());
@@ -196,6 +242,104 @@ void ScreenDevice::Clip() {
 void ScreenDevice::EndPath() {
   path_.reset();
   open_.reset();
+  dot_ = false;
+  segments_.clear();
+}
+
+void ScreenDevice::Segments(const LPoint* ends, int32_t count, bool) {
+  for (int32_t i = 0; i + 1 < count; i += 2) segments_.emplace_back(ends[i], ends[i + 1]);
+}
+
+// The pen set once for them all; an unseen pattern draws nothing. Unlike a rule's, a segment's
+// pen is not centred on it.
+void ScreenDevice::QuickDrawSegments() const {
+  ObjectAttributes a;
+  std::memcpy(&a, record_->attributes, sizeof a);
+  if (a.linePattern == 1) return;
+  const bool feedback = InFeedback(record_);
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port_, &line, feedback);
+  if (!PenFromLineAttrs(&line, feedback)) return;
+  const bool excluded = record_->elementId >= -8 && record_->elementId <= -3;
+  const bool dashed = (a.lineStyle & kLineStyleDashMask) && !feedback && !excluded;
+  for (const auto& [from, to] : segments_) {
+    Point p{}, q{};
+    LPtToPt(port_, from, &p, gDrawingOrigin);
+    LPtToPt(port_, to, &q, gDrawingOrigin);
+    if (dashed) {
+      DashedSegmentOutline(port_, record_, p, q);
+    } else {
+      pwml_MoveTo(p.h, p.v);
+      pwml_MacLineTo(q.h, q.v);
+    }
+  }
+  pwml_PenNormal();
+}
+
+void ScreenDevice::Rule(LPoint from, LPoint to) {
+  if (quickDraw_) {
+    quickRules_.emplace_back(from, to);
+    return;
+  }
+  if (!feedback_ && EqualLPt(from, to)) {
+    dot_ = true;
+    dotAt_ = Pixels(from);
+  }
+  MoveTo(from);
+  LineTo(to);
+}
+
+PaintMode ScreenDevice::BeginQuickDraw(const ObjectRecord* record) {
+  KeepCopy(record);
+  quickDraw_ = true;
+  begun_ = true;
+  return PaintMode::FillStroke;
+}
+
+// Filled when the fill class takes the solid brush, then framed, with the QuickDraw pen.
+void ScreenDevice::QuickDrawFigure(const std::vector<LPoint>& points) const {
+  BeginPolygonBuild();
+  for (LPoint p : points) {
+    Point local{};
+    LPtToPt(port_, p, &local, gDrawingOrigin);
+    AddPolygonBuildPoint(local);
+  }
+  Handle poly = EndPolygonBuild();
+  if (!poly) return;
+  ObjectAttributes a;
+  std::memcpy(&a, record_->attributes, sizeof a);
+  const bool feedback = InFeedback(record_);
+  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
+  if (!form_.unfilled && (GetFillDrawKind(&spec, feedback) & 4)) {
+    PenFromFillSpec(&spec);
+    pwml_PaintPoly(reinterpret_cast<PolyHandle>(poly));
+  }
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port_, &line, feedback);
+  if (PenFromLineAttrs(&line, feedback)) pwml_FramePoly(reinterpret_cast<PolyHandle>(poly));
+  pwml_PenNormal();
+  DisposePolygonHandle(poly);
+}
+
+void ScreenDevice::QuickDrawRule(LPoint from, LPoint to) const {
+  ObjectAttributes a;
+  std::memcpy(&a, record_->attributes, sizeof a);
+  const bool feedback = InFeedback(record_);
+  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
+  PenSizeFromLineWidth(port_, &line, feedback);
+  if (!PenFromLineAttrs(&line, feedback)) return;
+  if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
+    DashedLineOutline(port_, record_, from, to);
+  } else {
+    // The pen hangs below and right of its point: centred on the line by half its size.
+    const int16_t half = int16_t(std::max<int32_t>(1, LToPix(port_, a.lineWidth)) / 2);
+    Point p{}, q{};
+    LPtToPt(port_, from, &p, gDrawingOrigin);
+    LPtToPt(port_, to, &q, gDrawingOrigin);
+    pwml_MoveTo(int16_t(p.h - half), int16_t(p.v - half));
+    pwml_MacLineTo(int16_t(q.h - half), int16_t(q.v - half));
+  }
+  pwml_PenNormal();
 }
 
 RectF ScreenDevice::Placed(RectF rf) const {
@@ -216,6 +360,7 @@ void ScreenDevice::SetFillFrame(const LRect& frame, const RectF& rf) {
 }
 
 void ScreenDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) {
+  if (quickDraw_) return;
   RectF rf;
   GetLRectRectF(&frame, &rf);
   if (feedback_) {
@@ -245,6 +390,7 @@ void ScreenDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) 
 }
 
 void ScreenDevice::TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) {
+  if (quickDraw_) return;
   RectF rf;
   GetLRectRectF(&frame, &rf);
   const PointF centre(rf.X + rf.Width * across, rf.Y + rf.Height * down);
@@ -330,6 +476,87 @@ void ScreenDevice::Outline() {
   const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
   pwdraw::DrawPathXor(HDC(w->currentDC), path_.get(), pen, 1);
   ::DeleteObject(pen);
+}
+
+void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character, bool blended) {
+  const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
+  if (!r || !w || !w->currentDC) return;
+  if (!g_ || g_->GetLastStatus() != Ok) return;
+  TextStyle style;
+  std::memcpy(&style, r->attributes, sizeof style);
+  const double zoom = pwdraw::GetPortZoom(port_);
+  const double size = style.size * zoom;
+  if (size <= 0) return;
+  double x = 0, y = 0;
+  LPtToPtF(port_, r->origin, &x, &y, gDrawingOrigin);
+  std::unique_ptr<Color> colour;
+  if (blended) {
+    const pwdraw::BlendRecord blend{style.color, style.styleByte25, style.styleByte29, style.styleByte10};
+    colour.reset(pwdraw::NewBlendStepGdipColor(&blend));
+  } else {
+    colour.reset(pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port_), style.color, 255));
+  }
+  if (!colour) return;
+  const SolidBrush brush(*colour);
+  char16_t face[kFontNameChars + 1] = {};
+  GetFontNameForNumber(style.font, face);
+  const FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  const Font font(&family, float(size), FontStyleRegular, UnitPoint);
+  const WCHAR text[2] = {WCHAR(ShownSymbolCharacter(style.font, character)), 0};
+
+  const GraphicsState state = g_->Save();
+  g_->SetSmoothingMode(SmoothingModeAntiAlias);
+  g_->SetCompositingQuality(CompositingQualityHighQuality);
+  g_->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  g_->TranslateTransform(float(x), float(y));
+  const double resolution = w->resolution ? w->resolution : 72;
+  g_->ScaleTransform(float(72 / resolution), float(72 / resolution));
+  RectF box;
+  const float layout = float(256 * zoom);
+  g_->MeasureString(text, 1, &font, RectF(0, 0, layout, layout), StringFormat::GenericTypographic(), &box);
+  box.X = 0;
+  box.Y += box.Height * 0.0025f;
+  box.X -= box.Width / 2;
+  box.Y -= box.Height / 2;
+  box.Y -= box.Height * 0.005f;
+  box.Height += box.Height * 0.01f;
+  g_->DrawString(text, 1, &font, PointF(box.X, box.Y), StringFormat::GenericTypographic(), &brush);
+  g_->Restore(state);
+}
+
+// Through the pictograph renderer (nothing while none is installed).
+void ScreenDevice::PictographSymbol(const char*, const ObjectRecord* filled, const LRect& r) {
+  if (!filled) return;
+  constexpr int32_t kOnePoint = 256;
+  ObjectRecord inset;
+  std::memcpy(&inset, filled, sizeof inset);
+  InsetLRect(&inset.bounds, kOnePoint, kOnePoint);
+  Rect box{};
+  LRectToRect(port_, &r, &box, gDrawingOrigin);
+  DrawPictoFill(port_, &inset, &box);
+}
+
+void ScreenDevice::Picture(const char*, PicHandle picture, const ObjectRecord* r) {
+  if (!g_ || !r) return;
+  Rect frame{};
+  if (!GetPictureFrame(picture, &frame)) return;
+  Point local[2];
+  GetObjectLocalRect(r, local);
+  Rect dest{local[0].v, local[0].h, local[1].v, local[1].h};
+  if (GetOutputFlags().printing) {
+    dest.right = int16_t(dest.right - 1);
+    dest.bottom = int16_t(dest.bottom - 1);
+  }
+  QImage image;
+  if (const int16_t status = RenderPictureImage(picture, frame.right - frame.left, frame.bottom - frame.top, &image)) {
+    Note(status);
+    return;
+  }
+  const GraphicsState state = g_->Save();
+  g_->SetSmoothingMode(SmoothingModeAntiAlias);
+  g_->SetCompositingQuality(CompositingQualityHighQuality);
+  g_->DrawImage(image, dest.left, dest.top, float(dest.right - dest.left), float(dest.bottom - dest.top));
+  g_->Restore(state);
 }
 
 }  // namespace pwkinds

@@ -2,8 +2,11 @@
 // The page device of the screen: a kind's steps drawn with the GDI+ graphics of the port being
 // drawn, the path in the port's pixels (from the shape's corner once placed, turned as its record
 // asks), filled by the object's fill class (solid, pictograph clipped to the path, gradient) and
-// stroked with its pen; while the object is dragged, its outline in exclusive-or instead.
+// stroked with its pen; while the object is dragged, its outline in exclusive-or instead. Symbols
+// are drawn as text, pictures as images, and a kind that asks for it is drawn with the QuickDraw
+// pen when the program's GDI+ road is off.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "objects/kinds/page_device.h"
@@ -61,10 +64,27 @@ class ScreenDevice : public PageDevice {
   void SetScreenPaint(const ScreenPaint& form) override { form_ = form; }
   void PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) override;
   void TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) override;
+  // A rule of no length shows as a dot of the pen's width.
+  void Rule(LPoint from, LPoint to) override;
+  // Each segment drawn as a line of its own; with the QuickDraw pen dashed as the record asks,
+  // unless its element is one of the chart's that never are.
+  void Segments(const LPoint* ends, int32_t count, bool chained) override;
+  // The character as the screen shows it, centred on the origin, in the style's size at the
+  // port's zoom; a pictograph symbol is its fill inset by a point, clipped to the rectangle.
+  void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
+  void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
+  // The picture drawn at its own size scaled into the record's local rectangle, a pixel less each
+  // way while printing; one that cannot be drawn fails.
+  void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
 
  private:
   enum class Turn : uint8_t { None, Frame, About };
   PaintMode BeginOutline();
+  PaintMode BeginQuickDraw(const ObjectRecord* record);
+  void KeepCopy(const ObjectRecord* record);
+  void QuickDrawFigure(const std::vector<LPoint>& points) const;
+  void QuickDrawRule(LPoint from, LPoint to) const;
+  void QuickDrawSegments() const;
   // The figure added to the path, and to the open copy the frame is drawn with when the form asks.
   template <typename Add>
   void AddFigure(Add add) {
@@ -93,6 +113,12 @@ class ScreenDevice : public PageDevice {
   pwgdiplus::RectF turnFrame_{};
   pwgdiplus::PointF turnCentre_{};
   uint16_t rotation_ = 0;
+  bool dot_ = false;  // the rule had no length
+  pwgdiplus::PointF dotAt_{};
+  bool quickDraw_ = false;  // without GDI+: the figures and rules kept for the QuickDraw pen
+  std::vector<std::vector<LPoint>> quickFigures_;
+  std::vector<std::pair<LPoint, LPoint>> quickRules_;
+  std::vector<std::pair<LPoint, LPoint>> segments_;
 };
 
 }  // namespace pwkinds

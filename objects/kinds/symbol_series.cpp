@@ -60,7 +60,6 @@ void RemoveObject(Handle list, SymbolEntryList* e) {
 
 }  // namespace
 
-
 int32_t SymbolHalfSize(const uint8_t* style) {
   const int32_t dpi = ScreenDpi();
   int32_t half = int32_t(int64_t(SymbolSize(style) * 128 + 256) * 72 / dpi);
@@ -201,73 +200,12 @@ bool IsOwnSymbolFont(int16_t font) {
   return QString::fromUtf16(face).compare(QString::fromUtf16(kOwnSymbolFace), Qt::CaseInsensitive) == 0;
 }
 
-// The character as it is shown: the program's own symbol font draws nothing for 112 and above.
-char16_t ShownCharacter(const TextStyle& s) {
-  const uint16_t c = SymbolCharacter(s) & 0xFF;
-  if (c >= 112 && IsOwnSymbolFont(s.font)) return u' ';
-  const char ansi = char(c);
-  WCHAR wide = 0;
-  if (pwcodepage::MultiByteToWideChar(CP_ACP, 0, &ansi, 1, &wide, 1) != 1) return char16_t(c);
-  return char16_t(wide);
-}
-
 // Density charts (types 75 and 76) colour a symbol by the blend step its style names.
 bool Blended(const TextStyle& s) {
   const ChartElementServices* chart = GetChartElementServices();
   if (!chart || !chart->chartType || s.styleByte29 == 0) return false;
   const int16_t type = chart->chartType();
   return type == 75 || type == 76;
-}
-
-pwgdiplus::Color* NewSymbolColour(GrafPtr port, const TextStyle& s) {
-  if (Blended(s)) {
-    const pwdraw::BlendRecord blend{s.color, s.styleByte25, s.styleByte29, s.styleByte10};
-    return pwdraw::NewBlendStepGdipColor(&blend);
-  }
-  return pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port), s.color, 255);
-}
-
-void DrawGlyph(GrafPtr port, void* data) {
-  const auto* r = static_cast<const ObjectRecord*>(data);
-  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-  if (!r || !w || !w->currentDC) return;
-  pwgdiplus::Graphics* g = gCurrentGraphics;
-  if (!g || g->GetLastStatus() != pwgdiplus::Ok) return;
-  const TextStyle style = StyleOf(r);
-  const double zoom = pwdraw::GetPortZoom(port);
-  const double size = style.size * zoom;
-  if (size <= 0) return;
-  double x = 0, y = 0;
-  LPtToPtF(port, r->origin, &x, &y, gDrawingOrigin);
-  std::unique_ptr<pwgdiplus::Color> colour(NewSymbolColour(port, style));
-  if (!colour) return;
-  const pwgdiplus::SolidBrush brush(*colour);
-  char16_t face[kFontNameChars + 1] = {};
-  GetFontNameForNumber(style.font, face);
-  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
-  const pwgdiplus::Font font(&family, float(size), pwgdiplus::FontStyleRegular, pwgdiplus::UnitPoint);
-  const WCHAR text[2] = {WCHAR(ShownCharacter(style)), 0};
-
-  const pwgdiplus::GraphicsState state = g->Save();
-  g->SetSmoothingMode(pwgdiplus::SmoothingModeAntiAlias);
-  g->SetCompositingQuality(pwgdiplus::CompositingQualityHighQuality);
-  g->SetTextRenderingHint(pwgdiplus::TextRenderingHintAntiAlias);
-  g->TranslateTransform(float(x), float(y));
-  const double resolution = w->resolution ? w->resolution : 72;
-  g->ScaleTransform(float(72 / resolution), float(72 / resolution));
-  pwgdiplus::RectF box;
-  const float layout = float(256 * zoom);
-  g->MeasureString(text, 1, &font, pwgdiplus::RectF(0, 0, layout, layout),
-                   pwgdiplus::StringFormat::GenericTypographic(), &box);
-  box.X = 0;
-  box.Y += box.Height * 0.0025f;
-  box.X -= box.Width / 2;
-  box.Y -= box.Height / 2;
-  box.Y -= box.Height * 0.005f;
-  box.Height += box.Height * 0.01f;
-  g->DrawString(text, 1, &font, pwgdiplus::PointF(box.X, box.Y), pwgdiplus::StringFormat::GenericTypographic(),
-                &brush);
-  g->Restore(state);
 }
 
 bool IsCustomSymbol(const ObjectRecord* r) { return (StyleOf(r).styleFlags & kCustomSymbol) != 0; }
@@ -296,34 +234,19 @@ void PictographFillOf(const ObjectRecord* r, ObjectRecord* copy) {
   std::memcpy(copy->attributes, &a, sizeof a);
 }
 
-// A custom symbol on the screen: its pictograph in the bounds inset by a point, clipped to the
-// whole bounds, through the pictograph renderer (nothing while none is installed).
-void DrawSymbolPicture(GrafPtr port, void* data) {
-  const auto* r = static_cast<const ObjectRecord*>(data);
-  if (!r) return;
-  ObjectRecord filled;
-  PictographFillOf(r, &filled);
-  InsetLRect(&filled.bounds, kOnePoint, kOnePoint);
-  Rect box{};
-  LRectToRect(port, &r->bounds, &box, gDrawingOrigin);
-  DrawPictoFill(port, &filled, &box);
-}
+bool PaintSymbol(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r);
 
 int16_t DrawSymbol(GrafPtr port, ObjectRecord* r) {
   if (!r) return 1;
-  // Drawn from a copy: measuring may move the list the record lies in.
-  ObjectRecord copy;
-  std::memcpy(&copy, r, sizeof copy);
-  if (copy.flags & kObjFindMode) {
+  if (r->flags & kObjFindMode) {
     // Dragged: the bounds in the pen's pattern, nothing else.
     Rect box{};
-    LRectToRect(port, &copy.bounds, &box, gDrawingOrigin);
+    LRectToRect(port, &r->bounds, &box, gDrawingOrigin);
     pwml_PaintRect(&box);
     return 1;
   }
-  const EffectDrawRoutine routine = IsCustomSymbol(&copy) ? DrawSymbolPicture : DrawGlyph;
-  if (StyleOf(&copy).textShadowOn) DrawObjectShadow(port, &copy, routine, 1);
-  routine(port, &copy);
+  // The dispatcher draws from a copy: measuring may move the list the record lies in.
+  PaintThroughDevice(kObjMsgDraw, port, r, PaintSymbol, DeviceForm{.textShadow = true});
   return 1;
 }
 
@@ -372,6 +295,15 @@ int16_t RemapSymbolFont(ObjectRecord* r) {
 }
 
 }  // namespace
+
+char16_t ShownSymbolCharacter(int16_t font, uint16_t character) {
+  const uint16_t c = character & 0xFF;
+  if (c >= 112 && IsOwnSymbolFont(font)) return u' ';
+  const char ansi = char(c);
+  WCHAR wide = 0;
+  if (pwcodepage::MultiByteToWideChar(CP_ACP, 0, &ansi, 1, &wide, 1) != 1) return char16_t(c);
+  return char16_t(wide);
+}
 
 SymbolFontMapper SetSymbolFontMapper(SymbolFontMapper mapper) {
   const SymbolFontMapper previous = gFontMapper;
@@ -438,7 +370,7 @@ int16_t MeasureSymbol(const ObjectRecord* record, GrafPtr port, LPoint* size, Po
                                pwgdiplus::UnitPoint);
     QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
     pwgdiplus::Graphics g(&image);
-    const WCHAR text[2] = {WCHAR(ShownCharacter(s)), 0};
+    const WCHAR text[2] = {WCHAR(ShownSymbolCharacter(s.font, SymbolCharacter(s))), 0};
     pwgdiplus::RectF box;
     g.MeasureString(text, 1, &font, pwgdiplus::RectF(0, 0, 1000, 1000), pwgdiplus::StringFormat::GenericTypographic(),
                     &box);

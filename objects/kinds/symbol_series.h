@@ -39,6 +39,9 @@ struct SymbolEntryList {
 
 // The symbol kind (31): one character of a symbol font centred on the record's origin.
 int16_t SymbolObjectProc(int16_t message, GrafPtr port, void* data);
+// The character a symbol of the font shows on the screen for its code (the low byte): the
+// program's own symbol font draws nothing for 112 and above.
+char16_t ShownSymbolCharacter(int16_t font, uint16_t character);
 int16_t SymbolSeriesObjectProc(int16_t message, GrafPtr port, void* data);
 
 // A series' point list read out: the flags word and each entry's key, flags and position.

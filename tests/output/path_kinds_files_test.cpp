@@ -291,6 +291,46 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
       At(i)->attributes[0] = At(i)->attributes[1] = 1;
     }
   }
+  // Segment sets: one of level, upright and slanting segments lengthened apart; chained ones that
+  // break where a segment leaves the last and after the longest path; shadowed, inlaid, dashed,
+  // unpainted and empty ones.
+  void BuildSegmentsPage() {
+    const struct {
+      int16_t elementId;
+      std::vector<LPoint> points;
+      uint8_t shadow, style;
+      bool unpainted;
+    } sets[] = {
+        {0, {PxPt(20, 20), PxPt(20, 120), PxPt(30, 40), PxPt(90, 40), PxPt(60, 60), PxPt(90, 120)}, 0, 0, false},
+        {kElementChainedSegmentsA,
+         {PxPt(110, 20), PxPt(110, 60), PxPt(110, 60), PxPt(150, 80), PxPt(160, 20), PxPt(190, 60)}, 1, 0, false},
+        {kElementChainedSegmentsB, {PxPt(200, 20), PxPt(260, 60), PxPt(260, 60), PxPt(200, 100)}, 2, 0x12, false},
+        {0, {PxPt(20, 150), PxPt(80, 150), PxPt(80, 200), PxPt(20, 230)}, 1, 0x12, false},
+        {0, {PxPt(100, 150), PxPt(150, 200)}, 2, 0, true},
+        {0, {}, 2, 0, false},
+    };
+    for (const auto& c : sets) {
+      const int16_t i = Shape(kKindPolyline, PolylineObjectProc, {}, kGreen, kBlue, 512);
+      SetPoints(i, c.points);
+      At(i)->elementId = c.elementId;
+      AttributesOf(i)->shadowOn = c.shadow;
+      AttributesOf(i)->lineStyle = c.style;
+      if (c.unpainted) AttributesOf(i)->fillPattern = AttributesOf(i)->linePattern = 1;
+      ComputeLPointHandleBounds(At(i));
+    }
+    // A chain one segment longer than a path takes: its last segment starts a path of its own.
+    constexpr int32_t kSegments = kChainedSegmentsPerPath + 1;
+    auto corner = [](int32_t k) { return PxPt(250 + (k % 2) * 30, 150 + (k * 240) / kSegments); };
+    std::vector<LPoint> chain;
+    for (int32_t k = 0; k < kSegments; ++k) {
+      chain.push_back(corner(k));
+      chain.push_back(corner(k + 1));
+    }
+    const int16_t longest = Shape(kKindPolyline, PolylineObjectProc, {}, kGreen, kRed, 256);
+    SetPoints(longest, chain);
+    At(longest)->elementId = kElementChainedSegmentsA;
+    ComputeLPointHandleBounds(At(longest));
+  }
   std::string WriteEPS() {
     PSContext context;
     PSOutputProc(kDriverOpen, port_, &context);
@@ -397,6 +437,22 @@ TEST_F(PathKindsFiles, LinesChartShapesSymbolsAndPicturesAreWrittenByteForByteAs
   EXPECT_FALSE(Render().isNull());
   Keep("line-kinds.pdf", FileBytes());
   ExpectGolden("line-kinds.pdf", FileBytes());
+}
+
+TEST_F(PathKindsFiles, SegmentSetsAreWrittenByteForByteAsBefore) {
+  BuildSegmentsPage();
+  const std::string eps = WriteEPS();
+  EXPECT_NE(eps.find("Poly line"), std::string::npos);
+  Keep("segment-sets.eps", QByteArray::fromStdString(eps));
+  ExpectGolden("segment-sets.eps", QByteArray::fromStdString(eps));
+
+  Begin(Rect{0, 0, 300, 400});
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  EXPECT_EQ(context_.status, 0);
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  Keep("segment-sets.pdf", FileBytes());
+  ExpectGolden("segment-sets.pdf", FileBytes());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "objects/track_data.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
+#include "platform/uisink/uisink.h"
 #include "tests/objects/kinds/shape_fixture.h"
 
 namespace {
@@ -173,6 +174,31 @@ TEST_F(PolygonShapes, SegmentsOnTheScreenAndUnderTheMouse) {
     int16_t result;
   } hits[] = {{PxPt(50, 70), 1}, {PxPt(51, 70), 1}, {PxPt(125, 201), 1}, {PxPt(75, 160), 0}, {PxPt(60, 70), 0}};
   for (const Hit& h : hits) EXPECT_EQ(HitAt(i, h.at), h.result) << h.at.v / kPx << "," << h.at.h / kPx;
+}
+
+// A paint state the PDF painter refuses is shown as "bad gmode" and answered; a refused painting
+// is answered alone (the painter shows its own), and PostScript shows nothing.
+TEST_F(PolygonShapes, ASegmentSetShowsARefusedPdfPaintState) {
+  const struct {
+    const char* name;
+    int16_t message, stateStatus, paintStatus;
+    int16_t answer;
+    size_t boxes;
+  } cases[] = {
+      {"state refused", kObjMsgPDF, 5, 0, 5, 1},
+      {"painting refused", kObjMsgPDF, 0, 6, 6, 0},
+      {"written", kObjMsgPDF, 0, 0, 1, 0},
+      {"PostScript", kObjMsgPostScript, 5, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    pwui::RecordingSink boxes;
+    sink_.pdfStatus = c.stateStatus;
+    sink_.paintStatus = c.paintStatus;
+    const int16_t i = Shape(kKindPolyline, {PxPt(50, 20), PxPt(50, 120)}, kNone, kBlue, 3);
+    EXPECT_EQ(Send(i, c.message), c.answer) << c.name;
+    ASSERT_EQ(boxes.boxes.size(), c.boxes) << c.name;
+    if (c.boxes) EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("bad gmode")) << c.name;
+  }
 }
 
 TEST_F(PolygonShapes, PolygonPdfFillsAndStrokesTheClosedPath) {
