@@ -27,29 +27,6 @@ namespace pwoutput {
 
 namespace {
 
-// A symbol's element: its style, its origin on the page, no transformation.
-void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
-  ShapeInitPSElement(el);
-  el->objectRecord = r;
-  el->port = port;
-  el->bounds = r->bounds;
-  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
-  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
-  std::memcpy(el->operands, identity, sizeof identity);
-  LPoint origin = r->origin;
-  ShapePSLocalToPage(&origin);
-  el->point1 = origin;
-}
-
-// The element of a pictograph standing for a symbol: the filled record's attributes over the
-// symbol's bounds.
-void PictographElement(GrafPtr port, const ObjectRecord* filled, const LRect& r, PSElement* el) {
-  ShapeInitPSElement(el);
-  el->objectRecord = filled;
-  el->port = port;
-  el->bounds = r;
-  std::memcpy(el->attributes, filled->attributes, sizeof el->attributes);
-}
 
 }  // namespace
 
@@ -287,7 +264,7 @@ void PdfDevice::Symbol(const char* comment, const ObjectRecord* record, uint16_t
   Comment(comment);
   if (Failed()) return;
   PSElement el;
-  SymbolElement(port_, record, &el);
+  ShapeSymbolElement(port_, record, &el);
   ShapePdfShowSymbol(page_, &el, character, blended);
 }
 
@@ -299,7 +276,7 @@ void PdfDevice::PictographSymbol(const char* comment, const ObjectRecord* filled
   std::memcpy(&onPage, filled, sizeof onPage);
   onPage.trackState = int32_t(page_);
   PSElement el;
-  PictographElement(port_, &onPage, r, &el);
+  ShapePictographElement(port_, &onPage, r, &el);
   PdfPictoFill(&el);
 }
 

@@ -261,29 +261,6 @@ Rect LocalRectOf(const ObjectRecord* r) {
   return Rect{local[0].v, local[0].h, local[1].v, local[1].h};
 }
 
-// A symbol's element: its style, its origin on the page, no transformation.
-void SymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
-  ShapeInitPSElement(el);
-  el->objectRecord = r;
-  el->port = port;
-  el->bounds = r->bounds;
-  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
-  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
-  std::memcpy(el->operands, identity, sizeof identity);
-  LPoint origin = r->origin;
-  ShapePSLocalToPage(&origin);
-  el->point1 = origin;
-}
-
-// The element of a pictograph standing for a symbol: the filled record's attributes over the
-// symbol's bounds.
-void PictographElement(GrafPtr port, const ObjectRecord* filled, const LRect& r, PSElement* el) {
-  ShapeInitPSElement(el);
-  el->objectRecord = filled;
-  el->port = port;
-  el->bounds = r;
-  std::memcpy(el->attributes, filled->attributes, sizeof el->attributes);
-}
 
 void AppendHex(std::string* line, uint8_t byte) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -368,7 +345,7 @@ void PostScriptDevice::PictureAsSamples(PicHandle picture, const ObjectRecord* r
 
 void PostScriptDevice::Symbol(const char*, const ObjectRecord* record, uint16_t character, bool) {
   PSElement el;
-  SymbolElement(port_, record, &el);
+  ShapeSymbolElement(port_, record, &el);
   const char text[2] = {char(character & 0xFF), 0};
   SetPSElementText(&el, text);
   ShapePSOperator(kPSTextFont, &el);
@@ -380,7 +357,7 @@ void PostScriptDevice::Symbol(const char*, const ObjectRecord* record, uint16_t 
 // The pictograph filled over a rectangle path around the bounds.
 void PostScriptDevice::PictographSymbol(const char*, const ObjectRecord* filled, const LRect& b) {
   PSElement el;
-  PictographElement(port_, filled, b, &el);
+  ShapePictographElement(port_, filled, b, &el);
   const LPoint corners[5] = {{b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
   for (int i = 0; i < 5; ++i) {
     el.point1 = corners[i];

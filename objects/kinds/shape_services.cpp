@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "objects/object_list.h"
+
 namespace {
 ShapeKindServices gServices;
 }  // namespace
@@ -80,4 +82,25 @@ void ShapePSLocalToPage(LPoint* point) {
 
 int16_t ShapePdfShowSymbol(uint32_t page, const PSElement* element, uint16_t character, bool blended) {
   return gServices.pdfShowSymbol ? gServices.pdfShowSymbol(page, element, character, blended) : 0;
+}
+
+void ShapeSymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = r;
+  el->port = port;
+  el->bounds = r->bounds;
+  std::memcpy(el->textStyle, r->attributes, sizeof el->textStyle);
+  const int32_t identity[6] = {256, 0, 0, 256, 0, 0};
+  std::memcpy(el->operands, identity, sizeof identity);
+  LPoint origin = r->origin;
+  ShapePSLocalToPage(&origin);
+  el->point1 = origin;
+}
+
+void ShapePictographElement(GrafPtr port, const ObjectRecord* filled, const LRect& r, PSElement* el) {
+  ShapeInitPSElement(el);
+  el->objectRecord = filled;
+  el->port = port;
+  el->bounds = r;
+  std::memcpy(el->attributes, filled->attributes, sizeof el->attributes);
 }

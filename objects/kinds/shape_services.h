@@ -73,3 +73,9 @@ Handle ShapeMakeArcPolygon(const LRect* rect, int32_t start, int32_t end, int32_
 LPoint* ShapeRotatePoint(LPoint* point, LPoint centre, double sine, double cosine, int16_t angle);
 void ShapePSLocalToPage(LPoint* point);  // unchanged
 int16_t ShapePdfShowSymbol(uint32_t page, const PSElement* element, uint16_t character, bool blended);  // 0
+
+// The elements both output formats paint a symbol with: a symbol's style at its origin on the
+// page, untransformed; a pictograph standing for a symbol, the filled record's attributes over
+// the symbol's bounds.
+void ShapeSymbolElement(GrafPtr port, const ObjectRecord* r, PSElement* element);
+void ShapePictographElement(GrafPtr port, const ObjectRecord* filled, const LRect& r, PSElement* element);
