@@ -144,7 +144,9 @@ int16_t DrawEPSF(GrafPtr port, ObjectRecord* source) {
   return PaintThroughDevice(kObjMsgDraw, port, source, PaintEPSF, kEPSFForm);
 }
 
-int16_t EmitEPSF(GrafPtr port, ElementData* e) { return PaintThroughDevice(kObjMsgPostScript, port, e, PaintEPSF, kEPSFForm); }
+int16_t EmitEPSF(GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(kObjMsgPostScript, port, e, PaintEPSF, kEPSFForm);
+}
 
 // ---- fonts ----
 
