@@ -10,16 +10,11 @@
 
 #include "core/alerts.h"
 #include "core/font_list.h"
-#include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/shared_routines.h"
 #include "core/utilities.h"
-#include "draw/gdiplus_paths.h"
-#include "draw/metafile_bits.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
-#include "model/current_graphics.h"
-#include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/page_device.h"
@@ -31,8 +26,6 @@
 #include "objects/object_list.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdiplus/text.h"
 
 using namespace pwgdiplus;
 
@@ -44,11 +37,8 @@ constexpr uint8_t kDosEpsMagic[4] = {0xC6, 0xD3, 0xD0, 0xC5};
 // The magic as DOS-format files hold it, with their offsets least significant byte first.
 constexpr uint8_t kDosEpsFileMagic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
 constexpr int32_t kDosHeaderBytes = 12;
-constexpr float kMaxPlaceholderText = 72;
-constexpr int kMaxEmSteps = 1000;
 constexpr int16_t kDocumentFontSize = 12;
 constexpr uint16_t kDocumentFontWord = 1;
-const char* const kNoPreviewText = "No Preview Image";
 
 Handle DataOf(const ObjectRecord* r) { return r ? pwbytes::FromSlot<char*>(r->data) : nullptr; }
 int32_t PreviewLength(const ObjectRecord* r) { return r ? int32_t(r->data2) : 0; }
@@ -139,115 +129,7 @@ Rect BoundsLocalRect(const ObjectRecord* r) {
   return Rect{local[0].v, local[0].h, local[1].v, local[1].h};
 }
 
-// Draws on the current graphics, or on one of the context's own for the length of the call.
-template <class Body>
-void WithGraphics(HDC dc, Body body) {
-  if (Graphics* g = gCurrentGraphics) {
-    body(g);
-    return;
-  }
-  if (!dc) return;
-  Graphics own(dc);
-  if (own.GetLastStatus() == Ok) body(&own);
-}
-
-void DrawPlaceholder(HDC dc, const Rect& rc) {
-  WithGraphics(dc, [&](Graphics* g) {
-    const GraphicsState state = g->Save();
-    g->SetSmoothingMode(SmoothingModeAntiAlias);
-    const float x = rc.left, y = rc.top, w = float(rc.right - rc.left), h = float(rc.bottom - rc.top);
-    GraphicsPath box;
-    box.AddRectangle(RectF(x, y, w, h));
-    Pen black(Color(0, 0, 0), 1);
-    g->DrawPath(&black, &box);
-    g->DrawLine(&black, x, y, x + w, y + h);
-    g->DrawLine(&black, x, y + h, x + w, y);
-    const std::u16string text(kNoPreviewText, kNoPreviewText + std::strlen(kNoPreviewText));
-    const FontFamily arial(u"Arial");
-    StringFormat oneLine(StringFormatFlagsNoWrap);
-    int em = 1;
-    for (; em < kMaxEmSteps; ++em) {
-      const Font font(&arial, float(em));
-      RectF bounds;
-      g->MeasureString(reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()), &font, RectF(0, 0, 1e6f, 1e6f),
-                       &oneLine, &bounds);
-      if (bounds.Width > w) break;
-    }
-    const float size = std::min(kMaxPlaceholderText, float(em - 1) * 0.75f);
-    if (size > 0) {
-      const double pixels = double(size) * GetScreenDpiX() / 72.0;
-      const QFont qfont = MakeQFont(arial.Resolved(), pixels, FontStyleRegular);
-      const QString label = QString::fromUtf8(kNoPreviewText);
-      const QFontMetricsF metrics(qfont);
-      const PointF origin(float(x + (w - metrics.horizontalAdvance(label)) / 2),
-                          float(y + (h - metrics.height()) / 2));
-      GraphicsPath outline;
-      AddTextOutline(&outline, qfont, label, origin);
-      Pen thick(Color(0, 0, 0), 3);
-      g->DrawPath(&thick, &outline);
-      SolidBrush white(Color(255, 255, 255));
-      g->FillPath(&white, &outline);
-    }
-    g->Restore(state);
-  });
-}
-
-// The picture preview drawn over the rectangle with its black left out.
-bool DrawPicturePreview(HDC dc, const ObjectRecord* r, const Rect& rc) {
-  Handle data = DataOf(r);
-  const int32_t length = PreviewLength(r);
-  if (length < 10 || length > int32_t(pwml_GetHandleSize(data))) return false;
-  Handle copy = pwml_NewHandle(Size(length));
-  if (!copy) return false;
-  std::memcpy(*copy, *DataOf(r), size_t(length));
-  QImage image;
-  const int16_t status =
-      RenderPictureImage(reinterpret_cast<PicHandle>(copy), rc.right - rc.left, rc.bottom - rc.top, &image);
-  pwml_DisposeHandle(copy);
-  if (status != noErr) return false;
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if ((px[x] & 0xFFFFFF) == 0) px[x] = 0;
-  }
-  WithGraphics(dc, [&](Graphics* g) {
-    g->DrawImage(image, rc.left, rc.top, float(rc.right - rc.left), float(rc.bottom - rc.top));
-  });
-  return true;
-}
-
-int16_t DrawEPSF(GrafPtr port, ObjectRecord* source) {
-  if (!source || !port) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  const HDC dc = w ? HDC(w->currentDC) : HDC(0);
-  const Rect rc = BoundsLocalRect(&self);
-  if (dc && InFeedback(&self)) {
-    GraphicsPath* path = BuildEPSFPath(port, &self, false);
-    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    pwdraw::DrawPathXor(dc, path, pen, 1);
-    ::DeleteObject(pen);
-    delete path;
-    return 1;
-  }
-  bool drawn = false;
-  Handle data = DataOf(&self);
-  const int32_t length = PreviewLength(&self);
-  if (dc && length > 0 && IsValidHandle(data)) {
-    if (self.flags & kObjMetafilePreview) {
-      const int32_t have = std::min<int32_t>(length, int32_t(pwml_GetHandleSize(data)));
-      drawn = PlayMetafileBits(port, data, have, &rc, IsEnhancedMetafileBits(*data, size_t(have)));
-    } else {
-      drawn = DrawPicturePreview(dc, &self, rc);
-    }
-  }
-  if (!drawn) DrawPlaceholder(dc, rc);
-  return 1;
-}
-
-// ---- PostScript ----
+// ---- screen and PostScript ----
 
 bool PaintEPSF(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   d.PlacedEPS("EPS", r, DataOf(r), PreviewLength(r));
@@ -255,9 +137,15 @@ bool PaintEPSF(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
 }
 
 // The file is placed whatever the attributes say, with none of their effects.
+constexpr DeviceForm kEPSFForm{.postScriptAlways = true, .withoutEffects = true};
+
+int16_t DrawEPSF(GrafPtr port, ObjectRecord* source) {
+  if (!source || !port) return 0;
+  return PaintThroughDevice(kObjMsgDraw, port, source, PaintEPSF, kEPSFForm);
+}
+
 int16_t EmitEPSF(GrafPtr port, ElementData* e) {
-  return PaintThroughDevice(kObjMsgPostScript, port, e, PaintEPSF,
-                            DeviceForm{.postScriptAlways = true, .withoutEffects = true});
+  return PaintThroughDevice(kObjMsgPostScript, port, e, PaintEPSF, kEPSFForm);
 }
 
 // ---- fonts ----

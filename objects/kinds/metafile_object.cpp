@@ -7,6 +7,7 @@
 #include "draw/clipboard_paste_seam.h"
 #include "draw/metafile_bits.h"
 #include "draw/page_coords.h"
+#include "objects/kinds/page_device.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
 #include "objects/object_attributes.h"
@@ -19,18 +20,15 @@ namespace {
 constexpr int32_t kPointUnits = 256;
 constexpr int32_t kPastePoint = 72 * kPointUnits;
 
-int16_t DrawMetafile(GrafPtr port, const ObjectRecord* source) {
+bool PaintMetafile(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
+  d.Metafile("Metafile", r, pwbytes::FromSlot<char*>(r->data), (r->flags & kObjEnhancedMetafile) != 0);
+  return true;
+}
+
+// A metafile has neither fill, frame nor shadow of its own to draw.
+int16_t DrawMetafile(GrafPtr port, ObjectRecord* source) {
   if (!source) return 0;
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  self.geometry = self.bounds;
-  Point local[2];
-  GetObjectLocalRect(&self, local);
-  const Rect rect{local[0].v, local[0].h, local[1].v, local[1].h};
-  Handle bits = pwbytes::FromSlot<char*>(self.data);
-  if (IsValidHandle(bits))
-    PlayMetafileBits(port, bits, int32_t(pwml_GetHandleSize(bits)), &rect, (self.flags & kObjEnhancedMetafile) != 0);
-  return 1;
+  return PaintThroughDevice(kObjMsgDraw, port, source, PaintMetafile, DeviceForm{.withoutEffects = true});
 }
 
 int16_t PasteNewPicture(GrafPtr port, PicHandle picture, int16_t* index) {

@@ -187,8 +187,21 @@ class PageDevice {
     (void)comment, (void)filled, (void)r;
   }
   // A placed EPS file, its PostScript from `offset` (past a preview), in the record's bounds, its
-  // box the record's geometry. Only PostScript places EPS: the other devices write nothing.
+  // box the record's geometry. PostScript places the file; the screen shows the preview before
+  // `offset` (a metafile when the record says so, else a picture) or a placeholder, and dragged
+  // the bounds' outline; PDF writes nothing.
   virtual void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) {
+    (void)comment, (void)record, (void)file, (void)offset;
+  }
+  // A metafile's bits played into the record's bounds. Only the screen plays them: the output
+  // formats write nothing for a metafile.
+  virtual void Metafile(const char* comment, const ObjectRecord* record, Handle bits, bool enhanced) {
+    (void)comment, (void)record, (void)bits, (void)enhanced;
+  }
+  // A placed PDF file, its bytes from `offset` (past a preview), drawn at its own size from the
+  // record's corner; without a file, or dragged, the record's rectangle stands in. Only the screen
+  // shows it; a drawing that cannot start fails.
+  virtual void PlacedPDF(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) {
     (void)comment, (void)record, (void)file, (void)offset;
   }
 };

@@ -3,8 +3,9 @@
 // drawn, the path in the port's pixels (from the shape's corner once placed, turned as its record
 // asks), filled by the object's fill class (solid, pictograph clipped to the path, gradient) and
 // stroked with its pen; while the object is dragged, its outline in exclusive-or instead. Symbols
-// are drawn as text, pictures as images, and a kind that asks for it is drawn with the QuickDraw
-// pen when the program's GDI+ road is off.
+// are drawn as text, pictures as images, placed files (an EPS file's preview, a metafile, a PDF
+// page) as their own kind of drawing (screen_placed.cpp), and a kind that asks for it is drawn
+// with the QuickDraw pen when the program's GDI+ road is off.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -76,6 +77,12 @@ class ScreenDevice : public PageDevice {
   // The picture drawn at its own size scaled into the record's local rectangle, a pixel less each
   // way while printing; one that cannot be drawn fails.
   void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
+  // An EPS file's preview at the bounds, with a picture's black left out; dragged, the bounds
+  // outlined in exclusive-or on the window's context.
+  void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) override;
+  void Metafile(const char* comment, const ObjectRecord* record, Handle bits, bool enhanced) override;
+  // The page rasterised through temporary files that are gone afterwards, drawn times the zoom.
+  void PlacedPDF(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) override;
 
  private:
   enum class Turn : uint8_t { None, Frame, About };
