@@ -10,6 +10,7 @@
 #include "app/program_install.h"
 #include "data/changed_ranges.h"
 #include "data/column_formulas.h"
+#include "objects/point_list.h"
 #include "platform/locale/locale.h"
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
@@ -23,12 +24,14 @@ QTemporaryDir* gTempRoot = nullptr;
 QString TempRoot() { return gTempRoot ? gTempRoot->path() : QString(); }
 
 void RestartToolbox() {
-  // The font manager's width tables, the text engine's static work context and the list of
-  // changed cell ranges hold blocks of the old heap; a change left in the list would flag the
-  // next test's charts as changed.
+  // The font manager's width tables, the text engine's static work context, the list of changed
+  // cell ranges and the polygons' shared point buffer hold blocks of the old heap; a change left
+  // in the list would flag the next test's charts as changed, and the buffer would be written
+  // where the new heap has other blocks.
   DisposeFontTables();
   DisposeTextContext();
   DisposeDataChangeList();
+  if (Handle points = GetSharedPointBuffer(); points && pwml_IsHandleValid(points)) DisposeSharedPointBuffer();
   pwml_Terminate();
   // What lived in the old heap is gone with it.
   ForgetCanonicalWords();
