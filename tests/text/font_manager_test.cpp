@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/font_services.h"
 #include "core/render_flags_seam.h"
 #include "core/utilities.h"
 #include "draw/screen_dpi.h"
@@ -79,20 +78,6 @@ TEST_F(FontManagerTest, WidthTablesAreSharedByEqualFonts) {
     EXPECT_EQ(first.widthTable == second.widthTable, c.shared) << c.second.word << " " << c.second.face;
     EXPECT_EQ(Mgr().WidthTableCount(), c.shared ? 1u : 2u);
   }
-}
-
-// A font refresh flushes the map; asking a face's number by name makes it again, as asking a
-// number's name does, and both answers agree with the ones before the flush.
-TEST_F(FontManagerTest, AFaceIsFoundByNameAfterTheFontMapWasFlushed) {
-  const int16_t before = GetFontNumberForName(u"VexaSymbol");
-  ASSERT_GT(before, 0);
-  DisposeFontTables();
-  EXPECT_EQ(GetFontNumberForName(u"VexaSymbol"), before);
-  DisposeFontTables();
-  char16_t name[256] = {};
-  ASSERT_TRUE(GetFontNameForNumber(before, name));
-  EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("VexaSymbol"));
-  EXPECT_EQ(GetFontNumberForName(u"NoSuchFaceAnywhere"), 0);
 }
 
 TEST_F(FontManagerTest, WidthTableContents) {

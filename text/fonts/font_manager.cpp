@@ -170,8 +170,6 @@ bool PWWinFontMgr::GetFontExtraName(int16_t number, char16_t* name) {
 }
 
 int16_t PWWinFontMgr::FontNumberForName(const char16_t* name) {
-  // As the number lookups do: a map flushed by a font refresh is made again, not read as empty.
-  if (ProcessFontMap().empty()) BuildFontMapNow();
   const QString wanted = WideToQString(name);
   for (const auto& [number, holder] : ProcessFontMap()) {
     if (holder->name.size() == wanted.size() &&
