@@ -16,6 +16,8 @@
 #include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/polygon_shapes.h"
+#include "objects/undo_services.h"
+#include "platform/bytes.h"
 #include "tests/objects/kinds/shape_fixture.h"
 
 namespace {
@@ -315,6 +317,129 @@ TEST_F(PathKindsOnScreen, ADraggedTurnedOutlineMovesWithTheDrawingOrigin) {
     EXPECT_EQ(strays(image_, atZero, -kAcross, -kDown), 0) << c.name;
     EXPECT_EQ(strays(atZero, image_, kAcross, kDown), 0) << c.name;
   }
+}
+
+// An arc asked for its outline alone (message 131) draws it in exclusive-or as before: the wedge's
+// outline however many sides it keeps, turned, from a moved origin; twice takes it away.
+TEST_F(PathKindsOnScreen, AnArcsOwnOutlineMessageDrawsTheOutlineAsBefore) {
+  struct OutlineCase : Case {
+    Point origin;
+  };
+  const OutlineCase cases[] = {
+      {{"wedge", Kind::Arc, kPlain, {}, 0xf7412e8b3ce016b3}, {0, 0}},
+      {{"open", Kind::Arc, kNoStart | kNoEnd | kThick, {}, 0xf7412e8b3ce016b3}, {0, 0}},
+      {{"turned", Kind::Arc, kTurned, {}, 0xfa65484cf330d83e}, {0, 0}},
+      {{"turned moved", Kind::Arc, kTurned | kNoEnd, {}, 0xfca646f88658a276}, {-23, 17}},
+      {{"shadowed", Kind::Arc, kShadow | kInline, {}, 0xf7412e8b3ce016b3}, {0, 0}},
+  };
+  std::string table;
+  for (const OutlineCase& c : cases) {
+    image_.fill(Qt::white);
+    const int16_t i = Build(c);
+    gDrawingOrigin = c.origin;
+    ObjectRecord copy = *At(i);
+    EXPECT_EQ(ArcObjectProc(kObjMsgXorOutline, port_, &copy), 1) << c.name;
+    const uint64_t got = Digest();
+    EXPECT_EQ(ArcObjectProc(kObjMsgXorOutline, port_, &copy), 1) << c.name;
+    gDrawingOrigin = Point{0, 0};
+    EXPECT_EQ(image_, [&] {
+      QImage white(image_.size(), image_.format());
+      white.fill(Qt::white);
+      return white;
+    }()) << c.name << ": drawn twice, the outline is gone";
+    char row[96];
+    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, got);
+    table += row;
+    EXPECT_EQ(got, c.digest) << c.name;
+  }
+  if (HasFailure()) std::printf("%s", table.c_str());
+  EXPECT_EQ(ArcObjectProc(kObjMsgXorOutline, port_, nullptr), 0);
+}
+
+// A chart's frame that the rectangles limited to it are cut to.
+bool FrameOfTheChart(GrafPtr, int16_t chartId, LRect* out) {
+  if (chartId != 7) return false;
+  *out = Px(100, 120, 180, 260);
+  return true;
+}
+
+// Without GDI+ rectangles and rounded rectangles are drawn with the QuickDraw pen into the port's
+// own pixels (an oval is not drawn at all): their digest, per case, as the pen drew them before.
+TEST_F(PathKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsTheBoxesAsBefore) {
+  struct QuickCase : Case {
+    uint32_t flags;      // the record's own
+    int16_t elementId;
+    bool recorded;       // while a metafile is recorded
+    Point origin;
+  };
+  constexpr uint32_t kLimited = kObjLimitedToChartFrame, kPainted = kObjPaintedInFeedback;
+  const QuickCase cases[] = {
+      {{"rect", Kind::Rect, kPlain, {}, 0xa0bc6a3f2fecfd00}, 0, 0, false, {0, 0}},
+      {{"rect thick", Kind::Rect, kThick, {}, 0x1a6249a2f1a0e5b0}, 0, 0, false, {0, 0}},
+      {{"rect dashed", Kind::Rect, kDashed | kThick, {}, 0x1a6249a2f1a0e5b0}, 0, 0, false, {0, 0}},
+      {{"rect dashed thin", Kind::Rect, kDashed, {}, 0xa0bc6a3f2fecfd00}, 0, 0, false, {0, 0}},
+      {{"rect gradient", Kind::Rect, kGradient, {}, 0x98d241011e9e2236}, 0, 0, false, {0, 0}},
+      {{"rect back fill", Kind::Rect, kBackFill, {}, 0x9764747887747cc3}, 0, 0, false, {0, 0}},
+      {{"rect pictograph", Kind::Rect, kPictograph, {}, 0x9764747887747cc3}, 0, 0, false, {0, 0}},
+      {{"rect frame only", Kind::Rect, kNoFill | kThick, {}, 0x8049bc3bb47839c3}, 0, 0, false, {0, 0}},
+      {{"rect fill only", Kind::Rect, kNoFrame, {}, 0xeda2a4cfde4863c3}, 0, 0, false, {0, 0}},
+      {{"rect shadow", Kind::Rect, kShadow, {}, 0x3552942c7b6c12c3}, 0, 0, false, {0, 0}},
+      {{"rect inline", Kind::Rect, kInline | kThick, {}, 0x54893cd4488cc0c3}, 0, 0, false, {0, 0}},
+      {{"rect dragged", Kind::Rect, kFeedback | kDashed, {}, 0x60c968b1225f6c80}, 0, 0, false, {0, 0}},
+      {{"rect dragged unfilled -11", Kind::Rect, kFeedback | kNoFill, {}, 0x60c968b1225f6c80}, 0, -11, false, {0, 0}},
+      {{"rect dragged placeholder", Kind::Rect, kFeedback | kNoFill, {}, 0x60c968b1225f6c80}, 0, 41, false, {0, 0}},
+      {{"rect dragged painted", Kind::Rect, kFeedback | kNoFill, {}, 0x60c968b1225f6c80}, kPainted, 0, false, {0, 0}},
+      {{"rect limited", Kind::Rect, kThick, {}, 0x95a6e46cf22e2b10}, kLimited, 0, false, {0, 0}},
+      {{"rect limited elsewhere", Kind::Rect, kPlain, {}, 0xa0bc6a3f2fecfd00}, kLimited, 0, false, {0, 0}},
+      {{"rect recorded", Kind::Rect, kDashed | kThick, {}, 0x671bae7938b5d693}, 0, 0, true, {0, 0}},
+      {{"rect moved", Kind::Rect, kThick | kShadow, {}, 0xf5779342feebfec2}, 0, 0, false, {-23, 17}},
+      {{"round", Kind::RoundRect, kPlain, {}, 0x31f885f5a1b05040}, 0, 0, false, {0, 0}},
+      {{"round thick", Kind::RoundRect, kThick, {}, 0x54560855141ccef0}, 0, 0, false, {0, 0}},
+      {{"round dashed", Kind::RoundRect, kDashed | kThick, {}, 0x54560855141ccef0}, 0, 0, false, {0, 0}},
+      {{"round gradient", Kind::RoundRect, kGradient | kNoFrame, {}, 0x3c77fd9a07dbeeef}, 0, 0, false, {0, 0}},
+      {{"round pictograph", Kind::RoundRect, kPictograph, {}, 0xfb9055ef516aa6c3}, 0, 0, false, {0, 0}},
+      {{"round shadow", Kind::RoundRect, kShadow | kBackFill, {}, 0x39d23e7cb6583ac3}, 0, 0, false, {0, 0}},
+      {{"round inline", Kind::RoundRect, kInline, {}, 0xfb9055ef516aa6c3}, 0, 0, false, {0, 0}},
+      {{"round dragged painted", Kind::RoundRect, kFeedback, {}, 0xd2173a746cb88340}, kPainted, 0, false, {0, 0}},
+      {{"round recorded", Kind::RoundRect, kThick, {}, 0x18ab2ef301787c43}, 0, 0, true, {0, 0}},
+      {{"round moved", Kind::RoundRect, kGradient, {}, 0x45388e336b573c26}, 0, 0, false, {-23, 17}},
+      {{"oval", Kind::Oval, kShadow | kThick, {}, 0xee072f03e49f8fc3}, 0, 0, false, {0, 0}},
+  };
+  ObjectUndoServices services = GetObjectUndoServices();
+  const ObjectUndoServices kept = services;
+  services.getChartFrame = FrameOfTheChart;
+  SetObjectUndoServices(services);
+  GWorldPtr world = nullptr;
+  const Rect area{0, 0, 300, 400};
+  ASSERT_EQ(pwml_QTNewGWorld(&world, 32, &area, nullptr, nullptr, 0), 0);
+  pwml_MacSetPort(reinterpret_cast<GrafPtr>(world));
+  const HDC dc = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world))));
+  const bool keptSwitch = SetGdipSwitch(false);
+  std::string table;
+  for (const QuickCase& c : cases) {
+    pwml_EraseRect(&area);
+    const int16_t i = Build(c);
+    At(i)->flags |= c.flags;
+    At(i)->elementId = c.elementId;
+    At(i)->chartId = std::strstr(c.name, "elsewhere") ? 8 : 7;
+    gDrawingOrigin = c.origin;
+    gRecordingMetafile = c.recorded ? 1 : 0;
+    EXPECT_EQ(Draw(i), 1) << c.name;
+    gRecordingMetafile = 0;
+    gDrawingOrigin = Point{0, 0};
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) h = (h ^ (GetPixel(dc, x, y) & 0xFFFFFF)) * 1099511628211ull;
+    char row[96];
+    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, h);
+    table += row;
+    EXPECT_EQ(h, c.digest) << c.name;
+  }
+  if (HasFailure()) std::printf("%s", table.c_str());
+  SetGdipSwitch(keptSwitch);
+  SetObjectUndoServices(kept);
+  pwml_MacSetPort(port_);
+  pwml_DisposeGWorld(world);
 }
 
 }  // namespace
