@@ -9,6 +9,7 @@
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/output_flags.h"
+#include "objects/kinds/box_shapes.h"
 #include "objects/kinds/point_pool.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
@@ -678,4 +679,16 @@ int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePain
   }
   gDevicePassMessage = kept;
   return result;
+}
+
+int16_t OutlineThroughDevice(GrafPtr port, const ObjectRecord* record, DevicePaint paint) {
+  if (!record || !port || !paint) return 0;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (!w || !w->currentDC) return 0;
+  ObjectRecord self;
+  std::memcpy(&self, record, sizeof self);
+  self.flags |= kObjFeedbackFlag;
+  pwkinds::ScreenDevice device(port, gCurrentGraphics);
+  paint(device, port, &self);
+  return 1;
 }

@@ -106,6 +106,9 @@ struct DeviceForm {
   bool screenFailureEndsInline = false;
 };
 int16_t PaintThroughDevice(int16_t message, GrafPtr port, void* data, DevicePaint paint, DeviceForm form = {});
+// Message 131 of a kind painted through the device: its dragged outline alone, in exclusive-or
+// on the window's device context; 0 without one.
+int16_t OutlineThroughDevice(GrafPtr port, const ObjectRecord* record, DevicePaint paint);
 
 // ---- shadowed bounds ----
 // Offsets in points.

@@ -57,21 +57,12 @@ ObjectRecord* Fresh(ElementData* e) {
   return e->list ? ObjectRecordAt(e->list, e->index) : e->record;
 }
 
-// The ellipse's rectangle in device units: of the port being drawn (with its drawing origin) on
-// the screen, else of the port given.
-RectF EllipseDeviceRect(GrafPtr port, const ObjectRecord* r, bool screen) {
+// The ellipse's rectangle in the port's device units.
+RectF EllipseDeviceRect(GrafPtr port, const ObjectRecord* r) {
   const LRect e = EllipseOf(r);
   RectF rf;
-  if (screen) GetLRectRectF(&e, &rf);
-  else LRectToRectF(port, &e, &rf, Point{0, 0});
+  LRectToRectF(port, &e, &rf, Point{0, 0});
   return rf;
-}
-
-// The point at three quarters of the width and a quarter of the height of the ellipse's
-// rectangle: the middle of the quarter arc the tool draws.
-PointF RotationCentre(GrafPtr port, const ObjectRecord* r, bool screen) {
-  const RectF rf = EllipseDeviceRect(port, r, screen);
-  return PointF(rf.X + rf.Width * 0.75f, rf.Y + rf.Height * 0.25f);
 }
 
 GraphicsPath* PathInRect(int32_t start, int32_t end, const RectF& rf, bool absolute, bool closed) {
@@ -97,30 +88,8 @@ GraphicsPath* PathInRect(int32_t start, int32_t end, const RectF& rf, bool absol
   return path;
 }
 
-GraphicsPath* NewArcPath(GrafPtr port, const ObjectRecord* r, bool absolute, bool closed, bool screen = true) {
-  return PathInRect(ArcStartAngle(r), ArcEndAngle(r), EllipseDeviceRect(port, r, screen), absolute, closed);
-}
-
-void RotateForRecord(GrafPtr port, GraphicsPath* path, const ObjectRecord* r) {
-  if (!path || r->rotation <= 100) return;
-  Matrix m;
-  m.RotateAt(float(r->rotation - 100), RotationCentre(port, r, true));
-  path->Transform(&m);
-}
-
-// ---- screen ----
-
-int16_t DrawXorOutline(GrafPtr port, const ObjectRecord* r) {
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  if (!w || !w->currentDC) return 0;
-  GraphicsPath* path = NewArcPath(port, r, true, true);
-  if (!path) return 1;
-  RotateForRecord(port, path, r);
-  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  pwdraw::DrawPathXor(HDC(w->currentDC), path, pen, 1);
-  ::DeleteObject(pen);
-  delete path;
-  return 1;
+GraphicsPath* NewArcPath(GrafPtr port, const ObjectRecord* r, bool absolute, bool closed) {
+  return PathInRect(ArcStartAngle(r), ArcEndAngle(r), EllipseDeviceRect(port, r), absolute, closed);
 }
 
 // ---- painting ----
@@ -484,7 +453,7 @@ Handle MakeArcOutlineHandle(const ObjectRecord* r) {
 
 GraphicsPath* ArcPath(GrafPtr port, const ObjectRecord* r, bool absolute) {
   if (!r) return nullptr;
-  return NewArcPath(port, r, absolute, (r->flags & kObjPolygonClosed) != 0, false);
+  return NewArcPath(port, r, absolute, (r->flags & kObjPolygonClosed) != 0);
 }
 
 void InvalidateArc(GrafPtr port, const ObjectRecord* r) {
@@ -516,7 +485,7 @@ int16_t ArcObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgDraw:
       return Draw(port, static_cast<ObjectRecord*>(data));
     case kObjMsgXorOutline:
-      return data ? DrawXorOutline(port, static_cast<ObjectRecord*>(data)) : 0;
+      return OutlineThroughDevice(port, static_cast<const ObjectRecord*>(data), PaintArc);
     case kObjMsgCreate:
       return Create(port, static_cast<TrackData*>(data));
     case kObjMsgReshapePoints:

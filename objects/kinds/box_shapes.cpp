@@ -7,25 +7,20 @@
 
 #include "core/pwmessages.h"
 #include "draw/gdiplus_objects.h"
-#include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "draw/screen_dpi.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"
-#include "objects/dashed_outline.h"
 #include "objects/hit_test.h"
-#include "objects/kinds/gradient_fill.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
-#include "objects/picto_fill.h"
 #include "objects/track_data.h"
 #include "objects/track_shape.h"
-#include "objects/undo_services.h"
 #include "platform/bytes.h"
 #include "core/utilities.h"
 
@@ -36,7 +31,6 @@ namespace {
 enum class Box { Rect, Oval, RoundRect };
 
 constexpr int32_t kReshapeMargin = 6144;  // 24 points
-constexpr int16_t kElementEmptyChart = 41;
 constexpr int32_t kTextRectShift = 1024;  // the text sits 4 points in from its frame
 constexpr float kTextRectMarginPx = 4;
 constexpr uint32_t kPlainPdfOutline = 0x1;
@@ -108,131 +102,16 @@ GraphicsPath* NewPathOf(Box kind, GrafPtr port, const ObjectRecord* r, bool atOr
   return r ? PathInRect(kind, port, r, DeviceRect(port, r, atOrigin)) : nullptr;
 }
 
-// ---- screen, QuickDraw road ----
-
-void PaintShape(Box kind, const Rect& rc, int16_t corner) {
-  if (kind == Box::RoundRect) pwml_PaintRoundRect(&rc, corner, corner);
-  else pwml_PaintRect(&rc);
-}
-
-// The region a gradient is clipped to: the rectangle, or the rounded rectangle's outline.
-RgnHandle ShapeRegion(Box kind, const Rect& rc, int16_t corner) {
-  RgnHandle region = pwml_NewRgn();
-  if (!region) return nullptr;
-  if (kind == Box::RoundRect) {
-    pwml_OpenRgn();
-    pwml_FrameRoundRect(&rc, corner, corner);
-    pwml_CloseRgn(region);
-  }
-  if (kind != Box::RoundRect || pwml_EmptyRgn(region)) pwml_RectRgn(region, &rc);
-  return region;
-}
-
-int16_t DrawQuickDraw(Box kind, GrafPtr port, ObjectRecord* source) {
-  // A copy: the regions and polygons made below may move the list.
-  ObjectRecord self;
-  std::memcpy(&self, source, sizeof self);
-  ObjectRecord* const r = &self;
-  const bool feedback = InFeedback(r);
-  const ObjectAttributes a = AttributesOf(r);
-  const LRect keptGeometry = r->geometry;
-  if (kind == Box::Rect && (r->flags & kObjLimitedToChartFrame)) {
-    LRect frame, clipped;
-    if (GetInstalledChartFrame(port, r->chartId, &frame)) {
-      if (!SectLRect(&keptGeometry, &frame, &clipped)) return 1;
-      r->geometry = clipped;
-    }
-  }
-  Point local[2];
-  GetObjectLocalRect(r, local);
-  Rect rc{local[0].v, local[0].h, local[1].v, local[1].h};
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  PenSizeFromLineWidth(port, &line, feedback);
-  if ((a.linePattern > 1 || kind == Box::RoundRect) && !gRecordingMetafile) {
-    const int32_t pw = std::max<int32_t>(1, LToPix(port, a.lineWidth + (feedback ? 512 : 0)));
-    if (pw == 1) {
-      rc.right = int16_t(rc.right + 1);
-      rc.bottom = int16_t(rc.bottom + 1);
-    } else {
-      rc.left = int16_t(rc.left - pw / 2);
-      rc.top = int16_t(rc.top - pw / 2);
-      rc.right = int16_t(rc.right + (pw - pw / 2));
-      rc.bottom = int16_t(rc.bottom + (pw - pw / 2));
-    }
-  }
-  const int16_t corner = int16_t(LToPix(port, a.cornerSize));
-  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
-  int16_t cls = GetFillDrawKind(&spec, feedback);
-  // In feedback, an unfilled rectangle of element -11 is shown filled.
-  if (feedback && kind == Box::Rect && r->elementId == -11 && a.fillPattern == 1) cls = 2;
-  if (cls == 2) SetPatOrPen();
-  else if (cls & 4) PenFromFillSpec(&spec);
-  if ((cls & 2) || (cls & 4)) PaintShape(kind, rc, corner);
-  if (cls & (8 | 16)) {
-    RgnHandle region = ShapeRegion(kind, rc, corner);
-    if (cls & 16) {
-      DrawPictoFill(port, r, &rc);
-      if (region) pwml_DisposeRgn(region);
-    } else {
-      const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-      const int32_t zoom = w && w->zoomNumerator > 0 && w->zoomDenominator > 0
-                               ? int32_t(uint32_t(uint16_t(w->zoomNumerator)) << 16 | uint16_t(w->zoomDenominator))
-                               : 0x10001;
-      FillRegionGradient(port, region, &rc, r->attributes, GetOutputFlags().postScriptPrinter, zoom, r);
-    }
-  }
-  if (PenFromLineAttrs(&line, feedback)) {
-    if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
-      if (kind == Box::RoundRect) DashedRoundRectOutline(port, r);
-      else DashedRectOutline(port, r);
-    } else if (kind == Box::RoundRect) {
-      pwml_FrameRoundRect(&rc, corner, corner);
-    } else {
-      pwml_MacFrameRect(&rc);
-    }
-  }
-  if (feedback && (r->elementId == kElementEmptyChart || (r->flags & kObjPaintedInFeedback))) {
-    pwml_PenNormal();
-    PaintShape(kind, rc, corner);
-  }
-  pwml_PenNormal();
-  r->geometry = keptGeometry;
-  return 1;
-}
-
-void DrawRoutine(Box kind, GrafPtr port, void* data);
-void DrawRectRoutine(GrafPtr port, void* data) { DrawRoutine(Box::Rect, port, data); }
-void DrawOvalRoutine(GrafPtr port, void* data) { DrawRoutine(Box::Oval, port, data); }
-void DrawRoundRectRoutine(GrafPtr port, void* data) { DrawRoutine(Box::RoundRect, port, data); }
-
-EffectDrawRoutine DrawRoutineOf(Box kind) {
-  switch (kind) {
-    case Box::Rect: return DrawRectRoutine;
-    case Box::Oval: return DrawOvalRoutine;
-    case Box::RoundRect: return DrawRoundRectRoutine;
-  }
-  return nullptr;
-}
-
 DevicePaint DevicePaintOf(Box kind);
 
 int16_t Draw(Box kind, GrafPtr port, ObjectRecord* r) {
   if (!r || !port) return 0;
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
   if (!w || !w->currentDC) return 0;
-  if (PortGdipSwitchOn(port)) {
-    // Dragged, the outline needs only the device context.
-    if (!gCurrentGraphics && !InFeedback(r)) return 0;
-    return PaintThroughDevice(kObjMsgDraw, port, r, DevicePaintOf(kind));
-  }
-  const uint8_t shadow = r->attributes[29];
-  if (shadow == 1) DrawShadowCopy(port, r, DrawRoutineOf(kind), 1);
-  const int16_t result = kind == Box::Oval ? int16_t(1) : DrawQuickDraw(kind, port, r);
-  if (shadow == 2) DrawInlineEffect(port, r, DrawRoutineOf(kind), 1);
-  return result;
+  // Dragged, the outline needs only the device context.
+  if (PortGdipSwitchOn(port) && !gCurrentGraphics && !InFeedback(r)) return 0;
+  return PaintThroughDevice(kObjMsgDraw, port, r, DevicePaintOf(kind));
 }
-
-void DrawRoutine(Box kind, GrafPtr port, void* data) { Draw(kind, port, static_cast<ObjectRecord*>(data)); }
 
 // ---- PDF: the text rectangle's own road ----
 
@@ -327,6 +206,8 @@ bool PaintBox(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   if constexpr (kind != Box::RoundRect) screen.solidStroke = pwkinds::PageDevice::ScreenPaint::SolidStroke::Same;
   screen.outlinedWhenDragged = true;
   screen.flushAfterPictograph = kind == Box::Oval;
+  screen.quickDrawWithoutGdip = true;
+  screen.quickDrawWithoutGraphics = false;
   d.SetScreenPaint(screen);
   if (d.Begin(r, NamesOf(kind), true) == pwkinds::PaintMode::None) return false;
   const LRect g = r->geometry;

@@ -1,7 +1,7 @@
 #pragma once
 // The box-shaped kinds: rectangles (kind 5), ovals (kind 4) and rounded rectangles (kind 7),
-// each drawn to the screen (45: the GDI+ road, else the QuickDraw road), to PostScript (59) and
-// to PDF (127), with the path of message 130 that trackers and hit tests share.
+// each painted once through the page device for the screen (45), PostScript (59) and PDF (127),
+// with the path of message 130 that trackers and hit tests share.
 #include <cstdint>
 
 #include "core/page_point_rect.h"

@@ -150,6 +150,8 @@ class PageDevice {
     // Without the program's GDI+ road the rules and figures are drawn with the QuickDraw pen: a
     // figure filled by its fill class and framed, a rule dashed as the record asks.
     bool quickDrawWithoutGdip = false;
+    // That road also while the screen has no GDI+ graphics, the program's road on.
+    bool quickDrawWithoutGraphics = true;
   };
   virtual void SetScreenPaint(const ScreenPaint&) {}
   // The origin moved to the frame's corner (the path given after it drawn from there, filled over

@@ -16,7 +16,6 @@
 #include "draw/screen_dpi.h"
 #include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
-#include "objects/dashed_outline.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/picture.h"
@@ -25,7 +24,6 @@
 #include "objects/object_list.h"
 #include "objects/object_attributes.h"
 #include "objects/picto_fill.h"
-#include "objects/polygon_build.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/text.h"
 
@@ -46,7 +44,8 @@ void ScreenDevice::KeepCopy(const ObjectRecord* record) {
 }
 
 PaintMode ScreenDevice::Begin(const ObjectRecord* record, const ObjectNames&, bool) {
-  if (record && form_.quickDrawWithoutGdip && (!PortGdipSwitchOn(port_) || !g_)) return BeginQuickDraw(record);
+  if (record && form_.quickDrawWithoutGdip && (!PortGdipSwitchOn(port_) || (!g_ && form_.quickDrawWithoutGraphics)))
+    return BeginQuickDraw(record);
   if (form_.outlinedWhenDragged && InFeedback(record)) return BeginOutline();
   if (!g_ || !record) return PaintMode::None;
   if (g_->GetLastStatus() != Ok) {
@@ -176,6 +175,10 @@ void ScreenDevice::Arc(const LRect& r, int32_t start, int32_t end, ArcSides side
 }
 
 void ScreenDevice::Rectangle(const LRect& r) {
+  if (quickDraw_) {
+    quickBoxes_.push_back({false, r, 0});
+    return;
+  }
   RectF rf;
   GetLRectRectF(&r, &rf);
   rf = Placed(rf);
@@ -183,6 +186,7 @@ void ScreenDevice::Rectangle(const LRect& r) {
 }
 
 void ScreenDevice::Oval(const LRect& r) {
+  if (quickDraw_) return;
   RectF rf;
   GetLRectRectF(&r, &rf);
   rf = Placed(rf);
@@ -190,6 +194,10 @@ void ScreenDevice::Oval(const LRect& r) {
 }
 
 void ScreenDevice::RoundRect(const LRect& r, int16_t cornerSize) {
+  if (quickDraw_) {
+    quickBoxes_.push_back({true, r, cornerSize});
+    return;
+  }
   RectF rf;
   GetLRectRectF(&r, &rf);
   rf = Placed(rf);
@@ -201,9 +209,11 @@ void ScreenDevice::Paint() {
   if (quickDraw_) {
     for (const std::vector<LPoint>& figure : quickFigures_) QuickDrawFigure(figure);
     for (const auto& [from, to] : quickRules_) QuickDrawRule(from, to);
+    for (const QuickBox& box : quickBoxes_) QuickDrawBox(box);
     if (!segments_.empty()) QuickDrawSegments();
     quickFigures_.clear();
     quickRules_.clear();
+    quickBoxes_.clear();
   } else if (feedback_) {
     Outline();
   } else if (g_ && dot_ && pen_ && pen_->GetBrush()) {
@@ -250,32 +260,6 @@ void ScreenDevice::Segments(const LPoint* ends, int32_t count, bool) {
   for (int32_t i = 0; i + 1 < count; i += 2) segments_.emplace_back(ends[i], ends[i + 1]);
 }
 
-// The pen set once for them all; an unseen pattern draws nothing. Unlike a rule's, a segment's
-// pen is not centred on it.
-void ScreenDevice::QuickDrawSegments() const {
-  ObjectAttributes a;
-  std::memcpy(&a, record_->attributes, sizeof a);
-  if (a.linePattern == 1) return;
-  const bool feedback = InFeedback(record_);
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  PenSizeFromLineWidth(port_, &line, feedback);
-  if (!PenFromLineAttrs(&line, feedback)) return;
-  const bool excluded = record_->elementId >= -8 && record_->elementId <= -3;
-  const bool dashed = (a.lineStyle & kLineStyleDashMask) && !feedback && !excluded;
-  for (const auto& [from, to] : segments_) {
-    Point p{}, q{};
-    LPtToPt(port_, from, &p, gDrawingOrigin);
-    LPtToPt(port_, to, &q, gDrawingOrigin);
-    if (dashed) {
-      DashedSegmentOutline(port_, record_, p, q);
-    } else {
-      pwml_MoveTo(p.h, p.v);
-      pwml_MacLineTo(q.h, q.v);
-    }
-  }
-  pwml_PenNormal();
-}
-
 void ScreenDevice::Rule(LPoint from, LPoint to) {
   if (quickDraw_) {
     quickRules_.emplace_back(from, to);
@@ -287,59 +271,6 @@ void ScreenDevice::Rule(LPoint from, LPoint to) {
   }
   MoveTo(from);
   LineTo(to);
-}
-
-PaintMode ScreenDevice::BeginQuickDraw(const ObjectRecord* record) {
-  KeepCopy(record);
-  quickDraw_ = true;
-  begun_ = true;
-  return PaintMode::FillStroke;
-}
-
-// Filled when the fill class takes the solid brush, then framed, with the QuickDraw pen.
-void ScreenDevice::QuickDrawFigure(const std::vector<LPoint>& points) const {
-  BeginPolygonBuild();
-  for (LPoint p : points) {
-    Point local{};
-    LPtToPt(port_, p, &local, gDrawingOrigin);
-    AddPolygonBuildPoint(local);
-  }
-  Handle poly = EndPolygonBuild();
-  if (!poly) return;
-  ObjectAttributes a;
-  std::memcpy(&a, record_->attributes, sizeof a);
-  const bool feedback = InFeedback(record_);
-  const FillSpec spec{a.fillPattern, a.fillColor, a.fillBackColor, a.fillMode, 0, 0, 0};
-  if (!form_.unfilled && (GetFillDrawKind(&spec, feedback) & 4)) {
-    PenFromFillSpec(&spec);
-    pwml_PaintPoly(reinterpret_cast<PolyHandle>(poly));
-  }
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  PenSizeFromLineWidth(port_, &line, feedback);
-  if (PenFromLineAttrs(&line, feedback)) pwml_FramePoly(reinterpret_cast<PolyHandle>(poly));
-  pwml_PenNormal();
-  DisposePolygonHandle(poly);
-}
-
-void ScreenDevice::QuickDrawRule(LPoint from, LPoint to) const {
-  ObjectAttributes a;
-  std::memcpy(&a, record_->attributes, sizeof a);
-  const bool feedback = InFeedback(record_);
-  const LineAttributes line{a.linePattern, a.lineColor, a.lineBackColor, 1, a.lineWidth};
-  PenSizeFromLineWidth(port_, &line, feedback);
-  if (!PenFromLineAttrs(&line, feedback)) return;
-  if ((a.lineStyle & kLineStyleDashMask) && !feedback) {
-    DashedLineOutline(port_, record_, from, to);
-  } else {
-    // The pen hangs below and right of its point: centred on the line by half its size.
-    const int16_t half = int16_t(std::max<int32_t>(1, LToPix(port_, a.lineWidth)) / 2);
-    Point p{}, q{};
-    LPtToPt(port_, from, &p, gDrawingOrigin);
-    LPtToPt(port_, to, &q, gDrawingOrigin);
-    pwml_MoveTo(int16_t(p.h - half), int16_t(p.v - half));
-    pwml_MacLineTo(int16_t(q.h - half), int16_t(q.v - half));
-  }
-  pwml_PenNormal();
 }
 
 RectF ScreenDevice::Placed(RectF rf) const {

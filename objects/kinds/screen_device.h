@@ -5,7 +5,8 @@
 // stroked with its pen; while the object is dragged, its outline in exclusive-or instead. Symbols
 // are drawn as text, pictures as images, placed files (an EPS file's preview, a metafile, a PDF
 // page) as their own kind of drawing (screen_placed.cpp), and a kind that asks for it is drawn
-// with the QuickDraw pen when the program's GDI+ road is off.
+// with the QuickDraw pen when the program's GDI+ road is off (screen_quickdraw.cpp); an oval has
+// no such road and is not drawn there.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -92,6 +93,12 @@ class ScreenDevice : public PageDevice {
   void QuickDrawFigure(const std::vector<LPoint>& points) const;
   void QuickDrawRule(LPoint from, LPoint to) const;
   void QuickDrawSegments() const;
+  struct QuickBox {
+    bool rounded;
+    LRect frame;
+    int16_t corner;  // page units
+  };
+  void QuickDrawBox(const QuickBox& box) const;
   // The figure added to the path, and to the open copy the frame is drawn with when the form asks.
   template <typename Add>
   void AddFigure(Add add) {
@@ -125,6 +132,7 @@ class ScreenDevice : public PageDevice {
   bool quickDraw_ = false;  // without GDI+: the figures and rules kept for the QuickDraw pen
   std::vector<std::vector<LPoint>> quickFigures_;
   std::vector<std::pair<LPoint, LPoint>> quickRules_;
+  std::vector<QuickBox> quickBoxes_;
   std::vector<std::pair<LPoint, LPoint>> segments_;
 };
 

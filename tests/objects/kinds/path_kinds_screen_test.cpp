@@ -319,6 +319,33 @@ TEST_F(PathKindsOnScreen, ADraggedTurnedOutlineMovesWithTheDrawingOrigin) {
   }
 }
 
+// With the GDI+ road on but no graphics to draw with, a dragged box is still its exclusive-or
+// outline, and an undragged one is not drawn.
+TEST_F(PathKindsOnScreen, WithoutGraphicsADraggedBoxIsStillItsOutline) {
+  const Case cases[] = {
+      {"rect feedback", Kind::Rect, kFeedback | kTurned, {}, 0x9c440bb6b5105663},
+      {"round feedback", Kind::RoundRect, kFeedback | kTurned, {}, 0x969c8ac4d522270b},
+      {"oval feedback", Kind::Oval, kFeedback, {}, 0x4500b4d5555f64a3},
+  };
+  pwgdiplus::Graphics* const kept = gCurrentGraphics;
+  for (const Case& c : cases) {
+    image_.fill(Qt::white);
+    const int16_t i = Build(c);
+    gCurrentGraphics = nullptr;
+    EXPECT_EQ(Draw(i), 1) << c.name;
+    gCurrentGraphics = kept;
+    EXPECT_EQ(Digest(), c.digest) << c.name;
+    Case plain = c;
+    plain.variant &= ~kFeedback;
+    image_.fill(Qt::white);
+    const int16_t j = Build(plain);
+    gCurrentGraphics = nullptr;
+    EXPECT_EQ(Draw(j), 0) << c.name << " undragged";
+    gCurrentGraphics = kept;
+    EXPECT_EQ(image_.pixel(150, 100), qRgb(255, 255, 255)) << c.name << " undragged";
+  }
+}
+
 // An arc asked for its outline alone (message 131) draws it in exclusive-or as before: the wedge's
 // outline however many sides it keeps, turned, from a moved origin; twice takes it away.
 TEST_F(PathKindsOnScreen, AnArcsOwnOutlineMessageDrawsTheOutlineAsBefore) {
