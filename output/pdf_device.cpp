@@ -280,4 +280,30 @@ void PdfDevice::PictographSymbol(const char* comment, const ObjectRecord* filled
   PdfPictoFill(&el);
 }
 
+bool PdfDevice::TextFrame(GrafPtr port, const ObjectRecord* record, const LRect& textRect, int16_t angle) {
+  constexpr float kMarginPx = 4;
+  record_ = record;
+  mode_ = kPdfPaintNone;
+  Note(ShapePdfSetGraphicsState(page_, record, &mode_));
+  if (Failed() || mode_ == kPdfPaintNone) return false;
+  RectF rf;
+  LRectToRectF(port, &textRect, &rf, Point{0, 0});
+  rf.X -= kMarginPx;
+  rf.Y -= kMarginPx;
+  rf.Width += 2 * kMarginPx;
+  rf.Height += 2 * kMarginPx;
+  Save();
+  if (!Failed()) {
+    GraphicsPath path(FillModeAlternate);
+    path.AddRectangle(rf);
+    float m[6];
+    pwkinds::TurnAboutPixels(float(angle), rf.X + rf.Width / 2, rf.Y + rf.Height / 2, m);
+    Concat(m);
+    Comment("Text Rect");
+    if (!Failed()) Note(ShapePdfGraphicsPaint(page_, &path, mode_, 1));
+  }
+  Restore();
+  return true;
+}
+
 }  // namespace pwoutput

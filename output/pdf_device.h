@@ -56,6 +56,9 @@ class PdfDevice : public pwkinds::PageDevice {
   void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
   void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
+  // Four pixels around the text, turned about the framed centre, painted by one operator in the
+  // record's paint state with no comment of the object's own.
+  bool TextFrame(GrafPtr port, const ObjectRecord* record, const LRect& textRect, int16_t angle) override;
 
  private:
   bool plain_ = false;

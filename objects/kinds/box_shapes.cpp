@@ -31,8 +31,6 @@ namespace {
 enum class Box { Rect, Oval, RoundRect };
 
 constexpr int32_t kReshapeMargin = 6144;  // 24 points
-constexpr int32_t kTextRectShift = 1024;  // the text sits 4 points in from its frame
-constexpr float kTextRectMarginPx = 4;
 constexpr uint32_t kPlainPdfOutline = 0x1;
 
 TextRectangleProc gTextRectangle = nullptr;
@@ -43,24 +41,11 @@ bool TextRectangleOf(GrafPtr port, const ObjectRecord* r, TextRectangleInfo* out
   return gTextRectangle && r && gTextRectangle(port, r, out);
 }
 
-// A rotation by the angle about a centre in local pixels, scaled to points.
-void RotationAbout(float angle, float centreX, float centreY, float out[6]) {
-  const float toPoints = 72.0f / float(std::max<int32_t>(1, GetScreenDpiX()));
-  Matrix m;
-  m.RotateAt(angle, PointF(centreX * toPoints, centreY * toPoints));
-  m.GetElements(out);
-}
-
 ObjectAttributes AttributesOf(const ObjectRecord* r) {
   ObjectAttributes a;
   std::memcpy(&a, r->attributes, sizeof a);
   return a;
 }
-
-bool NothingToEmit(const ObjectAttributes& a) {
-  return a.fillPattern == 1 && a.fillMode == 0 && (a.linePattern == 1 || a.lineWidth == 0);
-}
-
 
 // The record by its list and index, for handlers that allocate before they write to it.
 ObjectRecord* Fresh(ElementData* e) {
@@ -111,71 +96,6 @@ int16_t Draw(Box kind, GrafPtr port, ObjectRecord* r) {
   // Dragged, the outline needs only the device context.
   if (PortGdipSwitchOn(port) && !gCurrentGraphics && !InFeedback(r)) return 0;
   return PaintThroughDevice(kObjMsgDraw, port, r, DevicePaintOf(kind));
-}
-
-// ---- PDF: the text rectangle's own road ----
-
-int16_t WriteOutput(Box kind, int16_t message, GrafPtr port, ElementData* e);
-
-void PdfRectRoutine(GrafPtr port, void* data) {
-  WriteOutput(Box::Rect, kObjMsgPDF, port, static_cast<ElementData*>(data));
-}
-void PdfOvalRoutine(GrafPtr port, void* data) {
-  WriteOutput(Box::Oval, kObjMsgPDF, port, static_cast<ElementData*>(data));
-}
-void PdfRoundRoutine(GrafPtr port, void* data) {
-  WriteOutput(Box::RoundRect, kObjMsgPDF, port, static_cast<ElementData*>(data));
-}
-EffectDrawRoutine PdfRoutineOf(Box kind) {
-  return kind == Box::Rect ? PdfRectRoutine : kind == Box::Oval ? PdfOvalRoutine : PdfRoundRoutine;
-}
-
-// The outline of a text rectangle follows its text, turned with it.
-int16_t EmitPdfTextRect(GrafPtr port, ElementData* e, uint32_t page, int16_t mode, const TextRectangleInfo& text) {
-  RectF rf;
-  LRectToRectF(port, &text.textRect, &rf, Point{0, 0});
-  rf.X -= kTextRectMarginPx;
-  rf.Y -= kTextRectMarginPx;
-  rf.Width += 2 * kTextRectMarginPx;
-  rf.Height += 2 * kTextRectMarginPx;
-  int16_t status = ShapePdfSaveState(page);
-  if (!status) {
-    auto* path = new GraphicsPath(FillModeAlternate);
-    path->AddRectangle(rf);
-    float m[6];
-    RotationAbout(float(text.angle), rf.X + rf.Width / 2, rf.Y + rf.Height / 2, m);
-    status = ShapePdfConcat(page, m);
-    if (!status) {
-      ShapePdfEmitComment(page, "Text Rect");
-      status = ShapePdfGraphicsPaint(page, path, mode, 1);
-    }
-    delete path;
-    if (int16_t s = ShapePdfRestoreState(page); !status) status = s;
-  }
-  if (status) return status;
-  const ObjectRecord* r = ElementRecord(e);
-  if (r && AttributesOf(r).shadowOn == 2) DrawInlineEffect(port, e, PdfRoutineOf(Box::Rect), 0);
-  return 1;
-}
-
-int16_t EmitPdfBody(Box kind, GrafPtr port, ElementData* e) {
-  const ObjectRecord* r = ElementRecord(e);
-  if (!r) return 0;
-  const ObjectAttributes a = AttributesOf(r);
-  if (NothingToEmit(a)) return 1;
-  if (a.shadowOn == 1) DrawShadowCopy(port, e, PdfRoutineOf(kind), 0);
-  r = ElementRecord(e);
-  const uint32_t page = uint32_t(e->words[0]);
-  int16_t mode = kPdfPaintNone;
-  if (int16_t s = ShapePdfSetGraphicsState(page, r, &mode)) return s;
-  if (mode == kPdfPaintNone) return 0;
-  TextRectangleInfo text;
-  if (!TextRectangleOf(port, r, &text)) return 1;
-  return EmitPdfTextRect(port, e, page, mode, text);
-}
-
-int16_t EmitPdf(Box kind, GrafPtr port, ElementData* e) {
-  return OnRecordCopy(e, [&](ObjectRecord*) { return EmitPdfBody(kind, port, e); });
 }
 
 // ---- PostScript and PDF through the page device ----
@@ -229,34 +149,16 @@ DevicePaint DevicePaintOf(Box kind) {
   return nullptr;
 }
 
-// A text rectangle turned with its text: its frame drawn in the turned space about the text's
-// centre, a shift left of the text.
-bool PaintTurnedTextRect(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
+// A text rectangle's frame follows its text, as each format frames it.
+bool PaintTextFrame(pwkinds::PageDevice& d, GrafPtr port, const ObjectRecord* r) {
   TextRectangleInfo text;
-  if (!TextRectangleOf(port, r, &text)) return false;
-  if (d.Begin(r, NamesOf(Box::Rect), true) == pwkinds::PaintMode::None) return false;
-  d.Comment("Set rotation matrix");
-  d.Save();
-  Rect px{};
-  LRectToRect(port, &text.textRect, &px, Point{0, 0});
-  float m[6];
-  RotationAbout(float(text.angle), (float(px.left) + float(px.right)) / 2, (float(px.top) + float(px.bottom)) / 2, m);
-  d.Concat(m);
-  LRect t = text.textRect;
-  OffsetLRect(&t, -kTextRectShift, 0);
-  d.Rectangle(t);
-  d.Paint();
-  d.Restore();
-  d.Comment("End, set rotation matrix");
-  d.End();
-  return true;
+  return TextRectangleOf(port, r, &text) && d.TextFrame(port, r, text.textRect, text.angle);
 }
 
 int16_t WriteOutput(Box kind, int16_t message, GrafPtr port, ElementData* e) {
   const bool pdf = message == kObjMsgPDF;
-  if (WritesTextRectangle(kind, port, e, pdf))
-    return pdf ? EmitPdf(kind, port, e) : PaintThroughDevice(message, port, e, PaintTurnedTextRect);
-  return PaintThroughDevice(message, port, e, DevicePaintOf(kind));
+  const DevicePaint paint = WritesTextRectangle(kind, port, e, pdf) ? PaintTextFrame : DevicePaintOf(kind);
+  return PaintThroughDevice(message, port, e, paint);
 }
 
 // ---- messages shared by the kinds ----

@@ -171,6 +171,11 @@ class PageDevice {
   // A shape of several parts (an arrow's heads and its line) written as parts of their own, each
   // opened with its own Begin and paint state, rather than as one path in the shape's state.
   virtual bool WritesPartsApart() const { return false; }
+  // The frame of a rectangle that carries turned text (the text's rectangle in the port's page
+  // units, the turn in degrees about its centre), opened as Begin opens the record; false when
+  // nothing was painted. As PostScript writes it: the rectangle four points left of the text in the turned
+  // space, between its comments. PDF frames the text four pixels around, by one operator.
+  virtual bool TextFrame(GrafPtr port, const ObjectRecord* record, const LRect& textRect, int16_t angle);
   // A placed picture scaled to the record's geometry, opened with the comment: PostScript as
   // samples of a world four times the local size, or drawn through the picture writer inside the
   // record's frame; PDF as an embedded JPEG at 300 dpi; the screen scaled into the local
@@ -207,6 +212,9 @@ class PageDevice {
     (void)comment, (void)record, (void)file, (void)offset;
   }
 };
+
+// A turn by the angle in degrees about a point in the screen's pixels, as a matrix in points.
+void TurnAboutPixels(float angle, float x, float y, float out[6]);
 
 // The output devices: the PostScript device for message 59, the PDF device (on the page the
 // element's first word names) for message 127. The output installs them at start-up; without

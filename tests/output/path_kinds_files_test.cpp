@@ -346,6 +346,53 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
     EPSDriverProc(kDriverClose, port_, &context);
     return out;
   }
+  // Rectangles carrying text whose frames follow it: each answers the text layer's question with
+  // the text's rectangle, its turn and its frame's flags (the text layer's stand-in: kinds of the
+  // test's own, marked by their chart id).
+  static bool TextOfRectangle(GrafPtr, const ObjectRecord* r, TextRectangleInfo* out) {
+    if (r->chartId < 900) return false;
+    const int16_t turn[] = {0, 30, 90, 0, 45, 0, 15, 60};
+    const int k = (r->chartId - 900) % 8;
+    out->textRect = r->geometry;
+    InsetLRect(&out->textRect, 6 * pwtest::kPx, 5 * pwtest::kPx);
+    out->hasFrameRecord = true;
+    out->angle = turn[k];
+    out->frameFlags = k == 5 ? 1 : 0;
+    return true;
+  }
+  // Level and turned frames filled and framed, framed only, filled only, with a shadow, an inline
+  // effect, a gradient and a pictograph fill; one keeps the plain PDF outline.
+  void BuildTextRectanglesPage() {
+    const struct {
+      LRect bounds;
+      uint8_t fill, line;
+      int16_t width;
+    } frames[] = {
+        {Px(20, 20, 80, 180), kRed, kBlue, 256},     {Px(20, 210, 80, 380), kBlue, kRed, 512},
+        {Px(100, 20, 160, 180), kGreen, kBlue, 256}, {Px(100, 210, 160, 380), kRed, kGreen, 768},
+        {Px(180, 20, 240, 180), kBlue, kRed, 256},   {Px(180, 210, 240, 380), kGreen, kRed, 512},
+        {Px(250, 20, 290, 180), kRed, kBlue, 256},   {Px(250, 210, 290, 380), kBlue, kGreen, 256},
+    };
+    for (int k = 0; k < 8; ++k) {
+      const int16_t i = Shape(kKindRect, RectObjectProc, frames[k].bounds, frames[k].fill, frames[k].line, frames[k].width);
+      At(i)->chartId = int16_t(900 + k);
+      ObjectAttributes* a = AttributesOf(i);
+      if (k == 1) a->fillPattern = 1;
+      if (k == 2) a->linePattern = 1;
+      if (k == 3 || k == 4) {
+        a->shadowOn = k == 3 ? 1 : 2;
+        a->shadowPattern = 3;
+        a->shadowColor = kGreen;
+        a->shadowDx = a->shadowDy = 6;
+      }
+      if (k == 6) {
+        a->fillMode = 0x81;
+        a->fillParam1 = 0x70;
+        a->fillParam2 = 32;
+      }
+      if (k == 7) a->fillMode = 55;
+    }
+  }
   // The written file against its golden copy.
   static void ExpectGolden(const char* name, QByteArray bytes) {
     const QString path = QString::fromUtf8(PW_TEST_FIXTURES_DIR "/output/") + QString::fromLatin1(name);
@@ -453,6 +500,26 @@ TEST_F(PathKindsFiles, SegmentSetsAreWrittenByteForByteAsBefore) {
   ExpectQpdfCheckPasses();
   Keep("segment-sets.pdf", FileBytes());
   ExpectGolden("segment-sets.pdf", FileBytes());
+}
+
+TEST_F(PathKindsFiles, TextRectanglesFramesAreWrittenByteForByteAsBefore) {
+  const TextRectangleProc kept = SetTextRectangleProc(TextOfRectangle);
+  BuildTextRectanglesPage();
+  const std::string eps = WriteEPS();
+  EXPECT_NE(eps.find("Set rotation matrix"), std::string::npos);
+  Keep("text-rects.eps", QByteArray::fromStdString(eps));
+  ExpectGolden("text-rects.eps", QByteArray::fromStdString(eps));
+
+  Begin(Rect{0, 0, 300, 400});
+  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+  EXPECT_EQ(context_.status, 0);
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  EXPECT_FALSE(Render().isNull());
+  EXPECT_NE(FileBytes().indexOf("Text Rect"), -1);
+  Keep("text-rects.pdf", FileBytes());
+  ExpectGolden("text-rects.pdf", FileBytes());
+  SetTextRectangleProc(kept);
 }
 
 }  // namespace
