@@ -423,26 +423,37 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
+  // The page written as EPS, kept and held to its golden copy; its text.
+  std::string ExpectEPSAsBefore(const char* name) {
+    const std::string eps = WriteEPS();
+    Keep(name, QByteArray::fromStdString(eps));
+    ExpectGolden(name, QByteArray::fromStdString(eps));
+    return eps;
+  }
+  // The page written as PDF, checked by qpdf (and rendered when asked), kept and held to its
+  // golden copy.
+  void ExpectPDFAsBefore(const char* name, bool render) {
+    Begin(Rect{0, 0, 300, 400});
+    ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+    EXPECT_EQ(context_.status, 0);
+    ASSERT_EQ(Write(), 1);
+    ExpectQpdfCheckPasses();
+    if (render) {
+      EXPECT_FALSE(Render().isNull());
+    }
+    Keep(name, FileBytes());
+    ExpectGolden(name, FileBytes());
+  }
 
   OutputSink* savedSink_ = nullptr;
 };
 
 TEST_F(PathKindsFiles, ThePageIsWrittenAsEPSAndAsPDFByteForByteAsBefore) {
   BuildPage();
-  const std::string eps = WriteEPS();
+  const std::string eps = ExpectEPSAsBefore("path-kinds.eps");
   for (const char* comment : {"Rect", "Oval", "Round rect", "Arc", "MacPolygon", "Bezier"})
     EXPECT_NE(eps.find(comment), std::string::npos) << comment;
-  Keep("path-kinds.eps", QByteArray::fromStdString(eps));
-  ExpectGolden("path-kinds.eps", QByteArray::fromStdString(eps));
-
-  Begin(Rect{0, 0, 300, 400});
-  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
-  EXPECT_EQ(context_.status, 0);
-  ASSERT_EQ(Write(), 1);
-  ExpectQpdfCheckPasses();
-  EXPECT_FALSE(Render().isNull());
-  Keep("path-kinds.pdf", FileBytes());
-  ExpectGolden("path-kinds.pdf", FileBytes());
+  ExpectPDFAsBefore("path-kinds.pdf", true);
 }
 
 TEST_F(PathKindsFiles, WhereTheFormatsPartThePageIsWrittenByteForByteAsBefore) {
@@ -454,71 +465,33 @@ TEST_F(PathKindsFiles, WhereTheFormatsPartThePageIsWrittenByteForByteAsBefore) {
   };
   SetObjectUndoServices(frame);
   BuildEdgesPage();
-  const std::string eps = WriteEPS();
-  Keep("path-kinds-edges.eps", QByteArray::fromStdString(eps));
-  ExpectGolden("path-kinds-edges.eps", QByteArray::fromStdString(eps));
-
-  Begin(Rect{0, 0, 300, 400});
-  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
-  EXPECT_EQ(context_.status, 0);
-  ASSERT_EQ(Write(), 1);
-  ExpectQpdfCheckPasses();
-  Keep("path-kinds-edges.pdf", FileBytes());
-  ExpectGolden("path-kinds-edges.pdf", FileBytes());
+  ExpectEPSAsBefore("path-kinds-edges.eps");
+  ExpectPDFAsBefore("path-kinds-edges.pdf", false);
   SetObjectUndoServices(services);
 }
 
 TEST_F(PathKindsFiles, LinesChartShapesSymbolsAndPicturesAreWrittenByteForByteAsBefore) {
   BuildLinesPage();
-  const std::string eps = WriteEPS();
+  const std::string eps = ExpectEPSAsBefore("line-kinds.eps");
   for (const char* comment : {"Line", "Arrow", "Bezier", "Picture"})
     EXPECT_NE(eps.find(comment), std::string::npos) << comment;
-  Keep("line-kinds.eps", QByteArray::fromStdString(eps));
-  ExpectGolden("line-kinds.eps", QByteArray::fromStdString(eps));
-
-  Begin(Rect{0, 0, 300, 400});
-  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
-  EXPECT_EQ(context_.status, 0);
-  ASSERT_EQ(Write(), 1);
-  ExpectQpdfCheckPasses();
-  EXPECT_FALSE(Render().isNull());
-  Keep("line-kinds.pdf", FileBytes());
-  ExpectGolden("line-kinds.pdf", FileBytes());
+  ExpectPDFAsBefore("line-kinds.pdf", true);
 }
 
 TEST_F(PathKindsFiles, SegmentSetsAreWrittenByteForByteAsBefore) {
   BuildSegmentsPage();
-  const std::string eps = WriteEPS();
+  const std::string eps = ExpectEPSAsBefore("segment-sets.eps");
   EXPECT_NE(eps.find("Poly line"), std::string::npos);
-  Keep("segment-sets.eps", QByteArray::fromStdString(eps));
-  ExpectGolden("segment-sets.eps", QByteArray::fromStdString(eps));
-
-  Begin(Rect{0, 0, 300, 400});
-  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
-  EXPECT_EQ(context_.status, 0);
-  ASSERT_EQ(Write(), 1);
-  ExpectQpdfCheckPasses();
-  Keep("segment-sets.pdf", FileBytes());
-  ExpectGolden("segment-sets.pdf", FileBytes());
+  ExpectPDFAsBefore("segment-sets.pdf", false);
 }
 
 TEST_F(PathKindsFiles, TextRectanglesFramesAreWrittenByteForByteAsBefore) {
   const TextRectangleProc kept = SetTextRectangleProc(TextOfRectangle);
   BuildTextRectanglesPage();
-  const std::string eps = WriteEPS();
+  const std::string eps = ExpectEPSAsBefore("text-rects.eps");
   EXPECT_NE(eps.find("Set rotation matrix"), std::string::npos);
-  Keep("text-rects.eps", QByteArray::fromStdString(eps));
-  ExpectGolden("text-rects.eps", QByteArray::fromStdString(eps));
-
-  Begin(Rect{0, 0, 300, 400});
-  ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
-  EXPECT_EQ(context_.status, 0);
-  ASSERT_EQ(Write(), 1);
-  ExpectQpdfCheckPasses();
-  EXPECT_FALSE(Render().isNull());
+  ExpectPDFAsBefore("text-rects.pdf", true);
   EXPECT_NE(FileBytes().indexOf("Text Rect"), -1);
-  Keep("text-rects.pdf", FileBytes());
-  ExpectGolden("text-rects.pdf", FileBytes());
   SetTextRectangleProc(kept);
 }
 

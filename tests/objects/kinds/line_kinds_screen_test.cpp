@@ -193,13 +193,8 @@ TEST_F(LineKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsThePixelsItDrewBefore) 
     ComputeLineBounds(r);
     Effects(i, v);
     DrawnDigest(i, v | kGdipOff);
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) h = (h ^ (GetPixel(dc, x, y) & 0xFFFFFF)) * 1099511628211ull;
-    char row[96];
-    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, h);
-    table += row;
-    EXPECT_EQ(h, c.digest) << c.name;
+    const uint64_t h = pwtest::PortPixelsDigest(dc, 400, 300);
+    pwtest::ExpectDigest(table, c.name, h, c.digest);
   }
   if (HasFailure()) std::printf("%s", table.c_str());
   pwml_MacSetPort(port_);
@@ -252,9 +247,7 @@ TEST_F(LineKindsOnScreen, EverySegmentSetDrawsThePixelsItDrewBefore) {
     pwml_EraseRect(&area);
     DrawnDigest(build(), c.variant | kGdipOff);
     pwml_MacSetPort(port_);
-    uint64_t quick = 1469598103934665603ull;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) quick = (quick ^ (GetPixel(dc, x, y) & 0xFFFFFF)) * 1099511628211ull;
+    const uint64_t quick = pwtest::PortPixelsDigest(dc, 400, 300);
     char row[128];
     std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 ", 0x%016" PRIx64 "\n", c.name, got, quick);
     table += row;

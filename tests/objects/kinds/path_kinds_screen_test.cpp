@@ -229,10 +229,7 @@ TEST_F(PathKindsOnScreen, EveryVariantDrawsThePixelsItDrewBefore) {
     const int16_t i = Build(c);
     Draw(i);
     const uint64_t got = Digest();
-    char row[96];
-    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, got);
-    table += row;
-    EXPECT_EQ(got, c.digest) << c.name;
+    pwtest::ExpectDigest(table, c.name, got, c.digest);
   }
   // The digests drawn now, to read what changed.
   if (HasFailure()) std::printf("%s", table.c_str());
@@ -272,10 +269,7 @@ TEST_F(PathKindsOnScreen, DraggedWithShadowsAndFromAMovedOriginAsBefore) {
     gRecordingMetafile = 0;
     gDrawingOrigin = Point{0, 0};
     const uint64_t got = Digest();
-    char row[96];
-    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, got);
-    table += row;
-    EXPECT_EQ(got, c.digest) << c.name;
+    pwtest::ExpectDigest(table, c.name, got, c.digest);
   }
   if (HasFailure()) std::printf("%s", table.c_str());
 }
@@ -374,10 +368,7 @@ TEST_F(PathKindsOnScreen, AnArcsOwnOutlineMessageDrawsTheOutlineAsBefore) {
       white.fill(Qt::white);
       return white;
     }()) << c.name << ": drawn twice, the outline is gone";
-    char row[96];
-    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, got);
-    table += row;
-    EXPECT_EQ(got, c.digest) << c.name;
+    pwtest::ExpectDigest(table, c.name, got, c.digest);
   }
   if (HasFailure()) std::printf("%s", table.c_str());
   EXPECT_EQ(ArcObjectProc(kObjMsgXorOutline, port_, nullptr), 0);
@@ -454,13 +445,8 @@ TEST_F(PathKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsTheBoxesAsBefore) {
     EXPECT_EQ(Draw(i), 1) << c.name;
     gRecordingMetafile = 0;
     gDrawingOrigin = Point{0, 0};
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) h = (h ^ (GetPixel(dc, x, y) & 0xFFFFFF)) * 1099511628211ull;
-    char row[96];
-    std::snprintf(row, sizeof row, "%s: 0x%016" PRIx64 "\n", c.name, h);
-    table += row;
-    EXPECT_EQ(h, c.digest) << c.name;
+    const uint64_t h = pwtest::PortPixelsDigest(dc, 400, 300);
+    pwtest::ExpectDigest(table, c.name, h, c.digest);
   }
   if (HasFailure()) std::printf("%s", table.c_str());
   SetGdipSwitch(keptSwitch);

@@ -3,7 +3,9 @@
 // 1 white, 2 red, 3 blue, 4 green; the GDI+ graphics of the image current; a transcript sink.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <QColor>
@@ -21,6 +23,23 @@
 namespace pwtest {
 
 inline constexpr uint8_t kBlack = 0, kWhite = 1, kRed = 2, kBlue = 3, kGreen = 4;
+
+// The digest of a port's own pixels (the QuickDraw pen's), width x height from its corner.
+inline uint64_t PortPixelsDigest(HDC dc, int width, int height) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) h = (h ^ (GetPixel(dc, x, y) & 0xFFFFFF)) * 1099511628211ull;
+  return h;
+}
+
+// A case's digest held to the one recorded, its row added to the table of digests drawn now (to
+// print when one differs).
+inline void ExpectDigest(std::string& table, const char* name, uint64_t got, uint64_t want) {
+  char row[128];
+  std::snprintf(row, sizeof row, "%s: 0x%016llx\n", name, static_cast<unsigned long long>(got));
+  table += row;
+  EXPECT_EQ(got, want) << name;
+}
 
 // A drawn pixel near the colour asked for: the edges are blended.
 inline bool Near(QColor c, QColor want) {
