@@ -1,5 +1,6 @@
 #include "draw/glyph_outline_font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,10 @@ using pwgdiplus::GraphicsPath;
 using pwgdiplus::PointF;
 
 namespace {
+
+bool PairBefore(const KERNINGPAIR& a, const KERNINGPAIR& b) {
+  return a.wFirst != b.wFirst ? a.wFirst < b.wFirst : a.wSecond < b.wSecond;
+}
 
 GlyphPSWriter gWriter;
 
@@ -98,6 +103,8 @@ void GlyphOutlineFont::SetFont(const LOGFONTW* lf, bool yAxisDown) {
   const DWORD count = GetKerningPairsW(dc.dc(), 0, nullptr);
   pairs_.resize(count);
   if (count) pairs_.resize(GetKerningPairsW(dc.dc(), count, pairs_.data()));
+  // Looked up per glyph: kept in order of the pair, the first of equal pairs first as the font gave them.
+  std::stable_sort(pairs_.begin(), pairs_.end(), PairBefore);
 }
 
 int GlyphOutlineFont::GetAdvance(wchar_t ch, wchar_t next) {
@@ -107,11 +114,11 @@ int GlyphOutlineFont::GetAdvance(wchar_t ch, wchar_t next) {
   GLYPHMETRICS gm{};
   if (GetGlyphOutlineW(dc.dc(), UINT(ch), GGO_METRICS, &gm, 0, nullptr, &kIdentity) == kGlyphOutlineError) return -1;
   int advance = gm.gmCellIncX + gm.gmCellIncY;
-  for (const KERNINGPAIR& p : pairs_)
-    if (p.wFirst == WORD(ch) && p.wSecond == WORD(next)) {
-      advance += p.iKernAmount;
-      break;
-    }
+  KERNINGPAIR wanted{};
+  wanted.wFirst = WORD(ch);
+  wanted.wSecond = WORD(next);
+  const auto p = std::lower_bound(pairs_.begin(), pairs_.end(), wanted, PairBefore);
+  if (p != pairs_.end() && p->wFirst == wanted.wFirst && p->wSecond == wanted.wSecond) advance += p->iKernAmount;
   return advance;
 }
 
