@@ -11,6 +11,9 @@
 #include "core/font_services.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
+#include "draw/pen_colour.h"
+#include "draw/patterns.h"
+#include "core/core_vars.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/kinds/polygon_shapes.h"
@@ -158,8 +161,12 @@ TEST_F(LineKindsOnScreen, EveryLineAndArrowDrawsThePixelsItDrewBefore) {
   });
 }
 
-// Without GDI+ the QuickDraw pen draws into the port's own pixels: their digest, per case.
+// Without GDI+ the QuickDraw pen draws into the current port's own pixels, dashes into the page's:
+// the digest of both, per case, with the patterns, dashes and colours of a document's page.
 TEST_F(LineKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsThePixelsItDrewBefore) {
+  LoadPatternTable();
+  ASSERT_TRUE(LoadDashTable());
+  const GrafPtr keptCanvasPort = SetCurrentCanvasPort(port_);
   GWorldPtr world = nullptr;
   const Rect area{0, 0, 300, 400};
   ASSERT_EQ(pwml_QTNewGWorld(&world, 32, &area, nullptr, nullptr, 0), 0);
@@ -168,17 +175,19 @@ TEST_F(LineKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsThePixelsItDrewBefore) 
   const LRect slant = Px(60, 40, 220, 330), level = Px(150, 40, 150, 330);
   constexpr uint32_t kBoth = kObjArrowAtEnd | kObjArrowAtStart;
   const LineCase cases[] = {
-      {"line", kKindLine, 0, slant, kThick, 0xce3a9998050761b4},
-      {"line dashed", kKindLine, 0, level, kDashed | kThick, 0xee072f03e49f8fc3},
-      {"line shadow", kKindLine, 0, slant, kShadow, 0xeab046d384450913},
-      {"line dragged", kKindLine, 0, slant, kFeedback | kThick, 0x330eded1989b689c},
-      {"arrow both", kKindArrow, kBoth, slant, kThick, 0x3d5f90da78ed1fad},
-      {"arrow back fill", kKindArrow, kObjArrowAtEnd, level, kBackFill, 0x190194e4a8c02cd0},
-      {"arrow frame only", kKindArrow, kBoth, slant, kNoFill | kDashed, 0x99b74d3bf286654a},
-      {"arrow inline", kKindArrow, kBoth, slant, kInline | kMoved, 0xb75342621332e4d7},
+      {"line", kKindLine, 0, slant, kThick, 0xe9378a4f711da337},
+      {"line dashed", kKindLine, 0, level, kDashed | kThick, 0x69e34ca9427a4d40},
+      {"line shadow", kKindLine, 0, slant, kShadow, 0xef8a08ed6bf2ce90},
+      {"line dragged", kKindLine, 0, slant, kFeedback | kThick, 0xb4eabd7b3e7eaa1f},
+      {"arrow both", kKindArrow, kBoth, slant, kThick, 0xa683a4dbd2560295},
+      {"arrow back fill", kKindArrow, kObjArrowAtEnd, level, kBackFill, 0x5c05116aebda3653},
+      {"arrow frame only", kKindArrow, kBoth, slant, kNoFill | kDashed, 0x211e7a81b094a7c9},
+      {"arrow inline", kKindArrow, kBoth, slant, kInline | kMoved, 0x43d501c85534ca77},
   };
   std::string table;
   for (const LineCase& c : cases) {
+    image_.fill(Qt::white);
+    ResetForeBackColors();
     pwml_EraseRect(&area);
     const uint32_t v = c.variant;
     const int16_t i = AddShape(c.kind, c.kind == kKindLine ? LineObjectProc : ArrowObjectProc, c.ends,
@@ -193,10 +202,11 @@ TEST_F(LineKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsThePixelsItDrewBefore) 
     ComputeLineBounds(r);
     Effects(i, v);
     DrawnDigest(i, v | kGdipOff);
-    const uint64_t h = pwtest::PortPixelsDigest(dc, 400, 300);
+    const uint64_t h = pwtest::PortPixelsDigest(dc, 400, 300) ^ Digest();
     pwtest::ExpectDigest(table, c.name, h, c.digest);
   }
   if (HasFailure()) std::printf("%s", table.c_str());
+  SetCurrentCanvasPort(keptCanvasPort);
   pwml_MacSetPort(port_);
   pwml_DisposeGWorld(world);
 }

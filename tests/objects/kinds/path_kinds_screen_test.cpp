@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
+#include "draw/patterns.h"
+#include "draw/pen_colour.h"
 #include "objects/dashed_outline.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/bezier_shape.h"
@@ -381,8 +384,9 @@ bool FrameOfTheChart(GrafPtr, int16_t chartId, LRect* out) {
   return true;
 }
 
-// Without GDI+ rectangles and rounded rectangles are drawn with the QuickDraw pen into the port's
-// own pixels (an oval is not drawn at all): their digest, per case, as the pen drew them before.
+// Without GDI+ rectangles and rounded rectangles are drawn with the QuickDraw pen into the current
+// port's own pixels, their dashed frames into the page's (an oval is not drawn at all): the digest
+// of both, per case, as the pen drew them before.
 TEST_F(PathKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsTheBoxesAsBefore) {
   struct QuickCase : Case {
     uint32_t flags;      // the record's own
@@ -392,37 +396,42 @@ TEST_F(PathKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsTheBoxesAsBefore) {
   };
   constexpr uint32_t kLimited = kObjLimitedToChartFrame, kPainted = kObjPaintedInFeedback;
   const QuickCase cases[] = {
-      {{"rect", Kind::Rect, kPlain, {}, 0xa0bc6a3f2fecfd00}, 0, 0, false, {0, 0}},
-      {{"rect thick", Kind::Rect, kThick, {}, 0x1a6249a2f1a0e5b0}, 0, 0, false, {0, 0}},
-      {{"rect dashed", Kind::Rect, kDashed | kThick, {}, 0x1a6249a2f1a0e5b0}, 0, 0, false, {0, 0}},
-      {{"rect dashed thin", Kind::Rect, kDashed, {}, 0xa0bc6a3f2fecfd00}, 0, 0, false, {0, 0}},
-      {{"rect gradient", Kind::Rect, kGradient, {}, 0x98d241011e9e2236}, 0, 0, false, {0, 0}},
-      {{"rect back fill", Kind::Rect, kBackFill, {}, 0x9764747887747cc3}, 0, 0, false, {0, 0}},
-      {{"rect pictograph", Kind::Rect, kPictograph, {}, 0x9764747887747cc3}, 0, 0, false, {0, 0}},
-      {{"rect frame only", Kind::Rect, kNoFill | kThick, {}, 0x8049bc3bb47839c3}, 0, 0, false, {0, 0}},
-      {{"rect fill only", Kind::Rect, kNoFrame, {}, 0xeda2a4cfde4863c3}, 0, 0, false, {0, 0}},
-      {{"rect shadow", Kind::Rect, kShadow, {}, 0x3552942c7b6c12c3}, 0, 0, false, {0, 0}},
-      {{"rect inline", Kind::Rect, kInline | kThick, {}, 0x54893cd4488cc0c3}, 0, 0, false, {0, 0}},
-      {{"rect dragged", Kind::Rect, kFeedback | kDashed, {}, 0x60c968b1225f6c80}, 0, 0, false, {0, 0}},
-      {{"rect dragged unfilled -11", Kind::Rect, kFeedback | kNoFill, {}, 0x60c968b1225f6c80}, 0, -11, false, {0, 0}},
-      {{"rect dragged placeholder", Kind::Rect, kFeedback | kNoFill, {}, 0x60c968b1225f6c80}, 0, 41, false, {0, 0}},
-      {{"rect dragged painted", Kind::Rect, kFeedback | kNoFill, {}, 0x60c968b1225f6c80}, kPainted, 0, false, {0, 0}},
-      {{"rect limited", Kind::Rect, kThick, {}, 0x95a6e46cf22e2b10}, kLimited, 0, false, {0, 0}},
-      {{"rect limited elsewhere", Kind::Rect, kPlain, {}, 0xa0bc6a3f2fecfd00}, kLimited, 0, false, {0, 0}},
-      {{"rect recorded", Kind::Rect, kDashed | kThick, {}, 0x671bae7938b5d693}, 0, 0, true, {0, 0}},
-      {{"rect moved", Kind::Rect, kThick | kShadow, {}, 0xf5779342feebfec2}, 0, 0, false, {-23, 17}},
-      {{"round", Kind::RoundRect, kPlain, {}, 0x31f885f5a1b05040}, 0, 0, false, {0, 0}},
-      {{"round thick", Kind::RoundRect, kThick, {}, 0x54560855141ccef0}, 0, 0, false, {0, 0}},
-      {{"round dashed", Kind::RoundRect, kDashed | kThick, {}, 0x54560855141ccef0}, 0, 0, false, {0, 0}},
-      {{"round gradient", Kind::RoundRect, kGradient | kNoFrame, {}, 0x3c77fd9a07dbeeef}, 0, 0, false, {0, 0}},
-      {{"round pictograph", Kind::RoundRect, kPictograph, {}, 0xfb9055ef516aa6c3}, 0, 0, false, {0, 0}},
-      {{"round shadow", Kind::RoundRect, kShadow | kBackFill, {}, 0x39d23e7cb6583ac3}, 0, 0, false, {0, 0}},
-      {{"round inline", Kind::RoundRect, kInline, {}, 0xfb9055ef516aa6c3}, 0, 0, false, {0, 0}},
-      {{"round dragged painted", Kind::RoundRect, kFeedback, {}, 0xd2173a746cb88340}, kPainted, 0, false, {0, 0}},
-      {{"round recorded", Kind::RoundRect, kThick, {}, 0x18ab2ef301787c43}, 0, 0, true, {0, 0}},
-      {{"round moved", Kind::RoundRect, kGradient, {}, 0x45388e336b573c26}, 0, 0, false, {-23, 17}},
-      {{"oval", Kind::Oval, kShadow | kThick, {}, 0xee072f03e49f8fc3}, 0, 0, false, {0, 0}},
+      {{"rect", Kind::Rect, kPlain, {}, 0x560704a07163c498}, 0, 0, false, {0, 0}},
+      {{"rect thick", Kind::Rect, kThick, {}, 0x9358e7ed122114d8}, 0, 0, false, {0, 0}},
+      {{"rect dashed", Kind::Rect, kDashed | kThick, {}, 0xd36d5f7eee690240}, 0, 0, false, {0, 0}},
+      {{"rect dashed thin", Kind::Rect, kDashed, {}, 0x108017d22191be40}, 0, 0, false, {0, 0}},
+      {{"rect gradient", Kind::Rect, kGradient, {}, 0x74ceab23dfcd624d}, 0, 0, false, {0, 0}},
+      {{"rect back fill", Kind::Rect, kBackFill, {}, 0x48808623864fd283}, 0, 0, false, {0, 0}},
+      {{"rect pictograph", Kind::Rect, kPictograph, {}, 0x560704a07163c498}, 0, 0, false, {0, 0}},
+      {{"rect frame only", Kind::Rect, kNoFill | kThick, {}, 0x06f37fd472286dd8}, 0, 0, false, {0, 0}},
+      {{"rect fill only", Kind::Rect, kNoFrame, {}, 0x6a46c76578ada140}, 0, 0, false, {0, 0}},
+      {{"rect shadow", Kind::Rect, kShadow, {}, 0x165f1ab630ff1714}, 0, 0, false, {0, 0}},
+      {{"rect inline", Kind::Rect, kInline | kThick, {}, 0x5d5bee1ed0d2ccd8}, 0, 0, false, {0, 0}},
+      {{"rect dragged", Kind::Rect, kFeedback | kDashed, {}, 0xe72d0b1b84baae03}, 0, 0, false, {0, 0}},
+      {{"rect dragged unfilled -11", Kind::Rect, kFeedback | kNoFill, {}, 0xe72d0b1b84baae03}, 0, -11, false, {0, 0}},
+      {{"rect dragged placeholder", Kind::Rect, kFeedback | kNoFill, {}, 0xe72d0b1b84baae03}, 0, 41, false, {0, 0}},
+      {{"rect dragged painted", Kind::Rect, kFeedback | kNoFill, {}, 0xe72d0b1b84baae03}, kPainted, 0, false, {0, 0}},
+      {{"rect limited", Kind::Rect, kThick, {}, 0xd817739cc91c3c18}, kLimited, 0, false, {0, 0}},
+      {{"rect limited elsewhere", Kind::Rect, kPlain, {}, 0x560704a07163c498}, kLimited, 0, false, {0, 0}},
+      {{"rect recorded", Kind::Rect, kDashed | kThick, {}, 0x6a46c76578ada140}, 0, 0, true, {0, 0}},
+      {{"rect moved", Kind::Rect, kThick | kShadow, {}, 0x1377a78ed9ea07e4}, 0, 0, false, {-23, 17}},
+      {{"round", Kind::RoundRect, kPlain, {}, 0x4e4af11fcb4190e8}, 0, 0, false, {0, 0}},
+      {{"round thick", Kind::RoundRect, kThick, {}, 0x920526ed258816e0}, 0, 0, false, {0, 0}},
+      {{"round dashed", Kind::RoundRect, kDashed | kThick, {}, 0x641705c8a1f00e40}, 0, 0, false, {0, 0}},
+      {{"round gradient", Kind::RoundRect, kGradient | kNoFrame, {}, 0xbb939e30a13e2c6c}, 0, 0, false, {0, 0}},
+      {{"round pictograph", Kind::RoundRect, kPictograph, {}, 0x4e4af11fcb4190e8}, 0, 0, false, {0, 0}},
+      {{"round shadow", Kind::RoundRect, kShadow | kBackFill, {}, 0x9a1583a733571717}, 0, 0, false, {0, 0}},
+      {{"round inline", Kind::RoundRect, kInline, {}, 0x1d5ccac6b74bd8e8}, 0, 0, false, {0, 0}},
+      {{"round dragged painted", Kind::RoundRect, kFeedback, {}, 0x55f359deca5d41c3}, kPainted, 0, false, {0, 0}},
+      {{"round recorded", Kind::RoundRect, kThick, {}, 0xd0e4cd7de8840230}, 0, 0, true, {0, 0}},
+      {{"round moved", Kind::RoundRect, kGradient, {}, 0x666d7831766162f5}, 0, 0, false, {-23, 17}},
+      {{"oval", Kind::Oval, kShadow | kThick, {}, 0x69e34ca9427a4d40}, 0, 0, false, {0, 0}},
   };
+  // The pen's patterns and dashes, as a document's start loads them, and its colours from the
+  // page's document.
+  LoadPatternTable();
+  ASSERT_TRUE(LoadDashTable());
+  const GrafPtr keptCanvasPort = SetCurrentCanvasPort(port_);
   ObjectUndoServices services = GetObjectUndoServices();
   const ObjectUndoServices kept = services;
   services.getChartFrame = FrameOfTheChart;
@@ -435,6 +444,9 @@ TEST_F(PathKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsTheBoxesAsBefore) {
   const bool keptSwitch = SetGdipSwitch(false);
   std::string table;
   for (const QuickCase& c : cases) {
+    image_.fill(Qt::white);
+    // Erased white whatever colours the case before left.
+    ResetForeBackColors();
     pwml_EraseRect(&area);
     const int16_t i = Build(c);
     At(i)->flags |= c.flags;
@@ -445,12 +457,14 @@ TEST_F(PathKindsOnScreen, WithoutGdipTheQuickDrawPenDrawsTheBoxesAsBefore) {
     EXPECT_EQ(Draw(i), 1) << c.name;
     gRecordingMetafile = 0;
     gDrawingOrigin = Point{0, 0};
-    const uint64_t h = pwtest::PortPixelsDigest(dc, 400, 300);
+    // A dashed frame is painted in the drawing's own port: its page's pixels count too.
+    const uint64_t h = pwtest::PortPixelsDigest(dc, 400, 300) ^ Digest();
     pwtest::ExpectDigest(table, c.name, h, c.digest);
   }
   if (HasFailure()) std::printf("%s", table.c_str());
   SetGdipSwitch(keptSwitch);
   SetObjectUndoServices(kept);
+  SetCurrentCanvasPort(keptCanvasPort);
   pwml_MacSetPort(port_);
   pwml_DisposeGWorld(world);
 }
