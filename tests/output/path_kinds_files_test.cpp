@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/bezier_shape.h"
@@ -45,6 +46,9 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
  protected:
   void SetUp() override {
     PdfJobFixture::SetUp();
+    // The pages are written as by a program that has drawn no window yet: a picture's samples
+    // follow the port drawn last.
+    ResetDrawingGlobals();
     savedSink_ = SetOutputSink(nullptr);
     SetColour(kRed, 10000, 0, 0);
     SetColour(kBlue, 0, 0, 10000);
