@@ -100,7 +100,7 @@ class TextGdip : public pwtest::PageFixture {
     pwml_DisposeHandle(palette_);
     pwml_DisposeHandle(doc_);
     SetFontManagerOps(savedOps_);
-    SetTextBoxRoutines({});
+    SetTextBoxRoutines(installed_);
     GetRenderFlags() = RenderFlags{};
     PageFixture::TearDown();
   }
@@ -147,6 +147,12 @@ class TextGdip : public pwtest::PageFixture {
   FontManagerOps savedOps_;
   Handle store_ = nullptr, doc_ = nullptr, palette_ = nullptr;
   pwgdiplus::Graphics* graphics_ = nullptr;
+  // The routines the program installed, put back after a test that set its own.
+  const TextBoxRoutines installed_ = [] {
+    const TextBoxRoutines r = SetTextBoxRoutines({});
+    SetTextBoxRoutines(r);
+    return r;
+  }();
 };
 
 TEST_F(TextGdip, TheAlignmentByteUnderItsMask) {

@@ -16,7 +16,7 @@ using pwtest::Px;
 class TextObjects : public pwtest::PageFixture {
  protected:
   void TearDown() override {
-    SetTextBoxRoutines({});
+    SetTextBoxRoutines(installed_);
     gRecordingMetafile = 0;
     PageFixture::TearDown();
   }
@@ -25,6 +25,12 @@ class TextObjects : public pwtest::PageFixture {
     At(i)->flags |= flags;
     return i;
   }
+  // The routines the program installed, put back after a test that set its own.
+  const TextBoxRoutines installed_ = [] {
+    const TextBoxRoutines r = SetTextBoxRoutines({});
+    SetTextBoxRoutines(r);
+    return r;
+  }();
 };
 
 TEST_F(TextObjects, NumberingGoesBackToFrontByFamily) {
