@@ -15,6 +15,11 @@ using pwtest::Px;
 
 class TextObjects : public pwtest::PageFixture {
  protected:
+  // The drawing layer's own stand-in box routines, whatever the program installed.
+  void SetUp() override {
+    PageFixture::SetUp();
+    SetTextBoxRoutines({});
+  }
   void TearDown() override {
     SetTextBoxRoutines(installed_);
     gRecordingMetafile = 0;
@@ -25,7 +30,7 @@ class TextObjects : public pwtest::PageFixture {
     At(i)->flags |= flags;
     return i;
   }
-  // The routines the program installed, put back after a test that set its own.
+  // The routines the program installed, put back after the test.
   const TextBoxRoutines installed_ = [] {
     const TextBoxRoutines r = SetTextBoxRoutines({});
     SetTextBoxRoutines(r);
