@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "chart/engine/engine_helpers.h"
 #include "objects/text_box_seam.h"
 #include "objects/text_object.h"
 
@@ -35,12 +36,6 @@ Axes BoxAxes(const TextTransformRecord* t) {
   return a;
 }
 
-int32_t Sat(double v) {
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return int32_t(v);
-}
-
 }  // namespace
 
 void ChartTextBoxCorners(TextTransformRecord* t) {
@@ -48,7 +43,7 @@ void ChartTextBoxCorners(TextTransformRecord* t) {
   const LPoint tl = t->geometryTopLeft, tr = t->geometryBottomRight, bl = t->origin;
   t->corners[0] = tl;
   t->corners[1] = tr;
-  t->corners[2] = LPoint{Sat(double(tr.v) + bl.v - tl.v), Sat(double(tr.h) + bl.h - tl.h)};
+  t->corners[2] = LPoint{SaturateToInt32(int64_t(tr.v) + bl.v - tl.v), SaturateToInt32(int64_t(tr.h) + bl.h - tl.h)};
   t->corners[3] = bl;
 }
 
