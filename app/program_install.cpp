@@ -12,6 +12,7 @@
 #include "chart/chart_objects.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_text_object.h"
+#include "chart/text_box_geometry.h"
 #include "chart/document_chart_services.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
@@ -199,6 +200,7 @@ void InstallProgramProcedures() {
   InstallShapeKindServices();
   pwoutput::InstallPictographs();
   InstallChartTextObjects();
+  InstallTextBoxRoutines();  // turned chart texts draw in the box the engine placed them in
   InstallTranslationTextConverter();
   PWIO::InstallElementListRecords();
   InstallDocAppFlags();

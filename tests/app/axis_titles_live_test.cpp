@@ -68,9 +68,8 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
     int16_t axis;  // the sub-key of the title's element
     LRect bounds;
   };
-  // The axis title objects of the newest chart on the page (its chart object's sub-list).
-  std::vector<TitleObject> Titles() {
-    std::vector<TitleObject> titles;
+  // The newest chart on the page's own object list.
+  Handle NewestChartList() {
     int16_t newestIndex = -1, newestChart = 0;
     if (const ObjectListHeader* h = ObjectListHeaderOf(List()))
       for (int16_t i = 0, n = h->capacity; i < n; ++i)
@@ -78,7 +77,22 @@ class AxisTitlesLive : public pwtest::StartedProgramMenus {
             r && r->kind == kKindChart && (newestIndex < 0 || r->chartId > newestChart))
           newestIndex = i, newestChart = r->chartId;
     const ObjectRecord* newest = newestIndex >= 0 ? ObjectRecordAt(List(), newestIndex) : nullptr;
-    Handle sub = newest ? pwbytes::FromSlot<char*>(newest->data) : nullptr;
+    return newest ? pwbytes::FromSlot<char*>(newest->data) : nullptr;
+  }
+  // The newest chart's bounds on the page.
+  LRect ChartBounds() {
+    LRect bounds{};
+    int16_t newestChart = 0;
+    if (const ObjectListHeader* h = ObjectListHeaderOf(List()))
+      for (int16_t i = 0, n = h->capacity; i < n; ++i)
+        if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindChart && r->chartId > newestChart)
+          newestChart = r->chartId, bounds = r->bounds;
+    return bounds;
+  }
+  // The axis title objects of the newest chart on the page (its chart object's sub-list).
+  std::vector<TitleObject> Titles() {
+    std::vector<TitleObject> titles;
+    Handle sub = NewestChartList();
     const ObjectListHeader* sh = ObjectListHeaderOf(sub);
     const int16_t count = sh ? sh->capacity : 0;
     for (int16_t i = 0; i < count; ++i) {
@@ -516,6 +530,87 @@ TEST_F(AxisTitlesLive, TheTitlePagesRotationAndShowBoxReachTheDrawnTitle) {
   EXPECT_FALSE(TitleOfAxis(1)) << "the value axis title is hidden";
   const std::optional<TitleObject> x = TitleOfAxis(3);
   EXPECT_TRUE(x && x->text == QLatin1String("Quarter"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A value axis title in automatic orientation, as the gallery's titles dialog leaves it, is
+// drawn as it is placed: upright, read upwards, beside the value labels and clear of them; and
+// so again after it is retitled on the axis sheet. The title's ink is what the page loses when
+// the title alone is left undrawn.
+TEST_F(AxisTitlesLive, AnAutomaticValueAxisTitleIsDrawnUprightBesideTheValueLabels) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart(
+      [](CSetAxisTitles* d) {
+        Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
+        Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
+      },
+      true, &dialogs));
+  ASSERT_EQ(dialogs, 1);
+  GrafPtr port = Wnd()->GetCanvas()->GetPort();
+  auto pixels = [&](const LRect& b) {
+    Point tl{}, br{};
+    LPtToPt(port, LPoint{b.top, b.left}, &tl, Point{0, 0});
+    LPtToPt(port, LPoint{b.bottom, b.right}, &br, Point{0, 0});
+    return QRect(QPoint(tl.h, tl.v), QPoint(br.h, br.v));
+  };
+  auto check = [&](const QString& text) {
+    SCOPED_TRACE(text.toStdString());
+    // The value axis's title and tick labels (the value labels' format id, the axis's sub-key).
+    Handle sub = NewestChartList();
+    ASSERT_NE(sub, nullptr);
+    int16_t title = -1;
+    QRect labels;
+    for (int16_t i = 0, n = ObjectListHeaderOf(sub)->capacity; i < n; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(sub, i);
+      if (!r || r->chartId != 1) continue;
+      if (r->elementId == -42) title = i;
+      if (r->elementId == -44) labels |= pixels(r->bounds);
+    }
+    ASSERT_GE(title, 0);
+    ASSERT_FALSE(labels.isEmpty()) << "no value labels";
+    const QRect placed = pixels(ObjectRecordAt(sub, title)->bounds);
+    EXPECT_GT(placed.height(), placed.width()) << "placed upright";
+    // The page drawn again over the whole chart, with the title and without it.
+    const LRect chart = ChartBounds();
+    auto drawn = [&] {
+      InvalLRectMargin(port, &chart);
+      for (int i = 0; i < 5; ++i) Pump();
+      Wnd()->GetWidget()->repaint();
+      return *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+    };
+    const QImage with = drawn();
+    ObjectRecordAt(NewestChartList(), title)->flags |= kObjHidden;
+    const QImage without = drawn();
+    ObjectRecordAt(NewestChartList(), title)->flags &= ~kObjHidden;
+    drawn();
+    ASSERT_EQ(with.size(), without.size());
+    QRect ink;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "the title is drawn";
+    EXPECT_GT(ink.height(), 2 * ink.width()) << "drawn upright: " << ink.width() << " x " << ink.height();
+    EXPECT_TRUE(placed.adjusted(-2, -2, 2, 2).contains(ink))
+        << "drawn where it is placed: ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+        << ", placed " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_LT(ink.right(), labels.left()) << "clear of the value labels";
+    if (const QString shot = qEnvironmentVariable("PW_AXIS_TITLE_UPRIGHT_SHOT"); !shot.isEmpty())
+      with.save(shot.arg(text));
+  };
+  ASSERT_NO_FATAL_FAILURE(check(QStringLiteral("Sales")));
+  ASSERT_TRUE(OnTitlePage([&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); },
+                          [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+                            CMBCSEdit* edit = page.TitleEdit();
+                            ASSERT_TRUE(edit && edit->isEnabled());
+                            QTest::mouseClick(edit, Qt::LeftButton);
+                            edit->selectAll();
+                            QTest::keyClicks(edit, QStringLiteral("Revenue"));
+                          }));
+  const std::optional<TitleObject> y = TitleOfAxis(1);
+  ASSERT_TRUE(y && y->text == QLatin1String("Revenue"));
+  ASSERT_NO_FATAL_FAILURE(check(QStringLiteral("Revenue")));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 

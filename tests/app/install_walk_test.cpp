@@ -107,6 +107,12 @@ const Installable kInstallables[] = {
      [] { return Replaced<ChartFontOperations>(SetChartFontOperations).collect != nullptr; }, Owner::kLanded,
      "chart: the font walks of the chart text records"},
     {"SetChartInfoRebuilder", ChartInfoRebuilderInstalled, Owner::kLanded, "chart: the chart objects"},
+    {"SetTextBoxRoutines",
+     [] {
+       const TextBoxRoutines r = Replaced<TextBoxRoutines>(SetTextBoxRoutines);
+       return r.corners != nullptr || r.transform != nullptr;
+     },
+     Owner::kLanded, "chart: the text box routines"},
     {"SetPieDragProcs", [] { return Replaced<PieDragProcs>(SetPieDragProcs).prepare != nullptr; }, Owner::kLanded,
      "chart/types: the pie chart's slice drag"},
     {"SetSelectionScrapProcs", [] { return Replaced<SelectionScrapProcs>(SetSelectionScrapProcs).build != nullptr; },
@@ -203,12 +209,6 @@ const Installable kInstallables[] = {
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
     {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kWaiting, "the layout placeholders' text"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
-    {"SetTextBoxRoutines",
-     [] {
-       const TextBoxRoutines r = Replaced<TextBoxRoutines>(SetTextBoxRoutines);
-       return r.corners != nullptr || r.transform != nullptr;
-     },
-     Owner::kWaiting, "the chart engine's text box routines"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},
     {"SetBulletLevelRoutines",

@@ -74,6 +74,7 @@ class TextGdip : public pwtest::PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
+    SetTextBoxRoutines({});  // the drawing layer's own stand-in, whatever the program installed
     Faces() = {{1, u"Arial"}, {50, u"Taz SemiLight"}, {51, u"stone sans itc tt"}, {52, u"No Such Family Here"}};
     FontManagerOps ops;
     ops.fontNameForNumber = FaceOf;
@@ -100,7 +101,7 @@ class TextGdip : public pwtest::PageFixture {
     pwml_DisposeHandle(palette_);
     pwml_DisposeHandle(doc_);
     SetFontManagerOps(savedOps_);
-    SetTextBoxRoutines({});
+    SetTextBoxRoutines(installed_);
     GetRenderFlags() = RenderFlags{};
     PageFixture::TearDown();
   }
@@ -147,6 +148,12 @@ class TextGdip : public pwtest::PageFixture {
   FontManagerOps savedOps_;
   Handle store_ = nullptr, doc_ = nullptr, palette_ = nullptr;
   pwgdiplus::Graphics* graphics_ = nullptr;
+  // The routines the program installed, put back after the test.
+  const TextBoxRoutines installed_ = [] {
+    const TextBoxRoutines r = SetTextBoxRoutines({});
+    SetTextBoxRoutines(r);
+    return r;
+  }();
 };
 
 TEST_F(TextGdip, TheAlignmentByteUnderItsMask) {

@@ -15,8 +15,13 @@ using pwtest::Px;
 
 class TextObjects : public pwtest::PageFixture {
  protected:
-  void TearDown() override {
+  // The drawing layer's own stand-in box routines, whatever the program installed.
+  void SetUp() override {
+    PageFixture::SetUp();
     SetTextBoxRoutines({});
+  }
+  void TearDown() override {
+    SetTextBoxRoutines(installed_);
     gRecordingMetafile = 0;
     PageFixture::TearDown();
   }
@@ -25,6 +30,12 @@ class TextObjects : public pwtest::PageFixture {
     At(i)->flags |= flags;
     return i;
   }
+  // The routines the program installed, put back after the test.
+  const TextBoxRoutines installed_ = [] {
+    const TextBoxRoutines r = SetTextBoxRoutines({});
+    SetTextBoxRoutines(r);
+    return r;
+  }();
 };
 
 TEST_F(TextObjects, NumberingGoesBackToFrontByFamily) {

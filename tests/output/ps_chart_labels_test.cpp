@@ -338,6 +338,11 @@ TEST_F(ChartLabels, ALabelInTheChartsTransformTakesItsTurnAndAFlatOneOnlyItsFram
   const int16_t i = NewLabel(u"Up", {{8, 0, 2, 1, 14, 12}}, 1);
   At(i)->flags |= kObjFreeTransform;
   At(i)->rotation = 190;  // a quarter turn
+  // Placed as the engine places a turned text, by three corners of its box: the start of its
+  // top edge, the end of that edge (100 points down the page) and the start of its bottom edge.
+  At(i)->geometry = LRect{2560, 5120, 2560 + 100 * 256, 5120};
+  At(i)->origin = LPoint{2560, 5120 - 14 * 256};
+  At(i)->bounds = LRect{2560, 5120 - 14 * 256, 2560 + 100 * 256, 5120};
   Style(i)->styleByte11 = 2;
   Send(i);
   const std::string matrix = "[" + PSLValue(0) + PSLValue(256) + PSLValue(-256) + PSLValue(0) + PSLValue(5120) +
