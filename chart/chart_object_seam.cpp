@@ -80,13 +80,16 @@ void UnhiliteChartElements(GrafPtr port, int16_t chartId) {
     if (r && r->kind != kKindFreeSlot && IsChartObjectKind(int16_t(r->kind)) && r->chartId == chartId) {
       // The elements lose their selection with their marks: the chart's own unhilite draws its
       // hilite once more to take its handles away, which must not bring theirs back.
-      if (Handle sub = FromSlot<char*>(r->data)) UnhiliteSelectedElements(port, sub, 0, 0);
+      UnhiliteSelectedChartElements(port, FromSlot<char*>(r->data));
       return;
     }
   }
 }
 void HiliteSelectedChartElements(GrafPtr port, Handle subList) {
   if (subList) HiliteSelectedElements(port, subList, 0);
+}
+void UnhiliteSelectedChartElements(GrafPtr port, Handle subList) {
+  if (subList) UnhiliteSelectedElements(port, subList, 0, 0);
 }
 void RefreshCurrentElementSelection(GrafPtr port) { ReselectCurrentParts(port); }
 

@@ -850,15 +850,24 @@ int16_t SendToCells(int16_t message, GrafPtr port, AttributeChangeBlock* b) {
   return 1;
 }
 
-int16_t HiliteMultiples(GrafPtr port, ElementData* e) {
+int16_t HiliteMultiples(GrafPtr port, ElementData* e, bool unhilite) {
   ObjectRecord* rp = RecordOfElement(e);
   if (!rp) return 0;
   const ObjectRecord r = *rp;
   DrawObjectHandles(&r.bounds, 1, &r);
   if (e->word == 0) {
     Handle sub = SubListOf(&r);
-    for (int16_t i : CellIndices(port, sub, false))
-      if (const ObjectRecord* cell = ObjectRecordAt(sub, i)) HiliteSelectedChartElements(port, SubListOf(cell));
+    for (int16_t i : CellIndices(port, sub, false)) {
+      const ObjectRecord* cell = ObjectRecordAt(sub, i);
+      if (!cell) continue;
+      // The cells' elements lose their selection with their marks, as a single chart's do, so
+      // that the cell's own unhilite (drawing its hilite once more) and the next hilite of the
+      // chart leave them unmarked.
+      if (unhilite)
+        UnhiliteSelectedChartElements(port, SubListOf(cell));
+      else
+        HiliteSelectedChartElements(port, SubListOf(cell));
+    }
   }
   if (r.flags & kObjLocked) DrawLockMarker(port, &r.bounds, 0);
   return 1;
@@ -1166,7 +1175,7 @@ int16_t ChartObjectProc(int16_t message, GrafPtr port, void* data) {
       return GroupObjectProc(message, port, data);
     case kObjMsgHilite:
     case kObjMsgUnhilite:
-      return HiliteMultiples(port, e);
+      return HiliteMultiples(port, e, message == kObjMsgUnhilite);
     case kObjMsgYesNo:
       return 0;
     case kObjMsgDisposeChartMembers:
