@@ -957,7 +957,8 @@ int16_t CPWCanvas::GetChartFrameRequest(int16_t chartId, void* out) {
   uint8_t header[80];
   if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return 0;
   const uint32_t flags = pwbytes::GetU32LE(header + 4);
-  pwbytes::PutU32LE(o + kFrameChartType, uint32_t(pwbytes::GetI32LE(header)));
+  // The type is the header's first word; the word after it is not the type's.
+  pwbytes::PutU32LE(o + kFrameChartType, uint32_t(int32_t(pwbytes::GetI16LE(header))));
   pwbytes::PutU32LE(o + kFrameHeaderFlags, flags);
   const PWStatus overlay = GetRecord(108, 0, o + kFrameOverlay, 8);
   if (overlay > 0) return 0;

@@ -1172,6 +1172,25 @@ TEST_F(ChartOperationsTest, TheFrameRequestReadsAndWritesTheOverlayAndTheSeconda
   EXPECT_EQ(pwbytes::GetI32LE(out), 0xB);
 }
 
+// The type is record 1's first word: the word after it (the data-changed flags, or what a fresh
+// record holds there) is not part of it.
+TEST_F(ChartOperationsTest, TheFrameRequestTakesTheChartTypeFromTheHeadersFirstWordOnly) {
+  struct Row {
+    int16_t type;
+    uint16_t after;
+  };
+  for (const Row row : {Row{3, 0}, Row{2, 0xFBFB}, Row{44, 1}, Row{76, 0xFFFF}}) {
+    std::vector<uint8_t> header(80, 0);
+    pwbytes::PutU16LE(&header[0], uint16_t(row.type));
+    pwbytes::PutU16LE(&header[2], row.after);
+    chart_.records[{1, 0, 0}] = header;
+    uint8_t out[28];
+    std::memset(out, 0x55, sizeof out);
+    ASSERT_EQ(canvas_.GetChartFrameRequest(5, out), 1);
+    EXPECT_EQ(pwbytes::GetI32LE(out + 8), row.type) << std::hex << row.after;
+  }
+}
+
 TEST_F(ChartOperationsTest, TheDataRequestSharesTheOtherSeriesRangesOnlyWhenTheyAgree) {
   chart_.seriesCount = 3;
   chart_.records[{80, 0, 0}] = Pattern(16, 1);
