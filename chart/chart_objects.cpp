@@ -859,10 +859,11 @@ int16_t HiliteMultiples(GrafPtr port, ElementData* e, bool unhilite) {
     Handle sub = SubListOf(&r);
     for (int16_t i : CellIndices(port, sub, false)) {
       const ObjectRecord* cell = ObjectRecordAt(sub, i);
-      if (!cell) continue;
+      // A selected cell is sent its own hilite and unhilite by the selection's walk, which draw
+      // its elements' marks: drawn here too, they would cancel in exclusive-or.
+      if (!cell || (cell->flags & kObjSelected)) continue;
       // The cells' elements lose their selection with their marks, as a single chart's do, so
-      // that the cell's own unhilite (drawing its hilite once more) and the next hilite of the
-      // chart leave them unmarked.
+      // that the chart's next hilite leaves them unmarked.
       if (unhilite)
         UnhiliteSelectedChartElements(port, SubListOf(cell));
       else
@@ -1046,7 +1047,8 @@ int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgHilite:
       return Hilite(port, e);
     case kObjMsgUnhilite:
-      if (ObjectRecord* r = RecordOfElement(e)) UnhiliteChartElements(port, r->chartId);
+      // The chart's own elements, also for a cell of a chart with multiples, which is not on the page.
+      if (ObjectRecord* r = RecordOfElement(e)) UnhiliteSelectedChartElements(port, SubListOf(r));
       return BaseObjectProc(message, port, data);
     case kObjMsgYesNo:
       return 1;

@@ -280,18 +280,33 @@ TEST_F(ChartMultiples, UnhiliteTakesTheCellsElementSelectionWithTheirMarks) {
 
   struct Row {
     const char* name;
-    bool wholePage;  // DeselectAllObjects, else message 50 to the chart alone
+    bool wholePage;     // DeselectAllObjects, else message 50 to the chart alone
+    bool cellSelected;  // the first cell picked whole, as a click on it picks it
   };
-  for (const Row row : {Row{"the page deselected", true}, Row{"the chart's unhilite", false}}) {
+  const Row rows[] = {{"the page deselected", true, false},
+                      {"the chart's unhilite", false, false},
+                      {"the page deselected with a cell picked", true, true}};
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     image_.fill(Qt::white);
     for (int16_t c : {0, 1}) {
       Handle cell = SubList(c, SubList(i));
       ObjectRecordAt(cell, ObjectListHeaderOf(cell)->head)->flags |= kObjSelected;
     }
+    if (row.cellSelected) At(0, SubList(i))->flags |= kObjSelected;
     At(i)->flags |= kObjSelected;
     HiliteSelectedObjects(port_, list_);
     EXPECT_TRUE(image_ != handlesOnly) << "the picked elements are marked";
+    // Each mark once: the cell's elements marked alone show in the picture too.
+    for (int16_t c : {0, 1}) {
+      const ObjectRecord* el = ObjectRecordAt(SubList(c, SubList(i)), ObjectListHeaderOf(SubList(c, SubList(i)))->head);
+      Point corner{};
+      LPtToPt(port_, LPoint{el->bounds.top, el->bounds.left}, &corner, Point{0, 0});
+      int marked = 0;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) marked += !IsWhite(corner.h + dx, corner.v + dy);
+      EXPECT_GT(marked, 0) << "the first element of cell " << c;
+    }
     if (row.wholePage) {
       DeselectAllObjects(port_, list_);
     } else {
