@@ -1047,7 +1047,9 @@ int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgHilite:
       return Hilite(port, e);
     case kObjMsgUnhilite:
-      // The chart's own elements, also for a cell of a chart with multiples, which is not on the page.
+      // The elements lose their selection with their marks: the base unhilite draws the hilite once
+      // more to take the handles away, which must not bring theirs back. They are the receiving
+      // object's, so that a cell of a chart with multiples, which is not on the page, finds its own.
       if (ObjectRecord* r = RecordOfElement(e)) UnhiliteSelectedChartElements(port, SubListOf(r));
       return BaseObjectProc(message, port, data);
     case kObjMsgYesNo:
