@@ -73,20 +73,11 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list) {
 // ---- chart elements ----
 
 int16_t ApplyToAllChartElements(GrafPtr, AttributeChangeBlock*) { return 1; }
-void UnhiliteChartElements(GrafPtr port, int16_t chartId) {
-  Handle list = GetPortObjectList(port);
-  for (int16_t i : CollectIndices(port, list, false)) {
-    const ObjectRecord* r = ObjectRecordAt(list, i);
-    if (r && r->kind != kKindFreeSlot && IsChartObjectKind(int16_t(r->kind)) && r->chartId == chartId) {
-      // The elements lose their selection with their marks: the chart's own unhilite draws its
-      // hilite once more to take its handles away, which must not bring theirs back.
-      if (Handle sub = FromSlot<char*>(r->data)) UnhiliteSelectedElements(port, sub, 0, 0);
-      return;
-    }
-  }
-}
 void HiliteSelectedChartElements(GrafPtr port, Handle subList) {
   if (subList) HiliteSelectedElements(port, subList, 0);
+}
+void UnhiliteSelectedChartElements(GrafPtr port, Handle subList) {
+  if (subList) UnhiliteSelectedElements(port, subList, 0, 0);
 }
 void RefreshCurrentElementSelection(GrafPtr port) { ReselectCurrentParts(port); }
 

@@ -22,10 +22,10 @@ int16_t PositionPastedSelection(GrafPtr port, Handle list);
 // ---- chart elements (ApplyFormatToChartElements: objects/chart_elements.h) ----
 // Least: nothing, answer 1.
 int16_t ApplyToAllChartElements(GrafPtr port, AttributeChangeBlock* block);
-// The hilite of a chart's selected elements taken away (they stay selected) and drawn, and the
-// selection of the current element made again after a rebuild.
-void UnhiliteChartElements(GrafPtr port, int16_t chartId);
+// The hilite of the selected elements of a chart's sub-list drawn, and taken away together with
+// their selection, and the selection of the current element made again after a rebuild.
 void HiliteSelectedChartElements(GrafPtr port, Handle subList);
+void UnhiliteSelectedChartElements(GrafPtr port, Handle subList);
 void RefreshCurrentElementSelection(GrafPtr port);
 
 // ---- table charts (least: nothing; the point test answers 0) ----

@@ -850,15 +850,25 @@ int16_t SendToCells(int16_t message, GrafPtr port, AttributeChangeBlock* b) {
   return 1;
 }
 
-int16_t HiliteMultiples(GrafPtr port, ElementData* e) {
+int16_t HiliteMultiples(GrafPtr port, ElementData* e, bool unhilite) {
   ObjectRecord* rp = RecordOfElement(e);
   if (!rp) return 0;
   const ObjectRecord r = *rp;
   DrawObjectHandles(&r.bounds, 1, &r);
   if (e->word == 0) {
     Handle sub = SubListOf(&r);
-    for (int16_t i : CellIndices(port, sub, false))
-      if (const ObjectRecord* cell = ObjectRecordAt(sub, i)) HiliteSelectedChartElements(port, SubListOf(cell));
+    for (int16_t i : CellIndices(port, sub, false)) {
+      const ObjectRecord* cell = ObjectRecordAt(sub, i);
+      // A selected cell is sent its own hilite and unhilite by the selection's walk, which draw
+      // its elements' marks: drawn here too, they would cancel in exclusive-or.
+      if (!cell || (cell->flags & kObjSelected)) continue;
+      // The cells' elements lose their selection with their marks, as a single chart's do, so
+      // that the chart's next hilite leaves them unmarked.
+      if (unhilite)
+        UnhiliteSelectedChartElements(port, SubListOf(cell));
+      else
+        HiliteSelectedChartElements(port, SubListOf(cell));
+    }
   }
   if (r.flags & kObjLocked) DrawLockMarker(port, &r.bounds, 0);
   return 1;
@@ -1037,7 +1047,10 @@ int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgHilite:
       return Hilite(port, e);
     case kObjMsgUnhilite:
-      if (ObjectRecord* r = RecordOfElement(e)) UnhiliteChartElements(port, r->chartId);
+      // The elements lose their selection with their marks: the base unhilite draws the hilite once
+      // more to take the handles away, which must not bring theirs back. They are the receiving
+      // object's, so that a cell of a chart with multiples, which is not on the page, finds its own.
+      if (ObjectRecord* r = RecordOfElement(e)) UnhiliteSelectedChartElements(port, SubListOf(r));
       return BaseObjectProc(message, port, data);
     case kObjMsgYesNo:
       return 1;
@@ -1166,7 +1179,7 @@ int16_t ChartObjectProc(int16_t message, GrafPtr port, void* data) {
       return GroupObjectProc(message, port, data);
     case kObjMsgHilite:
     case kObjMsgUnhilite:
-      return HiliteMultiples(port, e);
+      return HiliteMultiples(port, e, message == kObjMsgUnhilite);
     case kObjMsgYesNo:
       return 0;
     case kObjMsgDisposeChartMembers:

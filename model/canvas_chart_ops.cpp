@@ -339,6 +339,11 @@ enum LegendOption {
   kLoLegendShown, kLoOverlayPartShown, kLoOverlayLegendShown, kLoOverlayValues, kLoPlainLegend, kLoCount
 };
 constexpr int32_t kLegendPosH = 56, kLegendPosV = 60, kLegendItem = 36;
+// The XY vector chart's options (record 280): the word at 0 is the arrows' anchor; its size legend
+// exists only in XY mode 3 (start plus magnitude and angle), and option bit 1 shows it.
+constexpr int32_t kVectorXYModeAt = 2, kVectorOptionsAt = 4;
+constexpr int16_t kVectorMagnitudeMode = 3;
+constexpr uint32_t kVectorSizeLegendShown = 0x1;
 
 bool ReadLegend(int16_t id, uint8_t legend[64]) {
   const PWStatus s = GetRecord(id, 0, legend, 64);
@@ -395,10 +400,10 @@ bool CPWCanvas::GetLegendOptions(void* options) {
     if (type == 44) {
       uint8_t r280[48];
       if (!ReadOK(GetRecord(280, 0, r280, sizeof r280))) return false;
-      if (pwbytes::GetI16LE(r280) != 3) {
+      if (pwbytes::GetI16LE(r280 + kVectorXYModeAt) != kVectorMagnitudeMode) {
         allowed = false;
         oflags |= 0x2000;
-      } else if (pwbytes::GetU32LE(r280 + 4) & 1) {
+      } else if (pwbytes::GetU32LE(r280 + kVectorOptionsAt) & kVectorSizeLegendShown) {
         oflags &= ~0x2000u;
       } else {
         oflags |= 0x2000;
@@ -462,9 +467,10 @@ int16_t CPWCanvas::SetLegendOptions(const void* options) {
       uint8_t r280[48];
       s = GetRecord(280, 0, r280, sizeof r280);
       if (!ReadOK(s)) return int16_t(s);
-      if (pwbytes::GetI16LE(r280) == 3) {
-        const uint32_t w = pwbytes::GetU32LE(r280 + 4);
-        pwbytes::PutU32LE(r280 + 4, overlayLegend ? w & ~1u : w | 1);
+      if (pwbytes::GetI16LE(r280 + kVectorXYModeAt) == kVectorMagnitudeMode) {
+        const uint32_t w = pwbytes::GetU32LE(r280 + kVectorOptionsAt);
+        pwbytes::PutU32LE(r280 + kVectorOptionsAt,
+                          overlayLegend ? w & ~kVectorSizeLegendShown : w | kVectorSizeLegendShown);
         s = SetRecord(280, 0, r280, sizeof r280);
         if (s > 0) return int16_t(s);
       }
@@ -957,7 +963,8 @@ int16_t CPWCanvas::GetChartFrameRequest(int16_t chartId, void* out) {
   uint8_t header[80];
   if (!ReadOK(GetRecord(1, 0, header, sizeof header))) return 0;
   const uint32_t flags = pwbytes::GetU32LE(header + 4);
-  pwbytes::PutU32LE(o + kFrameChartType, uint32_t(pwbytes::GetI32LE(header)));
+  // The type is the header's first word; the word after it is not the type's.
+  pwbytes::PutU32LE(o + kFrameChartType, uint32_t(int32_t(pwbytes::GetI16LE(header))));
   pwbytes::PutU32LE(o + kFrameHeaderFlags, flags);
   const PWStatus overlay = GetRecord(108, 0, o + kFrameOverlay, 8);
   if (overlay > 0) return 0;

@@ -221,6 +221,51 @@ TEST_F(DrawingWndChartSlotsLive, TheChartStateAndLegendBlocksReadAndWriteTheSele
   EXPECT_EQ((pwbytes::GetU32LE(header + 4) & 0x2000) != 0, !shown);
 }
 
+// The XY vector chart made from the gallery and clicked: its legend block offers the size legend
+// only in the magnitude mode of its options, and shows it by their option bit 1, whichever way its
+// arrows are anchored.
+TEST_F(DrawingWndChartSlotsLive, TheXYVectorChartsLegendBlockOffersItsSizeLegendInItsMagnitudeMode) {
+  ASSERT_TRUE(StartWithSample());
+  SelectVectorData();
+  ASSERT_TRUE(MakeChartOfType(44));
+  const int16_t vector = ClickChartOfType(44);
+  ASSERT_GT(vector, 0);
+  CDrawingWnd* wnd = Wnd();
+  constexpr int kOverlayFlags = 6, kOverlayAllowed = 11, kOverlayLegendShown = 14;
+  struct Row {
+    int16_t anchor, mode;
+    uint32_t options;
+    bool offered, hidden;
+  };
+  const Row rows[] = {{2, 1, 0x9, false, true}, {3, 1, 0x9, false, true}, {2, 3, 0x9, true, false},
+                      {2, 3, 0x8, true, true},  {3, 3, 0x1, true, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "anchor " << row.anchor << ", mode " << row.mode);
+    MakeEngineChart(vector);
+    uint8_t options[48] = {};
+    ASSERT_LE(GetChartRecord(280, 0, 0, options, sizeof options), 0);
+    pwbytes::PutU16LE(options + 0, uint16_t(row.anchor));
+    pwbytes::PutU16LE(options + 2, uint16_t(row.mode));
+    pwbytes::PutU32LE(options + 4, row.options);
+    ASSERT_LE(SetChartRecord(280, 0, 0, options, sizeof options), 0);
+    ASSERT_EQ(ClickChartOfType(44), vector);
+    int32_t legend[17] = {};
+    ASSERT_EQ(wnd->GetChartStyle(legend), 1);
+    EXPECT_EQ(legend[0], 44);
+    EXPECT_EQ(legend[kOverlayAllowed], row.offered ? 1 : 0);
+    EXPECT_EQ(legend[kOverlayLegendShown], row.hidden ? 1 : 0) << "the size legend hidden";
+    if (!row.offered) continue;
+    // Shown or hidden through the block: bit 1 of the options turns, nothing else of them.
+    legend[kOverlayFlags] = row.hidden ? 0 : 0x2000;
+    EXPECT_EQ(wnd->SetChartStyle(legend), 0);
+    MakeEngineChart(vector);
+    ASSERT_LE(GetChartRecord(280, 0, 0, options, sizeof options), 0);
+    EXPECT_EQ(pwbytes::GetU32LE(options + 4), row.options ^ 0x1);
+    EXPECT_EQ(pwbytes::GetI16LE(options + 0), row.anchor);
+    EXPECT_EQ(pwbytes::GetI16LE(options + 2), row.mode);
+  }
+}
+
 // Selecting the current chart rebuilds it from its settings; deselecting rebuilds nothing.
 TEST_F(DrawingWndChartSlotsLive, SelectingTheCurrentChartRebuildsItFromItsSettings) {
   ASSERT_TRUE(StartWithSample());

@@ -254,6 +254,76 @@ TEST_F(ChartMultiples, TextStylesGoToTheSelectedCellsOnlyWhenSomeButNotAllAreSel
   }
 }
 
+// A chart with multiples that loses its selection takes its cells' element marks away together with
+// the elements' selection: nothing stays marked, and the chart selected again shows its own
+// handles only, whether the page deselects it or it is sent its unhilite alone.
+TEST_F(ChartMultiples, UnhiliteTakesTheCellsElementSelectionWithTheirMarks) {
+  AddMaster(Pt(20, 20, 200, 280), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  auto selectedElements = [&] {
+    int n = 0;
+    for (int16_t c : {0, 1}) {
+      Handle cell = SubList(c, SubList(i));
+      const ObjectListHeader* h = ObjectListHeaderOf(cell);
+      for (int16_t k = h->head; k >= 0; k = ObjectRecordAt(cell, k)->next)
+        n += (ObjectRecordAt(cell, k)->flags & kObjSelected) != 0;
+    }
+    return n;
+  };
+  At(i)->flags |= kObjSelected;
+  image_.fill(Qt::white);
+  HiliteSelectedObjects(port_, list_);
+  const QImage handlesOnly = image_.copy();
+  ASSERT_GT(ChangedPixels(), 0);
+  DeselectAllObjects(port_, list_);
+  ASSERT_EQ(ChangedPixels(), 0);
+
+  struct Row {
+    const char* name;
+    bool wholePage;     // DeselectAllObjects, else message 50 to the chart alone
+    bool cellSelected;  // the first cell picked whole, as a click on it picks it
+  };
+  const Row rows[] = {{"the page deselected", true, false},
+                      {"the chart's unhilite", false, false},
+                      {"the page deselected with a cell picked", true, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    image_.fill(Qt::white);
+    for (int16_t c : {0, 1}) {
+      Handle cell = SubList(c, SubList(i));
+      ObjectRecordAt(cell, ObjectListHeaderOf(cell)->head)->flags |= kObjSelected;
+    }
+    if (row.cellSelected) At(0, SubList(i))->flags |= kObjSelected;
+    At(i)->flags |= kObjSelected;
+    HiliteSelectedObjects(port_, list_);
+    EXPECT_TRUE(image_ != handlesOnly) << "the picked elements are marked";
+    // Each mark once: the cell's elements marked alone show in the picture too.
+    for (int16_t c : {0, 1}) {
+      const ObjectRecord* el = ObjectRecordAt(SubList(c, SubList(i)), ObjectListHeaderOf(SubList(c, SubList(i)))->head);
+      Point corner{};
+      LPtToPt(port_, LPoint{el->bounds.top, el->bounds.left}, &corner, Point{0, 0});
+      int marked = 0;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) marked += !IsWhite(corner.h + dx, corner.v + dy);
+      EXPECT_GT(marked, 0) << "the first element of cell " << c;
+    }
+    if (row.wholePage) {
+      DeselectAllObjects(port_, list_);
+    } else {
+      BeginPortDrawing(port_, 0);
+      EXPECT_EQ(SendObjectMessage(port_, list_, i, kObjMsgUnhilite), 1);
+      EndPortDrawing();
+      At(i)->flags &= ~kObjSelected;
+    }
+    EXPECT_EQ(ChangedPixels(), 0) << "no marks are left";
+    EXPECT_EQ(selectedElements(), 0);
+    At(i)->flags |= kObjSelected;
+    HiliteSelectedObjects(port_, list_);
+    EXPECT_TRUE(image_ == handlesOnly) << "no element's marks come back with the chart";
+    DeselectAllObjects(port_, list_);
+  }
+}
+
 TEST_F(ChartMultiples, RelinkingGivesACopysCellsTheirNewIds) {
   AddMaster(Pt(40, 20, 240, 420), {{kCellX, 7}, {kCellR, 8}});
   for (int16_t id : {5, 6}) {

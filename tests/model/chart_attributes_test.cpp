@@ -834,6 +834,47 @@ TEST_F(ChartOperationsTest, SetLegendOptionsWritesTheLegendHeaderAndVariationFla
   EXPECT_EQ(chart_.regenerations, 1);
 }
 
+// The XY vector chart's size legend is the overlay legend of the block: it exists in XY mode 3
+// (the word at 2 of record 280; the word at 0 is the arrows' anchor, which has the same values)
+// and option bit 1 shows it, both when the block is read and when it is written.
+TEST_F(ChartOperationsTest, TheXYVectorChartsSizeLegendFollowsRecord280sXYMode) {
+  struct Row {
+    int16_t anchor, mode;
+    uint32_t options;
+    bool allowed, shown;
+  };
+  const Row rows[] = {{2, 3, 0x9, true, true},  {2, 3, 0x8, true, false}, {3, 1, 0x9, false, false},
+                      {3, 2, 0x9, false, false}, {1, 3, 0x1, true, true},  {3, 3, 0x2, true, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "anchor " << row.anchor << ", mode " << row.mode);
+    SelectChart(5);
+    std::vector<uint8_t> header(80, 0);
+    header[0] = 44;
+    chart_.records[{1, 0, 0}] = header;
+    chart_.records[{117, 0, 0}] = std::vector<uint8_t>(80, 0);
+    std::vector<uint8_t> r280(48, 0);
+    pwbytes::PutU16LE(&r280[0], uint16_t(row.anchor));
+    pwbytes::PutU16LE(&r280[2], uint16_t(row.mode));
+    pwbytes::PutU32LE(&r280[4], row.options);
+    chart_.records[{280, 0, 0}] = r280;
+    int32_t o[17];
+    ASSERT_TRUE(canvas_.GetLegendOptions(o));
+    EXPECT_EQ(o[11], row.allowed ? 1 : 0) << "overlay allowed";
+    // The overlay legend flag is the size legend hidden; without the legend the flags are clear
+    // and it reads hidden.
+    EXPECT_EQ(o[14], row.shown ? 0 : 1) << "overlay legend hidden";
+    EXPECT_EQ(uint32_t(o[6]), row.allowed && !row.shown ? 0x2000u : 0u);
+
+    // Written back with the legend flipped: only mode 3 changes bit 1 of the options.
+    o[6] = row.shown ? 0x2000 : 0;
+    EXPECT_EQ(canvas_.SetLegendOptions(o), 0);
+    const uint32_t written = pwbytes::GetU32LE(&chart_.records[{280, 0, 0}][4]);
+    EXPECT_EQ(written, row.mode == 3 ? row.options ^ 0x1 : row.options);
+    EXPECT_EQ(pwbytes::GetI16LE(&chart_.records[{280, 0, 0}][0]), row.anchor);
+    EXPECT_EQ(pwbytes::GetI16LE(&chart_.records[{280, 0, 0}][2]), row.mode);
+  }
+}
+
 TEST_F(ChartOperationsTest, ACreationRequestNeedsATypeASheetAndData) {
   pwfake::FakeSheet sheet;
   struct Row {
@@ -1170,6 +1211,25 @@ TEST_F(ChartOperationsTest, TheFrameRequestReadsAndWritesTheOverlayAndTheSeconda
   ASSERT_EQ(canvas_.GetChartFrameRequest(5, out), 1);
   EXPECT_EQ(pwbytes::GetI32LE(out + 4), 0);
   EXPECT_EQ(pwbytes::GetI32LE(out), 0xB);
+}
+
+// The type is record 1's first word: the word after it (the data-changed flags, or what a fresh
+// record holds there) is not part of it.
+TEST_F(ChartOperationsTest, TheFrameRequestTakesTheChartTypeFromTheHeadersFirstWordOnly) {
+  struct Row {
+    int16_t type;
+    uint16_t after;
+  };
+  for (const Row row : {Row{3, 0}, Row{2, 0xFBFB}, Row{44, 1}, Row{76, 0xFFFF}}) {
+    std::vector<uint8_t> header(80, 0);
+    pwbytes::PutU16LE(&header[0], uint16_t(row.type));
+    pwbytes::PutU16LE(&header[2], row.after);
+    chart_.records[{1, 0, 0}] = header;
+    uint8_t out[28];
+    std::memset(out, 0x55, sizeof out);
+    ASSERT_EQ(canvas_.GetChartFrameRequest(5, out), 1);
+    EXPECT_EQ(pwbytes::GetI32LE(out + 8), row.type) << std::hex << row.after;
+  }
 }
 
 TEST_F(ChartOperationsTest, TheDataRequestSharesTheOtherSeriesRangesOnlyWhenTheyAgree) {
