@@ -452,7 +452,7 @@ int16_t CPWCanvas::SetLegendOptions(const void* options) {
   flags = o[kLoLegendShown] ? flags | 0x2000 : flags & ~0x2000u;
   flags = o[kLoOverlayPartShown] ? flags | 0x400000 : flags & ~0x400000u;
   pwbytes::PutU32LE(header + 4, flags);
-  const int16_t type = int16_t(pwbytes::GetI32LE(header));
+  const int16_t type = pwbytes::GetI16LE(header);
   const bool overlayLegend = uint32_t(o[kLoOverlayFlags]) & 0x2000;
   if (ChartTypeHasLegendOption(type)) {
     if (type == 39 || (type >= 63 && type <= 66)) {
