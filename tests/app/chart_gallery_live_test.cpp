@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QComboBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 
