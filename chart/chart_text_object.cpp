@@ -176,6 +176,21 @@ int16_t Remeasure(GrafPtr port, ElementData* e) {
   InvalLRectMargin(port, &geometry);
   return int16_t(status);
 }
+// A graphic attribute change lands on the text style as the base object does it, but the text's
+// key and its owning list sit inside that block too and are no attributes: they stay. The owner is
+// a list handle whose high bytes the change's fill and byte-15 groups would overwrite, after which
+// the text's record can no longer be found.
+int16_t SetAttributes(GrafPtr port, AttributeChangeBlock* b) {
+  if (!b || !b->record) return 0;
+  auto* bytes = reinterpret_cast<char*>(b->record);
+  const int16_t key = GetI16LE(bytes + kChartTextKeyOffset);
+  const uint32_t owner = GetU32LE(bytes + kChartTextOwnerOffset);
+  const int16_t answer = BaseObjectProc(kObjMsgSetAttributes, port, b);
+  // The list is held locked by the sender for the change, so the record has not moved.
+  PutU16LE(bytes + kChartTextKeyOffset, uint16_t(key));
+  PutU32LE(bytes + kChartTextOwnerOffset, owner);
+  return answer;
+}
 }  // namespace
 
 int16_t ChartTextObjectProc(int16_t message, GrafPtr port, void* data) {
@@ -189,6 +204,8 @@ int16_t ChartTextObjectProc(int16_t message, GrafPtr port, void* data) {
       ApplyTextStyleChange(StyleOf(b->record), &next, b->mask);
       return 1;
     }
+    case kObjMsgSetAttributes:
+      return SetAttributes(port, static_cast<AttributeChangeBlock*>(data));
     case kObjMsgDraw:
       return data ? Draw(port, static_cast<ObjectRecord*>(data)) : int16_t(0);
     case kObjMsgHilite:

@@ -283,8 +283,16 @@ OSErr GetNamedFileModDate(const unsigned char* name, int16_t, uint32_t* date) {
 int16_t FileReplace(const FileControlRecord* source, const FileControlRecord* target) {
   char from[256], to[256];
   if (!source || !target || !PathOf(source, from) || !PathOf(target, to)) return Answer(fnfErr);
+  // The source is a temporary file, made for its owner alone: a replaced file keeps its own
+  // permissions, a new one gets those of any new file of the user's.
   struct stat existing {};
-  if (::stat(to, &existing) == 0) ::chmod(from, existing.st_mode & 07777);
+  if (::stat(to, &existing) == 0) {
+    ::chmod(from, existing.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(from, 0666 & ~mask);
+  }
   if (std::rename(from, to) != 0) return Answer(errno == ENOENT ? fnfErr : ioErr);
   return Answer(noErr);
 }

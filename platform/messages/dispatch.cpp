@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <memory>
 #include <QThread>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "platform/messages/internal.h"
 #include "platform/messages/queue.h"
@@ -15,11 +18,23 @@ namespace {
 thread_local int tSuspended = 0;    // RunEventsWithoutDispatch depth
 thread_local int tDispatching = 0;  // DispatchWaiting depth
 thread_local int tWidgetPaint = 0;  // widget paint events in progress
+thread_local std::vector<std::function<void()>>* tHeldWork = nullptr;  // waits for the hold to end
 
 // Whether Qt's own events may run here: on the application's thread, outside a paint event.
 bool MayRunQtEvents() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread() && tWidgetPaint == 0;
+}
+
+// The hold has ended: what waited for it runs from the next turn of the event loop, after the
+// handler whose poll held it has returned.
+void ReleaseHeldWork() {
+  if (!tHeldWork || tHeldWork->empty()) return;
+  auto work = std::make_shared<std::vector<std::function<void()>>>(std::move(*tHeldWork));
+  tHeldWork->clear();
+  QTimer::singleShot(0, QCoreApplication::instance(), [work] {
+    for (auto& w : *work) RunWhenDispatching(std::move(w));
+  });
 }
 
 }  // namespace
@@ -52,6 +67,7 @@ void RunEventsWithoutDispatch() {
   if (tSuspended == 0) {
     detail::ReschedulePump();
     detail::RepaintPendingWidgets(std::this_thread::get_id());
+    ReleaseHeldWork();
   }
 }
 
@@ -69,7 +85,20 @@ void WaitEventsWithoutDispatch(int maxMs) {
   if (tSuspended == 0) {
     detail::ReschedulePump();
     detail::RepaintPendingWidgets(std::this_thread::get_id());
+    ReleaseHeldWork();
   }
+}
+
+bool DispatchHeld() { return tSuspended > 0; }
+
+void RunWhenDispatching(std::function<void()> work) {
+  if (!work) return;
+  if (tSuspended == 0 || !QCoreApplication::instance()) {
+    work();
+    return;
+  }
+  if (!tHeldWork) tHeldWork = new std::vector<std::function<void()>>;  // one per thread, kept
+  tHeldWork->push_back(std::move(work));
 }
 
 }  // namespace pwmessages

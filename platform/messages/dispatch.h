@@ -1,5 +1,7 @@
 #pragma once
 // Letting waiting messages of the calling thread run, as a Toolbox yield or a modal loop needs.
+#include <functional>
+
 namespace pwmessages {
 
 // Lets Qt deliver what waits (window-system input, Qt timers), then dispatches the thread's
@@ -15,5 +17,13 @@ void RunEventsWithoutDispatch();
 // As RunEventsWithoutDispatch, but first waits until Qt has an event or maxMs have passed; a
 // modal loop that takes the queue itself sleeps here between its messages.
 void WaitEventsWithoutDispatch(int maxMs);
+
+// Whether the calling thread is inside RunEventsWithoutDispatch or WaitEventsWithoutDispatch.
+bool DispatchHeld();
+
+// Runs work now unless the calling thread's dispatch is held; else once the hold ends, from the
+// event loop rather than from inside the poll that held it. A key that Qt turns into a command
+// while a handler polls the keyboard thus runs after that handler, as the key's own message would.
+void RunWhenDispatching(std::function<void()> work);
 
 }  // namespace pwmessages

@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/command_actions.h"
@@ -97,7 +98,13 @@ void BindMenuShortcuts(QWidget* window, const QList<QMenu*>& menus, CCmdTarget* 
     shortcut->setObjectName(QString::fromLatin1(kShortcutName));
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setProperty(kCommandProperty, id);
-    QObject::connect(shortcut, &QShortcut::activated, window, [id = id, target] { RunCommandKey(id, target); });
+    // Qt may see the key inside a handler that polls the keyboard (a held Ctrl read as a key
+    // state); the command then waits for that handler, so that what it opens gets its messages.
+    QObject::connect(shortcut, &QShortcut::activated, window, [id = id, target, window] {
+      pwmessages::RunWhenDispatching([id, target, guard = QPointer<QWidget>(window)] {
+        if (guard) RunCommandKey(id, target);
+      });
+    });
     // A key held down repeats its command, as the menu's would if chosen again.
     shortcut->setAutoRepeat(true);
   }

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include "core/commands.h"
 #include "data/data_mgr.h"
@@ -15,6 +17,8 @@
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
 #include "objects/object_list.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "tests/app/started_program_menus.h"
@@ -145,6 +149,73 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
     for (int i = 0; i < 30; ++i) QTest::qWait(10);
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
+}
+
+// Ctrl+G typed fast: Qt sees the G while the view's handler of the Ctrl key reads the key states,
+// which lets Qt's events run with window messages held. The gallery opened by that key must still
+// get what its radios post, so 一覧 shows the grouped list and サムネール the thumbnails again.
+TEST_F(ChartGalleryLive, CtrlGTypedWhileTheViewReadsTheCtrlKeyOpensAGalleryWhoseViewRadiosWork) {
+  ASSERT_TRUE(StartWithSample());
+  QWidget* canvas = pwmessages::WindowWidget(Wnd()->m_hWnd);
+  ASSERT_NE(canvas, nullptr);
+  struct Seen {
+    bool tree = false, list = false, barSwitch = false;
+  };
+  Seen grouped, back;
+  int groups = 0;
+  bool opened = false, heldWhenOpened = true;
+  const auto work = [&](CChartGallery* g) {
+    const auto seen = [g] {
+      return Seen{g->Tree()->isVisible(), g->List()->isVisible(), g->GetDlgItem(kGalleryCheckBar)->isVisible()};
+    };
+    const auto click = [](QWidget* radio) {
+      QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+      for (int i = 0; i < 10; ++i) QTest::qWait(5);
+    };
+    click(g->GetDlgItem(kGalleryViewGrouped));
+    grouped = seen();
+    groups = g->Tree()->topLevelItemCount();
+    click(g->GetDlgItem(kGalleryViewThumbnails));
+    back = seen();
+  };
+  // The gallery runs its own modal loop, as it does for a person.
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+    opened = true;
+    heldWhenOpened = pwmessages::DispatchHeld();
+    auto* g = static_cast<CChartGallery*>(r.dialog);
+    QTimer::singleShot(20, g->GetSafeWidget(), [g, work] {
+      work(g);
+      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDCANCEL)), Qt::LeftButton);
+    });
+    return std::nullopt;
+  };
+  // The G arrives while the Ctrl key's handler polls.
+  bool typed = false;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, canvas, [&] {
+    if (typed || !pwmessages::DispatchHeld()) return;
+    typed = true;
+    QTest::keyClick(canvas, Qt::Key_G, Qt::ControlModifier);
+  });
+  poll.start();
+  QTest::qWait(20);
+  QTest::keyPress(canvas, Qt::Key_Control);
+  for (int i = 0; i < 100 && !(typed && opened && back.list); ++i) QTest::qWait(10);
+  QTest::keyRelease(canvas, Qt::Key_Control);
+  poll.stop();
+  modal_ = nullptr;
+  ASSERT_TRUE(typed) << "the Ctrl key's handler reads the key states";
+  ASSERT_TRUE(opened) << "Ctrl+G opens the gallery";
+  EXPECT_FALSE(heldWhenOpened) << "the gallery runs once the handler has returned";
+  EXPECT_TRUE(grouped.tree) << "一覧 shows the grouped list";
+  EXPECT_FALSE(grouped.list);
+  EXPECT_FALSE(grouped.barSwitch) << "the group switches go with the thumbnails";
+  EXPECT_GT(groups, 0);
+  EXPECT_FALSE(back.tree);
+  EXPECT_TRUE(back.list);
+  EXPECT_TRUE(back.barSwitch);
 }
 
 }  // namespace

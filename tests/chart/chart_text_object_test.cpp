@@ -14,6 +14,7 @@
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "objects/chart_text_record.h"
+#include "objects/object_procs.h"
 #include "tests/objects/selection_fixture.h"
 #include "text/fonts/font_table.h"
 
@@ -225,6 +226,55 @@ TEST_F(ChartTexts, AHiddenTextIsNeverFoundAndDrawsNothing) {
     EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgDraw, port_, At(i)), 1);
     pwml_HUnlock(list_);
     EXPECT_EQ(ChangedPixels() > 0, row.ink);
+    FreeObjectRecord(list_, i);
+  }
+  gDrawingPort = nullptr;
+  PopCurrentGraphics();
+  Record()->docRecord = 0;
+  pwml_DisposeHandle(palette);
+  pwml_DisposeHandle(doc);
+}
+
+// A format given to a whole chart reaches its texts as a graphic attribute change. It lands on
+// the text style as on any object, but the text's key and its owning list, kept inside that
+// block, are no attributes: the text stays found and drawn.
+TEST_F(ChartTexts, AnAttributeChangeKeepsTheTextsKeyAndOwner) {
+  Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
+  Handle palette = pwml_NewHandleClear(16);
+  DocRecordOf(doc)->paletteTable = ToSlot(palette);
+  Record()->docRecord = ToSlot(doc);
+  pwgdiplus::Graphics graphics(&image_);
+  PushCurrentGraphics(&graphics);
+  gDrawingPort = port_;
+  // The masks of a background colour and of a whole fill, with every byte of the change set.
+  for (uint32_t mask : {uint32_t(0x204014), uint32_t(0xFFFFFF)}) {
+    SCOPED_TRACE(mask);
+    image_.fill(Qt::white);
+    const int16_t i = NewText();
+    ASSERT_EQ(SetObjectText(list_, u"Legend", i, 0), 0);
+    OffsetLRect(&At(i)->geometry, 20 * pwtest::kPx, 20 * pwtest::kPx);
+    At(i)->bounds = At(i)->geometry;
+    const int16_t key = ChartTextId(At(i));
+    AttributeChangeBlock change{};
+    change.mask = mask;
+    for (int b = 0; b < 32; ++b) change.block[b] = uint8_t(0x5A + b);
+    change.block[8] = 3;  // a fill mode below 50, so the pattern group is taken
+    pwml_HLock(list_);  // as the chart's sender holds it
+    change.record = At(i);
+    EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgSetAttributes, port_, &change), 1);
+    pwml_HUnlock(list_);
+    const auto* bytes = reinterpret_cast<const char*>(At(i));
+    EXPECT_EQ(At(i)->attributes[4], change.block[4]) << "the change itself lands";
+    EXPECT_EQ(GetI16LE(bytes + kChartTextKeyOffset), key);
+    ASSERT_EQ(GetU32LE(bytes + kChartTextOwnerOffset), ToSlot(list_));
+    Handle text = GetObjectTextMetrics(At(i));
+    EXPECT_NE(text, nullptr);
+    pwml_DisposeHandle(text);
+    reinterpret_cast<TextStyle*>(At(i)->attributes)->color = 0;  // ink that shows on white
+    pwml_HLock(list_);
+    EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgDraw, port_, At(i)), 1);
+    pwml_HUnlock(list_);
+    EXPECT_GT(ChangedPixels(), 0);
     FreeObjectRecord(list_, i);
   }
   gDrawingPort = nullptr;

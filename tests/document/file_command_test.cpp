@@ -108,6 +108,25 @@ TEST_F(FileCommands, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(LastFileError, -43);
 }
 
+// An export written through a temporary file that makes its target new: the file gets what any
+// new file of the user's gets, not the temporary file's owner-only mode.
+TEST_F(FileCommands, ANewFileWrittenThroughATemporaryOneGetsTheModeOfANewFile) {
+  for (mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+    const mode_t before = ::umask(mask);
+    FileControlRecord to = RecordOf("new.eps");
+    char bytes[] = "%!PS";
+    const int16_t status = FileWriteReplacing(&to, bytes, false, 4, ".pw-eps-");
+    ::umask(before);
+    ASSERT_EQ(status, 0) << mask;
+    EXPECT_EQ(Read("new.eps"), QByteArray("%!PS")) << mask;
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder_ + "/new.eps").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << mask;
+    EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden), QStringList{"new.eps"}) << "no temporary file is left";
+    QFile::remove(folder_ + "/new.eps");
+  }
+}
+
 TEST_F(FileCommands, AnInjectedFaultFailsOneRunOfItsCommand) {
   FileControlRecord r = RecordOf("f.bin");
   SetFileCommandFault(kFileCreate, -34);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
@@ -227,6 +229,33 @@ TEST_F(MessageQueue, QtDeliversPostedMessagesUnlessATrackingLoopPolls) {
   EXPECT_TRUE(MessageWaiting(0, WM_USER, WM_USER));
   QCoreApplication::processEvents();  // the main loop
   EXPECT_EQ(Codes(), (std::vector<UINT>{WM_USER}));
+}
+
+// What asks to run while a poll holds the messages runs after the poll, from the main loop, in
+// the order asked, and after the messages that waited; asked again inside a later poll, it waits
+// for that one too. Outside a poll it runs at once.
+TEST_F(MessageQueue, WorkAskedDuringAPollRunsOnceTheHoldEnds) {
+  HWND w = Recorder();
+  std::vector<std::string> ran;
+  RunWhenDispatching([&] { ran.push_back(DispatchHeld() ? "held now" : "now"); });
+  EXPECT_EQ(ran, (std::vector<std::string>{"now"}));
+  ran.clear();
+  PostMessage(w, WM_USER, 0, 0);
+  QTimer::singleShot(0, [&] {
+    PostMessage(w, WM_USER + 1, 0, 0);
+    for (const char* name : {"first", "second"})
+      RunWhenDispatching([&, name] { ran.push_back(std::string(name) + (DispatchHeld() ? " held" : "") +
+                                                   " after " + std::to_string(got_.size())); });
+  });
+  RunEventsWithoutDispatch();
+  EXPECT_FALSE(DispatchHeld());
+  EXPECT_TRUE(ran.empty()) << "nothing runs inside the poll nor as it ends";
+  // The next poll comes before the main loop: the work waits for it as well.
+  RunEventsWithoutDispatch();
+  EXPECT_TRUE(ran.empty());
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(Codes(), (std::vector<UINT>{WM_USER, WM_USER + 1}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"first after 2", "second after 2"}));
 }
 
 TEST_F(MessageQueue, PostedMessageCarriesTheCursorAndTicksOfThePost) {
