@@ -821,6 +821,9 @@ int16_t ApplyFormatToChartElements(GrafPtr port, AttributeChangeBlock* format, i
       format->mask |= kFormatTextChange;
       SendFormat(port, sub, i, kObjMsgSetTextStyle, format);
       took = true;
+    } else if (ownText) {
+      // Its attribute block is a text style: a graphic change would land its colours on the
+      // size and alignment. Only the mirrored fill reaches it, above.
     } else if (!textOnly) {
       if (part == 247) continue;
       if (InList(part, {105, 106, 122, 123, 298, 321, 22, 36, 60, 63}) || (chartType == 41 && (part == 3 || part == 4)))

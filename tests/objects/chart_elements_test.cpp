@@ -595,6 +595,66 @@ TEST_F(ChartElements, FillAndPatternBitsAreMirroredForElementsWithTheirOwnTextSt
   }
 }
 
+// The elements that carry a text style (a chart's labels, titles and symbols) hold a TextStyle
+// where the others hold their graphic attributes: a graphic change that is not mirrored into the
+// text bits must pass them by, or its fill colour becomes their size and its back colour their
+// alignment. The whole chart's background colour, and a line colour on a selected part.
+TEST_F(ChartElements, AGraphicChangePassesTheElementsWithTheirOwnTextStyleBy) {
+  struct Case {
+    const char* what;
+    int16_t clickSeries;  // 0: the whole chart
+    uint32_t mask;
+    size_t colourByte;
+  } cases[] = {
+      {"a background colour for the whole chart", 0, 0x204014, offsetof(ObjectAttributes, fillColor)},
+      {"a line colour for a selected series", 2, kAttrLineColor, offsetof(ObjectAttributes, lineColor)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Selected().empty());
+    if (c.clickSeries) Click(-11, c.clickSeries, 1);
+    FormatServices services;
+    TextStyle style{};
+    style.font = 3;
+    style.size = 12;
+    style.align = 2;
+    style.color = 1;
+    for (const auto& [part, sub] : {std::pair<int16_t, int16_t>{-38, 2}, {-42, 0}}) {
+      ObjectRecord* r = ObjectRecordAt(Sub(), Find(part, sub, part == -42 ? 0 : 1));
+      r->flags |= kElemOwnTextStyle;
+      std::memcpy(r->attributes, &style, sizeof style);
+    }
+    gMessages.clear();
+    AttributeChangeBlock b{};
+    b.record = At(chart_);
+    b.mask = c.mask;
+    b.block[c.colourByte] = 9;
+    b.block[offsetof(ObjectAttributes, fillBackColor)] = 3;
+    b.block[offsetof(ObjectAttributes, fillMode)] = 3;
+    EXPECT_EQ(ApplyFormatToChartElements(port_, &b, 0), 1);
+    for (const auto& [part, sub] : {std::pair<int16_t, int16_t>{-38, 2}, {-42, 0}}) {
+      SCOPED_TRACE(KeyText(part, sub, 0));
+      const ObjectRecord* r = ObjectRecordAt(Sub(), Find(part, sub, part == -42 ? 0 : 1));
+      const auto* kept = reinterpret_cast<const TextStyle*>(r->attributes);
+      EXPECT_EQ(kept->size, 12);
+      EXPECT_EQ(kept->align, 2);
+      EXPECT_EQ(std::memcmp(r->attributes, &style, sizeof style), 0) << "the whole style stays";
+      for (const ElementMessage& m : gMessages)
+        EXPECT_FALSE(m.part == part && m.sub == sub && m.subsub == r->chartPart) << m.message;
+      for (const FormatServices::Stored& s : FormatServices::gStored)
+        EXPECT_FALSE(s.part == part && s.sub == sub && s.subsub == r->chartPart) << "nothing of it goes into the settings";
+    }
+    // The graphic elements take the colour: every bar of the chart, or the selected series'.
+    for (int16_t s = 1; s <= 2; ++s) {
+      const ObjectRecord* bar = ObjectRecordAt(Sub(), Find(-11, s, 1));
+      EXPECT_EQ(bar->attributes[c.colourByte] == 9, !c.clickSeries || s == c.clickSeries) << s;
+    }
+    EXPECT_FALSE(FormatServices::gStored.empty());
+    for (const auto& [part, sub] : {std::pair<int16_t, int16_t>{-38, 2}, {-42, 0}})
+      ObjectRecordAt(Sub(), Find(part, sub, part == -42 ? 0 : 1))->flags &= ~kElemOwnTextStyle;
+  }
+}
+
 TEST_F(ChartElements, PartFormatsAreStoredUnderTheirSubstituteKeys) {
   FormatServices services;
   ChartElementServices mapped = *GetChartElementServices();
